@@ -1,0 +1,39 @@
+# A platform library is an object library (linked whole into its unit tests)
+# plus a shared library whose dynamic symbol table is exactly the export list.
+# The export list is a text file of "ordinal name" lines; the build turns it
+# into the linker's version script and into the ordinal table.
+
+set(KZM_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
+
+function(kzm_add_library name)
+  cmake_parse_arguments(ARG "" "EXPORTS;VERSION_NODE" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  set(ordinals ${CMAKE_CURRENT_BINARY_DIR}/${name}-ordinals.c)
+  add_custom_command(
+    OUTPUT ${map} ${ordinals}
+    COMMAND ${CMAKE_COMMAND} -DEXPORTS=${ARG_EXPORTS} -DMAP=${map}
+            -DORDINALS=${ordinals} -DLIBNAME=${name} -P ${KZM_EXPORTS_SCRIPT}
+    DEPENDS ${ARG_EXPORTS} ${KZM_EXPORTS_SCRIPT}
+    COMMENT "Export list of ${name}")
+
+  add_library(${name}-obj OBJECT ${ARG_SOURCES})
+  target_include_directories(${name}-obj PUBLIC ${ARG_INCLUDES})
+  target_link_libraries(${name}-obj PUBLIC Threads::Threads ${ARG_LIBS})
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}-obj> ${ordinals})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+  target_link_libraries(${name} PUBLIC Threads::Threads ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${map})
+  add_custom_target(${name}-exports DEPENDS ${map})
+  add_dependencies(${name} ${name}-exports)
+  set_property(TARGET ${name} PROPERTY KZM_EXPORTS ${ARG_EXPORTS})
+endfunction()
+
+# The shared library exports exactly its list: nothing more, nothing missing.
+function(kzm_add_export_test name)
+  get_property(exports TARGET ${name} PROPERTY KZM_EXPORTS)
+  add_test(NAME ${name}.exports
+    COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DEXPORTS=${exports}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
+endfunction()
