@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# With --stay the launcher stays up after the boot and shuts down cleanly on
+# SIGTERM.
+set -u
+launcher=$1
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$launcher" --heap-size 16 --stay 2>"$log" >/dev/null &
+pid=$!
+for _ in $(seq 1 600); do
+  grep -q "I:boot: finish" "$log" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q "I:boot: finish" "$log"; then
+  echo "launcher did not finish its boot"; cat "$log"; kill -KILL "$pid" 2>/dev/null; exit 1
+fi
+if grep -q "I:shutdown:" "$log"; then
+  echo "launcher shut down without a signal"; cat "$log"; exit 1
+fi
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [ "$rc" -ne 0 ] || ! grep -q "I:shutdown: sysdep" "$log"; then
+  echo "launcher exited with $rc"; cat "$log"; exit 1
+fi
