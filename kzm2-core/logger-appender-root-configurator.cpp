@@ -7,9 +7,9 @@ namespace {
 
 constexpr uint32_t kMaxCollected = 4;
 constexpr uint32_t kRingBlocks = 4;
-// Without an "sz_buf" key lines go straight to the leaves, so that a host
-// that reads its writer right after logging sees every line.
-constexpr uint32_t kDefaultBufferSize = 0;
+// Lines pass through the writer thread by default; a host that must see a
+// line at once flushes (log_ctl LOG_CTL_FLUSH) or configures "sz_buf" 0.
+constexpr uint32_t kDefaultBufferSize = 4096;
 
 struct buffer_keys {
   uint32_t sz_buf;

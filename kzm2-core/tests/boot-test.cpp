@@ -35,7 +35,10 @@ void capture(const void *data, uint32_t size, void *) {
   std::fwrite(data, 1, size, stderr);
 }
 
+// Lines logged after the logger started reach the writer from its own
+// thread: flush before reading them.
 std::string logged() {
+  log_ctl(nullptr, LOG_CTL_FLUSH);
   std::lock_guard<std::mutex> guard(g_log_lock);
   return g_log;
 }

@@ -39,7 +39,9 @@ class LoggerBootTest : public ::testing::Test {
     booted_ = false;
   }
 
+  // Lines logged after the start reach the writer from the writer thread.
   std::string logged() {
+    log_ctl(nullptr, LOG_CTL_FLUSH);
     std::lock_guard<std::mutex> guard(lock_);
     return text_;
   }

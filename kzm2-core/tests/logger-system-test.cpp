@@ -195,7 +195,8 @@ TEST_F(LoggerSystem, FatalRunsHooksOnceClosesAppendersAndCallsTheHandler) {
         log_ctl(nullptr, LOG_CTL_SET_FATAL_HANDLER, exit_handler);
         log_fatal("m", "stop %d", 1);
       },
-      ::testing::ExitedWithCode(7), "F:m: stop 1\n(.|\n)*hook one\nhandler after 1 hook");
+      // The hooks run before the writer thread writes out what it holds.
+      ::testing::ExitedWithCode(7), "hook one\n(.|\n)*F:m: stop 1\nhandler after 1 hook");
 }
 
 TEST_F(LoggerSystem, AssertionReportIsFatal) {
