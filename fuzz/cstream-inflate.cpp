@@ -6,21 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz-support.h"
 #include "kzm-cstream.h"
 #include "kzm-heap.h"
 
 namespace {
-
-void boot_heap() {
-  static char memory[0x20000];
-  static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-  static bool booted = kzm_heap_boot(&config, memory, sizeof memory) == 0;
-  if (!booted) std::abort();
-}
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 // Runs the stream over the whole input; returns what it wrote.
 std::vector<uint8_t> drive(cstream *s, const uint8_t *data, size_t size, size_t in_piece,

@@ -7,21 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz-support.h"
 #include "kzm-heap.h"
 #include "kzm-param.h"
 
 namespace {
-
-void boot_heap() {
-  static char memory[0x20000];
-  static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-  static bool booted = kzm_heap_boot(&config, memory, sizeof memory) == 0;
-  if (!booted) std::abort();
-}
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 struct sink {
   size_t limit;

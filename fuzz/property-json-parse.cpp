@@ -6,14 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz-support.h"
 #include "kzm-error.h"
 #include "private/property-json-parser.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 struct Input {
   const uint8_t *data;

@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz-support.h"
 #include "kzm-error.h"
 #include "private/property-text.h"
 #include "private/property-xml-parser.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 struct Input {
   const uint8_t *data;

@@ -6,14 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz-support.h"
 #include "kzm-log.h"
 #include "kzm-std-number.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void parse_numbers(const char *text, size_t length) {
   static const int kBases[] = {0, 8, 10, 16};
