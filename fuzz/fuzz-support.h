@@ -3,7 +3,9 @@
 #ifndef KZM_FUZZ_SUPPORT_H
 #define KZM_FUZZ_SUPPORT_H
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "kzm-heap.h"
 
@@ -16,6 +18,26 @@ inline void boot_heap() {
   static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
   static bool booted = kzm_heap_boot(&config, memory, sizeof memory) == 0;
   check(booted);
+}
+
+// The input of a document reader, handed out in pieces of at most `piece`
+// bytes so that every refill path of the reader runs.
+struct fuzz_input {
+  const uint8_t *data;
+  size_t size;
+  size_t position;
+  uint32_t piece;
+};
+
+inline fuzz_input g_fuzz_input;
+
+inline int32_t fuzz_read_input(uint32_t, void *buffer, uint32_t size, void *) {
+  size_t left = g_fuzz_input.size - g_fuzz_input.position;
+  size_t n = size < left ? size : left;
+  if (n > g_fuzz_input.piece) n = g_fuzz_input.piece;
+  std::memcpy(buffer, g_fuzz_input.data + g_fuzz_input.position, n);
+  g_fuzz_input.position += n;
+  return (int32_t)n;
 }
 
 #endif

@@ -12,24 +12,6 @@
 
 namespace {
 
-struct Input {
-  const uint8_t *data;
-  size_t size;
-  size_t position;
-  uint32_t piece;
-};
-
-Input g_input;
-
-int32_t read_input(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_input.size - g_input.position;
-  size_t n = size < left ? size : left;
-  if (n > g_input.piece) n = g_input.piece;
-  std::memcpy(buffer, g_input.data + g_input.position, n);
-  g_input.position += n;
-  return (int32_t)n;
-}
-
 struct Names {
   std::string last;
 };
@@ -63,9 +45,9 @@ void value(property_error_context *, int32_t depth, const char *, int32_t, int32
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   static const uint32_t kPieces[] = {1, 2, 3, 7, 64, 511, 512, 0xffffffff};
-  g_input = {data + 1, size - 1, 0, kPieces[data[0] & 7]};
+  g_fuzz_input = {data + 1, size - 1, 0, kPieces[data[0] & 7]};
   property_istream stream;
-  property_istream_init(&stream, read_input, 0);
+  property_istream_init(&stream, fuzz_read_input, 0);
   json_events events = {member_name, nullptr, nullptr, value, value, &stream};
   Names names;
   property_error_context ctx = {"fuzz", 0, {}};

@@ -13,24 +13,6 @@
 
 namespace {
 
-struct Input {
-  const uint8_t *data;
-  size_t size;
-  size_t position;
-  uint32_t piece;
-};
-
-Input g_input;
-
-int32_t read_input(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_input.size - g_input.position;
-  size_t n = size < left ? size : left;
-  if (n > g_input.piece) n = g_input.piece;
-  std::memcpy(buffer, g_input.data + g_input.position, n);
-  g_input.position += n;
-  return (int32_t)n;
-}
-
 struct State {
   property doc;
   uint32_t type;
@@ -86,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2) return 0;
   static uint64_t memory[32768];
   static const uint32_t kPieces[] = {1, 2, 3, 7, 64, 511, 512, 0xffffffff};
-  g_input = {data + 2, size - 2, 0, kPieces[data[0] & 7]};
+  g_fuzz_input = {data + 2, size - 2, 0, kPieces[data[0] & 7]};
   // Types whose values stay in the node record (at most 4 bytes).
   static const uint8_t kTypes[] = {PROP_TYPE_VOID, PROP_TYPE_S8,  PROP_TYPE_U8,   PROP_TYPE_S16,
                                    PROP_TYPE_U16,  PROP_TYPE_S32, PROP_TYPE_U32,  PROP_TYPE_IP4,
@@ -96,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   State state = {property_create(7, memory, sizeof memory), type, nullptr, {}, 0};
   check(state.doc != nullptr);
   property_istream stream;
-  property_istream_init(&stream, read_input, 0);
+  property_istream_init(&stream, fuzz_read_input, 0);
   xml_lex lex;
   xml_lex_init(&lex, &stream);
   property_error_context ctx = {"fuzz", 0, {}};
