@@ -105,8 +105,13 @@ typedef struct property_node_stat {
 typedef int32_t (*property_read_func)(uint32_t context, void *buffer, uint32_t size,
                                       void *stream);
 
-/* psmap row types (the ones tables of this library use). */
+/* psmap row types. Rows 15 to 44 are the vectors of node types 16 to 45
+ * (row type + 1); rows 67 to 123 are arrays of `size` elements: 67 + i for
+ * node type 2 + i up to u64, 75 + i for node type 12 + i (ip4 to 4d), 109
+ * to 112 for bool to 4b and 113 to 123 for the element types of rows 55 to
+ * 65. */
 enum {
+  PSMAP_TYPE_INVALID = 0,
   PSMAP_TYPE_SUB = 1,
   PSMAP_TYPE_S8 = 2,
   PSMAP_TYPE_U8 = 3,
@@ -117,13 +122,48 @@ enum {
   PSMAP_TYPE_S64 = 8,
   PSMAP_TYPE_U64 = 9,
   PSMAP_TYPE_STR = 10,
+  PSMAP_TYPE_IP4 = 11,
+  PSMAP_TYPE_TIME = 12,
+  PSMAP_TYPE_FLOAT = 13,
+  PSMAP_TYPE_DOUBLE = 14,
+  PSMAP_TYPE_2S8 = 15,
+  PSMAP_TYPE_4D = 44,
+  PSMAP_TYPE_ATTR = 45,
+  PSMAP_TYPE_ATTR_U32 = 46,
+  PSMAP_TYPE_ATTR_S32 = 47,
+  PSMAP_TYPE_ATTR_U64 = 48,
+  PSMAP_TYPE_ATTR_S64 = 49,
   PSMAP_TYPE_BOOL = 50,
+  PSMAP_TYPE_2B = 51,
+  PSMAP_TYPE_3B = 52,
+  PSMAP_TYPE_4B = 53,
+  PSMAP_TYPE_ATTR_BOOL = 54,
+  PSMAP_TYPE_VS8 = 55,
+  PSMAP_TYPE_VU8 = 56,
+  PSMAP_TYPE_VS16 = 57,
+  PSMAP_TYPE_VU16 = 58,
+  PSMAP_TYPE_4S32 = 59,
+  PSMAP_TYPE_4U32 = 60,
+  PSMAP_TYPE_2S64 = 61,
+  PSMAP_TYPE_2U64 = 62,
+  PSMAP_TYPE_4F = 63,
+  PSMAP_TYPE_2D = 64,
+  PSMAP_TYPE_VB = 65,
+  PSMAP_TYPE_ARRAY_S8 = 67,
+  PSMAP_TYPE_ARRAY_U64 = 74,
+  PSMAP_TYPE_ARRAY_IP4 = 75,
+  PSMAP_TYPE_ARRAY_4D = 108,
+  PSMAP_TYPE_ARRAY_BOOL = 109,
+  PSMAP_TYPE_ARRAY_4B = 112,
+  PSMAP_TYPE_ARRAY_VS8 = 113,
+  PSMAP_TYPE_ARRAY_VB = 123,
   PSMAP_TYPE_END = 255
 };
 
 /* One 24-byte row; a table ends with a row of type PSMAP_TYPE_END. The
- * default is held directly (integers, bool) or by address (64-bit numbers,
- * texts). */
+ * default is held directly (integers up to 32 bits, time, bool) or by
+ * address (64-bit numbers, ip4, float, double, texts, vectors, arrays); a
+ * sub-structure row holds the address of its nested table. */
 typedef struct psmap_row {
   uint8_t type;
   uint8_t optional;
@@ -135,6 +175,10 @@ typedef struct psmap_row {
     const void *address;
   } default_value;
 } psmap_row;
+
+#ifdef __cplusplus
+static_assert(sizeof(psmap_row) == 24, "psmap row");
+#endif
 
 property property_create(uint32_t flags, void *buffer, uint32_t size);
 void property_destroy(property prop);

@@ -241,6 +241,40 @@ TEST_F(BootTest, FullBootWithoutConfigurationRunsEveryStepInOrder) {
   EXPECT_FALSE(kzm_is_product_mode());
 }
 
+// A configuration document in memory whose top node has the given name.
+struct config_document {
+  std::vector<uint64_t> memory = std::vector<uint64_t>(8192);
+  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
+                                  memory.data(), (uint32_t)(memory.size() * 8));
+  property_node top;
+  explicit config_document(const char *name) {
+    top = property_node_create(prop, nullptr, PROP_TYPE_VOID, name);
+    property_node_create(prop, top, PROP_TYPE_U16, "desc/nr_desc", 100);
+    property_node_create(prop, top, PROP_TYPE_U32, "thread/priority", 1);
+  }
+};
+
+TEST_F(BootTest, ConfigurationNodeSettingsReplaceTheDefaults) {
+  config_document config("config");
+  ASSERT_NE(config.top, nullptr);
+  kzm_boot_common(KZM_BOOT_TYPE_MINI, config.top, Block(), (int32_t)kBlockSize, nullptr, capture,
+                  nullptr);
+  EXPECT_TRUE(in_order({"M:boot: desc/nr_desc", " : 100\n"}));
+  EXPECT_TRUE(in_order({"M:boot: thread/priority", " : 1\n"}));
+  EXPECT_TRUE(in_order({"M:boot: thread/nr_thread", " : 32\n"}));
+  EXPECT_TRUE(has_line("I:desc: boot: nr_desc=100"));
+  EXPECT_TRUE(has_line("I:boot: starting thread. priority=1"));
+  kzm_shutdown();
+}
+
+TEST_F(BootTest, ConfigurationNodeMustBeNamedConfig) {
+  config_document config("settings");
+  ASSERT_NE(config.top, nullptr);
+  EXPECT_DEATH(kzm_boot_common(KZM_BOOT_TYPE_MINI, config.top, Block(), (int32_t)kBlockSize,
+                               nullptr, capture, nullptr),
+               "boot: bad node name 'settings'");
+}
+
 TEST_F(BootTest, EnvironmentNamesTheLibraryVersion) {
   Boot(KZM_BOOT_TYPE_MINI);
   struct {

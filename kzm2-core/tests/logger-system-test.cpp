@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "kzm-heap.h"
+#include "kzm-property.h"
 #include "kzm-thread.h"
 #include "logger-fixture.h"
 #include "private/logger.h"
@@ -166,6 +168,33 @@ TEST_F(LoggerSystem, NamedLoggerCommandsAndLookups) {
   EXPECT_EQ(log_ctl(&named, LOG_CTL_SET_FATAL_HANDLER, exit_handler), -1);
   EXPECT_EQ(log_ctl(&named, LOG_CTL_SET_LEVEL, 3u), 0);
   logger_appender_release(named.appender);
+}
+
+TEST_F(LoggerSystem, NamedLoggerTakesNameAndLevelFromItsNode) {
+  std::vector<uint64_t> memory(4096);
+  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
+                                  memory.data(), (uint32_t)(memory.size() * 8));
+  property_node node = property_node_create(prop, nullptr, PROP_TYPE_VOID, "logger");
+  ASSERT_NE(property_node_create(prop, node, PROP_TYPE_STR, "name", "game"), nullptr);
+  ASSERT_NE(property_node_create(prop, node, PROP_TYPE_STR, "level", "Warning"), nullptr);
+  ASSERT_NE(property_node_create(prop, node, PROP_TYPE_BOOL, "enable_console", 1), nullptr);
+  log_logger game = log_logger_create(node);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(log_logger_find("game"), game);
+  clear();
+  log_logger_print(game, LOG_LEVEL_INFO, "g", "below the logger's level");
+  log_logger_print(game, LOG_LEVEL_WARNING, "g", "at the logger's level");
+  EXPECT_EQ(log_ctl(game, LOG_CTL_FLUSH), 0);
+  EXPECT_FALSE(has("below the logger's level"));
+  EXPECT_TRUE(has("W:g: at the logger's level\n"));
+  // The default logger keeps its own level.
+  log_info("m", "default logger line");
+  EXPECT_TRUE(has("I:m: default logger line\n"));
+  log_logger_destroy(game);
+  EXPECT_EQ(log_logger_find("game"), nullptr);
+  // An unknown level name refuses the logger.
+  ASSERT_NE(property_node_create(prop, node, PROP_TYPE_STR, "level", "loud"), nullptr);
+  EXPECT_EQ(log_logger_create(node), nullptr);
 }
 
 TEST_F(LoggerSystem, ShutdownTwiceReturnsZeroAndLinesGoDirect) {
