@@ -57,8 +57,11 @@ bool null_order(const void *a, const void *b, int32_t &result) {
   return true;
 }
 
+// A null text orders before any text.
 template <typename Fold>
 int32_t compare_texts(const char *a, const char *b, int32_t n, Fold f) {
+  int32_t r;
+  if (null_order(a, b, r)) return r;
   const uint8_t *pa = reinterpret_cast<const uint8_t *>(a);
   const uint8_t *pb = reinterpret_cast<const uint8_t *>(b);
   for (int32_t i = 0; i < n; ++i) {
@@ -250,38 +253,22 @@ char *std_strrchr(const char *text, int32_t c) {
 }
 
 int32_t std_strcmp(const char *a, const char *b) {
-  KZM_API_TRY {
-    int32_t r;
-    if (null_order(a, b, r)) return r;
-    return compare_texts(a, b, INT32_MAX, same);
-  }
+  KZM_API_TRY { return compare_texts(a, b, INT32_MAX, same); }
   KZM_API_CATCH(kSource)
 }
 
 int32_t std_strncmp(const char *a, const char *b, int32_t n) {
-  KZM_API_TRY {
-    int32_t r;
-    if (null_order(a, b, r)) return r;
-    return compare_texts(a, b, n, same);
-  }
+  KZM_API_TRY { return compare_texts(a, b, n, same); }
   KZM_API_CATCH(kSource)
 }
 
 int32_t std_strcasecmp(const char *a, const char *b) {
-  KZM_API_TRY {
-    int32_t r;
-    if (null_order(a, b, r)) return r;
-    return compare_texts(a, b, INT32_MAX, fold);
-  }
+  KZM_API_TRY { return compare_texts(a, b, INT32_MAX, fold); }
   KZM_API_CATCH(kSource)
 }
 
 int32_t std_strncasecmp(const char *a, const char *b, int32_t n) {
-  KZM_API_TRY {
-    int32_t r;
-    if (null_order(a, b, r)) return r;
-    return compare_texts(a, b, n, fold);
-  }
+  KZM_API_TRY { return compare_texts(a, b, n, fold); }
   KZM_API_CATCH(kSource)
 }
 
