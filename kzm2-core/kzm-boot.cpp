@@ -102,6 +102,7 @@ extern "C" const psmap_row kzm_boot_psmap[KZM_BOOT_PSMAP_ROWS + 1] = {
     bool_row("net/multisock/enable", AT(net.multisock), false),
     bool_row("net/ovudp/enable", AT(net.ovudp), true),
     str_row("net/config_file", AT(net.config_file), 256, ""),
+    str_row("net/ssl/ca_file", AT(net.ssl_ca_file), 256, ""),
     u16_row("net/addrinfo_nr_cache", AT(net.addrinfo_nr_cache), 8),
     u16_row("net/addrinfo_expire", AT(net.addrinfo_expire), 5400),
     bool_row("net/addrinfo_log", AT(net.addrinfo_log), false),

@@ -11,16 +11,24 @@ namespace {
 
 const char *shown(const char *text) { return text ? text : "(null)"; }
 
+// The document reader refuses buffers below this size, however small the
+// document.
+const int32_t kMinDocumentBuffer = 848;
+
 // Its size, or 0 or a negative code when it cannot be read.
-int32_t query_document_size(const char *path) {
+int32_t query_document_size(const char *path, uint32_t flags) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
     log_warning("property", "cannot open '%s'", shown(path));
     return fd;
   }
-  int32_t size = property_read_query_memsize(kzm_boot_read_file, (uint32_t)fd, nullptr, nullptr);
+  int32_t size = (flags & PROP_FLAG_MODE_EXTEND)
+                     ? property_read_query_memsize_long(kzm_boot_read_file, (uint32_t)fd, nullptr,
+                                                        nullptr, nullptr)
+                     : property_read_query_memsize(kzm_boot_read_file, (uint32_t)fd, nullptr,
+                                                   nullptr);
   kzm_fs_close(fd);
-  return size;
+  return size > 0 && size < kMinDocumentBuffer ? kMinDocumentBuffer : size;
 }
 
 }  // namespace
@@ -33,7 +41,7 @@ int32_t kzm_boot_read_file(uint32_t fd, void *buffer, uint32_t size, void *) {
 
 property_node kzm_load_property(const char *path, uint32_t flags, const char *node_path,
                                 const char *module) {
-  int32_t size = query_document_size(path);
+  int32_t size = query_document_size(path, flags);
   if (size <= 0) {
     if (module) log_warning(module, "cannot open '%s'", shown(path));
     return nullptr;

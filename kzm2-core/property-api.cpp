@@ -1,11 +1,16 @@
 // Exported property operations: documents in caller memory, their flags and
-// sticky error, and the node operations on top of the path walker.
+// sticky error, the node operations on top of the path walker, and reading
+// and writing whole documents through callbacks, files and memory.
 #include <cstring>
 
+#include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
 #include "kzm-std-number.h"
+#include "kzm-vfs.h"
+#include "private/kzm-boot-config.h"
 #include "private/kzm-exception.h"
+#include "private/property-format.h"
 #include "private/property.h"
 
 namespace {
@@ -609,6 +614,407 @@ int32_t property_node_absolute_path(property_node node, char *buffer, uint32_t s
     if (!buffer) return log_null("node_absolute_path", "path"), kBadArgument;
     int32_t room = size > 0x7fffffffu ? 0x7fffffff : (int32_t)size;
     return property_node_path_text(node_mode(node), node, buffer, room, with_index);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+}  // extern "C"
+
+// ---- Whole-document reading and writing ----
+
+namespace {
+
+const int32_t kNoDescriptor = -1;
+const uint32_t kMinFileBuffer = 848;
+const uint8_t kBinaryMagicFirst = 0xa0;
+
+// The memory behind a property_mem_read or property_mem_write, registered
+// as a descriptor for the length of the call.
+struct property_mem_stream {
+  uint8_t *data;
+  uint32_t size;
+  uint32_t position;
+};
+
+property_mem_stream *mem_stream_of(const char *operation, uint32_t id) {
+  void *object = nullptr;
+  if (KZM_DESC_TYPE(id) != KZM_DTYPE_ISTREAM || !kzm_desc_lookup(id, &object) || !object) {
+    log_warning("prop", "%s: invalid id %08x", operation, id);
+    return nullptr;
+  }
+  return static_cast<property_mem_stream *>(object);
+}
+
+uint32_t mem_take(property_mem_stream *s, uint32_t wanted) {
+  uint32_t left = s->size - s->position;
+  return wanted < left ? wanted : left;
+}
+
+int32_t mem_read(uint32_t id, void *buffer, uint32_t size, void *) {
+  property_mem_stream *s = mem_stream_of("mem_read", id);
+  if (!s) return kBadArgument;
+  uint32_t n = mem_take(s, size);
+  if (n) std::memcpy(buffer, s->data + s->position, n);
+  s->position += n;
+  return (int32_t)n;
+}
+
+int32_t mem_write(uint32_t id, const void *bytes, uint32_t size, void *) {
+  property_mem_stream *s = mem_stream_of("mem_write", id);
+  if (!s) return kBadArgument;
+  uint32_t n = mem_take(s, size);
+  if (n) std::memcpy(s->data + s->position, bytes, n);
+  s->position += n;
+  return (int32_t)n;
+}
+
+int32_t count_only(uint32_t, const void *, uint32_t size, void *) { return (int32_t)size; }
+
+int32_t file_write(uint32_t fd, const void *bytes, uint32_t size, void *) {
+  return kzm_fs_write((int32_t)fd, bytes, size);
+}
+
+// A null data pointer is an empty memory, never one to copy from or into.
+uint32_t mem_id(property_mem_stream *s, void *data, uint32_t size) {
+  *s = {static_cast<uint8_t *>(data), data ? size : 0, 0};
+  return kzm_desc_alloc(KZM_DTYPE_ISTREAM, nullptr, s);
+}
+
+property_istream *input_of(property prop) {
+  return reinterpret_cast<property_istream *>(prop->stream);
+}
+
+property_ostream *output_of(property prop) {
+  return reinterpret_cast<property_ostream *>(prop->stream);
+}
+
+enum class Format { kBinary, kXml, kJson, kUnknown };
+
+// The format of the input, told from its first bytes only. A stream that
+// starts like a binary magic but is not one for this form and mode goes to
+// the binary reader, which names the broken magic.
+int32_t recognise(property_istream *in, int32_t form, uint32_t mode, Format *format) {
+  int32_t first = property_istream_peekc(in, 0);
+  if (first < 0 && first != prop_error(KZM_PROP_EOF)) return first;
+  if (format_binary_check(in, form, mode) == 1) *format = Format::kBinary;
+  else if (property_xml_detect(in)) *format = Format::kXml;
+  else if (property_json_detect(in)) *format = Format::kJson;
+  else if (first == kBinaryMagicFirst) *format = Format::kBinary;
+  else *format = Format::kUnknown;
+  return 0;
+}
+
+property_node read_tree(property_error_context *ctx, property prop, uint32_t mode, bool meta,
+                        uint32_t *consumed) {
+  property_istream *in = input_of(prop);
+  int32_t form = meta ? PROPERTY_BINARY_META : PROPERTY_BINARY_WHOLE;
+  Format format;
+  int32_t rc = recognise(in, form, mode, &format);
+  if (rc < 0) return property_error_set(ctx, rc), nullptr;
+  if (format == Format::kBinary) return property_read_binary(ctx, prop, mode, in, form, consumed);
+  if (meta) return property_error_set(ctx, prop_error(KZM_PROP_NOT_SUPPORTED)), nullptr;
+  if (format == Format::kUnknown)
+    return property_error_set(ctx, prop_error(KZM_PROP_UNKNOWN_FORMAT)), nullptr;
+  if (format == Format::kXml) return property_read_xml(ctx, prop, in, consumed);
+  return property_read_json(ctx, prop, in, consumed);
+}
+
+// An insert read builds the new subtree beside the node it replaces and
+// swaps them only once the read succeeded, so a failed read leaves the
+// document as it was.
+int32_t read_document(const char *operation, const char *name, property prop,
+                      property_node *node, property_read_func read, uint32_t context, bool meta) {
+  if (!read) return log_null(operation, "read_func"), kBadArgument;
+  if (!prop && !node) return log_null_pair(operation, "node"), kBadDescriptor;
+  if (node && !*node) return log_null(operation, "node"), kBadDescriptor;
+  property_error_context ctx = {name, 0, {}};
+  property_node target = node ? *node : nullptr;
+  if (target) {
+    prop = document_of(target);
+    if (node_is_attribute(target)) return fail(&ctx, prop, KZM_PROP_PERM_READ_ATTR);
+  } else {
+    property_clear(prop);
+  }
+  uint32_t mode = mode_of(prop);
+  property_istream_init(input_of(prop), read, context);
+  uint32_t consumed = 0;
+  property_node top = read_tree(&ctx, prop, mode, meta, &consumed);
+  if (ctx.code < 0) return report(&ctx, prop);
+  property_node parent = anchor_of(prop), prev = nullptr, next = nullptr;
+  if (target) {
+    parent = node_parent(mode, target);
+    prev = node_prev(mode, target);
+    next = node_next(mode, target);
+    node_unlink(mode, target);
+    node_free(mode, &prop->heap, target);
+  }
+  if (top) node_insert_child(mode, parent, top, prev, next);
+  if (node) *node = top;
+  return (int32_t)consumed;
+}
+
+// The tree an operation works on: node's subtree, or the document's root.
+property_node subtree_of(property_error_context *ctx, property *prop, property_node node,
+                         int32_t attribute_error) {
+  if (node) {
+    *prop = document_of(node);
+    if (node_is_attribute(node))
+      return property_error_set(ctx, prop_error(attribute_error)), nullptr;
+    return node;
+  }
+  property_node root = node_first_child(mode_of(*prop), anchor_of(*prop));
+  if (!root) property_error_set(ctx, prop_error(KZM_PROP_NODE_EMPTY));
+  return root;
+}
+
+int32_t read_data(property_error_context *ctx, property prop, property_node top) {
+  property_istream *in = input_of(prop);
+  uint32_t mode = mode_of(prop);
+  Format format;
+  int32_t rc = recognise(in, PROPERTY_BINARY_DATA, mode, &format);
+  if (rc < 0) return property_error_set(ctx, rc);
+  if (format == Format::kXml || format == Format::kJson)
+    return property_error_set(ctx, prop_error(KZM_PROP_NOT_SUPPORTED));
+  if (format == Format::kUnknown)
+    return property_error_set(ctx, prop_error(KZM_PROP_UNKNOWN_FORMAT));
+  rc = property_read_binary_data(ctx, prop, mode, top, in);
+  return rc < 0 ? rc : rc + 4;
+}
+
+int32_t write_tree(property_error_context *ctx, property prop, property_node top, int32_t form) {
+  property_ostream *out = output_of(prop);
+  uint32_t format = prop->flags & (PROP_FLAG_BINARY | PROP_FLAG_JSON);
+  if (format == PROP_FLAG_BINARY)
+    return property_write_binary(ctx, mode_of(prop), top, out, prop->flags, form);
+  if (form == PROPERTY_BINARY_WHOLE && format == PROP_FLAG_JSON)
+    return property_write_json(ctx, top, out, prop->flags);
+  if (form == PROPERTY_BINARY_WHOLE && format == 0)
+    return property_write_xml(ctx, top, out, prop->flags);
+  return property_error_set(ctx, prop_error(KZM_PROP_NOT_SUPPORTED));
+}
+
+int32_t write_document(const char *operation, const char *name, property prop, property_node node,
+                       property_write_func write, uint32_t context, int32_t form,
+                       const void *fingerprint, int32_t fingerprint_size) {
+  if (!prop && !node) return log_null_pair(operation, "node"), kBadDescriptor;
+  property_error_context ctx = {name, 0, {}};
+  property_node top = subtree_of(&ctx, &prop, node, KZM_PROP_PERM_WRITE_ATTR);
+  if (!top) return report(&ctx, prop);
+  if (fingerprint &&
+      property_binary_check_fingerprint(&ctx, mode_of(prop), top, fingerprint,
+                                        fingerprint_size) < 0)
+    return report(&ctx, prop);
+  property_ostream_init(output_of(prop), prop->flags & PROP_FLAG_ENCODING,
+                        write ? write : count_only, context);
+  int32_t rc = write_tree(&ctx, prop, top, form);
+  return rc < 0 ? report(&ctx, prop) : rc;
+}
+
+// The size formulas work in 32 bits; a text that declares impossible sizes
+// must not wrap them into a small buffer that the read then overruns.
+int32_t document_size(bool extended, uint32_t nodes, uint32_t values, uint32_t names) {
+  if (!extended && nodes > PROPERTY_MAX_COMPACT_NODE) return prop_error(KZM_PROP_NODE_OVER_65535);
+  uint64_t size = (uint64_t)(extended ? 56 : 52) * nodes + values + names + 8 + 638;
+  if (size > INT32_MAX) return prop_error(KZM_PROP_MEM_NODE);
+  return (int32_t)(extended ? property_size_extended(nodes, values, names)
+                            : property_size_compact(nodes, values));
+}
+
+int32_t query_memsize(const char *operation, property_read_func read, uint32_t context,
+                      bool extended, uint32_t *nodes, uint32_t *value_bytes,
+                      uint32_t *name_bytes) {
+  if (!read) return log_null(operation, "read_func"), kBadArgument;
+  property_error_context ctx = {operation, 0, {}};
+  property_istream in;
+  property_istream_init(&in, read, context);
+  uint32_t mode = extended ? 0xffffffffu : 0;
+  uint32_t n = 0, values = 0, names = 0;
+  Format format;
+  int32_t rc = recognise(&in, PROPERTY_BINARY_WHOLE, mode, &format);
+  if (rc < 0) return rc;
+  switch (format) {
+    case Format::kBinary:
+      rc = property_memsize_binary(&ctx, mode, &in, &n, &values, &names);
+      break;
+    case Format::kXml:
+      rc = property_memsize_xml(&ctx, extended, &in, &n, &values, &names);
+      break;
+    case Format::kJson:
+      rc = property_memsize_json(&ctx, extended, &in, &n, &values, &names);
+      break;
+    case Format::kUnknown:
+      return prop_error(KZM_PROP_UNKNOWN_FORMAT);
+  }
+  if (rc < 0) return rc;
+  if (nodes) *nodes = n;
+  if (value_bytes) *value_bytes = values;
+  if (name_bytes) *name_bytes = names;
+  return document_size(extended, n, values, names);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t property_read(property prop, property_node *node, property_read_func read,
+                      uint32_t context) {
+  KZM_API_TRY { return read_document("read", "property_read", prop, node, read, context, false); }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_read_meta(property prop, property_node *node, property_read_func read,
+                           uint32_t context) {
+  KZM_API_TRY {
+    return read_document("read_meta", "property_read_meta", prop, node, read, context, true);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_read_data(property prop, property_node node, property_read_func read,
+                           uint32_t context) {
+  KZM_API_TRY {
+    if (!read) return log_null("read_data", "read_func"), kBadArgument;
+    if (!prop && !node) return log_null_pair("read_data", "node"), kBadDescriptor;
+    property_error_context ctx = {"property_read_data", 0, {}};
+    property_node top = subtree_of(&ctx, &prop, node, KZM_PROP_PERM_READ_ATTR);
+    if (!top) return report(&ctx, prop);
+    property_istream_init(input_of(prop), read, context);
+    int32_t rc = read_data(&ctx, prop, top);
+    return rc < 0 ? report(&ctx, prop) : rc;
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_read_query_memsize(property_read_func read, uint32_t context, uint32_t *nr_node,
+                                    uint32_t *sz_value) {
+  KZM_API_TRY {
+    return query_memsize("read_query_memsize", read, context, false, nr_node, sz_value, nullptr);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_read_query_memsize_long(property_read_func read, uint32_t context,
+                                         uint32_t *nr_node, uint32_t *sz_value,
+                                         uint32_t *sz_name) {
+  KZM_API_TRY {
+    return query_memsize("read_query_memsize_long", read, context, true, nr_node, sz_value,
+                         sz_name);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+property property_file_read(const char *path, uint32_t flags, void *buffer, uint32_t size) {
+  KZM_API_TRY {
+    if (!buffer || size < kMinFileBuffer) return nullptr;
+    property prop = property_create(flags, buffer, size);
+    if (!prop) return nullptr;
+    int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+    if (fd <= 0) return nullptr;
+    int32_t rc = property_read(prop, nullptr, kzm_boot_read_file, (uint32_t)fd);
+    kzm_fs_close(fd);
+    if (rc < 0) {
+      log_warning("prop", "read error '%s'(%08x)", path, (uint32_t)rc);
+      return nullptr;
+    }
+    return prop;
+  }
+  KZM_API_CATCH(kSource)
+}
+
+property property_mem_read(const void *data, uint32_t data_size, uint32_t flags, void *buffer,
+                           uint32_t size) {
+  KZM_API_TRY {
+    if (!buffer || size < kMinFileBuffer) return nullptr;
+    property prop = property_create(flags, buffer, size);
+    if (!prop) return nullptr;
+    property_mem_stream stream;
+    uint32_t id = mem_id(&stream, const_cast<void *>(data), data_size);
+    if (!id) return nullptr;
+    int32_t rc = property_read(prop, nullptr, mem_read, id);
+    kzm_desc_free(id);
+    if (rc < 0) {
+      log_warning("prop", "read error by mem[%p:%u](%08x)", data, data_size, (uint32_t)rc);
+      return nullptr;
+    }
+    return prop;
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_part_write(property prop, property_node node, property_write_func write,
+                            uint32_t context) {
+  KZM_API_TRY {
+    return write_document("part_write", "property_part_write", prop, node, write, context,
+                          PROPERTY_BINARY_WHOLE, nullptr, 0);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_part_write_meta(property prop, property_node node, property_write_func write,
+                                 uint32_t context) {
+  KZM_API_TRY {
+    return write_document("part_write_meta", "property_part_write_meta", prop, node, write,
+                          context, PROPERTY_BINARY_META, nullptr, 0);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_part_write_data(property prop, property_node node, property_write_func write,
+                                 uint32_t context, const void *fingerprint,
+                                 int32_t fingerprint_size) {
+  KZM_API_TRY {
+    return write_document("part_write_data", "property_part_write_data", prop, node, write,
+                          context, PROPERTY_BINARY_DATA, fingerprint, fingerprint_size);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_query_size(property prop) {
+  KZM_API_TRY {
+    if (!prop) return log_null("query_size", "prop"), kBadDescriptor;
+    return write_document("query_size", "property_query_size", prop, nullptr, nullptr, 0,
+                          PROPERTY_BINARY_WHOLE, nullptr, 0);
+  }
+  KZM_API_CATCH(kSource)
+}
+
+// A null document is refused before the file is opened: opening truncates.
+int32_t property_file_write(property prop, const char *path) {
+  KZM_API_TRY {
+    if (!prop) return log_null("file_write", "prop"), kBadDescriptor;
+    int32_t fd = kzm_fs_open(path, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
+    if (fd <= 0) return fd;
+    int32_t rc = property_part_write(prop, nullptr, file_write, (uint32_t)fd);
+    kzm_fs_close(fd);
+    return rc;
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_mem_write(property prop, void *buffer, uint32_t size) {
+  KZM_API_TRY {
+    property_mem_stream stream;
+    uint32_t id = mem_id(&stream, buffer, size);
+    if (!id) return kNoDescriptor;
+    int32_t rc = property_part_write(prop, nullptr, mem_write, id);
+    kzm_desc_free(id);
+    if (rc < 0) log_warning("prop", "write error by mem[%p:%u](%08x)", buffer, size, (uint32_t)rc);
+    return rc;
+  }
+  KZM_API_CATCH(kSource)
+}
+
+int32_t property_get_fingerprint(property prop, property_node node, void *fingerprint,
+                                 int32_t size) {
+  KZM_API_TRY {
+    if (!fingerprint) return log_null("get_fingerprint", "finger_print"), kBadArgument;
+    if (!prop && !node) return log_null_pair("get_fingerprint", "node"), kBadDescriptor;
+    property_error_context ctx = {"property_get_fingerprint", 0, {}};
+    property_node top = node ? node : node_first_child(mode_of(prop), anchor_of(prop));
+    if (node) prop = document_of(node);
+    if (!top) return fail(&ctx, prop, KZM_PROP_NODE_EMPTY);
+    int32_t rc = property_binary_fingerprint(&ctx, mode_of(prop), top, fingerprint, size);
+    return rc < 0 ? report(&ctx, prop) : 0;
   }
   KZM_API_CATCH(kSource)
 }

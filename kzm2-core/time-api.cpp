@@ -2,10 +2,12 @@
 // wall clocks, and the cabinet's gmt/local offsets with their settings file.
 #include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 
 #include "kzm-error.h"
 #include "kzm-log.h"
+#include "kzm-property.h"
 #include "kzm-time.h"
 #include "private/kzm-exception.h"
 #include "private/time-api.h"
@@ -15,6 +17,18 @@ namespace {
 
 constexpr int32_t kBadArgument = KZM_ERROR(KZM_EMOD_THREAD, KZM_SC_INVAL);
 constexpr uint32_t kClockCount = 3;
+
+// The settings file: a compact binary document whatever its name says; any
+// encoding reads back. Each save or load builds it in its own buffer, so
+// the two may run at once.
+constexpr uint32_t kSettingsBufferSize = 1024;
+constexpr uint32_t kSettingsWriteFlags = PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_BINARY;
+const psmap_row kSettingsPsmap[] = {
+    {PSMAP_TYPE_S32, 1, offsetof(kzm_time_settings, gmt_offset), 4, "/opt/clock/gmt_offset",
+     {.value = 0}},
+    {PSMAP_TYPE_S32, 1, offsetof(kzm_time_settings, local_offset), 4, "/opt/clock/local_offset",
+     {.value = 0}},
+    {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}};
 
 struct time_state {
   std::atomic<int32_t> gmt_offset;
@@ -233,20 +247,26 @@ void kzm_time_shutdown(void) {
   KZM_API_CATCH("time-api")
 }
 
-// The settings file lives in the virtual file system as a property document,
-// neither of which is available yet: until then a save fails with "not
-// implemented" and a load finds no file, so callers fall back to the
-// configured offsets and never believe a save happened.
 int32_t kzm_time_settings_write(const char *path, const kzm_time_settings *settings) {
-  (void)path;
-  (void)settings;
-  return KZM_ERROR(KZM_EMOD_VFS, KZM_SC_NOSYS);
+  KZM_API_TRY {
+    uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
+    property prop = property_create(kSettingsWriteFlags, scratch, sizeof scratch);
+    if (!prop || !property_psmap_export(prop, nullptr, settings, kSettingsPsmap)) return -1;
+    return property_file_write(prop, path);
+  }
+  KZM_API_CATCH("time-api")
 }
 
 int32_t kzm_time_settings_read(const char *path, kzm_time_settings *settings) {
-  (void)path;
-  (void)settings;
-  return -1;
+  KZM_API_TRY {
+    uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
+    property prop = property_file_read(path, PROP_FLAG_READ, scratch, sizeof scratch);
+    kzm_time_settings loaded;
+    if (!prop || !property_psmap_import(prop, nullptr, &loaded, kSettingsPsmap)) return -1;
+    *settings = loaded;
+    return 0;
+  }
+  KZM_API_CATCH("time-api")
 }
 
 }  // extern "C"

@@ -25,7 +25,9 @@ int32_t on_path(const char *name, Op op) {
 
 int32_t move_between(vfs_mountpoint *from, const vfs_path *old_path, vfs_mountpoint *to,
                      const vfs_path *new_path, uint32_t flag) {
-  if (from->filesys != to->filesys) return kXDev;
+  // A driver sees only its own mount: it cannot move into another one, not
+  // even another mount of itself.
+  if (from != to) return kXDev;
   char old_inner[VFS_PATH_SIZE], new_inner[VFS_PATH_SIZE];
   int32_t r = vfs_mountpoint_convert(from, old_path, old_inner);
   if (r >= 0) r = vfs_mountpoint_convert(to, new_path, new_inner);

@@ -41,22 +41,12 @@ constexpr kzm_filesys named_driver(const char *name) {
 }
 
 const kzm_filesys kVexlo = named_driver("vexlo");
-const kzm_filesys kNvram = named_driver("nvram");
-const kzm_filesys kImagefs = named_driver("imagefs");
-const kzm_filesys kMirrorfs = named_driver("mirrorfs");
-const kzm_filesys kCryptfs = named_driver("cryptfs");
-const kzm_filesys kNvram2 = named_driver("nvram2");
 
 }  // namespace
 
 extern "C" {
 
 const kzm_filesys *kzm_fs_vexlo_driver(void) { return &kVexlo; }
-const kzm_filesys *kzm_fs_old_nvramfs_driver(void) { return &kNvram; }
-const kzm_filesys *kzm_fs_imagefs_driver(void) { return &kImagefs; }
-const kzm_filesys *kzm_fs_mirrorfs_driver(void) { return &kMirrorfs; }
-const kzm_filesys *kzm_fs_cryptfs_driver(void) { return &kCryptfs; }
-const kzm_filesys *kzm_fs_nvram2fs_driver(void) { return &kNvram2; }
 
 const char *vfs_standin_filesys_name(uint32_t index) { return vfs_filesys_name_at(index); }
 

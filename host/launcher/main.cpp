@@ -1,6 +1,6 @@
-// Host launcher: maps the library's memory block, boots the platform core
-// with every setting at its default, reports what came up and shuts down,
-// at once or, with --stay, on SIGINT or SIGTERM.
+// Host launcher: maps the library's memory block, reads the boot
+// configuration document, boots the platform core with it, reports what came
+// up and shuts down, at once or, with --stay, on SIGINT or SIGTERM.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,35 +9,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "kzm-boot.h"
+#include "kzm-property.h"
 #include "kzm-std.h"
+#include "kzm-vfs.h"
 
 namespace {
 
 constexpr unsigned long kDefaultHeapMiB = 256;
 constexpr unsigned long kMaxHeapMiB = 2047;
 
+constexpr char kConfigName[] = "boot.xml";
+// Repeated siblings (mount-table entries) are part of the configuration.
+constexpr uint32_t kConfigFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE |
+                                  PROP_FLAG_APPEND;
+
 struct options {
   unsigned long heap_mib = kDefaultHeapMiB;
   bool mini = false;
   bool stay = false;
+  std::string config;  // empty: the default configuration file
 };
 
 void usage(FILE *out) {
   std::fprintf(out,
-               "usage: kzm-launcher [--heap-size MIB] [--mini] [--stay]\n"
+               "usage: kzm-launcher [--heap-size MIB] [--config PATH] [--mini] [--stay]\n"
                "Boots the platform core library and shuts it down again.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
                "                   (1 to %lu, default %lu)\n"
+               "  --config PATH    boot configuration document (default: %s next to\n"
+               "                   the launcher); its \"config\" node holds the settings\n"
                "  --mini           minimal boot: host and image file systems only,\n"
                "                   no network, time client or network log\n"
                "  --stay           stay up until SIGINT or SIGTERM\n"
                "  --help           show this text\n"
-               "Every boot setting takes its default value; no configuration\n"
-               "document is read.\n",
-               kMaxHeapMiB, kDefaultHeapMiB);
+               "The boot log lists every setting the library booted with.\n",
+               kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
 }
 
 bool parse_mib(const char *text, unsigned long *mib) {
@@ -61,6 +73,10 @@ int parse_options(int argc, char **argv, options *opt) {
       if (!parse_mib(argv[++i], &opt->heap_mib)) return -1;
     } else if (arg.rfind("--heap-size=", 0) == 0) {
       if (!parse_mib(arg.c_str() + 12, &opt->heap_mib)) return -1;
+    } else if (arg == "--config" && i + 1 < argc && argv[i + 1][0]) {
+      opt->config = argv[++i];
+    } else if (arg.rfind("--config=", 0) == 0 && arg.size() > 9) {
+      opt->config = arg.substr(9);
     } else {
       return -1;
     }
@@ -76,6 +92,65 @@ void write_to_stderr(const void *data, uint32_t size, void *) {
     p += n;
     size -= (uint32_t)n;
   }
+}
+
+// The configuration installed next to the launcher, else the one in the
+// source tree it was built from.
+std::string default_config_path() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string dir(self, (size_t)n);
+    dir.erase(dir.rfind('/') + 1);
+    std::string installed = dir + kConfigName;
+    if (access(installed.c_str(), R_OK) == 0) return installed;
+  }
+  return KZM_LAUNCHER_SOURCE_CONFIG;
+}
+
+// The file system is not booted yet: the document is read from the file's
+// bytes through a memory callback.
+struct config_bytes {
+  std::string data;
+  size_t position = 0;
+};
+config_bytes g_config_bytes;
+
+int32_t read_config_bytes(uint32_t, void *buffer, uint32_t size, void *) {
+  size_t left = g_config_bytes.data.size() - g_config_bytes.position;
+  size_t n = size < left ? size : left;
+  std::memcpy(buffer, g_config_bytes.data.data() + g_config_bytes.position, n);
+  g_config_bytes.position += n;
+  return (int32_t)n;
+}
+
+// The "config" node of the document at path, kept in document; null after
+// a message on stderr.
+property_node load_config(const std::string &path, std::vector<uint64_t> *document) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  g_config_bytes.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  g_config_bytes.position = 0;
+  int32_t size = property_read_query_memsize(read_config_bytes, 0, nullptr, nullptr);
+  property prop = nullptr;
+  int32_t rc = size;
+  if (size > 0) {
+    document->assign((size_t)size / sizeof(uint64_t) + 1, 0);
+    prop = property_create(kConfigFlags, document->data(), (uint32_t)size);
+    g_config_bytes.position = 0;
+    rc = prop ? property_read(prop, nullptr, read_config_bytes, 0) : -1;
+  }
+  if (rc < 0) {
+    std::fprintf(stderr, "kzm-launcher: %s is not a readable document (%08x)\n", path.c_str(),
+                 (unsigned)rc);
+    return nullptr;
+  }
+  property_node config = property_search(prop, nullptr, "/config");
+  if (!config) std::fprintf(stderr, "kzm-launcher: %s has no \"config\" node\n", path.c_str());
+  return config;
 }
 
 void report_boot(bool mini, size_t heap_size) {
@@ -105,6 +180,11 @@ int main(int argc, char **argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  std::string config_path = opt.config.empty() ? default_config_path() : opt.config;
+  std::vector<uint64_t> document;
+  property_node config = load_config(config_path, &document);
+  if (!config) return 1;
+
   size_t heap_size = opt.heap_mib << 20;
   void *heap = mmap(nullptr, heap_size, PROT_READ | PROT_WRITE,
                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -115,10 +195,13 @@ int main(int argc, char **argv) {
   }
 
   if (opt.mini)
-    kzm_boot_mini(nullptr, heap, (int32_t)heap_size, nullptr, write_to_stderr, nullptr);
+    kzm_boot_mini(config, heap, (int32_t)heap_size, nullptr, write_to_stderr, nullptr);
   else
-    kzm_boot(nullptr, heap, (int32_t)heap_size, nullptr, write_to_stderr, nullptr);
+    kzm_boot(config, heap, (int32_t)heap_size, nullptr, write_to_stderr, nullptr);
   report_boot(opt.mini, heap_size);
+  std::printf("configuration: %s\n", config_path.c_str());
+  std::fflush(stdout);
+  kzm_fs_print_mountpoints();
 
   if (opt.stay) {
     int signal = 0;

@@ -2,7 +2,8 @@
 # Bad arguments give the usage text and exit code 2 without booting.
 set -u
 launcher=$1
-for args in "--heap-size 0" "--heap-size 2048" "--heap-size" "--heap-size=x" "--frobnicate" "extra"; do
+for args in "--heap-size 0" "--heap-size 2048" "--heap-size" "--heap-size=x" "--config" "--config=" \
+    "--frobnicate" "extra"; do
   # shellcheck disable=SC2086
   err=$("$launcher" $args 2>&1 >/dev/null)
   rc=$?

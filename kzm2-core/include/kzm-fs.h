@@ -108,6 +108,18 @@ typedef struct kzm_filesys {
   uint16_t deny_flags;
 } kzm_filesys;
 
+/* Tree operations (96 to 98, 102, 103). makedir makes the missing parents
+ * too and answers the last level's result; remove takes a file or a whole
+ * tree on one mount; remove_tree empties a directory except the names to
+ * keep (only its regular files when files_only is set); copy answers the
+ * bytes copied; compare answers 1 same, 0 different, or an error. */
+int32_t kzm_fs_makedir(const char *path, uint32_t mode);
+int32_t kzm_fs_remove(const char *path);
+void kzm_fs_remove_tree(const char *dir, const char *const *keep, uint32_t nr_keep,
+                        uint32_t files_only);
+int32_t kzm_fs_copy(const char *sname, const char *dname);
+int32_t kzm_fs_compare(const char *name1, const char *name2);
+
 #ifdef __cplusplus
 }
 #endif

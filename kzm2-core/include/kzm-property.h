@@ -104,6 +104,9 @@ typedef struct property_node_stat {
 /* Reads up to size bytes for a document; 0 at the end, negative on failure. */
 typedef int32_t (*property_read_func)(uint32_t context, void *buffer, uint32_t size,
                                       void *stream);
+/* Takes size bytes of a written document; anything but size is a failure. */
+typedef int32_t (*property_write_func)(uint32_t context, const void *bytes, uint32_t size,
+                                       void *stream);
 
 /* psmap row types. Rows 15 to 44 are the vectors of node types 16 to 45
  * (row type + 1); rows 67 to 123 are arrays of `size` elements: 67 + i for
@@ -191,12 +194,43 @@ void property_clear_error(property prop);
 int32_t property_get_error(property prop);
 int32_t property_query_freesize(property prop, uint32_t *fragments);
 
+/* Reads a document (binary, XML or JSON, told from the content) as the
+ * whole tree, or, through node, in place of *node; the bytes consumed. */
 int32_t property_read(property prop, property_node *node, property_read_func read,
                       uint32_t context);
+int32_t property_read_meta(property prop, property_node *node, property_read_func read,
+                           uint32_t context);
+/* Fills the values of node's subtree (or the root's) from a binary data part. */
+int32_t property_read_data(property prop, property_node node, property_read_func read,
+                           uint32_t context);
+/* Buffer size a compact (or, _long, extended) document needs for the input. */
 int32_t property_read_query_memsize(property_read_func read, uint32_t context, uint32_t *nr_node,
                                     uint32_t *sz_value);
+int32_t property_read_query_memsize_long(property_read_func read, uint32_t context,
+                                         uint32_t *nr_node, uint32_t *sz_value,
+                                         uint32_t *sz_name);
+/* New document in buffer read from a file or from memory; null on failure. */
 property property_file_read(const char *path, uint32_t flags, void *buffer, uint32_t size);
+property property_mem_read(const void *data, uint32_t data_size, uint32_t flags, void *buffer,
+                           uint32_t size);
+
+/* Writes node's subtree (or the root's) in the format the flags name; the
+ * bytes written. A null write function only counts them. */
+int32_t property_part_write(property prop, property_node node, property_write_func write,
+                            uint32_t context);
+int32_t property_part_write_meta(property prop, property_node node, property_write_func write,
+                                 uint32_t context);
+/* fingerprint: null, or what the tree's must equal before anything is
+ * written. */
+int32_t property_part_write_data(property prop, property_node node, property_write_func write,
+                                 uint32_t context, const void *fingerprint,
+                                 int32_t fingerprint_size);
+int32_t property_query_size(property prop);
 int32_t property_file_write(property prop, const char *path);
+int32_t property_mem_write(property prop, void *buffer, uint32_t size);
+/* The 16-byte fingerprint of the tree's structure (types, names, order). */
+int32_t property_get_fingerprint(property prop, property_node node, void *fingerprint,
+                                 int32_t size);
 
 property_node property_search(property prop, property_node node, const char *path);
 int32_t property_node_refer(property prop, property_node node, const char *path, uint32_t type,

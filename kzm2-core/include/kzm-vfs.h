@@ -76,11 +76,19 @@ int32_t kzm_fs_fprintf(int32_t fd, const char *format, ...);
 int32_t kzm_fs_printf(const char *format, ...);
 int32_t kzm_fs_gets(char *buf, int32_t size);
 
-/* Mount tables (110 to 115). */
+/* Mount tables (110 to 115): the "vfs" entries of a "mounttable" node,
+ * mounted and unmounted by name. A name selects: "all" (any case) every
+ * entry, "text*" the entries whose name begins with text, anything else the
+ * entries of exactly that name. mount and umount answer the count done, else
+ * the first error, else 0. The table keeps its own copies of the texts. */
+int32_t kzm_fs_mounttable_open(const char *path);
 int32_t kzm_fs_mounttable_open_node(property prop, property_node node);
 int32_t kzm_fs_mounttable_mount(int32_t table, const char *name);
 int32_t kzm_fs_mounttable_umount(int32_t table, const char *name);
 int32_t kzm_fs_mounttable_close(int32_t table);
+/* The dst of the mounted entry of exactly that name; valid until the table
+ * is closed. */
+const char *kzm_fs_refer_dst(int32_t table, const char *name);
 
 /* Driver records of the library's own file systems. */
 const kzm_filesys *kzm_fs_vexlo_driver(void);
@@ -89,6 +97,7 @@ const kzm_filesys *kzm_fs_imagefs_driver(void);
 const kzm_filesys *kzm_fs_mirrorfs_driver(void);
 const kzm_filesys *kzm_fs_cryptfs_driver(void);
 const kzm_filesys *kzm_fs_nvram2fs_driver(void);
+const kzm_filesys *kzm_fs_ramfs_driver(void);
 
 /* ---- Internal to the library ---- */
 

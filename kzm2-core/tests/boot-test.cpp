@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "kzm-heap.h"
 #include "kzm-desc.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
@@ -416,14 +417,15 @@ TEST_F(BootTest, ProductModeClearsTheDebugSettings) {
   EXPECT_EQ(all.product_mode, 1);
 }
 
-// A file in the root mount (the working folder), removed again.
+// A file in the root mount (the working folder) that no document format
+// recognises, removed again.
 struct scratch_file {
   std::string name = "boot-test-" + std::to_string(getpid()) + ".xml";
   std::string path = "/" + name;
-  explicit scratch_file(bool create) {
+  explicit scratch_file(bool create, const char *content = "config\n") {
     if (!create) return;
     FILE *file = std::fopen(name.c_str(), "w");
-    if (file) std::fputs("<config/>\n", file), std::fclose(file);
+    if (file) std::fputs(content, file), std::fclose(file);
   }
   ~scratch_file() { std::remove(name.c_str()); }
 };
@@ -438,13 +440,17 @@ TEST_F(BootTest, UnreadableNetworkConfigurationStillBootsTheNetwork) {
     scratch_file file(c.exists);
     kzm_net_config net{};
     std::snprintf(net.config_file, sizeof net.config_file, "%s", file.path.c_str());
+    // A fresh network state for each case: the network boots only once.
+    static char net_memory[4096];
+    kzm_net_shutdown();
+    ASSERT_NE(kzm_net_boot_private(net_memory, &net), nullptr);
     clear_log();
     kzm_boot_net(&net);
     EXPECT_TRUE(
         in_order({"I:boot: boot net\n",
-                  "W:boot: " + std::string(c.failed_step) + "() failed: \"" + file.path + "\"",
-                  "W:net: boot: ops==NULL"}));
+                  "W:boot: " + std::string(c.failed_step) + "() failed: \"" + file.path + "\""}));
     EXPECT_EQ(logged().find("() failed"), logged().rfind("() failed"));
+    EXPECT_EQ(kzm_net_is_booted(), 1);
   }
 }
 
@@ -483,6 +489,21 @@ TEST_F(BootTest, LoadPropertyFailuresAreLoggedUnderTheCallersModule) {
   EXPECT_EQ(logged(), "");
   EXPECT_EQ(kzm_load_property(nullptr, 1, "config", nullptr), nullptr);
   EXPECT_TRUE(has_line("W:property: cannot open '(null)'"));
+}
+
+// A document of a node or two needs less memory than the reader's smallest
+// buffer; it must load all the same, in either name mode.
+TEST_F(BootTest, LoadPropertyReadsTinyDocuments) {
+  Boot(KZM_BOOT_TYPE_MINI);
+  scratch_file file(true, "<config><a __type=\"u8\">7</a></config>");
+  for (uint32_t flags : {0u, (uint32_t)PROP_FLAG_MODE_EXTEND}) {
+    property_node node = kzm_load_property(file.path.c_str(), flags, "config/a", "caller");
+    ASSERT_NE(node, nullptr) << flags;
+    uint8_t value = 0;
+    EXPECT_EQ(property_node_read(node, PROP_TYPE_U8, &value, 1), 1);
+    EXPECT_EQ(value, 7);
+    kzm_heap_free(property_get_buffer(property_node_get_desc(node)));
+  }
 }
 
 }  // namespace

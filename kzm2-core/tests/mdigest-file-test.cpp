@@ -71,6 +71,7 @@ class MdigestFileTest : public HeapTest {
     kzm_fs_config config{};
     config.nr_filesys = 4;
     config.nr_mountpoint = 4;
+    config.nr_mounttable = 1;
     config.nr_filedesc = 8;
     kzm_fs_boot(fs_memory_.data(), &config);
     ASSERT_GT(kzm_fs_addfs(&kMemFs), 0);

@@ -61,6 +61,7 @@ class StdLibTest : public ThreadBootTest {
     kzm_fs_config config{};
     config.nr_filesys = 2;
     config.nr_mountpoint = 2;
+    config.nr_mounttable = 1;
     config.nr_filedesc = 4;
     kzm_fs_boot(fs_memory_.data(), &config);
     char pattern[] = "/tmp/std-lib-test-XXXXXX";

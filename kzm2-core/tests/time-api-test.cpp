@@ -167,14 +167,14 @@ TEST_F(TimeApi, NullPointersAndUnknownCommands) {
   EXPECT_TRUE(log.has("W:time: clock_get: unknown `from': 3.\n"));
 }
 
-TEST_F(TimeApi, SettingsFileIsNotAvailableYet) {
+// Without a file system the settings file can be neither written nor read.
+TEST_F(TimeApi, SettingsFileWithoutAFileSystem) {
   boot(-18000, 30);
   kzm_time_ctrl(KZM_TIME_CTRL_SET_GMT_OFFSET, 7200);
   kzm_time_ctrl(KZM_TIME_CTRL_SET_LOCAL_OFFSET, 15);
   // A save that did not happen must not look like one.
   int32_t saved = kzm_time_ctrl(KZM_TIME_CTRL_SAVE);
   EXPECT_LT(saved, 0);
-  EXPECT_EQ(saved, KZM_ERROR(KZM_EMOD_VFS, KZM_SC_NOSYS));
   // A failed load changes nothing.
   EXPECT_EQ(kzm_time_ctrl(KZM_TIME_CTRL_LOAD), -1);
   EXPECT_EQ(kzm_time_ctrl(KZM_TIME_CTRL_GET_GMT_OFFSET), 7200);

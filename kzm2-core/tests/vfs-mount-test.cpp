@@ -228,8 +228,10 @@ TEST_F(VfsMountTest, PathOperationsReachTheOwningDriver) {
   EXPECT_EQ(kzm_fs_rmdir("/d"), 0);
   EXPECT_EQ(kzm_fs_unlink("/f"), 0);
   EXPECT_EQ(kzm_fs_unlink("/f"), err(KZM_SC_NOENT));
-  EXPECT_EQ(kzm_fs_move("/x", "/other/y", 0), 0);
-  EXPECT_EQ(state_.last_path, "root:/x>oth:/y");
+  EXPECT_EQ(kzm_fs_move("/x", "/y", 0), 0);
+  EXPECT_EQ(state_.last_path, "root:/x>root:/y");
+  // Another mount, even of the same driver, is another device.
+  EXPECT_EQ(kzm_fs_move("/x", "/other/y", 0), err(KZM_SC_XDEV));
   EXPECT_EQ(kzm_fs_move("/x", "/ram/y", 0), err(KZM_SC_XDEV));
   EXPECT_EQ(kzm_fs_move(nullptr, "/y", 0), err(KZM_SC_INVAL));
   EXPECT_EQ(kzm_fs_move("/x", "/y*", 0), err(KZM_SC_INVAL));

@@ -39,7 +39,7 @@ typedef struct kzm_boot_config {
   uint8_t product_mode;
 } kzm_boot_config;
 
-enum { KZM_BOOT_PSMAP_ROWS = 51 };
+enum { KZM_BOOT_PSMAP_ROWS = 52 };
 
 /* Every row optional, paths relative to the "config" node; ends with the
  * end row. */

@@ -23,7 +23,9 @@ enum { PROPERTY_FINGERPRINT_SIZE = 16 };
 /* Compact binary. mode: node_mode() of the document, 0 compact, ~0 extended. */
 int32_t property_write_binary(property_error_context *ctx, uint32_t mode, property_node top,
                               property_ostream *out, uint32_t flags, int32_t form);
-/* form WHOLE or META; *consumed: bytes taken from the input. */
+/* form WHOLE or META; *consumed: bytes taken from the input, magic included.
+ * A failed read leaves no node behind; an empty node stream gives no node
+ * and no error. */
 property_node property_read_binary(property_error_context *ctx, property prop, uint32_t mode,
                                    property_istream *in, int32_t form, uint32_t *consumed);
 /* Bytes consumed after the magic, or a code. */
@@ -35,7 +37,7 @@ int32_t property_binary_check_fingerprint(property_error_context *ctx, uint32_t 
                                           property_node top, const void *expected, int32_t size);
 /* 1 when the next four bytes are a magic of the form for the mode; peeks only. */
 int32_t format_binary_check(property_istream *in, int32_t form, uint32_t mode);
-/* Bytes consumed, or a code. */
+/* Bytes consumed (the whole document, data section included), or a code. */
 int32_t property_memsize_binary(property_error_context *ctx, uint32_t mode, property_istream *in,
                                 uint32_t *nodes, uint32_t *value_bytes, uint32_t *name_bytes);
 

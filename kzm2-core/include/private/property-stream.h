@@ -28,10 +28,6 @@ typedef struct property_istream {
   uint8_t ring[PROPERTY_STREAM_BUFFER];
 } property_istream;
 
-/* Takes size bytes; anything but size is a failure. */
-typedef int32_t (*property_write_func)(uint32_t context, const void *bytes, uint32_t size,
-                                       void *stream);
-
 typedef struct property_ostream {
   property_write_func write;
   const uint32_t *escape;

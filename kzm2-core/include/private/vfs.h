@@ -177,7 +177,7 @@ int32_t vfs_filedesc_close_static(vfs_filedesc *element);
 vfs_filedesc *vfs_filedesc_of(int32_t desc, uint32_t type, const char *op);
 void vfs_filedesc_usage(uint32_t usage[3]);
 
-/* ---- mount tables (not built yet) ---- */
+/* ---- mount tables (vfs-mounttable) ---- */
 uint8_t *vfs_mounttable_boot(uint8_t *memory, uint32_t count);
 void vfs_mounttable_shutdown(void);
 
