@@ -14,6 +14,7 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-time.h"
+#include "private/net-interfaces.h"
 #include "private/net.h"
 
 namespace {
@@ -442,11 +443,15 @@ const kzm_net_protocol kProtocols[] = {
 
 /* ---- System operations ---- */
 
-// Interface set-up from the document belongs to the interface module; the
-// host stack itself needs no start.
-void host_boot(const kzm_net_config *, property) { g_sys_up = true; }
+// The host stack itself needs no start; the interface module applies the
+// network-interface document.
+void host_boot(const kzm_net_config *, property document) {
+  net_interfaces_boot(document);
+  g_sys_up = true;
+}
 
 int32_t host_shutdown(void) {
+  net_interfaces_shutdown();
   g_sys_up = false;
   return 0;
 }
@@ -476,8 +481,9 @@ int32_t host_netctrl(int32_t type, void *, int32_t, void *) {
   return NET_ERR(SC_INVAL);
 }
 
-// Interface records are read by the interface module.
-int32_t host_getifconfig(void *, int32_t, uint32_t *) { return NET_ERR(SC_OTHER); }
+int32_t host_getifconfig(void *records, int32_t capacity, uint32_t *dns) {
+  return net_interfaces_query(static_cast<kzm_net_ifinfo *>(records), capacity, dns, nullptr);
+}
 
 struct host_poll_set {
   pollfd local[3];

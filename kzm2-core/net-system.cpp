@@ -7,6 +7,8 @@
 #include "kzm-log.h"
 #include "private/kzm-exception.h"
 #include "private/net-addrinfo.h"
+#include "private/net-layered.h"
+#include "private/net-ovudp.h"
 #include "private/net.h"
 
 namespace {
@@ -64,13 +66,6 @@ bool check_protocol_ops(const kzm_net_protocol_ops *ops) {
 void regist_or_die(uint32_t id, const char *name) {
   if (kzm_net_add_protocol(net_sysdep_protocol(id)) < 0)
     log_fatal(kModule, "boot: cannot regist %s protocol", name);
-}
-
-// The protocols built on the system ones are not in this library yet: an
-// enabled one is reported and left out, so the boot goes on without it.
-int32_t regist_optional(uint8_t enabled, const char *name) {
-  if (enabled) log_warning(kModule, "boot: %s protocol is not available", name);
-  return 0;
 }
 
 }  // namespace
@@ -177,9 +172,9 @@ int32_t net_sys_boot(const kzm_net_sys_ops *ops, property document) {
   regist_or_die(KZM_NET_PROTOCOL_TCP, "TCP");
   regist_or_die(KZM_NET_PROTOCOL_UDP, "UDP");
   if (g_net.config.enable_raw) regist_or_die(KZM_NET_PROTOCOL_RAW, "RAW");
-  int32_t r = regist_optional(g_net.config.lz77sock, "lz77sock");
-  if (r >= 0) r = regist_optional(g_net.config.multisock, "multisock");
-  if (r >= 0) r = regist_optional(g_net.config.ovudp, "ovudp");
+  int32_t r = g_net.config.lz77sock ? lz77sock_regist() : 0;
+  if (r >= 0 && g_net.config.multisock) r = multisock_regist();
+  if (r >= 0 && g_net.config.ovudp) r = net_ovudp_regist();
   if (r < 0) return r;
   // https gets real TLS; never a second plain TCP registration.
   if (protocol_regist(net_ssl_protocol()) < 0) return NET_ERR(SC_INVAL);

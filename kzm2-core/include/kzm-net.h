@@ -178,6 +178,12 @@ int32_t kzm_net_ssl_set_hostname(int32_t fd, const char *hostname);
 /* node: the "sntp" settings or null for the defaults. */
 void sntp_boot(property_node node);
 void sntp_shutdown(void);
+/* Exported (ordinals 328 to 331). Without a booted client the calls give
+ * 0x80080FFF (sntp_get_state 0). */
+uint32_t sntp_get_state(void);
+int32_t sntp_set_server(uint32_t address, uint16_t port);
+int32_t sntp_wait(void);
+void sntp_stop(void);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,9 @@
 // The encrypted file system mounted at "/c" over the folder "/store" of a
 // host-folder mount: contents enciphered per 32-byte cell, everything else
 // passed through.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rc4.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "kzm-cipher.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"
 #include "vfs-fixture.h"
@@ -27,7 +29,8 @@ struct Constants {
 const Constants kBuiltIn = {0x1017c929488b6229ull, 0x02df8905596e9c6full, 0x020ca22b9984b91dull,
                             0xc9648807d6af5b22ull};
 
-// The cell key and keystream worked out independently of the driver.
+// The cell key and keystream worked out independently of the driver and of
+// the platform's own RC4.
 bytes CellKey(const Constants &c, uint64_t n) {
   uint64_t u = ((n + 1) ^ c.mask1) + c.addend1, v = (~n ^ c.mask2) + c.addend2;
   uint32_t words[4] = {(uint32_t)(u >> 32), (uint32_t)(v >> 32), (uint32_t)u, (uint32_t)v};
@@ -39,9 +42,9 @@ bytes CellKey(const Constants &c, uint64_t n) {
 
 bytes Cell(const Constants &c, uint64_t n) {
   bytes key = CellKey(c, n), zeros(32), out(32);
-  arc4_state state;
-  arc4_init(&state, key.data(), 16);
-  arc4_crypt(&state, out.data(), zeros.data(), 32);
+  RC4_KEY state;
+  RC4_set_key(&state, 16, key.data());
+  RC4(&state, 32, zeros.data(), out.data());
   return out;
 }
 
