@@ -57,16 +57,10 @@ bytes Stored(const Constants &c, const bytes &plain) {
   return out;
 }
 
-class VfsCryptfsTest : public VfsTest {
+class VfsCryptfsTest : public VfsThreadedTest {
  protected:
   void SetUp() override {
-    kzm_thread_config config;
-    kzm_thread_config_default(&config);
-    void *end = kzm_thread_boot(thread_memory_.data(), thread_memory_.size(), &config);
-    ASSERT_LE(static_cast<char *>(end), thread_memory_.data() + thread_memory_.size());
-    kzm_desc_start();
-    kzm_thread_start(config.priority);
-    VfsTest::SetUp();
+    VfsThreadedTest::SetUp();
     char pattern[] = "/tmp/vfs-cryptfs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
@@ -82,9 +76,7 @@ class VfsCryptfsTest : public VfsTest {
     EXPECT_EQ(kzm_fs_umount("/"), 0);
     EXPECT_EQ(kzm_fs_delfs("cryptfs"), 0);
     EXPECT_EQ(kzm_fs_delfs("fs"), 0);
-    VfsTest::TearDown();
-    kzm_desc_shutdown();
-    kzm_thread_shutdown();
+    VfsThreadedTest::TearDown();
     fs::remove_all(root_);
   }
 
@@ -112,7 +104,6 @@ class VfsCryptfsTest : public VfsTest {
     return out;
   }
 
-  std::vector<char> thread_memory_ = std::vector<char>(4u << 20);
   std::string root_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "desc-fixture.h"
 #include "kzm-heap.h"
+#include "kzm-thread.h"
 #include "kzm-vfs.h"
 #include "private/vfs.h"
 
@@ -234,6 +235,29 @@ class VfsTest : public ::testing::Test {
   LogCapture log_;
   DescTable desc_{256};
   std::vector<uint64_t> fs_memory_ = std::vector<uint64_t>(32768);
+};
+
+// The file system over booted platform threads, for drivers that take
+// platform mutexes.
+class VfsThreadedTest : public VfsTest {
+ protected:
+  void SetUp() override {
+    kzm_thread_config config;
+    kzm_thread_config_default(&config);
+    void *end = kzm_thread_boot(thread_memory_.data(), thread_memory_.size(), &config);
+    ASSERT_LE(static_cast<char *>(end), thread_memory_.data() + thread_memory_.size());
+    kzm_desc_start();
+    kzm_thread_start(config.priority);
+    VfsTest::SetUp();
+  }
+  void TearDown() override {
+    VfsTest::TearDown();
+    kzm_desc_shutdown();
+    kzm_thread_shutdown();
+  }
+
+ private:
+  std::vector<char> thread_memory_ = std::vector<char>(4u << 20);
 };
 
 }  // namespace vfs_test

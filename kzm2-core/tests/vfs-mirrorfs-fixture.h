@@ -77,16 +77,10 @@ inline const kzm_filesys *fault_driver() {
   return &record;
 }
 
-class MirrorfsTest : public VfsTest {
+class MirrorfsTest : public VfsThreadedTest {
  protected:
   void SetUp() override {
-    kzm_thread_config config;
-    kzm_thread_config_default(&config);
-    void *end = kzm_thread_boot(thread_memory_.data(), thread_memory_.size(), &config);
-    ASSERT_LE(static_cast<char *>(end), thread_memory_.data() + thread_memory_.size());
-    kzm_desc_start();
-    kzm_thread_start(config.priority);
-    VfsTest::SetUp();
+    VfsThreadedTest::SetUp();
     // More descriptors than the base fixture: every open file holds one
     // host file, and an update of a list holds two more.
     kzm_fs_shutdown();
@@ -116,9 +110,7 @@ class MirrorfsTest : public VfsTest {
     EXPECT_EQ(kzm_fs_umount("/"), 0);
     EXPECT_EQ(kzm_fs_delfs("mirrorfs"), 0);
     EXPECT_EQ(kzm_fs_delfs("faultfs"), 0);
-    VfsTest::TearDown();
-    kzm_desc_shutdown();
-    kzm_thread_shutdown();
+    VfsThreadedTest::TearDown();
     fs::remove_all(root_);
   }
 
@@ -213,7 +205,6 @@ class MirrorfsTest : public VfsTest {
     return log_.count("W:mirrorfs: " + message) > 0;
   }
 
-  std::vector<char> thread_memory_ = std::vector<char>(4u << 20);
   std::vector<uint64_t> big_fs_memory_ = std::vector<uint64_t>(1u << 17);
   std::string root_;
 };

@@ -92,16 +92,10 @@ struct SavedCopy {
   fs::file_time_type mtime;
 };
 
-class VfsNvramTest : public VfsTest {
+class VfsNvramTest : public VfsThreadedTest {
  protected:
   void SetUp() override {
-    kzm_thread_config config;
-    kzm_thread_config_default(&config);
-    void *end = kzm_thread_boot(thread_memory_.data(), thread_memory_.size(), &config);
-    ASSERT_LE(static_cast<char *>(end), thread_memory_.data() + thread_memory_.size());
-    kzm_desc_start();
-    kzm_thread_start(config.priority);
-    VfsTest::SetUp();
+    VfsThreadedTest::SetUp();
     char pattern[] = "/tmp/vfs-nvram-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
@@ -116,9 +110,7 @@ class VfsNvramTest : public VfsTest {
     }
     EXPECT_EQ(kzm_fs_delfs("nvram"), 0);
     EXPECT_EQ(kzm_fs_delfs("fs"), 0);
-    VfsTest::TearDown();
-    kzm_desc_shutdown();
-    kzm_thread_shutdown();
+    VfsThreadedTest::TearDown();
     fs::remove_all(root_);
   }
 
@@ -195,7 +187,6 @@ class VfsNvramTest : public VfsTest {
     return store_ + "/" + std::to_string(mirror) + "/" + name;
   }
 
-  std::vector<char> thread_memory_ = std::vector<char>(4u << 20);
   std::string root_, store_;
   bool mounted_ = false;
 };

@@ -61,16 +61,10 @@ const kzm_filesys *breakable_cryptfs() {
   return &record;
 }
 
-class VfsNvram2Test : public VfsTest {
+class VfsNvram2Test : public VfsThreadedTest {
  protected:
   void SetUp() override {
-    kzm_thread_config config;
-    kzm_thread_config_default(&config);
-    void *end = kzm_thread_boot(thread_memory_.data(), thread_memory_.size(), &config);
-    ASSERT_LE(static_cast<char *>(end), thread_memory_.data() + thread_memory_.size());
-    kzm_desc_start();
-    kzm_thread_start(config.priority);
-    VfsTest::SetUp();
+    VfsThreadedTest::SetUp();
     // Five drivers, six stacked mounts, and every open file of the top
     // layer holds descriptors on each layer below.
     kzm_fs_shutdown();
@@ -100,9 +94,7 @@ class VfsNvram2Test : public VfsTest {
     EXPECT_EQ(kzm_fs_umount("/"), 0);
     for (const char *name : {"nvram2", "nvram", "cryptfs", "mirrorfs", "fs"})
       EXPECT_EQ(kzm_fs_delfs(name), 0) << name;
-    VfsTest::TearDown();
-    kzm_desc_shutdown();
-    kzm_thread_shutdown();
+    VfsThreadedTest::TearDown();
     fs::remove_all(root_);
   }
 
@@ -187,7 +179,6 @@ class VfsNvram2Test : public VfsTest {
     return false;
   }
 
-  std::vector<char> thread_memory_ = std::vector<char>(4u << 20);
   std::vector<uint64_t> big_fs_memory_ = std::vector<uint64_t>(1u << 18);
   std::string root_;
 };
