@@ -37,7 +37,10 @@ confirmed=1
 start=$SECONDS
 done_rounds=0
 while [ "$done_rounds" -lt "$rounds" ] && [ $((SECONDS - start)) -lt "$budget_seconds" ]; do
-  "$helper" "$config" cycle >out 2>err &
+  # Emptied here, not only by the child's redirection: the child opens it
+  # later, and the wait below must not find the last round's lines.
+  : >out
+  "$helper" "$config" cycle >>out 2>err &
   child=$!
   # Wait for the boot, then let it write for a random while.
   while ! grep -q '^wrote ' out 2>/dev/null; do
