@@ -13,26 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "kzm-desc.h"
-#include "kzm-heap.h"
 #include "kzm-http.h"
-#include "kzm-log.h"
 #include "kzm-net.h"
-#include "kzm-thread.h"
+#include "net-boot.h"
 
 namespace {
 
 const char kReply[] = "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\nhello, world!";
 
-std::vector<char> g_memory;
-alignas(16) char g_net_memory[16384];
 uint16_t g_port;
-
-void quiet_writer(const void *, uint32_t, void *) {}
-
-char *align16(char *p) {
-  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
-}
 
 // Answers every request head with the same short reply.
 void serve_connection(int fd) {
@@ -75,22 +64,8 @@ void start_server() {
 }
 
 void boot_platform() {
-  log_boot_early(quiet_writer, nullptr, LOG_LEVEL_WARNING);
-  static char heap[0x40000];
-  static const kzm_heap_config heap_config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-  kzm_heap_boot(&heap_config, heap, sizeof heap);
-  g_memory.assign(4u << 20, 0);
-  char *end = g_memory.data() + g_memory.size();
-  char *cursor = align16(static_cast<char *>(kzm_desc_boot(align16(g_memory.data()), 256)));
-  kzm_thread_config config;
-  kzm_thread_config_default(&config);
-  kzm_thread_boot(cursor, (size_t)(end - cursor), &config);
-  kzm_desc_start();
-  kzm_thread_start(config.priority);
   kzm_net_config net{};
-  net.nr_socket = 32;
-  kzm_net_boot_private(g_net_memory, &net);
-  kzm_net_boot(nullptr);
+  bench_boot_network<0x40000>(net);
 }
 
 std::string url() { return "http://127.0.0.1:" + std::to_string(g_port) + "/bench"; }

@@ -11,11 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "kzm-desc.h"
-#include "kzm-heap.h"
-#include "kzm-log.h"
 #include "kzm-net.h"
-#include "kzm-thread.h"
+#include "net-boot.h"
 
 namespace {
 
@@ -25,15 +22,7 @@ constexpr uint64_t kTimeoutMs = 20000;
 
 enum DataKind { kText = 0, kRandom = 1 };
 
-std::vector<char> g_memory;
-alignas(16) char g_net_memory[16384];
 std::vector<uint8_t> g_payload[2];
-
-void quiet_writer(const void *, uint32_t, void *) {}
-
-char *align16(char *p) {
-  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
-}
 
 // Words drawn from a small vocabulary with spaces and line breaks.
 std::vector<uint8_t> text_payload() {
@@ -61,23 +50,9 @@ std::vector<uint8_t> random_payload() {
 }
 
 void boot_platform() {
-  log_boot_early(quiet_writer, nullptr, LOG_LEVEL_WARNING);
-  static char heap[0x100000];
-  static const kzm_heap_config heap_config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-  kzm_heap_boot(&heap_config, heap, sizeof heap);
-  g_memory.assign(4u << 20, 0);
-  char *end = g_memory.data() + g_memory.size();
-  char *cursor = align16(static_cast<char *>(kzm_desc_boot(align16(g_memory.data()), 256)));
-  kzm_thread_config config;
-  kzm_thread_config_default(&config);
-  kzm_thread_boot(cursor, (size_t)(end - cursor), &config);
-  kzm_desc_start();
-  kzm_thread_start(config.priority);
   kzm_net_config net{};
-  net.nr_socket = 32;
   net.lz77sock = 1;
-  kzm_net_boot_private(g_net_memory, &net);
-  kzm_net_boot(nullptr);
+  bench_boot_network<0x100000>(net);
 }
 
 // Client of `client_protocol` connected to an accepted `server_protocol`

@@ -6,8 +6,10 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <vector>
 
 #include "cstream-fixture.h"
+#include "kzm-mdigest.h"
 #include "kzm-net.h"
 #include "private/net.h"
 #include "thread-fixture.h"
@@ -22,6 +24,29 @@ constexpr int32_t kNetRefused = KZM_ERROR(KZM_EMOD_NET, KZM_SC_CONNREFUSED);
 constexpr int32_t kNetInProgress = KZM_ERROR(KZM_EMOD_NET, KZM_SC_INPROGRESS);
 
 inline uint32_t loopback() { return htonl(INADDR_LOOPBACK); }
+
+inline std::vector<uint8_t> Md5(const std::vector<uint8_t> &data) {
+  std::vector<uint8_t> digest(16);
+  mdigest_calc(MDIGEST_MD5, data.data(), (uint32_t)data.size(), digest.data(), 16);
+  return digest;
+}
+
+inline void SetTimeout(int32_t fd, uint32_t option, uint64_t ms) {
+  ASSERT_EQ(kzm_net_setsockopt(fd, option, &ms, sizeof ms), 0);
+}
+
+// Reads until n bytes arrived or the peer ended.
+inline std::vector<uint8_t> ReadAll(int32_t fd, size_t n) {
+  std::vector<uint8_t> data(n);
+  size_t got = 0;
+  while (got < n) {
+    int32_t r = kzm_net_recv(fd, data.data() + got, (uint32_t)(n - got));
+    if (r <= 0) break;
+    got += (size_t)r;
+  }
+  data.resize(got);
+  return data;
+}
 
 class NetTest : public ThreadBootTest {
  protected:

@@ -27,35 +27,12 @@ std::vector<uint8_t> Compress(const std::string &text) {
   return out;
 }
 
-std::vector<uint8_t> Md5(const std::vector<uint8_t> &data) {
-  std::vector<uint8_t> digest(16);
-  mdigest_calc(MDIGEST_MD5, data.data(), (uint32_t)data.size(), digest.data(), 16);
-  return digest;
-}
-
 // Compressible but not trivial: runs of words with random bytes between.
 std::vector<uint8_t> Payload(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
   std::vector<uint8_t> data(size);
   for (size_t i = 0; i < size; ++i)
     data[i] = (random() % 4 == 0) ? (uint8_t)random() : (uint8_t)("network "[i % 8]);
-  return data;
-}
-
-void SetTimeout(int32_t fd, uint32_t option, uint64_t ms) {
-  ASSERT_EQ(kzm_net_setsockopt(fd, option, &ms, sizeof ms), 0);
-}
-
-// Reads until n bytes arrived or the peer ended.
-std::vector<uint8_t> ReadAll(int32_t fd, size_t n) {
-  std::vector<uint8_t> data(n);
-  size_t got = 0;
-  while (got < n) {
-    int32_t r = kzm_net_recv(fd, data.data() + got, (uint32_t)(n - got));
-    if (r <= 0) break;
-    got += (size_t)r;
-  }
-  data.resize(got);
   return data;
 }
 

@@ -18,28 +18,6 @@ std::vector<uint8_t> Header(uint32_t length, uint16_t seq, uint8_t conn, uint8_t
           conn,                    kind};
 }
 
-std::vector<uint8_t> Md5(const std::vector<uint8_t> &data) {
-  std::vector<uint8_t> digest(16);
-  mdigest_calc(MDIGEST_MD5, data.data(), (uint32_t)data.size(), digest.data(), 16);
-  return digest;
-}
-
-void SetTimeout(int32_t fd, uint32_t option, uint64_t ms) {
-  ASSERT_EQ(kzm_net_setsockopt(fd, option, &ms, sizeof ms), 0);
-}
-
-std::vector<uint8_t> ReadAll(int32_t fd, size_t n) {
-  std::vector<uint8_t> data(n);
-  size_t got = 0;
-  while (got < n) {
-    int32_t r = kzm_net_recv(fd, data.data() + got, (uint32_t)(n - got));
-    if (r <= 0) break;
-    got += (size_t)r;
-  }
-  data.resize(got);
-  return data;
-}
-
 void SendAll(int32_t fd, const std::vector<uint8_t> &bytes) {
   ASSERT_EQ(kzm_net_send(fd, bytes.data(), (uint32_t)bytes.size()), (int32_t)bytes.size());
 }

@@ -150,7 +150,9 @@ class NetTlsTest : public NetTest {
     EXPECT_GT(fd, 0);
     uint64_t timeout = 10000;
     kzm_net_setsockopt(fd, KZM_NET_SO_RCVTIMEO, &timeout, 8);
-    if (hostname) EXPECT_EQ(kzm_net_ssl_set_hostname(fd, hostname), 0);
+    if (hostname) {
+      EXPECT_EQ(kzm_net_ssl_set_hostname(fd, hostname), 0);
+    }
     int32_t r = kzm_net_connect(fd, loopback(), server.port());
     if (r < 0) {
       kzm_net_close(fd);
