@@ -37,3 +37,20 @@ function(kzm_add_export_test name)
     COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DEXPORTS=${exports}
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
 endfunction()
+
+# Threaded code also runs under ThreadSanitizer, in a build of its own
+# (KZM_TSAN). Only what is registered here is built and run there:
+# `cmake --build <dir> --target tsan-tests` then `ctest -L tsan`.
+#   kzm_add_tsan_test(NAME test-name TARGET test-program [ARGS arg...])
+if(NOT TARGET tsan-tests)
+  add_custom_target(tsan-tests)
+endif()
+function(kzm_add_tsan_test)
+  cmake_parse_arguments(ARG "" "NAME;TARGET" "ARGS" ${ARGN})
+  if(NOT KZM_TSAN)
+    return()
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND $<TARGET_FILE:${ARG_TARGET}> ${ARG_ARGS})
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS tsan TIMEOUT 900)
+  add_dependencies(tsan-tests ${ARG_TARGET})
+endfunction()
