@@ -5,7 +5,7 @@
 #include <new>
 
 #include "MirtINTR.h"
-#include "device/device.h"
+#include "api/instance.h"
 
 using mirt::CMirtINTR;
 using mirt::DeviceDataStore;
@@ -16,6 +16,12 @@ std::atomic<CMirtINTR *> g_device{nullptr};
 std::mutex g_lifecycle;
 
 CMirtINTR *Device() { return g_device.load(); }
+
+}  // namespace
+
+mirt::CMirtINTR *mirt::Instance() { return Device(); }
+
+namespace {
 
 // Set-up that resizes the store's arrays only before the threads read them.
 CMirtINTR *DeviceForSetUp() {

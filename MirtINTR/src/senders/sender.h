@@ -51,6 +51,10 @@ class CSendDataTp {
   virtual void FlushSendQueue(int tick);
   void TickInFlight(int tick);
 
+  size_t Queued() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sendQueue_.size();
+  }
   size_t InFlightCount() const { return inFlight_.size(); }
   size_t RetryCount() const { return retry_.size(); }
   const EntryList &Retry() const { return retry_; }
