@@ -134,11 +134,7 @@ int GetQRcodeLen(int position) {
 
 int GetQRcodeWidth(int position) {
   CMirtINTR *device = Device();
-  if (!device) return 0;
-  size_t count = device->store.QrModules(position).size();
-  int width = 0;
-  while ((size_t)(width + 1) * (size_t)(width + 1) <= count) ++width;
-  return width;
+  return device ? device->store.QrWidth(position) : 0;
 }
 
 void GetQRcodeURL(int position, unsigned char *destination) {

@@ -143,6 +143,13 @@ std::vector<uint8_t> DeviceDataStore::QrModules(int index) const {
   return Bytes(qrModules_[(size_t)index]);
 }
 
+int DeviceDataStore::QrWidth(int index) const {
+  size_t count = QrModules(index).size();
+  int width = 0;
+  while ((size_t)(width + 1) * (size_t)(width + 1) <= count) ++width;
+  return width;
+}
+
 std::vector<uint8_t> DeviceDataStore::Bytes(const ByteRecord &record) {
   return std::vector<uint8_t>(record.buffer.begin(), record.buffer.begin() + record.length);
 }

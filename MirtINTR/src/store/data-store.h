@@ -102,6 +102,8 @@ class DeviceDataStore {
   void SetQrModules(int index, std::vector<uint8_t> modules);
   std::vector<uint8_t> QrText(int index) const;
   std::vector<uint8_t> QrModules(int index) const;
+  // The symbol's width: the integer square root of the module count.
+  int QrWidth(int index) const;
 
  private:
   static std::vector<uint8_t> Bytes(const ByteRecord &record);
