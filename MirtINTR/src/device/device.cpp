@@ -10,6 +10,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kHelloWait{300};
+constexpr int kParamsWait = 1000;
 
 }  // namespace
 
@@ -105,7 +106,10 @@ bool CMirtINTR::TryPort(int number) {
 
 void CMirtINTR::OnLinkFound() {
   machParams.QueueParams();
-  std::this_thread::sleep_for(milliseconds(20));
+  // The board hears the machine parameters first: wait until the pump has
+  // taken them rather than for a fixed pause it may not get on a busy host.
+  for (int waited = 0; machParams.Queued() > 0 && waited < kParamsWait; waited += 5)
+    std::this_thread::sleep_for(milliseconds(5));
   zlb.Enable();
   fault.QueueFault();
   requestCode.QueueRequests();

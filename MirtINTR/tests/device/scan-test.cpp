@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "MirtINTR.h"
+#include "board-sim-client.h"
+
+namespace mirt_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const Bytes kHello = {0x53, 0x00, 0x00, 0x69, 0x00, 0x69, 0x59};
+
+std::vector<SimEvent> On(const std::vector<SimEvent> &events, int port, const std::string &what) {
+  std::vector<SimEvent> found;
+  for (const SimEvent &event : events)
+    if (event.port == port && event.what == what) found.push_back(event);
+  return found;
+}
+
+TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
+  BoardSim sim(
+      "ports 3\nboard 3\nanswer 105 01\ntime 1700000000000\n"
+      "qr 1 https://example.test/1\nqr 2 https://example.test/2\nat 4500 silence\n");
+  ASSERT_TRUE(CreateInstance());
+  InitPlayerCount(2);
+  StartDevice();
+  InitPlayerCount(5);  // too late: the threads read the tables now
+  EXPECT_TRUE(IsPlayerForbidState(4));
+
+  ASSERT_TRUE(WaitFor([] { return IsInComm(); }));
+  EXPECT_FALSE(IsConnectServer()) << "the board answers without its server";
+  ASSERT_TRUE(WaitFor([] { return GetQRcodeLen(1) > 0 && GetGMT() >= 1700000000; }));
+  EXPECT_EQ(GetQRcodeLen(0), 22);
+  EXPECT_GE(GetQRcodeWidth(1), 21);
+  EXPECT_EQ(SendTransp((unsigned char *)"x", 1) >= 1700000000000, true);
+  ASSERT_TRUE(WaitFor([] { return !IsInComm(); })) << "the board fell silent";
+  EXPECT_FALSE(IsConnectServer());
+  ReleaseInstance();
+
+  std::vector<SimEvent> events = sim.Stop();
+  std::vector<SimEvent> board = On(events, 3, "frame");
+  ASSERT_FALSE(board.empty());
+  long found = board.front().ms;
+  for (int port : {1, 2}) {
+    std::vector<SimEvent> frames = On(events, port, "frame"), closes = On(events, port, "close");
+    int before = 0;
+    for (const SimEvent &frame : frames) {
+      EXPECT_EQ(frame.frame, kHello);
+      before += frame.ms <= found;
+    }
+    EXPECT_EQ(before, 1) << "port " << port;
+    ASSERT_FALSE(closes.empty()) << "port " << port;
+    EXPECT_GE(closes.front().ms, frames.front().ms + 300) << "port " << port;
+  }
+  // After the hello: the machine parameters, the fault code, a QR request
+  // per position and the time request, in that order.
+  std::vector<int> ids;
+  std::vector<uint8_t> positions;
+  for (const SimEvent &event : board)
+    if (event.frame[3] != 105 && ids.size() < 5) {
+      ids.push_back(event.frame[3]);
+      positions.push_back(event.frame[2]);
+    }
+  EXPECT_EQ(ids, (std::vector<int>{113, 103, 112, 112, 255}));
+  EXPECT_EQ(positions[2] + positions[3], 3);
+  ASSERT_GE(board.size(), 6u);
+  std::string request(board[5].frame.begin() + 6, board[5].frame.end() - 3);
+  EXPECT_NE(request.find("\"GetSeq\""), std::string::npos) << request;
+}
+
+TEST(Scan, ReleaseWhileScanningEndsCleanly) {
+  BoardSim sim("ports 2\nboard 2\nignore 105\n");
+  ASSERT_TRUE(CreateInstance());
+  StartDevice();
+  StartDevice();
+  ASSERT_TRUE(WaitFor([&] { return On(sim.Events(), 2, "frame").size() >= 1; }));
+  ReleaseInstance();
+  EXPECT_FALSE(IsInComm());
+  std::vector<SimEvent> events = sim.Stop();
+  // Both ports were tried and given up, and nothing is left open.
+  for (int port : {1, 2}) {
+    EXPECT_FALSE(On(events, port, "frame").empty()) << port;
+    EXPECT_EQ(On(events, port, "open").size(), On(events, port, "close").size()) << port;
+  }
+}
+
+std::atomic<int> g_logged{0}, g_coins{0};
+void CountLog(const char *, int) { g_logged++; }
+void CountCoins(int, int count) { g_coins += count; }
+
+// Create, start and release again and again against a busy board: the
+// threads must come and go without leaks, races or hangs.
+TEST(Scan, RepeatedLifecyclesAgainstABusyBoard) {
+  BoardSim sim(
+      "ports 1\nboard 1\nanswer 105 00\ntime 5000\ntransp answer\nqr 1 QR\n"
+      "at 100 frame 40 1 6 0105\nat 150 envelope {\"seq\":9,\"code\":\"Game\",\"message\":\"01\"}\n"
+      "at 200 raw 0053FF53\nat 250 split 534001060202034E59\n");
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(CreateInstance());
+    RcfDebugLog(CountLog);
+    RcfAddCoin(CountCoins);
+    StartDevice();
+    if (round % 2) {
+      ASSERT_TRUE(WaitFor([] { return IsInComm() && IsConnectServer(); }));
+      SendCoinSignal(0, 3, 1);
+      SendTransp((unsigned char *)"ab", 2);
+      RefreshPlayerScore(0, round);
+    }
+    ReleaseInstance();
+  }
+  EXPECT_GT(g_logged.load(), 0);
+}
+
+}  // namespace
+}  // namespace mirt_test
