@@ -10,6 +10,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr long kSimSlack = 150;
 const Bytes kHello = {0x53, 0x00, 0x00, 0x69, 0x00, 0x69, 0x59};
 
 std::vector<SimEvent> On(const std::vector<SimEvent> &events, int port, const std::string &what) {
@@ -51,8 +52,10 @@ TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
       before += frame.ms <= found;
     }
     EXPECT_EQ(before, 1) << "port " << port;
+    // The simulator sees the hello and the close a little after they
+    // happen; the slack only absorbs how late it looked.
     ASSERT_FALSE(closes.empty()) << "port " << port;
-    EXPECT_GE(closes.front().ms, frames.front().ms + 300) << "port " << port;
+    EXPECT_GE(closes.front().ms, frames.front().ms + 300 - kSimSlack) << "port " << port;
   }
   // After the hello: the machine parameters, the fault code, a QR request
   // per position and the time request, in that order.

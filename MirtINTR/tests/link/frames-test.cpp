@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "device-fixture.h"
 #include "link/frame-receiver.h"
@@ -140,13 +141,21 @@ TEST_F(DispatchTest, IdsWithoutHandlerOrSenderAreIgnored) {
   EXPECT_EQ(Written().size(), 1u);
 }
 
+// Received frames are logged on the test's thread; the reply's "WD:" text
+// comes from the writer thread.
+std::mutex g_logLock;
 std::vector<std::string> g_logged;
-void Log(const char *text, int length) { g_logged.emplace_back(text, length); }
+void Log(const char *text, int length) {
+  std::lock_guard<std::mutex> hold(g_logLock);
+  if (std::string_view(text, 3) == "AD:") g_logged.emplace_back(text, length);
+}
 
 TEST_F(DispatchTest, ReceivedFramesAreLoggedAsHexWithTheirLength) {
   device->store.callbacks.debugLog.store(Log);
   g_logged.clear();
   FromBoard(Concat({kHello, kQuery2}));
+  Written();
+  std::lock_guard<std::mutex> hold(g_logLock);
   ASSERT_EQ(g_logged.size(), 2u);
   EXPECT_EQ(g_logged[0], mirt::HexDump("AD:", kHello.data(), 7));
   EXPECT_EQ(g_logged[1].size(), 3 * kQuery2.size() + 4);
