@@ -89,6 +89,63 @@ TEST(Scan, ReleaseWhileScanningEndsCleanly) {
   }
 }
 
+std::atomic<int> g_boardCoins{0}, g_received{0}, g_succeeded{0};
+std::atomic<int64_t> g_succeededSeq{-1};
+void OnBoardCoins(int index, int count) { g_boardCoins += index == 0 ? count : 1000; }
+void OnReceived(unsigned char *data, int length) { g_received += length == 2 && data[0] == 0xC0 && data[1] == 0xDE; }
+void OnSucceeded(int64_t seq, unsigned char *, int length) {
+  g_succeededSeq = seq;
+  g_succeeded += length == 0;
+}
+
+// The whole way through real ports: the board's coins reach the game once,
+// a server message arrives and is confirmed, the game's coins and message
+// reach the board and its answers come back.
+TEST(Scan, TrafficBothWaysThroughThePort) {
+  BoardSim sim(
+      "ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp answer\n"
+      "at 2500 frame 40 1 6 0703\nat 2600 split 534001060207035359\n"
+      "at 2700 envelope {\"seq\":5,\"code\":\"Game\",\"message\":\"c0de\"}\n");
+  ASSERT_TRUE(CreateInstance());
+  RcfAddCoin(OnBoardCoins);
+  RcfRecvTransp(OnReceived);
+  RcfTranspSucceed(OnSucceeded);
+  RefreshPlayerCoin(0, 10);
+  StartDevice();
+  ASSERT_TRUE(WaitFor([] { return IsConnectServer() && GetGMT() >= 1; }));
+  SendCoinSignal(0, 4, 2);
+  int64_t seq = SendTransp((unsigned char *)"\x01\x02", 2);
+  EXPECT_GE(seq, 1000);
+  ASSERT_TRUE(WaitFor([] { return g_boardCoins >= 3 && g_received >= 1 && g_succeeded >= 1; }));
+  EXPECT_EQ(g_succeededSeq.load(), seq);
+  ASSERT_TRUE(WaitFor([&] {
+    for (const SimEvent &event : sim.Events())
+      if (event.frame.size() > 3 && event.frame[3] == 104) return true;
+    return false;
+  }));
+  ReleaseInstance();
+  EXPECT_EQ(g_boardCoins.load(), 3) << "the repeated sequence number counts once";
+  EXPECT_EQ(g_received.load(), 1);
+
+  std::vector<SimEvent> events = sim.Stop();
+  std::vector<Bytes> coinReplies, coinMessages;
+  bool confirmed = false;
+  for (const SimEvent &event : On(events, 1, "frame")) {
+    const Bytes &frame = event.frame;
+    if (frame[3] == 6) coinReplies.push_back(Bytes(frame.begin() + 5, frame.end() - 2));
+    if (frame[3] == 104) coinMessages.push_back(frame);
+    std::string text(frame.begin(), frame.end());
+    confirmed |= frame[3] == 255 && text.find("\"retCode\" : 0") != std::string::npos &&
+                 text.find("\"seq\" : 5.0") != std::string::npos;
+  }
+  EXPECT_EQ(coinReplies, (std::vector<Bytes>{{7, 13}, {7, 10}}));
+  ASSERT_EQ(coinMessages.size(), 1u);
+  EXPECT_EQ(coinMessages[0][5 + 21], 4);
+  EXPECT_EQ(coinMessages[0][5 + 22], 10);
+  EXPECT_EQ(coinMessages[0][5 + 23], 2);
+  EXPECT_TRUE(confirmed);
+}
+
 std::atomic<int> g_logged{0}, g_coins{0};
 void CountLog(const char *, int) { g_logged++; }
 void CountCoins(int, int count) { g_coins += count; }
@@ -99,7 +156,7 @@ TEST(Scan, RepeatedLifecyclesAgainstABusyBoard) {
   BoardSim sim(
       "ports 1\nboard 1\nanswer 105 00\ntime 5000\ntransp answer\nqr 1 QR\n"
       "at 100 frame 40 1 6 0105\nat 150 envelope {\"seq\":9,\"code\":\"Game\",\"message\":\"01\"}\n"
-      "at 200 raw 0053FF53\nat 250 split 534001060202034E59\n");
+      "at 200 raw 0053FF53\nat 250 split 534001060202035459\n");
   for (int round = 0; round < 4; ++round) {
     ASSERT_TRUE(CreateInstance());
     RcfDebugLog(CountLog);
