@@ -2,10 +2,14 @@
 // every frame it finds goes to the board's request handlers or to the
 // answer paths of the messages in flight (QR texts, transparent envelopes,
 // coins and the link message included). The first byte sets the player
-// count and how the input is cut into reads; messages of every kind are
-// queued first so that answers find something to answer.
+// count, how the input is cut into reads and whether the input is taken as
+// it is or as a list of frames (flags, position, id, length, payload) that
+// get their checksum and end byte, so that the handlers are reached at once;
+// messages of every kind are queued first so that answers find something
+// to answer.
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +91,20 @@ void QueueEveryKind(mirt::CMirtINTR &device) {
   device.printTicket.FlushSendQueue(5000);
 }
 
+// Frames made valid out of (flags, position, id, length, payload) records.
+std::vector<uint8_t> Mend(const uint8_t *data, size_t size) {
+  std::vector<uint8_t> stream;
+  size_t at = 0;
+  while (size - at >= 4) {
+    const uint8_t *head = data + at;
+    size_t length = std::min<size_t>(head[3], size - at - 4);
+    std::vector<uint8_t> frame = mirt::BuildFrame(head[0], head[1], head[2], head + 4, (int)length);
+    stream.insert(stream.end(), frame.begin(), frame.end());
+    at += 4 + length;
+  }
+  return stream;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -100,7 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   check(registered);
   device.store.SetPlayerCount(1 + (control & 3));
   QueueEveryKind(device);
-  size_t piece = 1 + (control >> 2) * 37;
+  std::vector<uint8_t> mended;
+  if (control & 0x80) {
+    mended = Mend(data, size);
+    data = mended.data();
+    size = mended.size();
+  }
+  size_t piece = 1 + ((control >> 2) & 31) * 37;
   for (size_t at = 0; at < size; at += piece) {
     // Exactly the bytes of this read, so the sanitizer sees reads past them.
     std::vector<uint8_t> read(data + at, data + std::min(size, at + piece));
