@@ -122,10 +122,11 @@ TEST(SerialPorts, NumbersOutsideTheRangeAreRefusedWithoutADevice) {
     EXPECT_EQ(serial_port_open(number, &port), -EINVAL) << number;
     EXPECT_EQ(port, nullptr);
   }
-  char path[64];
-  EXPECT_EQ(serial_port_path(2, path, sizeof path), -ENOENT);
-  EXPECT_EQ(serial_port_path(1, path, sizeof path), 0);
-  EXPECT_STREQ(path, "/nonexistent/port");
+  mirt::DeviceDataStore store;
+  mirt::SerialLink link(store);
+  EXPECT_FALSE(link.Open(0));
+  EXPECT_FALSE(link.Open(1025));
+  EXPECT_FALSE(link.IsOpen());
 }
 
 class DispatchTest : public DeviceTest {};
