@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
