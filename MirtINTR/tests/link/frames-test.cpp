@@ -142,16 +142,17 @@ TEST_F(DispatchTest, IdsWithoutHandlerOrSenderAreIgnored) {
   EXPECT_EQ(Written().size(), 1u);
 }
 
-// Received frames are logged on the test's thread; the reply's "WD:" text
-// comes from the writer thread.
+// Received frames are logged on the test's thread, written ones on the
+// writer thread.
 std::mutex g_logLock;
-std::vector<std::string> g_logged;
+std::vector<std::string> g_logged, g_written;
 void Log(const char *text, int length) {
   std::lock_guard<std::mutex> hold(g_logLock);
-  if (std::string_view(text, 3) == "AD:") g_logged.emplace_back(text, length);
+  (std::string_view(text, 3) == "AD:" ? g_logged : g_written).emplace_back(text, length);
 }
 
 TEST_F(DispatchTest, ReceivedFramesAreLoggedAsHexWithTheirLength) {
+  device->store.SetPlayerCount(2);
   device->store.callbacks.debugLog.store(Log);
   g_logged.clear();
   FromBoard(Concat({kHello, kQuery2}));
@@ -160,6 +161,10 @@ TEST_F(DispatchTest, ReceivedFramesAreLoggedAsHexWithTheirLength) {
   ASSERT_EQ(g_logged.size(), 2u);
   EXPECT_EQ(g_logged[0], mirt::HexDump("AD:", kHello.data(), 7));
   EXPECT_EQ(g_logged[1].size(), 3 * kQuery2.size() + 4);
+  // The reply to the query: two positions' states, 9 bytes.
+  ASSERT_EQ(g_written.size(), 1u);
+  EXPECT_EQ(g_written[0].size(), 3 * 9u + 4);
+  EXPECT_EQ(g_written[0].substr(0, 18), "WD:53 80 01 02 02 ");
 }
 
 }  // namespace
