@@ -23,7 +23,7 @@ std::vector<SimEvent> On(const std::vector<SimEvent> &events, int port, const st
 TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
   BoardSim sim(
       "ports 3\nboard 3\nanswer 105 01\ntime 1700000000000\n"
-      "qr 1 https://example.test/1\nqr 2 https://example.test/2\nat 4500 silence\n");
+      "qr 1 https://example.test/1\nqr 2 https://example.test/2\nat 8000 silence\n");
   ASSERT_TRUE(CreateInstance());
   InitPlayerCount(2);
   StartDevice();
