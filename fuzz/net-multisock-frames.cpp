@@ -9,8 +9,8 @@
 #include "kzm-desc.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
-#include "private/net-layered.h"
-#include "private/net.h"
+#include "net/net-layered.h"
+#include "net/net.h"
 
 namespace {
 
