@@ -176,10 +176,15 @@ void fix_for_product(const char *path, T &value) {
 
 uintptr_t round16(uintptr_t address) { return (address + 15) & ~(uintptr_t)15; }
 
-// The next table starts at the 16-byte boundary after the previous one.
+[[noreturn]] void overrun() { log_fatal(kBoot, "heap_kzm area overrun detected."); }
+
+// Every step is handed the room left and refuses (null) before writing
+// when its tables don't fit; the next table starts at the 16-byte boundary
+// after the previous one.
 uintptr_t carve(void *next, uintptr_t end) {
+  if (!next) overrun();
   uintptr_t cursor = round16((uintptr_t)next);
-  if (cursor > end) log_fatal(kBoot, "heap_kzm area overrun detected.");
+  if (cursor > end) overrun();
   return cursor;
 }
 
@@ -189,8 +194,7 @@ uintptr_t boot_modules(kzm_boot_config *s, uintptr_t cursor, uintptr_t end) {
 
   log_info(kBoot, "boot desc");
   // The table is built in place: refuse before writing past the block.
-  if (cursor > end || kzm_desc_memsize(s->nr_desc) > end - cursor)
-    log_fatal(kBoot, "heap_kzm area overrun detected.");
+  if (cursor > end || kzm_desc_memsize(s->nr_desc) > end - cursor) overrun();
   cursor = carve(kzm_desc_boot((void *)cursor, s->nr_desc), end);
 
   log_info(kBoot, "boot time");
@@ -214,9 +218,9 @@ uintptr_t boot_modules(kzm_boot_config *s, uintptr_t cursor, uintptr_t end) {
                 s->time.debug_local_offset);
 
   log_info(kBoot, "boot fs");
-  cursor = carve(kzm_fs_boot((void *)cursor, &s->fs), end);
+  cursor = carve(kzm_fs_boot((void *)cursor, end - cursor, &s->fs), end);
   log_info(kBoot, "boot net_private");
-  cursor = carve(kzm_net_boot_private((void *)cursor, &s->net), end);
+  cursor = carve(kzm_net_boot_private((void *)cursor, end - cursor, &s->net), end);
   return cursor;
 }
 

@@ -196,6 +196,8 @@ kzm_net_iovec *consume_vector(kzm_net_iovec *iov, int32_t count, uint32_t done) 
 
 extern "C" {
 
+size_t socket_memsize(uint32_t nr_socket) { return nr_socket ? pool_memsize(nr_socket) : 0; }
+
 void *boot_socket(void *memory, uint32_t nr_socket) {
   std::memset(&g_layer, 0, sizeof g_layer);
   g_layer.mutex = kzm_mutex_create();

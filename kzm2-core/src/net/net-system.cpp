@@ -181,8 +181,15 @@ int32_t net_sys_boot(const kzm_net_sys_ops *ops, property document) {
   return 0;
 }
 
-void *kzm_net_boot_private(void *memory, const kzm_net_config *config) {
+void *kzm_net_boot_private(void *memory, size_t size, const kzm_net_config *config) {
   if (!memory || !config) return nullptr;
+  size_t pad = (size_t)(-(uintptr_t)memory & 15);
+  size_t slots = (sizeof(kzm_net_protocol_slot) * NET_PROTOCOL_SLOTS + 15) & ~(size_t)15;
+  size_t needed = pad + slots + socket_memsize(config->nr_socket);
+  if (needed > size) {
+    log_warning(kModule, "boot: the tables need %zu bytes, %zu left", needed, size);
+    return nullptr;
+  }
   g_net.config = *config;
   g_net.sys.store(nullptr, std::memory_order_relaxed);
   uintptr_t cursor = ((uintptr_t)memory + 15) & ~uintptr_t{15};

@@ -52,6 +52,8 @@ int32_t protocol_unregist(uint32_t id);
 int32_t net_sys_boot(const kzm_net_sys_ops *ops, property document);
 
 /* net-socket */
+/* Bytes the socket pool takes from a 16-aligned start. */
+size_t socket_memsize(uint32_t nr_socket);
 void *boot_socket(void *memory, uint32_t nr_socket);
 void shutdown_socket_layer(void);
 /* The socket record of a descriptor, or null (warns "%s: desc ..." on a wrong type). */

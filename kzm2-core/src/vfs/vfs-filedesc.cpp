@@ -307,6 +307,10 @@ int32_t create(uint32_t type, kzm_desc_destructor destructor, Open open) {
 
 extern "C" {
 
+size_t vfs_filedesc_memsize(uint32_t count) {
+  return vfs_pool_memsize(sizeof(vfs_filedesc), count);
+}
+
 uint8_t *vfs_filedesc_boot(uint8_t *memory, uint32_t count) {
   g_spin_count = kzm_sysdep_get_nr_cpu() > 1 ? 10 : 0;
   return vfs_pool_create(memory, sizeof(vfs_filedesc), count, &g_pool,

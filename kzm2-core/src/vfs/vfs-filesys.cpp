@@ -140,6 +140,10 @@ int32_t end_if_last(uint32_t desc, int32_t remaining) {
 
 extern "C" {
 
+size_t vfs_filesys_memsize(uint32_t count) {
+  return vfs_pool_memsize(sizeof(vfs_filesys), count);
+}
+
 uint8_t *vfs_filesys_boot(uint8_t *memory, uint32_t count) {
   return vfs_pool_create(memory, sizeof(vfs_filesys), count, &g_pool,
                          "cannot create file-system pool");

@@ -244,6 +244,10 @@ int32_t take_for_umount(vfs_mountpoint *m) {
 
 extern "C" {
 
+size_t vfs_mountpoint_memsize(uint32_t count) {
+  return vfs_pool_memsize(sizeof(vfs_mountpoint), count) + sizeof(*g_buckets) * kBucketDepths;
+}
+
 uint8_t *vfs_mountpoint_boot(uint8_t *memory, uint32_t count, uint32_t link_limit) {
   uint8_t *end = vfs_pool_create(memory, sizeof(vfs_mountpoint), count, &g_pool,
                                  "cannot create mount-point pool");

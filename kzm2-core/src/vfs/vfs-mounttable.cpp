@@ -268,6 +268,10 @@ int32_t open_document(const char *path, void *buffer, uint32_t size, uint32_t te
 
 extern "C" {
 
+size_t vfs_mounttable_memsize(uint32_t count) {
+  return vfs_pool_memsize(sizeof(table), count);
+}
+
 uint8_t *vfs_mounttable_boot(uint8_t *memory, uint32_t count) {
   return vfs_pool_create(memory, sizeof(table), count, &g_pool, "cannot create mount-table pool");
 }

@@ -3,6 +3,7 @@
 #ifndef KZM_PRIVATE_VFS_H
 #define KZM_PRIVATE_VFS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "kzm-error.h"
@@ -24,9 +25,12 @@ enum {
   VFS_DIRNAME_SIZE = 256
 };
 
-/* ---- lock (vfs-lock) ---- */
+/* ---- lock and boot (vfs-boot) ---- */
 void vfs_lock(void);
 void vfs_unlock(void);
+/* Bytes an element pool takes from a 16-aligned start up to the next
+ * 16-aligned byte after it. */
+size_t vfs_pool_memsize(uint32_t element_size, uint32_t count);
 /* Builds an element pool at memory (log_fatal with fatal_text when it
  * cannot) and returns the first 16-aligned byte after it. */
 uint8_t *vfs_pool_create(uint8_t *memory, uint32_t element_size, uint32_t count, uint32_t *pool,
@@ -86,6 +90,7 @@ typedef struct vfs_filesys {
   char name[VFS_NAME_SIZE];
 } vfs_filesys;
 
+size_t vfs_filesys_memsize(uint32_t count);
 uint8_t *vfs_filesys_boot(uint8_t *memory, uint32_t count);
 void vfs_filesys_shutdown(void);
 /* Checks the record and registers it; the descriptor id or an error. */
@@ -117,6 +122,7 @@ typedef struct vfs_mountpoint {
 
 typedef int32_t (*vfs_mountpoint_visitor)(const vfs_mountpoint *mountpoint, void *user);
 
+size_t vfs_mountpoint_memsize(uint32_t count);
 uint8_t *vfs_mountpoint_boot(uint8_t *memory, uint32_t count, uint32_t link_limit);
 void vfs_mountpoint_shutdown(void);
 int32_t vfs_mountpoint_mount(const char *mntpoint, const char *fsroot, const char *fstype,
@@ -162,6 +168,7 @@ typedef struct vfs_filedesc {
   char *names; /* directories: the entry-name buffer */
 } vfs_filedesc;
 
+size_t vfs_filedesc_memsize(uint32_t count);
 uint8_t *vfs_filedesc_boot(uint8_t *memory, uint32_t count);
 void vfs_filedesc_shutdown(void);
 /* The mount reference passes to the descriptor on success only. */
@@ -178,6 +185,7 @@ vfs_filedesc *vfs_filedesc_of(int32_t desc, uint32_t type, const char *op);
 void vfs_filedesc_usage(uint32_t usage[3]);
 
 /* ---- mount tables (vfs-mounttable) ---- */
+size_t vfs_mounttable_memsize(uint32_t count);
 uint8_t *vfs_mounttable_boot(uint8_t *memory, uint32_t count);
 void vfs_mounttable_shutdown(void);
 

@@ -76,12 +76,14 @@ class BootTest : public ::testing::Test {
     log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
   }
 
-  // Block of `size` bytes at a 16-byte boundary; the allocation behind it is
-  // always kBlockSize, so a module that overruns a small block stays inside.
-  char *Block() { return reinterpret_cast<char *>(memory_.get()); }
+  char *Block() { return memory_.get(); }
 
-  void Boot(uint32_t type, int32_t size = (int32_t)kBlockSize) {
-    kzm_boot_common(type, nullptr, Block(), size, nullptr, capture, nullptr);
+  // The block handed to the boot is exactly `size` bytes (at a 16-byte
+  // boundary), so a write past its end is caught.
+  void Boot(uint32_t type, int32_t size = (int32_t)kBlockSize, property_node config = nullptr) {
+    size_t bytes = size > 0 ? (size_t)size : 16;
+    memory_.reset(static_cast<char *>(::operator new[](bytes, std::align_val_t{16})));
+    kzm_boot_common(type, config, Block(), size, nullptr, capture, nullptr);
   }
 
   // Bytes the module tables take before the heap, read from the heap line.
@@ -97,10 +99,11 @@ class BootTest : public ::testing::Test {
   }
 
  private:
-  struct aligned_block {
-    alignas(16) char bytes[kBlockSize];
+  struct aligned_delete {
+    void operator()(char *p) const { ::operator delete[](p, std::align_val_t{16}); }
   };
-  std::unique_ptr<aligned_block> memory_ = std::make_unique<aligned_block>();
+  std::unique_ptr<char[], aligned_delete> memory_{
+      static_cast<char *>(::operator new[](kBlockSize, std::align_val_t{16}))};
 };
 
 TEST_F(BootTest, FatalArgumentsStopTheBootWithTheirLine) {
@@ -276,6 +279,23 @@ TEST_F(BootTest, ConfigurationNodeMustBeNamedConfig) {
                "boot: bad node name 'settings'");
 }
 
+// A pool sized far beyond the block: the step that would carve it stops the
+// boot with the overrun line before writing a byte past the block.
+TEST_F(BootTest, TablesBeyondTheBlockStopTheBootBeforeTheyAreWritten) {
+  uintptr_t tables = TablesSize();
+  ASSERT_GT(tables, 0u);
+  const char *const settings[] = {"fs/nr_mountpoint", "fs/nr_filedesc", "fs/nr_filesys",
+                                  "net/nr_socket"};
+  for (const char *setting : settings) {
+    config_document config("config");
+    ASSERT_NE(property_node_create(config.prop, config.top, PROP_TYPE_U16, setting, 65535),
+              nullptr);
+    EXPECT_DEATH(Boot(KZM_BOOT_TYPE_MINI, (int32_t)(tables + 0x20000), config.top),
+                 "heap_kzm area overrun detected.")
+        << setting;
+  }
+}
+
 TEST_F(BootTest, EnvironmentNamesTheLibraryVersion) {
   Boot(KZM_BOOT_TYPE_MINI);
   struct {
@@ -443,7 +463,7 @@ TEST_F(BootTest, UnreadableNetworkConfigurationStillBootsTheNetwork) {
     // A fresh network state for each case: the network boots only once.
     static char net_memory[4096];
     kzm_net_shutdown();
-    ASSERT_NE(kzm_net_boot_private(net_memory, &net), nullptr);
+    ASSERT_NE(kzm_net_boot_private(net_memory, sizeof net_memory, &net), nullptr);
     clear_log();
     kzm_boot_net(&net);
     EXPECT_TRUE(

@@ -73,7 +73,7 @@ class MdigestFileTest : public HeapTest {
     config.nr_mountpoint = 4;
     config.nr_mounttable = 1;
     config.nr_filedesc = 8;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     ASSERT_GT(kzm_fs_addfs(&kMemFs), 0);
     ASSERT_GT(kzm_fs_mount("/mem", "memdev", "memfs", ""), 0);
     std::mt19937 rng(31);

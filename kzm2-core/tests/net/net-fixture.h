@@ -68,7 +68,7 @@ class NetTest : public ThreadBootTest {
   // Private part only: the system stack is not installed.
   void BootPrivate(uint16_t nr_socket = 32) {
     config_net_.nr_socket = nr_socket;
-    ASSERT_NE(kzm_net_boot_private(net_memory_, &config_net_), nullptr);
+    ASSERT_NE(kzm_net_boot_private(net_memory_, sizeof net_memory_, &config_net_), nullptr);
     net_booted_ = true;
   }
 

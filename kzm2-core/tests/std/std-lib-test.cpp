@@ -63,7 +63,7 @@ class StdLibTest : public ThreadBootTest {
     config.nr_mountpoint = 2;
     config.nr_mounttable = 1;
     config.nr_filedesc = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     char pattern[] = "/tmp/std-lib-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;

@@ -193,7 +193,7 @@ class VfsTest : public ::testing::Test {
     config.nr_mounttable = 4;
     config.nr_filedesc = 6;
     config.link_limit = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
   }
   void TearDown() override { kzm_fs_shutdown(); }
 

@@ -207,7 +207,7 @@ class ImagefsTest : public VfsTest {
     config.nr_mounttable = 2;
     config.nr_filedesc = 24;
     config.link_limit = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     char pattern[] = "/tmp/vfs-imagefs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
@@ -502,7 +502,7 @@ class ImagefsRamTest : public ThreadBootTest {
     config.nr_mounttable = 2;
     config.nr_filedesc = 8;
     config.link_limit = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_imagefs_driver()), 0);
   }

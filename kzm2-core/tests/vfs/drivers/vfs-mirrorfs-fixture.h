@@ -90,7 +90,7 @@ class MirrorfsTest : public VfsThreadedTest {
     fs_config.nr_mounttable = 2;
     fs_config.nr_filedesc = 32;
     fs_config.link_limit = 4;
-    kzm_fs_boot(big_fs_memory_.data(), &fs_config);
+    kzm_fs_boot(big_fs_memory_.data(), big_fs_memory_.size() * sizeof big_fs_memory_[0], &fs_config);
     // Memory-backed when the host has it: every change here is synced.
     std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/vfs-mirrorfs-XXXXXX";

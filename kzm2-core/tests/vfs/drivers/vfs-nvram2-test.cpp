@@ -74,7 +74,7 @@ class VfsNvram2Test : public VfsThreadedTest {
     fs_config.nr_mounttable = 2;
     fs_config.nr_filedesc = 64;
     fs_config.link_limit = 4;
-    kzm_fs_boot(big_fs_memory_.data(), &fs_config);
+    kzm_fs_boot(big_fs_memory_.data(), big_fs_memory_.size() * sizeof big_fs_memory_[0], &fs_config);
     std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/vfs-nvram2-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

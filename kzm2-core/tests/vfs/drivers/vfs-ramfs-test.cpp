@@ -35,7 +35,7 @@ class VfsRamfsTest : public ThreadBootTest {
     config.nr_mounttable = 2;
     config.nr_filedesc = 8;
     config.link_limit = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
   }
 

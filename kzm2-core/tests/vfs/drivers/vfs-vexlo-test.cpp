@@ -116,7 +116,7 @@ class VfsVexloTest : public NetTest {
     config.nr_mounttable = 2;
     config.nr_filedesc = 8;
     config.link_limit = 4;
-    kzm_fs_boot(fs_memory_.data(), &config);
+    kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_vexlo_driver()), 0);
   }
 
