@@ -23,7 +23,8 @@ struct mdigest_ctx {
 
 typedef struct mdigest_algo {
   void (*init)(mdigest_ctx *ctx);
-  void (*compress)(mdigest_ctx *ctx, const uint8_t *block);
+  /* Folds count whole blocks into the chaining state. */
+  void (*compress)(mdigest_ctx *ctx, const uint8_t *blocks, size_t count);
   /* Writes digest_size bytes of the chaining state in the standard's order. */
   void (*output)(const mdigest_ctx *ctx, uint8_t *digest);
   uint32_t digest_size;
@@ -52,20 +53,11 @@ typedef int32_t (*mdigest_reader)(void *context, void *buffer, uint32_t size);
 uint32_t mdigest_calc_reader(uint32_t kind, mdigest_reader reader, void *context, int64_t length,
                              void *output, uint32_t output_size);
 
-inline uint32_t mdigest_load_be32(const uint8_t *p) {
-  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-inline uint64_t mdigest_load_be64(const uint8_t *p) {
-  return (uint64_t)mdigest_load_be32(p) << 32 | mdigest_load_be32(p + 4);
-}
 inline void mdigest_store_be32(uint8_t *p, uint32_t v) {
   for (int n = 3; n >= 0; --n, v >>= 8) p[n] = (uint8_t)v;
 }
 inline void mdigest_store_be64(uint8_t *p, uint64_t v) {
   for (int n = 7; n >= 0; --n, v >>= 8) p[n] = (uint8_t)v;
 }
-inline uint32_t mdigest_rotl32(uint32_t x, int n) { return x << n | x >> (32 - n); }
-inline uint32_t mdigest_rotr32(uint32_t x, int n) { return x >> n | x << (32 - n); }
-inline uint64_t mdigest_rotr64(uint64_t x, int n) { return x >> n | x << (64 - n); }
 
 #endif

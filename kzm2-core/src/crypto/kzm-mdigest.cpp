@@ -55,10 +55,12 @@ void feed(mdigest_ctx *ctx, const uint8_t *data, uint32_t length) {
     data += take;
     length -= take;
     if (held + take < a->block_size) return;
-    a->compress(ctx, ctx->block);
+    a->compress(ctx, ctx->block, 1);
   }
-  for (; length >= a->block_size; data += a->block_size, length -= a->block_size)
-    a->compress(ctx, data);
+  uint32_t whole = length / a->block_size;
+  if (whole > 0) a->compress(ctx, data, whole);
+  data += whole * a->block_size;
+  length -= whole * a->block_size;
   memcpy(ctx->block, data, length);
 }
 
@@ -75,7 +77,7 @@ void pad(mdigest_ctx *ctx) {
   ctx->block[held++] = 0x80;
   if (held > a->block_size - field) {
     memset(ctx->block + held, 0, a->block_size - held);
-    a->compress(ctx, ctx->block);
+    a->compress(ctx, ctx->block, 1);
     held = 0;
   }
   memset(ctx->block + held, 0, a->block_size - held);
@@ -86,7 +88,7 @@ void pad(mdigest_ctx *ctx) {
     mdigest_store_be64(tail, bits_low);
     if (field == 16) mdigest_store_be64(tail - 8, bits_high);
   }
-  a->compress(ctx, ctx->block);
+  a->compress(ctx, ctx->block, 1);
 }
 
 uint32_t finish(mdigest_ctx *ctx, void *output, uint32_t output_size) {
