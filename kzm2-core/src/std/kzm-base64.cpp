@@ -23,6 +23,22 @@ constexpr std::array<uint8_t, 256> make_reverse_table() {
 
 constexpr std::array<uint8_t, 256> kReverse = make_reverse_table();
 
+// The reverse table once per symbol position, each value already shifted to
+// its place in the group's 24 bits; white space, padding and bad characters
+// carry kNotPlain so one test sends the whole group to the careful path.
+constexpr uint32_t kNotPlain = 1u << 31;
+using ShiftedTable = std::array<std::array<uint32_t, 256>, 4>;
+
+constexpr ShiftedTable make_shifted_tables() {
+  ShiftedTable tables{};
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 256; ++c)
+      tables[k][c] = kReverse[c] < 64 ? (uint32_t)kReverse[c] << (18 - 6 * k) : kNotPlain;
+  return tables;
+}
+
+constexpr ShiftedTable kShifted = make_shifted_tables();
+
 void encode_group(const uint8_t *in, int32_t count, char group[4]) {
   uint32_t bits = (uint32_t)in[0] << 16;
   if (count > 1) bits |= (uint32_t)in[1] << 8;
@@ -58,6 +74,22 @@ int32_t read_group(const char *in, int32_t in_len, int32_t &pos, uint8_t group[4
   return count == 4 ? 4 : count == 0 ? 0 : -1;
 }
 
+// Decodes the groups ahead made of four alphabet symbols each while three
+// bytes of room remain; stops at anything else and returns the bytes written.
+int32_t decode_plain_groups(const char *in, int32_t in_len, int32_t &pos, uint8_t *out,
+                            int32_t room) {
+  int32_t written = 0;
+  for (; in_len - pos >= 4 && room - written >= 3; pos += 4, written += 3) {
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(in + pos);
+    uint32_t bits = kShifted[0][s[0]] | kShifted[1][s[1]] | kShifted[2][s[2]] | kShifted[3][s[3]];
+    if (bits & kNotPlain) break;
+    out[written] = (uint8_t)(bits >> 16);
+    out[written + 1] = (uint8_t)(bits >> 8);
+    out[written + 2] = (uint8_t)bits;
+  }
+  return written;
+}
+
 }  // namespace
 
 extern "C" {
@@ -85,6 +117,7 @@ int32_t base64_decode(void *out, int32_t out_size, const char *in, int32_t in_le
   int32_t room = out_size > 0 ? out_size : 0;
   int32_t written = 0, pos = 0;
   for (;;) {
+    written += decode_plain_groups(in, in_len, pos, bytes + written, room - written);
     uint8_t s[4];
     int32_t got = read_group(in, in_len, pos, s);
     if (got <= 0) return got == 0 ? written : -1;
