@@ -58,6 +58,53 @@ bool inflate_copy(lz77_inflate_stream *z) {
   return true;
 }
 
+// The longest a group can be: its flag byte and eight references, which
+// produce at most eight longest matches.
+constexpr int32_t kGroupInMax = 1 + 8 * 2;
+constexpr int32_t kGroupOutMax = 8 * LZ77_MAX_MATCH;
+
+// Decodes whole groups while the worst case of one fits both buffers, so no
+// item has to stop half-way and the state machine has nothing to keep
+// between items; the result is the same as byte by byte. Returns true at the
+// end mark.
+bool inflate_groups(lz77_inflate_stream *z) {
+  cstream *s = &z->head;
+  uint8_t *ring = z->ring;
+  uint32_t w = z->write_pos;
+  bool ended = false;
+  while (!ended && s->in_left >= kGroupInMax && s->out_left >= kGroupOutMax) {
+    const uint8_t *in = s->in;
+    uint8_t *out = s->out;
+    uint32_t flags = *in++;
+    for (int item = 0; item < 8; ++item, flags >>= 1) {
+      if (flags & 1) {
+        *out++ = ring[w] = *in++;
+        w = (w + 1) & kRingMask;
+        continue;
+      }
+      uint32_t v = (uint32_t)in[0] << 8 | in[1];
+      in += 2;
+      if ((v >> 4) == 0) {
+        ended = true;
+        break;
+      }
+      uint32_t from = (w - (v >> 4)) & kRingMask;
+      for (uint32_t n = (v & 0x0f) + LZ77_MIN_MATCH; n > 0; --n) {
+        *out++ = ring[w] = ring[from];
+        from = (from + 1) & kRingMask;
+        w = (w + 1) & kRingMask;
+      }
+    }
+    s->in_left -= (int32_t)(in - s->in);
+    s->out_left -= (int32_t)(out - s->out);
+    s->in = in;
+    s->out = out;
+  }
+  z->write_pos = w;
+  if (ended) s->status = CSTREAM_STATUS_END;
+  return ended;
+}
+
 // ---- Deflate: binary-tree match finder ----
 
 enum DeflateState : uint32_t {
@@ -311,6 +358,7 @@ uint8_t lz77_inflate_main(cstream *stream) {
   for (;;) {
     switch (z->state) {
       case kInflateFlag:
+        if (inflate_groups(z)) return 1;
         if (!take_input(stream, &byte)) return input_stopped(stream);
         z->flags = byte | 0xff00u;
         z->state = kInflateItem;
