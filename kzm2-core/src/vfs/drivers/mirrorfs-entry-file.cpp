@@ -126,6 +126,19 @@ void discard_writer(mirrorfs_entry_update *u, mirrorfs_device *mirror) {
   mirrorfs_pristine_file_delete(mirror, &u->reader.path, 1);
 }
 
+// 1 listed, 0 not listed, or the error of the seek or read.
+int32_t is_listed(mirrorfs_entry_update *u, const mirrorfs_pristine_path *path) {
+  int32_t r = mirrorfs_pristine_file_seek(&u->reader, 0);
+  if (r < 0) return r;
+  uint8_t chunk[MIRRORFS_CHUNK_SIZE];
+  for (;;) {
+    int32_t count = mirrorfs_entry_file_read_chunk(u->reader.fd, chunk);
+    if (count < 0) return count;
+    if (mirrorfs_entry_file_find_record(chunk, (uint32_t)count, path) >= 0) return 1;
+    if ((uint32_t)count < kChunkRecords) return 0;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -192,19 +205,18 @@ int32_t mirrorfs_entry_file_open_parent(mirrorfs_entry_update *update, mirrorfs_
 
 int32_t mirrorfs_entry_file_lookup(mirrorfs_entry_update *update,
                                    const mirrorfs_pristine_path *path) {
-  if (mirrorfs_pristine_file_seek(&update->reader, 0) < 0) return kIo;
-  uint8_t chunk[MIRRORFS_CHUNK_SIZE];
-  for (;;) {
-    int32_t count = mirrorfs_entry_file_read_chunk(update->reader.fd, chunk);
-    if (count < 0) return kIo;
-    if (mirrorfs_entry_file_find_record(chunk, (uint32_t)count, path) >= 0) return 1;
-    if ((uint32_t)count < kChunkRecords) return 0;
-  }
+  int32_t r = is_listed(update, path);
+  return r < 0 ? kIo : r;
 }
 
+// A list that already says what the change asks for is left alone without
+// a writer: a new copy written only to be deleted again would cost the
+// store host syncs for nothing.
 int32_t mirrorfs_entry_file_add(mirrorfs_entry_update *update,
                                 const mirrorfs_pristine_path *path) {
-  int32_t r = mirrorfs_pristine_file_seek(&update->reader, 0);
+  int32_t r = is_listed(update, path);
+  if (r != 0) return r < 0 ? r : 0;
+  r = mirrorfs_pristine_file_seek(&update->reader, 0);
   if (r >= 0) r = mirrorfs_entry_file_open_writer(update);
   if (r < 0) return r;
   uint8_t chunk[MIRRORFS_CHUNK_SIZE + kRecord];
@@ -226,7 +238,9 @@ int32_t mirrorfs_entry_file_add(mirrorfs_entry_update *update,
 
 int32_t mirrorfs_entry_file_remove(mirrorfs_entry_update *update,
                                    const mirrorfs_pristine_path *path) {
-  int32_t r = mirrorfs_pristine_file_seek(&update->reader, 0);
+  int32_t r = is_listed(update, path);
+  if (r <= 0) return r;
+  r = mirrorfs_pristine_file_seek(&update->reader, 0);
   if (r >= 0) r = mirrorfs_entry_file_open_writer(update);
   if (r < 0) return r;
   uint8_t chunk[MIRRORFS_CHUNK_SIZE];

@@ -1,10 +1,13 @@
 // Host folder driver "fs": a mount maps a host folder, files are host files.
-// Writes reach the disk: writable files are opened for synchronous data
-// writes, a close or flush is a real fsync, and every change of a folder's
-// contents is followed by an fsync of that folder. That folder fsync already
-// makes the change durable on this host, so the mount option "vf" (flush
-// the whole volume later) is kept but needs no work, and the driver work
-// area stays unused.
+// Writes reach the disk at the latest when the call that asks for it
+// returns: a flush, or a close after writes, is a real fsync, and every
+// change of a folder's names is followed by one fsync of that folder. Host
+// syncs are the slow part of every settings update, so there is none where
+// nothing changed: no per-write sync, no second sync of data already
+// synced, no folder sync for a file that kept its name, one for a rename
+// within a folder. That folder fsync already makes the change durable on
+// this host, so the mount option "vf" (flush the whole volume later) is
+// kept but needs no work, and the driver work area stays unused.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -67,14 +70,25 @@ int32_t flush_fd(int fd) {
   return last_error();
 }
 
+// Length of the folder part of a path: 0 for a bare name.
+size_t parent_length(const char *path) {
+  size_t len = strnlen(path, PATH_MAX - 1);
+  while (len > 1 && path[len - 1] == '/') --len;
+  while (len > 0 && path[len - 1] != '/') --len;
+  while (len > 1 && path[len - 1] == '/') --len;
+  return len;
+}
+
+bool same_parent(const char *a, const char *b) {
+  size_t len = parent_length(a);
+  return len == parent_length(b) && std::memcmp(a, b, len) == 0;
+}
+
 // Makes a change of a folder's contents durable.
 int32_t flush_parent(const char *path) {
   char parent[PATH_MAX];
-  size_t len = strnlen(path, sizeof parent - 1);
+  size_t len = parent_length(path);
   std::memcpy(parent, path, len);
-  while (len > 1 && parent[len - 1] == '/') --len;
-  while (len > 0 && parent[len - 1] != '/') --len;
-  while (len > 1 && parent[len - 1] == '/') --len;
   if (len == 0) parent[len++] = '.';
   parent[len] = 0;
   int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,24 +247,30 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
   if (mode & 0222) {
     if (std::strlen(path) >= sizeof w->path) return kNameTooLong;
     std::strcpy(w->path, path);
-    oflags |= O_DSYNC;
   }
   const fs_mount_work *mount = mount_of_file(fw);
   if (mount && mount->posix && names_other_case(path)) return kMediumType;
+  struct stat before;
+  bool existed = !(oflags & O_CREAT) || lstat(path, &before) == 0;
   int fd;
   do fd = open(path, oflags, (mode_t)(mode & 0777));
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return last_error();
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool known = fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     close(fd);
     return kIsDir;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  if (flags & KZM_O_APPEND) lseek(fd, 0, SEEK_END);
+  w->positional = known && S_ISREG(st.st_mode);
+  w->offset = w->positional && (flags & KZM_O_APPEND) ? st.st_size : 0;
+  if (!w->positional && (flags & KZM_O_APPEND)) lseek(fd, 0, SEEK_END);
   w->fd = fd;
-  w->flags = flags;
+  w->flags = (uint16_t)flags;
   w->written = 0;
+  w->created = !existed;
+  w->unsynced = w->created || (oflags & O_TRUNC) != 0;
   return 0;
 }
 
@@ -259,20 +279,38 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
 int32_t fs_close(void *fw) {
   sysdep_fs_file_work *w = file_work(fw);
   int32_t result = 0;
-  if ((w->flags & KZM_O_ACCMODE) != KZM_O_RDONLY) result = flush_fd(w->fd);
+  if ((w->flags & KZM_O_ACCMODE) != KZM_O_RDONLY && w->unsynced) result = flush_fd(w->fd);
   if (close(w->fd) != 0 && result == 0 && errno != EINTR) result = last_error();
   w->fd = -1;
-  if (w->path[0] && w->written) {
+  if (w->path[0] && w->written && w->created) {
     int32_t folder = flush_parent(w->path);
     if (result == 0) result = folder;
   }
   return result;
 }
 
+// The same results as the host's lseek on a regular file, without a host
+// call except for the size.
+int64_t positional_seek(sysdep_fs_file_work *w, int64_t offset, int32_t whence) {
+  int64_t base = w->offset;
+  if (whence == 0) base = 0;
+  if (whence == 2) {
+    struct stat st;
+    if (fstat(w->fd, &st) != 0) return last_error();
+    base = st.st_size;
+  }
+  int64_t to;
+  if (__builtin_add_overflow(base, offset, &to) || to < 0) return kInval;
+  w->offset = to;
+  return to;
+}
+
 int64_t fs_lseek(void *fw, int64_t offset, int32_t whence) {
   static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (whence < 0 || whence > 2) return kInval;
-  off_t pos = lseek(file_work(fw)->fd, (off_t)offset, kWhence[whence]);
+  sysdep_fs_file_work *w = file_work(fw);
+  if (w->positional) return positional_seek(w, offset, whence);
+  off_t pos = lseek(w->fd, (off_t)offset, kWhence[whence]);
   return pos < 0 ? last_error() : (int64_t)pos;
 }
 
@@ -312,7 +350,7 @@ int rename_keeping_target(const char *old_path, const char *new_path) {
 int32_t fs_move(void *, const char *old_path, const char *new_path, uint8_t) {
   if (rename_keeping_target(old_path, new_path) != 0) return last_error();
   int32_t first = flush_parent(new_path);
-  int32_t second = flush_parent(old_path);
+  int32_t second = same_parent(old_path, new_path) ? 0 : flush_parent(old_path);
   return first < 0 ? first : second;
 }
 
@@ -375,11 +413,18 @@ int32_t fs_closedir(void *fw) {
 
 // Command 0 stores the host file descriptor, pointer-sized, through the
 // pointer that follows the command.
+// Whoever holds the host handle may move its position: from then on the
+// file uses the host's position, which starts where ours was.
 int32_t fs_fctrl(void *fw, uint32_t command, va_list args) {
   if (command != 0) return kPerm;
   intptr_t *out = va_arg(args, intptr_t *);
   if (!out) return kInval;
-  *out = file_work(fw)->fd;
+  sysdep_fs_file_work *w = file_work(fw);
+  if (w->positional) {
+    if (lseek(w->fd, (off_t)w->offset, SEEK_SET) < 0) return last_error();
+    w->positional = 0;
+  }
+  *out = w->fd;
   return 0;
 }
 
@@ -440,11 +485,14 @@ int32_t sysdep_fs_error(int host_error) {
 }
 
 int32_t sysdep_fs_read(void *fw, void *buf, uint32_t size) {
+  sysdep_fs_file_work *w = file_work(fw);
   size_t want = size > INT32_MAX ? INT32_MAX : size;
   ssize_t n;
-  do n = read(file_work(fw)->fd, buf, want);
+  do n = w->positional ? pread(w->fd, buf, want, (off_t)w->offset) : read(w->fd, buf, want);
   while (n < 0 && errno == EINTR);
-  return n < 0 ? last_error() : (int32_t)n;
+  if (n < 0) return last_error();
+  if (w->positional) w->offset += n;
+  return (int32_t)n;
 }
 
 // The host may move fewer bytes than asked; the rest follows at once, as
@@ -455,11 +503,15 @@ int32_t sysdep_fs_write(void *fw, const void *buf, uint32_t size) {
   size_t want = size > INT32_MAX ? INT32_MAX : size;
   size_t done = 0;
   while (done < want) {
-    ssize_t n = write(w->fd, static_cast<const char *>(buf) + done, want - done);
+    const char *from = static_cast<const char *>(buf) + done;
+    ssize_t n = w->positional ? pwrite(w->fd, from, want - done, (off_t)w->offset)
+                              : write(w->fd, from, want - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return done > 0 ? (int32_t)done : last_error();
     if (n == 0) break;
     done += (size_t)n;
+    w->unsynced = 1;
+    if (w->positional) w->offset += n;
   }
   return (int32_t)done;
 }
@@ -489,7 +541,15 @@ int32_t sysdep_fs_writev(void *fw, const kzm_iovec *iov, int32_t count) {
   return (int32_t)total;
 }
 
-int32_t sysdep_fs_fflush(void *fw) { return flush_fd(file_work(fw)->fd); }
+// A descriptor that changed nothing since its opening or its last sync has
+// nothing to push: every write of ours is synced by its own descriptor.
+int32_t sysdep_fs_fflush(void *fw) {
+  sysdep_fs_file_work *w = file_work(fw);
+  if (!w->unsynced) return 0;
+  int32_t result = flush_fd(w->fd);
+  if (result == 0) w->unsynced = 0;
+  return result;
+}
 
 const kzm_filesys *kzm_sysdep_get_fs_driver(void) { return &kFsDriver; }
 

@@ -12,11 +12,17 @@ extern "C" {
 
 #define SYSDEP_FS_PATH_SIZE 256
 
-/* File work area of both drivers. */
+/* File work area of both drivers. A regular file keeps its position here
+ * and is read and written at it, so a seek costs no host call; streams use
+ * the host's own position. */
 typedef struct sysdep_fs_file_work {
+  int64_t offset; /* the position while positional is set */
   int32_t fd;
-  uint32_t flags;
-  uint8_t written;
+  uint16_t flags;
+  uint8_t written : 1;    /* a write or truncation was asked for */
+  uint8_t unsynced : 1;   /* changed by this descriptor since its last sync */
+  uint8_t created : 1;    /* the opening put a new name into the folder */
+  uint8_t positional : 1; /* offset is the position (regular files) */
   char path[SYSDEP_FS_PATH_SIZE]; /* kept for the parent flush; empty unless writable */
 } sysdep_fs_file_work;
 

@@ -33,8 +33,11 @@ int32_t stdio_open(void *fw, const char *name, uint32_t, uint32_t) {
     if (!name || std::strcmp(name, s.name) != 0) continue;
     auto *w = static_cast<sysdep_fs_file_work *>(fw);
     w->fd = s.fd;
-    w->flags = s.flags;
+    w->flags = (uint16_t)s.flags;
     w->written = 0;
+    w->unsynced = 0;
+    w->created = 0;
+    w->positional = 0;
     w->path[0] = 0;
     return 0;
   }

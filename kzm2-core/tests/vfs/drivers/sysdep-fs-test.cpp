@@ -375,6 +375,25 @@ TEST_F(SysdepFs, ControlGivesTheHostDescriptor) {
   EXPECT_EQ(ops->close(areas.fw()), 0);
 }
 
+// The handle and the driver share one position: the handle starts where the
+// driver's reads left off, and the driver goes on from where the handle left.
+TEST_F(SysdepFs, ControlHandleSharesThePosition) {
+  write_file(at("f"), "abcdefgh");
+  ASSERT_EQ(open("f", 0x01), 0);
+  char got[4] = {};
+  ASSERT_EQ(ops->read(areas.fw(), got, 2), 2);
+  ASSERT_EQ(ops->lseek(areas.fw(), 3, 0), 3);
+  intptr_t handle = -1;
+  ASSERT_EQ(fctrl(0, &handle), 0);
+  ASSERT_EQ(::read((int)handle, got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "de");
+  ASSERT_EQ(::lseek((int)handle, 6, SEEK_SET), 6);
+  EXPECT_EQ(ops->read(areas.fw(), got, 4), 2);
+  EXPECT_EQ(std::string(got, 2), "gh");
+  EXPECT_EQ(ops->lseek(areas.fw(), 0, 1), 8);
+  EXPECT_EQ(ops->close(areas.fw()), 0);
+}
+
 class SysdepFsPosix : public SysdepFs {
  protected:
   void SetUp() override {
