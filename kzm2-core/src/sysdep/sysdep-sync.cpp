@@ -101,21 +101,28 @@ int32_t sysdep_semaphore_create(sysdep_semaphore *sem, uint32_t init_count, uint
     return KZM_ERROR(KZM_EMOD_THREAD, KZM_SC_NOMEM);
   sem->count = init_count;
   sem->max_count = max_count;
+  sem->waiters = 0;
   return 0;
 }
 
 void sysdep_semaphore_wait(sysdep_semaphore *sem) {
   pthread_mutex_lock(&sem->mutex);
-  while (sem->count == 0) pthread_cond_wait(&sem->cond, &sem->mutex);
+  while (sem->count == 0) {
+    sem->waiters += 1;
+    pthread_cond_wait(&sem->cond, &sem->mutex);
+    sem->waiters -= 1;
+  }
   sem->count -= 1;
   pthread_mutex_unlock(&sem->mutex);
 }
 
+// Waking is the costly half of a release; a hand-off to a thread that is
+// not asleep needs none.
 void sysdep_semaphore_release(sysdep_semaphore *sem) {
   pthread_mutex_lock(&sem->mutex);
   if (sem->count < sem->max_count) {
     sem->count += 1;
-    pthread_cond_signal(&sem->cond);
+    if (sem->waiters > 0) pthread_cond_signal(&sem->cond);
   }
   pthread_mutex_unlock(&sem->mutex);
 }

@@ -106,6 +106,7 @@ typedef struct sysdep_semaphore {
   pthread_cond_t cond;
   uint32_t count;
   uint32_t max_count;
+  uint32_t waiters; /* threads asleep in a wait; a release wakes only then */
 } sysdep_semaphore;
 
 /* 0 or 0x8001000c. */
