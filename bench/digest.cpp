@@ -37,13 +37,21 @@ void libcrypto(benchmark::State &state, const EVP_MD *md) {
 
 void BM_Md5_Kzm(benchmark::State &state) { ours(state, MDIGEST_MD5); }
 void BM_Md5_Libcrypto(benchmark::State &state) { libcrypto(state, EVP_md5()); }
+void BM_Sha1_Kzm(benchmark::State &state) { ours(state, MDIGEST_SHA1); }
+void BM_Sha1_Libcrypto(benchmark::State &state) { libcrypto(state, EVP_sha1()); }
 void BM_Sha256_Kzm(benchmark::State &state) { ours(state, MDIGEST_SHA256); }
 void BM_Sha256_Libcrypto(benchmark::State &state) { libcrypto(state, EVP_sha256()); }
+void BM_Sha512_Kzm(benchmark::State &state) { ours(state, MDIGEST_SHA512); }
+void BM_Sha512_Libcrypto(benchmark::State &state) { libcrypto(state, EVP_sha512()); }
 
 BENCHMARK(BM_Md5_Kzm)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_Md5_Libcrypto)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Sha1_Kzm)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Sha1_Libcrypto)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_Sha256_Kzm)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_Sha256_Libcrypto)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Sha512_Kzm)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Sha512_Libcrypto)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
-#include "private/logger.h"
+#include "logger/logger.h"
 
 namespace {
 

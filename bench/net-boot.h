@@ -36,7 +36,7 @@ void bench_boot_network(kzm_net_config net) {
   kzm_thread_start(config.priority);
   alignas(16) static char net_memory[16384];
   net.nr_socket = 32;
-  kzm_net_boot_private(net_memory, &net);
+  kzm_net_boot_private(net_memory, sizeof net_memory, &net);
   kzm_net_boot(nullptr);
 }
 

@@ -5,8 +5,15 @@
 
 set(KZM_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
 
+#   kzm_add_library(name EXPORTS list SOURCES src... INCLUDES public-dir...
+#                   [PRIVATE_INCLUDES internal-dir...] [LIBS lib...])
+# INCLUDES are the public headers, seen by every user of the library.
+# PRIVATE_INCLUDES (the module folders under src/, whose internal headers sit
+# beside the sources) are seen only by the library itself and by targets
+# that link `<name>-internal`, which is meant for the library's own tests,
+# fuzz targets and benchmarks; nothing installs them.
 function(kzm_add_library name)
-  cmake_parse_arguments(ARG "" "EXPORTS;VERSION_NODE" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORTS;VERSION_NODE" "SOURCES;INCLUDES;PRIVATE_INCLUDES;LIBS" ${ARGN})
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   set(ordinals ${CMAKE_CURRENT_BINARY_DIR}/${name}-ordinals.c)
   add_custom_command(
@@ -19,6 +26,12 @@ function(kzm_add_library name)
   add_library(${name}-obj OBJECT ${ARG_SOURCES})
   target_include_directories(${name}-obj PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${name}-obj PUBLIC Threads::Threads ${ARG_LIBS})
+  if(ARG_PRIVATE_INCLUDES)
+    target_include_directories(${name}-obj PRIVATE ${ARG_PRIVATE_INCLUDES})
+    add_library(${name}-internal INTERFACE)
+    target_include_directories(${name}-internal INTERFACE ${ARG_PRIVATE_INCLUDES})
+    target_link_libraries(${name}-internal INTERFACE ${name}-obj)
+  endif()
 
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}-obj> ${ordinals})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDES})

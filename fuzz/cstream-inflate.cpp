@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the kzmlz inflater in pieces chosen by the input,
 // checking that it never writes past the space it was given and that the
-// stream counters stay sane; the same bytes also go through a deflate and
-// inflate round trip.
+// stream counters stay sane, and that large pieces give the same result; the
+// same bytes also go through a deflate and inflate round trip.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -53,9 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   data += 2;
   size -= 2;
 
+  // Small pieces go item by item; the whole input with large output pieces
+  // takes the whole-group path: both must give the same bytes and end.
+  constexpr size_t kMaxOutput = 1 << 20;
   cstream *s = cstream_create(CSTREAM_KIND_LZ77_INFLATE);
   check(s != nullptr);
-  drive(s, data, size, in_piece, out_piece, 1 << 20);
+  std::vector<uint8_t> small = drive(s, data, size, in_piece, out_piece, kMaxOutput);
+  cstream *w = cstream_create(CSTREAM_KIND_LZ77_INFLATE);
+  check(w != nullptr);
+  std::vector<uint8_t> large = drive(w, data, size, size ? size : 1, 4096, kMaxOutput);
+  if (small.size() <= kMaxOutput && large.size() <= kMaxOutput) {
+    check(small == large);
+    check(cstream_finish(s) == cstream_finish(w));
+  }
+  cstream_destroy(w);
   cstream_destroy(s);
 
   cstream *d = cstream_create(CSTREAM_KIND_LZ77_DEFLATE);

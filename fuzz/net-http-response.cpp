@@ -7,7 +7,7 @@
 
 #include "fuzz-support.h"
 #include "kzm-http.h"
-#include "private/net-http.h"
+#include "net/net-http.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "kzm-desc.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
-#include "private/net-layered.h"
-#include "private/net.h"
+#include "net/net-layered.h"
+#include "net/net.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool boot() {
   kzm_thread_start(config.priority);
   kzm_net_config net = {};
   net.nr_socket = 16;
-  check(kzm_net_boot_private(net_memory, &net) != nullptr);
+  check(kzm_net_boot_private(net_memory, sizeof net_memory, &net) != nullptr);
   check(net_sys_boot(&kSys, nullptr) == 0);
   kzm_net_del_protocol(KZM_NET_PROTOCOL_TCP);
   check(kzm_net_add_protocol(&kCarrier) >= 0);

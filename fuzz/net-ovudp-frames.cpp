@@ -9,7 +9,7 @@
 #include "fuzz-support.h"
 #include "kzm-crc.h"
 #include "kzm-error.h"
-#include "private/net-ovudp.h"
+#include "net/net-ovudp.h"
 
 namespace {
 

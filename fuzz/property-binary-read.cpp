@@ -8,8 +8,8 @@
 
 #include "fuzz-support.h"
 #include "kzm-error.h"
-#include "private/property-binary.h"
-#include "private/property-format.h"
+#include "property/property-binary.h"
+#include "property/property-format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz-support.h"
 #include "kzm-error.h"
-#include "private/property-json-parser.h"
+#include "property/property-json-parser.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "fuzz-support.h"
 #include "kzm-error.h"
-#include "private/property-text.h"
-#include "private/property-xml-parser.h"
+#include "property/property-text.h"
+#include "property/property-xml-parser.h"
 
 namespace {
 

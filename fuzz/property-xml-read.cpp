@@ -9,8 +9,8 @@
 
 #include "fuzz-support.h"
 #include "kzm-error.h"
-#include "private/property-format.h"
-#include "private/property-xml-parser.h"
+#include "property/property-format.h"
+#include "property/property-xml-parser.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #ifndef KZM_NET_H
 #define KZM_NET_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "kzm-property.h"
@@ -166,8 +167,9 @@ int32_t kzm_net_poll(kzm_net_pollfd *fds, uint32_t count, int32_t timeout);
 
 /* ---- Internal to the library ---- */
 
-/* Builds the network tables at memory; returns the first byte after them. */
-void *kzm_net_boot_private(void *memory, const kzm_net_config *config);
+/* Builds the network tables in the size bytes at memory; returns the first
+ * byte after them, or null, with nothing written, when they don't fit. */
+void *kzm_net_boot_private(void *memory, size_t size, const kzm_net_config *config);
 void kzm_net_boot(property config);
 void kzm_net_shutdown(void);
 

@@ -4,6 +4,7 @@
 #define KZM_VFS_H
 
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "kzm-fs.h"
@@ -101,8 +102,9 @@ const kzm_filesys *kzm_fs_ramfs_driver(void);
 
 /* ---- Internal to the library ---- */
 
-/* Builds the pools at memory and returns the first byte after them. */
-void *kzm_fs_boot(void *memory, const kzm_fs_config *config);
+/* Builds the pools in the size bytes at memory and returns the first byte
+ * after them; null, with nothing written, when they don't fit. */
+void *kzm_fs_boot(void *memory, size_t size, const kzm_fs_config *config);
 void kzm_fs_shutdown(void);
 void kzm_fs_stdio_boot(void);
 void kzm_fs_stdio_shutdown(void);

@@ -1,0 +1,417 @@
+// The kzmlz format: LZSS groups of one flag byte and up to eight items over a
+// 4096-byte ring. Both state machines stop at any byte boundary of input or
+// output and resume on the next call.
+#include <bit>
+#include <cstring>
+
+#include "kzm-log.h"
+#include "cstream/kzm-cstream-lz77.h"
+
+namespace {
+
+constexpr uint32_t kRingMask = LZ77_RING_SIZE - 1;
+constexpr uint32_t kRootBase = LZ77_RING_SIZE + 1;
+
+bool take_input(cstream *s, uint8_t *byte) {
+  if (s->in_left <= 0) return false;
+  *byte = *s->in++;
+  s->in_left--;
+  return true;
+}
+
+// The input is used up: wait for more, or end in error when none will come.
+uint8_t input_stopped(cstream *s) {
+  if (s->in_left == 0) return 0;
+  s->status = CSTREAM_STATUS_ERROR;
+  return 1;
+}
+
+// ---- Inflate ----
+
+enum InflateState : uint32_t {
+  kInflateFlag,
+  kInflateNextItem,
+  kInflateItem,
+  kInflateLiteral,
+  kInflateReference,
+  kInflateCopy
+};
+
+lz77_inflate_stream *as_inflate(cstream *s) { return reinterpret_cast<lz77_inflate_stream *>(s); }
+
+void inflate_put(lz77_inflate_stream *z, uint8_t byte) {
+  *z->head.out++ = byte;
+  z->head.out_left--;
+  z->ring[z->write_pos] = byte;
+  z->write_pos = (z->write_pos + 1) & kRingMask;
+}
+
+// Returns false when the output is full.
+bool inflate_copy(lz77_inflate_stream *z) {
+  while (z->copy_left > 0) {
+    if (z->head.out_left <= 0) return false;
+    uint8_t byte = z->ring[z->copy_src];
+    z->copy_src = (z->copy_src + 1) & kRingMask;
+    inflate_put(z, byte);
+    z->copy_left--;
+  }
+  return true;
+}
+
+// The longest a group can be: its flag byte and eight references, which
+// produce at most eight longest matches.
+constexpr int32_t kGroupInMax = 1 + 8 * 2;
+constexpr int32_t kGroupOutMax = 8 * LZ77_MAX_MATCH;
+
+// Decodes whole groups while the worst case of one fits both buffers, so no
+// item has to stop half-way and the state machine has nothing to keep
+// between items; the result is the same as byte by byte. Returns true at the
+// end mark.
+bool inflate_groups(lz77_inflate_stream *z) {
+  cstream *s = &z->head;
+  uint8_t *ring = z->ring;
+  uint32_t w = z->write_pos;
+  bool ended = false;
+  while (!ended && s->in_left >= kGroupInMax && s->out_left >= kGroupOutMax) {
+    const uint8_t *in = s->in;
+    uint8_t *out = s->out;
+    uint32_t flags = *in++;
+    for (int item = 0; item < 8; ++item, flags >>= 1) {
+      if (flags & 1) {
+        *out++ = ring[w] = *in++;
+        w = (w + 1) & kRingMask;
+        continue;
+      }
+      uint32_t v = (uint32_t)in[0] << 8 | in[1];
+      in += 2;
+      if ((v >> 4) == 0) {
+        ended = true;
+        break;
+      }
+      uint32_t from = (w - (v >> 4)) & kRingMask;
+      for (uint32_t n = (v & 0x0f) + LZ77_MIN_MATCH; n > 0; --n) {
+        *out++ = ring[w] = ring[from];
+        from = (from + 1) & kRingMask;
+        w = (w + 1) & kRingMask;
+      }
+    }
+    s->in_left -= (int32_t)(in - s->in);
+    s->out_left -= (int32_t)(out - s->out);
+    s->in = in;
+    s->out = out;
+  }
+  z->write_pos = w;
+  if (ended) s->status = CSTREAM_STATUS_END;
+  return ended;
+}
+
+// ---- Deflate: binary-tree match finder ----
+
+enum DeflateState : uint32_t {
+  kDeflateStart,
+  kDeflateFill,
+  kDeflateEmit,
+  kDeflateFlush,
+  kDeflateAdvance,
+  kDeflateDone
+};
+
+lz77_deflate_stream *as_deflate(cstream *s) { return reinterpret_cast<lz77_deflate_stream *>(s); }
+
+void tree_init(lz77_deflate_stream *z) {
+  for (uint32_t i = kRootBase; i < kRootBase + 256; i++) z->right[i] = LZ77_NONE;
+  for (uint32_t i = 0; i < LZ77_RING_SIZE; i++) z->parent[i] = LZ77_NONE;
+}
+
+// Puts node r in place of node p, which leaves the tree.
+void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
+  z->parent[r] = z->parent[p];
+  z->left[r] = z->left[p];
+  z->right[r] = z->right[p];
+  z->parent[z->left[p]] = (uint16_t)r;
+  z->parent[z->right[p]] = (uint16_t)r;
+  if (z->right[z->parent[p]] == p)
+    z->right[z->parent[p]] = (uint16_t)r;
+  else
+    z->left[z->parent[p]] = (uint16_t)r;
+  z->parent[p] = LZ77_NONE;
+}
+
+uint64_t load8(const uint8_t *p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Index 1..17 of the first byte where the two 18-byte strings differ, or 18
+// when they agree after their (equal) first byte. Eight bytes at a time; the
+// lowest differing byte of a little-endian load is the earliest.
+uint32_t first_difference(const uint8_t *a, const uint8_t *b) {
+  static_assert(std::endian::native == std::endian::little);
+  for (uint32_t i = 1; i + 8 <= LZ77_MAX_MATCH; i += 8) {
+    uint64_t diff = load8(a + i) ^ load8(b + i);
+    if (diff) return i + (uint32_t)(__builtin_ctzll(diff) >> 3);
+  }
+  return a[LZ77_MAX_MATCH - 1] != b[LZ77_MAX_MATCH - 1] ? LZ77_MAX_MATCH - 1 : LZ77_MAX_MATCH;
+}
+
+// Inserts the string at ring position r and remembers the longest earlier
+// match (the first found among equals).
+void tree_insert(lz77_deflate_stream *z, uint32_t r) {
+  const uint8_t *key = &z->ring[r];
+  uint32_t p = kRootBase + key[0];
+  int cmp = 1;
+  z->left[r] = z->right[r] = LZ77_NONE;
+  z->match_len = 0;
+  for (;;) {
+    uint16_t *child = cmp >= 0 ? &z->right[p] : &z->left[p];
+    if (*child == LZ77_NONE) {
+      *child = (uint16_t)r;
+      z->parent[r] = (uint16_t)p;
+      return;
+    }
+    p = *child;
+    uint32_t i = first_difference(key, &z->ring[p]);
+    cmp = i < LZ77_MAX_MATCH ? key[i] - z->ring[p + i] : 0;
+    if (i > z->match_len) {
+      z->match_pos = p;
+      z->match_len = i;
+      if (i >= LZ77_MAX_MATCH) break;
+    }
+  }
+  tree_replace(z, p, r);
+}
+
+void tree_delete(lz77_deflate_stream *z, uint32_t p) {
+  if (z->parent[p] == LZ77_NONE) return;
+  uint32_t q;
+  if (z->right[p] == LZ77_NONE) {
+    q = z->left[p];
+  } else if (z->left[p] == LZ77_NONE) {
+    q = z->right[p];
+  } else {
+    q = z->left[p];
+    if (z->right[q] != LZ77_NONE) {
+      do q = z->right[q];
+      while (z->right[q] != LZ77_NONE);
+      z->right[z->parent[q]] = z->left[q];
+      z->parent[z->left[q]] = z->parent[q];
+      z->left[q] = z->left[p];
+      z->parent[z->left[p]] = (uint16_t)q;
+    }
+    z->right[q] = z->right[p];
+    z->parent[z->right[p]] = (uint16_t)q;
+  }
+  z->parent[q] = z->parent[p];
+  if (z->right[z->parent[p]] == p)
+    z->right[z->parent[p]] = (uint16_t)q;
+  else
+    z->left[z->parent[p]] = (uint16_t)q;
+  z->parent[p] = LZ77_NONE;
+}
+
+// ---- Deflate: the encoder's states ----
+
+void code_clear(lz77_deflate_stream *z) {
+  z->code[0] = 0;
+  z->code_fill = 1;
+  z->code_flushed = 0;
+  z->code_mask = 1;
+}
+
+void deflate_end(lz77_deflate_stream *z, bool properly) {
+  z->head.status = properly ? CSTREAM_STATUS_END : CSTREAM_STATUS_ERROR;
+  z->state = kDeflateDone;
+}
+
+void deflate_final_group(lz77_deflate_stream *z) {
+  z->code[z->code_fill++] = 0;
+  z->code[z->code_fill++] = 0;
+  z->final_flush = 1;
+  z->state = kDeflateFlush;
+}
+
+void deflate_start(lz77_deflate_stream *z) {
+  tree_init(z);
+  z->write_pos = LZ77_RING_START;
+  z->oldest_pos = 0;
+  z->match_pos = 0;
+  z->lookahead = 0;
+  code_clear(z);
+  z->state = kDeflateFill;
+}
+
+bool deflate_fill(lz77_deflate_stream *z) {
+  uint8_t byte;
+  while (z->lookahead < LZ77_MAX_MATCH && take_input(&z->head, &byte))
+    z->ring[z->write_pos + z->lookahead++] = byte;
+  if (z->lookahead < LZ77_MAX_MATCH && z->head.in_left == 0) return false;
+  if (z->lookahead == 0) {
+    // Nothing at all to compress: the stream is the end mark alone.
+    deflate_final_group(z);
+    return true;
+  }
+  for (uint32_t i = 1; i <= LZ77_MAX_MATCH; i++) tree_insert(z, z->write_pos - i);
+  tree_insert(z, z->write_pos);
+  z->state = kDeflateEmit;
+  return true;
+}
+
+void deflate_emit(lz77_deflate_stream *z) {
+  uint32_t length = z->match_len < z->lookahead ? z->match_len : z->lookahead;
+  if (length < LZ77_MIN_MATCH) {
+    length = 1;
+    z->code[0] |= (uint8_t)z->code_mask;
+    z->code[z->code_fill++] = z->ring[z->write_pos];
+  } else {
+    uint32_t distance = (z->write_pos - z->match_pos) & kRingMask;
+    if (distance == 0) {
+      deflate_end(z, false);
+      return;
+    }
+    uint32_t v = (distance << 4) | (length - LZ77_MIN_MATCH);
+    z->code[z->code_fill++] = (uint8_t)(v >> 8);
+    z->code[z->code_fill++] = (uint8_t)v;
+  }
+  z->item_len = length;
+  z->advanced = 0;
+  z->code_mask = (z->code_mask << 1) & 0xff;
+  z->state = z->code_mask == 0 ? kDeflateFlush : kDeflateAdvance;
+}
+
+bool deflate_flush(lz77_deflate_stream *z) {
+  while (z->code_flushed < z->code_fill) {
+    if (z->head.out_left <= 0) return false;
+    *z->head.out++ = z->code[z->code_flushed++];
+    z->head.out_left--;
+  }
+  code_clear(z);
+  if (z->final_flush)
+    deflate_end(z, true);
+  else
+    z->state = kDeflateAdvance;
+  return true;
+}
+
+void deflate_slide(lz77_deflate_stream *z) {
+  z->oldest_pos = (z->oldest_pos + 1) & kRingMask;
+  z->write_pos = (z->write_pos + 1) & kRingMask;
+}
+
+bool deflate_advance(lz77_deflate_stream *z) {
+  for (; z->advanced < z->item_len; z->advanced++) {
+    uint8_t byte;
+    if (take_input(&z->head, &byte)) {
+      tree_delete(z, z->oldest_pos);
+      z->ring[z->oldest_pos] = byte;
+      if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;
+      deflate_slide(z);
+      tree_insert(z, z->write_pos);
+    } else if (z->head.in_left == 0) {
+      return false;
+    } else {
+      tree_delete(z, z->oldest_pos);
+      deflate_slide(z);
+      if (--z->lookahead) tree_insert(z, z->write_pos);
+    }
+  }
+  if (z->lookahead > 0)
+    z->state = kDeflateEmit;
+  else
+    deflate_final_group(z);
+  return true;
+}
+
+// One state's work; false when it stopped for input or output.
+bool deflate_step(lz77_deflate_stream *z, const char *caller) {
+  switch (z->state) {
+    case kDeflateStart:
+      deflate_start(z);
+      return true;
+    case kDeflateFill:
+      return deflate_fill(z);
+    case kDeflateEmit:
+      deflate_emit(z);
+      return true;
+    case kDeflateFlush:
+      return deflate_flush(z);
+    case kDeflateAdvance:
+      return deflate_advance(z);
+    case kDeflateDone:
+      return true;
+    default:
+      log_assert("kzm-cstream-lz77", __LINE__, caller);
+  }
+}
+
+}  // namespace
+
+void lz77_inflate_init(cstream *stream) {
+  lz77_inflate_stream *z = as_inflate(stream);
+  z->write_pos = LZ77_RING_START;
+  z->state = kInflateFlag;
+}
+
+uint8_t lz77_inflate_main(cstream *stream) {
+  lz77_inflate_stream *z = as_inflate(stream);
+  uint8_t byte;
+  for (;;) {
+    switch (z->state) {
+      case kInflateFlag:
+        if (inflate_groups(z)) return 1;
+        if (!take_input(stream, &byte)) return input_stopped(stream);
+        z->flags = byte | 0xff00u;
+        z->state = kInflateItem;
+        break;
+      case kInflateNextItem:
+        z->flags >>= 1;
+        z->state = (z->flags & 0x100) ? kInflateItem : kInflateFlag;
+        break;
+      case kInflateItem:
+        if (!take_input(stream, &byte)) return input_stopped(stream);
+        z->first_byte = byte;
+        z->state = (z->flags & 1) ? kInflateLiteral : kInflateReference;
+        break;
+      case kInflateLiteral:
+        if (stream->out_left <= 0) return 0;
+        inflate_put(z, (uint8_t)z->first_byte);
+        z->state = kInflateNextItem;
+        break;
+      case kInflateReference: {
+        if (!take_input(stream, &byte)) return input_stopped(stream);
+        uint32_t v = (z->first_byte << 8) | byte;
+        uint32_t distance = v >> 4;
+        if (distance == 0) {
+          stream->status = CSTREAM_STATUS_END;
+          return 1;
+        }
+        z->copy_src = (z->write_pos - distance) & kRingMask;
+        z->copy_left = (v & 0x0f) + LZ77_MIN_MATCH;
+        z->state = kInflateCopy;
+        break;
+      }
+      case kInflateCopy:
+        if (!inflate_copy(z)) return 0;
+        z->state = kInflateNextItem;
+        break;
+      default:
+        log_assert("kzm-cstream-lz77", __LINE__, "lz77_inflate_main");
+    }
+  }
+}
+
+uint32_t lz77_inflate_finish(cstream *stream) { return stream->status; }
+
+void lz77_deflate_init(cstream *stream) { as_deflate(stream)->state = kDeflateStart; }
+
+uint8_t lz77_deflate_main(cstream *stream) {
+  lz77_deflate_stream *z = as_deflate(stream);
+  while (z->state != kDeflateDone)
+    if (!deflate_step(z, "lz77_deflate_main")) return 0;
+  return 1;
+}
+
+uint32_t lz77_deflate_finish(cstream *stream) {
+  deflate_step(as_deflate(stream), "lz77_deflate_finish");
+  return stream->status;
+}

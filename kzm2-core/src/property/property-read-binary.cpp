@@ -1,0 +1,335 @@
+// Compact binary reader: builds a subtree node by node from the meta
+// section, fills its values from the data section, or fills the values of
+// an existing subtree from a data part whose fingerprint matches it.
+#include <cstring>
+
+#include "kzm-error.h"
+#include "property/property-binary.h"
+#include "property/property-format.h"
+
+namespace {
+
+const uint32_t kNameCodeUnderscore = 37;
+
+int32_t fail(property_error_context *ctx, int32_t code) {
+  return property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, code));
+}
+
+// A stream result as 0, or its failure set in the context.
+int32_t stream_result(property_error_context *ctx, int32_t rc) {
+  return rc < 0 ? property_error_set(ctx, rc) : 0;
+}
+
+uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
+
+int32_t istream_bytes(void *stream, void *buffer, uint32_t size) {
+  return property_istream_read(static_cast<property_istream *>(stream), buffer, size);
+}
+
+// The encoding byte of a valid magic, or a code.
+int32_t read_magic(property_error_context *ctx, property_istream *in, int32_t form,
+                   uint32_t mode) {
+  uint32_t word;
+  if (stream_result(ctx, property_istream_read_be32(in, &word)) < 0) return ctx->code;
+  if (!property_binary_magic_valid(word, form, mode)) return fail(ctx, KZM_PROP_BIN_MAGIC);
+  return (int32_t)((word >> 8) & 0xff);
+}
+
+// Reading takes over the input format and the encoding, unless the flags
+// are locked. A code outside the table keeps only its table bits.
+void record_input(property prop, int32_t encoding) {
+  if (prop->passcode) return;
+  uint32_t replaced = PROP_FLAG_ENCODING | PROP_FLAG_INPUT_JSON | PROP_FLAG_INPUT_BINARY;
+  prop->flags = (prop->flags & ~replaced) | PROP_FLAG_INPUT_BINARY |
+                ((uint32_t)encoding & PROP_FLAG_ENCODING);
+}
+
+bool reserved_name(const property_nodename *name) {
+  if (nodename_length(name) < 2) return false;
+  if (name->bytes[24] & 1) {
+    uint32_t underscores = kNameCodeUnderscore << 6 | kNameCodeUnderscore;
+    return (name->words[0] >> 20) == underscores;
+  }
+  const char *text = nodename_text(name);
+  return text[0] == '_' && text[1] == '_';
+}
+
+// ---- Meta section. ----
+
+struct MetaReader {
+  property_error_context *ctx;
+  property_heap *heap;
+  property_istream *in;
+  uint32_t mode;
+  bool placeholders; // a meta part gives every node a zero value at once
+  bool append;
+  property_node top;
+  property_node open;
+  property_node prev;
+  bool closed;
+  uint32_t length;
+  uint64_t used; // cannot wrap below a length near 4 GiB
+};
+
+int32_t give_placeholder(MetaReader *r, property_node node) {
+  static const uint8_t kZeros[32] = {0};
+  int32_t size = property_type_value_size(node->type);
+  if (size < 0) size = node->type == PROP_TYPE_BIN ? 0 : 1;
+  if (!r->placeholders || size == 0) return 0;
+  int32_t rc = node_store_value(r->ctx, r->heap, node, kZeros, (uint32_t)size);
+  return rc < 0 ? rc : 0;
+}
+
+int32_t place_attribute(MetaReader *r, property_node node) {
+  if (reserved_name(&node->name)) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  property_node prev, next;
+  if (node_find_attribute(r->mode, r->open, &node->name, &prev, &next))
+    return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_DUPNODE),
+                              &node->name);
+  if (give_placeholder(r, node) < 0) return r->ctx->code;
+  node_insert_attribute(r->mode, r->open, node, prev, next);
+  return 0;
+}
+
+int32_t place_node(MetaReader *r, property_node node) {
+  if (r->top && !r->append) {
+    property_node before;
+    if (node_find_child(r->mode, r->open, &node->name, 0, &before))
+      return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_DUPNODE),
+                                &node->name);
+  }
+  if (give_placeholder(r, node) < 0) return r->ctx->code;
+  if (r->top)
+    node_insert_child(r->mode, r->open, node, r->prev, nullptr);
+  else
+    r->top = node;
+  r->open = node;
+  r->prev = nullptr;
+  return 0;
+}
+
+// One entry; a node that cannot be placed is released before it is linked.
+int32_t read_entry(MetaReader *r, uint32_t type) {
+  if (r->closed) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  if (!property_type_valid(type))
+    return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_TYPE),
+                              (int32_t)type);
+  bool attribute = type == PROPERTY_BINARY_ATTRIBUTE;
+  if (attribute && !r->top) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  property_node node = node_alloc(r->ctx, r->heap);
+  if (!node) return r->ctx->code;
+  int32_t rc = nodename_read_binary(r->ctx, &node->name, r->heap, istream_bytes, r->in);
+  if (rc >= 0) {
+    r->used += (uint32_t)rc;
+    node->type = (uint8_t)type;
+    rc = attribute ? place_attribute(r, node) : place_node(r, node);
+  }
+  if (rc < 0) node_free(r->mode, r->heap, node);
+  return rc;
+}
+
+int32_t close_node(MetaReader *r) {
+  if (!r->open) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  r->prev = r->open;
+  if (r->open == r->top) {
+    r->open = nullptr;
+    r->closed = true;
+  } else {
+    r->open = node_parent(r->mode, r->open);
+  }
+  return 0;
+}
+
+int32_t end_meta(MetaReader *r) {
+  if (r->open) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  uint32_t pad = (uint32_t)(4 - r->used % 4) % 4, padding;
+  if (r->used + pad != r->length) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+  if (stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding)) < 0)
+    return r->ctx->code;
+  r->used += pad;
+  return 0;
+}
+
+// Builds the subtree in r->top; on failure the caller releases it.
+int32_t read_meta(MetaReader *r) {
+  if (stream_result(r->ctx, property_istream_read_be32(r->in, &r->length)) < 0)
+    return r->ctx->code;
+  for (;;) {
+    // Even the closing 0xFF must lie inside the declared length.
+    if (r->used >= r->length) return fail(r->ctx, KZM_PROP_BIN_METADATA);
+    int32_t c = property_istream_getc(r->in);
+    if (c < 0) return property_error_set(r->ctx, c);
+    r->used += 1;
+    int32_t rc;
+    if (c == PROPERTY_BINARY_STREAM_END) return end_meta(r);
+    rc = c == PROPERTY_BINARY_NODE_END ? close_node(r) : read_entry(r, (uint32_t)c);
+    if (rc < 0) return rc;
+  }
+}
+
+// ---- Data section. ----
+
+struct DataReader {
+  property_error_context *ctx;
+  property_heap *heap;
+  property_istream *in;
+  uint32_t length;
+  uint32_t used;
+  uint32_t byte_word;
+  uint32_t bytes_left; // of byte_word
+  uint32_t pair_word;
+  uint32_t pairs_left; // of pair_word
+};
+
+// Exactly n bytes of the declared section into buffer.
+int32_t take(DataReader *r, void *buffer, uint32_t n) {
+  if (r->length - r->used < n) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
+  if (n && stream_result(r->ctx, property_istream_read(r->in, buffer, n)) < 0)
+    return r->ctx->code;
+  r->used += n;
+  return 0;
+}
+
+int32_t take_word(DataReader *r, uint32_t *word) {
+  uint8_t b[4];
+  if (take(r, b, 4) < 0) return r->ctx->code;
+  *word = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
+  return 0;
+}
+
+int32_t store(DataReader *r, property_node node, const void *data, uint32_t size) {
+  int32_t rc = node_store_value(r->ctx, r->heap, node, data, size);
+  return rc < 0 ? rc : 0;
+}
+
+int32_t read_byte_value(DataReader *r, property_node node) {
+  if (!r->bytes_left) {
+    if (take_word(r, &r->byte_word) < 0) return r->ctx->code;
+    r->bytes_left = 4;
+  }
+  uint8_t value = (uint8_t)(r->byte_word >> (8 * --r->bytes_left));
+  return store(r, node, &value, 1);
+}
+
+int32_t read_pair_value(DataReader *r, property_node node) {
+  if (!r->pairs_left) {
+    if (take_word(r, &r->pair_word) < 0) return r->ctx->code;
+    r->pairs_left = 2;
+  }
+  uint32_t half = (r->pair_word >> (16 * --r->pairs_left)) & 0xffff;
+  uint8_t value[2] = {(uint8_t)(half >> 8), (uint8_t)half};
+  if (property_type_swap_size(node->type) == 2) {
+    uint16_t number = (uint16_t)half;
+    std::memcpy(value, &number, 2);
+  }
+  return store(r, node, value, 2);
+}
+
+int32_t read_fixed_value(DataReader *r, property_node node) {
+  uint8_t bytes[32];
+  uint32_t size = (uint32_t)property_type_size(node->type);
+  if (take(r, bytes, round4(size)) < 0) return r->ctx->code;
+  property_binary_swap(bytes, bytes, size, property_type_swap_size(node->type));
+  return store(r, node, bytes, size);
+}
+
+// The count is checked against the value limit and the rest of the section
+// before the node's storage is touched.
+int32_t read_counted_value(DataReader *r, property_node node) {
+  uint32_t n, padding;
+  if (take_word(r, &n) < 0) return r->ctx->code;
+  if (n > PROPERTY_MAX_VALUE_SIZE)
+    return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_SIZE), (int32_t)n,
+                              (int32_t)PROPERTY_MAX_VALUE_SIZE);
+  if (r->length - r->used < round4(n)) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
+  if (node_resize_value(r->ctx, r->heap, node, n, 0) < 0) return r->ctx->code;
+  if (n == 0) return 0;
+  uint8_t *value = static_cast<uint8_t *>(node_value(node));
+  if (take(r, value, n) < 0) return r->ctx->code;
+  property_binary_swap(value, value, n, property_type_swap_size(node->type));
+  std::memset(value + n, 0, round4(n) - n);
+  uint32_t pad = round4(n) - n;
+  r->used += pad;
+  return stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding));
+}
+
+int32_t read_value(DataReader *r, property_node node) {
+  switch (property_binary_class(node->type)) {
+    case PROPERTY_BINARY_BYTE:
+      return read_byte_value(r, node);
+    case PROPERTY_BINARY_PAIR:
+      return read_pair_value(r, node);
+    case PROPERTY_BINARY_FIXED:
+      return read_fixed_value(r, node);
+    case PROPERTY_BINARY_COUNTED:
+      return read_counted_value(r, node);
+    default:
+      return 0;
+  }
+}
+
+// The values of the subtree (none for no top); *length: the declared D.
+int32_t read_data(property_error_context *ctx, property_heap *heap, property_istream *in,
+                  uint32_t mode, property_node top, uint32_t *length) {
+  DataReader r = {ctx, heap, in, 0, 0, 0, 0, 0, 0};
+  if (stream_result(ctx, property_istream_read_be32(in, &r.length)) < 0) return ctx->code;
+  property_binary_cursor cursor;
+  property_binary_begin(&cursor, top);
+  for (; cursor.item; property_binary_step(mode, &cursor))
+    if (read_value(&r, cursor.item) < 0) return ctx->code;
+  if (r.used != r.length) return fail(ctx, KZM_PROP_BIN_DATABODY);
+  *length = r.length;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+property_node property_read_binary(property_error_context *ctx, property prop, uint32_t mode,
+                                   property_istream *in, int32_t form, uint32_t *consumed) {
+  if (consumed) *consumed = 0;
+  int32_t encoding = read_magic(ctx, in, form, mode);
+  if (encoding < 0) return nullptr;
+  property_heap *heap = &prop->heap;
+  MetaReader r = {ctx,   heap,    in,      mode,    form == PROPERTY_BINARY_META,
+                  (prop->flags & PROP_FLAG_APPEND) != 0, nullptr, nullptr, nullptr, false,
+                  0,     0};
+  uint32_t data_length = 0;
+  int32_t rc = read_meta(&r);
+  if (rc >= 0 && form == PROPERTY_BINARY_WHOLE)
+    rc = read_data(ctx, heap, in, mode, r.top, &data_length);
+  if (rc < 0) {
+    node_free(mode, heap, r.top);
+    return nullptr;
+  }
+  record_input(prop, encoding);
+  if (consumed)
+    *consumed = 8 + r.length + (form == PROPERTY_BINARY_WHOLE ? 4 + data_length : 0);
+  return r.top;
+}
+
+int32_t property_read_binary_data(property_error_context *ctx, property prop, uint32_t mode,
+                                  property_node top, property_istream *in) {
+  int32_t encoding = read_magic(ctx, in, PROPERTY_BINARY_DATA, mode);
+  if (encoding < 0) return encoding;
+  uint8_t expected[PROPERTY_FINGERPRINT_SIZE];
+  if (stream_result(ctx, property_istream_read(in, expected, sizeof expected)) < 0)
+    return ctx->code;
+  int32_t rc = property_binary_check_fingerprint(ctx, mode, top, expected, sizeof expected);
+  if (rc < 0) return rc;
+  uint32_t data_length = 0;
+  rc = read_data(ctx, &prop->heap, in, mode, top, &data_length);
+  if (rc < 0) return rc;
+  record_input(prop, encoding);
+  return (int32_t)(PROPERTY_FINGERPRINT_SIZE + 4 + data_length);
+}
+
+int32_t format_binary_check(property_istream *in, int32_t form, uint32_t mode) {
+  uint8_t b[4];
+  if (property_istream_peek(in, b, sizeof b) != (int32_t)sizeof b) return 0;
+  uint32_t word = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
+  return property_binary_magic_valid(word, form, mode) ? 1 : 0;
+}
+
+}  // extern "C"

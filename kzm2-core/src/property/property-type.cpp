@@ -1,0 +1,130 @@
+// Node types: the table of sizes, element kinds and names, and the name
+// lookup used by the text formats.
+#include <algorithm>
+#include <cstring>
+
+#include "property/property.h"
+
+namespace {
+
+struct TypeRow {
+  const char *name;
+  int32_t size;
+  int32_t count;
+  int32_t elem_size;
+  int32_t elem_kind;
+};
+
+// The vector rows of count c: s8, u8, s16, u16, s32, u32, s64, u64, f, d.
+#define VECTORS(c)                                                                              \
+  {#c "s8", c, c, 1, 2}, {#c "u8", c, c, 1, 3}, {#c "s16", 2 * c, c, 2, 4},                     \
+      {#c "u16", 2 * c, c, 2, 5}, {#c "s32", 4 * c, c, 4, 6}, {#c "u32", 4 * c, c, 4, 7},       \
+      {#c "s64", 8 * c, c, 8, 8}, {#c "u64", 8 * c, c, 8, 9}, {#c "f", 4 * c, c, 4, 14},        \
+      {#c "d", 8 * c, c, 8, 15}
+
+const TypeRow kTypes[] = {
+    {nullptr, 0, 0, 0, 1},
+    {"void", 0, 0, 0, 1},
+    {"s8", 1, 1, 1, 2},
+    {"u8", 1, 1, 1, 3},
+    {"s16", 2, 1, 2, 4},
+    {"u16", 2, 1, 2, 5},
+    {"s32", 4, 1, 4, 6},
+    {"u32", 4, 1, 4, 7},
+    {"s64", 8, 1, 8, 8},
+    {"u64", 8, 1, 8, 9},
+    {"bin", -1, 1, 1, 10},
+    {"str", -1, 1, 1, 11},
+    {"ip4", 4, 1, 4, 12},
+    {"time", 4, 1, 4, 13},
+    {"float", 4, 1, 4, 14},
+    {"double", 8, 1, 8, 15},
+    VECTORS(2),
+    VECTORS(3),
+    VECTORS(4),
+    {"attr", -1, 1, 1, 11},
+    {"array", 0, 0, 0, 47},
+    {"vs8", 16, 16, 1, 2},
+    {"vu8", 16, 16, 1, 3},
+    {"vs16", 16, 8, 2, 4},
+    {"vu16", 16, 8, 2, 5},
+    {"bool", 1, 1, 1, 52},
+    {"2b", 2, 2, 1, 52},
+    {"3b", 3, 3, 1, 52},
+    {"4b", 4, 4, 1, 52},
+    {"vb", 16, 16, 1, 52},
+};
+#undef VECTORS
+
+const uint32_t kTypeRows = sizeof kTypes / sizeof kTypes[0];
+static_assert(sizeof kTypes / sizeof kTypes[0] == 57, "rows 0 to 56");
+
+// Rows 57 to 63 do not exist; they answer like row 0.
+const TypeRow &row_of(uint32_t type) {
+  uint32_t index = type & PROP_TYPE_MASK;
+  return kTypes[index < kTypeRows ? index : 0];
+}
+
+struct NamedType {
+  const char *name;
+  uint32_t type;
+};
+
+const NamedType kAliases[] = {{"b", 52},      {"binary", 10}, {"d", 15},   {"f", 14},
+                              {"string", 11}, {"vd", 25},     {"vf", 44},  {"vs32", 40},
+                              {"vs64", 22},   {"vu32", 41},   {"vu64", 23}};
+
+enum { kLookupNames = 65 };
+
+struct LookupTable {
+  NamedType rows[kLookupNames];
+  LookupTable() {
+    int n = 0;
+    for (uint32_t t = 1; t < kTypeRows; ++t)
+      if (t != PROP_TYPE_ATTR && t != PROP_TYPE_ARRAY) rows[n++] = {kTypes[t].name, t};
+    for (const NamedType &alias : kAliases) rows[n++] = alias;
+    std::sort(rows, rows + n, [](const NamedType &a, const NamedType &b) {
+      return std::strcmp(a.name, b.name) < 0;
+    });
+  }
+};
+
+}  // namespace
+
+extern "C" {
+
+int32_t property_type_valid(uint32_t type) {
+  uint32_t low = type & PROP_TYPE_MASK;
+  return type <= 127 && low >= 1 && low <= 56;
+}
+
+int32_t property_type_size(uint32_t type) { return row_of(type).size; }
+int32_t property_type_count(uint32_t type) { return row_of(type).count; }
+int32_t property_type_elem_size(uint32_t type) { return row_of(type).elem_size; }
+int32_t property_type_elem_kind(uint32_t type) { return row_of(type).elem_kind; }
+
+int32_t property_type_swap_size(uint32_t type) {
+  return (type & PROP_TYPE_MASK) == PROP_TYPE_IP4 ? 0 : row_of(type).elem_size;
+}
+
+const char *property_type_name(uint32_t type) { return row_of(type).name; }
+
+int32_t property_type_value_size(uint32_t type) {
+  return (type & PROP_TYPE_ARRAY_BIT) ? -1 : row_of(type).size;
+}
+
+uint32_t property_type_lookup(const char *name) {
+  static const LookupTable table;
+  if (!name) return 0;
+  int low = 0, high = kLookupNames - 1;
+  while (low != high) {
+    int middle = (low + high) / 2;
+    if (std::strcmp(name, table.rows[middle].name) <= 0)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return std::strcmp(name, table.rows[low].name) == 0 ? table.rows[low].type : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,401 @@
+// XML grammar of property documents: declaration, misc, document type,
+// one root element with attributes, character data and CDATA sections,
+// reported through the event table in pieces.
+#include <cstring>
+
+#include "kzm-error.h"
+#include "property/property-xml-parser.h"
+
+namespace {
+
+int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
+
+const int32_t kEof = prop_error(KZM_PROP_EOF);
+const int32_t kToken = prop_error(KZM_PROP_XML_TOKEN);
+const int32_t kSyntax = prop_error(KZM_PROP_XML_SYNTAX);
+const int32_t kTooDeep = prop_error(KZM_PROP_XML_TOODEEP);
+
+const uint32_t kDataClasses = XML_CLASS_DATA | XML_CLASS_DQUOTE | XML_CLASS_SQUOTE;
+const uint32_t kEncodingNameMax = 16;
+
+enum State { kStart, kAfterStartTag, kAfterEndTag, kAfterData };
+
+struct Parser {
+  property_error_context *ctx;
+  const xml_events *events;
+  xml_lex *lex;
+  void *user;
+  int32_t depth;
+  State state;
+  int32_t total; // character data of the current element so far
+  char name[XML_NAME_PIECE];
+  char text[XML_TEXT_PIECE + 1];
+};
+
+#define TRY(expr)                  \
+  do {                             \
+    int32_t try_result_ = (expr);  \
+    if (try_result_ < 0) return try_result_; \
+  } while (0)
+
+int32_t after_event(Parser *p) { return p->ctx->code < 0 ? p->ctx->code : 0; }
+
+int32_t piece_event(Parser *p, xml_piece_event event, int32_t depth, const char *piece,
+                    int32_t length, int32_t offset) {
+  if (event) event(p->ctx, p->user, depth, piece, length, offset);
+  return after_event(p);
+}
+
+int32_t end_event(Parser *p, xml_end_event event, int32_t depth, int32_t length) {
+  if (event) event(p->ctx, p->user, depth, length);
+  return after_event(p);
+}
+
+// A whole name through its piece events; its length, 0 when none is here.
+int32_t read_name(Parser *p, xml_piece_event piece, xml_end_event end) {
+  int32_t total = 0;
+  for (;;) {
+    int32_t n = xml_lex_name_piece(p->lex, p->name, total == 0);
+    if (n < 0) return n;
+    if (n == 0) break;
+    TRY(piece_event(p, piece, p->depth, p->name, n, total));
+    total += n;
+    if (n < XML_NAME_PIECE) break;
+  }
+  if (total > 0 && end) TRY(end_event(p, end, p->depth, total));
+  return total;
+}
+
+int32_t expect(Parser *p, const char *literal) {
+  int32_t r = xml_lex_match(p->lex, literal);
+  if (r < 0) return r;
+  return r ? 0 : kSyntax;
+}
+
+// From the quote on: the value's pieces and its end, then the same quote.
+int32_t read_attribute_value(Parser *p) {
+  int32_t quote = xml_lex_peek(p->lex, 0);
+  if (quote < 0) return quote;
+  if (quote != '"' && quote != '\'') return kSyntax;
+  xml_lex_take(p->lex, 1);
+  uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
+  int32_t total = 0;
+  for (;;) {
+    int32_t n = xml_lex_text_piece(p->lex, p->text, classes);
+    if (n < 0) return n;
+    if (n > 0 || total == 0)
+      TRY(piece_event(p, p->events->attr_value_piece, p->depth, p->text, n, total));
+    total += n;
+    if (n == 0) break;
+  }
+  TRY(end_event(p, p->events->attr_value_end, p->depth, total));
+  return expect(p, quote == '"' ? "\"" : "'");
+}
+
+int32_t skip_space(Parser *p) {
+  int32_t r = xml_lex_skip_space(p->lex);
+  return r < 0 ? r : 0;
+}
+
+int32_t skip_equals(Parser *p) {
+  TRY(skip_space(p));
+  TRY(expect(p, "="));
+  return skip_space(p);
+}
+
+// 1 after an attribute, 0 when none follows.
+int32_t read_attribute(Parser *p) {
+  int32_t length = read_name(p, p->events->attr_name_piece, p->events->attr_name_end);
+  if (length <= 0) return length;
+  TRY(skip_equals(p));
+  TRY(read_attribute_value(p));
+  return 1;
+}
+
+// ---- declaration ----
+
+// A pseudo-attribute of the declaration: 1 with its name and value (both
+// cut to their first piece), 0 when none follows.
+int32_t read_pseudo_attribute(Parser *p, char *name, int32_t *name_length, char *value,
+                              int32_t *value_length) {
+  int32_t n = xml_lex_name_piece(p->lex, name, 1);
+  if (n <= 0) return n;
+  *name_length = n;
+  while (n == XML_NAME_PIECE) {
+    n = xml_lex_name_piece(p->lex, p->name, 0);
+    if (n < 0) return n;
+    *name_length += n;
+  }
+  TRY(skip_equals(p));
+  int32_t quote = xml_lex_peek(p->lex, 0);
+  if (quote < 0) return quote;
+  if (quote != '"' && quote != '\'') return kSyntax;
+  xml_lex_take(p->lex, 1);
+  uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
+  int32_t length = xml_lex_text_piece(p->lex, value, classes);
+  if (length < 0) return length;
+  if (length > 0) {
+    int32_t more = xml_lex_text_piece(p->lex, p->text, classes);
+    if (more < 0) return more;
+    if (more > 0) return kSyntax; // a value must fit one piece
+  }
+  *value_length = length;
+  TRY(expect(p, quote == '"' ? "\"" : "'"));
+  return 1;
+}
+
+bool name_is(const char *name, int32_t length, const char *wanted) {
+  return (size_t)length == std::strlen(wanted) && std::memcmp(name, wanted, (size_t)length) == 0;
+}
+
+// The error keeps the unknown name inside the context itself, so that it
+// stays valid until the error is reported after the parse.
+int32_t unknown_encoding(Parser *p, const char *name) {
+  property_error_context *ctx = p->ctx;
+  property_error_set(ctx, prop_error(KZM_PROP_XML_ENCODING), "");
+  char *copy = ctx->args.store + sizeof(const char *);
+  std::memcpy(copy, name, std::strlen(name) + 1);
+  ctx->args.text[0] = copy;
+  return ctx->code;
+}
+
+int32_t read_encoding(Parser *p, const char *value, int32_t length) {
+  if ((uint32_t)length > kEncodingNameMax) return kSyntax;
+  char name[kEncodingNameMax + 1];
+  std::memcpy(name, value, (size_t)length);
+  name[length] = 0;
+  uint32_t code = property_encoding_lookup(name, (uint32_t)length);
+  if (code == 0) return unknown_encoding(p, name);
+  return xml_lex_set_encoding(p->lex, code);
+}
+
+// After "<?xml".
+int32_t read_declaration(Parser *p) {
+  char name[XML_NAME_PIECE];
+  char value[XML_TEXT_PIECE + 1];
+  int32_t name_length = 0, value_length = 0;
+  TRY(skip_space(p));
+  int32_t r = read_pseudo_attribute(p, name, &name_length, value, &value_length);
+  if (r < 0) return r;
+  if (r == 0 || !name_is(name, name_length, "version")) return kSyntax;
+  TRY(skip_space(p));
+  r = read_pseudo_attribute(p, name, &name_length, value, &value_length);
+  if (r < 0) return r;
+  if (r) {
+    if (!name_is(name, name_length, "encoding")) return kSyntax;
+    TRY(read_encoding(p, value, value_length));
+    TRY(skip_space(p));
+    do {
+      r = read_pseudo_attribute(p, name, &name_length, value, &value_length);
+      if (r < 0) return r;
+      TRY(skip_space(p));
+    } while (r);
+  }
+  return expect(p, "?>");
+}
+
+// ---- prolog and epilogue ----
+
+// White space, comments and processing instructions; stops quietly at the
+// end of input so that the caller decides what that means.
+int32_t read_misc(Parser *p) {
+  for (;;) {
+    int32_t r = xml_lex_skip_space(p->lex);
+    if (r == kEof) return 0;
+    if (r < 0) return r;
+    r = xml_lex_match(p->lex, "<!--");
+    if (r == kEof) return 0;
+    if (r < 0) return r;
+    if (r) {
+      TRY(xml_lex_skip_comment(p->lex));
+      continue;
+    }
+    r = xml_lex_match(p->lex, "<?");
+    if (r < 0) return r;
+    if (!r) return 0;
+    TRY(xml_lex_skip_pi(p->lex));
+  }
+}
+
+int32_t read_epilogue(Parser *p) {
+  TRY(read_misc(p));
+  int32_t c = xml_lex_peek(p->lex, 0);
+  if (c == kEof) return 0;
+  if (c < 0) return c;
+  if (c != 0) return kToken;
+  xml_lex_take(p->lex, 1);
+  return 0;
+}
+
+// ---- element content ----
+
+int32_t end_data(Parser *p) {
+  if (p->state == kAfterStartTag) {
+    p->text[0] = 0;
+    TRY(piece_event(p, p->events->chardata_piece, -1, p->text, 0, 0));
+    TRY(end_event(p, p->events->chardata_end, -1, 0));
+  } else if (p->state == kAfterData) {
+    TRY(end_event(p, p->events->chardata_end, -1, p->total));
+  }
+  p->total = 0;
+  return 0;
+}
+
+// 1 when the root element is complete.
+int32_t close_element(Parser *p) {
+  --p->depth;
+  if (p->depth < 0) return 1;
+  p->state = kAfterEndTag;
+  return 0;
+}
+
+int32_t read_start_tag(Parser *p) {
+  xml_lex_take(p->lex, 1); // '<'
+  if (p->state == kAfterData) {
+    TRY(end_event(p, p->events->chardata_end, -1, p->total));
+    p->total = 0;
+  }
+  int32_t length = read_name(p, p->events->stag_name_piece, p->events->stag_name_end);
+  if (length < 0) return length;
+  if (length == 0) return kSyntax;
+  TRY(skip_space(p));
+  if (++p->depth >= XML_MAX_DEPTH) return kTooDeep;
+  for (;;) {
+    int32_t r = read_attribute(p);
+    if (r < 0) return r;
+    if (r == 0) break;
+    TRY(skip_space(p));
+  }
+  int32_t empty = xml_lex_match(p->lex, "/>");
+  if (empty < 0) return empty;
+  if (empty) {
+    TRY(end_event(p, p->events->stag_end, p->depth, length));
+    p->state = kAfterStartTag;
+    TRY(end_data(p));
+    TRY(end_event(p, p->events->etag_end, p->depth, length));
+    return close_element(p);
+  }
+  TRY(expect(p, ">"));
+  TRY(end_event(p, p->events->stag_end, p->depth, length));
+  p->state = kAfterStartTag;
+  p->total = 0;
+  return 0;
+}
+
+int32_t read_end_tag(Parser *p) {
+  xml_lex_take(p->lex, 2); // "</"
+  TRY(end_data(p));
+  int32_t length = read_name(p, p->events->etag_name_piece, nullptr);
+  if (length < 0) return length;
+  if (length == 0) return kSyntax;
+  TRY(end_event(p, p->events->etag_end, p->depth, length));
+  TRY(skip_space(p));
+  TRY(expect(p, ">"));
+  return close_element(p);
+}
+
+int32_t read_cdata(Parser *p) {
+  bool report = p->state != kAfterEndTag;
+  int32_t offset = 0;
+  for (int32_t ended = 0; !ended;) {
+    int32_t n = xml_lex_cdata_piece(p->lex, p->text, &ended);
+    if (n < 0) return n;
+    if (report && n > 0)
+      TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, offset));
+    offset += n;
+  }
+  if (report) {
+    p->total += offset;
+    p->state = kAfterData;
+  }
+  return 0;
+}
+
+int32_t read_data(Parser *p) {
+  bool report = p->state != kAfterEndTag;
+  int32_t offset = 0;
+  for (;;) {
+    int32_t n = xml_lex_text_piece(p->lex, p->text, kDataClasses);
+    if (n < 0) return n;
+    if (report && (n > 0 || offset == 0))
+      TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, offset));
+    offset += n;
+    if (n == 0) break;
+  }
+  // Every byte but '<' is data or an error, so a run is never empty; guard
+  // against looping on one anyway.
+  if (offset == 0) return kSyntax;
+  if (report) {
+    p->total += offset;
+    p->state = kAfterData;
+  }
+  return 0;
+}
+
+// After '<' while inside the root: CDATA, a comment or an error.
+int32_t read_markup(Parser *p) {
+  xml_lex_take(p->lex, 1); // '<'
+  int32_t r = xml_lex_match(p->lex, "![CDATA[");
+  if (r < 0) return r;
+  if (r) return read_cdata(p);
+  r = xml_lex_match(p->lex, "!--");
+  if (r < 0) return r;
+  if (r) return xml_lex_skip_comment(p->lex);
+  return kSyntax;
+}
+
+int32_t read_content(Parser *p) {
+  for (;;) {
+    int32_t c = xml_lex_peek(p->lex, 0);
+    if (c < 0) return c;
+    int32_t done = 0;
+    if (c != '<') {
+      if (p->depth < 0) return kSyntax;
+      TRY(read_data(p));
+      continue;
+    }
+    int32_t next = xml_lex_peek(p->lex, 1);
+    if (next < 0) return next;
+    uint8_t cls = xml_lex_class((uint8_t)next);
+    if (cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH)) done = read_start_tag(p);
+    else if (p->depth < 0) return kSyntax;
+    else if (next == '/') done = read_end_tag(p);
+    else done = read_markup(p);
+    if (done < 0) return done;
+    if (done) return 0;
+  }
+}
+
+int32_t read_document(Parser *p) {
+  int32_t r = xml_lex_match(p->lex, "\xef\xbb\xbf");
+  if (r < 0) return r;
+  r = xml_lex_match(p->lex, "<?xml");
+  if (r < 0) return r;
+  if (r) TRY(read_declaration(p));
+  TRY(read_misc(p));
+  for (;;) {
+    r = xml_lex_match(p->lex, "<!DOCTYPE");
+    if (r == kEof) break;
+    if (r < 0) return r;
+    if (!r) break;
+    TRY(xml_lex_skip_doctype(p->lex));
+    TRY(read_misc(p));
+  }
+  TRY(read_content(p));
+  return read_epilogue(p);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t xml_parse_document(property_error_context *ctx, const xml_events *events, xml_lex *lex,
+                           void *user) {
+  Parser parser = {ctx, events, lex, user, -1, kStart, 0, {}, {}};
+  int32_t r = read_document(&parser);
+  if (r >= 0) return 0;
+  if (ctx->code != r) property_error_set(ctx, r);
+  return r;
+}
+
+}  // extern "C"

@@ -1,0 +1,97 @@
+/* The streaming XML parser under the property document's XML reader and
+ * its size pass: a lexer over the document input stream that checks bytes
+ * against the declared encoding, and a grammar that reports the document
+ * through a table of events, in pieces of at most 64 name bytes or 512
+ * text bytes. */
+#ifndef KZM_PRIVATE_PROPERTY_XML_PARSER_H
+#define KZM_PRIVATE_PROPERTY_XML_PARSER_H
+
+#include <stdint.h>
+
+#include "property/property-stream.h"
+#include "property/property.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+  XML_NAME_PIECE = 64,
+  XML_TEXT_PIECE = 512,
+  XML_MAX_DEPTH = 64,
+  /* Character classes. */
+  XML_CLASS_NAME = 1,
+  XML_CLASS_NAME_START = 2,
+  XML_CLASS_HIGH = 4,
+  XML_CLASS_SPACE = 8,
+  XML_CLASS_DATA = 16,
+  XML_CLASS_DQUOTE = 32,
+  XML_CLASS_SQUOTE = 64,
+  XML_CLASS_FORBIDDEN = 128
+};
+
+/* Whole characters at the start of bytes, or PROP_XML_TOKEN. */
+typedef int32_t (*xml_check_func)(const uint8_t *bytes, int32_t length);
+
+typedef struct xml_lex {
+  xml_check_func check;
+  property_istream *stream;
+  uint32_t encoding;
+  uint32_t consumed;
+} xml_lex;
+
+typedef void (*xml_piece_event)(property_error_context *ctx, void *user, int32_t depth,
+                                const char *piece, int32_t length, int32_t offset);
+typedef void (*xml_end_event)(property_error_context *ctx, void *user, int32_t depth,
+                              int32_t length);
+
+/* Any entry may be null. Text pieces are followed by a zero byte. Character
+ * data events get depth -1 (they carry none). */
+typedef struct xml_events {
+  xml_piece_event stag_name_piece;
+  xml_end_event stag_name_end;
+  xml_end_event stag_end;
+  xml_piece_event attr_name_piece;
+  xml_end_event attr_name_end;
+  xml_piece_event attr_value_piece;
+  xml_end_event attr_value_end;
+  xml_piece_event etag_name_piece;
+  xml_end_event etag_end;
+  xml_piece_event chardata_piece;
+  xml_end_event chardata_end;
+} xml_events;
+
+void xml_lex_init(xml_lex *lex, property_istream *stream);
+/* 0, or PROP_XML_TOKEN for a code without a check (nothing changes). */
+int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code);
+/* 0 or a negative error code, also set in ctx. */
+int32_t xml_parse_document(property_error_context *ctx, const xml_events *events, xml_lex *lex,
+                           void *user);
+
+/* Lexer steps the grammar is built from. */
+uint8_t xml_lex_class(uint8_t byte);
+int32_t xml_lex_peek(xml_lex *lex, uint32_t offset);
+void xml_lex_take(xml_lex *lex, uint32_t n);
+/* Bytes of white space taken; PROP_EOF at the end of input when none. */
+int32_t xml_lex_skip_space(xml_lex *lex);
+/* 1 and the literal taken, 0 (nothing taken), or an error. */
+int32_t xml_lex_match(xml_lex *lex, const char *literal);
+/* One piece of a name into buffer (64 bytes): its length, 0 for no further
+ * name character (with first set: no name at all), or an error. */
+int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first);
+/* One decoded piece of a value or character data into buffer (512 bytes
+ * and the zero byte): its length, 0 when the item is over, or an error.
+ * classes: the accepted classes of the mode. */
+int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes);
+/* One piece of a CDATA section; *ended once its "]]>" has been taken. */
+int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended);
+/* After "<!--", "<?" and "<!DOCTYPE" respectively. */
+int32_t xml_lex_skip_comment(xml_lex *lex);
+int32_t xml_lex_skip_pi(xml_lex *lex);
+int32_t xml_lex_skip_doctype(xml_lex *lex);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,131 @@
+// Choosing, creating and spreading the copies of an entry over the mirrors
+// of a mount. The first mirror in mount order that holds a valid copy is
+// authoritative; every commit is copied from it to the others.
+#include <cstring>
+
+#include "vfs/drivers/vfs-mirrorfs.h"
+
+namespace {
+
+const int32_t kNoEnt = VFS_ERR(SC_NOENT);
+const int32_t kIo = VFS_ERR(SC_IO);
+const int32_t kExist = VFS_ERR(SC_EXIST);
+
+constexpr uint32_t kRemoveFailed = 1u << 31;
+
+// First mirror whose copy opens valid with access; kNoEnt when none.
+int32_t open_first_valid(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
+                         const mirrorfs_pristine_path *path, uint32_t access, int append) {
+  for (int32_t i = 0; i < mount->count; ++i) {
+    if (mirrorfs_pristine_file_open(h, mount, &mount->mirrors[i], path, access, append) == 1)
+      return i;
+  }
+  return kNoEnt;
+}
+
+// A copy on the handle's own mirror that outlives an interrupted rewrite
+// when no later mirror holds the entry.
+bool backup_if_alone(mirrorfs_pristine_file *h, mirrorfs_mount *mount, int32_t index) {
+  if (mirrorfs_mirror_find(mount, &h->path, index + 1) >= 0) return false;
+  return mirrorfs_pristine_file_copy(h, h->mirror) > 0;
+}
+
+// A rewrite from scratch must not leave the only copy of the old content
+// as an unfinished placeholder: it is backed up first, like an in-place
+// rewrite, and the backup is kept until the next valid opening.
+int32_t backup_before_truncate(mirrorfs_mount *mount, const mirrorfs_pristine_path *path) {
+  mirrorfs_pristine_file old;
+  int32_t index = open_first_valid(&old, mount, path, KZM_O_RDONLY, 0);
+  if (index < 0) return -1;
+  bool kept = backup_if_alone(&old, mount, index);
+  mirrorfs_pristine_file_release(&old);
+  return kept ? index : -1;
+}
+
+int32_t create_anew(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
+                    const mirrorfs_pristine_path *path, uint32_t access, int32_t backed_up) {
+  for (int32_t i = 0; i < mount->count; ++i) {
+    mirrorfs_device *mirror = &mount->mirrors[i];
+    if (mirrorfs_pristine_file_create(h, mount, mirror, path, access, 0) < 0) continue;
+    if (i != backed_up) mirrorfs_pristine_file_delete(mirror, path, 1);
+    return i;
+  }
+  return kIo;
+}
+
+int32_t open_writable(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
+                      const mirrorfs_pristine_path *path, uint32_t flags) {
+  uint32_t access = flags & KZM_O_ACCMODE;
+  bool create = flags & KZM_O_CREAT, truncate = flags & KZM_O_TRUNC;
+  bool exclusive = flags & KZM_O_EXCL;
+  if (create && exclusive) {
+    if (mirrorfs_mirror_find(mount, path, 0) >= 0) return kExist;
+    return create_anew(h, mount, path, access, -1);
+  }
+  if (truncate) {
+    if (!create) {
+      int32_t found = mirrorfs_mirror_find(mount, path, 0);
+      if (found < 0) return found;
+    }
+    return create_anew(h, mount, path, access, backup_before_truncate(mount, path));
+  }
+  int32_t index = open_first_valid(h, mount, path, access, (flags & KZM_O_APPEND) != 0);
+  if (index >= 0) {
+    backup_if_alone(h, mount, index);
+    return index;
+  }
+  return create ? create_anew(h, mount, path, access, -1) : kNoEnt;
+}
+
+// The source must be the committed content: not a copy that another
+// handle is rewriting. A target that another handle writes keeps its file.
+bool may_copy(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
+              const mirrorfs_device *target) {
+  return !mirrorfs_pristine_file_in_use(mount, h, h->mirror, &h->path, 2) &&
+         !mirrorfs_pristine_file_in_use(mount, h, target, &h->path, 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t mirrorfs_mirror_find(mirrorfs_mount *mount, const mirrorfs_pristine_path *path,
+                             int32_t first) {
+  for (int32_t i = first < 0 ? 0 : first; i < mount->count; ++i) {
+    mirrorfs_pristine_file h;
+    int32_t r = mirrorfs_pristine_file_open(&h, mount, &mount->mirrors[i], path, KZM_O_RDONLY, 0);
+    if (r == 1) mirrorfs_pristine_file_release(&h);
+    if (r >= 0) return i;
+  }
+  return kNoEnt;
+}
+
+int32_t mirrorfs_mirror_open_pristine_file(mirrorfs_pristine_file *handle, mirrorfs_mount *mount,
+                                           const mirrorfs_pristine_path *path, uint32_t flags) {
+  if (!(flags & KZM_O_WRONLY)) return open_first_valid(handle, mount, path, KZM_O_RDONLY, 0);
+  return open_writable(handle, mount, path, flags);
+}
+
+uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine_file *handle) {
+  uint32_t done = 0;
+  for (int32_t i = 0; i < mount->count; ++i) {
+    mirrorfs_device *target = &mount->mirrors[i];
+    if (target == handle->mirror || !may_copy(mount, handle, target)) continue;
+    if (mirrorfs_pristine_file_copy(handle, target) < 0) continue;
+    if (mirrorfs_pristine_file_promote(target, &handle->path) >= 0) done |= 1u << i;
+  }
+  return done;
+}
+
+uint32_t mirrorfs_mirror_remove_all(mirrorfs_mount *mount, const mirrorfs_pristine_path *path) {
+  uint32_t removed = 0;
+  for (int32_t i = 0; i < mount->count; ++i) {
+    mirrorfs_pristine_file_delete(&mount->mirrors[i], path, 1);
+    int32_t r = mirrorfs_pristine_file_delete(&mount->mirrors[i], path, 0);
+    if (r >= 0) removed |= 1u << i;
+    else if (r != kNoEnt) removed |= kRemoveFailed;
+  }
+  return removed;
+}
+
+}  // extern "C"
