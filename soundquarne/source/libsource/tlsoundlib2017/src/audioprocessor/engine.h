@@ -34,11 +34,12 @@ struct VoiceState {
   // Controls.
   float volume = 1.0f, gain = 1.0f, pan = 0.0f;
   float channelVolumes[kOutputChannels] = {1.0f, 1.0f, 1.0f};
-  float fade = 1.0f, fadeTarget = 1.0f;
+  double fade = 1.0, fadeTarget = 1.0;  // double: a second of steps adds up exactly
   uint32_t loopStart = 0, loopEnd = 0;
   bool loop = false;
   VoicePhase phase = VoicePhase::Idle;
   bool seekPending = false;
+  bool ending = false;  // the last frame is mixed; ends on the next block
   uint64_t seekFrame = 0;
   bool active = false;  // in the engine's active list
 

@@ -79,7 +79,7 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
   uint32_t limit = v->phase == VoicePhase::Stopping ? std::min(frames, kRampFrames) : frames;
   float levelStep = (target - v->level) / kRampFrames;
   uint32_t rampLeft = v->level != target ? kRampFrames : 0;
-  float fadeStep = (v->fadeTarget > v->fade ? 1.0f : -1.0f) / kFadeFrames;
+  double fadeStep = (v->fadeTarget > v->fade ? 1.0 : -1.0) / kFadeFrames;
   float panL, panR;
   pan_gains(v->pan, &panL, &panR);
   const int ch = v->channels;
@@ -98,9 +98,9 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
       }
       if (v->fade != v->fadeTarget) {
         v->fade += fadeStep;
-        if ((fadeStep > 0) == (v->fade >= v->fadeTarget)) v->fade = v->fadeTarget;
+        if (std::fabs(v->fade - v->fadeTarget) < 0.5 / kFadeFrames) v->fade = v->fadeTarget;
       }
-      float amp = v->level * v->fade * (1.0f / 32767.0f);
+      float amp = v->level * (float)v->fade * (1.0f / 32767.0f);
       voiceBuffer_[2 * i] = s[0] * amp * panL;
       voiceBuffer_[2 * i + 1] = s[ch - 1] * amp * panR;
     }
@@ -114,13 +114,15 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
   }
   v->blockMixed = i;
   v->played += i;
-  if (i < frames) v->phase = VoicePhase::Idle;  // ended
+  v->ending = i < frames;
 }
 
 void Engine::MixVoices(uint32_t frames) {
   for (auto &bus : buses_) std::fill(bus.begin(), bus.begin() + 2 * frames, 0.0f);
   for (size_t n = 0; n < active.size();) {
     VoiceState *v = active[n];
+    if (v->ending && v->phase == VoicePhase::Playing) v->phase = VoicePhase::Idle;
+    v->ending = false;
     if (v->phase == VoicePhase::Starting) {
       v->phase = VoicePhase::Playing;
       v->frame = v->origin = v->played = 0;
