@@ -92,6 +92,19 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
     uint64_t end = v->Looping() ? v->LoopEnd() : v->frames;
     uint32_t run = (uint32_t)std::min<uint64_t>(limit - i, end - v->frame);
     const int16_t *s = v->samples + v->frame * ch;
+    if (!rampLeft && v->fade == v->fadeTarget) {
+      // Steady level: one gain per side, a loop the compiler vectorises.
+      float amp = v->level * (float)v->fade * (1.0f / 32767.0f);
+      float ampL = amp * panL, ampR = amp * panR;
+      float *out = voiceBuffer_.data() + 2 * i;
+      for (uint32_t k = 0; k < run; ++k) {
+        out[2 * k] = s[k * ch] * ampL;
+        out[2 * k + 1] = s[k * ch + ch - 1] * ampR;
+      }
+      i += run;
+      v->frame += run;
+      continue;
+    }
     for (uint32_t k = 0; k < run; ++k, ++i, s += ch) {
       if (rampLeft) {
         v->level = --rampLeft ? v->level + levelStep : target;
