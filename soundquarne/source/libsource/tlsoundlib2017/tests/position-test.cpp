@@ -54,6 +54,13 @@ TEST_F(PositionTest, WrapsWithTheLoop) {
     now = r.at;
     EXPECT_NEAR(voice->GetPositionMs(), Ms((double)r.frame), kFrameMs) << r.at;
   }
+  // A jump past the loop end lands inside the loop, where the sound plays.
+  voice->SetPositionMs(Ms(1200));
+  Advance(2816 - 2650 + 10);  // the next block starts at 2816
+  EXPECT_NEAR(voice->GetPositionMs(), Ms(410), kFrameMs);
+  Tap(1);
+  Advance(kBlock);
+  EXPECT_NEAR(tees_[1].Left(0) * 32767.0f, 400.0f + kBlock, 0.01f);
 }
 
 // SetPositionMs takes effect on the next block; until then it reads back.

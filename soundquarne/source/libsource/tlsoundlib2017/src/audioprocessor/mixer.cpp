@@ -142,7 +142,7 @@ void Engine::MixVoices(uint32_t frames) {
       v->lastHeard = 0.0;
     }
     if (v->phase == VoicePhase::Playing && v->seekPending) {
-      v->frame = v->origin = std::min<uint64_t>(v->seekFrame, v->frames);
+      v->frame = v->origin = v->SourceFrame(v->seekFrame);
       v->played = 0;
       v->lastHeard = 0.0;
       v->seekPending = false;
