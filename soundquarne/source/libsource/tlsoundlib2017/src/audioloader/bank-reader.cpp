@@ -6,15 +6,11 @@
 #include <cstring>
 
 #include "decoded-stream.h"
+#include "little-endian.h"
 
 namespace TLSoundLib2017 {
 
 namespace {
-
-uint32_t le32(const uint8_t *p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-uint16_t le16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
 
 std::string format(const char *fmt, unsigned a, unsigned b = 0) {
   char text[128];
@@ -53,7 +49,7 @@ std::string decode_slot(const uint8_t *bytes, BankEntry *entry) {
   if (s.coding == kBankCodingPcm16) {
     entry->pcm = CreatePcmWaveImage(kSampleRate, 16, s.channels, s.frames);
     if (!entry->pcm) return "out of memory";
-    for (uint32_t i = 0; i < s.length / 2; ++i) entry->pcm->Samples16()[i] = (int16_t)le16(data + 2 * i);
+    for (uint32_t i = 0; i < s.length / 2; ++i) entry->pcm->Samples16()[i] = (int16_t)Get16(data + 2 * i);
     return std::string();
   }
   DecodedStream stream;
@@ -79,9 +75,9 @@ bool ReadBankImage(const uint8_t *bytes, size_t size, std::vector<BankEntry> *en
   error->slot = -1;
   if (!IsBankImage(bytes, size) || size < kBankHeaderBytes)
     return error->reason = "header cut short", false;
-  if (le16(bytes + 4) != kBankVersion)
-    return error->reason = format("version %u", le16(bytes + 4)), false;
-  uint32_t count = le16(bytes + 6), table = le32(bytes + 8);
+  if (Get16(bytes + 4) != kBankVersion)
+    return error->reason = format("version %u", Get16(bytes + 4)), false;
+  uint32_t count = Get16(bytes + 6), table = Get32(bytes + 8);
   if (count > kBankMaxSlots) return error->reason = format("%u slots", count), false;
   if (table < kBankHeaderBytes || table > size || (uint64_t)count * kBankSlotBytes > size - table)
     return error->reason = format("slot table at %u lies past the end of the file", table), false;

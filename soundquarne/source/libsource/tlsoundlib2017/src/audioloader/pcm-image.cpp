@@ -3,16 +3,9 @@
 #include <cstring>
 
 #include "tlsound-pcm.h"
+#include "little-endian.h"
 
 namespace TLSoundLib2017 {
-
-namespace {
-
-void put_u32(uint8_t *at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = (uint8_t)(value >> (8 * i));
-}
-
-}  // namespace
 
 std::shared_ptr<DecodedPCMData> CreatePcmWaveImage(uint32_t sampleRate, uint16_t bitsPerSample,
                                                    uint16_t channels, uint32_t frames) {
@@ -23,14 +16,14 @@ std::shared_ptr<DecodedPCMData> CreatePcmWaveImage(uint32_t sampleRate, uint16_t
   pcm->storage.assign(kPcmImageHeaderBytes + data, 0);
   uint8_t *p = pcm->storage.data();
   std::memcpy(p, "RIFF", 4);
-  put_u32(p + 4, (uint32_t)data + 38);
+  Put32(p + 4, (uint32_t)data + 38);
   std::memcpy(p + 8, "WAVEfmt ", 8);
-  put_u32(p + 16, sizeof(WaveFormat));
+  Put32(p + 16, sizeof(WaveFormat));
   WaveFormat format = {1, channels, sampleRate, (uint32_t)(sampleRate * block), (uint16_t)block,
                        bitsPerSample, 0};
   std::memcpy(p + 20, &format, sizeof format);
   std::memcpy(p + 38, "data", 4);
-  put_u32(p + 42, (uint32_t)data);
+  Put32(p + 42, (uint32_t)data);
   pcm->format = reinterpret_cast<WaveFormat *>(p + 20);
   pcm->samples = p + kPcmImageHeaderBytes;
   pcm->dataSize = (uint32_t)data;

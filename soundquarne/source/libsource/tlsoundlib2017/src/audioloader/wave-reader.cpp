@@ -3,15 +3,11 @@
 #include <cstring>
 
 #include "decoded-stream.h"
+#include "little-endian.h"
 
 namespace TLSoundLib2017 {
 
 namespace {
-
-uint32_t le32(const uint8_t *p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-uint16_t le16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
 
 struct Chunks {
   const uint8_t *fmt = nullptr;
@@ -24,7 +20,7 @@ struct Chunks {
 bool find_chunks(const uint8_t *bytes, size_t size, Chunks *chunks) {
   size_t at = 12;
   while (size - at >= 8) {
-    uint32_t length = le32(bytes + at + 4);
+    uint32_t length = Get32(bytes + at + 4);
     if (length > size - at - 8) return false;
     const uint8_t *body = bytes + at + 8;
     if (!std::memcmp(bytes + at, "fmt ", 4) && !chunks->fmt) {
@@ -50,9 +46,9 @@ const char *ReadWaveImage(const uint8_t *bytes, size_t size, uint32_t maxSeconds
   Chunks chunks;
   if (!IsWaveImage(bytes, size) || !find_chunks(bytes, size, &chunks) || chunks.fmtSize < 16)
     return "damaged or truncated RIFF WAVE";
-  uint16_t tag = le16(chunks.fmt), channels = le16(chunks.fmt + 2);
-  uint32_t rate = le32(chunks.fmt + 4);
-  uint16_t block = le16(chunks.fmt + 12), bits = le16(chunks.fmt + 14);
+  uint16_t tag = Get16(chunks.fmt), channels = Get16(chunks.fmt + 2);
+  uint32_t rate = Get32(chunks.fmt + 4);
+  uint16_t block = Get16(chunks.fmt + 12), bits = Get16(chunks.fmt + 14);
   if (tag != 1 || bits != 16 || (channels != 1 && channels != 2) || block != channels * 2 ||
       rate < kMinSourceRate || rate > kMaxSourceRate)
     return "not 16-bit PCM mono or stereo at 8..192 kHz";
@@ -62,7 +58,7 @@ const char *ReadWaveImage(const uint8_t *bytes, size_t size, uint32_t maxSeconds
   out->channels = channels;
   out->samples.resize(frames * channels);
   for (size_t i = 0; i < out->samples.size(); ++i)
-    out->samples[i] = (int16_t)le16(chunks.data + 2 * i);
+    out->samples[i] = (int16_t)Get16(chunks.data + 2 * i);
   return nullptr;
 }
 

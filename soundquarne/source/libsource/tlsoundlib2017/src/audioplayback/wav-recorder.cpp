@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kzm-log.h"
+#include "little-endian.h"
 #include "tlsound-manager.h"
 #include "tlsound-pcm.h"
 
@@ -15,27 +16,19 @@ namespace {
 constexpr uint32_t kBits = 32;
 constexpr uint32_t kBlockAlign = kDeviceChannels * kBits / 8;
 
-void put32(uint8_t *at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = (uint8_t)(v >> (8 * i));
-}
-void put16(uint8_t *at, uint16_t v) {
-  at[0] = (uint8_t)v;
-  at[1] = (uint8_t)(v >> 8);
-}
-
 void header(uint8_t out[44], uint32_t dataBytes) {
   std::memcpy(out, "RIFF", 4);
-  put32(out + 4, dataBytes + 36);
+  Put32(out + 4, dataBytes + 36);
   std::memcpy(out + 8, "WAVEfmt ", 8);
-  put32(out + 16, 16);
-  put16(out + 20, 1);
-  put16(out + 22, kDeviceChannels);
-  put32(out + 24, kSampleRate);
-  put32(out + 28, kSampleRate * kBlockAlign);
-  put16(out + 32, kBlockAlign);
-  put16(out + 34, kBits);
+  Put32(out + 16, 16);
+  Put16(out + 20, 1);
+  Put16(out + 22, kDeviceChannels);
+  Put32(out + 24, kSampleRate);
+  Put32(out + 28, kSampleRate * kBlockAlign);
+  Put16(out + 32, kBlockAlign);
+  Put16(out + 34, kBits);
   std::memcpy(out + 36, "data", 4);
-  put32(out + 40, dataBytes);
+  Put32(out + 40, dataBytes);
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ void WavRecorder::Write(const int32_t *frames6, uint32_t frames) {
     uint32_t n = 0;
     for (; n < 256 && f < frames; ++n, ++f)
       for (int c = 0; c < kDeviceChannels; ++c)
-        put32(chunk + n * kBlockAlign + 4 * c, (uint32_t)frames6[f * kDeviceChannels + c]);
+        Put32(chunk + n * kBlockAlign + 4 * c, (uint32_t)frames6[f * kDeviceChannels + c]);
     dataBytes_ += std::fwrite(chunk, 1, (size_t)n * kBlockAlign, file_);
   }
 }
