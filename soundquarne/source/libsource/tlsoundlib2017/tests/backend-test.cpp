@@ -65,31 +65,28 @@ TEST_F(BackendTest, BadSettingsAreRefused) {
   }
 }
 
-// SDL on its dummy driver takes blocks in real time: positions advance.
-TEST_F(BackendTest, SdlDummyDriverAdvancesPositions) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SoundSettings s;
-  s.backend = "sdl";
-  ASSERT_TRUE(manager_.Startup(s));
-  EXPECT_STREQ(manager_.GetBackendName(), "sdl");
-  EXPECT_GT(manager_.GetLatencyFrames(), 0u);
-  auto voice = LongVoice();
-  voice->Play();
-  EXPECT_TRUE(WaitForPosition(*voice, 50.0));
-  EXPECT_TRUE(voice->IsPlaying());
-}
-
-// A device that cannot be opened leaves the real-time null output running.
-TEST_F(BackendTest, FailedDeviceFallsBackToRealtimeNull) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  SoundSettings s;
-  s.backend = "sdl";
-  ASSERT_TRUE(manager_.Startup(s));
-  EXPECT_STREQ(manager_.GetBackendName(), "null");
+// SDL on its dummy driver takes blocks in real time; a driver that cannot be
+// opened leaves the real-time null output running. Either way positions
+// advance.
+TEST_F(BackendTest, SdlOutputOrItsFallbackAdvancesPositions) {
+  struct Row {
+    const char *driver, *backend;
+    bool latency;
+  } rows[] = {{"dummy", "sdl", true}, {"no-such-driver", "null", false}};
+  for (const Row &r : rows) {
+    setenv("SDL_AUDIODRIVER", r.driver, 1);
+    SoundSettings s;
+    s.backend = "sdl";
+    ASSERT_TRUE(manager_.Startup(s)) << r.driver;
+    EXPECT_STREQ(manager_.GetBackendName(), r.backend);
+    EXPECT_EQ(manager_.GetLatencyFrames() > 0, r.latency) << r.driver;
+    auto voice = LongVoice();
+    voice->Play();
+    EXPECT_TRUE(WaitForPosition(*voice, 50.0)) << r.driver;
+    EXPECT_TRUE(voice->IsPlaying());
+    manager_.Shutdown();
+  }
   EXPECT_TRUE(WaitLogged("no sound device: real-time null output instead"));
-  auto voice = LongVoice();
-  voice->Play();
-  EXPECT_TRUE(WaitForPosition(*voice, 50.0));
 }
 
 TEST_F(BackendTest, EnvironmentForcesNull) {
