@@ -3,8 +3,10 @@
 // 24-bit device conversion), beside a plain float loop summing the same
 // voices into one bus and SDL's SDL_MixAudioFormat on 16-bit samples; the
 // ratios to the graph are printed at the end. A second part measures play
-// positions of the real-time null output against the time its first block
-// left the graph: mean, p99 and max error.
+// positions of the real-time null output against the time the voice's first
+// block left the graph: mean, p99 and max error, and the mean bias. (SDL's
+// dummy driver paces its callbacks in whole milliseconds, so it has no clock
+// to measure against.)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -118,6 +120,7 @@ struct FirstSound {
   }
 };
 
+// range(0): block frames.
 void BM_RealtimePositionError(benchmark::State &state) {
   SoundSettings s;
   s.backend = "null";
@@ -128,16 +131,20 @@ void BM_RealtimePositionError(benchmark::State &state) {
   std::fill(pcm->Samples16(), pcm->Samples16() + 2 * 30 * kSampleRate, (int16_t)1000);
   auto voice = manager.CreateVoice(pcm);
   std::vector<double> errors;
+  double signed_sum = 0;
   for (auto _ : state) {
     FirstSound first;
     manager.SetTapCallback(1, FirstSound::Tap, &first);
     voice->Play();
     while (first.at.load() < 0) std::this_thread::yield();
-    double end = first.at.load() + 1.0;
+    // The device plays a block its latency after the graph hands it over.
+    double start = first.at.load() + manager.GetLatencyFrames() / (double)kSampleRate;
+    double end = start + 1.0;
     while (FirstSound::now() < end) {
-      double truth = (FirstSound::now() - first.at.load()) * 1000.0;
+      double truth = std::max(0.0, (FirstSound::now() - start) * 1000.0);
       double position = voice->GetPositionMs();
       errors.push_back(std::fabs(position - truth));
+      signed_sum += position - truth;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     voice->Stop();
@@ -148,6 +155,7 @@ void BM_RealtimePositionError(benchmark::State &state) {
   for (double e : errors) sum += e;
   state.counters["mean_error_ms"] = errors.empty() ? 0 : sum / (double)errors.size();
   state.counters["p99_error_ms"] = errors.empty() ? 0 : errors[errors.size() * 99 / 100];
+  state.counters["mean_signed_ms"] = errors.empty() ? 0 : signed_sum / (double)errors.size();
   state.counters["max_error_ms"] = errors.empty() ? 0 : errors.back();
 }
 
