@@ -144,9 +144,11 @@ TEST_F(DecodeTest, RefusedInputIsEmptyAndLogged) {
               {"8-bit WAVE", eightBit},
               {"four channels", quad},
               {"noise", noise},
+              {"one frame at 192 kHz", WaveFile({1000}, 1, 192000)},
               {"nothing", {}}};
   for (const Row &r : rows) EXPECT_FALSE(DecodeAudioFromMemory(r.bytes.data(), r.bytes.size())) << r.what;
   EXPECT_TRUE(WaitLogged("sound data refused"));
+  EXPECT_TRUE(WaitLogged("no samples at 44,100 Hz"));
 
   SetMaxVoiceSeconds(0);
   EXPECT_FALSE(DecodeAudioFromMemory(wave.data(), wave.size()));

@@ -58,7 +58,7 @@ std::string decode_slot(const uint8_t *bytes, BankEntry *entry) {
   if (stream.channels != s.channels)
     return format("stream has %u channels, slot says %u", stream.channels, s.channels);
   entry->pcm = ImageAt44100(stream);
-  if (!entry->pcm) return "rate conversion failed";
+  if (!entry->pcm) return "no samples at 44,100 Hz";
   if (entry->pcm->Frames() != s.frames)
     return format("stream has %u frames, slot says %u", entry->pcm->Frames(), s.frames);
   return std::string();

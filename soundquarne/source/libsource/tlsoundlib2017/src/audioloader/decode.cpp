@@ -25,7 +25,7 @@ std::shared_ptr<DecodedPCMData> DecodeAudioFromMemory(const void *bytes, size_t 
                                                 : "neither RIFF WAVE nor Ogg Vorbis";
   if (!reason && stream.Frames() == 0) reason = "no samples";
   std::shared_ptr<DecodedPCMData> pcm = reason ? nullptr : ImageAt44100(stream);
-  if (!reason && !pcm) reason = "rate conversion failed";
+  if (!reason && !pcm) reason = "no samples at 44,100 Hz";
   if (reason) {
     log_warning("Sound", "sound data refused (%zu bytes): %s", size, reason);
     return nullptr;

@@ -34,7 +34,8 @@ bool IsVorbisImage(const uint8_t *bytes, size_t size);
 // other than 1 or 2 channels.
 const char *ReadVorbisImage(const uint8_t *bytes, size_t size, uint32_t maxSeconds, DecodedStream *out);
 
-// The stream as a 44,100 Hz image, resampled when it has another rate.
+// The stream as a 44,100 Hz image, resampled when it has another rate; null
+// when no frame is left.
 std::shared_ptr<DecodedPCMData> ImageAt44100(const DecodedStream &stream);
 
 }  // namespace TLSoundLib2017

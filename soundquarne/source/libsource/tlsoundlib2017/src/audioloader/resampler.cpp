@@ -13,7 +13,10 @@ namespace {
 
 constexpr long kBlockFrames = 4096;
 
+// Null for a stream without frames: a few frames at a high rate can come
+// out of the converter as none.
 std::shared_ptr<DecodedPCMData> copy_as_is(const DecodedStream &stream) {
+  if (stream.Frames() == 0) return nullptr;
   auto pcm = CreatePcmWaveImage(kSampleRate, 16, stream.channels, (uint32_t)stream.Frames());
   if (pcm) std::memcpy(pcm->samples, stream.samples.data(), pcm->dataSize);
   return pcm;
