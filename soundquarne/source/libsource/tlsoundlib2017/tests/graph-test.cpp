@@ -222,9 +222,13 @@ TEST_F(GraphTest, GainStepsAndStopsRamp) {
   EXPECT_EQ(t.Left(2 * kBlock + 200), 0.0f);
   voice->Play();
   Advance(kBlock);
+  EXPECT_FLOAT_EQ(t.Left(3 * kBlock), kHalf * 0.5f / 64);
   EXPECT_FLOAT_EQ(t.Left(3 * kBlock + 100), kHalf * 0.5f);
   EXPECT_EQ(voice->GetGain(), 0.5f);
   EXPECT_EQ(voice->GetVolume(), 1.0f);
+  voice->Play();  // a restart while playing ramps up from silence again
+  Advance(kBlock);
+  EXPECT_FLOAT_EQ(t.Left(4 * kBlock), kHalf * 0.5f / 64);
 }
 
 // Voices started by one group call start on the same output frame.

@@ -139,6 +139,7 @@ void Engine::MixVoices(uint32_t frames) {
     if (v->phase == VoicePhase::Starting) {
       v->phase = VoicePhase::Playing;
       v->frame = v->origin = v->played = 0;
+      v->level = 0.0f;  // every start ramps up from silence
       v->lastHeard = 0.0;
     }
     if (v->phase == VoicePhase::Playing && v->seekPending) {
