@@ -2,6 +2,8 @@
 // per block period; on the manual clock the tests move time and render.
 #include <time.h>
 
+#include <cerrno>
+
 #include "backend.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
@@ -71,7 +73,7 @@ void NullBackend::RunRealtime() {
   while (running_.load()) {
     RenderBlock(*engine_, recorder_.get(), device_.get(), blockFrames_, engine_->Now());
     add_ns(&next, periodNs);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
     }
   }
 }

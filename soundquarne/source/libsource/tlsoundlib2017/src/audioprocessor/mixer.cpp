@@ -193,37 +193,4 @@ void Engine::Render(int32_t *device, uint32_t frames, double at) {
   }
 }
 
-void Engine::SetTap(int tee, TapCallback callback, void *user) {
-  TapSlot &slot = taps_[tee];
-  while (slot.busy.test_and_set(std::memory_order_acquire)) {
-  }
-  slot.callback = callback;
-  slot.user = user;
-  slot.busy.clear(std::memory_order_release);
-}
-
-void Engine::RunTap(int tee, const void *samples, uint32_t bytes) {
-  TapSlot &slot = taps_[tee];
-  while (slot.busy.test_and_set(std::memory_order_acquire)) {
-  }
-  if (slot.callback) slot.callback(slot.user, samples, bytes);
-  slot.busy.clear(std::memory_order_release);
-}
-
-namespace {
-std::mutex g_current_lock;
-std::shared_ptr<Engine> g_current;
-}  // namespace
-
-std::shared_ptr<Engine> CurrentEngine() {
-  std::lock_guard<std::mutex> guard(g_current_lock);
-  if (!g_current) g_current = std::make_shared<Engine>(false);
-  return g_current;
-}
-
-void SetCurrentEngine(std::shared_ptr<Engine> engine) {
-  std::lock_guard<std::mutex> guard(g_current_lock);
-  g_current = std::move(engine);
-}
-
 }  // namespace TLSoundLib2017
