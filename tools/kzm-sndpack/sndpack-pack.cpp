@@ -172,6 +172,10 @@ bool read_description(const std::string &path, std::map<uint32_t, SlotSpec> *slo
     if (!read_slot(n, slots, error)) return *error = path + ": " + *error, false;
   }
   if (slots->empty()) return *error = path + ": no slots", false;
+  std::map<std::string, uint32_t> names;
+  for (const auto &entry : *slots)
+    if (!names.emplace(entry.second.name, entry.first).second)
+      return *error = path + ": name " + entry.second.name + " given twice", false;
   std::string dir = directory_of(path);
   for (auto &entry : *slots)
     if (!load_source(dir, &entry.second, error)) return false;

@@ -118,6 +118,9 @@ TEST_F(PackTest, BadDescriptionsAreRefused) {
       {"<slot index=\"0\" name=\"X\" source=\"a.wav\"/><slot index=\"0\" name=\"Y\" "
        "source=\"b.wav\"/>",
        "slot 0 given twice"},
+      {"<slot index=\"0\" name=\"X\" source=\"a.wav\"/><slot index=\"1\" name=\"X\" "
+       "source=\"b.wav\"/>",
+       "name X given twice"},
       {"<slot index=\"0\" name=\"1X\" source=\"a.wav\"/>", "bad attribute name"},
       {"<slot index=\"0\" name=\"X\" source=\"a.wav\" volumes=\"1 1\"/>", "bad attribute volumes"},
       {"<slot index=\"0\" name=\"X\" source=\"a.wav\" volumes=\"5 0 0\"/>",
