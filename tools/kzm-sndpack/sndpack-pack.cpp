@@ -17,7 +17,7 @@ namespace {
 
 using TLSoundLib2017::BankSlot;
 
-struct SlotSpec {
+struct SlotPlan {
   BankSlot slot;
   std::string name;
   std::string source;
@@ -88,13 +88,13 @@ bool is_identifier(const std::string &name) {
   return true;
 }
 
-// One attribute into the spec; false for an unknown name or a bad value.
+// One attribute into the slot plan; false for an unknown name or a bad value.
 bool take_attribute(const std::string &key, const std::string &value, uint32_t *index,
-                    SlotSpec *spec) {
-  BankSlot &s = spec->slot;
+                    SlotPlan *plan) {
+  BankSlot &s = plan->slot;
   if (key == "index") return parse_uint(value, TLSoundLib2017::kBankMaxSlots - 1, index);
-  if (key == "name") return spec->name = value, is_identifier(value);
-  if (key == "source") return spec->source = value, !value.empty();
+  if (key == "name") return plan->name = value, is_identifier(value);
+  if (key == "source") return plan->source = value, !value.empty();
   if (key == "volumes")
     return parse_floats(value, 3, 0.0f, TLSoundLib2017::kBankMaxChannelVolume, s.volumes);
   if (key == "pan") return parse_floats(value, 1, -1.0f, 1.0f, &s.pan);
@@ -103,22 +103,22 @@ bool take_attribute(const std::string &key, const std::string &value, uint32_t *
   return false;
 }
 
-bool read_slot(property_node node, std::map<uint32_t, SlotSpec> *slots, std::string *error) {
-  SlotSpec spec;
+bool read_slot(property_node node, std::map<uint32_t, SlotPlan> *slots, std::string *error) {
+  SlotPlan plan;
   uint32_t index = UINT32_MAX;
   for (property_node a = property_node_traversal(node, PROP_TRAVERSE_ATTR); a;
        a = property_node_traversal(a, PROP_TRAVERSE_NEXT)) {
     char key[64];
     const char *value = static_cast<const char *>(property_node_refdata(a));
     if (property_node_name(a, key, sizeof key) < 0 ||
-        !take_attribute(key, value ? value : "", &index, &spec))
+        !take_attribute(key, value ? value : "", &index, &plan))
       return *error = std::string("slot: bad attribute ") + key + "=\"" + (value ? value : "") + "\"",
              false;
   }
-  if (index == UINT32_MAX || spec.name.empty() || spec.source.empty())
+  if (index == UINT32_MAX || plan.name.empty() || plan.source.empty())
     return *error = "slot: index, name and source are needed", false;
   if (slots->count(index)) return *error = "slot " + std::to_string(index) + " given twice", false;
-  (*slots)[index] = std::move(spec);
+  (*slots)[index] = std::move(plan);
   return true;
 }
 
@@ -128,35 +128,35 @@ std::string directory_of(const std::string &path) {
 }
 
 // Reads and codes the slot's source: WAVE as 44,100 Hz PCM, Vorbis as is.
-bool load_source(const std::string &dir, SlotSpec *spec, std::string *error) {
-  std::string path = spec->source[0] == '/' ? spec->source : dir + spec->source;
+bool load_source(const std::string &dir, SlotPlan *plan, std::string *error) {
+  std::string path = plan->source[0] == '/' ? plan->source : dir + plan->source;
   std::vector<uint8_t> bytes;
   if (!ReadHostFile(path, &bytes)) return *error = path + ": " + std::strerror(errno), false;
   auto pcm = TLSoundLib2017::DecodeAudioFromMemory(bytes.data(), bytes.size());
   if (!pcm) return *error = path + ": not a sound this library plays", false;
-  BankSlot &s = spec->slot;
+  BankSlot &s = plan->slot;
   s.channels = (uint8_t)pcm->format->channels;
   s.frames = pcm->Frames();
   if (s.loopEnd > s.frames || s.loopStart >= (s.loopEnd ? s.loopEnd : s.frames))
-    return *error = spec->name + ": loop outside the sound's " + std::to_string(s.frames) + " frames",
+    return *error = plan->name + ": loop outside the sound's " + std::to_string(s.frames) + " frames",
            false;
   bool vorbis = std::memcmp(bytes.data(), "OggS", 4) == 0;
   s.coding = vorbis ? TLSoundLib2017::kBankCodingVorbis : TLSoundLib2017::kBankCodingPcm16;
   if (vorbis) {
-    spec->data = std::move(bytes);
+    plan->data = std::move(bytes);
   } else {
-    spec->data.resize(pcm->dataSize);
+    plan->data.resize(pcm->dataSize);
     const int16_t *in = pcm->Samples16();
     for (uint32_t i = 0; i < pcm->dataSize / 2; ++i) {
-      spec->data[2 * i] = (uint8_t)in[i];
-      spec->data[2 * i + 1] = (uint8_t)((uint16_t)in[i] >> 8);
+      plan->data[2 * i] = (uint8_t)in[i];
+      plan->data[2 * i + 1] = (uint8_t)((uint16_t)in[i] >> 8);
     }
   }
-  s.length = (uint32_t)spec->data.size();
+  s.length = (uint32_t)plan->data.size();
   return true;
 }
 
-bool read_description(const std::string &path, std::map<uint32_t, SlotSpec> *slots,
+bool read_description(const std::string &path, std::map<uint32_t, SlotPlan> *slots,
                       std::string *error) {
   std::vector<uint8_t> bytes;
   Document doc;
@@ -182,7 +182,7 @@ bool read_description(const std::string &path, std::map<uint32_t, SlotSpec> *slo
   return true;
 }
 
-std::vector<uint8_t> bank_bytes(std::map<uint32_t, SlotSpec> &slots) {
+std::vector<uint8_t> bank_bytes(std::map<uint32_t, SlotPlan> &slots) {
   uint32_t count = slots.rbegin()->first + 1;
   uint32_t table = TLSoundLib2017::kBankHeaderBytes;
   std::vector<uint8_t> out(table + (size_t)count * TLSoundLib2017::kBankSlotBytes, 0);
@@ -205,7 +205,7 @@ std::vector<uint8_t> bank_bytes(std::map<uint32_t, SlotSpec> &slots) {
 
 // One line per slot in slot order, so the n-th line names slot n; empty
 // slots get a placeholder name.
-std::string definitions(const std::map<uint32_t, SlotSpec> &slots) {
+std::string definitions(const std::map<uint32_t, SlotPlan> &slots) {
   std::string out;
   uint32_t count = slots.rbegin()->first + 1;
   for (uint32_t i = 0; i < count; ++i) {
@@ -227,7 +227,7 @@ std::string DefinitionPath(const std::string &bankPath) {
 
 bool PackBank(const std::string &descriptionPath, const std::string &bankPath,
               std::string *error) {
-  std::map<uint32_t, SlotSpec> slots;
+  std::map<uint32_t, SlotPlan> slots;
   if (!read_description(descriptionPath, &slots, error)) return false;
   std::vector<uint8_t> bank = bank_bytes(slots);
   if (bank.size() > UINT32_MAX) return *error = "bank larger than 4 GiB", false;

@@ -76,7 +76,7 @@ class BankTest : public SoundTest {
   }
 };
 
-// piece-14 0.10 LoadSoundFileVoices: one voice per slot, empty slots keep
+// LoadSoundFileVoices: one voice per slot, empty slots keep
 // their index, every voice 16-bit stereo with the slot's volumes.
 TEST_F(BankTest, SlotsBecomeStereoVoicesByIndex) {
   std::vector<int16_t> stereo = {1, -1, 2, -2, 3, -3, -32768, 32767};
@@ -121,7 +121,7 @@ TEST_F(BankTest, SingleFilesUnderAnyName) {
   EXPECT_TRUE(Load(std::vector<uint8_t>(64, 7), "noise.t8p").empty());
 }
 
-// piece-14 0.10: a missing file gives no voices and the loader's line.
+// A missing file gives no voices and the loader's line.
 TEST_F(BankTest, MissingFileIsLogged) {
   EXPECT_TRUE(LoadSoundFileVoices("/snd/none.q7w", 0).empty());
   EXPECT_TRUE(WaitLogged("Sound: ファイルがない: /snd/none.q7w"));

@@ -14,7 +14,7 @@ uint32_t le32(const uint8_t *p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-// piece-08 0.10 CreatePcmWaveImage: header fields and 46 bytes beyond the data.
+// CreatePcmWaveImage: header fields and 46 bytes beyond the data.
 TEST(PcmImage, HeaderAndSizes) {
   struct Row {
     uint32_t rate;
@@ -47,7 +47,7 @@ TEST(PcmImage, HeaderAndSizes) {
   }
 }
 
-// piece-08 0.10 ConvertFloatToS16 / ConvertS16ToFloat: saturation, -32768 and
+// ConvertFloatToS16 / ConvertS16ToFloat: saturation, -32768 and
 // halves rounded away from zero.
 TEST(PcmConversion, FloatToS16) {
   struct Row {
@@ -81,7 +81,7 @@ TEST(PcmConversion, S16ToFloat) {
 
 class DecodeTest : public SoundTest {};
 
-// piece-08 0.10 DecodeAudioFromMemory: WAVE at 44,100 Hz is taken bit-exact.
+// DecodeAudioFromMemory: WAVE at 44,100 Hz is taken bit-exact.
 TEST_F(DecodeTest, WaveAt44100IsBitExact) {
   for (uint16_t channels : {1, 2}) {
     std::vector<int16_t> samples = Sine(1000, channels, 440, 44100);

@@ -11,7 +11,7 @@ constexpr float kHalf = 16384.0f / 32767.0f;
 
 int32_t DeviceValue(float x) { return (int32_t)std::lrintf(x * 8388607.0f) * 256; }
 
-// piece-14 0.10 SetTapCallback: tee 1 float stereo, tees 2, 4, 6 int32 stereo
+// SetTapCallback: tee 1 float stereo, tees 2, 4, 6 int32 stereo
 // with the 24-bit value in the top bits; starts ramp over 64 frames.
 TEST_F(GraphTest, TapFormatsAndStartRamp) {
   TapAll();
@@ -81,7 +81,7 @@ TEST_F(GraphTest, ChannelVolumesAndMasterVolume) {
   }
 }
 
-// piece-06 13.186: SetVolumeLevels (40, 0, 0) gives the speakers 6 dB of
+// The cabinet's volume levels (40, 0, 0) give the speakers 6 dB of
 // attenuation (gain 10^(-6/20), limit 10^(-9/20)) and the woofer and the
 // headphones 192 dB. A full-scale voice is held at the speakers' limit.
 TEST_F(GraphTest, OutputGainAndLimitOfTheVolumeLevels) {
@@ -130,7 +130,7 @@ TEST_F(GraphTest, LimiterHoldsPeaksAndReleases) {
   EXPECT_NEAR(out.Left(start), 2000.0f / 32767 * 4, 1e-4);
 }
 
-// piece-08 0.10 CreateVoice: the voice does not loop; it ends and is silent.
+// CreateVoice: the voice does not loop; it ends and is silent.
 TEST_F(GraphTest, CreatedVoicesDoNotLoop) {
   Tap(1);
   auto voice = Constant(16384, 300);

@@ -14,7 +14,7 @@ double Ms(double frames) { return frames * kFrameMs; }
 
 class PositionTest : public GraphTest {};
 
-// piece-09 0.10 GetVoicePositionMs: after n frames, at and between block
+// Positions after n frames, at and between block
 // edges.
 TEST_F(PositionTest, FollowsTheSampleClock) {
   auto voice = Counting(30000);
