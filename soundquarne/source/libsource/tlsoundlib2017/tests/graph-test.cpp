@@ -124,10 +124,12 @@ TEST_F(GraphTest, LimiterHoldsPeaksAndReleases) {
   EXPECT_LE(peakL, 0.25f + 1.0f / 8388608);
   // The right side is turned down with the left: a quarter of the left peak.
   EXPECT_NEAR(peakR, 0.25f / 4, 0.01);
-  quiet->Play();
+  quiet->Play();  // starts at 4864, 454 frames after the loud sine ended
   Advance(2205 + 2 * kBlock);
-  size_t start = out.Frames() - kBlock;
-  EXPECT_NEAR(out.Left(start), 2000.0f / 32767 * 4, 1e-4);
+  const float quietLevel = 2000.0f / 32767 * 4;
+  EXPECT_LT(out.Left(4864 + 64), quietLevel * 0.5f);  // still releasing
+  EXPECT_NEAR(out.Left(4864 + 1700), quietLevel, 1e-4);  // released within 50 ms
+  EXPECT_NEAR(out.Left(out.Frames() - 1), quietLevel, 1e-4);
 }
 
 // CreateVoice: the voice does not loop; it ends and is silent.
