@@ -1,0 +1,152 @@
+// Boots the platform core with a capturing log writer, mounts a fresh host
+// folder at "/snd", and builds sound files for the tests.
+#ifndef TLSOUND_TESTS_SOUND_FIXTURE_H
+#define TLSOUND_TESTS_SOUND_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "kzm-log.h"
+#include "kzm-vfs.h"
+
+namespace sound_test {
+
+class SoundTest : public ::testing::Test {
+ protected:
+  static constexpr size_t kBlockSize = 16u << 20;
+
+  void SetUp() override {
+    memory_.reset(new char[kBlockSize + 16]);
+    char *block = reinterpret_cast<char *>(
+        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
+    kzm_boot_mini(nullptr, block, (int32_t)kBlockSize, nullptr, Capture, this);
+    char pattern[] = "/tmp/tlsound-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    ASSERT_GT(kzm_fs_mount("/snd", root_.c_str(), "fs", nullptr), 0);
+  }
+
+  void TearDown() override {
+    kzm_fs_umount("/snd");
+    kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+    std::string command = "rm -rf '" + root_ + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+
+  // Lines reach the writer from the logger's own thread: waits (up to a
+  // generous bound) until text has arrived.
+  bool WaitLogged(const std::string &text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::unique_lock<std::mutex> guard(lock_);
+    while (text_.find(text) == std::string::npos) {
+      guard.unlock();
+      log_ctl(nullptr, LOG_CTL_FLUSH);
+      guard.lock();
+      if (text_.find(text) != std::string::npos) break;
+      if (arrived_.wait_until(guard, deadline) == std::cv_status::timeout) return false;
+    }
+    return true;
+  }
+
+  std::string Logged() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return text_;
+  }
+
+  // Host path of a file under "/snd".
+  std::string HostPath(const std::string &name) const { return root_ + "/" + name; }
+
+  void WriteFile(const std::string &name, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(HostPath(name), std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
+  }
+
+  std::string root_;
+
+ private:
+  static void Capture(const void *data, uint32_t size, void *context) {
+    auto *self = static_cast<SoundTest *>(context);
+    std::lock_guard<std::mutex> guard(self->lock_);
+    self->text_.append(static_cast<const char *>(data), size);
+    self->arrived_.notify_all();
+  }
+
+  std::unique_ptr<char[]> memory_;
+  std::mutex lock_;
+  std::condition_variable arrived_;
+  std::string text_;
+};
+
+inline void Put16(std::vector<uint8_t> *out, uint16_t v) {
+  out->push_back((uint8_t)v);
+  out->push_back((uint8_t)(v >> 8));
+}
+inline void Put32(std::vector<uint8_t> *out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back((uint8_t)(v >> (8 * i)));
+}
+
+// A 16-bit PCM RIFF WAVE of interleaved samples.
+inline std::vector<uint8_t> WaveFile(const std::vector<int16_t> &samples, uint16_t channels,
+                                     uint32_t rate, uint16_t bits = 16) {
+  std::vector<uint8_t> out;
+  uint32_t data = (uint32_t)samples.size() * 2;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  Put32(&out, 36 + data);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(&out, 16);
+  Put16(&out, 1);
+  Put16(&out, channels);
+  Put32(&out, rate);
+  Put32(&out, rate * channels * bits / 8);
+  Put16(&out, (uint16_t)(channels * bits / 8));
+  Put16(&out, bits);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Put32(&out, data);
+  for (int16_t s : samples) Put16(&out, (uint16_t)s);
+  return out;
+}
+
+// frames of a sine at frequency Hz and the given peak (of 32767), on every
+// channel.
+inline std::vector<int16_t> Sine(uint32_t frames, uint16_t channels, double hz, uint32_t rate,
+                                 double peak = 16384.0) {
+  std::vector<int16_t> out;
+  for (uint32_t i = 0; i < frames; ++i) {
+    int16_t v = (int16_t)std::lrint(peak * std::sin(2.0 * M_PI * hz * i / rate));
+    for (uint16_t c = 0; c < channels; ++c) out.push_back(v);
+  }
+  return out;
+}
+
+// Frequency from the rising zero crossings of one channel.
+inline double CrossingFrequency(const int16_t *samples, size_t frames, int channels,
+                                uint32_t rate) {
+  long first = -1, last = -1, count = 0;
+  for (size_t i = 1; i < frames; ++i) {
+    if (samples[(i - 1) * channels] < 0 && samples[i * channels] >= 0) {
+      if (first < 0) first = (long)i;
+      last = (long)i;
+      ++count;
+    }
+  }
+  if (count < 2) return 0.0;
+  return (double)(count - 1) * rate / (double)(last - first);
+}
+
+}  // namespace sound_test
+
+#endif
