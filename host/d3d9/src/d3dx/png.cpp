@@ -29,11 +29,15 @@ void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Quiet(png_structp, png_const_charp) {}
 
 // The two steps that may longjmp; they own nothing that needs unwinding.
-bool ReadHeader(png_structp png, png_infop info, D3DXIMAGE_INFO *facts) {
+bool ReadHeader(png_structp png, png_infop info, size_t size, D3DXIMAGE_INFO *facts) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  // Deflate expands at most about a thousandfold: rows that the input
+  // cannot hold are refused before any pixel memory is taken.
+  uint64_t row_bytes = 1 + ((uint64_t)width * png_get_bit_depth(png, info) * png_get_channels(png, info) + 7) / 8;
+  if (row_bytes * height > (uint64_t)size * 1100 + 4096) return false;
   int type = png_get_color_type(png, info);
   bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
   *facts = D3DXIMAGE_INFO{width, height, 1, 1, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE,
@@ -57,8 +61,8 @@ bool ReadRows(png_structp png, png_bytepp rows) {
 }
 
 // Blue, green, red, alpha in memory: one little-endian ARGB word each.
-bool Decode(png_structp png, png_infop info, ArgbImage *image, D3DXIMAGE_INFO *facts) {
-  if (!ReadHeader(png, info, facts)) return false;
+bool Decode(png_structp png, png_infop info, size_t size, ArgbImage *image, D3DXIMAGE_INFO *facts) {
+  if (!ReadHeader(png, info, size, facts)) return false;
   if (!image) return true;
   image->width = facts->Width;
   image->height = facts->Height;
@@ -84,7 +88,7 @@ HRESULT DecodePng(const void *data, size_t size, ArgbImage *image, D3DXIMAGE_INF
   Reader reader{static_cast<const uint8_t *>(data), size, 0};
   png_set_read_fn(png, &reader, ReadBytes);
   D3DXIMAGE_INFO facts{};
-  bool ok = Decode(png, png_info, image, &facts);
+  bool ok = Decode(png, png_info, size, image, &facts);
   png_destroy_read_struct(&png, &png_info, nullptr);
   if (!ok) {
     if (image) *image = ArgbImage();
