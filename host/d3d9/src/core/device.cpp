@@ -279,8 +279,8 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::VertexBuffer)) return E_OUTOFMEMORY;
   auto *buffer = new VertexBuffer(this, length, usage, fvf, pool);
-  executor_->Note("CreateVertexBuffer #" + std::to_string(buffer->id()) + " " + std::to_string(length) + " " +
-                  UsageText(usage) + " fvf " + Hex(fvf) + " " + PoolName(pool));
+  executor_->Note(Format("CreateVertexBuffer #%u %u %s fvf 0x%x %s", buffer->id(), length, UsageText(usage).c_str(),
+                         fvf, PoolName(pool)));
   *ppVertexBuffer = buffer;
   return D3D_OK;
 }
@@ -295,8 +295,8 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::IndexBuffer)) return E_OUTOFMEMORY;
   auto *buffer = new IndexBuffer(this, length, usage, format, pool);
-  executor_->Note("CreateIndexBuffer #" + std::to_string(buffer->id()) + " " + std::to_string(length) + " " +
-                  UsageText(usage) + " " + FormatName(format) + " " + PoolName(pool));
+  executor_->Note(Format("CreateIndexBuffer #%u %u %s %s %s", buffer->id(), length, UsageText(usage).c_str(),
+                         FormatName(format), PoolName(pool)));
   *ppIndexBuffer = buffer;
   return D3D_OK;
 }

@@ -1,5 +1,6 @@
 // Vertex input and draws. Draws are checked against the bound buffers and
 // handed over with a digest of exactly the bytes they read.
+#include <cstdio>
 #include <cstring>
 
 #include "core/device.h"
@@ -55,7 +56,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
   RENDER_CALL("SetFVF");
   if (fvf != 0 && FvfSize(fvf) == 0) return D3DERR_INVALIDCALL;
   state_.fvf = fvf;
-  executor_->Note("SetFVF " + Hex(fvf));
+  executor_->Note(Format("SetFVF 0x%x", fvf));
   return D3D_OK;
 }
 
@@ -74,8 +75,12 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 *pStre
   Rebind(state_.stream0.buffer, buffer);
   state_.stream0.offset = buffer ? offset : 0;
   state_.stream0.stride = buffer ? stride : 0;
-  executor_->Note("SetStreamSource 0 " + (buffer ? "#" + std::to_string(buffer->id()) : std::string("null")) + " " +
-                  std::to_string(offset) + " " + std::to_string(stride));
+  char line[96];
+  if (buffer)
+    snprintf(line, sizeof line, "SetStreamSource 0 #%u %u %u", buffer->id(), offset, stride);
+  else
+    snprintf(line, sizeof line, "SetStreamSource 0 null 0 0");
+  executor_->Note(line);
   return D3D_OK;
 }
 
@@ -95,7 +100,12 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9 *pIndexData) {
   IndexBuffer *buffer = AsIndexBuffer(pIndexData);
   if (pIndexData && !buffer) return D3DERR_INVALIDCALL;
   Rebind(state_.indices, buffer);
-  executor_->Note("SetIndices " + (buffer ? "#" + std::to_string(buffer->id()) : std::string("null")));
+  char line[48];
+  if (buffer)
+    snprintf(line, sizeof line, "SetIndices #%u", buffer->id());
+  else
+    snprintf(line, sizeof line, "SetIndices null");
+  executor_->Note(line);
   return D3D_OK;
 }
 

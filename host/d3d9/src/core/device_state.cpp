@@ -25,7 +25,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *pMatr
   int slot = TransformSlot(state);
   if (slot < 0 || !pMatrix) return D3DERR_INVALIDCALL;
   state_.transforms[slot] = *pMatrix;
-  executor_->Note(std::string("SetTransform ") + kTransformNames[slot] + " " + Floats(&pMatrix->_11, 16));
+  executor_->Note(Format("SetTransform %s %s", kTransformNames[slot], Floats(&pMatrix->_11, 16).c_str()));
   return D3D_OK;
 }
 
@@ -120,7 +120,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   std::string text = RenderStateText(state, value);
   if (text.empty()) return D3DERR_INVALIDCALL;
   state_.render[state] = value;
-  executor_->Note("SetRenderState " + text);
+  executor_->Note(Format("SetRenderState %s", text.c_str()));
   return D3D_OK;
 }
 
@@ -136,7 +136,7 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
   std::string text = SamplerStateText(type, value);
   if (sampler >= kSamplers || text.empty()) return D3DERR_INVALIDCALL;
   state_.sampler[sampler][type] = value;
-  executor_->Note("SetSamplerState " + std::to_string(sampler) + " " + text);
+  executor_->Note(Format("SetSamplerState %u %s", sampler, text.c_str()));
   return D3D_OK;
 }
 
@@ -152,7 +152,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   std::string text = StageStateText(type, value);
   if (stage >= kStages || text.empty()) return D3DERR_INVALIDCALL;
   state_.stage[stage][type] = value;
-  executor_->Note("SetTextureStageState " + std::to_string(stage) + " " + text);
+  executor_->Note(Format("SetTextureStageState %u %s", stage, text.c_str()));
   return D3D_OK;
 }
 
@@ -164,7 +164,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 }
 
 static std::string TextureName(Texture *texture) {
-  return texture ? "#" + std::to_string(texture->id()) : std::string("null");
+  return texture ? Format("#%u", texture->id()) : std::string("null");
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9 *pTexture) {
@@ -173,7 +173,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9 *pTexture) {
   if (stage >= kSamplers || (pTexture && !texture)) return D3DERR_INVALIDCALL;
   if (texture && texture->pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
   Rebind(state_.textures[stage], texture);
-  executor_->Note("SetTexture " + std::to_string(stage) + " " + TextureName(texture));
+  executor_->Note(Format("SetTexture %u %s", stage, TextureName(texture).c_str()));
   return D3D_OK;
 }
 
@@ -196,7 +196,7 @@ static const char *PortName(ShaderPort port) {
 
 static std::string ShaderName(Shader *shader) {
   if (!shader) return "null";
-  return "#" + std::to_string(shader->id()) + " " + PortName(shader->port());
+  return Format("#%u %s", shader->id(), PortName(shader->port()));
 }
 
 static HRESULT MakeShader(Device *device, const DWORD *tokens, bool pixel, Shader **out) {
@@ -204,7 +204,7 @@ static HRESULT MakeShader(Device *device, const DWORD *tokens, bool pixel, Shade
   if (!tokens || !ReadShaderTokens(tokens, pixel, &port)) return D3DERR_INVALIDCALL;
   if (device->ConsumeInjectedFailure(CreationKind::Shader)) return E_OUTOFMEMORY;
   *out = new Shader(device, port, pixel);
-  device->executor().Note(std::string(pixel ? "CreatePixelShader " : "CreateVertexShader ") + ShaderName(*out));
+  device->executor().Note(Format("%s %s", pixel ? "CreatePixelShader" : "CreateVertexShader", ShaderName(*out).c_str()));
   return D3D_OK;
 }
 
@@ -231,7 +231,7 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9 *pShader) {
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
   if (shader && shader->pixel()) return D3DERR_INVALIDCALL;
   Rebind(state_.vertex_shader, shader);
-  executor_->Note("SetVertexShader " + ShaderName(shader));
+  executor_->Note(Format("SetVertexShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
 }
 
@@ -248,7 +248,7 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9 *pShader) {
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
   if (shader && !shader->pixel()) return D3DERR_INVALIDCALL;
   Rebind(state_.pixel_shader, shader);
-  executor_->Note("SetPixelShader " + ShaderName(shader));
+  executor_->Note(Format("SetPixelShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
 }
 
@@ -281,7 +281,7 @@ HRESULT Device::SetVertexShaderConstantF(UINT start, const float *data, UINT cou
   RENDER_CALL("SetVertexShaderConstantF");
   HRESULT hr = StoreConstants(state_.vs_constants, start, data, count);
   if (SUCCEEDED(hr))
-    executor_->Note("SetVertexShaderConstantF " + std::to_string(start) + " " + Floats(data, count * 4));
+    executor_->Note(Format("SetVertexShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
   return hr;
 }
 
@@ -294,7 +294,7 @@ HRESULT Device::SetPixelShaderConstantF(UINT start, const float *data, UINT coun
   RENDER_CALL("SetPixelShaderConstantF");
   HRESULT hr = StoreConstants(state_.ps_constants, start, data, count);
   if (SUCCEEDED(hr))
-    executor_->Note("SetPixelShaderConstantF " + std::to_string(start) + " " + Floats(data, count * 4));
+    executor_->Note(Format("SetPixelShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
   return hr;
 }
 

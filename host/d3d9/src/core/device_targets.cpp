@@ -45,7 +45,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9 *pRenderTarget) {
   Surface *surface = AsSurface(pRenderTarget);
   if (index != 0 || !surface || !surface->IsRenderTarget()) return D3DERR_INVALIDCALL;
   BindTarget(surface);
-  executor_->Note("SetRenderTarget 0 " + surface->Name());
+  executor_->Note(Format("SetRenderTarget 0 %s", surface->Name().c_str()));
   return D3D_OK;
 }
 
@@ -62,7 +62,7 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9 *pNewZStencil) {
   Surface *surface = AsSurface(pNewZStencil);
   if (pNewZStencil && (!surface || surface->kind() != SurfaceKind::DepthStencil)) return D3DERR_INVALIDCALL;
   Rebind(depth_, surface);
-  executor_->Note("SetDepthStencilSurface " + (surface ? surface->Name() : std::string("null")));
+  executor_->Note(Format("SetDepthStencilSurface %s", surface ? surface->Name().c_str() : "null"));
   return D3D_OK;
 }
 
@@ -140,8 +140,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9 *pSourceSurface, const RECT *pSour
   if (!Inside(from, src->desc()) || !Inside(to, dst->desc())) return D3DERR_INVALIDCALL;
   if (src == dst && Overlap(from, to)) return D3DERR_INVALIDCALL;
   static const char *const filters[] = {"NONE", "POINT", "LINEAR"};
-  executor_->Note("StretchRect " + src->Name() + " " + RectText(from) + " " + dst->Name() + " " + RectText(to) +
-                  " " + filters[filter]);
+  executor_->Note(Format("StretchRect %s %s %s %s %s", src->Name().c_str(), RectText(from).c_str(),
+                         dst->Name().c_str(), RectText(to).c_str(), filters[filter]));
   executor_->Stretch(src, from, dst, to, filter);
   ShadowWritten(*dst);
   return D3D_OK;
@@ -169,7 +169,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBa
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
   dst->MarkPending();
-  executor_->Note("UpdateTexture #" + std::to_string(src->id()) + " #" + std::to_string(dst->id()));
+  executor_->Note(Format("UpdateTexture #%u #%u", src->id(), dst->id()));
   return D3D_OK;
 }
 
@@ -180,7 +180,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9 *pRenderTarget, IDirect3DS
       src->desc().Format != dst->desc().Format || src->desc().Width != dst->desc().Width ||
       src->desc().Height != dst->desc().Height)
     return D3DERR_INVALIDCALL;
-  executor_->Note("GetRenderTargetData " + src->Name() + " " + dst->Name());
+  executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
   executor_->ReadBack(src);
   CopyShadow(*src, *dst);
   return D3D_OK;

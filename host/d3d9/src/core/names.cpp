@@ -1,5 +1,6 @@
 #include "core/names.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -173,7 +174,7 @@ std::string Value(Kind kind, DWORD value) {
 template <size_t N>
 std::string Text(const StateName (&table)[N], DWORD state, DWORD value) {
   for (const StateName &entry : table)
-    if (entry.state == state) return std::string(entry.name) + " " + Value(entry.kind, value);
+    if (entry.state == state) return Format("%s %s", entry.name, Value(entry.kind, value).c_str());
   return std::string();
 }
 
@@ -203,8 +204,17 @@ std::string UsageText(DWORD usage) {
               {D3DUSAGE_AUTOGENMIPMAP, "AUTOGENMIPMAP"}};
   std::string text;
   for (const auto &b : bits)
-    if (usage & b.bit) text += (text.empty() ? "" : "|") + std::string(b.name);
+    if (usage & b.bit) text.append(text.empty() ? "" : "|").append(b.name);
   return text.empty() ? "0" : text;
+}
+
+std::string Format(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  char text[512];
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
 }
 
 std::string Hex(uint32_t value) {

@@ -17,5 +17,7 @@ const char *PoolName(D3DPOOL pool);
 std::string UsageText(DWORD usage);
 std::string Hex(uint32_t value);
 std::string Floats(const float *values, unsigned count);
+// printf into a string, for trace lines.
+std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace d3d9lite

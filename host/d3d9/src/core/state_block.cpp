@@ -1,6 +1,7 @@
 // State blocks of D3DSBT_ALL: every state but the targets, with a hold on
 // each object captured so that it outlives its public references.
 #include "core/device.h"
+#include "core/names.h"
 
 namespace d3d9lite {
 
@@ -36,7 +37,7 @@ class StateBlock final : public IDirect3DStateBlock9, public Counted {
     std::lock_guard<std::recursive_mutex> guard(device_->mutex());
     if (!device_->OnRenderThread("Apply")) return D3DERR_INVALIDCALL;
     device_->ApplyState(state_);
-    device_->executor().Note("ApplyStateBlock #" + std::to_string(id_));
+    device_->executor().Note(Format("ApplyStateBlock #%u", id_));
     return D3D_OK;
   }
 
@@ -60,7 +61,7 @@ HRESULT Device::CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9 **
   if (!OnRenderThread("CreateStateBlock") || !ppSB || type != D3DSBT_ALL) return D3DERR_INVALIDCALL;
   if (ConsumeInjectedFailure(CreationKind::StateBlock)) return E_OUTOFMEMORY;
   auto *block = new StateBlock(this);
-  executor_->Note("CreateStateBlock #" + std::to_string(block->Id()) + " ALL");
+  executor_->Note(Format("CreateStateBlock #%u ALL", block->Id()));
   *ppSB = block;
   return D3D_OK;
 }

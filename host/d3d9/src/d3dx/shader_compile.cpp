@@ -112,8 +112,8 @@ HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT srcDataLen, const D3DXMACRO *pDe
     return SetMessage(ppErrorMsgs, "error X3000: defines and includes are not supported", E_FAIL);
   const KnownShader *known = FindKnownShader(ShaderSource::Hlsl, pProfile, pFunctionName, pSrcData,
                                              SourceLength(pSrcData, srcDataLen));
-  HRESULT hr = Emit(known, (std::string("entry '") + pFunctionName + "' for " + pProfile).c_str(), ppShader,
-                    ppErrorMsgs);
+  std::string what = std::string("entry '").append(pFunctionName).append("' for ").append(pProfile);
+  HRESULT hr = Emit(known, what.c_str(), ppShader, ppErrorMsgs);
   if (SUCCEEDED(hr) && ppConstantTable) *ppConstantTable = new ConstantTable(*known, pProfile[0] == 'p');
   return hr;
 }

@@ -57,6 +57,10 @@ HRESULT WriteSurface(Surface &surface, const RECT &rect, const ArgbImage &image)
     std::vector<uint8_t> &bytes = surface.shadow().bytes;
     if (layout.info->block) {
       WriteBlocks(layout, bytes, rect, image);
+    } else if (layout.info->format == D3DFMT_A8R8G8B8) {
+      for (unsigned y = 0; y < image.height; y++)
+        memcpy(bytes.data() + (size_t)(rect.top + y) * layout.pitch + (size_t)rect.left * 4,
+               &image.pixels[(size_t)y * image.width], (size_t)image.width * 4);
     } else {
       for (unsigned y = 0; y < image.height; y++)
         for (unsigned x = 0; x < image.width; x++)

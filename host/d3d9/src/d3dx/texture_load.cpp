@@ -44,22 +44,26 @@ static void FitRequest(UINT *width, UINT *height, DWORD usage, D3DFORMAT *format
   }
 }
 
+static HRESULT FillLevel(Surface &surface, const ArgbImage &image) {
+  const D3DSURFACE_DESC &desc = surface.desc();
+  RECT whole{0, 0, (LONG)desc.Width, (LONG)desc.Height};
+  if (image.width == desc.Width && image.height == desc.Height) return WriteSurface(surface, whole, image);
+  return WriteSurface(surface, whole, ResizeImage(image, desc.Width, desc.Height, D3DX_FILTER_POINT));
+}
+
 static HRESULT FillLevels(Texture &texture, const ArgbImage &top, DWORD mip_filter) {
-  ArgbImage level = top;
+  HRESULT hr = FillLevel(texture.level(0), top);
   unsigned count = (texture.usage() & D3DUSAGE_AUTOGENMIPMAP) ? 1 : texture.levels();
-  for (unsigned i = 0; i < count; i++) {
-    Surface &surface = texture.level(i);
-    const D3DSURFACE_DESC &desc = surface.desc();
-    if (i > 0)
-      level = (mip_filter & 0xff) == D3DX_FILTER_NONE ? ResizeImage(level, desc.Width, desc.Height, mip_filter)
-                                                      : HalveImage(level);
-    if (level.width != desc.Width || level.height != desc.Height)
-      level = ResizeImage(level, desc.Width, desc.Height, D3DX_FILTER_POINT);
-    HRESULT hr = WriteSurface(surface, RECT{0, 0, (LONG)desc.Width, (LONG)desc.Height}, level);
-    if (FAILED(hr)) return hr;
+  ArgbImage level;
+  for (unsigned i = 1; i < count && SUCCEEDED(hr); i++) {
+    const ArgbImage &above = i == 1 ? top : level;
+    const D3DSURFACE_DESC &desc = texture.level(i).desc();
+    level = (mip_filter & 0xff) == D3DX_FILTER_NONE ? ResizeImage(above, desc.Width, desc.Height, mip_filter)
+                                                    : HalveImage(above);
+    hr = FillLevel(texture.level(i), level);
   }
   if (texture.usage() & D3DUSAGE_AUTOGENMIPMAP) texture.MarkPending();
-  return D3D_OK;
+  return hr;
 }
 
 }  // namespace d3d9lite
@@ -102,7 +106,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9 *pDevice, const voi
   hr = pDevice->CreateTexture(width, height, ChooseLevels(mipLevels, width, height), usage, format, pool, &created,
                               nullptr);
   if (FAILED(hr)) return hr;
-  hr = FillLevels(*AsTexture(created), ResizeImage(image, width, height, filter), mipFilter);
+  if (image.width != width || image.height != height) image = ResizeImage(image, width, height, filter);
+  hr = FillLevels(*AsTexture(created), image, mipFilter);
   if (FAILED(hr)) {
     created->Release();
     return hr;

@@ -52,12 +52,12 @@ class RecordingExecutor final : public Executor {
   void ReadBack(Surface *) override {}
 
   void Upload(Texture *texture) override {
-    Note("Upload #" + std::to_string(texture->id()));
+    Note(Format("Upload #%u", texture->id()));
     if (texture->usage() & D3DUSAGE_AUTOGENMIPMAP) Halve(texture);
   }
 
   void GenerateMips(Texture *texture) override {
-    Note("GenerateMips #" + std::to_string(texture->id()));
+    Note(Format("GenerateMips #%u", texture->id()));
     Halve(texture);
   }
 
@@ -66,7 +66,7 @@ class RecordingExecutor final : public Executor {
     std::string textures;
     for (unsigned i = 0; i < kSamplers; i++)
       if (s.textures[i])
-        textures += (textures.empty() ? "" : ",") + std::to_string(i) + ":#" + std::to_string(s.textures[i]->id());
+        textures += Format(textures.empty() ? "%u:#%u" : ",%u:#%u", i, s.textures[i]->id());
     char line[256];
     snprintf(line, sizeof line, "%s %s %u vertices %u stride %u fvf 0x%x vs %s ps %s tex %s digest 0x%08x",
              draw.call, PrimitiveName(draw.type), draw.primitives, draw.vertices, draw.stride, s.fvf,
@@ -79,7 +79,7 @@ class RecordingExecutor final : public Executor {
   void Destroyed(unsigned) override {}
 
  private:
-  static std::string Id(const Shader *shader) { return shader ? "#" + std::to_string(shader->id()) : "null"; }
+  static std::string Id(const Shader *shader) { return shader ? Format("#%u", shader->id()) : std::string("null"); }
 
   static void Halve(Texture *texture) {
     for (unsigned i = 1; i < texture->levels(); i++) {

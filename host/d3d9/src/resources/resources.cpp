@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/device.h"
+#include "core/names.h"
 
 namespace d3d9lite {
 
@@ -42,8 +43,8 @@ Surface::~Surface() {
 }
 
 std::string Surface::Name() const {
-  if (!parent_) return "#" + std::to_string(id());
-  return "#" + std::to_string(parent_->id()) + "." + std::to_string(level_);
+  if (!parent_) return Format("#%u", id());
+  return Format("#%u.%u", parent_->id(), level_);
 }
 
 // A level lives inside its texture: its counts only keep the texture.
