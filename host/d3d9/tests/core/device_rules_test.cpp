@@ -215,6 +215,50 @@ TEST_F(References, DeviceOutlivesItsResources) {
   device = nullptr;
 }
 
+// Public count of an object, read without changing it.
+ULONG CountOf(IUnknown *object) {
+  object->AddRef();
+  return object->Release();
+}
+
+TEST_F(References, RenderTargetPassLeavesEveryCountAsItFoundIt) {
+  IDirect3DTexture9 *texture = MakeTexture(256, 256, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  IDirect3DSurface9 *back = nullptr, *depth = nullptr;
+  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  device->GetDepthStencilSurface(&depth);
+  ULONG back_count = CountOf(back), depth_count = CountOf(depth), texture_count = CountOf(texture);
+  long alive = d3d9lite::LiveObjectCount();
+  for (int pass = 0; pass < 3; pass++) {
+    // Begin: keep the target, depth surface, viewport and scissor; draw into the texture.
+    IDirect3DSurface9 *saved_target = nullptr, *saved_depth = nullptr, *level = nullptr;
+    D3DVIEWPORT9 saved_viewport;
+    RECT saved_scissor;
+    ASSERT_EQ(device->GetRenderTarget(0, &saved_target), D3D_OK);
+    ASSERT_EQ(device->GetDepthStencilSurface(&saved_depth), D3D_OK);
+    device->GetViewport(&saved_viewport);
+    device->GetScissorRect(&saved_scissor);
+    texture->GetSurfaceLevel(0, &level);
+    device->SetRenderTarget(0, level);
+    device->SetDepthStencilSurface(nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0);
+    // End: put everything back and let go of what was taken.
+    device->SetRenderTarget(0, saved_target);
+    device->SetDepthStencilSurface(saved_depth);
+    device->SetViewport(&saved_viewport);
+    device->SetScissorRect(&saved_scissor);
+    level->Release();
+    saved_target->Release();
+    saved_depth->Release();
+  }
+  EXPECT_EQ(CountOf(back), back_count);
+  EXPECT_EQ(CountOf(depth), depth_count);
+  EXPECT_EQ(CountOf(texture), texture_count);
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), alive);
+  back->Release();
+  depth->Release();
+  texture->Release();
+}
+
 using Resets = DeviceTest;
 
 TEST_F(Resets, NewTargetResetsViewportAndScissor) {
