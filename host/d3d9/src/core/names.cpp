@@ -8,7 +8,10 @@ namespace d3d9lite {
 
 namespace {
 
-enum class Kind { Number, Bool, Hex, Float, ZBuffer, Fill, Shade, Cull, Cmp, Blend, BlendOp, StencilOp, Fog, Mcs };
+enum class Kind {
+  Number, Bool, Hex, Float, ZBuffer, Fill, Shade, Cull, Cmp, Blend, BlendOp, StencilOp, Fog, Mcs,
+  Address, Filter, TextureOp, TextureArg
+};
 
 struct StateName {
   DWORD state;
@@ -91,26 +94,26 @@ const StateName kRenderStates[] = {
 };
 
 const StateName kSamplerStates[] = {
-    {D3DSAMP_ADDRESSU, "ADDRESSU", Kind::Number},     {D3DSAMP_ADDRESSV, "ADDRESSV", Kind::Number},
-    {D3DSAMP_ADDRESSW, "ADDRESSW", Kind::Number},     {D3DSAMP_BORDERCOLOR, "BORDERCOLOR", Kind::Hex},
-    {D3DSAMP_MAGFILTER, "MAGFILTER", Kind::Number},   {D3DSAMP_MINFILTER, "MINFILTER", Kind::Number},
-    {D3DSAMP_MIPFILTER, "MIPFILTER", Kind::Number},   {D3DSAMP_MIPMAPLODBIAS, "MIPMAPLODBIAS", Kind::Float},
+    {D3DSAMP_ADDRESSU, "ADDRESSU", Kind::Address},    {D3DSAMP_ADDRESSV, "ADDRESSV", Kind::Address},
+    {D3DSAMP_ADDRESSW, "ADDRESSW", Kind::Address},    {D3DSAMP_BORDERCOLOR, "BORDERCOLOR", Kind::Hex},
+    {D3DSAMP_MAGFILTER, "MAGFILTER", Kind::Filter},   {D3DSAMP_MINFILTER, "MINFILTER", Kind::Filter},
+    {D3DSAMP_MIPFILTER, "MIPFILTER", Kind::Filter},   {D3DSAMP_MIPMAPLODBIAS, "MIPMAPLODBIAS", Kind::Float},
     {D3DSAMP_MAXMIPLEVEL, "MAXMIPLEVEL", Kind::Number}, {D3DSAMP_MAXANISOTROPY, "MAXANISOTROPY", Kind::Number},
     {D3DSAMP_SRGBTEXTURE, "SRGBTEXTURE", Kind::Bool}, {D3DSAMP_ELEMENTINDEX, "ELEMENTINDEX", Kind::Number},
     {D3DSAMP_DMAPOFFSET, "DMAPOFFSET", Kind::Number},
 };
 
 const StateName kStageStates[] = {
-    {D3DTSS_COLOROP, "COLOROP", Kind::Number},       {D3DTSS_COLORARG1, "COLORARG1", Kind::Number},
-    {D3DTSS_COLORARG2, "COLORARG2", Kind::Number},   {D3DTSS_ALPHAOP, "ALPHAOP", Kind::Number},
-    {D3DTSS_ALPHAARG1, "ALPHAARG1", Kind::Number},   {D3DTSS_ALPHAARG2, "ALPHAARG2", Kind::Number},
+    {D3DTSS_COLOROP, "COLOROP", Kind::TextureOp},    {D3DTSS_COLORARG1, "COLORARG1", Kind::TextureArg},
+    {D3DTSS_COLORARG2, "COLORARG2", Kind::TextureArg}, {D3DTSS_ALPHAOP, "ALPHAOP", Kind::TextureOp},
+    {D3DTSS_ALPHAARG1, "ALPHAARG1", Kind::TextureArg}, {D3DTSS_ALPHAARG2, "ALPHAARG2", Kind::TextureArg},
     {D3DTSS_BUMPENVMAT00, "BUMPENVMAT00", Kind::Float}, {D3DTSS_BUMPENVMAT01, "BUMPENVMAT01", Kind::Float},
     {D3DTSS_BUMPENVMAT10, "BUMPENVMAT10", Kind::Float}, {D3DTSS_BUMPENVMAT11, "BUMPENVMAT11", Kind::Float},
     {D3DTSS_TEXCOORDINDEX, "TEXCOORDINDEX", Kind::Number}, {D3DTSS_BUMPENVLSCALE, "BUMPENVLSCALE", Kind::Float},
     {D3DTSS_BUMPENVLOFFSET, "BUMPENVLOFFSET", Kind::Float},
     {D3DTSS_TEXTURETRANSFORMFLAGS, "TEXTURETRANSFORMFLAGS", Kind::Number},
-    {D3DTSS_COLORARG0, "COLORARG0", Kind::Number},   {D3DTSS_ALPHAARG0, "ALPHAARG0", Kind::Number},
-    {D3DTSS_RESULTARG, "RESULTARG", Kind::Number},   {D3DTSS_CONSTANT, "CONSTANT", Kind::Hex},
+    {D3DTSS_COLORARG0, "COLORARG0", Kind::TextureArg}, {D3DTSS_ALPHAARG0, "ALPHAARG0", Kind::TextureArg},
+    {D3DTSS_RESULTARG, "RESULTARG", Kind::TextureArg}, {D3DTSS_CONSTANT, "CONSTANT", Kind::Hex},
 };
 
 const char *const kCmp[] = {"NEVER", "LESS", "EQUAL", "LESSEQUAL", "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
@@ -125,6 +128,26 @@ const char *const kShade[] = {"FLAT", "GOURAUD"};
 const char *const kZBuffer[] = {"FALSE", "TRUE", "USEW"};
 const char *const kFog[] = {"NONE", "EXP", "EXP2", "LINEAR"};
 const char *const kMcs[] = {"MATERIAL", "COLOR1", "COLOR2"};
+const char *const kAddress[] = {"WRAP", "MIRROR", "CLAMP", "BORDER", "MIRRORONCE"};
+const char *const kFilter[] = {"NONE", "POINT", "LINEAR", "ANISOTROPIC"};
+const char *const kTextureOp[] = {"DISABLE",         "SELECTARG1",   "SELECTARG2",   "MODULATE",
+                                  "MODULATE2X",      "MODULATE4X",   "ADD",          "ADDSIGNED",
+                                  "ADDSIGNED2X",     "SUBTRACT",     "ADDSMOOTH",    "BLENDDIFFUSEALPHA",
+                                  "BLENDTEXTUREALPHA", "BLENDFACTORALPHA", "BLENDTEXTUREALPHAPM",
+                                  "BLENDCURRENTALPHA", "PREMODULATE", "MODULATEALPHA_ADDCOLOR",
+                                  "MODULATECOLOR_ADDALPHA", "MODULATEINVALPHA_ADDCOLOR",
+                                  "MODULATEINVCOLOR_ADDALPHA", "BUMPENVMAP", "BUMPENVMAPLUMINANCE",
+                                  "DOTPRODUCT3",     "MULTIPLYADD",  "LERP"};
+const char *const kTextureArg[] = {"DIFFUSE", "CURRENT", "TEXTURE", "TFACTOR", "SPECULAR", "TEMP", "CONSTANT"};
+
+// A texture argument: its register, then the modifiers.
+std::string ArgText(DWORD value) {
+  if ((value & ~0x3fu) || (value & 0xf) >= 7) return std::to_string(value);
+  std::string text = kTextureArg[value & 0xf];
+  if (value & 0x10) text += "|COMPLEMENT";
+  if (value & 0x20) text += "|ALPHAREPLICATE";
+  return text;
+}
 
 // Names from a table starting at `first`; other values print as numbers.
 template <size_t N>
@@ -167,6 +190,14 @@ std::string Value(Kind kind, DWORD value) {
       return Pick(kFog, value, 0);
     case Kind::Mcs:
       return Pick(kMcs, value, 0);
+    case Kind::Address:
+      return Pick(kAddress, value, 1);
+    case Kind::Filter:
+      return Pick(kFilter, value, 0);
+    case Kind::TextureOp:
+      return Pick(kTextureOp, value, 1);
+    case Kind::TextureArg:
+      return ArgText(value);
   }
   return std::to_string(value);
 }

@@ -32,7 +32,7 @@ void ApplyColorKey(ArgbImage &image, D3DCOLOR key);
 // Writes `image` into `rect` of the surface's shadow in its format (DXT
 // blocks through the block compressor) and marks its texture for upload.
 HRESULT WriteSurface(Surface &surface, const RECT &rect, const ArgbImage &image);
-// The pixels of `rect` of an uncompressed surface.
+// The pixels of `rect` of a surface; compressed rectangles start on a block.
 HRESULT ReadSurface(Surface &surface, const RECT &rect, ArgbImage *image);
 
 }  // namespace d3d9lite

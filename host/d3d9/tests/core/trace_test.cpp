@@ -39,8 +39,8 @@ TEST_F(Trace, OneFrameGivesTheseLines) {
       "SetRenderState SRCBLEND SRCALPHA",
       "SetRenderState DESTBLEND ONE",
       "SetRenderState FOGSTART 0.5",
-      "SetSamplerState 0 ADDRESSU 3",
-      "SetTextureStageState 1 COLOROP 1",
+      "SetSamplerState 0 ADDRESSU CLAMP",
+      "SetTextureStageState 1 COLOROP DISABLE",
       "SetTexture 0 #3",
       "SetFVF 0x144",
       "Upload #3",
@@ -63,6 +63,17 @@ TEST_F(Trace, OneFrameGivesTheseLines) {
   device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex28));
   std::string again = Take().back();
   EXPECT_EQ(again.substr(again.find("digest")), first.substr(first.find("digest")));
+}
+
+TEST_F(Trace, StageArgumentsNameTheirRegisterAndModifiers) {
+  Take();
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE | 0x10);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, 0x47);
+  device->SetSamplerState(6, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"SetTextureStageState 0 COLORARG1 TEXTURE|COMPLEMENT",
+                                              "SetTextureStageState 0 ALPHAARG2 DIFFUSE",
+                                              "SetTextureStageState 0 ALPHAARG1 71", "SetSamplerState 6 MIPFILTER NONE"}));
 }
 
 TEST_F(Trace, RefusedStatesLeaveNoLine) {

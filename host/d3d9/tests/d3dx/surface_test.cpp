@@ -53,6 +53,38 @@ TEST_F(SurfaceLoads, CompressedPageEqualsTheBlockCompressorsBytes) {
   page->Release();
 }
 
+TEST_F(SurfaceLoads, CompressedSurfacesReadBackCloseToTheirSource) {
+  // Flat 4x4 blocks survive compression exactly (up to 565 rounding), so
+  // a round trip through DXT1 and DXT5 gives the colours back.
+  const unsigned side = 16;
+  std::vector<uint32_t> pixels(side * side);
+  for (unsigned y = 0; y < side; y++)
+    for (unsigned x = 0; x < side; x++) pixels[y * side + x] = (x / 4 + y / 4) % 2 ? 0xff0000ffu : 0x80ff0000u;
+  for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT5}) {
+    IDirect3DSurface9 *plain = nullptr, *back = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(side, side, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &plain, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(side, side, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &back, nullptr),
+              D3D_OK);
+    Fill(plain, pixels, side);
+    IDirect3DTexture9 *packed = MakeTexture(side, side, 0, format, D3DPOOL_MANAGED);
+    IDirect3DSurface9 *level = nullptr;
+    packed->GetSurfaceLevel(0, &level);
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(level, nullptr, nullptr, plain, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(back, nullptr, nullptr, level, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    uint32_t blue, red;
+    memcpy(&blue, static_cast<uint8_t *>(locked.pBits) + 4 * 4, 4);
+    memcpy(&red, static_cast<uint8_t *>(locked.pBits), 4);
+    back->UnlockRect();
+    EXPECT_EQ(blue, 0xff0000ffu) << format;
+    // DXT1 keeps no partial alpha; DXT5 keeps 0x80.
+    EXPECT_EQ(red, format == D3DFMT_DXT5 ? 0x80ff0000u : 0xffff0000u) << format;
+    for (IUnknown *u : std::initializer_list<IUnknown *>{level, packed, plain, back}) u->Release();
+  }
+}
+
 TEST_F(SurfaceLoads, CaptureCopiesIntoARectangleOfTheImage) {
   // A (w + 2) x (h + 2) capture, read back to system memory, lands at
   // (L - 1, T - 1) of a larger image, unfiltered.
