@@ -126,6 +126,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9 *pCaps) {
   *pCaps = D3DCAPS9{};
   pCaps->DeviceType = D3DDEVTYPE_HAL;
   pCaps->PrimitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
+  pCaps->DevCaps2 = D3DDEVCAPS2_CAN_STRETCHRECT_FROM_TEXTURES;
   pCaps->MaxTextureWidth = pCaps->MaxTextureHeight = 8192;
   pCaps->MaxAnisotropy = 16;
   pCaps->MaxSimultaneousTextures = kStages;

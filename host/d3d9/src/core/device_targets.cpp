@@ -119,9 +119,10 @@ HRESULT Device::ColorFill(IDirect3DSurface9 *pSurface, const RECT *pRect, D3DCOL
   return D3D_OK;
 }
 
+// Sources: default-pool colour surfaces, texture levels included (the
+// device stretches from textures, as its caps say).
 static bool StretchSource(const Surface &s) {
-  return s.desc().Pool == D3DPOOL_DEFAULT && !s.image().info->block &&
-         (s.IsRenderTarget() || s.kind() == SurfaceKind::Offscreen) && s.kind() != SurfaceKind::DepthStencil;
+  return s.desc().Pool == D3DPOOL_DEFAULT && !s.image().info->block && s.kind() != SurfaceKind::DepthStencil;
 }
 
 static bool Overlap(const RECT &a, const RECT &b) {

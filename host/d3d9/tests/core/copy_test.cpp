@@ -92,8 +92,11 @@ TEST_F(Copies, ColorFillAndStretchRectReachDefaultPoolTargetsOnly) {
   ASSERT_EQ(frame->LockRect(&locked, nullptr, D3DLOCK_DISCARD | D3DLOCK_NOSYSLOCK), D3D_OK);
   for (int y = 0; y < 720; y++) memset(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch, 0x40, 1280 * 4);
   frame->UnlockRect();
-  EXPECT_EQ(device->StretchRect(frame, nullptr, level, nullptr, D3DTEXF_LINEAR), D3DERR_INVALIDCALL)
-      << "a dynamic texture level is neither a target nor a plain surface";
+  ASSERT_EQ(device->StretchRect(frame, nullptr, level, nullptr, D3DTEXF_LINEAR), D3D_OK)
+      << "decoded frames reach the preview target from their dynamic texture";
+  EXPECT_EQ(TargetPixel(device, level, 1000, 700), 0xff404040u);
+  EXPECT_EQ(device->StretchRect(level, nullptr, frame, nullptr, D3DTEXF_LINEAR), D3DERR_INVALIDCALL)
+      << "only targets receive";
   IDirect3DSurface9 *plain = nullptr;
   ASSERT_EQ(device->CreateOffscreenPlainSurface(640, 360, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &plain, nullptr), D3D_OK);
   ASSERT_EQ(device->ColorFill(plain, nullptr, 0xff808080), D3D_OK);

@@ -110,6 +110,7 @@ TEST_F(Creation, CapsCarryTheColourWriteBit) {
   D3DCAPS9 caps;
   ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
   EXPECT_EQ(caps.PrimitiveMiscCaps & 0x80, 0x80u);
+  EXPECT_NE(caps.DevCaps2 & D3DDEVCAPS2_CAN_STRETCHRECT_FROM_TEXTURES, 0u);
 }
 
 using Defaults = DeviceTest;

@@ -75,6 +75,56 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"palette", {9, 7, PNG_COLOR_TYPE_PALETTE, 8, false, false}, D3DFMT_X8R8G8B8, 0xffc06020},
         ColourCase{"palette_transparent", {9, 7, PNG_COLOR_TYPE_PALETTE, 8, true, true}, D3DFMT_A8R8G8B8, 0x00c06020}));
 
+struct FormCase {
+  const char *caller;
+  UINT width, height, levels;
+  D3DFORMAT format;
+  D3DPOOL pool;
+  DWORD filter;
+  UINT expect_width, expect_height, expect_levels;
+};
+
+void PrintTo(const FormCase &c, std::ostream *os) { *os << c.caller; }
+
+class LoadForms : public DeviceTest, public ::testing::WithParamInterface<FormCase> {};
+
+// A 300 x 200 picture loaded as each caller loads its pictures.
+TEST_P(LoadForms, GiveTheTextureTheCallerAskedFor) {
+  const FormCase &c = GetParam();
+  PngSpec spec;
+  spec.width = 300;
+  spec.height = 200;
+  std::vector<uint8_t> png = MakePng(spec, Gradient(300, 200));
+  IDirect3DTexture9 *texture = nullptr;
+  D3DXIMAGE_INFO info{};
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, png.data(), (UINT)png.size(), c.width, c.height, c.levels, 0,
+                                                c.format, c.pool, c.filter, D3DX_DEFAULT, 0, &info, nullptr, &texture),
+            D3D_OK);
+  D3DSURFACE_DESC desc = Desc(texture);
+  EXPECT_EQ(desc.Width, c.expect_width);
+  EXPECT_EQ(desc.Height, c.expect_height);
+  EXPECT_EQ(desc.Format, c.format);
+  EXPECT_EQ(desc.Pool, c.pool);
+  EXPECT_EQ(texture->GetLevelCount(), c.expect_levels);
+  EXPECT_EQ(info.Width, 300u);
+  EXPECT_EQ(info.Height, 200u);
+  texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoadForms,
+    ::testing::Values(
+        FormCase{"shared textures", D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                 D3DX_DEFAULT, 300, 200, 1},
+        FormCase{"jackets", (UINT)-2, (UINT)-2, 1, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, (DWORD)-1, 300, 200, 1},
+        FormCase{"model textures", D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                 D3DX_FILTER_BOX | D3DX_FILTER_DITHER_DIFFUSION, 512, 256, 10},
+        FormCase{"backgrounds", D3DX_DEFAULT, D3DX_DEFAULT, 1, D3DFMT_DXT5, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, 512,
+                 256, 1},
+        FormCase{"render textures", D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                 D3DX_FILTER_NONE, 512, 256, 10},
+        FormCase{"result cards", (UINT)-2, (UINT)-2, 1, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, (DWORD)-1, 300, 200, 1}));
+
 using Loads = DeviceTest;
 
 std::vector<uint8_t> Jacket(unsigned side, bool opaque = true) {
