@@ -83,11 +83,6 @@ bool Device::ConsumeInjectedFailure(CreationKind kind) {
   return true;
 }
 
-void Device::Note(const std::string &line) {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  executor_->Note(line);
-}
-
 bool Device::OnRenderThread(const char *call) {
   if (std::this_thread::get_id() == render_thread_) {
     FlushForgotten();

@@ -121,7 +121,6 @@ class Device final : public IDirect3DDevice9, public Counted {
   Executor &executor() { return *executor_; }
   // Refuses (and notes once) a call made off the rendering thread.
   bool OnRenderThread(const char *call);
-  void Note(const std::string &line);
   void AddDefaultBytes(int64_t delta) { default_bytes_.fetch_add(delta); }
   bool ConsumeInjectedFailure(CreationKind kind);
   void SetInjectedFailure(CreationKind kind, unsigned n);

@@ -149,6 +149,12 @@ std::string ArgText(DWORD value) {
   return text;
 }
 
+std::string Hex(uint32_t value) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
 // Names from a table starting at `first`; other values print as numbers.
 template <size_t N>
 std::string Pick(const char *const (&names)[N], DWORD value, DWORD first) {
@@ -248,11 +254,6 @@ std::string Format(const char *format, ...) {
   return text;
 }
 
-std::string Hex(uint32_t value) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%x", value);
-  return text;
-}
 
 std::string Floats(const float *values, unsigned count) {
   std::string text;

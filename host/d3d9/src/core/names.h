@@ -15,7 +15,6 @@ std::string StageStateText(DWORD type, DWORD value);
 const char *PrimitiveName(D3DPRIMITIVETYPE type);
 const char *PoolName(D3DPOOL pool);
 std::string UsageText(DWORD usage);
-std::string Hex(uint32_t value);
 std::string Floats(const float *values, unsigned count);
 // printf into a string, for trace lines.
 std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -50,7 +50,6 @@ class Counted {
   void Unhold() {
     if (counts_.fetch_sub(kHold) - kHold == 0) OnUnused();
   }
-  ULONG PublicCount() const { return (ULONG)(counts_.load() & 0xffffffffu); }
 
   static std::atomic<long> live_objects;
 
