@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PngSpec {
+struct PngShape {
   unsigned width = 4, height = 4;
   int color_type = PNG_COLOR_TYPE_RGB_ALPHA;
   int bit_depth = 8;
@@ -21,7 +21,7 @@ inline void PngAppend(png_structp png, png_bytep data, png_size_t size) {
 }
 
 // Palette images take the distinct colours in order of appearance (at most 256).
-inline std::vector<uint8_t> MakePng(const PngSpec &spec, const std::vector<uint32_t> &argb) {
+inline std::vector<uint8_t> MakePng(const PngShape &shape, const std::vector<uint32_t> &argb) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -30,11 +30,11 @@ inline std::vector<uint8_t> MakePng(const PngSpec &spec, const std::vector<uint3
     return {};
   }
   png_set_write_fn(png, &out, PngAppend, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.color_type,
+               shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<uint32_t> palette;
-  if (spec.color_type == PNG_COLOR_TYPE_PALETTE) {
+  if (shape.color_type == PNG_COLOR_TYPE_PALETTE) {
     for (uint32_t c : argb) {
       bool known = false;
       for (uint32_t p : palette) known = known || p == c;
@@ -43,26 +43,26 @@ inline std::vector<uint8_t> MakePng(const PngSpec &spec, const std::vector<uint3
     std::vector<png_color> colours;
     for (uint32_t c : palette) colours.push_back(png_color{(png_byte)(c >> 16), (png_byte)(c >> 8), (png_byte)c});
     png_set_PLTE(png, info, colours.data(), (int)colours.size());
-    if (spec.transparent_index0) {
+    if (shape.transparent_index0) {
       png_byte alpha = 0;
       png_set_tRNS(png, info, &alpha, 1, nullptr);
     }
   }
   png_write_info(png, info);
-  if (spec.bit_depth == 16) png_set_swap(png);
-  int channels = spec.color_type == PNG_COLOR_TYPE_GRAY ? 1
-                 : spec.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                 : spec.color_type == PNG_COLOR_TYPE_RGB ? 3
-                 : spec.color_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+  if (shape.bit_depth == 16) png_set_swap(png);
+  int channels = shape.color_type == PNG_COLOR_TYPE_GRAY ? 1
+                 : shape.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                 : shape.color_type == PNG_COLOR_TYPE_RGB ? 3
+                 : shape.color_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4
                                                                : 1;
-  size_t sample = spec.bit_depth == 16 ? 2 : 1;
-  std::vector<uint8_t> rows((size_t)spec.width * spec.height * channels * sample);
-  for (size_t i = 0; i < (size_t)spec.width * spec.height; i++) {
+  size_t sample = shape.bit_depth == 16 ? 2 : 1;
+  std::vector<uint8_t> rows((size_t)shape.width * shape.height * channels * sample);
+  for (size_t i = 0; i < (size_t)shape.width * shape.height; i++) {
     uint32_t c = argb[i];
     uint8_t a = c >> 24, r = c >> 16, g = c >> 8, b = c;
     uint8_t values[4];
     int n = 0;
-    switch (spec.color_type) {
+    switch (shape.color_type) {
       case PNG_COLOR_TYPE_GRAY: values[n++] = r; break;
       case PNG_COLOR_TYPE_GRAY_ALPHA: values[n++] = r; values[n++] = a; break;
       case PNG_COLOR_TYPE_RGB: values[n++] = r; values[n++] = g; values[n++] = b; break;
@@ -78,8 +78,8 @@ inline std::vector<uint8_t> MakePng(const PngSpec &spec, const std::vector<uint3
       if (sample == 2) p[1] = values[k];
     }
   }
-  std::vector<png_bytep> pointers(spec.height);
-  for (unsigned y = 0; y < spec.height; y++) pointers[y] = &rows[(size_t)y * spec.width * channels * sample];
+  std::vector<png_bytep> pointers(shape.height);
+  for (unsigned y = 0; y < shape.height; y++) pointers[y] = &rows[(size_t)y * shape.width * channels * sample];
   png_write_image(png, pointers.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -27,7 +27,7 @@ D3DSURFACE_DESC Desc(IDirect3DTexture9 *texture) {
 
 struct ColourCase {
   const char *name;
-  PngSpec spec;
+  PngShape shape;
   D3DFORMAT file_format;
   uint32_t expected_first;  // what pixel (0,0) = 0x80c06020 (palette: 0x80c06020 opaque) reads as
 };
@@ -38,11 +38,11 @@ class PngColourTypes : public DeviceTest, public ::testing::WithParamInterface<C
 
 TEST_P(PngColourTypes, DecodeToTheSameArgb) {
   const ColourCase &c = GetParam();
-  std::vector<uint32_t> pixels = Gradient(c.spec.width, c.spec.height);
-  pixels[0] = c.spec.color_type == PNG_COLOR_TYPE_PALETTE ? 0xffc06020 : 0x80c06020;
-  if (c.spec.color_type == PNG_COLOR_TYPE_PALETTE)
+  std::vector<uint32_t> pixels = Gradient(c.shape.width, c.shape.height);
+  pixels[0] = c.shape.color_type == PNG_COLOR_TYPE_PALETTE ? 0xffc06020 : 0x80c06020;
+  if (c.shape.color_type == PNG_COLOR_TYPE_PALETTE)
     for (uint32_t &p : pixels) p |= 0xff000000;
-  std::vector<uint8_t> png = MakePng(c.spec, pixels);
+  std::vector<uint8_t> png = MakePng(c.shape, pixels);
   ASSERT_FALSE(png.empty());
   IDirect3DTexture9 *texture = nullptr;
   D3DXIMAGE_INFO info{};
@@ -50,14 +50,14 @@ TEST_P(PngColourTypes, DecodeToTheSameArgb) {
                                                 D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                                 D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &texture),
             D3D_OK);
-  EXPECT_EQ(info.Width, c.spec.width);
+  EXPECT_EQ(info.Width, c.shape.width);
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
   EXPECT_EQ(info.Format, c.file_format);
   EXPECT_EQ(Texel(texture, 0, 0, 0), c.expected_first);
-  if (c.spec.color_type == PNG_COLOR_TYPE_RGB_ALPHA || c.spec.color_type == PNG_COLOR_TYPE_PALETTE) {
-    for (unsigned y = 0; y < c.spec.height; y++)
-      for (unsigned x = 1; x < c.spec.width; x++)
-        ASSERT_EQ(Texel(texture, 0, x, y), pixels[y * c.spec.width + x]) << x << "," << y;
+  if (c.shape.color_type == PNG_COLOR_TYPE_RGB_ALPHA || c.shape.color_type == PNG_COLOR_TYPE_PALETTE) {
+    for (unsigned y = 0; y < c.shape.height; y++)
+      for (unsigned x = 1; x < c.shape.width; x++)
+        ASSERT_EQ(Texel(texture, 0, x, y), pixels[y * c.shape.width + x]) << x << "," << y;
   }
   texture->Release();
 }
@@ -91,10 +91,10 @@ class LoadForms : public DeviceTest, public ::testing::WithParamInterface<FormCa
 // A 300 x 200 picture loaded as each caller loads its pictures.
 TEST_P(LoadForms, GiveTheTextureTheCallerAskedFor) {
   const FormCase &c = GetParam();
-  PngSpec spec;
-  spec.width = 300;
-  spec.height = 200;
-  std::vector<uint8_t> png = MakePng(spec, Gradient(300, 200));
+  PngShape shape;
+  shape.width = 300;
+  shape.height = 200;
+  std::vector<uint8_t> png = MakePng(shape, Gradient(300, 200));
   IDirect3DTexture9 *texture = nullptr;
   D3DXIMAGE_INFO info{};
   ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, png.data(), (UINT)png.size(), c.width, c.height, c.levels, 0,
@@ -128,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
 using Loads = DeviceTest;
 
 std::vector<uint8_t> Jacket(unsigned side, bool opaque = true) {
-  PngSpec spec;
-  spec.width = spec.height = side;
-  return MakePng(spec, Gradient(side, side, opaque));
+  PngShape shape;
+  shape.width = shape.height = side;
+  return MakePng(shape, Gradient(side, side, opaque));
 }
 
 TEST_F(Loads, NonPowerOfTwoKeepsTheImageSize) {

@@ -62,9 +62,9 @@ void CreateLockUpdateRelease(IDirect3DDevice9 *device, int seed, Handoff *handof
 }
 
 void LoadJackets(IDirect3DDevice9 *device, Handoff *handoff) {
-  PngSpec spec;
-  spec.width = spec.height = 108;
-  std::vector<uint8_t> png = MakePng(spec, Gradient(108, 108));
+  PngShape shape;
+  shape.width = shape.height = 108;
+  std::vector<uint8_t> png = MakePng(shape, Gradient(108, 108));
   for (int i = 0; i < 20; i++) {
     IDirect3DTexture9 *jacket = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, png.data(), (UINT)png.size(), D3DX_DEFAULT_NONPOW2,
