@@ -139,8 +139,7 @@ class Device final : public IDirect3DDevice9, public Counted {
  private:
   HRESULT CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
                         bool lockable, Surface **out);
-  HRESULT Draw(const char *call, D3DPRIMITIVETYPE type, UINT primitives, UINT stride, uint32_t digest,
-               UINT vertices);
+  HRESULT Draw(DrawCall draw);
   void UploadPending();
   void FlushForgotten();
   void BindTarget(Surface *surface);

@@ -122,10 +122,10 @@ void Device::UploadPending() {
     if (texture && texture->TakePending()) executor_->Upload(texture);
 }
 
-HRESULT Device::Draw(const char *call, D3DPRIMITIVETYPE type, UINT primitives, UINT stride, uint32_t digest,
-                     UINT vertices) {
+HRESULT Device::Draw(DrawCall draw) {
   UploadPending();
-  executor_->Draw(DrawCall{call, type, primitives, vertices, stride, digest, &state_});
+  draw.state = &state_;
+  executor_->Draw(draw);
   return D3D_OK;
 }
 
@@ -137,7 +137,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
   // Drawing from user memory leaves stream 0 unset.
   Rebind(state_.stream0.buffer, (VertexBuffer *)nullptr);
   state_.stream0.offset = state_.stream0.stride = 0;
-  return Draw("DrawPrimitiveUP", type, primitiveCount, stride, Digest(data, (size_t)vertices * stride), vertices);
+  DrawCall draw{"DrawPrimitiveUP", type, primitiveCount, vertices, stride, Digest(data, (size_t)vertices * stride),
+                nullptr};
+  draw.user_vertices = data;
+  return Draw(draw);
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
@@ -154,7 +157,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
     digest = Digest(s.buffer->shadow().bytes.data() + first, bytes);
   }
-  return Draw("DrawPrimitive", type, primitiveCount, s.stride, digest, vertices);
+  DrawCall draw{"DrawPrimitive", type, primitiveCount, vertices, s.stride, digest, nullptr};
+  draw.start_vertex = startVertex;
+  return Draw(draw);
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
@@ -188,7 +193,11 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     digest = Digest(s.buffer->shadow().bytes.data() + s.offset + (size_t)lo * s.stride,
                     (size_t)numVertices * s.stride, digest);
   }
-  return Draw("DrawIndexedPrimitive", type, primCount, s.stride, digest, numVertices);
+  DrawCall draw{"DrawIndexedPrimitive", type, primCount, numVertices, s.stride, digest, nullptr};
+  draw.start_index = startIndex;
+  draw.base_vertex = baseVertexIndex;
+  draw.min_index = minVertexIndex;
+  return Draw(draw);
 }
 
 }  // namespace d3d9lite

@@ -18,6 +18,8 @@ class Surface;
 class Texture;
 struct State;
 
+// Where a draw's vertices are: user memory for DrawPrimitiveUP, else the
+// state's stream 0 (and index buffer), read under their shadow mutexes.
 struct DrawCall {
   const char *call;  // "DrawPrimitiveUP", "DrawPrimitive", "DrawIndexedPrimitive"
   D3DPRIMITIVETYPE type;
@@ -26,6 +28,11 @@ struct DrawCall {
   UINT stride;
   uint32_t digest;  // of the vertex (and index) bytes read
   const State *state;
+  const void *user_vertices = nullptr;
+  UINT start_vertex = 0;
+  UINT start_index = 0;
+  INT base_vertex = 0;
+  UINT min_index = 0;
 };
 
 class Executor {
