@@ -150,7 +150,13 @@ TEST(SharedDevice, OtherThreadsMayNotRenderAndAreNotedOnce) {
   IDirect3DTexture9 *texture = nullptr;
   ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
             D3D_OK);
+  ID3DXFont *font = nullptr;
+  ASSERT_EQ(D3DXCreateFontA(device, 16, 0, 400, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "any", &font), D3D_OK);
   std::thread other([&] {
+    RECT rect{0, 0, 0, 0};
+    EXPECT_GT(font->DrawTextA(nullptr, "measure", -1, &rect, DT_CALCRECT, 0), 0) << "measuring is CPU work";
+    EXPECT_GT(rect.right, 0);
+    EXPECT_EQ(font->DrawTextA(nullptr, "draw", -1, &rect, 0, 0), 0) << "drawing belongs to the rendering thread";
     EXPECT_EQ(device->SetRenderState(D3DRS_ZENABLE, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetRenderState(D3DRS_ZENABLE, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL);
@@ -166,6 +172,7 @@ TEST(SharedDevice, OtherThreadsMayNotRenderAndAreNotedOnce) {
     EXPECT_EQ(texture->Release(), 0u) << "any thread may release";
   });
   other.join();
+  font->Release();
   int refusals = 0;
   for (const std::string &line : lines) refusals += line == "Refused SetRenderState: not the rendering thread";
   EXPECT_EQ(refusals, 1);
