@@ -124,7 +124,10 @@ class Device final : public IDirect3DDevice9, public Counted {
   void AddDefaultBytes(int64_t delta) { default_bytes_.fetch_add(delta); }
   bool ConsumeInjectedFailure(CreationKind kind);
   void SetInjectedFailure(CreationKind kind, unsigned n);
-  // A surface or texture written outside a lock (loaders, copies).
+  // A surface's shadow was written on the CPU outside a lock (the helper
+  // library's loads): its texture goes to the executor before next use.
+  // Device-side work (clears, fills, stretches) stays where the executor
+  // keeps the pixels.
   void ShadowWritten(Surface &surface);
   // Replaces the whole state with `state` (holds move accordingly).
   void ApplyState(const State &state);

@@ -115,7 +115,6 @@ HRESULT Device::ColorFill(IDirect3DSurface9 *pSurface, const RECT *pRect, D3DCOL
   snprintf(line, sizeof line, "ColorFill %s %s 0x%08x", surface->Name().c_str(), RectText(r).c_str(), color);
   executor_->Note(line);
   executor_->Fill(surface, r, color);
-  ShadowWritten(*surface);
   return D3D_OK;
 }
 
@@ -144,7 +143,6 @@ HRESULT Device::StretchRect(IDirect3DSurface9 *pSourceSurface, const RECT *pSour
   executor_->Note(Format("StretchRect %s %s %s %s %s", src->Name().c_str(), RectText(from).c_str(),
                          dst->Name().c_str(), RectText(to).c_str(), filters[filter]));
   executor_->Stretch(src, from, dst, to, filter);
-  ShadowWritten(*dst);
   return D3D_OK;
 }
 
