@@ -1,0 +1,54 @@
+/* Making the device of the host graphics layer.
+ *
+ * The game's device is one full-screen portrait device that is never lost:
+ * a 1080 x 1920 back buffer with an automatic D24S8 depth-stencil surface,
+ * created for use from several threads (the creating thread renders). What
+ * the device does with its draws is the executor's business: the recording
+ * executor turns every call into one stable trace line and keeps the pixels
+ * of clears, fills, copies, uploads and mipmaps in CPU shadows. */
+#ifndef D3D9LITE_HOST_DEVICE_H
+#define D3D9LITE_HOST_DEVICE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "d3d9lite/d3d9.h"
+
+namespace d3d9lite {
+
+enum class ExecutorKind { Recording };
+
+struct DeviceConfig {
+  ExecutorKind executor = ExecutorKind::Recording;
+  UINT back_buffer_width = 1080;
+  UINT back_buffer_height = 1920;
+  /* Bytes of default-pool resources the device can hold; the free texture
+   * memory it reports is this minus the live default-pool bytes. */
+  uint64_t texture_budget = 512ull << 20;
+  /* Every face name asked of the font maker draws with this file. */
+  std::string font_file = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+  /* Receives each executor line and each refusal note, without a newline.
+   * Called with the device lock held; must not call back into the device. */
+  std::function<void(const std::string &line)> trace;
+};
+
+/* Makes the device; the caller holds its one reference. Returns
+ * D3DERR_INVALIDCALL for a config it cannot honour. */
+HRESULT CreateDevice(const DeviceConfig &config, IDirect3DDevice9 **ppDevice);
+
+/* Objects of this layer alive in the process (devices, resources, shaders,
+ * state blocks and the helper objects of d3dx9.h). */
+long LiveObjectCount();
+
+/* Kinds of object creation that failure injection can target. */
+enum class CreationKind { Texture, Surface, VertexBuffer, IndexBuffer, Shader, StateBlock };
+
+/* Makes the n-th creation of `kind` on this device from now on (n >= 1)
+ * fail with E_OUTOFMEMORY; n = 0 cancels. */
+void InjectCreationFailure(IDirect3DDevice9 *device, CreationKind kind, unsigned n);
+
+}  // namespace d3d9lite
+
+#endif

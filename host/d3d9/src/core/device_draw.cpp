@@ -1,0 +1,203 @@
+// Vertex input and draws. Draws are checked against the bound buffers and
+// handed over with a digest of exactly the bytes they read.
+#include <cstdio>
+#include <cstring>
+
+#include "core/device.h"
+#include "core/names.h"
+
+namespace d3d9lite {
+
+#define RENDER_CALL(name)                              \
+  std::lock_guard<std::recursive_mutex> guard(mutex_); \
+  if (!OnRenderThread(name)) return D3DERR_INVALIDCALL
+
+UINT FvfSize(DWORD fvf) {
+  switch (fvf) {
+    case D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1:
+      return 24;
+    case D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1:
+      return 28;
+    case D3DFVF_XYZRHW | D3DFVF_DIFFUSE:
+      return 20;
+    case D3DFVF_XYZ | D3DFVF_DIFFUSE:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+uint32_t Digest(const void *data, size_t size, uint32_t seed) {
+  const auto *p = static_cast<const uint8_t *>(data);
+  uint32_t h = seed;
+  for (size_t i = 0; i < size; i++) h = (h ^ p[i]) * 16777619u;
+  return h;
+}
+
+static UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
+  switch (type) {
+    case D3DPT_POINTLIST:
+      return primitives;
+    case D3DPT_LINELIST:
+      return primitives * 2;
+    case D3DPT_LINESTRIP:
+      return primitives + 1;
+    case D3DPT_TRIANGLELIST:
+      return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+      return primitives + 2;
+    default:
+      return 0;
+  }
+}
+
+HRESULT Device::SetFVF(DWORD fvf) {
+  RENDER_CALL("SetFVF");
+  if (fvf != 0 && FvfSize(fvf) == 0) return D3DERR_INVALIDCALL;
+  state_.fvf = fvf;
+  executor_->Note(Format("SetFVF 0x%x", fvf));
+  return D3D_OK;
+}
+
+HRESULT Device::GetFVF(DWORD *pFVF) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (!pFVF) return D3DERR_INVALIDCALL;
+  *pFVF = state_.fvf;
+  return D3D_OK;
+}
+
+HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 *pStreamData, UINT offset, UINT stride) {
+  RENDER_CALL("SetStreamSource");
+  VertexBuffer *buffer = AsVertexBuffer(pStreamData);
+  if (streamNumber != 0 || (pStreamData && !buffer)) return D3DERR_INVALIDCALL;
+  if (buffer && (offset >= buffer->length() || stride == 0 || stride > 255)) return D3DERR_INVALIDCALL;
+  Rebind(state_.stream0.buffer, buffer);
+  state_.stream0.offset = buffer ? offset : 0;
+  state_.stream0.stride = buffer ? stride : 0;
+  char line[96];
+  if (buffer)
+    snprintf(line, sizeof line, "SetStreamSource 0 #%u %u %u", buffer->id(), offset, stride);
+  else
+    snprintf(line, sizeof line, "SetStreamSource 0 null 0 0");
+  executor_->Note(line);
+  return D3D_OK;
+}
+
+HRESULT Device::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 **ppStreamData, UINT *pOffset,
+                                UINT *pStride) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (streamNumber != 0 || !ppStreamData || !pOffset || !pStride) return D3DERR_INVALIDCALL;
+  if (state_.stream0.buffer) state_.stream0.buffer->AddRef();
+  *ppStreamData = state_.stream0.buffer;
+  *pOffset = state_.stream0.offset;
+  *pStride = state_.stream0.stride;
+  return D3D_OK;
+}
+
+HRESULT Device::SetIndices(IDirect3DIndexBuffer9 *pIndexData) {
+  RENDER_CALL("SetIndices");
+  IndexBuffer *buffer = AsIndexBuffer(pIndexData);
+  if (pIndexData && !buffer) return D3DERR_INVALIDCALL;
+  Rebind(state_.indices, buffer);
+  char line[48];
+  if (buffer)
+    snprintf(line, sizeof line, "SetIndices #%u", buffer->id());
+  else
+    snprintf(line, sizeof line, "SetIndices null");
+  executor_->Note(line);
+  return D3D_OK;
+}
+
+HRESULT Device::GetIndices(IDirect3DIndexBuffer9 **ppIndexData) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (!ppIndexData) return D3DERR_INVALIDCALL;
+  if (state_.indices) state_.indices->AddRef();
+  *ppIndexData = state_.indices;
+  return D3D_OK;
+}
+
+void Device::UploadPending() {
+  for (Texture *texture : state_.textures)
+    if (texture && texture->TakePending()) executor_->Upload(texture);
+}
+
+HRESULT Device::Draw(DrawCall draw) {
+  UploadPending();
+  draw.state = &state_;
+  executor_->Draw(draw);
+  return D3D_OK;
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *data, UINT stride) {
+  RENDER_CALL("DrawPrimitiveUP");
+  UINT vertices = VertexCount(type, primitiveCount);
+  UINT size = FvfSize(state_.fvf);
+  if (!data || vertices == 0 || primitiveCount == 0 || size == 0 || stride < size) return D3DERR_INVALIDCALL;
+  // Drawing from user memory leaves stream 0 unset.
+  Rebind(state_.stream0.buffer, (VertexBuffer *)nullptr);
+  state_.stream0.offset = state_.stream0.stride = 0;
+  DrawCall draw{"DrawPrimitiveUP", type, primitiveCount, vertices, stride, Digest(data, (size_t)vertices * stride),
+                nullptr};
+  draw.user_vertices = data;
+  return Draw(draw);
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+  RENDER_CALL("DrawPrimitive");
+  UINT vertices = VertexCount(type, primitiveCount);
+  const Stream &s = state_.stream0;
+  UINT size = FvfSize(state_.fvf);
+  if (vertices == 0 || primitiveCount == 0 || !s.buffer || size == 0 || s.stride < size) return D3DERR_INVALIDCALL;
+  uint64_t first = s.offset + (uint64_t)startVertex * s.stride;
+  uint64_t bytes = (uint64_t)vertices * s.stride;
+  if (first + bytes > s.buffer->length()) return D3DERR_INVALIDCALL;
+  uint32_t digest;
+  {
+    std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
+    digest = Digest(s.buffer->shadow().bytes.data() + first, bytes);
+  }
+  DrawCall draw{"DrawPrimitive", type, primitiveCount, vertices, s.stride, digest, nullptr};
+  draw.start_vertex = startVertex;
+  return Draw(draw);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
+                                     UINT numVertices, UINT startIndex, UINT primCount) {
+  RENDER_CALL("DrawIndexedPrimitive");
+  UINT count = VertexCount(type, primCount);
+  const Stream &s = state_.stream0;
+  UINT size = FvfSize(state_.fvf);
+  IndexBuffer *ib = state_.indices;
+  if (count == 0 || primCount == 0 || numVertices == 0 || !s.buffer || !ib || size == 0 || s.stride < size)
+    return D3DERR_INVALIDCALL;
+  unsigned isize = ib->IndexSize();
+  if ((uint64_t)startIndex + count > ib->length() / isize) return D3DERR_INVALIDCALL;
+  int64_t lo = (int64_t)baseVertexIndex + minVertexIndex;
+  int64_t hi = lo + numVertices;  // one past the last vertex the call may read
+  uint64_t available = (s.buffer->length() - s.offset) / s.stride;
+  if (lo < 0 || (uint64_t)hi > available) return D3DERR_INVALIDCALL;
+  uint32_t digest;
+  {
+    std::lock_guard<std::mutex> lock(ib->shadow().mutex);
+    const uint8_t *indices = ib->shadow().bytes.data() + (size_t)startIndex * isize;
+    for (UINT i = 0; i < count; i++) {
+      uint32_t index = 0;
+      memcpy(&index, indices + (size_t)i * isize, isize);
+      if (index < minVertexIndex || index >= (uint64_t)minVertexIndex + numVertices) return D3DERR_INVALIDCALL;
+    }
+    digest = Digest(indices, (size_t)count * isize);
+  }
+  {
+    std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
+    digest = Digest(s.buffer->shadow().bytes.data() + s.offset + (size_t)lo * s.stride,
+                    (size_t)numVertices * s.stride, digest);
+  }
+  DrawCall draw{"DrawIndexedPrimitive", type, primCount, numVertices, s.stride, digest, nullptr};
+  draw.start_index = startIndex;
+  draw.base_vertex = baseVertexIndex;
+  draw.min_index = minVertexIndex;
+  return Draw(draw);
+}
+
+}  // namespace d3d9lite

@@ -1,0 +1,188 @@
+// Targets, clears and the copies between surfaces.
+#include <cstdio>
+#include <cstring>
+
+#include "core/device.h"
+#include "core/names.h"
+
+namespace d3d9lite {
+
+#define RENDER_CALL(name)                              \
+  std::lock_guard<std::recursive_mutex> guard(mutex_); \
+  if (!OnRenderThread(name)) return D3DERR_INVALIDCALL
+
+static std::string RectText(const RECT &r) {
+  char text[64];
+  snprintf(text, sizeof text, "%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+static bool Inside(const RECT &r, const D3DSURFACE_DESC &desc) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && (UINT)r.right <= desc.Width &&
+         (UINT)r.bottom <= desc.Height;
+}
+
+static RECT Whole(const Surface &s) { return RECT{0, 0, (LONG)s.desc().Width, (LONG)s.desc().Height}; }
+
+static RECT Intersect(const RECT &a, const RECT &b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+// A new target brings a viewport and scissor of its whole size.
+void Device::BindTarget(Surface *surface) {
+  Rebind(render_target_, surface);
+  const D3DSURFACE_DESC &desc = surface->desc();
+  state_.viewport = D3DVIEWPORT9{0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
+  state_.scissor = RECT{0, 0, (LONG)desc.Width, (LONG)desc.Height};
+}
+
+HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9 *pRenderTarget) {
+  RENDER_CALL("SetRenderTarget");
+  Surface *surface = AsSurface(pRenderTarget);
+  if (index != 0 || !surface || !surface->IsRenderTarget()) return D3DERR_INVALIDCALL;
+  BindTarget(surface);
+  executor_->Note(Format("SetRenderTarget 0 %s", surface->Name().c_str()));
+  return D3D_OK;
+}
+
+HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9 **ppRenderTarget) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (index != 0 || !ppRenderTarget || !render_target_) return D3DERR_INVALIDCALL;
+  render_target_->AddRef();
+  *ppRenderTarget = render_target_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9 *pNewZStencil) {
+  RENDER_CALL("SetDepthStencilSurface");
+  Surface *surface = AsSurface(pNewZStencil);
+  if (pNewZStencil && (!surface || surface->kind() != SurfaceKind::DepthStencil)) return D3DERR_INVALIDCALL;
+  Rebind(depth_, surface);
+  executor_->Note(Format("SetDepthStencilSurface %s", surface ? surface->Name().c_str() : "null"));
+  return D3D_OK;
+}
+
+HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9 **ppZStencilSurface) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (!ppZStencilSurface) return D3DERR_INVALIDCALL;
+  *ppZStencilSurface = depth_;
+  if (!depth_) return D3DERR_NOTFOUND;
+  depth_->AddRef();
+  return D3D_OK;
+}
+
+HRESULT Device::Clear(DWORD count, const RECT *pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+  RENDER_CALL("Clear");
+  if ((count > 0) != (pRects != nullptr) || flags == 0 ||
+      (flags & ~(DWORD)(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+    return D3DERR_INVALIDCALL;
+  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth_) return D3DERR_INVALIDCALL;
+  if (!(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
+  const D3DVIEWPORT9 &v = state_.viewport;
+  RECT area{(LONG)v.X, (LONG)v.Y, (LONG)(v.X + v.Width), (LONG)(v.Y + v.Height)};
+  if (state_.render[D3DRS_SCISSORTESTENABLE]) area = Intersect(area, state_.scissor);
+  area = Intersect(area, Whole(*render_target_));
+  std::string names;
+  if (flags & D3DCLEAR_TARGET) names += "TARGET";
+  if (flags & D3DCLEAR_ZBUFFER) names += names.empty() ? "ZBUFFER" : "|ZBUFFER";
+  if (flags & D3DCLEAR_STENCIL) names += names.empty() ? "STENCIL" : "|STENCIL";
+  DWORD n = count ? count : 1;
+  for (DWORD i = 0; i < n; i++) {
+    RECT r = count ? Intersect(pRects[i], area) : area;
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    char line[160];
+    snprintf(line, sizeof line, "Clear %s %s 0x%08x %g %u", names.c_str(), RectText(r).c_str(), color, z, stencil);
+    executor_->Note(line);
+    executor_->Clear(render_target_, depth_, r, flags, color, z, stencil);
+  }
+  return D3D_OK;
+}
+
+// Fills reach default-pool render targets and plain surfaces only.
+HRESULT Device::ColorFill(IDirect3DSurface9 *pSurface, const RECT *pRect, D3DCOLOR color) {
+  RENDER_CALL("ColorFill");
+  Surface *surface = AsSurface(pSurface);
+  if (!surface || surface->desc().Pool != D3DPOOL_DEFAULT || surface->image().info->block ||
+      !(surface->IsRenderTarget() || surface->kind() == SurfaceKind::Offscreen))
+    return D3DERR_INVALIDCALL;
+  RECT r = pRect ? *pRect : Whole(*surface);
+  if (!Inside(r, surface->desc())) return D3DERR_INVALIDCALL;
+  char line[128];
+  snprintf(line, sizeof line, "ColorFill %s %s 0x%08x", surface->Name().c_str(), RectText(r).c_str(), color);
+  executor_->Note(line);
+  executor_->Fill(surface, r, color);
+  return D3D_OK;
+}
+
+// Sources: default-pool colour surfaces, texture levels included (the
+// device stretches from textures, as its caps say).
+static bool StretchSource(const Surface &s) {
+  return s.desc().Pool == D3DPOOL_DEFAULT && !s.image().info->block && s.kind() != SurfaceKind::DepthStencil;
+}
+
+static bool Overlap(const RECT &a, const RECT &b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+HRESULT Device::StretchRect(IDirect3DSurface9 *pSourceSurface, const RECT *pSourceRect,
+                            IDirect3DSurface9 *pDestSurface, const RECT *pDestRect, D3DTEXTUREFILTERTYPE filter) {
+  RENDER_CALL("StretchRect");
+  Surface *src = AsSurface(pSourceSurface), *dst = AsSurface(pDestSurface);
+  if (!src || !dst || !StretchSource(*src) || !dst->IsRenderTarget() || dst->desc().Pool != D3DPOOL_DEFAULT)
+    return D3DERR_INVALIDCALL;
+  if (filter > D3DTEXF_LINEAR) return D3DERR_INVALIDCALL;
+  RECT from = pSourceRect ? *pSourceRect : Whole(*src);
+  RECT to = pDestRect ? *pDestRect : Whole(*dst);
+  if (!Inside(from, src->desc()) || !Inside(to, dst->desc())) return D3DERR_INVALIDCALL;
+  if (src == dst && Overlap(from, to)) return D3DERR_INVALIDCALL;
+  static const char *const filters[] = {"NONE", "POINT", "LINEAR"};
+  executor_->Note(Format("StretchRect %s %s %s %s %s", src->Name().c_str(), RectText(from).c_str(),
+                         dst->Name().c_str(), RectText(to).c_str(), filters[filter]));
+  executor_->Stretch(src, from, dst, to, filter);
+  return D3D_OK;
+}
+
+static void CopyShadow(Surface &from, Surface &to) {
+  std::scoped_lock lock(from.shadow().mutex, to.shadow().mutex);
+  to.shadow().bytes = from.shadow().bytes;
+}
+
+// Any thread: the copy lands in the destination's shadow and goes to the
+// executor with the next draw that samples it.
+HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBaseTexture9 *pDestinationTexture) {
+  Texture *src = AsTexture(pSourceTexture), *dst = AsTexture(pDestinationTexture);
+  if (!src || !dst || src == dst || src->pool() != D3DPOOL_SYSTEMMEM || dst->pool() != D3DPOOL_DEFAULT ||
+      src->format() != dst->format())
+    return D3DERR_INVALIDCALL;
+  bool autogen = (dst->usage() & D3DUSAGE_AUTOGENMIPMAP) != 0;
+  unsigned copied = autogen ? 1 : dst->levels();
+  if (src->levels() < copied) return D3DERR_INVALIDCALL;
+  for (unsigned i = 0; i < copied; i++) {
+    const D3DSURFACE_DESC &a = src->level(i).desc(), &b = dst->level(i).desc();
+    if (a.Width != b.Width || a.Height != b.Height) return D3DERR_INVALIDCALL;
+  }
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
+  dst->MarkPending();
+  executor_->Note(Format("UpdateTexture #%u #%u", src->id(), dst->id()));
+  return D3D_OK;
+}
+
+HRESULT Device::GetRenderTargetData(IDirect3DSurface9 *pRenderTarget, IDirect3DSurface9 *pDestSurface) {
+  RENDER_CALL("GetRenderTargetData");
+  Surface *src = AsSurface(pRenderTarget), *dst = AsSurface(pDestSurface);
+  if (!src || !dst || !src->IsRenderTarget() || dst->desc().Pool != D3DPOOL_SYSTEMMEM ||
+      src->desc().Format != dst->desc().Format || src->desc().Width != dst->desc().Width ||
+      src->desc().Height != dst->desc().Height)
+    return D3DERR_INVALIDCALL;
+  executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
+  executor_->ReadBack(src);
+  CopyShadow(*src, *dst);
+  return D3D_OK;
+}
+
+}  // namespace d3d9lite
