@@ -8,7 +8,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 
-const char kOv3DefaultServicesHost[] = "services.ov3.arcade-network.test";
+const char kOv3DefaultServicesHost[] = "services.ov3.test";
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 #define BOOL(field, path, v) {PSMAP_TYPE_BOOL, 1, AT(field), 1, path, {.value = v}}
 #define END {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}
 
-const char kDefaultServices[] = "http://services.ov3.arcade-network.test/service/services/services/";
+const char kDefaultServices[] = "http://services.ov3.test/service/services/services/";
 const char kDefaultCipherKey[] = "5a3c910e77d428b64fe2138a60c935fb029d46ae711be857cd34";
 
 #define ROWS_BEFORE_KEY                                              \

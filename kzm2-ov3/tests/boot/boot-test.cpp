@@ -66,6 +66,14 @@ TEST_F(Ov3BootTest, IdentityIsPublishedAsEnvironmentValues) {
   EXPECT_TRUE(has_line("complete"));
 }
 
+TEST_F(Ov3BootTest, DefaultServicesUrlNamesTheProductionHost) {
+  Boot(Ov3Config({{"network/services", ""}}));
+  EXPECT_TRUE(has_line("network/services        : \"http://services.ov3.test/service/services/services/\""));
+  // It does not resolve here: the table starts without "services".
+  EXPECT_TRUE(has_line("bad services URL(http://services.ov3.test/service/services/services/)"));
+  EXPECT_EQ(ov3_servurl_exists("services"), 0);
+}
+
 TEST_F(Ov3BootTest, TheCipherKeyNeverReachesTheLog) {
   Boot(Ov3Config({{"network/cipher_key", "00112233445566778899aabbccddeeff00112233445566778899"}}));
   EXPECT_TRUE(has_line("ov3-config"));
