@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "keepalive.h"
+#include "kzm-property.h"
 
 enum { KEEPALIVE_ICMP = 0, KEEPALIVE_RPC = 1 };
 
@@ -45,6 +46,8 @@ void keepalive_recompute(keepalive_target *t);
 // -1 not configured, 0 configured without change, 1 changed.
 int32_t keepalive_reconfigure();
 void keepalive_backup_read();
+// Takes the targets' values from a backup document; false without its node.
+bool keepalive_backup_apply(property doc);
 void keepalive_backup_write();
 // "server" probed alone, or "com" and "fun" instead when both have URLs.
 void keepalive_enable(bool rpc_usable);

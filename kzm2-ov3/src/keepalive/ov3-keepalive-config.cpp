@@ -143,6 +143,39 @@ int32_t keepalive_reconfigure() {
   return result;
 }
 
+bool keepalive_backup_apply(property doc) {
+  if (!property_search(doc, nullptr, "/keepalive")) return false;
+  keepalive_lock();
+  for (const char *name : kKeepaliveNames) {
+    keepalive_target *t = keepalive_find(name);
+    if (!t) continue;
+    std::string base = std::string("/keepalive/") + name + "/";
+    uint32_t address = 0, shorter = 0, longer = 0;
+    char url[176] = "";
+    const char *missing = nullptr;
+    if (property_node_refer(doc, nullptr, (base + "addr").c_str(), PROP_TYPE_IP4, &address, 4) < 0)
+      missing = "addr";
+    else if (property_node_refer(doc, nullptr, (base + "short_interval").c_str(), PROP_TYPE_U32, &shorter, 4) < 0)
+      missing = "short_interval";
+    else if (property_node_refer(doc, nullptr, (base + "long_interval").c_str(), PROP_TYPE_U32, &longer, 4) < 0)
+      missing = "long_interval";
+    else if (property_node_refer(doc, nullptr, (base + "url").c_str(), PROP_TYPE_STR, url, sizeof url) < 0)
+      missing = "url";
+    if (missing) {
+      log_info(kKeepaliveModule, "backup %s/%s get failed", name, missing);
+      continue;
+    }
+    t->address = address;
+    t->short_interval = shorter;
+    t->long_interval = longer;
+    std_strlcpy(t->url, url, sizeof t->url);
+  }
+  keepalive_target *fun = keepalive_find("fun"), *com = keepalive_find("com");
+  keepalive_enable(fun && com && fun->url[0] && com->url[0]);
+  keepalive_unlock();
+  return true;
+}
+
 void keepalive_backup_read() {
   void *memory = ov3_malloc(kBackupSize);
   property doc = memory ? property_file_read(kKeepaliveBackup, PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
@@ -152,36 +185,10 @@ void keepalive_backup_read() {
     log_warning(kKeepaliveModule, "cannot create property");
     return ov3_free(memory);
   }
-  bool ok = property_search(doc, nullptr, "/keepalive") != nullptr;
+  bool ok = keepalive_backup_apply(doc);
   if (!ok) {
     log_warning(kKeepaliveModule, "bad property element. remove %s", kKeepaliveBackup);
     kzm_fs_remove(kKeepaliveBackup);
-  } else {
-    keepalive_lock();
-    for (const char *name : kKeepaliveNames) {
-      keepalive_target *t = keepalive_find(name);
-      if (!t) continue;
-      char path[64];
-      uint32_t address = 0, shorter = 0, longer = 0;
-      char url[176] = "";
-      std_snprintf(path, sizeof path, "/keepalive/%s/", name);
-      std::string base = path;
-      bool got = property_node_refer(doc, nullptr, (base + "addr").c_str(), PROP_TYPE_IP4, &address, 4) >= 0 &&
-                 property_node_refer(doc, nullptr, (base + "short_interval").c_str(), PROP_TYPE_U32, &shorter, 4) >= 0 &&
-                 property_node_refer(doc, nullptr, (base + "long_interval").c_str(), PROP_TYPE_U32, &longer, 4) >= 0 &&
-                 property_node_refer(doc, nullptr, (base + "url").c_str(), PROP_TYPE_STR, url, sizeof url) >= 0;
-      if (!got) {
-        log_info(kKeepaliveModule, "backup %s/%s get failed", name, "addr");
-        continue;
-      }
-      t->address = address;
-      t->short_interval = shorter;
-      t->long_interval = longer;
-      std_strlcpy(t->url, url, sizeof t->url);
-    }
-    keepalive_target *fun = keepalive_find("fun"), *com = keepalive_find("com");
-    keepalive_enable(fun && com && fun->url[0] && com->url[0]);
-    keepalive_unlock();
   }
   log_misc(kKeepaliveModule, "backup read %s", ok ? "success" : "failed");
   property_destroy(doc);

@@ -17,7 +17,6 @@ namespace {
 constexpr char kModule[] = "wtrp";
 constexpr uint32_t kQueued = 1;
 constexpr uint32_t kDispose = 2;
-constexpr uint32_t kLendable = 0xfffffff0u;
 constexpr uint32_t kDefaultTimeout = 60000;
 
 void (*g_activity_hook)(void *, int32_t) = nullptr;

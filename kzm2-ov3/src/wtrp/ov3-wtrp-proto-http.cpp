@@ -134,42 +134,56 @@ int32_t make_url_query(char *memory, int32_t size, const char *sid, property_nod
   return used;
 }
 
+namespace {
+
+// Lines formatted one after another into the header area.
+struct header_lines {
+  const char **lines;
+  char *area;
+  int32_t used;
+  int32_t count;
+
+  bool add(const char *format, ...) __attribute__((format(printf, 2, 3))) {
+    if (count == kMaxHeaderLines) return false;
+    va_list ap;
+    va_start(ap, format);
+    int32_t n = std_vsnprintf(area + used, kHeaderArea - used, format, ap);
+    va_end(ap);
+    if (n < 0 || n >= kHeaderArea - used) return false;
+    lines[count++] = area + used;
+    used += n + 1;  // keep the terminator
+    return true;
+  }
+};
+
+}  // namespace
+
 // Header lines in area (192 bytes); lines gets at most six and a null.
 int32_t make_request_headers(const char **lines, char *area, const wtrp_call *call,
                              const wtrp_xfer_state *state, bool meta_resend) {
-  int32_t used = 0, count = 0;
-  auto add = [&](const char *format, auto... values) {
-    if (count == kMaxHeaderLines) return false;
-    char *line = area + used;
-    if (!append(area, kHeaderArea, &used, format, values...)) return false;
-    ++used;  // keep the terminator
-    lines[count++] = line;
-    return true;
-  };
-  if (state->send_host) {
-    if (count == kMaxHeaderLines) return -1;
-    lines[count++] = wtrp_get_settings().host_line;
-  }
-  if (state->send_pcbid && !add("X-PCB-ID: %s", call->ctx->srcid)) return -1;
-  if (state->compression == 0 && !add("X-Compress: none")) return -1;
-  if (state->compression == 1 && !add("X-Compress: lz77")) return -1;
+  header_lines h{lines, area, 0, 0};
+  int32_t &count = h.count;
+  if (state->send_host) lines[count++] = wtrp_get_settings().host_line;
+  if (state->send_pcbid && !h.add("X-PCB-ID: %s", call->ctx->srcid)) return -1;
+  if (state->compression == 0 && !h.add("X-Compress: none")) return -1;
+  if (state->compression == 1 && !h.add("X-Compress: lz77")) return -1;
   if (state->compression < -1 || state->compression > 1) {
     log_warning(kModule, "unknown compress type %d. using none", (int)state->compression);
     return -1;
   }
   if (state->cipher_level &&
-      !add("%s: %d-%s", info_header_name(), (int)state->cipher_level, state->info))
+      !h.add("%s: %d-%s", info_header_name(), (int)state->cipher_level, state->info))
     return -1;
   if (state->meta_size > 0) {
     char key[29];
     if (!meta_key_encode(key, sizeof key, (uint32_t)state->meta_size, state->meta_digest)) return -1;
     char tag[9];
     wtrp_tag_get(tag, sizeof tag);
-    if (!add("%s: %s %s:%u %u %u", meta_resend ? "X-Meta" : "X-RPCMeta", key, tag,
+    if (!h.add("%s: %s %s:%u %u %u", meta_resend ? "X-Meta" : "X-RPCMeta", key, tag,
              (unsigned)call->ctx->number, (unsigned)state->meta_count, (unsigned)state->sequence))
       return -1;
-    if (!add("User-Agent: ORVAMO.WTRP/1.1")) return -1;
-  } else if (!add("User-Agent: ORVAMO.WTRP/1.0")) {
+    if (!h.add("User-Agent: ORVAMO.WTRP/1.1")) return -1;
+  } else if (!h.add("User-Agent: ORVAMO.WTRP/1.0")) {
     return -1;
   }
   lines[count] = nullptr;
@@ -257,15 +271,13 @@ static int net_send(wtrp_call *call, httpac_client *conn, const char *const *hea
 }
 
 // The info header: the cipher level and the peer's id text.
-static int check_info_header(wtrp_call *call, httpac_client *conn, wtrp_xfer_state *state) {
-  char value[64];
-  int32_t n = httpac_header(conn, HTTPAC_HEADER_VALUE, value, sizeof value, info_header_name());
-  if (n >= (int32_t)sizeof value) {
+static int check_info_header(wtrp_call *call, const char *value, int32_t n, wtrp_xfer_state *state) {
+  if (n >= 64) {
     log_misc(kModule, "comm: %s too long", info_header_name());
     call->st.status = -21;
     return 0;
   }
-  if (n >= 0) {
+  if (value) {
     char *end = nullptr;
     long level = std::strtol(value, &end, 10);
     state->cipher_level = (uint8_t)level;
@@ -282,11 +294,9 @@ static int check_info_header(wtrp_call *call, httpac_client *conn, wtrp_xfer_sta
   return 1;
 }
 
-static int check_compress_header(wtrp_call *call, httpac_client *conn, wtrp_xfer_state *state) {
-  char value[32];
-  int32_t n = httpac_header(conn, HTTPAC_HEADER_VALUE, value, sizeof value, "X-Compress");
-  if (n < 0) return 1;
-  if (n >= (int32_t)sizeof value) {
+static int check_compress_header(wtrp_call *call, const char *value, int32_t n, wtrp_xfer_state *state) {
+  if (!value) return 1;
+  if (n >= 32) {
     log_warning(kModule, "comm: x-compress too long");
     call->st.status = -12;
     return 0;
@@ -303,26 +313,32 @@ static int check_compress_header(wtrp_call *call, httpac_client *conn, wtrp_xfer
   return 1;
 }
 
-static int check_meta_headers(wtrp_call *call, httpac_client *conn, wtrp_xfer_state *state) {
-  static const char *const kNames[2] = {"X-Meta", "X-RPCMeta"};
-  static const char *const kLines[2] = {"%s: recv meta=%s", "%s: recv rpcmeta=%s"};
-  for (int i = 0; i < 2; ++i) {
-    char value[32];
-    int32_t n = httpac_header(conn, HTTPAC_HEADER_VALUE, value, sizeof value, kNames[i]);
-    if (n < 0) continue;
-    log_misc(kModule, kLines[i], "net_recv", value);
-    uint32_t size = 0;
-    // The key is the value's first word; what follows it may be cut.
-    char key[32];
-    std_strlcpy(key, value, sizeof key);
-    if (char *space = std::strchr(key, ' ')) *space = 0;
-    if (!meta_key_decode(key, &size, state->meta_digest)) {
-      call->st.status = -15;
-      return 0;
-    }
-    state->meta_size = (int32_t)size;
+static int check_meta_header(wtrp_call *call, const char *value, bool resend, wtrp_xfer_state *state) {
+  if (!value) return 1;
+  log_misc(kModule, resend ? "%s: recv meta=%s" : "%s: recv rpcmeta=%s", "net_recv", value);
+  // The key is the value's first word; what follows it may be cut.
+  char key[32];
+  std_strlcpy(key, value, sizeof key);
+  if (char *space = std::strchr(key, ' ')) *space = 0;
+  uint32_t size = 0;
+  if (!meta_key_decode(key, &size, state->meta_digest)) {
+    call->st.status = -15;
+    return 0;
   }
+  state->meta_size = (int32_t)size;
   return 1;
+}
+
+int wtrp_check_answer_headers(wtrp_call *call, wtrp_xfer_state *state, const wtrp_answer_headers &h) {
+  return check_info_header(call, h.info, h.info_length, state) &&
+         check_compress_header(call, h.compress, h.compress_length, state) &&
+         check_meta_header(call, h.meta, true, state) && check_meta_header(call, h.rpcmeta, false, state);
+}
+
+// A header's value read into buffer; null when absent. *n: its full length.
+static const char *header(httpac_client *conn, const char *name, char *buffer, int32_t size, int32_t *n) {
+  *n = httpac_header(conn, HTTPAC_HEADER_VALUE, buffer, size, name);
+  return *n >= 0 ? buffer : nullptr;
 }
 
 static int read_body(wtrp_call *call, httpac_client *conn) {
@@ -368,9 +384,14 @@ static int net_recv(wtrp_call *call, httpac_client *conn, wtrp_xfer_state *state
     call->st.subcode = (int16_t)(2000 + code % 1000);
     return 0;
   }
-  if (!check_info_header(call, conn, state) || !check_compress_header(call, conn, state) ||
-      !check_meta_headers(call, conn, state))
-    return 0;
+  char info[64], compress[32], meta[32], rpcmeta[32];
+  wtrp_answer_headers h{};
+  int32_t unused = 0;
+  h.info = header(conn, info_header_name(), info, sizeof info, &h.info_length);
+  h.compress = header(conn, "X-Compress", compress, sizeof compress, &h.compress_length);
+  h.meta = header(conn, "X-Meta", meta, sizeof meta, &unused);
+  h.rpcmeta = header(conn, "X-RPCMeta", rpcmeta, sizeof rpcmeta, &unused);
+  if (!wtrp_check_answer_headers(call, state, h)) return 0;
   return read_body(call, conn);
 }
 

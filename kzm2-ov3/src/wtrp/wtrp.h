@@ -234,6 +234,18 @@ int32_t make_url_query(char *memory, int32_t size, const char *sid, property_nod
 int32_t percent_encode(char *out, int32_t size, const char *text);
 int32_t make_request_headers(const char **lines, char *area, const wtrp_call *call,
                              const wtrp_xfer_state *state, bool meta_resend);
+// Header values of an answer (null when absent; lengths as the client
+// reports them, possibly beyond what was copied).
+struct wtrp_answer_headers {
+  const char *info;
+  int32_t info_length;
+  const char *compress;
+  int32_t compress_length;
+  const char *meta;
+  const char *rpcmeta;
+};
+// 1 when the headers are accepted into state; 0 with the call's status set.
+int wtrp_check_answer_headers(wtrp_call *call, wtrp_xfer_state *state, const wtrp_answer_headers &h);
 bool wtrp_comm(wtrp_call *call, const char *const *headers, wtrp_xfer_state *state);
 bool wtrp_get_cipher_setup(wtrp_call *call, wtrp_xfer_state *state);
 bool wtrp_build_get_target(wtrp_call *call, property_node request);
