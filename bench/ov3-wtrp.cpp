@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,7 +37,7 @@ const wtrp_methods kMethods[] = {
 
 void start() {
   kzm_net_config net{};
-  bench_boot_network<(16u << 20)>(net);
+  bench_boot_network<(16u << 20), 32>(net);
   ov3_option_set(OV3_OPT_SERVICE, 1);
   wtrp_module_boot(nullptr);
   wtrp_init("127.0.0.1", 0, 0, 1, 0, "BENCHTAG", 0, 5704, 1);
@@ -48,17 +50,30 @@ void start() {
   g_ctx = wtrp_new(4096, "ascii", "0123456789ABCDEF", "QKS:J:A:A:2024010100", nullptr, 0, 0);
 }
 
+// Calls per second of a loop, kept for the closing ratio.
+struct rate_meter {
+  explicit rate_meter(double *out) : out(out), start(std::chrono::steady_clock::now()) {}
+  void stop(int64_t calls) {
+    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (seconds.count() > 0) *out = (double)calls / seconds.count();
+  }
+  double *out;
+  std::chrono::steady_clock::time_point start;
+};
+
 void BM_WtrpApplyWait(benchmark::State &state) {
+  rate_meter meter(&g_rate[0]);
   for (auto _ : state) {
     wtrp_status st{};
-    if (wtrp_apply_wait(g_ctx, "sidmgr.open", nullptr, nullptr, &st, nullptr) != 0 || st.status != 0) {
-      state.SkipWithError("call failed");
+    int32_t rc = wtrp_apply_wait(g_ctx, "sidmgr.open", nullptr, nullptr, &st, nullptr);
+    if (rc != 0 || st.status != 0) {
+      std::string error = "call failed: " + std::to_string(rc) + ", status " + std::to_string(st.status);
+      state.SkipWithError(error.c_str());
       break;
     }
   }
+  meter.stop((int64_t)state.iterations());
   state.SetItemsProcessed((int64_t)state.iterations());
-  state.counters["calls_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-  g_rate[0] = state.counters["calls_per_s"];
 }
 
 size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
@@ -82,6 +97,7 @@ void BM_CurlPostSameBytes(benchmark::State &state) {
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, (long)r.body.size());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+  rate_meter meter(&g_rate[1]);
   for (auto _ : state) {
     long status = 0;
     if (curl_easy_perform(curl) != CURLE_OK ||
@@ -90,9 +106,8 @@ void BM_CurlPostSameBytes(benchmark::State &state) {
       break;
     }
   }
+  meter.stop((int64_t)state.iterations());
   state.SetItemsProcessed((int64_t)state.iterations());
-  state.counters["calls_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-  g_rate[1] = state.counters["calls_per_s"];
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
 }
@@ -108,9 +123,12 @@ int main(int argc, char **argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   start();
   benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   if (g_rate[0] > 0 && g_rate[1] > 0)
-    std::printf("wtrp_apply_wait / libcurl calls per second: %.2f\n", g_rate[0] / g_rate[1]);
+    std::printf("calls per second: wtrp_apply_wait %.0f, libcurl %.0f, ratio %.2f\n", g_rate[0],
+                g_rate[1], g_rate[0] / g_rate[1]);
+  std::fflush(stdout);
+  benchmark::Shutdown();
   curl_global_cleanup();
-  return 0;
+  // The platform stays up until the process ends: nothing is torn down.
+  std::_Exit(0);
 }

@@ -170,6 +170,10 @@ void clear_globals() {
 
 }  // namespace
 
+int32_t ov3_finalizer_add(void (*func)(void *)) {
+  return g_finalizers ? finalize_hook_add(g_finalizers, func, nullptr) : -1;
+}
+
 extern "C" {
 
 void ov3_boot(property_node node) {

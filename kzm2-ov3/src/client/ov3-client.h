@@ -67,6 +67,11 @@ const char *ov3_soft_id_code(void);
 
 // "%s:%s:%s:%s" and ":%s" with a non-empty ext, at most 31 characters.
 void ov3_make_soft_id_code(ov3_identity *identity);
+// Command 2 asks for a network reset at shutdown; others are refused (-1).
+int32_t ov3_report_cmd(int32_t command);
+// Adds a shutdown hook to the boot's list (run last added first).
+int32_t ov3_finalizer_add(void (*func)(void *));
+
 // The timer list line logged under "tmrlist"; empty for an empty list.
 void ov3_timer_list_text(const ov3_client *client, uint64_t now, char *out, int32_t size);
 

@@ -43,6 +43,15 @@ bool ov3_query_value(const char *text, const char *name, char *out, int32_t size
   return search.found;
 }
 
+int32_t ov3_report_cmd(int32_t command) {
+  if (command == 2) {
+    ov3_option_set(OV3_OPT_NET_RESET, 1);
+    return 0;
+  }
+  log_warning("ov3", "%s: unknown cmd %d.", "ov3_report_cmd", (int)command);
+  return -1;
+}
+
 extern "C" {
 
 wtrp_context *ov3_wtrp_new_ex(uint32_t size, const char *encoding, uint32_t nr_meta,

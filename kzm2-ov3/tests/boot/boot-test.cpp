@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 
+#include <filesystem>
+
 #include "kzm-std.h"
 #include "boot-fixture.h"
 #include "ov3-client.h"
@@ -110,6 +112,25 @@ TEST_F(Ov3BootTest, BootAndShutdownLeaveNoThreadOrDescriptor) {
   EXPECT_TRUE(has_line("call finalizer"));
   EXPECT_EQ(ov3_get_main(), nullptr);
   EXPECT_EQ(ov3_wtrp_new(0, nullptr), nullptr);
+}
+
+TEST_F(Ov3BootTest, NetworkResetAtShutdownForgetsTheStoredNetworkFiles) {
+  Boot(Ov3Config({}));
+  for (const char *name : {"nvram/keepalive.xml", "nvram/sntp.xml"}) {
+    std::FILE *f = std::fopen(name, "w");
+    std::fputs("<keepalive/>", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(ov3_report_cmd(5), -1);
+  EXPECT_TRUE(has_line("ov3_report_cmd: unknown cmd 5."));
+  Shutdown();
+  EXPECT_TRUE(std::filesystem::exists("nvram/sntp.xml"));  // no reset asked for
+  Boot(Ov3Config({}));
+  EXPECT_EQ(ov3_report_cmd(2), 0);
+  Shutdown();
+  EXPECT_TRUE(has_line("remove keepalive.xml"));
+  EXPECT_FALSE(std::filesystem::exists("nvram/keepalive.xml"));
+  EXPECT_FALSE(std::filesystem::exists("nvram/sntp.xml"));
 }
 
 TEST_F(Ov3BootTest, HaltedLibraryAnswersEveryExportAtOnce) {
