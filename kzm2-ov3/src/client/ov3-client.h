@@ -3,6 +3,7 @@
 #ifndef OV3_CLIENT_H
 #define OV3_CLIENT_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "ov3.h"
@@ -53,7 +54,7 @@ struct ov3_client {
   wtrp_context *wtrp;
   ov3_timer *timers;
   int32_t thread;
-  volatile uint8_t offline;
+  std::atomic<uint8_t> offline;
   ov3_stm *stm[6];  // services, pcbtracker, pcbevent, message, facility, apsmanager
 };
 

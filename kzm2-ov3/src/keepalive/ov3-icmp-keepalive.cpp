@@ -1,5 +1,6 @@
 // Keep-alive prober: targets probed by ICMP echo or by the RPC method
 // "pcbtracker.keepalive", each keeping a reachability level 0 to 3.
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 
@@ -34,10 +35,10 @@ struct module_state {
   uint16_t identifier;
   uint64_t next_reconfigure;
   bool configured;
-  volatile bool stop;
 };
 
 module_state g_ka;
+std::atomic<bool> g_stop{false};
 
 // The call arguments of "pcbtracker.keepalive".
 struct keepalive_args {
@@ -197,7 +198,7 @@ uint64_t wake_time() {
 }
 
 intptr_t scheduler_thread(void *) {
-  while (!g_ka.stop) {
+  while (!g_stop) {
     uint64_t wake = wake_time(), now = ov3_now_ms();
     uint64_t wait = 1;
     if (wake <= now)
@@ -206,7 +207,7 @@ intptr_t scheduler_thread(void *) {
       wait = wake - now;
     uint32_t bits = 0;
     kzm_event_wait(g_ka.event, 0xffffffffu, KZM_EVENT_WAIT_ANY, &bits, wait);
-    if (g_ka.stop) break;
+    if (g_stop) break;
     probe_step(bits);
     if (ov3_now_ms() >= g_ka.next_reconfigure) {
       int32_t result = keepalive_reconfigure();
@@ -221,7 +222,7 @@ intptr_t scheduler_thread(void *) {
 
 intptr_t receiver_thread(void *) {
   uint8_t data[256];
-  while (!g_ka.stop) {
+  while (!g_stop) {
     uint32_t from = 0;
     uint16_t port = 0;
     int32_t n = kzm_net_recvfrom(g_ka.socket, data, sizeof data, &from, &port);
@@ -336,6 +337,7 @@ void kzm_keepalive_ping_host(const char *host) {
 
 void kzm_keepalive_boot() {
   std::memset(static_cast<void *>(&g_ka), 0, sizeof g_ka);
+  g_stop = false;
   for (uint32_t i = kRecords; i-- > 0;) {
     g_ka.records[i].number = i;
     push(&g_ka.free_list, &g_ka.records[i]);
@@ -358,7 +360,7 @@ void kzm_keepalive_boot() {
 
 void kzm_keepalive_shutdown(void *) {
   log_misc(kKeepaliveModule, "shutdown");
-  g_ka.stop = true;
+  g_stop = true;
   kzm_event_signal(g_ka.event, kReschedule);
   for (int32_t *thread : {&g_ka.scheduler, &g_ka.receiver}) {
     if (*thread <= 0) continue;

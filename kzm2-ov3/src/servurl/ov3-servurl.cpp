@@ -1,5 +1,6 @@
 // Service URL table: lookups read the active page, updates fill the back
 // page that is then swapped in; notifiers hear of each service's URL.
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -46,11 +47,11 @@ struct table {
   notifier *pool;
   uint32_t nr_notifier;
   notifier *head;
-  volatile bool finishing;
   bool exists;
 };
 
 table g_table;
+std::atomic<bool> g_finishing{false};
 std::string g_production_hosts;
 
 struct lock_guard {
@@ -133,10 +134,10 @@ void notify_pass() {
 }
 
 intptr_t table_thread(void *) {
-  while (!g_table.finishing) {
+  while (!g_finishing) {
     uint32_t bits = 0;
     kzm_event_wait(g_table.event, kSwapped | kExpired, KZM_EVENT_WAIT_ANY, &bits, 0);
-    if (g_table.finishing) break;
+    if (g_finishing) break;
     if (bits & kExpired) log_misc(kModule, "recv expire.");
     notify_pass();
   }
@@ -160,6 +161,7 @@ void servurl_set_production_hosts(const char *hosts) { g_production_hosts = host
 
 void servurl_boot(const char *services_url, uint32_t nr_notifier) {
   std::memset(static_cast<void *>(&g_table), 0, sizeof g_table);
+  g_finishing = false;
   g_table.mutex = kzm_mutex_create();
   if (g_table.mutex <= 0) log_fatal(kModule, "cannot create mutex");
   g_table.event = kzm_event_create();
@@ -181,7 +183,7 @@ void servurl_boot(const char *services_url, uint32_t nr_notifier) {
 void servurl_finish(void *) {
   if (!g_table.exists) return;
   kzm_alarm_destroy(g_table.alarm);
-  g_table.finishing = true;
+  g_finishing = true;
   kzm_event_signal(g_table.event, kSwapped);
   kzm_thread_join(g_table.thread, nullptr);
   kzm_thread_destroy(g_table.thread);
@@ -268,7 +270,7 @@ int32_t servurl_dump(property_node node) {
   if (!root) return 0;
   lock_guard guard;
   property_node_create(nullptr, root, PROP_TYPE_U32, "swap_ctr", g_table.swap_counter);
-  property_node_create(nullptr, root, PROP_TYPE_U8, "finishing", (int)g_table.finishing);
+  property_node_create(nullptr, root, PROP_TYPE_U8, "finishing", (int)g_finishing.load());
   property_node active = property_node_create(nullptr, root, PROP_TYPE_VOID, "page_active");
   const page &p = g_table.pages[g_table.active];
   property_node_create(nullptr, active, PROP_TYPE_U32, "nitems", p.count);

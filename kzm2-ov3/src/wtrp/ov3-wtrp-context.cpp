@@ -281,7 +281,7 @@ uint32_t wtrp_lookup_encoding(const char *name) {
 }
 
 wtrp_context *wtrp_new(uint32_t size, const char *encoding, const char *srcid, const char *model,
-                       volatile uint8_t *offline, uint32_t nr_meta, uint32_t sz_meta) {
+                       const std::atomic<uint8_t> *offline, uint32_t nr_meta, uint32_t sz_meta) {
   void *memory = ov3_malloc(sizeof(wtrp_context));
   if (!memory) return nullptr;
   auto *ctx = new (memory) wtrp_context();

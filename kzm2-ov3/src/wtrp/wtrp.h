@@ -108,7 +108,7 @@ struct wtrp_context {
   uint32_t doc_flags;
   char srcid[40];
   char model[32];
-  volatile uint8_t *offline;
+  const std::atomic<uint8_t> *offline;
   int32_t thread;
   int32_t event;
   int32_t mutex;
@@ -169,7 +169,7 @@ struct wtrp_call {
 };
 
 wtrp_context *wtrp_new(uint32_t size, const char *encoding, const char *srcid, const char *model,
-                       volatile uint8_t *offline, uint32_t nr_meta, uint32_t sz_meta);
+                       const std::atomic<uint8_t> *offline, uint32_t nr_meta, uint32_t sz_meta);
 void wtrp_dispose(wtrp_context *ctx);
 uint32_t wtrp_lookup_encoding(const char *name);
 int32_t wtrp_apply_sid(wtrp_context *ctx, const char *sid, const char *name, void *user,

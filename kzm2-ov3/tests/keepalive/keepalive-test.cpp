@@ -79,9 +79,11 @@ class KeepaliveTest : public Ov3BootTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    BootCore(true);
+    BootCore(Raw());
     kzm_time_set_clock_func(0, test_clock);
   }
+  // With raw sockets the prober's threads run (and reconfigure on their own).
+  virtual bool Raw() { return true; }
   void TearDown() override {
     peer_.reset();
     Ov3BootTest::TearDown();
@@ -123,7 +125,12 @@ class KeepaliveTest : public Ov3BootTest {
   std::unique_ptr<TestPeer> peer_;
 };
 
-TEST_F(KeepaliveTest, TargetsAreRegisteredOnceWithSaneIntervals) {
+// Configuration driven by the test alone: no prober threads.
+class KeepaliveConfigTest : public KeepaliveTest {
+  bool Raw() override { return false; }
+};
+
+TEST_F(KeepaliveConfigTest, TargetsAreRegisteredOnceWithSaneIntervals) {
   Boot(Ov3Config({}));
   for (const char *name : {"server", "center", "router", "fun", "com"})
     EXPECT_NE(kzm_keepalive_get_status(name), 0u) << name;
@@ -149,13 +156,13 @@ TEST_F(KeepaliveTest, TargetsAreRegisteredOnceWithSaneIntervals) {
   EXPECT_TRUE(has_line("unregister: desc 00100001 != KZM_DTYPE_KEEPALIVE"));
 }
 
-TEST_F(KeepaliveTest, MobileLineAnswersServerForTheLocalTargets) {
+TEST_F(KeepaliveConfigTest, MobileLineAnswersServerForTheLocalTargets) {
   Boot(Ov3Config({{"mode/lte_enable", "1"}}));
   EXPECT_EQ(kzm_keepalive_get_status("router"), kzm_keepalive_get_status("server"));
   EXPECT_EQ(kzm_keepalive_get_status("center"), kzm_keepalive_get_status("server"));
 }
 
-TEST_F(KeepaliveTest, ConfigurationComesFromTheKeepaliveUrl) {
+TEST_F(KeepaliveConfigTest, ConfigurationComesFromTheKeepaliveUrl) {
   Boot(Ov3Config({}));
   Route("http://127.0.0.1/?ga=127.0.0.1&pa=127.0.0.1&t1=5", "");
   EXPECT_EQ(keepalive_reconfigure(), -1);
@@ -194,7 +201,7 @@ TEST_F(KeepaliveTest, ConfigurationComesFromTheKeepaliveUrl) {
   keepalive_unlock();
 }
 
-TEST_F(KeepaliveTest, BackupWithoutItsNodeIsRemoved) {
+TEST_F(KeepaliveConfigTest, BackupWithoutItsNodeIsRemoved) {
   std::FILE *f = std::fopen("nvram/keepalive.xml", "w");
   std::fputs("<other/>", f);
   std::fclose(f);

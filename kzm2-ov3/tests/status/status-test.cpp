@@ -131,8 +131,8 @@ TEST_F(StatusTest, BootStatusFollowsTheStateMachinesCodes) {
   ov3_status_resume();
   EXPECT_TRUE(wait_for(16, {2, 2005, 7}));
   EXPECT_EQ(query(17), (Query{2, 2005, 7}));
-  for (int i = 0; i < 6000 && !ov3_get_main()->offline; ++i) kzm_thread_delay(5);
-  EXPECT_EQ(ov3_get_main()->offline, 1);
+  for (int i = 0; i < 6000 && !ov3_get_main()->offline.load(); ++i) kzm_thread_delay(5);
+  EXPECT_EQ(ov3_get_main()->offline.load(), 1);
 }
 
 TEST_F(StatusTest, BootedCabinetReportsTheNetworkState) {

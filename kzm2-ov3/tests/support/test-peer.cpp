@@ -90,7 +90,7 @@ uint32_t last_number(const std::string &text) {
 // Reads one request head and body; false at the end of the connection.
 struct reader {
   int fd;
-  volatile bool *stop;
+  const std::atomic<bool> *stop;
   std::string buffer;
 
   bool fill() {
@@ -374,7 +374,7 @@ void TestPeer::Serve(int fd, int connection) {
     request.connection = connection;
     if (!in.read(&request)) break;
     bool keep = Answer(fd, &request);
-    Record(request);
+    if (!request.answered) Record(request);
     if (!keep) break;
   }
   shutdown(fd, SHUT_RDWR);
@@ -400,8 +400,10 @@ bool TestPeer::Answer(int fd, PeerRequest *r) {
     if (!keep) out += "Connection: close\r\n";
     out += "\r\n";
     out.append(payload.begin(), payload.end());
-    send_all(fd, out);
+    // Logged before the answer leaves: a test that has its answer sees it.
     r->answered = true;
+    Record(*r);
+    send_all(fd, out);
   };
   if (r->target.find("__method=__getmeta") != std::string::npos) {
     std::string key = r->target.substr(r->target.find("metakey=") + 8);

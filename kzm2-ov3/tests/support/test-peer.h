@@ -6,6 +6,7 @@
 #ifndef OV3_TEST_PEER_H
 #define OV3_TEST_PEER_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -82,7 +83,7 @@ class TestPeer {
   int listener_ = -1;
   uint16_t port_ = 0;
   int32_t thread_ = 0;
-  volatile bool stop_ = false;
+  std::atomic<bool> stop_{false};
   std::mutex lock_;
   std::condition_variable released_;
   bool held_ = false;

@@ -267,8 +267,14 @@ TEST_F(TransportTest, TwentyEightCallersWaitOnOneContext) {
     waiters.back()->ctx = ctx;
     threads.push_back(kzm_thread_create(wait_call, waiters.back().get(), 65536, KZM_THREAD_PRIORITY_NORMAL));
   }
-  for (int i = 0; i < 6000 && __builtin_popcount(ctx->wait_bits) < 28; ++i) kzm_thread_delay(5);
-  ASSERT_EQ(__builtin_popcount(ctx->wait_bits), 28);
+  auto lent = [ctx] {
+    kzm_mutex_lock(ctx->mutex);
+    int n = __builtin_popcount(ctx->wait_bits);
+    kzm_mutex_unlock(ctx->mutex);
+    return n;
+  };
+  for (int i = 0; i < 6000 && lent() < 28; ++i) kzm_thread_delay(5);
+  ASSERT_EQ(lent(), 28);
   CallData data;
   wtrp_status st{};
   EXPECT_EQ(wtrp_apply_wait(ctx, "sidmgr.open", nullptr, &data, &st, nullptr), WTRP_E_NO_WAIT_BIT);
@@ -281,7 +287,7 @@ TEST_F(TransportTest, TwentyEightCallersWaitOnOneContext) {
     EXPECT_EQ(w->rc, 0);
     EXPECT_EQ(w->st.status, 0);
   }
-  EXPECT_EQ(ctx->wait_bits, 0u);
+  EXPECT_EQ(lent(), 0);
 }
 
 TEST_F(TransportTest, HttpsNeedsPermission) {
