@@ -275,9 +275,9 @@ int32_t servurl_dump(property_node node) {
   const page &p = g_table.pages[g_table.active];
   property_node_create(nullptr, active, PROP_TYPE_U32, "nitems", p.count);
   for (uint32_t i = 0; i < p.count; ++i) {
-    char name[16];
-    std_snprintf(name, sizeof name, "items.%d", (int)i);
-    property_node it = property_node_create(nullptr, active, PROP_TYPE_VOID, name);
+    // One "items" node per item, in page order (addressed "items#N").
+    property_node it = property_node_create(nullptr, active, PROP_TYPE_VOID, "items");
+    if (!it) break;
     const char *scheme = "", *host = "", *path = "";
     uint32_t address = 0;
     uint16_t port = 0;

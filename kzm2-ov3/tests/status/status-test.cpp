@@ -153,6 +153,37 @@ TEST_F(StatusTest, BootedCabinetReportsTheNetworkState) {
   ov3_halt_reset_for_boot();
 }
 
+TEST_F(StatusTest, AssertionHaltsWithItsCode) {
+  Boot(Ov3Config({}));
+  ov3_assert_record record{"ov3-pos", 9018, 2};
+  EXPECT_EQ(ov3_assert_failed(&record, "pos.cpp", 42, "slot < nr_slot"), 1);
+  EXPECT_TRUE(has_line("W:ov3-pos: pos.cpp(42): assertion failed in condition 'slot < nr_slot'."));
+  EXPECT_EQ(ov3_status_resume(), 1);
+  EXPECT_EQ(query(17), (Query{5, 9018, 2}));
+  ov3_assert_record second{"ov3-pos", 9019, 1};
+  ov3_assert_failed(&second, "pos.cpp", 43, "again");
+  EXPECT_EQ(query(17), (Query{5, 9018, 2}));  // set once
+  ov3_halt_reset_for_boot();
+}
+
+TEST_F(StatusTest, DumpShowsTheActivePage) {
+  Boot(Ov3Config({}));
+  servurl_reset_back();
+  servurl_set("ntp", "http://127.0.0.1:123/time");
+  servurl_swap();
+  Document doc("<root/>");
+  ASSERT_EQ(servurl_dump(doc.Node("/root")), 0);
+  uint32_t count = 0;
+  EXPECT_GE(property_node_refer(doc.prop, nullptr, "/root/servurl/page_active/nitems", PROP_TYPE_U32, &count, 4), 0);
+  EXPECT_EQ(count, 2u);
+  char text[64] = "";
+  property_node_refer(doc.prop, nullptr, "/root/servurl/page_active/items#1/param", PROP_TYPE_STR, text, sizeof text);
+  EXPECT_STREQ(text, "/time");
+  uint16_t port = 0;
+  property_node_refer(doc.prop, nullptr, "/root/servurl/page_active/items#1/port", PROP_TYPE_U16, &port, 2);
+  EXPECT_EQ(port, 123);
+}
+
 TEST_F(StatusTest, ServiceSwitchedOffReportsStateSixAndNeverRetries) {
   g_code = 2002;
   Boot(Ov3Config({{"option/service", "0"}}));
