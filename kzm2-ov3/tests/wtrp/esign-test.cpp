@@ -2,7 +2,10 @@
 // document made by the e-sign module, and the answer comes back through it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+
+#include "kzm-thread.h"
 
 #include "transport-fixture.h"
 
@@ -11,7 +14,7 @@ namespace {
 
 struct EsignLog {
   int created = 0;
-  int released = 0;
+  std::atomic<int> released{0};
   std::string inner;  // the wrapped request document as the sender saw it
 };
 EsignLog g_esign;
@@ -62,13 +65,17 @@ TEST_F(EsignTest, SignedCallTravelsInsideTheEsignDocument) {
   servurl_reset_back();
   servurl_set("esign", peer_->Url("/sign/").c_str());
   servurl_swap();
-  g_esign = {};
+  g_esign.created = 0;
+  g_esign.released = 0;
+  g_esign.inner.clear();
   CallData data;
   wtrp_status st = Call(Context(), "card.open", &data);
   EXPECT_EQ(st.status, 0);
   EXPECT_EQ(data.received, "sidmgr");  // the inner answer reached the method's receiver
   EXPECT_EQ(g_esign.created, 1);
-  EXPECT_EQ(g_esign.released, 1);
+  // The context goes back after the answer callback has run.
+  for (int i = 0; i < 6000 && g_esign.released.load() < 1; ++i) kzm_thread_delay(5);
+  EXPECT_EQ(g_esign.released.load(), 1);
   EXPECT_NE(g_esign.inner.find("method=\"open\""), std::string::npos) << g_esign.inner;
   PeerRequest r = peer_->Requests().at(0);
   EXPECT_EQ(r.call, "esign.request");
