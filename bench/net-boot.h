@@ -18,12 +18,13 @@ inline char *bench_align16(char *p) {
   return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
 }
 
-// heap_size: global heap bytes; net: protocols to enable besides TCP and UDP.
-template <size_t heap_size>
+// heap_size: global heap bytes; net: protocols to enable besides TCP and UDP;
+// nr_slot: platform threads that allocate (each gets a heap cache).
+template <size_t heap_size, uint32_t nr_slot = 0>
 void bench_boot_network(kzm_net_config net) {
   log_boot_early(bench_quiet_writer, nullptr, LOG_LEVEL_WARNING);
   alignas(16) static char heap[heap_size];
-  static const kzm_heap_config heap_config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
+  static const kzm_heap_config heap_config = {nullptr, nr_slot, 0, 0, 0, 0, 0, 1, 0};
   kzm_heap_boot(&heap_config, heap, sizeof heap);
   static std::vector<char> memory(4u << 20, 0);
   char *end = memory.data() + memory.size();

@@ -31,6 +31,8 @@ foreach(sym IN LISTS listed)
     set(bad 1)
   endif()
 endforeach()
+# A function exported under two ordinals is one symbol.
+list(REMOVE_DUPLICATES listed)
 list(LENGTH listed n)
 if(bad)
   message(FATAL_ERROR "export table of ${LIB} differs from ${EXPORTS}")

@@ -1,6 +1,8 @@
 cmake_policy(SET CMP0057 NEW)
 # Turns an export list ("ordinal name" lines, '#' comments) into a linker
-# version script and a C table of ordinals.
+# version script and a C table of ordinals. One function may carry several
+# ordinals: the table keeps every ordinal, the version script names the
+# function once.
 file(STRINGS ${EXPORTS} lines)
 set(entries "")
 set(seen_ordinals "")
@@ -18,11 +20,7 @@ foreach(line IN LISTS lines)
   if(ord IN_LIST seen_ordinals)
     message(FATAL_ERROR "${EXPORTS}: ordinal ${ord} listed twice")
   endif()
-  if(sym IN_LIST seen_names)
-    message(FATAL_ERROR "${EXPORTS}: ${sym} listed twice")
-  endif()
   list(APPEND seen_ordinals ${ord})
-  list(APPEND seen_names ${sym})
   list(APPEND entries "${ord} ${sym}")
 endforeach()
 
@@ -33,7 +31,10 @@ foreach(e IN LISTS entries)
   string(REPLACE " " ";" e "${e}")
   list(GET e 0 ord)
   list(GET e 1 sym)
-  string(APPEND map "    ${sym};\n")
+  if(NOT sym IN_LIST seen_names)
+    list(APPEND seen_names ${sym})
+    string(APPEND map "    ${sym};\n")
+  endif()
   string(APPEND table "  { ${ord}, \"${sym}\" },\n")
 endforeach()
 string(APPEND map "  local: *;\n};\n")

@@ -18,6 +18,7 @@
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
+#include "ov3-launch.h"
 
 namespace {
 
@@ -199,6 +200,12 @@ int main(int argc, char **argv) {
   else
     kzm_boot(config, heap, (int32_t)heap_size, nullptr, write_to_stderr, nullptr);
   report_boot(opt.mini, heap_size);
+  // The online-service client needs the network: full boots only.
+  if (!opt.mini && !ov3_launch_boot()) {
+    kzm_shutdown();
+    munmap(heap, heap_size);
+    return 1;
+  }
   std::printf("configuration: %s\n", config_path.c_str());
   std::fflush(stdout);
   kzm_fs_print_mountpoints();
@@ -207,6 +214,7 @@ int main(int argc, char **argv) {
     int signal = 0;
     sigwait(&stop_signals, &signal);
   }
+  ov3_launch_shutdown();
   kzm_shutdown();
   munmap(heap, heap_size);
   return 0;

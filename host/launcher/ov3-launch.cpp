@@ -1,0 +1,63 @@
+// The online-service client's part of the launcher: reads the "ov3" node
+// of the configuration it ships (next to the launcher, else in the source
+// tree) and boots the library with it.
+#include "ov3-launch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kzm-property.h"
+#include "ov3.h"
+
+namespace {
+
+constexpr char kFileName[] = "ov3-config.xml";
+constexpr uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;
+
+std::vector<uint64_t> g_memory;
+property g_document = nullptr;
+bool g_booted = false;
+
+std::string config_path() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string path(self, (size_t)n);
+    path.erase(path.rfind('/') + 1);
+    path += kFileName;
+    if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  return KZM_LAUNCHER_SOURCE_OV3_CONFIG;
+}
+
+}  // namespace
+
+bool ov3_launch_boot() {
+  std::string path = config_path();
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  g_memory.assign(1 << 13, 0);
+  g_document = in ? property_mem_read(text.data(), (uint32_t)text.size(), kFlags, g_memory.data(),
+                                      (uint32_t)(g_memory.size() * sizeof(uint64_t)))
+                  : nullptr;
+  property_node node = g_document ? property_search(g_document, nullptr, "/ov3") : nullptr;
+  if (!node) {
+    std::fprintf(stderr, "kzm-launcher: %s has no readable \"ov3\" node\n", path.c_str());
+    return false;
+  }
+  ov3_boot(node);
+  g_booted = true;
+  return true;
+}
+
+void ov3_launch_shutdown() {
+  if (g_booted) ov3_shutdown();
+  g_booted = false;
+  if (g_document) property_destroy(g_document);
+  g_document = nullptr;
+}

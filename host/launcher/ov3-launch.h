@@ -1,0 +1,10 @@
+// Boots the online-service client after the platform core and shuts it
+// down before the core.
+#ifndef KZM_LAUNCHER_OV3_LAUNCH_H
+#define KZM_LAUNCHER_OV3_LAUNCH_H
+
+// False after a message on stderr when the configuration cannot be read.
+bool ov3_launch_boot();
+void ov3_launch_shutdown();
+
+#endif

@@ -1,0 +1,68 @@
+// The library booted from an "ov3" configuration on the platform core.
+#ifndef OV3_TESTS_BOOT_FIXTURE_H
+#define OV3_TESTS_BOOT_FIXTURE_H
+
+#include <map>
+#include <string>
+
+#include "ov3-core.h"
+#include "ov3-fixture.h"
+#include "ov3.h"
+
+namespace ov3test {
+
+// Values by path below "ov3"; an empty value leaves the key out.
+inline std::string Ov3Config(std::map<std::string, std::string> values, const std::string &extra = "") {
+  std::map<std::string, std::string> defaults = {
+      {"id/pcbid", "0123456789ABCDEF"}, {"id/hardid", "0100A0B0C0D0E0F0"}, {"id/accountid", "ACC0001"},
+      {"soft/model", "QKS"},            {"soft/dest", "J"},                 {"soft/spec", "A"},
+      {"soft/rev", "B"},                {"soft/ext", "2024010100"},         {"network/services", "127.0.0.1"},
+      {"server/enable", ""}};
+  for (auto &v : values) defaults[v.first] = v.second;
+  // Keys are sorted, so each group's keys come together.
+  std::string xml = "<ov3>", open;
+  for (auto &v : defaults) {
+    if (v.second.empty()) continue;
+    size_t slash = v.first.find('/');
+    std::string group = v.first.substr(0, slash), key = v.first.substr(slash + 1);
+    if (group != open) {
+      if (!open.empty()) xml += "</" + open + ">";
+      xml += "<" + group + ">";
+      open = group;
+    }
+    const char *type = v.first == "option/service" ? "u8"
+                       : v.first == "server/enable" || v.first == "mode/lte_enable" ? "bool"
+                                                                                   : "str";
+    xml += "<" + key + " __type=\"" + type + "\">" + v.second + "</" + key + ">";
+  }
+  if (!open.empty()) xml += "</" + open + ">";
+  return xml + extra + "</ov3>";
+}
+
+class Ov3BootTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    BootCore();
+  }
+  void TearDown() override {
+    if (booted_) ov3_shutdown();
+    ov3_halt_reset_for_boot();
+    CoreTest::TearDown();
+  }
+  void Boot(const std::string &xml) {
+    config_ov3_ = std::make_unique<Document>(xml);
+    ov3_boot(config_ov3_->Node("/ov3"));
+    booted_ = true;
+  }
+  void Shutdown() {
+    ov3_shutdown();
+    booted_ = false;
+  }
+  std::unique_ptr<Document> config_ov3_;
+  bool booted_ = false;
+};
+
+}  // namespace ov3test
+
+#endif

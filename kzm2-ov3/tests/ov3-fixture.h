@@ -1,0 +1,144 @@
+// Boots the platform core from an in-memory configuration (host-folder
+// mounts in a fresh directory, no time servers) and captures the log.
+#ifndef OV3_TESTS_FIXTURE_H
+#define OV3_TESTS_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "kzm-log.h"
+#include "kzm-property.h"
+
+namespace ov3test {
+
+inline std::mutex g_log_lock;
+inline std::string g_log;
+
+// Keeps the lines and passes them to stderr, where death tests read them.
+inline void capture(const void *data, uint32_t size, void *) {
+  {
+    std::lock_guard<std::mutex> guard(g_log_lock);
+    g_log.append(static_cast<const char *>(data), size);
+  }
+  std::fwrite(data, 1, size, stderr);
+}
+
+inline std::string logged() {
+  log_ctl(nullptr, LOG_CTL_FLUSH);
+  std::lock_guard<std::mutex> guard(g_log_lock);
+  return g_log;
+}
+
+inline bool has_line(const std::string &text) { return logged().find(text) != std::string::npos; }
+
+inline size_t count_of(const std::string &text) {
+  std::string log = logged();
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+inline void clear_log() {
+  std::lock_guard<std::mutex> guard(g_log_lock);
+  g_log.clear();
+}
+
+// Reads text through a callback: no descriptor is needed, so documents can
+// be made before the core boots.
+struct text_source {
+  static inline std::mutex lock;
+  static inline const std::string *text = nullptr;
+  static inline size_t position = 0;
+  static int32_t read(uint32_t, void *buffer, uint32_t size, void *) {
+    size_t n = std::min<size_t>(size, text->size() - position);
+    std::memcpy(buffer, text->data() + position, n);
+    position += n;
+    return (int32_t)n;
+  }
+};
+
+// A document read from XML text, in its own memory.
+struct Document {
+  explicit Document(const std::string &xml, size_t size = 1 << 16) : memory(size) {
+    std::lock_guard<std::mutex> guard(text_source::lock);
+    text_source::text = &xml;
+    text_source::position = 0;
+    prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory.data(), (uint32_t)memory.size());
+    if (prop && property_read(prop, nullptr, text_source::read, 0) < 0) {
+      property_destroy(prop);
+      prop = nullptr;
+    }
+  }
+  ~Document() {
+    if (prop) property_destroy(prop);
+  }
+  property_node Node(const char *path) { return prop ? property_search(prop, nullptr, path) : nullptr; }
+  std::vector<uint8_t> memory;
+  property prop = nullptr;
+};
+
+inline std::string CoreConfig(bool enable_raw) {
+  return std::string(
+             "<config><log><vexlo><enable __type=\"bool\">0</enable></vexlo></log>"
+             "<sntp><ov_on __type=\"bool\">0</ov_on></sntp>"
+             "<thread><nr_thread __type=\"u16\">96</nr_thread><nr_event __type=\"u16\">64</nr_event>"
+             "<nr_mutex __type=\"u16\">128</nr_mutex></thread>"
+             "<fs><root><fstype __type=\"str\">fs</fstype><device __type=\"str\">.</device>"
+             "<option __type=\"str\">posix=1</option></root>"
+             "<mounttable_selector __type=\"str\">boot</mounttable_selector><mounttable>"
+             "<vfs name=\"boot\" fstype=\"fs\" dst=\"/dev/nvram\" src=\"nvram\" opt=\"posix=1\"/>"
+             "</mounttable></fs><net><enable_raw __type=\"bool\">") +
+         (enable_raw ? "1" : "0") + "</enable_raw></net></config>";
+}
+
+// Boots the core in a fresh working directory; shuts it down afterwards.
+class CoreTest : public ::testing::Test {
+ protected:
+  static constexpr size_t kHeap = 64u << 20;
+
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    clear_log();
+    char pattern[] = "/tmp/ov3-test-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    mkdir("nvram", 0755);
+  }
+
+  void TearDown() override {
+    if (kzm_get_boot_type()) kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void BootCore(bool enable_raw = false) {
+    config_ = std::make_unique<Document>(CoreConfig(enable_raw));
+    heap_.assign(kHeap, 0);
+    kzm_boot(config_->Node("/config"), heap_.data(), (int32_t)heap_.size(), nullptr, capture,
+             nullptr);
+  }
+
+  std::string dir_;
+  std::filesystem::path old_dir_;
+  std::unique_ptr<Document> config_;
+  std::vector<char> heap_;
+};
+
+}  // namespace ov3test
+
+#endif
