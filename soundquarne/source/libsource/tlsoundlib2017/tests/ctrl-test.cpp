@@ -324,5 +324,78 @@ TEST_F(CtrlTest, MusicPreviews) {
   EXPECT_TRUE(WaitLogged("no preview for music 19 difficulty 0"));
 }
 
+// Sines through bank 6 under the bank filter: the level at the cut-off and
+// an octave above it, and amount 0 leaving the samples as they were.
+class BankFilterTest : public CtrlTest {
+ protected:
+  // Peak of tee 1 over the last quarter second of a second of the voice
+  // at hz under the amount, in dB against the unfiltered sine.
+  double LevelDb(double hz, float amount, int bank = 6) {
+    ctrl_.StopAll();  // no stop ramp of an earlier tone in what is measured
+    Advance(2 * kBlock);
+    std::vector<FixtureSlot> slots = {PcmSlot(Sine(2 * 44100, 1, hz, 44100, 8192.0), 1)};
+    WriteFile("tone.t8p", BankFile(slots));
+    EXPECT_TRUE(ctrl_.LoadBank(bank, "/snd/tone.t8p", 0));
+    ctrl_.SetBankFilter(bank, amount);
+    EXPECT_TRUE(ctrl_.PlayVoice(bank, 0, false));
+    {
+      std::lock_guard<std::mutex> guard(tee_.lock);
+      tee_.samples.clear();
+    }
+    Advance(44100);
+    std::lock_guard<std::mutex> guard(tee_.lock);
+    double peak = tee_.Peak(tee_.Frames() - 11025);
+    return 20.0 * std::log10(peak / (8192.0 / 32767.0));
+  }
+};
+
+TEST_F(BankFilterTest, CutOffAndSlopeOfTheSweep) {
+  Boot();
+  struct Row {
+    float amount;
+    double hz, lowDb, highDb;
+  } rows[] = {
+      {1, BankFilterCutoff(1), -1, 1},          {1, 1000, -0.5, 0.5},
+      {64, BankFilterCutoff(64), -1, 1},        {64, 2 * BankFilterCutoff(64), -200, -30},
+      {127, BankFilterCutoff(127), -1, 1},      {127, 2 * BankFilterCutoff(127), -200, -30},
+      {127.9f, 2 * BankFilterCutoff(127), -200, -30},  // truncated
+      {500, 2 * BankFilterCutoff(127), -200, -30},     // clamped
+      {0, 5000, -0.01, 0.01},                   {-3, 5000, -0.01, 0.01},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(testing::Message() << row.amount << " at " << row.hz << " Hz");
+    double db = LevelDb(row.hz, row.amount);
+    EXPECT_GE(db, row.lowDb);
+    EXPECT_LE(db, row.highDb);
+  }
+  EXPECT_NEAR(BankFilterCutoff(1), 16000.0f, 0.01f);
+  EXPECT_NEAR(BankFilterCutoff(127), 80.0f, 0.01f);
+}
+
+TEST_F(BankFilterTest, AmountZeroIsBitExactAndMusicLevelsFollowTheAmount) {
+  Boot();
+  LevelDb(3000, 0);
+  std::vector<float> plain;
+  {
+    std::lock_guard<std::mutex> guard(tee_.lock);
+    plain = tee_.samples;
+  }
+  LevelDb(3000, 90);
+  LevelDb(3000, 0);  // from filtered back to bypassed
+  {
+    std::lock_guard<std::mutex> guard(tee_.lock);
+    EXPECT_EQ(tee_.samples, plain);
+  }
+  // Bank 2 also gets a level factor: 1 below 4, then 0.8 down to 0.57.
+  struct Row {
+    float amount;
+    double factor;
+  } rows[] = {{3, 1.0}, {4, 0.8}, {127, 0.57}};
+  for (const Row &row : rows) {
+    double db = LevelDb(200, row.amount, 2) - LevelDb(200, row.amount, 6);
+    EXPECT_NEAR(db, 20.0 * std::log10(row.factor), 0.05) << row.amount;
+  }
+}
+
 }  // namespace
 }  // namespace sound_test
