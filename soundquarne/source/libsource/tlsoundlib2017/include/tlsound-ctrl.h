@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tlsound-effected.h"
 #include "tlsound-manager.h"
 
 namespace TLSoundLib2017 {
@@ -81,8 +82,12 @@ class CtrlSound {
   // Reloads banks 3, 6 and 8; the arguments are kept for the callers.
   void LoadDefaultBanks(void *unused, int unusedFlags, bool unusedReload);
   std::vector<std::shared_ptr<CVoice>> GetBankVoices(int bank);
-  // Installs bank 2 as prepared voices (the effected music).
-  void SetBank2Voices(std::vector<std::shared_ptr<CVoice>> voices);
+  // Bank 2 from a sound file through the generator: the music and its
+  // effect variants as voices of one length. The effect track is the
+  // file's second voice, or "NAME_fx.t8v" beside a "NAME.t8v". False, with
+  // bank 2 empty, when the file does not load.
+  bool LoadBank2Effected(const char *path, const CEffectedAudioGenerator &generator,
+                         const EffectTimelines &timelines);
 
   void SetPreviewSource(PreviewSource source);
   void PlayMusicPreview(int music, int difficulty, bool loop);

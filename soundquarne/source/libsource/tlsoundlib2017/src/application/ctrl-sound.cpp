@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kzm-fs.h"
 #include "kzm-log.h"
+#include "kzm-vfs.h"
 
 namespace TLSoundLib2017 {
 
@@ -203,8 +205,38 @@ void CtrlSound::ReleaseBank2() { Install(kMusicBank, {}); }
 
 bool CtrlSound::IsBank2Ready() { return true; }
 
-void CtrlSound::SetBank2Voices(std::vector<std::shared_ptr<CVoice>> voices) {
+namespace {
+
+// The effect track: the file's second voice, else "NAME_fx.t8v" beside a
+// "NAME.t8v" when there is one.
+std::shared_ptr<DecodedPCMData> effect_track(const std::string &path,
+                                             const std::vector<std::shared_ptr<CVoice>> &voices) {
+  if (voices.size() > 1 && voices[1]) return voices[1]->GetSource();
+  const std::string suffix = ".t8v";
+  if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix))
+    return nullptr;
+  std::string fx = path.substr(0, path.size() - suffix.size()) + "_fx" + suffix;
+  kzm_stat st;
+  if (kzm_fs_lstat(fx.c_str(), &st) != 1) return nullptr;
+  auto fxVoices = LoadSoundFileVoices(fx.c_str(), 0);
+  return fxVoices.empty() || !fxVoices[0] ? nullptr : fxVoices[0]->GetSource();
+}
+
+}  // namespace
+
+bool CtrlSound::LoadBank2Effected(const char *path, const CEffectedAudioGenerator &generator,
+                                  const EffectTimelines &timelines) {
+  auto loaded = path ? LoadSoundFileVoices(path, 0) : std::vector<std::shared_ptr<CVoice>>();
+  if (loaded.empty() || !loaded[0]) {
+    Install(kMusicBank, {});
+    return false;
+  }
+  auto track = effect_track(path, loaded);
+  std::vector<std::shared_ptr<CVoice>> voices;
+  for (auto &pcm : generator.Generate(*loaded[0]->GetSource(), track.get(), timelines))
+    voices.push_back(manager_.CreateVoice(pcm));
   Install(kMusicBank, std::move(voices));
+  return true;
 }
 
 void CtrlSound::LoadDefaultBanks(void *, int, bool) {

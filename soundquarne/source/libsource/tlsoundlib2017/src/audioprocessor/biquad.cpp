@@ -34,6 +34,14 @@ BiquadCoefficients LowPassBiquad(double rate, double cutoffHz, double q) {
                     1.0 - alpha);
 }
 
+BiquadCoefficients HighPassBiquad(double rate, double cutoffHz, double q) {
+  double w0 = 2.0 * M_PI * cutoffHz / rate;
+  double alpha = std::sin(w0) / (2.0 * q);
+  double cosw = std::cos(w0);
+  return normalised((1.0 + cosw) / 2.0, -(1.0 + cosw), (1.0 + cosw) / 2.0, 1.0 + alpha,
+                    -2.0 * cosw, 1.0 - alpha);
+}
+
 void RunBiquad(const BiquadCoefficients &c, BiquadState *s, float *samples, uint32_t frames) {
   for (uint32_t i = 0; i < frames; ++i) {
     for (int ch = 0; ch < 2; ++ch) {

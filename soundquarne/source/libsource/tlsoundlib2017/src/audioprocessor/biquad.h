@@ -14,6 +14,7 @@ struct BiquadCoefficients {
 // Peaking boost or cut of gainDb at centreHz, bandwidth in octaves.
 BiquadCoefficients PeakingBiquad(double rate, double centreHz, double octaves, double gainDb);
 BiquadCoefficients LowPassBiquad(double rate, double cutoffHz, double q);
+BiquadCoefficients HighPassBiquad(double rate, double cutoffHz, double q);
 
 struct BiquadState {
   double x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
