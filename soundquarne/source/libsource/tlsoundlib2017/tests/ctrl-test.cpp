@@ -9,6 +9,7 @@
 #include "bank-fixture.h"
 #include "graph-fixture.h"
 #include "tlsound-ctrl.h"
+#include "tlsound-effects.h"
 
 namespace sound_test {
 namespace {
@@ -395,6 +396,82 @@ TEST_F(BankFilterTest, AmountZeroIsBitExactAndMusicLevelsFollowTheAmount) {
     double db = LevelDb(200, row.amount, 2) - LevelDb(200, row.amount, 6);
     EXPECT_NEAR(db, 20.0 * std::log10(row.factor), 0.05) << row.amount;
   }
+}
+
+// Every operation called the way the game's scenes call it, through the
+// one sound control made on first use.
+class CtrlCallPatternTest : public SoundTest {
+ protected:
+  void TearDown() override {
+    CtrlSound::Get().Shutdown();
+    SoundTest::TearDown();
+  }
+};
+
+TEST_F(CtrlCallPatternTest, TheGamesCalls) {
+  CtrlSound &sound = CtrlSound::Get();
+  EXPECT_EQ(&sound, &CtrlSound::Get());
+  SoundSettings settings;
+  settings.backend = "null";
+  settings.nullClock = "manual";
+  ASSERT_TRUE(sound.Boot(settings));
+  WriteFile("sys.q7w", BankFile(std::vector<FixtureSlot>(
+                           115, PcmSlot(std::vector<int16_t>(4410, 1000), 1))));
+  WriteFile("music.t8p", BankFile({PcmSlot(std::vector<int16_t>(44100, 1000), 1)}));
+  ASSERT_TRUE(sound.LoadBank(3, "/snd/sys.q7w", 0));
+
+  // Credits, the countdown and the entry flow's system sounds.
+  EXPECT_TRUE(sound.PlayVoice(3, 85, false));
+  EXPECT_FALSE(sound.PlayVoice(0, 0, false));
+  bool stopped = sound.StopVoice(3, 85);
+  EXPECT_TRUE(stopped);
+  sound.PlayVoice(3, 97, true);
+  AdvanceFrames(sound.GetSoundManager(), 256);
+  EXPECT_TRUE(sound.IsVoicePlaying(3, 97));
+  EXPECT_EQ(sound.GetSystemVoiceLevel(2), 127);
+  sound.SetSystemVoiceFullGain();
+  sound.FadeOutBank(3);
+  sound.FadeOutAll();
+  sound.LoadDefaultBanks(nullptr, 0, true);  // no default files here: banks 3, 6, 8 empty
+  EXPECT_TRUE(sound.GetBankVoices(3).empty());
+
+  // Music select and previews.
+  sound.StopBank(5);
+  sound.PlayMusicPreview(100, 3, true);
+  sound.SetVoiceVolume(5, 0, 1.0f);
+  sound.SetVoiceGain(5, 0, 127);
+  sound.FadeInVoice(8, 0);
+
+  // The play: bank 2, its effects and the laser filter.
+  EXPECT_TRUE(sound.IsBank2Ready());
+  EXPECT_TRUE(sound.ReplaceBank2("/snd/music.t8p"));
+  sound.SetBank2ChannelVolumes(127);
+  EXPECT_TRUE(sound.PlayVoice(2, 0, false));
+  AdvanceFrames(sound.GetSoundManager(), 4410);
+  EXPECT_GT(sound.GetVoicePositionMs(2, 0), 28u);
+  sound.SoloBank2Voice(0);
+  sound.SelectEffectTrack(1);
+  sound.SetBankFilter(2, 64.5f);
+  CEffectedAudioGenerator generator;
+  generator.Finalize();
+  EXPECT_TRUE(sound.LoadBank2Effected("/snd/music.t8p", generator, EffectTimelines()));
+  sound.FadeOutVoice(2, 7);
+  sound.FadeOutBank2Voices();
+  sound.StopAll();
+  sound.ReleaseBank2();
+  sound.UpdateSound();
+  sound.SetMasterVolume(100);
+  EXPECT_NE(CheckAudioDriverVersion(), 0);
+
+  // Generated music.
+  std::vector<float> track(64, 0.0f), phrase(64, 0.5f);
+  MixWithEdgeRamps(track.data(), phrase.data(), 64 * sizeof(float), 1.0f, 1.0f);
+  auto eq = CreateParamEqEffect();
+  EXPECT_TRUE(CheckEffectResult(eq->SetAllParameters({80, 12, -15}), "wave-processor", 1));
+  EXPECT_TRUE(CheckEffectResult(eq->Process(track.data(), 64 * sizeof(float)), "wave-processor", 2));
+  auto compressor = CreateCompressorEffect();
+  CompressorParameters p;
+  EXPECT_TRUE(CheckEffectResult(compressor->GetAllParameters(&p), "wave-processor", 3));
 }
 
 }  // namespace
