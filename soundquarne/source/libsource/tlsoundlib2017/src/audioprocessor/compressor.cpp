@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effect-range.h"
 #include "tlsound-effects.h"
 #include "tlsound-pcm.h"
 
@@ -9,8 +10,6 @@ namespace TLSoundLib2017 {
 namespace {
 
 constexpr float kMaxPredelayMs = 4.0f;
-
-bool within(float v, float low, float high) { return v >= low && v <= high; }
 
 double smoothing(double ms) { return std::exp(-1000.0 / (ms * kSampleRate)); }
 
@@ -28,9 +27,9 @@ class FeedForwardCompressor : public CompressorEffect {
   }
 
   int32_t SetAllParameters(const CompressorParameters &in) override {
-    if (!within(in.gain, -60.0f, 60.0f) || !within(in.attack, 0.01f, 500.0f) ||
-        !within(in.release, 50.0f, 3000.0f) || !within(in.threshold, -60.0f, 0.0f) ||
-        !within(in.ratio, 1.0f, 100.0f) || !within(in.predelay, 0.0f, kMaxPredelayMs))
+    if (!WithinRange(in.gain, -60.0f, 60.0f) || !WithinRange(in.attack, 0.01f, 500.0f) ||
+        !WithinRange(in.release, 50.0f, 3000.0f) || !WithinRange(in.threshold, -60.0f, 0.0f) ||
+        !WithinRange(in.ratio, 1.0f, 100.0f) || !WithinRange(in.predelay, 0.0f, kMaxPredelayMs))
       return kEffectBadParameter;
     params_ = in;
     Update();

@@ -1,13 +1,12 @@
 #include <cmath>
 
 #include "biquad.h"
+#include "effect-range.h"
 #include "tlsound-effects.h"
 #include "tlsound-pcm.h"
 
 namespace TLSoundLib2017 {
 namespace {
-
-bool within(float v, float low, float high) { return v >= low && v <= high; }
 
 class PeakingEqualiser : public ParamEqEffect {
  public:
@@ -20,8 +19,8 @@ class PeakingEqualiser : public ParamEqEffect {
   }
 
   int32_t SetAllParameters(const ParamEqParameters &in) override {
-    if (!within(in.center, 80.0f, 16000.0f) || !within(in.bandwidth, 1.0f, 36.0f) ||
-        !within(in.gain, -15.0f, 15.0f))
+    if (!WithinRange(in.center, 80.0f, 16000.0f) || !WithinRange(in.bandwidth, 1.0f, 36.0f) ||
+        !WithinRange(in.gain, -15.0f, 15.0f))
       return kEffectBadParameter;
     params_ = in;
     Update();
