@@ -186,7 +186,7 @@ void CtrlSound::Install(int bank, std::vector<std::shared_ptr<CVoice>> voices) {
   std::lock_guard<std::mutex> guard(table_);
   for (const auto &old : banks_[bank])
     if (old) old->Stop();
-  retired_.push_back(std::move(banks_[bank]));
+  if (!banks_[bank].empty()) retired_.push_back(std::move(banks_[bank]));
   banks_[bank] = std::move(voices);
 }
 
