@@ -26,6 +26,9 @@ struct SoundSettings {
   std::string nullClock = "realtime";  // "realtime" or "manual" (tests)
   std::string recordPath;           // host path of a 6-channel WAV of the output, or empty
   uint32_t maxVoiceSeconds = 1200;  // longest sound a loader accepts
+  // Added to the sound control's play positions so the play clock reads
+  // the frame being heard as its charts were timed.
+  double positionLeadMs = 28.0;
 };
 
 // (user, samples, byte length), on the render thread.

@@ -46,8 +46,15 @@ class CVoice {
   void SetPan(float pan);
   // Linear fades over one second of sample time; a faded-out voice plays on
   // silently until stopped.
+  // FadeIn ends at volume 1, starting from the level heard now.
   void FadeIn();
   void FadeOut();
+  // Three low-pass stages (Q 0.707, 0.707, 2: flat to the cut-off, then
+  // steep) at cutoffHz, 0 for none, and a level factor after them.
+  void SetFilter(float cutoffHz, float level);
+  // True once the graph no longer mixes the voice (stopped and its stop
+  // ramp done, or never started): it may then be freed without a click.
+  bool IsIdle() const;
   // Loop region in frames; end 0 means the end of the sound.
   void SetLoopPoints(uint32_t start, uint32_t end);
 

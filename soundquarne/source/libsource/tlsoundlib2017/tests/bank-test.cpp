@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "bank-fixture.h"
 #include "sndpack.h"
 #include "sound-fixture.h"
 #include "tlsound-bank.h"
@@ -13,47 +14,6 @@ namespace sound_test {
 namespace {
 
 using namespace TLSoundLib2017;
-
-struct FixtureSlot {
-  BankSlot slot;
-  std::vector<uint8_t> data;
-};
-
-std::vector<uint8_t> PcmBytes(const std::vector<int16_t> &samples) {
-  std::vector<uint8_t> out;
-  for (int16_t s : samples) Put16(&out, (uint16_t)s);
-  return out;
-}
-
-// Header, table, then the slots' data in slot order.
-std::vector<uint8_t> BankFile(std::vector<FixtureSlot> slots) {
-  std::vector<uint8_t> out(kBankHeaderBytes + slots.size() * kBankSlotBytes);
-  EncodeBankHeader(out.data(), (uint16_t)slots.size(), kBankHeaderBytes);
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (!slots[i].data.empty()) {
-      slots[i].slot.dataOffset = (uint32_t)out.size();
-      out.insert(out.end(), slots[i].data.begin(), slots[i].data.end());
-    }
-    EncodeBankSlot(out.data() + kBankHeaderBytes + i * kBankSlotBytes, slots[i].slot);
-  }
-  return out;
-}
-
-FixtureSlot PcmSlot(const std::vector<int16_t> &samples, uint8_t channels) {
-  FixtureSlot s;
-  s.data = PcmBytes(samples);
-  s.slot.coding = kBankCodingPcm16;
-  s.slot.channels = channels;
-  s.slot.length = (uint32_t)s.data.size();
-  s.slot.frames = (uint32_t)(samples.size() / channels);
-  return s;
-}
-
-FixtureSlot EmptySlot() {
-  FixtureSlot s;
-  s.slot.volumes[0] = s.slot.volumes[1] = s.slot.volumes[2] = 0.0f;
-  return s;
-}
 
 FixtureSlot VorbisSlot(uint32_t frames) {
   FixtureSlot s;

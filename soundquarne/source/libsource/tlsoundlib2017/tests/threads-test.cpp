@@ -7,6 +7,7 @@
 
 #include "graph-fixture.h"
 #include "kzm-thread.h"
+#include "tlsound-ctrl.h"
 
 namespace sound_test {
 namespace {
@@ -95,6 +96,52 @@ TEST_F(ThreadsTest, ControlsLoadersAndTapsWhileRendering) {
   for (auto &thread : threads) thread->Join();
   EXPECT_GE(counter.blocks.load(), 200);
   manager_.SetTapCallback(1, nullptr, nullptr);
+}
+
+// Bank loads, control calls and the main loop's sound step on their own
+// threads while voices of the banks being replaced still render.
+TEST_F(ThreadsTest, SoundControlLoadsWhileItsBanksPlay) {
+  WriteFile("a.wav", WaveFile(Sine(4410, 2, 440, 44100), 2, 44100));
+  CtrlSound control;
+  SoundSettings s;
+  s.backend = "null";
+  s.bufferFrames = 64;
+  ASSERT_TRUE(control.Boot(s));
+  BlockCounter counter;
+  control.GetSoundManager().SetTapCallback(2, BlockCounter::Count, &counter);
+
+  std::atomic<bool> stop{false};
+  std::vector<std::unique_ptr<PlatformThread>> threads;
+  threads.push_back(std::make_unique<PlatformThread>([&] {
+    for (int i = 0; !stop.load() || i < 50; ++i) {
+      EXPECT_TRUE(control.LoadBank(9 + i % 2, "/snd/a.wav", 0));
+      if (i % 4 == 0) control.ReplaceBank2("/snd/a.wav");
+      if (i % 7 == 0) control.ReleaseBank2();
+    }
+  }));
+  threads.push_back(std::make_unique<PlatformThread>([&] {
+    for (int i = 0; !stop.load() || i < 50; ++i) {
+      control.PlayVoice(9 + i % 2, 0, i % 2 == 0);
+      control.PlayVoice(2, 0, true);
+      control.SetVoiceVolume(9, 0, 100);
+      control.SetBankFilter(2, (float)(i % 128));
+      control.SelectEffectTrack(i % 3);
+      (void)control.GetVoicePositionMs(10, 0);
+      (void)control.IsVoicePlaying(2, 0);
+      if (i % 3 == 0) control.FadeOutAll();
+      if (i % 5 == 0) control.StopAll();
+    }
+  }));
+  threads.push_back(std::make_unique<PlatformThread>([&] {
+    for (int i = 0; !stop.load() || i < 50; ++i) control.UpdateSound();
+  }));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (counter.blocks.load() < 200 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  stop.store(true);
+  for (auto &thread : threads) thread->Join();
+  EXPECT_GE(counter.blocks.load(), 200);
+  control.GetSoundManager().SetTapCallback(2, nullptr, nullptr);
 }
 
 }  // namespace

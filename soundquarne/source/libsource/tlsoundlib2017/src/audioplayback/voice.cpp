@@ -97,7 +97,32 @@ void CVoice::SetPan(float pan) {
 
 void CVoice::FadeIn() {
   std::lock_guard<std::mutex> guard(engine_->lock);
-  state_->fadeTarget = 1.0f;
+  // Up from what is heard now to volume 1: the volume folds into the fade,
+  // and the ramped level (volume x gain) with it, so nothing jumps.
+  VoiceState &s = *state_;
+  if (s.volume > 0.0f) s.level /= s.volume;
+  s.fade *= s.volume;
+  s.volume = 1.0f;
+  s.fadeTarget = 1.0;
+}
+
+bool CVoice::IsIdle() const {
+  std::lock_guard<std::mutex> guard(engine_->lock);
+  return !state_->active;
+}
+
+void CVoice::SetFilter(float cutoffHz, float level) {
+  std::lock_guard<std::mutex> guard(engine_->lock);
+  VoiceState &s = *state_;
+  static constexpr double kStageQ[VoiceState::kFilterStages] = {0.707, 0.707, 2.0};
+  float cutoff = std::isfinite(cutoffHz) ? std::clamp(cutoffHz, 0.0f, kSampleRate * 0.45f) : 0.0f;
+  if (cutoff > 0.0f && s.filterCutoff == 0.0f)
+    for (auto &state : s.filterStates) state = BiquadState{};
+  if (cutoff > 0.0f && cutoff != s.filterCutoff)
+    for (int n = 0; n < VoiceState::kFilterStages; ++n)
+      s.filterCoefficients[n] = LowPassBiquad(kSampleRate, cutoff, kStageQ[n]);
+  s.filterCutoff = cutoff;
+  s.filterLevel = std::isfinite(level) ? std::max(level, 0.0f) : 1.0f;
 }
 
 void CVoice::FadeOut() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "biquad.h"
 #include "limiter.h"
 #include "tlsound-manager.h"
 #include "tlsound-pcm.h"
@@ -42,6 +43,12 @@ struct VoiceState {
   bool ending = false;  // the last frame is mixed; ends on the next block
   uint64_t seekFrame = 0;
   bool active = false;  // in the engine's active list
+
+  // Low-pass stages after the level (cut-off 0: none) and a level factor.
+  static constexpr int kFilterStages = 3;
+  float filterCutoff = 0.0f, filterLevel = 1.0f;
+  BiquadCoefficients filterCoefficients[kFilterStages];
+  BiquadState filterStates[kFilterStages];
 
   // Render state. Positions count frames played since the start or the
   // last seek ("unwrapped"), from the source frame `origin`.
@@ -94,6 +101,7 @@ class Engine {
  private:
   void MixVoices(uint32_t frames);
   void MixVoice(VoiceState *v, uint32_t frames);
+  void FilterVoice(VoiceState *v, uint32_t frames);
   void RunTap(int tee, const void *samples, uint32_t bytes);
 
   const bool manual_;

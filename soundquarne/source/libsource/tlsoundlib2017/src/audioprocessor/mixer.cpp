@@ -130,6 +130,14 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
   v->ending = i < frames;
 }
 
+void Engine::FilterVoice(VoiceState *v, uint32_t frames) {
+  if (v->filterCutoff > 0.0f)
+    for (int n = 0; n < VoiceState::kFilterStages; ++n)
+      RunBiquad(v->filterCoefficients[n], &v->filterStates[n], voiceBuffer_.data(), frames);
+  if (v->filterLevel != 1.0f)
+    for (uint32_t k = 0; k < 2 * frames; ++k) voiceBuffer_[k] *= v->filterLevel;
+}
+
 void Engine::MixVoices(uint32_t frames) {
   for (auto &bus : buses_) std::fill(bus.begin(), bus.begin() + 2 * frames, 0.0f);
   for (size_t n = 0; n < active.size();) {
@@ -155,6 +163,7 @@ void Engine::MixVoices(uint32_t frames) {
       continue;
     }
     MixVoice(v, frames);
+    FilterVoice(v, frames);
     const float *vb = voiceBuffer_.data();
     for (uint32_t k = 0; k < 2 * frames; ++k) buses_[0][k] += vb[k];
     for (int c = 0; c < kOutputChannels; ++c) {
