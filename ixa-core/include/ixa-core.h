@@ -1,0 +1,8 @@
+/* The vector-animation player core. */
+#ifndef IXA_CORE_H
+#define IXA_CORE_H
+
+#include "ixa-matrix.h"
+#include "ixa-system.h"
+
+#endif
