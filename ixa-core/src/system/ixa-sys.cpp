@@ -52,6 +52,9 @@ extern "C" int32_t ixa_system_term(void) {
   set_defaults();
   int32_t status = ixa_log_repeat_check();
   ixa_allocator_system_term();
+  // Records the allocators found still in use are reported above; the ring
+  // copies of those reports go back before the heap closes.
+  ixa_log_repeat_reset();
   ixa_heap_term();
   ixa_log_init();
   ixa_heap_set_callbacks(nullptr);
