@@ -9,6 +9,7 @@
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-sys-state.h"
+#include "ixa-variant.h"
 #include "kzm-printf.h"
 #include "kzm-std.h"
 
@@ -41,6 +42,8 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_heap_set_callbacks(params);
   if (ixa_allocator_system_init() != 0)
     ixa_log_error(kModule, "%s block allocators could not take their first blocks", "ixa_system_init");
+  // The value constants are word-padded copies: they need the allocators.
+  ixa_variant_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);
@@ -49,6 +52,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
+  ixa_variant_term();
   set_defaults();
   int32_t status = ixa_log_repeat_check();
   ixa_allocator_system_term();
