@@ -219,7 +219,9 @@ int32_t ixa_allocator_block_free_map(uint8_t *map, int32_t first, int32_t n,
       map[i - first] = 1;
       set++;
     }
-    memcpy(&p, p, sizeof p);
+    const void *next;
+    memcpy(&next, p, sizeof next);
+    p = (const uint8_t *)next;
   }
   return set;
 }

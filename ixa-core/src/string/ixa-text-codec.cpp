@@ -66,8 +66,10 @@ static int sequence_length(uint8_t lead) {
   return lead >= 0xC0 ? 2 : 0;
 }
 
-// Decodes a whole sequence at p; 0 when it is cut short or malformed.
+// Decodes a whole sequence at p; 0 when it is cut short, malformed, longer
+// than its code point needs or beyond the last code point.
 static int decode_sequence(const uint8_t *p, uint32_t *cp) {
+  static const uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
   int n = sequence_length(p[0]);
   if (n == 0) return 0;
   uint32_t v = p[0] & (0x7F >> n);
@@ -75,6 +77,7 @@ static int decode_sequence(const uint8_t *p, uint32_t *cp) {
     if ((p[i] & 0xC0) != 0x80) return 0;
     v = (v << 6) | (p[i] & 0x3F);
   }
+  if (v < kLeast[n] || v > 0x10FFFF) return 0;
   *cp = v;
   return n;
 }

@@ -33,6 +33,8 @@ TEST_F(CodecTest, EncoderTable) {
       {ixa_text_escape, "\xF0\x9F\x98\x80", "%uD83D%uDE00"},
       {ixa_text_escape, "\xE3\x81", "%E3%81"},  // cut sequence: bytes, no overread
       {ixa_text_escape, "\xC3", "%C3"},
+      {ixa_text_escape, "\xC0\x80", "%C0%80"},               // overlong
+      {ixa_text_escape, "\xF4\x90\x80\x80", "%F4%90%80%80"},  // beyond U+10FFFF
       {ixa_text_unescape_bytes, "%41%zz%4", "A%zz%4"},
       {ixa_text_unescape, "%E9", "\xC3\xA9"},
       {ixa_text_unescape, "%u3042x", "\xE3\x81\x82x"},
