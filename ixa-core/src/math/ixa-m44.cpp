@@ -51,8 +51,8 @@ void ixa_m44_transform_point(float *out, const float *m, const float *p) {
   _mm_storeu_ps(out, combine(m, p[0], p[1], p[2], 1));
 }
 
-static void negated_translation(float *out, const float *m) {
-  float t[3] = {-m[12], -m[13], -m[14]};
+static void negated_translation(float *out, const float *translation) {
+  float t[3] = {-translation[0], -translation[1], -translation[2]};
   ixa_m44_identity(out);
   memcpy(out + 12, t, sizeof t);
 }
@@ -75,17 +75,18 @@ void ixa_m44_inverse(float *out, const float *m) {
       -a[4] * c3 + a[5] * c1 - a[6] * c0,  a[0] * c3 - a[1] * c1 + a[2] * c0,
       -a[12] * s3 + a[13] * s1 - a[14] * s0, a[8] * s3 - a[9] * s1 + a[10] * s0};
   float det = a[0] * adj[0] + a[4] * adj[1] + a[8] * adj[2] + a[12] * adj[3];
+  const float translation[3] = {a[12], a[13], a[14]};  // out may be m
   if (det == 0 || !isfinite(det)) {
-    negated_translation(out, m);
+    negated_translation(out, translation);
     return;
   }
   float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(det)));
   r = r * (2 - r * det);
-  bool finite = isfinite(r);
-  for (int i = 0; i < 16; i++) finite &= isfinite(adj[i] * r);
-  if (!finite) {
-    negated_translation(out, m);
-    return;
+  // Any infinite or NaN element turns the sum of element * 0 into NaN.
+  float poison = 0;
+  for (int i = 0; i < 16; i++) {
+    out[i] = adj[i] * r;
+    poison += out[i] * 0;
   }
-  for (int i = 0; i < 16; i++) out[i] = adj[i] * r;
+  if (poison != 0 || isnan(poison)) negated_translation(out, translation);
 }

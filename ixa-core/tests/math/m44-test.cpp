@@ -84,6 +84,17 @@ TEST(M44Test, SingularOrNonFiniteInverseFallsBackToNegatedTranslation) {
   }
 }
 
+TEST(M44Test, InverseInPlace) {
+  float m[16] = {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 8, 0, 1, 2, 3, 1};
+  ixa_m44_inverse(m, m);
+  EXPECT_NEAR(m[12], -0.5f, 1e-6f);
+  float s[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 1};
+  ixa_m44_inverse(s, s);
+  EXPECT_EQ(s[0], 1);
+  EXPECT_EQ(s[12], -1);
+  EXPECT_EQ(s[14], -3);
+}
+
 TEST(M44Test, TransformOfTheOriginIsRowThree) {
   const float m[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   const float origin[3] = {0, 0, 0};
