@@ -40,6 +40,9 @@ bool ixa_matrix_decompose(const ixaMatrix *m, float *sx, float *sy, float *rotat
 void ixa_matrix44_row_lengths(const float *m, float *lengths);
 void ixa_matrix44_set_scale_core(float *dst, const float *src, float sx, float sy, float sz);
 void ixa_matrix44_axis_rotation(float *r, const ixaPoint3 *axis, float angle);
+// The 2D part of a 4x4 matrix (m0, m1, m4, m5, m12, m13), and back.
+ixaMatrix ixa_matrix44_part_2d(const float *m);
+void ixa_matrix44_set_part_2d(float *m, const ixaMatrix *two);
 void ixa_matrix44_invert_2d(float *m);
 void ixa_matrix44_transform_point_2d(ixaPoint *dst, const float *m, const ixaPoint *p);
 

@@ -52,17 +52,10 @@ void ixa_matrix44_rotate_z(float *m, float angle) {
   }
 }
 
-static ixaMatrix part_2d(const float *m) { return {m[0], m[1], m[4], m[5], m[12], m[13]}; }
-
 void ixa_matrix44_concat_2d(float *dst, const float *a, const float *b) {
-  ixaMatrix x = part_2d(a), y = part_2d(b), r;
+  ixaMatrix x = ixa_matrix44_part_2d(a), y = ixa_matrix44_part_2d(b), r;
   ixa_matrix_concat_core(&r, &x, &y);
-  dst[0] = r.a;
-  dst[1] = r.b;
-  dst[4] = r.c;
-  dst[5] = r.d;
-  dst[12] = r.tx;
-  dst[13] = r.ty;
+  ixa_matrix44_set_part_2d(dst, &r);
 }
 
 void ixa_matrix44_concat_expanded(float *dst, const float *m, const ixaMatrix *two) {

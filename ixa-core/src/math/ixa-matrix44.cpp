@@ -46,19 +46,25 @@ void ixa_matrix44_axis_rotation(float *r, const ixaPoint3 *axis, float angle) {
   memcpy(r, rows, sizeof rows);
 }
 
+ixaMatrix ixa_matrix44_part_2d(const float *m) { return {m[0], m[1], m[4], m[5], m[12], m[13]}; }
+
+void ixa_matrix44_set_part_2d(float *m, const ixaMatrix *two) {
+  m[0] = two->a;
+  m[1] = two->b;
+  m[4] = two->c;
+  m[5] = two->d;
+  m[12] = two->tx;
+  m[13] = two->ty;
+}
+
 void ixa_matrix44_invert_2d(float *m) {
-  ixaMatrix two = {m[0], m[1], m[4], m[5], m[12], m[13]};
+  ixaMatrix two = ixa_matrix44_part_2d(m);
   ixa_matrix_invert_core(&two, &two);
-  m[0] = two.a;
-  m[1] = two.b;
-  m[4] = two.c;
-  m[5] = two.d;
-  m[12] = two.tx;
-  m[13] = two.ty;
+  ixa_matrix44_set_part_2d(m, &two);
 }
 
 void ixa_matrix44_transform_point_2d(ixaPoint *dst, const float *m, const ixaPoint *p) {
-  ixaMatrix two = {m[0], m[1], m[4], m[5], m[12], m[13]};
+  ixaMatrix two = ixa_matrix44_part_2d(m);
   ixa_matrix_transform_point_core(dst, &two, p);
 }
 

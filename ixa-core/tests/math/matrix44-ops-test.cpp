@@ -30,6 +30,8 @@ TEST(Matrix44OpsTest, SingleAxisRotationsAgreeWithEulerAngles) {
   ixa_matrix44_rotation_z(rows, 0.7f);
   ixa_matrix44_from_euler(euler, id, 0, 0, 0.7f);
   for (int i = 0; i < 12; i++) EXPECT_NEAR(rows[i], euler[i], 1e-6f);
+  ixa_matrix44_from_euler_pqr(euler, id, 0, 0, 0.7f);
+  for (int i = 0; i < 12; i++) EXPECT_NEAR(rows[i], euler[i], 1e-6f);
   ixa_matrix44_rotation_x(rows, 0.7f);
   ixa_matrix44_from_euler(euler, id, 0.7f, 0, 0);
   for (int i = 0; i < 12; i++) EXPECT_NEAR(rows[i], euler[i], 1e-6f);
