@@ -8,6 +8,7 @@
 #include "ixa-object.h"
 #include "ixa-str32.h"
 #include "ixa-variant.h"
+#include "kzm-log.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-variant";
@@ -252,4 +253,37 @@ const char *ixa_variant_get_debug_string(const ixa_variant *v) {
   ixa_variant_get_string_core(v, value, 64, 0);
   std_snprintf(out, 64, "%s(%s)", kTagNames[v->tag], value);
   return out;
+}
+
+static void require_word_aligned(const ixa_variant *v, const char *buffer) {
+  if ((uintptr_t)buffer & 3)
+    log_fatal(kModule, "%s %p", ixa_variant_get_debug_string(v), (const void *)buffer);
+}
+
+void ixa_variant_get_name(const ixa_variant *v, ixa_name_ref *name, char *buffer, int32_t size) {
+  require_word_aligned(v, buffer);
+  name->id = 0;
+  name->text = buffer;
+  if (v->tag == IXA_TAG_CONST_STRING) {
+    name->id = (uint16_t)v->sub;
+    if (v->v.text) ixa_str32_copy(buffer, v->v.text, size, nullptr);
+    else name->text = nullptr;
+  } else if (v->tag == IXA_TAG_STRING) {
+    ixa_str32_copy(buffer, v->v.text ? v->v.text : "", size, nullptr);
+  } else {
+    ixa_variant_get_string_core(v, buffer, size, 0);
+  }
+}
+
+char *ixa_variant_get_name_text(const ixa_variant *v, ixa_name_ref *name, char *buffer, int32_t size) {
+  name->id = v->tag == IXA_TAG_CONST_STRING ? (uint16_t)v->sub : 0;
+  char *place = buffer;
+  if (v->tag == IXA_TAG_CONST_STRING || v->tag == IXA_TAG_STRING) {
+    const char *text = ixa_variant_get_text(v);
+    ixa_str32_copy(buffer, text ? text : "", size, &place);
+  } else {
+    place = ixa_variant_get_string_core(v, buffer, size, 3);
+  }
+  name->text = place;
+  return place;
 }

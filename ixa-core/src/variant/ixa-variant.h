@@ -122,6 +122,12 @@ bool ixa_variant_is_valid_for_number(const ixa_variant *v);
 
 const char *ixa_variant_get_text(const ixa_variant *v);
 void ixa_variant_get_name_ref(const ixa_variant *v, ixa_name_ref *name);
+// The name a value gives: a constant string's id (its text copied only when
+// it has one), else the text copied into the 4-aligned buffer.
+void ixa_variant_get_name(const ixa_variant *v, ixa_name_ref *name, char *buffer, int32_t size);
+// The same with the text in the buffer or, when it does not fit, in a new
+// block (returned; the caller frees it when it is not the buffer).
+char *ixa_variant_get_name_text(const ixa_variant *v, ixa_name_ref *name, char *buffer, int32_t size);
 // Text of a value into the buffer (cut to fit), or a new block the caller
 // frees (no buffer; flag 1 when it was built in a block or does not fit).
 // Flag 2 reports a text that did not fit.

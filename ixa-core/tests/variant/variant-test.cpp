@@ -329,3 +329,27 @@ TEST_F(VariantTest, UnknownTagsAreReportedAndNeutral) {
   EXPECT_TRUE(host.logged(1, "ixa_variant_get_integer unknown variant type(40)"));
   EXPECT_FALSE(ixa_variant_is_number(&odd));
 }
+
+TEST_F(VariantTest, NamesOfValues) {
+  alignas(4) char buffer[8];
+  ixa_name_ref name;
+  ixa_variant c = {};
+  ixa_variant_set_const_string(&c, 1152);
+  ixa_variant_get_name(&c, &name, buffer, sizeof buffer);
+  EXPECT_EQ(name.id, 1152);
+  EXPECT_EQ(name.text, nullptr);
+
+  Value s;
+  s.v = make_text("a name too long");
+  char *text = ixa_variant_get_name_text(&s, &name, buffer, sizeof buffer);
+  EXPECT_NE(text, buffer);
+  EXPECT_STREQ(text, "a name too long");
+  ixa_free(text);
+  ixa_variant_get_name(&s, &name, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "a name ");
+
+  ixa_variant i = {};
+  ixa_variant_set_integer(&i, 42);
+  ixa_variant_get_name(&i, &name, buffer, sizeof buffer);
+  EXPECT_STREQ(name.text, "42");
+}
