@@ -92,7 +92,7 @@ ixa_member *ixa_object_store_member(ixa_object *o, const ixa_name_key *name, ixa
     if (!(m->member_flags & IXA_MEMBER_READ_ONLY)) ixa_variant_copy(&m->value, value, mode);
     return m;
   }
-  if (request_flags & 0x20) return nullptr;
+  if (request_flags & IXA_REQUEST_NO_NEW) return nullptr;
   m = ixa_object_add_member(o, name, false);
   if (!m) return m;
   ixa_variant_copy(&m->value, value, mode);

@@ -165,4 +165,31 @@ ixa_member *ixa_object_store_member(ixa_object *o, const ixa_name_key *name, ixa
 int32_t ixa_object_map_name(const ixa_name_key *name, ixa_variant *result, const uint16_t *ids,
                             const uint16_t *string_ids, int32_t count);
 
+// A property request of the newer dialect: the name, access flags, the
+// value to store and the result slot.
+enum {
+  IXA_REQUEST_SKIP_ABC_STORED = 0x1,
+  IXA_REQUEST_SKIP_ACCESSORS = 0x2,
+  IXA_REQUEST_KEEP_ACCESSORS = 0x4,
+  IXA_REQUEST_DENY_ALL = 0x8,
+  IXA_REQUEST_NO_NEW = 0x20,
+  IXA_REQUEST_SKIP_HIDDEN = 0x40,
+  IXA_HOOK_TYPES = 125 - 31 + 1
+};
+
+typedef struct ixa_property_request {
+  ixa_name_key name;
+  uint32_t flags;
+  ixa_variant *value;
+  ixa_variant *result;
+} ixa_property_request;
+
+// Get and set hooks of the built-in classes of types 31 to 125, installed
+// by the class library; a missing hook answers -4.
+typedef int32_t (*ixa_class_hook)(ixa_object *o, ixa_property_request *r);
+void ixa_object_set_class_hooks(int32_t type, ixa_class_hook get, ixa_class_hook set);
+int32_t ixa_object_read_member(ixa_object *o, ixa_property_request *r);
+int32_t ixa_object_abc_getproperty(ixa_object *o, ixa_property_request *r);
+int32_t ixa_object_abc_setproperty(ixa_object *o, ixa_property_request *r);
+
 #endif

@@ -227,3 +227,64 @@ TEST_F(ObjectTest, MapName) {
   EXPECT_EQ(ixa_object_map_name(&k, &result, ids, strings, 2), -4);
   EXPECT_EQ(ixa_object_map_name(&k, &result, ids, strings, 0), -4);
 }
+
+TEST_F(ObjectTest, ReadingWithAccessFlags) {
+  Str32 s("shownItem"), h("hiddenItem"), a("storedItem");
+  ixa_name_key kv = text(s), kh = text(h), ka = text(a);
+  ixa_object_set_integer(o, &kv, 1);
+  ixa_object_set_integer(o, &kh, 2)->member_flags |= IXA_MEMBER_HIDDEN;
+  ixa_object_set_integer(o, &ka, 3)->member_flags |= IXA_MEMBER_ABC_STORED;
+  struct Case {
+    ixa_name_key *name;
+    uint32_t flags;
+    int32_t status;
+  } cases[] = {{&kv, 0, 0},
+               {&kh, 0, 0},
+               {&kh, IXA_REQUEST_SKIP_HIDDEN, -4},
+               {&ka, IXA_REQUEST_SKIP_ABC_STORED, -4},
+               {&kv, IXA_REQUEST_SKIP_ABC_STORED | IXA_REQUEST_SKIP_HIDDEN, 0},
+               {&kv, IXA_REQUEST_DENY_ALL, -4}};
+  for (const Case &c : cases) {
+    ixa_variant result = {};
+    ixa_property_request r = {*c.name, c.flags, nullptr, &result};
+    EXPECT_EQ(ixa_object_read_member(o, &r), c.status) << c.name->text << " " << c.flags;
+  }
+  o->object_flags |= IXA_OBJ_READ_DENIED;
+  ixa_variant result = {};
+  ixa_property_request r = {kv, 0, nullptr, &result};
+  EXPECT_EQ(ixa_object_read_member(o, &r), -4);
+}
+
+static int32_t answer_42(ixa_object *, ixa_property_request *r) {
+  ixa_variant_set_integer(r->result, 42);
+  return 0;
+}
+
+TEST_F(ObjectTest, PropertyAccessOfTheNewerDialect) {
+  ixa_variant result = {}, value = {};
+  ixa_variant_set_integer(&value, 5);
+  ixa_property_request r = {{nullptr, 448, 0}, 0, &value, &result};  // "a"
+
+  EXPECT_EQ(ixa_object_abc_setproperty(o, &r), 0);
+  ixa_member *m = ixa_object_find_member(o, &r.name);
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->member_flags & IXA_MEMBER_ABC_STORED);
+  EXPECT_EQ(ixa_object_abc_getproperty(o, &r), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&result), 5);
+
+  ixa_object *point = ixa_object_new(40);
+  ixa_object_set_class_hooks(40, answer_42, nullptr);
+  EXPECT_EQ(ixa_object_abc_getproperty(point, &r), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&result), 42);
+  ixa_object_set_class_hooks(40, nullptr, nullptr);
+
+  point->object_flags &= (uint16_t)~IXA_OBJ_DYNAMIC;  // sealed: no new member
+  EXPECT_EQ(ixa_object_abc_setproperty(point, &r), -4);
+  EXPECT_EQ(ixa_object_count_members(point), 0);
+  ixa_object_delete(point);
+
+  ixa_object untyped = {};
+  host.clear();
+  EXPECT_EQ(ixa_object_abc_getproperty(&untyped, &r), -4);
+  EXPECT_TRUE(host.logged(1, "ABC getproperty[0x1c0:a] from ["));
+}
