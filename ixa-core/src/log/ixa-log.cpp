@@ -4,6 +4,7 @@
 #include <stdarg.h>
 #include <string.h>
 
+#include "ixa-error-stack.h"
 #include "ixa-heap.h"
 #include "ixa-str32.h"
 #include "ixa-sys.h"
@@ -35,6 +36,7 @@ int32_t ixa_guard_depth;
 
 void ixa_log_init(void) {
   state = {};
+  ixa_error_stack_clear();
   state.defaults[1] = log_fatal;
   state.defaults[2] = log_warning;
   state.defaults[3] = log_info;
@@ -43,10 +45,15 @@ void ixa_log_init(void) {
   effective_verbose = IXA_VERBOSE_DEFAULT;
 }
 
-static void send(int level, const char *module, const char *text) {
+void ixa_log_send(int32_t level, const char *module, const char *text) {
   if (state.hooks[level]) state.hooks[level](module, text);
   else if (state.defaults[level]) state.defaults[level](module, "%s", text);
 }
+
+static void send(int level, const char *module, const char *text) { ixa_log_send(level, module, text); }
+
+// The script error stack before a report, while the verbose state asks.
+static void dump_stack(const char *module) { ixa_error_stack_dump(module, ixa_error_stack_depth()); }
 
 static void cut_utf8(char *text) {
   const int last = IXA_LOG_TEXT_SIZE - 2;
@@ -101,6 +108,7 @@ void ixa_log_warning_filtered(const char *module, char *text, int32_t size) {
   append_context(text, size);
   int32_t padded = ixa_str32_pad(text);
   if (remembered(text)) return;
+  dump_stack(module);
   char **slot = &state.repeat[state.repeat_index];
   ixa_free(*slot);
   *slot = (char *)ixa_heap_alloc_raw(padded);
@@ -117,12 +125,14 @@ void ixa_log_error(const char *module, const char *format, ...) {
     ixa_log_warning_filtered(module, text, sizeof text);
     return;
   }
+  dump_stack(module);
   append_context(text, sizeof text);
   if (state.hooks[1]) state.hooks[1](module, text);
   else log_warning(module, "%s", text);
 }
 
 [[noreturn]] static void fatal_text(const char *module, char *text) {
+  dump_stack(module);
   append_context(text, IXA_LOG_TEXT_SIZE);
   send(1, module, text);
   log_fatal(module, "%s", text);

@@ -33,6 +33,9 @@ void ixa_log_error(const char *module, const char *format, ...)
 [[noreturn]] void ixa_log_assert(const char *file, int32_t line, const char *text);
 void ixa_log_warning_filtered(const char *module, char *text, int32_t size);
 void ixa_log_trace(const char *text);
+// Sends a finished text at a level: the level's hook, else its platform
+// function; no filter, no context.
+void ixa_log_send(int32_t level, const char *module, const char *text);
 void ixa_log_throw(const char *message, const char *details);
 
 // Level 0 to 4; any other level: -3 and nothing stored.

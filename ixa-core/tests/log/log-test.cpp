@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ixa-error-stack.h"
+#include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-sys.h"
 #include "ixa-test-host.h"
@@ -137,4 +139,47 @@ TEST_F(LogDeathTest, FatalReportReachesTheHookBeforeTheStop) {
       },
       [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; },
       "hook:contract broken");
+}
+
+static void describe_frame(const void *frame, ixa_frame_info *info) {
+  info->description = static_cast<const char *>(frame);
+  info->type = 2;
+  info->flags = 0x10;
+}
+
+TEST_F(LogTest, ErrorStackIsDumpedBeforeReportsWhenAsked) {
+  ixa_error_stack_set_describer(describe_frame);
+  ixa_error_stack_push("Main.run", nullptr);
+  ixa_error_stack_set_source("main.as");
+  ixa_error_stack_set_line(12);
+  ixa_error_stack_push("Main.step", nullptr);
+  ixa_log_error("ixa-variant", "broken");
+  std::vector<IxaReport> lines = host.at(2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].module, "ixa-variant-h0");
+  EXPECT_EQ(lines[0].text, "err in Main.run2 0x10(main.as:12)");
+  EXPECT_EQ(lines[1].module, "ixa-variant-h1");
+  EXPECT_EQ(lines[1].text, "    in Main.step2 0x10");
+
+  char *text = ixa_error_stack_text();
+  EXPECT_STREQ(text, "err in Main.run2 0x10(main.as:12)\n    in Main.step2 0x10");
+  ixa_free(text);
+
+  host.clear();
+  ixa_system_command(IXA_CMD_VERBOSE, IXA_ALL_ID, 0x80u, 0u);
+  ixa_log_error("ixa-variant", "quiet stack");
+  EXPECT_TRUE(host.at(2).empty());
+  ixa_error_stack_pop();
+  ixa_error_stack_pop();
+  ixa_error_stack_set_describer(nullptr);
+}
+
+TEST_F(LogTest, DeepStackEndsWithTheTooDeepLine) {
+  for (int i = 0; i < 40; i++) ixa_error_stack_push(nullptr, nullptr);
+  ixa_error_stack_dump("ixa-test", ixa_error_stack_depth());
+  std::vector<IxaReport> lines = host.at(2);
+  ASSERT_EQ(lines.size(), 33u);
+  EXPECT_EQ(lines[32].text, "    ... to deep to disp. err depth = 32/40");
+  for (int i = 0; i < 40; i++) ixa_error_stack_pop();
+  EXPECT_EQ(ixa_error_stack_depth(), 0);
 }
