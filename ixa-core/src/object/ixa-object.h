@@ -85,6 +85,12 @@ uint32_t ixa_name_key_of_id(uint16_t id, uint32_t kind);
 // its id, and id 1 ("no id") becomes 0.
 ixa_name_key ixa_name_key_canonical(const ixa_name_key *name);
 
+// Log description of an object: its class (or its prototype's), the mark
+// of the reference (P, O or -), type and address.
+const char *ixa_object_debug_string(const ixa_object *o, int32_t tag, int32_t expected, char *out,
+                                    int32_t size);
+const char *ixa_context_debug_string(const ixa_object *o);
+
 // Plain objects of the "object" pool; delete gives back one share and
 // destroys the object when none is left (true).
 ixa_object *ixa_object_new(int16_t type);

@@ -212,8 +212,32 @@ void *ixa_variant_get_object(const ixa_variant *v) {
   return v->sub >= 31 && v->sub <= 137 ? v->v.p : nullptr;
 }
 
+const char *ixa_object_debug_string(const ixa_object *o, int32_t tag, int32_t expected, char *out,
+                                    int32_t size) {
+  char mark = tag == IXA_TAG_POINTER ? 'P' : tag == IXA_TAG_OBJECT ? 'O' : '-';
+  if (o->type != expected) {
+    std_snprintf(out, size, "???%s(%c:%d:%p)", ixa_variant_type_name(IXA_TAG_OBJECT, o->type), mark,
+                 (int)o->type, (const void *)o);
+    return out;
+  }
+  const char *name = ixa_variant_type_name(IXA_TAG_OBJECT, o->type);
+  if ((o->object_flags & IXA_OBJ_PROTO_OBJECT) && o->proto) {
+    const auto *proto = (const ixa_object *)(uintptr_t)o->proto;
+    if (proto->class_index) name = class_name(proto->class_index);
+  }
+  std_snprintf(out, size, "%s(%c:%d:%p)", name, mark, (int)o->type, (const void *)o);
+  return out;
+}
+
+const char *ixa_context_debug_string(const ixa_object *o) {
+  if (!o) return "NullVariant";
+  return ixa_object_debug_string(o, 0, o->type, ixa_variant_debug_buffer(), 64);
+}
+
 static const char *object_debug_text(const ixa_variant *v, char *out) {
   int32_t t = v->sub;
+  if (v->v.p && t >= 31 && t <= 137 && t != 96)
+    return ixa_object_debug_string((const ixa_object *)v->v.p, v->tag, t, out, 64);
   if (!t && !v->v.p) return "null";
   const char *name = ixa_variant_type_name(v->tag, t);
   if (!v->v.p && strncmp(name, "(???", 4) == 0) return "null";
@@ -236,6 +260,15 @@ const char *ixa_variant_get_debug_string(const ixa_variant *v) {
       std_snprintf(out, 64, "%s.%s", ixa_variant_type_name(IXA_TAG_OBJECT, v->v.u & 0xFFFF),
                    ixa_builtin_name_get((int32_t)(v->v.u >> 16)));
       return out;
+    case IXA_TAG_BUILTIN_CLOSURE: {
+      const auto *bound = (const ixa_bound_method *)v->v.p;
+      if (!bound) break;
+      const char *object = bound->object ? ixa_context_debug_string((const ixa_object *)bound->object)
+                                         : "NullVariant";
+      std_snprintf(out, 64, "%s.%s.%s", object, ixa_variant_type_name(IXA_TAG_OBJECT, bound->type),
+                   ixa_builtin_name_get(bound->name_id));
+      return out;
+    }
     case IXA_TAG_CLASS_BASE: {
       int32_t index = v->sub ? v->sub : (int16_t)(v->v.u & 0xFFFF);
       if (index >= 167 && index <= 355)

@@ -7,6 +7,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
+#include "ixa-projection.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-variant";
@@ -74,6 +75,11 @@ static void release_owned_object(int32_t type, void *p) {
   }
   if (type == 168) {
     variant_object_free((ixa_variant *)p);
+    ixa_free(p);
+    return;
+  }
+  if (type == 14) {
+    ixa_projection_release((ixaPerspectiveProjection *)p);
     ixa_free(p);
     return;
   }

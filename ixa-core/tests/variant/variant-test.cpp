@@ -6,6 +6,7 @@
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
 #include "ixa-object.h"
+#include "ixa-projection.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
 #include "ixa-variant.h"
@@ -352,4 +353,36 @@ TEST_F(VariantTest, NamesOfValues) {
   ixa_variant_set_integer(&i, 42);
   ixa_variant_get_name(&i, &name, buffer, sizeof buffer);
   EXPECT_STREQ(name.text, "42");
+}
+
+TEST_F(VariantTest, DebugTextOfObjectsAndBoundMethods) {
+  ixa_object *o = ixa_object_new(IXA_TYPE_OBJECT);
+  ixa_variant ref = {};
+  ixa_variant_set_pointer(&ref, o, IXA_TYPE_OBJECT);
+  std::string text = ixa_variant_get_debug_string(&ref);
+  EXPECT_EQ(text.rfind("Object_W(P:31:0x", 0), 0u) << text;
+  ref.sub = 40;  // a reference that claims another type
+  text = ixa_variant_get_debug_string(&ref);
+  EXPECT_EQ(text.rfind("???Object_W(P:31:", 0), 0u) << text;
+
+  ixa_variant bound = {};
+  bound.tag = IXA_TAG_BUILTIN_CLOSURE;
+  auto *record = (ixa_bound_method *)ixa_alloc(sizeof(ixa_bound_method));
+  *record = {IXA_TYPE_MOVIECLIP, 1088, o};
+  bound.v.p = record;
+  text = ixa_variant_get_debug_string(&bound);
+  EXPECT_NE(text.find(".MovieClip_W.stop"), std::string::npos) << text;
+  variant_object_free(&bound);
+  ixa_object_delete(o);
+}
+
+TEST_F(VariantTest, OwnedProjectionReleasesItsLinkedRecords) {
+  auto *p = (ixaPerspectiveProjection *)ixa_alloc(sizeof(ixaPerspectiveProjection));
+  ixa_projection_init_default(p);
+  p->link = (ixaPerspectiveProjection *)ixa_alloc(sizeof(ixaPerspectiveProjection));
+  ixa_projection_init_default(p->link);
+  ixa_variant v = {};
+  ixa_variant_set_pointer(&v, p, 14);
+  v.tag = IXA_TAG_OBJECT;
+  variant_object_free(&v);  // ASan and the host count catch a leak
 }
