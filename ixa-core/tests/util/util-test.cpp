@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ixa-allocator.h"
+#include "ixa-heap.h"
+#include "ixa-image-record.h"
+#include "ixa-str32.h"
+#include "ixa-test-host.h"
 #include "ixa-util.h"
 
 static int32_t by_int(const void *key, const void *element) {
@@ -80,4 +85,25 @@ TEST(UtilTest, RoundHalfUp) {
   EXPECT_EQ(ixa_round_half_up(2.5f), 3.0f);
   EXPECT_EQ(ixa_round_half_up(-0.6f), -1.0f);
   EXPECT_EQ(ixa_round_half_up(1e10f), 1e10f + 0.5f);
+}
+
+using ImageRecordTest = IxaPlayerTest;
+
+TEST_F(ImageRecordTest, ReferencesThenReleaseWithTheName) {
+  ixa_image_record *r = ixa_image_record_new();
+  ASSERT_NE(r, nullptr);
+  r->name = ixa_str32_dup("title-bg");
+  r->references = 1;
+  ixa_image_record copy;
+  ixa_image_record_copy(&copy, r);
+  EXPECT_NE(copy.name, r->name);
+  EXPECT_STREQ(copy.name, "title-bg");
+  EXPECT_EQ(copy.references, 0);
+  ixa_free(copy.name);
+  ixa_image_record_release(r);  // one of two owners
+  EXPECT_EQ(r->references, 0);
+  EXPECT_STREQ(r->name, "title-bg");
+  ixa_image_record_release(r);
+  ixa_image_record_release(nullptr);
+  EXPECT_EQ(ixa_allocators[IXA_POOL_BITMAP].blocks[0].used, 0);
 }
