@@ -120,3 +120,13 @@ TEST_F(Str32Test, SmallTextOperations) {
   EXPECT_STREQ(text, want);
   EXPECT_EQ(std::string(text).find('e'), std::string::npos);
 }
+
+using Str32DeathTest = IxaPlayerTest;
+
+TEST_F(Str32DeathTest, MisalignedOrBadlyPaddedTextIsFatal) {
+  alignas(4) char text[8] = {'a', 'b', 0, 'x', 0, 0, 0, 0};
+  EXPECT_EXIT(ixa_str32_get_from_str(text), [](int s) { return !WIFEXITED(s) || WEXITSTATUS(s) != 0; }, "");
+  alignas(4) char good[8] = {'a', 'b', 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(ixa_str32_get_from_str(good), good);
+  EXPECT_EXIT(ixa_str32_get_from_str(good + 1), [](int s) { return !WIFEXITED(s) || WEXITSTATUS(s) != 0; }, "");
+}

@@ -138,3 +138,13 @@ TEST_F(SystemTest, InitAgainAfterTerm) {
   EXPECT_EQ(ixa_system_get_flags(), 0x1800u);
   EXPECT_EQ(ixa_system_term(), 0);
 }
+
+TEST_F(SystemTest, InitWithoutParametersRunsWithoutHostMemory) {
+  EXPECT_EQ(Term(), 0);
+  host.reset();
+  ixa_system_init(nullptr, nullptr);
+  EXPECT_EQ(ixa_alloc(16), nullptr);
+  EXPECT_EQ(ixa_system_get_flags(), 0x1800u);
+  EXPECT_EQ(ixa_system_term(), 0);
+  EXPECT_EQ(host.host_allocations(), 0u);
+}
