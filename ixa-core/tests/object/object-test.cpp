@@ -288,3 +288,28 @@ TEST_F(ObjectTest, PropertyAccessOfTheNewerDialect) {
   EXPECT_EQ(ixa_object_abc_getproperty(&untyped, &r), -4);
   EXPECT_TRUE(host.logged(1, "ABC getproperty[0x1c0:a] from ["));
 }
+
+TEST_F(ObjectTest, ShareCountersOfRecordTypes) {
+  struct Case {
+    int32_t type;
+    int field;
+    int16_t step;
+  } cases[] = {{140, 4, 1}, {141, 8, 1}, {146, 2, 1}, {144, 0, 2}, {142, 0, 1}, {165, 0, 1}};
+  for (const Case &c : cases) {
+    int16_t record[16] = {};
+    EXPECT_EQ(ixa_object_object_share(record, c.type), 0) << c.type;
+    EXPECT_EQ(record[c.field], c.step) << c.type;
+  }
+  ixa_object_object_share(o, 126);
+  EXPECT_EQ(o->share_count, 1);
+  o->share_count = 0;
+}
+
+TEST_F(ObjectTest, PrototypeObject) {
+  ixa_object proto = {};
+  o->object_flags |= IXA_OBJ_PROTO_CLASS;
+  ixa_object_set_proto(o, &proto);
+  EXPECT_EQ(o->proto, (uint64_t)(uintptr_t)&proto);
+  EXPECT_TRUE(o->object_flags & IXA_OBJ_PROTO_OBJECT);
+  EXPECT_FALSE(o->object_flags & IXA_OBJ_PROTO_CLASS);
+}
