@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
@@ -66,11 +68,35 @@ static bool deleted_by_object_release(int32_t type) {
   }
 }
 
+static ixa_class_release class_releases[167 - 140];
+
+void ixa_variant_set_class_release(int32_t type, ixa_class_release release) {
+  if (type >= 140 && type <= 166) class_releases[type - 140] = release;
+}
+
+// Types 140 to 166 but 150, 156, 157 and 160: their class's own release;
+// the record goes back to the heap when it answers 0 (the Function record
+// is freed by its own release).
+static bool released_by_class(int32_t type, void *p) {
+  if (type < 140 || type > 166 || type == 150 || type == 156 || type == 157 || type == 160)
+    return false;
+  ixa_class_release release = class_releases[type - 140];
+  if (!release) return false;
+  if (release(p) == 0 && type != IXA_TYPE_FUNCTION) ixa_free(p);
+  return true;
+}
+
 static void release_owned_object(int32_t type, void *p) {
   static const char kOp[] = "variant_object_free";
   if (type == 28) ixa_log_fatal(kModule, "fixed work remain.");
   if (deleted_by_object_release(type)) {
     ixa_object_delete((ixa_object *)p);
+    return;
+  }
+  if (released_by_class(type, p)) return;
+  if (type == 11) {
+    ixa_accessor_pair_release((ixa_accessor_pair *)p);
+    ixa_free16(p);
     return;
   }
   if (type == 168) {
@@ -92,6 +118,17 @@ static void release_owned_object(int32_t type, void *p) {
       // Records whose teardown belongs to modules not present here.
       report_object_type(kOp, type);
       ixa_free(p);
+  }
+}
+
+ixa_accessor_pair *ixa_accessor_pair_new(void) { return (ixa_accessor_pair *)ixa_alloc16(); }
+
+void ixa_accessor_pair_release(ixa_accessor_pair *pair) {
+  ixa_class_release release = class_releases[IXA_TYPE_FUNCTION - 140];
+  for (void **function : {&pair->getter, &pair->setter}) {
+    if (*function && release) release(*function);
+    else if (*function) report_object_type("ixa_accessor_pair_release", IXA_TYPE_FUNCTION);
+    *function = nullptr;
   }
 }
 

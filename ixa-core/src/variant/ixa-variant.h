@@ -73,6 +73,21 @@ typedef struct ixa_name_ref {
   uint16_t id;
 } ixa_name_ref;
 
+// The release operation of a class-library record type (140 to 166),
+// installed by the class library: 0 when the record may go back to the heap.
+typedef int32_t (*ixa_class_release)(void *record);
+void ixa_variant_set_class_release(int32_t type, ixa_class_release release);
+
+// The getter and setter of a property of the newer dialect (pointer
+// subtype 11), a 16-byte block of c_16; Function objects or null.
+typedef struct ixa_accessor_pair {
+  void *getter;
+  void *setter;
+} ixa_accessor_pair;
+
+ixa_accessor_pair *ixa_accessor_pair_new(void);
+void ixa_accessor_pair_release(ixa_accessor_pair *pair);
+
 bool ixa_variant_tag_owns(int32_t tag);
 bool ixa_variant_tag_plain(int32_t tag);
 

@@ -386,3 +386,33 @@ TEST_F(VariantTest, OwnedProjectionReleasesItsLinkedRecords) {
   v.tag = IXA_TAG_OBJECT;
   variant_object_free(&v);  // ASan and the host count catch a leak
 }
+
+static int releases;
+static int32_t count_release(void *record) {
+  releases++;
+  ixa_free(record);  // a Function record frees itself
+  return 0;
+}
+static int32_t keep_record(void *) { return 1; }
+
+TEST_F(VariantTest, ClassRecordsAndAccessorPairsUseTheClassRelease) {
+  ixa_variant_set_class_release(IXA_TYPE_FUNCTION, count_release);
+  ixa_accessor_pair *pair = ixa_accessor_pair_new();
+  pair->getter = ixa_alloc(32);
+  pair->setter = ixa_alloc(32);
+  ixa_variant v = {};
+  ixa_variant_set_pointer(&v, pair, 11);
+  v.tag = IXA_TAG_OBJECT;
+  variant_object_free(&v);
+  EXPECT_EQ(releases, 2);
+
+  // A release answering non-zero keeps the record (it lives on elsewhere).
+  ixa_variant_set_class_release(141, keep_record);
+  void *format = ixa_alloc(64);
+  ixa_variant_set_pointer(&v, format, 141);
+  v.tag = IXA_TAG_OBJECT;
+  variant_object_free(&v);
+  ixa_free(format);
+  ixa_variant_set_class_release(141, nullptr);
+  ixa_variant_set_class_release(IXA_TYPE_FUNCTION, nullptr);
+}
