@@ -107,9 +107,12 @@ TEST_F(HeapTest, TrackerRecordsHostBlocksAndForgetsFailedReallocs) {
   found = 0;
   for (int32_t i = 0; i < n; i++) found += records[i].block == p && records[i].size == 2000;
   EXPECT_EQ(found, 1);
-  ixa_free(p);
+  // A failed reallocation forgets the old block (the host still has it).
+  host.fail_next_realloc = true;
+  EXPECT_EQ(ixa_heap_live.realloc_cb(ixa_heap_live.user, p, 4000), nullptr);
   n = ixa_memory_debug_records(&records);
   for (int32_t i = 0; i < n; i++) EXPECT_NE(records[i].block, p);
+  ixa_free(p);
   ixa_memory_debug_set(false);
 }
 

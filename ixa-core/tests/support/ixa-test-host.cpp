@@ -27,6 +27,10 @@ void *IxaHost::host_malloc(void *user, size_t size) {
 
 void *IxaHost::host_realloc(void *user, void *block, size_t size) {
   auto *self = static_cast<IxaHost *>(user);
+  if (self->fail_next_realloc) {
+    self->fail_next_realloc = false;
+    return nullptr;
+  }
   void *p = realloc(block, size);
   if (p) {
     self->live_.erase(block);
@@ -98,6 +102,7 @@ void IxaHost::reset() {
   live_.clear();
   allocations_ = 0;
   fail_next_malloc = false;
+  fail_next_realloc = false;
   reports.clear();
 }
 

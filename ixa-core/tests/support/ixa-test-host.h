@@ -31,6 +31,7 @@ class IxaHost {
   size_t live_blocks() const { return live_.size(); }
   size_t host_allocations() const { return allocations_; }
   bool fail_next_malloc = false;
+  bool fail_next_realloc = false;
 
   std::vector<IxaReport> reports;
   std::vector<IxaReport> at(int level) const;
