@@ -284,9 +284,33 @@ static void *duplicate(const void *p, int32_t bytes) {
   return copy;
 }
 
+static ixa_class_copy class_copies[4];
+
+// Slot of a type whose deep copy its owner supplies, or -1.
+static int copy_slot(int32_t type) {
+  switch (type) {
+    case 1: return 0;
+    case 33: return 1;
+    case 36: return 2;
+    case 45: return 3;
+    default: return -1;
+  }
+}
+
+void ixa_variant_set_class_copy(int32_t type, ixa_class_copy copy) {
+  int slot = copy_slot(type);
+  if (slot >= 0) class_copies[slot] = copy;
+}
+
 // Mode 3: an object of its own for the types that have a deep copy; false
 // for the others.
 static bool deep_copy(ixa_variant *target, const ixa_variant *source) {
+  int slot = copy_slot(source->sub);
+  if (slot >= 0) {
+    if (!class_copies[slot]) return false;
+    target->v.p = class_copies[slot](source->v.p);
+    return true;
+  }
   switch (source->sub) {
     case 15:
       target->v.p = duplicate(source->v.p, 80);

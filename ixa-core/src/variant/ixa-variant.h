@@ -78,6 +78,11 @@ typedef struct ixa_name_ref {
 typedef int32_t (*ixa_class_release)(void *record);
 void ixa_variant_set_class_release(int32_t type, ixa_class_release release);
 
+// The deep copy of a text record (type 1) or of a Sound, XML node or
+// function object (33, 36, 45), installed by their owners: a new record.
+typedef void *(*ixa_class_copy)(const void *record);
+void ixa_variant_set_class_copy(int32_t type, ixa_class_copy copy);
+
 // The getter and setter of a property of the newer dialect (pointer
 // subtype 11), a 16-byte block of c_16; Function objects or null.
 typedef struct ixa_accessor_pair {

@@ -416,3 +416,25 @@ TEST_F(VariantTest, ClassRecordsAndAccessorPairsUseTheClassRelease) {
   ixa_variant_set_class_release(141, nullptr);
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, nullptr);
 }
+
+static void *copy_record(const void *record) {
+  void *copy = ixa_alloc(48);
+  memcpy(copy, record, 48);
+  return copy;
+}
+
+TEST_F(VariantTest, CloneUsesTheOwnersDeepCopy) {
+  ixa_variant_set_class_copy(1, copy_record);
+  void *text_record = ixa_alloc(48);
+  memset(text_record, 7, 48);
+  ixa_variant source = {}, target = {};
+  ixa_variant_set_pointer(&source, text_record, 1);
+  source.tag = IXA_TAG_OBJECT;
+  ixa_variant_copy(&target, &source, IXA_COPY_CLONE);
+  ASSERT_NE(target.v.p, source.v.p);
+  EXPECT_EQ(memcmp(target.v.p, text_record, 48), 0);
+  EXPECT_EQ(target.tag, IXA_TAG_OBJECT);
+  ixa_variant_set_class_copy(1, nullptr);
+  ixa_free(target.v.p);  // no text-record teardown here: plain blocks
+  ixa_free(text_record);
+}
