@@ -81,10 +81,10 @@ void ixa_memory_context_make(ixa_memory_context *c, int32_t stream, const char *
   c->stream = stream;
   c->layer = layer;
   size_t s = stream_name ? strnlen(stream_name, IXA_CONTEXT_STREAM_NAME_MAX) : 0;
-  memcpy(c->names, stream_name, s);
+  if (s) memcpy(c->names, stream_name, s);
   size_t room = IXA_CONTEXT_NAMES - (s + 1) - 1;
   size_t l = layer_name ? strnlen(layer_name, room) : 0;
-  memcpy(c->names + s + 1, layer_name, l);
+  if (l) memcpy(c->names + s + 1, layer_name, l);
 }
 
 void ixa_memory_debug_reset(bool release) {

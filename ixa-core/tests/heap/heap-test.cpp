@@ -3,6 +3,7 @@
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-sys.h"
 #include "ixa-test-host.h"
 
 using HeapTest = IxaPlayerTest;
@@ -128,5 +129,36 @@ TEST_F(HeapTest, ContextDescriptionMarksCutNames) {
   char text[128];
   ixa_memory_debug_describe(text, sizeof text, index);
   EXPECT_STREQ(text, "in stream=0x30001(abcdefghijklmnopqrstu...) layer=0x10002(l...)");
+  ixa_memory_debug_set(false);
+}
+
+TEST_F(HeapTest, TrackerCompactionPacksAndSortsRecordsAndDropsUnusedContexts) {
+  ixa_memory_debug_set(true);
+  ixa_context_owner owner = {0x30001, "menu", 0x10002, "top", 0};
+  ixa_sys_make_current(&owner);
+  void *a = ixa_alloc(1000), *b = ixa_alloc(1000), *c = ixa_alloc(1000);
+  ixa_sys_make_current(nullptr);
+  ixa_memory_context unused;
+  ixa_memory_context_make(&unused, 0x30009, "gone", 0, nullptr);
+  int32_t gone = ixa_memory_debug_add_context(&unused);
+  ixa_free(b);
+  ixa_memory_debug_compact();
+  const ixa_memory_record *records;
+  int32_t n = ixa_memory_debug_records(&records);
+  int32_t used = 0;
+  while (used < n && records[used].block) used++;
+  for (int32_t i = used; i < n; i++) EXPECT_EQ(records[i].block, nullptr);
+  for (int32_t i = 1; i < used; i++) EXPECT_LT(records[i - 1].block, records[i].block);
+  EXPECT_EQ(ixa_memory_debug_find_context(0x30009, 0), -1) << gone;
+  int32_t menu = ixa_memory_debug_find_context(0x30001, 0x10002);
+  EXPECT_GT(menu, 0);
+
+  host.clear();
+  ixa_memory_debug_rename_stream(0x30001, "title");
+  ixa_memory_debug_analyze();
+  EXPECT_TRUE(host.logged(3, "ixa_memory_debug heap analyze"));
+  EXPECT_TRUE(host.logged(3, "size=0x000003e8 in stream=0x30001(title) layer=0x10002(top)"));
+  ixa_free(a);
+  ixa_free(c);
   ixa_memory_debug_set(false);
 }
