@@ -3,6 +3,7 @@
 #define IXA_CORE_H
 
 #include "ixa-matrix.h"
+#include "ixa-render.h"
 #include "ixa-system.h"
 
 #endif

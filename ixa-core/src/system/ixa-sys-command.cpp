@@ -5,6 +5,7 @@
 #include "ixa-allocator.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-render-buf.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 
@@ -74,6 +75,11 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_SET_DATA_VERSION:
       return set_data_version(ap);
     case IXA_CMD_SET_FLUSH:
+      ixa_render_buf_set_flush(va_arg(ap, ixa_render_flush_fn));
+      return IXA_OK;
+    case IXA_CMD_FLUSH:
+      ixa_render_live.flush_point();
+      return IXA_OK;
     case IXA_CMD_MEMORY_REPORT:
     case IXA_CMD_SWAP_DATA:
     case IXA_CMD_XML_CONTROLLER:
@@ -81,7 +87,6 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_LAYER_COUNT:
     case IXA_CMD_DUMP_STREAMS:
     case IXA_CMD_DUMP_LAYERS:
-    case IXA_CMD_FLUSH:
       ixa_log_error(kModule, "%s(%d) command is not available yet", "ixa_system_command", command);
       return IXA_E_MODE;
     default:

@@ -8,6 +8,8 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-render-buf.h"
+#include "ixa-render-entry.h"
 #include "ixa-sys-state.h"
 #include "ixa-variant.h"
 #include "kzm-printf.h"
@@ -39,7 +41,8 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_log_init();
   ixa_log_info(kModule, "IXA %s %s %s[%s] %s/%s/%s/%s%s", ixa_sys_version_text, kRevision,
                kPlatform, kBuild, kPlatform, "X64", "vc", "release", "");
-  ixa_heap_set_callbacks(params);
+  ixa_render_init();
+  ixa_render_set_params(params);
   if (ixa_allocator_system_init() != 0)
     ixa_log_error(kModule, "%s block allocators could not take their first blocks", "ixa_system_init");
   // The value constants are word-padded copies: they need the allocators.
@@ -53,6 +56,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
   ixa_variant_term();
+  ixa_render_buf_release();
   set_defaults();
   int32_t status = ixa_log_repeat_check();
   ixa_allocator_system_term();
@@ -61,7 +65,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
   ixa_heap_term();
   ixa_log_init();
-  ixa_heap_set_callbacks(nullptr);
+  ixa_render_set_params(nullptr);
   return status;
 }
 

@@ -109,8 +109,8 @@ void IxaHost::reset() {
 void IxaPlayerTest::SetUp() {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   host.reset();
-  ixa_render_params p = host.params();
-  ixa_system_init(&p, nullptr);
+  host.block = host.params();
+  ixa_system_init(&host.block, nullptr);
   host.install_hooks();
   player_up_ = true;
 }

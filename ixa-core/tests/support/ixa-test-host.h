@@ -26,6 +26,9 @@ class IxaHost {
   static IxaHost &get();
 
   ixa_render_params params();
+  // The block init installs; it stays put because the player keeps its
+  // address.
+  ixa_render_params block = {};
   void install_hooks();  // hooks for levels 1 to 4
 
   size_t live_blocks() const { return live_.size(); }
