@@ -5,6 +5,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-render-buf.h"
+#include "ixa-render-state.h"
 #include "ixa-sys-state.h"
 
 static const char kModule[] = "ixa-render";
@@ -14,10 +15,13 @@ ixa_render_table ixa_render_live;
 static ixa_render_table working;
 static const ixa_render_params *installed;
 static bool record_mode;
+static bool direct_phase;
 
 void ixa_render_init(void) {
   installed = nullptr;
   record_mode = false;
+  direct_phase = false;
+  ixa_render_state_init();
   ixa_render_buf_set_flush(nullptr);
 }
 
@@ -26,10 +30,12 @@ extern "C" int32_t ixa_render_set_params(const ixa_render_params *params) {
   ixa_heap_set_callbacks(params);
   installed = params;
   record_mode = false;
+  direct_phase = false;
   ixa_render_params_fill_defaults(&working, params);
   if (params && (ixa_sys.flags & IXA_FLAG_RECORD_RENDER)) {
     ixa_render_buf_install(&ixa_render_live, &working);
     record_mode = true;
+    direct_phase = true;
   } else {
     ixa_render_live = working;
   }
@@ -39,6 +45,26 @@ extern "C" int32_t ixa_render_set_params(const ixa_render_params *params) {
 extern "C" const ixa_render_params *ixa_render_get_params(void) { return installed; }
 
 bool ixa_render_buffered(void) { return record_mode; }
+
+static void exchange_tables(void) {
+  ixa_render_table live = ixa_render_live;
+  ixa_render_live = working;
+  working = live;
+}
+
+void ixa_render_direct_begin(void) {
+  if (!record_mode || !direct_phase) return;
+  exchange_tables();
+  direct_phase = false;
+  ixa_render_push_all();
+}
+
+void ixa_render_direct_end(void) {
+  if (!record_mode || direct_phase) return;
+  exchange_tables();
+  direct_phase = true;
+  ixa_render_pop_all();
+}
 
 // Whether a host's data version specification accepts `version`; the
 // specification must be one the table knows.
