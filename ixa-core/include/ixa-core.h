@@ -4,6 +4,7 @@
 
 #include "ixa-matrix.h"
 #include "ixa-render.h"
+#include "ixa-stream.h"
 #include "ixa-system.h"
 
 #endif

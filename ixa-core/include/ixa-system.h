@@ -50,7 +50,7 @@ enum {
   IXA_CMD_MEMORY_DEBUG = 5,
   IXA_CMD_LOG_HOOK = 6,
   IXA_CMD_VERBOSE = 7,
-  IXA_CMD_SWAP_DATA = 8,
+  IXA_CMD_SWAP_DATA = 8, /* data, swap list, block length, swap entry count */
   IXA_CMD_VERSION = 9,
   IXA_CMD_GET_DATA_VERSION = 10,
   IXA_CMD_SET_DATA_VERSION = 11,

@@ -214,6 +214,7 @@ void ixa_data_release(ixa_data *d) {
   ixa_free(d->import_tags);
   ixa_free(d->index.sparse);
   ixa_free(d->index.dense);
+  ixa_free(d->name);
   ixa_data_clear(d);
 }
 
@@ -221,8 +222,8 @@ int32_t ixa_data_fill_info(ixa_data_info *info, const uint8_t *h, uint32_t size)
   memset(info, 0, sizeof *info);
   if (size < IXA_DATA_HEADER_SIZE) return IXA_E_DATA;
   info->content_version = h[0];
-  info->width = (uint16_t)(ixa_get<uint16_t>(h, 0x12) - ixa_get<uint16_t>(h, 0x10));
-  info->height = (uint16_t)(ixa_get<uint16_t>(h, 0x16) - ixa_get<uint16_t>(h, 0x14));
+  info->width = (int16_t)(ixa_get<uint16_t>(h, 0x12) - ixa_get<uint16_t>(h, 0x10));
+  info->height = (int16_t)(ixa_get<uint16_t>(h, 0x16) - ixa_get<uint16_t>(h, 0x14));
   info->frame_rate = frame_rate(h, ixa_get<uint32_t>(h, 0x0C));
   uint32_t timeline = ixa_get<uint32_t>(h, 0x24);
   info->frame_count = ixa_in_block(size, timeline, IXA_DATA_TIMELINE_SIZE) ? ixa_get<uint32_t>(h, timeline + 4) : 1;

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "ixa-data-format.h"
+#include "ixa-stream.h"
 #include "ixa-tag.h"
 
 typedef struct ixa_tags {
@@ -38,6 +39,7 @@ typedef struct ixa_data {
   uint16_t version;
   uint32_t stream_id;
   uint8_t flags;
+  uint8_t stream_byte;
   int16_t share_count;
   uint16_t import_source_count;
   uint16_t import_slot_count;
@@ -52,17 +54,19 @@ typedef struct ixa_data {
   const uint8_t *header;
   uint32_t limit;  // bytes of the block that may be read
   const uint8_t *symbol_table;
+  char *name;  // registered name, word-padded, owned
 } ixa_data;
 
-enum { IXA_E_DATA = -7, IXA_DATA_NEWER_DIALECT = 0x10, IXA_DATA_SYMBOLS_SORTED = 0x08 };
+enum {
+  IXA_E_DATA = -7,
+  IXA_DATA_RELEASED = 0x01,
+  IXA_DATA_WARNED = 0x02,
+  IXA_DATA_VISITED = 0x04,
+  IXA_DATA_SYMBOLS_SORTED = 0x08,
+  IXA_DATA_NEWER_DIALECT = 0x10,
+  IXA_DATA_SYSTEM = 0x20
+};
 
-// Animation data information (stream export).
-typedef struct ixa_data_info {
-  uint32_t content_version;
-  uint32_t width, height;
-  float frame_rate;
-  uint32_t frame_count;
-} ixa_data_info;
 
 bool ixa_data_check_magic(const uint8_t *data);
 // `length`: bytes held (0: bounded by the header's data size); `swap`

@@ -5,7 +5,9 @@
 #include "ixa-allocator.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-data.h"
 #include "ixa-render-buf.h"
+#include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 
@@ -80,10 +82,16 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_FLUSH:
       ixa_render_live.flush_point();
       return IXA_OK;
-    case IXA_CMD_MEMORY_REPORT:
-    case IXA_CMD_SWAP_DATA:
-    case IXA_CMD_XML_CONTROLLER:
+    case IXA_CMD_SWAP_DATA: {
+      auto *data = va_arg(ap, uint8_t *);
+      const auto *swap = va_arg(ap, const uint16_t *);
+      uint32_t length = va_arg(ap, uint32_t);
+      return ixa_data_restore(data, length, swap, va_arg(ap, uint32_t));
+    }
     case IXA_CMD_STREAM_COUNT:
+      return ixa_stream_live_count();
+    case IXA_CMD_MEMORY_REPORT:
+    case IXA_CMD_XML_CONTROLLER:
     case IXA_CMD_LAYER_COUNT:
     case IXA_CMD_DUMP_STREAMS:
     case IXA_CMD_DUMP_LAYERS:

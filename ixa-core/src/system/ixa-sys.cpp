@@ -10,6 +10,7 @@
 #include "ixa-mem-dbg.h"
 #include "ixa-render-buf.h"
 #include "ixa-render-entry.h"
+#include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-variant.h"
 #include "kzm-printf.h"
@@ -47,6 +48,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
     ixa_log_error(kModule, "%s block allocators could not take their first blocks", "ixa_system_init");
   // The value constants are word-padded copies: they need the allocators.
   ixa_variant_init();
+  ixa_stream_system_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);
@@ -55,6 +57,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
+  ixa_stream_system_term();
   ixa_variant_term();
   ixa_render_buf_release();
   set_defaults();

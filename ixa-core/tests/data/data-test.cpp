@@ -148,9 +148,9 @@ TEST_F(DataTest, RoundTripOfTheHeaderAndTimeline) {
   EXPECT_EQ(ixa_data_find_character(&data.index, 32), &data.import_tags[2]);
   ixa_data_info info;
   ASSERT_EQ(ixa_data_fill_info(&info, block.data(), (uint32_t)block.size()), 0);
-  EXPECT_EQ(info.content_version, 9u);
-  EXPECT_EQ(info.width, 640u);
-  EXPECT_EQ(info.height, 480u);
+  EXPECT_EQ(info.content_version, 9);
+  EXPECT_EQ(info.width, 640);
+  EXPECT_EQ(info.height, 480);
   EXPECT_EQ(info.frame_count, 2u);
   EXPECT_TRUE(host.at(1).empty());
 }
