@@ -50,17 +50,27 @@ void write_tag(Bytes &out, const Tag &tag) {
   out.pad4();
 }
 
+static bool less_without_case(const std::string &a, const std::string &b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; i++) {
+    int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : (uint8_t)a[i];
+    int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : (uint8_t)b[i];
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 static void write_labels(Bytes &out, std::vector<Label> labels, bool data_order, Strings &strings) {
   if (!data_order)
     std::stable_sort(labels.begin(), labels.end(),
-                     [](const Label &a, const Label &b) { return a.name < b.name; });
+                     [](const Label &a, const Label &b) { return less_without_case(a.name, b.name); });
   for (const Label &l : labels) {
     out.u16(l.frame);
     out.u16(strings.ref(l.name));
   }
 }
 
-Bytes write_timeline(const Timeline &t, Strings &strings) {
+Bytes write_timeline(const Timeline &t, Strings &strings, bool data_order) {
   Bytes out;
   uint16_t flags = (t.scenes.empty() ? 0 : 1) | (t.unread_word ? 2 : 0) | (t.script_labels.empty() ? 0 : 4);
   out.u16(flags);
@@ -79,8 +89,8 @@ Bytes write_timeline(const Timeline &t, Strings &strings) {
   if (flags & 2) out.u32(0);
   if (flags & 4) out.u32((uint32_t)t.script_labels.size());
   out.set_u32(0x0C, (uint32_t)out.size());
-  write_labels(out, t.labels, t.labels_in_data_order, strings);
-  write_labels(out, t.script_labels, t.labels_in_data_order, strings);
+  write_labels(out, t.labels, data_order, strings);
+  write_labels(out, t.script_labels, false, strings);
   out.set_u32(0x10, (uint32_t)out.size());
   for (const auto &f : t.frames) out.u32((f.first & 0xFFFFF) | (f.second << 20));
   if (flags & 1) {
@@ -95,13 +105,14 @@ Bytes write_timeline(const Timeline &t, Strings &strings) {
   return out;
 }
 
-Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset) {
+Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset,
+               bool labels_in_data_order) {
   Tag tag;
   tag.code = 121;
   tag.body.u16(with_offset ? 1 : 0);
   tag.body.u16(id);
   if (with_offset) tag.body.u32(8);
-  tag.body.append(write_timeline(timeline, strings));
+  tag.body.append(write_timeline(timeline, strings, labels_in_data_order));
   return tag;
 }
 
@@ -179,16 +190,6 @@ Tag place_tag(const Place &p, Strings &strings) {
   return tag;
 }
 
-static bool less_without_case(const std::string &a, const std::string &b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; i++) {
-    int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : (uint8_t)a[i];
-    int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : (uint8_t)b[i];
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
 static uint32_t header_flags(const Movie &m) {
   uint32_t f = m.flags;
   if (m.has_background) f |= IXA_DATA_BACKGROUND;
@@ -264,7 +265,7 @@ Written write(const Movie &m, Strings &strings, Order order) {
     out.pad4();
   }
   out.set_u32(0x24, (uint32_t)out.size());
-  out.append(write_timeline(m.root, strings));
+  out.append(write_timeline(m.root, strings, (flags & IXA_DATA_NEWER_SCRIPTS) != 0));
 
   std::vector<uint8_t> area = strings.area();
   if (m.scramble)

@@ -72,7 +72,6 @@ struct Timeline {
   std::vector<Label> script_labels;
   std::vector<Label> scenes;
   bool unread_word = false;  // timeline flag 0x2
-  bool labels_in_data_order = false;
 };
 
 struct Export {
@@ -135,7 +134,10 @@ struct Place {
 
 Tag place_tag(const Place &place, Strings &strings);
 Tag remove_tag(uint16_t depth);
-Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset);
+// Labels go sorted by name without case, or in data order in data whose
+// header has flag 0x8.
+Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset,
+               bool labels_in_data_order = false);
 Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
 // A bitmap and a shape naming the host's image and geometry.
 Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings);
@@ -143,7 +145,7 @@ Tag shape_tag(uint16_t id, const float bounds[4]);
 // Appends one tag's framing and body.
 void write_tag(Bytes &out, const Tag &tag);
 // The timeline header with its tables and tags; offsets from its start.
-Bytes write_timeline(const Timeline &timeline, Strings &strings);
+Bytes write_timeline(const Timeline &timeline, Strings &strings, bool labels_in_data_order);
 
 enum class Order { Native, Other };
 

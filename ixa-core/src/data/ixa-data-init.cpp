@@ -6,6 +6,7 @@
 
 #include "ixa-data-bytes.h"
 #include "ixa-data-internal.h"
+#include "ixa-data-lookup.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-render-entry.h"
@@ -215,6 +216,7 @@ void ixa_data_release(ixa_data *d) {
   ixa_free(d->index.sparse);
   ixa_free(d->index.dense);
   ixa_free(d->name);
+  ixa_data_release_label_cache(d);
   ixa_data_clear(d);
 }
 

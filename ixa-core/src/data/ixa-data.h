@@ -55,6 +55,10 @@ typedef struct ixa_data {
   uint32_t limit;  // bytes of the block that may be read
   const uint8_t *symbol_table;
   char *name;  // registered name, word-padded, owned
+  // Frame-ordered copy of the last label table asked for by index.
+  uint8_t *label_cache;
+  const uint8_t *label_cache_table;
+  uint8_t label_cache_kind;
 } ixa_data;
 
 enum {

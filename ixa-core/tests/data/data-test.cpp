@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ixa-data.h"
-#include "ixa-render.h"
-#include "ixa-test-host.h"
+#include "ixa-data-fixture.h"
 #include "ixa-writer.h"
 
 using Block = std::vector<uint8_t>;
@@ -66,17 +64,8 @@ ixaw::Movie fixture(ixaw::Strings &strings) {
 
 }  // namespace
 
-class DataTest : public IxaPlayerTest {
+class DataTest : public IxaDataFixture {
  protected:
-  void SetUp() override {
-    IxaPlayerTest::SetUp();
-    host.block.data_versions = 0xFFFFFFFF;
-    ixa_render_set_params(&host.block);
-  }
-  void TearDown() override {
-    ixa_data_release(&data);
-    IxaPlayerTest::TearDown();
-  }
   int32_t Read(Block &block, uint32_t length = 0) {
     ixa_data_release(&data);
     ixa_data_clear(&data);
@@ -113,7 +102,6 @@ class DataTest : public IxaPlayerTest {
     for (const IxaReport &r : host.reports) out += r.module + ": " + r.text + "\n";
     return out;
   }
-  ixa_data data = {};
 };
 
 TEST_F(DataTest, RoundTripOfTheHeaderAndTimeline) {

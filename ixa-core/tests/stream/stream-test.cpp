@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "ixa-render.h"
+#include "ixa-data-fixture.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
-#include "ixa-test-host.h"
 #include "ixa-writer.h"
 
 using Block = std::vector<uint8_t>;
 
-class StreamTest : public IxaPlayerTest {
+class StreamTest : public IxaDataFixture {
  protected:
   void SetUp() override {
-    IxaPlayerTest::SetUp();
-    host.block.data_versions = 0xFFFFFFFF;
-    ixa_render_set_params(&host.block);
+    IxaDataFixture::SetUp();
     ixaw::Strings strings;
     ixaw::Movie m;
     m.xmax = 320;
