@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the animation data reader: restore with a swap
 // list cut from the input's end, initialisation, lookups by character id,
-// and release. Data that is refused leaves nothing allocated; data that is
+// name and label, and release. Data that is refused leaves nothing allocated; data that is
 // taken is walked without reading outside the block (ASan checks both).
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "fuzz-support.h"
+#include "ixa-data-lookup.h"
 #include "ixa-data.h"
 #include "ixa-fuzz-support.h"
 #include "ixa-render-entry.h"
@@ -27,6 +28,22 @@ void install_render_params() {
     return ixa_render_set_params(&params) == 0;
   }();
   check(installed);
+}
+
+// Every label query of a timeline, with names taken from its own table.
+void labels(ixa_data *d, const uint8_t *timeline) {
+  ixa_label label;
+  for (int32_t i = 0; i < 4; i++) {
+    if (ixa_get_label_at(&label, d, timeline, i) == 0) {
+      check(ixa_get_labeled_frame_no(d, timeline, label.text) >= -4);
+      ixa_get_labeled_frame_in_range(d, timeline, 0, 100, label.text);
+      ixa_get_script_labeled_frame_no(d, timeline, label.text);
+    }
+    ixa_get_script_label_at(&label, d, timeline, i);
+    ixa_get_label_at_or_before(d, timeline, i * 7, &label);
+    ixa_get_label_in_order(d, timeline, i * 7, &label);
+    ixa_get_label_of_frame(d, timeline, i * 7, &label);
+  }
 }
 
 void walk(const ixa_tags *tags) {
@@ -63,6 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     return 0;
   }
   walk(&data.root);
+  labels(&data, data.root.timeline);
+  for (int32_t i = 0; i < data.root.count; i++) {
+    const ixa_tag *tag = &data.root.tags[i];
+    if (ixa_tag_code(tag) == IXA_TAG_DEFINE_SPRITE && tag->work)
+      labels(&data, static_cast<const ixa_sprite_work *>(tag->work)->tags.timeline);
+  }
+  for (uint16_t id = 0; id < 64; id++) {
+    const char *name = ixa_data_character_name(&data, id);
+    if (name) ixa_data_find_character_by_name(&data, name);
+  }
+  ixa_data_find_character_by_name(&data, "a");
+  ixa_data_is_swapped(block.data());
   for (uint32_t id = 0; id < 0x10000; id += 97) ixa_data_find_character(&data.index, id);
   ixa_data_info info;
   ixa_data_fill_info(&info, block.data(), length);

@@ -173,7 +173,7 @@ static void attach_scaling_grids(ixa_data *d) {
 
 static int32_t read_block(ixa_data *d, const ixa_block *b) {
   const uint8_t *h = b->data;
-  uint32_t version;
+  uint32_t version = 0;
   int32_t r = read_version(h, &version);
   if (!r) r = check_strings(b);
   if (r) return r;

@@ -95,16 +95,16 @@ static int32_t fill_tag(const ixa_block *b, ixa_tag *tag, int32_t nesting) {
 int32_t ixa_tags_build(const ixa_block *b, ixa_data *d, ixa_tags *list, uint64_t timeline,
                        int32_t nesting) {
   if (nesting > kMaxSpriteNesting) return ixa_refuse("sprites nested deeper than %d", kMaxSpriteNesting);
-  uint32_t count;
-  uint64_t first;
+  uint32_t count = 0;
+  uint64_t first = 0;
   int32_t r = check_timeline(b, timeline, &count, &first);
   if (r) return r;
   list->timeline = b->data + timeline;
   uint32_t defining = 0;
   uint64_t at = first;
   for (uint32_t j = 0; j < count; j++) {
-    uint32_t code, length;
-    uint64_t body;
+    uint32_t code = 0, length = 0;
+    uint64_t body = 0;
     if ((r = frame_tag(b, at, &code, &body, &length))) return r;
     defining += defines_character(code);
     at = body + ((length + 3ull) & ~3ull);
@@ -116,8 +116,8 @@ int32_t ixa_tags_build(const ixa_block *b, ixa_data *d, ixa_tags *list, uint64_t
   list->count = (int32_t)count;
   at = first;
   for (uint32_t j = 0; j < count; j++) {
-    uint32_t code, length;
-    uint64_t body;
+    uint32_t code = 0, length = 0;
+    uint64_t body = 0;
     frame_tag(b, at, &code, &body, &length);
     ixa_tag *tag = &list->tags[j];
     tag->kind = ixa_tag_kind_word(code, length, false);
