@@ -1,0 +1,273 @@
+// One block allocator: blocks of equal elements threaded on free lists.
+#include "ixa-allocator.h"
+
+#include <string.h>
+
+#include "ixa-heap.h"
+#include "ixa-log.h"
+#include "ixa-mem-dbg.h"
+
+static const char kModule[] = "ixa-allocator";
+static const uint16_t kDescriptorStep = 32;
+static const uint16_t kTrimEvery = 1024;
+
+static uint8_t shift_of(uint32_t v) {
+  if (v == 0 || (v & (v - 1)) != 0) return 0;
+  uint8_t s = 0;
+  while ((1u << s) < v) s++;
+  return s;
+}
+
+static uint32_t round_up_pow2(uint32_t v) {
+  uint32_t p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+static void block_clear(ixa_allocator_block *b) {
+  b->free_head = nullptr;
+  b->raw = nullptr;
+  b->data = nullptr;
+  b->data_bytes = 0;
+  b->used = 0;
+}
+
+static void block_release(ixa_allocator_block *b) {
+  ixa_heap_free_raw(b->raw);
+  block_clear(b);
+}
+
+static uint8_t *tag_bytes(const ixa_allocator_block *b) { return b->data + b->data_bytes; }
+
+static uint32_t element_index(const ixa_allocator_block *b, const void *p) {
+  uint32_t offset = (uint32_t)((const uint8_t *)p - b->data);
+  return b->element_shift ? offset >> b->element_shift : offset / b->element_size;
+}
+
+static bool block_init(ixa_allocator_block *b, uint16_t size, uint16_t count, uint16_t alignment) {
+  block_clear(b);
+  b->element_size = size;
+  b->element_shift = shift_of(size);
+  b->tagged = ixa_memory_debug_active() ? 1 : 0;
+  uint32_t bytes = (uint32_t)size * count;
+  uint8_t *raw = (uint8_t *)ixa_heap_alloc_raw((int32_t)(bytes + alignment + (b->tagged ? count : 0)));
+  if (!raw) return false;
+  uintptr_t misalign = (uintptr_t)raw & (alignment - 1);
+  b->raw = raw;
+  b->align_offset = (uint16_t)(misalign ? alignment - misalign : 0);
+  b->data = raw + b->align_offset;
+  b->data_bytes = bytes;
+  for (uint32_t i = 0; i < count; i++) {
+    void *next = i + 1 < count ? b->data + (i + 1) * size : nullptr;
+    memcpy(b->data + i * size, &next, sizeof next);
+  }
+  b->free_head = b->data;
+  if (b->tagged) memset(tag_bytes(b), 0, count);
+  return true;
+}
+
+static void *block_take(ixa_allocator_block *b) {
+  if (!b->data || !b->free_head) return nullptr;
+  uint8_t *p = (uint8_t *)b->free_head;
+  memcpy(&b->free_head, p, sizeof b->free_head);
+  b->used++;
+  memset(p, 0, b->element_size);
+  if (b->tagged) tag_bytes(b)[element_index(b, p)] = (uint8_t)ixa_memory_debug_owner();
+  return p;
+}
+
+static bool block_holds(const ixa_allocator_block *b, const void *p) {
+  const uint8_t *q = (const uint8_t *)p;
+  return b->data && q >= b->data && q < b->data + b->data_bytes;
+}
+
+int32_t ixa_allocator_create(ixa_allocator *a, uint32_t element_size, uint32_t per_block,
+                             uint32_t alignment, const char *name) {
+  memset(a, 0, sizeof *a);
+  a->per_block = (uint16_t)(per_block ? per_block : 32);
+  a->per_block_shift = shift_of(a->per_block);
+  a->alignment = (uint16_t)round_up_pow2(alignment < 8 ? 8 : alignment);
+  uint32_t size = element_size < 8 ? 8 : element_size;
+  a->element_size = (uint16_t)((size + a->alignment - 1) & ~(uint32_t)(a->alignment - 1));
+  a->element_shift = shift_of(a->element_size);
+  a->name = name ? name : "unknown";
+  a->blocks = (ixa_allocator_block *)ixa_heap_alloc_raw(kDescriptorStep * sizeof(ixa_allocator_block));
+  if (!a->blocks) return -1;
+  memset(a->blocks, 0, kDescriptorStep * sizeof(ixa_allocator_block));
+  a->capacity = kDescriptorStep;
+  a->block_count = 1;
+  return block_init(&a->blocks[0], a->element_size, a->per_block, a->alignment) ? 0 : -1;
+}
+
+void ixa_allocator_destroy(ixa_allocator *a) {
+  for (uint16_t i = 0; a->blocks && i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data) continue;
+    if (b->used) ixa_log_warning(kModule, "%s: found used memory", a->name);
+    block_release(b);
+  }
+  ixa_heap_free_raw(a->blocks);
+  memset(a, 0, sizeof *a);
+}
+
+static void *take_new_block(ixa_allocator *a, ixa_allocator_block *b) {
+  if (!block_init(b, a->element_size, a->per_block, a->alignment)) return nullptr;
+  return block_take(b);
+}
+
+static void *grow(ixa_allocator *a) {
+  size_t bytes = (size_t)(a->capacity + kDescriptorStep) * sizeof(ixa_allocator_block);
+  ixa_allocator_block *blocks = (ixa_allocator_block *)ixa_realloc(a->blocks, (int32_t)bytes);
+  if (!blocks) return nullptr;
+  memset(blocks + a->capacity, 0, kDescriptorStep * sizeof(ixa_allocator_block));
+  a->blocks = blocks;
+  a->capacity += kDescriptorStep;
+  return take_new_block(a, &a->blocks[a->block_count++]);
+}
+
+void *ixa_allocator_alloc(ixa_allocator *a) {
+  if (!a->blocks) return nullptr;
+  ixa_allocator_block *empty = nullptr;
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    void *p = block_take(b);
+    if (p) return p;
+    if (!b->data && !empty) empty = b;
+  }
+  if (empty) {
+    void *p = take_new_block(a, empty);
+    if (p) return p;
+  } else if (a->block_count < a->capacity) {
+    return take_new_block(a, &a->blocks[a->block_count++]);
+  }
+  return grow(a);
+}
+
+bool ixa_allocator_owns(const ixa_allocator *a, const void *p) {
+  for (uint16_t i = 0; a->blocks && i < a->block_count; i++)
+    if (block_holds(&a->blocks[i], p)) return true;
+  return false;
+}
+
+bool ixa_allocator_free(ixa_allocator *a, void *p) {
+  for (uint16_t i = 0; a->blocks && i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    if (!block_holds(b, p)) continue;
+    memcpy(p, &b->free_head, sizeof b->free_head);
+    b->free_head = p;
+    b->used--;
+    if (++a->free_counter >= kTrimEvery) {
+      ixa_allocator_trim(a);
+      a->free_counter = 0;
+    }
+    return true;
+  }
+  ixa_log_error(kModule, "%s: bad pointer %p", a->name, p);
+  return false;
+}
+
+void ixa_allocator_trim(ixa_allocator *a) {
+  bool kept = false;
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data || b->used) continue;
+    if (kept) block_release(b);
+    kept = true;
+  }
+}
+
+void ixa_allocator_compact(ixa_allocator *a) {
+  uint16_t last_used = 0;
+  for (uint16_t i = 1; i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data) continue;
+    if (b->used) last_used = i;
+    else block_release(b);
+  }
+  uint16_t count = (uint16_t)(last_used + 1);
+  if (count == a->block_count) return;
+  a->block_count = count;
+  uint16_t capacity = (uint16_t)((count + kDescriptorStep - 1) / kDescriptorStep * kDescriptorStep);
+  if (capacity == a->capacity) return;
+  ixa_allocator_block *blocks =
+      (ixa_allocator_block *)ixa_realloc(a->blocks, (int32_t)(capacity * sizeof(ixa_allocator_block)));
+  if (!blocks) return;
+  a->blocks = blocks;
+  a->capacity = capacity;
+}
+
+void ixa_allocator_expand_heap_info(ixa_allocator *a) {
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data || b->tagged) continue;
+    if (b->used) {
+      ixa_log_warning(kModule, "%s %s is used.", "ixa_allocator_expand_heap_info", a->name);
+      continue;
+    }
+    block_release(b);
+    block_init(b, a->element_size, a->per_block, a->alignment);
+  }
+}
+
+int32_t ixa_allocator_block_free_map(uint8_t *map, int32_t first, int32_t n,
+                                     const ixa_allocator_block *block) {
+  memset(map, 0, (size_t)n);
+  int32_t set = 0;
+  for (const uint8_t *p = (const uint8_t *)block->free_head; p;) {
+    int32_t i = (int32_t)element_index(block, p);
+    if (i >= first && i < first + n) {
+      map[i - first] = 1;
+      set++;
+    }
+    const void *next;
+    memcpy(&next, p, sizeof next);
+    p = (const uint8_t *)next;
+  }
+  return set;
+}
+
+enum { kWindow = 128 };
+
+// Calls visit(element index, element) for every taken element of a block.
+template <typename Visit>
+static void for_each_used(const ixa_allocator *a, const ixa_allocator_block *b, Visit visit) {
+  uint8_t free_map[kWindow];
+  for (int32_t first = 0; first < a->per_block; first += kWindow) {
+    int32_t n = a->per_block - first < kWindow ? a->per_block - first : kWindow;
+    if (ixa_allocator_block_free_map(free_map, first, n, b) >= n) continue;
+    for (int32_t i = 0; i < n; i++)
+      if (!free_map[i]) visit(first + i, b->data + (size_t)(first + i) * b->element_size);
+  }
+}
+
+void ixa_allocator_mark_owners(const ixa_allocator *a, uint8_t *map) {
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    const ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data || !b->tagged || !b->used) continue;
+    for_each_used(a, b, [&](int32_t index, const uint8_t *) { map[tag_bytes(b)[index]] = 1; });
+  }
+}
+
+void ixa_allocator_dump(const ixa_allocator *a) {
+  static const char kDbg[] = "ixa-mem-dbg";
+  ixa_log_info(kDbg, "allocator %s %d %p", a->name, a->block_count, (void *)a->blocks);
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    const ixa_allocator_block *b = &a->blocks[i];
+    if (!b->data) {
+      ixa_log_info(kDbg, "   block %p", (void *)nullptr);
+      continue;
+    }
+    ixa_log_info(kDbg, "   block %p %d", b->raw, b->used);
+    if (!b->used) continue;
+    bool owners = b->tagged && ixa_memory_debug_active() && ixa_memory_debug_has_contexts();
+    for_each_used(a, b, [&](int32_t index, const uint8_t *element) {
+      if (!owners) {
+        ixa_log_info(kDbg, "     %p used", (const void *)element);
+        return;
+      }
+      char text[128];
+      ixa_memory_debug_describe(text, sizeof text, tag_bytes(b)[index]);
+      ixa_log_info(kDbg, "     %p used %s", (const void *)element, text);
+    });
+  }
+}

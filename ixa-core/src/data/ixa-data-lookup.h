@@ -1,0 +1,36 @@
+// Lookups over one data record: characters by name, names of characters,
+// the byte-order test, and the frame and script labels of a timeline
+// (`timeline` is its header inside the data, checked at initialisation).
+#ifndef IXA_DATA_LOOKUP_H
+#define IXA_DATA_LOOKUP_H
+
+#include "ixa-data.h"
+
+typedef struct ixa_label {
+  uint16_t frame;
+  const char *text;
+} ixa_label;
+
+uint16_t ixa_data_find_character_by_name(const ixa_data *d, const char *name);
+const char *ixa_data_character_name(const ixa_data *d, uint16_t id);
+bool ixa_data_is_swapped(const uint8_t *data);
+// Text of an (id or frame, string reference) pair; "" past the area.
+const char *ixa_pair_text(const ixa_data *d, const uint8_t *pair);
+// Index of `name` in pairs sorted by name without case, or -1.
+int32_t ixa_label_search(const ixa_data *d, const uint8_t *pairs, int32_t count, const char *name);
+// ASCII compare with A..Z equal to a..z.
+int32_t ixa_compare_without_case(const char *a, const char *b);
+
+int32_t ixa_get_labeled_frame_no(ixa_data *d, const uint8_t *timeline, const char *label);
+int32_t ixa_get_labeled_frame_in_range(ixa_data *d, const uint8_t *timeline, int32_t first,
+                                       int32_t count, const char *label);
+int32_t ixa_get_script_labeled_frame_no(ixa_data *d, const uint8_t *timeline, const char *label);
+int32_t ixa_get_label_at(ixa_label *out, ixa_data *d, const uint8_t *timeline, int32_t index);
+int32_t ixa_get_script_label_at(ixa_label *out, ixa_data *d, const uint8_t *timeline, int32_t index);
+int32_t ixa_get_label_at_or_before(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
+int32_t ixa_get_label_in_order(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
+int32_t ixa_get_label_of_frame(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
+// Frees the cached frame-ordered copy of a label table.
+void ixa_data_release_label_cache(ixa_data *d);
+
+#endif

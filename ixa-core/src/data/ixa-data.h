@@ -1,0 +1,97 @@
+// Animation data records: restore of a loaded block (byte order, string
+// area), and initialisation that reads the block into a record with every
+// offset, count, length and string reference checked against the block.
+#ifndef IXA_DATA_H
+#define IXA_DATA_H
+
+#include <stdint.h>
+
+#include "ixa-data-format.h"
+#include "ixa-stream.h"
+#include "ixa-tag.h"
+
+typedef struct ixa_tags {
+  int32_t count;
+  ixa_tag *tags;
+  const uint8_t *timeline;
+} ixa_tags;
+
+// Work record of a sprite definition: bit 0 of `marks` is the wildcard
+// export mark; its own tag list; its scaling grid body, if any.
+typedef struct ixa_sprite_work {
+  uint32_t marks;
+  uint16_t id;
+  ixa_tags tags;
+  const uint8_t *scaling_grid;
+} ixa_sprite_work;
+
+typedef struct ixa_import_slot {
+  struct ixa_data *source;
+  uint16_t local_id;
+  ixa_tag tag;
+} ixa_import_slot;
+
+typedef struct ixa_data {
+  uint8_t ident[3];
+  uint8_t content_version;
+  uint32_t data_size;
+  float frame_rate;
+  uint16_t version;
+  uint32_t stream_id;
+  uint8_t flags;
+  uint8_t stream_byte;
+  int16_t share_count;
+  uint16_t import_source_count;
+  uint16_t import_slot_count;
+  uint16_t scale_numerator, scale_denominator;
+  float scale_factor;
+  ixa_tags root;
+  struct ixa_data **import_sources;
+  ixa_import_slot *import_slots;
+  ixa_tag *import_tags;  // the slots' tags side by side, as the id index names them
+  ixa_id_index index;
+  const uint8_t *extra_block;
+  const uint8_t *header;
+  uint32_t limit;  // bytes of the block that may be read
+  const uint8_t *symbol_table;
+  char *name;  // registered name, word-padded, owned
+  // Frame-ordered copy of the last label table asked for by index.
+  uint8_t *label_cache;
+  const uint8_t *label_cache_table;
+  uint8_t label_cache_kind;
+} ixa_data;
+
+enum {
+  IXA_E_DATA = -7,
+  IXA_DATA_RELEASED = 0x01,
+  IXA_DATA_WARNED = 0x02,
+  IXA_DATA_VISITED = 0x04,
+  IXA_DATA_SYMBOLS_SORTED = 0x08,
+  IXA_DATA_NEWER_DIALECT = 0x10,
+  IXA_DATA_SYSTEM = 0x20
+};
+
+
+bool ixa_data_check_magic(const uint8_t *data);
+// `length`: bytes held (0: bounded by the header's data size); `swap`
+// with `swap_count` uint16 entries (0: ended by its zero entry).
+int32_t ixa_data_restore(uint8_t *data, uint32_t length, const uint16_t *swap, uint32_t swap_count);
+int32_t ixa_data_swap_byte_order(uint8_t *data, uint32_t length, const uint16_t *swap,
+                                 uint32_t swap_count);
+int32_t ixa_data_unscramble_strings(uint8_t *data, uint32_t length);
+void ixa_data_clear(ixa_data *d);
+// 0, or -7 with the record left cleared.
+int32_t ixa_data_init(ixa_data *d, const uint8_t *block, uint32_t length);
+void ixa_data_release(ixa_data *d);
+int32_t ixa_data_fill_info(ixa_data_info *info, const uint8_t *header, uint32_t size);
+// Text of a string reference, or null when it points past the area.
+const char *ixa_data_string(const ixa_data *d, uint16_t reference);
+
+static inline uint16_t ixa_get_u16(const uint8_t *p, uint32_t at) {
+  return (uint16_t)(p[at] | p[at + 1] << 8);
+}
+static inline uint32_t ixa_get_u32(const uint8_t *p, uint32_t at) {
+  return ixa_get_u16(p, at) | (uint32_t)ixa_get_u16(p, at + 2) << 16;
+}
+
+#endif

@@ -1,0 +1,45 @@
+// Names of tag codes, for messages.
+#include <stddef.h>
+
+#include "ixa-tag.h"
+
+typedef struct tag_name {
+  uint16_t code;
+  const char *name;
+} tag_name;
+
+static const tag_name kNames[] = {
+    {0, "END"}, {1, "SHOW_FRAME"}, {2, "DEFINE_SHAPE"}, {4, "PLACE_OBJECT"},
+    {5, "REMOVE_OBJECT"}, {6, "DEFINE_BITS"}, {7, "DEFINE_BUTTON"}, {8, "JPEG_TABLES"},
+    {9, "BACKGROUND_COLOR"}, {10, "DEFINE_FONT"}, {11, "DEFINE_TEXT"}, {12, "DO_ACTION"},
+    {13, "DEFINE_FONT_INFO"}, {14, "DEFINE_SOUND"}, {15, "START_SOUND"},
+    {17, "DEFINE_BUTTON_SOUND"}, {18, "SOUND_STREAM_HEAD"}, {19, "SOUND_STREAM_BLOCK"},
+    {20, "DEFINE_BITS_LOSSLESS"}, {21, "DEFINE_BITS_JPEG2"}, {22, "DEFINE_SHAPE2"},
+    {23, "DEFINE_BUTTON_CXFORM"}, {24, "PROTECT"}, {26, "PLACE_OBJECT2"}, {28, "REMOVE_OBJECT2"},
+    {32, "DEFINE_SHAPE3"}, {33, "DEFINE_TEXT2"}, {34, "DEFINE_BUTTON2"}, {35, "DEFINE_BITS_JPEG3"},
+    {36, "DEFINE_BITS_LOSSLESS2"}, {37, "DEFINE_EDIT_TEXT"}, {39, "DEFINE_SPRITE"},
+    {43, "FRAME_LABEL"}, {45, "SOUND_STREAM_HEAD2"}, {46, "DEFINE_MORPH_SHAPE"},
+    {48, "DEFINE_FONT2"}, {56, "EXPORT_ASSETS"}, {57, "IMPORT_ASSETS"}, {59, "DO_INIT_ACTION"},
+    {60, "DEFINE_VIDEO_STREAM"}, {61, "VIDEO_FRAME"}, {62, "DEFINE_FONT_INFO2"},
+    {64, "ENABLE_DEBUGGER2"}, {65, "SCRIPT_LIMITS"}, {66, "SET_TAB_INDEX"},
+    {69, "FILE_ATTRIBUTES"}, {70, "PLACE_OBJECT3"}, {71, "IMPORT_ASSETS2"},
+    {73, "DEFINE_FONT_ALIGN_ZONES"}, {74, "DEFINE_CSM_TEXT_SETTINGS"}, {75, "DEFINE_FONT3"},
+    {76, "SYMBOL_CLASS"}, {77, "METADATA"}, {78, "DEFINE_SCALING_GRID"}, {82, "DO_ABC"},
+    {83, "DEFINE_SHAPE4"}, {84, "DEFINE_MORPH_SHAPE2"}, {86, "DEFINE_SCENE_AND_FRAME_LABEL_DATA"},
+    {87, "DEFINE_BINARY_DATA"}, {88, "DEFINE_FONT_NAME"}, {91, "DEFINE_FONT4"},
+    {100, "IXA_DEFINE_BITS"}, {101, "IXA_DEFINE_SOUND"}, {102, "IXA_SOUND_STREAM_BLOCK"},
+    {103, "IXA_DEFINE_FONT"}, {104, "IXA_DEFINE_SHAPE"}, {110, "AEP_PLACE_OBJECT"},
+    {111, "AEP_PLACE_CAMERA"}, {120, "IX2_DEFINE_FONT"}, {121, "IX2_DEFINE_SPRITE"},
+    {122, "IX2_DO_ACTION"}, {123, "IX2_DEFINE_BUTTON"}, {124, "IX2_DEFINE_BUTTON_SOUND"},
+    {125, "IX2_DEFINE_TEXT"}, {126, "IX2_DEFINE_EDIT_TEXT"}, {127, "IX2_PLACE_OBJECT"},
+    {128, "IX2_REMOVE_OBJECT"}, {129, "IX2_START_SOUND"}, {130, "IX2_DEFINE_MORPH_SHAPE"},
+    {131, "IX2_DEFINE_BITS"}, {132, "IX2_DEFINE_SHAPE"}, {133, "IX2_DEFINE_SOUND"},
+    {134, "IX2_DEFINE_VIDEO"}, {136, "IX2_PLACE_CAMERA"}, {137, "IX2_SCALING_GRID"}};
+
+static_assert(sizeof kNames / sizeof kNames[0] == 85);
+
+const char *ixa_tag_get_name(uint32_t code) {
+  for (const tag_name &entry : kNames)
+    if (entry.code == code) return entry.name;
+  return "UNKNOWN";
+}

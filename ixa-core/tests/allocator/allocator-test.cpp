@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ixa-allocator.h"
+#include "ixa-test-host.h"
+#include "kzm-printf.h"
+
+using AllocatorTest = IxaPlayerTest;
+
+TEST_F(AllocatorTest, CreateRoundsSizeAndAlignment) {
+  struct Case {
+    uint32_t size, alignment;
+    uint16_t want_size, want_alignment;
+  } cases[] = {{24, 16, 32, 16}, {24, 12, 32, 16}, {3, 0, 8, 8}, {40, 8, 40, 8}, {100, 64, 128, 64}};
+  for (const Case &c : cases) {
+    ixa_allocator a;
+    ASSERT_EQ(ixa_allocator_create(&a, c.size, 0, c.alignment, nullptr), 0);
+    EXPECT_EQ(a.element_size, c.want_size) << c.size << "/" << c.alignment;
+    EXPECT_EQ(a.alignment, c.want_alignment);
+    EXPECT_EQ(a.per_block, 32);
+    EXPECT_STREQ(a.name, "unknown");
+    void *p = ixa_allocator_alloc(&a);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % c.want_alignment, 0u);
+    ixa_allocator_free(&a, p);
+    ixa_allocator_destroy(&a);
+  }
+}
+
+TEST_F(AllocatorTest, ElementsAreZeroedAndReused) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 16, 4, 16, "t"), 0);
+  auto *p = static_cast<uint8_t *>(ixa_allocator_alloc(&a));
+  memset(p, 0xAB, 16);
+  EXPECT_TRUE(ixa_allocator_free(&a, p));
+  auto *q = static_cast<uint8_t *>(ixa_allocator_alloc(&a));
+  EXPECT_EQ(p, q);
+  for (int i = 0; i < 16; i++) EXPECT_EQ(q[i], 0) << i;
+  ixa_allocator_free(&a, q);
+  ixa_allocator_destroy(&a);
+}
+
+// Fills `blocks` blocks of an allocator with 4 elements per block.
+static std::vector<void *> fill(ixa_allocator *a, int blocks) {
+  std::vector<void *> out;
+  for (int i = 0; i < blocks * 4; i++) out.push_back(ixa_allocator_alloc(a));
+  return out;
+}
+
+TEST_F(AllocatorTest, TrimAfter1024FreesKeepsFirstEmptyBlock) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "t"), 0);
+  std::vector<void *> kept = fill(&a, 1);
+  // Churn in a fourth block so that the free counter reaches 1024.
+  std::vector<void *> more = fill(&a, 3);
+  ASSERT_EQ(a.block_count, 4);
+  for (void *p : more) ixa_allocator_free(&a, p);  // blocks 1..3 now empty (12 frees)
+  for (int i = 0; i < 1024 - 12 - 1; i++) ixa_allocator_free(&a, ixa_allocator_alloc(&a));
+  EXPECT_NE(a.blocks[3].data, nullptr);
+  ixa_allocator_free(&a, ixa_allocator_alloc(&a));  // the 1024th free trims
+  EXPECT_EQ(a.free_counter, 0);
+  EXPECT_EQ(a.block_count, 4);
+  int built = 0;
+  for (int i = 0; i < 4; i++) built += a.blocks[i].data != nullptr;
+  EXPECT_EQ(built, 2);  // the used block 0 and the first empty one
+  // A full allocator rebuilds an emptied descriptor before it adds one.
+  std::vector<void *> again = fill(&a, 2);
+  EXPECT_EQ(a.block_count, 4);
+  for (void *p : again) ixa_allocator_free(&a, p);
+  for (void *p : kept) ixa_allocator_free(&a, p);
+  ixa_allocator_destroy(&a);
+}
+
+TEST_F(AllocatorTest, CompactionKeepsDescriptorZeroAndShrinksToLastUsed) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "t"), 0);
+  std::vector<void *> all = fill(&a, 40);
+  ASSERT_EQ(a.block_count, 40);
+  ASSERT_EQ(a.capacity, 64);
+  // Leave only one element in block 20 and nothing in block 0.
+  for (size_t i = 0; i < all.size(); i++)
+    if (i != 20 * 4) ixa_allocator_free(&a, all[i]);
+  ixa_allocator_compact(&a);
+  EXPECT_EQ(a.block_count, 21);
+  EXPECT_EQ(a.capacity, 32);
+  EXPECT_NE(a.blocks[0].data, nullptr);
+  EXPECT_EQ(a.blocks[1].data, nullptr);
+  EXPECT_EQ(a.blocks[20].used, 1);
+  ixa_allocator_free(&a, all[20 * 4]);
+  ixa_allocator_compact(&a);
+  EXPECT_EQ(a.block_count, 1);
+  ixa_allocator_destroy(&a);
+}
+
+TEST_F(AllocatorTest, ForeignPointerIsReportedAsBadPointer) {
+  ixa_allocator a, b;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "first"), 0);
+  ASSERT_EQ(ixa_allocator_create(&b, 8, 4, 8, "second"), 0);
+  void *p = ixa_allocator_alloc(&b);
+  host.clear();
+  EXPECT_FALSE(ixa_allocator_free(&a, p));
+  ASSERT_EQ(host.at(1).size(), 1u);
+  EXPECT_EQ(host.at(1)[0].module, "ixa-allocator");
+  EXPECT_EQ(host.at(1)[0].text.rfind("first: bad pointer 0x", 0), 0u) << host.at(1)[0].text;
+  EXPECT_TRUE(ixa_allocator_free(&b, p));
+  ixa_allocator_destroy(&a);
+  ixa_allocator_destroy(&b);
+}
+
+TEST_F(AllocatorTest, DestroyWarnsAboutUsedMemoryAndFreesIt) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "leaky"), 0);
+  ixa_allocator_alloc(&a);
+  ixa_allocator_destroy(&a);
+  EXPECT_TRUE(host.logged(2, "leaky: found used memory"));
+}
+
+TEST_F(AllocatorTest, FailedHostBlockLeavesAllocatorUsable) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "t"), 0);
+  std::vector<void *> first = fill(&a, 1);
+  host.fail_next_malloc = true;
+  EXPECT_EQ(ixa_allocator_alloc(&a), nullptr);
+  void *p = ixa_allocator_alloc(&a);
+  EXPECT_NE(p, nullptr);
+  ixa_allocator_free(&a, p);
+  for (void *q : first) ixa_allocator_free(&a, q);
+  ixa_allocator_destroy(&a);
+}
+
+TEST_F(AllocatorTest, DumpListsUsedElementsWithoutOwnerWhenUntagged) {
+  void *p = ixa_allocator_alloc(&ixa_allocators[IXA_POOL_C8]);
+  host.clear();
+  ixa_allocator_dump(&ixa_allocators[IXA_POOL_C8]);
+  char line[64];
+  std_snprintf(line, sizeof line, "     %p used", p);
+  bool found = false;
+  for (const auto &r : host.at(3)) found |= r.text == line;
+  EXPECT_TRUE(found) << line;
+  ixa_allocator_free(&ixa_allocators[IXA_POOL_C8], p);
+}

@@ -1,0 +1,130 @@
+// Characters by name, names of characters, the byte-order test and the
+// frame and script labels of a timeline.
+#include <string>
+#include <vector>
+
+#include "ixa-data-fixture.h"
+#include "ixa-data-lookup.h"
+#include "ixa-writer.h"
+
+class LookupTest : public IxaDataFixture {
+ protected:
+  void Load(ixaw::Movie &m, ixaw::Strings &strings) {
+    block = ixaw::write(m, strings).data;
+    ixa_data_clear(&data);
+    ASSERT_EQ(ixa_data_init(&data, block.data(), (uint32_t)block.size()), 0);
+  }
+  const uint8_t *root() const { return data.root.timeline; }
+  std::vector<uint8_t> block;
+};
+
+TEST_F(LookupTest, CharactersByNameAndNamesOfCharacters) {
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  m.exports = {{1, "Zeta"}, {2, "alpha"}, {3, "Mid"}, {4, "beta"}, {5, "omega"}};
+  m.imports = {{"lib_a", {{20, "Shared"}, {21, "coin"}}}, {"lib_b", {{22, "shared"}}}};
+  Load(m, strings);
+  struct Case {
+    const char *name;
+    uint16_t id;
+  };
+  const Case cases[] = {{"zeta", 1},   {"ALPHA", 2}, {"mid", 3},     {"Beta", 4}, {"omega", 5},
+                        {"coin", 21},  {"SHARED", 22}, {"gamma", 0xFFFF}, {"", 0xFFFF}};
+  for (const Case &c : cases) EXPECT_EQ(ixa_data_find_character_by_name(&data, c.name), c.id) << c.name;
+  EXPECT_STREQ(ixa_data_character_name(&data, 3), "Mid");
+  EXPECT_STREQ(ixa_data_character_name(&data, 20), "Shared");
+  EXPECT_EQ(ixa_data_character_name(&data, 99), nullptr);
+  EXPECT_EQ(ixa_data_character_name(&data, 0xFFFF), nullptr);
+}
+
+TEST_F(LookupTest, ByteOrderTest) {
+  ixaw::Strings a, b;
+  ixaw::Movie m;
+  std::vector<uint8_t> native = ixaw::write(m, a).data;
+  std::vector<uint8_t> other = ixaw::write(m, b, ixaw::Order::Other).data;
+  EXPECT_FALSE(ixa_data_is_swapped(native.data()));
+  EXPECT_TRUE(ixa_data_is_swapped(other.data()));
+  other[1] |= 0x80;  // bit 7 of the letters is ignored
+  EXPECT_TRUE(ixa_data_is_swapped(other.data()));
+  const uint8_t neither[4] = {'A', 'B', 'C', 'D'};
+  EXPECT_FALSE(ixa_data_is_swapped(neither));
+}
+
+TEST_F(LookupTest, LabelsByNameSortedOrInDataOrder) {
+  for (bool data_order : {false, true}) {
+    ixaw::Strings strings;
+    ixaw::Movie m;
+    if (data_order) m.flags = 0x8;
+    m.root.labels = {{20, "Intro"}, {5, "loop"}, {9, "end"}, {12, "Intro"}};
+    m.root.frames = std::vector<std::pair<uint32_t, uint32_t>>(30, {0, 0});
+    Load(m, strings);
+    EXPECT_EQ(ixa_get_labeled_frame_no(&data, root(), "intro"), data_order ? -4 : 20) << data_order;
+    EXPECT_EQ(ixa_get_labeled_frame_no(&data, root(), "Intro"), data_order ? 20 : 20) << data_order;
+    EXPECT_EQ(ixa_get_labeled_frame_no(&data, root(), "LOOP"), data_order ? -4 : 5);
+    EXPECT_EQ(ixa_get_labeled_frame_no(&data, root(), "none"), -4);
+    EXPECT_EQ(ixa_get_labeled_frame_in_range(&data, root(), 10, 5, "Intro"), 12);
+    EXPECT_EQ(ixa_get_labeled_frame_in_range(&data, root(), 0, 5, "Intro"), -4);
+    host.clear();
+    EXPECT_EQ(ixa_get_labeled_frame_no(&data, nullptr, "x"), -4);
+    EXPECT_TRUE(host.logged(1, "ixa_get_labeled_frame_no(x) src don't have timeline data."));
+    ixa_data_release(&data);
+  }
+}
+
+TEST_F(LookupTest, LabelsByIndexInFrameOrder) {
+  struct Case {
+    std::vector<ixaw::Label> labels;
+    int32_t index;
+    int32_t frame;
+  };
+  const Case cases[] = {{{{20, "b"}, {5, "a"}}, 1, 20},
+                        {{{20, "b"}, {5, "a"}}, 0, 5},
+                        {{{7, "only"}}, 0, 7},
+                        {{{30, "c"}, {10, "a"}, {20, "b"}, {1, "d"}}, 2, 20},
+                        {{{30, "c"}, {10, "a"}, {20, "b"}, {1, "d"}}, 4, -4}};
+  for (const Case &c : cases) {
+    ixaw::Strings strings;
+    ixaw::Movie m;
+    m.root.labels = c.labels;
+    Load(m, strings);
+    ixa_label label = {};
+    int32_t r = ixa_get_label_at(&label, &data, root(), c.index);
+    EXPECT_EQ(r == 0 ? label.frame : r, c.frame) << c.index;
+    ixa_data_release(&data);
+  }
+}
+
+TEST_F(LookupTest, LabelCoveringAFrame) {
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  m.flags = 0x8;  // data order, as written
+  m.root.labels = {{1, "first"}, {10, "tenth"}};
+  Load(m, strings);
+  ixa_label label = {};
+  ASSERT_EQ(ixa_get_label_at_or_before(&data, root(), 9, &label), 0);
+  EXPECT_STREQ(label.text, "first");
+  ASSERT_EQ(ixa_get_label_at_or_before(&data, root(), 10, &label), 0);
+  EXPECT_STREQ(label.text, "tenth");
+  EXPECT_EQ(ixa_get_label_at_or_before(&data, root(), 0, &label), -4);
+  ASSERT_EQ(ixa_get_label_in_order(&data, root(), 12, &label), 0);
+  EXPECT_STREQ(label.text, "tenth");
+  ASSERT_EQ(ixa_get_label_of_frame(&data, root(), 10, &label), 0);
+  EXPECT_EQ(label.frame, 10);
+  EXPECT_EQ(ixa_get_label_of_frame(&data, root(), 9, &label), -4);
+}
+
+TEST_F(LookupTest, ScriptLabelsFollowTheFrameLabels) {
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  m.root.labels = {{1, "frame"}};
+  m.root.script_labels = {{8, "Go"}, {3, "ready"}};
+  m.root.scenes = {{0, "Scene 1"}};
+  m.root.unread_word = true;
+  Load(m, strings);
+  EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, root(), "go"), 8);
+  EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, root(), "READY"), 3);
+  EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, root(), "frame"), -4);
+  ixa_label label = {};
+  ASSERT_EQ(ixa_get_script_label_at(&label, &data, root(), 0), 0);
+  EXPECT_STREQ(label.text, "ready");
+}

@@ -1,0 +1,206 @@
+#include "ixa-recording-host.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+IxaRecordingHost *IxaRecordingHost::current;
+
+IxaRecordingHost::IxaRecordingHost(IxaHost &heap) : heap_(heap) { current = this; }
+
+IxaRecordingHost::~IxaRecordingHost() {
+  if (current == this) current = nullptr;
+}
+
+void IxaRecordingHost::line(const char *format, ...) {
+  char text[512];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  trace.push_back(text);
+}
+
+#define LINE(...) IxaRecordingHost::current->line(__VA_ARGS__)
+
+static std::string floats(const float *v, int n) {
+  std::string out;
+  char one[32];
+  for (int i = 0; i < n; i++) {
+    snprintf(one, sizeof one, "%s%g", i ? "," : "", v[i]);
+    out += one;
+  }
+  return out;
+}
+
+static void init_frame() { LINE("init_frame"); }
+static void finish_frame() { LINE("finish_frame"); }
+static void set_mask(int32_t mode, int32_t level, int32_t x, int32_t y, int32_t w, int32_t h) {
+  LINE("set_mask %d %d %d,%d,%d,%d", mode, level, x, y, w, h);
+}
+static void set_blend_func(uint32_t code) { LINE("set_blend_func %u", code); }
+static void set_priority(int32_t priority) {
+  LINE("set_priority %d layer=%d", priority, ixa_get_current_layer());
+}
+static void set_filter(int32_t kind, uint8_t on, const void *data) {
+  if (!data) {
+    LINE("set_filter %d %u null", kind, on);
+    return;
+  }
+  const auto *bytes = static_cast<const uint8_t *>(data);
+  LINE("set_filter %d %u data=%02x%02x%02x%02x", kind, on, bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+static void draw_primitive(const void *data, int32_t count, const void *block, uint64_t user) {
+  int32_t head[4];
+  float colour[8];
+  memcpy(head, block, sizeof head);
+  memcpy(colour, static_cast<const uint8_t *>(block) + 16, sizeof colour);
+  LINE("draw_primitive %s %d kind=%d flags=%d alpha=%d,%d mul=%s add=%s user=%llu",
+       data ? "data" : "null", count, head[0], head[1], head[2], head[3],
+       floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user);
+}
+static void draw_shape(uint32_t shape, const float *mul, const float *add, uint64_t user) {
+  LINE("draw_shape %u mul=%s add=%s user=%llu", shape, floats(mul, 4).c_str(),
+       floats(add, 4).c_str(), (unsigned long long)user);
+}
+static void load_matrix(const float *m) { LINE("load_matrix %s", floats(m, 6).c_str()); }
+static void load_matrix44(const float *m) { LINE("load_matrix44 %s", floats(m, 16).c_str()); }
+static void load_projection_matrix44(const float *m) {
+  LINE("load_projection_matrix44 %s", m ? floats(m, 16).c_str() : "null");
+}
+static int32_t get_screen_size(int32_t *x, int32_t *y, int32_t *w, int32_t *h) {
+  const int32_t *s = IxaRecordingHost::current->screen;
+  LINE("get_screen_size");
+  *x = s[0], *y = s[1], *w = s[2], *h = s[3];
+  return 1;
+}
+static int32_t get_near_far(float *n, float *f) {
+  LINE("get_near_far");
+  *n = IxaRecordingHost::current->near_far[0];
+  *f = IxaRecordingHost::current->near_far[1];
+  return 1;
+}
+static void set_draw_rect(const float *r) { LINE("set_draw_rect %s", floats(r, 4).c_str()); }
+static int32_t get_bitmap_info(void *info, const char *name) {
+  LINE("get_bitmap_info %s", name);
+  auto &bitmaps = IxaRecordingHost::current->bitmaps;
+  auto it = bitmaps.find(name);
+  if (it == bitmaps.end()) return 0;
+  uint8_t record[16] = {};
+  memcpy(record, &it->second.id, 4);
+  memcpy(record + 4, &it->second.width, 2);
+  memcpy(record + 6, &it->second.height, 2);
+  memcpy(info, record, sizeof record);
+  return 1;
+}
+static int32_t get_shape_id(int32_t *shape, const char *name) {
+  LINE("get_shape_id %s", name);
+  auto &shapes = IxaRecordingHost::current->shapes;
+  auto it = shapes.find(name);
+  if (it == shapes.end()) return 0;
+  *shape = it->second.id;
+  return 1;
+}
+static int32_t get_shape_rect(uint32_t shape, float *rect) {
+  LINE("get_shape_rect %u", shape);
+  for (auto &entry : IxaRecordingHost::current->shapes)
+    if ((uint32_t)entry.second.id == shape) {
+      memcpy(rect, entry.second.rect, sizeof entry.second.rect);
+      return 1;
+    }
+  return 0;
+}
+static int32_t check_in_shape(uint32_t shape, const float *p) {
+  LINE("check_in_shape %u %g,%g", shape, p[0], p[1]);
+  return 1;
+}
+static void sound_call(const char *name) { LINE("sound_call %s", name); }
+static void sound_stop(const char *name) { LINE("sound_stop %s", name); }
+static void sound_stop_all() { LINE("sound_stop_all"); }
+static void sound_volume(const char *name, float v) { LINE("sound_volume %s %g", name, v); }
+static void sound_pan(const char *name, float v) { LINE("sound_pan %s %g", name, v); }
+static void sound_fade(const char *name, float a, float b, float s) {
+  LINE("sound_fade %s %g %g %g", name, a, b, s);
+}
+static int32_t sound_check_calling(const char *name) {
+  LINE("sound_check_calling %s", name);
+  return 0;
+}
+static void mouse_disp(uint8_t shown) { LINE("mouse_disp %u", shown); }
+static void send_message(const char *text) { LINE("send_message %s", text); }
+static int32_t get_property(const char *path) {
+  LINE("get_property %s", path);
+  return 0;
+}
+static int32_t finish_property(const char *path) {
+  LINE("finish_property %s", path ? path : "null");
+  return 0;
+}
+static const void *get_ixa_source(const char *name) {
+  LINE("get_ixa_source %s", name);
+  auto &data = IxaRecordingHost::current->data;
+  auto it = data.find(name);
+  return it == data.end() ? nullptr : it->second.data();
+}
+static int32_t get_font_id(const char *key) {
+  LINE("get_font_id %s", key);
+  return 0;
+}
+static int32_t get_font_info(int32_t font, void *) {
+  LINE("get_font_info %d", font);
+  return 0;
+}
+static int32_t get_font_code_info(int32_t font, uint32_t code, void *) {
+  LINE("get_font_code_info %d %u", font, code);
+  return 0;
+}
+static int32_t call_function(const char *name, void *) {
+  LINE("call_function %s", name);
+  return 0;
+}
+
+template <typename F>
+static ixa_render_callback slot(F fn) {
+  return reinterpret_cast<ixa_render_callback>(fn);
+}
+
+const ixa_render_params *IxaRecordingHost::block(const std::vector<int> &leave_out) {
+  block_ = heap_.params();
+  block_.data_versions = 0xFFFFFFFF;
+  const ixa_render_callback all[34] = {
+      slot(init_frame),       slot(finish_frame),    slot(set_mask),
+      slot(set_blend_func),   slot(set_priority),    slot(set_filter),
+      slot(draw_primitive),   slot(draw_shape),      slot(load_matrix),
+      slot(load_matrix44),    slot(load_projection_matrix44), slot(get_screen_size),
+      slot(get_near_far),     slot(set_draw_rect),   slot(get_bitmap_info),
+      slot(get_shape_id),     slot(get_shape_rect),  slot(check_in_shape),
+      slot(sound_call),       slot(sound_stop),      slot(sound_stop_all),
+      slot(sound_volume),     slot(sound_pan),       slot(sound_fade),
+      slot(sound_check_calling), slot(mouse_disp),   slot(send_message),
+      slot(get_property),     slot(finish_property), slot(get_ixa_source),
+      slot(get_font_id),      slot(get_font_info),   slot(get_font_code_info),
+      slot(call_function)};
+  memcpy(block_.callbacks, all, sizeof all);
+  for (int s : leave_out) block_.callbacks[s - 1] = nullptr;
+  return &block_;
+}
+
+static void traced_flush(ixa_render_buffer *buffer) {
+  std::string records;
+  char one[48];
+  int32_t stepped = 0;
+  while (stepped < buffer->used) {
+    ixa_render_command head;
+    memcpy(&head, buffer->data + 16 * stepped, sizeof head);
+    snprintf(one, sizeof one, " %u/%u@%d", head.kind, head.size, 16 * stepped);
+    records += one;
+    if (head.size == 0) break;
+    stepped += head.size;
+  }
+  LINE("flush used=%u%s", buffer->used, records.c_str());
+  buffer->used = 0;
+}
+
+void IxaRecordingHost::take_flush() {
+  ixa_system_command(IXA_CMD_SET_FLUSH, &traced_flush);
+}

@@ -1,0 +1,164 @@
+// Writer of animation data: lays out a movie description as the player
+// reads it, in either byte order (with the swap list the other order
+// needs), with a plain or scrambled string area.
+#ifndef IXA_WRITER_H
+#define IXA_WRITER_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace ixaw {
+
+// A growing byte block that remembers where each multi-byte value sits,
+// so the block can be written in the other byte order with a swap list.
+class Bytes {
+ public:
+  size_t size() const { return data_.size(); }
+  const std::vector<uint8_t> &data() const { return data_; }
+  void u8(uint8_t v) { data_.push_back(v); }
+  void u16(uint16_t v) { put(&v, 2); }
+  void u32(uint32_t v) { put(&v, 4); }
+  void i16(int16_t v) { put(&v, 2); }
+  void i32(int32_t v) { put(&v, 4); }
+  void f32(float v) { put(&v, 4); }
+  void pad4() { while (data_.size() % 4) data_.push_back(0); }
+  void raw(const std::vector<uint8_t> &bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
+  // Appends another block, its values included.
+  void append(const Bytes &other);
+  void set_u32(size_t at, uint32_t v);
+  struct Field {
+    uint32_t at;
+    uint8_t width;
+  };
+  const std::vector<Field> &fields() const { return fields_; }
+
+ private:
+  void put(const void *v, uint8_t width);
+  std::vector<uint8_t> data_;
+  std::vector<Field> fields_;
+};
+
+// Strings of the data: the area starts with the empty string; each string
+// takes (length + 4) & ~3 bytes.
+class Strings {
+ public:
+  Strings();
+  uint16_t ref(const std::string &text);
+  const std::vector<uint8_t> &area() const { return area_; }
+
+ private:
+  std::vector<uint8_t> area_;
+  std::vector<std::pair<std::string, uint16_t>> known_;
+};
+
+struct Tag {
+  uint16_t code = 0;
+  Bytes body;
+  bool long_form = false;
+};
+
+struct Label {
+  uint16_t frame = 0;
+  std::string name;
+};
+
+struct Timeline {
+  std::vector<Tag> tags;
+  // Per frame: the index of its first tag and its tag count.
+  std::vector<std::pair<uint32_t, uint32_t>> frames;
+  std::vector<Label> labels;
+  std::vector<Label> script_labels;
+  std::vector<Label> scenes;
+  bool unread_word = false;  // timeline flag 0x2
+};
+
+struct Export {
+  uint16_t id = 0;
+  std::string name;
+};
+
+struct ImportSource {
+  std::string name;
+  std::vector<Export> characters;  // local id, export name in the source
+};
+
+struct Movie {
+  uint8_t content_version = 10;
+  uint16_t version = 0x200;
+  std::string name;
+  uint32_t flags = 0;  // header flags beyond those the fields below imply
+  uint16_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  float frame_rate = 30.0f;
+  bool fixed_rate = false;
+  bool has_background = false;
+  uint32_t background = 0;
+  std::vector<Export> exports;
+  std::vector<ImportSource> imports;
+  std::vector<Export> symbols;
+  bool has_extra_block = false;
+  std::vector<uint8_t> extra_block;
+  bool has_bytecode_count = false;
+  std::vector<std::vector<uint8_t>> bytecode_blocks;
+  bool has_scale = false;
+  uint16_t scale_numerator = 1, scale_denominator = 1;
+  Timeline root;
+  bool scramble = false;
+};
+
+// Place tag fields; each optional field is written when its flag is set.
+struct Place {
+  uint32_t flags = 0;
+  uint32_t extended = 0;
+  uint16_t depth = 1;
+  uint16_t end_frame = 0xFFFF;
+  uint16_t id = 0, ratio = 0, clip_depth = 0;
+  std::string name;
+  uint8_t blend = 0;
+  int32_t scale[2] = {1024, 1024};
+  int32_t skew[2] = {0, 0};
+  int32_t translate[2] = {0, 0};
+  int16_t colour_mul[4] = {255, 255, 255, 255};
+  int16_t colour_add[4] = {0, 0, 0, 0};
+  uint32_t packed_mul = 0xFFFFFFFF, packed_add = 0;
+  int32_t offset3d[3] = {0, 0, 0};
+  int32_t place_word = 0;
+  int16_t short_scale[2] = {0, 0};
+  int16_t short_skew[2] = {0, 0};
+  std::string class_name;
+  int32_t z = 0;
+  int32_t matrix3[9] = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
+  uint32_t filter_entry = 0;
+};
+
+Tag place_tag(const Place &place, Strings &strings);
+Tag remove_tag(uint16_t depth);
+// Labels go sorted by name without case, or in data order in data whose
+// header has flag 0x8.
+Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset,
+               bool labels_in_data_order = false);
+Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
+// A bitmap and a shape naming the host's image and geometry.
+Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings);
+Tag shape_tag(uint16_t id, const float bounds[4]);
+// Appends one tag's framing and body.
+void write_tag(Bytes &out, const Tag &tag);
+// The timeline header with its tables and tags; offsets from its start.
+Bytes write_timeline(const Timeline &timeline, Strings &strings, bool labels_in_data_order);
+
+enum class Order { Native, Other };
+
+struct Written {
+  std::vector<uint8_t> data;
+  std::vector<uint16_t> swap;  // ended by 0; empty for native order
+};
+
+// Writes the movie; `strings` may already hold the strings tags refer to.
+Written write(const Movie &movie, Strings &strings, Order order = Order::Native);
+// The swap list of a block's values (kinds 0, 1 and 2), ended by 0.
+std::vector<uint16_t> swap_list(const std::vector<Bytes::Field> &fields);
+
+}  // namespace ixaw
+
+#endif
