@@ -89,6 +89,13 @@ struct LookupTable {
   }
 };
 
+// strcmp's order without a library call: the names are a few bytes long and
+// every value of a typed document is looked up by its type name.
+int compare_names(const char *a, const char *b) {
+  while (*a && *a == *b) ++a, ++b;
+  return (int)(uint8_t)*a - (int)(uint8_t)*b;
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,12 +126,12 @@ uint32_t property_type_lookup(const char *name) {
   int low = 0, high = kLookupNames - 1;
   while (low != high) {
     int middle = (low + high) / 2;
-    if (std::strcmp(name, table.rows[middle].name) <= 0)
+    if (compare_names(name, table.rows[middle].name) <= 0)
       high = middle;
     else
       low = middle + 1;
   }
-  return std::strcmp(name, table.rows[low].name) == 0 ? table.rows[low].type : 0;
+  return compare_names(name, table.rows[low].name) == 0 ? table.rows[low].type : 0;
 }
 
 }  // extern "C"

@@ -43,7 +43,13 @@ void put(Writer *w, const char *text) {
 
 // The blanks in front of a member at level L.
 void indent(Writer *w, int32_t level) {
-  for (int32_t i = 0; i < level + 1 && w->error >= 0; ++i) put(w, "  ");
+  static const char kBlanks[] = "                                                                ";
+  const uint32_t most = sizeof kBlanks - 1;
+  for (uint32_t left = 2 * (uint32_t)(level + 1); left && w->error >= 0;) {
+    uint32_t n = left < most ? left : most;
+    add(w, property_ostream_write(w->out, kBlanks, n));
+    left -= n;
+  }
 }
 
 void put_value_text(Writer *w, property_node node) {
