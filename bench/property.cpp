@@ -10,6 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -366,14 +368,22 @@ const Entry kEntries[] = {
     {"binary_write", "kzm", BM_binary_write_kzm},
 };
 
+// The large document runs longer: its first runs grow the heap of the
+// rivals, which allocate per document.
 const struct {
   const char *label;
   size_t bytes;
-} kSizes[] = {{"1KB", 1 << 10}, {"100KB", 100 << 10}, {"10MB", 10 << 20}};
+  double min_seconds;
+} kSizes[] = {{"1KB", 1 << 10, 0.5}, {"100KB", 100 << 10, 0.5}, {"10MB", 10 << 20, 2.0}};
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Freed memory stays with the process, so that a rival that allocates
+  // per document reuses it like our documents reuse their buffer, instead
+  // of paying for fresh pages on every run.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   for (const Entry &entry : kEntries)
     for (const auto &size : kSizes) {
       std::string name = std::string(entry.path) + "/" + size.label + "/" + entry.impl;
@@ -382,7 +392,7 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark(name.c_str(), [run, bytes](benchmark::State &state) {
         g_document_bytes = bytes;
         run(state);
-      })->Unit(benchmark::kMicrosecond);
+      })->Unit(benchmark::kMicrosecond)->MinTime(size.min_seconds);
     }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
