@@ -123,6 +123,8 @@ size_t g_document_bytes = 0;
 void read_kzm(benchmark::State &state, const std::string &bytes) {
   const Encoded &e = encoded(g_document_bytes);
   Doc doc(e.doc_size * 2);
+  g_input = {&bytes, 0};
+  property_read(doc.prop, nullptr, read_input, 0); // warm-up, like the rivals'
   for (auto _ : state) {
     g_input = {&bytes, 0};
     int32_t rc = property_read(doc.prop, nullptr, read_input, 0);
@@ -170,10 +172,19 @@ size_t pugi_nodes(pugi::xml_node node) {
   return n;
 }
 
+// One untimed parse before the timed ones grows the heap that the timed
+// parses then reuse: a large document's first run would otherwise pay
+// for fresh pages and, being long, stand alone as the result.
+void warm_up_pugixml(const std::string &xml) {
+  pugi::xml_document doc;
+  doc.load_buffer(xml.data(), xml.size());
+}
+
 void BM_xml_read_pugixml(benchmark::State &state) {
   const std::string &xml = encoded(g_document_bytes).xml;
   pugi::set_memory_management_functions(pugi_allocate, std::free);
   size_t bytes = 0, nodes = 0;
+  warm_up_pugixml(xml);
   for (auto _ : state) {
     g_pugi_bytes = 0;
     pugi::xml_document doc;
@@ -225,6 +236,7 @@ void BM_xml_read_libxml2_sax(benchmark::State &state) {
 
 void BM_json_read_rapidjson(benchmark::State &state) {
   const std::string &json = encoded(g_document_bytes).json;
+  rapidjson::Document().Parse(json.data(), json.size()); // warm-up
   for (auto _ : state) {
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
@@ -319,6 +331,7 @@ void BM_json_write_rapidjson(benchmark::State &state) {
 // takes fewer bytes in binary.
 void BM_xml_documents_pugixml(benchmark::State &state) {
   const std::string &xml = encoded(g_document_bytes).xml;
+  warm_up_pugixml(xml);
   for (auto _ : state) {
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size())) {
@@ -332,6 +345,8 @@ void BM_xml_documents_pugixml(benchmark::State &state) {
 void BM_binary_documents_kzm(benchmark::State &state) {
   const Encoded &e = encoded(g_document_bytes);
   Doc doc(e.doc_size * 2);
+  g_input = {&e.binary, 0};
+  property_read(doc.prop, nullptr, read_input, 0); // warm-up
   for (auto _ : state) {
     g_input = {&e.binary, 0};
     if (property_read(doc.prop, nullptr, read_input, 0) < 0) {
@@ -368,13 +383,10 @@ const Entry kEntries[] = {
     {"binary_write", "kzm", BM_binary_write_kzm},
 };
 
-// The large document runs longer: its first runs grow the heap of the
-// rivals, which allocate per document.
 const struct {
   const char *label;
   size_t bytes;
-  double min_seconds;
-} kSizes[] = {{"1KB", 1 << 10, 0.5}, {"100KB", 100 << 10, 0.5}, {"10MB", 10 << 20, 2.0}};
+} kSizes[] = {{"1KB", 1 << 10}, {"100KB", 100 << 10}, {"10MB", 10 << 20}};
 
 }  // namespace
 
@@ -392,7 +404,7 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark(name.c_str(), [run, bytes](benchmark::State &state) {
         g_document_bytes = bytes;
         run(state);
-      })->Unit(benchmark::kMicrosecond)->MinTime(size.min_seconds);
+      })->Unit(benchmark::kMicrosecond);
     }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -67,11 +67,15 @@ void skip_buffered_space(Parser *p) {
   const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
   uint32_t i = 0;
   // Indentation comes in long runs of blanks: eight at a time.
-  for (uint64_t word; i + 8 <= run; i += 8) {
-    std::memcpy(&word, bytes + i, 8);
-    if (word != 0x2020202020202020ull) break;
+  while (i < run) {
+    uint64_t word;
+    if (i + 8 <= run && (std::memcpy(&word, bytes + i, 8), word == 0x2020202020202020ull)) {
+      i += 8;
+      continue;
+    }
+    if (!is_space(bytes[i])) break;
+    ++i;
   }
-  while (i < run && is_space(bytes[i])) ++i;
   property_istream_consume(p->stream, i);
   p->consumed += (int32_t)i;
 }
