@@ -119,7 +119,8 @@ static inline int32_t property_ostream_putc(property_ostream *s, uint8_t byte) {
 int32_t property_ostream_write_spill(property_ostream *s, const void *data, uint32_t n);
 /* n, or the failure of a hand-over: what fits the buffer stays there. */
 static inline int32_t property_ostream_write(property_ostream *s, const void *data, uint32_t n) {
-  if (n > (uint32_t)(PROPERTY_STREAM_BUFFER - s->fill)) return property_ostream_write_spill(s, data, n);
+  if (n > (uint32_t)(PROPERTY_STREAM_BUFFER - s->fill))
+    return property_ostream_write_spill(s, data, n);
   memcpy(s->buffer + s->fill, data, n);
   s->fill = (uint16_t)(s->fill + n);
   return (int32_t)n;

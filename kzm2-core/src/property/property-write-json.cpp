@@ -46,7 +46,7 @@ void put_text(Writer *w, const char *text) { put_bytes(w, text, (uint32_t)std::s
 // Literals, with their length known where they are written.
 template <size_t N>
 void put(Writer *w, const char (&literal)[N]) {
-  put_bytes(w, literal, N - 1);
+  if (w->error >= 0) add(w, property_ostream_write(w->out, literal, N - 1));
 }
 
 // The blanks in front of a member at level L.

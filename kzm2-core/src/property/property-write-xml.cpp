@@ -38,7 +38,8 @@ void put_text(Ctx *ctx, Writer *w, const char *text) {
 // Literals, with their length known where they are written.
 template <size_t N>
 void put(Ctx *ctx, Writer *w, const char (&literal)[N]) {
-  put_bytes(ctx, w, literal, N - 1);
+  if (ctx->code < 0) return;
+  add(ctx, w, property_ostream_write(w->out, literal, N - 1));
 }
 
 void put_name(Ctx *ctx, Writer *w, uint32_t mode, property_node node) {
