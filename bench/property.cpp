@@ -10,6 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -114,10 +116,15 @@ const Encoded &encoded(size_t xml_bytes) {
   return e;
 }
 
+// XML size of the document of the running benchmark, from its name.
+size_t g_document_bytes = 0;
+
 // Reads bytes into a document sized by the query, once per iteration.
 void read_kzm(benchmark::State &state, const std::string &bytes) {
-  const Encoded &e = encoded((size_t)state.range(0));
+  const Encoded &e = encoded(g_document_bytes);
   Doc doc(e.doc_size * 2);
+  g_input = {&bytes, 0};
+  property_read(doc.prop, nullptr, read_input, 0); // warm-up, like the rivals'
   for (auto _ : state) {
     g_input = {&bytes, 0};
     int32_t rc = property_read(doc.prop, nullptr, read_input, 0);
@@ -133,15 +140,15 @@ void read_kzm(benchmark::State &state, const std::string &bytes) {
 }
 
 void BM_xml_read_kzm(benchmark::State &state) {
-  read_kzm(state, encoded((size_t)state.range(0)).xml);
+  read_kzm(state, encoded(g_document_bytes).xml);
 }
 
 void BM_json_read_kzm(benchmark::State &state) {
-  read_kzm(state, encoded((size_t)state.range(0)).json);
+  read_kzm(state, encoded(g_document_bytes).json);
 }
 
 void BM_binary_read_kzm(benchmark::State &state) {
-  read_kzm(state, encoded((size_t)state.range(0)).binary);
+  read_kzm(state, encoded(g_document_bytes).binary);
 }
 
 // pugixml's allocations, counted for the memory a node takes.
@@ -165,10 +172,19 @@ size_t pugi_nodes(pugi::xml_node node) {
   return n;
 }
 
+// One untimed parse before the timed ones grows the heap that the timed
+// parses then reuse: a large document's first run would otherwise pay
+// for fresh pages and, being long, stand alone as the result.
+void warm_up_pugixml(const std::string &xml) {
+  pugi::xml_document doc;
+  doc.load_buffer(xml.data(), xml.size());
+}
+
 void BM_xml_read_pugixml(benchmark::State &state) {
-  const std::string &xml = encoded((size_t)state.range(0)).xml;
+  const std::string &xml = encoded(g_document_bytes).xml;
   pugi::set_memory_management_functions(pugi_allocate, std::free);
   size_t bytes = 0, nodes = 0;
+  warm_up_pugixml(xml);
   for (auto _ : state) {
     g_pugi_bytes = 0;
     pugi::xml_document doc;
@@ -201,7 +217,7 @@ void sax_characters(void *user, const xmlChar *, int length) {
 }
 
 void BM_xml_read_libxml2_sax(benchmark::State &state) {
-  const std::string &xml = encoded((size_t)state.range(0)).xml;
+  const std::string &xml = encoded(g_document_bytes).xml;
   xmlSAXHandler handler;
   std::memset(&handler, 0, sizeof handler);
   handler.startElement = sax_start;
@@ -219,7 +235,8 @@ void BM_xml_read_libxml2_sax(benchmark::State &state) {
 }
 
 void BM_json_read_rapidjson(benchmark::State &state) {
-  const std::string &json = encoded((size_t)state.range(0)).json;
+  const std::string &json = encoded(g_document_bytes).json;
+  rapidjson::Document().Parse(json.data(), json.size()); // warm-up
   for (auto _ : state) {
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
@@ -233,7 +250,7 @@ void BM_json_read_rapidjson(benchmark::State &state) {
 }
 
 void BM_json_read_jsoncpp(benchmark::State &state) {
-  const std::string &json = encoded((size_t)state.range(0)).json;
+  const std::string &json = encoded(g_document_bytes).json;
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   for (auto _ : state) {
@@ -250,7 +267,7 @@ void BM_json_read_jsoncpp(benchmark::State &state) {
 
 // Writes a document read from the XML text in the given encoding.
 void write_kzm(benchmark::State &state, uint32_t format) {
-  const Encoded &e = encoded((size_t)state.range(0));
+  const Encoded &e = encoded(g_document_bytes);
   Doc doc(e.doc_size);
   g_input = {&e.xml, 0};
   if (property_read(doc.prop, nullptr, read_input, 0) < 0) {
@@ -283,7 +300,7 @@ struct StringWriter : pugi::xml_writer {
 };
 
 void BM_xml_write_pugixml(benchmark::State &state) {
-  const std::string &xml = encoded((size_t)state.range(0)).xml;
+  const std::string &xml = encoded(g_document_bytes).xml;
   pugi::xml_document doc;
   doc.load_buffer(xml.data(), xml.size());
   StringWriter writer;
@@ -296,7 +313,7 @@ void BM_xml_write_pugixml(benchmark::State &state) {
 }
 
 void BM_json_write_rapidjson(benchmark::State &state) {
-  const std::string &json = encoded((size_t)state.range(0)).json;
+  const std::string &json = encoded(g_document_bytes).json;
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
   size_t written = 0;
@@ -309,23 +326,89 @@ void BM_json_write_rapidjson(benchmark::State &state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)written);
 }
 
-void sizes(benchmark::internal::Benchmark *b) {
-  b->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
+// pugixml reading the XML text of the document that the compact binary
+// benchmark reads: the two count whole documents, since the same document
+// takes fewer bytes in binary.
+void BM_xml_documents_pugixml(benchmark::State &state) {
+  const std::string &xml = encoded(g_document_bytes).xml;
+  warm_up_pugixml(xml);
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) {
+      state.SkipWithError("pugixml failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed((int64_t)state.iterations());
 }
+
+void BM_binary_documents_kzm(benchmark::State &state) {
+  const Encoded &e = encoded(g_document_bytes);
+  Doc doc(e.doc_size * 2);
+  g_input = {&e.binary, 0};
+  property_read(doc.prop, nullptr, read_input, 0); // warm-up
+  for (auto _ : state) {
+    g_input = {&e.binary, 0};
+    if (property_read(doc.prop, nullptr, read_input, 0) < 0) {
+      state.SkipWithError("read failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed((int64_t)state.iterations());
+  state.counters["binary_bytes"] = (double)e.binary.size();
+}
+
+// Every benchmark is named path/size/implementation, so that each rival
+// runs beside ours in the same program and the goal table can pair them.
+struct Entry {
+  const char *path;
+  const char *impl;
+  void (*run)(benchmark::State &);
+};
+
+const Entry kEntries[] = {
+    {"xml_read", "kzm", BM_xml_read_kzm},
+    {"xml_read", "pugixml", BM_xml_read_pugixml},
+    {"xml_read", "libxml2_sax", BM_xml_read_libxml2_sax},
+    {"json_read", "kzm", BM_json_read_kzm},
+    {"json_read", "rapidjson", BM_json_read_rapidjson},
+    {"json_read", "jsoncpp", BM_json_read_jsoncpp},
+    {"binary_read", "kzm", BM_binary_read_kzm},
+    {"binary_documents", "kzm", BM_binary_documents_kzm},
+    {"binary_documents", "pugixml_xml", BM_xml_documents_pugixml},
+    {"xml_write", "kzm", BM_xml_write_kzm},
+    {"xml_write", "pugixml", BM_xml_write_pugixml},
+    {"json_write", "kzm", BM_json_write_kzm},
+    {"json_write", "rapidjson", BM_json_write_rapidjson},
+    {"binary_write", "kzm", BM_binary_write_kzm},
+};
+
+const struct {
+  const char *label;
+  size_t bytes;
+} kSizes[] = {{"1KB", 1 << 10}, {"100KB", 100 << 10}, {"10MB", 10 << 20}};
 
 }  // namespace
 
-BENCHMARK(BM_xml_read_kzm)->Apply(sizes);
-BENCHMARK(BM_xml_read_pugixml)->Apply(sizes);
-BENCHMARK(BM_xml_read_libxml2_sax)->Apply(sizes);
-BENCHMARK(BM_json_read_kzm)->Apply(sizes);
-BENCHMARK(BM_json_read_rapidjson)->Apply(sizes);
-BENCHMARK(BM_json_read_jsoncpp)->Apply(sizes);
-BENCHMARK(BM_binary_read_kzm)->Apply(sizes);
-BENCHMARK(BM_xml_write_kzm)->Apply(sizes);
-BENCHMARK(BM_xml_write_pugixml)->Apply(sizes);
-BENCHMARK(BM_json_write_kzm)->Apply(sizes);
-BENCHMARK(BM_json_write_rapidjson)->Apply(sizes);
-BENCHMARK(BM_binary_write_kzm)->Apply(sizes);
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  // Freed memory stays with the process, so that a rival that allocates
+  // per document reuses it like our documents reuse their buffer, instead
+  // of paying for fresh pages on every run.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  for (const Entry &entry : kEntries)
+    for (const auto &size : kSizes) {
+      std::string name = std::string(entry.path) + "/" + size.label + "/" + entry.impl;
+      void (*run)(benchmark::State &) = entry.run;
+      size_t bytes = size.bytes;
+      benchmark::RegisterBenchmark(name.c_str(), [run, bytes](benchmark::State &state) {
+        g_document_bytes = bytes;
+        run(state);
+      })->Unit(benchmark::kMicrosecond);
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

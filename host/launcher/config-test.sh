@@ -45,14 +45,47 @@ grep -q "^configuration: custom.xml$" out || fail "no configuration line: $(cat 
 run --config="$work/custom.xml" || fail "--config=PATH: exit $?"
 expect_log "nr_filedesc=48"
 
-# Nothing boots without a usable configuration.
+# Nothing boots without a usable configuration: each bad file gives one
+# message naming the file (and the setting, where one is at fault) and exit
+# 1, never the boot's fatal stop.
+mkdir folder.xml
+: >empty.xml
+printf 'garbage\001\002' >garbage.xml
 printf '<config><fs></config>' >broken.xml
 printf '<other/>' >other.xml
-for bad in missing.xml broken.xml other.xml; do
+printf '<config><desc><nr_desc __type="str">100</nr_desc></desc></config>' >wrong-type.xml
+printf '<config><fs><nr_filedesc>48</nr_filedesc></fs></config>' >no-type.xml
+printf '<config><heap><debug __type="u32">1</debug></heap></config>' >other-width.xml
+printf '{"config":{"desc":{"nr_desc":100}}}' >settings.json
+printf '{"settings":{}}' >no-config.json
+unreadable=unreadable.xml
+cp custom.xml "$unreadable" && chmod 000 "$unreadable"
+# file|text the message must hold
+while IFS='|' read -r bad expected; do
   run --config "$bad"
   rc=$?
   [ "$rc" -eq 1 ] || fail "--config $bad: exit $rc"
   grep -q "I:boot:" err && fail "--config $bad booted"
-  grep -q "^kzm-launcher: .*$bad" err || fail "--config $bad: no message"
-done
+  [ "$(grep -c '^kzm-launcher: ' err)" -eq 1 ] || fail "--config $bad: not one message"
+  grep -q "^kzm-launcher: .*$bad.*$expected" err || fail "--config $bad: no '$expected' message"
+done <<'CASES'
+folder.xml|Is a directory
+missing.xml|No such file
+empty.xml|not a readable document
+garbage.xml|not a readable document
+broken.xml|not a readable document
+other.xml|no "config" node
+no-config.json|no "config" node
+wrong-type.xml|"desc/nr_desc" must be of type u16
+no-type.xml|"fs/nr_filedesc" must be of type u16
+other-width.xml|"heap/debug" must be of type bool
+settings.json|"desc/nr_desc" must be of type u16
+CASES
+# Permissions don't hold for root.
+if [ "$(id -u)" -ne 0 ]; then
+  run --config "$unreadable"
+  rc=$?
+  [ "$rc" -eq 1 ] && grep -q "^kzm-launcher: cannot read $unreadable: Permission denied" err ||
+    fail "--config $unreadable: exit $rc"
+fi
 exit 0

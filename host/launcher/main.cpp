@@ -9,15 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "boot/boot-settings.h"
 #include "kzm-boot.h"
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
+#include "memory-document.h"
 #include "ov3-launch.h"
 
 namespace {
@@ -53,6 +52,13 @@ void usage(FILE *out) {
                kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
 }
 
+int bad_argument(const char *format, const std::string &arg) {
+  std::fprintf(stderr, "kzm-launcher: ");
+  std::fprintf(stderr, format, arg.c_str(), kMaxHeapMiB);
+  std::fprintf(stderr, "\n");
+  return -1;
+}
+
 bool parse_mib(const char *text, unsigned long *mib) {
   char *end = nullptr;
   unsigned long value = std::strtoul(text, &end, 10);
@@ -61,25 +67,38 @@ bool parse_mib(const char *text, unsigned long *mib) {
   return true;
 }
 
-// 1 when the arguments are good, 0 after --help, -1 on an error.
+// The value of "--name VALUE" or "--name=VALUE" at argv[*i], or null when
+// arg is not that option; *missing when the value is absent or empty.
+const char *option_value(const std::string &name, int argc, char **argv, int *i, bool *missing) {
+  std::string arg = argv[*i];
+  const char *value = nullptr;
+  if (arg == name)
+    value = *i + 1 < argc ? argv[++*i] : "";
+  else if (arg.rfind(name + "=", 0) == 0)
+    value = argv[*i] + name.size() + 1;
+  *missing = value && !value[0];
+  return value;
+}
+
+// 1 when the arguments are good, 0 after --help, -1 after naming the bad one.
 int parse_options(int argc, char **argv, options *opt) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    bool missing = false;
     if (arg == "--help" || arg == "-h") return usage(stdout), 0;
     if (arg == "--mini") {
       opt->mini = true;
     } else if (arg == "--stay") {
       opt->stay = true;
-    } else if (arg == "--heap-size" && i + 1 < argc) {
-      if (!parse_mib(argv[++i], &opt->heap_mib)) return -1;
-    } else if (arg.rfind("--heap-size=", 0) == 0) {
-      if (!parse_mib(arg.c_str() + 12, &opt->heap_mib)) return -1;
-    } else if (arg == "--config" && i + 1 < argc && argv[i + 1][0]) {
-      opt->config = argv[++i];
-    } else if (arg.rfind("--config=", 0) == 0 && arg.size() > 9) {
-      opt->config = arg.substr(9);
+    } else if (const char *mib = option_value("--heap-size", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a size in MiB", "--heap-size");
+      if (!parse_mib(mib, &opt->heap_mib))
+        return bad_argument("--heap-size %s: not a whole number of MiB from 1 to %lu", mib);
+    } else if (const char *path = option_value("--config", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a file name", "--config");
+      opt->config = path;
     } else {
-      return -1;
+      return bad_argument("unknown argument '%s'", arg);
     }
   }
   return 1;
@@ -109,48 +128,31 @@ std::string default_config_path() {
   return KZM_LAUNCHER_SOURCE_CONFIG;
 }
 
-// The file system is not booted yet: the document is read from the file's
-// bytes through a memory callback.
-struct config_bytes {
-  std::string data;
-  size_t position = 0;
-};
-config_bytes g_config_bytes;
-
-int32_t read_config_bytes(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_config_bytes.data.size() - g_config_bytes.position;
-  size_t n = size < left ? size : left;
-  std::memcpy(buffer, g_config_bytes.data.data() + g_config_bytes.position, n);
-  g_config_bytes.position += n;
-  return (int32_t)n;
-}
-
 // The "config" node of the document at path, kept in document; null after
-// a message on stderr.
-property_node load_config(const std::string &path, std::vector<uint64_t> *document) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+// one message on stderr. The file system is not booted yet: the file is read
+// with host calls, and every setting the document gives is checked against
+// the boot's table here, where a bad one can still be reported.
+property_node load_config(const std::string &path, memory_document *document) {
+  std::string bytes;
+  if (int error = host_file_read(path.c_str(), &bytes)) {
+    std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(error));
     return nullptr;
   }
-  g_config_bytes.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  g_config_bytes.position = 0;
-  int32_t size = property_read_query_memsize(read_config_bytes, 0, nullptr, nullptr);
-  property prop = nullptr;
-  int32_t rc = size;
-  if (size > 0) {
-    document->assign((size_t)size / sizeof(uint64_t) + 1, 0);
-    prop = property_create(kConfigFlags, document->data(), (uint32_t)size);
-    g_config_bytes.position = 0;
-    rc = prop ? property_read(prop, nullptr, read_config_bytes, 0) : -1;
-  }
-  if (rc < 0) {
+  if (int32_t rc = memory_document_read(bytes.data(), bytes.size(), kConfigFlags, document)) {
     std::fprintf(stderr, "kzm-launcher: %s is not a readable document (%08x)\n", path.c_str(),
                  (unsigned)rc);
     return nullptr;
   }
-  property_node config = property_search(prop, nullptr, "/config");
-  if (!config) std::fprintf(stderr, "kzm-launcher: %s has no \"config\" node\n", path.c_str());
+  property_node config = property_search(document->prop, nullptr, "/config");
+  if (!config) {
+    std::fprintf(stderr, "kzm-launcher: %s has no \"config\" node\n", path.c_str());
+    return nullptr;
+  }
+  if (const psmap_row *setting = kzm_boot_settings_refused(config)) {
+    std::fprintf(stderr, "kzm-launcher: %s: setting \"%s\" must be of type %s\n", path.c_str(),
+                 setting->path, kzm_boot_setting_type(setting));
+    return nullptr;
+  }
   return config;
 }
 
@@ -170,7 +172,7 @@ int main(int argc, char **argv) {
   options opt;
   int parsed = parse_options(argc, argv, &opt);
   if (parsed <= 0) {
-    if (parsed < 0) usage(stderr);
+    if (parsed < 0) std::fprintf(stderr, "Try 'kzm-launcher --help' for the arguments.\n");
     return parsed < 0 ? 2 : 0;
   }
 
@@ -182,7 +184,7 @@ int main(int argc, char **argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   std::string config_path = opt.config.empty() ? default_config_path() : opt.config;
-  std::vector<uint64_t> document;
+  memory_document document;
   property_node config = load_config(config_path, &document);
   if (!config) return 1;
 
@@ -211,6 +213,8 @@ int main(int argc, char **argv) {
   kzm_fs_print_mountpoints();
 
   if (opt.stay) {
+    std::printf("kzm-launcher: staying up; stop with Ctrl-C or kill -TERM %d\n", (int)getpid());
+    std::fflush(stdout);
     int signal = 0;
     sigwait(&stop_signals, &signal);
   }

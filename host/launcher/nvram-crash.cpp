@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "kzm-log.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "memory-document.h"
 
 namespace {
 
@@ -47,33 +46,13 @@ void watch_log(const void *data, uint32_t size, void *) {
     g_store_mounted = true;
 }
 
-struct config_bytes {
-  std::string data;
-  size_t position = 0;
-};
-config_bytes g_config_bytes;
-
-int32_t read_config_bytes(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_config_bytes.data.size() - g_config_bytes.position;
-  size_t n = size < left ? size : left;
-  std::memcpy(buffer, g_config_bytes.data.data() + g_config_bytes.position, n);
-  g_config_bytes.position += n;
-  return (int32_t)n;
-}
-
 // The "config" node of the document at path; the file system is not booted
 // yet, so the bytes are read here.
-property_node load_config(const char *path, std::vector<uint64_t> *document) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  g_config_bytes.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int32_t size = property_read_query_memsize(read_config_bytes, 0, nullptr, nullptr);
-  if (size <= 0) return nullptr;
-  document->assign((size_t)size / sizeof(uint64_t) + 1, 0);
-  property prop = property_create(kConfigFlags, document->data(), (uint32_t)size);
-  g_config_bytes.position = 0;
-  if (!prop || property_read(prop, nullptr, read_config_bytes, 0) < 0) return nullptr;
-  return property_search(prop, nullptr, "/config");
+property_node load_config(const char *path, memory_document *document) {
+  std::string bytes;
+  if (host_file_read(path, &bytes) != 0) return nullptr;
+  if (memory_document_read(bytes.data(), bytes.size(), kConfigFlags, document) != 0) return nullptr;
+  return property_search(document->prop, nullptr, "/config");
 }
 
 // About 3 KB that differ from one counter to the next.
@@ -160,7 +139,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: kzm-nvram-crash CONFIG write N | read | cycle\n");
     return 2;
   }
-  std::vector<uint64_t> document;
+  memory_document document;
   property_node config = load_config(argv[1], &document);
   if (!config) return std::fprintf(stderr, "nvram-crash: bad configuration %s\n", argv[1]), 2;
   void *heap = mmap(nullptr, kHeapSize, PROT_READ | PROT_WRITE,

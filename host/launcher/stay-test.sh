@@ -4,8 +4,9 @@
 set -u
 launcher=$1
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-"$launcher" --heap-size 16 --stay 2>"$log" >/dev/null &
+out=$(mktemp)
+trap 'rm -f "$log" "$out"' EXIT
+"$launcher" --heap-size 16 --stay 2>"$log" >"$out" &
 pid=$!
 for _ in $(seq 1 600); do
   grep -q "I:boot: finish" "$log" && break
@@ -14,6 +15,9 @@ for _ in $(seq 1 600); do
 done
 if ! grep -q "I:boot: finish" "$log"; then
   echo "launcher did not finish its boot"; cat "$log"; kill -KILL "$pid" 2>/dev/null; exit 1
+fi
+if ! grep -q "staying up; stop with Ctrl-C or kill -TERM $pid" "$out"; then
+  echo "launcher did not say how to stop it"; cat "$out"; exit 1
 fi
 if grep -q "I:shutdown:" "$log"; then
   echo "launcher shut down without a signal"; cat "$log"; exit 1

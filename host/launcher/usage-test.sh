@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Bad arguments give the usage text and exit code 2 without booting.
+# A bad argument is named on stderr, with a pointer to --help, and the
+# launcher exits with code 2 without booting.
 set -u
 launcher=$1
-for args in "--heap-size 0" "--heap-size 2048" "--heap-size" "--heap-size=x" "--config" "--config=" \
-    "--frobnicate" "extra"; do
+# arguments|text the message must hold
+while IFS='|' read -r args expected; do
   # shellcheck disable=SC2086
   err=$("$launcher" $args 2>&1 >/dev/null)
   rc=$?
-  if [ "$rc" -ne 2 ] || [[ "$err" != usage:* ]] || [[ "$err" == *"I:boot:"* ]]; then
+  if [ "$rc" -ne 2 ] || [[ "$err" != "kzm-launcher: $expected"* ]] || [[ "$err" == *"I:boot:"* ]] ||
+      [[ "$err" != *"--help"* ]]; then
     echo "kzm-launcher $args: exit $rc"; echo "$err"; exit 1
   fi
-done
+done <<'CASES'
+--heap-size 0|--heap-size 0: not a whole number of MiB from 1 to 2047
+--heap-size 2048|--heap-size 2048: not a whole number
+--heap-size=x|--heap-size x: not a whole number
+--heap-size|--heap-size needs a size in MiB
+--config|--config needs a file name
+--config=|--config needs a file name
+--frobnicate|unknown argument '--frobnicate'
+extra|unknown argument 'extra'
+CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

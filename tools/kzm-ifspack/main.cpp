@@ -5,6 +5,7 @@
 // would read.
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +43,12 @@ const char kMountPoint[] = "/.kzm-ifspack";
 
 void usage(FILE *out) {
   std::fprintf(out,
-               "usage: kzm-ifspack create OUT.ifs DIR   pack the folder DIR\n"
-               "       kzm-ifspack list PKG             list the files of a package\n"
-               "       kzm-ifspack extract PKG DIR      unpack a package into DIR\n");
+               "usage: kzm-ifspack [--verbose] create OUT.ifs DIR   pack the folder DIR\n"
+               "       kzm-ifspack [--verbose] list PKG             list the files of a package\n"
+               "       kzm-ifspack [--verbose] extract PKG DIR      unpack a package into DIR\n"
+               "list checks that every file lies within the package; extract creates DIR\n"
+               "(or fills an empty one) only when every file came out whole.\n"
+               "--verbose shows the library's log on stderr.\n");
 }
 
 int fail(const char *format, const std::string &what) {
@@ -56,10 +60,12 @@ int fail(const char *format, const std::string &what) {
 
 // ---- library boot ----
 
-void forward_warnings(const void *data, uint32_t size, void *) {
-  std::string text(static_cast<const char *>(data), size);
-  if (text.find("] W:") != std::string::npos || text.find("] F:") != std::string::npos)
-    std::fwrite(text.data(), 1, text.size(), stderr);
+bool g_verbose = false;
+
+// The library's log reaches stderr with --verbose only: the tool reports
+// its own failures.
+void forward_log(const void *data, uint32_t size, void *) {
+  if (g_verbose) std::fwrite(data, 1, size, stderr);
 }
 
 // The library runs with "/" on the host's root, so host paths are its
@@ -79,7 +85,7 @@ struct Library {
     memory = mmap(nullptr, kBootMemory, PROT_READ | PROT_WRITE,
                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED) return false;
-    kzm_boot_mini(top, memory, (int32_t)kBootMemory, nullptr, forward_warnings, nullptr);
+    kzm_boot_mini(top, memory, (int32_t)kBootMemory, nullptr, forward_log, nullptr);
     return true;
   }
   ~Library() {
@@ -344,11 +350,26 @@ int walk(const std::string &inner, visit_fn visit, void *user) {
   return 0;
 }
 
-int print_entry(const std::string &inner, bool is_dir, uint64_t size, void *) {
-  if (is_dir)
-    std::printf("%12s %s/\n", "-", inner.c_str() + 1);
-  else
-    std::printf("%12llu %s\n", (unsigned long long)size, inner.c_str() + 1);
+// The image file system opens a file only when its extent lies within the
+// package: a cut package fails here.
+int check_file(const std::string &inner) {
+  int32_t fd = kzm_fs_open((kMountPoint + inner).c_str(), KZM_O_RDONLY, 0);
+  if (fd <= 0) return fail("broken entry '%s': not within the package", inner.substr(1));
+  kzm_fs_close(fd);
+  return 0;
+}
+
+// Lines are printed once every entry checked out.
+int list_entry(const std::string &inner, bool is_dir, uint64_t size, void *user) {
+  char line[64];
+  if (is_dir) {
+    std::snprintf(line, sizeof line, "%12s ", "-");
+    static_cast<std::string *>(user)->append(line + inner.substr(1) + "/\n");
+    return 0;
+  }
+  if (check_file(inner) != 0) return 1;
+  std::snprintf(line, sizeof line, "%12llu ", (unsigned long long)size);
+  static_cast<std::string *>(user)->append(line + inner.substr(1) + "\n");
   return 0;
 }
 
@@ -372,21 +393,55 @@ int extract_entry(const std::string &inner, bool is_dir, uint64_t, void *user) {
   return ok && n == 0 ? 0 : fail("cannot extract '%s'", inner);
 }
 
-int with_package(const std::string &pkg, visit_fn visit, void *user) {
+struct Mounted {
   Library library;
-  if (!library.boot()) return fail("cannot start the library%s", "");
-  int32_t mount = kzm_fs_mount(kMountPoint, absolute_path(pkg).c_str(), "imagefs", nullptr);
-  if (mount <= 0) return fail("cannot mount '%s'", pkg);
-  int r = walk("", visit, user);
-  kzm_fs_umount(kMountPoint);
-  return r;
+  bool mounted = false;
+
+  int mount(const std::string &pkg) {
+    if (!library.boot()) return fail("cannot start the library%s", "");
+    if (kzm_fs_mount(kMountPoint, absolute_path(pkg).c_str(), "imagefs", nullptr) <= 0)
+      return fail("cannot mount '%s': not an image package", pkg);
+    mounted = true;
+    return 0;
+  }
+  ~Mounted() {
+    if (mounted) kzm_fs_umount(kMountPoint);
+  }
+};
+
+int list_package(const std::string &pkg) {
+  Mounted package;
+  if (package.mount(pkg) != 0) return 1;
+  std::string listing;
+  if (walk("", list_entry, &listing) != 0) return 1;
+  std::fputs(listing.c_str(), stdout);
+  return 0;
 }
 
+std::string parent_folder(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int remove_tree(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+// The files come out into a fresh folder beside dir, which becomes dir only
+// when every one came out whole; a failure leaves nothing behind.
 int extract_package(const std::string &pkg, const std::string &dir) {
-  if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
-    return fail("cannot create folder '%s'", dir);
-  std::string target = dir;
-  return with_package(pkg, extract_entry, &target);
+  Mounted package;
+  if (package.mount(pkg) != 0) return 1;
+  std::string staging = parent_folder(dir) + "/.kzm-ifspack-XXXXXX";
+  if (!mkdtemp(&staging[0])) return fail("cannot create a folder beside '%s'", dir);
+  chmod(staging.c_str(), 0755);
+  int r = walk("", extract_entry, &staging);
+  if (r == 0 && rename(staging.c_str(), dir.c_str()) != 0)
+    r = fail(errno == ENOTEMPTY || errno == EEXIST ? "'%s' exists and is not empty"
+                                                   : "cannot create folder '%s'",
+             dir);
+  if (r != 0) nftw(staging.c_str(), remove_tree, 16, FTW_DEPTH | FTW_PHYS);
+  return r;
 }
 
 int create_command(const std::string &out_path, const std::string &dir) {
@@ -398,9 +453,14 @@ int create_command(const std::string &out_path, const std::string &dir) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--verbose") == 0) {
+    g_verbose = true;
+    --argc;
+    ++argv;
+  }
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "create" && argc == 4) return create_command(argv[2], argv[3]);
-  if (command == "list" && argc == 3) return with_package(argv[2], print_entry, nullptr);
+  if (command == "list" && argc == 3) return list_package(argv[2]);
   if (command == "extract" && argc == 4) return extract_package(argv[2], argv[3]);
   if (command == "--help" || command == "-h") return usage(stdout), 0;
   usage(stderr);

@@ -31,7 +31,29 @@ diff -r src out
 mkdir -p bad && printf x > 'bad/what?'
 if "$tool" create bad.ifs bad 2>/dev/null; then echo "stored a bad name"; exit 1; fi
 [ ! -e bad.ifs ]
-# A broken package is refused.
+# A package cut inside its header does not mount: extract creates nothing.
 head -c 100 pkg.ifs > cut.ifs
 if "$tool" list cut.ifs > /dev/null 2>&1; then echo "listed a cut package"; exit 1; fi
+if "$tool" extract cut.ifs cut-out 2>/dev/null; then echo "extracted a cut package"; exit 1; fi
+[ ! -e cut-out ] || { echo "extract of an unmountable package created a folder"; exit 1; }
+# A package cut inside its files mounts, but list names the first file that
+# lies beyond the end, and extract leaves no partial tree.
+size=$(wc -c < pkg.ifs)
+head -c $((size - 50000)) pkg.ifs > short.ifs
+if "$tool" list short.ifs > short-listing 2> short-err; then echo "listed a short package"; exit 1; fi
+grep -q "^kzm-ifspack: broken entry '.*': not within the package" short-err ||
+  { echo "no broken entry named"; cat short-err; exit 1; }
+[ ! -s short-listing ] || { echo "a failed list printed entries"; exit 1; }
+if "$tool" extract short.ifs short-out 2>/dev/null; then echo "extracted a short package"; exit 1; fi
+[ ! -e short-out ] || { echo "a failed extract left a tree"; exit 1; }
+ls -A | grep -q '^\.kzm-ifspack-' && { echo "a failed extract left its staging folder"; exit 1; }
+# Extracting into an existing empty folder fills it; into a full one fails.
+mkdir empty-out
+"$tool" extract pkg.ifs empty-out && diff -r src empty-out
+if "$tool" extract pkg.ifs empty-out 2>/dev/null; then echo "extracted over files"; exit 1; fi
+# The library's log shows with --verbose only.
+"$tool" list pkg.ifs 2> quiet-err > /dev/null
+[ ! -s quiet-err ] || { echo "log without --verbose"; cat quiet-err; exit 1; }
+"$tool" --verbose list pkg.ifs 2> verbose-err > /dev/null
+grep -q "I:boot: finish" verbose-err || { echo "no log with --verbose"; exit 1; }
 echo ok

@@ -50,7 +50,7 @@ void logger_console_init(log_appender *appender, log_writer writer, void *contex
 
 void logger_console_set_writer(log_appender *appender, log_writer writer, void *context) {
   console_appender *c = reinterpret_cast<console_appender *>(appender);
-  uint32_t level = c->ops.ctl ? c->level : LOG_LEVEL_ALL;
+  uint32_t level = c->ops.ctl ? c->level : (uint32_t)LOG_LEVEL_ALL;
   logger_console_init(appender, writer, context);
   c->level = level;
 }

@@ -64,7 +64,7 @@ int32_t read_bool(void *node, const char *path, uint8_t fallback) {
 }
 
 void set_level(log_appender *appender, int32_t level) {
-  uint32_t value = level > LOG_LEVEL_ALL ? LOG_LEVEL_ALL : (uint32_t)level;
+  uint32_t value = level > LOG_LEVEL_ALL ? (uint32_t)LOG_LEVEL_ALL : (uint32_t)level;
   appender->ctl(appender, LOG_APPENDER_CTL_SET_LEVEL, &value);
 }
 
@@ -224,7 +224,7 @@ void log_boot_early(log_writer writer, void *context, uint32_t level) {
     // Still in the early stage: a new host writer replaces the old one.
     logger_console_set_writer(logger_console_early(), writer, context);
   }
-  set_level(logger_default.appender, (int32_t)(level > LOG_LEVEL_ALL ? LOG_LEVEL_ALL : level));
+  set_level(logger_default.appender, (int32_t)(level > LOG_LEVEL_ALL ? (uint32_t)LOG_LEVEL_ALL : level));
 }
 
 void *logger_boot(void *node, log_writer writer, void *context, void *buffer, uint32_t size) {
@@ -288,8 +288,17 @@ void *logger_start(void) {
   return node;
 }
 
+// Booted but never started: the kept lines stay in the boot's buffer, so
+// only the switch back to the early stage is needed.
+static void forget_preboot(void) {
+  logger_default.appender = logger_preboot_go_direct();
+  g_early_done = false;
+  g_booted = false;
+}
+
 int32_t logger_shutdown(void) {
-  if (!g_booted || !(g_state & kStateWriter)) return 0;
+  if (!g_booted) return 0;
+  if (!(g_state & kStateWriter)) return forget_preboot(), 0;
   log_appender *old = close_appenders(true);
   if (!old) return 0;
   kzm_heap_free(old);

@@ -7,7 +7,7 @@
 namespace {
 
 // A caller that must never continue waits here for the process to end.
-void wait_for_good() {
+[[noreturn]] void wait_for_good() {
   for (;;) {
     if (kzm_thread_get_slot() < 0 || kzm_thread_sleep() < 0) sleep(1);
   }

@@ -205,7 +205,17 @@ void kzm_net_boot(property document) {
   if (net_sys_boot(ops, document) < 0) log_fatal(kModule, "boot: cannot boot system");
 }
 
-void kzm_net_shutdown(void) { shutdown_socket_layer(); }
+// Everything the boot set up goes, so that the next boot starts afresh:
+// the protocols still registered, the host stack, the socket layer.
+void kzm_net_shutdown(void) {
+  for (int i = 0; g_net.slots && i < NET_PROTOCOL_SLOTS; ++i)
+    if (state_of(&g_net.slots[i]).load(std::memory_order_acquire) == 0)
+      protocol_unregist(g_net.slots[i].protocol.id);
+  const kzm_net_sys_ops *ops = g_net.sys.exchange(nullptr, std::memory_order_acq_rel);
+  if (ops) ops->shutdown();
+  shutdown_socket_layer();
+  g_net.slots = nullptr;
+}
 
 int32_t kzm_net_is_booted(void) {
   KZM_API_TRY { return net_sys() ? 1 : 0; }

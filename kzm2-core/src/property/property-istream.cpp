@@ -67,16 +67,6 @@ void property_istream_init(property_istream *s, property_read_func read, uint32_
   s->spare2 = 0;
 }
 
-void property_istream_consume(property_istream *s, uint32_t n) {
-  if (n > s->count) n = s->count;
-  s->read_pos = (uint16_t)((s->read_pos + n) % kRing);
-  s->count = (uint16_t)(s->count - n);
-  if (s->count == 0) {
-    s->read_pos = 0;
-    s->write_pos = 0;
-  }
-}
-
 int32_t property_istream_peekc(property_istream *s, uint32_t offset) {
   if (offset >= kRing) return kEof;
   int32_t r = fill_to(s, offset + 1);
@@ -84,7 +74,8 @@ int32_t property_istream_peekc(property_istream *s, uint32_t offset) {
   return s->ring[(s->read_pos + offset) % kRing];
 }
 
-int32_t property_istream_getc(property_istream *s) {
+// The inline getc's way when nothing is buffered.
+int32_t property_istream_getc_slow(property_istream *s) {
   int32_t c = property_istream_peekc(s, 0);
   if (c >= 0) property_istream_consume(s, 1);
   return c;
@@ -113,7 +104,7 @@ int32_t property_istream_read_upto4(property_istream *s, uint32_t k, uint32_t *v
   return 0;
 }
 
-int32_t property_istream_read(property_istream *s, void *buffer, uint32_t n) {
+int32_t property_istream_read_spill(property_istream *s, void *buffer, uint32_t n) {
   uint8_t *out = static_cast<uint8_t *>(buffer);
   uint32_t buffered = n < s->count ? n : s->count;
   copy_out(s, out, buffered);

@@ -61,9 +61,29 @@ int32_t take_byte(Parser *p) {
 
 bool is_space(int32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
+// Takes the buffered white space ahead.
+void skip_buffered_space(Parser *p) {
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
+  uint32_t i = 0;
+  // Indentation comes in long runs of blanks: eight at a time.
+  while (i < run) {
+    uint64_t word;
+    if (i + 8 <= run && (std::memcpy(&word, bytes + i, 8), word == 0x2020202020202020ull)) {
+      i += 8;
+      continue;
+    }
+    if (!is_space(bytes[i])) break;
+    ++i;
+  }
+  property_istream_consume(p->stream, i);
+  p->consumed += (int32_t)i;
+}
+
 // The next byte that is not white space, taken.
 int32_t next_byte(Parser *p) {
   for (;;) {
+    skip_buffered_space(p);
     int32_t c = take_byte(p);
     if (c < 0 || !is_space(c)) return c;
   }
@@ -130,6 +150,26 @@ int32_t read_escape(Parser *p, uint8_t *out) {
   }
 }
 
+// Takes the buffered bytes that stand for themselves in a string (no
+// quote, backslash or control byte), up to the piece's capacity: whether
+// any came.
+bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
+  if (run > (uint32_t)(capacity - *n)) run = (uint32_t)(capacity - *n);
+  char *out = buffer + *n;
+  uint32_t i = 0;
+  for (; i < run; ++i) {
+    uint8_t c = bytes[i];
+    if (c < 0x20 || c == '"' || c == '\\') break;
+    out[i] = (char)c;
+  }
+  property_istream_consume(p->stream, i);
+  p->consumed += (int32_t)i;
+  *n += (int32_t)i;
+  return i > 0;
+}
+
 // After the opening quote: the string in pieces of up to `capacity` bytes
 // (buffer holds one more for the zero byte).
 int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, void *arg) {
@@ -153,6 +193,7 @@ int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, vo
       carried = 0;
       continue;
     }
+    if (take_plain_run(p, buffer, &n, capacity)) continue;
     int32_t c = take_byte(p);
     if (c < 0) return c;
     if (c == '"') return piece(p, arg, buffer, n, offset, offset + n);
@@ -206,8 +247,11 @@ int32_t member_name_piece(Parser *p, void *arg, const char *piece, int32_t lengt
 
 // ---- scalars ----
 
+// Up to the token's first zero byte, as the text functions below read it.
 bool token_has_fraction(const char *token) {
-  return std::strpbrk(token, ".eE") != nullptr;
+  for (; *token; ++token)
+    if (*token == '.' || *token == 'e' || *token == 'E') return true;
+  return false;
 }
 
 int32_t classify_number(const char *token, int32_t length, json_value *value) {
@@ -233,14 +277,27 @@ int32_t classify_number(const char *token, int32_t length, json_value *value) {
   return kNumber;
 }
 
+bool ends_number(int32_t c) { return is_space(c) || c == ',' || c == ']' || c == '}'; }
+
 int32_t read_number(Parser *p, int32_t first, json_value *value) {
   char token[JSON_NUMBER_MAX + 1];
   int32_t length = 0;
   token[length++] = (char)first;
   for (;;) {
-    int32_t c = property_istream_peekc(p->stream, 0);
+    uint32_t run;
+    const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
+    uint32_t i = 0;
+    while (i < run && !ends_number(bytes[i]) && length < JSON_NUMBER_MAX)
+      token[length++] = (char)bytes[i++];
+    property_istream_consume(p->stream, i);
+    p->consumed += (int32_t)i;
+    if (i < run) {
+      if (ends_number(bytes[i])) break;
+      return kNumber;
+    }
+    int32_t c = property_istream_peek_byte(p->stream, 0);
     if (c < 0) return c;
-    if (is_space(c) || c == ',' || c == ']' || c == '}') break;
+    if (ends_number(c)) break;
     if (length == JSON_NUMBER_MAX) return kNumber;
     token[length++] = (char)take_byte(p);
   }

@@ -18,10 +18,6 @@ void set_size(property_node node, uint32_t size) {
 
 uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
 
-void *block_of(property_node node) {
-  return node->value ? property_node_bytes(node) - node->value : nullptr;
-}
-
 void set_block(property_node node, void *payload) {
   node->value = (uint32_t)(property_node_bytes(node) - static_cast<uint8_t *>(payload));
 }
@@ -49,70 +45,6 @@ int32_t same_named_before(uint32_t mode, property_node node) {
 
 extern "C" {
 
-uint32_t node_link(uint32_t mode, const struct property_node_s *node, int32_t field) {
-  return node->link[field] | (((uint32_t)node->name.ext.high[field] << 16) & mode);
-}
-
-void node_set_link(uint32_t mode, property_node node, int32_t field, uint32_t number) {
-  node->link[field] = (uint16_t)number;
-  if (mode) node->name.ext.high[field] = (uint16_t)(number >> 16);
-}
-
-property_node node_at(property_node anchor, uint32_t number) {
-  return reinterpret_cast<property_node>(property_node_bytes(anchor) - (size_t)PROPERTY_NODE_SIZE * number);
-}
-
-property_node node_anchor(uint32_t mode, property_node node) {
-  return reinterpret_cast<property_node>(
-      property_node_bytes(node) + (size_t)PROPERTY_NODE_SIZE * node_link(mode, node, PROPERTY_LINK_INDEX));
-}
-
-property_node node_follow(uint32_t mode, property_node node, int32_t field) {
-  uint32_t number = node_link(mode, node, field);
-  return number ? node_at(node_anchor(mode, node), number) : nullptr;
-}
-
-property_node node_first_child(uint32_t mode, property_node node) {
-  return node_follow(mode, node, PROPERTY_LINK_CHILD);
-}
-
-property_node node_first_attribute(uint32_t mode, property_node node) {
-  return node_follow(mode, node, PROPERTY_LINK_ATTR);
-}
-
-property_node node_next(uint32_t mode, property_node node) {
-  return node_follow(mode, node, PROPERTY_LINK_NEXT);
-}
-
-property_node node_prev(uint32_t mode, property_node node) {
-  return node_follow(mode, node, PROPERTY_LINK_PREV);
-}
-
-property_node node_parent(uint32_t mode, property_node node) {
-  return node_at(node_anchor(mode, node), node_link(mode, node, PROPERTY_LINK_PARENT));
-}
-
-uint32_t node_type(property_node node) { return node->type; }
-
-uint32_t node_size(property_node node) {
-  return node->size_low | ((uint32_t)node->size_high << 16);
-}
-
-void *node_value(property_node node) {
-  uint32_t size = node_size(node);
-  if (size == 0) return nullptr;
-  if (size <= 4) return &node->value;
-  return block_of(node);
-}
-
-int32_t node_is_attribute(property_node node) {
-  return (node->type & PROP_TYPE_MASK) == PROP_TYPE_ATTR;
-}
-
-int32_t node_is_anchor(uint32_t mode, property_node node) {
-  return node_link(mode, node, PROPERTY_LINK_INDEX) == 0;
-}
-
 property_heap *node_heap(uint32_t mode, property_node node) {
   property_node anchor = node_anchor(mode, node);
   return reinterpret_cast<property_heap *>(property_node_bytes(anchor) - anchor->value);
@@ -128,7 +60,7 @@ property_node node_alloc(property_error_context *ctx, property_heap *heap) {
 }
 
 static void release_node(uint32_t mode, property_heap *heap, property_node node) {
-  if (node_size(node) > 4 && node->value) property_heap_free(heap, block_of(node));
+  if (node_size(node) > 4 && node->value) property_heap_free(heap, node_block(node));
   set_size(node, 0);
   node->value = 0;
   if (mode) nodename_release(heap, &node->name);
@@ -177,13 +109,13 @@ int32_t node_resize_value(property_error_context *ctx, property_heap *heap, prop
     if (keep && old) std::memcpy(block, &node->value, old);
     set_block(node, block);
   } else if (size > 4) {
-    void *block = node->value ? property_heap_realloc(heap, block_of(node), size, keep)
+    void *block = node->value ? property_heap_realloc(heap, node_block(node), size, keep)
                               : property_heap_alloc(heap, size);
     if (!block) return property_error_set(ctx, prop_error(KZM_PROP_MEM_VALUE));
     set_block(node, block);
   } else {
     uint32_t kept = 0;
-    void *block = block_of(node);
+    void *block = node_block(node);
     if (keep && block) std::memcpy(&kept, block, size);
     if (block) property_heap_free(heap, block);
     node->value = kept;

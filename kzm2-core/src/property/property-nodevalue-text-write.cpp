@@ -31,18 +31,27 @@ T load(const uint8_t *bytes) {
   return value;
 }
 
+void put_signed(Out *out, int64_t value) {
+  uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
+  add(out, property_ostream_put_decimal(out->stream, magnitude, value < 0));
+}
+
+void put_unsigned(Out *out, uint64_t value) {
+  add(out, property_ostream_put_decimal(out->stream, value, 0));
+}
+
 void put_number(Out *out, uint32_t kind, const uint8_t *e) {
   property_ostream *s = out->stream;
   switch (kind) {
-    case 2: add(out, property_ostream_printf(s, "%d", (int)load<int8_t>(e))); return;
-    case 3: add(out, property_ostream_printf(s, "%u", (unsigned)load<uint8_t>(e))); return;
-    case 4: add(out, property_ostream_printf(s, "%d", (int)load<int16_t>(e))); return;
-    case 5: add(out, property_ostream_printf(s, "%u", (unsigned)load<uint16_t>(e))); return;
-    case 6: add(out, property_ostream_printf(s, "%d", (int)load<int32_t>(e))); return;
+    case 2: put_signed(out, load<int8_t>(e)); return;
+    case 3: put_unsigned(out, load<uint8_t>(e)); return;
+    case 4: put_signed(out, load<int16_t>(e)); return;
+    case 5: put_unsigned(out, load<uint16_t>(e)); return;
+    case 6: put_signed(out, load<int32_t>(e)); return;
     case 7:
-    case 13: add(out, property_ostream_printf(s, "%u", (unsigned)load<uint32_t>(e))); return;
-    case 8: add(out, property_ostream_printf(s, "%ld", (long)load<int64_t>(e))); return;
-    case 9: add(out, property_ostream_printf(s, "%lu", (unsigned long)load<uint64_t>(e))); return;
+    case 13: put_unsigned(out, load<uint32_t>(e)); return;
+    case 8: put_signed(out, load<int64_t>(e)); return;
+    case 9: put_unsigned(out, load<uint64_t>(e)); return;
     case 14: add(out, property_ostream_printf(s, "%f", (double)load<float>(e))); return;
     case 15: add(out, property_ostream_printf(s, "%f", load<double>(e))); return;
     default: return;
@@ -66,6 +75,14 @@ void put_json_string(Out *out, const uint8_t *bytes, uint32_t size) {
   put_text(out, "\"");
   uint32_t length = size ? size - 1 : 0; // the terminating zero stays out
   for (uint32_t i = 0; i < length && out->error >= 0; ++i) {
+    uint32_t plain = i;
+    while (plain < length && bytes[plain] >= 0x20 && bytes[plain] != '"' && bytes[plain] != '\\')
+      ++plain;
+    if (plain > i) {
+      add(out, property_ostream_write(out->stream, bytes + i, plain - i));
+      i = plain - 1;
+      continue;
+    }
     uint8_t b = bytes[i];
     const char *escape = nullptr;
     switch (b) {

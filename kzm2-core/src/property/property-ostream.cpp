@@ -126,17 +126,38 @@ int32_t put_text_byte(property_ostream *s, Pending *p, uint8_t b) {
   }
 }
 
+// The bytes at the start of text, up to max_length, that every encoding
+// writes as they are while no character is pending: below 0x80, outside
+// the escape set (which holds the zero byte).
+uint32_t plain_run(const uint32_t *set, const char *text, uint32_t max_length) {
+  uint32_t i = 0;
+  while (i < max_length && (uint8_t)text[i] < 0x80 && !in_set(set, (uint8_t)text[i])) ++i;
+  return i;
+}
+
+// Formatted bytes gather here and go to the stream a stretch at a time;
+// the stream hands them over at the same points as one byte at a time.
 struct FormatSink {
   property_ostream *stream;
   int32_t error;
+  uint32_t count;
+  char bytes[64];
 };
+
+void pass_on(FormatSink *sink) {
+  if (sink->count && sink->error >= 0) {
+    int32_t r = property_ostream_write(sink->stream, sink->bytes, sink->count);
+    if (r < 0) sink->error = r;
+  }
+  sink->count = 0;
+}
 
 int format_sink(void *user, int c) {
   FormatSink *sink = static_cast<FormatSink *>(user);
   if (sink->error < 0) return sink->error;
-  int32_t r = property_ostream_putc(sink->stream, (uint8_t)c);
-  if (r < 0) sink->error = r;
-  return r;
+  sink->bytes[sink->count++] = (char)c;
+  if (sink->count == sizeof sink->bytes) pass_on(sink);
+  return sink->error < 0 ? sink->error : 1;
 }
 
 }  // namespace
@@ -159,23 +180,20 @@ int32_t property_ostream_flush(property_ostream *s) {
   return r;
 }
 
-int32_t property_ostream_putc(property_ostream *s, uint8_t byte) {
-  if (s->fill == kBuffer) {
-    int32_t r = property_ostream_flush(s);
-    if (r < 0) return r;
-  }
+// The inline putc's way when the buffer is full: hand it over first.
+int32_t property_ostream_putc_full(property_ostream *s, uint8_t byte) {
+  int32_t r = property_ostream_flush(s);
+  if (r < 0) return r;
   s->buffer[s->fill++] = byte;
   return 1;
 }
 
-int32_t property_ostream_write(property_ostream *s, const void *data, uint32_t n) {
+// The inline write's way when the data does not fit what is left of the
+// buffer: complete it, hand it over, then whole buffers straight from the
+// data.
+int32_t property_ostream_write_spill(property_ostream *s, const void *data, uint32_t n) {
   const uint8_t *bytes = static_cast<const uint8_t *>(data);
   uint32_t room = kBuffer - s->fill;
-  if (n <= room) {
-    std::memcpy(s->buffer + s->fill, bytes, n);
-    s->fill = (uint16_t)(s->fill + n);
-    return (int32_t)n;
-  }
   std::memcpy(s->buffer + s->fill, bytes, room);
   s->fill = kBuffer;
   int32_t r = property_ostream_flush(s);
@@ -207,9 +225,21 @@ int32_t property_ostream_put_zeros(property_ostream *s, uint32_t n) {
 }
 
 int32_t property_ostream_vprintf(property_ostream *s, const char *format, va_list ap) {
-  FormatSink sink = {s, 0};
+  FormatSink sink = {s, 0, 0, {}};
   int total = std_vformat(format_sink, &sink, format, ap);
+  pass_on(&sink);
   return sink.error < 0 ? sink.error : total;
+}
+
+int32_t property_ostream_put_decimal(property_ostream *s, uint64_t magnitude, int32_t negative) {
+  char digits[21];
+  uint32_t at = sizeof digits;
+  do {
+    digits[--at] = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (negative) digits[--at] = '-';
+  return property_ostream_write(s, digits + at, (uint32_t)(sizeof digits - at));
 }
 
 int32_t property_ostream_printf(property_ostream *s, const char *format, ...) {
@@ -222,7 +252,13 @@ int32_t property_ostream_printf(property_ostream *s, const char *format, ...) {
 
 int32_t property_ostream_put_escaped(property_ostream *s, uint8_t byte) {
   if (!in_set(s->escape, byte)) return property_ostream_putc(s, byte);
-  return property_ostream_printf(s, "&#%u;", (unsigned)byte);
+  char reference[6] = {'&', '#'};
+  uint32_t n = 2;
+  if (byte >= 100) reference[n++] = (char)('0' + byte / 100);
+  if (byte >= 10) reference[n++] = (char)('0' + byte / 10 % 10);
+  reference[n++] = (char)('0' + byte % 10);
+  reference[n++] = ';';
+  return property_ostream_write(s, reference, n);
 }
 
 int32_t property_ostream_puts(property_ostream *s, const char *text, uint32_t max_length,
@@ -231,6 +267,16 @@ int32_t property_ostream_puts(property_ostream *s, const char *text, uint32_t ma
   Pending pending = {{0, 0, 0, 0}, 0, 0};
   int32_t total = 0;
   for (uint32_t i = 0; i < max_length && text[i]; ++i) {
+    if (pending.count == 0) {
+      uint32_t plain = plain_run(s->escape, text + i, max_length - i);
+      if (plain) {
+        int32_t r = property_ostream_write(s, text + i, plain);
+        if (r < 0) return r;
+        total += r;
+        i += plain - 1;
+        continue;
+      }
+    }
     int32_t r = put_text_byte(s, &pending, (uint8_t)text[i]);
     if (r < 0) return r;
     total += r;

@@ -73,9 +73,10 @@ struct MetaReader {
 
 int32_t give_placeholder(MetaReader *r, property_node node) {
   static const uint8_t kZeros[32] = {0};
+  if (!r->placeholders) return 0;
   int32_t size = property_type_value_size(node->type);
   if (size < 0) size = node->type == PROP_TYPE_BIN ? 0 : 1;
-  if (!r->placeholders || size == 0) return 0;
+  if (size == 0) return 0;
   int32_t rc = node_store_value(r->ctx, r->heap, node, kZeros, (uint32_t)size);
   return rc < 0 ? rc : 0;
 }

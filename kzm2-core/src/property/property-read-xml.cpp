@@ -200,8 +200,11 @@ int32_t text_error(Ctx *ctx, int32_t code, const char *text, uint32_t length) {
   return ctx->code;
 }
 
+// No zero byte from a reference cuts the piece short.
 bool whole_text(const char *piece, int32_t length) {
-  return std::strlen(piece) == (size_t)length;
+  for (int32_t i = 0; i < length; ++i)
+    if (piece[i] == 0) return false;
+  return true;
 }
 
 int32_t reserved_number(Ctx *ctx, const char *piece, int32_t length, int32_t offset, int32_t code,

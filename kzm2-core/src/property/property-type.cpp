@@ -1,8 +1,5 @@
 // Node types: the table of sizes, element kinds and names, and the name
 // lookup used by the text formats.
-#include <algorithm>
-#include <cstring>
-
 #include "property/property.h"
 
 namespace {
@@ -74,18 +71,36 @@ const NamedType kAliases[] = {{"b", 52},      {"binary", 10}, {"d", 15},   {"f",
                               {"string", 11}, {"vd", 25},     {"vf", 44},  {"vs32", 40},
                               {"vs64", 22},   {"vu32", 41},   {"vu64", 23}};
 
-enum { kLookupNames = 65 };
+enum { kLookupNames = 65, kLookupSlots = 128 };
 
+uint32_t name_hash(const char *name) {
+  uint32_t h = 2166136261u;
+  for (; *name; ++name) h = (h ^ (uint8_t)*name) * 16777619u;
+  return h;
+}
+
+// strcmp's sense of equal without a library call: the names are a few bytes
+// long and every value of a typed document is looked up by its type name.
+bool same_name(const char *a, const char *b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// Every name a text may give a type by, in an open-addressed table; the
+// names are distinct, so the first equal one is the only one.
 struct LookupTable {
   NamedType rows[kLookupNames];
-  LookupTable() {
+  uint8_t slots[kLookupSlots]; // row + 1, 0 for free
+  LookupTable() : rows(), slots() {
     int n = 0;
     for (uint32_t t = 1; t < kTypeRows; ++t)
       if (t != PROP_TYPE_ATTR && t != PROP_TYPE_ARRAY) rows[n++] = {kTypes[t].name, t};
     for (const NamedType &alias : kAliases) rows[n++] = alias;
-    std::sort(rows, rows + n, [](const NamedType &a, const NamedType &b) {
-      return std::strcmp(a.name, b.name) < 0;
-    });
+    for (int row = 0; row < n; ++row) {
+      uint32_t slot = name_hash(rows[row].name) % kLookupSlots;
+      while (slots[slot]) slot = (slot + 1) % kLookupSlots;
+      slots[slot] = (uint8_t)(row + 1);
+    }
   }
 };
 
@@ -116,15 +131,12 @@ int32_t property_type_value_size(uint32_t type) {
 uint32_t property_type_lookup(const char *name) {
   static const LookupTable table;
   if (!name) return 0;
-  int low = 0, high = kLookupNames - 1;
-  while (low != high) {
-    int middle = (low + high) / 2;
-    if (std::strcmp(name, table.rows[middle].name) <= 0)
-      high = middle;
-    else
-      low = middle + 1;
+  for (uint32_t slot = name_hash(name) % kLookupSlots; table.slots[slot];
+       slot = (slot + 1) % kLookupSlots) {
+    const NamedType &row = table.rows[table.slots[slot] - 1];
+    if (same_name(name, row.name)) return row.type;
   }
-  return std::strcmp(name, table.rows[low].name) == 0 ? table.rows[low].type : 0;
+  return 0;
 }
 
 }  // extern "C"

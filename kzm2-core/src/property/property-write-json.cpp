@@ -2,9 +2,9 @@
 // with attributes or children becomes an object, children sharing a name
 // become one array at the first one's place. The walk follows the node
 // links instead of recursing, so a deep tree needs no stack. Finding the
-// siblings that share a name is a scan, skipped for wide nodes whose
-// children are first checked, a chunk at a time through a small hash table,
-// to have distinct names.
+// siblings that share a name is a scan, skipped for nodes whose children
+// are first checked to have distinct names: pairwise when they are few, a
+// chunk at a time through a small hash table when they are many.
 #include <cstring>
 
 #include "property/property-format.h"
@@ -14,7 +14,7 @@
 namespace {
 
 enum {
-  kScanLimit = 32,       // children below this are always scanned
+  kScanLimit = 32,       // children below this are compared pairwise
   kFlaggedLevels = 1024, // depths that keep a distinct-names flag
   kChunk = 512,          // children hashed at a time
   kSlots = 2 * kChunk
@@ -37,13 +37,27 @@ void add(Writer *w, int32_t r) {
   else w->total += r;
 }
 
-void put(Writer *w, const char *text) {
-  if (w->error >= 0) add(w, property_ostream_write(w->out, text, (uint32_t)std::strlen(text)));
+void put_bytes(Writer *w, const char *text, uint32_t length) {
+  if (w->error >= 0) add(w, property_ostream_write(w->out, text, length));
+}
+
+void put_text(Writer *w, const char *text) { put_bytes(w, text, (uint32_t)std::strlen(text)); }
+
+// Literals, with their length known where they are written.
+template <size_t N>
+void put(Writer *w, const char (&literal)[N]) {
+  if (w->error >= 0) add(w, property_ostream_write(w->out, literal, N - 1));
 }
 
 // The blanks in front of a member at level L.
 void indent(Writer *w, int32_t level) {
-  for (int32_t i = 0; i < level + 1 && w->error >= 0; ++i) put(w, "  ");
+  static const char kBlanks[] = "                                                                ";
+  const uint32_t most = sizeof kBlanks - 1;
+  for (uint32_t left = 2 * (uint32_t)(level + 1); left && w->error >= 0;) {
+    uint32_t n = left < most ? left : most;
+    add(w, property_ostream_write(w->out, kBlanks, n));
+    left -= n;
+  }
 }
 
 void put_value_text(Writer *w, property_node node) {
@@ -56,9 +70,9 @@ void put_value_text(Writer *w, property_node node) {
 // Indentation, the quoted name, and the separator before the value.
 void put_member_head(Writer *w, property_node node, int32_t level) {
   indent(w, level);
-  put(w, node_is_attribute(node) ? "\"@" : "\"");
+  put_text(w, node_is_attribute(node) ? "\"@" : "\"");
   if (nodename_to_text(&node->name, w->name, sizeof w->name) < 0) w->name[0] = 0;
-  put(w, w->name);
+  put_text(w, w->name);
   put(w, "\" : ");
 }
 
@@ -107,15 +121,22 @@ bool table_has(Writer *w, property_node node, bool add) {
   return false;
 }
 
-// True when the node has many children and no two share a name; false
-// when some do, or when there are too few to bother.
+// Few children are compared pairwise, once for all of them.
+bool few_children_distinct(uint32_t mode, property_node node) {
+  for (property_node a = node_first_child(mode, node); a; a = node_next(mode, a))
+    for (property_node b = node_next(mode, a); b; b = node_next(mode, b))
+      if (same_name(a, b)) return false;
+  return true;
+}
+
+// True when no two children of the node share a name.
 bool children_distinct(Writer *w, property_node node) {
   uint32_t mode = w->mode;
   uint32_t count = 0;
   for (property_node c = node_first_child(mode, node); c && count < kScanLimit;
        c = node_next(mode, c))
     ++count;
-  if (count < kScanLimit) return false;
+  if (count < kScanLimit) return few_children_distinct(mode, node);
   property_node chunk = node_first_child(mode, node);
   while (chunk) {
     std::memset(w->slots, 0, sizeof w->slots);

@@ -26,9 +26,20 @@ void add(Ctx *ctx, Writer *w, int32_t r) {
   else w->total += r;
 }
 
-void put(Ctx *ctx, Writer *w, const char *text) {
+void put_bytes(Ctx *ctx, Writer *w, const char *text, uint32_t length) {
   if (ctx->code < 0) return;
-  add(ctx, w, property_ostream_write(w->out, text, (uint32_t)std::strlen(text)));
+  add(ctx, w, property_ostream_write(w->out, text, length));
+}
+
+void put_text(Ctx *ctx, Writer *w, const char *text) {
+  put_bytes(ctx, w, text, (uint32_t)std::strlen(text));
+}
+
+// Literals, with their length known where they are written.
+template <size_t N>
+void put(Ctx *ctx, Writer *w, const char (&literal)[N]) {
+  if (ctx->code < 0) return;
+  add(ctx, w, property_ostream_write(w->out, literal, N - 1));
 }
 
 void put_name(Ctx *ctx, Writer *w, uint32_t mode, property_node node) {
@@ -42,18 +53,28 @@ void put_name(Ctx *ctx, Writer *w, uint32_t mode, property_node node) {
   add(ctx, w, length < 0 ? length : property_ostream_write(w->out, text, (uint32_t)length));
 }
 
+// A reserved attribute with a number, as "%d" writes it.
+void put_number_attribute(Ctx *ctx, Writer *w, const char *head, int number) {
+  put_text(ctx, w, head);
+  if (ctx->code < 0) return;
+  uint64_t magnitude = number < 0 ? 0 - (uint64_t)(int64_t)number : (uint64_t)number;
+  add(ctx, w, property_ostream_put_decimal(w->out, magnitude, number < 0));
+  put(ctx, w, "\"");
+}
+
 void put_type_attributes(Ctx *ctx, Writer *w, property_node node) {
   uint32_t type = node_type(node);
   uint32_t base = type & PROP_TYPE_MASK;
   const char *name = property_type_name(base);
   if (base == PROP_TYPE_VOID || !name || (w->flags & PROP_FLAG_XML_NO_TYPE)) return;
-  add(ctx, w, property_ostream_printf(w->out, " __type=\"%s\"", name));
-  if (base == PROP_TYPE_BIN)
-    add(ctx, w, property_ostream_printf(w->out, " __size=\"%d\"", (int)node_size(node)));
+  put(ctx, w, " __type=\"");
+  put_text(ctx, w, name);
+  put(ctx, w, "\"");
+  if (base == PROP_TYPE_BIN) put_number_attribute(ctx, w, " __size=\"", (int)node_size(node));
   if (type & PROP_TYPE_ARRAY_BIT) {
     int32_t element = property_type_size(base);
     int count = element > 0 ? (int)(node_size(node) / (uint32_t)element) : 0;
-    add(ctx, w, property_ostream_printf(w->out, " __count=\"%d\"", count));
+    put_number_attribute(ctx, w, " __count=\"", count);
   }
 }
 

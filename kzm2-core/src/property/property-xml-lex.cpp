@@ -50,12 +50,6 @@ const uint8_t kNameStart = XML_CLASS_NAME_START | XML_CLASS_HIGH;
 
 int32_t check_any(const uint8_t *, int32_t length) { return length; }
 
-int32_t check_ascii(const uint8_t *bytes, int32_t length) {
-  for (int32_t i = 0; i < length; ++i)
-    if (bytes[i] >= 0x80) return kToken;
-  return length;
-}
-
 bool in_range(uint8_t b, uint8_t low, uint8_t high) { return b >= low && b <= high; }
 
 // Checks one multi-byte character of `size` bytes at i whose further bytes
@@ -69,9 +63,26 @@ int32_t check_trail(const uint8_t *bytes, int32_t i, int32_t length, int32_t siz
   return size;
 }
 
+// Bytes below 0x80 at the start, eight at a time while they last.
+int32_t ascii_run(const uint8_t *bytes, int32_t length) {
+  int32_t i = 0;
+  for (uint64_t word; i + 8 <= length; i += 8) {
+    std::memcpy(&word, bytes + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < length && bytes[i] < 0x80) ++i;
+  return i;
+}
+
+int32_t check_ascii(const uint8_t *bytes, int32_t length) {
+  return ascii_run(bytes, length) == length ? length : kToken;
+}
+
 int32_t check_utf8(const uint8_t *bytes, int32_t length) {
   int32_t i = 0;
   while (i < length) {
+    i += ascii_run(bytes + i, length - i);
+    if (i == length) break;
     uint8_t b = bytes[i];
     int32_t size = 1;
     if (b < 0x80) size = 1;
@@ -203,6 +214,23 @@ void commit_some(xml_lex *lex, uint32_t *untaken) {
   *untaken = kKeepBack;
 }
 
+// Copies the buffered bytes of the accepted classes that follow the
+// untaken ones, up to the next commit point and the end of the piece:
+// whether any came.
+bool copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint32_t classes) {
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(lex->stream, *untaken, &run);
+  uint32_t limit = kCommitAt - *untaken;
+  if (limit > (uint32_t)(XML_TEXT_PIECE - *n)) limit = (uint32_t)(XML_TEXT_PIECE - *n);
+  if (run > limit) run = limit;
+  char *out = buffer + *n;
+  uint32_t i = 0;
+  while (i < run && (kClasses.bits[bytes[i]] & classes)) out[i] = (char)bytes[i], ++i;
+  *n += (int32_t)i;
+  *untaken += i;
+  return i > 0;
+}
+
 // Runs the encoding check over a finished piece. A character cut by the
 // end of a full piece is left in the input when all its bytes are still
 // untaken; anywhere else an incomplete character is invalid.
@@ -260,29 +288,34 @@ int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code) {
   return 0;
 }
 
-int32_t xml_lex_peek(xml_lex *lex, uint32_t offset) {
-  return property_istream_peekc(lex->stream, offset);
-}
-
-void xml_lex_take(xml_lex *lex, uint32_t n) {
-  property_istream_consume(lex->stream, n);
-  lex->consumed += n;
-}
-
 int32_t xml_lex_skip_space(xml_lex *lex) {
   int32_t taken = 0;
   for (;;) {
-    int32_t c = xml_lex_peek(lex, 0);
-    if (c == kEof) return taken ? taken : kEof;
-    if (c < 0) return c;
-    if (!(xml_lex_class((uint8_t)c) & XML_CLASS_SPACE)) return taken;
-    xml_lex_take(lex, 1);
-    ++taken;
+    uint32_t run;
+    const uint8_t *bytes = property_istream_run(lex->stream, 0, &run);
+    if (run == 0) {
+      int32_t c = xml_lex_peek(lex, 0);
+      if (c == kEof) return taken ? taken : kEof;
+      if (c < 0) return c;
+      continue;
+    }
+    uint32_t i = 0;
+    while (i < run && (kClasses.bits[bytes[i]] & XML_CLASS_SPACE)) ++i;
+    xml_lex_take(lex, i);
+    taken += (int32_t)i;
+    if (i < run) return taken;
   }
 }
 
 int32_t xml_lex_match(xml_lex *lex, const char *literal) {
   uint32_t length = (uint32_t)std::strlen(literal);
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(lex->stream, 0, &run);
+  if (run >= length) {
+    if (std::memcmp(bytes, literal, length) != 0) return 0;
+    xml_lex_take(lex, length);
+    return 1;
+  }
   for (uint32_t i = 0; i < length; ++i) {
     int32_t c = xml_lex_peek(lex, i);
     if (c == kEof && i > 0) return 0;
@@ -296,14 +329,24 @@ int32_t xml_lex_match(xml_lex *lex, const char *literal) {
 int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
   int32_t n = 0;
   while (n < XML_NAME_PIECE) {
-    int32_t c = xml_lex_peek(lex, (uint32_t)n);
-    if (c == kEof && (n > 0 || !first)) break;
-    if (c < 0) return c;
-    uint8_t cls = xml_lex_class((uint8_t)c);
-    if (cls & XML_CLASS_FORBIDDEN) return kToken;
-    if (!(cls & kNameChar)) break;
-    if (first && n == 0 && !(cls & kNameStart)) return 0;
-    buffer[n++] = (char)c;
+    uint32_t run;
+    const uint8_t *bytes = property_istream_run(lex->stream, (uint32_t)n, &run);
+    if (run == 0) {
+      int32_t c = xml_lex_peek(lex, (uint32_t)n);
+      if (c == kEof && (n > 0 || !first)) break;
+      if (c < 0) return c;
+      continue;
+    }
+    if (first && n == 0 && (kClasses.bits[bytes[0]] & kNameChar) &&
+        !(kClasses.bits[bytes[0]] & kNameStart))
+      return 0;
+    if (run > (uint32_t)(XML_NAME_PIECE - n)) run = (uint32_t)(XML_NAME_PIECE - n);
+    uint32_t i = 0;
+    while (i < run && (kClasses.bits[bytes[i]] & kNameChar)) buffer[n + i] = (char)bytes[i], ++i;
+    n += (int32_t)i;
+    if (i == run) continue;
+    if (kClasses.bits[bytes[i]] & XML_CLASS_FORBIDDEN) return kToken;
+    break;
   }
   if (n == 0) return 0;
   if (lex->check((const uint8_t *)buffer, n) != n) return kToken;
@@ -321,14 +364,11 @@ int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes) {
       break;
     }
     commit_some(lex, &untaken);
+    if (copy_run(lex, buffer, &n, &untaken, classes)) continue;
     int32_t c = xml_lex_peek(lex, untaken);
     if (c < 0) return c;
-    uint8_t cls = xml_lex_class((uint8_t)c);
-    if (cls & classes) {
-      buffer[n++] = (char)c;
-      ++untaken;
-      continue;
-    }
+    uint8_t cls = kClasses.bits[c];
+    if (cls & classes) continue; // buffered now
     if (cls & XML_CLASS_FORBIDDEN) return kToken;
     if (c != '&') break;
     if (XML_TEXT_PIECE - n < 2) {

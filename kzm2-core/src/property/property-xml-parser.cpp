@@ -93,6 +93,11 @@ int32_t read_attribute_value(Parser *p) {
 }
 
 int32_t skip_space(Parser *p) {
+  // Most names and values are followed by no white space: one look at the
+  // buffered byte settles that.
+  uint32_t run;
+  const uint8_t *next = property_istream_run(p->lex->stream, 0, &run);
+  if (run && !(xml_lex_class(*next) & XML_CLASS_SPACE)) return 0;
   int32_t r = xml_lex_skip_space(p->lex);
   return r < 0 ? r : 0;
 }

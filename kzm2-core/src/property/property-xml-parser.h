@@ -70,8 +70,13 @@ int32_t xml_parse_document(property_error_context *ctx, const xml_events *events
 
 /* Lexer steps the grammar is built from. */
 uint8_t xml_lex_class(uint8_t byte);
-int32_t xml_lex_peek(xml_lex *lex, uint32_t offset);
-void xml_lex_take(xml_lex *lex, uint32_t n);
+static inline int32_t xml_lex_peek(xml_lex *lex, uint32_t offset) {
+  return property_istream_peek_byte(lex->stream, offset);
+}
+static inline void xml_lex_take(xml_lex *lex, uint32_t n) {
+  property_istream_consume(lex->stream, n);
+  lex->consumed += n;
+}
 /* Bytes of white space taken; PROP_EOF at the end of input when none. */
 int32_t xml_lex_skip_space(xml_lex *lex);
 /* 1 and the literal taken, 0 (nothing taken), or an error. */

@@ -206,21 +206,79 @@ void nodename_digest(const property_nodename *record, struct mdigest_ctx *digest
 static inline uint32_t node_mode(const struct property_node_s *node) {
   return (node->name.bytes[24] & 1) ? 0u : 0xffffffffu;
 }
-uint32_t node_link(uint32_t mode, const struct property_node_s *node, int32_t field);
-void node_set_link(uint32_t mode, property_node node, int32_t field, uint32_t number);
-property_node node_anchor(uint32_t mode, property_node node);
-property_node node_at(property_node anchor, uint32_t number);
-property_node node_follow(uint32_t mode, property_node node, int32_t field);
-property_node node_first_child(uint32_t mode, property_node node);
-property_node node_first_attribute(uint32_t mode, property_node node);
-property_node node_next(uint32_t mode, property_node node);
-property_node node_prev(uint32_t mode, property_node node);
-property_node node_parent(uint32_t mode, property_node node);
-uint32_t node_type(property_node node);
-uint32_t node_size(property_node node);
-void *node_value(property_node node);
-int32_t node_is_attribute(property_node node);
-int32_t node_is_anchor(uint32_t mode, property_node node);
+/* The link and value accessors are inline: every reader, writer and walk
+ * goes through them once or more per node. */
+static inline uint32_t node_link(uint32_t mode, const struct property_node_s *node,
+                                 int32_t field) {
+  return node->link[field] | (((uint32_t)node->name.ext.high[field] << 16) & mode);
+}
+
+static inline void node_set_link(uint32_t mode, property_node node, int32_t field,
+                                 uint32_t number) {
+  node->link[field] = (uint16_t)number;
+  if (mode) node->name.ext.high[field] = (uint16_t)(number >> 16);
+}
+
+static inline property_node node_at(property_node anchor, uint32_t number) {
+  return (property_node)((uint8_t *)anchor - (size_t)PROPERTY_NODE_SIZE * number);
+}
+
+static inline property_node node_anchor(uint32_t mode, property_node node) {
+  return (property_node)((uint8_t *)node +
+                         (size_t)PROPERTY_NODE_SIZE * node_link(mode, node, PROPERTY_LINK_INDEX));
+}
+
+static inline property_node node_follow(uint32_t mode, property_node node, int32_t field) {
+  uint32_t number = node_link(mode, node, field);
+  return number ? node_at(node_anchor(mode, node), number) : NULL;
+}
+
+static inline property_node node_first_child(uint32_t mode, property_node node) {
+  return node_follow(mode, node, PROPERTY_LINK_CHILD);
+}
+
+static inline property_node node_first_attribute(uint32_t mode, property_node node) {
+  return node_follow(mode, node, PROPERTY_LINK_ATTR);
+}
+
+static inline property_node node_next(uint32_t mode, property_node node) {
+  return node_follow(mode, node, PROPERTY_LINK_NEXT);
+}
+
+static inline property_node node_prev(uint32_t mode, property_node node) {
+  return node_follow(mode, node, PROPERTY_LINK_PREV);
+}
+
+static inline property_node node_parent(uint32_t mode, property_node node) {
+  return node_at(node_anchor(mode, node), node_link(mode, node, PROPERTY_LINK_PARENT));
+}
+
+static inline uint32_t node_type(property_node node) { return node->type; }
+
+static inline uint32_t node_size(property_node node) {
+  return node->size_low | ((uint32_t)node->size_high << 16);
+}
+
+/* A value of more than four bytes lies in a data block below the record,
+ * at the distance the value field holds. */
+static inline void *node_block(property_node node) {
+  return node->value ? (uint8_t *)node - node->value : NULL;
+}
+
+static inline void *node_value(property_node node) {
+  uint32_t size = node_size(node);
+  if (size == 0) return NULL;
+  if (size <= 4) return &node->value;
+  return node_block(node);
+}
+
+static inline int32_t node_is_attribute(property_node node) {
+  return (node->type & PROP_TYPE_MASK) == PROP_TYPE_ATTR;
+}
+
+static inline int32_t node_is_anchor(uint32_t mode, property_node node) {
+  return node_link(mode, node, PROPERTY_LINK_INDEX) == 0;
+}
 property_heap *node_heap(uint32_t mode, property_node node);
 property node_document(uint32_t mode, property_node node);
 

@@ -186,6 +186,7 @@ void sysdep_thread_system_start(void) {
 }
 
 void sysdep_thread_system_end(void) {
+  g_process_cpus_kept.store(false, std::memory_order_release);
   if (g_tls_ready.exchange(false)) pthread_key_delete(g_tls_key);
 }
 

@@ -13,6 +13,7 @@
 
 #include "kzm-boot.h"
 #include "kzm-heap.h"
+#include "kzm-net.h"
 #include "kzm-desc.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
@@ -279,6 +280,15 @@ TEST_F(BootTest, ConfigurationNodeMustBeNamedConfig) {
                "boot: bad node name 'settings'");
 }
 
+TEST_F(BootTest, SettingOfTheWrongTypeIsNamedBeforeTheStop) {
+  config_document config("config");
+  ASSERT_NE(property_node_create(config.prop, config.top, PROP_TYPE_STR, "fs/nr_filedesc", "48"),
+            nullptr);
+  EXPECT_DEATH(Boot(KZM_BOOT_TYPE_MINI, (int32_t)kBlockSize, config.top),
+               "W:boot: boot: /config/fs/nr_filedesc must be of type u16\n.*"
+               "property_psmap_import\\(\\) failed.");
+}
+
 // A pool sized far beyond the block: the step that would carve it stops the
 // boot with the overrun line before writing a byte past the block.
 TEST_F(BootTest, TablesBeyondTheBlockStopTheBootBeforeTheyAreWritten) {
@@ -365,6 +375,29 @@ TEST_F(BootTest, ShutdownStopsTheModulesInReverseOrder) {
                         "I:shutdown: thread",
                         "I:shutdown: sysdep time",
                         "I:shutdown: sysdep\n"}));
+}
+
+// A shutdown leaves nothing behind: the second boot in the same process
+// comes up like the first, with every module working again.
+TEST_F(BootTest, BootsAgainAfterAShutdown) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    clear_log();
+    Boot(KZM_BOOT_TYPE_FULL);
+    ASSERT_TRUE(kzm_get_boot_type());
+    EXPECT_TRUE(has_line("I:boot: finish"));
+    void *block = kzm_heap_alloc(nullptr, 4096, 0);
+    EXPECT_NE(block, nullptr);
+    kzm_heap_free(block);
+    EXPECT_EQ(kzm_net_is_booted(), 1);
+    EXPECT_EQ(kzm_fs_write((int32_t)KZM_DESC_STDERR, "\n", 1), 1);
+    log_info("again", "round %d", round);
+    EXPECT_TRUE(has_line("I:again: round " + std::to_string(round)));
+    kzm_shutdown();
+    EXPECT_FALSE(kzm_get_boot_type());
+    EXPECT_EQ(kzm_net_is_booted(), 0);
+    EXPECT_EQ(kzm_heap_alloc(nullptr, 16, 0), nullptr);
+  }
 }
 
 uint8_t g_type_seen_by_destructor = 0xff;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "cstream/cstream-fixture.h"
+#include "heap/global-heap.h"
 #include "kzm-finalize-hook.h"
 
 namespace {
@@ -14,7 +14,7 @@ void record(void *arg) { g_calls += static_cast<const char *>(arg); }
 
 class FinalizeHook : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensure_global_heap(); }
+  GlobalHeap heap_{0x20000};
   void SetUp() override { g_calls.clear(); }
 
   alignas(8) unsigned char buffer_[128] = {};

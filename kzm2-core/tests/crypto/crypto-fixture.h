@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boot/desc-fixture.h"
+#include "heap/global-heap.h"
 #include "kzm-heap.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -37,19 +38,11 @@ inline Bytes random_bytes(std::mt19937 &rng, size_t size) {
   return out;
 }
 
-// Contexts come from the global heap: boot it unless it is already up.
+// Contexts come from the global heap.
 class HeapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-      return;
-    }
-    static kzm_heap_config config{};
-    alignas(16) static uint8_t memory[0x100000];
-    ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-  }
   LogCapture log_;
+  GlobalHeap heap_{0x100000, GlobalHeap::kConventional};
 };
 
 #endif

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "cstream/cstream-fixture.h"
+#include "heap/global-heap.h"
 #include "boot/desc-fixture.h"
 #include "kzm-prng.h"
 #include "crypto/prng-std.h"
@@ -16,7 +16,7 @@ const uint32_t kStateBytes[PRNG_KIND_COUNT] = {4, 8, 12, 16, 20, 36, 132, 16, 72
 
 class Prng : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensure_global_heap(); }
+  GlobalHeap heap_{0x20000};
 };
 
 std::vector<uint32_t> draw(prng *gen, size_t n) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cstream/cstream-fixture.h"
+#include "heap/global-heap.h"
 #include "boot/desc-fixture.h"
 #include "kzm-cstream.h"
 
@@ -80,7 +80,7 @@ Bytes deflate(const Bytes &input) {
 
 class Cstream : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensure_global_heap(); }
+  GlobalHeap heap_{0x20000};
 };
 
 TEST_F(Cstream, DeflateWritesTheKnownBytes) {

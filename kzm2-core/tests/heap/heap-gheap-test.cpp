@@ -616,10 +616,8 @@ TEST_F(GlobalHeapTest, OneProcessorForcesExclusiveMode) {
       break;
     }
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  if (kzm_sysdep_get_nr_cpu() != 1) {
-    sched_setaffinity(0, sizeof saved, &saved);
-    GTEST_SKIP() << "the thread layer kept the process's processors";
-  }
+  // No thread system is up: the processors counted are the process's now.
+  EXPECT_EQ(kzm_sysdep_get_nr_cpu(), 1u);
   HeapLog log;
   int32_t status = Boot(heap_settings());
   sched_setaffinity(0, sizeof saved, &saved);

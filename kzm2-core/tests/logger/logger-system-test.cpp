@@ -272,7 +272,11 @@ TEST(LoggerPreboot, KeepsWhatFitsUntilStart) {
   const void *kept;
   EXPECT_EQ(logger_preboot_used(&kept), 64u);
   EXPECT_EQ(std::string((const char *)kept, 64).substr(0, 30), "[----/--/-- --:--:--] I:m: 012");
+  // A shutdown before the start lets go of the boot's buffer: what is
+  // logged next takes the early path again.
+  EXPECT_EQ(log_shutdown(), 0);
   log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+  EXPECT_EQ(logger_preboot_used(&kept), 0u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cstream/cstream-fixture.h"
+#include "heap/global-heap.h"
 #include "kzm-mdigest.h"
 #include "kzm-net.h"
 #include "net/net.h"
@@ -52,7 +52,6 @@ class NetTest : public ThreadBootTest {
  protected:
   void SetUp() override {
     ThreadBootTest::SetUp();
-    ensure_global_heap();
     Boot(512);
   }
 
@@ -103,6 +102,7 @@ class NetTest : public ThreadBootTest {
 
  private:
   alignas(16) char net_memory_[16384];
+  GlobalHeap heap_{0x20000};
   bool net_booted_ = false;
 };
 

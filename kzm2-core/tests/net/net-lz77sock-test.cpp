@@ -88,9 +88,9 @@ TEST_F(Lz77SockTest, RegisteredAtBootAndLogsItsWorkSize) {
 TEST_F(Lz77SockTest, MovesFourMebibytesBothWays) {
   int32_t client, server;
   Connect(KZM_NET_PROTOCOL_LZ77SOCK, KZM_NET_PROTOCOL_LZ77SOCK, &client, &server);
-  const size_t kSize = 4u << 20;
+  constexpr size_t kSize = 4u << 20;
   std::vector<uint8_t> up = Payload(kSize, 1), down = Payload(kSize, 2);
-  auto pump = [kSize](int32_t fd, const std::vector<uint8_t> *data) {
+  auto pump = [](int32_t fd, const std::vector<uint8_t> *data) {
     std::mt19937 random(7);
     size_t sent = 0;
     while (sent < kSize) {
@@ -159,8 +159,8 @@ TEST_F(Lz77SockTest, CorruptStreamFailsTheReceive) {
   kzm_net_close(raw);
   std::vector<uint8_t> buffer(1 << 16);
   int32_t r;
-  size_t total = 0;
-  while ((r = kzm_net_recv(client, buffer.data(), (uint32_t)buffer.size())) > 0) total += r;
+  while ((r = kzm_net_recv(client, buffer.data(), (uint32_t)buffer.size())) > 0) {
+  }
   EXPECT_TRUE(r == 0 || r == KZM_ERROR(KZM_EMOD_NET, KZM_SC_PROTO)) << r;
   EXPECT_EQ(kzm_net_recv(client, buffer.data(), 16), r);
 }

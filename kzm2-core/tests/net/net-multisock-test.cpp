@@ -110,11 +110,11 @@ class MultiSockTest : public NetTest {
 TEST_F(MultiSockTest, MovesFourMebibytesBothWays) {
   int32_t client, server;
   Pair(&client, &server);
-  const size_t kSize = 4u << 20;
+  constexpr size_t kSize = 4u << 20;
   std::vector<uint8_t> up(kSize), down(kSize);
   std::mt19937 random(9);
   for (size_t i = 0; i < kSize; ++i) up[i] = (uint8_t)random(), down[i] = (uint8_t)(i * 7);
-  auto pump = [kSize](int32_t fd, const std::vector<uint8_t> *data) {
+  auto pump = [](int32_t fd, const std::vector<uint8_t> *data) {
     std::mt19937 sizes(4);
     size_t sent = 0;
     while (sent < kSize) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kNetIo = KZM_ERROR(KZM_EMOD_NET, KZM_SC_IO);
 constexpr int32_t kNetOpNotSupp = KZM_ERROR(KZM_EMOD_NET, KZM_SC_OPNOTSUPP);
 constexpr int32_t kNetNotConn = KZM_ERROR(KZM_EMOD_NET, KZM_SC_NOTCONN);
 

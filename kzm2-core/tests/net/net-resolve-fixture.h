@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "heap/global-heap.h"
 #include "kzm-heap.h"
 #include "net/net-addrinfo.h"
 #include "thread/thread-fixture.h"
@@ -60,20 +61,9 @@ inline int32_t fake_gethostbyaddr(uint32_t address, char *name, uint32_t size) {
 inline uint64_t fake_msec() { return g_fake_names->msec.load(); }
 inline int32_t fake_booted() { return g_fake_names->booted.load(); }
 
-inline void ensure_resolve_heap() {
-  static char memory[0x40000];
-  static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-  void *probe = kzm_heap_alloc(nullptr, 16, 0);
-  if (probe) {
-    kzm_heap_free(probe);
-    return;
-  }
-  ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-}
-
 class ResolveFixture : public ThreadBootTest {
  protected:
-  static void SetUpTestSuite() { ensure_resolve_heap(); }
+  GlobalHeap heap_;
 
   void SetUp() override {
     ThreadBootTest::SetUp();

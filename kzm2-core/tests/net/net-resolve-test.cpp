@@ -46,7 +46,9 @@ TEST(AddrinfoParseIp4, ClassifiesTexts) {
   for (const Ip4Case &c : cases) {
     uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(addrinfo_parse_ip4(c.text, out), c.result) << c.text;
-    if (c.result == 1) EXPECT_EQ(0, std::memcmp(out, c.bytes, 4)) << c.text;
+    if (c.result == 1) {
+      EXPECT_EQ(0, std::memcmp(out, c.bytes, 4)) << c.text;
+    }
   }
 }
 

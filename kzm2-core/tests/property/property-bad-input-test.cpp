@@ -137,7 +137,9 @@ TEST_F(PropertyBadInput, EveryBrokenDocumentFailsWithItsCode) {
     MemorySource sizing;
     sizing.data = bytes;
     int32_t size = property_read_query_memsize(MemorySource::read, sizing.bind(), nullptr, nullptr);
-    if (size < 0) EXPECT_EQ(KZM_ERROR_MODULE(size), (uint32_t)KZM_EMOD_PROPERTY);
+    if (size < 0) {
+      EXPECT_EQ(KZM_ERROR_MODULE(size), (uint32_t)KZM_EMOD_PROPERTY);
+    }
   }
 }
 

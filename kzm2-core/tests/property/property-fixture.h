@@ -39,7 +39,7 @@ class PropLogCapture {
 class PropDoc {
  public:
   explicit PropDoc(uint32_t flags, uint32_t size = 64 * 1024)
-      : memory_((size + 15) / 8 + 1), size_(size) {
+      : memory_((size + 15) / 8 + 1) {
     prop = property_create(flags, memory_.data(), size);
   }
   PropDoc(const PropDoc &) = delete;
@@ -53,7 +53,6 @@ class PropDoc {
 
  private:
   std::vector<uint64_t> memory_;
-  uint32_t size_;
 };
 
 inline const uint32_t kAllFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cstream/cstream-fixture.h"
+#include "heap/global-heap.h"
 #include "property/property-format.h"
 #include "property/property-json-name.h"
 #include "property/property-text.h"
@@ -102,7 +102,7 @@ HeapSnapshot snapshot(PropDoc &doc) {
 
 class JsonFormat : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensure_global_heap(); }
+  GlobalHeap heap_{0x20000};
 };
 
 // ---- writer ----

@@ -2,6 +2,8 @@
 // back from character data fed in pieces.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,10 +18,11 @@ using Bytes = std::vector<uint8_t>;
 
 template <typename T>
 Bytes bytes_of(std::initializer_list<T> values) {
-  Bytes out;
+  Bytes out(values.size() * sizeof(T));
+  size_t at = 0;
   for (T v : values) {
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(&v);
-    out.insert(out.end(), p, p + sizeof v);
+    std::memcpy(out.data() + at, &v, sizeof v);
+    at += sizeof v;
   }
   return out;
 }

@@ -50,7 +50,9 @@ TEST_F(InputStream, ServesEveryPieceSizeAcrossTheRingWrap) {
     while (got.size() < data.size()) {
       // Mix look-ahead, single bytes and block reads so the positions wrap.
       int32_t ahead = property_istream_peekc(&stream, 300);
-      if (got.size() + 300 < data.size()) ASSERT_EQ((uint8_t)data[got.size() + 300], ahead);
+      if (got.size() + 300 < data.size()) {
+        ASSERT_EQ((uint8_t)data[got.size() + 300], ahead);
+      }
       size_t want = (step++ % 3 == 0) ? 1 : 257;
       if (want > data.size() - got.size()) want = data.size() - got.size();
       if (want == 1) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "heap/global-heap.h"
 #include "kzm-heap.h"
 #include "kzm-param.h"
 
@@ -85,16 +86,7 @@ const param_key kFullTable[] = {
 
 class Param : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static char memory[0x20000];
-    static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-    void *probe = kzm_heap_alloc(nullptr, 16, 0);
-    if (probe) {
-      kzm_heap_free(probe);
-      return;
-    }
-    ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-  }
+  GlobalHeap heap_{0x20000};
 
   int32_t parse(const param_key *table, const char *text, uint16_t token_size = 256,
                 param_unknown_handler unknown = nullptr, const char *whitespace = nullptr) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "heap/global-heap.h"
 #include "kzm-heap.h"
 #include "kzm-std.h"
 #include "kzm-sysdep.h"
@@ -51,13 +52,6 @@ class StdLibTest : public ThreadBootTest {
   void SetUp() override {
     ThreadBootTest::SetUp();
     Boot();
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-    } else {
-      static kzm_heap_config config{};
-      alignas(16) static uint8_t memory[0x20000];
-      ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-    }
     kzm_fs_config config{};
     config.nr_filesys = 2;
     config.nr_mountpoint = 2;
@@ -87,6 +81,7 @@ class StdLibTest : public ThreadBootTest {
   }
 
   std::string folder_;
+  GlobalHeap heap_{0x20000, GlobalHeap::kConventional};
   std::vector<uint64_t> fs_memory_ = std::vector<uint64_t>(8192);
 };
 

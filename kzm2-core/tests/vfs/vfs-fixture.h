@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boot/desc-fixture.h"
+#include "heap/global-heap.h"
 #include "kzm-heap.h"
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
@@ -185,7 +186,6 @@ inline kzm_filesys driver(const char *name, uint16_t open_flags = 0x00F3, uint16
 class VfsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BootHeap();
     g_state = &state_;
     kzm_fs_config config{};
     config.nr_filesys = 4;
@@ -196,16 +196,6 @@ class VfsTest : public ::testing::Test {
     kzm_fs_boot(fs_memory_.data(), fs_memory_.size() * sizeof fs_memory_[0], &config);
   }
   void TearDown() override { kzm_fs_shutdown(); }
-
-  static void BootHeap() {
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-      return;
-    }
-    static kzm_heap_config config{};
-    alignas(16) static uint8_t memory[0x40000];
-    ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-  }
 
   // Registers name with the test operations and mounts it at mntpoint.
   int32_t Mount(const char *mntpoint, const char *fsroot, const char *name = "tdrv",
@@ -234,6 +224,7 @@ class VfsTest : public ::testing::Test {
   DriverState state_;
   LogCapture log_;
   DescTable desc_{256};
+  GlobalHeap heap_{0x40000, GlobalHeap::kConventional};
   std::vector<uint64_t> fs_memory_ = std::vector<uint64_t>(32768);
 };
 

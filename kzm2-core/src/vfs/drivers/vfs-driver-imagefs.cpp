@@ -168,11 +168,27 @@ int32_t read_header(image_slot *slot) {
   return 0;
 }
 
-// The file size bounds every entry of the image.
+// A node takes 48 bytes of work and at least two bytes of the tree; the
+// slack covers the document's own records. A header asking for more than
+// this is broken, and is refused before anything is allocated for it.
+constexpr uint64_t kTreeWorkPerByte = 64;
+constexpr uint64_t kTreeWorkSlack = 0x10000;
+
+// The file size bounds every entry of the image, and the tree region bounds
+// the work its reading may ask for.
 int32_t measure_image(image_slot *slot) {
   int64_t end = kzm_fs_lseek64(slot->fd, 0, 2);
   if (end < 0) return (int32_t)end;
   slot->file_size = end;
+  if (slot->data_offset > (uint64_t)end) {
+    log_warning(kModule, "broken header: data offset %08x beyond the image", slot->data_offset);
+    return kIo;
+  }
+  if (slot->tree_worksize > slot->data_offset * kTreeWorkPerByte + kTreeWorkSlack) {
+    log_warning(kModule, "broken header: tree work size %08x for a tree of %08x bytes",
+                slot->tree_worksize, slot->data_offset);
+    return kIo;
+  }
   return seek_to(slot->fd, slot->data_offset);
 }
 

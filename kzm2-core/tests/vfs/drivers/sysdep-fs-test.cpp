@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "heap/global-heap.h"
 #include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-sysdep.h"
@@ -57,15 +58,7 @@ void write_file(const fs::path &p, const std::string &text) {
 
 class SysdepFs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static char memory[0x20000];
-    static const kzm_heap_config config = {nullptr, 0, 0, 0, 0, 0, 0, 1, 0};
-    void *probe = kzm_heap_alloc(nullptr, 16, 0);
-    if (probe)
-      kzm_heap_free(probe);
-    else
-      ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-  }
+  GlobalHeap heap_{0x20000};
 
   void SetUp() override {
     char tmpl[] = "/tmp/sysdep-fs-XXXXXX";

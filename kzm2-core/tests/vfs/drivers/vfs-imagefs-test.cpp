@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "heap/global-heap.h"
 #include "kzm-mdigest.h"
 #include "kzm-sysdep.h"
 #include "thread/thread-fixture.h"
@@ -241,11 +242,14 @@ class ImagefsTest : public VfsTest {
 TEST_F(ImagefsTest, BadHeadersAreRefusedWithTheirMessages) {
   ImageLayout good;
   good.tree = "<imgfs/>";
-  ImageLayout bad_magic = good, bad_flags = good, no_fingerprint = good, no_memory = good;
+  ImageLayout bad_magic = good, bad_flags = good, no_fingerprint = good, oversized = good,
+              far_data = good;
+  far_data.data_offset = 0x100000;
   bad_magic.magic = 0x12345678;
   bad_flags.flags = 0x0001;
   bad_flags.flags_check_xor = 0x0100;
-  no_memory.worksize = 0x7fffff00;
+  // A work size no tree of this image can need: refused before allocating.
+  oversized.worksize = 0xfffffff0;
   struct Case {
     std::vector<uint8_t> image;
     int32_t result;
@@ -255,9 +259,8 @@ TEST_F(ImagefsTest, BadHeadersAreRefusedWithTheirMessages) {
       {MakeImage(bad_magic), kIo, {"W:imagefs: bad magic(12345678/6cad8f89)"}},
       {MakeImage(bad_flags), kIo, {"W:imagefs: bad flag(0001/fefe)"}},
       {std::vector<uint8_t>(), kIo, {"W:imagefs: bad fingerprint size(4)"}},
-      {MakeImage(no_memory),
-       err(KZM_SC_NOMEM),
-       {"W:imagefs: cannot alloc memory(7fffff00)", "W:imagefs: cannot build tree(8007000c)"}},
+      {MakeImage(oversized), kIo, {"W:imagefs: broken header: tree work size fffffff0 for a tree of 00000029 bytes"}},
+      {MakeImage(far_data), kIo, {"W:imagefs: broken header: data offset 00100000 beyond the image"}},
   };
   // Fingerprint flag set, but the file ends four bytes into the fingerprint.
   no_fingerprint.flags = 2;
@@ -489,13 +492,6 @@ class ImagefsRamTest : public ThreadBootTest {
     ThreadBootTest::SetUp();
     config_.nr_mutex = 8;
     Boot();
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-    } else {
-      static kzm_heap_config heap_config{};
-      alignas(16) static uint8_t heap[0x40000];
-      ASSERT_EQ(kzm_heap_boot(&heap_config, heap, sizeof heap), 0);
-    }
     kzm_fs_config config{};
     config.nr_filesys = 4;
     config.nr_mountpoint = 8;
@@ -515,6 +511,7 @@ class ImagefsRamTest : public ThreadBootTest {
     kzm_fs_shutdown();
     ThreadBootTest::TearDown();
   }
+  GlobalHeap heap_{0x40000, GlobalHeap::kConventional};
   std::vector<uint64_t> fs_memory_ = std::vector<uint64_t>(32768);
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot/desc-fixture.h"
+#include "heap/global-heap.h"
 #include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-memfs.h"
@@ -20,15 +21,7 @@ int32_t err(int sc) { return KZM_ERROR(KZM_EMOD_VFS, sc); }
 
 class VfsMemfsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-      return;
-    }
-    static kzm_heap_config config{};
-    alignas(16) static uint8_t memory[0x40000];
-    ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
-  }
+  GlobalHeap heap_{0x40000, GlobalHeap::kConventional};
 
   static int32_t Position(uint32_t id) { return kzm_memfs_seek(id, 0, 1); }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "heap/global-heap.h"
 #include "kzm-desc.h"
 #include "kzm-heap.h"
 #include "kzm-sysdep.h"
@@ -28,7 +29,6 @@ class VfsRamfsTest : public ThreadBootTest {
     ThreadBootTest::SetUp();
     config_.nr_mutex = 8;
     Boot();
-    BootHeap();
     kzm_fs_config config{};
     config.nr_filesys = 4;
     config.nr_mountpoint = 8;
@@ -44,16 +44,6 @@ class VfsRamfsTest : public ThreadBootTest {
     EXPECT_EQ(kzm_fs_delfs("ramfs"), 0);
     kzm_fs_shutdown();
     ThreadBootTest::TearDown();
-  }
-
-  static void BootHeap() {
-    if (void *probe = kzm_heap_alloc(nullptr, 16, 0)) {
-      kzm_heap_free(probe);
-      return;
-    }
-    static kzm_heap_config config{};
-    alignas(16) static uint8_t memory[0x40000];
-    ASSERT_EQ(kzm_heap_boot(&config, memory, sizeof memory), 0);
   }
 
   // A block of size bytes counting up from fill, with guard bytes on both
@@ -83,6 +73,7 @@ class VfsRamfsTest : public ThreadBootTest {
   }
 
   std::vector<uint8_t> memory_block_;
+  GlobalHeap heap_{0x40000, GlobalHeap::kConventional};
   std::vector<uint64_t> fs_memory_ = std::vector<uint64_t>(16384);
 };
 

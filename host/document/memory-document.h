@@ -1,0 +1,28 @@
+/* A property document read whole from bytes in memory, for programs that
+ * read one before the library's file system is up or without it. */
+#ifndef KZM_MEMORY_DOCUMENT_H
+#define KZM_MEMORY_DOCUMENT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kzm-property.h"
+
+struct memory_document {
+  std::vector<uint64_t> memory;
+  property prop = nullptr;
+};
+
+/* Sizes the document with the reader's size pass (the extended one when
+ * flags hold PROP_FLAG_MODE_EXTEND), then reads it into memory of exactly
+ * that size; 0, or the reader's negative code. */
+int32_t memory_document_read(const void *bytes, size_t size, uint32_t flags,
+                             memory_document *doc);
+
+/* Reads the whole regular file at path into bytes; 0, or an errno value
+ * (EISDIR for a folder). */
+int host_file_read(const char *path, std::string *bytes);
+
+#endif
