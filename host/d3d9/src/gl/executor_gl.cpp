@@ -1,0 +1,257 @@
+// The OpenGL executor: targets live in GL textures and framebuffer
+// objects; shadows stay the truth for everything the CPU writes.
+//
+// FBO row 0 holds the device's top row, so uploads, locks and read-backs
+// never flip.
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "core/names.h"
+#include "executor/pixels.h"
+#include "gl/gl.h"
+#include "gl/gl_executor.h"
+#include "resources/resources.h"
+
+namespace d3d9lite {
+
+namespace {
+
+// A surface's pixels on the GL side: a texture level, or a renderbuffer
+// for depth-stencil surfaces.
+struct GlImage {
+  GLuint texture = 0;
+  GLint level = 0;
+  GLuint renderbuffer = 0;
+};
+
+bool Is32Bit(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
+
+// Surfaces whose pixels the GL side holds: targets and the levels of
+// textures that draws sample.
+bool OnGpu(const Surface &surface) {
+  return surface.IsRenderTarget() || (surface.parent() && surface.parent()->pool() != D3DPOOL_SYSTEMMEM);
+}
+
+class GlExecutor final : public Executor {
+ public:
+  GlExecutor(std::unique_ptr<GlContext> context, std::function<void(const std::string &)> sink)
+      : context_(std::move(context)), sink_(std::move(sink)) {}
+
+  ~GlExecutor() override {
+    for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
+    for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
+    for (auto &entry : surfaces_) {
+      glDeleteTextures(1, &entry.second.texture);
+      glDeleteRenderbuffers(1, &entry.second.renderbuffer);
+    }
+  }
+
+  void Note(const std::string &line) override {
+    if (sink_) sink_(line);
+  }
+
+  void Clear(Surface *target, Surface *depth, const RECT &rect, DWORD flags, D3DCOLOR color, float z,
+             DWORD stencil) override {
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_ZBUFFER)) mask |= GL_DEPTH_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
+    if (!mask) return;
+    BindFramebuffer(GL_FRAMEBUFFER, target, depth);
+    ClearRect(rect, mask, color, z, stencil);
+  }
+
+  void Fill(Surface *surface, const RECT &rect, D3DCOLOR color) override {
+    if (surface->IsRenderTarget()) {
+      BindFramebuffer(GL_FRAMEBUFFER, surface, nullptr);
+      ClearRect(rect, GL_COLOR_BUFFER_BIT, color, 0, 0);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+      FillPixels(surface->image(), surface->shadow().bytes, rect, color);
+    }
+    if (surface->parent()) UploadLevel(*surface->parent(), surface->level());
+  }
+
+  void Stretch(Surface *source, const RECT &from, Surface *dest, const RECT &to,
+               D3DTEXTUREFILTERTYPE filter) override {
+    if (dest->IsRenderTarget() && OnGpu(*source) && Is32Bit(source->desc().Format)) {
+      if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending())
+        Upload(source->parent());
+      BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
+      BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+      return;
+    }
+    if (source->IsRenderTarget()) ReadBack(source);
+    if (source == dest) {
+      std::lock_guard<std::mutex> lock(source->shadow().mutex);
+      std::vector<uint8_t> copy = source->shadow().bytes;
+      StretchPixels(source->image(), copy, from, dest->image(), dest->shadow().bytes, to, filter);
+    } else {
+      std::scoped_lock lock(source->shadow().mutex, dest->shadow().mutex);
+      StretchPixels(source->image(), source->shadow().bytes, from, dest->image(), dest->shadow().bytes, to,
+                    filter);
+    }
+    if (dest->parent()) UploadLevel(*dest->parent(), dest->level());
+  }
+
+  void ReadBack(Surface *surface) override {
+    if (!surface->IsRenderTarget() || !Is32Bit(surface->desc().Format)) return;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+    const Image &image = surface->image();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / 4));
+    glReadPixels(0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 surface->shadow().bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // The GL texture holds whatever alpha the clears and blends left; the
+    // device's X8 pixels read as opaque.
+    if (surface->desc().Format == D3DFMT_X8R8G8B8) {
+      for (unsigned y = 0; y < image.height; y++) {
+        auto *row = (uint32_t *)(surface->shadow().bytes.data() + y * image.pitch);
+        for (unsigned x = 0; x < image.width; x++) row[x] |= 0xFF000000u;
+      }
+    }
+  }
+
+  void Upload(Texture *texture) override {
+    for (unsigned i = 0; i < texture->levels(); i++) UploadLevel(*texture, i);
+    if (texture->usage() & D3DUSAGE_AUTOGENMIPMAP) GenerateMips(texture);
+  }
+
+  void GenerateMips(Texture *texture) override {
+    glBindTexture(GL_TEXTURE_2D, TextureOf(*texture));
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+
+  void Draw(const DrawCall &draw) override {
+    // Drawing is not carried out yet; say so rather than pretend.
+    Note(Format("%s not drawn: the GL executor has no programs yet", draw.call));
+  }
+
+  void Present() override { context_->Swap(); }
+
+  void Destroyed(unsigned texture_id) override {
+    auto found = textures_.find(texture_id);
+    if (found == textures_.end()) return;
+    ForgetFramebuffersOf(found->second);
+    glDeleteTextures(1, &found->second);
+    textures_.erase(found);
+  }
+
+ private:
+  // The GL texture of a device texture, with storage for every level.
+  GLuint TextureOf(Texture &texture) {
+    GLuint &name = textures_[texture.id()];
+    if (name) return name;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    for (unsigned i = 0; i < texture.levels(); i++) {
+      const Image &image = texture.level(i).image();
+      glTexImage2D(GL_TEXTURE_2D, (GLint)i, GL_RGBA8, (GLsizei)image.width, (GLsizei)image.height, 0, GL_BGRA,
+                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)texture.levels() - 1);
+    if (texture.format() == D3DFMT_X8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    return name;
+  }
+
+  GlImage ImageOf(Surface &surface) {
+    if (surface.parent()) return GlImage{TextureOf(*surface.parent()), (GLint)surface.level(), 0};
+    GlImage &image = surfaces_[surface.id()];
+    if (image.texture || image.renderbuffer) return image;
+    const Image &layout = surface.image();
+    if (surface.desc().Usage & D3DUSAGE_DEPTHSTENCIL) {
+      glGenRenderbuffers(1, &image.renderbuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, image.renderbuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)layout.width, (GLsizei)layout.height);
+      return image;
+    }
+    glGenTextures(1, &image.texture);
+    glBindTexture(GL_TEXTURE_2D, image.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)layout.width, (GLsizei)layout.height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (surface.desc().Format == D3DFMT_X8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    return image;
+  }
+
+  void UploadLevel(Texture &texture, unsigned level) {
+    if (!Is32Bit(texture.format())) {
+      Note(Format("Upload #%u.%u skipped: format %s not uploaded yet", texture.id(), level,
+                  FormatName(texture.format())));
+      return;
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+    Surface &surface = texture.level(level);
+    const Image &image = surface.image();
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(image.pitch / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, surface.shadow().bytes.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  // Framebuffers are cached per (colour, depth) pair.
+  void BindFramebuffer(GLenum binding, Surface *colour, Surface *depth) {
+    GlImage c = colour ? ImageOf(*colour) : GlImage{};
+    GlImage d = depth ? ImageOf(*depth) : GlImage{};
+    auto key = std::make_tuple(c.texture, c.level, d.renderbuffer);
+    GLuint &fbo = fbos_[key];
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(binding, fbo);
+    if (!attached_.insert(fbo).second) return;
+    // Attach through the same binding only: a blit has the other one set.
+    if (c.texture) glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, c.level);
+    if (d.renderbuffer) glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.renderbuffer);
+  }
+
+  void ForgetFramebuffersOf(GLuint texture) {
+    for (auto it = fbos_.begin(); it != fbos_.end();) {
+      if (std::get<0>(it->first) == texture) {
+        glDeleteFramebuffers(1, &it->second);
+        attached_.erase(it->second);
+        it = fbos_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                 (color >> 24) / 255.0f);
+    glClearDepth(z);
+    glClearStencil((GLint)(stencil & 0xFF));
+    glClear(mask);
+  }
+
+  std::unique_ptr<GlContext> context_;
+  std::function<void(const std::string &)> sink_;
+  std::map<unsigned, GLuint> textures_;
+  std::map<unsigned, GlImage> surfaces_;
+  std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> fbos_;
+  std::set<GLuint> attached_;
+};
+
+}  // namespace
+
+std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context,
+                                         std::function<void(const std::string &)> sink) {
+  return std::make_unique<GlExecutor>(std::move(context), std::move(sink));
+}
+
+}  // namespace d3d9lite
