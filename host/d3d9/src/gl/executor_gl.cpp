@@ -12,6 +12,7 @@
 #include "executor/pixels.h"
 #include "gl/gl.h"
 #include "gl/gl_executor.h"
+#include "gl/upload.h"
 #include "resources/resources.h"
 
 namespace d3d9lite {
@@ -147,19 +148,27 @@ class GlExecutor final : public Executor {
   }
 
  private:
-  // The GL texture of a device texture, with storage for every level.
+  // A GL texture with storage for `levels` levels of `format`, sampled as
+  // the device's format reads.
+  static GLuint MakeTexture(D3DFORMAT format, const Image *levels, unsigned count) {
+    const GlFormat &gl = *GlFormatOf(format);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    for (unsigned i = 0; i < count; i++)
+      glTexImage2D(GL_TEXTURE_2D, (GLint)i, gl.internal_format, (GLsizei)levels[i].width, (GLsizei)levels[i].height,
+                   0, gl.format, gl.type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)count - 1);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
+    return name;
+  }
+
   GLuint TextureOf(Texture &texture) {
     GLuint &name = textures_[texture.id()];
     if (name) return name;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    for (unsigned i = 0; i < texture.levels(); i++) {
-      const Image &image = texture.level(i).image();
-      glTexImage2D(GL_TEXTURE_2D, (GLint)i, GL_RGBA8, (GLsizei)image.width, (GLsizei)image.height, 0, GL_BGRA,
-                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)texture.levels() - 1);
-    if (texture.format() == D3DFMT_X8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    std::vector<Image> levels;
+    for (unsigned i = 0; i < texture.levels(); i++) levels.push_back(texture.level(i).image());
+    name = MakeTexture(texture.format(), levels.data(), texture.levels());
     return name;
   }
 
@@ -174,29 +183,23 @@ class GlExecutor final : public Executor {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)layout.width, (GLsizei)layout.height);
       return image;
     }
-    glGenTextures(1, &image.texture);
-    glBindTexture(GL_TEXTURE_2D, image.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)layout.width, (GLsizei)layout.height, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (surface.desc().Format == D3DFMT_X8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    image.texture = MakeTexture(surface.desc().Format, &layout, 1);
     return image;
   }
 
   void UploadLevel(Texture &texture, unsigned level) {
-    if (!Is32Bit(texture.format())) {
-      Note(Format("Upload #%u.%u skipped: format %s not uploaded yet", texture.id(), level,
-                  FormatName(texture.format())));
-      return;
-    }
+    const GlFormat &gl = *GlFormatOf(texture.format());
     glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
     Surface &surface = texture.level(level);
     const Image &image = surface.image();
     std::lock_guard<std::mutex> lock(surface.shadow().mutex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(image.pitch / 4));
-    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, surface.shadow().bytes.data());
+    const std::vector<uint8_t> &bytes = surface.shadow().bytes;
+    std::vector<uint8_t> converted;
+    if (gl.converted) converted = ConvertForUpload(image, bytes.data(), bytes.size());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
+                    gl.type, gl.converted ? converted.data() : bytes.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   }
 
