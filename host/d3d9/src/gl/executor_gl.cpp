@@ -13,6 +13,11 @@
 #include "gl/gl.h"
 #include "gl/gl_executor.h"
 #include "gl/upload.h"
+#include "gl/draw_state.h"
+#include "gl/geometry.h"
+#include "gl/programs.h"
+#include "core/shader.h"
+#include "core/state.h"
 #include "resources/resources.h"
 
 namespace d3d9lite {
@@ -38,9 +43,13 @@ bool OnGpu(const Surface &surface) {
 class GlExecutor final : public Executor {
  public:
   GlExecutor(std::unique_ptr<GlContext> context, std::function<void(const std::string &)> sink)
-      : context_(std::move(context)), sink_(std::move(sink)) {}
+      : context_(std::move(context)), sink_(std::move(sink)) {
+    glGenSamplers(4, samplers_);
+  }
 
   ~GlExecutor() override {
+    glDeleteSamplers(4, samplers_);
+    glDeleteTextures(1, &feedback_copy_);
     for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
     for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
     for (auto &entry : surfaces_) {
@@ -133,8 +142,20 @@ class GlExecutor final : public Executor {
   }
 
   void Draw(const DrawCall &draw) override {
-    // Drawing is not carried out yet; say so rather than pretend.
-    Note(Format("%s not drawn: the GL executor has no programs yet", draw.call));
+    const State &s = *draw.state;
+    ShaderPort port = s.pixel_shader ? s.pixel_shader->port() : ShaderPort::None;
+    std::string error;
+    GLuint program = programs_.Get(port, s, &error);
+    if (!program) {
+      Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
+      return;
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
+    glUseProgram(program);
+    SetUniforms(program, s);
+    BindTextures(program, draw);
+    ApplyOutputState(s, draw.depth != nullptr);
+    geometry_->Draw(draw);
   }
 
   void Present() override { context_->Swap(); }
@@ -229,6 +250,70 @@ class GlExecutor final : public Executor {
     }
   }
 
+  void SetUniforms(GLuint program, const State &s) {
+    VertexPath path = (s.fvf & D3DFVF_XYZRHW) ? VertexPath::Pretransformed
+                      : s.vertex_shader       ? VertexPath::Vertex2D
+                                              : VertexPath::FixedFunction;
+    glUniform1i(glGetUniformLocation(program, "u_mode"), (GLint)path);
+    glUniform4fv(glGetUniformLocation(program, "u_vs"), 5, s.vs_constants[0].data());
+    D3DMATRIX mvp = Multiply(Multiply(s.transforms[0], s.transforms[1]), s.transforms[2]);
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, &mvp._11);
+    const D3DVIEWPORT9 &v = s.viewport;
+    glUniform4f(glGetUniformLocation(program, "u_viewport"), (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
+    glUniform4fv(glGetUniformLocation(program, "c"), 8, s.ps_constants[0].data());
+    D3DCOLOR f = s.render[D3DRS_TEXTUREFACTOR];
+    glUniform4f(glGetUniformLocation(program, "u_tfactor"), ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
+                (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
+    GLint func = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
+    glUniform2i(glGetUniformLocation(program, "u_alpha"), func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
+  }
+
+  static D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b) {
+    D3DMATRIX out{};
+    const float *x = &a._11, *y = &b._11;
+    float *o = &out._11;
+    for (int i = 0; i < 4; i++)
+      for (int j = 0; j < 4; j++)
+        for (int k = 0; k < 4; k++) o[i * 4 + j] += x[i * 4 + k] * y[k * 4 + j];
+    return out;
+  }
+
+  // A texture that is also the bound target is sampled from a copy taken
+  // before the draw: GL leaves reading and writing one image undefined.
+  void BindTextures(GLuint program, const DrawCall &draw) {
+    const State &s = *draw.state;
+    float bound[4] = {0, 0, 0, 0};
+    for (unsigned i = 0; i < 4; i++) {
+      unsigned unit = kProgramSamplers[i];
+      Texture *texture = s.textures[unit];
+      glActiveTexture(GL_TEXTURE0 + unit);
+      GLuint name = 0;
+      if (texture) name = texture == draw.target->parent() ? CopyOfTarget(*draw.target) : TextureOf(*texture);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glBindSampler(unit, samplers_[i]);
+      ApplySampler(s, unit, samplers_[i], false);
+      bound[i] = texture ? 1.0f : 0.0f;
+    }
+    glUniform4fv(glGetUniformLocation(program, "u_bound"), 1, bound);
+  }
+
+  GLuint CopyOfTarget(Surface &target) {
+    if (!feedback_noted_) {
+      Note(Format("Draw samples its own target %s: sampling a copy", target.Name().c_str()));
+      feedback_noted_ = true;
+    }
+    const Image &image = target.image();
+    if (!feedback_copy_ || feedback_width_ != image.width || feedback_height_ != image.height) {
+      glDeleteTextures(1, &feedback_copy_);
+      feedback_copy_ = MakeTexture(target.desc().Format, &image, 1);
+      feedback_width_ = image.width;
+      feedback_height_ = image.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, feedback_copy_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, (GLsizei)image.width, (GLsizei)image.height);
+    return feedback_copy_;
+  }
+
   static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -248,6 +333,12 @@ class GlExecutor final : public Executor {
   std::map<unsigned, GlImage> surfaces_;
   std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> fbos_;
   std::set<GLuint> attached_;
+  ProgramCache programs_;
+  std::unique_ptr<Geometry> geometry_ = std::make_unique<Geometry>();
+  GLuint samplers_[4] = {};
+  GLuint feedback_copy_ = 0;
+  unsigned feedback_width_ = 0, feedback_height_ = 0;
+  bool feedback_noted_ = false;
 };
 
 }  // namespace
