@@ -54,7 +54,9 @@ const GlFormat *GlFormatOf(D3DFORMAT format) {
 std::vector<uint8_t> ConvertForUpload(const Image &image, const uint8_t *shadow, size_t shadow_size) {
   const GlFormat *gl = GlFormatOf(image.info->format);
   std::vector<uint8_t> out;
-  if (!gl || !gl->converted || shadow_size < image.Size()) return out;
+  if (!gl || !gl->converted || image.pitch < FormatPitch(*image.info, image.width) ||
+      image.rows < FormatRows(*image.info, image.height) || shadow_size < image.Size())
+    return out;
   out.resize((size_t)image.width * image.height * gl->bytes);
   if (image.info->block) {
     DecodeBlocks(image, shadow, out);

@@ -26,7 +26,7 @@ const GlFormat *GlFormatOf(D3DFORMAT format);
 // Bytes of the `width` x `height` pixels at the top-left of `shadow`
 // (laid out as `image`) in the GL layout of a converted format: DXT blocks
 // decoded to BGRA words, A4L4 widened to (luminance, alpha) byte pairs.
-// Empty when the shadow is too short for the image.
+// Empty when the layout or the shadow is too short for the image.
 std::vector<uint8_t> ConvertForUpload(const Image &image, const uint8_t *shadow, size_t shadow_size);
 
 }  // namespace d3d9lite
