@@ -39,10 +39,12 @@ HRESULT Device::MakeExecutor() {
     executor_ = MakeRecordingExecutor(config_.trace);
     return D3D_OK;
   }
-  if (config_.provider != WindowProvider::Surfaceless) return D3DERR_INVALIDCALL;
   TuneAllocatorForRasteriser();
   std::string error;
-  std::unique_ptr<GlContext> context = MakeSurfacelessContext(&error);
+  std::unique_ptr<GlContext> context =
+      config_.provider == WindowProvider::Sdl
+          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error)
+          : MakeSurfacelessContext(&error);
   if (!context) {
     if (config_.trace) config_.trace("GL context: " + error);
     return D3DERR_NOTAVAILABLE;

@@ -23,4 +23,8 @@ void TuneAllocatorForRasteriser();
 // when the platform or the version is unavailable.
 std::unique_ptr<GlContext> MakeSurfacelessContext(std::string *error);
 
+// A portrait window for a `width` x `height` back buffer, shown within
+// 90 % of the display height; null with `error` set when there is none.
+std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, std::string *error);
+
 }  // namespace d3d9lite

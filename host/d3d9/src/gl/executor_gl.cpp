@@ -3,6 +3,7 @@
 //
 // FBO row 0 holds the device's top row, so uploads, locks and read-backs
 // never flip.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -158,7 +159,27 @@ class GlExecutor final : public Executor {
     geometry_->Draw(draw);
   }
 
-  void Present() override { context_->Swap(); }
+  // The back buffer, flipped (GL's window rows run bottom-up) and scaled
+  // to fit the window with black bars.
+  void Present() override {
+    int width = 0, height = 0;
+    context_->DrawableSize(&width, &height);
+    if (back_buffer_ && width > 0 && height > 0) {
+      const Image &image = back_buffer_->image();
+      double scale = std::min((double)width / image.width, (double)height / image.height);
+      int w = (int)(image.width * scale), h = (int)(image.height * scale);
+      int x = (width - w) / 2, y = (height - h) / 2;
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      BindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_, nullptr);
+      glBlitFramebuffer(0, 0, (GLint)image.width, (GLint)image.height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+    }
+    context_->Swap();
+  }
 
   void Destroyed(unsigned texture_id) override {
     auto found = textures_.find(texture_id);
@@ -197,6 +218,7 @@ class GlExecutor final : public Executor {
     if (surface.parent()) return GlImage{TextureOf(*surface.parent()), (GLint)surface.level(), 0};
     GlImage &image = surfaces_[surface.id()];
     if (image.texture || image.renderbuffer) return image;
+    if (surface.kind() == SurfaceKind::BackBuffer) back_buffer_ = &surface;
     const Image &layout = surface.image();
     if (surface.desc().Usage & D3DUSAGE_DEPTHSTENCIL) {
       glGenRenderbuffers(1, &image.renderbuffer);
@@ -336,6 +358,7 @@ class GlExecutor final : public Executor {
   ProgramCache programs_;
   std::unique_ptr<Geometry> geometry_ = std::make_unique<Geometry>();
   GLuint samplers_[4] = {};
+  Surface *back_buffer_ = nullptr;  // met at its first use; lives as long as the device
   GLuint feedback_copy_ = 0;
   unsigned feedback_width_ = 0, feedback_height_ = 0;
   bool feedback_noted_ = false;
