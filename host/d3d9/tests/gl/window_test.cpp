@@ -8,6 +8,7 @@
 
 #include "d3d9lite/d3d9.h"
 #include "d3d9lite/host_device.h"
+#include "read_target.h"
 
 namespace {
 
@@ -40,19 +41,7 @@ std::vector<uint32_t> Render(d3d9lite::WindowProvider provider, int frames) {
     EXPECT_EQ(device->EndScene(), D3D_OK);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   }
-  IDirect3DSurface9 *back = nullptr, *copy = nullptr;
-  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  device->CreateOffscreenPlainSurface(90, 160, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
-  D3DLOCKED_RECT locked{};
-  copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-  for (int y = 0; y < 160; y++) {
-    const auto *row = (const uint32_t *)((const uint8_t *)locked.pBits + y * locked.Pitch);
-    pixels.insert(pixels.end(), row, row + 90);
-  }
-  copy->UnlockRect();
-  copy->Release();
-  back->Release();
+  pixels = ReadBackBuffer(device);
   EXPECT_EQ(device->Release(), 0u);
   return pixels;
 }

@@ -10,6 +10,7 @@
 
 #include "d3d9lite/d3d9.h"
 #include "d3d9lite/host_device.h"
+#include "gl/read_target.h"
 
 namespace {
 
@@ -100,19 +101,10 @@ TEST(GlLoaders, TexturesMadeOnOtherThreadsDrawRight) {
   for (std::thread &t : loaders) t.join();
   DrawFrame(device, &slots, expected);
 
-  IDirect3DSurface9 *back = nullptr, *copy = nullptr;
-  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  device->CreateOffscreenPlainSurface(48, 16, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  ASSERT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
-  D3DLOCKED_RECT locked{};
-  copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+  std::vector<uint32_t> px = ReadBackBuffer(device);
+  ASSERT_EQ(px.size(), 48u * 16u);
   for (int y = 0; y < 16; y++)
-    for (int x = 0; x < 48; x++)
-      EXPECT_EQ(((const uint32_t *)((const uint8_t *)locked.pBits + y * locked.Pitch))[x], expected[x / 16])
-          << x << "," << y;
-  copy->UnlockRect();
-  copy->Release();
-  back->Release();
+    for (int x = 0; x < 48; x++) EXPECT_EQ(px[y * 48 + x], expected[x / 16]) << x << "," << y;
   for (IDirect3DTexture9 *t : slots.texture) t->Release();
   EXPECT_EQ(device->Release(), 0u);
   EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
