@@ -29,6 +29,10 @@ enum class WindowProvider { Surfaceless, Sdl };
 struct DeviceConfig {
   ExecutorKind executor = ExecutorKind::Recording;
   WindowProvider provider = WindowProvider::Surfaceless;
+  /* GL devices raise glibc's trim and mmap thresholds before the context
+   * exists, else the software rasteriser's scene memory is returned and
+   * refaulted on every state-changing draw. Off only to measure that. */
+  bool tune_allocator = true;
   UINT back_buffer_width = 1080;
   UINT back_buffer_height = 1920;
   /* Bytes of default-pool resources the device can hold; the free texture

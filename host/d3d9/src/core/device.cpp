@@ -39,7 +39,7 @@ HRESULT Device::MakeExecutor() {
     executor_ = MakeRecordingExecutor(config_.trace);
     return D3D_OK;
   }
-  TuneAllocatorForRasteriser();
+  if (config_.tune_allocator) TuneAllocatorForRasteriser();
   std::string error;
   std::unique_ptr<GlContext> context =
       config_.provider == WindowProvider::Sdl
