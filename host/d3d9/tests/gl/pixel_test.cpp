@@ -274,4 +274,85 @@ TEST_F(Pixels4, PortsFollowTheirFormulas) {
   texture->Release();
 }
 
+// The curve ports look each channel up in a ramp: POINT sampling of a
+// 256-texel row returns floor(x * 256) / 255.
+double Ramp(double x) { return std::min(255.0, std::floor(std::clamp(x, 0.0, 1.0) * 256)) / 255; }
+
+class CurvePorts : public Pixels4 {
+ protected:
+  // Rows of 256 texels; row r holds i in the channels of `masks[r]`.
+  IDirect3DTexture9 *Ramps(const std::vector<uint32_t> &masks) {
+    std::vector<uint32_t> texels;
+    for (uint32_t mask : masks)
+      for (uint32_t i = 0; i < 256; i++) texels.push_back((i * 0x01010101u & mask) | (~mask & 0xFF000000u));
+    return Texture(256, (UINT)masks.size(), texels);
+  }
+  void Point(DWORD sampler) {
+    device->SetSamplerState(sampler, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(sampler, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(sampler, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  }
+};
+
+TEST_F(CurvePorts, ColorAdjustAtIdentityOnlyRescales) {
+  const double r = 0x60 / 255.0, g = 0x80 / 255.0, b = 0x40 / 255.0, a = 0xC0 / 255.0;
+  IDirect3DTexture9 *texture = Texture(1, 1, {0xC0608040});
+  IDirect3DTexture9 *curve = Ramps({0xFFFFFFFF});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kColorAdjustHlsl, "main");
+  ASSERT_TRUE(texture && curve && ps);
+  device->SetTexture(0, texture);
+  device->SetTexture(7, curve);
+  Point(7);
+  device->SetPixelShader(ps);
+  const float constants[8][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+                                 {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  device->SetPixelShaderConstantF(0, &constants[0][0], 8);
+  Quad(0xFFFFFFFF);
+  auto channel = [](double v) { return Ramp(std::clamp(v - 0.502 + 0.498, 0.0, 1.0) * 0.992 + 0.0039); };
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(Ramp(a * 0.992 + 0.0039), channel(r), channel(g), channel(b))));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  curve->Release();
+  texture->Release();
+}
+
+TEST_F(CurvePorts, ToneCurveSumsThreeRamps) {
+  IDirect3DTexture9 *texture = Texture(1, 1, {0xFF0080FF});  // (0, 0.5, 1)
+  IDirect3DTexture9 *curve = Ramps({0x00FF0000, 0x0000FF00, 0x000000FF, 0});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kToneCurveHlsl, "main");
+  ASSERT_TRUE(texture && curve && ps);
+  device->SetTexture(0, texture);
+  device->SetTexture(6, curve);
+  Point(6);
+  device->SetSamplerState(6, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  device->SetPixelShader(ps);
+  const float zero[4] = {0, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, zero, 1);
+  Quad(0xFFFFFFFF);
+  auto w = [](double v) { return Ramp(v * 0.992 + 0.0039); };
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(1 * 0.992 + 0.0039, w(0), w(0x80 / 255.0), w(1))));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  curve->Release();
+  texture->Release();
+}
+
+TEST_F(CurvePorts, TwoTexturePortLaysTheFirstOverTheSecondByItsAlpha) {
+  IDirect3DTexture9 *top = Texture(1, 1, {0x40FF0000}), *white = Texture(1, 1, {0xFFFFFFFF});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kTwoTexturePixelAsm);
+  ASSERT_TRUE(top && white && ps);
+  device->SetTexture(0, top);
+  device->SetTexture(1, white);
+  device->SetPixelShader(ps);
+  const float zero[4] = {0, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, zero, 1);
+  Quad(0xFFFFFFFF);
+  double a = 0x40 / 255.0;
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(a, 1, 1 - a, 1 - a)));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  white->Release();
+  top->Release();
+}
+
 }  // namespace
