@@ -146,15 +146,15 @@ class GlExecutor final : public Executor {
     const State &s = *draw.state;
     ShaderPort port = s.pixel_shader ? s.pixel_shader->port() : ShaderPort::None;
     std::string error;
-    GLuint program = programs_.Get(port, s, &error);
+    const Program *program = programs_.Get(port, s, &error);
     if (!program) {
       Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
       return;
     }
     BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
-    glUseProgram(program);
-    SetUniforms(program, s);
-    BindTextures(program, draw);
+    glUseProgram(program->name);
+    SetUniforms(*program, s);
+    BindTextures(*program, draw);
     ApplyOutputState(s, draw.depth != nullptr);
     geometry_->Draw(draw);
   }
@@ -272,22 +272,22 @@ class GlExecutor final : public Executor {
     }
   }
 
-  void SetUniforms(GLuint program, const State &s) {
+  void SetUniforms(const Program &program, const State &s) {
     VertexPath path = (s.fvf & D3DFVF_XYZRHW) ? VertexPath::Pretransformed
                       : s.vertex_shader       ? VertexPath::Vertex2D
                                               : VertexPath::FixedFunction;
-    glUniform1i(glGetUniformLocation(program, "u_mode"), (GLint)path);
-    glUniform4fv(glGetUniformLocation(program, "u_vs"), 5, s.vs_constants[0].data());
+    glUniform1i(program.mode, (GLint)path);
+    glUniform4fv(program.vs, 5, s.vs_constants[0].data());
     D3DMATRIX mvp = Multiply(Multiply(s.transforms[0], s.transforms[1]), s.transforms[2]);
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, &mvp._11);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp._11);
     const D3DVIEWPORT9 &v = s.viewport;
-    glUniform4f(glGetUniformLocation(program, "u_viewport"), (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
-    glUniform4fv(glGetUniformLocation(program, "c"), 8, s.ps_constants[0].data());
+    glUniform4f(program.viewport, (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
+    glUniform4fv(program.c, 8, s.ps_constants[0].data());
     D3DCOLOR f = s.render[D3DRS_TEXTUREFACTOR];
-    glUniform4f(glGetUniformLocation(program, "u_tfactor"), ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
+    glUniform4f(program.tfactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
                 (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
     GLint func = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
-    glUniform2i(glGetUniformLocation(program, "u_alpha"), func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
+    glUniform2i(program.alpha, func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
   }
 
   static D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b) {
@@ -302,7 +302,7 @@ class GlExecutor final : public Executor {
 
   // A texture that is also the bound target is sampled from a copy taken
   // before the draw: GL leaves reading and writing one image undefined.
-  void BindTextures(GLuint program, const DrawCall &draw) {
+  void BindTextures(const Program &program, const DrawCall &draw) {
     const State &s = *draw.state;
     float bound[4] = {0, 0, 0, 0};
     for (unsigned i = 0; i < 4; i++) {
@@ -316,7 +316,7 @@ class GlExecutor final : public Executor {
       ApplySampler(s, unit, samplers_[i], false);
       bound[i] = texture ? 1.0f : 0.0f;
     }
-    glUniform4fv(glGetUniformLocation(program, "u_bound"), 1, bound);
+    glUniform4fv(program.bound, 1, bound);
   }
 
   GLuint CopyOfTarget(Surface &target) {

@@ -61,16 +61,19 @@ GLuint Compile(GLenum kind, const std::string &source, std::string *error) {
 }  // namespace
 
 ProgramCache::~ProgramCache() {
-  for (auto &entry : programs_) glDeleteProgram(entry.second);
+  for (auto &entry : programs_) glDeleteProgram(entry.second.name);
 }
 
-GLuint ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
+const Program *ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
   std::string source = port == ShaderPort::None ? FixedFunctionSource(state) : PortSource(port);
   auto found = programs_.find(source);
-  if (found != programs_.end()) return found->second;
-  GLuint program = Build(source, error);
-  if (program) programs_[source] = program;
-  return program;
+  if (found != programs_.end()) return &found->second;
+  GLuint name = Build(source, error);
+  if (!name) return nullptr;
+  auto at = [name](const char *uniform) { return glGetUniformLocation(name, uniform); };
+  Program program{name,    at("u_mode"), at("u_vs"),      at("u_mvp"), at("u_viewport"),
+                  at("c"), at("u_tfactor"), at("u_alpha"), at("u_bound")};
+  return &(programs_[source] = program);
 }
 
 GLuint ProgramCache::Build(const std::string &pixel_source, std::string *error) {

@@ -17,16 +17,23 @@ enum class VertexPath : int { Pretransformed = 0, Vertex2D = 1, FixedFunction = 
 // Sampler units the programs read: stages 0, 1, 6 and 7.
 constexpr unsigned kProgramSamplers[4] = {0, 1, 6, 7};
 
+// A linked program and where its uniforms are.
+struct Program {
+  GLuint name = 0;
+  GLint mode, vs, mvp, viewport, c, tfactor, alpha, bound;
+};
+
 class ProgramCache {
  public:
   ~ProgramCache();
   // The program for a pixel port, or for the fixed-function stages of
-  // `state` when `port` is None; 0 with the log in `error` when GL refuses.
-  GLuint Get(ShaderPort port, const State &state, std::string *error);
+  // `state` when `port` is None; null with the log in `error` when GL
+  // refuses.
+  const Program *Get(ShaderPort port, const State &state, std::string *error);
 
  private:
   GLuint Build(const std::string &pixel_source, std::string *error);
-  std::map<std::string, GLuint> programs_;
+  std::map<std::string, Program> programs_;
 };
 
 // The fixed-function pixel stage for the stage states of `state`.
