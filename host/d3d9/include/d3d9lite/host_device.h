@@ -18,10 +18,21 @@
 
 namespace d3d9lite {
 
-enum class ExecutorKind { Recording };
+/* Recording keeps a trace and CPU pixels; Gl draws with OpenGL 3.3 on the
+ * creating thread, through the window provider below. */
+enum class ExecutorKind { Recording, Gl };
+
+/* Where a GL device's frames go: nowhere (headless, Mesa's surfaceless
+ * EGL platform) or a window. */
+enum class WindowProvider { Surfaceless, Sdl };
 
 struct DeviceConfig {
   ExecutorKind executor = ExecutorKind::Recording;
+  WindowProvider provider = WindowProvider::Surfaceless;
+  /* GL devices raise glibc's trim and mmap thresholds before the context
+   * exists, else the software rasteriser's scene memory is returned and
+   * refaulted on every state-changing draw. Off only to measure that. */
+  bool tune_allocator = true;
   UINT back_buffer_width = 1080;
   UINT back_buffer_height = 1920;
   /* Bytes of default-pool resources the device can hold; the free texture
@@ -35,7 +46,8 @@ struct DeviceConfig {
 };
 
 /* Makes the device; the caller holds its one reference. Returns
- * D3DERR_INVALIDCALL for a config it cannot honour. */
+ * D3DERR_INVALIDCALL for a config it cannot honour and D3DERR_NOTAVAILABLE
+ * when the GL context cannot be made (the reason goes to `trace`). */
 HRESULT CreateDevice(const DeviceConfig &config, IDirect3DDevice9 **ppDevice);
 
 /* Objects of this layer alive in the process (devices, resources, shaders,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/names.h"
+#include "gl/gl_executor.h"
 
 namespace d3d9lite {
 
@@ -19,7 +20,8 @@ HRESULT Device::Init() {
   if (config_.back_buffer_width == 0 || config_.back_buffer_height == 0 || config_.back_buffer_width > 8192 ||
       config_.back_buffer_height > 8192)
     return D3DERR_INVALIDCALL;
-  executor_ = MakeRecordingExecutor(config_.trace);
+  HRESULT hr = MakeExecutor();
+  if (FAILED(hr)) return hr;
   D3DSURFACE_DESC desc{D3DFMT_X8R8G8B8, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
                        D3DMULTISAMPLE_NONE, 0, config_.back_buffer_width, config_.back_buffer_height};
   back_buffer_ = new Surface(this, SurfaceKind::BackBuffer, desc, false, nullptr, 0);
@@ -29,6 +31,25 @@ HRESULT Device::Init() {
   SetDefaultState(state_, true);
   BindTarget(back_buffer_);
   Rebind(depth_, auto_depth_);
+  return D3D_OK;
+}
+
+HRESULT Device::MakeExecutor() {
+  if (config_.executor == ExecutorKind::Recording) {
+    executor_ = MakeRecordingExecutor(config_.trace);
+    return D3D_OK;
+  }
+  if (config_.tune_allocator) TuneAllocatorForRasteriser();
+  std::string error;
+  std::unique_ptr<GlContext> context =
+      config_.provider == WindowProvider::Sdl
+          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error)
+          : MakeSurfacelessContext(&error);
+  if (!context) {
+    if (config_.trace) config_.trace("GL context: " + error);
+    return D3DERR_NOTAVAILABLE;
+  }
+  executor_ = MakeGlExecutor(std::move(context), config_.trace);
   return D3D_OK;
 }
 

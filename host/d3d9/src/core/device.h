@@ -140,6 +140,7 @@ class Device final : public IDirect3DDevice9, public Counted {
   void OnPublicZero() override;
 
  private:
+  HRESULT MakeExecutor();
   HRESULT CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
                         bool lockable, Surface **out);
   HRESULT Draw(DrawCall draw);

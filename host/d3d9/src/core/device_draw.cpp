@@ -125,6 +125,8 @@ void Device::UploadPending() {
 HRESULT Device::Draw(DrawCall draw) {
   UploadPending();
   draw.state = &state_;
+  draw.target = render_target_;
+  draw.depth = depth_;
   executor_->Draw(draw);
   return D3D_OK;
 }

@@ -28,6 +28,8 @@ struct DrawCall {
   UINT stride;
   uint32_t digest;  // of the vertex (and index) bytes read
   const State *state;
+  Surface *target = nullptr;  // colour target and depth-stencil (or null) drawn into
+  Surface *depth = nullptr;
   const void *user_vertices = nullptr;
   UINT start_vertex = 0;
   UINT start_index = 0;

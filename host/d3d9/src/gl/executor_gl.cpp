@@ -1,0 +1,374 @@
+// The OpenGL executor: targets live in GL textures and framebuffer
+// objects; shadows stay the truth for everything the CPU writes.
+//
+// FBO row 0 holds the device's top row, so uploads, locks and read-backs
+// never flip.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "core/names.h"
+#include "executor/pixels.h"
+#include "gl/gl.h"
+#include "gl/gl_executor.h"
+#include "gl/upload.h"
+#include "gl/draw_state.h"
+#include "gl/geometry.h"
+#include "gl/programs.h"
+#include "core/shader.h"
+#include "core/state.h"
+#include "resources/resources.h"
+
+namespace d3d9lite {
+
+namespace {
+
+// A surface's pixels on the GL side: a texture level, or a renderbuffer
+// for depth-stencil surfaces.
+struct GlImage {
+  GLuint texture = 0;
+  GLint level = 0;
+  GLuint renderbuffer = 0;
+};
+
+bool Is32Bit(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
+
+// Surfaces whose pixels the GL side holds: targets and the levels of
+// textures that draws sample.
+bool OnGpu(const Surface &surface) {
+  return surface.IsRenderTarget() || (surface.parent() && surface.parent()->pool() != D3DPOOL_SYSTEMMEM);
+}
+
+class GlExecutor final : public Executor {
+ public:
+  GlExecutor(std::unique_ptr<GlContext> context, std::function<void(const std::string &)> sink)
+      : context_(std::move(context)), sink_(std::move(sink)) {
+    glGenSamplers(4, samplers_);
+  }
+
+  ~GlExecutor() override {
+    glDeleteSamplers(4, samplers_);
+    glDeleteTextures(1, &feedback_copy_);
+    for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
+    for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
+    for (auto &entry : surfaces_) {
+      glDeleteTextures(1, &entry.second.texture);
+      glDeleteRenderbuffers(1, &entry.second.renderbuffer);
+    }
+  }
+
+  void Note(const std::string &line) override {
+    if (sink_) sink_(line);
+  }
+
+  void Clear(Surface *target, Surface *depth, const RECT &rect, DWORD flags, D3DCOLOR color, float z,
+             DWORD stencil) override {
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_ZBUFFER)) mask |= GL_DEPTH_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
+    if (!mask) return;
+    BindFramebuffer(GL_FRAMEBUFFER, target, depth);
+    ClearRect(rect, mask, color, z, stencil);
+  }
+
+  void Fill(Surface *surface, const RECT &rect, D3DCOLOR color) override {
+    if (surface->IsRenderTarget()) {
+      BindFramebuffer(GL_FRAMEBUFFER, surface, nullptr);
+      ClearRect(rect, GL_COLOR_BUFFER_BIT, color, 0, 0);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+      FillPixels(surface->image(), surface->shadow().bytes, rect, color);
+    }
+    if (surface->parent()) UploadLevel(*surface->parent(), surface->level());
+  }
+
+  void Stretch(Surface *source, const RECT &from, Surface *dest, const RECT &to,
+               D3DTEXTUREFILTERTYPE filter) override {
+    if (dest->IsRenderTarget() && OnGpu(*source) && Is32Bit(source->desc().Format)) {
+      if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending())
+        Upload(source->parent());
+      BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
+      BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+      return;
+    }
+    if (source->IsRenderTarget()) ReadBack(source);
+    if (source == dest) {
+      std::lock_guard<std::mutex> lock(source->shadow().mutex);
+      std::vector<uint8_t> copy = source->shadow().bytes;
+      StretchPixels(source->image(), copy, from, dest->image(), dest->shadow().bytes, to, filter);
+    } else {
+      std::scoped_lock lock(source->shadow().mutex, dest->shadow().mutex);
+      StretchPixels(source->image(), source->shadow().bytes, from, dest->image(), dest->shadow().bytes, to,
+                    filter);
+    }
+    if (dest->parent()) UploadLevel(*dest->parent(), dest->level());
+  }
+
+  void ReadBack(Surface *surface) override {
+    if (!surface->IsRenderTarget() || !Is32Bit(surface->desc().Format)) return;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+    const Image &image = surface->image();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / 4));
+    glReadPixels(0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 surface->shadow().bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // The GL texture holds whatever alpha the clears and blends left; the
+    // device's X8 pixels read as opaque.
+    if (surface->desc().Format == D3DFMT_X8R8G8B8) {
+      for (unsigned y = 0; y < image.height; y++) {
+        auto *row = (uint32_t *)(surface->shadow().bytes.data() + y * image.pitch);
+        for (unsigned x = 0; x < image.width; x++) row[x] |= 0xFF000000u;
+      }
+    }
+  }
+
+  void Upload(Texture *texture) override {
+    for (unsigned i = 0; i < texture->levels(); i++) UploadLevel(*texture, i);
+    if (texture->usage() & D3DUSAGE_AUTOGENMIPMAP) GenerateMips(texture);
+  }
+
+  void GenerateMips(Texture *texture) override {
+    glBindTexture(GL_TEXTURE_2D, TextureOf(*texture));
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+
+  void Draw(const DrawCall &draw) override {
+    const State &s = *draw.state;
+    ShaderPort port = s.pixel_shader ? s.pixel_shader->port() : ShaderPort::None;
+    std::string error;
+    const Program *program = programs_.Get(port, s, &error);
+    if (!program) {
+      Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
+      return;
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
+    glUseProgram(program->name);
+    SetUniforms(*program, s);
+    BindTextures(*program, draw);
+    ApplyOutputState(s, draw.depth != nullptr);
+    geometry_->Draw(draw);
+  }
+
+  // The back buffer, flipped (GL's window rows run bottom-up) and scaled
+  // to fit the window with black bars.
+  void Present() override {
+    int width = 0, height = 0;
+    context_->DrawableSize(&width, &height);
+    if (back_buffer_ && width > 0 && height > 0) {
+      const Image &image = back_buffer_->image();
+      double scale = std::min((double)width / image.width, (double)height / image.height);
+      int w = (int)(image.width * scale), h = (int)(image.height * scale);
+      int x = (width - w) / 2, y = (height - h) / 2;
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      BindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_, nullptr);
+      glBlitFramebuffer(0, 0, (GLint)image.width, (GLint)image.height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+    }
+    context_->Swap();
+  }
+
+  void Destroyed(unsigned texture_id) override {
+    auto found = textures_.find(texture_id);
+    if (found == textures_.end()) return;
+    ForgetFramebuffersOf(found->second);
+    glDeleteTextures(1, &found->second);
+    textures_.erase(found);
+  }
+
+ private:
+  // A GL texture with storage for `levels` levels of `format`, sampled as
+  // the device's format reads.
+  static GLuint MakeTexture(D3DFORMAT format, const Image *levels, unsigned count) {
+    const GlFormat &gl = *GlFormatOf(format);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    for (unsigned i = 0; i < count; i++)
+      glTexImage2D(GL_TEXTURE_2D, (GLint)i, gl.internal_format, (GLsizei)levels[i].width, (GLsizei)levels[i].height,
+                   0, gl.format, gl.type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)count - 1);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
+    return name;
+  }
+
+  GLuint TextureOf(Texture &texture) {
+    GLuint &name = textures_[texture.id()];
+    if (name) return name;
+    std::vector<Image> levels;
+    for (unsigned i = 0; i < texture.levels(); i++) levels.push_back(texture.level(i).image());
+    name = MakeTexture(texture.format(), levels.data(), texture.levels());
+    return name;
+  }
+
+  GlImage ImageOf(Surface &surface) {
+    if (surface.parent()) return GlImage{TextureOf(*surface.parent()), (GLint)surface.level(), 0};
+    GlImage &image = surfaces_[surface.id()];
+    if (image.texture || image.renderbuffer) return image;
+    if (surface.kind() == SurfaceKind::BackBuffer) back_buffer_ = &surface;
+    const Image &layout = surface.image();
+    if (surface.desc().Usage & D3DUSAGE_DEPTHSTENCIL) {
+      glGenRenderbuffers(1, &image.renderbuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, image.renderbuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)layout.width, (GLsizei)layout.height);
+      return image;
+    }
+    image.texture = MakeTexture(surface.desc().Format, &layout, 1);
+    return image;
+  }
+
+  void UploadLevel(Texture &texture, unsigned level) {
+    const GlFormat &gl = *GlFormatOf(texture.format());
+    glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+    Surface &surface = texture.level(level);
+    const Image &image = surface.image();
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    const std::vector<uint8_t> &bytes = surface.shadow().bytes;
+    std::vector<uint8_t> converted;
+    if (gl.converted) converted = ConvertForUpload(image, bytes.data(), bytes.size());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
+                    gl.type, gl.converted ? converted.data() : bytes.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  // Framebuffers are cached per (colour, depth) pair.
+  void BindFramebuffer(GLenum binding, Surface *colour, Surface *depth) {
+    GlImage c = colour ? ImageOf(*colour) : GlImage{};
+    GlImage d = depth ? ImageOf(*depth) : GlImage{};
+    auto key = std::make_tuple(c.texture, c.level, d.renderbuffer);
+    GLuint &fbo = fbos_[key];
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(binding, fbo);
+    if (!attached_.insert(fbo).second) return;
+    // Attach through the same binding only: a blit has the other one set.
+    if (c.texture) glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, c.level);
+    if (d.renderbuffer) glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.renderbuffer);
+  }
+
+  void ForgetFramebuffersOf(GLuint texture) {
+    for (auto it = fbos_.begin(); it != fbos_.end();) {
+      if (std::get<0>(it->first) == texture) {
+        glDeleteFramebuffers(1, &it->second);
+        attached_.erase(it->second);
+        it = fbos_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void SetUniforms(const Program &program, const State &s) {
+    VertexPath path = (s.fvf & D3DFVF_XYZRHW) ? VertexPath::Pretransformed
+                      : s.vertex_shader       ? VertexPath::Vertex2D
+                                              : VertexPath::FixedFunction;
+    glUniform1i(program.mode, (GLint)path);
+    glUniform4fv(program.vs, 5, s.vs_constants[0].data());
+    D3DMATRIX mvp = Multiply(Multiply(s.transforms[0], s.transforms[1]), s.transforms[2]);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp._11);
+    const D3DVIEWPORT9 &v = s.viewport;
+    glUniform4f(program.viewport, (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
+    glUniform4fv(program.c, 8, s.ps_constants[0].data());
+    D3DCOLOR f = s.render[D3DRS_TEXTUREFACTOR];
+    glUniform4f(program.tfactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
+                (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
+    GLint func = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
+    glUniform2i(program.alpha, func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
+  }
+
+  static D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b) {
+    D3DMATRIX out{};
+    const float *x = &a._11, *y = &b._11;
+    float *o = &out._11;
+    for (int i = 0; i < 4; i++)
+      for (int j = 0; j < 4; j++)
+        for (int k = 0; k < 4; k++) o[i * 4 + j] += x[i * 4 + k] * y[k * 4 + j];
+    return out;
+  }
+
+  // A texture that is also the bound target is sampled from a copy taken
+  // before the draw: GL leaves reading and writing one image undefined.
+  void BindTextures(const Program &program, const DrawCall &draw) {
+    const State &s = *draw.state;
+    float bound[4] = {0, 0, 0, 0};
+    for (unsigned i = 0; i < 4; i++) {
+      unsigned unit = kProgramSamplers[i];
+      Texture *texture = s.textures[unit];
+      glActiveTexture(GL_TEXTURE0 + unit);
+      GLuint name = 0;
+      if (texture) name = texture == draw.target->parent() ? CopyOfTarget(*draw.target) : TextureOf(*texture);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glBindSampler(unit, samplers_[i]);
+      ApplySampler(s, unit, samplers_[i], false);
+      bound[i] = texture ? 1.0f : 0.0f;
+    }
+    glUniform4fv(program.bound, 1, bound);
+  }
+
+  GLuint CopyOfTarget(Surface &target) {
+    if (!feedback_noted_) {
+      Note(Format("Draw samples its own target %s: sampling a copy", target.Name().c_str()));
+      feedback_noted_ = true;
+    }
+    const Image &image = target.image();
+    if (!feedback_copy_ || feedback_width_ != image.width || feedback_height_ != image.height) {
+      glDeleteTextures(1, &feedback_copy_);
+      feedback_copy_ = MakeTexture(target.desc().Format, &image, 1);
+      feedback_width_ = image.width;
+      feedback_height_ = image.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, feedback_copy_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, (GLsizei)image.width, (GLsizei)image.height);
+    return feedback_copy_;
+  }
+
+  static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                 (color >> 24) / 255.0f);
+    glClearDepth(z);
+    glClearStencil((GLint)(stencil & 0xFF));
+    glClear(mask);
+  }
+
+  std::unique_ptr<GlContext> context_;
+  std::function<void(const std::string &)> sink_;
+  std::map<unsigned, GLuint> textures_;
+  std::map<unsigned, GlImage> surfaces_;
+  std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> fbos_;
+  std::set<GLuint> attached_;
+  ProgramCache programs_;
+  std::unique_ptr<Geometry> geometry_ = std::make_unique<Geometry>();
+  GLuint samplers_[4] = {};
+  Surface *back_buffer_ = nullptr;  // met at its first use; lives as long as the device
+  GLuint feedback_copy_ = 0;
+  unsigned feedback_width_ = 0, feedback_height_ = 0;
+  bool feedback_noted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context,
+                                         std::function<void(const std::string &)> sink) {
+  return std::make_unique<GlExecutor>(std::move(context), std::move(sink));
+}
+
+}  // namespace d3d9lite

@@ -1,0 +1,134 @@
+// Stencil masks, depth, buffers with padded strides and linear stretches
+// on the back buffer with its automatic depth-stencil surface.
+#include "gl_fixture.h"
+
+namespace {
+
+class Output : public GlDeviceTest {
+ protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetFVF(0x144);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1, 0), D3D_OK);
+  }
+
+  // A pretransformed rectangle [l, r) x [t, b) in pixels at depth z.
+  void Rect(float l, float t, float r, float b, D3DCOLOR colour, float z = 0) {
+    Vertex28 quad[4] = {{l - 0.5f, t - 0.5f, z, 1, colour, 0, 0}, {r - 0.5f, t - 0.5f, z, 1, colour, 0, 0},
+                        {l - 0.5f, b - 0.5f, z, 1, colour, 0, 0}, {r - 0.5f, b - 0.5f, z, 1, colour, 0, 0}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex28)), D3D_OK);
+  }
+};
+
+// Two mask levels: the first writes 1 over the left half, the second
+// increments where the first is set within the top half; drawing with
+// EQUAL 2 colours only the top-left quarter.
+TEST_F(Output, NestedStencilMasksClipExactly) {
+  device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+  device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+  device->SetRenderState(D3DRS_STENCILREF, 1);
+  Rect(0, 0, 32, 96, 0xFFFFFFFF);
+  device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+  device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+  Rect(0, 0, 64, 48, 0xFFFFFFFF);
+  device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  device->SetRenderState(D3DRS_STENCILREF, 2);
+  Rect(0, 0, 64, 96, 0xFFFF0000);
+  std::vector<uint32_t> px = BackBufferPixels();
+  for (UINT y = 0; y < height; y++)
+    for (UINT x = 0; x < width; x++)
+      ASSERT_EQ(px[y * width + x], x < 32 && y < 48 ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
+}
+
+TEST_F(Output, NoDepthSurfaceMeansNoStencilClipping) {
+  device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NEVER);
+  ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
+  Rect(0, 0, 64, 96, 0xFF00FF00);
+  std::vector<uint32_t> px = BackBufferPixels();
+  EXPECT_EQ(px[0], 0xFF00FF00u);
+  EXPECT_EQ(px.back(), 0xFF00FF00u);
+}
+
+TEST_F(Output, NearerSurfacesHideFartherOnes) {
+  device->SetRenderState(D3DRS_ZENABLE, TRUE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+  Rect(0, 0, 40, 96, 0xFFFF0000, 0.25f);
+  Rect(20, 0, 64, 96, 0xFF0000FF, 0.75f);
+  std::vector<uint32_t> px = BackBufferPixels();
+  EXPECT_EQ(px[10], 0xFFFF0000u);
+  EXPECT_EQ(px[30], 0xFFFF0000u);
+  EXPECT_EQ(px[50], 0xFF0000FFu);
+}
+
+// Vertices padded to 32 bytes in a buffer, drawn through 16-bit indices
+// with a base vertex, give the picture the same quad gives from memory.
+TEST_F(Output, IndexedBufferDrawsMatchUserMemoryDraws) {
+  struct Padded {
+    Vertex28 v;
+    uint32_t pad;
+  };
+  const Vertex28 corners[4] = {{9.5f, 9.5f, 0, 1, 0xFFFF0000, 0, 0}, {49.5f, 9.5f, 0, 1, 0xFF00FF00, 1, 0},
+                               {9.5f, 79.5f, 0, 1, 0xFF0000FF, 0, 1}, {49.5f, 79.5f, 0, 1, 0xFFFFFFFF, 1, 1}};
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(Vertex28)), D3D_OK);
+  std::vector<uint32_t> expected = BackBufferPixels();
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+
+  IDirect3DVertexBuffer9 *vb = nullptr;
+  IDirect3DIndexBuffer9 *ib = nullptr;
+  ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(Padded), D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_MANAGED, &vb, nullptr),
+            D3D_OK);
+  ASSERT_EQ(device->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+            D3D_OK);
+  Padded *v = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, (void **)&v, 0), D3D_OK);
+  memset(v, 0, 6 * sizeof(Padded));
+  for (int i = 0; i < 4; i++) v[2 + i].v = corners[i];  // two leading vertices skipped by the base
+  vb->Unlock();
+  uint16_t *idx = nullptr;
+  ASSERT_EQ(ib->Lock(0, 0, (void **)&idx, 0), D3D_OK);
+  const uint16_t list[6] = {0, 1, 2, 2, 1, 3};
+  memcpy(idx, list, sizeof list);
+  ib->Unlock();
+  device->SetStreamSource(0, vb, 0, sizeof(Padded));
+  device->SetIndices(ib);
+  ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 0, 2), D3D_OK);
+  std::vector<uint32_t> drawn = BackBufferPixels();
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.size(); i++) differing += drawn[i] != expected[i];
+  EXPECT_LE(differing * 100, drawn.size()) << differing << " pixels differ";  // the diagonal may split differently
+  device->SetStreamSource(0, nullptr, 0, 0);
+  device->SetIndices(nullptr);
+  vb->Release();
+  ib->Release();
+}
+
+TEST_F(Output, LinearStretchBlendsNeighbours) {
+  IDirect3DTexture9 *source = nullptr;
+  ASSERT_EQ(device->CreateTexture(2, 1, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &source, nullptr),
+            D3D_OK);
+  IDirect3DSurface9 *level = nullptr, *back = nullptr;
+  source->GetSurfaceLevel(0, &level);
+  RECT left{0, 0, 1, 1}, right{1, 0, 2, 1};
+  ASSERT_EQ(device->ColorFill(level, &left, 0xFF000000), D3D_OK);
+  ASSERT_EQ(device->ColorFill(level, &right, 0xFFFFFFFF), D3D_OK);
+  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  RECT to{0, 0, 8, 1};
+  ASSERT_EQ(device->StretchRect(level, nullptr, back, &to, D3DTEXF_LINEAR), D3D_OK);
+  std::vector<uint32_t> px = BackBufferPixels();
+  // Edges keep the end texels; the middle ramps up without going back.
+  EXPECT_LE(px[0] & 0xFF, 4u);
+  EXPECT_GE(px[7] & 0xFF, 251u);
+  for (int x = 1; x < 8; x++) EXPECT_GE(px[x] & 0xFF, px[x - 1] & 0xFF) << x;
+  EXPECT_GT(px[4] & 0xFF, 64u);
+  EXPECT_LT(px[3] & 0xFF, 192u);
+  back->Release();
+  level->Release();
+  source->Release();
+}
+
+}  // namespace

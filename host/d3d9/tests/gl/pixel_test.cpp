@@ -1,0 +1,358 @@
+// Single-colour draws into a small A8R8G8B8 target: formats, samplers,
+// alpha test, blending and the pixel ports against their formulas.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "d3d9lite/known_shaders.h"
+#include "gl_fixture.h"
+
+namespace {
+
+constexpr UINT kSide = 4;
+
+class Pixels4 : public GlDeviceTest {
+ protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    &target_texture, nullptr),
+              D3D_OK);
+    ASSERT_EQ(target_texture->GetSurfaceLevel(0, &target), D3D_OK);
+    ASSERT_EQ(device->SetRenderTarget(0, target), D3D_OK);
+    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
+    ASSERT_EQ(device->ColorFill(target, nullptr, 0), D3D_OK);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    // Alpha from texture and diffuse both: an unbound stage reads white.
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  }
+  void TearDown() override {
+    if (target) target->Release();
+    if (target_texture) target_texture->Release();
+    GlDeviceTest::TearDown();
+  }
+
+  // A pretransformed quad over the target; every vertex has the same
+  // texture coordinate when `u`, `v` are given, else 0..1.
+  void Quad(D3DCOLOR colour, float u = -1, float v = -1) {
+    float e = kSide - 0.5f;
+    bool fixed = u != -1;
+    Vertex28 quad[4] = {{-0.5f, -0.5f, 0, 1, colour, fixed ? u : 0, fixed ? v : 0},
+                        {e, -0.5f, 0, 1, colour, fixed ? u : 1, fixed ? v : 0},
+                        {-0.5f, e, 0, 1, colour, fixed ? u : 0, fixed ? v : 1},
+                        {e, e, 0, 1, colour, fixed ? u : 1, fixed ? v : 1}};
+    ASSERT_EQ(device->SetFVF(0x144), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex28)), D3D_OK);
+  }
+
+  uint32_t Pixel(unsigned x = 0, unsigned y = 0) { return Pixels(target)[y * kSide + x]; }
+
+  IDirect3DTexture9 *RawTexture(D3DFORMAT format, UINT w, UINT h, const std::vector<uint8_t> &bytes) {
+    IDirect3DTexture9 *texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    size_t row = bytes.size() / (format == D3DFMT_DXT1 || format == D3DFMT_DXT5 ? 1 : h);
+    size_t rows = format == D3DFMT_DXT1 || format == D3DFMT_DXT5 ? 1 : h;
+    for (size_t y = 0; y < rows; y++) memcpy((uint8_t *)locked.pBits + y * locked.Pitch, &bytes[y * row], row);
+    texture->UnlockRect(0);
+    return texture;
+  }
+
+  IDirect3DTexture9 *target_texture = nullptr;
+  IDirect3DSurface9 *target = nullptr;
+};
+
+// Channels of two colours differ by at most `tolerance`.
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 1) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = (int)(actual >> shift & 0xFF), e = (int)(expected >> shift & 0xFF);
+    if (std::abs(a - e) > tolerance)
+      return ::testing::AssertionFailure() << std::hex << "0x" << actual << " vs expected 0x" << expected;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+uint32_t Argb(double a, double r, double g, double b) {
+  auto q = [](double v) { return (uint32_t)std::lround(std::clamp(v, 0.0, 1.0) * 255.0); };
+  return q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
+}
+
+struct FormatCase {
+  D3DFORMAT format;
+  std::vector<uint8_t> texel;  // one texel, repeated over a 4x4 texture
+  uint32_t expected;           // what sampling reads
+};
+
+TEST_F(Pixels4, EachFormatSamplesAsItsBytesMean) {
+  const FormatCase cases[] = {
+      {D3DFMT_A8R8G8B8, {0x10, 0x20, 0x30, 0x40}, 0x40302010},
+      {D3DFMT_X8R8G8B8, {0x10, 0x20, 0x30, 0x00}, 0xFF302010},
+      {D3DFMT_R5G6B5, {0x10, 0x84}, Argb(1, 16 / 31.0, 32 / 63.0, 16 / 31.0)},
+      {D3DFMT_A1R5G5B5, {0x1F, 0x7C}, 0x00FF00FF},
+      {D3DFMT_A1R5G5B5, {0xE0, 0x83}, 0xFF00FF00},
+      {D3DFMT_A4R4G4B4, {0x21, 0x43}, 0x44332211},
+      {D3DFMT_A8, {0x80}, 0x80000000},
+      {D3DFMT_A8L8, {0x60, 0xA0}, 0xA0606060},
+      {D3DFMT_A4L4, {0x5C}, 0x55CCCCCC},
+  };
+  for (const FormatCase &c : cases) {
+    std::vector<uint8_t> bytes;
+    for (unsigned i = 0; i < kSide * kSide; i++) bytes.insert(bytes.end(), c.texel.begin(), c.texel.end());
+    IDirect3DTexture9 *texture = RawTexture(c.format, kSide, kSide, bytes);
+    device->SetTexture(0, texture);
+    Quad(0xFFFFFFFF);
+    EXPECT_EQ(Pixel(1, 2), c.expected) << "format " << c.format;
+    device->SetTexture(0, nullptr);
+    texture->Release();
+  }
+}
+
+// DXT1 in three-colour mode: index 2 is the mean, index 3 transparent
+// black. DXT5: an eight-step alpha ramp between 255 and 0.
+TEST_F(Pixels4, BlockFormatsDecodeExactly) {
+  // c0 = 0x001F (blue) <= c1 = 0xF800 (red); rows use indices 0, 1, 2, 3.
+  std::vector<uint8_t> dxt1 = {0x1F, 0x00, 0x00, 0xF8, 0x00, 0x55, 0xAA, 0xFF};
+  IDirect3DTexture9 *texture = RawTexture(D3DFMT_DXT1, 4, 4, dxt1);
+  device->SetTexture(0, texture);
+  Quad(0xFFFFFFFF);
+  std::vector<uint32_t> px = Pixels(target);
+  EXPECT_EQ(px[0], 0xFF0000FFu);
+  EXPECT_EQ(px[4], 0xFFFF0000u);
+  EXPECT_EQ(px[8], 0xFF7F007Fu);
+  EXPECT_EQ(px[12], 0x00000000u);
+  texture->Release();
+
+  // a0 = 255 > a1 = 0: codes 0..7 give 255, 0, then 6/7 .. 1/7 of 255.
+  std::vector<uint8_t> dxt5 = {0xFF, 0x00};
+  uint64_t codes = 0;
+  for (unsigned i = 0; i < 16; i++) codes |= (uint64_t)(i % 8) << (3 * i);
+  for (int i = 0; i < 6; i++) dxt5.push_back((uint8_t)(codes >> (8 * i)));
+  for (uint8_t b : {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}) dxt5.push_back(b);
+  texture = RawTexture(D3DFMT_DXT5, 4, 4, dxt5);
+  device->SetTexture(0, texture);
+  Quad(0xFFFFFFFF);
+  px = Pixels(target);
+  const unsigned ramp[8] = {255, 0, 218, 182, 145, 109, 72, 36};
+  for (unsigned i = 0; i < 16; i++) EXPECT_EQ(px[i] >> 24, ramp[i % 8]) << i;
+  texture->Release();
+}
+
+struct AddressCase {
+  D3DTEXTUREADDRESS mode;
+  float u;
+  unsigned texel;
+};
+
+TEST_F(Pixels4, AddressModesPickTheRightTexel) {
+  const std::vector<uint32_t> row = {0xFF000011, 0xFF000022, 0xFF000033, 0xFF000044};
+  IDirect3DTexture9 *texture = Texture(4, 1, row);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  const AddressCase cases[] = {
+      {D3DTADDRESS_WRAP, -0.25f + 0.125f, 3},  {D3DTADDRESS_WRAP, 1.25f + 0.125f, 1},
+      {D3DTADDRESS_MIRROR, -0.25f + 0.125f, 0}, {D3DTADDRESS_MIRROR, 1.25f + 0.125f, 2},
+      {D3DTADDRESS_CLAMP, -0.25f, 0},           {D3DTADDRESS_CLAMP, 1.25f, 3},
+  };
+  for (const AddressCase &c : cases) {
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.mode);
+    Quad(0xFFFFFFFF, c.u, 0.5f);
+    EXPECT_EQ(Pixel(), row[c.texel]) << "mode " << c.mode << " u " << c.u;
+  }
+  texture->Release();
+}
+
+TEST_F(Pixels4, AlphaTestComparesEightBitAlpha) {
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device->SetRenderState(D3DRS_ALPHAREF, 128);
+  struct {
+    D3DCMPFUNC func;
+    uint32_t alpha;
+    bool drawn;
+  } const cases[] = {{D3DCMP_GREATEREQUAL, 127, false}, {D3DCMP_GREATEREQUAL, 128, true},
+                     {D3DCMP_GREATER, 128, false},      {D3DCMP_LESS, 127, true},
+                     {D3DCMP_EQUAL, 128, true},         {D3DCMP_NOTEQUAL, 128, false},
+                     {D3DCMP_NEVER, 255, false},        {D3DCMP_ALWAYS, 0, true}};
+  for (const auto &c : cases) {
+    ASSERT_EQ(device->ColorFill(target, nullptr, 0), D3D_OK);
+    device->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+    Quad(c.alpha << 24 | 0xFFFFFF);
+    EXPECT_EQ(Pixel() != 0, c.drawn) << "func " << c.func << " alpha " << c.alpha;
+  }
+}
+
+TEST_F(Pixels4, UnboundSamplersReadBlackInPortsAndWhiteInFixedStages) {
+  Quad(0xFF336699);
+  EXPECT_EQ(Pixel(), 0xFF336699u);
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kBasicPixelAsm);
+  device->SetPixelShader(ps);
+  const float add[4] = {0.25f, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, add, 1);
+  Quad(0xFF336699);
+  EXPECT_TRUE(Near(Pixel(), Argb(1, 0.25, 0, 0)));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+}
+
+struct BlendCase {
+  D3DBLENDOP op;
+  D3DBLEND src, dst;
+  double (*formula)(double s, double d, double sa, double da);
+};
+
+TEST_F(Pixels4, BlendOperationsFollowTheirFormulas) {
+  const uint32_t dst = 0x80406080, src = 0xC0A02040;
+  const BlendCase cases[] = {
+      {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
+       [](double s, double d, double sa, double) { return s * sa + d * (1 - sa); }},
+      {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, [](double s, double d, double, double) { return s + d; }},
+      {D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE,
+       [](double s, double d, double sa, double) { return d - s * sa; }},
+      {D3DBLENDOP_MAX, D3DBLEND_ZERO, D3DBLEND_ZERO, [](double s, double d, double, double) { return std::max(s, d); }},
+      {D3DBLENDOP_MIN, D3DBLEND_ONE, D3DBLEND_ONE, [](double s, double d, double, double) { return std::min(s, d); }},
+      {D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, [](double s, double d, double, double) { return s * d; }},
+      {D3DBLENDOP_ADD, D3DBLEND_INVDESTALPHA, D3DBLEND_DESTALPHA,
+       [](double s, double d, double, double da) { return s * (1 - da) + d * da; }},
+  };
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  for (const BlendCase &c : cases) {
+    ASSERT_EQ(device->ColorFill(target, nullptr, dst), D3D_OK);
+    device->SetRenderState(D3DRS_BLENDOP, c.op);
+    device->SetRenderState(D3DRS_SRCBLEND, c.src);
+    device->SetRenderState(D3DRS_DESTBLEND, c.dst);
+    Quad(src);
+    auto ch = [](uint32_t v, int shift) { return (v >> shift & 0xFF) / 255.0; };
+    double sa = ch(src, 24), da = ch(dst, 24);
+    uint32_t expected = Argb(c.formula(sa, da, sa, da), c.formula(ch(src, 16), ch(dst, 16), sa, da),
+                             c.formula(ch(src, 8), ch(dst, 8), sa, da), c.formula(ch(src, 0), ch(dst, 0), sa, da));
+    EXPECT_TRUE(Near(Pixel(), expected)) << "op " << c.op << " src " << c.src << " dst " << c.dst;
+  }
+}
+
+TEST_F(Pixels4, SeparateAlphaBlendKeepsItsOwnFactors) {
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO);
+  ASSERT_EQ(device->ColorFill(target, nullptr, 0x20000000), D3D_OK);
+  Quad(0x80FF0000);
+  EXPECT_TRUE(Near(Pixel(), Argb(128 / 255.0, 128 / 255.0, 0, 0)));
+}
+
+// Ports against their formulas, on one texel and one diffuse colour.
+TEST_F(Pixels4, PortsFollowTheirFormulas) {
+  const uint32_t texel = 0xC0608040;
+  IDirect3DTexture9 *texture = Texture(1, 1, {texel});
+  device->SetTexture(0, texture);
+  const double r = 0x60 / 255.0, g = 0x80 / 255.0, b = 0x40 / 255.0, a = 0xC0 / 255.0;
+  const double y = r * 0.299 + g * 0.587 + b * 0.114;
+  struct {
+    const char *text, *entry;
+    float c0[4];
+    uint32_t expected;
+  } const cases[] = {
+      // ps.1.x constants clamp to 1: c0.r = 3 adds 1.
+      {d3d9lite::kBasicPixelAsm, nullptr, {3, 0, 0, 0}, Argb(a, 1, g, b)},
+      {d3d9lite::kGrayHlsl, "RenderGrayPixelShader", {0, 0.1f, 0, 0}, Argb(a, y, y + 0.1, y)},
+      {d3d9lite::kSepiaHlsl, "RenderSepiaPixelShader", {0, 0, 0, 0},
+       Argb(a, y + 1.402 * 0.1, y + 0.34414 * 0.2 - 0.71414 * 0.1, y - 1.772 * 0.2)},
+      {d3d9lite::kRasterScrollHlsl, "RasterScrollShader", {0, 0, 0, 0}, texel},
+  };
+  for (const auto &c : cases) {
+    IDirect3DPixelShader9 *ps = PixelShader(c.text, c.entry);
+    ASSERT_NE(ps, nullptr);
+    device->SetPixelShader(ps);
+    device->SetPixelShaderConstantF(0, c.c0, 1);
+    Quad(0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(1, 1), c.expected)) << (c.entry ? c.entry : "basic");
+    device->SetPixelShader(nullptr);
+    ps->Release();
+  }
+  texture->Release();
+}
+
+// The curve ports look each channel up in a ramp: POINT sampling of a
+// 256-texel row returns floor(x * 256) / 255.
+double Ramp(double x) { return std::min(255.0, std::floor(std::clamp(x, 0.0, 1.0) * 256)) / 255; }
+
+class CurvePorts : public Pixels4 {
+ protected:
+  // Rows of 256 texels; row r holds i in the channels of `masks[r]`.
+  IDirect3DTexture9 *Ramps(const std::vector<uint32_t> &masks) {
+    std::vector<uint32_t> texels;
+    for (uint32_t mask : masks)
+      for (uint32_t i = 0; i < 256; i++) texels.push_back((i * 0x01010101u & mask) | (~mask & 0xFF000000u));
+    return Texture(256, (UINT)masks.size(), texels);
+  }
+  void Point(DWORD sampler) {
+    device->SetSamplerState(sampler, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(sampler, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(sampler, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  }
+};
+
+TEST_F(CurvePorts, ColorAdjustAtIdentityOnlyRescales) {
+  const double r = 0x60 / 255.0, g = 0x80 / 255.0, b = 0x40 / 255.0, a = 0xC0 / 255.0;
+  IDirect3DTexture9 *texture = Texture(1, 1, {0xC0608040});
+  IDirect3DTexture9 *curve = Ramps({0xFFFFFFFF});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kColorAdjustHlsl, "main");
+  ASSERT_TRUE(texture && curve && ps);
+  device->SetTexture(0, texture);
+  device->SetTexture(7, curve);
+  Point(7);
+  device->SetPixelShader(ps);
+  const float constants[8][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+                                 {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  device->SetPixelShaderConstantF(0, &constants[0][0], 8);
+  Quad(0xFFFFFFFF);
+  auto channel = [](double v) { return Ramp(std::clamp(v - 0.502 + 0.498, 0.0, 1.0) * 0.992 + 0.0039); };
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(Ramp(a * 0.992 + 0.0039), channel(r), channel(g), channel(b))));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  curve->Release();
+  texture->Release();
+}
+
+TEST_F(CurvePorts, ToneCurveSumsThreeRamps) {
+  IDirect3DTexture9 *texture = Texture(1, 1, {0xFF0080FF});  // (0, 0.5, 1)
+  IDirect3DTexture9 *curve = Ramps({0x00FF0000, 0x0000FF00, 0x000000FF, 0});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kToneCurveHlsl, "main");
+  ASSERT_TRUE(texture && curve && ps);
+  device->SetTexture(0, texture);
+  device->SetTexture(6, curve);
+  Point(6);
+  device->SetSamplerState(6, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  device->SetPixelShader(ps);
+  const float zero[4] = {0, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, zero, 1);
+  Quad(0xFFFFFFFF);
+  auto w = [](double v) { return Ramp(v * 0.992 + 0.0039); };
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(1 * 0.992 + 0.0039, w(0), w(0x80 / 255.0), w(1))));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  curve->Release();
+  texture->Release();
+}
+
+TEST_F(CurvePorts, TwoTexturePortLaysTheFirstOverTheSecondByItsAlpha) {
+  IDirect3DTexture9 *top = Texture(1, 1, {0x40FF0000}), *white = Texture(1, 1, {0xFFFFFFFF});
+  IDirect3DPixelShader9 *ps = PixelShader(d3d9lite::kTwoTexturePixelAsm);
+  ASSERT_TRUE(top && white && ps);
+  device->SetTexture(0, top);
+  device->SetTexture(1, white);
+  device->SetPixelShader(ps);
+  const float zero[4] = {0, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, zero, 1);
+  Quad(0xFFFFFFFF);
+  double a = 0x40 / 255.0;
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(a, 1, 1 - a, 1 - a)));
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  white->Release();
+  top->Release();
+}
+
+}  // namespace
