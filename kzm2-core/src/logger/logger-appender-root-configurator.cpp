@@ -31,9 +31,9 @@ void release_all(log_appender **collected, uint32_t count) {
 
 const log_appender_ctor kLeaves[] = {logger_console_create, logger_vexlo_create,
                                      logger_file_create};
-const log_appender_ctor kBuffered[] = {logger_buffered_configure, logger_netlog_stub_create};
+const log_appender_ctor kBuffered[] = {logger_buffered_configure, logger_netlog_forwarder_create};
 const log_appender_ctor kDirect[] = {logger_console_create, logger_vexlo_create,
-                                     logger_file_create, logger_netlog_stub_create};
+                                     logger_file_create, logger_netlog_forwarder_create};
 
 }  // namespace
 

@@ -169,10 +169,10 @@ typedef struct log_netlog_keys {
   char logging_level[8];
   char trigger_level[8];
 } log_netlog_keys;
-log_appender *logger_netlog_stub_create(void *node, void *own, int32_t *error);
-log_appender *logger_netlog_stub_make(const log_netlog_keys *keys, const char *name,
+log_appender *logger_netlog_forwarder_create(void *node, void *own, int32_t *error);
+log_appender *logger_netlog_forwarder_make(const log_netlog_keys *keys, const char *name,
                                       int32_t *error);
-const log_netlog_config *logger_netlog_stub_config(log_appender *stub);
+const log_netlog_config *logger_netlog_forwarder_config(log_appender *forwarder);
 
 /* logger-buffer: a ring of n blocks of 2^k bytes. */
 enum {

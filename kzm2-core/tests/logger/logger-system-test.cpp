@@ -131,10 +131,10 @@ TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
     std::strcpy(keys.logging_level, c.logging);
     std::strcpy(keys.trigger_level, c.trigger);
     int32_t error = -1;
-    log_appender *stub = logger_netlog_stub_make(&keys, "game", &error);
+    log_appender *stub = logger_netlog_forwarder_make(&keys, "game", &error);
     ASSERT_NE(stub, nullptr);
     EXPECT_EQ(error, 0);
-    const log_netlog_config *config = logger_netlog_stub_config(stub);
+    const log_netlog_config *config = logger_netlog_forwarder_config(stub);
     EXPECT_EQ(config->sz_history, c.want_sz);
     EXPECT_EQ(config->nr_history, c.nr_history ? c.nr_history : 1);
     EXPECT_STREQ(config->name, "game");
@@ -147,7 +147,7 @@ TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
   std::strcpy(bad.logging_level, "verbose");
   std::strcpy(bad.trigger_level, "fatal");
   int32_t error = 0;
-  EXPECT_EQ(logger_netlog_stub_make(&bad, "x", &error), nullptr);
+  EXPECT_EQ(logger_netlog_forwarder_make(&bad, "x", &error), nullptr);
   EXPECT_EQ(error, (int32_t)0x80000016);
 }
 

@@ -1,5 +1,5 @@
-// Network log stub: keeps a logger's network log settings and holds the
-// network log appender that the online-service client's factory makes.
+// Network log forwarder: keeps a logger's network log settings and passes
+// its lines on to the network log appender the online-service client makes.
 #include <cstring>
 
 #include "kzm-heap.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-struct netlog_stub {
+struct netlog_forwarder {
   log_appender ops;
   log_appender *netlog;
   log_netlog_config config;
@@ -25,21 +25,21 @@ const psmap_row kNetlogTable[] = {
     {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}};
 #undef AT
 
-void detach(netlog_stub *s) {
+void detach(netlog_forwarder *s) {
   if (!s->netlog) return;
   logger_appender_release(s->netlog);
   s->netlog = nullptr;
 }
 
-void stub_write(log_appender *self, uint32_t time, uint32_t level, const void *data,
-                uint32_t size) {
-  netlog_stub *s = reinterpret_cast<netlog_stub *>(self);
+void forwarder_write(log_appender *self, uint32_t time, uint32_t level, const void *data,
+                     uint32_t size) {
+  netlog_forwarder *s = reinterpret_cast<netlog_forwarder *>(self);
   if (s->netlog && level <= s->config.logging_level)
     s->netlog->write(s->netlog, time, level, data, size);
 }
 
-int32_t stub_ctl(log_appender *self, int32_t command, void *arg) {
-  netlog_stub *s = reinterpret_cast<netlog_stub *>(self);
+int32_t forwarder_ctl(log_appender *self, int32_t command, void *arg) {
+  netlog_forwarder *s = reinterpret_cast<netlog_forwarder *>(self);
   if (command == LOG_APPENDER_CTL_GET_LEVEL || command == LOG_APPENDER_CTL_SET_LEVEL)
     return s->config.logging_level;
   if (command != LOG_APPENDER_CTL_NETLOG) return 0;
@@ -49,7 +49,7 @@ int32_t stub_ctl(log_appender *self, int32_t command, void *arg) {
   return 0;
 }
 
-void stub_destroy(log_appender *self) { detach(reinterpret_cast<netlog_stub *>(self)); }
+void forwarder_destroy(log_appender *self) { detach(reinterpret_cast<netlog_forwarder *>(self)); }
 
 uint32_t history_size(uint32_t size) {
   if (size == 0) return 1024;
@@ -61,7 +61,7 @@ uint32_t history_size(uint32_t size) {
 
 extern "C" {
 
-log_appender *logger_netlog_stub_make(const log_netlog_keys *keys, const char *name,
+log_appender *logger_netlog_forwarder_make(const log_netlog_keys *keys, const char *name,
                                       int32_t *error) {
   *error = 0;
   int32_t logging = logger_level_by_name(keys->logging_level);
@@ -72,14 +72,14 @@ log_appender *logger_netlog_stub_make(const log_netlog_keys *keys, const char *n
   }
   if (logging < trigger) trigger = logging;
   if (!keys->enable) return nullptr;
-  netlog_stub *s = static_cast<netlog_stub *>(kzm_heap_alloc(nullptr, sizeof *s, 0));
+  netlog_forwarder *s = static_cast<netlog_forwarder *>(kzm_heap_alloc(nullptr, sizeof *s, 0));
   if (!s) {
     *error = LOG_ERROR_NOMEM;
     return nullptr;
   }
-  s->ops.destroy = stub_destroy;
-  s->ops.write = stub_write;
-  s->ops.ctl = stub_ctl;
+  s->ops.destroy = forwarder_destroy;
+  s->ops.write = forwarder_write;
+  s->ops.ctl = forwarder_ctl;
   s->netlog = nullptr;
   std::memset(&s->config, 0, sizeof s->config);
   s->config.sz_history = history_size(keys->sz_history);
@@ -91,7 +91,7 @@ log_appender *logger_netlog_stub_make(const log_netlog_keys *keys, const char *n
   return &s->ops;
 }
 
-log_appender *logger_netlog_stub_create(void *node, void *own, int32_t *error) {
+log_appender *logger_netlog_forwarder_create(void *node, void *own, int32_t *error) {
   log_netlog_keys keys;
   std::memset(&keys, 0, sizeof keys);
   if (logger_read_table(node, &keys, kNetlogTable) < 0) {
@@ -103,11 +103,11 @@ log_appender *logger_netlog_stub_create(void *node, void *own, int32_t *error) {
     *error = LOG_ERROR_INVALID;
     return nullptr;
   }
-  return logger_netlog_stub_make(&keys, name, error);
+  return logger_netlog_forwarder_make(&keys, name, error);
 }
 
-const log_netlog_config *logger_netlog_stub_config(log_appender *stub) {
-  return &reinterpret_cast<netlog_stub *>(stub)->config;
+const log_netlog_config *logger_netlog_forwarder_config(log_appender *forwarder) {
+  return &reinterpret_cast<netlog_forwarder *>(forwarder)->config;
 }
 
 }  // extern "C"
