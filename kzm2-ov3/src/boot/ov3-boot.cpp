@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
 #include "wtrp.h"
@@ -110,8 +111,9 @@ void start_network() {
   wtrp_init(host, g_config.url_slash, g_config.ssl, g_config.http11, g_config.wtrp11, g_config.tag,
             g_config.use_x_info, g_config.server_port, g_config.server_ssl);
   add_finalizer(wtrp_finish);
-  // The service state machines and the session manager register their
-  // modules here once they exist.
+  // The service state machines register their modules ahead of the
+  // session manager once they exist.
+  if (ov3serv_sidmgr_add() < 0) log_fatal(kBoot, "ov3serv_sidmgr_add() failed.");
   char url[160];
   if (!std::strchr(services, '/')) {
     if (std_snprintf(url, sizeof url, "http://%s/", services) > 127)

@@ -106,6 +106,9 @@ TEST_F(Ov3BootTest, BootAndShutdownLeaveNoThreadOrDescriptor) {
   wtrp_context *ctx = ov3_wtrp_new(0, nullptr);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ov3_wtrp_dispose(ctx), 0);
+  // The session manager's module is there for the sessions.
+  const wtrp_methods none[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
+  EXPECT_EQ(wtrp_module_add("sidmgr", "sidmgr", nullptr, none), WTRP_E_EXIST);
   Shutdown();
   EXPECT_EQ(entries("/proc/self/task"), threads);
   EXPECT_EQ(entries("/proc/self/fd"), fds);

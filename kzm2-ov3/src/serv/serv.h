@@ -1,0 +1,87 @@
+// Bodies of the service's session-manager module: work records the
+// callers own, and the registration of the module's methods.
+#ifndef OV3_SERV_H
+#define OV3_SERV_H
+
+#include <cstdint>
+
+#include "kzm-property.h"
+
+// Parameters of sidmgr.create.
+struct ov3serv_sidmgr_create_args {
+  const char *cardtype;
+  const char *cardid;
+  const char *cardgid;
+  uint8_t steal;
+  char *sid;
+  int32_t sid_size;
+  char *refid;
+  int32_t refid_size;
+};
+
+struct ov3serv_sidmgr_create {
+  char cardtype[4];
+  char cardid[41];
+  const char *cardgid;
+  uint8_t steal;
+  char *sid;
+  char *refid;
+  int32_t sid_size;
+  int32_t refid_size;
+  int32_t state;
+  uint8_t cardid_status;
+  uint8_t e_count;
+  uint32_t last;
+  uint32_t locked;
+};
+
+// Parameters of sidmgr.open.
+struct ov3serv_sidmgr_open_args {
+  const char *sid;
+  const char *pass;  // four digits
+  char *refid;
+  int32_t refid_size;
+};
+
+struct ov3serv_sidmgr_open {
+  const char *sid;
+  char pass[5];
+  char *refid;
+  int32_t refid_size;
+  int32_t state;
+  uint32_t locked;
+};
+
+// sidmgr.touch and sidmgr.branch take the session id as their parameter.
+struct ov3serv_sidmgr_sid {
+  const char *sid;
+};
+
+// Parameters of sidmgr.close.
+struct ov3serv_sidmgr_close_args {
+  const char *sid;
+  int32_t cause;
+};
+
+struct ov3serv_sidmgr_close {
+  const char *sid;
+  int32_t cause;
+};
+
+int32_t ov3serv_sidmgr_add(void);
+
+// Node helpers of the bodies: creation gives the data size (1 for u8), or -1.
+int32_t ov3serv_attr_text(property_node node, const char *name, const char *text);
+int32_t ov3serv_attr_number(property_node node, const char *name, int64_t value);
+int32_t ov3serv_node_str(property_node node, const char *name, const char *text);
+int32_t ov3serv_node_u8(property_node node, const char *name, uint8_t value);
+int32_t ov3serv_node_u32(property_node node, const char *name, uint32_t value);
+// Reads a child's value; false when absent or of another type.
+bool ov3serv_read_str(property_node node, const char *name, char *out, int32_t size);
+bool ov3serv_read_u8(property_node node, const char *name, uint8_t *out);
+bool ov3serv_read_u32(property_node node, const char *name, uint32_t *out);
+bool ov3serv_read_s32(property_node node, const char *name, int32_t *out);
+bool ov3serv_read_time(property_node node, const char *name, uint32_t *out);
+bool ov3serv_read_attr(property_node node, const char *name, char *out, int32_t size);
+
+#endif
