@@ -163,6 +163,11 @@ void make_main_client() {
   add_finalizer(dispose_main);
 }
 
+void register_optional_modules() {
+  if (g_config.service_package && ov3serv_package_add() < 0)
+    log_fatal(kBoot, "%s: ov3serv_package_add() failed.", "ov3_boot");
+}
+
 void clear_globals() {
   ov3_set_main(nullptr);
   g_finalizers = nullptr;
@@ -206,6 +211,7 @@ void ov3_boot(property_node node) {
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
     add_finalizer(remove_notifiers);
+    register_optional_modules();
     g_server = ov3_server_create(node);
     finalize_hook_list *moved = finalize_hook_move(g_finalizers);
     if (!moved) log_fatal(kBoot, "finalizer_fix failed.");

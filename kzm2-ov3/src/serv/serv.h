@@ -68,7 +68,49 @@ struct ov3serv_sidmgr_close {
   int32_t cause;
 };
 
+// One package of package.list.
+struct url_object;
+struct ov3serv_package_item {
+  url_object *url;  // null when the item named none
+  uint8_t url_set;
+  uint8_t owner_area[168];  // the package-list client's own, never written here
+  char secondary[64];
+  char name[32];
+  char desc[64];
+  int32_t size;
+  char pkgtype[8];
+  char sumtype[8];
+  char sum[40];
+  uint32_t from;  // 0 when not a date
+  uint32_t till;
+};
+
+// Parameters of package.list.
+struct ov3serv_package_list_args {
+  const char *model;  // null: no "model@"
+  const char *pkgtype;
+  ov3serv_package_item *items;
+  int32_t capacity;
+};
+
+struct ov3serv_package_list {
+  const char *model;
+  const char *pkgtype;
+  ov3serv_package_item *items;
+  int32_t capacity;
+  int32_t count;
+};
+
+// Parameters and work record of package.intend.
+struct ov3serv_package_intend {
+  const char *model;
+  const char *url;
+};
+
 int32_t ov3serv_sidmgr_add(void);
+int32_t ov3serv_package_add(void);
+// Releases the URL objects of a list's items.
+void ov3serv_package_items_release(ov3serv_package_item *items, int32_t count);
 
 // Node helpers of the bodies: creation gives the data size (1 for u8), or -1.
 int32_t ov3serv_attr_text(property_node node, const char *name, const char *text);
