@@ -164,6 +164,8 @@ void make_main_client() {
 }
 
 void register_optional_modules() {
+  if (g_config.service_cardmng && ov3serv_cardmng_add() < 0)
+    log_fatal(kBoot, "%s: ov3serv_cardmng_add() failed.", "ov3_boot");
   if (g_config.service_package && ov3serv_package_add() < 0)
     log_fatal(kBoot, "%s: ov3serv_package_add() failed.", "ov3_boot");
 }

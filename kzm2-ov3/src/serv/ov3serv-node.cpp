@@ -81,3 +81,10 @@ bool ov3serv_read_time(property_node node, const char *name, uint32_t *out) {
 bool ov3serv_read_attr(property_node node, const char *name, char *out, int32_t size) {
   return read_text(node, name, PROP_TYPE_ATTR, out, size);
 }
+
+uint8_t ov3serv_no_answer(void *, property_node) { return 1; }
+
+void ov3serv_cut(char *out, size_t size, const char *text) {
+  std::strncpy(out, text ? text : "", size - 1);
+  out[size - 1] = '\0';
+}

@@ -115,12 +115,10 @@ uint8_t intend_sender(void *user, property_node node) {
   return 1;
 }
 
-uint8_t nothing_to_read(void *, property_node) { return 1; }
-
 // POST, no cipher, no compression, https allowed, no e-sign, split form allowed.
 const wtrp_methods kMethods[] = {
     {"list", list_initializer, list_sender, list_receiver, WTRP_METHOD_POST, 0, 0, 1, 0, 1, nullptr},
-    {"intend", intend_initializer, intend_sender, nothing_to_read, WTRP_METHOD_POST, 0, 0, 1, 0, 1, nullptr},
+    {"intend", intend_initializer, intend_sender, ov3serv_no_answer, WTRP_METHOD_POST, 0, 0, 1, 0, 1, nullptr},
     {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
 
 }  // namespace

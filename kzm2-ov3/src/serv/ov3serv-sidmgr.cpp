@@ -10,11 +10,6 @@ namespace {
 
 constexpr const char *kModule = "sidmgr";
 
-void copy_text(char *out, size_t size, const char *text) {
-  std::strncpy(out, text ? text : "", size - 1);
-  out[size - 1] = '\0';
-}
-
 bool missing(const char *receiver, const char *what) {
   log_warning(kModule, "%s: can't get %s.", receiver, what);
   return false;
@@ -24,8 +19,8 @@ uint8_t create_initializer(void *user, void *init_arg) {
   auto *w = static_cast<ov3serv_sidmgr_create *>(user);
   auto *a = static_cast<const ov3serv_sidmgr_create_args *>(init_arg);
   std::memset(w, 0, sizeof *w);
-  copy_text(w->cardtype, sizeof w->cardtype, a->cardtype);
-  copy_text(w->cardid, sizeof w->cardid, a->cardid);
+  ov3serv_cut(w->cardtype, sizeof w->cardtype, a->cardtype);
+  ov3serv_cut(w->cardid, sizeof w->cardid, a->cardid);
   w->cardgid = a->cardgid;
   w->steal = a->steal;
   w->sid = a->sid;
@@ -73,7 +68,7 @@ uint8_t open_initializer(void *user, void *init_arg) {
   auto *a = static_cast<const ov3serv_sidmgr_open_args *>(init_arg);
   std::memset(w, 0, sizeof *w);
   w->sid = a->sid;
-  copy_text(w->pass, sizeof w->pass, a->pass);
+  ov3serv_cut(w->pass, sizeof w->pass, a->pass);
   w->refid = a->refid;
   w->refid_size = a->refid_size;
   return 1;
@@ -123,16 +118,14 @@ uint8_t close_sender(void *user, property_node node) {
   return 1;
 }
 
-uint8_t nothing_to_read(void *, property_node) { return 1; }
-
 // POST, cipher level 1, LZ77, https allowed, no e-sign, split form allowed.
 #define SIDMGR_METHOD(name, init, send, recv) {name, init, send, recv, WTRP_METHOD_POST, 1, 1, 1, 0, 1, nullptr}
 const wtrp_methods kMethods[] = {
     SIDMGR_METHOD("create", create_initializer, create_sender, create_receiver),
     SIDMGR_METHOD("open", open_initializer, open_sender, open_receiver),
-    SIDMGR_METHOD("touch", sid_initializer, sid_sender, nothing_to_read),
-    SIDMGR_METHOD("branch", sid_initializer, sid_sender, nothing_to_read),
-    SIDMGR_METHOD("close", close_initializer, close_sender, nothing_to_read),
+    SIDMGR_METHOD("touch", sid_initializer, sid_sender, ov3serv_no_answer),
+    SIDMGR_METHOD("branch", sid_initializer, sid_sender, ov3serv_no_answer),
+    SIDMGR_METHOD("close", close_initializer, close_sender, ov3serv_no_answer),
     {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
 #undef SIDMGR_METHOD
 

@@ -3,6 +3,7 @@
 #ifndef OV3_SERV_H
 #define OV3_SERV_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kzm-property.h"
@@ -107,10 +108,64 @@ struct ov3serv_package_intend {
   const char *url;
 };
 
+// Card-manager calls: parameters, then the answer. model may be null.
+struct ov3serv_cardmng_inquire {
+  const char *model;
+  int32_t cardtype;
+  const char *cardid;
+  uint8_t update;
+  char refid[41], dataid[41], pcode[19];
+  uint8_t binded, expired, ecflag, useridflag, extidflag, quickec;
+  uint32_t lastupdate;
+};
+
+struct ov3serv_cardmng_getrefid {
+  const char *model;
+  int32_t cardtype;
+  const char *cardid;
+  uint8_t newflag;
+  const char *passwd;
+  char refid[41], dataid[41], pcode[19];
+};
+
+struct ov3serv_cardmng_authpass {
+  const char *model;
+  const char *refid;
+  const char *pass;
+};
+
+struct ov3serv_cardmng_bindmodel {
+  const char *model;
+  const char *refid;
+  uint8_t newflag;
+  char dataid[41];
+};
+
+struct ov3serv_cardmng_data {
+  char mcode[17];
+  char dataid[41];
+  uint32_t regtime, lasttime, exptime;
+  uint8_t expired;
+};
+
+struct ov3serv_cardmng_getdatalist {
+  const char *model;
+  const char *refid;
+  ov3serv_cardmng_data *list;
+  int32_t capacity;
+  int32_t count;
+};
+
 int32_t ov3serv_sidmgr_add(void);
+int32_t ov3serv_cardmng_add(void);
 int32_t ov3serv_package_add(void);
 // Releases the URL objects of a list's items.
 void ov3serv_package_items_release(ov3serv_package_item *items, int32_t count);
+
+// Receiver of methods whose answer carries nothing.
+uint8_t ov3serv_no_answer(void *user, property_node node);
+// Copies at most size - 1 characters of text (null: empty), terminated.
+void ov3serv_cut(char *out, size_t size, const char *text);
 
 // Node helpers of the bodies: creation gives the data size (1 for u8), or -1.
 int32_t ov3serv_attr_text(property_node node, const char *name, const char *text);
