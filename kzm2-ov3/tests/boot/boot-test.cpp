@@ -197,5 +197,18 @@ TEST_F(Ov3BootTest, LocalServerSettings) {
   EXPECT_EQ(ov3_server_create(nullptr), nullptr);
 }
 
+TEST_F(Ov3BootTest, CardAndPackageModulesOnlyWhenConfigured) {
+  const wtrp_methods none[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
+  for (const char *on : {"0", "1"}) {
+    SCOPED_TRACE(on);
+    Boot(Ov3Config({{"service/cardmng", on}, {"service/package", on}}));
+    // An empty table is refused as invalid unless the name is taken.
+    bool registered = on[0] == '1';
+    EXPECT_EQ(wtrp_module_add("cardmng", "cardmng", nullptr, none) == WTRP_E_EXIST, registered);
+    EXPECT_EQ(wtrp_module_add("package", "package", nullptr, none) == WTRP_E_EXIST, registered);
+    Shutdown();
+  }
+}
+
 }  // namespace
 }  // namespace ov3test
