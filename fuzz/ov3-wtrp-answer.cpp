@@ -6,6 +6,7 @@
 #include "kzm-heap.h"
 #include "ov3-core.h"
 #include "ov3-fuzz-boot.h"
+#include "serv.h"
 #include "wtrp.h"
 
 namespace {
@@ -19,6 +20,44 @@ uint8_t receive(void *user, property_node node) {
 bool known_status(int16_t s) {
   return s == 0 || s == -10 || s == -15 || s == -16 || s == -17 || s == -18 || s == -19 ||
          s == -20 || s == -21 || s == -22 || s == -23 || s == -12 || s == -13;
+}
+
+// Work records of the service modules' receivers, with the buffers their
+// parameters lend.
+struct body_work {
+  char sid[129], refid[41];
+  ov3serv_package_item items[3];
+  ov3serv_cardmng_data list[3];
+  union {
+    ov3serv_sidmgr_create create;
+    ov3serv_sidmgr_open open;
+    ov3serv_package_list package_list;
+    ov3serv_cardmng_inquire inquire;
+    ov3serv_cardmng_getrefid getrefid;
+    ov3serv_cardmng_bindmodel bindmodel;
+    ov3serv_cardmng_getdatalist getdatalist;
+  };
+};
+
+const char *const kBodies[8] = {"sidmgr.create",    "sidmgr.open",       "package.list",
+                                "cardmng.inquire",  "cardmng.getrefid",  "cardmng.bindmodel",
+                                "cardmng.getdatalist", "sidmgr.close"};
+
+void *prepare(body_work *w, int which) {
+  std::memset(w, 0, sizeof *w);
+  switch (which) {
+    case 0: w->create = {{}, {}, nullptr, 0, w->sid, w->refid, sizeof w->sid, sizeof w->refid}; break;
+    case 1: w->open = {nullptr, {}, w->refid, sizeof w->refid}; break;
+    case 2: w->package_list = {nullptr, "full", w->items, 3, 0}; break;
+    case 6: w->getdatalist = {nullptr, "R", w->list, 3, 0}; break;
+    default: break;
+  }
+  return &w->create;
+}
+
+bool boot_bodies() {
+  wtrp_module_boot(nullptr);
+  return ov3serv_sidmgr_add() == 0 && ov3serv_cardmng_add() == 0 && ov3serv_package_add() == 0;
 }
 
 }  // namespace
@@ -46,10 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   bool accept = data[0] & 1;
   wtrp_call call{};
   call.ctx = &ctx;
-  call.module = "sidmgr";
-  call.method = "open";
-  call.receiver = receive;
-  call.user = &accept;
+  // Bit 7: the answer goes to one of the service modules' receivers.
+  static body_work work;
+  static bool bodies = boot_bodies();
+  check(bodies);
+  if (data[0] & 0x80) {
+    int which = (data[0] >> 1) & 7;
+    check(wtrp_module_get(kBodies[which], &call) == 1);
+    call.user = prepare(&work, which);
+  } else {
+    call.module = "sidmgr";
+    call.method = "open";
+    call.receiver = receive;
+    call.user = &accept;
+  }
   call.cipher_level = (data[0] >> 1) & 3;
   call.st.status = -15;
   wtrp_xfer_state state{};
@@ -70,5 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (property doc = document_read_response(&call)) document_apply_response(&call, &state, doc);
   }
   check(known_status(call.st.status));
+  if (call.record) {
+    ov3serv_package_items_release(work.items, 3);
+    wtrp_module_release(call.record);
+  }
   return 0;
 }

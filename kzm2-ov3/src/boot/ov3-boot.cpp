@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
 #include "wtrp.h"
@@ -110,8 +111,9 @@ void start_network() {
   wtrp_init(host, g_config.url_slash, g_config.ssl, g_config.http11, g_config.wtrp11, g_config.tag,
             g_config.use_x_info, g_config.server_port, g_config.server_ssl);
   add_finalizer(wtrp_finish);
-  // The service state machines and the session manager register their
-  // modules here once they exist.
+  // The service state machines register their modules ahead of the
+  // session manager once they exist.
+  if (ov3serv_sidmgr_add() < 0) log_fatal(kBoot, "ov3serv_sidmgr_add() failed.");
   char url[160];
   if (!std::strchr(services, '/')) {
     if (std_snprintf(url, sizeof url, "http://%s/", services) > 127)
@@ -161,6 +163,13 @@ void make_main_client() {
   add_finalizer(dispose_main);
 }
 
+void register_optional_modules() {
+  if (g_config.service_cardmng && ov3serv_cardmng_add() < 0)
+    log_fatal(kBoot, "%s: ov3serv_cardmng_add() failed.", "ov3_boot");
+  if (g_config.service_package && ov3serv_package_add() < 0)
+    log_fatal(kBoot, "%s: ov3serv_package_add() failed.", "ov3_boot");
+}
+
 void clear_globals() {
   ov3_set_main(nullptr);
   g_finalizers = nullptr;
@@ -204,6 +213,7 @@ void ov3_boot(property_node node) {
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
     add_finalizer(remove_notifiers);
+    register_optional_modules();
     g_server = ov3_server_create(node);
     finalize_hook_list *moved = finalize_hook_move(g_finalizers);
     if (!moved) log_fatal(kBoot, "finalizer_fix failed.");

@@ -30,7 +30,7 @@ inline std::string Ov3Config(std::map<std::string, std::string> values, const st
       xml += "<" + group + ">";
       open = group;
     }
-    const char *type = v.first == "option/service" ? "u8"
+    const char *type = v.first == "option/service" || v.first.rfind("service/", 0) == 0 ? "u8"
                        : v.first == "server/enable" || v.first == "mode/lte_enable" ? "bool"
                                                                                    : "str";
     xml += "<" + key + " __type=\"" + type + "\">" + v.second + "</" + key + ">";

@@ -106,6 +106,9 @@ TEST_F(Ov3BootTest, BootAndShutdownLeaveNoThreadOrDescriptor) {
   wtrp_context *ctx = ov3_wtrp_new(0, nullptr);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ov3_wtrp_dispose(ctx), 0);
+  // The session manager's module is there for the sessions.
+  const wtrp_methods none[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
+  EXPECT_EQ(wtrp_module_add("sidmgr", "sidmgr", nullptr, none), WTRP_E_EXIST);
   Shutdown();
   EXPECT_EQ(entries("/proc/self/task"), threads);
   EXPECT_EQ(entries("/proc/self/fd"), fds);
@@ -192,6 +195,19 @@ TEST_F(Ov3BootTest, LocalServerSettings) {
   EXPECT_EQ(ov3_server_create(off.Node("/ov3")), nullptr);
   EXPECT_TRUE(has_line("ov3-server disabled."));
   EXPECT_EQ(ov3_server_create(nullptr), nullptr);
+}
+
+TEST_F(Ov3BootTest, CardAndPackageModulesOnlyWhenConfigured) {
+  const wtrp_methods none[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
+  for (const char *on : {"0", "1"}) {
+    SCOPED_TRACE(on);
+    Boot(Ov3Config({{"service/cardmng", on}, {"service/package", on}}));
+    // An empty table is refused as invalid unless the name is taken.
+    bool registered = on[0] == '1';
+    EXPECT_EQ(wtrp_module_add("cardmng", "cardmng", nullptr, none) == WTRP_E_EXIST, registered);
+    EXPECT_EQ(wtrp_module_add("package", "package", nullptr, none) == WTRP_E_EXIST, registered);
+    Shutdown();
+  }
 }
 
 }  // namespace

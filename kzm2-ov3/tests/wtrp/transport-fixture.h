@@ -110,11 +110,16 @@ class TransportTest : public CoreTest {
 
   // The RPC layer with these settings; "svc" goes to the peer's path.
   void Start(const TransportSettings &s = {}, const std::string &path = "/svc/") {
+    StartLayer(s);
+    ASSERT_EQ(wtrp_module_add_ex("sidmgr", "svc", nullptr, kMethods, 0, 0), 0);
+    Route("svc", peer_->Url(path));
+  }
+
+  // The RPC layer without modules.
+  void StartLayer(const TransportSettings &s = {}) {
     wtrp_init("127.0.0.1", s.url_slash, s.ssl, s.http11, s.wtrp11, "TESTTAG1", 0, 5704, 1);
     servurl_boot(peer_->Url("/service/services/services/").c_str(), 8);
     started_ = true;
-    ASSERT_EQ(wtrp_module_add_ex("sidmgr", "svc", nullptr, kMethods, 0, 0), 0);
-    Route("svc", peer_->Url(path));
   }
 
   void Route(const std::string &service, const std::string &url) {
