@@ -110,6 +110,7 @@ void CMirtINTR::OnLinkFound() {
   // taken them rather than for a fixed pause it may not get on a busy host.
   for (int waited = 0; machParams.Queued() > 0 && waited < kParamsWait; waited += 5)
     std::this_thread::sleep_for(milliseconds(5));
+  std::lock_guard<std::mutex> hold(driveLock_);
   zlb.Enable();
   fault.QueueFault();
   requestCode.QueueRequests();
@@ -138,6 +139,7 @@ void CMirtINTR::ReceiveFrames() {
 }
 
 void CMirtINTR::DriveSenders() {
+  std::lock_guard<std::mutex> hold(driveLock_);
   if (zlb.InComm() && zlb.ServerConnected())
     for (CSendDataTp *sender : senders_) sender->FlushRetryQueue();
   for (CSendDataTp *sender : senders_) sender->FlushSendQueue(kPumpTick);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,10 @@ class CMirtINTR {
   // The pump's order: 101, 102, 103, 104, 105, 106, 107, 108, 109, 111,
   // 112, 113, 117, 255.
   std::vector<CSendDataTp *> senders_;
+  // Held by a pump pass over the send queues and by the link thread while it
+  // queues the messages that follow a found link, so the pump sends those
+  // in its own order and never half of them ahead of the rest.
+  std::mutex driveLock_;
   AutoResetEvent frameEvent_;
   FrameReceiver receiver_;
   std::vector<uint8_t> readBuffer_;

@@ -59,17 +59,15 @@ TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
   }
   // After the hello: the machine parameters, the fault code, a QR request
   // per position and the time request, in that order.
-  std::vector<int> ids;
-  std::vector<uint8_t> positions;
+  std::vector<Bytes> sent;
   for (const SimEvent &event : board)
-    if (event.frame[3] != 105 && ids.size() < 5) {
-      ids.push_back(event.frame[3]);
-      positions.push_back(event.frame[2]);
-    }
-  EXPECT_EQ(ids, (std::vector<int>{113, 103, 112, 112, 255}));
-  EXPECT_EQ(positions[2] + positions[3], 3);
-  ASSERT_GE(board.size(), 6u);
-  std::string request(board[5].frame.begin() + 6, board[5].frame.end() - 3);
+    if (event.frame[3] != 105 && sent.size() < 5) sent.push_back(event.frame);
+  std::vector<int> ids;
+  for (const Bytes &frame : sent) ids.push_back(frame[3]);
+  ASSERT_EQ(ids, (std::vector<int>{113, 103, 112, 112, 255}));
+  EXPECT_EQ(sent[2][2] + sent[3][2], 3);
+  ASSERT_GE(sent[4].size(), 9u);
+  std::string request(sent[4].begin() + 6, sent[4].end() - 3);
   EXPECT_NE(request.find("\"GetSeq\""), std::string::npos) << request;
 }
 
