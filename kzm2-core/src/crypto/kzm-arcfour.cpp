@@ -3,7 +3,6 @@
 #include "kzm-cipher.h"
 #include "kzm-log.h"
 #include "crypto/kzm-arcfour.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
@@ -17,35 +16,29 @@ uint8_t next_key_byte(arc4_state *s) {
 }  // namespace
 
 extern "C" arc4_state *arc4_init(arc4_state *state, const void *key, int32_t key_length) {
-  KZM_API_TRY {
-    static const uint8_t kZeroKey = 0;
-    const uint8_t *k = static_cast<const uint8_t *>(key);
-    if (key_length < 1) {
-      log_warning("arc4", "init: keylen<0");
-      k = &kZeroKey;
-      key_length = 1;
-    }
-    for (int n = 0; n < 256; ++n) state->perm[n] = static_cast<uint8_t>(n);
-    uint8_t j = 0;
-    for (int n = 0; n < 256; ++n) {
-      j = static_cast<uint8_t>(j + state->perm[n] + k[n % key_length]);
-      std::swap(state->perm[n], state->perm[j]);
-    }
-    state->i = 0;
-    state->j = 0;
-    return state;
+  static const uint8_t kZeroKey = 0;
+  const uint8_t *k = static_cast<const uint8_t *>(key);
+  if (key_length < 1) {
+    log_warning("arc4", "init: keylen<0");
+    k = &kZeroKey;
+    key_length = 1;
   }
-  KZM_API_CATCH("kzm-arcfour")
+  for (int n = 0; n < 256; ++n) state->perm[n] = static_cast<uint8_t>(n);
+  uint8_t j = 0;
+  for (int n = 0; n < 256; ++n) {
+    j = static_cast<uint8_t>(j + state->perm[n] + k[n % key_length]);
+    std::swap(state->perm[n], state->perm[j]);
+  }
+  state->i = 0;
+  state->j = 0;
+  return state;
 }
 
 extern "C" void *arc4_crypt(arc4_state *state, void *output, const void *input, int32_t length) {
-  KZM_API_TRY {
-    uint8_t *out = static_cast<uint8_t *>(output);
-    const uint8_t *in = static_cast<const uint8_t *>(input);
-    for (int32_t n = 0; n < length; ++n) out[n] = in[n] ^ next_key_byte(state);
-    return length > 0 ? out + length : out;
-  }
-  KZM_API_CATCH("kzm-arcfour")
+  uint8_t *out = static_cast<uint8_t *>(output);
+  const uint8_t *in = static_cast<const uint8_t *>(input);
+  for (int32_t n = 0; n < length; ++n) out[n] = in[n] ^ next_key_byte(state);
+  return length > 0 ? out + length : out;
 }
 
 void arc4_skip(arc4_state *state, uint32_t length) {

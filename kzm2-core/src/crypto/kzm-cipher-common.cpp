@@ -5,7 +5,6 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "crypto/kzm-cipher-algo.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
@@ -77,57 +76,42 @@ int32_t check_call(const cipher_ctx *ctx, const void *output, const void *input,
 }  // namespace
 
 extern "C" cipher_ctx *cipher_create(uint16_t type) {
-  KZM_API_TRY {
-    uint32_t algorithm = algorithm_of(type);
-    if (algorithm >= sizeof kAlgorithms / sizeof kAlgorithms[0]) {
-      log_warning("cipher", "cannot operator '%u'", algorithm);
-      return nullptr;
-    }
-    const cipher_algo *a = kAlgorithms[algorithm];
-    void *block = kzm_heap_alloc(nullptr, (uint32_t)(sizeof(cipher_ctx) + a->schedule_size), 16);
-    if (!block) return nullptr;
-    cipher_ctx *ctx = static_cast<cipher_ctx *>(block);
-    ctx->type = type;
-    ctx->mark = kContextMark;
-    ctx->algo = a;
-    return ctx;
+  uint32_t algorithm = algorithm_of(type);
+  if (algorithm >= sizeof kAlgorithms / sizeof kAlgorithms[0]) {
+    log_warning("cipher", "cannot operator '%u'", algorithm);
+    return nullptr;
   }
-  KZM_API_CATCH("kzm-cipher-common")
+  const cipher_algo *a = kAlgorithms[algorithm];
+  void *block = kzm_heap_alloc(nullptr, (uint32_t)(sizeof(cipher_ctx) + a->schedule_size), 16);
+  if (!block) return nullptr;
+  cipher_ctx *ctx = static_cast<cipher_ctx *>(block);
+  ctx->type = type;
+  ctx->mark = kContextMark;
+  ctx->algo = a;
+  return ctx;
 }
 
 extern "C" int32_t cipher_set_key(cipher_ctx *ctx, const void *key) {
-  KZM_API_TRY {
-    if (!ctx || !key) return 0;
-    const cipher_algo *a = ctx->algo;
-    a->set_key(ctx->schedule, static_cast<const uint8_t *>(key),
-               a->key_length(key_selector_of(ctx->type)));
-    if (is_cbc(ctx->type)) a->first_block(ctx->schedule, ctx->chain);
-    return 1;
-  }
-  KZM_API_CATCH("kzm-cipher-common")
+  if (!ctx || !key) return 0;
+  const cipher_algo *a = ctx->algo;
+  a->set_key(ctx->schedule, static_cast<const uint8_t *>(key),
+             a->key_length(key_selector_of(ctx->type)));
+  if (is_cbc(ctx->type)) a->first_block(ctx->schedule, ctx->chain);
+  return 1;
 }
 
 extern "C" int32_t cipher_encrypt(cipher_ctx *ctx, void *output, const void *input, int32_t size) {
-  KZM_API_TRY {
-    int32_t rc = check_call(ctx, output, input, size);
-    if (rc == 0) encrypt_blocks(ctx, static_cast<uint8_t *>(output), static_cast<const uint8_t *>(input), size);
-    return rc;
-  }
-  KZM_API_CATCH("kzm-cipher-common")
+  int32_t rc = check_call(ctx, output, input, size);
+  if (rc == 0) encrypt_blocks(ctx, static_cast<uint8_t *>(output), static_cast<const uint8_t *>(input), size);
+  return rc;
 }
 
 extern "C" int32_t cipher_decrypt(cipher_ctx *ctx, void *output, const void *input, int32_t size) {
-  KZM_API_TRY {
-    int32_t rc = check_call(ctx, output, input, size);
-    if (rc == 0) decrypt_blocks(ctx, static_cast<uint8_t *>(output), static_cast<const uint8_t *>(input), size);
-    return rc;
-  }
-  KZM_API_CATCH("kzm-cipher-common")
+  int32_t rc = check_call(ctx, output, input, size);
+  if (rc == 0) decrypt_blocks(ctx, static_cast<uint8_t *>(output), static_cast<const uint8_t *>(input), size);
+  return rc;
 }
 
 extern "C" void cipher_destroy(cipher_ctx *ctx) {
-  KZM_API_TRY {
-    if (ctx) kzm_heap_free(ctx);
-  }
-  KZM_API_CATCH("kzm-cipher-common")
+  if (ctx) kzm_heap_free(ctx);
 }

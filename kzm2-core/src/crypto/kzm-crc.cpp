@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "boot/kzm-exception.h"
-
 namespace {
 
 // Entry n is the reflected CRC of the single byte n.
@@ -27,21 +25,15 @@ static_assert(kCrc16Table[1] == 0x1189);
 }  // namespace
 
 extern "C" uint8_t crc8(uint8_t crc, const void *data, int32_t length) {
-  KZM_API_TRY {
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    uint8_t c = crc ^ 0xFF;
-    for (int32_t n = 0; n < length; ++n) c = kCrc8Table[c ^ p[n]];
-    return c ^ 0xFF;
-  }
-  KZM_API_CATCH("kzm-crc")
+  const uint8_t *p = static_cast<const uint8_t *>(data);
+  uint8_t c = crc ^ 0xFF;
+  for (int32_t n = 0; n < length; ++n) c = kCrc8Table[c ^ p[n]];
+  return c ^ 0xFF;
 }
 
 extern "C" uint16_t crc16(uint16_t crc, const void *data, int32_t length) {
-  KZM_API_TRY {
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    uint16_t c = crc ^ 0xFFFF;
-    for (int32_t n = 0; n < length; ++n) c = kCrc16Table[(c ^ p[n]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFF;
-  }
-  KZM_API_CATCH("kzm-crc")
+  const uint8_t *p = static_cast<const uint8_t *>(data);
+  uint16_t c = crc ^ 0xFFFF;
+  for (int32_t n = 0; n < length; ++n) c = kCrc16Table[(c ^ p[n]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFF;
 }

@@ -4,7 +4,6 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-exception.h"
 #include "crypto/kzm-mdigest-algo.h"
 
 namespace {
@@ -163,85 +162,62 @@ uint32_t mdigest_calc_reader(uint32_t kind, mdigest_reader reader, void *context
 }
 
 extern "C" mdigest_ctx *mdigest_create(uint32_t kind) {
-  KZM_API_TRY {
-    if (!checked_algo(kind)) return nullptr;
-    void *block = kzm_heap_alloc(nullptr, sizeof(mdigest_ctx), 16);
-    if (!block) return nullptr;
-    mdigest_ctx *ctx = static_cast<mdigest_ctx *>(block);
-    place(ctx, kind);
-    return ctx;
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  if (!checked_algo(kind)) return nullptr;
+  void *block = kzm_heap_alloc(nullptr, sizeof(mdigest_ctx), 16);
+  if (!block) return nullptr;
+  mdigest_ctx *ctx = static_cast<mdigest_ctx *>(block);
+  place(ctx, kind);
+  return ctx;
 }
 
 extern "C" mdigest_ctx *mdigest_create_local(uint32_t kind, void *buffer, uint32_t size) {
-  KZM_API_TRY { return place_local(kind, buffer, size); }
-  KZM_API_CATCH("kzm-mdigest")
+  return place_local(kind, buffer, size);
 }
 
 extern "C" void mdigest_reset(mdigest_ctx *ctx) {
-  KZM_API_TRY {
-    if (ctx) start(ctx);
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  if (ctx) start(ctx);
 }
 
 extern "C" uint32_t mdigest_update(mdigest_ctx *ctx, const void *data, uint32_t length) {
-  KZM_API_TRY {
-    if (!ctx) return 0;
-    if (data && length > 0) feed(ctx, static_cast<const uint8_t *>(data), length);
-    return waiting(ctx);
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  if (!ctx) return 0;
+  if (data && length > 0) feed(ctx, static_cast<const uint8_t *>(data), length);
+  return waiting(ctx);
 }
 
 extern "C" uint32_t mdigest_finish(mdigest_ctx *ctx, void *output, uint32_t output_size) {
-  KZM_API_TRY { return ctx ? finish(ctx, output, output_size) : 0; }
-  KZM_API_CATCH("kzm-mdigest")
+  return ctx ? finish(ctx, output, output_size) : 0;
 }
 
 extern "C" void mdigest_destroy(mdigest_ctx *ctx) {
-  KZM_API_TRY {
-    if (!ctx) return;
-    start(ctx);
-    kzm_heap_free(ctx);
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  if (!ctx) return;
+  start(ctx);
+  kzm_heap_free(ctx);
 }
 
 extern "C" uint32_t mdigest_calc(uint32_t kind, const void *data, uint32_t length, void *output,
                                  uint32_t output_size) {
-  KZM_API_TRY {
-    alignas(16) uint8_t local[MDIGEST_LOCAL_SIZE];
-    mdigest_ctx *ctx = place_local(kind, local, sizeof local);
-    if (!ctx) {
-      log_warning("mdigest", "create_local failed. sz=%u", MDIGEST_LOCAL_SIZE);
-      return 0;
-    }
-    if (data && length > 0) feed(ctx, static_cast<const uint8_t *>(data), length);
-    return finish(ctx, output, output_size);
+  alignas(16) uint8_t local[MDIGEST_LOCAL_SIZE];
+  mdigest_ctx *ctx = place_local(kind, local, sizeof local);
+  if (!ctx) {
+    log_warning("mdigest", "create_local failed. sz=%u", MDIGEST_LOCAL_SIZE);
+    return 0;
   }
-  KZM_API_CATCH("kzm-mdigest")
+  if (data && length > 0) feed(ctx, static_cast<const uint8_t *>(data), length);
+  return finish(ctx, output, output_size);
 }
 
 extern "C" uint32_t mdigest_calc_fd(uint32_t kind, int32_t fd, int64_t length, void *output,
                                     uint32_t output_size) {
-  KZM_API_TRY {
-    if (fd < 1) return 0;
-    return mdigest_calc_reader(kind, read_descriptor, reinterpret_cast<void *>(static_cast<intptr_t>(fd)),
-                               length, output, output_size);
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  if (fd < 1) return 0;
+  return mdigest_calc_reader(kind, read_descriptor, reinterpret_cast<void *>(static_cast<intptr_t>(fd)),
+                             length, output, output_size);
 }
 
 extern "C" uint32_t mdigest_calc_file(uint32_t kind, const char *path, void *output,
                                       uint32_t output_size) {
-  KZM_API_TRY {
-    int32_t fd = kzm_fs_open(path, kOpenReadOnly, 0644);
-    if (fd < 1) return 0;
-    uint32_t result = mdigest_calc_fd(kind, fd, -1, output, output_size);
-    kzm_fs_close(fd);
-    return result;
-  }
-  KZM_API_CATCH("kzm-mdigest")
+  int32_t fd = kzm_fs_open(path, kOpenReadOnly, 0644);
+  if (fd < 1) return 0;
+  uint32_t result = mdigest_calc_fd(kind, fd, -1, output, output_size);
+  kzm_fs_close(fd);
+  return result;
 }

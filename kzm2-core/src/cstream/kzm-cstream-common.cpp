@@ -6,7 +6,6 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "cstream/kzm-cstream-lz77.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
@@ -42,52 +41,39 @@ const cstream_kind &kind_of(const cstream *stream, int line, const char *functio
 extern "C" {
 
 cstream *cstream_create(uint32_t kind) {
-  KZM_API_TRY {
-    if (kind >= kKindCount) {
-      log_warning("cstream", "cannot operator '%u'", kind);
-      return nullptr;
-    }
-    cstream *stream = static_cast<cstream *>(kzm_heap_alloc(nullptr, kKinds[kind].size, 0));
-    if (!stream) return nullptr;
-    prepare(stream, kind);
-    return stream;
+  if (kind >= kKindCount) {
+    log_warning("cstream", "cannot operator '%u'", kind);
+    return nullptr;
   }
-  KZM_API_CATCH("kzm-cstream-common")
+  cstream *stream = static_cast<cstream *>(kzm_heap_alloc(nullptr, kKinds[kind].size, 0));
+  if (!stream) return nullptr;
+  prepare(stream, kind);
+  return stream;
 }
 
 void cstream_reset(cstream *stream) {
-  KZM_API_TRY {
-    if (!stream) log_assert("kzm-cstream-common", __LINE__, "cstream_reset");
-    if (stream->magic != CSTREAM_MAGIC || stream->kind >= kKindCount) {
-      log_warning("cstream", "bad object");
-      return;
-    }
-    prepare(stream, stream->kind);
+  if (!stream) log_assert("kzm-cstream-common", __LINE__, "cstream_reset");
+  if (stream->magic != CSTREAM_MAGIC || stream->kind >= kKindCount) {
+    log_warning("cstream", "bad object");
+    return;
   }
-  KZM_API_CATCH("kzm-cstream-common")
+  prepare(stream, stream->kind);
 }
 
 uint8_t cstream_operate(cstream *stream) {
-  KZM_API_TRY {
-    const cstream_kind &kind = kind_of(stream, __LINE__, "cstream_operate");
-    if (stream->status != CSTREAM_STATUS_RUN) return 1;
-    return kind.operate(stream);
-  }
-  KZM_API_CATCH("kzm-cstream-common")
+  const cstream_kind &kind = kind_of(stream, __LINE__, "cstream_operate");
+  if (stream->status != CSTREAM_STATUS_RUN) return 1;
+  return kind.operate(stream);
 }
 
 uint32_t cstream_finish(cstream *stream) {
-  KZM_API_TRY { return kind_of(stream, __LINE__, "cstream_finish").finish(stream); }
-  KZM_API_CATCH("kzm-cstream-common")
+  return kind_of(stream, __LINE__, "cstream_finish").finish(stream);
 }
 
 void cstream_destroy(cstream *stream) {
-  KZM_API_TRY {
-    if (!stream) log_assert("kzm-cstream-common", __LINE__, "cstream_destroy");
-    stream->magic = 0;
-    kzm_heap_free(stream);
-  }
-  KZM_API_CATCH("kzm-cstream-common")
+  if (!stream) log_assert("kzm-cstream-common", __LINE__, "cstream_destroy");
+  stream->magic = 0;
+  kzm_heap_free(stream);
 }
 
 }  // extern "C"

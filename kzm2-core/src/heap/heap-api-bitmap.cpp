@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "kzm-heap.h"
-#include "boot/kzm-exception.h"
-
-#define SOURCE_FILE "heap-api-bitmap"
 
 namespace {
 
@@ -97,10 +94,8 @@ void list_push(kzm_heap_bitmap *b, uint32_t c, free_run run) {
 void list_remove(kzm_heap_bitmap *b, uint32_t c) {
   uint32_t l = entry_info(b, c) / kChunkUnits;
   uint32_t next = entry_next(b, c), prev = entry_prev(b, c);
-  if (prev != kNoChunk)
-    entry_set(b, prev, entry_info(b, prev), next, entry_prev(b, prev));
-  else
-    b->heads[l] = next == kNoChunk ? 0 : next + 1;
+  if (prev != kNoChunk) entry_set(b, prev, entry_info(b, prev), next, entry_prev(b, prev));
+  else b->heads[l] = next == kNoChunk ? 0 : next + 1;
   if (next != kNoChunk) entry_set(b, next, entry_info(b, next), entry_next(b, next), prev);
   if (!b->heads[l] && l) b->nonempty &= ~(1ull << (l - 1));
 }
@@ -193,10 +188,8 @@ void unmark(kzm_heap_bitmap *b, const located &at) {
 // then has to be found again.
 void place_in_chunk(kzm_heap_bitmap *b, uint32_t c, uint32_t u, uint32_t n) {
   mark(b, c, u, n);
-  if (c == b->current)
-    b->remaining = 0;
-  else
-    relist(b, c);
+  if (c == b->current) b->remaining = 0;
+  else relist(b, c);
 }
 
 void *reallocate(kzm_heap_bitmap *b, void *p, uint32_t n) {
@@ -322,33 +315,23 @@ extern "C" {
 
 kzm_heap_bitmap *kzm_heap_bitmap_create(const kzm_heap_bitmap_settings *settings, void *area,
                                         size_t size) {
-  KZM_API_TRY { return create(settings, area, size); }
-  KZM_API_CATCH(SOURCE_FILE)
+  return create(settings, area, size);
 }
 
-void *kzm_heap_bitmap_destroy(kzm_heap_bitmap *bitmap) {
-  KZM_API_TRY { return bitmap ? bitmap->area : nullptr; }
-  KZM_API_CATCH(SOURCE_FILE)
-}
+void *kzm_heap_bitmap_destroy(kzm_heap_bitmap *bitmap) { return bitmap ? bitmap->area : nullptr; }
 
-void *kzm_heap_bitmap_alloc(kzm_heap_bitmap *bitmap, uint32_t units){
-    KZM_API_TRY{return bitmap ? allocate(bitmap, clamp_units(units)) : nullptr;
-}
-KZM_API_CATCH(SOURCE_FILE)
+void *kzm_heap_bitmap_alloc(kzm_heap_bitmap *bitmap, uint32_t units) {
+  return bitmap ? allocate(bitmap, clamp_units(units)) : nullptr;
 }
 
 int32_t kzm_heap_bitmap_free(kzm_heap_bitmap *bitmap, void *block) {
-  KZM_API_TRY { return bitmap ? release(bitmap, block) : 0; }
-  KZM_API_CATCH(SOURCE_FILE)
+  return bitmap ? release(bitmap, block) : 0;
 }
 
 void *kzm_heap_bitmap_realloc(kzm_heap_bitmap *bitmap, void *block, uint32_t units) {
-  KZM_API_TRY {
-    if (!bitmap) return nullptr;
-    uint32_t n = clamp_units(units);
-    return block ? reallocate(bitmap, block, n) : allocate(bitmap, n);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!bitmap) return nullptr;
+  uint32_t n = clamp_units(units);
+  return block ? reallocate(bitmap, block, n) : allocate(bitmap, n);
 }
 
 }  // extern "C"

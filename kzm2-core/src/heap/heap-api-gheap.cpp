@@ -6,11 +6,8 @@
 #include "kzm-error.h"
 #include "kzm-thread.h"
 #include "heap/heap.h"
-#include "boot/kzm-exception.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "heap-api-gheap"
 
 namespace {
 
@@ -180,8 +177,7 @@ void op_trace_alloc(kzm_heap_hook *node, void *request) {
   kzm_heap_alloc_req *r = alloc_req(request);
   if (r->old)
     log_info("gheap", "realloc(%p,%u)=(%p,%u)", r->old, r->size, r->result, r->result_size);
-  else
-    log_info("gheap", "alloc(%u)=(%p,%u)", r->size, r->result, r->result_size);
+  else log_info("gheap", "alloc(%u)=(%p,%u)", r->size, r->result, r->result_size);
 }
 
 void op_trace_free(kzm_heap_hook *node, void *request) {
@@ -467,60 +463,41 @@ int32_t kzm_gheap_run_ctl(kzm_gheap *heap, uint32_t command, void *arg) {
   return r.result;
 }
 
-kzm_gheap *kzm_gheap_create(const kzm_heap_config *config, void *memory,
-                            size_t size){KZM_API_TRY{kzm_gheap *heap = nullptr;
-if (!config || kzm_gheap_build(config, memory, size, 1, &heap) != 0) return nullptr;
-return heap;
-}
-KZM_API_CATCH(SOURCE_FILE)
+kzm_gheap *kzm_gheap_create(const kzm_heap_config *config, void *memory, size_t size) {
+  kzm_gheap *heap = nullptr;
+  if (!config || kzm_gheap_build(config, memory, size, 1, &heap) != 0) return nullptr;
+  return heap;
 }
 
 int32_t kzm_gheap_destroy(kzm_gheap *heap) {
-  KZM_API_TRY {
-    if (heap) kzm_gheap_finish(heap);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (heap) kzm_gheap_finish(heap);
+  return 0;
 }
 
 void *kzm_gheap_alloc(kzm_gheap *heap, void *old, uint32_t size, uint32_t align) {
-  KZM_API_TRY {
-    return heap ? kzm_gheap_run_alloc(heap, nullptr, old, size, align, nullptr, 0, nullptr)
-                : nullptr;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  return heap ? kzm_gheap_run_alloc(heap, nullptr, old, size, align, nullptr, 0, nullptr) : nullptr;
 }
 
 void *kzm_gheap_alloc_debug(kzm_gheap *heap, void *old, uint32_t size, uint32_t align,
-                            const char *file, int32_t line, const char *info){KZM_API_TRY{
-    return heap ? kzm_gheap_run_alloc(heap, "allocate", old, size, align, file, line, info)
-                : nullptr;
-}
-KZM_API_CATCH(SOURCE_FILE)
+                            const char *file, int32_t line, const char *info) {
+  return heap ? kzm_gheap_run_alloc(heap, "allocate", old, size, align, file, line, info) : nullptr;
 }
 
-int32_t kzm_gheap_free(kzm_gheap *heap, void *block){KZM_API_TRY{
-    return heap ? kzm_gheap_run_free(heap, nullptr, block, nullptr, 0, nullptr) : kInvalid;
-}
-KZM_API_CATCH(SOURCE_FILE)
+int32_t kzm_gheap_free(kzm_gheap *heap, void *block) {
+  return heap ? kzm_gheap_run_free(heap, nullptr, block, nullptr, 0, nullptr) : kInvalid;
 }
 
 int32_t kzm_gheap_free_debug(kzm_gheap *heap, void *block, const char *file, int32_t line,
-                             const char *info){
-    KZM_API_TRY{return heap ? kzm_gheap_run_free(heap, "free", block, file, line, info) : kInvalid;
-}
-KZM_API_CATCH(SOURCE_FILE)
+                             const char *info) {
+  return heap ? kzm_gheap_run_free(heap, "free", block, file, line, info) : kInvalid;
 }
 
 int32_t kzm_gheap_ctl(kzm_gheap *heap, uint32_t command, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, command);
-    void *arg = kzm_heap_ctl_arg(command, ap);
-    va_end(ap);
-    return heap ? kzm_gheap_run_ctl(heap, command, arg) : 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  va_list ap;
+  va_start(ap, command);
+  void *arg = kzm_heap_ctl_arg(command, ap);
+  va_end(ap);
+  return heap ? kzm_gheap_run_ctl(heap, command, arg) : 0;
 }
 
 }  // extern "C"

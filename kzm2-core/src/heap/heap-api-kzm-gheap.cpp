@@ -4,9 +4,6 @@
 
 #include "kzm-error.h"
 #include "heap/heap.h"
-#include "boot/kzm-exception.h"
-
-#define SOURCE_FILE "heap-api-kzm-gheap"
 
 namespace {
 
@@ -26,10 +23,8 @@ void op_conventional_alloc(kzm_heap_hook *node, void *request) {
   kzm_heap_alloc_req *r = (kzm_heap_alloc_req *)request;
   heap_conventional_base *base = conventional_of(node);
   heap_lock_enter(&base->lock);
-  if (r->old)
-    r->result = kzm_heap_conventional_realloc(base->heap, r->old, (int32_t)r->size, 1);
-  else
-    r->result = kzm_heap_conventional_alloc(base->heap, (int32_t)r->size, 0);
+  if (r->old) r->result = kzm_heap_conventional_realloc(base->heap, r->old, (int32_t)r->size, 1);
+  else r->result = kzm_heap_conventional_alloc(base->heap, (int32_t)r->size, 0);
   heap_lock_leave(&base->lock);
   r->result_size = r->size;
   kzm_heap_hook_pass(node, request);
@@ -120,46 +115,35 @@ void kzm_heap_shutdown(void) {
 }
 
 void *kzm_heap_alloc(void *old, uint32_t size, uint32_t align) {
-  KZM_API_TRY {
-    kzm_gheap *heap = global_heap();
-    return heap ? kzm_gheap_run_alloc(heap, nullptr, old, size, align, nullptr, 0, nullptr)
-                : nullptr;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_gheap *heap = global_heap();
+  return heap ? kzm_gheap_run_alloc(heap, nullptr, old, size, align, nullptr, 0, nullptr) : nullptr;
 }
 
 void *kzm_heap_alloc_debug(void *old, uint32_t size, uint32_t align, const char *file, int32_t line,
-                           const char *info){KZM_API_TRY{kzm_gheap *heap = global_heap();
-return heap ? kzm_gheap_run_alloc(heap, "allocate", old, size, align, file, line, info) : nullptr;
-}
-KZM_API_CATCH(SOURCE_FILE)
-}
-
-int32_t kzm_heap_free(void *block){KZM_API_TRY{if (!block) return 0;
-kzm_gheap *heap = global_heap();
-return heap ? kzm_gheap_run_free(heap, nullptr, block, nullptr, 0, nullptr) : kInvalid;
-}
-KZM_API_CATCH(SOURCE_FILE)
+                           const char *info) {
+  kzm_gheap *heap = global_heap();
+  return heap ? kzm_gheap_run_alloc(heap, "allocate", old, size, align, file, line, info) : nullptr;
 }
 
-int32_t kzm_heap_free_debug(void *block, const char *file, int32_t line,
-                            const char *info){KZM_API_TRY{if (!block) return 0;
-kzm_gheap *heap = global_heap();
-return heap ? kzm_gheap_run_free(heap, "free", block, file, line, info) : kInvalid;
+int32_t kzm_heap_free(void *block) {
+  if (!block) return 0;
+  kzm_gheap *heap = global_heap();
+  return heap ? kzm_gheap_run_free(heap, nullptr, block, nullptr, 0, nullptr) : kInvalid;
 }
-KZM_API_CATCH(SOURCE_FILE)
+
+int32_t kzm_heap_free_debug(void *block, const char *file, int32_t line, const char *info) {
+  if (!block) return 0;
+  kzm_gheap *heap = global_heap();
+  return heap ? kzm_gheap_run_free(heap, "free", block, file, line, info) : kInvalid;
 }
 
 int32_t kzm_heap_ctl(uint32_t command, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, command);
-    void *arg = kzm_heap_ctl_arg(command, ap);
-    va_end(ap);
-    kzm_gheap *heap = global_heap();
-    return heap ? kzm_gheap_run_ctl(heap, command, arg) : 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  va_list ap;
+  va_start(ap, command);
+  void *arg = kzm_heap_ctl_arg(command, ap);
+  va_end(ap);
+  kzm_gheap *heap = global_heap();
+  return heap ? kzm_gheap_run_ctl(heap, command, arg) : 0;
 }
 
 }  // extern "C"

@@ -5,9 +5,6 @@
 
 #include "kzm-error.h"
 #include "heap/heap.h"
-#include "boot/kzm-exception.h"
-
-#define SOURCE_FILE "heap-conventional"
 
 namespace {
 
@@ -166,12 +163,9 @@ uint32_t take_run(conv_heap *h, uint32_t n, bool from_head, const char *walker) 
     if (len >= n) {
       bool was_largest = h->largest == i + 1;
       uint32_t taken = from_head ? i : i + len - n;
-      if (len == n)
-        unlink_run(h, i);
-      else if (from_head)
-        move_run(h, i, i + n, len - n);
-      else
-        set_length(h, i, len - n);
+      if (len == n) unlink_run(h, i);
+      else if (from_head) move_run(h, i, i + n, len - n);
+      else set_length(h, i, len - n);
       set_run(h, taken, n, true, 0, 0);
       h->stat.free -= n << h->block_shift;
       if (was_largest) rescan_largest(h);
@@ -458,10 +452,8 @@ int32_t control(conv_heap *h, uint32_t command, va_list ap) {
   switch (command) {
     case KZM_HEAP_CONV_CTL_GET_STAT: {
       kzm_heap_conventional_stat *out = va_arg(ap, kzm_heap_conventional_stat *);
-      if (out)
-        *out = h->stat;
-      else
-        reset_stat(h);
+      if (out) *out = h->stat;
+      else reset_stat(h);
       return 0;
     }
     case KZM_HEAP_CONV_CTL_RESET:
@@ -488,41 +480,32 @@ int32_t control(conv_heap *h, uint32_t command, va_list ap) {
 
 extern "C" {
 
-int32_t kzm_heap_conventional_create(void *buffer, uint32_t size, uint32_t block_size){
-    KZM_API_TRY{return create(buffer, size, block_size);
-}
-KZM_API_CATCH(SOURCE_FILE)
+int32_t kzm_heap_conventional_create(void *buffer, uint32_t size, uint32_t block_size) {
+  return create(buffer, size, block_size);
 }
 
 int32_t kzm_heap_conventional_destroy(void *heap, int32_t report) {
-  KZM_API_TRY { return destroy(heap_of(heap), report != 0); }
-  KZM_API_CATCH(SOURCE_FILE)
+  return destroy(heap_of(heap), report != 0);
 }
 
 void *kzm_heap_conventional_alloc(void *heap, int32_t size, int32_t from_head) {
-  KZM_API_TRY { return conventional_alloc(heap_of(heap), size, from_head != 0); }
-  KZM_API_CATCH(SOURCE_FILE)
+  return conventional_alloc(heap_of(heap), size, from_head != 0);
 }
 
-void *kzm_heap_conventional_realloc(void *heap, void *block, int32_t size, int32_t from_head){
-    KZM_API_TRY{return heapblock_realloc(heap_of(heap), block, size, from_head != 0);
-}
-KZM_API_CATCH(SOURCE_FILE)
+void *kzm_heap_conventional_realloc(void *heap, void *block, int32_t size, int32_t from_head) {
+  return heapblock_realloc(heap_of(heap), block, size, from_head != 0);
 }
 
-int32_t kzm_heap_conventional_free(void *heap, void *block){
-    KZM_API_TRY{return conventional_free(heap_of(heap), block);
-}
-KZM_API_CATCH(SOURCE_FILE)
+int32_t kzm_heap_conventional_free(void *heap, void *block) {
+  return conventional_free(heap_of(heap), block);
 }
 
-int32_t kzm_heap_conventional_ctl(void *heap, uint32_t command, ...){KZM_API_TRY{va_list ap;
-va_start(ap, command);
-int32_t result = control(heap_of(heap), command, ap);
-va_end(ap);
-return result;
-}
-KZM_API_CATCH(SOURCE_FILE)
+int32_t kzm_heap_conventional_ctl(void *heap, uint32_t command, ...) {
+  va_list ap;
+  va_start(ap, command);
+  int32_t result = control(heap_of(heap), command, ap);
+  va_end(ap);
+  return result;
 }
 
 uint32_t *heap_conventional_entry(void *heap, uint32_t index) {

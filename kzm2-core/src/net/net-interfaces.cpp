@@ -17,7 +17,6 @@
 #include "kzm-log.h"
 #include "kzm-printf.h"
 #include "kzm-std.h"
-#include "boot/kzm-exception.h"
 #include "net/net-interfaces.h"
 #include "net/net.h"
 
@@ -355,20 +354,17 @@ void net_interfaces_shutdown(void) {
 }
 
 int32_t kzm_net_get_info(int32_t type, void *buffer, int32_t size, void *extra) {
-  KZM_API_TRY {
-    const kzm_net_sys_ops *sys = net_sys();
-    if (!sys) return NET_ERR(SC_OTHER);
-    if (type >= KZM_NET_INFO_ADDRESS && type <= KZM_NET_INFO_IFINFO)
-      return copy_fields(type, buffer, size);
-    if (type == KZM_NET_INFO_DNS1 || type == KZM_NET_INFO_DNS2)
-      return copy_dns(type - KZM_NET_INFO_DNS1, buffer, size);
-    if (type == KZM_NET_INFO_REFRESH) {
-      g_if.count = kNotQueried;
-      return ensure_table();
-    }
-    return sys->netctrl(type, buffer, size, extra);
+  const kzm_net_sys_ops *sys = net_sys();
+  if (!sys) return NET_ERR(SC_OTHER);
+  if (type >= KZM_NET_INFO_ADDRESS && type <= KZM_NET_INFO_IFINFO)
+    return copy_fields(type, buffer, size);
+  if (type == KZM_NET_INFO_DNS1 || type == KZM_NET_INFO_DNS2)
+    return copy_dns(type - KZM_NET_INFO_DNS1, buffer, size);
+  if (type == KZM_NET_INFO_REFRESH) {
+    g_if.count = kNotQueried;
+    return ensure_table();
   }
-  KZM_API_CATCH("net-interfaces")
+  return sys->netctrl(type, buffer, size, extra);
 }
 
 }  // extern "C"

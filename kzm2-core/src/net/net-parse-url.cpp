@@ -10,9 +10,6 @@
 #include "kzm-std.h"
 #include "kzm-time.h"
 #include "kzm-url.h"
-#include "boot/kzm-exception.h"
-
-#define SOURCE_FILE "net-parse-url"
 
 // Text parts are offsets into the area after the header; offset 0 is a
 // filler byte so that 0 can mean "none".
@@ -345,62 +342,50 @@ int32_t get(url_object *url, uint32_t type, va_list ap) {
 extern "C" {
 
 url_object *url_parse(const char *text, uint32_t flags) {
-  KZM_API_TRY {
-    uint32_t length = (uint32_t)std_strlen(text);
-    if (length == 0) return nullptr;
-    url_builder b = {};
-    b.block_size = block_size_for(length);
-    b.url = static_cast<url_object *>(kzm_heap_alloc(nullptr, b.block_size, 0));
-    if (!b.url) return nullptr;
-    memset(b.url, 0, b.block_size);
-    b.room = b.block_size - kHeader;
-    b.used = 1;
-    b.s = text;
-    const char *failed = parse_parts(&b);
-    if (!failed) failed = finish(&b, flags);
-    if (failed) {
-      if (*failed) log_info(kModule, "invalid %s. url='%s'", failed, text);
-      kzm_heap_free(b.url);
-      return nullptr;
-    }
-    url_object *url = shrink(&b);
-    url->text_size = (uint16_t)b.used;
-    url->refs = 1;
-    return url;
+  uint32_t length = (uint32_t)std_strlen(text);
+  if (length == 0) return nullptr;
+  url_builder b = {};
+  b.block_size = block_size_for(length);
+  b.url = static_cast<url_object *>(kzm_heap_alloc(nullptr, b.block_size, 0));
+  if (!b.url) return nullptr;
+  memset(b.url, 0, b.block_size);
+  b.room = b.block_size - kHeader;
+  b.used = 1;
+  b.s = text;
+  const char *failed = parse_parts(&b);
+  if (!failed) failed = finish(&b, flags);
+  if (failed) {
+    if (*failed) log_info(kModule, "invalid %s. url='%s'", failed, text);
+    kzm_heap_free(b.url);
+    return nullptr;
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  url_object *url = shrink(&b);
+  url->text_size = (uint16_t)b.used;
+  url->refs = 1;
+  return url;
 }
 
 void url_release(url_object *url) {
-  KZM_API_TRY {
-    if (url && __atomic_sub_fetch(&url->refs, 1, __ATOMIC_ACQ_REL) == 0) kzm_heap_free(url);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (url && __atomic_sub_fetch(&url->refs, 1, __ATOMIC_ACQ_REL) == 0) kzm_heap_free(url);
 }
 
 int32_t url_get(url_object *url, uint32_t type, ...) {
-  KZM_API_TRY {
-    if (!url) return 0;
-    va_list ap;
-    va_start(ap, type);
-    int32_t result = get(url, type, ap);
-    va_end(ap);
-    return result;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!url) return 0;
+  va_list ap;
+  va_start(ap, type);
+  int32_t result = get(url, type, ap);
+  va_end(ap);
+  return result;
 }
 
 int32_t url_compare(const url_object *a, const url_object *b) {
-  KZM_API_TRY {
-    if (!a || !b) return a ? 1 : b ? -1 : 0;
-    if (a->scheme != b->scheme) return (int32_t)a->scheme - (int32_t)b->scheme;
-    int32_t d = std_strcmp(scheme_name(a), scheme_name(b));
-    if (d) return d;
-    d = std_strcmp(part(a, a->host), part(b, b->host));
-    if (d) return d;
-    return std_strcmp(part(a, a->path), part(b, b->path));
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  if (a->scheme != b->scheme) return (int32_t)a->scheme - (int32_t)b->scheme;
+  int32_t d = std_strcmp(scheme_name(a), scheme_name(b));
+  if (d) return d;
+  d = std_strcmp(part(a, a->host), part(b, b->host));
+  if (d) return d;
+  return std_strcmp(part(a, a->path), part(b, b->path));
 }
 
 }  // extern "C"

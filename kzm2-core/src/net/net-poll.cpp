@@ -4,7 +4,6 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-time.h"
-#include "boot/kzm-exception.h"
 #include "net/net.h"
 
 namespace {
@@ -123,35 +122,32 @@ int32_t net_poll_sockets(net_socket **socks, kzm_net_pollfd *records, int32_t co
 }
 
 int32_t kzm_net_poll(kzm_net_pollfd *fds, uint32_t count, int32_t timeout) {
-  KZM_API_TRY {
-    if (!fds) {
-      log_warning(kModule, "poll: fds==NULL");
-      return NET_ERR(SC_BADF);
-    }
-    if (count > KZM_NET_POLL_MAX_FDS) {
-      log_warning(kModule, "poll: nr_fds(%u) exceeds KZM_NET_POLL_MAX_FDS", count);
-      return NET_ERR(SC_INVAL);
-    }
-    if (timeout > (int32_t)KZM_NET_TIMEOUT_MAX) {
-      log_warning(kModule, "poll: timeout(%u) exceeds 10 minutes", (uint32_t)timeout);
-      return NET_ERR(SC_INVAL);
-    }
-    net_socket *socks[KZM_NET_POLL_MAX_FDS] = {};
-    int32_t first = -1;
-    int32_t last = -1;
-    for (int32_t i = 0; i < (int32_t)count; ++i) {
-      fds[i].revents = 0;
-      fds[i].error = 0;
-      if (fds[i].fd <= 0 || !fds[i].events) continue;
-      socks[i] = net_socket_lookup("poll", fds[i].fd);
-      if (!socks[i]) return NET_ERR(SC_BADF);
-      if (first < 0) first = i;
-      last = i;
-    }
-    if (first < 0) return 0;
-    return net_poll_sockets(socks + first, fds + first, last - first + 1, timeout, 0);
+  if (!fds) {
+    log_warning(kModule, "poll: fds==NULL");
+    return NET_ERR(SC_BADF);
   }
-  KZM_API_CATCH("net-poll")
+  if (count > KZM_NET_POLL_MAX_FDS) {
+    log_warning(kModule, "poll: nr_fds(%u) exceeds KZM_NET_POLL_MAX_FDS", count);
+    return NET_ERR(SC_INVAL);
+  }
+  if (timeout > (int32_t)KZM_NET_TIMEOUT_MAX) {
+    log_warning(kModule, "poll: timeout(%u) exceeds 10 minutes", (uint32_t)timeout);
+    return NET_ERR(SC_INVAL);
+  }
+  net_socket *socks[KZM_NET_POLL_MAX_FDS] = {};
+  int32_t first = -1;
+  int32_t last = -1;
+  for (int32_t i = 0; i < (int32_t)count; ++i) {
+    fds[i].revents = 0;
+    fds[i].error = 0;
+    if (fds[i].fd <= 0 || !fds[i].events) continue;
+    socks[i] = net_socket_lookup("poll", fds[i].fd);
+    if (!socks[i]) return NET_ERR(SC_BADF);
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first < 0) return 0;
+  return net_poll_sockets(socks + first, fds + first, last - first + 1, timeout, 0);
 }
 
 }  // extern "C"

@@ -5,11 +5,8 @@
 #include "kzm-log.h"
 #include "kzm-net-resolve.h"
 #include "kzm-time.h"
-#include "boot/kzm-exception.h"
 #include "net/net-addrinfo.h"
 #include "net/net.h"
-
-#define SOURCE_FILE "net-resolve"
 
 namespace {
 
@@ -100,40 +97,34 @@ int32_t addrinfo_resolve_name(const char *name, uint32_t *address) {
 }
 
 int32_t kzm_net_addrinfobyname(const char *hostname, uint32_t *address, int32_t use_cache) {
-  KZM_API_TRY {
-    if (!hostname) {
-      log_warning("net", "addrinfobyname: hostname==NULL");
-      return 0;
-    }
-    if (!address) {
-      log_warning("net", "addrinfobyname: addr==NULL");
-      return 0;
-    }
-    if (!g_system->is_booted()) return 0;
-    uint8_t bytes[4];
-    int32_t parsed = addrinfo_parse_ip4(hostname, bytes);
-    if (parsed == 1) memcpy(address, bytes, 4);
-    if (parsed >= 0) return parsed;
-    return addrinfo_cache_lookup(use_cache, nullptr, hostname, address, nullptr, 0,
-                                 resolve_forward);
+  if (!hostname) {
+    log_warning("net", "addrinfobyname: hostname==NULL");
+    return 0;
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!address) {
+    log_warning("net", "addrinfobyname: addr==NULL");
+    return 0;
+  }
+  if (!g_system->is_booted()) return 0;
+  uint8_t bytes[4];
+  int32_t parsed = addrinfo_parse_ip4(hostname, bytes);
+  if (parsed == 1) memcpy(address, bytes, 4);
+  if (parsed >= 0) return parsed;
+  return addrinfo_cache_lookup(use_cache, nullptr, hostname, address, nullptr, 0,
+                               resolve_forward);
 }
 
 int32_t kzm_net_addrinfobyaddr(uint32_t address, char *hostname, int32_t size,
                                int32_t use_cache) {
-  KZM_API_TRY {
-    if (!hostname) {
-      log_warning("net", "addrinfobyaddr: hostname==NULL");
-      return 0;
-    }
-    if (address == 0 || size <= 0) return 0;
-    // The system lookups exist only once the network has booted.
-    if (!g_system->is_booted()) return 0;
-    return addrinfo_cache_lookup(use_cache, &address, nullptr, nullptr, hostname,
-                                 (uint32_t)size, resolve_reverse);
+  if (!hostname) {
+    log_warning("net", "addrinfobyaddr: hostname==NULL");
+    return 0;
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (address == 0 || size <= 0) return 0;
+  // The system lookups exist only once the network has booted.
+  if (!g_system->is_booted()) return 0;
+  return addrinfo_cache_lookup(use_cache, &address, nullptr, nullptr, hostname,
+                               (uint32_t)size, resolve_reverse);
 }
 
 }  // extern "C"

@@ -7,7 +7,6 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
-#include "boot/kzm-exception.h"
 #include "net/net.h"
 
 namespace {
@@ -384,247 +383,182 @@ int32_t net_socket_sockpeer(net_socket *sock, int32_t which, uint32_t *address, 
 /* ---- Exports ---- */
 
 int32_t kzm_net_socket(uint32_t protocol) {
-  KZM_API_TRY {
-    int32_t error = 0;
-    net_socket *sock = net_socket_alloc(protocol, &error);
-    if (!sock) return error;
-    int32_t fd = descriptor_for(sock);
-    if (!fd) return NET_ERR(SC_NFILE);
-    int32_t r = net_socket_initialize(sock);
-    if (r < 0) {
-      kzm_desc_free((uint32_t)fd);
-      return r;
-    }
-    return fd;
+  int32_t error = 0;
+  net_socket *sock = net_socket_alloc(protocol, &error);
+  if (!sock) return error;
+  int32_t fd = descriptor_for(sock);
+  if (!fd) return NET_ERR(SC_NFILE);
+  int32_t r = net_socket_initialize(sock);
+  if (r < 0) {
+    kzm_desc_free((uint32_t)fd);
+    return r;
   }
-  KZM_API_CATCH("net-socket")
+  return fd;
 }
 
 int32_t kzm_net_setsockopt(int32_t fd, uint32_t option, const void *value, uint32_t size) {
-  KZM_API_TRY {
-    if (!value) {
-      log_warning(kModule, "setsockopt: optval==NULL");
-      return NET_ERR(SC_BADF);
-    }
-    net_socket *sock = net_socket_lookup("setsockopt", fd);
-    if (!sock) return NET_ERR(SC_BADF);
-    return net_socket_setsockopt(sock, option, value, size);
+  if (!value) {
+    log_warning(kModule, "setsockopt: optval==NULL");
+    return NET_ERR(SC_BADF);
   }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("setsockopt", fd);
+  if (!sock) return NET_ERR(SC_BADF);
+  return net_socket_setsockopt(sock, option, value, size);
 }
 
 int32_t kzm_net_getsockopt(int32_t fd, uint32_t option, void *value, uint32_t *size) {
-  KZM_API_TRY {
-    if (!value || !size) {
-      log_warning(kModule, "getsockopt: opt%s=NULL", size ? "val" : "len");
-      return NET_ERR(SC_INVAL);
-    }
-    net_socket *sock = net_socket_lookup("getsockopt", fd);
-    if (!sock) return NET_ERR(SC_BADF);
-    return net_socket_getsockopt(sock, option, value, size);
+  if (!value || !size) {
+    log_warning(kModule, "getsockopt: opt%s=NULL", size ? "val" : "len");
+    return NET_ERR(SC_INVAL);
   }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("getsockopt", fd);
+  if (!sock) return NET_ERR(SC_BADF);
+  return net_socket_getsockopt(sock, option, value, size);
 }
 
 int32_t kzm_net_bind(int32_t fd, uint32_t address, uint16_t port) {
-  KZM_API_TRY {
-    net_socket *sock = net_socket_lookup("bind", fd);
-    return sock ? net_socket_bind(sock, address, port) : NET_ERR(SC_BADF);
-  }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("bind", fd);
+  return sock ? net_socket_bind(sock, address, port) : NET_ERR(SC_BADF);
 }
 
 int32_t kzm_net_connect(int32_t fd, uint32_t address, uint16_t port) {
-  KZM_API_TRY {
-    net_socket *sock = net_socket_lookup("connect", fd);
-    return sock ? net_socket_connect(sock, address, port) : NET_ERR(SC_BADF);
-  }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("connect", fd);
+  return sock ? net_socket_connect(sock, address, port) : NET_ERR(SC_BADF);
 }
 
 int32_t kzm_net_listen(int32_t fd, int32_t backlog) {
-  KZM_API_TRY {
-    net_socket *sock = net_socket_lookup("listen", fd);
-    return sock ? net_socket_listen(sock, backlog) : NET_ERR(SC_BADF);
-  }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("listen", fd);
+  return sock ? net_socket_listen(sock, backlog) : NET_ERR(SC_BADF);
 }
 
 int32_t kzm_net_accept(int32_t fd, uint32_t *address, uint16_t *port) {
-  KZM_API_TRY {
-    net_socket *sock = net_socket_lookup("accept", fd);
-    if (!sock) return NET_ERR(SC_BADF);
-    int32_t error = 0;
-    net_socket *new_sock = net_socket_alloc_like(sock, &error);
-    if (!new_sock) return error;
-    int32_t new_fd = descriptor_for(new_sock);
-    if (!new_fd) return NET_ERR(SC_NFILE);
-    int32_t r = net_socket_accept(sock, new_sock, address, port);
-    if (r < 0) {
-      kzm_desc_free((uint32_t)new_fd);
-      return r;
-    }
-    return new_fd;
+  net_socket *sock = net_socket_lookup("accept", fd);
+  if (!sock) return NET_ERR(SC_BADF);
+  int32_t error = 0;
+  net_socket *new_sock = net_socket_alloc_like(sock, &error);
+  if (!new_sock) return error;
+  int32_t new_fd = descriptor_for(new_sock);
+  if (!new_fd) return NET_ERR(SC_NFILE);
+  int32_t r = net_socket_accept(sock, new_sock, address, port);
+  if (r < 0) {
+    kzm_desc_free((uint32_t)new_fd);
+    return r;
   }
-  KZM_API_CATCH("net-socket")
+  return new_fd;
 }
 
 int32_t kzm_net_close(int32_t fd) {
-  KZM_API_TRY {
-    if (!net_socket_lookup("close", fd)) return NET_ERR(SC_BADF);
-    return kzm_desc_free((uint32_t)fd);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!net_socket_lookup("close", fd)) return NET_ERR(SC_BADF);
+  return kzm_desc_free((uint32_t)fd);
 }
 
 int32_t kzm_net_shutdown_socket(int32_t fd, int32_t how) {
-  KZM_API_TRY {
-    if (how < 0 || how > 2) {
-      log_warning(kModule, "shutdown_socket: bad how %d", how);
-      return NET_ERR(SC_INVAL);
-    }
-    net_socket *sock = net_socket_lookup("shutdown_socket", fd);
-    return sock ? net_socket_shutdown(sock, how) : NET_ERR(SC_BADF);
+  if (how < 0 || how > 2) {
+    log_warning(kModule, "shutdown_socket: bad how %d", how);
+    return NET_ERR(SC_INVAL);
   }
-  KZM_API_CATCH("net-socket")
+  net_socket *sock = net_socket_lookup("shutdown_socket", fd);
+  return sock ? net_socket_shutdown(sock, how) : NET_ERR(SC_BADF);
 }
 
 int32_t kzm_net_send(int32_t fd, const void *buf, uint32_t len) {
-  KZM_API_TRY {
-    if (!check_buffer("send", buf)) return NET_ERR(SC_INVAL);
-    kzm_net_iovec iov = {const_cast<void *>(buf), len, 0};
-    return sendtov_checked("send", fd, &iov, 1, 0, KZM_NET_NO_PORT);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_buffer("send", buf)) return NET_ERR(SC_INVAL);
+  kzm_net_iovec iov = {const_cast<void *>(buf), len, 0};
+  return sendtov_checked("send", fd, &iov, 1, 0, KZM_NET_NO_PORT);
 }
 
 int32_t kzm_net_sendto(int32_t fd, const void *buf, uint32_t len, uint32_t address,
                        uint16_t port) {
-  KZM_API_TRY {
-    if (!check_buffer("sendto", buf)) return NET_ERR(SC_INVAL);
-    kzm_net_iovec iov = {const_cast<void *>(buf), len, 0};
-    return sendtov_checked("sendto", fd, &iov, 1, address, port);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_buffer("sendto", buf)) return NET_ERR(SC_INVAL);
+  kzm_net_iovec iov = {const_cast<void *>(buf), len, 0};
+  return sendtov_checked("sendto", fd, &iov, 1, address, port);
 }
 
 int32_t kzm_net_sendv(int32_t fd, const kzm_net_iovec *iov, int32_t count) {
-  KZM_API_TRY {
-    if (!check_iovec("sendv", iov, count)) return NET_ERR(SC_INVAL);
-    return sendtov_checked("sendv", fd, iov, count, 0, KZM_NET_NO_PORT);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_iovec("sendv", iov, count)) return NET_ERR(SC_INVAL);
+  return sendtov_checked("sendv", fd, iov, count, 0, KZM_NET_NO_PORT);
 }
 
 int32_t kzm_net_sendtov(int32_t fd, const kzm_net_iovec *iov, int32_t count, uint32_t address,
                         uint16_t port) {
-  KZM_API_TRY {
-    if (!check_iovec("sendtov", iov, count)) return NET_ERR(SC_INVAL);
-    return sendtov_checked("sendtov", fd, iov, count, address, port);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_iovec("sendtov", iov, count)) return NET_ERR(SC_INVAL);
+  return sendtov_checked("sendtov", fd, iov, count, address, port);
 }
 
 int32_t kzm_net_recv(int32_t fd, void *buf, uint32_t len) {
-  KZM_API_TRY {
-    if (!check_buffer("recv", buf)) return NET_ERR(SC_INVAL);
-    kzm_net_iovec iov = {buf, len, 0};
-    return recvfromv_checked("recv", fd, &iov, 1, nullptr, nullptr);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_buffer("recv", buf)) return NET_ERR(SC_INVAL);
+  kzm_net_iovec iov = {buf, len, 0};
+  return recvfromv_checked("recv", fd, &iov, 1, nullptr, nullptr);
 }
 
 int32_t kzm_net_recvfrom(int32_t fd, void *buf, uint32_t len, uint32_t *address,
                          uint16_t *port) {
-  KZM_API_TRY {
-    if (!check_buffer("recvfrom", buf)) return NET_ERR(SC_INVAL);
-    kzm_net_iovec iov = {buf, len, 0};
-    return recvfromv_checked("recvfrom", fd, &iov, 1, address, port);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_buffer("recvfrom", buf)) return NET_ERR(SC_INVAL);
+  kzm_net_iovec iov = {buf, len, 0};
+  return recvfromv_checked("recvfrom", fd, &iov, 1, address, port);
 }
 
 int32_t kzm_net_recvv(int32_t fd, const kzm_net_iovec *iov, int32_t count) {
-  KZM_API_TRY {
-    if (!check_iovec("recvv", iov, count)) return NET_ERR(SC_INVAL);
-    return recvfromv_checked("recvv", fd, iov, count, nullptr, nullptr);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_iovec("recvv", iov, count)) return NET_ERR(SC_INVAL);
+  return recvfromv_checked("recvv", fd, iov, count, nullptr, nullptr);
 }
 
 int32_t kzm_net_recvfromv(int32_t fd, const kzm_net_iovec *iov, int32_t count, uint32_t *address,
                           uint16_t *port) {
-  KZM_API_TRY {
-    if (!check_iovec("recvfromv", iov, count)) return NET_ERR(SC_INVAL);
-    return recvfromv_checked("recvfromv", fd, iov, count, address, port);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!check_iovec("recvfromv", iov, count)) return NET_ERR(SC_INVAL);
+  return recvfromv_checked("recvfromv", fd, iov, count, address, port);
 }
 
 int32_t kzm_net_sockname(int32_t fd, uint32_t *address, uint16_t *port) {
-  KZM_API_TRY { return name_of("sockname", fd, 0, address, port); }
-  KZM_API_CATCH("net-socket")
+  return name_of("sockname", fd, 0, address, port);
 }
 
 int32_t kzm_net_peername(int32_t fd, uint32_t *address, uint16_t *port) {
-  KZM_API_TRY { return name_of("peername", fd, 1, address, port); }
-  KZM_API_CATCH("net-socket")
+  return name_of("peername", fd, 1, address, port);
 }
 
 void kzm_net_pollfds_add(int32_t fd, kzm_net_sys_pollfd *fds, int32_t free,
                          kzm_net_pollfd *record) {
-  KZM_API_TRY {
-    if (!fds) return log_warning(kModule, "pollfds_add: fds==NULL");
-    if (free <= 0) return log_warning(kModule, "pollfds_add: sz_fds<=0");
-    if (!record) return log_warning(kModule, "pollfds_add: events==NULL");
-    net_socket *sock = net_socket_lookup("pollfds_add", fd);
-    if (sock) net_socket_pollfds_add(sock, fds, free, record);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!fds) return log_warning(kModule, "pollfds_add: fds==NULL");
+  if (free <= 0) return log_warning(kModule, "pollfds_add: sz_fds<=0");
+  if (!record) return log_warning(kModule, "pollfds_add: events==NULL");
+  net_socket *sock = net_socket_lookup("pollfds_add", fd);
+  if (sock) net_socket_pollfds_add(sock, fds, free, record);
 }
 
 void kzm_net_pollfds_get(int32_t fd, kzm_net_pollfd *record, const kzm_net_sys_pollfd *fds) {
-  KZM_API_TRY {
-    if (!fds) return log_warning(kModule, "pollfds_get: fds==NULL");
-    if (!record) return log_warning(kModule, "pollfds_get: events==NULL");
-    net_socket *sock = net_socket_lookup("pollfds_get", fd);
-    if (sock) net_socket_pollfds_get(sock, record, fds);
-  }
-  KZM_API_CATCH("net-socket")
+  if (!fds) return log_warning(kModule, "pollfds_get: fds==NULL");
+  if (!record) return log_warning(kModule, "pollfds_get: events==NULL");
+  net_socket *sock = net_socket_lookup("pollfds_get", fd);
+  if (sock) net_socket_pollfds_get(sock, record, fds);
 }
 
 void kzm_net_close_all(void) {
-  KZM_API_TRY {
-    if (g_layer.mutex <= 0) return;
-    lock();
-    if (g_layer.up && g_layer.pool) {
-      void *element = nullptr;
-      for (array_ctl(g_layer.pool, ARRAY_CTL_FIRST, &element); element;
-           array_ctl(g_layer.pool, ARRAY_CTL_NEXT, &element)) {
-        net_socket *sock = static_cast<net_socket *>(element);
-        ops_of(sock)->shutdown(sock->priv, 2);
-        ops_of(sock)->close(sock->priv);
-      }
+  if (g_layer.mutex <= 0) return;
+  lock();
+  if (g_layer.up && g_layer.pool) {
+    void *element = nullptr;
+    for (array_ctl(g_layer.pool, ARRAY_CTL_FIRST, &element); element;
+         array_ctl(g_layer.pool, ARRAY_CTL_NEXT, &element)) {
+      net_socket *sock = static_cast<net_socket *>(element);
+      ops_of(sock)->shutdown(sock->priv, 2);
+      ops_of(sock)->close(sock->priv);
     }
-    g_layer.up = false;
-    unlock();
   }
-  KZM_API_CATCH("net-socket")
+  g_layer.up = false;
+  unlock();
 }
 
 int32_t kzm_net_print_stat(void) {
-  KZM_API_TRY {
-    array_usage usage = {0, 0, 0};
-    if (g_layer.mutex > 0) {
-      lock();
-      if (g_layer.pool) array_ctl(g_layer.pool, ARRAY_CTL_USAGE, &usage);
-      unlock();
-    }
-    log_info(kModule, "nr_sock = %d, total_sock = %d, max_used_sock = %d", (int)usage.used,
-             (int)usage.nr_element, (int)usage.max_used);
-    return 0;
+  array_usage usage = {0, 0, 0};
+  if (g_layer.mutex > 0) {
+    lock();
+    if (g_layer.pool) array_ctl(g_layer.pool, ARRAY_CTL_USAGE, &usage);
+    unlock();
   }
-  KZM_API_CATCH("net-socket")
+  log_info(kModule, "nr_sock = %d, total_sock = %d, max_used_sock = %d", (int)usage.used,
+           (int)usage.nr_element, (int)usage.max_used);
+  return 0;
 }
 
 }  // extern "C"

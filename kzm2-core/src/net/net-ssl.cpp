@@ -14,7 +14,6 @@
 
 #include "kzm-desc.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "net/net.h"
 
 namespace {
@@ -366,16 +365,13 @@ extern "C" {
 const kzm_net_protocol *net_ssl_protocol(void) { return &kTlsProtocol; }
 
 int32_t kzm_net_ssl_set_hostname(int32_t fd, const char *hostname) {
-  KZM_API_TRY {
-    net_socket *sock = net_socket_lookup("ssl_set_hostname", fd);
-    if (!sock) return NET_ERR(SC_BADF);
-    if (!hostname || sock->protocol->protocol.id != KZM_NET_PROTOCOL_SSL) return NET_ERR(SC_INVAL);
-    ssl_socket *s = tls_of(sock->priv);
-    if (std::strlen(hostname) >= sizeof s->hostname) return NET_ERR(SC_INVAL);
-    std::strcpy(s->hostname, hostname);
-    return 0;
-  }
-  KZM_API_CATCH("net-ssl")
+  net_socket *sock = net_socket_lookup("ssl_set_hostname", fd);
+  if (!sock) return NET_ERR(SC_BADF);
+  if (!hostname || sock->protocol->protocol.id != KZM_NET_PROTOCOL_SSL) return NET_ERR(SC_INVAL);
+  ssl_socket *s = tls_of(sock->priv);
+  if (std::strlen(hostname) >= sizeof s->hostname) return NET_ERR(SC_INVAL);
+  std::strcpy(s->hostname, hostname);
+  return 0;
 }
 
 }  // extern "C"

@@ -5,7 +5,6 @@
 
 #include "kzm-heap.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "net/net-addrinfo.h"
 #include "net/net-layered.h"
 #include "net/net-ovudp.h"
@@ -218,33 +217,28 @@ void kzm_net_shutdown(void) {
 }
 
 int32_t kzm_net_is_booted(void) {
-  KZM_API_TRY { return net_sys() ? 1 : 0; }
-  KZM_API_CATCH("net-system")
+  return net_sys() ? 1 : 0;
 }
 
 int32_t kzm_net_add_protocol(const kzm_net_protocol *protocol) {
-  KZM_API_TRY {
-    if (!protocol) {
-      log_warning(kModule, "add_protocol: protocol==NULL");
-      return NET_ERR(SC_INVAL);
-    }
-    if (protocol->magic != KZM_NET_PROTOCOL_MAGIC) {
-      log_warning(kModule, "add_protocol: invalid MAGIC");
-      return NET_ERR(SC_INVAL);
-    }
-    if (!protocol->ops) {
-      log_warning(kModule, "add_protocol: protocol->%s==%p", "ops", (void *)nullptr);
-      return NET_ERR(SC_INVAL);
-    }
-    if (!check_protocol_ops(protocol->ops)) return NET_ERR(SC_INVAL);
-    return protocol_regist(protocol) < 0 ? NET_ERR(SC_INVAL) : 0;
+  if (!protocol) {
+    log_warning(kModule, "add_protocol: protocol==NULL");
+    return NET_ERR(SC_INVAL);
   }
-  KZM_API_CATCH("net-system")
+  if (protocol->magic != KZM_NET_PROTOCOL_MAGIC) {
+    log_warning(kModule, "add_protocol: invalid MAGIC");
+    return NET_ERR(SC_INVAL);
+  }
+  if (!protocol->ops) {
+    log_warning(kModule, "add_protocol: protocol->%s==%p", "ops", (void *)nullptr);
+    return NET_ERR(SC_INVAL);
+  }
+  if (!check_protocol_ops(protocol->ops)) return NET_ERR(SC_INVAL);
+  return protocol_regist(protocol) < 0 ? NET_ERR(SC_INVAL) : 0;
 }
 
 int32_t kzm_net_del_protocol(uint32_t id) {
-  KZM_API_TRY { return protocol_unregist(id); }
-  KZM_API_CATCH("net-system")
+  return protocol_unregist(id);
 }
 
 }  // extern "C"

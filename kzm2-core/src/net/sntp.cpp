@@ -12,7 +12,6 @@
 #include "kzm-property.h"
 #include "kzm-thread.h"
 #include "kzm-time.h"
-#include "boot/kzm-exception.h"
 #include "net/sntp.h"
 
 namespace {
@@ -440,88 +439,70 @@ uint64_t sntp_ntp_to_ms(uint64_t ntp) {
 }
 
 void sntp_boot_on_port(property_node node, uint16_t port) {
-  KZM_API_TRY {
-    // Boots without a network keep running on the system clocks.
-    if (!kzm_net_is_booted()) {
-      log_warning(kModule, "network not booted; time client off.");
-      return;
-    }
-    reset_client(port);
-    read_settings(node);
-    create_resources();
-    start_from_backup_or_system_time();
-    g_client.thread = kzm_thread_create(sntp_thread, nullptr, 4096, 1);
-    if (g_client.thread <= 0) log_fatal(kModule, "can't create thread.");
-    kzm_time_set_clock_func(1, clock_adjusted);
-    kzm_time_set_clock_func(2, clock_network);
+  // Boots without a network keep running on the system clocks.
+  if (!kzm_net_is_booted()) {
+    log_warning(kModule, "network not booted; time client off.");
+    return;
   }
-  KZM_API_CATCH("sntp")
+  reset_client(port);
+  read_settings(node);
+  create_resources();
+  start_from_backup_or_system_time();
+  g_client.thread = kzm_thread_create(sntp_thread, nullptr, 4096, 1);
+  if (g_client.thread <= 0) log_fatal(kModule, "can't create thread.");
+  kzm_time_set_clock_func(1, clock_adjusted);
+  kzm_time_set_clock_func(2, clock_network);
 }
 
 void sntp_boot(property_node node) { sntp_boot_on_port(node, SNTP_PORT); }
 
 void sntp_stop(void) {
-  KZM_API_TRY {
-    if (!booted()) return;
-    kzm_time_set_clock_func(1, nullptr);
-    kzm_time_set_clock_func(2, nullptr);
-    g_stop.store(1);
-    if (g_client.thread > 0) {
-      kzm_thread_join(g_client.thread, nullptr);
-      kzm_thread_destroy(g_client.thread);
-      g_client.thread = 0;
-    }
-    if (g_client.socket > 0) kzm_net_close(g_client.socket);
-    g_client.socket = 0;
-    if (g_client.document) kzm_heap_free(g_client.document);
-    g_client.document = nullptr;
-    if (g_client.mutex_writing > 0) kzm_mutex_destroy(g_client.mutex_writing);
-    g_client.mutex_writing = 0;
+  if (!booted()) return;
+  kzm_time_set_clock_func(1, nullptr);
+  kzm_time_set_clock_func(2, nullptr);
+  g_stop.store(1);
+  if (g_client.thread > 0) {
+    kzm_thread_join(g_client.thread, nullptr);
+    kzm_thread_destroy(g_client.thread);
+    g_client.thread = 0;
   }
-  KZM_API_CATCH("sntp")
+  if (g_client.socket > 0) kzm_net_close(g_client.socket);
+  g_client.socket = 0;
+  if (g_client.document) kzm_heap_free(g_client.document);
+  g_client.document = nullptr;
+  if (g_client.mutex_writing > 0) kzm_mutex_destroy(g_client.mutex_writing);
+  g_client.mutex_writing = 0;
 }
 
 void sntp_shutdown(void) {
-  KZM_API_TRY {
-    sntp_stop();
-    int32_t mutex = g_mutex.exchange(0);
-    if (mutex > 0) kzm_mutex_destroy(mutex);
-  }
-  KZM_API_CATCH("sntp")
+  sntp_stop();
+  int32_t mutex = g_mutex.exchange(0);
+  if (mutex > 0) kzm_mutex_destroy(mutex);
 }
 
 uint32_t sntp_get_state(void) {
-  KZM_API_TRY {
-    if (!booted()) return 0;
-    lock_state();
-    uint32_t server = g_client.current_server;
-    unlock_state();
-    return server;
-  }
-  KZM_API_CATCH("sntp")
+  if (!booted()) return 0;
+  lock_state();
+  uint32_t server = g_client.current_server;
+  unlock_state();
+  return server;
 }
 
 int32_t sntp_set_server(uint32_t address, uint16_t port) {
-  KZM_API_TRY {
-    if (!booted()) return kNotBooted;
-    lock_state();
-    g_client.set_address = address;
-    g_client.set_port = port ? port : SNTP_PORT;
-    g_dont_write.store(address == 0);
-    unlock_state();
-    return 1;
-  }
-  KZM_API_CATCH("sntp")
+  if (!booted()) return kNotBooted;
+  lock_state();
+  g_client.set_address = address;
+  g_client.set_port = port ? port : SNTP_PORT;
+  g_dont_write.store(address == 0);
+  unlock_state();
+  return 1;
 }
 
 int32_t sntp_wait(void) {
-  KZM_API_TRY {
-    // Without a client neither flag would ever be set.
-    if (!booted()) return kNotBooted;
-    while (!g_synchronised.load() && !g_stop.load()) kzm_thread_delay(500);
-    return 1;
-  }
-  KZM_API_CATCH("sntp")
+  // Without a client neither flag would ever be set.
+  if (!booted()) return kNotBooted;
+  while (!g_synchronised.load() && !g_stop.load()) kzm_thread_delay(500);
+  return 1;
 }
 
 }  // extern "C"

@@ -9,13 +9,11 @@
 #include "kzm-std-number.h"
 #include "kzm-vfs.h"
 #include "boot/kzm-boot-config.h"
-#include "boot/kzm-exception.h"
 #include "property/property-format.h"
 #include "property/property.h"
 
 namespace {
 
-const char kSource[] = "property-api";
 const char kModule[] = "property";
 const int32_t kBadDescriptor = KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_BADF);
 const int32_t kBadArgument = KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_INVAL);
@@ -247,22 +245,19 @@ int32_t path_attribute(const char *operation, property prop, property_node node,
 extern "C" {
 
 property property_create(uint32_t flags, void *buffer, uint32_t size) {
-  KZM_API_TRY {
-    if (!buffer) return nullptr;
-    uintptr_t address = ((uintptr_t)buffer + 7) & ~(uintptr_t)7;
-    uint32_t skipped = (uint32_t)(address - (uintptr_t)buffer);
-    if (size < skipped || size - skipped <= PROPERTY_HEADER_SIZE) return nullptr;
-    uint32_t area = size - skipped - PROPERTY_HEADER_SIZE;
-    if (area < PROPERTY_NODE_SIZE) return nullptr;
-    property prop = reinterpret_cast<property>(address);
-    std::memset(prop, 0, PROPERTY_HEADER_SIZE);
-    property_heap_init(&prop->heap, reinterpret_cast<uint8_t *>(prop) + PROPERTY_HEADER_SIZE, area,
-                       (flags & PROP_FLAG_MODE_EXTEND) != 0);
-    prop->flags = flags;
-    prop->skipped = (uint8_t)skipped;
-    return prop;
-  }
-  KZM_API_CATCH(kSource)
+  if (!buffer) return nullptr;
+  uintptr_t address = ((uintptr_t)buffer + 7) & ~(uintptr_t)7;
+  uint32_t skipped = (uint32_t)(address - (uintptr_t)buffer);
+  if (size < skipped || size - skipped <= PROPERTY_HEADER_SIZE) return nullptr;
+  uint32_t area = size - skipped - PROPERTY_HEADER_SIZE;
+  if (area < PROPERTY_NODE_SIZE) return nullptr;
+  property prop = reinterpret_cast<property>(address);
+  std::memset(prop, 0, PROPERTY_HEADER_SIZE);
+  property_heap_init(&prop->heap, reinterpret_cast<uint8_t *>(prop) + PROPERTY_HEADER_SIZE, area,
+                     (flags & PROP_FLAG_MODE_EXTEND) != 0);
+  prop->flags = flags;
+  prop->skipped = (uint8_t)skipped;
+  return prop;
 }
 
 void property_destroy(property prop) {
@@ -274,11 +269,10 @@ void *property_get_buffer(property prop) {
   return reinterpret_cast<uint8_t *>(prop) - prop->skipped;
 }
 
-void property_clear(property prop){KZM_API_TRY{if (!prop) return log_null("clear", "prop");
-property_heap_reset(&prop->heap, mode_of(prop));
-prop->error = 0;
-}
-KZM_API_CATCH(kSource)
+void property_clear(property prop) {
+  if (!prop) return log_null("clear", "prop");
+  property_heap_reset(&prop->heap, mode_of(prop));
+  prop->error = 0;
 }
 
 uint32_t property_set_flag(property prop, uint32_t set, uint32_t clear) {
@@ -289,27 +283,22 @@ uint32_t property_set_flag(property prop, uint32_t set, uint32_t clear) {
   return prop->flags;
 }
 
-int32_t property_lock_flag(property prop, uint32_t passcode){
-    KZM_API_TRY{if (!prop) return log_null("lock_flag", "prop"), kBadDescriptor;
-property_error_context ctx = {"property_lock_flag", 0, {}};
-if (passcode == 0) return fail(&ctx, prop, KZM_PROP_ARG_PASSCODE);
-if (prop->passcode != 0) return fail(&ctx, prop, KZM_PROP_PERM_LOCK);
-prop->passcode = passcode;
-return 0;
-}
-KZM_API_CATCH(kSource)
+int32_t property_lock_flag(property prop, uint32_t passcode) {
+  if (!prop) return log_null("lock_flag", "prop"), kBadDescriptor;
+  property_error_context ctx = {"property_lock_flag", 0, {}};
+  if (passcode == 0) return fail(&ctx, prop, KZM_PROP_ARG_PASSCODE);
+  if (prop->passcode != 0) return fail(&ctx, prop, KZM_PROP_PERM_LOCK);
+  prop->passcode = passcode;
+  return 0;
 }
 
 int32_t property_unlock_flag(property prop, uint32_t passcode) {
-  KZM_API_TRY {
-    if (!prop) return log_null("unlock_flag", "prop"), kBadDescriptor;
-    if (prop->passcode == 0) return 0;
-    property_error_context ctx = {"property_unlock_flag", 0, {}};
-    if (passcode != prop->passcode) return fail(&ctx, prop, KZM_PROP_PERM_UNLOCK);
-    prop->passcode = 0;
-    return 0;
-  }
-  KZM_API_CATCH(kSource)
+  if (!prop) return log_null("unlock_flag", "prop"), kBadDescriptor;
+  if (prop->passcode == 0) return 0;
+  property_error_context ctx = {"property_unlock_flag", 0, {}};
+  if (passcode != prop->passcode) return fail(&ctx, prop, KZM_PROP_PERM_UNLOCK);
+  prop->passcode = 0;
+  return 0;
 }
 
 void property_clear_error(property prop) {
@@ -322,129 +311,112 @@ int32_t property_get_error(property prop) {
   return prop->error;
 }
 
-int32_t property_query_freesize(property prop, uint32_t *fragments){
-    KZM_API_TRY{if (!prop) return log_null("query_freesize", "prop"), kBadDescriptor;
-struct property_heap_stat stat;
-property_heap_stat(&prop->heap, &stat);
-if (fragments) *fragments = stat.free_data_runs;
-return (int32_t)(stat.gap + stat.free_data_bytes);
-}
-KZM_API_CATCH(kSource)
+int32_t property_query_freesize(property prop, uint32_t *fragments) {
+  if (!prop) return log_null("query_freesize", "prop"), kBadDescriptor;
+  struct property_heap_stat stat;
+  property_heap_stat(&prop->heap, &stat);
+  if (fragments) *fragments = stat.free_data_runs;
+  return (int32_t)(stat.gap + stat.free_data_bytes);
 }
 
-property_node property_search(property prop, property_node node, const char *path){
-    KZM_API_TRY{if (!path) return log_null("search", "path"), nullptr;
-if (!prop && !node) return log_null_pair("search", "node"), nullptr;
-Start start = start_at(prop, node);
-property_error_context ctx = {"property_search", 0, {}};
-return property_node_search(&ctx, start.mode, start.node, path);
-}
-KZM_API_CATCH(kSource)
+property_node property_search(property prop, property_node node, const char *path) {
+  if (!path) return log_null("search", "path"), nullptr;
+  if (!prop && !node) return log_null_pair("search", "node"), nullptr;
+  Start start = start_at(prop, node);
+  property_error_context ctx = {"property_search", 0, {}};
+  return property_node_search(&ctx, start.mode, start.node, path);
 }
 
 int32_t property_node_refer(property prop, property_node node, const char *path, uint32_t type,
-                            void *buffer, uint32_t size){
-    KZM_API_TRY{if (!path) return log_null("node_refer", "path"), kBadArgument;
-if (!buffer) return log_null("node_refer", "buf"), kBadArgument;
-if (!prop && !node) return log_null_pair("node_refer", "node"), kBadDescriptor;
-Start start = start_at(prop, node);
-property_error_context ctx = {"property_node_refer", 0, {}};
-property_node found = property_node_search(&ctx, start.mode, start.node, path);
-if (!found) return report(&ctx, start.prop);
-int32_t rc = node_read_value(&ctx, found, type, buffer, size);
-return rc < 0 ? report(&ctx, start.prop) : rc;
-}
-KZM_API_CATCH(kSource)
+                            void *buffer, uint32_t size) {
+  if (!path) return log_null("node_refer", "path"), kBadArgument;
+  if (!buffer) return log_null("node_refer", "buf"), kBadArgument;
+  if (!prop && !node) return log_null_pair("node_refer", "node"), kBadDescriptor;
+  Start start = start_at(prop, node);
+  property_error_context ctx = {"property_node_refer", 0, {}};
+  property_node found = property_node_search(&ctx, start.mode, start.node, path);
+  if (!found) return report(&ctx, start.prop);
+  int32_t rc = node_read_value(&ctx, found, type, buffer, size);
+  return rc < 0 ? report(&ctx, start.prop) : rc;
 }
 
 property_node property_node_create(property prop, property_node parent, uint32_t type,
-                                   const char *path, ...){
-    KZM_API_TRY{if (!path) return log_null("node_create", "path"), nullptr;
-if (!prop && !parent) return log_null_pair("node_create", "parent"), nullptr;
-Start start = start_at(prop, parent);
-property_error_context ctx = {"property_node_create", 0, {}};
-if (parent && node_is_attribute(parent))
-  return fail(&ctx, start.prop, KZM_PROP_NODE_ISATTR), nullptr;
-Value v;
-va_list ap;
-va_start(ap, path);
-int32_t rc = convert_value(&ctx, type, ap, &v);
-va_end(ap);
-if (rc < 0) return report(&ctx, start.prop), nullptr;
-property_node result = property_node_create_path(&ctx, start.mode, start.node, path, v.type, v.data,
-                                                 v.size, start.prop->flags);
-if (result && node_is_anchor(start.mode, result)) {
-  property_error_set(&ctx, prop_error(KZM_PROP_PATH_NODENAME), path);
-  result = nullptr;
-}
-if (!result) return report(&ctx, start.prop), nullptr;
-return value_node_of(result, v);
-}
-KZM_API_CATCH(kSource)
+                                   const char *path, ...) {
+  if (!path) return log_null("node_create", "path"), nullptr;
+  if (!prop && !parent) return log_null_pair("node_create", "parent"), nullptr;
+  Start start = start_at(prop, parent);
+  property_error_context ctx = {"property_node_create", 0, {}};
+  if (parent && node_is_attribute(parent))
+    return fail(&ctx, start.prop, KZM_PROP_NODE_ISATTR), nullptr;
+  Value v;
+  va_list ap;
+  va_start(ap, path);
+  int32_t rc = convert_value(&ctx, type, ap, &v);
+  va_end(ap);
+  if (rc < 0) return report(&ctx, start.prop), nullptr;
+  property_node result = property_node_create_path(&ctx, start.mode, start.node, path, v.type,
+                                                   v.data, v.size, start.prop->flags);
+  if (result && node_is_anchor(start.mode, result)) {
+    property_error_set(&ctx, prop_error(KZM_PROP_PATH_NODENAME), path);
+    result = nullptr;
+  }
+  if (!result) return report(&ctx, start.prop), nullptr;
+  return value_node_of(result, v);
 }
 
-property_node property_node_remove(property_node node){
-    KZM_API_TRY{if (!node) return log_null("node_remove", "node"), nullptr;
-uint32_t mode = node_mode(node);
-property prop = node_document(mode, node);
-property_error_context ctx = {"property_node_remove", 0, {}};
-if (!(prop->flags & PROP_FLAG_CREATE)) return fail(&ctx, prop, KZM_PROP_PERM_CREATE), nullptr;
-property_node parent = node_unlink(mode, node);
-node_free(mode, &prop->heap, node);
-return node_is_anchor(mode, parent) ? nullptr : parent;
-}
-KZM_API_CATCH(kSource)
+property_node property_node_remove(property_node node) {
+  if (!node) return log_null("node_remove", "node"), nullptr;
+  uint32_t mode = node_mode(node);
+  property prop = node_document(mode, node);
+  property_error_context ctx = {"property_node_remove", 0, {}};
+  if (!(prop->flags & PROP_FLAG_CREATE)) return fail(&ctx, prop, KZM_PROP_PERM_CREATE), nullptr;
+  property_node parent = node_unlink(mode, node);
+  node_free(mode, &prop->heap, node);
+  return node_is_anchor(mode, parent) ? nullptr : parent;
 }
 
-int32_t property_node_rename(property_node node, const char *name){
-    KZM_API_TRY{if (!node) return log_null("node_rename", "node"), kBadDescriptor;
-if (!name) return log_null("node_rename", "name"), kBadArgument;
-uint32_t mode = node_mode(node);
-property prop = node_document(mode, node);
-property_error_context ctx = {"property_node_rename", 0, {}};
-if (!(prop->flags & PROP_FLAG_CREATE)) return fail(&ctx, prop, KZM_PROP_PERM_CREATE);
-property_nodename record;
-if (nodename_create_temp(&ctx, mode, &record, name, (uint32_t)std::strlen(name)) < 0) {
-  property_error_set(&ctx, prop_error(KZM_PROP_PATH_NODENAME), name);
-  return report(&ctx, prop);
-}
-if (nodename_equal(&node->name, &record)) return 0;
-int32_t rc = node_is_attribute(node) ? rename_attribute(&ctx, mode, prop, node, &record, name)
-                                     : rename_element(&ctx, mode, prop, node, &record);
-return rc < 0 ? report(&ctx, prop) : 0;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_rename(property_node node, const char *name) {
+  if (!node) return log_null("node_rename", "node"), kBadDescriptor;
+  if (!name) return log_null("node_rename", "name"), kBadArgument;
+  uint32_t mode = node_mode(node);
+  property prop = node_document(mode, node);
+  property_error_context ctx = {"property_node_rename", 0, {}};
+  if (!(prop->flags & PROP_FLAG_CREATE)) return fail(&ctx, prop, KZM_PROP_PERM_CREATE);
+  property_nodename record;
+  if (nodename_create_temp(&ctx, mode, &record, name, (uint32_t)std::strlen(name)) < 0) {
+    property_error_set(&ctx, prop_error(KZM_PROP_PATH_NODENAME), name);
+    return report(&ctx, prop);
+  }
+  if (nodename_equal(&node->name, &record)) return 0;
+  int32_t rc = node_is_attribute(node) ? rename_attribute(&ctx, mode, prop, node, &record, name)
+                                       : rename_element(&ctx, mode, prop, node, &record);
+  return rc < 0 ? report(&ctx, prop) : 0;
 }
 
-int32_t property_node_write(property_node node, uint32_t type, ...){
-    KZM_API_TRY{if (!node) return log_null("node_write", "node"), kBadDescriptor;
-uint32_t mode = node_mode(node);
-property prop = node_document(mode, node);
-property_error_context ctx = {"property_node_write", 0, {}};
-if (!(prop->flags & PROP_FLAG_WRITE)) return fail(&ctx, prop, KZM_PROP_PERM_WRITE);
-Value v;
-va_list ap;
-va_start(ap, type);
-int32_t rc = convert_value(&ctx, type, ap, &v);
-va_end(ap);
-if (rc < 0) return report(&ctx, prop);
-rc = node_write_value(&ctx, &prop->heap, node, v.type, v.data, v.size);
-if (rc < 0) return report(&ctx, prop);
-value_node_of(node, v);
-return rc;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_write(property_node node, uint32_t type, ...) {
+  if (!node) return log_null("node_write", "node"), kBadDescriptor;
+  uint32_t mode = node_mode(node);
+  property prop = node_document(mode, node);
+  property_error_context ctx = {"property_node_write", 0, {}};
+  if (!(prop->flags & PROP_FLAG_WRITE)) return fail(&ctx, prop, KZM_PROP_PERM_WRITE);
+  Value v;
+  va_list ap;
+  va_start(ap, type);
+  int32_t rc = convert_value(&ctx, type, ap, &v);
+  va_end(ap);
+  if (rc < 0) return report(&ctx, prop);
+  rc = node_write_value(&ctx, &prop->heap, node, v.type, v.data, v.size);
+  if (rc < 0) return report(&ctx, prop);
+  value_node_of(node, v);
+  return rc;
 }
 
 int32_t property_node_read(property_node node, uint32_t type, void *buffer, uint32_t size) {
-  KZM_API_TRY {
-    if (!node) return log_null("node_read", "node"), kBadDescriptor;
-    if (!buffer) return log_null("node_read", "buf"), kBadArgument;
-    property_error_context ctx = {"property_node_read", 0, {}};
-    int32_t rc = node_read_value(&ctx, node, type, buffer, size);
-    return rc < 0 ? report(&ctx, document_of(node)) : rc;
-  }
-  KZM_API_CATCH(kSource)
+  if (!node) return log_null("node_read", "node"), kBadDescriptor;
+  if (!buffer) return log_null("node_read", "buf"), kBadArgument;
+  property_error_context ctx = {"property_node_read", 0, {}};
+  int32_t rc = node_read_value(&ctx, node, type, buffer, size);
+  return rc < 0 ? report(&ctx, document_of(node)) : rc;
 }
 
 void *property_node_refdata(property_node node) {
@@ -471,135 +443,120 @@ int32_t property_node_is_array(property_node node) {
   return (node->type & PROP_TYPE_ARRAY_BIT) ? 1 : 0;
 }
 
-int32_t property_node_get_attribute_s32(property_node node, int32_t *value){
-    KZM_API_TRY{if (!node) return log_null("node_get_attribute_s32", "node"), kBadDescriptor;
-if (!value) return log_null("node_get_attribute_s32", "value"), kBadArgument;
-int32_t number;
-int32_t rc = node_attribute("property_node_get_attribute_s32", node, &number);
-if (rc >= 0) *value = number;
-return rc;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_get_attribute_s32(property_node node, int32_t *value) {
+  if (!node) return log_null("node_get_attribute_s32", "node"), kBadDescriptor;
+  if (!value) return log_null("node_get_attribute_s32", "value"), kBadArgument;
+  int32_t number;
+  int32_t rc = node_attribute("property_node_get_attribute_s32", node, &number);
+  if (rc >= 0) *value = number;
+  return rc;
 }
 
-int32_t property_node_get_attribute_u32(property_node node, uint32_t *value){
-    KZM_API_TRY{if (!node) return log_null("node_get_attribute_u32", "node"), kBadDescriptor;
-if (!value) return log_null("node_get_attribute_u32", "value"), kBadArgument;
-int32_t number;
-int32_t rc = node_attribute("property_node_get_attribute_u32", node, &number);
-if (rc >= 0) *value = (uint32_t)number;
-return rc;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_get_attribute_u32(property_node node, uint32_t *value) {
+  if (!node) return log_null("node_get_attribute_u32", "node"), kBadDescriptor;
+  if (!value) return log_null("node_get_attribute_u32", "value"), kBadArgument;
+  int32_t number;
+  int32_t rc = node_attribute("property_node_get_attribute_u32", node, &number);
+  if (rc >= 0) *value = (uint32_t)number;
+  return rc;
 }
 
-int32_t property_node_get_attribute_bool(property_node node, uint8_t *value){
-    KZM_API_TRY{if (!node) return log_null("node_get_attribute_bool", "node"), kBadDescriptor;
-if (!value) return log_null("node_get_attribute_bool", "value"), kBadArgument;
-int32_t number;
-int32_t rc = node_attribute("property_node_get_attribute_bool", node, &number);
-if (rc >= 0) *value = number != 0;
-return rc;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_get_attribute_bool(property_node node, uint8_t *value) {
+  if (!node) return log_null("node_get_attribute_bool", "node"), kBadDescriptor;
+  if (!value) return log_null("node_get_attribute_bool", "value"), kBadArgument;
+  int32_t number;
+  int32_t rc = node_attribute("property_node_get_attribute_bool", node, &number);
+  if (rc >= 0) *value = number != 0;
+  return rc;
 }
 
 int32_t property_get_attribute_s32(property prop, property_node node, const char *path,
-                                   int32_t *value){KZM_API_TRY{int32_t number;
-int32_t rc = path_attribute("get_atrribute_s32", prop, node, path, value, &number);
-if (rc >= 0) *value = number;
-return rc;
-}
-KZM_API_CATCH(kSource)
+                                   int32_t *value) {
+  int32_t number;
+  int32_t rc = path_attribute("get_atrribute_s32", prop, node, path, value, &number);
+  if (rc >= 0) *value = number;
+  return rc;
 }
 
 int32_t property_get_attribute_u32(property prop, property_node node, const char *path,
-                                   uint32_t *value){KZM_API_TRY{int32_t number;
-int32_t rc = path_attribute("get_atrribute_u32", prop, node, path, value, &number);
-if (rc >= 0) *value = (uint32_t)number;
-return rc;
-}
-KZM_API_CATCH(kSource)
+                                   uint32_t *value) {
+  int32_t number;
+  int32_t rc = path_attribute("get_atrribute_u32", prop, node, path, value, &number);
+  if (rc >= 0) *value = (uint32_t)number;
+  return rc;
 }
 
 int32_t property_get_attribute_bool(property prop, property_node node, const char *path,
-                                    uint8_t *value){KZM_API_TRY{int32_t number;
-int32_t rc = path_attribute("get_atrribute_bool", prop, node, path, value, &number);
-if (rc >= 0) *value = number != 0;
-return rc;
-}
-KZM_API_CATCH(kSource)
-}
-
-property_node property_node_traversal(property_node node, uint32_t direction){
-    KZM_API_TRY{if (!node) return log_null("traversal", "node"), nullptr;
-uint32_t mode = node_mode(node);
-switch (direction) {
-  case PROP_TRAVERSE_PARENT: {
-    property_node parent = node_parent(mode, node);
-    return node_is_anchor(mode, parent) ? nullptr : parent;
-  }
-  case PROP_TRAVERSE_CHILD:
-    return node_first_child(mode, node);
-  case PROP_TRAVERSE_ATTR:
-    return node_first_attribute(mode, node);
-  case PROP_TRAVERSE_FIRST:
-    return own_list_first(mode, node);
-  case PROP_TRAVERSE_NEXT:
-    return node_next(mode, node);
-  case PROP_TRAVERSE_PREV:
-    return node_prev(mode, node);
-  case PROP_TRAVERSE_LAST: {
-    property_node last = node;
-    for (property_node n = node_next(mode, node); n; n = node_next(mode, n)) last = n;
-    return last;
-  }
-  case PROP_TRAVERSE_NEXT_SAME:
-    return same_named(mode, node, true);
-  case PROP_TRAVERSE_PREV_SAME:
-    return same_named(mode, node, false);
-  default: {
-    property_error_context ctx = {"property_node_traversal", 0, {}};
-    property_error_set(&ctx, prop_error(KZM_PROP_ARG_VALUE), "direct", (int32_t)direction);
-    report(&ctx, node_document(mode, node));
-    return nullptr;
-  }
-}
-}
-KZM_API_CATCH(kSource)
+                                    uint8_t *value) {
+  int32_t number;
+  int32_t rc = path_attribute("get_atrribute_bool", prop, node, path, value, &number);
+  if (rc >= 0) *value = number != 0;
+  return rc;
 }
 
-int32_t property_node_has(property_node node, uint32_t has){
-    KZM_API_TRY{if (!node) return log_null("node_has", "node"), kBadArgument;
-uint32_t mode = node_mode(node);
-switch (has) {
-  case PROP_HAS_PARENT:
-    return node_is_anchor(mode, node_parent(mode, node)) ? 0 : 1;
-  case PROP_HAS_CHILDREN:
-    return count_list(mode, node_first_child(mode, node), nullptr);
-  case PROP_HAS_SIBLINGS:
-    return count_list(mode, own_list_first(mode, node), nullptr);
-  case PROP_HAS_ATTRIBUTES:
-    return count_list(mode, node_first_attribute(mode, node), nullptr);
-  case PROP_HAS_SAME_NAME:
-    return count_list(mode, own_list_first(mode, node), node);
-  default: {
-    property_error_context ctx = {"property_node_has", 0, {}};
-    property_error_set(&ctx, prop_error(KZM_PROP_ARG_VALUE), "mode", (int32_t)has);
-    return report(&ctx, node_document(mode, node));
+property_node property_node_traversal(property_node node, uint32_t direction) {
+  if (!node) return log_null("traversal", "node"), nullptr;
+  uint32_t mode = node_mode(node);
+  switch (direction) {
+    case PROP_TRAVERSE_PARENT: {
+      property_node parent = node_parent(mode, node);
+      return node_is_anchor(mode, parent) ? nullptr : parent;
+    }
+    case PROP_TRAVERSE_CHILD:
+      return node_first_child(mode, node);
+    case PROP_TRAVERSE_ATTR:
+      return node_first_attribute(mode, node);
+    case PROP_TRAVERSE_FIRST:
+      return own_list_first(mode, node);
+    case PROP_TRAVERSE_NEXT:
+      return node_next(mode, node);
+    case PROP_TRAVERSE_PREV:
+      return node_prev(mode, node);
+    case PROP_TRAVERSE_LAST: {
+      property_node last = node;
+      for (property_node n = node_next(mode, node); n; n = node_next(mode, n)) last = n;
+      return last;
+    }
+    case PROP_TRAVERSE_NEXT_SAME:
+      return same_named(mode, node, true);
+    case PROP_TRAVERSE_PREV_SAME:
+      return same_named(mode, node, false);
+    default: {
+      property_error_context ctx = {"property_node_traversal", 0, {}};
+      property_error_set(&ctx, prop_error(KZM_PROP_ARG_VALUE), "direct", (int32_t)direction);
+      report(&ctx, node_document(mode, node));
+      return nullptr;
+    }
   }
 }
-}
-KZM_API_CATCH(kSource)
+
+int32_t property_node_has(property_node node, uint32_t has) {
+  if (!node) return log_null("node_has", "node"), kBadArgument;
+  uint32_t mode = node_mode(node);
+  switch (has) {
+    case PROP_HAS_PARENT:
+      return node_is_anchor(mode, node_parent(mode, node)) ? 0 : 1;
+    case PROP_HAS_CHILDREN:
+      return count_list(mode, node_first_child(mode, node), nullptr);
+    case PROP_HAS_SIBLINGS:
+      return count_list(mode, own_list_first(mode, node), nullptr);
+    case PROP_HAS_ATTRIBUTES:
+      return count_list(mode, node_first_attribute(mode, node), nullptr);
+    case PROP_HAS_SAME_NAME:
+      return count_list(mode, own_list_first(mode, node), node);
+    default: {
+      property_error_context ctx = {"property_node_has", 0, {}};
+      property_error_set(&ctx, prop_error(KZM_PROP_ARG_VALUE), "mode", (int32_t)has);
+      return report(&ctx, node_document(mode, node));
+    }
+  }
 }
 
-int32_t property_node_name(property_node node, char *buffer, uint32_t size){
-    KZM_API_TRY{if (!node) return log_null("node_name", "node"), kBadDescriptor;
-if (!buffer) return log_null("node_name", "name"), kBadArgument;
-int32_t rc = nodename_to_text(&node->name, buffer, size);
-return rc < 0 ? rc : 0;
-}
-KZM_API_CATCH(kSource)
+int32_t property_node_name(property_node node, char *buffer, uint32_t size) {
+  if (!node) return log_null("node_name", "node"), kBadDescriptor;
+  if (!buffer) return log_null("node_name", "name"), kBadArgument;
+  int32_t rc = nodename_to_text(&node->name, buffer, size);
+  return rc < 0 ? rc : 0;
 }
 
 property property_node_get_desc(property_node node) {
@@ -609,13 +566,10 @@ property property_node_get_desc(property_node node) {
 
 int32_t property_node_absolute_path(property_node node, char *buffer, uint32_t size,
                                     int32_t with_index) {
-  KZM_API_TRY {
-    if (!node) return log_null("node_absolute_path", "node"), kBadDescriptor;
-    if (!buffer) return log_null("node_absolute_path", "path"), kBadArgument;
-    int32_t room = size > 0x7fffffffu ? 0x7fffffff : (int32_t)size;
-    return property_node_path_text(node_mode(node), node, buffer, room, with_index);
-  }
-  KZM_API_CATCH(kSource)
+  if (!node) return log_null("node_absolute_path", "node"), kBadDescriptor;
+  if (!buffer) return log_null("node_absolute_path", "path"), kBadArgument;
+  int32_t room = size > 0x7fffffffu ? 0x7fffffff : (int32_t)size;
+  return property_node_path_text(node_mode(node), node, buffer, room, with_index);
 }
 
 }  // extern "C"
@@ -722,8 +676,8 @@ property_node read_tree(property_error_context *ctx, property prop, uint32_t mod
 // An insert read builds the new subtree beside the node it replaces and
 // swaps them only once the read succeeded, so a failed read leaves the
 // document as it was.
-int32_t read_document(const char *operation, const char *name, property prop,
-                      property_node *node, property_read_func read, uint32_t context, bool meta) {
+int32_t read_document(const char *operation, const char *name, property prop, property_node *node,
+                      property_read_func read, uint32_t context, bool meta) {
   if (!read) return log_null(operation, "read_func"), kBadArgument;
   if (!prop && !node) return log_null_pair(operation, "node"), kBadDescriptor;
   if (node && !*node) return log_null(operation, "node"), kBadDescriptor;
@@ -800,9 +754,8 @@ int32_t write_document(const char *operation, const char *name, property prop, p
   property_error_context ctx = {name, 0, {}};
   property_node top = subtree_of(&ctx, &prop, node, KZM_PROP_PERM_WRITE_ATTR);
   if (!top) return report(&ctx, prop);
-  if (fingerprint &&
-      property_binary_check_fingerprint(&ctx, mode_of(prop), top, fingerprint,
-                                        fingerprint_size) < 0)
+  if (fingerprint && property_binary_check_fingerprint(&ctx, mode_of(prop), top, fingerprint,
+                                                       fingerprint_size) < 0)
     return report(&ctx, prop);
   property_ostream_init(output_of(prop), prop->flags & PROP_FLAG_ENCODING,
                         write ? write : count_only, context);
@@ -821,8 +774,7 @@ int32_t document_size(bool extended, uint32_t nodes, uint32_t values, uint32_t n
 }
 
 int32_t query_memsize(const char *operation, property_read_func read, uint32_t context,
-                      bool extended, uint32_t *nodes, uint32_t *value_bytes,
-                      uint32_t *name_bytes) {
+                      bool extended, uint32_t *nodes, uint32_t *value_bytes, uint32_t *name_bytes) {
   if (!read) return log_null(operation, "read_func"), kBadArgument;
   property_error_context ctx = {operation, 0, {}};
   property_istream in;
@@ -858,165 +810,123 @@ extern "C" {
 
 int32_t property_read(property prop, property_node *node, property_read_func read,
                       uint32_t context) {
-  KZM_API_TRY { return read_document("read", "property_read", prop, node, read, context, false); }
-  KZM_API_CATCH(kSource)
+  return read_document("read", "property_read", prop, node, read, context, false);
 }
 
 int32_t property_read_meta(property prop, property_node *node, property_read_func read,
                            uint32_t context) {
-  KZM_API_TRY {
-    return read_document("read_meta", "property_read_meta", prop, node, read, context, true);
-  }
-  KZM_API_CATCH(kSource)
+  return read_document("read_meta", "property_read_meta", prop, node, read, context, true);
 }
 
 int32_t property_read_data(property prop, property_node node, property_read_func read,
                            uint32_t context) {
-  KZM_API_TRY {
-    if (!read) return log_null("read_data", "read_func"), kBadArgument;
-    if (!prop && !node) return log_null_pair("read_data", "node"), kBadDescriptor;
-    property_error_context ctx = {"property_read_data", 0, {}};
-    property_node top = subtree_of(&ctx, &prop, node, KZM_PROP_PERM_READ_ATTR);
-    if (!top) return report(&ctx, prop);
-    property_istream_init(input_of(prop), read, context);
-    int32_t rc = read_data(&ctx, prop, top);
-    return rc < 0 ? report(&ctx, prop) : rc;
-  }
-  KZM_API_CATCH(kSource)
+  if (!read) return log_null("read_data", "read_func"), kBadArgument;
+  if (!prop && !node) return log_null_pair("read_data", "node"), kBadDescriptor;
+  property_error_context ctx = {"property_read_data", 0, {}};
+  property_node top = subtree_of(&ctx, &prop, node, KZM_PROP_PERM_READ_ATTR);
+  if (!top) return report(&ctx, prop);
+  property_istream_init(input_of(prop), read, context);
+  int32_t rc = read_data(&ctx, prop, top);
+  return rc < 0 ? report(&ctx, prop) : rc;
 }
 
 int32_t property_read_query_memsize(property_read_func read, uint32_t context, uint32_t *nr_node,
                                     uint32_t *sz_value) {
-  KZM_API_TRY {
-    return query_memsize("read_query_memsize", read, context, false, nr_node, sz_value, nullptr);
-  }
-  KZM_API_CATCH(kSource)
+  return query_memsize("read_query_memsize", read, context, false, nr_node, sz_value, nullptr);
 }
 
 int32_t property_read_query_memsize_long(property_read_func read, uint32_t context,
-                                         uint32_t *nr_node, uint32_t *sz_value,
-                                         uint32_t *sz_name) {
-  KZM_API_TRY {
-    return query_memsize("read_query_memsize_long", read, context, true, nr_node, sz_value,
-                         sz_name);
-  }
-  KZM_API_CATCH(kSource)
+                                         uint32_t *nr_node, uint32_t *sz_value, uint32_t *sz_name) {
+  return query_memsize("read_query_memsize_long", read, context, true, nr_node, sz_value, sz_name);
 }
 
 property property_file_read(const char *path, uint32_t flags, void *buffer, uint32_t size) {
-  KZM_API_TRY {
-    if (!buffer || size < kMinFileBuffer) return nullptr;
-    property prop = property_create(flags, buffer, size);
-    if (!prop) return nullptr;
-    int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
-    if (fd <= 0) return nullptr;
-    int32_t rc = property_read(prop, nullptr, kzm_boot_read_file, (uint32_t)fd);
-    kzm_fs_close(fd);
-    if (rc < 0) {
-      log_warning("prop", "read error '%s'(%08x)", path, (uint32_t)rc);
-      return nullptr;
-    }
-    return prop;
+  if (!buffer || size < kMinFileBuffer) return nullptr;
+  property prop = property_create(flags, buffer, size);
+  if (!prop) return nullptr;
+  int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+  if (fd <= 0) return nullptr;
+  int32_t rc = property_read(prop, nullptr, kzm_boot_read_file, (uint32_t)fd);
+  kzm_fs_close(fd);
+  if (rc < 0) {
+    log_warning("prop", "read error '%s'(%08x)", path, (uint32_t)rc);
+    return nullptr;
   }
-  KZM_API_CATCH(kSource)
+  return prop;
 }
 
 property property_mem_read(const void *data, uint32_t data_size, uint32_t flags, void *buffer,
                            uint32_t size) {
-  KZM_API_TRY {
-    if (!buffer || size < kMinFileBuffer) return nullptr;
-    property prop = property_create(flags, buffer, size);
-    if (!prop) return nullptr;
-    property_mem_stream stream;
-    uint32_t id = mem_id(&stream, const_cast<void *>(data), data_size);
-    if (!id) return nullptr;
-    int32_t rc = property_read(prop, nullptr, mem_read, id);
-    kzm_desc_free(id);
-    if (rc < 0) {
-      log_warning("prop", "read error by mem[%p:%u](%08x)", data, data_size, (uint32_t)rc);
-      return nullptr;
-    }
-    return prop;
+  if (!buffer || size < kMinFileBuffer) return nullptr;
+  property prop = property_create(flags, buffer, size);
+  if (!prop) return nullptr;
+  property_mem_stream stream;
+  uint32_t id = mem_id(&stream, const_cast<void *>(data), data_size);
+  if (!id) return nullptr;
+  int32_t rc = property_read(prop, nullptr, mem_read, id);
+  kzm_desc_free(id);
+  if (rc < 0) {
+    log_warning("prop", "read error by mem[%p:%u](%08x)", data, data_size, (uint32_t)rc);
+    return nullptr;
   }
-  KZM_API_CATCH(kSource)
+  return prop;
 }
 
 int32_t property_part_write(property prop, property_node node, property_write_func write,
                             uint32_t context) {
-  KZM_API_TRY {
-    return write_document("part_write", "property_part_write", prop, node, write, context,
-                          PROPERTY_BINARY_WHOLE, nullptr, 0);
-  }
-  KZM_API_CATCH(kSource)
+  return write_document("part_write", "property_part_write", prop, node, write, context,
+                        PROPERTY_BINARY_WHOLE, nullptr, 0);
 }
 
 int32_t property_part_write_meta(property prop, property_node node, property_write_func write,
                                  uint32_t context) {
-  KZM_API_TRY {
-    return write_document("part_write_meta", "property_part_write_meta", prop, node, write,
-                          context, PROPERTY_BINARY_META, nullptr, 0);
-  }
-  KZM_API_CATCH(kSource)
+  return write_document("part_write_meta", "property_part_write_meta", prop, node, write, context,
+                        PROPERTY_BINARY_META, nullptr, 0);
 }
 
 int32_t property_part_write_data(property prop, property_node node, property_write_func write,
                                  uint32_t context, const void *fingerprint,
                                  int32_t fingerprint_size) {
-  KZM_API_TRY {
-    return write_document("part_write_data", "property_part_write_data", prop, node, write,
-                          context, PROPERTY_BINARY_DATA, fingerprint, fingerprint_size);
-  }
-  KZM_API_CATCH(kSource)
+  return write_document("part_write_data", "property_part_write_data", prop, node, write, context,
+                        PROPERTY_BINARY_DATA, fingerprint, fingerprint_size);
 }
 
 int32_t property_query_size(property prop) {
-  KZM_API_TRY {
-    if (!prop) return log_null("query_size", "prop"), kBadDescriptor;
-    return write_document("query_size", "property_query_size", prop, nullptr, nullptr, 0,
-                          PROPERTY_BINARY_WHOLE, nullptr, 0);
-  }
-  KZM_API_CATCH(kSource)
+  if (!prop) return log_null("query_size", "prop"), kBadDescriptor;
+  return write_document("query_size", "property_query_size", prop, nullptr, nullptr, 0,
+                        PROPERTY_BINARY_WHOLE, nullptr, 0);
 }
 
 // A null document is refused before the file is opened: opening truncates.
 int32_t property_file_write(property prop, const char *path) {
-  KZM_API_TRY {
-    if (!prop) return log_null("file_write", "prop"), kBadDescriptor;
-    int32_t fd = kzm_fs_open(path, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
-    if (fd <= 0) return fd;
-    int32_t rc = property_part_write(prop, nullptr, file_write, (uint32_t)fd);
-    kzm_fs_close(fd);
-    return rc;
-  }
-  KZM_API_CATCH(kSource)
+  if (!prop) return log_null("file_write", "prop"), kBadDescriptor;
+  int32_t fd = kzm_fs_open(path, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
+  if (fd <= 0) return fd;
+  int32_t rc = property_part_write(prop, nullptr, file_write, (uint32_t)fd);
+  kzm_fs_close(fd);
+  return rc;
 }
 
 int32_t property_mem_write(property prop, void *buffer, uint32_t size) {
-  KZM_API_TRY {
-    property_mem_stream stream;
-    uint32_t id = mem_id(&stream, buffer, size);
-    if (!id) return kNoDescriptor;
-    int32_t rc = property_part_write(prop, nullptr, mem_write, id);
-    kzm_desc_free(id);
-    if (rc < 0) log_warning("prop", "write error by mem[%p:%u](%08x)", buffer, size, (uint32_t)rc);
-    return rc;
-  }
-  KZM_API_CATCH(kSource)
+  property_mem_stream stream;
+  uint32_t id = mem_id(&stream, buffer, size);
+  if (!id) return kNoDescriptor;
+  int32_t rc = property_part_write(prop, nullptr, mem_write, id);
+  kzm_desc_free(id);
+  if (rc < 0) log_warning("prop", "write error by mem[%p:%u](%08x)", buffer, size, (uint32_t)rc);
+  return rc;
 }
 
 int32_t property_get_fingerprint(property prop, property_node node, void *fingerprint,
                                  int32_t size) {
-  KZM_API_TRY {
-    if (!fingerprint) return log_null("get_fingerprint", "finger_print"), kBadArgument;
-    if (!prop && !node) return log_null_pair("get_fingerprint", "node"), kBadDescriptor;
-    property_error_context ctx = {"property_get_fingerprint", 0, {}};
-    property_node top = node ? node : node_first_child(mode_of(prop), anchor_of(prop));
-    if (node) prop = document_of(node);
-    if (!top) return fail(&ctx, prop, KZM_PROP_NODE_EMPTY);
-    int32_t rc = property_binary_fingerprint(&ctx, mode_of(prop), top, fingerprint, size);
-    return rc < 0 ? report(&ctx, prop) : 0;
-  }
-  KZM_API_CATCH(kSource)
+  if (!fingerprint) return log_null("get_fingerprint", "finger_print"), kBadArgument;
+  if (!prop && !node) return log_null_pair("get_fingerprint", "node"), kBadDescriptor;
+  property_error_context ctx = {"property_get_fingerprint", 0, {}};
+  property_node top = node ? node : node_first_child(mode_of(prop), anchor_of(prop));
+  if (node) prop = document_of(node);
+  if (!top) return fail(&ctx, prop, KZM_PROP_NODE_EMPTY);
+  int32_t rc = property_binary_fingerprint(&ctx, mode_of(prop), top, fingerprint, size);
+  return rc < 0 ? report(&ctx, prop) : 0;
 }
 
 }  // extern "C"

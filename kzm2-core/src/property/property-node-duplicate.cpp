@@ -2,12 +2,9 @@
 // another document of the same mode.
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "property/property.h"
 
 namespace {
-
-const char kSource[] = "property-node-duplicate";
 
 int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
 
@@ -102,38 +99,35 @@ extern "C" {
 
 property_node property_node_clone(property prop, property_node parent, property_node src,
                                   int32_t deep) {
-  KZM_API_TRY {
-    if (!src) return log_warning("property", "%s: %s==NULL", "node_clone", "src"), nullptr;
-    if (!prop && !parent) {
-      log_warning("property", "%s: %s==NULL and %s==NULL", "node_clone", "prop", "parent");
-      return nullptr;
-    }
-    property_error_context ctx = {"property_node_clone", 0, {}};
-    uint32_t mode = parent ? node_mode(parent) : node_mode(property_heap_anchor(&prop->heap));
-    property target = parent ? node_document(mode, parent) : prop;
-    property_node at = parent ? parent : property_heap_anchor(&prop->heap);
-    uint32_t source_mode = node_mode(src);
-    if (parent && node_is_attribute(parent)) {
-      property_error_set(&ctx, prop_error(KZM_PROP_NODE_ISATTR));
-    } else if (!(target->flags & PROP_FLAG_CREATE)) {
-      property_error_set(&ctx, prop_error(KZM_PROP_PERM_CREATE));
-    } else if (mode != source_mode) {
-      property_error_set(&ctx, prop_error(KZM_PROP_PERM_CLONE), mode ? "ON" : "OFF",
-                         source_mode ? "ON" : "OFF");
-    } else {
-      property_node copy = copy_tree(&ctx, mode, &target->heap, src, deep != 0);
-      if (copy) {
-        int32_t rc = node_is_attribute(copy)
-                         ? place_attribute(&ctx, mode, &target->heap, at, copy)
-                         : place_element(&ctx, mode, &target->heap, at, copy, target->flags);
-        if (rc >= 0) return copy;
-        node_free(mode, &target->heap, copy);
-      }
-    }
-    property_error_report(&ctx, target);
+  if (!src) return log_warning("property", "%s: %s==NULL", "node_clone", "src"), nullptr;
+  if (!prop && !parent) {
+    log_warning("property", "%s: %s==NULL and %s==NULL", "node_clone", "prop", "parent");
     return nullptr;
   }
-  KZM_API_CATCH(kSource)
+  property_error_context ctx = {"property_node_clone", 0, {}};
+  uint32_t mode = parent ? node_mode(parent) : node_mode(property_heap_anchor(&prop->heap));
+  property target = parent ? node_document(mode, parent) : prop;
+  property_node at = parent ? parent : property_heap_anchor(&prop->heap);
+  uint32_t source_mode = node_mode(src);
+  if (parent && node_is_attribute(parent)) {
+    property_error_set(&ctx, prop_error(KZM_PROP_NODE_ISATTR));
+  } else if (!(target->flags & PROP_FLAG_CREATE)) {
+    property_error_set(&ctx, prop_error(KZM_PROP_PERM_CREATE));
+  } else if (mode != source_mode) {
+    property_error_set(&ctx, prop_error(KZM_PROP_PERM_CLONE), mode ? "ON" : "OFF",
+                       source_mode ? "ON" : "OFF");
+  } else {
+    property_node copy = copy_tree(&ctx, mode, &target->heap, src, deep != 0);
+    if (copy) {
+      int32_t rc = node_is_attribute(copy)
+                       ? place_attribute(&ctx, mode, &target->heap, at, copy)
+                       : place_element(&ctx, mode, &target->heap, at, copy, target->flags);
+      if (rc >= 0) return copy;
+      node_free(mode, &target->heap, copy);
+    }
+  }
+  property_error_report(&ctx, target);
+  return nullptr;
 }
 
 }  // extern "C"

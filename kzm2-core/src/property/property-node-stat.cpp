@@ -2,12 +2,9 @@
 // its compact binary meta and data parts.
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "property/property.h"
 
 namespace {
-
-const char kSource[] = "property-node-stat";
 
 uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
 
@@ -48,34 +45,31 @@ void count_leave(property_error_context *, uint32_t, property_node, int32_t, voi
 extern "C" {
 
 int32_t property_node_query_stat(property prop, property_node node, property_node_stat *stat) {
-  KZM_API_TRY {
-    if (!stat) {
-      log_warning("property", "%s: %s==NULL", "node_query_stat", "stat");
-      return KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_INVAL);
-    }
-    if (!prop && !node) {
-      log_warning("property", "%s: %s==NULL and %s==NULL", "node_query_stat", "prop", "node");
-      return KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_BADF);
-    }
-    uint32_t mode = node ? node_mode(node) : node_mode(property_heap_anchor(&prop->heap));
-    property_node start = node ? node : node_first_child(mode, property_heap_anchor(&prop->heap));
-    property_node_stat result = {0, 0, 0, 0, 0};
-    if (start) {
-      property_error_context ctx = {"node_query_stat", 0, {}};
-      Counters c = {1, 0, 0, 0, 0, 0};
-      int32_t count = node_traverse(&ctx, mode, start, count_node, count_node, count_leave, &c);
-      result.node_count = (uint32_t)count;
-      result.value_bytes = c.value_bytes;
-      result.name_bytes = c.name_bytes;
-      result.meta_size = round4(c.meta);
-      result.data_size = c.four_byte + round4(c.one_byte) + round4(c.two_byte);
-    }
-    *stat = result;
-    return (int32_t)(mode ? property_size_extended(result.node_count, result.value_bytes,
-                                                   result.name_bytes)
-                          : property_size_compact(result.node_count, result.value_bytes));
+  if (!stat) {
+    log_warning("property", "%s: %s==NULL", "node_query_stat", "stat");
+    return KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_INVAL);
   }
-  KZM_API_CATCH(kSource)
+  if (!prop && !node) {
+    log_warning("property", "%s: %s==NULL and %s==NULL", "node_query_stat", "prop", "node");
+    return KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_BADF);
+  }
+  uint32_t mode = node ? node_mode(node) : node_mode(property_heap_anchor(&prop->heap));
+  property_node start = node ? node : node_first_child(mode, property_heap_anchor(&prop->heap));
+  property_node_stat result = {0, 0, 0, 0, 0};
+  if (start) {
+    property_error_context ctx = {"node_query_stat", 0, {}};
+    Counters c = {1, 0, 0, 0, 0, 0};
+    int32_t count = node_traverse(&ctx, mode, start, count_node, count_node, count_leave, &c);
+    result.node_count = (uint32_t)count;
+    result.value_bytes = c.value_bytes;
+    result.name_bytes = c.name_bytes;
+    result.meta_size = round4(c.meta);
+    result.data_size = c.four_byte + round4(c.one_byte) + round4(c.two_byte);
+  }
+  *stat = result;
+  return (int32_t)(mode ? property_size_extended(result.node_count, result.value_bytes,
+                                                 result.name_bytes)
+                        : property_size_compact(result.node_count, result.value_bytes));
 }
 
 }  // extern "C"

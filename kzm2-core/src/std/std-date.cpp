@@ -7,11 +7,8 @@
 #include "kzm-printf.h"
 #include "kzm-std-number.h"
 #include "kzm-time.h"
-#include "boot/kzm-exception.h"
 
 namespace {
-
-const char kSourceFile[] = "std-date";
 
 const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -256,81 +253,64 @@ bool parse_timestamp(const char *text, uint32_t *out) {
 extern "C" {
 
 uint32_t std_gmtime(std_tm *tm, uint32_t t) {
-  KZM_API_TRY {
-    gmtime(tm, t);
-    return tm->year;
-  }
-  KZM_API_CATCH(kSourceFile)
+  gmtime(tm, t);
+  return tm->year;
 }
 
 uint32_t std_timegm(const std_tm *tm) {
-  KZM_API_TRY { return timegm(tm); }
-  KZM_API_CATCH(kSourceFile)
+  return timegm(tm);
 }
 
 int32_t std_localtime(std_tm *tm, uint32_t t) {
-  KZM_API_TRY { return localtime(tm, t); }
-  KZM_API_CATCH(kSourceFile)
+  return localtime(tm, t);
 }
 
 uint32_t std_mktime(const std_tm *tm) {
-  KZM_API_TRY { return timegm(tm) - (uint32_t)local_offset(); }
-  KZM_API_CATCH(kSourceFile)
+  return timegm(tm) - (uint32_t)local_offset();
 }
 
 uint8_t std_format_date(char *buffer, int size, uint32_t t, uint8_t utc) {
-  KZM_API_TRY {
-    std_tm tm;
-    if (utc)
-      gmtime(&tm, t);
-    else
-      localtime(&tm, t);
-    char sign = tm.gmtoff >= 0 ? '+' : '-';
-    uint32_t magnitude = tm.gmtoff >= 0 ? (uint32_t)tm.gmtoff : 0u - (uint32_t)tm.gmtoff;
-    unsigned hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
-    unsigned year = tm.year + 1900u, mon = tm.mon + 1u;
-    int n;
-    if (minutes == 0)
-      n = std_snprintf(buffer, size, "%04u-%02u-%02u %02u:%02u:%02u%c%u", year, mon, tm.mday,
-                       tm.hour, tm.min, tm.sec, sign, hours);
-    else
-      n = std_snprintf(buffer, size, "%04u-%02u-%02u %02u:%02u:%02u%c%02u:%02u", year, mon,
-                       tm.mday, tm.hour, tm.min, tm.sec, sign, hours, minutes);
-    return n < size;
-  }
-  KZM_API_CATCH(kSourceFile)
+  std_tm tm;
+  if (utc)
+    gmtime(&tm, t);
+  else
+    localtime(&tm, t);
+  char sign = tm.gmtoff >= 0 ? '+' : '-';
+  uint32_t magnitude = tm.gmtoff >= 0 ? (uint32_t)tm.gmtoff : 0u - (uint32_t)tm.gmtoff;
+  unsigned hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
+  unsigned year = tm.year + 1900u, mon = tm.mon + 1u;
+  int n;
+  if (minutes == 0)
+    n = std_snprintf(buffer, size, "%04u-%02u-%02u %02u:%02u:%02u%c%u", year, mon, tm.mday,
+                     tm.hour, tm.min, tm.sec, sign, hours);
+  else
+    n = std_snprintf(buffer, size, "%04u-%02u-%02u %02u:%02u:%02u%c%02u:%02u", year, mon,
+                     tm.mday, tm.hour, tm.min, tm.sec, sign, hours, minutes);
+  return n < size;
 }
 
 int std_format_httpdate(char *buffer, int size, uint32_t t) {
-  KZM_API_TRY {
-    std_tm tm;
-    gmtime(&tm, t);
-    return std_snprintf(buffer, size, "%s, %02u %s %04u %02u:%02u:%02u GMT", kDays[tm.wday],
-                        tm.mday, kMonths[tm.mon], tm.year + 1900u, tm.hour, tm.min, tm.sec);
-  }
-  KZM_API_CATCH(kSourceFile)
+  std_tm tm;
+  gmtime(&tm, t);
+  return std_snprintf(buffer, size, "%s, %02u %s %04u %02u:%02u:%02u GMT", kDays[tm.wday],
+                      tm.mday, kMonths[tm.mon], tm.year + 1900u, tm.hour, tm.min, tm.sec);
 }
 
 uint8_t std_format_timestamp(char *buffer, int size, uint32_t t) {
-  KZM_API_TRY {
-    std_tm tm;
-    localtime(&tm, t);
-    int n = std_snprintf(buffer, size, "%04u%02u%02u%02u%02u%02u", tm.year + 1900u, tm.mon + 1u,
-                         tm.mday, tm.hour, tm.min, tm.sec);
-    // A count of 14 from a 14-byte buffer means the text was cut.
-    return n == 14 && n < size;
-  }
-  KZM_API_CATCH(kSourceFile)
+  std_tm tm;
+  localtime(&tm, t);
+  int n = std_snprintf(buffer, size, "%04u%02u%02u%02u%02u%02u", tm.year + 1900u, tm.mon + 1u,
+                       tm.mday, tm.hour, tm.min, tm.sec);
+  // A count of 14 from a 14-byte buffer means the text was cut.
+  return n == 14 && n < size;
 }
 
 uint8_t std_parse_date(uint32_t *out, const char *text) {
-  KZM_API_TRY { return parse_any_date(text, out); }
-  KZM_API_CATCH(kSourceFile)
+  return parse_any_date(text, out);
 }
 
 uint8_t std_parse_timestamp(uint32_t *out, const char *text) {
-  KZM_API_TRY { return parse_timestamp(text, out); }
-  KZM_API_CATCH(kSourceFile)
+  return parse_timestamp(text, out);
 }
 
 }  // extern "C"

@@ -8,11 +8,9 @@
 #include "kzm-printf.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
-const char kSource[] = "std-istream";
 const char kModule[] = "std_istream";
 constexpr int32_t kMinCapacity = 64;
 constexpr int32_t kScratch = 256;
@@ -55,136 +53,115 @@ extern "C" {
 
 std_istream *std_istream_open(void *memory, int32_t size, std_istream_read_func read,
                               int32_t handle) {
-  KZM_API_TRY {
-    if (!memory || !read) return nullptr;
-    uintptr_t base = reinterpret_cast<uintptr_t>(memory);
-    uintptr_t header = (base + 7) & ~(uintptr_t)7;
-    int64_t capacity = (int64_t)size - (int64_t)(header - base) - (int64_t)sizeof(std_istream);
-    if (capacity < kMinCapacity) {
-      log_warning(kModule, "open: illegal buffer size %d", size);
-      return nullptr;
-    }
-    std_istream *s = reinterpret_cast<std_istream *>(header);
-    s->data = reinterpret_cast<uint8_t *>(s + 1);
-    s->read = read;
-    s->fd = handle;
-    s->pos = s->fill = 0;
-    s->limit = INT_MAX;
-    s->capacity = (int32_t)capacity;
-    return s;
+  if (!memory || !read) return nullptr;
+  uintptr_t base = reinterpret_cast<uintptr_t>(memory);
+  uintptr_t header = (base + 7) & ~(uintptr_t)7;
+  int64_t capacity = (int64_t)size - (int64_t)(header - base) - (int64_t)sizeof(std_istream);
+  if (capacity < kMinCapacity) {
+    log_warning(kModule, "open: illegal buffer size %d", size);
+    return nullptr;
   }
-  KZM_API_CATCH(kSource)
+  std_istream *s = reinterpret_cast<std_istream *>(header);
+  s->data = reinterpret_cast<uint8_t *>(s + 1);
+  s->read = read;
+  s->fd = handle;
+  s->pos = s->fill = 0;
+  s->limit = INT_MAX;
+  s->capacity = (int32_t)capacity;
+  return s;
 }
 
 // A path cut to the buffer would name another file: it is not opened.
 std_istream *std_istream_openf(void *memory, int32_t size, std_istream_read_func read,
                                const char *path_format, ...) {
-  KZM_API_TRY {
-    if (!path_format) return nullptr;
-    char path[kPathSize];
-    va_list ap;
-    va_start(ap, path_format);
-    int n = std_vsnprintf(path, sizeof path, path_format, ap);
-    va_end(ap);
-    log_info(kModule, "open %s", path);
-    int32_t fd = n < kPathSize ? kzm_fs_open(path, KZM_O_RDONLY, 0644) : 0;
-    if (fd <= 0) {
-      log_warning(kModule, "cannot open %s", path);
-      return nullptr;
-    }
-    std_istream *stream = std_istream_open(memory, size, read, fd);
-    if (!stream) kzm_fs_close(fd);
-    return stream;
+  if (!path_format) return nullptr;
+  char path[kPathSize];
+  va_list ap;
+  va_start(ap, path_format);
+  int n = std_vsnprintf(path, sizeof path, path_format, ap);
+  va_end(ap);
+  log_info(kModule, "open %s", path);
+  int32_t fd = n < kPathSize ? kzm_fs_open(path, KZM_O_RDONLY, 0644) : 0;
+  if (fd <= 0) {
+    log_warning(kModule, "cannot open %s", path);
+    return nullptr;
   }
-  KZM_API_CATCH(kSource)
+  std_istream *stream = std_istream_open(memory, size, read, fd);
+  if (!stream) kzm_fs_close(fd);
+  return stream;
 }
 
 std_istream *std_istream_close(std_istream *stream) {
-  KZM_API_TRY {
-    if (!stream) return nullptr;
-    if (stream->fd > 0) {
-      kzm_desc_free((uint32_t)stream->fd);
-      stream->fd = 0;
-    }
-    stream->limit = 0;
-    return stream;
+  if (!stream) return nullptr;
+  if (stream->fd > 0) {
+    kzm_desc_free((uint32_t)stream->fd);
+    stream->fd = 0;
   }
-  KZM_API_CATCH(kSource)
+  stream->limit = 0;
+  return stream;
 }
 
 void std_istream_set_limit(std_istream *stream, int32_t limit) {
-  KZM_API_TRY {
-    if (stream) stream->limit = limit;
-  }
-  KZM_API_CATCH(kSource)
+  if (stream) stream->limit = limit;
 }
 
 int32_t std_istream_gets(std_istream *stream, char *buffer, int32_t size) {
-  KZM_API_TRY {
-    if (!stream || !buffer || size <= 0 || stream->limit <= 0) return -1;
-    int32_t n = (size < stream->limit ? size : stream->limit) - 1;
-    int32_t stored = 0;
-    while (stored < n) {
-      if (unread(stream) == 0) {
-        int32_t r = refill(stream);
-        if (r <= 0) {
-          if (stored == 0 && r < 0) return buffer[0] = 0, r;
-          break;
-        }
+  if (!stream || !buffer || size <= 0 || stream->limit <= 0) return -1;
+  int32_t n = (size < stream->limit ? size : stream->limit) - 1;
+  int32_t stored = 0;
+  while (stored < n) {
+    if (unread(stream) == 0) {
+      int32_t r = refill(stream);
+      if (r <= 0) {
+        if (stored == 0 && r < 0) return buffer[0] = 0, r;
+        break;
       }
-      char c = (char)stream->data[stream->pos++];
-      stream->limit--;
-      buffer[stored++] = c;
-      if (c == '\n' || c == 0) break;
     }
-    buffer[stored] = 0;
-    return stored;
+    char c = (char)stream->data[stream->pos++];
+    stream->limit--;
+    buffer[stored++] = c;
+    if (c == '\n' || c == 0) break;
   }
-  KZM_API_CATCH(kSource)
+  buffer[stored] = 0;
+  return stored;
 }
 
 int32_t std_istream_read(std_istream *stream, void *buffer, int32_t size) {
-  KZM_API_TRY {
-    if (!stream || stream->limit <= 0) return -1;
-    if (size > stream->limit) size = stream->limit;
-    uint8_t *out = static_cast<uint8_t *>(buffer);
-    int32_t got = size > 0 ? take_buffered(stream, out, size) : 0;
-    stream->limit -= got;
-    while (got < size) {
-      int32_t r = read_direct(stream, out ? out + got : nullptr, size - got);
-      if (r == 0) break;
-      if (r < 0) {
-        if (got == 0) return r;
-        break;
-      }
-      got += r;
-      stream->limit -= r;
+  if (!stream || stream->limit <= 0) return -1;
+  if (size > stream->limit) size = stream->limit;
+  uint8_t *out = static_cast<uint8_t *>(buffer);
+  int32_t got = size > 0 ? take_buffered(stream, out, size) : 0;
+  stream->limit -= got;
+  while (got < size) {
+    int32_t r = read_direct(stream, out ? out + got : nullptr, size - got);
+    if (r == 0) break;
+    if (r < 0) {
+      if (got == 0) return r;
+      break;
     }
-    return got;
+    got += r;
+    stream->limit -= r;
   }
-  KZM_API_CATCH(kSource)
+  return got;
 }
 
 int32_t std_istream_peek(std_istream *stream, void *buffer, int32_t size) {
-  KZM_API_TRY {
-    if (!stream || !buffer || stream->limit <= 0) return -1;
-    size = min3(size, stream->capacity, stream->limit);
-    if (size <= 0) return 0;
-    if (unread(stream) < size) {
-      std::memmove(stream->data, stream->data + stream->pos, (size_t)unread(stream));
-      stream->fill -= stream->pos;
-      stream->pos = 0;
-      while (stream->fill < size) {
-        int32_t r = stream->read(stream->fd, stream->data + stream->fill, size - stream->fill, stream);
-        if (r <= 0) break;
-        stream->fill += r;
-      }
+  if (!stream || !buffer || stream->limit <= 0) return -1;
+  size = min3(size, stream->capacity, stream->limit);
+  if (size <= 0) return 0;
+  if (unread(stream) < size) {
+    std::memmove(stream->data, stream->data + stream->pos, (size_t)unread(stream));
+    stream->fill -= stream->pos;
+    stream->pos = 0;
+    while (stream->fill < size) {
+      int32_t r = stream->read(stream->fd, stream->data + stream->fill, size - stream->fill, stream);
+      if (r <= 0) break;
+      stream->fill += r;
     }
-    int32_t n = unread(stream) < size ? unread(stream) : size;
-    std::memcpy(buffer, stream->data + stream->pos, (size_t)n);
-    return n;
   }
-  KZM_API_CATCH(kSource)
+  int32_t n = unread(stream) < size ? unread(stream) : size;
+  std::memcpy(buffer, stream->data + stream->pos, (size_t)n);
+  return n;
 }
 
 }  // extern "C"

@@ -11,12 +11,10 @@
 #include "kzm-std.h"
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-exception.h"
 #include "crypto/prng-std.h"
 
 namespace {
 
-const char kSource[] = "std-lib";
 const char kBootModule[] = "std_boot";
 const char kVersion[] = "2.17.3";
 
@@ -97,105 +95,79 @@ bool format_laps(char *line, const std_lap_list *laps, const char *title) {
 extern "C" {
 
 void std_boot(const uint8_t *version) {
-  KZM_API_TRY {
-    g_env_mutex = kzm_mutex_create();
-    if (g_env_mutex <= 0) log_fatal(kBootModule, "cannot allocate mutex for env");
-    prng_std_seed(&g_rand, PRNG_STD_DEFAULT_SEED);
-    g_env_memory = kzm_heap_alloc(nullptr, kEnvSize, 0);
-    g_env = g_env_memory ? property_create(kEnvFlags, g_env_memory, kEnvSize) : nullptr;
-    if (!g_env) log_fatal(kBootModule, "cannot create env");
-    set_version_values(version);
-  }
-  KZM_API_CATCH(kSource)
+  g_env_mutex = kzm_mutex_create();
+  if (g_env_mutex <= 0) log_fatal(kBootModule, "cannot allocate mutex for env");
+  prng_std_seed(&g_rand, PRNG_STD_DEFAULT_SEED);
+  g_env_memory = kzm_heap_alloc(nullptr, kEnvSize, 0);
+  g_env = g_env_memory ? property_create(kEnvFlags, g_env_memory, kEnvSize) : nullptr;
+  if (!g_env) log_fatal(kBootModule, "cannot create env");
+  set_version_values(version);
 }
 
 void std_shutdown(void) {
-  KZM_API_TRY {
-    property_destroy(g_env);
-    g_env = nullptr;
-    kzm_heap_free(g_env_memory);
-    g_env_memory = nullptr;
-    kzm_mutex_destroy(g_env_mutex);
-    g_env_mutex = 0;
-  }
-  KZM_API_CATCH(kSource)
+  property_destroy(g_env);
+  g_env = nullptr;
+  kzm_heap_free(g_env_memory);
+  g_env_memory = nullptr;
+  kzm_mutex_destroy(g_env_mutex);
+  g_env_mutex = 0;
 }
 
 int32_t std_setenv(const char *path, const char *text) {
-  KZM_API_TRY {
-    if (!path || !text || !g_env) return -1;
-    env_lock lock;
-    if (lock.status()) return -1;
-    property_node node = property_node_create(g_env, nullptr, PROP_TYPE_STR, path, text);
-    return node ? property_node_datasize(node) : -1;
-  }
-  KZM_API_CATCH(kSource)
+  if (!path || !text || !g_env) return -1;
+  env_lock lock;
+  if (lock.status()) return -1;
+  property_node node = property_node_create(g_env, nullptr, PROP_TYPE_STR, path, text);
+  return node ? property_node_datasize(node) : -1;
 }
 
 int32_t std_getenv(const char *path, char *buffer, int32_t size) {
-  KZM_API_TRY {
-    if (!g_env) return kNoDocument;
-    env_lock lock;
-    if (lock.status()) return lock.status();
-    return property_node_refer(g_env, nullptr, path, PROP_TYPE_STR, buffer,
-                               size < 0 ? 0 : (uint32_t)size);
-  }
-  KZM_API_CATCH(kSource)
+  if (!g_env) return kNoDocument;
+  env_lock lock;
+  if (lock.status()) return lock.status();
+  return property_node_refer(g_env, nullptr, path, PROP_TYPE_STR, buffer,
+                             size < 0 ? 0 : (uint32_t)size);
 }
 
 uint32_t std_srand(uint32_t seed) {
-  KZM_API_TRY { return prng_std_seed(&g_rand, seed); }
-  KZM_API_CATCH(kSource)
+  return prng_std_seed(&g_rand, seed);
 }
 
 int32_t std_rand(void) {
-  KZM_API_TRY { return (int32_t)prng_std_next(&g_rand); }
-  KZM_API_CATCH(kSource)
+  return (int32_t)prng_std_next(&g_rand);
 }
 
 // A file whose size cannot be had counts as unreadable.
 int32_t std_file_read(const char *path, void *buffer, int32_t size) {
-  KZM_API_TRY {
-    if (!path || !buffer || size <= 0) return -1;
-    int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
-    if (fd <= 0) return -1;
-    kzm_stat st;
-    int32_t n = -1;
-    if (kzm_fs_fstat(fd, &st)) {
-      uint64_t file_size = st.st_size;
-      n = kzm_fs_read(fd, buffer, file_size < (uint64_t)size ? (uint32_t)file_size : (uint32_t)size);
-    }
-    kzm_fs_close(fd);
-    return n;
+  if (!path || !buffer || size <= 0) return -1;
+  int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+  if (fd <= 0) return -1;
+  kzm_stat st;
+  int32_t n = -1;
+  if (kzm_fs_fstat(fd, &st)) {
+    uint64_t file_size = st.st_size;
+    n = kzm_fs_read(fd, buffer, file_size < (uint64_t)size ? (uint32_t)file_size : (uint32_t)size);
   }
-  KZM_API_CATCH(kSource)
+  kzm_fs_close(fd);
+  return n;
 }
 
 int32_t std_mount_by_name(const char *name) {
-  KZM_API_TRY {
-    int32_t table = kzm_boot_mounttable();
-    return table ? kzm_fs_mounttable_mount(table, name) : kNoMountTable;
-  }
-  KZM_API_CATCH(kSource)
+  int32_t table = kzm_boot_mounttable();
+  return table ? kzm_fs_mounttable_mount(table, name) : kNoMountTable;
 }
 
 int32_t std_umount_by_name(const char *name) {
-  KZM_API_TRY {
-    int32_t table = kzm_boot_mounttable();
-    return table ? kzm_fs_mounttable_umount(table, name) : kNoMountTable;
-  }
-  KZM_API_CATCH(kSource)
+  int32_t table = kzm_boot_mounttable();
+  return table ? kzm_fs_mounttable_umount(table, name) : kNoMountTable;
 }
 
 int32_t std_format_result(const std_lap_list *laps, const char *module, const char *title) {
-  KZM_API_TRY {
-    if (!laps || !module || !title) return 0;
-    char line[kLineSize];
-    if (!format_laps(line, laps, title)) return 0;
-    log_misc(module, "%s", line);
-    return 1;
-  }
-  KZM_API_CATCH(kSource)
+  if (!laps || !module || !title) return 0;
+  char line[kLineSize];
+  if (!format_laps(line, laps, title)) return 0;
+  log_misc(module, "%s", line);
+  return 1;
 }
 
 }  // extern "C"

@@ -1,7 +1,6 @@
 // Locale-free number parsing and the EUC-JP / Shift_JIS conversion.
 #include "kzm-log.h"
 #include "kzm-std-number.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
@@ -137,68 +136,57 @@ int convert(char *dst, const char *src, int size, bool (*is_pair)(uint8_t, uint8
 extern "C" {
 
 int32_t std_strtol(const char *text, char **end, int base) {
-  KZM_API_TRY {
-    bool negative;
-    uint32_t value = (uint32_t)parse_integer(text, end, base, &negative);
-    return (int32_t)(negative ? 0u - value : value);
-  }
-  KZM_API_CATCH(kSourceFile)
+  bool negative;
+  uint32_t value = (uint32_t)parse_integer(text, end, base, &negative);
+  return (int32_t)(negative ? 0u - value : value);
 }
 
 uint64_t std_strtoul(const char *text, char **end, int base) {
-  KZM_API_TRY {
-    bool negative;
-    uint64_t value = parse_integer(text, end, base, &negative);
-    return negative ? 0 - value : value;
-  }
-  KZM_API_CATCH(kSourceFile)
+  bool negative;
+  uint64_t value = parse_integer(text, end, base, &negative);
+  return negative ? 0 - value : value;
 }
 
 double std_strtod(const char *text, char **end) {
-  KZM_API_TRY {
-    const char *p = text;
-    while (is_space(*p)) ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    uint64_t high = 0, low = 0;
-    int taken = 0, before_point = 0, after_point_taken = 0, digits = 0;
-    bool seen_point = false;
-    for (;; ++p) {
-      if (*p == '.' && !seen_point) {
-        seen_point = true;
-        continue;
-      }
-      if (!is_digit(*p)) break;
-      ++digits;
-      if (!seen_point) ++before_point;
-      if (taken == kMaxTakenDigits) continue;
-      // The last 9 taken digits stay in `low`; earlier ones move to `high`.
-      high = high * 10 + low / 100000000;
-      low = low % 100000000 * 10 + (uint64_t)(*p - '0');
-      ++taken;
-      if (seen_point) ++after_point_taken;
+  const char *p = text;
+  while (is_space(*p)) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t high = 0, low = 0;
+  int taken = 0, before_point = 0, after_point_taken = 0, digits = 0;
+  bool seen_point = false;
+  for (;; ++p) {
+    if (*p == '.' && !seen_point) {
+      seen_point = true;
+      continue;
     }
-    if (digits == 0) {
-      if (end) *end = const_cast<char *>(text);
-      return 0.0;
-    }
-    int adjustment = digits > kMaxTakenDigits ? before_point - kMaxTakenDigits : -after_point_taken;
-    if (*p == 'e' || *p == 'E') adjustment += read_exponent(&p);
-    if (end) *end = const_cast<char *>(p);
-    double value = scale_pow10((double)high * 1e9 + (double)low, adjustment);
-    return negative ? -value : value;
+    if (!is_digit(*p)) break;
+    ++digits;
+    if (!seen_point) ++before_point;
+    if (taken == kMaxTakenDigits) continue;
+    // The last 9 taken digits stay in `low`; earlier ones move to `high`.
+    high = high * 10 + low / 100000000;
+    low = low % 100000000 * 10 + (uint64_t)(*p - '0');
+    ++taken;
+    if (seen_point) ++after_point_taken;
   }
-  KZM_API_CATCH(kSourceFile)
+  if (digits == 0) {
+    if (end) *end = const_cast<char *>(text);
+    return 0.0;
+  }
+  int adjustment = digits > kMaxTakenDigits ? before_point - kMaxTakenDigits : -after_point_taken;
+  if (*p == 'e' || *p == 'E') adjustment += read_exponent(&p);
+  if (end) *end = const_cast<char *>(p);
+  double value = scale_pow10((double)high * 1e9 + (double)low, adjustment);
+  return negative ? -value : value;
 }
 
 int std_conv_encoding(char *dst, const char *src, int size) {
-  KZM_API_TRY { return convert(dst, src, size, euc_pair, euc_to_sjis); }
-  KZM_API_CATCH(kSourceFile)
+  return convert(dst, src, size, euc_pair, euc_to_sjis);
 }
 
 int std_conv_encoding_rev(char *dst, const char *src, int size) {
-  KZM_API_TRY { return convert(dst, src, size, sjis_pair, sjis_to_euc); }
-  KZM_API_CATCH(kSourceFile)
+  return convert(dst, src, size, sjis_pair, sjis_to_euc);
 }
 
 }  // extern "C"

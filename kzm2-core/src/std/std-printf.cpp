@@ -5,7 +5,6 @@
 
 #include "kzm-log.h"
 #include "kzm-printf.h"
-#include "boot/kzm-exception.h"
 #include "std/std-format.h"
 
 namespace {
@@ -817,65 +816,49 @@ int std_format_conv_R(std_format_output *out, std_format_spec *spec, const std_f
 }
 
 int std_vformat(std_format_sink sink, void *user, const char *format, va_list ap) {
-  KZM_API_TRY { return vformat(sink, user, format, ap); }
-  KZM_API_CATCH(kSourceFile)
+  return vformat(sink, user, format, ap);
 }
 
 int std_format(std_format_sink sink, void *user, const char *format, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, format);
-    int r = vformat(sink, user, format, ap);
-    va_end(ap);
-    return r;
-  }
-  KZM_API_CATCH(kSourceFile)
+  va_list ap;
+  va_start(ap, format);
+  int r = vformat(sink, user, format, ap);
+  va_end(ap);
+  return r;
 }
 
 int std_vsnprintf(char *buffer, int size, const char *format, va_list ap) {
-  KZM_API_TRY {
-    if (size <= 0) return 0;
-    buffer_sink b = {buffer, size, 0};
-    int r = vformat(store_char, &b, format, ap);
-    if (r < 0) {
-      log_warning("vsnprintf", "unknown state(%d)", r);
-      return size;
-    }
-    buffer[b.stored < size ? b.stored : size - 1] = 0;
-    return b.stored;
+  if (size <= 0) return 0;
+  buffer_sink b = {buffer, size, 0};
+  int r = vformat(store_char, &b, format, ap);
+  if (r < 0) {
+    log_warning("vsnprintf", "unknown state(%d)", r);
+    return size;
   }
-  KZM_API_CATCH(kSourceFile)
+  buffer[b.stored < size ? b.stored : size - 1] = 0;
+  return b.stored;
 }
 
 int std_snprintf(char *buffer, int size, const char *format, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, format);
-    int r = std_vsnprintf(buffer, size, format, ap);
-    va_end(ap);
-    return r;
-  }
-  KZM_API_CATCH(kSourceFile)
+  va_list ap;
+  va_start(ap, format);
+  int r = std_vsnprintf(buffer, size, format, ap);
+  va_end(ap);
+  return r;
 }
 
 int std_vformat_length(const char *format, va_list ap) {
-  KZM_API_TRY {
-    int r = vformat(count_char, nullptr, format, ap);
-    if (r < 0) log_warning("vsnprintf", "unknown state(%d)", r);
-    return r;
-  }
-  KZM_API_CATCH(kSourceFile)
+  int r = vformat(count_char, nullptr, format, ap);
+  if (r < 0) log_warning("vsnprintf", "unknown state(%d)", r);
+  return r;
 }
 
 int std_format_length(const char *format, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, format);
-    int r = std_vformat_length(format, ap);
-    va_end(ap);
-    return r;
-  }
-  KZM_API_CATCH(kSourceFile)
+  va_list ap;
+  va_start(ap, format);
+  int r = std_vformat_length(format, ap);
+  va_end(ap);
+  return r;
 }
 
 }  // extern "C"

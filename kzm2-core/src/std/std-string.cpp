@@ -7,11 +7,8 @@
 #include "kzm-printf.h"
 #include "kzm-std-number.h"
 #include "kzm-std.h"
-#include "boot/kzm-exception.h"
 
 namespace {
-
-const char kSource[] = "std-string";
 
 enum : uint8_t {
   kCntrl = 0x01,
@@ -163,275 +160,215 @@ char *find_forward(const char *text, const char *pattern, size_t length) {
 extern "C" {
 
 int32_t std_isalnum(int32_t c) {
-  KZM_API_TRY { return in_class(c, kAlpha | kDigit); }
-  KZM_API_CATCH(kSource)
+  return in_class(c, kAlpha | kDigit);
 }
 
 int32_t std_iscntrl(int32_t c) {
-  KZM_API_TRY { return in_class(c, kCntrl); }
-  KZM_API_CATCH(kSource)
+  return in_class(c, kCntrl);
 }
 
 int32_t std_isspace(int32_t c) {
-  KZM_API_TRY { return in_class(c, kSpace); }
-  KZM_API_CATCH(kSource)
+  return in_class(c, kSpace);
 }
 
 int32_t std_isxdigit(int32_t c) {
-  KZM_API_TRY { return in_class(c, kXdigit); }
-  KZM_API_CATCH(kSource)
+  return in_class(c, kXdigit);
 }
 
 int32_t std_isalpha(int32_t c) {
-  KZM_API_TRY { return in_class(c, kAlpha); }
-  KZM_API_CATCH(kSource)
+  return in_class(c, kAlpha);
 }
 
 int32_t std_strlen(const char *text) {
-  KZM_API_TRY { return text ? (int32_t)std::strlen(text) : 0; }
-  KZM_API_CATCH(kSource)
+  return text ? (int32_t)std::strlen(text) : 0;
 }
 
 char *std_strncpy(char *dst, const char *src, int32_t n) {
-  KZM_API_TRY {
-    if (!dst || !src || n <= 0) return nullptr;
-    int32_t i = 0;
-    for (; i < n && src[i]; ++i) dst[i] = src[i];
-    for (; i < n; ++i) dst[i] = 0;
-    return dst;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || n <= 0) return nullptr;
+  int32_t i = 0;
+  for (; i < n && src[i]; ++i) dst[i] = src[i];
+  for (; i < n; ++i) dst[i] = 0;
+  return dst;
 }
 
 int32_t std_strlcpy(char *dst, const char *src, int32_t size) {
-  KZM_API_TRY {
-    if (!dst || !src || size <= 0) return 0;
-    for (int32_t i = 0; i < size; ++i)
-      if ((dst[i] = src[i]) == 0) return i;
-    dst[size - 1] = 0;
-    return size;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || size <= 0) return 0;
+  for (int32_t i = 0; i < size; ++i)
+    if ((dst[i] = src[i]) == 0) return i;
+  dst[size - 1] = 0;
+  return size;
 }
 
 char *std_strlcat(char *dst, int32_t dst_size, const char *src, int32_t n) {
-  KZM_API_TRY {
-    if (!dst || !src || n <= 0 || dst_size <= 0) return nullptr;
-    int32_t length = (int32_t)strnlen(dst, (size_t)dst_size);
-    int32_t room = dst_size - length;
-    if (room <= 0) return nullptr;
-    int32_t limit = room < n ? room : n;
-    char *out = dst + length;
-    for (int32_t i = 0; i < limit; ++i)
-      if ((out[i] = src[i]) == 0) return dst;
-    out[limit == room ? room - 1 : limit] = 0;
-    return dst;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || n <= 0 || dst_size <= 0) return nullptr;
+  int32_t length = (int32_t)strnlen(dst, (size_t)dst_size);
+  int32_t room = dst_size - length;
+  if (room <= 0) return nullptr;
+  int32_t limit = room < n ? room : n;
+  char *out = dst + length;
+  for (int32_t i = 0; i < limit; ++i)
+    if ((out[i] = src[i]) == 0) return dst;
+  out[limit == room ? room - 1 : limit] = 0;
+  return dst;
 }
 
 int32_t std_strncpy_term(char *dst, int32_t dst_size, const char *src, int32_t n) {
-  KZM_API_TRY {
-    if (!dst || !src || dst_size <= 0) return 0;
-    int32_t limit = n <= 0 ? 0 : dst_size < n ? dst_size : n;
-    int32_t i = 0;
-    for (; i < limit && src[i]; ++i) dst[i] = src[i];
-    dst[i == dst_size ? i - 1 : i] = 0;
-    return i;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || dst_size <= 0) return 0;
+  int32_t limit = n <= 0 ? 0 : dst_size < n ? dst_size : n;
+  int32_t i = 0;
+  for (; i < limit && src[i]; ++i) dst[i] = src[i];
+  dst[i == dst_size ? i - 1 : i] = 0;
+  return i;
 }
 
 char *std_strchr(const char *text, int32_t c) {
-  KZM_API_TRY { return text ? const_cast<char *>(std::strchr(text, (char)c)) : nullptr; }
-  KZM_API_CATCH(kSource)
+  return text ? const_cast<char *>(std::strchr(text, (char)c)) : nullptr;
 }
 
 char *std_strrchr(const char *text, int32_t c) {
-  KZM_API_TRY { return text ? const_cast<char *>(std::strrchr(text, (char)c)) : nullptr; }
-  KZM_API_CATCH(kSource)
+  return text ? const_cast<char *>(std::strrchr(text, (char)c)) : nullptr;
 }
 
 int32_t std_strcmp(const char *a, const char *b) {
-  KZM_API_TRY { return compare_texts(a, b, INT32_MAX, same); }
-  KZM_API_CATCH(kSource)
+  return compare_texts(a, b, INT32_MAX, same);
 }
 
 int32_t std_strncmp(const char *a, const char *b, int32_t n) {
-  KZM_API_TRY { return compare_texts(a, b, n, same); }
-  KZM_API_CATCH(kSource)
+  return compare_texts(a, b, n, same);
 }
 
 int32_t std_strcasecmp(const char *a, const char *b) {
-  KZM_API_TRY { return compare_texts(a, b, INT32_MAX, fold); }
-  KZM_API_CATCH(kSource)
+  return compare_texts(a, b, INT32_MAX, fold);
 }
 
 int32_t std_strncasecmp(const char *a, const char *b, int32_t n) {
-  KZM_API_TRY { return compare_texts(a, b, n, fold); }
-  KZM_API_CATCH(kSource)
+  return compare_texts(a, b, n, fold);
 }
 
 char *std_strdup(const char *text) {
-  KZM_API_TRY {
-    if (!text) return nullptr;
-    size_t size = std::strlen(text) + 1;
-    if (size > UINT32_MAX) return nullptr;
-    char *copy = static_cast<char *>(kzm_heap_alloc(nullptr, (uint32_t)size, 0));
-    if (copy) std::memcpy(copy, text, size);
-    return copy;
-  }
-  KZM_API_CATCH(kSource)
+  if (!text) return nullptr;
+  size_t size = std::strlen(text) + 1;
+  if (size > UINT32_MAX) return nullptr;
+  char *copy = static_cast<char *>(kzm_heap_alloc(nullptr, (uint32_t)size, 0));
+  if (copy) std::memcpy(copy, text, size);
+  return copy;
 }
 
 char *std_strstr(const char *text, const char *pattern) {
-  KZM_API_TRY {
-    if (!text || !pattern) return nullptr;
-    if (!pattern[0]) return const_cast<char *>(text);
-    return find_forward(text, pattern, std::strlen(pattern));
-  }
-  KZM_API_CATCH(kSource)
+  if (!text || !pattern) return nullptr;
+  if (!pattern[0]) return const_cast<char *>(text);
+  return find_forward(text, pattern, std::strlen(pattern));
 }
 
 char *std_strrstr(const char *text, const char *pattern) {
-  KZM_API_TRY {
-    if (!text || !pattern) return nullptr;
-    if (!pattern[0]) return const_cast<char *>(text);
-    size_t text_length = std::strlen(text), length = std::strlen(pattern);
-    if (length > text_length) return nullptr;
-    for (const char *p = text + (text_length - length);; --p) {
-      if (std::memcmp(p, pattern, length) == 0) return const_cast<char *>(p);
-      if (p == text) return nullptr;
-    }
+  if (!text || !pattern) return nullptr;
+  if (!pattern[0]) return const_cast<char *>(text);
+  size_t text_length = std::strlen(text), length = std::strlen(pattern);
+  if (length > text_length) return nullptr;
+  for (const char *p = text + (text_length - length);; --p) {
+    if (std::memcmp(p, pattern, length) == 0) return const_cast<char *>(p);
+    if (p == text) return nullptr;
   }
-  KZM_API_CATCH(kSource)
 }
 
 char *std_strsplit(char *text, char **fields, int32_t *count) {
-  KZM_API_TRY {
-    if (!text || !count || (!fields && *count > 0)) return nullptr;
-    char *p = const_cast<char *>(skip_white(text));
-    int32_t n = 0;
-    while (*p && n < *count) {
-      fields[n++] = p;
-      while (*p && !in_class(*p, kSpace)) ++p;
-      if (!*p) break;
-      *p++ = 0;
-      p = const_cast<char *>(skip_white(p));
-    }
-    *count = n;
-    return p;
+  if (!text || !count || (!fields && *count > 0)) return nullptr;
+  char *p = const_cast<char *>(skip_white(text));
+  int32_t n = 0;
+  while (*p && n < *count) {
+    fields[n++] = p;
+    while (*p && !in_class(*p, kSpace)) ++p;
+    if (!*p) break;
+    *p++ = 0;
+    p = const_cast<char *>(skip_white(p));
   }
-  KZM_API_CATCH(kSource)
+  *count = n;
+  return p;
 }
 
 char *std_skip_space(const char *text) {
-  KZM_API_TRY {
-    if (!text) return nullptr;
-    const char *p = skip_white(text);
-    while (*p == '#') {
-      while (*p && *p != '\n') ++p;
-      p = skip_white(p);
-    }
-    return const_cast<char *>(p);
+  if (!text) return nullptr;
+  const char *p = skip_white(text);
+  while (*p == '#') {
+    while (*p && *p != '\n') ++p;
+    p = skip_white(p);
   }
-  KZM_API_CATCH(kSource)
+  return const_cast<char *>(p);
 }
 
 int32_t std_format_ip4(char *buffer, int32_t size, uint32_t address, int32_t port) {
-  KZM_API_TRY {
-    if (!buffer || size <= 0) return 0;
-    int32_t n = port < 0 ? std_snprintf(buffer, size, "%{ip4}", address)
-                         : std_snprintf(buffer, size, "%{ip4}:%u", address, (unsigned)port);
-    return n < size;
-  }
-  KZM_API_CATCH(kSource)
+  if (!buffer || size <= 0) return 0;
+  int32_t n = port < 0 ? std_snprintf(buffer, size, "%{ip4}", address)
+                       : std_snprintf(buffer, size, "%{ip4}:%u", address, (unsigned)port);
+  return n < size;
 }
 
 int32_t std_parse_ip4(uint32_t *address, int32_t *port, const char *text) {
-  KZM_API_TRY {
-    if (!text) return 0;
-    uint32_t parsed = 0;
-    char *p = const_cast<char *>(text);
-    for (int i = 0; i < 4; ++i) {
-      int32_t part = std_strtol(p, &p, 10);
-      if (part < 0 || part > 255) return 0;
-      if (i < 3 && *p++ != '.') return 0;
-      parsed |= (uint32_t)part << (8 * i);
-    }
-    int32_t parsed_port = -1;
-    if (*p == ':') {
-      parsed_port = std_strtol(p + 1, &p, 10);
-      if (*p || parsed_port < 0 || parsed_port > 65535) return 0;
-    } else if (*p) {
-      return 0;
-    }
-    if (address) *address = parsed;
-    if (port) *port = parsed_port;
-    return 1;
+  if (!text) return 0;
+  uint32_t parsed = 0;
+  char *p = const_cast<char *>(text);
+  for (int i = 0; i < 4; ++i) {
+    int32_t part = std_strtol(p, &p, 10);
+    if (part < 0 || part > 255) return 0;
+    if (i < 3 && *p++ != '.') return 0;
+    parsed |= (uint32_t)part << (8 * i);
   }
-  KZM_API_CATCH(kSource)
+  int32_t parsed_port = -1;
+  if (*p == ':') {
+    parsed_port = std_strtol(p + 1, &p, 10);
+    if (*p || parsed_port < 0 || parsed_port > 65535) return 0;
+  } else if (*p) {
+    return 0;
+  }
+  if (address) *address = parsed;
+  if (port) *port = parsed_port;
+  return 1;
 }
 
 void *std_memcpy(void *dst, const void *src, int32_t n) {
-  KZM_API_TRY {
-    if (!dst || !src || n <= 0) return nullptr;
-    copy_bytes(dst, src, (size_t)n, false);
-    return dst;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || n <= 0) return nullptr;
+  copy_bytes(dst, src, (size_t)n, false);
+  return dst;
 }
 
 void *std_memmove(void *dst, const void *src, int32_t n) {
-  KZM_API_TRY {
-    if (!dst || !src || n <= 0) return nullptr;
-    copy_bytes(dst, src, (size_t)n, dst >= src);
-    return dst;
-  }
-  KZM_API_CATCH(kSource)
+  if (!dst || !src || n <= 0) return nullptr;
+  copy_bytes(dst, src, (size_t)n, dst >= src);
+  return dst;
 }
 
 int32_t std_memcmp(const void *a, const void *b, int32_t n) {
-  KZM_API_TRY {
-    int32_t r;
-    if (null_order(a, b, r)) return r;
-    const uint8_t *pa = static_cast<const uint8_t *>(a), *pb = static_cast<const uint8_t *>(b);
-    for (int32_t i = 0; i < n; ++i)
-      if (pa[i] != pb[i]) return (int32_t)pa[i] - (int32_t)pb[i];
-    return 0;
-  }
-  KZM_API_CATCH(kSource)
+  int32_t r;
+  if (null_order(a, b, r)) return r;
+  const uint8_t *pa = static_cast<const uint8_t *>(a), *pb = static_cast<const uint8_t *>(b);
+  for (int32_t i = 0; i < n; ++i)
+    if (pa[i] != pb[i]) return (int32_t)pa[i] - (int32_t)pb[i];
+  return 0;
 }
 
 void *std_memchr(const void *memory, int32_t c, int32_t n) {
-  KZM_API_TRY {
-    if (!memory || n <= 0) return nullptr;
-    return const_cast<void *>(std::memchr(memory, (uint8_t)c, (size_t)n));
-  }
-  KZM_API_CATCH(kSource)
+  if (!memory || n <= 0) return nullptr;
+  return const_cast<void *>(std::memchr(memory, (uint8_t)c, (size_t)n));
 }
 
 void *std_memset(void *memory, int32_t c, int32_t n) {
-  KZM_API_TRY {
-    if (!memory) return nullptr;
-    if (n <= 0) return memory;
-    uint8_t *d = static_cast<uint8_t *>(memory);
-    switch (copy_unit(d, d, (size_t)n)) {
-      case 8:
-        fill_units<uint64_t>(d, (uint8_t)c, (size_t)n);
-        break;
-      case 4:
-        fill_units<uint32_t>(d, (uint8_t)c, (size_t)n);
-        break;
-      case 2:
-        fill_units<uint16_t>(d, (uint8_t)c, (size_t)n);
-        break;
-      default:
-        fill_units<uint8_t>(d, (uint8_t)c, (size_t)n);
-    }
-    return memory;
+  if (!memory) return nullptr;
+  if (n <= 0) return memory;
+  uint8_t *d = static_cast<uint8_t *>(memory);
+  switch (copy_unit(d, d, (size_t)n)) {
+    case 8:
+      fill_units<uint64_t>(d, (uint8_t)c, (size_t)n);
+      break;
+    case 4:
+      fill_units<uint32_t>(d, (uint8_t)c, (size_t)n);
+      break;
+    case 2:
+      fill_units<uint16_t>(d, (uint8_t)c, (size_t)n);
+      break;
+    default:
+      fill_units<uint8_t>(d, (uint8_t)c, (size_t)n);
   }
-  KZM_API_CATCH(kSource)
+  return memory;
 }
 
 }  // extern "C"

@@ -6,7 +6,6 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "thread/alarm.h"
-#include "boot/kzm-exception.h"
 #include "sysdep/sysdep.h"
 
 struct kzm_alarm {
@@ -138,24 +137,21 @@ void run_due(kzm_alarm *due_list, int64_t now) {
 }
 
 intptr_t service_main(void *) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    while (!g_service.stop) {
-      g_service.running = 0;
-      rebuild();
-      wait_for_next();
-      if (g_service.stop) break;
-      int64_t now = tick_now();
-      kzm_alarm *due_list = collect(now);
-      g_service.running = 1;
-      sysdep_lock_leave(&g_service.lock);
-      run_due(due_list, now);
-      sysdep_lock_enter(&g_service.lock);
-    }
+  sysdep_lock_enter(&g_service.lock);
+  while (!g_service.stop) {
+    g_service.running = 0;
+    rebuild();
+    wait_for_next();
+    if (g_service.stop) break;
+    int64_t now = tick_now();
+    kzm_alarm *due_list = collect(now);
+    g_service.running = 1;
     sysdep_lock_leave(&g_service.lock);
-    return 0;
+    run_due(due_list, now);
+    sysdep_lock_enter(&g_service.lock);
   }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_leave(&g_service.lock);
+  return 0;
 }
 
 void *align16(void *p) { return (void *)(((uintptr_t)p + 15) & ~(uintptr_t)15); }
@@ -194,111 +190,90 @@ void start_service_thread() {
 extern "C" {
 
 kzm_alarm *kzm_alarm_new(kzm_alarm_proc proc, void *arg, uint8_t run_once) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    kzm_alarm *a = take_record();
-    if (a) {
-      a->due = 0;
-      a->interval = 0;
-      a->proc = proc;
-      a->arg = arg;
-      a->is_proc = run_once;
-      a->listed = 0;
-      a->dead = 0;
-      a->prev = a->next = a->due_next = nullptr;
-    }
-    sysdep_lock_leave(&g_service.lock);
-    return a;
+  sysdep_lock_enter(&g_service.lock);
+  kzm_alarm *a = take_record();
+  if (a) {
+    a->due = 0;
+    a->interval = 0;
+    a->proc = proc;
+    a->arg = arg;
+    a->is_proc = run_once;
+    a->listed = 0;
+    a->dead = 0;
+    a->prev = a->next = a->due_next = nullptr;
   }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_leave(&g_service.lock);
+  return a;
 }
 
 uint8_t kzm_alarm_arm(kzm_alarm *alarm, uint64_t msec, uint8_t keep_if_armed) {
-  KZM_API_TRY {
-    int64_t now = tick_now();
-    sysdep_lock_enter(&g_service.lock);
-    if (!alarm->listed) link_front(alarm);
-    int64_t old = alarm->due;
-    if (!(keep_if_armed && old != 0)) {
-      alarm->due = now + (int64_t)msec;
-      alarm->interval = msec;
-      if (!g_service.running &&
-          (g_service.next_wake == 0 || is_earlier(alarm->due, g_service.next_wake))) {
-        g_service.next_wake = alarm->due;
-        sysdep_lock_wake_one(&g_service.lock);
-      }
+  int64_t now = tick_now();
+  sysdep_lock_enter(&g_service.lock);
+  if (!alarm->listed) link_front(alarm);
+  int64_t old = alarm->due;
+  if (!(keep_if_armed && old != 0)) {
+    alarm->due = now + (int64_t)msec;
+    alarm->interval = msec;
+    if (!g_service.running &&
+        (g_service.next_wake == 0 || is_earlier(alarm->due, g_service.next_wake))) {
+      g_service.next_wake = alarm->due;
+      sysdep_lock_wake_one(&g_service.lock);
     }
-    sysdep_lock_leave(&g_service.lock);
-    return old != 0;
   }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_leave(&g_service.lock);
+  return old != 0;
 }
 
 uint8_t kzm_alarm_cancel(kzm_alarm *alarm) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    int64_t old = alarm->due;
-    alarm->due = 0;
-    sysdep_lock_leave(&g_service.lock);
-    return old != 0;
-  }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_enter(&g_service.lock);
+  int64_t old = alarm->due;
+  alarm->due = 0;
+  sysdep_lock_leave(&g_service.lock);
+  return old != 0;
 }
 
 void kzm_alarm_free(kzm_alarm *alarm) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    if (g_service.running) {
-      // The pass may still hold it in its due list; the next rebuild frees
-      // it, so it must be where the rebuild looks even if it was dropped.
-      alarm->dead = 1;
-      if (!alarm->listed) link_front(alarm);
-    } else {
-      if (alarm->listed) unlink(alarm);
-      return_record(alarm);
-    }
-    sysdep_lock_leave(&g_service.lock);
+  sysdep_lock_enter(&g_service.lock);
+  if (g_service.running) {
+    // The pass may still hold it in its due list; the next rebuild frees
+    // it, so it must be where the rebuild looks even if it was dropped.
+    alarm->dead = 1;
+    if (!alarm->listed) link_front(alarm);
+  } else {
+    if (alarm->listed) unlink(alarm);
+    return_record(alarm);
   }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_leave(&g_service.lock);
 }
 
 void *kzm_alarm_boot(void *memory, size_t size, uint16_t nr_alarm) {
-  KZM_API_TRY {
-    if (nr_alarm == 0) log_fatal("alarm", "boot: nr_alarm is 0");
-    if (sysdep_lock_init_cond(&g_service.lock) != 0)
-      log_fatal("alarm", "boot: cannot create alarm thread");
-    kzm_alarm *records = static_cast<kzm_alarm *>(align16(memory));
-    char *end = reinterpret_cast<char *>(records + nr_alarm);
-    if (end > static_cast<char *>(memory) + size)
-      log_assert("thread-alarm", __LINE__, "kzm_alarm_boot");
-    build_pool(records, nr_alarm);
-    start_service_thread();
-    return end;
-  }
-  KZM_API_CATCH("thread-alarm")
+  if (nr_alarm == 0) log_fatal("alarm", "boot: nr_alarm is 0");
+  if (sysdep_lock_init_cond(&g_service.lock) != 0)
+    log_fatal("alarm", "boot: cannot create alarm thread");
+  kzm_alarm *records = static_cast<kzm_alarm *>(align16(memory));
+  char *end = reinterpret_cast<char *>(records + nr_alarm);
+  if (end > static_cast<char *>(memory) + size)
+    log_assert("thread-alarm", __LINE__, "kzm_alarm_boot");
+  build_pool(records, nr_alarm);
+  start_service_thread();
+  return end;
 }
 
 void kzm_alarm_shutdown(void) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    g_service.stop = 1;
-    sysdep_lock_wake_one(&g_service.lock);
-    sysdep_lock_leave(&g_service.lock);
-    kzm_thread_service_stop();
-    sysdep_lock_delete(&g_service.lock);
-  }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_enter(&g_service.lock);
+  g_service.stop = 1;
+  sysdep_lock_wake_one(&g_service.lock);
+  sysdep_lock_leave(&g_service.lock);
+  kzm_thread_service_stop();
+  sysdep_lock_delete(&g_service.lock);
 }
 
 void kzm_alarm_get_stat(uint32_t *total, uint32_t *in_use, uint32_t *max_used) {
-  KZM_API_TRY {
-    sysdep_lock_enter(&g_service.lock);
-    *total = g_service.total;
-    *in_use = g_service.in_use;
-    *max_used = g_service.max_used;
-    sysdep_lock_leave(&g_service.lock);
-  }
-  KZM_API_CATCH("thread-alarm")
+  sysdep_lock_enter(&g_service.lock);
+  *total = g_service.total;
+  *in_use = g_service.in_use;
+  *max_used = g_service.max_used;
+  sysdep_lock_leave(&g_service.lock);
 }
 
 }  // extern "C"

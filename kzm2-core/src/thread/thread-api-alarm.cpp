@@ -5,7 +5,6 @@
 #include "kzm-error.h"
 #include "kzm-log.h"
 #include "thread/alarm.h"
-#include "boot/kzm-exception.h"
 
 namespace {
 
@@ -37,70 +36,55 @@ kzm_alarm *find_alarm(const char *op, int32_t aid) {
 extern "C" {
 
 int32_t kzm_alarm_create(kzm_alarm_proc proc, void *arg) {
-  KZM_API_TRY {
-    if (!proc) {
-      log_warning("alarm", "create: proc==NULL");
-      return kAlarmInval;
-    }
-    kzm_alarm *alarm = kzm_alarm_new(proc, arg, 0);
-    uint32_t aid = alarm ? kzm_desc_alloc(KZM_DTYPE_ALARM, release_alarm, alarm) : 0;
-    if (aid == 0) {
-      if (alarm) kzm_alarm_free(alarm);
-      log_warning("alarm", "create: cannot create alarm");
-      return kAlarmNoMem;
-    }
-    return (int32_t)aid;
+  if (!proc) {
+    log_warning("alarm", "create: proc==NULL");
+    return kAlarmInval;
   }
-  KZM_API_CATCH("thread-api-alarm")
+  kzm_alarm *alarm = kzm_alarm_new(proc, arg, 0);
+  uint32_t aid = alarm ? kzm_desc_alloc(KZM_DTYPE_ALARM, release_alarm, alarm) : 0;
+  if (aid == 0) {
+    if (alarm) kzm_alarm_free(alarm);
+    log_warning("alarm", "create: cannot create alarm");
+    return kAlarmNoMem;
+  }
+  return (int32_t)aid;
 }
 
 int32_t kzm_alarm_destroy(int32_t aid) {
-  KZM_API_TRY {
-    if (!find_alarm("destroy", aid)) return 0;
-    return kzm_desc_free((uint32_t)aid);
-  }
-  KZM_API_CATCH("thread-api-alarm")
+  if (!find_alarm("destroy", aid)) return 0;
+  return kzm_desc_free((uint32_t)aid);
 }
 
 int32_t kzm_alarm_set(int32_t aid, uint64_t msec) {
-  KZM_API_TRY {
-    kzm_alarm *alarm = find_alarm("set", aid);
-    if (!alarm) return kAlarmBadId;
-    if (msec == 0) return kzm_alarm_cancel(alarm);
-    return kzm_alarm_arm(alarm, msec, 0);
-  }
-  KZM_API_CATCH("thread-api-alarm")
+  kzm_alarm *alarm = find_alarm("set", aid);
+  if (!alarm) return kAlarmBadId;
+  if (msec == 0) return kzm_alarm_cancel(alarm);
+  return kzm_alarm_arm(alarm, msec, 0);
 }
 
 int32_t kzm_alarm_set_once(int32_t aid, uint64_t msec) {
-  KZM_API_TRY {
-    if (msec == 0) {
-      log_warning("alarm", "set_once: msec==0");
-      return kAlarmInval;
-    }
-    kzm_alarm *alarm = find_alarm("set_once", aid);
-    if (!alarm) return kAlarmBadId;
-    return kzm_alarm_arm(alarm, msec, 1);
+  if (msec == 0) {
+    log_warning("alarm", "set_once: msec==0");
+    return kAlarmInval;
   }
-  KZM_API_CATCH("thread-api-alarm")
+  kzm_alarm *alarm = find_alarm("set_once", aid);
+  if (!alarm) return kAlarmBadId;
+  return kzm_alarm_arm(alarm, msec, 1);
 }
 
 int32_t kzm_alarm_create_proc(uint64_t msec, kzm_alarm_proc proc, void *arg) {
-  KZM_API_TRY {
-    if (msec == 0) {
-      log_warning("alarm", "create_proc: msec==0");
-      return 0;
-    }
-    if (!proc) {
-      log_warning("alarm", "create_proc: proc==NULL");
-      return 0;
-    }
-    kzm_alarm *alarm = kzm_alarm_new(proc, arg, 1);
-    if (!alarm) return 0;
-    kzm_alarm_arm(alarm, msec, 0);
-    return 1;
+  if (msec == 0) {
+    log_warning("alarm", "create_proc: msec==0");
+    return 0;
   }
-  KZM_API_CATCH("thread-api-alarm")
+  if (!proc) {
+    log_warning("alarm", "create_proc: proc==NULL");
+    return 0;
+  }
+  kzm_alarm *alarm = kzm_alarm_new(proc, arg, 1);
+  if (!alarm) return 0;
+  kzm_alarm_arm(alarm, msec, 0);
+  return 1;
 }
 
 }  // extern "C"

@@ -3,10 +3,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-cond-state"
 
 namespace {
 
@@ -43,80 +40,59 @@ void *cond_state_pool_boot(void *memory, void *end, uint32_t count) {
 object_pool *cond_state_pool(void) { return &g_pool; }
 
 int32_t kzm_cond_state_create(void) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = (kzm_cond_state *)object_pool_take(&g_pool);
-    uint32_t csid = 0;
-    if (cs && cond_queue_init(&cs->queue) == 0) {
-      csid = kzm_desc_alloc(KZM_DTYPE_COND_STATE, release, cs);
-      if (csid == 0) cond_queue_delete(&cs->queue);
-    }
-    if (csid == 0) {
-      object_pool_give(&g_pool, cs);
-      log_warning("cond_state", "create: cannot create cond_state");
-      return kNoMem;
-    }
-    return (int32_t)csid;
+  kzm_cond_state *cs = (kzm_cond_state *)object_pool_take(&g_pool);
+  uint32_t csid = 0;
+  if (cs && cond_queue_init(&cs->queue) == 0) {
+    csid = kzm_desc_alloc(KZM_DTYPE_COND_STATE, release, cs);
+    if (csid == 0) cond_queue_delete(&cs->queue);
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (csid == 0) {
+    object_pool_give(&g_pool, cs);
+    log_warning("cond_state", "create: cannot create cond_state");
+    return kNoMem;
+  }
+  return (int32_t)csid;
 }
 
 int32_t kzm_cond_state_destroy(int32_t csid) {
-  KZM_API_TRY {
-    if (!lookup("destroy", csid)) return 0;
-    return kzm_desc_free((uint32_t)csid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!lookup("destroy", csid)) return 0;
+  return kzm_desc_free((uint32_t)csid);
 }
 
 int32_t kzm_cond_state_lock(int32_t csid) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = lookup("lock", csid);
-    if (!cs) return kBadId;
-    sysdep_lock_enter(&cs->queue.lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond_state *cs = lookup("lock", csid);
+  if (!cs) return kBadId;
+  sysdep_lock_enter(&cs->queue.lock);
+  return 0;
 }
 
 int32_t kzm_cond_state_unlock(int32_t csid) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = lookup("unlock", csid);
-    if (!cs) return kBadId;
-    sysdep_lock_leave(&cs->queue.lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond_state *cs = lookup("unlock", csid);
+  if (!cs) return kBadId;
+  sysdep_lock_leave(&cs->queue.lock);
+  return 0;
 }
 
 int32_t kzm_cond_state_wait(int32_t csid, uint64_t msec) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = lookup("wait", csid);
-    if (!cs) return kBadId;
-    thread_record *me = thread_get_self("wait", "cond_state");
-    if (!me) return kPerm;
-    return (int32_t)cond_queue_wait(&cs->queue, me, msec);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond_state *cs = lookup("wait", csid);
+  if (!cs) return kBadId;
+  thread_record *me = thread_get_self("wait", "cond_state");
+  if (!me) return kPerm;
+  return (int32_t)cond_queue_wait(&cs->queue, me, msec);
 }
 
 int32_t kzm_cond_state_signal(int32_t csid) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = lookup("signal", csid);
-    if (!cs) return kBadId;
-    cond_queue_signal(&cs->queue, (uint32_t)kzm_thread_caller_id());
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond_state *cs = lookup("signal", csid);
+  if (!cs) return kBadId;
+  cond_queue_signal(&cs->queue, (uint32_t)kzm_thread_caller_id());
+  return 0;
 }
 
 int32_t kzm_cond_state_broadcast(int32_t csid) {
-  KZM_API_TRY {
-    kzm_cond_state *cs = lookup("broadcast", csid);
-    if (!cs) return kBadId;
-    cond_queue_broadcast(&cs->queue, (uint32_t)kzm_thread_caller_id());
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond_state *cs = lookup("broadcast", csid);
+  if (!cs) return kBadId;
+  cond_queue_broadcast(&cs->queue, (uint32_t)kzm_thread_caller_id());
+  return 0;
 }
 
 }  // extern "C"

@@ -3,10 +3,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-cond"
 
 namespace {
 
@@ -41,66 +38,51 @@ void *cond_pool_boot(void *memory, void *end, uint32_t count) {
 object_pool *cond_pool(void) { return &g_pool; }
 
 int32_t kzm_cond_create(void) {
-  KZM_API_TRY {
-    kzm_cond *c = (kzm_cond *)object_pool_take(&g_pool);
-    uint32_t cid = 0;
-    if (c && cond_queue_init(&c->queue) == 0) {
-      cid = kzm_desc_alloc(KZM_DTYPE_COND, release, c);
-      if (cid == 0) cond_queue_delete(&c->queue);
-    }
-    if (cid == 0) {
-      object_pool_give(&g_pool, c);
-      log_warning("cond", "create: cannot create cond");
-    }
-    return (int32_t)cid;
+  kzm_cond *c = (kzm_cond *)object_pool_take(&g_pool);
+  uint32_t cid = 0;
+  if (c && cond_queue_init(&c->queue) == 0) {
+    cid = kzm_desc_alloc(KZM_DTYPE_COND, release, c);
+    if (cid == 0) cond_queue_delete(&c->queue);
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (cid == 0) {
+    object_pool_give(&g_pool, c);
+    log_warning("cond", "create: cannot create cond");
+  }
+  return (int32_t)cid;
 }
 
 int32_t kzm_cond_destroy(int32_t cid) {
-  KZM_API_TRY {
-    if (!lookup("destroy", cid)) return 0;
-    return kzm_desc_free((uint32_t)cid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!lookup("destroy", cid)) return 0;
+  return kzm_desc_free((uint32_t)cid);
 }
 
 int32_t kzm_cond_wait(int32_t cid, uint64_t msec) {
-  KZM_API_TRY {
-    kzm_cond *c = lookup("wait", cid);
-    if (!c) return kBadId;
-    thread_record *me = thread_get_self("wait", "cond");
-    if (!me) return kPerm;
-    sysdep_lock_enter(&c->queue.lock);
-    uint32_t waker = cond_queue_wait(&c->queue, me, msec);
-    sysdep_lock_leave(&c->queue.lock);
-    return (int32_t)waker;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond *c = lookup("wait", cid);
+  if (!c) return kBadId;
+  thread_record *me = thread_get_self("wait", "cond");
+  if (!me) return kPerm;
+  sysdep_lock_enter(&c->queue.lock);
+  uint32_t waker = cond_queue_wait(&c->queue, me, msec);
+  sysdep_lock_leave(&c->queue.lock);
+  return (int32_t)waker;
 }
 
 int32_t kzm_cond_signal(int32_t cid) {
-  KZM_API_TRY {
-    kzm_cond *c = lookup("signal", cid);
-    if (!c) return kBadId;
-    sysdep_lock_enter(&c->queue.lock);
-    cond_queue_signal(&c->queue, (uint32_t)kzm_thread_caller_id());
-    sysdep_lock_leave(&c->queue.lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond *c = lookup("signal", cid);
+  if (!c) return kBadId;
+  sysdep_lock_enter(&c->queue.lock);
+  cond_queue_signal(&c->queue, (uint32_t)kzm_thread_caller_id());
+  sysdep_lock_leave(&c->queue.lock);
+  return 0;
 }
 
 int32_t kzm_cond_broadcast(int32_t cid) {
-  KZM_API_TRY {
-    kzm_cond *c = lookup("broadcast", cid);
-    if (!c) return kBadId;
-    sysdep_lock_enter(&c->queue.lock);
-    cond_queue_broadcast(&c->queue, (uint32_t)kzm_thread_caller_id());
-    sysdep_lock_leave(&c->queue.lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_cond *c = lookup("broadcast", cid);
+  if (!c) return kBadId;
+  sysdep_lock_enter(&c->queue.lock);
+  cond_queue_broadcast(&c->queue, (uint32_t)kzm_thread_caller_id());
+  sysdep_lock_leave(&c->queue.lock);
+  return 0;
 }
 
 }  // extern "C"

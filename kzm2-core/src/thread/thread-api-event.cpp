@@ -3,10 +3,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-event"
 
 namespace {
 
@@ -66,55 +63,43 @@ void *event_pool_boot(void *memory, void *end, uint32_t count) {
 object_pool *event_pool(void) { return &g_pool; }
 
 int32_t kzm_event_create(void) {
-  KZM_API_TRY {
-    kzm_event *e = (kzm_event *)object_pool_take(&g_pool);
-    uint32_t eid = 0;
-    if (e && cond_queue_init(&e->queue) == 0) {
-      eid = kzm_desc_alloc(KZM_DTYPE_EVENT, release, e);
-      if (eid == 0) cond_queue_delete(&e->queue);
-    }
-    if (eid == 0) {
-      object_pool_give(&g_pool, e);
-      log_warning("event", "create: cannot create event");
-    }
-    return (int32_t)eid;
+  kzm_event *e = (kzm_event *)object_pool_take(&g_pool);
+  uint32_t eid = 0;
+  if (e && cond_queue_init(&e->queue) == 0) {
+    eid = kzm_desc_alloc(KZM_DTYPE_EVENT, release, e);
+    if (eid == 0) cond_queue_delete(&e->queue);
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (eid == 0) {
+    object_pool_give(&g_pool, e);
+    log_warning("event", "create: cannot create event");
+  }
+  return (int32_t)eid;
 }
 
 int32_t kzm_event_destroy(int32_t eid) {
-  KZM_API_TRY {
-    if (!lookup("destroy", eid)) return 0;
-    return kzm_desc_free((uint32_t)eid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!lookup("destroy", eid)) return 0;
+  return kzm_desc_free((uint32_t)eid);
 }
 
 int32_t kzm_event_signal(int32_t eid, uint32_t bits) {
-  KZM_API_TRY {
-    kzm_event *e = lookup("signal", eid);
-    if (!e) return kBadId;
-    sysdep_lock_enter(&e->queue.lock);
-    e->pending |= bits;
-    cond_queue_broadcast(&e->queue, (uint32_t)kzm_thread_caller_id());
-    sysdep_lock_leave(&e->queue.lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_event *e = lookup("signal", eid);
+  if (!e) return kBadId;
+  sysdep_lock_enter(&e->queue.lock);
+  e->pending |= bits;
+  cond_queue_broadcast(&e->queue, (uint32_t)kzm_thread_caller_id());
+  sysdep_lock_leave(&e->queue.lock);
+  return 0;
 }
 
 int32_t kzm_event_wait(int32_t eid, uint32_t bits, uint32_t flags, uint32_t *taken,
                        uint64_t msec) {
-  KZM_API_TRY {
-    kzm_event *e = lookup("wait", eid);
-    if (!e) return kBadId;
-    thread_record *me = thread_get_self("wait", "event");
-    if (!me) return kPerm;
-    uint32_t got = wait_bits(e, me, bits, flags, msec);
-    if (taken) *taken = got;
-    return got ? 0 : kTimedOut;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_event *e = lookup("wait", eid);
+  if (!e) return kBadId;
+  thread_record *me = thread_get_self("wait", "event");
+  if (!me) return kPerm;
+  uint32_t got = wait_bits(e, me, bits, flags, msec);
+  if (taken) *taken = got;
+  return got ? 0 : kTimedOut;
 }
 
 }  // extern "C"

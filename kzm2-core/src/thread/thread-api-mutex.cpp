@@ -4,10 +4,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-mutex"
 
 namespace {
 
@@ -74,57 +71,45 @@ void *mutex_pool_boot(void *memory, void *end, uint32_t count, uint32_t delay) {
 object_pool *mutex_pool(void) { return &g_pool; }
 
 int32_t kzm_mutex_create(void) {
-  KZM_API_TRY {
-    kzm_mutex *m = (kzm_mutex *)object_pool_take(&g_pool);
-    uint32_t mid = 0;
-    if (m && sysdep_event_create(&m->event) == 0) {
-      mid = kzm_desc_alloc(KZM_DTYPE_MUTEX, release, m);
-      if (mid == 0) sysdep_event_close(&m->event);
-    }
-    if (mid == 0) {
-      object_pool_give(&g_pool, m);
-      log_warning("mutex", "create: cannot create mutex");
-    }
-    return (int32_t)mid;
+  kzm_mutex *m = (kzm_mutex *)object_pool_take(&g_pool);
+  uint32_t mid = 0;
+  if (m && sysdep_event_create(&m->event) == 0) {
+    mid = kzm_desc_alloc(KZM_DTYPE_MUTEX, release, m);
+    if (mid == 0) sysdep_event_close(&m->event);
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (mid == 0) {
+    object_pool_give(&g_pool, m);
+    log_warning("mutex", "create: cannot create mutex");
+  }
+  return (int32_t)mid;
 }
 
 int32_t kzm_mutex_destroy(int32_t mid) {
-  KZM_API_TRY {
-    if (!lookup("destroy", mid)) return 0;
-    return kzm_desc_free((uint32_t)mid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!lookup("destroy", mid)) return 0;
+  return kzm_desc_free((uint32_t)mid);
 }
 
 int32_t kzm_mutex_lock(int32_t mid) {
-  KZM_API_TRY {
-    kzm_mutex *m = lookup("lock", mid);
-    if (!m) return kBadId;
-    thread_record *me = thread_get_self("lock", "mutex");
-    if (!me) return kPerm;
-    lock(m, me);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_mutex *m = lookup("lock", mid);
+  if (!m) return kBadId;
+  thread_record *me = thread_get_self("lock", "mutex");
+  if (!me) return kPerm;
+  lock(m, me);
+  return 0;
 }
 
 // Only the holder may unlock: anything else would release a mutex that
 // another thread holds, or drive the count below zero.
 int32_t kzm_mutex_unlock(int32_t mid) {
-  KZM_API_TRY {
-    kzm_mutex *m = lookup("unlock", mid);
-    if (!m) return kBadId;
-    thread_record *me = (thread_record *)sysdep_tls_get();
-    if (!me || owner_of(m) != me) {
-      log_warning("mutex", "unlock: mid %08x is not held by the caller", (uint32_t)mid);
-      return kPerm;
-    }
-    unlock(m);
-    return 0;
+  kzm_mutex *m = lookup("unlock", mid);
+  if (!m) return kBadId;
+  thread_record *me = (thread_record *)sysdep_tls_get();
+  if (!me || owner_of(m) != me) {
+    log_warning("mutex", "unlock: mid %08x is not held by the caller", (uint32_t)mid);
+    return kPerm;
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  unlock(m);
+  return 0;
 }
 
 }  // extern "C"

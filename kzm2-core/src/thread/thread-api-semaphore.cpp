@@ -2,10 +2,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-semaphore"
 
 namespace {
 
@@ -64,50 +61,38 @@ void *semaphore_pool_boot(void *memory, void *end, uint32_t count) {
 object_pool *semaphore_pool(void) { return &g_pool; }
 
 int32_t kzm_semaphore_create(uint32_t init_count, uint32_t max_count) {
-  KZM_API_TRY {
-    if (!counts_valid(init_count, max_count)) return kInval;
-    kzm_semaphore *s = (kzm_semaphore *)object_pool_take(&g_pool);
-    uint32_t sid = 0;
-    if (s && sysdep_semaphore_create(&s->sem, init_count, max_count) == 0) {
-      sid = kzm_desc_alloc(KZM_DTYPE_SEMAPHORE, release, s);
-      if (sid == 0) sysdep_semaphore_close(&s->sem);
-    }
-    if (sid == 0) {
-      object_pool_give(&g_pool, s);
-      log_warning("semaphore", "create: cannot create semaphore");
-      return kNoMem;
-    }
-    return (int32_t)sid;
+  if (!counts_valid(init_count, max_count)) return kInval;
+  kzm_semaphore *s = (kzm_semaphore *)object_pool_take(&g_pool);
+  uint32_t sid = 0;
+  if (s && sysdep_semaphore_create(&s->sem, init_count, max_count) == 0) {
+    sid = kzm_desc_alloc(KZM_DTYPE_SEMAPHORE, release, s);
+    if (sid == 0) sysdep_semaphore_close(&s->sem);
   }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (sid == 0) {
+    object_pool_give(&g_pool, s);
+    log_warning("semaphore", "create: cannot create semaphore");
+    return kNoMem;
+  }
+  return (int32_t)sid;
 }
 
 int32_t kzm_semaphore_destroy(int32_t sid) {
-  KZM_API_TRY {
-    if (!lookup("destroy", sid)) return 0;
-    return kzm_desc_free((uint32_t)sid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!lookup("destroy", sid)) return 0;
+  return kzm_desc_free((uint32_t)sid);
 }
 
 int32_t kzm_semaphore_signal(int32_t sid) {
-  KZM_API_TRY {
-    kzm_semaphore *s = lookup("signal", sid);
-    if (!s) return kBadId;
-    sysdep_semaphore_release(&s->sem);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_semaphore *s = lookup("signal", sid);
+  if (!s) return kBadId;
+  sysdep_semaphore_release(&s->sem);
+  return 0;
 }
 
 int32_t kzm_semaphore_wait(int32_t sid) {
-  KZM_API_TRY {
-    kzm_semaphore *s = lookup("wait", sid);
-    if (!s) return kBadId;
-    sysdep_semaphore_wait(&s->sem);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  kzm_semaphore *s = lookup("wait", sid);
+  if (!s) return kBadId;
+  sysdep_semaphore_wait(&s->sem);
+  return 0;
 }
 
 }  // extern "C"

@@ -6,10 +6,7 @@
 #include "kzm-error.h"
 #include "kzm-log.h"
 #include "thread/alarm.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-sys"
 
 namespace {
 
@@ -331,23 +328,17 @@ void kzm_thread_service_stop(void) {
 }
 
 int32_t kzm_thread_attr(uint32_t option, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, option);
-    int32_t result = attr_dispatch(option, ap);
-    va_end(ap);
-    return result;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  va_list ap;
+  va_start(ap, option);
+  int32_t result = attr_dispatch(option, ap);
+  va_end(ap);
+  return result;
 }
 
 int32_t kzm_thread_print_stat(void) {
-  KZM_API_TRY {
-    print_pools();
-    print_records();
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  print_pools();
+  print_records();
+  return 0;
 }
 
 }  // extern "C"

@@ -3,10 +3,7 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
-#include "boot/kzm-exception.h"
 #include "thread/thread.h"
-
-#define SOURCE_FILE "thread-api-thread"
 
 namespace {
 
@@ -105,99 +102,74 @@ int32_t attach_self(void) {
 extern "C" {
 
 int32_t kzm_thread_create(kzm_thread_proc entry, void *arg, uint32_t sz_stack, uint32_t priority) {
-  KZM_API_TRY {
-    int32_t bad = check_create_args(entry, sz_stack, priority);
-    if (bad != 0) return bad;
-    int32_t tid = start_task(entry, arg, thread_clamp_stack("create", sz_stack), priority);
-    if (tid < 0) log_warning("thread", "create: cannot create thread");
-    return tid;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  int32_t bad = check_create_args(entry, sz_stack, priority);
+  if (bad != 0) return bad;
+  int32_t tid = start_task(entry, arg, thread_clamp_stack("create", sz_stack), priority);
+  if (tid < 0) log_warning("thread", "create: cannot create thread");
+  return tid;
 }
 
 int32_t kzm_thread_destroy(int32_t tid) {
-  KZM_API_TRY {
-    if (!thread_lookup("destroy", tid)) return 0;
-    return kzm_desc_free((uint32_t)tid);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!thread_lookup("destroy", tid)) return 0;
+  return kzm_desc_free((uint32_t)tid);
 }
 
 int32_t kzm_thread_join(int32_t tid, intptr_t *result) {
-  KZM_API_TRY {
-    thread_task *task = thread_lookup("join", tid);
-    if (!task) return kBadId;
-    intptr_t value = task_join(task);
-    if (result) *result = value;
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  thread_task *task = thread_lookup("join", tid);
+  if (!task) return kBadId;
+  intptr_t value = task_join(task);
+  if (result) *result = value;
+  return 0;
 }
 
 // The native thread ends outside the exception guard, so that its unwinding
 // is not reported as an exception.
 void kzm_thread_exit(intptr_t result) {
-  KZM_API_TRY {
-    thread_record *rec = thread_get_self("exit", "thread");
-    if (!rec) return;
-    thread_task *task = rec->task;
-    task_run_finalizers(task);
-    retire_self(rec);
-    task_complete(task, result);
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  thread_record *rec = thread_get_self("exit", "thread");
+  if (!rec) return;
+  thread_task *task = rec->task;
+  task_run_finalizers(task);
+  retire_self(rec);
+  task_complete(task, result);
   sysdep_thread_exit();
 }
 
 int32_t kzm_thread_selfid(void) {
-  KZM_API_TRY {
-    thread_record *rec = thread_get_self("selfid", "thread");
-    if (!rec) return kPerm;
-    return rec->task ? rec->task->id : kPerm;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  thread_record *rec = thread_get_self("selfid", "thread");
+  if (!rec) return kPerm;
+  return rec->task ? rec->task->id : kPerm;
 }
 
 int32_t kzm_thread_delay(uint64_t msec) {
-  KZM_API_TRY {
-    if (!thread_get_self("delay", "thread")) return kPerm;
-    sysdep_thread_sleep(msec);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  if (!thread_get_self("delay", "thread")) return kPerm;
+  sysdep_thread_sleep(msec);
+  return 0;
 }
 
 int32_t kzm_thread_sleep(void) {
-  KZM_API_TRY {
-    thread_record *rec = thread_get_self("sleep", "thread");
-    if (!rec) return kPerm;
-    sysdep_lock_enter(&rec->signal_lock);
-    rec->signal_value = 0;
-    while (rec->signal_value == 0) sysdep_lock_wait(&rec->signal_lock, 0);
-    uint32_t value = rec->signal_value;
-    sysdep_lock_leave(&rec->signal_lock);
-    return (int32_t)value;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  thread_record *rec = thread_get_self("sleep", "thread");
+  if (!rec) return kPerm;
+  sysdep_lock_enter(&rec->signal_lock);
+  rec->signal_value = 0;
+  while (rec->signal_value == 0) sysdep_lock_wait(&rec->signal_lock, 0);
+  uint32_t value = rec->signal_value;
+  sysdep_lock_leave(&rec->signal_lock);
+  return (int32_t)value;
 }
 
 int32_t kzm_thread_signal(int32_t tid) {
-  KZM_API_TRY {
-    thread_task *task = thread_lookup("signal", tid);
-    thread_record *rec = task ? task->thread : nullptr;
-    if (!rec) return kBadId;
-    sysdep_lock_enter(&rec->signal_lock);
-    rec->signal_value = (uint32_t)kzm_thread_caller_id();
-    sysdep_lock_wake_all(&rec->signal_lock);
-    sysdep_lock_leave(&rec->signal_lock);
-    return 0;
-  }
-  KZM_API_CATCH(SOURCE_FILE)
+  thread_task *task = thread_lookup("signal", tid);
+  thread_record *rec = task ? task->thread : nullptr;
+  if (!rec) return kBadId;
+  sysdep_lock_enter(&rec->signal_lock);
+  rec->signal_value = (uint32_t)kzm_thread_caller_id();
+  sysdep_lock_wake_all(&rec->signal_lock);
+  sysdep_lock_leave(&rec->signal_lock);
+  return 0;
 }
 
 int32_t kzm_thread_attach(void) {
-  KZM_API_TRY { return attach_self(); }
-  KZM_API_CATCH(SOURCE_FILE)
+  return attach_self();
 }
 
 }  // extern "C"

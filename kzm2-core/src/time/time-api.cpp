@@ -9,7 +9,6 @@
 #include "kzm-log.h"
 #include "kzm-property.h"
 #include "kzm-time.h"
-#include "boot/kzm-exception.h"
 #include "time/time-api.h"
 #include "time/time-source.h"
 
@@ -167,106 +166,82 @@ clock_set *build_clocks() {
 extern "C" {
 
 uint64_t kzm_time_get_msec(void) {
-  KZM_API_TRY { return read_clock(&clock_set::tick, CLOCK_MONOTONIC, 1000000); }
-  KZM_API_CATCH("time-api")
+  return read_clock(&clock_set::tick, CLOCK_MONOTONIC, 1000000);
 }
 
 uint64_t kzm_time_get_usec(void) {
-  KZM_API_TRY { return read_clock(&clock_set::usec, CLOCK_MONOTONIC, 1000); }
-  KZM_API_CATCH("time-api")
+  return read_clock(&clock_set::usec, CLOCK_MONOTONIC, 1000);
 }
 
 uint64_t kzm_time_get_nsec(void) {
-  KZM_API_TRY { return read_clock(&clock_set::nsec, CLOCK_MONOTONIC, 1); }
-  KZM_API_CATCH("time-api")
+  return read_clock(&clock_set::nsec, CLOCK_MONOTONIC, 1);
 }
 
 uint64_t kzm_time_clock_get(uint32_t from) {
-  KZM_API_TRY {
-    if (from >= kClockCount) {
-      log_warning("time", "%s: unknown `from': %d.", "clock_get", (int)from);
-      return 0;
-    }
-    return g_time.clock_func[from].load(std::memory_order_acquire)() + (uint64_t)g_time.debug_offset;
+  if (from >= kClockCount) {
+    log_warning("time", "%s: unknown `from': %d.", "clock_get", (int)from);
+    return 0;
   }
-  KZM_API_CATCH("time-api")
+  return g_time.clock_func[from].load(std::memory_order_acquire)() + (uint64_t)g_time.debug_offset;
 }
 
 int32_t kzm_time_ctrl(uint32_t cmd, ...) {
-  KZM_API_TRY {
-    va_list ap;
-    va_start(ap, cmd);
-    int32_t result = run_ctrl(cmd, ap);
-    va_end(ap);
-    return result;
-  }
-  KZM_API_CATCH("time-api")
+  va_list ap;
+  va_start(ap, cmd);
+  int32_t result = run_ctrl(cmd, ap);
+  va_end(ap);
+  return result;
 }
 
 kzm_time_clock_func kzm_time_set_clock_func(uint32_t from, kzm_time_clock_func func) {
-  KZM_API_TRY {
-    if (from >= kClockCount) {
-      log_warning("time", "%s: unknown `from': %d.", "set_clock_func", (int)from);
-      return nullptr;
-    }
-    if (!func) func = default_wall_clock;
-    g_time.clock_func[from].store(func, std::memory_order_release);
-    return func;
+  if (from >= kClockCount) {
+    log_warning("time", "%s: unknown `from': %d.", "set_clock_func", (int)from);
+    return nullptr;
   }
-  KZM_API_CATCH("time-api")
+  if (!func) func = default_wall_clock;
+  g_time.clock_func[from].store(func, std::memory_order_release);
+  return func;
 }
 
 void kzm_time_boot(const char *config_file, int32_t gmt_offset, int32_t local_offset,
                    int32_t debug_local_offset) {
-  KZM_API_TRY {
-    clear_state(config_file ? config_file : KZM_TIME_DEFAULT_CONFIG_FILE);
-    if (debug_local_offset != 0) {
-      log_warning("time", "boot: using debug_local_offset=%d", (int)debug_local_offset);
-      g_time.debug_offset = (int64_t)debug_local_offset * 1000;
-    }
-    for (auto &func : g_time.clock_func) func.store(default_wall_clock, std::memory_order_release);
-    g_clocks.store(build_clocks(), std::memory_order_release);
-    int32_t host_offset = kzm_time_sources_get()->gmt_offset;
-    g_time.boot_gmt_offset = gmt_offset_valid(gmt_offset) ? gmt_offset : host_offset;
-    g_time.boot_local_offset = local_offset;
-    g_time.gmt_offset.store(host_offset, std::memory_order_relaxed);
-    g_time.local_offset.store(0, std::memory_order_relaxed);
+  clear_state(config_file ? config_file : KZM_TIME_DEFAULT_CONFIG_FILE);
+  if (debug_local_offset != 0) {
+    log_warning("time", "boot: using debug_local_offset=%d", (int)debug_local_offset);
+    g_time.debug_offset = (int64_t)debug_local_offset * 1000;
   }
-  KZM_API_CATCH("time-api")
+  for (auto &func : g_time.clock_func) func.store(default_wall_clock, std::memory_order_release);
+  g_clocks.store(build_clocks(), std::memory_order_release);
+  int32_t host_offset = kzm_time_sources_get()->gmt_offset;
+  g_time.boot_gmt_offset = gmt_offset_valid(gmt_offset) ? gmt_offset : host_offset;
+  g_time.boot_local_offset = local_offset;
+  g_time.gmt_offset.store(host_offset, std::memory_order_relaxed);
+  g_time.local_offset.store(0, std::memory_order_relaxed);
 }
 
 void kzm_time_shutdown(void) {
-  KZM_API_TRY {
-    clock_set *set = g_clocks.load(std::memory_order_acquire);
-    if (!set) return;
-    set->nsec.shutdown(&set->nsec);
-    set->usec.shutdown(&set->usec);
-    set->tick.shutdown(&set->tick);
-    set->rtc.shutdown(&set->rtc);
-  }
-  KZM_API_CATCH("time-api")
+  clock_set *set = g_clocks.load(std::memory_order_acquire);
+  if (!set) return;
+  set->nsec.shutdown(&set->nsec);
+  set->usec.shutdown(&set->usec);
+  set->tick.shutdown(&set->tick);
+  set->rtc.shutdown(&set->rtc);
 }
 
 int32_t kzm_time_settings_write(const char *path, const kzm_time_settings *settings) {
-  KZM_API_TRY {
-    uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
-    property prop = property_create(kSettingsWriteFlags, scratch, sizeof scratch);
-    if (!prop || !property_psmap_export(prop, nullptr, settings, kSettingsPsmap)) return -1;
-    return property_file_write(prop, path);
-  }
-  KZM_API_CATCH("time-api")
+  uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
+  property prop = property_create(kSettingsWriteFlags, scratch, sizeof scratch);
+  if (!prop || !property_psmap_export(prop, nullptr, settings, kSettingsPsmap)) return -1;
+  return property_file_write(prop, path);
 }
 
 int32_t kzm_time_settings_read(const char *path, kzm_time_settings *settings) {
-  KZM_API_TRY {
-    uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
-    property prop = property_file_read(path, PROP_FLAG_READ, scratch, sizeof scratch);
-    kzm_time_settings loaded;
-    if (!prop || !property_psmap_import(prop, nullptr, &loaded, kSettingsPsmap)) return -1;
-    *settings = loaded;
-    return 0;
-  }
-  KZM_API_CATCH("time-api")
+  uint64_t scratch[kSettingsBufferSize / sizeof(uint64_t)];
+  property prop = property_file_read(path, PROP_FLAG_READ, scratch, sizeof scratch);
+  kzm_time_settings loaded;
+  if (!prop || !property_psmap_import(prop, nullptr, &loaded, kSettingsPsmap)) return -1;
+  *settings = loaded;
+  return 0;
 }
 
 }  // extern "C"

@@ -8,7 +8,6 @@
 #include "kzm-log.h"
 #include "kzm-time.h"
 #include "thread/alarm.h"
-#include "boot/kzm-exception.h"
 #include "time/time-source.h"
 
 namespace {
@@ -106,8 +105,7 @@ uint8_t bit_length(uint64_t v) {
 }
 
 uint64_t clock_read_direct(kzm_clock *clock) {
-  KZM_API_TRY { return kzm_time_conv_apply(&clock->conv, clock->reader() - clock->base); }
-  KZM_API_CATCH("time-source")
+  return kzm_time_conv_apply(&clock->conv, clock->reader() - clock->base);
 }
 
 // `last` is loaded before the counter is read, and a failed exchange starts
@@ -124,21 +122,17 @@ uint64_t clock_extended(kzm_clock *clock) {
 }
 
 uint64_t clock_read_narrow(kzm_clock *clock) {
-  KZM_API_TRY { return kzm_time_conv_apply(&clock->conv, clock_extended(clock)); }
-  KZM_API_CATCH("time-source")
+  return kzm_time_conv_apply(&clock->conv, clock_extended(clock));
 }
 
 void clock_shutdown_direct(kzm_clock *) {}
 
 void clock_shutdown_narrow(kzm_clock *clock) {
-  KZM_API_TRY {
-    kzm_alarm *keeper = static_cast<kzm_alarm *>(clock->alarm);
-    clock->alarm = nullptr;
-    if (!keeper) return;
-    kzm_alarm_cancel(keeper);
-    kzm_alarm_free(keeper);
-  }
-  KZM_API_CATCH("time-source")
+  kzm_alarm *keeper = static_cast<kzm_alarm *>(clock->alarm);
+  clock->alarm = nullptr;
+  if (!keeper) return;
+  kzm_alarm_cancel(keeper);
+  kzm_alarm_free(keeper);
 }
 
 uint8_t keep_extended(void *arg, uint64_t, kzm_alarm *) {
@@ -195,18 +189,15 @@ uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref
 }
 
 void kzm_time_source_boot(uint32_t debug_time_source) {
-  KZM_API_TRY {
-    if (!kzm_cpu_get_info()->detected) kzm_time_cpu_detect(debug_time_source);
-    std::memset(&g_sources, 0, sizeof g_sources);
-    set_source(&g_sources.rtc, kzm_time_host_rtc, kRtcFreq, 64, "CLOCK_REALTIME");
-    choose_high_precision_candidate();
-    choose_counter_sources(kzm_cpu_get_info());
-    log_info("boot", "time: use %s as tick", g_sources.tick.name);
-    log_info("boot", "time: use %s as high precision timer", g_sources.hpt.name);
-    g_sources.gmt_offset = host_zone_offset();
-    check_zone_offset(g_sources.gmt_offset);
-  }
-  KZM_API_CATCH("time-source")
+  if (!kzm_cpu_get_info()->detected) kzm_time_cpu_detect(debug_time_source);
+  std::memset(&g_sources, 0, sizeof g_sources);
+  set_source(&g_sources.rtc, kzm_time_host_rtc, kRtcFreq, 64, "CLOCK_REALTIME");
+  choose_high_precision_candidate();
+  choose_counter_sources(kzm_cpu_get_info());
+  log_info("boot", "time: use %s as tick", g_sources.tick.name);
+  log_info("boot", "time: use %s as high precision timer", g_sources.hpt.name);
+  g_sources.gmt_offset = host_zone_offset();
+  check_zone_offset(g_sources.gmt_offset);
 }
 
 void kzm_time_source_shutdown(void) {}
@@ -271,15 +262,12 @@ uint64_t kzm_clock_init(kzm_clock *clock, const char *name, uint64_t unit,
 
 void kzm_clock_build(kzm_clock *clock, const char *name, uint64_t unit, kzm_time_reader reader,
                      uint64_t freq, uint8_t bits, int absolute) {
-  KZM_API_TRY {
-    kzm_clock_init(clock, name, unit, reader, freq, bits, absolute);
-    if (clock->read != clock_read_narrow) return;
-    kzm_alarm *keeper = kzm_alarm_new(keep_extended, clock, 0);
-    if (!keeper) log_fatal("boot", "time: cannot initialize %s", name);
-    clock->alarm = keeper;
-    kzm_alarm_arm(keeper, clock->wrap_ms / 2, 0);
-  }
-  KZM_API_CATCH("time-source")
+  kzm_clock_init(clock, name, unit, reader, freq, bits, absolute);
+  if (clock->read != clock_read_narrow) return;
+  kzm_alarm *keeper = kzm_alarm_new(keep_extended, clock, 0);
+  if (!keeper) log_fatal("boot", "time: cannot initialize %s", name);
+  clock->alarm = keeper;
+  kzm_alarm_arm(keeper, clock->wrap_ms / 2, 0);
 }
 
 }  // extern "C"
