@@ -46,8 +46,16 @@ const char *const kBodies[8] = {"sidmgr.create",    "sidmgr.open",       "packag
 void *prepare(body_work *w, int which) {
   std::memset(w, 0, sizeof *w);
   switch (which) {
-    case 0: w->create = {{}, {}, nullptr, 0, w->sid, w->refid, sizeof w->sid, sizeof w->refid}; break;
-    case 1: w->open = {nullptr, {}, w->refid, sizeof w->refid}; break;
+    case 0:
+      w->create.sid = w->sid;
+      w->create.refid = w->refid;
+      w->create.sid_size = sizeof w->sid;
+      w->create.refid_size = sizeof w->refid;
+      break;
+    case 1:
+      w->open.refid = w->refid;
+      w->open.refid_size = sizeof w->refid;
+      break;
     case 2: w->package_list = {nullptr, "full", w->items, 3, 0}; break;
     case 6: w->getdatalist = {nullptr, "R", w->list, 3, 0}; break;
     default: break;
