@@ -10,6 +10,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-render-entry.h"
+#include "ixa-stream-table.h"
 
 static const char kModule[] = "ixa-read";
 
@@ -189,7 +190,9 @@ static int32_t read_block(ixa_data *d, const ixa_block *b) {
   if ((r = read_optional(d, b, flags)) || (r = read_imports(d, b))) return r;
   if ((r = ixa_tags_build(b, d, &d->root, ixa_get<uint32_t>(h, 0x24), 0))) return r;
   attach_scaling_grids(d);
-  return mark_wildcards(d, b);
+  if ((r = mark_wildcards(d, b))) return r;
+  ixa_data_bind_imports(d);
+  return IXA_OK;
 }
 
 int32_t ixa_data_init(ixa_data *d, const uint8_t *block, uint32_t length) {
@@ -208,8 +211,15 @@ int32_t ixa_data_init(ixa_data *d, const uint8_t *block, uint32_t length) {
   return r;
 }
 
+// Sources bound by name are other streams' data: each gives up its hold.
+static void release_sources(ixa_data *d) {
+  for (int32_t i = 0; i < d->import_source_count; i++)
+    if (d->import_sources[i]) ixa_stream_id_destroy_sys(d->import_sources[i]);
+}
+
 void ixa_data_release(ixa_data *d) {
   ixa_tags_release(&d->root);
+  release_sources(d);
   ixa_free(d->import_sources);
   ixa_free(d->import_slots);
   ixa_free(d->import_tags);

@@ -84,6 +84,28 @@ void ixa_data_clear(ixa_data *d);
 int32_t ixa_data_init(ixa_data *d, const uint8_t *block, uint32_t length);
 void ixa_data_release(ixa_data *d);
 int32_t ixa_data_fill_info(ixa_data_info *info, const uint8_t *header, uint32_t size);
+// Import sources are bound by name: a loaded stream of the name (which
+// then counts one more holder), or data the host gives for it, made a
+// system stream; never a native library name, nor `owner` itself (logged).
+ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *name);
+// Binds every source still unbound; the number newly bound.
+int32_t ixa_data_load_missing_sources(ixa_data *d);
+// Binds the sources at initialisation and fills the slots they export.
+void ixa_data_bind_imports(ixa_data *d);
+// Resolves an unresolved import slot's tag on first use; 0, or -4 for a
+// local id the import table does not list. A slot nothing exports stays
+// unresolved.
+int32_t ixa_data_resolve_import(ixa_data *d, ixa_tag *tag);
+typedef struct ixa_imported {
+  ixa_tag *tag;
+  ixa_data *source;
+} ixa_imported;
+// Searches d's sources, and theirs, for an export of the name; the last
+// source visited that exports it wins. 0 or -4.
+int32_t ixa_data_find_imported(ixa_data *d, const char *name, ixa_imported *out);
+// The display code's data by name (host asked first, then loaded streams,
+// then a system stream over the host's data), or null.
+ixa_data *ixa_data_by_name(const char *name);
 // Text of a string reference, or null when it points past the area.
 const char *ixa_data_string(const ixa_data *d, uint16_t reference);
 

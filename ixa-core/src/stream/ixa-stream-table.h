@@ -33,5 +33,13 @@ int32_t ixa_stream_slot_count(void);
 // Destroys through a holder that gives the stream up without the check.
 int32_t ixa_stream_id_destroy_sys(ixa_data *record);
 void ixa_data_set_name(ixa_data *record, const char *name);
+// The data record of the first live stream of that name (a deferred one is
+// built), or null.
+ixa_data *ixa_get_ixa_data(const char *name);
+// A stream of the player's own over host data (bounded by its header's
+// data size), released to the layer that loads it; its record, or null.
+ixa_data *ixa_stream_create_sys(const void *data);
+// Clears the import search's visited mark of every stream's data.
+void ixa_stream_clear_visited(void);
 
 #endif

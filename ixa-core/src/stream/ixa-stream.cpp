@@ -94,12 +94,14 @@ static void apply_pending_name(ixa_stream_entry *e, ixa_data *d) {
     ixa_log_warning(kModule, "stream[%#x:%s] have warnings in stream_create", (unsigned)e->id, d->name);
 }
 
-// Builds the record; refused data leaves no record.
+// Builds the record, attached to its slot while it is read (an import
+// that names its own stream finds it there); refused data leaves no record.
 static ixa_data *build(ixa_stream_entry *e) {
   e->flags |= IXA_STREAM_BUILDING;
   auto *d = static_cast<ixa_data *>(ixa_alloc(sizeof(ixa_data)));
   ixa_data_clear(d);
   d->stream_id = (uint32_t)e->id;
+  e->record = d;
   int32_t saved = ixa_get_current_stream();
   ixa_context_owner owner = {e->id, e->pending_name, 0, nullptr, 0};
   ixa_sys_make_current(&owner);
@@ -108,11 +110,12 @@ static ixa_data *build(ixa_stream_entry *e) {
   ixa_sys_make_current(saved ? &back : nullptr);
   e->flags &= (uint8_t)~IXA_STREAM_BUILDING;
   if (result != 0) {
+    e->record = nullptr;
     ixa_free(d);
     return nullptr;
   }
   d->stream_byte = e->create_level;
-  return e->record = d;
+  return d;
 }
 
 static ixa_data *record_of(ixa_stream_entry *e, bool build_it) {
@@ -120,6 +123,7 @@ static ixa_data *record_of(ixa_stream_entry *e, bool build_it) {
     if (!build_it || !build(e)) return nullptr;
   }
   if (!valid_record(e->record)) {
+    if (e->flags & IXA_STREAM_BUILDING) return nullptr;
     ixa_log_warning(kModule, "\"%s\" stream ID %#x data error.", "ixa_stream", (unsigned)e->id);
     return nullptr;
   }
@@ -225,6 +229,11 @@ extern "C" int32_t ixa_stream_find(const char *name) {
   return IXA_E_ID;
 }
 
+void ixa_stream_clear_visited(void) {
+  for (int32_t s = 0; s < table.count; s++)
+    if (valid_record(table.slots[s]->record)) table.slots[s]->record->flags &= (uint8_t)~IXA_DATA_VISITED;
+}
+
 void ixa_data_set_name(ixa_data *record, const char *name) {
   ixa_stream_entry *e = slot_of((int32_t)record->stream_id);
   if (!e) return;
@@ -296,7 +305,7 @@ static int32_t destroy_core(int32_t id, bool check_holders, bool mark_only, cons
     return IXA_OK;
   }
   if (mark_only) {
-    if (!e->record) {
+    if (!e->record || (e->flags & IXA_STREAM_BUILDING)) {
       if (e->flags & IXA_STREAM_BUILDING) return -22;
       e->data = nullptr;
     }
@@ -380,6 +389,8 @@ extern "C" int32_t ixa_stream_control(int32_t type, int32_t v, uint8_t deferred)
   }
 }
 
+// Contents first, records after: a record's release gives up the import
+// sources it holds, which must still be there.
 void ixa_stream_system_term(void) {
   ixa_check_stream_work();
   table.state |= kAllDestroying;
@@ -392,6 +403,9 @@ void ixa_stream_system_term(void) {
     ixa_log_warning(kModule, "remain ixa stream [id=%#x:%s].", (unsigned)e->id,
                     valid_record(e->record) && e->record->name ? e->record->name : "");
     release_record(e);
+  }
+  for (int32_t s = 0; s < table.count; s++) {
+    ixa_stream_entry *e = table.slots[s];
     ixa_free(e->record);
     *e = {};
   }
