@@ -179,9 +179,10 @@ Export pair(const Node &n, const char *number) {
   return e;
 }
 
-Label label(const Node &n) {
+Label label(const Node &n, bool frame_array) {
+  int32_t array_frame = frame_array && n.has("array_frame") ? u16(n, "array_frame") : -1;
   Export e = pair(n, "frame");
-  return {e.id, e.name};
+  return {e.id, e.name, array_frame};
 }
 
 struct Context {
@@ -290,15 +291,14 @@ Tag tag(const Node &n, const Context &c) {
 // and count.
 Timeline timeline(const Node &n, const Context &c) {
   Timeline t;
-  t.unread_word = n.flag("unread_word");
   n.finish();
   for (const Node &child : n.children()) {
     if (child.name == "label") {
-      t.labels.push_back(label(child));
+      t.labels.push_back(label(child, true));
     } else if (child.name == "script_label") {
-      t.script_labels.push_back(label(child));
+      t.script_labels.push_back(label(child, false));
     } else if (child.name == "scene") {
-      t.scenes.push_back(label(child));
+      t.scenes.push_back(label(child, false));
     } else if (child.name == "frame") {
       child.finish();
       uint32_t first = (uint32_t)t.tags.size();

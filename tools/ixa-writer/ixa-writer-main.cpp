@@ -18,8 +18,10 @@
 // x max, y min, y max), frame_rate, fixed_rate, background, scale
 // (numerator, denominator), bytecode_count, scramble. Movie entries:
 // export, symbol (id, name), import (source) with character (id, name),
-// extra and bytecode (hex bytes), one timeline. Timeline entries: label,
-// script_label, scene (frame, name) and frame, whose children are the
+// extra and bytecode (hex bytes), one timeline. Timeline entries: label
+// (frame, name, array_frame: the frame the label-at-frame lookup matches,
+// written to the timeline's frame array), script_label, scene (frame,
+// name) and frame, whose children are the
 // frame's tags: place, remove (depth), sprite (id, offset; one timeline
 // inside), bitmap (id, width, height, image), shape (id, bounds), grid
 // (sprite, rect) and tag (code; hex body). Any tag takes long="1" for the

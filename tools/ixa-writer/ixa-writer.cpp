@@ -60,7 +60,8 @@ static bool less_without_case(const std::string &a, const std::string &b) {
   return a.size() < b.size();
 }
 
-static void write_labels(Bytes &out, std::vector<Label> labels, bool data_order, Strings &strings) {
+// The labels as written.
+static std::vector<Label> write_labels(Bytes &out, std::vector<Label> labels, bool data_order, Strings &strings) {
   if (!data_order)
     std::stable_sort(labels.begin(), labels.end(),
                      [](const Label &a, const Label &b) { return less_without_case(a.name, b.name); });
@@ -68,11 +69,13 @@ static void write_labels(Bytes &out, std::vector<Label> labels, bool data_order,
     out.u16(l.frame);
     out.u16(strings.ref(l.name));
   }
+  return labels;
 }
 
 Bytes write_timeline(const Timeline &t, Strings &strings, bool data_order) {
   Bytes out;
-  uint16_t flags = (t.scenes.empty() ? 0 : 1) | (t.unread_word ? 2 : 0) | (t.script_labels.empty() ? 0 : 4);
+  bool frame_array = std::any_of(t.labels.begin(), t.labels.end(), [](const Label &l) { return l.array_frame >= 0; });
+  uint16_t flags = (t.scenes.empty() ? 0 : 1) | (frame_array ? 2 : 0) | (t.script_labels.empty() ? 0 : 4);
   out.u16(flags);
   out.u16((uint16_t)t.labels.size());
   out.u32((uint32_t)t.frames.size());
@@ -80,17 +83,22 @@ Bytes write_timeline(const Timeline &t, Strings &strings, bool data_order) {
   out.u32(0);  // label table
   out.u32(0);  // frame table
   out.u32(0);  // first tag
-  size_t scene_offset_at = 0;
+  size_t scene_offset_at = 0, frame_array_at = 0;
   if (flags & 1) {
     out.u32((uint32_t)t.scenes.size());
     scene_offset_at = out.size();
     out.u32(0);
   }
-  if (flags & 2) out.u32(0);
+  if (flags & 2) frame_array_at = out.size(), out.u32(0);
   if (flags & 4) out.u32((uint32_t)t.script_labels.size());
   out.set_u32(0x0C, (uint32_t)out.size());
-  write_labels(out, t.labels, data_order, strings);
+  std::vector<Label> written = write_labels(out, t.labels, data_order, strings);
   write_labels(out, t.script_labels, false, strings);
+  if (flags & 2) {
+    out.set_u32(frame_array_at, (uint32_t)out.size());
+    for (const Label &l : written) out.u16((uint16_t)(l.array_frame >= 0 ? l.array_frame : l.frame));
+    out.pad4();
+  }
   out.set_u32(0x10, (uint32_t)out.size());
   for (const auto &f : t.frames) out.u32((f.first & 0xFFFFF) | (f.second << 20));
   if (flags & 1) {

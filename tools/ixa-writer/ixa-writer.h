@@ -62,6 +62,9 @@ struct Tag {
 struct Label {
   uint16_t frame = 0;
   std::string name;
+  // Frame the label-at-frame lookup matches instead, listed in the
+  // timeline's separate frame array (flag 0x2); -1: none.
+  int32_t array_frame = -1;
 };
 
 struct Timeline {
@@ -71,7 +74,6 @@ struct Timeline {
   std::vector<Label> labels;
   std::vector<Label> script_labels;
   std::vector<Label> scenes;
-  bool unread_word = false;  // timeline flag 0x2
 };
 
 struct Export {

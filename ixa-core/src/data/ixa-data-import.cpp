@@ -18,9 +18,19 @@ static const char *source_name(const ixa_data *d, int32_t source) {
   return name ? name : "";
 }
 
+// Built-in names are compared a word at a time: the data's text is copied
+// into whole words first (none of those names is long).
+static bool native_library(const char *name) {
+  size_t length = strlen(name);
+  uint32_t padded[16] = {};
+  if (length >= sizeof padded) return false;
+  memcpy(padded, name, length);
+  return ixa_builtin_text_is_native_library(reinterpret_cast<const char *>(padded));
+}
+
 ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *name) {
   if (*entry) return *entry;
-  if (!name[0] || ixa_builtin_text_is_native_library(name)) return nullptr;
+  if (!name[0] || native_library(name)) return nullptr;
   ixa_data *found = ixa_get_ixa_data(name);
   if (found == owner) {
     ixa_log_error(kModule, "import assets appoint own data[%s]", name);

@@ -181,6 +181,7 @@ static int32_t read_block(ixa_data *d, const ixa_block *b) {
   d->header = h;
   d->limit = b->limit;
   d->version = (uint16_t)version;
+  ixa_data_builtin_names_build(d);
   for (int i = 0; i < 3; i++) d->ident[i] = (uint8_t)("AXI"[i] | (h[3 - i] & 0x80));
   d->content_version = h[0];
   d->data_size = ixa_get<uint32_t>(h, 4);
@@ -227,6 +228,7 @@ void ixa_data_release(ixa_data *d) {
   ixa_free(d->index.dense);
   ixa_free(d->name);
   ixa_data_release_label_cache(d);
+  ixa_free(d->builtin_names);
   ixa_data_clear(d);
 }
 

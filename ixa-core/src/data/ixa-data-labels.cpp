@@ -28,6 +28,12 @@ static label_table script_labels(const uint8_t *t) {
           (int32_t)ixa_get<uint32_t>(t, 24 + 4 * index)};
 }
 
+const uint8_t *ixa_label_frame_array(const uint8_t *t) {
+  uint16_t flags = ixa_get<uint16_t>(t, 0);
+  if (!(flags & 2)) return nullptr;
+  return t + ixa_get<uint32_t>(t, IXA_DATA_TIMELINE_SIZE + ((flags & 1) ? 8 : 0));
+}
+
 static bool sorted_by_name(const ixa_data *d) { return !(ixa_get<uint32_t>(d->header, 0x0C) & 0x8); }
 
 static uint16_t frame_at(const label_table &l, int32_t i) { return ixa_get<uint16_t>(l.pairs, 4u * i); }
@@ -112,8 +118,11 @@ int32_t ixa_get_script_label_at(ixa_label *out, ixa_data *d, const uint8_t *t, i
 
 static int32_t give(ixa_label *out, const ixa_data *d, const label_table &l, int32_t at) {
   if (at < 0 || ixa_get<uint16_t>(l.pairs, 4u * at + 2) == 0) return IXA_E_ID;
+  ixa_string_info info;
+  ixa_data_string_info(d, ixa_get<uint16_t>(l.pairs, 4u * at + 2), &info);
   out->frame = frame_at(l, at);
-  out->text = ixa_pair_text(d, l.pairs + 4 * at);
+  out->text = info.text;
+  out->value = info.value;
   return IXA_OK;
 }
 
@@ -132,9 +141,12 @@ int32_t ixa_get_label_in_order(ixa_data *d, const uint8_t *t, int32_t frame, ixa
   return give(out, d, l, last);
 }
 
+// With timeline flag 0x2 the frames to match are a separate array of
+// 16-bit frame numbers, one per label (checked at initialisation).
 int32_t ixa_get_label_of_frame(ixa_data *d, const uint8_t *t, int32_t frame, ixa_label *out) {
   label_table l = frame_labels(t);
+  const uint8_t *frames = ixa_label_frame_array(t);
   for (int32_t i = 0; i < l.count; i++)
-    if (frame_at(l, i) == frame) return give(out, d, l, i);
+    if ((frames ? ixa_get<uint16_t>(frames, 2u * i) : frame_at(l, i)) == frame) return give(out, d, l, i);
   return IXA_E_ID;
 }

@@ -6,9 +6,12 @@
 
 #include "ixa-data.h"
 
+// A label: its frame and text; the label-at-frame queries also give the
+// text's value (ixa_data_string_info).
 typedef struct ixa_label {
   uint16_t frame;
   const char *text;
+  uint16_t value;
 } ixa_label;
 
 uint16_t ixa_data_find_character_by_name(const ixa_data *d, const char *name);
@@ -30,6 +33,8 @@ int32_t ixa_get_script_label_at(ixa_label *out, ixa_data *d, const uint8_t *time
 int32_t ixa_get_label_at_or_before(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
 int32_t ixa_get_label_in_order(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
 int32_t ixa_get_label_of_frame(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);
+// The separate array of label frames of a timeline with flag 0x2, or null.
+const uint8_t *ixa_label_frame_array(const uint8_t *timeline);
 // Frees the cached frame-ordered copy of a label table.
 void ixa_data_release_label_cache(ixa_data *d);
 

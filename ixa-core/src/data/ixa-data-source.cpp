@@ -26,6 +26,7 @@ ixa_data *ixa_data_by_name(const char *name) {
   ixa_data *loaded = ixa_get_ixa_data(name);
   if (loaded) return loaded;
   if (source) return ixa_stream_create_sys(source);
-  if (!ixa_builtin_text_is_native_library(name)) ixa_log_warning(kModule, "can not get flash data(%s)", name);
+  if (!ixa_builtin_text_is_native_library(reinterpret_cast<const char *>(padded)))
+    ixa_log_warning(kModule, "can not get flash data(%s)", name);
   return nullptr;
 }

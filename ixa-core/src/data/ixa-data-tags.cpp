@@ -59,6 +59,11 @@ static int32_t check_timeline(const ixa_block *b, uint64_t t, uint32_t *count, u
     if (!ixa_in_block(b->limit, t + ixa_get<uint32_t>(h, IXA_DATA_TIMELINE_SIZE + 4), scenes * 4))
       return ixa_refuse("scene table of %llu scenes runs past the data", (unsigned long long)scenes);
   }
+  if (flags & 2) {
+    uint64_t array = t + ixa_get<uint32_t>(h, IXA_DATA_TIMELINE_SIZE + ((flags & 1) ? 8 : 0));
+    if (!ixa_in_block(b->limit, array, 2ull * ixa_get<uint16_t>(h, 2)))
+      return ixa_refuse("label frame array of %u labels runs past the data", (unsigned)ixa_get<uint16_t>(h, 2));
+  }
   *count = ixa_get<uint32_t>(h, 8);
   *first = t + ixa_get<uint32_t>(h, 0x14);
   // Each tag takes at least its 4-byte header.

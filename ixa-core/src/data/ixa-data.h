@@ -59,7 +59,22 @@ typedef struct ixa_data {
   uint8_t *label_cache;
   const uint8_t *label_cache_table;
   uint8_t label_cache_kind;
+  // Strings of the area that are built-in names, in area order.
+  struct ixa_builtin_ref *builtin_names;
+  uint16_t builtin_name_count, builtin_name_capacity;
 } ixa_data;
+
+typedef struct ixa_builtin_ref {
+  uint16_t reference;
+  uint16_t id;
+} ixa_builtin_ref;
+
+// A string of the data and its value: the built-in name id of the text,
+// or 1 when it is none.
+typedef struct ixa_string_info {
+  const char *text;
+  uint16_t value;
+} ixa_string_info;
 
 enum {
   IXA_E_DATA = -7,
@@ -106,6 +121,10 @@ int32_t ixa_data_find_imported(ixa_data *d, const char *name, ixa_imported *out)
 // The display code's data by name (host asked first, then loaded streams,
 // then a system stream over the host's data), or null.
 ixa_data *ixa_data_by_name(const char *name);
+// Lists the strings of the area that are built-in names (ids from 256).
+void ixa_data_builtin_names_build(ixa_data *d);
+// Text ("" past the area) and value of a string reference.
+void ixa_data_string_info(const ixa_data *d, uint16_t reference, ixa_string_info *out);
 // Text of a string reference, or null when it points past the area.
 const char *ixa_data_string(const ixa_data *d, uint16_t reference);
 

@@ -21,7 +21,7 @@ const char kDescription[] = R"(<movie name="stage" content_version="9" bounds="1
   <symbol id="9" name="Hero"/>
   <extra>01 02 03 04</extra>
   <timeline>
-    <label frame="1" name="start"/>
+    <label frame="1" name="start" array_frame="2"/>
     <label frame="0" name="intro"/>
     <script_label frame="1" name="go"/>
     <scene frame="0" name="Scene 1"/>
@@ -100,6 +100,9 @@ TEST_F(DescriptionTest, TheReaderFindsWhatTheDescriptionSays) {
   EXPECT_EQ(ixa_get_u32(frames, 8), 6u);
   EXPECT_EQ(ixa_get_labeled_frame_no(&data, t, "START"), 1);
   EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, t, "go"), 1);
+  ixa_label label = {};
+  ASSERT_EQ(ixa_get_label_of_frame(&data, t, 2, &label), 0);  // from the frame array
+  EXPECT_STREQ(label.text, "start");
   EXPECT_TRUE(host.at(1).empty());
 }
 

@@ -1,10 +1,13 @@
 // Characters by name, names of characters, the byte-order test and the
 // frame and script labels of a timeline.
+#include <string.h>
+
 #include <string>
 #include <vector>
 
 #include "ixa-data-fixture.h"
 #include "ixa-data-lookup.h"
+#include "ixa-str32.h"
 #include "ixa-writer.h"
 
 class LookupTest : public IxaDataFixture {
@@ -116,10 +119,9 @@ TEST_F(LookupTest, LabelCoveringAFrame) {
 TEST_F(LookupTest, ScriptLabelsFollowTheFrameLabels) {
   ixaw::Strings strings;
   ixaw::Movie m;
-  m.root.labels = {{1, "frame"}};
+  m.root.labels = {{1, "frame", 4}};  // with the frame array: all three optional words
   m.root.script_labels = {{8, "Go"}, {3, "ready"}};
   m.root.scenes = {{0, "Scene 1"}};
-  m.root.unread_word = true;
   Load(m, strings);
   EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, root(), "go"), 8);
   EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, root(), "READY"), 3);
@@ -127,4 +129,51 @@ TEST_F(LookupTest, ScriptLabelsFollowTheFrameLabels) {
   ixa_label label = {};
   ASSERT_EQ(ixa_get_script_label_at(&label, &data, root(), 0), 0);
   EXPECT_STREQ(label.text, "ready");
+}
+
+// Label-at-frame matches the timeline's frame array when it has one, and
+// gives each label text's value: its built-in name id, or 1.
+TEST_F(LookupTest, LabelOfFrameFromTheFrameArrayWithValues) {
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  m.root.labels = {{2, "_root", 7}, {5, "plain"}, {9, "this"}};
+  m.root.scenes = {{0, "Scene 1"}};
+  Load(m, strings);
+  const int32_t root_id = ixa_builtin_name_find(Str32("_root")), this_id = ixa_builtin_name_find(Str32("this"));
+  ASSERT_GE(root_id, 256);
+  // The area's first string, the empty one, is a built-in name too.
+  ASSERT_EQ(data.builtin_name_count, 3);
+  EXPECT_EQ(data.builtin_names[0].reference, 0);
+  EXPECT_EQ(data.builtin_names[0].id, ixa_builtin_name_find(Str32("")));
+  EXPECT_EQ(data.builtin_names[1].reference, strings.ref("_root"));
+  EXPECT_EQ(data.builtin_names[1].id, root_id);
+  EXPECT_EQ(data.builtin_names[2].id, this_id);
+  struct Case {
+    int32_t frame;
+    const char *text;
+    int32_t value;
+  };
+  const Case cases[] = {{7, "_root", root_id}, {2, nullptr, 0}, {5, "plain", 1}, {9, "this", this_id}};
+  for (const Case &c : cases) {
+    ixa_label label = {};
+    ASSERT_EQ(ixa_get_label_of_frame(&data, root(), c.frame, &label), c.text ? 0 : -4) << c.frame;
+    if (!c.text) continue;
+    EXPECT_STREQ(label.text, c.text);
+    EXPECT_EQ(label.value, c.value);
+  }
+  ixa_label label = {};
+  ASSERT_EQ(ixa_get_label_at_or_before(&data, root(), 3, &label), 0);
+  EXPECT_EQ(label.value, root_id);
+  ixa_string_info info;
+  ixa_data_string_info(&data, 0xFFFC, &info);  // past the area
+  EXPECT_STREQ(info.text, "");
+  EXPECT_EQ(info.value, 1);
+
+  // The array's offset (behind the scene words) is checked like the others.
+  uint32_t t = ixa_get_u32(block.data(), 0x24);
+  const uint8_t past[4] = {0xF0, 0xFF, 0xFF, 0};
+  memcpy(&block[t + 32], past, 4);
+  ixa_data_release(&data);
+  EXPECT_EQ(ixa_data_init(&data, block.data(), (uint32_t)block.size()), -7);
+  EXPECT_TRUE(host.logged(1, "label frame array of 3 labels runs past the data"));
 }
