@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the animation data reader: restore with a swap
 // list cut from the input's end, initialisation, lookups by character id,
-// name and label, and release. Data that is refused leaves nothing allocated; data that is
+// name, label and string reference, import resolution, and release. Data that is refused leaves nothing allocated; data that is
 // taken is walked without reading outside the block (ASan checks both).
 #include <algorithm>
 #include <cstring>
@@ -91,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     if (name) ixa_data_find_character_by_name(&data, name);
   }
   ixa_data_find_character_by_name(&data, "a");
+  for (uint32_t reference = 0; reference < 0x400; reference += 4) {
+    ixa_string_info info;
+    ixa_data_string_info(&data, (uint16_t)reference, &info);
+    check(info.text != nullptr);
+  }
+  // No stream or host source is there to bind: every slot stays as it is.
+  check(ixa_data_load_missing_sources(&data) == 0);
+  for (int32_t i = 0; i < data.import_slot_count; i++) ixa_data_resolve_import(&data, &data.import_tags[i]);
   ixa_data_is_swapped(block.data());
   for (uint32_t id = 0; id < 0x10000; id += 97) ixa_data_find_character(&data.index, id);
   ixa_data_info info;

@@ -124,7 +124,7 @@ static void sound_fade(const char *name, float a, float b, float s) {
 }
 static int32_t sound_check_calling(const char *name) {
   LINE("sound_check_calling %s", name);
-  return 0;
+  return IxaRecordingHost::current->sound_calling;
 }
 static void mouse_disp(uint8_t shown) { LINE("mouse_disp %u", shown); }
 static void send_message(const char *text) { LINE("send_message %s", text); }

@@ -41,6 +41,7 @@ class IxaRecordingHost {
   std::map<std::string, std::vector<uint8_t>> data;
   int32_t screen[4] = {0, 0, 1280, 720};
   float near_far[2] = {1.0f, 1000.0f};
+  int32_t sound_calling = 0;  // what sound_check_calling answers
 
   static IxaRecordingHost *current;
   void line(const char *format, ...) __attribute__((format(printf, 2, 3)));
