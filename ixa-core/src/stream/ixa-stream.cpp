@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-mem-dbg.h"
 #include "ixa-render.h"
 #include "ixa-str32.h"
 #include "ixa-sys.h"
@@ -193,6 +194,7 @@ extern "C" int32_t ixa_stream_create(const void *data, uint32_t length, uint8_t 
 }
 
 extern "C" int32_t ixa_stream_set_user_data(int32_t id, const char *name, uint8_t deferred) {
+  ixa_memory_debug_rename_stream(id, name);
   ixa_stream_entry *e = slot_of(id);
   if (deferred) {
     if (!e) return IXA_E_ARG;
@@ -328,6 +330,7 @@ static int32_t destroy_core(int32_t id, bool check_holders, bool mark_only, cons
   if (!(table.state & kChecksDeferred)) {
     ixa_check_stream_work();
     ixa_log_repeat_reset();
+    ixa_memory_debug_compact();
   }
   return IXA_OK;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ixa-data-fixture.h"
+#include "ixa-mem-dbg.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
 #include "ixa-writer.h"
@@ -176,4 +177,20 @@ TEST_F(StreamTest, StreamsLeftAtTermAreReported) {
   EXPECT_TRUE(host.logged(2, "remain ixa stream entry."));
   EXPECT_TRUE(host.logged(2, "remain ixa stream [id=" ));
   EXPECT_TRUE(host.logged(2, ":left]."));
+}
+
+// With memory debugging on, the records made while a stream was built take
+// its new name, and its destruction drops its context.
+TEST_F(StreamTest, MemoryDebuggingFollowsTheStreamsName) {
+  ixa_memory_debug_set(true);
+  int32_t id = Create();
+  int32_t context = ixa_memory_debug_find_context(id, 0);
+  ASSERT_GT(context, 0);
+  EXPECT_EQ(ixa_stream_set_user_data(id, "title", 0), 0);
+  char text[128];
+  ixa_memory_debug_describe(text, sizeof text, context);
+  EXPECT_NE(std::string(text).find("(title)"), std::string::npos) << text;
+  EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, id, 0), 0);
+  EXPECT_EQ(ixa_memory_debug_find_context(id, 0), -1);
+  ixa_memory_debug_set(false);
 }
