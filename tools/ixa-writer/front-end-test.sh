@@ -78,6 +78,10 @@ check_bad "odd body" '<movie><timeline><frame><tag code="122">010</tag></frame><
 check_bad "two timelines" '<movie><timeline/><timeline/></movie>' "/movie/timeline#1: a movie has one root timeline"
 check_bad "sprite" '<movie><timeline><frame><sprite id="1"/></frame></timeline></movie>' \
   "/movie/timeline/frame/sprite: needs exactly one 'timeline' child"
+check_bad "damage region" '<movie><damage from="nowhere">00</damage></movie>' \
+  "/movie/damage: bad value 'nowhere' for from"
+check_bad "damage past the end" '<movie><damage from="strings" at="4">00</damage></movie>' \
+  "cannot write the movie: damage past the end of the data"
 check_bad "broken document" '<movie><timeline>' "cannot read the document"
 set +e
 "$tool" missing.xml out.ixa 2> err; [ $? -eq 1 ] || fail "missing file accepted"

@@ -314,6 +314,20 @@ Timeline timeline(const Node &n, const Context &c) {
   return t;
 }
 
+Damage damage(const Node &n) {
+  static const char *const kRegions[] = {"block", "timeline", "exports", "imports", "strings"};
+  Damage d;
+  std::string from = n.text("from", "block");
+  int region = 0;
+  while (region < 5 && from != kRegions[region]) region++;
+  if (region == 5) n.fail("bad value '" + from + "' for from: expected block, timeline, exports, imports or strings");
+  d.from = (Damage::From)region;
+  d.at = (uint32_t)n.unsigned_value("at", 0xFFFFFFFF, 0);
+  n.finish();
+  d.bytes = n.bytes();
+  return d;
+}
+
 void header(const Node &n, Movie *m) {
   m->name = n.text("name");
   m->content_version = (uint8_t)n.unsigned_value("content_version", 0xFF, m->content_version);
@@ -366,6 +380,8 @@ void read_description(property_node root, Movie *m, Strings *strings) {
     } else if (child.name == "bytecode") {
       child.finish();
       m->bytecode_blocks.push_back(child.bytes());
+    } else if (child.name == "damage") {
+      m->damage.push_back(damage(child));
     } else if (child.name == "timeline") {
       if (have_timeline) child.fail("a movie has one root timeline");
       have_timeline = true;

@@ -18,7 +18,9 @@
 // x max, y min, y max), frame_rate, fixed_rate, background, scale
 // (numerator, denominator), bytecode_count, scramble. Movie entries:
 // export, symbol (id, name), import (source) with character (id, name),
-// extra and bytecode (hex bytes), one timeline. Timeline entries: label
+// extra and bytecode (hex bytes), damage (hex bytes written over the data
+// at `at` from the start of `from`: block, timeline, exports, imports or
+// strings; for test data), one timeline. Timeline entries: label
 // (frame, name, array_frame: the frame the label-at-frame lookup matches,
 // written to the timeline's frame array), script_label, scene (frame,
 // name) and frame, whose children are the

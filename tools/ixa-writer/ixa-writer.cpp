@@ -229,6 +229,18 @@ static void write_header(Bytes &out, const Movie &m, uint32_t flags, Strings &st
   for (int i = 0; i < 5; i++) out.u32(0);  // offsets and string area size
 }
 
+// Region offsets come from the native layout (the same in either order).
+static void apply(std::vector<uint8_t> &data, const std::vector<uint8_t> &native, const Damage &d) {
+  static const uint32_t kHeaderField[] = {0, 0x24, 0x28, 0x2C, 0x30};
+  uint32_t field = kHeaderField[(int)d.from];
+  uint64_t base = 0;
+  if (field) base = native[field] | native[field + 1] << 8 | native[field + 2] << 16 | (uint64_t)native[field + 3] << 24;
+  if (base + d.at + d.bytes.size() > data.size()) throw std::out_of_range("damage past the end of the data");
+  std::copy(d.bytes.begin(), d.bytes.end(), data.begin() + (ptrdiff_t)(base + d.at));
+}
+
+static void convert_order(Written &w, const Bytes &out, Order order);
+
 Written write(const Movie &m, Strings &strings, Order order) {
   Bytes out;
   uint32_t flags = header_flags(m);
@@ -285,6 +297,12 @@ Written write(const Movie &m, Strings &strings, Order order) {
   out.set_u32(0x04, (uint32_t)out.size());
 
   Written w{out.data(), {}};
+  convert_order(w, out, order);
+  for (const Damage &d : m.damage) apply(w.data, out.data(), d);
+  return w;
+}
+
+static void convert_order(Written &w, const Bytes &out, Order order) {
   if (order == Order::Other) {
     for (const Bytes::Field &f : out.fields()) std::reverse(&w.data[f.at], &w.data[f.at] + f.width);
     // The magic word reads "IX2" then the content version.
@@ -293,7 +311,6 @@ Written write(const Movie &m, Strings &strings, Order order) {
     fields.push_back({0, 4});
     w.swap = swap_list(fields);
   }
-  return w;
 }
 
 std::vector<uint16_t> swap_list(const std::vector<Bytes::Field> &unsorted) {

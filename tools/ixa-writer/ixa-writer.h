@@ -86,6 +86,14 @@ struct ImportSource {
   std::vector<Export> characters;  // local id, export name in the source
 };
 
+// Deliberate damage for tests: bytes written over the finished block (in
+// its final byte order) at an offset into a region the header locates.
+struct Damage {
+  enum class From { Block, Timeline, Exports, Imports, Strings } from = From::Block;
+  uint32_t at = 0;
+  std::vector<uint8_t> bytes;
+};
+
 struct Movie {
   uint8_t content_version = 10;
   uint16_t version = 0x200;
@@ -107,6 +115,7 @@ struct Movie {
   uint16_t scale_numerator = 1, scale_denominator = 1;
   Timeline root;
   bool scramble = false;
+  std::vector<Damage> damage;
 };
 
 // Place tag fields; each optional field is written when its flag is set.

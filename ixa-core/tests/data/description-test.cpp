@@ -117,3 +117,32 @@ TEST_F(DescriptionTest, TheOtherByteOrderRestoresToTheNativeBytes) {
   ASSERT_EQ(ixa_data_restore(other.data(), (uint32_t)other.size(), swap.data(), (uint32_t)swap.size()), 0);
   EXPECT_EQ(other, native);
 }
+
+// Damage a description asks for lands where it says, in either byte order,
+// and the reader refuses it.
+TEST_F(DescriptionTest, DamageFromADescription) {
+  const char *text = R"(<movie><timeline><frame><remove depth="1"/></frame></timeline>
+      <damage from="timeline" at="8">ffffff0f</damage><damage at="0x10">0a0b</damage></movie>)";
+  memory_document doc;
+  ASSERT_EQ(memory_document_read(text, strlen(text), PROP_FLAG_READ | PROP_FLAG_CREATE | PROP_FLAG_APPEND, &doc), 0);
+  for (ixaw::Order order : {ixaw::Order::Native, ixaw::Order::Other}) {
+    ixaw::Strings strings;
+    ixaw::Movie movie;
+    ixaw::read_description(property_search(doc.prop, nullptr, "/"), &movie, &strings);
+    ixaw::Written w = ixaw::write(movie, strings, order);
+    uint32_t t = ixa_get_u32(w.data.data(), 0x24);
+    if (order == ixaw::Order::Other) t = __builtin_bswap32(t);
+    EXPECT_EQ(ixa_get_u32(w.data.data(), t + 8), 0x0FFFFFFFu);
+    EXPECT_EQ(w.data[0x10], 0x0A);
+    EXPECT_EQ(w.data[0x11], 0x0B);
+    if (order == ixaw::Order::Native) {
+      ixa_data_release(&data);
+      EXPECT_EQ(ixa_data_init(&data, w.data.data(), (uint32_t)w.data.size()), -7);
+      EXPECT_TRUE(host.logged(1, "tag count("));
+    }
+  }
+  ixaw::Movie movie;
+  movie.damage.push_back({ixaw::Damage::From::Strings, 4, {1}});
+  ixaw::Strings strings;
+  EXPECT_THROW(ixaw::write(movie, strings), std::out_of_range);
+}
