@@ -28,6 +28,27 @@ static bool native_library(const char *name) {
   return ixa_builtin_text_is_native_library(reinterpret_cast<const char *>(padded));
 }
 
+// Binding a source can build it, and building binds its own sources: data
+// that imports, through the host, from data that imports it back would
+// build without end. A name already being bound, or a chain deeper than the
+// stack below, binds nothing.
+enum { kMaxBindingDepth = 32 };
+static struct {
+  const char *names[kMaxBindingDepth];
+  int32_t depth;
+} binding;
+
+static bool binding_refused(const char *name) {
+  for (int32_t i = 0; i < binding.depth; i++)
+    if (strcmp(binding.names[i], name) == 0) {
+      ixa_log_error(kModule, "import assets[%s] import themselves", name);
+      return true;
+    }
+  if (binding.depth < kMaxBindingDepth) return false;
+  ixa_log_error(kModule, "import assets[%s] nested deeper than %d", name, kMaxBindingDepth);
+  return true;
+}
+
 ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *name) {
   if (*entry) return *entry;
   if (!name[0] || native_library(name)) return nullptr;
@@ -40,7 +61,10 @@ ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *na
     found->share_count++;
     return *entry = found;
   }
+  if (binding_refused(name)) return nullptr;
+  binding.names[binding.depth++] = name;
   found = ixa_data_by_name(name);
+  binding.depth--;
   if (!found) return nullptr;
   ixa_data_set_name(found, name);
   return *entry = found;

@@ -170,3 +170,23 @@ TEST_F(ImportTest, TermReleasesImportersAfterTheirSources) {
   EXPECT_TRUE(host.logged(2, "remain ixa stream [id="));
   EXPECT_TRUE(host.at(1).empty());
 }
+
+// Host data that imports, through the host, from data importing it back:
+// the inner binding of a name already being bound binds nothing.
+TEST_F(ImportTest, ImportCyclesThroughTheHostEnd) {
+  sources["a"] = library({{3, "y"}}, {{"b", {{1, "x"}}}});
+  sources["b"] = library({{4, "x"}}, {{"a", {{2, "y"}}}});
+  ixa_data *d = Stream(library({}, {{"a", {{30, "y"}}}}));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(host.logged(1, "import assets[a] import themselves"));
+  ixa_data *a = d->import_sources[0];
+  ASSERT_NE(a, nullptr);
+  ixa_data *b = a->import_sources[0];
+  ASSERT_NE(b, nullptr);
+  EXPECT_STREQ(b->name, "b");
+  EXPECT_EQ(b->import_sources[0], nullptr);
+  EXPECT_EQ(IdIn(ixa_data_find_character(&d->index, 30)), 3);
+  EXPECT_EQ(Streams(), 3);
+  ixa_stream_control(IXA_STREAM_DESTROY, (int32_t)d->stream_id, 0);
+  EXPECT_EQ(Streams(), 0);
+}
