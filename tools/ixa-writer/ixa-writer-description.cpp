@@ -22,7 +22,7 @@ std::string name_of(property_node node) {
 
 class Node {
  public:
-  explicit Node(property_node node) : node_(node), name(name_of(node)) {
+  explicit Node(property_node node) : name(name_of(node)), node_(node) {
     for (property_node a = property_node_traversal(node, PROP_TRAVERSE_ATTR); a;
          a = property_node_traversal(a, PROP_TRAVERSE_NEXT)) {
       const char *value = static_cast<const char *>(property_node_refdata(a));
@@ -119,10 +119,10 @@ class Node {
 
   bool flag(const char *attribute) const { return unsigned_value(attribute, 1, 0) != 0; }
 
-  const property_node node_;
   const std::string name;
 
  private:
+  const property_node node_;
   uint64_t parse_unsigned(const char *attribute, const std::string &t, uint64_t max) const {
     char *end = nullptr;
     unsigned long long v = t.empty() || t[0] == '-' ? 0 : strtoull(t.c_str(), &end, 0);
