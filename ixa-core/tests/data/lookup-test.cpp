@@ -177,3 +177,26 @@ TEST_F(LookupTest, LabelOfFrameFromTheFrameArrayWithValues) {
   EXPECT_EQ(ixa_data_init(&data, block.data(), (uint32_t)block.size()), -7);
   EXPECT_TRUE(host.logged(1, "label frame array of 3 labels runs past the data"));
 }
+
+// Every built-in name in a string area is listed with its own id.
+TEST_F(LookupTest, EveryBuiltInNameOfTheAreaIsListed) {
+  ixaw::Strings strings;
+  std::vector<int32_t> ids;
+  for (int32_t id = IXA_NAME_FIRST; id <= IXA_NAME_LAST; id++) {
+    const char *name = ixa_builtin_name_get(id);
+    if (!name || ixa_builtin_name_find(name) != id) continue;  // ids without a name of their own
+    strings.ref(name);
+    ids.push_back(id);
+  }
+  ASSERT_EQ(ids.size(), (size_t)IXA_NAME_COUNT);
+  strings.ref("not a built-in name");
+  ixaw::Movie m;
+  Load(m, strings);
+  ASSERT_EQ(data.builtin_name_count, IXA_NAME_COUNT);
+  for (int32_t i = 0; i < IXA_NAME_COUNT; i++) {
+    ixa_string_info info;
+    ixa_data_string_info(&data, data.builtin_names[i].reference, &info);
+    EXPECT_EQ(info.value, data.builtin_names[i].id);
+    EXPECT_EQ(ixa_builtin_name_find(Str32(info.text)), data.builtin_names[i].id) << info.text;
+  }
+}
