@@ -137,49 +137,86 @@ void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
   z->parent[p] = LZ77_NONE;
 }
 
-uint64_t load8(const uint8_t *p) {
+// Bytes p..p+7 as one number that orders like the bytes themselves.
+uint64_t load_ordered8(const uint8_t *p) {
+  static_assert(std::endian::native == std::endian::little);
   uint64_t v;
   std::memcpy(&v, p, 8);
-  return v;
+  return __builtin_bswap64(v);
 }
 
-// Index 1..17 of the first byte where the two 18-byte strings differ, or 18
-// when they agree after their (equal) first byte. Eight bytes at a time; the
-// lowest differing byte of a little-endian load is the earliest.
-uint32_t first_difference(const uint8_t *a, const uint8_t *b) {
-  static_assert(std::endian::native == std::endian::little);
-  for (uint32_t i = 1; i + 8 <= LZ77_MAX_MATCH; i += 8) {
-    uint64_t diff = load8(a + i) ^ load8(b + i);
-    if (diff) return i + (uint32_t)(__builtin_ctzll(diff) >> 3);
+// How the 18-byte string at a tree node compares with the one inserted:
+// the index 1..17 of the first byte where they differ (18 when they agree,
+// the first bytes being equal in one tree) and whether the inserted one is
+// not smaller there.
+struct comparison {
+  uint32_t length;
+  bool not_smaller;
+};
+
+// The inserted string's bytes 1..17, read once per insertion.
+struct insert_key {
+  unsigned __int128 text;  // bytes 1..16
+  uint8_t last;            // byte 17
+};
+
+unsigned __int128 load_ordered16(const uint8_t *p) {
+  return (unsigned __int128)load_ordered8(p) << 64 | load_ordered8(p + 8);
+}
+
+// Without branches on the bytes: the way on is as good as random and a long
+// common start as likely as a short one, so only the rare equal sixteen
+// bytes take a branch.
+comparison compare_node(const insert_key &key, const uint8_t *node) {
+  unsigned __int128 text = load_ordered16(node + 1);
+  unsigned __int128 diff = text ^ key.text;
+  if (diff == 0) {
+    uint8_t last = node[LZ77_MAX_MATCH - 1];
+    if (last == key.last) return {LZ77_MAX_MATCH, true};
+    return {LZ77_MAX_MATCH - 1, key.last > last};
   }
-  return a[LZ77_MAX_MATCH - 1] != b[LZ77_MAX_MATCH - 1] ? LZ77_MAX_MATCH - 1 : LZ77_MAX_MATCH;
+  uint64_t high = (uint64_t)(diff >> 64);
+  uint64_t low = (uint64_t)diff;
+  // Leading zero bits of the 128-bit difference (low is not 0 when high is).
+  uint32_t zeros = (uint32_t)__builtin_clzll(high | 1) +
+                   (uint32_t)(high == 0) * (1 + (uint32_t)__builtin_clzll(low | 1));
+  return {1 + (zeros >> 3), key.text > text};
 }
 
 // Inserts the string at ring position r and remembers the longest earlier
 // match (the first found among equals).
 void tree_insert(lz77_deflate_stream *z, uint32_t r) {
-  const uint8_t *key = &z->ring[r];
-  uint32_t p = kRootBase + key[0];
-  int cmp = 1;
+  const uint8_t *ring = z->ring;
+  const insert_key key = {load_ordered16(&ring[r + 1]), ring[r + LZ77_MAX_MATCH - 1]};
+  // The way down is chosen without a branch: its direction is as good as
+  // random, and the walk is bound by the latency of each step.
+  const uintptr_t left = (uintptr_t)z->left;
+  const uintptr_t to_right = (uintptr_t)z->right - left;
+  uint32_t p = kRootBase + ring[r];
+  uint16_t *child = &z->right[p];
+  uint32_t best_len = 0;
+  uint32_t best_pos = z->match_pos;
   z->left[r] = z->right[r] = LZ77_NONE;
-  z->match_len = 0;
   for (;;) {
-    uint16_t *child = cmp >= 0 ? &z->right[p] : &z->left[p];
-    if (*child == LZ77_NONE) {
+    uint32_t next = *child;
+    if (next == LZ77_NONE) {
       *child = (uint16_t)r;
       z->parent[r] = (uint16_t)p;
-      return;
+      break;
     }
-    p = *child;
-    uint32_t i = first_difference(key, &z->ring[p]);
-    cmp = i < LZ77_MAX_MATCH ? key[i] - z->ring[p + i] : 0;
-    if (i > z->match_len) {
-      z->match_pos = p;
-      z->match_len = i;
-      if (i >= LZ77_MAX_MATCH) break;
+    p = next;
+    comparison c = compare_node(key, &ring[p]);
+    uint32_t longer = 0u - (uint32_t)(c.length > best_len);
+    best_pos = (p & longer) | (best_pos & ~longer);
+    best_len = (c.length & longer) | (best_len & ~longer);
+    if (c.length >= LZ77_MAX_MATCH) {
+      tree_replace(z, p, r);
+      break;
     }
+    child = (uint16_t *)(left + (to_right & (0 - (uintptr_t)c.not_smaller)) + 2 * p);
   }
-  tree_replace(z, p, r);
+  z->match_pos = best_pos;
+  z->match_len = best_len;
 }
 
 void tree_delete(lz77_deflate_stream *z, uint32_t p) {
