@@ -167,7 +167,8 @@ unsigned __int128 load_ordered16(const uint8_t *p) {
 // Without branches on the bytes: the way on is as good as random and a long
 // common start as likely as a short one, so only the rare equal sixteen
 // bytes take a branch.
-comparison compare_node(const insert_key &key, const uint8_t *node) {
+[[gnu::always_inline]] inline comparison compare_node(const insert_key &key,
+                                                      const uint8_t *node) {
   unsigned __int128 text = load_ordered16(node + 1);
   unsigned __int128 diff = text ^ key.text;
   if (diff == 0) {
@@ -183,40 +184,88 @@ comparison compare_node(const insert_key &key, const uint8_t *node) {
   return {1 + (zeros >> 3), key.text > text};
 }
 
-// Inserts the string at ring position r and remembers the longest earlier
-// match (the first found among equals).
-void tree_insert(lz77_deflate_stream *z, uint32_t r) {
+// One insertion's way down its tree, so that two of them in different
+// trees can be interleaved.
+struct tree_walk {
+  insert_key key;
+  uint32_t r;
+  uint32_t p;
+  uint16_t *child;
+  uint32_t best_len;
+  uint32_t best_pos;
+};
+
+void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
   const uint8_t *ring = z->ring;
-  const insert_key key = {load_ordered16(&ring[r + 1]), ring[r + LZ77_MAX_MATCH - 1]};
-  // The way down is chosen without a branch: its direction is as good as
-  // random, and the walk is bound by the latency of each step.
+  w->key = {load_ordered16(&ring[r + 1]), ring[r + LZ77_MAX_MATCH - 1]};
+  w->r = r;
+  w->p = kRootBase + ring[r];
+  w->child = &z->right[w->p];
+  w->best_len = 0;
+  w->best_pos = 0;
+  z->left[r] = z->right[r] = LZ77_NONE;
+}
+
+// One step down; false once the string is linked in, as a new leaf or in
+// place of an equal node. The longest match is the first found among
+// equals. The way down is chosen without a branch: its direction is as good
+// as random, and the walk is bound by the latency of each step.
+[[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
+  uint32_t next = *w->child;
+  if (next == LZ77_NONE) {
+    *w->child = (uint16_t)w->r;
+    z->parent[w->r] = (uint16_t)w->p;
+    return false;
+  }
+  uint32_t p = w->p = next;
+  comparison c = compare_node(w->key, &z->ring[p]);
+  uint32_t longer = 0u - (uint32_t)(c.length > w->best_len);
+  w->best_pos = (p & longer) | (w->best_pos & ~longer);
+  w->best_len = (c.length & longer) | (w->best_len & ~longer);
+  if (c.length >= LZ77_MAX_MATCH) {
+    tree_replace(z, p, w->r);
+    return false;
+  }
   const uintptr_t left = (uintptr_t)z->left;
   const uintptr_t to_right = (uintptr_t)z->right - left;
-  uint32_t p = kRootBase + ring[r];
-  uint16_t *child = &z->right[p];
-  uint32_t best_len = 0;
-  uint32_t best_pos = z->match_pos;
-  z->left[r] = z->right[r] = LZ77_NONE;
-  for (;;) {
-    uint32_t next = *child;
-    if (next == LZ77_NONE) {
-      *child = (uint16_t)r;
-      z->parent[r] = (uint16_t)p;
-      break;
-    }
-    p = next;
-    comparison c = compare_node(key, &ring[p]);
-    uint32_t longer = 0u - (uint32_t)(c.length > best_len);
-    best_pos = (p & longer) | (best_pos & ~longer);
-    best_len = (c.length & longer) | (best_len & ~longer);
-    if (c.length >= LZ77_MAX_MATCH) {
-      tree_replace(z, p, r);
-      break;
-    }
-    child = (uint16_t *)(left + (to_right & (0 - (uintptr_t)c.not_smaller)) + 2 * p);
+  w->child = (uint16_t *)(left + (to_right & (0 - (uintptr_t)c.not_smaller)) + 2 * p);
+  return true;
+}
+
+// A walk that found nothing (an empty tree) leaves the remembered match.
+void walk_result(lz77_deflate_stream *z, const tree_walk *w) {
+  if (w->best_len == 0) return;
+  z->match_pos = w->best_pos;
+  z->match_len = w->best_len;
+}
+
+// Inserts the string at ring position r and remembers its longest earlier
+// match.
+void tree_insert(lz77_deflate_stream *z, uint32_t r) {
+  tree_walk w;
+  walk_begin(z, &w, r);
+  while (walk_step(z, &w)) continue;
+  z->match_len = 0;
+  walk_result(z, &w);
+}
+
+// Two insertions into different trees, their walks side by side; the same
+// as inserting a, then b.
+void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
+  tree_walk wa, wb;
+  walk_begin(z, &wa, a);
+  walk_begin(z, &wb, b);
+  bool more_a = true, more_b = true;
+  while (more_a && more_b) {
+    more_a = walk_step(z, &wa);
+    more_b = walk_step(z, &wb);
   }
-  z->match_pos = best_pos;
-  z->match_len = best_len;
+  while (more_a) more_a = walk_step(z, &wa);
+  while (more_b) more_b = walk_step(z, &wb);
+  z->match_len = 0;
+  walk_result(z, &wa);
+  z->match_len = 0;
+  walk_result(z, &wb);
 }
 
 void tree_delete(lz77_deflate_stream *z, uint32_t p) {
@@ -335,14 +384,42 @@ void deflate_slide(lz77_deflate_stream *z) {
   z->write_pos = (z->write_pos + 1) & kRingMask;
 }
 
+// The oldest string leaves the trees and its first byte becomes the
+// newest byte of the lookahead.
+void deflate_shift_in(lz77_deflate_stream *z, uint8_t byte) {
+  tree_delete(z, z->oldest_pos);
+  z->ring[z->oldest_pos] = byte;
+  if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;
+  deflate_slide(z);
+}
+
+// Two input bytes of the item at once, when the two insertions and the
+// second deletion each touch a different tree: the second deletion (and the
+// byte written in the freed place, which only the deleted string and the
+// second insertion read) can then come before the first insertion, and the
+// two insertions can walk side by side. Same trees, same result.
+bool deflate_advance_two(lz77_deflate_stream *z) {
+  if (z->item_len - z->advanced < 2 || z->head.in_left < 2) return false;
+  const uint8_t *ring = z->ring;
+  uint32_t first = (z->write_pos + 1) & kRingMask;
+  uint32_t second = (z->write_pos + 2) & kRingMask;
+  uint32_t next_oldest = (z->oldest_pos + 1) & kRingMask;
+  if (ring[first] == ring[second] || ring[next_oldest] == ring[first]) return false;
+  deflate_shift_in(z, z->head.in[0]);
+  deflate_shift_in(z, z->head.in[1]);
+  z->head.in += 2;
+  z->head.in_left -= 2;
+  tree_insert_two(z, first, second);
+  z->advanced += 2;
+  return true;
+}
+
 bool deflate_advance(lz77_deflate_stream *z) {
-  for (; z->advanced < z->item_len; z->advanced++) {
+  while (z->advanced < z->item_len) {
+    if (deflate_advance_two(z)) continue;
     uint8_t byte;
     if (take_input(&z->head, &byte)) {
-      tree_delete(z, z->oldest_pos);
-      z->ring[z->oldest_pos] = byte;
-      if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;
-      deflate_slide(z);
+      deflate_shift_in(z, byte);
       tree_insert(z, z->write_pos);
     } else if (z->head.in_left == 0) {
       return false;
@@ -351,6 +428,7 @@ bool deflate_advance(lz77_deflate_stream *z) {
       deflate_slide(z);
       if (--z->lookahead) tree_insert(z, z->write_pos);
     }
+    z->advanced++;
   }
   if (z->lookahead > 0)
     z->state = kDeflateEmit;

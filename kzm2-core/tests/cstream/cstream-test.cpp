@@ -190,6 +190,9 @@ TEST_F(Cstream, RoundTripsWhateverThePieceSizes) {
       {"8193", random_bytes(8193, 15, 2)},
       {"long", random_bytes(70000, 16, 5)},
   };
+  // One-byte input pieces make the deflater take every byte on its own;
+  // larger ones let it take two at once when their trees allow: the same
+  // stream must come out.
   const size_t pieces[][2] = {{1, 1}, {1, 7}, {5, 1}, {17, 3}, {4096, 4096}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
