@@ -209,7 +209,7 @@ void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
 // One step down; false once the string is linked in, as a new leaf or in
 // place of an equal node. The longest match is the first found among
 // equals. The way down is chosen without a branch: its direction is as good
-// as random, and the walk is bound by the latency of each step.
+// as random, and a mispredicted step costs more than the step itself.
 [[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
   uint32_t next = *w->child;
   if (next == LZ77_NONE) {
@@ -232,11 +232,10 @@ void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
   return true;
 }
 
-// A walk that found nothing (an empty tree) leaves the remembered match.
+// A walk that found nothing (an empty tree) leaves the remembered position.
 void walk_result(lz77_deflate_stream *z, const tree_walk *w) {
-  if (w->best_len == 0) return;
-  z->match_pos = w->best_pos;
   z->match_len = w->best_len;
+  if (w->best_len > 0) z->match_pos = w->best_pos;
 }
 
 // Inserts the string at ring position r and remembers its longest earlier
@@ -245,7 +244,6 @@ void tree_insert(lz77_deflate_stream *z, uint32_t r) {
   tree_walk w;
   walk_begin(z, &w, r);
   while (walk_step(z, &w)) continue;
-  z->match_len = 0;
   walk_result(z, &w);
 }
 
@@ -262,9 +260,7 @@ void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
   }
   while (more_a) more_a = walk_step(z, &wa);
   while (more_b) more_b = walk_step(z, &wb);
-  z->match_len = 0;
   walk_result(z, &wa);
-  z->match_len = 0;
   walk_result(z, &wb);
 }
 
