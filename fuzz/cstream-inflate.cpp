@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the kzmlz inflater in pieces chosen by the input,
 // checking that it never writes past the space it was given and that the
 // stream counters stay sane, and that large pieces give the same result; the
-// same bytes also go through a deflate and inflate round trip.
+// same bytes also go through a deflate and inflate round trip, deflated in
+// the chosen pieces and byte by byte to the same stream.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<uint8_t> packed = drive(d, data, size, in_piece, out_piece, size * 2 + 16);
   check(cstream_finish(d) == CSTREAM_STATUS_END);
   cstream_destroy(d);
+  // Byte by byte the deflater never takes two input bytes at once.
+  cstream *one = cstream_create(CSTREAM_KIND_LZ77_DEFLATE);
+  check(drive(one, data, size, 1, out_piece, size * 2 + 16) == packed);
+  cstream_destroy(one);
   cstream *i = cstream_create(CSTREAM_KIND_LZ77_INFLATE);
   std::vector<uint8_t> back = drive(i, packed.data(), packed.size(), out_piece, in_piece, size + 16);
   check(cstream_finish(i) == CSTREAM_STATUS_END);

@@ -137,49 +137,131 @@ void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
   z->parent[p] = LZ77_NONE;
 }
 
-uint64_t load8(const uint8_t *p) {
+// Bytes p..p+7 as one number that orders like the bytes themselves.
+uint64_t load_ordered8(const uint8_t *p) {
+  static_assert(std::endian::native == std::endian::little);
   uint64_t v;
   std::memcpy(&v, p, 8);
-  return v;
+  return __builtin_bswap64(v);
 }
 
-// Index 1..17 of the first byte where the two 18-byte strings differ, or 18
-// when they agree after their (equal) first byte. Eight bytes at a time; the
-// lowest differing byte of a little-endian load is the earliest.
-uint32_t first_difference(const uint8_t *a, const uint8_t *b) {
-  static_assert(std::endian::native == std::endian::little);
-  for (uint32_t i = 1; i + 8 <= LZ77_MAX_MATCH; i += 8) {
-    uint64_t diff = load8(a + i) ^ load8(b + i);
-    if (diff) return i + (uint32_t)(__builtin_ctzll(diff) >> 3);
+// How the 18-byte string at a tree node compares with the one inserted:
+// the index 1..17 of the first byte where they differ (18 when they agree,
+// the first bytes being equal in one tree) and whether the inserted one is
+// not smaller there.
+struct comparison {
+  uint32_t length;
+  bool not_smaller;
+};
+
+// The inserted string's bytes 1..17, read once per insertion.
+struct insert_key {
+  unsigned __int128 text;  // bytes 1..16
+  uint8_t last;            // byte 17
+};
+
+unsigned __int128 load_ordered16(const uint8_t *p) {
+  return (unsigned __int128)load_ordered8(p) << 64 | load_ordered8(p + 8);
+}
+
+// Without branches on the bytes: the way on is as good as random and a long
+// common start as likely as a short one, so only the rare equal sixteen
+// bytes take a branch.
+[[gnu::always_inline]] inline comparison compare_node(const insert_key &key,
+                                                      const uint8_t *node) {
+  unsigned __int128 text = load_ordered16(node + 1);
+  unsigned __int128 diff = text ^ key.text;
+  if (diff == 0) {
+    uint8_t last = node[LZ77_MAX_MATCH - 1];
+    if (last == key.last) return {LZ77_MAX_MATCH, true};
+    return {LZ77_MAX_MATCH - 1, key.last > last};
   }
-  return a[LZ77_MAX_MATCH - 1] != b[LZ77_MAX_MATCH - 1] ? LZ77_MAX_MATCH - 1 : LZ77_MAX_MATCH;
+  uint64_t high = (uint64_t)(diff >> 64);
+  uint64_t low = (uint64_t)diff;
+  // Leading zero bits of the 128-bit difference (low is not 0 when high is).
+  uint32_t zeros = (uint32_t)__builtin_clzll(high | 1) +
+                   (uint32_t)(high == 0) * (1 + (uint32_t)__builtin_clzll(low | 1));
+  return {1 + (zeros >> 3), key.text > text};
 }
 
-// Inserts the string at ring position r and remembers the longest earlier
-// match (the first found among equals).
-void tree_insert(lz77_deflate_stream *z, uint32_t r) {
-  const uint8_t *key = &z->ring[r];
-  uint32_t p = kRootBase + key[0];
-  int cmp = 1;
+// One insertion's way down its tree, so that two of them in different
+// trees can be interleaved.
+struct tree_walk {
+  insert_key key;
+  uint32_t r;
+  uint32_t p;
+  uint16_t *child;
+  uint32_t best_len;
+  uint32_t best_pos;
+};
+
+void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
+  const uint8_t *ring = z->ring;
+  w->key = {load_ordered16(&ring[r + 1]), ring[r + LZ77_MAX_MATCH - 1]};
+  w->r = r;
+  w->p = kRootBase + ring[r];
+  w->child = &z->right[w->p];
+  w->best_len = 0;
+  w->best_pos = 0;
   z->left[r] = z->right[r] = LZ77_NONE;
-  z->match_len = 0;
-  for (;;) {
-    uint16_t *child = cmp >= 0 ? &z->right[p] : &z->left[p];
-    if (*child == LZ77_NONE) {
-      *child = (uint16_t)r;
-      z->parent[r] = (uint16_t)p;
-      return;
-    }
-    p = *child;
-    uint32_t i = first_difference(key, &z->ring[p]);
-    cmp = i < LZ77_MAX_MATCH ? key[i] - z->ring[p + i] : 0;
-    if (i > z->match_len) {
-      z->match_pos = p;
-      z->match_len = i;
-      if (i >= LZ77_MAX_MATCH) break;
-    }
+}
+
+// One step down; false once the string is linked in, as a new leaf or in
+// place of an equal node. The longest match is the first found among
+// equals. The way down is chosen without a branch: its direction is as good
+// as random, and a mispredicted step costs more than the step itself.
+[[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
+  uint32_t next = *w->child;
+  if (next == LZ77_NONE) {
+    *w->child = (uint16_t)w->r;
+    z->parent[w->r] = (uint16_t)w->p;
+    return false;
   }
-  tree_replace(z, p, r);
+  uint32_t p = w->p = next;
+  comparison c = compare_node(w->key, &z->ring[p]);
+  uint32_t longer = 0u - (uint32_t)(c.length > w->best_len);
+  w->best_pos = (p & longer) | (w->best_pos & ~longer);
+  w->best_len = (c.length & longer) | (w->best_len & ~longer);
+  if (c.length >= LZ77_MAX_MATCH) {
+    tree_replace(z, p, w->r);
+    return false;
+  }
+  const uintptr_t left = (uintptr_t)z->left;
+  const uintptr_t to_right = (uintptr_t)z->right - left;
+  w->child = (uint16_t *)(left + (to_right & (0 - (uintptr_t)c.not_smaller)) + 2 * p);
+  return true;
+}
+
+// A walk that found nothing (an empty tree) leaves the remembered position.
+void walk_result(lz77_deflate_stream *z, const tree_walk *w) {
+  z->match_len = w->best_len;
+  if (w->best_len > 0) z->match_pos = w->best_pos;
+}
+
+// Inserts the string at ring position r and remembers its longest earlier
+// match.
+void tree_insert(lz77_deflate_stream *z, uint32_t r) {
+  tree_walk w;
+  walk_begin(z, &w, r);
+  while (walk_step(z, &w)) continue;
+  walk_result(z, &w);
+}
+
+// Two insertions into different trees, their walks side by side; the same
+// as inserting a, then b.
+void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
+  tree_walk wa, wb;
+  walk_begin(z, &wa, a);
+  walk_begin(z, &wb, b);
+  bool more_a = true, more_b = true;
+  while (more_a && more_b) {
+    more_a = walk_step(z, &wa);
+    more_b = walk_step(z, &wb);
+  }
+  while (more_a) more_a = walk_step(z, &wa);
+  while (more_b) more_b = walk_step(z, &wb);
+  walk_result(z, &wa);
+  walk_result(z, &wb);
 }
 
 void tree_delete(lz77_deflate_stream *z, uint32_t p) {
@@ -298,14 +380,42 @@ void deflate_slide(lz77_deflate_stream *z) {
   z->write_pos = (z->write_pos + 1) & kRingMask;
 }
 
+// The oldest string leaves the trees and its first byte becomes the
+// newest byte of the lookahead.
+void deflate_shift_in(lz77_deflate_stream *z, uint8_t byte) {
+  tree_delete(z, z->oldest_pos);
+  z->ring[z->oldest_pos] = byte;
+  if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;
+  deflate_slide(z);
+}
+
+// Two input bytes of the item at once, when the two insertions and the
+// second deletion each touch a different tree: the second deletion (and the
+// byte written in the freed place, which only the deleted string and the
+// second insertion read) can then come before the first insertion, and the
+// two insertions can walk side by side. Same trees, same result.
+bool deflate_advance_two(lz77_deflate_stream *z) {
+  if (z->item_len - z->advanced < 2 || z->head.in_left < 2) return false;
+  const uint8_t *ring = z->ring;
+  uint32_t first = (z->write_pos + 1) & kRingMask;
+  uint32_t second = (z->write_pos + 2) & kRingMask;
+  uint32_t next_oldest = (z->oldest_pos + 1) & kRingMask;
+  if (ring[first] == ring[second] || ring[next_oldest] == ring[first]) return false;
+  deflate_shift_in(z, z->head.in[0]);
+  deflate_shift_in(z, z->head.in[1]);
+  z->head.in += 2;
+  z->head.in_left -= 2;
+  tree_insert_two(z, first, second);
+  z->advanced += 2;
+  return true;
+}
+
 bool deflate_advance(lz77_deflate_stream *z) {
-  for (; z->advanced < z->item_len; z->advanced++) {
+  while (z->advanced < z->item_len) {
+    if (deflate_advance_two(z)) continue;
     uint8_t byte;
     if (take_input(&z->head, &byte)) {
-      tree_delete(z, z->oldest_pos);
-      z->ring[z->oldest_pos] = byte;
-      if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;
-      deflate_slide(z);
+      deflate_shift_in(z, byte);
       tree_insert(z, z->write_pos);
     } else if (z->head.in_left == 0) {
       return false;
@@ -314,6 +424,7 @@ bool deflate_advance(lz77_deflate_stream *z) {
       deflate_slide(z);
       if (--z->lookahead) tree_insert(z, z->write_pos);
     }
+    z->advanced++;
   }
   if (z->lookahead > 0)
     z->state = kDeflateEmit;

@@ -107,6 +107,15 @@ TEST_F(Cstream, DeflateWritesTheKnownBytes) {
       // Zeros match the ring's initial zeros at once (distance 18).
       {"zeros", Bytes(100, 0),
        {0x00, 0x01, 0x2f, 0x00, 0x1f, 0x00, 0x1f, 0x00, 0x1f, 0x00, 0x1f, 0x00, 0x17, 0x00, 0x00}},
+      // Strings that part at their 8th, 9th and 17th bytes (where the match
+      // finder's compare moves from one word to the next); the last one has
+      // three 17-byte candidates and the tree order picks among them.
+      {"parting late",
+       bytes_of("ABCDEFGHIJKLMNOPQ1 ABCDEFGHIJKLMNOPQ0 ABCDEFGHIxKLMNOPQ3 ABCDEFGHAJKLMNOPQ2 "
+                "ABCDEFGHIJKLMNOPQ0+ABCDEFGHIJKLMNOPQ2"),
+       {0xff, 'A', 'B', 'C',  'D', 'E',  'F',  'G', 'H', 0xff, 'I',  'J',  'K',  'L', 'M', 'N',
+        'O',  'P', 'W', 'Q',  '1', ' ',  0x01, '>', '0', 0x01, '7',  'x',  0x02, 'd', 0xd5, '3',
+        0x02, 'f', 'A', 0x03, 0x95, '2', 0x03, 0x9f, '0', '+', 0x02, 0x05, 0xfe, '2', 0x00, 0x00}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +190,9 @@ TEST_F(Cstream, RoundTripsWhateverThePieceSizes) {
       {"8193", random_bytes(8193, 15, 2)},
       {"long", random_bytes(70000, 16, 5)},
   };
+  // One-byte input pieces make the deflater take every byte on its own;
+  // larger ones let it take two at once when their trees allow: the same
+  // stream must come out.
   const size_t pieces[][2] = {{1, 1}, {1, 7}, {5, 1}, {17, 3}, {4096, 4096}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
