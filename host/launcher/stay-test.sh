@@ -6,6 +6,8 @@ launcher=$1
 log=$(mktemp)
 out=$(mktemp)
 trap 'rm -f "$log" "$out"' EXIT
+# The stored settings the online-service client needs (its coin settings).
+mkdir -p nvram/a nvram/b
 "$launcher" --heap-size 16 --stay 2>"$log" >"$out" &
 pid=$!
 for _ in $(seq 1 600); do

@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "pos.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
@@ -206,6 +207,8 @@ void ov3_boot(property_node node) {
     start_network();
     apply_options();
     make_main_client();
+    ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);
+    add_finalizer(ov3_posev_shutdown);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());
