@@ -6,9 +6,9 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "boot/boot-fixture.h"
+#include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ov3-control.h"
 
@@ -235,19 +235,28 @@ TEST_F(BookkeepingTest, AnUnreadableFileLeavesItsPartEmpty) {
   EXPECT_EQ(Income(1, 0), std::vector<int32_t>(8, -1));
 }
 
+// Platform threads: the bookkeeping mutex belongs to registered threads.
+intptr_t count_and_read(void *arg) {
+  uint32_t set = (uint32_t)(uintptr_t)arg;
+  for (int n = 0; n < 200; ++n) {
+    ov3_bookkeeping_ctl(7, set, 1);
+    ov3_bookkeeping_ctl(9, 0, 0);
+    if (n % 50 == 0) ov3_bookkeeping_ctl(10, (uint32_t)n);
+  }
+  return 0;
+}
+
 TEST_F(BookkeepingTest, CommandsRunBesideTheWriter) {
   Boot(Ov3Config({}));
   Counting();
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 2; ++i)
-    threads.emplace_back([i] {
-      for (int n = 0; n < 200; ++n) {
-        ov3_bookkeeping_ctl(7, (uint32_t)i, 1);
-        ov3_bookkeeping_ctl(9, 0, 0);
-        if (n % 50 == 0) ov3_bookkeeping_ctl(10, (uint32_t)n);
-      }
-    });
-  for (auto &t : threads) t.join();
+  int32_t threads[2];
+  for (uintptr_t i = 0; i < 2; ++i)
+    threads[i] = kzm_thread_create(count_and_read, (void *)i, 65536, KZM_THREAD_PRIORITY_NORMAL);
+  for (int32_t t : threads) {
+    ASSERT_GT(t, 0);
+    kzm_thread_join(t, nullptr);
+    kzm_thread_destroy(t);
+  }
   EXPECT_EQ(Income(0, 0)[0], 200);
   EXPECT_EQ(Income(1, 0)[0], 200);
 }
