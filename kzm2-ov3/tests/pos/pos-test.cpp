@@ -176,7 +176,9 @@ TEST_F(PosTest, AFailedReportHaltsTheLibrary) {
     uint64_t word = ov3_halt_word();
     bool ok = ov3_is_halted() && (int32_t)(uint16_t)(word >> 16) == 9018 && ov3_query(13, nullptr, &out, 4) == -1 &&
               ov3_report_one(1, "/coin/coin1") == -1 && ov3_report(2, "", 0, 0) == -1 &&
-              ov3_ctl(2, nullptr, "/ov3") == -1 && ov3_bookkeeping_ctl(3) == -1;
+              ov3_ctl(2, nullptr, "/ov3") == -1 && ov3_bookkeeping_ctl(3) == -1 &&
+              ov3_client_posev_report(1, "/coin/coin1") == -1 && ov3_client_detach(1) == -1 &&
+              ov3_client_wtrp_new(1, 0, nullptr) == nullptr;
     return ok;
   };
   struct Case {
