@@ -132,13 +132,6 @@ void make_identity(const client_entry &e, ov3_identity *id) {
   id->sz_meta = e.sz_meta;
 }
 
-void make_soft_id_code(client_entry *e) {
-  char text[64];
-  int n = std_snprintf(text, sizeof text, "%s:%s:%s:%s", e->model, e->dest, e->spec, e->rev);
-  if (e->ext[0]) std_snprintf(text + n, (int)sizeof text - n, ":%s", e->ext);
-  std_strlcpy(e->soft_id_code, text, sizeof e->soft_id_code);
-}
-
 // The identity into a fresh entry; false leaves entry as it was.
 bool import_identity(client_entry *entry, property_node identity, const char *name) {
   client_entry fresh{};
@@ -148,9 +141,11 @@ bool import_identity(client_entry *entry, property_node identity, const char *na
   }
   log_identity(name, fresh);
   if (!identity_is_good(fresh) || pcbid_taken(fresh, name)) return false;
-  make_soft_id_code(&fresh);
+  ov3_identity code;
+  make_identity(fresh, &code);
+  ov3_make_soft_id_code(&code);
   std::memcpy(static_cast<void *>(entry), &fresh, offsetof(client_entry, client));
-  std::memcpy(entry->soft_id_code, fresh.soft_id_code, sizeof entry->soft_id_code);
+  std_strlcpy(entry->soft_id_code, code.soft_id_code, sizeof entry->soft_id_code);
   return true;
 }
 
