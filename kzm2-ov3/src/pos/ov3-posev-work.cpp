@@ -195,11 +195,14 @@ int32_t ov3_posev_check_freeplay(PosWork *work, property defs, property opts) {
     log_warning(kPos, "%s: failed to get whether freeplay (%d)", kName, -1);
     return -1;
   }
-  if (!read_ref(opts, ref, &work->freeplay)) {
+  uint8_t freeplay = 0;
+  if (!read_ref(opts, ref, &freeplay)) {
     log_warning(kPos, "%s: failed to get value of %s / %s (%d)", kName, "/coin/freeplay_ref", ref, -1);
     log_warning(kPos, "%s: failed to get whether freeplay (%d)", kName, -1);
     return -1;
   }
+  // Read without the work's mutex by the e-money state query.
+  __atomic_store_n(&work->freeplay, freeplay, __ATOMIC_RELAXED);
   return 0;
 }
 

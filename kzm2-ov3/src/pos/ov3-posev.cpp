@@ -140,6 +140,6 @@ int32_t ov3_posev_query(uint32_t cmd, const char *path, void *out, int32_t size)
   return r;
 }
 
-uint8_t ov3_posev_is_freeplay(void) { return g_work.freeplay; }
+uint8_t ov3_posev_is_freeplay(void) { return __atomic_load_n(&g_work.freeplay, __ATOMIC_RELAXED); }
 
 PosWork *ov3_posev_library_work(void) { return &g_work; }
