@@ -28,7 +28,14 @@ int32_t tracker_result(ov3_client *client, int32_t *detail) {
   *detail = 77;
   return g_tracker.load();
 }
-const ov3_later_script kClientScript = {library_status, nullptr, tracker_result, nullptr, nullptr, seen_add, seen_put};
+std::atomic<bool> g_maintenance{false};
+int32_t maintenance_board(const char *name, uint32_t, uint32_t, int32_t *start, int32_t *end, int32_t *overlap_end,
+                          char *, int32_t, int32_t *length) {
+  *start = 0, *end = *overlap_end = 600, *length = 0;
+  return g_maintenance.load() && !std::strcmp(name, "sys.mainte") ? 1 : 0;
+}
+const ov3_later_script kClientScript = {library_status, maintenance_board, tracker_result, nullptr,
+                                        nullptr,        seen_add,          seen_put};
 
 std::string Identity(const std::string &pcbid, const std::string &more = "",
                      const std::string &definitions = FixtureDefinitions()) {
@@ -60,6 +67,7 @@ class ClientsTest : public PosTest {
     g_library = 0;
     g_tracker = 4;
     g_tracker_calls = 0;
+    g_maintenance = false;
     ov3_later_set_script(&kClientScript);
     options_ = std::make_unique<Document>(FixtureOptions(9));
   }
@@ -149,6 +157,9 @@ TEST_F(ClientsTest, AClientStartsUpAndIsWatched) {
   // Online only once the keep-alive targets answer; here they have not.
   EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 1);
   EXPECT_TRUE(first == 1 || first == 2) << first;  // not all known yet, or none answering
+  g_maintenance = true;  // "sys.mainte" in effect now
+  EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 4);
+  g_maintenance = false;
   wtrp_context *ctx = ov3_client_wtrp_new_ex(1, 0, nullptr, 0, 0);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ov3_wtrp_dispose(ctx), 0);
@@ -221,7 +232,6 @@ TEST_F(ClientsTest, ServiceSwitchedOffNeverRetries) {
 TEST_F(ClientsTest, AttachedOrHalfAttachedEntriesRefuseAnotherAttach) {
   BootClients();
   ASSERT_EQ(Attach(1, Identity("0123456789ABCDE1", kHardid)), 0);
-  ov3_client *first = nullptr;
   const char *sic = nullptr;
   ov3_client_cmd(1, OV3_CLIENT_CMD_GET_SIC, &sic);
   std::string before = sic;
@@ -229,7 +239,6 @@ TEST_F(ClientsTest, AttachedOrHalfAttachedEntriesRefuseAnotherAttach) {
   EXPECT_TRUE(has_line("ov3_client_attach: client_id 1 is attached; detach it first."));
   ov3_client_cmd(1, OV3_CLIENT_CMD_GET_SIC, &sic);
   EXPECT_EQ(before, sic);
-  (void)first;
   // A failed attach (no event definitions) leaves the entry half made.
   EXPECT_EQ(Attach(2, Identity("0123456789ABCDE4", kHardid, "<nocoin/>")), -1);
   EXPECT_TRUE(has_line("ov3_client_posev_attach: /ov3/pos/coin not found."));
