@@ -12,37 +12,58 @@
 #include <vector>
 
 #include "kzm-property.h"
+#include "kzm-vfs.h"
 #include "ov3.h"
 
 namespace {
 
 constexpr char kFileName[] = "ov3-config.xml";
+constexpr char kCoinFileName[] = "coin.xml";
+constexpr char kCoinSettings[] = "/dev/nvram/coin.xml";
 constexpr uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;
 
 std::vector<uint64_t> g_memory;
 property g_document = nullptr;
 bool g_booted = false;
 
-std::string config_path() {
+// A shipped file next to the launcher, else the source tree's.
+std::string shipped_path(const char *name, const std::string &source) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     std::string path(self, (size_t)n);
     path.erase(path.rfind('/') + 1);
-    path += kFileName;
+    path += name;
     if (access(path.c_str(), R_OK) == 0) return path;
   }
-  return KZM_LAUNCHER_SOURCE_OV3_CONFIG;
+  return source;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The library stops without the operator's coin settings: a first boot
+// gets the shipped defaults.
+void ensure_coin_settings() {
+  kzm_stat st;
+  if (kzm_fs_lstat(kCoinSettings, &st) == 1) return;
+  std::string dir = KZM_LAUNCHER_SOURCE_OV3_CONFIG;
+  std::string text = read_file(shipped_path(kCoinFileName, dir.substr(0, dir.rfind('/') + 1) + kCoinFileName));
+  int32_t fd = kzm_fs_open(kCoinSettings, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
+  if (fd < 0) return;
+  kzm_fs_write(fd, text.data(), (uint32_t)text.size());
+  kzm_fs_close(fd);
 }
 
 }  // namespace
 
 bool ov3_launch_boot() {
-  std::string path = config_path();
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string path = shipped_path(kFileName, KZM_LAUNCHER_SOURCE_OV3_CONFIG);
+  std::string text = read_file(path);
   g_memory.assign(1 << 13, 0);
-  g_document = in ? property_mem_read(text.data(), (uint32_t)text.size(), kFlags, g_memory.data(),
+  g_document = !text.empty() ? property_mem_read(text.data(), (uint32_t)text.size(), kFlags, g_memory.data(),
                                       (uint32_t)(g_memory.size() * sizeof(uint64_t)))
                   : nullptr;
   property_node node = g_document ? property_search(g_document, nullptr, "/ov3") : nullptr;
@@ -50,6 +71,7 @@ bool ov3_launch_boot() {
     std::fprintf(stderr, "kzm-launcher: %s has no readable \"ov3\" node\n", path.c_str());
     return false;
   }
+  ensure_coin_settings();
   ov3_boot(node);
   g_booted = true;
   return true;

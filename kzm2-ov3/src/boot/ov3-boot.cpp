@@ -12,6 +12,8 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "pos.h"
+#include "clients.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
@@ -206,10 +208,15 @@ void ov3_boot(property_node node) {
     start_network();
     apply_options();
     make_main_client();
+    ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);
+    add_finalizer(ov3_posev_shutdown);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());
     add_finalizer(ov3_status_finish);
+    ov3_client_boot(node, g_config.nr_clients, g_config.sz_conf_buf, g_config.sz_opt_buf,
+                    g_config.client_nr_coinslot, ov3_get_main());
+    add_finalizer(ov3_client_shutdown);
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
     add_finalizer(remove_notifiers);

@@ -36,7 +36,40 @@ int32_t ov3_msgbuf_lookup(const char *name, uint32_t now, uint32_t lookahead, in
   return 0;
 }
 
-int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t) {
+int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->pcbevent_put) return script->pcbevent_put(client, name, value);
   if (client && client->stm[2] && name && !*name) return 0;
   return -1;
 }
+
+// Without a pcbevent machine there is no event table to add to.
+int32_t ov3_evt_add_event(ov3_client *client, const char *name) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->evt_add_event) return script->evt_add_event(client, name);
+  return -1;
+}
+
+int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->stm_result_pcbtracker) return script->stm_result_pcbtracker(client, detail);
+  return -1;
+}
+
+int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->stm_result_pcbevent) return script->stm_result_pcbevent(client, detail);
+  return -1;
+}
+
+int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, const char *rest) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->service_dump) return script->service_dump(client, index, ov3, rest);
+  return 0;
+}
+
+// No facility or services answer is held before their machines exist.
+int32_t ov3_facility_query(uint32_t, const char *, void *, int32_t) { return -1; }
+int32_t ov3_services_query(uint32_t, const char *, void *, int32_t) { return -1; }
+
+bool ov3_services_info_add(const char *, const char *) { return false; }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "kzm-property.h"
+
 struct ov3_client;
 
 // The status code the state machines report before any answer.
@@ -17,6 +19,14 @@ struct ov3_later_script {
   int32_t (*msgbuf_lookup)(const char *name, uint32_t now, uint32_t lookahead, int32_t *start,
                            int32_t *end, int32_t *overlap_end, char *text, int32_t size,
                            int32_t *length);
+  // Results of a client's pcbtracker and pcbevent machines (4: pending).
+  int32_t (*stm_result_pcbtracker)(ov3_client *client, int32_t *detail);
+  int32_t (*stm_result_pcbevent)(ov3_client *client, int32_t *detail);
+  // The dump of service index (0 services .. 5 apsmanager) under "/ov3".
+  int32_t (*service_dump)(ov3_client *client, int32_t index, property_node ov3, const char *rest);
+  // Sees the event names registered and the events put.
+  int32_t (*evt_add_event)(ov3_client *client, const char *name);
+  int32_t (*pcbevent_put)(ov3_client *client, const char *name, int32_t value);
 };
 
 // null restores the answers above.
@@ -32,5 +42,15 @@ int32_t ov3_msgbuf_lookup(const char *name, uint32_t now, uint32_t lookahead, in
                           int32_t *end, int32_t *overlap_end, char *text, int32_t size,
                           int32_t *length);
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
+int32_t ov3_evt_add_event(ov3_client *client, const char *name);
+int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail);
+int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail);
+// Writes nothing for a machine that does not exist; -1 when its node
+// cannot be made.
+int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, const char *rest);
+int32_t ov3_facility_query(uint32_t cmd, const char *path, void *out, int32_t size);
+int32_t ov3_services_query(uint32_t cmd, const char *path, void *out, int32_t size);
+// The services information list comes with the services machine.
+bool ov3_services_info_add(const char *name, const char *value);
 
 #endif

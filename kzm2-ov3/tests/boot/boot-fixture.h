@@ -2,6 +2,8 @@
 #ifndef OV3_TESTS_BOOT_FIXTURE_H
 #define OV3_TESTS_BOOT_FIXTURE_H
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -11,13 +13,27 @@
 
 namespace ov3test {
 
-// Values by path below "ov3"; an empty value leaves the key out.
+// The files the launcher ships.
+inline std::string ShippedFile(const std::string &name) {
+  std::ifstream in(std::string(KZM_OV3_SHIPPED_DIR) + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shipped event definitions: the "coin" node below "ov3/pos".
+inline std::string ShippedDefinitions() {
+  std::string config = ShippedFile("ov3-config.xml");
+  size_t begin = config.find("<coin>"), end = config.rfind("</coin>");
+  return config.substr(begin, end + 7 - begin);
+}
+
+// Values by path below "ov3"; an empty value leaves the key out. "pos/coin"
+// is XML text (the shipped definitions by default).
 inline std::string Ov3Config(std::map<std::string, std::string> values, const std::string &extra = "") {
   std::map<std::string, std::string> defaults = {
       {"id/pcbid", "0123456789ABCDEF"}, {"id/hardid", "0100A0B0C0D0E0F0"}, {"id/accountid", "ACC0001"},
       {"soft/model", "QKS"},            {"soft/dest", "J"},                 {"soft/spec", "A"},
       {"soft/rev", "B"},                {"soft/ext", "2024010100"},         {"network/services", "127.0.0.1"},
-      {"server/enable", ""}};
+      {"server/enable", ""},            {"pos/coin", ShippedDefinitions()}};
   for (auto &v : values) defaults[v.first] = v.second;
   // Keys are sorted, so each group's keys come together.
   std::string xml = "<ov3>", open;
@@ -30,9 +46,14 @@ inline std::string Ov3Config(std::map<std::string, std::string> values, const st
       xml += "<" + group + ">";
       open = group;
     }
-    const char *type = v.first == "option/service" || v.first.rfind("service/", 0) == 0 ? "u8"
-                       : v.first == "server/enable" || v.first == "mode/lte_enable" ? "bool"
-                                                                                   : "str";
+    if (v.first == "pos/coin") {
+      xml += v.second;
+      continue;
+    }
+    const char *type = v.first.rfind("option/", 0) == 0 || v.first.rfind("service/", 0) == 0 ? "u8"
+                       : v.first == "server/enable" || v.first == "mode/lte_enable"       ? "bool"
+                       : v.first.rfind("pos/", 0) == 0 || v.first.rfind("client/", 0) == 0 ? "u32"
+                                                                                          : "str";
     xml += "<" + key + " __type=\"" + type + "\">" + v.second + "</" + key + ">";
   }
   if (!open.empty()) xml += "</" + open + ">";
@@ -50,7 +71,19 @@ class Ov3BootTest : public CoreTest {
     ov3_halt_reset_for_boot();
     CoreTest::TearDown();
   }
+  // The operator's coin settings; empty: no file.
+  void WriteCoinSettings(const std::string &xml) {
+    if (xml.empty()) {
+      std::remove("nvram/coin.xml");
+      return;
+    }
+    std::FILE *f = std::fopen("nvram/coin.xml", "w");
+    std::fputs(xml.c_str(), f);
+    std::fclose(f);
+  }
   void Boot(const std::string &xml) {
+    if (!coin_written_) WriteCoinSettings(ShippedFile("coin.xml"));
+    coin_written_ = true;
     config_ov3_ = std::make_unique<Document>(xml);
     ov3_boot(config_ov3_->Node("/ov3"));
     booted_ = true;
@@ -61,6 +94,7 @@ class Ov3BootTest : public CoreTest {
   }
   std::unique_ptr<Document> config_ov3_;
   bool booted_ = false;
+  bool coin_written_ = false;  // set to keep the test's own coin.xml
 };
 
 }  // namespace ov3test
