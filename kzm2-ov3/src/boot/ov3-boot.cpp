@@ -13,6 +13,7 @@
 #include "ov3-core.h"
 #include "ov3-later.h"
 #include "serv.h"
+#include "session.h"
 #include "ov3-status.h"
 #include "servurl.h"
 #include "wtrp.h"
@@ -204,6 +205,8 @@ void ov3_boot(property_node node) {
     publish_identity();
     sntp_wait();
     start_network();
+    wtrp_session_boot(node);
+    add_finalizer(wtrp_session_shutdown);
     apply_options();
     make_main_client();
     kzm_keepalive_boot();

@@ -220,6 +220,8 @@ void wtrp_doc_dump(property doc, const char *module, const char *method, bool re
 int32_t wtrp_text_write(property doc, void *memory, int32_t size);
 // A copy of a document text with passwords and session ids masked.
 std::string wtrp_mask_secrets(const char *text, size_t length);
+// "*" and the last four characters.
+std::string wtrp_mask_session_id(const std::string &sid);
 void wtrp_xfer_reset(wtrp_xfer_state *state, const wtrp_call *call);
 
 // ---- Exchange over HTTP ----
