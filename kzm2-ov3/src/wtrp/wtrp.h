@@ -192,6 +192,10 @@ int32_t wtrp_message_module_get(const char *name, wtrp_call *call);
 struct wtrp_message_module;
 int32_t wtrp_message_module_find(const char *module, const char *method, const char *model,
                                  wtrp_message_module **record, const wtrp_message_methods **row);
+// For the local server: 2 with a copy of the method's row, 1 when only the
+// module matches the model, 0 when neither.
+int32_t wtrp_message_module_lookup(const char *module, const char *method, const char *model,
+                                   wtrp_message_methods *row);
 
 // ---- Cipher registry ----
 const wtrp_crypt_ops *wtrp_crypt_lookup(uint32_t level);
