@@ -148,6 +148,8 @@ bool make_listener(ov3_server *server) {
   return true;
 }
 
+bool make_sockets(ov3_server *server) { return make_loopback(server) && make_listener(server); }
+
 bool make_parts(ov3_server *server) {
   const server_settings &s = server->settings;
   for (uint32_t i = 0; i < s.max_socks; ++i) {
@@ -159,7 +161,7 @@ bool make_parts(ov3_server *server) {
   if (server->wait_mutex <= 0 || !server->meta) return log_warning(kModule, "no resources."), false;
   if (sic_condition_parse(&server->filter, s.filter) < 0)
     return log_warning(kModule, "bad filter string: %s", s.filter), false;
-  return make_loopback(server) && make_listener(server);
+  return true;
 }
 
 int32_t read_socket(int32_t fd, void *buffer, int32_t size, std_istream *) {
@@ -265,7 +267,7 @@ void close_all(ov3_server *server) {
 
 }  // namespace
 
-ov3_server *ov3_server_new(const server_settings *settings) {
+ov3_server *ov3_server_build(const server_settings *settings) {
   size_t memsiz = block_size(*settings);
   log_misc(kModule, "sizeof(struct client_t)=%d.", (int)sizeof(client_t));
   log_misc(kModule, "memsiz=%d.", (int)memsiz);
@@ -273,6 +275,13 @@ ov3_server *ov3_server_new(const server_settings *settings) {
   if (!memory) return log_warning(kModule, "p_malloc_tail(memsiz) failed."), nullptr;
   ov3_server *server = lay_out(memory, memsiz, *settings);
   if (make_parts(server)) return server;
+  ov3_server_free(server);
+  return nullptr;
+}
+
+ov3_server *ov3_server_new(const server_settings *settings) {
+  ov3_server *server = ov3_server_build(settings);
+  if (!server || make_sockets(server)) return server;
   ov3_server_free(server);
   return nullptr;
 }

@@ -172,7 +172,9 @@ int32_t run_handler(client_t *c, const wtrp_message_methods &row, property_node 
   return CS_RESPONSE;
 }
 
-int32_t handle(client_t *c) {
+}  // namespace
+
+int32_t ov3_server_work(client_t *c) {
   wtrp_xfer_state state;
   int32_t next = take_transfer_headers(c, &state);
   if (next) return next;
@@ -197,8 +199,6 @@ int32_t handle(client_t *c) {
   wtrp_buf_swap(c->buf);
   return found == 1 ? CS_FAULT_201 : CS_FAULT_200;
 }
-
-}  // namespace
 
 bool server_first_field(const char *value, char *out, size_t size) {
   size_t n = std::strcspn(value, " ");
@@ -225,7 +225,7 @@ bool server_make_response(client_t *c) {
 
 intptr_t ov3_server_worker(void *slot) {
   auto *c = static_cast<client_t *>(slot);
-  int32_t next = handle(c);
+  int32_t next = ov3_server_work(c);
   c->next_state.store(next);
   uint8_t zero = 0;
   kzm_net_send(c->server->loopback_writer, &zero, 1);

@@ -139,6 +139,8 @@ struct ov3_server {
 
 // ---- Building and the poll loop (ov3-server-thread) ----
 ov3_server *ov3_server_new(const server_settings *settings);
+// The server without its sockets: what ov3_server_new builds first.
+ov3_server *ov3_server_build(const server_settings *settings);
 void ov3_server_free(ov3_server *server);
 intptr_t ov3_server_thread(void *start_record);
 struct server_start {
@@ -159,6 +161,8 @@ int32_t server_recv(client_t *c);
 
 // ---- The worker (ov3-server-worker) ----
 intptr_t ov3_server_worker(void *slot);
+// What the worker does, up to the next state it chooses.
+int32_t ov3_server_work(client_t *c);
 // The response document in the work half: "/response", "dstid@" and the
 // module node when the module is known; false after a warning.
 bool server_make_response(client_t *c);
