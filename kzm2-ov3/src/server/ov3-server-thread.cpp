@@ -257,7 +257,7 @@ void close_all(ov3_server *server) {
   for (uint32_t i = 0; i < server->settings.max_socks; ++i) {
     client_t *c = &server->slots[i];
     if (c->state == CS_FREE) continue;
-    if (c->state == CS_WORK_WAIT) {
+    if (c->state == CS_WORK_WAIT && c->worker > 0) {
       kzm_thread_join(c->worker, nullptr);
       kzm_thread_destroy(c->worker);
     }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 
 #include "kzm-std.h"
@@ -19,6 +21,8 @@ namespace ov3test {
 
 inline std::atomic<int16_t> g_handler_status{0};
 inline std::atomic<int> g_handler_calls{0};
+// While set, handlers wait: a request stays with its worker.
+inline std::atomic<bool> g_handler_hold{false};
 
 struct EchoData {
   std::string name = "ping";
@@ -40,6 +44,7 @@ inline uint8_t echo_receive(void *user, property_node node) {
 // Answers "reply" = "echo:" and the request's "a/name".
 inline int16_t echo_handler(property_node request, property_node answer) {
   g_handler_calls++;
+  while (g_handler_hold.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   char name[512] = "";
   property_node found = property_search(nullptr, request, "a/name");
   if (found) property_node_read(found, PROP_TYPE_STR, name, sizeof name);

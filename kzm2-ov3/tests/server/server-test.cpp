@@ -126,6 +126,33 @@ TEST_F(ServerTest, SilentClientIsClosedWithoutAnswer) {
   EXPECT_TRUE(has_line("recv timeout"));
 }
 
+// Stopping the server ends a connection still receiving and waits for a
+// request that is with its worker.
+TEST_F(ServerTest, StopClosesSlotsAndWaitsForWorkers) {
+  StartServer();
+  int silent = ConnectLoopback(port_);
+  ASSERT_GE(silent, 0);
+  g_handler_hold = true;
+  std::string answer = "unset";
+  std::thread busy([&] { answer = RawExchange(port_, Post(CallXml("echo", "hello"))); });
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_handler_calls.load() == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(g_handler_calls.load(), 1);
+  ov3_server *server = server_;
+  std::thread stop([server] { ov3_server_destroy(server); });
+  // The server is not freed before its worker ends, which the hold keeps.
+  while (!server->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  g_handler_hold = false;
+  stop.join();
+  server_ = nullptr;
+  busy.join();
+  EXPECT_EQ(answer, "");  // closed without answer
+  char byte;
+  EXPECT_EQ(recv(silent, &byte, 1, 0), 0);
+  close(silent);
+}
+
 // A fifteenth connection waits until one of fourteen slots is free.
 TEST_F(ServerTest, FifteenthConnectionWaitsForAFreeSlot) {
   StartServer();
