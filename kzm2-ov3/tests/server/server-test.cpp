@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kzm-memfs.h"
+#include "kzm-thread.h"
 #include "server-fixture.h"
 
 namespace ov3test {
@@ -151,6 +152,34 @@ TEST_F(ServerTest, StopClosesSlotsAndWaitsForWorkers) {
   char byte;
   EXPECT_EQ(recv(silent, &byte, 1, 0), 0);
   close(silent);
+}
+
+std::atomic<bool> g_release_threads{false};
+
+intptr_t wait_for_release(void *) {
+  while (!g_release_threads.load()) kzm_thread_delay(5);
+  return 0;
+}
+
+// With no thread left for a worker, the request gets 500 instead of
+// waiting for ever.
+TEST_F(ServerTest, RequestWithoutAWorkerThreadGets500) {
+  StartServer();
+  g_release_threads = false;
+  std::vector<int32_t> threads;
+  for (int32_t tid; (tid = kzm_thread_create(wait_for_release, nullptr, 4096, 2)) > 0;) threads.push_back(tid);
+  std::string answer = RawExchange(port_, Post(CallXml("echo", "hello")));
+  g_release_threads = true;
+  for (int32_t tid : threads) {
+    kzm_thread_join(tid, nullptr);
+    kzm_thread_destroy(tid);
+  }
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.0 500 Internal Error");
+  EXPECT_TRUE(has_line("kzm_thread_create(worker) failed."));
+  EXPECT_EQ(g_handler_calls.load(), 0);
+  // With threads back the server serves again.
+  answer = RawExchange(port_, Post(CallXml("echo", "hello")));
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.0 200 OK");
 }
 
 // A fifteenth connection waits until one of fourteen slots is free.
