@@ -15,6 +15,7 @@
 #include "pos.h"
 #include "clients.h"
 #include "serv.h"
+#include "session.h"
 #include "ov3-status.h"
 #include "servurl.h"
 #include "wtrp.h"
@@ -206,6 +207,8 @@ void ov3_boot(property_node node) {
     publish_identity();
     sntp_wait();
     start_network();
+    wtrp_session_boot(node);
+    add_finalizer(wtrp_session_shutdown);
     apply_options();
     make_main_client();
     ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);

@@ -1,42 +1,16 @@
-// Local RPC server: its settings and the start of its thread. The serving
-// thread itself comes with the local server module; until then no server
-// is made and callers get none.
+// Local RPC server: its settings and the start and stop of its thread,
+// which builds the server and hands it back.
 #include <cstddef>
 #include <cstring>
 
+#include "kzm-thread.h"
 #include "ov3-core.h"
 #include "ov3.h"
-
-struct ov3_server {
-  int32_t thread;
-  volatile uint8_t stop;
-};
+#include "server.h"
 
 namespace {
 
-constexpr char kModule[] = "ov3-server";
-constexpr uint32_t kMaxSocks = 14;
-
-struct server_settings {
-  uint32_t max_socks;
-  uint16_t port;
-  uint32_t bufsiz;
-  uint64_t send_timeout;
-  uint64_t recv_timeout;
-  uint64_t data_timeout;
-  char filter[70];
-  uint8_t ssl;
-  uint32_t nr_worker;
-  uint32_t max_thread_per_client;
-  uint32_t max_client;
-  uint32_t max_data_size;
-  uint32_t nr_data;
-  uint8_t enable;
-  int32_t meta_nr_item;
-  int32_t meta_max_bytes;
-  uint8_t enable_server;
-};
-
+constexpr const char *kModule = kServerModule;
 const uint64_t kThirtySeconds = 30000;
 
 #define AT(field) (uint16_t) offsetof(server_settings, field)
@@ -61,6 +35,29 @@ const psmap_row kTable[] = {
     {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}};
 #undef AT
 
+// Waits until the thread has built the server or given up.
+ov3_server *start_thread(const server_settings &settings) {
+  server_start start;
+  start.settings = settings;
+  start.server = nullptr;
+  start.event = kzm_event_create();
+  if (start.event <= 0) return log_warning(kModule, "kzm_event_create() failed."), nullptr;
+  int32_t thread = kzm_thread_create(ov3_server_thread, &start, 4096, KZM_THREAD_PRIORITY_NORMAL);
+  if (thread <= 0) {
+    kzm_event_destroy(start.event);
+    return log_warning(kModule, "kzm_thread_create() failed.%08x", (unsigned)thread), nullptr;
+  }
+  kzm_event_wait(start.event, 1, KZM_EVENT_WAIT_ANY, nullptr, 0);
+  kzm_event_destroy(start.event);
+  if (!start.server) {
+    kzm_thread_join(thread, nullptr);
+    kzm_thread_destroy(thread);
+    return nullptr;
+  }
+  start.server->thread = thread;
+  return start.server;
+}
+
 }  // namespace
 
 extern "C" {
@@ -72,14 +69,13 @@ ov3_server *ov3_server_create(property_node node) {
     std::memset(&settings, 0, sizeof settings);
     if (property_psmap_import(nullptr, node, &settings, kTable) != 1)
       return log_warning(kModule, "property_psmap_import() failed."), nullptr;
-    if (!settings.enable) return log_misc(kModule, "ov3-server disabled."), nullptr;
-    if (!settings.enable_server) return log_misc(kModule, "ov3-server disabled for debug."), nullptr;
-    if (settings.max_socks > kMaxSocks) {
-      log_misc(kModule, "max_socks(%d)>MAX_SOCKS(%d).", (int)settings.max_socks, (int)kMaxSocks);
-      settings.max_socks = kMaxSocks;
+    if (!settings.enable) return log_warning(kModule, "ov3-server disabled."), nullptr;
+    if (!settings.enable_server) return log_warning(kModule, "ov3-server disabled for debug."), nullptr;
+    if (settings.max_socks > kServerMaxSocks) {
+      log_warning(kModule, "max_socks(%d)>MAX_SOCKS(%d).", (int)settings.max_socks, (int)kServerMaxSocks);
+      settings.max_socks = kServerMaxSocks;
     }
-    log_misc(kModule, "no server thread in this build; local server not started.");
-    return nullptr;
+    return start_thread(settings);
   }
   OV3_API_CATCH("ov3-server")
 }
@@ -88,8 +84,11 @@ void ov3_server_destroy(ov3_server *server) {
   OV3_API_TRY {
     if (ov3_is_halted()) return;
     log_misc(kModule, "ov3_server_destroy");
-    if (!server) return;
-    server->stop = 1;
+    if (!server || server->thread <= 0) return;
+    int32_t thread = server->thread;
+    server->stop.store(1);
+    kzm_thread_join(thread, nullptr);
+    kzm_thread_destroy(thread);
   }
   OV3_API_CATCH("ov3-server")
 }

@@ -15,7 +15,7 @@ bool is_session(const std::string &name) { return name == "sid" || name == "sess
 
 std::string masked(const std::string &name, const std::string &value) {
   if (is_password(name)) return "****";
-  return "*" + (value.size() > 4 ? value.substr(value.size() - 4) : value);
+  return wtrp_mask_session_id(value);
 }
 
 bool secret(const std::string &name) { return is_password(name) || is_session(name); }
@@ -50,6 +50,10 @@ void mask_attributes(std::string *text) {
 }
 
 }  // namespace
+
+std::string wtrp_mask_session_id(const std::string &sid) {
+  return "*" + (sid.size() > 4 ? sid.substr(sid.size() - 4) : sid);
+}
 
 std::string wtrp_mask_secrets(const char *text, size_t length) {
   std::string out(text, length);

@@ -127,6 +127,24 @@ int32_t wtrp_message_module_find(const char *module, const char *method, const c
   return 0;
 }
 
+int32_t wtrp_message_module_lookup(const char *module, const char *method, const char *model,
+                                   wtrp_message_methods *row) {
+  sic_model parsed;
+  if (sic_model_parse(&parsed, model) < 0 || g_mutex <= 0) return 0;
+  lock_guard guard;
+  int32_t found = 0;
+  for (wtrp_message_module *rec = g_head; rec && found < 2; rec = rec->next) {
+    if (rec->name != module || !sic_condition_match(&rec->condition, &parsed)) continue;
+    found = 1;
+    if (const wtrp_message_methods *r = find_row(rec, method)) {
+      *row = *r;
+      row->name = nullptr;  // the record's; it may go once the lock is left
+      found = 2;
+    }
+  }
+  return found;
+}
+
 // Message-module calls keep their own copies of the names: the record may be
 // removed while they are queued.
 int32_t wtrp_message_module_get(const char *name, wtrp_call *call) {

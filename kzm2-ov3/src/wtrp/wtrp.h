@@ -192,6 +192,10 @@ int32_t wtrp_message_module_get(const char *name, wtrp_call *call);
 struct wtrp_message_module;
 int32_t wtrp_message_module_find(const char *module, const char *method, const char *model,
                                  wtrp_message_module **record, const wtrp_message_methods **row);
+// For the local server: 2 with a copy of the method's row, 1 when only the
+// module matches the model, 0 when neither.
+int32_t wtrp_message_module_lookup(const char *module, const char *method, const char *model,
+                                   wtrp_message_methods *row);
 
 // ---- Cipher registry ----
 const wtrp_crypt_ops *wtrp_crypt_lookup(uint32_t level);
@@ -220,6 +224,8 @@ void wtrp_doc_dump(property doc, const char *module, const char *method, bool re
 int32_t wtrp_text_write(property doc, void *memory, int32_t size);
 // A copy of a document text with passwords and session ids masked.
 std::string wtrp_mask_secrets(const char *text, size_t length);
+// "*" and the last four characters.
+std::string wtrp_mask_session_id(const std::string &sid);
 void wtrp_xfer_reset(wtrp_xfer_state *state, const wtrp_call *call);
 
 // ---- Exchange over HTTP ----

@@ -44,6 +44,7 @@ TEST_F(Ov3BootTest, BadIdentityStopsTheBootWithItsFatalLine) {
       {{{"soft/dest", "j"}}, "bad dest: j"},
       {{{"soft/rev", "BB"}}, "bad rev: BB"},
       {{{"id/accountid", ""}}, "boot: bad account ID\\(NIL/NIL\\)"},
+      {{{"sidmgr/cardgid", "a-b"}}, "bad cardgid."},
   };
   for (const Case &c : cases) EXPECT_DEATH(Boot(Ov3Config(c.values)), c.line);
   EXPECT_DEATH(ov3_boot(nullptr), "bad property\\(NULL\\)");
