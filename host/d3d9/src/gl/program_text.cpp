@@ -145,8 +145,8 @@ std::string Argument(DWORD arg, unsigned stage) {
     case D3DTA_TFACTOR: value = "u_tfactor"; break;
     default: value = "vec4(1.0)"; break;
   }
-  if (arg & 0x20) value = "(" + value + ").aaaa";  // alpha replicate
-  if (arg & 0x10) value = "(1.0 - " + value + ")";  // complement
+  if (arg & D3DTA_ALPHAREPLICATE) value = "(" + value + ").aaaa";
+  if (arg & D3DTA_COMPLEMENT) value = "(1.0 - " + value + ")";
   return value;
 }
 

@@ -195,6 +195,63 @@ TEST_F(Pixels4, UnboundSamplersReadBlackInPortsAndWhiteInFixedStages) {
   ps->Release();
 }
 
+struct StageCase {
+  const char *name;
+  DWORD op0, arg0a, arg0b, alpha_op0;
+  DWORD op1, arg1a, arg1b;
+  uint32_t expected;
+};
+
+// Stage states the engine, the device utilities and the camera mesh use,
+// on texture 0 = 0x80C04020, texture 1 = 0xFF808080, diffuse 0x40FF8000
+// and texture factor 0xFF102030.
+TEST_F(Pixels4, FixedStagesCombineTheirArguments) {
+  const double t0r = 0xC0 / 255.0, t0g = 0x40 / 255.0, t0b = 0x20 / 255.0, t0a = 0x80 / 255.0;
+  const double dr = 1, dg = 0x80 / 255.0, db = 0, da = 0x40 / 255.0, half = 0x80 / 255.0;
+  const StageCase cases[] = {
+      {"texture x diffuse", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTOP_DISABLE, 0, 0,
+       Argb(t0a * da, t0r * dr, t0g * dg, t0b * db)},
+      {"mask: diffuse only", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, D3DTOP_DISABLE, 0, 0,
+       0x40FF8000},
+      {"texture only", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_DISABLE, 0, 0,
+       0x80C04020},
+      {"add, saturated", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, D3DTOP_DISABLE, 0, 0,
+       Argb(t0a + da, 1, t0g + dg, t0b)},
+      {"factor", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_DISABLE, 0, 0,
+       0xFF102030},
+      {"complement", D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+       D3DTOP_DISABLE, 0, 0, Argb(t0a, 1 - t0r, 1 - t0g, 1 - t0b)},
+      {"second stage modulates", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_MODULATE,
+       D3DTA_CURRENT, D3DTA_TEXTURE, Argb(t0a, t0r * half, t0g * half, t0b * half)},
+      {"second stage blends by texture alpha", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2,
+       D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT, Argb(da, half, half, half)},
+  };
+  IDirect3DTexture9 *t0 = Texture(1, 1, {0x80C04020}), *t1 = Texture(1, 1, {0xFF808080});
+  device->SetTexture(0, t0);
+  device->SetTexture(1, t1);
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF102030);
+  for (const StageCase &c : cases) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, c.op0);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg0a);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg0b);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alpha_op0);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.arg0a & ~D3DTA_COMPLEMENT);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.arg0b);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, c.op1);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, c.arg1a);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, c.arg1b);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    Quad(0x40FF8000);
+    EXPECT_TRUE(Near(Pixel(1, 1), c.expected)) << c.name;
+  }
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  t0->Release();
+  t1->Release();
+}
+
 struct BlendCase {
   D3DBLENDOP op;
   D3DBLEND src, dst;
