@@ -35,6 +35,13 @@ struct DeviceConfig {
   bool tune_allocator = true;
   UINT back_buffer_width = 1080;
   UINT back_buffer_height = 1920;
+  /* GL devices: 0.5 draws the back buffer (and the depth-stencil surface
+   * drawn with it) at half the size in each direction, for slow machines;
+   * the device still answers in full-size pixels. 1 or 0.5 only. */
+  float render_scale = 1.0f;
+  /* GL devices: ANISOTROPIC filters sample anisotropically (up to
+   * MAXANISOTROPY, at most 16); off, they filter linearly. */
+  bool anisotropy = false;
   /* Bytes of default-pool resources the device can hold; the free texture
    * memory it reports is this minus the live default-pool bytes. */
   uint64_t texture_budget = 512ull << 20;

@@ -18,7 +18,7 @@ Device::~Device() = default;
 
 HRESULT Device::Init() {
   if (config_.back_buffer_width == 0 || config_.back_buffer_height == 0 || config_.back_buffer_width > 8192 ||
-      config_.back_buffer_height > 8192)
+      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f))
     return D3DERR_INVALIDCALL;
   HRESULT hr = MakeExecutor();
   if (FAILED(hr)) return hr;
@@ -49,7 +49,7 @@ HRESULT Device::MakeExecutor() {
     if (config_.trace) config_.trace("GL context: " + error);
     return D3DERR_NOTAVAILABLE;
   }
-  executor_ = MakeGlExecutor(std::move(context), config_.trace);
+  executor_ = MakeGlExecutor(std::move(context), GlOptions{config_.render_scale, config_.anisotropy}, config_.trace);
   return D3D_OK;
 }
 

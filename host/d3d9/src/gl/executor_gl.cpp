@@ -4,6 +4,7 @@
 // FBO row 0 holds the device's top row, so uploads, locks and read-backs
 // never flip.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -43,14 +44,17 @@ bool OnGpu(const Surface &surface) {
 
 class GlExecutor final : public Executor {
  public:
-  GlExecutor(std::unique_ptr<GlContext> context, std::function<void(const std::string &)> sink)
-      : context_(std::move(context)), sink_(std::move(sink)) {
+  GlExecutor(std::unique_ptr<GlContext> context, const GlOptions &options,
+             std::function<void(const std::string &)> sink)
+      : context_(std::move(context)), options_(options), sink_(std::move(sink)) {
     glGenSamplers(4, samplers_);
   }
 
   ~GlExecutor() override {
     glDeleteSamplers(4, samplers_);
     glDeleteTextures(1, &feedback_copy_);
+    glDeleteTextures(1, &full_size_copy_);
+    glDeleteFramebuffers(1, &full_size_fbo_);
     for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
     for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
     for (auto &entry : surfaces_) {
@@ -71,13 +75,13 @@ class GlExecutor final : public Executor {
     if (depth && (flags & D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
     if (!mask) return;
     BindFramebuffer(GL_FRAMEBUFFER, target, depth);
-    ClearRect(rect, mask, color, z, stencil);
+    ClearRect(ScaleRect(rect, ScaleOf(target)), mask, color, z, stencil);
   }
 
   void Fill(Surface *surface, const RECT &rect, D3DCOLOR color) override {
     if (surface->IsRenderTarget()) {
       BindFramebuffer(GL_FRAMEBUFFER, surface, nullptr);
-      ClearRect(rect, GL_COLOR_BUFFER_BIT, color, 0, 0);
+      ClearRect(ScaleRect(rect, ScaleOf(surface)), GL_COLOR_BUFFER_BIT, color, 0, 0);
       return;
     }
     {
@@ -95,8 +99,9 @@ class GlExecutor final : public Executor {
       BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
       BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
       glDisable(GL_SCISSOR_TEST);
-      glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+      RECT f = ScaleRect(from, ScaleOf(source)), t = ScaleRect(to, ScaleOf(dest));
+      glBlitFramebuffer(f.left, f.top, f.right, f.bottom, t.left, t.top, t.right, t.bottom, GL_COLOR_BUFFER_BIT,
+                        filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
       return;
     }
     if (source->IsRenderTarget()) ReadBack(source);
@@ -115,8 +120,9 @@ class GlExecutor final : public Executor {
   void ReadBack(Surface *surface) override {
     if (!surface->IsRenderTarget() || !Is32Bit(surface->desc().Format)) return;
     BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
-    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
     const Image &image = surface->image();
+    if (ScaleOf(surface) != 1.0f) BindFullSizeCopy(image);
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / 4));
     glReadPixels(0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -155,7 +161,7 @@ class GlExecutor final : public Executor {
     glUseProgram(program->name);
     SetUniforms(*program, s);
     BindTextures(*program, draw);
-    ApplyOutputState(s, draw.depth != nullptr);
+    ApplyOutputState(s, draw.depth != nullptr, ScaleOf(draw.target));
     geometry_->Draw(draw);
   }
 
@@ -165,7 +171,7 @@ class GlExecutor final : public Executor {
     int width = 0, height = 0;
     context_->DrawableSize(&width, &height);
     if (back_buffer_ && width > 0 && height > 0) {
-      const Image &image = back_buffer_->image();
+      const Image image = Scaled(back_buffer_->image(), options_.render_scale);
       double scale = std::min((double)width / image.width, (double)height / image.height);
       int w = (int)(image.width * scale), h = (int)(image.height * scale);
       int x = (width - w) / 2, y = (height - h) / 2;
@@ -214,12 +220,26 @@ class GlExecutor final : public Executor {
     return name;
   }
 
-  GlImage ImageOf(Surface &surface) {
+  // The back buffer is drawn at the render scale, and so are depth
+  // surfaces while they are drawn with it: such a surface has a storage
+  // of each size.
+  float ScaleOf(const Surface *target) const {
+    return target && target->kind() == SurfaceKind::BackBuffer ? options_.render_scale : 1.0f;
+  }
+
+  static Image Scaled(const Image &image, float scale) {
+    Image out = image;
+    out.width = std::max(1u, (unsigned)std::ceil(image.width * scale));
+    out.height = std::max(1u, (unsigned)std::ceil(image.height * scale));
+    return out;
+  }
+
+  GlImage ImageOf(Surface &surface, float scale) {
     if (surface.parent()) return GlImage{TextureOf(*surface.parent()), (GLint)surface.level(), 0};
-    GlImage &image = surfaces_[surface.id()];
+    GlImage &image = surfaces_[{surface.id(), scale}];
     if (image.texture || image.renderbuffer) return image;
     if (surface.kind() == SurfaceKind::BackBuffer) back_buffer_ = &surface;
-    const Image &layout = surface.image();
+    const Image layout = Scaled(surface.image(), scale);
     if (surface.desc().Usage & D3DUSAGE_DEPTHSTENCIL) {
       glGenRenderbuffers(1, &image.renderbuffer);
       glBindRenderbuffer(GL_RENDERBUFFER, image.renderbuffer);
@@ -248,8 +268,9 @@ class GlExecutor final : public Executor {
 
   // Framebuffers are cached per (colour, depth) pair.
   void BindFramebuffer(GLenum binding, Surface *colour, Surface *depth) {
-    GlImage c = colour ? ImageOf(*colour) : GlImage{};
-    GlImage d = depth ? ImageOf(*depth) : GlImage{};
+    float scale = ScaleOf(colour);
+    GlImage c = colour ? ImageOf(*colour, scale) : GlImage{};
+    GlImage d = depth ? ImageOf(*depth, scale) : GlImage{};
     auto key = std::make_tuple(c.texture, c.level, d.renderbuffer);
     GLuint &fbo = fbos_[key];
     if (!fbo) glGenFramebuffers(1, &fbo);
@@ -313,7 +334,7 @@ class GlExecutor final : public Executor {
       if (texture) name = texture == draw.target->parent() ? CopyOfTarget(*draw.target) : TextureOf(*texture);
       glBindTexture(GL_TEXTURE_2D, name);
       glBindSampler(unit, samplers_[i]);
-      ApplySampler(s, unit, samplers_[i], false);
+      ApplySampler(s, unit, samplers_[i], options_.anisotropy);
       bound[i] = texture ? 1.0f : 0.0f;
     }
     glUniform4fv(program.bound, 1, bound);
@@ -336,6 +357,26 @@ class GlExecutor final : public Executor {
     return feedback_copy_;
   }
 
+  // Reads of a scaled target come from a full-size copy, each pixel the
+  // scaled pixel it lies in.
+  void BindFullSizeCopy(const Image &image) {
+    if (!full_size_copy_ || full_size_width_ != image.width || full_size_height_ != image.height) {
+      glDeleteTextures(1, &full_size_copy_);
+      full_size_copy_ = MakeTexture(D3DFMT_A8R8G8B8, &image, 1);
+      full_size_width_ = image.width;
+      full_size_height_ = image.height;
+      if (!full_size_fbo_) glGenFramebuffers(1, &full_size_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_size_fbo_);
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, full_size_copy_, 0);
+    }
+    const Image scaled = Scaled(image, options_.render_scale);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_size_fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, (GLint)scaled.width, (GLint)scaled.height, 0, 0, (GLint)image.width,
+                      (GLint)image.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, full_size_fbo_);
+  }
+
   static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -350,9 +391,10 @@ class GlExecutor final : public Executor {
   }
 
   std::unique_ptr<GlContext> context_;
+  GlOptions options_;
   std::function<void(const std::string &)> sink_;
   std::map<unsigned, GLuint> textures_;
-  std::map<unsigned, GlImage> surfaces_;
+  std::map<std::pair<unsigned, float>, GlImage> surfaces_;  // by surface and scale
   std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> fbos_;
   std::set<GLuint> attached_;
   ProgramCache programs_;
@@ -362,13 +404,15 @@ class GlExecutor final : public Executor {
   GLuint feedback_copy_ = 0;
   unsigned feedback_width_ = 0, feedback_height_ = 0;
   bool feedback_noted_ = false;
+  GLuint full_size_copy_ = 0, full_size_fbo_ = 0;
+  unsigned full_size_width_ = 0, full_size_height_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context,
+std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context, const GlOptions &options,
                                          std::function<void(const std::string &)> sink) {
-  return std::make_unique<GlExecutor>(std::move(context), std::move(sink));
+  return std::make_unique<GlExecutor>(std::move(context), options, std::move(sink));
 }
 
 }  // namespace d3d9lite

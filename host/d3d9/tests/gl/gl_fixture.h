@@ -21,6 +21,7 @@ class GlDeviceTest : public ::testing::Test {
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = width;
     config.back_buffer_height = height;
+    config.render_scale = render_scale;
     config.trace = [this](const std::string &line) { lines.push_back(line); };
     HRESULT hr = d3d9lite::CreateDevice(config, &device);
     ASSERT_EQ(hr, D3D_OK) << (lines.empty() ? std::string() : lines.back());
@@ -69,6 +70,7 @@ class GlDeviceTest : public ::testing::Test {
   }
 
   UINT width = 64, height = 96;
+  float render_scale = 1.0f;
   IDirect3DDevice9 *device = nullptr;
   std::vector<std::string> lines;
 
