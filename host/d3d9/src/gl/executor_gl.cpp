@@ -55,6 +55,8 @@ class GlExecutor final : public Executor {
     glDeleteTextures(1, &feedback_copy_);
     glDeleteTextures(1, &full_size_copy_);
     glDeleteFramebuffers(1, &full_size_fbo_);
+    glDeleteTextures(1, &staging_);
+    glDeleteFramebuffers(1, &staging_fbo_);
     for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
     for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
     for (auto &entry : surfaces_) {
@@ -91,30 +93,24 @@ class GlExecutor final : public Executor {
     if (surface->parent()) UploadLevel(*surface->parent(), surface->level());
   }
 
+  // Destinations are targets: GL blits into them. Sources GL cannot blit
+  // as they read (formats other than 32-bit, plain surfaces) go through
+  // a 32-bit staging texture first.
   void Stretch(Surface *source, const RECT &from, Surface *dest, const RECT &to,
                D3DTEXTUREFILTERTYPE filter) override {
-    if (dest->IsRenderTarget() && OnGpu(*source) && Is32Bit(source->desc().Format)) {
-      if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending())
-        Upload(source->parent());
+    if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending()) Upload(source->parent());
+    RECT f = ScaleRect(from, ScaleOf(source));
+    if (OnGpu(*source) && Is32Bit(source->desc().Format)) {
       BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
-      BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
-      glDisable(GL_SCISSOR_TEST);
-      RECT f = ScaleRect(from, ScaleOf(source)), t = ScaleRect(to, ScaleOf(dest));
-      glBlitFramebuffer(f.left, f.top, f.right, f.bottom, t.left, t.top, t.right, t.bottom, GL_COLOR_BUFFER_BIT,
-                        filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-      return;
-    }
-    if (source->IsRenderTarget()) ReadBack(source);
-    if (source == dest) {
-      std::lock_guard<std::mutex> lock(source->shadow().mutex);
-      std::vector<uint8_t> copy = source->shadow().bytes;
-      StretchPixels(source->image(), copy, from, dest->image(), dest->shadow().bytes, to, filter);
     } else {
-      std::scoped_lock lock(source->shadow().mutex, dest->shadow().mutex);
-      StretchPixels(source->image(), source->shadow().bytes, from, dest->image(), dest->shadow().bytes, to,
-                    filter);
+      Stage(*source, from);
+      f = RECT{0, 0, from.right - from.left, from.bottom - from.top};
     }
-    if (dest->parent()) UploadLevel(*dest->parent(), dest->level());
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    RECT t = ScaleRect(to, ScaleOf(dest));
+    glBlitFramebuffer(f.left, f.top, f.right, f.bottom, t.left, t.top, t.right, t.bottom, GL_COLOR_BUFFER_BIT,
+                      filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
   }
 
   void ReadBack(Surface *surface) override {
@@ -250,20 +246,68 @@ class GlExecutor final : public Executor {
     return image;
   }
 
+  // Textures only draws read, in a format GL holds as the device lays
+  // it out, keep no CPU copy once GL has theirs.
+  static bool Droppable(const Texture &texture) {
+    return texture.pool() == D3DPOOL_DEFAULT &&
+           !(texture.usage() & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP)) &&
+           !GlFormatOf(texture.format())->converted;
+  }
+
+  // Upload and drop happen under one hold of the shadow's mutex, so that
+  // a picture replaced meanwhile by another thread is never dropped
+  // unseen: it marks the texture pending again.
   void UploadLevel(Texture &texture, unsigned level) {
     const GlFormat &gl = *GlFormatOf(texture.format());
     glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
     Surface &surface = texture.level(level);
     const Image &image = surface.image();
-    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
-    const std::vector<uint8_t> &bytes = surface.shadow().bytes;
-    std::vector<uint8_t> converted;
-    if (gl.converted) converted = ConvertForUpload(image, bytes.data(), bytes.size());
+    Shadow &shadow = surface.shadow();
+    std::lock_guard<std::mutex> lock(shadow.mutex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
-    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
-                    gl.type, gl.converted ? converted.data() : bytes.data());
+    if (shadow.dropped) {
+      for (const Patch &patch : shadow.patches) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(patch.pitch / gl.bytes));
+        glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, patch.rect.left, patch.rect.top,
+                        patch.rect.right - patch.rect.left, patch.rect.bottom - patch.rect.top, gl.format, gl.type,
+                        patch.rows.data());
+      }
+      shadow.patches.clear();
+    } else {
+      std::vector<uint8_t> converted;
+      if (gl.converted) converted = ConvertForUpload(image, shadow.bytes.data(), shadow.bytes.size());
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
+      glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
+                      gl.type, gl.converted ? converted.data() : shadow.bytes.data());
+      if (Droppable(texture)) {
+        std::vector<uint8_t>().swap(shadow.bytes);
+        shadow.dropped = true;
+      }
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  // The level's pixels back from GL, patches included.
+  void RestoreShadow(Surface &surface) {
+    UploadLevel(*surface.parent(), surface.level());
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    if (!surface.shadow().dropped) return;
+    const GlFormat &gl = *GlFormatOf(surface.desc().Format);
+    const Image &image = surface.image();
+    surface.shadow().bytes.resize(image.Size());
+    glBindTexture(GL_TEXTURE_2D, TextureOf(*surface.parent()));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / gl.bytes));
+    glGetTexImage(GL_TEXTURE_2D, (GLint)surface.level(), gl.format, gl.type, surface.shadow().bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    surface.shadow().dropped = false;
+  }
+
+  void DropShadow(Surface &surface) {
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    if (!Droppable(*surface.parent()) || surface.shadow().dropped) return;
+    std::vector<uint8_t>().swap(surface.shadow().bytes);
+    surface.shadow().dropped = true;
   }
 
   // Framebuffers are cached per (colour, depth) pair.
@@ -357,6 +401,32 @@ class GlExecutor final : public Executor {
     return feedback_copy_;
   }
 
+  // `rect` of the source as A8R8G8B8 in the staging texture, bound for
+  // reading at its top-left.
+  void Stage(Surface &source, const RECT &rect) {
+    if (source.IsRenderTarget()) ReadBack(&source);
+    if (source.parent()) RestoreShadow(source);
+    unsigned w = (unsigned)(rect.right - rect.left), h = (unsigned)(rect.bottom - rect.top);
+    Image argb = MakeImage(*FindFormat(D3DFMT_A8R8G8B8), w, h);
+    std::vector<uint8_t> bytes(argb.Size());
+    {
+      std::lock_guard<std::mutex> lock(source.shadow().mutex);
+      StretchPixels(source.image(), source.shadow().bytes, rect, argb, bytes, RECT{0, 0, (LONG)w, (LONG)h},
+                    D3DTEXF_POINT);
+    }
+    if (source.parent()) DropShadow(source);
+    if (!staging_) {
+      glGenTextures(1, &staging_);
+      glGenFramebuffers(1, &staging_fbo_);
+    }
+    glBindTexture(GL_TEXTURE_2D, staging_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 bytes.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staging_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, staging_, 0);
+  }
+
   // Reads of a scaled target come from a full-size copy, each pixel the
   // scaled pixel it lies in.
   void BindFullSizeCopy(const Image &image) {
@@ -405,6 +475,7 @@ class GlExecutor final : public Executor {
   unsigned feedback_width_ = 0, feedback_height_ = 0;
   bool feedback_noted_ = false;
   GLuint full_size_copy_ = 0, full_size_fbo_ = 0;
+  GLuint staging_ = 0, staging_fbo_ = 0;
   unsigned full_size_width_ = 0, full_size_height_ = 0;
 };
 

@@ -77,6 +77,13 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
   RECT r = pRect ? *pRect : whole;
   if (!RectInside(r, desc_.Width, desc_.Height)) return D3DERR_INVALIDCALL;
   if (image_.info->block && (r.left % 4 || r.top % 4)) return D3DERR_INVALIDCALL;
+  if (IsRenderTarget()) {
+    // What was drawn lives with the executor, which only the rendering
+    // thread may ask for it.
+    std::lock_guard<std::recursive_mutex> guard(device_->mutex());
+    if (!device_->OnRenderThread("LockRect")) return D3DERR_INVALIDCALL;
+    device_->executor().ReadBack(this);
+  }
   HRESULT hr = BeginLock(shadow_, flags);
   if (FAILED(hr)) return hr;
   size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
