@@ -114,8 +114,29 @@ bool Device::OnRenderThread(const char *call) {
   return false;
 }
 
+void Device::QueueUpload(Texture *texture) {
+  std::lock_guard<std::mutex> lock(queued_mutex_);
+  queued_.insert(texture);
+}
+
+// A texture whose last reference goes on another thread meanwhile waits
+// in Forget for the device lock, so every queued one is alive here.
+void Device::UploadQueued() {
+  std::set<Texture *> queued;
+  {
+    std::lock_guard<std::mutex> lock(queued_mutex_);
+    queued.swap(queued_);
+  }
+  for (Texture *texture : queued)
+    if (texture->TakePending()) executor_->Upload(texture);
+}
+
 void Device::Forget(Texture *texture) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
+  {
+    std::lock_guard<std::mutex> lock(queued_mutex_);
+    queued_.erase(texture);
+  }
   if (std::this_thread::get_id() == render_thread_ && executor_)
     executor_->Destroyed(texture->id());
   else
@@ -160,6 +181,7 @@ HRESULT Device::BeginScene() {
   if (!OnRenderThread("BeginScene") || in_scene_) return D3DERR_INVALIDCALL;
   in_scene_ = true;
   executor_->Note("BeginScene");
+  UploadQueued();
   return D3D_OK;
 }
 

@@ -129,6 +129,11 @@ Texture::Texture(Device *device, UINT width, UINT height, UINT levels, DWORD usa
   if (pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes((int64_t)Bytes());
 }
 
+void Texture::MarkPending() {
+  pending_upload_.store(true);
+  device_->QueueUpload(this);
+}
+
 Texture::~Texture() {
   if (pool_ == D3DPOOL_DEFAULT) device_->AddDefaultBytes(-(int64_t)Bytes());
   device_->Forget(this);

@@ -109,7 +109,7 @@ class Texture final : public Resource<IDirect3DTexture9> {
   Surface &level(unsigned i) { return *levels_[i]; }
   size_t Bytes() const;
   // Set when the shadow changed since the executor last took it.
-  void MarkPending() { pending_upload_.store(true); }
+  void MarkPending();
   bool TakePending() { return pending_upload_.exchange(false); }
 
  private:
