@@ -5,6 +5,8 @@
 // never flip.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -181,6 +183,7 @@ class GlExecutor final : public Executor {
                         GL_LINEAR);
     }
     context_->Swap();
+    ExitIfLost();
   }
 
   void Destroyed(unsigned texture_id) override {
@@ -399,6 +402,16 @@ class GlExecutor final : public Executor {
     glBindTexture(GL_TEXTURE_2D, feedback_copy_);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, (GLsizei)image.width, (GLsizei)image.height);
     return feedback_copy_;
+  }
+
+  // The game's device is never lost: after a reset nothing it made is
+  // left to draw with, so the process ends, saying why.
+  void ExitIfLost() {
+    if (!context_->Lost()) return;
+    const char *line = "GL context lost: the device cannot go on";
+    Note(line);
+    std::fprintf(stderr, "%s\n", line);
+    std::abort();
   }
 
   // `rect` of the source as A8R8G8B8 in the staging texture, bound for
