@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "d3d9lite/d3d9.h"
 
@@ -56,6 +57,12 @@ struct DeviceConfig {
  * D3DERR_INVALIDCALL for a config it cannot honour and D3DERR_NOTAVAILABLE
  * when the GL context cannot be made (the reason goes to `trace`). */
 HRESULT CreateDevice(const DeviceConfig &config, IDirect3DDevice9 **ppDevice);
+
+/* The back buffer as drawn so far, at its full size whatever the render
+ * scale: `width` x `height` words 0xAARRGGBB (BGRA bytes in memory), top
+ * row first, alpha 0xFF. Rendering thread only (D3DERR_INVALIDCALL
+ * elsewhere). For comparing frames with reference pictures. */
+HRESULT ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint32_t> *pixels);
 
 /* Objects of this layer alive in the process (devices, resources, shaders,
  * state blocks and the helper objects of d3dx9.h). */

@@ -137,6 +137,8 @@ class Device final : public IDirect3DDevice9, public Counted {
   // Any thread: the texture's shadow changed; the executor takes it at
   // the next BeginScene or before the next draw that samples it.
   void QueueUpload(Texture *texture);
+  // The back buffer's words, top row first (rendering thread only).
+  HRESULT ReadBackBuffer(std::vector<uint32_t> *pixels);
 
  protected:
   void OnUnused() override { delete this; }
