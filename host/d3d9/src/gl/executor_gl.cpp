@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -158,7 +160,7 @@ class GlExecutor final : public Executor {
     BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
     glUseProgram(program->name);
     SetUniforms(*program, s);
-    BindTextures(*program, draw);
+    BindTextures(draw);
     ApplyOutputState(s, draw.depth != nullptr, ScaleOf(draw.target));
     geometry_->Draw(draw);
   }
@@ -370,9 +372,10 @@ class GlExecutor final : public Executor {
 
   // A texture that is also the bound target is sampled from a copy taken
   // before the draw: GL leaves reading and writing one image undefined.
-  void BindTextures(const Program &program, const DrawCall &draw) {
+  // Sampler objects are the executor's own: their parameters change only
+  // when the stage's states did.
+  void BindTextures(const DrawCall &draw) {
     const State &s = *draw.state;
-    float bound[4] = {0, 0, 0, 0};
     for (unsigned i = 0; i < 4; i++) {
       unsigned unit = kProgramSamplers[i];
       Texture *texture = s.textures[unit];
@@ -381,10 +384,10 @@ class GlExecutor final : public Executor {
       if (texture) name = texture == draw.target->parent() ? CopyOfTarget(*draw.target) : TextureOf(*texture);
       glBindTexture(GL_TEXTURE_2D, name);
       glBindSampler(unit, samplers_[i]);
+      if (applied_samplers_[i] == s.sampler[unit]) continue;
       ApplySampler(s, unit, samplers_[i], options_.anisotropy);
-      bound[i] = texture ? 1.0f : 0.0f;
+      applied_samplers_[i] = s.sampler[unit];
     }
-    glUniform4fv(program.bound, 1, bound);
   }
 
   GLuint CopyOfTarget(Surface &target) {
@@ -483,6 +486,7 @@ class GlExecutor final : public Executor {
   ProgramCache programs_;
   std::unique_ptr<Geometry> geometry_ = std::make_unique<Geometry>();
   GLuint samplers_[4] = {};
+  std::optional<std::array<DWORD, kSamplerStates>> applied_samplers_[4];  // what each sampler object holds
   Surface *back_buffer_ = nullptr;  // met at its first use; lives as long as the device
   GLuint feedback_copy_ = 0;
   unsigned feedback_width_ = 0, feedback_height_ = 0;

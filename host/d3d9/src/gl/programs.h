@@ -20,15 +20,15 @@ constexpr unsigned kProgramSamplers[4] = {0, 1, 6, 7};
 // A linked program and where its uniforms are.
 struct Program {
   GLuint name = 0;
-  GLint mode, vs, mvp, viewport, c, tfactor, alpha, bound;
+  GLint mode, vs, mvp, viewport, c, tfactor, alpha;
 };
 
 class ProgramCache {
  public:
   ~ProgramCache();
   // The program for a pixel port, or for the fixed-function stages of
-  // `state` when `port` is None; null with the log in `error` when GL
-  // refuses.
+  // `state` when `port` is None, made for the samplers `state` binds and
+  // its alpha test; null with the log in `error` when GL refuses.
   const Program *Get(ShaderPort port, const State &state, std::string *error);
 
  private:
@@ -38,7 +38,7 @@ class ProgramCache {
 
 // The fixed-function pixel stage for the stage states of `state`.
 std::string FixedFunctionSource(const State &state);
-// The pixel stage of a port.
-std::string PortSource(ShaderPort port);
+// The pixel stage of a port for the samplers and alpha test of `state`.
+std::string PortSource(ShaderPort port, const State &state);
 
 }  // namespace d3d9lite
