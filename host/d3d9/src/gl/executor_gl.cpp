@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <array>
 #include <map>
 #include <optional>
@@ -152,7 +153,7 @@ class GlExecutor final : public Executor {
     const State &s = *draw.state;
     ShaderPort port = s.pixel_shader ? s.pixel_shader->port() : ShaderPort::None;
     std::string error;
-    const Program *program = programs_.Get(port, s, &error);
+    Program *program = programs_.Get(port, s, &error);
     if (!program) {
       Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
       return;
@@ -342,22 +343,35 @@ class GlExecutor final : public Executor {
     }
   }
 
-  void SetUniforms(const Program &program, const State &s) {
+  // Uniforms go up when any of them changed since this program last drew.
+  void SetUniforms(Program &program, const State &s) {
+    ProgramUniforms u;
     VertexPath path = (s.fvf & D3DFVF_XYZRHW) ? VertexPath::Pretransformed
                       : s.vertex_shader       ? VertexPath::Vertex2D
                                               : VertexPath::FixedFunction;
-    glUniform1i(program.mode, (GLint)path);
-    glUniform4fv(program.vs, 5, s.vs_constants[0].data());
+    u.mode = (GLint)path;
+    memcpy(u.vs, s.vs_constants[0].data(), sizeof u.vs);
     D3DMATRIX mvp = Multiply(Multiply(s.transforms[0], s.transforms[1]), s.transforms[2]);
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp._11);
+    memcpy(u.mvp, &mvp._11, sizeof u.mvp);
     const D3DVIEWPORT9 &v = s.viewport;
-    glUniform4f(program.viewport, (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
-    glUniform4fv(program.c, 8, s.ps_constants[0].data());
+    const float viewport[4] = {(float)v.X, (float)v.Y, (float)v.Width, (float)v.Height};
+    memcpy(u.viewport, viewport, sizeof viewport);
+    memcpy(u.c, s.ps_constants[0].data(), sizeof u.c);
     D3DCOLOR f = s.render[D3DRS_TEXTUREFACTOR];
-    glUniform4f(program.tfactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
-                (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
-    GLint func = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
-    glUniform2i(program.alpha, func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
+    const float tfactor[4] = {((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
+                              (f >> 24) / 255.0f};
+    memcpy(u.tfactor, tfactor, sizeof tfactor);
+    u.alpha[0] = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
+    u.alpha[1] = (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF);
+    if (program.applied && memcmp(&*program.applied, &u, sizeof u) == 0) return;
+    program.applied = u;
+    glUniform1i(program.mode, u.mode);
+    glUniform4fv(program.vs, 5, u.vs);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, u.mvp);
+    glUniform4fv(program.viewport, 1, u.viewport);
+    glUniform4fv(program.c, 8, u.c);
+    glUniform4fv(program.tfactor, 1, u.tfactor);
+    glUniform2iv(program.alpha, 1, u.alpha);
   }
 
   static D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b) {

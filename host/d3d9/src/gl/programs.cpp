@@ -64,7 +64,7 @@ ProgramCache::~ProgramCache() {
   for (auto &entry : programs_) glDeleteProgram(entry.second.name);
 }
 
-const Program *ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
+Program *ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
   std::string source = port == ShaderPort::None ? FixedFunctionSource(state) : PortSource(port, state);
   auto found = programs_.find(source);
   if (found != programs_.end()) return &found->second;
@@ -72,7 +72,7 @@ const Program *ProgramCache::Get(ShaderPort port, const State &state, std::strin
   if (!name) return nullptr;
   auto at = [name](const char *uniform) { return glGetUniformLocation(name, uniform); };
   Program program{name,    at("u_mode"),     at("u_vs"),   at("u_mvp"),
-                  at("u_viewport"), at("c"), at("u_tfactor"), at("u_alpha")};
+                  at("u_viewport"), at("c"), at("u_tfactor"), at("u_alpha"), std::nullopt};
   return &(programs_[source] = program);
 }
 

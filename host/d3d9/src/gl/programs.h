@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/state.h"
@@ -17,10 +18,18 @@ enum class VertexPath : int { Pretransformed = 0, Vertex2D = 1, FixedFunction = 
 // Sampler units the programs read: stages 0, 1, 6 and 7.
 constexpr unsigned kProgramSamplers[4] = {0, 1, 6, 7};
 
-// A linked program and where its uniforms are.
+// The values a program's uniforms hold (no padding: compared bytewise).
+struct ProgramUniforms {
+  GLint mode;
+  float vs[20], mvp[16], viewport[4], c[32], tfactor[4];
+  GLint alpha[2];
+};
+
+// A linked program, where its uniforms are and what they last got.
 struct Program {
   GLuint name = 0;
   GLint mode, vs, mvp, viewport, c, tfactor, alpha;
+  std::optional<ProgramUniforms> applied;
 };
 
 class ProgramCache {
@@ -29,7 +38,7 @@ class ProgramCache {
   // The program for a pixel port, or for the fixed-function stages of
   // `state` when `port` is None, made for the samplers `state` binds and
   // its alpha test; null with the log in `error` when GL refuses.
-  const Program *Get(ShaderPort port, const State &state, std::string *error);
+  Program *Get(ShaderPort port, const State &state, std::string *error);
 
  private:
   GLuint Build(const std::string &pixel_source, std::string *error);
