@@ -158,11 +158,16 @@ class GlExecutor final : public Executor {
       Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
       return;
     }
-    BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
+    // A draw that neither tests nor writes depth or stencil leaves the
+    // depth-stencil surface out: the software rasteriser then skips its
+    // tiles altogether, and the result is the same.
+    bool uses_depth = s.render[D3DRS_ZENABLE] != D3DZB_FALSE || s.render[D3DRS_STENCILENABLE];
+    Surface *depth = uses_depth ? draw.depth : nullptr;
+    BindFramebuffer(GL_FRAMEBUFFER, draw.target, depth);
     glUseProgram(program->name);
     SetUniforms(*program, s);
     BindTextures(draw);
-    ApplyOutputState(s, draw.depth != nullptr, ScaleOf(draw.target));
+    ApplyOutputState(s, depth != nullptr, ScaleOf(draw.target));
     geometry_->Draw(draw);
   }
 

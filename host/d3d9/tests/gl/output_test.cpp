@@ -54,15 +54,20 @@ TEST_F(Output, NoDepthSurfaceMeansNoStencilClipping) {
   EXPECT_EQ(px.back(), 0xFF00FF00u);
 }
 
+// A draw in between without depth keeps the depth written before it.
 TEST_F(Output, NearerSurfacesHideFartherOnes) {
   device->SetRenderState(D3DRS_ZENABLE, TRUE);
   device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
   Rect(0, 0, 40, 96, 0xFFFF0000, 0.25f);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  Rect(0, 90, 64, 96, 0xFF00FF00, 1.0f);
+  device->SetRenderState(D3DRS_ZENABLE, TRUE);
   Rect(20, 0, 64, 96, 0xFF0000FF, 0.75f);
   std::vector<uint32_t> px = BackBufferPixels();
   EXPECT_EQ(px[10], 0xFFFF0000u);
   EXPECT_EQ(px[30], 0xFFFF0000u);
   EXPECT_EQ(px[50], 0xFF0000FFu);
+  EXPECT_EQ(px[92 * 64 + 10], 0xFF00FF00u);  // drawn over without a depth test
 }
 
 // Vertices padded to 32 bytes in a buffer, drawn through 16-bit indices
