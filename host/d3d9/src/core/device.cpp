@@ -137,10 +137,15 @@ void Device::Forget(Texture *texture) {
     std::lock_guard<std::mutex> lock(queued_mutex_);
     queued_.erase(texture);
   }
+  Forget(texture->id());
+}
+
+void Device::Forget(unsigned id) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (std::this_thread::get_id() == render_thread_ && executor_)
-    executor_->Destroyed(texture->id());
+    executor_->Destroyed(id);
   else
-    forgotten_.push_back(texture->id());
+    forgotten_.push_back(id);
 }
 
 void Device::FlushForgotten() {

@@ -132,8 +132,10 @@ class Device final : public IDirect3DDevice9, public Counted {
   // Replaces the whole state with `state` (holds move accordingly).
   void ApplyState(const State &state);
   const State &state() const { return state_; }
-  // A texture is gone; its executor copy goes at the next rendering call.
+  // A texture, or a surface of its own, is gone; its executor copy goes
+  // at the next rendering call.
   void Forget(Texture *texture);
+  void Forget(unsigned surface_id);
   // Any thread: the texture's shadow changed; the executor takes it at
   // the next BeginScene or before the next draw that samples it.
   void QueueUpload(Texture *texture);

@@ -194,12 +194,19 @@ class GlExecutor final : public Executor {
     ExitIfLost();
   }
 
-  void Destroyed(unsigned texture_id) override {
-    auto found = textures_.find(texture_id);
-    if (found == textures_.end()) return;
-    ForgetFramebuffersOf(found->second);
-    glDeleteTextures(1, &found->second);
-    textures_.erase(found);
+  void Destroyed(unsigned id) override {
+    auto found = textures_.find(id);
+    if (found != textures_.end()) {
+      ForgetFramebuffersOf(found->second, 0);
+      glDeleteTextures(1, &found->second);
+      textures_.erase(found);
+    }
+    for (auto it = surfaces_.lower_bound({id, 0.0f}); it != surfaces_.end() && it->first.first == id;) {
+      ForgetFramebuffersOf(it->second.texture, it->second.renderbuffer);
+      glDeleteTextures(1, &it->second.texture);
+      glDeleteRenderbuffers(1, &it->second.renderbuffer);
+      it = surfaces_.erase(it);
+    }
   }
 
  private:
@@ -336,9 +343,13 @@ class GlExecutor final : public Executor {
     if (d.renderbuffer) glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.renderbuffer);
   }
 
-  void ForgetFramebuffersOf(GLuint texture) {
+  // Framebuffers with the colour texture or the depth renderbuffer (0
+  // matches neither).
+  void ForgetFramebuffersOf(GLuint texture, GLuint renderbuffer) {
     for (auto it = fbos_.begin(); it != fbos_.end();) {
-      if (std::get<0>(it->first) == texture) {
+      bool colour = texture && std::get<0>(it->first) == texture;
+      bool depth = renderbuffer && std::get<2>(it->first) == renderbuffer;
+      if (colour || depth) {
         glDeleteFramebuffers(1, &it->second);
         attached_.erase(it->second);
         it = fbos_.erase(it);

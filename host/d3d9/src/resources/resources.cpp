@@ -39,7 +39,9 @@ Surface::Surface(Device *device, SurfaceKind kind, const D3DSURFACE_DESC &desc, 
 }
 
 Surface::~Surface() {
-  if (desc_.Pool == D3DPOOL_DEFAULT && !parent_) device_->AddDefaultBytes(-(int64_t)image_.Size());
+  if (parent_) return;
+  if (desc_.Pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes(-(int64_t)image_.Size());
+  device_->Forget(id());
 }
 
 std::string Surface::Name() const {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "d3d9lite/known_shaders.h"
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "gl_fixture.h"
 
 namespace {
@@ -132,6 +135,42 @@ TEST_F(TargetTexture, SavedBitmapHoldsTheDrawnPixels) {
   EXPECT_EQ(drawn[8 * side + 8], 0xFF123456u);
   EXPECT_EQ(drawn[side * side - 1], 0xFF00FFFFu);
   file->Release();
+}
+
+// GL objects named 1..999 of a kind the context holds.
+size_t LiveNames(GLboolean (*is)(GLuint)) {
+  size_t live = 0;
+  for (GLuint name = 1; name < 1000; name++) live += is(name) == GL_TRUE;
+  return live;
+}
+
+// Surfaces of their own (targets, depth) take their GL storage and
+// framebuffers with them when they go.
+TEST_F(TargetTexture, ReleasedSurfacesLeaveNoGlObjectsBehind) {
+  DrawSquare(0xFF123456);  // the framebuffers every draw here needs exist now
+  size_t renderbuffers = LiveNames(glIsRenderbuffer), textures = LiveNames(glIsTexture),
+         framebuffers = LiveNames(glIsFramebuffer);
+  for (int round = 0; round < 3; round++) {
+    IDirect3DSurface9 *colour = nullptr, *depth = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(32, 32, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &colour, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateDepthStencilSurface(32, 32, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr),
+              D3D_OK);
+    device->SetRenderTarget(0, colour);
+    device->SetDepthStencilSurface(depth);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF00FF00, 1, 0),
+              D3D_OK);
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    DrawSquare(0xFF654321);
+    device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    device->SetDepthStencilSurface(nullptr);
+    colour->Release();
+    depth->Release();
+  }
+  DrawSquare(0xFF123456);
+  EXPECT_EQ(LiveNames(glIsRenderbuffer), renderbuffers);
+  EXPECT_EQ(LiveNames(glIsTexture), textures);
+  EXPECT_EQ(LiveNames(glIsFramebuffer), framebuffers);
 }
 
 }  // namespace
