@@ -69,6 +69,27 @@ class GlDeviceTest : public ::testing::Test {
     return texture;
   }
 
+  // A default-pool texture given `texels` through a system-memory copy.
+  template <typename T>
+  IDirect3DTexture9 *DefaultTexture(UINT w, UINT h, D3DFORMAT format, const std::vector<T> &texels) {
+    IDirect3DTexture9 *texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    if (texture) Update(texture, w, h, format, texels);
+    return texture;
+  }
+  template <typename T>
+  void Update(IDirect3DTexture9 *texture, UINT w, UINT h, D3DFORMAT format, const std::vector<T> &texels) {
+    IDirect3DTexture9 *system = nullptr;
+    ASSERT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_SYSTEMMEM, &system, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(system->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < h; y++)
+      memcpy((uint8_t *)locked.pBits + (size_t)y * locked.Pitch, &texels[(size_t)y * w], w * sizeof(T));
+    system->UnlockRect(0);
+    EXPECT_EQ(device->UpdateTexture(system, texture), D3D_OK);
+    system->Release();
+  }
+
   UINT width = 64, height = 96;
   float render_scale = 1.0f;
   IDirect3DDevice9 *device = nullptr;

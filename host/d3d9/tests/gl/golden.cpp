@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,23 @@ size_t CountDiffering(const std::vector<uint32_t> &a, const std::vector<uint32_t
     return ::testing::AssertionFailure() << differing << " of " << actual.size() << " pixels differ by more than "
                                          << image_class.channel << "/255";
   return ::testing::AssertionSuccess() << differing << " pixels differ";
+}
+
+uint32_t Bilinear(const std::vector<uint32_t> &texels, unsigned w, unsigned h, double x, double y) {
+  double fx = std::floor(x), fy = std::floor(y);
+  double ax = x - fx, ay = y - fy;
+  auto at = [&](double tx, double ty) {
+    int cx = std::clamp((int)tx, 0, (int)w - 1), cy = std::clamp((int)ty, 0, (int)h - 1);
+    return texels[(size_t)cy * w + cx];
+  };
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    auto ch = [&](uint32_t v) { return (double)(v >> shift & 0xFF); };
+    double top = ch(at(fx, fy)) * (1 - ax) + ch(at(fx + 1, fy)) * ax;
+    double bottom = ch(at(fx, fy + 1)) * (1 - ax) + ch(at(fx + 1, fy + 1)) * ax;
+    out |= (uint32_t)std::lround(top * (1 - ay) + bottom * ay) << shift;
+  }
+  return out;
 }
 
 bool WritePng(const std::string &path, const std::vector<uint32_t> &pixels, unsigned width, unsigned height) {

@@ -35,5 +35,9 @@ size_t CountDiffering(const std::vector<uint32_t> &a, const std::vector<uint32_t
 ::testing::AssertionResult MatchesGolden(const std::string &name, const std::vector<uint32_t> &pixels,
                                          unsigned width, unsigned height, ImageClass image_class);
 
+// Bilinear read of a w x h picture at texel coordinates (x, y) (texel
+// centres on integers), edges clamped: what LINEAR sampling gives.
+uint32_t Bilinear(const std::vector<uint32_t> &texels, unsigned w, unsigned h, double x, double y);
+
 bool WritePng(const std::string &path, const std::vector<uint32_t> &pixels, unsigned width, unsigned height);
 bool ReadPng(const std::string &path, std::vector<uint32_t> *pixels, unsigned *width, unsigned *height);

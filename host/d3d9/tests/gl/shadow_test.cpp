@@ -20,27 +20,6 @@ bool CpuCopyDropped(IDirect3DTexture9 *texture) {
 
 class Shadows : public Pixels4 {
  protected:
-  // A default-pool texture given `texels` through a system-memory copy.
-  template <typename T>
-  IDirect3DTexture9 *DefaultTexture(D3DFORMAT format, const std::vector<T> &texels) {
-    IDirect3DTexture9 *texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(kSide, kSide, 1, 0, format, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
-    Update(texture, format, texels);
-    return texture;
-  }
-  template <typename T>
-  void Update(IDirect3DTexture9 *texture, D3DFORMAT format, const std::vector<T> &texels) {
-    IDirect3DTexture9 *system = nullptr;
-    ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, 0, format, D3DPOOL_SYSTEMMEM, &system, nullptr), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    ASSERT_EQ(system->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < kSide; y++)
-      memcpy((uint8_t *)locked.pBits + y * locked.Pitch, &texels[y * kSide], kSide * sizeof(T));
-    system->UnlockRect(0);
-    EXPECT_EQ(device->UpdateTexture(system, texture), D3D_OK);
-    system->Release();
-  }
-
   std::vector<uint32_t> Drawn(IDirect3DTexture9 *texture) {
     device->SetTexture(0, texture);
     Quad(0xFFFFFFFF);
@@ -57,7 +36,7 @@ std::vector<uint32_t> Numbered() {
 
 TEST_F(Shadows, DrawnDefaultTexturesKeepNoCpuCopyAndTakeRectangleWrites) {
   std::vector<uint32_t> texels = Numbered();
-  IDirect3DTexture9 *texture = DefaultTexture(D3DFMT_A8R8G8B8, texels);
+  IDirect3DTexture9 *texture = DefaultTexture(kSide, kSide, D3DFMT_A8R8G8B8, texels);
   EXPECT_FALSE(CpuCopyDropped(texture));
   EXPECT_EQ(Drawn(texture), texels);
   EXPECT_TRUE(CpuCopyDropped(texture));
@@ -93,11 +72,11 @@ TEST_F(Shadows, DrawnDefaultTexturesKeepNoCpuCopyAndTakeRectangleWrites) {
 
 // A picture replaced by UpdateTexture after the drop is drawn whole.
 TEST_F(Shadows, ReplacedPicturesAreUploadedAgain) {
-  IDirect3DTexture9 *texture = DefaultTexture(D3DFMT_A8R8G8B8, Numbered());
+  IDirect3DTexture9 *texture = DefaultTexture(kSide, kSide, D3DFMT_A8R8G8B8, Numbered());
   Drawn(texture);
   ASSERT_TRUE(CpuCopyDropped(texture));
   std::vector<uint32_t> other(kSide * kSide, 0xFF336699);
-  Update(texture, D3DFMT_A8R8G8B8, other);
+  Update(texture, kSide, kSide, D3DFMT_A8R8G8B8, other);
   EXPECT_EQ(Drawn(texture), other);
   texture->Release();
 }
@@ -106,7 +85,7 @@ TEST_F(Shadows, ReplacedPicturesAreUploadedAgain) {
 // dropped) are staged, and what else the target holds stays.
 TEST_F(Shadows, StagedStretchesReadDroppedSourcesAndKeepTheTarget) {
   std::vector<uint16_t> green(kSide * kSide, 0x07E0);
-  IDirect3DTexture9 *texture = DefaultTexture(D3DFMT_R5G6B5, green);
+  IDirect3DTexture9 *texture = DefaultTexture(kSide, kSide, D3DFMT_R5G6B5, green);
   Drawn(texture);
   ASSERT_TRUE(CpuCopyDropped(texture));
   ASSERT_EQ(device->ColorFill(target, nullptr, 0xFF0000FF), D3D_OK);
