@@ -94,6 +94,33 @@ TEST_F(Pixels4, AddressModesPickTheRightTexel) {
   texture->Release();
 }
 
+// At exactly u = -0.25 and 1.25 a LINEAR read falls halfway between two
+// texels of the addressed row, so each mode shows by its pair.
+TEST_F(Pixels4, AddressModesAtAQuarterOutsideBlendTheirTexelPairs) {
+  const std::vector<uint32_t> row = {0xFF000010, 0xFF000020, 0xFF000030, 0xFF000040};
+  IDirect3DTexture9 *texture = Texture(4, 1, row);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  auto mean = [&](unsigned a, unsigned b) { return 0xFF000000u | ((row[a] & 0xFF) + (row[b] & 0xFF)) / 2; };
+  const struct {
+    D3DTEXTUREADDRESS mode;
+    float u;
+    uint32_t expected;
+  } cases[] = {
+      {D3DTADDRESS_WRAP, -0.25f, mean(2, 3)},   {D3DTADDRESS_WRAP, 1.25f, mean(0, 1)},
+      {D3DTADDRESS_MIRROR, -0.25f, mean(0, 1)}, {D3DTADDRESS_MIRROR, 1.25f, mean(2, 3)},
+      {D3DTADDRESS_CLAMP, -0.25f, row[0]},      {D3DTADDRESS_CLAMP, 1.25f, row[3]},
+  };
+  for (const auto &c : cases) {
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.mode);
+    Quad(0xFFFFFFFF, c.u, 0.5f);
+    EXPECT_TRUE(Near(Pixel(), c.expected)) << "mode " << c.mode << " u " << c.u;
+  }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 TEST_F(Pixels4, AlphaTestComparesEightBitAlpha) {
   device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
   device->SetRenderState(D3DRS_ALPHAREF, 128);
