@@ -195,6 +195,7 @@ class GlExecutor final : public Executor {
   }
 
   void Destroyed(unsigned id) override {
+    geometry_->Forget(id);
     auto found = textures_.find(id);
     if (found != textures_.end()) {
       ForgetFramebuffersOf(found->second, 0);

@@ -200,13 +200,15 @@ HRESULT Texture::AddDirtyRect(const RECT *pDirtyRect) {
 
 // ---- buffers --------------------------------------------------------------
 
-BufferBytes::BufferBytes(Device *device, UINT length, D3DPOOL pool) : device_(device), length_(length), pool_(pool) {
+BufferBytes::BufferBytes(Device *device, unsigned id, UINT length, D3DPOOL pool)
+    : device_(device), id_(id), length_(length), pool_(pool) {
   shadow_.bytes.assign(length, 0);
   if (pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes(length);
 }
 
 BufferBytes::~BufferBytes() {
   if (pool_ == D3DPOOL_DEFAULT) device_->AddDefaultBytes(-(int64_t)length_);
+  device_->Forget(id_);
 }
 
 HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flags) {
@@ -219,7 +221,12 @@ HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flag
   return D3D_OK;
 }
 
-HRESULT BufferBytes::UnlockBytes() { return EndLock(shadow_); }
+HRESULT BufferBytes::UnlockBytes() {
+  DWORD flags = shadow_.lock_flags;
+  HRESULT hr = EndLock(shadow_);
+  if (SUCCEEDED(hr) && !(flags & D3DLOCK_READONLY)) version_++;
+  return hr;
+}
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC *pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;

@@ -1,5 +1,8 @@
 // Stencil masks, depth, buffers with padded strides and linear stretches
 // on the back buffer with its automatic depth-stencil surface.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "d3d9lite/known_shaders.h"
 #include "gl_fixture.h"
 
@@ -212,6 +215,50 @@ TEST_F(Output, IndexedBufferDrawsMatchUserMemoryDraws) {
   device->SetIndices(nullptr);
   vb->Release();
   ib->Release();
+}
+
+// Vertex buffers live in GL: a draw from a later vertex sees them, a
+// change by a later unlock reaches the next draw, and a released buffer
+// leaves no GL buffer behind.
+TEST_F(Output, VertexBufferChangesReachLaterDrawsAndGoWithTheBuffer) {
+  auto live_buffers = [] {
+    size_t live = 0;
+    for (GLuint name = 1; name < 1000; name++) live += glIsBuffer(name) == GL_TRUE;
+    return live;
+  };
+  Rect(0, 0, 1, 1, 0xFF000000);  // the streaming buffer exists from here on
+  size_t before = live_buffers();
+  IDirect3DVertexBuffer9 *vb = nullptr;
+  ASSERT_EQ(device->CreateVertexBuffer(8 * sizeof(Vertex28), D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_MANAGED, &vb, nullptr),
+            D3D_OK);
+  auto fill = [&](D3DCOLOR colour) {
+    Vertex28 *v = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, (void **)&v, 0), D3D_OK);
+    for (int q = 0; q < 2; q++) {
+      float l = q ? 32.0f : 0.0f;
+      D3DCOLOR c = q ? colour : 0xFFFFFFFF;
+      v[q * 4 + 0] = {l - 0.5f, -0.5f, 0, 1, c, 0, 0};
+      v[q * 4 + 1] = {l + 31.5f, -0.5f, 0, 1, c, 0, 0};
+      v[q * 4 + 2] = {l - 0.5f, 95.5f, 0, 1, c, 0, 0};
+      v[q * 4 + 3] = {l + 31.5f, 95.5f, 0, 1, c, 0, 0};
+    }
+    vb->Unlock();
+  };
+  fill(0xFFFF0000);
+  device->SetStreamSource(0, vb, 0, sizeof(Vertex28));
+  ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+  std::vector<uint32_t> px = BackBufferPixels();
+  EXPECT_EQ(px[10 * 64 + 10], 0xFF000000u);
+  EXPECT_EQ(px[10 * 64 + 40], 0xFFFF0000u);
+  fill(0xFF0000FF);
+  ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+  px = BackBufferPixels();
+  EXPECT_EQ(px[10 * 64 + 40], 0xFF0000FFu);
+  EXPECT_GT(live_buffers(), before);
+  device->SetStreamSource(0, nullptr, 0, 0);
+  vb->Release();
+  Rect(0, 0, 1, 1, 0xFF000000);
+  EXPECT_EQ(live_buffers(), before);
 }
 
 TEST_F(Output, LinearStretchBlendsNeighbours) {
