@@ -85,17 +85,15 @@ class GlExecutor final : public Executor {
     ClearRect(ScaleRect(rect, ScaleOf(target)), mask, color, z, stencil);
   }
 
+  // Fills reach targets and plain surfaces (which only the CPU holds).
   void Fill(Surface *surface, const RECT &rect, D3DCOLOR color) override {
     if (surface->IsRenderTarget()) {
       BindFramebuffer(GL_FRAMEBUFFER, surface, nullptr);
       ClearRect(ScaleRect(rect, ScaleOf(surface)), GL_COLOR_BUFFER_BIT, color, 0, 0);
       return;
     }
-    {
-      std::lock_guard<std::mutex> lock(surface->shadow().mutex);
-      FillPixels(surface->image(), surface->shadow().bytes, rect, color);
-    }
-    if (surface->parent()) UploadLevel(*surface->parent(), surface->level());
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+    FillPixels(surface->image(), surface->shadow().bytes, rect, color);
   }
 
   // Destinations are targets: GL blits into them. Sources GL cannot blit
