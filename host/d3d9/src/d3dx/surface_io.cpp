@@ -78,11 +78,13 @@ HRESULT WriteSurface(Surface &surface, const RECT &rect, const ArgbImage &image)
                              (rect.bottom % 4 && (UINT)rect.bottom != layout.height)))
     return D3DERR_INVALIDCALL;
   {
+    // A target texture's picture may live with the executor: the
+    // rectangle also goes as a patch, to land on it rather than the
+    // shadow's stale rest.
     std::lock_guard<std::mutex> lock(surface.shadow().mutex);
-    if (surface.shadow().dropped)
+    if (!surface.shadow().dropped) WritePixels(layout, surface.shadow().bytes, rect, image);
+    if (surface.shadow().dropped || (surface.IsRenderTarget() && surface.parent()))
       WritePatch(surface.shadow(), layout, rect, image);
-    else
-      WritePixels(layout, surface.shadow().bytes, rect, image);
   }
   surface.device()->ShadowWritten(surface);
   return D3D_OK;

@@ -101,7 +101,7 @@ class GlExecutor final : public Executor {
   // a 32-bit staging texture first.
   void Stretch(Surface *source, const RECT &from, Surface *dest, const RECT &to,
                D3DTEXTUREFILTERTYPE filter) override {
-    if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending()) Upload(source->parent());
+    if (source->parent() && source->parent()->TakePending()) Upload(source->parent());
     RECT f = ScaleRect(from, ScaleOf(source));
     if (OnGpu(*source) && Is32Bit(source->desc().Format)) {
       BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
@@ -118,6 +118,7 @@ class GlExecutor final : public Executor {
 
   void ReadBack(Surface *surface) override {
     if (!surface->IsRenderTarget() || !Is32Bit(surface->desc().Format)) return;
+    if (surface->parent() && surface->parent()->TakePending()) Upload(surface->parent());
     BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
     const Image &image = surface->image();
     if (ScaleOf(surface) != 1.0f) BindFullSizeCopy(image);
@@ -282,7 +283,7 @@ class GlExecutor final : public Executor {
     Shadow &shadow = surface.shadow();
     std::lock_guard<std::mutex> lock(shadow.mutex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (shadow.dropped) {
+    if (shadow.dropped || !shadow.patches.empty()) {
       for (const Patch &patch : shadow.patches) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(patch.pitch / gl.bytes));
         glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, patch.rect.left, patch.rect.top,

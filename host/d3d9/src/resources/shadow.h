@@ -15,8 +15,8 @@
 
 namespace d3d9lite {
 
-// Rows written into a rectangle of a dropped shadow, in the surface's
-// layout, for the executor to upload.
+// Rows written into a rectangle of a dropped shadow (or of a target
+// texture's level), in the surface's layout, for the executor to upload.
 struct Patch {
   RECT rect;
   size_t pitch;

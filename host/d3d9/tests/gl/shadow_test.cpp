@@ -44,16 +44,7 @@ TEST_F(Shadows, DrawnDefaultTexturesKeepNoCpuCopyAndTakeRectangleWrites) {
   // A helper-library write of the middle four texels goes up alone.
   IDirect3DSurface9 *level = nullptr;
   texture->GetSurfaceLevel(0, &level);
-  IDirect3DSurface9 *red = nullptr;
-  ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &red, nullptr), D3D_OK);
-  D3DLOCKED_RECT locked{};
-  ASSERT_EQ(red->LockRect(&locked, nullptr, 0), D3D_OK);
-  for (int y = 0; y < 2; y++)
-    for (int x = 0; x < 2; x++) ((uint32_t *)((uint8_t *)locked.pBits + y * locked.Pitch))[x] = 0xFFFF0000;
-  red->UnlockRect();
-  RECT middle{1, 1, 3, 3};
-  ASSERT_EQ(D3DXLoadSurfaceFromSurface(level, nullptr, &middle, red, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
-  red->Release();
+  PaintThroughHelperLibrary(level, RECT{1, 1, 3, 3}, 0xFFFF0000);
   for (unsigned y = 1; y < 3; y++)
     for (unsigned x = 1; x < 3; x++) texels[y * kSide + x] = 0xFFFF0000;
   EXPECT_EQ(Drawn(texture), texels);

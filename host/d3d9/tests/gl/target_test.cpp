@@ -137,6 +137,19 @@ TEST_F(TargetTexture, SavedBitmapHoldsTheDrawnPixels) {
   file->Release();
 }
 
+// A helper-library write into a drawn target texture lands as its
+// rectangle, before the next read: what was drawn around it stays.
+TEST_F(TargetTexture, HelperLibraryWritesKeepWhatWasDrawn) {
+  ASSERT_EQ(device->ColorFill(surface, nullptr, 0xFF000000), D3D_OK);
+  DrawSquare(0xFF123456);
+  PaintThroughHelperLibrary(surface, RECT{0, 0, 2, 2}, 0xFFFF0000);
+  std::vector<uint32_t> px = Pixels(surface);
+  EXPECT_EQ(px[0], 0xFFFF0000u);
+  EXPECT_EQ(px[1 * side + 1], 0xFFFF0000u);
+  EXPECT_EQ(px[8 * side + 8], 0xFF123456u);
+  EXPECT_EQ(px[15 * side + 15], 0xFF000000u);
+}
+
 // GL objects named 1..999 of a kind the context holds.
 size_t LiveNames(GLboolean (*is)(GLuint)) {
   size_t live = 0;
