@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "d3d9lite/d3d9.h"
 
@@ -35,6 +36,13 @@ struct DeviceConfig {
   bool tune_allocator = true;
   UINT back_buffer_width = 1080;
   UINT back_buffer_height = 1920;
+  /* GL devices: 0.5 draws the back buffer (and the depth-stencil surface
+   * drawn with it) at half the size in each direction, for slow machines;
+   * the device still answers in full-size pixels. 1 or 0.5 only. */
+  float render_scale = 1.0f;
+  /* GL devices: ANISOTROPIC filters sample anisotropically (up to
+   * MAXANISOTROPY, at most 16); off, they filter linearly. */
+  bool anisotropy = false;
   /* Bytes of default-pool resources the device can hold; the free texture
    * memory it reports is this minus the live default-pool bytes. */
   uint64_t texture_budget = 512ull << 20;
@@ -49,6 +57,12 @@ struct DeviceConfig {
  * D3DERR_INVALIDCALL for a config it cannot honour and D3DERR_NOTAVAILABLE
  * when the GL context cannot be made (the reason goes to `trace`). */
 HRESULT CreateDevice(const DeviceConfig &config, IDirect3DDevice9 **ppDevice);
+
+/* The back buffer as drawn so far, at its full size whatever the render
+ * scale: `width` x `height` words 0xAARRGGBB (BGRA bytes in memory), top
+ * row first, alpha 0xFF. Rendering thread only (D3DERR_INVALIDCALL
+ * elsewhere). For comparing frames with reference pictures. */
+HRESULT ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint32_t> *pixels);
 
 /* Objects of this layer alive in the process (devices, resources, shaders,
  * state blocks and the helper objects of d3dx9.h). */

@@ -18,7 +18,7 @@ Device::~Device() = default;
 
 HRESULT Device::Init() {
   if (config_.back_buffer_width == 0 || config_.back_buffer_height == 0 || config_.back_buffer_width > 8192 ||
-      config_.back_buffer_height > 8192)
+      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f))
     return D3DERR_INVALIDCALL;
   HRESULT hr = MakeExecutor();
   if (FAILED(hr)) return hr;
@@ -49,7 +49,7 @@ HRESULT Device::MakeExecutor() {
     if (config_.trace) config_.trace("GL context: " + error);
     return D3DERR_NOTAVAILABLE;
   }
-  executor_ = MakeGlExecutor(std::move(context), config_.trace);
+  executor_ = MakeGlExecutor(std::move(context), GlOptions{config_.render_scale, config_.anisotropy}, config_.trace);
   return D3D_OK;
 }
 
@@ -114,12 +114,38 @@ bool Device::OnRenderThread(const char *call) {
   return false;
 }
 
+void Device::QueueUpload(Texture *texture) {
+  std::lock_guard<std::mutex> lock(queued_mutex_);
+  queued_.insert(texture);
+}
+
+// A texture whose last reference goes on another thread meanwhile waits
+// in Forget for the device lock, so every queued one is alive here.
+void Device::UploadQueued() {
+  std::set<Texture *> queued;
+  {
+    std::lock_guard<std::mutex> lock(queued_mutex_);
+    queued.swap(queued_);
+  }
+  for (Texture *texture : queued)
+    if (texture->TakePending()) executor_->Upload(texture);
+}
+
 void Device::Forget(Texture *texture) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
+  {
+    std::lock_guard<std::mutex> lock(queued_mutex_);
+    queued_.erase(texture);
+  }
+  Forget(texture->id());
+}
+
+void Device::Forget(unsigned id) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (std::this_thread::get_id() == render_thread_ && executor_)
-    executor_->Destroyed(texture->id());
+    executor_->Destroyed(id);
   else
-    forgotten_.push_back(texture->id());
+    forgotten_.push_back(id);
 }
 
 void Device::FlushForgotten() {
@@ -160,6 +186,7 @@ HRESULT Device::BeginScene() {
   if (!OnRenderThread("BeginScene") || in_scene_) return D3DERR_INVALIDCALL;
   in_scene_ = true;
   executor_->Note("BeginScene");
+  UploadQueued();
   return D3D_OK;
 }
 

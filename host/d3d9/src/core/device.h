@@ -132,8 +132,15 @@ class Device final : public IDirect3DDevice9, public Counted {
   // Replaces the whole state with `state` (holds move accordingly).
   void ApplyState(const State &state);
   const State &state() const { return state_; }
-  // A texture is gone; its executor copy goes at the next rendering call.
+  // A texture, or a surface of its own, is gone; its executor copy goes
+  // at the next rendering call.
   void Forget(Texture *texture);
+  void Forget(unsigned surface_id);
+  // Any thread: the texture's shadow changed; the executor takes it at
+  // the next BeginScene or before the next draw that samples it.
+  void QueueUpload(Texture *texture);
+  // The back buffer's words, top row first (rendering thread only).
+  HRESULT ReadBackBuffer(std::vector<uint32_t> *pixels);
 
  protected:
   void OnUnused() override { delete this; }
@@ -145,6 +152,7 @@ class Device final : public IDirect3DDevice9, public Counted {
                         bool lockable, Surface **out);
   HRESULT Draw(DrawCall draw);
   void UploadPending();
+  void UploadQueued();
   void FlushForgotten();
   void BindTarget(Surface *surface);
   RECT TargetRect() const;
@@ -162,6 +170,8 @@ class Device final : public IDirect3DDevice9, public Counted {
   Surface *auto_depth_ = nullptr;
   bool in_scene_ = false;
   std::vector<unsigned> forgotten_;
+  std::mutex queued_mutex_;  // taken after mutex_ when both are
+  std::set<Texture *> queued_;
   std::set<std::string> refused_notes_;
   std::mutex failure_mutex_;
   std::map<CreationKind, unsigned> failures_;

@@ -148,7 +148,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9 *pSourceSurface, const RECT *pSour
 
 static void CopyShadow(Surface &from, Surface &to) {
   std::scoped_lock lock(from.shadow().mutex, to.shadow().mutex);
-  to.shadow().bytes = from.shadow().bytes;
+  ReplaceBytes(to.shadow(), from.shadow().bytes);
 }
 
 // Any thread: the copy lands in the destination's shadow and goes to the

@@ -44,6 +44,30 @@ static void WriteBlocks(const Image &layout, std::vector<uint8_t> &bytes, const 
     }
 }
 
+static void WritePixels(const Image &layout, std::vector<uint8_t> &bytes, const RECT &rect, const ArgbImage &image) {
+  if (layout.info->block) {
+    WriteBlocks(layout, bytes, rect, image);
+  } else if (layout.info->format == D3DFMT_A8R8G8B8) {
+    for (unsigned y = 0; y < image.height; y++)
+      memcpy(bytes.data() + (size_t)(rect.top + y) * layout.pitch + (size_t)rect.left * 4,
+             &image.pixels[(size_t)y * image.width], (size_t)image.width * 4);
+  } else {
+    for (unsigned y = 0; y < image.height; y++)
+      for (unsigned x = 0; x < image.width; x++)
+        WriteArgb(layout.info->format,
+                  bytes.data() + (size_t)(rect.top + y) * layout.pitch + (size_t)(rect.left + x) * layout.info->bytes,
+                  image.At(x, y));
+  }
+}
+
+// A dropped shadow takes the rectangle as a patch of its own rows.
+static void WritePatch(Shadow &shadow, const Image &layout, const RECT &rect, const ArgbImage &image) {
+  Image part = MakeImage(*layout.info, image.width, image.height);
+  Patch patch{rect, part.pitch, std::vector<uint8_t>(part.Size())};
+  WritePixels(part, patch.rows, RECT{0, 0, (LONG)image.width, (LONG)image.height}, image);
+  shadow.patches.push_back(std::move(patch));
+}
+
 HRESULT WriteSurface(Surface &surface, const RECT &rect, const ArgbImage &image) {
   const Image &layout = surface.image();
   if (!RectFits(rect, surface) || layout.info->depth) return D3DERR_INVALIDCALL;
@@ -54,21 +78,13 @@ HRESULT WriteSurface(Surface &surface, const RECT &rect, const ArgbImage &image)
                              (rect.bottom % 4 && (UINT)rect.bottom != layout.height)))
     return D3DERR_INVALIDCALL;
   {
+    // A target texture's picture may live with the executor: the
+    // rectangle also goes as a patch, to land on it rather than the
+    // shadow's stale rest.
     std::lock_guard<std::mutex> lock(surface.shadow().mutex);
-    std::vector<uint8_t> &bytes = surface.shadow().bytes;
-    if (layout.info->block) {
-      WriteBlocks(layout, bytes, rect, image);
-    } else if (layout.info->format == D3DFMT_A8R8G8B8) {
-      for (unsigned y = 0; y < image.height; y++)
-        memcpy(bytes.data() + (size_t)(rect.top + y) * layout.pitch + (size_t)rect.left * 4,
-               &image.pixels[(size_t)y * image.width], (size_t)image.width * 4);
-    } else {
-      for (unsigned y = 0; y < image.height; y++)
-        for (unsigned x = 0; x < image.width; x++)
-          WriteArgb(layout.info->format,
-                    bytes.data() + (size_t)(rect.top + y) * layout.pitch + (size_t)(rect.left + x) * layout.info->bytes,
-                    image.At(x, y));
-    }
+    if (!surface.shadow().dropped) WritePixels(layout, surface.shadow().bytes, rect, image);
+    if (surface.shadow().dropped || (surface.IsRenderTarget() && surface.parent()))
+      WritePatch(surface.shadow(), layout, rect, image);
   }
   surface.device()->ShadowWritten(surface);
   return D3D_OK;
@@ -94,6 +110,8 @@ HRESULT ReadSurface(Surface &surface, const RECT &rect, ArgbImage *image) {
   image->height = rect.bottom - rect.top;
   image->pixels.resize((size_t)image->width * image->height);
   std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+  // Like the platform's, such a surface cannot be read by the CPU.
+  if (surface.shadow().dropped) return D3DERR_INVALIDCALL;
   const std::vector<uint8_t> &bytes = surface.shadow().bytes;
   if (layout.info->block) {
     ReadBlocks(layout, bytes, rect, image);

@@ -55,7 +55,8 @@ class Executor {
   virtual void GenerateMips(Texture *texture) = 0;
   virtual void Draw(const DrawCall &draw) = 0;
   virtual void Present() = 0;
-  virtual void Destroyed(unsigned texture_id) = 0;
+  // A texture or a surface that is no texture level is gone.
+  virtual void Destroyed(unsigned id) = 0;
 };
 
 std::unique_ptr<Executor> MakeRecordingExecutor(std::function<void(const std::string &)> sink);

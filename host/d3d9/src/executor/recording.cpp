@@ -51,8 +51,13 @@ class RecordingExecutor final : public Executor {
 
   void ReadBack(Surface *) override {}
 
+  // The shadows are the pictures here: patches have nothing to add.
   void Upload(Texture *texture) override {
     Note(Format("Upload #%u", texture->id()));
+    for (unsigned i = 0; i < texture->levels(); i++) {
+      std::lock_guard<std::mutex> lock(texture->level(i).shadow().mutex);
+      texture->level(i).shadow().patches.clear();
+    }
     if (texture->usage() & D3DUSAGE_AUTOGENMIPMAP) Halve(texture);
   }
 

@@ -13,6 +13,8 @@ class GlContext {
   virtual void Swap() = 0;
   // Size of the default framebuffer in pixels; 0 x 0 when there is none.
   virtual void DrawableSize(int *width, int *height) = 0;
+  // The driver reset the context: every texture and target is gone.
+  virtual bool Lost();
 };
 
 // Tunes the allocator for the software rasteriser's large scene buffers:

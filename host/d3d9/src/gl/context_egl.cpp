@@ -54,9 +54,14 @@ std::unique_ptr<GlContext> MakeSurfacelessContext(std::string *error) {
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) return Fail(error, "EGL initialisation failed", EGL_NO_DISPLAY);
   if (!eglBindAPI(EGL_OPENGL_API)) return Fail(error, "EGL has no desktop GL", display);
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                         EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY, EGL_LOSE_CONTEXT_ON_RESET, EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) {  // a driver without reset notification
+    attributes[6] = EGL_NONE;
+    context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  }
   if (context == EGL_NO_CONTEXT) return Fail(error, "no GL 3.3 core context", display);
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     eglDestroyContext(display, context);

@@ -50,7 +50,12 @@ std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, st
   SDL_Window *window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                                         window_height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return Fail(error, "no window", nullptr);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
   SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {  // a driver without reset notification
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+    context = SDL_GL_CreateContext(window);
+  }
   if (!context) return Fail(error, "no GL 3.3 core context", window);
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(0);

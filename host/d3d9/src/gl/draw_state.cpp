@@ -1,5 +1,8 @@
 #include "gl/draw_state.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace d3d9lite {
 
 namespace {
@@ -108,7 +111,13 @@ void ApplyCull(const State &s) {
 
 }  // namespace
 
-void ApplyOutputState(const State &s, bool has_depth) {
+RECT ScaleRect(const RECT &rect, float scale) {
+  if (scale == 1.0f) return rect;
+  return RECT{(LONG)std::floor(rect.left * scale), (LONG)std::floor(rect.top * scale),
+              (LONG)std::ceil(rect.right * scale), (LONG)std::ceil(rect.bottom * scale)};
+}
+
+void ApplyOutputState(const State &s, bool has_depth, float scale) {
   ApplyBlend(s);
   DWORD mask = s.render[D3DRS_COLORWRITEENABLE];
   glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
@@ -116,11 +125,13 @@ void ApplyOutputState(const State &s, bool has_depth) {
   ApplyDepthStencil(s, has_depth);
   ApplyCull(s);
   const D3DVIEWPORT9 &v = s.viewport;
-  glViewport((GLint)v.X, (GLint)v.Y, (GLsizei)v.Width, (GLsizei)v.Height);
+  RECT view = ScaleRect(RECT{(LONG)v.X, (LONG)v.Y, (LONG)(v.X + v.Width), (LONG)(v.Y + v.Height)}, scale);
+  glViewport(view.left, view.top, view.right - view.left, view.bottom - view.top);
   glDepthRange(v.MinZ, v.MaxZ);
   if (s.render[D3DRS_SCISSORTESTENABLE]) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(s.scissor.left, s.scissor.top, s.scissor.right - s.scissor.left, s.scissor.bottom - s.scissor.top);
+    RECT r = ScaleRect(s.scissor, scale);
+    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
@@ -142,7 +153,8 @@ void ApplySampler(const State &state, unsigned stage, GLuint sampler, bool aniso
   glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
   if (!anisotropy) return;
   bool aniso = min == D3DTEXF_ANISOTROPIC || s[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-  glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, aniso ? 16.0f : 1.0f);
+  float most = (float)std::clamp<DWORD>(s[D3DSAMP_MAXANISOTROPY], 1, 16);
+  glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, aniso ? most : 1.0f);
 }
 
 }  // namespace d3d9lite

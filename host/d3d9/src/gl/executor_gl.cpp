@@ -4,7 +4,13 @@
 // FBO row 0 holds the device's top row, so uploads, locks and read-backs
 // never flip.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -43,14 +49,19 @@ bool OnGpu(const Surface &surface) {
 
 class GlExecutor final : public Executor {
  public:
-  GlExecutor(std::unique_ptr<GlContext> context, std::function<void(const std::string &)> sink)
-      : context_(std::move(context)), sink_(std::move(sink)) {
+  GlExecutor(std::unique_ptr<GlContext> context, const GlOptions &options,
+             std::function<void(const std::string &)> sink)
+      : context_(std::move(context)), options_(options), sink_(std::move(sink)) {
     glGenSamplers(4, samplers_);
   }
 
   ~GlExecutor() override {
     glDeleteSamplers(4, samplers_);
     glDeleteTextures(1, &feedback_copy_);
+    glDeleteTextures(1, &full_size_copy_);
+    glDeleteFramebuffers(1, &full_size_fbo_);
+    glDeleteTextures(1, &staging_);
+    glDeleteFramebuffers(1, &staging_fbo_);
     for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
     for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
     for (auto &entry : surfaces_) {
@@ -71,52 +82,47 @@ class GlExecutor final : public Executor {
     if (depth && (flags & D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
     if (!mask) return;
     BindFramebuffer(GL_FRAMEBUFFER, target, depth);
-    ClearRect(rect, mask, color, z, stencil);
+    ClearRect(ScaleRect(rect, ScaleOf(target)), mask, color, z, stencil);
   }
 
+  // Fills reach targets and plain surfaces (which only the CPU holds).
   void Fill(Surface *surface, const RECT &rect, D3DCOLOR color) override {
     if (surface->IsRenderTarget()) {
       BindFramebuffer(GL_FRAMEBUFFER, surface, nullptr);
-      ClearRect(rect, GL_COLOR_BUFFER_BIT, color, 0, 0);
+      ClearRect(ScaleRect(rect, ScaleOf(surface)), GL_COLOR_BUFFER_BIT, color, 0, 0);
       return;
     }
-    {
-      std::lock_guard<std::mutex> lock(surface->shadow().mutex);
-      FillPixels(surface->image(), surface->shadow().bytes, rect, color);
-    }
-    if (surface->parent()) UploadLevel(*surface->parent(), surface->level());
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+    FillPixels(surface->image(), surface->shadow().bytes, rect, color);
   }
 
+  // Destinations are targets: GL blits into them. Sources GL cannot blit
+  // as they read (formats other than 32-bit, plain surfaces) go through
+  // a 32-bit staging texture first.
   void Stretch(Surface *source, const RECT &from, Surface *dest, const RECT &to,
                D3DTEXTUREFILTERTYPE filter) override {
-    if (dest->IsRenderTarget() && OnGpu(*source) && Is32Bit(source->desc().Format)) {
-      if (source->parent() && !source->IsRenderTarget() && source->parent()->TakePending())
-        Upload(source->parent());
+    if (source->parent() && source->parent()->TakePending()) Upload(source->parent());
+    RECT f = ScaleRect(from, ScaleOf(source));
+    if (OnGpu(*source) && Is32Bit(source->desc().Format)) {
       BindFramebuffer(GL_READ_FRAMEBUFFER, source, nullptr);
-      BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
-      glDisable(GL_SCISSOR_TEST);
-      glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                        GL_COLOR_BUFFER_BIT, filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-      return;
-    }
-    if (source->IsRenderTarget()) ReadBack(source);
-    if (source == dest) {
-      std::lock_guard<std::mutex> lock(source->shadow().mutex);
-      std::vector<uint8_t> copy = source->shadow().bytes;
-      StretchPixels(source->image(), copy, from, dest->image(), dest->shadow().bytes, to, filter);
     } else {
-      std::scoped_lock lock(source->shadow().mutex, dest->shadow().mutex);
-      StretchPixels(source->image(), source->shadow().bytes, from, dest->image(), dest->shadow().bytes, to,
-                    filter);
+      Stage(*source, from);
+      f = RECT{0, 0, from.right - from.left, from.bottom - from.top};
     }
-    if (dest->parent()) UploadLevel(*dest->parent(), dest->level());
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest, nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    RECT t = ScaleRect(to, ScaleOf(dest));
+    glBlitFramebuffer(f.left, f.top, f.right, f.bottom, t.left, t.top, t.right, t.bottom, GL_COLOR_BUFFER_BIT,
+                      filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
   }
 
   void ReadBack(Surface *surface) override {
     if (!surface->IsRenderTarget() || !Is32Bit(surface->desc().Format)) return;
+    if (surface->parent() && surface->parent()->TakePending()) Upload(surface->parent());
     BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
-    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
     const Image &image = surface->image();
+    if (ScaleOf(surface) != 1.0f) BindFullSizeCopy(image);
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / 4));
     glReadPixels(0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -146,16 +152,21 @@ class GlExecutor final : public Executor {
     const State &s = *draw.state;
     ShaderPort port = s.pixel_shader ? s.pixel_shader->port() : ShaderPort::None;
     std::string error;
-    const Program *program = programs_.Get(port, s, &error);
+    Program *program = programs_.Get(port, s, &error);
     if (!program) {
       Note(Format("%s not drawn: program refused: %s", draw.call, error.c_str()));
       return;
     }
-    BindFramebuffer(GL_FRAMEBUFFER, draw.target, draw.depth);
+    // A draw that neither tests nor writes depth or stencil leaves the
+    // depth-stencil surface out: the software rasteriser then skips its
+    // tiles altogether, and the result is the same.
+    bool uses_depth = s.render[D3DRS_ZENABLE] != D3DZB_FALSE || s.render[D3DRS_STENCILENABLE];
+    Surface *depth = uses_depth ? draw.depth : nullptr;
+    BindFramebuffer(GL_FRAMEBUFFER, draw.target, depth);
     glUseProgram(program->name);
     SetUniforms(*program, s);
-    BindTextures(*program, draw);
-    ApplyOutputState(s, draw.depth != nullptr);
+    BindTextures(draw);
+    ApplyOutputState(s, depth != nullptr, ScaleOf(draw.target));
     geometry_->Draw(draw);
   }
 
@@ -165,7 +176,7 @@ class GlExecutor final : public Executor {
     int width = 0, height = 0;
     context_->DrawableSize(&width, &height);
     if (back_buffer_ && width > 0 && height > 0) {
-      const Image &image = back_buffer_->image();
+      const Image image = Scaled(back_buffer_->image(), options_.render_scale);
       double scale = std::min((double)width / image.width, (double)height / image.height);
       int w = (int)(image.width * scale), h = (int)(image.height * scale);
       int x = (width - w) / 2, y = (height - h) / 2;
@@ -179,14 +190,23 @@ class GlExecutor final : public Executor {
                         GL_LINEAR);
     }
     context_->Swap();
+    ExitIfLost();
   }
 
-  void Destroyed(unsigned texture_id) override {
-    auto found = textures_.find(texture_id);
-    if (found == textures_.end()) return;
-    ForgetFramebuffersOf(found->second);
-    glDeleteTextures(1, &found->second);
-    textures_.erase(found);
+  void Destroyed(unsigned id) override {
+    geometry_->Forget(id);
+    auto found = textures_.find(id);
+    if (found != textures_.end()) {
+      ForgetFramebuffersOf(found->second, 0);
+      glDeleteTextures(1, &found->second);
+      textures_.erase(found);
+    }
+    for (auto it = surfaces_.lower_bound({id, 0.0f}); it != surfaces_.end() && it->first.first == id;) {
+      ForgetFramebuffersOf(it->second.texture, it->second.renderbuffer);
+      glDeleteTextures(1, &it->second.texture);
+      glDeleteRenderbuffers(1, &it->second.renderbuffer);
+      it = surfaces_.erase(it);
+    }
   }
 
  private:
@@ -214,12 +234,26 @@ class GlExecutor final : public Executor {
     return name;
   }
 
-  GlImage ImageOf(Surface &surface) {
+  // The back buffer is drawn at the render scale, and so are depth
+  // surfaces while they are drawn with it: such a surface has a storage
+  // of each size.
+  float ScaleOf(const Surface *target) const {
+    return target && target->kind() == SurfaceKind::BackBuffer ? options_.render_scale : 1.0f;
+  }
+
+  static Image Scaled(const Image &image, float scale) {
+    Image out = image;
+    out.width = std::max(1u, (unsigned)std::ceil(image.width * scale));
+    out.height = std::max(1u, (unsigned)std::ceil(image.height * scale));
+    return out;
+  }
+
+  GlImage ImageOf(Surface &surface, float scale) {
     if (surface.parent()) return GlImage{TextureOf(*surface.parent()), (GLint)surface.level(), 0};
-    GlImage &image = surfaces_[surface.id()];
+    GlImage &image = surfaces_[{surface.id(), scale}];
     if (image.texture || image.renderbuffer) return image;
     if (surface.kind() == SurfaceKind::BackBuffer) back_buffer_ = &surface;
-    const Image &layout = surface.image();
+    const Image layout = Scaled(surface.image(), scale);
     if (surface.desc().Usage & D3DUSAGE_DEPTHSTENCIL) {
       glGenRenderbuffers(1, &image.renderbuffer);
       glBindRenderbuffer(GL_RENDERBUFFER, image.renderbuffer);
@@ -230,26 +264,75 @@ class GlExecutor final : public Executor {
     return image;
   }
 
+  // Textures only draws read, in a format GL holds as the device lays
+  // it out, keep no CPU copy once GL has theirs.
+  static bool Droppable(const Texture &texture) {
+    return texture.pool() == D3DPOOL_DEFAULT &&
+           !(texture.usage() & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP)) &&
+           !GlFormatOf(texture.format())->converted;
+  }
+
+  // Upload and drop happen under one hold of the shadow's mutex, so that
+  // a picture replaced meanwhile by another thread is never dropped
+  // unseen: it marks the texture pending again.
   void UploadLevel(Texture &texture, unsigned level) {
     const GlFormat &gl = *GlFormatOf(texture.format());
     glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
     Surface &surface = texture.level(level);
     const Image &image = surface.image();
-    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
-    const std::vector<uint8_t> &bytes = surface.shadow().bytes;
-    std::vector<uint8_t> converted;
-    if (gl.converted) converted = ConvertForUpload(image, bytes.data(), bytes.size());
+    Shadow &shadow = surface.shadow();
+    std::lock_guard<std::mutex> lock(shadow.mutex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
-    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
-                    gl.type, gl.converted ? converted.data() : bytes.data());
+    if (shadow.dropped || !shadow.patches.empty()) {
+      for (const Patch &patch : shadow.patches) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(patch.pitch / gl.bytes));
+        glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, patch.rect.left, patch.rect.top,
+                        patch.rect.right - patch.rect.left, patch.rect.bottom - patch.rect.top, gl.format, gl.type,
+                        patch.rows.data());
+      }
+      shadow.patches.clear();
+    } else {
+      std::vector<uint8_t> converted;
+      if (gl.converted) converted = ConvertForUpload(image, shadow.bytes.data(), shadow.bytes.size());
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
+      glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, 0, 0, (GLsizei)image.width, (GLsizei)image.height, gl.format,
+                      gl.type, gl.converted ? converted.data() : shadow.bytes.data());
+      if (Droppable(texture)) {
+        std::vector<uint8_t>().swap(shadow.bytes);
+        shadow.dropped = true;
+      }
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  // The level's pixels back from GL, patches included.
+  void RestoreShadow(Surface &surface) {
+    UploadLevel(*surface.parent(), surface.level());
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    if (!surface.shadow().dropped) return;
+    const GlFormat &gl = *GlFormatOf(surface.desc().Format);
+    const Image &image = surface.image();
+    surface.shadow().bytes.resize(image.Size());
+    glBindTexture(GL_TEXTURE_2D, TextureOf(*surface.parent()));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / gl.bytes));
+    glGetTexImage(GL_TEXTURE_2D, (GLint)surface.level(), gl.format, gl.type, surface.shadow().bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    surface.shadow().dropped = false;
+  }
+
+  void DropShadow(Surface &surface) {
+    std::lock_guard<std::mutex> lock(surface.shadow().mutex);
+    if (!Droppable(*surface.parent()) || surface.shadow().dropped) return;
+    std::vector<uint8_t>().swap(surface.shadow().bytes);
+    surface.shadow().dropped = true;
   }
 
   // Framebuffers are cached per (colour, depth) pair.
   void BindFramebuffer(GLenum binding, Surface *colour, Surface *depth) {
-    GlImage c = colour ? ImageOf(*colour) : GlImage{};
-    GlImage d = depth ? ImageOf(*depth) : GlImage{};
+    float scale = ScaleOf(colour);
+    GlImage c = colour ? ImageOf(*colour, scale) : GlImage{};
+    GlImage d = depth ? ImageOf(*depth, scale) : GlImage{};
     auto key = std::make_tuple(c.texture, c.level, d.renderbuffer);
     GLuint &fbo = fbos_[key];
     if (!fbo) glGenFramebuffers(1, &fbo);
@@ -260,9 +343,13 @@ class GlExecutor final : public Executor {
     if (d.renderbuffer) glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.renderbuffer);
   }
 
-  void ForgetFramebuffersOf(GLuint texture) {
+  // Framebuffers with the colour texture or the depth renderbuffer (0
+  // matches neither).
+  void ForgetFramebuffersOf(GLuint texture, GLuint renderbuffer) {
     for (auto it = fbos_.begin(); it != fbos_.end();) {
-      if (std::get<0>(it->first) == texture) {
+      bool colour = texture && std::get<0>(it->first) == texture;
+      bool depth = renderbuffer && std::get<2>(it->first) == renderbuffer;
+      if (colour || depth) {
         glDeleteFramebuffers(1, &it->second);
         attached_.erase(it->second);
         it = fbos_.erase(it);
@@ -272,22 +359,35 @@ class GlExecutor final : public Executor {
     }
   }
 
-  void SetUniforms(const Program &program, const State &s) {
+  // Uniforms go up when any of them changed since this program last drew.
+  void SetUniforms(Program &program, const State &s) {
+    ProgramUniforms u;
     VertexPath path = (s.fvf & D3DFVF_XYZRHW) ? VertexPath::Pretransformed
                       : s.vertex_shader       ? VertexPath::Vertex2D
                                               : VertexPath::FixedFunction;
-    glUniform1i(program.mode, (GLint)path);
-    glUniform4fv(program.vs, 5, s.vs_constants[0].data());
+    u.mode = (GLint)path;
+    memcpy(u.vs, s.vs_constants[0].data(), sizeof u.vs);
     D3DMATRIX mvp = Multiply(Multiply(s.transforms[0], s.transforms[1]), s.transforms[2]);
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp._11);
+    memcpy(u.mvp, &mvp._11, sizeof u.mvp);
     const D3DVIEWPORT9 &v = s.viewport;
-    glUniform4f(program.viewport, (float)v.X, (float)v.Y, (float)v.Width, (float)v.Height);
-    glUniform4fv(program.c, 8, s.ps_constants[0].data());
+    const float viewport[4] = {(float)v.X, (float)v.Y, (float)v.Width, (float)v.Height};
+    memcpy(u.viewport, viewport, sizeof viewport);
+    memcpy(u.c, s.ps_constants[0].data(), sizeof u.c);
     D3DCOLOR f = s.render[D3DRS_TEXTUREFACTOR];
-    glUniform4f(program.tfactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f,
-                (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
-    GLint func = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
-    glUniform2i(program.alpha, func, (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF));
+    const float tfactor[4] = {((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
+                              (f >> 24) / 255.0f};
+    memcpy(u.tfactor, tfactor, sizeof tfactor);
+    u.alpha[0] = s.render[D3DRS_ALPHATESTENABLE] ? (GLint)s.render[D3DRS_ALPHAFUNC] : 0;
+    u.alpha[1] = (GLint)(s.render[D3DRS_ALPHAREF] & 0xFF);
+    if (program.applied && memcmp(&*program.applied, &u, sizeof u) == 0) return;
+    program.applied = u;
+    glUniform1i(program.mode, u.mode);
+    glUniform4fv(program.vs, 5, u.vs);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, u.mvp);
+    glUniform4fv(program.viewport, 1, u.viewport);
+    glUniform4fv(program.c, 8, u.c);
+    glUniform4fv(program.tfactor, 1, u.tfactor);
+    glUniform2iv(program.alpha, 1, u.alpha);
   }
 
   static D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b) {
@@ -302,9 +402,10 @@ class GlExecutor final : public Executor {
 
   // A texture that is also the bound target is sampled from a copy taken
   // before the draw: GL leaves reading and writing one image undefined.
-  void BindTextures(const Program &program, const DrawCall &draw) {
+  // Sampler objects are the executor's own: their parameters change only
+  // when the stage's states did.
+  void BindTextures(const DrawCall &draw) {
     const State &s = *draw.state;
-    float bound[4] = {0, 0, 0, 0};
     for (unsigned i = 0; i < 4; i++) {
       unsigned unit = kProgramSamplers[i];
       Texture *texture = s.textures[unit];
@@ -313,10 +414,10 @@ class GlExecutor final : public Executor {
       if (texture) name = texture == draw.target->parent() ? CopyOfTarget(*draw.target) : TextureOf(*texture);
       glBindTexture(GL_TEXTURE_2D, name);
       glBindSampler(unit, samplers_[i]);
-      ApplySampler(s, unit, samplers_[i], false);
-      bound[i] = texture ? 1.0f : 0.0f;
+      if (applied_samplers_[i] == s.sampler[unit]) continue;
+      ApplySampler(s, unit, samplers_[i], options_.anisotropy);
+      applied_samplers_[i] = s.sampler[unit];
     }
-    glUniform4fv(program.bound, 1, bound);
   }
 
   GLuint CopyOfTarget(Surface &target) {
@@ -336,6 +437,62 @@ class GlExecutor final : public Executor {
     return feedback_copy_;
   }
 
+  // The game's device is never lost: after a reset nothing it made is
+  // left to draw with, so the process ends, saying why.
+  void ExitIfLost() {
+    if (!context_->Lost()) return;
+    const char *line = "GL context lost: the device cannot go on";
+    Note(line);
+    std::fprintf(stderr, "%s\n", line);
+    std::abort();
+  }
+
+  // `rect` of the source as A8R8G8B8 in the staging texture, bound for
+  // reading at its top-left.
+  void Stage(Surface &source, const RECT &rect) {
+    if (source.IsRenderTarget()) ReadBack(&source);
+    if (source.parent()) RestoreShadow(source);
+    unsigned w = (unsigned)(rect.right - rect.left), h = (unsigned)(rect.bottom - rect.top);
+    Image argb = MakeImage(*FindFormat(D3DFMT_A8R8G8B8), w, h);
+    std::vector<uint8_t> bytes(argb.Size());
+    {
+      std::lock_guard<std::mutex> lock(source.shadow().mutex);
+      StretchPixels(source.image(), source.shadow().bytes, rect, argb, bytes, RECT{0, 0, (LONG)w, (LONG)h},
+                    D3DTEXF_POINT);
+    }
+    if (source.parent()) DropShadow(source);
+    if (!staging_) {
+      glGenTextures(1, &staging_);
+      glGenFramebuffers(1, &staging_fbo_);
+    }
+    glBindTexture(GL_TEXTURE_2D, staging_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 bytes.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staging_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, staging_, 0);
+  }
+
+  // Reads of a scaled target come from a full-size copy, each pixel the
+  // scaled pixel it lies in.
+  void BindFullSizeCopy(const Image &image) {
+    if (!full_size_copy_ || full_size_width_ != image.width || full_size_height_ != image.height) {
+      glDeleteTextures(1, &full_size_copy_);
+      full_size_copy_ = MakeTexture(D3DFMT_A8R8G8B8, &image, 1);
+      full_size_width_ = image.width;
+      full_size_height_ = image.height;
+      if (!full_size_fbo_) glGenFramebuffers(1, &full_size_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_size_fbo_);
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, full_size_copy_, 0);
+    }
+    const Image scaled = Scaled(image, options_.render_scale);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_size_fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, (GLint)scaled.width, (GLint)scaled.height, 0, 0, (GLint)image.width,
+                      (GLint)image.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, full_size_fbo_);
+  }
+
   static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -350,25 +507,30 @@ class GlExecutor final : public Executor {
   }
 
   std::unique_ptr<GlContext> context_;
+  GlOptions options_;
   std::function<void(const std::string &)> sink_;
   std::map<unsigned, GLuint> textures_;
-  std::map<unsigned, GlImage> surfaces_;
+  std::map<std::pair<unsigned, float>, GlImage> surfaces_;  // by surface and scale
   std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> fbos_;
   std::set<GLuint> attached_;
   ProgramCache programs_;
   std::unique_ptr<Geometry> geometry_ = std::make_unique<Geometry>();
   GLuint samplers_[4] = {};
+  std::optional<std::array<DWORD, kSamplerStates>> applied_samplers_[4];  // what each sampler object holds
   Surface *back_buffer_ = nullptr;  // met at its first use; lives as long as the device
   GLuint feedback_copy_ = 0;
   unsigned feedback_width_ = 0, feedback_height_ = 0;
   bool feedback_noted_ = false;
+  GLuint full_size_copy_ = 0, full_size_fbo_ = 0;
+  GLuint staging_ = 0, staging_fbo_ = 0;
+  unsigned full_size_width_ = 0, full_size_height_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context,
+std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context, const GlOptions &options,
                                          std::function<void(const std::string &)> sink) {
-  return std::make_unique<GlExecutor>(std::move(context), std::move(sink));
+  return std::make_unique<GlExecutor>(std::move(context), options, std::move(sink));
 }
 
 }  // namespace d3d9lite

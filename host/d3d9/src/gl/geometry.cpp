@@ -34,8 +34,7 @@ GLsizei ElementCount(D3DPRIMITIVETYPE type, UINT primitives) {
 
 // Position, diffuse colour (BGRA bytes) and one texture coordinate, where
 // the FVF has them; a missing colour reads white.
-void DescribeAttributes(DWORD fvf, UINT stride) {
-  size_t offset = 0;
+void DescribeAttributes(DWORD fvf, UINT stride, size_t offset) {
   bool rhw = (fvf & D3DFVF_XYZRHW) != 0;
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, rhw ? 4 : 3, GL_FLOAT, GL_FALSE, (GLsizei)stride, (const void *)offset);
@@ -62,13 +61,19 @@ void DescribeAttributes(DWORD fvf, UINT stride) {
 Geometry::Geometry() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
 }
 
 Geometry::~Geometry() {
-  glDeleteBuffers(1, &indices_);
+  for (auto &entry : resident_) glDeleteBuffers(1, &entry.second.name);
   glDeleteBuffers(1, &vertices_);
   glDeleteVertexArrays(1, &vao_);
+}
+
+void Geometry::Forget(unsigned buffer_id) {
+  auto found = resident_.find(buffer_id);
+  if (found == resident_.end()) return;
+  glDeleteBuffers(1, &found->second.name);
+  resident_.erase(found);
 }
 
 // Orphans the old contents so GL never waits for a draw still reading them.
@@ -78,6 +83,20 @@ void Geometry::Stream(GLenum target, GLuint buffer, const void *bytes, size_t si
   glBufferSubData(target, 0, (GLsizeiptr)size, bytes);
 }
 
+// The buffer's bytes go up whole when an unlock changed them since; the
+// version is read before the copy, so a change racing with it only
+// causes one more upload.
+void Geometry::BindResident(GLenum target, BufferBytes &buffer) {
+  Resident &r = resident_[buffer.buffer_id()];
+  if (!r.name) glGenBuffers(1, &r.name);
+  glBindBuffer(target, r.name);
+  unsigned version = buffer.version();
+  if (r.version == version) return;
+  std::lock_guard<std::mutex> lock(buffer.shadow().mutex);
+  glBufferData(target, (GLsizeiptr)buffer.length(), buffer.shadow().bytes.data(), GL_STATIC_DRAW);
+  r.version = version;
+}
+
 void Geometry::Draw(const DrawCall &draw) {
   const State &s = *draw.state;
   glBindVertexArray(vao_);
@@ -85,35 +104,22 @@ void Geometry::Draw(const DrawCall &draw) {
   GLsizei count = ElementCount(draw.type, draw.primitives);
   if (draw.user_vertices) {
     Stream(GL_ARRAY_BUFFER, vertices_, draw.user_vertices, (size_t)draw.vertices * draw.stride);
-    DescribeAttributes(s.fvf, draw.stride);
+    DescribeAttributes(s.fvf, draw.stride, 0);
     glDrawArrays(mode, 0, count);
     return;
   }
-  VertexBuffer &vb = *s.stream0.buffer;
-  bool indexed = strcmp(draw.call, "DrawIndexedPrimitive") == 0;
-  {
-    std::lock_guard<std::mutex> lock(vb.shadow().mutex);
-    size_t first = s.stream0.offset + (size_t)draw.start_vertex * draw.stride;
-    if (!indexed) {
-      Stream(GL_ARRAY_BUFFER, vertices_, vb.shadow().bytes.data() + first, (size_t)draw.vertices * draw.stride);
-    } else {
-      Stream(GL_ARRAY_BUFFER, vertices_, vb.shadow().bytes.data() + s.stream0.offset,
-             vb.length() - s.stream0.offset);
-    }
-  }
-  DescribeAttributes(s.fvf, draw.stride);
-  if (!indexed) {
+  BindResident(GL_ARRAY_BUFFER, *s.stream0.buffer);
+  if (strcmp(draw.call, "DrawIndexedPrimitive") != 0) {
+    DescribeAttributes(s.fvf, draw.stride, s.stream0.offset + (size_t)draw.start_vertex * draw.stride);
     glDrawArrays(mode, 0, count);
     return;
   }
+  DescribeAttributes(s.fvf, draw.stride, s.stream0.offset);
   IndexBuffer &ib = *s.indices;
+  BindResident(GL_ELEMENT_ARRAY_BUFFER, ib);
   unsigned size = ib.IndexSize();
-  {
-    std::lock_guard<std::mutex> lock(ib.shadow().mutex);
-    Stream(GL_ELEMENT_ARRAY_BUFFER, indices_, ib.shadow().bytes.data() + (size_t)draw.start_index * size,
-           (size_t)count * size);
-  }
-  glDrawElementsBaseVertex(mode, count, size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, draw.base_vertex);
+  glDrawElementsBaseVertex(mode, count, size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                           (const void *)((size_t)draw.start_index * size), draw.base_vertex);
 }
 
 }  // namespace d3d9lite

@@ -10,7 +10,12 @@
 
 namespace d3d9lite {
 
-std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context,
+struct GlOptions {
+  float render_scale = 1.0f;  // of the back buffer and the depth surfaces drawn with it
+  bool anisotropy = false;
+};
+
+std::unique_ptr<Executor> MakeGlExecutor(std::unique_ptr<GlContext> context, const GlOptions &options,
                                          std::function<void(const std::string &)> sink);
 
 }  // namespace d3d9lite

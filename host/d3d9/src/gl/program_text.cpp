@@ -17,12 +17,13 @@ in vec4 v_col;
 in vec2 v_tex;
 out vec4 o_col;
 uniform sampler2D s0, s1, s6, s7;
-uniform vec4 u_bound;
 uniform vec4 c[8];
 uniform vec4 u_tfactor;
 uniform ivec2 u_alpha;
 vec4 tex(sampler2D s, float bound, vec2 uv, vec4 unbound) { return bound > 0.5 ? texture(s, uv) : unbound; }
-bool alpha_pass(float a) {
+)";
+
+const char kAlphaTestedEmit[] = R"(bool alpha_pass(float a) {
   int v = int(floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5)), r = u_alpha.y;
   switch (u_alpha.x) {
     case 1: return false;
@@ -40,6 +41,20 @@ void emit(vec4 col) {
   o_col = col;
 }
 )";
+
+// Without the test the stage never discards, which keeps the
+// rasteriser on its fast paths.
+const char kPlainEmit[] = "void emit(vec4 col) { o_col = col; }\n";
+
+// Which samplers are bound and whether the alpha test runs are part of
+// the text, so each combination compiles to its own program.
+std::string PixelHeader(const State &state) {
+  bool alpha_test = state.render[D3DRS_ALPHATESTENABLE] && state.render[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS;
+  float bound[4];
+  for (unsigned i = 0; i < 4; i++) bound[i] = state.textures[kProgramSamplers[i]] ? 1.0f : 0.0f;
+  return kPixelHeader + Format("const vec4 u_bound = vec4(%g, %g, %g, %g);\n", bound[0], bound[1], bound[2], bound[3]) +
+         (alpha_test ? kAlphaTestedEmit : kPlainEmit);
+}
 
 const char kBasic[] = R"(
 void main() {
@@ -145,8 +160,8 @@ std::string Argument(DWORD arg, unsigned stage) {
     case D3DTA_TFACTOR: value = "u_tfactor"; break;
     default: value = "vec4(1.0)"; break;
   }
-  if (arg & 0x20) value = "(" + value + ").aaaa";  // alpha replicate
-  if (arg & 0x10) value = "(1.0 - " + value + ")";  // complement
+  if (arg & D3DTA_ALPHAREPLICATE) value = "(" + value + ").aaaa";
+  if (arg & D3DTA_COMPLEMENT) value = "(1.0 - " + value + ")";
   return value;
 }
 
@@ -185,10 +200,10 @@ std::string FixedFunctionSource(const State &state) {
     body += "  {\n    vec4 rgb = clamp(" + colour + ", 0.0, 1.0);\n    vec4 a = clamp(" + alpha +
             ", 0.0, 1.0);\n    cur = vec4(rgb.rgb, a.a);\n  }\n";
   }
-  return kPixelHeader + body + "  emit(cur);\n}\n";
+  return PixelHeader(state) + body + "  emit(cur);\n}\n";
 }
 
-std::string PortSource(ShaderPort port) {
+std::string PortSource(ShaderPort port, const State &state) {
   const char *body = "";
   switch (port) {
     case ShaderPort::BasicPixel: body = kBasic; break;
@@ -201,7 +216,7 @@ std::string PortSource(ShaderPort port) {
     case ShaderPort::ToneCurve: body = kToneCurve; break;
     default: return std::string();
   }
-  return std::string(kPixelHeader) + body;
+  return PixelHeader(state) + body;
 }
 
 }  // namespace d3d9lite

@@ -64,15 +64,15 @@ ProgramCache::~ProgramCache() {
   for (auto &entry : programs_) glDeleteProgram(entry.second.name);
 }
 
-const Program *ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
-  std::string source = port == ShaderPort::None ? FixedFunctionSource(state) : PortSource(port);
+Program *ProgramCache::Get(ShaderPort port, const State &state, std::string *error) {
+  std::string source = port == ShaderPort::None ? FixedFunctionSource(state) : PortSource(port, state);
   auto found = programs_.find(source);
   if (found != programs_.end()) return &found->second;
   GLuint name = Build(source, error);
   if (!name) return nullptr;
   auto at = [name](const char *uniform) { return glGetUniformLocation(name, uniform); };
-  Program program{name,    at("u_mode"), at("u_vs"),      at("u_mvp"), at("u_viewport"),
-                  at("c"), at("u_tfactor"), at("u_alpha"), at("u_bound")};
+  Program program{name,    at("u_mode"),     at("u_vs"),   at("u_mvp"),
+                  at("u_viewport"), at("c"), at("u_tfactor"), at("u_alpha"), std::nullopt};
   return &(programs_[source] = program);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/state.h"
@@ -17,19 +18,27 @@ enum class VertexPath : int { Pretransformed = 0, Vertex2D = 1, FixedFunction = 
 // Sampler units the programs read: stages 0, 1, 6 and 7.
 constexpr unsigned kProgramSamplers[4] = {0, 1, 6, 7};
 
-// A linked program and where its uniforms are.
+// The values a program's uniforms hold (no padding: compared bytewise).
+struct ProgramUniforms {
+  GLint mode;
+  float vs[20], mvp[16], viewport[4], c[32], tfactor[4];
+  GLint alpha[2];
+};
+
+// A linked program, where its uniforms are and what they last got.
 struct Program {
   GLuint name = 0;
-  GLint mode, vs, mvp, viewport, c, tfactor, alpha, bound;
+  GLint mode, vs, mvp, viewport, c, tfactor, alpha;
+  std::optional<ProgramUniforms> applied;
 };
 
 class ProgramCache {
  public:
   ~ProgramCache();
   // The program for a pixel port, or for the fixed-function stages of
-  // `state` when `port` is None; null with the log in `error` when GL
-  // refuses.
-  const Program *Get(ShaderPort port, const State &state, std::string *error);
+  // `state` when `port` is None, made for the samplers `state` binds and
+  // its alpha test; null with the log in `error` when GL refuses.
+  Program *Get(ShaderPort port, const State &state, std::string *error);
 
  private:
   GLuint Build(const std::string &pixel_source, std::string *error);
@@ -38,7 +47,7 @@ class ProgramCache {
 
 // The fixed-function pixel stage for the stage states of `state`.
 std::string FixedFunctionSource(const State &state);
-// The pixel stage of a port.
-std::string PortSource(ShaderPort port);
+// The pixel stage of a port for the samplers and alpha test of `state`.
+std::string PortSource(ShaderPort port, const State &state);
 
 }  // namespace d3d9lite

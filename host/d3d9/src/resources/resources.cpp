@@ -39,7 +39,9 @@ Surface::Surface(Device *device, SurfaceKind kind, const D3DSURFACE_DESC &desc, 
 }
 
 Surface::~Surface() {
-  if (desc_.Pool == D3DPOOL_DEFAULT && !parent_) device_->AddDefaultBytes(-(int64_t)image_.Size());
+  if (parent_) return;
+  if (desc_.Pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes(-(int64_t)image_.Size());
+  device_->Forget(id());
 }
 
 std::string Surface::Name() const {
@@ -77,6 +79,13 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
   RECT r = pRect ? *pRect : whole;
   if (!RectInside(r, desc_.Width, desc_.Height)) return D3DERR_INVALIDCALL;
   if (image_.info->block && (r.left % 4 || r.top % 4)) return D3DERR_INVALIDCALL;
+  if (IsRenderTarget()) {
+    // What was drawn lives with the executor, which only the rendering
+    // thread may ask for it.
+    std::lock_guard<std::recursive_mutex> guard(device_->mutex());
+    if (!device_->OnRenderThread("LockRect")) return D3DERR_INVALIDCALL;
+    device_->executor().ReadBack(this);
+  }
   HRESULT hr = BeginLock(shadow_, flags);
   if (FAILED(hr)) return hr;
   size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
@@ -120,6 +129,11 @@ Texture::Texture(Device *device, UINT width, UINT height, UINT levels, DWORD usa
     height = height > 1 ? height / 2 : 1;
   }
   if (pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes((int64_t)Bytes());
+}
+
+void Texture::MarkPending() {
+  pending_upload_.store(true);
+  device_->QueueUpload(this);
 }
 
 Texture::~Texture() {
@@ -186,13 +200,15 @@ HRESULT Texture::AddDirtyRect(const RECT *pDirtyRect) {
 
 // ---- buffers --------------------------------------------------------------
 
-BufferBytes::BufferBytes(Device *device, UINT length, D3DPOOL pool) : device_(device), length_(length), pool_(pool) {
+BufferBytes::BufferBytes(Device *device, unsigned id, UINT length, D3DPOOL pool)
+    : device_(device), id_(id), length_(length), pool_(pool) {
   shadow_.bytes.assign(length, 0);
   if (pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes(length);
 }
 
 BufferBytes::~BufferBytes() {
   if (pool_ == D3DPOOL_DEFAULT) device_->AddDefaultBytes(-(int64_t)length_);
+  device_->Forget(id_);
 }
 
 HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flags) {
@@ -205,7 +221,12 @@ HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flag
   return D3D_OK;
 }
 
-HRESULT BufferBytes::UnlockBytes() { return EndLock(shadow_); }
+HRESULT BufferBytes::UnlockBytes() {
+  DWORD flags = shadow_.lock_flags;
+  HRESULT hr = EndLock(shadow_);
+  if (SUCCEEDED(hr) && !(flags & D3DLOCK_READONLY)) version_++;
+  return hr;
+}
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC *pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;

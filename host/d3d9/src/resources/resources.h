@@ -1,6 +1,7 @@
 // Textures, surfaces and buffers of the device.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ class Texture final : public Resource<IDirect3DTexture9> {
   Surface &level(unsigned i) { return *levels_[i]; }
   size_t Bytes() const;
   // Set when the shadow changed since the executor last took it.
-  void MarkPending() { pending_upload_.store(true); }
+  void MarkPending();
   bool TakePending() { return pending_upload_.exchange(false); }
 
  private:
@@ -125,25 +126,34 @@ class Texture final : public Resource<IDirect3DTexture9> {
 // Vertex and index buffers: bytes that always lock.
 class BufferBytes {
  public:
-  BufferBytes(Device *device, UINT length, D3DPOOL pool);
+  BufferBytes(Device *device, unsigned id, UINT length, D3DPOOL pool);
   ~BufferBytes();
   HRESULT LockBytes(UINT offset, UINT size, void **ppData, DWORD flags);
   HRESULT UnlockBytes();
   Shadow &shadow() { return shadow_; }
   UINT length() const { return length_; }
+  unsigned buffer_id() const { return id_; }
+  // Counts the unlocks that changed the bytes; each is counted after its
+  // bytes are in the shadow.
+  unsigned version() const { return version_.load(); }
 
  private:
   Device *device_;
+  unsigned id_;
   UINT length_;
   D3DPOOL pool_;
   Shadow shadow_;
+  std::atomic<unsigned> version_{1};
 };
 
 template <class Interface>
 class Buffer : public Resource<Interface>, public BufferBytes {
  public:
   Buffer(Device *device, UINT length, DWORD usage, D3DPOOL pool)
-      : Resource<Interface>(device, 1), BufferBytes(device, length, pool), usage_(usage), pool_(pool) {}
+      : Resource<Interface>(device, 1),
+        BufferBytes(device, ResourceBase::id(), length, pool),
+        usage_(usage),
+        pool_(pool) {}
   HRESULT Lock(UINT offset, UINT size, void **ppData, DWORD flags) override {
     return LockBytes(offset, size, ppData, flags);
   }

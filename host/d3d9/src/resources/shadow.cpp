@@ -30,4 +30,10 @@ HRESULT EndLock(Shadow &shadow) {
   return D3D_OK;
 }
 
+void ReplaceBytes(Shadow &shadow, const std::vector<uint8_t> &bytes) {
+  shadow.bytes = bytes;
+  shadow.dropped = false;
+  shadow.patches.clear();
+}
+
 }  // namespace d3d9lite

@@ -15,11 +15,23 @@
 
 namespace d3d9lite {
 
+// Rows written into a rectangle of a dropped shadow (or of a target
+// texture's level), in the surface's layout, for the executor to upload.
+struct Patch {
+  RECT rect;
+  size_t pitch;
+  std::vector<uint8_t> rows;
+};
+
 struct Shadow {
   std::vector<uint8_t> bytes;
   std::vector<uint8_t> staging;
   bool locked = false;
   DWORD lock_flags = 0;
+  // The executor holds the only copy of the pixels (`bytes` is empty);
+  // writes queue patches until it takes them.
+  bool dropped = false;
+  std::vector<Patch> patches;
   std::mutex mutex;
 };
 
@@ -38,5 +50,9 @@ Image MakeImage(const FormatInfo &info, unsigned width, unsigned height);
 HRESULT BeginLock(Shadow &shadow, DWORD flags);
 // Commits the staging copy unless the lock was read-only.
 HRESULT EndLock(Shadow &shadow);
+
+// The whole picture is replaced: a dropped shadow holds pixels again.
+// Called with the mutex held.
+void ReplaceBytes(Shadow &shadow, const std::vector<uint8_t> &bytes);
 
 }  // namespace d3d9lite

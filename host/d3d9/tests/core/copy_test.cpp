@@ -1,5 +1,6 @@
 // Clears, fills and copies as they land in the surfaces, and the trace.
 #include <cstring>
+#include <thread>
 
 #include "device_fixture.h"
 #include "resources/resources.h"
@@ -175,6 +176,27 @@ TEST_F(Copies, AutomaticMipmapsAverageTheLevelAbove) {
   EXPECT_EQ(level2, 0xff00007fu);
   top->Release();
   texture->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The back buffer for comparisons: full size, top row first, opaque;
+// only the rendering thread may ask.
+TEST_F(Copies, BackBufferReadsTopRowFirstOnTheRenderingThread) {
+  RECT top{0, 0, 1080, 1};
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00102030, 1, 0), D3D_OK);
+  ASSERT_EQ(device->Clear(1, &top, D3DCLEAR_TARGET, 0x00FF0000, 1, 0), D3D_OK);
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(d3d9lite::ReadBackBuffer(device, &pixels), D3D_OK);
+  ASSERT_EQ(pixels.size(), 1080u * 1920u);
+  EXPECT_EQ(pixels[5], 0xFFFF0000u);
+  EXPECT_EQ(pixels[1080 + 5], 0xFF102030u);
+  HRESULT elsewhere = D3D_OK;
+  std::thread([&] { elsewhere = d3d9lite::ReadBackBuffer(device, &pixels); }).join();
+  EXPECT_EQ(elsewhere, D3DERR_INVALIDCALL);
+  EXPECT_EQ(d3d9lite::ReadBackBuffer(nullptr, &pixels), D3DERR_INVALIDCALL);
 }
 
 }  // namespace

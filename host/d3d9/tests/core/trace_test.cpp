@@ -33,6 +33,7 @@ TEST_F(Trace, OneFrameGivesTheseLines) {
   const std::vector<std::string> expected = {
       "CreateTexture #3 2x2 levels 1 0 A8R8G8B8 MANAGED",
       "BeginScene",
+      "Upload #3",
       "Clear TARGET|ZBUFFER 0 0 1080 1920 0xff000000 1 0",
       "SetRenderState BLENDOPALPHA MAX",
       "SetRenderState BLENDOP MAX",
@@ -43,7 +44,6 @@ TEST_F(Trace, OneFrameGivesTheseLines) {
       "SetTextureStageState 1 COLOROP DISABLE",
       "SetTexture 0 #3",
       "SetFVF 0x144",
-      "Upload #3",
       "DrawPrimitiveUP TRIANGLESTRIP 2 vertices 4 stride 28 fvf 0x144 vs null ps null tex 0:#3 digest 0x",
       "EndScene",
       "Present",

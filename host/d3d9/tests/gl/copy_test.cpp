@@ -1,5 +1,6 @@
 // Clears, fills and copies carried out by GL, checked pixel by pixel.
 #include "gl_fixture.h"
+#include "golden.h"
 
 namespace {
 
@@ -75,6 +76,32 @@ TEST_F(Copies, PointStretchFromTextureLevelIsExact) {
   for (UINT y = 0; y < 8; y++)
     for (UINT x = 0; x < 8; x++)
       EXPECT_EQ(px[y * width + x], 0xFF000000u | (uint32_t)((y / 2) * 4 + x / 2) * 0x0A0B0C) << x << "," << y;
+  back->Release();
+  level->Release();
+  texture->Release();
+}
+
+// A LINEAR enlargement reads each destination pixel centre bilinearly
+// from the source: within the 2D class of the computed picture.
+TEST_F(Copies, LinearStretchMatchesBilinearReadsInClass) {
+  const unsigned side = 16, scale = 3;
+  std::vector<uint32_t> texels(side * side);
+  for (unsigned y = 0; y < side; y++)
+    for (unsigned x = 0; x < side; x++) texels[y * side + x] = 0xFF000000u | (x * 17) << 16 | (y * 17) << 8 | ((x * y) & 0xFF);
+  IDirect3DTexture9 *texture = DefaultTexture(side, side, D3DFMT_A8R8G8B8, texels);
+  IDirect3DSurface9 *level = nullptr, *back = nullptr;
+  texture->GetSurfaceLevel(0, &level);
+  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+  RECT to{0, 0, (LONG)(side * scale), (LONG)(side * scale)};
+  ASSERT_EQ(device->StretchRect(level, nullptr, back, &to, D3DTEXF_LINEAR), D3D_OK);
+  std::vector<uint32_t> px = BackBufferPixels(), drawn, expected;
+  for (unsigned y = 0; y < side * scale; y++)
+    for (unsigned x = 0; x < side * scale; x++) {
+      drawn.push_back(px[y * width + x]);
+      expected.push_back(Bilinear(texels, side, side, (x + 0.5) / scale - 0.5, (y + 0.5) / scale - 0.5));
+    }
+  EXPECT_TRUE(WithinClass(drawn, expected, kClass2D));
   back->Release();
   level->Release();
   texture->Release();

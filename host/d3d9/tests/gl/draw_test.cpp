@@ -72,4 +72,31 @@ TEST_F(Draws, PointCheckerThroughBaseShadersReproducesTexels) {
   for (IUnknown *object : {(IUnknown *)vs, (IUnknown *)ps, (IUnknown *)texture}) object->Release();
 }
 
+// Positions without a vertex shader go through world, view and
+// projection, as the device utilities draw them.
+TEST_F(Draws, FixedFunctionPositionsGoThroughTheTransforms) {
+  D3DXMATRIX world, view, projection;
+  D3DXMatrixTranslation(&world, 4, 8, 0);
+  D3DXMatrixIdentity(&view);
+  D3DXMatrixOrthoOffCenterLH(&projection, 0, (float)width, (float)height, 0, 0, 1);
+  device->SetTransform(D3DTS_WORLD, &world);
+  device->SetTransform(D3DTS_VIEW, &view);
+  device->SetTransform(D3DTS_PROJECTION, &projection);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0), D3D_OK);
+  struct {
+    float x, y, z;
+    D3DCOLOR c;
+  } quad[4] = {{-0.5f, -0.5f, 0.5f, 0xFF30C060}, {19.5f, -0.5f, 0.5f, 0xFF30C060}, {-0.5f, 29.5f, 0.5f, 0xFF30C060},
+               {19.5f, 29.5f, 0.5f, 0xFF30C060}};
+  ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
+  std::vector<uint32_t> px = BackBufferPixels();
+  for (UINT y = 0; y < height; y++)
+    for (UINT x = 0; x < width; x++) {
+      bool inside = x >= 4 && x < 24 && y >= 8 && y < 38;
+      ASSERT_EQ(px[y * width + x], inside ? 0xFF30C060u : 0xFF000000u) << x << "," << y;
+    }
+}
+
 }  // namespace

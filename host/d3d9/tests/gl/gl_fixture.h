@@ -21,6 +21,7 @@ class GlDeviceTest : public ::testing::Test {
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = width;
     config.back_buffer_height = height;
+    config.render_scale = render_scale;
     config.trace = [this](const std::string &line) { lines.push_back(line); };
     HRESULT hr = d3d9lite::CreateDevice(config, &device);
     ASSERT_EQ(hr, D3D_OK) << (lines.empty() ? std::string() : lines.back());
@@ -68,7 +69,44 @@ class GlDeviceTest : public ::testing::Test {
     return texture;
   }
 
+  // A default-pool texture given `texels` through a system-memory copy.
+  template <typename T>
+  IDirect3DTexture9 *DefaultTexture(UINT w, UINT h, D3DFORMAT format, const std::vector<T> &texels) {
+    IDirect3DTexture9 *texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    if (texture) Update(texture, w, h, format, texels);
+    return texture;
+  }
+  template <typename T>
+  void Update(IDirect3DTexture9 *texture, UINT w, UINT h, D3DFORMAT format, const std::vector<T> &texels) {
+    IDirect3DTexture9 *system = nullptr;
+    ASSERT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_SYSTEMMEM, &system, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(system->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < h; y++)
+      memcpy((uint8_t *)locked.pBits + (size_t)y * locked.Pitch, &texels[(size_t)y * w], w * sizeof(T));
+    system->UnlockRect(0);
+    EXPECT_EQ(device->UpdateTexture(system, texture), D3D_OK);
+    system->Release();
+  }
+
+  // Paints `rect` of `dest` with `colour` through the helper library's
+  // surface copy, from a system-memory surface.
+  void PaintThroughHelperLibrary(IDirect3DSurface9 *dest, const RECT &rect, D3DCOLOR colour) {
+    UINT w = (UINT)(rect.right - rect.left), h = (UINT)(rect.bottom - rect.top);
+    IDirect3DSurface9 *plain = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(w, h, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &plain, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(plain->LockRect(&locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < h; y++)
+      for (UINT x = 0; x < w; x++) ((uint32_t *)((uint8_t *)locked.pBits + (size_t)y * locked.Pitch))[x] = colour;
+    plain->UnlockRect();
+    EXPECT_EQ(D3DXLoadSurfaceFromSurface(dest, nullptr, &rect, plain, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+    plain->Release();
+  }
+
   UINT width = 64, height = 96;
+  float render_scale = 1.0f;
   IDirect3DDevice9 *device = nullptr;
   std::vector<std::string> lines;
 

@@ -5,78 +5,9 @@
 #include <cstdlib>
 
 #include "d3d9lite/known_shaders.h"
-#include "gl_fixture.h"
+#include "pixels4_fixture.h"
 
 namespace {
-
-constexpr UINT kSide = 4;
-
-class Pixels4 : public GlDeviceTest {
- protected:
-  void SetUp() override {
-    GlDeviceTest::SetUp();
-    ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                    &target_texture, nullptr),
-              D3D_OK);
-    ASSERT_EQ(target_texture->GetSurfaceLevel(0, &target), D3D_OK);
-    ASSERT_EQ(device->SetRenderTarget(0, target), D3D_OK);
-    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
-    ASSERT_EQ(device->ColorFill(target, nullptr, 0), D3D_OK);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    // Alpha from texture and diffuse both: an unbound stage reads white.
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  }
-  void TearDown() override {
-    if (target) target->Release();
-    if (target_texture) target_texture->Release();
-    GlDeviceTest::TearDown();
-  }
-
-  // A pretransformed quad over the target; every vertex has the same
-  // texture coordinate when `u`, `v` are given, else 0..1.
-  void Quad(D3DCOLOR colour, float u = -1, float v = -1) {
-    float e = kSide - 0.5f;
-    bool fixed = u != -1;
-    Vertex28 quad[4] = {{-0.5f, -0.5f, 0, 1, colour, fixed ? u : 0, fixed ? v : 0},
-                        {e, -0.5f, 0, 1, colour, fixed ? u : 1, fixed ? v : 0},
-                        {-0.5f, e, 0, 1, colour, fixed ? u : 0, fixed ? v : 1},
-                        {e, e, 0, 1, colour, fixed ? u : 1, fixed ? v : 1}};
-    ASSERT_EQ(device->SetFVF(0x144), D3D_OK);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex28)), D3D_OK);
-  }
-
-  uint32_t Pixel(unsigned x = 0, unsigned y = 0) { return Pixels(target)[y * kSide + x]; }
-
-  IDirect3DTexture9 *RawTexture(D3DFORMAT format, UINT w, UINT h, const std::vector<uint8_t> &bytes) {
-    IDirect3DTexture9 *texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    size_t row = bytes.size() / (format == D3DFMT_DXT1 || format == D3DFMT_DXT5 ? 1 : h);
-    size_t rows = format == D3DFMT_DXT1 || format == D3DFMT_DXT5 ? 1 : h;
-    for (size_t y = 0; y < rows; y++) memcpy((uint8_t *)locked.pBits + y * locked.Pitch, &bytes[y * row], row);
-    texture->UnlockRect(0);
-    return texture;
-  }
-
-  IDirect3DTexture9 *target_texture = nullptr;
-  IDirect3DSurface9 *target = nullptr;
-};
-
-// Channels of two colours differ by at most `tolerance`.
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 1) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    int a = (int)(actual >> shift & 0xFF), e = (int)(expected >> shift & 0xFF);
-    if (std::abs(a - e) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "0x" << actual << " vs expected 0x" << expected;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-uint32_t Argb(double a, double r, double g, double b) {
-  auto q = [](double v) { return (uint32_t)std::lround(std::clamp(v, 0.0, 1.0) * 255.0); };
-  return q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
-}
 
 struct FormatCase {
   D3DFORMAT format;
@@ -163,6 +94,33 @@ TEST_F(Pixels4, AddressModesPickTheRightTexel) {
   texture->Release();
 }
 
+// At exactly u = -0.25 and 1.25 a LINEAR read falls halfway between two
+// texels of the addressed row, so each mode shows by its pair.
+TEST_F(Pixels4, AddressModesAtAQuarterOutsideBlendTheirTexelPairs) {
+  const std::vector<uint32_t> row = {0xFF000010, 0xFF000020, 0xFF000030, 0xFF000040};
+  IDirect3DTexture9 *texture = Texture(4, 1, row);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  auto mean = [&](unsigned a, unsigned b) { return 0xFF000000u | ((row[a] & 0xFF) + (row[b] & 0xFF)) / 2; };
+  const struct {
+    D3DTEXTUREADDRESS mode;
+    float u;
+    uint32_t expected;
+  } cases[] = {
+      {D3DTADDRESS_WRAP, -0.25f, mean(2, 3)},   {D3DTADDRESS_WRAP, 1.25f, mean(0, 1)},
+      {D3DTADDRESS_MIRROR, -0.25f, mean(0, 1)}, {D3DTADDRESS_MIRROR, 1.25f, mean(2, 3)},
+      {D3DTADDRESS_CLAMP, -0.25f, row[0]},      {D3DTADDRESS_CLAMP, 1.25f, row[3]},
+  };
+  for (const auto &c : cases) {
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.mode);
+    Quad(0xFFFFFFFF, c.u, 0.5f);
+    EXPECT_TRUE(Near(Pixel(), c.expected)) << "mode " << c.mode << " u " << c.u;
+  }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 TEST_F(Pixels4, AlphaTestComparesEightBitAlpha) {
   device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
   device->SetRenderState(D3DRS_ALPHAREF, 128);
@@ -193,6 +151,63 @@ TEST_F(Pixels4, UnboundSamplersReadBlackInPortsAndWhiteInFixedStages) {
   EXPECT_TRUE(Near(Pixel(), Argb(1, 0.25, 0, 0)));
   device->SetPixelShader(nullptr);
   ps->Release();
+}
+
+struct StageCase {
+  const char *name;
+  DWORD op0, arg0a, arg0b, alpha_op0;
+  DWORD op1, arg1a, arg1b;
+  uint32_t expected;
+};
+
+// Stage states the engine, the device utilities and the camera mesh use,
+// on texture 0 = 0x80C04020, texture 1 = 0xFF808080, diffuse 0x40FF8000
+// and texture factor 0xFF102030.
+TEST_F(Pixels4, FixedStagesCombineTheirArguments) {
+  const double t0r = 0xC0 / 255.0, t0g = 0x40 / 255.0, t0b = 0x20 / 255.0, t0a = 0x80 / 255.0;
+  const double dr = 1, dg = 0x80 / 255.0, db = 0, da = 0x40 / 255.0, half = 0x80 / 255.0;
+  const StageCase cases[] = {
+      {"texture x diffuse", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTOP_DISABLE, 0, 0,
+       Argb(t0a * da, t0r * dr, t0g * dg, t0b * db)},
+      {"mask: diffuse only", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, D3DTOP_DISABLE, 0, 0,
+       0x40FF8000},
+      {"texture only", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_DISABLE, 0, 0,
+       0x80C04020},
+      {"add, saturated", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, D3DTOP_DISABLE, 0, 0,
+       Argb(t0a + da, 1, t0g + dg, t0b)},
+      {"factor", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_DISABLE, 0, 0,
+       0xFF102030},
+      {"complement", D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+       D3DTOP_DISABLE, 0, 0, Argb(t0a, 1 - t0r, 1 - t0g, 1 - t0b)},
+      {"second stage modulates", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTOP_MODULATE,
+       D3DTA_CURRENT, D3DTA_TEXTURE, Argb(t0a, t0r * half, t0g * half, t0b * half)},
+      {"second stage blends by texture alpha", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2,
+       D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT, Argb(da, half, half, half)},
+  };
+  IDirect3DTexture9 *t0 = Texture(1, 1, {0x80C04020}), *t1 = Texture(1, 1, {0xFF808080});
+  device->SetTexture(0, t0);
+  device->SetTexture(1, t1);
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF102030);
+  for (const StageCase &c : cases) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, c.op0);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg0a);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg0b);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alpha_op0);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.arg0a & ~D3DTA_COMPLEMENT);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.arg0b);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, c.op1);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, c.arg1a);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, c.arg1b);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    Quad(0x40FF8000);
+    EXPECT_TRUE(Near(Pixel(1, 1), c.expected)) << c.name;
+  }
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  t0->Release();
+  t1->Release();
 }
 
 struct BlendCase {
@@ -242,6 +257,101 @@ TEST_F(Pixels4, SeparateAlphaBlendKeepsItsOwnFactors) {
   EXPECT_TRUE(Near(Pixel(), Argb(128 / 255.0, 128 / 255.0, 0, 0)));
 }
 
+// What a blend factor weighs a channel with; `source` is the channel's
+// own source value (colour factors of the alpha channel read alpha).
+double Factor(D3DBLEND f, double source, double dest, double sa, double da) {
+  switch (f) {
+    case D3DBLEND_ZERO: return 0;
+    case D3DBLEND_ONE: return 1;
+    case D3DBLEND_SRCCOLOR: return source;
+    case D3DBLEND_INVSRCCOLOR: return 1 - source;
+    case D3DBLEND_SRCALPHA: return sa;
+    case D3DBLEND_INVSRCALPHA: return 1 - sa;
+    case D3DBLEND_DESTALPHA: return da;
+    case D3DBLEND_INVDESTALPHA: return 1 - da;
+    case D3DBLEND_DESTCOLOR: return dest;
+    case D3DBLEND_INVDESTCOLOR: return 1 - dest;
+    default: ADD_FAILURE() << "factor " << f; return 0;
+  }
+}
+
+struct Equation {
+  D3DBLENDOP op;
+  D3DBLEND src, dst;
+  double Apply(double s, double d, double sa, double da) const {
+    double a = s * Factor(src, s, d, sa, da), b = d * Factor(dst, s, d, sa, da);
+    switch (op) {
+      case D3DBLENDOP_ADD: return a + b;
+      case D3DBLENDOP_SUBTRACT: return a - b;
+      case D3DBLENDOP_REVSUBTRACT: return b - a;
+      case D3DBLENDOP_MIN: return std::min(s, d);
+      case D3DBLENDOP_MAX: return std::max(s, d);
+      default: ADD_FAILURE() << "op " << op; return 0;
+    }
+  }
+};
+
+struct BlendKind {
+  const char *name;
+  Equation colour, alpha;
+  bool two_texture;  // kind 3: the two-texture port over white on stage 1
+};
+
+// The engine's blend kinds by number (each with the alpha equation every
+// kind sets: maximum of one and one) and the separate-alpha blends of the
+// font sets and the note primitives, over a known background.
+TEST_F(Pixels4, EngineBlendKindsBlendColourAndAlphaAsNamed) {
+  const Equation kMaxAlpha{D3DBLENDOP_MAX, D3DBLEND_ONE, D3DBLEND_ONE};
+  const BlendKind kinds[] = {
+      {"0", {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, kMaxAlpha, false},
+      {"3", {D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}, kMaxAlpha, true},
+      {"5", {D3DBLENDOP_MAX, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, kMaxAlpha, false},
+      {"6", {D3DBLENDOP_MIN, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, kMaxAlpha, false},
+      {"8", {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, kMaxAlpha, false},
+      {"9 and 70", {D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, kMaxAlpha, false},
+      {"13", {D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}, kMaxAlpha, false},
+      {"75", {D3DBLENDOP_ADD, D3DBLEND_INVDESTCOLOR, D3DBLEND_INVSRCCOLOR}, kMaxAlpha, false},
+      {"font sets", {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+       {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, false},
+      {"note primitives", {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+       {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, false},
+  };
+  const uint32_t background = 0x50A04080, diffuse = 0x90608030;
+  IDirect3DTexture9 *white = Texture(1, 1, {0xFFFFFFFF});
+  IDirect3DPixelShader9 *basic = PixelShader(d3d9lite::kBasicPixelAsm);
+  IDirect3DPixelShader9 *two = PixelShader(d3d9lite::kTwoTexturePixelAsm);
+  ASSERT_TRUE(white && basic && two);
+  const float zero[4] = {0, 0, 0, 0};
+  device->SetPixelShaderConstantF(0, zero, 1);
+  device->SetTexture(0, white);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+  auto ch = [](uint32_t v, int shift) { return (v >> shift & 0xFF) / 255.0; };
+  for (const BlendKind &k : kinds) {
+    ASSERT_EQ(device->ColorFill(target, nullptr, background), D3D_OK);
+    device->SetPixelShader(k.two_texture ? two : basic);
+    device->SetTexture(1, k.two_texture ? white : nullptr);
+    device->SetRenderState(D3DRS_BLENDOP, k.colour.op);
+    device->SetRenderState(D3DRS_SRCBLEND, k.colour.src);
+    device->SetRenderState(D3DRS_DESTBLEND, k.colour.dst);
+    device->SetRenderState(D3DRS_BLENDOPALPHA, k.alpha.op);
+    device->SetRenderState(D3DRS_SRCBLENDALPHA, k.alpha.src);
+    device->SetRenderState(D3DRS_DESTBLENDALPHA, k.alpha.dst);
+    Quad(diffuse);
+    // The two-texture port lays the colour over white by its own alpha.
+    double sa = ch(diffuse, 24), da = ch(background, 24);
+    auto source = [&](int shift) { return k.two_texture ? ch(diffuse, shift) * sa + (1 - sa) : ch(diffuse, shift); };
+    uint32_t expected = Argb(k.alpha.Apply(sa, da, sa, da), k.colour.Apply(source(16), ch(background, 16), sa, da),
+                             k.colour.Apply(source(8), ch(background, 8), sa, da),
+                             k.colour.Apply(source(0), ch(background, 0), sa, da));
+    EXPECT_TRUE(Near(Pixel(2, 1), expected)) << "kind " << k.name;
+  }
+  device->SetPixelShader(nullptr);
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  for (IUnknown *object : {(IUnknown *)white, (IUnknown *)basic, (IUnknown *)two}) object->Release();
+}
+
 // Ports against their formulas, on one texel and one diffuse colour.
 TEST_F(Pixels4, PortsFollowTheirFormulas) {
   const uint32_t texel = 0xC0608040;
@@ -271,6 +381,73 @@ TEST_F(Pixels4, PortsFollowTheirFormulas) {
     device->SetPixelShader(nullptr);
     ps->Release();
   }
+  texture->Release();
+}
+
+class SamplingPorts : public Pixels4 {
+ protected:
+  void PointClamp() {
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  }
+  // Runs the HLSL port `entry` of `text` over the target with c0..c3.
+  void Run(const char *text, const char *entry, const float (&c)[4][4]) {
+    IDirect3DPixelShader9 *ps = PixelShader(text, entry);
+    ASSERT_NE(ps, nullptr);
+    device->SetPixelShader(ps);
+    device->SetPixelShaderConstantF(0, &c[0][0], 4);
+    Quad(0xFFFFFFFF);
+    device->SetPixelShader(nullptr);
+    ps->Release();
+  }
+};
+
+// Rows shift by sin((v + offset) x period) x amplitude, negative ones
+// wrap by one, and everything folds into the left half.
+TEST_F(SamplingPorts, RasterScrollShiftsRowsByItsSine) {
+  const std::vector<uint32_t> columns = {0xFF100000, 0xFF200000, 0xFF300000, 0xFF400000};
+  IDirect3DTexture9 *texture = Texture(4, 1, columns);
+  device->SetTexture(0, texture);
+  PointClamp();
+  const double period = 5, amplitude = 0.17, offset = 0.1;
+  const float c[4][4] = {{0, 0, 0, 0}, {(float)period, 0, 0, 0}, {(float)amplitude, 0, 0, 0}, {(float)offset, 0, 0, 0}};
+  Run(d3d9lite::kRasterScrollHlsl, "RasterScrollShader", c);
+  std::vector<uint32_t> px = Pixels(target);
+  for (unsigned y = 0; y < kSide; y++)
+    for (unsigned x = 0; x < kSide; x++) {
+      double u = (x + 0.5) / kSide, v = (y + 0.5) / kSide;
+      u += std::sin((v + offset) * period) * amplitude;
+      if (u < 0) u += std::floor(1 + amplitude);
+      if (u > 0.5) u -= 0.5 * std::floor(u / 0.5);
+      EXPECT_EQ(px[y * kSide + x], columns[std::min(3, (int)(u * 4))]) << x << "," << y;
+    }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+// Alpha becomes the mean of the 3 x 3 texels around (one texel apart,
+// edges clamped); colour is texel x diffuse + c0.
+TEST_F(SamplingPorts, AlphaBlurAveragesTheNeighbourhood) {
+  std::vector<uint32_t> texels(16);
+  for (unsigned i = 0; i < 16; i++) texels[i] = (uint32_t)((i * 37 + 11) % 256) << 24 | 0x00402010u * (i % 3 + 1);
+  IDirect3DTexture9 *texture = Texture(4, 4, texels);
+  device->SetTexture(0, texture);
+  PointClamp();
+  const float c[4][4] = {{0.1f, 0, 0.2f, 0.5f}, {0.25f, 0.25f, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  Run(d3d9lite::kAlphaBlurHlsl, "AlphaBlurShader", c);
+  std::vector<uint32_t> px = Pixels(target);
+  auto ch = [](uint32_t v, int shift) { return (v >> shift & 0xFF) / 255.0; };
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++) {
+      double a = 0;
+      for (int i = -1; i <= 1; i++)
+        for (int j = -1; j <= 1; j++) a += ch(texels[std::clamp(y + j, 0, 3) * 4 + std::clamp(x + i, 0, 3)], 24);
+      uint32_t t = texels[y * 4 + x];
+      EXPECT_TRUE(Near(px[y * kSide + x], Argb(a / 9, ch(t, 16) + 0.1, ch(t, 8), ch(t, 0) + 0.2))) << x << "," << y;
+    }
+  device->SetTexture(0, nullptr);
   texture->Release();
 }
 

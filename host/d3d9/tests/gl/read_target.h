@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "d3d9lite/d3d9.h"
+#include "d3d9lite/host_device.h"
 
 inline std::vector<uint32_t> ReadTarget(IDirect3DDevice9 *device, IDirect3DSurface9 *target) {
   D3DSURFACE_DESC desc{};
@@ -30,9 +31,7 @@ inline std::vector<uint32_t> ReadTarget(IDirect3DDevice9 *device, IDirect3DSurfa
 }
 
 inline std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9 *device) {
-  IDirect3DSurface9 *back = nullptr;
-  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-  std::vector<uint32_t> out = ReadTarget(device, back);
-  back->Release();
+  std::vector<uint32_t> out;
+  EXPECT_EQ(d3d9lite::ReadBackBuffer(device, &out), D3D_OK);
   return out;
 }

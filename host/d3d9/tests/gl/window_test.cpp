@@ -8,6 +8,7 @@
 
 #include "d3d9lite/d3d9.h"
 #include "d3d9lite/host_device.h"
+#include "golden.h"
 #include "read_target.h"
 
 namespace {
@@ -18,10 +19,11 @@ struct Vertex {
 };
 
 // Renders a small scene, presents it `frames` times and reads the back buffer.
-std::vector<uint32_t> Render(d3d9lite::WindowProvider provider, int frames) {
+std::vector<uint32_t> Render(d3d9lite::WindowProvider provider, int frames, float scale = 1.0f) {
   d3d9lite::DeviceConfig config;
   config.executor = d3d9lite::ExecutorKind::Gl;
   config.provider = provider;
+  config.render_scale = scale;
   config.back_buffer_width = 90;
   config.back_buffer_height = 160;
   std::string last;
@@ -46,20 +48,15 @@ std::vector<uint32_t> Render(d3d9lite::WindowProvider provider, int frames) {
   return pixels;
 }
 
+// At whole and half render scale.
 TEST(WindowDevice, PresentsFramesAndMatchesTheHeadlessPicture) {
-  std::vector<uint32_t> headless = Render(d3d9lite::WindowProvider::Surfaceless, 1);
-  std::vector<uint32_t> window = Render(d3d9lite::WindowProvider::Sdl, 120);
-  ASSERT_EQ(window.size(), headless.size());
-  ASSERT_FALSE(window.empty());
-  size_t differing = 0;
-  for (size_t i = 0; i < window.size(); i++)
-    for (int shift = 0; shift < 32; shift += 8)
-      if (std::abs((int)(window[i] >> shift & 0xFF) - (int)(headless[i] >> shift & 0xFF)) > 2) {
-        differing++;
-        break;
-      }
-  EXPECT_LE(differing * 200, window.size()) << differing << " pixels differ";
-  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+  for (float scale : {1.0f, 0.5f}) {
+    std::vector<uint32_t> headless = Render(d3d9lite::WindowProvider::Surfaceless, 1, scale);
+    std::vector<uint32_t> window = Render(d3d9lite::WindowProvider::Sdl, 120, scale);
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(WithinClass(window, headless, kClass2D)) << "scale " << scale;
+    EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// A back buffer drawn at half size shows, read back at full size, the
+// picture the full-size one shows: clears, scissor, viewport and both
+// position paths scale with it.
+#include "d3d9lite/known_shaders.h"
+#include "gl_fixture.h"
+#include "golden.h"
+
+namespace {
+
+class HalfScale : public GlDeviceTest {
+ protected:
+  HalfScale() { render_scale = 0.5f; }
+};
+
+struct Vertex20 {
+  float x, y, z, rhw;
+  D3DCOLOR color;
+};
+
+// Edges on even pixels, so that both sizes cover the same area.
+void DrawScene(IDirect3DDevice9 *device, UINT width, UINT height) {
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF203040, 1, 0),
+            D3D_OK);
+  RECT rects[2] = {{0, 0, 64, 2}, {10, 40, 20, 50}};
+  ASSERT_EQ(device->Clear(2, rects, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0), D3D_OK);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZENABLE, TRUE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+  device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  auto rect = [&](float l, float t, float r, float b, float z, D3DCOLOR c) {
+    Vertex20 quad[4] = {{l - 0.5f, t - 0.5f, z, 1, c}, {r - 0.5f, t - 0.5f, z, 1, c},
+                        {l - 0.5f, b - 0.5f, z, 1, c}, {r - 0.5f, b - 0.5f, z, 1, c}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex20)), D3D_OK);
+  };
+  rect(4, 60, 40, 90, 0.25f, 0xFF00FF00);
+  rect(20, 70, 60, 94, 0.5f, 0xFF0000FF);  // behind the green one where they meet
+  RECT scissor{32, 0, 64, 30};
+  device->SetScissorRect(&scissor);
+  device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  rect(0, 10, 64, 20, 0, 0xFFFFFF00);
+  device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+  // The shared vertex shader in a viewport of the lower right.
+  IDirect3DVertexShader9 *vs = nullptr;
+  ID3DXBuffer *code = nullptr;
+  ASSERT_EQ(D3DXAssembleShader(d3d9lite::kVertex2DAsm, (UINT)strlen(d3d9lite::kVertex2DAsm), nullptr, nullptr, 0,
+                               &code, nullptr),
+            D3D_OK);
+  device->CreateVertexShader((const DWORD *)code->GetBufferPointer(), &vs);
+  code->Release();
+  D3DVIEWPORT9 viewport{32, 48, 32, 48, 0, 1};
+  device->SetViewport(&viewport);
+  const float projection[16] = {2 / 32.0f, 0, 0, -1, 0, -2 / 48.0f, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float white[4] = {1, 1, 1, 1};
+  device->SetVertexShaderConstantF(0, projection, 4);
+  device->SetVertexShaderConstantF(4, white, 1);
+  device->SetVertexShader(vs);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  struct {
+    float x, y, z;
+    D3DCOLOR c;
+  } quad[4] = {{7.5f, 7.5f, 0, 0xFFFF00FF}, {23.5f, 7.5f, 0, 0xFFFF00FF}, {7.5f, 39.5f, 0, 0xFFFF00FF},
+               {23.5f, 39.5f, 0, 0xFFFF00FF}};
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
+  device->SetVertexShader(nullptr);
+  vs->Release();
+  D3DVIEWPORT9 full{0, 0, width, height, 0, 1};
+  device->SetViewport(&full);
+}
+
+TEST_F(HalfScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
+  DrawScene(device, width, height);
+  std::vector<uint32_t> half = BackBufferPixels();
+  ASSERT_EQ(half.size(), (size_t)width * height);
+  EXPECT_EQ(half[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
+  EXPECT_EQ(half[15 * width + 40], 0xFFFFFF00u);  // inside the scissor
+  EXPECT_EQ(half[15 * width + 20], 0xFF203040u);  // outside it
+  EXPECT_EQ(half[75 * width + 30], 0xFF00FF00u);  // the nearer rectangle
+
+  d3d9lite::DeviceConfig config;
+  config.executor = d3d9lite::ExecutorKind::Gl;
+  config.back_buffer_width = width;
+  config.back_buffer_height = height;
+  IDirect3DDevice9 *full = nullptr;
+  ASSERT_EQ(d3d9lite::CreateDevice(config, &full), D3D_OK);
+  DrawScene(full, width, height);
+  std::vector<uint32_t> expected = ReadBackBuffer(full);
+  EXPECT_TRUE(WithinClass(half, expected, kClass3D));
+  EXPECT_EQ(full->Release(), 0u);
+}
+
+TEST(RenderScale, OnlyHalfAndWholeAreAccepted) {
+  d3d9lite::DeviceConfig config;
+  config.executor = d3d9lite::ExecutorKind::Gl;
+  config.back_buffer_width = 8;
+  config.back_buffer_height = 8;
+  IDirect3DDevice9 *device = nullptr;
+  for (float scale : {0.25f, 0.0f, 2.0f}) {
+    config.render_scale = scale;
+    EXPECT_EQ(d3d9lite::CreateDevice(config, &device), D3DERR_INVALIDCALL) << scale;
+    EXPECT_EQ(device, nullptr);
+  }
+}
+
+}  // namespace
