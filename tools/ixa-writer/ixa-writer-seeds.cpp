@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ixa-writer-place.h"
 #include "ixa-writer.h"
 
 static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {

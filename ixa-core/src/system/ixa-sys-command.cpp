@@ -5,6 +5,7 @@
 #include "ixa-allocator.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-movie-work.h"
 #include "ixa-data.h"
 #include "ixa-render-buf.h"
 #include "ixa-stream-table.h"
@@ -90,9 +91,10 @@ static int32_t run(int32_t command, va_list ap) {
     }
     case IXA_CMD_STREAM_COUNT:
       return ixa_stream_live_count();
+    case IXA_CMD_LAYER_COUNT:
+      return ixa_layer_live_count();
     case IXA_CMD_MEMORY_REPORT:
     case IXA_CMD_XML_CONTROLLER:
-    case IXA_CMD_LAYER_COUNT:
     case IXA_CMD_DUMP_STREAMS:
     case IXA_CMD_DUMP_LAYERS:
       ixa_log_error(kModule, "%s(%d) command is not available yet", "ixa_system_command", command);
