@@ -237,6 +237,7 @@ void ixa_layer_draw(ixa_movie_work *m) {
   memset(ixa_render.mask_rect, 0, sizeof ixa_render.mask_rect);
   ixa_render.alpha_override = 0;
   ixa_render_colour_reset();
+  ixa_render_hsv_reset();
   if (f & IXA_RENDER_CLIP_RECT) {
     ixa_m44_identity(ixa_render_matrix_top());
     apply_clip(m, 1, clip_r, clip_quad, clip_n, nullptr);
