@@ -18,7 +18,7 @@
 #include "ixa-sys.h"
 
 static const char kModule[] = "ixa-sys";
-enum { kStackEntries = 64, kOutlineCorners = 0x2000 };
+enum { kStackEntries = 64, kOutlineCorners = 0x2000, kMaxTicksPerAdvance = 10000 };
 
 static bool render_open;
 
@@ -105,11 +105,22 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   }
   ixa_layer_process_draw_list(m);
   clear_newly_placed(m);
-  float e = m->frame_rate > 0 ? 1.0f / m->frame_rate : 1.0f;
+  float e = m->frame_rate > 0 && isfinite(m->frame_rate) ? 1.0f / m->frame_rate : 1.0f;
+  int32_t ticks = 0;
   while (c > 0 || forced) {
     forced = false;
+    if (ticks == kMaxTicksPerAdvance) {
+      ixa_log_error(kModule, "%s stops after %d ticks in one advance", "ixa_layer_advance", ticks);
+      break;
+    }
     float rest = 0;
-    if (c > e && c + m->accumulator >= 2 * e) rest = c - e, c = e;
+    if (c > e && c + m->accumulator >= 2 * e) {
+      rest = c - e;
+      // A period too small to change the time left ends the pass instead
+      // of looping for ever (a frame rate far past any display's).
+      if (rest >= c) rest = 0;
+      c = e;
+    }
     m->accumulator += c;
     m->elapsed += c;
     bool tick = m->accumulator >= e;
@@ -117,6 +128,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
     if (tick) {
       m->accumulator -= e;
       tick_roots(m, x >= 0 ? 1 : -1);
+      ticks++;
     }
     ixa_layer_release_actions(m);
     ixa_layer_loop_bookkeeping(m, before);

@@ -33,6 +33,21 @@ TEST_F(FrameTest, TimeTurnsIntoWholeTicks) {
   for (int i = 0; i < 6; i++) Frame(1.0f / 120);
   EXPECT_EQ(Ticks(), 5) << "1/120 s ticks every second call";
   EXPECT_EQ(Layer()->frame_steps, 5);
+  Frame(5.0f / 60);
+  EXPECT_EQ(Ticks(), 10) << "a long step catches up in whole periods";
+}
+
+TEST_F(FrameTest, AbsurdFrameRatesStillEndTheAdvance) {
+  for (float rate : {1e30f, -5.0f, __builtin_inff()}) {
+    LoadFrames(4, rate);
+    Frame(1.0f / 30);
+    EXPECT_LE(Ticks(), 1) << rate;
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+  LoadFrames(4, 1e6f);
+  Frame(1.0f / 30);
+  EXPECT_EQ(Ticks(), 10000);
+  EXPECT_TRUE(host.logged(1, "ixa_layer_advance stops after 10000 ticks in one advance"));
 }
 
 TEST_F(FrameTest, NegativeSpeedTicksBackwards) {
