@@ -216,6 +216,15 @@ void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data);
 void ixa_play_work_init_play_state(ixa_play_work *w);
 bool ixa_play_work_is_main_level(const ixa_play_work *w);
 
+// Names and target paths: the path of a play work with `sep` between its
+// names (false when it did not fit `size`); resolution from this `t` and
+// base `o` (flags 0x1: "this" is t, 0x2: the empty name is o).
+bool ixa_play_work_path(const ixa_play_work *w, char *out, int32_t size, const char *sep);
+bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
+ixa_play_work *ixa_play_work_root(ixa_play_work *w);
+ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
+ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
+
 // Transforms.
 void ixa_play_work_reset_transform(ixa_play_work *w);
 void ixa_play_work_reset_cxform(ixa_play_work *w);
