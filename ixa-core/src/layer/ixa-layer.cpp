@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "ixa-bitmap-shape.h"
 #include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-image-record.h"
@@ -384,6 +385,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_free(m->name);
   ixa_free(m->bitmap);
   ixa_free(m->matrix3d);
+  ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);

@@ -109,6 +109,8 @@ typedef struct ixa_movie_work {
   // Frame scripts and events queued while no script engine runs them.
   int32_t queued_actions;
   uint32_t instance_counter;
+  struct ixa_bitmap_shape **bitmap_shapes;
+  int16_t bitmap_shape_count;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid
