@@ -491,6 +491,24 @@ extern "C" int32_t ixa_layer_reset(int32_t id) {
   return IXA_OK;
 }
 
+int32_t ixa_layer_stream_users(int32_t stream, int32_t *user, bool release, int32_t skip) {
+  int32_t count = 0;
+  if (user) *user = 0;
+  for (int32_t i = 0; i < layer_count; i++) {
+    ixa_movie_work *m = layers[i];
+    if (!live(m) || (m->state & IXA_LAYER_RELEASE_PENDING) || m->id == skip || m->stream != stream) continue;
+    if (user) *user = m->id;
+    if (release) movie_work_free(m);
+    else count++;
+  }
+  return count;
+}
+
+const char *ixa_layer_name_of(int32_t id) {
+  ixa_movie_work *m = ixa_layer_lookup(id, nullptr);
+  return m && m->name ? m->name : "";
+}
+
 void ixa_layer_system_term(void) {
   if (layer_count) ixa_log_warning(kModule, "remain ixa layer entry.");
   for (int32_t i = 0; i < layer_count; i++) {

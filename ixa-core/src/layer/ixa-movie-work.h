@@ -126,6 +126,10 @@ int32_t ixa_layer_live_count(void);
 // Calls `fn` for every live normal layer in table order.
 void ixa_layer_for_each(void (*fn)(ixa_movie_work *m, void *user), void *user);
 void ixa_layer_system_term(void);
+// Live layers playing `stream` (other than `skip`): counted, or released
+// when `release` is set (the count is then 0); `user` gets one's id.
+int32_t ixa_layer_stream_users(int32_t stream, int32_t *user, bool release, int32_t skip);
+const char *ixa_layer_name_of(int32_t id);
 void ixa_layer_report_invalid(int32_t id, const char *caller);
 // Derives the flag groups of every live layer again (system flags changed).
 void ixa_layer_derive_all(void);

@@ -216,3 +216,29 @@ TEST_F(FrameDeathTest, AdvanceOutsideAFrameIsFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, StreamsKnowTheLayersThatPlayThem) {
+  int32_t a = LoadFrames(2);
+  int32_t stream = streams.back();
+  int32_t user = 0;
+  EXPECT_EQ(ixa_stream_is_used(stream, &user), 1);
+  EXPECT_EQ(user, a);
+  EXPECT_EQ(ixa_stream_query(5, a), 0);
+  EXPECT_EQ(ixa_stream_query(5, stream), IXA_E_ARG);
+  EXPECT_EQ(ixa_stream_query(6, (int32_t)Root()->mc_id), 0);
+  EXPECT_EQ(ixa_stream_query(6, a), IXA_E_REFUSED);
+  ixa_system_set_byte_value(1);  // release the users
+  EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, stream, 0), 0);
+  EXPECT_EQ(ixa_layer_lookup(a, nullptr), nullptr) << "the layer went with its stream";
+  streams.clear();
+}
+
+TEST_F(FrameDeathTest, DestroyingAStreamALayerPlaysIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LoadFrames(2);
+  EXPECT_DEATH(ixa_stream_control(IXA_STREAM_DESTROY, streams.back(), 0), "");
+}
+
+}  // namespace
