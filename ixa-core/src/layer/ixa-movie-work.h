@@ -155,6 +155,13 @@ float ixa_layer_random(void);
 // The next instance number of the current layer (default names).
 uint32_t ixa_layer_next_instance(void);
 void ixa_layer_set_3d(bool on);
+// Completion ("play", "stop", "erase"), stage settings and the mouse.
+int32_t ixa_set_complete(const char *instruction);
+int32_t ixa_layer_set_quality(const char *value);
+int32_t ixa_layer_set_scale_mode(const char *value);
+void ixa_layer_mouse_state(int32_t *out);
+void ixa_layer_mouse_delta(int32_t *out);
+bool ixa_layer_mouse_on_stage(float *out);
 
 // Frame cycle.
 void ixa_layer_mouse_step(ixa_movie_work *m);

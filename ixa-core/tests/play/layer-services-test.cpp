@@ -1,0 +1,79 @@
+// Services of the current layer: completion, quality, random numbers,
+// the mouse, roots.
+#include "ixa-play-fixture.h"
+#include "ixa-str32.h"
+
+namespace {
+
+class LayerServicesTest : public IxaPlayFixture {
+ protected:
+  void SetUp() override {
+    IxaPlayFixture::SetUp();
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::add_frame(m.root, {});
+    Load(m);
+    ixa_layer_select(Layer());
+  }
+  void TearDown() override {
+    ixa_layer_select(nullptr);
+    IxaPlayFixture::TearDown();
+  }
+};
+
+TEST_F(LayerServicesTest, CompletionLevels) {
+  EXPECT_EQ(ixa_set_complete("play"), 0);
+  EXPECT_TRUE(Layer()->render_flags & IXA_RENDER_COMPLETE);
+  EXPECT_TRUE(Layer()->own_flags & IXA_RENDER_COMPLETE);
+  EXPECT_FALSE(Layer()->state & IXA_LAYER_STOPPED);
+  EXPECT_EQ(ixa_set_complete("stop"), 0);
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_STOPPED);
+  EXPECT_EQ(ixa_set_complete("erase"), 0);
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_ERASED);
+  EXPECT_EQ(ixa_set_complete("later"), IXA_E_ARG);
+  EXPECT_TRUE(host.logged(1, "ixa_set_complete unknown level[0x1:later]"));
+}
+
+TEST_F(LayerServicesTest, QualityAndRandomNumbers) {
+  EXPECT_EQ(ixa_layer_set_quality("medium"), 0);
+  EXPECT_STREQ(ixa_builtin_name_get(Layer()->quality), "MEDIUM");
+  EXPECT_EQ(ixa_layer_set_quality("fast"), IXA_E_REFUSED);
+  EXPECT_STREQ(ixa_builtin_name_get(Layer()->quality), "MEDIUM");
+  uint32_t seed = 0x58AF230Du * 0x2241EC31u + 0x37924B5Fu;
+  EXPECT_EQ(ixa_layer_random(), (float)(seed >> 16) / 65536.0f);
+  EXPECT_EQ(ixa_layer_set_scale_mode("showAll"), 0);
+  EXPECT_EQ(ixa_layer_set_scale_mode("stretch"), IXA_E_REFUSED);
+}
+
+TEST_F(LayerServicesTest, MouseStateAndDelta) {
+  ixa_movie_work *m = Layer();
+  m->previous_mouse[0] = 30, m->previous_mouse[1] = 40, m->previous_mouse[2] = 1;
+  int32_t state[4], delta[5];
+  ixa_layer_mouse_state(state);
+  EXPECT_EQ(state[0], 30) << "a release at (0, 0) reports the previous position";
+  EXPECT_EQ(state[1], 40);
+  m->mouse[0] = 50, m->mouse[1] = 10, m->mouse[2] = 2;
+  ixa_layer_mouse_delta(delta);
+  EXPECT_EQ(delta[0], 20);
+  EXPECT_EQ(delta[1], -30);
+  EXPECT_EQ(delta[2], 2);
+  EXPECT_EQ(delta[3], 1);
+  m->matrix[0] = 2, m->matrix[5] = 2;
+  float p[2];
+  EXPECT_TRUE(ixa_layer_mouse_on_stage(p));
+  EXPECT_EQ(p[0], 25);
+  m->mouse[0] = 500;
+  EXPECT_FALSE(ixa_layer_mouse_on_stage(p));
+}
+
+TEST_F(LayerServicesTest, RootsAttachAndDetach) {
+  ixa_play_work *extra = ixa_play_work_alloc(nullptr);
+  ixa_layer_attach_root(extra, false);
+  EXPECT_EQ(ixa_layer_root_count(), 2);
+  EXPECT_EQ(extra->depth, IXA_DEPTH_ROOT);
+  EXPECT_EQ(ixa_layer_detach_root(extra), IXA_E_ARG) << "only the first root detaches";
+  EXPECT_TRUE(host.logged(1, "ixa_layer_detach_root"));
+  EXPECT_EQ(ixa_layer_root_count(), 2);
+}
+
+}  // namespace
