@@ -65,6 +65,10 @@ void ixa_play_work_bounds(ixa_rect *out, ixa_play_work *w, const float *matrix, 
 void ixa_play_work_character_check_rect(ixa_rect *out, ixa_play_work *w, const float *matrix);
 bool ixa_play_work_local_bounds(ixa_rect *out, ixa_play_work *w, bool masked);
 void ixa_play_work_world_bounds(ixa_rect *out, ixa_play_work *w);
+// Unmasked bounds of every level of the current layer on the stage.
+void ixa_play_work_stage_bounds(ixa_rect *out);
+// Whether the play work (or its parent, `self` false) takes the mouse.
+bool ixa_play_work_mouse_enabled(const ixa_play_work *w, bool self);
 
 // Hit test flags.
 enum {

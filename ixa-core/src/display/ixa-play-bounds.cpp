@@ -4,6 +4,7 @@
 
 #include "ixa-display.h"
 #include "ixa-m44.h"
+#include "ixa-movie-work.h"
 
 static bool gone(const ixa_play_work *w) { return (w->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_UNLOADED)) != 0; }
 
@@ -112,4 +113,22 @@ void ixa_play_work_world_bounds(ixa_rect *out, ixa_play_work *w) {
   ixa_play_work_world_matrix(world, w, -1, false);
   ixa_rect_empty(out);
   ixa_play_work_bounds(out, w, world, false);
+}
+
+void ixa_play_work_stage_bounds(ixa_rect *out) {
+  ixa_rect_empty(out);
+  ixa_movie_work *m = ixa_layer_current();
+  for (ixa_play_work *r = m ? m->roots : nullptr; r; r = r->next_sibling) {
+    if (r->display_flags & IXA_DISPLAY_OFF_STAGE) continue;
+    float local[16];
+    ixa_play_work_local_matrix(local, r);
+    ixa_play_work_bounds(out, r, local, false);
+  }
+}
+
+bool ixa_play_work_mouse_enabled(const ixa_play_work *w, bool self) {
+  const ixa_play_work *t = self ? w : w->parent;
+  if (!t) return true;
+  if (t->play_flags & IXA_PLAY_NEWER) return (t->play_flags & IXA_PLAY_MOUSE_ENABLED) != 0;
+  return true;
 }

@@ -17,6 +17,7 @@
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
+#include "kzm-printf.h"
 
 static const char kModule[] = "ixa-sys";
 enum {
@@ -29,7 +30,7 @@ enum {
   kSysStageClip = 0x10,
   kSysPathMask = 0x4000,
   kNotEffective = 0x3D100,
-  kReleasePending = 0x10  // internal state bit 4 of the player
+  kVersionName = 324
 };
 
 static ixa_movie_work **layers;
@@ -166,6 +167,12 @@ static void root_setup(ixa_movie_work *m, ixa_data *data) {
   ixa_play_work_init_play_state(root);
   if (data) ixa_play_work_set_frame(root, 0);
   m->state |= IXA_LAYER_CLEAR_NEWLY_PLACED;
+  if (root->play_flags & IXA_PLAY_NEWER) return;
+  // Older scripts read the player's version from the root.
+  char version[32];
+  std_snprintf(version, sizeof version, "%s %s", "WIN(x64)", ixa_sys_version_text);
+  const ixa_name_key key = {nullptr, kVersionName, 0};
+  ixa_object_set_string_copy(&root->header, &key, version);
 }
 
 static void set_data(ixa_movie_work *m, int32_t stream, int32_t id) {

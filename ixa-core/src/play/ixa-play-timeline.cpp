@@ -417,3 +417,29 @@ void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data) {
   ixa_play_work_raise_events(w, IXA_EVENT_ADVANCE);
   ixa_layer_set_state(IXA_LAYER_CLEAR_NEWLY_PLACED);
 }
+
+static void dissolve_masks(ixa_play_work *w) {
+  if (w->mask) {
+    w->mask->masked = nullptr;
+    w->mask->play_flags &= ~(uint32_t)IXA_PLAY_IS_MASK;
+  }
+  if (w->masked) {
+    w->masked->mask = nullptr;
+    w->masked->play_flags &= ~(uint32_t)IXA_PLAY_HAS_MASK;
+  }
+  w->mask = w->masked = nullptr;
+}
+
+void ixa_play_work_free_members(ixa_play_work *w) {
+  dissolve_masks(w);
+  ixa_member_table_release(&w->header);
+  w->display_flags &= 0xFF7FC1BFu;
+}
+
+void ixa_play_work_unload(ixa_play_work *w) {
+  ixa_play_work_remove_all_children(w);
+  if ((w->play_flags & IXA_PLAY_INHERIT_DATA) && w->parent) w->data = w->parent->data;
+  ixa_play_work_free_members(w);
+  w->play_flags &= 0xFCFFBAFFu;
+  w->src_tag = nullptr;
+}

@@ -75,19 +75,6 @@ int32_t ixa_play_work_live_count(void) {
 
 void ixa_play_work_share(ixa_play_work *w) { w->header.share_count++; }
 
-static void dissolve_mask_links(ixa_play_work *w) {
-  if (w->mask) {
-    w->mask->masked = nullptr;
-    w->mask->play_flags &= ~(uint32_t)IXA_PLAY_IS_MASK;
-  }
-  if (w->masked) {
-    w->masked->mask = nullptr;
-    w->masked->play_flags &= ~(uint32_t)IXA_PLAY_HAS_MASK;
-  }
-  w->mask = w->masked = nullptr;
-  w->play_flags &= ~(uint32_t)(IXA_PLAY_HAS_MASK | IXA_PLAY_IS_MASK);
-}
-
 static void free_name(ixa_play_work *w) {
   if ((w->play_flags & IXA_PLAY_NAMED) && !(w->play_flags & IXA_PLAY_NAME_NOT_OWNED))
     ixa_free(const_cast<char *>(w->name.text));
@@ -112,8 +99,7 @@ bool ixa_play_work_delete(ixa_play_work *w) {
     ixa_play_work_delete(c);
   }
   w->first_child = nullptr;
-  dissolve_mask_links(w);
-  ixa_member_table_release(&w->header);
+  ixa_play_work_free_members(w);
   ixa_filter_list_clear(&w->filters);
   ixa_free(w->host_shape);
   if (w->image) ixa_image_record_release(w->image);

@@ -214,6 +214,11 @@ void ixa_play_work_deep_stop(ixa_play_work *w);
 void ixa_play_work_deep_play(ixa_play_work *w);
 void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data);
 void ixa_play_work_init_play_state(ixa_play_work *w);
+// Removes every child and resets the character: members freed, mask
+// links dissolved, member-derived display bits and the timeline bits
+// cleared, the source tag forgotten.
+void ixa_play_work_unload(ixa_play_work *w);
+void ixa_play_work_free_members(ixa_play_work *w);
 bool ixa_play_work_is_main_level(const ixa_play_work *w);
 
 // Names and target paths: the path of a play work with `sep` between its

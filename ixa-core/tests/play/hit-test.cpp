@@ -91,6 +91,32 @@ TEST_F(HitTest, BoundsFollowMasks) {
   EXPECT_TRUE(ixa_rect_is_empty(&r)) << "an empty script mask gives empty bounds";
 }
 
+TEST_F(HitTest, StageBoundsAndMouseEnabled) {
+  Build();
+  ixa_rect r;
+  ixa_play_work_stage_bounds(&r);
+  EXPECT_EQ(r.xmin, 0);
+  EXPECT_EQ(r.xmax, 110);
+  ixa_play_work *s = Child(Child(Root(), "clip"), "s");
+  EXPECT_TRUE(ixa_play_work_mouse_enabled(s, false)) << "older dialect";
+  s->parent->play_flags |= IXA_PLAY_NEWER;
+  s->parent->play_flags &= ~(uint32_t)IXA_PLAY_MOUSE_ENABLED;
+  EXPECT_FALSE(ixa_play_work_mouse_enabled(s, false));
+  EXPECT_TRUE(ixa_play_work_mouse_enabled(Root(), false)) << "no parent";
+}
+
+TEST_F(HitTest, UnloadEmptiesAClip) {
+  Build();
+  ixa_play_work *clip = Child(Root(), "clip");
+  ixa_play_work *s = Child(clip, "s");
+  ixa_play_work_unload(clip);
+  EXPECT_TRUE(s->play_flags & IXA_PLAY_DEAD);
+  EXPECT_EQ(clip->src_tag, nullptr);
+  EXPECT_FALSE(clip->play_flags & IXA_PLAY_ROOT_TIMELINE);
+  Tick(1);
+  EXPECT_EQ(clip->first_child, nullptr);
+}
+
 class LifetimeTest : public IxaPlayFixture {};
 
 TEST_F(LifetimeTest, SharesAndStaleIds) {

@@ -66,6 +66,13 @@ TEST_F(LayerServicesTest, MouseStateAndDelta) {
   EXPECT_FALSE(ixa_layer_mouse_on_stage(p));
 }
 
+TEST_F(LayerServicesTest, OlderRootsKnowThePlayerVersion) {
+  const ixa_name_key key = {nullptr, 324, 0};
+  char text[64] = {};
+  ixa_object_get_string(&Root()->header, &key, text, sizeof text);
+  EXPECT_STREQ(text, "WIN(x64) 2.14.18");
+}
+
 TEST_F(LayerServicesTest, RootsAttachAndDetach) {
   ixa_play_work *extra = ixa_play_work_alloc(nullptr);
   ixa_layer_attach_root(extra, false);
