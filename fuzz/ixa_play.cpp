@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ixa-fuzz-support.h"
+#include "ixa-data.h"
 #include "ixa-layer.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
@@ -91,13 +92,10 @@ void boot_player() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   boot_player();
-  if (size < 1) return 0;
-  size_t swap_entries = std::min<size_t>(input[0], (size - 1) / 2);
-  size_t data_size = size - 1 - 2 * swap_entries;
-  std::vector<uint8_t> block(input + 1, input + 1 + data_size);
-  std::vector<uint16_t> swap(swap_entries);
-  if (swap_entries) memcpy(swap.data(), input + 1 + data_size, 2 * swap_entries);
-  if (block.size() < 56) return 0;
+  data_input in = split_data_input(input, size);
+  std::vector<uint8_t> &block = in.block;
+  std::vector<uint16_t> &swap = in.swap;
+  if (block.size() < IXA_DATA_HEADER_SIZE) return 0;
   if (ixa_data_restore(block.data(), (uint32_t)block.size(), swap.empty() ? nullptr : swap.data(),
                        (uint32_t)swap.size()) != 0)
     return 0;

@@ -35,10 +35,6 @@ class HitTest : public IxaPlayFixture {
     Load(m);
     ixa_layer_select(Layer());
   }
-  void TearDown() override {
-    ixa_layer_select(nullptr);
-    IxaPlayFixture::TearDown();
-  }
 };
 
 TEST_F(HitTest, InnermostSpriteAnswersAndTheShapeJoinsTheList) {

@@ -9,15 +9,7 @@ class LayerServicesTest : public IxaPlayFixture {
  protected:
   void SetUp() override {
     IxaPlayFixture::SetUp();
-    ixaw::Movie m;
-    m.xmax = 100, m.ymax = 50;
-    ixaw::add_frame(m.root, {});
-    Load(m);
-    ixa_layer_select(Layer());
-  }
-  void TearDown() override {
-    ixa_layer_select(nullptr);
-    IxaPlayFixture::TearDown();
+    LoadCurrent();
   }
 };
 

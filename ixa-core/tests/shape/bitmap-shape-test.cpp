@@ -8,14 +8,7 @@ class BitmapShapeTest : public IxaPlayFixture {
  protected:
   void SetUp() override {
     IxaPlayFixture::SetUp();
-    ixaw::Movie m;
-    ixaw::add_frame(m.root, {});
-    Load(m);
-    ixa_layer_select(Layer());
-  }
-  void TearDown() override {
-    ixa_layer_select(nullptr);
-    IxaPlayFixture::TearDown();
+    LoadCurrent();
   }
   // The record of a fill: found and shared, or new and registered.
   ixa_bitmap_shape *Use(const ixa_bitmap_shape_request &r, uint16_t kind = IXA_BITMAP_SHAPE_BY_ID) {

@@ -24,6 +24,7 @@ class IxaPlayFixture : public IxaPlayerTest {
     host.clear();
   }
   void TearDown() override {
+    ixa_layer_select(nullptr);
     ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
     for (int32_t s : streams) ixa_stream_control(IXA_STREAM_DESTROY, s, 0);
     IxaPlayerTest::TearDown();
@@ -36,6 +37,14 @@ class IxaPlayFixture : public IxaPlayerTest {
     streams.push_back(stream);
     layer = ixa_layer_create(stream, "test", 0, nullptr);
     return layer;
+  }
+  // A one-frame movie of `width` x `height`, made the current layer.
+  void LoadCurrent(uint16_t width = 100, uint16_t height = 50) {
+    ixaw::Movie m;
+    m.xmax = width, m.ymax = height;
+    ixaw::add_frame(m.root, {});
+    Load(m);
+    ixa_layer_select(Layer());
   }
   ixa_movie_work *Layer() const { return ixa_layer_lookup(layer, nullptr); }
   ixa_play_work *Root() const { return Layer() ? Layer()->roots : nullptr; }
