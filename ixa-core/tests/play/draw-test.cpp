@@ -219,3 +219,24 @@ TEST_F(DrawTest, ImageNamesAndAlphaLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, BufferedDrawOutsideAFrameReplaysTheDirectTrace) {
+  ixa_play_work *root = Shapes({1, 2, 3}, {2});
+  ixa_play_work_find_child(root, 2)->clip_depth = 3;
+  ixa_play_work_find_child(root, 3)->blend_mode = 3;
+  Trace traces[2];
+  for (int buffered = 0; buffered < 2; buffered++) {
+    ixa_system_set_flags(0x800, buffered ? 0x800 : 0);
+    ixa_render_set_params(rec.block());
+    ixa_system_draw(1, 0);
+    rec.trace.clear();
+    ixa_system_draw(1, 0);
+    traces[buffered] = Only(rec.trace, {"init_frame", "set_", "draw_", "load_", "finish_frame"});
+  }
+  EXPECT_GT(traces[0].size(), 6u);
+  EXPECT_EQ(traces[1], traces[0]);
+}
+
+}  // namespace
