@@ -240,4 +240,19 @@ void ixa_play_work_world_matrix(float *out, const ixa_play_work *w, int32_t leve
                                 bool with_scroll);
 void ixa_play_work_world_cxform(float *out, const ixa_play_work *w);
 
+// Display properties as scripts see them (axis 0: x, 1: y; values that
+// are not finite numbers are ignored).
+void ixa_play_work_set_position(ixa_play_work *w, int32_t axis, float value);
+void ixa_play_work_set_scale(ixa_play_work *w, int32_t axis, float value);
+float ixa_play_work_rotation_degrees(const ixa_play_work *w);
+void ixa_play_work_set_rotation_degrees(ixa_play_work *w, float degrees);
+float ixa_play_work_alpha(const ixa_play_work *w);
+void ixa_play_work_set_alpha(ixa_play_work *w, float value);
+void ixa_play_work_set_visible(ixa_play_work *w, bool visible);
+const char *ixa_play_work_blend_name(const ixa_play_work *w);
+void ixa_play_work_set_blend_name(ixa_play_work *w, const char *name);
+// Marks the play work 3D (and the layer 3D in use); answers whether it was.
+bool ixa_play_work_make_3d(ixa_play_work *w);
+void ixa_play_work_set_matrix44(ixa_play_work *w, const float *m44);
+
 #endif
