@@ -97,6 +97,19 @@ int32_t ixa_layer_detach_root(ixa_play_work *w) {
   return IXA_OK;
 }
 
+void ixa_layer_unlink_root(ixa_play_work *w) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m) return;
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling) {
+    if (r != w) continue;
+    if (w->prev_sibling) w->prev_sibling->next_sibling = w->next_sibling;
+    else m->roots = w->next_sibling;
+    if (w->next_sibling) w->next_sibling->prev_sibling = w->prev_sibling;
+    w->prev_sibling = w->next_sibling = nullptr;
+    return;
+  }
+}
+
 void ixa_layer_queue_action(ixa_play_work *, int32_t) {
   if (ixa_movie_work *m = ixa_layer_current()) m->queued_actions++;
 }

@@ -146,6 +146,8 @@ void ixa_layer_loop_bookkeeping(ixa_movie_work *m, int32_t previous_frame);
 void ixa_layer_forget_play_work(ixa_play_work *w);
 void ixa_layer_attach_root(ixa_play_work *w, bool at_head);
 int32_t ixa_layer_detach_root(ixa_play_work *w);
+// Takes a root that is freed out of the root list, wherever it stands.
+void ixa_layer_unlink_root(ixa_play_work *w);
 int32_t ixa_layer_root_count(void);
 void ixa_layer_queue_action(ixa_play_work *w, int32_t frame);
 void ixa_layer_release_actions(ixa_movie_work *m);

@@ -261,7 +261,7 @@ static void free_now(ixa_play_work *w) {
     ixa_play_work_unlink(w);
     w->parent = nullptr;
   } else if (w->level == 0) {
-    ixa_layer_detach_root(w);
+    ixa_layer_unlink_root(w);
   }
   w->level = IXA_LEVEL_DETACHED;
   ixa_play_work_delete(w);

@@ -73,6 +73,10 @@ TEST_F(LayerServicesTest, RootsAttachAndDetach) {
   EXPECT_EQ(ixa_layer_detach_root(extra), IXA_E_ARG) << "only the first root detaches";
   EXPECT_TRUE(host.logged(1, "ixa_layer_detach_root"));
   EXPECT_EQ(ixa_layer_root_count(), 2);
+  ixa_play_work_kill(extra);
+  ixa_play_work_sweep_removed(Layer()->roots);
+  EXPECT_EQ(ixa_layer_root_count(), 1) << "a dead root that is not the first leaves the list when freed";
+  EXPECT_EQ(Layer()->roots->next_sibling, nullptr);
 }
 
 }  // namespace
