@@ -22,6 +22,11 @@ static ixa_allocator *pool(void) { return &ixa_allocators[IXA_POOL_PLAY]; }
 
 // The resolve table grows to the pool's capacity whenever the pool grew.
 static bool enter_id(ixa_play_work *w, int32_t slot) {
+  // Ids hold 18 bits of slot: a record past them would share an id.
+  if (slot < 0 || slot >= (1 << kSlotBits)) {
+    ixa_log_error(kModule, "%s play works beyond %d are refused", "ixa_play_work_alloc", 1 << kSlotBits);
+    return false;
+  }
   int32_t needed = pool()->per_block * pool()->block_count;
   if (slot >= needed) needed = slot + 1;
   if (needed > ixa_resolve_table_length) {

@@ -135,6 +135,15 @@ TEST_F(LifetimeTest, SharesAndStaleIds) {
   ixa_play_work_delete(again);
 }
 
+TEST_F(LifetimeTest, RecordsPastTheIdSpaceAreRefused) {
+  std::vector<ixa_play_work *> all;
+  for (ixa_play_work *w; (w = ixa_play_work_alloc(nullptr)) != nullptr;) all.push_back(w);
+  EXPECT_EQ(all.size(), 1u << 18);
+  EXPECT_TRUE(host.logged(1, "ixa_play_work_alloc play works beyond 262144 are refused"));
+  EXPECT_EQ(ixa_play_work_by_id(all.back()->mc_id), all.back());
+  for (ixa_play_work *w : all) ixa_play_work_delete(w);
+}
+
 TEST_F(LifetimeTest, DeletingDeletesTheSubtree) {
   ixa_play_work *top = ixa_play_work_alloc(nullptr);
   top->level = 0;
