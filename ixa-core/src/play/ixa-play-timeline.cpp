@@ -64,11 +64,23 @@ static void settle(ixa_play_work *w) {
   w->play_flags |= IXA_PLAY_NO_ADVANCE;
 }
 
+// A character imported from bound data plays from that data.
+static void take_import_source(ixa_play_work *w, const ixa_tag *tag) {
+  const ixa_data *d = w->data;
+  if (!d || !d->import_tags || tag < d->import_tags || tag >= d->import_tags + d->import_slot_count) return;
+  ixa_data *source = d->import_slots[tag - d->import_tags].source;
+  if (!source) return;
+  w->data = source;
+  w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
+  if (source->flags & IXA_DATA_NEWER_DIALECT) w->play_flags |= IXA_PLAY_NEWER;
+}
+
 int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
   ixa_tag *tag = w->src_tag;
   if (!tag) return IXA_OK;
   // Import slots stay unbound until import binding resolves them.
   if ((tag->kind & 1) && ixa_tag_code(tag) == 0) return IXA_E_ID;
+  take_import_source(w, tag);
   w->play_flags &= ~(uint32_t)IXA_PLAY_ROOT_TIMELINE;
   bool newer = (w->play_flags & IXA_PLAY_NEWER) != 0;
   switch (ixa_tag_code(tag)) {

@@ -1,6 +1,8 @@
 // Timelines of a writer-built movie: the display list after ticks and
 // gotos, removals, deferred release, loops and single-frame timelines.
+#include "ixa-heap.h"
 #include "ixa-place.h"
+#include "ixa-stream-table.h"
 #include "ixa-play-fixture.h"
 
 namespace {
@@ -179,6 +181,43 @@ TEST_F(TimelineTest, StepBackwardMovesTheLevel) {
   Tick(2);
   EXPECT_EQ(Root()->frame, 3);
   EXPECT_EQ(List(Root()), "1:a 3:c 7:e");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimelineTest, ImportedCharactersNeedTheirSource) {
+  ixaw::Movie lib;
+  lib.name = "lib";
+  lib.frame_rate = 60;
+  ixaw::add_frame(lib.root, {ixaw::shape_tag(5, kShape)});
+  ixaw::Movie m;
+  m.frame_rate = 60;
+  m.imports = {{"lib", {{9, "coin"}}}};
+  ixaw::add_frame(m.root, {Put(strings, 1, 9, "coin")});
+  Load(lib);
+  ixa_data *source = ixa_stream_data_by_id(streams.back(), nullptr, true);
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  Load(m);
+  EXPECT_EQ(Child(Root(), "coin"), nullptr) << "an unbound import removes the child";
+  // Bound by hand (import binding is the reader's): the slot's tag takes
+  // the source's shape and the child plays from the source.
+  ixa_data *d = Root()->data;
+  ASSERT_EQ(d->import_slot_count, 1);
+  d->import_slots[0].source = source;
+  d->import_tags[0] = source->root.tags[0];
+  d->import_tags[0].kind |= 1;
+  d->import_tags[0].work = nullptr;
+  ixa_layer_select(Layer());
+  ixa_play_work_goto_frame(Root(), 0);
+  ixa_play_work *child = ixa_play_work_add_child_by_depth(Root(), 1);
+  child->src_tag = &d->import_tags[0];
+  EXPECT_EQ(ixa_play_work_eval_src_tag(child), 0);
+  EXPECT_EQ(child->data, source);
+  ixa_free(d->import_tags[0].work);
+  d->import_tags[0].work = nullptr;
+  ixa_layer_select(nullptr);
 }
 
 }  // namespace
