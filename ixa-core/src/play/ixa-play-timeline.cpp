@@ -161,8 +161,10 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
         if (length >= 4) ixa_remove_object_at_depth(w, f, ixa_get_u16(tag->body, 2));
         break;
       case IXA_TAG_START_SOUND:
+        // Timeline sounds belong to the sound system.
+        break;
       case IXA_TAG_PLACE_CAMERA:
-        // Timeline sounds and cameras belong to the sound and 3D code.
+        ixa_place_camera(w, tag);
         break;
       default:
         if (code < IXA_TAG_DEFINE_FONT || code > IXA_TAG_SCALING_GRID || code == IXA_TAG_DEFINE_VIDEO ||

@@ -105,6 +105,7 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   }
   w->first_child = nullptr;
   ixa_play_work_free_members(w);
+  ixa_play_work_delete_camera(w);
   ixa_filter_list_clear(&w->filters);
   ixa_free(w->host_shape);
   if (w->image) ixa_image_record_release(w->image);

@@ -101,6 +101,17 @@ enum {
   IXA_MAX_NESTING = 256
 };
 
+// A 3D camera node of a play work, ordered by id in a doubly linked list.
+typedef struct ixa_camera_node {
+  uint16_t id;
+  uint8_t valid;
+  float distance;
+  float position[3];
+  float projection[2];  // projection width and height
+  float field_of_view;
+  struct ixa_camera_node *prev, *next;
+} ixa_camera_node;
+
 // A host shape shown by a play work (a shape character or a shape layer).
 typedef struct ixa_host_shape {
   int32_t id;  // -1: unknown to the host
@@ -113,6 +124,8 @@ typedef struct ixa_play_work {
   uint32_t display_flags;
   int32_t depth;
   ixa_tag *src_tag;
+  ixa_camera_node *camera_nodes;
+  ixa_camera_node *camera;  // the node the last camera record used
   struct ixa_play_work *parent;
   struct ixa_play_work *first_child;
   struct ixa_play_work *prev_sibling, *next_sibling;
@@ -229,6 +242,13 @@ bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
 ixa_play_work *ixa_play_work_root(ixa_play_work *w);
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
 ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
+
+// Camera nodes: the node of an id (inserted in id order when missing),
+// the whole list deleted, and a camera record applied (its field of view
+// answered).
+ixa_camera_node *ixa_play_work_camera_node(ixa_play_work *w, uint16_t id);
+void ixa_play_work_delete_camera(ixa_play_work *w);
+float ixa_place_camera(ixa_play_work *w, const ixa_tag *tag);
 
 // Transforms.
 void ixa_play_work_reset_transform(ixa_play_work *w);

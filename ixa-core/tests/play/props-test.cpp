@@ -67,3 +67,39 @@ TEST_F(PropsTest, AlphaBlendVisibilityAndPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+ixa_tag CameraTag(std::vector<uint8_t> &body, uint16_t flags, uint16_t id, std::vector<int32_t> values) {
+  body.assign(4, 0);
+  memcpy(&body[0], &flags, 2);
+  memcpy(&body[2], &id, 2);
+  for (int32_t v : values) {
+    uint8_t b[4];
+    memcpy(b, &v, 4);
+    body.insert(body.end(), b, b + 4);
+  }
+  return {ixa_tag_kind_word(IXA_TAG_PLACE_CAMERA, (uint32_t)body.size(), false), body.data(), nullptr};
+}
+
+TEST_F(PropsTest, CameraRecordsFillNodesInIdOrder) {
+  std::vector<uint8_t> body;
+  ixa_tag tag = CameraTag(body, 3, 7, {2000, 1000, 200, 2000});
+  float fov = ixa_place_camera(w, &tag);
+  ixa_camera_node *n = w->camera_nodes;
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->id, 7);
+  EXPECT_FLOAT_EQ(n->distance, 100);
+  EXPECT_FLOAT_EQ(n->position[2], 110);
+  EXPECT_FLOAT_EQ(n->projection[0], 200);
+  EXPECT_FLOAT_EQ(fov, 2 * atan2f(100, 100));
+  tag = CameraTag(body, 2, 3, {1000});
+  ixa_place_camera(w, &tag);
+  EXPECT_EQ(w->camera_nodes->id, 3) << "kept in id order";
+  EXPECT_FLOAT_EQ(w->camera_nodes->projection[0], 200) << "takes the current camera's projection";
+  tag = CameraTag(body, 3, 9, {});
+  EXPECT_EQ(ixa_place_camera(w, &tag), 0) << "a record cut short changes nothing";
+  EXPECT_EQ(w->camera_nodes->next->next, nullptr);
+}
+
+}  // namespace
