@@ -243,6 +243,13 @@ ixa_play_work *ixa_play_work_root(ixa_play_work *w);
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
 ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
 
+// Scene of a name in the timeline (index, start frame, frame count; -4
+// with 0, 0 and the frame count when there is none), and the size of what
+// the play work shows (its tag's body, or its data at a level).
+int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
+                                 int32_t *length);
+uint32_t ixa_play_work_content_size(const ixa_play_work *w);
+
 // Camera nodes: the node of an id (inserted in id order when missing),
 // the whole list deleted, and a camera record applied (its field of view
 // answered).

@@ -65,3 +65,26 @@ TEST_F(PathTest, LongHeadResolvesToNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathTest, ScenesAndContentSize) {
+  ixaw::Movie m;
+  m.frame_rate = 60;
+  for (int i = 0; i < 10; i++) ixaw::add_frame(m.root, {});
+  m.root.scenes = {{0, "intro"}, {4, "main"}};
+  Load(m);
+  int32_t index, start, length;
+  EXPECT_EQ(ixa_play_work_find_scene(Root(), "main", &index, &start, &length), 0);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(length, 6);
+  EXPECT_EQ(ixa_play_work_find_scene(Root(), "intro", &index, &start, &length), 0);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(ixa_play_work_find_scene(Root(), "outro", &index, &start, &length), IXA_E_ID);
+  EXPECT_EQ(length, 10);
+  EXPECT_EQ(ixa_play_work_content_size(Root()), (uint32_t)blocks.back().size());
+  EXPECT_EQ(ixa_play_work_content_size(a), ixa_tag_length(a->src_tag));
+}
+
+}  // namespace
