@@ -226,3 +226,21 @@ int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t
   ixa_play_work_remove(child);
   return IXA_OK;
 }
+
+void ixa_play_work_copy_placement(ixa_play_work *target, const ixa_play_work *source) {
+  target->src_tag = source->src_tag;
+  target->data = source->data;
+  ixa_play_work_eval_src_tag(target);
+  memcpy(target->matrix, source->matrix, sizeof target->matrix);
+  target->matrix_identity = source->matrix_identity;
+  target->xscale = source->xscale, target->yscale = source->yscale;
+  memcpy(target->rotation, source->rotation, sizeof target->rotation);
+  target->skew = source->skew;
+  memcpy(target->cxform, source->cxform, sizeof target->cxform);
+  target->display_flags = (target->display_flags & ~(uint32_t)IXA_DISPLAY_CXFORM) |
+                          (source->display_flags & IXA_DISPLAY_CXFORM);
+  target->ratio = source->ratio;
+  target->clip_actions = source->clip_actions;
+  target->play_flags = (target->play_flags & ~(uint32_t)IXA_PLAY_CLIP_ACTIONS) |
+                       (source->play_flags & IXA_PLAY_CLIP_ACTIONS) | IXA_PLAY_KEPT;
+}

@@ -77,5 +77,8 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
                                 uint16_t end_frame, bool run_init);
 int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t depth);
 void ixa_play_work_reset_placement(ixa_play_work *w);
+// A duplicate takes the source's character (evaluated), transform, colour,
+// ratio and clip actions, and is marked kept.
+void ixa_play_work_copy_placement(ixa_play_work *target, const ixa_play_work *source);
 
 #endif

@@ -457,3 +457,10 @@ void ixa_play_work_unload(ixa_play_work *w) {
   w->play_flags &= 0xFCFFBAFFu;
   w->src_tag = nullptr;
 }
+
+void ixa_play_work_defer_goto(ixa_play_work *w, int32_t frame, bool play) {
+  w->pending_frame = (uint16_t)frame;
+  w->display_flags |= IXA_DISPLAY_GOTO_PENDING;
+  if (play) w->display_flags |= IXA_DISPLAY_GOTO_PLAYS;
+  else w->display_flags &= ~(uint32_t)IXA_DISPLAY_GOTO_PLAYS;
+}

@@ -165,4 +165,34 @@ TEST_F(PlaceTest, FieldsLandInTheChild) {
   EXPECT_EQ(kid->end_frame, 0xFFFF);
 }
 
+TEST_F(PlaceTest, DuplicateTakesThePlacement) {
+  ixaw::Movie m;
+  m.frame_rate = 60;
+  const float rect[4] = {0, 8, 0, 8};
+  ixaw::Place p = ixaw::place_at(1, 20, 10, 20);
+  p.flags |= 0x20 | 0x8 | 0x2000 | 0x10;
+  p.name = "kid";
+  p.packed_mul = 0xFF80FFFFu;
+  p.ratio = 5;
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::place_tag(p, strings)});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *kid = Child(Root(), "kid");
+  ixa_play_work *copy = ixa_play_work_add_child_by_depth(Root(), IXA_DEPTH_SCRIPT + 1);
+  ixa_play_work_copy_placement(copy, kid);
+  EXPECT_EQ(copy->src_tag, kid->src_tag);
+  EXPECT_EQ(copy->matrix[12], 10);
+  EXPECT_EQ(copy->cxform[1], kid->cxform[1]);
+  EXPECT_TRUE(copy->display_flags & IXA_DISPLAY_CXFORM);
+  EXPECT_EQ(copy->ratio, 5);
+  EXPECT_TRUE(copy->play_flags & IXA_PLAY_KEPT);
+  ixa_play_work_defer_goto(copy, 3, true);
+  EXPECT_EQ(copy->pending_frame, 3);
+  EXPECT_TRUE(copy->display_flags & IXA_DISPLAY_GOTO_PLAYS);
+  ixa_play_work_defer_goto(copy, 2, false);
+  EXPECT_FALSE(copy->display_flags & IXA_DISPLAY_GOTO_PLAYS);
+  EXPECT_TRUE(copy->display_flags & IXA_DISPLAY_GOTO_PENDING);
+  ixa_layer_select(nullptr);
+}
+
 }  // namespace
