@@ -212,6 +212,7 @@ using FrameDeathTest = FrameTest;
 TEST_F(FrameDeathTest, AdvanceOutsideAFrameIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   LoadFrames(10);
+  Frame(1.0f / 60);  // begin, advance, end
   EXPECT_DEATH(ixa_system_advance(1.0f / 60, IXA_ADVANCE_ALL, 0), "");
 }
 
