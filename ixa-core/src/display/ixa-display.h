@@ -88,5 +88,8 @@ void ixa_hit_list_release(ixa_hit_list *list);
 ixa_play_work *ixa_check_on_point_play_work(ixa_play_work *w, const float *point, ixa_play_work *excluded,
                                             uint32_t flags, ixa_hit_list *result);
 ixa_play_work *ixa_play_work_covering_clip_mask(ixa_play_work *w);
+// The play work under the current layer's mouse: its roots tried from the
+// last, hidden ones skipped.
+ixa_play_work *ixa_layer_hit_at_mouse(void);
 
 #endif

@@ -8,6 +8,7 @@
 #include "ixa-image-record.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-movie-work.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
 
@@ -154,5 +155,17 @@ ixa_play_work *ixa_play_work_covering_clip_mask(ixa_play_work *w) {
   if (!w->parent) return nullptr;
   for (ixa_play_work *s = w->parent->first_child; s && s != w; s = s->next_sibling)
     if (!(s->play_flags & IXA_PLAY_DEAD) && s->clip_depth >= w->depth) return s;
+  return nullptr;
+}
+
+ixa_play_work *ixa_layer_hit_at_mouse(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m || !m->roots) return nullptr;
+  const float p[2] = {(float)m->mouse[0], (float)m->mouse[1]};
+  ixa_play_work *last = m->roots;
+  while (last->next_sibling) last = last->next_sibling;
+  for (ixa_play_work *r = last; r; r = r->prev_sibling)
+    if (ixa_play_work *hit = ixa_check_on_point_play_work(r, p, nullptr, IXA_HIT_SKIP_HIDDEN | IXA_HIT_FROM_WORLD, nullptr))
+      return hit;
   return nullptr;
 }

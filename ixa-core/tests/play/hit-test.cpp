@@ -87,6 +87,16 @@ TEST_F(HitTest, BoundsFollowMasks) {
   EXPECT_TRUE(ixa_rect_is_empty(&r)) << "an empty script mask gives empty bounds";
 }
 
+TEST_F(HitTest, HitAtTheMouse) {
+  Build();
+  Layer()->mouse[0] = 104, Layer()->mouse[1] = 52;
+  EXPECT_EQ(ixa_layer_hit_at_mouse(), Child(Root(), "clip"));
+  Child(Root(), "clip")->play_flags |= IXA_PLAY_HIDDEN;
+  EXPECT_EQ(ixa_layer_hit_at_mouse(), nullptr) << "hidden play works are not hit";
+  Layer()->mouse[0] = 500;
+  EXPECT_EQ(ixa_layer_hit_at_mouse(), nullptr);
+}
+
 TEST_F(HitTest, StageBoundsAndMouseEnabled) {
   Build();
   ixa_rect r;
