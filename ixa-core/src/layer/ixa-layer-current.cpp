@@ -158,3 +158,29 @@ void ixa_layer_set_3d(bool on) {
   if (!m) return;
   m->state = on ? m->state | IXA_LAYER_3D : m->state & ~(uint32_t)IXA_LAYER_3D;
 }
+
+static void mark_newer(ixa_play_work *first) {
+  for (ixa_play_work *w = first; w; w = w->next_sibling) {
+    w->play_flags |= IXA_PLAY_NEWER;
+    mark_newer(w->first_child);
+  }
+}
+
+void ixa_layer_register_stream(ixa_data *data, bool share) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m || !data) return;
+  int32_t id = (int32_t)data->stream_id;
+  for (int32_t i = 0; i < m->referenced_count; i++)
+    if (m->referenced_streams[i] == id) return;
+  m->referenced_streams = static_cast<int32_t *>(
+      ixa_realloc(m->referenced_streams, (m->referenced_count + 1) * (int32_t)sizeof(int32_t)));
+  m->referenced_streams[m->referenced_count++] = id;
+  if (share) data->share_count++;
+  if (!(m->state & IXA_LAYER_AWAITS_STREAM)) return;
+  m->state &= ~(uint32_t)(IXA_LAYER_AWAITS_STREAM | IXA_LAYER_STOPPED);
+  m->frame_rate = data->frame_rate;
+  if (data->flags & IXA_DATA_NEWER_DIALECT) {
+    m->state |= IXA_LAYER_NEWER_SCRIPTS;
+    mark_newer(m->roots);
+  }
+}

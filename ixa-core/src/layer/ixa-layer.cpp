@@ -377,6 +377,15 @@ extern "C" int32_t ixa_layer_set_flags_all(uint32_t mask, uint32_t bits) {
   return IXA_OK;
 }
 
+// Gives up every stream the layer's scripts attached.
+static void release_referenced_streams(ixa_movie_work *m) {
+  for (int32_t i = 0; i < m->referenced_count; i++)
+    if (ixa_data *d = ixa_stream_data_by_id(m->referenced_streams[i], nullptr, false)) ixa_stream_id_destroy_sys(d);
+  ixa_free(m->referenced_streams);
+  m->referenced_streams = nullptr;
+  m->referenced_count = 0;
+}
+
 static void movie_work_free(ixa_movie_work *m) {
   ixa_movie_work *saved = ixa_layer_select(m);
   m->state |= IXA_LAYER_FREEING;
@@ -393,6 +402,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_free(m->bitmap);
   ixa_free(m->matrix3d);
   ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
+  release_referenced_streams(m);
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);
@@ -503,8 +513,11 @@ int32_t ixa_layer_stream_users(int32_t stream, int32_t *user, bool release, int3
   if (user) *user = 0;
   for (int32_t i = 0; i < layer_count; i++) {
     ixa_movie_work *m = layers[i];
-    if (!live(m) || (m->state & IXA_LAYER_RELEASE_PENDING) || m->id == skip || m->stream != stream) continue;
-    if (user) *user = m->id;
+    if (!live(m) || (m->state & IXA_LAYER_RELEASE_PENDING) || m->id == skip) continue;
+    bool referenced = false;
+    for (int32_t k = 0; k < m->referenced_count; k++) referenced = referenced || m->referenced_streams[k] == stream;
+    if (m->stream != stream && !referenced) continue;
+    if (user && (m->stream == stream || !*user)) *user = m->id;
     if (release) movie_work_free(m);
     else count++;
   }

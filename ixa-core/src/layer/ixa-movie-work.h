@@ -110,6 +110,8 @@ typedef struct ixa_movie_work {
   int32_t queued_actions;
   uint32_t instance_counter;
   struct ixa_bitmap_shape **bitmap_shapes;
+  int32_t *referenced_streams;
+  int16_t referenced_count;
   int16_t bitmap_shape_count;
 } ixa_movie_work;
 
@@ -157,6 +159,9 @@ float ixa_layer_random(void);
 // The next instance number of the current layer (default names).
 uint32_t ixa_layer_next_instance(void);
 void ixa_layer_set_3d(bool on);
+// A stream the layer's scripts attached; with `share` the layer holds it
+// (given up when the layer goes). A layer awaiting its first stream starts.
+void ixa_layer_register_stream(ixa_data *data, bool share);
 // Completion ("play", "stop", "erase"), stage settings and the mouse.
 int32_t ixa_set_complete(const char *instruction);
 int32_t ixa_layer_set_quality(const char *value);

@@ -2,6 +2,7 @@
 // the mouse, roots.
 #include "ixa-play-fixture.h"
 #include "ixa-str32.h"
+#include "ixa-stream-table.h"
 
 namespace {
 
@@ -63,6 +64,33 @@ TEST_F(LayerServicesTest, OlderRootsKnowThePlayerVersion) {
   char text[64] = {};
   ixa_object_get_string(&Root()->header, &key, text, sizeof text);
   EXPECT_STREQ(text, "WIN(x64) 2.14.18");
+}
+
+TEST_F(LayerServicesTest, ReferencedStreamsStartAnEmptyLayerAndGoWithIt) {
+  ixa_layer_select(nullptr);
+  int32_t empty = ixa_layer_create(IXA_LAYER_NO_STREAM, "empty", 0, nullptr);
+  ixa_movie_work *m = ixa_layer_lookup(empty, nullptr);
+  ixaw::Movie movie;
+  movie.frame_rate = 24;
+  ixaw::add_frame(movie.root, {});
+  blocks.push_back(ixaw::write(movie, strings).data);
+  int32_t stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  ixa_data *d = ixa_stream_data_by_id(stream, nullptr, true);
+  ixa_layer_select(m);
+  ixa_layer_register_stream(d, true);
+  ixa_layer_register_stream(d, true);
+  EXPECT_EQ(m->referenced_count, 1) << "registered once";
+  EXPECT_EQ(d->share_count, 1);
+  EXPECT_FALSE(m->state & (IXA_LAYER_STOPPED | IXA_LAYER_AWAITS_STREAM));
+  EXPECT_EQ(m->frame_rate, 24.0f);
+  int32_t user = 0;
+  EXPECT_EQ(ixa_stream_is_used(stream, &user), 1);
+  EXPECT_EQ(user, empty);
+  ixa_layer_select(nullptr);
+  ixa_layer_control(IXA_RELEASE_ONE, empty, 0);
+  EXPECT_EQ(d->share_count, 0) << "the layer gave its share up";
+  EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, stream, 0), 0);
+  EXPECT_EQ(ixa_stream_data_by_id(stream, nullptr, false), nullptr);
 }
 
 TEST_F(LayerServicesTest, RootsAttachAndDetach) {
