@@ -45,8 +45,13 @@ static int32_t set_data_version(va_list ap) {
 static int32_t set_verbose(va_list ap) {
   int32_t id = va_arg(ap, int32_t);
   uint32_t mask = va_arg(ap, uint32_t), bits = va_arg(ap, uint32_t);
-  if (id != IXA_ALL_ID) return IXA_E_ID;  // no layer exists to take it
-  ixa_log_set_verbose(mask, bits);
+  if (id == IXA_ALL_ID) {
+    ixa_log_set_verbose(mask, bits);
+    return IXA_OK;
+  }
+  ixa_movie_work *m = ixa_layer_lookup(id, "ixa_layer_set_verbose_state");
+  if (!m) return IXA_E_ARG;
+  m->verbose = bits | (m->verbose & ~mask);
   return IXA_OK;
 }
 

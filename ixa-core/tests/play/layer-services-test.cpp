@@ -93,6 +93,12 @@ TEST_F(LayerServicesTest, ReferencedStreamsStartAnEmptyLayerAndGoWithIt) {
   EXPECT_EQ(ixa_stream_data_by_id(stream, nullptr, false), nullptr);
 }
 
+TEST_F(LayerServicesTest, VerboseBitsOfALayer) {
+  Layer()->verbose = 0x3;
+  EXPECT_EQ(ixa_system_command(IXA_CMD_VERBOSE, layer, 0x1u, 0x40u), 0);
+  EXPECT_EQ(Layer()->verbose, 0x42u);
+}
+
 TEST_F(LayerServicesTest, RootsAttachAndDetach) {
   ixa_play_work *extra = ixa_play_work_alloc(nullptr);
   ixa_layer_attach_root(extra, false);
