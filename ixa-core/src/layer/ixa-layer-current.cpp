@@ -153,6 +153,11 @@ uint32_t ixa_layer_next_instance(void) {
   return m ? ++m->instance_counter : 0;
 }
 
+bool ixa_layer_uses_3d(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  return m && (m->state & IXA_LAYER_3D);
+}
+
 void ixa_layer_set_3d(bool on) {
   ixa_movie_work *m = ixa_layer_current();
   if (!m) return;

@@ -159,6 +159,8 @@ float ixa_layer_random(void);
 // The next instance number of the current layer (default names).
 uint32_t ixa_layer_next_instance(void);
 void ixa_layer_set_3d(bool on);
+// Whether the current layer has 3D in use (false without a layer).
+bool ixa_layer_uses_3d(void);
 // A stream the layer's scripts attached; with `share` the layer holds it
 // (given up when the layer goes). A layer awaiting its first stream starts.
 void ixa_layer_register_stream(ixa_data *data, bool share);

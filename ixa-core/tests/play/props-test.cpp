@@ -61,7 +61,9 @@ TEST_F(PropsTest, AlphaBlendVisibilityAndPosition) {
   ixa_play_work_set_scale(w, 1, 2);
   EXPECT_NEAR(w->matrix[5], 2, 1e-6);
   float m44[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 9, 1};
+  EXPECT_FALSE(ixa_layer_uses_3d());
   ixa_play_work_set_matrix44(w, m44);
+  EXPECT_TRUE(ixa_layer_uses_3d());
   EXPECT_TRUE(w->display_flags & IXA_DISPLAY_3D);
   EXPECT_TRUE(Layer()->state & IXA_LAYER_3D);
 }
