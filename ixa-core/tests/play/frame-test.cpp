@@ -118,6 +118,19 @@ TEST_F(FrameTest, DrawByPriorityAndGroup) {
   EXPECT_EQ(ixa_system_draw(3, 0), IXA_E_ARG);
 }
 
+TEST_F(FrameTest, DrawOfManyLayersSortsThemAll) {
+  for (int i = 0; i < 70; i++) {
+    LoadFrames(1);
+    Layer()->priority = (int16_t)(70 - i);
+  }
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  Trace priorities = Lines("set_priority");
+  ASSERT_EQ(priorities.size(), 70u);
+  EXPECT_EQ(priorities.front().rfind("set_priority 1 ", 0), 0u);
+  EXPECT_EQ(priorities.back().rfind("set_priority 70 ", 0), 0u);
+}
+
 TEST_F(FrameTest, DrawOutsideAFrameBracketsItself) {
   LoadFrames(1);
   rec.trace.clear();
