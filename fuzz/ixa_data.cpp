@@ -61,13 +61,9 @@ void walk(const ixa_tags *tags) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   boot_player_heap();
   install_render_params();
-  if (size < 1) return 0;
-  // First byte: how many uint16 entries at the end form the swap list.
-  size_t swap_entries = std::min<size_t>(input[0], (size - 1) / 2);
-  size_t data_size = size - 1 - 2 * swap_entries;
-  std::vector<uint8_t> block(input + 1, input + 1 + data_size);
-  std::vector<uint16_t> swap(swap_entries);
-  if (swap_entries) memcpy(swap.data(), input + 1 + data_size, 2 * swap_entries);
+  data_input in = split_data_input(input, size);
+  std::vector<uint8_t> &block = in.block;
+  std::vector<uint16_t> &swap = in.swap;
   if (block.size() < IXA_DATA_HEADER_SIZE) return 0;
   uint32_t length = (uint32_t)block.size();
   if (ixa_data_restore(block.data(), length, swap.empty() ? nullptr : swap.data(),

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ixa-writer-place.h"
 #include "ixa-writer.h"
 
 static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
@@ -37,6 +38,34 @@ static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
   return m;
 }
 
+// A movie that plays: shapes, a nested sprite, a clip-depth mask, a
+// filter list, moves and removals over six frames.
+static ixaw::Movie playable(ixaw::Strings &strings) {
+  ixaw::Movie m;
+  m.name = "play";
+  m.xmax = 320, m.ymax = 240;
+  m.frame_rate = 30;
+  const float rect[4] = {0, 10, 0, 10};
+  ixaw::Timeline inner;
+  ixaw::add_frame(inner, {ixaw::place_tag(ixaw::place_at(1, 20, 2, 2), strings)});
+  ixaw::add_frame(inner, {ixaw::place_tag(ixaw::place_move(1, 4, 4), strings)});
+  ixaw::Place mask = ixaw::place_at(1, 20, 0, 0);
+  mask.flags |= 0x40;
+  mask.clip_depth = 3;
+  ixaw::Place clip = ixaw::place_at(2, 10, 50, 50);
+  clip.flags |= 0x10000 | 0x8 | 0x2000;
+  clip.packed_mul = 0x80FF00FFu;
+  clip.filters = ixaw::filter_block({ixaw::blur_filter(0x20000, 0x20000, 1), ixaw::hsv_filter(100, 30, 10, 0)});
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, inner, strings, false),
+                           ixaw::place_tag(mask, strings), ixaw::place_tag(clip, strings)});
+  ixaw::add_frame(m.root, {ixaw::place_tag(ixaw::place_at(3, 10, 5, 5), strings)});
+  ixaw::add_frame(m.root, {ixaw::place_tag(ixaw::place_move(2, 60, 40), strings)});
+  ixaw::add_frame(m.root, {ixaw::remove_tag(3)});
+  ixaw::add_frame(m.root, {});
+  ixaw::add_frame(m.root, {ixaw::remove_tag(2)});
+  return m;
+}
+
 static bool save(const std::string &path, const ixaw::Written &w) {
   FILE *f = fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -57,7 +86,11 @@ int main(int argc, char **argv) {
     for (ixaw::Order order : {ixaw::Order::Native, ixaw::Order::Other}) {
       ixaw::Strings strings;
       ixaw::Movie m = movie(strings, scramble);
-      if (!save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order))) {
+      ixaw::Strings play_strings;
+      ixaw::Movie p = playable(play_strings);
+      bool saved = save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order));
+      if (!saved) {
         fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
         return 1;
       }

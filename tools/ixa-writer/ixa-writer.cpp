@@ -141,15 +141,16 @@ Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]) {
   return tag;
 }
 
-Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings) {
+Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings,
+               uint16_t flags) {
   Tag tag;
   tag.code = 131;
+  tag.body.u16(flags);
   tag.body.u16(0);
-  tag.body.u16(strings.ref(image));
   tag.body.u16(id);
+  tag.body.u16(strings.ref(image));
   tag.body.u16(width);
   tag.body.u16(height);
-  tag.body.u16(0);
   return tag;
 }
 
@@ -159,42 +160,6 @@ Tag shape_tag(uint16_t id, const float bounds[4]) {
   tag.body.u16(0);
   tag.body.u16(id);
   for (int i = 0; i < 4; i++) tag.body.f32(bounds[i]);
-  return tag;
-}
-
-Tag place_tag(const Place &p, Strings &strings) {
-  Tag tag;
-  tag.code = 127;
-  Bytes &b = tag.body;
-  uint32_t f = p.flags;
-  b.u32(f);
-  b.u16(p.depth);
-  b.u16(p.end_frame);
-  if (f & 0x80000000u) b.u32(p.extended);
-  if (f & 0x2) b.u16(p.id);
-  if (f & 0x10) b.u16(p.ratio);
-  if (f & 0x20) b.u16(strings.ref(p.name));
-  if (f & 0x40) b.u16(p.clip_depth);
-  if (f & 0x20000) b.u8(p.blend);
-  b.pad4();
-  if (f & 0x100) b.i32(p.scale[0]), b.i32(p.scale[1]);
-  if (f & 0x200) b.i32(p.skew[0]), b.i32(p.skew[1]);
-  if (f & 0x400) b.i32(p.translate[0]), b.i32(p.translate[1]);
-  if (f & 0x800) for (int16_t v : p.colour_mul) b.i16(v);
-  if (f & 0x1000) for (int16_t v : p.colour_add) b.i16(v);
-  if (f & 0x2000) b.u32(p.packed_mul);
-  if (f & 0x4000) b.u32(p.packed_add);
-  if (f & 0x1000000) b.i32(p.offset3d[0]), b.i32(p.offset3d[1]);
-  if ((f & 0x80000000u) && (p.extended & 0x2)) b.i32(p.offset3d[2]);
-  if (f & 0x2000000) b.i32(p.place_word);
-  if (f & 0x40000) b.i16(p.short_scale[0]), b.i16(p.short_scale[1]);
-  if (f & 0x80000) b.i16(p.short_skew[0]), b.i16(p.short_skew[1]);
-  if (f & 0x100000) b.u16(strings.ref(p.class_name));
-  b.pad4();
-  if (f & 0x8000000) b.i32(p.z);
-  if (f & 0x10000000) for (int32_t v : p.matrix3) b.i32(v);
-  if (f & 0x20000000) b.u32(p.filter_entry);
-  if (b.size() & 1) b.u8(0);
   return tag;
 }
 

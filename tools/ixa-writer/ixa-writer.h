@@ -118,40 +118,16 @@ struct Movie {
   std::vector<Damage> damage;
 };
 
-// Place tag fields; each optional field is written when its flag is set.
-struct Place {
-  uint32_t flags = 0;
-  uint32_t extended = 0;
-  uint16_t depth = 1;
-  uint16_t end_frame = 0xFFFF;
-  uint16_t id = 0, ratio = 0, clip_depth = 0;
-  std::string name;
-  uint8_t blend = 0;
-  int32_t scale[2] = {1024, 1024};
-  int32_t skew[2] = {0, 0};
-  int32_t translate[2] = {0, 0};
-  int16_t colour_mul[4] = {255, 255, 255, 255};
-  int16_t colour_add[4] = {0, 0, 0, 0};
-  uint32_t packed_mul = 0xFFFFFFFF, packed_add = 0;
-  int32_t offset3d[3] = {0, 0, 0};
-  int32_t place_word = 0;
-  int16_t short_scale[2] = {0, 0};
-  int16_t short_skew[2] = {0, 0};
-  std::string class_name;
-  int32_t z = 0;
-  int32_t matrix3[9] = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
-  uint32_t filter_entry = 0;
-};
-
-Tag place_tag(const Place &place, Strings &strings);
 Tag remove_tag(uint16_t depth);
 // Labels go sorted by name without case, or in data order in data whose
 // header has flag 0x8.
 Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset,
                bool labels_in_data_order = false);
 Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
-// A bitmap and a shape naming the host's image and geometry.
-Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings);
+// A bitmap (flags, id, image name, size) and a shape (its index names the
+// host geometry "<movie name>_shape<index>").
+Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings,
+               uint16_t flags = 0);
 Tag shape_tag(uint16_t id, const float bounds[4]);
 // Appends one tag's framing and body.
 void write_tag(Bytes &out, const Tag &tag);

@@ -149,6 +149,12 @@ bool ixa_allocator_owns(const ixa_allocator *a, const void *p) {
   return false;
 }
 
+int32_t ixa_allocator_index_of(const ixa_allocator *a, const void *p) {
+  for (uint16_t i = 0; a->blocks && i < a->block_count; i++)
+    if (block_holds(&a->blocks[i], p)) return (int32_t)(i * a->per_block + element_index(&a->blocks[i], p));
+  return -1;
+}
+
 bool ixa_allocator_free(ixa_allocator *a, void *p) {
   for (uint16_t i = 0; a->blocks && i < a->block_count; i++) {
     ixa_allocator_block *b = &a->blocks[i];

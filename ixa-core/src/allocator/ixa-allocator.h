@@ -65,6 +65,8 @@ void ixa_allocator_destroy(ixa_allocator *a);
 void *ixa_allocator_alloc(ixa_allocator *a);
 bool ixa_allocator_free(ixa_allocator *a, void *p);
 bool ixa_allocator_owns(const ixa_allocator *a, const void *p);
+// Index of an element across the blocks (block * per_block + element), or -1.
+int32_t ixa_allocator_index_of(const ixa_allocator *a, const void *p);
 void ixa_allocator_trim(ixa_allocator *a);
 void ixa_allocator_compact(ixa_allocator *a);
 void ixa_allocator_expand_heap_info(ixa_allocator *a);

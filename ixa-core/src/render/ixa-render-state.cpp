@@ -112,7 +112,7 @@ float *ixa_render_matrix_top(void) {
 void ixa_render_matrix_multiply(const float *m44) {
   float *top = ixa_render_matrix_top();
   float out[16];
-  ixa_m44_mul(out, m44, top);
+  ixa_m44_mul(out, top, m44);
   memcpy(top, out, sizeof out);
 }
 

@@ -6,6 +6,8 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-movie-work.h"
+#include "ixa-sys-state.h"
 #include "ixa-render.h"
 #include "ixa-str32.h"
 #include "ixa-sys.h"
@@ -246,8 +248,8 @@ void ixa_data_set_name(ixa_data *record, const char *name) {
 extern "C" int32_t ixa_stream_query(int32_t type, int32_t id) {
   switch (type) {
     case 4: return slot_of(id) ? IXA_OK : IXA_E_ARG;
-    case 5: return IXA_E_ARG;       // no layer exists yet
-    case 6: return IXA_E_REFUSED;   // nor any movie-clip id
+    case 5: return ixa_layer_lookup(id, nullptr) ? IXA_OK : IXA_E_ARG;
+    case 6: return ixa_play_work_by_id((uint32_t)id) ? IXA_OK : IXA_E_REFUSED;
     default:
       ixa_log_error(kModule, "%s unknown type(%d)", "ixa_stream_query", type);
       return IXA_E_REFUSED;
@@ -255,10 +257,19 @@ extern "C" int32_t ixa_stream_query(int32_t type, int32_t id) {
 }
 
 extern "C" int32_t ixa_stream_is_used(int32_t id, int32_t *layer) {
-  // Layers are the only users; none exists yet.
   ixa_stream_data_by_id(id, "ixa_stream_check_used_mode", false);
-  if (layer) *layer = 0;
-  return 0;
+  return ixa_layer_stream_users(id, layer, false, 0);
+}
+
+// A stream that a layer still plays cannot go (the layer would read freed
+// data): the users are released with the release-users setting, else the
+// host broke its contract.
+static void check_users(int32_t id, const ixa_data *d, int32_t skip, const char *caller) {
+  int32_t user = 0;
+  bool release = ixa_sys.release_users != 0;
+  if (!ixa_layer_stream_users(id, &user, release, skip) || release) return;
+  ixa_log_fatal(kModule, "%s can not execute because stream[%#x:%s] is still referenced at layer[%#x:%s]", caller,
+                (unsigned)id, d && d->name ? d->name : "", (unsigned)user, ixa_layer_name_of(user));
 }
 
 extern "C" int32_t ixa_set_stream_max_nr(int32_t count) {
@@ -319,12 +330,13 @@ static int32_t destroy_core(int32_t id, bool check_holders, bool mark_only, cons
     if (d->flags & IXA_DATA_RELEASED)
       ixa_log_fatal(kModule, "delete stream id=%#x is deleted twice.", (unsigned)id);
     d->flags |= IXA_DATA_RELEASED;
+    check_users(id, d, 0, caller);
   }
   if (d && d->share_count > 0) {
     d->share_count--;
     return IXA_OK;
   }
-  (void)caller;  // layers are the users a check would name; none exists yet
+  check_users(id, d, check_holders ? 0 : ixa_sys.current_layer, caller);
   release_record(e);
   e->flags |= IXA_STREAM_PENDING;
   if (!(table.state & kChecksDeferred)) {

@@ -5,6 +5,7 @@
 #include "ixa-allocator.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-movie-work.h"
 #include "ixa-data.h"
 #include "ixa-render-buf.h"
 #include "ixa-stream-table.h"
@@ -44,8 +45,13 @@ static int32_t set_data_version(va_list ap) {
 static int32_t set_verbose(va_list ap) {
   int32_t id = va_arg(ap, int32_t);
   uint32_t mask = va_arg(ap, uint32_t), bits = va_arg(ap, uint32_t);
-  if (id != IXA_ALL_ID) return IXA_E_ID;  // no layer exists to take it
-  ixa_log_set_verbose(mask, bits);
+  if (id == IXA_ALL_ID) {
+    ixa_log_set_verbose(mask, bits);
+    return IXA_OK;
+  }
+  ixa_movie_work *m = ixa_layer_lookup(id, "ixa_layer_set_verbose_state");
+  if (!m) return IXA_E_ARG;
+  m->verbose = bits | (m->verbose & ~mask);
   return IXA_OK;
 }
 
@@ -90,9 +96,10 @@ static int32_t run(int32_t command, va_list ap) {
     }
     case IXA_CMD_STREAM_COUNT:
       return ixa_stream_live_count();
+    case IXA_CMD_LAYER_COUNT:
+      return ixa_layer_live_count();
     case IXA_CMD_MEMORY_REPORT:
     case IXA_CMD_XML_CONTROLLER:
-    case IXA_CMD_LAYER_COUNT:
     case IXA_CMD_DUMP_STREAMS:
     case IXA_CMD_DUMP_LAYERS:
       ixa_log_error(kModule, "%s(%d) command is not available yet", "ixa_system_command", command);

@@ -8,6 +8,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
+#include "ixa-movie-work.h"
 #include "ixa-render-buf.h"
 #include "ixa-render-entry.h"
 #include "ixa-stream-table.h"
@@ -57,6 +58,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
+  ixa_layer_system_term();
   ixa_stream_system_term();
   ixa_variant_term();
   ixa_render_buf_release();
@@ -74,6 +76,7 @@ extern "C" int32_t ixa_system_term(void) {
 
 extern "C" int32_t ixa_system_set_flags(uint32_t mask, uint32_t bits) {
   ixa_sys.flags = bits | (ixa_sys.flags & ~mask);
+  if (mask & IXA_FLAGS_LAYER_DERIVED) ixa_layer_derive_all();
   return IXA_OK;
 }
 

@@ -37,7 +37,7 @@ uint16_t ixa_tag_get_character_id(const ixa_tag *tag) {
     case IXA_TAG_DEFINE_BITS:
       return tag->work ? work_u16(tag, 1) : body_u16(tag, 4);
     case IXA_TAG_DEFINE_SHAPE:
-      return tag->work ? work_u16(tag, 0) : (uint16_t)IXA_NO_CHARACTER;
+      return tag->work ? work_u16(tag, 0) : body_u16(tag, 2);
     case IXA_TAG_DO_ACTION:
     case IXA_TAG_DEFINE_BUTTON_SOUND:
     case IXA_TAG_PLACE_OBJECT:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ixa-data-fixture.h"
+#include "ixa-writer-place.h"
 #include "ixa-writer.h"
 
 using Block = std::vector<uint8_t>;
@@ -242,12 +243,12 @@ TEST_F(DataTest, PlaceTagFieldOffsets) {
   ixaw::Place p;
   p.id = 0x1234;
   p.name = "n";
-  p.extended = 0x5;
+  p.extended = 0x1;
   p.blend = 7;
   p.translate[0] = 0x4444;
   uint16_t name = strings.ref("n");
   const Case cases[] = {
-      {0x80000022, {{8, 5}, {12, 0x1234}, {14, name}}, 16},
+      {0x80000022, {{8, 1}, {12, 0x1234}, {14, name}}, 16},
       {0x22, {{8, 0x1234}, {10, name}}, 12},
       {0x20002, {{8, 0x1234}}, 12},
       {0x20402, {{8, 0x1234}, {12, 0x4444}}, 20},

@@ -65,11 +65,12 @@ TEST_F(SystemTest, UnknownAndNotYetAvailableCommands) {
   host.clear();
   EXPECT_EQ(ixa_system_command(99), IXA_E_ARG);
   EXPECT_TRUE(host.logged(1, "ixa_system_command(99) unknown command"));
-  for (int command : {3, 12, 14, 15, 16}) {
+  for (int command : {3, 12, 15, 16}) {
     host.clear();
     EXPECT_EQ(ixa_system_command(command, nullptr, nullptr), IXA_E_MODE) << command;
     EXPECT_EQ(host.at(1).size(), 1u) << command;
   }
+  EXPECT_EQ(ixa_system_command(IXA_CMD_LAYER_COUNT), 0);
   EXPECT_EQ(ixa_system_command(1, nullptr), 0);
   EXPECT_EQ(ixa_system_command(2, nullptr), 0);
 }
@@ -93,7 +94,8 @@ TEST_F(SystemTest, ValidDataVersionTable) {
 TEST_F(SystemTest, VerboseCommandTakesTheAllId) {
   EXPECT_EQ(ixa_system_command(IXA_CMD_VERBOSE, IXA_ALL_ID, 0x40u, 0u), 0);
   EXPECT_EQ(ixa_log_verbose(), 0x80u);
-  EXPECT_EQ(ixa_system_command(IXA_CMD_VERBOSE, 0x10001, 0x40u, 0x40u), IXA_E_ID);
+  EXPECT_EQ(ixa_system_command(IXA_CMD_VERBOSE, 0x10001, 0x40u, 0x40u), IXA_E_ARG);
+  EXPECT_TRUE(host.logged(1, "\"ixa_layer_set_verbose_state\" layer ID 0x10001 is not layer ID."));
 }
 
 TEST_F(SystemTest, LogHookCommandRejectsLevelsOutsideTheTable) {

@@ -33,7 +33,7 @@ TEST_F(TagTest, CharacterIdByKind) {
       {120, 8, true, 7, false},  {121, 8, true, 7, false},  {123, 8, true, 7, false},
       {125, 8, true, 7, false},  {126, 8, true, 9, false},  {130, 8, true, 9, false},
       {133, 8, true, 9, false},  {131, 8, true, 9, false},  {131, 0, false, 0xFFFF, false},
-      {132, 8, true, 0xFFFF, false}, {122, 8, true, 0xFFFF, false}, {127, 8, true, 0xFFFF, false},
+      {132, 8, true, 7, false}, {122, 8, true, 0xFFFF, false}, {127, 8, true, 0xFFFF, false},
       {137, 8, true, 0xFFFF, false}, {134, 8, true, 0xFFFF, true}, {135, 8, true, 0xFFFF, true},
       {126, 5, true, 0xFFFF, false}, {104, 8, true, 0xFFFF, true}};
   for (const Case &c : cases) {

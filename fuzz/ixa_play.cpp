@@ -1,0 +1,115 @@
+// Plays arbitrary animation data: every block the reader accepts becomes a
+// stream and a layer, advanced and drawn for 60 frames into a host whose
+// callbacks do nothing, then released. ASan checks that no walk reads
+// outside the block or touches a freed play work; the render stacks must
+// be back at their base after every draw.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ixa-fuzz-support.h"
+#include "ixa-data.h"
+#include "ixa-layer.h"
+#include "ixa-render-entry.h"
+#include "ixa-render-state.h"
+#include "ixa-render.h"
+#include "ixa-stream-table.h"
+#include "ixa-stream.h"
+#include "ixa-sys-state.h"
+
+namespace {
+
+void none() {}
+void set_mask(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void set_u32(uint32_t) {}
+void set_i32(int32_t) {}
+void set_filter(int32_t, uint8_t, const void *) {}
+void draw_primitive(const void *, int32_t, const void *, uint64_t) {}
+void draw_shape(uint32_t, const float *, const float *, uint64_t) {}
+void load(const float *) {}
+int32_t screen(int32_t *x, int32_t *y, int32_t *w, int32_t *h) {
+  *x = 0, *y = 0, *w = 1280, *h = 720;
+  return 1;
+}
+int32_t near_far(float *n, float *f) {
+  *n = 1, *f = 1000;
+  return 1;
+}
+int32_t no_bitmap(void *, const char *) { return 0; }
+int32_t shape_id(int32_t *id, const char *) {
+  *id = 3;
+  return 1;
+}
+int32_t shape_rect(uint32_t, float *r) {
+  r[0] = 0, r[1] = 10, r[2] = 0, r[3] = 10;
+  return 1;
+}
+int32_t in_shape(uint32_t, const float *) { return 1; }
+
+template <typename F>
+ixa_render_callback cb(F f) {
+  return reinterpret_cast<ixa_render_callback>(f);
+}
+
+void boot_player() {
+  static bool booted = [] {
+    boot_player_heap();
+    static ixa_render_params p = {};
+    p.data_versions = 0xFFFFFFFF;
+    p.malloc_cb = host_malloc;
+    p.realloc_cb = host_realloc;
+    p.free_cb = host_free;
+    ixa_render_callback *c = p.callbacks;
+    c[IXA_RENDER_INIT_FRAME - 1] = cb(none);
+    c[IXA_RENDER_FINISH_FRAME - 1] = cb(none);
+    c[IXA_RENDER_SET_MASK - 1] = cb(set_mask);
+    c[IXA_RENDER_SET_BLEND_FUNC - 1] = cb(set_u32);
+    c[IXA_RENDER_SET_PRIORITY - 1] = cb(set_i32);
+    c[IXA_RENDER_SET_FILTER - 1] = cb(set_filter);
+    c[IXA_RENDER_DRAW_PRIMITIVE - 1] = cb(draw_primitive);
+    c[IXA_RENDER_DRAW_SHAPE - 1] = cb(draw_shape);
+    c[IXA_RENDER_LOAD_MATRIX - 1] = cb(load);
+    c[IXA_RENDER_LOAD_MATRIX44 - 1] = cb(load);
+    c[IXA_RENDER_LOAD_PROJECTION_MATRIX44 - 1] = cb(load);
+    c[IXA_RENDER_GET_SCREEN_SIZE - 1] = cb(screen);
+    c[IXA_RENDER_GET_NEAR_FAR - 1] = cb(near_far);
+    c[IXA_RENDER_SET_DRAW_RECT - 1] = cb(load);
+    c[IXA_RENDER_GET_BITMAP_INFO - 1] = cb(no_bitmap);
+    c[IXA_RENDER_GET_SHAPE_ID - 1] = cb(shape_id);
+    c[IXA_RENDER_GET_SHAPE_RECT - 1] = cb(shape_rect);
+    c[IXA_RENDER_CHECK_IN_SHAPE - 1] = cb(in_shape);
+    ixa_sys = {};
+    ixa_sys.flags = 0x1800 | 0x8 | 0x1;  // filters on, masks drawn
+    ixa_sys.update_counter = 1;
+    ixa_render_init();
+    ixa_stream_system_init();
+    return ixa_render_set_params(&p) == 0;
+  }();
+  check(booted);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
+  boot_player();
+  data_input in = split_data_input(input, size);
+  std::vector<uint8_t> &block = in.block;
+  std::vector<uint16_t> &swap = in.swap;
+  if (block.size() < IXA_DATA_HEADER_SIZE) return 0;
+  if (ixa_data_restore(block.data(), (uint32_t)block.size(), swap.empty() ? nullptr : swap.data(),
+                       (uint32_t)swap.size()) != 0)
+    return 0;
+  int32_t stream = ixa_stream_create(block.data(), (uint32_t)block.size(), 0);
+  if (stream <= 0) return 0;
+  int32_t layer = ixa_layer_create(stream, "fuzz", 0, nullptr);
+  for (int frame = 0; frame < 60 && layer > 0; frame++) {
+    ixa_frame_begin();
+    ixa_system_advance(1.0f / 30, IXA_ADVANCE_ALL, 0);
+    ixa_system_draw(1, 0);
+    check(ixa_render.matrix.depth == 0 && ixa_render.colour.depth == 0 && ixa_render.hsv.depth == 0);
+    ixa_frame_end();
+  }
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  ixa_stream_control(IXA_STREAM_DESTROY_ALL, 0, 0);
+  return 0;
+}

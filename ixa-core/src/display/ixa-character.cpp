@@ -1,0 +1,94 @@
+// Characters shown by the host: shape characters are host geometry named
+// "<data name>_shape<index>", bitmap characters host images by name (with
+// the alpha image "ZAZI-<name>").
+#include <string.h>
+
+#include "ixa-display.h"
+#include "ixa-heap.h"
+#include "ixa-image-record.h"
+#include "ixa-log.h"
+#include "ixa-render-table.h"
+#include "ixa-sys-state.h"
+#include "kzm-printf.h"
+
+static const char kMip[] = "ixa-mip";
+static const char kBitmap[] = "ixa-bitmap";
+enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlpha = 0x1 };
+
+void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
+  if (tag->work || ixa_tag_length(tag) < 4) return;
+  auto *c = static_cast<ixa_shape_character *>(ixa_alloc(sizeof(ixa_shape_character)));
+  *c = {};
+  c->id = ixa_get_u16(tag->body, 2);
+  c->shape.id = -1;
+  tag->work = c;
+  const char *name = data ? ixa_data_string(data, ixa_get_u16(data->header, 10)) : nullptr;
+  char text[256];
+  if (std_snprintf(text, sizeof text, "%s_shape%d", name ? name : "", (int)c->id) >= (int)sizeof text) return;
+  int32_t id = -1;
+  if (!ixa_render_live.get_shape_id(&id, text)) {
+    ixa_log_warning(kMip, "can not find geo id [%s]", text);
+    return;
+  }
+  c->shape.id = id;
+  float rect[4] = {};
+  ixa_render_live.get_shape_rect((uint32_t)id, rect);
+  c->shape.rect = {rect[0], rect[1], rect[2], rect[3]};
+}
+
+bool ixa_image_name(char *out, int32_t size, const char *name, const ixa_data *data) {
+  int32_t n = (int32_t)strlen(name);
+  if (n >= size) return false;
+  memcpy(out, name, (size_t)n + 1);
+  bool dashes = data && (data->flags & kDataDashNames) && !(ixa_sys.flags & kNamesKeepUnderscore);
+  if (dashes)
+    for (char *p = out; *p; p++)
+      if (*p == '_') *p = '-';
+  return true;
+}
+
+// Asks the host for an image; false when it does not know the name.
+static bool host_image(ixa_image_record *r, const char *name) {
+  uint8_t info[16] = {};
+  char buffer[128];
+  if (strlen(name) >= sizeof buffer) return false;
+  strcpy(buffer, name);
+  if (!ixa_render_live.get_bitmap_info(info, buffer)) return false;
+  memcpy(&r->image_id, info, 4);
+  r->alpha_id = r->image_id;
+  memcpy(&r->width, info + 4, 2);
+  memcpy(&r->height, info + 6, 2);
+  memcpy(r->rect, info + 8, 8);
+  if (!r->rect[1] && !r->rect[3]) r->rect[1] = (uint16_t)(2 * r->width), r->rect[3] = (uint16_t)(2 * r->height);
+  return true;
+}
+
+void ixa_bitmap_define_bits(ixa_play_work *w) {
+  const ixa_tag *tag = w->src_tag;
+  if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
+  uint16_t flags = ixa_get_u16(tag->body, 0);
+  const char *text = w->data ? ixa_data_string(w->data, ixa_get_u16(tag->body, 6)) : nullptr;
+  char name[128];
+  if (!text || !ixa_image_name(name, (int32_t)sizeof name, text, w->data)) {
+    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
+    return;
+  }
+  ixa_image_record *r = ixa_image_record_new();
+  if (!r) return;
+  r->character_id = ixa_get_u16(tag->body, 4);
+  if (!host_image(r, name)) {
+    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", name);
+    ixa_image_record_release(r);
+    return;
+  }
+  if (flags & kTagAlpha) r->flags |= 1;
+  if (flags & kTagAlpha) {
+    char alpha[128];
+    ixa_image_record a = {};
+    if (std_snprintf(alpha, sizeof alpha, "%s%s", "ZAZI-", name) < (int)sizeof alpha && host_image(&a, alpha)) {
+      r->alpha_id = a.image_id;
+      r->flags |= 2;
+    }
+  }
+  w->image = r;
+}

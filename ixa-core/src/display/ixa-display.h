@@ -1,0 +1,95 @@
+// The display walk: drawing a layer's play works through the render state
+// with their masks, matrices, colours, filters and blend; the characters
+// they show (host shapes and images); their bounds and hit tests.
+#ifndef IXA_DISPLAY_H
+#define IXA_DISPLAY_H
+
+#include <stdint.h>
+
+#include "ixa-bounds.h"
+#include "ixa-play-work.h"
+
+// Mask sources of one play work, in slot order.
+typedef struct ixa_mask_set {
+  ixa_play_work *object;   // script-set mask
+  bool path;               // path mask announced
+  const ixa_rect *rect;    // rectangle mask
+  const ixa_rect *scroll;  // scroll rectangle
+  const ixa_rect *clip;    // clip rectangle
+} ixa_mask_set;
+
+void ixa_play_work_draw(ixa_play_work *w, int32_t mode);
+void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect *enclosing,
+                            int32_t level, int32_t mode);
+void ixa_play_work_draw_children(ixa_play_work *w, int32_t mode);
+void ixa_play_work_mask_info(ixa_play_work *w, ixa_mask_set *set);
+void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode);
+// One set_mask with the rectangle rounded outward.
+void ixa_play_work_set_mask(int32_t mode, int32_t level, const ixa_rect *rect);
+// The visible rectangle of a draw; true when it is empty.
+bool ixa_play_work_clip_rect(ixa_rect *out, const float *world, const ixa_rect *clip, int32_t level,
+                             const ixa_rect *content);
+int32_t ixa_play_work_draw_rect_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
+                                     const float *world, const ixa_rect *rect, int32_t mode);
+int32_t ixa_play_work_draw_path_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
+                                     const float *world, int32_t mode);
+
+// Drawing helpers: corners of a rectangle under a matrix, whether a
+// matrix only scales and translates, a quad as one strip, a white fill.
+void ixa_rect_transform(ixa_rect *out, const ixa_rect *r, const float *m);
+bool ixa_play_work_axis_aligned(const float *m);
+void ixa_draw_quad(const ixa_rect *r);
+void ixa_draw_set_white(void);
+// The full world transform (the layer's matrix last).
+void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll);
+
+// Work record of a shape character: its id (first, where the id index
+// reads it) and the host geometry it names.
+typedef struct ixa_shape_character {
+  uint16_t id;
+  uint16_t reserved;
+  ixa_host_shape shape;
+} ixa_shape_character;
+
+// Characters the host draws.
+void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);
+void ixa_bitmap_define_bits(ixa_play_work *w);
+// Image name as the host knows it ('_' to '-' for data flag 0x10 unless
+// system flag 0x40); false when it does not fit `size`.
+bool ixa_image_name(char *out, int32_t size, const char *name, const ixa_data *data);
+
+// Bounds accumulate into `out` (start it empty with ixa_rect_empty).
+void ixa_rect_empty(ixa_rect *r);
+bool ixa_rect_is_empty(const ixa_rect *r);
+void ixa_play_work_bounds(ixa_rect *out, ixa_play_work *w, const float *matrix, bool masked);
+void ixa_play_work_character_check_rect(ixa_rect *out, ixa_play_work *w, const float *matrix);
+bool ixa_play_work_local_bounds(ixa_rect *out, ixa_play_work *w, bool masked);
+void ixa_play_work_world_bounds(ixa_rect *out, ixa_play_work *w);
+// Unmasked bounds of every level of the current layer on the stage.
+void ixa_play_work_stage_bounds(ixa_rect *out);
+// Whether the play work (or its parent, `self` false) takes the mouse.
+bool ixa_play_work_mouse_enabled(const ixa_play_work *w, bool self);
+
+// Hit test flags.
+enum {
+  IXA_HIT_SKIP_HIDDEN = 0x1,
+  IXA_HIT_MASKS = 0x2,
+  IXA_HIT_ALL = 0x4,
+  IXA_HIT_SELF_ONLY = 0x8,
+  IXA_HIT_FROM_WORLD = 0x10
+};
+
+typedef struct ixa_hit_list {
+  ixa_play_work **items;
+  int32_t count;
+} ixa_hit_list;
+
+void ixa_hit_list_release(ixa_hit_list *list);
+ixa_play_work *ixa_check_on_point_play_work(ixa_play_work *w, const float *point, ixa_play_work *excluded,
+                                            uint32_t flags, ixa_hit_list *result);
+ixa_play_work *ixa_play_work_covering_clip_mask(ixa_play_work *w);
+// The play work under the current layer's mouse: its roots tried from the
+// last, hidden ones skipped.
+ixa_play_work *ixa_layer_hit_at_mouse(void);
+
+#endif

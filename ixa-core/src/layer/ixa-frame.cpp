@@ -1,0 +1,344 @@
+// The frame cycle: frame begin, the advance of each layer (time scaled by
+// its speed, ticks in whole frame periods), frame end, and the draw of
+// the layers in priority order.
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "ixa-display.h"
+#include "ixa-heap.h"
+#include "ixa-layer.h"
+#include "ixa-log.h"
+#include "ixa-m44.h"
+#include "ixa-movie-work.h"
+#include "ixa-render-entry.h"
+#include "ixa-render-state.h"
+#include "ixa-render-table.h"
+#include "ixa-sys-state.h"
+#include "ixa-sys.h"
+
+static const char kModule[] = "ixa-sys";
+enum { kStackEntries = 64, kOutlineCorners = 0x2000, kMaxTicksPerAdvance = 10000 };
+
+static bool render_open;
+
+bool ixa_render_is_open(void) { return render_open; }
+
+void ixa_layer_mouse_step(ixa_movie_work *m) {
+  m->previous_mouse_target = m->mouse_target;
+  m->mouse_target = nullptr;
+  m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
+}
+
+static void each_mouse_step(ixa_movie_work *m, void *) {
+  if (m->state & IXA_LAYER_NO_MOUSE) return;
+  ixa_movie_work *saved = ixa_layer_select(m);
+  if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_sys.frame_stats[3]++;
+  ixa_layer_mouse_step(m);
+  ixa_layer_select(saved);
+}
+
+extern "C" int32_t ixa_frame_begin(void) {
+  memset(ixa_sys.frame_stats, 0, sizeof ixa_sys.frame_stats);
+  if (ixa_layer_release_requested()) {
+    ixa_layer_release_pending();
+    ixa_log_repeat_reset();
+  }
+  render_open = true;
+  ixa_render_begin();
+  ixa_layer_for_each(each_mouse_step, nullptr);
+  return IXA_OK;
+}
+
+static void each_frame_end(ixa_movie_work *m, void *) {
+  m->mouse[3] = 0;
+  memcpy(m->previous_mouse, m->mouse, sizeof m->previous_mouse);
+}
+
+extern "C" int32_t ixa_frame_end(void) {
+  ixa_layer_for_each(each_frame_end, nullptr);
+  ixa_render_end();
+  ixa_render_live.flush_point();
+  ixa_sys_update_counter_advance();
+  render_open = false;
+  return IXA_OK;
+}
+
+static void sweep(ixa_movie_work *m) {
+  m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
+  ixa_play_work_sweep_removed(m->roots);
+}
+
+static void clear_newly_placed(ixa_movie_work *m) {
+  if (!(m->state & IXA_LAYER_CLEAR_NEWLY_PLACED)) return;
+  ixa_play_work_clear_newly_placed(m->roots);
+  m->state &= ~(uint32_t)IXA_LAYER_CLEAR_NEWLY_PLACED;
+}
+
+static void tick_roots(ixa_movie_work *m, int32_t direction) {
+  for (ixa_play_work *r = m->roots, *next; r; r = next) {
+    next = r->next_sibling;
+    ixa_play_work_advance(r, direction);
+  }
+}
+
+void ixa_layer_advance(ixa_movie_work *m, float dt) {
+  if (m->state & IXA_LAYER_STOPPED) return;
+  if (!render_open) ixa_log_fatal(kModule, "need ixa_render_init before ixa_do_render");
+  ixa_sys.frame_stats[0]++;
+  bool pending = (m->state & IXA_LAYER_REMOVALS) != 0;
+  m->state &= ~(uint32_t)(IXA_LAYER_RENDER_REQUESTED | IXA_LAYER_REMOVALS);
+  float x = dt * m->speed, c;
+  if (m->render_flags & IXA_RENDER_PAUSED) {
+    c = 0;
+    if (!pending) return;
+  } else {
+    c = fabsf(x);
+    if (!(c > 0) && !pending) return;
+  }
+  ixa_movie_work *saved = ixa_layer_select(m);
+  bool forced = false;
+  if (pending) {
+    sweep(m);
+    forced = (m->state & IXA_LAYER_REMOVALS) != 0;
+    m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
+  }
+  ixa_layer_process_draw_list(m);
+  clear_newly_placed(m);
+  float e = m->frame_rate > 0 && isfinite(m->frame_rate) ? 1.0f / m->frame_rate : 1.0f;
+  int32_t ticks = 0;
+  while (c > 0 || forced) {
+    forced = false;
+    if (ticks == kMaxTicksPerAdvance) {
+      ixa_log_error(kModule, "%s stops after %d ticks in one advance", "ixa_layer_advance", ticks);
+      break;
+    }
+    float rest = 0;
+    if (c > e && c + m->accumulator >= 2 * e) {
+      rest = c - e;
+      // A period too small to change the time left ends the pass instead
+      // of looping for ever (a frame rate far past any display's).
+      if (rest >= c) rest = 0;
+      c = e;
+    }
+    m->accumulator += c;
+    m->elapsed += c;
+    bool tick = m->accumulator >= e;
+    int32_t before = m->roots ? m->roots->frame : 0;
+    if (tick) {
+      m->accumulator -= e;
+      tick_roots(m, x >= 0 ? 1 : -1);
+      ticks++;
+    }
+    ixa_layer_release_actions(m);
+    ixa_layer_loop_bookkeeping(m, before);
+    if (m->state & IXA_LAYER_STOPPED) break;
+    c = rest;
+  }
+  clear_newly_placed(m);
+  if (m->state & IXA_LAYER_REMOVALS) sweep(m);
+  ixa_layer_process_draw_list(m);
+  ixa_layer_select(saved);
+}
+
+struct group_pick {
+  int32_t mode, id;
+  float dt;
+};
+
+static void each_advance(ixa_movie_work *m, void *user) {
+  auto *p = static_cast<group_pick *>(user);
+  if (p->mode == IXA_ADVANCE_GROUP && (uint16_t)m->group != (uint16_t)p->id) return;
+  ixa_layer_advance(m, p->dt);
+}
+
+extern "C" int32_t ixa_system_advance(float dt, int32_t mode, int32_t id) {
+  if (!(dt > 0)) return IXA_OK;
+  group_pick pick = {mode, id, dt};
+  switch (mode) {
+    case IXA_ADVANCE_FRAME:
+      ixa_frame_begin();
+      ixa_layer_for_each(each_advance, &pick);
+      ixa_frame_end();
+      break;
+    case IXA_ADVANCE_ALL:
+    case IXA_ADVANCE_GROUP:
+      ixa_layer_for_each(each_advance, &pick);
+      break;
+    case IXA_ADVANCE_ONE:
+      if (ixa_movie_work *m = ixa_layer_lookup(id, "ixa_system_advance")) ixa_layer_advance(m, dt);
+      break;
+    default:
+      ixa_log_error(kModule, "%s unknown type(%d)", "ixa_system_advance", (int)mode);
+      return IXA_E_ARG;
+  }
+  ixa_layer_select(nullptr);
+  return IXA_OK;
+}
+
+// Integer rectangle (x, y, width, height) of float corners' bounds.
+static void int_rect(int32_t *r, float x0, float x1, float y0, float y1) {
+  r[0] = (int32_t)floorf(x0);
+  r[1] = (int32_t)floorf(y0);
+  r[2] = (int32_t)ceilf(x1) - r[0];
+  r[3] = (int32_t)ceilf(y1) - r[1];
+}
+
+// Corners of a rectangle as the host takes them: a closed outline of five
+// points with system flag 0x2000, else four in strip order.
+static int32_t corners(float *out, float l, float r, float t, float b) {
+  if (ixa_sys.flags & kOutlineCorners) {
+    const float v[10] = {l, t, r, t, r, b, l, b, l, t};
+    memcpy(out, v, sizeof v);
+    return 5;
+  }
+  const float v[8] = {l, t, r, t, l, b, r, b};
+  memcpy(out, v, sizeof v);
+  return 4;
+}
+
+static bool rotates(const float *m) {
+  return m[1] != 0 || m[2] != 0 || m[4] != 0 || m[6] != 0 || m[8] != 0 || m[9] != 0;
+}
+
+static void apply_clip(const ixa_movie_work *m, int32_t depth, const int32_t *r, const float *quad,
+                       int32_t count, const float *matrix) {
+  bool drawn = m->clip_mode == IXA_CLIP_MASK || (m->clip_mode == IXA_CLIP_AUTO && matrix && rotates(matrix));
+  if (drawn) {
+    ixa_render_set_mask(0, depth, r);
+    ixa_render_draw_primitive(quad, count, 5, 1);
+  }
+  ixa_render_set_mask(1, depth, r);
+}
+
+static void draw_background(const ixa_movie_work *m, const float *quad, int32_t count) {
+  ixa_render_stack_push(&ixa_render.colour);
+  ixa_render_colour_reset();
+  float saved[4];
+  memcpy(saved, ixa_render.fill, sizeof saved);
+  uint32_t key = ixa_render.fill_key, c = m->background;
+  ixa_render.fill[0] = (float)((c >> 16) & 0xFF) / 255.0f;
+  ixa_render.fill[1] = (float)((c >> 8) & 0xFF) / 255.0f;
+  ixa_render.fill[2] = (float)(c & 0xFF) / 255.0f;
+  ixa_render.fill[3] = (float)(c >> 24) / 255.0f;
+  ixa_render.fill_key = c;
+  ixa_render_set_blend(0);
+  ixa_render_draw_primitive(quad, count, 5, 1);
+  memcpy(ixa_render.fill, saved, sizeof saved);
+  ixa_render.fill_key = key;
+  ixa_render_stack_pop(&ixa_render.colour);
+}
+
+void ixa_layer_draw(ixa_movie_work *m) {
+  if (!(m->render_flags & IXA_RENDER_VISIBLE)) return;
+  ixa_layer_select(m);
+  ixa_render_live.set_priority(m->priority);
+  uint32_t f = m->render_flags;
+  float clip_quad[10], stage_quad[10];
+  int32_t clip_n = 0, stage_n = 0, clip_r[4] = {}, stage_r[4] = {};
+  const float *cr = m->clip_rect;
+  if (f & IXA_RENDER_CLIP_RECT) {
+    clip_n = corners(clip_quad, cr[0], cr[1], cr[2], cr[3]);
+    clip_r[0] = (int32_t)cr[0], clip_r[1] = (int32_t)cr[2];
+    clip_r[2] = (int32_t)(cr[1] - cr[0]), clip_r[3] = (int32_t)(cr[3] - cr[2]);
+  }
+  if (f & (IXA_RENDER_STAGE_CLIP | IXA_RENDER_BACKGROUND))
+    stage_n = corners(stage_quad, 0, (float)m->width, 0, (float)m->height);
+  ixa_render.mask_kind = 1;
+  ixa_render.mask_depth = 0;
+  memset(ixa_render.mask_rect, 0, sizeof ixa_render.mask_rect);
+  ixa_render.alpha_override = 0;
+  ixa_render_colour_reset();
+  ixa_render_hsv_reset();
+  if (f & IXA_RENDER_CLIP_RECT) {
+    ixa_m44_identity(ixa_render_matrix_top());
+    apply_clip(m, 1, clip_r, clip_quad, clip_n, nullptr);
+  }
+  memcpy(ixa_render_matrix_top(), m->matrix, sizeof m->matrix);
+  if (m->cxform) {
+    ixaColorTransform t;
+    memcpy(&t, m->cxform, sizeof t);
+    ixa_render_colour_transform(&t);
+  }
+  int32_t stage_depth = (f & IXA_RENDER_CLIP_RECT) ? 2 : 1;
+  if (f & IXA_RENDER_STAGE_CLIP) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int i = 0; i < 4; i++) {
+      float p[4] = {i & 1 ? (float)m->width : 0, i & 2 ? (float)m->height : 0, 0, 1}, q[4];
+      ixa_m44_transform_point(q, m->matrix, p);
+      for (int k = 0; k < 2; k++) lo[k] = fminf(lo[k], q[k]), hi[k] = fmaxf(hi[k], q[k]);
+    }
+    int_rect(stage_r, lo[0], hi[0], lo[1], hi[1]);
+    if (f & IXA_RENDER_CLIP_RECT) {
+      int32_t x0 = stage_r[0] > clip_r[0] ? stage_r[0] : clip_r[0];
+      int32_t y0 = stage_r[1] > clip_r[1] ? stage_r[1] : clip_r[1];
+      int32_t x1 = stage_r[0] + stage_r[2] < clip_r[0] + clip_r[2] ? stage_r[0] + stage_r[2] : clip_r[0] + clip_r[2];
+      int32_t y1 = stage_r[1] + stage_r[3] < clip_r[1] + clip_r[3] ? stage_r[1] + stage_r[3] : clip_r[1] + clip_r[3];
+      stage_r[0] = x0, stage_r[1] = y0, stage_r[2] = x1 > x0 ? x1 - x0 : 0, stage_r[3] = y1 > y0 ? y1 - y0 : 0;
+    }
+    apply_clip(m, stage_depth, stage_r, stage_quad, stage_n, m->matrix);
+  }
+  if (f & IXA_RENDER_BACKGROUND) draw_background(m, stage_quad, stage_n);
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
+    if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_draw(r, m->clip_mode);
+  if (f & IXA_RENDER_STAGE_CLIP) ixa_render_set_mask(2, stage_depth, stage_r);
+  if (f & IXA_RENDER_CLIP_RECT) ixa_render_set_mask(2, 1, clip_r);
+  ixa_render.user_data = 0;
+}
+
+struct draw_entry {
+  uint16_t priority, index;
+};
+
+static int compare_entries(const void *a, const void *b) {
+  return (int)static_cast<const draw_entry *>(a)->priority - (int)static_cast<const draw_entry *>(b)->priority;
+}
+
+struct draw_pick {
+  int32_t mode, id, count;
+  draw_entry *entries;
+  int32_t index;
+};
+
+static bool drawable(const ixa_movie_work *m) {
+  return (m->render_flags & IXA_RENDER_VISIBLE) && !(m->state & IXA_LAYER_ERASED);
+}
+
+static void each_gather(ixa_movie_work *m, void *user) {
+  auto *p = static_cast<draw_pick *>(user);
+  if (drawable(m) && (p->mode == 1 || (p->mode == 2 && (uint16_t)m->group == (uint16_t)p->id) ||
+                      (p->mode == 5 && m->id == p->id)))
+    p->entries[p->count++] = {(uint16_t)m->priority, (uint16_t)(m->id & 0x1FFFF)};
+}
+
+extern "C" int32_t ixa_system_draw(int32_t mode, int32_t id) {
+  if (mode != 1 && mode != 2 && mode != 5) {
+    ixa_log_error(kModule, "%s unknown type(%d)", "ixa_system_draw", (int)mode);
+    return IXA_E_ARG;
+  }
+  int32_t total = ixa_layer_live_count();
+  if (!total) return IXA_OK;
+  draw_entry local[kStackEntries];
+  draw_pick pick = {mode, id, 0, local, 0};
+  if (total > kStackEntries) pick.entries = static_cast<draw_entry *>(ixa_alloc(total * (int32_t)sizeof(draw_entry)));
+  ixa_layer_for_each(each_gather, &pick);
+  bool inside = render_open;
+  if (inside) {
+    ixa_render_direct_begin();
+  } else {
+    ixa_render_begin();
+    ixa_render_draw_reset();
+  }
+  qsort(pick.entries, (size_t)pick.count, sizeof(draw_entry), compare_entries);
+  for (int32_t i = 0; i < pick.count; i++)
+    if (ixa_movie_work *m = ixa_layer_slot(pick.entries[i].index)) ixa_layer_draw(m);
+  if (inside) {
+    ixa_render_direct_end();
+  } else {
+    ixa_render_live.finish_frame();
+    ixa_render_end();
+  }
+  ixa_layer_select(nullptr);
+  if (pick.entries != local) ixa_free(pick.entries);
+  return IXA_OK;
+}

@@ -1,0 +1,181 @@
+// Layers: the table of placed movies, their movie work records with the
+// three flag words, and the services the play works ask of the current
+// layer.
+#ifndef IXA_MOVIE_WORK_H
+#define IXA_MOVIE_WORK_H
+
+#include <stdint.h>
+
+#include "ixa-data.h"
+#include "ixa-play-work.h"
+
+enum {
+  IXA_LAYER_STOPPED = 0x8,
+  IXA_LAYER_ERASED = 0x10,
+  IXA_LAYER_MOUSE_SET = 0x40,
+  IXA_LAYER_3D = 0x80,
+  IXA_LAYER_RENDER_REQUESTED = 0x100,
+  IXA_LAYER_NO_MOUSE = 0x200,
+  IXA_LAYER_BITMAP_SPRITE = 0x400,
+  IXA_LAYER_CREATING = 0x800,
+  IXA_LAYER_FREEING = 0x1000,
+  IXA_LAYER_RELEASE_PENDING = 0x2000,
+  IXA_LAYER_MATRIX_3D = 0x4000,
+  IXA_LAYER_MOUSE_TARGETS = 0x10000,
+  IXA_LAYER_KEY_TARGETS = 0x20000,
+  IXA_LAYER_CLEAR_NEWLY_PLACED = 0x80000,
+  IXA_LAYER_NEWER_SCRIPTS = 0x100000,
+  IXA_LAYER_RENDERER_DATA = 0x200000,
+  IXA_LAYER_AWAITS_STREAM = 0x400000,
+  IXA_LAYER_REMOVALS = 0x800000
+};
+
+enum {
+  IXA_RENDER_VISIBLE = 0x1,
+  IXA_RENDER_SOUND = 0x2,
+  IXA_RENDER_MOUSE = 0x4,
+  IXA_RENDER_KEYS = 0x8,
+  IXA_RENDER_LOOP = 0x10,
+  IXA_RENDER_BACKGROUND = 0x20,
+  IXA_RENDER_PAUSED = 0x40,
+  IXA_RENDER_NO_BUTTONS = 0x80,
+  IXA_RENDER_STAGE_CLIP = 0x100,
+  IXA_RENDER_FREEZE_AT_END = 0x200,
+  IXA_RENDER_NO_LOOP = 0x400,
+  IXA_RENDER_CLIP_RECT = 0x800,
+  IXA_RENDER_SYNC_LOOP = 0x2000,
+  IXA_RENDER_CLIP_MASK = 0x4000,
+  IXA_RENDER_PATH_MASK_STATE = 0x20000,
+  IXA_RENDER_PLAYING = 0x10000000,
+  IXA_RENDER_AT_END = 0x20000000,
+  IXA_RENDER_LOOPED = 0x40000000,
+  IXA_RENDER_COMPLETE = 0x80000000u,
+  IXA_RENDER_DEFAULT = 0x1F
+};
+
+enum {
+  IXA_CLIP_RECT = 1,
+  IXA_CLIP_MASK = 2,
+  IXA_CLIP_AUTO = 5,
+  IXA_LAYER_KIND_NORMAL = 1,
+  IXA_LAYER_KIND_ONCE = 2
+};
+
+typedef struct ixa_sprite_bitmap {
+  uint32_t id;
+  uint16_t width, height;
+  uint16_t rect[4];  // x0, x1, y0, y1 in half pixels
+} ixa_sprite_bitmap;
+
+typedef struct ixa_movie_work {
+  uint32_t render_flags;
+  int32_t stream;
+  uint32_t state;
+  int16_t priority;
+  int16_t group;
+  uint32_t own_flags;
+  uint32_t verbose;
+  int32_t id;
+  uint32_t frame_count;
+  int16_t width, height;
+  uint8_t create_level;
+  uint8_t clip_mode;
+  float speed;
+  float frame_rate;
+  float elapsed;
+  float accumulator;
+  int32_t frame_position;
+  int32_t frame_steps;
+  int16_t mouse[4];  // x, y, buttons, wheel
+  int16_t previous_mouse[3];
+  uint16_t quality, align, scale_mode;
+  int16_t draw_list_count;
+  uint32_t random_seed;
+  uint64_t creation_time;
+  float matrix[16];
+  float clip_rect[4];  // left, right, top, bottom
+  uint32_t background;
+  uint64_t property_document;
+  void *property_node;
+  float *cxform;
+  ixa_play_work *roots;
+  ixa_play_work **draw_list;
+  ixa_play_work *drag_target;
+  ixa_play_work *mouse_target, *previous_mouse_target;
+  char *name;
+  ixa_sprite_bitmap *bitmap;
+  float *matrix3d;
+  ixa_data *data;
+  // Frame scripts and events queued while no script engine runs them.
+  int32_t queued_actions;
+  uint32_t instance_counter;
+  struct ixa_bitmap_shape **bitmap_shapes;
+  int32_t *referenced_streams;
+  int16_t referenced_count;
+  int16_t bitmap_shape_count;
+} ixa_movie_work;
+
+// The layer of an id (valid and live), or null; with `caller` an invalid
+// id is reported under that name.
+ixa_movie_work *ixa_layer_lookup(int32_t id, const char *caller);
+// The current layer (null without one).
+ixa_movie_work *ixa_layer_current(void);
+// The live layer in a slot of the table, or null.
+ixa_movie_work *ixa_layer_slot(int32_t slot);
+// Makes the layer current (null clears); answers the layer it replaced.
+ixa_movie_work *ixa_layer_select(ixa_movie_work *m);
+int32_t ixa_layer_live_count(void);
+// Calls `fn` for every live normal layer in table order.
+void ixa_layer_for_each(void (*fn)(ixa_movie_work *m, void *user), void *user);
+void ixa_layer_system_term(void);
+// Live layers playing `stream` (other than `skip`): counted, or released
+// when `release` is set (the count is then 0); `user` gets one's id.
+int32_t ixa_layer_stream_users(int32_t stream, int32_t *user, bool release, int32_t skip);
+const char *ixa_layer_name_of(int32_t id);
+void ixa_layer_report_invalid(int32_t id, const char *caller);
+// Derives the flag groups of every live layer again (system flags changed).
+void ixa_layer_derive_all(void);
+void ixa_layer_release_pending(void);
+bool ixa_layer_release_requested(void);
+
+// Current-layer services.
+void ixa_layer_set_state(uint32_t bits);
+void ixa_layer_raise_flags(uint32_t effective_and_own);
+void ixa_layer_clear_flags(uint32_t effective_and_own);
+uint32_t ixa_layer_render_flags(void);
+void ixa_layer_end_of_timeline(void);
+void ixa_layer_loop_bookkeeping(ixa_movie_work *m, int32_t previous_frame);
+void ixa_layer_forget_play_work(ixa_play_work *w);
+void ixa_layer_attach_root(ixa_play_work *w, bool at_head);
+int32_t ixa_layer_detach_root(ixa_play_work *w);
+// Takes a root that is freed out of the root list, wherever it stands.
+void ixa_layer_unlink_root(ixa_play_work *w);
+int32_t ixa_layer_root_count(void);
+void ixa_layer_queue_action(ixa_play_work *w, int32_t frame);
+void ixa_layer_release_actions(ixa_movie_work *m);
+void ixa_layer_add_to_draw_list(ixa_play_work *w);
+void ixa_layer_process_draw_list(ixa_movie_work *m);
+float ixa_layer_random(void);
+// The next instance number of the current layer (default names).
+uint32_t ixa_layer_next_instance(void);
+void ixa_layer_set_3d(bool on);
+// Whether the current layer has 3D in use (false without a layer).
+bool ixa_layer_uses_3d(void);
+// A stream the layer's scripts attached; with `share` the layer holds it
+// (given up when the layer goes). A layer awaiting its first stream starts.
+void ixa_layer_register_stream(ixa_data *data, bool share);
+// Completion ("play", "stop", "erase"), stage settings and the mouse.
+int32_t ixa_set_complete(const char *instruction);
+int32_t ixa_layer_set_quality(const char *value);
+int32_t ixa_layer_set_scale_mode(const char *value);
+void ixa_layer_mouse_state(int32_t *out);
+void ixa_layer_mouse_delta(int32_t *out);
+bool ixa_layer_mouse_on_stage(float *out);
+
+// Frame cycle.
+void ixa_layer_mouse_step(ixa_movie_work *m);
+void ixa_layer_advance(ixa_movie_work *m, float dt);
+void ixa_layer_draw(ixa_movie_work *m);
+bool ixa_render_is_open(void);
+
+#endif

@@ -1,0 +1,35 @@
+// Scenes of a play work's timeline and the size of what it shows.
+#include <string.h>
+
+#include "ixa-play-work.h"
+#include "ixa-system.h"
+
+enum { kHeader = 24, kTimelineFrames = 4 };
+
+int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
+                                 int32_t *length) {
+  const ixa_tags *t = ixa_play_work_timeline(w);
+  int32_t frames = ixa_play_work_frame_count(w);
+  *index = 0, *start = 0, *length = frames;
+  if (!t || !t->timeline || !(ixa_get_u16(t->timeline, 0) & 1) || !w->data || !name) return IXA_E_ID;
+  uint32_t count = ixa_get_u32(t->timeline, kHeader);
+  const uint8_t *table = t->timeline + ixa_get_u32(t->timeline, kHeader + 4);
+  for (uint32_t i = 0; i < count; i++) {
+    const char *scene = ixa_data_string(w->data, ixa_get_u16(table, 4 * i + 2));
+    if (!scene || strcmp(scene, name) != 0) continue;
+    *index = (int32_t)i;
+    *start = ixa_get_u16(table, 4 * i);
+    int32_t end = i + 1 < count ? ixa_get_u16(table, 4 * (i + 1)) : frames;
+    *length = end - *start;
+    return IXA_OK;
+  }
+  return IXA_E_ID;
+}
+
+uint32_t ixa_play_work_content_size(const ixa_play_work *w) {
+  if (w->src_tag) return ixa_tag_length(w->src_tag);
+  if (w->display_flags & IXA_DISPLAY_OFF_STAGE) return 0;
+  if (w->data && (w->level == 0 || !w->parent || w->parent->data != w->data))
+    return ixa_get_u32(w->data->header, 4);
+  return 0;
+}

@@ -1,0 +1,287 @@
+// Play works: one per placed character or script-made display object. They
+// form one tree per layer (the layer holds the levels, every play work its
+// children by ascending depth); the timeline of each advances once a tick.
+// The display code's "display" and "effect" flag words are the play and
+// display flag words of this record: their bits are named here once.
+#ifndef IXA_PLAY_WORK_H
+#define IXA_PLAY_WORK_H
+
+#include <stdint.h>
+
+#include "ixa-bounds.h"
+#include "ixa-data.h"
+#include "ixa-filter.h"
+#include "ixa-object.h"
+
+struct ixa_movie_work;
+struct ixa_image_record;
+
+enum {
+  IXA_PLAY_STOPPED = 0x1,
+  IXA_PLAY_BY_SCRIPT = 0x2,
+  IXA_PLAY_DEAD = 0x4,
+  IXA_PLAY_REMOVED = 0x8,
+  IXA_PLAY_INHERIT_DATA = 0x10,
+  IXA_PLAY_HAS_MASK = 0x20,
+  IXA_PLAY_IS_MASK = 0x40,
+  IXA_PLAY_NEWLY_PLACED = 0x80,
+  IXA_PLAY_UNLOAD_REQUESTED = 0x100,
+  IXA_PLAY_UNLOADED = 0x400,
+  IXA_PLAY_REFERRED = 0x800,
+  IXA_PLAY_MOUSE_ENABLED = 0x1000,
+  IXA_PLAY_CLIP_ACTIONS = 0x2000,
+  IXA_PLAY_DRAWING = 0x4000,
+  IXA_PLAY_KEPT = 0x8000,
+  IXA_PLAY_BUTTON_MARK = 0x10000,
+  IXA_PLAY_HIDDEN = 0x20000,
+  IXA_PLAY_SCRIPT_TRANSFORM = 0x40000,
+  IXA_PLAY_HIT_AREA = 0x80000,
+  IXA_PLAY_LOCKED_ROOT = 0x200000,
+  IXA_PLAY_ROOT_TIMELINE = 0x1000000,
+  IXA_PLAY_NO_ADVANCE = 0x2000000,
+  IXA_PLAY_NAMED = 0x4000000,
+  IXA_PLAY_NAME_NOT_OWNED = 0x8000000,
+  IXA_PLAY_NO_LOOP = 0x10000000,
+  IXA_PLAY_NEWER = 0x20000000,
+  IXA_PLAY_PLACE_EXT = 0x40000000,
+  IXA_PLAY_SCRIPT_BLEND = 0x80000000u
+};
+
+enum {
+  IXA_DISPLAY_HOLD_FREEZE = 0x1,
+  IXA_DISPLAY_HOLD_BELOW = 0x2,
+  IXA_DISPLAY_SCRIPT_POSITION = 0x4,
+  IXA_DISPLAY_SCRIPT_SCALE = 0x8,
+  IXA_DISPLAY_SCRIPT_ROTATION = 0x10,
+  IXA_DISPLAY_PLACED_3D = 0x20,
+  IXA_DISPLAY_OFF_STAGE = 0x80,
+  IXA_DISPLAY_SYNC_LOOP = 0x100,
+  IXA_DISPLAY_RECT_MASK_PARENT = 0x200,
+  IXA_DISPLAY_RECT_MASK_IDENTITY = 0x400,
+  IXA_DISPLAY_RECT_MASK_CURRENT = 0x800,
+  IXA_DISPLAY_RECT_MASK_ANY = 0xE00,
+  IXA_DISPLAY_OPAQUE_BACKGROUND = 0x1000,
+  IXA_DISPLAY_SCROLL_RECT = 0x2000,
+  IXA_DISPLAY_LOADED_ROOT = 0x4000,
+  IXA_DISPLAY_GOTO_PENDING = 0x8000,
+  IXA_DISPLAY_GOTO_PLAYS = 0x10000,
+  IXA_DISPLAY_ENABLED = 0x20000,
+  IXA_DISPLAY_EDIT_TEXT = 0x40000,
+  IXA_DISPLAY_MOUSE_CHILDREN = 0x80000,
+  IXA_DISPLAY_SCRIPT_CXFORM = 0x200000,
+  IXA_DISPLAY_REVEAL = 0x400000,
+  IXA_DISPLAY_CLIP_RECT = 0x800000,
+  IXA_DISPLAY_CXFORM = 0x1000000,
+  IXA_DISPLAY_3D = 0x4000000,
+  IXA_DISPLAY_PATH_MASK = 0x8000000,
+  IXA_DISPLAY_PATH_CONTENT = 0x10000000,
+  IXA_DISPLAY_MASK_MODE_DRAW = 0x20000000,
+  IXA_DISPLAY_MASK_MODE_SCISSOR = 0x40000000,
+  IXA_DISPLAY_MASK_MODE_CONTENT = 0x80000000u,
+  IXA_DISPLAY_MASK_SOURCES = 0x8802E00
+};
+
+enum {
+  IXA_EVENT_FRAME = 0x10,
+  IXA_EVENT_EXIT_FRAME = 0x200,
+  IXA_EVENT_ADVANCE = 0x400,
+  IXA_EVENT_UNLOAD = 0x1000,
+  IXA_DEPTH_REMOVED = 0x3000,
+  IXA_DEPTH_ROOT = 0x3001,
+  IXA_DEPTH_SCRIPT = 0x4000,
+  IXA_LEVEL_DETACHED = -100,
+  IXA_NO_END_FRAME = 0xFFFF,
+  IXA_TYPE_TEXT_FIELD = 128,
+  IXA_TYPE_SHAPE = 132,
+  IXA_TYPE_BUTTON = 133,
+  IXA_TYPE_BITMAP = 134,
+  IXA_TYPE_STATIC_TEXT = 136,
+  IXA_TYPE_MORPH_SHAPE = 137,
+  // Nesting far past real content; deeper placements are refused.
+  IXA_MAX_NESTING = 256
+};
+
+// A 3D camera node of a play work, ordered by id in a doubly linked list.
+typedef struct ixa_camera_node {
+  uint16_t id;
+  uint8_t valid;
+  float distance;
+  float position[3];
+  float projection[2];  // projection width and height
+  float field_of_view;
+  struct ixa_camera_node *prev, *next;
+} ixa_camera_node;
+
+// A host shape shown by a play work (a shape character or a shape layer).
+typedef struct ixa_host_shape {
+  int32_t id;  // -1: unknown to the host
+  ixa_rect rect;
+} ixa_host_shape;
+
+typedef struct ixa_play_work {
+  ixa_object header;
+  uint32_t play_flags;
+  uint32_t display_flags;
+  int32_t depth;
+  ixa_tag *src_tag;
+  ixa_camera_node *camera_nodes;
+  ixa_camera_node *camera;  // the node the last camera record used
+  struct ixa_play_work *parent;
+  struct ixa_play_work *first_child;
+  struct ixa_play_work *prev_sibling, *next_sibling;
+  ixa_name_key name;
+  uint32_t instance;
+  int8_t release_countdown;
+  uint8_t blend_mode;
+  uint8_t effective_blend;
+  uint8_t part_binding;
+  uint16_t self_events;
+  uint16_t subtree_events;
+  uint16_t frame;
+  int16_t level;
+  int32_t clip_depth;
+  float matrix[16];
+  float offset3d[3];
+  uint8_t matrix_identity, has_offset3d, matrix_dirty, rotation_stale;
+  float cxform[8];
+  ixa_rect cached_bounds;
+  uint16_t ratio;
+  int16_t loop_count;
+  uint16_t place_frame;
+  uint16_t end_frame;
+  uint16_t pending_frame;
+  uint16_t bounds_stamp;
+  float xscale, yscale;
+  float rotation[3];
+  float skew;
+  ixa_filter_list filters;
+  uint32_t mc_id;
+  ixa_data *data;
+  const uint8_t *clip_actions;
+  // Display-side state: a shown host shape or image, the script-set mask
+  // links, and the rectangles and colour the mask and background sources
+  // read (held here until the script classes that set them exist).
+  ixa_host_shape *host_shape;
+  struct ixa_image_record *image;
+  struct ixa_play_work *mask, *masked;
+  ixa_rect scroll_rect;
+  ixa_rect rect_mask;
+  ixa_rect clip_rect;
+  uint32_t opaque_background;
+} ixa_play_work;
+
+static_assert(sizeof(ixa_play_work) <= 512, "play works fit the play pool");
+
+// Display-object types a script makes that hold children: movie clips,
+// sprites, loaders, shapes, buttons and bitmaps.
+static inline bool ixa_play_work_container_type(int16_t type) {
+  return type == IXA_TYPE_MOVIECLIP || type == 127 || type == 131 || type == IXA_TYPE_SHAPE ||
+         type == IXA_TYPE_BUTTON || type == IXA_TYPE_BITMAP;
+}
+// "%s unknown owner type(%d:%s)." for a play work of another type.
+void ixa_play_work_unknown_owner(const char *operation, const ixa_play_work *w);
+
+// Lifetime: records of the play pool, their ids and the release.
+ixa_play_work *ixa_play_work_alloc(ixa_data *data);
+ixa_play_work *ixa_play_work_by_id(uint32_t mc_id);
+// One share given back; true when the record (and its subtree) went.
+bool ixa_play_work_delete(ixa_play_work *w);
+void ixa_play_work_share(ixa_play_work *w);
+int32_t ixa_play_work_live_count(void);
+
+// The tree.
+ixa_play_work *ixa_play_work_add_child_by_depth(ixa_play_work *parent, int32_t depth);
+ixa_play_work *ixa_play_work_find_child(ixa_play_work *parent, int32_t depth);
+void ixa_play_work_set_depth(ixa_play_work *w, int32_t depth);
+void ixa_play_work_remove(ixa_play_work *w);
+void ixa_play_work_kill(ixa_play_work *w);
+void ixa_play_work_remove_all_children(ixa_play_work *w);
+void ixa_play_work_relevel(ixa_play_work *w);
+void ixa_play_work_unlink(ixa_play_work *w);
+int32_t ixa_play_work_next_highest_depth(const ixa_play_work *w);
+int32_t ixa_play_work_lowest_depth(const ixa_play_work *w);
+void ixa_play_work_release_step(ixa_play_work *w);
+void ixa_play_work_release_dead(ixa_play_work *first);
+void ixa_play_work_sweep_removed(ixa_play_work *first);
+void ixa_play_work_clear_newly_placed(ixa_play_work *first);
+void ixa_play_work_raise_events(ixa_play_work *w, uint16_t bits);
+// Nesting depth of a play work (0 for a level); deep trees are refused.
+int32_t ixa_play_work_nesting(const ixa_play_work *w);
+const char *ixa_play_work_name_text(const ixa_play_work *w);
+
+// The timeline.
+int32_t ixa_play_work_eval_src_tag(ixa_play_work *w);
+const ixa_tags *ixa_tag_get_tags(const ixa_tag *tag);
+const ixa_tags *ixa_play_work_timeline(const ixa_play_work *w);
+int32_t ixa_play_work_frame_count(const ixa_play_work *w);
+void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t frame, int32_t target, bool display,
+                                  bool backward);
+void ixa_play_work_set_frame(ixa_play_work *w, int32_t frame);
+void ixa_play_work_goto_frame(ixa_play_work *w, int32_t frame);
+void ixa_play_work_goto_frame_sync(ixa_play_work *w, int32_t frame);
+void ixa_play_work_advance(ixa_play_work *w, int32_t step);
+void ixa_play_work_children_advance(ixa_play_work *w, int32_t step);
+void ixa_play_work_stop(ixa_play_work *w);
+void ixa_play_work_play(ixa_play_work *w);
+void ixa_play_work_deep_stop(ixa_play_work *w);
+void ixa_play_work_deep_play(ixa_play_work *w);
+void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data);
+void ixa_play_work_init_play_state(ixa_play_work *w);
+// Removes every child and resets the character: members freed, mask
+// links dissolved, member-derived display bits and the timeline bits
+// cleared, the source tag forgotten.
+void ixa_play_work_unload(ixa_play_work *w);
+void ixa_play_work_free_members(ixa_play_work *w);
+// A goto asked for inside the play work's tick, carried out after it.
+void ixa_play_work_defer_goto(ixa_play_work *w, int32_t frame, bool play);
+bool ixa_play_work_is_main_level(const ixa_play_work *w);
+
+// Names and target paths: the path of a play work with `sep` between its
+// names (false when it did not fit `size`); resolution from this `t` and
+// base `o` (flags 0x1: "this" is t, 0x2: the empty name is o).
+bool ixa_play_work_path(const ixa_play_work *w, char *out, int32_t size, const char *sep);
+bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
+ixa_play_work *ixa_play_work_root(ixa_play_work *w);
+ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
+ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
+
+// Scene of a name in the timeline (index, start frame, frame count; -4
+// with 0, 0 and the frame count when there is none), and the size of what
+// the play work shows (its tag's body, or its data at a level).
+int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
+                                 int32_t *length);
+uint32_t ixa_play_work_content_size(const ixa_play_work *w);
+
+// Camera nodes: the node of an id (inserted in id order when missing),
+// the whole list deleted, and a camera record applied (its field of view
+// answered).
+ixa_camera_node *ixa_play_work_camera_node(ixa_play_work *w, uint16_t id);
+void ixa_play_work_delete_camera(ixa_play_work *w);
+float ixa_place_camera(ixa_play_work *w, const ixa_tag *tag);
+
+// Transforms.
+void ixa_play_work_reset_transform(ixa_play_work *w);
+void ixa_play_work_reset_cxform(ixa_play_work *w);
+void ixa_play_work_set_matrix_from_place(ixa_play_work *w, const float *m44, bool identity);
+void ixa_play_work_rebuild_matrix(ixa_play_work *w);
+void ixa_play_work_local_matrix(float *out, const ixa_play_work *w);
+void ixa_play_work_world_matrix(float *out, const ixa_play_work *w, int32_t level_limit,
+                                bool with_scroll);
+void ixa_play_work_world_cxform(float *out, const ixa_play_work *w);
+
+// Display properties as scripts see them (axis 0: x, 1: y; values that
+// are not finite numbers are ignored).
+void ixa_play_work_set_position(ixa_play_work *w, int32_t axis, float value);
+void ixa_play_work_set_scale(ixa_play_work *w, int32_t axis, float value);
+float ixa_play_work_rotation_degrees(const ixa_play_work *w);
+void ixa_play_work_set_rotation_degrees(ixa_play_work *w, float degrees);
+float ixa_play_work_alpha(const ixa_play_work *w);
+void ixa_play_work_set_alpha(ixa_play_work *w, float value);
+void ixa_play_work_set_visible(ixa_play_work *w, bool visible);
+const char *ixa_play_work_blend_name(const ixa_play_work *w);
+void ixa_play_work_set_blend_name(ixa_play_work *w, const char *name);
+// Marks the play work 3D (and the layer 3D in use); answers whether it was.
+bool ixa_play_work_make_3d(ixa_play_work *w);
+void ixa_play_work_set_matrix44(ixa_play_work *w, const float *m44);
+
+#endif

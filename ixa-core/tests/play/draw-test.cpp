@@ -1,0 +1,242 @@
+// Golden traces of the display walk through the recording host.
+#include <algorithm>
+
+#include "ixa-display.h"
+#include "ixa-filter.h"
+#include "ixa-image-record.h"
+#include "ixa-play-fixture.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class DrawTest : public IxaPlayFixture {
+ protected:
+  void SetUp() override {
+    IxaPlayFixture::SetUp();
+    rec.shapes["draw_shape20"] = {5, {0, 10, 0, 10}};
+    rec.shapes["draw_shape21"] = {6, {0, 100, 0, 100}};
+  }
+  ixaw::Movie Movie() {
+    ixaw::Movie m;
+    m.name = "draw";
+    m.xmax = 200, m.ymax = 100;
+    m.frame_rate = 60;
+    return m;
+  }
+  // One draw of every layer inside a frame; the trace of that draw.
+  Trace Draw() {
+    ixa_frame_begin();
+    rec.trace.clear();
+    ixa_system_draw(1, 0);
+    Trace t = rec.trace;
+    EXPECT_EQ(ixa_render.matrix.depth, 0) << "every matrix push is popped";
+    EXPECT_EQ(ixa_render.colour.depth, 0) << "every colour push is popped";
+    EXPECT_EQ(ixa_render.hsv.depth, 0);
+    EXPECT_EQ(ixa_render.projection.depth, 0);
+    ixa_frame_end();
+    return t;
+  }
+  static const float kRect[4];
+
+  // The lines of a trace that start with one of `kinds`.
+  static Trace Only(const Trace &t, const std::vector<std::string> &kinds) {
+    Trace out;
+    for (const std::string &l : t)
+      for (const std::string &k : kinds)
+        if (l.rfind(k, 0) == 0) {
+          out.push_back(l);
+          break;
+        }
+    return out;
+  }
+  // Shapes at the depths given, each named "d<depth>", big shape 21 for
+  // the depths in `big`.
+  ixa_play_work *Shapes(const std::vector<int> &depths, const std::vector<int> &big = {}) {
+    ixaw::Movie m = Movie();
+    std::vector<ixaw::Tag> tags = {ixaw::shape_tag(20, kRect), ixaw::shape_tag(21, kRect)};
+    for (int d : depths) {
+      bool is_big = std::find(big.begin(), big.end(), d) != big.end();
+      tags.push_back(Put(strings, (uint16_t)d, is_big ? 21 : 20, "d" + std::to_string(d)));
+    }
+    ixaw::add_frame(m.root, tags);
+    Load(m);
+    return Root();
+  }
+};
+
+const float DrawTest::kRect[4] = {0, 10, 0, 10};
+
+TEST_F(DrawTest, HostShapesDrawnByTheirNamedId) {
+  ixaw::Movie m = Movie();
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, kRect), ixaw::place_tag(ixaw::place_at(1, 20, 5, 6), strings)});
+  Load(m);
+  EXPECT_EQ(Draw(), (Trace{"set_priority 0 layer=" + std::to_string(layer), "set_draw_rect 0,10,0,10",
+                           "load_projection_matrix44 null", "load_matrix 1,0,0,1,5,6",
+                           "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
+}
+
+TEST_F(DrawTest, ClipDepthMaskCoversItsRangeOnly) {
+  ixa_system_set_flags(0x1, 0x1);  // masks are drawn
+  ixa_play_work *root = Shapes({2, 3, 4, 5, 6}, {2});
+  ixa_play_work_find_child(root, 2)->clip_depth = 5;
+  EXPECT_EQ(Only(Draw(), {"set_mask", "draw_shape"}),
+            (Trace{"set_mask 0 1 0,0,100,100", "draw_shape 6 mul=1,1,1,1 add=0,0,0,0 user=0",
+                   "set_mask 1 1 0,0,100,100", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0",
+                   "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0",
+                   "set_mask 2 1 0,0,100,100", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
+}
+
+TEST_F(DrawTest, EmptyClipDepthMaskHidesItsRange) {
+  rec.shapes["draw_shape21"] = {6, {0, 0, 0, 0}};
+  ixa_play_work *root = Shapes({2, 3, 6}, {2});
+  ixa_play_work_find_child(root, 2)->clip_depth = 5;
+  EXPECT_EQ(Only(Draw(), {"set_mask", "draw_shape"}), (Trace{"draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
+}
+
+// A scroll rectangle at (10, 20) of 30 x 40 on a child at (100, 50).
+struct ScrollCase {
+  uint32_t system_flags;
+  bool rotated;
+  Trace expected;
+};
+
+TEST_F(DrawTest, ScrollRectByMaskMode) {
+  const ScrollCase cases[] = {
+      {0, false, {"set_mask 1 1 100,50,30,40", "load_matrix 1,0,0,1,90,30", "set_mask 2 1 100,50,30,40"}},
+      {0x1, false,
+       {"set_mask 0 1 100,50,30,40", "set_draw_rect 10,40,20,60", "load_matrix 1,0,0,1,90,30",
+        "draw_primitive data 4 kind=5 flags=1 alpha=0,0 mul=1,1,1,1 add=0,0,0,0 user=0", "set_mask 1 1 100,50,30,40",
+        "load_matrix 1,0,0,1,90,30", "set_mask 2 1 100,50,30,40"}},
+      {0x10000, false, {"set_mask 1 1 100,50,30,40", "load_matrix 1,0,0,1,90,30", "set_mask 2 1 100,50,30,40"}},
+      {0x10000, true,
+       {"set_mask 0 1 60,50,40,30", "set_draw_rect 10,40,20,60", "load_matrix 0,1,-1,0,120,40",
+        "draw_primitive data 4 kind=5 flags=1 alpha=0,0 mul=1,1,1,1 add=0,0,0,0 user=0", "set_mask 1 1 60,50,40,30",
+        "load_matrix 0,1,-1,0,120,40", "set_mask 2 1 60,50,40,30"}},
+  };
+  for (const ScrollCase &c : cases) {
+    ixa_system_set_flags(0x10001, c.system_flags);
+    ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
+    kid->matrix[12] = 100, kid->matrix[13] = 50, kid->matrix_identity = 0;
+    if (c.rotated) kid->matrix[0] = 0, kid->matrix[1] = 1, kid->matrix[4] = -1, kid->matrix[5] = 0;
+    kid->display_flags |= IXA_DISPLAY_SCROLL_RECT;
+    kid->scroll_rect = {10, 40, 20, 60};
+    Trace t = Only(Draw(), {"set_mask", "load_matrix", "draw_primitive", "set_draw_rect 10"});
+    EXPECT_EQ(t, c.expected) << c.system_flags << (c.rotated ? " rotated" : "");
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+TEST_F(DrawTest, OpaqueBackgroundFillsTheScrollRect) {
+  ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
+  kid->display_flags |= IXA_DISPLAY_SCROLL_RECT | IXA_DISPLAY_OPAQUE_BACKGROUND;
+  kid->scroll_rect = {10, 40, 20, 60};
+  kid->opaque_background = 0xFF8000;
+  Trace t = Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"});
+  EXPECT_EQ(t, (Trace{"set_mask 1 1 0,0,30,40", "set_draw_rect 10,40,20,60",
+                      "draw_primitive data 4 kind=5 flags=1 alpha=0,0 mul=1,0.501961,0,1 add=0,0,0,0 user=0",
+                      "set_draw_rect 0,10,0,10", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0",
+                      "set_mask 2 1 0,0,30,40"}));
+}
+
+TEST_F(DrawTest, MaskLevelsOpenInSlotOrderAndCloseInReverse) {
+  ixa_play_work *root = Shapes({1, 2}, {2});
+  ixa_play_work *kid = ixa_play_work_find_child(root, 1), *mask = ixa_play_work_find_child(root, 2);
+  kid->play_flags |= IXA_PLAY_HAS_MASK;
+  kid->mask = mask;
+  mask->play_flags |= IXA_PLAY_IS_MASK;
+  mask->masked = kid;
+  kid->display_flags |= IXA_DISPLAY_RECT_MASK_IDENTITY | IXA_DISPLAY_SCROLL_RECT | IXA_DISPLAY_CLIP_RECT;
+  kid->rect_mask = {0, 50, 0, 50};
+  kid->scroll_rect = {0, 40, 0, 40};
+  kid->clip_rect = {0, 30, 0, 30};
+  ixa_system_set_flags(0x1, 0x1);
+  Trace t = Only(Draw(), {"set_mask"});
+  EXPECT_EQ(t, (Trace{"set_mask 0 1 0,0,100,100", "set_mask 1 1 0,0,100,100", "set_mask 0 2 0,0,50,50",
+                      "set_mask 1 2 0,0,50,50", "set_mask 0 3 0,0,40,40", "set_mask 1 3 0,0,40,40",
+                      "set_mask 0 4 0,0,30,30", "set_mask 1 4 0,0,30,30", "set_mask 2 4 0,0,30,30",
+                      "set_mask 2 3 0,0,40,40", "set_mask 2 2 0,0,50,50", "set_mask 2 1 0,0,100,100"}));
+}
+
+TEST_F(DrawTest, PathMaskRefusesAndReleasesWhatItOpened) {
+  ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
+  kid->display_flags |= IXA_DISPLAY_RECT_MASK_IDENTITY | IXA_DISPLAY_PATH_MASK;
+  kid->rect_mask = {0, 50, 0, 50};
+  Trace t = Only(Draw(), {"set_mask", "draw_shape"});
+  EXPECT_TRUE(t.empty()) << t.size();
+  EXPECT_TRUE(host.logged(1, "path mask at level 1 is not supported"));
+}
+
+TEST_F(DrawTest, FilterListAroundTheContent) {
+  ixa_system_set_flags(0x8, 0x8);
+  ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
+  ixa_filter_list_add(&kid->filters, IXA_FILTER_BLUR);
+  ixa_filter_list_add(&kid->filters, IXA_FILTER_GLOW);
+  Trace t = Only(Draw(), {"set_filter", "draw_shape"});
+  EXPECT_EQ(t, (Trace{"set_filter 1 1 data=01000000", "set_filter 2 1 data=02000000",
+                      "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0", "set_filter 2 0 null", "set_filter 1 0 null"}));
+}
+
+TEST_F(DrawTest, CrossChannelColourSendsAColourMatrixFilter) {
+  for (uint32_t filters : {0x8u, 0u}) {
+    ixa_system_set_flags(0x8, filters);
+    ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
+    uint8_t *r = ixa_filter_list_add(&kid->filters, IXA_FILTER_MATRIX);
+    float m[20] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    memcpy(r + 4, m, sizeof m);
+    Trace t = Only(Draw(), {"set_filter", "draw_shape"});
+    if (filters) {
+      EXPECT_EQ(t, (Trace{"set_filter 6 1 data=00000000", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0",
+                          "set_filter 6 0 null"}));
+    } else {
+      EXPECT_EQ(t, (Trace{"draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
+    }
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+TEST_F(DrawTest, EqualBlendsAreSentOnce) {
+  ixa_play_work *root = Shapes({1, 2, 3});
+  ixa_play_work_find_child(root, 1)->blend_mode = 3;
+  ixa_play_work_find_child(root, 2)->blend_mode = 3;
+  Trace t = Only(Draw(), {"set_blend_func"});
+  EXPECT_EQ(t, (Trace{"set_blend_func 3", "set_blend_func 0"}));
+}
+
+TEST_F(DrawTest, ImageNamesAndAlphaLookups) {
+  rec.bitmaps["hud-bar"] = {11, 64, 8};
+  rec.bitmaps["ZAZI-hud-bar"] = {12, 64, 8};
+  ixaw::Movie m = Movie();
+  m.flags = IXA_DATA_NEWER_SCRIPTS;
+  ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 64, 8, "hud_bar", strings, 1), Put(strings, 1, 30, "bar")});
+  Load(m);
+  ixa_play_work *bar = Child(Root(), "bar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->image, nullptr);
+  EXPECT_EQ(bar->image->image_id, 11u);
+  EXPECT_EQ(bar->image->alpha_id, 12u);
+  EXPECT_EQ(Only(rec.trace, {"get_bitmap_info"}), (Trace{"get_bitmap_info hud-bar", "get_bitmap_info ZAZI-hud-bar"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, BufferedDrawOutsideAFrameReplaysTheDirectTrace) {
+  ixa_play_work *root = Shapes({1, 2, 3}, {2});
+  ixa_play_work_find_child(root, 2)->clip_depth = 3;
+  ixa_play_work_find_child(root, 3)->blend_mode = 3;
+  Trace traces[2];
+  for (int buffered = 0; buffered < 2; buffered++) {
+    ixa_system_set_flags(0x800, buffered ? 0x800 : 0);
+    ixa_render_set_params(rec.block());
+    ixa_system_draw(1, 0);
+    rec.trace.clear();
+    ixa_system_draw(1, 0);
+    traces[buffered] = Only(rec.trace, {"init_frame", "set_", "draw_", "load_", "finish_frame"});
+  }
+  EXPECT_GT(traces[0].size(), 6u);
+  EXPECT_EQ(traces[1], traces[0]);
+}
+
+}  // namespace
