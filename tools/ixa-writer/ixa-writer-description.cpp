@@ -2,6 +2,7 @@
 // attribute of a node must be known and well formed, so a typing error in
 // a description is reported with its node instead of being written.
 #include "ixa-writer-description.h"
+#include "ixa-writer-place.h"
 
 #include <stdlib.h>
 
