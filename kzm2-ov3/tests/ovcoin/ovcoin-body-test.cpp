@@ -142,6 +142,29 @@ TEST_F(OvcoinBodyTest, AConsumeKeepsItsStampForEverySending) {
   EXPECT_TRUE(has_line("consume_receiver: can't get autocharge."));
 }
 
+TEST_F(OvcoinBodyTest, AConsumeWhoseAnswerIsLostIsResentWithItsStamp) {
+  peer_->Script("ovcoin.consume", {.document = "<response><ovcoin status=\"0\">" + U8("acstatus", 0) +
+                                               U8("autocharge", 0) + S32("balance", 700) + "</ovcoin></response>",
+                                   .reset_before_answer = true,
+                                   .resets = 1});
+  ovcoin_consume_args args = {"SESSION", 4, 200, 0, "0", "song", nullptr};
+  ovcoin_consume work;
+  wtrp_status lost = Apply("ovcoin.consume", &work, &args);
+  EXPECT_NE(lost.status, 0);
+  EXPECT_EQ(work.balance, 0);  // the receiver never ran
+  ASSERT_TRUE(peer_->WaitRequests(1));
+  std::string first = peer_->Requests().front().document;
+  ovcoin_stamp stamp = work.stamp;
+  g_ovcoin_now += 2000;
+  ovcoin_consume_args resend = args;
+  resend.stamp = &stamp;
+  ASSERT_EQ(Apply("ovcoin.consume", &work, &resend).status, 0);
+  EXPECT_EQ(work.balance, 700);
+  std::vector<PeerRequest> sent = peer_->Requests();
+  ASSERT_GE(sent.size(), 2u);
+  for (const PeerRequest &r : sent) EXPECT_EQ(Attribute(r.document, "esid"), Attribute(first, "esid"));
+}
+
 TEST_F(OvcoinBodyTest, EcstatusKeepsFourItems) {
   std::string six;
   for (int i = 0; i < 6; ++i) six += "<item>" + Str("ectype", "T" + std::to_string(i)) + U8("ecstatus", i) + "</item>";
