@@ -12,17 +12,6 @@ namespace {
 
 constexpr const char *kModule = "ov3-ovcoin";
 
-__attribute__((format(printf, 2, 3))) int32_t refuse(ovcoin_refusal refusal, const char *format, ...) {
-  char text[512];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  if (refusal == OVCOIN_FATAL) log_fatal(kModule, "%s", text);
-  log_warning(kModule, "%s", text);
-  return -16;
-}
-
 struct option_rows {
   char event[50];
   char player_ref[64];
@@ -55,29 +44,40 @@ bool slash_within_nine(const char *article_id) {
 
 }  // namespace
 
+int32_t ovcoin_refuse(ovcoin_refusal refusal, const char *format, ...) {
+  char text[512];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  if (refusal == OVCOIN_FATAL) log_fatal(kModule, "%s", text);
+  log_warning(kModule, "%s", text);
+  return -16;
+}
+
 int32_t ovcoin_get_consume_param(const ovcoin_option_docs *docs, const char *op, const char *articlepath,
                                  ovcoin_consume_param *out, ovcoin_refusal refusal) {
   property_node option = docs->definitions ? property_search(docs->definitions, nullptr, articlepath) : nullptr;
-  if (!option) return refuse(refusal, "%s: %s: not found.", op, articlepath);
+  if (!option) return ovcoin_refuse(refusal, "%s: %s: not found.", op, articlepath);
   char type[16];
   property_node type_node = property_search(nullptr, option, "type");
   if (!type_node || property_node_read(type_node, PROP_TYPE_STR, type, sizeof type) < 0)
-    return refuse(refusal, "%s: failed to get type: %s", op, articlepath);
+    return ovcoin_refuse(refusal, "%s: failed to get type: %s", op, articlepath);
   bool icon = std::strcmp(type, "iconsume") == 0;
-  if (!icon && std::strcmp(type, "consume") != 0) return refuse(refusal, "%s: %s unknown type %s", op, articlepath, type);
+  if (!icon && std::strcmp(type, "consume") != 0) return ovcoin_refuse(refusal, "%s: %s unknown type %s", op, articlepath, type);
   option_rows rows{};
   if (property_psmap_import(nullptr, option, &rows, icon ? kIconsumeRows : kConsumeRows) != 1)
-    return refuse(refusal, "%s: failed to get consume param of %s (pass1)", op, articlepath);
-  if (icon && !slash_within_nine(rows.ref)) return refuse(refusal, "%s: illegal article_id: %s", op, rows.ref);
+    return ovcoin_refuse(refusal, "%s: failed to get consume param of %s (pass1)", op, articlepath);
+  if (icon && !slash_within_nine(rows.ref)) return ovcoin_refuse(refusal, "%s: illegal article_id: %s", op, rows.ref);
   uint8_t slot = 0;
   if (!read_option(docs, rows.player_ref, PROP_TYPE_U8, &slot, sizeof slot))
-    return refuse(refusal, "%s: failed to get convume param of %s/player_ref -> %s (pass2)", op, articlepath,
+    return ovcoin_refuse(refusal, "%s: failed to get convume param of %s/player_ref -> %s (pass2)", op, articlepath,
                   rows.player_ref);
   if (slot < 1 || slot > docs->nr_vslot)
-    return refuse(refusal, "%s: illegal virtual slot: %d,%d", op, slot, (int)docs->nr_vslot);
+    return ovcoin_refuse(refusal, "%s: illegal virtual slot: %d,%d", op, slot, (int)docs->nr_vslot);
   uint16_t price = 0;
   if (!icon && !read_option(docs, rows.ref, PROP_TYPE_U16, &price, sizeof price))
-    return refuse(refusal, "%s: failed to get consume param of %s/price_ref -> %s (pass2)", op, articlepath, rows.ref);
+    return ovcoin_refuse(refusal, "%s: failed to get consume param of %s/price_ref -> %s (pass2)", op, articlepath, rows.ref);
   *out = {};
   out->kind = icon ? 1 : 0;
   std::memcpy(out->event, rows.event, sizeof rows.event);
@@ -95,8 +95,8 @@ int32_t ovcoin_slot_number(const ovcoin_option_docs *docs, const char *op, const
   if (std::strcmp(slotpath, "internal") == 0) return (int32_t)docs->nr_vslot + 1;
   uint8_t slot = 0;
   if (!read_option(docs, slotpath, PROP_TYPE_U8, &slot, sizeof slot))
-    return refuse(refusal, "%s: %s: can't get slotid.", op, slotpath);
+    return ovcoin_refuse(refusal, "%s: %s: can't get slotid.", op, slotpath);
   if (slot < 1 || slot > docs->nr_vslot)
-    return refuse(refusal, "%s: %s: illegal slotid %d. [%d .. %d]", op, slotpath, slot, 1, (int)docs->nr_vslot);
+    return ovcoin_refuse(refusal, "%s: %s: illegal slotid %d. [%d .. %d]", op, slotpath, slot, 1, (int)docs->nr_vslot);
   return slot;
 }

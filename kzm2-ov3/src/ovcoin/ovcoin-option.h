@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "kzm-hstr.h"
 #include "kzm-property.h"
+
+struct ov3_client;
 
 // The resolved parameters of one option.
 struct ovcoin_consume_param {
@@ -34,9 +37,17 @@ struct ovcoin_option_docs {
 // library; afterwards it is a warning and the operation returns -16.
 enum ovcoin_refusal { OVCOIN_FATAL = 1, OVCOIN_WARN = 0 };
 
+// Logs the refusal under "ov3-ovcoin" as the refusal says; -16.
+__attribute__((format(printf, 2, 3))) int32_t ovcoin_refuse(ovcoin_refusal refusal, const char *format, ...);
+
 // 0 with *out filled, or -16 (the message names op).
 int32_t ovcoin_get_consume_param(const ovcoin_option_docs *docs, const char *op, const char *articlepath,
                                  ovcoin_consume_param *out, ovcoin_refusal refusal);
+// Walks every option of the definition document: resolves it, registers
+// its event with the client's cabinet events and, with a map, puts the
+// article ids of iconsume options into it. 0, or -16 at the first refusal.
+int32_t ovcoin_check_consistency(const ovcoin_option_docs *docs, ov3_client *client, hashmap *articles,
+                                 ovcoin_refusal refusal);
 // The slot number at slotpath (1 to nr_vslot; "internal" nr_vslot + 1), -23
 // without a path, or -16.
 int32_t ovcoin_slot_number(const ovcoin_option_docs *docs, const char *op, const char *slotpath,

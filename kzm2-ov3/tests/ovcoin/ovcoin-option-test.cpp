@@ -3,7 +3,9 @@
 // operation is refused with -16 and a warning.
 #include <gtest/gtest.h>
 
+#include "kzm-hstr.h"
 #include "ov3-fixture.h"
+#include "ov3-later.h"
 #include "ovcoin-option.h"
 
 namespace ov3test {
@@ -114,11 +116,68 @@ TEST_F(OvcoinOptionTest, SlotPathsGiveOnlyPlayerSlots) {
   }
 }
 
+std::vector<std::string> g_events;
+int32_t record_event(ov3_client *, const char *name) {
+  g_events.push_back(name ? name : "");
+  return 0;
+}
+
+const char kSoundDefinitions[] =
+    "<ovcoin><game><play><type __type=\"str\">consume</type><event __type=\"str\">ov.play</event>"
+    "<player_ref __type=\"str\">/opt/p1</player_ref><price_ref __type=\"str\">/opt/price</price_ref></play>"
+    "<shop><item><type __type=\"str\">iconsume</type><event __type=\"str\">ov.item</event>"
+    "<player_ref __type=\"str\">/opt/p2</player_ref><article_id __type=\"str\">SHOWCAS8/A1</article_id></item>"
+    "</shop></game></ovcoin>";
+
+TEST_F(OvcoinOptionTest, TheWalkResolvesEveryOptionAndCollectsArticles) {
+  ov3_later_script script{};
+  script.evt_add_event = record_event;
+  ov3_later_set_script(&script);
+  g_events.clear();
+  Document sound(kSoundDefinitions);
+  ovcoin_option_docs docs = {sound.prop, options_->prop, 2};
+  hashmap *articles = hashmap_init();
+  EXPECT_EQ(ovcoin_check_consistency(&docs, nullptr, articles, OVCOIN_FATAL), 0);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ov.play", "ov.item"}));
+  EXPECT_EQ(hashmap_count(articles), 1u);
+  EXPECT_EQ(hashmap_get(articles, "SHOWCAS8/A1", nullptr, nullptr), 1);
+  EXPECT_TRUE(has_line("check_consistency: path: /ovcoin/game/shop/item"));
+  EXPECT_TRUE(has_line("check_consistency: iconsume: /ovcoin/game/shop/item, ov.item, 2, 0, 0."));
+  EXPECT_TRUE(has_line("check_consistency: consume: /ovcoin/game/play, ov.play, 1, 200, 0."));
+  // Without price lists there is no map to fill.
+  EXPECT_EQ(ovcoin_check_consistency(&docs, nullptr, nullptr, OVCOIN_WARN), 0);
+  hashmap_destroy(articles);
+  ov3_later_set_script(nullptr);
+
+  struct walk_case {
+    std::string definitions;
+    const char *line;
+  };
+  const std::string deep = "<a123456789><b123456789><c123456789><d123456789><e123456789><f/>"
+                           "</e123456789></d123456789></c123456789></b123456789></a123456789>";
+  const walk_case cases[] = {
+      {"<other/>", "check_consistency: /ovcoin not found."},
+      {"<ovcoin><x><type __type=\"str\">refund</type></x></ovcoin>",
+       "check_consistency: /ovcoin/x: unknown type refund"},
+      {"<ovcoin>" + deep + "</ovcoin>", "check_consistency: path too long."},
+      {kDefinitions, "check_consistency: illegal article_id: SHOWCASE9/A1"},
+  };
+  for (const walk_case &c : cases) {
+    SCOPED_TRACE(c.line);
+    clear_log();
+    Document bad(c.definitions);
+    ovcoin_option_docs bad_docs = {bad.prop, options_->prop, 2};
+    EXPECT_EQ(ovcoin_check_consistency(&bad_docs, nullptr, nullptr, OVCOIN_WARN), -16);
+    EXPECT_TRUE(has_line(c.line));
+  }
+}
+
 TEST_F(OvcoinOptionTest, ABadDefinitionStopsTheBoot) {
   ovcoin_consume_param param{};
   EXPECT_DEATH(ovcoin_get_consume_param(&docs_, "check_consistency", "/ovcoin/game/long", &param, OVCOIN_FATAL),
                "check_consistency: illegal article_id: SHOWCASE9/A1");
   EXPECT_DEATH(ovcoin_slot_number(&docs_, "boot", "/opt/p3", OVCOIN_FATAL), "illegal slotid 3");
+  EXPECT_DEATH(ovcoin_check_consistency(&docs_, nullptr, nullptr, OVCOIN_FATAL), "illegal article_id: SHOWCASE9/A1");
 }
 
 }  // namespace
