@@ -100,3 +100,10 @@ uint32_t ovcoin_period_bit(const ovcoin_pricerep *page, uint32_t now) {
   while (started < page->nr_period && page->recvtime + (uint32_t)page->periods[started] <= now) started++;
   return started ? 1u << (started - 1) : 0;
 }
+
+ovcoin_page_raised ovcoin_page_accept(ovcoin_pricerep *page) {
+  ovcoin_page_raised raised = {page->expire < 180, page->refresh < 60};
+  if (raised.expire) page->expire = 180;
+  if (raised.refresh) page->refresh = 60;
+  return raised;
+}

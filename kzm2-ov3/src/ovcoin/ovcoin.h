@@ -170,6 +170,12 @@ void ovcoin_page_free(ovcoin_pricerep *page);
 // 0 with *out filled (its id left to the caller), or -14.
 int32_t ovcoin_article_lookup(const ovcoin_pricerep *page, const char *id, uint32_t mask,
                               ovcoin_article *out);
+// A received page's expiry and refresh raised to at least 180 and 60
+// seconds; the flags tell which were raised (the log marks them "*").
+struct ovcoin_page_raised {
+  bool expire, refresh;
+};
+ovcoin_page_raised ovcoin_page_accept(ovcoin_pricerep *page);
 // The bit of the last period started at now (seconds), 0 when none.
 uint32_t ovcoin_period_bit(const ovcoin_pricerep *page, uint32_t now);
 

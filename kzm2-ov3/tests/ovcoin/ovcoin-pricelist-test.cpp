@@ -82,7 +82,7 @@ TEST_F(OvcoinPriceListTest, UsableArticlesAreCountedAndMarked) {
 
   EXPECT_EQ(page_.recvtime, 1700000000u);
   EXPECT_EQ(page_.basetime, 1000u);
-  EXPECT_EQ(page_.expire, 100);  // raising to 180 is the e-money client's
+  EXPECT_EQ(page_.expire, 100);  // the e-money client raises it on acceptance
   EXPECT_EQ(page_.revision, 3);
   EXPECT_STREQ(page_.hash, "HASH1");
   EXPECT_EQ(page_.nr_showcase, 2);
@@ -145,6 +145,27 @@ TEST_F(OvcoinPriceListTest, LookupsPassOverWhatCannotBeSold) {
     EXPECT_EQ(ovcoin_period_bit(&page_, page_.recvtime + c.after), c.bit) << c.after;
   }
   EXPECT_EQ(ovcoin_period_bit(&page_, page_.recvtime - 1), 0u);
+}
+
+TEST(OvcoinPage, AcceptanceRaisesShortLifetimes) {
+  struct accept_case {
+    int32_t expire, refresh, kept_expire, kept_refresh;
+    bool raised_expire, raised_refresh;
+  };
+  const accept_case cases[] = {{100, 30, 180, 60, true, true},
+                               {180, 60, 180, 60, false, false},
+                               {3600, 10, 3600, 60, false, true},
+                               {-5, 600, 180, 600, true, false}};
+  for (const accept_case &c : cases) {
+    ovcoin_pricerep page{};
+    page.expire = c.expire;
+    page.refresh = c.refresh;
+    ovcoin_page_raised raised = ovcoin_page_accept(&page);
+    EXPECT_EQ(page.expire, c.kept_expire);
+    EXPECT_EQ(page.refresh, c.kept_refresh);
+    EXPECT_EQ(raised.expire, c.raised_expire);
+    EXPECT_EQ(raised.refresh, c.raised_refresh);
+  }
 }
 
 TEST_F(OvcoinPriceListTest, ShowcasesBeyondTenAreCutButTheirArticlesCount) {
