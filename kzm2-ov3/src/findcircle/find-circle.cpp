@@ -110,8 +110,8 @@ uint32_t state_size() { return ((uint32_t)sizeof(find_circle) + 15u) & ~15u; }
 void log_shutdown_hook(void *arg) { find_circle_finder_stop(static_cast<find_circle *>(arg)); }
 
 void teardown(find_circle *fc) {
-  if (fc->log_hook > 0) log_ctl(nullptr, LOG_CTL_DEL_SHUTDOWN_HOOK, fc->log_hook);
-  fc->log_hook = 0;
+  if (fc->has_log_hook) log_ctl(nullptr, LOG_CTL_DEL_SHUTDOWN_HOOK, fc->log_hook);
+  fc->has_log_hook = 0;
   find_circle_finder_stop(fc);
   if (fc->mutex > 0) kzm_mutex_destroy(fc->mutex);
   fc->mutex = 0;
@@ -149,7 +149,8 @@ bool start(find_circle *fc, const parsed_create *p) {
   init_timers(fc);
   if (find_circle_finder_start(fc) < 0) return log_warning(kModule, "cannot create node-finder thread"), false;
   fc->log_hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, log_shutdown_hook, fc);
-  if (fc->log_hook <= 0) return log_warning(kModule, "cannot set log shutdown hook"), false;
+  if (fc->log_hook < 0) return log_warning(kModule, "cannot set log shutdown hook"), false;
+  fc->has_log_hook = 1;
   return true;
 }
 

@@ -152,6 +152,7 @@ struct find_circle {
   int32_t thread;
   int32_t end_event;
   int32_t log_hook;
+  uint8_t has_log_hook;
   uint64_t next_broadcast;
   uint64_t command_broadcast;
   uint64_t last_command_broadcast;

@@ -223,7 +223,8 @@ uint32_t timer_step(find_circle *fc) {
   return events;
 }
 
-void take_caller_state(find_circle *fc) {
+// True when the statistics are to be reset at the end of this pass.
+bool take_caller_state(find_circle *fc) {
   kzm_mutex_lock(fc->mutex);
   fc->seq = fc->caller_seq;
   std::memcpy(fc->sending, fc->staging, sizeof *fc->staging + fc->staging->length);
@@ -231,7 +232,10 @@ void take_caller_state(find_circle *fc) {
   bool reset = fc->reset_request;
   fc->reset_request = 0;
   kzm_mutex_unlock(fc->mutex);
-  if (!reset) return;
+  return reset;
+}
+
+void reset_counters(find_circle *fc) {
   std::memset(&fc->sock.counters, 0, sizeof fc->sock.counters);
   __atomic_store_n(&fc->sock.commands, 0u, __ATOMIC_RELAXED);
   std::memset(&fc->counters, 0, sizeof fc->counters);
@@ -333,13 +337,14 @@ intptr_t finder_thread(void *arg) {
     find_circle_received in;
     find_circle_receive(fc, &in);
     fc->now = kzm_time_get_msec();
-    take_caller_state(fc);
+    bool reset = take_caller_state(fc);
     uint32_t events = handle_received(fc, &in);
     clear_due_timers(fc);
     fc->broadcast_sent = 0;
     events |= broadcast_step(fc);
     events |= timer_step(fc);
     find_circle_list_publish(fc);
+    if (reset) reset_counters(fc);
     build_stat(fc);
     call_back(fc, filter_events(fc, events));
     if (events & FIND_CIRCLE_EVENT_TERMINATE) break;

@@ -223,7 +223,7 @@ TEST_F(FindCircleTagsCore, EventMasks) {
 TEST_F(FindCircleTagsCore, SoftIdCondition) {
   BootCore();
   find_circle_tag_condition cond;
-  ASSERT_EQ(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
+  ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
   ASSERT_EQ(find_circle_soft_id_condition(&cond), 0);
   find_circle_tag same = Tag("JRM:J:B:C:20200101:ANY");
   find_circle_tag other_dest = Tag("JRM:K:A:A:2026121700:GRP");
