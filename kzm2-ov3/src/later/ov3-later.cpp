@@ -40,3 +40,18 @@ int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t) {
   if (client && client->stm[2] && name && !*name) return 0;
   return -1;
 }
+
+namespace {
+std::atomic<int32_t> g_line_class{-1};
+}
+
+int32_t ov3_query_line_class(uint8_t *line_class) {
+  int32_t value = g_line_class.load();
+  if (value < 0) return -1;
+  *line_class = (uint8_t)value;
+  return 0;
+}
+
+void ov3_later_set_line_class(int32_t line_class) { g_line_class.store(line_class); }
+
+void ov3_activity_hook_call(void) {}

@@ -32,5 +32,11 @@ int32_t ov3_msgbuf_lookup(const char *name, uint32_t now, uint32_t lookahead, in
                           int32_t *end, int32_t *overlap_end, char *text, int32_t size,
                           int32_t *length);
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
+// The facility value "line/class"; negative until the facility machine
+// exists (tests may set a value, negative for none).
+int32_t ov3_query_line_class(uint8_t *line_class);
+void ov3_later_set_line_class(int32_t line_class);
+// The activity hook installed by the library control; none until then.
+void ov3_activity_hook_call(void);
 
 #endif
