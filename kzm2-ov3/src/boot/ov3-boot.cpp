@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "ov3-share.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
@@ -40,6 +41,7 @@ void network_reset(void *) {
     if (kzm_fs_remove(path) < 0) log_misc(kBoot, "failed to remove '%s'", path);
   }
   log_misc(kBoot, "remove proxy cache");
+  share_discard_cache();
 }
 
 void set_env(const char *name, const char *value) {
@@ -151,7 +153,10 @@ int32_t ntp_notifier(const ov3_target *target, void *, void *) {
   return 1;
 }
 
-void remove_notifiers(void *) { ov3_servurl_unregister_notifier("ntp", ntp_notifier, nullptr); }
+void remove_notifiers(void *) {
+  ov3_servurl_unregister_notifier("ntp", ntp_notifier, nullptr);
+  ov3_servurl_unregister_notifier("kzm_share", share_override_notifier, nullptr);
+}
 
 void make_main_client() {
   ov3_identity identity;
@@ -205,13 +210,17 @@ void ov3_boot(property_node node) {
     sntp_wait();
     start_network();
     apply_options();
+    share_balancer_seed(g_config.pcbid);
     make_main_client();
+    share_boot(ov3_get_main(), g_config.share_config_file, property_search(nullptr, node, "debug/fscache"));
+    add_finalizer(share_finalize);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());
     add_finalizer(ov3_status_finish);
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
+    ov3_servurl_register_notifier("kzm_share", share_override_notifier, nullptr);
     add_finalizer(remove_notifiers);
     register_optional_modules();
     g_server = ov3_server_create(node);
