@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,9 @@ std::string Address(int n) { return "10.77.0." + std::to_string(n); }
 
 void Cabinet::Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-Cabinet::Cabinet(int n, const std::string &dir) : dir_(dir) {
+Cabinet::Cabinet(int n, const std::string &dir) : dir_(dir + "/cab" + std::to_string(n)) {
+  mkdir(dir_.c_str(), 0755);
+  mkdir((dir_ + "/nvram").c_str(), 0755);
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
   std::string script =

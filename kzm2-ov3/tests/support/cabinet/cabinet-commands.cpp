@@ -9,7 +9,14 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "kzm-net-ifinfo.h"
 #include "kzm-net.h"
+#include "kzm-time.h"
+#include "ov3-share.h"
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "ov3-find-circle.h"
@@ -156,8 +163,60 @@ void PeerRecv(Session *s, std::istringstream &in) {
   int32_t n = kzm_net_recvfromv(s->peer, iov, 2, &from, &port);
   if (n < 32) return (void)std::printf("none %d\n", n);
   unsigned seq = ((unsigned)header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27];
-  std::printf("got %u %s %u %u %s\n", header[6] & 0x7F, Hex(header, 6).c_str(), seq,
-              (unsigned)((header[28] << 8) | header[29]), Ip(from).c_str());
+  std::printf("got %u %s %u %u %s %llu\n", header[6] & 0x7F, Hex(header, 6).c_str(), seq,
+              (unsigned)((header[28] << 8) | header[29]), Ip(from).c_str(),
+              (unsigned long long)kzm_time_get_msec());
+}
+
+void Mac() {
+  kzm_net_ifinfo table[KZM_NET_IF_MAX];
+  int32_t n = kzm_net_get_info(KZM_NET_INFO_IFINFO, table, sizeof table, nullptr);
+  if (n < (int32_t)(2 * sizeof table[0])) return (void)std::printf("none\n");
+  std::printf("%s %s\n", Hex(table[1].mac, 6).c_str(), Ip(table[1].address).c_str());
+}
+
+// ---- File share ----
+
+uint16_t Crc16(uint16_t crc, const uint8_t *p, size_t n) {
+  uint16_t c = crc ^ 0xFFFF;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int b = 0; b < 8; ++b) c = (c & 1) ? (uint16_t)((c >> 1) ^ 0x8408) : (uint16_t)(c >> 1);
+  }
+  return c ^ 0xFFFF;
+}
+
+// share_boot: a share configuration on interface 1 with the pool under nvram.
+void ShareBoot(Session *s) {
+  mkdir("nvram", 0755);
+  std::ofstream("share-config.xml")
+      << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
+         "<circle><iface __type=\"u8\">1</iface></circle></share>";
+  share_boot(nullptr, "/share-config.xml", nullptr);
+  s->share_booted = true;
+}
+
+// share_put ALIAS FIDHEX CONTENT PRESENT: a cache file laid out here, with
+// the first PRESENT bytes of CONTENT and the whole content's size and MD5.
+void SharePut(std::istringstream &in) {
+  std::string alias, fid, content, md5hex;
+  size_t present = 0;
+  in >> alias >> fid >> content >> present >> md5hex;
+  std::vector<uint8_t> h(48, 0), md5 = Unhex(md5hex);
+  Put32(&h[0], 0x8ADF327Au);
+  Put32(&h[8], (uint32_t)content.size());
+  Put32(&h[12], 1000);
+  std::memcpy(&h[32], md5.data(), std::min<size_t>(16, md5.size()));
+  uint16_t crc = Crc16(Crc16(0, h.data(), 4), h.data() + 8, 40);
+  h[4] = (uint8_t)(crc >> 8), h[5] = (uint8_t)crc, h[6] = (uint8_t)(~crc >> 8), h[7] = (uint8_t)~crc;
+  mkdir("nvram", 0755);
+  mkdir("nvram/fscache", 0755);
+  std::string dir = std::string("nvram/fscache/") + fid[0];
+  mkdir(dir.c_str(), 0755);
+  std::ofstream out(dir + "/" + fid, std::ios::binary);
+  out.write(reinterpret_cast<const char *>(h.data()), 48);
+  out.write(content.data(), (std::streamsize)std::min(present, content.size()));
+  std::printf("0\n");
 }
 
 }  // namespace
@@ -190,6 +249,26 @@ bool Run(Session *s, const std::string &line) {
     PeerSend(s, in);
   } else if (command == "peer_recv") {
     PeerRecv(s, in);
+  } else if (command == "mac") {
+    Mac();
+  } else if (command == "share_boot") {
+    ShareBoot(s);
+  } else if (command == "share_put") {
+    SharePut(in);
+  } else if (command == "share_want") {
+    std::string alias;
+    in >> alias;
+    std::printf("%d\n", share_ctrl(SHARE_CTRL_WANT, alias.c_str()));
+  } else if (command == "share_source") {
+    std::string alias;
+    in >> alias;
+    uint32_t address = 0;
+    int32_t r = share_ctrl(SHARE_CTRL_SOURCE, alias.c_str(), &address);
+    std::printf("%d %s\n", r, Ip(address).c_str());
+  } else if (command == "share_address") {
+    share_config_info info;
+    share_ctrl(SHARE_CTRL_CONFIG_INFO, &info);
+    std::printf("%s\n", Ip(info.address).c_str());
   } else {
     std::printf("unknown %s\n", command.c_str());
   }
@@ -197,6 +276,8 @@ bool Run(Session *s, const std::string &line) {
 }
 
 void Finish(Session *s) {
+  if (s->share_booted) share_finalize(nullptr);
+  s->share_booted = false;
   if (s->fc) find_circle_destroy(s->fc);
   s->fc = nullptr;
   if (s->peer > 0) kzm_net_close(s->peer);

@@ -11,7 +11,7 @@ namespace cabinet {
 struct Session {
   find_circle *fc = nullptr;
   int peer = 0;  // crafted-peer socket
-  bool ov3_booted = false;
+  bool share_booted = false;
 };
 
 // Runs one line; false after "quit".
