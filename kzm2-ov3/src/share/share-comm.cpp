@@ -193,13 +193,9 @@ void add_interest(share_fscache_entry *e, void *arg) {
   b->length += kInterestLength;
 }
 
-void finish_pass() {
-  for (uint32_t i = 0; i < g_comm.updated.count; ++i) {
-    share_fscache_entry *e = entry_for(&g_comm.updated.ids[i]);
-    if (!e) continue;
-    reevaluate(e);
-    share_fscache_entry_release(e);
-  }
+// The next announcement: have items for the last pass's interests, then
+// interest items for the entries wanted here. The comm mutex is held.
+void build_announcement() {
   builder b = {{kVersion}, 1, false};
   for (uint32_t i = 0; i < g_comm.interest.count; ++i) {
     uint8_t item[kHaveLength];
@@ -215,6 +211,16 @@ void finish_pass() {
   std::memcpy(g_comm.current, b.block, b.length);
   g_comm.current_length = b.length;
   kzm_mutex_unlock(share_selection_mutex());
+}
+
+void finish_pass() {
+  for (uint32_t i = 0; i < g_comm.updated.count; ++i) {
+    share_fscache_entry *e = entry_for(&g_comm.updated.ids[i]);
+    if (!e) continue;
+    reevaluate(e);
+    share_fscache_entry_release(e);
+  }
+  build_announcement();
 }
 
 uint8_t receiver(find_circle *fc, uint32_t events, void *, uint32_t) {
@@ -250,6 +256,9 @@ intptr_t sender(void *) {
     if (bits & kBitRefresh) {
       uint8_t now[kBlock];
       kzm_mutex_lock(g_comm.mutex);
+      // An entry that changed here (a new want, a finished download) is
+      // announced without waiting for a peer's change.
+      build_announcement();
       kzm_mutex_lock(share_selection_mutex());
       uint32_t length = g_comm.current_length;
       std::memcpy(now, g_comm.current, length);

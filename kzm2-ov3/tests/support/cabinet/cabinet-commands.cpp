@@ -13,6 +13,7 @@
 
 #include <fstream>
 
+#include "kzm-mdigest.h"
 #include "kzm-net-ifinfo.h"
 #include "kzm-net.h"
 #include "kzm-time.h"
@@ -196,13 +197,19 @@ void ShareBoot(Session *s) {
   s->share_booted = true;
 }
 
-// share_put ALIAS FIDHEX CONTENT PRESENT: a cache file laid out here, with
-// the first PRESENT bytes of CONTENT and the whole content's size and MD5.
+// share_put ALIAS CONTENT PRESENT: a cache file laid out here, with the
+// first PRESENT bytes of CONTENT and the whole content's size and MD5.
 void SharePut(std::istringstream &in) {
-  std::string alias, fid, content, md5hex;
+  std::string alias, content;
   size_t present = 0;
-  in >> alias >> fid >> content >> present >> md5hex;
-  std::vector<uint8_t> h(48, 0), md5 = Unhex(md5hex);
+  in >> alias >> content >> present;
+  std::string pieces = std::string("ov3-share", 10) + std::string("JRM", 4) + alias;
+  pieces.push_back(0);
+  uint8_t id[16];
+  std::vector<uint8_t> h(48, 0), md5(16);
+  mdigest_calc(MDIGEST_MD5, pieces.data(), (uint32_t)pieces.size(), id, 16);
+  mdigest_calc(MDIGEST_MD5, content.data(), (uint32_t)content.size(), md5.data(), 16);
+  std::string fid = Hex(id, 16);
   Put32(&h[0], 0x8ADF327Au);
   Put32(&h[8], (uint32_t)content.size());
   Put32(&h[12], 1000);
