@@ -32,3 +32,45 @@ TEST_F(AnnouncementsLan, APeerHoldingTheFileBecomesTheSource) {
 }
 
 }  // namespace
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "kzm-std.h"
+#include "ov3-share.h"
+
+namespace {
+
+size_t Entries(const char *dir) {
+  size_t n = 0;
+  if (DIR *d = opendir(dir)) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+class ShareLifecycle : public ov3test::CoreTest {};
+
+TEST_F(ShareLifecycle, FinalizeLeavesNoThreadOrDescriptor) {
+  OV3_LAN_REQUIRED();
+  BootCore();
+  ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
+  std::ofstream("share-config.xml") << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
+                                       "<circle><iface __type=\"u8\">1</iface></circle></share>";
+  size_t threads = Entries("/proc/self/task"), fds = Entries("/proc/self/fd");
+  for (int round = 0; round < 2; ++round) {
+    share_boot(nullptr, "/share-config.xml", nullptr);
+    share_config_info info;
+    ASSERT_EQ(share_ctrl(SHARE_CTRL_CONFIG_INFO, &info), 0);
+    uint8_t bridge[4] = {10, 77, 0, 1};
+    EXPECT_EQ(std::memcmp(&info.address, bridge, 4), 0);  // a find-circle instance was made
+    share_finalize(nullptr);
+    EXPECT_LE(Entries("/proc/self/task"), threads);  // core threads may end meanwhile, none of ours stays
+    EXPECT_EQ(Entries("/proc/self/fd"), fds);
+  }
+}
+
+}  // namespace
