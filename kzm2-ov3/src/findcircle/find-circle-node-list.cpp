@@ -46,13 +46,13 @@ void find_circle_pool_init(find_circle *fc) {
 find_circle_node_data *find_circle_block_take(find_circle *fc) {
   find_circle_node_data *block = fc->pool.free_blocks;
   if (!block) return nullptr;
-  std::memcpy(&fc->pool.free_blocks, block, sizeof block);
+  std::memcpy(&fc->pool.free_blocks, static_cast<void *>(block), sizeof(find_circle_node_data *));
   std::memset(block, 0, sizeof *block);
   return block;
 }
 
 void find_circle_block_give(find_circle *fc, find_circle_node_data *block) {
-  std::memcpy(block, &fc->pool.free_blocks, sizeof block);
+  std::memcpy(static_cast<void *>(block), &fc->pool.free_blocks, sizeof(find_circle_node_data *));
   fc->pool.free_blocks = block;
 }
 

@@ -76,15 +76,7 @@ bool check_ranges(find_circle_config *c) {
   return size_ok;
 }
 
-struct parsed_create {
-  find_circle_config config;
-  find_circle_tag tag;
-  find_circle_tag_condition filter;
-  uint32_t discard_mask;
-  uint32_t interval_mask;
-};
-
-bool parse_create(const char *tag, property_node node, parsed_create *p) {
+bool parse_create(const char *tag, property_node node, find_circle_setup *p) {
   if (!read_config(node, &p->config) || !check_ranges(&p->config)) return false;
   if (find_circle_tag_parse(tag, &p->tag) < 0)
     return log_warning(kModule, "create: invalid tag '%s'", tag), false;
@@ -137,15 +129,9 @@ void init_timers(find_circle *fc) {
   fc->wait = -1;
 }
 
-// The creation steps after the allocation; false after logging the first failure.
-bool start(find_circle *fc, const parsed_create *p) {
-  find_circle_pool_init(fc);
-  fc->mcodes_length = find_circle_instance_condition(&p->filter, &p->tag, &fc->cond, fc->mcodes);
-  if (fc->mcodes_length < 0) return log_warning(kModule, "too many mcodes in filter pattern"), false;
+// The steps after the build; false after logging the first failure.
+bool start(find_circle *fc) {
   if (find_circle_socket_open(fc) < 0) return log_warning(kModule, "cannot open OVUDP socket"), false;
-  if (find_circle_list_init(&fc->list, fc->config.nr_node) < 0)
-    return log_warning(kModule, "cannot initialize node list"), false;
-  if (!init_self(fc)) return log_warning(kModule, "cannot initialize self node data"), false;
   init_timers(fc);
   if (find_circle_finder_start(fc) < 0) return log_warning(kModule, "cannot create node-finder thread"), false;
   fc->log_hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, log_shutdown_hook, fc);
@@ -169,30 +155,50 @@ void advance(find_circle_node_iter *it) {
 
 }  // namespace
 
+find_circle *find_circle_build(const find_circle_setup *p) {
+  uint32_t size = state_size() + find_circle_store_size(p->config.nr_node, p->config.sz_data);
+  uint8_t *memory = static_cast<uint8_t *>(ov3_malloc(size));
+  if (!memory) return log_warning(kModule, "create: cannot allocate find-circle"), nullptr;
+  find_circle *fc = reinterpret_cast<find_circle *>(memory);
+  std::memset(fc, 0, sizeof *fc);
+  fc->store = memory + state_size();
+  fc->config = p->config;
+  fc->own_tag = p->tag;
+  fc->discard_mask = p->discard_mask;
+  fc->interval_mask = p->interval_mask;
+  fc->iface = p->iface;
+  fc->priority = kPriority;
+  fc->log_enable = p->config.log_enable;
+  fc->wait = -1;
+  find_circle_pool_init(fc);
+  const char *failure = nullptr;
+  fc->mcodes_length = find_circle_instance_condition(&p->filter, &p->tag, &fc->cond, fc->mcodes);
+  if (fc->mcodes_length < 0) failure = "too many mcodes in filter pattern";
+  else if (find_circle_list_init(&fc->list, fc->config.nr_node) < 0) failure = "cannot initialize node list";
+  else if (!init_self(fc)) failure = "cannot initialize self node data";
+  if (!failure) return fc;
+  log_warning(kModule, "%s", failure);
+  find_circle_release(fc);
+  return nullptr;
+}
+
+void find_circle_release(find_circle *fc) {
+  teardown(fc);
+  ov3_free(fc);
+}
+
 extern "C" {
 
 find_circle *find_circle_create(uint32_t iface, const char *tag, property_node config) {
   OV3_API_TRY {
     if (!tag) return log_warning(kModule, "create: tag==NULL"), nullptr;
-    parsed_create p;
+    find_circle_setup p;
     std::memset(&p, 0, sizeof p);
     if (!parse_create(tag, config, &p)) return nullptr;
-    uint32_t size = state_size() + find_circle_store_size(p.config.nr_node, p.config.sz_data);
-    uint8_t *memory = static_cast<uint8_t *>(ov3_malloc(size));
-    if (!memory) return log_warning(kModule, "create: cannot allocate find-circle"), nullptr;
-    find_circle *fc = reinterpret_cast<find_circle *>(memory);
-    std::memset(fc, 0, sizeof *fc);
-    fc->store = memory + state_size();
-    fc->config = p.config;
-    fc->own_tag = p.tag;
-    fc->discard_mask = p.discard_mask;
-    fc->interval_mask = p.interval_mask;
-    fc->iface = iface;
-    fc->priority = kPriority;
-    fc->log_enable = p.config.log_enable;
-    if (!start(fc, &p)) {
-      teardown(fc);
-      ov3_free(memory);
+    p.iface = iface;
+    find_circle *fc = find_circle_build(&p);
+    if (fc && !start(fc)) {
+      find_circle_release(fc);
       return nullptr;
     }
     return fc;
@@ -203,8 +209,7 @@ find_circle *find_circle_create(uint32_t iface, const char *tag, property_node c
 void find_circle_destroy(find_circle *fc) {
   OV3_API_TRY {
     if (!fc) return log_warning(kModule, "destroy: find_circle==NULL");
-    teardown(fc);
-    ov3_free(fc);
+    find_circle_release(fc);
   }
   OV3_API_CATCH("find-circle-api")
 }

@@ -206,12 +206,33 @@ struct find_circle_received {
   uint32_t seq;
   find_circle_node_data *block;
 };
+// Validates one datagram (header and its data already in block) and, when
+// accepted, fills out.
+void find_circle_accept(find_circle *fc, const uint8_t *header, int32_t length, uint32_t from,
+                        uint16_t port, find_circle_node_data *block, find_circle_received *out);
 // One receive step with the pass's wait; fills out.
 void find_circle_receive(find_circle *fc, find_circle_received *out);
 
 // ---- Thread (node-finder.cpp) ----
+// Handles one receive step's result on the working list; the events.
+uint32_t find_circle_process(find_circle *fc, const find_circle_received *in);
 int32_t find_circle_finder_start(find_circle *fc);
 void find_circle_finder_stop(find_circle *fc);
+
+// ---- Creation (find-circle.cpp) ----
+struct find_circle_setup {
+  find_circle_config config;
+  find_circle_tag tag;
+  find_circle_tag_condition filter;
+  uint32_t discard_mask;
+  uint32_t interval_mask;
+  uint32_t iface;
+};
+// The state with its node store, conditions, list and own blocks; no
+// socket and no thread yet. Null after logging the failure.
+find_circle *find_circle_build(const find_circle_setup *setup);
+// Undoes what creation made, in reverse, and frees the instance.
+void find_circle_release(find_circle *fc);
 
 // ---- Protocol log (node-finder-log.cpp) ----
 void find_circle_log(const find_circle *fc, const char *format, ...);

@@ -241,6 +241,14 @@ void find_circle_set_terminate(find_circle *fc) {
   __atomic_store_n(&fc->sock.terminate, (uint8_t)1, __ATOMIC_RELEASE);
 }
 
+void find_circle_accept(find_circle *fc, const uint8_t *header, int32_t length, uint32_t from,
+                        uint16_t port, find_circle_node_data *block, find_circle_received *out) {
+  uint32_t kind = 0;
+  verdict v = validate(fc, header, length, from, port, &kind);
+  count_verdict(&fc->sock.counters, v, kind, length);
+  if (v == kAccept) accept_into(fc, header, kind, from, block, out);
+}
+
 void find_circle_receive(find_circle *fc, find_circle_received *out) {
   std::memset(out, 0, sizeof *out);
   find_circle_node_data *block = find_circle_block_take(fc);
@@ -268,12 +276,7 @@ void find_circle_receive(find_circle *fc, find_circle_received *out) {
       ++fc->sock.counters.recv_errors;
       break;
     }
-    if (length >= 0) {
-      uint32_t kind = 0;
-      verdict v = validate(fc, header, length, from, port, &kind);
-      count_verdict(&fc->sock.counters, v, kind, length);
-      if (v == kAccept) accept_into(fc, header, kind, from, block, out);
-    }
+    if (length >= 0) find_circle_accept(fc, header, length, from, port, block, out);
     if (out->kind || wait < 0) break;
     int64_t passed = (int64_t)(kzm_time_get_msec() - start);
     if (passed >= wait) break;

@@ -147,7 +147,9 @@ uint32_t process(find_circle *fc, const find_circle_received *in, bool *stored) 
 
 // ---- Steps of a pass ----
 
-uint32_t handle_received(find_circle *fc, const find_circle_received *in) {
+}  // namespace
+
+uint32_t find_circle_process(find_circle *fc, const find_circle_received *in) {
   uint32_t events = 0;
   bool stored = false;
   if (in->kind == FC_SYN || in->kind == FC_ACK) {
@@ -164,6 +166,8 @@ uint32_t handle_received(find_circle *fc, const find_circle_received *in) {
   if (in->block && !stored) find_circle_block_give(fc, in->block);
   return events;
 }
+
+namespace {
 
 uint32_t broadcast_step(find_circle *fc) {
   bool periodic = fc->now >= fc->next_broadcast;
@@ -338,7 +342,7 @@ intptr_t finder_thread(void *arg) {
     find_circle_receive(fc, &in);
     fc->now = kzm_time_get_msec();
     bool reset = take_caller_state(fc);
-    uint32_t events = handle_received(fc, &in);
+    uint32_t events = find_circle_process(fc, &in);
     clear_due_timers(fc);
     fc->broadcast_sent = 0;
     events |= broadcast_step(fc);

@@ -182,6 +182,11 @@ int32_t oldest_of(const space &s) {
 }  // namespace
 
 void share_pool_path(const share_fid *fid, char *host, int32_t size) {
+  // Without a usable pool directory no path is made at all.
+  if (!g_pool.ready) {
+    host[0] = 0;
+    return;
+  }
   char digits[33];
   for (int i = 0; i < 16; ++i) {
     digits[2 * i] = kHex[fid->b[i] >> 4];
