@@ -30,11 +30,6 @@ struct entry_table {
 entry_table g_table;
 uint32_t g_clock_advance;  // atomic, tests only
 
-bool is_zero(const uint8_t *p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
-}
 
 uint8_t alarm_tick(void *, uint64_t, kzm_alarm *) {
   if (share_fscache_take_dirty()) share_comm_wake();
@@ -302,7 +297,7 @@ bool share_fscache_entry_verify(share_fscache_entry *e) {
     log_misc(kModule, "size mismatch '%13{md5}'(%u,%u). unlink=%x", e->fid.b, (unsigned)info.size,
              (unsigned)e->size, (unsigned)r);
     length = 0;
-  } else if (!is_zero(e->sum, 16) && std::memcmp(info.md5, e->sum, 16) != 0) {
+  } else if (!share_is_zero(e->sum, 16) && std::memcmp(info.md5, e->sum, 16) != 0) {
     int32_t r = share_pool_unlink(path);
     log_misc(kModule, "sum mismatch, '%13{md5}'. %{md5}/%{md5}, unlink=%x", e->fid.b, info.md5, e->sum,
              (unsigned)r);
@@ -317,7 +312,7 @@ bool share_fscache_entry_verify(share_fscache_entry *e) {
 uint32_t share_fscache_entry_eval(share_fscache_entry *e, const uint8_t md5[16]) {
   share_entry_lock(e);
   uint32_t result = 0;
-  if (is_zero(e->sum, 16)) std::memcpy(e->sum, md5, 16);
+  if (share_is_zero(e->sum, 16)) std::memcpy(e->sum, md5, 16);
   if (e->size == kShareSizeUnknown) {
     e->size = e->downloaded;
     std::memcpy(e->sum, md5, 16);

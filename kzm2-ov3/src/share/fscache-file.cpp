@@ -20,21 +20,10 @@ constexpr const char *kModule = "fscache-file";
 constexpr uint32_t kPiece = 16384;
 constexpr uint32_t kSmallPiece = 512;
 
-uint32_t be32(const uint8_t *p) {
-  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
-}
 
-void put_be32(uint8_t *p, uint32_t v) {
-  p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
-}
 
 uint16_t header_crc(const uint8_t *h) { return crc16(crc16(0, h, 4), h + 8, 40); }
 
-bool is_zero(const uint8_t *p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
-}
 
 int32_t errno_code(int e) { return KZM_ERROR(KZM_EMOD_SHARE, e > 0 && e < 0xFFFF ? e : EIO); }
 
@@ -76,7 +65,7 @@ int32_t read_header(int fd, share_fscache_info *info) {
 
 bool agrees(const share_fscache_info *file, const share_fscache_info *expected) {
   bool size_ok = expected->size == kShareSizeUnknown || expected->size == file->size;
-  bool md5_ok = is_zero(expected->md5, 16) || std::memcmp(expected->md5, file->md5, 16) == 0;
+  bool md5_ok = share_is_zero(expected->md5, 16) || std::memcmp(expected->md5, file->md5, 16) == 0;
   return size_ok && md5_ok && expected->compressed == file->compressed;
 }
 
@@ -100,9 +89,9 @@ int32_t create_with_header(const char *path, const share_fscache_info *expected)
 
 void share_header_encode(const share_fscache_info *info, uint8_t out[kShareHeaderSize]) {
   std::memset(out, 0, kShareHeaderSize);
-  put_be32(out, kShareMagic);
-  put_be32(out + 8, (uint32_t)info->size);
-  put_be32(out + 12, info->timestamp);
+  share_put_be32(out, kShareMagic);
+  share_put_be32(out + 8, (uint32_t)info->size);
+  share_put_be32(out + 12, info->timestamp);
   out[16] = info->compressed;
   std::memcpy(out + 32, info->md5, 16);
   uint16_t crc = header_crc(out);
@@ -111,7 +100,7 @@ void share_header_encode(const share_fscache_info *info, uint8_t out[kShareHeade
 }
 
 int32_t share_header_decode(const uint8_t in[kShareHeaderSize], share_fscache_info *info) {
-  uint32_t magic = be32(in);
+  uint32_t magic = share_be32(in);
   if (magic != kShareMagic) {
     log_misc(kModule, "bad magic %x/%x", magic, kShareMagic);
     return SHARE_ERR(SC_NODATA);
@@ -124,8 +113,8 @@ int32_t share_header_decode(const uint8_t in[kShareHeaderSize], share_fscache_in
     return SHARE_ERR(SC_NODATA);
   }
   std::memset(info, 0, sizeof *info);
-  info->size = (int32_t)be32(in + 8);
-  info->timestamp = be32(in + 12);
+  info->size = (int32_t)share_be32(in + 8);
+  info->timestamp = share_be32(in + 12);
   info->compressed = in[16];
   std::memcpy(info->md5, in + 32, 16);
   return 0;
@@ -145,7 +134,7 @@ int32_t share_fscache_check_path(const char *path, bool quick, share_fscache_inf
   }
   int32_t length = info->length < 0 ? 0 : info->length;
   int32_t result = length;
-  if (info->size == kShareSizeUnknown && is_zero(info->md5, 16)) {
+  if (info->size == kShareSizeUnknown && share_is_zero(info->md5, 16)) {
     result = length;
   } else if (length != info->size || quick) {
     result = length > info->size ? SHARE_ERR(SC_FBIG) : length;

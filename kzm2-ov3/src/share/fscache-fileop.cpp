@@ -37,11 +37,6 @@ share_fscache_info expected_of(const share_fscache_entry *e) {
   return info;
 }
 
-bool is_zero(const uint8_t *p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
-}
 
 // Feeds the data already present into the digest; leaves the position at its end.
 int32_t redigest(share_fileop *op) {
@@ -78,7 +73,7 @@ int32_t open_locked(share_fileop *op) {
     return lseek(op->fd, kShareHeaderSize, SEEK_SET) < 0 ? errno_code() : 0;
   }
   bool with_expected = op->kind == SHARE_FILEOP_APPEND || e->size != kShareSizeUnknown ||
-                       !is_zero(e->sum, 16);
+                       !share_is_zero(e->sum, 16);
   op->fd = share_fscache_open_resume(&e->fid, with_expected ? &expected : nullptr);
   if (op->fd < 0) return op->fd;
   if (share_file_read_header(op->fd, &file) < 0) return SHARE_ERR(SC_NODATA);

@@ -63,13 +63,7 @@ void add_id(id_list *list, const uint8_t *id) {
   if (list->count < kPassIds) std::memcpy(list->ids[list->count++].b, id, 16);
 }
 
-uint32_t be32(const uint8_t *p) {
-  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
-}
 
-void put_be32(uint8_t *p, uint32_t v) {
-  p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
-}
 
 // ---- Reading a block ----
 
@@ -107,7 +101,7 @@ void read_block(uint32_t from, const uint8_t *data, uint32_t length) {
     if (item[0] == kInterest) {
       add_id(&g_comm.interest, item + 2);
     } else if (item[0] == kHave && item[18] != 0) {
-      share_fscache_src src = {from, be32(item + 22), (uint16_t)((item[20] << 8) | item[21]),
+      share_fscache_src src = {from, share_be32(item + 22), (uint16_t)((item[20] << 8) | item[21]),
                                (uint8_t)((item[18] & 15) | (item[19] << 4)), 0};
       share_fid fid;
       std::memcpy(fid.b, item + 2, 16);
@@ -124,16 +118,12 @@ share_fscache_entry *entry_for(const share_fid *fid) {
   return e ? e : share_fscache_entry_create(fid, false);
 }
 
-uint16_t plus_step(uint16_t progress) {
-  uint32_t v = (uint32_t)progress + 0x1000;
-  return (uint16_t)(v > 0xFFFF ? 0xFFFF : v);
-}
 
 void reevaluate(share_fscache_entry *e) {
   share_fscache_src best;
   if (!share_best_source(&e->fid, &best, -1)) return;
   share_entry_lock(e);
-  if (e->progress >= plus_step(best.progress)) return share_entry_unlock(e);
+  if (e->progress >= share_progress_step(best.progress)) return share_entry_unlock(e);
   share_fscache_src old = e->source;
   int32_t r = share_src_compare(&e->source, &best);
   bool http = e->proto == 2 && e->progress < best.progress;
@@ -174,7 +164,7 @@ bool query_entry(const share_fid *fid, uint8_t item[kHaveLength]) {
     std::memcpy(item + 2, fid->b, 16);
     item[18] = e->state, item[19] = e->proto;
     item[20] = (uint8_t)(e->progress >> 8), item[21] = (uint8_t)e->progress;
-    put_be32(item + 22, e->timestamp);
+    share_put_be32(item + 22, e->timestamp);
   }
   share_entry_unlock(e);
   share_fscache_entry_release(e);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char *kModule = "share-selection";
 constexpr uint32_t kSlotLife = 30;
-constexpr uint16_t kProgressStep = 0x1000;
 
 struct peer_slot {
   uint32_t seen;
@@ -50,10 +49,6 @@ struct selection {
 
 selection g_sel;
 
-uint16_t plus_step(uint16_t progress) {
-  uint32_t v = (uint32_t)progress + kProgressStep;
-  return (uint16_t)(v > 0xFFFF ? 0xFFFF : v);
-}
 
 uint8_t state_of(const share_fscache_src *s) { return s->state_kind & 15; }
 
@@ -98,7 +93,7 @@ int32_t share_src_compare(const share_fscache_src *s0, const share_fscache_src *
   if (a == 1) return 0;
   if (a == 2 || a == 5) return 1;
   if (a >= 6) return a == b ? 0 : (a > b ? 1 : -1);
-  return (b == 5 || s1->progress >= plus_step(s0->progress)) ? -1 : 0;
+  return (b == 5 || s1->progress >= share_progress_step(s0->progress)) ? -1 : 0;
 }
 
 bool share_src_update(share_fscache_src *record, const share_fscache_src *candidate) {

@@ -11,6 +11,25 @@
 
 #define SHARE_ERR(code) KZM_ERROR(KZM_EMOD_SHARE, KZM_##code)
 
+// ---- Small helpers ----
+
+inline bool share_is_zero(const uint8_t *p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i]) return false;
+  return true;
+}
+inline uint32_t share_be32(const uint8_t *p) {
+  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+}
+inline void share_put_be32(uint8_t *p, uint32_t v) {
+  p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
+}
+// A source's progress plus the step a better one must reach, capped.
+inline uint16_t share_progress_step(uint16_t progress) {
+  uint32_t v = (uint32_t)progress + 0x1000;
+  return (uint16_t)(v > 0xFFFF ? 0xFFFF : v);
+}
+
 // ---- Configuration (share-config.cpp) ----
 
 struct share_config {
