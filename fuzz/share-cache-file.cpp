@@ -25,9 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::snprintf(dir, sizeof dir, "/tmp/share-cache-fuzz-%d", (int)getpid());
     mkdir(dir, 0755);
     kzm_fs_mount("/dev/raw", dir, "fs", "posix=1");
-    share_boot(nullptr, nullptr, nullptr);
+    // The pool goes away with the share at exit.
+    std::string config = std::string(dir) + "/share-config.xml";
+    FILE *f = std::fopen(config.c_str(), "w");
+    check(f != nullptr);
+    std::fputs("<share><use_previous_cache __type=\"bool\">0</use_previous_cache></share>", f);
+    std::fclose(f);
+    share_boot(nullptr, "/dev/raw/share-config.xml", nullptr);
     // Stopped before the boot's heap goes away at exit.
-    std::atexit([] { share_finalize(nullptr); });
+    std::atexit([] {
+      share_finalize(nullptr);
+      unlink((std::string(dir) + "/share-config.xml").c_str());
+      rmdir(dir);
+    });
     return true;
   }();
   check(booted);
