@@ -67,8 +67,7 @@ bool reclaim_locked() {
     if (!g_table.used[i] || e->state != 0) continue;
     bool idle = now - e->last_use >= kReclaimIdle;
     bool free = idle && e->refcount == 1;
-    if (share_log_on(SHARE_LOG_ENTRY))
-      log_misc(kModule, "%s %13{md5}, %u/%u,%u", free ? "remove entry" : "refered", e->fid.b,
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "%s %13{md5}, %u/%u,%u", free ? "remove entry" : "refered", e->fid.b,
                now - e->last_use, kReclaimIdle, (unsigned)e->refcount);
     if (free) {
       release_locked(e);
@@ -108,7 +107,7 @@ void init_entry(share_fscache_entry *e, const share_fid *fid) {
 
 share_fscache_entry *create_locked(const share_fid *fid, bool evict) {
   if (lookup_locked(fid)) {
-    log_misc(kModule, "already existing '%13{md5}'", fid->b);
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "already existing '%13{md5}'", fid->b);
     return nullptr;
   }
   int32_t slot = free_slot_locked();
@@ -290,16 +289,16 @@ bool share_fscache_entry_verify(share_fscache_entry *e) {
   int32_t length = share_fscache_check_path(path, false, &info);
   share_entry_lock(e);
   if (length < 0) {
-    log_misc(kModule, "cache file error. '%13{md5}'%{errstr}", e->fid.b, length);
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "cache file error. '%13{md5}'%{errstr}", e->fid.b, length);
     length = 0;
   } else if (info.size != e->size) {
     int32_t r = share_pool_unlink(path);
-    log_misc(kModule, "size mismatch '%13{md5}'(%u,%u). unlink=%x", e->fid.b, (unsigned)info.size,
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "size mismatch '%13{md5}'(%u,%u). unlink=%x", e->fid.b, (unsigned)info.size,
              (unsigned)e->size, (unsigned)r);
     length = 0;
   } else if (!share_is_zero(e->sum, 16) && std::memcmp(info.md5, e->sum, 16) != 0) {
     int32_t r = share_pool_unlink(path);
-    log_misc(kModule, "sum mismatch, '%13{md5}'. %{md5}/%{md5}, unlink=%x", e->fid.b, info.md5, e->sum,
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "sum mismatch, '%13{md5}'. %{md5}/%{md5}, unlink=%x", e->fid.b, info.md5, e->sum,
              (unsigned)r);
     length = 0;
   }
@@ -320,16 +319,16 @@ uint32_t share_fscache_entry_eval(share_fscache_entry *e, const uint8_t md5[16])
   } else if (e->downloaded < e->size) {
     result = 1;
   } else if (e->downloaded > e->size) {
-    log_misc(kModule, "downloaded size mismatch '%13{md5}. (%u/%u)", e->fid.b, (unsigned)e->downloaded,
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "downloaded size mismatch '%13{md5}. (%u/%u)", e->fid.b, (unsigned)e->downloaded,
              (unsigned)e->size);
     share_fscache_entry_reset(e, true);
     result = 2;
   } else if (std::memcmp(e->sum, md5, 16) != 0) {
-    log_misc(kModule, "sum mismatch, '%13{md5}'. %{md5}/%{md5}", e->fid.b, e->sum, md5);
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "sum mismatch, '%13{md5}'. %{md5}/%{md5}", e->fid.b, e->sum, md5);
     share_fscache_entry_reset(e, true);
     result = 3;
   }
-  log_misc(kModule, "eval result=%u %u/%u(%u)", result, (unsigned)e->downloaded, (unsigned)e->size,
+  SHARE_LOG(SHARE_LOG_ENTRY, kModule, "eval result=%u %u/%u(%u)", result, (unsigned)e->downloaded, (unsigned)e->size,
            (unsigned)e->state);
   share_entry_unlock(e);
   return result;
@@ -354,7 +353,7 @@ void reset_one(share_fscache_entry *e, void *arg) {
 
 void dump_one(share_fscache_entry *e, void *arg) {
   const share_fscache_src &s = e->source;
-  log_misc(static_cast<const char *>(arg),
+  SHARE_LOG(SHARE_LOG_MISC, static_cast<const char *>(arg),
            "%13{md5} : %1u,%1u,%1u %8x %3u %13{md5} %1u %14{timestamp} %15{ip4} %u/%u(%x/%x)", e->fid.b,
            (unsigned)e->state, (unsigned)(s.state_kind & 15), (unsigned)(s.flags & SHARE_SRC_PINNED),
            e->last_use, (unsigned)e->refcount, e->sum, (unsigned)e->compressed, e->timestamp, s.address,
@@ -375,7 +374,7 @@ void share_fscache_entry_reset_fid(const share_fid *fid, bool keep_size) {
 
 void share_fscache_entry_dump(const char *module) {
   share_dump_lock();
-  log_misc(module, "%13s : m,s,l %8s %3s %13s C %14s %15s %s", "FID", "LASTUSE", "CNT", "SUM", "timestamp",
+  SHARE_LOG(SHARE_LOG_MISC, module, "%13s : m,s,l %8s %3s %13s C %14s %15s %s", "FID", "LASTUSE", "CNT", "SUM", "timestamp",
            "IP", "SIZE(progress)");
   share_fscache_entry_each(dump_one, const_cast<char *>(module));
   share_dump_unlock();

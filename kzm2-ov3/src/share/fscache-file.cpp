@@ -52,7 +52,7 @@ int32_t read_header(int fd, share_fscache_info *info) {
   ssize_t n = pread(fd, h, sizeof h, 0);
   if (n != (ssize_t)sizeof h) {
     int32_t code = n < 0 ? errno_code(errno) : SHARE_ERR(SC_NODATA);
-    log_misc(kModule, "cannot read. ret=%d(%{errstr})", (int)n, code);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "cannot read. ret=%d(%{errstr})", (int)n, code);
     return SHARE_ERR(SC_NODATA);
   }
   int32_t r = share_header_decode(h, info);
@@ -102,14 +102,14 @@ void share_header_encode(const share_fscache_info *info, uint8_t out[kShareHeade
 int32_t share_header_decode(const uint8_t in[kShareHeaderSize], share_fscache_info *info) {
   uint32_t magic = share_be32(in);
   if (magic != kShareMagic) {
-    log_misc(kModule, "bad magic %x/%x", magic, kShareMagic);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "bad magic %x/%x", magic, kShareMagic);
     return SHARE_ERR(SC_NODATA);
   }
   uint16_t computed = header_crc(in);
   uint16_t stored = (uint16_t)((in[4] << 8) | in[5]);
   uint16_t complement = (uint16_t)((in[6] << 8) | in[7]);
   if (computed != stored || computed != (uint16_t)~complement) {
-    log_misc(kModule, "crc mismatch %04x/%04x:%04x", computed, stored, complement);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "crc mismatch %04x/%04x:%04x", computed, stored, complement);
     return SHARE_ERR(SC_NODATA);
   }
   std::memset(info, 0, sizeof *info);
@@ -123,13 +123,13 @@ int32_t share_header_decode(const uint8_t in[kShareHeaderSize], share_fscache_in
 int32_t share_fscache_check_path(const char *path, bool quick, share_fscache_info *info) {
   int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    log_misc(kModule, "cannot open '%s'", path);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "cannot open '%s'", path);
     return SHARE_ERR(SC_NOENT);
   }
   if (read_header(fd, info) < 0) {
     close(fd);
     share_pool_unlink(path);
-    log_misc(kModule, "cannot read header '%s'. removed", path);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "cannot read header '%s'. removed", path);
     return SHARE_ERR(SC_NOENT);
   }
   int32_t length = info->length < 0 ? 0 : info->length;
@@ -141,10 +141,10 @@ int32_t share_fscache_check_path(const char *path, bool quick, share_fscache_inf
   } else {
     uint8_t md5[16];
     if (lseek(fd, kShareHeaderSize, SEEK_SET) < 0 || !digest_rest(fd, md5)) {
-      log_misc(kModule, "cannot read '%s'", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "cannot read '%s'", path);
       result = SHARE_ERR(SC_IO);
     } else if (std::memcmp(md5, info->md5, 16) != 0) {
-      log_misc(kModule, "sum mismatch '%s'", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "sum mismatch '%s'", path);
       result = SHARE_ERR(SC_INVAL);
     } else {
       info->verified = 1;
@@ -174,7 +174,7 @@ int32_t share_fscache_open_resume(const share_fid *fid, const share_fscache_info
     if (fd < 0) return errno_code(errno);
     share_fscache_info file;
     bool bad = read_header(fd, &file) < 0;
-    if (bad) log_misc(kModule, "bad header '%s'", path);
+    if (bad) SHARE_LOG(SHARE_LOG_MISC, kModule, "bad header '%s'", path);
     if (bad) {
       share_fscache_info zeroed = {};
       if (!expected || agrees(&zeroed, expected)) {
@@ -184,7 +184,7 @@ int32_t share_fscache_open_resume(const share_fid *fid, const share_fscache_info
     } else if (!expected || agrees(&file, expected)) {
       return fd;
     } else {
-      log_misc(kModule, "bad header '%s' %u/%u, %u/%u, %13{md5}/%13{md5}, remove", path,
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "bad header '%s' %u/%u, %u/%u, %13{md5}/%13{md5}, remove", path,
                (unsigned)file.size, (unsigned)expected->size, (unsigned)file.compressed,
                (unsigned)expected->compressed, file.md5, expected->md5);
     }

@@ -152,7 +152,7 @@ share_fileop *share_fileop_open(share_fileop_kind kind, share_fscache_entry *e, 
 int32_t share_fileop_io(share_fileop *op, void *buffer, int32_t length) {
   share_fscache_entry *e = op->entry;
   if (__atomic_load_n(&e->suspend, __ATOMIC_RELAXED)) {
-    log_misc(kModule, "catch suspend %p(%13{md5},%u)", op, e->fid.b, (unsigned)e->state);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "catch suspend %p(%13{md5},%u)", op, e->fid.b, (unsigned)e->state);
     return SHARE_ERR(SC_CONNABORTED);
   }
   bool writing = op->kind == SHARE_FILEOP_WRITE || op->kind == SHARE_FILEOP_APPEND;

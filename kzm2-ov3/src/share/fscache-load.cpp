@@ -19,11 +19,10 @@ bool load_one(const char *path, const char *name, const struct stat *) {
   int32_t length = share_fscache_check_path(path, !g_share.cache_full_check, &info);
   if (length < 0) {
     share_pool_unlink(path);
-    log_misc(kModule, "bad cache file '%s', remove", path);
+    SHARE_LOG(SHARE_LOG_ENTRY, kModule, "bad cache file '%s', remove", path);
     return false;
   }
-  if (share_log_on(SHARE_LOG_ENTRY))
-    log_misc(kModule, "%13{md5}: %s(%s) %14{timestamp} sz=%u/%u", fid,
+  SHARE_LOG(SHARE_LOG_ENTRY, kModule, "%13{md5}: %s(%s) %14{timestamp} sz=%u/%u", fid,
              length == info.size ? "OK" : "loading", info.verified ? "checked" : "nocheck",
              info.timestamp, (unsigned)length, (unsigned)info.size);
   return true;

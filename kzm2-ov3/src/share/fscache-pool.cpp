@@ -80,26 +80,26 @@ uint32_t scan_segment(int segment, scan_visit visit) {
     char path[512];
     int length = std_snprintf(path, sizeof path, "%s/%s", dir, name);
     if (length > kMaxPath) {
-      log_misc(kModule, "too long name '%s'", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "too long name '%s'", path);
       continue;
     }
     if (!is_fid_name(name)) {
-      log_misc(kModule, "bad filename '%s', remove", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "bad filename '%s', remove", path);
       remove_path(path);
       continue;
     }
     struct stat st;
     if (lstat(path, &st) != 0) {
-      log_misc(kModule, "cannot get stat '%s', skip", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "cannot get stat '%s', skip", path);
       continue;
     }
     if (!S_ISREG(st.st_mode)) {
-      log_misc(kModule, "not reguler file '%s', remove", path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "not reguler file '%s', remove", path);
       remove_path(path);
       continue;
     }
     if (name[0] != kHex[segment]) {
-      log_misc(kModule, "bad segment. ix=%u,'%s', remove", (unsigned)segment, path);
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "bad segment. ix=%u,'%s', remove", (unsigned)segment, path);
       remove_path(path);
       continue;
     }
@@ -130,7 +130,7 @@ void set_up_locked() {
     return;
   }
   for (int i = 0; i < 16; ++i) scan_segment(i, count_file);
-  log_misc(kModule, "pool stat. used=%lu/%lu, nr_files=%u", (unsigned long)g_pool.used,
+  SHARE_LOG(SHARE_LOG_MISC, kModule, "pool stat. used=%lu/%lu, nr_files=%u", (unsigned long)g_pool.used,
            (unsigned long)g_share.max_size, g_pool.files);
 }
 
@@ -139,7 +139,7 @@ void clean_up_locked() {
     log_warning(kModule, "cleanup: poodir not initialize");
     return;
   }
-  log_misc(kModule, "cleanup: %s", g_share.pool_dir);
+  SHARE_LOG(SHARE_LOG_MISC, kModule, "cleanup: %s", g_share.pool_dir);
   remove_path(g_pool.host);
   struct stat st;
   if (lstat(g_pool.host, &st) == 0) log_warning(kModule, "cleanup: remove failed");
@@ -206,8 +206,7 @@ int32_t share_pool_unlink(const char *path) {
   g_pool.used -= (uint64_t)st.st_size < g_pool.used ? (uint64_t)st.st_size : g_pool.used;
   if (g_pool.files) --g_pool.files;
   kzm_mutex_unlock(g_pool.mutex);
-  if (share_log_on(SHARE_LOG_MISC))
-    log_misc(kModule, "unlink '%s', %u, %x", path, (unsigned)st.st_size, (unsigned)r);
+  SHARE_LOG(SHARE_LOG_MISC, kModule, "unlink '%s', %u, %x", path, (unsigned)st.st_size, (unsigned)r);
   return 0;
 }
 
@@ -256,7 +255,7 @@ void share_fscache_pool_rebuild(void) {
 void share_fscache_pool_shutdown(void *) {
   kzm_mutex_destroy(g_pool.mutex);
   g_pool.mutex = 0;
-  log_misc(kModule, "share_fscache_pool_shutdown");
+  SHARE_LOG(SHARE_LOG_MISC, kModule, "share_fscache_pool_shutdown");
   if (!g_share.use_previous_cache && g_pool.host[0]) remove_path(g_pool.host);
 }
 
@@ -266,7 +265,7 @@ uint32_t share_pool_scan(int segment, bool (*visit)(const char *, const char *, 
 
 bool share_fscache_compaction(int32_t need) {
   if ((uint64_t)need > g_share.max_size) {
-    log_misc("cache", "cache: require too large cache: %d/%ld", need, (long)g_share.max_size);
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "cache: require too large cache: %d/%ld", need, (long)g_share.max_size);
     return false;
   }
   space s = {0, 0, nullptr, 0, g_share.nr_files};
@@ -275,16 +274,16 @@ bool share_fscache_compaction(int32_t need) {
   share_fscache_entry_each(measure, &s);
   bool ok = g_share.max_size >= (uint64_t)need + s.others;
   if (!ok)
-    log_misc("cache", "cache: no more space: require=%d, unavail=%ld/%ld.", need,
+    SHARE_LOG(SHARE_LOG_MISC, kModule, "cache: no more space: require=%d, unavail=%ld/%ld.", need,
              (long)(s.others + s.completed), (long)g_share.max_size);
   while (ok && g_share.max_size < (uint64_t)need + s.others + s.completed) {
     int32_t i = oldest_of(s);
     if (i < 0) {
-      log_misc("cache", "cache: no completed entry.");
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "cache: no completed entry.");
       break;
     }
     if (s.list[i].size > s.completed) {
-      log_misc("cache", "cache: bad size.");
+      SHARE_LOG(SHARE_LOG_MISC, kModule, "cache: bad size.");
       break;
     }
     s.completed -= s.list[i].size;

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "kzm-error.h"
+#include "kzm-log.h"
 #include "kzm-property.h"
 #include "ov3-share.h"
 
@@ -81,6 +82,11 @@ void share_config_load(const char *path, property_node debug);
 void share_limit_direct_update(void);
 void share_limit_server_clamp(void);
 bool share_log_on(int flag);
+// A detail line that one of the log flags gates.
+#define SHARE_LOG(flag, module, ...)                     \
+  do {                                                   \
+    if (share_log_on(flag)) log_misc(module, __VA_ARGS__); \
+  } while (0)
 // Serialises multi-line dumps.
 void share_dump_lock(void);
 void share_dump_unlock(void);

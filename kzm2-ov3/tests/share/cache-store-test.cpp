@@ -234,7 +234,7 @@ TEST_F(CacheStore, FullCheckRemovesAFileWhoseDigestDiffers) {
   h.size = 4;
   std::memset(h.md5, 0x42, 16);
   std::string bad = PutFile("bad", "data", h);
-  Boot("<cache_full_check __type=\"bool\">1</cache_full_check>");
+  Boot("<cache_full_check __type=\"bool\">1</cache_full_check><verbose __type=\"bool\">1</verbose>");
   EXPECT_FALSE(Exists(bad));
   EXPECT_TRUE(ov3test::has_line("sum mismatch '"));
 }
@@ -287,7 +287,7 @@ TEST_F(CacheStore, PreviousCacheIsDroppedWhenNotWanted) {
 }
 
 TEST_F(CacheStore, CompactionEmptiesOnlyUncheckedCompleteEntries) {
-  Boot("<max_size __type=\"u64\">1000</max_size>");
+  Boot("<max_size __type=\"u64\">1000</max_size><verbose __type=\"bool\">1</verbose>");
   struct Setup {
     const char *alias;
     uint8_t state;
