@@ -74,3 +74,37 @@ TEST_F(ShareLifecycle, FinalizeLeavesNoThreadOrDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kOv3Config[] =
+    "<ov3><id><pcbid __type=\"str\">0123456789ABCDEF</pcbid><hardid __type=\"str\">0100A0B0C0D0E0F0</hardid>"
+    "<accountid __type=\"str\">ACC0001</accountid></id>"
+    "<soft><model __type=\"str\">JRM</model><dest __type=\"str\">J</dest><spec __type=\"str\">A</spec>"
+    "<rev __type=\"str\">A</rev><ext __type=\"str\">2026121700</ext></soft>"
+    "<network><services __type=\"str\">PEER</services></network>"
+    "<server><enable __type=\"bool\">0</enable></server>"
+    "<share><config_file __type=\"str\">/share-config.xml</config_file></share></ov3>";
+
+class AnnouncementsThroughTheOnlineClient : public ov3test::CoreTest {};
+
+TEST_F(AnnouncementsThroughTheOnlineClient, CabinetsBootedByTheClientShareAFile) {
+  OV3_LAN_REQUIRED();
+  ov3lan::Cabinet a(2, dir_), b(3, dir_);
+  ASSERT_TRUE(a.Started() && b.Started());
+  const std::string content = "content-announced-after-the-online-client-boot";
+  for (ov3lan::Cabinet *c : {&a, &b}) {
+    ASSERT_EQ(c->One("env /env/profile/soft_id_code JRM:J:A:A:2026121700"), "0");
+    c->Call("share_config");
+    ASSERT_EQ(c->One(std::string("ov3_boot ") + kOv3Config), "0") << c->Log();
+  }
+  // Files put after the boot are found when their entries are first used.
+  ASSERT_EQ(a.One("share_put song " + content + " " + std::to_string(content.size())), "0");
+  ASSERT_EQ(b.One("share_put song " + content + " 7"), "0");
+  EXPECT_EQ(b.One("share_want song"), "0");
+  EXPECT_TRUE(b.CallUntil("share_source song", [](const std::vector<std::string> &l) {
+    return !l.empty() && l[0] == "0 10.77.0.2";
+  })) << "A:\n" << a.Log() << "\nB:\n" << b.Log();
+}
+
+}  // namespace

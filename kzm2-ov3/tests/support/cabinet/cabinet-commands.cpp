@@ -18,6 +18,8 @@
 #include "kzm-net.h"
 #include "kzm-time.h"
 #include "ov3-share.h"
+#include "ov3.h"
+#include "test-peer.h"
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "ov3-find-circle.h"
@@ -187,14 +189,42 @@ uint16_t Crc16(uint16_t crc, const uint8_t *p, size_t n) {
   return c ^ 0xFFFF;
 }
 
-// share_boot: a share configuration on interface 1 with the pool under nvram.
-void ShareBoot(Session *s) {
+// share_config: a share configuration on interface 1 with the pool under nvram.
+void ShareConfig() {
   mkdir("nvram", 0755);
   std::ofstream("share-config.xml")
       << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
-         "<circle><iface __type=\"u8\">1</iface></circle></share>";
+         "<circle><iface __type=\"u8\">1</iface></circle>"
+         "<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">255</log_mask></share>";
+}
+
+// share_boot: the file share alone with that configuration.
+void ShareBoot(Session *s) {
+  ShareConfig();
   share_boot(nullptr, "/share-config.xml", nullptr);
   s->share_booted = true;
+}
+
+// ov3_boot XML: the online client with the "ov3" configuration of the rest
+// of the line, "PEER" in it naming the scripted test peer of this cabinet.
+void Ov3Boot(Session *s, std::istringstream &in) {
+  std::string xml;
+  std::getline(in, xml);
+  if (!s->peer_server) s->peer_server = new ov3test::TestPeer();
+  std::string peer = "127.0.0.1:" + std::to_string(s->peer_server->port());
+  for (size_t at; (at = xml.find("PEER")) != std::string::npos;) xml.replace(at, 4, peer);
+  size_t start = xml.find('<');
+  if (start == std::string::npos) return (void)std::printf("bad config\n");
+  s->ov3_memory.assign(1 << 16, 0);
+  property prop = property_mem_read(xml.data() + start, (uint32_t)(xml.size() - start),
+                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, s->ov3_memory.data(),
+                                    (uint32_t)s->ov3_memory.size());
+  property_node node = prop ? property_search(prop, nullptr, "/ov3") : nullptr;
+  if (!node) return (void)std::printf("bad config\n");
+  ov3_boot(node);
+  s->ov3_config = prop;
+  s->ov3_booted = true;
+  std::printf("0\n");
 }
 
 // share_put ALIAS CONTENT PRESENT: a cache file laid out here, with the
@@ -203,7 +233,9 @@ void SharePut(std::istringstream &in) {
   std::string alias, content;
   size_t present = 0;
   in >> alias >> content >> present;
-  std::string pieces = std::string("ov3-share", 10) + std::string("JRM", 4) + alias;
+  char soft_id[24] = {};
+  std_getenv("/env/profile/soft_id_code", soft_id, sizeof soft_id);
+  std::string pieces = std::string("ov3-share", 10) + std::string(soft_id, 3) + std::string(1, '\0') + alias;
   pieces.push_back(0);
   uint8_t id[16];
   std::vector<uint8_t> h(48, 0), md5(16);
@@ -258,6 +290,10 @@ bool Run(Session *s, const std::string &line) {
     PeerRecv(s, in);
   } else if (command == "mac") {
     Mac();
+  } else if (command == "ov3_boot") {
+    Ov3Boot(s, in);
+  } else if (command == "share_config") {
+    ShareConfig();
   } else if (command == "share_boot") {
     ShareBoot(s);
   } else if (command == "share_put") {
@@ -283,6 +319,12 @@ bool Run(Session *s, const std::string &line) {
 }
 
 void Finish(Session *s) {
+  if (s->ov3_booted) ov3_shutdown();
+  s->ov3_booted = false;
+  if (s->ov3_config) property_destroy(s->ov3_config);
+  s->ov3_config = nullptr;
+  delete s->peer_server;
+  s->peer_server = nullptr;
   if (s->share_booted) share_finalize(nullptr);
   s->share_booted = false;
   if (s->fc) find_circle_destroy(s->fc);

@@ -3,8 +3,14 @@
 #define OV3_CABINET_COMMANDS_H
 
 #include <string>
+#include <vector>
+
+#include "kzm-property.h"
 
 struct find_circle;
+namespace ov3test {
+class TestPeer;
+}
 
 namespace cabinet {
 
@@ -12,6 +18,10 @@ struct Session {
   find_circle *fc = nullptr;
   int peer = 0;  // crafted-peer socket
   bool share_booted = false;
+  bool ov3_booted = false;
+  ov3test::TestPeer *peer_server = nullptr;
+  std::vector<char> ov3_memory;
+  property ov3_config = nullptr;
 };
 
 // Runs one line; false after "quit".
