@@ -1,28 +1,12 @@
-/* LAN file share: boot and shutdown called by the online client's boot,
- * the override notifier of the "kzm_share" service and the control entry. */
+/* LAN file share: the control entry. */
 #ifndef OV3_SHARE_PUBLIC_H
 #define OV3_SHARE_PUBLIC_H
 
 #include <stdint.h>
 
-#include "kzm-property.h"
-#include "ov3.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef struct ov3_client ov3_client;
-
-/* debug: the client configuration's "debug/fscache" node or null. Set-up
- * failures are fatal. */
-void share_boot(ov3_client *client, const char *config_file, property_node debug);
-void share_finalize(void *unused);
-/* Removes every cache file and rebuilds the empty pool. */
-void share_discard_cache(void);
-/* The seed the access balancers mix into their names, from the pcbid. */
-void share_balancer_seed(const char *pcbid);
-int32_t share_override_notifier(const ov3_target *target, void *user, void *entry);
 
 /* share_ctrl commands and their arguments. */
 enum {

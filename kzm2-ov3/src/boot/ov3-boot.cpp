@@ -12,7 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
-#include "ov3-share.h"
+#include "share-boot.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"

@@ -9,6 +9,7 @@
 #include "kzm-log.h"
 #include "kzm-property.h"
 #include "ov3-share.h"
+#include "share-boot.h"
 
 #define SHARE_ERR(code) KZM_ERROR(KZM_EMOD_SHARE, KZM_##code)
 

@@ -40,6 +40,7 @@ TEST_F(AnnouncementsLan, APeerHoldingTheFileBecomesTheSource) {
 
 #include "kzm-std.h"
 #include "ov3-share.h"
+#include "share-boot.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "ov3-fixture.h"
 #include "ov3-later.h"
 #include "ov3-share.h"
+#include "share-boot.h"
 #include "share.h"
 
 namespace ov3test {

@@ -18,6 +18,7 @@
 #include "kzm-net.h"
 #include "kzm-time.h"
 #include "ov3-share.h"
+#include "share-boot.h"
 #include "ov3.h"
 #include "test-peer.h"
 #include "kzm-property.h"
