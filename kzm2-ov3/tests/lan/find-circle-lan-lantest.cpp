@@ -158,7 +158,13 @@ TEST_F(FindCircleLan, TwoCabinetsSeeEachOtherAndTheirData) {
   // A stopped cabinet is given up after its retries.
   b.Call("fc_destroy");
   EXPECT_TRUE(a.CallUntil("fc_nodes", [](const std::vector<std::string> &l) { return l.empty(); }));
-  EXPECT_NE(a.Log().find("die [JRM:J:A:A:2026121700:CABB|"), std::string::npos);
+  // The cabinet's logger writes its lines a little later.
+  bool died = false;
+  for (int waited = 0; waited < 10000 && !died; waited += 50) {
+    died = a.Log().find("die [JRM:J:A:A:2026121700:CABB|") != std::string::npos;
+    if (!died) ov3lan::Cabinet::Pause(50);
+  }
+  EXPECT_TRUE(died);
 }
 
 TEST_F(FindCircleLan, OldHeaderFormat) {
