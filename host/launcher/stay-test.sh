@@ -8,8 +8,9 @@ out=$(mktemp)
 trap 'rm -f "$log" "$out"' EXIT
 "$launcher" --heap-size 16 --stay 2>"$log" >"$out" &
 pid=$!
+# The online services boot after the core: wait for the stay notice as well.
 for _ in $(seq 1 600); do
-  grep -q "I:boot: finish" "$log" && break
+  grep -q "I:boot: finish" "$log" && grep -q "staying up" "$out" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
