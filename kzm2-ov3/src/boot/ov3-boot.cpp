@@ -14,6 +14,7 @@
 #include "ov3-later.h"
 #include "pos.h"
 #include "clients.h"
+#include "share-boot.h"
 #include "serv.h"
 #include "session.h"
 #include "ov3-status.h"
@@ -43,6 +44,7 @@ void network_reset(void *) {
     if (kzm_fs_remove(path) < 0) log_misc(kBoot, "failed to remove '%s'", path);
   }
   log_misc(kBoot, "remove proxy cache");
+  share_discard_cache();
 }
 
 void set_env(const char *name, const char *value) {
@@ -154,7 +156,10 @@ int32_t ntp_notifier(const ov3_target *target, void *, void *) {
   return 1;
 }
 
-void remove_notifiers(void *) { ov3_servurl_unregister_notifier("ntp", ntp_notifier, nullptr); }
+void remove_notifiers(void *) {
+  ov3_servurl_unregister_notifier("ntp", ntp_notifier, nullptr);
+  ov3_servurl_unregister_notifier("kzm_share", share_override_notifier, nullptr);
+}
 
 void make_main_client() {
   ov3_identity identity;
@@ -210,9 +215,12 @@ void ov3_boot(property_node node) {
     wtrp_session_boot(node);
     add_finalizer(wtrp_session_shutdown);
     apply_options();
+    share_balancer_seed(g_config.pcbid);
     make_main_client();
     ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);
     add_finalizer(ov3_posev_shutdown);
+    share_boot(ov3_get_main(), g_config.share_config_file, property_search(nullptr, node, "debug/fscache"));
+    add_finalizer(share_finalize);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());
@@ -222,6 +230,7 @@ void ov3_boot(property_node node) {
     add_finalizer(ov3_client_shutdown);
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
+    ov3_servurl_register_notifier("kzm_share", share_override_notifier, nullptr);
     add_finalizer(remove_notifiers);
     register_optional_modules();
     g_server = ov3_server_create(node);

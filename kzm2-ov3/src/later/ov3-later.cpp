@@ -73,3 +73,17 @@ int32_t ov3_facility_query(uint32_t, const char *, void *, int32_t) { return -1;
 int32_t ov3_services_query(uint32_t, const char *, void *, int32_t) { return -1; }
 
 bool ov3_services_info_add(const char *, const char *) { return false; }
+
+namespace {
+std::atomic<int32_t> g_line_class{-1};
+}
+
+int32_t ov3_query_line_class(uint8_t *line_class) {
+  int32_t value = g_line_class.load();
+  if (value < 0) return -1;
+  *line_class = (uint8_t)value;
+  return 0;
+}
+
+void ov3_later_set_line_class(int32_t line_class) { g_line_class.store(line_class); }
+

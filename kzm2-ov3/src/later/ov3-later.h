@@ -52,5 +52,9 @@ int32_t ov3_facility_query(uint32_t cmd, const char *path, void *out, int32_t si
 int32_t ov3_services_query(uint32_t cmd, const char *path, void *out, int32_t size);
 // The services information list comes with the services machine.
 bool ov3_services_info_add(const char *name, const char *value);
+// The facility value "line/class"; negative until the facility machine
+// exists (tests may set a value, negative for none).
+int32_t ov3_query_line_class(uint8_t *line_class);
+void ov3_later_set_line_class(int32_t line_class);
 
 #endif

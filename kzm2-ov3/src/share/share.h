@@ -1,0 +1,243 @@
+// LAN file share: configuration, the cache entry table, cache files and
+// the pool, the announcements between cabinets. Internal to the library.
+#ifndef OV3_SHARE_H
+#define OV3_SHARE_H
+
+#include <stdint.h>
+
+#include "kzm-error.h"
+#include "kzm-log.h"
+#include "kzm-property.h"
+#include "ov3-share.h"
+#include "share-boot.h"
+
+#define SHARE_ERR(code) KZM_ERROR(KZM_EMOD_SHARE, KZM_##code)
+
+// ---- Small helpers ----
+
+inline bool share_is_zero(const uint8_t *p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i]) return false;
+  return true;
+}
+inline uint32_t share_be32(const uint8_t *p) {
+  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+}
+inline void share_put_be32(uint8_t *p, uint32_t v) {
+  p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
+}
+// A source's progress plus the step a better one must reach, capped.
+inline uint16_t share_progress_step(uint16_t progress) {
+  uint32_t v = (uint32_t)progress + 0x1000;
+  return (uint16_t)(v > 0xFFFF ? 0xFFFF : v);
+}
+
+// ---- Configuration (share-config.cpp) ----
+
+struct share_config {
+  uint64_t max_size;
+  uint16_t nr_files;
+  uint16_t nr_open;
+  uint16_t nr_worker;
+  uint32_t cache_valid;
+  char pool_dir[64];
+  char model[4];
+  uint8_t verbose;
+  uint8_t cache_full_check;
+  uint8_t use_previous_cache;
+  uint8_t fast_start;
+  uint8_t fluctuate_period;
+  uint8_t auto_download;
+  uint32_t expire_limit;
+  uint16_t nr_node;
+  uint16_t port;
+  uint8_t iface;
+  uint8_t remove_oldest;
+  char filter[64];
+  uint32_t period;
+  uint32_t min_force;
+  uint16_t nr_desc;
+  uint16_t nr_entry;
+  uint32_t retry_time_server;
+  uint32_t retry_time_direct;
+  uint32_t max_bps_server;
+  uint32_t effective_max_bps_direct;
+  uint32_t max_bps_direct;
+  uint16_t proxy_port;
+  uint8_t enable_server;
+  uint8_t quarter;
+  uint8_t direct_workers;
+  uint8_t peer_workers;
+  uint16_t log_mask;
+  uint8_t log[8];
+};
+
+enum { SHARE_LOG_MISC, SHARE_LOG_PACKET, SHARE_LOG_FCIRCLE, SHARE_LOG_API, SHARE_LOG_WORKER,
+       SHARE_LOG_ENTRY, SHARE_LOG_DEBUG, SHARE_LOG_SELECT };
+
+extern share_config g_share;
+
+// Loads g_share from the file and the debug node; fatal on the failures
+// the boot treats as fatal.
+void share_config_load(const char *path, property_node debug);
+void share_limit_direct_update(void);
+void share_limit_server_clamp(void);
+bool share_log_on(int flag);
+// A detail line that one of the log flags gates.
+#define SHARE_LOG(flag, module, ...)                     \
+  do {                                                   \
+    if (share_log_on(flag)) log_misc(module, __VA_ARGS__); \
+  } while (0)
+// Serialises multi-line dumps.
+void share_dump_lock(void);
+void share_dump_unlock(void);
+int32_t share_dump_mutex_create(void);
+void share_dump_mutex_destroy(void);
+bool share_shutting_down(void);
+void share_ctrl_boot(void);
+void share_ctrl_shutdown(void *unused);
+enum { SHARE_PAUSE_DOWNLOAD = 0, SHARE_PAUSE_SERVE = 1 };
+// -1 shutting down, 0 not paused, 1 paused; wait: sleep until it ends.
+int32_t share_pause_query(bool wait, int which);
+
+// ---- Entry clock and table (fscache-entry.cpp) ----
+
+struct share_fid {
+  uint8_t b[16];
+};
+
+struct share_fscache_src {
+  uint32_t address;
+  uint32_t timestamp;
+  uint16_t progress;
+  uint8_t state_kind;  // low 4 bits state, high 4 bits protocol
+  uint8_t flags;       // bit 0 pinned
+};
+
+enum { SHARE_SRC_PINNED = 1 };
+
+struct share_fscache_entry {
+  int32_t lock;
+  uint32_t last_use;
+  uint32_t timestamp;
+  uint16_t refcount;
+  uint8_t state;
+  uint8_t suspend;
+  share_fscache_src source;
+  share_fid fid;
+  uint8_t sum[16];
+  int32_t size;
+  int32_t downloaded;
+  uint16_t progress;
+  uint8_t compressed;
+  uint8_t proto;
+};
+
+constexpr int32_t kShareSizeUnknown = 0x7FFFFFFF;
+
+// MD5 of "ov3-share", the model code and the alias, each with its NUL.
+void share_fid_from_alias(const char *alias, share_fid *fid);
+uint32_t share_clock_now(void);
+// Tests move the entry clock forward.
+void share_clock_advance(uint32_t seconds);
+void share_fscache_entry_boot(void);
+void share_fscache_entry_shutdown(void *unused = nullptr);
+share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create);
+share_fscache_entry *share_fscache_entry_create(const share_fid *fid, bool evict);
+void share_fscache_entry_release(share_fscache_entry *e);
+void share_entry_lock(share_fscache_entry *e);
+void share_entry_unlock(share_fscache_entry *e);
+// The following need the entry locked.
+void share_entry_touch(share_fscache_entry *e);
+bool share_entry_progress(share_fscache_entry *e);
+void share_fscache_entry_reset(share_fscache_entry *e, bool keep_size);
+struct share_fscache_info;
+void share_entry_load_header(share_fscache_entry *e, const share_fscache_info *info);
+// Unlocked calls.
+bool share_fscache_entry_verify(share_fscache_entry *e);
+uint32_t share_fscache_entry_eval(share_fscache_entry *e, const uint8_t md5[16]);
+void share_fscache_reset_all(bool keep_size);
+// Resets the entry of a file id when it exists.
+void share_fscache_entry_reset_fid(const share_fid *fid, bool keep_size);
+// Walks the table under its lock, one entry lock at a time.
+void share_fscache_entry_each(void (*visit)(share_fscache_entry *e, void *arg), void *arg);
+void share_fscache_entry_dump(const char *module);
+// True (and the table's dirty flag cleared) when an entry changed.
+bool share_fscache_take_dirty(void);
+// The wall-clock second of an entry-clock value.
+uint32_t share_clock_to_wall(uint32_t clock);
+
+// ---- Cache files and the pool (fscache-file.cpp, fscache-pool.cpp) ----
+
+constexpr uint32_t kShareHeaderSize = 48;
+constexpr uint32_t kShareMagic = 0x8ADF327Au;
+
+struct share_fscache_info {
+  uint32_t timestamp;
+  int32_t size;
+  int32_t length;  // data on disk
+  uint8_t compressed;
+  uint8_t verified;
+  uint8_t md5[16];
+};
+
+void share_header_encode(const share_fscache_info *info, uint8_t out[kShareHeaderSize]);
+// 0, or SHARE_ERR(NODATA) with the reason logged.
+int32_t share_header_decode(const uint8_t in[kShareHeaderSize], share_fscache_info *info);
+// The host path of a file id's cache file (and the name the log shows).
+void share_pool_path(const share_fid *fid, char *host, int32_t size);
+// Checks a cache file: the data length, or a SHARE error.
+int32_t share_fscache_check(const share_fid *fid, bool quick, share_fscache_info *info);
+int32_t share_fscache_check_path(const char *path, bool quick, share_fscache_info *info);
+// Opens for resuming; the descriptor or a SHARE error. expected may be null.
+int32_t share_fscache_open_resume(const share_fid *fid, const share_fscache_info *expected);
+int32_t share_pool_unlink(const char *path);
+int32_t share_file_read_header(int fd, share_fscache_info *info);
+struct stat;
+// Scans one segment, removing what does not belong; the files visit took.
+uint32_t share_pool_scan(int segment, bool (*visit)(const char *path, const char *name,
+                                                     const struct stat *st));
+// Adds n written bytes (and a new file): n, or SHARE_ERR(NOMEM) when full.
+int32_t share_pool_account(uint32_t n, bool new_file);
+void share_fscache_pool_boot(void);
+void share_fscache_pool_shutdown(void *unused = nullptr);
+void share_fscache_pool_rebuild(void);
+void share_fscache_load(void);
+bool share_fscache_compaction(int32_t need);
+void share_pool_usage(uint64_t *used, uint32_t *files);
+
+// ---- File operations (fscache-fileop.cpp) ----
+
+enum share_fileop_kind { SHARE_FILEOP_WRITE, SHARE_FILEOP_APPEND, SHARE_FILEOP_READ,
+                         SHARE_FILEOP_SEEK_READ };
+struct share_fileop;
+share_fileop *share_fileop_open(share_fileop_kind kind, share_fscache_entry *e, int32_t *error);
+int32_t share_fileop_io(share_fileop *op, void *buffer, int32_t length);
+void share_fileop_digest(share_fileop *op, uint8_t md5[16]);
+void share_fileop_close(share_fileop *op);
+
+// ---- Announcements and selection (share-comm.cpp, share-selection.cpp) ----
+
+void share_fscache_comm_boot(void);
+void share_fscache_comm_shutdown(void *unused = nullptr);
+uint32_t share_own_address(void);
+int32_t share_src_compare(const share_fscache_src *s0, const share_fscache_src *s1);
+bool share_src_update(share_fscache_src *record, const share_fscache_src *candidate);
+bool share_src_from_self(share_fscache_entry *e);
+void share_comm_wake(void);
+// Reads one block as the receiver does, then finishes the pass.
+void share_comm_read_block(uint32_t from, const uint8_t *data, uint32_t length);
+uint32_t share_comm_current(uint8_t *out, uint32_t size);
+void share_selection_boot(uint32_t own_address, uint32_t capacity);
+void share_selection_shutdown(void);
+int32_t share_selection_mutex(void);
+// Offers a peer's have item; true when the registry took it.
+bool share_fid_status_offer(const share_fid *fid, const share_fscache_src *src);
+void share_addr_register(uint32_t address);
+void share_addr_new_generation(void);
+bool share_addr_allowed(uint32_t address, bool force);
+void share_addr_failed(uint32_t address);
+// The best live, allowed source; kind >= 0 asks for that protocol only.
+bool share_best_source(const share_fid *fid, share_fscache_src *best, int kind);
+
+#endif
