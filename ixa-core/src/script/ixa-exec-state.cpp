@@ -78,7 +78,10 @@ static int32_t run_state(ixa_variant *result, const ixa_variant *target, ixa_exe
     if (!(state->flags & IXA_EXEC_CONSTRUCT) && ixa_exec_state_is_stale(state)) return 0;
     return run_bytecode(state);
   }
-  if (!state->code || state->code[state->code_offset] != IXA_ACTION_BLOCK_MARK) return 0;
+  // Frame actions of a frame the clip has left are stale in both dialects.
+  if (ixa_exec_state_is_stale(state)) return 0;
+  if (!state->code || state->code_offset >= state->code_size) return 0;
+  if (state->code[state->code_offset] != IXA_ACTION_BLOCK_MARK) return 0;
   return ixa_action_dispatch(result, target, state);
 }
 
