@@ -90,7 +90,8 @@ int32_t ixa_err_id_make_error(int32_t id, ixa_variant *out) {
 
 static const char *member_text(const ixa_name_key *member) {
   if (member && member->text && member->text[0]) return member->text;
-  const char *text = member ? ixa_builtin_name_get(member->id) : nullptr;
+  bool named = member && member->id >= IXA_NAME_FIRST;
+  const char *text = named ? ixa_builtin_name_get(member->id) : nullptr;
   return text ? text : "???";
 }
 
