@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string>
+
+#include "ixa-test-host.h"
+#include "ixa-variant-arith.h"
+#include "ixa-variant.h"
+
+using ArithTest = IxaPlayerTest;
+
+namespace {
+
+// A value named by a short text: i5 integer, l5 int64, f2.5 float, d2.5
+// double, s"3" string, +inf / -inf, nan, undef.
+ixa_variant make(const std::string &spec) {
+  ixa_variant v = {};
+  if (spec == "undef") return v;
+  if (spec == "nan") ixa_variant_set_nan(&v);
+  else if (spec == "+inf") ixa_variant_set_infinity(&v, 1);
+  else if (spec == "-inf") ixa_variant_set_infinity(&v, -1);
+  else if (spec[0] == 'i') ixa_variant_set_integer(&v, (int32_t)std::stoll(spec.substr(1)));
+  else if (spec[0] == 'l') ixa_variant_set_s64(&v, std::stoll(spec.substr(1)));
+  else if (spec[0] == 'f') ixa_variant_set_float(&v, std::stof(spec.substr(1)));
+  else if (spec[0] == 'd') ixa_variant_set_double(&v, std::stod(spec.substr(1)));
+  else if (spec[0] == 's') ixa_variant_set_text(&v, spec.substr(1).c_str());
+  return v;
+}
+
+// Tag and value of a result in the same short form.
+std::string show(const ixa_variant *v) {
+  char buffer[256];
+  switch (v->tag) {
+    case IXA_TAG_NAN: return "nan";
+    case IXA_TAG_INFINITY: return v->v.i > 0 ? "+inf" : "-inf";
+    case IXA_TAG_INTEGER: return "i" + std::to_string(v->v.i);
+    case IXA_TAG_S64: return "l" + std::to_string(v->v.s64);
+    case IXA_TAG_FLOAT: return "f" + std::string(ixa_variant_get_string_core(v, buffer, 256, 0));
+    case IXA_TAG_DOUBLE: return "d" + std::string(ixa_variant_get_string_core(v, buffer, 256, 0));
+    case IXA_TAG_STRING: return "s" + std::string(v->v.text);
+  }
+  return "tag" + std::to_string(v->tag);
+}
+
+typedef void (*binary)(ixa_variant *, const ixa_variant *, const ixa_variant *);
+
+std::string apply(binary op, const std::string &a, const std::string &b) {
+  ixa_variant va = make(a), vb = make(b), r = {};
+  op(&r, &va, &vb);
+  std::string out = show(&r);
+  variant_object_free(&va);
+  variant_object_free(&vb);
+  variant_object_free(&r);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ArithTest, OperatorTable) {
+  struct Case {
+    const char *op;
+    binary fn;
+    const char *a, *b, *result;
+  } cases[] = {
+      {"+", ixa_variant_add2, "i2147483647", "i1", "l2147483648"},
+      {"+", ixa_variant_add2, "l9223372036854775807", "l1", "l-9223372036854775808"},
+      {"+", ixa_variant_add2, "s3", "i4", "s34"},
+      {"+", ixa_variant_add2, "+inf", "-inf", "nan"},
+      {"+", ixa_variant_add2, "+inf", "i5", "+inf"},
+      {"+", ixa_variant_add2, "i5", "-inf", "-inf"},
+      {"+", ixa_variant_add2, "nan", "i1", "nan"},
+      {"+", ixa_variant_add2, "f1.5", "i1", "f2.5"},
+      {"+", ixa_variant_add2, "d1.5", "f1", "d2.5"},
+      {"-", ixa_variant_subtract, "s3", "i4", "i-1"},
+      {"-", ixa_variant_subtract, "+inf", "+inf", "nan"},
+      {"-", ixa_variant_subtract, "+inf", "-inf", "+inf"},
+      {"-", ixa_variant_subtract, "i1", "+inf", "-inf"},
+      {"*", ixa_variant_multiply, "+inf", "i0", "nan"},
+      {"*", ixa_variant_multiply, "-inf", "i-2", "+inf"},
+      {"*", ixa_variant_multiply, "i65536", "i65536", "l4294967296"},
+      {"/", ixa_variant_divide, "i7", "i2", "f3.5"},
+      // Quotients whose integer part passes 4194304 are doubles, below floats.
+      {"/", ixa_variant_divide, "i100000000", "i3", "d33333333.333333"},
+      {"/", ixa_variant_divide, "i10000000", "i3", "f3333333.250000"},
+      {"/", ixa_variant_divide, "i6", "i3", "i2"},
+      {"/", ixa_variant_divide, "i1", "i0", "+inf"},
+      {"/", ixa_variant_divide, "i-1", "i0", "-inf"},
+      {"/", ixa_variant_divide, "i0", "i0", "nan"},
+      {"/", ixa_variant_divide, "d0", "d0", "nan"},
+      {"/", ixa_variant_divide, "i5", "+inf", "i0"},
+      {"/", ixa_variant_divide, "+inf", "+inf", "nan"},
+      {"/", ixa_variant_divide, "-inf", "i2", "-inf"},
+      {"/", ixa_variant_divide, "i-2147483648", "i-1", "l2147483648"},
+      {"/", ixa_variant_divide, "l-9223372036854775808", "l-1", "d9223372036854776300"},
+      {"%", ixa_variant_modulo, "i5", "+inf", "nan"},
+      {"%", ixa_variant_modulo, "i0", "+inf", "i0"},
+      {"%", ixa_variant_modulo, "i7", "i0", "nan"},
+      {"%", ixa_variant_modulo, "i-7", "i2", "i-1"},
+      {"%", ixa_variant_modulo, "i-2147483648", "i-1", "i0"},
+      {"%", ixa_variant_modulo, "l-9223372036854775808", "l-1", "i0"},
+      {"%", ixa_variant_modulo, "d7.5", "i2", "d1.5"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(apply(c.fn, c.a, c.b), c.result) << c.a << " " << c.op << " " << c.b;
+}
+
+TEST_F(ArithTest, NegateAndIncrement) {
+  struct Case {
+    const char *value, *negated;
+  } cases[] = {{"i-2147483648", "i-2147483648"}, {"i5", "i-5"}, {"l7", "l-7"},
+               {"+inf", "-inf"},                 {"nan", "nan"}, {"f1.5", "f-1.5"}};
+  for (const Case &c : cases) {
+    ixa_variant v = make(c.value), r = {};
+    ixa_variant_negate(&r, &v);
+    EXPECT_EQ(show(&r), c.negated) << c.value;
+  }
+  ixa_variant v = make("i2147483647");
+  ixa_variant_add_integer(&v, 1);
+  EXPECT_EQ(show(&v), "l2147483648");
+  ixa_variant u = {};
+  u.tag = IXA_TAG_UINT;
+  u.v.u = 5;
+  ixa_variant_add_integer(&u, -2);
+  EXPECT_EQ(u.tag, IXA_TAG_UINT);
+  EXPECT_EQ(u.v.i, 3);
+  ixa_variant s = make("s41");
+  ixa_variant_add_integer(&s, 1);
+  EXPECT_EQ(show(&s), "i42");
+}
+
+TEST_F(ArithTest, TextsAndValuesToNumbers) {
+  struct Case {
+    const char *text, *number;
+  } cases[] = {{"  42  ", "i42"},          {"", "i0"},          {"   ", "i0"},
+               {"4294967296", "l4294967296"}, {"3.14", "f3.14"}, {"1e39", "d1e+39"},
+               {"abc", "nan"},            {"1e400", "+inf"}};
+  for (const Case &c : cases) {
+    ixa_variant r = {};
+    Str32 text(c.text);
+    ixa_variant_set_number_text(&r, text);
+    std::string got = show(&r);
+    if (std::string(c.number) == "d1e+39") EXPECT_EQ(r.tag, IXA_TAG_DOUBLE) << c.text;
+    else EXPECT_EQ(got, c.number) << c.text;
+    variant_object_free(&r);
+  }
+  EXPECT_TRUE(host.logged(1, "convert string[1e400] to number is infinity."));
+  ixa_variant r = {}, v = {};
+  ixa_variant_to_number(&r, &v);
+  EXPECT_EQ(show(&r), "nan");
+  ixa_variant_set_boolean(&v, 1);
+  ixa_variant_to_number(&r, &v);
+  EXPECT_EQ(show(&r), "i1");
+  ixa_variant_set_const_string(&v, IXA_NAME_EMPTY);
+  ixa_variant_to_number(&r, &v);
+  EXPECT_EQ(show(&r), "i0");
+  ixa_variant_set_null(&v);
+  ixa_variant_to_number(&r, &v);
+  EXPECT_EQ(show(&r), "i0");
+  // The result may be the value itself.
+  ixa_variant_set_text(&v, "12");
+  ixa_variant_to_number(&v, &v);
+  EXPECT_EQ(show(&v), "i12");
+}
