@@ -3,11 +3,13 @@
 #include "ixa-script.h"
 
 #include "ixa-action-run.h"
+#include "ixa-class-table.h"
 #include "ixa-error.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
 
 void ixa_script_init(void) {
+  ixa_class_data_init();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
   ixa_script_restore_depth(0);
