@@ -18,4 +18,15 @@ void ixa_variant_concat(ixa_variant *result, const ixa_variant *a, const ixa_var
 void ixa_variant_set_number_text(ixa_variant *result, const char *text);
 void ixa_variant_to_number(ixa_variant *result, const ixa_variant *value);
 
+// Comparison modes: 0 equality, 1 strict equality, 2 less, 3 less or
+// equal, 4 greater, 5 greater or equal, 6 numeric equality. `out` gets the
+// signed comparison; -18 when it was unordered in modes 2 to 6.
+enum { IXA_COMPARE_UNORDERED = -18 };
+int32_t ixa_variant_compare(int32_t *out, const ixa_variant *a, const ixa_variant *b, int32_t mode);
+bool ixa_variant_strict_equals(const ixa_variant *a, const ixa_variant *b);
+int32_t ixa_variant_compare_strings(const ixa_variant *a, const ixa_variant *b);
+// The value's text: when it is a number text the result becomes a copy of
+// it; returns the text's numeric type.
+int32_t ixa_variant_numeric_text(ixa_variant *result, const ixa_variant *value);
+
 #endif
