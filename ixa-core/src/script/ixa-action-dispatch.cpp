@@ -5,14 +5,30 @@
 #include "ixa-log.h"
 #include "ixa-script-status.h"
 
-static int32_t run_body(ixa_action_run *run) {
+// A body given up inside ends here with its stacks released; the status
+// travels up through the calls that led to it.
+static int32_t run_body(ixa_action_run *run, const uint8_t *code, int32_t size, int32_t offset,
+                        int32_t length, void (*setup)(ixa_action_run *, const void *),
+                        const void *context) {
   ixa_action_clear_pending();
-  ixa_script_enter();
-  int32_t status = ixa_action_run_loop(run);
-  ixa_script_leave();
+  int32_t status = ixa_script_guarded([&] {
+    ixa_action_run_open(run, code, size, offset, length);
+    setup(run, context);
+    ixa_script_enter();
+    int32_t s = ixa_action_run_loop(run);
+    ixa_script_leave();
+    return s;
+  });
   ixa_action_clear_pending();
   ixa_action_run_close(run);
   return status;
+}
+
+static void state_setup(ixa_action_run *run, const void *context) {
+  ixa_exec_state *state = (ixa_exec_state *)const_cast<void *>(context);
+  run->data = state->data;
+  run->this_value = &state->this_value;
+  run->state = state;
 }
 
 int32_t ixa_action_dispatch(ixa_variant *result, const ixa_variant *, ixa_exec_state *state) {
@@ -20,11 +36,25 @@ int32_t ixa_action_dispatch(ixa_variant *result, const ixa_variant *, ixa_exec_s
   if (!state->data || !state->owner || !state->code) return IXA_SCRIPT_NO_CODE;
   ixa_action_run run;
   run.module = "ixa-action";
-  ixa_action_run_open(&run, state->code, state->code_size, state->code_offset, state->code_length);
-  run.data = state->data;
-  run.this_value = &state->this_value;
-  run.state = state;
-  return run_body(&run);
+  return run_body(&run, state->code, state->code_size, state->code_offset, state->code_length,
+                  state_setup, state);
+}
+
+typedef struct function_call {
+  const ixa_action_function *function;
+  ixa_variant *this_value;
+  ixa_exec_state *caller;
+} function_call;
+
+static void function_setup(ixa_action_run *run, const void *context) {
+  const function_call *call = (const function_call *)context;
+  if (call->function->constants) {
+    run->constants = call->function->constants;
+    run->constant_count = call->function->constant_count;
+  }
+  run->data = call->function->data;
+  run->this_value = call->this_value;
+  run->state = call->caller;
 }
 
 int32_t ixa_action2_execute_function(ixa_variant *result, ixa_variant *this_value,
@@ -41,14 +71,7 @@ int32_t ixa_action2_execute_function(ixa_variant *result, ixa_variant *this_valu
   }
   ixa_action_run run;
   run.module = kModule;
-  ixa_action_run_open(&run, function->code, function->code_size, function->code_offset,
-                      function->code_length);
-  if (function->constants) {
-    run.constants = function->constants;
-    run.constant_count = function->constant_count;
-  }
-  run.data = function->data;
-  run.this_value = this_value;
-  run.state = caller;
-  return run_body(&run);
+  function_call call = {function, this_value, caller};
+  return run_body(&run, function->code, function->code_size, function->code_offset,
+                  function->code_length, function_setup, &call);
 }

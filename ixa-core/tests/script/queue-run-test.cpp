@@ -89,7 +89,7 @@ TEST_F(QueueRunTest, AScriptCallingItselfForEverEndsInTheDepthError) {
   on_call = [&](ixa_action_run *run) {
     depth++;
     ixa_variant result = {};
-    ixa_action2_execute_function(&result, run->this_value, &function, run->state);
+    call_status = ixa_action2_execute_function(&result, run->this_value, &function, run->state);
   };
   queue_actions(calls_with(1));
   ixa_exec_queue_run(&queue);
