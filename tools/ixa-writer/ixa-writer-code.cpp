@@ -26,7 +26,7 @@ std::vector<uint8_t> Actions::bytes() const {
       out.push_back((uint8_t)c);
     }
   }
-  out.insert(out.end(), code_.begin(), code_.end());
+  for (uint8_t byte : code_) out.push_back(byte);
   return out;
 }
 
@@ -81,7 +81,9 @@ static void put32(std::vector<uint8_t> &out, size_t at, uint32_t v) {
 enum { kInfoSize = 48, kPoolHeader = 0x28, kBodyHeader = 14 };
 
 std::vector<uint8_t> CodeBlock::bytes() const {
-  std::vector<uint8_t> out(kInfoSize + kPoolHeader, 0);
+  std::vector<uint8_t> out;
+  out.reserve(4096);
+  out.resize(kInfoSize + kPoolHeader, 0);
   put16(out, 0x08, flags);
   put16(out, 0x12, method_count);
   // Method info, instance, class and script tables: all empty or zero.
@@ -108,7 +110,7 @@ std::vector<uint8_t> CodeBlock::bytes() const {
     put16(out, at + 8, (uint32_t)header);
     put16(out, at + 10, (uint32_t)b.code.size());
     out[at + 12] = (uint8_t)b.exceptions.size();
-    out.insert(out.end(), b.code.bytes().begin(), b.code.bytes().end());
+    for (uint8_t byte : b.code.bytes()) out.push_back(byte);
     if (!b.exceptions.empty()) {
       put16(out, at + 14, (uint32_t)(out.size() - at));
       for (const Exception &e : b.exceptions)

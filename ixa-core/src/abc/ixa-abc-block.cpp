@@ -69,6 +69,7 @@ static bool header_ok(const ixa_abc_block *block) {
 // target < length).
 static bool exceptions_ok(const ixa_abc_block *block, const uint8_t *body) {
   if (!(body[0] & IXA_ABC_BODY_HAS_EXCEPTIONS)) return true;
+  if (!inside(block, body - block->info, IXA_ABC_BODY_HEADER_SIZE + 2)) return false;
   int32_t count = body[12];
   int64_t table = (body - block->info) + ixa_abc_u16(body + 14);
   if (!inside(block, table, (int64_t)count * IXA_ABC_EXCEPTION_SIZE)) return false;
@@ -100,10 +101,11 @@ static int32_t check_bodies(ixa_abc_block *block) {
 
 int32_t ixa_abc_block_prepare(ixa_abc_block *record, ixa_data *data, uint8_t *block, int32_t size) {
   record->info = block;
-  record->pool = block + IXA_ABC_INFO_SIZE;
+  record->pool = nullptr;
   record->size = size;
   record->data = data;
   if (!block || !header_ok(record)) return refuse("tables outside the block of size", size);
+  record->pool = block + IXA_ABC_INFO_SIZE;
   if (ixa_abc_u16(block + kFlags) & IXA_ABC_FLAG_NO_BODIES) return 0;
   int32_t status = check_bodies(record);
   if (status != 0) return status;

@@ -118,6 +118,15 @@ TEST_F(AbcBlockTest, DamagedTablesAndExceptionRangesAreRefused) {
   EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, damaged.data(), (int32_t)damaged.size()),
             IXA_ABC_REFUSED);
   EXPECT_TRUE(host.logged(1, "abc block refused: tables outside the block"));
+  // A body at the block's end flagged with an exception table it has no
+  // room to name.
+  std::vector<uint8_t> flagged = bytes;
+  uint8_t *body = flagged.data() + flagged.size() - 15;
+  ASSERT_EQ(body[10], 1);  // code length 1: the body is the last 15 bytes
+  body[0] |= IXA_ABC_BODY_HAS_EXCEPTIONS;
+  body[12] = 1;
+  EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, flagged.data(), (int32_t)flagged.size()),
+            IXA_ABC_REFUSED);
   // A block too short for its headers.
   EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, bytes.data(), 40), IXA_ABC_REFUSED);
   // An exception range past the code.
