@@ -3,6 +3,9 @@
 // only then are its bodies converted. A block that fails is refused.
 #include "ixa-abc.h"
 
+#include <string.h>
+
+#include "ixa-heap.h"
 #include "ixa-log.h"
 
 static const char kModule[] = "ixa-abc";
@@ -87,16 +90,58 @@ static int32_t refuse(const char *what, int32_t index) {
   return IXA_ABC_REFUSED;
 }
 
+// Preparation writes body headers and code: no two bodies may share a
+// byte of them, or converting one would rewrite the other.
+static bool claim(uint8_t *used, int64_t from, int64_t bytes) {
+  for (int64_t i = from; i < from + bytes; i++) {
+    if (used[i >> 3] & (1 << (i & 7))) return false;
+    used[i >> 3] |= (uint8_t)(1 << (i & 7));
+  }
+  return true;
+}
+
+static bool body_apart(const ixa_abc_block *block, const uint8_t *body, uint8_t *used) {
+  int64_t at = body - block->info;
+  bool exceptions = body[0] & IXA_ABC_BODY_HAS_EXCEPTIONS;
+  int64_t header = IXA_ABC_BODY_HEADER_SIZE + (exceptions ? 2 : 0);
+  return claim(used, at, header) &&
+         claim(used, at + ixa_abc_u16(body + 8), ixa_abc_u16(body + 10)) &&
+         (!exceptions || claim(used, at + ixa_abc_u16(body + 14),
+                               (int64_t)body[12] * IXA_ABC_EXCEPTION_SIZE));
+}
+
+// The headers and the body table are read while bodies are written.
+static void claim_tables(const ixa_abc_block *block, uint8_t *used) {
+  claim(used, 0, IXA_ABC_INFO_SIZE + IXA_ABC_POOL_HEADER_SIZE);
+  int32_t entry = wide_offsets(block) ? 4 : 2;
+  int64_t table = ixa_abc_u32(block->info + kBodyTable);
+  for (int64_t i = table; i < table + (int64_t)ixa_abc_method_count(block) * entry; i++)
+    used[i >> 3] |= (uint8_t)(1 << (i & 7));
+}
+
 static int32_t check_bodies(ixa_abc_block *block) {
   int32_t methods = ixa_abc_method_count(block);
-  for (int32_t m = 0; m < methods; m++) {
+  uint8_t *used = (uint8_t *)ixa_alloc(block->size / 8 + 1);
+  memset(used, 0, block->size / 8 + 1);
+  claim_tables(block, used);
+  int32_t status = 0;
+  for (int32_t m = 0; m < methods && status == 0; m++) {
     uint8_t *body = ixa_abc_method_body(block, m);
     if (!body) continue;
-    if (!exceptions_ok(block, body)) return refuse("bad exception table of method", m);
-    if (ixab_abc_method_body_info_to_new_code(block, body) != 0)
-      return refuse("bad code of method", m);
+    if (!exceptions_ok(block, body)) status = refuse("bad exception table of method", m);
+    else if (!inside(block, (body - block->info) + ixa_abc_u16(body + 8), ixa_abc_u16(body + 10)))
+      status = refuse("code outside the block of method", m);
+    else if (!body_apart(block, body, used)) status = refuse("body overlapping another of method", m);
   }
-  return 0;
+  ixa_free(used);
+  for (int32_t m = 0; m < methods && status == 0; m++) {
+    uint8_t *body = ixa_abc_method_body(block, m);
+    if (body && ixa_abc_body_check(block, body) != 0) status = refuse("bad code of method", m);
+  }
+  // Every body passed: a refused block is left as it came.
+  for (int32_t m = 0; m < methods && status == 0; m++)
+    if (uint8_t *body = ixa_abc_method_body(block, m)) ixab_abc_method_body_info_to_new_code(block, body);
+  return status;
 }
 
 int32_t ixa_abc_block_prepare(ixa_abc_block *record, ixa_data *data, uint8_t *block, int32_t size) {

@@ -133,7 +133,7 @@ static uint8_t *code_of(const ixa_abc_block *block, uint8_t *body, int32_t *leng
   return block->info + from;
 }
 
-int32_t ixab_abc_method_body_info_to_new_code(const ixa_abc_block *block, uint8_t *body) {
+static int32_t convert(const ixa_abc_block *block, uint8_t *body, bool write) {
   int32_t length;
   uint8_t *code = code_of(block, body, &length);
   bool converted = body[0] & IXA_ABC_BODY_CONVERTED;
@@ -142,13 +142,21 @@ int32_t ixab_abc_method_body_info_to_new_code(const ixa_abc_block *block, uint8_
   memset(translated, 0xFF, length);
   code_walk w = {code, length, 0, false};
   bool ok = walk(&w, converted, translated);
-  if (ok && !converted) {
+  if (ok && write && !converted) {
     for (int32_t i = 0; i < length; i++)
       if (translated[i] != 0xFF) code[i] = translated[i];
     body[0] |= IXA_ABC_BODY_CONVERTED;
   }
   ixa_free(translated);
   return ok ? 0 : IXA_ABC_REFUSED;
+}
+
+int32_t ixab_abc_method_body_info_to_new_code(const ixa_abc_block *block, uint8_t *body) {
+  return convert(block, body, true);
+}
+
+int32_t ixa_abc_body_check(const ixa_abc_block *block, uint8_t *body) {
+  return convert(block, body, false);
 }
 
 void ixa_abc_body_mark_prologue(const ixa_abc_block *block, uint8_t *body) {

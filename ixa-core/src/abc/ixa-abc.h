@@ -44,6 +44,8 @@ uint8_t *ixa_abc_method_body(const ixa_abc_block *block, int32_t method);
 // Checks one body's code (operands and branch targets inside it) and, when
 // not yet converted, converts it; 0 or -7.
 int32_t ixab_abc_method_body_info_to_new_code(const ixa_abc_block *block, uint8_t *body);
+// The same checks without converting.
+int32_t ixa_abc_body_check(const ixa_abc_block *block, uint8_t *body);
 void ixa_abc_body_mark_prologue(const ixa_abc_block *block, uint8_t *body);
 
 // Little-endian reads at an offset of the block (the caller checked it).

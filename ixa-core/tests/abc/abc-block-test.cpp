@@ -107,6 +107,36 @@ TEST_F(AbcBlockTest, BadCodeRefusesTheBlockAndChangesNothingOfThatBody) {
   EXPECT_TRUE(host.logged(1, "abc block refused: bad code of method(0)"));
 }
 
+TEST_F(AbcBlockTest, ARefusedBlockIsLeftAsItCameAndBodiesMayNotOverlap) {
+  CodeBlock b;
+  b.method_count = 2;
+  Body good;
+  good.method = 0;
+  good.code = Code().op(0xD0).op(0x47);
+  Body bad;
+  bad.method = 1;
+  bad.code = Code().op(0x10).s24(7).op(0x47);
+  b.bodies = {good, bad};
+  std::vector<uint8_t> bytes = b.bytes(), copy = bytes;
+  ixa_abc_block block;
+  EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, copy.data(), (int32_t)copy.size()), IXA_ABC_REFUSED);
+  EXPECT_EQ(copy, bytes);
+  // Method 1's body made to share method 0's code.
+  b.bodies[1].code = Code().op(0x47);
+  bytes = b.bytes();
+  ixa_abc_block ok;
+  ASSERT_EQ(ixa_abc_block_prepare(&ok, nullptr, bytes.data(), (int32_t)bytes.size()), 0);
+  uint8_t *first = ixa_abc_method_body(&ok, 0), *second = ixa_abc_method_body(&ok, 1);
+  // Method 0's code offset made to reach method 1's code.
+  int32_t code1 = (int32_t)(second - bytes.data()) + (int32_t)ixa_abc_u16(second + 8);
+  int32_t to = code1 - (int32_t)(first - bytes.data());
+  first[8] = (uint8_t)to;
+  first[9] = (uint8_t)(to >> 8);
+  first[10] = 1;
+  EXPECT_EQ(ixa_abc_block_prepare(&ok, nullptr, bytes.data(), (int32_t)bytes.size()), IXA_ABC_REFUSED);
+  EXPECT_TRUE(host.logged(1, "body overlapping another of method(1)"));
+}
+
 TEST_F(AbcBlockTest, DamagedTablesAndExceptionRangesAreRefused) {
   CodeBlock b = one_body(Code().op(0x47));
   std::vector<uint8_t> bytes = b.bytes();
