@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ixa-action-compare.h"
+#include "ixa-class-table.h"
+#include "ixa-class-test.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
 #include "ixa-variant-arith.h"
@@ -133,4 +135,44 @@ TEST_F(CompareTest, PrimitiveClassTests) {
     EXPECT_EQ(ixa_primitive_is_class(c.class_number, &v), c.is) << c.value << " " << c.class_number;
     variant_object_free(&v);
   }
+}
+
+TEST_F(CompareTest, InstanceofAgainstBuiltInClasses) {
+  static int object;
+  auto class_value = [](int number) {
+    ixa_variant v = {};
+    ixa_variant_set_pointer(&v, nullptr, number);
+    return v;
+  };
+  auto instance = [](int id) {
+    ixa_variant v = {};
+    ixa_variant_set_pointer(&v, &object, id);
+    return v;
+  };
+  ixa_variant three = make("i3"), half = make("d3.5"), clip = instance(126), none = make("undef");
+  ixa_variant int_class = class_value(303), object_class = class_value(167);
+  ixa_variant sprite = class_value(263), shape = class_value(268), vector = class_value(168);
+  EXPECT_EQ(ixa_action_instanceof(&three, &int_class, true), 1);
+  EXPECT_EQ(ixa_action_instanceof(&three, &int_class, false), 0);
+  EXPECT_EQ(ixa_action_instanceof(&half, &int_class, true), 0);
+  EXPECT_EQ(ixa_action_instanceof(&none, &object_class, true), 0);
+  ixa_class_set_as3_movie(true);
+  EXPECT_EQ(ixa_action_instanceof(&clip, &sprite, false), 1);
+  EXPECT_EQ(ixa_action_instanceof(&clip, &shape, false), 0);
+  ixa_variant list = instance(168 - 136);
+  EXPECT_EQ(ixa_action_instanceof(&list, &vector, false), 0);
+  ixa_class_set_as3_movie(false);
+  EXPECT_EQ(ixa_action_instanceof(&clip, &three, false), 0);
+  EXPECT_TRUE(host.logged(1, "ActionInstanceof classConstructor unknown type("));
+  // The stack form replaces both values by the answer.
+  ixa_value_stack s;
+  ixa_value_stack_init(&s, 0);
+  ixa_value_stack_push(&s, 2);
+  s.items[0] = make("i3");
+  s.items[1] = class_value(180);
+  ixa_action_stack_type_test(&s, true);
+  EXPECT_EQ(s.count, 1);
+  EXPECT_EQ(s.items[0].tag, IXA_TAG_BOOLEAN);
+  EXPECT_EQ(s.items[0].v.b, 1);
+  ixa_value_stack_release(&s);
 }
