@@ -29,4 +29,11 @@ int32_t ixa_variant_compare_strings(const ixa_variant *a, const ixa_variant *b);
 // it; returns the text's numeric type.
 int32_t ixa_variant_numeric_text(ixa_variant *result, const ixa_variant *value);
 
+// Class-typed values (class table numbers): the initial value of a slot
+// of the class, the in-place cast (0, or -7 when the value is not of the
+// class) and the check of a value stored into such a slot (0 or -7).
+void ixa_variant_class_init(ixa_variant *value, int32_t class_number);
+int32_t ixa_variant_class_cast(ixa_variant *value, int32_t class_number);
+int32_t ixa_variant_check_class(ixa_variant *value, int32_t class_number);
+
 #endif

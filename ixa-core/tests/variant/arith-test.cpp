@@ -161,3 +161,43 @@ TEST_F(ArithTest, TextsAndValuesToNumbers) {
   ixa_variant_to_number(&v, &v);
   EXPECT_EQ(show(&v), "i12");
 }
+
+TEST_F(ArithTest, CastsAndInitialValues) {
+  struct Case {
+    const char *value;
+    int class_number;
+    const char *result;
+  } cases[] = {{"d1.9", 303, "i1"},   {"i-1", 304, "i-1"},          {"d3000000000", 304, "l3000000000"},
+               {"s12", 180, "i12"},   {"undef", 178, "sundefined"}, {"i5", 178, "s5"},
+               {"sabc", 167, "sabc"}, {"f2.5", 303, "i2"}};
+  for (const Case &c : cases) {
+    ixa_variant v = make(c.value);
+    EXPECT_EQ(ixa_variant_class_cast(&v, c.class_number), 0) << c.value;
+    EXPECT_EQ(show(&v), c.result) << c.value << " as " << c.class_number;
+    variant_object_free(&v);
+  }
+  ixa_variant b = make("i2");
+  ixa_variant_class_cast(&b, 179);
+  EXPECT_EQ(b.tag, IXA_TAG_BOOLEAN);
+  EXPECT_EQ(b.v.b, 1);
+  // A number is no MovieClip; undefined becomes the null value.
+  ixa_variant n = make("i2"), u = make("undef");
+  EXPECT_EQ(ixa_variant_class_cast(&n, 262), -7);
+  EXPECT_EQ(ixa_variant_check_class(&u, 262), 0);
+  EXPECT_EQ(u.tag, IXA_TAG_POINTER);
+  struct Init {
+    int class_number;
+    int tag;
+  } inits[] = {{179, IXA_TAG_BOOLEAN}, {180, IXA_TAG_INTEGER}, {303, IXA_TAG_INT},
+               {304, IXA_TAG_UINT},    {262, IXA_TAG_POINTER}};
+  for (const Init &i : inits) {
+    ixa_variant v = {};
+    ixa_variant_class_init(&v, i.class_number);
+    EXPECT_EQ(v.tag, i.tag) << i.class_number;
+  }
+  host.clear();
+  ixa_variant v = {};
+  ixa_variant_class_init(&v, 343);
+  EXPECT_TRUE(host.logged(1, "ixa_variant_class_init unknown variant object type(343:"));
+  EXPECT_EQ(v.sub, 343 - 136);
+}
