@@ -86,6 +86,15 @@ std::vector<uint8_t> CodeBlock::bytes() const {
   out.resize(kInfoSize + kPoolHeader, 0);
   put16(out, 0x08, flags);
   put16(out, 0x12, method_count);
+  put16(out, kInfoSize + 0x0E, local_strings);
+  put16(out, kInfoSize + 0x1E, (uint32_t)(out.size() - kInfoSize));
+  for (uint16_t v : strings) {
+    out.push_back((uint8_t)v);
+    out.push_back((uint8_t)(v >> 8));
+  }
+  put16(out, kInfoSize + 0x26, (uint32_t)(out.size() - kInfoSize));
+  for (uint32_t v : multinames)
+    for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)(v >> shift));
   // Method info, instance, class and script tables: all empty or zero.
   size_t info_table = out.size();
   out.resize(out.size() + 2 * method_count, 0);

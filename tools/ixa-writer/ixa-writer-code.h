@@ -63,12 +63,18 @@ struct Body {
   std::vector<Exception> exceptions;
 };
 
-// A code block: the 48-byte info header, an empty constant pool header, the
+// A code block: the 48-byte info header, the constant pool header, the
 // tables (every method without info, classes and scripts none) and the
 // bodies. `method_count` may exceed the bodies (methods without a body).
 struct CodeBlock {
   uint16_t flags = 0;
   uint16_t method_count = 0;
+  // Constant pool: string entries (index 0 included; the first
+  // `local_strings` are built-in name ids, the rest string references of
+  // the data) and multiname words.
+  uint16_t local_strings = 0;
+  std::vector<uint16_t> strings;
+  std::vector<uint32_t> multinames;
   std::vector<Body> bodies;
   std::vector<uint8_t> bytes() const;
 };
