@@ -59,7 +59,9 @@ int32_t call_method(ixa_action_run *run) {
 int32_t unused(ixa_action_run *) { return 0; }
 int32_t no_goto(ixa_action_run *, int32_t, int32_t) { return 0; }
 bool never(ixa_action_run *) { return false; }
-const ixa_action_engine kEngine = {get_variable, unused, call_method, set_member, no_goto, never};
+void no_quit() {}
+const ixa_action_engine kEngine = {get_variable, unused, call_method, set_member, no_goto, never,
+                                   no_quit};
 
 void boot() {
   static bool booted = [] {

@@ -32,7 +32,8 @@ int32_t pop_two(ixa_action_run *run) {
 }
 int32_t goto_frame(ixa_action_run *, int32_t, int32_t) { return 0; }
 bool never(ixa_action_run *) { return false; }
-const ixa_action_engine kEngine = {not_found, pop_two, pop_two, pop_two, goto_frame, never};
+void no_quit() {}
+const ixa_action_engine kEngine = {not_found, pop_two, pop_two, pop_two, goto_frame, never, no_quit};
 
 void boot() {
   static bool booted = [] {

@@ -18,9 +18,11 @@ static int32_t no_goto(ixa_action_run *run, int32_t, int32_t) {
   missing(run, IXA_ACTION_GOTO_FRAME2);
 }
 static bool never_stopped(ixa_action_run *) { return false; }
+static void no_layer_to_quit(void) { ixa_log_error("ixa-action", "quit: no layer to erase"); }
 
 static const ixa_action_engine no_engine = {not_found,     no_call_function, no_call_method,
-                                            no_set_member, no_goto,          never_stopped};
+                                            no_set_member, no_goto,          never_stopped,
+                                            no_layer_to_quit};
 static const ixa_action_engine *engine = &no_engine;
 
 void ixa_action_set_engine(const ixa_action_engine *e) { engine = e ? e : &no_engine; }

@@ -36,6 +36,8 @@ typedef struct ixa_action_engine {
   int32_t (*goto_frame)(ixa_action_run *run, int32_t flags, int32_t bias);
   // The owner's script-stop flag (set when it was removed).
   bool (*stopped)(ixa_action_run *run);
+  // Marks the current layer complete with level "erase" (FSCommand quit).
+  void (*quit)(void);
 } ixa_action_engine;
 
 void ixa_action_set_engine(const ixa_action_engine *engine);

@@ -59,8 +59,9 @@ static int32_t goto_frame(ixa_action_run *run, int32_t flags, int32_t bias) {
 }
 static bool stopped(ixa_action_run *) { return ScriptTest::current->fake_owner.removed; }
 
+static void quit() { ScriptTest::current->calls.push_back("quit"); }
 static const ixa_action_engine kEngine = {get_variable, call_function, call_method,
-                                          set_member,   goto_frame,    stopped};
+                                          set_member,   goto_frame,    stopped, quit};
 
 void ScriptTest::SetUp() {
   IxaPlayerTest::SetUp();
