@@ -44,4 +44,13 @@ void ixa_error_text_not_function(const ixa_variant *value, const ixa_name_key *m
 // without a class of its own reports as "Error".
 void ixa_error_report(int32_t id, const ixa_variant *value);
 
+struct ixa_native_call;
+// Members of error objects: name (the class default unless set), message
+// ("" unless set), errorID (0 unless set); -4 for any other name.
+int32_t ixa_error_get(ixa_object *o, struct ixa_native_call *call);
+// "name: message", or the name alone when the message is empty.
+void ixa_error_to_string(ixa_object *o, ixa_variant *result);
+// new X(message, id) of an error class into the call's result.
+int32_t ixa_error_construct(int32_t class_id, struct ixa_native_call *call);
+
 #endif

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ixa-error.h"
+#include "ixa-native-call.h"
 #include "ixa-log.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
@@ -68,4 +69,63 @@ TEST_F(ErrorTest, UncaughtErrorsGoToTheThrowLog) {
   // A status without a class of its own reports as Error.
   ixa_error_report(-1500, nullptr);
   EXPECT_TRUE(host.logged(3, "Error: bad"));
+}
+
+static std::string text_of(const ixa_variant *v) {
+  char buffer[256];
+  return ixa_variant_get_string_core(v, buffer, sizeof buffer, 0);
+}
+
+// new X(args...) through the constructor, the object kept in `out`.
+static ixa_object *construct(int32_t class_id, ixa_value_stack *s, ixa_variant *out) {
+  ixa_native_call call = {};
+  call.stack = s;
+  call.argc = s->count;
+  call.in_order = 1;
+  call.result = out;
+  EXPECT_EQ(ixa_error_construct(class_id, &call), 0);
+  return (ixa_object *)out->v.p;
+}
+
+static std::string member(ixa_object *o, const char *name) {
+  ixa_variant result = {};
+  ixa_native_call call = {};
+  call.name_id = (uint16_t)ixa_builtin_name_find(Str32(name));
+  call.result = &result;
+  EXPECT_EQ(ixa_error_get(o, &call), 0) << name;
+  std::string text = text_of(&result);
+  variant_object_free(&result);
+  return text;
+}
+
+TEST_F(ErrorTest, ConstructedErrorsAndTheirTexts) {
+  ixa_value_stack s;
+  ixa_value_stack_init(&s, 0);
+  ixa_variant plain = {};
+  ixa_object *e = construct(186, &s, &plain);
+  EXPECT_EQ(member(e, "message"), "");
+  EXPECT_EQ(member(e, "errorID"), "0");
+  EXPECT_EQ(member(e, "name"), "Error");
+  ixa_variant text = {};
+  ixa_error_to_string(e, &text);
+  EXPECT_EQ(text_of(&text), "Error");
+
+  ixa_value_stack_push(&s, 2);
+  ixa_variant_set_text(&s.items[0], "bad");
+  ixa_variant_set_integer(&s.items[1], 42);
+  ixa_variant typed = {};
+  ixa_object *t = construct(218, &s, &typed);
+  EXPECT_EQ(member(t, "errorID"), "42");
+  ixa_error_to_string(t, &text);
+  EXPECT_EQ(text_of(&text), "TypeError: bad");
+
+  ixa_value_stack_set_depth(&s, 0);
+  ixa_variant illegal = {};
+  EXPECT_EQ(member(construct(210, &s, &illegal), "name"), "Error");
+  ixa_native_call other = {};
+  other.name_id = 300;
+  other.result = &text;
+  EXPECT_EQ(ixa_error_get(e, &other), -4);
+  for (ixa_variant *v : {&plain, &typed, &illegal, &text}) variant_object_free(v);
+  ixa_value_stack_release(&s);
 }
