@@ -99,6 +99,11 @@ std::vector<uint8_t> CodeBlock::bytes() const {
   size_t info_table = out.size();
   out.resize(out.size() + 2 * method_count, 0);
   put32(out, 0x14, (uint32_t)info_table);
+  for (size_t m = 0; m < method_infos.size() && m < method_count; m++) {
+    if (method_infos[m].empty()) continue;
+    put16(out, info_table + 2 * m, (uint32_t)(out.size() - info_table));
+    for (uint8_t byte : method_infos[m]) out.push_back(byte);
+  }
   put32(out, 0x1C, (uint32_t)out.size());
   put32(out, 0x20, (uint32_t)out.size());
   put32(out, 0x24, (uint32_t)out.size());

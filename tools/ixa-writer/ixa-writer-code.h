@@ -75,6 +75,8 @@ struct CodeBlock {
   uint16_t local_strings = 0;
   std::vector<uint16_t> strings;
   std::vector<uint32_t> multinames;
+  // Method infos in the player's packed form by method index (empty: none).
+  std::vector<std::vector<uint8_t>> method_infos;
   std::vector<Body> bodies;
   std::vector<uint8_t> bytes() const;
 };
