@@ -18,4 +18,11 @@ int32_t ixa_abc_method_options(const ixa_abc_block *block, const uint8_t *info,
 // The return type multiname, 0 when none.
 int32_t ixa_abc_method_return_type(const ixa_abc_block *block, const uint8_t *info);
 
+// Instance, class and script infos by index (null when the entry lies
+// outside the block); a class index at or above the class count gives the
+// running script up.
+const uint8_t *ixa_abc_instance_info(const ixa_abc_block *block, int32_t class_index);
+const uint8_t *ixa_abc_class_info(const ixa_abc_block *block, int32_t class_index);
+const uint8_t *ixa_abc_script_info(const ixa_abc_block *block, int32_t script);
+
 #endif

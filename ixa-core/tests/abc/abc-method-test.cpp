@@ -39,3 +39,15 @@ TEST_F(AbcMethodTest, PackedFlagsGiveCountsOptionsAndReturnTypes) {
   EXPECT_EQ(ixa_guard<int32_t>(-1, [&] { return ixa_abc_method_param_count(&block, unknown); }), -1);
   EXPECT_TRUE(host.logged(1, "unknown method eflags(0x63) to get param count"));
 }
+
+TEST_F(AbcMethodTest, ClassIndexesPastTheCountGiveTheScriptUp) {
+  ixaw::CodeBlock b;
+  std::vector<uint8_t> bytes = b.bytes();
+  ixa_abc_block block;
+  ASSERT_EQ(ixa_abc_block_prepare(&block, nullptr, bytes.data(), (int32_t)bytes.size()), 0);
+  EXPECT_EQ(ixa_guard<int32_t>(-1, [&] { return ixa_abc_instance_info(&block, 0) ? 1 : 0; }), -1);
+  EXPECT_TRUE(host.logged(1, "abc instance no error(0/0)"));
+  EXPECT_EQ(ixa_guard<int32_t>(-1, [&] { return ixa_abc_class_info(&block, 3) ? 1 : 0; }), -1);
+  EXPECT_TRUE(host.logged(1, "abc class no error(3/0)"));
+  EXPECT_EQ(ixa_abc_script_info(&block, 0), nullptr);
+}
