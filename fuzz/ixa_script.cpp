@@ -3,11 +3,13 @@
 // of a queued state (through the queue run, so abandoned scripts are
 // reported and the queue ends empty); with an odd one it is a code block
 // prepared (checked and converted) and, when taken, prepared again and
-// walked body by body. Nothing may read outside the input (ASan checks).
+// walked body by body, method info by method info, name by name. Nothing may read outside the input (ASan checks).
 #include <cstring>
 #include <vector>
 
 #include "fuzz-support.h"
+#include "ixa-abc-method.h"
+#include "ixa-abc-names.h"
 #include "ixa-abc.h"
 #include "ixa-action-run.h"
 #include "ixa-data.h"
@@ -70,7 +72,27 @@ void prepare_code(const uint8_t *bytes, size_t size) {
   std::vector<uint8_t> first = block;
   check(ixa_abc_block_prepare(&record, nullptr, block.data(), (int32_t)block.size()) == 0);
   check(first == block);
-  for (int32_t m = 0; m < ixa_abc_method_count(&record); m++) ixa_abc_method_body(&record, m);
+  for (int32_t m = 0; m < ixa_abc_method_count(&record); m++) {
+    ixa_abc_method_body(&record, m);
+    const uint8_t *info = ixa_abc_method_info(&record, m);
+    if (!info) continue;
+    // Unknown packed flags give the script up: the guard stands for it.
+    ixa_guard<int32_t>(-1, [&] {
+      const uint8_t *values, *kinds;
+      int32_t n = ixa_abc_method_options(&record, info, &values, &kinds);
+      volatile int32_t sink = ixa_abc_method_param_count(&record, info) + n;
+      for (int32_t i = 0; i < n; i++) sink = sink + values[2 * i] + kinds[i];
+      return ixa_abc_method_return_type(&record, info);
+    });
+  }
+  for (int32_t i = 0; i < 64; i++) {
+    ixa_name_ref name;
+    ixa_abc_multiname_name(&record, i, &name);
+    ixa_abc_get_string_text(&record, i);
+    ixa_guard<int32_t>(-1, [&] { return ixa_abc_class_info(&record, i) != nullptr; });
+    ixa_guard<int32_t>(-1, [&] { return ixa_abc_instance_info(&record, i) != nullptr; });
+    ixa_abc_script_info(&record, i);
+  }
 }
 
 }  // namespace
