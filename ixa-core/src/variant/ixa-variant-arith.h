@@ -36,4 +36,14 @@ void ixa_variant_class_init(ixa_variant *value, int32_t class_number);
 int32_t ixa_variant_class_cast(ixa_variant *value, int32_t class_number);
 int32_t ixa_variant_check_class(ixa_variant *value, int32_t class_number);
 
+// Qualified class names: a new text (ixa_alloc, the caller frees it) or,
+// with a null text, a built-in name id. 0, or -4 when the class has none.
+int32_t ixa_class_get_qualified_name(int32_t class_number, bool super, ixa_name_ref *name);
+int32_t ixa_variant_get_qualified_class_name(const ixa_variant *value, bool super,
+                                             ixa_name_ref *name);
+// The value's built-in name id when it is one of the accepted ids, else
+// -2008 with the parameter error as the pending script error.
+int32_t ixa_variant_check_enum(const ixa_variant *value, const uint16_t *accepted, int32_t count,
+                               int32_t parameter_id);
+
 #endif

@@ -6,6 +6,9 @@
 #include "ixa-test-host.h"
 #include "ixa-variant-arith.h"
 #include "ixa-variant.h"
+#include "ixa-error.h"
+#include "ixa-heap.h"
+#include "ixa-str32.h"
 
 using ArithTest = IxaPlayerTest;
 
@@ -200,4 +203,48 @@ TEST_F(ArithTest, CastsAndInitialValues) {
   ixa_variant_class_init(&v, 343);
   EXPECT_TRUE(host.logged(1, "ixa_variant_class_init unknown variant object type(343:"));
   EXPECT_EQ(v.sub, 343 - 136);
+}
+
+namespace {
+std::string name_text(const ixa_name_ref &name) {
+  std::string text = name.text ? name.text : ixa_builtin_name_get(name.id);
+  if (name.text) ixa_free(const_cast<char *>(name.text));
+  return text;
+}
+}  // namespace
+
+TEST_F(ArithTest, QualifiedClassNamesAndAcceptedNames) {
+  ixa_name_ref name;
+  ixa_variant big = {}, seven = {};
+  big.tag = seven.tag = IXA_TAG_UINT;
+  big.v.u = 0x80000000u;
+  seven.v.u = 7;
+  ixa_variant_get_qualified_class_name(&big, false, &name);
+  EXPECT_EQ(name_text(name), "Number");
+  ixa_variant_get_qualified_class_name(&seven, false, &name);
+  EXPECT_EQ(name_text(name), "int");
+  ixa_variant_get_qualified_class_name(&seven, true, &name);
+  EXPECT_EQ(name_text(name), "Object");
+  ASSERT_EQ(ixa_class_get_qualified_name(262, false, &name), 0);
+  EXPECT_EQ(name_text(name), "flash.display::MovieClip");
+  ASSERT_EQ(ixa_class_get_qualified_name(351, false, &name), 0);
+  EXPECT_EQ(name_text(name), "Math");
+  ASSERT_EQ(ixa_class_get_qualified_name(179, false, &name), 0);
+  EXPECT_EQ(name.id, 1059);
+  ASSERT_EQ(ixa_class_get_qualified_name(167, true, &name), 0);
+  EXPECT_EQ(name_text(name), "null");
+  EXPECT_EQ(ixa_class_get_qualified_name(172, false, &name), -4);
+  ixa_variant undefined = {};
+  ixa_variant_get_qualified_class_name(&undefined, false, &name);
+  EXPECT_EQ(name_text(name), "void");
+
+  const uint16_t accepted[] = {(uint16_t)ixa_builtin_name_find(Str32("left")),
+                               (uint16_t)ixa_builtin_name_find(Str32("right"))};
+  ixa_variant left = {}, up = {};
+  ixa_variant_set_const_string(&left, accepted[0]);
+  EXPECT_EQ(ixa_variant_check_enum(&left, accepted, 2, accepted[1]), accepted[0]);
+  ixa_variant_set_text(&up, "upward");
+  EXPECT_EQ(ixa_variant_check_enum(&up, accepted, 2, accepted[1]), -2008);
+  EXPECT_EQ(std::string(ixa_error_pending_text()).rfind("Error #2008: Parameter right must be one of the accepted values[", 0), 0u);
+  variant_object_free(&up);
 }
