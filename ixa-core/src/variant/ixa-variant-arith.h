@@ -35,6 +35,11 @@ int32_t ixa_variant_numeric_text(ixa_variant *result, const ixa_variant *value);
 void ixa_variant_class_init(ixa_variant *value, int32_t class_number);
 int32_t ixa_variant_class_cast(ixa_variant *value, int32_t class_number);
 int32_t ixa_variant_check_class(ixa_variant *value, int32_t class_number);
+// Cast to the class another value names: a built-in class value casts as
+// above (its status); otherwise 1 when the value is kept, 0 when it was
+// not of the class and became the null value (reported), -7 for a class
+// value that names no class.
+int32_t ixa_variant_cast(ixa_variant *value, const ixa_variant *class_value);
 
 // Qualified class names: a new text (ixa_alloc, the caller frees it) or,
 // with a null text, a built-in name id. 0, or -4 when the class has none.

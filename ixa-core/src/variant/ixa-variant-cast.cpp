@@ -116,3 +116,21 @@ int32_t ixa_variant_class_cast(ixa_variant *value, int32_t n) {
   if (!in(n, kCheckedCasts)) report_class("ixa_variant_class_cast", n);
   return ixa_variant_check_class(value, n);
 }
+
+int32_t ixa_variant_cast(ixa_variant *value, const ixa_variant *class_value) {
+  bool object = is_object(class_value);
+  int32_t id = object ? class_value->sub : 0;
+  if (object && id >= kObject && id <= 355) return ixa_variant_class_cast(value, id);
+  if (!object || id != IXA_TYPE_CLASS) {
+    ixa_log_error("ixa-variant", "%s unknown variant type(%s)", "ixa_variant_cast",
+                  ixa_variant_get_debug_string(class_value));
+    return kRefused;
+  }
+  if (is_null(value)) return 1;
+  // Script classes (Class objects) belong to the newer dialect's class
+  // model: no value is known to be an instance of one yet.
+  ixa_log_error("ixa-variant", "%s value(%s) is not %s", "ixa_variant_cast",
+                ixa_variant_get_debug_string(value), ixa_variant_get_debug_string(class_value));
+  ixa_variant_set_null(value);
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include "ixa-variant-arith.h"
 #include "ixa-variant.h"
 #include "ixa-error.h"
+#include "ixa-object.h"
 #include "ixa-heap.h"
 #include "ixa-str32.h"
 
@@ -247,4 +248,23 @@ TEST_F(ArithTest, QualifiedClassNamesAndAcceptedNames) {
   EXPECT_EQ(ixa_variant_check_enum(&up, accepted, 2, accepted[1]), -2008);
   EXPECT_EQ(std::string(ixa_error_pending_text()).rfind("Error #2008: Parameter right must be one of the accepted values[", 0), 0u);
   variant_object_free(&up);
+}
+
+TEST_F(ArithTest, CastByClassValue) {
+  ixa_variant number_class = {}, v = make("s7"), not_class = make("i1");
+  ixa_variant_set_pointer(&number_class, nullptr, 180);
+  EXPECT_EQ(ixa_variant_cast(&v, &number_class), 0);
+  EXPECT_EQ(show(&v), "i7");
+  EXPECT_EQ(ixa_variant_cast(&v, &not_class), -7);
+  EXPECT_TRUE(host.logged(1, "ixa_variant_cast unknown variant type("));
+  static ixa_object record = {};  // a Class object's header
+  record.type = IXA_TYPE_CLASS;
+  ixa_variant script_class = {};
+  ixa_variant_set_pointer(&script_class, &record, IXA_TYPE_CLASS);
+  ixa_variant null = {};
+  ixa_variant_set_null(&null);
+  EXPECT_EQ(ixa_variant_cast(&null, &script_class), 1);
+  EXPECT_EQ(ixa_variant_cast(&v, &script_class), 0);
+  EXPECT_EQ(v.tag, IXA_TAG_POINTER);
+  EXPECT_EQ(v.v.p, nullptr);
 }
