@@ -140,3 +140,16 @@ TEST_F(ActionTest, StatesOfRemovedOwnersOrStaleFramesDoNotRun) {
   state->data = nullptr;
   EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), -3);
 }
+
+TEST_F(ActionTest, NewerDialectStatesEndWithAnErrorUntilTheirInterpreterExists) {
+  ixa_exec_state *state = queue_actions({0xFF, 0x00, 0x1E, 0x00});
+  state->flags |= IXA_EXEC_AS3;
+  EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "bytecode state (kind 1) cannot run: no bytecode interpreter"));
+  EXPECT_TRUE(calls.empty());
+  // Without the play works' owner operations every owner counts as removed.
+  ixa_exec_set_owner_ops(nullptr);
+  state->flags = 0;
+  EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), 0);
+  EXPECT_TRUE(calls.empty());
+}
