@@ -31,7 +31,9 @@ enum {
 };
 
 /* `length`: the bytes the host holds at `data` (0: bounded by the
- * header's data size, which the host must have checked). */
+ * header's data size, which the host must have checked). The block must
+ * stay writable while the stream lives: the player prepares the script code
+ * inside it in place (code blocks are converted once, on first use). */
 int32_t ixa_stream_create(const void *data, uint32_t length, uint8_t deferred);
 int32_t ixa_stream_set_user_data(int32_t id, const char *name, uint8_t deferred);
 const char *ixa_stream_get_name(int32_t id);

@@ -11,6 +11,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-render-buf.h"
 #include "ixa-render-entry.h"
+#include "ixa-script.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-variant.h"
@@ -50,6 +51,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   // The value constants are word-padded copies: they need the allocators.
   ixa_variant_init();
   ixa_stream_system_init();
+  ixa_script_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);
@@ -59,6 +61,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
   ixa_layer_system_term();
+  ixa_script_term();
   ixa_stream_system_term();
   ixa_variant_term();
   ixa_render_buf_release();

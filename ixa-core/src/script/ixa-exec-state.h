@@ -1,0 +1,113 @@
+// Execution states: one record per queued or running script, queued per
+// layer in priority rows, and the one entry that runs a state with the
+// engine its flags select.
+#ifndef IXA_EXEC_STATE_H
+#define IXA_EXEC_STATE_H
+
+#include <stdint.h>
+
+#include "ixa-variant.h"
+
+struct ixa_play_work;
+struct ixa_data;
+
+enum {
+  IXA_EXEC_ROWS = 16,
+  IXA_EXEC_ROW_BLOCK = 32,
+  IXA_EXEC_FRAME_ROW = 7,
+  // Row negated: the front of the row in the low 4 bits.
+  IXA_EXEC_FRONT = -16
+};
+
+// Why a state runs.
+enum {
+  IXA_EXEC_KIND_FRAME = 1,
+  IXA_EXEC_KIND_CLIP_LOAD = 4,
+  IXA_EXEC_KIND_EVENT = 7,
+  IXA_EXEC_KIND_BUTTON = 27
+};
+
+enum {
+  IXA_EXEC_AS3 = 0x400,
+  IXA_EXEC_EVENT_NAME = 0x4000000,
+  IXA_EXEC_RAN = 0x8000000,
+  IXA_EXEC_CONSTRUCT = 0x20000000,
+  IXA_EXEC_NAMED_CALL = 0x40000000
+};
+
+enum { IXA_EXEC_CODE_TO_END = 0xFFFF };
+
+typedef struct ixa_exec_state {
+  int32_t owner_layer;
+  uint8_t row;
+  uint8_t kind;
+  uint8_t code_offset;
+  uint16_t code_length;
+  uint16_t frame;
+  uint16_t event_name;
+  uint32_t flags;
+  const uint8_t *code;
+  // Bytes readable at `code` (the tag or block the code lies in): reads
+  // past it give the script up; 0 lets nothing run.
+  int32_t code_size;
+  struct ixa_data *data;
+  ixa_variant this_value;
+  struct ixa_play_work *owner;
+} ixa_exec_state;
+
+// The queue of one layer.
+enum { IXA_EXEC_CLAMP = 0x1, IXA_EXEC_RUNNING = 0x2 };
+
+typedef struct ixa_exec_queue {
+  uint32_t flags;
+  int16_t clamp_row;
+  int16_t lowest_row;
+  int16_t highest_row;
+  int16_t current_row;
+  int32_t total;
+  int16_t row_count[IXA_EXEC_ROWS];
+  ixa_exec_state **row_items[IXA_EXEC_ROWS];
+} ixa_exec_queue;
+
+// What the queue needs of a state's owner; the play works install it. The
+// stand-in before then knows no owner: every owner counts as removed, so
+// nothing runs for a state whose owner it cannot see.
+typedef struct ixa_exec_owner_ops {
+  // Flags bits 2 or 3 of the play work (removed, being removed).
+  bool (*removed)(const struct ixa_play_work *owner);
+  int32_t (*current_frame)(const struct ixa_play_work *owner);
+  // Whether the render pass was asked for on the owner's layer.
+  bool (*render_requested)(void);
+} ixa_exec_owner_ops;
+
+void ixa_exec_set_owner_ops(const ixa_exec_owner_ops *ops);
+const ixa_exec_owner_ops *ixa_exec_owner(void);
+
+// The queue of the current layer (installed by the layer that becomes
+// current; null when none).
+void ixa_exec_set_current_queue(ixa_exec_queue *queue);
+ixa_exec_queue *ixa_exec_current_queue(void);
+
+void ixa_exec_queue_init(ixa_exec_queue *queue);
+ixa_exec_state *ixa_exec_queue_push(ixa_exec_queue *queue, int32_t row);
+void ixa_exec_queue_pop(ixa_exec_queue *queue, ixa_exec_state *state, int32_t row);
+// Releases every queued state and frees the rows; -1.
+int32_t ixa_exec_queue_reset(ixa_exec_queue *queue);
+// Runs every queued state in row order, then empties the queue.
+void ixa_exec_queue_run(ixa_exec_queue *queue);
+
+ixa_exec_state *ixa_exec_state_push(int32_t row);
+void ixa_exec_state_pop(ixa_exec_state *state, int32_t row);
+void ixa_exec_state_init(ixa_exec_state *state, struct ixa_play_work *owner, const uint8_t *code,
+                         struct ixa_data *data, int32_t kind);
+ixa_exec_state *ixa_exec_state_create(struct ixa_play_work *owner, const uint8_t *code,
+                                      struct ixa_data *data, int32_t row, int32_t kind);
+void ixa_exec_state_release(ixa_exec_state *state);
+bool ixa_exec_target_alive(const ixa_variant *value);
+bool ixa_exec_state_is_stale(const ixa_exec_state *state);
+int32_t ixa_exec_state_run(ixa_variant *result, const ixa_variant *target, ixa_exec_state *state);
+
+// The number of states run since player init.
+uint32_t ixa_exec_run_count(void);
+
+#endif

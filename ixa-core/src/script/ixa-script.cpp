@@ -1,0 +1,28 @@
+// The script engines' player-wide state: the class table is built, the
+// pending messages and the call depth start empty.
+#include "ixa-script.h"
+
+#include "ixa-action-run.h"
+#include "ixa-class-table.h"
+#include "ixa-error.h"
+#include "ixa-script-status.h"
+#include "ixa-str32.h"
+
+void ixa_script_init(void) {
+  ixa_class_data_init();
+  ixa_error_clear_pending();
+  ixa_action_clear_pending();
+  ixa_script_restore_depth(0);
+}
+
+void ixa_script_term(void) {
+  ixa_error_clear_pending();
+  ixa_action_clear_pending();
+}
+
+int32_t ixa_script_name_id(const char *text) {
+  alignas(4) char padded[64];
+  if (ixa_str32_from_text(padded, text, sizeof padded) >= (int32_t)sizeof padded) return 0;
+  int32_t id = ixa_builtin_name_find(padded);
+  return id >= IXA_NAME_FIRST ? id : 0;
+}

@@ -1,0 +1,86 @@
+// Script code for the player's data: older-dialect action blocks (frame
+// actions, clip actions, compact function bodies) and code blocks of the
+// newer dialect in the player's form, with method bodies written in
+// standard or in converted opcodes.
+#ifndef IXA_WRITER_CODE_H
+#define IXA_WRITER_CODE_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace ixaw {
+
+// An action block: the 0xFF mark, the flags byte, an optional constant
+// table (16-bit big-endian string references) and the actions.
+class Actions {
+ public:
+  Actions &constants(const std::vector<uint16_t> &references);
+  Actions &action(uint8_t code) { code_.push_back(code); return *this; }
+  Actions &byte(uint8_t b) { code_.push_back(b); return *this; }
+  // PUSH of items; each item is a kind byte and its operand bytes.
+  Actions &push(const std::vector<std::vector<uint8_t>> &items);
+  Actions &end() { return action(0); }
+  std::vector<uint8_t> bytes() const;
+
+  // PUSH items.
+  static std::vector<uint8_t> integer(int32_t v);
+  static std::vector<uint8_t> small(int8_t v) { return {55, (uint8_t)v}; }
+  static std::vector<uint8_t> name(int32_t builtin_id);  // kinds 16..56 by the id's base
+  static std::vector<uint8_t> constant(uint16_t index);  // kind 8 or 9
+  static std::vector<uint8_t> reg(uint8_t r) { return {4, r}; }
+
+ private:
+  std::vector<uint16_t> constants_;
+  bool has_table_ = false;
+  std::vector<uint8_t> code_;
+};
+
+// Method body code: opcodes and their operands.
+class Code {
+ public:
+  Code &op(uint8_t opcode) { bytes_.push_back(opcode); return *this; }
+  Code &byte(uint8_t b) { bytes_.push_back(b); return *this; }
+  Code &u30(uint32_t v);
+  Code &s24(int32_t v);
+  int32_t size() const { return (int32_t)bytes_.size(); }
+  const std::vector<uint8_t> &bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+struct Exception {
+  uint16_t from, to, target, type, name;
+};
+
+struct Body {
+  uint16_t method = 0;
+  uint8_t flags = 0;  // 0x08: the code is already in converted opcodes
+  uint8_t max_stack = 4, locals = 1;
+  Code code;
+  std::vector<Exception> exceptions;
+};
+
+// A code block: the 48-byte info header, the constant pool header, the
+// tables (every method without info, classes and scripts none) and the
+// bodies. `method_count` may exceed the bodies (methods without a body).
+struct CodeBlock {
+  uint16_t flags = 0;
+  uint16_t method_count = 0;
+  // Constant pool: string entries (index 0 included; the first
+  // `local_strings` are built-in name ids, the rest string references of
+  // the data) and multiname words.
+  uint16_t local_strings = 0;
+  std::vector<uint16_t> strings;
+  std::vector<uint32_t> multinames;
+  // Method infos in the player's packed form by method index (empty: none).
+  std::vector<std::vector<uint8_t>> method_infos;
+  std::vector<Body> bodies;
+  std::vector<uint8_t> bytes() const;
+};
+
+}  // namespace ixaw
+
+#endif

@@ -1,0 +1,78 @@
+// Writes starting inputs of the script fuzz target into a directory: action
+// blocks (control byte 0) and code blocks (control byte 1) as the writer
+// makes them.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "ixa-writer-code.h"
+
+static std::vector<std::vector<uint8_t>> action_blocks() {
+  using ixaw::Actions;
+  std::vector<std::vector<uint8_t>> out;
+  out.push_back(Actions().end().bytes());
+  out.push_back(Actions()
+                    .push({Actions::integer(1), Actions::name(1065), Actions::small(-2)})
+                    .action(30)
+                    .action(14)
+                    .action(63).byte(1).byte(3)
+                    .push({Actions::reg(3)})
+                    .action(13)
+                    .end()
+                    .bytes());
+  out.push_back(Actions()
+                    .constants({0, 4, 8})
+                    .push({Actions::constant(1), {17, 5, 2}, {12}})
+                    .action(47)
+                    .push({Actions::small(2)})
+                    .action(71).byte(2).byte(0).byte(1)
+                    .end()
+                    .bytes());
+  return out;
+}
+
+static std::vector<std::vector<uint8_t>> code_blocks() {
+  ixaw::CodeBlock b;
+  b.method_count = 3;
+  b.local_strings = 2;
+  b.strings = {0, 771, 0};
+  b.multinames = {0, (1u << 28) | 1, (11u << 28) | (1u << 14)};
+  b.method_infos = {{63, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 3}, {1, 0, 0, 0}, {}};
+  ixaw::Body body;
+  body.method = 0;
+  body.code.op(0xD0).op(0x30).op(0x1B).s24(0).u30(1).s24(0).s24(0).op(0x66).u30(1).op(0x47);
+  body.exceptions.push_back({0, 2, 0, 0, 0});
+  b.bodies.push_back(body);
+  ixaw::Body converted;
+  converted.method = 1;
+  converted.flags = 0x08;
+  converted.code.op(137).op(138).byte(1).u30(2).byte(7).byte(9).op(48);
+  b.bodies.push_back(converted);
+  std::vector<std::vector<uint8_t>> out = {b.bytes()};
+  b.flags = 0x01;
+  out.push_back(b.bytes());
+  return out;
+}
+
+static bool save(const std::string &path, uint8_t control, const std::vector<uint8_t> &bytes) {
+  FILE *f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  fputc(control, f);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  return fclose(f) == 0;
+}
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  int n = 0;
+  bool ok = true;
+  for (const auto &block : action_blocks()) ok &= save(dir + "/actions" + std::to_string(n++), 0, block);
+  for (const auto &block : code_blocks()) ok &= save(dir + "/code" + std::to_string(n++), 1, block);
+  if (!ok) fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
+  return ok ? 0 : 1;
+}
