@@ -261,8 +261,10 @@ TEST_F(ThreadTest, DestroyWaitsForAnUnfinishedThread) {
   Gate gate;
   int32_t tid = kzm_thread_create(wait_gate, &gate, 4096, 2);
   ASSERT_GT(tid, 0);
+  // Opened only once the destroy has found the thread still running.
   std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!Logged("destroy: the thread has not terminated yet."))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     gate.open = true;
   });
   EXPECT_EQ(kzm_thread_destroy(tid), 0);
