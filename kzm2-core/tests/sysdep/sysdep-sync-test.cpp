@@ -187,7 +187,9 @@ TEST_F(SysdepEvent, EachSetReleasesExactlyOneWaiter) {
     });
   sysdep_event_set(&event);
   ASSERT_TRUE(eventually([&] { return released == 1; }));
-  std::this_thread::sleep_for(milliseconds(50));
+  // The one set was taken whole: nothing is left for anybody else (a wait
+  // of 0 would wait for ever).
+  EXPECT_FALSE(sysdep_event_wait(&event, 1));
   EXPECT_EQ(released.load(), 1);
   sysdep_event_set(&event);
   for (auto &w : waiters) w.join();
