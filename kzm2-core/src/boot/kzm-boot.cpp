@@ -18,6 +18,14 @@
 #include "boot/boot-settings.h"
 #include "boot/boot-version.h"
 #include "boot/kzm-boot-config.h"
+#include "boot/desc-boot.h"
+#include "heap/heap-boot.h"
+#include "std/std-boot.h"
+#include "thread/thread-boot.h"
+#include "time/time-boot.h"
+#include "vfs/vfs-boot.h"
+#include "net/net.h"
+#include "net/sntp.h"
 
 extern "C" void log_logger_destroy_all(void);
 

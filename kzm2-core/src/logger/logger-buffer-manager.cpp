@@ -5,6 +5,7 @@
 #include "kzm-heap.h"
 #include "kzm-thread.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 struct log_buffer_record {
   log_buffer *ring;

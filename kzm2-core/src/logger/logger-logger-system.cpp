@@ -13,6 +13,7 @@
 #include "kzm-time.h"
 #include "kzm-vfs.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 struct log_logger_s logger_default;
 

@@ -3,6 +3,7 @@
 
 #include "kzm-thread.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "kzm-vfs.h"
 #include "boot/kzm-boot-config.h"
 #include "vfs/vfs-standin.h"
+#include "thread/thread-boot.h"
+#include "net/net.h"
 
 namespace {
 

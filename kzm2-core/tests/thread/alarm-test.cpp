@@ -14,6 +14,8 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "thread/alarm.h"
+#include "boot/desc-boot.h"
+#include "thread/thread-boot.h"
 
 namespace {
 
