@@ -8,6 +8,7 @@
 
 #include "kzm-cstream.h"
 #include "kzm-heap.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

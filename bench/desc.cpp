@@ -7,6 +7,7 @@
 
 #include "kzm-desc.h"
 #include "kzm-log.h"
+#include "boot/desc-boot.h"
 
 namespace {
 

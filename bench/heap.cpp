@@ -10,6 +10,9 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
+#include "boot/desc-boot.h"
+#include "heap/heap-boot.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

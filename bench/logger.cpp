@@ -17,6 +17,7 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

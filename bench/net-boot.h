@@ -11,6 +11,10 @@
 #include "kzm-log.h"
 #include "kzm-net.h"
 #include "kzm-thread.h"
+#include "boot/desc-boot.h"
+#include "heap/heap-boot.h"
+#include "thread/thread-boot.h"
+#include "net/net.h"
 
 inline void bench_quiet_writer(const void *, uint32_t, void *) {}
 

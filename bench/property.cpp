@@ -22,6 +22,7 @@
 
 #include "kzm-heap.h"
 #include "kzm-property.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "kzm-log.h"
 #include "kzm-time.h"
+#include "time/time-boot.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kzm-heap.h"
+#include "heap/heap-boot.h"
 
 inline void check(bool ok) {
   if (!ok) std::abort();

@@ -11,6 +11,8 @@
 #include "kzm-thread.h"
 #include "net/net-layered.h"
 #include "net/net.h"
+#include "boot/desc-boot.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

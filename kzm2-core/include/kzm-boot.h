@@ -34,11 +34,6 @@ int32_t kzm_is_product_mode(void);
 property_node kzm_load_property(const char *path, uint32_t flags, const char *node_path,
                                 const char *module);
 
-/* ---- Internal to the library ---- */
-
-/* The boot mount table's descriptor, 0 when there is none. */
-int32_t kzm_boot_mounttable(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -79,19 +79,6 @@ int32_t kzm_desc_dtype_alloc(void);
 void kzm_desc_dtype_free(uint32_t type);
 void kzm_desc_free_by_dtype(uint32_t type);
 
-/* Library internals, called by the boot. */
-
-/* Bytes the boot carves for a table of count + 4 entries. */
-uint32_t kzm_desc_memsize(uint32_t count);
-/* Builds the table at memory (16-byte aligned); returns the first byte after
- * it. Single-threaded: runs before any other descriptor call. */
-void *kzm_desc_boot(void *memory, uint32_t count);
-/* Makes the table lock (a host lock, so that threads not registered with the
- * thread layer are serialised too); nothing is locked before it. */
-void kzm_desc_start(void);
-/* Destroys the table lock; the entries stay as they are. Single-threaded. */
-void kzm_desc_shutdown(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -130,13 +130,6 @@ void *kzm_heap_bitmap_alloc(kzm_heap_bitmap *bitmap, uint32_t units);
 int32_t kzm_heap_bitmap_free(kzm_heap_bitmap *bitmap, void *block);
 void *kzm_heap_bitmap_realloc(kzm_heap_bitmap *bitmap, void *block, uint32_t units);
 
-/* ---- Internal to the library ---- */
-
-/* Builds the global heap over memory[0..size); 0 or a negative error code. */
-int32_t kzm_heap_boot(const kzm_heap_config *config, void *memory, uint32_t size);
-/* Runs the global heap's finalisers; the heap is gone afterwards. */
-void kzm_heap_shutdown(void);
-
 #ifdef __cplusplus
 }
 #endif

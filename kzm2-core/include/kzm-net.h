@@ -165,23 +165,8 @@ int32_t kzm_net_print_stat(void);
 /* Time-out in ms: positive a limit, 0 none, negative no wait. */
 int32_t kzm_net_poll(kzm_net_pollfd *fds, uint32_t count, int32_t timeout);
 
-/* ---- Internal to the library ---- */
-
-/* Builds the network tables in the size bytes at memory; returns the first
- * byte after them, or null, with nothing written, when they don't fit. */
-void *kzm_net_boot_private(void *memory, size_t size, const kzm_net_config *config);
-void kzm_net_boot(property config);
-void kzm_net_shutdown(void);
-
-/* TLS sockets (KZM_NET_PROTOCOL_SSL): the name the peer's certificate must
- * carry; without one the connected address is checked instead. */
-int32_t kzm_net_ssl_set_hostname(int32_t fd, const char *hostname);
-
-/* node: the "sntp" settings or null for the defaults. */
-void sntp_boot(property_node node);
-void sntp_shutdown(void);
-/* Exported (ordinals 328 to 331). Without a booted client the calls give
- * 0x80080FFF (sntp_get_state 0). */
+/* The network time client (its boot and shutdown are the library's).
+ * Without a booted client the calls give 0x80080FFF (sntp_get_state 0). */
 uint32_t sntp_get_state(void);
 int32_t sntp_set_server(uint32_t address, uint16_t port);
 int32_t sntp_wait(void);

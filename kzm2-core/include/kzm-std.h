@@ -158,13 +158,6 @@ std_strlist *std_strlist_init(void *memory, int32_t size);
 /* Index of the new entry, or -1 when there is no room. */
 int32_t std_strlist_add(std_strlist *list, const char *text);
 
-/* ---- Internal to the library ---- */
-
-/* version: bytes 0, 1 and 2 are the offsets, counted from byte 8, of the
- * revision, build and platform texts. */
-void std_boot(const uint8_t *version);
-void std_shutdown(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -100,15 +100,6 @@ const kzm_filesys *kzm_fs_cryptfs_driver(void);
 const kzm_filesys *kzm_fs_nvram2fs_driver(void);
 const kzm_filesys *kzm_fs_ramfs_driver(void);
 
-/* ---- Internal to the library ---- */
-
-/* Builds the pools in the size bytes at memory and returns the first byte
- * after them; null, with nothing written, when they don't fit. */
-void *kzm_fs_boot(void *memory, size_t size, const kzm_fs_config *config);
-void kzm_fs_shutdown(void);
-void kzm_fs_stdio_boot(void);
-void kzm_fs_stdio_shutdown(void);
-
 #ifdef __cplusplus
 }
 #endif

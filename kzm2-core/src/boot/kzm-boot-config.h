@@ -11,6 +11,7 @@
 #include "kzm-property.h"
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
+#include "thread/thread-boot.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -61,6 +62,9 @@ void kzm_boot_network_log(const kzm_boot_config *config);
 
 /* Read callback over an open file descriptor (the context). */
 int32_t kzm_boot_read_file(uint32_t fd, void *buffer, uint32_t size, void *stream);
+
+/* The boot mount table's descriptor, 0 when there is none. */
+int32_t kzm_boot_mounttable(void);
 
 #ifdef __cplusplus
 }

@@ -16,7 +16,16 @@
 #include "kzm-time.h"
 #include "kzm-vfs.h"
 #include "boot/boot-settings.h"
+#include "boot/boot-version.h"
 #include "boot/kzm-boot-config.h"
+#include "boot/desc-boot.h"
+#include "heap/heap-boot.h"
+#include "std/std-boot.h"
+#include "thread/thread-boot.h"
+#include "time/time-boot.h"
+#include "vfs/vfs-boot.h"
+#include "net/net.h"
+#include "net/sntp.h"
 
 extern "C" void log_logger_destroy_all(void);
 
@@ -25,13 +34,13 @@ namespace {
 const char kBoot[] = "boot";
 const char kShutdown[] = "shutdown";
 
-const char kVersion[] = "2.17.3";
-const char kRevision[] = "r8311";
-const char kPlatform[] = "WIN7";
-const char kArch[] = "X64";
-const char kCompiler[] = "icc";
-const char kFlavour[] = "release";
-const char kBuildTime[] = "2018-01-24 15:17:59+9";
+const char kVersion[] = KZM_VERSION_TEXT;
+const char kRevision[] = KZM_REVISION_TEXT;
+const char kPlatform[] = KZM_PLATFORM_TEXT;
+const char kArch[] = KZM_ARCH_TEXT;
+const char kCompiler[] = KZM_COMPILER_TEXT;
+const char kFlavour[] = KZM_FLAVOUR_TEXT;
+const char kBuildTime[] = KZM_BUILD_TIME_TEXT;
 
 constexpr uintptr_t kMinHeap = 0x10000;
 const char kMountTablePath[] = "/config/fs/mounttable/vfs#*";

@@ -6,6 +6,7 @@
 #include "kzm-desc.h"
 #include "kzm-log.h"
 #include "sysdep/sysdep.h"
+#include "boot/desc-boot.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "heap/heap.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

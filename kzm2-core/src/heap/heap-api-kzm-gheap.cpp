@@ -4,6 +4,7 @@
 
 #include "kzm-error.h"
 #include "heap/heap.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

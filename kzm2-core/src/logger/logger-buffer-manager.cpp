@@ -5,6 +5,7 @@
 #include "kzm-heap.h"
 #include "kzm-thread.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 struct log_buffer_record {
   log_buffer *ring;
@@ -47,13 +48,16 @@ bool scan() {
   for (log_buffer_record *r = g_manager.records; r; r = next) {
     next = r->next;
     logger_buffer_lock(r->ring);
-    r->nr_segments = logger_buffer_collect(r->ring, r->segments, r->capacity);
-    if (r->nr_segments < 0 && r->closing) {
+    int32_t collected = logger_buffer_collect(r->ring, r->segments, r->capacity);
+    r->nr_segments = collected;
+    // Once released, the record's owner may free it as soon as the ring's
+    // lock is let go: touch nothing of it after that.
+    if (collected < 0 && r->closing) {
       unlink_record(r);
       logger_buffer_mark_released(r->ring);
     }
     logger_buffer_unlock(r->ring);
-    if (r->nr_segments > 0) {
+    if (collected > 0) {
       r->next_ready = g_manager.ready;
       g_manager.ready = r;
     }

@@ -322,10 +322,14 @@ void logger_buffer_wait_released(log_buffer *ring) {
 }
 
 // Nothing is waiting for or in the writer thread (caller holds the lock).
+// A committed block another thread is still copying into (full, filling)
+// counts too: it holds the caller's lines and is queued when that copy ends.
 int logger_buffer_is_drained(log_buffer *ring) {
   for (uint32_t i = 0; i < ring->count; ++i) {
     uint32_t s = ring->blocks[i].state;
-    if (s == LOG_BLOCK_CLOSED || s == LOG_BLOCK_QUEUED || s == LOG_BLOCK_WRITING) return 0;
+    if (s == LOG_BLOCK_FULL_FILLING || s == LOG_BLOCK_CLOSED || s == LOG_BLOCK_QUEUED ||
+        s == LOG_BLOCK_WRITING)
+      return 0;
   }
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstddef>
+#include <mutex>
 
 #include "kzm-heap.h"
 #include "kzm-printf.h"
@@ -12,6 +13,7 @@
 #include "kzm-time.h"
 #include "kzm-vfs.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 struct log_logger_s logger_default;
 
@@ -39,6 +41,11 @@ uint8_t g_vexlo_allowed;
 uint8_t g_file_allowed;
 log_netlog_wtrp g_wtrp;
 std::atomic<uint32_t> g_dropped;
+// Until the logger starts, threads the boot already created (the time
+// client) log beside the boot itself: they share the boot's buffer, and the
+// switch to the configured appenders, and back at the shutdown, happens
+// between two of their lines, never inside one.
+std::mutex g_stage_lock;
 
 void stop_now() { std::abort(); }
 
@@ -123,6 +130,7 @@ log_appender *close_appenders(bool with_switch) {
   log_appender *taken = logger_default.appender;
   bool was_preboot = !g_started_source.load();
   if (with_switch) {
+    std::lock_guard<std::mutex> stage(g_stage_lock);
     g_started_source = false;
     logger_stamp_dashes();
     logger_default.header = logger_header_plain;
@@ -146,6 +154,29 @@ void destroy_listed(log_logger_s *list, bool free_memory) {
 
 void boot_fatal(const char *text) { log_fatal(kLogger, "%s", text); }
 
+// The kept lines go to the new tree first and whole; no other thread
+// reaches the tree before that. Other threads keep adding to the boot's
+// buffer meanwhile, so copy until nothing new came and switch under the
+// stage lock. The copy itself runs unlocked: a full ring waits for the
+// writer thread, which may log too.
+void replay_and_switch(log_appender *tree, uint32_t level) {
+  const void *kept;
+  uint32_t copied = 0;
+  for (;;) {
+    g_stage_lock.lock();
+    uint32_t used = logger_preboot_used(&kept);
+    if (used == copied) break;
+    g_stage_lock.unlock();
+    tree->write(tree, 0, level, static_cast<const char *>(kept) + copied, used - copied);
+    copied = used;
+  }
+  logger_stamp_restart();
+  logger_default.header = logger_header_timed;
+  logger_default.appender = tree;
+  g_started_source = true;
+  g_stage_lock.unlock();
+}
+
 }  // namespace
 
 extern "C" {
@@ -157,6 +188,18 @@ uint32_t logger_time(void) {
 
 int logger_preboot_source(void) { return !g_started_source.load(std::memory_order_relaxed); }
 int logger_gate_open(void) { return !g_started_source.load(std::memory_order_relaxed); }
+
+// True, holding the stage lock, while the default logger is still in its
+// boot stage; the caller then writes and calls logger_stage_release.
+int logger_stage_hold(void) {
+  if (g_started_source.load()) return 0;
+  g_stage_lock.lock();
+  if (!g_started_source.load()) return 1;
+  g_stage_lock.unlock();
+  return 0;
+}
+
+void logger_stage_release(void) { g_stage_lock.unlock(); }
 int32_t logger_fatal_thread(void) { return g_fatal_thread.load(std::memory_order_relaxed); }
 void logger_note_dropped(void) { g_dropped.fetch_add(1, std::memory_order_relaxed); }
 uint32_t logger_dropped_count(void) { return g_dropped.load(); }
@@ -274,17 +317,9 @@ void *logger_start(void) {
     boot_fatal(error == LOG_ERROR_INVALID ? "boot:invalid default logger configuration"
                                           : "boot:cannot create default logger");
   }
-  const void *kept;
-  uint32_t used = logger_preboot_used(&kept);
-  g_started_source = true;
-  logger_stamp_restart();
-  logger_default.header = logger_header_timed;
-  logger_default.appender = tree;
   set_level(tree, level);
-  if (used) {
-    tree->write(tree, 0, (uint32_t)level, kept, used);
-    tree->ctl(tree, LOG_APPENDER_CTL_FLUSH, nullptr);
-  }
+  replay_and_switch(tree, (uint32_t)level);
+  tree->ctl(tree, LOG_APPENDER_CTL_FLUSH, nullptr);
   return node;
 }
 
@@ -316,9 +351,10 @@ int32_t logger_shutdown(void) {
 }
 
 void logger_fatal_stop(void) {
-  if (!g_started_source.load()) {
+  if (logger_stage_hold()) {
     log_appender *a = logger_default.appender;
     if (a) a->ctl(a, LOG_APPENDER_CTL_DUMP_KEPT, nullptr);
+    logger_stage_release();
   } else {
     logger_lock();
     if (g_state & kStateFatal) {

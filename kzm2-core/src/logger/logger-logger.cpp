@@ -3,6 +3,7 @@
 
 #include "kzm-thread.h"
 #include "logger/logger.h"
+#include "thread/thread-boot.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ void logger_record(struct log_logger_s *logger, uint32_t level, const char *modu
   }
   fatal_gate();
   if (!logger) logger = &logger_default;
+  int boot_stage = logger == &logger_default && logger_stage_hold();
   if (level_passes(logger, level)) logger_emit_message(logger, level, module, fmt, ap);
+  if (boot_stage) logger_stage_release();
   if (level == LOG_LEVEL_FATAL) logger_fatal_stop();
 }
 
@@ -59,7 +62,9 @@ void logger_record_dump(struct log_logger_s *logger, uint32_t level, const char 
   }
   fatal_gate();
   if (!logger) logger = &logger_default;
+  int boot_stage = logger == &logger_default && logger_stage_hold();
   if (level_passes(logger, level)) logger_emit_dump(logger, level, module, data, size);
+  if (boot_stage) logger_stage_release();
   if (level == LOG_LEVEL_FATAL) logger_fatal_stop();
 }
 

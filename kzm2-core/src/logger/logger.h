@@ -73,6 +73,8 @@ extern struct log_logger_s logger_default;
 uint32_t logger_time(void);
 int logger_preboot_source(void);
 int logger_gate_open(void);
+int logger_stage_hold(void);
+void logger_stage_release(void);
 int32_t logger_fatal_thread(void);
 void logger_fatal_stop(void) __attribute__((noreturn));
 void logger_note_dropped(void);

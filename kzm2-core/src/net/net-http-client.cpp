@@ -14,6 +14,7 @@
 #include "kzm-std.h"
 #include "kzm-time.h"
 #include "net/net-http.h"
+#include "net/net.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #ifndef KZM_PRIVATE_NET_H
 #define KZM_PRIVATE_NET_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "kzm-error.h"
@@ -116,6 +117,17 @@ int32_t net_sys_wait(int64_t handle, uint16_t events, int32_t timeout, int32_t *
 
 /* net-ssl */
 const kzm_net_protocol *net_ssl_protocol(void);
+
+/* Boot and shutdown, called by the library boot. kzm_net_boot_private
+ * builds the network tables in the size bytes at memory and returns the
+ * first byte after them, or null, with nothing written, when they don't fit. */
+void *kzm_net_boot_private(void *memory, size_t size, const kzm_net_config *config);
+void kzm_net_boot(property config);
+void kzm_net_shutdown(void);
+
+/* TLS sockets (KZM_NET_PROTOCOL_SSL): the name the peer's certificate must
+ * carry; without one the connected address is checked instead. */
+int32_t kzm_net_ssl_set_hostname(int32_t fd, const char *hostname);
 
 #ifdef __cplusplus
 }

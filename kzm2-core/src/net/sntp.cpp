@@ -13,6 +13,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "net/sntp.h"
+#include "time/time-boot.h"
 
 namespace {
 

@@ -29,6 +29,10 @@ int32_t sntp_backup_due(int64_t saved_adjusted, int64_t saved_network, int64_t a
 uint64_t sntp_ms_to_ntp(uint64_t ms);
 uint64_t sntp_ntp_to_ms(uint64_t ntp);
 
+/* node: the "sntp" settings or null for the defaults. */
+void sntp_boot(property_node node);
+void sntp_shutdown(void);
+
 #ifdef __cplusplus
 }
 #endif

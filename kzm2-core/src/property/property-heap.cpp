@@ -5,12 +5,12 @@
 
 #include "kzm-error.h"
 #include "property/property.h"
+#include "property/property-size.h"
 
 namespace {
 
 const uint32_t kNone = PROPERTY_HEAP_NONE;
 const uint32_t kFreeFlag = 1;
-const uint32_t kMinPayload = 8;
 const uint32_t kMinSplit = 12;
 
 uint8_t *at(property_heap *heap, uint32_t offset) {
@@ -19,13 +19,6 @@ uint8_t *at(property_heap *heap, uint32_t offset) {
 
 uint32_t offset_of(property_heap *heap, const void *p) {
   return (uint32_t)(static_cast<const uint8_t *>(p) - reinterpret_cast<uint8_t *>(heap));
-}
-
-uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
-
-uint32_t payload_for(uint32_t size) {
-  uint32_t n = round4(size);
-  return n < kMinPayload ? kMinPayload : n;
 }
 
 // ---- Node slots ----
@@ -285,7 +278,7 @@ void property_heap_free_node(property_heap *heap, property_node node) {
 }
 
 void *property_heap_alloc(property_heap *heap, uint32_t size) {
-  uint32_t n = payload_for(size);
+  uint32_t n = (uint32_t)property_block_size(size);
   uint32_t block = alloc_from_list(heap, n);
   if (!block) {
     if ((uint64_t)heap->data_top + 4 + n > heap->node_bottom) return nullptr;
@@ -308,7 +301,7 @@ void *property_heap_realloc(property_heap *heap, void *payload, uint32_t size, i
   uint32_t block = offset_of(heap, payload) - 4;
   uint32_t c = payload_size(heap, block);
   uint32_t after = block + 4 + c;
-  uint32_t n = payload_for(size);
+  uint32_t n = (uint32_t)property_block_size(size);
   if (after == heap->data_top) {
     if ((uint64_t)block + 4 + n <= heap->node_bottom) {
       header(heap, block) = n;
@@ -370,11 +363,11 @@ void property_heap_stat(property_heap *heap, struct property_heap_stat *stat) {
 }
 
 uint32_t property_size_compact(uint32_t nodes, uint32_t value_bytes) {
-  return (52 * nodes + round4(value_bytes) + 638) & ~7u;
+  return (52 * nodes + property_round4(value_bytes) + 638) & ~7u;
 }
 
 uint32_t property_size_extended(uint32_t nodes, uint32_t value_bytes, uint32_t name_bytes) {
-  return (56 * nodes + round4(value_bytes) + round4(name_bytes) + 638) & ~7u;
+  return (56 * nodes + property_round4(value_bytes) + property_round4(name_bytes) + 638) & ~7u;
 }
 
 }  // extern "C"

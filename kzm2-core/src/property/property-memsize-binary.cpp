@@ -5,6 +5,7 @@
 #include "kzm-error.h"
 #include "property/property-binary.h"
 #include "property/property-format.h"
+#include "property/property-size.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ int32_t fail(property_error_context *ctx, int32_t code) {
 int32_t stream_result(property_error_context *ctx, int32_t rc) {
   return rc < 0 ? property_error_set(ctx, rc) : 0;
 }
-
-uint64_t round4(uint64_t n) { return (n + 3) & ~(uint64_t)3; }
 
 int32_t istream_bytes(void *stream, void *buffer, uint32_t size) {
   return property_istream_read(static_cast<property_istream *>(stream), buffer, size);
@@ -50,7 +49,7 @@ void tally_value(Scan *s, uint32_t type) {
       break;
     case PROPERTY_BINARY_FIXED: {
       uint32_t size = (uint32_t)property_type_size(type);
-      s->least_data += round4(size);
+      s->least_data += property_round4(size);
       if (size <= 4) s->inline_words += 4;
       break;
     }
@@ -77,7 +76,7 @@ int32_t scan_entry(Scan *s, uint32_t type) {
   s->used += (uint32_t)rc;
   s->nodes += 1;
   if (!attribute) s->open += 1;
-  if (s->mode) s->names += name_length < 8 ? 8 : round4(name_length);
+  if (s->mode) s->names += property_block_size(name_length);
   tally_value(s, type);
   return 0;
 }
@@ -132,7 +131,7 @@ int32_t property_memsize_binary(property_error_context *ctx, uint32_t mode, prop
   if (scan_meta(&s) < 0) return ctx->code;
   uint32_t data_length;
   if (stream_result(ctx, property_istream_read_be32(in, &data_length)) < 0) return ctx->code;
-  uint64_t packed = round4(s.byte_values) + round4(s.pair_bytes);
+  uint64_t packed = property_round4(s.byte_values) + property_round4(s.pair_bytes);
   if (data_length % 4 || data_length < packed + s.least_data)
     return fail(ctx, KZM_PROP_BIN_DATABODY);
   uint64_t total = 12 + (uint64_t)s.length + data_length;

@@ -6,6 +6,7 @@
 #include "property/property-format.h"
 #include "property/property-json-name.h"
 #include "property/property-json-parser.h"
+#include "property/property-size.h"
 
 namespace {
 
@@ -22,22 +23,11 @@ struct Sizer {
   Counts levels[JSON_MAX_DEPTH + 3];
 };
 
-uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
-
-// Data block bytes of a value of this size (values of up to 4 bytes live
-// in the node).
-uint32_t block_bytes(uint32_t size) { return size > 4 ? round4(size) : 0; }
-
-uint32_t name_storage(const Sizer *s, int32_t length) {
-  if (!s->extended) return 0;
-  uint32_t n = round4((uint32_t)length);
-  return n < 8 ? 8 : n;
-}
-
 void count_node(Sizer *s, Counts *into, int32_t name_length, int32_t name_kind) {
   ++into->nodes;
   if (name_kind == JSON_NAME_ATTRIBUTE) --name_length;
-  if (name_length > 0) into->names += name_storage(s, name_length);
+  if (name_length > 0 && s->extended)
+    into->names += (uint32_t)property_block_size((uint32_t)name_length);
 }
 
 void add_counts(Counts *into, const Counts &from) {
@@ -48,11 +38,11 @@ void add_counts(Counts *into, const Counts &from) {
 
 uint32_t scalar_data(int32_t kind, int32_t name_kind, const json_value *value) {
   if (kind == JSON_KIND_STRING || kind == JSON_KIND_STRING_MORE)
-    return value->u.string.total < 0 ? 0 : block_bytes((uint32_t)value->u.string.total + 1);
+    return value->u.string.total < 0 ? 0 : (uint32_t)property_value_block((uint32_t)value->u.string.total + 1);
   if (name_kind == JSON_NAME_ATTRIBUTE) {
     // Attributes hold numbers as text, which may need a block of its own.
     char text[JSON_ATTRIBUTE_TEXT_MAX];
-    return block_bytes((uint32_t)json_attribute_text(kind, value, text) + 1);
+    return (uint32_t)property_value_block((uint32_t)json_attribute_text(kind, value, text) + 1);
   }
   if (kind == JSON_KIND_S64 || kind == JSON_KIND_U64 || kind == JSON_KIND_DOUBLE) return 8;
   return 0;
@@ -64,7 +54,7 @@ void on_array_end(Sizer *s, int32_t depth, int32_t name_length, int32_t name_kin
   const Counts &own = s->levels[depth + 2];
   if (info->count == 0 || info->code != 0) {
     count_node(s, into, name_length, name_kind);
-    into->data += round4((uint32_t)(info->elem_size * info->count));
+    into->data += property_round4((uint32_t)(info->elem_size * info->count));
     return;
   }
   add_counts(into, own);

@@ -6,6 +6,7 @@
 #include "kzm-error.h"
 #include "kzm-std.h"
 #include "property/property-format.h"
+#include "property/property-size.h"
 #include "property/property-xml-parser.h"
 
 namespace {
@@ -13,13 +14,6 @@ namespace {
 using Ctx = property_error_context;
 
 int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
-
-uint64_t round4(uint64_t n) { return (n + 3) & ~(uint64_t)3; }
-
-uint64_t name_storage(uint64_t length) {
-  uint64_t n = round4(length);
-  return n < 8 ? 8 : n;
-}
 
 enum AttrKind { kAttrOrdinary, kAttrType, kAttrSize, kAttrCount };
 // What the character data of the current element counts as.
@@ -44,7 +38,7 @@ struct Sizer {
 Sizer *sizer_of(void *user) { return static_cast<Sizer *>(user); }
 
 void add_data(Sizer *s, uint64_t size) {
-  if (size > 4) s->data += round4(size);
+  s->data += property_value_block(size);
 }
 
 // Reserved values are checked texts; the context keeps a copy since the
@@ -68,7 +62,7 @@ bool whole_text(const char *piece, int32_t length) {
 void size_stag_name_end(Ctx *, void *user, int32_t, int32_t length) {
   Sizer *s = sizer_of(user);
   s->nodes++;
-  if (s->extended) s->names += name_storage((uint32_t)length);
+  if (s->extended) s->names += property_block_size((uint32_t)length);
   s->type = 0;
   s->size = s->count = -1;
   s->chars = -1;
@@ -152,7 +146,7 @@ void size_chardata_end(Ctx *, void *user, int32_t, int32_t) {
   Sizer *s = sizer_of(user);
   if (s->chars < 0) return;
   uint64_t n = (uint64_t)s->chars;
-  if (s->counting == kCountBin && n > 8) s->data += round4((n + 1) / 2);
+  if (s->counting == kCountBin && n > 8) s->data += property_round4((n + 1) / 2);
   if (s->counting == kCountStr || (s->counting == kCountUntyped && !s->untyped)) add_data(s, n);
   s->chars = -1;
 }
@@ -198,7 +192,7 @@ void size_attr_name_end(Ctx *ctx, void *user, int32_t, int32_t length) {
     return;
   }
   s->nodes++;
-  if (s->extended) s->names += name_storage((uint32_t)length);
+  if (s->extended) s->names += property_block_size((uint32_t)length);
 }
 
 void reserved_number(Ctx *ctx, const char *piece, int32_t length, int32_t code, int64_t *value) {
@@ -238,7 +232,7 @@ void memsize_xml_attr_value(Ctx *ctx, void *user, int32_t, const char *piece, in
 
 void size_attr_value_end(Ctx *, void *user, int32_t, int32_t length) {
   Sizer *s = sizer_of(user);
-  if (s->attr_kind == kAttrOrdinary && length >= 4) s->data += round4((uint64_t)length + 1);
+  if (s->attr_kind == kAttrOrdinary) s->data += property_value_block((uint64_t)length + 1);
 }
 
 // Element names and end tags are not looked at.

@@ -2,11 +2,10 @@
 // its compact binary meta and data parts.
 #include "kzm-error.h"
 #include "kzm-log.h"
+#include "property/property-size.h"
 #include "property/property.h"
 
 namespace {
-
-uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
 
 struct Counters {
   uint32_t meta;
@@ -28,11 +27,10 @@ void count_node(property_error_context *, uint32_t mode, property_node node, int
   else if (!array && type_size == 2)
     c->two_byte += 2;
   else
-    c->four_byte += round4(size) + ((type_size == -1 || array) ? 4 : 0);
-  if (size > 4) c->value_bytes += round4(size);
+    c->four_byte += property_round4(size) + ((type_size == -1 || array) ? 4 : 0);
+  c->value_bytes += (uint32_t)property_value_block(size);
   if (mode) {
-    uint32_t name = round4(nodename_length(&node->name));
-    c->name_bytes += name < 8 ? 8 : name;
+    c->name_bytes += (uint32_t)property_block_size(nodename_length(&node->name));
   }
 }
 
@@ -63,8 +61,8 @@ int32_t property_node_query_stat(property prop, property_node node, property_nod
     result.node_count = (uint32_t)count;
     result.value_bytes = c.value_bytes;
     result.name_bytes = c.name_bytes;
-    result.meta_size = round4(c.meta);
-    result.data_size = c.four_byte + round4(c.one_byte) + round4(c.two_byte);
+    result.meta_size = property_round4(c.meta);
+    result.data_size = c.four_byte + property_round4(c.one_byte) + property_round4(c.two_byte);
   }
   *stat = result;
   return (int32_t)(mode ? property_size_extended(result.node_count, result.value_bytes,

@@ -5,6 +5,7 @@
 
 #include "kzm-error.h"
 #include "kzm-printf.h"
+#include "property/property-size.h"
 #include "property/property.h"
 
 namespace {
@@ -15,8 +16,6 @@ void set_size(property_node node, uint32_t size) {
   node->size_low = (uint16_t)size;
   node->size_high = (uint8_t)(size >> 16);
 }
-
-uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
 
 void set_block(property_node node, void *payload) {
   node->value = (uint32_t)(property_node_bytes(node) - static_cast<uint8_t *>(payload));
@@ -131,7 +130,7 @@ int32_t node_store_value(property_error_context *ctx, property_heap *heap, prope
   if (size == 0) return 0;
   uint8_t *target = static_cast<uint8_t *>(node_value(node));
   std::memmove(target, data, size);
-  std::memset(target + size, 0, round4(size) - size);
+  std::memset(target + size, 0, property_round4(size) - size);
   return (int32_t)size;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kzm-error.h"
 #include "kzm-mdigest.h"
+#include "property/property-size.h"
 #include "property/property.h"
 
 namespace {
@@ -41,11 +42,6 @@ uint32_t code_at(const property_nodename *record, uint32_t k) {
   uint64_t pair = (uint64_t)record->words[word] << 32;
   if (word < 6) pair |= record->words[word + 1];
   return (uint32_t)(pair >> (58 - shift)) & 63;
-}
-
-uint32_t storage_size(uint32_t length) {
-  uint32_t n = (length + 3) & ~3u;
-  return n < 8 ? 8 : n;
 }
 
 int32_t set_nodename_error(property_error_context *ctx, const char *text) {
@@ -182,7 +178,7 @@ int32_t nodename_make_extended(property_error_context *ctx, property_heap *heap,
   if (length < 1 || !nodename_check_extended(text, length)) return set_nodename_error(ctx, text);
   const char *stored = text;
   if (heap) {
-    void *block = property_heap_alloc(heap, storage_size(length));
+    void *block = property_heap_alloc(heap, (uint32_t)property_block_size(length));
     if (!block) return set_mem_error(ctx);
     std::memcpy(block, text, length);
     stored = static_cast<const char *>(block);
@@ -209,7 +205,7 @@ int32_t nodename_copy(property_error_context *ctx, uint32_t mode, property_heap 
   }
   const char *text = nodename_text(source);
   if (heap) {
-    void *block = property_heap_alloc(heap, storage_size(source->ext.length));
+    void *block = property_heap_alloc(heap, (uint32_t)property_block_size(source->ext.length));
     if (!block) return set_mem_error(ctx);
     std::memcpy(block, text, source->ext.length);
     text = static_cast<const char *>(block);
@@ -226,7 +222,7 @@ int32_t nodename_replace(property_error_context *ctx, uint32_t mode, property_he
     std::memcpy(target->words, source->words, sizeof target->words);
     return 0;
   }
-  uint32_t size = storage_size(source->ext.length);
+  uint32_t size = (uint32_t)property_block_size(source->ext.length);
   const char *old = nodename_text(target);
   void *block = old ? property_heap_realloc(heap, const_cast<char *>(old), size, 0)
                     : property_heap_alloc(heap, size);
@@ -305,7 +301,7 @@ int32_t nodename_read_binary(property_error_context *ctx, property_nodename *rec
     record->bytes[24] = (uint8_t)(6 * n + 1);
     return (int32_t)(consumed + bytes);
   }
-  char *text = static_cast<char *>(property_heap_alloc(heap, storage_size(n)));
+  char *text = static_cast<char *>(property_heap_alloc(heap, (uint32_t)property_block_size(n)));
   if (!text) return set_mem_error(ctx);
   rc = read_exact(ctx, read, stream, text, n);
   if (rc < 0) {

@@ -6,6 +6,7 @@
 #include "kzm-error.h"
 #include "property/property-binary.h"
 #include "property/property-format.h"
+#include "property/property-size.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ int32_t fail(property_error_context *ctx, int32_t code) {
 int32_t stream_result(property_error_context *ctx, int32_t rc) {
   return rc < 0 ? property_error_set(ctx, rc) : 0;
 }
-
-uint32_t round4(uint32_t n) { return (n + 3) & ~3u; }
 
 int32_t istream_bytes(void *stream, void *buffer, uint32_t size) {
   return property_istream_read(static_cast<property_istream *>(stream), buffer, size);
@@ -229,7 +228,7 @@ int32_t read_pair_value(DataReader *r, property_node node) {
 int32_t read_fixed_value(DataReader *r, property_node node) {
   uint8_t bytes[32];
   uint32_t size = (uint32_t)property_type_size(node->type);
-  if (take(r, bytes, round4(size)) < 0) return r->ctx->code;
+  if (take(r, bytes, property_round4(size)) < 0) return r->ctx->code;
   property_binary_swap(bytes, bytes, size, property_type_swap_size(node->type));
   return store(r, node, bytes, size);
 }
@@ -242,14 +241,14 @@ int32_t read_counted_value(DataReader *r, property_node node) {
   if (n > PROPERTY_MAX_VALUE_SIZE)
     return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_SIZE), (int32_t)n,
                               (int32_t)PROPERTY_MAX_VALUE_SIZE);
-  if (r->length - r->used < round4(n)) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
+  if (r->length - r->used < property_round4(n)) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
   if (node_resize_value(r->ctx, r->heap, node, n, 0) < 0) return r->ctx->code;
   if (n == 0) return 0;
   uint8_t *value = static_cast<uint8_t *>(node_value(node));
   if (take(r, value, n) < 0) return r->ctx->code;
   property_binary_swap(value, value, n, property_type_swap_size(node->type));
-  std::memset(value + n, 0, round4(n) - n);
-  uint32_t pad = round4(n) - n;
+  std::memset(value + n, 0, property_round4(n) - n);
+  uint32_t pad = property_round4(n) - n;
   r->used += pad;
   return stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding));
 }

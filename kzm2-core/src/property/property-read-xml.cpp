@@ -6,6 +6,7 @@
 #include "kzm-error.h"
 #include "kzm-std.h"
 #include "property/property-format.h"
+#include "property/property-size.h"
 #include "property/property-text.h"
 #include "property/property-xml-parser.h"
 
@@ -14,11 +15,6 @@ namespace {
 using Ctx = property_error_context;
 
 int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
-
-uint32_t name_storage(uint32_t length) {
-  uint32_t n = (length + 3) & ~3u;
-  return n < 8 ? 8 : n;
-}
 
 // A name arriving in pieces. The first piece stays here; an extended name
 // longer than one piece moves into a block of document memory that grows
@@ -53,8 +49,8 @@ int32_t collect_compact(Ctx *ctx, NameCollector *c, const char *piece, uint32_t 
 }
 
 int32_t grow_block(Ctx *ctx, property_heap *heap, NameCollector *c, uint32_t total) {
-  void *block = c->block ? property_heap_realloc(heap, c->block, name_storage(total), 1)
-                         : property_heap_alloc(heap, name_storage(total));
+  void *block = c->block ? property_heap_realloc(heap, c->block, (uint32_t)property_block_size(total), 1)
+                         : property_heap_alloc(heap, (uint32_t)property_block_size(total));
   if (!block) return property_error_set(ctx, prop_error(KZM_PROP_MEM_NODENAME));
   if (!c->block) std::memcpy(block, c->first, c->length);
   c->block = static_cast<char *>(block);

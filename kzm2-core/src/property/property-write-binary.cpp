@@ -7,14 +7,13 @@
 #include "kzm-mdigest.h"
 #include "property/property-binary.h"
 #include "property/property-format.h"
+#include "property/property-size.h"
 
 namespace {
 
 const uint32_t kCountedChunk = 256; // a multiple of every element width
 
 int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
-
-uint64_t round4(uint64_t n) { return (n + 3) & ~(uint64_t)3; }
 
 uint8_t entry_type(property_node node) { return (uint8_t)(node->type & 0x7f); }
 
@@ -136,7 +135,7 @@ int32_t put_shared(DataWriter *w, int32_t cls) {
 
 int32_t put_fixed(DataWriter *w, property_node node) {
   uint32_t size = (uint32_t)property_type_size(node->type), have = node_size(node);
-  uint32_t padded = (uint32_t)round4(size);
+  uint32_t padded = (uint32_t)property_round4(size);
   w->bytes += padded;
   if (!w->out) return 0;
   uint8_t held[32] = {0}, big[32] = {0};
@@ -147,7 +146,7 @@ int32_t put_fixed(DataWriter *w, property_node node) {
 }
 
 int32_t put_counted(DataWriter *w, property_node node) {
-  uint32_t n = node_size(node), padded = (uint32_t)round4(n);
+  uint32_t n = node_size(node), padded = (uint32_t)property_round4(n);
   w->bytes += 4 + (uint64_t)padded;
   if (!w->out) return 0;
   if (emit(w, property_ostream_put_be32(w->out, n)) < 0) return w->ctx->code;
@@ -260,7 +259,7 @@ int32_t property_write_binary(property_error_context *ctx, uint32_t mode, proper
   } else {
     MetaWalk walk = {nullptr, nullptr, 0};
     if (walk_meta(ctx, mode, top, &walk) < 0) return ctx->code;
-    meta = round4(walk.bytes);
+    meta = property_round4(walk.bytes);
     total += 4 + meta;
   }
   if (form != PROPERTY_BINARY_META) {

@@ -11,12 +11,15 @@
 #include "kzm-std.h"
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
+#include "boot/boot-version.h"
 #include "crypto/prng-std.h"
+#include "boot/kzm-boot-config.h"
+#include "std/std-boot.h"
 
 namespace {
 
 const char kBootModule[] = "std_boot";
-const char kVersion[] = "2.17.3";
+const char kVersion[] = KZM_VERSION_TEXT;
 
 constexpr uint32_t kEnvSize = 3320;
 constexpr uint32_t kEnvFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;

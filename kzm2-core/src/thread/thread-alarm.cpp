@@ -7,6 +7,7 @@
 #include "kzm-time.h"
 #include "thread/alarm.h"
 #include "sysdep/sysdep.h"
+#include "thread/thread-boot.h"
 
 struct kzm_alarm {
   int64_t due; /* 0: not armed */

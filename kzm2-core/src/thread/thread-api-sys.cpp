@@ -7,6 +7,7 @@
 #include "kzm-log.h"
 #include "thread/alarm.h"
 #include "thread/thread.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

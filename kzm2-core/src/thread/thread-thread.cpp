@@ -6,6 +6,7 @@
 #include "kzm-error.h"
 #include "kzm-log.h"
 #include "thread/thread.h"
+#include "thread/thread-boot.h"
 
 namespace {
 

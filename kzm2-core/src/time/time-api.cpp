@@ -11,6 +11,7 @@
 #include "kzm-time.h"
 #include "time/time-api.h"
 #include "time/time-source.h"
+#include "time/time-boot.h"
 
 namespace {
 

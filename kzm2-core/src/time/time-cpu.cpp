@@ -5,6 +5,7 @@
 
 #include "kzm-log.h"
 #include "time/time-source.h"
+#include "time/time-boot.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define KZM_HAVE_X86 1

@@ -9,6 +9,7 @@
 #include "kzm-time.h"
 #include "thread/alarm.h"
 #include "time/time-source.h"
+#include "time/time-boot.h"
 
 namespace {
 

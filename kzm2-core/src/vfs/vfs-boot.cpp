@@ -7,6 +7,7 @@
 #include "kzm-log.h"
 #include "sysdep/sysdep.h"
 #include "vfs/vfs.h"
+#include "vfs/vfs-boot.h"
 
 namespace {
 

@@ -227,8 +227,10 @@ void vfs_filesys_finish_static(vfs_filesys *element) {
   element->work = nullptr;
 }
 
+// Asked after the shutdown too (the lock is gone then): no table, no name.
 const char *vfs_filesys_name_at(uint32_t index) {
   const char *name = nullptr;
+  if (!g_pool) return nullptr;
   vfs_lock();
   for (void *e = vfs_pool_first(g_pool); e && !name; e = vfs_pool_next(g_pool)) {
     vfs_filesys *fs = static_cast<vfs_filesys *>(e);

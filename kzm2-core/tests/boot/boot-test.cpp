@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,8 @@
 #include "kzm-vfs.h"
 #include "boot/kzm-boot-config.h"
 #include "vfs/vfs-standin.h"
+#include "thread/thread-boot.h"
+#include "net/net.h"
 
 namespace {
 
@@ -54,17 +54,6 @@ void clear_log() {
 
 bool has_line(const std::string &text) { return logged().find(text) != std::string::npos; }
 
-// After a boot that follows a shutdown in the same process, a flush may
-// return before the writer thread delivered the boot's last lines; they
-// arrive, so wait for them (bounded) rather than read once.
-bool line_arrives(const std::string &text) {
-  for (int waited = 0; waited < 10000; waited += 10) {
-    if (has_line(text)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The texts appear in the log in this order.
 ::testing::AssertionResult in_order(const std::vector<std::string> &texts) {
   std::string log = logged();
@@ -72,7 +61,7 @@ bool line_arrives(const std::string &text) {
   for (const std::string &text : texts) {
     size_t found = log.find(text, at);
     if (found == std::string::npos)
-      return ::testing::AssertionFailure() << "'" << text << "' missing or out of order";
+      return ::testing::AssertionFailure() << "'" << text << "' missing or out of order in:\n" << log;
     at = found + text.size();
   }
   return ::testing::AssertionSuccess();
@@ -398,14 +387,14 @@ TEST_F(BootTest, BootsAgainAfterAShutdown) {
     clear_log();
     Boot(KZM_BOOT_TYPE_FULL);
     ASSERT_TRUE(kzm_get_boot_type());
-    EXPECT_TRUE(line_arrives("I:boot: finish"));
+    EXPECT_TRUE(has_line("I:boot: finish"));
     void *block = kzm_heap_alloc(nullptr, 4096, 0);
     EXPECT_NE(block, nullptr);
     kzm_heap_free(block);
     EXPECT_EQ(kzm_net_is_booted(), 1);
     EXPECT_EQ(kzm_fs_write((int32_t)KZM_DESC_STDERR, "\n", 1), 1);
     log_info("again", "round %d", round);
-    EXPECT_TRUE(line_arrives("I:again: round " + std::to_string(round)));
+    EXPECT_TRUE(has_line("I:again: round " + std::to_string(round)));
     kzm_shutdown();
     EXPECT_FALSE(kzm_get_boot_type());
     EXPECT_EQ(kzm_net_is_booted(), 0);

@@ -11,6 +11,7 @@
 
 #include "kzm-desc.h"
 #include "kzm-log.h"
+#include "boot/desc-boot.h"
 
 class LogCapture {
  public:

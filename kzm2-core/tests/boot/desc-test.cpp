@@ -7,6 +7,7 @@
 
 #include "boot/desc-fixture.h"
 #include "kzm-desc.h"
+#include "boot/desc-boot.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "crypto/crypto-fixture.h"
 #include "kzm-mdigest.h"
 #include "kzm-vfs.h"
+#include "vfs/vfs-boot.h"
 
 namespace {
 

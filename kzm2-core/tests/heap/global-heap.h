@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kzm-heap.h"
+#include "heap/heap-boot.h"
 
 class GlobalHeap {
  public:

@@ -17,6 +17,7 @@
 #include "heap/heap.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread-fixture.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "kzm-time.h"
 #include "logger/logger-fixture.h"
 #include "net/sntp.h"
+#include "net/net.h"
 
 namespace {
 

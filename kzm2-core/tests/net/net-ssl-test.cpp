@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "net/net-fixture.h"
+#include "net/net.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "net/net-fixture.h"
+#include "net/net.h"
 
 namespace {
 

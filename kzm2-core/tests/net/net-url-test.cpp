@@ -7,6 +7,7 @@
 #include "kzm-time.h"
 #include "kzm-url.h"
 #include "net/net-resolve-fixture.h"
+#include "time/time-boot.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kzm-array.h"
 #include "kzm-heap.h"
 #include "thread/thread-fixture.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

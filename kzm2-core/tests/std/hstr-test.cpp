@@ -9,6 +9,7 @@
 
 #include "crypto/crypto-fixture.h"
 #include "kzm-hstr.h"
+#include "heap/heap-boot.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "kzm-vfs.h"
 #include "crypto/prng-std.h"
 #include "thread/thread-fixture.h"
+#include "std/std-boot.h"
+#include "vfs/vfs-boot.h"
 
 namespace {
 

@@ -127,6 +127,14 @@ TEST(SysdepSemaphore, InitialCountPassesThatManyWaits) {
   sysdep_semaphore_close(&sem);
 }
 
+// One waiter asleep in the semaphore and no count left to take.
+bool asleep_on_empty(sysdep_semaphore *sem) {
+  pthread_mutex_lock(&sem->mutex);
+  bool asleep = sem->waiters == 1 && sem->count == 0;
+  pthread_mutex_unlock(&sem->mutex);
+  return asleep;
+}
+
 // Counts (0, 1) signalled twice let exactly one wait through.
 TEST(SysdepSemaphore, ReleaseBeyondTheMaximumIsLost) {
   sysdep_semaphore sem;
@@ -140,8 +148,9 @@ TEST(SysdepSemaphore, ReleaseBeyondTheMaximumIsLost) {
     sysdep_semaphore_wait(&sem);
     passed++;
   });
-  ASSERT_TRUE(eventually([&] { return passed == 1; }));
-  std::this_thread::sleep_for(milliseconds(50));
+  // Asleep in its second wait with nothing counted: the second release
+  // before it was lost.
+  ASSERT_TRUE(eventually([&] { return asleep_on_empty(&sem); }));
   EXPECT_EQ(passed.load(), 1);
   sysdep_semaphore_release(&sem);
   waiter.join();
@@ -178,7 +187,9 @@ TEST_F(SysdepEvent, EachSetReleasesExactlyOneWaiter) {
     });
   sysdep_event_set(&event);
   ASSERT_TRUE(eventually([&] { return released == 1; }));
-  std::this_thread::sleep_for(milliseconds(50));
+  // The one set was taken whole: nothing is left for anybody else (a wait
+  // of 0 would wait for ever).
+  EXPECT_FALSE(sysdep_event_wait(&event, 1));
   EXPECT_EQ(released.load(), 1);
   sysdep_event_set(&event);
   for (auto &w : waiters) w.join();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "thread/alarm.h"
+#include "boot/desc-boot.h"
+#include "thread/thread-boot.h"
 
 namespace {
 
@@ -106,8 +109,23 @@ class Alarm : public ::testing::Test {
 
   void forget(int32_t aid) { std::erase(made_, aid); }
 
+  // Returns once the service has finished a pass at least `msec` from now:
+  // every alarm due by then has had its turn. A first witness falls due
+  // then; a second, armed once the first ran, comes in a later pass.
+  bool ServiceGetsPast(uint64_t msec) {
+    for (uint64_t after : {msec, uint64_t{1}}) {
+      auto witness = std::make_unique<probe>();
+      witness->stop_after = 1;
+      if (kzm_alarm_set(make(witness.get()), after) != 0) return false;
+      if (!wait_until([&] { return witness->calls == 1; })) return false;
+      witnesses_.push_back(std::move(witness));
+    }
+    return true;
+  }
+
   uint32_t baseline_ = 0;
   std::vector<int32_t> made_;
+  std::vector<std::unique_ptr<probe>> witnesses_;
 };
 
 }  // namespace
@@ -151,7 +169,7 @@ TEST_F(Alarm, PeriodicAlarmFiresOnTheServiceThreadUntilItsProcedureSaysStop) {
   uint64_t armed_at = kzm_time_get_msec();
   EXPECT_EQ(kzm_alarm_set(aid, 100), 0);
   ASSERT_TRUE(wait_until([&] { return p.calls == 3; }));
-  pause_ms(350);
+  ASSERT_TRUE(ServiceGetsPast(350));
   EXPECT_EQ(p.calls, 3);
   std::vector<uint64_t> ticks = p.seen();
   ASSERT_EQ(ticks.size(), 3u);
@@ -198,7 +216,7 @@ TEST_F(Alarm, RunOnceProcedureReturnsItsRecordAfterItsPass) {
   ASSERT_TRUE(wait_until([&] { return p.calls == 1; }));
   EXPECT_GE(p.seen()[0], armed_at + 10);
   EXPECT_TRUE(wait_until([&] { return records_in_use() == baseline_; }));
-  pause_ms(100);
+  ASSERT_TRUE(ServiceGetsPast(100));
   EXPECT_EQ(p.calls, 1);
   EXPECT_EQ(p.callers[0], KZM_THREAD_ID_ALARM);
 }
@@ -237,9 +255,10 @@ TEST_F(Alarm, AlarmsDueInOnePassRunInTheOrderTheyWereArmed) {
   int32_t s = make(&second);
   kzm_alarm_set(b, 1);
   ASSERT_TRUE(wait_until([&] { return blocker.calls == 1; }));
+  uint64_t armed_at = kzm_time_get_msec();
   kzm_alarm_set(f, 30);  // due later, but listed first
   kzm_alarm_set(s, 1);
-  pause_ms(60);
+  ASSERT_TRUE(wait_until([&] { return kzm_time_get_msec() > armed_at + 30; }));
   hold = false;
   ASSERT_TRUE(wait_until([&] { return first.calls == 1 && second.calls == 1; }));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
@@ -253,7 +272,7 @@ TEST_F(Alarm, DestroyFromInsideItsOwnProcedureReturnsTheRecord) {
   EXPECT_EQ(kzm_alarm_set(aid, 5), 0);
   ASSERT_TRUE(wait_until([&] { return p.calls == 1; }));
   EXPECT_TRUE(wait_until([&] { return records_in_use() == baseline_; }));
-  pause_ms(100);
+  ASSERT_TRUE(ServiceGetsPast(100));
   EXPECT_EQ(p.calls, 1);
   EXPECT_EQ(kzm_alarm_set(aid, 5), kBadId);
 }

@@ -13,6 +13,8 @@
 #include "kzm-desc.h"
 #include "kzm-log.h"
 #include "kzm-thread.h"
+#include "boot/desc-boot.h"
+#include "thread/thread-boot.h"
 
 class ThreadBootTest : public ::testing::Test {
  protected:

@@ -35,6 +35,18 @@ class SyncTest : public ThreadBootTest {
     return n;
   }
 
+  // A thread asleep in the semaphore (whose host semaphore is its first
+  // member) with no count left to take.
+  static bool AsleepOnEmptySemaphore(int32_t id) {
+    void *object = nullptr;
+    if (!kzm_desc_lookup((uint32_t)id, &object)) return false;
+    sysdep_semaphore *sem = static_cast<sysdep_semaphore *>(object);
+    pthread_mutex_lock(&sem->mutex);
+    bool asleep = sem->waiters == 1 && sem->count == 0;
+    pthread_mutex_unlock(&sem->mutex);
+    return asleep;
+  }
+
   static void AwaitWaiters(int32_t id, int n) {
     while (Waiters(id) < n) std::this_thread::sleep_for(milliseconds(1));
   }
@@ -364,7 +376,7 @@ TEST_F(SyncTest, SemaphoreCountStopsAtItsMaximum) {
   kzm_semaphore_signal(s.id);
   kzm_semaphore_wait(s.id);
   Worker w(wait_semaphore, &s);
-  std::this_thread::sleep_for(milliseconds(30));
+  while (!AsleepOnEmptySemaphore(s.id)) std::this_thread::sleep_for(milliseconds(1));
   EXPECT_EQ(s.stage.load(), 0);
   kzm_semaphore_signal(s.id);
   w.Join();

@@ -11,6 +11,7 @@
 #include "kzm-error.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread-fixture.h"
+#include "thread/thread.h"
 
 namespace {
 
@@ -236,6 +237,18 @@ intptr_t sleep_after_gate(void *arg) {
   return value;
 }
 
+// The sleeper has entered its sleep: the sleep clears the signal value it
+// then waits on.
+bool asleep_without_signal(int32_t tid) {
+  thread_task *task = thread_lookup("test", tid);
+  if (!task || !task->thread) return false;
+  thread_record *rec = task->thread;
+  sysdep_lock_enter(&rec->signal_lock);
+  bool cleared = rec->signal_value == 0;
+  sysdep_lock_leave(&rec->signal_lock);
+  return cleared;
+}
+
 TEST_F(ThreadTest, SignalBeforeSleepIsLost) {
   Boot();
   Sleeper s;
@@ -244,7 +257,10 @@ TEST_F(ThreadTest, SignalBeforeSleepIsLost) {
   while (s.gate.arrived < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   kzm_thread_signal(tid);
   s.gate.open = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!asleep_without_signal(tid) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(asleep_without_signal(tid));
   EXPECT_FALSE(s.done.load());
   while (!s.done) {
     kzm_thread_signal(tid);
@@ -261,8 +277,10 @@ TEST_F(ThreadTest, DestroyWaitsForAnUnfinishedThread) {
   Gate gate;
   int32_t tid = kzm_thread_create(wait_gate, &gate, 4096, 2);
   ASSERT_GT(tid, 0);
+  // Opened only once the destroy has found the thread still running.
   std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!Logged("destroy: the thread has not terminated yet."))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     gate.open = true;
   });
   EXPECT_EQ(kzm_thread_destroy(tid), 0);

@@ -10,6 +10,7 @@
 #include "time/time-api.h"
 #include "time/time-source.h"
 #include "time/time-log-capture.h"
+#include "time/time-boot.h"
 
 namespace {
 

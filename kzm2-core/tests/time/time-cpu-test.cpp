@@ -5,6 +5,7 @@
 #include "kzm-time.h"
 #include "time/time-source.h"
 #include "time/time-log-capture.h"
+#include "time/time-boot.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "thread/alarm.h"
 #include "time/time-source.h"
 #include "thread/thread-fixture.h"
+#include "time/time-boot.h"
 
 namespace {
 

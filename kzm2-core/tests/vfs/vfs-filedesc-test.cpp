@@ -7,6 +7,7 @@
 
 #include "kzm-desc.h"
 #include "vfs/vfs-fixture.h"
+#include "vfs/vfs-boot.h"
 
 namespace vfs_test {
 namespace {

@@ -19,6 +19,9 @@
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
 #include "vfs/vfs.h"
+#include "boot/desc-boot.h"
+#include "thread/thread-boot.h"
+#include "vfs/vfs-boot.h"
 
 namespace vfs_test {
 

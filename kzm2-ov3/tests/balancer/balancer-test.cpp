@@ -7,6 +7,7 @@
 #include "balancer.h"
 #include "kzm-time.h"
 #include "ov3-fixture.h"
+#include "time/time-boot.h"
 
 namespace ov3test {
 namespace {

@@ -19,6 +19,7 @@
 #include "servurl.h"
 #include "test-peer.h"
 #include "wtrp.h"
+#include "time/time-boot.h"
 
 namespace ov3test {
 namespace {

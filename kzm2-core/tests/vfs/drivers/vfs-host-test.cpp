@@ -8,6 +8,7 @@
 #include "kzm-desc.h"
 #include "kzm-sysdep.h"
 #include "vfs/vfs-fixture.h"
+#include "vfs/vfs-boot.h"
 
 namespace vfs_test {
 namespace {

@@ -15,6 +15,7 @@
 #include "kzm-sysdep.h"
 #include "thread/thread-fixture.h"
 #include "vfs/vfs-fixture.h"
+#include "vfs/vfs-boot.h"
 
 namespace vfs_test {
 namespace {

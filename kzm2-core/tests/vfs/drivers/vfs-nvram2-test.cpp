@@ -13,6 +13,7 @@
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"
 #include "vfs/vfs-fixture.h"
+#include "vfs/vfs-boot.h"
 
 namespace vfs_test {
 namespace {

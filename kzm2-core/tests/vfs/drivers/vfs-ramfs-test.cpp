@@ -15,6 +15,7 @@
 #include "kzm-vfs.h"
 #include "vfs/vfs.h"
 #include "thread/thread-fixture.h"
+#include "vfs/vfs-boot.h"
 
 namespace {
 

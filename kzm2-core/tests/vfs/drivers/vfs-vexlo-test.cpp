@@ -19,6 +19,7 @@
 #include "kzm-vfs.h"
 #include "net/net-fixture.h"
 #include "vfs/vfs.h"
+#include "vfs/vfs-boot.h"
 
 namespace {
 
