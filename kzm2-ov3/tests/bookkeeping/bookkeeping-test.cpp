@@ -11,6 +11,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ov3-control.h"
+#include "time/time-boot.h"
 
 namespace ov3test {
 namespace {

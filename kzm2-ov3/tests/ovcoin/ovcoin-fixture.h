@@ -7,6 +7,7 @@
 
 #include "kzm-time.h"
 #include "ovcoin.h"
+#include "time/time-boot.h"
 #include "wtrp/transport-fixture.h"
 
 namespace ov3test {
