@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "msgbuf.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
@@ -90,6 +91,9 @@ void publish_identity() {
   set_env("/env/profile/soft_id_code", code);
 }
 
+constexpr uint32_t kMessageBufferSize = 4096;
+void destroy_message_buffer(void *) { ov3_msgbuf_destroy(); }
+
 void start_network() {
   static const uint8_t kDefaults[9] = {1, 0, 0, 0, 1, 0, 1, 0, 0};
   for (uint32_t i = 0; i < 9; ++i) ov3_option_set(i, kDefaults[i]);
@@ -123,6 +127,8 @@ void start_network() {
   servurl_set_production_hosts(g_config.production_hosts);
   servurl_boot(services, g_config.nr_notifier);
   add_finalizer(servurl_finish);
+  if (ov3_msgbuf_create(kMessageBufferSize) < 0) log_fatal(kBoot, "ov3_msgbuf_create() failed.");
+  add_finalizer(destroy_message_buffer);
 }
 
 void apply_options() {
