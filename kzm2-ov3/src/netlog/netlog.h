@@ -89,4 +89,18 @@ void netlog_batch_drop(netlog_channel *channel);
 // A closed channel with nothing queued or taken: marked done.
 bool netlog_channel_finished(netlog_channel *channel);
 
+// ---- The network log (one per library) and its sender thread ----
+struct wtrp_context;
+// Registers RPC module "ins" (service "netlog") with method "netlog".
+int32_t netlog_module_add(void);
+int32_t netlog_start(wtrp_context *ctx, uint32_t retry_time, uint16_t retry_count);
+// Closes every channel, lets the sender upload what is queued, joins it.
+void netlog_stop(void);
+// Appends to the channel list; -1 while stopping.
+int32_t netlog_channel_add(netlog_channel *channel);
+// Wakes the sender: a block was queued or a channel closed.
+void netlog_wake(void);
+// Closes the channel, waits until the sender let go of it, frees it.
+void netlog_channel_retire(netlog_channel *channel);
+
 #endif

@@ -153,10 +153,13 @@ int32_t netlog_write(netlog_channel *ch, uint32_t time, uint32_t level, const vo
   netlog_block *b = reserve(ch, level, n, &offset, &result);
   if (!b) return result;
   fill(b, offset, time, level, data, n);
-  netlog_locked hold(ch->cs);
-  word_at(b, offset) &= ~kNetlogHeld;
-  --b->writers;
-  kzm_cond_state_broadcast(ch->cs);
+  {
+    netlog_locked hold(ch->cs);
+    word_at(b, offset) &= ~kNetlogHeld;
+    --b->writers;
+    kzm_cond_state_broadcast(ch->cs);
+  }
+  if (level <= ch->trigger_level) netlog_wake();
   return (int32_t)n;
 }
 
