@@ -13,6 +13,7 @@
 #include "ov3-core.h"
 #include "ov3-later.h"
 #include "msgbuf.h"
+#include "netlog.h"
 #include "serv.h"
 #include "ov3-status.h"
 #include "servurl.h"
@@ -93,6 +94,17 @@ void publish_identity() {
 
 constexpr uint32_t kMessageBufferSize = 4096;
 void destroy_message_buffer(void *) { ov3_msgbuf_destroy(); }
+
+void stop_network_log(void *) { netlog_appender_shutdown(); }
+
+void boot_network_log() {
+  if (netlog_appender_boot() < 0) {
+    log_warning(kBoot, "netlog_appender_boot() failed.");
+    return;
+  }
+  log_misc(kBoot, "netlog_appender_boot() succeeded.");
+  add_finalizer(stop_network_log);
+}
 
 void start_network() {
   static const uint8_t kDefaults[9] = {1, 0, 0, 0, 1, 0, 1, 0, 0};
@@ -219,6 +231,7 @@ void ov3_boot(property_node node) {
     if (ov3_start(ov3_get_main()) < 0) log_fatal(kBoot, "ov3_start() failed.");
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
     add_finalizer(remove_notifiers);
+    boot_network_log();
     register_optional_modules();
     g_server = ov3_server_create(node);
     finalize_hook_list *moved = finalize_hook_move(g_finalizers);

@@ -50,6 +50,7 @@ struct netlog_channel {
   uint8_t closed;
   uint8_t done;
   uint8_t trigger_level;
+  uint8_t orphan;  // its appender is gone: the sender frees it when done
 };
 
 // Refused (null) for names of 16 or more characters, no memory, or a pool
@@ -100,7 +101,13 @@ void netlog_stop(void);
 int32_t netlog_channel_add(netlog_channel *channel);
 // Wakes the sender: a block was queued or a channel closed.
 void netlog_wake(void);
-// Closes the channel, waits until the sender let go of it, frees it.
+// Closes the channel and hands it to the sender, which frees it once
+// nothing of it is queued (at once when no sender runs).
 void netlog_channel_retire(netlog_channel *channel);
+
+// Boot: module, settings, context, sender, appender factory and the
+// logger's shutdown hook; 0 or the failing step's result.
+int32_t netlog_appender_boot(void);
+void netlog_appender_shutdown(void);
 
 #endif

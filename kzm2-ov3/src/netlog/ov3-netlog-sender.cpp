@@ -135,8 +135,9 @@ netlog_channel *collect() {
       netlog_batch_drop(ch);
       if (netlog_channel_finished(ch)) {
         *at = ch->next;
-        if (g_log.tail == ch) g_log.tail = nullptr;
+        g_log.tail = nullptr;
         for (netlog_channel *t = g_log.head; t; t = t->next) g_log.tail = t;
+        if (ch->orphan) netlog_channel_free(ch);
         continue;
       }
     }
@@ -238,13 +239,19 @@ void netlog_wake(void) {
   kzm_cond_state_broadcast(g_log.cs);
 }
 
-// Closes the channel and waits until the sender has let go of it.
+// Waiting here for the sender could deadlock: the owner destroys
+// appenders under the logger's lock, which the sender's own lines need.
 void netlog_channel_retire(netlog_channel *ch) {
   netlog_close(ch);
-  if (g_log.thread > 0) {
-    netlog_wake();
-    netlog_locked hold(ch->cs);
-    while (!ch->done) kzm_cond_state_wait(ch->cs, 0);
+  if (g_log.cs > 0) {
+    netlog_locked hold(g_log.cs);
+    bool listed = false;
+    for (netlog_channel *t = g_log.head; t; t = t->next) listed = listed || t == ch;
+    if (listed && g_log.thread > 0) {
+      ch->orphan = 1;
+      kzm_cond_state_broadcast(g_log.cs);
+      return;
+    }
   }
   netlog_channel_free(ch);
 }

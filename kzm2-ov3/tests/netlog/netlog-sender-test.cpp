@@ -95,5 +95,34 @@ TEST_F(NetlogSenderTest, SmallDocumentSendsTheRestAtOnce) {
   EXPECT_NE(requests.back().document.find("74686520656e64"), std::string::npos) << "\"the end\" last";
 }
 
+netlog_channel *g_shared;
+intptr_t write_many(void *arg) {
+  int id = (int)(intptr_t)arg;
+  for (int i = 0; i < 200; ++i) {
+    std::string text = "writer " + std::to_string(id) + " line " + std::to_string(i);
+    uint32_t level = i % 50 == 49 ? LOG_LEVEL_FATAL : LOG_LEVEL_INFO;
+    netlog_write(g_shared, (uint32_t)i, level, text.data(), (uint32_t)text.size());
+  }
+  return 0;
+}
+
+TEST_F(NetlogSenderTest, WritersFromFourThreadsWhileTheSenderUploads) {
+  g_shared = Start(4096, 1, 512, 3);
+  int32_t threads[4];
+  for (int i = 0; i < 4; ++i) {
+    threads[i] = kzm_thread_create(write_many, (void *)(intptr_t)i, 0x10000, KZM_THREAD_PRIORITY_NORMAL);
+    ASSERT_GT(threads[i], 0);
+  }
+  for (int32_t t : threads) {
+    kzm_thread_join(t, nullptr);
+    kzm_thread_destroy(t);
+  }
+  ASSERT_TRUE(peer_->WaitRequests(1));
+  netlog_stop();  // uploads what is still queued
+  size_t records = 0;
+  for (const PeerRequest &r : peer_->Requests()) records += occurrences(r.document, "<m ");
+  EXPECT_GT(records, 0u);
+}
+
 }  // namespace
 }  // namespace ov3test
