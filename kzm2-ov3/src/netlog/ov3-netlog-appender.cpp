@@ -84,6 +84,7 @@ netlog_block *reserve(netlog_channel *ch, uint32_t level, uint32_t n, uint32_t *
   *offset = b->write;
   ++b->writers;
   word_at(b, *offset) = kNetlogHeld | (level & 0x7f) << 24 | n;
+  b->level = level;  // several writers fill at once: set while reserving
   b->write = (*offset + 8 + netlog_pad8(n)) % b->size;
   word_at(b, b->write) = 0;
   if (level <= ch->trigger_level) {
@@ -93,10 +94,8 @@ netlog_block *reserve(netlog_channel *ch, uint32_t level, uint32_t n, uint32_t *
   return b;
 }
 
-void fill(netlog_block *b, uint32_t offset, uint32_t time, uint32_t level, const void *data,
-          uint32_t n) {
+void fill(netlog_block *b, uint32_t offset, uint32_t time, const void *data, uint32_t n) {
   word_at(b, offset + 4) = time;
-  b->level = level;
   uint32_t at = (offset + 8) % b->size;
   uint32_t first = n < b->size - at ? n : b->size - at;
   std::memcpy(b->ring + at, data, first);
@@ -152,7 +151,7 @@ int32_t netlog_write(netlog_channel *ch, uint32_t time, uint32_t level, const vo
   uint32_t offset = 0;
   netlog_block *b = reserve(ch, level, n, &offset, &result);
   if (!b) return result;
-  fill(b, offset, time, level, data, n);
+  fill(b, offset, time, data, n);
   {
     netlog_locked hold(ch->cs);
     word_at(b, offset) &= ~kNetlogHeld;
