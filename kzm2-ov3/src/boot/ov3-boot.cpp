@@ -15,6 +15,8 @@
 #include "pos.h"
 #include "clients.h"
 #include "share-boot.h"
+#include "msgbuf.h"
+#include "netlog.h"
 #include "serv.h"
 #include "session.h"
 #include "ov3-status.h"
@@ -95,6 +97,20 @@ void publish_identity() {
   set_env("/env/profile/soft_id_code", code);
 }
 
+constexpr uint32_t kMessageBufferSize = 4096;
+void destroy_message_buffer(void *) { ov3_msgbuf_destroy(); }
+
+void stop_network_log(void *) { netlog_appender_shutdown(); }
+
+void boot_network_log() {
+  if (netlog_appender_boot() < 0) {
+    log_warning(kBoot, "netlog_appender_boot() failed.");
+    return;
+  }
+  log_misc(kBoot, "netlog_appender_boot() succeeded.");
+  add_finalizer(stop_network_log);
+}
+
 void start_network() {
   static const uint8_t kDefaults[9] = {1, 0, 0, 0, 1, 0, 1, 0, 0};
   for (uint32_t i = 0; i < 9; ++i) ov3_option_set(i, kDefaults[i]);
@@ -128,6 +144,8 @@ void start_network() {
   servurl_set_production_hosts(g_config.production_hosts);
   servurl_boot(services, g_config.nr_notifier);
   add_finalizer(servurl_finish);
+  if (ov3_msgbuf_create(kMessageBufferSize) < 0) log_fatal(kBoot, "ov3_msgbuf_create() failed.");
+  add_finalizer(destroy_message_buffer);
 }
 
 void apply_options() {
@@ -232,6 +250,7 @@ void ov3_boot(property_node node) {
     ov3_servurl_register_notifier("ntp", ntp_notifier, nullptr);
     ov3_servurl_register_notifier("kzm_share", share_override_notifier, nullptr);
     add_finalizer(remove_notifiers);
+    boot_network_log();
     register_optional_modules();
     g_server = ov3_server_create(node);
     finalize_hook_list *moved = finalize_hook_move(g_finalizers);

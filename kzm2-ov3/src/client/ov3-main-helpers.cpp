@@ -6,7 +6,7 @@
 #include "kzm-time.h"
 #include "ov3-client.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
+#include "msgbuf.h"
 #include "wtrp.h"
 
 namespace {
@@ -101,7 +101,7 @@ int32_t ov3_message_check(const char *name, uint32_t lookahead, int32_t *until_s
     if (ov3_is_halted() || !ov3_get_main()) return -1;
     int32_t start = 0, end = 0, overlap_end = 0, text_length = 0;
     uint32_t now = (uint32_t)(kzm_time_clock_get(0) / 1000);
-    int32_t found = ov3_msgbuf_lookup(name, now, lookahead, &start, &end, &overlap_end, text, size,
+    int32_t found = ov3_msgbuf_lookup(name, now, (int32_t)lookahead, &start, &end, &overlap_end, text, size,
                                       &text_length);
     if (found <= 0) return 0;
     int32_t period_end = overlap_end > end ? overlap_end : end;

@@ -27,15 +27,6 @@ int32_t ov3_stm_status(ov3_client *client, int32_t *sub) {
   return kOv3StatusPending;
 }
 
-int32_t ov3_msgbuf_lookup(const char *name, uint32_t now, uint32_t lookahead, int32_t *start,
-                          int32_t *end, int32_t *overlap_end, char *text, int32_t size,
-                          int32_t *length) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->msgbuf_lookup)
-    return script->msgbuf_lookup(name, now, lookahead, start, end, overlap_end, text, size, length);
-  return 0;
-}
-
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value) {
   const ov3_later_script *script = g_script.load();
   if (script && script->pcbevent_put) return script->pcbevent_put(client, name, value);

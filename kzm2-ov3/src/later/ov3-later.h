@@ -1,7 +1,6 @@
-// Calls into modules that later work adds (service state machines, message
-// buffer, pcb events). Until they exist these answer "not there": machine
-// status pending, results -1, lookups find nothing, events refused. Tests
-// may script them.
+// Calls into modules that later work adds (service state machines, pcb
+// events). Until they exist these answer "not there": machine status
+// pending, results -1, events refused. Tests may script them.
 #ifndef OV3_LATER_H
 #define OV3_LATER_H
 
@@ -16,9 +15,6 @@ constexpr int32_t kOv3StatusPending = 2002;
 
 struct ov3_later_script {
   int32_t (*stm_status)(ov3_client *client, int32_t *sub);
-  int32_t (*msgbuf_lookup)(const char *name, uint32_t now, uint32_t lookahead, int32_t *start,
-                           int32_t *end, int32_t *overlap_end, char *text, int32_t size,
-                           int32_t *length);
   // Results of a client's pcbtracker and pcbevent machines (4: pending).
   int32_t (*stm_result_pcbtracker)(ov3_client *client, int32_t *detail);
   int32_t (*stm_result_pcbevent)(ov3_client *client, int32_t *detail);
@@ -38,9 +34,6 @@ int32_t ov3_core_finish(ov3_client *client);
 int32_t ov3_stm_resume(ov3_client *client);
 void ov3_core_dispatch(ov3_client *client, uint32_t bits);
 int32_t ov3_stm_status(ov3_client *client, int32_t *sub);
-int32_t ov3_msgbuf_lookup(const char *name, uint32_t now, uint32_t lookahead, int32_t *start,
-                          int32_t *end, int32_t *overlap_end, char *text, int32_t size,
-                          int32_t *length);
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
 int32_t ov3_evt_add_event(ov3_client *client, const char *name);
 int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail);

@@ -1,33 +1,24 @@
 // Main client helpers: the message board check and the timer list line.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "boot/boot-fixture.h"
 #include "ov3-client.h"
-#include "ov3-later.h"
+#include "kzm-time.h"
+#include "msgbuf.h"
 
 namespace ov3test {
 namespace {
 
-struct Board {
-  int32_t found, start, end, overlap_end;
-};
-Board g_board;
-
-int32_t scripted_lookup(const char *, uint32_t, uint32_t, int32_t *start, int32_t *end,
-                        int32_t *overlap_end, char *text, int32_t size, int32_t *length) {
-  *start = g_board.start;
-  *end = g_board.end;
-  *overlap_end = g_board.overlap_end;
-  if (text && size > 4) std::strcpy(text, "note");
-  *length = 4;
-  return g_board.found;
-}
-const ov3_later_script kBoard = {nullptr, scripted_lookup};
+std::atomic<uint64_t> g_now_ms{0};
+uint64_t test_clock() { return g_now_ms.load(); }
 
 class ClientTest : public Ov3BootTest {
   void TearDown() override {
+    kzm_time_set_clock_func(0, nullptr);
     Ov3BootTest::TearDown();
-    ov3_later_set_script(nullptr);
   }
 };
 
@@ -35,24 +26,37 @@ TEST_F(ClientTest, MessageCheckReportsThePeriodEnd) {
   EXPECT_EQ(ov3_message_check("sys.mainte", 0, nullptr, nullptr, nullptr, 0, nullptr), -1);  // no boot yet
   Boot(Ov3Config({}));
   EXPECT_EQ(ov3_message_check("sys.mainte", 0, nullptr, nullptr, nullptr, 0, nullptr), 0);
-  ov3_later_set_script(&kBoard);
+  constexpr int32_t kNow = 1700000000;
+  g_now_ms = (uint64_t)kNow * 1000;
+  kzm_time_set_clock_func(0, test_clock);
+  struct Message {
+    int32_t start, end;
+  };
   struct Case {
-    Board board;
+    std::vector<Message> board;
     int32_t rc, start, end;
-  } cases[] = {{{1, 0, 600, 900}, 1, 0, 900},
-               {{1, 30, 600, 100}, 1, 30, 600},
-               {{1, 0, 90000, 0}, 1, 0, 0},  // more than a day away: no end given
-               {{0, 0, 0, 0}, 0, -1, -1}};
+  } cases[] = {{{{-100, 600}, {-50, 900}}, 1, 0, 900},  // the period runs to the later end
+               {{{30, 600}}, 1, 30, 600},
+               {{{0, 90000}}, 1, 0, 0},  // more than a day away: no end given
+               {{{-100, -1}}, 0, -1, -1}};
   for (const Case &c : cases) {
-    g_board = c.board;
+    ASSERT_EQ(ov3_msgbuf_begin(), 0);
+    for (const Message &m : c.board)
+      ASSERT_EQ(ov3_msgbuf_add("sys.mainte", kNow + m.start, kNow + m.end, "note"), 0);
+    ov3_msgbuf_end(true);
     int32_t start = -1, end = -1, length = 0;
     char text[16] = "";
     EXPECT_EQ(ov3_message_check("sys.mainte", 0, &start, &end, text, sizeof text, &length), c.rc);
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(end, c.end);
+    if (c.rc) {
+      EXPECT_STREQ(text, "note");
+    }
   }
   // Every out argument may be null.
-  g_board = {1, 0, 10, 10};
+  ASSERT_EQ(ov3_msgbuf_begin(), 0);
+  ASSERT_EQ(ov3_msgbuf_add("sys.mainte", kNow, kNow + 10, "note"), 0);
+  ov3_msgbuf_end(true);
   EXPECT_EQ(ov3_message_check("sys.mainte", 0, nullptr, nullptr, nullptr, 0, nullptr), 1);
 }
 

@@ -19,7 +19,7 @@ int32_t scripted_status(ov3_client *, int32_t *sub) {
   *sub = 7;
   return g_code.load();
 }
-const ov3_later_script kScript = {scripted_status, nullptr};
+const ov3_later_script kScript = {scripted_status};
 
 struct Query {
   int32_t state, code, sub;
