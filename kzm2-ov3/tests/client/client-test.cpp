@@ -8,6 +8,7 @@
 #include "ov3-client.h"
 #include "kzm-time.h"
 #include "msgbuf.h"
+#include "time/time-boot.h"
 
 namespace ov3test {
 namespace {

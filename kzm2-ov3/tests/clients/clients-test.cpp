@@ -7,6 +7,8 @@
 #include <chrono>
 
 #include "clients.h"
+#include "kzm-time.h"
+#include "msgbuf.h"
 #include "ov3-client.h"
 #include "ov3-clients.h"
 #include "pos/pos-fixture.h"
@@ -28,14 +30,21 @@ int32_t tracker_result(ov3_client *client, int32_t *detail) {
   *detail = 77;
   return g_tracker.load();
 }
-std::atomic<bool> g_maintenance{false};
-int32_t maintenance_board(const char *name, uint32_t, uint32_t, int32_t *start, int32_t *end, int32_t *overlap_end,
-                          char *, int32_t, int32_t *length) {
-  *start = 0, *end = *overlap_end = 600, *length = 0;
-  return g_maintenance.load() && !std::strcmp(name, "sys.mainte") ? 1 : 0;
+const ov3_later_script kClientScript = {.stm_status = library_status,
+                                        .stm_result_pcbtracker = tracker_result,
+                                        .evt_add_event = seen_add,
+                                        .pcbevent_put = seen_put};
+
+// Puts "sys.mainte" on the message board from a second ago for ten minutes,
+// or empties the board.
+void Maintenance(bool on) {
+  ASSERT_EQ(ov3_msgbuf_begin(), 0);
+  int32_t now = (int32_t)(kzm_time_clock_get(0) / 1000);
+  if (on) {
+    ASSERT_EQ(ov3_msgbuf_add("sys.mainte", now - 1, now + 600, "note"), 0);
+  }
+  ov3_msgbuf_end(true);
 }
-const ov3_later_script kClientScript = {library_status, maintenance_board, tracker_result, nullptr,
-                                        nullptr,        seen_add,          seen_put};
 
 std::string Identity(const std::string &pcbid, const std::string &more = "",
                      const std::string &definitions = FixtureDefinitions()) {
@@ -67,7 +76,6 @@ class ClientsTest : public PosTest {
     g_library = 0;
     g_tracker = 4;
     g_tracker_calls = 0;
-    g_maintenance = false;
     ov3_later_set_script(&kClientScript);
     options_ = std::make_unique<Document>(FixtureOptions(9));
   }
@@ -157,9 +165,9 @@ TEST_F(ClientsTest, AClientStartsUpAndIsWatched) {
   // Online only once the keep-alive targets answer; here they have not.
   EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 1);
   EXPECT_TRUE(first == 1 || first == 2) << first;  // not all known yet, or none answering
-  g_maintenance = true;  // "sys.mainte" in effect now
+  Maintenance(true);
   EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 4);
-  g_maintenance = false;
+  Maintenance(false);
   wtrp_context *ctx = ov3_client_wtrp_new_ex(1, 0, nullptr, 0, 0);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ov3_wtrp_dispose(ctx), 0);

@@ -117,7 +117,7 @@ int32_t scripted_dump(ov3_client *, int32_t index, property_node ov3, const char
 
 TEST_F(ControlTest, StatusDumpSelectsServicesByPath) {
   Boot(Ov3Config({}));
-  static const ov3_later_script kDump = {nullptr, nullptr, nullptr, nullptr, scripted_dump, nullptr, nullptr};
+  static const ov3_later_script kDump = {.service_dump = scripted_dump};
   ov3_later_set_script(&kDump);
   struct Case {
     const char *path;

@@ -85,6 +85,7 @@ const char kOv3Config[] =
     "<rev __type=\"str\">A</rev><ext __type=\"str\">2026121700</ext></soft>"
     "<network><services __type=\"str\">PEER</services></network>"
     "<server><enable __type=\"bool\">0</enable></server>"
+    "<pos><coin><freeplay_ref __type=\"str\">/coin/freeplay</freeplay_ref></coin></pos>"
     "<share><config_file __type=\"str\">/share-config.xml</config_file></share></ov3>";
 
 class AnnouncementsThroughTheOnlineClient : public ov3test::CoreTest {};

@@ -72,7 +72,7 @@ inline int32_t seen_put(ov3_client *, const char *name, int32_t value) {
   g_seen.put.push_back(std::string(name) + "=" + std::to_string(value));
   return 0;
 }
-inline const ov3_later_script kSeenScript = {nullptr, nullptr, nullptr, nullptr, nullptr, seen_add, seen_put};
+inline const ov3_later_script kSeenScript = {.evt_add_event = seen_add, .pcbevent_put = seen_put};
 
 // Ends a child process once its log lines are out: 0 when ok.
 [[noreturn]] inline void ExitAfterTheLog(bool ok) {

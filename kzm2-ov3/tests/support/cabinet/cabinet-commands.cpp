@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -222,6 +223,10 @@ void Ov3Boot(Session *s, std::istringstream &in) {
                                     (uint32_t)s->ov3_memory.size());
   property_node node = prop ? property_search(prop, nullptr, "/ov3") : nullptr;
   if (!node) return (void)std::printf("bad config\n");
+  // The online client boots only with the operator's coin settings.
+  mkdir("nvram", 0755);
+  if (access("nvram/coin.xml", F_OK) != 0)
+    std::ofstream("nvram/coin.xml") << "<coin><freeplay __type=\"u8\">0</freeplay></coin>";
   ov3_boot(node);
   s->ov3_config = prop;
   s->ov3_booted = true;
