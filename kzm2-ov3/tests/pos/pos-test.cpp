@@ -108,26 +108,34 @@ TEST_F(PosTest, FreeplayCountsNothingAndReportsOnlyConsumes) {
   EXPECT_EQ(Query(2, "/coin/coin1"), 0);
 }
 
+struct FreeplayReads {
+  std::atomic<bool> stop{false};
+  std::atomic<int> seen{0};
+};
+
+// Reads until told to stop, then once more, so the last value set counts.
 intptr_t read_freeplay(void *arg) {
-  auto *seen = static_cast<std::atomic<int> *>(arg);
-  for (int i = 0; i < 2000; ++i) *seen += ov3_posev_is_freeplay();
+  auto *reads = static_cast<FreeplayReads *>(arg);
+  while (!reads->stop.load()) reads->seen += ov3_posev_is_freeplay();
+  reads->seen += ov3_posev_is_freeplay();
   return 0;
 }
 
 // The e-money state query reads the flag without the work's mutex.
 TEST_F(PosTest, FreeplayFlagIsReadBesideReloads) {
   BootWith(FixtureOptions(9, 1));
-  std::atomic<int> seen{0};
-  int32_t reader = kzm_thread_create(read_freeplay, &seen, 65536, KZM_THREAD_PRIORITY_NORMAL);
+  FreeplayReads reads;
+  int32_t reader = kzm_thread_create(read_freeplay, &reads, 65536, KZM_THREAD_PRIORITY_NORMAL);
   ASSERT_GT(reader, 0);
   for (int i = 0; i < 20; ++i) {
     WriteCoinSettings(FixtureOptions(9, i % 2));
-    ASSERT_EQ(ov3_report_one(1, "/coin/reload_opt"), 0);
+    EXPECT_EQ(ov3_report_one(1, "/coin/reload_opt"), 0);
   }
+  reads.stop = true;
   kzm_thread_join(reader, nullptr);
   kzm_thread_destroy(reader);
   EXPECT_EQ(ov3_posev_is_freeplay(), 1);
-  EXPECT_GT(seen.load(), 0);
+  EXPECT_GT(reads.seen.load(), 0);
 }
 
 TEST_F(PosTest, EventNamesAreRegisteredAndThrowsReported) {
