@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 
 #include "kzm-heap.h"
 #include "kzm-printf.h"
@@ -28,6 +29,8 @@ enum { kStateFatal = 1, kStateWriter = 2, kStateClosed = 4 };
 bool g_early_done;
 bool g_booted;
 std::atomic<bool> g_started_source;
+// Writers inside the started default logger's appender (see close_appenders).
+std::atomic<int32_t> g_writers;
 int32_t g_mutex;
 uint32_t g_state;
 std::atomic<int32_t> g_fatal_thread;
@@ -130,8 +133,11 @@ log_appender *close_appenders(bool with_switch) {
   log_appender *taken = logger_default.appender;
   bool was_preboot = !g_started_source.load();
   if (with_switch) {
-    std::lock_guard<std::mutex> stage(g_stage_lock);
+    // Later writers go through the stage lock; those already writing to the
+    // started appender finish with it before it is swapped and destroyed.
     g_started_source = false;
+    while (g_writers.load() != 0) std::this_thread::yield();
+    std::lock_guard<std::mutex> stage(g_stage_lock);
     logger_stamp_dashes();
     logger_default.header = logger_header_plain;
     logger_default.appender = logger_preboot_go_direct();
@@ -200,6 +206,15 @@ int logger_stage_hold(void) {
 }
 
 void logger_stage_release(void) { g_stage_lock.unlock(); }
+
+int logger_write_enter(void) {
+  g_writers.fetch_add(1);
+  if (g_started_source.load()) return 1;
+  g_writers.fetch_sub(1);
+  return 0;
+}
+
+void logger_write_leave(void) { g_writers.fetch_sub(1); }
 int32_t logger_fatal_thread(void) { return g_fatal_thread.load(std::memory_order_relaxed); }
 void logger_note_dropped(void) { g_dropped.fetch_add(1, std::memory_order_relaxed); }
 uint32_t logger_dropped_count(void) { return g_dropped.load(); }

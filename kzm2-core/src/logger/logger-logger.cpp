@@ -32,6 +32,24 @@ bool level_passes(log_logger_s *logger, uint32_t level) {
   return (int32_t)level <= appender->ctl(appender, LOG_APPENDER_CTL_GET_LEVEL, nullptr);
 }
 
+// The default logger's appender changes at start and at shutdown: a write
+// holds the stage lock before the start (kGuardStage) or counts itself as a
+// writer after it (kGuardWriter). Other loggers need neither.
+enum { kGuardNone, kGuardStage, kGuardWriter };
+
+int guard_default(log_logger_s *logger) {
+  if (logger != &logger_default) return kGuardNone;
+  for (;;) {
+    if (logger_write_enter()) return kGuardWriter;
+    if (logger_stage_hold()) return kGuardStage;
+  }
+}
+
+void unguard(int guard) {
+  if (guard == kGuardStage) logger_stage_release();
+  if (guard == kGuardWriter) logger_write_leave();
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,9 +65,9 @@ void logger_record(struct log_logger_s *logger, uint32_t level, const char *modu
   }
   fatal_gate();
   if (!logger) logger = &logger_default;
-  int boot_stage = logger == &logger_default && logger_stage_hold();
+  int guard = guard_default(logger);
   if (level_passes(logger, level)) logger_emit_message(logger, level, module, fmt, ap);
-  if (boot_stage) logger_stage_release();
+  unguard(guard);
   if (level == LOG_LEVEL_FATAL) logger_fatal_stop();
 }
 
@@ -62,9 +80,9 @@ void logger_record_dump(struct log_logger_s *logger, uint32_t level, const char 
   }
   fatal_gate();
   if (!logger) logger = &logger_default;
-  int boot_stage = logger == &logger_default && logger_stage_hold();
+  int guard = guard_default(logger);
   if (level_passes(logger, level)) logger_emit_dump(logger, level, module, data, size);
-  if (boot_stage) logger_stage_release();
+  unguard(guard);
   if (level == LOG_LEVEL_FATAL) logger_fatal_stop();
 }
 

@@ -75,6 +75,10 @@ int logger_preboot_source(void);
 int logger_gate_open(void);
 int logger_stage_hold(void);
 void logger_stage_release(void);
+// True while the default logger has started, counting the caller as a
+// writer of its appender until logger_write_leave; shutdown waits for them.
+int logger_write_enter(void);
+void logger_write_leave(void);
 int32_t logger_fatal_thread(void);
 void logger_fatal_stop(void) __attribute__((noreturn));
 void logger_note_dropped(void);
