@@ -42,7 +42,7 @@ struct data_input {
   std::vector<uint16_t> swap;
 };
 
-data_input split_data_input(const uint8_t *input, size_t size) {
+inline data_input split_data_input(const uint8_t *input, size_t size) {
   data_input in;
   if (size < 1) return in;
   size_t swap_entries = std::min<size_t>(input[0], (size - 1) / 2);
