@@ -1,0 +1,66 @@
+// The six periodic services a client runs, as the service core sees them:
+// each makes its machine in the client's slot, enables its event bits and
+// frees the machine again.
+#ifndef OV3_SERVICES_H
+#define OV3_SERVICES_H
+
+#include <cstdint>
+
+#include "kzm-property.h"
+#include "stm.h"
+
+struct ov3_client;
+
+// Slots of ov3_client::stm.
+enum {
+  OV3_SLOT_SERVICES = 0,
+  OV3_SLOT_PCBTRACKER = 1,
+  OV3_SLOT_PCBEVENT = 2,
+  OV3_SLOT_MESSAGE = 3,
+  OV3_SLOT_FACILITY = 4,
+  OV3_SLOT_APSMANAGER = 5
+};
+
+// The service core's callback every machine hands its actions to.
+typedef void (*ov3_core_callback)(ov3_stm *stm, int32_t action);
+
+// 0, or -1 when the machine cannot be made (logged).
+int32_t ov3_services_init(ov3_client *client, ov3_core_callback core);
+int32_t ov3_pcbtracker_init(ov3_client *client, ov3_core_callback core);
+int32_t ov3_evt_init(ov3_client *client, ov3_core_callback core);
+int32_t ov3_message_init(ov3_client *client, ov3_core_callback core);
+int32_t ov3_fac_init(ov3_client *client, ov3_core_callback core);
+int32_t ov3_apsmanager_init(ov3_client *client, ov3_core_callback core);
+
+// Frees the machine of the slot (its timers leave the client's list).
+void ov3_services_free(ov3_client *client);
+void ov3_pcbtracker_free(ov3_client *client);
+void ov3_evt_free(ov3_client *client);
+void ov3_message_free(ov3_client *client);
+void ov3_fac_free(ov3_client *client);
+void ov3_apsmanager_free(ov3_client *client);
+
+// The machine's fields under the status dump's node for it; -1 when a
+// node cannot be made.
+int32_t ov3_services_dump(ov3_client *client, property_node node);
+int32_t ov3_pcbtracker_dump(ov3_client *client, property_node node);
+int32_t ov3_evt_dump(ov3_client *client, property_node node);
+int32_t ov3_message_dump(ov3_client *client, property_node node);
+int32_t ov3_fac_dump(ov3_client *client, property_node node);
+int32_t ov3_apsmanager_dump(ov3_client *client, property_node node);
+
+// Forced-request windows the message board opens: nothing when code is
+// the stored force code; otherwise the window is now + start_in to
+// now + end_in seconds and the forced-request bit is raised on the main
+// client.
+void ov3_pcbtracker_set_force(uint32_t start_in, uint32_t end_in, int32_t code);
+void ov3_services_set_force(uint32_t start_in, uint32_t end_in, int32_t code);
+
+// The main client's tracker as the e-money client reads it: -15 while the
+// tracker does not run well, -17 while its mainte is set, else ecenable.
+int32_t ov3_pcbtracker_ec_status(void);
+uint32_t ov3_pcbtracker_eclimit(void);
+// The e-money flag the tracker sends as "ecflag@"; stored before it starts.
+void ov3_pcbtracker_set_ecflag(int32_t ecflag);
+
+#endif
