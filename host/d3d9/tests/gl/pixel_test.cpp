@@ -94,6 +94,39 @@ TEST_F(Pixels4, AddressModesPickTheRightTexel) {
   texture->Release();
 }
 
+// A 16 x 16 texture of red and blue columns drawn over 4 x 4 pixels reads
+// its third level, where every texel is the mean of a 4 x 4 block; the
+// levels follow each new upload of the first.
+TEST_F(Pixels4, GeneratedMipLevelsAverageTheFirstLevel) {
+  constexpr UINT kBig = 16;
+  IDirect3DTexture9 *texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(kBig, kBig, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                  nullptr),
+            D3D_OK);
+  EXPECT_EQ(texture->GetLevelCount(), 1u);
+  auto fill = [&](uint32_t even, uint32_t odd) {
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < kBig; y++)
+      for (UINT x = 0; x < kBig; x++) ((uint32_t *)((uint8_t *)locked.pBits + y * locked.Pitch))[x] = x % 2 ? odd : even;
+    texture->UnlockRect(0);
+  };
+  fill(0xFFFF0000, 0xFF0000FF);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+  Quad(0xFFFFFFFF);
+  EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);  // the first level's even column
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+  Quad(0xFFFFFFFF);
+  EXPECT_TRUE(Near(Pixel(1, 1), Argb(1, 0.5, 0, 0.5)));
+  fill(0xFF00FF00, 0xFF00FF00);
+  Quad(0xFFFFFFFF);
+  EXPECT_EQ(Pixel(2, 3), 0xFF00FF00u);
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 // At exactly u = -0.25 and 1.25 a LINEAR read falls halfway between two
 // texels of the addressed row, so each mode shows by its pair.
 TEST_F(Pixels4, AddressModesAtAQuarterOutsideBlendTheirTexelPairs) {
@@ -208,6 +241,27 @@ TEST_F(Pixels4, FixedStagesCombineTheirArguments) {
   device->SetTexture(1, nullptr);
   t0->Release();
   t1->Release();
+}
+
+// Each colour write bit keeps its own channel: the others keep the fill.
+TEST_F(Pixels4, ColourWriteMasksKeepTheirChannels) {
+  const struct {
+    DWORD mask;
+    uint32_t expected;
+  } cases[] = {
+      // Bits: red 1, green 2, blue 4, alpha 8.
+      {0x1, 0x11FF3344},
+      {0x2 | 0x8, 0xFF22FF44},
+      {0x4, 0x112233FF},
+      {0, 0x11223344},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(device->ColorFill(target, nullptr, 0x11223344), D3D_OK);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, c.mask);
+    Quad(0xFFFFFFFF);
+    EXPECT_EQ(Pixel(2, 1), c.expected) << "mask " << c.mask;
+  }
+  device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
 }
 
 struct BlendCase {
@@ -411,18 +465,22 @@ TEST_F(SamplingPorts, RasterScrollShiftsRowsByItsSine) {
   IDirect3DTexture9 *texture = Texture(4, 1, columns);
   device->SetTexture(0, texture);
   PointClamp();
-  const double period = 5, amplitude = 0.17, offset = 0.1;
-  const float c[4][4] = {{0, 0, 0, 0}, {(float)period, 0, 0, 0}, {(float)amplitude, 0, 0, 0}, {(float)offset, 0, 0, 0}};
-  Run(d3d9lite::kRasterScrollHlsl, "RasterScrollShader", c);
-  std::vector<uint32_t> px = Pixels(target);
-  for (unsigned y = 0; y < kSide; y++)
-    for (unsigned x = 0; x < kSide; x++) {
-      double u = (x + 0.5) / kSide, v = (y + 0.5) / kSide;
-      u += std::sin((v + offset) * period) * amplitude;
-      if (u < 0) u += std::floor(1 + amplitude);
-      if (u > 0.5) u -= 0.5 * std::floor(u / 0.5);
-      EXPECT_EQ(px[y * kSide + x], columns[std::min(3, (int)(u * 4))]) << x << "," << y;
-    }
+  const double period = 5, offset = 0.1;
+  for (double amplitude : {0.0, 0.17}) {  // at rest only the fold remains
+    const float c[4][4] = {
+        {0, 0, 0, 0}, {(float)period, 0, 0, 0}, {(float)amplitude, 0, 0, 0}, {(float)offset, 0, 0, 0}};
+    Run(d3d9lite::kRasterScrollHlsl, "RasterScrollShader", c);
+    std::vector<uint32_t> px = Pixels(target);
+    for (unsigned y = 0; y < kSide; y++)
+      for (unsigned x = 0; x < kSide; x++) {
+        double u = (x + 0.5) / kSide, v = (y + 0.5) / kSide;
+        u += std::sin((v + offset) * period) * amplitude;
+        if (u < 0) u += std::floor(1 + amplitude);
+        if (u > 0.5) u -= 0.5 * std::floor(u / 0.5);
+        EXPECT_EQ(px[y * kSide + x], columns[std::min(3, (int)(u * 4))])
+            << "amplitude " << amplitude << " at " << x << "," << y;
+      }
+  }
   device->SetTexture(0, nullptr);
   texture->Release();
 }
