@@ -1,6 +1,8 @@
 // The local RPC server over real sockets: round trips of the library's
 // client in every form, and the answers to malformed or refused requests.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -180,6 +182,28 @@ TEST_F(ServerTest, RequestWithoutAWorkerThreadGets500) {
   // With threads back the server serves again.
   answer = RawExchange(port_, Post(CallXml("echo", "hello")));
   EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.0 200 OK");
+}
+
+// Without its wake-up pair the server could never learn that a worker
+// ended: when the pair cannot be made there is no server, and no stop.
+TEST_F(ServerTest, NoWakeUpPairMeansNoServer) {
+  StartLayer();
+  Document config("<ov3><server><port __type=\"u16\">0</port><ssl __type=\"bool\">0</ssl></server></ov3>");
+  EXPECT_EXIT(
+      {
+        // No descriptor left for the pair's listening socket.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        while (open("/dev/null", O_RDONLY) >= 0) {
+        }
+        bool refused = ov3_server_create(config.Node("/ov3")) == nullptr;
+        log_ctl(nullptr, LOG_CTL_FLUSH);
+        std::fflush(stderr);
+        _exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "no loopback port could be bound.");
 }
 
 // A fifteenth connection waits until one of fourteen slots is free.

@@ -199,6 +199,35 @@ TEST_F(CacheStore, ReclaimAndEviction) {
   if (still_b) share_fscache_entry_release(still_b);
 }
 
+// Control command 8: every entry starts again, with or without its known
+// size, and the pool is emptied.
+TEST_F(CacheStore, ResetKeepsOrDropsSizesAndEmptiesThePool) {
+  const std::string content = "0123456789";
+  CacheFile h;
+  h.size = 10;
+  ov3test::Md5Of(content, h.md5);
+  std::string path = PutFile("whole", content, h);
+  Boot("");
+  share_fscache_entry *e = Entry("whole");
+  ASSERT_NE(e, nullptr);
+  uint64_t total = 0;
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_TOTAL_SIZE, &total), 0);
+  EXPECT_EQ(total, 10u);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_RESET, 1), 0);
+  EXPECT_EQ(StateOf(e), 1);
+  EXPECT_EQ(e->size, 10);
+  EXPECT_EQ(e->downloaded, 0);
+  EXPECT_FALSE(Exists(path));
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_TOTAL_SIZE, &total), 0);
+  EXPECT_EQ(total, 10u);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_RESET, 0), 0);
+  EXPECT_EQ(StateOf(e), 0);
+  EXPECT_EQ(e->size, kShareSizeUnknown);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_TOTAL_SIZE, &total), 0);
+  EXPECT_EQ(total, 0u);
+  share_fscache_entry_release(e);
+}
+
 TEST_F(CacheStore, FortyEightByteFileHasNoContentAndIsRecreated) {
   CacheFile h;
   h.size = 5;

@@ -130,6 +130,9 @@ TEST_F(ShareConfig, ControlCommands) {
   EXPECT_EQ(share_ctrl(11), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_PERM));
   EXPECT_EQ(share_ctrl(SHARE_CTRL_DEBUG_DUMP), 0);
   EXPECT_TRUE(ov3test::has_line("debug: end."));
+  // No package list is held yet: nothing to dump, no download in progress.
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_PKGLIST_DUMP), 0);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_PKGLIST_CLIENT, 1), 0);
   EXPECT_EQ(share_ctrl(SHARE_CTRL_DOWNLOADS_DONE), 0);
   uint32_t address = 1;
   EXPECT_EQ(share_ctrl(SHARE_CTRL_SOURCE, "nothing", &address), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_NONET));
