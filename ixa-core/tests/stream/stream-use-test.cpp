@@ -77,3 +77,38 @@ TEST_F(StreamUseDeathTest, DestroyingAStreamALayerPlaysIsFatal) {
   EXPECT_EQ(ixa_stream_query(5, layer), -3);  // the layer went first
   streams.clear();
 }
+
+// The memory debug report lists the render buffer, the layers and the
+// streams under their headings, in order.
+TEST_F(StreamUseTest, MemoryDebugReportListsLayersStreamsAndTheBuffer) {
+  ixa_system_set_flags(0x800, 0x800);
+  ixa_render_set_params(rec.block());
+  LoadCurrent();
+  ixa_layer_select(nullptr);
+  ASSERT_EQ(ixa_stream_set_user_data(streams.back(), "title", 0), 0);
+  host.clear();
+  EXPECT_EQ(ixa_system_command(IXA_CMD_MEMORY_REPORT), 0);
+  std::vector<std::string> lines;
+  for (const IxaReport &r : host.reports)
+    if (r.module == "ixa-mem-dbg") lines.push_back(r.text);
+  // Each expected line starts one of the report's lines, in this order.
+  char stream_line[64];
+  snprintf(stream_line, sizeof stream_line, "streams 0 sid=%#x title 0x", (unsigned)streams.back());
+  const std::vector<std::string> expected = {
+      "ixa_memory_debug", "ixa_memory_debug once layer", "ixa_memory_debug mc access",
+      "ixa_memory_debug movie clip loader", "ixa_memory_debug local connection connection list",
+      "ixa_memory_debug keysystem", "ixa_memory_debug mousesystem", "ixa_memory_debug soundsystem",
+      "ixa_memory_debug render", "render buffer 0x", "ixa_memory_debug sys work", "layers 8 0x", "layer 0 0x",
+      "streams 8 0x", "streams 0-7 0x", stream_line, "ixa_memory_debug log", "ixa_memory_debug allocator",
+      "allocator c_8 ", "ixa_memory_debug done"};
+  size_t at = 0;
+  for (const std::string &e : expected) {
+    while (at < lines.size() && lines[at].rfind(e, 0) != 0) at++;
+    EXPECT_LT(at, lines.size()) << "missing or out of order: " << e;
+  }
+  char ids[64];
+  snprintf(ids, sizeof ids, " lid=%#x sid=%#x test", (unsigned)layer, (unsigned)streams.back());
+  bool layer_listed = false;
+  for (const std::string &l : lines) layer_listed = layer_listed || (l.rfind("layer 0 ", 0) == 0 && l.find(ids) != std::string::npos);
+  EXPECT_TRUE(layer_listed) << ids;
+}
