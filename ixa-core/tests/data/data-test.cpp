@@ -258,6 +258,26 @@ TEST_F(DataTest, DefinitionsGetTheirWorkRecords) {
   EXPECT_TRUE(host.logged(1, "font body of 22 bytes is too short"));
 }
 
+TEST_F(DataTest, ScaleFactorOfTheHeader) {
+  struct Case {
+    bool has_scale;
+    uint16_t numerator, denominator;
+    float factor;
+  };
+  const Case cases[] = {{false, 1, 1, 1.0f}, {true, 3, 2, 1.5f}, {true, 4, 0, 4.0f}, {true, 7, 7, 1.0f}};
+  for (const Case &c : cases) {
+    ixaw::Strings strings;
+    ixaw::Movie m;
+    m.has_scale = c.has_scale;
+    m.scale_numerator = c.numerator;
+    m.scale_denominator = c.denominator;
+    Block block = ixaw::write(m, strings).data;
+    ASSERT_EQ(Read(block), 0);
+    EXPECT_FLOAT_EQ(data.scale_factor, c.factor) << c.numerator << "/" << c.denominator;
+    EXPECT_EQ(data.scale_denominator, c.denominator);
+  }
+}
+
 TEST_F(DataTest, TagFramingShortAndLongForms) {
   ixaw::Strings strings;
   ixaw::Movie m;
