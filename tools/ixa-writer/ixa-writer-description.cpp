@@ -83,6 +83,7 @@ class Node {
     return parse_unsigned(attribute, t, max);
   }
 
+  // `count` 0 takes any number of values.
   std::vector<int64_t> signed_list(const char *attribute, size_t count, int64_t min, int64_t max) const {
     std::string t = text(attribute);
     std::vector<int64_t> out;
@@ -95,9 +96,9 @@ class Node {
       p = end;
       while (*p == ' ') p++;
     }
-    if (*p || out.size() != count)
-      fail("bad value '" + t + "' for " + attribute + ": expected " + std::to_string(count) +
-           " numbers from " + std::to_string(min) + " to " + std::to_string(max));
+    if (*p || (count && out.size() != count))
+      fail("bad value '" + t + "' for " + attribute + ": expected " + (count ? std::to_string(count) + " " : "") +
+           "numbers from " + std::to_string(min) + " to " + std::to_string(max));
     return out;
   }
 
@@ -273,6 +274,11 @@ Tag tag(const Node &n, const Context &c) {
     uint16_t id = required_u16(n, "id");
     std::vector<float> bounds = n.float_list("bounds", 4);
     t = shape_tag(id, bounds.data());
+  } else if (n.name == "font") {
+    uint16_t id = required_u16(n, "id");
+    std::vector<uint16_t> codes;
+    for (int64_t v : n.signed_list("codes", 0, 0, 0xFFFF)) codes.push_back((uint16_t)v);
+    t = font_tag(id, required_text(n, "name"), n.text("second"), codes, *c.strings);
   } else if (n.name == "grid") {
     uint16_t target = required_u16(n, "sprite");
     std::vector<int64_t> v = n.signed_list("rect", 4, INT32_MIN, INT32_MAX);

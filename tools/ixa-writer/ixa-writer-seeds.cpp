@@ -17,6 +17,7 @@ static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
   m.symbols = {{5, "Sprite"}};
   m.exports = {{3, "bitmap"}, {5, "cell%s1"}};
   m.imports = {{"lib", {{9, "coin"}}}};
+  m.bytecode_blocks = {{1, 2, 3, 4}};
   ixaw::Timeline inner;
   inner.tags.push_back(ixaw::remove_tag(2));
   inner.frames = {{0, 1}};
@@ -25,13 +26,14 @@ static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
   m.root.tags.push_back(ixaw::bitmap_tag(3, 8, 8, "image.png", strings));
   const int32_t grid[4] = {1, 2, 3, 4};
   m.root.tags.push_back(ixaw::scaling_grid_tag(5, grid));
+  m.root.tags.push_back(ixaw::font_tag(7, "Sans", "Sans Bold", {65, 66}, strings, 0, {1}));
   ixaw::Place place;
   place.flags = 0x80020722;
   place.extended = 0x2;
   place.id = 5;
   place.name = "cell";
   m.root.tags.push_back(ixaw::place_tag(place, strings));
-  m.root.frames = {{0, 4}, {4, 0}};
+  m.root.frames = {{0, 5}, {5, 0}};
   m.root.labels = {{0, "start"}, {1, "end"}};
   m.root.script_labels = {{1, "go"}};
   m.root.scenes = {{0, "Scene 1"}};
@@ -71,7 +73,7 @@ static bool save(const std::string &path, const ixaw::Written &w) {
   if (!f) return false;
   fputc(w.swap.size() < 256 ? (int)w.swap.size() : 0, f);
   fwrite(w.data.data(), 1, w.data.size(), f);
-  if (w.swap.size() < 256) fwrite(w.swap.data(), 2, w.swap.size(), f);
+  if (!w.swap.empty() && w.swap.size() < 256) fwrite(w.swap.data(), 2, w.swap.size(), f);
   return fclose(f) == 0;
 }
 

@@ -163,6 +163,22 @@ Tag shape_tag(uint16_t id, const float bounds[4]) {
   return tag;
 }
 
+Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,
+             const std::vector<uint16_t> &codes, Strings &strings, uint16_t first,
+             const std::vector<uint16_t> &values) {
+  Tag tag;
+  tag.code = 120;
+  tag.body.u16(first);
+  tag.body.u16(id);
+  tag.body.u16(strings.ref(name));
+  tag.body.u16(strings.ref(second_name));
+  tag.body.u16((uint16_t)values.size());
+  tag.body.u16((uint16_t)codes.size());
+  for (uint16_t v : values) tag.body.u16(v);
+  for (uint16_t c : codes) tag.body.u16(c);
+  return tag;
+}
+
 static uint32_t header_flags(const Movie &m) {
   uint32_t f = m.flags;
   if (m.has_background) f |= IXA_DATA_BACKGROUND;

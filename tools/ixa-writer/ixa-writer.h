@@ -129,6 +129,11 @@ Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
 Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings,
                uint16_t flags = 0);
 Tag shape_tag(uint16_t id, const float bounds[4]);
+// A font: its first value, id, two names, the values the font code reads
+// and one character code per glyph.
+Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,
+             const std::vector<uint16_t> &codes, Strings &strings, uint16_t first = 0,
+             const std::vector<uint16_t> &values = {});
 // Appends one tag's framing and body.
 void write_tag(Bytes &out, const Tag &tag);
 // The timeline header with its tables and tags; offsets from its start.

@@ -63,7 +63,7 @@ ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *na
   }
   if (binding_refused(name)) return nullptr;
   binding.names[binding.depth++] = name;
-  found = ixa_data_by_name(name);
+  found = ixa_data_by_name(name, false);
   binding.depth--;
   if (!found) return nullptr;
   ixa_data_set_name(found, name);

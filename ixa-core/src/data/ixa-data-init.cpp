@@ -32,12 +32,14 @@ void ixa_data_clear(ixa_data *d) {
   d->index.max_id = -1;
 }
 
-const char *ixa_data_string(const ixa_data *d, uint16_t reference) {
-  uint32_t area = ixa_get<uint32_t>(d->header, 0x30), size = ixa_get<uint32_t>(d->header, 0x34);
+const char *ixa_block_string(const uint8_t *header, uint16_t reference) {
+  uint32_t area = ixa_get<uint32_t>(header, 0x30), size = ixa_get<uint32_t>(header, 0x34);
   uint32_t offset = ((uint32_t)(reference & 3) << 16) | (reference & 0xFFFC);
   if (!area || offset >= size) return nullptr;
-  return reinterpret_cast<const char *>(d->header + area + offset);
+  return reinterpret_cast<const char *>(header + area + offset);
 }
+
+const char *ixa_data_string(const ixa_data *d, uint16_t reference) { return ixa_block_string(d->header, reference); }
 
 static int32_t read_version(const uint8_t *h, uint32_t *version) {
   if (!ixa_data_check_magic(h)) return ixa_refuse("this is not ixa data from %p.", (const void *)h);
@@ -97,8 +99,14 @@ static int32_t read_optional(ixa_data *d, const ixa_block *b, uint32_t flags) {
   }
   if (flags & IXA_DATA_BYTECODE_OFFSETS) {
     if (blocks == 0) blocks = 1;
-    for (uint32_t i = 0; i < blocks; i++)
-      if (!field(&value) || !ixa_in_block(b->limit, value, 8)) return ixa_refuse("bytecode block runs past the data");
+    if (!ixa_in_block(b->limit, at, 4ull * blocks)) return ixa_refuse("bytecode block offsets run past the data");
+    d->bytecode_blocks = static_cast<const uint8_t **>(ixa_alloc((int32_t)(blocks * sizeof(uint8_t *))));
+    d->bytecode_block_count = (uint16_t)blocks;
+    for (uint32_t i = 0; i < blocks; i++) {
+      field(&value);
+      if (!ixa_in_block(b->limit, value, 8)) return ixa_refuse("bytecode block runs past the data");
+      d->bytecode_blocks[i] = b->data + value + 8;
+    }
   }
   if (flags & IXA_DATA_SCALE) {
     if (!field(&value)) return ixa_refuse("scale runs past the data");
@@ -226,6 +234,7 @@ void ixa_data_release(ixa_data *d) {
   ixa_free(d->import_tags);
   ixa_free(d->index.sparse);
   ixa_free(d->index.dense);
+  ixa_free(d->bytecode_blocks);
   ixa_free(d->name);
   ixa_data_release_label_cache(d);
   ixa_free(d->builtin_names);

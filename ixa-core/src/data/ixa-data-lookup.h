@@ -17,6 +17,9 @@ typedef struct ixa_label {
 uint16_t ixa_data_find_character_by_name(const ixa_data *d, const char *name);
 const char *ixa_data_character_name(const ixa_data *d, uint16_t id);
 bool ixa_data_is_swapped(const uint8_t *data);
+struct ixa_play_work;
+// Whether a move record may make the play work show character `id`.
+bool ixa_play_work_can_change_character(const struct ixa_play_work *w, uint16_t id);
 // Text of an (id or frame, string reference) pair; "" past the area.
 const char *ixa_pair_text(const ixa_data *d, const uint8_t *pair);
 // Index of `name` in pairs sorted by name without case, or -1.

@@ -1,7 +1,9 @@
 // Characters by name and names of characters: the export table (sorted by
-// name without case) and the import groups, where the last match wins.
+// name without case) and the import groups, where the last match wins; and
+// which character a placed instance may change to.
 #include "ixa-data-bytes.h"
 #include "ixa-data-lookup.h"
+#include "ixa-play-work.h"
 
 int32_t ixa_compare_without_case(const char *a, const char *b) {
   for (;; a++, b++) {
@@ -77,4 +79,15 @@ bool ixa_data_is_swapped(const uint8_t *data) {
   uint32_t reversed = __builtin_bswap32(word);
   const uint32_t magic = 0x49583200;  // "IX2" above the content version
   return (word & 0x7F7F7F00) != magic && (reversed & 0x7F7F7F00) == magic;
+}
+
+// A move record may give an instance another character: never a sprite's
+// instance, nor a bitmap's to the same bitmap, nor to a sprite or to an id
+// the data does not define.
+bool ixa_play_work_can_change_character(const ixa_play_work *w, uint16_t id) {
+  uint32_t current = w->src_tag ? ixa_tag_code(w->src_tag) : 0;
+  if (current == IXA_TAG_DEFINE_SPRITE) return false;
+  if (current == IXA_TAG_DEFINE_BITS && ixa_tag_get_character_id(w->src_tag) == id) return false;
+  const ixa_tag *next = w->data ? ixa_data_find_character(&w->data->index, id) : nullptr;
+  return next && ixa_tag_code(next) != IXA_TAG_DEFINE_SPRITE;
 }

@@ -5,6 +5,7 @@
 
 #include "ixa-data-bytes.h"
 #include "ixa-data-internal.h"
+#include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 
@@ -88,9 +89,43 @@ static int32_t build_sprite(const ixa_block *b, ixa_tag *tag, int32_t nesting) {
   return ixa_tags_build(b, nullptr, &work->tags, timeline, nesting + 1);
 }
 
-static int32_t fill_tag(const ixa_block *b, ixa_tag *tag, int32_t nesting) {
+// Font body: first value, id, two name references, a count k and the
+// glyph count g, then k values the font code reads and g character codes.
+static int32_t build_font(const ixa_block *b, ixa_tag *tag) {
+  uint32_t length = ixa_tag_length(tag);
+  const uint8_t *body = tag->body;
+  if (length < 12 || length < 12u + 2u * (ixa_get<uint16_t>(body, 8) + ixa_get<uint16_t>(body, 10)))
+    return ixa_refuse("font body of %u bytes is too short", length);
+  auto *font = static_cast<ixa_font_work *>(ixa_alloc(sizeof(ixa_font_work)));
+  *font = {};
+  font->first = ixa_get<uint16_t>(body, 0);
+  font->id = ixa_get<uint16_t>(body, 2);
+  font->name = ixa_block_string(b->data, ixa_get<uint16_t>(body, 4));
+  font->second_name = ixa_block_string(b->data, ixa_get<uint16_t>(body, 6));
+  font->glyph_count = ixa_get<uint16_t>(body, 10);
+  font->body = body;
+  tag->work = font;
+  if (!font->glyph_count) return IXA_OK;
+  font->glyphs = static_cast<ixa_glyph_entry *>(ixa_alloc(font->glyph_count * (int32_t)sizeof(ixa_glyph_entry)));
+  const uint8_t *codes = body + 12 + 2u * ixa_get<uint16_t>(body, 8);
+  for (uint16_t i = 0; i < font->glyph_count; i++) font->glyphs[i] = {ixa_get<uint16_t>(codes, 2u * i), 0, nullptr};
+  return IXA_OK;
+}
+
+static void release_font(ixa_font_work *font) {
+  ixa_free(font->glyphs);
+  font->glyphs = nullptr;
+  font->glyph_count = 0;
+}
+
+// Bitmap definitions get their work from the display code when it shows
+// them; shapes name host geometry, asked for once here when the data
+// record is known (a sprite's own timeline defines no character).
+static int32_t fill_tag(const ixa_block *b, ixa_data *d, ixa_tag *tag, int32_t nesting) {
   uint32_t code = ixa_tag_code(tag);
   if (code == IXA_TAG_DEFINE_SPRITE) return build_sprite(b, tag, nesting);
+  if (code == IXA_TAG_DEFINE_FONT) return build_font(b, tag);
+  if (code == IXA_TAG_DEFINE_SHAPE && d) ixa_shape_prepare_character(d, tag);
   bool known = code == 100 || code == 101 || code == 104 || (code >= 120 && code <= 133) ||
                code == 136 || code == 137;
   if (!known) ixa_log_warning(kModule, "Unknown tag(%d:%s) at initialize", (int)code, ixa_tag_get_name(code));
@@ -127,7 +162,7 @@ int32_t ixa_tags_build(const ixa_block *b, ixa_data *d, ixa_tags *list, uint64_t
     ixa_tag *tag = &list->tags[j];
     tag->kind = ixa_tag_kind_word(code, length, false);
     tag->body = b->data + body;
-    if ((r = fill_tag(b, tag, nesting))) return r;
+    if ((r = fill_tag(b, d, tag, nesting))) return r;
     at = body + ((length + 3ull) & ~3ull);
   }
   if (d) return ixa_data_index_build(d, list, defining);
@@ -139,6 +174,7 @@ void ixa_tags_release(ixa_tags *list) {
     ixa_tag *tag = &list->tags[j];
     if (ixa_tag_code(tag) == IXA_TAG_DEFINE_SPRITE && tag->work)
       ixa_tags_release(&static_cast<ixa_sprite_work *>(tag->work)->tags);
+    if (ixa_tag_code(tag) == IXA_TAG_DEFINE_FONT && tag->work) release_font(static_cast<ixa_font_work *>(tag->work));
     ixa_tag_release(tag);
   }
   ixa_free(list->tags);

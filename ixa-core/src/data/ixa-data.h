@@ -25,6 +25,28 @@ typedef struct ixa_sprite_work {
   const uint8_t *scaling_grid;
 } ixa_sprite_work;
 
+// Work record of a font definition: the fields of its body the font code
+// needs, and one glyph entry per character code. The names point into the
+// data's string area (null past it) and are never owned.
+typedef struct ixa_glyph_entry {
+  uint16_t code;
+  uint16_t flags;
+  void *glyph;  // the font code's glyph, built on first use
+} ixa_glyph_entry;
+
+typedef struct ixa_font_work {
+  uint16_t first;
+  uint16_t glyph_count;
+  uint16_t id;
+  const char *name;
+  const char *second_name;
+  const uint8_t *body;
+  ixa_glyph_entry *glyphs;
+} ixa_font_work;
+
+// An import slot's tag is a copy of the tag its source defines the
+// character with: the body and the work stay the source's, released only
+// with the source.
 typedef struct ixa_import_slot {
   struct ixa_data *source;
   uint16_t local_id;
@@ -54,6 +76,10 @@ typedef struct ixa_data {
   const uint8_t *header;
   uint32_t limit;  // bytes of the block that may be read
   const uint8_t *symbol_table;
+  // Bodies of the bytecode blocks (each 8 bytes behind its offset), for
+  // the script engine.
+  const uint8_t **bytecode_blocks;
+  uint16_t bytecode_block_count;
   char *name;  // registered name, word-padded, owned
   // Frame-ordered copy of the last label table asked for by index.
   uint8_t *label_cache;
@@ -119,14 +145,17 @@ typedef struct ixa_imported {
 // source visited that exports it wins. 0 or -4.
 int32_t ixa_data_find_imported(ixa_data *d, const char *name, ixa_imported *out);
 // The display code's data by name (host asked first, then loaded streams,
-// then a system stream over the host's data), or null.
-ixa_data *ixa_data_by_name(const char *name);
+// then a system stream over the host's data), or null. With `reference`
+// the current layer holds the stream (a share when it was loaded already).
+ixa_data *ixa_data_by_name(const char *name, bool reference);
 // Lists the strings of the area that are built-in names (ids from 256).
 void ixa_data_builtin_names_build(ixa_data *d);
 // Text ("" past the area) and value of a string reference.
 void ixa_data_string_info(const ixa_data *d, uint16_t reference, ixa_string_info *out);
 // Text of a string reference, or null when it points past the area.
 const char *ixa_data_string(const ixa_data *d, uint16_t reference);
+// The same over a block whose string area was checked to lie inside it.
+const char *ixa_block_string(const uint8_t *header, uint16_t reference);
 
 static inline uint16_t ixa_get_u16(const uint8_t *p, uint32_t at) {
   return (uint16_t)(p[at] | p[at + 1] << 8);

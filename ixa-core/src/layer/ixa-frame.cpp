@@ -211,24 +211,6 @@ static void apply_clip(const ixa_movie_work *m, int32_t depth, const int32_t *r,
   ixa_render_set_mask(1, depth, r);
 }
 
-static void draw_background(const ixa_movie_work *m, const float *quad, int32_t count) {
-  ixa_render_stack_push(&ixa_render.colour);
-  ixa_render_colour_reset();
-  float saved[4];
-  memcpy(saved, ixa_render.fill, sizeof saved);
-  uint32_t key = ixa_render.fill_key, c = m->background;
-  ixa_render.fill[0] = (float)((c >> 16) & 0xFF) / 255.0f;
-  ixa_render.fill[1] = (float)((c >> 8) & 0xFF) / 255.0f;
-  ixa_render.fill[2] = (float)(c & 0xFF) / 255.0f;
-  ixa_render.fill[3] = (float)(c >> 24) / 255.0f;
-  ixa_render.fill_key = c;
-  ixa_render_set_blend(0);
-  ixa_render_draw_primitive(quad, count, 5, 1);
-  memcpy(ixa_render.fill, saved, sizeof saved);
-  ixa_render.fill_key = key;
-  ixa_render_stack_pop(&ixa_render.colour);
-}
-
 void ixa_layer_draw(ixa_movie_work *m) {
   if (!(m->render_flags & IXA_RENDER_VISIBLE)) return;
   ixa_layer_select(m);
@@ -278,7 +260,7 @@ void ixa_layer_draw(ixa_movie_work *m) {
     }
     apply_clip(m, stage_depth, stage_r, stage_quad, stage_n, m->matrix);
   }
-  if (f & IXA_RENDER_BACKGROUND) draw_background(m, stage_quad, stage_n);
+  if (f & IXA_RENDER_BACKGROUND) ixa_render_background_quad(m->background, stage_quad, stage_n == 5);
   for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
     if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_draw(r, m->clip_mode);
   if (f & IXA_RENDER_STAGE_CLIP) ixa_render_set_mask(2, stage_depth, stage_r);

@@ -59,6 +59,15 @@ ixa_movie_work *ixa_layer_slot(int32_t slot) {
   return slot >= 0 && slot < layer_count && live(layers[slot]) ? layers[slot] : nullptr;
 }
 
+void ixa_layer_debug_dump(void) {
+  if (!layer_count) return;
+  ixa_log_info("ixa-mem-dbg", "layers %d %p", layer_count, (void *)layers);
+  for (int32_t i = 0; i < layer_count; i++)
+    if (live(layers[i]))
+      ixa_log_info("ixa-mem-dbg", "layer %d %p lid=%#x sid=%#x %s", i, (void *)layers[i], (unsigned)layers[i]->id,
+                   (unsigned)layers[i]->stream, layers[i]->name ? layers[i]->name : "");
+}
+
 ixa_movie_work *ixa_layer_select(ixa_movie_work *m) {
   ixa_movie_work *previous = current;
   current = m;

@@ -122,6 +122,8 @@ ixa_movie_work *ixa_layer_lookup(int32_t id, const char *caller);
 ixa_movie_work *ixa_layer_current(void);
 // The live layer in a slot of the table, or null.
 ixa_movie_work *ixa_layer_slot(int32_t slot);
+// The layer table's part of the memory debug report.
+void ixa_layer_debug_dump(void);
 // Makes the layer current (null clears); answers the layer it replaced.
 ixa_movie_work *ixa_layer_select(ixa_movie_work *m);
 int32_t ixa_layer_live_count(void);

@@ -279,6 +279,10 @@ void ixa_render_buf_release(void) {
   buffer = nullptr;
 }
 
+void ixa_render_buf_debug(void) {
+  if (buffer) ixa_log_info("ixa-mem-dbg", "render buffer %p", (void *)(reinterpret_cast<uint8_t *>(buffer) - buffer->align_offset));
+}
+
 void ixa_render_buf_set_flush(ixa_render_flush_fn fn) { flush_fn = fn ? fn : ixa_render_buf_flush; }
 
 static void replay(const uint8_t *r) {

@@ -17,6 +17,8 @@ enum {
 void ixa_render_buf_install(ixa_render_table *live, const ixa_render_table *working);
 // Flushes and frees the buffer when there is one.
 void ixa_render_buf_release(void);
+// "render buffer %p" of the buffer's block, when there is one.
+void ixa_render_buf_debug(void);
 // The function full buffers go to (null: the player's replay).
 void ixa_render_buf_set_flush(ixa_render_flush_fn flush);
 // Reserves one record of `bytes` (rounded up to 16) with its kind and size.

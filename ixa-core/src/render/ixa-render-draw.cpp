@@ -138,3 +138,45 @@ void ixa_render_draw_primitive(const void *data, int32_t count, int32_t kind, in
   ixa_render_live.draw_primitive(data, count, &b, ixa_render.user_data);
   switch_off(colour_filter, hsv_filter);
 }
+
+// Path record of the background's closed outline: one white fill style
+// over a move and four lines through the five corners.
+typedef struct outline_path {
+  int32_t paths;
+  uint16_t styles, fills, points, bytes;
+  const uint8_t *style;
+  const uint32_t *colour;
+  const uint8_t *commands;
+  const float *corners;
+} outline_path;
+
+static const uint8_t kOutlineStyle = 0x80;
+static const uint32_t kOutlineColour = 0xFFFFFFFF;
+static const uint8_t kOutlineCommands[6] = {2, 4, 4, 4, 4, 0};  // then the uint16 count 4
+
+void ixa_render_background_quad(uint32_t colour, const float *corners, bool outline) {
+  int32_t n = outline ? 5 : 4;
+  float rect[4] = {corners[0], corners[0], corners[1], corners[1]};
+  for (int32_t i = 1; i < n; i++) {
+    rect[0] = corners[2 * i] < rect[0] ? corners[2 * i] : rect[0];
+    rect[1] = corners[2 * i] > rect[1] ? corners[2 * i] : rect[1];
+    rect[2] = corners[2 * i + 1] < rect[2] ? corners[2 * i + 1] : rect[2];
+    rect[3] = corners[2 * i + 1] > rect[3] ? corners[2 * i + 1] : rect[3];
+  }
+  ixa_render_live.set_draw_rect(rect);
+  ixa_render_set_blend(0);
+  if (colour != ixa_render.fill_key) {
+    ixa_render.fill_key = colour;
+    const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a of the ARGB word
+    for (int i = 0; i < 4; i++) ixa_render.fill[i] = (float)((colour >> shifts[i]) & 0xFF) / 255.0f;
+  }
+  if (outline) {
+    const outline_path path = {1, 1, 1, 6, 10, &kOutlineStyle, &kOutlineColour, kOutlineCommands, corners};
+    ixa_render_draw_primitive(&path, 6, 11, 1);
+  } else {
+    ixa_render_draw_primitive(corners, 4, 5, 1);
+  }
+  // The records point at the corners and the path: the host has them
+  // before they go.
+  ixa_render_live.flush_point();
+}

@@ -88,6 +88,9 @@ void ixa_render_hsv_apply(const ixa_render_hsv *filter);
 
 void ixa_render_draw_shape(uint32_t shape);
 void ixa_render_draw_primitive(const void *data, int32_t count, int32_t kind, int32_t flags);
+// A layer's background colour over its stage corners (x, y pairs): four in
+// strip order, or five closing an outline.
+void ixa_render_background_quad(uint32_t colour, const float *corners, bool outline);
 
 // A draw from inside a buffered frame calls the host directly: the tables
 // are exchanged and the stacks pushed, then both undone.

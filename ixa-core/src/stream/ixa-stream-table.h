@@ -30,6 +30,8 @@ int32_t ixa_stream_live_count(void);
 ixa_data *ixa_stream_data_by_id(int32_t id, const char *caller, bool build);
 void ixa_check_stream_work(void);
 int32_t ixa_stream_slot_count(void);
+// The stream table's part of the memory debug report.
+void ixa_stream_debug_dump(void);
 // Destroys through a holder that gives the stream up without the check.
 int32_t ixa_stream_id_destroy_sys(ixa_data *record);
 void ixa_data_set_name(ixa_data *record, const char *name);

@@ -58,6 +58,20 @@ void ixa_stream_system_init(void) {
 
 int32_t ixa_stream_slot_count(void) { return table.count; }
 
+void ixa_stream_debug_dump(void) {
+  if (!table.count) return;
+  static const char kDbg[] = "ixa-mem-dbg";
+  ixa_log_info(kDbg, "streams %d %p", table.count, (void *)table.slots);
+  for (int32_t i = 0; i < table.count; i++) {
+    const ixa_stream_entry *e = table.slots[i];
+    if (!e) continue;
+    if (i % kGroup == 0) ixa_log_info(kDbg, "streams %d-%d %p", i, i + kGroup - 1, (const void *)e);
+    if (e->id)
+      ixa_log_info(kDbg, "streams %d sid=%#x %s %p", i, (unsigned)e->id,
+                   e->record && e->record->name ? e->record->name : "", (void *)e->record);
+  }
+}
+
 int32_t ixa_stream_live_count(void) {
   int32_t n = 0;
   for (int32_t s = 0; s < table.count; s++) n += table.slots[s]->id != 0;

@@ -99,6 +99,8 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_LAYER_COUNT:
       return ixa_layer_live_count();
     case IXA_CMD_MEMORY_REPORT:
+      ixa_memory_debug();
+      return IXA_OK;
     case IXA_CMD_XML_CONTROLLER:
     case IXA_CMD_DUMP_STREAMS:
     case IXA_CMD_DUMP_LAYERS:

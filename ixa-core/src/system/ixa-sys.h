@@ -21,6 +21,8 @@ typedef struct ixa_context_owner {
 
 // Makes the owner current (null clears the context).
 void ixa_sys_make_current(const ixa_context_owner *owner);
+// System command 3: the memory debug report.
+void ixa_memory_debug(void);
 // " in %s" text of the current context, or null when there is none.
 const char *ixa_sys_context_text(void);
 bool ixa_sys_tolerant_errors(void);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ixa-data-fixture.h"
+#include "ixa-display.h"
 #include "ixa-writer-place.h"
 #include "ixa-writer.h"
 
@@ -40,6 +41,7 @@ ixaw::Movie fixture(ixaw::Strings &strings) {
   m.scale_denominator = 2;
   m.has_extra_block = true;
   m.extra_block = {1, 2, 3, 4};
+  m.bytecode_blocks = {{1, 2, 3, 4}};
   m.symbols = {{9, "Hero"}, {4, "Bg"}};
   m.exports = {{4, "banner"}, {7, "Avatar"}, {9, "cell%s1"}};
   m.imports = {{"lib_a", {{30, "coin"}}}, {"lib_b", {{31, "gem"}, {32, "star"}}}};
@@ -192,6 +194,90 @@ TEST_F(DataTest, TinyMovieBytes) {
   EXPECT_EQ(data.root.count, 1);
 }
 
+// Fonts, shapes and bytecode blocks: what initialisation builds for them
+// (and release gives back, under ASan and the heap count at term).
+TEST_F(DataTest, DefinitionsGetTheirWorkRecords) {
+  host.block.callbacks[IXA_RENDER_GET_SHAPE_ID - 1] = reinterpret_cast<ixa_render_callback>(
+      +[](int32_t *shape, const char *name) -> int32_t {
+        if (strcmp(name, "stage_shape5") != 0) return 0;
+        *shape = 77;
+        return 1;
+      });
+  host.block.callbacks[IXA_RENDER_GET_SHAPE_RECT - 1] = reinterpret_cast<ixa_render_callback>(
+      +[](uint32_t, float *rect) -> int32_t {
+        const float r[4] = {-1, 2, -3, 4};
+        memcpy(rect, r, sizeof r);
+        return 1;
+      });
+  ixa_render_set_params(&host.block);
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  m.name = "stage";
+  m.has_bytecode_count = true;
+  m.bytecode_blocks = {{1, 2, 3, 4}, {5, 6}};
+  m.root.tags.push_back(ixaw::font_tag(3, "Sans", "Bold", {65, 66, 0x3042}, strings, 0x8001, {7, 8}));
+  const float bounds[4] = {0, 10, 0, 10};
+  m.root.tags.push_back(ixaw::shape_tag(5, bounds));
+  m.root.tags.push_back(ixaw::shape_tag(6, bounds));  // unknown to the host
+  Block block = ixaw::write(m, strings).data;
+  ASSERT_EQ(Read(block), 0) << Reports();
+
+  const ixa_tag *font_tag = ixa_data_find_character(&data.index, 3);
+  ASSERT_EQ(font_tag, &data.root.tags[0]);
+  const auto *font = static_cast<const ixa_font_work *>(font_tag->work);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->first, 0x8001);
+  EXPECT_EQ(font->id, 3);
+  EXPECT_STREQ(font->name, "Sans");
+  EXPECT_STREQ(font->second_name, "Bold");
+  EXPECT_EQ(font->body, font_tag->body);
+  ASSERT_EQ(font->glyph_count, 3);
+  EXPECT_EQ(font->glyphs[0].code, 65);
+  EXPECT_EQ(font->glyphs[2].code, 0x3042);
+
+  const ixa_tag *shape_tag = ixa_data_find_character(&data.index, 5);
+  ASSERT_NE(shape_tag, nullptr);
+  const auto *shape = static_cast<const ixa_shape_character *>(shape_tag->work);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->shape.id, 77);
+  EXPECT_EQ(shape->shape.rect.xmax, 2.0f);
+  EXPECT_EQ(static_cast<const ixa_shape_character *>(data.root.tags[2].work)->shape.id, -1);
+  EXPECT_TRUE(host.logged(2, "can not find geo id [stage_shape6]"));
+  EXPECT_EQ(ixa_data_find_character(&data.index, 6), &data.root.tags[2]);
+
+  ASSERT_EQ(data.bytecode_block_count, 2);
+  EXPECT_EQ(data.bytecode_blocks[0][3], 4);
+  EXPECT_EQ(data.bytecode_blocks[1][1], 6);
+
+  // A glyph count the body cannot hold is refused.
+  Block bad = block;
+  uint32_t first = ixa_get_u32(bad.data(), 0x24);
+  first += ixa_get_u32(bad.data(), first + 0x14);
+  bad[first + 4 + 10] = 9;
+  EXPECT_EQ(Read(bad), -7);
+  EXPECT_TRUE(host.logged(1, "font body of 22 bytes is too short"));
+}
+
+TEST_F(DataTest, ScaleFactorOfTheHeader) {
+  struct Case {
+    bool has_scale;
+    uint16_t numerator, denominator;
+    float factor;
+  };
+  const Case cases[] = {{false, 1, 1, 1.0f}, {true, 3, 2, 1.5f}, {true, 4, 0, 4.0f}, {true, 7, 7, 1.0f}};
+  for (const Case &c : cases) {
+    ixaw::Strings strings;
+    ixaw::Movie m;
+    m.has_scale = c.has_scale;
+    m.scale_numerator = c.numerator;
+    m.scale_denominator = c.denominator;
+    Block block = ixaw::write(m, strings).data;
+    ASSERT_EQ(Read(block), 0);
+    EXPECT_FLOAT_EQ(data.scale_factor, c.factor) << c.numerator << "/" << c.denominator;
+    EXPECT_EQ(data.scale_denominator, c.denominator);
+  }
+}
+
 TEST_F(DataTest, TagFramingShortAndLongForms) {
   ixaw::Strings strings;
   ixaw::Movie m;
@@ -270,7 +356,9 @@ TEST_F(DataTest, PlaceTagFieldOffsets) {
 // Bad data of every kind is refused with the reader's code and nothing is
 // left allocated.
 TEST_F(DataTest, BadDataIsRefused) {
-  ExpectRefused(Written(), {
+  const Block good = Written();
+  uint32_t exports = ixa_get_u32(good.data(), 0x28);
+  ExpectRefused(good, {
       {"wrong magic", 1, {'2', 'X', 'J'}, "this is not ixa data"},
       {"uncompressed signature", 0, {'F', 'W', 'S'}, "this is not ixa data"},
       {"compressed signature", 0, {'C', 'W', 'S'}, "this is not ixa data"},
@@ -286,6 +374,8 @@ TEST_F(DataTest, BadDataIsRefused) {
       {"import count", 0x22, {0xFF, 0x7F}, "import table runs past"},
       {"extra block offset", 56, {0xF0, 0xFF, 0xFF, 0}, "extra block offset"},
       {"symbol table offset", 60, {0xF0, 0xFF, 0xFF, 0}, "symbol table runs past"},
+      {"bytecode block offset", 64, {0xF0, 0xFF, 0xFF, 0}, "bytecode block runs past"},
+      {"export name reference", exports + 2, {0xFC, 0xFF}, "export name reference runs past"},
   });
 }
 

@@ -31,6 +31,7 @@ const char kDescription[] = R"(<movie name="stage" content_version="9" bounds="1
       <grid sprite="9" rect="1 2 3 4"/>
       <place depth="2" id="9" name="hero" translate="200 -40" extended="0" offset_z="7"/>
       <tag code="125" long="1">00000700</tag>
+      <font id="12" name="Sans" second="Bold" codes="65 66 12354"/>
     </frame>
     <frame><remove depth="2"/></frame>
     <frame/>
@@ -74,9 +75,14 @@ TEST_F(DescriptionTest, TheReaderFindsWhatTheDescriptionSays) {
   EXPECT_EQ(ixa_get_u32(data.header, 0x0C) & 0x1, 0x1u);  // background valid
   EXPECT_EQ(ixa_data_find_character_by_name(&data, "avatar"), 9);
   EXPECT_EQ(ixa_data_find_character_by_name(&data, "COIN"), 30);
-  ASSERT_EQ(data.root.count, 6);
-  const uint32_t codes[] = {121, 131, 137, 127, 125, 128};
-  for (int i = 0; i < 6; i++) EXPECT_EQ(ixa_tag_code(&data.root.tags[i]), codes[i]) << i;
+  ASSERT_EQ(data.root.count, 7);
+  const uint32_t codes[] = {121, 131, 137, 127, 125, 120, 128};
+  for (int i = 0; i < 7; i++) EXPECT_EQ(ixa_tag_code(&data.root.tags[i]), codes[i]) << i;
+  const auto *font = static_cast<const ixa_font_work *>(ixa_data_find_character(&data.index, 12)->work);
+  EXPECT_STREQ(font->name, "Sans");
+  EXPECT_STREQ(font->second_name, "Bold");
+  ASSERT_EQ(font->glyph_count, 3);
+  EXPECT_EQ(font->glyphs[2].code, 12354);
   auto *sprite = static_cast<ixa_sprite_work *>(ixa_data_find_character(&data.index, 9)->work);
   EXPECT_EQ(sprite->tags.count, 1);
   EXPECT_EQ(sprite->scaling_grid, data.root.tags[2].body);
@@ -95,9 +101,9 @@ TEST_F(DescriptionTest, TheReaderFindsWhatTheDescriptionSays) {
   // Frames: (first tag, count) of each frame; labels sorted by name.
   const uint8_t *t = data.root.timeline;
   const uint8_t *frames = t + ixa_get_u32(t, 0x10);
-  EXPECT_EQ(ixa_get_u32(frames, 0), 5u << 20);
-  EXPECT_EQ(ixa_get_u32(frames, 4), 5u | 1u << 20);
-  EXPECT_EQ(ixa_get_u32(frames, 8), 6u);
+  EXPECT_EQ(ixa_get_u32(frames, 0), 6u << 20);
+  EXPECT_EQ(ixa_get_u32(frames, 4), 6u | 1u << 20);
+  EXPECT_EQ(ixa_get_u32(frames, 8), 7u);
   EXPECT_EQ(ixa_get_labeled_frame_no(&data, t, "START"), 1);
   EXPECT_EQ(ixa_get_script_labeled_frame_no(&data, t, "go"), 1);
   ixa_label label = {};

@@ -82,6 +82,38 @@ TEST_F(ImportTest, SourcesBoundAtInitialisation) {
   EXPECT_TRUE(host.at(1).empty());
 }
 
+// An imported character's tag is its source's: the importer uses the
+// source's work record and gives back neither it nor the body, whichever
+// of the two goes first.
+TEST_F(ImportTest, ImportedDefinitionsShareTheirSourcesWork) {
+  ixaw::Strings strings;
+  ixaw::Movie font_lib;
+  font_lib.exports = {{3, "Sans"}};
+  font_lib.root.tags.push_back(ixaw::font_tag(3, "Sans", "", {65, 66}, strings));
+  font_lib.root.frames = {{0, 1}};
+  for (bool importer_first : {true, false}) {
+    ixa_data *lib = Stream(ixaw::write(font_lib, strings).data, "fonts");
+    ixa_data *d = Stream(library({}, {{"fonts", {{40, "Sans"}}}}));
+    const ixa_tag *own = ixa_data_find_character(&lib->index, 3);
+    const ixa_tag *imported = ixa_data_find_character(&d->index, 40);
+    ASSERT_NE(own->work, nullptr);
+    EXPECT_EQ(imported->work, own->work);
+    EXPECT_EQ(imported->body, own->body);
+    EXPECT_EQ(d->import_slots[0].tag.work, own->work);
+    int32_t lib_id = (int32_t)lib->stream_id, d_id = (int32_t)d->stream_id;
+    EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, importer_first ? d_id : lib_id, 0), 0);
+    if (importer_first) {
+      EXPECT_EQ(static_cast<const ixa_font_work *>(own->work)->glyphs[1].code, 66);
+    } else {
+      EXPECT_EQ(lib->share_count, 0);  // the importer still holds it
+      EXPECT_EQ(static_cast<const ixa_font_work *>(imported->work)->glyphs[1].code, 66);
+    }
+    EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, importer_first ? lib_id : d_id, 0), 0);
+    EXPECT_EQ(Streams(), 0);
+  }
+  EXPECT_TRUE(host.at(1).empty());
+}
+
 // Sources missing at initialisation leave the slots unresolved; resolving
 // on use binds the source that lists the slot's id, the second here.
 TEST_F(ImportTest, ImportUnderTheSecondSourceResolvesOnUse) {

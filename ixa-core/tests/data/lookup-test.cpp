@@ -7,6 +7,7 @@
 
 #include "ixa-data-fixture.h"
 #include "ixa-data-lookup.h"
+#include "ixa-play-work.h"
 #include "ixa-str32.h"
 #include "ixa-writer.h"
 
@@ -38,6 +39,36 @@ TEST_F(LookupTest, CharactersByNameAndNamesOfCharacters) {
   EXPECT_STREQ(ixa_data_character_name(&data, 20), "Shared");
   EXPECT_EQ(ixa_data_character_name(&data, 99), nullptr);
   EXPECT_EQ(ixa_data_character_name(&data, 0xFFFF), nullptr);
+}
+
+// Which character a move record may give an instance: (current tag,
+// new id, allowed).
+TEST_F(LookupTest, CharacterChangesOfAPlacedInstance) {
+  ixaw::Strings strings;
+  ixaw::Movie m;
+  ixaw::Timeline inner;
+  inner.frames = {{0, 0}};
+  m.root.tags.push_back(ixaw::sprite_tag(5, inner, strings, false));
+  m.root.tags.push_back(ixaw::bitmap_tag(3, 8, 8, "a.png", strings));
+  m.root.tags.push_back(ixaw::bitmap_tag(4, 8, 8, "b.png", strings));
+  ixaw::Tag text;
+  text.code = 125;
+  text.body.raw({0, 0, 7, 0});
+  m.root.tags.push_back(text);
+  Load(m, strings);
+  struct Case {
+    int current;  // root tag index, -1: none
+    uint16_t id;
+    bool allowed;
+  };
+  const Case cases[] = {{0, 7, false}, {1, 3, false}, {1, 4, true},  {3, 3, true},
+                        {3, 5, false}, {3, 99, false}, {-1, 7, true}, {3, 0xFFFF, false}};
+  for (const Case &c : cases) {
+    ixa_play_work w = {};
+    w.data = &data;
+    w.src_tag = c.current < 0 ? nullptr : &data.root.tags[c.current];
+    EXPECT_EQ(ixa_play_work_can_change_character(&w, c.id), c.allowed) << c.current << " -> " << c.id;
+  }
 }
 
 TEST_F(LookupTest, ByteOrderTest) {

@@ -211,6 +211,38 @@ TEST_F(RenderStateTest, DrawInsideABufferedFrameCallsTheHostDirectly) {
                               "flush used=32 1/16@0 2/16@256"}));
 }
 
+// The background: its rectangle, blend 0, the fill colour from the ARGB
+// word (rebuilt only when the colour changes), the corners as a strip or a
+// closed outline path, then a flush so the records never outlive them.
+TEST_F(RenderStateTest, BackgroundQuadInStripAndOutlineOrder) {
+  Begin(0x800);
+  rec.take_flush();
+  ixa_render_set_blend(3);
+  ixa_render_live.init_frame();
+  const float strip[8] = {0, 0, 640, 0, 0, 480, 640, 480};
+  ixa_render_background_quad(0x80FF3300, strip, false);
+  EXPECT_EQ(rec.trace, Trace({"flush used=160 1/16@0 14/32@256 9/32@768 7/80@1280"}));
+  EXPECT_EQ(ixa_render.blend, 0u);
+  EXPECT_EQ(ixa_render.fill_key, 0x80FF3300u);
+  const float fill[4] = {1, 0x33 / 255.0f, 0, 0x80 / 255.0f};
+  for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(ixa_render.fill[i], fill[i]) << i;
+
+  rec.trace.clear();
+  rec.trace_paths = true;
+  ixa_render_direct_begin();
+  const float outline[10] = {0, 0, 640, 0, 640, 480, 0, 480, 0, 0};
+  ixa_render_background_quad(0x80FF3300, outline, true);
+  ixa_render.fill[0] = 0.5f;  // the key is unchanged: the fill stays
+  ixa_render_background_quad(0x80FF3300, outline, true);
+  ixa_render_direct_end();
+  const std::string path =
+      " user=0 path=1 1,1,6,10 style=0x80 colour=0xffffffff commands=2,4,4,4/4 points=0,0,640,0,640,480,0,480,0,0";
+  EXPECT_EQ(rec.trace, Trace({"set_draw_rect 0,640,0,480", "load_projection_matrix44 null", "load_matrix 1,0,0,1,0,0",
+                              "draw_primitive data 6 kind=11 flags=1 alpha=0,0 mul=1,0.2,0,0.501961 add=0,0,0,0" + path,
+                              "set_draw_rect 0,640,0,480", "load_matrix 1,0,0,1,0,0",
+                              "draw_primitive data 6 kind=11 flags=1 alpha=0,0 mul=0.5,0.2,0,0.501961 add=0,0,0,0" + path}));
+}
+
 using RenderStateDeathTest = RenderStateTest;
 
 TEST_F(RenderStateDeathTest, BrokenHostAnswersAndUnknownBlendAreFatal) {

@@ -50,14 +50,38 @@ static void set_filter(int32_t kind, uint8_t on, const void *data) {
   const auto *bytes = static_cast<const uint8_t *>(data);
   LINE("set_filter %d %u data=%02x%02x%02x%02x", kind, on, bytes[0], bytes[1], bytes[2], bytes[3]);
 }
+// A path record of kind 11: its counts, first style and colour, command
+// bytes with their count, and the points the commands take.
+struct PathRecord {
+  int32_t paths;
+  uint16_t counts[4];
+  const uint8_t *style;
+  const uint32_t *colour;
+  const uint8_t *commands;
+  const float *points;
+};
+
+static std::string path_text(const void *data) {
+  PathRecord p;
+  memcpy(&p, data, sizeof p);
+  uint16_t n;
+  memcpy(&n, p.commands + 4, 2);
+  char text[160];
+  snprintf(text, sizeof text, " path=%d %u,%u,%u,%u style=%#x colour=%#x commands=%u,%u,%u,%u/%u points=", p.paths,
+           p.counts[0], p.counts[1], p.counts[2], p.counts[3], *p.style, *p.colour, p.commands[0], p.commands[1],
+           p.commands[2], p.commands[3], n);
+  return text + floats(p.points, 2 * (n + 1));
+}
+
 static void draw_primitive(const void *data, int32_t count, const void *block, uint64_t user) {
   int32_t head[4];
   float colour[8];
   memcpy(head, block, sizeof head);
   memcpy(colour, static_cast<const uint8_t *>(block) + 16, sizeof colour);
-  LINE("draw_primitive %s %d kind=%d flags=%d alpha=%d,%d mul=%s add=%s user=%llu",
+  LINE("draw_primitive %s %d kind=%d flags=%d alpha=%d,%d mul=%s add=%s user=%llu%s",
        data ? "data" : "null", count, head[0], head[1], head[2], head[3],
-       floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user);
+       floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user,
+       head[0] == 11 && data && IxaRecordingHost::current->trace_paths ? path_text(data).c_str() : "");
 }
 static void draw_shape(uint32_t shape, const float *mul, const float *add, uint64_t user) {
   LINE("draw_shape %u mul=%s add=%s user=%llu", shape, floats(mul, 4).c_str(),

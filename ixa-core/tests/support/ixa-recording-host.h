@@ -42,6 +42,7 @@ class IxaRecordingHost {
   int32_t screen[4] = {0, 0, 1280, 720};
   float near_far[2] = {1.0f, 1000.0f};
   int32_t sound_calling = 0;  // what sound_check_calling answers
+  bool trace_paths = false;   // kind 11 primitives carry a path record to trace
 
   static IxaRecordingHost *current;
   void line(const char *format, ...) __attribute__((format(printf, 2, 3)));

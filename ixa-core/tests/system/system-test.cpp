@@ -65,7 +65,7 @@ TEST_F(SystemTest, UnknownAndNotYetAvailableCommands) {
   host.clear();
   EXPECT_EQ(ixa_system_command(99), IXA_E_ARG);
   EXPECT_TRUE(host.logged(1, "ixa_system_command(99) unknown command"));
-  for (int command : {3, 12, 15, 16}) {
+  for (int command : {12, 15, 16}) {
     host.clear();
     EXPECT_EQ(ixa_system_command(command, nullptr, nullptr), IXA_E_MODE) << command;
     EXPECT_EQ(host.at(1).size(), 1u) << command;
