@@ -181,7 +181,7 @@ TEST_F(Lz77SockTest, BlockedVectorSendReportsBytesTaken) {
   std::mt19937 random(3);
   for (auto &byte : data) byte = (uint8_t)random();  // incompressible
   std::atomic<int32_t> blocked{0};
-  int32_t partial = 0;
+  std::atomic<int32_t> partial{0};
   std::thread sender([&] {
     size_t sent = 0;
     while (sent < kSize) {
@@ -207,8 +207,10 @@ TEST_F(Lz77SockTest, BlockedVectorSendReportsBytesTaken) {
     kzm_net_setsockopt(client, KZM_NET_SO_NONBLOCK, &off, 1);
     kzm_net_send(client, data.data(), 0);
   });
-  // The receiver holds back until the carrier has filled up.
-  for (int i = 0; i < 200 && !blocked; ++i) kzm_thread_delay(10);
+  // The receiver holds back until the carrier has filled up. A slow
+  // (sanitized, loaded) sender takes long to get there; the bound only
+  // keeps a sender that never blocks from hanging the test.
+  for (int i = 0; i < 12000 && !blocked && !partial; ++i) kzm_thread_delay(10);
   std::vector<uint8_t> received = ReadAll(server, kSize);
   sender.join();
   EXPECT_EQ(received.size(), kSize);
