@@ -8,12 +8,13 @@
 #include "ixa-image-record.h"
 #include "ixa-log.h"
 #include "ixa-render-table.h"
+#include "ixa-str32.h"
 #include "ixa-sys-state.h"
 #include "kzm-printf.h"
 
 static const char kMip[] = "ixa-mip";
 static const char kBitmap[] = "ixa-bitmap";
-enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlpha = 0x1 };
+enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlphaBits = 0x3, kTagNamed = 0x4 };
 
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
   if (tag->work || ixa_tag_length(tag) < 4) return;
@@ -63,32 +64,63 @@ static bool host_image(ixa_image_record *r, const char *name) {
   return true;
 }
 
-void ixa_bitmap_define_bits(ixa_play_work *w) {
-  const ixa_tag *tag = w->src_tag;
-  if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
-  uint16_t flags = ixa_get_u16(tag->body, 0);
-  const char *text = w->data ? ixa_data_string(w->data, ixa_get_u16(tag->body, 6)) : nullptr;
-  char name[128];
-  if (!text || !ixa_image_name(name, (int32_t)sizeof name, text, w->data)) {
-    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
-    return;
-  }
+ixa_image_record *ixa_image_lookup(const char *name, uint16_t character_id, uint16_t alpha) {
   ixa_image_record *r = ixa_image_record_new();
-  if (!r) return;
-  r->character_id = ixa_get_u16(tag->body, 4);
+  if (!r) return nullptr;
+  r->character_id = character_id;
   if (!host_image(r, name)) {
-    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", name);
     ixa_image_record_release(r);
+    return nullptr;
+  }
+  r->name = ixa_str32_dup(name);
+  r->flags = alpha & IXA_IMAGE_ALPHA;
+  char alpha_name[128];
+  ixa_image_record a = {};
+  if ((alpha & IXA_IMAGE_SEPARATE_ALPHA) &&
+      std_snprintf(alpha_name, sizeof alpha_name, "%s%s", "ZAZI-", name) < (int)sizeof alpha_name &&
+      host_image(&a, alpha_name)) {
+    r->alpha_id = a.image_id;
+    r->flags |= IXA_IMAGE_SEPARATE_ALPHA;
+  }
+  return r;
+}
+
+// The image a bitmap tag names (its flag bits 0 and 1 are the alpha bits of
+// the lookup); `text` gets the name as the data holds it.
+static ixa_image_record *tag_image(const ixa_data *data, const ixa_tag *tag, const char **text) {
+  *text = data ? ixa_data_string(data, ixa_get_u16(tag->body, 6)) : nullptr;
+  char name[128];
+  if (!*text || !ixa_image_name(name, (int32_t)sizeof name, *text, data)) return nullptr;
+  uint16_t flags = ixa_get_u16(tag->body, 0);
+  return ixa_image_lookup(name, ixa_get_u16(tag->body, 4), flags & kTagAlphaBits);
+}
+
+// Imported tags are copies held by the import slots, which keep no work:
+// only the defining data's own tags carry a prepared image.
+bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag) {
+  if (tag->work) return true;
+  if (ixa_tag_length(tag) < 8 || (tag->kind & 1) || !(ixa_get_u16(tag->body, 0) & kTagNamed)) return false;
+  const char *text;
+  ixa_image_record *r = tag_image(data, tag, &text);
+  if (!r) {
+    ixa_log_warning(kMip, "can not find image src [%s]", text ? text : "");
+    return false;
+  }
+  tag->work = r;
+  return true;
+}
+
+// A prepared tag shares its image with every play work that shows it; a
+// tag without a prepared image is looked up for each play work.
+void ixa_bitmap_define_bits(ixa_play_work *w) {
+  ixa_tag *tag = w->src_tag;
+  if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
+  if (ixa_bitmap_prepare_character(w->data, tag)) {
+    w->image = static_cast<ixa_image_record *>(tag->work);
+    w->image->references++;
     return;
   }
-  if (flags & kTagAlpha) r->flags |= 1;
-  if (flags & kTagAlpha) {
-    char alpha[128];
-    ixa_image_record a = {};
-    if (std_snprintf(alpha, sizeof alpha, "%s%s", "ZAZI-", name) < (int)sizeof alpha && host_image(&a, alpha)) {
-      r->alpha_id = a.image_id;
-      r->flags |= 2;
-    }
-  }
-  w->image = r;
+  const char *text;
+  w->image = tag_image(w->data, tag, &text);
+  if (!w->image) ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
 }

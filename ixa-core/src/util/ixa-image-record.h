@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+enum { IXA_IMAGE_ALPHA = 0x1, IXA_IMAGE_SEPARATE_ALPHA = 0x2 };
+
 typedef struct ixa_image_record {
   uint16_t flags;  // bit 0 alpha mask, bit 1 separate alpha image
   uint16_t character_id;
