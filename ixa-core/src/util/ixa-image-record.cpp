@@ -1,6 +1,9 @@
 // Image records of the "bitmap" pool.
 #include "ixa-image-record.h"
 
+#include <math.h>
+#include <string.h>
+
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
 #include "ixa-str32.h"
@@ -23,4 +26,23 @@ void ixa_image_record_copy(ixa_image_record *dst, const ixa_image_record *src) {
   *dst = *src;
   dst->name = ixa_str32_dup(src->name);
   dst->references = 0;
+}
+
+// Region sizes and fractions come from drawing data: each value is kept
+// inside the 16-bit field it lands in.
+static uint16_t to_u16(double v) { return (uint16_t)(v > 0 ? (v < 65535 ? v : 65535) : 0); }
+
+void ixa_image_record_fill_region(ixa_image_record *r, const void *region) {
+  struct {
+    uint32_t image;
+    int32_t width, height;
+    float left, right, top, bottom;
+  } g;
+  memcpy(&g, region, sizeof g);
+  r->image_id = r->alpha_id = g.image;
+  r->width = to_u16(g.width), r->height = to_u16(g.height);
+  r->rect[0] = to_u16(trunc((double)r->width * g.left * 2));
+  r->rect[1] = to_u16(trunc((double)r->width * g.right * 2));
+  r->rect[2] = to_u16(trunc((double)r->height * g.top * 2));
+  r->rect[3] = to_u16(trunc((double)r->height * g.bottom * 2));
 }

@@ -25,5 +25,8 @@ static_assert(sizeof(ixa_image_record) == 40, "image records are 40 bytes");
 ixa_image_record *ixa_image_record_new(void);
 void ixa_image_record_release(ixa_image_record *r);
 void ixa_image_record_copy(ixa_image_record *dst, const ixa_image_record *src);
+// Fills from a region of a host image: 32-bit image id, signed 32-bit width
+// and height, then left, right, top and bottom as float fractions of it.
+void ixa_image_record_fill_region(ixa_image_record *r, const void *region);
 
 #endif
