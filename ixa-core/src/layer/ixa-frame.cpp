@@ -14,6 +14,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 
@@ -52,10 +53,10 @@ static void each_mouse_step(ixa_movie_work *m, void *) {
 
 extern "C" int32_t ixa_frame_begin(void) {
   memset(ixa_sys.frame_stats, 0, sizeof ixa_sys.frame_stats);
-  if (ixa_layer_release_requested()) {
-    ixa_layer_release_pending();
-    ixa_log_repeat_reset();
-  }
+  bool layers = ixa_layer_release_requested(), streams = ixa_stream_take_frame_check();
+  if (layers) ixa_layer_release_pending();
+  if (streams) ixa_check_stream_work();
+  if (layers || streams) ixa_log_repeat_reset();
   render_open = true;
   ixa_render_begin();
   ixa_layer_for_each(each_mouse_step, nullptr);
