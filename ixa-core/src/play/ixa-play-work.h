@@ -68,10 +68,12 @@ enum {
   IXA_DISPLAY_ENABLED = 0x20000,
   IXA_DISPLAY_EDIT_TEXT = 0x40000,
   IXA_DISPLAY_MOUSE_CHILDREN = 0x80000,
+  IXA_DISPLAY_BUTTON_MODE = 0x100000,
   IXA_DISPLAY_SCRIPT_CXFORM = 0x200000,
   IXA_DISPLAY_REVEAL = 0x400000,
   IXA_DISPLAY_CLIP_RECT = 0x800000,
   IXA_DISPLAY_CXFORM = 0x1000000,
+  IXA_DISPLAY_CACHE_AS_BITMAP = 0x2000000,
   IXA_DISPLAY_3D = 0x4000000,
   IXA_DISPLAY_PATH_MASK = 0x8000000,
   IXA_DISPLAY_PATH_CONTENT = 0x10000000,
@@ -251,6 +253,13 @@ ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, co
 int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
                                  int32_t *length);
 uint32_t ixa_play_work_content_size(const ixa_play_work *w);
+// Script members: display properties, root, parent and stage, then the
+// play work's own members. The play work must be of `class_type` (or a
+// class stub); dead or unloaded ones and unknown names give -4.
+int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
+int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
+// Start frame of the scene a frame lies in (0 without scenes).
+int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame);
 
 // Camera nodes: the node of an id (inserted in id order when missing),
 // the whole list deleted, and a camera record applied (its field of view
