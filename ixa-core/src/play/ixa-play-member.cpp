@@ -6,6 +6,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-work.h"
 #include "ixa-str32.h"
 
@@ -145,6 +146,34 @@ static void read_total_frames(ixa_play_work *w, ixa_variant *out) {
   ixa_variant_set_integer(out, ixa_play_work_frame_count(w));
 }
 
+static void read_mask(ixa_play_work *w, ixa_variant *out) {
+  ixa_play_work *m = w->mask ? w->mask : w->masked;
+  if (m) ixa_variant_set_pointer(out, m, m->header.type);
+  else ixa_variant_set_null(out);
+}
+
+// A display object, or a target path from the layer's first level.
+static ixa_play_work *mask_of(ixa_play_work *w, const ixa_variant *v) {
+  if (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) {
+    auto *o = static_cast<ixa_play_work *>(ixa_variant_get_object(v));
+    return o && o->header.type >= kFirstDisplayType && o->header.type <= kLastDisplayType ? o : nullptr;
+  }
+  const char *path = ixa_variant_get_text(v);
+  ixa_movie_work *layer = ixa_layer_current();
+  ixa_play_work *level = layer && layer->roots ? layer->roots : w;
+  return path ? ixa_play_work_resolve_path(w, level, path, 0) : nullptr;
+}
+
+static void write_mask(ixa_play_work *w, const ixa_variant *v) {
+  ixa_play_work *m = mask_of(w, v);
+  ixa_play_work_dissolve_masks(w);
+  if (!m || m == w) return;
+  ixa_play_work_dissolve_masks(m);
+  w->mask = m, m->masked = w;
+  w->play_flags |= IXA_PLAY_HAS_MASK;
+  m->play_flags |= IXA_PLAY_IS_MASK;
+}
+
 static const struct member_row {
   const char *name;
   member_read read;
@@ -165,6 +194,7 @@ static const struct member_row {
     {"mouseEnabled", read_mouse_enabled, write_mouse_enabled},
     {"mouseChildren", read_mouse_children, write_mouse_children},
     {"buttonMode", read_button_mode, write_button_mode},
+    {"mask", read_mask, write_mask},
     {"numChildren", read_num_children, nullptr},
     {"isPlaying", read_is_playing, nullptr},
     {"currentFrame", read_current_frame, nullptr},

@@ -234,6 +234,8 @@ void ixa_play_work_init_play_state(ixa_play_work *w);
 // cleared, the source tag forgotten.
 void ixa_play_work_unload(ixa_play_work *w);
 void ixa_play_work_free_members(ixa_play_work *w);
+// Ends the script-set mask links on both sides of the play work.
+void ixa_play_work_dissolve_masks(ixa_play_work *w);
 // A goto asked for inside the play work's tick, carried out after it.
 void ixa_play_work_defer_goto(ixa_play_work *w, int32_t frame, bool play);
 bool ixa_play_work_is_main_level(const ixa_play_work *w);

@@ -128,6 +128,34 @@ TEST_F(MemberTest, FamilyDefaultsAndOwnMembers) {
   EXPECT_EQ(AsNumber(), 42);
 }
 
+TEST_F(MemberTest, MaskLinksByObjectOrPath) {
+  ixa_play_work *a = ixa_play_work_add_child_by_depth(Root(), 2);
+  ixa_play_work *b = ixa_play_work_add_child_by_depth(Root(), 3);
+  b->name = {"cover", 1, 1};
+  b->play_flags |= IXA_PLAY_NAMED | IXA_PLAY_NAME_NOT_OWNED;
+  ixa_variant ref = {};
+  ixa_variant_set_pointer(&ref, a, a->header.type);
+  ASSERT_EQ(Set("mask", ref), 0);
+  EXPECT_EQ(w->mask, a);
+  EXPECT_TRUE(w->play_flags & IXA_PLAY_HAS_MASK);
+  EXPECT_TRUE(a->play_flags & IXA_PLAY_IS_MASK);
+  ASSERT_EQ(Get("mask", a), 0);
+  EXPECT_EQ(ixa_variant_get_object(&result), w) << "the mask names what it masks";
+  // A new mask by target path dissolves the old link first.
+  ASSERT_EQ(Set("mask", Text("cover")), 0);
+  EXPECT_EQ(w->mask, b);
+  EXPECT_EQ(a->masked, nullptr);
+  EXPECT_FALSE(a->play_flags & IXA_PLAY_IS_MASK);
+  ixa_variant none = {};
+  ixa_variant_set_null(&none);
+  ASSERT_EQ(Set("mask", none), 0);
+  EXPECT_EQ(w->mask, nullptr);
+  EXPECT_EQ(b->masked, nullptr);
+  EXPECT_FALSE(w->play_flags & IXA_PLAY_HAS_MASK);
+  ASSERT_EQ(Get("mask"), 0);
+  EXPECT_EQ(ixa_variant_get_object(&result), nullptr);
+}
+
 TEST_F(MemberTest, WrongTypesAndDeadWorksAreRefused) {
   Str32 x("x");
   ixa_property_request r = {{x.c_str(), 1, 0}, 0, nullptr, &result};
