@@ -6,6 +6,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-matrix44-ops.h"
 #include "ixa-movie-work.h"
 #include "ixa-play-work.h"
 #include "ixa-str32.h"
@@ -81,12 +82,50 @@ static void write_scale_x(ixa_play_work *w, const ixa_variant *v) { write_scale(
 static void write_scale_y(ixa_play_work *w, const ixa_variant *v) { write_scale(w, 1, v); }
 static void write_scale_z(ixa_play_work *w, const ixa_variant *v) { write_scale(w, 2, v); }
 
+static const float kDegreesPerRadian = 57.29578f;
+
+// The three rotations follow the matrix once it changed.
+static void refresh_rotations(ixa_play_work *w) {
+  if (!w->rotation_stale) return;
+  ixaMatrix44 m;
+  memcpy(m.m, w->matrix, sizeof m.m);
+  ixa_matrix44_get_rotation(&m, w->rotation);
+  w->rotation_stale = 0;
+}
+
+static void read_axis_rotation(ixa_play_work *w, int32_t axis, ixa_variant *out) {
+  refresh_rotations(w);
+  ixa_variant_set_double(out, w->rotation[axis] * kDegreesPerRadian);
+}
+
+// The rotation rows are rebuilt from the three angles; each row keeps its
+// length (the scale is not part of the rotation).
+static void write_axis_rotation(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
+  float f;
+  if (!number_of(v, &f)) return;
+  ixa_play_work_make_3d(w);
+  refresh_rotations(w);
+  w->rotation[axis] = f / kDegreesPerRadian;
+  float scale[3] = {row_length(w, 0), row_length(w, 1), row_length(w, 2)};
+  ixa_matrix44_from_euler(w->matrix, w->matrix, w->rotation[0], w->rotation[1], w->rotation[2]);
+  for (int32_t row = 0; row < 3; row++) rescale_row(w, row, scale[row]);
+  w->rotation_stale = 0;
+}
+static void read_rotation_x(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 0, out); }
+static void read_rotation_y(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 1, out); }
+static void read_rotation_z(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 2, out); }
+static void write_rotation_x(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 0, v); }
+static void write_rotation_y(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 1, v); }
+static void write_rotation_z(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 2, v); }
+
 static void read_rotation(ixa_play_work *w, ixa_variant *out) {
+  if (is_3d(w)) return read_rotation_z(w, out);
   ixa_variant_set_double(out, ixa_play_work_rotation_degrees(w));
 }
 static void write_rotation(ixa_play_work *w, const ixa_variant *v) {
   float f;
-  if (number_of(v, &f)) ixa_play_work_set_rotation_degrees(w, f);
+  if (is_3d(w)) write_rotation_z(w, v);
+  else if (number_of(v, &f)) ixa_play_work_set_rotation_degrees(w, f);
 }
 
 // The older dialect counts alpha in percent.
@@ -186,6 +225,9 @@ static const struct member_row {
     {"scaleY", read_scale_y, write_scale_y},
     {"scaleZ", read_scale_z, write_scale_z},
     {"rotation", read_rotation, write_rotation},
+    {"rotationX", read_rotation_x, write_rotation_x},
+    {"rotationY", read_rotation_y, write_rotation_y},
+    {"rotationZ", read_rotation_z, write_rotation_z},
     {"alpha", read_alpha, write_alpha},
     {"visible", read_visible, write_visible},
     {"blendMode", read_blend, write_blend},

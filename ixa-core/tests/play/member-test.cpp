@@ -82,6 +82,27 @@ TEST_F(MemberTest, PropertiesReadAndWriteInScriptUnits) {
   EXPECT_EQ(AsNumber(), 1) << "the newer dialect reads alpha as a fraction";
 }
 
+TEST_F(MemberTest, AxisRotationsKeepTheScale) {
+  ASSERT_EQ(Set("scaleX", Number(2)), 0);
+  ASSERT_EQ(Set("rotationY", Number(90)), 0);
+  EXPECT_TRUE(w->display_flags & IXA_DISPLAY_3D);
+  ASSERT_EQ(Get("rotationY"), 0);
+  EXPECT_NEAR(AsNumber(), 90, 1e-3);
+  ASSERT_EQ(Get("scaleX"), 0);
+  EXPECT_NEAR(AsNumber(), 2, 1e-4);
+  EXPECT_NEAR(w->matrix[2], -2, 1e-4) << "x turns into -z";
+  ASSERT_EQ(Set("rotation", Number(30)), 0) << "3D rotation is rotationZ";
+  ASSERT_EQ(Get("rotationZ"), 0);
+  EXPECT_NEAR(AsNumber(), 30, 1e-3);
+  // A matrix set from outside is decomposed again on the next read.
+  const float m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ixa_play_work_set_matrix44(w, m);
+  ASSERT_EQ(Get("rotationZ"), 0);
+  EXPECT_NEAR(AsNumber(), 90, 1e-3);
+  ASSERT_EQ(Get("rotationX"), 0);
+  EXPECT_NEAR(AsNumber(), 0, 1e-3);
+}
+
 TEST_F(MemberTest, FlagsBlendAndTimelineFacts) {
   ixa_variant yes = {};
   ixa_variant_set_boolean(&yes, 1);
