@@ -185,6 +185,20 @@ static void read_total_frames(ixa_play_work *w, ixa_variant *out) {
   ixa_variant_set_integer(out, ixa_play_work_frame_count(w));
 }
 
+// The colour lives on the play work, where the display walk reads it.
+static void read_opaque_background(ixa_play_work *w, ixa_variant *out) {
+  if (w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND) ixa_variant_set_integer(out, (int32_t)w->opaque_background);
+  else ixa_variant_set_null(out);
+}
+static void write_opaque_background(ixa_play_work *w, const ixa_variant *v) {
+  if ((v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !ixa_variant_get_object(v)) {
+    w->display_flags &= ~(uint32_t)IXA_DISPLAY_OPAQUE_BACKGROUND;
+    return;
+  }
+  w->opaque_background = ixa_variant_to_uint32(v);
+  w->display_flags |= IXA_DISPLAY_OPAQUE_BACKGROUND;
+}
+
 static void read_mask(ixa_play_work *w, ixa_variant *out) {
   ixa_play_work *m = w->mask ? w->mask : w->masked;
   if (m) ixa_variant_set_pointer(out, m, m->header.type);
@@ -237,6 +251,7 @@ static const struct member_row {
     {"mouseChildren", read_mouse_children, write_mouse_children},
     {"buttonMode", read_button_mode, write_button_mode},
     {"mask", read_mask, write_mask},
+    {"opaqueBackground", read_opaque_background, write_opaque_background},
     {"numChildren", read_num_children, nullptr},
     {"isPlaying", read_is_playing, nullptr},
     {"currentFrame", read_current_frame, nullptr},

@@ -177,6 +177,19 @@ TEST_F(MemberTest, MaskLinksByObjectOrPath) {
   EXPECT_EQ(ixa_variant_get_object(&result), nullptr);
 }
 
+TEST_F(MemberTest, OpaqueBackgroundIsDrawnUntilSetToNull) {
+  ASSERT_EQ(Get("opaqueBackground"), 0);
+  EXPECT_EQ(result.tag, IXA_TAG_POINTER) << "null while unset";
+  ASSERT_EQ(Set("opaqueBackground", Number(0x336699)), 0);
+  EXPECT_TRUE(w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND);
+  ASSERT_EQ(Get("opaqueBackground"), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&result), 0x336699);
+  ixa_variant none = {};
+  ixa_variant_set_null(&none);
+  ASSERT_EQ(Set("opaqueBackground", none), 0);
+  EXPECT_FALSE(w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND);
+}
+
 TEST_F(MemberTest, WrongTypesAndDeadWorksAreRefused) {
   Str32 x("x");
   ixa_property_request r = {{x.c_str(), 1, 0}, 0, nullptr, &result};
