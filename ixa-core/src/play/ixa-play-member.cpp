@@ -12,7 +12,7 @@
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-play";
-enum { kStageType = 96, kFirstDisplayType = 126, kLastDisplayType = 137, kStoredMember = 0x10 };
+enum { kStageType = 96, kStoredMember = 0x10 };
 
 typedef void (*member_read)(ixa_play_work *w, ixa_variant *out);
 typedef void (*member_write)(ixa_play_work *w, const ixa_variant *value);
@@ -207,18 +207,13 @@ static void read_mask(ixa_play_work *w, ixa_variant *out) {
 
 // A display object, or a target path from the layer's first level.
 static ixa_play_work *mask_of(ixa_play_work *w, const ixa_variant *v) {
-  if (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) {
-    auto *o = static_cast<ixa_play_work *>(ixa_variant_get_object(v));
-    return o && o->header.type >= kFirstDisplayType && o->header.type <= kLastDisplayType ? o : nullptr;
-  }
-  const char *path = ixa_variant_get_text(v);
   ixa_movie_work *layer = ixa_layer_current();
-  ixa_play_work *level = layer && layer->roots ? layer->roots : w;
-  return path ? ixa_play_work_resolve_path(w, level, path, 0) : nullptr;
+  return ixa_play_work_resolve_target(v, w, layer && layer->roots ? layer->roots : w, "mask");
 }
 
 static void write_mask(ixa_play_work *w, const ixa_variant *v) {
-  ixa_play_work *m = mask_of(w, v);
+  bool none = (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !ixa_variant_get_object(v);
+  ixa_play_work *m = none ? nullptr : mask_of(w, v);
   ixa_play_work_dissolve_masks(w);
   if (!m || m == w) return;
   ixa_play_work_dissolve_masks(m);
@@ -282,7 +277,7 @@ static const member_row *find_member(const char *text) {
 
 static bool usable(const ixa_play_work *w, int32_t class_type, const ixa_name_key *name, const char *form) {
   int16_t type = w->header.type;
-  bool display = type >= kFirstDisplayType && type <= kLastDisplayType && type == class_type;
+  bool display = ixa_play_work_display_type(type) && type == class_type;
   if (!display && type != IXA_TYPE_CLASS_STUB) {
     const char *text = name_text(name), *kind = ixa_object_type_class_name(type);
     ixa_log_error(kModule, form, (unsigned)name->id, text ? text : "???", kind ? kind : "???");

@@ -174,6 +174,10 @@ typedef struct ixa_play_work {
 
 static_assert(sizeof(ixa_play_work) <= 512, "play works fit the play pool");
 
+// The display-object types (movie clip to morph shape).
+static inline bool ixa_play_work_display_type(int32_t type) {
+  return type >= IXA_TYPE_MOVIECLIP && type <= IXA_TYPE_MORPH_SHAPE;
+}
 // Display-object types a script makes that hold children: movie clips,
 // sprites, loaders, shapes, buttons and bitmaps.
 static inline bool ixa_play_work_container_type(int16_t type) {
@@ -248,6 +252,11 @@ bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
 ixa_play_work *ixa_play_work_root(ixa_play_work *w);
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
 ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
+// A target value: a text is a path from `o` ("this" is t), a reference a
+// display object; anything else, or a path to nothing, is logged with
+// `name` (the asking member) and gives null.
+ixa_play_work *ixa_play_work_resolve_target(const ixa_variant *target, ixa_play_work *t, ixa_play_work *o,
+                                            const char *name);
 
 // Scene of a name in the timeline (index, start frame, frame count; -4
 // with 0, 0 and the frame count when there is none), and the size of what
