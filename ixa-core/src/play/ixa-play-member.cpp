@@ -14,8 +14,10 @@
 static const char kModule[] = "ixa-play";
 enum { kStageType = 96, kStoredMember = 0x10 };
 
-typedef void (*member_read)(ixa_play_work *w, ixa_variant *out);
-typedef void (*member_write)(ixa_play_work *w, const ixa_variant *value);
+// Table entries take the argument of their row: an axis (x, y, z: 0, 1,
+// 2) or a flag bit.
+typedef void (*member_read)(ixa_play_work *w, int32_t axis, ixa_variant *out);
+typedef void (*member_write)(ixa_play_work *w, int32_t axis, const ixa_variant *value);
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
 static bool is_3d(const ixa_play_work *w) { return (w->display_flags & IXA_DISPLAY_3D) != 0; }
@@ -45,20 +47,13 @@ static void rescale_row(ixa_play_work *w, int32_t row, float scale) {
   w->play_flags |= IXA_PLAY_SCRIPT_TRANSFORM;
 }
 
-static void read_x(ixa_play_work *w, ixa_variant *out) { ixa_variant_set_double(out, w->matrix[12]); }
-static void read_y(ixa_play_work *w, ixa_variant *out) { ixa_variant_set_double(out, w->matrix[13]); }
-static void read_z(ixa_play_work *w, ixa_variant *out) { ixa_variant_set_double(out, w->matrix[14]); }
-static void write_x(ixa_play_work *w, const ixa_variant *v) {
-  float f;
-  if (number_of(v, &f)) ixa_play_work_set_position(w, 0, f);
+static void read_position(ixa_play_work *w, int32_t axis, ixa_variant *out) {
+  ixa_variant_set_double(out, w->matrix[12 + axis]);
 }
-static void write_y(ixa_play_work *w, const ixa_variant *v) {
-  float f;
-  if (number_of(v, &f)) ixa_play_work_set_position(w, 1, f);
-}
-static void write_z(ixa_play_work *w, const ixa_variant *v) {
+static void write_position(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
   float f;
   if (!number_of(v, &f)) return;
+  if (axis < 2) return ixa_play_work_set_position(w, axis, f);
   ixa_play_work_make_3d(w);
   w->matrix[14] = f;
   w->matrix_dirty = 1, w->matrix_identity = 0;
@@ -75,12 +70,6 @@ static void write_scale(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
   if (is_3d(w)) rescale_row(w, axis, f);
   else if (axis < 2) ixa_play_work_set_scale(w, axis, f);
 }
-static void read_scale_x(ixa_play_work *w, ixa_variant *out) { read_scale(w, 0, out); }
-static void read_scale_y(ixa_play_work *w, ixa_variant *out) { read_scale(w, 1, out); }
-static void read_scale_z(ixa_play_work *w, ixa_variant *out) { read_scale(w, 2, out); }
-static void write_scale_x(ixa_play_work *w, const ixa_variant *v) { write_scale(w, 0, v); }
-static void write_scale_y(ixa_play_work *w, const ixa_variant *v) { write_scale(w, 1, v); }
-static void write_scale_z(ixa_play_work *w, const ixa_variant *v) { write_scale(w, 2, v); }
 
 static const float kDegreesPerRadian = 57.29578f;
 
@@ -111,86 +100,82 @@ static void write_axis_rotation(ixa_play_work *w, int32_t axis, const ixa_varian
   for (int32_t row = 0; row < 3; row++) rescale_row(w, row, scale[row]);
   w->rotation_stale = 0;
 }
-static void read_rotation_x(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 0, out); }
-static void read_rotation_y(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 1, out); }
-static void read_rotation_z(ixa_play_work *w, ixa_variant *out) { read_axis_rotation(w, 2, out); }
-static void write_rotation_x(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 0, v); }
-static void write_rotation_y(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 1, v); }
-static void write_rotation_z(ixa_play_work *w, const ixa_variant *v) { write_axis_rotation(w, 2, v); }
 
-static void read_rotation(ixa_play_work *w, ixa_variant *out) {
-  if (is_3d(w)) return read_rotation_z(w, out);
+static void read_rotation(ixa_play_work *w, int32_t, ixa_variant *out) {
+  if (is_3d(w)) return read_axis_rotation(w, 2, out);
   ixa_variant_set_double(out, ixa_play_work_rotation_degrees(w));
 }
-static void write_rotation(ixa_play_work *w, const ixa_variant *v) {
+static void write_rotation(ixa_play_work *w, int32_t, const ixa_variant *v) {
   float f;
-  if (is_3d(w)) write_rotation_z(w, v);
+  if (is_3d(w)) write_axis_rotation(w, 2, v);
   else if (number_of(v, &f)) ixa_play_work_set_rotation_degrees(w, f);
 }
 
 // The older dialect counts alpha in percent.
-static void read_alpha(ixa_play_work *w, ixa_variant *out) {
+static void read_alpha(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_double(out, ixa_play_work_alpha(w) * (newer(w) ? 1.0f : 100.0f));
 }
-static void write_alpha(ixa_play_work *w, const ixa_variant *v) {
+static void write_alpha(ixa_play_work *w, int32_t, const ixa_variant *v) {
   float f;
   if (number_of(v, &f)) ixa_play_work_set_alpha(w, f);
 }
 
-static void read_visible(ixa_play_work *w, ixa_variant *out) {
+static void read_visible(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_boolean(out, !(w->play_flags & IXA_PLAY_HIDDEN));
 }
-static void write_visible(ixa_play_work *w, const ixa_variant *v) {
+static void write_visible(ixa_play_work *w, int32_t, const ixa_variant *v) {
   ixa_play_work_set_visible(w, ixa_variant_get_boolean(v));
 }
 
-static void read_blend(ixa_play_work *w, ixa_variant *out) {
+static void read_blend(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_text(out, ixa_play_work_blend_name(w));
 }
-static void write_blend(ixa_play_work *w, const ixa_variant *v) {
+static void write_blend(ixa_play_work *w, int32_t, const ixa_variant *v) {
   char buffer[64];
   char *text = ixa_variant_get_string_core(v, buffer, (int32_t)sizeof buffer, 0);
   ixa_play_work_set_blend_name(w, text);
   if (text && text != buffer) ixa_free(text);
 }
 
-#define FLAG_MEMBER(fn, word, bit)                                                              \
-  static void read_##fn(ixa_play_work *w, ixa_variant *out) {                                   \
-    ixa_variant_set_boolean(out, (w->word & (bit)) != 0);                                       \
-  }                                                                                             \
-  static void write_##fn(ixa_play_work *w, const ixa_variant *v) {                              \
-    if (ixa_variant_get_boolean(v)) w->word |= (bit);                                           \
-    else w->word &= ~(uint32_t)(bit);                                                           \
-  }
-FLAG_MEMBER(enabled, display_flags, IXA_DISPLAY_ENABLED)
-FLAG_MEMBER(cache_as_bitmap, display_flags, IXA_DISPLAY_CACHE_AS_BITMAP)
-FLAG_MEMBER(mouse_enabled, play_flags, IXA_PLAY_MOUSE_ENABLED)
-FLAG_MEMBER(mouse_children, display_flags, IXA_DISPLAY_MOUSE_CHILDREN)
-FLAG_MEMBER(button_mode, display_flags, IXA_DISPLAY_BUTTON_MODE)
-#undef FLAG_MEMBER
+static void set_bit(uint32_t *word, int32_t bit, bool on) {
+  if (on) *word |= (uint32_t)bit;
+  else *word &= ~(uint32_t)bit;
+}
+static void read_display_flag(ixa_play_work *w, int32_t bit, ixa_variant *out) {
+  ixa_variant_set_boolean(out, (w->display_flags & (uint32_t)bit) != 0);
+}
+static void write_display_flag(ixa_play_work *w, int32_t bit, const ixa_variant *v) {
+  set_bit(&w->display_flags, bit, ixa_variant_get_boolean(v));
+}
+static void read_play_flag(ixa_play_work *w, int32_t bit, ixa_variant *out) {
+  ixa_variant_set_boolean(out, (w->play_flags & (uint32_t)bit) != 0);
+}
+static void write_play_flag(ixa_play_work *w, int32_t bit, const ixa_variant *v) {
+  set_bit(&w->play_flags, bit, ixa_variant_get_boolean(v));
+}
 
-static void read_num_children(ixa_play_work *w, ixa_variant *out) {
+static void read_num_children(ixa_play_work *w, int32_t, ixa_variant *out) {
   int32_t n = 0;
   for (const ixa_play_work *c = w->first_child; c; c = c->next_sibling) n += !(c->play_flags & IXA_PLAY_DEAD);
   ixa_variant_set_integer(out, n);
 }
-static void read_is_playing(ixa_play_work *w, ixa_variant *out) {
+static void read_is_playing(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_boolean(out, !(w->play_flags & IXA_PLAY_STOPPED) && ixa_play_work_frame_count(w) > 1);
 }
-static void read_current_frame(ixa_play_work *w, ixa_variant *out) {
+static void read_current_frame(ixa_play_work *w, int32_t, ixa_variant *out) {
   int32_t f = ixa_play_work_content_size(w) ? w->frame - ixa_play_work_scene_start(w, w->frame) + 1 : 0;
   ixa_variant_set_integer(out, f);
 }
-static void read_total_frames(ixa_play_work *w, ixa_variant *out) {
+static void read_total_frames(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_integer(out, ixa_play_work_frame_count(w));
 }
 
 // The colour lives on the play work, where the display walk reads it.
-static void read_opaque_background(ixa_play_work *w, ixa_variant *out) {
+static void read_opaque_background(ixa_play_work *w, int32_t, ixa_variant *out) {
   if (w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND) ixa_variant_set_integer(out, (int32_t)w->opaque_background);
   else ixa_variant_set_null(out);
 }
-static void write_opaque_background(ixa_play_work *w, const ixa_variant *v) {
+static void write_opaque_background(ixa_play_work *w, int32_t, const ixa_variant *v) {
   if ((v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !ixa_variant_get_object(v)) {
     w->display_flags &= ~(uint32_t)IXA_DISPLAY_OPAQUE_BACKGROUND;
     return;
@@ -199,7 +184,7 @@ static void write_opaque_background(ixa_play_work *w, const ixa_variant *v) {
   w->display_flags |= IXA_DISPLAY_OPAQUE_BACKGROUND;
 }
 
-static void read_mask(ixa_play_work *w, ixa_variant *out) {
+static void read_mask(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_play_work *m = w->mask ? w->mask : w->masked;
   if (m) ixa_variant_set_pointer(out, m, m->header.type);
   else ixa_variant_set_null(out);
@@ -211,7 +196,7 @@ static ixa_play_work *mask_of(ixa_play_work *w, const ixa_variant *v) {
   return ixa_play_work_resolve_target(v, w, layer && layer->roots ? layer->roots : w, "mask");
 }
 
-static void write_mask(ixa_play_work *w, const ixa_variant *v) {
+static void write_mask(ixa_play_work *w, int32_t, const ixa_variant *v) {
   bool none = (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !ixa_variant_get_object(v);
   ixa_play_work *m = none ? nullptr : mask_of(w, v);
   ixa_play_work_dissolve_masks(w);
@@ -224,34 +209,35 @@ static void write_mask(ixa_play_work *w, const ixa_variant *v) {
 
 static const struct member_row {
   const char *name;
+  int32_t arg;
   member_read read;
   member_write write;
 } kMembers[] = {
-    {"x", read_x, write_x},
-    {"y", read_y, write_y},
-    {"z", read_z, write_z},
-    {"scaleX", read_scale_x, write_scale_x},
-    {"scaleY", read_scale_y, write_scale_y},
-    {"scaleZ", read_scale_z, write_scale_z},
-    {"rotation", read_rotation, write_rotation},
-    {"rotationX", read_rotation_x, write_rotation_x},
-    {"rotationY", read_rotation_y, write_rotation_y},
-    {"rotationZ", read_rotation_z, write_rotation_z},
-    {"alpha", read_alpha, write_alpha},
-    {"visible", read_visible, write_visible},
-    {"blendMode", read_blend, write_blend},
-    {"enabled", read_enabled, write_enabled},
-    {"cacheAsBitmap", read_cache_as_bitmap, write_cache_as_bitmap},
-    {"mouseEnabled", read_mouse_enabled, write_mouse_enabled},
-    {"mouseChildren", read_mouse_children, write_mouse_children},
-    {"buttonMode", read_button_mode, write_button_mode},
-    {"mask", read_mask, write_mask},
-    {"opaqueBackground", read_opaque_background, write_opaque_background},
-    {"numChildren", read_num_children, nullptr},
-    {"isPlaying", read_is_playing, nullptr},
-    {"currentFrame", read_current_frame, nullptr},
-    {"totalFrames", read_total_frames, nullptr},
-    {"framesLoaded", read_total_frames, nullptr},
+    {"x", 0, read_position, write_position},
+    {"y", 1, read_position, write_position},
+    {"z", 2, read_position, write_position},
+    {"scaleX", 0, read_scale, write_scale},
+    {"scaleY", 1, read_scale, write_scale},
+    {"scaleZ", 2, read_scale, write_scale},
+    {"rotation", 2, read_rotation, write_rotation},
+    {"rotationX", 0, read_axis_rotation, write_axis_rotation},
+    {"rotationY", 1, read_axis_rotation, write_axis_rotation},
+    {"rotationZ", 2, read_axis_rotation, write_axis_rotation},
+    {"alpha", 0, read_alpha, write_alpha},
+    {"visible", 0, read_visible, write_visible},
+    {"blendMode", 0, read_blend, write_blend},
+    {"enabled", IXA_DISPLAY_ENABLED, read_display_flag, write_display_flag},
+    {"cacheAsBitmap", IXA_DISPLAY_CACHE_AS_BITMAP, read_display_flag, write_display_flag},
+    {"mouseEnabled", IXA_PLAY_MOUSE_ENABLED, read_play_flag, write_play_flag},
+    {"mouseChildren", IXA_DISPLAY_MOUSE_CHILDREN, read_display_flag, write_display_flag},
+    {"buttonMode", IXA_DISPLAY_BUTTON_MODE, read_display_flag, write_display_flag},
+    {"mask", 0, read_mask, write_mask},
+    {"opaqueBackground", 0, read_opaque_background, write_opaque_background},
+    {"numChildren", 0, read_num_children, nullptr},
+    {"isPlaying", 0, read_is_playing, nullptr},
+    {"currentFrame", 0, read_current_frame, nullptr},
+    {"totalFrames", 0, read_total_frames, nullptr},
+    {"framesLoaded", 0, read_total_frames, nullptr},
 };
 
 // Plain members with the value they read as while unset.
@@ -342,7 +328,7 @@ int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_prope
   const char *text = name_text(&r->name);
   if (read_family(w, text, r->result)) return IXA_OK;
   if (const member_row *row = find_member(text)) {
-    row->read(w, r->result);
+    row->read(w, row->arg, r->result);
     return IXA_OK;
   }
   if (read_default(w, &r->name, text, r->result)) return IXA_OK;
@@ -353,7 +339,7 @@ int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_prope
   if (!usable(w, class_type, &r->name, "set member[%#x:%s] to %s work error.")) return IXA_E_ID;
   const member_row *row = find_member(name_text(&r->name));
   if (row && row->write) {
-    row->write(w, r->value);
+    row->write(w, row->arg, r->value);
     return IXA_OK;
   }
   return ixa_object_store_member(&w->header, &r->name, r->value, IXA_COPY_SHARE, true, kStoredMember, 0)
