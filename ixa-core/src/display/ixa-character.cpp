@@ -55,11 +55,7 @@ static bool host_image(ixa_image_record *r, const char *name) {
   if (strlen(name) >= sizeof buffer) return false;
   strcpy(buffer, name);
   if (!ixa_render_live.get_bitmap_info(info, buffer)) return false;
-  memcpy(&r->image_id, info, 4);
-  r->alpha_id = r->image_id;
-  memcpy(&r->width, info + 4, 2);
-  memcpy(&r->height, info + 6, 2);
-  memcpy(r->rect, info + 8, 8);
+  ixa_image_record_fill_info(r, info);
   if (!r->rect[1] && !r->rect[3]) r->rect[1] = (uint16_t)(2 * r->width), r->rect[3] = (uint16_t)(2 * r->height);
   return true;
 }

@@ -46,3 +46,20 @@ void ixa_image_record_fill_region(ixa_image_record *r, const void *region) {
   r->rect[2] = to_u16(trunc((double)r->height * g.top * 2));
   r->rect[3] = to_u16(trunc((double)r->height * g.bottom * 2));
 }
+
+// The host's bitmap information: image id, width, height (16-bit each),
+// then the half-pixel rectangle x1, x2, y1, y2.
+void ixa_image_record_fill_info(ixa_image_record *r, const uint8_t *info) {
+  memcpy(&r->image_id, info, 4);
+  r->alpha_id = r->image_id;
+  memcpy(&r->width, info + 4, 2);
+  memcpy(&r->height, info + 6, 2);
+  memcpy(r->rect, info + 8, 8);
+}
+
+void ixa_image_record_to_info(const ixa_image_record *r, uint8_t *info) {
+  memcpy(info, &r->image_id, 4);
+  memcpy(info + 4, &r->width, 2);
+  memcpy(info + 6, &r->height, 2);
+  memcpy(info + 8, r->rect, 8);
+}

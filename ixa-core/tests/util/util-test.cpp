@@ -136,3 +136,18 @@ TEST(ImageRegion, FractionsBecomeHalfPixels) {
     for (int i = 0; i < 4; i++) EXPECT_EQ(r.rect[i], c.rect[i]) << c.width << " " << i;
   }
 }
+
+TEST(ImageInfo, RoundTripsThroughTheHostForm) {
+  const uint8_t info[16] = {7, 0, 0, 0, 64, 0, 32, 0, 2, 0, 130, 0, 4, 0, 68, 0};
+  ixa_image_record r = {};
+  ixa_image_record_fill_info(&r, info);
+  EXPECT_EQ(r.image_id, 7u);
+  EXPECT_EQ(r.alpha_id, 7u);
+  EXPECT_EQ(r.width, 64);
+  EXPECT_EQ(r.height, 32);
+  EXPECT_EQ(r.rect[1], 130);
+  EXPECT_EQ(r.rect[3], 68);
+  uint8_t back[16] = {};
+  ixa_image_record_to_info(&r, back);
+  EXPECT_EQ(memcmp(back, info, sizeof info), 0);
+}
