@@ -16,9 +16,18 @@ static const char kMip[] = "ixa-mip";
 static const char kBitmap[] = "ixa-bitmap";
 enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlphaBits = 0x3, kTagNamed = 0x4 };
 
-void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
-  if (tag->work || ixa_tag_length(tag) < 4) return;
+// An import slot holds a copy of the defining data's tag and releases no
+// work: the work goes on the defining tag, and the copy shares it. Null
+// when the defining tag is itself an import.
+static ixa_tag *defining_tag(ixa_data *data, ixa_tag *tag) {
+  if (!(tag->kind & 1)) return tag;
+  ixa_tag *own = data ? ixa_data_find_character(&data->index, ixa_tag_get_character_id(tag)) : nullptr;
+  return own && !(own->kind & 1) && ixa_tag_code(own) == ixa_tag_code(tag) ? own : nullptr;
+}
+
+static void host_geometry(ixa_data *data, ixa_tag *tag) {
   auto *c = static_cast<ixa_shape_character *>(ixa_alloc(sizeof(ixa_shape_character)));
+  if (!c) return;
   *c = {};
   c->id = ixa_get_u16(tag->body, 2);
   c->shape.id = -1;
@@ -35,6 +44,14 @@ void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
   float rect[4] = {};
   ixa_render_live.get_shape_rect((uint32_t)id, rect);
   c->shape.rect = {rect[0], rect[1], rect[2], rect[3]};
+}
+
+void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
+  if (tag->work || ixa_tag_length(tag) < 4) return;
+  ixa_tag *own = defining_tag(data, tag);
+  if (!own) return;
+  if (!own->work) host_geometry(data, own);
+  tag->work = own->work;
 }
 
 bool ixa_image_name(char *out, int32_t size, const char *name, const ixa_data *data) {
@@ -91,18 +108,20 @@ static ixa_image_record *tag_image(const ixa_data *data, const ixa_tag *tag, con
   return ixa_image_lookup(name, ixa_get_u16(tag->body, 4), flags & kTagAlphaBits);
 }
 
-// Imported tags are copies held by the import slots, which keep no work:
-// only the defining data's own tags carry a prepared image.
 bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag) {
   if (tag->work) return true;
-  if (ixa_tag_length(tag) < 8 || (tag->kind & 1) || !(ixa_get_u16(tag->body, 0) & kTagNamed)) return false;
-  const char *text;
-  ixa_image_record *r = tag_image(data, tag, &text);
-  if (!r) {
-    ixa_log_warning(kMip, "can not find image src [%s]", text ? text : "");
-    return false;
+  if (ixa_tag_length(tag) < 8 || !(ixa_get_u16(tag->body, 0) & kTagNamed)) return false;
+  ixa_tag *own = defining_tag(data, tag);
+  if (!own) return false;
+  if (!own->work) {
+    const char *text;
+    own->work = tag_image(data, own, &text);
+    if (!own->work) {
+      ixa_log_warning(kMip, "can not find image src [%s]", text ? text : "");
+      return false;
+    }
   }
-  tag->work = r;
+  tag->work = own->work;
   return true;
 }
 
