@@ -1,6 +1,7 @@
 // Characters shown by the host: shape characters are host geometry named
 // "<data name>_shape<index>", bitmap characters host images by name (with
 // the alpha image "ZAZI-<name>").
+#include <stdint.h>
 #include <string.h>
 
 #include "ixa-display.h"
@@ -125,14 +126,25 @@ bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag) {
   return true;
 }
 
+// The prepared image for one more play work: shared while its 16-bit count
+// has room, else a copy of its own.
+static ixa_image_record *share_image(ixa_image_record *r) {
+  if (r->references < INT16_MAX) {
+    r->references++;
+    return r;
+  }
+  ixa_image_record *copy = ixa_image_record_new();
+  if (copy) ixa_image_record_copy(copy, r);
+  return copy;
+}
+
 // A prepared tag shares its image with every play work that shows it; a
 // tag without a prepared image is looked up for each play work.
 void ixa_bitmap_define_bits(ixa_play_work *w) {
   ixa_tag *tag = w->src_tag;
   if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
   if (ixa_bitmap_prepare_character(w->data, tag)) {
-    w->image = static_cast<ixa_image_record *>(tag->work);
-    w->image->references++;
+    w->image = share_image(static_cast<ixa_image_record *>(tag->work));
     return;
   }
   const char *text;

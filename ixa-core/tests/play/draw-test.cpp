@@ -249,6 +249,25 @@ TEST_F(DrawTest, ImageNamesAndAlphaLookups) {
   }
 }
 
+// The shared image's 16-bit count never wraps: past it a clip gets a copy.
+TEST_F(DrawTest, FullImageCountGivesACopy) {
+  rec.bitmaps["icon"] = {11, 8, 8};
+  ixaw::Movie m = Movie();
+  ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 8, 8, "icon", strings, 0x4), Put(strings, 1, 30, "one")});
+  Load(m);
+  ixa_play_work *one = Child(Root(), "one");
+  ASSERT_NE(one->image, nullptr);
+  one->image->references = INT16_MAX;
+  ixa_play_work *two = ixa_play_work_add_child_by_depth(Root(), 2);
+  two->src_tag = one->src_tag;
+  ASSERT_EQ(ixa_play_work_eval_src_tag(two), 0);
+  ASSERT_NE(two->image, nullptr);
+  EXPECT_NE(two->image, one->image);
+  EXPECT_EQ(two->image->image_id, 11u);
+  EXPECT_EQ(one->image->references, INT16_MAX);
+  one->image->references = 1;
+}
+
 TEST_F(DrawTest, MissingImageOfANamedTagAttachesNothing) {
   ixaw::Movie m = Movie();
   ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 64, 8, "gone", strings, 0x4), Put(strings, 1, 30, "bar")});
