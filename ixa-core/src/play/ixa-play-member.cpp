@@ -16,8 +16,8 @@ enum { kStageType = 96, kStoredMember = 0x10 };
 
 // Table entries take the argument of their row: an axis (x, y, z: 0, 1,
 // 2) or a flag bit.
-typedef void (*member_read)(ixa_play_work *w, int32_t axis, ixa_variant *out);
-typedef void (*member_write)(ixa_play_work *w, int32_t axis, const ixa_variant *value);
+typedef void (*member_read)(ixa_play_work *w, int32_t arg, ixa_variant *out);
+typedef void (*member_write)(ixa_play_work *w, int32_t arg, const ixa_variant *value);
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
 static bool is_3d(const ixa_play_work *w) { return (w->display_flags & IXA_DISPLAY_3D) != 0; }
