@@ -52,12 +52,7 @@ static void read_position(ixa_play_work *w, int32_t axis, ixa_variant *out) {
 }
 static void write_position(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
   float f;
-  if (!number_of(v, &f)) return;
-  if (axis < 2) return ixa_play_work_set_position(w, axis, f);
-  ixa_play_work_make_3d(w);
-  w->matrix[14] = f;
-  w->matrix_dirty = 1, w->matrix_identity = 0;
-  w->play_flags |= IXA_PLAY_SCRIPT_TRANSFORM;
+  if (number_of(v, &f)) ixa_play_work_set_position(w, axis, f);
 }
 
 static void read_scale(ixa_play_work *w, int32_t axis, ixa_variant *out) {

@@ -289,8 +289,9 @@ void ixa_play_work_world_matrix(float *out, const ixa_play_work *w, int32_t leve
                                 bool with_scroll);
 void ixa_play_work_world_cxform(float *out, const ixa_play_work *w);
 
-// Display properties as scripts see them (axis 0: x, 1: y; values that
-// are not finite numbers are ignored).
+// Display properties as scripts see them (axis 0: x, 1: y, and for
+// positions 2: z, which makes the play work 3D; values that are not
+// finite numbers are ignored).
 void ixa_play_work_set_position(ixa_play_work *w, int32_t axis, float value);
 void ixa_play_work_set_scale(ixa_play_work *w, int32_t axis, float value);
 float ixa_play_work_rotation_degrees(const ixa_play_work *w);
