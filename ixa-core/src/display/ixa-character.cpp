@@ -1,6 +1,7 @@
 // Characters shown by the host: shape characters are host geometry named
 // "<data name>_shape<index>", bitmap characters host images by name (with
 // the alpha image "ZAZI-<name>").
+#include <stdint.h>
 #include <string.h>
 
 #include "ixa-display.h"
@@ -8,16 +9,26 @@
 #include "ixa-image-record.h"
 #include "ixa-log.h"
 #include "ixa-render-table.h"
+#include "ixa-str32.h"
 #include "ixa-sys-state.h"
 #include "kzm-printf.h"
 
 static const char kMip[] = "ixa-mip";
 static const char kBitmap[] = "ixa-bitmap";
-enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlpha = 0x1 };
+enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlphaBits = 0x3, kTagNamed = 0x4 };
 
-void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
-  if (tag->work || ixa_tag_length(tag) < 4) return;
+// An import slot holds a copy of the defining data's tag and releases no
+// work: the work goes on the defining tag, and the copy shares it. Null
+// when the defining tag is itself an import.
+static ixa_tag *defining_tag(ixa_data *data, ixa_tag *tag) {
+  if (!(tag->kind & 1)) return tag;
+  ixa_tag *own = data ? ixa_data_find_character(&data->index, ixa_tag_get_character_id(tag)) : nullptr;
+  return own && !(own->kind & 1) && ixa_tag_code(own) == ixa_tag_code(tag) ? own : nullptr;
+}
+
+static void host_geometry(ixa_data *data, ixa_tag *tag) {
   auto *c = static_cast<ixa_shape_character *>(ixa_alloc(sizeof(ixa_shape_character)));
+  if (!c) return;
   *c = {};
   c->id = ixa_get_u16(tag->body, 2);
   c->shape.id = -1;
@@ -34,6 +45,14 @@ void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
   float rect[4] = {};
   ixa_render_live.get_shape_rect((uint32_t)id, rect);
   c->shape.rect = {rect[0], rect[1], rect[2], rect[3]};
+}
+
+void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag) {
+  if (tag->work || ixa_tag_length(tag) < 4) return;
+  ixa_tag *own = defining_tag(data, tag);
+  if (!own) return;
+  if (!own->work) host_geometry(data, own);
+  tag->work = own->work;
 }
 
 bool ixa_image_name(char *out, int32_t size, const char *name, const ixa_data *data) {
@@ -54,41 +73,81 @@ static bool host_image(ixa_image_record *r, const char *name) {
   if (strlen(name) >= sizeof buffer) return false;
   strcpy(buffer, name);
   if (!ixa_render_live.get_bitmap_info(info, buffer)) return false;
-  memcpy(&r->image_id, info, 4);
-  r->alpha_id = r->image_id;
-  memcpy(&r->width, info + 4, 2);
-  memcpy(&r->height, info + 6, 2);
-  memcpy(r->rect, info + 8, 8);
+  ixa_image_record_fill_info(r, info);
   if (!r->rect[1] && !r->rect[3]) r->rect[1] = (uint16_t)(2 * r->width), r->rect[3] = (uint16_t)(2 * r->height);
   return true;
 }
 
-void ixa_bitmap_define_bits(ixa_play_work *w) {
-  const ixa_tag *tag = w->src_tag;
-  if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
-  uint16_t flags = ixa_get_u16(tag->body, 0);
-  const char *text = w->data ? ixa_data_string(w->data, ixa_get_u16(tag->body, 6)) : nullptr;
-  char name[128];
-  if (!text || !ixa_image_name(name, (int32_t)sizeof name, text, w->data)) {
-    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
-    return;
-  }
+ixa_image_record *ixa_image_lookup(const char *name, uint16_t character_id, uint16_t alpha) {
   ixa_image_record *r = ixa_image_record_new();
-  if (!r) return;
-  r->character_id = ixa_get_u16(tag->body, 4);
+  if (!r) return nullptr;
+  r->character_id = character_id;
   if (!host_image(r, name)) {
-    ixa_log_error(kBitmap, "BitmapData can not find src [%s]", name);
     ixa_image_record_release(r);
-    return;
+    return nullptr;
   }
-  if (flags & kTagAlpha) r->flags |= 1;
-  if (flags & kTagAlpha) {
-    char alpha[128];
-    ixa_image_record a = {};
-    if (std_snprintf(alpha, sizeof alpha, "%s%s", "ZAZI-", name) < (int)sizeof alpha && host_image(&a, alpha)) {
-      r->alpha_id = a.image_id;
-      r->flags |= 2;
+  r->name = ixa_str32_dup(name);
+  r->flags = alpha & IXA_IMAGE_ALPHA;
+  char alpha_name[128];
+  ixa_image_record a = {};
+  if ((alpha & IXA_IMAGE_SEPARATE_ALPHA) &&
+      std_snprintf(alpha_name, sizeof alpha_name, "%s%s", "ZAZI-", name) < (int)sizeof alpha_name &&
+      host_image(&a, alpha_name)) {
+    r->alpha_id = a.image_id;
+    r->flags |= IXA_IMAGE_SEPARATE_ALPHA;
+  }
+  return r;
+}
+
+// The image a bitmap tag names (its flag bits 0 and 1 are the alpha bits of
+// the lookup); `text` gets the name as the data holds it.
+static ixa_image_record *tag_image(const ixa_data *data, const ixa_tag *tag, const char **text) {
+  *text = data ? ixa_data_string(data, ixa_get_u16(tag->body, 6)) : nullptr;
+  char name[128];
+  if (!*text || !ixa_image_name(name, (int32_t)sizeof name, *text, data)) return nullptr;
+  uint16_t flags = ixa_get_u16(tag->body, 0);
+  return ixa_image_lookup(name, ixa_get_u16(tag->body, 4), flags & kTagAlphaBits);
+}
+
+bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag) {
+  if (tag->work) return true;
+  if (ixa_tag_length(tag) < 8 || !(ixa_get_u16(tag->body, 0) & kTagNamed)) return false;
+  ixa_tag *own = defining_tag(data, tag);
+  if (!own) return false;
+  if (!own->work) {
+    const char *text;
+    own->work = tag_image(data, own, &text);
+    if (!own->work) {
+      ixa_log_warning(kMip, "can not find image src [%s]", text ? text : "");
+      return false;
     }
   }
-  w->image = r;
+  tag->work = own->work;
+  return true;
+}
+
+// The prepared image for one more play work: shared while its 16-bit count
+// has room, else a copy of its own.
+static ixa_image_record *share_image(ixa_image_record *r) {
+  if (r->references < INT16_MAX) {
+    r->references++;
+    return r;
+  }
+  ixa_image_record *copy = ixa_image_record_new();
+  if (copy) ixa_image_record_copy(copy, r);
+  return copy;
+}
+
+// A prepared tag shares its image with every play work that shows it; a
+// tag without a prepared image is looked up for each play work.
+void ixa_bitmap_define_bits(ixa_play_work *w) {
+  ixa_tag *tag = w->src_tag;
+  if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
+  if (ixa_bitmap_prepare_character(w->data, tag)) {
+    w->image = share_image(static_cast<ixa_image_record *>(tag->work));
+    return;
+  }
+  const char *text;
+  w->image = tag_image(w->data, tag, &text);
+  if (!w->image) ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
 }

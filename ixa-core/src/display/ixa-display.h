@@ -54,6 +54,13 @@ typedef struct ixa_shape_character {
 // Characters the host draws.
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);
 void ixa_bitmap_define_bits(ixa_play_work *w);
+// Puts the image of a named bitmap tag on the tag, asking the host once;
+// true when the tag holds its image.
+bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag);
+// A new image record of a host image name; `alpha` bit 0 marks an alpha
+// mask, bit 1 also looks up the alpha image "ZAZI-<name>". Null when the
+// host does not know the name.
+struct ixa_image_record *ixa_image_lookup(const char *name, uint16_t character_id, uint16_t alpha);
 // Image name as the host knows it ('_' to '-' for data flag 0x10 unless
 // system flag 0x40); false when it does not fit `size`.
 bool ixa_image_name(char *out, int32_t size, const char *name, const ixa_data *data);

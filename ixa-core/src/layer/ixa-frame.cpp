@@ -14,6 +14,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 
@@ -24,9 +25,21 @@ static bool render_open;
 
 bool ixa_render_is_open(void) { return render_open; }
 
+// A layer whose mouse the host set this frame keeps it; the others follow
+// the global mouse.
+static void take_mouse(ixa_movie_work *m) {
+  if (!(m->state & IXA_LAYER_MOUSE_SET)) memcpy(m->mouse, ixa_sys.mouse, sizeof m->mouse);
+  if (m->render_flags & IXA_RENDER_NO_BUTTONS) m->mouse[2] = 0;
+}
+
+// The play work under the mouse becomes the mouse target of the frame.
 void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->previous_mouse_target = m->mouse_target;
   m->mouse_target = nullptr;
+  if (m->render_flags & IXA_RENDER_MOUSE) {
+    take_mouse(m);
+    if (m->state & IXA_LAYER_MOUSE_TARGETS) m->mouse_target = ixa_layer_hit_at_mouse();
+  }
   m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
 }
 
@@ -40,10 +53,10 @@ static void each_mouse_step(ixa_movie_work *m, void *) {
 
 extern "C" int32_t ixa_frame_begin(void) {
   memset(ixa_sys.frame_stats, 0, sizeof ixa_sys.frame_stats);
-  if (ixa_layer_release_requested()) {
-    ixa_layer_release_pending();
-    ixa_log_repeat_reset();
-  }
+  bool layers = ixa_layer_release_requested(), streams = ixa_stream_take_frame_check();
+  if (layers) ixa_layer_release_pending();
+  if (streams) ixa_check_stream_work();
+  if (layers || streams) ixa_log_repeat_reset();
   render_open = true;
   ixa_render_begin();
   ixa_layer_for_each(each_mouse_step, nullptr);
@@ -57,6 +70,7 @@ static void each_frame_end(ixa_movie_work *m, void *) {
 
 extern "C" int32_t ixa_frame_end(void) {
   ixa_layer_for_each(each_frame_end, nullptr);
+  ixa_sys.mouse[3] = 0;
   ixa_render_end();
   ixa_render_live.flush_point();
   ixa_sys_update_counter_advance();

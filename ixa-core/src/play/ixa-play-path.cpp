@@ -101,3 +101,17 @@ ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, co
   }
   return resolve(t, o, path, flags);
 }
+
+ixa_play_work *ixa_play_work_resolve_target(const ixa_variant *target, ixa_play_work *t, ixa_play_work *o,
+                                            const char *name) {
+  ixa_play_work *found = nullptr;
+  const char *text = ixa_variant_get_text(target);
+  if (text) {
+    found = ixa_play_work_resolve_path(t, o, text, 0x1);
+  } else if (target->tag == IXA_TAG_POINTER || target->tag == IXA_TAG_OBJECT) {
+    auto *w = static_cast<ixa_play_work *>(ixa_variant_get_object(target));
+    if (w && ixa_play_work_display_type(w->header.type)) found = w;
+  }
+  if (!found) ixa_log_error(kModule, "%s target[%s] error", name ? name : "???", text ? text : "???");
+  return found;
+}

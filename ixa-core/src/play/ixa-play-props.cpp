@@ -19,8 +19,10 @@ static void script_owns(ixa_play_work *w) {
   w->play_flags |= IXA_PLAY_SCRIPT_TRANSFORM;
 }
 
+// A z position makes the play work 3D.
 void ixa_play_work_set_position(ixa_play_work *w, int32_t axis, float value) {
-  if (!isfinite(value) || axis < 0 || axis > 1) return;
+  if (!isfinite(value) || axis < 0 || axis > 2) return;
+  if (axis == 2) ixa_play_work_make_3d(w);
   w->matrix[12 + axis] = value;
   script_owns(w);
 }

@@ -6,14 +6,21 @@
 
 enum { kHeader = 24, kTimelineFrames = 4 };
 
+// The scene table of the timeline: 4-byte entries of start frame and name.
+static const uint8_t *scene_table(const ixa_play_work *w, uint32_t *count) {
+  const ixa_tags *t = ixa_play_work_timeline(w);
+  if (!t || !t->timeline || !(ixa_get_u16(t->timeline, 0) & 1) || !w->data) return nullptr;
+  *count = ixa_get_u32(t->timeline, kHeader);
+  return t->timeline + ixa_get_u32(t->timeline, kHeader + 4);
+}
+
 int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
                                  int32_t *length) {
-  const ixa_tags *t = ixa_play_work_timeline(w);
   int32_t frames = ixa_play_work_frame_count(w);
   *index = 0, *start = 0, *length = frames;
-  if (!t || !t->timeline || !(ixa_get_u16(t->timeline, 0) & 1) || !w->data || !name) return IXA_E_ID;
-  uint32_t count = ixa_get_u32(t->timeline, kHeader);
-  const uint8_t *table = t->timeline + ixa_get_u32(t->timeline, kHeader + 4);
+  uint32_t count = 0;
+  const uint8_t *table = scene_table(w, &count);
+  if (!table || !name) return IXA_E_ID;
   for (uint32_t i = 0; i < count; i++) {
     const char *scene = ixa_data_string(w->data, ixa_get_u16(table, 4 * i + 2));
     if (!scene || strcmp(scene, name) != 0) continue;
@@ -24,6 +31,17 @@ int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32
     return IXA_OK;
   }
   return IXA_E_ID;
+}
+
+int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame) {
+  uint32_t count = 0;
+  const uint8_t *table = scene_table(w, &count);
+  int32_t start = 0;
+  for (uint32_t i = 0; table && i < count; i++) {
+    int32_t s = ixa_get_u16(table, 4 * i);
+    if (s <= frame && s > start) start = s;
+  }
+  return start;
 }
 
 uint32_t ixa_play_work_content_size(const ixa_play_work *w) {

@@ -432,7 +432,7 @@ void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data) {
   ixa_layer_set_state(IXA_LAYER_CLEAR_NEWLY_PLACED);
 }
 
-static void dissolve_masks(ixa_play_work *w) {
+void ixa_play_work_dissolve_masks(ixa_play_work *w) {
   if (w->mask) {
     w->mask->masked = nullptr;
     w->mask->play_flags &= ~(uint32_t)IXA_PLAY_IS_MASK;
@@ -442,10 +442,11 @@ static void dissolve_masks(ixa_play_work *w) {
     w->masked->play_flags &= ~(uint32_t)IXA_PLAY_HAS_MASK;
   }
   w->mask = w->masked = nullptr;
+  w->play_flags &= ~(uint32_t)(IXA_PLAY_HAS_MASK | IXA_PLAY_IS_MASK);
 }
 
 void ixa_play_work_free_members(ixa_play_work *w) {
-  dissolve_masks(w);
+  ixa_play_work_dissolve_masks(w);
   ixa_member_table_release(&w->header);
   w->display_flags &= 0xFF7FC1BFu;
 }

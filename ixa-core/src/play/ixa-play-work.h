@@ -68,10 +68,12 @@ enum {
   IXA_DISPLAY_ENABLED = 0x20000,
   IXA_DISPLAY_EDIT_TEXT = 0x40000,
   IXA_DISPLAY_MOUSE_CHILDREN = 0x80000,
+  IXA_DISPLAY_BUTTON_MODE = 0x100000,
   IXA_DISPLAY_SCRIPT_CXFORM = 0x200000,
   IXA_DISPLAY_REVEAL = 0x400000,
   IXA_DISPLAY_CLIP_RECT = 0x800000,
   IXA_DISPLAY_CXFORM = 0x1000000,
+  IXA_DISPLAY_CACHE_AS_BITMAP = 0x2000000,
   IXA_DISPLAY_3D = 0x4000000,
   IXA_DISPLAY_PATH_MASK = 0x8000000,
   IXA_DISPLAY_PATH_CONTENT = 0x10000000,
@@ -172,6 +174,10 @@ typedef struct ixa_play_work {
 
 static_assert(sizeof(ixa_play_work) <= 512, "play works fit the play pool");
 
+// The display-object types (movie clip to morph shape).
+static inline bool ixa_play_work_display_type(int32_t type) {
+  return type >= IXA_TYPE_MOVIECLIP && type <= IXA_TYPE_MORPH_SHAPE;
+}
 // Display-object types a script makes that hold children: movie clips,
 // sprites, loaders, shapes, buttons and bitmaps.
 static inline bool ixa_play_work_container_type(int16_t type) {
@@ -232,6 +238,8 @@ void ixa_play_work_init_play_state(ixa_play_work *w);
 // cleared, the source tag forgotten.
 void ixa_play_work_unload(ixa_play_work *w);
 void ixa_play_work_free_members(ixa_play_work *w);
+// Ends the script-set mask links on both sides of the play work.
+void ixa_play_work_dissolve_masks(ixa_play_work *w);
 // A goto asked for inside the play work's tick, carried out after it.
 void ixa_play_work_defer_goto(ixa_play_work *w, int32_t frame, bool play);
 bool ixa_play_work_is_main_level(const ixa_play_work *w);
@@ -244,6 +252,11 @@ bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
 ixa_play_work *ixa_play_work_root(ixa_play_work *w);
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
 ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
+// A target value: a text is a path from `o` ("this" is t), a reference a
+// display object; anything else, or a path to nothing, is logged with
+// `name` (the asking member) and gives null.
+ixa_play_work *ixa_play_work_resolve_target(const ixa_variant *target, ixa_play_work *t, ixa_play_work *o,
+                                            const char *name);
 
 // Scene of a name in the timeline (index, start frame, frame count; -4
 // with 0, 0 and the frame count when there is none), and the size of what
@@ -251,6 +264,13 @@ ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, co
 int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32_t *index, int32_t *start,
                                  int32_t *length);
 uint32_t ixa_play_work_content_size(const ixa_play_work *w);
+// Script members: display properties, root, parent and stage, then the
+// play work's own members. The play work must be of `class_type` (or a
+// class stub); dead or unloaded ones and unknown names give -4.
+int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
+int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
+// Start frame of the scene a frame lies in (0 without scenes).
+int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame);
 
 // Camera nodes: the node of an id (inserted in id order when missing),
 // the whole list deleted, and a camera record applied (its field of view
@@ -269,8 +289,9 @@ void ixa_play_work_world_matrix(float *out, const ixa_play_work *w, int32_t leve
                                 bool with_scroll);
 void ixa_play_work_world_cxform(float *out, const ixa_play_work *w);
 
-// Display properties as scripts see them (axis 0: x, 1: y; values that
-// are not finite numbers are ignored).
+// Display properties as scripts see them (axis 0: x, 1: y, and for
+// positions 2: z, which makes the play work 3D; values that are not
+// finite numbers are ignored).
 void ixa_play_work_set_position(ixa_play_work *w, int32_t axis, float value);
 void ixa_play_work_set_scale(ixa_play_work *w, int32_t axis, float value);
 float ixa_play_work_rotation_degrees(const ixa_play_work *w);

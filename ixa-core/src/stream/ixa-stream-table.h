@@ -29,6 +29,9 @@ int32_t ixa_stream_live_count(void);
 // ids and, with a report under `caller`, for invalid ids.
 ixa_data *ixa_stream_data_by_id(int32_t id, const char *caller, bool build);
 void ixa_check_stream_work(void);
+// Whether a deferred destroy asked frame begin for a stream check; clears
+// the request.
+bool ixa_stream_take_frame_check(void);
 int32_t ixa_stream_slot_count(void);
 // The stream table's part of the memory debug report.
 void ixa_stream_debug_dump(void);

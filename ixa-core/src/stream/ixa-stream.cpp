@@ -323,6 +323,12 @@ void ixa_check_stream_work(void) {
   if (n < table.count) set_count(n, false);
 }
 
+bool ixa_stream_take_frame_check(void) {
+  bool due = (table.state & kCheckAtFrame) != 0;
+  table.state &= ~(uint32_t)kCheckAtFrame;
+  return due;
+}
+
 static int32_t destroy_core(int32_t id, bool check_holders, bool mark_only, const char *caller) {
   if (id == 0 || id == IXA_NO_STREAM_SPRITE || id == IXA_NO_STREAM_LAYER) return IXA_OK;
   if (table.state & kAllDestroying) return IXA_OK;

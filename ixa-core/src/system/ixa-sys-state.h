@@ -22,6 +22,7 @@ typedef struct ixa_sys_state {
   bool context_open;
   char context_text[64];
   uint32_t frame_stats[4];
+  int16_t mouse[4];  // x, y, buttons, wheel of layers without a mouse of their own
 } ixa_sys_state;
 
 extern ixa_sys_state ixa_sys;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-heap.h"
+#include "ixa-image-record.h"
 #include "ixa-log.h"
 
 static const char kModule[] = "ixa-types";
@@ -69,6 +70,9 @@ void ixa_tag_release(ixa_tag *tag) {
   uint32_t code = ixa_tag_code(tag);
   if (tag->work && !owns_work(code))
     ixa_log_warning(kModule, "remain tag work(%d:%s).", (int)code, ixa_tag_get_name(code));
-  if (tag->work) ixa_free(tag->work);
+  if (tag->work && code == IXA_TAG_DEFINE_BITS)
+    ixa_image_record_release(static_cast<ixa_image_record *>(tag->work));
+  else if (tag->work)
+    ixa_free(tag->work);
   ixa_tag_clear(tag);
 }

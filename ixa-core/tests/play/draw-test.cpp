@@ -5,6 +5,7 @@
 #include "ixa-filter.h"
 #include "ixa-image-record.h"
 #include "ixa-play-fixture.h"
+#include "ixa-sys-state.h"
 
 namespace {
 
@@ -203,19 +204,79 @@ TEST_F(DrawTest, EqualBlendsAreSentOnce) {
   EXPECT_EQ(t, (Trace{"set_blend_func 3", "set_blend_func 0"}));
 }
 
+// Tag flags: bit 0 alpha mask, bit 1 the alpha image, bit 2 a named tag
+// whose image the tag keeps (the host is asked once for every clip).
 TEST_F(DrawTest, ImageNamesAndAlphaLookups) {
-  rec.bitmaps["hud-bar"] = {11, 64, 8};
-  rec.bitmaps["ZAZI-hud-bar"] = {12, 64, 8};
+  struct Case {
+    uint16_t tag_flags;
+    uint32_t system_flags;
+    uint32_t alpha_id;
+    uint16_t record_flags;
+    Trace asked;
+    bool shared;
+  };
+  const Case cases[] = {
+      {0x3, 0, 12, 3, {"hud-bar", "ZAZI-hud-bar", "hud-bar", "ZAZI-hud-bar"}, false},
+      {0x7, 0, 12, 3, {"hud-bar", "ZAZI-hud-bar"}, true},
+      {0x5, 0, 11, 1, {"hud-bar"}, true},
+      {0x4, 0x40, 21, 0, {"hud_bar"}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag_flags);
+    rec.bitmaps["hud-bar"] = {11, 64, 8};
+    rec.bitmaps["ZAZI-hud-bar"] = {12, 64, 8};
+    rec.bitmaps["hud_bar"] = {21, 64, 8};
+    uint32_t saved = ixa_sys.flags;
+    ixa_sys.flags |= c.system_flags;
+    ixaw::Movie m = Movie();
+    m.flags = IXA_DATA_NEWER_SCRIPTS;
+    ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 64, 8, "hud_bar", strings, c.tag_flags),
+                             Put(strings, 1, 30, "bar"), Put(strings, 2, 30, "bar2")});
+    rec.trace.clear();
+    Load(m);
+    ixa_sys.flags = saved;
+    ixa_play_work *bar = Child(Root(), "bar"), *bar2 = Child(Root(), "bar2");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->image, nullptr);
+    ASSERT_NE(bar2->image, nullptr);
+    EXPECT_EQ(bar->image->alpha_id, c.alpha_id);
+    EXPECT_EQ(bar->image->flags, c.record_flags);
+    EXPECT_EQ(bar->image == bar2->image, c.shared);
+    Trace asked;
+    for (const std::string &l : Only(rec.trace, {"get_bitmap_info "})) asked.push_back(l.substr(16));
+    EXPECT_EQ(asked, c.asked);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// The shared image's 16-bit count never wraps: past it a clip gets a copy.
+TEST_F(DrawTest, FullImageCountGivesACopy) {
+  rec.bitmaps["icon"] = {11, 8, 8};
   ixaw::Movie m = Movie();
-  m.flags = IXA_DATA_NEWER_SCRIPTS;
-  ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 64, 8, "hud_bar", strings, 1), Put(strings, 1, 30, "bar")});
+  ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 8, 8, "icon", strings, 0x4), Put(strings, 1, 30, "one")});
+  Load(m);
+  ixa_play_work *one = Child(Root(), "one");
+  ASSERT_NE(one->image, nullptr);
+  one->image->references = INT16_MAX;
+  ixa_play_work *two = ixa_play_work_add_child_by_depth(Root(), 2);
+  two->src_tag = one->src_tag;
+  ASSERT_EQ(ixa_play_work_eval_src_tag(two), 0);
+  ASSERT_NE(two->image, nullptr);
+  EXPECT_NE(two->image, one->image);
+  EXPECT_EQ(two->image->image_id, 11u);
+  EXPECT_EQ(one->image->references, INT16_MAX);
+  one->image->references = 1;
+}
+
+TEST_F(DrawTest, MissingImageOfANamedTagAttachesNothing) {
+  ixaw::Movie m = Movie();
+  ixaw::add_frame(m.root, {ixaw::bitmap_tag(30, 64, 8, "gone", strings, 0x4), Put(strings, 1, 30, "bar")});
   Load(m);
   ixa_play_work *bar = Child(Root(), "bar");
   ASSERT_NE(bar, nullptr);
-  ASSERT_NE(bar->image, nullptr);
-  EXPECT_EQ(bar->image->image_id, 11u);
-  EXPECT_EQ(bar->image->alpha_id, 12u);
-  EXPECT_EQ(Only(rec.trace, {"get_bitmap_info"}), (Trace{"get_bitmap_info hud-bar", "get_bitmap_info ZAZI-hud-bar"}));
+  EXPECT_EQ(bar->image, nullptr);
+  EXPECT_TRUE(host.logged(2, "can not find image src [gone]"));
+  EXPECT_TRUE(host.logged(1, "BitmapData can not find src [gone]"));
 }
 
 }  // namespace

@@ -165,6 +165,18 @@ TEST_F(FrameTest, DeferredReleaseWaitsForTheNextFrameBegin) {
   EXPECT_EQ(ixa_layer_control(9, 0, 0), IXA_E_ARG);
 }
 
+TEST_F(FrameTest, DeferredStreamDestroyIsCheckedAtTheNextFrameBegin) {
+  ixaw::Movie m;
+  ixaw::add_frame(m.root, {});
+  blocks.push_back(ixaw::write(m, strings).data);
+  int32_t id = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, id, 1), 0);
+  EXPECT_EQ(ixa_stream_query(4, id), 0) << "pending until frame begin";
+  ixa_frame_begin();
+  EXPECT_EQ(ixa_stream_query(4, id), -3);
+  ixa_frame_end();
+}
+
 TEST_F(FrameTest, LayerKindsAndFlags) {
   int32_t empty = ixa_layer_create(IXA_LAYER_NO_STREAM, "empty", 0, nullptr);
   ixa_movie_work *m = ixa_layer_lookup(empty, nullptr);

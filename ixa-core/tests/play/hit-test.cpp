@@ -1,6 +1,7 @@
 // Hit tests, bounds and the lifetime of play works.
 #include "ixa-display.h"
 #include "ixa-play-fixture.h"
+#include "ixa-sys-state.h"
 
 namespace {
 
@@ -95,6 +96,50 @@ TEST_F(HitTest, HitAtTheMouse) {
   EXPECT_EQ(ixa_layer_hit_at_mouse(), nullptr) << "hidden play works are not hit";
   Layer()->mouse[0] = 500;
   EXPECT_EQ(ixa_layer_hit_at_mouse(), nullptr);
+}
+
+// Frame begin gives each layer the global mouse (unless the host set the
+// layer's own this frame) and the play work under it as mouse target.
+TEST_F(HitTest, FrameBeginTakesTheMouseAndItsTarget) {
+  Build();
+  ixa_movie_work *m = Layer();
+  ixa_play_work *clip = Child(Root(), "clip");
+  m->state |= IXA_LAYER_MOUSE_TARGETS;
+  ixa_sys.mouse[0] = 104, ixa_sys.mouse[1] = 52, ixa_sys.mouse[2] = 1, ixa_sys.mouse[3] = 3;
+  ixa_frame_begin();
+  EXPECT_EQ(m->mouse[0], 104);
+  EXPECT_EQ(m->mouse[2], 1);
+  EXPECT_EQ(m->mouse[3], 3);
+  EXPECT_EQ(m->mouse_target, clip);
+  EXPECT_EQ(ixa_sys.frame_stats[3], 1u);
+  ixa_frame_end();
+  EXPECT_EQ(ixa_sys.mouse[3], 0) << "the wheel counts one frame";
+
+  ixa_sys.mouse[0] = 500;
+  m->render_flags |= IXA_RENDER_NO_BUTTONS;
+  ixa_frame_begin();
+  EXPECT_EQ(m->previous_mouse_target, clip);
+  EXPECT_EQ(m->mouse_target, nullptr);
+  EXPECT_EQ(m->mouse[2], 0);
+  ixa_frame_end();
+
+  // The host's own mouse of the layer holds for the frame it was set in.
+  m->mouse[0] = 104, m->mouse[1] = 52, m->mouse[2] = 1;
+  m->state |= IXA_LAYER_MOUSE_SET;
+  ixa_frame_begin();
+  EXPECT_EQ(m->mouse_target, clip);
+  EXPECT_EQ(m->mouse[2], 0) << "no buttons for this layer";
+  EXPECT_FALSE(m->state & IXA_LAYER_MOUSE_SET);
+  ixa_frame_end();
+
+  // Without mouse input the layer keeps its mouse and has no target.
+  m->render_flags &= ~(uint32_t)IXA_RENDER_MOUSE;
+  ixa_frame_begin();
+  EXPECT_EQ(m->mouse[0], 104);
+  EXPECT_EQ(m->mouse_target, nullptr);
+  EXPECT_EQ(m->previous_mouse_target, clip);
+  ixa_frame_end();
+  ixa_sys.mouse[0] = ixa_sys.mouse[1] = ixa_sys.mouse[2] = 0;
 }
 
 TEST_F(HitTest, StageBoundsAndMouseEnabled) {

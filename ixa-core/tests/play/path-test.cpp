@@ -55,6 +55,25 @@ TEST_F(PathTest, Resolution) {
   EXPECT_EQ(ixa_play_work_resolve_path(b, b, "", 0), nullptr);
 }
 
+TEST_F(PathTest, TargetValues) {
+  ixa_variant v = {};
+  ixa_variant_set_text(&v, "a/b");
+  EXPECT_EQ(ixa_play_work_resolve_target(&v, c, Root(), "tellTarget"), b);
+  ixa_value_clear(&v);
+  ixa_variant_set_text(&v, "this");
+  EXPECT_EQ(ixa_play_work_resolve_target(&v, c, Root(), "tellTarget"), c);
+  ixa_value_clear(&v);
+  ixa_variant_set_pointer(&v, a, a->header.type);
+  EXPECT_EQ(ixa_play_work_resolve_target(&v, c, Root(), "tellTarget"), a);
+  ixa_variant_set_text(&v, "nowhere");
+  EXPECT_EQ(ixa_play_work_resolve_target(&v, c, Root(), "tellTarget"), nullptr);
+  EXPECT_TRUE(host.logged(1, "tellTarget target[nowhere] error"));
+  ixa_value_clear(&v);
+  ixa_variant_set_integer(&v, 3);
+  EXPECT_EQ(ixa_play_work_resolve_target(&v, c, Root(), "tellTarget"), nullptr);
+  EXPECT_TRUE(host.logged(1, "tellTarget target[???] error"));
+}
+
 TEST_F(PathTest, LongHeadResolvesToNothing) {
   std::string head(255, 'x');
   EXPECT_EQ(ixa_play_work_resolve_path(a, a, (head + "/b").c_str(), 0), nullptr);

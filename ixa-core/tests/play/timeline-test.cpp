@@ -191,7 +191,7 @@ TEST_F(TimelineTest, ImportedCharactersNeedTheirSource) {
   ixaw::Movie lib;
   lib.name = "lib";
   lib.frame_rate = 60;
-  ixaw::add_frame(lib.root, {ixaw::shape_tag(5, kShape)});
+  ixaw::add_frame(lib.root, {ixaw::shape_tag(5, kShape), ixaw::bitmap_tag(6, 8, 8, "icon", strings, 0x4)});
   ixaw::Movie m;
   m.frame_rate = 60;
   m.imports = {{"lib", {{9, "coin"}}}};
@@ -215,8 +215,19 @@ TEST_F(TimelineTest, ImportedCharactersNeedTheirSource) {
   child->src_tag = &d->import_tags[0];
   EXPECT_EQ(ixa_play_work_eval_src_tag(child), 0);
   EXPECT_EQ(child->data, source);
-  ixa_free(d->import_tags[0].work);
+  // The slot's copy shares the host geometry the defining tag keeps.
+  ASSERT_NE(source->root.tags[0].work, nullptr);
+  EXPECT_EQ(d->import_tags[0].work, source->root.tags[0].work);
+  // A named bitmap shares the image its defining tag keeps.
+  rec.bitmaps["icon"] = {4, 8, 8};
+  d->import_tags[0] = source->root.tags[1];
+  d->import_tags[0].kind |= 1;
   d->import_tags[0].work = nullptr;
+  ixa_play_work *pic = ixa_play_work_add_child_by_depth(Root(), 2);
+  pic->src_tag = &d->import_tags[0];
+  EXPECT_EQ(ixa_play_work_eval_src_tag(pic), 0);
+  ASSERT_NE(pic->image, nullptr);
+  EXPECT_EQ(pic->image, source->root.tags[1].work);
   ixa_layer_select(nullptr);
 }
 

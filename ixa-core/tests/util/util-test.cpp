@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
@@ -106,4 +107,47 @@ TEST_F(ImageRecordTest, ReferencesThenReleaseWithTheName) {
   ixa_image_record_release(r);
   ixa_image_record_release(nullptr);
   EXPECT_EQ(ixa_allocators[IXA_POOL_BITMAP].blocks[0].used, 0);
+}
+
+TEST(ImageRegion, FractionsBecomeHalfPixels) {
+  struct Case {
+    int32_t width, height;
+    float left, right, top, bottom;
+    uint16_t w, h, rect[4];
+  };
+  const Case cases[] = {
+      {100, 50, 0.0f, 1.0f, 0.0f, 1.0f, 100, 50, {0, 200, 0, 100}},
+      {64, 32, 0.25f, 0.5f, 0.1f, 0.9f, 64, 32, {32, 64, 6, 57}},
+      {-3, 70000, -1.0f, 2.0f, 0.0f, 1.0f, 0, 65535, {0, 0, 0, 65535}},
+  };
+  for (const Case &c : cases) {
+    uint8_t region[28];
+    uint32_t id = 9;
+    memcpy(region, &id, 4);
+    memcpy(region + 4, &c.width, 4);
+    memcpy(region + 8, &c.height, 4);
+    memcpy(region + 12, &c.left, 16);
+    ixa_image_record r = {};
+    ixa_image_record_fill_region(&r, region);
+    EXPECT_EQ(r.image_id, 9u);
+    EXPECT_EQ(r.alpha_id, 9u);
+    EXPECT_EQ(r.width, c.w);
+    EXPECT_EQ(r.height, c.h);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(r.rect[i], c.rect[i]) << c.width << " " << i;
+  }
+}
+
+TEST(ImageInfo, RoundTripsThroughTheHostForm) {
+  const uint8_t info[16] = {7, 0, 0, 0, 64, 0, 32, 0, 2, 0, 130, 0, 4, 0, 68, 0};
+  ixa_image_record r = {};
+  ixa_image_record_fill_info(&r, info);
+  EXPECT_EQ(r.image_id, 7u);
+  EXPECT_EQ(r.alpha_id, 7u);
+  EXPECT_EQ(r.width, 64);
+  EXPECT_EQ(r.height, 32);
+  EXPECT_EQ(r.rect[1], 130);
+  EXPECT_EQ(r.rect[3], 68);
+  uint8_t back[16] = {};
+  ixa_image_record_to_info(&r, back);
+  EXPECT_EQ(memcmp(back, info, sizeof info), 0);
 }
