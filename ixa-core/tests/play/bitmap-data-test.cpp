@@ -147,17 +147,17 @@ TEST_F(BitmapDataTest, DataByName) {
   host.clear();
   rec.trace.clear();
   std::string longest(255, 'n'), over(256, 'n');
-  EXPECT_EQ(ixa_data_by_name(over.c_str()), nullptr);
+  EXPECT_EQ(ixa_data_by_name(over.c_str(), false), nullptr);
   EXPECT_TRUE(host.logged(1, "flash name(nnnn"));
   EXPECT_TRUE(rec.trace.empty()) << "the host is not asked";
-  EXPECT_EQ(ixa_data_by_name(longest.c_str()), nullptr);
+  EXPECT_EQ(ixa_data_by_name(longest.c_str(), false), nullptr);
   EXPECT_EQ(rec.trace.size(), 1u);
   EXPECT_TRUE(host.logged(2, "can not get flash data("));
   host.clear();
-  EXPECT_EQ(ixa_data_by_name("asdlib3"), nullptr);
+  EXPECT_EQ(ixa_data_by_name("asdlib3", false), nullptr);
   EXPECT_TRUE(host.reports.empty());
   ASSERT_EQ(ixa_stream_set_user_data(streams.back(), "bits", 0), 0);
-  EXPECT_EQ(ixa_data_by_name("bits"), Root()->data) << "loaded data of the name";
+  EXPECT_EQ(ixa_data_by_name("bits", false), Root()->data) << "loaded data of the name";
 }
 
 TEST(BitmapDataVector, LengthIsWidthTimesHeight) {
