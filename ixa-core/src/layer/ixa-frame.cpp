@@ -130,7 +130,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
       tick_roots(m, x >= 0 ? 1 : -1);
       ticks++;
     }
-    ixa_layer_release_actions(m);
+    ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
     if (m->state & IXA_LAYER_STOPPED) break;
     c = rest;

@@ -1,0 +1,156 @@
+// Frame actions of writer-built movies run through the layer's queue after
+// each tick: stop, play and the gotos by frame number and label.
+#include <functional>
+
+#include "ixa-action-codes.h"
+#include "ixa-clip-methods.h"
+#include "ixa-play-fixture.h"
+#include "ixa-writer-code.h"
+
+namespace {
+
+using ixaw::Actions;
+
+enum : uint8_t { kPop = IXA_ACTION_POP, kCallFunction = IXA_ACTION_CALL_FUNCTION,
+                 kCallMethod = IXA_ACTION_CALL_METHOD, kGoto = IXA_ACTION_GOTO_FRAME2 };
+
+ixaw::Tag ActionTag(const Actions &a) {
+  ixaw::Tag t;
+  t.code = IXA_TAG_DO_ACTION;
+  t.body.raw(a.bytes());
+  if (t.body.size() % 2) t.body.u8(IXA_ACTION_END);  // tag bodies have even lengths
+  return t;
+}
+
+// method(args...) as the older dialect calls a function of its clip,
+// appended to `a`.
+Actions Call(int32_t method, std::vector<std::vector<uint8_t>> args = {}, Actions a = {}) {
+  std::vector<std::vector<uint8_t>> items(args.rbegin(), args.rend());
+  items.push_back(Actions::integer((int32_t)args.size()));
+  items.push_back(Actions::name(method));
+  a.push(items).action(kCallFunction).action(kPop);
+  return a;
+}
+
+class MovieScriptTest : public IxaPlayFixture {
+ protected:
+  // An 8-frame movie; `actions` holds the action block of some frames.
+  void LoadMovie(const std::vector<std::pair<int, Actions>> &actions,
+                 const std::vector<ixaw::Label> &labels) {
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    for (int f = 0; f < 8; f++) {
+      std::vector<ixaw::Tag> tags;
+      for (const auto &[at, a] : actions)
+        if (at == f) tags.push_back(ActionTag(a));
+      ixaw::add_frame(m.root, tags);
+    }
+    m.root.labels = labels;
+    Load(m);
+  }
+ public:
+  uint16_t Ref(const std::string &text) { return strings.ref(text); }
+
+ protected:
+  bool Stopped() const { return (Root()->play_flags & IXA_PLAY_STOPPED) != 0; }
+};
+
+TEST_F(MovieScriptTest, FrameActionsStopPlayAndGoToFramesAndLabels) {
+  struct Case {
+    const char *name;
+    std::function<Actions(MovieScriptTest &)> actions;  // run at frame 1
+    int frame;                                          // after three ticks
+    bool stopped;
+    const char *error = nullptr;                        // the one error logged
+  } cases[] = {
+      {"stop", [](auto &) { return Call(IXA_METHOD_STOP).end(); }, 1, true},
+      {"stop then play", [](auto &) { return Call(IXA_METHOD_PLAY, {}, Call(IXA_METHOD_STOP)).end(); }, 3, false},
+      {"gotoAndStop(4)", [](auto &) { return Call(IXA_METHOD_GOTO_AND_STOP, {Actions::integer(4)}).end(); }, 3,
+       true},
+      {"gotoAndPlay(6)", [](auto &) { return Call(IXA_METHOD_GOTO_AND_PLAY, {Actions::integer(6)}).end(); }, 7,
+       false},
+      {"gotoAndStop(\"end\")", [](MovieScriptTest &t) {
+         Actions a = Call(IXA_METHOD_GOTO_AND_STOP, {Actions::constant(0)});
+         return a.constants({t.Ref("end")}).end();
+       }, 6, true},
+      {"gotoAndPlay(\"mid\")", [](MovieScriptTest &t) {
+         Actions a = Call(IXA_METHOD_GOTO_AND_PLAY, {Actions::constant(0)});
+         return a.constants({t.Ref("mid")}).end();
+       }, 6, false},
+      {"goto action, label, stop", [](MovieScriptTest &t) {
+         Actions a;
+         a.constants({t.Ref("end")}).push({Actions::constant(0)}).action(kGoto).byte(0);
+         return a.end();
+       }, 6, true},
+      {"goto action, frame 5, play", [](auto &) {
+         Actions a;
+         a.push({Actions::integer(5)}).action(kGoto).byte(1);
+         return a.end();
+       }, 6, false},
+      {"this.gotoAndStop(3)", [](auto &) {
+         Actions a;
+         a.push({Actions::integer(3), Actions::integer(1), {12}, Actions::name(IXA_METHOD_GOTO_AND_STOP)})
+             .action(kCallMethod)
+             .action(kPop);
+         return a.end();
+       }, 2, true},
+      // An unknown label ends the script; the clip stays and plays on.
+      {"gotoAndStop(\"nowhere\")", [](MovieScriptTest &t) {
+         Actions a = Call(IXA_METHOD_STOP, {}, Call(IXA_METHOD_GOTO_AND_STOP, {Actions::constant(0)}));
+         return a.constants({t.Ref("nowhere")}).end();
+       }, 3, false, "gotoAndStop frame"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clear();
+    LoadMovie({{1, c.actions(*this)}}, {{4, "mid"}, {6, "end"}});
+    ixa_layer_select(Layer());
+    Tick(3);
+    EXPECT_EQ(Root()->frame, c.frame);
+    EXPECT_EQ(Stopped(), c.stopped);
+    std::vector<IxaReport> errors = host.at(1);
+    ASSERT_EQ(errors.size(), c.error ? 1u : 0u) << (errors.empty() ? "" : errors[0].text);
+    if (c.error) {
+      EXPECT_NE(errors[0].text.find(c.error), std::string::npos) << errors[0].text;
+    }
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// The usual shape of a looping part: it plays "in" once, loops from the
+// end of the loop back to "loop" until told to go "out", and holds at
+// "out_end".
+TEST_F(MovieScriptTest, LoopsAtLoopUntilSentOutAndHoldsAtOutEnd) {
+  LoadMovie({{4, Call(IXA_METHOD_GOTO_AND_PLAY, {Actions::constant(0)}).constants({Ref("loop")}).end()},
+             {7, Call(IXA_METHOD_STOP).end()}},
+            {{0, "in"}, {2, "loop"}, {5, "out"}, {7, "out_end"}});
+  ixa_layer_select(Layer());
+  struct Step {
+    int ticks;
+    bool send_out;  // gotoAndPlay("out") from outside before the ticks
+    int frame;
+    bool stopped;
+  } steps[] = {
+      {0, false, 0, false}, {1, false, 1, false}, {2, false, 3, false}, {1, false, 2, false},
+      {1, false, 3, false}, {1, false, 2, false}, {10, false, 2, false}, {0, true, 5, false},
+      {1, false, 6, false}, {1, false, 7, true},  {5, false, 7, true},
+  };
+  int total = 0;
+  for (const Step &s : steps) {
+    total += s.ticks;
+    SCOPED_TRACE("after " + std::to_string(total) + " ticks");
+    if (s.send_out) {
+      ixa_variant out = {};
+      ixa_variant_set_text(&out, "out");
+      EXPECT_EQ(ixa_clip_goto(Root(), &out, 0, true, "gotoAndPlay"), 0);
+      variant_object_free(&out);
+    }
+    Tick(s.ticks);
+    EXPECT_EQ(Root()->frame, s.frame);
+    EXPECT_EQ(Stopped(), s.stopped);
+  }
+  EXPECT_TRUE(host.at(1).empty());
+}
+
+}  // namespace
