@@ -103,8 +103,8 @@ static int32_t call_clip_method(const ixa_variant *target, ixa_native_call *call
                   ixa_variant_get_debug_string(target));
     return -4;
   }
-  if ((w->header.type != target->sub && w->header.type != 46) || w->header.type < 126 ||
-      w->header.type > 137) {
+  if ((w->header.type != target->sub && w->header.type != IXA_TYPE_CLASS_STUB) ||
+      !ixa_type_is_display(w->header.type)) {
     ixa_log_error(kModule, "call method[%s] at %s work error.", member, ixa_variant_get_debug_string(target));
     return -4;
   }
