@@ -6,29 +6,13 @@
 #include "ixa-class-table.h"
 #include "ixa-clip-methods.h"
 #include "ixa-log.h"
+#include "ixa-member-access.h"
 #include "ixa-movie-work.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-action";
 
-enum {
-  kMakeGradientData = 1035,
-  kMakeAlphaTexture = 1036,
-  kToString = 1152,
-  kUnwatch = 1253,
-  kWatch = 1255
-};
-
-static bool tolerated(int32_t id) { return id == kToString || (id >= kUnwatch && id <= kWatch); }
-
-static bool is_object(const ixa_variant *v) {
-  return v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT;
-}
-
-static bool is_clip(const ixa_variant *v) {
-  return is_object(v) && v->v.p &&
-         (v->sub == IXA_TYPE_MOVIECLIP || v->sub == 128 || v->sub == 133);
-}
+enum { kMakeGradientData = 1035, kMakeAlphaTexture = 1036 };
 
 static int32_t class_variable(ixa_action_run *, const ixa_name_ref *name, ixa_variant *result) {
   int32_t n = ixa_built_in_class_find_by_name_id(name->id, false);
@@ -38,10 +22,6 @@ static int32_t class_variable(ixa_action_run *, const ixa_name_ref *name, ixa_va
   result->sub = (int16_t)n;
   result->v.p = nullptr;
   return 0;
-}
-
-static ixa_play_work *owner_clip(const ixa_action_run *run) {
-  return run->state ? run->state->owner : nullptr;
 }
 
 // The call's values (arguments, count, name and what lies above them)
@@ -88,7 +68,7 @@ static int32_t call_function(ixa_action_run *run) {
   ixa_variant result = {};
   ixa_native_call call;
   fill_call(&call, run, &name, argc, &result);
-  ixa_play_work *clip = owner_clip(run);
+  ixa_play_work *clip = run->timeline;
   int32_t status = clip ? ixa_clip_call_method(clip, &call) : -4;
   if (status == -4) ixa_log_error(kModule, "unknown %s [vnr=%d]", ixa_native_call_member(&call), argc);
   replace_by_result(&run->stack, argc + 3, &result);
@@ -112,7 +92,7 @@ static int32_t call_clip_method(const ixa_variant *target, ixa_native_call *call
 }
 
 static void report_bad_target(const ixa_variant *target, ixa_native_call *call) {
-  if (tolerated(call->name_id)) return;
+  if (ixa_member_tolerated(call->name_id)) return;
   const char *member = ixa_native_call_member(call);
   if (target->tag == IXA_TAG_UNDEFINED)
     ixa_log_error(kModule, "call_method[%s:%#x] object is undefined", member, call->name_id);
@@ -131,9 +111,9 @@ static int32_t call_method(ixa_action_run *run) {
   ixa_variant result = {};
   ixa_native_call call;
   fill_call(&call, run, &name, argc, &result);
-  int32_t status = is_clip(target) ? call_clip_method(target, &call) : -4;
+  int32_t status = ixa_value_is_display_object(target) ? call_clip_method(target, &call) : -4;
   if (status == -4) {
-    if (!is_clip(target)) report_bad_target(target, &call);
+    if (!ixa_value_is_display_object(target)) report_bad_target(target, &call);
     ixa_report_unknown_call_at(ixa_native_call_member(&call), argc, ixa_variant_get_debug_string(target));
   }
   replace_by_result(&run->stack, argc + 3, &result);
@@ -144,8 +124,6 @@ static bool odd_name(const ixa_variant *name) {
   return name->tag == IXA_TAG_UNDEFINED || name->tag == IXA_TAG_NAN || name->tag == IXA_TAG_INFINITY;
 }
 
-// Members of display objects are stored by the display code, which the
-// player does not have yet: the store is reported, not pretended.
 static int32_t set_member(ixa_action_run *run) {
   if (run->stack.count < 3) ixa_value_stack_push(&run->stack, 3 - run->stack.count);
   ixa_variant *object = ixa_value_stack_at(&run->stack, 2);
@@ -156,20 +134,9 @@ static int32_t set_member(ixa_action_run *run) {
   alignas(4) char buffer[256];
   ixa_name_ref name;
   ixa_variant_get_name(member, &name, buffer, sizeof buffer);
-  const char *text = name.text ? name.text : ixa_builtin_name_get(name.id);
-  if (!text) text = "???";
-  if (is_clip(object))
-    ixa_log_error(kModule, "%s no display member setter for [%#x:%s]", "ixa_action_set_member_core", name.id,
-                  text);
-  else if (is_object(object))
-    ixa_log_error(kModule, "unknown work type(%s) to set member[%#x:%s]", ixa_variant_get_debug_string(object),
-                  name.id, text);
-  else if (object->tag == IXA_TAG_UNDEFINED)
-    ixa_log_error(kModule, "no object(%s:[%s]?) to set member [%#x:%s])", ixa_variant_get_debug_string(object),
-                  ixa_action_last_missing_name()[0] ? ixa_action_last_missing_name() : "???", name.id, text);
-  else
-    ixa_log_error(kModule, "no object(%s) to set member [%#x:%s])", ixa_variant_get_debug_string(object), name.id,
-                  text);
+  ixa_native_call call;
+  fill_call(&call, run, &name, 0, ixa_value_stack_at(&run->stack, 0));
+  ixa_action_set_member_core(object, &call);
   ixa_value_stack_pop(&run->stack, 3);
   return 0;
 }
@@ -177,14 +144,14 @@ static int32_t set_member(ixa_action_run *run) {
 enum { kGotoPlays = 0x1 };
 
 static int32_t goto_frame(ixa_action_run *run, int32_t flags, int32_t bias) {
-  ixa_play_work *clip = owner_clip(run);
+  ixa_play_work *clip = run->timeline;
   if (!clip) return 0;
   return ixa_clip_goto(clip, ixa_value_stack_at(&run->stack, 0), bias, (flags & kGotoPlays) != 0,
                        ixa_action_code_name(IXA_ACTION_GOTO_FRAME2));
 }
 
 static bool owner_stopped(ixa_action_run *run) {
-  ixa_play_work *clip = owner_clip(run);
+  ixa_play_work *clip = run->timeline;
   return clip && (clip->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_REMOVED));
 }
 
