@@ -48,6 +48,8 @@ void ixa_object_add_listener_bits(ixa_object *o, uint16_t bits);
 void ixa_object_update_listener_bits(ixa_object *o);
 void ixa_play_work_frame_events(ixa_play_work *w, uint16_t bits);
 void ixa_play_work_render_events(ixa_play_work *w);
+// Queues the load handlers of the clip actions a place tag gave the play work.
+void ixa_play_work_queue_load_actions(ixa_play_work *w);
 
 // Queues the listener calls of an event number on the object at a queue
 // row; -4 for an unknown number, a number without a name or an object

@@ -153,4 +153,44 @@ TEST_F(MovieScriptTest, LoopsAtLoopUntilSentOutAndHoldsAtOutEnd) {
   EXPECT_TRUE(host.at(1).empty());
 }
 
+// Clip actions: a placed clip's load handlers run as its own scripts once
+// it is placed; handlers of other events do not.
+TEST_F(MovieScriptTest, LoadClipActionsRunOnTheirClipOncePlaced) {
+  struct Case {
+    uint8_t events;  // event bits of the one entry
+    int frame;       // of the clip after two ticks
+    bool stopped;
+  } cases[] = {{0x01, 0, true}, {0x02, 2, false}, {0x03, 0, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.events);
+    std::vector<uint8_t> block = Call(IXA_METHOD_STOP).end().bytes();
+    std::vector<uint8_t> record(20, 0);
+    record[10] = 1;  // one entry at 12
+    record[12] = c.events;
+    record[18] = 8;  // its action block right after it
+    record.insert(record.end(), block.begin(), block.end());
+    ixaw::Place p = ixaw::place_new(1, 10);
+    p.flags |= 0x20 | 0x80;
+    p.name = "clip";
+    p.clip_actions = record;
+    ixaw::Timeline inner;
+    for (int f = 0; f < 4; f++) ixaw::add_frame(inner, {});
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::add_frame(m.root, {ixaw::sprite_tag(10, inner, strings, false), ixaw::place_tag(p, strings)});
+    ixaw::add_frame(m.root, {});
+    host.clear();
+    Load(m);
+    ixa_layer_select(Layer());
+    Tick(2);
+    ixa_play_work *clip = Child(Root(), "clip");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frame, c.frame);
+    EXPECT_EQ((clip->play_flags & IXA_PLAY_STOPPED) != 0, c.stopped);
+    EXPECT_TRUE(host.at(1).empty());
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
 }  // namespace
