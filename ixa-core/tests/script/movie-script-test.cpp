@@ -153,6 +153,20 @@ TEST_F(MovieScriptTest, LoopsAtLoopUntilSentOutAndHoldsAtOutEnd) {
   EXPECT_TRUE(host.at(1).empty());
 }
 
+// Two frames sending the clip to each other queue each other's actions in
+// the same pass; the full queue row gives the chain up instead of looping
+// for ever.
+TEST_F(MovieScriptTest, FramesThatGoToEachOtherEndWhenTheQueueRowIsFull) {
+  LoadMovie({{1, Call(IXA_METHOD_GOTO_AND_STOP, {Actions::integer(4)}).end()},
+             {3, Call(IXA_METHOD_GOTO_AND_STOP, {Actions::integer(2)}).end()}},
+            {});
+  ixa_layer_select(Layer());
+  Tick(1);
+  EXPECT_TRUE(Stopped());
+  EXPECT_TRUE(host.logged(1, "execution queue row 7 is full"));
+  EXPECT_EQ(Layer()->script_queue.total, 0);
+}
+
 // Clip actions: a placed clip's load handlers run as its own scripts once
 // it is placed; handlers of other events do not.
 TEST_F(MovieScriptTest, LoadClipActionsRunOnTheirClipOncePlaced) {
