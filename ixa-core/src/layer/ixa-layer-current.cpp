@@ -47,6 +47,7 @@ void ixa_layer_forget_play_work(ixa_play_work *w) {
   if (m->drag_target == w) m->drag_target = nullptr;
   if (m->mouse_target == w) m->mouse_target = nullptr;
   if (m->previous_mouse_target == w) m->previous_mouse_target = nullptr;
+  ixa_exec_queue_forget_owner(&m->script_queue, w);
   for (int32_t i = 0; i < m->draw_list_count; i++)
     if (m->draw_list[i] == w) {
       memmove(m->draw_list + i, m->draw_list + i + 1, (size_t)(m->draw_list_count - i - 1) * sizeof w);

@@ -85,6 +85,7 @@ static int32_t run_state(ixa_variant *result, const ixa_variant *target, ixa_exe
 
 int32_t ixa_exec_state_run(ixa_variant *result, const ixa_variant *target, ixa_exec_state *state) {
   if (result) variant_object_free(result);
+  if (state->flags & IXA_EXEC_OWNER_GONE) return 0;
   if (state->owner && owner_ops->removed(state->owner)) return 0;
   if (!ixa_exec_target_alive(target)) return 0;
   run_count++;

@@ -167,6 +167,37 @@ TEST_F(MovieScriptTest, FramesThatGoToEachOtherEndWhenTheQueueRowIsFull) {
   EXPECT_EQ(Layer()->script_queue.total, 0);
 }
 
+// A clip's frame actions queued outside a run wait for the next one; when
+// the clip is freed before then they end without running.
+TEST_F(MovieScriptTest, QueuedActionsOfAFreedClipDoNotRun) {
+  ixaw::Timeline inner;
+  ixaw::add_frame(inner, {});
+  ixaw::add_frame(inner, {});
+  ixaw::add_frame(inner, {ActionTag(Call(IXA_METHOD_STOP).end())});
+  ixaw::Movie m;
+  m.xmax = 100, m.ymax = 50;
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(10, inner, strings, false), Put(strings, 1, 10, "clip")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *clip = Child(Root(), "clip");
+  ASSERT_NE(clip, nullptr);
+  ixa_variant three = {};
+  ixa_variant_set_integer(&three, 3);
+  ASSERT_EQ(ixa_clip_goto(clip, &three, 0, true, "gotoAndPlay"), 0);
+  EXPECT_EQ(Layer()->script_queue.total, 1);
+  ixa_play_work_remove(clip);
+  ixa_play_work_sweep_removed(Root());  // as the next advance starts: the clip is freed
+  EXPECT_EQ(Child(Root(), "clip"), nullptr);
+  const ixa_exec_state *state = Layer()->script_queue.row_items[IXA_EXEC_FRAME_ROW][0];
+  EXPECT_EQ(state->owner, nullptr);
+  EXPECT_TRUE(state->flags & IXA_EXEC_OWNER_GONE);
+  uint32_t runs = ixa_exec_run_count();
+  Tick(1);
+  EXPECT_EQ(ixa_exec_run_count(), runs);
+  EXPECT_EQ(Layer()->script_queue.total, 0);
+  EXPECT_TRUE(host.at(1).empty());
+}
+
 // Clip actions: a placed clip's load handlers run as its own scripts once
 // it is placed; handlers of other events do not.
 TEST_F(MovieScriptTest, LoadClipActionsRunOnTheirClipOncePlaced) {
