@@ -14,7 +14,7 @@ static const char kModule[] = "ixa-action";
 
 enum { kMakeGradientData = 1035, kMakeAlphaTexture = 1036 };
 
-static int32_t class_variable(ixa_action_run *, const ixa_name_ref *name, ixa_variant *result) {
+static int32_t class_variable(const ixa_name_ref *name, ixa_variant *result) {
   int32_t n = ixa_built_in_class_find_by_name_id(name->id, false);
   if (!n) return -4;
   variant_object_free(result);
@@ -22,6 +22,29 @@ static int32_t class_variable(ixa_action_run *, const ixa_name_ref *name, ixa_va
   result->sub = (int16_t)n;
   result->v.p = nullptr;
   return 0;
+}
+
+// A variable of a clip: a member scripts stored on it, else the clip a
+// target path from it names ("this", "_root", "_parent", child names).
+static int32_t clip_variable(const ixa_variant *self, const ixa_name_ref *name, ixa_variant *result) {
+  if (!self || !ixa_value_is_display_object(self)) return -4;
+  auto *w = (ixa_play_work *)self->v.p;
+  ixa_name_key key = {name->text, name->id, 0};
+  if (ixa_member *m = ixa_object_find_member(&w->header, &key)) {
+    ixa_variant_copy(result, &m->value, IXA_COPY_SHARE);
+    return 0;
+  }
+  const char *text = name->text ? name->text : ixa_builtin_name_get(name->id);
+  ixa_play_work *found = text ? ixa_play_work_resolve_path(w, w, text, 0x1) : nullptr;
+  if (!found) return -4;
+  variant_object_free(result);
+  ixa_variant_set_pointer(result, found, found->header.type);
+  return 0;
+}
+
+static int32_t get_variable(ixa_action_run *run, const ixa_name_ref *name, ixa_variant *result) {
+  if (class_variable(name, result) == 0) return 0;
+  return clip_variable(run->this_value, name, result);
 }
 
 // The call's values (arguments, count, name and what lies above them)
@@ -157,5 +180,5 @@ static bool owner_stopped(ixa_action_run *run) {
 
 static void quit(void) { ixa_set_complete("erase"); }
 
-const ixa_action_engine ixa_clip_action_engine = {class_variable, call_function, call_method, set_member,
+const ixa_action_engine ixa_clip_action_engine = {get_variable, call_function, call_method, set_member,
                                                   goto_frame,     owner_stopped, quit};

@@ -48,6 +48,20 @@ class MovieScriptTest : public IxaPlayFixture {
     m.root.labels = labels;
     Load(m);
   }
+  // A two-frame movie whose first frame holds `tags`, made current and
+  // advanced two ticks; its child "clip".
+  ixa_play_work *ClipAfterTwoTicks(const std::vector<ixaw::Tag> &tags) {
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::add_frame(m.root, tags);
+    ixaw::add_frame(m.root, {});
+    host.clear();
+    Load(m);
+    ixa_layer_select(Layer());
+    Tick(2);
+    return Child(Root(), "clip");
+  }
+
  public:
   uint16_t Ref(const std::string &text) { return strings.ref(text); }
 
@@ -167,6 +181,38 @@ TEST_F(MovieScriptTest, FramesThatGoToEachOtherEndWhenTheQueueRowIsFull) {
   EXPECT_EQ(Layer()->script_queue.total, 0);
 }
 
+// Variables name the clips around the script's own: a child by its name,
+// "_root" from inside the child.
+TEST_F(MovieScriptTest, ScriptsReachOtherClipsByName) {
+  Actions root_stop;  // _root.stop()
+  root_stop.constants({Ref("_root")})
+      .push({Actions::integer(0), Actions::constant(0)})
+      .action(IXA_ACTION_GET_VARIABLE)
+      .push({Actions::name(IXA_METHOD_STOP)})
+      .action(kCallMethod)
+      .action(kPop)
+      .end();
+  ixaw::Timeline inner;
+  for (int f = 0; f < 4; f++) ixaw::add_frame(inner, f == 2 ? std::vector<ixaw::Tag>{ActionTag(root_stop)}
+                                                            : std::vector<ixaw::Tag>{});
+  Actions clip_goto;  // clip.gotoAndStop(3)
+  clip_goto.constants({Ref("clip")})
+      .push({Actions::integer(3), Actions::integer(1), Actions::constant(0)})
+      .action(IXA_ACTION_GET_VARIABLE)
+      .push({Actions::name(IXA_METHOD_GOTO_AND_STOP)})
+      .action(kCallMethod)
+      .action(kPop)
+      .end();
+  ixa_play_work *clip = ClipAfterTwoTicks(
+      {ixaw::sprite_tag(10, inner, strings, false), Put(strings, 1, 10, "clip"), ActionTag(clip_goto)});
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->frame, 2);
+  EXPECT_TRUE(clip->play_flags & IXA_PLAY_STOPPED);
+  EXPECT_EQ(Root()->frame, 0);
+  EXPECT_TRUE(Stopped());
+  EXPECT_TRUE(host.at(1).empty());
+}
+
 // A clip's frame actions queued outside a run wait for the next one; when
 // the clip is freed before then they end without running.
 TEST_F(MovieScriptTest, QueuedActionsOfAFreedClipDoNotRun) {
@@ -220,15 +266,7 @@ TEST_F(MovieScriptTest, LoadClipActionsRunOnTheirClipOncePlaced) {
     p.clip_actions = record;
     ixaw::Timeline inner;
     for (int f = 0; f < 4; f++) ixaw::add_frame(inner, {});
-    ixaw::Movie m;
-    m.xmax = 100, m.ymax = 50;
-    ixaw::add_frame(m.root, {ixaw::sprite_tag(10, inner, strings, false), ixaw::place_tag(p, strings)});
-    ixaw::add_frame(m.root, {});
-    host.clear();
-    Load(m);
-    ixa_layer_select(Layer());
-    Tick(2);
-    ixa_play_work *clip = Child(Root(), "clip");
+    ixa_play_work *clip = ClipAfterTwoTicks({ixaw::sprite_tag(10, inner, strings, false), ixaw::place_tag(p, strings)});
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frame, c.frame);
     EXPECT_EQ((clip->play_flags & IXA_PLAY_STOPPED) != 0, c.stopped);
