@@ -78,20 +78,53 @@ static void put32(std::vector<uint8_t> &out, size_t at, uint32_t v) {
   put16(out, at + 2, v >> 16);
 }
 
-enum { kInfoSize = 48, kPoolHeader = 0x28, kBodyHeader = 14 };
+enum { kInfoSize = 48, kPoolHeader = 0x28, kBodyHeader = 14, kTraitSize = 8 };
+
+static void push16(std::vector<uint8_t> &out, uint32_t v) {
+  out.push_back((uint8_t)v);
+  out.push_back((uint8_t)(v >> 8));
+}
+
+// Traits, then the value records they point at.
+static void write_traits(std::vector<uint8_t> &out, const std::vector<Trait> &traits) {
+  size_t first = out.size();
+  out.resize(first + kTraitSize * traits.size(), 0);
+  for (size_t i = 0; i < traits.size(); i++) {
+    const Trait &t = traits[i];
+    size_t at = first + kTraitSize * i;
+    put16(out, at, t.kind);
+    put16(out, at + 2, t.name);
+    put16(out, at + 4, t.a);
+    put16(out, at + 6, t.value.empty() ? t.b : (uint32_t)(out.size() - at));
+    out.insert(out.end(), t.value.begin(), t.value.end());
+  }
+}
+
+// A table of `count` 16-bit offsets relative to its end at the header's
+// field, then the entries `write` appends.
+template <typename Write>
+static void write_info_table(std::vector<uint8_t> &out, size_t field, size_t count, Write write) {
+  size_t table = out.size();
+  put32(out, field, (uint32_t)table);
+  out.resize(table + 2 * count, 0);
+  size_t end = out.size();
+  for (size_t i = 0; i < count; i++) {
+    put16(out, table + 2 * i, (uint32_t)(out.size() - end));
+    write(i);
+  }
+}
 
 std::vector<uint8_t> CodeBlock::bytes() const {
   std::vector<uint8_t> out;
   out.reserve(4096);
   out.resize(kInfoSize + kPoolHeader, 0);
   put16(out, 0x08, flags);
+  put16(out, 0x0E, (uint32_t)classes.size());
+  put16(out, 0x10, (uint32_t)scripts.size());
   put16(out, 0x12, method_count);
   put16(out, kInfoSize + 0x0E, local_strings);
   put16(out, kInfoSize + 0x1E, (uint32_t)(out.size() - kInfoSize));
-  for (uint16_t v : strings) {
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)(v >> 8));
-  }
+  for (uint16_t v : strings) push16(out, v);
   put16(out, kInfoSize + 0x26, (uint32_t)(out.size() - kInfoSize));
   for (uint32_t v : multinames)
     for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)(v >> shift));
@@ -104,9 +137,28 @@ std::vector<uint8_t> CodeBlock::bytes() const {
     put16(out, info_table + 2 * m, (uint32_t)(out.size() - info_table));
     for (uint8_t byte : method_infos[m]) out.push_back(byte);
   }
-  put32(out, 0x1C, (uint32_t)out.size());
-  put32(out, 0x20, (uint32_t)out.size());
-  put32(out, 0x24, (uint32_t)out.size());
+  write_info_table(out, 0x1C, classes.size(), [&](size_t i) {
+    const ClassDef &c = classes[i];
+    size_t at = out.size();
+    out.resize(at + 12, 0);
+    out[at + 3] = (uint8_t)c.instance_traits.size();
+    put16(out, at + 6, c.super_name);
+    put16(out, at + 10, c.constructor);
+    write_traits(out, c.instance_traits);
+  });
+  write_info_table(out, 0x20, classes.size(), [&](size_t i) {
+    const ClassDef &c = classes[i];
+    out.push_back(0);
+    out.push_back((uint8_t)c.class_traits.size());
+    push16(out, c.static_init);
+    write_traits(out, c.class_traits);
+  });
+  write_info_table(out, 0x24, scripts.size(), [&](size_t i) {
+    out.push_back(0);
+    out.push_back((uint8_t)scripts[i].traits.size());
+    push16(out, scripts[i].init);
+    write_traits(out, scripts[i].traits);
+  });
   bool wide = flags & 0x01;
   size_t entry = wide ? 4 : 2;
   size_t body_table = out.size();
@@ -128,10 +180,7 @@ std::vector<uint8_t> CodeBlock::bytes() const {
     if (!b.exceptions.empty()) {
       put16(out, at + 14, (uint32_t)(out.size() - at));
       for (const Exception &e : b.exceptions)
-        for (uint16_t v : {e.from, e.to, e.target, e.type, e.name}) {
-          out.push_back((uint8_t)v);
-          out.push_back((uint8_t)(v >> 8));
-        }
+        for (uint16_t v : {e.from, e.to, e.target, e.type, e.name}) push16(out, v);
     }
     size_t relative = at - table_end;
     size_t slot = body_table + entry * b.method;

@@ -63,9 +63,34 @@ struct Body {
   std::vector<Exception> exceptions;
 };
 
+// A trait of a class or script: the kind word (low 4 bits the kind, 0x100
+// a default value), the name multiname and the two words the kind gives
+// meaning to. A value record (slot index, value kind, 16-bit value index)
+// is written after the info's traits and the second word points at it.
+struct Trait {
+  uint16_t kind = 0;
+  uint16_t name = 0;
+  uint16_t a = 0, b = 0;
+  std::vector<uint8_t> value;
+};
+
+// A class: its instance info (super name, constructor, instance traits)
+// and class info (static initialiser, static traits).
+struct ClassDef {
+  uint16_t super_name = 0;
+  uint16_t constructor = 0;
+  std::vector<Trait> instance_traits;
+  uint16_t static_init = 0;
+  std::vector<Trait> class_traits;
+};
+
+struct ScriptDef {
+  uint16_t init = 0;
+  std::vector<Trait> traits;
+};
+
 // A code block: the 48-byte info header, the constant pool header, the
-// tables (every method without info, classes and scripts none) and the
-// bodies. `method_count` may exceed the bodies (methods without a body).
+// tables (methods without info unless given) and the bodies. `method_count` may exceed the bodies (methods without a body).
 struct CodeBlock {
   uint16_t flags = 0;
   uint16_t method_count = 0;
@@ -77,6 +102,8 @@ struct CodeBlock {
   std::vector<uint32_t> multinames;
   // Method infos in the player's packed form by method index (empty: none).
   std::vector<std::vector<uint8_t>> method_infos;
+  std::vector<ClassDef> classes;
+  std::vector<ScriptDef> scripts;
   std::vector<Body> bodies;
   std::vector<uint8_t> bytes() const;
 };

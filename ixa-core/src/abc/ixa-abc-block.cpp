@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "ixa-abc-traits.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 
@@ -85,7 +86,7 @@ static bool exceptions_ok(const ixa_abc_block *block, const uint8_t *body) {
   return true;
 }
 
-static int32_t refuse(const char *what, int32_t index) {
+int32_t ixa_abc_refuse(const char *what, int32_t index) {
   ixa_log_error(kModule, "abc block refused: %s(%d)", what, index);
   return IXA_ABC_REFUSED;
 }
@@ -128,15 +129,16 @@ static int32_t check_bodies(ixa_abc_block *block) {
   for (int32_t m = 0; m < methods && status == 0; m++) {
     uint8_t *body = ixa_abc_method_body(block, m);
     if (!body) continue;
-    if (!exceptions_ok(block, body)) status = refuse("bad exception table of method", m);
+    if (!exceptions_ok(block, body)) status = ixa_abc_refuse("bad exception table of method", m);
     else if (!inside(block, (body - block->info) + ixa_abc_u16(body + 8), ixa_abc_u16(body + 10)))
-      status = refuse("code outside the block of method", m);
-    else if (!body_apart(block, body, used)) status = refuse("body overlapping another of method", m);
+      status = ixa_abc_refuse("code outside the block of method", m);
+    else if (!body_apart(block, body, used)) status = ixa_abc_refuse("body overlapping another of method", m);
+    else if (ixa_abc_body_traits_check(block, body) != 0) status = ixa_abc_refuse("bad slot traits of method", m);
   }
   ixa_free(used);
   for (int32_t m = 0; m < methods && status == 0; m++) {
     uint8_t *body = ixa_abc_method_body(block, m);
-    if (body && ixa_abc_body_check(block, body) != 0) status = refuse("bad code of method", m);
+    if (body && ixa_abc_body_check(block, body) != 0) status = ixa_abc_refuse("bad code of method", m);
   }
   // Every body passed: a refused block is left as it came.
   for (int32_t m = 0; m < methods && status == 0; m++)
@@ -149,8 +151,9 @@ int32_t ixa_abc_block_prepare(ixa_abc_block *record, ixa_data *data, uint8_t *bl
   record->pool = nullptr;
   record->size = size;
   record->data = data;
-  if (!block || !header_ok(record)) return refuse("tables outside the block of size", size);
+  if (!block || !header_ok(record)) return ixa_abc_refuse("tables outside the block of size", size);
   record->pool = block + IXA_ABC_INFO_SIZE;
+  if (int32_t status = ixa_abc_infos_check(record)) return status;
   if (ixa_abc_u16(block + kFlags) & IXA_ABC_FLAG_NO_BODIES) return 0;
   int32_t status = check_bodies(record);
   if (status != 0) return status;

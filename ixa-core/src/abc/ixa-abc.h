@@ -37,6 +37,9 @@ typedef struct ixa_abc_block {
 int32_t ixa_abc_block_prepare(ixa_abc_block *record, struct ixa_data *data, uint8_t *block,
                               int32_t size);
 
+// Logs why a block is refused ("abc block refused: %s(%d)"); -7.
+int32_t ixa_abc_refuse(const char *what, int32_t index);
+
 int32_t ixa_abc_method_count(const ixa_abc_block *block);
 // The body of a method, or null when the method has none.
 uint8_t *ixa_abc_method_body(const ixa_abc_block *block, int32_t method);

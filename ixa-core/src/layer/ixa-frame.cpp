@@ -11,6 +11,7 @@
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-movie-work.h"
+#include "ixa-play-events.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
@@ -93,7 +94,17 @@ static void tick_roots(ixa_movie_work *m, int32_t direction) {
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
     ixa_play_work_advance(r, direction);
+    uint16_t own = r->self_events | r->header.listener_bits;
+    if ((own | r->subtree_events) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME)) ixa_play_work_frame_events(r, own);
   }
+}
+
+// Render listeners hear of a tick that asked for the render pass.
+static void render_roots(ixa_movie_work *m) {
+  if (!(m->state & IXA_LAYER_RENDER_REQUESTED)) return;
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
+    if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_render_events(r);
+  ixa_layer_run_actions(m);
 }
 
 void ixa_layer_advance(ixa_movie_work *m, float dt) {
@@ -144,11 +155,12 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
       tick_roots(m, x >= 0 ? 1 : -1);
       ticks++;
     }
-    ixa_layer_release_actions(m);
+    ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
     if (m->state & IXA_LAYER_STOPPED) break;
     c = rest;
   }
+  render_roots(m);
   clear_newly_placed(m);
   if (m->state & IXA_LAYER_REMOVALS) sweep(m);
   ixa_layer_process_draw_list(m);

@@ -1,13 +1,11 @@
 // Services of the current layer: its flag words, roots, draw list, the
-// references it drops when a play work goes, loop bookkeeping, random
-// numbers, and the queue of frame actions no script engine runs yet.
+// references it drops when a play work goes, loop bookkeeping and random
+// numbers.
 #include <string.h>
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
-
-static const char kModule[] = "ixa-play";
 
 void ixa_layer_set_state(uint32_t bits) {
   if (ixa_movie_work *m = ixa_layer_current()) m->state |= bits;
@@ -49,6 +47,7 @@ void ixa_layer_forget_play_work(ixa_play_work *w) {
   if (m->drag_target == w) m->drag_target = nullptr;
   if (m->mouse_target == w) m->mouse_target = nullptr;
   if (m->previous_mouse_target == w) m->previous_mouse_target = nullptr;
+  ixa_exec_queue_forget_owner(&m->script_queue, w);
   for (int32_t i = 0; i < m->draw_list_count; i++)
     if (m->draw_list[i] == w) {
       memmove(m->draw_list + i, m->draw_list + i + 1, (size_t)(m->draw_list_count - i - 1) * sizeof w);
@@ -108,19 +107,6 @@ void ixa_layer_unlink_root(ixa_play_work *w) {
     w->prev_sibling = w->next_sibling = nullptr;
     return;
   }
-}
-
-void ixa_layer_queue_action(ixa_play_work *, int32_t) {
-  if (ixa_movie_work *m = ixa_layer_current()) m->queued_actions++;
-}
-
-// Frame actions need the script engine; until it runs them they are
-// released unrun, reported once per layer and pass.
-void ixa_layer_release_actions(ixa_movie_work *m) {
-  if (!m->queued_actions) return;
-  ixa_log_info(kModule, "%s %d frame actions released unrun: no script engine", "ixa_layer_run_action_queue",
-               (int)m->queued_actions);
-  m->queued_actions = 0;
 }
 
 void ixa_layer_add_to_draw_list(ixa_play_work *w) {

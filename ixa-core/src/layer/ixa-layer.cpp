@@ -71,6 +71,7 @@ void ixa_layer_debug_dump(void) {
 ixa_movie_work *ixa_layer_select(ixa_movie_work *m) {
   ixa_movie_work *previous = current;
   current = m;
+  ixa_exec_set_current_queue(m ? &m->script_queue : nullptr);
   if (!m) {
     ixa_sys_make_current(nullptr);
     return previous;
@@ -137,6 +138,7 @@ static void init_record(ixa_movie_work *m) {
   m->render_flags = IXA_RENDER_DEFAULT | IXA_RENDER_PLAYING;
   m->random_seed = kRandomSeed;
   derive(m, 0xFFFFFFFF);
+  ixa_exec_queue_init(&m->script_queue);
   m->roots = ixa_play_work_alloc(nullptr);
   if (m->roots) m->roots->level = 0;
 }
@@ -200,7 +202,7 @@ static void set_data(ixa_movie_work *m, int32_t stream, int32_t id) {
   if (m->data && (ixa_get_u32(m->data->header, 0x0C) & IXA_DATA_BACKGROUND))
     m->background = ixa_get_u32(m->data->header, 0x1C);
   root_setup(m, m->data);
-  ixa_layer_release_actions(m);
+  ixa_layer_run_actions(m);
   ixa_layer_process_draw_list(m);
   ixa_layer_select(saved);
 }
@@ -398,7 +400,7 @@ static void release_referenced_streams(ixa_movie_work *m) {
 static void movie_work_free(ixa_movie_work *m) {
   ixa_movie_work *saved = ixa_layer_select(m);
   m->state |= IXA_LAYER_FREEING;
-  ixa_layer_release_actions(m);
+  ixa_layer_drop_actions(m);
   ixa_free(m->cxform);
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;

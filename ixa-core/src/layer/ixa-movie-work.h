@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "ixa-data.h"
+#include "ixa-exec-state.h"
 #include "ixa-play-work.h"
 
 enum {
@@ -106,8 +107,8 @@ typedef struct ixa_movie_work {
   ixa_sprite_bitmap *bitmap;
   float *matrix3d;
   ixa_data *data;
-  // Frame scripts and events queued while no script engine runs them.
-  int32_t queued_actions;
+  // Frame actions and event calls waiting for the run after a tick.
+  ixa_exec_queue script_queue;
   uint32_t instance_counter;
   struct ixa_bitmap_shape **bitmap_shapes;
   int32_t *referenced_streams;
@@ -153,8 +154,12 @@ int32_t ixa_layer_detach_root(ixa_play_work *w);
 // Takes a root that is freed out of the root list, wherever it stands.
 void ixa_layer_unlink_root(ixa_play_work *w);
 int32_t ixa_layer_root_count(void);
-void ixa_layer_queue_action(ixa_play_work *w, int32_t frame);
-void ixa_layer_release_actions(ixa_movie_work *m);
+// Frame actions: the action tag of frame `frame` queued on the current
+// layer; the queue run (after a tick, data set up) and its release unrun
+// (the layer goes).
+void ixa_layer_queue_action(ixa_play_work *w, const ixa_tag *tag, int32_t frame);
+void ixa_layer_run_actions(ixa_movie_work *m);
+void ixa_layer_drop_actions(ixa_movie_work *m);
 void ixa_layer_add_to_draw_list(ixa_play_work *w);
 void ixa_layer_process_draw_list(ixa_movie_work *m);
 float ixa_layer_random(void);

@@ -47,6 +47,10 @@ enum {
   IXA_MEMBERS_PER_BLOCK = 16
 };
 
+// Display objects (movie clips to morph shapes): their object is the play
+// work it starts.
+static inline bool ixa_type_is_display(int32_t type) { return type >= IXA_TYPE_MOVIECLIP && type <= 137; }
+
 typedef struct ixa_member {
   char *name;
   uint8_t member_flags;

@@ -8,6 +8,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
 #include "ixa-place.h"
+#include "ixa-play-events.h"
 #include "ixa-render-table.h"
 #include "ixa-sys-state.h"
 
@@ -209,6 +210,7 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
   apply_fields(child, &r, &filters);
   ixa_filter_list_clear(&filters);
   name_child(child, &r);
+  if (fresh) ixa_play_work_queue_load_actions(child);
   if (fresh && (r.flags & IXA_PLACE_CLIP_DEPTH)) child->clip_depth = r.clip_depth;
   if ((r.flags & IXA_PLACE_CHARACTER) && replace) {
     if (!set_character(child, &r)) return;

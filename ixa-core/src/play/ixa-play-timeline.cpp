@@ -149,7 +149,7 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
     uint32_t code = ixa_tag_code(tag), length = ixa_tag_length(tag);
     switch (code) {
       case IXA_TAG_DO_ACTION:
-        if (display) ixa_layer_queue_action(w, f);
+        if (display) ixa_layer_queue_action(w, tag, f);
         break;
       case IXA_TAG_PLACE_OBJECT: {
         if (length < 8) break;

@@ -29,6 +29,7 @@ static void state_setup(ixa_action_run *run, const void *context) {
   run->data = state->data;
   run->this_value = &state->this_value;
   run->state = state;
+  run->timeline = state->owner;
 }
 
 int32_t ixa_action_dispatch(ixa_variant *result, const ixa_variant *, ixa_exec_state *state) {
@@ -55,6 +56,7 @@ static void function_setup(ixa_action_run *run, const void *context) {
   run->data = call->function->data;
   run->this_value = call->this_value;
   run->state = call->caller;
+  run->timeline = call->function->timeline;
 }
 
 int32_t ixa_action2_execute_function(ixa_variant *result, ixa_variant *this_value,

@@ -23,6 +23,9 @@ typedef struct ixa_action_run {
   struct ixa_data *data;
   ixa_variant *this_value;
   ixa_exec_state *state;
+  // The clip whose timeline the code belongs to: functions and gotos are
+  // its own, and its removal stops the run.
+  struct ixa_play_work *timeline;
 } ixa_action_run;
 
 // What the actions hand over to: movie-clip variables, calls, members and

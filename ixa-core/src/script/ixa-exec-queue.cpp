@@ -87,6 +87,15 @@ void ixa_exec_queue_pop(ixa_exec_queue *queue, ixa_exec_state *state, int32_t ro
   ixa_exec_state_release(state);
 }
 
+void ixa_exec_queue_forget_owner(ixa_exec_queue *queue, const ixa_play_work *owner) {
+  for (int32_t row = 0; row < IXA_EXEC_ROWS; row++)
+    for (int32_t i = 0; i < queue->row_count[row]; i++)
+      if (ixa_exec_state *state = queue->row_items[row][i]; state && state->owner == owner) {
+        state->owner = nullptr;
+        state->flags |= IXA_EXEC_OWNER_GONE;
+      }
+}
+
 int32_t ixa_exec_queue_reset(ixa_exec_queue *queue) {
   for (int32_t row = 0; row < IXA_EXEC_ROWS; row++) {
     for (int32_t i = 0; i < queue->row_count[row]; i++)

@@ -50,13 +50,11 @@ void ixa_exec_state_release(ixa_exec_state *state) {
   ixa_free(state);
 }
 
-enum { kFirstDisplayId = 126, kLastDisplayId = 137 };
-
 bool ixa_exec_target_alive(const ixa_variant *value) {
   if (!value) return true;
   if (value->tag != IXA_TAG_POINTER && value->tag != IXA_TAG_OBJECT) return true;
   if (!value->v.p) return true;
-  if (value->sub < kFirstDisplayId || value->sub > kLastDisplayId) return true;
+  if (!ixa_type_is_display(value->sub)) return true;
   return !owner_ops->removed((const ixa_play_work *)value->v.p);
 }
 
@@ -87,6 +85,7 @@ static int32_t run_state(ixa_variant *result, const ixa_variant *target, ixa_exe
 
 int32_t ixa_exec_state_run(ixa_variant *result, const ixa_variant *target, ixa_exec_state *state) {
   if (result) variant_object_free(result);
+  if (state->flags & IXA_EXEC_OWNER_GONE) return 0;
   if (state->owner && owner_ops->removed(state->owner)) return 0;
   if (!ixa_exec_target_alive(target)) return 0;
   run_count++;

@@ -32,7 +32,9 @@ enum {
   IXA_EXEC_EVENT_NAME = 0x4000000,
   IXA_EXEC_RAN = 0x8000000,
   IXA_EXEC_CONSTRUCT = 0x20000000,
-  IXA_EXEC_NAMED_CALL = 0x40000000
+  IXA_EXEC_NAMED_CALL = 0x40000000,
+  // The owner was freed while the state waited: it ends without running.
+  IXA_EXEC_OWNER_GONE = 0x80000000u
 };
 
 enum { IXA_EXEC_CODE_TO_END = 0xFFFF };
@@ -91,6 +93,9 @@ ixa_exec_queue *ixa_exec_current_queue(void);
 void ixa_exec_queue_init(ixa_exec_queue *queue);
 ixa_exec_state *ixa_exec_queue_push(ixa_exec_queue *queue, int32_t row);
 void ixa_exec_queue_pop(ixa_exec_queue *queue, ixa_exec_state *state, int32_t row);
+// Queued states of an owner that is freed lose it (they end without
+// running); the entries stay, so a run walking the rows is not disturbed.
+void ixa_exec_queue_forget_owner(ixa_exec_queue *queue, const struct ixa_play_work *owner);
 // Releases every queued state and frees the rows; -1.
 int32_t ixa_exec_queue_reset(ixa_exec_queue *queue);
 // Runs every queued state in row order, then empties the queue.

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-allocator.h"
+#include "ixa-clip-methods.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
@@ -52,6 +53,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_variant_init();
   ixa_stream_system_init();
   ixa_script_init();
+  ixa_play_script_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);

@@ -1,0 +1,154 @@
+// Play-work events: listener bits by name, the input gate, and the order
+// the frame-event walk queues a tree's frame events in.
+#include "ixa-exec-state.h"
+#include "ixa-play-events.h"
+#include "ixa-play-fixture.h"
+#include "ixa-script.h"
+#include "ixa-str32.h"
+
+namespace {
+
+class PlayEventsTest : public IxaPlayFixture {
+ protected:
+  // A two-frame movie whose root holds the sprite "clip" with the child
+  // "inner", every play work marked as of the newer dialect.
+  void LoadTree() {
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::Timeline inner, clip;
+    ixaw::add_frame(inner, {});
+    ixaw::add_frame(clip, {Put(strings, 1, 11, "inner")});
+    ixaw::add_frame(m.root, {ixaw::sprite_tag(11, inner, strings, false), ixaw::sprite_tag(10, clip, strings, false),
+                             Put(strings, 1, 10, "clip")});
+    ixaw::add_frame(m.root, {});
+    Load(m);
+    ixa_layer_select(Layer());
+    for (ixa_play_work *w : {Root(), Clip(), Inner()}) w->play_flags |= IXA_PLAY_NEWER;
+  }
+  ixa_play_work *Clip() const { return Child(Root(), "clip"); }
+  ixa_play_work *Inner() const { return Child(Clip(), "inner"); }
+
+  static void Listen(ixa_play_work *w, const char *event) {
+    ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id(event), 0};
+    ixa_object_add_event_member(&w->header, &key);
+    ixa_object_update_listener_bits(&w->header);
+  }
+  // "name@row" of every queued state in row order.
+  std::vector<std::string> Queued() const {
+    std::vector<std::string> out;
+    const ixa_exec_queue &q = Layer()->script_queue;
+    for (int row = 0; row < IXA_EXEC_ROWS; row++)
+      for (int i = 0; i < q.row_count[row]; i++) {
+        const ixa_exec_state *s = q.row_items[row][i];
+        std::string owner = s->owner == Root() ? "root" : ixa_play_work_name_text(s->owner);
+        out.push_back(owner + ":" + ixa_builtin_name_get(s->event_name) +
+                      "@" + std::to_string(row));
+      }
+    return out;
+  }
+};
+
+TEST_F(PlayEventsTest, ListenerBitsByEventName) {
+  struct Case {
+    uint16_t id;
+    const char *name;
+    int32_t type;
+    uint16_t bits;
+  } cases[] = {
+      {2688, "click", 126, 0x0A},       {2689, "enterFrame", 126, 0x10},
+      {2692, "mouseMove", 126, 0x06},   {2696, "mouseWheel", 126, 0x102},
+      {2699, "keyDown", 126, 0x20},     {2703, "soundComplete", 126, 0x40},
+      {2711, "frameConstructed", 126, 0x10}, {2718, "exitFrame", 126, 0x200},
+      {2719, "render", 126, 0x80},      {2727, "mouseLeave", 96, 0x02},
+      {2727, "mouseLeave", 126, 0},     {2701, "timer", 126, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(ixa_builtin_name_get(c.id), c.name);
+    EXPECT_EQ(ixa_event_listener_bits(c.id, c.type), c.bits);
+  }
+  EXPECT_EQ(ixa_event_name_id(IXA_EV_ENTER_FRAME), 2689);
+  EXPECT_EQ(ixa_event_name_id(IXA_EV_RENDER), 2719);
+  EXPECT_EQ(ixa_event_name_id(8), 0);
+}
+
+TEST_F(PlayEventsTest, InputGateFollowsTheLayersMouseAndKeyFlags) {
+  EXPECT_FALSE(ixa_event_enabled(IXA_EV_CLICK));  // no current layer
+  EXPECT_TRUE(ixa_event_enabled(IXA_EV_ENTER_FRAME));
+  LoadTree();
+  struct Case {
+    uint32_t flags;
+    bool click, mouse_move, key_down, enter_frame;
+  } cases[] = {
+      {IXA_RENDER_MOUSE | IXA_RENDER_KEYS, true, true, true, true},
+      {IXA_RENDER_KEYS, false, false, true, true},
+      {IXA_RENDER_MOUSE, true, true, false, true},
+      {0, false, false, false, true},
+  };
+  for (const Case &c : cases) {
+    ixa_layer_clear_flags(IXA_RENDER_MOUSE | IXA_RENDER_KEYS);
+    ixa_layer_raise_flags(c.flags);
+    EXPECT_EQ(ixa_event_enabled(IXA_EV_CLICK), c.click);
+    EXPECT_EQ(ixa_event_enabled(IXA_EV_MOUSE_MOVE), c.mouse_move);
+    EXPECT_EQ(ixa_event_enabled(IXA_EV_KEY_DOWN), c.key_down);
+    EXPECT_EQ(ixa_event_enabled(IXA_EV_ENTER_FRAME), c.enter_frame);
+  }
+}
+
+TEST_F(PlayEventsTest, NoClickIsQueuedWithMouseInputOff) {
+  LoadTree();
+  Listen(Clip(), "click");
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_MOUSE_TARGETS);
+  ixa_layer_clear_flags(IXA_RENDER_MOUSE);
+  EXPECT_FALSE(ixa_play_work_dispatch(Clip(), IXA_EV_CLICK, 7));
+  EXPECT_TRUE(Queued().empty());
+  ixa_layer_raise_flags(IXA_RENDER_MOUSE);
+  EXPECT_TRUE(ixa_play_work_dispatch(Clip(), IXA_EV_CLICK, 7));
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"clip:click@7"}));
+  // No listener of the event: nothing queued.
+  EXPECT_FALSE(ixa_play_work_dispatch(Inner(), IXA_EV_CLICK, 7));
+  EXPECT_EQ(Queued().size(), 1u);
+  ixa_exec_queue_reset(&Layer()->script_queue);
+}
+
+TEST_F(PlayEventsTest, ChildrenHearOfTheFrameBeforeTheirParents) {
+  LoadTree();
+  Listen(Root(), "enterFrame");
+  Listen(Root(), "frameConstructed");
+  Listen(Inner(), "enterFrame");
+  Listen(Clip(), "exitFrame");
+  EXPECT_EQ(Root()->subtree_events & 0x210, 0x210);
+  uint16_t own = Root()->self_events | Root()->header.listener_bits;
+  ixa_play_work_frame_events(Root(), own);
+  // A listener is called for its own event only: inner has no
+  // frameConstructed listener.
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"inner:enterFrame@6", "root:enterFrame@6",
+                                                "root:frameConstructed@7", "clip:exitFrame@8"}));
+  ixa_exec_queue_reset(&Layer()->script_queue);
+
+  // Without listeners below, the subtree bits drop on the next walk.
+  ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id("enterFrame"), 0};
+  ixa_object_delete_event_member(&Inner()->header, &key);
+  ixa_object_update_listener_bits(&Inner()->header);
+  key.id = (uint16_t)ixa_script_name_id("exitFrame");
+  ixa_object_delete_event_member(&Clip()->header, &key);
+  ixa_object_update_listener_bits(&Clip()->header);
+  ixa_play_work_frame_events(Root(), own);
+  EXPECT_EQ(Root()->subtree_events & 0x210, 0);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"root:enterFrame@6", "root:frameConstructed@7"}));
+  ixa_exec_queue_reset(&Layer()->script_queue);
+}
+
+TEST_F(PlayEventsTest, ATickQueuesAndRunsFrameEventsOfListeners) {
+  LoadTree();
+  Listen(Inner(), "enterFrame");
+  host.clear();
+  Tick(1);
+  // The listener call is queued and run; without the newer dialect's
+  // interpreter it ends with its error.
+  ASSERT_EQ(host.at(1).size(), 1u);
+  EXPECT_NE(host.at(1)[0].text.find("no bytecode interpreter"), std::string::npos);
+  EXPECT_TRUE(Queued().empty());
+}
+
+}  // namespace
