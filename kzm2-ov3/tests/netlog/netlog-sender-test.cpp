@@ -95,6 +95,37 @@ TEST_F(NetlogSenderTest, SmallDocumentSendsTheRestAtOnce) {
   EXPECT_NE(requests.back().document.find("74686520656e64"), std::string::npos) << "\"the end\" last";
 }
 
+// The platform logger hands each logger's own network-log settings to the
+// factory: below the logging level nothing is kept, and its trigger level
+// queues the history.
+TEST_F(NetlogSenderTest, LoggerSettingsReachTheChannel) {
+  Start(4096, 0);
+  Document node(
+      "<logger><name __type=\"str\">cab</name>"
+      "<enable_netlog __type=\"bool\">1</enable_netlog>"
+      "<netlog_logging_level __type=\"str\">INFO</netlog_logging_level>"
+      "<netlog_trigger_level __type=\"str\">WARNING</netlog_trigger_level>"
+      "<netlog_sz_history __type=\"u32\">512</netlog_sz_history>"
+      "<netlog_nr_history __type=\"u16\">2</netlog_nr_history></logger>");
+  ASSERT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, netlog_appender_factory), 0);
+  log_logger cab = log_logger_create(node.Node("/logger"));
+  ASSERT_NE(cab, nullptr);
+  log_logger_print(cab, LOG_LEVEL_MISC, "t", "alpha");
+  log_logger_print(cab, LOG_LEVEL_INFO, "t", "bravo");
+  log_logger_print(cab, LOG_LEVEL_WARNING, "t", "charlie");
+  ASSERT_TRUE(peer_->WaitRequests(1));
+  std::string doc = peer_->Requests()[0].document;
+  EXPECT_NE(doc.find("logger=\"cab\""), std::string::npos) << doc;
+  EXPECT_NE(doc.find("type=\"W\""), std::string::npos) << doc;
+  EXPECT_EQ(occurrences(doc, "<m "), 2u) << doc;
+  // Texts travel as hex bytes: "alpha", "bravo", "charlie".
+  EXPECT_EQ(doc.find("616c706861"), std::string::npos) << "misc is above the logging level";
+  EXPECT_NE(doc.find("627261766f"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("636861726c6965"), std::string::npos) << doc;
+  log_logger_destroy(cab);
+  EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr), 0);
+}
+
 netlog_channel *g_shared;
 intptr_t write_many(void *arg) {
   int id = (int)(intptr_t)arg;
