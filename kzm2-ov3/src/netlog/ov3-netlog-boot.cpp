@@ -44,11 +44,6 @@ void release_context() {
   g_boot = Boot{};
 }
 
-void on_logger_shutdown(void *) {
-  log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr);
-  netlog_stop();
-}
-
 }  // namespace
 
 log_appender *netlog_appender_factory(const log_netlog_config *config) {
@@ -65,6 +60,11 @@ log_appender *netlog_appender_factory(const log_netlog_config *config) {
   a->channel = ch;
   a->logging_level = config->logging_level;
   return &a->ops;
+}
+
+void netlog_logger_shutdown(void *) {
+  log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr);
+  netlog_stop();
 }
 
 int32_t netlog_appender_boot(void) {
@@ -89,7 +89,7 @@ int32_t netlog_appender_boot(void) {
     return rc;
   }
   log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, netlog_appender_factory);
-  g_boot.hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, on_logger_shutdown, (void *)nullptr);
+  g_boot.hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, netlog_logger_shutdown, (void *)nullptr);
   if (g_boot.hook < 0) {
     rc = g_boot.hook;
     log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr);
@@ -102,6 +102,6 @@ int32_t netlog_appender_boot(void) {
 
 void netlog_appender_shutdown(void) {
   if (g_boot.hook >= 0) log_ctl(nullptr, LOG_CTL_DEL_SHUTDOWN_HOOK, g_boot.hook);
-  on_logger_shutdown(nullptr);
+  netlog_logger_shutdown(nullptr);
   release_context();
 }

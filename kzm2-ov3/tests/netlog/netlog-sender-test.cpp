@@ -2,6 +2,9 @@
 // "ins.netlog", a small document sending the rest at once, retries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "netlog.h"
@@ -95,20 +98,34 @@ TEST_F(NetlogSenderTest, SmallDocumentSendsTheRestAtOnce) {
   EXPECT_NE(requests.back().document.find("74686520656e64"), std::string::npos) << "\"the end\" last";
 }
 
+// A logger "cab" of the platform logger with the network log on (logging
+// "INFO", the given trigger), made while the network log's factory is
+// installed.
+log_logger NetlogLogger(const char *trigger) {
+  std::string xml =
+      "<logger><name __type=\"str\">cab</name>"
+      "<enable_netlog __type=\"bool\">1</enable_netlog>"
+      "<netlog_logging_level __type=\"str\">INFO</netlog_logging_level>"
+      "<netlog_trigger_level __type=\"str\">" + std::string(trigger) + "</netlog_trigger_level>"
+      "<netlog_sz_history __type=\"u32\">512</netlog_sz_history>"
+      "<netlog_nr_history __type=\"u16\">2</netlog_nr_history></logger>";
+  Document node(xml);
+  log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, netlog_appender_factory);
+  return log_logger_create(node.Node("/logger"));
+}
+
+// Texts travel as hex bytes: "alpha", "bravo", "charlie", "delta".
+constexpr const char *kAlpha = "616c706861";
+constexpr const char *kBravo = "627261766f";
+constexpr const char *kCharlie = "636861726c6965";
+constexpr const char *kDelta = "64656c7461";
+
 // The platform logger hands each logger's own network-log settings to the
 // factory: below the logging level nothing is kept, and its trigger level
 // queues the history.
 TEST_F(NetlogSenderTest, LoggerSettingsReachTheChannel) {
   Start(4096, 0);
-  Document node(
-      "<logger><name __type=\"str\">cab</name>"
-      "<enable_netlog __type=\"bool\">1</enable_netlog>"
-      "<netlog_logging_level __type=\"str\">INFO</netlog_logging_level>"
-      "<netlog_trigger_level __type=\"str\">WARNING</netlog_trigger_level>"
-      "<netlog_sz_history __type=\"u32\">512</netlog_sz_history>"
-      "<netlog_nr_history __type=\"u16\">2</netlog_nr_history></logger>");
-  ASSERT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, netlog_appender_factory), 0);
-  log_logger cab = log_logger_create(node.Node("/logger"));
+  log_logger cab = NetlogLogger("WARNING");
   ASSERT_NE(cab, nullptr);
   log_logger_print(cab, LOG_LEVEL_MISC, "t", "alpha");
   log_logger_print(cab, LOG_LEVEL_INFO, "t", "bravo");
@@ -118,12 +135,45 @@ TEST_F(NetlogSenderTest, LoggerSettingsReachTheChannel) {
   EXPECT_NE(doc.find("logger=\"cab\""), std::string::npos) << doc;
   EXPECT_NE(doc.find("type=\"W\""), std::string::npos) << doc;
   EXPECT_EQ(occurrences(doc, "<m "), 2u) << doc;
-  // Texts travel as hex bytes: "alpha", "bravo", "charlie".
-  EXPECT_EQ(doc.find("616c706861"), std::string::npos) << "misc is above the logging level";
-  EXPECT_NE(doc.find("627261766f"), std::string::npos) << doc;
-  EXPECT_NE(doc.find("636861726c6965"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find(kAlpha), std::string::npos) << "misc is above the logging level";
+  EXPECT_NE(doc.find(kBravo), std::string::npos) << doc;
+  EXPECT_NE(doc.find(kCharlie), std::string::npos) << doc;
   log_logger_destroy(cab);
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr), 0);
+}
+
+TestPeer *g_fatal_peer;
+// Runs after the logger's shutdown hooks: tells what the peer got by then.
+void report_uploads() {
+  std::string all;
+  size_t calls = 0;
+  for (const PeerRequest &r : g_fatal_peer->Requests()) {
+    calls += r.call == "ins.netlog";
+    all += r.document;
+  }
+  std::fprintf(stderr, "uploads %zu, records %zu, type F %zu, alpha %zu, delta %zu\n", calls,
+               occurrences(all, "<m "), occurrences(all, "type=\"F\""), occurrences(all, kAlpha),
+               occurrences(all, kDelta));
+  std::fflush(stderr);
+  _exit(0);
+}
+
+// A fatal line stops the process; the network log's shutdown hook uploads
+// the kept history first, in one request.
+TEST_F(NetlogSenderTest, FatalLineUploadsTheHistoryBeforeTheProcessStops) {
+  EXPECT_EXIT(
+      {
+        Start(4096, 0);
+        g_fatal_peer = peer_.get();
+        log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, netlog_logger_shutdown, (void *)nullptr);
+        log_ctl(nullptr, LOG_CTL_SET_FATAL_HANDLER, report_uploads);
+        log_logger cab = NetlogLogger("FATAL");
+        log_logger_print(cab, LOG_LEVEL_MISC, "t", "alpha");
+        log_logger_print(cab, LOG_LEVEL_INFO, "t", "bravo");
+        log_logger_print(cab, LOG_LEVEL_WARNING, "t", "charlie");
+        log_logger_print(cab, LOG_LEVEL_FATAL, "t", "delta");
+      },
+      ::testing::ExitedWithCode(0), "uploads 1, records 3, type F 1, alpha 0, delta 1\n");
 }
 
 netlog_channel *g_shared;
