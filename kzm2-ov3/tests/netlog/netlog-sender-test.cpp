@@ -2,6 +2,7 @@
 // "ins.netlog", a small document sending the rest at once, retries.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -143,7 +144,9 @@ TEST_F(NetlogSenderTest, LoggerSettingsReachTheChannel) {
 }
 
 TestPeer *g_fatal_peer;
-// Runs after the logger's shutdown hooks: tells what the peer got by then.
+// Runs after the logger's shutdown hooks: tells what the peer got by then
+// and ends the process at once; no exit processing runs, which would count
+// the platform's threads still alive as leaked.
 void report_uploads() {
   std::string all;
   size_t calls = 0;
@@ -155,7 +158,8 @@ void report_uploads() {
                occurrences(all, "<m "), occurrences(all, "type=\"F\""), occurrences(all, kAlpha),
                occurrences(all, kDelta));
   std::fflush(stderr);
-  _exit(0);
+  kill(getpid(), SIGKILL);
+  for (;;) pause();
 }
 
 // A fatal line stops the process; the network log's shutdown hook uploads
@@ -173,7 +177,7 @@ TEST_F(NetlogSenderTest, FatalLineUploadsTheHistoryBeforeTheProcessStops) {
         log_logger_print(cab, LOG_LEVEL_WARNING, "t", "charlie");
         log_logger_print(cab, LOG_LEVEL_FATAL, "t", "delta");
       },
-      ::testing::ExitedWithCode(0), "uploads 1, records 3, type F 1, alpha 0, delta 1\n");
+      ::testing::KilledBySignal(SIGKILL), "uploads 1, records 3, type F 1, alpha 0, delta 1\n");
 }
 
 netlog_channel *g_shared;
