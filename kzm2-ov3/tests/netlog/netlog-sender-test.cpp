@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "netlog.h"
 #include "wtrp/transport-fixture.h"
@@ -34,10 +36,10 @@ class NetlogSenderTest : public TransportTest {
     TransportTest::TearDown();
   }
   netlog_channel *Start(uint32_t szbuf, uint16_t retry_count, uint32_t sz_history = 512,
-                        uint16_t nr = 4) {
+                        uint16_t nr = 4, uint32_t retry_time = 10) {
     wtrp_context *ctx = wtrp_new(szbuf, "ascii", "0123456789ABCDEF", kModel, nullptr, 0, 0);
     contexts_.push_back(ctx);
-    EXPECT_EQ(netlog_start(ctx, 10, retry_count), 0);
+    EXPECT_EQ(netlog_start(ctx, retry_time, retry_count), 0);
     netlog_channel *ch = netlog_channel_create("game", sz_history, nr, LOG_LEVEL_FATAL, 0);
     EXPECT_NE(ch, nullptr);
     EXPECT_EQ(netlog_channel_add(ch), 0);
@@ -81,6 +83,26 @@ TEST_F(NetlogSenderTest, FailedBatchWithoutRetriesIsDropped) {
   // Texts travel as hex bytes: "lost" is 6c6f7374, "next" 6e657874.
   EXPECT_EQ(requests[1].document.find("6c6f7374"), std::string::npos) << requests[1].document;
   EXPECT_NE(requests[1].document.find("6e657874"), std::string::npos) << requests[1].document;
+}
+
+// A fatal record queued while a failed batch waits to be retried does not
+// cut the wait short; the retry resends the batch as it was.
+TEST_F(NetlogSenderTest, RetryWaitsItsTimeWhileRecordsQueue) {
+  peer_->Script("ins.netlog", {.http_status = 500});
+  netlog_channel *ch = Start(4096, 1, 512, 4, 3000);
+  Write(ch, LOG_LEVEL_FATAL, "lost");
+  ASSERT_TRUE(peer_->WaitRequests(1));
+  peer_->Script("ins.netlog", {});
+  // No sign tells when the sender starts waiting: give it a moment after the
+  // failure went out. Were it later, the test would only prove less.
+  auto begun = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Write(ch, LOG_LEVEL_FATAL, "next");
+  ASSERT_TRUE(peer_->WaitRequests(2));
+  EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(2000));
+  std::string retried = peer_->Requests()[1].document;
+  EXPECT_NE(retried.find("6c6f7374"), std::string::npos) << retried;
+  EXPECT_EQ(retried.find("6e657874"), std::string::npos) << "\"next\" goes in a batch of its own";
 }
 
 TEST_F(NetlogSenderTest, SmallDocumentSendsTheRestAtOnce) {
