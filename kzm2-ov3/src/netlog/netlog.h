@@ -105,6 +105,13 @@ void netlog_wake(void);
 // nothing of it is queued (at once when no sender runs).
 void netlog_channel_retire(netlog_channel *channel);
 
+// Called by the platform logger for each logger whose network log is on:
+// its channel, added to the list, or null when refused.
+log_appender *netlog_appender_factory(const log_netlog_config *config);
+// The logger's shutdown hook (a fatal record runs it too): removes the
+// factory and stops the sender, which first uploads what is queued.
+void netlog_logger_shutdown(void *unused);
+
 // Boot: module, settings, context, sender, appender factory and the
 // logger's shutdown hook; 0 or the failing step's result.
 int32_t netlog_appender_boot(void);

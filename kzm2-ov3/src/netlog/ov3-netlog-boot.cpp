@@ -39,7 +39,14 @@ int32_t appender_query(log_appender *self, int32_t command, void *) {
   return command == 0 || command == 1 ? (int32_t)a->logging_level : 0;
 }
 
-log_appender *appender_factory(const log_netlog_config *config) {
+void release_context() {
+  if (g_boot.own_ctx && g_boot.ctx) wtrp_dispose(g_boot.ctx);
+  g_boot = Boot{};
+}
+
+}  // namespace
+
+log_appender *netlog_appender_factory(const log_netlog_config *config) {
   netlog_channel *ch = netlog_channel_create(config->name, config->sz_history, config->nr_history,
                                              config->trigger_level, config->history_keep);
   if (!ch) return nullptr;
@@ -55,17 +62,10 @@ log_appender *appender_factory(const log_netlog_config *config) {
   return &a->ops;
 }
 
-void release_context() {
-  if (g_boot.own_ctx && g_boot.ctx) wtrp_dispose(g_boot.ctx);
-  g_boot = Boot{};
-}
-
-void on_logger_shutdown(void *) {
+void netlog_logger_shutdown(void *) {
   log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr);
   netlog_stop();
 }
-
-}  // namespace
 
 int32_t netlog_appender_boot(void) {
   int32_t rc = netlog_module_add();
@@ -88,8 +88,8 @@ int32_t netlog_appender_boot(void) {
     release_context();
     return rc;
   }
-  log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, appender_factory);
-  g_boot.hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, on_logger_shutdown, (void *)nullptr);
+  log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, netlog_appender_factory);
+  g_boot.hook = log_ctl(nullptr, LOG_CTL_ADD_SHUTDOWN_HOOK, netlog_logger_shutdown, (void *)nullptr);
   if (g_boot.hook < 0) {
     rc = g_boot.hook;
     log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr);
@@ -102,6 +102,6 @@ int32_t netlog_appender_boot(void) {
 
 void netlog_appender_shutdown(void) {
   if (g_boot.hook >= 0) log_ctl(nullptr, LOG_CTL_DEL_SHUTDOWN_HOOK, g_boot.hook);
-  on_logger_shutdown(nullptr);
+  netlog_logger_shutdown(nullptr);
   release_context();
 }

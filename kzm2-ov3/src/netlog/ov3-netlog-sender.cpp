@@ -22,6 +22,7 @@ struct Netlog {
   uint32_t retry_time = 0;
   uint16_t retry_count = 0;
   bool stop = false;
+  bool pausing = false;  // between retries: only the stop flag ends the pause
 };
 Netlog g_log;
 
@@ -165,8 +166,16 @@ void drop(netlog_channel *first) {
 // Waits the retry time unless stopping; true when a retry should follow.
 bool wait_retry() {
   netlog_locked hold(g_log.cs);
+  g_log.pausing = true;
   if (!g_log.stop && g_log.retry_time) kzm_cond_state_wait(g_log.cs, g_log.retry_time);
+  g_log.pausing = false;
   return true;
+}
+
+// Under the network log's cond state. A queued block or a closed channel
+// waits for the next collect; waking a pause would cut the retry time short.
+void wake_sender() {
+  if (!g_log.pausing) kzm_cond_state_broadcast(g_log.cs);
 }
 
 void upload(netlog_channel *first) {
@@ -236,7 +245,7 @@ int32_t netlog_channel_add(netlog_channel *ch) {
 void netlog_wake(void) {
   if (g_log.cs <= 0) return;
   netlog_locked hold(g_log.cs);
-  kzm_cond_state_broadcast(g_log.cs);
+  wake_sender();
 }
 
 // Waiting here for the sender could deadlock: the owner destroys
@@ -249,7 +258,7 @@ void netlog_channel_retire(netlog_channel *ch) {
     for (netlog_channel *t = g_log.head; t; t = t->next) listed = listed || t == ch;
     if (listed && g_log.thread > 0) {
       ch->orphan = 1;
-      kzm_cond_state_broadcast(g_log.cs);
+      wake_sender();
       return;
     }
   }
