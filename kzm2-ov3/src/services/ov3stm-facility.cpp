@@ -254,5 +254,6 @@ int32_t ov3_fac_init(ov3_client *client, ov3_core_callback core) {
 void ov3_fac_free(ov3_client *client) { stm_refresh_free(client, OV3_SLOT_FACILITY); }
 
 int32_t ov3_fac_dump(ov3_client *client, property_node node) {
-  return stm_refresh_dump(client, OV3_SLOT_FACILITY, node);
+  if (stm_refresh_dump(client, OV3_SLOT_FACILITY, node) < 0) return -1;
+  return client->stm[OV3_SLOT_FACILITY] ? ov3_facility_dump(node) : 0;
 }

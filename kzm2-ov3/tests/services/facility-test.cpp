@@ -104,7 +104,8 @@ TEST_F(FacilityTest, TheCopyLeavesOutTheAnswersOwnStatus) {
   Run(ModuleAnswer("facility", 0, 7200, ShopBody()));
   Document dump("<status/>");
   property_node status = dump.Node("/status");
-  EXPECT_EQ(ov3_facility_dump(status), 0);
+  EXPECT_EQ(ov3_fac_dump(client_, status), 0);
+  EXPECT_NE(property_search(nullptr, status, "stm/ustate"), nullptr);
   EXPECT_NE(property_search(nullptr, status, "facility/name"), nullptr);
   EXPECT_EQ(property_search(nullptr, status, "expire@/facility"), nullptr);
   EXPECT_EQ(property_search(nullptr, status, "status@/facility"), nullptr);
@@ -142,23 +143,33 @@ TEST_F(FacilityTest, StatusDumpsBesideUpdatesReadWholeCopies) {
   for (int i = 0; i < 100; ++i) filler += "<v __type=\"s32\">" + std::to_string(i) + "</v>";
   auto body = [&](int line_class) { return ShopBody(line_class) + "<more>" + filler + "</more>"; };
   Run(ModuleAnswer("facility", 0, 0, body(1)));
-  std::atomic<bool> stop{false};
-  std::atomic<int> dumps{0};
-  std::thread dumper([&] {
-    while (!stop) {
-      Document dump("<status/>");
-      ov3_facility_dump(dump.Node("/status"));
-      char name[16] = "";
-      property_node node = property_search(nullptr, dump.Node("/status"), "facility/name");
-      if (node) property_node_read(node, PROP_TYPE_STR, name, sizeof name);
-      EXPECT_STREQ(name, "Shop A");
-      dumps++;
-    }
-  });
+  // A library thread, as the status dump's callers are.
+  struct dumper_state {
+    std::atomic<bool> stop{false};
+    std::atomic<int> dumps{0}, torn{0};
+  } dumper;
+  int32_t thread = kzm_thread_create(
+      [](void *arg) -> intptr_t {
+        auto *d = static_cast<dumper_state *>(arg);
+        while (!d->stop) {
+          Document dump("<status/>");
+          ov3_facility_dump(dump.Node("/status"));
+          char name[16] = "";
+          property_node node = property_search(nullptr, dump.Node("/status"), "facility/name");
+          if (node) property_node_read(node, PROP_TYPE_STR, name, sizeof name);
+          if (std::strcmp(name, "Shop A")) d->torn++;
+          d->dumps++;
+        }
+        return 0;
+      },
+      &dumper, 1 << 16, KZM_THREAD_PRIORITY_NORMAL);
+  ASSERT_GT(thread, 0);
   for (int i = 0; i < 30; ++i) Refresh(ModuleAnswer("facility", 0, 0, body(i % 9)));
-  stop = true;
-  dumper.join();
-  EXPECT_GT(dumps.load(), 0);
+  dumper.stop = true;
+  kzm_thread_join(thread, nullptr);
+  kzm_thread_destroy(thread);
+  EXPECT_GT(dumper.dumps.load(), 0);
+  EXPECT_EQ(dumper.torn.load(), 0);
   EXPECT_EQ(LineClass(), 29 % 9);
 }
 
