@@ -21,6 +21,7 @@
 #include "session.h"
 #include "ov3-status.h"
 #include "servurl.h"
+#include "services.h"
 #include "wtrp.h"
 
 namespace {
@@ -132,8 +133,10 @@ void start_network() {
   wtrp_init(host, g_config.url_slash, g_config.ssl, g_config.http11, g_config.wtrp11, g_config.tag,
             g_config.use_x_info, g_config.server_port, g_config.server_ssl);
   add_finalizer(wtrp_finish);
-  // The service state machines register their modules ahead of the
-  // session manager once they exist.
+  if (ov3_pcbevent_add() < 0) log_fatal(kBoot, "ov3_pcbevent_add() failed.");
+  if (ov3_message_add() < 0) log_fatal(kBoot, "ov3_message_add() failed.");
+  if (ov3_facility_add() < 0) log_fatal(kBoot, "ov3_facility_add() failed.");
+  if (ov3_apsmanager_add() < 0) log_fatal(kBoot, "ov3_apsmanager_add() failed.");
   if (ov3serv_sidmgr_add() < 0) log_fatal(kBoot, "ov3serv_sidmgr_add() failed.");
   char url[160];
   if (!std::strchr(services, '/')) {
@@ -158,6 +161,8 @@ void apply_options() {
   ov3_option_set(OV3_OPT_BOOKKEEPING, g_config.opt_bookkeeping);
   ov3_option_set(OV3_OPT_APSMANAGER, g_config.opt_apsmanager);
 }
+
+void shutdown_facility(void *) { ov3_facility_shutdown(); }
 
 void dispose_main(void *) {
   ov3_client *main = ov3_get_main();
@@ -234,6 +239,8 @@ void ov3_boot(property_node node) {
     add_finalizer(wtrp_session_shutdown);
     apply_options();
     share_balancer_seed(g_config.pcbid);
+    ov3_facility_boot(g_config.encoding);
+    add_finalizer(shutdown_facility);
     make_main_client();
     ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);
     add_finalizer(ov3_posev_shutdown);

@@ -1,8 +1,10 @@
 // Stand-ins for the modules later work adds; see ov3-later.h.
 #include <atomic>
+#include <mutex>
 
 #include "ov3-client.h"
 #include "ov3-later.h"
+#include "services.h"
 
 namespace {
 std::atomic<const ov3_later_script *> g_script{nullptr};
@@ -27,29 +29,9 @@ int32_t ov3_stm_status(ov3_client *client, int32_t *sub) {
   return kOv3StatusPending;
 }
 
-int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->pcbevent_put) return script->pcbevent_put(client, name, value);
-  if (client && client->stm[2] && name && !*name) return 0;
-  return -1;
-}
-
-// Without a pcbevent machine there is no event table to add to.
-int32_t ov3_evt_add_event(ov3_client *client, const char *name) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->evt_add_event) return script->evt_add_event(client, name);
-  return -1;
-}
-
 int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail) {
   const ov3_later_script *script = g_script.load();
   if (script && script->stm_result_pcbtracker) return script->stm_result_pcbtracker(client, detail);
-  return -1;
-}
-
-int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->stm_result_pcbevent) return script->stm_result_pcbevent(client, detail);
   return -1;
 }
 
@@ -59,22 +41,46 @@ int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, c
   return 0;
 }
 
-// No facility or services answer is held before their machines exist.
-int32_t ov3_facility_query(uint32_t, const char *, void *, int32_t) { return -1; }
+// No services answer is held before its machine exists.
 int32_t ov3_services_query(uint32_t, const char *, void *, int32_t) { return -1; }
 
 bool ov3_services_info_add(const char *, const char *) { return false; }
 
+// Stand in until the tracker and the directory exist: the last window the
+// message board opened, for tests; no tracker answer gives a service time.
 namespace {
-std::atomic<int32_t> g_line_class{-1};
+std::mutex g_force_lock;
+ov3_later_force g_tracker_force, g_services_force;
+
+// As the setters promise: a window of the stored code is not opened again.
+void record_force(ov3_later_force *force, uint32_t start_in, uint32_t end_in, int32_t code) {
+  std::lock_guard<std::mutex> guard(g_force_lock);
+  if (force->calls && force->code == code) return;
+  *force = {start_in, end_in, code, force->calls + 1};
+}
+}  // namespace
+
+void ov3_pcbtracker_set_force(uint32_t start_in, uint32_t end_in, int32_t code) {
+  record_force(&g_tracker_force, start_in, end_in, code);
 }
 
-int32_t ov3_query_line_class(uint8_t *line_class) {
-  int32_t value = g_line_class.load();
-  if (value < 0) return -1;
-  *line_class = (uint8_t)value;
-  return 0;
+void ov3_services_set_force(uint32_t start_in, uint32_t end_in, int32_t code) {
+  record_force(&g_services_force, start_in, end_in, code);
 }
 
-void ov3_later_set_line_class(int32_t line_class) { g_line_class.store(line_class); }
+ov3_later_force ov3_later_tracker_force(void) {
+  std::lock_guard<std::mutex> guard(g_force_lock);
+  return g_tracker_force;
+}
 
+ov3_later_force ov3_later_services_force(void) {
+  std::lock_guard<std::mutex> guard(g_force_lock);
+  return g_services_force;
+}
+
+void ov3_later_force_reset(void) {
+  std::lock_guard<std::mutex> guard(g_force_lock);
+  g_tracker_force = g_services_force = {};
+}
+
+int32_t ov3_pcbtracker_svr_time(ov3_client *, uint32_t *) { return -1; }

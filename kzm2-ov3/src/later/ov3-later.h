@@ -15,14 +15,10 @@ constexpr int32_t kOv3StatusPending = 2002;
 
 struct ov3_later_script {
   int32_t (*stm_status)(ov3_client *client, int32_t *sub);
-  // Results of a client's pcbtracker and pcbevent machines (4: pending).
+  // Result of a client's pcbtracker machine (4: pending).
   int32_t (*stm_result_pcbtracker)(ov3_client *client, int32_t *detail);
-  int32_t (*stm_result_pcbevent)(ov3_client *client, int32_t *detail);
   // The dump of service index (0 services .. 5 apsmanager) under "/ov3".
   int32_t (*service_dump)(ov3_client *client, int32_t index, property_node ov3, const char *rest);
-  // Sees the event names registered and the events put.
-  int32_t (*evt_add_event)(ov3_client *client, const char *name);
-  int32_t (*pcbevent_put)(ov3_client *client, const char *name, int32_t value);
 };
 
 // null restores the answers above.
@@ -34,20 +30,23 @@ int32_t ov3_core_finish(ov3_client *client);
 int32_t ov3_stm_resume(ov3_client *client);
 void ov3_core_dispatch(ov3_client *client, uint32_t bits);
 int32_t ov3_stm_status(ov3_client *client, int32_t *sub);
-int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
-int32_t ov3_evt_add_event(ov3_client *client, const char *name);
 int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail);
-int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail);
 // Writes nothing for a machine that does not exist; -1 when its node
 // cannot be made.
 int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, const char *rest);
-int32_t ov3_facility_query(uint32_t cmd, const char *path, void *out, int32_t size);
 int32_t ov3_services_query(uint32_t cmd, const char *path, void *out, int32_t size);
 // The services information list comes with the services machine.
 bool ov3_services_info_add(const char *name, const char *value);
-// The facility value "line/class"; negative until the facility machine
-// exists (tests may set a value, negative for none).
-int32_t ov3_query_line_class(uint8_t *line_class);
-void ov3_later_set_line_class(int32_t line_class);
+
+// The forced-request windows the message board last opened (stand in until
+// the tracker and the directory exist).
+struct ov3_later_force {
+  uint32_t start_in, end_in;
+  int32_t code;
+  int32_t calls;
+};
+ov3_later_force ov3_later_tracker_force(void);
+ov3_later_force ov3_later_services_force(void);
+void ov3_later_force_reset(void);
 
 #endif

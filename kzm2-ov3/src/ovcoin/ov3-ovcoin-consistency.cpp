@@ -5,6 +5,7 @@
 
 #include "kzm-log.h"
 #include "ov3-later.h"
+#include "services.h"
 #include "ovcoin-option.h"
 
 namespace {

@@ -63,4 +63,35 @@ uint32_t ov3_pcbtracker_eclimit(void);
 // The e-money flag the tracker sends as "ecflag@"; stored before it starts.
 void ov3_pcbtracker_set_ecflag(int32_t ecflag);
 
+// ---- Cabinet events ----
+// Registers the RPC module "pcbevent"; 0 or negative.
+int32_t ov3_pcbevent_add(void);
+// Registers an event name the client may put; 0 when registered or
+// already there, -1 without client, machine or name, or out of memory.
+int32_t ov3_evt_add_event(ov3_client *client, const char *name);
+// Queues an event of a registered name while the machine runs well; 0 when
+// queued (an empty name is accepted and ignored), -1 otherwise.
+int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
+// 0, or 2008 once the machine has failed, waiting while it is pending; -1
+// without a machine.
+int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail);
+// The tracker's service time, from which the event sequence starts; -1
+// when the client has no tracker answer to give it.
+int32_t ov3_pcbtracker_svr_time(ov3_client *client, uint32_t *svr_time);
+
+// ---- Message board, facility, access-point manager ----
+int32_t ov3_message_add(void);
+int32_t ov3_facility_add(void);
+int32_t ov3_apsmanager_add(void);
+// The facility state of the library: made at boot with the encoding sent
+// in each request (the returned mutex), gone at shutdown.
+int32_t ov3_facility_boot(const char *encoding);
+void ov3_facility_shutdown(void);
+// Reads a value of the last accepted facility answer (commands 4 to 10);
+// bytes read, or -1 before the first answer, for a short buffer, a bad
+// command or a missing node.
+int32_t ov3_facility_query(uint32_t cmd, const char *path, void *out, int32_t size);
+// Copies the facility answer under parent; always 0.
+int32_t ov3_facility_dump(property_node parent);
+
 #endif

@@ -8,7 +8,7 @@
 #include "kzm-std.h"
 #include "kzm-url.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
+#include "ov3-control.h"
 #include "share.h"
 
 share_config g_share;
@@ -266,7 +266,7 @@ void share_config_load(const char *path, property_node debug) {
 
 void share_limit_direct_update(void) {
   uint8_t cls = 0;
-  if (ov3_query_line_class(&cls) < 0) cls = 2;
+  if (ov3_query(5, "line/class", &cls, 1) < 0) cls = 2;
   if (cls > 8) cls = 8;
   uint32_t limit = kLineClassLimit[cls];
   if (g_share.quarter) limit >>= 2;

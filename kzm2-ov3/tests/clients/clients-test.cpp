@@ -31,9 +31,7 @@ int32_t tracker_result(ov3_client *client, int32_t *detail) {
   return g_tracker.load();
 }
 const ov3_later_script kClientScript = {.stm_status = library_status,
-                                        .stm_result_pcbtracker = tracker_result,
-                                        .evt_add_event = seen_add,
-                                        .pcbevent_put = seen_put};
+                                        .stm_result_pcbtracker = tracker_result};
 
 // Puts "sys.mainte" on the message board from a second ago for ten minutes,
 // or empties the board.

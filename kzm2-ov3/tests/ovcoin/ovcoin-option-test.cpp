@@ -5,7 +5,7 @@
 
 #include "kzm-hstr.h"
 #include "ov3-fixture.h"
-#include "ov3-later.h"
+#include "services/events-client.h"
 #include "ovcoin-option.h"
 
 namespace ov3test {
@@ -116,12 +116,6 @@ TEST_F(OvcoinOptionTest, SlotPathsGiveOnlyPlayerSlots) {
   }
 }
 
-std::vector<std::string> g_events;
-int32_t record_event(ov3_client *, const char *name) {
-  g_events.push_back(name ? name : "");
-  return 0;
-}
-
 const char kSoundDefinitions[] =
     "<ovcoin><game><play><type __type=\"str\">consume</type><event __type=\"str\">ov.play</event>"
     "<player_ref __type=\"str\">/opt/p1</player_ref><price_ref __type=\"str\">/opt/price</price_ref></play>"
@@ -130,15 +124,12 @@ const char kSoundDefinitions[] =
     "</shop></game></ovcoin>";
 
 TEST_F(OvcoinOptionTest, TheWalkResolvesEveryOptionAndCollectsArticles) {
-  ov3_later_script script{};
-  script.evt_add_event = record_event;
-  ov3_later_set_script(&script);
-  g_events.clear();
+  EventsClient events;
   Document sound(kSoundDefinitions);
   ovcoin_option_docs docs = {sound.prop, options_->prop, 2};
   hashmap *articles = hashmap_init();
-  EXPECT_EQ(ovcoin_check_consistency(&docs, nullptr, articles, OVCOIN_FATAL), 0);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"ov.play", "ov.item"}));
+  EXPECT_EQ(ovcoin_check_consistency(&docs, events.client(), articles, OVCOIN_FATAL), 0);
+  EXPECT_EQ(events.Registered(), (std::vector<std::string>{"ov.play", "ov.item"}));
   EXPECT_EQ(hashmap_count(articles), 1u);
   EXPECT_EQ(hashmap_get(articles, "SHOWCAS8/A1", nullptr, nullptr), 1);
   EXPECT_TRUE(has_line("check_consistency: path: /ovcoin/game/shop/item"));
@@ -147,7 +138,6 @@ TEST_F(OvcoinOptionTest, TheWalkResolvesEveryOptionAndCollectsArticles) {
   // Without price lists there is no map to fill.
   EXPECT_EQ(ovcoin_check_consistency(&docs, nullptr, nullptr, OVCOIN_WARN), 0);
   hashmap_destroy(articles);
-  ov3_later_set_script(nullptr);
 
   struct walk_case {
     std::string definitions;

@@ -1,11 +1,13 @@
 // The library booted with a small set of event definitions and operator
-// options, with the event names it registers and the events it puts seen.
+// options; the event names it registers and the events it puts go to a
+// running events machine of the test.
 #ifndef OV3_TESTS_POS_FIXTURE_H
 #define OV3_TESTS_POS_FIXTURE_H
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "ov3-control.h"
 #include "ov3-later.h"
 #include "pos.h"
+#include "services/events-client.h"
 
 namespace ov3test {
 
@@ -56,24 +59,6 @@ inline std::string FixtureOptions(int setting1, int freeplay = 0, int cost = 1, 
          u8("setting2", setting2) + u8("cost", cost) + "</opt>";
 }
 
-struct Seen {
-  std::mutex lock;
-  std::vector<std::string> registered, put;
-};
-inline Seen g_seen;
-
-inline int32_t seen_add(ov3_client *, const char *name) {
-  std::lock_guard<std::mutex> guard(g_seen.lock);
-  g_seen.registered.push_back(name);
-  return 0;
-}
-inline int32_t seen_put(ov3_client *, const char *name, int32_t value) {
-  std::lock_guard<std::mutex> guard(g_seen.lock);
-  g_seen.put.push_back(std::string(name) + "=" + std::to_string(value));
-  return 0;
-}
-inline const ov3_later_script kSeenScript = {.evt_add_event = seen_add, .pcbevent_put = seen_put};
-
 // Ends a child process once its log lines are out: 0 when ok.
 [[noreturn]] inline void ExitAfterTheLog(bool ok) {
   log_ctl(nullptr, LOG_CTL_FLUSH);
@@ -85,16 +70,27 @@ class PosTest : public Ov3BootTest {
  protected:
   void SetUp() override {
     Ov3BootTest::SetUp();
-    {
-      std::lock_guard<std::mutex> guard(g_seen.lock);
-      g_seen.registered.clear();
-      g_seen.put.clear();
-    }
-    ov3_later_set_script(&kSeenScript);
+    events_ = std::make_unique<EventsClient>();
   }
   void TearDown() override {
+    if (saved_owner_) {
+      PosWork *work = ov3_posev_library_work();
+      kzm_mutex_lock(work->mutex);
+      work->owner = saved_owner_;
+      kzm_mutex_unlock(work->mutex);
+    }
+    events_.reset();
     Ov3BootTest::TearDown();
-    ov3_later_set_script(nullptr);
+  }
+  // The library's coin events go to the test's events client; the names
+  // are registered with it as at boot.
+  void TakeEvents() {
+    PosWork *work = ov3_posev_library_work();
+    kzm_mutex_lock(work->mutex);
+    saved_owner_ = work->owner;
+    work->owner = events_->client();
+    ov3_posev_check_consistency(work, work->defs, work->opts);
+    kzm_mutex_unlock(work->mutex);
   }
   void BootWith(const std::string &options, const std::string &definitions = FixtureDefinitions(),
                 std::map<std::string, std::string> values = {{"pos/nr_coinslot", "2"}}) {
@@ -102,6 +98,7 @@ class PosTest : public Ov3BootTest {
     coin_written_ = true;
     values["pos/coin"] = definitions;
     Boot(Ov3Config(values));
+    TakeEvents();
   }
   PosSlot Slot(int n) {
     PosWork *work = ov3_posev_library_work();
@@ -110,10 +107,10 @@ class PosTest : public Ov3BootTest {
     kzm_mutex_unlock(work->mutex);
     return slot;
   }
-  std::vector<std::string> Put() {
-    std::lock_guard<std::mutex> guard(g_seen.lock);
-    return g_seen.put;
-  }
+  std::vector<std::string> Put() { return events_->Put(); }
+  std::unique_ptr<EventsClient> events_;
+  ov3_client *saved_owner_ = nullptr;
+
   int32_t Query(uint32_t cmd, const char *path) {
     int32_t value = -7;
     EXPECT_EQ(ov3_query(cmd, path, &value, 4), 4) << cmd << " " << path;

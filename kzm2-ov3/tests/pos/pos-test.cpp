@@ -140,10 +140,7 @@ TEST_F(PosTest, FreeplayFlagIsReadBesideReloads) {
 
 TEST_F(PosTest, EventNamesAreRegisteredAndThrowsReported) {
   BootWith(FixtureOptions(1));
-  {
-    std::lock_guard<std::mutex> guard(g_seen.lock);
-    EXPECT_EQ(g_seen.registered, (std::vector<std::string>{"coin1", "coin2", "service", "start"}));
-  }
+  EXPECT_EQ(events_->Registered(), (std::vector<std::string>{"coin1", "coin2", "service", "start"}));
   ASSERT_EQ(ov3_report(1, "/coin/coin1", 2, 0), 0);
   ASSERT_EQ(ov3_report_one(1, "/coin/service"), 0);
   EXPECT_EQ(Put(), (std::vector<std::string>{"coin1=2", "service=1"}));

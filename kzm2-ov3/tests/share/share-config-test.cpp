@@ -1,6 +1,7 @@
 // Share configuration, overrides, limits and control.
 #include <gtest/gtest.h>
 
+#include "services/facility-peer.h"
 #include "share-fixture.h"
 
 namespace {
@@ -69,7 +70,12 @@ TEST_F(ShareConfig, DirectLimitFollowsTheLineClass) {
   };
   for (const LimitCase &c : cases) {
     ov3_option_set(OV3_OPT_PRODUCT, c.product);
-    ov3_later_set_line_class(c.line_class);
+    std::unique_ptr<ov3test::FacilityPeer> facility;
+    if (c.line_class >= 0) {
+      facility = std::make_unique<ov3test::FacilityPeer>();
+      ASSERT_TRUE(facility->Serve("<line><class __type=\"u8\">" + std::to_string(c.line_class) +
+                                  "</class></line>"));
+    }
     Boot("");
     if (c.push) Push(c.push);
     EXPECT_EQ(Info().max_bps_direct, c.effective) << c.line_class << " " << (c.push ? c.push : "");

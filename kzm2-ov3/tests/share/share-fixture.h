@@ -17,7 +17,6 @@
 #include "kzm-std.h"
 #include "ov3-core.h"
 #include "ov3-fixture.h"
-#include "ov3-later.h"
 #include "ov3-share.h"
 #include "share-boot.h"
 #include "share.h"
@@ -94,7 +93,6 @@ class ShareTest : public CoreTest {
   }
   void TearDown() override {
     if (booted_) share_finalize(nullptr);
-    ov3_later_set_line_class(-1);
     ov3_option_set(OV3_OPT_PRODUCT, 0);
     CoreTest::TearDown();
   }
