@@ -17,7 +17,7 @@
 #include "kzm-desc.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "vfs/vfs-standin.h"
 #include "thread/thread-boot.h"
 #include "net/net.h"

@@ -174,7 +174,7 @@ TEST_F(LoggerSystem, FactoryComesAndGoesWhileThreadsWrite) {
   }
 }
 
-TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
+TEST_F(LoggerSystem, ForwarderSettingsHandedToTheFactory) {
   struct {
     const char *logging;
     const char *trigger;
@@ -195,16 +195,16 @@ TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
     std::strcpy(keys.logging_level, c.logging);
     std::strcpy(keys.trigger_level, c.trigger);
     int32_t error = -1;
-    log_appender *stub = logger_netlog_forwarder_make(&keys, "game", &error);
-    ASSERT_NE(stub, nullptr);
+    log_appender *forwarder = logger_netlog_forwarder_make(&keys, "game", &error);
+    ASSERT_NE(forwarder, nullptr);
     EXPECT_EQ(error, 0);
-    const log_netlog_config *config = logger_netlog_forwarder_config(stub);
+    const log_netlog_config *config = logger_netlog_forwarder_config(forwarder);
     EXPECT_EQ(config->sz_history, c.want_sz);
     EXPECT_EQ(config->nr_history, c.nr_history ? c.nr_history : 1);
     EXPECT_STREQ(config->name, "game");
     EXPECT_EQ(config->logging_level, c.want_logging);
     EXPECT_EQ(config->trigger_level, c.want_trigger);
-    logger_appender_release(stub);
+    logger_appender_release(forwarder);
   }
   log_netlog_keys bad{};
   bad.enable = 1;

@@ -17,7 +17,7 @@
 #include "kzm-vfs.h"
 #include "boot/boot-settings.h"
 #include "boot/boot-version.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "boot/desc-boot.h"
 #include "heap/heap-boot.h"
 #include "std/std-boot.h"
