@@ -10,6 +10,7 @@
 #include "kzm-desc.h"
 #include "kzm-log.h"
 #include "kzm-net.h"
+#include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"

@@ -15,6 +15,7 @@
 #include "kzm-heap.h"
 #include "kzm-net.h"
 #include "kzm-desc.h"
+#include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
 #include "boot/boot-config.h"
