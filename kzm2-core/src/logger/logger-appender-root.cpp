@@ -20,6 +20,7 @@ struct root_appender {
   std::mutex lock;
   std::condition_variable quiet;
   int32_t users;
+  int32_t waiting;  // writes held at the gate
   bool changing;
   std::atomic<uint32_t> level;
 };
@@ -52,7 +53,11 @@ template <typename Body>
 void run_as_user(root_appender *r, Body body) {
   {
     std::unique_lock<std::mutex> guard(r->lock);
-    if (!thread_inside(r)) r->quiet.wait(guard, [r] { return !r->changing; });
+    if (!thread_inside(r)) {
+      ++r->waiting;
+      r->quiet.wait(guard, [r] { return !r->changing; });
+      --r->waiting;
+    }
     ++r->users;
   }
   {
@@ -109,8 +114,10 @@ int32_t root_ctl(log_appender *self, int32_t command, void *arg) {
   }
 }
 
-// The owner frees the block as soon as this returns, so no write may still
-// be on its way in: the logger's shutdown lets the writers finish first.
+// The owner frees the block as soon as this returns: writes held at the gate
+// meanwhile pass through the emptied tree and leave first. A write not yet
+// at the gate is the caller's to prevent (the logger's shutdown lets its
+// writers finish before it destroys).
 void root_destroy(log_appender *self) {
   root_appender *r = reinterpret_cast<root_appender *>(self);
   logger_appender_disarm(&r->ops);
@@ -120,6 +127,10 @@ void root_destroy(log_appender *self) {
     r->level = 0;
     logger_appender_release(inner);
   });
+  {
+    std::unique_lock<std::mutex> guard(r->lock);
+    r->quiet.wait(guard, [r] { return r->users == 0 && r->waiting == 0; });
+  }
   r->quiet.~condition_variable();
   r->lock.~mutex();
 }
@@ -135,6 +146,7 @@ extern "C" log_appender *logger_root_create(log_appender *inner) {
   r->ops.ctl = root_ctl;
   r->inner = inner;
   r->users = 0;
+  r->waiting = 0;
   r->changing = false;
   r->level = (uint32_t)inner->ctl(inner, LOG_APPENDER_CTL_GET_LEVEL, nullptr);
   return &r->ops;
