@@ -42,11 +42,9 @@ void boot_platform() {
       align16(static_cast<char *>(kzm_thread_boot(cursor, (size_t)(end - cursor), &thread_config)));
   kzm_desc_start();
   kzm_thread_start(thread_config.priority);
-  kzm_heap_config heap_config{};
-  heap_config.nr_slot_base = thread_config.nr_thread;
+  kzm_heap_config heap_config = kzm_heap_plain_config(1, thread_config.nr_thread);
   heap_config.alloc_clean = 1;
   heap_config.enable_stat = 1;
-  heap_config.type = 1;
   kzm_heap_boot(&heap_config, cursor, (uint32_t)(end - cursor));
 }
 

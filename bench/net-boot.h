@@ -28,17 +28,7 @@ template <size_t heap_size, uint32_t nr_slot = 0>
 void bench_boot_network(kzm_net_config net) {
   log_boot_early(bench_quiet_writer, nullptr, LOG_LEVEL_WARNING);
   alignas(16) static char heap[heap_size];
-  static const kzm_heap_config heap_config = {
-      .fallback = nullptr,
-      .nr_slot_base = nr_slot,
-      .verbose = 0,
-      .alloc_clean = 0,
-      .free_clean = 0,
-      .enable_stat = 0,
-      .debug = 0,
-      .type = 1,
-      .force_exclusive = 0
-  };
+  static const kzm_heap_config heap_config = kzm_heap_plain_config(1, nr_slot);
   kzm_heap_boot(&heap_config, heap, sizeof heap);
   static std::vector<char> memory(4u << 20, 0);
   char *end = memory.data() + memory.size();

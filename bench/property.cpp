@@ -33,17 +33,7 @@ const uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PR
 
 void boot_heap() {
   static std::vector<uint64_t> memory(1 << 20);
-  static const kzm_heap_config config = {
-      .fallback = nullptr,
-      .nr_slot_base = 0,
-      .verbose = 0,
-      .alloc_clean = 0,
-      .free_clean = 0,
-      .enable_stat = 0,
-      .debug = 0,
-      .type = 1,
-      .force_exclusive = 0
-  };
+  static const kzm_heap_config config = kzm_heap_plain_config(1, 0);
   static bool booted = kzm_heap_boot(&config, memory.data(), memory.size() * 8) == 0;
   (void)booted;
 }

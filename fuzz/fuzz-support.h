@@ -16,17 +16,7 @@ inline void check(bool ok) {
 
 inline void boot_heap() {
   static char memory[0x20000];
-  static const kzm_heap_config config = {
-      .fallback = nullptr,
-      .nr_slot_base = 0,
-      .verbose = 0,
-      .alloc_clean = 0,
-      .free_clean = 0,
-      .enable_stat = 0,
-      .debug = 0,
-      .type = 1,
-      .force_exclusive = 0
-  };
+  static const kzm_heap_config config = kzm_heap_plain_config(1, 0);
   static bool booted = kzm_heap_boot(&config, memory, sizeof memory) == 0;
   check(booted);
 }

@@ -34,11 +34,15 @@ int32_t query_size(uint32_t flags) {
 
 }  // namespace
 
+int32_t memory_document_size(const void *bytes, size_t size, uint32_t flags) {
+  t_input = {static_cast<const uint8_t *>(bytes), size, 0};
+  return query_size(flags);
+}
+
 int32_t memory_document_read(const void *bytes, size_t size, uint32_t flags,
                              memory_document *doc) {
   doc->prop = nullptr;
-  t_input = {static_cast<const uint8_t *>(bytes), size, 0};
-  int32_t needed = query_size(flags);
+  int32_t needed = memory_document_size(bytes, size, flags);
   if (needed < 0) return needed;
   doc->memory.assign((size_t)needed / sizeof(uint64_t) + 1, 0);
   property prop = property_create(flags, doc->memory.data(), (uint32_t)needed);

@@ -15,6 +15,11 @@ struct memory_document {
   property prop = nullptr;
 };
 
+/* The memory a reading document of these bytes needs, by the reader's size
+ * pass (the extended one when flags hold PROP_FLAG_MODE_EXTEND); or the
+ * reader's negative code. */
+int32_t memory_document_size(const void *bytes, size_t size, uint32_t flags);
+
 /* Sizes the document with the reader's size pass (the extended one when
  * flags hold PROP_FLAG_MODE_EXTEND), then reads it into memory of exactly
  * that size; 0, or the reader's negative code. */

@@ -5,8 +5,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "kzm-property.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -4,7 +4,6 @@
 
 #include <stdint.h>
 
-#include "kzm-error.h"
 #include "kzm-fs.h"
 
 #ifdef __cplusplus

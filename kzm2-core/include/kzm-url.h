@@ -4,8 +4,6 @@
 
 #include <stdint.h>
 
-#include "kzm-param.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif

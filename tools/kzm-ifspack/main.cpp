@@ -24,6 +24,7 @@
 #include "kzm-mdigest.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "memory-document.h"
 
 namespace {
 
@@ -197,28 +198,6 @@ bool add_nodes(property doc, property_node parent, const Entry &dir) {
   return true;
 }
 
-// The written document in memory, for the size pass of the reader.
-struct MemoryInput {
-  const std::vector<uint8_t> *bytes;
-  size_t at;
-};
-MemoryInput g_input;
-
-int32_t read_memory(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_input.bytes->size() - g_input.at;
-  size_t n = size < left ? size : left;
-  std::memcpy(buffer, g_input.bytes->data() + g_input.at, n);
-  g_input.at += n;
-  return (int32_t)n;
-}
-
-// What a reading document needs for the tree, as the reader counts it.
-int32_t tree_worksize(const std::vector<uint8_t> &tree, bool extended) {
-  g_input = {&tree, 0};
-  if (extended) return property_read_query_memsize_long(read_memory, 0, nullptr, nullptr, nullptr);
-  return property_read_query_memsize(read_memory, 0, nullptr, nullptr);
-}
-
 // The file tree in the binary encoding.
 int build_tree(const Entry &root, const Scan &scan, std::vector<uint8_t> *tree) {
   uint32_t mode = scan.extended ? PROP_FLAG_MODE_EXTEND : 0;
@@ -303,7 +282,9 @@ int create_package(const std::string &out_path, const std::string &dir) {
   scan.extended |= scan.nodes > kCompactNodeMax;
   std::vector<uint8_t> tree;
   if (build_tree(root, scan, &tree) != 0) return 1;
-  int32_t worksize = tree_worksize(tree, scan.extended);
+  // What a reading document needs for the tree, as the reader counts it.
+  int32_t worksize = memory_document_size(tree.data(), tree.size(),
+                                          scan.extended ? PROP_FLAG_MODE_EXTEND : 0);
   if (worksize <= 0) return fail("cannot measure the file tree%s", "");
   std::vector<uint8_t> head = make_head(tree, (uint32_t)worksize, scan.extended);
   int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -15,6 +15,7 @@
 #include "kzm-log.h"
 #include "kzm-printf.h"
 #include "kzm-property.h"
+#include "memory-document.h"
 
 namespace {
 
@@ -100,22 +101,6 @@ bool load_input(const std::string &name, std::string *bytes) {
   return ok;
 }
 
-// The document reads its input through a callback with a 32-bit context:
-// the one input of this process is global.
-struct input_bytes {
-  const std::string *data;
-  size_t position;
-};
-input_bytes g_input;
-
-int32_t read_input(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t left = g_input.data->size() - g_input.position;
-  size_t n = size < left ? size : left;
-  std::memcpy(buffer, g_input.data->data() + g_input.position, n);
-  g_input.position += n;
-  return (int32_t)n;
-}
-
 std::string g_output;
 
 int32_t collect_output(uint32_t, const void *bytes, uint32_t size, void *) {
@@ -139,31 +124,14 @@ bool is_extended_binary(const std::string &bytes) {
          ((uint8_t)bytes[1] == 0x45 || (uint8_t)bytes[1] == 0x46);
 }
 
-struct document {
-  std::vector<uint64_t> memory;
-  property prop = nullptr;
-};
-
-// Sizes the document with the query pass, then reads it; false after a
-// message on stderr.
-bool read_document(const options &opt, const std::string &bytes, document *doc) {
+// Reads the document; false after a message on stderr.
+bool read_document(const options &opt, const std::string &bytes, memory_document *doc) {
   bool extend = opt.extend || is_extended_binary(bytes);
-  g_input = {&bytes, 0};
-  int32_t size = extend ? property_read_query_memsize_long(read_input, 0, nullptr, nullptr, nullptr)
-                        : property_read_query_memsize(read_input, 0, nullptr, nullptr);
-  const char *name = opt.input == "-" ? "standard input" : opt.input.c_str();
-  if (size < 0) {
-    std::fprintf(stderr, "kzm-propconv: %s: cannot read the document: %s\n", name,
-                 error_text(size).c_str());
-    return false;
-  }
   uint32_t flags = kBaseFlags | (extend ? PROP_FLAG_MODE_EXTEND : 0) |
                    (opt.append ? PROP_FLAG_APPEND : 0);
-  doc->memory.assign((size_t)size / sizeof(uint64_t) + 1, 0);
-  doc->prop = property_create(flags, doc->memory.data(), (uint32_t)size);
-  g_input = {&bytes, 0};
-  int32_t rc = doc->prop ? property_read(doc->prop, nullptr, read_input, 0) : -1;
+  int32_t rc = memory_document_read(bytes.data(), bytes.size(), flags, doc);
   if (rc < 0) {
+    const char *name = opt.input == "-" ? "standard input" : opt.input.c_str();
     std::fprintf(stderr, "kzm-propconv: %s: cannot read the document: %s\n", name,
                  error_text(rc).c_str());
     return false;
@@ -214,7 +182,7 @@ bool is_leaf(property_node node) {
 }
 
 // The output bytes; false after a message on stderr.
-bool convert(const options &opt, document *doc, std::string *out) {
+bool convert(const options &opt, memory_document *doc, std::string *out) {
   property_node node = nullptr;
   if (!opt.path.empty()) {
     node = property_search(doc->prop, nullptr, opt.path.c_str());
@@ -261,8 +229,8 @@ void write_to_stderr(const void *data, uint32_t size, void *) {
 
 // The boot settings of a short-lived tool: warnings only, and no log file,
 // vexlo or network log.
-document boot_settings() {
-  document doc;
+memory_document boot_settings() {
+  memory_document doc;
   doc.memory.assign(1024, 0);
   doc.prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
                              doc.memory.data(), (uint32_t)(doc.memory.size() * 8));
@@ -274,7 +242,7 @@ document boot_settings() {
 }
 
 int convert_bytes(const options &opt, const std::string &bytes) {
-  document doc;
+  memory_document doc;
   std::string out;
   if (!read_document(opt, bytes, &doc) || !convert(opt, &doc, &out)) return 1;
   return store_output(opt.output, out) ? 0 : 1;
@@ -296,7 +264,7 @@ int boot_and_convert(const options &opt, const std::string &bytes) {
     std::fprintf(stderr, "kzm-propconv: cannot map the heap: %s\n", std::strerror(errno));
     return 1;
   }
-  document settings = boot_settings();
+  memory_document settings = boot_settings();
   kzm_boot_mini(property_search(settings.prop, nullptr, "/config"), heap, (int32_t)heap_bytes,
                 nullptr, write_to_stderr, nullptr);
   int rc = convert_bytes(opt, bytes);

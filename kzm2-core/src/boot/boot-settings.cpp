@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 
 namespace {
 

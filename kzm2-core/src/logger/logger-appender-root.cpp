@@ -1,176 +1,153 @@
-// Root of a buffered tree. Writes run in parallel without the mutex; level
-// and network-log changes and the destruction are recorded as a pending
-// command and carried out by a caller that finds no write in progress.
-#include <unistd.h>
-
+// Root of a buffered tree. Writes run in parallel; a change (level, network
+// log, destruction) waits until no write is in progress and holds new writes
+// back while it runs, so no write ever meets a half-changed tree and none is
+// dropped. A thread already inside the tree (a network log factory that
+// logs, a write that logs again) passes the gate instead of waiting for
+// itself.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 
 #include "kzm-heap.h"
-#include "kzm-thread.h"
 #include "logger/logger.h"
 
 namespace {
 
-struct pending_command {
-  void *arg;
-  uint8_t level_plus_one;
-  uint8_t netlog;
-  uint8_t closing;
-};
-
 struct root_appender {
   log_appender ops;
   log_appender *inner;
-  pending_command pending;
-  int32_t mutex;
+  std::mutex lock;
+  std::condition_variable quiet;
   int32_t users;
-  uint32_t level;
-  std::atomic<bool> gone;
+  int32_t waiting;  // writes held at the gate
+  bool changing;
+  std::atomic<uint32_t> level;
 };
 
-bool take_pending(root_appender *r, pending_command *out) {
-  if (r->users != 0) return false;
-  *out = r->pending;
-  r->pending.arg = nullptr;
-  r->pending.level_plus_one = 0;
-  r->pending.netlog = 0;
-  return true;
-}
+// The roots this thread is inside, innermost first.
+struct inside_mark {
+  const root_appender *root;
+  inside_mark *outer;
+};
+thread_local inside_mark *t_inside;
 
-void destroy_inner(root_appender *r) {
-  log_appender *inner = r->inner;
-  r->inner = nullptr;
-  logger_appender_disarm(&r->ops);
-  r->level = 0;
-  logger_appender_release(inner);
-  kzm_mutex_destroy(r->mutex);
-  r->gone = true;
-}
-
-// Returns false when the command destroyed the inner appender.
-bool apply(root_appender *r, const pending_command *c) {
-  if (c->closing) {
-    destroy_inner(r);
-    return false;
-  }
-  if (c->netlog) r->inner->ctl(r->inner, LOG_APPENDER_CTL_NETLOG, c->arg);
-  if (c->level_plus_one) {
-    uint32_t level = c->level_plus_one - 1u;
-    r->level = (uint32_t)r->inner->ctl(r->inner, LOG_APPENDER_CTL_SET_LEVEL, &level);
-  }
-  return true;
-}
-
-// Under the mutex; true when the inner appender must now be destroyed.
-bool leave(root_appender *r) {
-  --r->users;
-  if (r->pending.closing && r->users == 0) {
-    r->pending.arg = nullptr;
-    r->pending.level_plus_one = r->pending.netlog = 0;
-    return true;
-  }
+bool thread_inside(const root_appender *r) {
+  for (const inside_mark *m = t_inside; m; m = m->outer)
+    if (m->root == r) return true;
   return false;
 }
 
-// Enters with the mutex held and a command taken; runs it and the body.
+class inside_scope {
+ public:
+  explicit inside_scope(const root_appender *r) : mark_{r, t_inside} { t_inside = &mark_; }
+  ~inside_scope() { t_inside = mark_.outer; }
+  inside_scope(const inside_scope &) = delete;
+  inside_scope &operator=(const inside_scope &) = delete;
+
+ private:
+  inside_mark mark_;
+};
+
 template <typename Body>
-bool run_entered(root_appender *r, const pending_command *taken, Body body) {
-  ++r->users;
-  kzm_mutex_unlock(r->mutex);
-  if (!apply(r, taken)) return false;
-  body();
-  kzm_mutex_lock(r->mutex);
-  bool destroy = leave(r);
-  kzm_mutex_unlock(r->mutex);
-  if (destroy) {
-    destroy_inner(r);
-    return false;
+void run_as_user(root_appender *r, Body body) {
+  {
+    std::unique_lock<std::mutex> guard(r->lock);
+    if (!thread_inside(r)) {
+      ++r->waiting;
+      r->quiet.wait(guard, [r] { return !r->changing; });
+      --r->waiting;
+    }
+    ++r->users;
   }
+  {
+    inside_scope scope(r);
+    if (r->inner) body();
+  }
+  std::lock_guard<std::mutex> guard(r->lock);
+  if (--r->users == 0) r->quiet.notify_all();
+}
+
+// False, changing nothing, for a thread inside the tree: it would wait for
+// its own write to end.
+template <typename Change>
+bool run_alone(root_appender *r, Change change) {
+  if (thread_inside(r)) return false;
+  std::unique_lock<std::mutex> guard(r->lock);
+  r->quiet.wait(guard, [r] { return !r->changing; });
+  r->changing = true;
+  r->quiet.wait(guard, [r] { return r->users == 0; });
+  guard.unlock();
+  {
+    inside_scope scope(r);
+    if (r->inner) change();
+  }
+  guard.lock();
+  r->changing = false;
+  r->quiet.notify_all();
   return true;
 }
 
 void root_write(log_appender *self, uint32_t time, uint32_t level, const void *data,
                 uint32_t size) {
   root_appender *r = reinterpret_cast<root_appender *>(self);
-  pending_command taken{};
-  kzm_mutex_lock(r->mutex);
-  take_pending(r, &taken);
-  run_entered(r, &taken, [&] { r->inner->write(r->inner, time, level, data, size); });
-}
-
-int32_t root_change(root_appender *r, int32_t command, void *arg) {
-  kzm_mutex_lock(r->mutex);
-  if (!r->pending.closing) {
-    if (command == LOG_APPENDER_CTL_SET_LEVEL) {
-      r->pending.level_plus_one = (uint8_t)(*static_cast<uint32_t *>(arg) + 1);
-    } else {
-      r->pending.netlog = 1;
-      r->pending.arg = arg;
-    }
-  }
-  pending_command taken;
-  if (!take_pending(r, &taken)) {
-    kzm_mutex_unlock(r->mutex);
-    return LOG_LEVEL_ALL;
-  }
-  if (!run_entered(r, &taken, [] {})) return 0;
-  return (int32_t)r->level;
+  run_as_user(r, [&] { r->inner->write(r->inner, time, level, data, size); });
 }
 
 int32_t root_ctl(log_appender *self, int32_t command, void *arg) {
   root_appender *r = reinterpret_cast<root_appender *>(self);
   switch (command) {
     case LOG_APPENDER_CTL_GET_LEVEL:
-      return (int32_t)r->level;
+      return (int32_t)r->level.load();
     case LOG_APPENDER_CTL_SET_LEVEL:
+      run_alone(r, [&] {
+        r->level = (uint32_t)r->inner->ctl(r->inner, LOG_APPENDER_CTL_SET_LEVEL, arg);
+      });
+      return (int32_t)r->level.load();
     case LOG_APPENDER_CTL_NETLOG:
-      return root_change(r, command, arg);
-    case LOG_APPENDER_CTL_FLUSH: {
-      pending_command taken{};
-      kzm_mutex_lock(r->mutex);
-      take_pending(r, &taken);
-      run_entered(r, &taken, [&] { r->inner->ctl(r->inner, LOG_APPENDER_CTL_FLUSH, nullptr); });
+      return run_alone(r, [&] { r->inner->ctl(r->inner, LOG_APPENDER_CTL_NETLOG, arg); }) ? 0 : -1;
+    case LOG_APPENDER_CTL_FLUSH:
+      run_as_user(r, [&] { r->inner->ctl(r->inner, LOG_APPENDER_CTL_FLUSH, nullptr); });
       return 0;
-    }
     default:
       return 0;
   }
 }
 
+// The owner frees the block as soon as this returns: writes held at the gate
+// meanwhile pass through the emptied tree and leave first. A write not yet
+// at the gate is the caller's to prevent (the logger's shutdown lets its
+// writers finish before it destroys).
 void root_destroy(log_appender *self) {
   root_appender *r = reinterpret_cast<root_appender *>(self);
-  kzm_mutex_lock(r->mutex);
-  r->pending.closing = 1;
-  pending_command taken;
-  if (!take_pending(r, &taken)) {
-    // The last write to leave destroys the inner tree; the caller frees
-    // this appender as soon as we return, so wait for that write.
-    kzm_mutex_unlock(r->mutex);
-    while (!r->gone.load()) usleep(1000);
-    return;
+  logger_appender_disarm(&r->ops);
+  run_alone(r, [r] {
+    log_appender *inner = r->inner;
+    r->inner = nullptr;
+    r->level = 0;
+    logger_appender_release(inner);
+  });
+  {
+    std::unique_lock<std::mutex> guard(r->lock);
+    r->quiet.wait(guard, [r] { return r->users == 0 && r->waiting == 0; });
   }
-  ++r->users;
-  kzm_mutex_unlock(r->mutex);
-  apply(r, &taken);
+  r->quiet.~condition_variable();
+  r->lock.~mutex();
 }
 
 }  // namespace
 
 extern "C" log_appender *logger_root_create(log_appender *inner) {
-  root_appender *r = static_cast<root_appender *>(kzm_heap_alloc(nullptr, sizeof *r, 0));
-  if (!r) return nullptr;
-  r->mutex = kzm_mutex_create();
-  if (r->mutex <= 0) {
-    kzm_heap_free(r);
-    return nullptr;
-  }
+  void *block = kzm_heap_alloc(nullptr, sizeof(root_appender), 0);
+  if (!block) return nullptr;
+  root_appender *r = new (block) root_appender;
   r->ops.destroy = root_destroy;
   r->ops.write = root_write;
   r->ops.ctl = root_ctl;
   r->inner = inner;
-  r->pending = pending_command{};
   r->users = 0;
+  r->waiting = 0;
+  r->changing = false;
   r->level = (uint32_t)inner->ctl(inner, LOG_APPENDER_CTL_GET_LEVEL, nullptr);
-  r->gone = false;
   return &r->ops;
 }

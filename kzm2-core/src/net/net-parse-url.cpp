@@ -7,6 +7,7 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-net-resolve.h"
+#include "kzm-param.h"
 #include "kzm-std.h"
 #include "kzm-time.h"
 #include "kzm-url.h"

@@ -8,6 +8,7 @@
 
 #include "kzm-error.h"
 #include "kzm-net.h"
+#include "kzm-property.h"
 
 #define NET_ERR(code) KZM_ERROR(KZM_EMOD_NET, KZM_##code)
 

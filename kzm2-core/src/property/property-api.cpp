@@ -8,7 +8,7 @@
 #include "kzm-log.h"
 #include "kzm-std-number.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "property/property-format.h"
 #include "property/property.h"
 

@@ -13,7 +13,7 @@
 #include "kzm-vfs.h"
 #include "boot/boot-version.h"
 #include "crypto/prng-std.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "std/std-boot.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kzm-std-number.h"
-#include "boot/kzm-errstr.h"
+#include "boot/error-text.h"
 #include "std/std-format.h"
 
 namespace {

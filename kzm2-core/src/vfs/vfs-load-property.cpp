@@ -5,7 +5,7 @@
 #include "kzm-log.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-std.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "vfs/vfs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kzm-error.h"
-#include "boot/kzm-errstr.h"
+#include "boot/error-text.h"
 
 namespace {
 

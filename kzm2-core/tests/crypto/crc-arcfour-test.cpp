@@ -9,7 +9,7 @@
 #include "crypto/crypto-fixture.h"
 #include "kzm-cipher.h"
 #include "kzm-crc.h"
-#include "crypto/kzm-arcfour.h"
+#include "crypto/arcfour.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "crypto/crypto-fixture.h"
 #include "kzm-mdigest.h"
-#include "crypto/kzm-mdigest-algo.h"
+#include "crypto/mdigest-algo.h"
 
 namespace {
 

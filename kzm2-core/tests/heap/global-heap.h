@@ -18,15 +18,7 @@ class GlobalHeap {
 
   explicit GlobalHeap(uint32_t size = 0x40000, Kind kind = kGheap)
       : memory_(new block[size / sizeof(block)]) {
-    const kzm_heap_config config = {.fallback = nullptr,
-                                    .nr_slot_base = 0,
-                                    .verbose = 0,
-                                    .alloc_clean = 0,
-                                    .free_clean = 0,
-                                    .enable_stat = 0,
-                                    .debug = 0,
-                                    .type = kind,
-                                    .force_exclusive = 0};
+    const kzm_heap_config config = kzm_heap_plain_config(kind, 0);
     status_ = kzm_heap_boot(&config, memory_.get(), size);
     EXPECT_EQ(status_, 0) << "global heap of " << size << " bytes";
   }

@@ -1,9 +1,10 @@
-// Appender trees: the multi appender's level, the root's pending commands
-// while a write is in progress, and destruction after the last write.
+// Appender trees: the multi appender's level, the root's changes and
+// destruction waiting for the writes in progress.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "kzm-heap.h"
 #include "kzm-thread.h"
@@ -17,23 +18,33 @@ struct gate_leaf {
   log_appender ops;
   uint32_t level;
   std::atomic<bool> hold;
-  std::atomic<bool> inside;
+  std::atomic<int> inside;  // writes in progress
   std::atomic<bool> destroyed;
   std::atomic<int> writes;
+  std::atomic<int> overlaps;
 };
 
-void leaf_destroy(log_appender *self) { reinterpret_cast<gate_leaf *>(self)->destroyed = true; }
+void count_overlap(gate_leaf *g) {
+  if (g->inside != 0) ++g->overlaps;
+}
+void leaf_destroy(log_appender *self) {
+  gate_leaf *g = reinterpret_cast<gate_leaf *>(self);
+  count_overlap(g);
+  g->destroyed = true;
+}
 void leaf_write(log_appender *self, uint32_t, uint32_t level, const void *, uint32_t) {
   gate_leaf *g = reinterpret_cast<gate_leaf *>(self);
   if (level > g->level) return;
-  g->inside = true;
+  ++g->inside;
   while (g->hold) std::this_thread::yield();
-  g->inside = false;
+  std::this_thread::yield();
+  --g->inside;
   ++g->writes;
 }
 int32_t leaf_ctl(log_appender *self, int32_t command, void *arg) {
   gate_leaf *g = reinterpret_cast<gate_leaf *>(self);
   if (command == LOG_APPENDER_CTL_GET_LEVEL) return (int32_t)g->level;
+  count_overlap(g);
   if (command == LOG_APPENDER_CTL_SET_LEVEL) return (int32_t)(g->level = *static_cast<uint32_t *>(arg));
   return 0;
 }
@@ -43,9 +54,10 @@ gate_leaf *make_leaf(uint32_t level) {
   g->ops = {leaf_destroy, leaf_write, leaf_ctl};
   g->level = level;
   g->hold = false;
-  g->inside = false;
+  g->inside = 0;
   g->destroyed = false;
   g->writes = 0;
+  g->overlaps = 0;
   return g;
 }
 
@@ -68,48 +80,42 @@ TEST_F(LoggerAppender, MultiTakesTheHighestMemberLevel) {
   logger_appender_release(multi);
 }
 
-TEST_F(LoggerAppender, RootDefersChangesUntilNoWriteIsInProgress) {
+// Changes and the destruction run with no write inside the tree: the leaf
+// counts every control command or destroy that finds a write in it.
+TEST_F(LoggerAppender, RootChangesWaitForWritesInProgressAndLoseNone) {
   gate_leaf *leaf = make_leaf(5);
   log_appender *leaves = &leaf->ops;
   log_appender *root = logger_root_create(logger_multi_create(&leaves, 1));
   ASSERT_NE(root, nullptr);
-  leaf->hold = true;
-  std::thread writer([&] {
-    kzm_thread_attach();
-    write_line(root, LOG_LEVEL_INFO);
-  });
-  while (!leaf->inside) std::this_thread::yield();
   uint32_t three = 3;
-  EXPECT_EQ(root->ctl(root, LOG_APPENDER_CTL_SET_LEVEL, &three), 5);
-  EXPECT_EQ(root->ctl(root, LOG_APPENDER_CTL_GET_LEVEL, nullptr), 5);
-  leaf->hold = false;
-  writer.join();
-  write_line(root, LOG_LEVEL_MISC);  // applies the pending level first
+  EXPECT_EQ(root->ctl(root, LOG_APPENDER_CTL_SET_LEVEL, &three), 3);
   EXPECT_EQ(root->ctl(root, LOG_APPENDER_CTL_GET_LEVEL, nullptr), 3);
-  EXPECT_EQ(leaf->level, 3u);
-  EXPECT_EQ(leaf->writes, 1);
 
-  // Destroyed while a write is inside: the tree goes when that write leaves.
+  constexpr int kWriters = 3, kLines = 500;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kWriters; ++t) {
+    writers.emplace_back([&] {
+      for (int n = 0; n < kLines; ++n) write_line(root, LOG_LEVEL_INFO);
+    });
+  }
+  for (int round = 0; round < 200; ++round) {
+    uint32_t level = 3 + (uint32_t)(round & 1);
+    EXPECT_EQ(root->ctl(root, LOG_APPENDER_CTL_SET_LEVEL, &level), (int32_t)level);
+  }
+  for (auto &w : writers) w.join();
+  EXPECT_EQ(leaf->writes, kWriters * kLines);
+
+  // Destroyed while a write is held inside: the tree goes when it leaves.
   leaf->hold = true;
-  std::thread second([&] {
-    kzm_thread_attach();
-    write_line(root, LOG_LEVEL_WARNING);
-  });
-  while (!leaf->inside) std::this_thread::yield();
-  std::atomic<bool> released{false};
-  std::thread destroyer([&] {
-    kzm_thread_attach();
-    logger_appender_release(root);
-    released = true;
-  });
-  for (int i = 0; i < 50 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_FALSE(leaf->destroyed);
-  EXPECT_FALSE(released);
+  std::thread held([&] { write_line(root, LOG_LEVEL_WARNING); });
+  while (leaf->inside == 0) std::this_thread::yield();
+  std::thread destroyer([&] { logger_appender_release(root); });
   leaf->hold = false;
-  second.join();
+  held.join();
   destroyer.join();
-  EXPECT_TRUE(released);
-  EXPECT_EQ(leaf->writes, 2);
+  EXPECT_TRUE(leaf->destroyed);
+  EXPECT_EQ(leaf->writes, kWriters * kLines + 1);
+  EXPECT_EQ(leaf->overlaps, 0);
 }
 
 TEST_F(LoggerAppender, ExclusiveRootSerialisesAndDisarmsOnDestroy) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,15 +28,22 @@ void exit_handler() {
   _exit(7);
 }
 
-// Network log test double: counts what reaches it.
+// Network log test double: counts what reaches it, from any thread. A line
+// that carries "mark" counts as a mark as well.
 struct netlog_double {
   log_appender ops;
   log_netlog_config config;
 };
-int g_factory_calls;
-int g_netlog_lines;
-void double_destroy(log_appender *) {}
-void double_write(log_appender *, uint32_t, uint32_t, const void *, uint32_t) { ++g_netlog_lines; }
+std::atomic<int> g_factory_calls;
+std::atomic<int> g_netlog_lines;
+std::atomic<int> g_netlog_marks;
+std::atomic<int> g_netlog_destroyed;
+void double_destroy(log_appender *) { ++g_netlog_destroyed; }
+void double_write(log_appender *, uint32_t, uint32_t, const void *data, uint32_t size) {
+  ++g_netlog_lines;
+  if (std::string_view(static_cast<const char *>(data), size).find("mark") != std::string_view::npos)
+    ++g_netlog_marks;
+}
 int32_t double_ctl(log_appender *, int32_t, void *) { return 0; }
 log_appender *double_factory(const log_netlog_config *config) {
   ++g_factory_calls;
@@ -92,25 +101,80 @@ TEST_F(LoggerSystem, NetworkLogTransportSettingsAndFactory) {
   EXPECT_EQ(wtrp.retry_time, 1000u);
   EXPECT_EQ(wtrp.retry_count, 3u);
 
-  g_factory_calls = g_netlog_lines = 0;
+  g_factory_calls = 0;
+  g_netlog_lines = 0;
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, double_factory), 0);
-  EXPECT_EQ(g_factory_calls, 1);
+  EXPECT_EQ(g_factory_calls.load(), 1);
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, double_factory), 0);
-  EXPECT_EQ(g_factory_calls, 1);  // the first network log appender is kept
+  EXPECT_EQ(g_factory_calls.load(), 1);  // the first network log appender is kept
   log_info("m", "to the network");
   log_misc("m", "below its level");
-  EXPECT_EQ(g_netlog_lines, 1);
+  EXPECT_EQ(g_netlog_lines.load(), 1);
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_NETLOG_DETACH), 0);
   log_info("m", "detached");
-  EXPECT_EQ(g_netlog_lines, 1);
+  EXPECT_EQ(g_netlog_lines.load(), 1);
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_NETLOG_ATTACH), 0);
-  EXPECT_EQ(g_factory_calls, 2);
+  EXPECT_EQ(g_factory_calls.load(), 2);
   EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr), 0);
   log_info("m", "removed");
-  EXPECT_EQ(g_netlog_lines, 1);
+  EXPECT_EQ(g_netlog_lines.load(), 1);
 }
 
-TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
+// Writers keep logging while the factory comes and goes: no write meets a
+// network log appender being made or released, every line still reaches
+// the console, each appender made is released once, and a line begun after
+// the factory is back reaches the network log.
+struct netlog_writer {
+  int index;
+  std::atomic<bool> *factory_back;
+};
+
+constexpr int kNetlogWriters = 4;
+constexpr int kNetlogLinesEach = 300;
+
+intptr_t netlog_writer_main(void *arg) {
+  auto *w = static_cast<netlog_writer *>(arg);
+  for (int n = 0; n < kNetlogLinesEach; ++n) log_info("w", "writer %d line %d", w->index, n);
+  while (!w->factory_back->load()) std::this_thread::yield();
+  log_info("w", "writer %d mark", w->index);
+  return 0;
+}
+
+TEST_F(LoggerSystem, FactoryComesAndGoesWhileThreadsWrite) {
+  g_factory_calls = 0;
+  g_netlog_destroyed = 0;
+  g_netlog_marks = 0;
+  clear();
+  std::atomic<bool> factory_back{false};
+  netlog_writer work[kNetlogWriters];
+  int32_t tids[kNetlogWriters];
+  for (int i = 0; i < kNetlogWriters; ++i) {
+    work[i] = {i, &factory_back};
+    tids[i] = kzm_thread_create(netlog_writer_main, &work[i], 65536, 2);
+    ASSERT_GT(tids[i], 0);
+  }
+  for (int round = 0; round < 50; ++round) {
+    EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, double_factory), 0);
+    EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr), 0);
+  }
+  EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, double_factory), 0);
+  factory_back = true;
+  for (int32_t tid : tids) kzm_thread_join(tid, nullptr);
+
+  EXPECT_EQ(g_netlog_marks.load(), kNetlogWriters);
+  EXPECT_EQ(log_ctl(nullptr, LOG_CTL_SET_NETLOG_FACTORY, (log_netlog_factory) nullptr), 0);
+  EXPECT_EQ(g_factory_calls.load(), 51);
+  EXPECT_EQ(g_netlog_destroyed.load(), 51);
+  std::string text = logged();
+  for (int i = 0; i < kNetlogWriters; ++i) {
+    for (int n = 0; n < kNetlogLinesEach; ++n) {
+      std::string line = "I:w: writer " + std::to_string(i) + " line " + std::to_string(n) + "\n";
+      ASSERT_NE(text.find(line), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(LoggerSystem, ForwarderSettingsHandedToTheFactory) {
   struct {
     const char *logging;
     const char *trigger;
@@ -131,16 +195,16 @@ TEST_F(LoggerSystem, NetlogStubSettingsHandedToTheFactory) {
     std::strcpy(keys.logging_level, c.logging);
     std::strcpy(keys.trigger_level, c.trigger);
     int32_t error = -1;
-    log_appender *stub = logger_netlog_forwarder_make(&keys, "game", &error);
-    ASSERT_NE(stub, nullptr);
+    log_appender *forwarder = logger_netlog_forwarder_make(&keys, "game", &error);
+    ASSERT_NE(forwarder, nullptr);
     EXPECT_EQ(error, 0);
-    const log_netlog_config *config = logger_netlog_forwarder_config(stub);
+    const log_netlog_config *config = logger_netlog_forwarder_config(forwarder);
     EXPECT_EQ(config->sz_history, c.want_sz);
     EXPECT_EQ(config->nr_history, c.nr_history ? c.nr_history : 1);
     EXPECT_STREQ(config->name, "game");
     EXPECT_EQ(config->logging_level, c.want_logging);
     EXPECT_EQ(config->trigger_level, c.want_trigger);
-    logger_appender_release(stub);
+    logger_appender_release(forwarder);
   }
   log_netlog_keys bad{};
   bad.enable = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kzm-net-resolve.h"
+#include "kzm-param.h"
 #include "kzm-time.h"
 #include "kzm-url.h"
 #include "net/net-resolve-fixture.h"

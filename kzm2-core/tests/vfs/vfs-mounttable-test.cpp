@@ -10,7 +10,7 @@
 
 #include "kzm-boot.h"
 #include "kzm-desc.h"
-#include "boot/kzm-boot-config.h"
+#include "boot/boot-config.h"
 #include "vfs/vfs-fixture.h"
 
 namespace vfs_test {

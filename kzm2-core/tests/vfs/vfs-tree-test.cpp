@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-error.h"
 #include "kzm-sysdep.h"
 #include "vfs/vfs-filetree-traverser.h"
 #include "vfs/vfs-fixture.h"

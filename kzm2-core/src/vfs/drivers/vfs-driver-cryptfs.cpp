@@ -12,7 +12,7 @@
 #include "kzm-cipher.h"
 #include "kzm-param.h"
 #include "kzm-thread.h"
-#include "crypto/kzm-arcfour.h"
+#include "crypto/arcfour.h"
 #include "vfs/vfs.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "kzm-error.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"
 #include "vfs/vfs-fixture.h"

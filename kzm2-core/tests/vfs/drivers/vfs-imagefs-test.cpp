@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "heap/global-heap.h"
+#include "kzm-error.h"
 #include "kzm-mdigest.h"
 #include "kzm-sysdep.h"
 #include "thread/thread-fixture.h"

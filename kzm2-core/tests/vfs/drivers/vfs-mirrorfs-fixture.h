@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-error.h"
 #include "kzm-mdigest.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kzm-cipher.h"
+#include "kzm-error.h"
 #include "kzm-mdigest.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-error.h"
 #include "kzm-property.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"

@@ -9,6 +9,7 @@
 
 #include "heap/global-heap.h"
 #include "kzm-desc.h"
+#include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-sysdep.h"
 #include "kzm-thread.h"

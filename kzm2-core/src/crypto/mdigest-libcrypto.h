@@ -12,7 +12,7 @@
 #include <openssl/sha.h>
 #include <string.h>
 
-#include "crypto/kzm-mdigest-algo.h"
+#include "crypto/mdigest-algo.h"
 
 /* Folds whole blocks into the chaining state of ctx, whose first
  * state_size bytes are the chaining words in libcrypto's order (each of its

@@ -1,4 +1,4 @@
-#include "crypto/kzm-mdigest-libcrypto.h"
+#include "crypto/mdigest-libcrypto.h"
 
 namespace {
 

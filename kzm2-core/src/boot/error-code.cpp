@@ -1,6 +1,6 @@
 // Error-code registries and the host error map.
 #include "kzm-error.h"
-#include "boot/kzm-errstr.h"
+#include "boot/error-text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "kzm-heap.h"
 #include "kzm-log.h"
 #include "kzm-vfs.h"
-#include "crypto/kzm-mdigest-algo.h"
+#include "crypto/mdigest-algo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kzm-cstream.h"
 #include "kzm-heap.h"
 #include "kzm-log.h"
-#include "cstream/kzm-cstream-lz77.h"
+#include "cstream/cstream-lz77.h"
 
 namespace {
 

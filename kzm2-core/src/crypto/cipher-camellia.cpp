@@ -1,4 +1,4 @@
-#include "crypto/kzm-cipher-algo.h"
+#include "crypto/cipher-algo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "kzm-cipher.h"
 #include "kzm-log.h"
-#include "crypto/kzm-arcfour.h"
+#include "crypto/arcfour.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <string.h>
 
-#include "crypto/kzm-cipher-algo.h"
+#include "crypto/cipher-algo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-log.h"
-#include "crypto/kzm-cipher-algo.h"
+#include "crypto/cipher-algo.h"
 
 namespace {
 
