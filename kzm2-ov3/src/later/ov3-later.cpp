@@ -3,6 +3,7 @@
 
 #include "ov3-client.h"
 #include "ov3-later.h"
+#include "services.h"
 
 namespace {
 std::atomic<const ov3_later_script *> g_script{nullptr};
@@ -78,3 +79,25 @@ int32_t ov3_query_line_class(uint8_t *line_class) {
 
 void ov3_later_set_line_class(int32_t line_class) { g_line_class.store(line_class); }
 
+
+// The tracker's e-money values stand in until the tracker exists: it is
+// not running (-15), has no limit time, and keeps the flag it was given.
+namespace {
+std::atomic<int32_t> g_ecflag{0};
+}
+
+int32_t ov3_pcbtracker_ec_status(void) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->pcbtracker_ec_status) return script->pcbtracker_ec_status();
+  return -15;
+}
+
+uint32_t ov3_pcbtracker_eclimit(void) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->pcbtracker_eclimit) return script->pcbtracker_eclimit();
+  return 0;
+}
+
+void ov3_pcbtracker_set_ecflag(int32_t ecflag) { g_ecflag.store(ecflag); }
+
+int32_t ov3_later_ecflag(void) { return g_ecflag.load(); }

@@ -23,6 +23,9 @@ struct ov3_later_script {
   // Sees the event names registered and the events put.
   int32_t (*evt_add_event)(ov3_client *client, const char *name);
   int32_t (*pcbevent_put)(ov3_client *client, const char *name, int32_t value);
+  // The tracker's e-money status word and limit time (seconds).
+  int32_t (*pcbtracker_ec_status)(void);
+  uint32_t (*pcbtracker_eclimit)(void);
 };
 
 // null restores the answers above.
@@ -49,5 +52,8 @@ bool ov3_services_info_add(const char *name, const char *value);
 // exists (tests may set a value, negative for none).
 int32_t ov3_query_line_class(uint8_t *line_class);
 void ov3_later_set_line_class(int32_t line_class);
+
+// The e-money flag last stored with ov3_pcbtracker_set_ecflag.
+int32_t ov3_later_ecflag(void);
 
 #endif
