@@ -273,6 +273,12 @@ void ovcoin_reset_slot(ovcoin_vslot *slot) {
   explicit_bzero(&kept, sizeof kept);
 }
 
+void ovcoin_forget_consumes(ovcoin_vslot *slot, int32_t n) {
+  if (n > slot->nr_consumes) n = slot->nr_consumes;
+  slot->nr_consumes -= n;
+  std::memmove(slot->consumes, slot->consumes + n, slot->nr_consumes * sizeof slot->consumes[0]);
+}
+
 void ovcoin_dump_plstate(uint32_t vsid) {
   const ovcoin_vslot *s = g_ovcoin.vstab[vsid];
   const char *op = "dump_plstate";

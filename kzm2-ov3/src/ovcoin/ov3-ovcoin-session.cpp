@@ -39,12 +39,22 @@ void close_session(ovcoin_vslot *slot, const char *op) {
   log_misc(kOvcoinLog, "%s: vsid %d: change session state to CLOSE", op, (int)slot->vsid);
 }
 
+// Called after the consume was queued, so there is room for it.
 void fill_consume(ovcoin_vslot *slot, const ovcoin_consume_param &p, int32_t price, const char *detail) {
-  slot->price = price;
-  slot->service = 0;
-  ov3serv_cut(slot->detail, sizeof slot->detail, detail);
-  ov3serv_cut(slot->event, sizeof slot->event, p.event);
-  ov3serv_cut(slot->itemtype, sizeof slot->itemtype, p.itemtype);
+  ovcoin_pending_consume &c = slot->consumes[slot->nr_consumes++];
+  c.price = price;
+  ov3serv_cut(c.detail, sizeof c.detail, detail);
+  ov3serv_cut(c.event, sizeof c.event, p.event);
+  ov3serv_cut(c.itemtype, sizeof c.itemtype, p.itemtype);
+}
+
+// The front consume's values, taken at its first sending.
+void take_consume(ovcoin_vslot *slot) {
+  const ovcoin_pending_consume &c = slot->consumes[0];
+  slot->price = c.price;
+  std::memcpy(slot->detail, c.detail, sizeof slot->detail);
+  std::memcpy(slot->event, c.event, sizeof slot->event);
+  std::memcpy(slot->itemtype, c.itemtype, sizeof slot->itemtype);
 }
 
 int32_t queue_consume(ovcoin_vslot *slot, const ovcoin_consume_param &p, int32_t price, const char *detail) {
@@ -354,15 +364,16 @@ int32_t ovcoin_checkout_receiver(ovcoin_vslot *slot, ovcoin_answer *, bool) {
 }
 
 int32_t ovcoin_consume_sender(ovcoin_vslot *slot, ovcoin_answer *) {
+  if (!slot->stamped) {
+    take_consume(slot);
+    ovcoin_stamp_now(&slot->stamp);
+    slot->stamped = 1;
+  }
   int32_t payment = slot->price;
   slot->service = 0;
   if (slot->extra > 0) {
     slot->service = slot->extra < slot->price ? slot->extra : slot->price;
     payment = slot->price - slot->service;
-  }
-  if (!slot->stamped) {
-    ovcoin_stamp_now(&slot->stamp);
-    slot->stamped = 1;
   }
   ovcoin_consume_args args = {slot->sessid, (int16_t)slot->sequence, payment, slot->service,
                               slot->itemtype, slot->detail, &slot->stamp};

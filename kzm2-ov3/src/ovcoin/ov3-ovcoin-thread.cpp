@@ -69,6 +69,10 @@ void finish_request(ovcoin_vslot *slot, int32_t result) {
     drop = slot->queue[0] >> 8;
     if (drop == 0 || drop >= kOvcoinQueue) drop = kOvcoinQueue;
   }
+  int32_t consumes = 0;
+  for (int32_t i = 0; i < drop && i < kOvcoinQueue; ++i)
+    consumes += slot->queue[i] >= 0 && (slot->queue[i] & 255) == OVCOIN_REQ_CONSUME;
+  ovcoin_forget_consumes(slot, consumes);
   for (int32_t i = 0; i < kOvcoinQueue; ++i) slot->queue[i] = i + drop < kOvcoinQueue ? slot->queue[i + drop] : -1;
   slot->stamped = 0;
   bool password_needed = false;

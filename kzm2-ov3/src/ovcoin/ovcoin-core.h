@@ -46,6 +46,13 @@ struct ovcoin_config {
   uint8_t allow_plain;  // e-money calls over plain http
 };
 
+// A consume waiting in the queue: its own price and texts, so that a
+// consume queued behind another keeps what it was asked for.
+struct ovcoin_pending_consume {
+  int32_t price;
+  char detail[65], event[50], itemtype[2];
+};
+
 struct ovcoin_vslot {
   uint32_t vsid;
   int32_t state;
@@ -78,6 +85,9 @@ struct ovcoin_vslot {
   // The pending consume's stamp, made at its first sending.
   ovcoin_stamp stamp;
   uint8_t stamped;
+  // Consumes of the queue in queue order.
+  ovcoin_pending_consume consumes[kOvcoinQueue];
+  int32_t nr_consumes;
 };
 
 // Where one call's answer is read; the method's record.
@@ -146,6 +156,8 @@ void ovcoin_keep_password(ovcoin_vslot *slot, const char *passwd);
 bool ovcoin_password_matches(const ovcoin_vslot *slot, const char *passwd);
 void ovcoin_wipe_passwords(ovcoin_vslot *slot);
 void ovcoin_reset_slot(ovcoin_vslot *slot);
+// The first n queued consumes left the queue.
+void ovcoin_forget_consumes(ovcoin_vslot *slot, int32_t n);
 void ovcoin_clear_card(ovcoin_vslot *slot);
 // The argument assertion of a missing argument; -23.
 int32_t ovcoin_missing(const char *op, int32_t line, const char *condition);
