@@ -35,14 +35,7 @@ int32_t query_state(uint32_t, va_list *) {
 // The running check and the slot named by the next argument: 0 with *out,
 // else the result to return.
 int32_t query_slot(const char *op, va_list *ap, ovcoin_vslot **out) {
-  const char *slotpath = va_arg(*ap, const char *);
-  if (!slotpath) return ovcoin_missing(op, __LINE__, "slotpath != NULL");
-  int32_t r = ovcoin_check_running();
-  if (r == -15) return -15;
-  int32_t err;
-  *out = ovcoin_get_vslot(op, slotpath, &err);
-  if (!*out) return err;
-  return r < 0 ? r : 0;
+  return ovcoin_running_slot(op, va_arg(*ap, const char *), out);
 }
 
 // A slot value read under the mutex.

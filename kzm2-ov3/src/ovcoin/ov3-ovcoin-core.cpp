@@ -183,6 +183,15 @@ ovcoin_vslot *ovcoin_get_vslot(const char *op, const char *slotpath, int32_t *re
   return g_ovcoin.vstab[n];
 }
 
+int32_t ovcoin_running_slot(const char *op, const char *slotpath, ovcoin_vslot **out) {
+  if (!slotpath) return ovcoin_missing(op, __LINE__, "slotpath != NULL");
+  int32_t r = ovcoin_check_running();
+  if (r == -15) return -15;
+  *out = ovcoin_get_vslot(op, slotpath, &r);
+  if (!*out) return r;
+  return r < 0 ? r : 0;
+}
+
 int32_t ovcoin_get_consume_param(const char *op, const char *articlepath, ovcoin_consume_param *out) {
   return ovcoin_get_consume_param(&g_ovcoin.docs, op, articlepath, out, OVCOIN_WARN);
 }
@@ -332,6 +341,7 @@ void ov3_ovcoin_shutdown(void *) {
   kzm_event_signal(g_ovcoin.event, 0xffffffffu);
   kzm_thread_join(g_ovcoin.thread, nullptr);
   kzm_thread_destroy(g_ovcoin.thread);
+  ovcoin_wait_call_end();
   kzm_event_destroy(g_ovcoin.event);
   kzm_mutex_destroy(g_ovcoin.mutex);
   for (ovcoin_pricerep &page : g_ovcoin.pages) ovcoin_page_free(&page);

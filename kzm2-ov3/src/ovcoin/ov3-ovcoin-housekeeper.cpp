@@ -366,13 +366,10 @@ int32_t ovcoin_pricelist_cmd(uint32_t cmd, va_list *ap) {
   }
   const char *op = "cmd_ov3_ovcoin_pricelist";
   const char *slotpath = va_arg(*ap, const char *);
-  if (!slotpath) return ovcoin_missing(op, __LINE__, "slotpath != NULL");
-  if (record_missing(cmd, ap)) return ovcoin_missing(op, __LINE__, "argument != NULL");
-  int32_t r = ovcoin_check_running();
-  if (r == -15) return -15;
-  ovcoin_vslot *slot = ovcoin_get_vslot(op, slotpath, &r);
-  if (!slot) return r;
-  if (r < 0) return r;
+  if (slotpath && record_missing(cmd, ap)) return ovcoin_missing(op, __LINE__, "argument != NULL");
+  ovcoin_vslot *slot;
+  int32_t r = ovcoin_running_slot(op, slotpath, &slot);
+  if (r != 0) return r;
   ovcoin_lock();
   r = page_command(cmd, slot, slotpath, ap);
   ovcoin_unlock();

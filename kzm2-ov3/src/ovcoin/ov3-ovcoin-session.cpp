@@ -36,6 +36,7 @@ void close_session(ovcoin_vslot *slot, const char *op) {
   slot->acid[0] = slot->acname[0] = 0;
   explicit_bzero(slot->sessid, sizeof slot->sessid);
   slot->has_digest = 0;
+  ovcoin_clear_card(slot);  // a group's check-out ends the card's stay as well
   log_misc(kOvcoinLog, "%s: vsid %d: change session state to CLOSE", op, (int)slot->vsid);
 }
 
@@ -142,13 +143,23 @@ void take_card(ovcoin_vslot *slot, const char *ectype, const char *cardtype, con
   reset_kept(slot);
 }
 
+// The usable check and the option at articlepath: *usable gets the
+// check's result, *slot the paying slot; -15 or -16 when neither is there.
+int32_t usable_option(const char *op, const char *articlepath, ovcoin_consume_param *p, ovcoin_vslot **slot,
+                      int32_t *usable) {
+  *usable = ovcoin_check_usable();
+  if (*usable == -15) return -15;
+  if (ovcoin_get_consume_param(op, articlepath, p) < 0) return -16;
+  *slot = g_ovcoin.vstab[p->slot];
+  return 0;
+}
+
 int32_t consume_body(const char *op, const char *articlepath, uint8_t kind) {
   if (!articlepath) return ovcoin_missing(op, __LINE__, "articlepath != NULL");
-  int32_t r = ovcoin_check_usable();
-  if (r == -15) return -15;
   ovcoin_consume_param p;
-  if (ovcoin_get_consume_param(op, articlepath, &p) < 0) return -16;
-  ovcoin_vslot *slot = g_ovcoin.vstab[p.slot];
+  ovcoin_vslot *slot;
+  int32_t r, found = usable_option(op, articlepath, &p, &slot, &r);
+  if (found < 0) return found;
   ovcoin_lock();
   if (r < 0) {
     slot->consume_status = slot->last_status = r;
@@ -209,12 +220,9 @@ extern "C" int32_t ov3_ovcoin_checkin(const char *slotpath, const char *ectype, 
 
 extern "C" int32_t ov3_ovcoin_checkout(const char *slotpath) {
   const char *op = "ov3_ovcoin_checkout";
-  if (!slotpath) return ovcoin_missing(op, __LINE__, "slotpath != NULL");
-  int32_t r = ovcoin_check_running();
-  if (r == -15) return -15;
-  ovcoin_vslot *slot = ovcoin_get_vslot(op, slotpath, &r);
-  if (!slot) return r;
-  if (r < 0) return r;
+  ovcoin_vslot *slot;
+  int32_t r = ovcoin_running_slot(op, slotpath, &slot);
+  if (r != 0) return r;
   ovcoin_lock();
   if (slot->state != OVCOIN_OPEN || slot->queue[0] >= 0) {
     r = ovcoin_wrong_state(op, slotpath, slot);
@@ -242,11 +250,10 @@ int32_t ovcoin_session_cmd(uint32_t cmd, va_list *ap) {
     int32_t price = (uint16_t)va_arg(*ap, int);
     if (!articlepath) return ovcoin_missing(op, __LINE__, "articlepath != NULL");
     if (!price_ok(price)) return illegal_price(op, price);
-    int32_t r = ovcoin_check_usable();
-    if (r == -15) return -15;
     ovcoin_consume_param p;
-    if (ovcoin_get_consume_param(op, articlepath, &p) < 0) return -16;
-    ovcoin_vslot *slot = g_ovcoin.vstab[p.slot];
+    ovcoin_vslot *slot;
+    int32_t r, found = usable_option(op, articlepath, &p, &slot, &r);
+    if (found < 0) return found;
     ovcoin_lock();
     if (r < 0)
       slot->consume_status = slot->last_status = r;
@@ -264,13 +271,10 @@ int32_t ovcoin_session_cmd(uint32_t cmd, va_list *ap) {
     const char *op = "cmd_ov3_ovcoin_reauth";
     const char *slotpath = va_arg(*ap, const char *);
     const char *passwd = va_arg(*ap, const char *);
-    if (!slotpath) return ovcoin_missing(op, __LINE__, "slotpath != NULL");
     if (!passwd) return ovcoin_missing(op, __LINE__, "passwd != NULL");
-    int32_t r = ovcoin_check_running();
-    if (r == -15) return -15;
-    ovcoin_vslot *slot = ovcoin_get_vslot(op, slotpath, &r);
-    if (!slot) return r;
-    if (r < 0) return r;
+    ovcoin_vslot *slot;
+    int32_t r = ovcoin_running_slot(op, slotpath, &slot);
+    if (r != 0) return r;
     ovcoin_lock();
     if (slot->state != OVCOIN_OPEN)
       r = ovcoin_wrong_state(op, slotpath, slot);
@@ -291,11 +295,10 @@ int32_t ovcoin_session_cmd(uint32_t cmd, va_list *ap) {
   int32_t given = cmd == 45 ? (uint16_t)va_arg(*ap, int) : -1;
   if (!articlepath) return ovcoin_missing(op, __LINE__, "articlepath != NULL");
   if (ovcoin_missing_card(op, ectype, cardtype, cardid, passwd) < 0) return -23;
-  int32_t r = ovcoin_check_usable();
-  if (r == -15) return -15;
   ovcoin_consume_param p;
-  if (ovcoin_get_consume_param(op, articlepath, &p) < 0) return -16;
-  ovcoin_vslot *slot = g_ovcoin.vstab[p.slot];
+  ovcoin_vslot *slot;
+  int32_t r, found = usable_option(op, articlepath, &p, &slot, &r);
+  if (found < 0) return found;
   int32_t price = given >= 0 ? given : p.price;
   ovcoin_lock();
   if (r < 0) {

@@ -112,7 +112,9 @@ bool serve(ovcoin_vslot *slot) {
       const request_kind &kind = kKinds[slot->queue[0] & 255];
       slot->call = {-15, 0, 0, 0};
       g_method = kind.method;
+      __atomic_store_n(&g_ovcoin.in_flight, 1, __ATOMIC_RELEASE);
       result = kind.sender(slot, &g_ovcoin.answer);
+      if (result < 0) __atomic_store_n(&g_ovcoin.in_flight, 0, __ATOMIC_RELEASE);
       if (result >= 0) {
         ovcoin_unlock();
         kzm_event_wait(g_ovcoin.event, kOvcoinDone, KZM_EVENT_WAIT_ANY, nullptr, 0);
@@ -158,8 +160,10 @@ int32_t ovcoin_apply(ovcoin_vslot *slot, const char *method, void *args) {
 }
 
 // Runs on the RPC context's thread: only the call status words change.
+// Once the call is no longer in flight, shutdown may free everything.
 void ovcoin_cb(void *, uint64_t status, void *answer_arg, wtrp_call *) {
   auto *slot = static_cast<ovcoin_vslot *>(answer_arg);
+  int32_t event = g_ovcoin.event;
   slot->call.status = (int16_t)(status & 0xffff);
   slot->call.subcode = (int16_t)((status >> 16) & 0xffff);
   slot->call.status_code = (int16_t)((status >> 32) & 0xffff);
@@ -167,10 +171,15 @@ void ovcoin_cb(void *, uint64_t status, void *answer_arg, wtrp_call *) {
   if (slot->call.status != 0) {
     log_warning(kOvcoinLog, "%s: vslot %d: %s: status: %d,%d,%d,%d.", "cb", (int)slot->vsid, g_method,
                 (int)slot->call.status, (int)slot->call.status_code, (int)slot->call.fault_code, (int)slot->call.subcode);
-    kzm_event_signal(g_ovcoin.event, 2);
-  } else {
-    kzm_event_signal(g_ovcoin.event, 1);
   }
+  uint32_t bit = slot->call.status != 0 ? 2 : 1;
+  __atomic_store_n(&g_ovcoin.in_flight, 0, __ATOMIC_RELEASE);
+  kzm_event_signal(event, bit);
+}
+
+void ovcoin_wait_call_end(void) {
+  while (__atomic_load_n(&g_ovcoin.in_flight, __ATOMIC_ACQUIRE))
+    kzm_event_wait(g_ovcoin.event, kOvcoinDone, KZM_EVENT_WAIT_ANY, nullptr, 100);
 }
 
 int32_t ovcoin_call_result(const ovcoin_vslot *slot, bool final, ovcoin_code_map map) {

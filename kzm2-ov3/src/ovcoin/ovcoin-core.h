@@ -112,6 +112,7 @@ struct ovcoin_work {
   ovcoin_vslot *head;
   uint8_t ready;
   uint8_t abort;
+  uint8_t in_flight;  // a call's answer may still be written (read and set atomically)
   ovcoin_pricerep pages[2];
   int32_t holdpage;
   uint32_t expiretime;
@@ -137,6 +138,8 @@ int32_t ovcoin_check_usable(void);
 int32_t ovcoin_check_running(void);
 // The slot at slotpath, null with *result -23 or -16.
 ovcoin_vslot *ovcoin_get_vslot(const char *op, const char *slotpath, int32_t *result);
+// The running check and the slot at slotpath: 0 with *out, else the result.
+int32_t ovcoin_running_slot(const char *op, const char *slotpath, ovcoin_vslot **out);
 int32_t ovcoin_get_consume_param(const char *op, const char *articlepath, ovcoin_consume_param *out);
 // Appends kinds (ended by -1) to the slot's queue; -16 when they don't fit.
 int32_t ovcoin_order_request(ovcoin_vslot *slot, ...);
@@ -194,6 +197,8 @@ int32_t ovcoin_getpricelist_sender(ovcoin_vslot *, ovcoin_answer *);
 int32_t ovcoin_getpricelist_receiver(ovcoin_vslot *, ovcoin_answer *, bool);
 
 intptr_t ovcoin_thread(void *arg);
+// Returns once no call's answer can still be written into the work.
+void ovcoin_wait_call_end(void);
 void ovcoin_housekeeper(void);
 
 // The service's values "share/ovcoin/notchamount" (3000 unless positive),

@@ -72,6 +72,38 @@ inline std::string Items(const char *name, int n) {
          ">";
 }
 
+// Price lists as the service sends them.
+inline std::string Info(int32_t revision, int32_t expire = 100, int32_t refresh = 30) {
+  return "<info><basetime __type=\"time\">1000</basetime>" + S32("expire", expire) + S32("refresh", refresh) +
+         S32("revision", revision) + Str("hash", "HASH1") + "</info>";
+}
+
+inline std::string Showcase(const std::string &id) {
+  return "<" + id + ">" + Str("name", "Shop " + id) + Str("areacode", "A1") + Str("areaname", "Area") + "</" + id + ">";
+}
+
+inline std::string Campaign(int32_t cpno) {
+  return "<campaign>" + S32("cpno", cpno) + Str("name", "Camp") + Str("desc", "D") +
+         "<stime __type=\"time\">0</stime><etime __type=\"time\">0</etime>" + S32("fhour", 0) + S32("thour", 24) +
+         "</campaign>";
+}
+
+inline std::string Article(const std::string &id, int32_t mask, int price, int32_t cpno = 0) {
+  return "<" + id + ">" + S32("mask", mask) + "<price __type=\"u16\">" + std::to_string(price) + "</price>" +
+         Str("name", "Article " + id) + Str("type", "1") + S32("seq", 9) + S32("cpno", cpno) + "</" + id + ">";
+}
+
+inline std::string Periods() {
+  return "<periodlist>" + S32("period", 0) + S32("period", 3600) + S32("period", 7200) + "</periodlist>";
+}
+
+inline std::string PriceList(const std::string &showcases, const std::string &articles, int32_t revision = 3,
+                             int32_t expire = 100, int32_t refresh = 30) {
+  return "<pricelist>" + Info(revision, expire, refresh) + "<showcaselist>" + showcases + "</showcaselist><campaignlist>" +
+         Campaign(5) + Campaign(6) + "</campaignlist>" + Periods() + "<articlelist>" + articles +
+         "</articlelist></pricelist>";
+}
+
 // The tracker's e-money values, set in this one place: the status word
 // (-15 not running, -17 mainte, else ecenable) and the limit time.
 inline std::atomic<int32_t> g_tracker_status{-15};

@@ -68,6 +68,7 @@ std::string OvcoinFields(const std::string &method) {
 std::string OvcoinWithout(const std::string &fields, const std::string &name) {
   std::string out = fields;
   size_t from = out.find("<" + name + " ");
+  if (from == std::string::npos) from = out.find("<" + name + ">");
   size_t to = out.find("</" + name + ">");
   if (from == std::string::npos || to == std::string::npos) return out;
   return out.erase(from, to + name.size() + 3 - from);
