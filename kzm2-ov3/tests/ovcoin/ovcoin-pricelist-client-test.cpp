@@ -22,7 +22,17 @@ class OvcoinPricelistClientTest : public OvcoinClientTest {
     peer_->Script("ovcoin.getpricelist",
                   OvcoinReply(PriceList(Showcase("SC1"), articles, revision, expire, refresh)));
   }
-  uint32_t ReceivedAt() { return g_ovcoin.pages[g_ovcoin.holdpage].recvtime; }
+  // Page values are the thread's, read under the e-money mutex.
+  template <typename Value>
+  static Value Locked(const std::function<Value()> &read) {
+    ovcoin_lock();
+    Value v = read();
+    ovcoin_unlock();
+    return v;
+  }
+  static int32_t HoldPage() { return Locked<int32_t>([] { return g_ovcoin.holdpage; }); }
+  static int32_t RefCount(int page) { return Locked<int32_t>([page] { return g_ovcoin.pages[page].refcount; }); }
+  uint32_t ReceivedAt() { return Locked<uint32_t>([] { return g_ovcoin.pages[g_ovcoin.holdpage].recvtime; }); }
   void MoveClockTo(uint32_t seconds) { g_ovcoin_now = seconds * 1000ull + 123; }
 };
 
@@ -41,7 +51,7 @@ TEST_F(OvcoinPricelistClientTest, AcceptedListsLastAtLeastTheirFloors) {
   ScriptList(0, 600);
   MoveClockTo(received + 61);
   ASSERT_TRUE(Eventually([] { return has_line("(cache)"); }));
-  EXPECT_EQ(g_ovcoin.holdpage, 1);
+  EXPECT_EQ(HoldPage(), 1);
   MoveClockTo(received + 600);
   EXPECT_EQ(ov3_ovcoin_cmd(27), 1);
   MoveClockTo(received + 61 + 600);
@@ -81,7 +91,7 @@ TEST_F(OvcoinPricelistClientTest, HeldPagesPriceArticlesByPeriod) {
   ASSERT_EQ(ov3_ovcoin_checkout("/opt/p1"), 0);
   Drained();
   EXPECT_EQ(ov3_ovcoin_cmd(11, kItem), -25);
-  EXPECT_EQ(g_ovcoin.pages[1].refcount, 0);
+  EXPECT_EQ(RefCount(1), 0);
 }
 
 TEST_F(OvcoinPricelistClientTest, IterationAndRecordsOfTheHeldPage) {
@@ -147,7 +157,7 @@ TEST_F(OvcoinPricelistClientTest, APageStillHeldIsNotFetchedInto) {
   ScriptList(3, 20000, 60);
   Boot({{"enable", "3"}});
   ASSERT_TRUE(Eventually([] { return ov3_ovcoin_cmd(27) == 1; }));
-  ASSERT_EQ(g_ovcoin.holdpage, 1);
+  ASSERT_EQ(HoldPage(), 1);
   ASSERT_EQ(CheckIn("/opt/p1"), 0);
   ASSERT_EQ(CheckIn("/opt/p2"), 0);
   uint32_t received = ReceivedAt();
@@ -156,7 +166,7 @@ TEST_F(OvcoinPricelistClientTest, APageStillHeldIsNotFetchedInto) {
   // The refresh fills page 0, which becomes current.
   ScriptList(4, 20000, 60);
   MoveClockTo(received + 60);
-  ASSERT_TRUE(Eventually([] { return g_ovcoin.holdpage == 0; }));
+  ASSERT_TRUE(Eventually([] { return HoldPage() == 0; }));
   ASSERT_TRUE(Eventually([] { return count_of("internal_status: OK.") == 2; }));
   size_t fetches = Calls("ovcoin.getpricelist").size();
   MoveClockTo(received + 120);
