@@ -294,7 +294,7 @@ void ovcoin_dump_plstate(uint32_t vsid) {
   char name[16];
   std::snprintf(name, sizeof name, "VSLOT[%d]", (int)vsid);
   log_misc(kOvcoinLog, "%s: PLSTATE: %s ---------------------", op, name);
-  log_misc(kOvcoinLog, "%s: holdtime  : %u", op, (unsigned)s->holdtime);
+  log_misc(kOvcoinLog, "%s: holdtime  : %{localtime}", op, (int32_t)s->holdtime);
   log_misc(kOvcoinLog, "%s: holdpage  : %d", op, (int)s->holdpage);
   log_misc(kOvcoinLog, "%s: holdmask  : %d", op, (int)s->holdmask);
   log_misc(kOvcoinLog, "%s: isopened  : %d", op, (int)s->isopened);

@@ -88,6 +88,13 @@ TEST_F(OvcoinPricelistClientTest, HeldPagesPriceArticlesByPeriod) {
   EXPECT_EQ(ov3_ovcoin_cmd(40, "/opt/p1", "SC1/A1", &article), 0);
   EXPECT_EQ(article.price, 250);
 
+  // In the third period no entry of A1 carries the held bit.
+  MoveClockTo(received + 7300);
+  ASSERT_EQ(ov3_ovcoin_cmd(28, "/opt/p1"), 0);
+  EXPECT_EQ(Slot(1).holdmask, 4u);
+  EXPECT_EQ(ov3_ovcoin_cmd(3, kItem), -14);
+  EXPECT_EQ(ov3_ovcoin_cmd(11, kItem), -14);
+
   ASSERT_EQ(ov3_ovcoin_checkout("/opt/p1"), 0);
   Drained();
   EXPECT_EQ(ov3_ovcoin_cmd(11, kItem), -25);
