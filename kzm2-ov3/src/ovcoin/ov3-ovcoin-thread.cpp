@@ -106,6 +106,11 @@ ovcoin_vslot *first_slot() {
 bool serve(ovcoin_vslot *slot) {
   uint32_t sendings = 0, interval = 1;
   ovcoin_lock();
+  if (slot->queue[0] < 0) {  // emptied since it was picked
+    leave_queue(slot);
+    ovcoin_unlock();
+    return true;
+  }
   for (;;) {
     int32_t result = 0;
     if (!g_ovcoin.abort) {
