@@ -58,7 +58,8 @@ void copy_definitions(property_node config) {
 bool read_opt_file() {
   if (g_ovcoin.docs.options) property_destroy(g_ovcoin.docs.options);
   g_ovcoin.docs.options = property_file_read(kOptFile, kDocFlags, g_ovcoin.opt_memory, g_ovcoin.config.sz_opt_buf);
-  if (!g_ovcoin.docs.options) log_warning(kOvcoinLog, "%s: %s: failed to read %s.", "read_opt_file", "read_opt_file", kOptFile);
+  if (!g_ovcoin.docs.options)
+    log_warning(kOvcoinLog, "%s: %s: failed to read %s.", "read_opt_file", "read_opt_file", kOptFile);
   return g_ovcoin.docs.options != nullptr;
 }
 
@@ -226,7 +227,9 @@ int32_t ovcoin_order_request(ovcoin_vslot *slot, ...) {
 }
 
 int32_t ovcoin_wrong_state(const char *op, const char *path, const ovcoin_vslot *slot) {
-  if (path) return ovcoin_refuse(OVCOIN_WARN, "%s: %s: %d: can't exec in this state %d.", op, path, (int)slot->vsid, (int)slot->state);
+  if (path)
+    return ovcoin_refuse(OVCOIN_WARN, "%s: %s: %d: can't exec in this state %d.", op, path, (int)slot->vsid,
+                         (int)slot->state);
   return ovcoin_refuse(OVCOIN_WARN, "%s: can't exec in this state %d.", op, (int)slot->state);
 }
 

@@ -70,8 +70,9 @@ void await_answer(uint32_t now) {
 void log_page(const char *op, const ovcoin_pricerep &page, bool cached, const ovcoin_page_raised &raised) {
   log_misc(kOvcoinLog, "%s: pricelist received: page=%d%s, expiretime=%{localtime}, lastrefresh=%d", op,
            (int)g_ovcoin.holdpage, cached ? "(cache)" : "", (int32_t)g_ovcoin.expiretime, (int)g_ovcoin.refresh);
-  log_misc(kOvcoinLog, "%s: info: basetime=%{localtime}, recvtime=%{localtime}, expire=%d%s, refresh=%d%s, revision=%d, hash=%s", op,
-           (int32_t)page.basetime, (int32_t)page.recvtime, (int)page.expire, raised.expire ? "*" : "",
+  log_misc(kOvcoinLog,
+           "%s: info: basetime=%{localtime}, recvtime=%{localtime}, expire=%d%s, refresh=%d%s, revision=%d, hash=%s",
+           op, (int32_t)page.basetime, (int32_t)page.recvtime, (int)page.expire, raised.expire ? "*" : "",
            (int)page.refresh, raised.refresh ? "*" : "", (int)page.revision, page.hash);
   log_misc(kOvcoinLog, "%s: nr_showcase=%d, nr_campaign=%d, nr_period=%d, nr_article=%d", op, (int)page.nr_showcase,
            (int)page.nr_campaign, (int)page.nr_period, (int)page.nr_article);

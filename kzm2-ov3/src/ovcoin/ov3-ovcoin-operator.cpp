@@ -71,7 +71,8 @@ extern "C" int32_t ov3_ovcoin_op_getlog(const char *ectype, const char *passwd, 
   ovcoin_vslot *slot;
   int32_t r = lock_operator_slot(op, &slot);
   if (r < 0) return r;
-  r = ovcoin_order_request(slot, OVCOIN_REQ_OPCHECKIN, 0x706, 0x707, 0x708, 0x709, 0x70a, 0x70c, OVCOIN_REQ_OPCHECKOUT, -1);
+  r = ovcoin_order_request(slot, OVCOIN_REQ_OPCHECKIN, 0x706, 0x707, 0x708, 0x709, 0x70a, 0x70c, OVCOIN_REQ_OPCHECKOUT,
+                           -1);
   if (r == 0) {
     ov3serv_cut(slot->ectype, sizeof slot->ectype, ectype);
     ov3serv_cut(slot->passwd, sizeof slot->passwd, passwd);
@@ -144,7 +145,8 @@ int32_t ovcoin_opcheckin_receiver(ovcoin_vslot *slot, ovcoin_answer *answer, boo
     char hidden[6];
     slot->state = OVCOIN_OPEN;
     ov3serv_cut(slot->sessid, sizeof slot->sessid, answer->opcheckin.sessid);
-    log_misc(kOvcoinLog, "%s: vsid %d: change session state to OPEN (opcheckin)", "opcheckin_receiver", (int)slot->vsid);
+    log_misc(kOvcoinLog, "%s: vsid %d: change session state to OPEN (opcheckin)", "opcheckin_receiver",
+             (int)slot->vsid);
     log_misc(kOvcoinLog, "%s: sessid   = %s", "opcheckin_receiver", ovcoin_hidden_id(slot->sessid, hidden));
   }
   slot->session_status = slot->last_status = r;

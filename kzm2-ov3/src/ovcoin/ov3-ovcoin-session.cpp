@@ -258,7 +258,8 @@ int32_t ovcoin_session_cmd(uint32_t cmd, va_list *ap) {
     if (r < 0)
       slot->consume_status = slot->last_status = r;
     else if (p.kind != 0)
-      r = ovcoin_refuse(OVCOIN_WARN, "%s: %s: %d: different type (%d != %d).", op, articlepath, (int)p.slot, (int)p.kind, 0);
+      r = ovcoin_refuse(OVCOIN_WARN, "%s: %s: %d: different type (%d != %d).", op, articlepath, (int)p.slot,
+                        (int)p.kind, 0);
     else if (slot->state != OVCOIN_OPEN)
       r = ovcoin_wrong_state(op, articlepath, slot);
     else
