@@ -40,10 +40,11 @@ TEST_F(OvcoinPricelistClientTest, AcceptedListsLastAtLeastTheirFloors) {
   ScriptList(3, 100);
   Boot({{"enable", "3"}});
   ASSERT_TRUE(Eventually([] { return ov3_ovcoin_cmd(27) == 1; }));
-  ASSERT_TRUE(Eventually([] { return has_line("internal_status: OK."); }));
+  // The housekeeper logs the outcome, then its wait.
+  ASSERT_TRUE(Eventually([] { return has_line("after 60 seconds."); }));
+  EXPECT_TRUE(has_line("internal_status: OK."));
   EXPECT_TRUE(has_line("expire=180*, refresh=60*, revision=3"));
   EXPECT_TRUE(has_line("pricelist received: page=1,"));
-  EXPECT_TRUE(has_line("after 60 seconds."));
   uint32_t received = ReceivedAt();
   MoveClockTo(received + 179);
   EXPECT_EQ(ov3_ovcoin_cmd(27), 1);
