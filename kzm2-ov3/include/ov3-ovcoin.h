@@ -164,6 +164,19 @@ typedef struct ovcoin_log {
   ovcoin_log_lastmonths lastmonths;
 } ovcoin_log;
 
+/* Card sessions on the slot at slotpath: 0 queued, or a negative result. */
+int32_t ov3_ovcoin_checkin(const char *slotpath, const char *ectype, const char *cardtype,
+                           const char *cardid, const char *passwd);
+int32_t ov3_ovcoin_checkout(const char *slotpath);
+/* "/ovcoin/reset" or "/ovcoin/reload_opt": 0, -15 off, -23 no path. */
+int32_t ov3_ovcoin_ctl(const char *reportpath);
+/* Log requests; the record stays allocated while command 23 reports 1. */
+int32_t ov3_ovcoin_op_getlog(const char *ectype, const char *passwd, ovcoin_log *log);
+int32_t ov3_ovcoin_getlog(const char *ectype, const char *cardtype, const char *cardid,
+                          const char *passwd, ovcoin_log_detail *log);
+/* Command 0 to 46 with its own arguments; -1 for any other number. */
+int32_t ov3_ovcoin_cmd(uint32_t cmd, ...);
+
 /* Zeroed records with the detail capacity OVCOIN_LOG_HISTORY; null when
  * memory is short. Either goes back through ov3_ovcoin_log_destroy (null is
  * ignored). */

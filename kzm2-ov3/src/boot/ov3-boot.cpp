@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "ovcoin-core.h"
 #include "pos.h"
 #include "clients.h"
 #include "share-boot.h"
@@ -246,6 +247,8 @@ void ov3_boot(property_node node) {
     add_finalizer(ov3_posev_shutdown);
     share_boot(ov3_get_main(), g_config.share_config_file, property_search(nullptr, node, "debug/fscache"));
     add_finalizer(share_finalize);
+    ov3_ovcoin_boot(ov3_get_main(), node);
+    add_finalizer(ov3_ovcoin_shutdown);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());

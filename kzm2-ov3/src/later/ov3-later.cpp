@@ -84,3 +84,25 @@ void ov3_later_force_reset(void) {
 }
 
 int32_t ov3_pcbtracker_svr_time(ov3_client *, uint32_t *) { return -1; }
+
+// The tracker's e-money values stand in until the tracker exists: it is
+// not running (-15), has no limit time, and keeps the flag it was given.
+namespace {
+std::atomic<int32_t> g_ecflag{0};
+}
+
+int32_t ov3_pcbtracker_ec_status(void) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->pcbtracker_ec_status) return script->pcbtracker_ec_status();
+  return -15;
+}
+
+uint32_t ov3_pcbtracker_eclimit(void) {
+  const ov3_later_script *script = g_script.load();
+  if (script && script->pcbtracker_eclimit) return script->pcbtracker_eclimit();
+  return 0;
+}
+
+void ov3_pcbtracker_set_ecflag(int32_t ecflag) { g_ecflag.store(ecflag); }
+
+int32_t ov3_later_ecflag(void) { return g_ecflag.load(); }

@@ -19,6 +19,9 @@ struct ov3_later_script {
   int32_t (*stm_result_pcbtracker)(ov3_client *client, int32_t *detail);
   // The dump of service index (0 services .. 5 apsmanager) under "/ov3".
   int32_t (*service_dump)(ov3_client *client, int32_t index, property_node ov3, const char *rest);
+  // The tracker's e-money status word and limit time (seconds).
+  int32_t (*pcbtracker_ec_status)(void);
+  uint32_t (*pcbtracker_eclimit)(void);
 };
 
 // null restores the answers above.
@@ -48,5 +51,8 @@ struct ov3_later_force {
 ov3_later_force ov3_later_tracker_force(void);
 ov3_later_force ov3_later_services_force(void);
 void ov3_later_force_reset(void);
+
+// The e-money flag last stored with ov3_pcbtracker_set_ecflag.
+int32_t ov3_later_ecflag(void);
 
 #endif

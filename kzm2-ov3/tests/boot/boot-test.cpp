@@ -9,6 +9,7 @@
 #include "kzm-std.h"
 #include "boot-fixture.h"
 #include "ov3-client.h"
+#include "ov3-ovcoin.h"
 #include "servurl.h"
 
 namespace ov3test {
@@ -75,6 +76,26 @@ TEST_F(Ov3BootTest, DefaultServicesUrlNamesTheProductionHost) {
   // It does not resolve here: the table starts without "services".
   EXPECT_TRUE(has_line("bad services URL(http://services.ov3.test/service/services/services/)"));
   EXPECT_EQ(ov3_servurl_exists("services"), 0);
+}
+
+TEST_F(Ov3BootTest, TheEmoneyClientBootsWithTheLibraryWhenEnabled) {
+  Boot(Ov3Config({}));
+  EXPECT_TRUE(has_line("ov3_ovcoin_boot: disable ovcoin."));
+  EXPECT_EQ(ov3_ovcoin_ctl("/ovcoin/reset"), -15);
+  Shutdown();
+  std::string definitions =
+      ShippedDefinitions() +
+      "<ovcoin><play><type __type=\"str\">consume</type><player_ref __type=\"str\">/opt/p1</player_ref>"
+      "<price_ref __type=\"str\">/opt/price</price_ref></play></ovcoin>";
+  std::FILE *f = std::fopen("nvram/ovcoin.xml", "w");
+  std::fputs("<opt><p1 __type=\"u8\">1</p1><price __type=\"u16\">200</price></opt>", f);
+  std::fclose(f);
+  Boot(Ov3Config({{"pos/coin", definitions}}, "<ovcoin><enable __type=\"u8\">1</enable></ovcoin>"));
+  EXPECT_TRUE(has_line("ov3_ovcoin_boot: enable ovcoin."));
+  EXPECT_TRUE(has_line("check_consistency: consume: /ovcoin/play, , 1, 200, 0."));
+  EXPECT_EQ(ov3_ovcoin_ctl("/ovcoin/reset"), 0);
+  // The tracker does not run yet: e-money is not available.
+  EXPECT_EQ(ov3_ovcoin_cmd(0), 2);
 }
 
 TEST_F(Ov3BootTest, TheCipherKeyNeverReachesTheLog) {

@@ -9,36 +9,6 @@ namespace {
 
 int32_t check_price(int32_t price) { return price > 0 && price <= 1000; }
 
-std::string Info(int32_t revision, int32_t expire = 100, int32_t refresh = 30) {
-  return "<info><basetime __type=\"time\">1000</basetime>" + S32("expire", expire) + S32("refresh", refresh) +
-         S32("revision", revision) + Str("hash", "HASH1") + "</info>";
-}
-
-std::string Showcase(const std::string &id) {
-  return "<" + id + ">" + Str("name", "Shop " + id) + Str("areacode", "A1") + Str("areaname", "Area") + "</" + id + ">";
-}
-
-std::string Campaign(int32_t cpno) {
-  return "<campaign>" + S32("cpno", cpno) + Str("name", "Camp") + Str("desc", "D") +
-         "<stime __type=\"time\">0</stime><etime __type=\"time\">0</etime>" + S32("fhour", 0) + S32("thour", 24) +
-         "</campaign>";
-}
-
-std::string Article(const std::string &id, int32_t mask, int price, int32_t cpno = 0) {
-  return "<" + id + ">" + S32("mask", mask) + "<price __type=\"u16\">" + std::to_string(price) + "</price>" +
-         Str("name", "Article " + id) + Str("type", "1") + S32("seq", 9) + S32("cpno", cpno) + "</" + id + ">";
-}
-
-std::string Periods() {
-  return "<periodlist>" + S32("period", 0) + S32("period", 3600) + S32("period", 7200) + "</periodlist>";
-}
-
-std::string PriceList(const std::string &showcases, const std::string &articles, int32_t revision = 3) {
-  return "<pricelist>" + Info(revision) + "<showcaselist>" + showcases + "</showcaselist><campaignlist>" +
-         Campaign(5) + Campaign(6) + "</campaignlist>" + Periods() + "<articlelist>" + articles +
-         "</articlelist></pricelist>";
-}
-
 class OvcoinPriceListTest : public OvcoinBodyTest {
  protected:
   void SetUp() override {
