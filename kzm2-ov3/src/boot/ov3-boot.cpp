@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "services.h"
 #include "pos.h"
 #include "clients.h"
 #include "share-boot.h"
@@ -132,8 +133,9 @@ void start_network() {
   wtrp_init(host, g_config.url_slash, g_config.ssl, g_config.http11, g_config.wtrp11, g_config.tag,
             g_config.use_x_info, g_config.server_port, g_config.server_ssl);
   add_finalizer(wtrp_finish);
-  // The service state machines register their modules ahead of the
-  // session manager once they exist.
+  stm_event_table_build(ov3_core_step);
+  if (ov3_services_add() < 0) log_fatal(kBoot, "ov3_services_add() failed.");
+  if (ov3_pcbtracker_add() < 0) log_fatal(kBoot, "ov3_pcbtracker_add() failed.");
   if (ov3serv_sidmgr_add() < 0) log_fatal(kBoot, "ov3serv_sidmgr_add() failed.");
   char url[160];
   if (!std::strchr(services, '/')) {
@@ -234,6 +236,8 @@ void ov3_boot(property_node node) {
     add_finalizer(wtrp_session_shutdown);
     apply_options();
     share_balancer_seed(g_config.pcbid);
+    ov3_services_boot();
+    add_finalizer(ov3_services_finish);
     make_main_client();
     ov3_posev_init(ov3_get_main(), node, g_config.pos_nr_coinslot, g_config.pos_sz_opt_buf);
     add_finalizer(ov3_posev_shutdown);

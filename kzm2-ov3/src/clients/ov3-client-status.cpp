@@ -9,6 +9,7 @@
 #include "ov3-control.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "services.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ov3-control.h"
 #include "ov3-core.h"
 #include "ov3-later.h"
+#include "services.h"
 #include "ov3-status.h"
 #include "pos.h"
 

@@ -3,29 +3,13 @@
 
 #include "ov3-client.h"
 #include "ov3-later.h"
+#include "services.h"
 
 namespace {
 std::atomic<const ov3_later_script *> g_script{nullptr};
 }
 
 void ov3_later_set_script(const ov3_later_script *script) { g_script.store(script); }
-
-// No state machine exists yet: nothing to set up, start or finish.
-int32_t ov3_core_init(ov3_client *client) {
-  client->event_mask = client->main == client ? 0x70000000u : 0;
-  return 0;
-}
-int32_t ov3_core_start(ov3_client *) { return 0; }
-int32_t ov3_core_finish(ov3_client *) { return 0; }
-int32_t ov3_stm_resume(ov3_client *) { return 0; }
-void ov3_core_dispatch(ov3_client *, uint32_t) {}
-
-int32_t ov3_stm_status(ov3_client *client, int32_t *sub) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->stm_status) return script->stm_status(client, sub);
-  if (sub) *sub = 0;
-  return kOv3StatusPending;
-}
 
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value) {
   const ov3_later_script *script = g_script.load();
@@ -41,29 +25,29 @@ int32_t ov3_evt_add_event(ov3_client *client, const char *name) {
   return -1;
 }
 
-int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->stm_result_pcbtracker) return script->stm_result_pcbtracker(client, detail);
-  return -1;
-}
-
 int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail) {
   const ov3_later_script *script = g_script.load();
   if (script && script->stm_result_pcbevent) return script->stm_result_pcbevent(client, detail);
   return -1;
 }
 
-int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, const char *rest) {
-  const ov3_later_script *script = g_script.load();
-  if (script && script->service_dump) return script->service_dump(client, index, ov3, rest);
-  return 0;
-}
-
-// No facility or services answer is held before their machines exist.
+// No facility answer is held before its machine exists.
 int32_t ov3_facility_query(uint32_t, const char *, void *, int32_t) { return -1; }
-int32_t ov3_services_query(uint32_t, const char *, void *, int32_t) { return -1; }
 
-bool ov3_services_info_add(const char *, const char *) { return false; }
+// These four services stand in until they exist: they make no machine, so
+// the service core skips them.
+int32_t ov3_evt_init(ov3_client *, ov3_core_callback) { return 0; }
+int32_t ov3_message_init(ov3_client *, ov3_core_callback) { return 0; }
+int32_t ov3_fac_init(ov3_client *, ov3_core_callback) { return 0; }
+int32_t ov3_apsmanager_init(ov3_client *, ov3_core_callback) { return 0; }
+void ov3_evt_free(ov3_client *) {}
+void ov3_message_free(ov3_client *) {}
+void ov3_fac_free(ov3_client *) {}
+void ov3_apsmanager_free(ov3_client *) {}
+int32_t ov3_evt_dump(ov3_client *, property_node) { return 0; }
+int32_t ov3_message_dump(ov3_client *, property_node) { return 0; }
+int32_t ov3_fac_dump(ov3_client *, property_node) { return 0; }
+int32_t ov3_apsmanager_dump(ov3_client *, property_node) { return 0; }
 
 namespace {
 std::atomic<int32_t> g_line_class{-1};

@@ -1,6 +1,6 @@
-// Calls into modules that later work adds (service state machines, pcb
-// events). Until they exist these answer "not there": machine status
-// pending, results -1, events refused. Tests may script them.
+// Calls into modules that later work adds (pcb events, message board,
+// facility, access-point manager). Until they exist these answer "not
+// there": results -1, events refused, no machine. Tests may script them.
 #ifndef OV3_LATER_H
 #define OV3_LATER_H
 
@@ -10,16 +10,9 @@
 
 struct ov3_client;
 
-// The status code the state machines report before any answer.
-constexpr int32_t kOv3StatusPending = 2002;
-
 struct ov3_later_script {
-  int32_t (*stm_status)(ov3_client *client, int32_t *sub);
-  // Results of a client's pcbtracker and pcbevent machines (4: pending).
-  int32_t (*stm_result_pcbtracker)(ov3_client *client, int32_t *detail);
+  // Result of a client's pcbevent machine (4: pending).
   int32_t (*stm_result_pcbevent)(ov3_client *client, int32_t *detail);
-  // The dump of service index (0 services .. 5 apsmanager) under "/ov3".
-  int32_t (*service_dump)(ov3_client *client, int32_t index, property_node ov3, const char *rest);
   // Sees the event names registered and the events put.
   int32_t (*evt_add_event)(ov3_client *client, const char *name);
   int32_t (*pcbevent_put)(ov3_client *client, const char *name, int32_t value);
@@ -28,23 +21,10 @@ struct ov3_later_script {
 // null restores the answers above.
 void ov3_later_set_script(const ov3_later_script *script);
 
-int32_t ov3_core_init(ov3_client *client);
-int32_t ov3_core_start(ov3_client *client);
-int32_t ov3_core_finish(ov3_client *client);
-int32_t ov3_stm_resume(ov3_client *client);
-void ov3_core_dispatch(ov3_client *client, uint32_t bits);
-int32_t ov3_stm_status(ov3_client *client, int32_t *sub);
 int32_t ov3_pcbevent_put(ov3_client *client, const char *name, int32_t value);
 int32_t ov3_evt_add_event(ov3_client *client, const char *name);
-int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail);
 int32_t ov3_stm_result_pcbevent(ov3_client *client, int32_t *detail);
-// Writes nothing for a machine that does not exist; -1 when its node
-// cannot be made.
-int32_t ov3_service_dump(ov3_client *client, int32_t index, property_node ov3, const char *rest);
 int32_t ov3_facility_query(uint32_t cmd, const char *path, void *out, int32_t size);
-int32_t ov3_services_query(uint32_t cmd, const char *path, void *out, int32_t size);
-// The services information list comes with the services machine.
-bool ov3_services_info_add(const char *name, const char *value);
 // The facility value "line/class"; negative until the facility machine
 // exists (tests may set a value, negative for none).
 int32_t ov3_query_line_class(uint8_t *line_class);
