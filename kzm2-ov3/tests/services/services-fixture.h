@@ -32,14 +32,16 @@ inline bool WaitFor(const std::function<bool()> &done) {
   return false;
 }
 
-// The s32 at path of the status dump (ov3_ctl 2), or -999.
-inline int32_t Dumped(const char *path) {
+// The value at path of the status dump (ov3_ctl 2), or -999.
+inline int32_t DumpedAs(const char *path, uint32_t type) {
   Document doc("<ov3/>");
   if (ov3_ctl(2, doc.prop, "/ov3") < 0) return -999;
   int32_t value = -999;
-  property_node_refer(doc.prop, nullptr, path, PROP_TYPE_S32, &value, sizeof value);
+  property_node_refer(doc.prop, nullptr, path, type, &value, sizeof value);
   return value;
 }
+inline int32_t Dumped(const char *path) { return DumpedAs(path, PROP_TYPE_S32); }
+inline uint32_t DumpedTime(const char *path) { return (uint32_t)DumpedAs(path, PROP_TYPE_TIME); }
 
 // The due time as the client thread's timer list line writes it.
 inline std::string TimerText(const char *name, uint64_t due_ms) {
