@@ -124,7 +124,7 @@ void accept(tracker_record *r, uint64_t now) {
   const alive_call &call = r->call;
   ov3_client *client = r->head.stm.owner;
   uint32_t seconds = (uint32_t)(now / 1000);
-  r->head.expire = now + (uint64_t)(call.expire ? call.expire : kDefaultExpire) * 1000;
+  store(r->head.expire, now + (uint64_t)(call.expire ? call.expire : kDefaultExpire) * 1000);
   store(r->svr_time, (uint32_t)call.time);
   // A validity that is no longer given must not fail the tracker later.
   service_timer_cancel(client, &r->limit_timer);

@@ -73,7 +73,7 @@ void service_force_schedule(ov3_client *client, ov3_timer *refresh, uint32_t ref
     span = length / 2 > kLeastSpan ? length / 2 : kLeastSpan;
     target = force.start + now % span;
   }
-  *deadline_ms = ((uint64_t)target + span) * 1000;
+  __atomic_store_n(deadline_ms, ((uint64_t)target + span) * 1000, __ATOMIC_RELAXED);
   service_timer_arm(client, refresh, (uint64_t)target * 1000, refresh_bits);
   log_misc(module, "%s: remaining is %d seconds.", name, (int)(target - now));
 }
@@ -88,7 +88,7 @@ int32_t service_make(ov3_client *client, ov3_core_callback core, const service_m
     return -1;
   }
   stm_set_state(&head->stm, 0, 0, 0, kStmFlagError, 0x3f);
-  head->expire = ov3_now_ms();
+  __atomic_store_n(&head->expire, ov3_now_ms(), __ATOMIC_RELAXED);
   head->core = core;
   head->force.code = -1;
   head->answer_bit = machine.answer_bit;
@@ -147,7 +147,7 @@ void service_action(ov3_stm *stm, int32_t action) { reinterpret_cast<service_hea
 
 int32_t service_dump_head(const service_head *head, property_node node) {
   if (stm_dump(const_cast<ov3_stm *>(&head->stm), node) < 0) return -1;
-  ov3_node_add_time(nullptr, node, "expire", (uint32_t)(head->expire / 1000));
+  ov3_node_add_time(nullptr, node, "expire", (uint32_t)(__atomic_load_n(&head->expire, __ATOMIC_RELAXED) / 1000));
   ov3_node_add_time(nullptr, node, "force_start", head->force.start);
   ov3_node_add_time(nullptr, node, "force_end", head->force.end);
   ov3_node_add_s32(nullptr, node, "force_code", head->force.code);

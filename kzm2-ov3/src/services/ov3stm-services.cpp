@@ -199,8 +199,9 @@ int32_t check_answer(ov3_stm *stm, bool first) {
   uint64_t now = ov3_now_ms();
   bool failed = false, soon = false;
   if (st.status == 0) {
-    r->head.expire = now + (uint64_t)(r->call.expire ? r->call.expire : kDefaultExpire) * 1000;
-    r->last_success = (uint32_t)(now / 1000);
+    uint64_t deadline = now + (uint64_t)(r->call.expire ? r->call.expire : kDefaultExpire) * 1000;
+    __atomic_store_n(&r->head.expire, deadline, __ATOMIC_RELAXED);
+    __atomic_store_n(&r->last_success, (uint32_t)(now / 1000), __ATOMIC_RELAXED);
   } else if (first || (st.status == -18 && refusal_ends_directory(st.status_code))) {
     failed = true;
   } else {
@@ -324,7 +325,7 @@ int32_t ov3_services_dump(ov3_client *client, property_node node) {
   services_record *r = record_of(client);
   if (!r) return 0;
   if (service_dump_head(&r->head, node) < 0) return -1;
-  ov3_node_add_time(nullptr, node, "last_success", r->last_success);
+  ov3_node_add_time(nullptr, node, "last_success", __atomic_load_n(&r->last_success, __ATOMIC_RELAXED));
   ov3_node_add_s32(nullptr, node, "mode", g_mode.load());
   ov3_node_add_s32(nullptr, node, "product_domain", g_product_domain.load());
   return 0;

@@ -48,6 +48,8 @@ void service_force_schedule(ov3_client *client, ov3_timer *refresh, uint32_t ref
                             const char *module, const char *name);
 
 // The first part of the services' records.
+// The deadline and the answer fields are written on the client's thread
+// and read in place by the status dump: whole words, atomically.
 struct service_head {
   ov3_stm stm;
   uint64_t expire;  // deadline, milliseconds of clock 0

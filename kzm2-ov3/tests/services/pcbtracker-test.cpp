@@ -17,15 +17,8 @@ class TrackerTest : public ServicesTest {
     ScriptTracker(*peer_, tracker);
     BootServices();
   }
-  // Moves the clock to the refresh and waits until the tracker's answer
-  // has been examined: the next refresh shows (next_s later; 0: none).
   void Refresh(uint64_t after_ms, uint64_t next_s) {
-    size_t before = RequestsOf(*peer_, "pcbtracker.alive").size();
-    Advance(after_ms);
-    ASSERT_TRUE(WaitCalls("pcbtracker.alive", before + 1));
-    if (next_s) {
-      ASSERT_TRUE(WaitFor([&] { return has_line(TimerText("pcbtracker", Now() + next_s * kSecond)); })) << next_s;
-    }
+    ServicesTest::Refresh("pcbtracker.alive", "pcbtracker", after_ms, next_s);
   }
 };
 

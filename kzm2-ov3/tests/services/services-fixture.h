@@ -93,6 +93,17 @@ class ServicesTest : public Ov3BootTest {
   bool WaitCalls(const std::string &call, size_t n) {
     return WaitFor([&] { return RequestsOf(*peer_, call).size() >= n; });
   }
+  // Moves the clock to a service's refresh and waits until its answer has
+  // been examined: its next refresh (next_s later; 0: none) shows in the
+  // timer list.
+  void Refresh(const char *call, const char *timer, uint64_t after_ms, uint64_t next_s) {
+    size_t before = RequestsOf(*peer_, call).size();
+    Advance(after_ms);
+    ASSERT_TRUE(WaitCalls(call, before + 1)) << call;
+    if (next_s) {
+      ASSERT_TRUE(WaitFor([&] { return has_line(TimerText(timer, Now() + next_s * 1000)); })) << next_s;
+    }
+  }
   static bool WaitCore(int32_t state) {
     return WaitFor([&] { return Dumped("/ov3/core/state") == state; });
   }

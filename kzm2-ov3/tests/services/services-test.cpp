@@ -27,16 +27,8 @@ class DirectoryTest : public ServicesTest {
     answer.mode = mode;
     return answer;
   }
-  // Moves the clock to the refresh and waits for the answer to be
-  // examined: the next refresh (next_s later, 0: none) shows in the timer
-  // list.
   void Refresh(uint64_t after_ms, uint64_t next_s = 180) {
-    size_t before = RequestsOf(*peer_, "services.get").size();
-    Advance(after_ms);
-    ASSERT_TRUE(WaitCalls("services.get", before + 1));
-    if (next_s) {
-      ASSERT_TRUE(TimerShows("services", Now() + next_s * kSecond)) << next_s;
-    }
+    ServicesTest::Refresh("services.get", "services", after_ms, next_s);
   }
   static bool TimerShows(const char *name, uint64_t due_ms) {
     return WaitFor([&] { return has_line(TimerText(name, due_ms)); });
