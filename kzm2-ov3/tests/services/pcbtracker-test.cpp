@@ -69,18 +69,20 @@ TEST_F(TrackerTest, MaintenanceAnswerRetriesAfterExactly180SecondsUntilAccepted)
 TEST_F(TrackerTest, FailureDetailsOfTheFirstAnswer) {
   PeerReply not_found;
   not_found.http_status = 404;
+  PeerReply garbage;
+  garbage.raw_body = "not a document";
   struct Case {
     std::string document;
     PeerReply reply;
     uint32_t ustatus;
     int32_t code;
   } cases[] = {
-      {TrackerDocument({}), not_found, 2404, 2003},                 // -11: the subcode
-      {"<response/>", {}, 910, 2003},                                // -10: 900 minus the status
-      {TrackerDocument({{}, 100}), {}, 100, 2005},                   // -18: the status code
-      {TrackerDocument({{}, 117}), {}, 117, 2006},
+      {TrackerDocument({}), not_found, 2404, 2003},  // -11: the subcode
+      {"<response/>", {}, 910, 2003},                 // -10: 900 minus the status
+      {TrackerDocument({}), garbage, 916, 2003},      // -16: no document
+      // -18: the status code. A refusal takes the cabinet offline once the
+      // status thread sees it, so it comes last.
       {TrackerDocument({{}, 133}), {}, 133, 2014},
-      {TrackerDocument({{}, 135}), {}, 135, 2015},
   };
   ScriptServices(*peer_, PeerDirectory(*peer_));
   for (const Case &c : cases) {
@@ -93,7 +95,10 @@ TEST_F(TrackerTest, FailureDetailsOfTheFirstAnswer) {
     } else {
       ASSERT_EQ(ov3_core_resume(Main()), 0);
     }
-    ASSERT_TRUE(WaitFor([&] { return Dumped("/ov3/pcbtracker/stm/ustatus") == (int32_t)c.ustatus; })) << c.ustatus;
+    // Failed: the detail is stored before the user state turns to 1.
+    ASSERT_TRUE(WaitFor([&] {
+      return Dumped("/ov3/pcbtracker/stm/ustate") == 1 && Dumped("/ov3/pcbtracker/stm/ustatus") == (int32_t)c.ustatus;
+    })) << c.ustatus;
     uint32_t detail = 0;
     EXPECT_EQ(serv_check(Main(), 1, &detail), c.code) << c.ustatus;
     EXPECT_EQ(detail, c.ustatus);
