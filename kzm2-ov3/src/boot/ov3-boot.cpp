@@ -11,8 +11,8 @@
 #include "ov3-client.h"
 #include "ov3-config.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
 #include "ovcoin-core.h"
+#include "services.h"
 #include "pos.h"
 #include "clients.h"
 #include "share-boot.h"
@@ -134,6 +134,9 @@ void start_network() {
   wtrp_init(host, g_config.url_slash, g_config.ssl, g_config.http11, g_config.wtrp11, g_config.tag,
             g_config.use_x_info, g_config.server_port, g_config.server_ssl);
   add_finalizer(wtrp_finish);
+  stm_event_table_build(ov3_core_step);
+  if (ov3_services_add() < 0) log_fatal(kBoot, "ov3_services_add() failed.");
+  if (ov3_pcbtracker_add() < 0) log_fatal(kBoot, "ov3_pcbtracker_add() failed.");
   if (ov3_pcbevent_add() < 0) log_fatal(kBoot, "ov3_pcbevent_add() failed.");
   if (ov3_message_add() < 0) log_fatal(kBoot, "ov3_message_add() failed.");
   if (ov3_facility_add() < 0) log_fatal(kBoot, "ov3_facility_add() failed.");
@@ -240,6 +243,8 @@ void ov3_boot(property_node node) {
     add_finalizer(wtrp_session_shutdown);
     apply_options();
     share_balancer_seed(g_config.pcbid);
+    ov3_services_boot();
+    add_finalizer(ov3_services_finish);
     ov3_facility_boot(g_config.encoding);
     add_finalizer(shutdown_facility);
     make_main_client();

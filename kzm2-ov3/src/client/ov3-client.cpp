@@ -8,7 +8,7 @@
 #include "kzm-time.h"
 #include "ov3-client.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "wtrp.h"
 
 namespace {
@@ -16,12 +16,21 @@ namespace {
 constexpr uint32_t kStop = 0x80000000u;
 std::atomic<ov3_client *> g_main{nullptr};
 
-const char *timer_name(const ov3_client *client, const ov3_timer *timer) {
-  (void)client;
-  (void)timer;
-  // The state machines own their timers; none exists before they do.
+// A timer is named by the service whose bits it raises; the tracker's
+// limit timer and the events' stuck timer have names of their own.
+const char *timer_name(const ov3_timer *timer) {
+  constexpr uint32_t kLimit = 1u << 10, kStuck = 1u << 5;
+  static const char *const kNames[6] = {"services", "pcbtracker", "pcbevent", "message", "facility", "apsmanager"};
+  if (timer->bits == kLimit) return "exactly";
+  if (timer->bits == kStuck) return "stuck";
+  for (const stm_range &range : kStmRanges) {
+    uint32_t own = ((1u << range.count) - 1) << range.first;
+    if (range.slot >= 0 && (timer->bits & own)) return kNames[range.slot];
+  }
   return "unknown";
 }
+
+void log_core_state(ov3_client *, int32_t state) { log_misc("ov3", "core state %d.", (int)state); }
 
 intptr_t client_thread(void *arg) {
   auto *client = static_cast<ov3_client *>(arg);
@@ -48,7 +57,7 @@ intptr_t client_thread(void *arg) {
       first->bits = 0;
     }
     if (bits & kStop) return 0;
-    ov3_core_dispatch(client, bits);
+    stm_dispatch(client, bits);
   }
 }
 
@@ -82,9 +91,9 @@ void ov3_timer_list_text(const ov3_client *client, uint64_t now, char *out, int3
     const char *separator = used ? " - " : "";
     int n = due.tm_yday == today.tm_yday && due.tm_year == today.tm_year
                 ? std_snprintf(out + used, size - used, "%s%s[%02d:%02d:%02d]", separator,
-                               timer_name(client, t), due.tm_hour, due.tm_min, due.tm_sec)
+                               timer_name(t), due.tm_hour, due.tm_min, due.tm_sec)
                 : std_snprintf(out + used, size - used, "%s%s[%04d/%02d/%02d %02d:%02d:%02d]",
-                               separator, timer_name(client, t), due.tm_year + 1900,
+                               separator, timer_name(t), due.tm_year + 1900,
                                due.tm_mon + 1, due.tm_mday, due.tm_hour, due.tm_min, due.tm_sec);
     if (n < 0) break;
     used += n;
@@ -113,7 +122,7 @@ ov3_client *ov3_new(ov3_client **list, const ov3_identity *identity) {
                           identity->nr_meta, identity->sz_meta);
   if (!client->wtrp) log_warning("ov3", "%s: %s failed", kFunction, "wtrp_new");
   if (client->wtrp && identity->timeout) wtrp_set_timeout(client->wtrp, identity->timeout);
-  if (!client->wtrp || ov3_core_init(client) < 0) {
+  if (!client->wtrp || ov3_core_init(client, client->main == client ? log_core_state : nullptr) < 0) {
     if (client->wtrp) log_warning("ov3", "%s: ov3_core_init() failed.", kFunction);
     wtrp_dispose(client->wtrp);
     kzm_event_destroy(client->event);
@@ -130,7 +139,7 @@ ov3_client *ov3_new(ov3_client **list, const ov3_identity *identity) {
 int32_t ov3_start(ov3_client *client) {
   client->thread = kzm_thread_create(client_thread, client, 8192, KZM_THREAD_PRIORITY_NORMAL);
   if (client->thread <= 0) return log_warning("ov3_start", "kzm_thread_create() <= 0"), -1;
-  return ov3_core_start(client) < 0 ? -1 : 0;
+  return ov3_core_attach(client) < 0 ? -1 : 0;
 }
 
 int32_t ov3_dispose(ov3_client *client) {
@@ -147,11 +156,9 @@ int32_t ov3_dispose(ov3_client *client) {
   wtrp_dispose(client->wtrp);
   client->wtrp = nullptr;
   log_misc(kModule, "%p: finishing core", (void *)client);
-  if (ov3_core_finish(client) < 0) return -1;
+  if (core_finish(client) < 0) return -1;
   kzm_event_destroy(client->event);
   ov3_free(client);
   log_misc(kModule, "%p: done", (void *)client);
   return 0;
 }
-
-int32_t ov3_core_resume(ov3_client *client) { return client ? ov3_stm_resume(client) : -1; }

@@ -61,7 +61,6 @@ struct ov3_client {
 ov3_client *ov3_new(ov3_client **list, const ov3_identity *identity);
 int32_t ov3_start(ov3_client *client);
 int32_t ov3_dispose(ov3_client *client);
-int32_t ov3_core_resume(ov3_client *client);
 ov3_client *ov3_get_main(void);
 void ov3_set_main(ov3_client *client);
 const char *ov3_soft_id_code(void);

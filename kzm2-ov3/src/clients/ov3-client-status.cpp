@@ -8,7 +8,6 @@
 #include "ov3-client.h"
 #include "ov3-control.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
 #include "services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-keepalive.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "pos.h"
 #include "wtrp.h"
 

@@ -5,7 +5,7 @@
 #include "control.h"
 #include "ov3-control.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "servurl.h"
 #include "wtrp.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "kzm-log.h"
-#include "ov3-later.h"
 #include "services.h"
 #include "ovcoin-option.h"
 

@@ -6,7 +6,6 @@
 
 #include "ov3-client.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
 #include "ovcoin-core.h"
 #include "serv.h"
 #include "services.h"

@@ -1,6 +1,8 @@
 // Result checks of the services: the status threads poll them at boot and
 // after a resume. ustate is written on the client thread and read here
 // without a lock, one whole word at a time.
+#include <initializer_list>
+
 #include "kzm-thread.h"
 #include "ov3-core.h"
 #include "stm.h"
@@ -61,36 +63,64 @@ ov3_stm *serv_stm(ov3_client *client, uint32_t type) {
   return nullptr;
 }
 
-int32_t serv_check(ov3_client *client, uint32_t type, uint32_t *detail) {
-  uint32_t ignored;
-  if (!detail) detail = &ignored;
-  *detail = 0;
+namespace {
+
+// The machine of a checked type, or null (logged).
+ov3_stm *checked_stm(ov3_client *client, uint32_t type) {
   if (type == 2) {
     log_warning("serv_check", "bad service type(%u)", type);
-    return -1;
+    return nullptr;
   }
   ov3_stm *stm = serv_stm(client, type);
-  if (!stm) {
-    log_warning("ov3stm", "internal error. type(%u) is null", type);
-    return -1;
-  }
-  int32_t result;
-  while ((result = check_once(stm, type, detail)) == kPending) kzm_thread_delay(kPollMs);
-  return result;
+  if (!stm) log_warning("ov3stm", "internal error. type(%u) is null", type);
+  return stm;
 }
 
-int32_t serv_check_all(ov3_client *client, uint32_t *detail) {
-  uint32_t types[6] = {0, 1, 3, 4};
-  uint32_t count = 4;
+// The types the boot check looks at, in order.
+uint32_t boot_types(ov3_client *client, uint32_t types[6]) {
+  uint32_t count = 0;
+  // A service the library does not run has nothing to report.
+  for (uint32_t type : {0u, 1u, 3u, 4u})
+    if (serv_stm(client, type)) types[count++] = type;
   if (client->stm[2] && ov3_option(OV3_OPT_PCBEVENT_STM)) types[count++] = 5;
   if (client->stm[5] && ov3_option(OV3_OPT_APSMANAGER)) types[count++] = 6;
+  return count;
+}
+
+typedef int32_t (*check_func)(ov3_client *, uint32_t, uint32_t *);
+
+// The first result above 0 of the boot types, in order; failures to check
+// (negative) are skipped.
+int32_t first_result(ov3_client *client, uint32_t *detail, check_func check) {
+  uint32_t types[6];
+  uint32_t count = boot_types(client, types);
   for (uint32_t i = 0; i < count; ++i) {
-    int32_t result = serv_check(client, types[i], detail);
+    int32_t result = check(client, types[i], detail);
     if (result > 0) return result;
   }
   if (detail) *detail = 0;
   return 0;
 }
+
+}  // namespace
+
+int32_t serv_poll(ov3_client *client, uint32_t type, uint32_t *detail) {
+  uint32_t ignored;
+  if (!detail) detail = &ignored;
+  *detail = 0;
+  ov3_stm *stm = checked_stm(client, type);
+  return stm ? check_once(stm, type, detail) : -1;
+}
+
+int32_t serv_check(ov3_client *client, uint32_t type, uint32_t *detail) {
+  int32_t result;
+  while ((result = serv_poll(client, type, detail)) == kPending) kzm_thread_delay(kPollMs);
+  return result;
+}
+
+int32_t serv_poll_all(ov3_client *client, uint32_t *detail) { return first_result(client, detail, serv_poll); }
+
+int32_t serv_check_all(ov3_client *client, uint32_t *detail) { return first_result(client, detail, serv_check); }
 
 int32_t serv_wait_tracker(ov3_client *client, uint32_t *detail) {
   return serv_check(client, 1, detail);

@@ -29,7 +29,8 @@ bool fires(ov3_stm *stm, const stm_rule *rule) {
 }
 
 void move(ov3_stm *stm, const stm_rule *rule) {
-  stm->oldstate = stm->state;
+  // The status dump reads the words in place from another thread.
+  __atomic_store_n(&stm->oldstate, stm->state, __ATOMIC_RELAXED);
   stm_set_state(stm, rule->state, rule->substate, (int32_t)stm->subcode, rule->set_flags,
                 rule->clear_flags);
   constexpr uint32_t kStateAndFlags = 0xfc00003fu;
@@ -66,7 +67,7 @@ void stm_main(ov3_stm *stm, int32_t event) {
   if (state >= stm->state_count || event < 0 || event >= stm->events_per_state) return;
   const char *ids = stm->table[state * (uint32_t)stm->events_per_state + (uint32_t)event];
   for (; ids && *ids; ++ids) {
-    stm->subcode = ~0u;
+    __atomic_store_n(&stm->subcode, ~0u, __ATOMIC_RELAXED);
     uint8_t at = stm->index[(uint8_t)*ids & 0x7f];
     if (at == kNoRule) continue;
     const stm_rule *rule = &stm->rules[at];
@@ -86,17 +87,18 @@ uint32_t stm_set_state(ov3_stm *stm, int32_t state, int32_t substate, int32_t su
   }
   word &= ~((uint32_t)(clear_flags & 0x3f) << 26);
   word |= (uint32_t)(set_flags & 0x3f) << 26;
-  stm->state = word;
+  __atomic_store_n(&stm->state, word, __ATOMIC_RELAXED);
   return word;
 }
 
 int32_t stm_dump(ov3_stm *stm, property_node parent) {
   property_node node = property_node_create(nullptr, parent, PROP_TYPE_VOID, "stm");
   if (!node) return -1;
-  property_node_create(nullptr, node, PROP_TYPE_S32, "state", (int32_t)stm->state);
-  property_node_create(nullptr, node, PROP_TYPE_S32, "oldstate", (int32_t)stm->oldstate);
-  property_node_create(nullptr, node, PROP_TYPE_S32, "ustate", stm->ustate);
-  property_node_create(nullptr, node, PROP_TYPE_S32, "ustatus", (int32_t)stm->ustatus);
-  property_node_create(nullptr, node, PROP_TYPE_S32, "subcode", (int32_t)stm->subcode);
+  auto word = [](const auto &field) { return (int32_t)__atomic_load_n(&field, __ATOMIC_RELAXED); };
+  property_node_create(nullptr, node, PROP_TYPE_S32, "state", word(stm->state));
+  property_node_create(nullptr, node, PROP_TYPE_S32, "oldstate", word(stm->oldstate));
+  property_node_create(nullptr, node, PROP_TYPE_S32, "ustate", word(stm->ustate));
+  property_node_create(nullptr, node, PROP_TYPE_S32, "ustatus", word(stm->ustatus));
+  property_node_create(nullptr, node, PROP_TYPE_S32, "subcode", word(stm->subcode));
   return 0;
 }

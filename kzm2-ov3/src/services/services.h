@@ -63,6 +63,47 @@ uint32_t ov3_pcbtracker_eclimit(void);
 // The e-money flag the tracker sends as "ecflag@"; stored before it starts.
 void ov3_pcbtracker_set_ecflag(int32_t ecflag);
 
+// ---- The service core: starts the services of all clients in order ----
+// Core states.
+enum {
+  OV3_CORE_WAITING = 1,   // directory failed or not started yet
+  OV3_CORE_STARTED = 2,   // directory started
+  OV3_CORE_RUNNING = 3,   // every client runs well
+  OV3_CORE_FINISHED = 4   // every client finished, at least one failed
+};
+typedef void (*ov3_core_status_func)(ov3_client *main, int32_t state);
+
+// Makes the client's machines; the main client also makes the core.
+int32_t ov3_core_init(ov3_client *client, ov3_core_status_func status);
+// Links a started client into the core and kicks it; -1 without a main
+// client or when the client is linked already.
+int32_t ov3_core_attach(ov3_client *client);
+// Turns failed machines back into not-started ones (of every client for
+// the main client) and kicks the core.
+int32_t ov3_core_resume(ov3_client *client);
+// Unlinks the client and frees its machines; -1 for a main client while
+// other clients are linked.
+int32_t core_finish(ov3_client *client);
+// The progress step the event table runs for the core's bits.
+void ov3_core_step(ov3_client *client, uint32_t bit);
+int32_t ov3_core_state(void);
+uint32_t ov3_core_clients(void);
+
+// ---- Services directory ----
+int32_t ov3_services_add(void);
+int32_t ov3_services_boot(void);
+void ov3_services_finish(void *unused = nullptr);
+bool ov3_services_info_add(const char *name, const char *value);
+int32_t ov3_services_query(uint32_t cmd, const char *path, void *out, int32_t size);
+int32_t send_services_get_force(ov3_stm *stm);
+
+// ---- Cabinet tracker ----
+int32_t ov3_pcbtracker_add(void);
+int32_t send_pcbtracker_alive_force(ov3_stm *stm);
+// The tracker's result for the client's status thread without waiting:
+// 4 while pending; -1 without a tracker.
+int32_t ov3_stm_result_pcbtracker(ov3_client *client, int32_t *detail);
+
 // ---- Cabinet events ----
 // Registers the RPC module "pcbevent"; 0 or negative.
 int32_t ov3_pcbevent_add(void);

@@ -115,6 +115,10 @@ ov3_stm *serv_stm(ov3_client *client, uint32_t type);
 // service is pending; -1 for a bad type or a missing machine.
 int32_t serv_check(ov3_client *client, uint32_t type, uint32_t *detail);
 int32_t serv_check_all(ov3_client *client, uint32_t *detail);
+// The same without waiting: 4 while the first unsettled service is
+// pending, so a caller that must stop can poll.
+int32_t serv_poll(ov3_client *client, uint32_t type, uint32_t *detail);
+int32_t serv_poll_all(ov3_client *client, uint32_t *detail);
 int32_t serv_wait_tracker(ov3_client *client, uint32_t *detail);
 int32_t serv_wait_events(ov3_client *client, uint32_t *detail);
 

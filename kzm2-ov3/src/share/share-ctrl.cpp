@@ -6,7 +6,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "share.h"
 #include "wtrp.h"
 

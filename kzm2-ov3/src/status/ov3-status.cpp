@@ -8,8 +8,8 @@
 #include "kzm-thread.h"
 #include "ov3-client.h"
 #include "ov3-core.h"
-#include "ov3-later.h"
 #include "ov3-status.h"
+#include "services.h"
 #include "ov3.h"
 
 namespace {
@@ -57,12 +57,25 @@ void wait_for_finish() {
   while (!g_finishing.load()) kzm_thread_delay(100);
 }
 
+// The services' boot check, polled so that a pending service never holds
+// up finishing; -1 when finishing.
+int32_t services_status(ov3_client *main, int32_t *sub) {
+  constexpr int32_t kPending = 4;
+  for (;;) {
+    uint32_t detail = 0;
+    int32_t code = serv_poll_all(main, &detail);
+    *sub = (int32_t)detail;
+    if (code != kPending) return code;
+    if (!pause(100, 100, false)) return -1;
+  }
+}
+
 enum class phase_end { booted, refused, finished };
 
 phase_end boot_phase(ov3_client *main) {
   for (;;) {
     int32_t sub = 0;
-    int32_t code = ov3_stm_status(main, &sub);
+    int32_t code = services_status(main, &sub);
     if (g_finishing.load()) return phase_end::finished;
     if (code == 0) {
       set_boot(2, 0, 0);
@@ -90,7 +103,7 @@ phase_end aps_phase(ov3_client *main) {
   for (;;) {
     if (!pause(500, 100, false)) return phase_end::finished;
     int32_t sub = 0;
-    int32_t code = ov3_stm_status(main, &sub);
+    int32_t code = services_status(main, &sub);
     if (g_finishing.load()) return phase_end::finished;
     if (code == 0 || is_one_of(code, {2016, 2018, 2020})) {
       uint64_t now = code == 0 ? word(3, 0, 0) : word(2, code, sub);

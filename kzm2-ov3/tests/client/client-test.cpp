@@ -63,12 +63,13 @@ TEST_F(ClientTest, MessageCheckReportsThePeriodEnd) {
 
 TEST(ClientTimerList, LineNamesTimersWithTheirDueTime) {
   ov3_client client{};
-  ov3_timer late{nullptr, 1700086400000ull + 3723000, 1};  // the next day, 23:15:23
-  ov3_timer soon{&late, 1700000000000ull + 60000, 2};     // the same day
+  ov3_timer odd{nullptr, 1700086400000ull + 3723000, 1u << 29};
+  ov3_timer late{&odd, 1700086400000ull + 3723000, 1u << 10};  // the next day, 23:15:23
+  ov3_timer soon{&late, 1700000000000ull + 60000, 1u << 14};    // the same day
   client.timers = &soon;
   char line[256];
   ov3_timer_list_text(&client, 1700000000000ull, line, sizeof line);
-  EXPECT_STREQ(line, "unknown[22:14:20] - unknown[2023/11/15 23:15:23]");
+  EXPECT_STREQ(line, "services[22:14:20] - exactly[2023/11/15 23:15:23] - unknown[2023/11/15 23:15:23]");
   client.timers = nullptr;
   ov3_timer_list_text(&client, 1700000000000ull, line, sizeof line);
   EXPECT_STREQ(line, "");

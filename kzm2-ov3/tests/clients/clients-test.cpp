@@ -12,26 +12,10 @@
 #include "ov3-client.h"
 #include "ov3-clients.h"
 #include "pos/pos-fixture.h"
+#include "services/services-fixture.h"
 
 namespace ov3test {
 namespace {
-
-std::atomic<int32_t> g_library{0};     // the library's machines
-std::atomic<int32_t> g_tracker{4};     // the client's pcbtracker result
-std::atomic<int> g_tracker_calls{0};
-
-int32_t library_status(ov3_client *, int32_t *sub) {
-  *sub = 0;
-  return g_library.load();
-}
-int32_t tracker_result(ov3_client *client, int32_t *detail) {
-  if (client == ov3_get_main()) return -1;
-  g_tracker_calls++;
-  *detail = 77;
-  return g_tracker.load();
-}
-const ov3_later_script kClientScript = {.stm_status = library_status,
-                                        .stm_result_pcbtracker = tracker_result};
 
 // Puts "sys.mainte" on the message board from a second ago for ten minutes,
 // or empties the board.
@@ -52,14 +36,6 @@ std::string Identity(const std::string &pcbid, const std::string &more = "",
 }
 const std::string kHardid = "<hardid __type=\"str\">0100A0B0C0D0E0F1</hardid>";
 
-bool WaitFor(const std::function<bool()> &done) {
-  for (int i = 0; i < 6000; ++i) {
-    if (done()) return true;
-    kzm_thread_delay(5);
-  }
-  return false;
-}
-
 int32_t BootStatus(uint8_t id, int32_t *code = nullptr) {
   int32_t c = -9, d = -9;
   int32_t r = ov3_client_cmd(id, OV3_CLIENT_CMD_GET_BOOT_STATUS, &c, &d);
@@ -71,17 +47,21 @@ class ClientsTest : public PosTest {
  protected:
   void SetUp() override {
     PosTest::SetUp();
-    g_library = 0;
-    g_tracker = 4;
-    g_tracker_calls = 0;
-    ov3_later_set_script(&kClientScript);
     options_ = std::make_unique<Document>(FixtureOptions(9));
+    peer_ = std::make_unique<TestPeer>();
+    ScriptServices(*peer_, PeerDirectory(*peer_));
+    ScriptTracker(*peer_, {{{"time", "1700000000"}}});
   }
   void TearDown() override {
+    peer_.reset();  // a platform thread: it ends before the platform
     PosTest::TearDown();
     options_.reset();
+    kzm_time_set_clock_func(0, nullptr);
   }
+  // The peer is the service: directory and trackers answer well unless a
+  // test scripts otherwise.
   void BootClients(std::map<std::string, std::string> values = {}) {
+    values["network/services"] = peer_->Url("/service/services/services/");
     values["client/nr_clients"] = "2";
     values["client/nr_coinslot"] = "2";
     values["pos/coin"] = ShippedDefinitions();
@@ -93,8 +73,11 @@ class ClientsTest : public PosTest {
     identities_.push_back(std::make_unique<Document>(identity));
     return ov3_client_attach(id, identities_.back()->Node("/client"), options_->prop);
   }
+  // The attached client linked behind the main client.
+  static ov3_client *Attached() { return ov3_get_main()->next; }
   std::unique_ptr<Document> options_;
   std::vector<std::unique_ptr<Document>> identities_;
+  std::unique_ptr<TestPeer> peer_;
 };
 
 TEST_F(ClientsTest, BadIdsAreRefusedByEveryExport) {
@@ -152,14 +135,23 @@ TEST_F(ClientsTest, IdentityIsImportedAndChecked) {
 }
 
 TEST_F(ClientsTest, AClientStartsUpAndIsWatched) {
+  g_service_clock = kServiceEpochMs;
+  kzm_time_set_clock_func(0, service_clock);
   BootClients();
+  ASSERT_TRUE(WaitFor([] { return Dumped("/ov3/core/state") == OV3_CORE_RUNNING; }));
+  peer_->Hold(true);
   ASSERT_EQ(Attach(1, Identity("0123456789ABCDE1", kHardid)), 0);
-  EXPECT_EQ(BootStatus(1), 0);  // pcbtracker pending
-  g_tracker = 0;
+  EXPECT_EQ(BootStatus(1), 0);  // pcbtracker pending: the peer holds its answer
+  peer_->Hold(false);
   ASSERT_TRUE(WaitFor([] { return BootStatus(1) == 2; }));
   int32_t code = -1, first = -1, detail = -1;
   EXPECT_EQ(BootStatus(1, &code), 2);
   EXPECT_EQ(code, 0);
+  EXPECT_TRUE(WaitFor([] { return Dumped("/ov3/core/state") == OV3_CORE_RUNNING && Dumped("/ov3/core/clients") == 2; }));
+  std::vector<PeerRequest> alive = RequestsOf(*peer_, "pcbtracker.alive");
+  ASSERT_EQ(alive.size(), 2u);
+  EXPECT_NE(alive[1].document.find("srcid=\"0123456789ABCDE1\""), std::string::npos) << alive[1].document;
+  EXPECT_NE(alive[1].document.find("hardid=\"0100A0B0C0D0E0F1\""), std::string::npos) << alive[1].document;
   // Online only once the keep-alive targets answer; here they have not.
   EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 1);
   EXPECT_TRUE(first == 1 || first == 2) << first;  // not all known yet, or none answering
@@ -169,27 +161,34 @@ TEST_F(ClientsTest, AClientStartsUpAndIsWatched) {
   wtrp_context *ctx = ov3_client_wtrp_new_ex(1, 0, nullptr, 0, 0);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ov3_wtrp_dispose(ctx), 0);
-  // A later refusal ends the watch.
-  g_tracker = 3;
+  // A later refusal of the client's refresh ends the watch; the forced
+  // request bit wakes its thread and is skipped without a window.
+  ScriptTracker(*peer_, {{}, 121});
+  g_service_clock += 36 * 3600 * 1000ull;
+  kzm_event_signal(Attached()->event, 1u << 11);
   ASSERT_TRUE(WaitFor([&] {
     BootStatus(1, &code);
     return code == 2006;
   }));
   EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 2);
   EXPECT_EQ(first, 2006);
-  EXPECT_EQ(detail, 77);
+  EXPECT_EQ(detail, 121);
+  EXPECT_TRUE(has_line("send_pcbtracker_alive_force: skipped."));
   EXPECT_EQ(ov3_client_detach(1), 0);
   EXPECT_TRUE(has_line("ov3_client_detach: done."));
   EXPECT_EQ(BootStatus(1), 0);
+  EXPECT_EQ(Dumped("/ov3/core/clients"), 1);
 }
 
-TEST_F(ClientsTest, RefusedClientGoesOffline) {
-  g_tracker = 2;
+TEST_F(ClientsTest, RefusedClientGoesOfflineAndEndsTheCoreAtFour) {
   BootClients();
+  ASSERT_TRUE(WaitFor([] { return Dumped("/ov3/core/state") == OV3_CORE_RUNNING; }));
+  ScriptTracker(*peer_, {{}, 100});
   ASSERT_EQ(Attach(2, Identity("0123456789ABCDE2", kHardid)), 0);
   int32_t first = 0, detail = 0;
   ASSERT_TRUE(WaitFor([&] { return ov3_client_cmd(2, OV3_CLIENT_CMD_GET_STATUS, &first, &detail) == 2; }));
   EXPECT_EQ(first, 2005);
+  EXPECT_TRUE(WaitFor([] { return Dumped("/ov3/core/state") == OV3_CORE_FINISHED; }));
   wtrp_context *ctx = ov3_client_wtrp_new(2, 0, nullptr);
   ASSERT_NE(ctx, nullptr);
   ASSERT_TRUE(WaitFor([&] {
@@ -198,35 +197,36 @@ TEST_F(ClientsTest, RefusedClientGoesOffline) {
   ov3_wtrp_dispose(ctx);
   // The main client is not touched.
   EXPECT_EQ(ov3_get_main()->offline.load(), 0);
+  EXPECT_EQ(ov3_client_detach(2), 0);
 }
 
 TEST_F(ClientsTest, LibraryNotBootedGivesRetriesAndAResumeRequestCutsTheWait) {
-  g_library = 2002;  // the library itself retries: clients get 2010
-  g_tracker = 9;
+  PeerReply refused;
+  refused.http_status = 500;
+  ScriptServices(*peer_, PeerDirectory(*peer_), refused);
   BootClients();
   ASSERT_EQ(Attach(1, Identity("0123456789ABCDE1", kHardid)), 0);
   int32_t code = 0;
   ASSERT_TRUE(WaitFor([&] { return BootStatus(1, &code) == 1; }));
-  EXPECT_EQ(code, 2010);
-  g_library = 0;  // now the client's own machine decides: 2003
+  EXPECT_EQ(code, 2010);  // the library itself retries
+  EXPECT_TRUE(RequestsOf(*peer_, "pcbtracker.alive").empty());
+  ScriptServices(*peer_, PeerDirectory(*peer_));
   ov3_status_resume();
   ASSERT_TRUE(WaitFor([] {
     int32_t words[3] = {};
     return ov3_query(16, nullptr, words, sizeof words) == 12 && words[0] == 2;
   }));
+  // Now the client's own tracker decides, without waiting the retry time.
   auto asked = std::chrono::steady_clock::now();
   ov3_client_set_request_flag(1);
-  ASSERT_TRUE(WaitFor([&] {
-    BootStatus(1, &code);
-    return code == 2003;
-  }));
+  ASSERT_TRUE(WaitFor([&] { return BootStatus(1, &code) == 2; }));
+  EXPECT_EQ(code, 0);
   EXPECT_TRUE(has_line("ov3_client_status_thread: resume."));
   // Far inside the 180 s retry time.
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(60));
 }
 
 TEST_F(ClientsTest, ServiceSwitchedOffNeverRetries) {
-  g_library = 2002;
   BootClients({{"option/service", "0"}});
   ASSERT_EQ(Attach(1, Identity("0123456789ABCDE1", kHardid)), 0);
   ASSERT_TRUE(WaitFor([] { return has_line("ov3_client_status_thread: ovoff. no resume."); }));

@@ -63,13 +63,7 @@ TEST_F(PosTest, BookkeepingOptionOffBooksNothing) {
   EXPECT_EQ(coins[0], -1);
 }
 
-class ControlTest : public Ov3BootTest {
- protected:
-  void TearDown() override {
-    Ov3BootTest::TearDown();
-    ov3_later_set_script(nullptr);
-  }
-};
+class ControlTest : public Ov3BootTest {};
 
 TEST_F(ControlTest, QueryCommandsAndTheirBuffers) {
   Boot(Ov3Config({}));
@@ -96,7 +90,12 @@ TEST_F(ControlTest, QueryCommandsAndTheirBuffers) {
   EXPECT_EQ(ov3_status_query(16, nullptr, expected, 12), 12);
   EXPECT_EQ(std::memcmp(words, expected, 12), 0);
   EXPECT_EQ(ov3_query(17, nullptr, words, 12), 12);
-  EXPECT_EQ(words[0], 1);  // retrying: the machines have not answered
+  // Retrying once the directory found no peer.
+  for (int i = 0; i < 6000 && words[0] != 1; ++i) {
+    kzm_thread_delay(5);
+    ov3_query(17, nullptr, words, 12);
+  }
+  EXPECT_EQ(words[0], 1);
 }
 
 TEST_F(ControlTest, ServiceSwitchedOffAnswersZero) {
@@ -106,54 +105,51 @@ TEST_F(ControlTest, ServiceSwitchedOffAnswersZero) {
   EXPECT_EQ(on, 0);
 }
 
-std::vector<std::string> g_dumped;
-int32_t g_fail_index = -1;
-int32_t scripted_dump(ov3_client *, int32_t index, property_node ov3, const char *rest) {
-  static const char *const kNames[6] = {"services", "pcbtracker", "pcbevent", "message", "facility", "apsmanager"};
-  g_dumped.push_back(std::string(kNames[index]) + ":" + rest);
-  if (index == g_fail_index) return -1;
-  return property_node_create(nullptr, ov3, PROP_TYPE_VOID, kNames[index]) ? 0 : -1;
+// The names of the children of "/ov3".
+std::vector<std::string> DumpedNames(property prop) {
+  std::vector<std::string> names;
+  property_node ov3 = property_search(prop, nullptr, "/ov3");
+  for (property_node n = ov3 ? property_node_traversal(ov3, PROP_TRAVERSE_CHILD) : nullptr; n;
+       n = property_node_traversal(n, PROP_TRAVERSE_NEXT)) {
+    char name[32] = "";
+    property_node_name(n, name, sizeof name);
+    names.push_back(name);
+  }
+  return names;
 }
 
 TEST_F(ControlTest, StatusDumpSelectsServicesByPath) {
   Boot(Ov3Config({}));
-  static const ov3_later_script kDump = {.service_dump = scripted_dump};
-  ov3_later_set_script(&kDump);
+  using Names = std::vector<std::string>;
   struct Case {
     const char *path;
-    std::vector<std::string> dumped;
+    Names dumped;
   } cases[] = {
-      {"/ov3/pcbevent", {"pcbevent:"}},
-      {"/ov3/pcbeventx", {}},
-      {"/ov3/message/board/x", {"message:board/x"}},
-      {"/ov3", {"services:", "pcbtracker:", "pcbevent:", "message:", "facility:", "apsmanager:"}},
-      {"/ov3/", {"services:", "pcbtracker:", "pcbevent:", "message:", "facility:", "apsmanager:"}},
+      {"/ov3/pcbtracker", {"pcbtracker"}},
+      {"/ov3/pcbtrackerx", {}},
+      {"/ov3/services/x", {"services"}},
+      {"/ov3/pcbevent", {"pcbevent"}},
+      {"/ov3", {"core", "services", "pcbtracker", "pcbevent", "message", "facility", "apsmanager"}},
+      {"/ov3/", {"core", "services", "pcbtracker", "pcbevent", "message", "facility", "apsmanager"}},
       {"/other", {}},
   };
   for (const Case &c : cases) {
-    g_dumped.clear();
     Document doc("<ov3/>");
     EXPECT_EQ(ov3_ctl(2, doc.prop, c.path), 0) << c.path;
-    EXPECT_EQ(g_dumped, c.dumped) << c.path;
-    EXPECT_NE(doc.Node("/ov3"), nullptr) << c.path;
+    EXPECT_EQ(DumpedNames(doc.prop), c.dumped) << c.path;
   }
-  g_fail_index = 2;
-  g_dumped.clear();
   Document doc("<ov3/>");
-  EXPECT_EQ(ov3_ctl(2, doc.prop, "/ov3"), -1);
-  EXPECT_EQ(g_dumped.size(), 3u);  // the walk stops at the failing dump
-  g_fail_index = -1;
-  // Without a script no machine exists: only "/ov3", made in an empty
-  // document.
-  ov3_later_set_script(nullptr);
-  std::vector<uint8_t> memory(4096);
-  property plain = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+  ASSERT_EQ(ov3_ctl(2, doc.prop, "/ov3/pcbtracker"), 0);
+  int32_t force_code = 0;
+  property_node_refer(doc.prop, nullptr, "/ov3/pcbtracker/force_code", PROP_TYPE_S32, &force_code, 4);
+  EXPECT_EQ(force_code, -1);
+  // A document too small for the machines' nodes fails the dump.
+  std::vector<uint8_t> memory(1024);
+  property small = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
                                    memory.data(), (uint32_t)memory.size());
-  EXPECT_EQ(ov3_ctl(2, plain, "/ov3"), 0);
-  property_node ov3 = property_search(plain, nullptr, "/ov3");
-  EXPECT_NE(ov3, nullptr);
-  EXPECT_EQ(property_node_traversal(ov3, PROP_TRAVERSE_CHILD), nullptr);
-  property_destroy(plain);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(ov3_ctl(2, small, "/ov3"), -1);
+  property_destroy(small);
 }
 
 TEST_F(ControlTest, ServiceUrlsInformationAndBadCommands) {
@@ -164,7 +160,8 @@ TEST_F(ControlTest, ServiceUrlsInformationAndBadCommands) {
   ASSERT_EQ(ov3_ctl(6, "services", &target), 0);
   EXPECT_NE(target.url, nullptr);
   servurl_target_release(&target);
-  EXPECT_EQ(ov3_ctl(3, "name", "value"), -1);  // no services information list yet
+  EXPECT_EQ(ov3_ctl(3, "name", "value"), 0);
+  EXPECT_EQ(ov3_ctl(3, "bad-name", "value"), -1);
   EXPECT_EQ(ov3_ctl(8), -1);
   EXPECT_TRUE(has_line("W:ov3_ctl: invalid command 8"));
   Document doc("<root/>");

@@ -15,7 +15,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ov3-client.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "servurl.h"
 #include "test-peer.h"
 #include "wtrp.h"
@@ -68,13 +68,6 @@ TEST(KeepaliveEcho, PercentDecodeStopsAtABadDigit) {
 
 std::atomic<uint64_t> g_clock{1700000000000ull};
 uint64_t test_clock() { return g_clock.load(); }
-
-uint8_t alive_init(void *, void *) { return 1; }
-uint8_t alive_send(void *, property_node) { return 1; }
-uint8_t alive_recv(void *, property_node) { return 1; }
-const wtrp_methods kTracker[] = {
-    {"keepalive", alive_init, alive_send, alive_recv, WTRP_METHOD_POST, 0, 0, 0, 0, 0, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
 
 class KeepaliveTest : public Ov3BootTest {
  protected:
@@ -284,7 +277,6 @@ TEST_F(KeepaliveTest, RpcTargetsJumpToSteadyWithTheirFirstAnswer) {
   peer_ = std::make_unique<TestPeer>();
   Boot(Ov3Config({}));
   if (!Privileged()) GTEST_SKIP() << "raw sockets need the privilege";
-  ASSERT_EQ(wtrp_module_add("pcbtracker", "pcbtracker", nullptr, kTracker), 0);
   std::string base = "http%3A%2F%2F127.0.0.1%3A" + std::to_string(peer_->port());
   Route("http://127.0.0.1/?ga=127.0.0.1&pa=127.0.0.1&t1=15&t2=120",
         "uc=" + base + "%2Fcom%2F&uf=" + base + "%2Ffun%2F");

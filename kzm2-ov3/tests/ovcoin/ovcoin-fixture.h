@@ -13,7 +13,8 @@
 
 #include "kzm-time.h"
 #include "ov3-client.h"
-#include "ov3-later.h"
+#include "pcbtracker.h"
+#include "services.h"
 #include "ovcoin-core.h"
 #include "ovcoin-peer.h"
 #include "ovcoin.h"
@@ -104,21 +105,32 @@ inline std::string PriceList(const std::string &showcases, const std::string &ar
          "</articlelist></pricelist>";
 }
 
-// The tracker's e-money values, set in this one place: the status word
-// (-15 not running, -17 mainte, else ecenable) and the limit time.
-inline std::atomic<int32_t> g_tracker_status{-15};
-inline std::atomic<uint32_t> g_tracker_eclimit{0};
+// The main client's tracker, whose e-money values are set in this one
+// place: the status word (-15 not running, -17 mainte, else ecenable) and
+// the limit time.
+inline ov3_client g_tracker_main;
+inline void IgnoreAction(ov3_stm *, int32_t) {}
+inline tracker_record *Tracker() {
+  if (!g_tracker_main.stm[OV3_SLOT_PCBTRACKER]) {
+    g_tracker_main.main = &g_tracker_main;
+    EXPECT_EQ(ov3_pcbtracker_init(&g_tracker_main, IgnoreAction), 0);
+    ov3_set_main(&g_tracker_main);
+  }
+  return reinterpret_cast<tracker_record *>(g_tracker_main.stm[OV3_SLOT_PCBTRACKER]);
+}
 inline void SetTracker(int32_t ec_status, uint32_t eclimit = 0) {
-  static const ov3_later_script script = {
-      .pcbtracker_ec_status = [] { return g_tracker_status.load(); },
-      .pcbtracker_eclimit = [] { return g_tracker_eclimit.load(); },
-  };
-  g_tracker_status = ec_status;
-  g_tracker_eclimit = eclimit;
-  ov3_later_set_script(&script);
+  tracker_record *r = Tracker();
+  __atomic_store_n(&r->head.stm.ustate, ec_status == -15 ? STM_NOT_STARTED : STM_RUNNING, __ATOMIC_RELEASE);
+  __atomic_store_n(&r->mainte, (uint8_t)(ec_status == -17), __ATOMIC_RELEASE);
+  __atomic_store_n(&r->ecenable, ec_status < 0 ? 0 : ec_status, __ATOMIC_RELEASE);
+  __atomic_store_n(&r->eclimit, eclimit, __ATOMIC_RELEASE);
+}
+inline void DropTracker() {
+  ov3_set_main(nullptr);
+  ov3_pcbtracker_free(&g_tracker_main);
 }
 // The e-money flag the boot handed to the tracker.
-inline int32_t TrackerEcflag() { return ov3_later_ecflag(); }
+inline int32_t TrackerEcflag() { return __atomic_load_n(&Tracker()->ecflag, __ATOMIC_ACQUIRE); }
 
 // Waits (generously) for a condition another thread makes true.
 inline bool Eventually(const std::function<bool()> &condition) {
@@ -158,7 +170,7 @@ class OvcoinClientTest : public OvcoinBodyTest {
   }
   void TearDown() override {
     if (booted_) ov3_ovcoin_shutdown(nullptr);
-    ov3_later_set_script(nullptr);
+    DropTracker();
     OvcoinBodyTest::TearDown();
   }
   // Settings below "ov3/ovcoin" by name (u8 unless the name says).

@@ -15,7 +15,7 @@
 #include "boot/boot-fixture.h"
 #include "kzm-thread.h"
 #include "ov3-control.h"
-#include "ov3-later.h"
+#include "services.h"
 #include "pos.h"
 #include "services/events-client.h"
 

@@ -99,28 +99,24 @@ TEST_F(MessageTest, ACallbackMessageOpensItsWindowOncePerCode) {
   const std::vector<PeerMessage> items = {{"sys.pcbtracker.alive.callback", 60, 600, "7"},
                                           {"sys.services.get.callback", 30, 300, "5"}};
   Run(items);
-  ov3_later_force tracker = ov3_later_tracker_force();
-  EXPECT_EQ(tracker.calls, 1);
-  EXPECT_EQ(tracker.start_in, 60u);
-  EXPECT_EQ(tracker.end_in, 600u);
+  service_force tracker = Force(OV3_SLOT_PCBTRACKER);
+  EXPECT_EQ(tracker.end - tracker.start, 540u);
   EXPECT_EQ(tracker.code, 7);
-  EXPECT_EQ(ov3_later_services_force().calls, 0) << "the tracker's window comes first";
+  EXPECT_EQ(Force(OV3_SLOT_SERVICES).code, -1) << "the tracker's window comes first";
   Refresh(ModuleAnswer("message", 0, 0, MessageItems(items)));
-  EXPECT_EQ(ov3_later_tracker_force().calls, 1) << "the same code again";
+  EXPECT_EQ(Force(OV3_SLOT_PCBTRACKER).start, tracker.start) << "the same code again";
   Refresh(ModuleAnswer("message", 0, 0, MessageItems({{"sys.pcbtracker.alive.callback", 0, 60, "8"}})));
-  EXPECT_EQ(ov3_later_tracker_force().calls, 2);
-  EXPECT_EQ(ov3_later_tracker_force().code, 8);
+  EXPECT_EQ(Force(OV3_SLOT_PCBTRACKER).code, 8);
+  EXPECT_EQ(Force(OV3_SLOT_PCBTRACKER).end - Force(OV3_SLOT_PCBTRACKER).start, 60u);
 }
 
 TEST_F(MessageTest, AWindowWhoseEndIsNotAfterItsStartSpansNineHundredSeconds) {
   // A chain end more than a day away comes back as 0.
   Run({{"sys.services.get.callback", 120, 100000, "3"}});
-  ov3_later_force services = ov3_later_services_force();
-  EXPECT_EQ(services.calls, 1);
-  EXPECT_EQ(services.start_in, 120u);
-  EXPECT_EQ(services.end_in, 1020u);
+  service_force services = Force(OV3_SLOT_SERVICES);
+  EXPECT_EQ(services.end - services.start, 900u);
   EXPECT_EQ(services.code, 3);
-  EXPECT_EQ(ov3_later_tracker_force().calls, 0);
+  EXPECT_EQ(Force(OV3_SLOT_PCBTRACKER).code, -1);
 }
 
 TEST_F(MessageTest, ARefusedFirstRequestFailsAndLeavesTheBufferFree) {

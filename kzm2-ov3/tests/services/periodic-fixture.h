@@ -12,7 +12,7 @@
 #include "kzm-time.h"
 #include "msgbuf.h"
 #include "ov3-client.h"
-#include "ov3-later.h"
+#include "service-common.h"
 #include "peer-periodic.h"
 #include "services.h"
 #include "stm.h"
@@ -74,10 +74,12 @@ class PeriodicTest : public TransportTest {
     ASSERT_EQ(ov3_msgbuf_create(4096), 0);
     ASSERT_GT(ov3_facility_boot("ascii"), 0);
     stm_event_table_build(nullptr);
-    ov3_later_force_reset();
     client_ = MakeClient("0123456789ABCDEF", 1 << 16);
     ASSERT_NE(client_, nullptr);
     ov3_set_main(client_);
+    // The message board opens its forced windows on these two.
+    ASSERT_EQ(ov3_services_init(client_, record_action), 0);
+    ASSERT_EQ(ov3_pcbtracker_init(client_, record_action), 0);
   }
 
   void TearDown() override {
@@ -90,6 +92,8 @@ class PeriodicTest : public TransportTest {
       ov3_message_free(client);
       ov3_fac_free(client);
       ov3_apsmanager_free(client);
+      ov3_services_free(client);
+      ov3_pcbtracker_free(client);
       kzm_event_destroy(client->event);
       ov3_free(client);
     }
@@ -128,6 +132,10 @@ class PeriodicTest : public TransportTest {
     Dispatch(start, client);
     Pump(answer, client);
   }
+
+  // The forced-request window the message board left on the main client's
+  // directory or tracker.
+  service_force Force(int32_t slot) { return reinterpret_cast<service_head *>(client_->stm[slot])->force; }
 
   uint64_t NextDue(ov3_client *client = nullptr) {
     client = client ? client : client_;

@@ -288,6 +288,20 @@ TEST_F(ServCheckTest, CheckAllSkipsNegativeResultsAndStopsAtTheFirstFailure) {
   EXPECT_EQ(serv_wait_events(&client_, &detail), 2008);
 }
 
+TEST_F(ServCheckTest, PollGivesTheFirstUnsettledServiceInOrder) {
+  machines_[0].ustate = STM_STARTED;  // the directory is asked first
+  machines_[1].ustate = STM_FAILED;
+  uint32_t detail = 9;
+  EXPECT_EQ(serv_poll_all(&client_, &detail), 4);
+  machines_[0].ustate = STM_RUNNING;
+  machines_[1].ustatus = 121;
+  EXPECT_EQ(serv_poll_all(&client_, &detail), 2006);
+  EXPECT_EQ(detail, 121u);
+  machines_[1].ustate = STM_RUNNING;
+  EXPECT_EQ(serv_poll_all(&client_, &detail), 0);
+  EXPECT_EQ(detail, 0u);
+}
+
 TEST_F(ServCheckTest, PendingServiceIsWaitedFor) {
   machines_[1].ustate = STM_STARTED;
   int32_t result = -2;

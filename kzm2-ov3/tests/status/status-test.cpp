@@ -7,19 +7,12 @@
 #include "boot/boot-fixture.h"
 #include "kzm-thread.h"
 #include "ov3-client.h"
-#include "ov3-later.h"
 #include "ov3-status.h"
+#include "services/services-fixture.h"
 #include "servurl.h"
 
 namespace ov3test {
 namespace {
-
-std::atomic<int32_t> g_code{kOv3StatusPending};
-int32_t scripted_status(ov3_client *, int32_t *sub) {
-  *sub = 7;
-  return g_code.load();
-}
-const ov3_later_script kScript = {scripted_status};
 
 struct Query {
   int32_t state, code, sub;
@@ -34,25 +27,13 @@ Query query(int32_t command) {
 
 // Waits on the status thread (generous limit, never a fixed sleep).
 bool wait_for(int32_t command, Query wanted) {
-  for (int i = 0; i < 6000; ++i) {
-    if (query(command) == wanted) return true;
-    kzm_thread_delay(5);
-  }
-  return false;
+  return WaitFor([&] { return query(command) == wanted; });
 }
 
-class StatusTest : public Ov3BootTest {
- protected:
-  void SetUp() override {
-    Ov3BootTest::SetUp();
-    g_code = kOv3StatusPending;
-    ov3_later_set_script(&kScript);
-  }
-  void TearDown() override {
-    Ov3BootTest::TearDown();
-    ov3_later_set_script(nullptr);
-  }
-};
+class StatusTest : public Ov3BootTest {};
+
+// The boot status by the services' own codes, the peer answering.
+class StatusCodeTest : public ServicesTest {};
 
 TEST_F(StatusTest, PageHoldsThirtyTwoItems) {
   Boot(Ov3Config({}));
@@ -118,26 +99,25 @@ TEST_F(StatusTest, NotifierHearsEverySwapWhileItStaysRegistered) {
   EXPECT_GE(g_calls.load(), 3);
 }
 
-TEST_F(StatusTest, BootStatusFollowsTheStateMachinesCodes) {
-  g_code = 2002;
-  Boot(Ov3Config({}));
-  EXPECT_TRUE(wait_for(16, {1, 2002, 7}));
-  g_code = 2013;
-  EXPECT_EQ(ov3_status_resume(), 0);
-  EXPECT_TRUE(wait_for(16, {1, 2013, 7}));
-  EXPECT_TRUE(has_line("status_thread: unknown code 2013."));
+TEST_F(StatusCodeTest, BootStatusFollowsTheStateMachinesCodes) {
+  PeerReply refused;
+  refused.http_status = 503;
+  ScriptServices(*peer_, PeerDirectory(*peer_), refused);
+  BootServices();
+  EXPECT_TRUE(wait_for(16, {1, 2002, 2503}));
   EXPECT_EQ(query(17), (Query{1, 0, 0}));
-  g_code = 2005;
-  ov3_status_resume();
-  EXPECT_TRUE(wait_for(16, {2, 2005, 7}));
-  EXPECT_EQ(query(17), (Query{2, 2005, 7}));
-  for (int i = 0; i < 6000 && !ov3_get_main()->offline.load(); ++i) kzm_thread_delay(5);
-  EXPECT_EQ(ov3_get_main()->offline.load(), 1);
+  // The service now refuses the board for good.
+  ScriptServices(*peer_, PeerDirectory(*peer_));
+  ScriptTracker(*peer_, {{}, 100});
+  EXPECT_EQ(ov3_status_resume(), 0);
+  EXPECT_TRUE(wait_for(16, {2, 2005, 100}));
+  EXPECT_EQ(query(17), (Query{2, 2005, 100}));
+  EXPECT_TRUE(WaitFor([] { return ov3_get_main()->offline.load() == 1; }));
 }
 
-TEST_F(StatusTest, BootedCabinetReportsTheNetworkState) {
-  g_code = 0;
-  Boot(Ov3Config({}));
+TEST_F(StatusCodeTest, BootedCabinetReportsTheNetworkState) {
+  ScriptWell();
+  BootServices();
   EXPECT_TRUE(wait_for(16, {2, 0, 0}));
   // No target answers yet.
   EXPECT_EQ(query(17), (Query{1, 2, 0}));
@@ -185,7 +165,6 @@ TEST_F(StatusTest, DumpShowsTheActivePage) {
 }
 
 TEST_F(StatusTest, ServiceSwitchedOffReportsStateSixAndNeverRetries) {
-  g_code = 2002;
   Boot(Ov3Config({{"option/service", "0"}}));
   EXPECT_EQ(query(17), (Query{6, 0, 0}));
   for (int i = 0; i < 6000 && !has_line("status_thread: ovoff. no resume."); ++i) kzm_thread_delay(5);
@@ -197,9 +176,9 @@ TEST_F(StatusTest, ServiceSwitchedOffReportsStateSixAndNeverRetries) {
   ov3_wtrp_dispose(ctx);
 }
 
-TEST_F(StatusTest, MobileLineCountsAsConnected) {
-  g_code = 0;
-  Boot(Ov3Config({{"mode/lte_enable", "1"}}));
+TEST_F(StatusCodeTest, MobileLineCountsAsConnected) {
+  ScriptWell();
+  BootServices({{"mode/lte_enable", "1"}});
   EXPECT_TRUE(wait_for(16, {2, 0, 0}));
   EXPECT_EQ(query(17), (Query{3, 0, 0}));
   EXPECT_TRUE(has_line("LTE enable"));
