@@ -1,5 +1,5 @@
 /* The standard library's generator: three words (seed and the two-word
- * xorshift state), stepped without a lock by its one owner. */
+ * xorshift state), stepped without a lock: its owner serialises the calls. */
 #ifndef KZM_PRIVATE_PRNG_H
 #define KZM_PRIVATE_PRNG_H
 

@@ -2,6 +2,7 @@
 // random numbers, the whole-file reader, mounting by name and the timing
 // report line.
 #include <cstring>
+#include <mutex>
 
 #include "kzm-boot.h"
 #include "kzm-error.h"
@@ -132,11 +133,19 @@ int32_t std_getenv(const char *path, char *buffer, int32_t size) {
                              size < 0 ? 0 : (uint32_t)size);
 }
 
+// Callers on many threads share the one generator: two of them must never
+// draw from the same state.
+namespace {
+std::mutex g_rand_lock;
+}
+
 uint32_t std_srand(uint32_t seed) {
+  std::lock_guard<std::mutex> guard(g_rand_lock);
   return prng_std_seed(&g_rand, seed);
 }
 
 int32_t std_rand(void) {
+  std::lock_guard<std::mutex> guard(g_rand_lock);
   return (int32_t)prng_std_next(&g_rand);
 }
 
