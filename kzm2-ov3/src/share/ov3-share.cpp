@@ -49,6 +49,8 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
     share_config_load(config_file, debug);
     share_fscache_pool_boot();
     add_hook(share_fscache_pool_shutdown);
+    share_worker_boot();
+    add_hook(share_worker_shutdown);
     share_fscache_entry_boot();
     add_hook(share_fscache_entry_shutdown);
     share_fscache_load();

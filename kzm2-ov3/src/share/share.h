@@ -164,6 +164,8 @@ void share_fscache_entry_each(void (*visit)(share_fscache_entry *e, void *arg), 
 void share_fscache_entry_dump(const char *module);
 // True (and the table's dirty flag cleared) when an entry changed.
 bool share_fscache_take_dirty(void);
+// The current wall-clock second.
+uint32_t share_wall_now(void);
 // The wall-clock second of an entry-clock value.
 uint32_t share_clock_to_wall(uint32_t clock);
 
@@ -239,5 +241,58 @@ bool share_addr_allowed(uint32_t address, bool force);
 void share_addr_failed(uint32_t address);
 // The best live, allowed source; kind >= 0 asks for that protocol only.
 bool share_best_source(const share_fid *fid, share_fscache_src *best, int kind);
+
+// ---- Workers and transfers (share-worker.cpp, share-proto-*.cpp) ----
+
+// What a transfer handler works on; the commander fills it per worker.
+struct share_worker {
+  share_fscache_entry *entry;
+};
+
+// Handler results and the reasons they give.
+enum { SHARE_PROTO_DONE = 0, SHARE_PROTO_RETRY = 1, SHARE_PROTO_GIVE_UP = 2 };
+enum {
+  SHARE_REASON_DONE = 0,
+  SHARE_REASON_SIZE_SMALLER = 1,
+  SHARE_REASON_NO_CLIENT = 4,
+  SHARE_REASON_STOPPED = 5,
+  SHARE_REASON_REQUEST = 6,
+  SHARE_REASON_UNAVAILABLE = 7,
+  SHARE_REASON_STATUS = 8,
+  SHARE_REASON_LOCAL_OPEN = 9,
+  SHARE_REASON_CACHE_OPEN = 10,
+  SHARE_REASON_LOCAL_READ = 11,
+  SHARE_REASON_CACHE_WRITE = 12,
+  SHARE_REASON_PEER = 13,
+  SHARE_REASON_SUM = 14,
+  SHARE_REASON_INCOMPLETE = 15
+};
+
+struct url_object;
+int32_t share_proto_http(share_worker *w, url_object *url, int32_t *reason);
+int32_t share_proto_file(share_worker *w, url_object *url, int32_t *reason);
+int32_t file_null(share_worker *w, int32_t *reason);
+
+typedef intptr_t (*share_worker_entry)(void *arg);
+void share_worker_boot(void);
+void share_worker_shutdown(void *unused = nullptr);
+// The worker's thread id, or SHARE_ERR(SC_NOSPC).
+int32_t share_worker_start(share_worker_entry entry, void *arg, uint32_t stack);
+// The worker's result byte.
+int32_t share_worker_join(int32_t tid);
+// -1 stop, 0 go on, 1 paused (never with wait).
+int32_t share_worker_check(bool wait);
+
+// step: next bytes moved, 0 at the end or an error; go_on: false stops.
+// limit: bytes per second, read anew every second (0 lifts it); total:
+// kShareSizeUnknown when unknown. The final count (start included) or an error.
+int32_t share_proto_copy(void *ctx, const char *log_name,
+                         int32_t (*step)(void *ctx, uint8_t *buffer, int32_t size),
+                         bool (*go_on)(void *ctx), const uint32_t *limit, int32_t count,
+                         int32_t total);
+// Checks the written content against the entry and closes op: result 0 or 1.
+int32_t share_proto_eval(share_fscache_entry *e, share_fileop *op, int32_t *reason);
+// Calls the activity hook at most once a minute.
+void share_activity_notify(void);
 
 #endif
