@@ -94,7 +94,7 @@ int32_t copy_local(share_fscache_entry *e, const char *path) {
   if (!buffer) buffer = local;
   int32_t reason = SHARE_REASON_LOCAL_OPEN;
   kzm_stat st;
-  int32_t fd = kzm_fs_open_r(path);
+  int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0);
   if (fd < 0) {
     log_misc(kModule, "%s: cannot open '%s'", "share_proto_file", path);
   } else if (kzm_fs_fstat(fd, &st) < 0) {

@@ -295,4 +295,49 @@ int32_t share_proto_eval(share_fscache_entry *e, share_fileop *op, int32_t *reas
 // Calls the activity hook at most once a minute.
 void share_activity_notify(void);
 
+// ---- Commander table (fscache-cmd.cpp) ----
+
+enum { SHARE_PROTO_ID_NONE = 0, SHARE_PROTO_ID_FILE = 0, SHARE_PROTO_ID_HTTP = 2, SHARE_PROTO_ID_FSCACHE = 3 };
+enum { SHARE_DESC_IDLE = 0, SHARE_DESC_WAITING = 1, SHARE_DESC_WORKING = 2, SHARE_DESC_FINISHED = 3 };
+
+struct share_proto_row {
+  const char *scheme;
+  int32_t (*handler)(share_worker *w, url_object *url, int32_t *reason);
+  uint8_t id;
+};
+
+struct share_fscache_desc {
+  int32_t id;  // the reader's descriptor id; 0 for a download
+  share_fscache_entry *entry;
+  share_fileop *reader;
+  url_object *url;
+  int32_t worker;
+  uint32_t registered;
+  uint32_t started;
+  uint8_t state;
+  uint8_t proto;
+  uint8_t klass;
+  uint8_t retries;
+  uint32_t watch_time;
+  uint16_t watch_progress;
+};
+
+const share_proto_row *share_proto_lookup(url_object *url);
+// A location as a URL text: a path without ":" becomes a "file:" URL.
+int32_t share_location_text(const char *path, char *out, int32_t size);
+void share_fscache_desc_boot(void);
+void share_fscache_desc_shutdown(void *unused = nullptr);
+void share_desc_lock(void);
+void share_desc_unlock(void);
+void share_commander_wake(void);
+// Gives the entry's download descriptor a location (none: the best peer).
+bool share_fscache_link_url(share_fscache_entry *e, const char *text);
+// Points a waiting download at the empty file and forgets the entry's size.
+int32_t share_fscache_unlink_download(share_fscache_entry *e);
+share_fscache_desc *share_fscache_reader_create(share_fscache_entry *e, share_fileop *reader);
+void share_fscache_reader_destroy(share_fscache_desc *d);
+// Left untouched when the entry has no download descriptor.
+void share_fscache_download_status(const share_fscache_entry *e, uint32_t *started, uint8_t *klass,
+                                   uint8_t *retries);
+
 #endif
