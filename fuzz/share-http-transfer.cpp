@@ -64,6 +64,13 @@ void answer(const uint8_t *data, size_t size, const std::atomic<bool> *over) {
   }
 }
 
+void md5_of(const void *data, uint32_t size, uint8_t out[16]) {
+  alignas(8) uint8_t memory[MDIGEST_LOCAL_SIZE];
+  mdigest_ctx *ctx = mdigest_create_local(MDIGEST_MD5, memory, sizeof memory);
+  mdigest_update(ctx, data, size);
+  mdigest_finish(ctx, out, 16);
+}
+
 // A fresh entry with the listed size (and sum), optionally part-cached.
 share_fscache_entry *listed_entry(bool cached, bool with_sum) {
   share_fid fid;

@@ -239,5 +239,8 @@ int main(int argc, char **argv) {
   char c;
   while (read(0, &c, 1) > 0) {
   }
-  return 0;
+  // Connection threads may still run: leave without destroying what they use.
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::fflush(g_log);
+  std::_Exit(0);
 }
