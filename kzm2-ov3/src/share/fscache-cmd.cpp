@@ -141,8 +141,8 @@ bool share_fscache_link_url(share_fscache_entry *e, const char *text) {
     else url_release(url);
   } else if ((d = take_slot_locked()) != nullptr) {
     SHARE_LOG(SHARE_LOG_API, kModule, "create desc(%p) '%s'", d, text ? text : "<fscache>");
+    share_fscache_entry_hold(e);
     share_entry_lock(e);
-    ++e->refcount;
     if (e->state == 0) e->state = 1;
     share_entry_unlock(e);
     d->entry = e;
@@ -181,9 +181,7 @@ share_fscache_desc *share_fscache_reader_create(share_fscache_entry *e, share_fi
   kzm_mutex_lock(g_descs.mutex);
   share_fscache_desc *d = take_slot_locked();
   if (d) {
-    share_entry_lock(e);
-    ++e->refcount;
-    share_entry_unlock(e);
+    share_fscache_entry_hold(e);
     d->entry = e;
     d->reader = reader;
   }

@@ -204,9 +204,7 @@ share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create)
   kzm_mutex_lock(g_table.mutex);
   share_fscache_entry *e = lookup_locked(fid);
   if (e) {
-    kzm_mutex_lock(e->lock);
-    ++e->refcount;
-    kzm_mutex_unlock(e->lock);
+    share_fscache_entry_hold(e);
   } else if (create) {
     e = create_locked(fid, false);
   }
@@ -225,6 +223,12 @@ void share_fscache_entry_release(share_fscache_entry *e) {
   kzm_mutex_lock(g_table.mutex);
   release_locked(e);
   kzm_mutex_unlock(g_table.mutex);
+}
+
+void share_fscache_entry_hold(share_fscache_entry *e) {
+  kzm_mutex_lock(e->lock);
+  ++e->refcount;
+  kzm_mutex_unlock(e->lock);
 }
 
 void share_entry_lock(share_fscache_entry *e) { kzm_mutex_lock(e->lock); }

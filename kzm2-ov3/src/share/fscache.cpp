@@ -227,8 +227,12 @@ int32_t share_fscache_fstat(int32_t desc, share_fscache_stat *st) {
     API_LOG("fstat %{desc} %p", desc, st);
     share_fscache_desc *d = reader_locked(desc, "fstat");
     if (!d) return 0;
-    fill_stat(d->entry, st);
+    // The entry is held across the fill, which takes the table lock itself.
+    share_fscache_entry *e = d->entry;
+    share_fscache_entry_hold(e);
     share_desc_unlock();
+    fill_stat(e, st);
+    share_fscache_entry_release(e);
     return 1;
   }
   OV3_API_CATCH(kModule)

@@ -145,6 +145,8 @@ void share_fscache_entry_shutdown(void *unused = nullptr);
 share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create);
 share_fscache_entry *share_fscache_entry_create(const share_fid *fid, bool evict);
 void share_fscache_entry_release(share_fscache_entry *e);
+// One more reference on an entry the caller already holds or reaches under a lock.
+void share_fscache_entry_hold(share_fscache_entry *e);
 void share_entry_lock(share_fscache_entry *e);
 void share_entry_unlock(share_fscache_entry *e);
 // The following need the entry locked.
