@@ -12,35 +12,11 @@
 #include "fuzz-support.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
-#include "ov3-fuzz-boot.h"
-#include "share.h"
+#include "share-fuzz-boot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  ov3_fuzz_boot();
-  static bool booted = [] {
-    check(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700") >= 0);
-    // The pool on a host directory of its own.
-    static char dir[64];
-    std::snprintf(dir, sizeof dir, "/tmp/share-cache-fuzz-%d", (int)getpid());
-    mkdir(dir, 0755);
-    kzm_fs_mount("/dev/raw", dir, "fs", "posix=1");
-    // The pool goes away with the share at exit.
-    std::string config = std::string(dir) + "/share-config.xml";
-    FILE *f = std::fopen(config.c_str(), "w");
-    check(f != nullptr);
-    std::fputs("<share><use_previous_cache __type=\"bool\">0</use_previous_cache></share>", f);
-    std::fclose(f);
-    share_boot(nullptr, "/dev/raw/share-config.xml", nullptr);
-    // Stopped before the boot's heap goes away at exit.
-    std::atexit([] {
-      share_finalize(nullptr);
-      unlink((std::string(dir) + "/share-config.xml").c_str());
-      rmdir(dir);
-    });
-    return true;
-  }();
-  check(booted);
+  share_fuzz_boot("share-cache-fuzz");
   if (size >= kShareHeaderSize) {
     share_fscache_info info;
     share_header_decode(data, &info);

@@ -1,7 +1,8 @@
-/* LAN file share: the control entry. */
+/* LAN file share: the control entry and the file-cache interface. */
 #ifndef OV3_SHARE_PUBLIC_H
 #define OV3_SHARE_PUBLIC_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -45,6 +46,66 @@ typedef struct share_config_info {
 
 /* 0 or a code of module SHARE (EPERM above command 10). */
 int32_t share_ctrl(uint32_t command, ...);
+
+/* Descriptor type of open file-cache readers. */
+#define KZM_DTYPE_SHARE 17
+
+/* Status of a cache entry (share_fscache_lstat, share_fscache_fstat). */
+typedef struct share_fscache_stat {
+  int32_t size; /* 0x7FFFFFFF when unknown */
+  int32_t downloaded;
+  uint16_t progress;
+  uint8_t state;
+  uint8_t sum[16];
+  uint32_t source_address;
+  uint32_t source_timestamp;
+  uint16_t source_progress;
+  uint8_t source_state;
+  uint32_t started; /* wall-clock second the last worker started */
+  uint8_t worker_class;
+  uint8_t retries;
+} share_fscache_stat;
+
+/* One item of a batch download. */
+typedef struct share_batch_item {
+  uint64_t time; /* last link, milliseconds */
+  int32_t result;
+  uint8_t in_use;
+  uint8_t linked;
+  uint8_t retries;
+  char alias[64];
+  char path[177];
+} share_batch_item;
+
+/* Callbacks answer the next delay in milliseconds; below 0 ends the batch.
+ * fill answers 0 or more to keep the item it filled, below 0 when dry. */
+typedef int32_t (*share_batch_fill)(void *user, char *alias, char *path);
+typedef int32_t (*share_batch_done)(void *user, const char *alias, int32_t result,
+                                    const share_fscache_stat *st);
+typedef int32_t (*share_batch_fail)(void *user, const char *alias, int32_t result,
+                                    share_batch_item *item);
+typedef int32_t (*share_batch_idle)(void *user, share_batch_item *items);
+
+typedef struct share_batch_options {
+  share_batch_done done;
+  share_batch_fail fail;
+  share_batch_idle idle;
+  uint32_t retry_interval; /* milliseconds, 30000 by default */
+  uint8_t retry_limit;     /* 1 by default */
+} share_batch_options;
+
+/* True when fill ran dry and every item ended. */
+bool share_batch_download(void *user, share_batch_fill fill, int32_t count,
+                          const share_batch_options *options);
+/* A descriptor id, or a code of module SHARE (ENOMEM: not complete yet). */
+int32_t share_fscache_open(const char *alias);
+int32_t share_fscache_read(int32_t desc, void *buffer, int32_t size);
+void share_fscache_close(int32_t desc);
+/* path: a URL, or a local path; none or empty unlinks. */
+int32_t share_fscache_link(const char *alias, const char *path);
+int32_t share_fscache_download(const char *alias, const char *file_name);
+int32_t share_fscache_lstat(const char *alias, share_fscache_stat *st);
+int32_t share_fscache_fstat(int32_t desc, share_fscache_stat *st);
 
 #ifdef __cplusplus
 }

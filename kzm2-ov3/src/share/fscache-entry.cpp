@@ -161,6 +161,8 @@ void share_clock_advance(uint32_t seconds) {
   __atomic_fetch_add(&g_clock_advance, seconds, __ATOMIC_RELAXED);
 }
 
+uint32_t share_wall_now(void) { return (uint32_t)(kzm_time_clock_get(2) / 1000); }
+
 uint32_t share_clock_to_wall(uint32_t clock) { return (uint32_t)((int64_t)clock + g_table.wall_offset); }
 
 void share_fscache_entry_boot(void) {
@@ -178,7 +180,7 @@ void share_fscache_entry_boot(void) {
   g_table.alarm = kzm_alarm_create(alarm_tick, nullptr);
   if (g_table.alarm < 0 || kzm_alarm_set(g_table.alarm, kAlarmPeriod) < 0)
     log_fatal(kModule, "cannot create alarm");
-  g_table.wall_offset = (int64_t)(kzm_time_clock_get(2) / 1000) - (int64_t)share_clock_now();
+  g_table.wall_offset = (int64_t)share_wall_now() - (int64_t)share_clock_now();
 }
 
 void share_fscache_entry_shutdown(void *) {
@@ -202,9 +204,7 @@ share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create)
   kzm_mutex_lock(g_table.mutex);
   share_fscache_entry *e = lookup_locked(fid);
   if (e) {
-    kzm_mutex_lock(e->lock);
-    ++e->refcount;
-    kzm_mutex_unlock(e->lock);
+    share_fscache_entry_hold(e);
   } else if (create) {
     e = create_locked(fid, false);
   }
@@ -223,6 +223,12 @@ void share_fscache_entry_release(share_fscache_entry *e) {
   kzm_mutex_lock(g_table.mutex);
   release_locked(e);
   kzm_mutex_unlock(g_table.mutex);
+}
+
+void share_fscache_entry_hold(share_fscache_entry *e) {
+  kzm_mutex_lock(e->lock);
+  ++e->refcount;
+  kzm_mutex_unlock(e->lock);
 }
 
 void share_entry_lock(share_fscache_entry *e) { kzm_mutex_lock(e->lock); }

@@ -49,12 +49,16 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
     share_config_load(config_file, debug);
     share_fscache_pool_boot();
     add_hook(share_fscache_pool_shutdown);
+    share_worker_boot();
+    add_hook(share_worker_shutdown);
     share_fscache_entry_boot();
     add_hook(share_fscache_entry_shutdown);
     share_fscache_load();
     add_hook(nothing_to_undo);
     share_ctrl_boot();
     add_hook(share_ctrl_shutdown);
+    share_fscache_desc_boot();
+    add_hook(share_fscache_desc_shutdown);
     share_fscache_comm_boot();
     add_hook(share_fscache_comm_shutdown);
     finalize_hook_list *moved = finalize_hook_move(g_hooks);

@@ -348,11 +348,16 @@ void share_fscache_comm_shutdown(void *) {
     kzm_thread_join(g_comm.thread, nullptr);
     kzm_thread_destroy(g_comm.thread);
     find_circle_destroy(g_comm.fc);
-    kzm_event_destroy(g_comm.event);
   }
+  // The entry clock's alarm outlives this part and may still wake it: the
+  // event is withdrawn before it goes and only ever written atomically.
+  int32_t event = __atomic_exchange_n(&g_comm.event, 0, __ATOMIC_RELAXED);
+  if (event > 0) kzm_event_destroy(event);
   kzm_mutex_destroy(g_comm.mutex);
-  __atomic_store_n(&g_comm.event, 0, __ATOMIC_RELAXED);
-  std::memset(&g_comm, 0, sizeof g_comm);
+  char *all = reinterpret_cast<char *>(&g_comm);
+  size_t at = offsetof(comm_state, event), after = at + sizeof g_comm.event;
+  std::memset(all, 0, at);
+  std::memset(all + after, 0, sizeof g_comm - after);
   share_selection_shutdown();
 }
 

@@ -138,16 +138,21 @@ void share_ctrl_boot(void) {
   g_last_hook = 0;
 }
 
+void share_activity_notify(void) {
+  uint32_t now = share_clock_now();
+  uint32_t last = __atomic_load_n(&g_last_hook, __ATOMIC_RELAXED);
+  if (now - last <= kHookInterval) return;
+  if (__atomic_compare_exchange_n(&g_last_hook, &last, now, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+    wtrp_notify_activity(0);
+}
+
 int32_t share_pause_query(bool wait, int which) {
   for (;;) {
     if (share_shutting_down()) return -1;
     uint32_t now = share_clock_now();
     uint32_t deadline = __atomic_load_n(&g_pause[which], __ATOMIC_RELAXED);
     if (now >= deadline) return 0;
-    if (now - g_last_hook > kHookInterval) {
-      g_last_hook = now;
-      wtrp_notify_activity(0);
-    }
+    share_activity_notify();
     if (!wait) return 1;
     kzm_thread_delay(kPauseStep);
   }

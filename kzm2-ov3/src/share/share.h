@@ -145,6 +145,8 @@ void share_fscache_entry_shutdown(void *unused = nullptr);
 share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create);
 share_fscache_entry *share_fscache_entry_create(const share_fid *fid, bool evict);
 void share_fscache_entry_release(share_fscache_entry *e);
+// One more reference on an entry the caller already holds or reaches under a lock.
+void share_fscache_entry_hold(share_fscache_entry *e);
 void share_entry_lock(share_fscache_entry *e);
 void share_entry_unlock(share_fscache_entry *e);
 // The following need the entry locked.
@@ -164,6 +166,8 @@ void share_fscache_entry_each(void (*visit)(share_fscache_entry *e, void *arg), 
 void share_fscache_entry_dump(const char *module);
 // True (and the table's dirty flag cleared) when an entry changed.
 bool share_fscache_take_dirty(void);
+// The current wall-clock second.
+uint32_t share_wall_now(void);
 // The wall-clock second of an entry-clock value.
 uint32_t share_clock_to_wall(uint32_t clock);
 
@@ -239,5 +243,103 @@ bool share_addr_allowed(uint32_t address, bool force);
 void share_addr_failed(uint32_t address);
 // The best live, allowed source; kind >= 0 asks for that protocol only.
 bool share_best_source(const share_fid *fid, share_fscache_src *best, int kind);
+
+// ---- Workers and transfers (share-worker.cpp, share-proto-*.cpp) ----
+
+// What a transfer handler works on; the commander fills it per worker.
+struct share_worker {
+  share_fscache_entry *entry;
+};
+
+// Handler results and the reasons they give.
+enum { SHARE_PROTO_DONE = 0, SHARE_PROTO_RETRY = 1, SHARE_PROTO_GIVE_UP = 2 };
+enum {
+  SHARE_REASON_DONE = 0,
+  SHARE_REASON_SIZE_SMALLER = 1,
+  SHARE_REASON_NO_CLIENT = 4,
+  SHARE_REASON_STOPPED = 5,
+  SHARE_REASON_REQUEST = 6,
+  SHARE_REASON_UNAVAILABLE = 7,
+  SHARE_REASON_STATUS = 8,
+  SHARE_REASON_LOCAL_OPEN = 9,
+  SHARE_REASON_CACHE_OPEN = 10,
+  SHARE_REASON_LOCAL_READ = 11,
+  SHARE_REASON_CACHE_WRITE = 12,
+  SHARE_REASON_PEER = 13,
+  SHARE_REASON_SUM = 14,
+  SHARE_REASON_INCOMPLETE = 15
+};
+
+struct url_object;
+int32_t share_proto_http(share_worker *w, url_object *url, int32_t *reason);
+int32_t share_proto_file(share_worker *w, url_object *url, int32_t *reason);
+int32_t file_null(share_worker *w, int32_t *reason);
+
+typedef intptr_t (*share_worker_entry)(void *arg);
+void share_worker_boot(void);
+void share_worker_shutdown(void *unused = nullptr);
+// The worker's thread id, or SHARE_ERR(SC_NOSPC).
+int32_t share_worker_start(share_worker_entry entry, void *arg, uint32_t stack);
+// The worker's result byte.
+int32_t share_worker_join(int32_t tid);
+// -1 stop, 0 go on, 1 paused (never with wait).
+int32_t share_worker_check(bool wait);
+
+// step: next bytes moved, 0 at the end or an error; go_on: false stops.
+// limit: bytes per second, read anew every second (0 lifts it); total:
+// kShareSizeUnknown when unknown. The final count (start included) or an error.
+int32_t share_proto_copy(void *ctx, const char *log_name,
+                         int32_t (*step)(void *ctx, uint8_t *buffer, int32_t size),
+                         bool (*go_on)(void *ctx), const uint32_t *limit, int32_t count,
+                         int32_t total);
+// Checks the written content against the entry and closes op: result 0 or 1.
+int32_t share_proto_eval(share_fscache_entry *e, share_fileop *op, int32_t *reason);
+// Calls the activity hook at most once a minute.
+void share_activity_notify(void);
+
+// ---- Commander table (fscache-cmd.cpp) ----
+
+enum { SHARE_PROTO_ID_NONE = 0, SHARE_PROTO_ID_FILE = 0, SHARE_PROTO_ID_HTTP = 2, SHARE_PROTO_ID_FSCACHE = 3 };
+enum { SHARE_DESC_IDLE = 0, SHARE_DESC_WAITING = 1, SHARE_DESC_WORKING = 2, SHARE_DESC_FINISHED = 3 };
+
+struct share_proto_row {
+  const char *scheme;
+  int32_t (*handler)(share_worker *w, url_object *url, int32_t *reason);
+  uint8_t id;
+};
+
+struct share_fscache_desc {
+  int32_t id;  // the reader's descriptor id; 0 for a download
+  share_fscache_entry *entry;
+  share_fileop *reader;
+  url_object *url;
+  int32_t worker;
+  uint32_t registered;
+  uint32_t started;
+  uint8_t state;
+  uint8_t proto;
+  uint8_t klass;
+  uint8_t retries;
+  uint32_t watch_time;
+  uint16_t watch_progress;
+};
+
+const share_proto_row *share_proto_lookup(url_object *url);
+// A location as a URL text: a path without ":" becomes a "file:" URL.
+int32_t share_location_text(const char *path, char *out, int32_t size);
+void share_fscache_desc_boot(void);
+void share_fscache_desc_shutdown(void *unused = nullptr);
+void share_desc_lock(void);
+void share_desc_unlock(void);
+void share_commander_wake(void);
+// Gives the entry's download descriptor a location (none: the best peer).
+bool share_fscache_link_url(share_fscache_entry *e, const char *text);
+// Points a waiting download at the empty file and forgets the entry's size.
+int32_t share_fscache_unlink_download(share_fscache_entry *e);
+share_fscache_desc *share_fscache_reader_create(share_fscache_entry *e, share_fileop *reader);
+void share_fscache_reader_destroy(share_fscache_desc *d);
+// Left untouched when the entry has no download descriptor.
+void share_fscache_download_status(const share_fscache_entry *e, uint32_t *started, uint8_t *klass,
+                                   uint8_t *retries);
 
 #endif

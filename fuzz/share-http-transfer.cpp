@@ -1,0 +1,144 @@
+// Any answer of a web server through a direct download into a cache entry:
+// the handler ends with one of its results, and an entry becomes complete
+// only with its listed size and a digest equal to the listed one.
+//
+// Input: one control byte (bit 0: part of the content is cached already,
+// bit 1: the listing has no sum), then the bytes the server answers with.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "fuzz-support.h"
+#include "kzm-mdigest.h"
+#include "kzm-std.h"
+#include "kzm-url.h"
+#include "kzm-vfs.h"
+#include "share-fuzz-boot.h"
+
+namespace {
+
+constexpr char kContent[] = "package bytes the listing names.";
+constexpr int32_t kSize = sizeof kContent - 1;
+constexpr int32_t kCached = 10;
+
+int g_listener = -1;
+uint16_t g_port;
+
+void listen_once() {
+  g_listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  check(g_listener >= 0 && bind(g_listener, (sockaddr *)&addr, sizeof addr) == 0 &&
+        listen(g_listener, 4) == 0 && getsockname(g_listener, (sockaddr *)&addr, &length) == 0);
+  g_port = ntohs(addr.sin_port);
+}
+
+// Answers every connection of one attempt with the same bytes until the
+// attempt is over.
+void answer(const uint8_t *data, size_t size, const std::atomic<bool> *over) {
+  while (!over->load()) {
+    pollfd p = {g_listener, POLLIN, 0};
+    if (poll(&p, 1, 10) != 1) continue;
+    int fd = accept(g_listener, nullptr, nullptr);
+    if (fd < 0) return;
+    char request[2048];
+    recv(fd, request, sizeof request, 0);
+    for (size_t at = 0; at < size;) {
+      ssize_t n = send(fd, data + at, size - at, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      at += (size_t)n;
+    }
+    close(fd);
+  }
+}
+
+void md5_of(const void *data, uint32_t size, uint8_t out[16]) {
+  alignas(8) uint8_t memory[MDIGEST_LOCAL_SIZE];
+  mdigest_ctx *ctx = mdigest_create_local(MDIGEST_MD5, memory, sizeof memory);
+  mdigest_update(ctx, data, size);
+  mdigest_finish(ctx, out, 16);
+}
+
+// A fresh entry with the listed size (and sum), optionally part-cached.
+share_fscache_entry *listed_entry(bool cached, bool with_sum) {
+  share_fid fid;
+  share_fid_from_alias("fuzz/http", &fid);
+  share_fscache_entry_reset_fid(&fid, false);
+  char path[320];
+  share_pool_path(&fid, path, sizeof path);
+  if (path[0]) share_pool_unlink(path);
+  share_fscache_entry *e = share_fscache_entry_find(&fid, true);
+  if (!e) return nullptr;
+  share_entry_lock(e);
+  e->size = kSize;
+  std::memset(e->sum, 0, 16);
+  if (with_sum) md5_of(kContent, kSize, e->sum);
+  share_entry_unlock(e);
+  if (cached) {
+    int32_t error;
+    share_fileop *op = share_fileop_open(SHARE_FILEOP_WRITE, e, &error);
+    if (op) {
+      share_fileop_io(op, const_cast<char *>(kContent), kCached);
+      share_fileop_close(op);
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  share_fuzz_boot("share-http-fuzz");
+  static bool booted = [] {
+    listen_once();
+    return true;
+  }();
+  check(booted);
+  bool cached = data[0] & 1, with_sum = !(data[0] & 2);
+  share_fscache_entry *e = listed_entry(cached, with_sum);
+  if (!e) return 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "http://127.0.0.1:%u/p.bin", (unsigned)g_port);
+  url_object *url = url_parse(text, 0);
+  check(url != nullptr);
+  std::atomic<bool> over(false);
+  std::thread server(answer, data + 1, size - 1, &over);
+  share_worker w = {e};
+  int32_t reason = -1;
+  int32_t result = share_proto_http(&w, url, &reason);
+  check(result >= SHARE_PROTO_DONE && result <= SHARE_PROTO_GIVE_UP && reason >= 0);
+  over = true;
+  server.join();
+  url_release(url);
+
+  share_entry_lock(e);
+  bool complete = e->state == 5;
+  int32_t listed = e->size;
+  share_entry_unlock(e);
+  if (complete) {
+    check(listed == kSize);
+    int32_t error;
+    share_fileop *op = share_fileop_open(SHARE_FILEOP_READ, e, &error);
+    check(op != nullptr);
+    uint8_t content[kSize + 1];
+    int32_t n = share_fileop_io(op, content, sizeof content);
+    share_fileop_close(op);
+    check(n == kSize);
+    if (with_sum) check(std::memcmp(content, kContent, kSize) == 0);
+  }
+  share_fscache_entry_release(e);
+  return 0;
+}
