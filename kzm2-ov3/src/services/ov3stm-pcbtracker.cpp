@@ -106,9 +106,9 @@ void accept(tracker_record *r, uint64_t now) {
   store(r->head.expire, now + (uint64_t)(call.expire ? call.expire : kDefaultExpire) * 1000);
   store(r->svr_time, (uint32_t)call.time);
   // A validity that is no longer given must not fail the tracker later.
-  service_timer_cancel(client, &r->limit_timer);
+  stm_timer_cancel(client, &r->limit_timer);
   store(r->limit, call.limit ? seconds + (uint32_t)call.limit : 0u);
-  if (r->limit) service_timer_arm(client, &r->limit_timer, (uint64_t)r->limit * 1000, 1u << kBitLimit);
+  if (r->limit) stm_timer_arm(client, &r->limit_timer, (uint64_t)r->limit * 1000, 1u << kBitLimit);
   store(r->ecenable, call.ecenable);
   store(r->eclimit, call.eclimit ? seconds + (uint32_t)call.eclimit : 0u);
   store(r->mainte, (uint8_t)0);
@@ -118,7 +118,7 @@ void accept(tracker_record *r, uint64_t now) {
 int32_t examine(ov3_stm *stm, bool first) {
   tracker_record *r = record_of(stm);
   ov3_client *client = stm->owner;
-  service_timer_cancel(client, &r->head.refresh);
+  stm_timer_cancel(client, &r->head.refresh);
   const wtrp_status st = r->head.answer;
   uint64_t now = ov3_now_ms();
   uint32_t failure = 0;
@@ -126,7 +126,7 @@ int32_t examine(ov3_stm *stm, bool first) {
   if (st.status == 0) {
     accept(r, now);
   } else if (first) {
-    failure = service_failure_detail(st);
+    failure = stm_service_failure(st);
   } else if (st.status == -18 && refusal_ends_tracker(st.status_code)) {
     failure = (uint32_t)st.status_code;
   } else if (st.status == -18 && st.status_code == 128) {
@@ -134,7 +134,7 @@ int32_t examine(ov3_stm *stm, bool first) {
     store(r->mainte, (uint8_t)1);
   }
   if (!failure && !first && r->head.expire <= now) failure = kExpired;
-  if (failure) service_timer_cancel(client, &r->limit_timer);
+  if (failure) stm_timer_cancel(client, &r->limit_timer);
   return service_examined(stm, failure != 0, failure, mainte, 1u << kBitRefresh, kInFlightMask);
 }
 
@@ -143,8 +143,8 @@ int32_t examine_refresh(ov3_stm *stm) { return examine(stm, false); }
 
 int32_t limit_passed(ov3_stm *stm) {
   tracker_record *r = record_of(stm);
-  service_timer_cancel(stm->owner, &r->head.refresh);
-  service_timer_cancel(stm->owner, &r->limit_timer);
+  stm_timer_cancel(stm->owner, &r->head.refresh);
+  stm_timer_cancel(stm->owner, &r->limit_timer);
   __atomic_store_n(&stm->ustatus, kLimitPassed, __ATOMIC_RELEASE);
   return 0;
 }

@@ -11,35 +11,6 @@
 #include "kzm-log.h"
 #include "ov3-core.h"
 
-void service_timer_arm(ov3_client *client, ov3_timer *timer, uint64_t due_ms, uint32_t bits) {
-  timer_list_remove(&client->timers, timer);
-  timer->due = due_ms;
-  timer->bits = bits;
-  timer_list_insert(&client->timers, timer);
-}
-
-void service_timer_cancel(ov3_client *client, ov3_timer *timer) {
-  timer_list_remove(&client->timers, timer);
-  timer->bits = 0;
-}
-
-wtrp_status service_status(uint64_t packed) {
-  return {(int16_t)(packed & 0xffff), (int16_t)(packed >> 16 & 0xffff), (int16_t)(packed >> 32 & 0xffff),
-          (int16_t)(packed >> 48 & 0xffff)};
-}
-
-uint32_t service_failure_detail(const wtrp_status &st) {
-  if (st.status == -18) return (uint32_t)(uint16_t)st.status_code;
-  if (st.status == -11) return (uint32_t)(uint16_t)st.subcode;
-  return (uint32_t)(900 - st.status);
-}
-
-uint64_t service_refresh_due(uint64_t now_ms, uint64_t deadline_ms) {
-  uint64_t half = deadline_ms > now_ms ? (deadline_ms - now_ms) / 2 : 0;
-  uint64_t least = kServiceRetrySeconds * 1000ull;
-  return now_ms + (half > least ? half : least);
-}
-
 int64_t service_attr_number(property_node node, const char *name) {
   char text[16];
   if (!property_search(nullptr, node, name) ||
@@ -74,7 +45,7 @@ void service_force_schedule(ov3_client *client, ov3_timer *refresh, uint32_t ref
     target = force.start + now % span;
   }
   __atomic_store_n(deadline_ms, ((uint64_t)target + span) * 1000, __ATOMIC_RELAXED);
-  service_timer_arm(client, refresh, (uint64_t)target * 1000, refresh_bits);
+  stm_timer_arm(client, refresh, (uint64_t)target * 1000, refresh_bits);
   log_misc(module, "%s: remaining is %d seconds.", name, (int)(target - now));
 }
 
@@ -100,8 +71,8 @@ int32_t service_make(ov3_client *client, ov3_core_callback core, const service_m
 void service_free(ov3_client *client, int32_t slot, ov3_timer *other) {
   auto *head = reinterpret_cast<service_head *>(client->stm[slot]);
   if (!head) return;
-  service_timer_cancel(client, &head->refresh);
-  if (other) service_timer_cancel(client, other);
+  stm_timer_cancel(client, &head->refresh);
+  if (other) stm_timer_cancel(client, other);
   client->stm[slot] = nullptr;
   ov3_free(head);
 }
@@ -110,7 +81,7 @@ namespace {
 
 void service_answer(void *, uint64_t status, void *answer_arg, wtrp_call *) {
   auto *head = static_cast<service_head *>(answer_arg);
-  head->answer = service_status(status);
+  head->answer = stm_service_status(status);
   kzm_event_signal(head->stm.owner->event, head->answer_bit);
 }
 
@@ -131,15 +102,15 @@ int32_t service_examined(ov3_stm *stm, bool failed, uint32_t detail, bool soon, 
     __atomic_store_n(&stm->ustatus, detail, __ATOMIC_RELEASE);
   } else {
     uint64_t now = ov3_now_ms();
-    uint64_t due = soon ? now + kServiceRetrySeconds * 1000ull : service_refresh_due(now, head->expire);
-    service_timer_arm(client, &head->refresh, due, refresh_bits);
+    uint64_t due = soon ? now + kServiceRetrySeconds * 1000ull : stm_refresh_due(head->expire, now);
+    stm_timer_arm(client, &head->refresh, due, refresh_bits);
   }
   client->event_mask |= in_flight;
   return failed ? -1 : 0;
 }
 
 int32_t service_cancel_refresh(ov3_stm *stm) {
-  service_timer_cancel(stm->owner, &reinterpret_cast<service_head *>(stm)->refresh);
+  stm_timer_cancel(stm->owner, &reinterpret_cast<service_head *>(stm)->refresh);
   return 0;
 }
 

@@ -194,7 +194,7 @@ bool refusal_ends_directory(int16_t code) { return code == 100 || code == 101 ||
 int32_t check_answer(ov3_stm *stm, bool first) {
   services_record *r = record_of(stm);
   ov3_client *client = stm->owner;
-  service_timer_cancel(client, &r->head.refresh);
+  stm_timer_cancel(client, &r->head.refresh);
   const wtrp_status st = r->head.answer;
   uint64_t now = ov3_now_ms();
   bool failed = false, soon = false;
@@ -207,7 +207,7 @@ int32_t check_answer(ov3_stm *stm, bool first) {
   } else {
     soon = st.status == -18 && st.status_code == 128;
   }
-  return service_examined(stm, failed, service_failure_detail(st), soon, 1u << kBitRefresh, kInFlightMask);
+  return service_examined(stm, failed, stm_service_failure(st), soon, 1u << kBitRefresh, kInFlightMask);
 }
 
 int32_t check_first(ov3_stm *stm) { return check_answer(stm, true); }

@@ -1,5 +1,5 @@
-// What the periodic services share: their timers on the client's list,
-// the answer status handed over by the RPC thread, the refresh time and
+// What the directory and the tracker share beyond the helpers of every
+// periodic service: the machine's make, answer, examination and dump, and
 // the forced-request window.
 #ifndef OV3_SERVICE_COMMON_H
 #define OV3_SERVICE_COMMON_H
@@ -10,22 +10,10 @@
 
 #include "ov3-wtrp.h"
 #include "services.h"
+#include "stm-service.h"
 #include "stm.h"
 
 constexpr uint32_t kServiceRetrySeconds = 180;
-
-// Runs on the client's thread, which owns the list.
-void service_timer_arm(ov3_client *client, ov3_timer *timer, uint64_t due_ms, uint32_t bits);
-void service_timer_cancel(ov3_client *client, ov3_timer *timer);
-
-// The answer status as the answer callback receives it.
-wtrp_status service_status(uint64_t packed);
-// The failure detail of a non-zero answer status: the status code of a
-// refusal (-18), the subcode of a transport failure (-11), else 900 minus
-// the status.
-uint32_t service_failure_detail(const wtrp_status &st);
-// Half the time left to the deadline, at least the retry time.
-uint64_t service_refresh_due(uint64_t now_ms, uint64_t deadline_ms);
 
 // An answer's attribute as a decimal number of at most 15 digits; 0 when
 // absent.
