@@ -102,7 +102,7 @@ int32_t stm_refresh_create(ov3_client *client, int32_t slot, uint32_t bytes, con
   }
   head->core = core;
   head->ops = ops;
-  head->deadline = ov3_now_ms();
+  __atomic_store_n(&head->deadline, ov3_now_ms(), __ATOMIC_RELAXED);
   client->stm[slot] = &head->stm;
   stm_mask_enable(client, bits);
   return 0;
@@ -120,14 +120,14 @@ int32_t stm_refresh_dump(ov3_client *client, int32_t slot, property_node node) {
   stm_refresh_head *head = head_of(client, slot);
   if (!head) return 0;
   if (stm_dump(&head->stm, node) < 0) return -1;
-  return property_node_create(nullptr, node, PROP_TYPE_U64, "expire", (int64_t)head->deadline) ? 0 : -1;
+  return property_node_create(nullptr, node, PROP_TYPE_U64, "expire", (int64_t)__atomic_load_n(&head->deadline, __ATOMIC_RELAXED)) ? 0 : -1;
 }
 
 int32_t stm_refresh_judge(stm_refresh_head *head, bool first, const wtrp_status &st, uint32_t expire,
                           uint32_t default_expire, uint64_t now) {
   stm_timer_cancel(head->stm.owner, &head->refresh);
   if (st.status == 0) {
-    head->deadline = stm_expire_deadline(now, expire, default_expire);
+    __atomic_store_n(&head->deadline, stm_expire_deadline(now, expire, default_expire), __ATOMIC_RELAXED);
     return 0;
   }
   if (!first) return 0;

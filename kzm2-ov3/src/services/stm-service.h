@@ -51,7 +51,7 @@ struct stm_refresh_ops {
 // The head of their records.
 struct stm_refresh_head {
   ov3_stm stm;
-  uint64_t deadline;  // clock 0 milliseconds
+  uint64_t deadline;  // clock 0 milliseconds; the status dump reads it in place
   ov3_timer refresh;
   ov3_core_callback core;
   const stm_refresh_ops *ops;
