@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kzm-http.h"
+#include "kzm-time.h"
 #include "net/net-fixture.h"
 
 namespace {
@@ -503,8 +504,11 @@ TEST_F(HttpTest, TimeOutsAndIdleReconnect) {
   ASSERT_EQ(httpac_ctl(client_, HTTPAC_CTL_TIMEOUT, 1000u), 0);
   ASSERT_EQ(Get(), 0);
   EXPECT_EQ(Status(), 200);
-  // Idle for more than the time-out less its 500 ms margin.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Idle, by the clock the client reads, for the time-out less its 500 ms
+  // margin; the request went out before this reading.
+  uint64_t requested = kzm_time_get_msec();
+  while (kzm_time_get_msec() - requested < 500)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(Get(), 0);
   EXPECT_EQ(Status(), 200);
   char buffer[4];

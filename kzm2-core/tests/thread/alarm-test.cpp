@@ -231,7 +231,8 @@ TEST_F(Alarm, ArmingEarlierWakesTheSleepingService) {
   int32_t e = make(&early);
   uint64_t armed_at = kzm_time_get_msec();
   EXPECT_EQ(kzm_alarm_set(l, 60000), 0);
-  pause_ms(50);  // let the service go to sleep on the late alarm
+  // A pass after the late alarm was armed leaves the service asleep on it.
+  ASSERT_TRUE(ServiceGetsPast(1));
   EXPECT_EQ(kzm_alarm_set(e, 10), 0);
   ASSERT_TRUE(wait_until([&] { return early.calls >= 1; }));
   EXPECT_LT(early.seen()[0], armed_at + 60000);

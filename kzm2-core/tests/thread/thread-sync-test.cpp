@@ -110,12 +110,14 @@ TEST_F(SyncTest, RecursiveMutexNeedsEveryUnlockAndOnlyFromItsHolder) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(kzm_mutex_lock(s.id), 0);
   Worker w(try_take_mutex, &s);
   while (s.stage < 1) std::this_thread::sleep_for(milliseconds(1));
+  // An unlock gives up ownership before it returns, and only the holder may
+  // unlock: each further unlock that succeeds proves the earlier ones left
+  // the mutex with this thread, so the worker cannot have taken it.
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(kzm_mutex_unlock(s.id), 0);
-    std::this_thread::sleep_for(milliseconds(20));
     EXPECT_EQ(s.stage.load(), 1) << "taken after " << i + 1 << " unlocks";
   }
-  EXPECT_EQ(kzm_mutex_unlock(s.id), 0);
+  EXPECT_EQ(kzm_mutex_unlock(s.id), 0) << "released before the last unlock";
   w.Join();
   EXPECT_EQ(s.stage.load(), 2);
   EXPECT_EQ(kzm_mutex_unlock(s.id), kMutexPerm);  // free mutex

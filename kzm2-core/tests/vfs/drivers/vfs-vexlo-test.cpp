@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -63,6 +65,23 @@ bool sees_close(int fd) {
   char c;
   ssize_t r = ::recv(fd, &c, 1, 0);
   return r == 0 || (r < 0 && errno == ECONNRESET);
+}
+
+// Receive and send time-outs of this process's host socket connected to
+// `port` on the loopback, as the kernel holds them.
+bool HostTimeouts(uint16_t port, timeval *receive, timeval *send) {
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, (sockaddr *)&peer, &length) != 0 || peer.sin_family != AF_INET ||
+        peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || ntohs(peer.sin_port) != port)
+      continue;
+    socklen_t receive_size = sizeof *receive, send_size = sizeof *send;
+    return getsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, receive, &receive_size) == 0 &&
+           getsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, send, &send_size) == 0;
+  }
+  return false;
 }
 
 // One-connection loopback server; the session runs on its own thread.
@@ -182,8 +201,6 @@ TEST_F(VfsVexloTest, HandshakeThenByteStreamBothWays) {
     written = read_exactly(fd, 5);
     vector_written = read_exactly(fd, 6);
     send_text(fd, "abcdef");
-    // Past the handshake's 1000 ms: the stream has no receive time-out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     send_text(fd, "late");
     sees_close(fd);
   });
@@ -192,6 +209,12 @@ TEST_F(VfsVexloTest, HandshakeThenByteStreamBothWays) {
   ASSERT_GT(fd, 0);
 
   EXPECT_EQ(ReadAll(fd, 5), "hello");
+  // The handshake's 1000 ms limits are gone: the stream waits for a silent
+  // peer as long as it keeps silent.
+  timeval receive_limit{1, 0}, send_limit{1, 0};
+  ASSERT_TRUE(HostTimeouts(server.port(), &receive_limit, &send_limit));
+  EXPECT_EQ(receive_limit.tv_sec * 1000000 + receive_limit.tv_usec, 0);
+  EXPECT_EQ(send_limit.tv_sec * 1000000 + send_limit.tv_usec, 0);
   EXPECT_EQ(kzm_fs_write(fd, "12345", 5), 5);
   char w1[] = "uvw", w2[] = "xyz";
   kzm_iovec out[2] = {{w1, 3}, {w2, 3}};
