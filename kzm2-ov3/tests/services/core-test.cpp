@@ -1,9 +1,11 @@
 // The service core end to end against the scripted peer: the directory
 // first, then each client's chain; a failed directory starts nothing
-// until the status thread resumes it; the dump and the mode queries.
+// until the status thread resumes it; the dump, the mode queries and the
+// facility values the game reads.
 #include <gtest/gtest.h>
 
 #include "ov3-status.h"
+#include "peer-periodic.h"
 #include "services/services-fixture.h"
 
 namespace ov3test {
@@ -19,20 +21,52 @@ Words BootStatus() {
   return {v[0], v[1], v[2]};
 }
 
-TEST_F(ServicesTest, BootReachesCoreStateThreeWithDirectoryAndTrackerRunning) {
+// The game's values as the facility serves them: a name, a number and a
+// calendar of two holidays.
+constexpr char kShop[] =
+    "<name __type=\"str\">Shop B</name><id __type=\"s32\">-4711</id>"
+    "<calendar><year __type=\"s16\">2027</year><holiday __type=\"s16\" __count=\"2\">3 40</holiday></calendar>";
+
+struct calendar {
+  int16_t year, count, days[62];
+};
+
+TEST_F(ServicesTest, BootReachesCoreStateThreeWithAllSixMachinesRunningAndServingValues) {
   ServicesAnswer directory = PeerDirectory(*peer_);
   directory.mode = "test";
   directory.product_domain = 7;
   ScriptServices(*peer_, directory);
+  peer_->Script("facility.get", ModuleAnswer("facility", 0, 3600, kShop));
   ScriptTracker(*peer_, {{{"time", "1700000000"}}});
-  BootServices();
+  BootServices({{"option/pcbevent", "1"}, {"option/apsmanager", "1"}});
   ASSERT_TRUE(WaitCore(OV3_CORE_RUNNING));
   EXPECT_EQ(Dumped("/ov3/core/clients"), 1);
-  for (const char *service : {"services", "pcbtracker"}) {
+  for (const char *service : {"services", "pcbtracker", "pcbevent", "message", "facility", "apsmanager"}) {
     std::string path = std::string("/ov3/") + service + "/stm/";
-    EXPECT_EQ(Dumped((path + "state").c_str()) & 0x3f, 2) << service;
+    EXPECT_TRUE(WaitFor([&] { return (Dumped((path + "state").c_str()) & 0x3f) == 2; })) << service;
     EXPECT_EQ(Dumped((path + "ustate").c_str()), 3) << service;
   }
+
+  char name[16] = "";
+  int32_t id = 0;
+  calendar cal{};
+  struct {
+    uint32_t cmd;
+    const char *path;
+    void *out;
+    int32_t size, returned;
+  } const queries[] = {
+      {4, "name", name, sizeof name, 7},
+      {8, "id", &id, sizeof id, 4},
+      {10, nullptr, &cal, sizeof cal, 128},
+  };
+  for (const auto &q : queries) EXPECT_EQ(ov3_query(q.cmd, q.path, q.out, q.size), q.returned) << q.cmd;
+  EXPECT_STREQ(name, "Shop B");
+  EXPECT_EQ(id, -4711);
+  EXPECT_EQ(cal.year, 2027);
+  EXPECT_EQ(cal.count, 2);
+  EXPECT_EQ(cal.days[0], 3);
+  EXPECT_EQ(cal.days[1], 40);
   uint8_t mode = 0, domain = 0;
   EXPECT_EQ(ov3_query(11, nullptr, &mode, 1), 1);
   EXPECT_EQ(ov3_query(12, nullptr, &domain, 1), 1);
