@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
@@ -20,6 +21,8 @@ typedef void (*member_read)(ixa_play_work *w, int32_t arg, ixa_variant *out);
 typedef void (*member_write)(ixa_play_work *w, int32_t arg, const ixa_variant *value);
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
+// The older dialect counts scales and alpha in percent, both ways.
+static float unit_of(const ixa_play_work *w) { return newer(w) ? 1.0f : 100.0f; }
 static bool is_3d(const ixa_play_work *w) { return (w->display_flags & IXA_DISPLAY_3D) != 0; }
 
 // A write of a value that is not a valid number changes nothing.
@@ -57,11 +60,12 @@ static void write_position(ixa_play_work *w, int32_t axis, const ixa_variant *v)
 
 static void read_scale(ixa_play_work *w, int32_t axis, ixa_variant *out) {
   float s = is_3d(w) ? row_length(w, axis) : axis == 0 ? w->xscale : axis == 1 ? w->yscale : 1.0f;
-  ixa_variant_set_double(out, s);
+  ixa_variant_set_double(out, s * unit_of(w));
 }
 static void write_scale(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
   float f;
   if (!number_of(v, &f)) return;
+  f /= unit_of(w);
   if (is_3d(w)) rescale_row(w, axis, f);
   else if (axis < 2) ixa_play_work_set_scale(w, axis, f);
 }
@@ -106,13 +110,42 @@ static void write_rotation(ixa_play_work *w, int32_t, const ixa_variant *v) {
   else if (number_of(v, &f)) ixa_play_work_set_rotation_degrees(w, f);
 }
 
-// The older dialect counts alpha in percent.
 static void read_alpha(ixa_play_work *w, int32_t, ixa_variant *out) {
-  ixa_variant_set_double(out, ixa_play_work_alpha(w) * (newer(w) ? 1.0f : 100.0f));
+  ixa_variant_set_double(out, ixa_play_work_alpha(w) * unit_of(w));
 }
 static void write_alpha(ixa_play_work *w, int32_t, const ixa_variant *v) {
   float f;
-  if (number_of(v, &f)) ixa_play_work_set_alpha(w, f);
+  if (number_of(v, &f)) ixa_play_work_set_alpha(w, f / unit_of(w));
+}
+
+// Width and height of the bounds in the parent's space (axis 0 or 1).
+static float size_of(ixa_play_work *w, int32_t axis) {
+  float local[16];
+  ixa_play_work_local_matrix(local, w);
+  ixa_rect r;
+  ixa_rect_empty(&r);
+  ixa_play_work_bounds(&r, w, local, false);
+  if (ixa_rect_is_empty(&r)) return 0;
+  float size = axis == 0 ? r.xmax - r.xmin : r.ymax - r.ymin;
+  return size > 0 ? size : 0;
+}
+static void read_size(ixa_play_work *w, int32_t axis, ixa_variant *out) {
+  ixa_variant_set_double(out, size_of(w, axis));
+}
+
+// The axis scales to the size; the other axis keeps its size. An axis
+// with no unscaled size keeps its scale.
+static void write_size(ixa_play_work *w, int32_t axis, const ixa_variant *v) {
+  float f;
+  if (!number_of(v, &f)) return;
+  float scale[2] = {w->xscale, w->yscale};
+  float before[2] = {size_of(w, 0), size_of(w, 1)};
+  ixa_play_work_set_scale(w, 0, 1);
+  ixa_play_work_set_scale(w, 1, 1);
+  float unscaled[2] = {size_of(w, 0), size_of(w, 1)};
+  float wanted[2] = {before[0], before[1]};
+  wanted[axis] = f;
+  for (int32_t a = 0; a < 2; a++) ixa_play_work_set_scale(w, a, unscaled[a] > 0 ? wanted[a] / unscaled[a] : scale[a]);
 }
 
 static void read_visible(ixa_play_work *w, int32_t, ixa_variant *out) {
@@ -163,6 +196,14 @@ static void read_current_frame(ixa_play_work *w, int32_t, ixa_variant *out) {
 }
 static void read_total_frames(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_integer(out, ixa_play_work_frame_count(w));
+}
+static void read_name(ixa_play_work *w, int32_t, ixa_variant *out) {
+  ixa_variant_set_text(out, ixa_play_work_name_text(w));
+}
+static void read_target(ixa_play_work *w, int32_t, ixa_variant *out) {
+  alignas(4) char path[256];
+  ixa_play_work_target_path(w, path, (int32_t)sizeof path);
+  ixa_variant_set_text(out, path);
 }
 
 // The colour lives on the play work, where the display walk reads it.
@@ -233,6 +274,22 @@ static const struct member_row {
     {"currentFrame", 0, read_current_frame, nullptr},
     {"totalFrames", 0, read_total_frames, nullptr},
     {"framesLoaded", 0, read_total_frames, nullptr},
+    // The older dialect's names.
+    {"_x", 0, read_position, write_position},
+    {"_y", 1, read_position, write_position},
+    {"_z", 2, read_position, write_position},
+    {"_xscale", 0, read_scale, write_scale},
+    {"_yscale", 1, read_scale, write_scale},
+    {"_rotation", 2, read_rotation, write_rotation},
+    {"_alpha", 0, read_alpha, write_alpha},
+    {"_visible", 0, read_visible, write_visible},
+    {"_width", 0, read_size, write_size},
+    {"_height", 1, read_size, write_size},
+    {"_currentframe", 0, read_current_frame, nullptr},
+    {"_totalframes", 0, read_total_frames, nullptr},
+    {"_framesloaded", 0, read_total_frames, nullptr},
+    {"_name", 0, read_name, nullptr},
+    {"_target", 0, read_target, nullptr},
 };
 
 // Plain members with the value they read as while unset.

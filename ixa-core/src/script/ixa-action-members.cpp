@@ -1,6 +1,8 @@
 // The member operations of older-dialect actions: variables that name
 // built-in classes, calls of functions and methods, member stores and the
 // goto action, handed to the movie clips that own the scripts.
+#include <string.h>
+
 #include "ixa-action-codes.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
@@ -24,22 +26,53 @@ static int32_t class_variable(const ixa_name_ref *name, ixa_variant *result) {
   return 0;
 }
 
-// A variable of a clip: a member scripts stored on it, else the clip a
-// target path from it names ("this", "_root", "_parent", child names).
+// A member of a clip through its play work: its display properties and
+// the members scripts stored on it.
+static int32_t clip_member(ixa_play_work *w, const ixa_name_key *key, ixa_variant *result) {
+  ixa_property_request r = {*key, 0, nullptr, result};
+  return ixa_play_work_get_member(w, w->header.type, &r);
+}
+
+static bool copy_padded(char *out, int32_t size, const char *text, size_t length) {
+  if (length >= (size_t)size) return false;
+  memcpy(out, text, length);
+  out[length] = 0;
+  ixa_str32_pad(out);
+  return true;
+}
+
+// "path:member" or "path.member": a member of the clip the path names.
+static int32_t member_by_path(ixa_play_work *w, const char *text, ixa_variant *result) {
+  const char *split = strrchr(text, ':');
+  if (!split) split = strrchr(text, '.');
+  if (!split || split == text || !split[1]) return -4;
+  alignas(4) char head[256], tail[256];
+  if (!copy_padded(head, (int32_t)sizeof head - 1, text, (size_t)(split - text)) ||
+      !copy_padded(tail, (int32_t)sizeof tail, split + 1, strlen(split + 1)))
+    return -4;
+  ixa_play_work *clip = ixa_play_work_resolve_path(w, w, head, 0x1);
+  if (!clip) return -4;
+  int32_t id = ixa_builtin_name_find(tail);
+  ixa_name_key key = {tail, (uint16_t)(id ? id : 1), 0};
+  return clip_member(clip, &key, result);
+}
+
+// A variable of a clip: one of its members, else the clip a target path
+// from it names ("this", "_root", "_parent", child names), else a member
+// of the clip named by the path before its last ':' or '.'.
 static int32_t clip_variable(const ixa_variant *self, const ixa_name_ref *name, ixa_variant *result) {
   if (!self || !ixa_value_is_display_object(self)) return -4;
   auto *w = (ixa_play_work *)self->v.p;
   ixa_name_key key = {name->text, name->id, 0};
-  if (ixa_member *m = ixa_object_find_member(&w->header, &key)) {
-    ixa_variant_copy(result, &m->value, IXA_COPY_SHARE);
+  if (clip_member(w, &key, result) == 0) return 0;
+  const char *text = name->text ? name->text : ixa_builtin_name_get(name->id);
+  if (!text) return -4;
+  if (ixa_play_work *found = ixa_play_work_resolve_path(w, w, text, 0x1)) {
+    variant_object_free(result);
+    ixa_variant_set_pointer(result, found, found->header.type);
     return 0;
   }
-  const char *text = name->text ? name->text : ixa_builtin_name_get(name->id);
-  ixa_play_work *found = text ? ixa_play_work_resolve_path(w, w, text, 0x1) : nullptr;
-  if (!found) return -4;
-  variant_object_free(result);
-  ixa_variant_set_pointer(result, found, found->header.type);
-  return 0;
+  return member_by_path(w, text, result);
 }
 
 static int32_t get_variable(ixa_action_run *run, const ixa_name_ref *name, ixa_variant *result) {

@@ -1,6 +1,6 @@
-// Member access of script values by target kind. Display objects keep the
-// members scripts stored on them; their built-in properties are the
-// display code's and are refused here with a message until it takes them.
+// Member access of script values by target kind. Display objects answer
+// through their play work: its display properties and the members scripts
+// stored on it.
 #include "ixa-member-access.h"
 
 #include <string.h>
@@ -9,6 +9,7 @@
 #include "ixa-class-table.h"
 #include "ixa-dictionary.h"
 #include "ixa-log.h"
+#include "ixa-play-work.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-action";
@@ -55,9 +56,8 @@ static int32_t get_from_object(ixa_native_call *call, const ixa_variant *target)
     ixa_variant_report_value("ixa_action_get_member_core", target);
     return 0;
   }
-  ixa_object *o = (ixa_object *)target->v.p;
-  ixa_name_key key = key_of(call);
-  return ixa_object_get_member(o, o, &key, call->result);
+  ixa_property_request r = {key_of(call), 0, nullptr, call->result};
+  return ixa_play_work_get_member((ixa_play_work *)target->v.p, target->sub, &r);
 }
 
 static bool quiet_undefined(const ixa_native_call *call) {
@@ -90,13 +90,8 @@ int32_t ixa_action_get_member_core(ixa_native_call *call, const ixa_variant *tar
 int32_t ixa_action_set_member_core(const ixa_variant *target, ixa_native_call *call) {
   const char *member = ixa_native_call_member(call);
   if (ixa_value_is_display_object(target)) {
-    if (call->name_id >= IXA_NAME_FIRST) {
-      ixa_log_error(kModule, "%s no display member setter for [%#x:%s]", "ixa_action_set_member_core",
-                    call->name_id, member);
-      return 0;
-    }
-    ixa_name_key key = key_of(call);
-    ixa_object_store_member((ixa_object *)target->v.p, &key, call->result, IXA_COPY_SHARE, true, 0, 0);
+    ixa_property_request r = {key_of(call), 0, call->result, nullptr};
+    ixa_play_work_set_member((ixa_play_work *)target->v.p, target->sub, &r);
     return 0;
   }
   if (is_object(target))

@@ -56,9 +56,10 @@ TEST_F(MemberTest, PropertiesReadAndWriteInScriptUnits) {
     const char *name;
     double written, read;
   };
+  // The older dialect counts scales and alpha in percent.
   const Case cases[] = {
-      {"x", 12.5, 12.5},     {"y", -3, -3},         {"scaleX", 2, 2},   {"scaleY", 0.5, 0.5},
-      {"rotation", 190, -170}, {"alpha", 1.5, 100}, {"z", 7, 7},
+      {"x", 12.5, 12.5},     {"y", -3, -3},         {"scaleX", 200, 200}, {"scaleY", 50, 50},
+      {"rotation", 190, -170}, {"alpha", 150, 100}, {"z", 7, 7},
   };
   for (const Case &c : cases) {
     ASSERT_EQ(Set(c.name, Number(c.written)), 0) << c.name;
@@ -68,11 +69,11 @@ TEST_F(MemberTest, PropertiesReadAndWriteInScriptUnits) {
   EXPECT_TRUE(w->display_flags & IXA_DISPLAY_3D) << "z makes the play work 3D";
   EXPECT_TRUE(w->play_flags & IXA_PLAY_SCRIPT_TRANSFORM);
   // A 3D play work scales its matrix rows.
-  ASSERT_EQ(Set("scaleX", Number(4)), 0);
+  ASSERT_EQ(Set("scaleX", Number(400)), 0);
   ASSERT_EQ(Get("scaleX"), 0);
-  EXPECT_NEAR(AsNumber(), 4, 1e-4);
+  EXPECT_NEAR(AsNumber(), 400, 1e-3);
   ASSERT_EQ(Get("scaleZ"), 0);
-  EXPECT_NEAR(AsNumber(), 1, 1e-4);
+  EXPECT_NEAR(AsNumber(), 100, 1e-3);
   // Values that are not numbers change nothing.
   ASSERT_EQ(Set("x", Text("left")), 0);
   ASSERT_EQ(Get("x"), 0);
@@ -83,6 +84,7 @@ TEST_F(MemberTest, PropertiesReadAndWriteInScriptUnits) {
 }
 
 TEST_F(MemberTest, AxisRotationsKeepTheScale) {
+  w->play_flags |= IXA_PLAY_NEWER;
   ASSERT_EQ(Set("scaleX", Number(2)), 0);
   ASSERT_EQ(Set("rotationY", Number(90)), 0);
   EXPECT_TRUE(w->display_flags & IXA_DISPLAY_3D);

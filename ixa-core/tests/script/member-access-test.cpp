@@ -1,9 +1,14 @@
 // Member reads, stores, calls and deletions of the older dialect by target
 // kind, through frame actions and directly.
+#include <limits.h>
+
+#include <functional>
+
 #include "ixa-action-codes.h"
 #include "ixa-member-access.h"
 #include "ixa-play-fixture.h"
 #include "ixa-script.h"
+#include "ixa-str32.h"
 #include "ixa-writer-code.h"
 
 namespace {
@@ -21,6 +26,26 @@ class MemberAccessTest : public IxaPlayFixture {
     t.body.raw(a.bytes());
     if (t.body.size() % 2) t.body.u8(IXA_ACTION_END);
     ixaw::add_frame(m.root, {t});
+    host.clear();
+    Load(m);
+    ixa_layer_select(Layer());
+  }
+  // The same with a 4-frame clip "clip" at depth 1 holding a 10 x 20 shape.
+  void LoadClipWith(const Actions &a) {
+    ixaw::Movie m;
+    m.name = "props";
+    m.xmax = 100, m.ymax = 50;
+    const float rect[4] = {0, 10, 0, 20};
+    rec.shapes["props_shape20"] = {5, {0, 10, 0, 20}};
+    ixaw::Timeline inner;
+    ixaw::add_frame(inner, {Put(strings, 1, 20, "s")});
+    for (int f = 1; f < 4; f++) ixaw::add_frame(inner, {});
+    ixaw::Tag t;
+    t.code = IXA_TAG_DO_ACTION;
+    t.body.raw(a.bytes());
+    if (t.body.size() % 2) t.body.u8(IXA_ACTION_END);
+    ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, inner, strings, false),
+                             Put(strings, 1, 10, "clip"), t});
     host.clear();
     Load(m);
     ixa_layer_select(Layer());
@@ -78,7 +103,7 @@ TEST_F(MemberAccessTest, MessagesByTargetKind) {
        "ActionSetMember member is [undefined]"},
       {"built-in property of a clip",
        Actions().push({{12}, Actions::name(256), Actions::integer(1)}).action(IXA_ACTION_SET_MEMBER).end(),
-       "no display member setter for [0x100:_x]"},
+       nullptr},
       {"toString of undefined",
        Actions()
            .push({Actions::integer(0), {3}, Actions::name(1152)})
@@ -130,6 +155,72 @@ TEST_F(MemberAccessTest, ReadsOfUndefinedValues) {
   EXPECT_EQ(ixa_action_get_member_core(&call, &undefined), 0);
   EXPECT_TRUE(host.logged(1, "no object(undefined[???]?) to get member[0x440:stop]"));
   EXPECT_EQ(result.tag, IXA_TAG_UNDEFINED);
+}
+
+// The older dialect's display properties of a placed clip: written by
+// SET_MEMBER, read back by GET_VARIABLE as "clip.name" or "clip:name" (or
+// the bare name on the script's own clip) into the root's member "out".
+TEST_F(MemberAccessTest, DisplayPropertiesOfClipsInScriptUnits) {
+  struct Case {
+    const char *property;
+    const char *target;  // "": the script's own clip (the root)
+    int32_t written;     // INT32_MIN: not written
+    const char *read;    // the variable read back
+    double number;       // read back, unless `text`
+    const char *text;
+    std::function<void(const ixa_play_work *)> check = [](const ixa_play_work *) {};
+  } cases[] = {
+      {"_x", "clip", 12, "clip._x", 12, nullptr, [](auto *c) { EXPECT_EQ(c->matrix[12], 12); }},
+      {"_y", "clip", -3, "clip:_y", -3, nullptr, [](auto *c) { EXPECT_EQ(c->matrix[13], -3); }},
+      {"_xscale", "clip", 50, "clip._xscale", 50, nullptr, [](auto *c) { EXPECT_FLOAT_EQ(c->xscale, 0.5f); }},
+      {"_yscale", "clip", 200, "clip._yscale", 200, nullptr, [](auto *c) { EXPECT_FLOAT_EQ(c->yscale, 2); }},
+      {"_rotation", "clip", 190, "clip._rotation", -170, nullptr},
+      {"_alpha", "clip", 40, "clip._alpha", 40, nullptr,
+       [](auto *c) { EXPECT_NEAR(ixa_play_work_alpha(c), 0.4f, 1e-6); }},
+      {"_alpha", "clip", 150, "clip._alpha", 100, nullptr},
+      {"_visible", "clip", 0, "clip._visible", 0, nullptr,
+       [](auto *c) { EXPECT_TRUE(c->play_flags & IXA_PLAY_HIDDEN); }},
+      {"_width", "clip", 30, "clip._width", 30, nullptr, [](auto *c) { EXPECT_FLOAT_EQ(c->xscale, 3); }},
+      {"_height", "clip", 10, "clip._height", 10, nullptr, [](auto *c) {
+         EXPECT_FLOAT_EQ(c->yscale, 0.5f);
+         EXPECT_FLOAT_EQ(c->xscale, 1) << "the width stays";
+       }},
+      {"_currentframe", "clip", 3, "clip._currentframe", 1, nullptr, [](auto *c) { EXPECT_EQ(c->frame, 0); }},
+      {"_totalframes", "clip", INT32_MIN, "clip._totalframes", 4, nullptr},
+      {"_name", "clip", INT32_MIN, "clip._name", 0, "clip"},
+      {"_target", "clip", INT32_MIN, "clip._target", 0, "/clip"},
+      {"_x", "", 5, "_x", 5, nullptr},
+      {"_width", "", INT32_MIN, "_width", 10, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " of " + c.target);
+    int32_t id = ixa_builtin_name_find(Str32(c.property));
+    ASSERT_GE(id, 256);
+    Actions a;
+    a.constants({strings.ref(c.target), strings.ref("out"), strings.ref(c.read)});
+    if (c.written != INT32_MIN) {
+      if (*c.target) a.push({Actions::constant(0)}).action(IXA_ACTION_GET_VARIABLE);
+      else a.push({{12}});
+      a.push({Actions::name(id), Actions::integer(c.written)}).action(IXA_ACTION_SET_MEMBER);
+    }
+    a.push({{12}, Actions::constant(1), Actions::constant(2)})
+        .action(IXA_ACTION_GET_VARIABLE)
+        .action(IXA_ACTION_SET_MEMBER)
+        .end();
+    LoadClipWith(a);
+    EXPECT_TRUE(host.at(1).empty()) << host.at(1)[0].text;
+    ixa_play_work *clip = Child(Root(), "clip");
+    ASSERT_NE(clip, nullptr);
+    c.check(clip);
+    Str32 out_text("out");
+    ixa_name_key out = {out_text.c_str(), 1, 0};
+    const ixa_member *m = ixa_object_find_member(&Root()->header, &out);
+    ASSERT_NE(m, nullptr);
+    if (c.text) EXPECT_STREQ(ixa_variant_get_text(&m->value), c.text);
+    else EXPECT_NEAR(ixa_variant_get_dv(&m->value), c.number, 1e-3);
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
 }
 
 }  // namespace
