@@ -90,12 +90,23 @@ static void clear_newly_placed(ixa_movie_work *m) {
   m->state &= ~(uint32_t)IXA_LAYER_CLEAR_NEWLY_PLACED;
 }
 
-static void tick_roots(ixa_movie_work *m, int32_t direction) {
+static uint16_t event_bits(const ixa_play_work *r) {
+  return r->self_events | r->header.listener_bits | r->subtree_events;
+}
+
+// One pass over the levels: pending unloads, the pointer and key walks
+// while the layer has such listeners, and on a tick the level's tick and
+// its frame events.
+static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
+    if (event_bits(r) & IXA_EVENT_UNLOAD) ixa_play_work_check_unload(r);
+    if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_play_work_check_mouse_event(r);
+    if (m->state & IXA_LAYER_KEY_TARGETS) ixa_play_work_check_key_event(r);
+    if (!tick) continue;
     ixa_play_work_advance(r, direction);
-    uint16_t own = r->self_events | r->header.listener_bits;
-    if ((own | r->subtree_events) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME)) ixa_play_work_frame_events(r, own);
+    if (event_bits(r) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME))
+      ixa_play_work_frame_events(r, r->self_events | r->header.listener_bits);
   }
 }
 
@@ -152,9 +163,9 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
     int32_t before = m->roots ? m->roots->frame : 0;
     if (tick) {
       m->accumulator -= e;
-      tick_roots(m, x >= 0 ? 1 : -1);
       ticks++;
     }
+    pass_roots(m, tick, x >= 0 ? 1 : -1);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
     if (m->state & IXA_LAYER_STOPPED) break;

@@ -225,6 +225,11 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
 int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t depth) {
   ixa_play_work *child = ixa_play_work_find_child(parent, depth);
   if (!child || child->place_frame >= frame) return IXA_OK;
+  // A newer-dialect child hears of it first.
+  if (child->play_flags & IXA_PLAY_NEWER) {
+    ixa_play_work_dispatch(child, IXA_EV_REMOVED, IXA_EV_CLASS_DISPLAY_LIST);
+    if (!(ixa_play_work_top(child)->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_removed_from_stage(child);
+  }
   ixa_play_work_remove(child);
   return IXA_OK;
 }

@@ -3,10 +3,14 @@
 // render walks that queue the events of a tick.
 #include "ixa-play-events.h"
 
+#include "ixa-heap.h"
+#include "ixa-log.h"
 #include "ixa-movie-work.h"
 #include "ixa-script.h"
 
 enum {
+  kHitAreaPathKey = 23,
+  kHitAreaKey = 42,
   kFirstListenerName = 2688,
   kLastListenerName = 2719,
   kMouseLeave = 2727,
@@ -106,4 +110,70 @@ void ixa_play_work_render_events(ixa_play_work *w) {
   if (!live(w)) return;
   if (own_bits(w) & IXA_EVENT_RENDER) ixa_play_work_dispatch(w, IXA_EV_RENDER, IXA_EV_CLASS_RENDER);
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) ixa_play_work_render_events(c);
+}
+
+void ixa_play_work_check_unload(ixa_play_work *w) {
+  if (w->play_flags & IXA_PLAY_UNLOAD_REQUESTED) {
+    ixa_play_work_remove_all_children(w);
+    ixa_play_work_free_members(w);
+    w->play_flags &= 0xFEFFBAFFu;
+    w->src_tag = nullptr;
+  } else {
+    for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)
+      if (live(c) && ((c->self_events | c->subtree_events) & IXA_EVENT_UNLOAD)) ixa_play_work_check_unload(c);
+  }
+  w->self_events &= (uint16_t)~IXA_EVENT_UNLOAD;
+  w->subtree_events &= (uint16_t)~IXA_EVENT_UNLOAD;
+}
+
+void ixa_play_work_removed_from_stage(ixa_play_work *w) {
+  for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) ixa_play_work_removed_from_stage(c);
+  ixa_play_work_dispatch(w, IXA_EV_REMOVED_FROM_STAGE, IXA_EV_CLASS_DISPLAY_LIST);
+}
+
+// The cached hit area: a clip or sprite (key 42 holds no share of it).
+static ixa_play_work *cached_hit_area(ixa_play_work *w, ixa_member **slot) {
+  *slot = ixa_object_find_key(&w->header, kHitAreaKey);
+  const ixa_variant *v = *slot ? &(*slot)->value : nullptr;
+  if (!v || v->tag != IXA_TAG_POINTER || !v->v.p) return nullptr;
+  return v->sub == IXA_TYPE_MOVIECLIP || v->sub == 127 ? (ixa_play_work *)v->v.p : nullptr;
+}
+
+ixa_play_work *ixa_play_work_get_hit_area(ixa_play_work *w) {
+  if (!(w->play_flags & IXA_PLAY_HIT_AREA)) return nullptr;
+  ixa_member *slot;
+  bool vanished = false;
+  if (ixa_play_work *area = cached_hit_area(w, &slot)) {
+    if (live(area)) return area;
+    ixa_variant_set_null(&slot->value);
+    vanished = true;
+  }
+  ixa_member *path = ixa_object_find_key(&w->header, kHitAreaPathKey);
+  alignas(4) char buffer[256];
+  char *text = path ? ixa_variant_get_string_core(&path->value, buffer, (int32_t)sizeof buffer, 0) : nullptr;
+  ixa_play_work *found = text ? ixa_play_work_resolve_path(w, w, text, 0x1) : nullptr;
+  if (found) {
+    ixa_member *m = ixa_object_add_key(&w->header, kHitAreaKey, true);
+    if (m) {
+      variant_object_free(&m->value);
+      ixa_variant_set_pointer(&m->value, found, found->header.type);
+    }
+  } else if (vanished) {
+    ixa_log_error("ixa-play", "hitArea [%s] is vanished %d %x", text ? text : "", (int)w->frame,
+                  (unsigned)(w->play_flags & IXA_PLAY_DEAD));
+  }
+  if (text && text != buffer) ixa_free(text);
+  return found;
+}
+
+void ixa_play_work_hit_area_refresh(ixa_play_work *first) {
+  for (ixa_play_work *w = first; w; w = w->next_sibling) {
+    ixa_member *slot;
+    ixa_play_work *area = cached_hit_area(w, &slot);
+    if (area && !live(area)) {
+      if (w->play_flags & IXA_PLAY_HIT_AREA) ixa_play_work_get_hit_area(w);
+      else ixa_variant_set_null(&slot->value);
+    }
+    ixa_play_work_hit_area_refresh(w->first_child);
+  }
 }

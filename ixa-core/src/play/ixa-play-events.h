@@ -20,11 +20,16 @@ enum {
 
 // Event numbers.
 enum {
+  IXA_EV_ADDED_TO_STAGE = 0,
   IXA_EV_ENTER_FRAME = 1,
+  IXA_EV_REMOVED_FROM_STAGE = 2,
   IXA_EV_MOUSE_MOVE = 3,
   IXA_EV_KEY_DOWN = 6,
+  IXA_EV_KEY_UP = 7,
   IXA_EV_CLICK = 10,
   IXA_EV_FRAME_CONSTRUCTED = 32,
+  IXA_EV_ADDED = 35,
+  IXA_EV_REMOVED = 36,
   IXA_EV_EXIT_FRAME = 37,
   IXA_EV_RENDER = 38,
   IXA_EV_COUNT = 49
@@ -34,6 +39,7 @@ enum {
 enum {
   IXA_EV_CLASS_ENTER_FRAME = 6,
   IXA_EV_CLASS_FRAME_CONSTRUCTED = 7,
+  IXA_EV_CLASS_DISPLAY_LIST = 7,
   IXA_EV_CLASS_EXIT_FRAME = 8,
   IXA_EV_CLASS_RENDER = 12
 };
@@ -48,6 +54,21 @@ void ixa_object_add_listener_bits(ixa_object *o, uint16_t bits);
 void ixa_object_update_listener_bits(ixa_object *o);
 void ixa_play_work_frame_events(ixa_play_work *w, uint16_t bits);
 void ixa_play_work_render_events(ixa_play_work *w);
+// The pointer and key walks: mouse and key listeners get their events,
+// buttons their pointer handling.
+void ixa_play_work_check_mouse_event(ixa_play_work *w);
+void ixa_play_work_check_key_event(ixa_play_work *w);
+// Carries out the unload requests pending in the subtree (play flag 0x100):
+// the display list is cleared and the character dropped.
+void ixa_play_work_check_unload(ixa_play_work *w);
+// "removedFromStage" over a subtree, children first.
+void ixa_play_work_removed_from_stage(ixa_play_work *w);
+// The hit area of a play work with one (play flag 0x80000): the clip its
+// path names, cached; null when the path names none.
+ixa_play_work *ixa_play_work_get_hit_area(ixa_play_work *w);
+// Resolves again every cached hit area in the trees from `first` that
+// refers to a removed play work, before removed play works are freed.
+void ixa_play_work_hit_area_refresh(ixa_play_work *first);
 // Queues the load handlers of the clip actions a place tag gave the play work.
 void ixa_play_work_queue_load_actions(ixa_play_work *w);
 

@@ -330,16 +330,11 @@ static void set_stage(ixa_variant *out) {
 }
 static bool on_stage(const ixa_play_work *w) { return !(w->display_flags & IXA_DISPLAY_OFF_STAGE); }
 
-static ixa_play_work *top_of(ixa_play_work *w) {
-  while (w->parent) w = w->parent;
-  return w;
-}
-
 static void read_root(ixa_play_work *w, ixa_variant *out) {
   if (!newer(w)) return set_work(out, ixa_play_work_root(w));
   for (ixa_play_work *p = w; p; p = p->parent)
     if (p->display_flags & IXA_DISPLAY_LOADED_ROOT) return set_work(out, p);
-  ixa_play_work *top = top_of(w);
+  ixa_play_work *top = ixa_play_work_top(w);
   if (on_stage(top) && top->depth != 0) return set_stage(out);
   ixa_variant_set_null(out);
 }

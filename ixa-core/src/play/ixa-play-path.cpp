@@ -54,6 +54,11 @@ ixa_play_work *ixa_play_work_root(ixa_play_work *w) {
   return w;
 }
 
+ixa_play_work *ixa_play_work_top(ixa_play_work *w) {
+  while (w->parent) w = w->parent;
+  return w;
+}
+
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name) {
   if (!w) return nullptr;
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)

@@ -7,6 +7,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
 #include "ixa-place.h"
+#include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-sys-state.h"
 
@@ -424,6 +425,7 @@ void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data) {
   w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
   if (data && (data->flags & IXA_DATA_NEWER_DIALECT)) w->play_flags |= IXA_PLAY_NEWER;
   w->play_flags |= IXA_PLAY_ROOT_TIMELINE;
+  ixa_play_work_dispatch(w, IXA_EV_ADDED_TO_STAGE, IXA_EV_CLASS_DISPLAY_LIST);
   ixa_play_work_set_frame(w, 0);
   w->self_events |= IXA_EVENT_ADVANCE;
   w->play_flags &= ~(uint32_t)IXA_PLAY_STOPPED;

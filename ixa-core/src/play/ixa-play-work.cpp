@@ -11,6 +11,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-play-events.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-play";
@@ -294,7 +295,11 @@ void ixa_play_work_release_dead(ixa_play_work *first) {
   }
 }
 
-void ixa_play_work_sweep_removed(ixa_play_work *first) { ixa_play_work_release_dead(first); }
+// Hit areas let go of removed play works before those are freed.
+void ixa_play_work_sweep_removed(ixa_play_work *first) {
+  ixa_play_work_hit_area_refresh(first);
+  ixa_play_work_release_dead(first);
+}
 
 void ixa_play_work_clear_newly_placed(ixa_play_work *first) {
   for (ixa_play_work *w = first; w; w = w->next_sibling) {

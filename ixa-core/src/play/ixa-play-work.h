@@ -250,6 +250,8 @@ bool ixa_play_work_is_main_level(const ixa_play_work *w);
 bool ixa_play_work_path(const ixa_play_work *w, char *out, int32_t size, const char *sep);
 bool ixa_play_work_target_path(const ixa_play_work *w, char *out, int32_t size);
 ixa_play_work *ixa_play_work_root(ixa_play_work *w);
+// The top of the tree above a play work (itself without a parent).
+ixa_play_work *ixa_play_work_top(ixa_play_work *w);
 ixa_play_work *ixa_play_work_child_by_name(ixa_play_work *w, const char *name);
 ixa_play_work *ixa_play_work_resolve_path(ixa_play_work *t, ixa_play_work *o, const char *path, uint32_t flags);
 // A target value: a text is a path from `o` ("this" is t), a reference a

@@ -1,6 +1,7 @@
 // Play-work events: listener bits by name, the input gate, and the order
 // the frame-event walk queues a tree's frame events in.
 #include "ixa-exec-state.h"
+#include "ixa-place.h"
 #include "ixa-play-events.h"
 #include "ixa-play-fixture.h"
 #include "ixa-script.h"
@@ -33,14 +34,17 @@ class PlayEventsTest : public IxaPlayFixture {
     ixa_object_add_event_member(&w->header, &key);
     ixa_object_update_listener_bits(&w->header);
   }
-  // "name@row" of every queued state in row order.
+  // "owner:name@row" of every queued state in row order; an owner that was
+  // removed since (still allocated) ends in '!'.
   std::vector<std::string> Queued() const {
     std::vector<std::string> out;
     const ixa_exec_queue &q = Layer()->script_queue;
     for (int row = 0; row < IXA_EXEC_ROWS; row++)
       for (int i = 0; i < q.row_count[row]; i++) {
         const ixa_exec_state *s = q.row_items[row][i];
-        std::string owner = s->owner == Root() ? "root" : ixa_play_work_name_text(s->owner);
+        const auto *w = s->owner ? s->owner : static_cast<const ixa_play_work *>(s->this_value.v.p);
+        std::string owner = w == Root() ? "root" : ixa_play_work_name_text(w);
+        if (!s->owner) owner += "!";
         out.push_back(owner + ":" + ixa_builtin_name_get(s->event_name) +
                       "@" + std::to_string(row));
       }
@@ -149,6 +153,113 @@ TEST_F(PlayEventsTest, ATickQueuesAndRunsFrameEventsOfListeners) {
   ASSERT_EQ(host.at(1).size(), 1u);
   EXPECT_NE(host.at(1)[0].text.find("no bytecode interpreter"), std::string::npos);
   EXPECT_TRUE(Queued().empty());
+}
+
+// Removing a newer-dialect child tells it, then its subtree children first
+// that it left the stage; attaching data tells the clip it is on it. The
+// older dialect hears of neither. The removal's calls lose their owner with
+// the removal, so they end without running.
+TEST_F(PlayEventsTest, RemovalAndAttachQueueTheirDisplayListEvents) {
+  LoadTree();
+  Listen(Clip(), "removed");
+  Listen(Clip(), "removedFromStage");
+  Listen(Inner(), "removedFromStage");
+  ixa_play_work *clip = Clip(), *inner = Inner();
+  ASSERT_EQ(ixa_remove_object_at_depth(Root(), clip->place_frame + 1, 1), 0);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"clip!:removed@7", "inner!:removedFromStage@7",
+                                                "clip!:removedFromStage@7"}));
+  EXPECT_TRUE(clip->play_flags & IXA_PLAY_DEAD);
+  EXPECT_TRUE(inner->play_flags & IXA_PLAY_DEAD);
+  ixa_exec_queue_reset(&Layer()->script_queue);
+
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  LoadTree();
+  for (ixa_play_work *w : {Root(), Clip(), Inner()}) w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
+  Listen(Clip(), "removed");
+  ASSERT_EQ(ixa_remove_object_at_depth(Root(), Clip()->place_frame + 1, 1), 0);
+  EXPECT_TRUE(Queued().empty());
+
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  LoadTree();
+  Listen(Clip(), "addedToStage");
+  ixa_data *data = Root()->data;
+  data->flags |= IXA_DATA_NEWER_DIALECT;
+  ixa_play_work_attach_data(Clip(), data);
+  data->flags &= ~(uint32_t)IXA_DATA_NEWER_DIALECT;
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"clip:addedToStage@7"}));
+  ixa_exec_queue_reset(&Layer()->script_queue);
+}
+
+// The pointer walk keeps a state word on every play work with mouse
+// listeners and reaches buttons below; the mouse dispatcher and the button
+// handling are not there yet and say so instead of acting. No key is ever
+// pressed, so key listeners get nothing.
+TEST_F(PlayEventsTest, PointerAndKeyWalksReachListenersAndButtons) {
+  LoadTree();
+  for (ixa_play_work *w : {Root(), Clip(), Inner()}) w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
+  Listen(Inner(), "click");
+  Listen(Inner(), "keyDown");
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_KEY_TARGETS);
+  ixa_play_work *button = ixa_play_work_add_child_by_depth(Clip(), 5);
+  ASSERT_NE(button, nullptr);
+  button->header.type = IXA_TYPE_BUTTON;
+  host.clear();
+  Tick(1);
+  EXPECT_NE(ixa_object_find_key(&Inner()->header, 18), nullptr) << "the mouse state word";
+  EXPECT_EQ(ixa_object_find_key(&Clip()->header, 18), nullptr) << "no mouse listener";
+  EXPECT_TRUE(host.logged(2, "ixa_button_mouse_update: button -1 keeps its state"));
+  EXPECT_FALSE(host.logged(2, "ixa_mouse_dispatch"));
+  EXPECT_TRUE(host.at(1).empty());
+
+  Inner()->play_flags |= IXA_PLAY_NEWER;
+  host.clear();
+  Tick(1);
+  EXPECT_TRUE(host.logged(2, "ixa_mouse_dispatch: mouse events (bits 0x"));
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_TRUE(host.at(1).empty());
+}
+
+// An unload request clears the clip's display list and character at the
+// start of the next pass, and the request bits go from the tree.
+TEST_F(PlayEventsTest, UnloadRequestsAreCarriedOutAtTheNextPass) {
+  LoadTree();
+  ixa_play_work *clip = Clip();
+  clip->play_flags |= IXA_PLAY_UNLOAD_REQUESTED;
+  clip->self_events |= IXA_EVENT_UNLOAD;
+  ixa_play_work_raise_events(clip, IXA_EVENT_UNLOAD);
+  EXPECT_TRUE(Root()->subtree_events & IXA_EVENT_UNLOAD);
+  Tick(1);
+  EXPECT_EQ(Child(Root(), "clip"), clip);
+  EXPECT_EQ(clip->src_tag, nullptr);
+  EXPECT_EQ(clip->first_child, nullptr) << "the removed child was swept";
+  EXPECT_FALSE(clip->play_flags & IXA_PLAY_UNLOAD_REQUESTED);
+  EXPECT_FALSE((clip->self_events | Root()->subtree_events) & IXA_EVENT_UNLOAD);
+}
+
+// A hit area is the clip its path names, cached; a removed one is let go
+// before it is freed, and the path found nothing more: logged once.
+TEST_F(PlayEventsTest, HitAreasFollowTheirPathAndLetGoOfRemovedClips) {
+  LoadTree();
+  ixa_play_work *clip = Clip(), *inner = Inner();
+  ixa_member *path = ixa_object_add_key(&clip->header, 23, true);
+  ASSERT_NE(path, nullptr);
+  ixa_variant_set_text(&path->value, "inner");
+  EXPECT_EQ(ixa_play_work_get_hit_area(clip), nullptr) << "only with play flag 0x80000";
+  clip->play_flags |= IXA_PLAY_HIT_AREA;
+  EXPECT_EQ(ixa_play_work_get_hit_area(clip), inner);
+  const ixa_member *cached = ixa_object_find_key(&clip->header, 42);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->value.tag, IXA_TAG_POINTER) << "the cache holds no share";
+  EXPECT_EQ(ixa_play_work_get_hit_area(clip), inner);
+
+  host.clear();
+  ixa_play_work_remove(inner);
+  ixa_play_work_sweep_removed(Layer()->roots);
+  EXPECT_EQ(clip->first_child, nullptr);
+  EXPECT_EQ(host.at(1).size(), 1u);
+  EXPECT_TRUE(host.logged(1, "hitArea [inner] is vanished"));
+  EXPECT_EQ(ixa_play_work_get_hit_area(clip), nullptr);
+  EXPECT_EQ(host.at(1).size(), 1u);
 }
 
 }  // namespace

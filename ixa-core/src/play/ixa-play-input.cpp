@@ -1,0 +1,85 @@
+// The pointer and key walks of a tick: play works with mouse or key
+// listeners hand their events to the script runtime; buttons run their
+// pointer handling; the walk goes down through the children that can hold
+// listeners.
+#include "ixa-input.h"
+#include "ixa-log.h"
+#include "ixa-play-events.h"
+
+static const char kModule[] = "ixa-play";
+enum { kMouseStateKey = 18, kKeyClass = 7, kKeyCodes = 256 };
+
+static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
+static uint16_t own_bits(const ixa_play_work *w) { return w->self_events | w->header.listener_bits; }
+
+enum child_walk { kSkip, kRecurse, kButton };
+
+// How a walk treats a child: by its source tag, else by its type.
+static child_walk walk_of(const ixa_play_work *c, const char *operation) {
+  if (const ixa_tag *tag = c->src_tag) {
+    uint32_t code = ixa_tag_code(tag);
+    switch (code) {
+      case IXA_TAG_DEFINE_SPRITE: return kRecurse;
+      case IXA_TAG_DEFINE_BUTTON: return kButton;
+      case IXA_TAG_DEFINE_EDIT_TEXT: return newer(c) ? kRecurse : kSkip;
+      case IXA_TAG_DEFINE_TEXT:
+      case IXA_TAG_DEFINE_MORPH_SHAPE:
+      case IXA_TAG_DEFINE_BITS:
+      case IXA_TAG_DEFINE_SHAPE:
+      case IXA_TAG_DEFINE_VIDEO: return kSkip;
+    }
+    ixa_log_error(kModule, "%s unknown tag(id=%d group=%d(%s)).", operation, (int)ixa_tag_get_character_id(tag),
+                  (int)code, ixa_tag_get_name(code));
+    return kSkip;
+  }
+  switch (c->header.type) {
+    case IXA_TYPE_BUTTON: return kButton;
+    case IXA_TYPE_TEXT_FIELD: return newer(c) ? kRecurse : kSkip;
+    case IXA_TYPE_MOVIECLIP:
+    case 127:
+    case 131:
+    case IXA_TYPE_SHAPE:
+    case IXA_TYPE_BITMAP: return kRecurse;
+  }
+  ixa_play_work_unknown_owner(operation, c);
+  return kRecurse;
+}
+
+void ixa_play_work_check_mouse_event(ixa_play_work *w) {
+  uint16_t bits = own_bits(w);
+  if (bits & IXA_EVENT_MOUSE) {
+    uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, kMouseStateKey, nullptr);
+    if (newer(w)) ixa_mouse_dispatch(w, bits, &word);
+    ixa_object_key_set_integer(&w->header, kMouseStateKey, (int32_t)word);
+  }
+  for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) {
+    if (c->play_flags & IXA_PLAY_DEAD) continue;
+    child_walk walk = walk_of(c, "ixa_play_work_check_mouse_event");
+    if (walk == kRecurse) ixa_play_work_check_mouse_event(c);
+    else if (walk == kButton) ixa_button_mouse_update(c, c->src_tag);
+  }
+}
+
+// Each key of the list as one event, its code in the low byte of the event
+// data and the key-state byte above it.
+static void dispatch_keys(ixa_play_work *w, int32_t number, int32_t (*keys)(uint8_t *, int32_t)) {
+  if (!ixa_event_enabled(number)) return;
+  uint8_t codes[kKeyCodes];
+  int32_t n = keys(codes, kKeyCodes);
+  int32_t state = ixa_key_state_byte();
+  for (int32_t i = 0; i < n; i++) {
+    ixa_variant data = {};
+    ixa_variant_set_integer(&data, codes[i] | state << 8);
+    ixa_object_set_abc_property_event(&w->header, number, kKeyClass, &data);
+  }
+}
+
+void ixa_play_work_check_key_event(ixa_play_work *w) {
+  if ((own_bits(w) & IXA_EVENT_KEY) && newer(w)) {
+    dispatch_keys(w, IXA_EV_KEY_DOWN, ixa_key_pressed);
+    dispatch_keys(w, IXA_EV_KEY_UP, ixa_key_released);
+  }
+  for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)
+    if (!(c->play_flags & IXA_PLAY_DEAD) && walk_of(c, "ixa_play_work_check_key_event") == kRecurse)
+      ixa_play_work_check_key_event(c);
+}
