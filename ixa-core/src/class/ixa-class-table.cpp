@@ -341,6 +341,16 @@ uint8_t ixa_display_class_has_caps(int32_t class_id, uint8_t bits) {
   return kCaps[class_id - 126] & bits;
 }
 
+int32_t ixa_library_class_of_name(int32_t name_id) {
+  enum { kAsdlibName = 800, kExternalInterfaceName = 853, kAeplibName = 912 };
+  switch (name_id) {
+    case kAeplibName: return IXA_CLASS_NUMBER_AEPLIB;
+    case kAsdlibName: return IXA_CLASS_NUMBER_ASDLIB;
+    case kExternalInterfaceName: return IXA_CLASS_NUMBER_EXTERNAL_INTERFACE;
+  }
+  return 0;
+}
+
 int32_t ixa_built_in_class_find_by_name_id(int32_t id, bool as3) {
   bool short_name = id >= IXA_CLASS_SHORT_NAMES && id < IXA_CLASS_SHORT_NAMES + IXA_CLASS_NAME_ROWS;
   bool qualified = id >= IXA_CLASS_QUALIFIED_NAMES &&

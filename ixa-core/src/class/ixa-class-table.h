@@ -15,6 +15,9 @@ enum {
   IXA_CLASS_NUMBER_BOOLEAN = 179,
   IXA_CLASS_NUMBER_IEVENTDISPATCHER = 328,
   IXA_CLASS_NUMBER_IGRAPHICSDATA = 316,
+  IXA_CLASS_NUMBER_EXTERNAL_INTERFACE = 318,
+  IXA_CLASS_NUMBER_ASDLIB = 344,
+  IXA_CLASS_NUMBER_AEPLIB = 349,
   IXA_CLASS_SHORT_NAMES = 768,
   IXA_CLASS_QUALIFIED_NAMES = 2816,
   IXA_CLASS_NAME_ROWS = 196,
@@ -36,5 +39,8 @@ bool ixa_built_in_class_derives_from_any(const int16_t *list, int32_t class_numb
 bool ixa_built_in_class_is_a(int32_t target, int32_t class_number);
 uint8_t ixa_display_class_has_caps(int32_t class_id, uint8_t bits);
 int32_t ixa_built_in_class_find_by_name_id(int32_t name_id, bool as3);
+// The class of a library class name: "aeplib", "asdlib" or
+// "ExternalInterface"; 0 for any other name.
+int32_t ixa_library_class_of_name(int32_t name_id);
 
 #endif

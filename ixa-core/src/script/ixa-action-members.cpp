@@ -7,6 +7,8 @@
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
 #include "ixa-clip-methods.h"
+#include "ixa-global-function.h"
+#include "ixa-library-call.h"
 #include "ixa-log.h"
 #include "ixa-member-access.h"
 #include "ixa-movie-work.h"
@@ -18,6 +20,7 @@ enum { kMakeGradientData = 1035, kMakeAlphaTexture = 1036 };
 
 static int32_t class_variable(const ixa_name_ref *name, ixa_variant *result) {
   int32_t n = ixa_built_in_class_find_by_name_id(name->id, false);
+  if (!n) n = ixa_library_class_of_name(name->id);
   if (!n) return -4;
   variant_object_free(result);
   result->tag = IXA_TAG_POINTER;
@@ -126,6 +129,7 @@ static int32_t call_function(ixa_action_run *run) {
   fill_call(&call, run, &name, argc, &result);
   ixa_play_work *clip = run->timeline;
   int32_t status = clip ? ixa_clip_call_method(clip, &call) : -4;
+  if (status == -4) status = ixa_global_function_call(&call);
   if (status == -4) ixa_log_error(kModule, "unknown %s [vnr=%d]", ixa_native_call_member(&call), argc);
   replace_by_result(&run->stack, argc + 3, &result);
   return settle(status);
@@ -145,6 +149,21 @@ static int32_t call_clip_method(const ixa_variant *target, ixa_native_call *call
     return -4;
   }
   return ixa_clip_call_method(w, call);
+}
+
+// The library classes answer through a class value (no object).
+static bool library_class(const ixa_variant *target) {
+  return target->tag == IXA_TAG_POINTER && !target->v.p &&
+         (target->sub == IXA_CLASS_NUMBER_EXTERNAL_INTERFACE || target->sub == IXA_CLASS_NUMBER_ASDLIB ||
+          target->sub == IXA_CLASS_NUMBER_AEPLIB);
+}
+
+static int32_t call_library_method(const ixa_variant *target, ixa_native_call *call) {
+  switch (target->sub) {
+    case IXA_CLASS_NUMBER_EXTERNAL_INTERFACE: return ixa_external_interface_static(call);
+    case IXA_CLASS_NUMBER_ASDLIB: return ixa_asdlib_static(call);
+    default: return ixa_aeplib_static(call);
+  }
 }
 
 static void report_bad_target(const ixa_variant *target, ixa_native_call *call) {
@@ -167,9 +186,10 @@ static int32_t call_method(ixa_action_run *run) {
   ixa_variant result = {};
   ixa_native_call call;
   fill_call(&call, run, &name, argc, &result);
-  int32_t status = ixa_value_is_display_object(target) ? call_clip_method(target, &call) : -4;
+  bool display = ixa_value_is_display_object(target), library = !display && library_class(target);
+  int32_t status = display ? call_clip_method(target, &call) : library ? call_library_method(target, &call) : -4;
   if (status == -4) {
-    if (!ixa_value_is_display_object(target)) report_bad_target(target, &call);
+    if (!display && !library) report_bad_target(target, &call);
     ixa_report_unknown_call_at(ixa_native_call_member(&call), argc, ixa_variant_get_debug_string(target));
   }
   replace_by_result(&run->stack, argc + 3, &result);

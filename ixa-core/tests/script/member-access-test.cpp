@@ -223,4 +223,53 @@ TEST_F(MemberAccessTest, DisplayPropertiesOfClipsInScriptUnits) {
   }
 }
 
+// fscommand reaches the FSCommand names through the global functions; the
+// library classes answer through their class values, and until their
+// methods exist a call is reported and the script goes on.
+TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
+  // fscommand("fullscreen", "true"); fscommand("quit")
+  Actions a;
+  a.constants({strings.ref("true")})
+      .push({Actions::constant(0), Actions::name(652), Actions::integer(2), Actions::name(1085)})
+      .action(IXA_ACTION_CALL_FUNCTION)
+      .action(IXA_ACTION_POP)
+      .push({Actions::name(655), Actions::integer(1), Actions::name(1085)})
+      .action(IXA_ACTION_CALL_FUNCTION)
+      .action(IXA_ACTION_POP)
+      .end();
+  LoadWith(a);
+  EXPECT_TRUE(host.logged(2, "fullscreen mode is unsupported."));
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_ERASED);
+  EXPECT_TRUE(host.at(1).empty()) << host.at(1)[0].text;
+
+  struct Case {
+    const char *library;
+    const char *report;
+  } cases[] = {{"aeplib", "aeplib.get_version is not supported."},
+               {"asdlib", "asdlib.get_version is not supported."},
+               {"ExternalInterface", "ExternalInterface.get_version is not supported."}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.library);
+    // library.get_version(); this.after = 1
+    Actions call;
+    call.constants({strings.ref(c.library), strings.ref("get_version"), strings.ref("after")})
+        .push({Actions::integer(0), Actions::constant(0)})
+        .action(IXA_ACTION_GET_VARIABLE)
+        .push({Actions::constant(1)})
+        .action(IXA_ACTION_CALL_METHOD)
+        .action(IXA_ACTION_POP)
+        .push({{12}, Actions::constant(2), Actions::integer(1)})
+        .action(IXA_ACTION_SET_MEMBER)
+        .end();
+    LoadWith(call);
+    std::vector<IxaReport> errors = host.at(1);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
+    EXPECT_NE(errors[1].text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors[1].text;
+    Str32 after_text("after");
+    ixa_name_key after = {after_text.c_str(), 1, 0};
+    EXPECT_NE(ixa_object_find_member(&Root()->header, &after), nullptr) << "the script went on";
+  }
+}
+
 }  // namespace
