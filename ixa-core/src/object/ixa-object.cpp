@@ -12,6 +12,8 @@
 
 static_assert(sizeof(ixa_object) == 32, "the object header is 32 bytes");
 
+enum { kExecutionState = 45 };
+
 const char *ixa_object_type_class_name(int32_t type) {
   return type >= 31 && type <= 166 ? kTypeClassNames[type - 31] : nullptr;
 }
@@ -47,6 +49,7 @@ bool ixa_object_delete(ixa_object *o) {
     return false;
   }
   int16_t type = o->type;
+  if (type == kExecutionState) return ixa_function_object_delete(o);
   ixa_member_table_release(o);
   if (!from_object_pool(type)) {
     ixa_log_error("ixa_object_delete", "unknown object owner type(%s) to delete",

@@ -99,6 +99,8 @@ const char *ixa_context_debug_string(const ixa_object *o);
 // destroys the object when none is left (true).
 ixa_object *ixa_object_new(int16_t type);
 bool ixa_object_delete(ixa_object *o);
+// The teardown of an execution state (type 45): false while it must stay.
+bool ixa_function_object_delete(ixa_object *o);
 int32_t ixa_object_object_share(void *object, int32_t type);
 // Name of a built-in class by object type (31 to 166), or null.
 const char *ixa_object_type_class_name(int32_t type);

@@ -35,8 +35,8 @@ static void make_room(ixa_exec_queue *queue, int32_t row) {
 ixa_exec_state *ixa_exec_queue_push(ixa_exec_queue *queue, int32_t row) {
   int32_t at = effective_row(queue, row);
   make_room(queue, at);
-  ixa_exec_state *state = (ixa_exec_state *)ixa_alloc(sizeof(ixa_exec_state));
-  memset(state, 0, sizeof *state);
+  ixa_exec_state *state = ixa_function_object_new();
+  if (!state) ixa_abandon("ixa-action", "no record for an execution state of row %d", row);
   state->row = (uint8_t)(row & (IXA_EXEC_ROWS - 1));
   state->code_length = IXA_EXEC_CODE_TO_END;
   ixa_exec_state **items = queue->row_items[at];

@@ -45,10 +45,7 @@ ixa_exec_state *ixa_exec_state_create(ixa_play_work *owner, const uint8_t *code,
   return state;
 }
 
-void ixa_exec_state_release(ixa_exec_state *state) {
-  variant_object_free(&state->this_value);
-  ixa_free(state);
-}
+void ixa_exec_state_release(ixa_exec_state *state) { ixa_object_delete(&state->header); }
 
 bool ixa_exec_target_alive(const ixa_variant *value) {
   if (!value) return true;

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "ixa-object.h"
 #include "ixa-variant.h"
 
 struct ixa_play_work;
@@ -30,6 +31,7 @@ enum {
 enum {
   IXA_EXEC_AS3 = 0x400,
   IXA_EXEC_EVENT_NAME = 0x4000000,
+  IXA_EXEC_SCOPE_NOT_OWNED = 0x10000000,
   IXA_EXEC_RAN = 0x8000000,
   IXA_EXEC_CONSTRUCT = 0x20000000,
   IXA_EXEC_NAMED_CALL = 0x40000000,
@@ -39,23 +41,52 @@ enum {
 
 enum { IXA_EXEC_CODE_TO_END = 0xFFFF };
 
+// A named slot of a state: its owned name and a 32-bit value.
+typedef struct ixa_exec_slot_name {
+  char *name;
+  int32_t value;
+} ixa_exec_slot_name;
+
+// A state is a script object (type 45) of the "function" pool. Ownership
+// of its parts follows its flags: the scope is not owned with bit 10 or 28,
+// the text part not with bit 26, the name part is owned with bit 29 and
+// without bit 10. `this_value` is the variant it owns.
 typedef struct ixa_exec_state {
+  ixa_object header;
   int32_t owner_layer;
-  uint8_t row;
-  uint8_t kind;
-  uint8_t code_offset;
-  uint16_t code_length;
-  uint16_t frame;
-  uint16_t event_name;
   uint32_t flags;
-  const uint8_t *code;
   // Bytes readable at `code` (the tag or block the code lies in): reads
   // past it give the script up; 0 lets nothing run.
   int32_t code_size;
+  uint16_t code_length;
+  uint16_t frame;
+  uint16_t event_name;
+  uint8_t row;
+  uint8_t kind;
+  uint8_t code_offset;
+  uint8_t slot_count;
+  const uint8_t *code;
   struct ixa_data *data;
   ixa_variant this_value;
   struct ixa_play_work *owner;
+  ixa_exec_slot_name *slot_names;
+  ixa_variant *slot_values;
+  char *name_part;
+  ixa_object *scope;
+  char *text_part;
+  ixa_object *held_object;
 } ixa_exec_state;
+
+// States as script objects: from the "function" pool (null when it is
+// exhausted) and back; whether one may be freed now (false while closures
+// made inside it may still point back at it); the release of what it owns;
+// a copy (into `target`, or a new record) that owns `scope` when given,
+// else shares the source's owned scope.
+ixa_exec_state *ixa_function_object_new(void);
+void ixa_function_object_free(ixa_exec_state *state);
+bool ixa_function_object_can_free(const ixa_exec_state *state);
+void ixa_function_object_release_parts(ixa_exec_state *state);
+ixa_exec_state *ixa_function_object_copy(ixa_exec_state *target, const ixa_exec_state *source, ixa_object *scope);
 
 // The queue of one layer.
 enum { IXA_EXEC_CLAMP = 0x1, IXA_EXEC_RUNNING = 0x2 };
@@ -107,6 +138,7 @@ void ixa_exec_state_init(ixa_exec_state *state, struct ixa_play_work *owner, con
                          struct ixa_data *data, int32_t kind);
 ixa_exec_state *ixa_exec_state_create(struct ixa_play_work *owner, const uint8_t *code,
                                       struct ixa_data *data, int32_t row, int32_t kind);
+// Gives back one share of a state (ixa_object_delete).
 void ixa_exec_state_release(ixa_exec_state *state);
 bool ixa_exec_target_alive(const ixa_variant *value);
 bool ixa_exec_state_is_stale(const ixa_exec_state *state);
