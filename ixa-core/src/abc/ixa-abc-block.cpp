@@ -111,20 +111,33 @@ static bool body_apart(const ixa_abc_block *block, const uint8_t *body, uint8_t 
                                (int64_t)body[12] * IXA_ABC_EXCEPTION_SIZE));
 }
 
-// The headers and the body table are read while bodies are written.
-static void claim_tables(const ixa_abc_block *block, uint8_t *used) {
-  claim(used, 0, IXA_ABC_INFO_SIZE + IXA_ABC_POOL_HEADER_SIZE);
-  int32_t entry = wide_offsets(block) ? 4 : 2;
-  int64_t table = ixa_abc_u32(block->info + kBodyTable);
-  for (int64_t i = table; i < table + (int64_t)ixa_abc_method_count(block) * entry; i++)
-    used[i >> 3] |= (uint8_t)(1 << (i & 7));
+static void mark_read(void *context, int64_t at, int64_t bytes) {
+  auto *used = static_cast<uint8_t *>(context);
+  for (int64_t i = at; i < at + bytes; i++) used[i >> 3] |= (uint8_t)(1 << (i & 7));
+}
+
+static void mark_table(const ixa_abc_block *block, uint8_t *used, int32_t field, int32_t count, int32_t entry) {
+  mark_read(used, ixa_abc_u32(block->info + field), (int64_t)count * entry);
+}
+
+// What the checks read stays as they read it: the headers, the offset
+// tables, the infos with their traits and every body's activation traits
+// are marked before any body may claim bytes it will write.
+static void mark_checked(const ixa_abc_block *block, uint8_t *used) {
+  mark_read(used, 0, IXA_ABC_INFO_SIZE + IXA_ABC_POOL_HEADER_SIZE);
+  int32_t methods = ixa_abc_method_count(block), classes = (int32_t)ixa_abc_u16(block->info + kClassCount);
+  mark_table(block, used, kBodyTable, methods, wide_offsets(block) ? 4 : 2);
+  mark_table(block, used, kMethodInfoTable, methods, 2);
+  mark_table(block, used, kInstanceTable, classes, 2);
+  mark_table(block, used, kClassTable, classes, 2);
+  mark_table(block, used, kScriptTable, (int32_t)ixa_abc_u16(block->info + kScriptCount), 2);
+  ixa_abc_infos_mark(block, mark_read, used);
+  for (int32_t m = 0; m < methods; m++)
+    if (const uint8_t *body = ixa_abc_method_body(block, m)) ixa_abc_body_traits_mark(block, body, mark_read, used);
 }
 
 static int32_t check_bodies(ixa_abc_block *block) {
   int32_t methods = ixa_abc_method_count(block);
-  uint8_t *used = (uint8_t *)ixa_alloc(block->size / 8 + 1);
-  memset(used, 0, block->size / 8 + 1);
-  claim_tables(block, used);
   int32_t status = 0;
   for (int32_t m = 0; m < methods && status == 0; m++) {
     uint8_t *body = ixa_abc_method_body(block, m);
@@ -132,8 +145,15 @@ static int32_t check_bodies(ixa_abc_block *block) {
     if (!exceptions_ok(block, body)) status = ixa_abc_refuse("bad exception table of method", m);
     else if (!inside(block, (body - block->info) + ixa_abc_u16(body + 8), ixa_abc_u16(body + 10)))
       status = ixa_abc_refuse("code outside the block of method", m);
-    else if (!body_apart(block, body, used)) status = ixa_abc_refuse("body overlapping another of method", m);
     else if (ixa_abc_body_traits_check(block, body) != 0) status = ixa_abc_refuse("bad slot traits of method", m);
+  }
+  if (status != 0) return status;
+  uint8_t *used = (uint8_t *)ixa_alloc(block->size / 8 + 1);
+  memset(used, 0, block->size / 8 + 1);
+  mark_checked(block, used);
+  for (int32_t m = 0; m < methods && status == 0; m++) {
+    uint8_t *body = ixa_abc_method_body(block, m);
+    if (body && !body_apart(block, body, used)) status = ixa_abc_refuse("body overlapping another of method", m);
   }
   ixa_free(used);
   for (int32_t m = 0; m < methods && status == 0; m++) {

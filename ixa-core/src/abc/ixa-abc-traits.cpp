@@ -145,3 +145,40 @@ int32_t ixa_abc_infos_check(const ixa_abc_block *block) {
 int32_t ixa_abc_body_traits_check(const ixa_abc_block *block, const uint8_t *body) {
   return traits_ok(block, ixa_abc_body_traits, body) ? 0 : IXA_ABC_REFUSED;
 }
+
+static void mark_traits(const ixa_abc_block *block, trait_table_fn count_traits, const uint8_t *owner,
+                        ixa_abc_mark_fn mark, void *context) {
+  const uint8_t *traits;
+  int32_t count = count_traits(block, owner, &traits);
+  if (count <= 0) return;
+  mark(context, traits - block->info, (int64_t)count * IXA_TRAIT_SIZE);
+  for (int32_t i = 0; i < count; i++) {
+    ixa_abc_trait t;
+    ixa_abc_trait_read(traits + i * IXA_TRAIT_SIZE, &t);
+    if ((t.kind == IXA_TRAIT_SLOT || t.kind == IXA_TRAIT_CONST) && t.value)
+      mark(context, t.value - block->info, IXA_TRAIT_VALUE_SIZE);
+  }
+}
+
+void ixa_abc_infos_mark(const ixa_abc_block *block, ixa_abc_mark_fn mark, void *context) {
+  int32_t classes = (int32_t)ixa_abc_u16(block->info + kClassCount);
+  for (int32_t i = 0; i < classes; i++) {
+    const uint8_t *instance = ixa_abc_instance_info(block, i), *info = ixa_abc_class_info(block, i);
+    bool wide_instance = instance[0] & kWideCount, wide_class = info[0] & kWideCount;
+    mark(context, instance - block->info, kInstanceHeader + (wide_instance ? 2 : 0) + 2 * instance[2]);
+    mark(context, info - block->info, wide_class ? kWideClassHeader : kClassHeader);
+    mark_traits(block, ixa_abc_instance_traits, instance, mark, context);
+    mark_traits(block, ixa_abc_class_traits, info, mark, context);
+  }
+  int32_t scripts = (int32_t)ixa_abc_u16(block->info + kScriptCount);
+  for (int32_t i = 0; i < scripts; i++) {
+    const uint8_t *info = ixa_abc_script_info(block, i);
+    mark(context, info - block->info, kScriptHeader);
+    mark_traits(block, ixa_abc_script_traits, info, mark, context);
+  }
+}
+
+void ixa_abc_body_traits_mark(const ixa_abc_block *block, const uint8_t *body, ixa_abc_mark_fn mark,
+                              void *context) {
+  mark_traits(block, ixa_abc_body_traits, body, mark, context);
+}

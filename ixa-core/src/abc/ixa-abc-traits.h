@@ -43,5 +43,11 @@ void ixa_abc_trait_read(const uint8_t *trait, ixa_abc_trait *out);
 // value record outside the block.
 int32_t ixa_abc_infos_check(const ixa_abc_block *block);
 int32_t ixa_abc_body_traits_check(const ixa_abc_block *block, const uint8_t *body);
+// Hands `mark` every byte range (offset, length) the checks above read of
+// checked infos and bodies: info headers, trait tables, value records.
+typedef void (*ixa_abc_mark_fn)(void *context, int64_t at, int64_t bytes);
+void ixa_abc_infos_mark(const ixa_abc_block *block, ixa_abc_mark_fn mark, void *context);
+void ixa_abc_body_traits_mark(const ixa_abc_block *block, const uint8_t *body, ixa_abc_mark_fn mark,
+                              void *context);
 
 #endif

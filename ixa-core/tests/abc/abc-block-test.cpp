@@ -137,6 +137,26 @@ TEST_F(AbcBlockTest, ARefusedBlockIsLeftAsItCameAndBodiesMayNotOverlap) {
   EXPECT_TRUE(host.logged(1, "body overlapping another of method(1)"));
 }
 
+// What the checks read may not lie in a body: converting the body would
+// rewrite it after it was checked. Here the script's info is moved onto
+// the body's header, where its initialiser reads as method 0.
+TEST_F(AbcBlockTest, InfosLyingInABodyAreRefused) {
+  CodeBlock b = one_body(Code().op(0xD0).op(0x30).op(0x47));
+  b.scripts.push_back({});
+  std::vector<uint8_t> bytes = b.bytes(), prepared = bytes;
+  ixa_abc_block block;
+  ASSERT_EQ(ixa_abc_block_prepare(&block, nullptr, prepared.data(), (int32_t)prepared.size()), 0);
+  int64_t body = ixa_abc_method_body(&block, 0) - prepared.data();
+  uint32_t table = ixa_abc_u32(bytes.data() + 0x24);
+  uint32_t relative = (uint32_t)(body + 4 - (table + 2));
+  bytes[table] = (uint8_t)relative;
+  bytes[table + 1] = (uint8_t)(relative >> 8);
+  std::vector<uint8_t> copy = bytes;
+  EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, copy.data(), (int32_t)copy.size()), IXA_ABC_REFUSED);
+  EXPECT_TRUE(host.logged(1, "body overlapping another of method(0)"));
+  EXPECT_EQ(copy, bytes);
+}
+
 TEST_F(AbcBlockTest, DamagedTablesAndExceptionRangesAreRefused) {
   CodeBlock b = one_body(Code().op(0x47));
   std::vector<uint8_t> bytes = b.bytes();
