@@ -50,6 +50,7 @@ typedef struct ixa_mesh {
   uint16_t source_group;
   uint8_t kind;
   uint8_t format;
+  uint8_t floats_per_vertex;  // 2 for format 1, 4 for format 9
   uint8_t uv_applied;
   float *vertices;
 } ixa_mesh;
