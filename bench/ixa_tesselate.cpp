@@ -5,15 +5,14 @@
 // covered area of both as area_ratio (ours over GLU's). The player flattens
 // its curves inside the timed loop; GLU gets the same flattened points,
 // made once outside it, as GLU takes no curves.
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <math.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "ixa-allocator.h"
+#include "ixa-glu-reference.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-system.h"
@@ -162,52 +161,6 @@ std::vector<std::vector<GLdouble>> Flattened(const Outline &o) {
   return contours;
 }
 
-struct Glu {
-  std::vector<double> corner;
-  double area = 0;
-  int64_t triangles = 0;
-  std::vector<std::unique_ptr<GLdouble[]>> made;
-};
-
-void GLAPIENTRY GluVertex(void *vertex, void *user) {
-  auto *r = static_cast<Glu *>(user);
-  const auto *v = static_cast<const GLdouble *>(vertex);
-  r->corner.insert(r->corner.end(), {v[0], v[1]});
-  if (r->corner.size() < 6) return;
-  const double *p = r->corner.data();
-  r->area += fabs((p[2] - p[0]) * (p[5] - p[1]) - (p[4] - p[0]) * (p[3] - p[1])) / 2;
-  r->triangles++;
-  r->corner.clear();
-}
-void GLAPIENTRY GluEdgeFlag(GLboolean, void *) {}
-void GLAPIENTRY GluCombine(GLdouble xyz[3], void *[4], GLfloat[4], void **out, void *user) {
-  auto *r = static_cast<Glu *>(user);
-  r->made.emplace_back(new GLdouble[3]{xyz[0], xyz[1], xyz[2]});
-  *out = r->made.back().get();
-}
-
-Glu GluTessellate(GLUtesselator *t, std::vector<std::vector<GLdouble>> &contours) {
-  Glu r;
-  gluTessBeginPolygon(t, &r);
-  for (auto &c : contours) {
-    gluTessBeginContour(t);
-    for (size_t i = 0; i < c.size(); i += 3) gluTessVertex(t, &c[i], &c[i]);
-    gluTessEndContour(t);
-  }
-  gluTessEndPolygon(t);
-  return r;
-}
-
-GLUtesselator *GluNew(bool nonzero) {
-  GLUtesselator *t = gluNewTess();
-  gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluVertex));
-  gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluEdgeFlag));
-  gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluCombine));
-  gluTessProperty(t, GLU_TESS_WINDING_RULE, nonzero ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
-  gluTessNormal(t, 0, 0, 1);
-  return t;
-}
-
 Outline Make(int kind, int size) { return kind == 0 ? Wobbly(size) : kind == 1 ? Glyphs(size) : Star(size); }
 
 void BM_Ixa(benchmark::State &state) {
@@ -222,9 +175,7 @@ void BM_Ixa(benchmark::State &state) {
     benchmark::DoNotOptimize(r);
   }
   auto contours = Flattened(o);
-  GLUtesselator *t = GluNew(nonzero);
-  Glu reference = GluTessellate(t, contours);
-  gluDeleteTess(t);
+  IxaGluResult reference = IxaGluTessellator(nonzero).Run(contours);
   state.SetItemsProcessed(state.iterations() * r.triangles);
   state.counters["triangles"] = r.triangles;
   state.counters["area_ratio"] = reference.area > 0 ? r.area / reference.area : 0;
@@ -234,13 +185,12 @@ void BM_Glu(benchmark::State &state) {
   boot();
   Outline o = Make((int)state.range(0), (int)state.range(1));
   auto contours = Flattened(o);
-  GLUtesselator *t = GluNew(state.range(2));
-  Glu r;
+  IxaGluTessellator glu(state.range(2));
+  IxaGluResult r;
   for (auto _ : state) {
-    r = GluTessellate(t, contours);
+    r = glu.Run(contours);
     benchmark::DoNotOptimize(r.area);
   }
-  gluDeleteTess(t);
   ixa_shape_style style;
   ixa_shape_style_init(&style);
   Ours ours = Tessellate(o, state.range(2), &style);

@@ -1,16 +1,15 @@
 // The tessellator: filled areas and triangle counts of small outlines under
 // both fill rules, curve flattening and its refusals, clipping, fans, and
 // the covered area of random polygons against GLU's tessellator.
-#include <GL/glu.h>
 #include <math.h>
 
 #include <string.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <vector>
 
+#include "ixa-glu-reference.h"
 #include "ixa-heap.h"
 #include "ixa-system.h"
 #include "ixa-tesselate.h"
@@ -367,53 +366,13 @@ TEST_F(TesselateTest, FanAndFillTakeTheWholeOutline) {
   ixa_mesh_release(&m);
 }
 
-// GLU's tessellator as the reference of covered area.
-struct GluArea {
-  std::vector<double> vertices;  // x, y of the current triangle
-  double area = 0;
-  std::vector<std::unique_ptr<GLdouble[]>> made;
-};
-
-void GLAPIENTRY GluVertex(void *vertex, void *user) {
-  auto *r = static_cast<GluArea *>(user);
-  const auto *v = static_cast<const GLdouble *>(vertex);
-  r->vertices.push_back(v[0]);
-  r->vertices.push_back(v[1]);
-  if (r->vertices.size() == 6) {
-    const double *p = r->vertices.data();
-    r->area += fabs((p[2] - p[0]) * (p[5] - p[1]) - (p[4] - p[0]) * (p[3] - p[1])) / 2;
-    r->vertices.clear();
-  }
-}
-void GLAPIENTRY GluEdgeFlag(GLboolean, void *) {}  // asks GLU for plain triangles
-void GLAPIENTRY GluCombine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void *user) {
-  auto *r = static_cast<GluArea *>(user);
-  r->made.emplace_back(new GLdouble[3]{coords[0], coords[1], coords[2]});
-  *out = r->made.back().get();
-}
-
 double GluCoveredArea(const std::vector<std::vector<Pt>> &contours, bool nonzero) {
-  GluArea r;
-  GLUtesselator *t = gluNewTess();
-  gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluVertex));
-  gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluEdgeFlag));
-  gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<void(GLAPIENTRY *)()>(GluCombine));
-  gluTessProperty(t, GLU_TESS_WINDING_RULE, nonzero ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
-  gluTessNormal(t, 0, 0, 1);
   std::vector<std::vector<GLdouble>> coords;
   for (const auto &c : contours) {
     coords.emplace_back();
     for (const Pt &p : c) coords.back().insert(coords.back().end(), {p.x, p.y, 0});
   }
-  gluTessBeginPolygon(t, &r);
-  for (auto &c : coords) {
-    gluTessBeginContour(t);
-    for (size_t i = 0; i < c.size(); i += 3) gluTessVertex(t, &c[i], &c[i]);
-    gluTessEndContour(t);
-  }
-  gluTessEndPolygon(t);
-  gluDeleteTess(t);
-  return r.area;
+  return IxaGluTessellator(nonzero).Run(coords).area;
 }
 
 TEST_F(TesselateTest, RandomPolygonsCoverWhatGluCovers) {
