@@ -162,6 +162,81 @@ TEST_F(ShapeBuildTest, SharpMitersAreClippedAtTheLimit) {
   }
 }
 
+TEST_F(ShapeBuildTest, StrokesGoWhereTheirSubpathsBelong) {
+  // Two subpaths give two style ids and so two meshes; a triangle path is
+  // stroked triangle by triangle.
+  uint16_t line = AddLine(2, kNone, kMiter);
+  int32_t g = AddGroup();
+  AddPath(g, {{0, 0}, {10, 0}}, 0, line);
+  AddPath(g, {{0, 20}, {10, 20}}, 0, line);
+  ixa_path *triangles = AddPath(g, {{0, 40}, {0, 40}, {10, 40}, {0, 50}, {20, 40}, {30, 40}, {20, 50}}, 0, line,
+                                IXA_PATH_TRIANGLES);
+  triangles->start[0] = 0, triangles->start[1] = 50;
+  ixa_shape_build_strokes(&shape, g);
+  const ixa_path_group &strokes = Group(1);
+  ASSERT_EQ(strokes.path_count, 1 + 1 + 2 * 2);
+  EXPECT_EQ(strokes.paths[0].fill0, IXA_STYLE_LINE + 1 + (1 << 7));
+  EXPECT_EQ(strokes.paths[1].fill0, IXA_STYLE_LINE + 1 + (2 << 7));
+  EXPECT_EQ(strokes.paths[2].fill0, IXA_STYLE_LINE + 1 + (3 << 7));
+  ixa_shape_build_group(&shape, 1, 2, nullptr);
+  ASSERT_EQ(shape.geometry.meshes.count, 3);
+  EXPECT_EQ(shape.geometry.meshes.meshes[0].style, IXA_STYLE_LINE + (1 << 7));
+  EXPECT_EQ(shape.geometry.meshes.meshes[1].style, IXA_STYLE_LINE + (2 << 7));
+
+  // A group whose stroke group number is an earlier group's: the outlines
+  // of the paths that continue that group's line go to its stroke group,
+  // the rest to the group's own.
+  ixa_shape_release(&shape);
+  line = AddLine(2, kNone, kMiter);
+  int32_t first = AddGroup();
+  AddPath(first, {{0, 0}, {10, 0}}, 0, line);
+  int32_t second = AddGroup();
+  Group(second).stroke_group = Group(first).mesh_group;
+  AddPath(second, {{10, 0}, {10, 10}}, 0, line)->flags = 0;
+  AddPath(second, {{50, 0}, {60, 0}}, 0, line);
+  ixa_shape_build_strokes(&shape, second);
+  ASSERT_EQ(shape.geometry.group_count, 4);
+  EXPECT_EQ(Group(1).mesh_group, 2);
+  ASSERT_EQ(Group(1).path_count, 1) << "the continuing path's outline";
+  EXPECT_EQ(Group(1).paths[0].start[0], 9) << "offset from x = 10";
+  EXPECT_EQ(Group(3).mesh_group, 3);
+  ASSERT_EQ(Group(3).path_count, 1);
+  EXPECT_EQ(Group(3).paths[0].start[1], 1) << "offset from y = 0";
+}
+
+TEST_F(ShapeBuildTest, RectanglesApartBecomeTrianglePairs) {
+  uint16_t fill = AddFill(0xFFFFFFFF);
+  int32_t g = AddGroup();
+  const std::vector<Pt> rect = {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}};
+  AddPath(g, rect, fill, 0, IXA_PATH_RECT);
+  AddPath(g, {{30, 0}, {30, 10}, {20, 10}, {20, 0}, {30, 0}}, fill, 0, IXA_PATH_RECT);
+  ixa_shape_build_group(&shape, g, 2, nullptr);
+  ASSERT_EQ(shape.geometry.meshes.count, 1);
+  const ixa_mesh &m = shape.geometry.meshes.meshes[0];
+  ASSERT_EQ(m.vertex_count, 12);
+  EXPECT_EQ(std::vector<float>(m.vertices, m.vertices + 12), (std::vector<float>{10, 10, 0, 10, 10, 0, 10, 0, 0, 10, 0, 0}))
+      << "corners 0, 1, 3 and 3, 1, 2";
+  EXPECT_NEAR(Area(), 200, 1e-4);
+
+  // Overlapping rectangles go through the sweep as outlines: under the
+  // even-odd rule their overlap stays empty.
+  ixa_mesh_list_release(&shape.geometry.meshes);
+  AddPath(g, {{15, 5}, {15, 15}, {5, 15}, {5, 5}, {15, 5}}, fill, 0, IXA_PATH_RECT);
+  ixa_shape_build_group(&shape, g, 2, nullptr);
+  EXPECT_NEAR(Area(), 300 - 2 * 25, 1e-4);
+
+  ixa_mesh_list_release(&shape.geometry.meshes);
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, IXA_SYSTEM_VECTOR_MODE);
+  int32_t v = AddGroup();
+  AddPath(v, rect, fill, 0, IXA_PATH_RECT);
+  ixa_shape_build_group(&shape, v, 3, nullptr);
+  ASSERT_EQ(shape.geometry.meshes.count, 1);
+  const auto *r = reinterpret_cast<const ixa_vg_data *>(shape.geometry.meshes.meshes[0].vertices);
+  EXPECT_EQ(std::vector<uint8_t>(r->commands, r->commands + r->command_count), (std::vector<uint8_t>{2, 4, 4, 4, 4, 0}));
+  EXPECT_EQ(std::vector<float>(r->points, r->points + r->coordinate_count),
+            (std::vector<float>{10, 0, 10, 10, 0, 10, 0, 0, 10, 0}));
+}
+
 TEST_F(ShapeBuildTest, VectorModeBuildsPathRecords) {
   ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, IXA_SYSTEM_VECTOR_MODE);
   uint16_t fill = AddFill(0x112233FF);
