@@ -9,6 +9,7 @@
 #include "ixa-log.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-shape-build.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-shape";
@@ -101,6 +102,12 @@ int32_t ixa_mesh_copy(ixa_mesh *dst, const ixa_mesh *src) {
   *dst = *src;
   dst->vertices = nullptr;
   if (src->vertex_count <= 0) return IXA_OK;
+  // A vector record holds pointers into itself: a byte copy would point
+  // into the source.
+  if (src->kind == IXA_MESH_VECTOR) {
+    dst->vertices = reinterpret_cast<float *>(ixa_vg_data_copy(reinterpret_cast<const ixa_vg_data *>(src->vertices)));
+    return IXA_OK;
+  }
   int32_t size = vertex_bytes(src->format);
   if (size < 0) {
     ixa_log_error(kModule, "%s unknown mesh type(%#x)", "ixa_mesh_copy", (unsigned)src->format);
@@ -377,7 +384,12 @@ void ixa_shape_make_rect_from_mesh(ixa_shape *s) {
   const ixa_mesh_list *l = &s->geometry.meshes;
   for (int32_t i = 0; i < l->count; i++) {
     const ixa_mesh *m = &l->meshes[i];
-    if (!m->vertices || m->kind == IXA_MESH_VECTOR) continue;
+    if (!m->vertices) continue;
+    if (m->kind == IXA_MESH_VECTOR) {
+      const auto *r = reinterpret_cast<const ixa_vg_data *>(m->vertices);
+      for (int32_t k = 0; k + 1 < r->coordinate_count; k += 2) grow(&s->bounds, r->points[k], r->points[k + 1], &first);
+      continue;
+    }
     int32_t stride = vertex_bytes(m->format) / 4, at = m->format == IXA_MESH_UVXY ? 2 : 0;
     if (stride < 0) {
       ixa_log_error(kModule, "%s unknown mesh flags(%x)", "ixa_shape_make_rect_from_mesh", (unsigned)m->format);

@@ -27,7 +27,15 @@ enum {
   IXA_PATH_CURVE = 1,
   IXA_PATH_LINE_UV = 2,
   IXA_PATH_CUBIC = 3,
-  IXA_GROUP_STROKE_FOLLOWS = 0x2
+  IXA_PATH_AUTO_CLOSE = 0x1,
+  IXA_PATH_MOVED = 0x2,
+  IXA_PATH_LINED = 0x4,
+  IXA_PATH_TRIANGLES = 0x8,
+  IXA_PATH_UV = 0x10,
+  IXA_PATH_RECT = 0x20,
+  IXA_GROUP_NONZERO = 0x1,
+  IXA_GROUP_STROKE_FOLLOWS = 0x2,
+  IXA_GROUP_CHANGED = 0x4
 };
 
 typedef struct ixa_shape_style {
@@ -50,6 +58,7 @@ typedef struct ixa_mesh {
   uint16_t source_group;
   uint8_t kind;
   uint8_t format;
+  uint8_t floats_per_vertex;  // 2 for format 1, 4 for format 9
   uint8_t uv_applied;
   float *vertices;
 } ixa_mesh;
