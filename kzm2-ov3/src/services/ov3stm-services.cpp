@@ -10,7 +10,7 @@
 #include "kzm-std.h"
 #include "kzm-thread.h"
 #include "ov3-core.h"
-#include "service-common.h"
+#include "stm-service.h"
 #include "services.h"
 #include "servurl.h"
 #include "wtrp.h"
