@@ -46,7 +46,7 @@ void write_options(const void *data, size_t size) {
 // goes away at exit.
 bool boot_ovcoin() {
   static char dir[64];
-  std::snprintf(dir, sizeof dir, "/tmp/ov3-ovcoin-options-%d", (int)getpid());
+  std::snprintf(dir, sizeof dir, "/tmp/ov3_ovcoin_options-%d", (int)getpid());
   check(mkdir(dir, 0755) == 0);
   g_options_file = std::string(dir) + "/ovcoin.xml";
   kzm_fs_mount("/dev/nvram", dir, "fs", "posix=1");
