@@ -31,7 +31,7 @@ inline void share_fuzz_boot(const char *name) {
     std::fputs("<share><use_previous_cache __type=\"bool\">0</use_previous_cache></share>", f);
     std::fclose(f);
     share_boot(nullptr, "/dev/raw/share-config.xml", nullptr);
-    // Stopped before the boot's heap goes away at exit.
+    // Stopped at exit, its pool directory removed with it.
     std::atexit([] {
       share_finalize(nullptr);
       unlink((std::string(dir) + "/share-config.xml").c_str());

@@ -90,8 +90,9 @@ struct Document {
   property prop = nullptr;
 };
 
-inline std::string CoreConfig(bool enable_raw) {
-  return std::string(
+// log_keys: more keys of the default logger (its network log, say).
+inline std::string CoreConfig(bool enable_raw, const std::string &log_keys = "") {
+  std::string config = std::string(
              "<config><log><vexlo><enable __type=\"bool\">0</enable></vexlo></log>"
              "<sntp><ov_on __type=\"bool\">0</ov_on></sntp>"
              "<thread><nr_thread __type=\"u16\">96</nr_thread><nr_event __type=\"u16\">64</nr_event>"
@@ -102,6 +103,8 @@ inline std::string CoreConfig(bool enable_raw) {
              "<vfs name=\"boot\" fstype=\"fs\" dst=\"/dev/nvram\" src=\"nvram\" opt=\"posix=1\"/>"
              "</mounttable></fs><net><enable_raw __type=\"bool\">") +
          (enable_raw ? "1" : "0") + "</enable_raw></net></config>";
+  config.insert(config.find("</log>"), log_keys);
+  return config;
 }
 
 // Boots the core in a fresh working directory; shuts it down afterwards.
@@ -126,8 +129,8 @@ class CoreTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void BootCore(bool enable_raw = false) {
-    config_ = std::make_unique<Document>(CoreConfig(enable_raw));
+  void BootCore(bool enable_raw = false, const std::string &log_keys = "") {
+    config_ = std::make_unique<Document>(CoreConfig(enable_raw, log_keys));
     heap_.assign(kHeap, 0);
     kzm_boot(config_->Node("/config"), heap_.data(), (int32_t)heap_.size(), nullptr, capture,
              nullptr);

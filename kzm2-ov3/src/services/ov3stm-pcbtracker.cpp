@@ -9,7 +9,7 @@
 #include "kzm-thread.h"
 #include "ov3-core.h"
 #include "pcbtracker.h"
-#include "service-common.h"
+#include "stm-service.h"
 #include "services.h"
 #include "wtrp.h"
 

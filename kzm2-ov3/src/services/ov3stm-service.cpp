@@ -1,15 +1,49 @@
-// Helpers the service machines share: answers, timers and the event mask.
+// Helpers the service machines share: answers, timers, the event mask,
+// the records' make and free, refresh times and forced windows.
 #include <cstdlib>
 #include <cstring>
 
+#include "control.h"
+#include "kzm-log.h"
 #include "kzm-thread.h"
 #include "ov3-core.h"
 #include "serv.h"
 #include "stm-service.h"
 
 namespace {
-constexpr uint64_t kMinRefreshMs = 180000;
+
+constexpr uint64_t kMinRefreshMs = kServiceRetrySeconds * 1000ull;
+
+// A zeroed record of bytes, its machine idle with the error flag; null
+// (logged under module) when it cannot be made.
+ov3_stm *record_make(ov3_client *client, size_t bytes, const char *const *table, int32_t events_per_state,
+                     const stm_rule *rules, int32_t rule_count, stm_action action, const char *module) {
+  auto *stm = static_cast<ov3_stm *>(ov3_malloc(bytes));
+  if (!stm) return log_warning(module, "p_malloc() failed."), nullptr;
+  std::memset(static_cast<void *>(stm), 0, bytes);
+  if (stm_service_init(stm, table, events_per_state, rules, rule_count, action, client) < 0) {
+    ov3_free(stm);
+    return log_warning(module, "stm_init() failed."), nullptr;
+  }
+  return stm;
 }
+
+// Puts a made record in the client's slot and enables its bits.
+void record_publish(ov3_client *client, int32_t slot, ov3_stm *stm, uint32_t bits) {
+  client->stm[slot] = stm;
+  stm_mask_enable(client, bits);
+}
+
+// Takes the record out of the slot and its timers off the list.
+void record_free(ov3_client *client, int32_t slot, ov3_timer *refresh, ov3_timer *other) {
+  ov3_stm *stm = client->stm[slot];
+  stm_timer_cancel(client, refresh);
+  if (other) stm_timer_cancel(client, other);
+  client->stm[slot] = nullptr;
+  ov3_free(stm);
+}
+
+}  // namespace
 
 wtrp_status stm_service_status(uint64_t packed) {
   wtrp_status st;
@@ -93,27 +127,19 @@ int32_t stm_refresh_create(ov3_client *client, int32_t slot, uint32_t bytes, con
                            int32_t events_per_state, const stm_rule *rules, int32_t rule_count,
                            const stm_refresh_ops *ops, ov3_core_callback core, uint32_t bits,
                            const char *name) {
-  auto *head = static_cast<stm_refresh_head *>(ov3_malloc(bytes));
-  if (!head) return log_warning(name, "p_malloc() failed."), -1;
-  std::memset(static_cast<void *>(head), 0, bytes);
-  if (stm_service_init(&head->stm, table, events_per_state, rules, rule_count, to_core, client) < 0) {
-    ov3_free(head);
-    return log_warning(name, "stm_init() failed."), -1;
-  }
+  auto *head = reinterpret_cast<stm_refresh_head *>(
+      record_make(client, bytes, table, events_per_state, rules, rule_count, to_core, name));
+  if (!head) return -1;
   head->core = core;
   head->ops = ops;
   __atomic_store_n(&head->deadline, ov3_now_ms(), __ATOMIC_RELAXED);
-  client->stm[slot] = &head->stm;
-  stm_mask_enable(client, bits);
+  record_publish(client, slot, &head->stm, bits);
   return 0;
 }
 
 void stm_refresh_free(ov3_client *client, int32_t slot) {
   stm_refresh_head *head = head_of(client, slot);
-  if (!head) return;
-  stm_timer_cancel(client, &head->refresh);
-  client->stm[slot] = nullptr;
-  ov3_free(head);
+  if (head) record_free(client, slot, &head->refresh, nullptr);
 }
 
 int32_t stm_refresh_dump(ov3_client *client, int32_t slot, property_node node) {
@@ -185,3 +211,107 @@ const stm_rule kStmRefreshRules[7] = {
     {'f', -1, -1, 0, 0, STM_ALWAYS, kStmActionNone, stm_refresh_send_or_retry},
     {'g', -1, -1, 0, kStmFlagError, STM_ALWAYS, kStmActionRunning, stm_refresh_examine_again},
 };
+
+// ---- The directory and the tracker ----
+
+int64_t service_attr_number(property_node node, const char *name) {
+  char text[16];
+  if (!property_search(nullptr, node, name) ||
+      property_node_refer(nullptr, node, name, PROP_TYPE_ATTR, text, sizeof text) < 0)
+    return 0;
+  return std::strtoll(text, nullptr, 10);
+}
+
+bool service_force_set(service_force *force, uint32_t start_in, uint32_t end_in, int32_t code) {
+  if (force->code == code) return false;
+  uint32_t now = (uint32_t)(ov3_now_ms() / 1000);
+  force->start = now + start_in;
+  force->end = now + end_in;
+  force->code = code;
+  return true;
+}
+
+void service_force_schedule(ov3_client *client, ov3_timer *refresh, uint32_t refresh_bits,
+                            uint64_t *deadline_ms, uint32_t last_success, const service_force &force,
+                            const char *module, const char *name) {
+  if ((uint64_t)last_success + 60 >= force.start) {
+    log_misc(module, "%s: skipped.", name);
+    return;
+  }
+  constexpr uint32_t kLeastSpan = 900;
+  uint32_t now = (uint32_t)(ov3_now_ms() / 1000);
+  uint32_t target = now, span = kLeastSpan;
+  if (now < force.start) {
+    // A window that ends before it starts has length 0.
+    uint32_t length = force.end > force.start ? force.end - force.start : 0;
+    span = length / 2 > kLeastSpan ? length / 2 : kLeastSpan;
+    target = force.start + now % span;
+  }
+  __atomic_store_n(deadline_ms, ((uint64_t)target + span) * 1000, __ATOMIC_RELAXED);
+  stm_timer_arm(client, refresh, (uint64_t)target * 1000, refresh_bits);
+  log_misc(module, "%s: remaining is %d seconds.", name, (int)(target - now));
+}
+
+int32_t service_make(ov3_client *client, ov3_core_callback core, const service_machine &machine, size_t size) {
+  auto *head = reinterpret_cast<service_head *>(record_make(client, size, machine.table, machine.events, machine.rules,
+                                                             machine.rule_count, service_action, machine.module));
+  if (!head) return -1;
+  __atomic_store_n(&head->expire, ov3_now_ms(), __ATOMIC_RELAXED);
+  head->core = core;
+  head->force.code = -1;
+  head->answer_bit = machine.answer_bit;
+  record_publish(client, machine.slot, &head->stm, machine.own_bits);
+  return 0;
+}
+
+void service_free(ov3_client *client, int32_t slot, ov3_timer *other) {
+  auto *head = reinterpret_cast<service_head *>(client->stm[slot]);
+  if (head) record_free(client, slot, &head->refresh, other);
+}
+
+namespace {
+
+void service_answer(void *, uint64_t status, void *answer_arg, wtrp_call *) {
+  auto *head = static_cast<service_head *>(answer_arg);
+  stm_service_answered(&head->answer, status, head->stm.owner, head->answer_bit);
+}
+
+}  // namespace
+
+int32_t service_apply(ov3_stm *stm, const char *method, void *call, void *args, uint32_t in_flight) {
+  ov3_client *client = stm->owner;
+  if (wtrp_apply(client->wtrp, method, nullptr, call, service_answer, stm, args) < 0) return -1;
+  stm_mask_disable(client, in_flight);
+  return 0;
+}
+
+int32_t service_examined(ov3_stm *stm, bool failed, uint32_t detail, bool soon, uint32_t refresh_bits,
+                         uint32_t in_flight) {
+  auto *head = reinterpret_cast<service_head *>(stm);
+  ov3_client *client = stm->owner;
+  if (failed) {
+    stm_set_ustatus(stm, detail);
+  } else {
+    uint64_t now = ov3_now_ms();
+    uint64_t due = soon ? now + kMinRefreshMs : stm_refresh_due(head->expire, now);
+    stm_timer_arm(client, &head->refresh, due, refresh_bits);
+  }
+  stm_mask_enable(client, in_flight);
+  return failed ? -1 : 0;
+}
+
+int32_t service_cancel_refresh(ov3_stm *stm) {
+  stm_timer_cancel(stm->owner, &reinterpret_cast<service_head *>(stm)->refresh);
+  return 0;
+}
+
+void service_action(ov3_stm *stm, int32_t action) { reinterpret_cast<service_head *>(stm)->core(stm, action); }
+
+int32_t service_dump_head(const service_head *head, property_node node) {
+  if (stm_dump(const_cast<ov3_stm *>(&head->stm), node) < 0) return -1;
+  ov3_node_add_time(nullptr, node, "expire", (uint32_t)(__atomic_load_n(&head->expire, __ATOMIC_RELAXED) / 1000));
+  ov3_node_add_time(nullptr, node, "force_start", head->force.start);
+  ov3_node_add_time(nullptr, node, "force_end", head->force.end);
+  ov3_node_add_s32(nullptr, node, "force_code", head->force.code);
+  return 0;
+}

@@ -10,7 +10,7 @@
 #include "kzm-std.h"
 #include "kzm-thread.h"
 #include "ov3-core.h"
-#include "service-common.h"
+#include "stm-service.h"
 #include "services.h"
 #include "servurl.h"
 #include "wtrp.h"
@@ -158,16 +158,18 @@ uint8_t mode_of(const char *text) {
   return 4;
 }
 
+// The product domain is read before the tables switch: an unreadable one
+// refuses the answer and the URL table stays as it was.
 uint8_t get_receiver(void *user, property_node node) {
   auto *call = static_cast<get_call *>(user);
   call->expire = (uint32_t)service_attr_number(node, "expire@");
-  if (!read_items(node)) return 0;
-  servurl_swap();
   mode_values values{};
-  if (property_psmap_import(nullptr, node, &values, kModeRows) < 0) {
+  if (!property_psmap_import(nullptr, node, &values, kModeRows)) {
     log_warning(kModule, "property_psmap_import() failed");
     return 0;
   }
+  if (!read_items(node)) return 0;
+  servurl_swap();
   char mode[32];
   bool has_mode = property_node_refer(nullptr, node, "mode@", PROP_TYPE_ATTR, mode, sizeof mode) >= 0;
   g_mode.store(has_mode ? mode_of(mode) : 0);

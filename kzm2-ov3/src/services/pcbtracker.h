@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "service-common.h"
+#include "stm-service.h"
 
 struct alive_call {
   const char *model, *hardid, *softid, *accountid;

@@ -64,8 +64,10 @@ class Ov3BootTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    BootCore();
+    BootCore(false, CoreLogKeys());
   }
+  // More keys of the platform's default logger.
+  virtual std::string CoreLogKeys() const { return ""; }
   void TearDown() override {
     if (booted_) ov3_shutdown();
     ov3_halt_reset_for_boot();

@@ -121,6 +121,34 @@ TEST_F(OvcoinClientTest, ServiceValuesFallBackToTheirDefaults) {
   EXPECT_EQ(ov3_ovcoin_cmd(13, "/opt/p1"), 0);
 }
 
+TEST_F(OvcoinClientTest, ServiceValuesComeFromTheFacilityAnswer) {
+  ASSERT_TRUE(ServeShare(""));
+  Boot();
+  struct served_case {
+    std::string children;  // of share/ovcoin
+    int32_t amount, count, limit;
+    int supply;        // asked of command 12
+    int32_t supplied;  // its result
+  };
+  const served_case cases[] = {
+      {S32("notchamount", 1000) + S32("notchcount", 2) + S32("supplylimit", 500), 1000, 2, 500, 500, 0},
+      {S32("notchamount", 1000) + S32("notchcount", 2) + S32("supplylimit", 500), 1000, 2, 500, 501, -20},
+      {S32("notchamount", 0) + S32("notchcount", -4) + S32("supplylimit", 0), 3000, 3, 0, 0, 0},
+      {S32("supplylimit", 0), 3000, 3, 0, 1, -20},
+      {S32("supplylimit", 12000), 3000, 3, 12000, 12000, 0},
+      {"", 3000, 3, -1, 0, -20},  // no supply limit served
+  };
+  for (const served_case &c : cases) {
+    ASSERT_TRUE(ServeShare(c.children)) << c.children;
+    EXPECT_EQ(ov3_ovcoin_cmd(14), c.amount) << c.children;
+    EXPECT_EQ(ov3_ovcoin_cmd(15), c.count) << c.children;
+    EXPECT_EQ(ov3_ovcoin_cmd(16), c.limit) << c.children;
+    SetExtra(1, 7);
+    EXPECT_EQ(ov3_ovcoin_cmd(12, "/opt/p1", c.supply), c.supplied) << c.children << " " << c.supply;
+    EXPECT_EQ(ov3_ovcoin_cmd(13, "/opt/p1"), c.supplied == 0 ? c.supply : 7) << c.children;
+  }
+}
+
 TEST_F(OvcoinClientTest, ServiceStatusWordDecidesUsability) {
   Boot();
   struct word_case {

@@ -14,6 +14,7 @@
 #include "kzm-time.h"
 #include "ov3-client.h"
 #include "pcbtracker.h"
+#include "services/facility-peer.h"
 #include "services.h"
 #include "ovcoin-core.h"
 #include "ovcoin-peer.h"
@@ -170,8 +171,16 @@ class OvcoinClientTest : public OvcoinBodyTest {
   }
   void TearDown() override {
     if (booted_) ov3_ovcoin_shutdown(nullptr);
+    facility_.reset();
     DropTracker();
     OvcoinBodyTest::TearDown();
+  }
+  // Serves "share/ovcoin" with the children given through a facility
+  // machine of the test's own (made before the boot, which takes the
+  // "ovcoin" URL); true when the answer was accepted.
+  bool ServeShare(const std::string &children) {
+    if (!facility_) facility_ = std::make_unique<FacilityPeer>(*peer_, std::vector<std::string>{"ovcoin"});
+    return facility_->Serve("<share><ovcoin>" + children + "</ovcoin></share>");
   }
   // Settings below "ov3/ovcoin" by name (u8 unless the name says).
   std::string Config(std::map<std::string, std::string> values, const std::string &definitions) {
@@ -225,8 +234,7 @@ class OvcoinClientTest : public OvcoinBodyTest {
     ovcoin_unlock();
     return copy;
   }
-  // Supplied amounts come from the cabinet; the service's supply limit is
-  // a facility value, so tests set the slot's extra directly.
+  // Sets a slot's extra without the supply limit command 12 checks.
   void SetExtra(uint32_t vsid, int32_t extra) {
     ovcoin_lock();
     g_ovcoin.vstab[vsid]->extra = extra;
@@ -245,6 +253,7 @@ class OvcoinClientTest : public OvcoinBodyTest {
   }
   ov3_client client_{};
   std::unique_ptr<Document> config_ovcoin_;
+  std::unique_ptr<FacilityPeer> facility_;
   bool booted_ = false;
   bool options_written_ = false;
 };

@@ -40,6 +40,22 @@ class OvcoinSessionTest : public OvcoinClientTest {
     int32_t r = ov3_ovcoin_cmd(4, kPlay, price);
     return r != 0 ? r : Settled(6, kPlay);
   }
+  struct notch_case {
+    int add;  // consumed before the check
+    int32_t total, last_notch, excess, reauth_need;
+  };
+  // Consumes each case's amount on slot 1, then reads commands 17 to 20.
+  void CheckNotches(const std::vector<notch_case> &cases) {
+    for (const notch_case &c : cases) {
+      if (c.add) {
+        ASSERT_EQ(ConsumePrice(c.add), 0) << c.total;
+      }
+      EXPECT_EQ(ov3_ovcoin_cmd(17, "/opt/p1"), c.total);
+      EXPECT_EQ(ov3_ovcoin_cmd(18, "/opt/p1"), c.last_notch) << c.total;
+      EXPECT_EQ(ov3_ovcoin_cmd(19, "/opt/p1"), c.excess) << c.total;
+      EXPECT_EQ(ov3_ovcoin_cmd(20, "/opt/p1"), c.reauth_need) << c.total;
+    }
+  }
   void CheckOut(const char *slotpath = "/opt/p1") {
     ASSERT_EQ(ov3_ovcoin_checkout(slotpath), 0);
     ASSERT_TRUE(Eventually([&] { return ov3_ovcoin_cmd(1, slotpath) == OVCOIN_CLOSE; }));
@@ -250,23 +266,14 @@ TEST_F(OvcoinSessionTest, NotchesAndReauthentication) {
   EXPECT_EQ(ov3_ovcoin_cmd(18, "/opt/p1"), -16);
   EXPECT_TRUE(has_line("can't exec in this state 0."));
   ASSERT_EQ(CheckIn(), 0);
-  struct notch_case {
-    int add;  // consumed before the check
-    int32_t total, last_notch, excess, reauth_need;
-  };
-  const notch_case cases[] = {
-      {0, 0, 0, 0, 0},         {3000, 3000, 0, 0, 0},   {1, 3001, 3000, 0, 1},
-      {2999, 6000, 3000, 0, 1}, {6000, 12000, 9000, 0, 1}, {1, 12001, 12000, 1, 1},
-  };
-  for (const notch_case &c : cases) {
-    if (c.add) {
-      ASSERT_EQ(ConsumePrice(c.add), 0) << c.total;
-    }
-    EXPECT_EQ(ov3_ovcoin_cmd(17, "/opt/p1"), c.total);
-    EXPECT_EQ(ov3_ovcoin_cmd(18, "/opt/p1"), c.last_notch) << c.total;
-    EXPECT_EQ(ov3_ovcoin_cmd(19, "/opt/p1"), c.excess) << c.total;
-    EXPECT_EQ(ov3_ovcoin_cmd(20, "/opt/p1"), c.reauth_need) << c.total;
-  }
+  CheckNotches({
+      {0, 0, 0, 0, 0},
+      {3000, 3000, 0, 0, 0},
+      {1, 3001, 3000, 0, 1},
+      {2999, 6000, 3000, 0, 1},
+      {6000, 12000, 9000, 0, 1},
+      {1, 12001, 12000, 1, 1},
+  });
   CheckOut();
 
   ASSERT_EQ(CheckIn(), 0);
@@ -282,6 +289,22 @@ TEST_F(OvcoinSessionTest, NotchesAndReauthentication) {
   EXPECT_EQ(ov3_ovcoin_cmd(20, "/opt/p1"), 1);
   // The clear password did not outlive the check-in.
   EXPECT_STREQ(Slot(1).passwd, "");
+}
+
+TEST_F(OvcoinSessionTest, ServedNotchValuesAndSupplyLimitReachTheSession) {
+  ASSERT_TRUE(ServeShare(S32("notchamount", 1000) + S32("notchcount", 2) + S32("supplylimit", 150)));
+  Boot({{"consume_limit", "20000"}});
+  ASSERT_EQ(CheckIn(), 0);
+  // Supplied under the served limit, the extra pays first.
+  EXPECT_EQ(ov3_ovcoin_cmd(12, "/opt/p1", 151), -20);
+  ASSERT_EQ(ov3_ovcoin_cmd(12, "/opt/p1", 150), 0);
+  ASSERT_EQ(Consume(), 0);
+  std::string sent = Calls("ovcoin.consume").back().document;
+  EXPECT_EQ(Field(sent, "payment"), "50") << sent;
+  EXPECT_EQ(Field(sent, "service"), "150") << sent;
+  EXPECT_EQ(ov3_ovcoin_cmd(13, "/opt/p1"), 0);
+  CheckNotches({{800, 1000, 0, 0, 0}, {1, 1001, 1000, 0, 1}, {1999, 3000, 2000, 0, 1}, {1, 3001, 3000, 1, 1}});
+  CheckOut();
 }
 
 TEST_F(OvcoinSessionTest, IllegalPricesAndKindsAreRefused) {

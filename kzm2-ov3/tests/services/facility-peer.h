@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/periodic-fixture.h"
 
@@ -13,25 +14,16 @@ namespace ov3test {
 
 class FacilityPeer {
  public:
-  FacilityPeer() {
+  FacilityPeer() : own_peer_(std::make_unique<TestPeer>()), peer_(own_peer_.get()) {
     ov3_option_set(OV3_OPT_SERVICE, 1);
     wtrp_module_boot(nullptr);
-    peer_ = std::make_unique<TestPeer>();
     wtrp_init("127.0.0.1", 0, 0, 0, 0, "TESTTAG1", 0, 5704, 1);
     servurl_boot(peer_->Url("/service/").c_str(), 8);
-    EXPECT_EQ(ov3_facility_add(), 0);
-    servurl_reset_back();
-    EXPECT_EQ(servurl_set("facility", peer_->Url("/svc/").c_str()), 1);
-    servurl_swap();
-    EXPECT_GT(ov3_facility_boot("ascii"), 0);
-    stm_event_table_build(nullptr);
-    ov3_identity id = PeriodicIdentity("0123456789ABCDEF", 4096);
-    client_ = ov3_new(nullptr, &id);
-    EXPECT_NE(client_, nullptr);
-    if (client_) {
-      EXPECT_EQ(ov3_fac_init(client_, record_action), 0);
-    }
+    Start({});
   }
+  // On the test's running RPC layer and peer; the URL table then routes
+  // "facility" and the services named to the peer.
+  FacilityPeer(TestPeer &peer, const std::vector<std::string> &also_routed) : peer_(&peer) { Start(also_routed); }
   ~FacilityPeer() {
     if (client_) {
       wtrp_dispose(client_->wtrp);
@@ -40,7 +32,8 @@ class FacilityPeer {
       ov3_free(client_);
     }
     ov3_facility_shutdown();
-    peer_.reset();
+    if (!own_peer_) return;
+    own_peer_.reset();
     servurl_finish();
     wtrp_finish();
     wtrp_module_finish();
@@ -64,7 +57,23 @@ class FacilityPeer {
   }
 
  private:
-  std::unique_ptr<TestPeer> peer_;
+  void Start(const std::vector<std::string> &also_routed) {
+    EXPECT_EQ(ov3_facility_add(), 0);
+    servurl_reset_back();
+    for (const std::string &name : also_routed) EXPECT_EQ(servurl_set(name.c_str(), peer_->Url("/svc/").c_str()), 1);
+    EXPECT_EQ(servurl_set("facility", peer_->Url("/svc/").c_str()), 1);
+    servurl_swap();
+    EXPECT_GT(ov3_facility_boot("ascii"), 0);
+    stm_event_table_build(nullptr);
+    ov3_identity id = PeriodicIdentity("0123456789ABCDEF", 4096);
+    client_ = ov3_new(nullptr, &id);
+    EXPECT_NE(client_, nullptr);
+    if (client_) {
+      EXPECT_EQ(ov3_fac_init(client_, record_action), 0);
+    }
+  }
+  std::unique_ptr<TestPeer> own_peer_;
+  TestPeer *peer_;
   ov3_client *client_ = nullptr;
 };
 

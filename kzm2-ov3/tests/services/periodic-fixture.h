@@ -12,7 +12,7 @@
 #include "kzm-time.h"
 #include "msgbuf.h"
 #include "ov3-client.h"
-#include "service-common.h"
+#include "stm-service.h"
 #include "peer-periodic.h"
 #include "services.h"
 #include "stm.h"

@@ -83,6 +83,32 @@ TEST_F(DirectoryTest, AnswerWithABadLastItemKeepsTheOldTable) {
   EXPECT_TRUE(WaitFor([] { return servurl_lookup("pcbtracker", nullptr) == 0; })) << "an empty table is a whole answer";
 }
 
+TEST_F(DirectoryTest, UnreadableProductDomainRefusesTheWholeAnswer) {
+  ServicesAnswer first = Directory("300", "test");
+  first.product_domain = 5;
+  BootWith(first);
+  ServicesAnswer bad = Directory("300", "factory");
+  bad.items.emplace_back("ovcoin", peer_->Url("/fac/"));
+  bad.product_domain = 6;
+  std::string document = ServicesDocument(bad);
+  const std::string domain = "<product_domain __type=\"u8\">6</product_domain>";
+  ASSERT_NE(document.find(domain), std::string::npos);
+  document.replace(document.find(domain), domain.size(), "<product_domain __type=\"str\">six</product_domain>");
+  PeerReply reply;
+  reply.document = document;
+  peer_->Script("services.get", reply);
+  Refresh(180 * kSecond);
+  EXPECT_TRUE(has_line("property_psmap_import() failed"));
+  EXPECT_EQ(servurl_lookup("ovcoin", nullptr), 0) << "the URL table was switched";
+  EXPECT_EQ(servurl_lookup("pcbtracker", nullptr), 1);
+  uint8_t mode = 99, product_domain = 99;
+  EXPECT_EQ(ov3_query(11, nullptr, &mode, 1), 1);
+  EXPECT_EQ(ov3_query(12, nullptr, &product_domain, 1), 1);
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(product_domain, 5);
+  EXPECT_EQ(Dumped("/ov3/services/stm/ustate"), 3);
+}
+
 TEST_F(DirectoryTest, ModeNamesAndTheProductDomain) {
   BootWith(Directory("300", "operation"));
   struct Case {
