@@ -35,8 +35,7 @@ constexpr size_t kSanitizerStackFactor = 1;
 std::atomic<uint32_t> g_spin_count;
 cpu_set_t g_process_cpus;
 std::atomic<bool> g_process_cpus_kept;
-pthread_key_t g_tls_key;
-std::atomic<bool> g_tls_ready;
+uint32_t g_tls_last_start;
 std::atomic<bool> g_priority_note_logged;
 
 uint8_t default_exception_hook(void *) { return 1; }
@@ -164,6 +163,9 @@ bool create_native(pthread_t *handle, uint32_t stack_size, start_gate *gate) {
 
 extern "C" {
 
+__thread sysdep_tls_slot sysdep_tls_of_thread;
+uint32_t sysdep_tls_start;
+
 uint32_t kzm_sysdep_get_nr_cpu(void) {
   cpu_set_t set;
   if (!process_cpu_set(&set)) return 1;
@@ -177,23 +179,21 @@ void sysdep_thread_system_start(void) {
   g_process_cpus_kept.store(false, std::memory_order_release);
   if (query_process_cpus(&g_process_cpus)) g_process_cpus_kept.store(true, std::memory_order_release);
   g_spin_count = kzm_sysdep_get_nr_cpu() < 2 ? 0 : kSpinCount;
-  if (!g_tls_ready.load()) {
-    if (pthread_key_create(&g_tls_key, nullptr) != 0)
-      log_fatal("thread", "cannot allocate TLS to refer thread work");
-    g_tls_ready = true;
+  if (__atomic_load_n(&sysdep_tls_start, __ATOMIC_ACQUIRE) == 0) {
+    g_tls_last_start = g_tls_last_start == UINT32_MAX ? 1 : g_tls_last_start + 1;
+    __atomic_store_n(&sysdep_tls_start, g_tls_last_start, __ATOMIC_RELEASE);
   }
   g_exception_hook = default_exception_hook;
 }
 
 void sysdep_thread_system_end(void) {
   g_process_cpus_kept.store(false, std::memory_order_release);
-  if (g_tls_ready.exchange(false)) pthread_key_delete(g_tls_key);
+  __atomic_store_n(&sysdep_tls_start, 0u, __ATOMIC_RELEASE);
 }
 
-void *sysdep_tls_get(void) { return g_tls_ready.load() ? pthread_getspecific(g_tls_key) : nullptr; }
-
 void sysdep_tls_set(void *value) {
-  if (g_tls_ready.load()) pthread_setspecific(g_tls_key, value);
+  uint32_t start = __atomic_load_n(&sysdep_tls_start, __ATOMIC_ACQUIRE);
+  if (start != 0) sysdep_tls_of_thread = {value, start};
 }
 
 void sysdep_set_exception_hook(sysdep_exception_hook hook) {

@@ -33,8 +33,25 @@ uint32_t kzm_sysdep_get_nr_cpu(void);
 void sysdep_thread_system_start(void);
 void sysdep_thread_system_end(void);
 uint32_t sysdep_lock_spin_count(void);
-void *sysdep_tls_get(void);
 void sysdep_tls_set(void *value);
+
+/* The thread-local slot is the compiler's, stamped with the thread system
+ * start that set it: a value set before an end reads as NULL after the next
+ * start, as a freed and reallocated host slot would. Read inline and from
+ * static TLS because every lock and wait asks for the caller's record. */
+typedef struct sysdep_tls_slot {
+  void *value;
+  uint32_t start;
+} sysdep_tls_slot;
+#define SYSDEP_TLS_HIDDEN __attribute__((visibility("hidden"), tls_model("initial-exec")))
+extern __thread sysdep_tls_slot sysdep_tls_of_thread SYSDEP_TLS_HIDDEN;
+/* The current start's stamp, 0 outside start..end. */
+extern uint32_t sysdep_tls_start __attribute__((visibility("hidden")));
+
+static inline void *sysdep_tls_get(void) {
+  uint32_t start = __atomic_load_n(&sysdep_tls_start, __ATOMIC_ACQUIRE);
+  return start != 0 && sysdep_tls_of_thread.start == start ? sysdep_tls_of_thread.value : NULL;
+}
 
 /* CLOCK_MONOTONIC time msec from now; far time-outs saturate. */
 void sysdep_deadline_after(uint64_t msec, struct timespec *deadline);

@@ -45,18 +45,13 @@ uint64_t thread_clock_msec(void) {
   return (uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u;
 }
 
-void *sync_lookup(const char *module, const char *kind, uint32_t type, const char *dtype,
-                  const char *from, int32_t id) {
-  if (KZM_DESC_TYPE(id) != type) {
+void *sync_lookup_failed(const char *module, const char *kind, uint32_t type, const char *dtype,
+                         const char *from, int32_t id) {
+  if (KZM_DESC_TYPE(id) != type)
     log_warning(module, "%s: %s %08x != %s", from, kind, (uint32_t)id, dtype);
-    return nullptr;
-  }
-  void *object = nullptr;
-  if (!kzm_desc_lookup((uint32_t)id, &object) || !object) {
+  else
     log_warning(module, "%s: invalid %s %08x", from, kind, (uint32_t)id);
-    return nullptr;
-  }
-  return object;
+  return nullptr;
 }
 
 uint64_t thread_deadline(uint64_t msec) {

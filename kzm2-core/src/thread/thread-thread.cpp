@@ -151,14 +151,11 @@ void record_hand_over(thread_record *rec, thread_task *task) {
   sysdep_lock_leave(&rec->state_lock);
 }
 
-thread_record *thread_get_self(const char *from, const char *module) {
-  thread_record *rec = (thread_record *)sysdep_tls_get();
-  if (!rec) {
-    kzm_thread_print_stat();
-    log_warning(module, "thread_get_self(from %s): unknown native thread, HANDLE=%p", from,
-                (void *)sysdep_thread_current());
-  }
-  return rec;
+thread_record *thread_unregistered(const char *from, const char *module) {
+  kzm_thread_print_stat();
+  log_warning(module, "thread_get_self(from %s): unknown native thread, HANDLE=%p", from,
+              (void *)sysdep_thread_current());
+  return nullptr;
 }
 
 thread_task *thread_lookup(const char *from, int32_t tid) {

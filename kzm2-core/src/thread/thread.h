@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "kzm-desc.h"
 #include "kzm-thread.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread-cpu-allocator.h"
@@ -114,9 +115,15 @@ void record_reap(thread_record *rec);
 void record_apply_priority(thread_record *rec, uint32_t priority);
 /* Hands a task to a claimed record (state 3) and wakes its thread. */
 void record_hand_over(thread_record *rec, thread_task *task);
+/* Logs the statistics and the unknown-native-thread warning under module;
+ * NULL. */
+thread_record *thread_unregistered(const char *from, const char *module);
 /* The caller's record; logs the statistics and a warning under module
- * when the caller is unregistered. */
-thread_record *thread_get_self(const char *from, const char *module);
+ * when the caller is unregistered. Inline: every lock and wait asks. */
+inline thread_record *thread_get_self(const char *from, const char *module) {
+  thread_record *rec = (thread_record *)sysdep_tls_get();
+  return rec ? rec : thread_unregistered(from, module);
+}
 /* Task of a live thread id; logs the lookup warnings with from. */
 thread_task *thread_lookup(const char *from, int32_t tid);
 const char *thread_priority_name(uint32_t priority);
@@ -186,11 +193,18 @@ uint32_t cond_queue_wait(cond_queue *q, thread_record *me, uint64_t msec);
 void cond_queue_signal(cond_queue *q, uint32_t caller_id);
 void cond_queue_broadcast(cond_queue *q, uint32_t caller_id);
 
+/* Logs the id-check warning under module that fits id: "%s: <kind> %08x
+ * != <dtype>" or "%s: invalid <kind> %08x"; NULL. */
+void *sync_lookup_failed(const char *module, const char *kind, uint32_t type, const char *dtype,
+                         const char *from, int32_t id);
 /* Object behind an id of the given type, or NULL after the id-check
- * warning under module: "%s: <kind> %08x != <dtype>" or
- * "%s: invalid <kind> %08x". */
-void *sync_lookup(const char *module, const char *kind, uint32_t type, const char *dtype,
-                  const char *from, int32_t id);
+ * warning. Inline: every lock and unlock asks. */
+inline void *sync_lookup(const char *module, const char *kind, uint32_t type, const char *dtype,
+                         const char *from, int32_t id) {
+  void *object = nullptr;
+  if (KZM_DESC_TYPE(id) == type && kzm_desc_lookup((uint32_t)id, &object) && object) return object;
+  return sync_lookup_failed(module, kind, type, dtype, from, id);
+}
 
 /* Milliseconds of the monotonic clock. */
 uint64_t thread_clock_msec(void);

@@ -12,7 +12,10 @@ std::string str(const std::string &name, const std::string &v) { return node("st
 
 std::string values(const std::string &name, int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += (i > 1 ? " " : "") + std::to_string(i * 10);
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) text += ' ';
+    text += std::to_string(i * 10);
+  }
   return "<" + name + " __type=\"s32\" __count=\"" + std::to_string(n) + "\">" + text + "</" + name + ">";
 }
 
