@@ -79,7 +79,7 @@ extern "C" int32_t ixa_frame_end(void) {
   return IXA_OK;
 }
 
-static void sweep(ixa_movie_work *m) {
+void ixa_layer_sweep(ixa_movie_work *m) {
   m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
   ixa_play_work_sweep_removed(m->roots);
 }
@@ -124,7 +124,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   ixa_movie_work *saved = ixa_layer_select(m);
   bool forced = false;
   if (pending) {
-    sweep(m);
+    ixa_layer_sweep(m);
     forced = (m->state & IXA_LAYER_REMOVALS) != 0;
     m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
   }
@@ -162,7 +162,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   }
   render_roots(m);
   clear_newly_placed(m);
-  if (m->state & IXA_LAYER_REMOVALS) sweep(m);
+  if (m->state & IXA_LAYER_REMOVALS) ixa_layer_sweep(m);
   ixa_layer_process_draw_list(m);
   ixa_layer_select(saved);
 }

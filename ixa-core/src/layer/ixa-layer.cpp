@@ -173,6 +173,8 @@ static void root_setup(ixa_movie_work *m, ixa_data *data) {
   root->depth = 0;
   root->level = 0;
   root->data = data;
+  // The root was taken before the layer had its id: it owns it from here.
+  root->header.stamp = (uint32_t)m->id;
   if (data && (data->flags & IXA_DATA_NEWER_DIALECT)) root->play_flags |= IXA_PLAY_NEWER;
   if (data && ixa_get_u32(data->header, 0x0C) & IXA_DATA_NEWER_SCRIPTS) m->state |= IXA_LAYER_NEWER_SCRIPTS;
   ixa_play_work_init_play_state(root);

@@ -148,6 +148,8 @@ void ixa_layer_clear_flags(uint32_t effective_and_own);
 uint32_t ixa_layer_render_flags(void);
 void ixa_layer_end_of_timeline(void);
 void ixa_layer_loop_bookkeeping(ixa_movie_work *m, int32_t previous_frame);
+// Releases the play works removed since the last sweep.
+void ixa_layer_sweep(ixa_movie_work *m);
 void ixa_layer_forget_play_work(ixa_play_work *w);
 void ixa_layer_attach_root(ixa_play_work *w, bool at_head);
 int32_t ixa_layer_detach_root(ixa_play_work *w);

@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-mc-access.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-movie-work.h"
 #include "ixa-sys-state.h"
@@ -263,7 +264,7 @@ extern "C" int32_t ixa_stream_query(int32_t type, int32_t id) {
   switch (type) {
     case 4: return slot_of(id) ? IXA_OK : IXA_E_ARG;
     case 5: return ixa_layer_lookup(id, nullptr) ? IXA_OK : IXA_E_ARG;
-    case 6: return ixa_play_work_by_id((uint32_t)id) ? IXA_OK : IXA_E_REFUSED;
+    case 6: return ixa_mc_get_play_work_body((uint32_t)id) ? IXA_OK : IXA_E_REFUSED;
     default:
       ixa_log_error(kModule, "%s unknown type(%d)", "ixa_stream_query", type);
       return IXA_E_REFUSED;
