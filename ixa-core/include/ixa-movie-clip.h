@@ -50,6 +50,16 @@ ixa_mc_id ixa_mc_find(ixa_mc_id clip, const char *name);
 ixa_mc_id ixa_mc_query(ixa_mc_id clip, uint32_t direct);
 ixa_mc_id ixa_mc_find_placed(int32_t clip_or_layer, int32_t level, int32_t depth, int32_t character);
 int32_t ixa_mc_goto(ixa_mc_id clip, uint32_t op, ...);
+/* Parameters 0x1000..0x103D: getters take a pointer to the result (or
+ * their listed arguments), setters a value or a pointer to an array. */
+int32_t ixa_mc_get(ixa_mc_id clip, uint32_t mode, ...);
+int32_t ixa_mc_set(ixa_mc_id clip, uint32_t mode, ...);
+/* One parameter exchanged between two clips, or copied from the source to
+ * the destination; the path forms resolve in a layer. */
+int32_t ixa_mc_pair_op(uint32_t mode, ixa_mc_id first, ixa_mc_id second);
+int32_t ixa_mc_pair_op_path(int32_t layer, uint32_t mode, const char *first, const char *second);
+int32_t ixa_mc_get_param(uint32_t mode, ixa_mc_id destination, ixa_mc_id source);
+int32_t ixa_mc_get_param_path(int32_t layer, uint32_t mode, const char *destination, const char *source);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-str32.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-play";
@@ -108,10 +109,22 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   ixa_play_work_delete_camera(w);
   ixa_filter_list_clear(&w->filters);
   ixa_free(w->host_shape);
+  ixa_free(w->user_params);
   if (w->image) ixa_image_record_release(w->image);
   free_name(w);
   ixa_allocator_free(pool(), w);
   return true;
+}
+
+void ixa_play_work_set_name(ixa_play_work *w, const char *name) {
+  size_t length = strlen(name);
+  auto *copy = static_cast<char *>(ixa_alloc(ixa_str32_padded((int32_t)length)));
+  if (!copy) return;
+  memset(copy, 0, (size_t)ixa_str32_padded((int32_t)length));
+  memcpy(copy, name, length);
+  free_name(w);
+  w->name = {copy, 1, 0};
+  w->play_flags |= IXA_PLAY_NAMED;
 }
 
 const char *ixa_play_work_name_text(const ixa_play_work *w) {
@@ -206,6 +219,16 @@ void ixa_play_work_set_depth(ixa_play_work *w, int32_t depth) {
   ixa_play_work_unlink(w);
   ixa_play_work *before = parent->first_child;
   while (before && before->depth < depth) before = before->next_sibling;
+  link_before(parent, w, before);
+}
+
+void ixa_play_work_insert_at(ixa_play_work *w, int32_t index) {
+  ixa_play_work *parent = w->parent;
+  if (!parent) return;
+  ixa_play_work_unlink(w);
+  ixa_play_work *before = parent->first_child;
+  for (; before; before = before->next_sibling)
+    if (!(before->play_flags & IXA_PLAY_DEAD) && index-- == 0) break;
   link_before(parent, w, before);
 }
 
