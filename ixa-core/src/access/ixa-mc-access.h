@@ -34,6 +34,9 @@ bool ixa_mc_is_named(const ixa_play_work *w);
 // depth-first name search; null when nothing matches.
 ixa_play_work *ixa_mc_resolve_path(ixa_play_work *start, const char *path, bool aep_rule);
 ixa_play_work *ixa_mc_find_name(ixa_play_work *w, const char *name);
+// The clip's content drawn shifted by minus (x, y): how layers place
+// their root clip.
+int32_t ixa_mc_set_offset(ixa_play_work *w, float x, float y);
 // A play work's first child named "aep_dummy", or null.
 ixa_play_work *ixa_mc_dummy_child(const ixa_play_work *w);
 

@@ -187,13 +187,7 @@ int32_t get_offset(ixa_play_work *w, va_list ap) {
 }
 int32_t set_offset(ixa_play_work *w, va_list ap) {
   const float *v = out_arg<const float>(ap);
-  if (!v) return IXA_MC_NULL_POINTER;
-  w->offset3d[0] = v[0], w->offset3d[1] = v[1];
-  w->has_offset3d = 1;
-  w->matrix_dirty = 1;
-  w->play_flags |= IXA_PLAY_PLACE_EXT;
-  done(w);
-  return IXA_OK;
+  return v ? ixa_mc_set_offset(w, v[0], v[1]) : IXA_MC_NULL_POINTER;
 }
 
 // Layer space.
@@ -398,6 +392,15 @@ int32_t set_mask_type(ixa_play_work *w, va_list ap) {
 }
 
 }  // namespace
+
+int32_t ixa_mc_set_offset(ixa_play_work *w, float x, float y) {
+  w->offset3d[0] = x, w->offset3d[1] = y;
+  w->has_offset3d = 1;
+  w->matrix_dirty = 1;
+  w->play_flags |= IXA_PLAY_PLACE_EXT;
+  done(w);
+  return IXA_OK;
+}
 
 void ixa_mc_transform_params(ixa_mc_param *t) {
   auto at = [t](uint32_t mode) -> ixa_mc_param & { return t[mode - IXA_MC_PARAM_FIRST]; };

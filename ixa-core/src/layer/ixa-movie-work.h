@@ -9,6 +9,7 @@
 #include "ixa-data.h"
 #include "ixa-exec-state.h"
 #include "ixa-play-work.h"
+#include "ixa-layer.h"
 
 enum {
   IXA_LAYER_STOPPED = 0x8,
@@ -114,11 +115,20 @@ typedef struct ixa_movie_work {
   int32_t *referenced_streams;
   int16_t referenced_count;
   int16_t bitmap_shape_count;
+  // The renderer's data block: a 32-bit length, then a copy of the bytes.
+  uint32_t *renderer_data;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid
 // id is reported under that name.
 ixa_movie_work *ixa_layer_lookup(int32_t id, const char *caller);
+// Once-layers: the next one of the pool (grown when all are out) showing
+// `bitmap` (null: none), reset for its new use.
+ixa_movie_work *ixa_layer_take_once(const ixa_sprite_bitmap *bitmap);
+// A sprite bitmap from the host's name (reported under `caller` when
+// unknown) or from a description.
+bool ixa_layer_bitmap_by_name(ixa_sprite_bitmap *b, const char *name, const char *caller);
+void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const struct ixa_layer_desc *desc);
 // The current layer (null without one).
 ixa_movie_work *ixa_layer_current(void);
 // The live layer in a slot of the table, or null.
