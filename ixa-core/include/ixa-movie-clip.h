@@ -44,6 +44,14 @@ enum {
   IXA_MC_DEEP_PREV_FRAME = 0xF0F
 };
 
+/* A bitmap for ixa_mc_set_bitmap_info: its id, size in pixels and the
+ * part shown as fractions of the size (28 bytes). */
+typedef struct ixa_mc_bitmap_info {
+  uint32_t bitmap_id;
+  uint32_t width, height;
+  float left, right, top, bottom;
+} ixa_mc_bitmap_info;
+
 ixa_mc_id ixa_mc_get_id(int32_t layer, const char *path);
 ixa_mc_id ixa_mc_get_child_id(ixa_mc_id clip, const char *path);
 ixa_mc_id ixa_mc_find(ixa_mc_id clip, const char *name);
@@ -60,6 +68,15 @@ int32_t ixa_mc_pair_op(uint32_t mode, ixa_mc_id first, ixa_mc_id second);
 int32_t ixa_mc_pair_op_path(int32_t layer, uint32_t mode, const char *first, const char *second);
 int32_t ixa_mc_get_param(uint32_t mode, ixa_mc_id destination, ixa_mc_id source);
 int32_t ixa_mc_get_param_path(int32_t layer, uint32_t mode, const char *destination, const char *source);
+
+ixa_mc_id ixa_mc_create(ixa_mc_id parent, const char *path, int32_t depth);
+int32_t ixa_mc_remove(ixa_mc_id clip);
+int32_t ixa_mc_attach_library(ixa_mc_id clip, const char *name);
+int32_t ixa_mc_attach_stream(ixa_mc_id clip, int32_t stream);
+int32_t ixa_mc_attach_stream2(ixa_mc_id clip, int32_t stream, const char *name);
+int32_t ixa_mc_set_bitmap(ixa_mc_id clip, const char *bitmap, int32_t attach);
+int32_t ixa_mc_set_bitmap_info(ixa_mc_id clip, const ixa_mc_bitmap_info *info, int32_t attach);
+int32_t ixa_mc_path_query(int32_t layer, const char *name, int32_t *result);
 
 #ifdef __cplusplus
 }
