@@ -431,6 +431,12 @@ bool ixa_layer_bitmap_by_name(ixa_sprite_bitmap *b, const char *name, const char
 
 void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const ixa_layer_desc *desc) { bitmap_from_desc(b, desc); }
 
+void ixa_layer_once_debug_dump(void) {
+  static const char kDbg[] = "ixa-mem-dbg";
+  for (int32_t i = 0; i < once_count; i++) ixa_log_info(kDbg, "once movie %p", (void *)once_layers[i]);
+  if (once_count) ixa_log_info(kDbg, "once movies %p", (void *)once_layers);
+}
+
 extern "C" int32_t ixa_reset_once_layers(void) {
   once_used = 0;
   return IXA_OK;

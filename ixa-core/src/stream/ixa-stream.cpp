@@ -73,6 +73,25 @@ void ixa_stream_debug_dump(void) {
   }
 }
 
+static ixa_stream_entry *slot_of(int32_t id);
+
+void ixa_stream_dump_info(void) {
+  static const char kInfo[] = "ixa";
+  ixa_log_info(kInfo, "=====%s=====", "ixa_system_dump_stream_info");
+  ixa_log_info(kInfo, "%10s %16s", "StreamID", "StreamName");
+  for (int32_t i = 0; i < table.count; i++) {
+    const ixa_stream_entry *e = table.slots[i];
+    if (!e || !e->id) continue;
+    ixa_log_info(kInfo, "%#x %16s", (unsigned)e->id, e->record && e->record->name ? e->record->name : "(no name)");
+  }
+  ixa_log_info(kInfo, "=====================================");
+}
+
+const char *ixa_stream_name_of(int32_t id) {
+  const ixa_stream_entry *e = slot_of(id);
+  return e && e->record && e->record->name ? e->record->name : nullptr;
+}
+
 int32_t ixa_stream_live_count(void) {
   int32_t n = 0;
   for (int32_t s = 0; s < table.count; s++) n += table.slots[s]->id != 0;

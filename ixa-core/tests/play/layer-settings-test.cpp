@@ -136,3 +136,62 @@ TEST_F(LayerSettingsTest, OnceLayersAreHandedOutAgainAfterAReset) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const IxaHost &host, const std::string &module) {
+  std::vector<std::string> out;
+  for (const IxaReport &r : host.reports)
+    if (r.level == 3 && r.module == module) out.push_back(r.text);
+  return out;
+}
+
+TEST_F(LayerSettingsTest, DumpsListLayersAndStreams) {
+  LoadCurrent();
+  int32_t first = layer;
+  ixa_set_create_level(3);
+  LoadCurrent();
+  ixa_set_create_level(0);
+  ixa_layer_select(nullptr);
+  host.clear();
+  EXPECT_EQ(ixa_system_dump_layers(0), 2);
+  std::vector<std::string> lines = Lines(host, "ixa-info");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "ixa system layer info(level 0 or over)");
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "layer id=%d:%#08x test[stream id=%d:(no name)]", first,
+                ixa_layer_lookup(first, nullptr)->own_flags, streams[0]);
+  EXPECT_EQ(lines[1], expected);
+  EXPECT_EQ(lines[3], "total 2 layers");
+  host.clear();
+  EXPECT_EQ(ixa_system_dump_layers(3), 1);
+  EXPECT_EQ(Lines(host, "ixa-info").back(), "total 1 layer");
+
+  host.clear();
+  EXPECT_EQ(ixa_system_command(IXA_CMD_DUMP_STREAMS), IXA_OK);
+  lines = Lines(host, "ixa");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "=====ixa_system_dump_stream_info=====");
+  EXPECT_EQ(lines[1], "  StreamID       StreamName");
+  std::snprintf(expected, sizeof expected, "%#x        (no name)", streams[0]);
+  EXPECT_EQ(lines[2], expected);
+  EXPECT_EQ(lines[4], std::string(37, '='));
+  host.clear();
+  EXPECT_EQ(ixa_system_command(IXA_CMD_DUMP_LAYERS), IXA_OK);
+  lines = Lines(host, "ixa");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "=====ixa_system_dump_layer_info=========================");
+  EXPECT_EQ(lines[1], "   layerID        LayerName SrcStreamID    SrcStreamName");
+  std::snprintf(expected, sizeof expected, "%#x             test  %#x        (no name)", first, streams[0]);
+  EXPECT_EQ(lines[2], expected);
+  EXPECT_EQ(lines[4], std::string(56, '='));
+
+  // The memory report lists the once-layer pool.
+  ixa_layer_create_ex(nullptr, 0, nullptr);
+  host.clear();
+  EXPECT_EQ(ixa_system_command(IXA_CMD_MEMORY_REPORT), IXA_OK);
+  EXPECT_TRUE(host.logged(3, "once movie 0x"));
+  EXPECT_TRUE(host.logged(3, "once movies 0x"));
+}
+
+}  // namespace
