@@ -52,6 +52,22 @@ typedef struct ixa_mc_bitmap_info {
   float left, right, top, bottom;
 } ixa_mc_bitmap_info;
 
+/* One placement of a timeline as the listings report it (32 bytes);
+ * fields a placement does not give keep the caller's values. */
+typedef struct ixa_mc_place_record {
+  uint8_t kind;  /* 1 clip, 2 text, 3 shape, 4 bitmap, 5 button, 6 class, 7 morph, 8 and 9 others */
+  uint8_t level; /* 0 for the listed timeline, +1 per nested clip */
+  uint8_t flags;
+  uint8_t reserved0;
+  uint16_t depth;
+  uint16_t character;
+  uint16_t frame;
+  uint16_t end_frame;
+  uint8_t reserved1[4];
+  const char *name;
+  const char *class_name;
+} ixa_mc_place_record;
+
 ixa_mc_id ixa_mc_get_id(int32_t layer, const char *path);
 ixa_mc_id ixa_mc_get_child_id(ixa_mc_id clip, const char *path);
 ixa_mc_id ixa_mc_find(ixa_mc_id clip, const char *name);
@@ -77,6 +93,15 @@ int32_t ixa_mc_attach_stream2(ixa_mc_id clip, int32_t stream, const char *name);
 int32_t ixa_mc_set_bitmap(ixa_mc_id clip, const char *bitmap, int32_t attach);
 int32_t ixa_mc_set_bitmap_info(ixa_mc_id clip, const ixa_mc_bitmap_info *info, int32_t attach);
 int32_t ixa_mc_path_query(int32_t layer, const char *name, int32_t *result);
+int32_t ixa_mc_dump(ixa_mc_id clip);
+/* Names (or, with flags 2, paths) of the named clips below a clip, all
+ * levels with flags 1: header {stored, found}, pointers from byte 8. */
+int32_t ixa_mc_list(ixa_mc_id clip, void *buffer, int32_t size, int32_t flags, void **list);
+int32_t ixa_mc_list_place_objects(ixa_mc_id clip, ixa_mc_place_record *records, int32_t capacity, int32_t flags,
+                                  int32_t skip);
+int32_t ixa_source_query(int32_t source, int32_t character, uint32_t mode, ...);
+int32_t ixa_stream_list_place_objects(int32_t stream, int32_t character, ixa_mc_place_record *records,
+                                      int32_t capacity, int32_t flags, int32_t reserved);
 
 #ifdef __cplusplus
 }

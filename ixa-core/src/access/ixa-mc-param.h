@@ -57,6 +57,9 @@ int32_t ixa_mc_give(va_list ap, T value) {
 // bound bitmaps follow the clip, cached bounds are recomputed.
 void ixa_mc_script_held(ixa_play_work *w);
 void ixa_mc_stamp(void);
+// Label of a timeline by index: (unsigned index, const char **name,
+// int *frame) from the list; a failure is reported under `operation`.
+int32_t ixa_mc_label_name(ixa_data *d, const uint8_t *timeline, va_list ap, bool script, const char *operation);
 // Depth as the host sees it and its setter (-18 for a parent of another
 // kind, 0 with the error for a bad index).
 int32_t ixa_mc_get_depth(ixa_play_work *w, int32_t *depth);

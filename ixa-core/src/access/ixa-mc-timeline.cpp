@@ -93,26 +93,12 @@ int32_t get_script_label_count(ixa_play_work *w, va_list ap) {
   return ixa_mc_give<int32_t>(ap, ixa_script_label_count(timeline_of(w)));
 }
 
-int32_t label_name(ixa_play_work *w, va_list ap, bool script) {
-  uint32_t index = va_arg(ap, uint32_t);
-  const char **name = va_arg(ap, const char **);
-  int32_t *frame = va_arg(ap, int32_t *);
-  const uint8_t *t = timeline_of(w);
-  ixa_label label = {};
-  int32_t status = !t ? IXA_E_ID
-                      : script ? ixa_get_script_label_at(&label, w->data, t, (int32_t)index)
-                               : ixa_get_label_at(&label, w->data, t, (int32_t)index);
-  if (status < 0) {
-    ixa_log_error(IXA_MC_MODULE, "%s %d failed", script ? "pw_get_script_label_name" : "pw_get_label_name",
-                  (int32_t)index);
-    return status;
-  }
-  if (name) *name = label.text;
-  if (frame) *frame = label.frame;
-  return IXA_OK;
+int32_t get_label_name(ixa_play_work *w, va_list ap) {
+  return ixa_mc_label_name(w->data, timeline_of(w), ap, false, "pw_get_label_name");
 }
-int32_t get_label_name(ixa_play_work *w, va_list ap) { return label_name(w, ap, false); }
-int32_t get_script_label_name(ixa_play_work *w, va_list ap) { return label_name(w, ap, true); }
+int32_t get_script_label_name(ixa_play_work *w, va_list ap) {
+  return ixa_mc_label_name(w->data, timeline_of(w), ap, true, "pw_get_script_label_name");
+}
 
 int32_t get_current_label(ixa_play_work *w, va_list ap) {
   const uint8_t *t = timeline_of(w);
@@ -238,6 +224,23 @@ int32_t set_rect_in(ixa_play_work *w, va_list ap) {
 }
 
 }  // namespace
+
+int32_t ixa_mc_label_name(ixa_data *d, const uint8_t *timeline, va_list ap, bool script, const char *operation) {
+  uint32_t index = va_arg(ap, uint32_t);
+  const char **name = va_arg(ap, const char **);
+  int32_t *frame = va_arg(ap, int32_t *);
+  ixa_label label = {};
+  int32_t status = !timeline ? IXA_E_ID
+                   : script  ? ixa_get_script_label_at(&label, d, timeline, (int32_t)index)
+                             : ixa_get_label_at(&label, d, timeline, (int32_t)index);
+  if (status < 0) {
+    ixa_log_error(IXA_MC_MODULE, "%s %d failed", operation, (int32_t)index);
+    return status;
+  }
+  if (name) *name = label.text;
+  if (frame) *frame = label.frame;
+  return IXA_OK;
+}
 
 void ixa_mc_timeline_params(ixa_mc_param *t) {
   auto at = [t](uint32_t mode) -> ixa_mc_param & { return t[mode - IXA_MC_PARAM_FIRST]; };

@@ -227,6 +227,10 @@ int32_t ixa_play_work_eval_src_tag(ixa_play_work *w);
 const ixa_tags *ixa_tag_get_tags(const ixa_tag *tag);
 const ixa_tags *ixa_play_work_timeline(const ixa_play_work *w);
 int32_t ixa_play_work_frame_count(const ixa_play_work *w);
+// Frames of a tag list's timeline (0 without one) and the tags of a frame
+// (false for a frame it does not have).
+int32_t ixa_timeline_frame_count(const ixa_tags *t);
+bool ixa_timeline_frame_tags(const ixa_tags *t, int32_t frame, int32_t *first, int32_t *count);
 void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t frame, int32_t target, bool display,
                                   bool backward);
 void ixa_play_work_set_frame(ixa_play_work *w, int32_t frame);
