@@ -431,6 +431,12 @@ bool ixa_layer_bitmap_by_name(ixa_sprite_bitmap *b, const char *name, const char
 
 void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const ixa_layer_desc *desc) { bitmap_from_desc(b, desc); }
 
+bool ixa_layer_once_in_use(void) { return once_used > 0; }
+
+void ixa_layer_for_each_once(void (*fn)(ixa_movie_work *m, void *user), void *user) {
+  for (int32_t i = 0; i < once_used; i++) fn(once_layers[i], user);
+}
+
 void ixa_layer_once_debug_dump(void) {
   static const char kDbg[] = "ixa-mem-dbg";
   for (int32_t i = 0; i < once_count; i++) ixa_log_info(kDbg, "once movie %p", (void *)once_layers[i]);

@@ -133,6 +133,9 @@ void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const struct ixa_layer_des
 ixa_movie_work *ixa_layer_current(void);
 // The live layer in a slot of the table, or null.
 ixa_movie_work *ixa_layer_slot(int32_t slot);
+// Once-layers handed out since the last reset: any, and each in turn.
+bool ixa_layer_once_in_use(void);
+void ixa_layer_for_each_once(void (*fn)(ixa_movie_work *m, void *user), void *user);
 // The once-layer pool's part of the memory debug report.
 void ixa_layer_once_debug_dump(void);
 // The layer table's part of the memory debug report.

@@ -195,3 +195,30 @@ TEST_F(LayerSettingsTest, DumpsListLayersAndStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerSettingsTest, OnceLayersAreDrawnAfterTheNormalLayers) {
+  LoadCurrent();
+  ixa_layer_select(nullptr);
+  ixa_layer_set_priority(layer, 5);
+  int32_t once = ixa_layer_create_ex(nullptr, 0, nullptr);
+  ixa_layer_set_priority(once, 9);
+  rec.trace.clear();
+  Frame(1.0f / 30);
+  ixa_system_draw(1, 0);
+  std::vector<std::string> priorities;
+  for (const std::string &l : rec.trace)
+    if (l.rfind("set_priority", 0) == 0) priorities.push_back(l.substr(0, l.find(" layer=")));
+  EXPECT_EQ(priorities, (std::vector<std::string>{"set_priority 5", "set_priority 9"}));
+  // After the reset nothing is handed out, so nothing more is drawn.
+  ixa_reset_once_layers();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  priorities.clear();
+  for (const std::string &l : rec.trace)
+    if (l.rfind("set_priority", 0) == 0) priorities.push_back(l.substr(0, l.find(" layer=")));
+  EXPECT_EQ(priorities, (std::vector<std::string>{"set_priority 5"}));
+}
+
+}  // namespace
