@@ -76,14 +76,29 @@ void list_below(name_list *l, const ixa_play_work *w, const char *prefix, int32_
 }
 
 // Placement records of a timeline.
+// Nested sprites are listed while they are not already being listed
+// further up (data can nest a sprite in itself) and while the walk stays
+// within a bound (data can nest sprites two by two many levels deep).
+enum { kNestingLimit = 255, kWalkLimit = 0x10000 };
+
 struct place_list {
   ixa_mc_place_record *records;
   int32_t capacity;
   int32_t index;
   int32_t flags;
+  int32_t walked;
+  const ixa_tag *open[kNestingLimit];
+  int32_t open_count;
 };
 
-bool full(const place_list *l) { return l->records && l->index >= l->capacity; }
+bool full(const place_list *l) { return (l->records && l->index >= l->capacity) || l->walked >= kWalkLimit; }
+
+bool may_descend(const place_list *l, const ixa_tag *def) {
+  if (l->open_count >= kNestingLimit) return false;
+  for (int32_t i = 0; i < l->open_count; i++)
+    if (l->open[i] == def) return false;
+  return true;
+}
 
 ixa_mc_place_record *next_record(place_list *l) {
   int32_t at = l->index++;
@@ -136,6 +151,7 @@ void list_places(place_list *l, ixa_data *d, const ixa_tags *t, uint8_t level);
 
 void list_place(place_list *l, ixa_data *d, const ixa_tag *tag, int32_t frame, uint8_t level) {
   ixa_place_record r;
+  l->walked++;
   if (ixa_place_record_decode(&r, tag->body, ixa_tag_length(tag)) < 0 || (r.flags & IXA_PLACE_MOVE)) return;
   const ixa_tag *def = (r.flags & IXA_PLACE_CHARACTER) ? ixa_data_find_character(&d->index, r.character) : nullptr;
   if (ixa_mc_place_record *out = next_record(l)) {
@@ -150,8 +166,11 @@ void list_place(place_list *l, ixa_data *d, const ixa_tag *tag, int32_t frame, u
     out->name = (r.flags & IXA_PLACE_NAME) ? ixa_data_string(d, r.name) : nullptr;
     if (const char *c = class_of(d, r)) out->class_name = c;
   }
-  if ((l->flags & 1) && def && ixa_tag_code(def) == IXA_TAG_DEFINE_SPRITE)
+  if ((l->flags & 1) && def && ixa_tag_code(def) == IXA_TAG_DEFINE_SPRITE && may_descend(l, def)) {
+    l->open[l->open_count++] = def;
     list_places(l, d, ixa_tag_get_tags(def), (uint8_t)(level + 1));
+    l->open_count--;
+  }
 }
 
 void list_places(place_list *l, ixa_data *d, const ixa_tags *t, uint8_t level) {
@@ -168,19 +187,27 @@ bool bad_listing_arguments(const void *records, int32_t capacity, int32_t skip) 
   return records ? capacity <= 0 : (capacity != 0 || skip != 0);
 }
 
+// `owner`: the sprite definition whose timeline is listed (null for a
+// main timeline), not entered again below it.
 int32_t placements(ixa_mc_place_record *records, int32_t capacity, int32_t flags, int32_t skip, ixa_data *d,
-                   const ixa_tags *t) {
-  place_list l = {records, capacity, -skip, flags};
+                   const ixa_tags *t, const ixa_tag *owner) {
+  place_list l = {records, capacity, -skip, flags, 0, {owner}, owner ? 1 : 0};
   if (t) list_places(&l, d, t, 0);
   if (l.index < 0) return 0;
   return records && l.index > capacity ? capacity : l.index;
 }
 
+// The sprite definition of a stream's character, or null.
+const ixa_tag *sprite_of(ixa_data *d, int32_t character) {
+  ixa_tag *def = character ? ixa_data_find_character(&d->index, (uint32_t)character) : nullptr;
+  return def && ixa_tag_code(def) == IXA_TAG_DEFINE_SPRITE ? def : nullptr;
+}
+
 // The timeline of a stream's character (0: its main timeline), or null.
 const ixa_tags *stream_timeline(ixa_data *d, int32_t character) {
   if (!character) return &d->root;
-  ixa_tag *def = ixa_data_find_character(&d->index, (uint32_t)character);
-  return def && ixa_tag_code(def) == IXA_TAG_DEFINE_SPRITE ? ixa_tag_get_tags(def) : nullptr;
+  const ixa_tag *def = sprite_of(d, character);
+  return def ? ixa_tag_get_tags(def) : nullptr;
 }
 
 int32_t source_mode(ixa_data *d, const ixa_tags *t, bool fixed, uint32_t mode, va_list ap) {
@@ -239,7 +266,9 @@ extern "C" int32_t ixa_mc_list_place_objects(ixa_mc_id clip, ixa_mc_place_record
   if (bad_listing_arguments(records, capacity, skip)) return IXA_E_ARG;
   ixa_play_work *w = ixa_mc_get_play_work_body((uint32_t)clip);
   if (!w) return IXA_E_ID;
-  return placements(records, capacity, flags, skip, w->data, ixa_play_work_timeline(w));
+  const ixa_tags *t = ixa_play_work_timeline(w);
+  const ixa_tag *owner = (w->play_flags & IXA_PLAY_ROOT_TIMELINE) ? nullptr : w->src_tag;
+  return placements(records, capacity, flags, skip, w->data, t, owner);
 }
 
 extern "C" int32_t ixa_stream_list_place_objects(int32_t stream, int32_t character, ixa_mc_place_record *records,
@@ -247,7 +276,7 @@ extern "C" int32_t ixa_stream_list_place_objects(int32_t stream, int32_t charact
   if (bad_listing_arguments(records, capacity, reserved)) return IXA_E_ARG;
   ixa_data *d = ixa_stream_data_by_id(stream, "ixa_stream_list_place_objects", true);
   if (!d) return IXA_E_ARG;
-  return placements(records, capacity, flags, 0, d, stream_timeline(d, character));
+  return placements(records, capacity, flags, 0, d, stream_timeline(d, character), sprite_of(d, character));
 }
 
 extern "C" int32_t ixa_source_query(int32_t source, int32_t character, uint32_t mode, ...) {

@@ -96,6 +96,19 @@ TEST_F(McListTest, PlacementsOfTimelines) {
   EXPECT_EQ(ixa_stream_list_place_objects(0x1234, 0, nullptr, 0, 0, 0), IXA_E_ARG);
 }
 
+TEST_F(McListTest, SpritesNestedInThemselvesAreListedOnce) {
+  ixaw::Movie m;
+  ixaw::Timeline self;
+  ixaw::add_frame(self, {Put(strings, 1, 30, "again"), Put(strings, 2, 30, "twice")});
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(30, self, strings, false), Put(strings, 1, 30, "top")});
+  blocks.push_back(ixaw::write(m, strings).data);
+  int32_t stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  streams.push_back(stream);
+  // "top", then its two placements; the sprite is not entered again.
+  EXPECT_EQ(ixa_stream_list_place_objects(stream, 0, nullptr, 0, 1, 0), 3);
+  EXPECT_EQ(ixa_stream_list_place_objects(stream, 30, nullptr, 0, 1, 0), 2);
+}
+
 TEST_F(McListTest, DumpOfASubtree) {
   ixa_mc_id b = ixa_mc_get_id(layer, "a/b");
   host.clear();
