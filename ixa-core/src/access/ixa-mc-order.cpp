@@ -131,10 +131,11 @@ int32_t get_symbol_name(ixa_play_work *w, va_list ap) {
   return ixa_mc_give<const char *>(ap, name);
 }
 
-// Script variables through the clip's member getter and setter.
-ixa_name_key variable_key(const char *name) {
-  int32_t id = ixa_builtin_name_find(name);
-  return {name, (uint16_t)(id > 0 ? id : 1), 1};
+// Script variables through the clip's member getter and setter, named by
+// a word-padded copy of the caller's name (members keep their own copy).
+ixa_name_key variable_key(const char *padded) {
+  int32_t id = ixa_builtin_name_find(padded);
+  return {padded, (uint16_t)(id > 0 ? id : 1), 0};
 }
 
 int32_t get_flash_var(ixa_play_work *w, va_list ap) {
@@ -143,8 +144,11 @@ int32_t get_flash_var(ixa_play_work *w, va_list ap) {
   uint32_t size = va_arg(ap, uint32_t);
   if (!name || !buffer) return IXA_MC_NULL_POINTER;
   ixa_variant value = {};
-  ixa_property_request r = {variable_key(name), 0, nullptr, &value};
+  char *padded = ixa_str32_dup(name);
+  if (!padded) return IXA_E_ID;
+  ixa_property_request r = {variable_key(padded), 0, nullptr, &value};
   int32_t status = ixa_play_work_get_member(w, w->header.type, &r);
+  ixa_free(padded);
   if (status < 0) {
     ixa_log_warning(IXA_MC_MODULE, "%s[%s] failed.", "pw_get_flash_var", name);
     return status;
@@ -158,10 +162,13 @@ int32_t set_flash_var(ixa_play_work *w, va_list ap) {
   const char *text = va_arg(ap, const char *);
   if (!name || !text) return IXA_MC_NULL_POINTER;
   ixa_variant value = {};
+  char *padded = ixa_str32_dup(name);
+  if (!padded) return IXA_E_ID;
   ixa_variant_set_text(&value, text);
-  ixa_property_request r = {variable_key(name), 0, &value, nullptr};
+  ixa_property_request r = {variable_key(padded), 0, &value, nullptr};
   int32_t status = ixa_play_work_set_member(w, w->header.type, &r);
   ixa_value_clear(&value);
+  ixa_free(padded);
   if (status < 0) ixa_log_warning(IXA_MC_MODULE, "%s[%s] failed.", "pw_set_flash_var", name);
   return status < 0 ? status : IXA_OK;
 }

@@ -23,15 +23,6 @@ enum { kKnownCommandBits = 0x7FFF, kNameWords = 64 };
 
 static ixa_movie_work *layer_of(int32_t id, const char *caller) { return ixa_layer_lookup(id, caller); }
 
-static char *copy_text(const char *text) {
-  size_t length = strlen(text);
-  auto *copy = static_cast<char *>(ixa_alloc(ixa_str32_padded((int32_t)length)));
-  if (!copy) return nullptr;
-  memset(copy, 0, (size_t)ixa_str32_padded((int32_t)length));
-  memcpy(copy, text, length);
-  return copy;
-}
-
 static void set_clip_rect(ixa_movie_work *m, int32_t x, int32_t y, int32_t w, int32_t h) {
   m->clip_rect[0] = (float)x, m->clip_rect[1] = (float)(x + w);
   m->clip_rect[2] = (float)y, m->clip_rect[3] = (float)(y + h);
@@ -170,7 +161,7 @@ static void apply_bit(ixa_movie_work *m, uint32_t bit, command_block *b, bool ab
     case 0x4000: {
       const char *name = static_cast<const char *>(take_pointer(b));
       ixa_free(m->name);
-      m->name = name ? copy_text(name) : nullptr;
+      m->name = name ? ixa_str32_dup(name) : nullptr;
       return;
     }
   }
@@ -336,7 +327,7 @@ extern "C" int32_t ixa_layer_set_parameter(int32_t id, const char *name, const c
     return IXA_E_REFUSED;
   }
   ixa_movie_work *saved = ixa_layer_select(m);
-  char *key_text = copy_text(name);
+  char *key_text = ixa_str32_dup(name);
   int32_t builtin = key_text ? ixa_builtin_name_find(key_text) : -1;
   const ixa_name_key key = {key_text, (uint16_t)(builtin > 0 ? builtin : 1), 0};
   if (key_text) ixa_object_set_string_copy(&m->roots->header, &key, value);

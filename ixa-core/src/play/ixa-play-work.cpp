@@ -117,11 +117,8 @@ bool ixa_play_work_delete(ixa_play_work *w) {
 }
 
 void ixa_play_work_set_name(ixa_play_work *w, const char *name) {
-  size_t length = strlen(name);
-  auto *copy = static_cast<char *>(ixa_alloc(ixa_str32_padded((int32_t)length)));
+  char *copy = ixa_str32_dup(name);
   if (!copy) return;
-  memset(copy, 0, (size_t)ixa_str32_padded((int32_t)length));
-  memcpy(copy, name, length);
   free_name(w);
   w->name = {copy, 1, 0};
   w->play_flags |= IXA_PLAY_NAMED;

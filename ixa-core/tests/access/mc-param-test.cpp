@@ -133,6 +133,17 @@ TEST_F(McParamTest, NamesAndText) {
   EXPECT_EQ(ixa_mc_get_id(layer, "abcdef"), clip);
   EXPECT_EQ(ixa_mc_get_id(layer, "clip"), IXA_E_ID);
 
+  // Script variables of the clip, named by texts the caller keeps.
+  {
+    std::string name = "score", value = "12";
+    EXPECT_EQ(ixa_mc_set(clip, 0x1028, name.c_str(), value.c_str()), IXA_OK);
+    name.assign(name.size(), 'x');
+    value.assign(value.size(), 'y');
+  }
+  char var[8] = {};
+  EXPECT_EQ(ixa_mc_get(clip, 0x1028, "score", var, 8u), IXA_OK);
+  EXPECT_STREQ(var, "12");
+
   char text[16];
   host.clear();
   EXPECT_EQ(ixa_mc_get(clip, 0x1009, text, 16u), IXA_E_ID);
