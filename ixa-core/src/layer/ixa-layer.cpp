@@ -547,6 +547,11 @@ extern "C" int32_t ixa_layer_control(int32_t type, int32_t value, uint8_t deferr
   if (type == IXA_RELEASE_ONE) {
     ixa_movie_work *m = ixa_layer_lookup(value, "ixa_layer_control");
     if (!m) return IXA_E_ARG;
+    // Once-layers stay in their pool until term.
+    if (((uint32_t)value >> kKindShift & 7) == IXA_LAYER_KIND_ONCE) {
+      ixa_layer_report_invalid(value, "ixa_layer_control");
+      return IXA_E_ARG;
+    }
     if (deferred) {
       m->state |= IXA_LAYER_RELEASE_PENDING;
       release_requested = true;

@@ -131,8 +131,10 @@ TEST_F(LayerSettingsTest, OnceLayersAreHandedOutAgainAfterAReset) {
   int32_t third = ixa_layer_create_ex(nullptr, 0x80000, b.slots.data());
   EXPECT_GE(third, 0);
   EXPECT_TRUE(host.logged(1, "ixa_layer_create_ex(NULL) flag=80000, bad params"));
-  // Once-layers are not normal layers.
+  // Once-layers are not normal layers, and stay in their pool until term.
   EXPECT_EQ(ixa_layer_list_group(0, nullptr, 0), 1);
+  EXPECT_EQ(ixa_layer_control(IXA_RELEASE_ONE, first, 0), IXA_E_ARG);
+  EXPECT_NE(ixa_layer_lookup(first, nullptr), nullptr);
 }
 
 }  // namespace
