@@ -1,4 +1,4 @@
-// The movie-clip interface's shared pieces: the id check that every
+// What the movie-clip operations share: the id check that every
 // operation starts with, the entry into the clip's layer and the way back,
 // display names for log texts, and the path and name searches.
 #ifndef IXA_MC_ACCESS_H
