@@ -2,17 +2,21 @@
 // that only counts its calls, direct and buffered) for 1, 16 and 64 layers
 // of a 200-clip movie, beside the same tree's world transforms and draw
 // list computed in a flat loop with GLM mat3. The ratio of the two is the
-// player's overhead per drawn clip; times are per frame.
+// player's overhead per drawn clip; times are per frame. Beside it, the
+// host's clip lookup by path against a hash map of the same full paths.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
+#include "ixa-movie-clip.h"
 #include "ixa-render-entry.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
@@ -179,8 +183,63 @@ void BM_FlatGlmFrame(benchmark::State &state) {
   }
 }
 
+// 50 sprites "s0".."s49" of 3 shapes "c0".."c2" each, and their paths.
+std::vector<uint8_t> named_movie(std::vector<std::string> *paths) {
+  ixaw::Strings s;
+  ixaw::Movie m;
+  const float rect[4] = {0, 10, 0, 10};
+  ixaw::Timeline inner;
+  std::vector<ixaw::Tag> shapes;
+  for (int k = 0; k < kShapesPerSprite; k++) {
+    ixaw::Place p = ixaw::place_new((uint16_t)(k + 1), 20);
+    p.flags |= 0x20;
+    p.name = "c" + std::to_string(k);
+    shapes.push_back(ixaw::place_tag(p, s));
+  }
+  ixaw::add_frame(inner, shapes);
+  std::vector<ixaw::Tag> tags = {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, inner, s, false)};
+  for (int i = 0; i < kSprites; i++) {
+    ixaw::Place p = ixaw::place_new((uint16_t)(i + 1), 10);
+    p.flags |= 0x20;
+    p.name = "s" + std::to_string(i);
+    tags.push_back(ixaw::place_tag(p, s));
+    for (int k = 0; k < kShapesPerSprite; k++) paths->push_back(p.name + "/c" + std::to_string(k));
+  }
+  ixaw::add_frame(m.root, tags);
+  return ixaw::write(m, s).data;
+}
+
+void BM_ClipLookupByPath(benchmark::State &state) {
+  boot(false);
+  static std::vector<std::string> paths;
+  static std::vector<uint8_t> data = named_movie(&paths);
+  int32_t stream = ixa_stream_create(data.data(), (uint32_t)data.size(), 0);
+  int32_t layer = ixa_layer_create(stream, "bench", 0, nullptr);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ixa_mc_get_id(layer, paths[i].c_str()));
+    i = (i + 1) % paths.size();
+  }
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  ixa_stream_control(IXA_STREAM_DESTROY_ALL, 0, 0);
+}
+
+void BM_UnorderedMapLookup(benchmark::State &state) {
+  std::vector<std::string> paths;
+  named_movie(&paths);
+  std::unordered_map<std::string, int32_t> ids;
+  for (size_t k = 0; k < paths.size(); k++) ids.emplace(paths[k], (int32_t)k);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ids.find(paths[i].c_str()));
+    i = (i + 1) % paths.size();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClipLookupByPath);
+BENCHMARK(BM_UnorderedMapLookup);
 BENCHMARK(BM_PlayerFrame)->ArgsProduct({{1, 16, 64}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatGlmFrame)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

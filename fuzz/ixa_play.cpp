@@ -2,7 +2,8 @@
 // stream and a layer, advanced and drawn for 60 frames into a host whose
 // callbacks do nothing, then released. ASan checks that no walk reads
 // outside the block or touches a freed play work; the render stacks must
-// be back at their base after every draw.
+// be back at their base after every draw. The host's views of the data
+// (placement listings, label queries, the clip tree by name) walk it too.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ixa-fuzz-support.h"
 #include "ixa-data.h"
 #include "ixa-layer.h"
+#include "ixa-movie-clip.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render.h"
@@ -90,6 +92,25 @@ void boot_player() {
 
 }  // namespace
 
+// Listings of the stream's timelines and of the layer's clip tree.
+static void list_views(int32_t stream, int32_t layer) {
+  ixa_mc_place_record records[16];
+  ixa_stream_list_place_objects(stream, 0, records, 16, 1, 0);
+  ixa_stream_list_place_objects(stream, 0, nullptr, 0, 1, 0);
+  int32_t labels = 0;
+  ixa_source_query(stream, 0, 0x101F, &labels);
+  for (int32_t i = 0; i < labels && i < 8; i++) {
+    const char *name = nullptr;
+    ixa_source_query(stream, 0, 0x1020, (uint32_t)i, &name, nullptr);
+  }
+  if (layer <= 0) return;
+  ixa_mc_id root = ixa_mc_get_id(layer, "/");
+  alignas(8) uint8_t names[512];
+  void *list = nullptr;
+  ixa_mc_list(root, names, sizeof names, 3, &list);
+  ixa_mc_list_place_objects(root, records, 16, 1, 0);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   boot_player();
   data_input in = split_data_input(input, size);
@@ -109,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     check(ixa_render.matrix.depth == 0 && ixa_render.colour.depth == 0 && ixa_render.hsv.depth == 0);
     ixa_frame_end();
   }
+  list_views(stream, layer);
   ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
   ixa_stream_control(IXA_STREAM_DESTROY_ALL, 0, 0);
   return 0;

@@ -75,6 +75,8 @@ int32_t ixa_get_current_stream(void);
 int32_t ixa_get_current_layer(void);
 int32_t ixa_system_get_frame_stats(uint32_t *stats);
 int32_t ixa_system_command(int32_t command, ...);
+/* Logs the layers created at `level` or above; answers their count. */
+int32_t ixa_system_dump_layers(int32_t level);
 
 /* Answers 0: the default allocation callback and the always-zero query. */
 int64_t ixa_stub_zero(void);

@@ -108,6 +108,10 @@ static int32_t label_in_frame_order(ixa_label *out, ixa_data *d, const label_tab
   return IXA_OK;
 }
 
+int32_t ixa_label_count(const uint8_t *t) { return t ? frame_labels(t).count : 0; }
+
+int32_t ixa_script_label_count(const uint8_t *t) { return t ? script_labels(t).count : 0; }
+
 int32_t ixa_get_label_at(ixa_label *out, ixa_data *d, const uint8_t *t, int32_t index) {
   return label_in_frame_order(out, d, frame_labels(t), kFrameLabels, index);
 }

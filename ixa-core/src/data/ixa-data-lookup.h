@@ -31,6 +31,9 @@ int32_t ixa_get_labeled_frame_no(ixa_data *d, const uint8_t *timeline, const cha
 int32_t ixa_get_labeled_frame_in_range(ixa_data *d, const uint8_t *timeline, int32_t first,
                                        int32_t count, const char *label);
 int32_t ixa_get_script_labeled_frame_no(ixa_data *d, const uint8_t *timeline, const char *label);
+// Frame labels and script labels of a timeline (0 without one).
+int32_t ixa_label_count(const uint8_t *timeline);
+int32_t ixa_script_label_count(const uint8_t *timeline);
 int32_t ixa_get_label_at(ixa_label *out, ixa_data *d, const uint8_t *timeline, int32_t index);
 int32_t ixa_get_script_label_at(ixa_label *out, ixa_data *d, const uint8_t *timeline, int32_t index);
 int32_t ixa_get_label_at_or_before(ixa_data *d, const uint8_t *timeline, int32_t frame, ixa_label *out);

@@ -79,7 +79,7 @@ extern "C" int32_t ixa_frame_end(void) {
   return IXA_OK;
 }
 
-static void sweep(ixa_movie_work *m) {
+void ixa_layer_sweep(ixa_movie_work *m) {
   m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
   ixa_play_work_sweep_removed(m->roots);
 }
@@ -135,7 +135,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   ixa_movie_work *saved = ixa_layer_select(m);
   bool forced = false;
   if (pending) {
-    sweep(m);
+    ixa_layer_sweep(m);
     forced = (m->state & IXA_LAYER_REMOVALS) != 0;
     m->state &= ~(uint32_t)IXA_LAYER_REMOVALS;
   }
@@ -173,7 +173,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   }
   render_roots(m);
   clear_newly_placed(m);
-  if (m->state & IXA_LAYER_REMOVALS) sweep(m);
+  if (m->state & IXA_LAYER_REMOVALS) ixa_layer_sweep(m);
   ixa_layer_process_draw_list(m);
   ixa_layer_select(saved);
 }
@@ -330,13 +330,18 @@ static void each_gather(ixa_movie_work *m, void *user) {
     p->entries[p->count++] = {(uint16_t)m->priority, (uint16_t)(m->id & 0x1FFFF)};
 }
 
+static void each_once_draw(ixa_movie_work *m, void *user) {
+  auto *p = static_cast<draw_pick *>(user);
+  if (drawable(m) && (p->mode == 1 || (uint16_t)m->group == (uint16_t)p->id)) ixa_layer_draw(m);
+}
+
 extern "C" int32_t ixa_system_draw(int32_t mode, int32_t id) {
   if (mode != 1 && mode != 2 && mode != 5) {
     ixa_log_error(kModule, "%s unknown type(%d)", "ixa_system_draw", (int)mode);
     return IXA_E_ARG;
   }
   int32_t total = ixa_layer_live_count();
-  if (!total) return IXA_OK;
+  if (!total && !ixa_layer_once_in_use()) return IXA_OK;
   draw_entry local[kStackEntries];
   draw_pick pick = {mode, id, 0, local, 0};
   if (total > kStackEntries) pick.entries = static_cast<draw_entry *>(ixa_alloc(total * (int32_t)sizeof(draw_entry)));
@@ -351,6 +356,8 @@ extern "C" int32_t ixa_system_draw(int32_t mode, int32_t id) {
   qsort(pick.entries, (size_t)pick.count, sizeof(draw_entry), compare_entries);
   for (int32_t i = 0; i < pick.count; i++)
     if (ixa_movie_work *m = ixa_layer_slot(pick.entries[i].index)) ixa_layer_draw(m);
+  // Once-layers handed out this frame come after the normal layers.
+  if (mode != 5) ixa_layer_for_each_once(each_once_draw, &pick);
   if (inside) {
     ixa_render_direct_end();
   } else {

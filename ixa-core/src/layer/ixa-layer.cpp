@@ -12,6 +12,7 @@
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mc-access.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-render-table.h"
 #include "ixa-stream-table.h"
@@ -36,6 +37,10 @@ enum {
 static ixa_movie_work **layers;
 static int16_t layer_count;
 static ixa_movie_work *current;
+// Once-layers: a pool that only grows, handed out from the start again
+// after each reset of the use count.
+static ixa_movie_work **once_layers;
+static int32_t once_count, once_used;
 static bool release_requested;
 
 static bool live(const ixa_movie_work *m) { return m && m->stream > 0; }
@@ -46,9 +51,10 @@ void ixa_layer_report_invalid(int32_t id, const char *caller) {
 
 ixa_movie_work *ixa_layer_lookup(int32_t id, const char *caller) {
   int32_t slot = id & kSlotMask;
-  if (((uint32_t)id >> kKindShift & 7) == IXA_LAYER_KIND_NORMAL && slot < layer_count &&
-      live(layers[slot]) && layers[slot]->id == id)
+  uint32_t kind = (uint32_t)id >> kKindShift & 7;
+  if (kind == IXA_LAYER_KIND_NORMAL && slot < layer_count && live(layers[slot]) && layers[slot]->id == id)
     return layers[slot];
+  if (kind == IXA_LAYER_KIND_ONCE && slot < once_count && once_layers[slot]->id == id) return once_layers[slot];
   if (caller) ixa_layer_report_invalid(id, caller);
   return nullptr;
 }
@@ -160,8 +166,8 @@ static int32_t take_slot(void) {
   return layers[slot] ? slot : -1;
 }
 
-static int32_t new_id(int32_t slot) {
-  return slot | (int32_t)(((ixa_sys_next_generation() & 0x7FF) | 0x800) << 17);
+static int32_t new_id(int32_t slot, uint32_t kind = IXA_LAYER_KIND_NORMAL) {
+  return slot | (int32_t)(((ixa_sys_next_generation() & 0x7FF) | (kind << 11)) << 17);
 }
 
 // The root shows the data's root timeline from frame 0 (or nothing).
@@ -173,6 +179,8 @@ static void root_setup(ixa_movie_work *m, ixa_data *data) {
   root->depth = 0;
   root->level = 0;
   root->data = data;
+  // The root was taken before the layer had its id: it owns it from here.
+  root->header.stamp = (uint32_t)m->id;
   if (data && (data->flags & IXA_DATA_NEWER_DIALECT)) root->play_flags |= IXA_PLAY_NEWER;
   if (data && ixa_get_u32(data->header, 0x0C) & IXA_DATA_NEWER_SCRIPTS) m->state |= IXA_LAYER_NEWER_SCRIPTS;
   ixa_play_work_init_play_state(root);
@@ -369,6 +377,87 @@ extern "C" int32_t ixa_layer_set_sprite_bitmap(int32_t id, const ixa_layer_desc 
   return sprite_change(id, desc ? &b : nullptr, "ixa_layer_set_sprite_bitmap");
 }
 
+static void movie_work_free(ixa_movie_work *m);
+
+static ixa_movie_work *grow_once_pool(void) {
+  auto **table = static_cast<ixa_movie_work **>(ixa_realloc(once_layers, (once_count + 1) * (int32_t)sizeof *once_layers));
+  if (!table) return nullptr;
+  once_layers = table;
+  auto *m = static_cast<ixa_movie_work *>(ixa_alloc(sizeof(ixa_movie_work)));
+  if (!m) return nullptr;
+  init_record(m);
+  m->id = new_id(once_count, IXA_LAYER_KIND_ONCE);
+  m->stream = IXA_NO_STREAM_SPRITE;
+  m->create_level = ixa_sys_create_level();
+  once_layers[once_count++] = m;
+  empty_setup(m, 0);
+  sprite_setup(m, nullptr);
+  return m;
+}
+
+// The lighter reset of a once-layer handed out again.
+static void once_reset(ixa_movie_work *m) {
+  derive(m, 0xFFFFFFFF);
+  m->priority = 0;
+  ixa_m44_identity(m->matrix);
+  ixa_free(m->cxform);
+  m->cxform = nullptr;
+  ixa_free(m->renderer_data);
+  m->renderer_data = nullptr;
+  m->state &= ~(uint32_t)IXA_LAYER_RENDERER_DATA;
+  if (ixa_play_work *root = m->roots) {
+    ixa_mc_set_offset(root, 0, 0);
+    root->blend_mode = 0;
+  }
+}
+
+ixa_movie_work *ixa_layer_take_once(const ixa_sprite_bitmap *bitmap) {
+  ixa_movie_work *m = once_used < once_count ? once_layers[once_used] : grow_once_pool();
+  if (!m) return nullptr;
+  once_used++;
+  bool had = (m->state & IXA_LAYER_BITMAP_SPRITE) && m->bitmap;
+  if (had != (bitmap != nullptr) || (bitmap && memcmp(m->bitmap, bitmap, sizeof *bitmap) != 0)) {
+    ixa_movie_work *saved = ixa_layer_select(m);
+    sprite_setup(m, bitmap);
+    ixa_layer_select(saved);
+  }
+  once_reset(m);
+  return m;
+}
+
+bool ixa_layer_bitmap_by_name(ixa_sprite_bitmap *b, const char *name, const char *caller) {
+  return bitmap_by_name(b, name, caller);
+}
+
+void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const ixa_layer_desc *desc) { bitmap_from_desc(b, desc); }
+
+bool ixa_layer_once_in_use(void) { return once_used > 0; }
+
+void ixa_layer_for_each_once(void (*fn)(ixa_movie_work *m, void *user), void *user) {
+  for (int32_t i = 0; i < once_used; i++) fn(once_layers[i], user);
+}
+
+void ixa_layer_once_debug_dump(void) {
+  static const char kDbg[] = "ixa-mem-dbg";
+  for (int32_t i = 0; i < once_count; i++) ixa_log_info(kDbg, "once movie %p", (void *)once_layers[i]);
+  if (once_count) ixa_log_info(kDbg, "once movies %p", (void *)once_layers);
+}
+
+extern "C" int32_t ixa_reset_once_layers(void) {
+  once_used = 0;
+  return IXA_OK;
+}
+
+static void once_pool_free(void) {
+  for (int32_t i = 0; i < once_count; i++) {
+    movie_work_free(once_layers[i]);
+    ixa_free(once_layers[i]);
+  }
+  ixa_free(once_layers);
+  once_layers = nullptr;
+  once_count = once_used = 0;
+}
+
 static void set_flags(ixa_movie_work *m, uint32_t mask, uint32_t bits) {
   m->own_flags = bits | (m->own_flags & ~mask);
   m->render_flags = (m->render_flags & ~mask) | (bits & ~(uint32_t)kNotEffective);
@@ -411,6 +500,7 @@ static void movie_work_free(ixa_movie_work *m) {
   m->roots = nullptr;
   ixa_free(m->name);
   ixa_free(m->bitmap);
+  ixa_free(m->renderer_data);
   ixa_free(m->matrix3d);
   ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
   release_referenced_streams(m);
@@ -457,6 +547,11 @@ extern "C" int32_t ixa_layer_control(int32_t type, int32_t value, uint8_t deferr
   if (type == IXA_RELEASE_ONE) {
     ixa_movie_work *m = ixa_layer_lookup(value, "ixa_layer_control");
     if (!m) return IXA_E_ARG;
+    // Once-layers stay in their pool until term.
+    if (((uint32_t)value >> kKindShift & 7) == IXA_LAYER_KIND_ONCE) {
+      ixa_layer_report_invalid(value, "ixa_layer_control");
+      return IXA_E_ARG;
+    }
     if (deferred) {
       m->state |= IXA_LAYER_RELEASE_PENDING;
       release_requested = true;
@@ -553,6 +648,7 @@ void ixa_layer_system_term(void) {
   ixa_free(layers);
   layers = nullptr;
   layer_count = 0;
+  once_pool_free();
   current = nullptr;
   release_requested = false;
 }

@@ -9,6 +9,7 @@
 #include "ixa-data.h"
 #include "ixa-exec-state.h"
 #include "ixa-play-work.h"
+#include "ixa-layer.h"
 
 enum {
   IXA_LAYER_STOPPED = 0x8,
@@ -114,15 +115,29 @@ typedef struct ixa_movie_work {
   int32_t *referenced_streams;
   int16_t referenced_count;
   int16_t bitmap_shape_count;
+  // The renderer's data block: a 32-bit length, then a copy of the bytes.
+  uint32_t *renderer_data;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid
 // id is reported under that name.
 ixa_movie_work *ixa_layer_lookup(int32_t id, const char *caller);
+// Once-layers: the next one of the pool (grown when all are out) showing
+// `bitmap` (null: none), reset for its new use.
+ixa_movie_work *ixa_layer_take_once(const ixa_sprite_bitmap *bitmap);
+// A sprite bitmap from the host's name (reported under `caller` when
+// unknown) or from a description.
+bool ixa_layer_bitmap_by_name(ixa_sprite_bitmap *b, const char *name, const char *caller);
+void ixa_layer_bitmap_from_desc(ixa_sprite_bitmap *b, const struct ixa_layer_desc *desc);
 // The current layer (null without one).
 ixa_movie_work *ixa_layer_current(void);
 // The live layer in a slot of the table, or null.
 ixa_movie_work *ixa_layer_slot(int32_t slot);
+// Once-layers handed out since the last reset: any, and each in turn.
+bool ixa_layer_once_in_use(void);
+void ixa_layer_for_each_once(void (*fn)(ixa_movie_work *m, void *user), void *user);
+// The once-layer pool's part of the memory debug report.
+void ixa_layer_once_debug_dump(void);
 // The layer table's part of the memory debug report.
 void ixa_layer_debug_dump(void);
 // Makes the layer current (null clears); answers the layer it replaced.
@@ -148,6 +163,8 @@ void ixa_layer_clear_flags(uint32_t effective_and_own);
 uint32_t ixa_layer_render_flags(void);
 void ixa_layer_end_of_timeline(void);
 void ixa_layer_loop_bookkeeping(ixa_movie_work *m, int32_t previous_frame);
+// Releases the play works removed since the last sweep.
+void ixa_layer_sweep(ixa_movie_work *m);
 void ixa_layer_forget_play_work(ixa_play_work *w);
 void ixa_layer_attach_root(ixa_play_work *w, bool at_head);
 int32_t ixa_layer_detach_root(ixa_play_work *w);

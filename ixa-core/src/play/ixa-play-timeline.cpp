@@ -130,7 +130,9 @@ int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
 }
 
 // First tag index and count of frame f, held inside the list.
-static bool frame_tags(const ixa_tags *t, int32_t f, int32_t *first, int32_t *count) {
+int32_t ixa_timeline_frame_count(const ixa_tags *t) { return count_of(t); }
+
+bool ixa_timeline_frame_tags(const ixa_tags *t, int32_t f, int32_t *first, int32_t *count) {
   if (!t || f < 0 || f >= count_of(t)) return false;
   uint32_t entry = ixa_get_u32(t->timeline, ixa_get_u32(t->timeline, kFrameTable) + 4u * (uint32_t)f);
   *first = (int32_t)(entry & 0xFFFFF);
@@ -144,7 +146,7 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
                                   bool backward) {
   const ixa_tags *t = ixa_play_work_timeline(w);
   int32_t first = 0, count = 0;
-  if (!frame_tags(t, f, &first, &count)) return;
+  if (!ixa_timeline_frame_tags(t, f, &first, &count)) return;
   for (int32_t i = first; i < first + count; i++) {
     ixa_tag *tag = &t->tags[i];
     uint32_t code = ixa_tag_code(tag), length = ixa_tag_length(tag);

@@ -12,6 +12,7 @@
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-play-events.h"
+#include "ixa-str32.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-play";
@@ -109,10 +110,19 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   ixa_play_work_delete_camera(w);
   ixa_filter_list_clear(&w->filters);
   ixa_free(w->host_shape);
+  ixa_free(w->user_params);
   if (w->image) ixa_image_record_release(w->image);
   free_name(w);
   ixa_allocator_free(pool(), w);
   return true;
+}
+
+void ixa_play_work_set_name(ixa_play_work *w, const char *name) {
+  char *copy = ixa_str32_dup(name);
+  if (!copy) return;
+  free_name(w);
+  w->name = {copy, 1, 0};
+  w->play_flags |= IXA_PLAY_NAMED;
 }
 
 const char *ixa_play_work_name_text(const ixa_play_work *w) {
@@ -207,6 +217,16 @@ void ixa_play_work_set_depth(ixa_play_work *w, int32_t depth) {
   ixa_play_work_unlink(w);
   ixa_play_work *before = parent->first_child;
   while (before && before->depth < depth) before = before->next_sibling;
+  link_before(parent, w, before);
+}
+
+void ixa_play_work_insert_at(ixa_play_work *w, int32_t index) {
+  ixa_play_work *parent = w->parent;
+  if (!parent) return;
+  ixa_play_work_unlink(w);
+  ixa_play_work *before = parent->first_child;
+  for (; before; before = before->next_sibling)
+    if (!(before->play_flags & IXA_PLAY_DEAD) && index-- == 0) break;
   link_before(parent, w, before);
 }
 

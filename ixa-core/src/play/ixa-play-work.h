@@ -170,6 +170,8 @@ typedef struct ixa_play_work {
   ixa_rect rect_mask;
   ixa_rect clip_rect;
   uint32_t opaque_background;
+  // The host's parameter block: a 32-bit size, then a copy of its bytes.
+  uint32_t *user_params;
 } ixa_play_work;
 
 static_assert(sizeof(ixa_play_work) <= 512, "play works fit the play pool");
@@ -199,6 +201,9 @@ int32_t ixa_play_work_live_count(void);
 ixa_play_work *ixa_play_work_add_child_by_depth(ixa_play_work *parent, int32_t depth);
 ixa_play_work *ixa_play_work_find_child(ixa_play_work *parent, int32_t depth);
 void ixa_play_work_set_depth(ixa_play_work *w, int32_t depth);
+// Moves the play work before its parent's index-th live child (last when
+// there are fewer).
+void ixa_play_work_insert_at(ixa_play_work *w, int32_t index);
 void ixa_play_work_remove(ixa_play_work *w);
 void ixa_play_work_kill(ixa_play_work *w);
 void ixa_play_work_remove_all_children(ixa_play_work *w);
@@ -214,12 +219,18 @@ void ixa_play_work_raise_events(ixa_play_work *w, uint16_t bits);
 // Nesting depth of a play work (0 for a level); deep trees are refused.
 int32_t ixa_play_work_nesting(const ixa_play_work *w);
 const char *ixa_play_work_name_text(const ixa_play_work *w);
+// Renames the play work with its own word-padded copy of `name`.
+void ixa_play_work_set_name(ixa_play_work *w, const char *name);
 
 // The timeline.
 int32_t ixa_play_work_eval_src_tag(ixa_play_work *w);
 const ixa_tags *ixa_tag_get_tags(const ixa_tag *tag);
 const ixa_tags *ixa_play_work_timeline(const ixa_play_work *w);
 int32_t ixa_play_work_frame_count(const ixa_play_work *w);
+// Frames of a tag list's timeline (0 without one) and the tags of a frame
+// (false for a frame it does not have).
+int32_t ixa_timeline_frame_count(const ixa_tags *t);
+bool ixa_timeline_frame_tags(const ixa_tags *t, int32_t frame, int32_t *first, int32_t *count);
 void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t frame, int32_t target, bool display,
                                   bool backward);
 void ixa_play_work_set_frame(ixa_play_work *w, int32_t frame);

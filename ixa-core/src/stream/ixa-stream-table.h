@@ -33,6 +33,10 @@ void ixa_check_stream_work(void);
 // the request.
 bool ixa_stream_take_frame_check(void);
 int32_t ixa_stream_slot_count(void);
+// System command 15: the stream table in columns (module "ixa").
+void ixa_stream_dump_info(void);
+// The registered name of a stream's data, or null.
+const char *ixa_stream_name_of(int32_t id);
 // The stream table's part of the memory debug report.
 void ixa_stream_debug_dump(void);
 // Destroys through a holder that gives the stream up without the check.

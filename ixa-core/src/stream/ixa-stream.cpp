@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-mc-access.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-movie-work.h"
 #include "ixa-sys-state.h"
@@ -70,6 +71,25 @@ void ixa_stream_debug_dump(void) {
       ixa_log_info(kDbg, "streams %d sid=%#x %s %p", i, (unsigned)e->id,
                    e->record && e->record->name ? e->record->name : "", (void *)e->record);
   }
+}
+
+static ixa_stream_entry *slot_of(int32_t id);
+
+void ixa_stream_dump_info(void) {
+  static const char kInfo[] = "ixa";
+  ixa_log_info(kInfo, "=====%s=====", "ixa_system_dump_stream_info");
+  ixa_log_info(kInfo, "%10s %16s", "StreamID", "StreamName");
+  for (int32_t i = 0; i < table.count; i++) {
+    const ixa_stream_entry *e = table.slots[i];
+    if (!e || !e->id) continue;
+    ixa_log_info(kInfo, "%#x %16s", (unsigned)e->id, e->record && e->record->name ? e->record->name : "(no name)");
+  }
+  ixa_log_info(kInfo, "=====================================");
+}
+
+const char *ixa_stream_name_of(int32_t id) {
+  const ixa_stream_entry *e = slot_of(id);
+  return e && e->record && e->record->name ? e->record->name : nullptr;
 }
 
 int32_t ixa_stream_live_count(void) {
@@ -263,7 +283,7 @@ extern "C" int32_t ixa_stream_query(int32_t type, int32_t id) {
   switch (type) {
     case 4: return slot_of(id) ? IXA_OK : IXA_E_ARG;
     case 5: return ixa_layer_lookup(id, nullptr) ? IXA_OK : IXA_E_ARG;
-    case 6: return ixa_play_work_by_id((uint32_t)id) ? IXA_OK : IXA_E_REFUSED;
+    case 6: return ixa_mc_get_play_work_body((uint32_t)id) ? IXA_OK : IXA_E_REFUSED;
     default:
       ixa_log_error(kModule, "%s unknown type(%d)", "ixa_stream_query", type);
       return IXA_E_REFUSED;

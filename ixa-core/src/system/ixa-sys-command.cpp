@@ -101,9 +101,13 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_MEMORY_REPORT:
       ixa_memory_debug();
       return IXA_OK;
-    case IXA_CMD_XML_CONTROLLER:
     case IXA_CMD_DUMP_STREAMS:
+      ixa_stream_dump_info();
+      return IXA_OK;
     case IXA_CMD_DUMP_LAYERS:
+      ixa_layer_dump_info();
+      return IXA_OK;
+    case IXA_CMD_XML_CONTROLLER:
       ixa_log_error(kModule, "%s(%d) command is not available yet", "ixa_system_command", command);
       return IXA_E_MODE;
     default:

@@ -21,6 +21,8 @@ typedef struct ixa_context_owner {
 
 // Makes the owner current (null clears the context).
 void ixa_sys_make_current(const ixa_context_owner *owner);
+// System command 16: the layer table in columns (module "ixa").
+void ixa_layer_dump_info(void);
 // System command 3: the memory debug report.
 void ixa_memory_debug(void);
 // " in %s" text of the current context, or null when there is none.

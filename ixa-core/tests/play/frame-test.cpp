@@ -1,5 +1,6 @@
 // The frame cycle: time scaled into ticks, direction, pause, release of
 // layers, and the draw of layers by priority and group.
+#include "ixa-movie-clip.h"
 #include "ixa-play-fixture.h"
 #include "ixa-sys.h"
 
@@ -253,7 +254,8 @@ TEST_F(FrameTest, StreamsKnowTheLayersThatPlayThem) {
   EXPECT_EQ(user, a);
   EXPECT_EQ(ixa_stream_query(5, a), 0);
   EXPECT_EQ(ixa_stream_query(5, stream), IXA_E_ARG);
-  EXPECT_EQ(ixa_stream_query(6, (int32_t)Root()->mc_id), 0);
+  EXPECT_EQ(ixa_stream_query(6, (int32_t)Root()->mc_id), IXA_E_REFUSED);  // never looked up
+  EXPECT_EQ(ixa_stream_query(6, ixa_mc_get_id(a, "/")), 0);
   EXPECT_EQ(ixa_stream_query(6, a), IXA_E_REFUSED);
   ixa_system_set_byte_value(1);  // release the users
   EXPECT_EQ(ixa_stream_control(IXA_STREAM_DESTROY, stream, 0), 0);

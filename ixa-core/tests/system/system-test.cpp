@@ -65,11 +65,9 @@ TEST_F(SystemTest, UnknownAndNotYetAvailableCommands) {
   host.clear();
   EXPECT_EQ(ixa_system_command(99), IXA_E_ARG);
   EXPECT_TRUE(host.logged(1, "ixa_system_command(99) unknown command"));
-  for (int command : {12, 15, 16}) {
-    host.clear();
-    EXPECT_EQ(ixa_system_command(command, nullptr, nullptr), IXA_E_MODE) << command;
-    EXPECT_EQ(host.at(1).size(), 1u) << command;
-  }
+  host.clear();
+  EXPECT_EQ(ixa_system_command(IXA_CMD_XML_CONTROLLER, nullptr, nullptr), IXA_E_MODE);
+  EXPECT_EQ(host.at(1).size(), 1u);
   EXPECT_EQ(ixa_system_command(IXA_CMD_LAYER_COUNT), 0);
   EXPECT_EQ(ixa_system_command(1, nullptr), 0);
   EXPECT_EQ(ixa_system_command(2, nullptr), 0);

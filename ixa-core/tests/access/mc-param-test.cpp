@@ -1,0 +1,226 @@
+// Movie-clip parameters: the dispatch, transform and colour values, the
+// timeline, order and naming parameters, and copies and exchanges.
+#include <cmath>
+#include <cstring>
+
+#include "ixa-mc-param.h"
+#include "ixa-play-fixture.h"
+
+namespace {
+
+// root: "clip" (10 frames, label "in" at 2), "other", "box" (children
+// c0..c4 at depths 1..5).
+class McParamTest : public IxaPlayFixture {
+ protected:
+  void SetUp() override {
+    IxaPlayFixture::SetUp();
+    ixaw::Movie m;
+    ixaw::Timeline ten, one, box;
+    for (int f = 0; f < 10; f++) ixaw::add_frame(ten, {});
+    ten.labels = {{2, "in"}};
+    ixaw::add_frame(one, {});
+    std::vector<ixaw::Tag> kids;
+    for (uint16_t i = 0; i < 5; i++) kids.push_back(Put(strings, (uint16_t)(i + 1), 11, "c" + std::to_string(i)));
+    ixaw::add_frame(box, kids);
+    ixaw::add_frame(m.root, {ixaw::sprite_tag(10, ten, strings, false), ixaw::sprite_tag(11, one, strings, false),
+                             ixaw::sprite_tag(12, box, strings, false), Put(strings, 1, 10, "clip"),
+                             Put(strings, 2, 11, "other"), Put(strings, 3, 12, "box")});
+    Load(m);
+    clip = ixa_mc_get_id(layer, "clip");
+    other = ixa_mc_get_id(layer, "other");
+    w = Child(Root(), "clip");
+  }
+  ixa_play_work *W(ixa_mc_id id) { return ixa_play_work_by_id((uint32_t)id); }
+
+  ixa_mc_id clip = -1, other = -1;
+  ixa_play_work *w = nullptr;
+};
+
+TEST_F(McParamTest, ArrayParametersReadBackWhatWasSet) {
+  struct Case {
+    uint32_t mode;
+    int count;
+    float value[6];
+    uint32_t display_flags;
+  } cases[] = {
+      {0x1000, 2, {5, 7}, IXA_DISPLAY_SCRIPT_POSITION},
+      {0x1003, 2, {2, 0.5f}, IXA_DISPLAY_SCRIPT_SCALE},
+      {0x1004, 4, {0.5f, 1, 1, 0.25f}, IXA_DISPLAY_CXFORM | IXA_DISPLAY_SCRIPT_CXFORM},
+      {0x1005, 4, {10, 0, -5, 0}, IXA_DISPLAY_CXFORM | IXA_DISPLAY_SCRIPT_CXFORM},
+      {0x101B, 2, {3, 4}, 0},
+      {0x100E, 6, {1, 0, 0, 2, 5, 6}, IXA_DISPLAY_SCRIPT_POSITION | IXA_DISPLAY_SCRIPT_SCALE},
+      {0x100F, 6, {2, 0, 0, 2, 9, 8}, IXA_DISPLAY_SCRIPT_POSITION | IXA_DISPLAY_SCRIPT_SCALE},
+      {0x100A, 4, {0.5f, 0.5f, 1, 1}, IXA_DISPLAY_CXFORM},
+  };
+  for (const Case &k : cases) {
+    w->display_flags = 0;
+    w->play_flags &= ~(uint32_t)IXA_PLAY_SCRIPT_TRANSFORM;
+    EXPECT_EQ(ixa_mc_set(clip, k.mode, k.value), IXA_OK) << std::hex << k.mode;
+    float got[6] = {};
+    EXPECT_EQ(ixa_mc_get(clip, k.mode, got), IXA_OK) << std::hex << k.mode;
+    for (int i = 0; i < k.count; i++) EXPECT_NEAR(got[i], k.value[i], 1e-5) << std::hex << k.mode << " " << i;
+    EXPECT_EQ(w->display_flags & k.display_flags, k.display_flags) << std::hex << k.mode;
+    EXPECT_TRUE(w->play_flags & IXA_PLAY_SCRIPT_TRANSFORM) << std::hex << k.mode;
+    EXPECT_EQ(ixa_mc_get(clip, k.mode, nullptr), IXA_MC_NULL_POINTER);
+  }
+}
+
+TEST_F(McParamTest, RotationIsWrappedIntoOneTurn) {
+  struct Case {
+    double set;
+    float stored;
+  } cases[] = {{7.0, 0.7168145f}, {-7.0, -0.7168145f}, {3.1415927, 3.1415927f}, {100.0, -0.5309653f}};
+  for (const Case &k : cases) {
+    EXPECT_EQ(ixa_mc_set(clip, 0x1001, k.set), IXA_OK);
+    float got = 0;
+    EXPECT_EQ(ixa_mc_get(clip, 0x1001, &got), IXA_OK);
+    EXPECT_NEAR(got, k.stored, 2e-6) << k.set;
+    EXPECT_NEAR(w->matrix[0], std::cos(k.stored), 1e-5);
+  }
+  EXPECT_TRUE(w->display_flags & IXA_DISPLAY_SCRIPT_ROTATION);
+}
+
+TEST_F(McParamTest, ValuesFlagsAndRefusals) {
+  int32_t i = -1;
+  uint8_t b = 9;
+  EXPECT_EQ(ixa_mc_set(clip, 0x1006, 8), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1006, &i), IXA_OK);
+  EXPECT_EQ(i, 8);
+  EXPECT_EQ(w->play_flags & (IXA_PLAY_SCRIPT_BLEND | IXA_PLAY_SCRIPT_TRANSFORM),
+            (uint32_t)(IXA_PLAY_SCRIPT_BLEND | IXA_PLAY_SCRIPT_TRANSFORM));
+  EXPECT_EQ(ixa_mc_set(clip, 0x1007, 0), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1007, &b), IXA_OK);
+  EXPECT_EQ(b, 0);
+  EXPECT_TRUE(w->play_flags & IXA_PLAY_HIDDEN);
+  EXPECT_EQ(ixa_mc_set(clip, 0x103A, 3), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x103A, &i), IXA_OK);
+  EXPECT_EQ(i, 3);
+  host.clear();
+  EXPECT_EQ(ixa_mc_set(clip, 0x103A, 5), IXA_E_REFUSED);
+  EXPECT_TRUE(host.logged(1, "ixa_mc_set_mask_type bad value[5]"));
+
+  ASSERT_EQ(ixa_mc_goto(clip, IXA_MC_GOTO_STOP, 6), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1010, &i), IXA_OK);
+  EXPECT_EQ(i, 6);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1011, &i), IXA_OK);
+  EXPECT_EQ(i, 10);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1012, "in", &i), IXA_OK);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1030, &b), IXA_OK);
+  EXPECT_EQ(b, 0);
+  host.clear();
+  EXPECT_EQ(ixa_mc_set(clip, 0x1010, 3), IXA_E_MODE);
+  EXPECT_TRUE(host.logged(2, "ixa_mc_set mode[0x1010] is not supported now."));
+  host.clear();
+  EXPECT_EQ(ixa_mc_get(clip, 0x1037, &i), IXA_E_MODE);
+  EXPECT_TRUE(host.reports.empty());
+  EXPECT_EQ(ixa_mc_get(clip, 0x103E, &i), IXA_E_MODE);
+  EXPECT_TRUE(host.logged(2, "ixa_mc_get mode[0x103e] is not supported now."));
+
+  const uint8_t params[3] = {1, 2, 3};
+  EXPECT_EQ(ixa_mc_set(clip, 0x1037, params, 3u), IXA_OK);
+  ASSERT_NE(w->user_params, nullptr);
+  EXPECT_EQ(w->user_params[0], 3u);
+  EXPECT_EQ(std::memcmp(w->user_params + 1, params, 3), 0);
+  EXPECT_TRUE(w->display_flags & 0x40);
+}
+
+TEST_F(McParamTest, NamesAndText) {
+  EXPECT_EQ(ixa_mc_set(clip, 0x1029, "abcdef"), IXA_OK);
+  char small[4];
+  EXPECT_EQ(ixa_mc_get(clip, 0x1029, small, 4u), 6);
+  EXPECT_STREQ(small, "abc");
+  EXPECT_EQ(ixa_mc_get_id(layer, "abcdef"), clip);
+  EXPECT_EQ(ixa_mc_get_id(layer, "clip"), IXA_E_ID);
+
+  // Script variables of the clip, named by texts the caller keeps.
+  {
+    std::string name = "score", value = "12";
+    EXPECT_EQ(ixa_mc_set(clip, 0x1028, name.c_str(), value.c_str()), IXA_OK);
+    name.assign(name.size(), 'x');
+    value.assign(value.size(), 'y');
+  }
+  char var[8] = {};
+  EXPECT_EQ(ixa_mc_get(clip, 0x1028, "score", var, 8u), IXA_OK);
+  EXPECT_STREQ(var, "12");
+
+  char text[16];
+  host.clear();
+  EXPECT_EQ(ixa_mc_get(clip, 0x1009, text, 16u), IXA_E_ID);
+  EXPECT_TRUE(host.logged(1, "pw_get_text MovieClip[abcdef] is not TextField"));
+  EXPECT_EQ(ixa_mc_set(clip, 0x1009, "hello"), IXA_OK);
+  // A text field's own text is the text fields' business: without them
+  // the parameter refuses.
+  w->header.type = IXA_TYPE_TEXT_FIELD;
+  EXPECT_LT(ixa_mc_get(clip, 0x1009, text, 16u), 0);
+  EXPECT_LT(ixa_mc_set(clip, 0x1009, "hello"), 0);
+  w->header.type = IXA_TYPE_MOVIECLIP;
+}
+
+TEST_F(McParamTest, DepthsCopiesAndExchanges) {
+  int32_t d = 0;
+  EXPECT_EQ(ixa_mc_get(clip, 0x1002, &d), IXA_OK);
+  EXPECT_EQ(d, 1 - 0x4000);
+  host.clear();
+  EXPECT_EQ(ixa_mc_get_param(0x1002, clip, other), IXA_E_REFUSED);
+  EXPECT_TRUE(host.logged(1, "copy_mc_param_depth two mc have same parent."));
+  EXPECT_EQ(ixa_mc_pair_op(0x1002, clip, other), IXA_OK);
+  EXPECT_EQ(w->depth, 2);
+  EXPECT_EQ(W(other)->depth, 1);
+  EXPECT_EQ(ixa_mc_pair_op(0x1002, clip, clip), IXA_E_REFUSED);
+  EXPECT_TRUE(host.logged(1, "ixa_mc_pair_op[mode=1002] two mc is same."));
+
+  // Newer dialect: depths are indexes among the parent's children.
+  ixa_play_work *box = Child(Root(), "box");
+  for (ixa_play_work *c = box->first_child; c; c = c->next_sibling) c->play_flags |= IXA_PLAY_NEWER;
+  ixa_mc_id c1 = ixa_mc_get_id(layer, "box/c1"), c4 = ixa_mc_get_id(layer, "box/c4");
+  EXPECT_EQ(ixa_mc_pair_op(0x1002, c4, c1), IXA_OK);
+  EXPECT_EQ(List(box), "1:c0 5:c4 3:c2 4:c3 2:c1");
+  EXPECT_EQ(ixa_mc_get(c4, 0x1002, &d), IXA_OK);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(ixa_mc_get(c1, 0x1002, &d), IXA_OK);
+  EXPECT_EQ(d, 4);
+
+  // Copies and exchanges of values, by ids and by paths.
+  float at[2] = {5, 6}, got[2];
+  ixa_mc_set(clip, 0x1000, at);
+  EXPECT_EQ(ixa_mc_get_param(0x1000, other, clip), IXA_OK);
+  ixa_mc_get(other, 0x1000, got);
+  EXPECT_EQ(got[0], 5);
+  EXPECT_EQ(ixa_mc_set(other, 0x1007, 0), IXA_OK);
+  EXPECT_EQ(ixa_mc_pair_op_path(layer, 0x1007, "clip", "other"), IXA_OK);
+  EXPECT_TRUE(w->play_flags & IXA_PLAY_HIDDEN);
+  EXPECT_FALSE(W(other)->play_flags & IXA_PLAY_HIDDEN);
+  EXPECT_EQ(ixa_mc_get_param(0x1010, other, clip), IXA_MC_NULL_POINTER);
+  EXPECT_EQ(ixa_mc_pair_op(0x1010, other, clip), IXA_E_MODE);
+  EXPECT_EQ(ixa_mc_get_param_path(layer, 0x1000, "other", "nothing"), IXA_E_ID);
+  EXPECT_TRUE(host.logged(1, "ixa_mc_get_param_path no nothing."));
+}
+
+TEST_F(McParamTest, LayerSpaceAndDrawRectangles) {
+  // A parent matrix that cannot be inverted puts the clip at 0, 0.
+  Layer()->matrix[0] = Layer()->matrix[5] = 0;
+  float p[2] = {40, 50};
+  EXPECT_EQ(ixa_mc_set(ixa_mc_get_id(layer, "/"), 0x1008, p), IXA_OK);
+  EXPECT_EQ(Root()->matrix[12], 0);
+  EXPECT_EQ(Root()->matrix[13], 0);
+  Layer()->matrix[0] = Layer()->matrix[5] = 2;
+  EXPECT_EQ(ixa_mc_set(clip, 0x1008, p), IXA_OK);
+  float got[2];
+  EXPECT_EQ(ixa_mc_get(clip, 0x1008, got), IXA_OK);
+  EXPECT_NEAR(got[0], 40, 1e-4);
+  EXPECT_NEAR(got[1], 50, 1e-4);
+  EXPECT_NEAR(w->matrix[12], 20, 1e-4);
+
+  int32_t rect[4] = {10, 20, 30, 40}, out[4] = {};
+  EXPECT_EQ(ixa_mc_set(clip, 0x1022, rect), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1022, out), IXA_OK);
+  EXPECT_EQ(std::vector<int32_t>(out, out + 4), std::vector<int32_t>(rect, rect + 4));
+  EXPECT_EQ(ixa_mc_get(clip, 0x1023, out), IXA_OK);  // layer space: twice the size
+  EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{20, 40, 60, 80}));
+  EXPECT_EQ(ixa_mc_set(clip, 0x1022, nullptr), IXA_OK);
+  EXPECT_FALSE(w->display_flags & IXA_DISPLAY_RECT_MASK_ANY);
+  EXPECT_EQ(ixa_mc_get(clip, 0x1022, out), IXA_E_ID);
+}
+
+}  // namespace
