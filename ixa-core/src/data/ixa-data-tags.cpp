@@ -6,6 +6,7 @@
 #include "ixa-data-bytes.h"
 #include "ixa-data-internal.h"
 #include "ixa-display.h"
+#include "ixa-font.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 
@@ -113,6 +114,8 @@ static int32_t build_font(const ixa_block *b, ixa_tag *tag) {
 }
 
 static void release_font(ixa_font_work *font) {
+  ixa_font_free(font->font);
+  font->font = nullptr;
   ixa_free(font->glyphs);
   font->glyphs = nullptr;
   font->glyph_count = 0;
