@@ -174,8 +174,11 @@ void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_te
   ixa_text_mesh_set *set = &layout->mesh;
   ixa_text_mesh_set_free(set);
   const float *b = record->bounds;
-  if (record->flags & IXA_EDIT_BACKGROUND) background(set, w, b);
-  if (record->flags & IXA_EDIT_BORDER) border(set, w, b);
+  uint32_t flags = record->flags;
+  // A stored record's border bit stands for both, as in its run-time copy.
+  if (!(flags & IXA_EDIT_RUNTIME) && (flags & IXA_EDIT_BORDER_STORED)) flags |= IXA_EDIT_BACKGROUND | IXA_EDIT_BORDER;
+  if (flags & IXA_EDIT_BACKGROUND) background(set, w, b);
+  if (flags & IXA_EDIT_BORDER) border(set, w, b);
   int32_t solid_from = set->mesh_count;
   pen p = {0, 0, 1, 1, 1};
   for (int32_t r = 0; infos && r < layout->run_count; r++) {
