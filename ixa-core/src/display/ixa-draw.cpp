@@ -356,8 +356,10 @@ void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode) {
       ixa_text_draw_field(w);
       return;
     case IXA_TAG_DEFINE_TEXT:
+      ixa_text_draw_static(w);
+      return;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
-      // Static texts and morph shapes are drawn by their own code.
+      // Morph shapes are drawn by their own code.
     case IXA_TAG_DEFINE_BITS:
     case IXA_TAG_DEFINE_VIDEO:
       return;

@@ -106,12 +106,9 @@ static void border(ixa_text_mesh_set *set, ixa_play_work *w, const float *b) {
   if (m) append_vertices(m, v, 24);
 }
 
-typedef struct pen {
-  float x, y, s, xs, ys;  // position, glyph scale, run scale on x and y
-} pen;
 
-static void glyph_quad(ixa_text_mesh_set *set, const ixa_glyph_code_info *g, bool sideways, const pen *p,
-                       const uint8_t *colour) {
+void ixa_text_glyph_quad(ixa_text_mesh_set *set, const ixa_glyph_code_info *g, bool sideways, const ixa_text_pen *p,
+                         const uint8_t *colour) {
   float left, top, right, bottom;
   float uv[4][2];  // the texture corner of V0, V1, V2 and V5
   if (sideways) {
@@ -150,7 +147,7 @@ static void underline(ixa_text_mesh_set *set, int32_t solid_from, const ixa_text
 }
 
 static void run_meshes(ixa_text_mesh_set *set, int32_t solid_from, const ixa_text_layout *layout,
-                       const ixa_text_line_run *run, const ixa_glyph_info *infos, pen *p) {
+                       const ixa_text_line_run *run, const ixa_glyph_info *infos, ixa_text_pen *p) {
   float size = infos[run->first].code.font_size;
   float scale = run->scale / 256.0f;
   bool vertical = (run->flags & IXA_RUN_VERTICAL) != 0;
@@ -161,7 +158,7 @@ static void run_meshes(ixa_text_mesh_set *set, int32_t solid_from, const ixa_tex
   for (int32_t i = run->first; i < run->first + run->count; i++) {
     const ixa_glyph_info *info = &infos[i];
     // Outline glyphs (no texture) need vector paths, which text does not build.
-    if (info->code.texture) glyph_quad(set, &info->code, info->sideways != 0, p, run->colour);
+    if (info->code.texture) ixa_text_glyph_quad(set, &info->code, info->sideways != 0, p, run->colour);
     p->x += (layout->glyphs[i].advance * 0.05f + run->letter_spacing) * scale;
   }
   if (run->flags & IXA_RUN_UNDERLINE)
@@ -180,7 +177,7 @@ void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_te
   if (flags & IXA_EDIT_BACKGROUND) background(set, w, b);
   if (flags & IXA_EDIT_BORDER) border(set, w, b);
   int32_t solid_from = set->mesh_count;
-  pen p = {0, 0, 1, 1, 1};
+  ixa_text_pen p = {0, 0, 1, 1, 1};
   for (int32_t r = 0; infos && r < layout->run_count; r++) {
     const ixa_text_line_run *run = &layout->runs[r];
     if (!run->count || run->first + run->count > layout->glyph_count) continue;

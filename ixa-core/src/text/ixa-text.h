@@ -183,6 +183,12 @@ int32_t ixa_text_layout_vertical(ixa_text_layout *layout, const ixa_text_frame *
                                  float vertical_offset, float first_font_size);
 
 // Meshes, drawing, bounds and hit tests.
+typedef struct ixa_text_pen {
+  float x, y, s, xs, ys;  // position, glyph scale, run scale on x and y
+} ixa_text_pen;
+// Appends a glyph's quad to the mesh of its texture and colour.
+void ixa_text_glyph_quad(ixa_text_mesh_set *set, const ixa_glyph_code_info *g, bool sideways, const ixa_text_pen *p,
+                         const uint8_t *colour);
 void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_text_layout *layout,
                            const ixa_glyph_info *infos);
 void ixa_text_mesh_set_free(ixa_text_mesh_set *set);
@@ -195,5 +201,15 @@ bool ixa_text_field_hit(ixa_play_work *w, const float *point);
 ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_play_work *excluded,
                                       uint32_t flags);
 ixa_play_work *ixa_text_focus_candidate(ixa_play_work *w, const float *point);
+
+// Static text characters: their meshes, built on first use and kept on
+// the character's tag until its data is released, and their drawing.
+typedef struct ixa_static_text {
+  ixa_text_mesh_set mesh;
+  int32_t status;  // 0, or -18 when a font was missing (the meshes so far stay)
+} ixa_static_text;
+const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag);
+void ixa_text_static_release(void *work);
+void ixa_text_draw_static(ixa_play_work *w);
 
 #endif

@@ -143,3 +143,48 @@ TEST_F(TextMeshTest, FieldHitIsStrictAndDrawSendsTheMeshes) {
 }
 
 }  // namespace
+
+namespace {
+
+class StaticTextTest : public IxaTextFixture {};
+
+TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
+  ixaw::Movie m;
+  m.xmax = 200, m.ymax = 100;
+  ixaw::StaticText label;
+  label.id = 6;
+  label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
+  label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
+  ixaw::StaticText broken = label;
+  broken.id = 7;
+  broken.records[0].flags = 0x3;  // no font selected
+  ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
+                           ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *s = Child(Root(), "s");
+  ASSERT_NE(s, nullptr);
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_EQ(ixa_render.matrix.depth, 0);
+  const auto *text = static_cast<const ixa_static_text *>(s->src_tag->work);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->status, 0);
+  ASSERT_EQ(text->mesh.mesh_count, 2);  // red a b, blue b
+  EXPECT_EQ(text->mesh.meshes[0].vertex_count, 12);
+  EXPECT_EQ(text->mesh.meshes[1].vertex_count, 6);
+  EXPECT_FLOAT_EQ(text->mesh.meshes[1].vertices[2], 20.0f);  // x 400 twips, box x 0
+  EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), text);  // cached
+  const auto *missing = static_cast<const ixa_static_text *>(Child(Root(), "x")->src_tag->work);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->status, IXA_E_REFUSED);
+  EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+
+  // A body whose records run past the tag builds nothing.
+  ixa_tag short_tag = {ixa_tag_kind_word(125, 60, false), s->src_tag->body, nullptr};
+  EXPECT_EQ(ixa_text_static_meshes(s->data, &short_tag), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Static text characters: text records over glyph indexes of data fonts,
+// turned into meshes once per character and drawn under their transform.
+#include <math.h>
+#include <string.h>
+
+#include "ixa-heap.h"
+#include "ixa-render-state.h"
+#include "ixa-text.h"
+
+enum {
+  kHeaderSize = 52,
+  kRecordSize = 32,
+  kRecordX = 0x1,
+  kRecordY = 0x2,
+  kRecordFont = 0x8,
+  kTransformScale = 0x1,
+  kTransformRotate = 0x2,
+  kTransformTranslate = 0x4
+};
+
+// The body's parts, checked to lie inside the tag; false when they do not.
+typedef struct static_body {
+  const uint8_t *body;
+  uint16_t glyph_count, record_count;
+  const uint8_t *glyphs, *records;
+} static_body;
+
+static bool read_body(const ixa_tag *tag, static_body *out) {
+  uint32_t length = ixa_tag_length(tag);
+  if (length < kHeaderSize) return false;
+  out->body = tag->body;
+  out->glyph_count = ixa_get_u16(tag->body, 48);
+  out->record_count = ixa_get_u16(tag->body, 50);
+  uint64_t need = kHeaderSize + 4ull * out->glyph_count + (uint64_t)kRecordSize * out->record_count;
+  if (need > length) return false;
+  out->glyphs = tag->body + kHeaderSize;
+  out->records = out->glyphs + 4u * out->glyph_count;
+  return true;
+}
+
+static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) {
+  ixa_font *font = nullptr;
+  ixa_text_pen pen = {0, 0, 1, 1, 1};
+  for (uint16_t r = 0; r < b->record_count; r++) {
+    const uint8_t *record = b->records + kRecordSize * r;
+    uint32_t flags = ixa_get_u32(record, 0);
+    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6), height = ixa_get_u16(record, 10);
+    if (flags & kRecordX) pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
+    if (flags & kRecordY) pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
+    if (flags & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
+    if (!font) return IXA_E_REFUSED;
+    ixa_font_info info = {};
+    ixa_font_get_info(font, height, &info);
+    pen.s = fabsf(info.size) < 1e-7f ? 1.0f : height * 0.05f / info.size;
+    for (uint32_t g = first; g < (uint32_t)first + count && g < b->glyph_count; g++) {
+      ixa_glyph_code_info code = {};
+      if (ixa_font_get_glyph_info(font, height, ixa_get_u16(b->glyphs, 4 * g), &code) == IXA_OK && code.texture)
+        ixa_text_glyph_quad(set, &code, false, &pen, record + 24);
+      pen.x += (int16_t)ixa_get_u16(b->glyphs, 4 * g + 2) * 0.05f;
+    }
+  }
+  return IXA_OK;
+}
+
+const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag) {
+  if (tag->work) return static_cast<const ixa_static_text *>(tag->work);
+  // An import slot's copy releases no work: imported static texts are built
+  // by their own data only.
+  static_body b;
+  if (tag->kind & 1) return nullptr;
+  if (!read_body(tag, &b)) return nullptr;
+  auto *text = static_cast<ixa_static_text *>(ixa_alloc(sizeof(ixa_static_text)));
+  if (!text) return nullptr;
+  *text = {};
+  text->status = build(d, &b, &text->mesh);
+  tag->work = text;
+  return text;
+}
+
+void ixa_text_static_release(void *work) {
+  ixa_text_mesh_set_free(&static_cast<ixa_static_text *>(work)->mesh);
+}
+
+// The character's transform as a 4 x 4 matrix (column-major).
+static void transform(const uint8_t *body, float *m) {
+  uint32_t flags = ixa_get_u32(body, 20);
+  int32_t v[6];
+  for (int i = 0; i < 6; i++) v[i] = (int32_t)ixa_get_u32(body, 24 + 4 * i);
+  memset(m, 0, 16 * sizeof(float));
+  m[0] = (flags & kTransformScale) ? v[0] / 1024.0f : 1;
+  m[5] = (flags & kTransformScale) ? v[1] / 1024.0f : 1;
+  if (flags & kTransformRotate) m[1] = v[2] / 1024.0f, m[4] = v[3] / 1024.0f;
+  if (flags & kTransformTranslate) m[12] = v[4] * 0.05f, m[13] = v[5] * 0.05f;
+  m[10] = m[15] = 1;
+}
+
+void ixa_text_draw_static(ixa_play_work *w) {
+  ixa_tag *tag = w->src_tag;
+  const ixa_static_text *text = tag ? ixa_text_static_meshes(w->data, tag) : nullptr;
+  if (!text || !text->mesh.mesh_count) return;
+  float bounds[4], m[16];
+  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  transform(tag->body, m);
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_render_matrix_multiply(m);
+  ixa_text_draw(&text->mesh, bounds);
+  ixa_render_stack_pop(&ixa_render.matrix);
+}
