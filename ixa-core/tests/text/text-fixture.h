@@ -12,12 +12,12 @@
 
 class IxaTextFixture : public IxaPlayFixture {
  protected:
-  ixa_play_work *Field(const ixaw::EditText &text) {
+  ixa_play_work *Field(const ixaw::EditText &text, uint16_t font_flags = 0) {
     ixaw::Movie m;
     m.xmax = 200, m.ymax = 100;
     ixaw::EditText field = text;
     if (!field.id) field.id = 5;
-    ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::edit_text_tag(field, strings),
+    ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings, font_flags), ixaw::edit_text_tag(field, strings),
                              Put(strings, 1, field.id, "t")});
     Load(m);
     ixa_layer_select(Layer());

@@ -118,3 +118,39 @@ TEST_F(TextLayoutTest, UnknownAlignAndFontAreErrorsAndTextGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using VerticalTextTest = IxaTextFixture;
+
+TEST_F(VerticalTextTest, ColumnOfOneGlyphRuns) {
+  // A vertical font turning Latin sideways: every glyph is a run of its own.
+  ixa_play_work *w = Field(Sans(100), IXA_FONT_VERTICAL | IXA_FONT_LATIN_SIDEWAYS);
+  EXPECT_EQ(Show(w, "ab\xE3\x81\x82"), 3);
+  const ixa_text_layout *layout = ixa_text_layout_of(w);
+  ASSERT_EQ(layout->run_count, 3);
+  for (int32_t i = 0; i < 3; i++) {
+    EXPECT_TRUE(layout->runs[i].flags & IXA_RUN_VERTICAL);
+    EXPECT_EQ(layout->runs[i].count, 1);
+  }
+  // Sideways Latin glyphs advance by their advance; the wide glyph
+  // (240 twips) sets the column; the vertical offset (box x 1) moves it by -12 twips.
+  EXPECT_EQ(layout->runs[0].y, 192);
+  EXPECT_EQ(layout->runs[1].y, 192 + 120);
+  EXPECT_EQ(layout->runs[2].y, 192 + 240);
+  EXPECT_EQ(layout->runs[0].x, 40 - 12);
+  EXPECT_EQ(layout->runs[2].x, 40 - 12);  // the widest glyph is not moved to the centre
+  EXPECT_GT(layout->mesh.mesh_count, 0);
+
+  // Shrunk to the field's height.
+  ixaw::EditText low = Sans(100, 0x200000);
+  low.bounds[3] = 100;  // 5 px high
+  w = Field(low, IXA_FONT_VERTICAL);
+  Show(w, "abab");
+  layout = ixa_text_layout_of(w);
+  ASSERT_EQ(layout->run_count, 4);
+  EXPECT_LT(layout->runs[0].scale, 256);
+  EXPECT_EQ(layout->runs[0].scale, layout->runs[3].scale);
+}
+
+}  // namespace
