@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-render-state.h"
+#include "ixa-str32.h"
 #include "ixa-text.h"
 
 enum {
@@ -105,4 +106,31 @@ void ixa_text_draw_static(ixa_play_work *w) {
   ixa_render_matrix_multiply(m);
   ixa_text_draw(&text->mesh, bounds);
   ixa_render_stack_pop(&ixa_render.matrix);
+}
+
+void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out) {
+  static_body b;
+  if (!read_body(tag, &b)) {
+    ixa_variant_set_text(out, "");
+    return;
+  }
+  int32_t size = (3 * b.glyph_count + 4) & ~3;
+  char *text = static_cast<char *>(ixa_alloc(size));
+  if (!text) return;
+  memset(text, 0, (size_t)size);
+  int32_t at = 0;
+  ixa_font *font = nullptr;
+  for (uint16_t r = 0; r < b.record_count; r++) {
+    const uint8_t *record = b.records + kRecordSize * r;
+    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6);
+    if (ixa_get_u32(record, 0) & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
+    for (uint32_t g = first; font && g < (uint32_t)first + count && g < b.glyph_count; g++) {
+      int32_t code = ixa_font_glyph_code(font, ixa_get_u16(b.glyphs, 4 * g));
+      if (code <= 0 || at + 3 >= size) continue;
+      uint32_t packed = ixa_utf8_encode((uint32_t)code);
+      int32_t n = packed < 0x100 ? 1 : packed < 0x10000 ? 2 : 3;
+      for (int32_t i = n - 1; i >= 0; i--) text[at++] = (char)(packed >> (8 * i));
+    }
+  }
+  ixa_variant_set_string(out, text);
 }

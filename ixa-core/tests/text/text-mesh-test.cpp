@@ -181,6 +181,10 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->status, IXA_E_REFUSED);
   EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+  ixa_variant string = {};
+  ixa_text_static_string(s->data, s->src_tag, &string);
+  EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
+  variant_object_free(&string);
 
   // A body whose records run past the tag builds nothing.
   ixa_tag short_tag = {ixa_tag_kind_word(125, 60, false), s->src_tag->body, nullptr};
