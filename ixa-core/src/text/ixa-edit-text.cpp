@@ -39,6 +39,10 @@ ixa_text_format *ixa_text_formats_of(ixa_play_work *w) {
 
 void ixa_text_set_formats(ixa_play_work *w, ixa_text_format *list) {
   if (list && list == ixa_text_formats_of(w)) return;
+  // The new list holds every run of the old one: the old head is only
+  // forgotten, not released.
+  ixa_member *held = ixa_object_find_key(&w->header, IXA_ITEM_FORMATS);
+  if (list && held && ixa_text_formats_of(w)) held->value = {};
   if (list) ixa_text_item_set_record(w, IXA_ITEM_FORMATS, list, IXA_TYPE_TEXT_FORMAT);
   else ixa_object_delete_key(&w->header, IXA_ITEM_FORMATS);
 }

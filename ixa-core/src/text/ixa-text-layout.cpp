@@ -176,6 +176,7 @@ static bool open_run(ixa_text_line_run *run, int32_t i, const run_font *f, const
 static void glyph_answer(ixa_text_layout *layout, int32_t i, const ixa_text_line_run *run, const run_font *f,
                          uint32_t flags, ixa_glyph_info *info) {
   uint16_t code = layout->glyphs[i].code;
+  layout->glyphs[i].advance = 0;
   info->code.metrics[2] = f->info.line_gap;
   info->code.font_size = f->info.size;
   if (ixa_font_get_code_info(f->font, run->height, code, &info->code) != IXA_OK) {

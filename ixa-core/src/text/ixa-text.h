@@ -143,6 +143,8 @@ int32_t ixa_edit_text_release(void *record);
 bool ixa_edit_text_read_stored(const ixa_tag *tag, const ixa_data *d, ixa_edit_text *out);
 ixa_text_layout *ixa_text_layout_of(ixa_play_work *w);
 ixa_text_format *ixa_text_formats_of(ixa_play_work *w);
+// Null releases the run list; a list made from the current one (every run
+// kept, the head perhaps another) replaces it.
 void ixa_text_set_formats(ixa_play_work *w, ixa_text_format *list);
 void ixa_text_item_set_record(ixa_play_work *w, uint8_t key, void *record, int32_t type);
 const char *ixa_text_item_text(ixa_play_work *w, uint8_t key);

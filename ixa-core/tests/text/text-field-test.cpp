@@ -158,6 +158,15 @@ TEST_F(TextFieldTest, TextMethods) {
   for (const ixa_text_format *r = ixa_text_formats_of(w); r; r = r->next)
     runs += "[" + std::to_string(r->begin) + "," + std::to_string(r->end) + ")" + std::to_string(r->size);
   EXPECT_EQ(runs, "[0,2)20[2,5)30[5,10)20");
+  // A range before the first run becomes the new head; every run stays.
+  ixa_play_work *late = Field(Sans(100));
+  Set(late, 354, Text("0123456789"));
+  Call(late, 1233, {f, Int(5), Int(8)});
+  Call(late, 1233, {g, Int(0), Int(2)});
+  runs.clear();
+  for (const ixa_text_format *r = ixa_text_formats_of(late); r; r = r->next)
+    runs += "[" + std::to_string(r->begin) + "," + std::to_string(r->end) + ")" + std::to_string(r->size);
+  EXPECT_EQ(runs, "[0,2)30[5,8)20");
   variant_object_free(&f);
   variant_object_free(&g);
 
