@@ -18,10 +18,9 @@ enum { kKeySize = 80, kKeyBaseSize = 256 };
 
 static char *make_key_base(const char *name, uint32_t flags) {
   char base[kKeyBaseSize];
-  if (ixa_font_make_key_base(base, sizeof base, name, flags) < 0) {
-    ixa_log_error(kModule, "font name[%s] is too long for a key", name ? name : "");
-    base[0] = 0;
-  }
+  // A name too long for a key leaves the key base empty: the host knows no
+  // such key, which is reported once per height.
+  if (ixa_font_make_key_base(base, sizeof base, name, flags) < 0) base[0] = 0;
   return ixa_str32_dup(base);
 }
 

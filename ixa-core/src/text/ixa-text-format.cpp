@@ -47,9 +47,25 @@ void ixa_text_format_merge(ixa_text_format *to, const ixa_text_format *from) {
   to->mask |= from->mask & (IXA_FORMAT_COLOR | IXA_FORMAT_UNDERLINE | IXA_FORMAT_SIZE | IXA_FORMAT_LETTER_SPACING);
 }
 
+// The runs after a head, each given back once (freed when unshared);
+// a loop, so that long run lists never deepen the stack.
+static void release_runs(ixa_text_format *run) {
+  while (run) {
+    ixa_text_format *next = run->next;
+    run->next = nullptr;
+    if (run->share_count > 0) {
+      run->share_count--;
+    } else {
+      ixa_free(run->font);
+      ixa_free(run);
+    }
+    run = next;
+  }
+}
+
 int32_t ixa_text_format_release(void *record) {
   auto *f = static_cast<ixa_text_format *>(record);
-  if (f->next && ixa_text_format_release(f->next) == 0) ixa_free(f->next);
+  release_runs(f->next);
   f->next = nullptr;
   if (f->share_count > 0) {
     f->share_count--;
