@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-display.h"
 #include "ixa-m44.h"
 #include "text-fixture.h"
 
@@ -130,6 +131,10 @@ TEST_F(TextMeshTest, FieldHitIsStrictAndDrawSendsTheMeshes) {
   EXPECT_EQ(ixa_text_focus_candidate(w, inside), nullptr);
   w->play_flags &= ~(uint32_t)IXA_PLAY_HIDDEN;
   ixa_render_stack_pop(&ixa_render.matrix);
+  // The display hit walk finds the field (placed at the origin) under the root.
+  const float world[2] = {5, 5}, outside[2] = {150, 5};
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), world, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), outside, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
 
   ixa_frame_begin();
   rec.trace.clear();
