@@ -134,3 +134,51 @@ void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out) {
   }
   ixa_variant_set_string(out, text);
 }
+
+// Whether one glyph, drawn at the pen, is hit: its space is the text
+// transform, moved to the pen and scaled to the height.
+static bool glyph_hit(ixa_font *font, int32_t height, uint16_t index, const float *transform_matrix,
+                      const ixa_text_pen *pen, const float *point) {
+  ixa_glyph_code_info code = {};
+  if (ixa_font_get_glyph_info(font, height, index, &code) != IXA_OK) return false;
+  float place[16];
+  memset(place, 0, sizeof place);
+  place[0] = place[5] = pen->s;
+  place[10] = place[15] = 1;
+  place[12] = pen->x, place[13] = pen->y;
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_render_matrix_multiply(transform_matrix);
+  ixa_render_matrix_multiply(place);
+  bool hit = ixa_font_glyph_hit(&code, point);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  return hit;
+}
+
+bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d) {
+  static_body b;
+  if (!read_body(tag, &b)) return false;
+  float local[2], bounds[4], m[16];
+  ixa_text_local_point(local, point);
+  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  if (!(bounds[0] < local[0] && local[0] < bounds[1] && bounds[2] < local[1] && local[1] < bounds[3])) return false;
+  transform(tag->body, m);
+  ixa_font *font = nullptr;
+  ixa_text_pen pen = {0, 0, 1, 1, 1};
+  for (uint16_t r = 0; r < b.record_count; r++) {
+    const uint8_t *record = b.records + kRecordSize * r;
+    uint32_t flags = ixa_get_u32(record, 0);
+    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6), height = ixa_get_u16(record, 10);
+    if (flags & kRecordX) pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
+    if (flags & kRecordY) pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
+    if (flags & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
+    if (!font) return false;
+    ixa_font_info info = {};
+    ixa_font_get_info(font, height, &info);
+    pen.s = fabsf(info.size) < 1e-7f ? 1.0f : height * 0.05f / info.size;
+    for (uint32_t g = first; g < (uint32_t)first + count && g < b.glyph_count; g++) {
+      if (glyph_hit(font, height, ixa_get_u16(b.glyphs, 4 * g), m, &pen, point)) return true;
+      pen.x += (int16_t)ixa_get_u16(b.glyphs, 4 * g + 2) * 0.05f;
+    }
+  }
+  return false;
+}

@@ -213,6 +213,8 @@ typedef struct ixa_static_text {
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag);
 void ixa_text_static_release(void *work);
 void ixa_text_draw_static(ixa_play_work *w);
+// Whether a point (under the current matrix) lies on a drawn glyph.
+bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d);
 // The characters of a static text in the player's multi-byte form.
 void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out);
 

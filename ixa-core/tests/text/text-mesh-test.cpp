@@ -186,6 +186,22 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->status, IXA_E_REFUSED);
   EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+  // Hits: the glyph masks cover the left half of each box (box 6 x 12 px
+  // at 12 px, 9.6 px above the baseline at y 10).
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  struct Hit {
+    float x, y;
+    bool hit;
+  } hits[] = {{1, 5, true}, {4, 5, false}, {11, 5, true}, {21, 5, true}, {31, 5, false}, {1, 15, false}};
+  for (const Hit &h : hits) {
+    const float p[2] = {h.x, h.y};
+    EXPECT_EQ(ixa_text_static_hit(s->src_tag, p, s->data), h.hit) << h.x << "," << h.y;
+  }
+  ixa_render_stack_pop(&ixa_render.matrix);
+  const float on_glyph[2] = {1, 5}, between[2] = {4, 5};
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), on_glyph, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), between, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
   ixa_variant string = {};
   ixa_text_static_string(s->data, s->src_tag, &string);
   EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
