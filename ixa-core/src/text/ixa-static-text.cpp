@@ -39,25 +39,47 @@ static bool read_body(const ixa_tag *tag, static_body *out) {
   return true;
 }
 
+// One text record in turn: the pen and font carry over from the records
+// before it.
+typedef struct record_step {
+  ixa_font *font;
+  ixa_text_pen pen;
+  uint32_t first, end;  // glyph entries, end clipped to the glyph count
+  uint16_t height;
+  const uint8_t *colour;
+} record_step;
+
+// Reads record r into the step; false when no font is selected.
+static bool read_record(ixa_data *d, const static_body *b, uint16_t r, record_step *step) {
+  const uint8_t *record = b->records + kRecordSize * r;
+  uint32_t flags = ixa_get_u32(record, 0);
+  step->first = ixa_get_u16(record, 4);
+  step->end = step->first + ixa_get_u16(record, 6);
+  if (step->end > b->glyph_count) step->end = b->glyph_count;
+  step->height = ixa_get_u16(record, 10);
+  step->colour = record + 24;
+  if (flags & kRecordX) step->pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
+  if (flags & kRecordY) step->pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
+  if (flags & kRecordFont) step->font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
+  if (!step->font) return false;
+  ixa_font_info info = {};
+  ixa_font_get_info(step->font, step->height, &info);
+  step->pen.s = fabsf(info.size) < 1e-7f ? 1.0f : step->height * 0.05f / info.size;
+  return true;
+}
+
+static uint16_t glyph_index(const static_body *b, uint32_t g) { return ixa_get_u16(b->glyphs, 4 * g); }
+static float glyph_advance(const static_body *b, uint32_t g) { return (int16_t)ixa_get_u16(b->glyphs, 4 * g + 2) * 0.05f; }
+
 static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) {
-  ixa_font *font = nullptr;
-  ixa_text_pen pen = {0, 0, 1, 1, 1};
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
   for (uint16_t r = 0; r < b->record_count; r++) {
-    const uint8_t *record = b->records + kRecordSize * r;
-    uint32_t flags = ixa_get_u32(record, 0);
-    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6), height = ixa_get_u16(record, 10);
-    if (flags & kRecordX) pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
-    if (flags & kRecordY) pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
-    if (flags & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
-    if (!font) return IXA_E_REFUSED;
-    ixa_font_info info = {};
-    ixa_font_get_info(font, height, &info);
-    pen.s = fabsf(info.size) < 1e-7f ? 1.0f : height * 0.05f / info.size;
-    for (uint32_t g = first; g < (uint32_t)first + count && g < b->glyph_count; g++) {
+    if (!read_record(d, b, r, &step)) return IXA_E_REFUSED;
+    for (uint32_t g = step.first; g < step.end; g++) {
       ixa_glyph_code_info code = {};
-      if (ixa_font_get_glyph_info(font, height, ixa_get_u16(b->glyphs, 4 * g), &code) == IXA_OK && code.texture)
-        ixa_text_glyph_quad(set, &code, false, &pen, record + 24);
-      pen.x += (int16_t)ixa_get_u16(b->glyphs, 4 * g + 2) * 0.05f;
+      if (ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK && code.texture)
+        ixa_text_glyph_quad(set, &code, false, &step.pen, step.colour);
+      step.pen.x += glyph_advance(b, g);
     }
   }
   return IXA_OK;
@@ -119,13 +141,11 @@ void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out) {
   if (!text) return;
   memset(text, 0, (size_t)size);
   int32_t at = 0;
-  ixa_font *font = nullptr;
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
   for (uint16_t r = 0; r < b.record_count; r++) {
-    const uint8_t *record = b.records + kRecordSize * r;
-    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6);
-    if (ixa_get_u32(record, 0) & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
-    for (uint32_t g = first; font && g < (uint32_t)first + count && g < b.glyph_count; g++) {
-      int32_t code = ixa_font_glyph_code(font, ixa_get_u16(b.glyphs, 4 * g));
+    if (!read_record(d, &b, r, &step)) continue;
+    for (uint32_t g = step.first; g < step.end; g++) {
+      int32_t code = ixa_font_glyph_code(step.font, glyph_index(&b, g));
       if (code <= 0 || at + 3 >= size) continue;
       uint32_t packed = ixa_utf8_encode((uint32_t)code);
       int32_t n = packed < 0x100 ? 1 : packed < 0x10000 ? 2 : 3;
@@ -162,22 +182,12 @@ bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d) {
   for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
   if (!(bounds[0] < local[0] && local[0] < bounds[1] && bounds[2] < local[1] && local[1] < bounds[3])) return false;
   transform(tag->body, m);
-  ixa_font *font = nullptr;
-  ixa_text_pen pen = {0, 0, 1, 1, 1};
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
   for (uint16_t r = 0; r < b.record_count; r++) {
-    const uint8_t *record = b.records + kRecordSize * r;
-    uint32_t flags = ixa_get_u32(record, 0);
-    uint16_t first = ixa_get_u16(record, 4), count = ixa_get_u16(record, 6), height = ixa_get_u16(record, 10);
-    if (flags & kRecordX) pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
-    if (flags & kRecordY) pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
-    if (flags & kRecordFont) font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
-    if (!font) return false;
-    ixa_font_info info = {};
-    ixa_font_get_info(font, height, &info);
-    pen.s = fabsf(info.size) < 1e-7f ? 1.0f : height * 0.05f / info.size;
-    for (uint32_t g = first; g < (uint32_t)first + count && g < b.glyph_count; g++) {
-      if (glyph_hit(font, height, ixa_get_u16(b.glyphs, 4 * g), m, &pen, point)) return true;
-      pen.x += (int16_t)ixa_get_u16(b.glyphs, 4 * g + 2) * 0.05f;
+    if (!read_record(d, &b, r, &step)) return false;
+    for (uint32_t g = step.first; g < step.end; g++) {
+      if (glyph_hit(step.font, step.height, glyph_index(&b, g), m, &step.pen, point)) return true;
+      step.pen.x += glyph_advance(&b, g);
     }
   }
   return false;
