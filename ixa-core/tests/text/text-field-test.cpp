@@ -124,6 +124,22 @@ TEST_F(TextFieldTest, MemberTable) {
   EXPECT_EQ(ixa_text_set_member(w, 999, &v), IXA_E_ID);
 }
 
+TEST_F(TextFieldTest, ScriptMembersReachTheField) {
+  ixa_play_work *w = Field(Sans(100));
+  ixa_variant value = Text("a\nb"), result = {};
+  ixa_property_request set = {{"text", 1, 1}, 0, &value, nullptr};
+  EXPECT_EQ(ixa_play_work_set_member(w, IXA_TYPE_TEXT_FIELD, &set), 0);
+  ixa_property_request get = {{"numLines", 1, 1}, 0, nullptr, &result};
+  EXPECT_EQ(ixa_play_work_get_member(w, IXA_TYPE_TEXT_FIELD, &get), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&result), 2);
+  // Display-object names still reach the generic members.
+  ixa_property_request visible = {{"visible", 1, 1}, 0, nullptr, &result};
+  EXPECT_EQ(ixa_play_work_get_member(w, IXA_TYPE_TEXT_FIELD, &visible), 0);
+  EXPECT_TRUE(ixa_variant_get_boolean(&result));
+  variant_object_free(&result);
+  variant_object_free(&value);
+}
+
 TEST_F(TextFieldTest, TextMethods) {
   ixa_play_work *w = Field(Sans(100));
   Set(w, 354, Text("ab\ncd\nef"));
