@@ -2,7 +2,8 @@
 // stream and a layer, advanced and drawn for 60 frames into a host whose
 // callbacks do nothing, then released. ASan checks that no walk reads
 // outside the block or touches a freed play work; the render stacks must
-// be back at their base after every draw. The host's views of the data
+// be back at their base after every draw. Fonts answer for every key, so
+// edit texts are laid out into glyph meshes. The host's views of the data
 // (placement listings, label queries, the clip tree by name) walk it too.
 #include <algorithm>
 #include <cstring>
@@ -47,6 +48,24 @@ int32_t shape_rect(uint32_t, float *r) {
   return 1;
 }
 int32_t in_shape(uint32_t, const float *) { return 1; }
+// One font for every key; glyphs for codes below 0x3000.
+int32_t font_id(const char *) { return 1; }
+int32_t font_info(int32_t, void *out) {
+  ixa_font_info info = {20, 16, 4, 2, {0, 0}};
+  memcpy(out, &info, sizeof info);
+  return 1;
+}
+int32_t font_code_info(int32_t, uint32_t code, void *out) {
+  if (code >= 0x3000 && code != IXA_FONT_VERTICAL_QUERY) return 0;
+  ixa_glyph_code_info info = {};
+  info.texture = 1 + (code >> 8);
+  info.u_right = info.v_bottom = 1;
+  info.box_y = -16, info.box_width = 10, info.box_height = 20;
+  info.advance = 10, info.font_size = 20;
+  info.metrics[0] = 16, info.metrics[1] = 4, info.metrics[2] = 2;
+  memcpy(out, &info, sizeof info);
+  return 1;
+}
 
 template <typename F>
 ixa_render_callback cb(F f) {
@@ -80,6 +99,9 @@ void boot_player() {
     c[IXA_RENDER_GET_SHAPE_ID - 1] = cb(shape_id);
     c[IXA_RENDER_GET_SHAPE_RECT - 1] = cb(shape_rect);
     c[IXA_RENDER_CHECK_IN_SHAPE - 1] = cb(in_shape);
+    c[IXA_RENDER_GET_FONT_ID - 1] = cb(font_id);
+    c[IXA_RENDER_GET_FONT_INFO - 1] = cb(font_info);
+    c[IXA_RENDER_GET_FONT_CODE_INFO - 1] = cb(font_code_info);
     ixa_sys = {};
     ixa_sys.flags = 0x1800 | 0x8 | 0x1;  // filters on, masks drawn
     ixa_sys.update_counter = 1;

@@ -89,6 +89,35 @@ typedef int32_t (*ixa_render_get_font_info_fn)(int32_t font, void *info);
 typedef int32_t (*ixa_render_get_font_code_info_fn)(int32_t font, uint32_t code, void *info);
 typedef int32_t (*ixa_render_call_function_fn)(const char *name, void *call);
 
+/* Answers of the font callbacks. get_font_info fills an ixa_font_info:
+ * the size the metrics are expressed at, ascent, descent and line gap in
+ * pixels (the vertical offsets are the player's own). get_font_code_info
+ * fills an ixa_glyph_code_info: texture (0: a vector outline), texture
+ * rectangle, glyph box relative to the pen on the baseline, advance, font
+ * size, hit data (a 1-bit-per-pixel row-major mask, least significant bit
+ * first, or null) and the font's ascent, descent and line gap. Asked for
+ * code 0x10000000, a vertical font answers its two vertical offsets in
+ * box_x and box_y. */
+typedef struct ixa_font_info {
+  float size;
+  float ascent;
+  float descent;
+  float line_gap;
+  float vertical_offset[2];
+} ixa_font_info;
+
+typedef struct ixa_glyph_code_info {
+  uint32_t texture;
+  float u_left, u_right, v_top, v_bottom;
+  float box_x, box_y, box_width, box_height;
+  float advance;
+  float font_size;
+  const void *hit;
+  float metrics[3];
+} ixa_glyph_code_info;
+
+enum { IXA_FONT_VERTICAL_QUERY = 0x10000000 };
+
 /* One recorded call: kind and size, then the arguments (layout shared with
  * a host's flush function). The next record starts 16 x size bytes on. */
 typedef struct ixa_render_command {

@@ -61,7 +61,19 @@ static ixaw::Movie playable(ixaw::Strings &strings) {
   ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, inner, strings, false),
                            ixaw::place_tag(mask, strings), ixaw::place_tag(clip, strings)});
   ixaw::add_frame(m.root, {ixaw::place_tag(ixaw::place_at(3, 10, 5, 5), strings)});
-  ixaw::add_frame(m.root, {ixaw::place_tag(ixaw::place_move(2, 60, 40), strings)});
+  // Text: a font, a bordered, wrapping HTML edit text and a static text.
+  ixaw::EditText field;
+  field.id = 30, field.font_id = 7;
+  field.flags = 0x1 | 0x40 | 0x200 | 0x800 | (2u << 28);
+  field.text = "Score<br>12 &lt; 34 \xE3\x81\x82";
+  ixaw::StaticText label;
+  label.id = 31;
+  label.glyphs = {{0, 200}, {1, 200}};
+  label.records = {{0xB, 0, 2, 7, 240, 0, 200, {255, 255, 255, 255}}};
+  ixaw::add_frame(m.root, {ixaw::font_tag(7, "Sans", "", {'A', 'B'}, strings), ixaw::edit_text_tag(field, strings),
+                           ixaw::static_text_tag(label), ixaw::place_tag(ixaw::place_at(4, 30, 10, 10), strings),
+                           ixaw::place_tag(ixaw::place_at(5, 31, 10, 60), strings),
+                           ixaw::place_tag(ixaw::place_move(2, 60, 40), strings)});
   ixaw::add_frame(m.root, {ixaw::remove_tag(3)});
   ixaw::add_frame(m.root, {});
   ixaw::add_frame(m.root, {ixaw::remove_tag(2)});

@@ -179,6 +179,63 @@ Tag font_tag(uint16_t id, const std::string &name, const std::string &second_nam
   return tag;
 }
 
+Tag edit_text_tag(const EditText &t, Strings &strings) {
+  Tag tag;
+  tag.code = 126;
+  uint32_t flags = t.flags | (t.text.empty() ? 0u : 0x80u);
+  tag.body.u32(flags);
+  tag.body.u16(t.id);
+  tag.body.u16(t.font_id);
+  tag.body.u16(t.font_height);
+  tag.body.u16(0);
+  tag.body.u16(t.left_margin);
+  tag.body.u16(t.right_margin);
+  tag.body.u16(t.indent);
+  tag.body.i16(t.leading);
+  for (uint8_t c : t.colour) tag.body.u8(c);
+  for (int32_t b : t.bounds) tag.body.i32(b);
+  tag.body.u16(0);
+  tag.body.u16(t.text.empty() ? 0 : strings.ref(t.text));
+  if (flags & 0x40000) {
+    tag.body.i16(t.fixed_x);
+    tag.body.i16(t.fixed_y);
+  }
+  if (flags & 0x80000) tag.body.i16(t.extra_spacing);
+  return tag;
+}
+
+Tag static_text_tag(const StaticText &t) {
+  Tag tag;
+  tag.code = 125;
+  tag.body.u16(0);
+  tag.body.u16(t.id);
+  for (int32_t b : t.bounds) tag.body.i32(b);
+  tag.body.u32(t.transform_flags);
+  for (int32_t v : t.transform) tag.body.i32(v);
+  tag.body.u16((uint16_t)t.glyphs.size());
+  tag.body.u16((uint16_t)t.records.size());
+  for (const auto &g : t.glyphs) {
+    tag.body.u16(g.first);
+    tag.body.i16(g.second);
+  }
+  for (const StaticTextRecord &r : t.records) {
+    tag.body.u32(r.flags);
+    tag.body.u16(r.first);
+    tag.body.u16(r.count);
+    tag.body.u16(r.font_id);
+    tag.body.u16(r.height);
+    tag.body.i16(0);  // ascent
+    tag.body.i16(0);  // half descent
+    tag.body.i16(r.x);
+    tag.body.i16(r.y);
+    tag.body.i16(256);
+    tag.body.u16(0);
+    for (uint8_t c : r.colour) tag.body.u8(c);
+    tag.body.f32(0);
+  }
+  return tag;
+}
+
 static uint32_t header_flags(const Movie &m) {
   uint32_t f = m.flags;
   if (m.has_background) f |= IXA_DATA_BACKGROUND;

@@ -134,6 +134,39 @@ Tag shape_tag(uint16_t id, const float bounds[4]);
 Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,
              const std::vector<uint16_t> &codes, Strings &strings, uint16_t first = 0,
              const std::vector<uint16_t> &values = {});
+// An edit-text character: flags (bit 7, the initial text, is set when the
+// text is not empty; bit 18 writes the fixed position, bit 19 the extra
+// letter spacing), font, margins, colour and bounds in twips.
+struct EditText {
+  uint32_t flags = 0;
+  uint16_t id = 0, font_id = 0, font_height = 240;
+  uint16_t left_margin = 0, right_margin = 0, indent = 0;
+  int16_t leading = 0;
+  uint8_t colour[4] = {0, 0, 0, 255};
+  int32_t bounds[4] = {0, 2000, 0, 400};  // xmin, xmax, ymin, ymax
+  std::string text;
+  int16_t fixed_x = 0, fixed_y = 0, extra_spacing = 0;
+};
+Tag edit_text_tag(const EditText &text, Strings &strings);
+
+// A static text character: bounds (twips), a transform (flags bit 0
+// scale, bit 1 rotate/skew in 1/1024, bit 2 translate in twips; all six
+// values are written), glyph entries and text records of 32 bytes.
+struct StaticTextRecord {
+  uint32_t flags = 0;  // bit 0 x set, bit 1 y set, bit 3 font set
+  uint16_t first = 0, count = 0, font_id = 0, height = 240;
+  int16_t x = 0, y = 0;
+  uint8_t colour[4] = {0, 0, 0, 255};
+};
+struct StaticText {
+  uint16_t id = 0;
+  int32_t bounds[4] = {0, 2000, 0, 400};
+  uint32_t transform_flags = 0;
+  int32_t transform[6] = {1024, 1024, 0, 0, 0, 0};
+  std::vector<std::pair<uint16_t, int16_t>> glyphs;  // glyph index, advance in twips
+  std::vector<StaticTextRecord> records;
+};
+Tag static_text_tag(const StaticText &text);
 // Appends one tag's framing and body.
 void write_tag(Bytes &out, const Tag &tag);
 // The timeline header with its tables and tags; offsets from its start.

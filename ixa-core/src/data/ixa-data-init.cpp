@@ -7,6 +7,7 @@
 #include "ixa-data-bytes.h"
 #include "ixa-data-internal.h"
 #include "ixa-data-lookup.h"
+#include "ixa-font.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-render-entry.h"
@@ -227,6 +228,7 @@ static void release_sources(ixa_data *d) {
 }
 
 void ixa_data_release(ixa_data *d) {
+  ixa_font_list_free(d);
   ixa_tags_release(&d->root);
   release_sources(d);
   ixa_free(d->import_sources);

@@ -6,6 +6,8 @@
 #include "ixa-data-bytes.h"
 #include "ixa-data-internal.h"
 #include "ixa-display.h"
+#include "ixa-font.h"
+#include "ixa-text.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 
@@ -113,6 +115,8 @@ static int32_t build_font(const ixa_block *b, ixa_tag *tag) {
 }
 
 static void release_font(ixa_font_work *font) {
+  ixa_font_free(font->font);
+  font->font = nullptr;
   ixa_free(font->glyphs);
   font->glyphs = nullptr;
   font->glyph_count = 0;
@@ -175,6 +179,7 @@ void ixa_tags_release(ixa_tags *list) {
     if (ixa_tag_code(tag) == IXA_TAG_DEFINE_SPRITE && tag->work)
       ixa_tags_release(&static_cast<ixa_sprite_work *>(tag->work)->tags);
     if (ixa_tag_code(tag) == IXA_TAG_DEFINE_FONT && tag->work) release_font(static_cast<ixa_font_work *>(tag->work));
+    if (ixa_tag_code(tag) == IXA_TAG_DEFINE_TEXT && tag->work && !(tag->kind & 1)) ixa_text_static_release(tag->work);
     ixa_tag_release(tag);
   }
   ixa_free(list->tags);

@@ -42,6 +42,7 @@ typedef struct ixa_font_work {
   const char *second_name;
   const uint8_t *body;
   ixa_glyph_entry *glyphs;
+  struct ixa_font *font;  // the text code's record, made on first use
 } ixa_font_work;
 
 // An import slot's tag is a copy of the tag its source defines the
@@ -88,6 +89,7 @@ typedef struct ixa_data {
   // Strings of the area that are built-in names, in area order.
   struct ixa_builtin_ref *builtin_names;
   uint16_t builtin_name_count, builtin_name_capacity;
+  struct ixa_font_list *fonts;  // fonts made by name, on first use
 } ixa_data;
 
 typedef struct ixa_builtin_ref {

@@ -12,6 +12,7 @@
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
 #include "ixa-sys-state.h"
+#include "ixa-text.h"
 
 static const char kModule[] = "ixa-play";
 enum { kCullTransparent = 0x1000, kInlineMasks = 4, kSlots = 5 };
@@ -351,10 +352,14 @@ void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode) {
     case IXA_TAG_DEFINE_SHAPE:
       if (tag->work) draw_host_shape(&static_cast<const ixa_shape_character *>(tag->work)->shape);
       return;
-    case IXA_TAG_DEFINE_TEXT:
     case IXA_TAG_DEFINE_EDIT_TEXT:
+      ixa_text_draw_field(w);
+      return;
+    case IXA_TAG_DEFINE_TEXT:
+      ixa_text_draw_static(w);
+      return;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
-      // Texts and morph shapes are drawn by their own code.
+      // Morph shapes are drawn by their own code.
     case IXA_TAG_DEFINE_BITS:
     case IXA_TAG_DEFINE_VIDEO:
       return;

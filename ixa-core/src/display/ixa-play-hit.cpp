@@ -11,6 +11,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-text.h"
 
 static const char kModule[] = "ixa-play";
 
@@ -55,6 +56,17 @@ static bool image_hit(const ixa_play_work *q, const float *matrix, const float *
 static ixa_play_work *hit(ixa_play_work *w, const float *point, ixa_play_work *excluded, uint32_t flags,
                           ixa_hit_list *result, const float *matrix);
 
+// Texts answer under the render matrix: q's matrix is made the current
+// one for the test.
+static bool text_hit(ixa_play_work *q, const float *matrix, const float *point) {
+  ixa_render_stack_push(&ixa_render.matrix);
+  memcpy(ixa_render_matrix_top(), matrix, 16 * sizeof(float));
+  bool hit = ixa_tag_code(q->src_tag) == IXA_TAG_DEFINE_TEXT ? ixa_text_static_hit(q->src_tag, point, q->data)
+                                                             : ixa_text_field_hit(q, point);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  return hit;
+}
+
 // Whether the clip-depth mask covering q (if any) holds the point.
 static bool under_clip_mask(ixa_play_work *q, const float *point) {
   for (ixa_play_work *s = q->prev_sibling; s; s = s->prev_sibling) {
@@ -88,11 +100,18 @@ static ixa_play_work *candidate(ixa_play_work *w, ixa_play_work *q, const float 
       if (!image_hit(q, m, point)) return nullptr;
       append(result, q);
       return w;
-    case IXA_TAG_DEFINE_TEXT:
     case IXA_TAG_DEFINE_EDIT_TEXT:
+    case IXA_TAG_DEFINE_TEXT:
+      // Older-dialect fields always take the mouse.
+      if (code == IXA_TAG_DEFINE_EDIT_TEXT && (q->play_flags & IXA_PLAY_NEWER) &&
+          !(q->play_flags & IXA_PLAY_MOUSE_ENABLED))
+        return nullptr;
+      if (!text_hit(q, m, point)) return nullptr;
+      append(result, q);
+      return w;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
     case IXA_TAG_DEFINE_VIDEO:
-      // Texts and morph shapes answer through their own code.
+      // Morph shapes answer through their own code.
       return nullptr;
     default:
       ixa_log_error(kModule, "%s unknown tag(id=%d group=%d(%s)).", "ixa_check_on_point_play_work", -1,

@@ -11,6 +11,8 @@
 #include "ixa-movie-work.h"
 #include "ixa-play-work.h"
 #include "ixa-str32.h"
+#include "ixa-script.h"
+#include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
 enum { kStageType = 96, kStoredMember = 0x10 };
@@ -370,8 +372,16 @@ static bool read_default(ixa_play_work *w, const ixa_name_key *name, const char 
   return false;
 }
 
+// Text fields answer their own names first.
+static int32_t text_field_name(const ixa_play_work *w, const ixa_name_key *name) {
+  if (w->header.type != IXA_TYPE_TEXT_FIELD) return 0;
+  return name->id >= IXA_NAME_FIRST ? name->id : ixa_script_name_id(name_text(name));
+}
+
 int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r) {
   if (!usable(w, class_type, &r->name, "get member[%#x:%s] from %s work error.")) return IXA_E_ID;
+  int32_t text_name = text_field_name(w, &r->name);
+  if (text_name && ixa_text_get_member(w, text_name, r->result) == IXA_OK) return IXA_OK;
   const char *text = name_text(&r->name);
   if (read_family(w, text, r->result)) return IXA_OK;
   if (const member_row *row = find_member(text)) {
@@ -384,6 +394,8 @@ int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_prope
 
 int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r) {
   if (!usable(w, class_type, &r->name, "set member[%#x:%s] to %s work error.")) return IXA_E_ID;
+  int32_t text_name = text_field_name(w, &r->name);
+  if (text_name && ixa_text_set_member(w, text_name, r->value) == IXA_OK) return IXA_OK;
   const member_row *row = find_member(name_text(&r->name));
   if (row && row->write) {
     row->write(w, row->arg, r->value);

@@ -10,6 +10,7 @@
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-sys-state.h"
+#include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
 enum { kFrameTable = 0x10, kFrameCount = 4, kScalingGridAttached = 1 };
@@ -108,6 +109,7 @@ int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
       w->display_flags |= IXA_DISPLAY_EDIT_TEXT;
       w->play_flags |= IXA_PLAY_NO_ADVANCE;
       ixa_play_work_init_play_state(w);
+      ixa_text_init_placed(w);
       return IXA_OK;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
       if (newer) become(w, IXA_TYPE_MORPH_SHAPE, 273);

@@ -15,6 +15,7 @@
 #include "ixa-script.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
+#include "ixa-text.h"
 #include "ixa-variant.h"
 #include "kzm-printf.h"
 #include "kzm-std.h"
@@ -53,6 +54,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_variant_init();
   ixa_stream_system_init();
   ixa_script_init();
+  ixa_text_init();
   ixa_play_script_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);

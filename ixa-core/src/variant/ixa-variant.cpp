@@ -86,9 +86,19 @@ static bool released_by_class(int32_t type, void *p) {
   return true;
 }
 
+static ixa_class_release record_releases[31];
+
+void ixa_variant_set_record_release(int32_t type, ixa_class_release release) {
+  if (type >= 0 && type < 31) record_releases[type] = release;
+}
+
 static void release_owned_object(int32_t type, void *p) {
   static const char kOp[] = "variant_object_free";
   if (type == 28) ixa_log_fatal(kModule, "fixed work remain.");
+  if (type >= 0 && type < 31 && record_releases[type]) {
+    if (record_releases[type](p) == 0) ixa_free(p);
+    return;
+  }
   if (deleted_by_object_release(type)) {
     ixa_object_delete((ixa_object *)p);
     return;

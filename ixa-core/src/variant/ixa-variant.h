@@ -77,6 +77,8 @@ typedef struct ixa_name_ref {
 // installed by the class library: 0 when the record may go back to the heap.
 typedef int32_t (*ixa_class_release)(void *record);
 void ixa_variant_set_class_release(int32_t type, ixa_class_release release);
+// The same for the player's internal records (types 0 to 30).
+void ixa_variant_set_record_release(int32_t type, ixa_class_release release);
 
 // The deep copy of a text record (type 1) or of a Sound, XML node or
 // function object (33, 36, 45), installed by their owners: a new record.

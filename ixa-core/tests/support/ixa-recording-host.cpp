@@ -168,15 +168,60 @@ static const void *get_ixa_source(const char *name) {
 }
 static int32_t get_font_id(const char *key) {
   LINE("get_font_id %s", key);
-  return 0;
+  auto *host = IxaRecordingHost::current;
+  for (const std::string &refused : host->refused_font_keys)
+    if (strncmp(key, refused.c_str(), refused.size()) == 0) return 0;
+  auto known = host->font_ids.emplace(key, (int32_t)host->font_ids.size() + 1);
+  return known.first->second;
 }
-static int32_t get_font_info(int32_t font, void *) {
+
+// The built-in bitmap font: size 20 px, ascent 16, descent 4, line gap 2;
+// ASCII glyphs 10 px wide, others 20; one texture per 256 codes, a 16 x 16
+// grid of cells; the hit mask covers the left half of each glyph box.
+static const float kFontSize = 20, kAscent = 16, kDescent = 4, kLineGap = 2;
+
+static bool known_font(int32_t font) {
+  return font > 0 && font <= (int32_t)IxaRecordingHost::current->font_ids.size();
+}
+
+static int32_t get_font_info(int32_t font, void *out) {
   LINE("get_font_info %d", font);
-  return 0;
+  if (!known_font(font)) return 0;
+  ixa_font_info info = {kFontSize, kAscent, kDescent, kLineGap, {0, 0}};
+  memcpy(out, &info, sizeof info);
+  return 1;
 }
-static int32_t get_font_code_info(int32_t font, uint32_t code, void *) {
+
+static const uint8_t *left_half_mask(int32_t width) {
+  static uint8_t masks[2][20 * 20 / 8];
+  uint8_t *mask = masks[width == 10 ? 0 : 1];
+  memset(mask, 0, sizeof masks[0]);
+  for (int32_t y = 0; y < 20; y++)
+    for (int32_t x = 0; x < width / 2; x++) mask[(y * width + x) / 8] |= (uint8_t)(1u << ((y * width + x) % 8));
+  return mask;
+}
+
+static int32_t get_font_code_info(int32_t font, uint32_t code, void *out) {
   LINE("get_font_code_info %d %u", font, code);
-  return 0;
+  if (!known_font(font)) return 0;
+  ixa_glyph_code_info info = {};
+  if (code == IXA_FONT_VERTICAL_QUERY) {
+    info.box_x = 1, info.box_y = 2;
+    memcpy(out, &info, sizeof info);
+    return 1;
+  }
+  if (IxaRecordingHost::current->missing_codes.count(code)) return 0;
+  float width = code < 0x80 ? 10 : 20;
+  float u = (float)(code & 15) / 16, v = (float)((code >> 4) & 15) / 16;
+  info.texture = 1 + (code >> 8);
+  info.u_left = u, info.u_right = u + 1.0f / 16, info.v_top = v, info.v_bottom = v + 1.0f / 16;
+  info.box_x = 0, info.box_y = -kAscent, info.box_width = width, info.box_height = kFontSize;
+  info.advance = width;
+  info.font_size = kFontSize;
+  info.hit = left_half_mask((int32_t)width);
+  info.metrics[0] = kAscent, info.metrics[1] = kDescent, info.metrics[2] = kLineGap;
+  memcpy(out, &info, sizeof info);
+  return 1;
 }
 static int32_t call_function(const char *name, void *) {
   LINE("call_function %s", name);

@@ -6,6 +6,7 @@
 #define IXA_RECORDING_HOST_H
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ class IxaRecordingHost {
   float near_far[2] = {1.0f, 1000.0f};
   int32_t sound_calling = 0;  // what sound_check_calling answers
   bool trace_paths = false;   // kind 11 primitives carry a path record to trace
+  // Font keys get ids 1, 2, ... in the order first asked; keys beginning
+  // with a refused prefix are unknown. Missing codes have no glyph.
+  std::map<std::string, int32_t> font_ids;
+  std::vector<std::string> refused_font_keys;
+  std::set<uint32_t> missing_codes;
 
   static IxaRecordingHost *current;
   void line(const char *format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,0 +1,194 @@
+// Static text characters: text records over glyph indexes of data fonts,
+// turned into meshes once per character and drawn under their transform.
+#include <math.h>
+#include <string.h>
+
+#include "ixa-heap.h"
+#include "ixa-render-state.h"
+#include "ixa-str32.h"
+#include "ixa-text.h"
+
+enum {
+  kHeaderSize = 52,
+  kRecordSize = 32,
+  kRecordX = 0x1,
+  kRecordY = 0x2,
+  kRecordFont = 0x8,
+  kTransformScale = 0x1,
+  kTransformRotate = 0x2,
+  kTransformTranslate = 0x4
+};
+
+// The body's parts, checked to lie inside the tag; false when they do not.
+typedef struct static_body {
+  const uint8_t *body;
+  uint16_t glyph_count, record_count;
+  const uint8_t *glyphs, *records;
+} static_body;
+
+static bool read_body(const ixa_tag *tag, static_body *out) {
+  uint32_t length = ixa_tag_length(tag);
+  if (length < kHeaderSize) return false;
+  out->body = tag->body;
+  out->glyph_count = ixa_get_u16(tag->body, 48);
+  out->record_count = ixa_get_u16(tag->body, 50);
+  uint64_t need = kHeaderSize + 4ull * out->glyph_count + (uint64_t)kRecordSize * out->record_count;
+  if (need > length) return false;
+  out->glyphs = tag->body + kHeaderSize;
+  out->records = out->glyphs + 4u * out->glyph_count;
+  return true;
+}
+
+// One text record in turn: the pen and font carry over from the records
+// before it.
+typedef struct record_step {
+  ixa_font *font;
+  ixa_text_pen pen;
+  uint32_t first, end;  // glyph entries, end clipped to the glyph count
+  uint16_t height;
+  const uint8_t *colour;
+} record_step;
+
+// Reads record r into the step; false when no font is selected.
+static bool read_record(ixa_data *d, const static_body *b, uint16_t r, record_step *step) {
+  const uint8_t *record = b->records + kRecordSize * r;
+  uint32_t flags = ixa_get_u32(record, 0);
+  step->first = ixa_get_u16(record, 4);
+  step->end = step->first + ixa_get_u16(record, 6);
+  if (step->end > b->glyph_count) step->end = b->glyph_count;
+  step->height = ixa_get_u16(record, 10);
+  step->colour = record + 24;
+  if (flags & kRecordX) step->pen.x = (int16_t)ixa_get_u16(record, 16) * 0.05f;
+  if (flags & kRecordY) step->pen.y = (int16_t)ixa_get_u16(record, 18) * 0.05f;
+  if (flags & kRecordFont) step->font = ixa_text_get_src_font(d, ixa_get_u16(record, 8));
+  if (!step->font) return false;
+  ixa_font_info info = {};
+  ixa_font_get_info(step->font, step->height, &info);
+  step->pen.s = fabsf(info.size) < 1e-7f ? 1.0f : step->height * 0.05f / info.size;
+  return true;
+}
+
+static uint16_t glyph_index(const static_body *b, uint32_t g) { return ixa_get_u16(b->glyphs, 4 * g); }
+static float glyph_advance(const static_body *b, uint32_t g) { return (int16_t)ixa_get_u16(b->glyphs, 4 * g + 2) * 0.05f; }
+
+static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) {
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
+  for (uint16_t r = 0; r < b->record_count; r++) {
+    if (!read_record(d, b, r, &step)) return IXA_E_REFUSED;
+    for (uint32_t g = step.first; g < step.end; g++) {
+      ixa_glyph_code_info code = {};
+      if (ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK && code.texture)
+        ixa_text_glyph_quad(set, &code, false, &step.pen, step.colour);
+      step.pen.x += glyph_advance(b, g);
+    }
+  }
+  return IXA_OK;
+}
+
+const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag) {
+  if (tag->work) return static_cast<const ixa_static_text *>(tag->work);
+  // An import slot's copy releases no work: imported static texts are built
+  // by their own data only.
+  static_body b;
+  if (tag->kind & 1) return nullptr;
+  if (!read_body(tag, &b)) return nullptr;
+  auto *text = static_cast<ixa_static_text *>(ixa_alloc(sizeof(ixa_static_text)));
+  if (!text) return nullptr;
+  *text = {};
+  text->status = build(d, &b, &text->mesh);
+  tag->work = text;
+  return text;
+}
+
+void ixa_text_static_release(void *work) {
+  ixa_text_mesh_set_free(&static_cast<ixa_static_text *>(work)->mesh);
+}
+
+// The character's transform as a 4 x 4 matrix (column-major).
+static void transform(const uint8_t *body, float *m) {
+  uint32_t flags = ixa_get_u32(body, 20);
+  int32_t v[6];
+  for (int i = 0; i < 6; i++) v[i] = (int32_t)ixa_get_u32(body, 24 + 4 * i);
+  memset(m, 0, 16 * sizeof(float));
+  m[0] = (flags & kTransformScale) ? v[0] / 1024.0f : 1;
+  m[5] = (flags & kTransformScale) ? v[1] / 1024.0f : 1;
+  if (flags & kTransformRotate) m[1] = v[2] / 1024.0f, m[4] = v[3] / 1024.0f;
+  if (flags & kTransformTranslate) m[12] = v[4] * 0.05f, m[13] = v[5] * 0.05f;
+  m[10] = m[15] = 1;
+}
+
+void ixa_text_draw_static(ixa_play_work *w) {
+  ixa_tag *tag = w->src_tag;
+  const ixa_static_text *text = tag ? ixa_text_static_meshes(w->data, tag) : nullptr;
+  if (!text || !text->mesh.mesh_count) return;
+  float bounds[4], m[16];
+  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  transform(tag->body, m);
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_render_matrix_multiply(m);
+  ixa_text_draw(&text->mesh, bounds);
+  ixa_render_stack_pop(&ixa_render.matrix);
+}
+
+void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out) {
+  static_body b;
+  if (!read_body(tag, &b)) {
+    ixa_variant_set_text(out, "");
+    return;
+  }
+  int32_t size = (3 * b.glyph_count + 4) & ~3;
+  char *text = static_cast<char *>(ixa_alloc(size));
+  if (!text) return;
+  memset(text, 0, (size_t)size);
+  int32_t at = 0;
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
+  for (uint16_t r = 0; r < b.record_count; r++) {
+    if (!read_record(d, &b, r, &step)) continue;
+    for (uint32_t g = step.first; g < step.end; g++) {
+      int32_t code = ixa_font_glyph_code(step.font, glyph_index(&b, g));
+      if (code <= 0 || at + 3 >= size) continue;
+      uint32_t packed = ixa_utf8_encode((uint32_t)code);
+      int32_t n = packed < 0x100 ? 1 : packed < 0x10000 ? 2 : 3;
+      for (int32_t i = n - 1; i >= 0; i--) text[at++] = (char)(packed >> (8 * i));
+    }
+  }
+  ixa_variant_set_string(out, text);
+}
+
+// Whether one glyph, drawn at the pen, is hit: its space is the text
+// transform, moved to the pen and scaled to the height.
+static bool glyph_hit(ixa_font *font, int32_t height, uint16_t index, const float *transform_matrix,
+                      const ixa_text_pen *pen, const float *point) {
+  ixa_glyph_code_info code = {};
+  if (ixa_font_get_glyph_info(font, height, index, &code) != IXA_OK) return false;
+  float place[16];
+  memset(place, 0, sizeof place);
+  place[0] = place[5] = pen->s;
+  place[10] = place[15] = 1;
+  place[12] = pen->x, place[13] = pen->y;
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_render_matrix_multiply(transform_matrix);
+  ixa_render_matrix_multiply(place);
+  bool hit = ixa_font_glyph_hit(&code, point);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  return hit;
+}
+
+bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d) {
+  static_body b;
+  if (!read_body(tag, &b)) return false;
+  float local[2], bounds[4], m[16];
+  ixa_text_local_point(local, point);
+  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  if (!(bounds[0] < local[0] && local[0] < bounds[1] && bounds[2] < local[1] && local[1] < bounds[3])) return false;
+  transform(tag->body, m);
+  record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
+  for (uint16_t r = 0; r < b.record_count; r++) {
+    if (!read_record(d, &b, r, &step)) return false;
+    for (uint32_t g = step.first; g < step.end; g++) {
+      if (glyph_hit(step.font, step.height, glyph_index(&b, g), m, &step.pen, point)) return true;
+      step.pen.x += glyph_advance(&b, g);
+    }
+  }
+  return false;
+}

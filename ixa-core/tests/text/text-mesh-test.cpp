@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "ixa-display.h"
+#include "ixa-m44.h"
+#include "text-fixture.h"
+
+namespace {
+
+using TextMeshTest = IxaTextFixture;
+
+std::string Meshes(const ixa_text_layout *layout) {
+  std::string out;
+  for (int32_t i = 0; i < layout->mesh.mesh_count; i++) {
+    const ixa_text_mesh &m = layout->mesh.meshes[i];
+    char one[64];
+    snprintf(one, sizeof one, "%s%02x%02x%02x%02x t%u f%u n%u", i ? " " : "", m.colour[0], m.colour[1], m.colour[2],
+             m.colour[3], m.texture, m.format, m.vertex_count);
+    out += one;
+  }
+  return out;
+}
+
+void Colour(ixa_play_work *w, uint32_t rgb, int32_t begin, int32_t end, bool underline = false) {
+  ixa_text_format *f = ixa_text_format_new();
+  f->mask = IXA_FORMAT_COLOR | (underline ? IXA_FORMAT_UNDERLINE : 0);
+  f->colour[0] = (uint8_t)(rgb >> 16), f->colour[1] = (uint8_t)(rgb >> 8), f->colour[2] = (uint8_t)rgb;
+  f->underline = underline;
+  ixa_text_format *list = ixa_text_formats_of(w);
+  ixa_text_format_apply(&list, f, begin, end);
+  ixa_text_format_free(f);
+  ixa_text_set_formats(w, list);
+}
+
+TEST_F(TextMeshTest, MeshTable) {
+  // Stored border bit: background (white by default) and border (black).
+  ixa_play_work *w = Field(Sans(100, 0x800));
+  Show(w, "ab");
+  EXPECT_EQ(Meshes(ixa_text_layout_of(w)), "ffffffff t0 f1 n6 000000ff t0 f1 n24 000000ff t1 f9 n12");
+
+  // Two colours over one texture: two glyph meshes (format runs keep the
+  // field's alpha out: their colour is drawn opaque).
+  w = Field(Sans(100));
+  ixa_text_item_set_text(w, IXA_ITEM_DISPLAYED_TEXT, "abc");
+  Colour(w, 0xFF0000, 0, 1);
+  Colour(w, 0x0000FF, 1, 3);
+  ixa_text_layout_build(w, false, 0);
+  EXPECT_EQ(Meshes(ixa_text_layout_of(w)), "ff0000ff t1 f9 n6 0000ffff t1 f9 n12");
+
+  // A glyph of another texture page goes to a mesh of its own.
+  w = Field(Sans(100));
+  Show(w, "a\xC4\x80" "b");
+  EXPECT_EQ(Meshes(ixa_text_layout_of(w)), "000000ff t1 f9 n12 000000ff t2 f9 n6");
+}
+
+TEST_F(TextMeshTest, GlyphQuadsAndUnderline) {
+  ixa_play_work *w = Field(Sans(100));
+  ixa_text_item_set_text(w, IXA_ITEM_DISPLAYED_TEXT, "abc");
+  Colour(w, 0x000000, 0, 3, true);
+  ixa_text_layout_build(w, false, 0);
+  const ixa_text_layout *layout = ixa_text_layout_of(w);
+  ASSERT_EQ(layout->mesh.mesh_count, 2);
+  // First quad: pen at (40 / 20 + 1, 192 / 20 + 1); box 10 x 20 at (0, -16) scaled by 12 / 20.
+  const float *q = layout->mesh.meshes[0].vertices;
+  EXPECT_FLOAT_EQ(q[2], 3.0f);
+  EXPECT_FLOAT_EQ(q[3], 10.6f - 16 * 0.6f);
+  EXPECT_FLOAT_EQ(q[4 + 2], 3.0f + 6.0f);  // V1: right
+  EXPECT_FLOAT_EQ(q[8 + 3], 10.6f - 16 * 0.6f + 12.0f);  // V2: bottom
+  EXPECT_FLOAT_EQ(q[0], 'a' % 16 / 16.0f);  // u left
+  // Underline: from the run's first x to its last, 1 px high, ending at
+  // y + half descent + line gap x s.
+  const ixa_text_mesh &bar = layout->mesh.meshes[1];
+  ASSERT_EQ(bar.vertex_count, 6);
+  float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+  for (int i = 0; i < 6; i++) {
+    xmin = fminf(xmin, bar.vertices[2 * i]), xmax = fmaxf(xmax, bar.vertices[2 * i]);
+    ymin = fminf(ymin, bar.vertices[2 * i + 1]), ymax = fmaxf(ymax, bar.vertices[2 * i + 1]);
+  }
+  EXPECT_FLOAT_EQ(xmax - xmin, 18.0f);
+  EXPECT_FLOAT_EQ(ymax - ymin, 1.0f);
+  EXPECT_FLOAT_EQ(ymax, 10.6f + layout->runs[0].half_descent * 0.05f + 2 * 0.6f);
+  float bounds[4];
+  ASSERT_TRUE(ixa_text_mesh_calc_bounds(&layout->mesh.meshes[0], bounds));
+  EXPECT_FLOAT_EQ(bounds[0], 3.0f);
+  EXPECT_FLOAT_EQ(bounds[1], 21.0f);
+  EXPECT_FALSE(ixa_text_mesh_calc_bounds(&bar, bounds));
+  EXPECT_TRUE(host.logged(2, "ixa_text_mesh_calc_bounds unknown kind[0x4] flags[0x1] nr_nodes[6]"));
+}
+
+TEST_F(TextMeshTest, CopyHasNoMeshesUntilItsNextLayout) {
+  ixa_play_work *w = Field(Sans(100));
+  Show(w, "ab");
+  auto *copy = static_cast<ixa_text_layout *>(ixa_text_layout_copy(ixa_text_layout_of(w)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->mesh.mesh_count, 0);
+  EXPECT_EQ(copy->glyph_count, 2);
+  EXPECT_NE(copy->glyphs, ixa_text_layout_of(w)->glyphs);
+  // Released as a member value, the copy frees only what it owns.
+  ixa_variant v = {};
+  ixa_variant_set_pointer(&v, copy, IXA_TYPE_LAYOUT_RECORD);
+  v.tag = IXA_TAG_OBJECT;
+  variant_object_free(&v);
+  EXPECT_EQ(ixa_text_layout_of(w)->mesh.mesh_count, 1);
+}
+
+TEST_F(TextMeshTest, FieldHitIsStrictAndDrawSendsTheMeshes) {
+  ixa_play_work *w = Field(Sans(100));
+  Show(w, "a");
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {{0, 10, false}, {0.5f, 10, true}, {100, 10, false}, {50, 20, false}, {50, 19.9f, true}};
+  for (const Case &c : cases) {
+    const float p[2] = {c.x, c.y};
+    EXPECT_EQ(ixa_text_field_hit(w, p), c.hit) << c.x << "," << c.y;
+  }
+  const float inside[2] = {5, 5};
+  EXPECT_EQ(ixa_text_hit_candidate(w, inside, nullptr, 0), w);
+  EXPECT_EQ(ixa_text_hit_candidate(w, inside, w, 0), nullptr);
+  w->play_flags |= IXA_PLAY_HIDDEN;
+  EXPECT_EQ(ixa_text_hit_candidate(w, inside, nullptr, 1), nullptr);
+  EXPECT_EQ(ixa_text_focus_candidate(w, inside), nullptr);
+  w->play_flags &= ~(uint32_t)IXA_PLAY_HIDDEN;
+  ixa_render_stack_pop(&ixa_render.matrix);
+  // The display hit walk finds the field (placed at the origin) under the root.
+  const float world[2] = {5, 5}, outside[2] = {150, 5};
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), world, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), outside, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
+
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_EQ(ixa_render.matrix.depth, 0);
+  bool drawn = false;
+  for (const std::string &line : rec.trace) drawn |= line.rfind("draw_primitive", 0) == 0;
+  EXPECT_TRUE(drawn);
+  EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+}
+
+}  // namespace
+
+namespace {
+
+class StaticTextTest : public IxaTextFixture {};
+
+TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
+  ixaw::Movie m;
+  m.xmax = 200, m.ymax = 100;
+  ixaw::StaticText label;
+  label.id = 6;
+  label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
+  label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
+  ixaw::StaticText broken = label;
+  broken.id = 7;
+  broken.records[0].flags = 0x3;  // no font selected
+  ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
+                           ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *s = Child(Root(), "s");
+  ASSERT_NE(s, nullptr);
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_EQ(ixa_render.matrix.depth, 0);
+  const auto *text = static_cast<const ixa_static_text *>(s->src_tag->work);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->status, 0);
+  ASSERT_EQ(text->mesh.mesh_count, 2);  // red a b, blue b
+  EXPECT_EQ(text->mesh.meshes[0].vertex_count, 12);
+  EXPECT_EQ(text->mesh.meshes[1].vertex_count, 6);
+  EXPECT_FLOAT_EQ(text->mesh.meshes[1].vertices[2], 20.0f);  // x 400 twips, box x 0
+  EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), text);  // cached
+  const auto *missing = static_cast<const ixa_static_text *>(Child(Root(), "x")->src_tag->work);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->status, IXA_E_REFUSED);
+  EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+  // Hits: the glyph masks cover the left half of each box (box 6 x 12 px
+  // at 12 px, 9.6 px above the baseline at y 10).
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  struct Hit {
+    float x, y;
+    bool hit;
+  } hits[] = {{1, 5, true}, {4, 5, false}, {11, 5, true}, {21, 5, true}, {31, 5, false}, {1, 15, false}};
+  for (const Hit &h : hits) {
+    const float p[2] = {h.x, h.y};
+    EXPECT_EQ(ixa_text_static_hit(s->src_tag, p, s->data), h.hit) << h.x << "," << h.y;
+  }
+  ixa_render_stack_pop(&ixa_render.matrix);
+  const float on_glyph[2] = {1, 5}, between[2] = {4, 5};
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), on_glyph, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
+  EXPECT_EQ(ixa_check_on_point_play_work(Root(), between, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
+  ixa_variant string = {};
+  ixa_text_static_string(s->data, s->src_tag, &string);
+  EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
+  variant_object_free(&string);
+
+  // A body whose records run past the tag builds nothing.
+  ixa_tag short_tag = {ixa_tag_kind_word(125, 60, false), s->src_tag->body, nullptr};
+  EXPECT_EQ(ixa_text_static_meshes(s->data, &short_tag), nullptr);
+}
+
+}  // namespace
