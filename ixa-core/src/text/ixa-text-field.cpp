@@ -8,6 +8,7 @@
 #include "ixa-log.h"
 #include "ixa-mbstr.h"
 #include "ixa-str32.h"
+#include "kzm-std.h"
 
 static const char kClass[] = "TextField";
 
@@ -73,11 +74,37 @@ static void drop_formatted_text(ixa_play_work *w) {
 }
 
 void ixa_text_set_text(ixa_play_work *w, const ixa_variant *value) {
-  drop_formatted_text(w);
   char *text = value_text(value);
-  ixa_text_item_set_text(w, IXA_ITEM_SET_TEXT, text ? text : "");
+  ixa_text_field_set_text(w, text ? text : "");
   ixa_free(text);
-  ixa_text_refresh(w);
+}
+
+int32_t ixa_text_field_set_text(ixa_play_work *field, const char *text) {
+  drop_formatted_text(field);
+  ixa_text_item_set_text(field, IXA_ITEM_SET_TEXT, text);
+  ixa_text_refresh(field);
+  return IXA_OK;
+}
+
+int32_t ixa_text_field_get_text(ixa_play_work *field, char *buffer, uint32_t size) {
+  const char *text = ixa_text_item_text(field, IXA_ITEM_SET_TEXT);
+  std_strlcpy(buffer, text ? text : "", (int32_t)size);
+  return IXA_OK;
+}
+
+int32_t ixa_text_field_get_format_flags(ixa_play_work *field, uint32_t *flags) {
+  ixa_edit_text scratch;
+  *flags = ixa_edit_text_get(field, &scratch)->flags;
+  return IXA_OK;
+}
+
+int32_t ixa_text_field_set_format_flags(ixa_play_work *field, uint32_t flags) {
+  ixa_edit_text *record = ixa_edit_text_get_writable(field);
+  if (!record) return IXA_E_REFUSED;
+  if (record->flags == flags) return IXA_OK;
+  record->flags = flags;
+  relayout(field);
+  return IXA_OK;
 }
 
 void ixa_text_get_text(ixa_play_work *w, ixa_variant *out) {

@@ -17,6 +17,14 @@ int32_t ixa_text_set_member(ixa_play_work *w, int32_t name_id, const ixa_variant
 int32_t ixa_text_call_method(ixa_play_work *w, ixa_native_call *call);
 
 void ixa_text_set_text(ixa_play_work *w, const ixa_variant *value);
+
+// The host's view of a field (movie-clip parameters): the text as set,
+// cut to the caller's buffer, and the record's format flag word, whose
+// change lays the text out again. Negative results are errors.
+int32_t ixa_text_field_get_text(ixa_play_work *field, char *buffer, uint32_t size);
+int32_t ixa_text_field_set_text(ixa_play_work *field, const char *text);
+int32_t ixa_text_field_get_format_flags(ixa_play_work *field, uint32_t *flags);
+int32_t ixa_text_field_set_format_flags(ixa_play_work *field, uint32_t flags);
 void ixa_text_get_text(ixa_play_work *w, ixa_variant *out);
 void ixa_text_refresh(ixa_play_work *w);
 void ixa_text_set_displayed(ixa_play_work *w, const char *text);

@@ -149,12 +149,6 @@ TEST_F(McParamTest, NamesAndText) {
   EXPECT_EQ(ixa_mc_get(clip, 0x1009, text, 16u), IXA_E_ID);
   EXPECT_TRUE(host.logged(1, "pw_get_text MovieClip[abcdef] is not TextField"));
   EXPECT_EQ(ixa_mc_set(clip, 0x1009, "hello"), IXA_OK);
-  // A text field's own text is the text fields' business: without them
-  // the parameter refuses.
-  w->header.type = IXA_TYPE_TEXT_FIELD;
-  EXPECT_LT(ixa_mc_get(clip, 0x1009, text, 16u), 0);
-  EXPECT_LT(ixa_mc_set(clip, 0x1009, "hello"), 0);
-  w->header.type = IXA_TYPE_MOVIECLIP;
 }
 
 TEST_F(McParamTest, DepthsCopiesAndExchanges) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ixa-heap.h"
+#include "ixa-movie-clip.h"
 #include "ixa-text-field.h"
 #include "ixa-value-stack.h"
 #include "text-fixture.h"
@@ -220,6 +221,36 @@ TEST_F(TextFieldTest, DefaultFormatAndCommonFormat) {
   ixa_edit_text scratch;
   EXPECT_EQ(ixa_edit_text_get(w, &scratch)->font_height, 600);
   variant_object_free(&d);
+}
+
+// The host's parameters reach the field: the text as set (cut to the
+// caller's buffer), and the shrink flag, which lays the text out again only
+// when it changes.
+TEST_F(TextFieldTest, HostParametersSetTextAndShrink) {
+  ixaw::EditText t = Sans(50);
+  t.text = "ab";
+  ixa_play_work *w = Field(t);
+  ixa_mc_id clip = ixa_mc_get_id(layer, "t");
+  ASSERT_GT(clip, 0);
+  char text[4];
+  EXPECT_EQ(ixa_mc_set(clip, 0x1009, "hello"), IXA_OK);
+  EXPECT_EQ(Shown(w), "hello");
+  EXPECT_EQ(ixa_mc_get(clip, 0x1009, text, 4u), IXA_OK);
+  EXPECT_STREQ(text, "hel");
+
+  uint8_t shrink = 9;
+  EXPECT_EQ(ixa_mc_get(clip, 0x103D, &shrink), IXA_OK);
+  EXPECT_EQ(shrink, 0);
+  EXPECT_EQ(ixa_mc_set(clip, 0x103D, 1), IXA_OK);
+  EXPECT_EQ(ixa_mc_get(clip, 0x103D, &shrink), IXA_OK);
+  EXPECT_EQ(shrink, 1);
+  ixa_edit_text scratch;
+  EXPECT_TRUE(ixa_edit_text_get(w, &scratch)->flags & IXA_EDIT_SHRINK);
+  size_t asked = rec.trace.size();
+  EXPECT_EQ(ixa_mc_set(clip, 0x103D, 1), IXA_OK);
+  EXPECT_EQ(rec.trace.size(), asked);  // unchanged word: no layout
+  EXPECT_EQ(ixa_mc_set(clip, 0x103D, 0), IXA_OK);
+  EXPECT_FALSE(ixa_edit_text_get(w, &scratch)->flags & IXA_EDIT_SHRINK);
 }
 
 }  // namespace
