@@ -21,6 +21,7 @@ inline void share_fuzz_boot(const char *name) {
   ov3_fuzz_boot();
   static bool booted = [name] {
     check(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700") >= 0);
+    check(std_setenv("/env/profile/system_id", "0123456789ABCDEF") >= 0);
     static char dir[64];
     std::snprintf(dir, sizeof dir, "/tmp/%s-%d", name, (int)getpid());
     mkdir(dir, 0755);

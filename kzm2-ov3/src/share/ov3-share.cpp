@@ -57,8 +57,8 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
     add_hook(nothing_to_undo);
     share_ctrl_boot();
     add_hook(share_ctrl_shutdown);
-    share_fscache_desc_boot();
-    add_hook(share_fscache_desc_shutdown);
+    share_fscache_commander_boot();
+    add_hook(share_fscache_commander_shutdown);
     share_fscache_comm_boot();
     add_hook(share_fscache_comm_shutdown);
     finalize_hook_list *moved = finalize_hook_move(g_hooks);
@@ -72,6 +72,9 @@ void share_finalize(void *) {
   OV3_API_TRY {
     if (!g_hooks) return;
     __atomic_store_n(&g_shutting_down, (uint8_t)1, __ATOMIC_RELEASE);
+    // The commander and its workers read the announcements, which stop
+    // before the commander's own hook runs.
+    share_fscache_commander_stop();
     finalize_hook_run(g_hooks);
     g_hooks = nullptr;
     if (g_dump_mutex > 0) kzm_mutex_destroy(g_dump_mutex);

@@ -166,6 +166,8 @@ void share_fscache_entry_each(void (*visit)(share_fscache_entry *e, void *arg), 
 void share_fscache_entry_dump(const char *module);
 // True (and the table's dirty flag cleared) when an entry changed.
 bool share_fscache_take_dirty(void);
+// Marks the table changed, so the next announcement is made anew.
+void share_fscache_mark_dirty(void);
 // The current wall-clock second.
 uint32_t share_wall_now(void);
 // The wall-clock second of an entry-clock value.
@@ -273,6 +275,7 @@ enum {
 struct url_object;
 int32_t share_proto_http(share_worker *w, url_object *url, int32_t *reason);
 int32_t share_proto_file(share_worker *w, url_object *url, int32_t *reason);
+int32_t share_proto_fscache(share_worker *w, url_object *url, int32_t *reason);
 int32_t file_null(share_worker *w, int32_t *reason);
 
 typedef intptr_t (*share_worker_entry)(void *arg);
@@ -284,6 +287,8 @@ int32_t share_worker_start(share_worker_entry entry, void *arg, uint32_t stack);
 int32_t share_worker_join(int32_t tid);
 // -1 stop, 0 go on, 1 paused (never with wait).
 int32_t share_worker_check(bool wait);
+// One transfer of a download descriptor (the argument); 1 retry later, 0 finished.
+intptr_t share_worker_body(void *desc);
 
 // step: next bytes moved, 0 at the end or an error; go_on: false stops.
 // limit: bytes per second, read anew every second (0 lifts it); total:
@@ -301,6 +306,7 @@ void share_activity_notify(void);
 
 enum { SHARE_PROTO_ID_NONE = 0, SHARE_PROTO_ID_FILE = 0, SHARE_PROTO_ID_HTTP = 2, SHARE_PROTO_ID_FSCACHE = 3 };
 enum { SHARE_DESC_IDLE = 0, SHARE_DESC_WAITING = 1, SHARE_DESC_WORKING = 2, SHARE_DESC_FINISHED = 3 };
+enum { SHARE_CLASS_DIRECT = 0, SHARE_CLASS_PEER = 1 };
 
 struct share_proto_row {
   const char *scheme;
@@ -327,8 +333,21 @@ struct share_fscache_desc {
 const share_proto_row *share_proto_lookup(url_object *url);
 // A location as a URL text: a path without ":" becomes a "file:" URL.
 int32_t share_location_text(const char *path, char *out, int32_t size);
-void share_fscache_desc_boot(void);
-void share_fscache_desc_shutdown(void *unused = nullptr);
+void share_fscache_commander_boot(void);
+void share_fscache_commander_shutdown(void *unused = nullptr);
+// Ends the commander's thread and joins its workers; the shutdown starts
+// with it, before the parts they read from go.
+void share_fscache_commander_stop(void);
+
+// When direct downloads may start next: spread over period by the
+// machine's coefficient so that the cabinets of a shop take turns.
+struct share_schedule {
+  uint32_t next_access;  // entry clock
+  uint16_t coefficient;
+};
+uint32_t share_next_access(share_schedule *s, uint32_t period, uint32_t now, uint64_t wall_msec);
+// Tests fix the wall clock the schedule starts from; null: the real one.
+void share_commander_wall_clock(uint64_t (*clock)(void));
 void share_desc_lock(void);
 void share_desc_unlock(void);
 void share_commander_wake(void);

@@ -87,12 +87,14 @@ class ShareTest : public CoreTest {
     CoreTest::SetUp();
     BootCore();
     ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
+    ASSERT_GE(std_setenv("/env/profile/system_id", "0123456789ABCDEF"), 0);
     mkdir("nvram/fscache", 0755);
     for (const char *hex = "0123456789abcdef"; *hex; ++hex)
       mkdir((std::string(kPoolDir) + "/" + *hex).c_str(), 0755);
   }
   void TearDown() override {
     if (booted_) share_finalize(nullptr);
+    share_commander_wall_clock(nullptr);
     ov3_option_set(OV3_OPT_PRODUCT, 0);
     CoreTest::TearDown();
   }
