@@ -26,6 +26,12 @@ inline uint32_t share_be32(const uint8_t *p) {
 inline void share_put_be32(uint8_t *p, uint32_t v) {
   p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
 }
+inline uint32_t share_le32(const uint8_t *p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+inline void share_put_le32(uint8_t *p, uint32_t v) {
+  p[0] = (uint8_t)v, p[1] = (uint8_t)(v >> 8), p[2] = (uint8_t)(v >> 16), p[3] = (uint8_t)(v >> 24);
+}
 // A source's progress plus the step a better one must reach, capped.
 inline uint16_t share_progress_step(uint16_t progress) {
   uint32_t v = (uint32_t)progress + 0x1000;
@@ -301,6 +307,22 @@ int32_t share_proto_copy(void *ctx, const char *log_name,
 int32_t share_proto_eval(share_fscache_entry *e, share_fileop *op, int32_t *reason);
 // Calls the activity hook at most once a minute.
 void share_activity_notify(void);
+
+// ---- Peer transfers (fscache-sendrecv.cpp, fscache-server.cpp, fscache-client.cpp) ----
+
+bool share_peer_send(int32_t fd, const char *model, const void *body, uint32_t length);
+// The body's length, or -1 with the reason logged.
+int32_t share_peer_recv(int32_t fd, const char *model, void *buffer, uint32_t size);
+// True when the peer has closed the stream.
+bool share_peer_ended(int32_t fd);
+// Both the send and the receive time-out of a socket.
+void share_peer_timeouts(int32_t fd, uint64_t msec);
+void share_fscache_server_reset(void);
+void share_fscache_server_boot(void);
+void share_fscache_server_shutdown(void *unused = nullptr);
+// One request for the entry over a connected socket: 1 data follows,
+// 0 nothing to fetch, or an error.
+int32_t share_peer_fetch(int32_t fd, share_fscache_entry *e);
 
 // ---- Commander table (fscache-cmd.cpp) ----
 

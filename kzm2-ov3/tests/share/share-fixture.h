@@ -99,11 +99,12 @@ class ShareTest : public CoreTest {
     CoreTest::TearDown();
   }
 
-  // body: the children of "/share".
+  // body: the children of "/share". Without a debug node of its own a
+  // test runs no peer server: the fixed port stays free for other runs.
   void Boot(const std::string &body, property_node debug = nullptr) {
     std::ofstream("share-config.xml")
         << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>" << body << "</share>";
-    share_boot(nullptr, "/share-config.xml", debug);
+    share_boot(nullptr, "/share-config.xml", debug ? debug : no_server_.Node("/fscache"));
     booted_ = true;
   }
   void Finish() {
@@ -137,6 +138,7 @@ class ShareTest : public CoreTest {
   }
 
   bool booted_ = false;
+  Document no_server_{"<fscache><enable_server __type=\"bool\">0</enable_server></fscache>"};
 };
 
 }  // namespace ov3test
