@@ -92,4 +92,15 @@ inline void share_fuzz_answer(int listener, const uint8_t *data, size_t size, co
   }
 }
 
+// The cached content of a complete entry: its length (at most size) read
+// through a read operation.
+inline int32_t share_fuzz_read_cached(share_fscache_entry *e, void *buffer, int32_t size) {
+  int32_t error;
+  share_fileop *op = share_fileop_open(SHARE_FILEOP_READ, e, &error);
+  check(op != nullptr);
+  int32_t n = share_fileop_io(op, buffer, size);
+  share_fileop_close(op);
+  return n;
+}
+
 #endif

@@ -93,13 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   share_entry_unlock(e);
   if (complete) {
     check(listed == kSize);
-    int32_t error;
-    share_fileop *op = share_fileop_open(SHARE_FILEOP_READ, e, &error);
-    check(op != nullptr);
     uint8_t content[kSize + 1];
-    int32_t n = share_fileop_io(op, content, sizeof content);
-    share_fileop_close(op);
-    check(n == kSize);
+    check(share_fuzz_read_cached(e, content, sizeof content) == kSize);
     if (with_sum) check(std::memcmp(content, kContent, kSize) == 0);
   }
   share_fscache_entry_release(e);

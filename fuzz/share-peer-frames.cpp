@@ -86,15 +86,9 @@ void at_client(const uint8_t *data, size_t size, bool cached) {
   bool complete = e->state == 5;
   check(e->size == kSize && std::memcmp(e->sum, g_sum, 16) == 0);
   share_entry_unlock(e);
-  if (complete) {
-    int32_t error;
-    share_fileop *op = share_fileop_open(SHARE_FILEOP_READ, e, &error);
-    check(op != nullptr);
-    char content[kSize + 1];
-    int32_t n = share_fileop_io(op, content, sizeof content);
-    share_fileop_close(op);
-    check(n == kSize && std::memcmp(content, kContent, kSize) == 0);
-  }
+  char content[kSize + 1];
+  if (complete) check(share_fuzz_read_cached(e, content, sizeof content) == kSize &&
+                      std::memcmp(content, kContent, kSize) == 0);
   share_fscache_entry_release(e);
 }
 
