@@ -21,7 +21,9 @@ constexpr uint64_t kPauseStep = 100;
 struct server_record {
   int32_t socket;
   int32_t thread;
-  uint8_t stop;  // atomic
+  int32_t lock;    // over client: closing it and cutting it never meet
+  int32_t client;  // the connection being served, 0 between them
+  uint8_t stop;    // atomic
 };
 
 server_record g_server;
@@ -115,11 +117,17 @@ intptr_t server_main(void *) {
       kzm_thread_delay(100);
       continue;
     }
+    kzm_mutex_lock(g_server.lock);
+    g_server.client = fd;
+    kzm_mutex_unlock(g_server.lock);
     bool allowed = share_addr_allowed(address, false);
     DETAIL("connected from %{ip4}:%d, %s", address, (int)port, allowed ? "allow" : "deny");
     if (allowed) serve(fd);
     DETAIL("close %{ip4}:%d", address, (int)port);
+    kzm_mutex_lock(g_server.lock);
+    g_server.client = 0;
     kzm_net_close(fd);
+    kzm_mutex_unlock(g_server.lock);
   }
   return 0;
 }
@@ -129,8 +137,9 @@ intptr_t server_main(void *) {
 void share_fscache_server_reset(void) { std::memset(&g_server, 0, sizeof g_server); }
 
 void share_fscache_server_boot(void) {
+  g_server.lock = kzm_mutex_create();
   g_server.socket = kzm_net_socket(KZM_NET_PROTOCOL_TCP);
-  if (g_server.socket < 0) log_fatal(kModule, "failed to create socket");
+  if (g_server.lock <= 0 || g_server.socket < 0) log_fatal(kModule, "failed to create socket");
   uint8_t on = 1;
   if (kzm_net_setsockopt(g_server.socket, KZM_NET_SO_REUSEADDR, &on, sizeof on) < 0)
     DETAIL("setsockopt(reuseaddr) failed.");
@@ -153,7 +162,12 @@ void share_fscache_server_shutdown(void *) {
   int32_t thread = __atomic_exchange_n(&g_server.thread, 0, __ATOMIC_ACQ_REL);
   if (thread <= 0) return;
   __atomic_store_n(&g_server.stop, (uint8_t)1, __ATOMIC_RELEASE);
+  // A connection being served would hold the thread for its time-out.
+  kzm_mutex_lock(g_server.lock);
+  if (g_server.client > 0) kzm_net_shutdown_socket(g_server.client, 2);
+  kzm_mutex_unlock(g_server.lock);
   kzm_thread_join(thread, nullptr);
+  kzm_mutex_destroy(g_server.lock);
   kzm_thread_destroy(thread);
   kzm_net_close(g_server.socket);
   g_server.socket = -1;

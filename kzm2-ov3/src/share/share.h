@@ -100,6 +100,10 @@ void share_dump_unlock(void);
 int32_t share_dump_mutex_create(void);
 void share_dump_mutex_destroy(void);
 bool share_shutting_down(void);
+// A batch runs between these; the shutdown waits for it to leave. False:
+// shutting down, no batch may start.
+bool share_batch_enter(void);
+void share_batch_leave(void);
 void share_ctrl_boot(void);
 void share_ctrl_shutdown(void *unused);
 enum { SHARE_PAUSE_DOWNLOAD = 0, SHARE_PAUSE_SERVE = 1 };

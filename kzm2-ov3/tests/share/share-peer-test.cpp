@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -14,18 +15,12 @@
 
 #include "kzm-crc.h"
 #include "kzm-url.h"
-#include "share-fixture.h"
+#include "served-fixture.h"
 
 namespace ov3test {
 namespace {
 
 constexpr const char *kAlias = "pkg/peer.bin";
-
-std::string Content(size_t size, char seed = 'a') {
-  std::string s(size, 0);
-  for (size_t i = 0; i < size; ++i) s[i] = (char)(seed + (i * 5 + i / 97) % 26);
-  return s;
-}
 
 uint16_t FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -105,14 +100,15 @@ std::string ReadAll(int fd) {
   return all;
 }
 
-class SharePeer : public ShareTest {
+class SharePeer : public ServedShareTest {
  protected:
-  void BootPeer(bool server) {
+  void BootPeer(bool server, const std::string &extra = "") {
     port_ = FreePort();
     debug_ = std::make_unique<Document>("<fscache><proxy_port __type=\"u16\">" + std::to_string(port_) +
                                         "</proxy_port><enable_server __type=\"bool\">" +
                                         std::to_string(server) + "</enable_server></fscache>");
-    Boot("<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">1</log_mask>", debug_->Node("/fscache"));
+    Boot("<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">1</log_mask>" + extra,
+         debug_->Node("/fscache"));
     share_addr_register(Loopback());
   }
   static uint32_t Loopback() { return htonl(INADDR_LOOPBACK); }
@@ -208,6 +204,39 @@ TEST_F(SharePeer, ServerStreamsFromTheOffsetAndRefusesUnknownSizes) {
   EXPECT_TRUE(WaitFor("bad status"));
 }
 
+int32_t FillOnce(void *user, char *alias, char *path) {
+  auto *calls = static_cast<std::atomic<int> *>(user);
+  if ((*calls)++) return -1;
+  std::snprintf(alias, 64, "pkg/never");
+  std::snprintf(path, 177, "http://127.0.0.1:1/never.bin");
+  return 0;
+}
+int32_t KeepWaiting(void *, const char *, int32_t, const share_fscache_stat *) { return 50; }
+
+TEST_F(SharePeer, FinalizeReturnsWhileAWorkerAPeerConnectionAndABatchRun) {
+  StartServer();
+  BootPeer(true, "<fast_start __type=\"bool\">1</fast_start>"
+                 "<server><max_bps_direct __type=\"u32\">1000</max_bps_direct></server>");
+  ASSERT_EQ(share_fscache_link(kAlias, server_.Url("/a.bin").c_str()), 0);
+  share_fscache_stat st = {};
+  ASSERT_TRUE(WaitUntil([&] { return share_fscache_lstat(kAlias, &st) == 1 && st.started != 0; }));
+  int peer = Connect(port_);
+  ASSERT_GE(peer, 0);
+  send(peer, "JRM", 3, MSG_NOSIGNAL);  // half a header: the server waits for the rest
+  ASSERT_TRUE(WaitFor("connected from"));
+  std::atomic<int> calls{0};
+  bool batch_result = true;
+  share_batch_options options = {KeepWaiting, nullptr, nullptr, 30000, 1};
+  std::thread batch([&] { batch_result = share_batch_download(&calls, FillOnce, 1, &options); });
+  ASSERT_TRUE(WaitUntil([&] { return calls.load() > 0; }));  // inside the batch, its item in flight
+  Finish();  // returns: the worker stops, the connection is cut, the batch leaves
+  batch.join();
+  EXPECT_FALSE(batch_result);
+  EXPECT_EQ(ReadAll(peer), "");
+  close(peer);
+  EXPECT_FALSE(share_batch_download(&calls, FillOnce, 1, &options));  // no share any more
+}
+
 // A peer answering one request with the given bytes; it records the request.
 class ScriptedPeer {
  public:
@@ -258,12 +287,12 @@ struct Fetched {
 class SharePeerClient : public SharePeer {
  protected:
   void SetUp() override {
-    SharePeer::SetUp();
+    ServedShareTest::SetUp();
     BootPeer(false);
   }
   void TearDown() override {
     if (entry_) share_fscache_entry_release(entry_);
-    SharePeer::TearDown();
+    ServedShareTest::TearDown();
   }
   Fetched Fetch(const std::string &answer, std::string *request = nullptr) {
     ScriptedPeer peer(port_, answer);
