@@ -16,6 +16,7 @@
 #include "kzm-std.h"
 #include "kzm-url.h"
 #include "kzm-vfs.h"
+#include "net/net.h"
 #include "share-fuzz-boot.h"
 
 namespace {
@@ -64,8 +65,10 @@ share_fscache_entry *listed_entry(bool cached, bool with_sum) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  share_fuzz_boot("share-http-fuzz");
   static bool booted = [] {
+    ov3_fuzz_boot();
+    kzm_net_boot(nullptr);  // the minimal boot has no network
+    share_fuzz_boot("share-http-fuzz");
     g_listener = share_fuzz_listen(0, &g_port);
     return true;
   }();
