@@ -4,14 +4,7 @@
 //
 // Input: one control byte (bit 0: part of the content is cached already,
 // bit 1: the listing has no sum), then the bytes the server answers with.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +16,7 @@
 #include "kzm-std.h"
 #include "kzm-url.h"
 #include "kzm-vfs.h"
+#include "net/net.h"
 #include "share-fuzz-boot.h"
 
 namespace {
@@ -33,36 +27,6 @@ constexpr int32_t kCached = 10;
 
 int g_listener = -1;
 uint16_t g_port;
-
-void listen_once() {
-  g_listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  check(g_listener >= 0 && bind(g_listener, (sockaddr *)&addr, sizeof addr) == 0 &&
-        listen(g_listener, 4) == 0 && getsockname(g_listener, (sockaddr *)&addr, &length) == 0);
-  g_port = ntohs(addr.sin_port);
-}
-
-// Answers every connection of one attempt with the same bytes until the
-// attempt is over.
-void answer(const uint8_t *data, size_t size, const std::atomic<bool> *over) {
-  while (!over->load()) {
-    pollfd p = {g_listener, POLLIN, 0};
-    if (poll(&p, 1, 10) != 1) continue;
-    int fd = accept(g_listener, nullptr, nullptr);
-    if (fd < 0) return;
-    char request[2048];
-    recv(fd, request, sizeof request, 0);
-    for (size_t at = 0; at < size;) {
-      ssize_t n = send(fd, data + at, size - at, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      at += (size_t)n;
-    }
-    close(fd);
-  }
-}
 
 void md5_of(const void *data, uint32_t size, uint8_t out[16]) {
   alignas(8) uint8_t memory[MDIGEST_LOCAL_SIZE];
@@ -101,9 +65,11 @@ share_fscache_entry *listed_entry(bool cached, bool with_sum) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  share_fuzz_boot("share-http-fuzz");
   static bool booted = [] {
-    listen_once();
+    ov3_fuzz_boot();
+    kzm_net_boot(nullptr);  // the minimal boot has no network
+    share_fuzz_boot("share-http-fuzz");
+    g_listener = share_fuzz_listen(0, &g_port);
     return true;
   }();
   check(booted);
@@ -115,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   url_object *url = url_parse(text, 0);
   check(url != nullptr);
   std::atomic<bool> over(false);
-  std::thread server(answer, data + 1, size - 1, &over);
+  std::thread server(share_fuzz_answer, g_listener, data + 1, size - 1, &over);
   share_worker w = {e};
   int32_t reason = -1;
   int32_t result = share_proto_http(&w, url, &reason);
@@ -130,13 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   share_entry_unlock(e);
   if (complete) {
     check(listed == kSize);
-    int32_t error;
-    share_fileop *op = share_fileop_open(SHARE_FILEOP_READ, e, &error);
-    check(op != nullptr);
     uint8_t content[kSize + 1];
-    int32_t n = share_fileop_io(op, content, sizeof content);
-    share_fileop_close(op);
-    check(n == kSize);
+    check(share_fuzz_read_cached(e, content, sizeof content) == kSize);
     if (with_sum) check(std::memcmp(content, kContent, kSize) == 0);
   }
   share_fscache_entry_release(e);

@@ -16,6 +16,7 @@ constexpr uint32_t kDefaultRetryInterval = 30000;
 constexpr uint8_t kDefaultRetryLimit = 1;
 constexpr int32_t kLocalItems = 2;
 constexpr int32_t kNoDelay = 0x7FFFFFFF;
+constexpr int32_t kWaitStep = 100;
 
 struct batch {
   void *user;
@@ -97,12 +98,18 @@ bool any_in_use(const batch *b) {
   return false;
 }
 
+// A callback's delay, cut short by the shutdown.
+void wait_unless_shutting_down(int32_t delay) {
+  for (int32_t left = delay; left > 0 && !share_shutting_down(); left -= kWaitStep)
+    kzm_thread_delay((uint64_t)(left < kWaitStep ? left : kWaitStep));
+}
+
 }  // namespace
 
 extern "C" bool share_batch_download(void *user, share_batch_fill fill_callback, int32_t count,
                                      const share_batch_options *options) {
   OV3_API_TRY {
-    if (!fill_callback || count < 1) return false;
+    if (!fill_callback || count < 1 || !share_batch_enter()) return false;
     share_batch_item local[kLocalItems];
     share_batch_item *items = count <= kLocalItems
                                   ? local
@@ -110,12 +117,17 @@ extern "C" bool share_batch_download(void *user, share_batch_fill fill_callback,
                                         ov3_malloc((uint32_t)count * (uint32_t)sizeof(share_batch_item)));
     if (!items) {
       log_warning(kModule, "batch: no memory for %d items", (int)count);
+      share_batch_leave();
       return false;
     }
     std::memset(items, 0, (size_t)count * sizeof(share_batch_item));
     batch b = {user, options_of(options), items, count, kNoDelay, nullptr, {}};
     bool dry = false;
     for (;;) {
+      if (share_shutting_down()) {
+        dry = false;
+        break;
+      }
       dry = fill(&b, fill_callback, dry);
       uint64_t now = kzm_time_get_msec();
       b.delay = kNoDelay;
@@ -134,9 +146,10 @@ extern "C" bool share_batch_download(void *user, share_batch_fill fill_callback,
           b.delay = b.options.idle ? b.options.idle(user, items) : kDefaultDelay;
       }
       if (b.delay < 0) break;
-      kzm_thread_delay((uint64_t)b.delay);
+      wait_unless_shutting_down(b.delay);
     }
     if (items != local) ov3_free(items);
+    share_batch_leave();
     return dry;
   }
   OV3_API_CATCH(kModule)

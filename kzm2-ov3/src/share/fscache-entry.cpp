@@ -236,8 +236,10 @@ void share_entry_unlock(share_fscache_entry *e) { kzm_mutex_unlock(e->lock); }
 
 void share_entry_touch(share_fscache_entry *e) {
   e->last_use = share_clock_now();
-  __atomic_store_n(&g_table.dirty, (uint8_t)1, __ATOMIC_RELAXED);
+  share_fscache_mark_dirty();
 }
+
+void share_fscache_mark_dirty(void) { __atomic_store_n(&g_table.dirty, (uint8_t)1, __ATOMIC_RELAXED); }
 
 bool share_fscache_take_dirty(void) {
   return __atomic_exchange_n(&g_table.dirty, (uint8_t)0, __ATOMIC_RELAXED) != 0;

@@ -13,10 +13,12 @@ namespace {
 constexpr const char *kModule = "ov3-share";
 constexpr uint32_t kHooks = 16;
 constexpr uint32_t kHookBuffer = 272;
+constexpr uint64_t kBatchPoll = 10;
 
 int32_t g_dump_mutex;
 finalize_hook_list *g_hooks;
 uint8_t g_shutting_down;
+uint32_t g_batches;  // batches running on callers' threads
 
 void add_hook(void (*func)(void *)) {
   if (finalize_hook_add(g_hooks, func, nullptr) < 0) log_fatal(kModule, "cannot add finalizer");
@@ -34,7 +36,16 @@ void share_dump_unlock(void) {
   if (g_dump_mutex > 0) kzm_mutex_unlock(g_dump_mutex);
 }
 
-bool share_shutting_down(void) { return __atomic_load_n(&g_shutting_down, __ATOMIC_ACQUIRE) != 0; }
+bool share_shutting_down(void) { return __atomic_load_n(&g_shutting_down, __ATOMIC_SEQ_CST) != 0; }
+
+bool share_batch_enter(void) {
+  __atomic_add_fetch(&g_batches, 1u, __ATOMIC_SEQ_CST);
+  if (!share_shutting_down()) return true;
+  share_batch_leave();
+  return false;
+}
+
+void share_batch_leave(void) { __atomic_sub_fetch(&g_batches, 1u, __ATOMIC_SEQ_CST); }
 
 extern "C" {
 
@@ -57,8 +68,11 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
     add_hook(nothing_to_undo);
     share_ctrl_boot();
     add_hook(share_ctrl_shutdown);
-    share_fscache_desc_boot();
-    add_hook(share_fscache_desc_shutdown);
+    share_fscache_commander_boot();
+    add_hook(share_fscache_commander_shutdown);
+    share_fscache_server_reset();
+    add_hook(share_fscache_server_shutdown);
+    if (g_share.enable_server) share_fscache_server_boot();
     share_fscache_comm_boot();
     add_hook(share_fscache_comm_shutdown);
     finalize_hook_list *moved = finalize_hook_move(g_hooks);
@@ -71,7 +85,12 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
 void share_finalize(void *) {
   OV3_API_TRY {
     if (!g_hooks) return;
-    __atomic_store_n(&g_shutting_down, (uint8_t)1, __ATOMIC_RELEASE);
+    __atomic_store_n(&g_shutting_down, (uint8_t)1, __ATOMIC_SEQ_CST);
+    // A batch sees the flag within its next wait step and leaves.
+    while (__atomic_load_n(&g_batches, __ATOMIC_SEQ_CST)) kzm_thread_delay(kBatchPoll);
+    // The commander and its workers read the announcements, which stop
+    // before the commander's own hook runs.
+    share_fscache_commander_stop();
     finalize_hook_run(g_hooks);
     g_hooks = nullptr;
     if (g_dump_mutex > 0) kzm_mutex_destroy(g_dump_mutex);

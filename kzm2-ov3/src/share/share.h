@@ -26,6 +26,12 @@ inline uint32_t share_be32(const uint8_t *p) {
 inline void share_put_be32(uint8_t *p, uint32_t v) {
   p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
 }
+inline uint32_t share_le32(const uint8_t *p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+inline void share_put_le32(uint8_t *p, uint32_t v) {
+  p[0] = (uint8_t)v, p[1] = (uint8_t)(v >> 8), p[2] = (uint8_t)(v >> 16), p[3] = (uint8_t)(v >> 24);
+}
 // A source's progress plus the step a better one must reach, capped.
 inline uint16_t share_progress_step(uint16_t progress) {
   uint32_t v = (uint32_t)progress + 0x1000;
@@ -94,6 +100,10 @@ void share_dump_unlock(void);
 int32_t share_dump_mutex_create(void);
 void share_dump_mutex_destroy(void);
 bool share_shutting_down(void);
+// A batch runs between these; the shutdown waits for it to leave. False:
+// shutting down, no batch may start.
+bool share_batch_enter(void);
+void share_batch_leave(void);
 void share_ctrl_boot(void);
 void share_ctrl_shutdown(void *unused);
 enum { SHARE_PAUSE_DOWNLOAD = 0, SHARE_PAUSE_SERVE = 1 };
@@ -166,6 +176,8 @@ void share_fscache_entry_each(void (*visit)(share_fscache_entry *e, void *arg), 
 void share_fscache_entry_dump(const char *module);
 // True (and the table's dirty flag cleared) when an entry changed.
 bool share_fscache_take_dirty(void);
+// Marks the table changed, so the next announcement is made anew.
+void share_fscache_mark_dirty(void);
 // The current wall-clock second.
 uint32_t share_wall_now(void);
 // The wall-clock second of an entry-clock value.
@@ -273,6 +285,7 @@ enum {
 struct url_object;
 int32_t share_proto_http(share_worker *w, url_object *url, int32_t *reason);
 int32_t share_proto_file(share_worker *w, url_object *url, int32_t *reason);
+int32_t share_proto_fscache(share_worker *w, url_object *url, int32_t *reason);
 int32_t file_null(share_worker *w, int32_t *reason);
 
 typedef intptr_t (*share_worker_entry)(void *arg);
@@ -284,6 +297,8 @@ int32_t share_worker_start(share_worker_entry entry, void *arg, uint32_t stack);
 int32_t share_worker_join(int32_t tid);
 // -1 stop, 0 go on, 1 paused (never with wait).
 int32_t share_worker_check(bool wait);
+// One transfer of a download descriptor (the argument); 1 retry later, 0 finished.
+intptr_t share_worker_body(void *desc);
 
 // step: next bytes moved, 0 at the end or an error; go_on: false stops.
 // limit: bytes per second, read anew every second (0 lifts it); total:
@@ -297,10 +312,27 @@ int32_t share_proto_eval(share_fscache_entry *e, share_fileop *op, int32_t *reas
 // Calls the activity hook at most once a minute.
 void share_activity_notify(void);
 
+// ---- Peer transfers (fscache-sendrecv.cpp, fscache-server.cpp, fscache-client.cpp) ----
+
+bool share_peer_send(int32_t fd, const char *model, const void *body, uint32_t length);
+// The body's length, or -1 with the reason logged.
+int32_t share_peer_recv(int32_t fd, const char *model, void *buffer, uint32_t size);
+// True when the peer has closed the stream.
+bool share_peer_ended(int32_t fd);
+// Both the send and the receive time-out of a socket.
+void share_peer_timeouts(int32_t fd, uint64_t msec);
+void share_fscache_server_reset(void);
+void share_fscache_server_boot(void);
+void share_fscache_server_shutdown(void *unused = nullptr);
+// One request for the entry over a connected socket: 1 data follows,
+// 0 nothing to fetch, or an error.
+int32_t share_peer_fetch(int32_t fd, share_fscache_entry *e);
+
 // ---- Commander table (fscache-cmd.cpp) ----
 
 enum { SHARE_PROTO_ID_NONE = 0, SHARE_PROTO_ID_FILE = 0, SHARE_PROTO_ID_HTTP = 2, SHARE_PROTO_ID_FSCACHE = 3 };
 enum { SHARE_DESC_IDLE = 0, SHARE_DESC_WAITING = 1, SHARE_DESC_WORKING = 2, SHARE_DESC_FINISHED = 3 };
+enum { SHARE_CLASS_DIRECT = 0, SHARE_CLASS_PEER = 1 };
 
 struct share_proto_row {
   const char *scheme;
@@ -327,8 +359,21 @@ struct share_fscache_desc {
 const share_proto_row *share_proto_lookup(url_object *url);
 // A location as a URL text: a path without ":" becomes a "file:" URL.
 int32_t share_location_text(const char *path, char *out, int32_t size);
-void share_fscache_desc_boot(void);
-void share_fscache_desc_shutdown(void *unused = nullptr);
+void share_fscache_commander_boot(void);
+void share_fscache_commander_shutdown(void *unused = nullptr);
+// Ends the commander's thread and joins its workers; the shutdown starts
+// with it, before the parts they read from go.
+void share_fscache_commander_stop(void);
+
+// When direct downloads may start next: spread over period by the
+// machine's coefficient so that the cabinets of a shop take turns.
+struct share_schedule {
+  uint32_t next_access;  // entry clock
+  uint16_t coefficient;
+};
+uint32_t share_next_access(share_schedule *s, uint32_t period, uint32_t now, uint64_t wall_msec);
+// Tests fix the wall clock the schedule starts from; null: the real one.
+void share_commander_wall_clock(uint64_t (*clock)(void));
 void share_desc_lock(void);
 void share_desc_unlock(void);
 void share_commander_wake(void);

@@ -57,6 +57,9 @@ inline std::string Ov3Config(std::map<std::string, std::string> values, const st
     xml += "<" + key + " __type=\"" + type + "\">" + v.second + "</" + key + ">";
   }
   if (!open.empty()) xml += "</" + open + ">";
+  // No peer server on its fixed port: a death test's child boots beside its parent.
+  if (extra.find("<debug>") == std::string::npos)
+    xml += "<debug><fscache><enable_server __type=\"bool\">0</enable_server></fscache></debug>";
   return xml + extra + "</ov3>";
 }
 

@@ -17,7 +17,10 @@ TEST_F(AnnouncementsLan, APeerHoldingTheFileBecomesTheSource) {
   OV3_LAN_REQUIRED();
   ov3lan::Cabinet a(2, dir_), b(3, dir_);
   ASSERT_TRUE(a.Started() && b.Started());
-  for (ov3lan::Cabinet *c : {&a, &b}) ASSERT_EQ(c->One("env /env/profile/soft_id_code JRM:J:A:A:2026121700"), "0");
+  for (ov3lan::Cabinet *c : {&a, &b}) {
+    ASSERT_EQ(c->One("env /env/profile/soft_id_code JRM:J:A:A:2026121700"), "0");
+    ASSERT_EQ(c->One("env /env/profile/system_id 0123456789ABCDEF"), "0");
+  }
   const std::string content = "the-whole-content-of-a-shared-file";
   ASSERT_EQ(a.One("share_put song " + content + " " + std::to_string(content.size())), "0");
   ASSERT_EQ(b.One("share_put song " + content + " 10"), "0");
@@ -59,6 +62,7 @@ TEST_F(ShareLifecycle, FinalizeLeavesNoThreadOrDescriptor) {
   OV3_LAN_REQUIRED();
   BootCore();
   ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
+  ASSERT_GE(std_setenv("/env/profile/system_id", "0123456789ABCDEF"), 0);
   std::ofstream("share-config.xml") << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
                                        "<circle><iface __type=\"u8\">1</iface></circle></share>";
   size_t threads = Entries("/proc/self/task"), fds = Entries("/proc/self/fd");

@@ -87,21 +87,24 @@ class ShareTest : public CoreTest {
     CoreTest::SetUp();
     BootCore();
     ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
+    ASSERT_GE(std_setenv("/env/profile/system_id", "0123456789ABCDEF"), 0);
     mkdir("nvram/fscache", 0755);
     for (const char *hex = "0123456789abcdef"; *hex; ++hex)
       mkdir((std::string(kPoolDir) + "/" + *hex).c_str(), 0755);
   }
   void TearDown() override {
     if (booted_) share_finalize(nullptr);
+    share_commander_wall_clock(nullptr);
     ov3_option_set(OV3_OPT_PRODUCT, 0);
     CoreTest::TearDown();
   }
 
-  // body: the children of "/share".
+  // body: the children of "/share". Without a debug node of its own a
+  // test runs no peer server: the fixed port stays free for other runs.
   void Boot(const std::string &body, property_node debug = nullptr) {
     std::ofstream("share-config.xml")
         << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>" << body << "</share>";
-    share_boot(nullptr, "/share-config.xml", debug);
+    share_boot(nullptr, "/share-config.xml", debug ? debug : no_server_.Node("/fscache"));
     booted_ = true;
   }
   void Finish() {
@@ -135,6 +138,7 @@ class ShareTest : public CoreTest {
   }
 
   bool booted_ = false;
+  Document no_server_{"<fscache><enable_server __type=\"bool\">0</enable_server></fscache>"};
 };
 
 }  // namespace ov3test

@@ -1,58 +1,27 @@
 // Direct downloads into the cache from the package server, and local copies.
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <chrono>
 
 #include <gtest/gtest.h>
 
 #include "kzm-time.h"
 #include "kzm-url.h"
-#include "package-server/package-server.h"
-#include "share-fixture.h"
+#include "served-fixture.h"
 
 namespace ov3test {
 namespace {
 
 constexpr const char *kAlias = "pkg/a.bin";
-constexpr time_t kServedTime = 1700000000;  // the served file's mtime
-
-std::string Content(size_t size, char seed = 'a') {
-  std::string s(size, 0);
-  for (size_t i = 0; i < size; ++i) s[i] = (char)(seed + (i * 7 + i / 251) % 26);
-  return s;
-}
 
 struct Outcome {
   int32_t result;
   int32_t reason;
 };
 
-class ShareHttp : public ShareTest {
+class ShareHttp : public ServedShareTest {
  protected:
-  void SetUp() override {
-    ShareTest::SetUp();
-    mkdir("served", 0755);
-    Serve("/a.bin", Content(5000));
-  }
   void TearDown() override {
     if (entry_) share_fscache_entry_release(entry_);
-    server_.Stop();
-    ShareTest::TearDown();
-  }
-
-  void Serve(const std::string &path, const std::string &content) {
-    std::string file = "served" + path;
-    WriteFile(file, std::vector<uint8_t>(content.begin(), content.end()));
-    utimbuf times = {kServedTime, kServedTime};
-    utime(file.c_str(), &times);
-  }
-  void StartServer(const std::vector<std::string> &faults = {}) {
-    server_.Stop();
-    ASSERT_TRUE(server_.Start(dir_ + "/served", dir_ + "/server.log", faults));
-  }
-  void BootShare(const std::string &extra = "") {
-    Boot("<server><max_bps_direct __type=\"u32\">10000000</max_bps_direct></server>" + extra);
+    ServedShareTest::TearDown();
   }
 
   // The entry of kAlias with the listed size and sum (empty sum: none).
@@ -79,20 +48,14 @@ class ShareHttp : public ShareTest {
     return o;
   }
 
-  std::string CachedData() {
-    std::ifstream in(PoolPath(HexId(Fid(kAlias))), std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return all.size() >= 48 ? all.substr(48) : std::string();
-  }
+  std::string CachedData() { return ServedShareTest::CachedData(kAlias); }
   uint8_t State() {
     share_entry_lock(entry_);
     uint8_t s = entry_->state;
     share_entry_unlock(entry_);
     return s;
   }
-  std::vector<std::string> Requests() { return server_.LogLines(); }
 
-  PackageServer server_;
   share_fscache_entry *entry_ = nullptr;
 };
 
@@ -109,6 +72,28 @@ TEST_F(ShareHttp, FullDownloadIsCheckedAndStampedWithLastModified) {
   EXPECT_EQ(CachedData(), content);
   ASSERT_EQ(Requests().size(), 1u);
   EXPECT_EQ(Requests()[0], "GET /a.bin range= ims= status=200");
+}
+
+TEST_F(ShareHttp, LinkedAliasDownloadsAndChecksToComplete) {
+  StartServer();
+  BootShare("<fast_start __type=\"bool\">1</fast_start>");
+  std::string content = Content(5000);
+  std::string location = server_.Url("/a.bin?size=5000&sum=" + Md5Hex(content));
+  ASSERT_EQ(share_fscache_link(kAlias, location.c_str()), 0);
+  share_fscache_stat st = {};
+  ASSERT_TRUE(WaitUntil([&] { return share_fscache_lstat(kAlias, &st) == 1 && st.state == 5; }));
+  EXPECT_EQ(st.size, 5000);
+  EXPECT_EQ(st.downloaded, 5000);
+  uint8_t md5[16];
+  Md5Of(content, md5);
+  EXPECT_EQ(std::memcmp(st.sum, md5, 16), 0);
+  EXPECT_EQ(st.source_state, 5);
+  EXPECT_EQ(share_fscache_download(kAlias, "/dev/nvram/out.bin"), 5000);
+  std::ifstream in("nvram/out.bin", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), content);
+  std::vector<std::string> log = Requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "GET /a.bin?size=5000&sum=" + Md5Hex(content) + " range= ims= status=200");
 }
 
 TEST_F(ShareHttp, InterruptedDownloadResumesWithRangeThenRevalidates) {

@@ -57,6 +57,8 @@ TEST_F(ShareInterface, CompleteFileReadsThroughADescriptorWithItsStatus) {
   share_fscache_close(desc);
   EXPECT_EQ(share_fscache_fstat(desc, &by_desc), 0);
 
+  // The file system's own error when the copy cannot be made.
+  EXPECT_LT(share_fscache_download("pkg/a", "/dev/nvram/no-such-folder/out.bin"), 0);
   EXPECT_EQ(share_fscache_download("pkg/a", "/dev/nvram/out.bin"), 5000);
   std::ifstream in("nvram/out.bin", std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), content);

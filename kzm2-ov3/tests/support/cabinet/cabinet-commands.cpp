@@ -264,6 +264,19 @@ void SharePut(std::istringstream &in) {
   std::printf("0\n");
 }
 
+// share_read ALIAS: "STATE CONTENT", the content only when complete.
+void ShareRead(std::istringstream &in) {
+  std::string alias, content;
+  in >> alias;
+  share_fscache_stat st = {};
+  share_fscache_lstat(alias.c_str(), &st);
+  int32_t desc = st.state == 5 ? share_fscache_open(alias.c_str()) : -1;
+  char buffer[512];
+  for (int32_t n; desc > 0 && (n = share_fscache_read(desc, buffer, sizeof buffer)) > 0;) content.append(buffer, (size_t)n);
+  if (desc > 0) share_fscache_close(desc);
+  std::printf("%u %s\n", (unsigned)st.state, content.c_str());
+}
+
 }  // namespace
 
 bool Run(Session *s, const std::string &line) {
@@ -308,6 +321,12 @@ bool Run(Session *s, const std::string &line) {
     std::string alias;
     in >> alias;
     std::printf("%d\n", share_ctrl(SHARE_CTRL_WANT, alias.c_str()));
+  } else if (command == "share_link") {
+    std::string alias, location;
+    in >> alias >> location;
+    std::printf("%d\n", share_fscache_link(alias.c_str(), location.c_str()));
+  } else if (command == "share_read") {
+    ShareRead(in);
   } else if (command == "share_source") {
     std::string alias;
     in >> alias;

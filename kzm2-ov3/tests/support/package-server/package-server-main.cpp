@@ -80,7 +80,7 @@ bool send_all(int fd, const char *data, size_t size) {
 }
 
 struct request {
-  std::string method, path;
+  std::string method, path, query;  // the query is logged, never served
   std::map<std::string, std::string> headers;  // lower-case names
 };
 
@@ -99,6 +99,11 @@ bool read_request(int fd, std::string *pending, request *req) {
   std::getline(head, line);
   std::istringstream first(line);
   first >> req->method >> req->path;
+  size_t question = req->path.find('?');
+  if (question != std::string::npos) {
+    req->query = req->path.substr(question);
+    req->path.erase(question);
+  }
   while (std::getline(head, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t colon = line.find(':');
@@ -118,7 +123,7 @@ std::string header_of(const request &req, const char *name) {
 
 void log_request(const request &req, int status) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  std::fprintf(g_log, "%s %s range=%s ims=%s status=%d\n", req.method.c_str(), req.path.c_str(),
+  std::fprintf(g_log, "%s %s%s range=%s ims=%s status=%d\n", req.method.c_str(), req.path.c_str(), req.query.c_str(),
                header_of(req, "range").c_str(), header_of(req, "if-modified-since").c_str(),
                status);
   std::fflush(g_log);
