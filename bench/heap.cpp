@@ -13,6 +13,7 @@
 #include "boot/desc-boot.h"
 #include "heap/heap-boot.h"
 #include "thread/thread-boot.h"
+#include "bench-boot.h"
 
 namespace {
 
@@ -25,21 +26,15 @@ constexpr size_t kNrSizes = sizeof kSizes / sizeof kSizes[0];
 
 std::vector<char> g_memory;
 
-void quiet_writer(const void *, uint32_t, void *) {}
-
-char *align16(char *p) {
-  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
-}
-
 void boot_platform() {
-  log_boot_early(quiet_writer, nullptr, LOG_LEVEL_WARNING);
+  log_boot_early(bench_quiet_writer, nullptr, LOG_LEVEL_WARNING);
   g_memory.assign(kHeapSize, 0);
   char *end = g_memory.data() + g_memory.size();
-  char *cursor = align16(static_cast<char *>(kzm_desc_boot(align16(g_memory.data()), 256)));
+  char *cursor = bench_align16(static_cast<char *>(kzm_desc_boot(bench_align16(g_memory.data()), 256)));
   kzm_thread_config thread_config;
   kzm_thread_config_default(&thread_config);
   cursor =
-      align16(static_cast<char *>(kzm_thread_boot(cursor, (size_t)(end - cursor), &thread_config)));
+      bench_align16(static_cast<char *>(kzm_thread_boot(cursor, (size_t)(end - cursor), &thread_config)));
   kzm_desc_start();
   kzm_thread_start(thread_config.priority);
   kzm_heap_config heap_config = kzm_heap_plain_config(1, thread_config.nr_thread);

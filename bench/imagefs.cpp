@@ -3,12 +3,10 @@
 // 10,000 entries.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "kzm-mdigest.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "bench-boot.h"
 
 namespace {
 
@@ -27,13 +26,9 @@ constexpr uint32_t kType2s32 = 20;
 constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 99;  // with the folders: 10,000 entries
 
-std::unique_ptr<char[]> g_memory;
-std::vector<uint64_t> g_config(512);
 std::string g_root;
 int g_host_fd = -1;
 int32_t g_package_fd;
-
-void quiet_writer(const void *, uint32_t, void *) {}
 
 void put_be32(std::vector<uint8_t> *out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out->push_back((uint8_t)(v >> shift));
@@ -96,16 +91,7 @@ void make_packages() {
 }
 
 void boot_kzm() {
-  char pattern[] = "/tmp/bench-imagefs-XXXXXX";
-  g_root = mkdtemp(pattern);
-  property config = property_create(kBuildFlags, g_config.data(), (uint32_t)(g_config.size() * 8));
-  property_node top = property_node_create(config, nullptr, PROP_TYPE_VOID, "config");
-  property_node_create(config, top, PROP_TYPE_BOOL, "log/file/enable", 0);
-  property_node_create(config, top, PROP_TYPE_STR, "fs/root/device", g_root.c_str());
-  g_memory.reset(new char[kHeapSize + 16]);
-  char *block =
-      reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(g_memory.get()) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(top, block, (int32_t)kHeapSize, nullptr, quiet_writer, nullptr);
+  g_root = bench_boot_in_temp_root("imagefs", kHeapSize);
   make_packages();
   g_host_fd = open((g_root + "/data.bin").c_str(), O_RDONLY);
   kzm_fs_mount("/pkg", "/data.ifs", "imagefs", nullptr);
@@ -116,9 +102,7 @@ void shutdown_kzm() {
   kzm_fs_close(g_package_fd);
   kzm_fs_umount("/pkg");
   close(g_host_fd);
-  kzm_shutdown();
-  std::string command = "rm -rf '" + g_root + "'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", g_root.c_str());
+  bench_shutdown_temp_root(g_root);
 }
 
 uint64_t random_block(uint64_t *x) {

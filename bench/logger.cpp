@@ -2,10 +2,9 @@
 // and four threads, beside spdlog's asynchronous file logger. Both measure
 // what a logging thread pays; the files are written behind it.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,27 +17,28 @@
 #include "kzm-thread.h"
 #include "logger/logger.h"
 #include "thread/thread-boot.h"
+#include "bench-boot.h"
 
 namespace {
 
 constexpr size_t kHeapSize = 32u << 20;
 
-std::unique_ptr<char[]> g_memory;
+std::string g_root;
 log_logger_s g_logger;
 std::shared_ptr<spdlog::logger> g_spdlog;
 
-void quiet_writer(const void *, uint32_t, void *) {}
-
+// Both log files go to one fresh folder on the disk under test.
 void boot_kzm() {
-  g_memory.reset(new char[kHeapSize + 16]);
-  char *block =
-      reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(g_memory.get()) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(nullptr, block, (int32_t)kHeapSize, nullptr, quiet_writer, nullptr);
-  mkdir("./bench-logger", 0755);
-  logger_set_prefix("/bench-logger/");
+  g_root = bench_boot_in_temp_root("logger", kHeapSize);
+  logger_set_prefix("/");
   log_file_keys keys{1, 0, 0, 0, 0};
   int32_t error = 0;
   log_appender *file = logger_file_open(&keys, "bench", 0, &error);
+  if (!file) {
+    std::fprintf(stderr, "bench-logger: cannot open the log file in %s (%d)\n", g_root.c_str(),
+                 (int)error);
+    std::exit(1);
+  }
   log_appender *buffered = logger_buffered_create(logger_multi_create(&file, 1), 65536, 10);
   g_logger = log_logger_s{logger_name_pack("bench"), logger_header_timed,
                           logger_root_create(logger_multi_create(&buffered, 1)), nullptr, nullptr};
@@ -46,7 +46,7 @@ void boot_kzm() {
 
 void shutdown_kzm() {
   logger_appender_release(g_logger.appender);
-  kzm_shutdown();
+  bench_shutdown_temp_root(g_root);
 }
 
 void BM_KzmBufferedFile(benchmark::State &state) {
@@ -73,8 +73,7 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   boot_kzm();
   spdlog::init_thread_pool(8192, 1);
-  g_spdlog = spdlog::basic_logger_mt<spdlog::async_factory>("bench", "./bench-logger/spdlog.log",
-                                                            true);
+  g_spdlog = spdlog::basic_logger_mt<spdlog::async_factory>("bench", g_root + "/spdlog.log", true);
   benchmark::RunSpecifiedBenchmarks();
   g_spdlog.reset();
   spdlog::shutdown();

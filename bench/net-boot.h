@@ -15,12 +15,7 @@
 #include "heap/heap-boot.h"
 #include "thread/thread-boot.h"
 #include "net/net.h"
-
-inline void bench_quiet_writer(const void *, uint32_t, void *) {}
-
-inline char *bench_align16(char *p) {
-  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
-}
+#include "bench-boot.h"
 
 // heap_size: global heap bytes; net: protocols to enable besides TCP and UDP;
 // nr_slot: platform threads that allocate (each gets a heap cache).

@@ -6,32 +6,25 @@
 // (/proc/self/io; 0 on a memory file system).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "kzm-boot.h"
-#include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "bench-boot.h"
 
 namespace {
 
 constexpr size_t kHeapSize = 64u << 20;
 constexpr uint32_t kSettingsSize = 4096;
-constexpr uint32_t kBuildFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;
 constexpr char kSettingsPath[] = "/dev/nvram/settings.bin";
 
-std::unique_ptr<char[]> g_memory;
-std::vector<uint64_t> g_config(512);
 std::string g_root;
 bool g_store_ready = false;
-
-void quiet_writer(const void *, uint32_t, void *) {}
 
 struct io_bytes {
   uint64_t handed = 0;   // wchar
@@ -67,21 +60,7 @@ void fill_settings(std::vector<uint8_t> *settings, uint64_t round) {
 }
 
 void boot_kzm() {
-  const char *base = getenv("KZM_BENCH_DIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-nvram-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench-nvram: mkdtemp");
-    std::exit(1);
-  }
-  g_root = pattern;
-  property config = property_create(kBuildFlags, g_config.data(), (uint32_t)(g_config.size() * 8));
-  property_node top = property_node_create(config, nullptr, PROP_TYPE_VOID, "config");
-  property_node_create(config, top, PROP_TYPE_BOOL, "log/file/enable", 0);
-  property_node_create(config, top, PROP_TYPE_STR, "fs/root/device", g_root.c_str());
-  g_memory.reset(new char[kHeapSize + 16]);
-  char *block =
-      reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(g_memory.get()) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(top, block, (int32_t)kHeapSize, nullptr, quiet_writer, nullptr);
+  g_root = bench_boot_in_temp_root("nvram", kHeapSize);
   // The minimal boot registers the host file system only; the store's
   // stack is added here and mounted as the launcher's configuration does.
   kzm_fs_addfs(kzm_fs_mirrorfs_driver());
@@ -97,9 +76,7 @@ void boot_kzm() {
 
 void shutdown_kzm() {
   if (g_store_ready) kzm_fs_umount("/dev/nvram");
-  kzm_shutdown();
-  std::string command = "rm -rf '" + g_root + "'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", g_root.c_str());
+  bench_shutdown_temp_root(g_root);
 }
 
 void BM_Nvram2WriteClose4K(benchmark::State &state) {

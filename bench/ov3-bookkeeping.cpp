@@ -5,50 +5,31 @@
 // the two rates closes the run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bookkeeping.h"
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
+#include "bench-boot.h"
 
 namespace {
 
 constexpr size_t kHeapSize = 64u << 20;
-constexpr uint32_t kBuildFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;
 // Per counter set: enable, 8 + 8 day words, 53 + 53 week words, 7 weekdays,
 // 24 hours; the time file: 4 times and 32 variables.
 constexpr int kValues = 2 * (1 + 16 + 106 + 7 + 24) + 36;
 
-std::unique_ptr<char[]> g_memory;
-std::vector<uint64_t> g_config(512);
 std::string g_root;
 bool g_ready = false;
 double g_rate[2] = {0, 0};
 
-void quiet_writer(const void *, uint32_t, void *) {}
-
 void boot_kzm() {
-  const char *base = getenv("KZM_BENCH_DIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-bookkeeping-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench-ov3-bookkeeping: mkdtemp");
-    std::exit(1);
-  }
-  g_root = pattern;
-  property config = property_create(kBuildFlags, g_config.data(), (uint32_t)(g_config.size() * 8));
-  property_node top = property_node_create(config, nullptr, PROP_TYPE_VOID, "config");
-  property_node_create(config, top, PROP_TYPE_BOOL, "log/file/enable", 0);
-  property_node_create(config, top, PROP_TYPE_STR, "fs/root/device", g_root.c_str());
-  g_memory.reset(new char[kHeapSize + 16]);
-  char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(g_memory.get()) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(top, block, (int32_t)kHeapSize, nullptr, quiet_writer, nullptr);
+  g_root = bench_boot_in_temp_root("bookkeeping", kHeapSize);
   kzm_fs_mkdir("/nvram", 0755);
   int32_t rc = kzm_fs_mount("/dev/nvram", "/nvram", "fs", "posix=1");
   g_ready = rc > 0;
@@ -57,9 +38,7 @@ void boot_kzm() {
 
 void shutdown_kzm() {
   if (g_ready) kzm_fs_umount("/dev/nvram");
-  kzm_shutdown();
-  std::string command = "rm -rf '" + g_root + "'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", g_root.c_str());
+  bench_shutdown_temp_root(g_root);
 }
 
 struct rate_meter {

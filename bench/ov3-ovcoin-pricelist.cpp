@@ -13,19 +13,18 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "bench-boot.h"
 #include "ovcoin.h"
 
 namespace {
 
 constexpr int kShowcases = 10, kPerShowcase = 500, kLookups = 100000;
 
-std::vector<char> g_heap(256u << 20);
 std::vector<uint8_t> g_answer_memory(32u << 20);
 std::string g_xml;
 std::vector<std::string> g_ids;
 double g_rate[2] = {0, 0};
 
-void quiet(const void *, uint32_t, void *) {}
 int32_t check_price(int32_t price) { return price > 0 && price <= 1000; }
 
 std::string Id(int s, int a) {
@@ -35,7 +34,7 @@ std::string Id(int s, int a) {
 }
 
 void prepare() {
-  kzm_boot_mini(nullptr, g_heap.data(), (int32_t)g_heap.size(), nullptr, quiet, nullptr);
+  bench_boot_mini(256u << 20, nullptr);
   log_ctl(nullptr, LOG_CTL_SET_LEVEL, (uint32_t)LOG_LEVEL_FATAL);
   std::string xml = "<response><ovcoin><pricelist><info><basetime __type=\"time\">1</basetime>"
                     "<expire __type=\"s32\">3600</expire><refresh __type=\"s32\">600</refresh>"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "bench-boot.h"
 #include "kzm-crc.h"
 #include "share.h"
 
@@ -22,8 +23,6 @@ namespace {
 constexpr size_t kContent = 64u << 20;
 std::string g_path;
 double g_rate[2];
-
-void quiet(const void *, uint32_t, void *) {}
 
 // A complete cache file with a header that claims the content's MD5.
 void make_file() {
@@ -89,8 +88,7 @@ BENCHMARK(BM_OpenSslMd5)->UseRealTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  static std::vector<char> heap(64u << 20);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)heap.size(), nullptr, quiet, nullptr);
+  bench_boot_mini(64u << 20, nullptr);
   make_file();
   benchmark::RunSpecifiedBenchmarks();
   if (g_rate[0] > 0 && g_rate[1] > 0)

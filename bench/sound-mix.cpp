@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "bench-boot.h"
 #include "tlsound-manager.h"
 #include "tlsound-test-clock.h"
 
@@ -185,13 +186,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
-void quiet(const void *, uint32_t, void *) {}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-  static std::vector<char> heap(32u << 20);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)heap.size(), nullptr, quiet, nullptr);
+  bench_boot_mini(32u << 20, nullptr);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

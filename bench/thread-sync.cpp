@@ -15,6 +15,7 @@
 #include "kzm-thread.h"
 #include "boot/desc-boot.h"
 #include "thread/thread-boot.h"
+#include "bench-boot.h"
 
 namespace {
 
@@ -23,17 +24,11 @@ int32_t g_mutex;
 std::mutex g_std_mutex;
 int64_t g_counter;
 
-void quiet_writer(const void *, uint32_t, void *) {}
-
-char *align16(char *p) {
-  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(p) + 15) & ~uintptr_t{15});
-}
-
 void boot_platform() {
-  log_boot_early(quiet_writer, nullptr, LOG_LEVEL_WARNING);
+  log_boot_early(bench_quiet_writer, nullptr, LOG_LEVEL_WARNING);
   g_memory.assign(4u << 20, 0);
   char *end = g_memory.data() + g_memory.size();
-  char *cursor = align16(static_cast<char *>(kzm_desc_boot(align16(g_memory.data()), 256)));
+  char *cursor = bench_align16(static_cast<char *>(kzm_desc_boot(bench_align16(g_memory.data()), 256)));
   kzm_thread_config config;
   kzm_thread_config_default(&config);
   kzm_thread_boot(cursor, (size_t)(end - cursor), &config);

@@ -83,6 +83,7 @@ TEST_F(ActionTest, FailedVariableReadsLogUnlessAnIdiomTestsThem) {
   for (const Case &c : cases) {
     host.clear();
     Bytes body = {0xFF, 0x00, 0x43, 1, 16, 0x00, 0x0E};
+    body.reserve(body.size() + c.after.size());  // one allocation for prefix and case
     body.insert(body.end(), c.after.begin(), c.after.end());
     run_actions(body);
     int messages = 0;

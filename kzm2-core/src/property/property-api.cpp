@@ -446,7 +446,7 @@ int32_t property_node_is_array(property_node node) {
 int32_t property_node_get_attribute_s32(property_node node, int32_t *value) {
   if (!node) return log_null("node_get_attribute_s32", "node"), kBadDescriptor;
   if (!value) return log_null("node_get_attribute_s32", "value"), kBadArgument;
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = node_attribute("property_node_get_attribute_s32", node, &number);
   if (rc >= 0) *value = number;
   return rc;
@@ -455,7 +455,7 @@ int32_t property_node_get_attribute_s32(property_node node, int32_t *value) {
 int32_t property_node_get_attribute_u32(property_node node, uint32_t *value) {
   if (!node) return log_null("node_get_attribute_u32", "node"), kBadDescriptor;
   if (!value) return log_null("node_get_attribute_u32", "value"), kBadArgument;
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = node_attribute("property_node_get_attribute_u32", node, &number);
   if (rc >= 0) *value = (uint32_t)number;
   return rc;
@@ -464,7 +464,7 @@ int32_t property_node_get_attribute_u32(property_node node, uint32_t *value) {
 int32_t property_node_get_attribute_bool(property_node node, uint8_t *value) {
   if (!node) return log_null("node_get_attribute_bool", "node"), kBadDescriptor;
   if (!value) return log_null("node_get_attribute_bool", "value"), kBadArgument;
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = node_attribute("property_node_get_attribute_bool", node, &number);
   if (rc >= 0) *value = number != 0;
   return rc;
@@ -472,7 +472,7 @@ int32_t property_node_get_attribute_bool(property_node node, uint8_t *value) {
 
 int32_t property_get_attribute_s32(property prop, property_node node, const char *path,
                                    int32_t *value) {
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = path_attribute("get_atrribute_s32", prop, node, path, value, &number);
   if (rc >= 0) *value = number;
   return rc;
@@ -480,7 +480,7 @@ int32_t property_get_attribute_s32(property prop, property_node node, const char
 
 int32_t property_get_attribute_u32(property prop, property_node node, const char *path,
                                    uint32_t *value) {
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = path_attribute("get_atrribute_u32", prop, node, path, value, &number);
   if (rc >= 0) *value = (uint32_t)number;
   return rc;
@@ -488,7 +488,7 @@ int32_t property_get_attribute_u32(property prop, property_node node, const char
 
 int32_t property_get_attribute_bool(property prop, property_node node, const char *path,
                                     uint8_t *value) {
-  int32_t number;
+  int32_t number = 0;
   int32_t rc = path_attribute("get_atrribute_bool", prop, node, path, value, &number);
   if (rc >= 0) *value = number != 0;
   return rc;

@@ -202,7 +202,7 @@ int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, vo
       buffer[n++] = (char)c;
       continue;
     }
-    uint8_t bytes[3];
+    uint8_t bytes[3] = {};
     int32_t length = read_escape(p, bytes);
     if (length < 0) return length;
     for (int32_t i = 0; i < length; ++i) {

@@ -70,6 +70,9 @@ uint32_t packed_bytes(uint32_t n) { return (6 * n + 7) / 8; }
 // The length in front of a name: packed 1 to 36, extended 1 to 4096.
 int32_t read_length(property_error_context *ctx, bool packed_form, property_byte_reader read,
                     void *stream, uint32_t *length, uint32_t *consumed) {
+  // Nothing read and no length until the bytes say otherwise.
+  *length = 0;
+  *consumed = 0;
   uint8_t first, second;
   int32_t rc = read_exact(ctx, read, stream, &first, 1);
   if (rc < 0) return rc;

@@ -192,7 +192,8 @@ int32_t take(DataReader *r, void *buffer, uint32_t n) {
 
 int32_t take_word(DataReader *r, uint32_t *word) {
   uint8_t b[4];
-  if (take(r, b, 4) < 0) return r->ctx->code;
+  int32_t rc = take(r, b, 4);
+  if (rc < 0) return rc;
   *word = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
   return 0;
 }

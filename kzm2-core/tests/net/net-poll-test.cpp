@@ -60,8 +60,11 @@ TEST_F(NetTest, PollReportsReadySocketsAmongSixteen) {
   for (int i = 0; i < 16; ++i) fds[i] = udp_bound(&ports[i]);
   int32_t sender = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
   for (int i : {2, 9, 15}) ASSERT_EQ(kzm_net_sendto(sender, "d", 1, loopback(), ports[i]), 1);
-  // The datagrams are queued on loopback before the poll walks them.
-  kzm_thread_delay(50);
+  // Each datagram has arrived before the poll walks all sixteen.
+  for (int i : {2, 9, 15}) {
+    kzm_net_pollfd one = record(fds[i], KZM_NET_POLL_IN);
+    ASSERT_EQ(kzm_net_poll(&one, 1, 5000), 1) << i;
+  }
   kzm_net_pollfd records[16];
   for (int i = 0; i < 16; ++i) records[i] = record(fds[i], KZM_NET_POLL_IN | KZM_NET_POLL_OUT);
   EXPECT_EQ(kzm_net_poll(records, 16, 5000), 16);

@@ -94,6 +94,7 @@ class Responder {
   }
 
   uint16_t port = 0;
+  std::atomic<int64_t> offset{kOffset};  // of the valid answers
   std::atomic<int> requests{0};
   std::atomic<bool> request_well_formed{true};
 
@@ -119,7 +120,7 @@ class Responder {
     packet[0] = r == Reply::kUnsynchronised ? 0xE4 : 0x24;
     std::memcpy(packet + 24, transmit, 8);
     if (r == Reply::kWrongOrigin) packet[31] ^= 1;
-    uint64_t now = sntp_ms_to_ntp((uint64_t)(rtc_ms() + (bad ? kBadOffset : kOffset)));
+    uint64_t now = sntp_ms_to_ntp((uint64_t)(rtc_ms() + (bad ? kBadOffset : offset.load())));
     put_be64(packet + 32, now);
     put_be64(packet + 40, now);
     int fd = r == Reply::kOtherPort ? other_port_fd_
@@ -139,6 +140,9 @@ struct Settings {
   bool ov_on = true;
   bool adjust = true;
   std::vector<const char *> servers;
+  // Seconds; 0 leaves the defaults (an hour, one second).
+  uint32_t interval = 0;
+  uint32_t recv_timeout = 0;
 };
 
 Settings without_servers() {
@@ -183,6 +187,9 @@ class SntpTest : public LoggerBootTest {
     property_node_create(config_, root, PROP_TYPE_BOOL, "adjust", (int)s.adjust);
     property_node_create(config_, root, PROP_TYPE_U32, "retry_interval1", 1);
     property_node_create(config_, root, PROP_TYPE_U32, "retry_interval2", 1);
+    if (s.interval) property_node_create(config_, root, PROP_TYPE_U32, "interval", s.interval);
+    if (s.recv_timeout)
+      property_node_create(config_, root, PROP_TYPE_U32, "recv_timeout", s.recv_timeout);
     property_node servers = property_node_create(config_, root, PROP_TYPE_VOID, "servers");
     for (const char *name : s.servers)
       property_node_create(config_, servers, PROP_TYPE_STR, "addr", name);
@@ -214,8 +221,8 @@ class SntpTest : public LoggerBootTest {
   }
 
   // Periodic phase only: the responder is named with sntp_set_server.
-  void BootPeriodic(const Responder &responder) {
-    sntp_boot_on_port(Config(without_servers()), 0);
+  void BootPeriodic(const Responder &responder, const Settings &settings = without_servers()) {
+    sntp_boot_on_port(Config(settings), 0);
     ASSERT_EQ(sntp_wait(), 1);
     ASSERT_EQ(sntp_set_server(htonl(INADDR_LOOPBACK), responder.port), 1);
   }
@@ -350,8 +357,15 @@ TEST_F(SntpTest, MissingOrIncompleteBackupStartsFromTheSystemTime) {
 }
 
 TEST_F(SntpTest, PeriodicPhaseFollowsTheSetServer) {
+  // A synchronisation every second, so a client still following a cleared
+  // server would ask again well within the window below. The long receive
+  // time-out keeps a slow answer from being asked again by the same
+  // synchronisation.
+  Settings settings = without_servers();
+  settings.interval = 1;
+  settings.recv_timeout = 10;
   Responder responder({Reply::kValid});
-  BootPeriodic(responder);
+  BootPeriodic(responder, settings);
   ASSERT_TRUE(wait_for([] { return near(clock_offset(2), kOffset); }));
   EXPECT_EQ(sntp_get_state(), htonl(INADDR_LOOPBACK));
   int64_t adjusted = 0, network = 0;
@@ -359,14 +373,30 @@ TEST_F(SntpTest, PeriodicPhaseFollowsTheSetServer) {
   EXPECT_TRUE(near(network, kOffset)) << network;
   // No jump of clock 1 in the periodic phase.
   EXPECT_LT(clock_offset(1), 10000);
+  // The phase repeats: a second synchronisation follows the first.
+  int first = responder.requests;
+  ASSERT_TRUE(wait_for([&] { return responder.requests > first; }));
 
-  // Address 0 ends the periodic phase: no more requests, no more backups.
+  // Address 0 idles the periodic phase. The server's time now moves by far
+  // more than a backup needs, so any synchronisation would rewrite the file.
   ASSERT_EQ(sntp_set_server(0, 0), 1);
-  std::filesystem::remove(folder_ + "/sntp.xml");
   int before = responder.requests;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_LE(responder.requests - before, 1);
+  responder.offset = kOffset + 60000;
+  std::filesystem::remove(folder_ + "/sntp.xml");
+  // Only a request already under way when the server was cleared may come.
+  EXPECT_FALSE(wait_for([&] { return responder.requests - before > 1; }, 3000))
+      << responder.requests - before;
   EXPECT_FALSE(BackupExists());
+  EXPECT_EQ(sntp_get_state(), htonl(INADDR_LOOPBACK));
+
+  // Naming the server again resumes the phase, and backups with it.
+  int idle = responder.requests;
+  ASSERT_EQ(sntp_set_server(htonl(INADDR_LOOPBACK), responder.port), 1);
+  ASSERT_TRUE(wait_for([&] { return responder.requests > idle; }));
+  ASSERT_TRUE(wait_for([&] { return ReadBackup(&adjusted, &network) >= 0; }));
+  EXPECT_TRUE(near(network, kOffset + 60000)) << network;
+  // Stopped while the responder still answers, so no request waits out the time-out.
+  sntp_shutdown();
 }
 
 // Each bad datagram comes before the good answer: the client must skip it.

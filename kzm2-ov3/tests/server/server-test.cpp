@@ -297,8 +297,8 @@ TEST_F(ServerTest, SettingsThatGiveNoServerOrFewerSlots) {
   ov3_server_destroy(server);
   const char *off[] = {"<server><enable __type=\"bool\">0</enable></server>",
                        "<server><port __type=\"u16\">0</port></server>",  // the secure protocol cannot listen
-                       "<server><ssl __type=\"bool\">0</ssl><port __type=\"u16\">0</port></server>"
-                       "<debug><fscache><enable_server __type=\"bool\">0</enable_server></fscache></debug>"};
+                       ("<server><ssl __type=\"bool\">0</ssl><port __type=\"u16\">0</port></server>"
+                        "<debug><fscache><enable_server __type=\"bool\">0</enable_server></fscache></debug>")};
   const char *lines[] = {"ov3-server disabled.", "kzm_net_listen() failed.", "ov3-server disabled for debug."};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(lines[i]);

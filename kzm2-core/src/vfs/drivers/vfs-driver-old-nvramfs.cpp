@@ -651,7 +651,8 @@ int32_t load_file(nv_store *s, nv_entry *e) {
   if (e->size < 0 || e->size > largest_file(s)) return kIo;
   if (take_blocks(s, e, blocks_for(s, e->size)) < 0) return kIo;
   for (int32_t i = 0; i < s->nr_mirror; ++i) e->state[i] = MIRROR_UNCHECKED;
-  for (int32_t i = 0; i < s->nr_mirror; ++i) {
+  // The options allow no more than kMaxMirrors; the bound keeps state[] safe regardless.
+  for (int32_t i = 0; i < s->nr_mirror && i < kMaxMirrors; ++i) {
     if (e->pending & (1u << i)) continue;
     if (read_copy(s, e, i) == 0) {
       e->state[i] = MIRROR_VALID;

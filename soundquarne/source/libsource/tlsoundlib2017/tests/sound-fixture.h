@@ -98,15 +98,18 @@ inline void Put16(std::vector<uint8_t> *out, uint16_t v) {
 inline void Put32(std::vector<uint8_t> *out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out->push_back((uint8_t)(v >> (8 * i)));
 }
+inline void PutTag(std::vector<uint8_t> *out, const char *tag) {
+  for (; *tag; ++tag) out->push_back((uint8_t)*tag);
+}
 
 // A 16-bit PCM RIFF WAVE of interleaved samples.
 inline std::vector<uint8_t> WaveFile(const std::vector<int16_t> &samples, uint16_t channels,
                                      uint32_t rate, uint16_t bits = 16) {
   std::vector<uint8_t> out;
   uint32_t data = (uint32_t)samples.size() * 2;
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  PutTag(&out, "RIFF");
   Put32(&out, 36 + data);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutTag(&out, "WAVEfmt ");
   Put32(&out, 16);
   Put16(&out, 1);
   Put16(&out, channels);
@@ -114,7 +117,7 @@ inline std::vector<uint8_t> WaveFile(const std::vector<int16_t> &samples, uint16
   Put32(&out, rate * channels * bits / 8);
   Put16(&out, (uint16_t)(channels * bits / 8));
   Put16(&out, bits);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  PutTag(&out, "data");
   Put32(&out, data);
   for (int16_t s : samples) Put16(&out, (uint16_t)s);
   return out;
