@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ixa-allocator.h"
+#include "ixa-bench-boot.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr int kSprites = 50, kShapesPerSprite = 3, kFrames = 10;
 
-void *host_malloc(void *, size_t size) { return std::malloc(size); }
-void *host_realloc(void *, void *block, size_t size) { return std::realloc(block, size); }
-void host_free(void *, void *block) { std::free(block); }
 
 uint64_t calls;
 void none() { calls++; }
@@ -71,14 +69,8 @@ ixa_render_params params;
 
 void boot(bool buffered) {
   static bool heap = [] {
-    ixa_heap_init();
-    ixa_log_init();
-    ixa_log_set_verbose(0xFFFFFFFFu, 0);
     params.data_versions = 0xFFFFFFFF;
-    params.malloc_cb = host_malloc;
-    params.realloc_cb = host_realloc;
-    params.free_cb = host_free;
-    ixa_heap_set_callbacks(&params);
+    ixa_bench_boot_heap(&params);
     ixa_render_callback *c = params.callbacks;
     c[IXA_RENDER_INIT_FRAME - 1] = c[IXA_RENDER_FINISH_FRAME - 1] = cb(none);
     c[IXA_RENDER_SET_MASK - 1] = cb(set_mask);

@@ -20,6 +20,7 @@ extern "C" {
 #include "ixa-allocator.h"
 #include "ixa-data.h"
 #include "ixa-exec-state.h"
+#include "ixa-bench-boot.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-script.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int kRounds = 2500;  // four actions each
 
-void *host_malloc(void *, size_t size) { return std::malloc(size); }
-void *host_realloc(void *, void *block, size_t size) { return std::realloc(block, size); }
-void host_free(void *, void *block) { std::free(block); }
 
 int owner_marker;
 int64_t member_sum;
@@ -66,13 +64,7 @@ const ixa_action_engine kEngine = {get_variable, unused, call_method, set_member
 void boot() {
   static bool booted = [] {
     ixa_render_params params = {};
-    params.malloc_cb = host_malloc;
-    params.realloc_cb = host_realloc;
-    params.free_cb = host_free;
-    ixa_heap_init();
-    ixa_log_init();
-    ixa_log_set_verbose(0xFFFFFFFFu, 0);
-    ixa_heap_set_callbacks(&params);
+    ixa_bench_boot_heap(&params);
     ixa_allocator_system_init();
     ixa_script_init();
     ixa_exec_set_owner_ops(&kOwner);

@@ -13,8 +13,7 @@
 
 #include "ixa-allocator.h"
 #include "ixa-glu-reference.h"
-#include "ixa-heap.h"
-#include "ixa-log.h"
+#include "ixa-bench-boot.h"
 #include "ixa-system.h"
 #include "ixa-tesselate.h"
 
@@ -22,19 +21,11 @@ namespace {
 
 const double kPi = 3.14159265358979;
 
-void *host_malloc(void *, size_t size) { return std::malloc(size); }
-void *host_realloc(void *, void *block, size_t size) { return std::realloc(block, size); }
-void host_free(void *, void *block) { std::free(block); }
 
 void boot() {
   static bool booted = [] {
     ixa_render_params params = {};
-    params.malloc_cb = host_malloc;
-    params.realloc_cb = host_realloc;
-    params.free_cb = host_free;
-    ixa_heap_init();
-    ixa_log_init();
-    ixa_heap_set_callbacks(&params);
+    ixa_bench_boot_heap(&params);
     ixa_system_set_float_value(0.5f);
     return ixa_allocator_system_init() == 0;
   }();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ixa-allocator.h"
+#include "ixa-bench-boot.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
@@ -39,9 +40,6 @@ std::string Text(bool japanese) {
   return text;
 }
 
-void *host_malloc(void *, size_t size) { return std::malloc(size); }
-void *host_realloc(void *, void *block, size_t size) { return std::realloc(block, size); }
-void host_free(void *, void *block) { std::free(block); }
 int32_t font_id(const char *) { return 1; }
 int32_t font_info(int32_t, void *out) {
   ixa_font_info info = {20, 16, 4, 2, {0, 0}};
@@ -68,14 +66,8 @@ ixa_render_callback cb(F f) {
 ixa_play_work *Field() {
   static ixa_render_params params;
   static ixa_play_work *field = [] {
-    ixa_heap_init();
-    ixa_log_init();
-    ixa_log_set_verbose(0xFFFFFFFFu, 0);
     params.data_versions = 0xFFFFFFFF;
-    params.malloc_cb = host_malloc;
-    params.realloc_cb = host_realloc;
-    params.free_cb = host_free;
-    ixa_heap_set_callbacks(&params);
+    ixa_bench_boot_heap(&params);
     params.callbacks[IXA_RENDER_GET_FONT_ID - 1] = cb(font_id);
     params.callbacks[IXA_RENDER_GET_FONT_INFO - 1] = cb(font_info);
     params.callbacks[IXA_RENDER_GET_FONT_CODE_INFO - 1] = cb(font_code_info);

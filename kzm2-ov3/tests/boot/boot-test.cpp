@@ -210,7 +210,9 @@ TEST_F(Ov3BootTest, UrlQueryGetSkipsOneSlashAndOneQuestionMark) {
 }
 
 TEST_F(Ov3BootTest, LocalServerSettings) {
-  Document on(Ov3Config({}, "<server><max_socks __type=\"u32\">20</max_socks></server>"));
+  // The debug switch that the test boots turn off serves the local server too.
+  Document on(Ov3Config({}, "<server><max_socks __type=\"u32\">20</max_socks></server>"
+                            "<debug><fscache><enable_server __type=\"bool\">1</enable_server></fscache></debug>"));
   EXPECT_EQ(ov3_server_create(on.Node("/ov3")), nullptr);
   EXPECT_TRUE(has_line("max_socks(20)>MAX_SOCKS(14)."));
   Document off(Ov3Config({{"server/enable", "0"}}));
