@@ -22,12 +22,14 @@ struct entry_table {
   share_fscache_entry *slots;
   uint8_t *used;
   uint16_t capacity;
-  uint8_t dirty;  // atomic
   int32_t alarm;
   int64_t wall_offset;
 };
 
 entry_table g_table;
+// Apart from the table: the alarm tick may still read it while shutdown
+// clears the table, so it is only ever touched atomically.
+uint8_t g_dirty;
 uint32_t g_clock_advance;  // atomic, tests only
 
 
@@ -198,6 +200,7 @@ void share_fscache_entry_shutdown(void *) {
   ov3_free(g_table.slots);
   ov3_free(g_table.used);
   std::memset(&g_table, 0, sizeof g_table);
+  __atomic_store_n(&g_dirty, (uint8_t)0, __ATOMIC_RELAXED);
 }
 
 share_fscache_entry *share_fscache_entry_find(const share_fid *fid, bool create) {
@@ -239,10 +242,10 @@ void share_entry_touch(share_fscache_entry *e) {
   share_fscache_mark_dirty();
 }
 
-void share_fscache_mark_dirty(void) { __atomic_store_n(&g_table.dirty, (uint8_t)1, __ATOMIC_RELAXED); }
+void share_fscache_mark_dirty(void) { __atomic_store_n(&g_dirty, (uint8_t)1, __ATOMIC_RELAXED); }
 
 bool share_fscache_take_dirty(void) {
-  return __atomic_exchange_n(&g_table.dirty, (uint8_t)0, __ATOMIC_RELAXED) != 0;
+  return __atomic_exchange_n(&g_dirty, (uint8_t)0, __ATOMIC_RELAXED) != 0;
 }
 
 bool share_entry_progress(share_fscache_entry *e) {
