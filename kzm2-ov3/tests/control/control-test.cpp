@@ -264,7 +264,8 @@ TEST_F(ControlCallTest, TagAndCallsGoThroughTheMainContext) {
   ASSERT_TRUE(peer_->WaitRequests(2));
   for (int i = 0; i < 6000 && queued.answers.load() == 0; ++i) kzm_thread_delay(5);
   EXPECT_EQ(queued.answers.load(), 1);
-  EXPECT_EQ(g_activity.load(), 2);
+  // Both calls report their activity; the core's own status calls may add more.
+  EXPECT_GE(g_activity.load(), 2);
   ov3_ctl(7, nullptr, nullptr);
   EXPECT_EQ(ov3_ctl(0, nullptr), 0);  // a new random tag
   EXPECT_EQ(ov3_ctl(1, tag, (int32_t)sizeof tag), 0);
