@@ -5,21 +5,11 @@
 #include <cstring>
 
 #include "fuzz-support.h"
-#include "kzm-std.h"
-#include "ov3-fuzz-boot.h"
-#include "share.h"
+#include "share-fuzz-boot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2 || size > 465) return 0;
-  ov3_fuzz_boot();
-  static bool booted = [] {
-    check(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700") >= 0);
-    share_boot(nullptr, nullptr, nullptr);
-    // Stopped before the boot's heap goes away at exit.
-    std::atexit([] { share_finalize(nullptr); });
-    return true;
-  }();
-  check(booted);
+  share_fuzz_boot("fuzz-share-announcement");
   const uint8_t from[4] = {10, 0, 0, data[0]};
   uint32_t address;
   std::memcpy(&address, from, 4);
