@@ -18,6 +18,7 @@
 #include "ixa-render.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
+#include "ixa-text.h"
 #include "ixa-sys-state.h"
 
 namespace {
@@ -107,6 +108,8 @@ void boot_player() {
     ixa_sys.update_counter = 1;
     ixa_render_init();
     ixa_stream_system_init();
+    // Text records need their releases, as the full system start gives them.
+    ixa_text_init();
     return ixa_render_set_params(&p) == 0;
   }();
   check(booted);
