@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-allocator.h"
+#include "ixa-bytearray.h"
 #include "ixa-log.h"
 #include "ixa-system.h"
 
@@ -50,6 +51,10 @@ bool ixa_object_delete(ixa_object *o) {
   }
   int16_t type = o->type;
   if (type == kExecutionState) return ixa_function_object_delete(o);
+  if (type == IXA_TYPE_BYTEARRAY) {
+    ixa_bytearray_delete((ixa_bytearray *)o);
+    return true;
+  }
   ixa_member_table_release(o);
   if (!from_object_pool(type)) {
     ixa_log_error("ixa_object_delete", "unknown object owner type(%s) to delete",
