@@ -6,6 +6,7 @@
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
 #include "ixa-error.h"
+#include "ixa-namespace.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
 
@@ -15,6 +16,8 @@ void ixa_script_init(void) {
   ixa_action_clear_pending();
   ixa_script_restore_depth(0);
   ixa_variant_set_class_release(IXA_TYPE_ACCESSIBILITY, ixa_accessibility_release);
+  ixa_variant_set_class_release(IXA_TYPE_NAMESPACE, ixa_name_pair_release);
+  ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
 }
 
 void ixa_script_term(void) {

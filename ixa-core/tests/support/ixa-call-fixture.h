@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-heap.h"
 #include "ixa-native-call.h"
 #include "ixa-script.h"
 #include "ixa-test-host.h"
