@@ -14,14 +14,9 @@
 
 static const char kClass[] = "ByteArray";
 
-static bool named(const ixa_native_call *call, const char *name) {
-  return call->name_id >= IXA_NAME_FIRST && call->name_id == ixa_script_name_id(name);
-}
-
 static int32_t end_of_file(void) {
   char text[64];
-  std_snprintf(text, sizeof text, "Error #%d: End of file was encountered.",
-               IXA_ERROR_END_OF_FILE);
+  std_snprintf(text, sizeof text, "Error #%d: End of file was encountered.", IXA_ERROR_END_OF_FILE);
   ixa_error_set_pending(text);
   return -IXA_ERROR_END_OF_FILE;
 }
@@ -93,7 +88,9 @@ static bool element_index(const ixa_native_call *call, int32_t *index) {
   return call->name_id < IXA_NAME_FIRST && numeric_name(call->name, index);
 }
 
-static bool inside(const ixa_bytearray *b, int32_t index) { return index >= 0 && index < b->length; }
+static bool inside(const ixa_bytearray *b, int32_t index) {
+  return index >= 0 && index < b->length;
+}
 
 int32_t ixa_bytearray_get_member(ixa_bytearray *b, ixa_native_call *call) {
   int32_t index;
@@ -101,10 +98,14 @@ int32_t ixa_bytearray_get_member(ixa_bytearray *b, ixa_native_call *call) {
     if (inside(b, index)) ixa_variant_set_integer(call->result, b->buffer[index]);
     return 0;
   }
-  if (named(call, "length")) ixa_variant_set_integer(call->result, b->length);
-  else if (named(call, "position")) ixa_variant_set_integer(call->result, b->position);
-  else if (named(call, "endian")) ixa_variant_set_const_string(call->result, b->endian);
-  else return -4;
+  if (ixa_native_call_named(call, "length"))
+    ixa_variant_set_integer(call->result, b->length);
+  else if (ixa_native_call_named(call, "position"))
+    ixa_variant_set_integer(call->result, b->position);
+  else if (ixa_native_call_named(call, "endian"))
+    ixa_variant_set_const_string(call->result, b->endian);
+  else
+    return -4;
   return 0;
 }
 
@@ -125,8 +126,10 @@ static int32_t set_position(ixa_bytearray *b, int32_t position) {
 static void set_endian(ixa_bytearray *b, const ixa_native_call *call) {
   const ixa_variant *v = call->result;
   int32_t id = v->tag == IXA_TAG_CONST_STRING ? v->sub : 0;
-  if (id == IXA_NAME_BIG_ENDIAN || id == IXA_NAME_LITTLE_ENDIAN) b->endian = (uint16_t)id;
-  else ixa_report_value_unsupported_of(kClass, call);
+  if (id == IXA_NAME_BIG_ENDIAN || id == IXA_NAME_LITTLE_ENDIAN)
+    b->endian = (uint16_t)id;
+  else
+    ixa_report_value_unsupported_of(kClass, call);
 }
 
 static int32_t store_dynamic(ixa_bytearray *b, ixa_native_call *call) {
@@ -142,9 +145,11 @@ int32_t ixa_bytearray_set_member(ixa_bytearray *b, ixa_native_call *call) {
     if (inside(b, index)) b->buffer[index] = (uint8_t)ixa_variant_get_integer(call->result);
     return 0;
   }
-  if (named(call, "length")) return set_length(b, ixa_variant_get_integer(call->result));
-  if (named(call, "position")) return set_position(b, ixa_variant_get_integer(call->result));
-  if (named(call, "endian")) {
+  if (ixa_native_call_named(call, "length"))
+    return set_length(b, ixa_variant_get_integer(call->result));
+  if (ixa_native_call_named(call, "position"))
+    return set_position(b, ixa_variant_get_integer(call->result));
+  if (ixa_native_call_named(call, "endian")) {
     set_endian(b, call);
     return 0;
   }
@@ -220,7 +225,7 @@ static int32_t read_method(ixa_bytearray *b, ixa_native_call *call, int32_t size
     double d;
     put_ordered(b, (uint8_t *)&d, place, 8);
     ixa_variant_set_double(call->result, d);
-  } else if (named(call, "readBoolean")) {
+  } else if (ixa_native_call_named(call, "readBoolean")) {
     ixa_variant_set_boolean(call->result, place[0] != 0);
   } else {
     ixa_variant_set_integer(call->result, place[0]);
@@ -229,18 +234,20 @@ static int32_t read_method(ixa_bytearray *b, ixa_native_call *call, int32_t size
 }
 
 int32_t ixa_bytearray_method(ixa_bytearray *b, ixa_native_call *call) {
-  if (named(call, "writeByte")) return write_method(b, call, 0);
-  if (named(call, "writeBoolean")) return write_method(b, call, 1);
-  if (named(call, "writeInt") || named(call, "writeUnsignedInt")) return write_method(b, call, 2);
-  if (named(call, "writeDouble")) return write_method(b, call, 3);
-  if (named(call, "readByte") || named(call, "readBoolean")) return read_method(b, call, 1);
-  if (named(call, "readDouble")) return read_method(b, call, 8);
-  if (named(call, "clear")) {
+  if (ixa_native_call_named(call, "writeByte")) return write_method(b, call, 0);
+  if (ixa_native_call_named(call, "writeBoolean")) return write_method(b, call, 1);
+  if (ixa_native_call_named(call, "writeInt") || ixa_native_call_named(call, "writeUnsignedInt"))
+    return write_method(b, call, 2);
+  if (ixa_native_call_named(call, "writeDouble")) return write_method(b, call, 3);
+  if (ixa_native_call_named(call, "readByte") || ixa_native_call_named(call, "readBoolean"))
+    return read_method(b, call, 1);
+  if (ixa_native_call_named(call, "readDouble")) return read_method(b, call, 8);
+  if (ixa_native_call_named(call, "clear")) {
     argc_is(call, 0);
     ixa_bytearray_free_buffer(b);
     return 0;
   }
-  if (named(call, "toString")) {
+  if (ixa_native_call_named(call, "toString")) {
     argc_is(call, 0);
     ixa_variant_set_string(call->result, ixa_bytearray_to_string(b));
     return 0;
@@ -249,9 +256,11 @@ int32_t ixa_bytearray_method(ixa_bytearray *b, ixa_native_call *call) {
 }
 
 int32_t ixa_endian_static(ixa_native_call *call) {
-  if (named(call, "BIG_ENDIAN")) ixa_variant_set_const_string(call->result, IXA_NAME_BIG_ENDIAN);
-  else if (named(call, "LITTLE_ENDIAN"))
+  if (ixa_native_call_named(call, "BIG_ENDIAN"))
+    ixa_variant_set_const_string(call->result, IXA_NAME_BIG_ENDIAN);
+  else if (ixa_native_call_named(call, "LITTLE_ENDIAN"))
     ixa_variant_set_const_string(call->result, IXA_NAME_LITTLE_ENDIAN);
-  else return -4;
+  else
+    return -4;
   return 0;
 }

@@ -29,9 +29,9 @@ enum {
 };
 
 typedef struct method_row {
-  int16_t class_id;       // the id the row answers with
-  int16_t next;           // the row asked next (0: none)
-  const char *names;      // separated by blanks
+  int16_t class_id;   // the id the row answers with
+  int16_t next;       // the row asked next (0: none)
+  const char *names;  // separated by blanks
 } method_row;
 
 static const method_row kObjectRow = {
@@ -42,10 +42,12 @@ static const method_row kDispatcherRow = {
     "addEventListener removeEventListener dispatchEvent hasEventListener willTrigger"};
 static const method_row kDisplayObjectRow = {
     kDisplayObject, kEventDispatcher,
-    "localToGlobal globalToLocal getRect getBounds hitTestObject hitTestPoint local3DToGlobal globalToLocal3D"};
+    "localToGlobal globalToLocal getRect getBounds hitTestObject hitTestPoint local3DToGlobal "
+    "globalToLocal3D"};
 static const method_row kContainerRow = {
     kContainer, kDisplayObject,
-    "getChildByName getChildIndex addChild removeChildAt getChildAt setChildIndex addChildAt removeChild swapChildren swapChildrenAt getObjectsUnderPoint contains"};
+    "getChildByName getChildIndex addChild removeChildAt getChildAt setChildIndex addChildAt "
+    "removeChild swapChildren swapChildrenAt getObjectsUnderPoint contains"};
 static const method_row kSpriteRow = {kSprite, kContainer, "startDrag stopDrag"};
 static const method_row kMovieClipRow = {
     126, kSprite,
@@ -54,17 +56,16 @@ static const method_row kLoaderRow = {
     131, kContainer,
     "addChild addChildAt removeChild removeChildAt setChildIndex load unload unloadAndStop"};
 static const method_row kTextFieldRow = {
-    128, kDisplayObject,
-    "appendText getLineText replaceText setTextFormat getTextFormat"};
+    128, kDisplayObject, "appendText getLineText replaceText setTextFormat getTextFormat"};
 // Vector has Array's methods but sortOn.
-#define ARRAY_METHODS                                                                        \
+#define ARRAY_METHODS                                                                          \
   "toString indexOf lastIndexOf concat push pop slice splice reverse sort shift unshift join " \
   "toLocaleString forEach filter every some map insertAt removeAt"
 static const method_row kArrayRow = {kArray, kObject, ARRAY_METHODS " sortOn"};
 static const method_row kVectorRow = {kVector, kObject, ARRAY_METHODS};
-static const method_row kByteArrayRow = {
-    70, kNone,
-    "clear toString writeByte writeInt readByte writeBoolean writeDouble readBoolean readDouble writeUnsignedInt"};
+static const method_row kByteArrayRow = {70, kNone,
+                                         "clear toString writeByte writeInt readByte writeBoolean "
+                                         "writeDouble readBoolean readDouble writeUnsignedInt"};
 static const method_row kSoundRow = {33, kEventDispatcher, "play"};
 static const method_row kSoundChannelRow = {61, kEventDispatcher, "stop"};
 static const method_row kTimerRow = {64, kEventDispatcher, "reset start stop"};
@@ -72,27 +73,33 @@ static const method_row kLoaderInfoRow = {66, kEventDispatcher, ""};
 static const method_row kURLLoaderRow = {69, kEventDispatcher, "load addEventListener"};
 static const method_row kXMLSocketRow = {78, kEventDispatcher, "connect"};
 static const method_row kXMLNodeRow = {79, kObject, "toString appendChild"};
-static const method_row kXMLRow = {
-    35, kObject,
-    "length attributes parent name child children elements toXMLString attribute localName descendants"};
+static const method_row kXMLRow = {35, kObject,
+                                   "length attributes parent name child children elements "
+                                   "toXMLString attribute localName descendants"};
 static const method_row kURLVariablesRow = {87, kObject, "toString decode"};
 static const method_row kMatrixRow = {
     39, kObject,
-    "invert toString translate rotate scale clone transformPoint concat createGradientBox identity copyFrom copyColumnFrom copyColumnTo copyRowFrom copyRowTo setTo createBox deltaTransformPoint"};
+    "invert toString translate rotate scale clone transformPoint concat createGradientBox identity "
+    "copyFrom copyColumnFrom copyColumnTo copyRowFrom copyRowTo setTo createBox "
+    "deltaTransformPoint"};
 static const method_row kPointRow = {
-    40, kObject,
-    "subtract toString clone equals add offset copyFrom normalize setTo"};
+    40, kObject, "subtract toString clone equals add offset copyFrom normalize setTo"};
 static const method_row kRectangleRow = {
     49, kObject,
-    "toString clone contains containsPoint equals inflate inflatePoint intersection intersects isEmpty offset offsetPoint setEmpty union containsRect copyFrom setTo"};
-static const method_row kColorTransformRow = {kColorTransform, kObject,
-                                              "toString concat"};
+    "toString clone contains containsPoint equals inflate inflatePoint intersection intersects "
+    "isEmpty offset offsetPoint setEmpty union containsRect copyFrom setTo"};
+static const method_row kColorTransformRow = {kColorTransform, kObject, "toString concat"};
 static const method_row kMatrix3DRow = {
     54, kObject,
-    "invert clone append appendRotation appendScale appendTranslation decompose deltaTransformVector identity interpolateTo pointAt prepend prependRotation prependScale prependTranslation recompose transformVector transformVectors transpose copyFrom copyColumnFrom copyColumnTo copyRawDataFrom copyRawDataTo copyRowFrom copyRowTo copyToMatrix3D"};
+    "invert clone append appendRotation appendScale appendTranslation decompose "
+    "deltaTransformVector identity interpolateTo pointAt prepend prependRotation prependScale "
+    "prependTranslation recompose transformVector transformVectors transpose copyFrom "
+    "copyColumnFrom copyColumnTo copyRawDataFrom copyRawDataTo copyRowFrom copyRowTo "
+    "copyToMatrix3D"};
 static const method_row kVector3DRow = {
     60, kObject,
-    "subtract toString clone add equals copyFrom normalize project nearEquals scaleBy negate incrementBy decrementBy dotProduct crossProduct setTo"};
+    "subtract toString clone add equals copyFrom normalize project nearEquals scaleBy negate "
+    "incrementBy decrementBy dotProduct crossProduct setTo"};
 static const method_row kProjectionRow = {59, kObject, "toMatrix3D"};
 static const method_row kColorMatrixFilterRow = {41, kObject, "clone"};
 static const method_row kBevelFilterRow = {85, kObject, "clone"};
@@ -103,8 +110,7 @@ static const method_row kKeyboardEventRow = {63, kEvent, "toString"};
 static const method_row kProgressEventRow = {67, kEvent, "toString"};
 static const method_row kFocusEventRow = {83, kEvent, "toString"};
 static const method_row kTouchEventRow = {108, kEvent, "toString"};
-static const method_row kTimerEventRow = {65, kEvent,
-                                          "clone toString updateAfterEvent"};
+static const method_row kTimerEventRow = {65, kEvent, "clone toString updateAfterEvent"};
 static const method_row kTextEventRow = {kTextEvent, kEvent, "toString"};
 static const method_row kErrorEventRow = {kErrorEvent, kTextEvent, "toString"};
 static const method_row kIOErrorEventRow = {68, kErrorEvent, "toString"};
@@ -112,7 +118,11 @@ static const method_row kIOErrorEventRow = {68, kErrorEvent, "toString"};
 // The row a class id uses; null for classes without methods of their own.
 static const method_row *row_of(int32_t class_id) {
   switch (class_id) {
-    case 31: case 55: case 57: case 62: case 86: return &kObjectRow;
+    case 31:
+    case 55:
+    case 57:
+    case 62:
+    case 86: return &kObjectRow;
     case 32: return &kVectorRow;
     case 33: return &kSoundRow;
     case 34: return &kArrayRow;
@@ -120,9 +130,14 @@ static const method_row *row_of(int32_t class_id) {
     case 39: return &kMatrixRow;
     case 40: return &kPointRow;
     case 41: return &kColorMatrixFilterRow;
-    case 48: case 56: return &kColorTransformRow;
+    case 48:
+    case 56: return &kColorTransformRow;
     case 49: return &kRectangleRow;
-    case 50: case 74: case 76: case 82: case 84: return &kErrorRow;
+    case 50:
+    case 74:
+    case 76:
+    case 82:
+    case 84: return &kErrorRow;
     case 52: return &kEventRow;
     case 53: return &kMouseEventRow;
     case 54: return &kMatrix3DRow;
@@ -149,7 +164,13 @@ static const method_row *row_of(int32_t class_id) {
     case 126: return &kMovieClipRow;
     case 127: return &kSpriteRow;
     case 128: return &kTextFieldRow;
-    case 129: case 132: case 133: case 134: case 135: case 136: case 137: return &kDisplayObjectRow;
+    case 129:
+    case 132:
+    case 133:
+    case 134:
+    case 135:
+    case 136:
+    case 137: return &kDisplayObjectRow;
     case 130: return &kContainerRow;
     case 131: return &kLoaderRow;
     default: return nullptr;

@@ -12,10 +12,6 @@
 static const char kModule[] = "ixa-abc-class";
 enum { kStringClass = 42 };
 
-static bool named(const ixa_native_call *call, const char *name) {
-  return call->name_id >= IXA_NAME_FIRST && call->name_id == ixa_script_name_id(name);
-}
-
 ixa_name_pair *ixa_name_pair_new(void) {
   auto *pair = (ixa_name_pair *)ixa_alloc(sizeof(ixa_name_pair));
   memset(pair, 0, sizeof *pair);
@@ -77,13 +73,13 @@ static void set_text_or_empty(ixa_variant *result, const char *text) {
 }
 
 int32_t ixa_namespace_get_member(ixa_name_pair *ns, ixa_native_call *call) {
-  if (!named(call, "uri")) return -4;
+  if (!ixa_native_call_named(call, "uri")) return -4;
   set_text_or_empty(call->result, ns->second);
   return 0;
 }
 
 int32_t ixa_namespace_method(ixa_name_pair *ns, ixa_native_call *call) {
-  if (!named(call, "toString")) return -4;
+  if (!ixa_native_call_named(call, "toString")) return -4;
   if (call->argc != 0) ixa_report_method_argc_of("Namespace", call);
   set_text_or_empty(call->result, ns->second);
   return 0;
@@ -120,20 +116,25 @@ int32_t ixa_qname_construct(ixa_native_call *call) {
   ixa_name_pair *qn = ixa_name_pair_new();
   const ixa_variant *uri = ixa_native_call_arg(call, 0);
   const ixa_variant *local = ixa_native_call_arg(call, 1);
-  if (const ixa_name_pair *ns = pair_of(uri, IXA_TYPE_NAMESPACE)) qn->first = ixa_namespace_copy_uri(ns);
-  else qn->first = qname_part(uri, "uri");
+  if (const ixa_name_pair *ns = pair_of(uri, IXA_TYPE_NAMESPACE))
+    qn->first = ixa_namespace_copy_uri(ns);
+  else
+    qn->first = qname_part(uri, "uri");
   if (const ixa_name_pair *other = pair_of(local, IXA_TYPE_QNAME))
     qn->second = other->second ? ixa_str32_dup(other->second) : nullptr;
-  else qn->second = qname_part(local, "localName");
+  else
+    qn->second = qname_part(local, "localName");
   set_result(call, qn, IXA_TYPE_QNAME);
   return 0;
 }
 
 int32_t ixa_qname_get_member(ixa_name_pair *qn, ixa_native_call *call) {
-  if (named(call, "uri")) {
-    if (qn->first) ixa_variant_set_text(call->result, qn->first);
-    else ixa_variant_set_null(call->result);
-  } else if (named(call, "localName")) {
+  if (ixa_native_call_named(call, "uri")) {
+    if (qn->first)
+      ixa_variant_set_text(call->result, qn->first);
+    else
+      ixa_variant_set_null(call->result);
+  } else if (ixa_native_call_named(call, "localName")) {
     set_text_or_empty(call->result, qn->second);
   } else {
     return -4;
@@ -142,7 +143,7 @@ int32_t ixa_qname_get_member(ixa_name_pair *qn, ixa_native_call *call) {
 }
 
 int32_t ixa_qname_method(ixa_name_pair *qn, ixa_native_call *call) {
-  if (!named(call, "toString")) return -4;
+  if (!ixa_native_call_named(call, "toString")) return -4;
   if (call->argc != 0) ixa_report_method_argc_of("QName", call);
   const char *uri = qn->first ? qn->first : "";
   const char *local = qn->second ? qn->second : "";

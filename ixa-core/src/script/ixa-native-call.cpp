@@ -3,6 +3,7 @@
 
 #include "ixa-class-table.h"
 #include "ixa-log.h"
+#include "ixa-script.h"
 #include "ixa-str32.h"
 #include "kzm-printf.h"
 
@@ -29,6 +30,14 @@ const char *ixa_native_call_member(const ixa_native_call *call) {
   if (call->name && call->name[0]) return call->name;
   const char *text = call->name_id >= IXA_NAME_FIRST ? ixa_builtin_name_get(call->name_id) : nullptr;
   return text_or_none(text);
+}
+
+bool ixa_native_call_named(const ixa_native_call *call, const char *name) {
+  return call->name_id >= IXA_NAME_FIRST && call->name_id == ixa_script_name_id(name);
+}
+
+ixa_name_key ixa_builtin_name_key(const char *name) {
+  return ixa_name_key{nullptr, (uint16_t)ixa_script_name_id(name), 0};
 }
 
 const char *ixa_class_text(int32_t class_number) {

@@ -32,6 +32,10 @@ typedef struct ixa_native_call {
 ixa_variant *ixa_native_call_arg(const ixa_native_call *call, int32_t i);
 // The member's name: its text, else its built-in name, else "???".
 const char *ixa_native_call_member(const ixa_native_call *call);
+// Whether the call names the built-in name `name`.
+bool ixa_native_call_named(const ixa_native_call *call, const char *name);
+// The member key of a built-in name.
+ixa_name_key ixa_builtin_name_key(const char *name);
 // The text of a class number (or "???").
 const char *ixa_class_text(int32_t class_number);
 

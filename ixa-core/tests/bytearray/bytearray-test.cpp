@@ -42,7 +42,9 @@ class ByteArrayTest : public IxaPlayerTest {
     EXPECT_EQ(status, 0) << member;
     return ixa_variant_get_integer(&c.result);
   }
-  std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(b->buffer, b->buffer + b->length); }
+  std::vector<uint8_t> Bytes() const {
+    return std::vector<uint8_t>(b->buffer, b->buffer + b->length);
+  }
 
   ixa_variant value = {};
   ixa_bytearray *b = nullptr;
@@ -148,8 +150,9 @@ TEST_F(ByteArrayTest, LengthGrowsWithZerosAndShrinksThePosition) {
   EXPECT_EQ(Get("position"), 2);
   ASSERT_EQ(Set("length", IntArg(40)), 0);
   EXPECT_EQ(b->capacity, 64);
-  EXPECT_EQ(Bytes(), (std::vector<uint8_t>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Bytes(), (std::vector<uint8_t>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Get("position"), 2);
   // The position may lie past the data: a write there fills the gap.
   ASSERT_EQ(Set("position", IntArg(50)), 0);
@@ -239,7 +242,8 @@ TEST_F(ByteArrayTest, EndianConstants) {
     const char *name;
     int32_t status;
     const char *text;
-  } cases[] = {{"BIG_ENDIAN", 0, "bigEndian"}, {"LITTLE_ENDIAN", 0, "littleEndian"}, {"length", -4, ""}};
+  } cases[] = {
+      {"BIG_ENDIAN", 0, "bigEndian"}, {"LITTLE_ENDIAN", 0, "littleEndian"}, {"length", -4, ""}};
   for (const Case &c : cases) {
     NativeCall call(c.name);
     EXPECT_EQ(ixa_endian_static(&call.call), c.status);

@@ -21,28 +21,28 @@ TEST_F(ClassMethodsTest, RowsAnswerWithTheClassThatImplementsTheMethod) {
     const char *name;
     int32_t answer;
   } cases[] = {
-      {170, "push", 34},              // Array
-      {168, "push", 32},              // Vector
-      {168, "sortOn", -4},            // Vector lacks Array's sortOn
+      {170, "push", 34},    // Array
+      {168, "push", 32},    // Vector
+      {168, "sortOn", -4},  // Vector lacks Array's sortOn
       {170, "sortOn", 34},
-      {189, "toString", 53},          // MouseEvent
-      {204, "toString", 68},          // IOErrorEvent
-      {267, "removeChild", 131},      // Loader's own switch
-      {263, "removeChild", 130},      // Sprite through DisplayObjectContainer
-      {206, "valueOf", -4},           // ByteArray's row does not chain
+      {189, "toString", 53},      // MouseEvent
+      {204, "toString", 68},      // IOErrorEvent
+      {267, "removeChild", 131},  // Loader's own switch
+      {263, "removeChild", 130},  // Sprite through DisplayObjectContainer
+      {206, "valueOf", -4},       // ByteArray's row does not chain
       {206, "writeUnsignedInt", 70},
-      {262, "addChild", 130},         // MovieClip, Sprite, container
+      {262, "addChild", 130},  // MovieClip, Sprite, container
       {262, "hitTestPoint", 129},
       {262, "addEventListener", 58},
       {262, "hasOwnProperty", 31},
       {262, "gotoAndStop", 126},
-      {268, "getBounds", 129},        // Shape shares DisplayObject's row
+      {268, "getBounds", 129},  // Shape shares DisplayObject's row
       {268, "addChild", -4},
       {264, "appendText", 128},
-      {264, "addChild", -4},          // TextField is no container
-      {209, "toString", 73},          // ErrorEvent
+      {264, "addChild", -4},  // TextField is no container
+      {209, "toString", 73},  // ErrorEvent
       {208, "toString", 72},
-      {201, "clone", 65},             // TimerEvent
+      {201, "clone", 65},  // TimerEvent
       {201, "updateAfterEvent", 65},
       {188, "clone", -4},             // Event has no clone
       {210, "toString", 50},          // IllegalOperationError answered for Error
@@ -55,9 +55,9 @@ TEST_F(ClassMethodsTest, RowsAnswerWithTheClassThatImplementsTheMethod) {
       {186, "valueOf", 31},           // Error
       {167, "toString", 31},
       {167, "push", -4},
-      {180, "toString", -4},          // Number has no row
-      {166, "toString", -4},          // below the table
-      {274, "toString", -4},          // above the rows
+      {180, "toString", -4},  // Number has no row
+      {166, "toString", -4},  // below the table
+      {274, "toString", -4},  // above the rows
   };
   for (const Case &c : cases)
     EXPECT_EQ(method_class(c.class_number, c.name), c.answer) << c.class_number << " " << c.name;

@@ -23,8 +23,9 @@ class NamespaceTest : public IxaPlayerTest {
   }
   static ixa_name_pair *Pair(const ixa_variant &v) { return (ixa_name_pair *)v.v.p; }
   // A member read or a method call's result as text ("(null)" for null).
-  static std::string Ask(int32_t (*handler)(ixa_name_pair *, ixa_native_call *), const ixa_variant &v,
-                         const char *member, std::vector<ixa_variant> args = {}) {
+  static std::string Ask(int32_t (*handler)(ixa_name_pair *, ixa_native_call *),
+                         const ixa_variant &v, const char *member,
+                         std::vector<ixa_variant> args = {}) {
     NativeCall c(member, args);
     int32_t status = handler(Pair(v), &c.call);
     if (status != 0) return "status " + std::to_string(status);
