@@ -173,6 +173,7 @@ static const uint8_t *read_place(ixa_bytearray *b, int32_t size) {
 }
 
 // Big-endian order reverses the host's little-endian bytes.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the player runs on little-endian hosts");
 static void put_ordered(const ixa_bytearray *b, uint8_t *out, const void *value, int32_t size) {
   const auto *bytes = (const uint8_t *)value;
   for (int32_t i = 0; i < size; i++)
@@ -186,14 +187,12 @@ static int32_t write_bytes(ixa_bytearray *b, const void *value, int32_t size) {
   return 0;
 }
 
-static bool argc_is(const ixa_native_call *call, int32_t count) {
-  if (call->argc == count) return true;
-  ixa_report_method_argc_of(kClass, call);
-  return false;
+static void check_argc(const ixa_native_call *call, int32_t count) {
+  if (call->argc != count) ixa_report_method_argc_of(kClass, call);
 }
 
 static int32_t write_method(ixa_bytearray *b, ixa_native_call *call, int32_t kind) {
-  argc_is(call, 1);
+  check_argc(call, 1);
   const ixa_variant *v = ixa_native_call_arg(call, 0);
   ixa_variant none = {};
   if (!v) v = &none;
@@ -218,7 +217,7 @@ static int32_t write_method(ixa_bytearray *b, ixa_native_call *call, int32_t kin
 }
 
 static int32_t read_method(ixa_bytearray *b, ixa_native_call *call, int32_t size) {
-  argc_is(call, 0);
+  check_argc(call, 0);
   const uint8_t *place = read_place(b, size);
   if (!place) return end_of_file();
   if (size == 8) {
@@ -243,12 +242,11 @@ int32_t ixa_bytearray_method(ixa_bytearray *b, ixa_native_call *call) {
     return read_method(b, call, 1);
   if (ixa_native_call_named(call, "readDouble")) return read_method(b, call, 8);
   if (ixa_native_call_named(call, "clear")) {
-    argc_is(call, 0);
+    check_argc(call, 0);
     ixa_bytearray_free_buffer(b);
     return 0;
   }
   if (ixa_native_call_named(call, "toString")) {
-    argc_is(call, 0);
     ixa_variant_set_string(call->result, ixa_bytearray_to_string(b));
     return 0;
   }

@@ -114,8 +114,8 @@ static ixa_object *key_event(ixa_object *object, int32_t number, const void *dat
 static void copy_integer(ixa_object *event, ixa_object *object, const char *name) {
   ixa_name_key key = ixa_builtin_name_key(name);
   int32_t status = 0;
-  int32_t value =
-      ixa_object_find_member(object, &key) ? ixa_object_get_integer(object, &key, &status) : 0;
+  bool present = object && ixa_object_find_member(object, &key);
+  int32_t value = present ? ixa_object_get_integer(object, &key, &status) : 0;
   ixa_object_set_integer(event, &key, status == 0 ? value : 0);
 }
 
