@@ -5,6 +5,7 @@
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
+#include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-namespace.h"
 #include "ixa-script-status.h"
@@ -18,6 +19,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_ACCESSIBILITY, ixa_accessibility_release);
   ixa_variant_set_class_release(IXA_TYPE_NAMESPACE, ixa_name_pair_release);
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
+  ixa_date_init();
 }
 
 void ixa_script_term(void) {
