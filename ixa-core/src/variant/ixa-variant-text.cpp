@@ -1,6 +1,7 @@
 // Script values as text: the conversion to strings, texts in a radix, the
 // type names and the debug text used in logs.
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "ixa-date.h"
@@ -74,11 +75,12 @@ const char *ixa_variant_type_name(int32_t tag, int32_t type) {
 }
 
 // "%g", or "%f" when that has an exponent; for doubles a "%f" text whose
-// decimals are all zero ends before the point.
+// decimals are all zero ends before the point. The C library formats these:
+// the platform formatter has no digits beyond single precision's range.
 static void number_text(char *out, int size, double value, bool is_double) {
-  std_snprintf(out, size, "%g", value);
+  snprintf(out, (size_t)size, "%g", value);
   if (!strchr(out, 'e')) return;
-  std_snprintf(out, size, "%f", value);
+  snprintf(out, (size_t)size, "%f", value);
   char *point = strchr(out, '.');
   if (!is_double || !point) return;
   if (strspn(point + 1, "0") == strlen(point + 1)) *point = 0;
