@@ -8,6 +8,7 @@
 #include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-namespace.h"
+#include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
 
@@ -20,6 +21,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_NAMESPACE, ixa_name_pair_release);
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
   ixa_date_init();
+  ixa_regexp_init();
 }
 
 void ixa_script_term(void) {

@@ -8,6 +8,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
+#include "ixa-regexp.h"
 #include "ixa-str32.h"
 #include "ixa-variant.h"
 #include "kzm-log.h"
@@ -106,6 +107,7 @@ static const char *object_text(const ixa_variant *v, char *work, int size) {
   if (!v->v.p && t < 167) return "null";
   if (t == IXA_TYPE_FUNCTION) return function_text;
   if (t == IXA_TYPE_DATE) return ixa_date_format((const ixa_date *)v->v.p, IXA_DATE_TEXT_VALUE, work, size);
+  if (t == IXA_TYPE_REGEXP) return ixa_regexp_to_string((const ixa_regexp *)v->v.p, work, size);
   if (t < 31 || t > 166 || reported_empty(t)) {
     ixa_variant_report_value("ixa_variant_get_string_core", v);
     return "";
