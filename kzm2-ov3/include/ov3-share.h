@@ -107,6 +107,64 @@ int32_t share_fscache_download(const char *alias, const char *file_name);
 int32_t share_fscache_lstat(const char *alias, share_fscache_stat *st);
 int32_t share_fscache_fstat(int32_t desc, share_fscache_stat *st);
 
+
+/* Descriptor types of open package lists and packages. */
+#define KZM_DTYPE_PKGLIST 18
+#define KZM_DTYPE_PKG 19
+
+/* One package of the package list (416 bytes). */
+struct url_object;
+typedef struct pkglist_entry {
+  struct url_object *url; /* the listed location, or null */
+  char url_text[176];     /* left empty */
+  char secondary[64];     /* host used on a mobile line or when the URL's host does not resolve */
+  char name[32];
+  char desc[64];
+  int32_t size;
+  char pkgtype[8]; /* "auto" or "manual" */
+  char sumtype[8];
+  char sum[40]; /* hexadecimal MD5 */
+  uint32_t from;
+  uint32_t till;
+  uint32_t reserved;
+} pkglist_entry;
+
+/* ov3_pkglist_read and ov3_pkg_get_info types. */
+enum {
+  PKGLIST_INFO_NAME = 1,
+  PKGLIST_INFO_PKGTYPE = 2,
+  PKGLIST_INFO_SUMTYPE = 3,
+  PKGLIST_INFO_SUM = 4,
+  PKGLIST_INFO_SIZE = 5,
+  PKGLIST_INFO_PROGRESS = 6,
+  PKGLIST_INFO_ENTRY = 7,
+  PKGLIST_INFO_SOURCE_ADDRESS = 8,
+  PKGLIST_INFO_SOURCE_PROGRESS = 9,
+  PKGLIST_INFO_STARTED = 10,
+  PKGLIST_INFO_RETRIES = 11
+};
+
+/* Package-list calls of an attached client (ids from 1). */
+int32_t ov3_client_pkglist_get_generation(int32_t client_id, int32_t force);
+int32_t ov3_client_pkglist_open(int32_t client_id);
+int32_t ov3_client_pkglist_get_status(int32_t client_id);
+int32_t ov3_client_pkglist_find(int32_t client_id, const char *name);
+/* The cabinet's own package list. Descriptors answer 0 when none was made. */
+int32_t ov3_pkglist_get_generation(int32_t force);
+int32_t ov3_pkglist_open(void);
+int32_t ov3_pkglist_close(int32_t desc);
+/* 1 on an entry, 0 past the last, -1 when the list was replaced or on an error. */
+int32_t ov3_pkglist_next(int32_t desc);
+int32_t ov3_pkglist_read(int32_t desc, int32_t type, void *buffer, int32_t size);
+/* A package descriptor, or -3 (no usable location), -9 (no entry),
+ * -10 (no such list), -11 (no free descriptor). */
+int32_t ov3_pkg_open(int32_t list_desc);
+int32_t ov3_pkg_get_info(int32_t desc, int32_t type, void *buffer, int32_t size);
+/* Bytes read, or -3 (not in the cache yet), -9 (failed before), -10 (not open). */
+int32_t ov3_pkg_read(int32_t desc, void *buffer, int32_t size);
+int32_t ov3_pkg_close(int32_t desc);
+int32_t ov3_pkg_open_by_name(const char *name);
+
 #ifdef __cplusplus
 }
 #endif

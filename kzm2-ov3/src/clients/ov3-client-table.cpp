@@ -12,8 +12,9 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ov3-keepalive.h"
-#include "services.h"
+#include "pkglist.h"
 #include "pos.h"
+#include "services.h"
 #include "wtrp.h"
 
 namespace {
@@ -165,6 +166,7 @@ int32_t attach(uint8_t id, property_node identity, property options) {
   entry->client = ov3_new(&head, &record);
   if (!entry->client) return log_warning(kModule, "%s: ov3_new() failed.", kName), -1;
   if (ov3_client_posev_attach(id, identity, entry->nr_coinslot, options, entry->client) < 0) return -1;
+  if (share_client_pkglist_attach(id, entry->client) < 0) return -1;
   ov3_client_status_init(entry);
   if (ov3_start(entry->client) < 0) return log_warning(kModule, "%s: ov3_start() failed.", kName), -1;
   return 0;
@@ -177,6 +179,9 @@ int32_t detach(uint8_t id) {
   if (!entry) return -1;
   log_misc(kModule, "%s: ov3_client_status_finish.", kName);
   ov3_client_status_finish(entry);
+  log_misc(kModule, "%s: share_client_pkglist_detach.", kName);
+  // A client whose attach stopped before its package list still detaches.
+  if (share_client_pkglist_attached(id) && share_client_pkglist_detach(id) < 0) return -1;
   log_misc(kModule, "%s: ov3_client_posev_detach.", kName);
   if (ov3_client_posev_detach(id) < 0) return -1;
   log_misc(kModule, "%s: ov3_dispose.", kName);
@@ -279,6 +284,7 @@ void ov3_client_boot(property_node, uint32_t count, uint32_t def_size, uint32_t 
     if ((int32_t)g_keepalive[i] <= 0) log_fatal(kModule, "%s", lines[i]);
   }
   ov3_client_posev_boot(count, def_size, opt_size, nr_slot);
+  share_client_pkglist_boot(count);
 }
 
 // Clients still attached are taken down first: their threads would
@@ -286,6 +292,8 @@ void ov3_client_boot(property_node, uint32_t count, uint32_t def_size, uint32_t 
 void ov3_client_shutdown(void *) {
   for (uint32_t id = 1; id <= g_count && g_entries; ++id)
     if (g_entries[id - 1].client || g_entries[id - 1].status.mutex) detach((uint8_t)id);
+  log_misc(kModule, "share_client_pkglist_shutdown");
+  share_client_pkglist_shutdown();
   ov3_client_posev_shutdown();
   g_main = nullptr;
   ov3_free(g_entries);

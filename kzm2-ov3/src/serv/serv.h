@@ -71,9 +71,12 @@ struct ov3serv_sidmgr_close {
 
 // One package of package.list.
 struct url_object;
+// The package-list client reads the same 416 bytes as its own entry:
+// both agree on every field from the secondary host on.
 struct ov3serv_package_item {
   url_object *url;  // null when the item named none
   uint8_t url_set;
+  uint8_t url_pad[7];
   uint8_t owner_area[168];  // the package-list client's own, never written here
   char secondary[64];
   char name[32];
@@ -84,7 +87,10 @@ struct ov3serv_package_item {
   char sum[40];
   uint32_t from;  // 0 when not a date
   uint32_t till;
+  uint32_t reserved;
 };
+static_assert(sizeof(ov3serv_package_item) == 416 && offsetof(ov3serv_package_item, secondary) == 184,
+              "package.list items are laid out as the package-list client reads them");
 
 // Parameters of package.list.
 struct ov3serv_package_list_args {

@@ -6,6 +6,7 @@
 #include "kzm-finalize-hook.h"
 #include "kzm-thread.h"
 #include "ov3-core.h"
+#include "pkglist.h"
 #include "share.h"
 
 namespace {
@@ -49,7 +50,7 @@ void share_batch_leave(void) { __atomic_sub_fetch(&g_batches, 1u, __ATOMIC_SEQ_C
 
 extern "C" {
 
-void share_boot(ov3_client *, const char *config_file, property_node debug) {
+void share_boot(ov3_client *client, const char *config_file, property_node debug) {
   OV3_API_TRY {
     g_shutting_down = 0;
     g_dump_mutex = kzm_mutex_create();
@@ -75,6 +76,8 @@ void share_boot(ov3_client *, const char *config_file, property_node debug) {
     if (g_share.enable_server) share_fscache_server_boot();
     share_fscache_comm_boot();
     add_hook(share_fscache_comm_shutdown);
+    share_pkglist_boot(client);
+    add_hook(share_pkglist_shutdown);
     finalize_hook_list *moved = finalize_hook_move(g_hooks);
     if (!moved) log_fatal(kModule, "finalizer_fix failed.");
     g_hooks = moved;

@@ -6,6 +6,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ov3-core.h"
+#include "pkglist.h"
 #include "services.h"
 #include "share.h"
 #include "wtrp.h"
@@ -89,10 +90,13 @@ int32_t run(uint32_t command, va_list ap) {
       debug_dump();
       return 0;
     case SHARE_CTRL_PKGLIST_DUMP:
-    case SHARE_CTRL_PKGLIST_CLIENT:
-    case SHARE_CTRL_DOWNLOADS_DONE:
-      // No package list is held yet: nothing to dump, nothing in progress.
+      share_pkglist_dump();
       return 0;
+    case SHARE_CTRL_PKGLIST_CLIENT:
+      ov3_client_pkglist_debug(va_arg(ap, int));
+      return 0;
+    case SHARE_CTRL_DOWNLOADS_DONE:
+      return share_pkglist_all_downloaded() ? 0 : SHARE_ERR(SC_INPROGRESS);
     case SHARE_CTRL_PAUSE_DOWNLOAD:
     case SHARE_CTRL_PAUSE_SERVE:
       __atomic_store_n(&g_pause[command - SHARE_CTRL_PAUSE_DOWNLOAD],

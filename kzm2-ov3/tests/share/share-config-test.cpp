@@ -136,10 +136,11 @@ TEST_F(ShareConfig, ControlCommands) {
   EXPECT_EQ(share_ctrl(11), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_PERM));
   EXPECT_EQ(share_ctrl(SHARE_CTRL_DEBUG_DUMP), 0);
   EXPECT_TRUE(ov3test::has_line("debug: end."));
-  // No package list is held yet: nothing to dump, no download in progress.
+  // No package list is held yet: an empty dump, and nothing downloaded.
   EXPECT_EQ(share_ctrl(SHARE_CTRL_PKGLIST_DUMP), 0);
+  EXPECT_TRUE(ov3test::has_line("debug: id 0, num: -1."));
   EXPECT_EQ(share_ctrl(SHARE_CTRL_PKGLIST_CLIENT, 1), 0);
-  EXPECT_EQ(share_ctrl(SHARE_CTRL_DOWNLOADS_DONE), 0);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_DOWNLOADS_DONE), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_INPROGRESS));
   uint32_t address = 1;
   EXPECT_EQ(share_ctrl(SHARE_CTRL_SOURCE, "nothing", &address), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_NONET));
   EXPECT_EQ(address, 0u);

@@ -104,7 +104,7 @@ class ShareTest : public CoreTest {
   void Boot(const std::string &body, property_node debug = nullptr) {
     std::ofstream("share-config.xml")
         << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>" << body << "</share>";
-    share_boot(nullptr, "/share-config.xml", debug ? debug : no_server_.Node("/fscache"));
+    share_boot(owner_, "/share-config.xml", debug ? debug : no_server_.Node("/fscache"));
     booted_ = true;
   }
   void Finish() {
@@ -138,6 +138,7 @@ class ShareTest : public CoreTest {
   }
 
   bool booted_ = false;
+  ov3_client *owner_ = nullptr;  // whose RPC context the package lists call on
   Document no_server_{"<fscache><enable_server __type=\"bool\">0</enable_server></fscache>"};
 };
 

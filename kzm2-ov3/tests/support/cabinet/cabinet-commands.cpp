@@ -15,6 +15,11 @@
 #include <fstream>
 
 #include "kzm-mdigest.h"
+#include "ov3-client.h"
+#include "ov3-core.h"
+#include "serv.h"
+#include "servurl.h"
+#include "wtrp.h"
 #include "kzm-net-ifinfo.h"
 #include "kzm-net.h"
 #include "kzm-time.h"
@@ -233,6 +238,60 @@ void Ov3Boot(Session *s, std::istringstream &in) {
   std::printf("0\n");
 }
 
+// pkglist_boot FAST LIST: the file share downloading every listed package
+// (fast_start FAST), its package lists reaching this cabinet's scripted
+// peer, which answers "package.list" with the document LIST.
+void PkglistBoot(Session *s, std::istringstream &in) {
+  int fast = 0;
+  std::string list;
+  in >> fast;
+  std::getline(in, list);
+  if (!s->peer_server) s->peer_server = new ov3test::TestPeer();
+  ov3test::PeerReply reply;
+  reply.document = list.substr(list.find('<'));
+  s->peer_server->Script("package.list", reply);
+  ov3_option_set(OV3_OPT_SERVICE, 1);
+  wtrp_module_boot(nullptr);
+  wtrp_init("127.0.0.1", 0, 0, 0, 0, "TESTTAG1", 0, 5704, 1);
+  servurl_boot(s->peer_server->Url("/service/services/services/").c_str(), 8);
+  ov3serv_package_add();
+  servurl_reset_back();
+  for (const char *service : {"package", "dlstatus"}) servurl_set(service, s->peer_server->Url("/svc/").c_str());
+  servurl_swap();
+  s->owner = new ov3_client{};
+  s->owner->wtrp = wtrp_new(4096, "ascii", "0123456789ABCDEF", "QKS:J:A:A:2024010100", nullptr, 0, 0);
+  mkdir("nvram", 0755);
+  std::ofstream("share-config.xml")
+      << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
+         "<circle><iface __type=\"u8\">1</iface></circle>"
+         "<auto_download __type=\"bool\">1</auto_download>"
+         "<fast_start __type=\"bool\">" << fast << "</fast_start>"
+         "<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">255</log_mask></share>";
+  share_boot(s->owner, "/share-config.xml", nullptr);
+  s->share_booted = true;
+  std::printf("0\n");
+}
+
+void PkglistFinish(Session *s) {
+  if (!s->owner) return;
+  wtrp_dispose(s->owner->wtrp);
+  delete s->owner;
+  s->owner = nullptr;
+  servurl_finish();
+  wtrp_finish();
+  wtrp_module_finish();
+}
+
+// peer_calls CALL: how many requests the scripted peer had for the call.
+void PeerCalls(Session *s, std::istringstream &in) {
+  std::string call;
+  in >> call;
+  size_t n = 0;
+  if (s->peer_server)
+    for (const ov3test::PeerRequest &r : s->peer_server->Requests()) n += r.call == call;
+  std::printf("%zu\n", n);
+}
+
 // share_put ALIAS CONTENT PRESENT: a cache file laid out here, with the
 // first PRESENT bytes of CONTENT and the whole content's size and MD5.
 void SharePut(std::istringstream &in) {
@@ -315,6 +374,18 @@ bool Run(Session *s, const std::string &line) {
     ShareConfig();
   } else if (command == "share_boot") {
     ShareBoot(s);
+  } else if (command == "pkglist_boot") {
+    PkglistBoot(s, in);
+  } else if (command == "peer_hold") {
+    int held = 0;
+    in >> held;
+    if (!s->peer_server) s->peer_server = new ov3test::TestPeer();
+    s->peer_server->Hold(held != 0);
+    std::printf("0\n");
+  } else if (command == "peer_calls") {
+    PeerCalls(s, in);
+  } else if (command == "share_downloaded") {
+    std::printf("%d\n", share_ctrl(SHARE_CTRL_DOWNLOADS_DONE));
   } else if (command == "share_put") {
     SharePut(in);
   } else if (command == "share_want") {
@@ -352,6 +423,7 @@ void Finish(Session *s) {
   s->peer_server = nullptr;
   if (s->share_booted) share_finalize(nullptr);
   s->share_booted = false;
+  PkglistFinish(s);
   if (s->fc) find_circle_destroy(s->fc);
   s->fc = nullptr;
   if (s->peer > 0) kzm_net_close(s->peer);

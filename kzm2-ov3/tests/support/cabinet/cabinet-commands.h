@@ -8,6 +8,7 @@
 #include "kzm-property.h"
 
 struct find_circle;
+struct ov3_client;
 namespace ov3test {
 class TestPeer;
 }
@@ -22,6 +23,7 @@ struct Session {
   ov3test::TestPeer *peer_server = nullptr;
   std::vector<char> ov3_memory;
   property ov3_config = nullptr;
+  ov3_client *owner = nullptr;  // the package lists' owner, whose RPC layer this cabinet booted
 };
 
 // Runs one line; false after "quit".

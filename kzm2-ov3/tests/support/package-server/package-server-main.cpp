@@ -1,9 +1,9 @@
 // Package server for the file-share tests: serves a folder over HTTP/1.1
-// on 127.0.0.1 with an ephemeral port (printed as "port N" on its standard
-// output), honours Range and If-Modified-Since, stamps Last-Modified from
-// the file's time, writes one line per request to its log, and misbehaves
-// per path as its command line asks:
-//   --root DIR  --log FILE  --fault PATH=KIND  (repeatable)
+// on 127.0.0.1 (or the address given) with an ephemeral port (printed as
+// "port N" on its standard output), honours Range and If-Modified-Since,
+// stamps Last-Modified from the file's time, writes one line per request to
+// its log, and misbehaves per path as its command line asks:
+//   --root DIR  --log FILE  --address IPV4  --fault PATH=KIND  (repeatable)
 // KIND: forbid-once, forbid, unavailable, ignore-range, no-last-modified,
 // close-after:N. It ends when its standard input closes.
 #include <arpa/inet.h>
@@ -208,11 +208,11 @@ void serve(int fd) {
   close(fd);
 }
 
-int listen_loopback(uint16_t *port) {
+int listen_on(const std::string &address, uint16_t *port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) return -1;
   socklen_t length = sizeof addr;
   if (fd < 0 || bind(fd, (sockaddr *)&addr, sizeof addr) != 0 || listen(fd, 16) != 0 ||
       getsockname(fd, (sockaddr *)&addr, &length) != 0)
@@ -224,17 +224,19 @@ int listen_loopback(uint16_t *port) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  std::string address = "127.0.0.1";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i], value = argv[i + 1];
     if (option == "--root") g_root = value;
     else if (option == "--log") g_log = std::fopen(value.c_str(), "a");
+    else if (option == "--address") address = value;
     else if (option != "--fault" || !add_fault(value)) {
       std::fprintf(stderr, "bad option %s %s\n", argv[i], argv[i + 1]);
       return 2;
     }
   }
   uint16_t port = 0;
-  int listener = listen_loopback(&port);
+  int listener = listen_on(address, &port);
   if (listener < 0 || !g_log) return 1;
   std::printf("port %u\n", port);
   std::fflush(stdout);

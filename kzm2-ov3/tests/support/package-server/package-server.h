@@ -25,9 +25,10 @@ class PackageServer {
 
   // faults: "PATH=KIND" as the program takes them. True when it listens.
   bool Start(const std::string &root, const std::string &log,
-             const std::vector<std::string> &faults = {}) {
+             const std::vector<std::string> &faults = {}, const std::string &address = "127.0.0.1") {
     log_ = log;
-    std::vector<std::string> args = {Program(), "--root", root, "--log", log};
+    address_ = address;
+    std::vector<std::string> args = {Program(), "--root", root, "--log", log, "--address", address};
     for (const std::string &f : faults) args.insert(args.end(), {"--fault", f});
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(a.data());
@@ -62,7 +63,7 @@ class PackageServer {
 
   uint16_t port() const { return port_; }
   std::string Url(const std::string &path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + address_ + ":" + std::to_string(port_) + path;
   }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
@@ -83,6 +84,7 @@ class PackageServer {
   int stdin_ = -1;
   uint16_t port_ = 0;
   std::string log_;
+  std::string address_ = "127.0.0.1";
 };
 
 }  // namespace ov3test
