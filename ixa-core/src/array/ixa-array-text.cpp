@@ -13,13 +13,19 @@ enum { kMaxNesting = 16 };
 static const ixa_object *converting[kMaxNesting];
 static int32_t nesting;
 
-static bool enter(const ixa_object *list) {
-  if (nesting >= kMaxNesting) return false;
-  for (int32_t i = 0; i < nesting; i++)
-    if (converting[i] == list) return false;
-  converting[nesting++] = list;
-  return true;
-}
+// Holds a list's place among those being converted while it is converted
+// (given back even when a report unwinds the conversion).
+struct conversion {
+  bool entered = false;
+  explicit conversion(const ixa_object *list) {
+    if (nesting >= kMaxNesting) return;
+    for (int32_t i = 0; i < nesting; i++)
+      if (converting[i] == list) return;
+    converting[nesting++] = list;
+    entered = true;
+  }
+  ~conversion() { nesting -= entered; }
+};
 
 typedef struct text_builder {
   char *text;
@@ -55,7 +61,8 @@ static bool shown_empty(const ixa_variant *v) {
 
 static char *joined(ixa_object *list, const char *separator, bool empty_rule) {
   text_builder b = {};
-  if (!enter(list)) return finish(&b);
+  conversion place(list);
+  if (!place.entered) return finish(&b);
   for (int32_t i = 0; i < ixa_array_length(list); i++) {
     if (i) append(&b, separator);
     const ixa_variant *v = ixa_array_slot(list, i);
@@ -64,7 +71,6 @@ static char *joined(ixa_object *list, const char *separator, bool empty_rule) {
     append(&b, text);
     ixa_free(text);
   }
-  nesting--;
   return finish(&b);
 }
 
