@@ -209,11 +209,12 @@ static void fields_free(sort_fields *f) {
 }
 
 // Field names and options from the arguments; false when the call ends
-// here (an empty name list).
+// here (no field name, or an empty name list).
 static bool fields_of(ixa_native_call *call, sort_fields *f) {
   ixa_variant *names = ixa_native_call_arg(call, 0);
   ixa_object *name_list = ixa_array_of_value(names);
   *f = {};
+  if (!names) return false;
   if (name_list && ixa_array_length(name_list) == 0) {
     ixa_log_error(kModule, "Array.sortOn() fieldName.length is 0");
     return false;

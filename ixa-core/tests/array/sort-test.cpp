@@ -168,6 +168,9 @@ TEST_F(SortOnTest, ObjectsSortByTheirFieldsOthersStayLast) {
   ixa_object *names = ints({});
   EXPECT_EQ(call(list, kSortOn, {shared_value(names)}), 0);
   EXPECT_TRUE(host.logged(1, "Array.sortOn() fieldName.length is 0"));
+  EXPECT_EQ(call(list, kSortOn), 0);  // no field name: nothing sorted
+  EXPECT_TRUE(host.logged(1, "unsupported variable nr(0)"));
+  EXPECT_EQ(field(list, "x"), "1|2|5");
 }
 
 TEST_F(SortOnTest, SeveralFieldsAndTheirOptions) {
