@@ -30,7 +30,7 @@ enum {
 typedef struct sort_record {
   int32_t index;
   bool not_object;
-  ixa_variant element;  // the slot's bytes, not counted
+  ixa_variant element;  // the slot's bytes; counted when a script function compares
   ixa_variant *keys;    // sortOn: one key per field, owned; else none
 } sort_record;
 
@@ -93,15 +93,30 @@ static int32_t by_index(void *, const void *x, const void *y) {
   return (a > b) - (a < b);
 }
 
-static sort_record *records_of(ixa_object *list) {
+// A compare function is script code that may change the list while it
+// is sorted: the records then hold counted copies of the elements, so
+// that none is freed under the sort.
+static sort_record *records_of(ixa_object *list, bool counted) {
   int32_t count = ixa_array_length(list);
   auto *records = (sort_record *)ixa_alloc(count * (int32_t)sizeof(sort_record));
   for (int32_t i = 0; i < count; i++) {
     records[i] = {};
     records[i].index = i;
-    records[i].element = *ixa_array_slot(list, i);
+    if (counted) ixa_variant_copy(&records[i].element, ixa_array_slot(list, i), IXA_COPY_SHARE);
+    else records[i].element = *ixa_array_slot(list, i);
   }
   return records;
+}
+
+static void release_counted(sort_record *records, int32_t count) {
+  for (int32_t i = 0; i < count; i++) variant_object_free(&records[i].element);
+}
+
+// Writes the element of a record into a slot: counted copies replace what
+// the slot holds now; plain ones are the list's own elements in a new order.
+static void write_back(ixa_object *list, int32_t slot, sort_record *r, bool counted) {
+  if (counted) ixa_variant_move(ixa_array_slot(list, slot), &r->element);
+  else *ixa_array_slot(list, slot) = r->element;
 }
 
 static void sort_records(sort_record *records, int32_t count, sort_compare_r_fn compare,
@@ -112,13 +127,15 @@ static void sort_records(sort_record *records, int32_t count, sort_compare_r_fn 
 // The records taken in order (reversed when descending) for the first
 // `sorted` of them, then the rest in order: their former indexes, or their
 // elements written back into the list.
-static void answer(ixa_object *list, ixa_native_call *call, const sort_record *records, int32_t count,
-                   int32_t sorted, int32_t options) {
+static void answer(ixa_object *list, ixa_native_call *call, sort_record *records, int32_t count,
+                   int32_t sorted, int32_t options, bool counted) {
   ixa_object *indexes = options & kReturnIndexedArray ? ixa_array_new(count) : nullptr;
+  if (!indexes && ixa_array_length(list) < count)
+    ixa_array_resize(list, count, ixa_vector_element_type(list));
   for (int32_t i = 0; i < count; i++) {
-    const sort_record *r = &records[i < sorted && (options & kDescending) ? sorted - 1 - i : i];
+    sort_record *r = &records[i < sorted && (options & kDescending) ? sorted - 1 - i : i];
     if (indexes) ixa_variant_set_integer(ixa_array_slot(indexes, i), r->index);
-    else *ixa_array_slot(list, i) = r->element;
+    else write_back(list, i, r, counted);
   }
   if (!indexes) return ixa_array_result_self(call, list);
   variant_object_free(call->result);
@@ -129,9 +146,8 @@ static void answer_duplicate(ixa_native_call *call) { ixa_variant_set_integer(ca
 
 // Sorts with the compare function; with UNIQUESORT the options comparator
 // first checks for duplicates. False when a duplicate refuses the sort.
-static bool sort_by_function(ixa_object *list, ixa_native_call *call, sort_record *records,
+static bool sort_by_function(ixa_native_call *call, sort_record *records, int32_t count,
                              ixa_closure *function, sort_context *context) {
-  int32_t count = ixa_array_length(list);
   if (context->options & kUniqueSort) {
     sort_records(records, count, by_options, context);
     if (context->duplicate) return false;
@@ -147,14 +163,16 @@ static bool sort_by_function(ixa_object *list, ixa_native_call *call, sort_recor
 
 static void sort_list(ixa_object *list, ixa_native_call *call, ixa_closure *function, int32_t options) {
   int32_t count = ixa_array_length(list);
-  sort_record *records = records_of(list);
+  bool counted = function != nullptr;
+  sort_record *records = records_of(list, counted);
   sort_context context = {};
   context.options = options;
   bool sorted = true;
-  if (function) sorted = sort_by_function(list, call, records, function, &context);
+  if (function) sorted = sort_by_function(call, records, count, function, &context);
   else sort_records(records, count, by_options, &context);
   if (!sorted || ((options & kUniqueSort) && context.duplicate)) answer_duplicate(call);
-  else answer(list, call, records, count, count, options);
+  else answer(list, call, records, count, count, options, counted);
+  if (counted) release_counted(records, count);
   ixa_free(records);
 }
 
@@ -284,7 +302,7 @@ int32_t ixa_array_sort_on(ixa_object *list, ixa_native_call *call) {
   sort_fields fields;
   if (!fields_of(call, &fields)) return 0;
   int32_t count = ixa_array_length(list);
-  sort_record *records = records_of(list);
+  sort_record *records = records_of(list, false);
   for (int32_t i = 0; i < count; i++) read_keys(&records[i], &fields);
   int32_t objects = partition_objects(records, count);
   sort_context context = {};
@@ -293,7 +311,7 @@ int32_t ixa_array_sort_on(ixa_object *list, ixa_native_call *call) {
   context.field_options = fields.options;
   sort_records(records, objects, fields.count == 1 ? by_options : by_fields, &context);
   if ((fields.options_value & kUniqueSort) && context.duplicate) answer_duplicate(call);
-  else answer(list, call, records, count, objects, fields.options_value);
+  else answer(list, call, records, count, objects, fields.options_value, false);
   release_keys(records, count, fields.count);
   ixa_free(records);
   fields_free(&fields);

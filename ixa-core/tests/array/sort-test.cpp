@@ -99,6 +99,19 @@ TEST_F(SortTest, ArgumentFormsAndCompareFunctions) {
     EXPECT_EQ(elements(list), c.after);
     EXPECT_TRUE(host.logged(1, c.log));
   }
+  // Elements compared by a function keep exactly the list's references.
+  ixa_object *inner = ints({});
+  ixa_object *holder = ints({});
+  for (int32_t i = 0; i < 3; i++) {
+    ixa_variant v = object_value(inner);
+    ixa_array_set_element(holder, i, &v);
+  }
+  EXPECT_EQ(inner->share_count, 3);
+  for (int32_t options : {0, int32_t(kReturnIndexedArray), int32_t(kUniqueSort)}) {
+    EXPECT_EQ(call(holder, kSort, {function(), integer_value(options)}), 0);
+    EXPECT_EQ(inner->share_count, 3) << options;
+    EXPECT_EQ(ixa_array_length(holder), 3);
+  }
   ixa_object *duplicates = ints({2, 1, 2});
   EXPECT_EQ(call(duplicates, kSort, {function(), integer_value(kUniqueSort)}), 0);
   EXPECT_EQ(text_of(&result), "0");
