@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-log.h"
+#include "ixa-str32.h"
 #include "ixa-variant-arith.h"
 
 static const char kModule[] = "ixa-array";
@@ -40,9 +42,13 @@ static const char *name_text(const ixa_native_call *call) {
   return call->name && call->name[0] ? call->name : nullptr;
 }
 
-static int32_t own_member(ixa_object *list, ixa_native_call *call) {
+// Other names: the list's own members, then the native methods of its
+// class (read as method values).
+static int32_t other_member(ixa_object *list, ixa_native_call *call) {
   ixa_name_key key = key_of(call);
-  return ixa_object_read_value(list, &key, call->result, nullptr) ? 0 : -4;
+  if (ixa_object_read_value(list, &key, call->result, nullptr)) return 0;
+  if (call->name_id < IXA_NAME_FIRST) return -4;
+  return ixa_class_find_native_method(list->class_index, call);
 }
 
 static int32_t get_member(ixa_object *list, ixa_native_call *call) {
@@ -58,7 +64,7 @@ static int32_t get_member(ixa_object *list, ixa_native_call *call) {
     ixa_variant_set_boolean(call->result, ixa_vector_is_fixed(list));
     return 0;
   }
-  return own_member(list, call);
+  return other_member(list, call);
 }
 
 int32_t ixa_array_get_member(ixa_object *array, ixa_native_call *call) { return get_member(array, call); }

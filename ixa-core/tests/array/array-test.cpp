@@ -69,6 +69,14 @@ TEST_F(ArrayTest, NumericNamesAddressElementsOtherNamesAreMembers) {
   EXPECT_EQ(text_of(&result), "3");
   EXPECT_EQ(get(list, 1, "missing"), -4);
   EXPECT_EQ(get(list, kFixed), -4);  // Vectors only
+  // Methods read as values name the class whose switch runs them.
+  EXPECT_EQ(get(list, kSortOn), 0);
+  EXPECT_EQ(result.tag, IXA_TAG_BUILTIN_METHOD);
+  EXPECT_EQ(result.v.u & 0xFFFF, (uint32_t)IXA_TYPE_ARRAY);
+  ixa_object *vector = keep(ixa_vector_new(kClassInt, 0, false));
+  EXPECT_EQ(get(vector, kPush), 0);
+  EXPECT_EQ(result.v.u & 0xFFFF, (uint32_t)IXA_TYPE_VECTOR);
+  EXPECT_EQ(get(vector, kSortOn), -4);
 }
 
 TEST_F(ArrayTest, LoweringTheLengthEmptiesAndReleasesTheVacatedSlots) {
