@@ -25,7 +25,9 @@ static void result_list(ixa_native_call *call, ixa_object *list) {
 }
 
 static int32_t grow_by(ixa_object *list, int32_t count) {
-  return ixa_array_resize(list, ixa_array_length(list) + count, ixa_vector_element_type(list));
+  int64_t length = (int64_t)ixa_array_length(list) + count;
+  if (!ixa_array_length_ok(length)) return -4;
+  return ixa_array_resize(list, (int32_t)length, ixa_vector_element_type(list));
 }
 
 static ixa_variant *arg(ixa_native_call *call, int32_t i) { return ixa_native_call_arg(call, i); }
@@ -114,12 +116,12 @@ static int32_t splice(ixa_object *list, ixa_native_call *call) {
   if (splice_range(call, length, &start, &count))
     ixa_log_error(kModule, "Array.slice() parameter error(startIndex=%d deleteCount=%d)",
                   integer_arg(call, 0, 0), call->argc < 2 ? count : integer_arg(call, 1, 0));
+  int32_t items = call->argc > 2 ? call->argc - 2 : 0;
+  if (items > count && grow_by(list, items - count) != 0) return 0;
   ixa_object *deleted = ixa_array_new_like(list, count);
   for (int32_t i = 0; i < count; i++)
     ixa_variant_move(ixa_array_slot(deleted, i), ixa_array_slot(list, start + i));
-  int32_t items = call->argc > 2 ? call->argc - 2 : 0;
   int32_t tail = length - start - count;
-  if (items > count) grow_by(list, items - count);
   ixa_array_move_slots(list, start + count, start + items, tail);
   if (items < count) ixa_array_resize(list, length - count + items, nullptr);
   ixa_variant none = {};
@@ -154,12 +156,14 @@ static ixa_object *spread_of(const ixa_object *list, const ixa_variant *item) {
 }
 
 static int32_t concat(ixa_object *list, ixa_native_call *call) {
-  int32_t length = ixa_array_length(list), total = length;
+  int32_t length = ixa_array_length(list);
+  int64_t total = length;
   for (int32_t i = 0; i < call->argc; i++) {
     ixa_object *spread = spread_of(list, arg(call, i));
     total += spread ? ixa_array_length(spread) : 1;
   }
-  ixa_object *result = ixa_array_new_like(list, total);
+  if (!ixa_array_length_ok(total)) return 0;
+  ixa_object *result = ixa_array_new_like(list, (int32_t)total);
   for (int32_t i = 0; i < length; i++)
     ixa_array_store_slot(result, i, ixa_array_slot(list, i), IXA_COPY_SHARE);
   int32_t at = length;

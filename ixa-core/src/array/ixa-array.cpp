@@ -107,12 +107,19 @@ static void default_value(ixa_variant *slot, const ixa_variant *element_type) {
                 ixa_variant_get_debug_string(element_type));
 }
 
+// The longest list whose page table size still fits the allocator's
+// signed 32-bit sizes.
+enum { kMaxLength = INT32_MAX - IXA_ARRAY_PAGE };
+
+bool ixa_array_length_ok(int64_t length) {
+  if (length <= kMaxLength) return true;
+  ixa_log_error(kModule, "array length(%ld) too large", (long)length);
+  return false;
+}
+
 static bool grow_pages(ixa_array *a, int32_t length) {
+  if (!ixa_array_length_ok(length)) return false;
   int64_t pages = ((int64_t)length + IXA_ARRAY_PAGE - 1) / IXA_ARRAY_PAGE;
-  if (pages * (int64_t)sizeof(ixa_variant *) > INT32_MAX) {
-    ixa_log_error(kModule, "array length(%d) too large", length);
-    return false;
-  }
   int32_t old_pages = a->capacity / IXA_ARRAY_PAGE;
   auto **table = (ixa_variant **)ixa_realloc(a->pages, (int32_t)pages * (int32_t)sizeof(ixa_variant *));
   if (!table) return false;
@@ -181,7 +188,9 @@ int32_t ixa_array_set_data_core(ixa_object *array, int32_t index, ixa_variant *v
   if (index > length)
     ixa_log_error(kModule, "%s %s index overflow(%d>=%d).", "ixa_array_set_data_core",
                   class_text(array), index, length);
-  if (index >= length && ixa_array_resize(array, index + 1, element_type) != 0) return -4;
+  if (index >= length && (!ixa_array_length_ok((int64_t)index + 1) ||
+                          ixa_array_resize(array, index + 1, element_type) != 0))
+    return -4;
   ixa_array_store_slot(array, index, value, IXA_COPY_TRANSFER);
   if (element_type) ixa_variant_cast(ixa_array_slot(array, index), element_type);
   return 0;

@@ -61,6 +61,8 @@ ixa_object *ixa_vector_new_typed(const ixa_variant *element_type, int32_t length
 // empties the slots it gives up.
 int32_t ixa_array_resize(ixa_object *array, int32_t length, const ixa_variant *element_type);
 int32_t ixa_array_set_length(ixa_object *array, int32_t length);
+// Whether a list may hold that many elements (reported when not).
+bool ixa_array_length_ok(int64_t length);
 int32_t ixa_vector_set_length(ixa_object *vector, int32_t length);
 const ixa_variant *ixa_vector_element_type(const ixa_object *list);
 bool ixa_vector_is_fixed(const ixa_object *list);

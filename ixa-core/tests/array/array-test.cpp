@@ -65,6 +65,13 @@ TEST_F(ArrayTest, NumericNamesAddressElementsOtherNamesAreMembers) {
     EXPECT_EQ(ixa_object_find_member(list, &key) != nullptr, c.own_member);
   }
   ixa_object *list = ints({1, 2, 3});
+  // An index too large for any list is refused and kept as a member.
+  EXPECT_EQ(set(list, integer_value(9), 1, "2147483647"), 0);
+  EXPECT_TRUE(host.logged(1, "array length(2147483648) too large"));
+  EXPECT_EQ(elements(list), "1|2|3");
+  Str32 huge("2147483647");
+  ixa_name_key huge_key = {huge, 0, 0};
+  EXPECT_NE(ixa_object_find_member(list, &huge_key), nullptr);
   EXPECT_EQ(get(list, kLength), 0);
   EXPECT_EQ(text_of(&result), "3");
   EXPECT_EQ(get(list, 1, "missing"), -4);
