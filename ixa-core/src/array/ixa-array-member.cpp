@@ -23,6 +23,13 @@ static ixa_name_key key_of(const ixa_native_call *call) {
   return ixa_name_key{call->name, call->name_id, 0};
 }
 
+// The built-in name id of the member, also when the caller gave only its
+// text.
+static uint16_t name_id_of(const ixa_native_call *call) {
+  ixa_name_key key = key_of(call);
+  return ixa_name_key_canonical(&key).id;
+}
+
 // Decimal names (optional sign, digits, no leading zero but "0" itself)
 // address elements.
 static bool index_of_name(const char *name, int32_t *index) {
@@ -56,11 +63,12 @@ static int32_t get_member(ixa_object *list, ixa_native_call *call) {
   if (index_of_name(name_text(call), &index) &&
       ixa_array_get_array_member(list, call->result, index) == 0)
     return 0;
-  if (call->name_id == kNameLength) {
+  uint16_t id = name_id_of(call);
+  if (id == kNameLength) {
     ixa_variant_set_integer(call->result, ixa_array_length(list));
     return 0;
   }
-  if (list->type == IXA_TYPE_VECTOR && call->name_id == kNameFixed) {
+  if (list->type == IXA_TYPE_VECTOR && id == kNameFixed) {
     ixa_variant_set_boolean(call->result, ixa_vector_is_fixed(list));
     return 0;
   }
@@ -84,11 +92,12 @@ static int32_t set_member(ixa_object *list, ixa_native_call *call) {
                                                    : ixa_array_set_element(list, index, call->result);
     if (status == 0) return 0;
   }
-  if (call->name_id == kNameLength) {
+  uint16_t id = name_id_of(call);
+  if (id == kNameLength) {
     set_length(list, call);
     return 0;
   }
-  if (list->type == IXA_TYPE_VECTOR && call->name_id == kNameFixed) {
+  if (list->type == IXA_TYPE_VECTOR && id == kNameFixed) {
     auto *vector = (ixa_vector *)list;
     if (ixa_variant_get_boolean(call->result)) vector->flags |= IXA_VECTOR_FIXED;
     else vector->flags &= ~(uint32_t)IXA_VECTOR_FIXED;

@@ -74,6 +74,10 @@ TEST_F(ArrayTest, NumericNamesAddressElementsOtherNamesAreMembers) {
   EXPECT_NE(ixa_object_find_member(list, &huge_key), nullptr);
   EXPECT_EQ(get(list, kLength), 0);
   EXPECT_EQ(text_of(&result), "3");
+  EXPECT_EQ(get(list, 1, "length"), 0);  // the name as text only
+  EXPECT_EQ(text_of(&result), "3");
+  EXPECT_EQ(set(list, integer_value(2), 1, "length"), 0);
+  EXPECT_EQ(elements(list), "1|2");
   EXPECT_EQ(get(list, 1, "missing"), -4);
   EXPECT_EQ(get(list, kFixed), -4);  // Vectors only
   // Methods read as values name the class whose switch runs them.
