@@ -2,6 +2,7 @@
 // breaking, and the name-to-string mapping.
 #include <string.h>
 
+#include "ixa-array.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
 #include "ixa-str32.h"
@@ -71,6 +72,8 @@ static bool refers(const ixa_variant *v, const ixa_object *target, int depth, in
     const ixa_member *m = &o->members[i];
     if (m->kind != IXA_KIND_FREE && refers(&m->value, target, depth + 1, visits)) return true;
   }
+  for (int32_t i = 0; ixa_array_is_list(o) && i < ixa_array_length(o); i++)
+    if (refers(ixa_array_slot(o, i), target, depth + 1, visits)) return true;
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-allocator.h"
+#include "ixa-array.h"
 #include "ixa-bytearray.h"
 #include "ixa-log.h"
 #include "ixa-system.h"
@@ -56,6 +57,7 @@ bool ixa_object_delete(ixa_object *o) {
     return true;
   }
   ixa_member_table_release(o);
+  if (ixa_array_free_record(o)) return true;
   if (!from_object_pool(type)) {
     ixa_log_error("ixa_object_delete", "unknown object owner type(%s) to delete",
                   ixa_variant_type_name(IXA_TAG_OBJECT, type));

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "ixa-array.h"
 #include "ixa-date.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
@@ -147,12 +148,14 @@ static const char *value_text(const ixa_variant *v, char *work, int size) {
 
 char *ixa_variant_get_string_core(const ixa_variant *v, char *buffer, int32_t size, int32_t flags) {
   char work[256];
-  const char *text = value_text(v, work, sizeof work);
+  char *list_text = ixa_array_text_of_value(v);
+  const char *text = list_text ? list_text : value_text(v, work, sizeof work);
   int32_t padded = ixa_str32_padded((int32_t)strlen(text));
-  if (!buffer || ((flags & 1) && padded > size)) return ixa_str32_dup(text);
+  if (!buffer || ((flags & 1) && padded > size)) return list_text ? list_text : ixa_str32_dup(text);
   ixa_str32_copy(buffer, text, size, nullptr);
   if ((flags & 2) && padded > size)
     ixa_log_warning(kModule, "string is too long(%d/%d) to copy [%s]\n", padded, size, text);
+  ixa_free(list_text);
   return buffer;
 }
 

@@ -1,0 +1,21 @@
+// Stand-ins for what the bytecode interpreter and the function call path
+// provide once they exist: the interpreter's pending lookup warning and the
+// synchronous call of a script function object.
+#ifndef IXA_ARRAY_STANDIN_H
+#define IXA_ARRAY_STANDIN_H
+
+#include <stdint.h>
+
+#include "ixa-native-call.h"
+
+enum { IXA_ABC_PENDING_WARNING_SIZE = 128 };
+
+// The 128-byte text a failed lookup leaves for the next instruction.
+char *ixa_abc_pending_warning(void);
+
+// Runs a script function object with the receiver as `this` and the
+// record's arguments; 0 or a script error status, the result in the record.
+int32_t ixa_object_call_function(void *function, const ixa_variant *receiver,
+                                 ixa_native_call *call, int32_t call_kind);
+
+#endif
