@@ -45,11 +45,7 @@ void ixa_geom_point_init_args(ixa_object *o, ixa_native_call *call) {
 }
 
 int32_t ixa_geom_point_construct(ixa_native_call *call) {
-  if (call->argc > 2) ixa_report_new_argc("Point", call->argc);
-  ixa_object *o = ixa_geom_new_point();
-  ixa_geom_point_init_args(o, call);
-  ixa_geom_set_result(call->result, o);
-  return 0;
+  return ixa_geom_construct(call, "Point", 2, ixa_geom_new_point(), ixa_geom_point_init_args);
 }
 
 static float length_of(float x, float y) {

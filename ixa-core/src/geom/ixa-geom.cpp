@@ -7,6 +7,7 @@
 
 #include "ixa-class-test.h"
 #include "ixa-heap.h"
+#include "ixa-log.h"
 #include "ixa-str32.h"
 #include "kzm-printf.h"
 
@@ -56,6 +57,14 @@ void ixa_geom_set_result(ixa_variant *result, ixa_object *o) {
   result->tag = IXA_TAG_OBJECT;
   result->sub = o->type;
   result->v.p = o;
+}
+
+int32_t ixa_geom_construct(ixa_native_call *call, const char *name, int32_t max_args, ixa_object *o,
+                           void (*init)(ixa_object *, ixa_native_call *)) {
+  if (call->argc > max_args) ixa_report_new_argc(name, call->argc);
+  init(o, call);
+  ixa_geom_set_result(call->result, o);
+  return 0;
 }
 
 float ixa_geom_arg_float(const ixa_native_call *call, int32_t i, float fallback) {
@@ -108,4 +117,10 @@ void ixa_geom_set_text(ixa_variant *result, const char *format, ...) {
   std_vsnprintf(text, sizeof text, format, args);
   va_end(args);
   ixa_variant_set_text(result, text);
+}
+
+void ixa_geom_report_overflow(const char *class_name, const ixa_native_call *call,
+                              const char *argument, const ixa_variant *index) {
+  ixa_log_error("ixa-geom", "%s.%s %s oveflow(%s)", class_name, ixa_native_call_member(call),
+                argument, ixa_variant_get_debug_string(index));
 }

@@ -63,6 +63,10 @@ void *ixa_geom_native_record(ixa_object *o);
 // The object of a value when it is an instance of the class (by object
 // type), else null.
 ixa_object *ixa_geom_object_of(const ixa_variant *value, int32_t type);
+// A constructor: the count warning past `max_args`, the arguments read by
+// `init` into the new object `o`, which becomes the result.
+int32_t ixa_geom_construct(ixa_native_call *call, const char *name, int32_t max_args, ixa_object *o,
+                           void (*init)(ixa_object *, ixa_native_call *));
 // Stores a new object (one reference) as the call's result.
 void ixa_geom_set_result(ixa_variant *result, ixa_object *o);
 
@@ -113,12 +117,15 @@ int32_t ixa_geom_rect_set(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_rect_call(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_rect_construct(ixa_native_call *call);
 
+// "%s.%s %s oveflow(%s)" for a row or column index out of range.
+void ixa_geom_report_overflow(const char *class_name, const ixa_native_call *call,
+                              const char *argument, const ixa_variant *index);
+
 // Matrix: `record` null makes an owned identity record, else the object
 // shares the given record without owning it.
 ixa_object *ixa_geom_new_matrix(ixaMatrix44Ext *record);
 ixaMatrix44Ext *ixa_geom_matrix_data(ixa_object *o);
 void ixa_geom_matrix_to_affine(ixa_object *o, ixaMatrix *out);
-void ixa_geom_matrix_record_init(ixaMatrix44Ext *m);
 // Marks a change: the changed flag, the second one for linear changes,
 // and the identity flag cleared.
 void ixa_geom_matrix_touch(ixaMatrix44Ext *m, bool linear);

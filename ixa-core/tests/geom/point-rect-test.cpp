@@ -2,7 +2,7 @@
 
 #include "geom-fixture.h"
 
-class PointTest : public GeomTest {
+class GeomPointTest : public GeomTest {
  protected:
   ixa_object *NewPoint(double x, double y) {
     return Construct(ixa_geom_point_construct, "Point", {DoubleArg(x), DoubleArg(y)});
@@ -17,7 +17,7 @@ class PointTest : public GeomTest {
   }
 };
 
-TEST_F(PointTest, MembersAndText) {
+TEST_F(GeomPointTest, MembersAndText) {
   ixa_object *p = NewPoint(1.5, -2);
   EXPECT_EQ(Run(ixa_geom_point_call, p, "toString"), 0);
   EXPECT_EQ(last_text, "(x=1.5, y=-2)");
@@ -29,7 +29,7 @@ TEST_F(PointTest, MembersAndText) {
   ExpectPoint(Construct(ixa_geom_point_construct, "Point"), 0, 0);
 }
 
-TEST_F(PointTest, MethodsMakeNewPointsOrChangeThisOne) {
+TEST_F(GeomPointTest, MethodsMakeNewPointsOrChangeThisOne) {
   ixa_object *p = NewPoint(1, 2);
   ixa_object *q = NewPoint(10, 20);
   Run(ixa_geom_point_call, p, "add", {Ref(q)});
@@ -52,7 +52,7 @@ TEST_F(PointTest, MethodsMakeNewPointsOrChangeThisOne) {
   ExpectPoint(p, 6, 8);
 }
 
-TEST_F(PointTest, WrongAndMissingArguments) {
+TEST_F(GeomPointTest, WrongAndMissingArguments) {
   ixa_object *p = NewPoint(1, 2);
   ixa_object *r = Construct(ixa_geom_rect_construct, "Rectangle");
   // add and subtract with no Point: NaN, the wrong one logged.
@@ -88,7 +88,7 @@ TEST_F(PointTest, WrongAndMissingArguments) {
   ExpectPoint(p, NAN, NAN);
 }
 
-TEST_F(PointTest, StaticMethods) {
+TEST_F(GeomPointTest, StaticMethods) {
   EXPECT_EQ(RunStatic(ixa_geom_point_static, "polar", {}), 0);
   EXPECT_EQ(last_tag, IXA_TAG_BUILTIN_METHOD);
   EXPECT_EQ(RunStatic(ixa_geom_point_static, "x", {}), -4);
@@ -115,7 +115,7 @@ TEST_F(PointTest, StaticMethods) {
   EXPECT_TRUE(host.logged(1, "Point_C.interpolate p2 is not Point_W("));
 }
 
-class RectTest : public GeomTest {
+class GeomRectTest : public GeomTest {
  protected:
   ixa_object *NewRect(double x, double y, double w, double h) {
     return Construct(ixa_geom_rect_construct, "Rectangle",
@@ -132,7 +132,7 @@ class RectTest : public GeomTest {
   }
 };
 
-TEST_F(RectTest, EdgesAndTheirSetters) {
+TEST_F(GeomRectTest, EdgesAndTheirSetters) {
   ixa_object *r = NewRect(10, 20, 30, 40);
   ExpectEdges(r, 10, 40, 20, 60);
   struct Case {
@@ -162,7 +162,7 @@ TEST_F(RectTest, EdgesAndTheirSetters) {
   EXPECT_EQ(last_text, "(x=1, y=2, w=3, h=4)");
 }
 
-TEST_F(RectTest, ContainsIntersectionAndUnion) {
+TEST_F(GeomRectTest, ContainsIntersectionAndUnion) {
   ixa_object *r = NewRect(10, 20, 30, 40);
   Run(ixa_geom_rect_call, r, "contains", {IntArg(40), IntArg(60)});
   EXPECT_TRUE(last_bool);
@@ -193,7 +193,7 @@ TEST_F(RectTest, ContainsIntersectionAndUnion) {
   EXPECT_TRUE(last_bool);
 }
 
-TEST_F(RectTest, MovesAndFailurePaths) {
+TEST_F(GeomRectTest, MovesAndFailurePaths) {
   struct Case {
     const char *method;
     std::vector<double> args;
