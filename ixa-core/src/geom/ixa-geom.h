@@ -181,6 +181,8 @@ int32_t ixa_geom_matrix3d_get(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix3d_set(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix3d_call(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix3d_construct(ixa_native_call *call);
+// decompose, recompose and pointAt; -4 for other names.
+int32_t ixa_geom_matrix3d_decompose_call(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix3d_static(ixa_native_call *call);
 int32_t ixa_geom_matrix3d_call_static(ixa_native_call *call);
 

@@ -10,6 +10,7 @@
 
 #include "ixa-call-fixture.h"
 #include "ixa-geom.h"
+#include "ixa-play-fixture.h"
 
 // An object value holding one reference.
 inline ixa_variant ObjectArg(ixa_object *o) {
@@ -20,12 +21,13 @@ inline ixa_variant ObjectArg(ixa_object *o) {
   return v;
 }
 
-class GeomTest : public IxaPlayerTest {
+template <class Base>
+class GeomTestOn : public Base {
  protected:
   void TearDown() override {
     for (ixa_variant &v : held_) variant_object_free(&v);
     held_.clear();
-    IxaPlayerTest::TearDown();
+    Base::TearDown();
   }
 
   // Keeps a new object (one reference) until the end of the test.
@@ -98,5 +100,9 @@ class GeomTest : public IxaPlayerTest {
  private:
   std::vector<ixa_variant> held_;
 };
+
+// Geometry objects alone, and beside a placed movie.
+using GeomTest = GeomTestOn<IxaPlayerTest>;
+using GeomPlayTest = GeomTestOn<IxaPlayFixture>;
 
 #endif
