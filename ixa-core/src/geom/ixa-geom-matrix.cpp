@@ -74,22 +74,27 @@ static int32_t to_string(ixa_object *o, ixa_native_call *call) {
   return 0;
 }
 
-// The 16 entries and the identity flag, both changed flags set.
-static void copy_matrix(ixaMatrix44Ext *to, const ixaMatrix44Ext *from) {
+void ixa_geom_matrix_copy(ixaMatrix44Ext *to, const ixaMatrix44Ext *from) {
   memcpy(to->matrix, from->matrix, sizeof to->matrix);
   ixa_geom_matrix_touch(to, true);
   to->matrix_identity = from->matrix_identity;
 }
 
+void ixa_geom_matrix_reset(ixaMatrix44Ext *m) {
+  ixa_m44_identity(m->matrix);
+  ixa_geom_matrix_touch(m, true);
+  m->matrix_identity = 1;
+}
+
 static int32_t clone(ixa_object *o, ixa_native_call *call) {
   ixa_object *copy = ixa_geom_new_matrix(nullptr);
-  copy_matrix(ixa_geom_matrix_data(copy), ixa_geom_matrix_data(o));
+  ixa_geom_matrix_copy(ixa_geom_matrix_data(copy), ixa_geom_matrix_data(o));
   ixa_geom_set_result(call->result, copy);
   return 0;
 }
 
 static int32_t identity(ixa_object *o, ixa_native_call *) {
-  ixa_transform_init(ixa_geom_matrix_data(o));
+  ixa_geom_matrix_reset(ixa_geom_matrix_data(o));
   return 0;
 }
 
@@ -210,7 +215,7 @@ static int32_t delta_transform_point(ixa_object *o, ixa_native_call *call) {
 
 static int32_t copy_from(ixa_object *o, ixa_native_call *call) {
   ixa_object *source = matrix_arg(o, call, "sourceMatrix");
-  if (source) copy_matrix(ixa_geom_matrix_data(o), ixa_geom_matrix_data(source));
+  if (source) ixa_geom_matrix_copy(ixa_geom_matrix_data(o), ixa_geom_matrix_data(source));
   return 0;
 }
 

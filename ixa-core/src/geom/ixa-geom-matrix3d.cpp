@@ -32,12 +32,6 @@ void ixa_geom_matrix3d_copy_in(ixa_object *o, const float *m) {
   ixa_geom_matrix_touch(record_of(o), true);
 }
 
-static void copy_record(ixaMatrix44Ext *to, const ixaMatrix44Ext *from) {
-  memcpy(to->matrix, from->matrix, sizeof to->matrix);
-  mark_changed(to);
-  to->matrix_identity = from->matrix_identity;
-}
-
 bool ixa_geom_matrix3d_set_raw(ixa_object *o, const ixa_variant *value, const char *log_name) {
   ixa_object *vector = ixa_vector_of_value(value);
   if (!vector) {
@@ -143,16 +137,13 @@ static ixaPoint4 *vector_arg(ixa_object *o, ixa_native_call *call, int32_t i, co
 
 static int32_t clone(ixa_object *o, ixa_native_call *call) {
   ixa_object *copy = ixa_geom_new_matrix3d(nullptr);
-  copy_record(record_of(copy), record_of(o));
+  ixa_geom_matrix_copy(record_of(copy), record_of(o));
   ixa_geom_set_result(call->result, copy);
   return 0;
 }
 
 static int32_t identity(ixa_object *o, ixa_native_call *) {
-  ixaMatrix44Ext *m = record_of(o);
-  ixa_m44_identity(m->matrix);
-  m->matrix_identity = 1;
-  mark_changed(m);
+  ixa_geom_matrix_reset(record_of(o));
   return 0;
 }
 
@@ -338,13 +329,13 @@ static int32_t interpolate_to(ixa_object *o, ixa_native_call *call) {
 
 static int32_t copy_from(ixa_object *o, ixa_native_call *call) {
   ixa_object *source = matrix_arg(o, call, 0, "sourceMatrix3D");
-  if (source) copy_record(record_of(o), record_of(source));
+  if (source) ixa_geom_matrix_copy(record_of(o), record_of(source));
   return 0;
 }
 
 static int32_t copy_to_matrix3d(ixa_object *o, ixa_native_call *call) {
   ixa_object *dest = matrix_arg(o, call, 0, "dest");
-  if (dest) copy_record(record_of(dest), record_of(o));
+  if (dest) ixa_geom_matrix_copy(record_of(dest), record_of(o));
   return 0;
 }
 

@@ -129,6 +129,11 @@ void ixa_geom_matrix_to_affine(ixa_object *o, ixaMatrix *out);
 // Marks a change: the changed flag, the second one for linear changes,
 // and the identity flag cleared.
 void ixa_geom_matrix_touch(ixaMatrix44Ext *m, bool linear);
+// The identity with its flag and both changed flags; the rest of the
+// record (a display object's own fields) is left alone.
+void ixa_geom_matrix_reset(ixaMatrix44Ext *m);
+// The 16 entries and the identity flag, both changed flags set.
+void ixa_geom_matrix_copy(ixaMatrix44Ext *to, const ixaMatrix44Ext *from);
 void ixa_geom_matrix_init_args(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix_get(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_matrix_set(ixa_object *o, ixa_native_call *call);

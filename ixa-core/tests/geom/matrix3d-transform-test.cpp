@@ -100,6 +100,39 @@ TEST_F(GeomMatrix3DTest, MembersAndLines) {
   EXPECT_EQ(M(m)[12], 6);
 }
 
+TEST_F(GeomMatrix3DTest, AppendAndPrependOrder) {
+  // T = translate by (1, 0, 0), S = scale by 2: S after T moves by 2, T after
+  // S by 1.
+  struct Case {
+    const char *method;
+    float tx;
+  } cases[] = {{"append", 2}, {"prepend", 1}};
+  for (const Case &c : cases) {
+    ixa_object *t = NewMatrix3D();
+    Run(ixa_geom_matrix3d_call, t, "appendTranslation", {IntArg(1), IntArg(0), IntArg(0)});
+    ixa_object *s = NewMatrix3D();
+    Run(ixa_geom_matrix3d_call, s, "appendScale", {IntArg(2), IntArg(2), IntArg(2)});
+    Run(ixa_geom_matrix3d_call, t, c.method, {Ref(s)});
+    EXPECT_EQ(M(t)[12], c.tx) << c.method;
+    EXPECT_EQ(M(t)[0], 2) << c.method;
+  }
+  ixa_object *m = NewMatrix3D();
+  RunStatic(ixa_geom_vector3d_static, "Z_AXIS", {});
+  ixa_object *z = last_object;
+  Run(ixa_geom_matrix3d_call, m, "prependRotation", {IntArg(90), Ref(z), Ref(NewVector(0, 0, 0))});
+  EXPECT_NEAR(M(m)[12], 0, 1e-6);
+  EXPECT_NEAR(M(m)[1], 1, 1e-6);
+
+  ixa_object *copy = NewMatrix3D();
+  Run(ixa_geom_matrix3d_call, m, "copyToMatrix3D", {Ref(copy)});
+  EXPECT_EQ(0, memcmp(M(copy), M(m), 16 * sizeof(float)));
+  RunStatic(ixa_geom_matrix3d_call_static, "interpolate", {Ref(m), Ref(copy), DoubleArg(0.5)});
+  EXPECT_NEAR(M(last_object)[1], 1, 1e-5);
+  RunStatic(ixa_geom_matrix3d_call_static, "interpolate", {Ref(m), Ref(copy)});
+  EXPECT_EQ(ixa_geom_matrix_data(last_object)->matrix_identity, 1);
+  EXPECT_EQ(M(last_object)[1], 0);
+}
+
 TEST_F(GeomMatrix3DTest, RawDataWithoutAVectorChangesNothing) {
   ixa_object *m = NewMatrix3D();
   host.clear();
@@ -152,6 +185,15 @@ TEST_F(GeomTransformTest, MatrixIsSharedWithTheDisplayObject) {
   EXPECT_EQ(root->matrix_dirty, 1);
   Run(ixa_geom_transform_get, t, "matrix3D");
   EXPECT_EQ(last_tag, IXA_TAG_POINTER);  // null outside 3D mode
+
+  // identity() resets the matrix only, never the object's own fields.
+  root->has_offset3d = 1;
+  root->offset3d[0] = 5;
+  Run(ixa_geom_matrix_call, m, "identity");
+  EXPECT_EQ(root->matrix[12], 0);
+  EXPECT_EQ(root->matrix_identity, 1);
+  EXPECT_EQ(root->has_offset3d, 1);
+  EXPECT_EQ(root->offset3d[0], 5);
 
   ixa_object *scaled = Construct(ixa_geom_matrix_construct, "Matrix", {IntArg(2), IntArg(0), IntArg(0), IntArg(3)});
   Set(ixa_geom_transform_set, t, "matrix", Ref(scaled));
