@@ -91,6 +91,15 @@ static int32_t get_pixel_bounds(ixa_play_work *w, ixa_variant *result) {
   return 0;
 }
 
+// Only a movie's root display object has a projection of its own; the
+// play work holds none yet, so a root's answer is left to the generic path.
+static int32_t get_projection(ixa_play_work *w, ixa_variant *result) {
+  bool root = w && (!w->parent || w->parent->data != w->data);
+  if (root) return -4;
+  set_null(result);
+  return 0;
+}
+
 int32_t ixa_geom_transform_get(ixa_object *o, ixa_native_call *call) {
   ixa_play_work *w = target_of(o);
   if (ixa_geom_named(call, "matrix")) return get_matrix(w, call->result, false);
@@ -99,6 +108,7 @@ int32_t ixa_geom_transform_get(ixa_object *o, ixa_native_call *call) {
   if (ixa_geom_named(call, "concatenatedColorTransform")) return get_color_transform(w, call->result, true);
   if (ixa_geom_named(call, "concatenatedMatrix")) return get_concatenated_matrix(w, call->result);
   if (ixa_geom_named(call, "pixelBounds")) return get_pixel_bounds(w, call->result);
+  if (ixa_geom_named(call, "perspectiveProjection")) return get_projection(w, call->result);
   return -4;
 }
 

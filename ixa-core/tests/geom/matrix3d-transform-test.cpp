@@ -223,6 +223,16 @@ TEST_F(GeomTransformTest, ColourTransformIsCopied) {
   EXPECT_NE(last_object, c);
   ixa_geom_color_transform_data(last_object)->mult[0] = 0.25f;
   EXPECT_EQ(root->cxform[0], 0.5f);
+
+  ixa_play_work *child = ixa_play_work_add_child_by_depth(root, 1);
+  ASSERT_NE(child, nullptr);
+  ixa_object *ct = Hold(ixa_geom_new_transform(&child->header));
+  Set(ixa_geom_transform_set, ct, "colorTransform", Ref(c));
+  Run(ixa_geom_transform_get, ct, "concatenatedColorTransform");
+  EXPECT_FLOAT_EQ(ixa_geom_color_transform_data(last_object)->mult[0], 0.25f);
+  EXPECT_EQ(Run(ixa_geom_transform_get, ct, "perspectiveProjection"), 0);
+  EXPECT_EQ(last_tag, IXA_TAG_POINTER);
+  EXPECT_EQ(Run(ixa_geom_transform_get, t, "perspectiveProjection"), -4);
 }
 
 TEST_F(GeomTransformTest, StageTransformAnswersAnEmptyPixelBounds) {
@@ -234,6 +244,9 @@ TEST_F(GeomTransformTest, StageTransformAnswersAnEmptyPixelBounds) {
   Run(ixa_geom_transform_get, t, "colorTransform");
   EXPECT_EQ(ixa_geom_color_transform_data(last_object)->mult[0], 1.0f);
   EXPECT_EQ(Run(ixa_geom_transform_get, t, "matrix"), -4);
+  EXPECT_EQ(Run(ixa_geom_transform_get, t, "perspectiveProjection"), 0);
+  EXPECT_EQ(last_tag, IXA_TAG_POINTER);
+  EXPECT_EQ(last_object, nullptr);
 }
 
 TEST_F(GeomTransformTest, ConstructorWantsADisplayObject) {
