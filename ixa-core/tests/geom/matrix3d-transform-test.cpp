@@ -235,6 +235,19 @@ TEST_F(GeomTransformTest, ColourTransformIsCopied) {
   EXPECT_EQ(Run(ixa_geom_transform_get, t, "perspectiveProjection"), -4);
 }
 
+TEST_F(GeomTransformTest, PixelBoundsTruncateTheTransformedBounds) {
+  LoadCurrent();
+  ixa_play_work *root = Root();
+  root->host_shape = static_cast<ixa_host_shape *>(ixa_alloc(sizeof(ixa_host_shape)));
+  *root->host_shape = {1, {0.5f, 10.75f, -3.5f, 20.25f}};
+  root->matrix[0] = 2;  // x doubled, then moved by 0.5
+  root->matrix[12] = 0.5f;
+  ixa_object *t = Hold(ixa_geom_new_transform(&root->header));
+  Run(ixa_geom_transform_get, t, "pixelBounds");
+  const ixaRect *r = ixa_geom_rect_data(last_object);
+  EXPECT_EQ((std::vector<float>{r->xmin, r->xmax, r->ymin, r->ymax}), (std::vector<float>{1, 22, -3, 20}));
+}
+
 TEST_F(GeomTransformTest, StageTransformAnswersAnEmptyPixelBounds) {
   ixa_object *t = Hold(ixa_geom_new_transform(nullptr));
   EXPECT_EQ(Run(ixa_geom_transform_get, t, "pixelBounds"), 0);
