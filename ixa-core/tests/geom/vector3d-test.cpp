@@ -59,6 +59,12 @@ TEST_F(GeomVector3DTest, Comparisons) {
     Run(ixa_geom_vector3d_call, v, c.method, args);
     EXPECT_EQ(last_bool, c.want) << c.method << " " << c.extra.size();
   }
+  Run(ixa_geom_vector3d_call, v, "equals");
+  EXPECT_EQ(last_text, "<untouched>");
+  host.clear();
+  Run(ixa_geom_vector3d_call, v, "setTo", {IntArg(5), IntArg(6), IntArg(7), IntArg(8)});
+  EXPECT_EQ(Of(v), (std::vector<float>{5, 6, 7, 8}));
+  EXPECT_TRUE(host.logged(1, "callMethod at Vector3D_W [setTo:"));
 }
 
 TEST_F(GeomVector3DTest, StaticsAndOrientation) {
