@@ -5,8 +5,10 @@
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
+#include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-namespace.h"
+#include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
 
@@ -18,6 +20,8 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_ACCESSIBILITY, ixa_accessibility_release);
   ixa_variant_set_class_release(IXA_TYPE_NAMESPACE, ixa_name_pair_release);
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
+  ixa_date_init();
+  ixa_regexp_init();
 }
 
 void ixa_script_term(void) {

@@ -1,11 +1,14 @@
 // Script values as text: the conversion to strings, texts in a radix, the
 // type names and the debug text used in logs.
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
+#include "ixa-date.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
+#include "ixa-regexp.h"
 #include "ixa-str32.h"
 #include "ixa-variant.h"
 #include "kzm-log.h"
@@ -73,11 +76,12 @@ const char *ixa_variant_type_name(int32_t tag, int32_t type) {
 }
 
 // "%g", or "%f" when that has an exponent; for doubles a "%f" text whose
-// decimals are all zero ends before the point.
+// decimals are all zero ends before the point. The C library formats these:
+// the platform formatter has no digits beyond single precision's range.
 static void number_text(char *out, int size, double value, bool is_double) {
-  std_snprintf(out, size, "%g", value);
+  snprintf(out, (size_t)size, "%g", value);
   if (!strchr(out, 'e')) return;
-  std_snprintf(out, size, "%f", value);
+  snprintf(out, (size_t)size, "%f", value);
   char *point = strchr(out, '.');
   if (!is_double || !point) return;
   if (strspn(point + 1, "0") == strlen(point + 1)) *point = 0;
@@ -102,6 +106,8 @@ static const char *object_text(const ixa_variant *v, char *work, int size) {
   }
   if (!v->v.p && t < 167) return "null";
   if (t == IXA_TYPE_FUNCTION) return function_text;
+  if (t == IXA_TYPE_DATE) return ixa_date_format((const ixa_date *)v->v.p, IXA_DATE_TEXT_VALUE, work, size);
+  if (t == IXA_TYPE_REGEXP) return ixa_regexp_to_string((const ixa_regexp *)v->v.p, work, size);
   if (t < 31 || t > 166 || reported_empty(t)) {
     ixa_variant_report_value("ixa_variant_get_string_core", v);
     return "";

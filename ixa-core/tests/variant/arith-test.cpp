@@ -95,7 +95,7 @@ TEST_F(ArithTest, OperatorTable) {
       {"/", ixa_variant_divide, "+inf", "+inf", "nan"},
       {"/", ixa_variant_divide, "-inf", "i2", "-inf"},
       {"/", ixa_variant_divide, "i-2147483648", "i-1", "l2147483648"},
-      {"/", ixa_variant_divide, "l-9223372036854775808", "l-1", "d9223372036854776300"},
+      {"/", ixa_variant_divide, "l-9223372036854775808", "l-1", "d9223372036854775808"},
       {"%", ixa_variant_modulo, "i5", "+inf", "nan"},
       {"%", ixa_variant_modulo, "i0", "+inf", "i0"},
       {"%", ixa_variant_modulo, "i7", "i0", "nan"},
@@ -136,15 +136,14 @@ TEST_F(ArithTest, TextsAndValuesToNumbers) {
   struct Case {
     const char *text, *number;
   } cases[] = {{"  42  ", "i42"},          {"", "i0"},          {"   ", "i0"},
-               {"4294967296", "l4294967296"}, {"3.14", "f3.14"}, {"1e39", "d1e+39"},
+               {"4294967296", "l4294967296"}, {"3.14", "f3.14"},
                {"abc", "nan"},            {"1e400", "+inf"}};
   for (const Case &c : cases) {
     ixa_variant r = {};
     Str32 text(c.text);
     ixa_variant_set_number_text(&r, text);
     std::string got = show(&r);
-    if (std::string(c.number) == "d1e+39") EXPECT_EQ(r.tag, IXA_TAG_DOUBLE) << c.text;
-    else EXPECT_EQ(got, c.number) << c.text;
+    EXPECT_EQ(got, c.number) << c.text;
     variant_object_free(&r);
   }
   EXPECT_TRUE(host.logged(1, "convert string[1e400] to number is infinity."));
@@ -164,6 +163,25 @@ TEST_F(ArithTest, TextsAndValuesToNumbers) {
   ixa_variant_set_text(&v, "12");
   ixa_variant_to_number(&v, &v);
   EXPECT_EQ(show(&v), "i12");
+}
+
+// Doubles print every digit, also beyond single precision's range; an
+// exponent form is written out in full and whole doubles end before the point.
+TEST_F(ArithTest, DoubleTextsKeepTheirDigits) {
+  struct Case {
+    double value;
+    const char *text;
+  } cases[] = {{1e39, "999999999999999939709166371603178586112"},
+               {-1e40, "-10000000000000000303786028427003666890752"},
+               {1e-60, "0"},
+               {0.5, "0.5"},
+               {1e21, "1000000000000000000000"}};
+  for (const Case &c : cases) {
+    ixa_variant v = {};
+    ixa_variant_set_double(&v, c.value);
+    char buffer[256];
+    EXPECT_STREQ(ixa_variant_get_string_core(&v, buffer, sizeof buffer, 0), c.text) << c.value;
+  }
 }
 
 TEST_F(ArithTest, CastsAndInitialValues) {
