@@ -6,9 +6,8 @@
 
 #include <stdint.h>
 
+#include "ixa-number.h"
 #include "ixa-object.h"
-
-enum { IXA_CLASS_NUMBER = 180 };
 
 ixa_object *ixa_vector_new(int32_t element_class, int32_t length, bool fixed);
 ixa_object *ixa_vector_of_value(const ixa_variant *value);

@@ -14,13 +14,13 @@
 #include "ixa-matrix-internal.h"
 #include "ixa-matrix44-ops.h"
 #include "ixa-native-call.h"
+#include "ixa-number.h"
 #include "ixa-object.h"
 #include "ixa-projection.h"
 
 enum {
   IXA_TYPE_MATRIX = 39,
   IXA_TYPE_POINT = 40,
-  IXA_TYPE_NUMBER = 44,
   IXA_TYPE_TRANSFORM = 47,
   IXA_TYPE_COLOR_TRANSFORM = 48,
   IXA_TYPE_RECTANGLE = 49,
