@@ -43,7 +43,7 @@ static void report_object_type(const char *operation, int32_t type) {
 static int plain_subtype_size(int32_t type) {
   switch (type) {
     case 0: case 4: case 5: case 12: case 15: case 16: case 19: case 20: case 21: case 22:
-    case 24: case 25: case 26:
+    case 24: case 25: case 26: case 27:
       return 0;
     case 2: case 13: case 23:
       return 16;
