@@ -3,8 +3,8 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-array.h"
 #include "ixa-error.h"
-#include "ixa-geom-vector-standin.h"
 #include "ixa-geom.h"
 #include "ixa-m44.h"
 #include "kzm-printf.h"

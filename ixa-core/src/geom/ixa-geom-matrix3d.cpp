@@ -3,9 +3,9 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-array.h"
 #include "ixa-class-methods.h"
 #include "ixa-error.h"
-#include "ixa-geom-vector-standin.h"
 #include "ixa-geom.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"

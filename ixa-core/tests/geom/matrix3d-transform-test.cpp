@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "geom-fixture.h"
+#include "ixa-array.h"
+#include "ixa-number.h"
 
 class GeomMatrix3DTest : public GeomTest {
  protected:
@@ -142,6 +144,30 @@ TEST_F(GeomMatrix3DTest, RawDataWithoutAVectorChangesNothing) {
   EXPECT_EQ(M(m)[0], 1);
   Construct(ixa_geom_matrix3d_construct, "Matrix3D", {TextArg("x")});
   EXPECT_TRUE(host.logged(1, "init Matrix3D.rawdata data type err("));
+}
+
+// Raw data takes a Vector of exactly 16 Numbers; 15 change nothing.
+TEST_F(GeomMatrix3DTest, RawDataTakesSixteenNumbers) {
+  for (int32_t length : {15, 16}) {
+    ixa_object *m = NewMatrix3D();
+    ixa_object *raw = Hold(ixa_vector_new(IXA_CLASS_NUMBER, length, false));
+    for (int32_t k = 0; k < length; k++) {
+      ixa_variant two = {};
+      ixa_variant_set_double(&two, 2.0);
+      ASSERT_EQ(ixa_vector_set_element(raw, k, &two), 0);
+    }
+    host.clear();
+    Set(ixa_geom_matrix3d_set, m, "rawData", Ref(raw));
+    if (length == 15) {
+      EXPECT_TRUE(host.logged(1, "set Matrix3D.rawdata data lenth err(15 != 16)"));
+      EXPECT_EQ(ixa_geom_matrix_data(m)->matrix_identity, 1);
+      EXPECT_EQ(M(m)[0], 1);
+      EXPECT_EQ(M(m)[1], 0);
+    } else {
+      EXPECT_EQ(M(m)[0], 2);
+      EXPECT_EQ(M(m)[1], 2);
+    }
+  }
 }
 
 TEST_F(GeomMatrix3DTest, DecomposeChecksTheOrientationStyle) {
