@@ -2,6 +2,7 @@
 // pending messages and the call depth start empty.
 #include "ixa-script.h"
 
+#include "ixa-abc-vm.h"
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
@@ -15,6 +16,7 @@ void ixa_script_init(void) {
   ixa_action_clear_pending();
   ixa_script_restore_depth(0);
   ixa_variant_set_class_release(IXA_TYPE_ACCESSIBILITY, ixa_accessibility_release);
+  ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
 }
 
 void ixa_script_term(void) {

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "abc-vm-fixture.h"
+#include "ixa-error.h"
+#include "ixa-exec-state.h"
+
+using namespace vmtest;
+using ixaw::Code;
+using ixaw::MethodInfo;
+
+using AbcVmTest = IxaPlayerTest;
+
+TEST_F(AbcVmTest, OptionalDefaultsFillMissingParametersAndCountsAreChecked) {
+  Block block;
+  MethodInfo info;
+  info.params = 2;
+  info.options = {{3, block.integer(5)}};
+  int32_t m = block.method(Code().op(kGetLocal2).op(kReturnValue), info, 2, 3);
+  ASSERT_EQ(block.prepare(), 0);
+  struct Row {
+    std::vector<int32_t> args;
+    int32_t status;
+    const char *text;    // result, or the pending error text
+  } rows[] = {
+      {{1}, 0, "5"},
+      {{1, 7}, 0, "7"},
+      {{1, 2, 3}, -1063, "Error #1063: Argument count mismatch on function#0. Expected 1, got 3."},
+      {{}, -1063, "Error #1063: Argument count mismatch on function#0. Expected 1, got 0."},
+  };
+  for (const Row &row : rows) {
+    std::vector<ixa_variant> args;
+    for (int32_t a : row.args) args.push_back(integer(a));
+    ixa_error_clear_pending();
+    Outcome out = call(block, m, args);
+    SCOPED_TRACE(row.args.size());
+    EXPECT_EQ(out.status, row.status);
+    EXPECT_EQ(row.status == 0 ? out.text : std::string(ixa_error_pending_text()), row.text);
+  }
+}
+
+TEST_F(AbcVmTest, EveryDefaultKindGivesItsValue) {
+  Block block;
+  struct Row {
+    uint8_t kind;
+    uint16_t index;
+    const char *text;
+  } rows[] = {
+      {0, 0, "undefined"},
+      {1, block.string("width"), "width"},
+      {3, block.integer(-12), "-12"},
+      {6, block.number(2.5), "2.5"},
+      {10, 0, "false"},
+      {11, 0, "true"},
+      {12, 0, "null"},
+  };
+  std::vector<int32_t> methods;
+  for (const Row &row : rows) {
+    MethodInfo info;
+    info.params = 1;
+    info.options = {{row.kind, row.index}};
+    methods.push_back(block.method(Code().op(kGetLocal1).op(kReturnValue), info, 1, 2));
+  }
+  MethodInfo unknown;
+  unknown.params = 1;
+  unknown.options = {{5, 0}};
+  int32_t bad = block.method(Code().op(kReturnVoid), unknown);
+  ASSERT_EQ(block.prepare(), 0);
+  for (size_t i = 0; i < methods.size(); i++) {
+    Outcome out = call(block, methods[i]);
+    EXPECT_EQ(out.status, 0) << rows[i].text;
+    EXPECT_EQ(out.text, rows[i].text);
+  }
+  EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "unknown option kind(5) to set default value."));
+}
+
+// Until the Array class is in the player, a method that needs an
+// arguments or rest array is refused rather than run without it. Only
+// the rest flag lets more arguments than parameters through.
+TEST_F(AbcVmTest, MethodsNeedingAnArgumentsArrayAreNotRunWithoutOne) {
+  Block block;
+  for (uint8_t flags : {0x01, 0x04}) {
+    MethodInfo info;
+    info.flags = flags;
+    info.params = 1;
+    block.method(Code().op(kPushByte).byte(9).op(kReturnValue), info, 1, 3);
+  }
+  ASSERT_EQ(block.prepare(), 0);
+  EXPECT_EQ(call(block, 0, {integer(1), integer(2)}).status, -1063);
+  for (int32_t m : {0, 1}) {
+    host.clear();
+    std::vector<ixa_variant> args = {integer(1)};
+    if (m == 1) args.push_back(integer(2));
+    Outcome out = call(block, m, args);
+    EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
+    EXPECT_EQ(out.text, "undefined");
+    EXPECT_TRUE(host.logged(1, "no Array class"));
+  }
+}
+
+// A throw at offset 2 leaves position 3 to test: from < 3 <= to.
+TEST_F(AbcVmTest, ExceptionEntriesCoverPositionsAfterFromUpToTo) {
+  struct Row {
+    uint16_t from, to;
+    bool object_type;
+    bool caught;
+  } rows[] = {
+      {2, 3, true, true},    // the throw starts at from, the next instruction at to
+      {0, 3, true, true},
+      {0, 8, true, true},
+      {0, 2, true, false},   // the throw starts at to
+      {3, 8, true, false},   // the throw lies before from
+      {0, 8, false, false},  // type none is Error: an integer is not one
+  };
+  for (const Row &row : rows) {
+    Block block;
+    uint16_t object = block.name("Object");
+    Code code;
+    code.op(kPushByte).byte(7).op(kThrow).op(kPushByte).byte(1).op(kReturnValue);
+    code.op(kIncrement).op(kReturnValue);  // the handler, at 6: 7 + 1
+    block.method(code, {}, 2, 1, {{row.from, row.to, 6, (uint16_t)(row.object_type ? object : 0), 0}});
+    ASSERT_EQ(block.prepare(), 0);
+    Outcome out = call(block, 0);
+    SCOPED_TRACE(testing::Message() << row.from << ".." << row.to);
+    EXPECT_EQ(out.status, row.caught ? 0 : IXA_SCRIPT_THROWN);
+    EXPECT_EQ(out.text, row.caught ? "8" : "7");
+  }
+}
+
+TEST_F(AbcVmTest, UnknownCatchTypesAreSkippedWithTheirName) {
+  Block block;
+  uint16_t mine = block.name("width");  // no class of that name
+  uint16_t object = block.name("Object");
+  Code code;
+  code.op(kPushByte).byte(7).op(kThrow).op(kReturnValue);
+  block.method(code, {}, 2, 1, {{0, 4, 3, mine, 0}, {0, 4, 3, object, 0}});
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, 0);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text, "7");
+  EXPECT_TRUE(host.logged(1, "unknown exception type(width)"));
+}
+
+// The fault cases: every access stays inside the body's declared sizes,
+// and the method ends with an error instead.
+TEST_F(AbcVmTest, OperandRegisterAndScopeAccessesStayInsideTheDeclaredSizes) {
+  struct Row {
+    Code code;
+    uint8_t max_stack, locals;
+    const char *logged;
+  } rows[] = {
+      {Code().op(kPushByte).byte(1).op(kPushByte).byte(2).op(kReturnValue), 1, 1,
+       "operand stack overflow(2/1)"},
+      {Code().op(kPop).op(kReturnVoid), 2, 1, "operand stack underflow(1/0)"},
+      {Code().op(kAdd).op(kReturnVoid), 2, 1, "operand stack underflow(2/0)"},
+      {Code().op(kGetLocal).u30(5).op(kReturnValue), 2, 1, "register out of range(5/2)"},
+      {Code().op(kPushByte).byte(1).op(kSetLocal2).op(kReturnVoid), 2, 0, "register out of range(2/1)"},
+      {Code().op(kGetScopeObject).byte(4).op(kReturnValue), 2, 1, "scope entry out of range(5/1)"},
+      {Code().op(kPopScope).op(kPopScope).op(kReturnVoid), 2, 1, "scope stack underflow(1/0)"},
+      // getlocal0, pushscope, jump back: the scope stack fills up.
+      {Code().op(kGetLocal0).op(kPushScope).op(kJump).s24(-6), 2, 1, "scope stack overflow(65/64)"},
+  };
+  for (Row &row : rows) {
+    Block block;
+    block.method(row.code, {}, row.max_stack, row.locals);
+    ASSERT_EQ(block.prepare(), 0);
+    host.clear();
+    Outcome out = call(block, 0);
+    SCOPED_TRACE(row.logged);
+    EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
+    EXPECT_TRUE(host.logged(1, row.logged));
+  }
+}
+
+TEST_F(AbcVmTest, RunningOffTheCodeEndsTheMethod) {
+  Block block;
+  block.method(Code().op(kPushByte).byte(1).op(kPop));
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, 0);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_TRUE(host.logged(1, "abc_vm_step code overflow[0x3/0x3]"));
+}
+
+// The one depth limit of script calls covers every run of a method.
+TEST_F(AbcVmTest, RunsNestedPastTheDepthLimitEndInAnError) {
+  Block block;
+  block.method(Code().op(kPushByte).byte(3).op(kReturnValue));
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_script_restore_depth(IXA_SCRIPT_MAX_DEPTH);
+  Outcome out = call(block, 0);
+  ixa_script_restore_depth(0);
+  EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "script calls nested deeper than 200"));
+  EXPECT_EQ(call(block, 0).text, "3");
+}
+
+// States of the newer dialect now run through the interpreter.
+TEST_F(AbcVmTest, SynchronousCallsRunTheMethodOnAStateOfTheirOwn) {
+  Block block;
+  int32_t returns = block.method(Code().op(kReturnVoid));
+  int32_t throws = block.method(Code().op(kPushByte).byte(1).op(kThrow));
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_object *owner = ixa_object_new(31);
+  ixa_variant receiver = {};
+  ixa_variant_set_pointer(&receiver, owner, 31);
+  for (int32_t m : {returns, throws}) {
+    ixa_closure *closure = ixa_abc_closure_new(m, &block.record, owner, nullptr);
+    int32_t status = ixa_abc_method_call(&receiver, closure, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(status, m == returns ? 0 : IXA_SCRIPT_THROWN);
+    ixa_closure_release(closure);
+  }
+  EXPECT_FALSE(host.logged(1, "cannot run"));
+  ixa_object_delete(owner);
+}
+
+TEST_F(AbcVmTest, DeclaredReturnTypesCastOrReleaseTheResult) {
+  Block block;
+  struct Row {
+    const char *type;
+    Code code;
+    const char *text;
+  } rows[] = {
+      {"int", Code().op(kPushDouble).u30(block.number(3.75)).op(kReturnValue), "3"},
+      {"void", Code().op(kPushByte).byte(4).op(kReturnValue), "undefined"},
+  };
+  std::vector<int32_t> methods;
+  for (Row &row : rows) {
+    MethodInfo info;
+    info.return_type = block.name(row.type);
+    methods.push_back(block.method(row.code, info));
+  }
+  MethodInfo unknown;
+  unknown.return_type = block.name("width");
+  int32_t bad = block.method(Code().op(kReturnVoid), unknown);
+  ASSERT_EQ(block.prepare(), 0);
+  for (size_t i = 0; i < methods.size(); i++) EXPECT_EQ(call(block, methods[i]).text, rows[i].text) << rows[i].type;
+  EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "unknown return type(width)."));
+}
