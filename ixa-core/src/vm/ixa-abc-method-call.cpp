@@ -139,7 +139,7 @@ static void fill_defaults(const ixa_abc_block *block, const uint8_t *info, ixa_v
 // method as its hidden "callee".
 static int32_t build_arguments(ixa_exec_state *state, const ixa_closure *closure,
                                const ixa_native_call *call, int32_t from) {
-  int32_t count = call->argc - from;
+  int32_t count = (call ? call->argc : 0) - from;
   if (count < 0) count = 0;
   ixa_object *array = ixa_array_new(count);
   if (!array) {

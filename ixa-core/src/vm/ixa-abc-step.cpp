@@ -138,6 +138,12 @@ static bool frame_init(ixa_abc_frame *f, ixa_variant *result, ixa_variant *recei
     f->status = IXA_SCRIPT_NO_CODE;
     return false;
   }
+  // Only bodies the block's preparation checked and converted run.
+  if (!ixa_abc_body_prepared(f->block, body)) {
+    ixa_log_error(kModule, "%s method %d has no checked body", "abc_vm_step", state->abc.method);
+    f->status = IXA_SCRIPT_NO_CODE;
+    return false;
+  }
   f->body = body;
   f->code = body + ixa_abc_u16(body + 8);
   f->pc = f->code;
@@ -148,7 +154,7 @@ static bool frame_init(ixa_abc_frame *f, ixa_variant *result, ixa_variant *recei
   ixa_variant owner = {};
   if (state->owner) ixa_variant_set_pointer(&owner, state->owner, state->owner->header.type);
   ixa_abc_push_scope(f, &owner);
-  if (body[0] & IXA_ABC_BODY_SCOPE_PROLOGUE) {
+  if ((body[0] & IXA_ABC_BODY_SCOPE_PROLOGUE) && f->end - f->pc >= 2) {
     f->pc += 2;
     ixa_variant self = {};
     if (receiver) ixa_variant_copy(&self, receiver, IXA_COPY_SHARE);
@@ -227,9 +233,25 @@ int32_t ixa_abc_check_status(ixa_abc_frame *f, int32_t status) {
   return 0;
 }
 
+static bool budgeted;
+static uint32_t steps_left;
+
+void ixa_abc_set_step_budget(uint32_t steps) {
+  budgeted = steps != 0;
+  steps_left = steps;
+}
+
+static bool budget_used_up(void) {
+  if (!budgeted) return false;
+  if (steps_left == 0) return true;
+  steps_left--;
+  return false;
+}
+
 static void run_loop(ixa_abc_frame *f) {
   char *warning = ixa_abc_pending_warning();
   while (!f->done) {
+    if (budget_used_up()) return ixa_abc_frame_fail(f, "step budget used up", 0, 0);
     if (f->pc >= f->end) {
       ixa_log_error(kModule, "%s code overflow[%#x/%#x]", "abc_vm_step", (unsigned)(f->pc - f->code),
                     (unsigned)(f->end - f->code));

@@ -76,6 +76,10 @@ const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t metho
                                        int32_t size);
 
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state);
+// Limits the instructions run from now on over all methods (0: no limit);
+// past it the running method ends with an error. For hosts that must not
+// hang on endless code (the fuzz target).
+void ixa_abc_set_step_budget(uint32_t steps);
 // The engine entry for a state of the newer dialect.
 int32_t ixa_abc_state_run(ixa_variant *result, ixa_exec_state *state);
 int32_t ixa_abc_check_status(ixa_abc_frame *f, int32_t status);

@@ -80,6 +80,8 @@ TEST_F(AbcOpcodeTest, StackArithmeticBitAndConversionOpcodes) {
       {"iftrue jumps", Code().op(kPushTrue).op(kIfTrue).s24(2).op(kPushByte).byte(1).op(kPushByte).byte(2), "2"},
       {"ifeq does not jump", Code().op(kPushByte).byte(1).op(kPushByte).byte(2).op(kIfEq).s24(2).op(kPushByte).byte(1).op(kReturnValue).op(kPushByte).byte(2), "1"},
       {"getglobalscope is undefined without an owner", Code().op(kGetGlobalScope), "undefined"},
+      {"newfunction", Code().op(kNewFunction).u30(0).op(kTypeof), "function"},
+      {"newactivation as a scope", Code().op(kNewActivation).op(kPushScope).op(kGetScopeObject).byte(0).op(kPop).op(kPopScope).op(kPushTrue), "true"},
   };
   std::vector<int32_t> methods;
   for (Row &row : rows) methods.push_back(block.method(row.code.op(kReturnValue), {}, 3, 3));

@@ -96,6 +96,10 @@ TEST_F(AbcVmTest, MethodsNeedingAnArgumentsArrayAreNotRunWithoutOne) {
     EXPECT_EQ(out.text, "undefined");
     EXPECT_TRUE(host.logged(1, "no Array class"));
   }
+  // A call made without arguments (a static initialiser) binds none.
+  ixa_closure *closure = ixa_abc_closure_new(1, &block.record, nullptr, nullptr);
+  EXPECT_EQ(ixa_abc_method_call(nullptr, closure, nullptr, 0, 0, nullptr), -1063);
+  ixa_closure_release(closure);
 }
 
 // A throw at offset 2 leaves position 3 to test: from < 3 <= to.
@@ -170,6 +174,19 @@ TEST_F(AbcVmTest, OperandRegisterAndScopeAccessesStayInsideTheDeclaredSizes) {
     EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
     EXPECT_TRUE(host.logged(1, row.logged));
   }
+}
+
+// A block that says it has no bodies to prepare gets them checked before
+// one runs: a branch into the middle of an instruction is refused.
+TEST_F(AbcVmTest, BodiesOfBlocksWithoutPreparationAreCheckedBeforeTheyRun) {
+  Block block;
+  block.b.flags = 0x02;
+  int32_t good = block.method(Code().op(kPushByte).byte(6).op(kReturnValue));
+  int32_t bad = block.method(Code().op(kJump).s24(-3).op(kReturnVoid));
+  ASSERT_EQ(block.prepare(), 0);
+  EXPECT_EQ(call(block, good).text, "6");
+  EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_NO_CODE);
+  EXPECT_TRUE(host.logged(1, "abc_vm_step method 1 has no checked body"));
 }
 
 TEST_F(AbcVmTest, RunningOffTheCodeEndsTheMethod) {
