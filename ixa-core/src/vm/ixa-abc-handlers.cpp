@@ -42,7 +42,8 @@ static constexpr handler_table build(void) {
   t[40] = ixa_abcop_pushscope;
   t[41] = ixa_abcop_member_standin;  // hasnext2
   t[42] = ixa_abcop_newfunction;
-  set_range(t, 43, 46, ixa_abcop_member_standin);  // call, construct, callsuper, callproperty
+  t[43] = ixa_abcop_call;
+  set_range(t, 44, 46, ixa_abcop_member_standin);  // construct, callsuper, callproperty
   t[47] = ixa_abcop_returnvoid;
   t[48] = ixa_abcop_returnvalue;
   // constructsuper .. newarray, newclass .. findproperty, getlex ..

@@ -76,6 +76,9 @@ void ixa_abcop_astypelate(ixa_abc_frame *f);
 void ixa_abcop_convert(ixa_abc_frame *f);
 void ixa_abcop_coerce(ixa_abc_frame *f);
 
+// Calls of function values.
+void ixa_abcop_call(ixa_abc_frame *f);
+
 // Values made by the interpreter itself.
 void ixa_abcop_newfunction(ixa_abc_frame *f);
 void ixa_abcop_newactivation(ixa_abc_frame *f);

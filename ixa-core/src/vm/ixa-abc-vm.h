@@ -75,6 +75,11 @@ ixa_exec_state *ixa_abc_method_queue(struct ixa_play_work *work, const ixa_closu
 const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t method, char *buffer,
                                        int32_t size);
 
+// The call opcode's core: the function value and the receiver lie below
+// the arguments; they are popped and the result takes the function's slot.
+int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
+                           int32_t argc);
+
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state);
 // Limits the instructions run from now on over all methods (0: no limit);
 // past it the running method ends with an error. For hosts that must not

@@ -23,7 +23,7 @@ enum {
   kThrow = 1, kJump = 11, kIfTrue = 12, kIfFalse = 13, kIfEq = 14, kLookupSwitch = 22,
   kPopScope = 24, kPushNull = 26, kPushUndefined = 27, kPushByte = 29, kPushShort = 30,
   kPushTrue = 31, kPushFalse = 32, kPushNan = 33, kPop = 34, kDup = 35, kSwap = 36,
-  kPushString = 37, kPushInt = 38, kPushDouble = 39, kPushScope = 40, kNewFunction = 42,
+  kPushString = 37, kCall = 43, kPushInt = 38, kPushDouble = 39, kPushScope = 40, kNewFunction = 42,
   kCallProperty = 46, kReturnVoid = 47, kReturnValue = 48, kNewActivation = 57, kNewCatch = 60,
   kGetLex = 63, kGetLocal = 65, kSetLocal = 66, kGetGlobalScope = 67, kGetScopeObject = 68,
   kGetProperty = 69, kConvertS = 74, kConvertI = 77, kConvertU = 78, kConvertD = 79,

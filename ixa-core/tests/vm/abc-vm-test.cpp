@@ -198,6 +198,50 @@ TEST_F(AbcVmTest, RunningOffTheCodeEndsTheMethod) {
   EXPECT_TRUE(host.logged(1, "abc_vm_step code overflow[0x3/0x3]"));
 }
 
+// A method that calls itself for ever: the depth limit ends the whole
+// script with an error, every method it called released.
+TEST_F(AbcVmTest, AScriptThatRecursesForEverEndsInAnError) {
+  Block block;
+  // newfunction 0 (itself), the receiver, call with no arguments.
+  block.method(Code().op(kNewFunction).u30(0).op(kGetLocal0).op(kCall).u30(0).op(kReturnValue), {}, 2, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, 0);
+  EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(ixa_script_depth(), 0);
+  EXPECT_EQ(host.at(1).size(), 1u);
+  EXPECT_TRUE(host.logged(1, "script calls nested deeper than 200"));
+}
+
+// Closures get their arguments from the caller's stack; a value thrown in
+// the callee reaches the caller's exception entries.
+TEST_F(AbcVmTest, CalledClosuresTakeArgumentsAndPassThrowsBack) {
+  Block block;
+  MethodInfo two;
+  two.params = 2;
+  int32_t sum = block.method(Code().op(kGetLocal1).op(kGetLocal2).op(kSubtract).op(kReturnValue), two, 2, 3);
+  int32_t thrower = block.method(Code().op(kPushByte).byte(40).op(kThrow), {}, 1, 1);
+  Code calls_sum;
+  calls_sum.op(kNewFunction).u30((uint32_t)sum).op(kGetLocal0).op(kPushByte).byte(9).op(kPushByte).byte(4);
+  calls_sum.op(kCall).u30(2).op(kReturnValue);
+  int32_t caller = block.method(calls_sum, {}, 4, 1);
+  Code catches;  // 0: newfunction, 2: getlocal0, 3: call 0 (next at 5), 5: returnvalue, 6: handler
+  catches.op(kNewFunction).u30((uint32_t)thrower).op(kGetLocal0).op(kCall).u30(0).op(kReturnValue);
+  catches.op(kIncrement).op(kReturnValue);
+  uint16_t object = block.name("Object");
+  int32_t catcher = block.method(catches, {}, 3, 1, {{0, 5, 6, object, 0}});
+  Code not_function;
+  not_function.op(kPushByte).byte(1).op(kGetLocal0).op(kCall).u30(0).op(kReturnValue);
+  int32_t bad = block.method(not_function, {}, 3, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  EXPECT_EQ(call(block, caller).text, "5");
+  EXPECT_EQ(call(block, catcher).text, "41");
+  ixa_error_clear_pending();
+  Outcome out = call(block, bad);
+  EXPECT_EQ(out.status, -1006);
+  EXPECT_TRUE(host.logged(1, "unknown call function=["));
+  EXPECT_NE(std::string(ixa_error_pending_text()).find("Error #1006"), std::string::npos);
+}
+
 // The one depth limit of script calls covers every run of a method.
 TEST_F(AbcVmTest, RunsNestedPastTheDepthLimitEndInAnError) {
   Block block;
