@@ -298,3 +298,65 @@ TEST_F(AbcVmTest, DeclaredReturnTypesCastOrReleaseTheResult) {
   EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_ABANDONED);
   EXPECT_TRUE(host.logged(1, "unknown return type(width)."));
 }
+
+// A copied state binds the same arguments with values of its own and
+// holds its own share of the defining state.
+TEST_F(AbcVmTest, CopiedStatesOwnTheirBoundArguments) {
+  Block block;
+  MethodInfo two;
+  two.params = 2;
+  block.method(Code().op(kGetLocal2).op(kReturnValue), two, 1, 3);
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_exec_state *defining = ixa_function_object_new();
+  ixa_closure *nested = ixa_abc_closure_new(0, &block.record, nullptr, defining);
+  defining->abc.block = &block.record;
+  ixa_exec_state *state = ixa_function_object_new();
+  ixa_set_abc_method_body_data(state, nullptr, nested, 0, 0);
+  ixa_value_stack stack;
+  ixa_value_stack_init(&stack, 4);
+  ixa_value_stack_push(&stack, 2);
+  ixa_variant_set_text(ixa_value_stack_at(&stack, 1), "first");
+  ixa_variant_set_integer(ixa_value_stack_at(&stack, 0), 2);
+  ixa_native_call native = {};
+  native.stack = &stack;
+  native.argc = 2;
+  native.in_order = 1;
+  ASSERT_EQ(ixa_abc_method_bind_arguments(state, nested, &native), 0);
+  ixa_value_stack_release(&stack);
+  EXPECT_EQ(state->abc.defining, defining);
+  ixa_exec_state *copy = ixa_function_object_copy(nullptr, state, nullptr);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->abc.argc, 2);
+  EXPECT_NE(copy->abc.argv, state->abc.argv);
+  EXPECT_STREQ(copy->abc.argv[0].v.text, "first");
+  EXPECT_NE(copy->abc.argv[0].v.text, state->abc.argv[0].v.text);
+  ixa_object_delete(&state->header);
+  ixa_variant result = {};
+  EXPECT_EQ(ixa_abc_state_run(&result, copy), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&result), 2);
+  ixa_object_delete(&copy->header);
+  ixa_closure_release(nested);
+  EXPECT_EQ(defining->header.share_count, 0);
+  ixa_object_delete(&defining->header);
+}
+
+TEST_F(AbcVmTest, QueuedCallsWaitInTheirRowAsMethodStates) {
+  Block block;
+  block.method(Code().op(kReturnVoid));
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_exec_queue queue;
+  ixa_exec_queue_init(&queue);
+  ixa_exec_set_current_queue(&queue);
+  ixa_closure *closure = ixa_abc_closure_new(0, &block.record, nullptr, nullptr);
+  ixa_exec_state *state = ixa_abc_method_queue(nullptr, closure, 5, 1, 0);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(queue.row_count[7], 1);
+  EXPECT_EQ(state->row, 7);
+  EXPECT_TRUE(state->flags & IXA_EXEC_AS3);
+  EXPECT_EQ(state->abc.block, &block.record);
+  EXPECT_EQ(state->abc.position, 5);
+  EXPECT_EQ(state->kind, 1);
+  ixa_exec_queue_reset(&queue);
+  ixa_exec_set_current_queue(nullptr);
+  ixa_closure_release(closure);
+}
