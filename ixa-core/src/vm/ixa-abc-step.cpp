@@ -55,8 +55,9 @@ ixa_variant *ixa_abc_push(ixa_abc_frame *f) {
     ixa_abc_frame_fail(f, "operand stack overflow", f->operands.count + 1, f->max_stack);
     return nullptr;
   }
-  ixa_value_stack_push(&f->operands, 1);
-  return ixa_value_stack_at(&f->operands, 0);
+  // The stack was reserved for the declared depth and slots above the
+  // count are undefined already.
+  return &f->operands.items[f->operands.count++];
 }
 
 ixa_variant *ixa_abc_top(ixa_abc_frame *f, int32_t depth) {
@@ -72,7 +73,11 @@ void ixa_abc_pop(ixa_abc_frame *f, int32_t n) {
     ixa_abc_frame_fail(f, "operand stack underflow", n, f->operands.count);
     n = f->operands.count;
   }
-  ixa_value_stack_pop(&f->operands, n);
+  for (int32_t i = 0; i < n; i++) {
+    ixa_variant *v = &f->operands.items[--f->operands.count];
+    if (ixa_variant_tag_owns(v->tag)) variant_object_free(v);
+    else memset(v, 0, sizeof *v);
+  }
 }
 
 ixa_variant *ixa_abc_register(ixa_abc_frame *f, int32_t r) {
