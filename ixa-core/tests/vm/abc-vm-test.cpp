@@ -242,6 +242,30 @@ TEST_F(AbcVmTest, CalledClosuresTakeArgumentsAndPassThrowsBack) {
   EXPECT_NE(std::string(ixa_error_pending_text()).find("Error #1006"), std::string::npos);
 }
 
+// An error status is caught by an entry of its error class (or a base of
+// it) as an error object of that class; other classes let it through.
+TEST_F(AbcVmTest, ErrorStatusesAreCaughtAsErrorObjectsOfTheirClass) {
+  struct Row {
+    const char *type;
+    int32_t status;
+  } rows[] = {{"TypeError", 0}, {"Error", 0}, {"ArgumentError", -1006}};
+  for (const Row &row : rows) {
+    Block block;
+    uint16_t type = block.name(row.type);
+    Code code;  // 0: pushbyte, 2: getlocal0, 3: call 0 (next at 5), 5: returnvalue, 6: handler
+    code.op(kPushByte).byte(1).op(kGetLocal0).op(kCall).u30(0).op(kReturnValue).op(kReturnValue);
+    block.method(code, {}, 3, 1, {{0, 5, 6, type, 0}});
+    ASSERT_EQ(block.prepare(), 0);
+    Outcome out = call(block, 0);
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(out.status, row.status);
+    if (row.status == 0) {
+      EXPECT_EQ(out.tag, IXA_TAG_OBJECT);
+      EXPECT_EQ(out.sub, (int)IXA_CLASS_TYPE_ERROR - (int)IXA_CLASS_OFFSET);
+    }
+  }
+}
+
 // The one depth limit of script calls covers every run of a method.
 TEST_F(AbcVmTest, RunsNestedPastTheDepthLimitEndInAnError) {
   Block block;
