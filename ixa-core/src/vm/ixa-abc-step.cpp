@@ -271,6 +271,18 @@ static void run_loop(ixa_abc_frame *f) {
   }
 }
 
+// A goto the frame script asked of its own clip takes effect once the
+// script is done.
+static void finish_frame_script(ixa_exec_state *state) {
+  ixa_play_work *w = state->owner;
+  if (state->kind != IXA_EXEC_KIND_FRAME || !w || !(w->display_flags & IXA_DISPLAY_GOTO_PENDING)) return;
+  bool plays = w->display_flags & IXA_DISPLAY_GOTO_PLAYS;
+  w->display_flags &= ~(uint32_t)(IXA_DISPLAY_GOTO_PENDING | IXA_DISPLAY_GOTO_PLAYS);
+  if (plays) ixa_play_work_play(w);
+  else ixa_play_work_stop(w);
+  ixa_play_work_goto_frame(w, w->pending_frame);
+}
+
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state) {
   ixa_script_enter();
   ixa_abc_pending_warning()[0] = 0;
@@ -287,6 +299,7 @@ int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *
   if (result && (f.status == IXA_SCRIPT_THROWN || is_error_status(f.status))) ixa_variant_move(result, &f.exception);
   frame_release(&f);
   ixa_script_leave();
+  finish_frame_script(state);
   return f.status;
 }
 

@@ -3,6 +3,7 @@
 #include "abc-vm-fixture.h"
 #include "ixa-error.h"
 #include "ixa-exec-state.h"
+#include "ixa-play-fixture.h"
 
 using namespace vmtest;
 using ixaw::Code;
@@ -383,4 +384,36 @@ TEST_F(AbcVmTest, QueuedCallsWaitInTheirRowAsMethodStates) {
   ixa_exec_queue_reset(&queue);
   ixa_exec_set_current_queue(nullptr);
   ixa_closure_release(closure);
+}
+
+using AbcFrameScriptTest = IxaPlayFixture;
+
+// The goto a frame script left pending on its clip is carried out after
+// the script, stopping or playing the clip as asked.
+TEST_F(AbcFrameScriptTest, AGotoAskedDuringTheScriptTakesEffectAfterIt) {
+  ixaw::Movie m;
+  m.xmax = 100, m.ymax = 50;
+  for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *root = Root();
+  ASSERT_NE(root, nullptr);
+  Block block;
+  block.method(Code().op(kReturnVoid));
+  ASSERT_EQ(block.prepare(), 0);
+  for (int32_t kind : {IXA_EXEC_KIND_EVENT, IXA_EXEC_KIND_FRAME}) {
+    ixa_play_work_defer_goto(root, 2, false);
+    ixa_closure *closure = ixa_abc_closure_new(0, &block.record, &root->header, nullptr);
+    ixa_exec_state *state = ixa_function_object_new();
+    ixa_variant receiver = {};
+    ixa_variant_set_pointer(&receiver, root, root->header.type);
+    ixa_set_abc_method_body_data(state, &receiver, closure, 0, kind);
+    EXPECT_EQ(ixa_abc_state_run(nullptr, state), 0);
+    bool frame_script = kind == IXA_EXEC_KIND_FRAME;
+    EXPECT_EQ(root->frame, frame_script ? 2 : 0) << kind;
+    EXPECT_EQ((bool)(root->display_flags & IXA_DISPLAY_GOTO_PENDING), !frame_script) << kind;
+    EXPECT_EQ((bool)(root->play_flags & IXA_PLAY_STOPPED), frame_script) << kind;
+    ixa_object_delete(&state->header);
+    ixa_closure_release(closure);
+  }
 }
