@@ -222,6 +222,8 @@ ixa_exec_state *ixa_abc_method_queue(ixa_play_work *work, const ixa_closure *clo
   ixa_variant receiver = {};
   ixa_variant_set_pointer(&receiver, work, IXA_TYPE_MOVIECLIP);
   ixa_set_abc_method_body_data(state, &receiver, closure, position, kind);
+  // A frame script is stale once its clip left the frame it was queued on.
+  if (work) state->frame = (uint16_t)ixa_exec_owner()->current_frame(work);
   ixa_abc_method_bind_arguments(state, closure, nullptr);
   return state;
 }

@@ -26,8 +26,7 @@ enum {
   // Scope entries beyond this are refused: the body declares no scope
   // depth of its own.
   IXA_ABC_MAX_SCOPE = 64,
-  IXA_ABC_WARNING_SIZE = 128,
-  IXA_NAME_CALLEE = 504
+  IXA_ABC_WARNING_SIZE = 128
 };
 
 typedef struct ixa_abc_frame {

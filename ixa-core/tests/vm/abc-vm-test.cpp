@@ -10,6 +10,7 @@ using ixaw::Code;
 using ixaw::MethodInfo;
 
 using AbcVmTest = IxaPlayerTest;
+using AbcFrameScriptTest = IxaPlayFixture;
 
 TEST_F(AbcVmTest, OptionalDefaultsFillMissingParametersAndCountsAreChecked) {
   Block block;
@@ -383,10 +384,36 @@ TEST_F(AbcVmTest, QueuedCallsWaitInTheirRowAsMethodStates) {
   EXPECT_EQ(state->kind, 1);
   ixa_exec_queue_reset(&queue);
   ixa_exec_set_current_queue(nullptr);
-  ixa_closure_release(closure);
 }
 
-using AbcFrameScriptTest = IxaPlayFixture;
+// A frame script queued on a clip runs only while the clip stays on the
+// frame it was queued on.
+TEST_F(AbcFrameScriptTest, QueuedFrameScriptsRecordTheirFrame) {
+  ixaw::Movie m;
+  m.xmax = 100, m.ymax = 50;
+  for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *root = Root();
+  ASSERT_NE(root, nullptr);
+  ixa_play_work_goto_frame(root, 3);
+  Block block;
+  block.method(Code().op(kReturnVoid));
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_exec_queue queue;
+  ixa_exec_queue_init(&queue);
+  ixa_exec_set_current_queue(&queue);
+  ixa_closure *closure = ixa_abc_closure_new(0, &block.record, &root->header, nullptr);
+  ixa_exec_state *state = ixa_abc_method_queue(root, closure, 0, IXA_EXEC_KIND_FRAME, 0);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->frame, 3);
+  EXPECT_FALSE(ixa_exec_state_is_stale(state));
+  ixa_play_work_goto_frame(root, 1);
+  EXPECT_TRUE(ixa_exec_state_is_stale(state));
+  ixa_exec_queue_reset(&queue);
+  ixa_exec_set_current_queue(nullptr);
+  ixa_closure_release(closure);
+}
 
 // The goto a frame script left pending on its clip is carried out after
 // the script, stopping or playing the clip as asked.
