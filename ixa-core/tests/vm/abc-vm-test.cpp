@@ -10,7 +10,20 @@ using ixaw::Code;
 using ixaw::MethodInfo;
 
 using AbcVmTest = IxaPlayerTest;
-using AbcFrameScriptTest = IxaPlayFixture;
+// A four-frame movie as the current layer and a method that only returns.
+class AbcFrameScriptTest : public IxaPlayFixture {
+ protected:
+  ixa_play_work *FourFrameRoot() {
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
+    Load(m);
+    ixa_layer_select(Layer());
+    block.method(Code().op(kReturnVoid));
+    return block.prepare() == 0 ? Root() : nullptr;
+  }
+  Block block;
+};
 
 TEST_F(AbcVmTest, OptionalDefaultsFillMissingParametersAndCountsAreChecked) {
   Block block;
@@ -389,17 +402,9 @@ TEST_F(AbcVmTest, QueuedCallsWaitInTheirRowAsMethodStates) {
 // A frame script queued on a clip runs only while the clip stays on the
 // frame it was queued on.
 TEST_F(AbcFrameScriptTest, QueuedFrameScriptsRecordTheirFrame) {
-  ixaw::Movie m;
-  m.xmax = 100, m.ymax = 50;
-  for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
-  Load(m);
-  ixa_layer_select(Layer());
-  ixa_play_work *root = Root();
+  ixa_play_work *root = FourFrameRoot();
   ASSERT_NE(root, nullptr);
   ixa_play_work_goto_frame(root, 3);
-  Block block;
-  block.method(Code().op(kReturnVoid));
-  ASSERT_EQ(block.prepare(), 0);
   ixa_exec_queue queue;
   ixa_exec_queue_init(&queue);
   ixa_exec_set_current_queue(&queue);
@@ -418,16 +423,8 @@ TEST_F(AbcFrameScriptTest, QueuedFrameScriptsRecordTheirFrame) {
 // The goto a frame script left pending on its clip is carried out after
 // the script, stopping or playing the clip as asked.
 TEST_F(AbcFrameScriptTest, AGotoAskedDuringTheScriptTakesEffectAfterIt) {
-  ixaw::Movie m;
-  m.xmax = 100, m.ymax = 50;
-  for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
-  Load(m);
-  ixa_layer_select(Layer());
-  ixa_play_work *root = Root();
+  ixa_play_work *root = FourFrameRoot();
   ASSERT_NE(root, nullptr);
-  Block block;
-  block.method(Code().op(kReturnVoid));
-  ASSERT_EQ(block.prepare(), 0);
   for (int32_t kind : {IXA_EXEC_KIND_EVENT, IXA_EXEC_KIND_FRAME}) {
     ixa_play_work_defer_goto(root, 2, false);
     ixa_closure *closure = ixa_abc_closure_new(0, &block.record, &root->header, nullptr);
