@@ -6,7 +6,7 @@
 
 static const char kModule[] = "ixa-abc-method";
 
-enum { kGetLocal0 = 115, kSetLocal0 = 119 };
+enum { kGetLocal0 = 115, kSetLocal0 = 119, kAsTypeLateSetLocal = 151 };
 
 static void push_register(ixa_abc_frame *f, int32_t r) {
   ixa_variant *reg = ixa_abc_register(f, r);
@@ -160,7 +160,7 @@ void ixa_abcop_astypelatesetlocal(ixa_abc_frame *f) {
   ixa_abc_read_u30(f);
   int32_t kind = ixa_abc_read_u8(f);
   if (f->done) return;
-  if (kind != 4) return ixa_abcop_member_standin(f);
+  if (kind != 4) return ixa_abc_unsupported(f, kAsTypeLateSetLocal);
   ixa_variant *class_value = ixa_abc_top(f, 0);
   ixa_variant *value = class_value ? ixa_abc_top(f, 1) : nullptr;
   if (!value) return;

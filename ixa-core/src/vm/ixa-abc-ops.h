@@ -18,8 +18,11 @@ void ixa_abcop_throw(ixa_abc_frame *f);
 void ixa_abcop_debug(ixa_abc_frame *f);
 void ixa_abcop_debugline(ixa_abc_frame *f);
 void ixa_abcop_debugfile(ixa_abc_frame *f);
-// Member access, calls and construction, not in the player yet.
+// Member access, calls and construction, not in the player yet: the
+// method ends with an error (the opcode read at the handler's start, or
+// given once its operands were read).
 void ixa_abcop_member_standin(ixa_abc_frame *f);
+void ixa_abc_unsupported(ixa_abc_frame *f, int32_t op);
 
 // Constants, stack and scope.
 void ixa_abcop_pushnull(ixa_abc_frame *f);

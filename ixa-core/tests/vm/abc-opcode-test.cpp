@@ -134,11 +134,19 @@ TEST_F(AbcOpcodeTest, UnknownLocalInitAndConvertCodesGiveTheScriptUp) {
 TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
   Block block;
   uint16_t name = block.name("width");
-  block.method(Code().op(kGetLocal0).op(kGetProperty).u30(name).op(kReturnValue));
+  struct Row {
+    Code code;
+    const char *logged;
+  } rows[] = {
+      {Code().op(kGetLocal0).op(kGetProperty).u30(name), "abc_vm_step opcode 69 is not supported"},
+      {Code().op(kGetLocal0).op(151).u30(1).u30(name).byte(0), "abc_vm_step opcode 151 is not supported"},
+  };
+  for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 2, 2);
   ASSERT_EQ(block.prepare(), 0);
-  Outcome out = call(block, 0);
-  EXPECT_EQ(out.status, IXA_SCRIPT_ABANDONED);
-  EXPECT_TRUE(host.logged(1, "abc_vm_step opcode 69 is not supported"));
+  for (int32_t m = 0; m < 2; m++) {
+    EXPECT_EQ(call(block, m).status, IXA_SCRIPT_ABANDONED);
+    EXPECT_TRUE(host.logged(1, rows[m].logged)) << rows[m].logged;
+  }
 }
 
 // What follows a failed lookup decides whether its warning is dropped.
