@@ -8,7 +8,9 @@
 
 static const char kModule[] = "ixa-abc-method";
 
-enum { kNotFunction = -1006, kNoPosition = -1 };
+// Called functions never run as their owner's frame script (kind 1),
+// whose end carries out a pending goto.
+enum { kNotFunction = -1006, kNoPosition = -1, kFunctionCall = 0 };
 
 static bool is_closure(const ixa_variant *v) {
   return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && v->sub == IXA_TYPE_FUNCTION && v->v.p;
@@ -38,14 +40,14 @@ static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver,
   return status;
 }
 
-int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *caller, ixa_value_stack *stack,
+int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_stack *stack,
                            int32_t argc) {
   ixa_variant *function = ixa_value_stack_at(stack, argc + 1);
   ixa_variant *receiver = ixa_value_stack_at(stack, argc);
   ixa_variant result = {};
   int32_t status;
   if (is_closure(function)) {
-    status = invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, caller->kind, &result);
+    status = invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, kFunctionCall, &result);
   } else {
     // Other callables (built-in functions, classes as casts, native call
     // entries) come with the class library's call support.
