@@ -46,9 +46,11 @@ static constexpr handler_table build(void) {
   set_range(t, 44, 46, ixa_abcop_member_standin);  // construct, callsuper, callproperty
   t[47] = ixa_abcop_returnvoid;
   t[48] = ixa_abcop_returnvalue;
-  // constructsuper .. newarray, newclass .. findproperty, getlex ..
+  // constructsuper .. applytype, newclass .. findproperty, getlex ..
   // setproperty: member access, construction and the class library.
-  set_range(t, 49, 56, ixa_abcop_member_standin);
+  set_range(t, 49, 54, ixa_abcop_member_standin);
+  t[55] = ixa_abcop_newobject;
+  t[56] = ixa_abcop_member_standin;  // newarray: the Array class
   t[57] = ixa_abcop_newactivation;
   set_range(t, 58, 59, ixa_abcop_member_standin);
   t[60] = ixa_abcop_newcatch;

@@ -93,6 +93,31 @@ TEST_F(AbcOpcodeTest, StackArithmeticBitAndConversionOpcodes) {
   }
 }
 
+TEST_F(AbcOpcodeTest, NewobjectStoresItsPairsAsMembers) {
+  Block block;
+  uint16_t width = block.string("width"), height = block.string("height");
+  Code code;
+  code.op(kPushString).u30(width).op(kPushByte).byte(5).op(kPushString).u30(height).op(kPushNull);
+  code.op(55).u30(2).op(kReturnValue);
+  block.method(code);
+  ASSERT_EQ(block.prepare(), 0);
+  ixa_variant width_value = {}, height_value = {};
+  Outcome out = call(block, 0, {}, [&](ixa_variant *result) {
+    ASSERT_EQ(result->tag, IXA_TAG_OBJECT);
+    ASSERT_EQ(result->sub, 31);
+    auto *o = (ixa_object *)result->v.p;
+    ixa_name_key w = {nullptr, (uint16_t)name_id("width"), 0}, h = {nullptr, (uint16_t)name_id("height"), 0};
+    EXPECT_TRUE(ixa_object_read_value(o, &w, &width_value, nullptr));
+    EXPECT_TRUE(ixa_object_read_value(o, &h, &height_value, nullptr));
+  });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(ixa_variant_get_integer(&width_value), 5);
+  EXPECT_EQ(height_value.tag, IXA_TAG_POINTER);
+  EXPECT_EQ(height_value.v.p, nullptr);
+  variant_object_free(&width_value);
+  variant_object_free(&height_value);
+}
+
 TEST_F(AbcOpcodeTest, SwapOnOneEntryLogsAndKeepsIt) {
   Block block;
   block.method(Code().op(kPushByte).byte(5).op(kSwap).op(kReturnValue));

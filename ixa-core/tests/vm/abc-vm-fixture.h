@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,9 @@ struct Outcome {
 };
 
 // Calls method `m` with the arguments (moved in) on a receiver object;
-// the state is released afterwards.
-inline Outcome call(Block &block, int32_t m, std::vector<ixa_variant> args = {}) {
+// `inspect` sees the result before it is released with the state.
+inline Outcome call(Block &block, int32_t m, std::vector<ixa_variant> args = {},
+                    const std::function<void(ixa_variant *)> &inspect = nullptr) {
   Outcome out;
   ixa_object *receiver_object = ixa_object_new(31);
   ixa_variant receiver = {};
@@ -129,6 +131,7 @@ inline Outcome call(Block &block, int32_t m, std::vector<ixa_variant> args = {})
   out.text = ixa_variant_get_string_core(&out.result, buffer, sizeof buffer, 0);
   out.tag = out.result.tag;
   out.sub = out.result.sub;
+  if (inspect) inspect(&out.result);
   variant_object_free(&out.result);
   ixa_value_stack_release(&stack);
   ixa_object_delete(&state->header);
