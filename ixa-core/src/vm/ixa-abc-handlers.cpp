@@ -50,7 +50,7 @@ static constexpr handler_table build(void) {
   // setproperty: member access, construction and the class library.
   set_range(t, 49, 54, ixa_abcop_member_standin);
   t[55] = ixa_abcop_newobject;
-  t[56] = ixa_abcop_member_standin;  // newarray: the Array class
+  t[56] = ixa_abcop_newarray;
   t[57] = ixa_abcop_newactivation;
   set_range(t, 58, 59, ixa_abcop_member_standin);
   t[60] = ixa_abcop_newcatch;
@@ -90,7 +90,7 @@ static constexpr handler_table build(void) {
   set_range(t, 135, 135, ixa_abcop_skip);
   t[136] = ixa_abcop_type_test;
   t[137] = ixa_abcop_pushzero;
-  t[138] = ixa_abcop_member_standin;  // newarray2: the Array class
+  t[138] = ixa_abcop_newarray2;
   t[141] = ixa_abcop_initlocal;
   t[142] = ixa_abcop_nulllocal;
   t[143] = ixa_abcop_convertsetlocal;

@@ -87,6 +87,8 @@ void ixa_abcop_newfunction(ixa_abc_frame *f);
 void ixa_abcop_newactivation(ixa_abc_frame *f);
 void ixa_abcop_newcatch(ixa_abc_frame *f);
 void ixa_abcop_newobject(ixa_abc_frame *f);
+void ixa_abcop_newarray(ixa_abc_frame *f);
+void ixa_abcop_newarray2(ixa_abc_frame *f);
 
 // Conversion codes of the converting register opcodes (and the convert
 // opcodes); false for an unknown code.

@@ -118,6 +118,28 @@ TEST_F(AbcOpcodeTest, NewobjectStoresItsPairsAsMembers) {
   variant_object_free(&height_value);
 }
 
+// Until the Array class is in the player the array opcodes end the method
+// with its error; too few values for newarray give the script up first.
+TEST_F(AbcOpcodeTest, ArrayOpcodesCheckTheirValuesAndNeedTheArrayClass) {
+  struct Row {
+    Code code;
+    const char *logged;
+  } rows[] = {
+      {Code().op(kPushByte).byte(1).op(56).u30(3), "init array too less stack(1) to get elements(3)"},
+      {Code().op(kPushByte).byte(1).op(kPushByte).byte(2).op(56).u30(2), "Array of 2 not made"},
+      {Code().op(138).byte(1).u30(3).byte(1).byte(2).byte(3), "Array of 3 not made"},
+      {Code().op(138).byte(10).u30(0), "abc_vm_step opcode 138 is not supported"},
+  };
+  for (Row &row : rows) {
+    Block block;
+    block.method(row.code.op(kReturnValue), {}, 3, 1);
+    ASSERT_EQ(block.prepare(), 0) << row.logged;
+    host.clear();
+    EXPECT_EQ(call(block, 0).status, IXA_SCRIPT_ABANDONED) << row.logged;
+    EXPECT_TRUE(host.logged(1, row.logged)) << row.logged;
+  }
+}
+
 TEST_F(AbcOpcodeTest, SwapOnOneEntryLogsAndKeepsIt) {
   Block block;
   block.method(Code().op(kPushByte).byte(5).op(kSwap).op(kReturnValue));
