@@ -1,7 +1,6 @@
 // Method calls of the newer dialect: closures, the fields a call sets on
 // its execution state, argument binding with optional defaults and the
 // arguments or rest array, synchronous calls and queued calls.
-#include <stdio.h>
 #include <string.h>
 
 #include "ixa-abc-method.h"
@@ -14,6 +13,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
+#include "kzm-printf.h"
 
 static const char kModule[] = "ixa-abc-method";
 
@@ -97,7 +97,7 @@ void ixa_set_abc_method_body_data(ixa_exec_state *state, const ixa_variant *rece
 
 const char *ixa_abc_method_description(const ixa_abc_block *, int32_t method, char *buffer,
                                        int32_t size) {
-  snprintf(buffer, (size_t)size, "function#%d", method);
+  std_snprintf(buffer, size, "function#%d", method);
   return buffer;
 }
 
@@ -174,7 +174,7 @@ int32_t ixa_abc_method_bind_arguments(ixa_exec_state *state, const ixa_closure *
   bool rest = flags & IXA_ABC_METHOD_NEEDS_REST;
   if ((!rest && params < given) || given < params - options) {
     char buffer[64], text[256];
-    snprintf(text, sizeof text, "Error #%d: Argument count mismatch on %s. Expected %d, got %d.", 1063,
+    std_snprintf(text, sizeof text, "Error #%d: Argument count mismatch on %s. Expected %d, got %d.", 1063,
              call_description(state, buffer, sizeof buffer), params - options, given);
     ixa_error_set_pending(text);
     return kArgumentMismatch;

@@ -7,7 +7,6 @@
 #include "ixa-abc-names.h"
 #include "ixa-abc-opcodes.h"
 #include "ixa-abc-vm.h"
-#include "ixa-str32.h"
 #include "kzm-printf.h"
 
 enum {
