@@ -21,6 +21,7 @@
 #include "ixa-fuzz-support.h"
 #include "ixa-script-status.h"
 #include "ixa-script.h"
+#include "ixa-variant.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ const ixa_action_engine kEngine = {not_found, pop_two, pop_two, pop_two, goto_fr
 void boot() {
   static bool booted = [] {
     boot_player_heap();
+    // The value texts the interpreter's conversions read, as the player's
+    // start makes them.
+    ixa_variant_init();
     ixa_script_init();
     ixa_exec_set_owner_ops(&kOwner);
     ixa_action_set_engine(&kEngine);
