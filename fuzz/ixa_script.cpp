@@ -3,19 +3,25 @@
 // of a queued state (through the queue run, so abandoned scripts are
 // reported and the queue ends empty); with an odd one it is a code block
 // prepared (checked and converted) and, when taken, prepared again and
-// walked body by body, method info by method info, name by name. Nothing may read outside the input (ASan checks).
+// walked body by body, method info by method info, name by name, and every
+// method with a body is run by the interpreter without arguments under a
+// step budget (member access ends a method with its error until it is in
+// the player). Nothing may read outside the input (ASan checks).
 #include <cstring>
 #include <vector>
 
 #include "fuzz-support.h"
 #include "ixa-abc-method.h"
 #include "ixa-abc-names.h"
+#include "ixa-abc-vm.h"
 #include "ixa-abc.h"
 #include "ixa-action-run.h"
 #include "ixa-data.h"
 #include "ixa-exec-state.h"
 #include "ixa-fuzz-support.h"
+#include "ixa-script-status.h"
 #include "ixa-script.h"
+#include "ixa-variant.h"
 
 namespace {
 
@@ -40,6 +46,9 @@ const ixa_action_engine kEngine = {not_found, pop_two, pop_two, pop_two, goto_fr
 void boot() {
   static bool booted = [] {
     boot_player_heap();
+    // The value texts the interpreter's conversions read, as the player's
+    // start makes them.
+    ixa_variant_init();
     ixa_script_init();
     ixa_exec_set_owner_ops(&kOwner);
     ixa_action_set_engine(&kEngine);
@@ -62,6 +71,26 @@ void run_actions(const uint8_t *bytes, size_t size) {
   ixa_exec_queue_run(&queue);
   check(queue.total == 0);
   ixa_exec_set_current_queue(nullptr);
+}
+
+enum { kStepBudget = 4096 };
+
+void run_method(const ixa_abc_block *record, int32_t m) {
+  ixa_closure *closure = ixa_abc_closure_new(m, record, nullptr, nullptr);
+  ixa_exec_state *state = ixa_function_object_new();
+  check(closure && state);
+  ixa_variant result = {};
+  ixa_abc_set_step_budget(kStepBudget);
+  ixa_script_guarded([&] {
+    ixa_set_abc_method_body_data(state, nullptr, closure, 0, 0);
+    int32_t status = ixa_abc_method_bind_arguments(state, closure, nullptr);
+    return status != 0 ? status : ixa_abc_state_run(&result, state);
+  });
+  ixa_abc_set_step_budget(0);
+  check(ixa_script_depth() == 0);
+  variant_object_free(&result);
+  ixa_object_delete(&state->header);
+  ixa_closure_release(closure);
 }
 
 void prepare_code(const uint8_t *bytes, size_t size) {
@@ -93,6 +122,8 @@ void prepare_code(const uint8_t *bytes, size_t size) {
     ixa_guard<int32_t>(-1, [&] { return ixa_abc_instance_info(&record, i) != nullptr; });
     ixa_abc_script_info(&record, i);
   }
+  for (int32_t m = 0; m < ixa_abc_method_count(&record); m++)
+    if (ixa_abc_method_body(&record, m)) run_method(&record, m);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Script code in the player's layouts.
 #include "ixa-writer-code.h"
 
+#include <string.h>
+
 namespace ixaw {
 
 Actions &Actions::constants(const std::vector<uint16_t> &references) {
@@ -68,6 +70,31 @@ Code &Code::s24(int32_t v) {
   return *this;
 }
 
+// The packed flag byte by what the info carries: 0x01 parameter entries,
+// 0x02 counts, 0x04 return type, 0x10 optional defaults.
+std::vector<uint8_t> MethodInfo::bytes() const {
+  uint8_t packed;
+  if (!options.empty()) packed = return_type ? 23 : 19;
+  else if (params) packed = return_type ? 7 : 3;
+  else packed = return_type ? 5 : 1;
+  std::vector<uint8_t> out = {packed, flags};
+  if (packed & 0x02) {
+    out.push_back(params);
+    out.push_back((uint8_t)options.size());
+  }
+  if (return_type) {
+    out.push_back((uint8_t)return_type);
+    out.push_back((uint8_t)(return_type >> 8));
+  }
+  if (packed & 0x02) out.resize(out.size() + 2 * params, 0);
+  for (const Default &d : options) {
+    out.push_back((uint8_t)d.index);
+    out.push_back((uint8_t)(d.index >> 8));
+  }
+  for (const Default &d : options) out.push_back(d.kind);
+  return out;
+}
+
 static void put16(std::vector<uint8_t> &out, size_t at, uint32_t v) {
   out[at] = (uint8_t)v;
   out[at + 1] = (uint8_t)(v >> 8);
@@ -128,6 +155,15 @@ std::vector<uint8_t> CodeBlock::bytes() const {
   put16(out, kInfoSize + 0x26, (uint32_t)(out.size() - kInfoSize));
   for (uint32_t v : multinames)
     for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)(v >> shift));
+  put16(out, kInfoSize + 0x16, (uint32_t)(out.size() - kInfoSize));
+  for (int32_t v : integers)
+    for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)((uint32_t)v >> shift));
+  put16(out, kInfoSize + 0x1C, (uint32_t)(out.size() - kInfoSize));
+  for (double d : doubles) {
+    uint64_t bits;
+    memcpy(&bits, &d, sizeof bits);
+    for (int shift = 0; shift < 64; shift += 8) out.push_back((uint8_t)(bits >> shift));
+  }
   // Method info, instance, class and script tables: all empty or zero.
   size_t info_table = out.size();
   out.resize(out.size() + 2 * method_count, 0);

@@ -51,6 +51,22 @@ class Code {
   std::vector<uint8_t> bytes_;
 };
 
+// A method info in the player's packed form: standard flags (0x01 needs
+// an arguments array, 0x04 a rest array), parameter count, optional
+// defaults (kind, pool index) for the last parameters and a return type
+// multiname (0: none).
+struct MethodInfo {
+  uint8_t flags = 0;
+  uint8_t params = 0;
+  uint16_t return_type = 0;
+  struct Default {
+    uint8_t kind;
+    uint16_t index;
+  };
+  std::vector<Default> options;
+  std::vector<uint8_t> bytes() const;
+};
+
 struct Exception {
   uint16_t from, to, target, type, name;
 };
@@ -100,6 +116,9 @@ struct CodeBlock {
   uint16_t local_strings = 0;
   std::vector<uint16_t> strings;
   std::vector<uint32_t> multinames;
+  // Integer and double pools (index 0 included).
+  std::vector<int32_t> integers;
+  std::vector<double> doubles;
   // Method infos in the player's packed form by method index (empty: none).
   std::vector<std::vector<uint8_t>> method_infos;
   std::vector<ClassDef> classes;

@@ -32,6 +32,35 @@ static std::vector<std::vector<uint8_t>> action_blocks() {
   return out;
 }
 
+// Methods the interpreter runs to their end: an optional parameter, a
+// counting loop, a conversion, a throw with an exception entry, and a
+// lookupswitch (in converted opcodes).
+static std::vector<uint8_t> runnable_block() {
+  ixaw::CodeBlock r;
+  r.method_count = 2;
+  r.integers = {0, 5};
+  r.doubles = {0.0, 0.5};
+  ixaw::MethodInfo two;
+  two.params = 2;
+  two.options = {{3, 1}, {3, 1}};
+  r.method_infos = {two.bytes(), ixaw::MethodInfo().bytes()};
+  ixaw::Body loop;
+  loop.method = 0;
+  loop.flags = 0x08;
+  loop.locals = 4;
+  loop.code.op(116).op(117).op(92).op(122).op(113).u30(3).op(118).op(29).byte(100).op(16).s24(-9);
+  loop.code.op(39).u30(1).op(77).op(29).byte(1).op(1).op(48).op(118).op(48);
+  loop.exceptions.push_back({0, 19, 20, 0, 0});
+  r.bodies.push_back(loop);
+  ixaw::Body choose;
+  choose.method = 1;
+  choose.flags = 0x08;
+  choose.code.op(33).op(29).byte(1).op(22).s24(14).u30(1).s24(11).s24(14);
+  choose.code.op(29).byte(1).op(48).op(29).byte(2).op(48).op(47);
+  r.bodies.push_back(choose);
+  return r.bytes();
+}
+
 static std::vector<std::vector<uint8_t>> code_blocks() {
   ixaw::CodeBlock b;
   b.method_count = 3;
@@ -52,6 +81,7 @@ static std::vector<std::vector<uint8_t>> code_blocks() {
   std::vector<std::vector<uint8_t>> out = {b.bytes()};
   b.flags = 0x01;
   out.push_back(b.bytes());
+  out.push_back(runnable_block());
   return out;
 }
 

@@ -166,6 +166,15 @@ static int32_t check_bodies(ixa_abc_block *block) {
   return status;
 }
 
+// A block that had no bodies to prepare had none checked either: such a
+// body is checked here, each time it is asked for.
+bool ixa_abc_body_prepared(const ixa_abc_block *block, const uint8_t *body) {
+  if (!(body[0] & IXA_ABC_BODY_CONVERTED)) return false;
+  if (!(ixa_abc_u16(block->info + kFlags) & IXA_ABC_FLAG_NO_BODIES)) return true;
+  uint8_t *b = const_cast<uint8_t *>(body);
+  return exceptions_ok(block, body) && ixa_abc_body_check(block, b) == 0;
+}
+
 int32_t ixa_abc_block_prepare(ixa_abc_block *record, ixa_data *data, uint8_t *block, int32_t size) {
   record->info = block;
   record->pool = nullptr;

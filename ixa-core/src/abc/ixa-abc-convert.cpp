@@ -55,6 +55,36 @@ static int64_t newarray2_bytes(int32_t type, int64_t count) {
   return -1;
 }
 
+typedef struct operands {
+  int32_t subtype;
+  int32_t offset;
+  int32_t first;  // the first u30
+} operands;
+
+// The operands of a converted opcode in layout order.
+static void read_operands(code_walk *w, int32_t op, operands *o) {
+  int32_t layout = ixa_abc_operand_layout[op];
+  o->subtype = layout & IXA_ABC_OPERAND_SUBTYPE ? read_u8(w) : 0;
+  o->offset = layout & IXA_ABC_OPERAND_S24 ? read_s24(w) : 0;
+  o->first = layout & IXA_ABC_OPERAND_U30_A ? read_u30(w) : 0;
+  if (layout & IXA_ABC_OPERAND_BYTE_A) read_u8(w);
+  if (layout & IXA_ABC_OPERAND_U30_B) read_u30(w);
+  if (layout & IXA_ABC_OPERAND_BYTE_B) read_u8(w);
+  if (layout & IXA_ABC_OPERAND_BYTE_C) read_u8(w);
+}
+
+const uint8_t *ixa_abc_skip_operands(int32_t op, const uint8_t *at, const uint8_t *end) {
+  if (at > end) return nullptr;
+  code_walk w = {at, (int32_t)(end - at), 0, false};
+  operands o;
+  read_operands(&w, op, &o);
+  int64_t extra = 0;
+  if (op == IXA_ABC_OP_LOOKUPSWITCH) extra = 3 * ((int64_t)o.first + 1);
+  else if (op == IXA_ABC_OP_NEWARRAY2) extra = newarray2_bytes(o.subtype, o.first);
+  if (w.failed || extra < 0 || extra > w.length - w.pc) return nullptr;
+  return at + w.pc + extra;
+}
+
 typedef struct targets {
   int32_t *at;  // branch target offsets to check against instruction starts
   int32_t count;
@@ -82,14 +112,9 @@ static int32_t step(code_walk *w, bool converted, targets *t, uint8_t *starts) {
     if (ixa_abc_untranslated_with_operands(op)) w->failed = true;
     op = ixa_abc_translation[op];
   }
-  int32_t layout = ixa_abc_operand_layout[op];
-  int32_t subtype = layout & IXA_ABC_OPERAND_SUBTYPE ? read_u8(w) : 0;
-  int32_t offset = layout & IXA_ABC_OPERAND_S24 ? read_s24(w) : 0;
-  int32_t first = layout & IXA_ABC_OPERAND_U30_A ? read_u30(w) : 0;
-  if (layout & IXA_ABC_OPERAND_BYTE_A) read_u8(w);
-  if (layout & IXA_ABC_OPERAND_U30_B) read_u30(w);
-  if (layout & IXA_ABC_OPERAND_BYTE_B) read_u8(w);
-  if (layout & IXA_ABC_OPERAND_BYTE_C) read_u8(w);
+  operands o;
+  read_operands(w, op, &o);
+  int32_t subtype = o.subtype, offset = o.offset, first = o.first;
   if (op == IXA_ABC_OP_LOOKUPSWITCH) {
     add_target(t, w, (int64_t)start + offset);
     for (int64_t i = 0; i <= first && !w->failed; i++) add_target(t, w, (int64_t)start + read_s24(w));

@@ -1,10 +1,19 @@
 // Constant-pool strings and multiname names.
 #include "ixa-abc-names.h"
 
+#include <string.h>
+
 #include "ixa-data.h"
 #include "ixa-str32.h"
 
-enum { kLocalStringCount = 0x0E, kStringTable = 0x1E, kMultinameTable = 0x26, kDepth = 8 };
+enum {
+  kLocalStringCount = 0x0E,
+  kIntegerPool = 0x16,
+  kDoublePool = 0x1C,
+  kStringTable = 0x1E,
+  kMultinameTable = 0x26,
+  kDepth = 8
+};
 
 // Offset (from the block) of entry `index` of a pool table, or -1.
 static int64_t pool_entry(const ixa_abc_block *block, int32_t table, int32_t index, int32_t size) {
@@ -73,4 +82,18 @@ bool ixa_abc_multiname_name(const ixa_abc_block *block, int32_t index, ixa_name_
 bool ixa_abc_multiname_is_attribute(const ixa_abc_block *block, int32_t index) {
   uint32_t kind = ixa_abc_multiname(block, index) >> 28;
   return kind == 2 || kind == 4 || kind == 6 || kind == 8 || kind == 10;
+}
+
+int32_t ixa_abc_pool_integer(const ixa_abc_block *block, int32_t index) {
+  int64_t at = pool_entry(block, kIntegerPool, index, 4);
+  return at < 0 ? 0 : (int32_t)ixa_abc_u32(block->info + at);
+}
+
+double ixa_abc_pool_double(const ixa_abc_block *block, int32_t index) {
+  int64_t at = pool_entry(block, kDoublePool, index, 8);
+  if (at < 0) return 0.0;
+  uint64_t bits = ixa_abc_u32(block->info + at) | (uint64_t)ixa_abc_u32(block->info + at + 4) << 32;
+  double d;
+  memcpy(&d, &bits, sizeof d);
+  return d;
 }

@@ -32,5 +32,8 @@ uint32_t ixa_abc_multiname(const ixa_abc_block *block, int32_t index);
 int32_t ixa_abc_multiname_name_index(const ixa_abc_block *block, int32_t index);
 bool ixa_abc_multiname_name(const ixa_abc_block *block, int32_t index, ixa_name_ref *name);
 bool ixa_abc_multiname_is_attribute(const ixa_abc_block *block, int32_t index);
+// Integer and double pool entries (0 and 0.0 for none or outside the block).
+int32_t ixa_abc_pool_integer(const ixa_abc_block *block, int32_t index);
+double ixa_abc_pool_double(const ixa_abc_block *block, int32_t index);
 
 #endif

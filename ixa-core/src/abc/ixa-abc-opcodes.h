@@ -32,6 +32,10 @@ extern const uint8_t ixa_abc_translation[256];
 extern const uint8_t ixa_abc_operand_layout[256];
 
 bool ixa_abc_opcode_is_noop(int32_t converted);
+// Steps over the operands of one converted opcode that start at `at` (the
+// lookupswitch table and newarray2 data included): the next instruction,
+// or null when they run past `end`.
+const uint8_t *ixa_abc_skip_operands(int32_t converted, const uint8_t *at, const uint8_t *end);
 bool ixa_abc_untranslated_with_operands(int32_t standard);
 
 #endif

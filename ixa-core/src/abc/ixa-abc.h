@@ -50,6 +50,9 @@ int32_t ixab_abc_method_body_info_to_new_code(const ixa_abc_block *block, uint8_
 // The same checks without converting.
 int32_t ixa_abc_body_check(const ixa_abc_block *block, uint8_t *body);
 void ixa_abc_body_mark_prologue(const ixa_abc_block *block, uint8_t *body);
+// Whether the body may run: converted, and checked by the block's
+// preparation or, in a block that had no bodies to prepare, now.
+bool ixa_abc_body_prepared(const ixa_abc_block *block, const uint8_t *body);
 
 // Little-endian reads at an offset of the block (the caller checked it).
 static inline uint32_t ixa_abc_u16(const uint8_t *p) { return (uint32_t)(p[0] | p[1] << 8); }

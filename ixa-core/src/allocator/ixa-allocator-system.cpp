@@ -24,7 +24,7 @@ static const pool_row kPools[IXA_POOL_COUNT] = {
     {"c_64", 64, 64, 64},        {"c_128", 128, 32, 128},     {"c_256", 256, 16, 256},
     {"object", 32, 256, 16},     {"objectProperty", 512, 32, 16},
     {"method", 64, 128, 16},     {"bitmap", 40, 128, 16},     {"bitmapShape", 64, 128, 16},
-    {"class", 128, 128, 16},     {"function", 144, 128, 16},   {"play", 512, 128, 64},
+    {"class", 128, 128, 16},     {"function", 224, 128, 16},   {"play", 512, 128, 64},
     {"shape", 112, 128, 16},
 };
 

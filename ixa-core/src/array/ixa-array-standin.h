@@ -1,5 +1,4 @@
-// Stand-ins for what the bytecode interpreter and the function call path
-// provide once they exist: the interpreter's pending lookup warning and the
+// Stand-in for what the function call path provides once it exists: the
 // synchronous call of a script function object.
 #ifndef IXA_ARRAY_STANDIN_H
 #define IXA_ARRAY_STANDIN_H
@@ -7,11 +6,6 @@
 #include <stdint.h>
 
 #include "ixa-native-call.h"
-
-enum { IXA_ABC_PENDING_WARNING_SIZE = 128 };
-
-// The 128-byte text a failed lookup leaves for the next instruction.
-char *ixa_abc_pending_warning(void);
 
 // Runs a script function object with the receiver as `this` and the
 // record's arguments; 0 or a script error status, the result in the record.

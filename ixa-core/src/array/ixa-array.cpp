@@ -4,12 +4,11 @@
 
 #include <string.h>
 
-#include "ixa-array-standin.h"
+#include "ixa-abc-vm.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-system.h"
 #include "ixa-variant-arith.h"
-#include "kzm-printf.h"
 
 static const char kModule[] = "ixa-array";
 enum { kPageBytes = IXA_ARRAY_PAGE * (int32_t)sizeof(ixa_variant), kScriptClassType = 57 };
@@ -215,9 +214,8 @@ int32_t ixa_array_get_array_member(ixa_object *array, ixa_variant *result, int32
     return -4;
   }
   if (index >= length) {
-    std_snprintf(ixa_abc_pending_warning(), IXA_ABC_PENDING_WARNING_SIZE,
-                 "%s %s index overflow(%d>=%d).", "ixa_array_get_array_member", class_text(array),
-                 index, length);
+    ixa_abc_set_pending_warning("%s %s index overflow(%d>=%d).", "ixa_array_get_array_member",
+                                class_text(array), index, length);
     return 0;
   }
   ixa_variant_copy(result, ixa_array_slot(array, index), IXA_COPY_SHARE);

@@ -78,16 +78,18 @@ int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class
   return ixa_value_is_class_id(value, id) ? 1 : 0;
 }
 
+bool ixa_action_is_instance(const ixa_variant *value, const ixa_variant *class_value, bool strict) {
+  if (ixa_action_instanceof(value, class_value, strict)) return true;
+  if (!is_object(class_value) || class_value->sub != kClassXml) return false;
+  ixa_variant node = *class_value;
+  node.sub = kClassXmlNode;
+  return ixa_action_instanceof(value, &node, strict);
+}
+
 void ixa_action_stack_type_test(ixa_value_stack *stack, bool strict) {
   if (stack->count < 2) ixa_value_stack_set_depth(stack, 2);
   ixa_variant *value = ixa_value_stack_at(stack, 1);
   ixa_variant *class_value = ixa_value_stack_at(stack, 0);
-  int32_t is = ixa_action_instanceof(value, class_value, strict);
-  if (!is && is_object(class_value) && class_value->sub == kClassXml) {
-    ixa_variant node = *class_value;
-    node.sub = kClassXmlNode;
-    is = ixa_action_instanceof(value, &node, strict);
-  }
-  ixa_variant_set_boolean(value, is);
+  ixa_variant_set_boolean(value, ixa_action_is_instance(value, class_value, strict));
   ixa_value_stack_pop(stack, 1);
 }

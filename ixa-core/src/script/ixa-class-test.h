@@ -19,6 +19,8 @@ bool ixa_class_is_a(const ixa_class_info *test, const ixa_class_info *info);
 bool ixa_value_is_class_id(const ixa_variant *value, int32_t class_number);
 int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class_value,
                               bool strict);
+// instanceof where the XML class also takes XML node objects.
+bool ixa_action_is_instance(const ixa_variant *value, const ixa_variant *class_value, bool strict);
 void ixa_action_stack_type_test(ixa_value_stack *stack, bool strict);
 
 #endif

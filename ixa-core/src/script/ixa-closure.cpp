@@ -28,5 +28,6 @@ void ixa_closure_release(ixa_closure *c) {
   }
   uint32_t holding = IXA_CLOSURE_BOUND | IXA_CLOSURE_HOLDS_RECEIVER;
   if ((c->flags & holding) == holding) ixa_object_delete(c->receiver);
+  if (c->flags & IXA_CLOSURE_HOLDS_METHOD) ixa_object_delete((ixa_object *)c->method);
   ixa_allocator_free(&ixa_allocators[IXA_POOL_METHOD], c);
 }

@@ -4,7 +4,13 @@
 
 #include <stdint.h>
 
-enum { IXA_CLOSURE_BOUND = 0x2, IXA_CLOSURE_HOLDS_RECEIVER = 0x4 };
+enum {
+  IXA_CLOSURE_BOUND = 0x2,
+  IXA_CLOSURE_HOLDS_RECEIVER = 0x4,
+  // The method field is an object (the state that made a nested function)
+  // held by a share.
+  IXA_CLOSURE_HOLDS_METHOD = 0x8
+};
 
 typedef struct ixa_closure {
   uint32_t flags;

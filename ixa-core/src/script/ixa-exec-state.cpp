@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "ixa-action-codes.h"
+#include "ixa-abc-vm.h"
 #include "ixa-action.h"
 #include "ixa-exec-state.h"
 #include "ixa-heap.h"
@@ -60,18 +61,10 @@ bool ixa_exec_state_is_stale(const ixa_exec_state *state) {
   return owner_ops->current_frame(state->owner) != state->frame;
 }
 
-// The newer dialect's interpreter is not in the player yet: its states end
-// with an error status and one log line.
-static int32_t run_bytecode(ixa_exec_state *state) {
-  ixa_log_error("ixa-abc", "bytecode state (kind %d) cannot run: no bytecode interpreter",
-                state->kind);
-  return IXA_SCRIPT_ABANDONED;
-}
-
 static int32_t run_state(ixa_variant *result, const ixa_variant *target, ixa_exec_state *state) {
   if (state->flags & IXA_EXEC_AS3) {
     if (!(state->flags & IXA_EXEC_CONSTRUCT) && ixa_exec_state_is_stale(state)) return 0;
-    return run_bytecode(state);
+    return ixa_abc_state_run(result, state);
   }
   // Frame actions of a frame the clip has left are stale in both dialects.
   if (ixa_exec_state_is_stale(state)) return 0;

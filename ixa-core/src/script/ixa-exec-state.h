@@ -47,6 +47,25 @@ typedef struct ixa_exec_slot_name {
   int32_t value;
 } ixa_exec_slot_name;
 
+struct ixa_abc_block;
+
+// A method call of the newer dialect (flag 0x400): the method and its
+// block, where it was called from, the called member's name, the class
+// object, the bound arguments (owned), the arguments or rest array (owned)
+// and, for nested functions, the state that made them (held by a share).
+typedef struct ixa_abc_call {
+  const struct ixa_abc_block *block;
+  struct ixa_exec_state *defining;
+  void *class_object;
+  const char *name_text;
+  ixa_variant *argv;
+  int32_t argc;
+  int32_t position;
+  uint16_t method;
+  uint16_t name_id;
+  ixa_variant arguments;
+} ixa_abc_call;
+
 // A state is a script object (type 45) of the "function" pool. Ownership
 // of its parts follows its flags: the scope is not owned with bit 10 or 28,
 // the text part not with bit 26, the name part is owned with bit 29 and
@@ -75,6 +94,7 @@ typedef struct ixa_exec_state {
   ixa_object *scope;
   char *text_part;
   ixa_object *held_object;
+  ixa_abc_call abc;
 } ixa_exec_state;
 
 // States as script objects: from the "function" pool (null when it is

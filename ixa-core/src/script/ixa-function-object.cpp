@@ -8,7 +8,7 @@
 #include "ixa-str32.h"
 #include "ixa-system.h"
 
-static_assert(sizeof(ixa_exec_state) <= 144, "execution states fit the 144-byte blocks of the function pool");
+static_assert(sizeof(ixa_exec_state) <= 224, "execution states fit the 224-byte blocks of the function pool");
 
 enum {
   kStateType = 45,
@@ -43,6 +43,14 @@ static bool scope_owned(uint32_t flags) { return !(flags & (IXA_EXEC_AS3 | IXA_E
 static bool text_owned(uint32_t flags) { return !(flags & IXA_EXEC_EVENT_NAME); }
 static bool name_owned(uint32_t flags) { return (flags & kNamePartOwned) && !(flags & IXA_EXEC_AS3); }
 
+static void release_abc_call(ixa_abc_call *call) {
+  for (int32_t i = 0; i < call->argc; i++) variant_object_free(&call->argv[i]);
+  ixa_free(call->argv);
+  variant_object_free(&call->arguments);
+  if (call->defining) ixa_object_delete(&call->defining->header);
+  memset(call, 0, sizeof *call);
+}
+
 void ixa_function_object_release_parts(ixa_exec_state *state) {
   uint32_t flags = state->flags;
   if (name_owned(flags)) ixa_free(state->name_part);
@@ -56,6 +64,7 @@ void ixa_function_object_release_parts(ixa_exec_state *state) {
   ixa_object_delete(state->held_object);
   variant_object_free(&state->this_value);
   if (text_owned(flags)) ixa_free(state->text_part);
+  release_abc_call(&state->abc);
   state->name_part = state->text_part = nullptr;
   state->scope = state->held_object = nullptr;
   state->slot_names = nullptr;
@@ -102,6 +111,21 @@ static void share(ixa_object *o) {
   if (o) ixa_object_object_share(o, o->type);
 }
 
+// The copy binds the same arguments with values of its own.
+static void copy_abc_call(ixa_abc_call *to, const ixa_abc_call *from) {
+  to->argv = nullptr;
+  to->argc = 0;
+  to->arguments = {};
+  ixa_variant_copy(&to->arguments, const_cast<ixa_variant *>(&from->arguments), IXA_COPY_SHARE);
+  if (to->defining) share(&to->defining->header);
+  if (from->argc <= 0 || !from->argv) return;
+  to->argv = (ixa_variant *)ixa_alloc(from->argc * (int32_t)sizeof(ixa_variant));
+  if (!to->argv) return;
+  memset(to->argv, 0, from->argc * sizeof(ixa_variant));
+  for (int32_t i = 0; i < from->argc; i++) ixa_variant_copy(&to->argv[i], &from->argv[i], IXA_COPY_SHARE);
+  to->argc = from->argc;
+}
+
 ixa_exec_state *ixa_function_object_copy(ixa_exec_state *target, const ixa_exec_state *source,
                                          ixa_object *scope) {
   ixa_exec_state *to = target ? target : ixa_function_object_new();
@@ -127,6 +151,7 @@ ixa_exec_state *ixa_function_object_copy(ixa_exec_state *target, const ixa_exec_
   to->text_part = copy_text(source->text_part, text_owned(source->flags));
   share(to->held_object);
   copy_slots(to, source);
+  copy_abc_call(&to->abc, &source->abc);
   return to;
 }
 

@@ -2,6 +2,7 @@
 // pending messages and the call depth start empty.
 #include "ixa-script.h"
 
+#include "ixa-abc-vm.h"
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
@@ -22,6 +23,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
   ixa_date_init();
   ixa_regexp_init();
+  ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
 }
 
 void ixa_script_term(void) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "array-fixture.h"
-#include "ixa-array-standin.h"
+#include "ixa-abc-vm.h"
 #include "ixa-closure.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"

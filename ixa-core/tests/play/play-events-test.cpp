@@ -148,10 +148,10 @@ TEST_F(PlayEventsTest, ATickQueuesAndRunsFrameEventsOfListeners) {
   Listen(Inner(), "enterFrame");
   host.clear();
   Tick(1);
-  // The listener call is queued and run; without the newer dialect's
-  // interpreter it ends with its error.
+  // The listener call is queued and run; until listener lists name the
+  // method to call, the interpreter finds none and ends it with its error.
   ASSERT_EQ(host.at(1).size(), 1u);
-  EXPECT_NE(host.at(1)[0].text.find("no bytecode interpreter"), std::string::npos);
+  EXPECT_NE(host.at(1)[0].text.find("method 0 has no body"), std::string::npos);
   EXPECT_TRUE(Queued().empty());
 }
 

@@ -142,11 +142,13 @@ TEST_F(ActionTest, StatesOfRemovedOwnersOrStaleFramesDoNotRun) {
   EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), -3);
 }
 
-TEST_F(ActionTest, NewerDialectStatesEndWithAnErrorUntilTheirInterpreterExists) {
+// The flag picks the interpreter even over an action block: a state that
+// names no method of a code block ends with its error.
+TEST_F(ActionTest, NewerDialectStatesRunInTheInterpreterNotTheDispatcher) {
   ixa_exec_state *state = queue_actions({0xFF, 0x00, 0x1E, 0x00});
   state->flags |= IXA_EXEC_AS3;
-  EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), IXA_SCRIPT_ABANDONED);
-  EXPECT_TRUE(host.logged(1, "bytecode state (kind 1) cannot run: no bytecode interpreter"));
+  EXPECT_EQ(ixa_exec_state_run(nullptr, nullptr, state), IXA_SCRIPT_NO_CODE);
+  EXPECT_TRUE(host.logged(1, "abc_vm_step method 0 has no body"));
   EXPECT_TRUE(calls.empty());
   // Without the play works' owner operations every owner counts as removed.
   ixa_exec_set_owner_ops(nullptr);

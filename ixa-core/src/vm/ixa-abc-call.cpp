@@ -1,0 +1,75 @@
+// The call opcode: a method closure invoked with the receiver below the
+// arguments, on a state of its own, inside the caller's run (so the one
+// depth limit and the abandon of a script reach every nested method).
+#include "ixa-abc-ops.h"
+#include "ixa-error.h"
+#include "ixa-log.h"
+#include "ixa-script-status.h"
+
+static const char kModule[] = "ixa-abc-method";
+
+// Called functions never run as their owner's frame script (kind 1),
+// whose end carries out a pending goto.
+enum { kNotFunction = -1006, kNoPosition = -1, kFunctionCall = 0 };
+
+static bool is_closure(const ixa_variant *v) {
+  return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && v->sub == IXA_TYPE_FUNCTION && v->v.p;
+}
+
+static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
+                              int32_t argc, int32_t kind, ixa_variant *result) {
+  ixa_exec_state *state = ixa_function_object_new();
+  if (!state) {
+    ixa_log_error(kModule, "%s no state for method %d", "ixa_abc_call_value", closure->method_number);
+    return IXA_SCRIPT_ABANDONED;
+  }
+  ixa_set_abc_method_body_data(state, receiver, closure, kNoPosition, kind);
+  ixa_native_call call = {};
+  call.stack = stack;
+  call.argc = argc;
+  call.in_order = 1;
+  int32_t status;
+  try {
+    status = ixa_abc_method_bind_arguments(state, closure, &call);
+    if (status == 0) status = ixa_abc_state_run(result, state);
+  } catch (const ixa_abandoned &) {
+    ixa_object_delete(&state->header);
+    throw;
+  }
+  ixa_object_delete(&state->header);
+  return status;
+}
+
+int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_stack *stack,
+                           int32_t argc) {
+  ixa_variant *function = ixa_value_stack_at(stack, argc + 1);
+  ixa_variant *receiver = ixa_value_stack_at(stack, argc);
+  ixa_variant result = {};
+  int32_t status;
+  if (is_closure(function)) {
+    status = invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, kFunctionCall, &result);
+  } else {
+    // Other callables (built-in functions, classes as casts, native call
+    // entries) come with the class library's call support.
+    ixa_log_error(kModule, "unknown call function=[%s] target=[%s].", ixa_variant_get_debug_string(function),
+                  ixa_variant_get_debug_string(receiver));
+    ixa_error_text_not_function(function, nullptr);
+    status = kNotFunction;
+  }
+  ixa_value_stack_pop(stack, argc + 1);
+  ixa_variant_move(ixa_value_stack_at(stack, 0), &result);
+  return status;
+}
+
+void ixa_abcop_call(ixa_abc_frame *f) {
+  int32_t argc = ixa_abc_read_u30(f);
+  if (f->done || !ixa_abc_top(f, argc + 1)) return;
+  int32_t status = ixa_abc_call_value(f->block, f->state, &f->operands, argc);
+  // A method given up ends every method that called it.
+  if (status == IXA_SCRIPT_ABANDONED) {
+    f->status = status;
+    f->done = true;
+    return;
+  }
+  ixa_abc_check_status(f, status);
+}
