@@ -4,6 +4,43 @@
 
 namespace ixaw {
 
+static void write_mask_paths(Bytes &b, const std::vector<MaskPath> &paths) {
+  for (const MaskPath &m : paths) {
+    b.u16(m.flags);
+    b.i16((int16_t)(m.points.size() / 2));
+    for (size_t i = 0; i < m.points.size() / 2; i++) {
+      std::vector<int32_t> values = {m.points[2 * i], m.points[2 * i + 1]};
+      if (m.flags & kMaskBezier)
+        for (size_t t = 0; t < 4; t++) values.push_back(4 * i + t < m.tangents.size() ? m.tangents[4 * i + t] : 0);
+      for (int32_t v : values) {
+        if (m.flags & kMaskWide) b.i32(v);
+        else b.i16((int16_t)v);
+      }
+    }
+  }
+}
+
+static void write_mask_fields(Bytes &b, const Place &p) {
+  uint32_t e = p.extended;
+  if (e & 0x8) {
+    b.u32(p.mask_bits);
+    write_mask_paths(b, p.mask_paths);
+    b.pad4();
+  }
+  if (e & 0x10) b.u32(p.solid_colour), b.u16(p.solid_size[0]), b.u16(p.solid_size[1]);
+  if (e & 0x20) b.u16(p.bitmap_id), b.u16(p.bitmap_size[0]), b.u16(p.bitmap_size[1]);
+  if (!(e & 0x40)) return;
+  b.pad4();
+  b.u32(p.colour_flags);
+  if (p.colour_flags & 1) b.u32(p.colour_path_bits), write_mask_paths(b, p.colour_paths);
+  if (p.colour_flags & 2) {
+    b.u32(p.colour_bits);
+    for (uint32_t c : p.colours) b.u32(c);
+  }
+  if (p.colour_flags & 4)
+    for (uint8_t i : p.colour_indexes) b.u8(i);
+}
+
 static void write_fields(Bytes &b, const Place &p, Strings &strings) {
   uint32_t f = p.flags, e = p.extended;
   if (f & 0x2) b.u16(p.id);
@@ -39,14 +76,7 @@ static void write_fields(Bytes &b, const Place &p, Strings &strings) {
   if (f & 0x20000000) b.u32(p.filter_entry);
   if (!(f & 0x80000000u)) return;
   if (e & 0x4) b.u32(0), b.u32(0);  // an empty mask and one word
-  if (e & 0x8) {
-    b.u32(p.mask_bits);
-    for (uint16_t v : p.mask_entries) b.u16(v);
-    b.pad4();
-  }
-  if (e & 0x10) b.u32(0), b.u16(0), b.u16(0);
-  if (e & 0x20) b.u16(0), b.u16(0), b.u16(0);
-  if (e & 0x40) b.pad4(), b.u32(0);
+  write_mask_fields(b, p);
 }
 
 Tag place_tag(const Place &p, Strings &strings) {
@@ -84,6 +114,53 @@ Place place_move(uint16_t depth, float x, float y) {
   p.depth = depth;
   p.translate[0] = (int32_t)(x * 20);
   p.translate[1] = (int32_t)(y * 20);
+  return p;
+}
+
+static int32_t twips(float v) { return (int32_t)(v * 20); }
+
+MaskPath mask_polygon(const std::vector<float> &xy, uint16_t flags) {
+  MaskPath m;
+  m.flags = flags;
+  for (float v : xy) m.points.push_back(twips(v));
+  return m;
+}
+
+MaskPath mask_rectangle(float x0, float y0, float x1, float y1, uint16_t flags) {
+  return mask_polygon({x0, y0, x1, y0, x1, y1, x0, y1}, flags);
+}
+
+MaskPath mask_bezier_loop(const std::vector<float> &xy, const std::vector<float> &tangents, uint16_t flags) {
+  MaskPath m = mask_polygon(xy, (uint16_t)(flags | kMaskBezier));
+  for (float v : tangents) m.tangents.push_back(twips(v));
+  return m;
+}
+
+static Place place_paths(uint16_t depth, uint16_t id, const std::vector<MaskPath> &paths) {
+  Place p = place_new(depth, id);
+  if (!id) p.flags &= ~0x2u;
+  p.flags |= 0x80000000u;
+  p.extended |= 0x8;
+  p.mask_paths = paths;
+  p.mask_bits = paths.size() >= 32 ? 0xFFFFFFFFu : (1u << paths.size()) - 1;
+  return p;
+}
+
+Place place_solid_paths(uint16_t depth, uint16_t id, uint32_t colour, uint16_t width, uint16_t height,
+                        const std::vector<MaskPath> &paths) {
+  Place p = place_paths(depth, id, paths);
+  p.extended |= 0x10;
+  p.solid_colour = colour;
+  p.solid_size[0] = width, p.solid_size[1] = height;
+  return p;
+}
+
+Place place_bitmap_paths(uint16_t depth, uint16_t id, uint16_t bitmap, uint16_t width, uint16_t height,
+                         const std::vector<MaskPath> &paths) {
+  Place p = place_paths(depth, id, paths);
+  p.extended |= 0x20;
+  p.bitmap_id = bitmap;
+  p.bitmap_size[0] = width, p.bitmap_size[1] = height;
   return p;
 }
 

@@ -14,6 +14,31 @@
 
 namespace ixaw {
 
+// Path-mask path flags.
+enum : uint16_t {
+  kMaskWide = 0x1,       // 32-bit values
+  kMaskComplex = 0x2,    // always the tessellator
+  kMaskConvex = 0x4,     // a fan
+  kMaskKeepOrder = 0x8,
+  kMaskBezier = 0x10,    // tangents at every vertex
+  kMaskNoClip = 0x20,
+  kMaskInverted = 0x40
+};
+
+// One closed path of a path-mask set: vertices as x, y pairs in twips and,
+// for Bezier paths, in-tangent dx, dy and out-tangent dx, dy per vertex.
+struct MaskPath {
+  uint16_t flags = 0;
+  std::vector<int32_t> points;
+  std::vector<int32_t> tangents;
+};
+
+// Paths in pixels: a polygon through x, y pairs; an axis-aligned
+// rectangle; a Bezier loop with four tangent values per vertex.
+MaskPath mask_polygon(const std::vector<float> &xy, uint16_t flags = 0);
+MaskPath mask_rectangle(float x0, float y0, float x1, float y1, uint16_t flags = 0);
+MaskPath mask_bezier_loop(const std::vector<float> &xy, const std::vector<float> &tangents, uint16_t flags = 0);
+
 // Place tag fields; each optional field is written when its flag is set
 // (flag bit 31 writes the extended word, whose bits 1 to 6 write the
 // pivot z, the skipped block, the mask blocks and parameters).
@@ -41,9 +66,32 @@ struct Place {
   int32_t z = 0;
   int32_t matrix3[9] = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
   uint32_t filter_entry = 0;  // special filter: 16-bit value, 8-bit, 8-bit
-  std::vector<uint16_t> mask_entries;  // mask block A: entries after its mask word
+  // Path-mask data: block A's paths by set bit of its mask (extended bit
+  // 3), the solid source (bit 4: colour, width, height), the bitmap source
+  // (bit 5: character, width, height) and block B (bit 6): its flag word,
+  // paths by set bit of their mask, colours by set bit of theirs and one
+  // colour index per path.
   uint32_t mask_bits = 0;
+  std::vector<MaskPath> mask_paths;
+  uint32_t solid_colour = 0;
+  uint16_t solid_size[2] = {0, 0};
+  uint16_t bitmap_id = 0;
+  uint16_t bitmap_size[2] = {0, 0};
+  uint32_t colour_flags = 0;
+  uint32_t colour_path_bits = 0;
+  std::vector<MaskPath> colour_paths;
+  uint32_t colour_bits = 0;
+  std::vector<uint32_t> colours;
+  std::vector<uint8_t> colour_indexes;
 };
+
+// A place of a new child at `depth` (character `id`, 0 for none) carrying
+// a path-mask set of `paths`: over a solid source of `colour` (R, G, B, A
+// bytes) or a bitmap character, the source `width` x `height` pixels.
+Place place_solid_paths(uint16_t depth, uint16_t id, uint32_t colour, uint16_t width, uint16_t height,
+                        const std::vector<MaskPath> &paths);
+Place place_bitmap_paths(uint16_t depth, uint16_t id, uint16_t bitmap, uint16_t width, uint16_t height,
+                         const std::vector<MaskPath> &paths);
 
 Tag place_tag(const Place &place, Strings &strings);
 

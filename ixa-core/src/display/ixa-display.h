@@ -9,10 +9,12 @@
 #include "ixa-bounds.h"
 #include "ixa-play-work.h"
 
+struct ixa_aep_path_data;
+
 // Mask sources of one play work, in slot order.
 typedef struct ixa_mask_set {
   ixa_play_work *object;   // script-set mask
-  bool path;               // path mask announced
+  struct ixa_aep_path_data *path;  // path mask
   const ixa_rect *rect;    // rectangle mask
   const ixa_rect *scroll;  // scroll rectangle
   const ixa_rect *clip;    // clip rectangle
@@ -31,15 +33,20 @@ bool ixa_play_work_clip_rect(ixa_rect *out, const float *world, const ixa_rect *
                              const ixa_rect *content);
 int32_t ixa_play_work_draw_rect_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
                                      const float *world, const ixa_rect *rect, int32_t mode);
-int32_t ixa_play_work_draw_path_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
-                                     const float *world, int32_t mode);
+int32_t ixa_play_work_draw_path_mask(struct ixa_aep_path_data *path, const ixa_rect *clip, int32_t level,
+                                     ixa_rect *bounds_out, const float *world, int32_t mode);
+// Path data as an object's content: its fill, then its triangles (after
+// its rectangle goes to set_draw_rect when `with_rect`).
+void ixa_play_work_draw_path_content(struct ixa_aep_path_data *path, bool with_rect);
 
 // Drawing helpers: corners of a rectangle under a matrix, whether a
-// matrix only scales and translates, a quad as one strip, a white fill.
+// matrix only scales and translates, a quad as one strip, the fill colour.
 void ixa_rect_transform(ixa_rect *out, const ixa_rect *r, const float *m);
 bool ixa_play_work_axis_aligned(const float *m);
 void ixa_draw_quad(const ixa_rect *r);
 void ixa_draw_set_white(void);
+// The fill colour from a colour word (R, G, B, A bytes), unless it is set.
+void ixa_draw_set_colour(uint32_t colour);
 // The full world transform (the layer's matrix last).
 void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll);
 

@@ -15,6 +15,7 @@
 
 struct ixa_movie_work;
 struct ixa_image_record;
+struct ixa_aep_path_data;
 
 enum {
   IXA_PLAY_STOPPED = 0x1,
@@ -170,6 +171,8 @@ typedef struct ixa_play_work {
   ixa_rect rect_mask;
   ixa_rect clip_rect;
   uint32_t opaque_background;
+  // Path data: the path mask or path content, and the many-colour paths.
+  struct ixa_aep_path_data *path_mask, *path_shape;
   // The host's parameter block: a 32-bit size, then a copy of its bytes.
   uint32_t *user_params;
 } ixa_play_work;
