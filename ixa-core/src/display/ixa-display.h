@@ -58,6 +58,10 @@ typedef struct ixa_shape_character {
   ixa_host_shape shape;
 } ixa_shape_character;
 
+// The Graphics shape of a play work, when it has one, drawn or freed.
+void ixa_play_work_draw_graphics(ixa_play_work *w);
+void ixa_play_work_free_graphics(ixa_play_work *w);
+
 // Characters the host draws.
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);
 void ixa_bitmap_define_bits(ixa_play_work *w);

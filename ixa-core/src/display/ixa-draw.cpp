@@ -79,6 +79,7 @@ static void draw_host_shape(const ixa_host_shape *s) {
 static void draw_mask_object(ixa_play_work *m, const float *world, int32_t mode) {
   ixa_render_stack_push(&ixa_render.matrix);
   memcpy(ixa_render_matrix_top(), world, 64);
+  ixa_play_work_draw_graphics(m);
   if (m->host_shape) draw_host_shape(m->host_shape);
   else if (m->src_tag) ixa_draw_tag(m, m->src_tag, mode);
   else ixa_play_work_draw_children(m, mode);
@@ -161,6 +162,7 @@ static void draw_opaque_background(ixa_play_work *w) {
 
 static void draw_content(ixa_play_work *w, int32_t mode) {
   if (w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND) draw_opaque_background(w);
+  ixa_play_work_draw_graphics(w);
   if (w->host_shape) draw_host_shape(w->host_shape);
   if (w->src_tag) {
     ixa_draw_tag(w, w->src_tag, mode);
