@@ -164,6 +164,81 @@ Place place_bitmap_paths(uint16_t depth, uint16_t id, uint16_t bitmap, uint16_t 
   return p;
 }
 
+static void write_morph_style(Bytes &b, const MorphStyle &st) {
+  size_t start = b.size();
+  b.u16(st.flags);
+  b.u8(st.fill_type);
+  b.u8(st.caps);
+  if (st.flags & 0x1) b.u16(st.width[0]), b.u16(st.width[1]);
+  if (st.flags & 0x12) b.u16(st.miter), b.u16(st.bitmap);
+  if (st.flags & 0x4)
+    for (const auto &c : st.colour)
+      for (uint8_t v : c) b.u8(v);
+  if (st.flags & 0x8)
+    for (int32_t v : st.matrix) b.i32(v);
+  if (!(st.flags & 0x20)) return;
+  b.u16((uint16_t)st.gradient.size());
+  b.u16((uint16_t)(b.size() + 6 - start));
+  b.i16(st.focal[0]), b.i16(st.focal[1]);
+  for (const auto &e : st.gradient) b.raw(e);
+}
+
+static void write_morph_path(Bytes &b, const MorphPath &p) {
+  b.u16(0);
+  b.u16((uint16_t)p.segments.size());
+  b.u8(p.fill0), b.u8(p.fill1), b.u8(p.line), b.u8(0);
+  for (int16_t v : p.first) b.i16(v);
+  for (const auto &seg : p.segments)
+    for (size_t i = 0; i < 8; i++) b.i16(i < seg.size() ? seg[i] : 0);
+}
+
+Tag morph_tag(const MorphShape &m) {
+  Tag tag;
+  tag.code = 130;
+  Bytes &b = tag.body;
+  b.u16(0), b.u16(0), b.u16(m.id);
+  b.u16((uint16_t)m.fills.size()), b.u16((uint16_t)m.lines.size()), b.u16((uint16_t)m.paths.size());
+  for (int32_t v : m.start_bounds) b.i32(v);
+  for (int32_t v : m.end_bounds) b.i32(v);
+  size_t tables = b.size();
+  b.u16(0), b.u16(0), b.u16(0);
+  b.pad4();
+  // Each table then its records, every offset from the start of the body.
+  auto table = [&](size_t slot, size_t count, auto write_one) {
+    size_t at = b.size();
+    for (size_t i = 0; i < count; i++) b.u16(0);
+    b.pad4();
+    b.set_u16(tables + 2 * slot, (uint16_t)at);
+    for (size_t i = 0; i < count; i++) {
+      b.set_u16(at + 2 * i, (uint16_t)b.size());
+      write_one(i);
+      b.pad4();
+    }
+  };
+  table(0, m.fills.size(), [&](size_t i) { write_morph_style(b, m.fills[i]); });
+  table(1, m.lines.size(), [&](size_t i) { write_morph_style(b, m.lines[i]); });
+  table(2, m.paths.size(), [&](size_t i) { write_morph_path(b, m.paths[i]); });
+  return tag;
+}
+
+MorphPath morph_polygon(const std::vector<float> &start, const std::vector<float> &end, uint8_t fill0, uint8_t line) {
+  MorphPath p;
+  p.fill0 = fill0, p.line = line;
+  auto tw = [](float v) { return (int16_t)(v * 20); };
+  p.first[0] = tw(start[0]), p.first[1] = tw(end[0]), p.first[2] = tw(start[1]), p.first[3] = tw(end[1]);
+  size_t n = start.size() / 2;
+  for (size_t i = 1; i <= n; i++) {
+    size_t k = i % n, j = i - 1;
+    int16_t dsx = (int16_t)(tw(start[2 * k]) - tw(start[2 * j])), dex = (int16_t)(tw(end[2 * k]) - tw(end[2 * j]));
+    int16_t dsy = (int16_t)(tw(start[2 * k + 1]) - tw(start[2 * j + 1]));
+    int16_t dey = (int16_t)(tw(end[2 * k + 1]) - tw(end[2 * j + 1]));
+    int16_t hsx = (int16_t)(dsx / 2), hex = (int16_t)(dex / 2), hsy = (int16_t)(dsy / 2), hey = (int16_t)(dey / 2);
+    p.segments.push_back({hsx, hex, hsy, hey, (int16_t)(dsx - hsx), (int16_t)(dex - hex), (int16_t)(dsy - hsy),
+                          (int16_t)(dey - hey)});
+  }
+  return p;
+}
+
 std::vector<uint8_t> filter_block(const std::vector<std::vector<uint8_t>> &filters) {
   size_t at = 4 + 2 * filters.size();
   std::vector<uint8_t> out(at, 0);

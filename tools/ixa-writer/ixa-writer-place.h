@@ -39,6 +39,49 @@ MaskPath mask_polygon(const std::vector<float> &xy, uint16_t flags = 0);
 MaskPath mask_rectangle(float x0, float y0, float x1, float y1, uint16_t flags = 0);
 MaskPath mask_bezier_loop(const std::vector<float> &xy, const std::vector<float> &tangents, uint16_t flags = 0);
 
+// A morph shape character (tag 130): start and end values side by side.
+// A style: flags (bit 0 widths, 1 miter, 2 colours, 3 matrix, 4 bitmap
+// fill, 5 gradient, 7 linear RGB, 8 reflect, 9 repeat), fill type, caps
+// and joins, then the fields its flags name. Gradient entries: start
+// ratio, end ratio, start colour, end colour (R, G, B, A).
+struct MorphStyle {
+  uint16_t flags = 0;
+  uint8_t fill_type = 0, caps = 0;
+  uint16_t width[2] = {0, 0};
+  uint16_t miter = 0, bitmap = 0;
+  uint8_t colour[2][4] = {{0, 0, 0, 255}, {0, 0, 0, 255}};
+  // start a, start d, end a, end d, start b, start c, end b, end c (/1024),
+  // start tx, start ty, end tx, end ty (twips)
+  int32_t matrix[12] = {1024, 1024, 1024, 1024, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<std::vector<uint8_t>> gradient;
+  int16_t focal[2] = {0, 0};
+};
+
+// A path: styles (1-based), the first point (start x, end x, start y, end
+// y in twips) and per quadratic segment start and end control dx, dy and
+// anchor dx, dy (control relative to the previous point, anchor to the
+// control): start control dx, end control dx, start control dy, end
+// control dy, then the same for the anchor.
+struct MorphPath {
+  uint8_t fill0 = 0, fill1 = 0, line = 0;
+  int16_t first[4] = {0, 0, 0, 0};
+  std::vector<std::vector<int16_t>> segments;
+};
+
+struct MorphShape {
+  uint16_t id = 0;
+  int32_t start_bounds[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax in twips
+  int32_t end_bounds[4] = {0, 0, 0, 0};
+  std::vector<MorphStyle> fills, lines;
+  std::vector<MorphPath> paths;
+};
+
+Tag morph_tag(const MorphShape &shape);
+// A path of straight segments through x, y pairs of start and end points
+// (pixels), each written as a quadratic curve with its control halfway.
+MorphPath morph_polygon(const std::vector<float> &start, const std::vector<float> &end, uint8_t fill0,
+                        uint8_t line = 0);
+
 // Place tag fields; each optional field is written when its flag is set
 // (flag bit 31 writes the extended word, whose bits 1 to 6 write the
 // pivot z, the skipped block, the mask blocks and parameters).

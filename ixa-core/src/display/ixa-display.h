@@ -62,6 +62,16 @@ typedef struct ixa_shape_character {
 void ixa_play_work_draw_graphics(ixa_play_work *w);
 void ixa_play_work_free_graphics(ixa_play_work *w);
 
+// A morph instance (its shape rebuilt when its ratio changed), drawn,
+// hit (points in its own space; the second against its ratio-0 shape),
+// bounded under a matrix, freed.
+void ixa_play_work_update_morph(ixa_play_work *w, const ixa_tag *morph);
+void ixa_play_work_draw_morph(ixa_play_work *w);
+bool ixa_play_work_hit_morph(ixa_play_work *w, const float *point);
+bool ixa_play_work_hit_morph_start(ixa_play_work *w, const ixa_tag *morph, const float *point);
+void ixa_play_work_morph_bounds(ixa_rect *out, ixa_play_work *w, const float *matrix);
+void ixa_play_work_free_morph(ixa_play_work *w);
+
 // Characters the host draws.
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);
 void ixa_bitmap_define_bits(ixa_play_work *w);

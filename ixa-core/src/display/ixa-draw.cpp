@@ -374,7 +374,9 @@ void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode) {
       ixa_text_draw_static(w);
       return;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
-      // Morph shapes are drawn by their own code.
+      ixa_play_work_update_morph(w, tag);
+      ixa_play_work_draw_morph(w);
+      return;
     case IXA_TAG_DEFINE_BITS:
     case IXA_TAG_DEFINE_VIDEO:
       return;

@@ -114,6 +114,7 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   ixa_free(w->host_shape);
   ixa_play_work_free_aep(w);
   ixa_play_work_free_graphics(w);
+  ixa_play_work_free_morph(w);
   ixa_free(w->user_params);
   if (w->image) ixa_image_record_release(w->image);
   free_name(w);

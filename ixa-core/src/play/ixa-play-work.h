@@ -178,6 +178,11 @@ typedef struct ixa_play_work {
   // the index + 16 of its quad in its holder's shape (0: none).
   struct ixa_shape *graphics;
   int32_t bitmap_corner;
+  // A morph instance: its built shape, the ratio it was built at, and the
+  // shape at ratio 0 for hit tests.
+  struct ixa_shape *morph, *morph_hit;
+  uint16_t morph_ratio;
+  uint8_t morph_built;
   // The host's parameter block: a 32-bit size, then a copy of its bytes.
   uint32_t *user_params;
 } ixa_play_work;

@@ -46,16 +46,7 @@ class ShapeBitmapTest : public IxaPlayFixture {
     ixa_sys.flags &= ~(uint32_t)IXA_SYSTEM_VECTOR_MODE;
     IxaPlayFixture::TearDown();
   }
-  Trace Draws() {
-    ixa_frame_begin();
-    rec.trace.clear();
-    ixa_system_draw(1, 0);
-    ixa_frame_end();
-    Trace out;
-    for (const std::string &l : rec.trace)
-      if (l.rfind("draw_primitive", 0) == 0) out.push_back(l);
-    return out;
-  }
+  Trace Draws() { return DrawnLines("draw_primitive"); }
   static std::vector<float> Positions(const ixa_shape *s) {
     const ixa_mesh *m = s->geometry.meshes.meshes;
     std::vector<float> out;
