@@ -5,13 +5,11 @@
 #include <string.h>
 
 #include "ixa-display.h"
-#include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
 
-static const char kModule[] = "ixa-mask";
 static const float kUnbounded = 1e30f;
 
 void ixa_rect_empty(ixa_rect *r) { *r = {kUnbounded, -kUnbounded, kUnbounded, -kUnbounded}; }
