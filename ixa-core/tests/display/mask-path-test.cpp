@@ -325,11 +325,16 @@ TEST_F(MaskPathTest, AnUnknownSourceKindLeavesThePathUndrawn) {
 TEST_F(MaskPathTest, RebuildFollowsThePlayersPathMaskSwitch) {
   ixa_play_work *w = Place(ixaw::place_solid_paths(1, 0, kRed, 100, 100, {ixaw::mask_rectangle(0, 0, 10, 10)}));
   ASSERT_TRUE(w->path_mask->flags & IXA_AEP_CONTENT);
-  ixa_layer_select(Layer());
-  Layer()->render_flags |= IXA_RENDER_PATH_MASK_STATE;
-  ixa_play_work_rebuild_aep_tree(Root());
+  // The layer's own switch (flag 0x20000 under mask 0x30000), then the
+  // system's (0x4000) once the layer follows it again.
+  ASSERT_EQ(ixa_layer_set_flags(layer, 0x30000, 0x20000), IXA_OK);
   EXPECT_FALSE(w->path_mask->flags & IXA_AEP_CONTENT);
   EXPECT_EQ(Drawn(w->path_mask).Triangles(), 2u);
+  ASSERT_EQ(ixa_layer_set_flags(layer, 0x30000, 0), IXA_OK);
+  EXPECT_TRUE(w->path_mask->flags & IXA_AEP_CONTENT);
+  ixa_system_set_flags(0x4000, 0x4000);
+  EXPECT_FALSE(w->path_mask->flags & IXA_AEP_CONTENT);
+  ixa_system_set_flags(0x4000, 0);
 }
 
 }  // namespace
