@@ -61,6 +61,8 @@ typedef struct ixa_shape_character {
 // The Graphics shape of a play work, when it has one, drawn or freed.
 void ixa_play_work_draw_graphics(ixa_play_work *w);
 void ixa_play_work_free_graphics(ixa_play_work *w);
+// The Graphics shape's bounds in its own space; false without meshes.
+bool ixa_play_work_graphics_bounds(ixa_play_work *w, ixa_rect *out);
 
 // A morph instance (its shape rebuilt when its ratio changed), drawn,
 // hit (points in its own space; the second against its ratio-0 shape),

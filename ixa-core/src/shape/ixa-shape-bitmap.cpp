@@ -153,6 +153,14 @@ void ixa_play_work_draw_graphics(ixa_play_work *w) {
   if ((w->play_flags & IXA_PLAY_DRAWING) && w->graphics) ixa_shape_draw(w->graphics);
 }
 
+bool ixa_play_work_graphics_bounds(ixa_play_work *w, ixa_rect *out) {
+  ixa_shape *s = (w->play_flags & IXA_PLAY_DRAWING) ? w->graphics : nullptr;
+  if (!s || !s->geometry.meshes.count) return false;
+  if (s->flags & IXA_SHAPE_CORNERS_STALE) ixa_shape_make_rect_from_mesh(s);
+  *out = s->bounds;
+  return true;
+}
+
 void ixa_play_work_free_graphics(ixa_play_work *w) {
   if (!w->graphics) return;
   ixa_shape_release(w->graphics);

@@ -183,9 +183,8 @@ TEST_F(MorphTest, DrawnShapeIsRebuiltOnlyWhenTheRatioChanges) {
   EXPECT_TRUE(ixa_play_work_hit_morph(w, point));
   EXPECT_FALSE(ixa_play_work_hit_morph_start(w, w->src_tag, point)) << "ratio 0 is 10 wide";
   ixa_rect bounds;
-  ixa_rect_empty(&bounds);
-  float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  ixa_play_work_morph_bounds(&bounds, w, identity);
+  ASSERT_TRUE(ixa_play_work_local_bounds(&bounds, w, false));
+  EXPECT_EQ(bounds.xmin, 0);
   EXPECT_GT(bounds.xmax, 19);
 }
 
