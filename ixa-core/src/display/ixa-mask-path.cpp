@@ -390,6 +390,8 @@ void ixa_aep_update_registered(void) {
   while (pending_chain) ixa_aep_path_data_apply_pending(pending_chain);
 }
 
+void ixa_aep_forget_pending(void) { pending_chain = nullptr; }
+
 void ixa_play_work_set_aep_color_paths(ixa_play_work *w, int32_t frame, bool forced, const uint8_t *block,
                                        uint32_t length) {
   ixa_aep_path_data *d = w->path_shape;

@@ -80,8 +80,10 @@ void ixa_play_work_set_aep_color_paths(ixa_play_work *w, int32_t frame, bool for
                                        uint32_t length);
 void ixa_play_work_update_aep_paths(ixa_play_work *w);
 void ixa_aep_path_data_apply_pending(ixa_aep_path_data *d);
-// Applies the deferred path sets of every object that has one.
+// Applies the deferred path sets of every object that has one; at system
+// end the chain is dropped with the objects.
 void ixa_aep_update_registered(void);
+void ixa_aep_forget_pending(void);
 void ixa_play_work_rebuild_aep_tree(ixa_play_work *w);
 // The host's swap of the source for a bitmap (info: the 16-byte bitmap
 // record the host answers).
