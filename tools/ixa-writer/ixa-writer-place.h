@@ -14,6 +14,74 @@
 
 namespace ixaw {
 
+// Path-mask path flags.
+enum : uint16_t {
+  kMaskWide = 0x1,       // 32-bit values
+  kMaskComplex = 0x2,    // always the tessellator
+  kMaskConvex = 0x4,     // a fan
+  kMaskKeepOrder = 0x8,
+  kMaskBezier = 0x10,    // tangents at every vertex
+  kMaskNoClip = 0x20,
+  kMaskInverted = 0x40
+};
+
+// One closed path of a path-mask set: vertices as x, y pairs in twips and,
+// for Bezier paths, in-tangent dx, dy and out-tangent dx, dy per vertex.
+struct MaskPath {
+  uint16_t flags = 0;
+  std::vector<int32_t> points;
+  std::vector<int32_t> tangents;
+};
+
+// Paths in pixels: a polygon through x, y pairs; an axis-aligned
+// rectangle; a Bezier loop with four tangent values per vertex.
+MaskPath mask_polygon(const std::vector<float> &xy, uint16_t flags = 0);
+MaskPath mask_rectangle(float x0, float y0, float x1, float y1, uint16_t flags = 0);
+MaskPath mask_bezier_loop(const std::vector<float> &xy, const std::vector<float> &tangents, uint16_t flags = 0);
+
+// A morph shape character (tag 130): start and end values side by side.
+// A style: flags (bit 0 widths, 1 miter, 2 colours, 3 matrix, 4 bitmap
+// fill, 5 gradient, 7 linear RGB, 8 reflect, 9 repeat), fill type, caps
+// and joins, then the fields its flags name. Gradient entries: start
+// ratio, end ratio, start colour, end colour (R, G, B, A).
+struct MorphStyle {
+  uint16_t flags = 0;
+  uint8_t fill_type = 0, caps = 0;
+  uint16_t width[2] = {0, 0};
+  uint16_t miter = 0, bitmap = 0;
+  uint8_t colour[2][4] = {{0, 0, 0, 255}, {0, 0, 0, 255}};
+  // start a, start d, end a, end d, start b, start c, end b, end c (/1024),
+  // start tx, start ty, end tx, end ty (twips)
+  int32_t matrix[12] = {1024, 1024, 1024, 1024, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<std::vector<uint8_t>> gradient;
+  int16_t focal[2] = {0, 0};
+};
+
+// A path: styles (1-based), the first point (start x, end x, start y, end
+// y in twips) and per quadratic segment start and end control dx, dy and
+// anchor dx, dy (control relative to the previous point, anchor to the
+// control): start control dx, end control dx, start control dy, end
+// control dy, then the same for the anchor.
+struct MorphPath {
+  uint8_t fill0 = 0, fill1 = 0, line = 0;
+  int16_t first[4] = {0, 0, 0, 0};
+  std::vector<std::vector<int16_t>> segments;
+};
+
+struct MorphShape {
+  uint16_t id = 0;
+  int32_t start_bounds[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax in twips
+  int32_t end_bounds[4] = {0, 0, 0, 0};
+  std::vector<MorphStyle> fills, lines;
+  std::vector<MorphPath> paths;
+};
+
+Tag morph_tag(const MorphShape &shape);
+// A path of straight segments through x, y pairs of start and end points
+// (pixels), each written as a quadratic curve with its control halfway.
+MorphPath morph_polygon(const std::vector<float> &start, const std::vector<float> &end, uint8_t fill0,
+                        uint8_t line = 0);
+
 // Place tag fields; each optional field is written when its flag is set
 // (flag bit 31 writes the extended word, whose bits 1 to 6 write the
 // pivot z, the skipped block, the mask blocks and parameters).
@@ -41,9 +109,32 @@ struct Place {
   int32_t z = 0;
   int32_t matrix3[9] = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
   uint32_t filter_entry = 0;  // special filter: 16-bit value, 8-bit, 8-bit
-  std::vector<uint16_t> mask_entries;  // mask block A: entries after its mask word
+  // Path-mask data: block A's paths by set bit of its mask (extended bit
+  // 3), the solid source (bit 4: colour, width, height), the bitmap source
+  // (bit 5: character, width, height) and block B (bit 6): its flag word,
+  // paths by set bit of their mask, colours by set bit of theirs and one
+  // colour index per path.
   uint32_t mask_bits = 0;
+  std::vector<MaskPath> mask_paths;
+  uint32_t solid_colour = 0;
+  uint16_t solid_size[2] = {0, 0};
+  uint16_t bitmap_id = 0;
+  uint16_t bitmap_size[2] = {0, 0};
+  uint32_t colour_flags = 0;
+  uint32_t colour_path_bits = 0;
+  std::vector<MaskPath> colour_paths;
+  uint32_t colour_bits = 0;
+  std::vector<uint32_t> colours;
+  std::vector<uint8_t> colour_indexes;
 };
+
+// A place of a new child at `depth` (character `id`, 0 for none) carrying
+// a path-mask set of `paths`: over a solid source of `colour` (R, G, B, A
+// bytes) or a bitmap character, the source `width` x `height` pixels.
+Place place_solid_paths(uint16_t depth, uint16_t id, uint32_t colour, uint16_t width, uint16_t height,
+                        const std::vector<MaskPath> &paths);
+Place place_bitmap_paths(uint16_t depth, uint16_t id, uint16_t bitmap, uint16_t width, uint16_t height,
+                         const std::vector<MaskPath> &paths);
 
 Tag place_tag(const Place &place, Strings &strings);
 

@@ -3,6 +3,7 @@
 // the block, then the swap list for the other byte order.
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ixa-writer-place.h"
@@ -80,6 +81,60 @@ static ixaw::Movie playable(ixaw::Strings &strings) {
   return m;
 }
 
+// Path masks and morphs: a solid square as content, an inverted convex
+// mask over a bitmap, a Bezier loop, many-colour paths, and a morph shape
+// placed at changing ratios with a line and a gradient fill.
+static ixaw::Movie shaped(ixaw::Strings &strings) {
+  ixaw::Movie m;
+  m.name = "shaped";
+  m.xmax = 320, m.ymax = 240;
+  const float rect[4] = {0, 10, 0, 10};
+  ixaw::Place solid = ixaw::place_solid_paths(1, 20, 0xFF0000FFu, 64, 64, {ixaw::mask_rectangle(2, 2, 40, 30)});
+  ixaw::Place bitmap = ixaw::place_bitmap_paths(
+      2, 20, 3, 64, 32,
+      {ixaw::mask_polygon({20, 0, 40, 10, 40, 30, 20, 40, 0, 30, 0, 10}, ixaw::kMaskConvex | ixaw::kMaskInverted),
+       ixaw::mask_polygon({0, 10, 30, 10, 30, 0, 50, 20, 30, 40, 30, 30, 0, 30}, ixaw::kMaskInverted)});
+  ixaw::Place loop = ixaw::place_solid_paths(
+      3, 20, 0x00FF00FFu, 100, 100,
+      {ixaw::mask_bezier_loop({0, 20, 20, 20, 20, 40, 0, 40}, {0, 0, 5, -10, -5, -10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                              ixaw::kMaskWide)});
+  ixaw::Place many;
+  many.flags = 0x80000000u;
+  many.depth = 4;
+  many.extended = 0x40;
+  many.colour_flags = 7;
+  many.colour_path_bits = 3;
+  many.colour_paths = {ixaw::mask_rectangle(0, 0, 8, 6), ixaw::mask_polygon({10, 0, 14, 6, 10, 6}, ixaw::kMaskComplex)};
+  many.colour_bits = 3;
+  many.colours = {0xFF0000FFu, 0xFFFF0000u};
+  many.colour_indexes = {1, 0};
+  ixaw::MorphShape morph;
+  morph.id = 30;
+  const int32_t start[4] = {0, 200, 0, 200}, end[4] = {0, 400, 0, 600};
+  std::copy(start, start + 4, morph.start_bounds), std::copy(end, end + 4, morph.end_bounds);
+  ixaw::MorphStyle fill;
+  fill.flags = 0x8 | 0x20;
+  fill.fill_type = 16;
+  fill.gradient = {{0, 0, 255, 0, 0, 255, 255, 0, 0, 255}, {255, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
+  ixaw::MorphStyle line;
+  line.flags = 0x1 | 0x4;
+  line.width[0] = 20, line.width[1] = 60;
+  morph.fills = {fill};
+  morph.lines = {line};
+  morph.paths = {ixaw::morph_polygon({0, 0, 10, 0, 10, 10, 0, 10}, {0, 0, 20, 0, 20, 30, 0, 30}, 1, 1)};
+  ixaw::Place at_start = ixaw::place_new(5, 30);
+  at_start.flags |= 0x10;
+  ixaw::Place later = at_start;
+  later.flags = 0x1 | 0x10;
+  later.ratio = 40000;
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::bitmap_tag(3, 64, 32, "image.png", strings),
+                           ixaw::morph_tag(morph), ixaw::place_tag(solid, strings), ixaw::place_tag(bitmap, strings),
+                           ixaw::place_tag(loop, strings), ixaw::place_tag(many, strings),
+                           ixaw::place_tag(at_start, strings)});
+  ixaw::add_frame(m.root, {ixaw::place_tag(later, strings)});
+  return m;
+}
+
 static bool save(const std::string &path, const ixaw::Written &w) {
   FILE *f = fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -102,8 +157,11 @@ int main(int argc, char **argv) {
       ixaw::Movie m = movie(strings, scramble);
       ixaw::Strings play_strings;
       ixaw::Movie p = playable(play_strings);
+      ixaw::Strings shaped_strings;
+      ixaw::Movie q = shaped(shaped_strings);
       bool saved = save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order));
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order)) &&
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order));
       if (!saved) {
         fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
         return 1;

@@ -22,6 +22,7 @@ void Bytes::append(const Bytes &other) {
 }
 
 void Bytes::set_u32(size_t at, uint32_t v) { memcpy(&data_[at], &v, 4); }
+void Bytes::set_u16(size_t at, uint16_t v) { memcpy(&data_[at], &v, 2); }
 
 Strings::Strings() : area_(4, 0) { known_.push_back({"", 0}); }
 

@@ -28,6 +28,7 @@ class Bytes {
   // Appends another block, its values included.
   void append(const Bytes &other);
   void set_u32(size_t at, uint32_t v);
+  void set_u16(size_t at, uint16_t v);
   struct Field {
     uint32_t at;
     uint8_t width;

@@ -7,9 +7,11 @@
 #include "ixa-display.h"
 #include "ixa-image-record.h"
 #include "ixa-log.h"
+#include "ixa-mask-path.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-param.h"
 #include "ixa-render-table.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-stream-table.h"
 #include "ixa-tag.h"
 
@@ -140,8 +142,8 @@ void base_name(char *out, const char *name) {
 }
 
 int32_t show_bitmap(ixa_play_work *w, const bitmap_info &b, bool attach, const char *op, const char *bitmap) {
+  ixa_rect content;
   if (attach) {
-    ixa_rect content;
     ixa_play_work_local_bounds(&content, w, false);
     float width = content.xmax - content.xmin, height = content.ymax - content.ymin;
     if (width == 0 || height == 0) {
@@ -165,6 +167,13 @@ int32_t show_bitmap(ixa_play_work *w, const bitmap_info &b, bool attach, const c
   w->image = r;
   w->play_flags |= IXA_PLAY_INHERIT_DATA;
   w->data = nullptr;
+  if (attach) ixa_play_work_set_bitmap_rect(w, r, &content);
+  else ixa_play_work_set_bitmap(w, r);
+  if ((w->display_flags & IXA_DISPLAY_PATH_MASK) && w->path_mask) {
+    uint8_t info[16];
+    ixa_image_record_to_info(r, info);
+    ixa_play_work_change_aep_masked_get_bitmap_info(w, w->path_mask, info);
+  }
   return IXA_OK;
 }
 

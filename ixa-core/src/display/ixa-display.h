@@ -9,10 +9,12 @@
 #include "ixa-bounds.h"
 #include "ixa-play-work.h"
 
+struct ixa_aep_path_data;
+
 // Mask sources of one play work, in slot order.
 typedef struct ixa_mask_set {
   ixa_play_work *object;   // script-set mask
-  bool path;               // path mask announced
+  struct ixa_aep_path_data *path;  // path mask
   const ixa_rect *rect;    // rectangle mask
   const ixa_rect *scroll;  // scroll rectangle
   const ixa_rect *clip;    // clip rectangle
@@ -31,15 +33,20 @@ bool ixa_play_work_clip_rect(ixa_rect *out, const float *world, const ixa_rect *
                              const ixa_rect *content);
 int32_t ixa_play_work_draw_rect_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
                                      const float *world, const ixa_rect *rect, int32_t mode);
-int32_t ixa_play_work_draw_path_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
-                                     const float *world, int32_t mode);
+int32_t ixa_play_work_draw_path_mask(struct ixa_aep_path_data *path, const ixa_rect *clip, int32_t level,
+                                     ixa_rect *bounds_out, const float *world, int32_t mode);
+// Path data as an object's content: its fill, then its triangles (after
+// its rectangle goes to set_draw_rect when `with_rect`).
+void ixa_play_work_draw_path_content(struct ixa_aep_path_data *path, bool with_rect);
 
 // Drawing helpers: corners of a rectangle under a matrix, whether a
-// matrix only scales and translates, a quad as one strip, a white fill.
+// matrix only scales and translates, a quad as one strip, the fill colour.
 void ixa_rect_transform(ixa_rect *out, const ixa_rect *r, const float *m);
 bool ixa_play_work_axis_aligned(const float *m);
 void ixa_draw_quad(const ixa_rect *r);
 void ixa_draw_set_white(void);
+// The fill colour from a colour word (R, G, B, A bytes), unless it is set.
+void ixa_draw_set_colour(uint32_t colour);
 // The full world transform (the layer's matrix last).
 void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll);
 
@@ -50,6 +57,22 @@ typedef struct ixa_shape_character {
   uint16_t reserved;
   ixa_host_shape shape;
 } ixa_shape_character;
+
+// The Graphics shape of a play work, when it has one, drawn or freed.
+void ixa_play_work_draw_graphics(ixa_play_work *w);
+void ixa_play_work_free_graphics(ixa_play_work *w);
+// The Graphics shape's bounds in its own space; false without meshes.
+bool ixa_play_work_graphics_bounds(ixa_play_work *w, ixa_rect *out);
+
+// A morph instance (its shape rebuilt when its ratio changed), drawn,
+// hit (points in its own space; the second against its ratio-0 shape),
+// bounded under a matrix, freed.
+void ixa_play_work_update_morph(ixa_play_work *w, const ixa_tag *morph);
+void ixa_play_work_draw_morph(ixa_play_work *w);
+bool ixa_play_work_hit_morph(ixa_play_work *w, const float *point);
+bool ixa_play_work_hit_morph_start(ixa_play_work *w, const ixa_tag *morph, const float *point);
+void ixa_play_work_morph_bounds(ixa_rect *out, ixa_play_work *w, const float *matrix);
+void ixa_play_work_free_morph(ixa_play_work *w);
 
 // Characters the host draws.
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);

@@ -8,6 +8,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mask-path.h"
 #include "ixa-movie-work.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
@@ -78,6 +79,7 @@ static void draw_host_shape(const ixa_host_shape *s) {
 static void draw_mask_object(ixa_play_work *m, const float *world, int32_t mode) {
   ixa_render_stack_push(&ixa_render.matrix);
   memcpy(ixa_render_matrix_top(), world, 64);
+  ixa_play_work_draw_graphics(m);
   if (m->host_shape) draw_host_shape(m->host_shape);
   else if (m->src_tag) ixa_draw_tag(m, m->src_tag, mode);
   else ixa_play_work_draw_children(m, mode);
@@ -160,9 +162,14 @@ static void draw_opaque_background(ixa_play_work *w) {
 
 static void draw_content(ixa_play_work *w, int32_t mode) {
   if (w->display_flags & IXA_DISPLAY_OPAQUE_BACKGROUND) draw_opaque_background(w);
+  ixa_play_work_draw_graphics(w);
   if (w->host_shape) draw_host_shape(w->host_shape);
   if (w->src_tag) {
     ixa_draw_tag(w, w->src_tag, mode);
+    return;
+  }
+  if ((w->display_flags & IXA_DISPLAY_PATH_CONTENT) && w->path_shape) {
+    ixa_play_work_draw_path_content(w->path_shape, false);
     return;
   }
   if (!ixa_play_work_container_type(w->header.type)) ixa_play_work_unknown_owner("ixa_play_work_draw_sub", w);
@@ -187,9 +194,16 @@ void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect 
     refused = mask_by_object(set->object, clip, level + b, draw_object, mode, &used[0]) != IXA_OK;
     if (!refused) opened[0] = true, offsets[0] = b++;
   }
+  ixa_aep_path_data *path_content = nullptr;
   if (!refused && set->path) {
-    // A refused path mask draws nothing of the content it masks.
-    refused = ixa_play_work_draw_path_mask(clip, level + b, &used[1], ixa_render_matrix_top(), mask_mode) != IXA_OK;
+    ixa_aep_path_data_apply_pending(set->path);
+    if (set->path->flags & IXA_AEP_CONTENT) {
+      path_content = set->path;
+    } else {
+      refused = ixa_play_work_draw_path_mask(set->path, clip, level + b, &used[1], ixa_render_matrix_top(),
+                                             mask_mode) != IXA_OK;
+      if (!refused) opened[1] = true, offsets[1] = b++;
+    }
   }
   if (!refused && set->rect) {
     float m[16];
@@ -224,7 +238,8 @@ void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect 
     }
     if (w->filters.count) ixa_filter_list_apply(&w->filters);
     ixa_render_set_blend(w->effective_blend);
-    draw_content(w, content_mode);
+    if (path_content) ixa_play_work_draw_path_content(path_content, true);
+    else draw_content(w, content_mode);
     if (w->filters.count) ixa_filter_list_unapply(&w->filters);
     if (colour) ixa_render_stack_pop(&ixa_render.colour);
   }
@@ -359,7 +374,9 @@ void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode) {
       ixa_text_draw_static(w);
       return;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
-      // Morph shapes are drawn by their own code.
+      ixa_play_work_update_morph(w, tag);
+      ixa_play_work_draw_morph(w);
+      return;
     case IXA_TAG_DEFINE_BITS:
     case IXA_TAG_DEFINE_VIDEO:
       return;

@@ -1,16 +1,15 @@
 // Masks of the display walk: the five mask sources of a play work, the
 // visible rectangle of a draw, and the rectangle and path masks that open
-// a mask level through set_mask.
+// a mask level through set_mask; path data drawn as content.
 #include <math.h>
 #include <string.h>
 
 #include "ixa-display.h"
-#include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mask-path.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
 
-static const char kModule[] = "ixa-mask";
 static const float kUnbounded = 1e30f;
 
 void ixa_rect_empty(ixa_rect *r) { *r = {kUnbounded, -kUnbounded, kUnbounded, -kUnbounded}; }
@@ -23,7 +22,7 @@ void ixa_play_work_mask_info(ixa_play_work *w, ixa_mask_set *set) {
     set->object = w->mask;
   uint32_t d = w->display_flags;
   if (!(d & IXA_DISPLAY_MASK_SOURCES)) return;
-  set->path = (d & IXA_DISPLAY_PATH_MASK) != 0;
+  if (d & IXA_DISPLAY_PATH_MASK) set->path = w->path_mask;
   if (d & IXA_DISPLAY_RECT_MASK_ANY) set->rect = &w->rect_mask;
   if (d & IXA_DISPLAY_SCROLL_RECT) set->scroll = &w->scroll_rect;
   if (d & IXA_DISPLAY_CLIP_RECT) set->clip = &w->clip_rect;
@@ -77,6 +76,13 @@ void ixa_draw_set_white(void) {
   ixa_render.fill_key = 0xFFFFFFFF;
 }
 
+void ixa_draw_set_colour(uint32_t colour) {
+  if (colour == ixa_render.fill_key) return;
+  const uint8_t *bytes = reinterpret_cast<const uint8_t *>(&colour);
+  for (int i = 0; i < 4; i++) ixa_render.fill[i] = (float)bytes[i] / 255.0f;
+  ixa_render.fill_key = colour;
+}
+
 int32_t ixa_play_work_draw_rect_mask(const ixa_rect *clip, int32_t level, ixa_rect *bounds_out,
                                      const float *world, const ixa_rect *rect, int32_t mode) {
   ixa_rect screen;
@@ -99,12 +105,36 @@ int32_t ixa_play_work_draw_rect_mask(const ixa_rect *clip, int32_t level, ixa_re
   return IXA_OK;
 }
 
-// Path data and its drawing belong to the path-mask code; until it exists
-// a path mask is refused, so the content it masks is not drawn.
-int32_t ixa_play_work_draw_path_mask(const ixa_rect *, int32_t level, ixa_rect *bounds_out, const float *,
-                                     int32_t) {
-  ixa_log_error(kModule, "%s path mask at level %d is not supported", "ixa_play_work_draw_path_mask",
-                (int)level);
-  ixa_rect_empty(bounds_out);
-  return IXA_E_REFUSED;
+int32_t ixa_play_work_draw_path_mask(ixa_aep_path_data *path, const ixa_rect *clip, int32_t level,
+                                     ixa_rect *bounds_out, const float *world, int32_t mode) {
+  ixa_aep_path_data_apply_pending(path);
+  ixa_rect screen;
+  ixa_rect_transform(&screen, &path->bounds, world);
+  if (ixa_rect_is_empty(&path->bounds) || ixa_play_work_clip_rect(bounds_out, world, clip, clip ? 1 : 0, &screen))
+    return IXA_E_REFUSED;
+  bool inverted = (path->flags & IXA_AEP_INVERTED) != 0;
+  bool scissor = mode == 1 || (mode == 5 && !inverted && (path->flags & IXA_AEP_RECTANGLE) &&
+                               ixa_play_work_axis_aligned(world));
+  if (!scissor) {
+    ixa_play_work_set_mask(inverted ? 0x80 : 0, level, bounds_out);
+    ixa_render_stack_push(&ixa_render.matrix);
+    memcpy(ixa_render_matrix_top(), world, 64);
+    const float r[4] = {path->bounds.xmin, path->bounds.xmax, path->bounds.ymin, path->bounds.ymax};
+    ixa_render_live.set_draw_rect(r);
+    ixa_render_set_blend(0);
+    ixa_aep_path_data_draw(path);
+    ixa_render_stack_pop(&ixa_render.matrix);
+  }
+  ixa_play_work_set_mask(1, level, bounds_out);
+  ixa_render_live.flush_point();
+  return IXA_OK;
+}
+
+void ixa_play_work_draw_path_content(ixa_aep_path_data *path, bool with_rect) {
+  if (with_rect) {
+    ixa_aep_path_data_apply_pending(path);
+    const float r[4] = {path->bounds.xmin, path->bounds.xmax, path->bounds.ymin, path->bounds.ymax};
+    ixa_render_live.set_draw_rect(r);
+  }
+  if (ixa_aep_path_data_apply_fill_style(path)) ixa_aep_path_data_draw(path);
 }

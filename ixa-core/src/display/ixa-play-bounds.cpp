@@ -25,12 +25,18 @@ static const ixa_host_shape *shape_of(const ixa_play_work *w) {
   return nullptr;
 }
 
+static void add_transformed(ixa_rect *out, const ixa_rect *rect, const float *matrix) {
+  ixa_rect r;
+  ixa_rect_transform(&r, rect, matrix);
+  ixa_rect_union(out, out, &r);
+}
+
 void ixa_play_work_character_check_rect(ixa_rect *out, ixa_play_work *w, const float *matrix) {
   const ixa_host_shape *s = shape_of(w);
-  if (!s || s->id < 0) return;
-  ixa_rect r;
-  ixa_rect_transform(&r, &s->rect, matrix);
-  ixa_rect_union(out, out, &r);
+  if (s && s->id >= 0) add_transformed(out, &s->rect, matrix);
+  ixa_rect graphics;
+  if (ixa_play_work_graphics_bounds(w, &graphics)) add_transformed(out, &graphics, matrix);
+  ixa_play_work_morph_bounds(out, w, matrix);
 }
 
 static void child_matrix(float *out, const ixa_play_work *c, const float *matrix) {

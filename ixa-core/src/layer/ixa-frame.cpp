@@ -10,6 +10,7 @@
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mask-path.h"
 #include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 #include "ixa-render-entry.h"
@@ -171,6 +172,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
     if (m->state & IXA_LAYER_STOPPED) break;
     c = rest;
   }
+  ixa_aep_update_registered();
   render_roots(m);
   clear_newly_placed(m);
   if (m->state & IXA_LAYER_REMOVALS) ixa_layer_sweep(m);

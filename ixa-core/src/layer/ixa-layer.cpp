@@ -12,6 +12,7 @@
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mask-path.h"
 #include "ixa-mc-access.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-render-table.h"
@@ -121,9 +122,22 @@ static void derive(ixa_movie_work *m, uint32_t mask) {
   }
 }
 
+// Path data of the layer's objects follows its path-mask switch: whether
+// paths are content is decided when they are triangulated.
+static void follow_path_switch(ixa_movie_work *m, uint32_t before) {
+  if (!((before ^ m->render_flags) & IXA_RENDER_PATH_MASK_STATE)) return;
+  ixa_movie_work *saved = ixa_layer_select(m);
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling) ixa_play_work_rebuild_aep_tree(r);
+  ixa_layer_select(saved);
+}
+
 void ixa_layer_derive_all(void) {
   for (int32_t i = 0; i < layer_count; i++)
-    if (live(layers[i])) derive(layers[i], 0xFFFFFFFF);
+    if (live(layers[i])) {
+      uint32_t before = layers[i]->render_flags;
+      derive(layers[i], 0xFFFFFFFF);
+      follow_path_switch(layers[i], before);
+    }
 }
 
 static char *copy_name(const char *name) {
@@ -459,9 +473,11 @@ static void once_pool_free(void) {
 }
 
 static void set_flags(ixa_movie_work *m, uint32_t mask, uint32_t bits) {
+  uint32_t before = m->render_flags;
   m->own_flags = bits | (m->own_flags & ~mask);
   m->render_flags = (m->render_flags & ~mask) | (bits & ~(uint32_t)kNotEffective);
   derive(m, mask);
+  follow_path_switch(m, before);
 }
 
 extern "C" int32_t ixa_layer_set_flags(int32_t id, uint32_t mask, uint32_t bits) {

@@ -128,19 +128,27 @@ int32_t walk(ixa_place_record *r, cursor &c, int32_t stop_at, int32_t *found) {
     c.skip(4 * words);
   }
   if (e & IXA_PLACE_EXT_MASK_A) {
+    uint32_t start = c.at;
     read_masks(c, c.u32());
+    if (c.ok) r->paths = c.p + start, r->paths_length = c.at - start;
     c.pad4();
   }
-  if (e & IXA_PLACE_EXT_MASK_PARAM_A) c.skip(8);
-  if (e & IXA_PLACE_EXT_MASK_PARAM_B) c.skip(6);
+  if (e & IXA_PLACE_EXT_MASK_PARAM_A) {
+    r->solid_colour = c.u32();
+    r->solid_size[0] = c.u16(), r->solid_size[1] = c.u16();
+  }
+  if (e & IXA_PLACE_EXT_MASK_PARAM_B) {
+    r->bitmap_character = c.u16();
+    r->bitmap_size[0] = c.u16(), r->bitmap_size[1] = c.u16();
+  }
   if (e & IXA_PLACE_EXT_MASK_B) {
     c.pad4();
+    if (c.ok && c.at < c.length) r->colour_paths = c.p + c.at, r->colour_paths_length = c.length - c.at;
     uint32_t k = c.u32();
     if (k & 1) read_masks(c, c.u32());
     if (k & 2) c.skip(4u * (uint32_t)__builtin_popcount(c.u32()));
     if (k & 4) c.at = c.length;
   }
-  r->has_mask_data = (e & (IXA_PLACE_EXT_MASK_A | IXA_PLACE_EXT_MASK_B)) != 0;
   if (stop_at >= 0) *found = -1;
   return c.ok ? 0 : IXA_E_REFUSED;
 }

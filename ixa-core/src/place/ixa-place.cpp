@@ -7,6 +7,7 @@
 #include "ixa-heap.h"
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
+#include "ixa-mask-path.h"
 #include "ixa-place.h"
 #include "ixa-play-events.h"
 #include "ixa-render-table.h"
@@ -68,7 +69,19 @@ static void apply_3d(ixa_play_work *w, const ixa_place_record *r) {
   w->display_flags |= IXA_DISPLAY_PLACED_3D;
 }
 
-static void apply_fields(ixa_play_work *w, const ixa_place_record *r, ixa_filter_list *filters) {
+// Sources first, then the path sets, as the record orders them.
+static void apply_path_data(ixa_play_work *w, const ixa_place_record *r, int32_t frame, bool forced) {
+  uint32_t e = r->extended;
+  if (e & IXA_PLACE_EXT_MASK_PARAM_A) ixa_play_work_set_aep_solid(w, r->solid_colour, r->solid_size[0], r->solid_size[1]);
+  if (e & IXA_PLACE_EXT_MASK_PARAM_B)
+    ixa_play_work_set_aep_bitmap(w, r->bitmap_character, r->bitmap_size[0], r->bitmap_size[1]);
+  if (r->paths)
+    ixa_play_work_set_aep_paths(w, frame, forced, ixa_get_u32(r->paths, 0), r->paths + 4, r->paths_length - 4);
+  if (r->colour_paths) ixa_play_work_set_aep_color_paths(w, frame, forced, r->colour_paths, r->colour_paths_length);
+}
+
+static void apply_fields(ixa_play_work *w, const ixa_place_record *r, ixa_filter_list *filters, int32_t frame,
+                         bool forced) {
   uint32_t f = r->flags;
   if (w->play_flags & IXA_PLAY_SCRIPT_TRANSFORM) return;
   if (f & (IXA_PLACE_MATRIX | IXA_PLACE_Z | IXA_PLACE_MATRIX3)) {
@@ -94,9 +107,7 @@ static void apply_fields(ixa_play_work *w, const ixa_place_record *r, ixa_filter
     w->filters = *filters;
     *filters = {};
   }
-  // Path masks are drawn by the path-mask code; until it exists a child
-  // with mask data keeps the mark, and its masked content is refused.
-  if (r->has_mask_data) w->display_flags |= IXA_DISPLAY_PATH_MASK;
+  apply_path_data(w, r, frame, forced);
 }
 
 static void name_child(ixa_play_work *w, const ixa_place_record *r) {
@@ -207,7 +218,7 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
   }
   ixa_filter_list filters = {};
   read_filters(&filters, &r);
-  apply_fields(child, &r, &filters);
+  apply_fields(child, &r, &filters, frame, run_init);
   ixa_filter_list_clear(&filters);
   name_child(child, &r);
   if (fresh) ixa_play_work_queue_load_actions(child);
@@ -218,7 +229,6 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
     const char *name = child->data ? ixa_data_string(child->data, r.class_name) : nullptr;
     ixa_log_error(kModule, "place oblect class[%s] can not defined.", name ? name : "");
   }
-  (void)run_init;
   child->play_flags |= IXA_PLAY_KEPT;
 }
 

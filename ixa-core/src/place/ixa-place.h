@@ -65,7 +65,16 @@ typedef struct ixa_place_record {
   const uint8_t *clip_actions;
   const uint8_t *filters;
   uint32_t filters_length;
-  bool has_mask_data;
+  // Path-mask sources and path sets: a solid colour and its size, a bitmap
+  // character and its size, the single-colour set (its mask word, then its
+  // entries) and the many-colour set (its flag word to the record's end).
+  uint32_t solid_colour;
+  uint16_t solid_size[2];
+  uint16_t bitmap_character, bitmap_size[2];
+  const uint8_t *paths;
+  uint32_t paths_length;
+  const uint8_t *colour_paths;
+  uint32_t colour_paths_length;
 } ixa_place_record;
 
 // 0, or -18 when a field it announces lies past `length`.

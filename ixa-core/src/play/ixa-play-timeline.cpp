@@ -461,6 +461,7 @@ void ixa_play_work_unload(ixa_play_work *w) {
   ixa_play_work_remove_all_children(w);
   if ((w->play_flags & IXA_PLAY_INHERIT_DATA) && w->parent) w->data = w->parent->data;
   ixa_play_work_free_members(w);
+  ixa_play_work_free_graphics(w);
   w->play_flags &= 0xFCFFBAFFu;
   w->src_tag = nullptr;
 }

@@ -11,7 +11,9 @@
 #include "ixa-movie-work.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-mask-path.h"
 #include "ixa-play-events.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-str32.h"
 #include "kzm-printf.h"
 
@@ -110,6 +112,9 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   ixa_play_work_delete_camera(w);
   ixa_filter_list_clear(&w->filters);
   ixa_free(w->host_shape);
+  ixa_play_work_free_aep(w);
+  ixa_play_work_free_graphics(w);
+  ixa_play_work_free_morph(w);
   ixa_free(w->user_params);
   if (w->image) ixa_image_record_release(w->image);
   free_name(w);

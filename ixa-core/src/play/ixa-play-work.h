@@ -15,6 +15,8 @@
 
 struct ixa_movie_work;
 struct ixa_image_record;
+struct ixa_aep_path_data;
+struct ixa_shape;
 
 enum {
   IXA_PLAY_STOPPED = 0x1,
@@ -170,6 +172,17 @@ typedef struct ixa_play_work {
   ixa_rect rect_mask;
   ixa_rect clip_rect;
   uint32_t opaque_background;
+  // Path data: the path mask or path content, and the many-colour paths.
+  struct ixa_aep_path_data *path_mask, *path_shape;
+  // The Graphics shape (play flag IXA_PLAY_DRAWING), and for a corner clip
+  // the index + 16 of its quad in its holder's shape (0: none).
+  struct ixa_shape *graphics;
+  int32_t bitmap_corner;
+  // A morph instance: its built shape, the ratio it was built at, and the
+  // shape at ratio 0 for hit tests.
+  struct ixa_shape *morph, *morph_hit;
+  uint16_t morph_ratio;
+  uint8_t morph_built;
   // The host's parameter block: a 32-bit size, then a copy of its bytes.
   uint32_t *user_params;
 } ixa_play_work;

@@ -24,7 +24,8 @@ enum {
   IXA_VG_LINE_TO = 4,
   IXA_VG_QUAD_TO = 10,
   IXA_VG_CUBIC_TO = 12,
-  IXA_VG_CLOSE = 0
+  IXA_VG_CLOSE = 0,
+  IXA_VG_KEPT_FLOATS = 0
 };
 
 // One vector path record, a single block: the header, then style words,
@@ -33,7 +34,7 @@ typedef struct ixa_vg_data {
   uint32_t flags;
   uint16_t style_byte_count, style_word_count;
   uint16_t command_count, coordinate_count;
-  uint8_t reserved[4];
+  uint8_t reserved[4];  // [IXA_VG_KEPT_FLOATS]: floats kept after the commands
   uint8_t *style_bytes;
   uint32_t *style_words;
   uint8_t *commands;

@@ -224,7 +224,8 @@ void ixa_shape_build_vector_group(ixa_geometry *g, const ixa_path_group *group) 
 }
 
 ixa_vg_data *ixa_vg_data_copy(const ixa_vg_data *src) {
-  int32_t size = record_size(src->style_word_count, src->coordinate_count, src->style_byte_count, src->command_count);
+  int32_t size = record_size(src->style_word_count, src->coordinate_count + src->reserved[IXA_VG_KEPT_FLOATS],
+                             src->style_byte_count, src->command_count);
   auto *r = static_cast<ixa_vg_data *>(ixa_alloc(size));
   memcpy(r, src, (size_t)size);
   place_arrays(r);

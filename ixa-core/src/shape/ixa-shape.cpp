@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-bitmap-shape.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-render-state.h"
@@ -274,7 +275,9 @@ ixa_path_group *ixa_path_group_find_or_split(ixa_geometry *g, uint16_t mesh_grou
 }
 
 void ixa_geometry_release(ixa_geometry *g) {
-  if (!g->shared_bitmap_shape) {
+  if (g->shared_bitmap_shape) {
+    ixa_bitmap_shape_release_and_free(static_cast<ixa_bitmap_shape *>(g->shared_bitmap_shape));
+  } else {
     for (int32_t i = 0; i < g->fill_count; i++) ixa_shape_style_release(&g->fills[i]);
     for (int32_t i = 0; i < g->line_count; i++) ixa_shape_style_release(&g->lines[i]);
     ixa_free(g->fills);
@@ -330,6 +333,7 @@ void ixa_shape_copy(ixa_shape *dst, const ixa_shape *src) {
 
 void ixa_shape_release(ixa_shape *s) {
   ixa_geometry_release(&s->geometry);
+  ixa_free(s->corner_points);
   memset(s, 0, sizeof *s);
 }
 
@@ -379,6 +383,7 @@ static void grow(ixa_rect *r, float x, float y, bool *first) {
 }
 
 void ixa_shape_make_rect_from_mesh(ixa_shape *s) {
+  if (s->flags & IXA_SHAPE_CORNERS_STALE) ixa_shape_reapply_corners(s);
   s->bounds = {0, 0, 0, 0};
   bool first = true;
   const ixa_mesh_list *l = &s->geometry.meshes;
@@ -422,6 +427,10 @@ static void set_colour(uint32_t colour) {
 }
 
 void ixa_shape_draw(ixa_shape *s) {
+  if (s->flags & IXA_SHAPE_CORNERS_STALE) {
+    ixa_shape_reapply_corners(s);
+    ixa_shape_make_rect_from_mesh(s);
+  }
   if (s->flags & IXA_SHAPE_BOUNDS_STALE) {
     ixa_shape_bounds_from_points(s);
     s->flags &= ~(uint16_t)IXA_SHAPE_BOUNDS_STALE;

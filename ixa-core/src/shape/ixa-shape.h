@@ -100,6 +100,10 @@ typedef struct ixa_shape {
   uint64_t source;
   ixa_geometry geometry;
   ixa_rect bounds;
+  // Bitmap corners: the corner table (not owned) and the corner points.
+  const uint8_t *corner_table;
+  uint32_t corner_table_length;
+  float *corner_points;
 } ixa_shape;
 
 void ixa_shape_style_init(ixa_shape_style *s);
@@ -143,5 +147,7 @@ void ixa_mesh_set_check_uv(ixa_geometry *g);
 void ixa_shape_make_rect_from_mesh(ixa_shape *s);
 void ixa_shape_bounds_from_points(ixa_shape *s);
 void ixa_shape_draw(ixa_shape *s);
+// Moves the quads of bitmap corners to their corner points.
+void ixa_shape_reapply_corners(ixa_shape *s);
 
 #endif

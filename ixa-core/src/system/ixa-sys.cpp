@@ -8,6 +8,7 @@
 #include "ixa-clip-methods.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-mask-path.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-movie-work.h"
 #include "ixa-render-buf.h"
@@ -65,6 +66,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
 extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
   ixa_layer_system_term();
+  ixa_aep_forget_pending();
   ixa_script_term();
   ixa_stream_system_term();
   ixa_variant_term();

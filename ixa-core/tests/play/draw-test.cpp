@@ -11,6 +11,11 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
+Trace operator+(Trace a, const Trace &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 class DrawTest : public IxaPlayFixture {
  protected:
   void SetUp() override {
@@ -39,6 +44,19 @@ class DrawTest : public IxaPlayFixture {
     return t;
   }
   static const float kRect[4];
+  static const uint32_t kRed = 0xFF0000FFu;
+
+  // Shape 20 and bitmap 3 ("skin") with `place` moved to (100, 50); the
+  // play work placed.
+  ixa_play_work *PathPlaced(ixaw::Place place) {
+    ixaw::Movie m = Movie();
+    place.flags |= 0x4 | 0x400;
+    place.translate[0] = 2000, place.translate[1] = 1000;
+    ixaw::add_frame(m.root, {ixaw::shape_tag(20, kRect), ixaw::bitmap_tag(3, 16, 12, "skin", strings),
+                             ixaw::place_tag(place, strings)});
+    Load(m);
+    return ixa_play_work_find_child(Root(), place.depth);
+  }
 
   // The lines of a trace that start with one of `kinds`.
   static Trace Only(const Trace &t, const std::vector<std::string> &kinds) {
@@ -159,13 +177,90 @@ TEST_F(DrawTest, MaskLevelsOpenInSlotOrderAndCloseInReverse) {
                       "set_mask 2 3 0,0,40,40", "set_mask 2 2 0,0,50,50", "set_mask 2 1 0,0,100,100"}));
 }
 
-TEST_F(DrawTest, PathMaskRefusesAndReleasesWhatItOpened) {
-  ixa_play_work *kid = ixa_play_work_find_child(Shapes({1}), 1);
-  kid->display_flags |= IXA_DISPLAY_RECT_MASK_IDENTITY | IXA_DISPLAY_PATH_MASK;
+TEST_F(DrawTest, PathMaskWithoutAreaHidesWhatItMasks) {
+  ixa_play_work *kid = PathPlaced(ixaw::place_solid_paths(1, 20, kRed, 100, 100,
+                                                          {ixaw::mask_polygon({0, 5, 10, 5, 20, 5}, ixaw::kMaskInverted)}));
+  kid->display_flags |= IXA_DISPLAY_RECT_MASK_IDENTITY;
   kid->rect_mask = {0, 50, 0, 50};
-  Trace t = Only(Draw(), {"set_mask", "draw_shape"});
+  Trace t = Only(Draw(), {"set_mask", "draw_shape", "draw_primitive"});
   EXPECT_TRUE(t.empty()) << t.size();
-  EXPECT_TRUE(host.logged(1, "path mask at level 1 is not supported"));
+}
+
+// A path mask over shape 20 (system flag 0x4000: paths are never content),
+// by mask mode.
+struct PathMaskCase {
+  const char *what;
+  uint32_t system_flags;
+  uint16_t path_flags;
+  bool rotated;
+  Trace expected;
+};
+
+TEST_F(DrawTest, PathMaskGoldenTraces) {
+  const std::string square = "draw_primitive data 6 kind=4 flags=1 alpha=0,0 mul=1,1,1,1 add=0,0,0,0 user=0 vertices=0,6,0,0,8,0,0,6,8,0,8,6";
+  const Trace content = {"set_draw_rect 0,10,0,10", "load_matrix 1,0,0,1,100,50", "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"};
+  const Trace scissor = Trace{"set_mask 1 1 100,50,8,6"} + content + Trace{"set_mask 2 1 100,50,8,6"};
+  const PathMaskCase cases[] = {
+      {"drawn", 0x1, 0, false,
+       Trace{"set_mask 0 1 100,50,8,6", "set_draw_rect 0,8,0,6", "load_matrix 1,0,0,1,100,50", square} + scissor},
+      {"inverted", 0x1, ixaw::kMaskInverted, false,
+       Trace{"set_mask 128 1 100,50,8,6", "set_draw_rect 0,8,0,6", "load_matrix 1,0,0,1,100,50", square} + scissor},
+      {"scissor only", 0, 0, false, scissor},
+      {"axis-aligned rectangle", 0x10000, 0, false, scissor},
+      {"rotated rectangle", 0x10000, 0, true,
+       {"set_mask 0 1 94,50,6,8", "set_draw_rect 0,8,0,6", "load_matrix 0,1,-1,0,100,50", square,
+        "set_mask 1 1 94,50,6,8", "set_draw_rect 0,10,0,10", "load_matrix 0,1,-1,0,100,50",
+        "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0", "set_mask 2 1 94,50,6,8"}},
+  };
+  rec.trace_triangles = true;
+  for (const PathMaskCase &c : cases) {
+    ixa_system_set_flags(0x14001, c.system_flags | 0x4000);
+    ixa_play_work *kid = PathPlaced(ixaw::place_solid_paths(1, 20, kRed, 100, 100, {ixaw::mask_rectangle(0, 0, 8, 6, c.path_flags)}));
+    if (c.rotated) kid->matrix[0] = 0, kid->matrix[1] = 1, kid->matrix[4] = -1, kid->matrix[5] = 0;
+    Trace t = Only(Draw(), {"set_mask", "set_draw_rect", "load_matrix", "draw_primitive", "draw_shape"});
+    EXPECT_EQ(t, c.expected) << c.what;
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// Paths as content: filled with the solid colour or the bitmap (texture
+// coordinates from the host's record); many-colour paths change the colour
+// only where a path's colour differs from the one before.
+TEST_F(DrawTest, PathContentGoldenTraces) {
+  rec.trace_triangles = true;
+  rec.bitmaps["skin"] = {7, 16, 12};
+  const Trace solid = {"set_draw_rect 0,8,0,6",
+                       "draw_primitive data 6 kind=4 flags=1 alpha=0,0 mul=1,0,0,1 add=0,0,0,0 user=0 "
+                       "vertices=0,0,8,0,0,6,8,0,8,6,0,6"};
+  PathPlaced(ixaw::place_solid_paths(1, 20, kRed, 100, 100, {ixaw::mask_rectangle(0, 0, 8, 6)}));
+  EXPECT_EQ(Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"}), solid);
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+
+  const Trace bitmap = {"set_draw_rect 0,8,0,6",
+                        "draw_primitive data 6 kind=4 flags=9 alpha=0,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
+                        "vertices=0,0,0,0,0.5,0,8,0,0,0.5,0,6,0.5,0,8,0,0.5,0.5,8,6,0,0.5,0,6"};
+  PathPlaced(ixaw::place_bitmap_paths(1, 20, 3, 100, 100, {ixaw::mask_rectangle(0, 0, 8, 6)}));
+  EXPECT_EQ(Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"}), bitmap);
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+
+  ixaw::Place many;
+  many.flags = 0x80000004u | 0x400;
+  many.translate[0] = 2000, many.translate[1] = 1000;
+  many.extended = 0x40;
+  many.colour_flags = 7;
+  many.colour_paths = {ixaw::mask_rectangle(0, 0, 8, 6), ixaw::mask_rectangle(10, 0, 12, 6), ixaw::mask_rectangle(20, 0, 22, 6)};
+  many.colour_path_bits = 7;
+  many.colour_bits = 3;
+  many.colours = {kRed, 0xFFFF0000u};
+  many.colour_indexes = {1, 1, 0};
+  ixaw::Movie m = Movie();
+  ixaw::add_frame(m.root, {ixaw::place_tag(many, strings)});
+  Load(m);
+  const std::string head = "draw_primitive data 6 kind=4 flags=1 alpha=0,0 ";
+  EXPECT_EQ(Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"}),
+            (Trace{head + "mul=0,0,1,1 add=0,0,0,0 user=0 vertices=0,6,0,0,8,0,0,6,8,0,8,6",
+                   head + "mul=0,0,1,1 add=0,0,0,0 user=0 vertices=10,6,10,0,12,0,10,6,12,0,12,6",
+                   head + "mul=1,0,0,1 add=0,0,0,0 user=0 vertices=20,6,20,0,22,0,20,6,22,0,22,6"}));
 }
 
 TEST_F(DrawTest, FilterListAroundTheContent) {

@@ -74,6 +74,17 @@ class IxaPlayFixture : public IxaPlayerTest {
       if (!(c->play_flags & IXA_PLAY_DEAD) && name == ixa_play_work_name_text(c)) return c;
     return nullptr;
   }
+  // The trace lines of one draw of every layer that start with `prefix`.
+  std::vector<std::string> DrawnLines(const std::string &prefix) {
+    ixa_frame_begin();
+    rec.trace.clear();
+    ixa_system_draw(1, 0);
+    ixa_frame_end();
+    std::vector<std::string> out;
+    for (const std::string &l : rec.trace)
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
   // The trace lines from the first one that starts with `from`.
   std::vector<std::string> TraceFrom(const std::string &from) const {
     std::vector<std::string> out;

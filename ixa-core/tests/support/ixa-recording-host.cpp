@@ -73,15 +73,23 @@ static std::string path_text(const void *data) {
   return text + floats(p.points, 2 * (n + 1));
 }
 
+// " vertices=" and the floats of a triangle list (4 per vertex for format 9).
+static std::string triangle_text(const void *data, int32_t count, int32_t format) {
+  return " vertices=" + floats(static_cast<const float *>(data), (format == 9 ? 4 : 2) * count);
+}
+
 static void draw_primitive(const void *data, int32_t count, const void *block, uint64_t user) {
   int32_t head[4];
   float colour[8];
   memcpy(head, block, sizeof head);
   memcpy(colour, static_cast<const uint8_t *>(block) + 16, sizeof colour);
+  const IxaRecordingHost *h = IxaRecordingHost::current;
+  std::string tail = head[0] == 11 && data && h->trace_paths ? path_text(data)
+                     : head[0] == 4 && data && h->trace_triangles ? triangle_text(data, count, head[1])
+                                                                   : "";
   LINE("draw_primitive %s %d kind=%d flags=%d alpha=%d,%d mul=%s add=%s user=%llu%s",
        data ? "data" : "null", count, head[0], head[1], head[2], head[3],
-       floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user,
-       head[0] == 11 && data && IxaRecordingHost::current->trace_paths ? path_text(data).c_str() : "");
+       floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user, tail.c_str());
 }
 static void draw_shape(uint32_t shape, const float *mul, const float *add, uint64_t user) {
   LINE("draw_shape %u mul=%s add=%s user=%llu", shape, floats(mul, 4).c_str(),

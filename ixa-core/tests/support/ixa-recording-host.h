@@ -44,6 +44,7 @@ class IxaRecordingHost {
   float near_far[2] = {1.0f, 1000.0f};
   int32_t sound_calling = 0;  // what sound_check_calling answers
   bool trace_paths = false;   // kind 11 primitives carry a path record to trace
+  bool trace_triangles = false;  // kind 4 primitives list their vertices
   // Font keys get ids 1, 2, ... in the order first asked; keys beginning
   // with a refused prefix are unknown. Missing codes have no glyph.
   std::map<std::string, int32_t> font_ids;
