@@ -200,12 +200,17 @@ void ixa_text_draw(const ixa_text_mesh_set *set, const float *bounds) {
   ixa_render_stack_push(&ixa_render.matrix);
   ixa_render_live.set_draw_rect(bounds);
   bool writing_mask = (ixa_render.mask_kind & 0x7F) == 0;
+  // Draws after the text expect the texture state they had before it.
+  const uint8_t was_on = ixa_render.texture_on;
+  const uint32_t was[2] = {ixa_render.texture[0], ixa_render.texture[1]};
   for (int32_t i = 0; i < set->mesh_count; i++) {
     const ixa_text_mesh *m = &set->meshes[i];
     if (!m->vertex_count || (!m->texture && writing_mask)) continue;
+    ixa_render_set_texture(m->texture != 0, m->texture, 0);
     set_colour(m->colour);
     ixa_render_draw_primitive(m->vertices, m->vertex_count, m->kind, (int32_t)(m->format | 0x80000000u));
   }
+  ixa_render_set_texture(was_on, was[0], was[1]);
   ixa_render_stack_pop(&ixa_render.matrix);
 }
 
@@ -249,14 +254,48 @@ bool ixa_text_meshes_bounds(const ixa_text_mesh_set *set, float *rect) {
 
 void ixa_text_field_bounds(const ixa_edit_text *record, float *rect) { memcpy(rect, record->bounds, 4 * sizeof(float)); }
 
+bool ixa_text_rect_hit(const float *rect, const float *point) {
+  float p[2];
+  ixa_text_local_point(p, point);
+  return rect[0] < p[0] && p[0] < rect[1] && rect[2] < p[1] && p[1] < rect[3];
+}
+
 bool ixa_text_field_hit(ixa_play_work *w, const float *point) {
   ixa_edit_text scratch;
   const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
-  if (!record) return false;
-  float p[2];
-  ixa_text_local_point(p, point);
+  return record && ixa_text_rect_hit(record->bounds, point);
+}
+
+void ixa_text_add_bounds(ixa_bounds *accumulator, ixa_play_work *w) {
+  ixa_edit_text scratch;
+  const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+  if (!record) return;
   const float *b = record->bounds;
-  return b[0] < p[0] && p[0] < b[1] && b[2] < p[1] && p[1] < b[3];
+  const ixa_rect r = {b[0], b[1], b[2], b[3]};
+  ixa_bounds_add_rect(accumulator, &r, ixa_render_matrix_top());
+}
+
+// Only clips showing a text character answer: asking another clip for its
+// edit-text record would give it one.
+bool ixa_text_character_rect(ixa_play_work *w, float *rect) {
+  if (!w->src_tag) return false;
+  switch (ixa_tag_code(w->src_tag)) {
+    case IXA_TAG_DEFINE_EDIT_TEXT: {
+      ixa_edit_text scratch;
+      const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+      if (record) ixa_text_field_bounds(record, rect);
+      return record != nullptr;
+    }
+    case IXA_TAG_DEFINE_TEXT:
+      return ixa_text_static_bounds(w->src_tag, rect);
+    default:
+      return false;
+  }
+}
+
+bool ixa_text_character_hit(ixa_play_work *w, const float *point) {
+  float rect[4];
+  return ixa_text_character_rect(w, rect) && ixa_text_rect_hit(rect, point);
 }
 
 ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_play_work *excluded, uint32_t flags) {

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "ixa-bounds.h"
 #include "ixa-font.h"
 #include "ixa-play-work.h"
 #include "ixa-text-format.h"
@@ -200,6 +201,15 @@ bool ixa_text_mesh_calc_bounds(const ixa_text_mesh *mesh, float *rect);
 bool ixa_text_meshes_bounds(const ixa_text_mesh_set *set, float *rect);
 void ixa_text_field_bounds(const ixa_edit_text *record, float *rect);
 bool ixa_text_field_hit(ixa_play_work *w, const float *point);
+// Whether a point, taken into the current matrix's space, lies strictly
+// inside a rectangle (xmin, xmax, ymin, ymax).
+bool ixa_text_rect_hit(const float *rect, const float *point);
+// The field's bounds under the current matrix.
+void ixa_text_add_bounds(ixa_bounds *accumulator, ixa_play_work *w);
+// The rectangle of the edit or static text a clip shows; false for other
+// clips and unreadable characters.
+bool ixa_text_character_rect(ixa_play_work *w, float *rect);
+bool ixa_text_character_hit(ixa_play_work *w, const float *point);
 ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_play_work *excluded,
                                       uint32_t flags);
 ixa_play_work *ixa_text_focus_candidate(ixa_play_work *w, const float *point);
@@ -215,6 +225,9 @@ void ixa_text_static_release(void *work);
 void ixa_text_draw_static(ixa_play_work *w);
 // Whether a point (under the current matrix) lies on a drawn glyph.
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d);
+// The character's bounds in pixels, read within the tag.
+bool ixa_text_static_bounds(const ixa_tag *tag, float *bounds);
+void ixa_text_static_add_bounds(ixa_bounds *accumulator, const ixa_tag *tag);
 // The characters of a static text in the player's multi-byte form.
 void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out);
 

@@ -147,6 +147,91 @@ TEST_F(TextMeshTest, FieldHitIsStrictAndDrawSendsTheMeshes) {
   EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
 }
 
+// "kind flags texture,second" of every draw_primitive of the trace.
+std::vector<std::string> Primitives(const std::vector<std::string> &trace) {
+  std::vector<std::string> out;
+  for (const std::string &line : trace) {
+    int kind = 0, flags = 0;
+    unsigned first = 0, second = 0;
+    if (sscanf(line.c_str(), "draw_primitive data %*d kind=%d flags=%d alpha=%u,%u", &kind, &flags, &first, &second) == 4)
+      out.push_back(std::to_string(kind) + " " + std::to_string(flags) + " " + std::to_string(first) + "," +
+                    std::to_string(second));
+  }
+  return out;
+}
+
+TEST_F(TextMeshTest, EachGlyphMeshDrawsWithItsFontTexture) {
+  ixa_play_work *w = Field(Sans(100, 0x800));
+  Show(w, "a\xC4\x80" "b");  // pages 1 and 2 of the bitmap font
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  // Background and border untextured, then one mesh per texture page.
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"4 1 0,0", "4 1 0,0", "4 9 1,0", "4 9 2,0"}));
+  EXPECT_EQ(ixa_render.texture_on, 0);
+
+  // While a mask is written only the glyphs go out; the texture state the
+  // text found is given back.
+  ixa_render_begin();
+  ixa_render_draw_reset();
+  ixa_render.mask_kind = 0x80;
+  ixa_render_set_texture(1, 40, 41);
+  rec.trace.clear();
+  ixa_text_draw_field(w);
+  ixa_system_command(IXA_CMD_FLUSH);
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"4 9 1,0", "4 9 2,0"}));
+  EXPECT_EQ(ixa_render.texture_on, 1);
+  EXPECT_EQ(ixa_render.texture[0], 40u);
+  EXPECT_EQ(ixa_render.texture[1], 41u);
+  ixa_render.mask_kind = 1;
+  ixa_render_draw_reset();
+  EXPECT_EQ(ixa_render.texture_on, 0);
+  ixa_render_end();
+}
+
+TEST_F(TextMeshTest, FieldBoundsReachTheAccumulatorAndTheClipBounds) {
+  ixaw::EditText t = Sans(100);
+  t.bounds[0] = -40, t.bounds[2] = 20, t.bounds[3] = 400;  // -2..100 x 1..20 px
+  ixa_play_work *w = Field(t);
+  ixa_render_stack_push(&ixa_render.matrix);
+  float m[16];
+  ixa_m44_identity(m);
+  m[0] = 2, m[12] = 10, m[13] = 5;  // x twice, moved by (10, 5)
+  memcpy(ixa_render_matrix_top(), m, sizeof m);
+  ixa_bounds acc;
+  ixa_bounds_init(&acc);
+  ixa_text_add_bounds(&acc, w);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  EXPECT_FLOAT_EQ(acc.rect.xmin, 6);
+  EXPECT_FLOAT_EQ(acc.rect.xmax, 210);
+  EXPECT_FLOAT_EQ(acc.rect.ymin, 6);
+  EXPECT_FLOAT_EQ(acc.rect.ymax, 25);
+  // The clip's own bounds, and its parent's, hold the field.
+  ixa_rect r;
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, w, false));
+  EXPECT_FLOAT_EQ(r.xmin, -2);
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  EXPECT_FLOAT_EQ(r.ymin, 1);
+  EXPECT_FLOAT_EQ(r.ymax, 20);
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, Root(), false));
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  // The character test is strict on every edge.
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {{-2, 10, false}, {-1.9f, 10, true}, {100, 10, false}, {50, 1, false}, {50, 19.9f, true}};
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  for (const Case &c : cases) {
+    const float p[2] = {c.x, c.y};
+    EXPECT_EQ(ixa_text_character_hit(w, p), c.hit) << c.x << "," << c.y;
+  }
+  const float inside[2] = {5, 10};
+  EXPECT_FALSE(ixa_text_character_hit(Root(), inside));  // a sprite shows no text
+  ixa_render_stack_pop(&ixa_render.matrix);
+}
+
 }  // namespace
 
 namespace {
@@ -202,6 +287,21 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   const float on_glyph[2] = {1, 5}, between[2] = {4, 5};
   EXPECT_EQ(ixa_check_on_point_play_work(Root(), on_glyph, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
   EXPECT_EQ(ixa_check_on_point_play_work(Root(), between, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
+  // Bounds: 0..100 x 0..20 px, under the current matrix and in the clips'.
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  ixa_render_matrix_top()[12] = -5;
+  ixa_bounds acc;
+  ixa_bounds_init(&acc);
+  ixa_text_static_add_bounds(&acc, s->src_tag);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  EXPECT_FLOAT_EQ(acc.rect.xmin, -5);
+  EXPECT_FLOAT_EQ(acc.rect.xmax, 95);
+  EXPECT_FLOAT_EQ(acc.rect.ymax, 20);
+  ixa_rect r;
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, Root(), false));
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  EXPECT_FLOAT_EQ(r.ymax, 20);
   ixa_variant string = {};
   ixa_text_static_string(s->data, s->src_tag, &string);
   EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
@@ -210,6 +310,8 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   // A body whose records run past the tag builds nothing.
   ixa_tag short_tag = {ixa_tag_kind_word(125, 60, false), s->src_tag->body, nullptr};
   EXPECT_EQ(ixa_text_static_meshes(s->data, &short_tag), nullptr);
+  float unread[4];
+  EXPECT_FALSE(ixa_text_static_bounds(&short_tag, unread));
 }
 
 }  // namespace
