@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-render-state.h"
+#include "ixa-shape-build.h"
 #include "ixa-str32.h"
 #include "ixa-text.h"
 
@@ -77,8 +78,11 @@ static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) 
     if (!read_record(d, b, r, &step)) return IXA_E_REFUSED;
     for (uint32_t g = step.first; g < step.end; g++) {
       ixa_glyph_code_info code = {};
-      if (ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK && code.texture)
+      bool known = ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK;
+      if (known && code.texture)
         ixa_text_glyph_quad(set, &code, false, &step.pen, step.colour);
+      else if (known && code.hit)
+        ixa_text_outline_glyph(set, 0, static_cast<const ixa_vg_data *>(code.hit), &step.pen, step.colour);
       step.pen.x += glyph_advance(b, g);
     }
   }

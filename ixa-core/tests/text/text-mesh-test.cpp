@@ -10,16 +10,17 @@
 
 #include "ixa-display.h"
 #include "ixa-m44.h"
+#include "ixa-shape-build.h"
 #include "text-fixture.h"
 
 namespace {
 
 using TextMeshTest = IxaTextFixture;
 
-std::string Meshes(const ixa_text_layout *layout) {
+std::string Meshes(const ixa_text_mesh_set &set) {
   std::string out;
-  for (int32_t i = 0; i < layout->mesh.mesh_count; i++) {
-    const ixa_text_mesh &m = layout->mesh.meshes[i];
+  for (int32_t i = 0; i < set.mesh_count; i++) {
+    const ixa_text_mesh &m = set.meshes[i];
     char one[64];
     snprintf(one, sizeof one, "%s%02x%02x%02x%02x t%u f%u n%u", i ? " " : "", m.colour[0], m.colour[1], m.colour[2],
              m.colour[3], m.texture, m.format, m.vertex_count);
@@ -27,6 +28,7 @@ std::string Meshes(const ixa_text_layout *layout) {
   }
   return out;
 }
+std::string Meshes(const ixa_text_layout *layout) { return Meshes(layout->mesh); }
 
 void Colour(ixa_play_work *w, uint32_t rgb, int32_t begin, int32_t end, bool underline = false) {
   ixa_text_format *f = ixa_text_format_new();
@@ -232,27 +234,106 @@ TEST_F(TextMeshTest, FieldBoundsReachTheAccumulatorAndTheClipBounds) {
   ixa_render_stack_pop(&ixa_render.matrix);
 }
 
+// The record of a path mesh as "flags bytes / words / commands / points".
+std::string PathRecord(const ixa_text_mesh &m) {
+  if (m.kind != IXA_MESH_VECTOR) return "kind " + std::to_string(m.kind);
+  const auto *r = reinterpret_cast<const ixa_vg_data *>(m.vertices);
+  char one[32];
+  snprintf(one, sizeof one, "%#x", r->flags);
+  std::string out = one;
+  for (int i = 0; i < r->style_byte_count; i++) snprintf(one, sizeof one, " %02x", r->style_bytes[i]), out += one;
+  out += " /";
+  for (int i = 0; i < r->style_word_count; i++) snprintf(one, sizeof one, " %#x", r->style_words[i]), out += one;
+  out += " /";
+  for (int i = 0; i < r->command_count; i++) out += " " + std::to_string(r->commands[i]);
+  out += " /";
+  for (int i = 0; i < r->coordinate_count; i++) snprintf(one, sizeof one, " %g", r->points[i]), out += one;
+  if (m.vertex_count != r->command_count) out += " count " + std::to_string(m.vertex_count);
+  return out;
+}
+
+// A triangle of a glyph box 10 wide at the font size, as the host answers
+// outline glyphs.
+struct Outline {
+  uint8_t commands[4] = {IXA_VG_MOVE, IXA_VG_LINE_TO, IXA_VG_LINE_TO, IXA_VG_CLOSE};
+  float points[6] = {0, -10, 10, -10, 0, 0};
+  ixa_vg_data record = {};
+  Outline() {
+    record.command_count = 4, record.coordinate_count = 6;
+    record.commands = commands, record.points = points;
+  }
+};
+
+TEST_F(TextMeshTest, VectorModeBuildsPathRecords) {
+  Outline outline;
+  rec.outline_codes['b'] = &outline.record;
+  ixa_play_work *w = Field(Sans(100, 0x800));
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, IXA_SYSTEM_VECTOR_MODE);
+  ixa_text_item_set_text(w, IXA_ITEM_DISPLAYED_TEXT, "abb");
+  Colour(w, 0x000000, 0, 3, true);
+  ixa_text_layout_build(w, true, 0);
+  const ixa_text_layout *layout = ixa_text_layout_of(w);
+  ASSERT_EQ(Meshes(layout), "ffffffff t0 f1 n6 000000ff t0 f1 n6 000000ff t1 f9 n6 000000ff t0 f1 n8 000000ff t0 f1 n3");
+  const ixa_text_mesh *m = layout->mesh.meshes;
+  // Background filled over the bounds, border stroked half a pixel inside.
+  EXPECT_EQ(PathRecord(m[0]), "0x1 80 / 0xffffffff / 2 4 4 4 4 0 / 0 0 0 20 100 20 100 0 0 0");
+  EXPECT_EQ(PathRecord(m[1]), "0x10000 c0 d0 e0 e8 / 0xffffffff 0x3f800000 / 2 4 4 4 4 0 / 0.5 0.5 0.5 19.5 99.5 19.5 99.5 0.5 0.5 0.5");
+  // Both b outlines share one filled entry, scaled by 12 / 20 at the pens
+  // x 9 and 15 on the baseline 10.6.
+  EXPECT_EQ(PathRecord(m[3]), "0x1 80 / 0xffffffff / 2 4 4 0 2 4 4 0 / 9 4.6 15 4.6 9 10.6 15 4.6 21 4.6 15 10.6");
+  // The underline is a stroked line half a pixel above the bar's bottom.
+  float y_u = 10.6f + layout->runs[0].half_descent * 0.05f + 2 * 0.6f - 0.5f;
+  char want[96];
+  snprintf(want, sizeof want, "0x10000 c0 d0 e0 e8 / 0xffffffff 0x3f800000 / 2 4 0 / 3 %g 21 %g", y_u, y_u);
+  EXPECT_EQ(PathRecord(m[4]), want);
+
+  // Path meshes draw untextured, the glyph with its texture; none of them
+  // counts for the glyph bounds.
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"11 1 0,0", "11 1 0,0", "4 9 1,0", "11 1 0,0", "11 1 0,0"}));
+  float bounds[4];
+  ASSERT_TRUE(ixa_text_meshes_bounds(&layout->mesh, bounds));
+  EXPECT_FLOAT_EQ(bounds[1], 9.0f);
+
+  // Without vector mode the outlines stay paths beside the quads and the bar.
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, 0);
+  ixa_text_layout_build(w, true, 0);
+  EXPECT_EQ(Meshes(layout), "ffffffff t0 f1 n6 000000ff t0 f1 n24 000000ff t1 f9 n6 000000ff t0 f1 n8 000000ff t0 f1 n6");
+  EXPECT_EQ(layout->mesh.meshes[3].kind, IXA_MESH_VECTOR);
+  EXPECT_EQ(layout->mesh.meshes[4].kind, IXA_MESH_TRIANGLES);
+}
+
 }  // namespace
 
 namespace {
 
-class StaticTextTest : public IxaTextFixture {};
+class StaticTextTest : public IxaTextFixture {
+ protected:
+  // "s" shows red "ab" from (0, 12) and blue "b" from x 20; "x" the same
+  // records without a font selected.
+  ixa_play_work *Label() {
+    ixaw::Movie m;
+    m.xmax = 200, m.ymax = 100;
+    ixaw::StaticText label;
+    label.id = 6;
+    label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
+    label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
+    ixaw::StaticText broken = label;
+    broken.id = 7;
+    broken.records[0].flags = 0x3;  // no font selected
+    ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
+                             ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
+    Load(m);
+    ixa_layer_select(Layer());
+    return Child(Root(), "s");
+  }
+};
 
 TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
-  ixaw::Movie m;
-  m.xmax = 200, m.ymax = 100;
-  ixaw::StaticText label;
-  label.id = 6;
-  label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
-  label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
-  ixaw::StaticText broken = label;
-  broken.id = 7;
-  broken.records[0].flags = 0x3;  // no font selected
-  ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
-                           ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
-  Load(m);
-  ixa_layer_select(Layer());
-  ixa_play_work *s = Child(Root(), "s");
+  ixa_play_work *s = Label();
   ASSERT_NE(s, nullptr);
   ixa_frame_begin();
   rec.trace.clear();
@@ -312,6 +393,23 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   EXPECT_EQ(ixa_text_static_meshes(s->data, &short_tag), nullptr);
   float unread[4];
   EXPECT_FALSE(ixa_text_static_bounds(&short_tag, unread));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StaticTextTest, OutlineGlyphsShareOnePathEntryPerColour) {
+  Outline outline;
+  rec.outline_codes['b'] = &outline.record;
+  ixa_play_work *s = Label();
+  ASSERT_NE(s, nullptr);
+  const ixa_static_text *text = ixa_text_static_meshes(s->data, s->src_tag);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Meshes(text->mesh), "ff0000ff t1 f9 n6 ff0000ff t0 f1 n4 0000ffff t0 f1 n4");
+  // Scaled by 12 / 20 at the pens (10, 10) and (20, 10).
+  EXPECT_EQ(PathRecord(text->mesh.meshes[1]), "0x1 80 / 0xffffffff / 2 4 4 0 / 10 4 16 4 10 10");
+  EXPECT_EQ(PathRecord(text->mesh.meshes[2]), "0x1 80 / 0xffffffff / 2 4 4 0 / 20 4 26 4 20 10");
 }
 
 }  // namespace
