@@ -50,8 +50,8 @@ int32_t shape_rect(uint32_t, float *r) {
   return 1;
 }
 int32_t in_shape(uint32_t, const float *) { return 1; }
-// One font for every key; glyphs for codes below 0x3000, those from
-// 0x2000 on as outlines.
+// One font for every key; glyphs for codes below 0x3000, odd codes as
+// outlines.
 const uint8_t kOutlineCommands[4] = {2, 4, 4, 0};
 float outline_points[6] = {0, -10, 10, -10, 0, 0};
 ixa_vg_data outline_glyph() {
@@ -75,7 +75,7 @@ int32_t font_code_info(int32_t, uint32_t code, void *out) {
   info.box_y = -16, info.box_width = 10, info.box_height = 20;
   info.advance = 10, info.font_size = 20;
   info.metrics[0] = 16, info.metrics[1] = 4, info.metrics[2] = 2;
-  if (code >= 0x2000 && code != IXA_FONT_VERTICAL_QUERY) info.texture = 0, info.hit = &kOutline;
+  if (code & 1) info.texture = 0, info.hit = &kOutline;
   memcpy(out, &info, sizeof info);
   return 1;
 }
