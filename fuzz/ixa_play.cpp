@@ -16,6 +16,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render.h"
+#include "ixa-shape-build.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
 #include "ixa-text.h"
@@ -49,7 +50,17 @@ int32_t shape_rect(uint32_t, float *r) {
   return 1;
 }
 int32_t in_shape(uint32_t, const float *) { return 1; }
-// One font for every key; glyphs for codes below 0x3000.
+// One font for every key; glyphs for codes below 0x3000, odd codes as
+// outlines.
+const uint8_t kOutlineCommands[4] = {2, 4, 4, 0};
+float outline_points[6] = {0, -10, 10, -10, 0, 0};
+ixa_vg_data outline_glyph() {
+  ixa_vg_data r = {};
+  r.command_count = 4, r.coordinate_count = 6;
+  r.commands = const_cast<uint8_t *>(kOutlineCommands), r.points = outline_points;
+  return r;
+}
+const ixa_vg_data kOutline = outline_glyph();
 int32_t font_id(const char *) { return 1; }
 int32_t font_info(int32_t, void *out) {
   ixa_font_info info = {20, 16, 4, 2, {0, 0}};
@@ -64,6 +75,7 @@ int32_t font_code_info(int32_t, uint32_t code, void *out) {
   info.box_y = -16, info.box_width = 10, info.box_height = 20;
   info.advance = 10, info.font_size = 20;
   info.metrics[0] = 16, info.metrics[1] = 4, info.metrics[2] = 2;
+  if (code & 1) info.texture = 0, info.hit = &kOutline;
   memcpy(out, &info, sizeof info);
   return 1;
 }
@@ -147,12 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     return 0;
   int32_t stream = ixa_stream_create(block.data(), (uint32_t)block.size(), 0);
   if (stream <= 0) return 0;
+  // Odd-sized inputs play in vector mode: texts make path records.
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, size & 1 ? IXA_SYSTEM_VECTOR_MODE : 0);
   int32_t layer = ixa_layer_create(stream, "fuzz", 0, nullptr);
   for (int frame = 0; frame < 60 && layer > 0; frame++) {
     ixa_frame_begin();
     ixa_system_advance(1.0f / 30, IXA_ADVANCE_ALL, 0);
     ixa_system_draw(1, 0);
     check(ixa_render.matrix.depth == 0 && ixa_render.colour.depth == 0 && ixa_render.hsv.depth == 0);
+    check(!ixa_render.texture_on);
     ixa_frame_end();
   }
   list_views(stream, layer);

@@ -5,6 +5,7 @@
 #include "ixa-display.h"
 #include "ixa-m44.h"
 #include "ixa-movie-work.h"
+#include "ixa-text.h"
 
 static bool gone(const ixa_play_work *w) { return (w->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_UNLOADED)) != 0; }
 
@@ -32,6 +33,14 @@ static void add_transformed(ixa_rect *out, const ixa_rect *rect, const float *ma
 }
 
 void ixa_play_work_character_check_rect(ixa_rect *out, ixa_play_work *w, const float *matrix) {
+  float text[4];
+  if (ixa_text_character_rect(w, text)) {
+    const ixa_rect local = {text[0], text[1], text[2], text[3]};
+    ixa_rect r;
+    ixa_rect_transform(&r, &local, matrix);
+    ixa_rect_union(out, out, &r);
+    return;
+  }
   const ixa_host_shape *s = shape_of(w);
   if (s && s->id >= 0) add_transformed(out, &s->rect, matrix);
   ixa_rect graphics;

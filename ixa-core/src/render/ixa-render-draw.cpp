@@ -135,6 +135,10 @@ void ixa_render_draw_primitive(const void *data, int32_t count, int32_t kind, in
     else colour_filter = set_colour_filter(c);
     hsv_filter = send_blend_and_hsv();
   }
+  if (ixa_render.texture_on) {
+    b.alpha1 = (int32_t)ixa_render.texture[0];
+    b.alpha2 = (int32_t)ixa_render.texture[1];
+  }
   ixa_render_live.draw_primitive(data, count, &b, ixa_render.user_data);
   switch_off(colour_filter, hsv_filter);
 }

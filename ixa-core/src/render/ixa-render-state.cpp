@@ -84,6 +84,13 @@ void ixa_render_draw_reset(void) {
   }
   ixa_render_hsv_reset();
   ixa_render.blend = 0;
+  ixa_render_set_texture(0, 0, 0);
+}
+
+void ixa_render_set_texture(uint8_t on, uint32_t first, uint32_t second) {
+  ixa_render.texture_on = on;
+  ixa_render.texture[0] = on ? first : 0;
+  ixa_render.texture[1] = on ? second : 0;
 }
 
 static bool known_blend(uint32_t code) { return code <= 14 || (code >= 53 && code <= 86); }

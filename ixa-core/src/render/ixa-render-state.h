@@ -56,6 +56,10 @@ typedef struct ixa_render_state {
   uint64_t user_data;
   uint8_t alpha_override, alpha_override_add;
   int32_t alpha_override_value, alpha_threshold;
+  // While on, a primitive's block carries the two texture ids where the
+  // alpha parameters go otherwise (the host reads them as its textures).
+  uint8_t texture_on;
+  uint32_t texture[2];
   ixa_render_stack matrix, projection, colour, hsv;
 } ixa_render_state;
 
@@ -75,6 +79,7 @@ static inline void *ixa_render_stack_top(const ixa_render_stack *stack) {
 }
 
 void ixa_render_set_blend(uint32_t code);
+void ixa_render_set_texture(uint8_t on, uint32_t first, uint32_t second);
 void ixa_render_set_mask(int32_t kind, int32_t depth, const int32_t *rect);
 void ixa_render_set_filter(int32_t kind, uint8_t on, const void *data);
 float *ixa_render_matrix_top(void);

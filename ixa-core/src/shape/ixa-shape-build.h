@@ -44,6 +44,8 @@ typedef struct ixa_vg_data {
 uint32_t ixa_shape_style_get_vg_flags(const ixa_shape_style *fill, const ixa_shape_style *line);
 // A copy whose pointers point into itself.
 ixa_vg_data *ixa_vg_data_copy(const ixa_vg_data *src);
+// A zeroed record with room for the counts given, its arrays placed.
+ixa_vg_data *ixa_vg_data_new(int32_t style_words, int32_t coordinates, int32_t style_bytes, int32_t commands);
 // The vector records of one group's paths, appended as kind 11 meshes.
 void ixa_shape_build_vector_group(ixa_geometry *g, const ixa_path_group *group);
 

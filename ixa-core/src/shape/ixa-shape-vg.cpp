@@ -231,3 +231,14 @@ ixa_vg_data *ixa_vg_data_copy(const ixa_vg_data *src) {
   place_arrays(r);
   return r;
 }
+
+ixa_vg_data *ixa_vg_data_new(int32_t style_words, int32_t coordinates, int32_t style_bytes, int32_t commands) {
+  int32_t size = record_size(style_words, coordinates, style_bytes, commands);
+  auto *r = static_cast<ixa_vg_data *>(ixa_alloc(size));
+  if (!r) return nullptr;
+  memset(r, 0, (size_t)size);
+  r->style_word_count = (uint16_t)style_words, r->coordinate_count = (uint16_t)coordinates;
+  r->style_byte_count = (uint16_t)style_bytes, r->command_count = (uint16_t)commands;
+  place_arrays(r);
+  return r;
+}

@@ -5,6 +5,7 @@
 
 #include "ixa-heap.h"
 #include "ixa-render-state.h"
+#include "ixa-shape-build.h"
 #include "ixa-str32.h"
 #include "ixa-text.h"
 
@@ -77,8 +78,11 @@ static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) 
     if (!read_record(d, b, r, &step)) return IXA_E_REFUSED;
     for (uint32_t g = step.first; g < step.end; g++) {
       ixa_glyph_code_info code = {};
-      if (ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK && code.texture)
+      bool known = ixa_font_get_glyph_info(step.font, step.height, glyph_index(b, g), &code) == IXA_OK;
+      if (known && code.texture)
         ixa_text_glyph_quad(set, &code, false, &step.pen, step.colour);
+      else if (known && code.hit)
+        ixa_text_outline_glyph(set, 0, static_cast<const ixa_vg_data *>(code.hit), &step.pen, step.colour);
       step.pen.x += glyph_advance(b, g);
     }
   }
@@ -117,12 +121,26 @@ static void transform(const uint8_t *body, float *m) {
   m[10] = m[15] = 1;
 }
 
+bool ixa_text_static_bounds(const ixa_tag *tag, float *bounds) {
+  static_body b;
+  if (!read_body(tag, &b)) return false;
+  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  return true;
+}
+
+void ixa_text_static_add_bounds(ixa_bounds *accumulator, const ixa_tag *tag) {
+  float b[4];
+  if (!ixa_text_static_bounds(tag, b)) return;
+  const ixa_rect r = {b[0], b[1], b[2], b[3]};
+  ixa_bounds_add_rect(accumulator, &r, ixa_render_matrix_top());
+}
+
 void ixa_text_draw_static(ixa_play_work *w) {
   ixa_tag *tag = w->src_tag;
   const ixa_static_text *text = tag ? ixa_text_static_meshes(w->data, tag) : nullptr;
   if (!text || !text->mesh.mesh_count) return;
   float bounds[4], m[16];
-  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
+  ixa_text_static_bounds(tag, bounds);
   transform(tag->body, m);
   ixa_render_stack_push(&ixa_render.matrix);
   ixa_render_matrix_multiply(m);
@@ -177,10 +195,9 @@ static bool glyph_hit(ixa_font *font, int32_t height, uint16_t index, const floa
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d) {
   static_body b;
   if (!read_body(tag, &b)) return false;
-  float local[2], bounds[4], m[16];
-  ixa_text_local_point(local, point);
-  for (int i = 0; i < 4; i++) bounds[i] = (int32_t)ixa_get_u32(tag->body, 4 + 4 * i) * 0.05f;
-  if (!(bounds[0] < local[0] && local[0] < bounds[1] && bounds[2] < local[1] && local[1] < bounds[3])) return false;
+  float bounds[4], m[16];
+  ixa_text_static_bounds(tag, bounds);
+  if (!ixa_text_rect_hit(bounds, point)) return false;
   transform(tag->body, m);
   record_step step = {nullptr, {0, 0, 1, 1, 1}, 0, 0, 0, nullptr};
   for (uint16_t r = 0; r < b.record_count; r++) {

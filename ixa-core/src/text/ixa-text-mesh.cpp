@@ -8,6 +8,7 @@
 #include "ixa-log.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-shape-build.h"
 #include "ixa-text.h"
 
 static const char kModule[] = "ixa-text";
@@ -19,7 +20,7 @@ void ixa_text_mesh_set_free(ixa_text_mesh_set *set) {
   *set = {};
 }
 
-static ixa_text_mesh *add_mesh(ixa_text_mesh_set *set, const uint8_t *colour, uint32_t texture, uint8_t format) {
+ixa_text_mesh *ixa_text_mesh_add(ixa_text_mesh_set *set, const uint8_t *colour, uint32_t texture, uint8_t format) {
   if (set->mesh_count >= IXA_TEXT_MESH_MAX) {
     ixa_log_error(kModule, "text convert to meshes mesh nr overflow.");
     return nullptr;
@@ -65,11 +66,12 @@ static ixa_text_mesh *mesh_for(ixa_text_mesh_set *set, int32_t from, const uint8
                                uint8_t format, int32_t n) {
   for (int32_t i = set->mesh_count - 1; i >= from; i--) {
     ixa_text_mesh *m = &set->meshes[i];
-    if (m->texture == texture && m->format == format && memcmp(m->colour, colour, 4) == 0 &&
+    if (m->kind == IXA_MESH_TRIANGLES && m->texture == texture && m->format == format &&
+        memcmp(m->colour, colour, 4) == 0 &&
         m->vertex_count + n <= kMaxVertices)
       return m;
   }
-  return add_mesh(set, colour, texture, format);
+  return ixa_text_mesh_add(set, colour, texture, format);
 }
 
 static void member_colour(ixa_play_work *w, int32_t name_id, uint32_t fallback, uint8_t *out) {
@@ -87,14 +89,22 @@ static void quad_xy(float *v, const float *a, const float *b, const float *c, co
 static void background(ixa_text_mesh_set *set, ixa_play_work *w, const float *b) {
   uint8_t colour[4];
   member_colour(w, kNameBackgroundColor, 0xFFFFFF, colour);
+  if (ixa_text_vector_mode()) {
+    ixa_text_vector_rect(set, colour, b, false);
+    return;
+  }
   const float v[12] = {b[0], b[2], b[0], b[3], b[1], b[2], b[0], b[3], b[1], b[3], b[1], b[2]};
-  ixa_text_mesh *m = add_mesh(set, colour, 0, IXA_MESH_XY);
+  ixa_text_mesh *m = ixa_text_mesh_add(set, colour, 0, IXA_MESH_XY);
   if (m) append_vertices(m, v, 6);
 }
 
 static void border(ixa_text_mesh_set *set, ixa_play_work *w, const float *b) {
   uint8_t colour[4];
   member_colour(w, kNameBorderColor, 0, colour);
+  if (ixa_text_vector_mode()) {
+    ixa_text_vector_rect(set, colour, b, true);
+    return;
+  }
   const float o[4][2] = {{b[0], b[2]}, {b[1], b[2]}, {b[1], b[3]}, {b[0], b[3]}};
   const float i[4][2] = {{b[0] + 1, b[2] + 1}, {b[1] - 1, b[2] + 1}, {b[1] - 1, b[3] - 1}, {b[0] + 1, b[3] - 1}};
   float v[48];
@@ -102,7 +112,7 @@ static void border(ixa_text_mesh_set *set, ixa_play_work *w, const float *b) {
     int next = (side + 1) % 4;
     quad_xy(v + 12 * side, o[side], o[next], i[next], i[side]);
   }
-  ixa_text_mesh *m = add_mesh(set, colour, 0, IXA_MESH_XY);
+  ixa_text_mesh *m = ixa_text_mesh_add(set, colour, 0, IXA_MESH_XY);
   if (m) append_vertices(m, v, 24);
 }
 
@@ -139,6 +149,10 @@ void ixa_text_glyph_quad(ixa_text_mesh_set *set, const ixa_glyph_code_info *g, b
 
 static void underline(ixa_text_mesh_set *set, int32_t solid_from, const ixa_text_line_run *run, float first_x,
                       float last_x, float y_u) {
+  if (ixa_text_vector_mode()) {
+    ixa_text_vector_line(set, run->colour, first_x, last_x, y_u - 0.5f);
+    return;
+  }
   const float a[2] = {first_x, y_u - 1.0f}, b[2] = {first_x, y_u}, c[2] = {last_x, y_u}, d[2] = {last_x, y_u - 1.0f};
   float v[12];
   quad_xy(v, a, b, c, d);
@@ -157,8 +171,9 @@ static void run_meshes(ixa_text_mesh_set *set, int32_t solid_from, const ixa_tex
   float first_x = p->x;
   for (int32_t i = run->first; i < run->first + run->count; i++) {
     const ixa_glyph_info *info = &infos[i];
-    // Outline glyphs (no texture) need vector paths, which text does not build.
     if (info->code.texture) ixa_text_glyph_quad(set, &info->code, info->sideways != 0, p, run->colour);
+    else if (info->code.hit)
+      ixa_text_outline_glyph(set, solid_from, static_cast<const ixa_vg_data *>(info->code.hit), p, run->colour);
     p->x += (layout->glyphs[i].advance * 0.05f + run->letter_spacing) * scale;
   }
   if (run->flags & IXA_RUN_UNDERLINE)
@@ -200,12 +215,17 @@ void ixa_text_draw(const ixa_text_mesh_set *set, const float *bounds) {
   ixa_render_stack_push(&ixa_render.matrix);
   ixa_render_live.set_draw_rect(bounds);
   bool writing_mask = (ixa_render.mask_kind & 0x7F) == 0;
+  // Draws after the text expect the texture state they had before it.
+  const uint8_t was_on = ixa_render.texture_on;
+  const uint32_t was[2] = {ixa_render.texture[0], ixa_render.texture[1]};
   for (int32_t i = 0; i < set->mesh_count; i++) {
     const ixa_text_mesh *m = &set->meshes[i];
     if (!m->vertex_count || (!m->texture && writing_mask)) continue;
+    ixa_render_set_texture(m->texture != 0, m->texture, 0);
     set_colour(m->colour);
     ixa_render_draw_primitive(m->vertices, m->vertex_count, m->kind, (int32_t)(m->format | 0x80000000u));
   }
+  ixa_render_set_texture(was_on, was[0], was[1]);
   ixa_render_stack_pop(&ixa_render.matrix);
 }
 
@@ -249,14 +269,48 @@ bool ixa_text_meshes_bounds(const ixa_text_mesh_set *set, float *rect) {
 
 void ixa_text_field_bounds(const ixa_edit_text *record, float *rect) { memcpy(rect, record->bounds, 4 * sizeof(float)); }
 
+bool ixa_text_rect_hit(const float *rect, const float *point) {
+  float p[2];
+  ixa_text_local_point(p, point);
+  return rect[0] < p[0] && p[0] < rect[1] && rect[2] < p[1] && p[1] < rect[3];
+}
+
 bool ixa_text_field_hit(ixa_play_work *w, const float *point) {
   ixa_edit_text scratch;
   const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
-  if (!record) return false;
-  float p[2];
-  ixa_text_local_point(p, point);
+  return record && ixa_text_rect_hit(record->bounds, point);
+}
+
+void ixa_text_add_bounds(ixa_bounds *accumulator, ixa_play_work *w) {
+  ixa_edit_text scratch;
+  const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+  if (!record) return;
   const float *b = record->bounds;
-  return b[0] < p[0] && p[0] < b[1] && b[2] < p[1] && p[1] < b[3];
+  const ixa_rect r = {b[0], b[1], b[2], b[3]};
+  ixa_bounds_add_rect(accumulator, &r, ixa_render_matrix_top());
+}
+
+// Only clips showing a text character answer: asking another clip for its
+// edit-text record would give it one.
+bool ixa_text_character_rect(ixa_play_work *w, float *rect) {
+  if (!w->src_tag) return false;
+  switch (ixa_tag_code(w->src_tag)) {
+    case IXA_TAG_DEFINE_EDIT_TEXT: {
+      ixa_edit_text scratch;
+      const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+      if (record) ixa_text_field_bounds(record, rect);
+      return record != nullptr;
+    }
+    case IXA_TAG_DEFINE_TEXT:
+      return ixa_text_static_bounds(w->src_tag, rect);
+    default:
+      return false;
+  }
+}
+
+bool ixa_text_character_hit(ixa_play_work *w, const float *point) {
+  float rect[4];
+  return ixa_text_character_rect(w, rect) && ixa_text_rect_hit(rect, point);
 }
 
 ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_play_work *excluded, uint32_t flags) {

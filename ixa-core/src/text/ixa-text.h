@@ -6,8 +6,10 @@
 
 #include <stdint.h>
 
+#include "ixa-bounds.h"
 #include "ixa-font.h"
 #include "ixa-play-work.h"
+#include "ixa-shape.h"
 #include "ixa-text-format.h"
 
 // Member items of a text clip.
@@ -91,12 +93,9 @@ typedef struct ixa_text_line_run {
 
 static_assert(sizeof(ixa_text_line_run) == 32, "line runs share the static text record layout");
 
-enum {
-  IXA_MESH_TRIANGLES = 4,
-  IXA_MESH_XY = 1,
-  IXA_MESH_UVXY = 9,
-  IXA_TEXT_MESH_MAX = 254
-};
+// Mesh kinds and formats are the shapes' (a kind-11 mesh's vertices are
+// one ixa_vg_data block, its vertex count the record's command count).
+enum { IXA_TEXT_MESH_MAX = 254 };
 
 typedef struct ixa_text_mesh {
   uint8_t colour[4];
@@ -191,6 +190,17 @@ typedef struct ixa_text_pen {
 // Appends a glyph's quad to the mesh of its texture and colour.
 void ixa_text_glyph_quad(ixa_text_mesh_set *set, const ixa_glyph_code_info *g, bool sideways, const ixa_text_pen *p,
                          const uint8_t *colour);
+ixa_text_mesh *ixa_text_mesh_add(ixa_text_mesh_set *set, const uint8_t *colour, uint32_t texture, uint8_t format);
+// Vector mode (system flag 0x2000): path records in place of the solid
+// meshes. A rectangle is filled, or stroked half a pixel inside; a line is
+// stroked.
+bool ixa_text_vector_mode(void);
+void ixa_text_vector_rect(ixa_text_mesh_set *set, const uint8_t *colour, const float *b, bool stroked);
+void ixa_text_vector_line(ixa_text_mesh_set *set, const uint8_t *colour, float x0, float x1, float y);
+// Appends a glyph's outline, scaled and moved to the pen, to the filled
+// path entry of its colour (from index `from` on).
+void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const struct ixa_vg_data *outline,
+                            const ixa_text_pen *p, const uint8_t *colour);
 void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_text_layout *layout,
                            const ixa_glyph_info *infos);
 void ixa_text_mesh_set_free(ixa_text_mesh_set *set);
@@ -200,6 +210,15 @@ bool ixa_text_mesh_calc_bounds(const ixa_text_mesh *mesh, float *rect);
 bool ixa_text_meshes_bounds(const ixa_text_mesh_set *set, float *rect);
 void ixa_text_field_bounds(const ixa_edit_text *record, float *rect);
 bool ixa_text_field_hit(ixa_play_work *w, const float *point);
+// Whether a point, taken into the current matrix's space, lies strictly
+// inside a rectangle (xmin, xmax, ymin, ymax).
+bool ixa_text_rect_hit(const float *rect, const float *point);
+// The field's bounds under the current matrix.
+void ixa_text_add_bounds(ixa_bounds *accumulator, ixa_play_work *w);
+// The rectangle of the edit or static text a clip shows; false for other
+// clips and unreadable characters.
+bool ixa_text_character_rect(ixa_play_work *w, float *rect);
+bool ixa_text_character_hit(ixa_play_work *w, const float *point);
 ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_play_work *excluded,
                                       uint32_t flags);
 ixa_play_work *ixa_text_focus_candidate(ixa_play_work *w, const float *point);
@@ -215,6 +234,9 @@ void ixa_text_static_release(void *work);
 void ixa_text_draw_static(ixa_play_work *w);
 // Whether a point (under the current matrix) lies on a drawn glyph.
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d);
+// The character's bounds in pixels, read within the tag.
+bool ixa_text_static_bounds(const ixa_tag *tag, float *bounds);
+void ixa_text_static_add_bounds(ixa_bounds *accumulator, const ixa_tag *tag);
 // The characters of a static text in the player's multi-byte form.
 void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out);
 

@@ -137,6 +137,7 @@ TEST_F(RenderStateTest, PrimitiveColourBlock) {
     int32_t flags;
     int32_t mask_kind;
     std::string want;
+    uint32_t texture = 0, second = 0;  // texturing on when not 0
   };
   const Case cases[] = {
       {0, 0, 0, 5, 1, 1, "kind=5 flags=1 alpha=0,0 mul=0.75,1,1,1 add=0,0,0,0"},
@@ -144,6 +145,11 @@ TEST_F(RenderStateTest, PrimitiveColourBlock) {
       {1, 7, 0, 5, 1, 1, "kind=5 flags=1 alpha=7,0 mul=0.5,1,1,1 add=0.25,0,0,0"},
       {1, 7, 1, 5, 1, 1, "kind=5 flags=1 alpha=7,0 mul=0.75,1,1,1 add=0,0,0,0"},
       {1, 9, 0, 5, (int32_t)0x80000003, 0, "kind=5 flags=3 alpha=9,9 mul=1,1,1,1 add=0,0,0,0"},
+      // A selected texture takes the place of the alpha parameters, also
+      // while a mask is written.
+      {1, 7, 0, 4, 9, 1, "kind=4 flags=9 alpha=3,4 mul=0.5,1,1,1 add=0.25,0,0,0", 3, 4},
+      {0, 0, 0, 4, 9, 1, "kind=4 flags=9 alpha=12,0 mul=0.75,1,1,1 add=0,0,0,0", 12},
+      {1, 9, 0, 4, (int32_t)0x80000009, 0, "kind=4 flags=9 alpha=12,0 mul=1,1,1,1 add=0,0,0,0", 12},
   };
   for (const Case &c : cases) {
     Begin(0);
@@ -151,11 +157,13 @@ TEST_F(RenderStateTest, PrimitiveColourBlock) {
     ixa_render.alpha_override_value = c.override_value;
     ixa_render.alpha_override_add = c.override_add;
     ixa_render.mask_kind = c.mask_kind;
+    ixa_render_set_texture(c.texture != 0, c.texture, c.second);
     ixaColorTransform t = {{0.5f, 1, 1, 1}, {0.25f, 0, 0, 0}};
     ixa_render_colour_transform(&t);
     ixa_render_draw_primitive(nullptr, 4, c.kind, c.flags);
     ASSERT_EQ(rec.trace.size(), 2u);
-    EXPECT_EQ(rec.trace[1], "draw_primitive null 4 " + c.want + " user=0") << c.kind;
+    EXPECT_EQ(rec.trace[1], "draw_primitive null 4 " + c.want + " user=0") << c.kind << " " << c.texture;
+    ixa_render_set_texture(0, 0, 0);
     ixa_render_end();
   }
 }

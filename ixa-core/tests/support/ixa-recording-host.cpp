@@ -227,6 +227,8 @@ static int32_t get_font_code_info(int32_t font, uint32_t code, void *out) {
   info.advance = width;
   info.font_size = kFontSize;
   info.hit = left_half_mask((int32_t)width);
+  auto outline = IxaRecordingHost::current->outline_codes.find(code);
+  if (outline != IxaRecordingHost::current->outline_codes.end()) info.texture = 0, info.hit = outline->second;
   info.metrics[0] = kAscent, info.metrics[1] = kDescent, info.metrics[2] = kLineGap;
   memcpy(out, &info, sizeof info);
   return 1;

@@ -50,6 +50,8 @@ class IxaRecordingHost {
   std::map<std::string, int32_t> font_ids;
   std::vector<std::string> refused_font_keys;
   std::set<uint32_t> missing_codes;
+  // Codes answered as outline glyphs: no texture, this vector record.
+  std::map<uint32_t, const void *> outline_codes;
 
   static IxaRecordingHost *current;
   void line(const char *format, ...) __attribute__((format(printf, 2, 3)));

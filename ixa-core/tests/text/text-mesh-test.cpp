@@ -10,16 +10,17 @@
 
 #include "ixa-display.h"
 #include "ixa-m44.h"
+#include "ixa-shape-build.h"
 #include "text-fixture.h"
 
 namespace {
 
 using TextMeshTest = IxaTextFixture;
 
-std::string Meshes(const ixa_text_layout *layout) {
+std::string Meshes(const ixa_text_mesh_set &set) {
   std::string out;
-  for (int32_t i = 0; i < layout->mesh.mesh_count; i++) {
-    const ixa_text_mesh &m = layout->mesh.meshes[i];
+  for (int32_t i = 0; i < set.mesh_count; i++) {
+    const ixa_text_mesh &m = set.meshes[i];
     char one[64];
     snprintf(one, sizeof one, "%s%02x%02x%02x%02x t%u f%u n%u", i ? " " : "", m.colour[0], m.colour[1], m.colour[2],
              m.colour[3], m.texture, m.format, m.vertex_count);
@@ -27,6 +28,7 @@ std::string Meshes(const ixa_text_layout *layout) {
   }
   return out;
 }
+std::string Meshes(const ixa_text_layout *layout) { return Meshes(layout->mesh); }
 
 void Colour(ixa_play_work *w, uint32_t rgb, int32_t begin, int32_t end, bool underline = false) {
   ixa_text_format *f = ixa_text_format_new();
@@ -147,27 +149,191 @@ TEST_F(TextMeshTest, FieldHitIsStrictAndDrawSendsTheMeshes) {
   EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
 }
 
+// "kind flags texture,second" of every draw_primitive of the trace.
+std::vector<std::string> Primitives(const std::vector<std::string> &trace) {
+  std::vector<std::string> out;
+  for (const std::string &line : trace) {
+    int kind = 0, flags = 0;
+    unsigned first = 0, second = 0;
+    if (sscanf(line.c_str(), "draw_primitive data %*d kind=%d flags=%d alpha=%u,%u", &kind, &flags, &first, &second) == 4)
+      out.push_back(std::to_string(kind) + " " + std::to_string(flags) + " " + std::to_string(first) + "," +
+                    std::to_string(second));
+  }
+  return out;
+}
+
+TEST_F(TextMeshTest, EachGlyphMeshDrawsWithItsFontTexture) {
+  ixa_play_work *w = Field(Sans(100, 0x800));
+  Show(w, "a\xC4\x80" "b");  // pages 1 and 2 of the bitmap font
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  // Background and border untextured, then one mesh per texture page.
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"4 1 0,0", "4 1 0,0", "4 9 1,0", "4 9 2,0"}));
+  EXPECT_EQ(ixa_render.texture_on, 0);
+
+  // While a mask is written only the glyphs go out; the texture state the
+  // text found is given back.
+  ixa_render_begin();
+  ixa_render_draw_reset();
+  ixa_render.mask_kind = 0x80;
+  ixa_render_set_texture(1, 40, 41);
+  rec.trace.clear();
+  ixa_text_draw_field(w);
+  ixa_system_command(IXA_CMD_FLUSH);
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"4 9 1,0", "4 9 2,0"}));
+  EXPECT_EQ(ixa_render.texture_on, 1);
+  EXPECT_EQ(ixa_render.texture[0], 40u);
+  EXPECT_EQ(ixa_render.texture[1], 41u);
+  ixa_render.mask_kind = 1;
+  ixa_render_draw_reset();
+  EXPECT_EQ(ixa_render.texture_on, 0);
+  ixa_render_end();
+}
+
+TEST_F(TextMeshTest, FieldBoundsReachTheAccumulatorAndTheClipBounds) {
+  ixaw::EditText t = Sans(100);
+  t.bounds[0] = -40, t.bounds[2] = 20, t.bounds[3] = 400;  // -2..100 x 1..20 px
+  ixa_play_work *w = Field(t);
+  ixa_render_stack_push(&ixa_render.matrix);
+  float m[16];
+  ixa_m44_identity(m);
+  m[0] = 2, m[12] = 10, m[13] = 5;  // x twice, moved by (10, 5)
+  memcpy(ixa_render_matrix_top(), m, sizeof m);
+  ixa_bounds acc;
+  ixa_bounds_init(&acc);
+  ixa_text_add_bounds(&acc, w);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  EXPECT_FLOAT_EQ(acc.rect.xmin, 6);
+  EXPECT_FLOAT_EQ(acc.rect.xmax, 210);
+  EXPECT_FLOAT_EQ(acc.rect.ymin, 6);
+  EXPECT_FLOAT_EQ(acc.rect.ymax, 25);
+  // The clip's own bounds, and its parent's, hold the field.
+  ixa_rect r;
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, w, false));
+  EXPECT_FLOAT_EQ(r.xmin, -2);
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  EXPECT_FLOAT_EQ(r.ymin, 1);
+  EXPECT_FLOAT_EQ(r.ymax, 20);
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, Root(), false));
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  // The character test is strict on every edge.
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {{-2, 10, false}, {-1.9f, 10, true}, {100, 10, false}, {50, 1, false}, {50, 19.9f, true}};
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  for (const Case &c : cases) {
+    const float p[2] = {c.x, c.y};
+    EXPECT_EQ(ixa_text_character_hit(w, p), c.hit) << c.x << "," << c.y;
+  }
+  const float inside[2] = {5, 10};
+  EXPECT_FALSE(ixa_text_character_hit(Root(), inside));  // a sprite shows no text
+  ixa_render_stack_pop(&ixa_render.matrix);
+}
+
+// The record of a path mesh as "flags bytes / words / commands / points".
+std::string PathRecord(const ixa_text_mesh &m) {
+  if (m.kind != IXA_MESH_VECTOR) return "kind " + std::to_string(m.kind);
+  const auto *r = reinterpret_cast<const ixa_vg_data *>(m.vertices);
+  char one[32];
+  snprintf(one, sizeof one, "%#x", r->flags);
+  std::string out = one;
+  for (int i = 0; i < r->style_byte_count; i++) snprintf(one, sizeof one, " %02x", r->style_bytes[i]), out += one;
+  out += " /";
+  for (int i = 0; i < r->style_word_count; i++) snprintf(one, sizeof one, " %#x", r->style_words[i]), out += one;
+  out += " /";
+  for (int i = 0; i < r->command_count; i++) out += " " + std::to_string(r->commands[i]);
+  out += " /";
+  for (int i = 0; i < r->coordinate_count; i++) snprintf(one, sizeof one, " %g", r->points[i]), out += one;
+  if (m.vertex_count != r->command_count) out += " count " + std::to_string(m.vertex_count);
+  return out;
+}
+
+// A triangle of a glyph box 10 wide at the font size, as the host answers
+// outline glyphs.
+struct Outline {
+  uint8_t commands[4] = {IXA_VG_MOVE, IXA_VG_LINE_TO, IXA_VG_LINE_TO, IXA_VG_CLOSE};
+  float points[6] = {0, -10, 10, -10, 0, 0};
+  ixa_vg_data record = {};
+  Outline() {
+    record.command_count = 4, record.coordinate_count = 6;
+    record.commands = commands, record.points = points;
+  }
+};
+
+TEST_F(TextMeshTest, VectorModeBuildsPathRecords) {
+  Outline outline;
+  rec.outline_codes['b'] = &outline.record;
+  ixa_play_work *w = Field(Sans(100, 0x800));
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, IXA_SYSTEM_VECTOR_MODE);
+  ixa_text_item_set_text(w, IXA_ITEM_DISPLAYED_TEXT, "abb");
+  Colour(w, 0x000000, 0, 3, true);
+  ixa_text_layout_build(w, true, 0);
+  const ixa_text_layout *layout = ixa_text_layout_of(w);
+  ASSERT_EQ(Meshes(layout), "ffffffff t0 f1 n6 000000ff t0 f1 n6 000000ff t1 f9 n6 000000ff t0 f1 n8 000000ff t0 f1 n3");
+  const ixa_text_mesh *m = layout->mesh.meshes;
+  // Background filled over the bounds, border stroked half a pixel inside.
+  EXPECT_EQ(PathRecord(m[0]), "0x1 80 / 0xffffffff / 2 4 4 4 4 0 / 0 0 0 20 100 20 100 0 0 0");
+  EXPECT_EQ(PathRecord(m[1]), "0x10000 c0 d0 e0 e8 / 0xffffffff 0x3f800000 / 2 4 4 4 4 0 / 0.5 0.5 0.5 19.5 99.5 19.5 99.5 0.5 0.5 0.5");
+  // Both b outlines share one filled entry, scaled by 12 / 20 at the pens
+  // x 9 and 15 on the baseline 10.6.
+  EXPECT_EQ(PathRecord(m[3]), "0x1 80 / 0xffffffff / 2 4 4 0 2 4 4 0 / 9 4.6 15 4.6 9 10.6 15 4.6 21 4.6 15 10.6");
+  // The underline is a stroked line half a pixel above the bar's bottom.
+  float y_u = 10.6f + layout->runs[0].half_descent * 0.05f + 2 * 0.6f - 0.5f;
+  char want[96];
+  snprintf(want, sizeof want, "0x10000 c0 d0 e0 e8 / 0xffffffff 0x3f800000 / 2 4 0 / 3 %g 21 %g", y_u, y_u);
+  EXPECT_EQ(PathRecord(m[4]), want);
+
+  // Path meshes draw untextured, the glyph with its texture; none of them
+  // counts for the glyph bounds.
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_EQ(Primitives(rec.trace), (std::vector<std::string>{"11 1 0,0", "11 1 0,0", "4 9 1,0", "11 1 0,0", "11 1 0,0"}));
+  float bounds[4];
+  ASSERT_TRUE(ixa_text_meshes_bounds(&layout->mesh, bounds));
+  EXPECT_FLOAT_EQ(bounds[1], 9.0f);
+
+  // Without vector mode the outlines stay paths beside the quads and the bar.
+  ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, 0);
+  ixa_text_layout_build(w, true, 0);
+  EXPECT_EQ(Meshes(layout), "ffffffff t0 f1 n6 000000ff t0 f1 n24 000000ff t1 f9 n6 000000ff t0 f1 n8 000000ff t0 f1 n6");
+  EXPECT_EQ(layout->mesh.meshes[3].kind, IXA_MESH_VECTOR);
+  EXPECT_EQ(layout->mesh.meshes[4].kind, IXA_MESH_TRIANGLES);
+}
+
 }  // namespace
 
 namespace {
 
-class StaticTextTest : public IxaTextFixture {};
+class StaticTextTest : public IxaTextFixture {
+ protected:
+  // "s" shows red "ab" from (0, 12) and blue "b" from x 20; "x" the same
+  // records without a font selected.
+  ixa_play_work *Label() {
+    ixaw::Movie m;
+    m.xmax = 200, m.ymax = 100;
+    ixaw::StaticText label;
+    label.id = 6;
+    label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
+    label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
+    ixaw::StaticText broken = label;
+    broken.id = 7;
+    broken.records[0].flags = 0x3;  // no font selected
+    ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
+                             ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
+    Load(m);
+    ixa_layer_select(Layer());
+    return Child(Root(), "s");
+  }
+};
 
 TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
-  ixaw::Movie m;
-  m.xmax = 200, m.ymax = 100;
-  ixaw::StaticText label;
-  label.id = 6;
-  label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
-  label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
-  ixaw::StaticText broken = label;
-  broken.id = 7;
-  broken.records[0].flags = 0x3;  // no font selected
-  ixaw::add_frame(m.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(label),
-                           ixaw::static_text_tag(broken), Put(strings, 1, 6, "s"), Put(strings, 2, 7, "x")});
-  Load(m);
-  ixa_layer_select(Layer());
-  ixa_play_work *s = Child(Root(), "s");
+  ixa_play_work *s = Label();
   ASSERT_NE(s, nullptr);
   ixa_frame_begin();
   rec.trace.clear();
@@ -202,6 +368,21 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   const float on_glyph[2] = {1, 5}, between[2] = {4, 5};
   EXPECT_EQ(ixa_check_on_point_play_work(Root(), on_glyph, nullptr, IXA_HIT_FROM_WORLD, nullptr), Root());
   EXPECT_EQ(ixa_check_on_point_play_work(Root(), between, nullptr, IXA_HIT_FROM_WORLD, nullptr), nullptr);
+  // Bounds: 0..100 x 0..20 px, under the current matrix and in the clips'.
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  ixa_render_matrix_top()[12] = -5;
+  ixa_bounds acc;
+  ixa_bounds_init(&acc);
+  ixa_text_static_add_bounds(&acc, s->src_tag);
+  ixa_render_stack_pop(&ixa_render.matrix);
+  EXPECT_FLOAT_EQ(acc.rect.xmin, -5);
+  EXPECT_FLOAT_EQ(acc.rect.xmax, 95);
+  EXPECT_FLOAT_EQ(acc.rect.ymax, 20);
+  ixa_rect r;
+  ASSERT_TRUE(ixa_play_work_local_bounds(&r, Root(), false));
+  EXPECT_FLOAT_EQ(r.xmax, 100);
+  EXPECT_FLOAT_EQ(r.ymax, 20);
   ixa_variant string = {};
   ixa_text_static_string(s->data, s->src_tag, &string);
   EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
@@ -210,6 +391,25 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   // A body whose records run past the tag builds nothing.
   ixa_tag short_tag = {ixa_tag_kind_word(125, 60, false), s->src_tag->body, nullptr};
   EXPECT_EQ(ixa_text_static_meshes(s->data, &short_tag), nullptr);
+  float unread[4];
+  EXPECT_FALSE(ixa_text_static_bounds(&short_tag, unread));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StaticTextTest, OutlineGlyphsShareOnePathEntryPerColour) {
+  Outline outline;
+  rec.outline_codes['b'] = &outline.record;
+  ixa_play_work *s = Label();
+  ASSERT_NE(s, nullptr);
+  const ixa_static_text *text = ixa_text_static_meshes(s->data, s->src_tag);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Meshes(text->mesh), "ff0000ff t1 f9 n6 ff0000ff t0 f1 n4 0000ffff t0 f1 n4");
+  // Scaled by 12 / 20 at the pens (10, 10) and (20, 10).
+  EXPECT_EQ(PathRecord(text->mesh.meshes[1]), "0x1 80 / 0xffffffff / 2 4 4 0 / 10 4 16 4 10 10");
+  EXPECT_EQ(PathRecord(text->mesh.meshes[2]), "0x1 80 / 0xffffffff / 2 4 4 0 / 20 4 26 4 20 10");
 }
 
 }  // namespace
