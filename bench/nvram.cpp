@@ -3,7 +3,8 @@
 // SQLite row update with WAL and synchronous=FULL, both in one folder on the
 // same disk (KZM_BENCH_DIR, else /tmp). Counters per update: bytes the
 // process handed to write calls, and bytes it sent towards the disk
-// (/proc/self/io; 0 on a memory file system).
+// (/proc/self/io; 0 on a memory file system); for the store also the host
+// syncs (files and folders) it asked for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@
 
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "bench-boot.h"
 
 namespace {
@@ -84,6 +86,7 @@ void BM_Nvram2WriteClose4K(benchmark::State &state) {
   std::vector<uint8_t> settings(kSettingsSize);
   uint64_t round = 0;
   io_bytes before = read_io_bytes();
+  uint64_t syncs_before = sysdep_fs_host_syncs();
   for (auto _ : state) {
     fill_settings(&settings, ++round);
     int32_t fd = kzm_fs_open(kSettingsPath, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
@@ -91,6 +94,9 @@ void BM_Nvram2WriteClose4K(benchmark::State &state) {
     if (fd <= 0 || kzm_fs_close(fd) < 0 || !written) return state.SkipWithError("update failed");
   }
   set_io_counters(state, before);
+  if (state.iterations() > 0)
+    state.counters["syncs/update"] =
+        (double)(sysdep_fs_host_syncs() - syncs_before) / (double)state.iterations();
 }
 BENCHMARK(BM_Nvram2WriteClose4K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -6,6 +6,7 @@
 
 #include "kzm-heap.h"
 #include "kzm-log.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 
 namespace {
@@ -276,9 +277,13 @@ int32_t mirrorfs_entry_file_close(mirrorfs_entry_update *update) {
     return r;
   }
   uint32_t others = mirrorfs_mirror_copy_to_others(update->mount, &update->writer);
+  // The new list's name and the rename over the old one: one folder flush.
+  sysdep_fs_hold_folder_flushes();
   mirrorfs_pristine_file_release(&update->writer);
   update->writer_open = 0;
   int32_t promoted = mirrorfs_pristine_file_promote(mirror, &update->reader.path);
+  int32_t flushed = sysdep_fs_release_folder_flushes();
+  if (promoted >= 0) promoted = flushed;
   return others || promoted >= 0 ? 1 : kIo;
 }
 

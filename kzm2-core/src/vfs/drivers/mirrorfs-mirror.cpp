@@ -3,6 +3,7 @@
 // authoritative; every commit is copied from it to the others.
 #include <cstring>
 
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 
 namespace {
@@ -85,6 +86,18 @@ bool may_copy(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
          !mirrorfs_pristine_file_in_use(mount, h, target, &h->path, 1);
 }
 
+// The target's new copy counts only once it is renamed over the old one:
+// the folder flushes of writing, deleting and renaming come as one, after
+// the rename (the copy's data is synced before its close), and a failed
+// flush fails the copy.
+int32_t copy_and_promote(mirrorfs_pristine_file *handle, mirrorfs_device *target) {
+  sysdep_fs_hold_folder_flushes();
+  int32_t r = mirrorfs_pristine_file_copy(handle, target);
+  if (r >= 0) r = mirrorfs_pristine_file_promote(target, &handle->path);
+  int32_t flushed = sysdep_fs_release_folder_flushes();
+  return r < 0 ? r : flushed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,8 +124,7 @@ uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine
   for (int32_t i = 0; i < mount->count; ++i) {
     mirrorfs_device *target = &mount->mirrors[i];
     if (target == handle->mirror || !may_copy(mount, handle, target)) continue;
-    if (mirrorfs_pristine_file_copy(handle, target) < 0) continue;
-    if (mirrorfs_pristine_file_promote(target, &handle->path) >= 0) done |= 1u << i;
+    if (copy_and_promote(handle, target) >= 0) done |= 1u << i;
   }
   return done;
 }

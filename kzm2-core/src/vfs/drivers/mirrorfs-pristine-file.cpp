@@ -320,8 +320,10 @@ int32_t mirrorfs_pristine_file_write(mirrorfs_pristine_file *handle, const void 
   return mirrorfs_pristine_file_write_fully(handle->fd, buf, size);
 }
 
-// The data is made durable before the header that vouches for it, and the
-// header before anything (another mirror, a rename) relies on it.
+// Data and header are made durable together, before anything (another
+// mirror, a rename) relies on them: a power loss in between leaves a header
+// whose digest does not match the data that reached the disk, and such a
+// copy is never valid, so a sync of the data alone would buy nothing.
 int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
   if (!handle->dirty) return 0;
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
@@ -330,7 +332,6 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
   uint8_t header[kHeader], digest[16];
   build_header(handle, (uint64_t)length, header);
   int32_t r = digest_of(handle, header, (uint64_t)length, digest);
-  if (r >= 0) r = kzm_fs_fflush(handle->fd);
   if (r >= 0) {
     std::memcpy(header + MIRRORFS_AT_DIGEST, digest, 16);
     r = seek_host(handle->fd, 0);

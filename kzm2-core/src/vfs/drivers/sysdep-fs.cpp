@@ -8,6 +8,9 @@
 // within a folder. That folder fsync already makes the change durable on
 // this host, so the mount option "vf" (flush the whole volume later) is
 // kept but needs no work, and the driver work area stays unused.
+// A caller whose changes only count once all of them are done (a copy
+// written under a second name, then renamed over the first) may hold the
+// folder flushes back: each folder is then flushed once, at the release.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -64,8 +68,11 @@ const fs_mount_work *mount_of_file(void *fw) {
 
 int32_t last_error() { return sysdep_fs_error(errno); }
 
+std::atomic<uint64_t> g_host_syncs;
+
 // Pipes, terminals and some special files cannot be synced: nothing to push.
 int32_t flush_fd(int fd) {
+  g_host_syncs.fetch_add(1, std::memory_order_relaxed);
   if (fsync(fd) == 0 || errno == EINVAL) return 0;
   return last_error();
 }
@@ -84,18 +91,46 @@ bool same_parent(const char *a, const char *b) {
   return len == parent_length(b) && std::memcmp(a, b, len) == 0;
 }
 
-// Makes a change of a folder's contents durable.
+int32_t flush_folder(const char *folder) {
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  int32_t result = flush_fd(fd);
+  close(fd);
+  return result;
+}
+
+// Folders whose flush this thread holds back until its changes are complete.
+constexpr int32_t kHeldFolders = 2;
+
+struct held_folders {
+  int32_t depth;
+  int32_t count;
+  char folder[kHeldFolders][SYSDEP_FS_PATH_SIZE];
+};
+
+thread_local held_folders t_held;
+
+// True when the folder's flush is now owed by the holder's release.
+bool hold_folder(const char *folder, size_t len) {
+  held_folders *h = &t_held;
+  if (h->depth == 0) return false;
+  for (int32_t i = 0; i < h->count; ++i)
+    if (std::strcmp(h->folder[i], folder) == 0) return true;
+  if (h->count == kHeldFolders || len >= SYSDEP_FS_PATH_SIZE) return false;
+  std::memcpy(h->folder[h->count++], folder, len + 1);
+  return true;
+}
+
+// Makes a change of a folder's contents durable, or leaves it to the
+// release of a hold.
 int32_t flush_parent(const char *path) {
   char parent[PATH_MAX];
   size_t len = parent_length(path);
   std::memcpy(parent, path, len);
   if (len == 0) parent[len++] = '.';
   parent[len] = 0;
-  int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return last_error();
-  int32_t result = flush_fd(fd);
-  close(fd);
-  return result;
+  if (hold_folder(parent, len)) return 0;
+  return flush_folder(parent);
 }
 
 bool has_parent_component(const char *rest) {
@@ -548,6 +583,22 @@ int32_t sysdep_fs_fflush(void *fw) {
   if (!w->unsynced) return 0;
   int32_t result = flush_fd(w->fd);
   if (result == 0) w->unsynced = 0;
+  return result;
+}
+
+uint64_t sysdep_fs_host_syncs(void) { return g_host_syncs.load(std::memory_order_relaxed); }
+
+void sysdep_fs_hold_folder_flushes(void) { ++t_held.depth; }
+
+int32_t sysdep_fs_release_folder_flushes(void) {
+  held_folders *h = &t_held;
+  if (h->depth == 0 || --h->depth > 0) return 0;
+  int32_t result = 0;
+  for (int32_t i = 0; i < h->count; ++i) {
+    int32_t r = flush_folder(h->folder[i]);
+    if (result == 0) result = r;
+  }
+  h->count = 0;
   return result;
 }
 

@@ -32,6 +32,17 @@ int32_t sysdep_fs_write(void *fw, const void *buf, uint32_t size);
 int32_t sysdep_fs_writev(void *fw, const kzm_iovec *iov, int32_t count);
 int32_t sysdep_fs_fflush(void *fw);
 
+/* Host syncs (of files and folders) the driver has asked for since the
+ * process started: what a durable change costs, for the benchmarks. */
+uint64_t sysdep_fs_host_syncs(void);
+
+/* Until the matching release, the folder flushes that this thread's changes
+ * of host names call for are held back (those of two folders at most; any
+ * other is flushed at once) and report success. The outermost release
+ * flushes each held folder once and returns the first failure, or 0. */
+void sysdep_fs_hold_folder_flushes(void);
+int32_t sysdep_fs_release_folder_flushes(void);
+
 /* Host error number to a VFS error code; 0 stays 0. */
 int32_t sysdep_fs_error(int host_error);
 

@@ -20,6 +20,7 @@
 #include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-sysdep.h"
+#include "vfs/drivers/sysdep-fs.h"
 
 namespace {
 
@@ -337,6 +338,43 @@ TEST_F(SysdepFs, PathOperations) {
   fs::remove(at("d/inside"));
   EXPECT_EQ(ops->rmdir(mw, at("d").c_str()), 0);
   EXPECT_FALSE(fs::exists(at("d")));
+}
+
+// Changes made while folder flushes are held take effect at once; the flush
+// of each folder they touched comes at the outermost release, which reports
+// its failure (here: the folder is gone by then).
+TEST_F(SysdepFs, HeldFolderFlushesComeAtTheOutermostRelease) {
+  struct Case {
+    const char *name;
+    int holds;
+    bool remove_folder;
+    int32_t inner_release;  // of every release but the last
+    int32_t last_release;
+  } cases[] = {
+      {"one hold", 1, false, 0, 0},
+      {"nested holds", 2, false, 0, 0},
+      {"folder gone before the release", 1, true, 0, vfs(KZM_SC_NOENT)},
+      {"folder gone before nested releases", 3, true, 0, vfs(KZM_SC_NOENT)},
+  };
+  void *mw = areas.mw();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directory(at("d"));
+    for (int i = 0; i < c.holds; ++i) sysdep_fs_hold_folder_flushes();
+    ASSERT_GT(open("d/new", KZM_O_WRONLY | KZM_O_CREAT), -1);
+    ASSERT_EQ(ops->write(areas.fw(), "N", 1), 1);
+    EXPECT_EQ(ops->close(areas.fw()), 0);
+    write_file(at("d/old"), "O");
+    EXPECT_EQ(ops->unlink(mw, at("d/old").c_str()), 0);
+    EXPECT_EQ(ops->move(mw, at("d/new").c_str(), at("d/old").c_str(), 0), 0);
+    EXPECT_EQ(read_file(at("d/old")), "N");
+    EXPECT_FALSE(fs::exists(at("d/new")));
+    if (c.remove_folder) fs::remove_all(at("d"));
+    for (int i = 1; i < c.holds; ++i) EXPECT_EQ(sysdep_fs_release_folder_flushes(), c.inner_release);
+    EXPECT_EQ(sysdep_fs_release_folder_flushes(), c.last_release);
+    EXPECT_EQ(sysdep_fs_release_folder_flushes(), 0) << "a release without a hold does nothing";
+    fs::remove_all(at("d"));
+  }
 }
 
 TEST_F(SysdepFs, FolderListing) {

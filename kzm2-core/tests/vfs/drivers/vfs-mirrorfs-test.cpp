@@ -53,6 +53,11 @@ class VfsMirrorfsTest : public MirrorfsTest {
     for (int i = 0; i < mirrors; ++i) WriteHost(CopyPath(i, dir), MakeCopy(dir, Records(paths), magic));
   }
   bool Exists(const std::string &host) { return fs::exists(host); }
+  // The copy that writing data to "/m/f" leaves on a mirror.
+  bytes CopyAfterWriting(const bytes &data, int mirror) {
+    EXPECT_EQ(Put("/m/f", data), (int32_t)data.size());
+    return HostFile(CopyPath(mirror, "/f"));
+  }
 };
 
 // ---- mount ----
@@ -289,6 +294,72 @@ TEST_F(VfsMirrorfsTest, CorruptCopyIsReadFromTheOtherMirrorAndRepairedOnClose) {
   EXPECT_EQ(Get("/m/f"), Pattern(9000));
   EXPECT_TRUE(ValidCopy(HostFile(CopyPath(0, "/f")), "/f"));
   EXPECT_EQ(HostFile(CopyPath(0, "/f")), HostFile(CopyPath(1, "/f")));
+}
+
+// A commit syncs data and header together: a power loss may leave the new
+// header over data that only partly reached the disk. Such a copy is never
+// read; the other mirror's older copy is.
+TEST_F(VfsMirrorfsTest, TornFirstCopyIsNeverRead) {
+  struct Case {
+    const char *name;
+    size_t new_bytes;  // how much of the new data reached the disk
+  } cases[] = {
+      {"no new data", 0},
+      {"first half", 3000},
+      {"all but the last byte", 5999},
+  };
+  ASSERT_GT(MountMirrors(2), 0);
+  const bytes old_data = Pattern(6000, 1);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bytes torn = CopyAfterWriting(Pattern(6000, 2), 0);
+    CopyAfterWriting(old_data, 0);
+    std::copy(old_data.begin() + (long)c.new_bytes, old_data.end(), torn.begin() + 128 + (long)c.new_bytes);
+    WriteHost(CopyPath(0, "/f"), torn);
+    EXPECT_EQ(Get("/m/f"), Pattern(6000, 1));
+    EXPECT_EQ(HostFile(CopyPath(0, "/f")), HostFile(CopyPath(1, "/f")));
+  }
+}
+
+// What a power loss can leave of a copy to the second mirror: its folder is
+// flushed once, after the rename, so the new copy may be cut short, the old
+// one deleted, or both. No reader may see a cut copy, and the next writer's
+// close brings the mirror back.
+TEST_F(VfsMirrorfsTest, CopyCutShortOnTheSecondMirrorIsNeverRead) {
+  struct Case {
+    const char *name;
+    bool alternate_cut;  // the new copy lost its tail
+    bool normal_gone;    // the old copy was already deleted
+  } cases[] = {
+      {"cut new copy beside the old", true, false},
+      {"cut new copy, old deleted", true, true},
+      {"complete new copy, old deleted", false, true},
+  };
+  ASSERT_GT(MountMirrors(2), 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bytes old_copy = CopyAfterWriting(Pattern(6000, 1), 1);
+    bytes new_copy = CopyAfterWriting(Pattern(6000, 2), 1);
+    if (c.alternate_cut) new_copy.resize(4096);
+    WriteHost(CopyPath(1, "/f", true), new_copy);
+    if (c.normal_gone)
+      fs::remove(CopyPath(1, "/f"));
+    else
+      WriteHost(CopyPath(1, "/f"), old_copy);
+    fs::remove(CopyPath(0, "/f"));
+    // Only the second mirror is left: a cut copy must not be served.
+    int32_t e = 0;
+    bytes got = Get("/m/f", &e);
+    if (c.alternate_cut)
+      EXPECT_TRUE(e < 0 ? c.normal_gone : got == Pattern(6000, 1)) << e;
+    else
+      EXPECT_EQ(got, Pattern(6000, 2));
+    ASSERT_EQ(Put("/m/f", Pattern(6000, 3)), 6000);
+    EXPECT_EQ(Get("/m/f"), Pattern(6000, 3));
+    EXPECT_TRUE(ValidCopy(HostFile(CopyPath(1, "/f")), "/f"));
+    EXPECT_EQ(HostFile(CopyPath(0, "/f")), HostFile(CopyPath(1, "/f")));
+    EXPECT_FALSE(Exists(CopyPath(1, "/f", true)));
+  }
 }
 
 TEST_F(VfsMirrorfsTest, EmptiedDeviceKeepsEverythingReadable) {
