@@ -5,6 +5,7 @@
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
+#include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-namespace.h"
@@ -22,6 +23,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
   ixa_date_init();
   ixa_regexp_init();
+  ixa_clip_scenes_init();
 }
 
 void ixa_script_term(void) {
