@@ -110,41 +110,13 @@ BENCHMARK(BM_CairoInFill)->Arg(16)->Arg(256)->Arg(4096);
 
 constexpr int kSprites = 250, kShapesPerSprite = 3, kColumns = 25;
 
-int32_t screen(int32_t *x, int32_t *y, int32_t *w, int32_t *h) {
-  *x = 0, *y = 0, *w = 1280, *h = 720;
-  return 1;
-}
-int32_t near_far(float *n, float *f) {
-  *n = 1, *f = 1000;
-  return 1;
-}
-int32_t shape_id(int32_t *id, const char *) {
-  *id = 3;
-  return 1;
-}
-int32_t shape_rect(uint32_t, float *r) {
-  r[0] = 0, r[1] = 10, r[2] = 0, r[3] = 10;
-  return 1;
-}
-int32_t in_shape(uint32_t, const float *) { return 1; }
-
-template <typename F>
-ixa_render_callback cb(F f) {
-  return reinterpret_cast<ixa_render_callback>(f);
-}
-
 ixa_render_params params;
 
 void boot() {
   static bool heap = [] {
     params.data_versions = 0xFFFFFFFF;
     ixa_bench_boot_heap(&params);
-    ixa_render_callback *c = params.callbacks;
-    c[IXA_RENDER_GET_SCREEN_SIZE - 1] = cb(screen);
-    c[IXA_RENDER_GET_NEAR_FAR - 1] = cb(near_far);
-    c[IXA_RENDER_GET_SHAPE_ID - 1] = cb(shape_id);
-    c[IXA_RENDER_GET_SHAPE_RECT - 1] = cb(shape_rect);
-    c[IXA_RENDER_CHECK_IN_SHAPE - 1] = cb(in_shape);
+    ixa_bench_host_geometry(&params);
     return ixa_allocator_system_init() == 0;
   }();
   if (!heap) abort();
