@@ -125,6 +125,19 @@ TEST_F(MouseFocusTest, MasksAndClipRectanglesLimitHits) {
   EXPECT_FALSE(ixa_play_work_check_point_limits(a, far));
 }
 
+TEST_F(MouseFocusTest, AHitAreaAnswersForItsClipInPlaceOfItsContent) {
+  Build();
+  c->self_events = 0;
+  ixa_member *path = ixa_object_add_key(&a->header, 23, true);
+  ASSERT_NE(path, nullptr);
+  ixa_variant_set_text(&path->value, "/c");
+  a->play_flags |= IXA_PLAY_HIT_AREA;
+  ASSERT_EQ(ixa_play_work_get_hit_area(a), c);
+  EXPECT_EQ(Focus(8, 8), a) << "over the hit area";
+  EXPECT_EQ(Focus(102, 55), nullptr) << "a's own shape no longer counts";
+  EXPECT_EQ(Focus(112, 55), b);
+}
+
 TEST_F(MouseFocusTest, HitTestPointAndHitTestObject) {
   Build();
   auto point = [](ixa_play_work *w, double x, double y, std::vector<ixa_variant> more = {}) {
@@ -138,6 +151,9 @@ TEST_F(MouseFocusTest, HitTestPointAndHitTestObject) {
   EXPECT_FALSE(point(a, 111, 55));
   EXPECT_TRUE(point(a, 102, 55, {BoolArg(true)}));
   EXPECT_FALSE(point(a, 100, 55, {BoolArg(true)})) << "the shape's bounds edge is outside the shape";
+  Root()->display_flags |= IXA_DISPLAY_OFF_STAGE;
+  EXPECT_FALSE(point(a, 102, 55)) << "nothing is hit under a root off the stage";
+  Root()->display_flags &= ~(uint32_t)IXA_DISPLAY_OFF_STAGE;
   SetMask(a, b);
   EXPECT_TRUE(point(b, 107, 55)) << "a mask still has bounds";
   EXPECT_FALSE(point(b, 107, 55, {BoolArg(true)})) << "a mask is never hit by shape";
