@@ -101,7 +101,7 @@ static ixa_play_work *single_target(ixa_play_work *w, const float *point) {
     push_child(c);
     ixa_play_work *candidate = newer(w) && interactive(c) ? c : w;
     found = ixa_play_work_check_mouse_focus_core(c, candidate, point, IXA_FOCUS_WITH_MASK);
-    if (found != w) found = closed_to_children(w, found);
+    found = closed_to_children(w, found);
     pop();
   }
   if (!found && has_graphics && ixa_play_work_graphics_hit(w, point)) found = w;
@@ -115,7 +115,7 @@ static ixa_play_work *child_target(ixa_play_work *c, const float *point) {
   switch (tag_kind(c)) {
     case IXA_TAG_DEFINE_SPRITE: return ixa_play_work_check_mouse_focus(c, point, 0);
     case IXA_TAG_DEFINE_BUTTON: return ixa_button_check_mouse_focus(c, point);
-    case IXA_TAG_DEFINE_EDIT_TEXT: return text_field_hit(c, point) ? c : nullptr;
+    case IXA_TAG_DEFINE_EDIT_TEXT: return ixa_text_focus_candidate(c, point);
     case IXA_TAG_DEFINE_TEXT:
     case IXA_TAG_DEFINE_MORPH_SHAPE:
     case IXA_TAG_DEFINE_BITS:
