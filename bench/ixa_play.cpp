@@ -39,22 +39,6 @@ void set_filter(int32_t, uint8_t, const void *) { calls++; }
 void draw_primitive(const void *, int32_t, const void *, uint64_t) { calls++; }
 void draw_shape(uint32_t, const float *, const float *, uint64_t) { calls++; }
 void load(const float *) { calls++; }
-int32_t screen(int32_t *x, int32_t *y, int32_t *w, int32_t *h) {
-  *x = 0, *y = 0, *w = 1280, *h = 720;
-  return 1;
-}
-int32_t near_far(float *n, float *f) {
-  *n = 1, *f = 1000;
-  return 1;
-}
-int32_t shape_id(int32_t *id, const char *) {
-  *id = 3;
-  return 1;
-}
-int32_t shape_rect(uint32_t, float *r) {
-  r[0] = 0, r[1] = 10, r[2] = 0, r[3] = 10;
-  return 1;
-}
 void flush(ixa_render_buffer *b) {
   calls += b->used;
   b->used = 0;
@@ -81,10 +65,7 @@ void boot(bool buffered) {
     c[IXA_RENDER_DRAW_SHAPE - 1] = cb(draw_shape);
     c[IXA_RENDER_LOAD_MATRIX - 1] = c[IXA_RENDER_LOAD_MATRIX44 - 1] = cb(load);
     c[IXA_RENDER_LOAD_PROJECTION_MATRIX44 - 1] = c[IXA_RENDER_SET_DRAW_RECT - 1] = cb(load);
-    c[IXA_RENDER_GET_SCREEN_SIZE - 1] = cb(screen);
-    c[IXA_RENDER_GET_NEAR_FAR - 1] = cb(near_far);
-    c[IXA_RENDER_GET_SHAPE_ID - 1] = cb(shape_id);
-    c[IXA_RENDER_GET_SHAPE_RECT - 1] = cb(shape_rect);
+    ixa_bench_host_geometry(&params);
     return ixa_allocator_system_init() == 0;
   }();
   if (!heap) abort();

@@ -11,8 +11,10 @@
 
 #include "ixa-fuzz-support.h"
 #include "ixa-data.h"
+#include "ixa-hit.h"
 #include "ixa-layer.h"
 #include "ixa-movie-clip.h"
+#include "ixa-movie-work.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render.h"
@@ -148,6 +150,17 @@ static void list_views(int32_t stream, int32_t layer) {
   ixa_mc_list_place_objects(root, records, 16, 1, 0);
 }
 
+// The mouse focus search from every level at a point that moves with the
+// frame, over whatever tree the movie built.
+static void search_focus(int32_t layer, int frame) {
+  ixa_movie_work *m = ixa_layer_lookup(layer, nullptr);
+  if (!m) return;
+  const float point[2] = {(float)(frame * 37 % 640), (float)(frame * 23 % 480)};
+  ixa_movie_work *previous = ixa_layer_select(m);
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling) ixa_play_work_check_mouse_focus(r, point, 0);
+  ixa_layer_select(previous);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   boot_player();
   data_input in = split_data_input(input, size);
@@ -166,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     ixa_frame_begin();
     ixa_system_advance(1.0f / 30, IXA_ADVANCE_ALL, 0);
     ixa_system_draw(1, 0);
+    search_focus(layer, frame);
     check(ixa_render.matrix.depth == 0 && ixa_render.colour.depth == 0 && ixa_render.hsv.depth == 0);
     check(!ixa_render.texture_on);
     ixa_frame_end();

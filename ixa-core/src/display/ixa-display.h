@@ -118,6 +118,10 @@ void ixa_hit_list_release(ixa_hit_list *list);
 ixa_play_work *ixa_check_on_point_play_work(ixa_play_work *w, const float *point, ixa_play_work *excluded,
                                             uint32_t flags, ixa_hit_list *result);
 ixa_play_work *ixa_play_work_covering_clip_mask(ixa_play_work *w);
+// The host shape a play work shows (its own, or its shape tag's), or null.
+const ixa_host_shape *ixa_play_work_host_shape(const ixa_play_work *q);
+// Whether the point lies in the image a bitmap play work shows under `matrix`.
+bool ixa_play_work_image_hit(const ixa_play_work *q, const float *matrix, const float *point);
 // The play work under the current layer's mouse: its roots tried from the
 // last, hidden ones skipped.
 ixa_play_work *ixa_layer_hit_at_mouse(void);

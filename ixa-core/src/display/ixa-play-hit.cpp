@@ -5,6 +5,7 @@
 
 #include "ixa-display.h"
 #include "ixa-heap.h"
+#include "ixa-hit.h"
 #include "ixa-image-record.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
@@ -38,14 +39,7 @@ static bool inside(const ixa_rect *r, const float *p) {
   return p[0] >= r->xmin && p[0] <= r->xmax && p[1] >= r->ymin && p[1] <= r->ymax;
 }
 
-static bool shape_hit(const ixa_host_shape *s, const float *matrix, const float *point) {
-  if (!s || s->id < 0) return false;
-  float p[2];
-  local_point(p, matrix, point);
-  return inside(&s->rect, p) && ixa_render_live.check_in_shape((uint32_t)s->id, p);
-}
-
-static bool image_hit(const ixa_play_work *q, const float *matrix, const float *point) {
+bool ixa_play_work_image_hit(const ixa_play_work *q, const float *matrix, const float *point) {
   if (!q->image) return false;
   float p[2];
   local_point(p, matrix, point);
@@ -55,6 +49,12 @@ static bool image_hit(const ixa_play_work *q, const float *matrix, const float *
 
 static ixa_play_work *hit(ixa_play_work *w, const float *point, ixa_play_work *excluded, uint32_t flags,
                           ixa_hit_list *result, const float *matrix);
+
+const ixa_host_shape *ixa_play_work_host_shape(const ixa_play_work *q) {
+  if (q->host_shape) return q->host_shape;
+  if (!q->src_tag || ixa_tag_code(q->src_tag) != IXA_TAG_DEFINE_SHAPE || !q->src_tag->work) return nullptr;
+  return &static_cast<const ixa_shape_character *>(q->src_tag->work)->shape;
+}
 
 // Texts answer under the render matrix: q's matrix is made the current
 // one for the test.
@@ -83,10 +83,7 @@ static ixa_play_work *candidate(ixa_play_work *w, ixa_play_work *q, const float 
                                 uint32_t flags, ixa_hit_list *result, const float *m) {
   uint32_t code = q->src_tag ? ixa_tag_code(q->src_tag) : 0;
   if (q->host_shape || code == IXA_TAG_DEFINE_SHAPE) {
-    const ixa_host_shape *s = q->host_shape ? q->host_shape
-                              : q->src_tag->work ? &static_cast<const ixa_shape_character *>(q->src_tag->work)->shape
-                                                 : nullptr;
-    if (!shape_hit(s, m, point)) return nullptr;
+    if (!ixa_host_shape_check_on_point(ixa_play_work_host_shape(q), m, point)) return nullptr;
     append(result, q);
     return w;
   }
@@ -97,7 +94,7 @@ static ixa_play_work *candidate(ixa_play_work *w, ixa_play_work *q, const float 
       if (q == w) return nullptr;
       return hit(q, point, excluded, flags & ~(uint32_t)(IXA_HIT_SELF_ONLY | IXA_HIT_FROM_WORLD), result, m);
     case IXA_TAG_DEFINE_BITS:
-      if (!image_hit(q, m, point)) return nullptr;
+      if (!ixa_play_work_image_hit(q, m, point)) return nullptr;
       append(result, q);
       return w;
     case IXA_TAG_DEFINE_EDIT_TEXT:

@@ -65,7 +65,7 @@ static void set_playing(ixa_play_work *w, bool play) {
   else ixa_play_work_stop(w);
 }
 
-static void move_to(ixa_play_work *w, int32_t frame, bool play) {
+void ixa_clip_move_to(ixa_play_work *w, int32_t frame, bool play) {
   // The newer dialect sets the play state first so the new frame's
   // scripts see it; the older one moves first.
   if (newer(w)) set_playing(w, play);
@@ -78,7 +78,7 @@ int32_t ixa_clip_goto(ixa_play_work *w, const ixa_variant *value, int32_t offset
   int32_t frame = 0;
   int32_t status = ixa_clip_frame_of(w, value, offset, false, member, &frame);
   if (status < 0) return status;
-  move_to(w, frame, play);
+  ixa_clip_move_to(w, frame, play);
   return 0;
 }
 
@@ -99,7 +99,7 @@ static int32_t step(ixa_play_work *w, const ixa_native_call *call, int32_t by) {
     ixa_play_work_stop(w);
     return 0;
   }
-  move_to(w, target, false);
+  ixa_clip_move_to(w, target, false);
   return 0;
 }
 

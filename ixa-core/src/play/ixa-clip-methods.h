@@ -27,6 +27,9 @@ enum { IXA_CLIP_NO_TIMELINE = -7, IXA_CLIP_BAD_FRAME = -18 };
 // is a label. 0, or the status the caller answers.
 int32_t ixa_clip_frame_of(ixa_play_work *w, const ixa_variant *value, int32_t offset, bool label_only,
                           const char *member, int32_t *frame);
+// Goes to a frame index and plays or stops, in the order the clip's
+// dialect runs the new frame's scripts.
+void ixa_clip_move_to(ixa_play_work *w, int32_t frame, bool play);
 // Goes to the frame a value names, then plays or stops.
 int32_t ixa_clip_goto(ixa_play_work *w, const ixa_variant *value, int32_t offset, bool play,
                       const char *member);

@@ -33,6 +33,41 @@ int32_t ixa_play_work_find_scene(const ixa_play_work *w, const char *name, int32
   return IXA_E_ID;
 }
 
+static void span_of(ixa_scene_span *out, const ixa_play_work *w, const uint8_t *table, uint32_t count, uint32_t i) {
+  int32_t frames = ixa_play_work_frame_count(w);
+  out->index = (int32_t)i;
+  out->start = ixa_get_u16(table, 4 * i);
+  out->length = (i + 1 < count ? ixa_get_u16(table, 4 * (i + 1)) : frames) - out->start;
+  out->name = ixa_data_string(w->data, ixa_get_u16(table, 4 * i + 2));
+}
+
+// Without a scene table the whole timeline is one scene without a name.
+static void whole_timeline(ixa_scene_span *out, const ixa_play_work *w) {
+  *out = {0, 0, ixa_play_work_frame_count(w), nullptr};
+}
+
+int32_t ixa_play_work_scene_count(const ixa_play_work *w) {
+  uint32_t count = 0;
+  return scene_table(w, &count) && count > 0 ? (int32_t)count : 1;
+}
+
+void ixa_play_work_scene_at(const ixa_play_work *w, int32_t index, ixa_scene_span *out) {
+  uint32_t count = 0;
+  const uint8_t *table = scene_table(w, &count);
+  if (!table || count == 0) return whole_timeline(out, w);
+  uint32_t i = index < 0 ? 0 : (uint32_t)index >= count ? count - 1 : (uint32_t)index;
+  span_of(out, w, table, count, i);
+}
+
+void ixa_play_work_current_scene(const ixa_play_work *w, ixa_scene_span *out) {
+  uint32_t count = 0;
+  const uint8_t *table = scene_table(w, &count);
+  if (!table || count == 0) return whole_timeline(out, w);
+  uint32_t i = 1;
+  while (i < count && ixa_get_u16(table, 4 * i) <= w->frame) i++;
+  span_of(out, w, table, count, i - 1);
+}
+
 int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame) {
   uint32_t count = 0;
   const uint8_t *table = scene_table(w, &count);

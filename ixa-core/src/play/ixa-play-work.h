@@ -297,6 +297,15 @@ int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_prope
 int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
 // Start frame of the scene a frame lies in (0 without scenes).
 int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame);
+// Scenes: a span of frames and its name (null without a scene table,
+// where the timeline is one scene). An index is clamped to the scenes.
+typedef struct ixa_scene_span {
+  int32_t index, start, length;
+  const char *name;
+} ixa_scene_span;
+int32_t ixa_play_work_scene_count(const ixa_play_work *w);
+void ixa_play_work_scene_at(const ixa_play_work *w, int32_t index, ixa_scene_span *out);
+void ixa_play_work_current_scene(const ixa_play_work *w, ixa_scene_span *out);
 
 // Camera nodes: the node of an id (inserted in id order when missing),
 // the whole list deleted, and a camera record applied (its field of view

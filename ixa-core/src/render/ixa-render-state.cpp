@@ -16,8 +16,6 @@ enum { IXA_FLAG_FILTERS = 0x8, IXA_FLAG_ALWAYS_44 = 0x20, kStacksInitial = 4 };
 ixa_render_state ixa_render;
 
 void ixa_render_stack_setup(ixa_render_stack *stack, const char *name, int32_t bytes, int32_t initial);
-void ixa_render_stack_open(ixa_render_stack *stack);
-void ixa_render_stack_close(ixa_render_stack *stack);
 
 static ixa_render_stack *const kStacks[] = {&ixa_render.matrix, &ixa_render.projection,
                                             &ixa_render.colour, &ixa_render.hsv};

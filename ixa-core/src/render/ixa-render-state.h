@@ -72,6 +72,9 @@ void ixa_render_draw_reset(void);
 void ixa_render_push_all(void);
 void ixa_render_pop_all(void);
 
+// A stack opens for a frame (its top zeroed) and closes after it.
+void ixa_render_stack_open(ixa_render_stack *stack);
+void ixa_render_stack_close(ixa_render_stack *stack);
 void ixa_render_stack_push(ixa_render_stack *stack);
 void ixa_render_stack_pop(ixa_render_stack *stack);
 static inline void *ixa_render_stack_top(const ixa_render_stack *stack) {

@@ -6,6 +6,7 @@
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
+#include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-namespace.h"
@@ -24,6 +25,7 @@ void ixa_script_init(void) {
   ixa_date_init();
   ixa_regexp_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
+  ixa_clip_scenes_init();
 }
 
 void ixa_script_term(void) {
