@@ -2,7 +2,7 @@
 // compare functions).
 #include "ixa-array-callback.h"
 
-#include "ixa-array-standin.h"
+#include "ixa-abc-vm.h"
 #include "ixa-object.h"
 
 ixa_closure *ixa_array_function_of(const ixa_variant *v) {
@@ -36,9 +36,7 @@ ixa_variant *ixa_array_callback_arg(ixa_array_callback *c, int32_t i) {
 
 int32_t ixa_array_callback_run(ixa_array_callback *c) {
   variant_object_free(&c->result);
-  int32_t status = ixa_object_call_function(c->function, &c->receiver, &c->record, c->call_kind);
-  if (status != 0) variant_object_free(&c->result);
-  return status;
+  return ixa_object_call_function(c->function, &c->receiver, &c->record, c->call_kind);
 }
 
 void ixa_array_callback_finish(ixa_array_callback *c) {

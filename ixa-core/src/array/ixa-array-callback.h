@@ -24,7 +24,7 @@ void ixa_array_callback_prepare(ixa_array_callback *c, ixa_closure *function,
                                 const ixa_native_call *call, int32_t call_kind);
 ixa_variant *ixa_array_callback_arg(ixa_array_callback *c, int32_t i);
 // Calls the function with the prepared arguments; its status, the answer
-// in c->result (undefined after a failure).
+// in c->result (the thrown value or error object after a failure).
 int32_t ixa_array_callback_run(ixa_array_callback *c);
 void ixa_array_callback_finish(ixa_array_callback *c);
 

@@ -9,13 +9,22 @@ typedef enum iteration { kForEach, kEvery, kSome, kMap, kFilter } iteration;
 
 static const char *const kMethodNames[] = {"forEach", "every", "some", "map", "filter"};
 
-// Calls the function on element i; true when it answered a true value.
-static bool call_on(ixa_array_callback *c, ixa_object *list, int32_t i) {
+// Calls the function on element i; its status, the answer in c->result.
+static int32_t call_on(ixa_array_callback *c, ixa_object *list, int32_t i) {
   ixa_variant *element = ixa_array_callback_arg(c, 0);
   if (i < ixa_array_length(list)) ixa_variant_copy(element, ixa_array_slot(list, i), IXA_COPY_SHARE);
   else variant_object_free(element);
   ixa_variant_set_integer(ixa_array_callback_arg(c, 1), i);
-  return ixa_array_callback_run(c) == 0 && ixa_variant_get_boolean(&c->result);
+  return ixa_array_callback_run(c);
+}
+
+// A failed call ends the method with the function's status and its thrown
+// value as the answer; nothing made so far is kept.
+static int32_t end_failed(ixa_array_callback *c, ixa_object *made, ixa_native_call *call, int32_t status) {
+  ixa_variant_move(call->result, &c->result);
+  ixa_array_callback_finish(c);
+  if (made) ixa_object_delete(made);
+  return status;
 }
 
 static int32_t iterate(ixa_object *list, ixa_native_call *call, iteration kind) {
@@ -33,7 +42,9 @@ static int32_t iterate(ixa_object *list, ixa_native_call *call, iteration kind) 
   ixa_array_callback_prepare(&c, function, ixa_native_call_arg(call, 1), kArgCount, call, kCallKindCall);
   ixa_variant_set_pointer(ixa_array_callback_arg(&c, 2), list, list->type);
   for (int32_t i = 0; i < count; i++) {
-    bool truth = call_on(&c, list, i);
+    int32_t status = call_on(&c, list, i);
+    if (status) return end_failed(&c, made, call, status);
+    bool truth = ixa_variant_get_boolean(&c.result);
     if (kind == kEvery && !truth) {
       answer = false;
       break;

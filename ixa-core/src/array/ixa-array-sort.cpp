@@ -40,6 +40,8 @@ typedef struct sort_context {
   int32_t field_count;
   const int32_t *field_options;
   ixa_array_callback *compare;
+  // A compare function that failed ends the sort with its status.
+  int32_t status;
 } sort_context;
 
 static const ixa_variant *key_of(const sort_record *r, int32_t field) {
@@ -78,14 +80,16 @@ static int32_t by_fields(void *context, const void *x, const void *y) {
   return 0;
 }
 
-static int32_t by_function(void *context, const void *x, const void *y) {
-  ixa_array_callback *compare = ((sort_context *)context)->compare;
+static int32_t by_function(void *context_pointer, const void *x, const void *y) {
+  auto *context = (sort_context *)context_pointer;
+  if (context->status) return 0;
+  ixa_array_callback *compare = context->compare;
   ixa_variant_copy(ixa_array_callback_arg(compare, 0),
                    const_cast<ixa_variant *>(&((const sort_record *)x)->element), IXA_COPY_SHARE);
   ixa_variant_copy(ixa_array_callback_arg(compare, 1),
                    const_cast<ixa_variant *>(&((const sort_record *)y)->element), IXA_COPY_SHARE);
-  ixa_array_callback_run(compare);
-  return ixa_variant_get_integer(&compare->result);
+  context->status = ixa_array_callback_run(compare);
+  return context->status ? 0 : ixa_variant_get_integer(&compare->result);
 }
 
 static int32_t by_index(void *, const void *x, const void *y) {
@@ -145,7 +149,8 @@ static void answer(ixa_object *list, ixa_native_call *call, sort_record *records
 static void answer_duplicate(ixa_native_call *call) { ixa_variant_set_integer(call->result, 0); }
 
 // Sorts with the compare function; with UNIQUESORT the options comparator
-// first checks for duplicates. False when a duplicate refuses the sort.
+// first checks for duplicates. False when a duplicate refuses the sort;
+// a failed compare function leaves its thrown value as the call's answer.
 static bool sort_by_function(ixa_native_call *call, sort_record *records, int32_t count,
                              ixa_closure *function, sort_context *context) {
   if (context->options & kUniqueSort) {
@@ -157,11 +162,13 @@ static bool sort_by_function(ixa_native_call *call, sort_record *records, int32_
   ixa_array_callback_prepare(&compare, function, nullptr, 2, call, kCallKindCompare);
   context->compare = &compare;
   sort_records(records, count, by_function, context);
+  if (context->status) ixa_variant_move(call->result, &compare.result);
   ixa_array_callback_finish(&compare);
   return true;
 }
 
-static void sort_list(ixa_object *list, ixa_native_call *call, ixa_closure *function, int32_t options) {
+// The list is left as it was when the compare function failed.
+static int32_t sort_list(ixa_object *list, ixa_native_call *call, ixa_closure *function, int32_t options) {
   int32_t count = ixa_array_length(list);
   bool counted = function != nullptr;
   sort_record *records = records_of(list, counted);
@@ -170,10 +177,13 @@ static void sort_list(ixa_object *list, ixa_native_call *call, ixa_closure *func
   bool sorted = true;
   if (function) sorted = sort_by_function(call, records, count, function, &context);
   else sort_records(records, count, by_options, &context);
-  if (!sorted || ((options & kUniqueSort) && context.duplicate)) answer_duplicate(call);
-  else answer(list, call, records, count, count, options, counted);
+  if (!context.status) {
+    if (!sorted || ((options & kUniqueSort) && context.duplicate)) answer_duplicate(call);
+    else answer(list, call, records, count, count, options, counted);
+  }
   if (counted) release_counted(records, count);
   ixa_free(records);
+  return context.status;
 }
 
 static void report_parameters(const ixa_variant *a, const ixa_variant *b) {
@@ -184,21 +194,18 @@ static void report_parameters(const ixa_variant *a, const ixa_variant *b) {
 int32_t ixa_array_sort(ixa_object *list, ixa_native_call *call) {
   ixa_variant *first = ixa_native_call_arg(call, 0);
   ixa_variant *second = ixa_native_call_arg(call, 1);
-  if (!first) {
-    sort_list(list, call, nullptr, 0);
-    return 0;
-  }
+  if (!first) return sort_list(list, call, nullptr, 0);
   ixa_closure *function = ixa_array_function_of(first);
   bool number = ixa_variant_is_number(first);
   if (!second) {
-    if (function || number) sort_list(list, call, function, number ? ixa_variant_get_integer(first) : 0);
-    else ixa_report_arg_unknown_type(ixa_array_class_text(list), "sort", "compareFunction", first);
+    if (function || number) return sort_list(list, call, function, number ? ixa_variant_get_integer(first) : 0);
+    ixa_report_arg_unknown_type(ixa_array_class_text(list), "sort", "compareFunction", first);
     return 0;
   }
   bool second_number = ixa_variant_is_number(second);
   if (!function || !second_number) report_parameters(first, second);
-  if (number) sort_list(list, call, nullptr, ixa_variant_get_integer(first));
-  else if (function) sort_list(list, call, function, second_number ? ixa_variant_get_integer(second) : 0);
+  if (number) return sort_list(list, call, nullptr, ixa_variant_get_integer(first));
+  if (function) return sort_list(list, call, function, second_number ? ixa_variant_get_integer(second) : 0);
   return 0;
 }
 

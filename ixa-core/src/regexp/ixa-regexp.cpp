@@ -2,7 +2,7 @@
 // members, exec and test, and the text form.
 #include <string.h>
 
-#include "ixa-standins.h"
+#include "ixa-array.h"
 #include "ixa-heap.h"
 #include "ixa-object.h"
 #include "ixa-regexp.h"

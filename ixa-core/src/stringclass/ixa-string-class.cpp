@@ -9,7 +9,7 @@
 #include "ixa-heap.h"
 #include "ixa-mbstr.h"
 #include "ixa-object.h"
-#include "ixa-standins.h"
+#include "ixa-array.h"
 #include "ixa-str32.h"
 
 static const char kArgcClass[] = "string";

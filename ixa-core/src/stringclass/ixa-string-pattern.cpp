@@ -2,15 +2,17 @@
 // split, match, replace and search.
 #include <string.h>
 
+#include "ixa-abc-vm.h"
+#include "ixa-array.h"
+#include "ixa-error.h"
 #include "ixa-heap.h"
 #include "ixa-mbstr.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
-#include "ixa-standins.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 
-enum { TYPE_FUNCTION = 146 };
+enum { TYPE_FUNCTION = 146, kNotFunction = -1006, kCallKindCall = 6 };
 
 typedef struct part_walk {
   ixa_string_part_fn part;
@@ -162,11 +164,34 @@ static bool is_function(const ixa_variant *v) {
          ((v->tag == IXA_TAG_OBJECT || v->tag == IXA_TAG_POINTER) && v->sub == TYPE_FUNCTION);
 }
 
+// A replacement function gets the matched text; only script functions can
+// be run from here.
+static int32_t call_replacement(const ixa_variant *function, ixa_variant *matched, ixa_variant *answer) {
+  if (function->tag != IXA_TAG_OBJECT && function->tag != IXA_TAG_POINTER) {
+    ixa_error_text_not_function(function, nullptr);
+    return kNotFunction;
+  }
+  ixa_value_stack arguments;
+  ixa_value_stack_init(&arguments, 1);
+  ixa_value_stack_push(&arguments, 1);
+  ixa_variant_move(ixa_value_stack_at(&arguments, 0), matched);
+  ixa_native_call call = {};
+  call.result = answer;
+  call.stack = &arguments;
+  call.argc = 1;
+  call.in_order = 1;
+  int32_t status = ixa_object_call_function(function->v.p, nullptr, &call, kCallKindCall);
+  ixa_value_stack_release(&arguments);
+  return status;
+}
+
 // The replacement of each match: the argument's text ("undefined" when
 // missing), or what a replacement function answers for the matched text.
+// A function that fails leaves its thrown value in `failure`.
 typedef struct replacement {
   const ixa_variant *value;
   char *text;
+  ixa_variant *failure;
 } replacement;
 
 static int32_t replace_match(void *user, const char *matched, int32_t length, const char **with) {
@@ -179,8 +204,9 @@ static int32_t replace_match(void *user, const char *matched, int32_t length, co
     rep->text = nullptr;
     ixa_variant argument = {}, answer = {};
     ixa_variant_set_string(&argument, ixa_string_copy_bytes(matched, length));
-    int32_t status = ixa_function_call_values(rep->value, &argument, 1, &answer);
+    int32_t status = call_replacement(rep->value, &argument, &answer);
     if (!status) rep->text = ixa_variant_get_string_core(&answer, nullptr, 0, 1);
+    else ixa_variant_move(rep->failure, &answer);
     variant_object_free(&argument);
     variant_object_free(&answer);
     if (status) return status;
@@ -219,7 +245,7 @@ static int32_t replace(const char *text, ixa_native_call *call) {
     ixa_variant_set_text(call->result, text);
     return 0;
   }
-  replacement rep = {ixa_native_call_arg(call, 1), nullptr};
+  replacement rep = {ixa_native_call_arg(call, 1), nullptr, call->result};
   char *out = nullptr;
   int32_t status;
   if (const ixa_regexp *r = ixa_regexp_of(pattern)) {

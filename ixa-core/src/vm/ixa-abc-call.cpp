@@ -16,21 +16,19 @@ static bool is_closure(const ixa_variant *v) {
   return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && v->sub == IXA_TYPE_FUNCTION && v->v.p;
 }
 
-static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
-                              int32_t argc, int32_t kind, ixa_variant *result) {
+// Runs the closure on a state of its own with the record's arguments; an
+// abandon passes through once the state is released.
+static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiver, const ixa_native_call *call,
+                           int32_t kind, ixa_variant *result) {
   ixa_exec_state *state = ixa_function_object_new();
   if (!state) {
     ixa_log_error(kModule, "%s no state for method %d", "ixa_abc_call_value", closure->method_number);
     return IXA_SCRIPT_ABANDONED;
   }
   ixa_set_abc_method_body_data(state, receiver, closure, kNoPosition, kind);
-  ixa_native_call call = {};
-  call.stack = stack;
-  call.argc = argc;
-  call.in_order = 1;
   int32_t status;
   try {
-    status = ixa_abc_method_bind_arguments(state, closure, &call);
+    status = ixa_abc_method_bind_arguments(state, closure, call);
     if (status == 0) status = ixa_abc_state_run(result, state);
   } catch (const ixa_abandoned &) {
     ixa_object_delete(&state->header);
@@ -38,6 +36,24 @@ static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver,
   }
   ixa_object_delete(&state->header);
   return status;
+}
+
+static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
+                              int32_t argc, int32_t kind, ixa_variant *result) {
+  ixa_native_call call = {};
+  call.stack = stack;
+  call.argc = argc;
+  call.in_order = 1;
+  return run_closure(closure, receiver, &call, kind, result);
+}
+
+// Native code (list callbacks, replace functions) holds resources of its
+// own across the call, so an abandoned script comes back as a status here
+// instead of unwinding through it.
+int32_t ixa_object_call_function(void *function, const ixa_variant *receiver, ixa_native_call *call,
+                                 int32_t call_kind) {
+  const auto *closure = (const ixa_closure *)function;
+  return ixa_script_guarded([&] { return run_closure(closure, receiver, call, call_kind, call->result); });
 }
 
 int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_stack *stack,

@@ -116,22 +116,23 @@ void ixa_abcop_newarray(ixa_abc_frame *f) {
 
 static int32_t big_endian16(const uint8_t *p) { return (int16_t)(p[0] << 8 | p[1]); }
 
-// Element i of the inline data of newarray2 by element type.
+// Element i of the inline data of newarray2 by element type (pool indexes
+// are read only for the types that store them: the others are shorter).
 static void inline_element(const ixa_abc_frame *f, int32_t type, const uint8_t *data, int32_t i, ixa_variant *v) {
-  uint16_t index = (uint16_t)big_endian16(data + 2 * i);
+  auto index = [&] { return (uint16_t)big_endian16(data + 2 * i); };
   switch (type) {
     case 1: return ixa_variant_set_integer(v, (int8_t)data[i]);
     case 2: return ixa_variant_set_integer(v, big_endian16(data + 2 * i));
-    case 3: return ixa_variant_set_double(v, ixa_abc_pool_double(f->block, index));
+    case 3: return ixa_variant_set_double(v, ixa_abc_pool_double(f->block, index()));
     case 4: return ixa_variant_set_boolean(v, data[i] != 0);
     case 5: {
       ixa_name_ref name;
-      if (ixa_abc_get_string(f->block, index, &name)) ixa_variant_set_name_ref(v, &name);
+      if (ixa_abc_get_string(f->block, index(), &name)) ixa_variant_set_name_ref(v, &name);
       return;
     }
     case 6: return ixa_variant_set_null(v);
     case 7: return ixa_variant_set_integer(v, 0);
-    case 9: return ixa_variant_set_integer(v, ixa_abc_pool_integer(f->block, index));
+    case 9: return ixa_variant_set_integer(v, ixa_abc_pool_integer(f->block, index()));
   }
 }
 

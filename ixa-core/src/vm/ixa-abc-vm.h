@@ -79,6 +79,13 @@ const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t metho
 int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc);
 
+// Runs a script function object (a method closure) with the receiver as
+// `this` and the record's arguments: 0 with the answer in the record's
+// result, or the script's status with the thrown value or error object
+// there; a script given up answers IXA_SCRIPT_ABANDONED.
+int32_t ixa_object_call_function(void *function, const ixa_variant *receiver, ixa_native_call *call,
+                                 int32_t call_kind);
+
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state);
 // Limits the instructions run from now on over all methods (0: no limit);
 // past it the running method ends with an error. For hosts that must not

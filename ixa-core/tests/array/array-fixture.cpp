@@ -37,15 +37,14 @@ ixa_variant shared_value(ixa_object *o) {
 void ArrayTest::TearDown() {
   variant_object_free(&result);
   for (ixa_object *list : kept) ixa_object_delete(list);
-  if (function_object) ixa_closure_release(function_object);
+  scripts.release();
   IxaPlayerTest::TearDown();
 }
 
 ixa_variant ArrayTest::function() {
-  if (!function_object) function_object = ixa_closure_new(0, nullptr, nullptr, 0);
-  ixa_variant v = {};
-  ixa_variant_set_pointer(&v, function_object, IXA_TYPE_FUNCTION);
-  return v;
+  ixaw::MethodInfo rest;
+  rest.flags = IXA_ABC_METHOD_NEEDS_REST;
+  return scripts.make(ixaw::Code().op(vmtest::kReturnVoid), rest);
 }
 
 ixa_object *ArrayTest::keep(ixa_object *list) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ixa-array.h"
+#include "ixa-script-functions.h"
 #include "ixa-test-host.h"
 
 // Name ids of the list members.
@@ -44,13 +45,13 @@ class ArrayTest : public IxaPlayerTest {
   int32_t call(ixa_object *list, uint16_t name_id, std::vector<ixa_variant> args = {});
   int32_t get(ixa_object *list, uint16_t name_id, const char *name = nullptr);
   int32_t set(ixa_object *list, ixa_variant value, uint16_t name_id, const char *name = nullptr);
-  // A script function value (not counted; the function lives until the end
-  // of the test).
+  // A script function value taking any arguments and answering undefined
+  // (not counted; the function lives until the end of the test).
   ixa_variant function();
 
   ixa_variant result = {};
   std::vector<ixa_object *> kept;
-  struct ixa_closure *function_object = nullptr;
+  ScriptFunctions scripts;
 };
 
 // Element texts joined by "|" ("undefined" for an undefined element).

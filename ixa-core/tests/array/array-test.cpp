@@ -356,12 +356,66 @@ TEST_F(ArrayTest, IterationOnEmptyListsAndFailingCallbacks) {
     ixa_variant_set_text(&result, "untouched");
     EXPECT_EQ(call(ints({1}), c.method, {function()}), 0);
     EXPECT_EQ(text_of(&result), c.one_answer);
-    EXPECT_TRUE(host.logged(1, "call kind 6 is not supported here"));
+    EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(call(ints({1}), c.method, {integer_value(3)}), 0);
     EXPECT_TRUE(host.logged(1, "callback is not Function("));
   }
   EXPECT_EQ(call(ints({1, 2}), kMap, {function()}), 0);
   EXPECT_EQ(elements(list_of(&result)), "undefined|undefined");
+}
+
+// Callbacks get (element, index, list) with the given `this`; a callback
+// that throws or fails ends the method with its status and thrown value.
+TEST_F(ArrayTest, IterationRunsTheScriptFunction) {
+  using namespace vmtest;
+  using ixaw::Code;
+  ixa_variant plus_index = scripts.make(Code().op(kGetLocal1).op(kGetLocal2).op(kAdd).op(kReturnValue), 3);
+  ixa_variant below_three =
+      scripts.make(Code().op(kGetLocal1).op(kPushByte).byte(3).op(kLessThan).op(kReturnValue), 3);
+  ixa_variant self = scripts.make(Code().op(kGetLocal0).op(kReturnValue), 3);
+  ixa_variant same_list =
+      scripts.make(Code().op(kGetLocal3).op(kGetLocal3).op(kStrictEquals).op(kReturnValue), 3);
+  // Throws the element 2, else answers undefined.
+  ixa_variant throws_two = scripts.make(
+      Code().op(kGetLocal1).op(kPushByte).byte(2).op(kIfEq).s24(1).op(kReturnVoid).op(kGetLocal1).op(kThrow),
+      3);
+  ixa_variant one_parameter = scripts.make(Code().op(kReturnVoid), 1);
+  struct Case {
+    const char *what;
+    uint16_t method;
+    std::initializer_list<int32_t> list;
+    ixa_variant function;
+    int32_t status;
+    std::string answer;  // the result's text, or the made list's elements
+  } cases[] = {
+      {"map", kMap, {1, 2, 3}, plus_index, 0, "1|3|5"},
+      {"filter", kFilter, {1, 5, 2, 3}, below_three, 0, "1|2"},
+      {"every true", kEvery, {1, 2}, below_three, 0, "true"},
+      {"every false", kEvery, {1, 4, 2}, below_three, 0, "false"},
+      {"some true", kSome, {5, 1}, below_three, 0, "true"},
+      {"some false", kSome, {5, 6}, below_three, 0, "false"},
+      {"list argument", kEvery, {1, 2}, same_list, 0, "true"},
+      {"forEach throws", kForEach, {1, 2, 3}, throws_two, IXA_SCRIPT_THROWN, "2"},
+      {"map throws", kMap, {1, 2, 3}, throws_two, IXA_SCRIPT_THROWN, "2"},
+      {"filter throws", kFilter, {2}, throws_two, IXA_SCRIPT_THROWN, "2"},
+      {"argument count", kSome, {1}, one_parameter, -1063, "undefined"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    variant_object_free(&result);
+    EXPECT_EQ(call(ints(c.list), c.method, {c.function}), c.status);
+    ixa_object *made = c.status == 0 ? list_of(&result) : nullptr;
+    EXPECT_EQ(made ? elements(made) : text_of(&result), c.answer);
+  }
+  EXPECT_EQ(call(ints({1, 2}), kMap, {self, text_value("me")}), 0);
+  EXPECT_EQ(elements(list_of(&result)), "me|me");
+  // At the depth limit the callback is given up, and so is the method.
+  host.clear();
+  ixa_script_restore_depth(IXA_SCRIPT_MAX_DEPTH);
+  EXPECT_EQ(call(ints({1}), kMap, {plus_index}), IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(ixa_script_depth(), IXA_SCRIPT_MAX_DEPTH);
+  ixa_script_restore_depth(0);
+  EXPECT_TRUE(host.logged(1, "script calls nested deeper than 200"));
 }
 
 TEST_F(ArrayTest, ConstructionCalleeCastAndConstants) {

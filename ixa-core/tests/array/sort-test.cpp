@@ -85,10 +85,9 @@ TEST_F(SortTest, ArgumentFormsAndCompareFunctions) {
                    "Array.sort parameter error("});
   cases.push_back({"other, other", {text_value("x"), text_value("y")}, "10|9|1",
                    "Array.sort parameter error("});
-  // The compare function cannot run yet: every comparison answers 0.
-  cases.push_back({"function", {function()}, "10|9|1", "call kind 23 is not supported here"});
-  cases.push_back({"function, number", {function(), integer_value(kNumeric)}, "10|9|1",
-                   "call kind 23 is not supported here"});
+  // A compare function answering undefined leaves every pair as it is.
+  cases.push_back({"function", {function()}, "10|9|1", nullptr});
+  cases.push_back({"function, number", {function(), integer_value(kNumeric)}, "10|9|1", nullptr});
   cases.push_back({"function, other", {function(), text_value("x")}, "10|9|1",
                    "Array.sort parameter error("});
   for (Case &c : cases) {
@@ -97,7 +96,8 @@ TEST_F(SortTest, ArgumentFormsAndCompareFunctions) {
     ixa_object *list = ints({10, 9, 1});
     EXPECT_EQ(call(list, kSort, c.args), 0);
     EXPECT_EQ(elements(list), c.after);
-    EXPECT_TRUE(host.logged(1, c.log));
+    if (c.log) EXPECT_TRUE(host.logged(1, c.log));
+    else EXPECT_TRUE(host.reports.empty());
   }
   // Elements compared by a function keep exactly the list's references.
   ixa_object *inner = ints({});
@@ -120,6 +120,36 @@ TEST_F(SortTest, ArgumentFormsAndCompareFunctions) {
   EXPECT_EQ(call(vector, kSort, {integer_value(kNumeric)}), 0);
   EXPECT_EQ(elements(vector), "1|9|10");
   EXPECT_EQ(call(vector, kSortOn, {text_value("x")}), -4);  // Arrays only
+}
+
+// The compare function orders the list; one that throws leaves the list
+// as it was and ends the sort with its status.
+TEST_F(SortTest, CompareFunctionsRunAsScript) {
+  using namespace vmtest;
+  using ixaw::Code;
+  ixa_variant ascending = scripts.make(Code().op(kGetLocal1).op(kGetLocal2).op(kSubtract).op(kReturnValue), 2);
+  ixa_variant descending = scripts.make(Code().op(kGetLocal2).op(kGetLocal1).op(kSubtract).op(kReturnValue), 2);
+  ixa_variant throws = scripts.make(Code().op(kGetLocal1).op(kThrow), 2);
+  struct Case {
+    const char *what;
+    ixa_variant function;
+    int32_t options;
+    int32_t status;
+    std::string after, answer;
+  } cases[] = {
+      {"ascending", ascending, 0, 0, "1|5|9|10", "1,5,9,10"},
+      {"descending", descending, 0, 0, "10|9|5|1", "10,9,5,1"},
+      {"indexes", ascending, kReturnIndexedArray, 0, "9|10|1|5", "2,3,0,1"},
+      {"throws", throws, 0, IXA_SCRIPT_THROWN, "9|10|1|5", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ixa_object *list = ints({9, 10, 1, 5});
+    EXPECT_EQ(call(list, kSort, {c.function, integer_value(c.options)}), c.status);
+    EXPECT_EQ(elements(list), c.after);
+    if (c.status == 0) EXPECT_EQ(text_of(&result), c.answer);
+    else EXPECT_TRUE(ixa_variant_is_number(&result));  // one of the compared elements
+  }
 }
 
 // Plain objects with integer or text members.

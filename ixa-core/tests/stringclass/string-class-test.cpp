@@ -11,6 +11,7 @@
 #include "ixa-regexp.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
+#include "ixa-script-functions.h"
 #include "ixa-test-host.h"
 
 namespace {
@@ -19,6 +20,7 @@ class StringClassTest : public IxaPlayerTest {
  protected:
   void TearDown() override {
     for (ixa_variant &v : values) variant_object_free(&v);
+    scripts.release();
     IxaPlayerTest::TearDown();
   }
 
@@ -51,6 +53,7 @@ class StringClassTest : public IxaPlayerTest {
   }
 
   std::deque<ixa_variant> values;  // stays put as it grows
+  ScriptFunctions scripts;
 };
 
 ixa_variant none() { return ixa_variant{}; }
@@ -280,6 +283,29 @@ TEST_F(StringClassTest, ReplaceAndSearchWithTextOrRegExp) {
   host.clear();
   EXPECT_EQ(call(receiver, IXA_NAME_SEARCH, {IntArg(3)}), "-1");
   EXPECT_TRUE(host.logged(1, "String.search pattern value("));
+}
+
+// A replacement function gets each matched text and answers its
+// replacement; one that throws ends replace with its status and value.
+TEST_F(StringClassTest, ReplaceWithAScriptFunction) {
+  using namespace vmtest;
+  using ixaw::Code;
+  ixa_variant doubled = scripts.make(Code().op(kGetLocal1).op(kGetLocal1).op(kAdd).op(kReturnValue), 1);
+  ixa_variant throws = scripts.make(Code().op(kGetLocal1).op(kThrow), 1);
+  EXPECT_EQ(call("banana", IXA_NAME_REPLACE, {TextArg("an"), doubled}), "bananana");
+  EXPECT_EQ(call("banana", IXA_NAME_REPLACE, {copy_of(regexp("a", IXA_REGEXP_GLOBAL)), doubled}),
+            "baanaanaa");
+  EXPECT_EQ(call("banana", IXA_NAME_REPLACE, {TextArg("q"), throws}), "banana");  // never called
+  struct Case {
+    const char *what;
+    ixa_variant pattern;
+  } cases[] = {{"text", TextArg("n")}, {"regexp", copy_of(regexp("n", IXA_REGEXP_GLOBAL))}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    NativeCall a(ixa_builtin_name_get(IXA_NAME_REPLACE), {c.pattern, throws});
+    EXPECT_EQ(ixa_string_method(Str32("banana"), &a.call), IXA_SCRIPT_THROWN);
+    EXPECT_EQ(a.text(), "n");
+  }
 }
 
 // Needs the Array class: skipped while its stand-in refuses.

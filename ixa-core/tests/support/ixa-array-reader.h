@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ixa-object.h"
-#include "ixa-standins.h"
+#include "ixa-array.h"
 
 // False while the Array class is a stand-in that refuses to make arrays.
 inline bool array_available() {

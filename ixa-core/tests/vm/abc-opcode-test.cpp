@@ -130,6 +130,9 @@ TEST_F(AbcOpcodeTest, ArrayOpcodesBuildArraysAndCheckTheirValues) {
        "init array too less stack(1) to get elements(3)"},
       {Code().op(kPushByte).byte(1).op(kPushByte).byte(2).op(56).u30(2), 0, "1,2"},
       {Code().op(138).byte(1).u30(3).byte(1).byte(2).byte(3), 0, "1,2,3"},
+      // Byte-sized and empty element data, read no further than it goes.
+      {Code().op(138).byte(4).u30(3).byte(1).byte(0).byte(2), 0, "true,false,true"},
+      {Code().op(138).byte(7).u30(4), 0, "0,0,0,0"},
       {Code().op(138).byte(10).u30(0), IXA_SCRIPT_ABANDONED, "abc_vm_step opcode 138 is not supported"},
   };
   for (Row &row : rows) {
