@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "kzm-time.h"
+#include "time/time-boot.h"
 #include "support/package-server/package-server.h"
 #include "uploader/uploader-fixture.h"
 
@@ -56,6 +58,7 @@ class UploadPostTest : public UploaderTest {
     std::filesystem::create_directory("posts");
   }
   void TearDown() override {
+    kzm_time_set_clock_func(1, nullptr);
     server_.Stop();
     UploaderTest::TearDown();
     std::remove(cert_.c_str());
@@ -188,6 +191,43 @@ TEST_F(UploadPostTest, MissingStatusHeaderWaitsLongerEachTimeThenRestarts) {
                            "wait for retry: state=0, restart=1/2, retry=0/3, interval=1 sec.",
                            "wait for retry: state=1, restart=1/2, retry=2/3, interval=2 sec."})
     EXPECT_TRUE(has_line(line)) << line;
+}
+
+uint64_t boundary_clock() { return 0x12345678ull * 1000; }
+
+TEST_F(UploadPostTest, BoundaryFoundInAFileIsReplacedByTheNextTry) {
+  const std::string seed = std::string(25, '-') + "ABCDEF0123456789ABCD12345678";
+  struct Case {
+    const char *what;
+    std::string content;
+    int32_t result;
+    std::string boundary;  // empty: nothing posted
+  } cases[] = {
+      {"first try collides", "x--" + seed + "1y", 0, seed + "2"},
+      {"every try collides", "--" + seed + "1--" + seed + "2--" + seed + "3", -3, ""},
+  };
+  kzm_time_set_clock_func(1, boundary_clock);
+  StartServer();
+  Boot(Quick(2, 1));
+  peer_->Script("uploader.commitUpload", {.document = "<response><uploader status=\"0\"/></response>"});
+  ScriptDeclare(UploadUrl());
+  size_t done = 0;
+  for (const Case &c : cases) {
+    std::string a = File("a.bin", c.content);
+    ov3_uploader_file files[] = {{a.c_str(), nullptr, "ka", nullptr}};
+    size_t before = Posts();
+    ASSERT_EQ(ov3_uploader_add(c.what, files, 1, upload_done), 0);
+    ASSERT_TRUE(WaitUploads(++done)) << c.what;
+    EXPECT_EQ(Uploads().back().result, c.result) << c.what;
+    EXPECT_EQ(Posts() - before, c.boundary.empty() ? 0u : 1u) << c.what;
+    if (!c.boundary.empty()) {
+      EXPECT_EQ(Saved("post-" + std::to_string(Posts()) + ".type"), "multipart/form-data; boundary=" + c.boundary);
+      std::string body = Saved("post-" + std::to_string(Posts()));
+      EXPECT_NE(body.find(c.content), std::string::npos) << c.what;
+    }
+  }
+  EXPECT_TRUE(has_line("ov3_uploader_multipart_post: boundary collision occurred. retry."));
+  EXPECT_TRUE(has_line("ov3_uploader_multipart_post: could not generate the appropriate boundary."));
 }
 
 }  // namespace
