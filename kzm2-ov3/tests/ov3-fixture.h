@@ -130,7 +130,10 @@ class CoreTest : public ::testing::Test {
   }
 
   void BootCore(bool enable_raw = false, const std::string &log_keys = "") {
-    config_ = std::make_unique<Document>(CoreConfig(enable_raw, log_keys));
+    std::string config = CoreConfig(enable_raw, log_keys);
+    if (!trust_file_.empty())
+      config.insert(config.find("</net>"), "<ssl><ca_file __type=\"str\">" + trust_file_ + "</ca_file></ssl>");
+    config_ = std::make_unique<Document>(config);
     heap_.assign(kHeap, 0);
     kzm_boot(config_->Node("/config"), heap_.data(), (int32_t)heap_.size(), nullptr, capture,
              nullptr);
@@ -140,6 +143,7 @@ class CoreTest : public ::testing::Test {
   std::filesystem::path old_dir_;
   std::unique_ptr<Document> config_;
   std::vector<char> heap_;
+  std::string trust_file_;  // certificates https peers are trusted by
 };
 
 }  // namespace ov3test

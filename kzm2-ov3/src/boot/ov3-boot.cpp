@@ -12,6 +12,7 @@
 #include "ov3-config.h"
 #include "ov3-core.h"
 #include "ovcoin-core.h"
+#include "uploader.h"
 #include "services.h"
 #include "pos.h"
 #include "clients.h"
@@ -254,6 +255,8 @@ void ov3_boot(property_node node) {
     add_finalizer(share_finalize);
     ov3_ovcoin_boot(ov3_get_main(), node);
     add_finalizer(ov3_ovcoin_shutdown);
+    ov3_uploader_boot(ov3_get_main(), node, g_config.pcbid);
+    add_finalizer(ov3_uploader_shutdown);
     kzm_keepalive_boot();
     add_finalizer(kzm_keepalive_shutdown);
     status_init(ov3_get_main());

@@ -6,10 +6,15 @@
 //   --root DIR  --log FILE  --address IPV4  --fault PATH=KIND  (repeatable)
 // KIND: forbid-once, forbid, unavailable, ignore-range, no-last-modified,
 // close-after:N. It ends when its standard input closes.
+// With --tls-cert FILE --tls-key FILE it speaks TLS. A POST is an upload:
+// its body is kept as DIR/post-N (--save DIR, N from 1) and it is answered
+// 200 with "X-Orvamo-Uploader-Status" as --upload-status PATH=VALUE scripts
+// it (VALUE "none" leaves the header out; unscripted paths answer 200).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <openssl/ssl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +41,28 @@ struct path_faults {
 };
 
 std::string g_root = ".";
+std::string g_save_dir;
+std::map<std::string, std::string> g_upload_status;
+int g_uploads = 0;
+SSL_CTX *g_tls = nullptr;
+
+// One accepted connection, plain or TLS.
+struct connection {
+  int fd;
+  SSL *ssl;
+};
+
+ssize_t conn_recv(connection *c, char *buffer, size_t size) {
+  if (!c->ssl) return recv(c->fd, buffer, size, 0);
+  int n = SSL_read(c->ssl, buffer, (int)size);
+  return n > 0 ? n : -1;
+}
+
+ssize_t conn_send(connection *c, const char *data, size_t size) {
+  if (!c->ssl) return send(c->fd, data, size, MSG_NOSIGNAL);
+  int n = SSL_write(c->ssl, data, (int)size);
+  return n > 0 ? n : -1;
+}
 std::map<std::string, path_faults> g_faults;
 std::mutex g_mutex;  // faults' counters and the log
 FILE *g_log = stderr;
@@ -70,9 +97,9 @@ bool parse_http_date(const std::string &text, time_t *out) {
   return true;
 }
 
-bool send_all(int fd, const char *data, size_t size) {
+bool send_all(connection *fd, const char *data, size_t size) {
   while (size > 0) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+    ssize_t n = conn_send(fd, data, size);
     if (n <= 0) return false;
     data += n, size -= (size_t)n;
   }
@@ -85,11 +112,11 @@ struct request {
 };
 
 // Reads one request head; false at the end of the connection.
-bool read_request(int fd, std::string *pending, request *req) {
+bool read_request(connection *fd, std::string *pending, request *req) {
   size_t end;
   while ((end = pending->find("\r\n\r\n")) == std::string::npos) {
     char buffer[4096];
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    ssize_t n = conn_recv(fd, buffer, sizeof buffer);
     if (n <= 0 || pending->size() > 65536) return false;
     pending->append(buffer, (size_t)n);
   }
@@ -139,14 +166,45 @@ path_faults faults_for(const std::string &path) {
   return copy;
 }
 
-bool send_status(int fd, int status, const char *text) {
+bool send_status(connection *fd, int status, const char *text, const std::string &extra = "") {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + text +
-                     "\r\nContent-Length: 0\r\n\r\n";
+                     "\r\nContent-Length: 0\r\n" + extra + "\r\n";
   return send_all(fd, head.data(), head.size());
 }
 
+// Takes an upload's body (Content-Length bytes after the head) and keeps it.
+bool receive_upload(connection *fd, std::string *pending, const request &req) {
+  size_t length = (size_t)std::strtoul(header_of(req, "content-length").c_str(), nullptr, 10);
+  while (pending->size() < length) {
+    char buffer[16384];
+    ssize_t n = conn_recv(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending->append(buffer, (size_t)n);
+  }
+  std::string body = pending->substr(0, length);
+  pending->erase(0, length);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string name = g_save_dir + "/post-" + std::to_string(++g_uploads);
+  std::ofstream(name, std::ios::binary) << body;
+  std::ofstream(name + ".type") << header_of(req, "content-type");
+  return true;
+}
+
+bool answer_upload(connection *fd, std::string *pending, const request &req) {
+  if (!receive_upload(fd, pending, req)) return false;
+  std::string status = "200";
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_upload_status.find(req.path);
+    if (it != g_upload_status.end()) status = it->second;
+  }
+  log_request(req, 200);
+  return send_status(fd, 200, "OK", status == "none" ? "" : "X-Orvamo-Uploader-Status: " + status + "\r\n");
+}
+
 // Answers one request; false when the connection must close.
-bool answer(int fd, const request &req) {
+bool answer(connection *fd, std::string *pending, const request &req) {
+  if (req.method == "POST") return answer_upload(fd, pending, req);
   path_faults faults = faults_for(req.path);
   std::string file = g_root + req.path;
   struct stat st;
@@ -200,12 +258,31 @@ bool answer(int fd, const request &req) {
 }
 
 void serve(int fd) {
+  connection c = {fd, g_tls ? SSL_new(g_tls) : nullptr};
+  bool ready = !g_tls || (c.ssl && SSL_set_fd(c.ssl, fd) == 1 && SSL_accept(c.ssl) == 1);
   std::string pending;
   request req;
-  while (read_request(fd, &pending, &req) && answer(fd, req) &&
+  while (ready && read_request(&c, &pending, &req) && answer(&c, &pending, req) &&
          header_of(req, "connection") != "close")
     req = request();
+  if (c.ssl) {
+    SSL_shutdown(c.ssl);
+    SSL_free(c.ssl);
+  }
   close(fd);
+}
+
+bool set_upload_status(const std::string &arg) {
+  size_t eq = arg.find('=');
+  if (eq == std::string::npos) return false;
+  g_upload_status[arg.substr(0, eq)] = arg.substr(eq + 1);
+  return true;
+}
+
+bool load_identity(const std::string &cert, const std::string &key) {
+  g_tls = SSL_CTX_new(TLS_server_method());
+  return g_tls && SSL_CTX_use_certificate_file(g_tls, cert.c_str(), SSL_FILETYPE_PEM) == 1 &&
+         SSL_CTX_use_PrivateKey_file(g_tls, key.c_str(), SSL_FILETYPE_PEM) == 1;
 }
 
 int listen_on(const std::string &address, uint16_t *port) {
@@ -224,10 +301,14 @@ int listen_on(const std::string &address, uint16_t *port) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::string address = "127.0.0.1";
+  std::string address = "127.0.0.1", cert, key;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i], value = argv[i + 1];
     if (option == "--root") g_root = value;
+    else if (option == "--save") g_save_dir = value;
+    else if (option == "--tls-cert") cert = value;
+    else if (option == "--tls-key") key = value;
+    else if (option == "--upload-status" && set_upload_status(value)) continue;
     else if (option == "--log") g_log = std::fopen(value.c_str(), "a");
     else if (option == "--address") address = value;
     else if (option != "--fault" || !add_fault(value)) {
@@ -235,6 +316,8 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
+  if (!cert.empty() && !load_identity(cert, key)) return 1;
+  if (g_save_dir.empty()) g_save_dir = g_root;
   uint16_t port = 0;
   int listener = listen_on(address, &port);
   if (listener < 0 || !g_log) return 1;

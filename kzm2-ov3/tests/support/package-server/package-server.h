@@ -25,10 +25,12 @@ class PackageServer {
 
   // faults: "PATH=KIND" as the program takes them. True when it listens.
   bool Start(const std::string &root, const std::string &log,
-             const std::vector<std::string> &faults = {}, const std::string &address = "127.0.0.1") {
+             const std::vector<std::string> &faults = {}, const std::string &address = "127.0.0.1",
+             const std::vector<std::string> &options = {}) {
     log_ = log;
     address_ = address;
     std::vector<std::string> args = {Program(), "--root", root, "--log", log, "--address", address};
+    args.insert(args.end(), options.begin(), options.end());
     for (const std::string &f : faults) args.insert(args.end(), {"--fault", f});
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(a.data());
