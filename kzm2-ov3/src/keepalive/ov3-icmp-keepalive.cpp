@@ -53,6 +53,26 @@ struct module_lock {
   ~module_lock() { keepalive_unlock(); }
 };
 
+// Callers on other threads (an RPC call that failed pings its host) can
+// still be inside when the module shuts down: shutdown closes the gate and
+// waits for them before it destroys the lock they take.
+std::atomic<bool> g_open{false};
+std::atomic<int32_t> g_users{0};
+
+struct keepalive_use {
+  bool entered = false;
+  keepalive_use() {
+    g_users.fetch_add(1);
+    entered = g_open.load();
+    if (!entered) g_users.fetch_sub(1);
+  }
+  ~keepalive_use() {
+    if (entered) g_users.fetch_sub(1);
+  }
+  keepalive_use(const keepalive_use &) = delete;
+  keepalive_use &operator=(const keepalive_use &) = delete;
+};
+
 void unlink(keepalive_target **list, keepalive_target *t) {
   if (t->prev) t->prev->next = t->next;
   else *list = t->next;
@@ -285,7 +305,8 @@ void keepalive_recompute(keepalive_target *t) {
 uint32_t kzm_keepalive_register_internal(const char *name, uint32_t address,
                                          uint32_t short_interval, uint32_t long_interval,
                                          uint8_t kind) {
-  if (ov3_is_halted() || !name || g_ka.mutex <= 0) return 0;
+  keepalive_use use;
+  if (ov3_is_halted() || !name || !use.entered) return 0;
   if (!short_interval || long_interval < short_interval) {
     log_warning(kKeepaliveModule, "%s: bad arg: short_interval=%d, long_interval=%d.",
                 "kzm_keepalive_register_internal", (int)short_interval, (int)long_interval);
@@ -319,7 +340,8 @@ uint32_t kzm_keepalive_register_internal(const char *name, uint32_t address,
 
 void kzm_keepalive_ping_host(const char *host) {
   uint32_t address = 0;
-  if (!host || g_ka.mutex <= 0 || kzm_net_addrinfobyname(host, &address, 1) < 0 || !address) return;
+  keepalive_use use;
+  if (!host || !use.entered || kzm_net_addrinfobyname(host, &address, 1) < 0 || !address) return;
   module_lock guard;
   for (const char *name : {"com", "fun"}) {
     keepalive_target *t = keepalive_find(name);
@@ -346,6 +368,7 @@ void kzm_keepalive_boot() {
   if (g_ka.mutex <= 0) log_fatal(kKeepaliveModule, "failed to create mutex.");
   g_ka.event = kzm_event_create();
   if (g_ka.event <= 0) log_fatal(kKeepaliveModule, "failed to create event.");
+  g_open.store(true);
   open_socket();
   g_ka.identifier = (uint16_t)kzm_sysdep_get_pid();
   g_ka.next_reconfigure = 0;
@@ -360,6 +383,8 @@ void kzm_keepalive_boot() {
 
 void kzm_keepalive_shutdown(void *) {
   log_misc(kKeepaliveModule, "shutdown");
+  g_open.store(false);
+  while (g_users.load() > 0) kzm_thread_delay(1);
   g_stop = true;
   kzm_event_signal(g_ka.event, kReschedule);
   for (int32_t *thread : {&g_ka.scheduler, &g_ka.receiver}) {
@@ -409,7 +434,8 @@ void kzm_keepalive_unregister(uint32_t desc) {
 
 uint32_t kzm_keepalive_get_status(const char *name) {
   OV3_API_TRY {
-    if (ov3_is_halted() || !name || g_ka.mutex <= 0) return 0;
+    keepalive_use use;
+    if (ov3_is_halted() || !name || !use.entered) return 0;
     if (ov3_is_lte() && (!std::strcmp(name, "center") || !std::strcmp(name, "router"))) name = "server";
     module_lock guard;
     keepalive_target *t = keepalive_find(name);
@@ -421,6 +447,7 @@ uint32_t kzm_keepalive_get_status(const char *name) {
 int32_t kzm_keepalive_ctl(uint32_t desc, uint32_t command, ...) {
   OV3_API_TRY {
     if (command > KZM_KEEPALIVE_ADDR) return -1;
+    keepalive_use use;
     va_list ap;
     va_start(ap, command);
     static const char *const kNames[3] = {"ping", "status", "addr"};
@@ -428,7 +455,7 @@ int32_t kzm_keepalive_ctl(uint32_t desc, uint32_t command, ...) {
       auto *st = va_arg(ap, kzm_keepalive_status *);
       auto *ok = va_arg(ap, uint8_t *);
       if (ok) *ok = 0;
-      if (!ov3_is_halted() && st && g_ka.mutex > 0) {
+      if (!ov3_is_halted() && st && use.entered) {
         module_lock guard;
         if (keepalive_target *t = by_desc(desc, kNames[command])) {
           st->level = t->level;
@@ -441,11 +468,11 @@ int32_t kzm_keepalive_ctl(uint32_t desc, uint32_t command, ...) {
     } else if (command == KZM_KEEPALIVE_ADDR) {
       auto *address = va_arg(ap, uint32_t *);
       if (address) *address = 0;
-      if (!ov3_is_halted() && address && g_ka.mutex > 0) {
+      if (!ov3_is_halted() && address && use.entered) {
         module_lock guard;
         if (keepalive_target *t = by_desc(desc, kNames[command])) *address = t->address;
       }
-    } else if (!ov3_is_halted() && g_ka.mutex > 0) {
+    } else if (!ov3_is_halted() && use.entered) {
       module_lock guard;
       if (keepalive_target *t = by_desc(desc, kNames[command]))
         kzm_event_signal(g_ka.event, 1u << t->number);
