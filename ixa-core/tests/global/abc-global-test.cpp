@@ -42,6 +42,7 @@ TEST_F(AbcGlobalTest, ConstructorTableBuildsTheValueClasses) {
     int32_t status;
     int16_t tag, sub;  // of the result
   } cases[] = {
+      {168, {IntArg(2)}, 0, IXA_TAG_OBJECT, 32},     // Vector
       {170, {IntArg(3)}, 0, IXA_TAG_OBJECT, 34},     // Array
       {176, {IntArg(1), IntArg(2)}, 0, IXA_TAG_OBJECT, 40},  // Point
       {178, {IntArg(5)}, 0, IXA_TAG_STRING, 0},      // String

@@ -6,6 +6,8 @@
 #include "ixa-class-table.h"
 #include "ixa-global-function.h"
 #include "ixa-global.h"
+#include "ixa-movie-work.h"
+#include "ixa-play-fixture.h"
 #include "ixa-value-describe.h"
 
 using GlobalFunctionsTest = IxaPlayerTest;
@@ -206,4 +208,25 @@ TEST_F(GlobalFunctionsTest, ClassesFoundByName) {
   EXPECT_EQ(ixa_class_value_of_name(&missing.call), -4);
   EXPECT_EQ(missing.result.tag, IXA_TAG_UNDEFINED);
   ixa_class_set_as3_movie(false);
+}
+
+namespace {
+using GlobalLayerTest = IxaPlayFixture;
+}
+
+// getTimer counts from the layer's start; "ixa_complete" marks the layer.
+TEST_F(GlobalLayerTest, TimerAndCompletionOfTheCurrentLayer) {
+  LoadCurrent();
+  NativeCall timer("getTimer");
+  EXPECT_EQ(ixa_global_shared_call(&timer.call), 0);
+  EXPECT_EQ(timer.result.tag, IXA_TAG_INTEGER);
+  EXPECT_NE(Layer()->creation_time, 0u);  // the start on clock 0
+
+  NativeCall stop("ixa_complete", {NameArg("stop")});
+  EXPECT_EQ(ixa_ixalib_complete(&stop.call), 0);
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_STOPPED);
+  EXPECT_FALSE(Layer()->state & IXA_LAYER_ERASED);
+  NativeCall erase("ixa_complete", {TextArg("erase")});
+  EXPECT_EQ(ixa_ixalib_complete(&erase.call), 0);
+  EXPECT_TRUE(Layer()->state & IXA_LAYER_ERASED);
 }
