@@ -13,8 +13,6 @@
 
 enum { kTextLimit = 256, kNoRadix = 0 };
 
-static const uint64_t kDoubleNan = 0x7FF8000000000000ull;
-
 // Value of a digit character (0..35), or -1.
 static int32_t digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -66,7 +64,7 @@ static void parse_digits(ixa_variant *result, const char *t, int32_t radix, bool
   ixa_variant_set_integer(result, (int32_t)signed_value);
 }
 
-int32_t ixa_global_parse_int(ixa_native_call *call) {
+static int32_t parse_int(ixa_native_call *call) {
   if (call->argc < 1 || call->argc > 2) ixa_report_function_argc_of(call);
   ixa_variant *value = ixa_native_call_arg(call, 0);
   ixa_variant *radix_value = call->argc >= 2 ? ixa_native_call_arg(call, 1) : nullptr;
@@ -97,7 +95,7 @@ static bool float_start(const char *t) {
 
 // A number keeps its value in double precision (a float would round large
 // integers); a text is read as a double.
-int32_t ixa_global_parse_float(ixa_native_call *call) {
+static int32_t parse_float(ixa_native_call *call) {
   if (call->argc != 1) ixa_report_function_argc_of(call);
   ixa_variant *value = ixa_native_call_arg(call, 0);
   if (!value) {
@@ -132,7 +130,7 @@ static bool is_nan_value(const ixa_variant *value) {
   switch (value->tag) {
     case IXA_TAG_NAN: return true;
     case IXA_TAG_INFINITY: return false;
-    case IXA_TAG_DOUBLE: return value->v.bits == kDoubleNan || isnan(value->v.d);
+    case IXA_TAG_DOUBLE: return isnan(value->v.d);
     case IXA_TAG_FLOAT: return isnan(value->v.f);
   }
   if (ixa_variant_is_number(value)) return false;
@@ -175,8 +173,8 @@ static int32_t recode(ixa_native_call *call, char *(*coder)(const char *)) {
 
 int32_t ixa_global_shared_call(ixa_native_call *call) {
   switch (call->name_id) {
-    case IXA_NAME_PARSE_INT: return ixa_global_parse_int(call);
-    case IXA_NAME_PARSE_FLOAT: return ixa_global_parse_float(call);
+    case IXA_NAME_PARSE_INT: return parse_int(call);
+    case IXA_NAME_PARSE_FLOAT: return parse_float(call);
     case IXA_NAME_IS_NAN: return is_nan(call);
     case IXA_NAME_IS_FINITE: return is_finite(call);
     case IXA_NAME_GET_TIMER: return get_timer(call);

@@ -54,8 +54,6 @@ enum {
 // isFinite, getTimer, escape, unescape): 0 with the answer in the call's
 // result, or -4 when the name is none of them.
 int32_t ixa_global_shared_call(ixa_native_call *call);
-int32_t ixa_global_parse_int(ixa_native_call *call);
-int32_t ixa_global_parse_float(ixa_native_call *call);
 
 // The conversion constructors (String, Boolean, Number, int, uint and
 // Object) by class number: 0, or -4 for any other class.

@@ -78,6 +78,7 @@ TEST_F(GlobalFunctionsTest, ParseFloatAndTheNumberTests) {
                      {"isNaN", {}, "bool:true"},
                      {"isNaN", {NanArg()}, "bool:true"},
                      {"isNaN", {DoubleArg(NAN)}, "bool:true"},
+                     {"isNaN", {DoubleArg(-NAN)}, "bool:true"},  // any NaN bit pattern
                      {"isNaN", {DoubleArg(1.5)}, "bool:false"},
                      {"isNaN", {IntArg(0)}, "bool:false"},
                      {"isNaN", {InfArg(-1)}, "bool:false"},
