@@ -20,6 +20,7 @@
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 #include "kzm-printf.h"
+#include "kzm-time.h"
 
 static const char kModule[] = "ixa-sys";
 enum {
@@ -239,7 +240,7 @@ static ixa_movie_work *create_record(const char *name, int32_t stream) {
   m->stream = stream;
   m->create_level = ixa_sys_create_level();
   m->name = copy_name(name);
-  m->creation_time = 0;
+  m->creation_time = kzm_time_clock_get(0);
   return m;
 }
 

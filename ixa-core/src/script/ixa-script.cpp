@@ -9,6 +9,7 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-global.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
@@ -29,6 +30,7 @@ void ixa_script_init(void) {
 }
 
 void ixa_script_term(void) {
+  ixa_global_alias_clear();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }
