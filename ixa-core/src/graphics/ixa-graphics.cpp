@@ -1,18 +1,19 @@
 // The Graphics methods a script calls on a display object: styles, moves
 // and segments, the shapes (rectangles, rounded rectangles, ellipses),
 // paths and triangles, copy and clear.
-#include "ixa-graphics.h"
-
 #include <math.h>
 
 #include "ixa-array.h"
 #include "ixa-geom.h"
+#include "ixa-graphics-data.h"
+#include "ixa-log.h"
 #include "ixa-script.h"
 #include "ixa-shape-bitmap.h"
 #include "ixa-shape-build.h"
 #include "ixa-variant-arith.h"
 
 static const char kClass[] = "Graphics";
+static const char kModule[] = "ixa-graphics";
 
 namespace {
 
@@ -20,7 +21,7 @@ ixa_play_work *work_of(ixa_object *o) { return reinterpret_cast<ixa_play_work *>
 ixa_geometry *drawing(ixa_object *o) { return &ixa_graphics_shape(work_of(o))->geometry; }
 
 bool is_null(const ixa_variant *v) {
-  return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !ixa_variant_get_object(v);
+  return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && !v->v.p;
 }
 
 // Argument i, or null when the call has fewer.
@@ -290,6 +291,98 @@ int32_t copy_from(ixa_object *o, ixa_native_call *call) {
   return 0;
 }
 
+// A name argument as its built-in name id (0 for none).
+uint16_t name_arg(const ixa_native_call *call, int32_t i) {
+  const ixa_variant *v = arg(call, i);
+  if (v && v->tag == IXA_TAG_CONST_STRING) return (uint16_t)v->sub;
+  if (v && v->tag == IXA_TAG_STRING && v->v.text) return (uint16_t)ixa_script_name_id(v->v.text);
+  return 0;
+}
+
+ixa_object *list_arg(const ixa_native_call *call, int32_t i) {
+  const ixa_variant *v = arg(call, i);
+  ixa_object *list = v ? ixa_array_of_value(v) : nullptr;
+  return list ? list : v ? ixa_vector_of_value(v) : nullptr;
+}
+
+// A Matrix argument: null or missing gives none, another value is
+// reported and ignored.
+ixa_object *matrix_arg(const ixa_native_call *call, int32_t i) {
+  const ixa_variant *v = arg(call, i);
+  ixa_object *m = v ? ixa_geom_object_of(v, IXA_TYPE_MATRIX) : nullptr;
+  if (v && !m && !is_null(v)) ixa_report_arg_error(kClass, ixa_native_call_member(call), "matrix", v);
+  return m;
+}
+
+// The gradient of the arguments (type, colors, alphas, ratios, matrix,
+// spreadMethod, interpolationMethod, focalPointRatio).
+ixa_graphics_gradient gradient_args(const ixa_native_call *call) {
+  return {name_arg(call, 0), name_arg(call, 5), name_arg(call, 6), (float)number(call, 7, "focalPointRatio"),
+          matrix_arg(call, 4), list_arg(call, 1), list_arg(call, 2), list_arg(call, 3)};
+}
+
+int32_t begin_gradient_fill(ixa_object *o, ixa_native_call *call) {
+  if (call->argc < 4) return 0;
+  const ixa_graphics_gradient gradient = gradient_args(call);
+  ixa_shape_style s;
+  ixa_shape_style_init(&s);
+  int32_t status = ixa_graphics_gradient_style(&s, &gradient, "beginGradientFill");
+  if (status) {
+    ixa_shape_style_release(&s);
+    return status;
+  }
+  ixa_graphics_begin_fill(drawing(o), &s);
+  return 0;
+}
+
+int32_t begin_bitmap_fill(ixa_object *o, ixa_native_call *call) {
+  ixa_shape_style s;
+  ixa_shape_style_init(&s);
+  ixa_graphics_bitmap_style(&s, arg(call, 0), matrix_arg(call, 1), "beginBitmapFill");
+  ixa_graphics_begin_fill(drawing(o), &s);
+  return 0;
+}
+
+// A copy of the current line style for a line of another paint; false
+// (reported) when no line is set.
+bool copy_line(ixa_geometry *g, ixa_shape_style *s, const char *method) {
+  const ixa_shape_style *line = ixa_graphics_current_line(g);
+  if (!line) {
+    ixa_log_error(kModule, "lineStyle is not set before %s", method);
+    return false;
+  }
+  ixa_shape_style_copy(s, line);
+  return true;
+}
+
+int32_t line_gradient_style(ixa_object *o, ixa_native_call *call) {
+  if (call->argc < 4) return 0;
+  ixa_geometry *g = drawing(o);
+  ixa_shape_style s;
+  if (!copy_line(g, &s, "lineGradientStyle")) return 0;
+  const ixa_graphics_gradient gradient = gradient_args(call);
+  int32_t status = ixa_graphics_gradient_style(&s, &gradient, "lineGradientStyle");
+  if (status) {
+    ixa_shape_style_release(&s);
+    return status;
+  }
+  ixa_graphics_begin_line(g, &s);
+  return 0;
+}
+
+int32_t line_bitmap_style(ixa_object *o, ixa_native_call *call) {
+  ixa_geometry *g = drawing(o);
+  ixa_shape_style s;
+  if (!copy_line(g, &s, "lineBitmapStyle")) return 0;
+  ixa_graphics_bitmap_style(&s, arg(call, 0), matrix_arg(call, 1), "lineBitmapStyle");
+  ixa_graphics_begin_line(g, &s);
+  return 0;
+}
+
+int32_t draw_graphics_data(ixa_object *o, ixa_native_call *call) {
+  return ixa_graphics_draw_graphics_data(work_of(o), call);
+}
+
 const ixa_geom_method kMethods[] = {
     {"lineStyle", 0, 8, line_style},
     {"beginFill", 1, 2, begin_fill},
@@ -298,6 +391,11 @@ const ixa_geom_method kMethods[] = {
     {"lineTo", 2, 2, line_to},
     {"curveTo", 4, 4, curve_to},
     {"clear", 0, 0, clear},
+    {"beginGradientFill", 4, 8, begin_gradient_fill},
+    {"lineGradientStyle", 4, 8, line_gradient_style},
+    {"beginBitmapFill", 1, 4, begin_bitmap_fill},
+    {"lineBitmapStyle", 1, 4, line_bitmap_style},
+    {"drawGraphicsData", 1, 1, draw_graphics_data},
     {"drawCircle", 3, 3, draw_circle},
     {"drawEllipse", 4, 4, draw_ellipse},
     {"drawPath", 2, 3, draw_path},

@@ -11,7 +11,27 @@
 #include "ixa-play-work.h"
 #include "ixa-shape.h"
 
-enum { IXA_GRAPHICS_BAD_DATA = -18 };
+struct ixa_bitmap_data;
+
+enum {
+  IXA_GRAPHICS_BAD_DATA = -18,
+  IXA_TYPE_BITMAP_DATA = 144,
+  IXA_TYPE_GRAPHICS_BITMAP_FILL = 147,
+  IXA_TYPE_GRAPHICS_GRADIENT_FILL = 148,
+  IXA_TYPE_GRAPHICS_SOLID_FILL = 149,
+  IXA_TYPE_GRAPHICS_END_FILL = 150,
+  IXA_TYPE_GRAPHICS_PATH = 151,
+  IXA_TYPE_GRAPHICS_TRIANGLE_PATH = 152,
+  IXA_TYPE_GRAPHICS_STROKE = 153
+};
+
+// The parameters of a gradient: names as built-in name ids, the lists
+// (Arrays or Vectors) and the matrix object borrowed, each or null.
+typedef struct ixa_graphics_gradient {
+  uint16_t type, spread, interpolation;
+  float focal;
+  ixa_object *matrix, *colors, *alphas, *ratios;
+} ixa_graphics_gradient;
 
 // The Graphics shape of a display object for drawing, made when missing
 // (the object and its ancestors then advance with their drawing).
@@ -46,6 +66,18 @@ void ixa_graphics_line_style_init(ixa_shape_style *s, double thickness);
 uint8_t ixa_graphics_alpha_byte(double alpha);
 // An RGB value and alpha byte as a style colour.
 uint32_t ixa_graphics_colour(uint32_t rgb, uint8_t alpha);
+
+// Makes the style a gradient fill (`name`: the asking method, or null):
+// 0, or -18 for lists that do not match, the style unchanged but for a
+// released bitmap. A gradient the host has no bitmap for leaves a plain
+// white style (reported).
+int32_t ixa_graphics_gradient_style(ixa_shape_style *s, const ixa_graphics_gradient *g, const char *name);
+// Makes the style a bitmap fill of a BitmapData value through a Matrix
+// object (or none); a value that is no BitmapData, or one without image,
+// leaves a plain style (reported under `name`).
+void ixa_graphics_bitmap_style(ixa_shape_style *s, const ixa_variant *bitmap, ixa_object *matrix, const char *name);
+// The BitmapData a value refers to, or null.
+struct ixa_bitmap_data *ixa_graphics_bitmap_data_of(const ixa_variant *v);
 
 // The path and triangle commands of drawPath and drawTriangles (and their
 // graphics data records), logged under `name`. Culling: 0 none, 1
