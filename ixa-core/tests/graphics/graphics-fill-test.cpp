@@ -178,6 +178,15 @@ TEST_F(GraphicsFillTest, GradientAndBitmapMatricesMapShapeSpaceToTheTexture) {
   Call("beginBitmapFill", {Bitmap(), Matrix({IntArg(2), IntArg(0), IntArg(0), IntArg(2), IntArg(10), IntArg(0)})});
   EXPECT_EQ(Uv(LastFill()), (std::vector<float>{1 / 128.0f, 0, 0, 1 / 64.0f, -10 / 128.0f, 0}))
       << "the image is scaled first, the matrix after";
+  // The filled shape draws with the image's texture; plain fills without.
+  ixa_bitmap_get_image(bitmap)->image_id = 21;
+  Call("drawRect", {IntArg(0), IntArg(0), IntArg(8), IntArg(8)});
+  Call("beginFill", {IntArg(0)});
+  Call("drawRect", {IntArg(20), IntArg(0), IntArg(8), IntArg(8)});
+  Call("endFill");
+  Trace draws;
+  for (const std::string &l : DrawnLines("draw_primitive")) draws.push_back(l.substr(0, l.find(" mul=")));
+  EXPECT_EQ(draws, (Trace{"draw_primitive data 6 kind=4 flags=9 alpha=21,0", "draw_primitive data 6 kind=4 flags=1 alpha=0,0"}));
   host.clear();
   Call("beginBitmapFill", {IntArg(5)});
   EXPECT_EQ(LastFill().type, IXA_STYLE_SOLID);
