@@ -235,8 +235,8 @@ int32_t draw_path(ixa_object *o, ixa_native_call *call) {
   ixa_object *c = commands ? ixa_vector_of_value(commands) : nullptr;
   ixa_object *d = data ? ixa_vector_of_value(data) : nullptr;
   if (!c || !d) {
-    const ixa_variant none = {};
-    ixa_report_arg_error(kClass, "drawPath", c ? "data" : "commands", c ? (data ? data : &none) : (commands ? commands : &none));
+    const ixa_variant none = {}, *bad = c ? data : commands;
+    ixa_report_arg_error(kClass, "drawPath", c ? "data" : "commands", bad ? bad : &none);
     return 0;
   }
   int32_t nonzero = 0;
