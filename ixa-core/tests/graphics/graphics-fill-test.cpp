@@ -122,14 +122,18 @@ TEST_F(GraphicsFillTest, GradientsAreAskedOfTheHostByName) {
   rec.trace.clear();
   Call("beginGradientFill", {TextArg("linear"), Colours({0x010203, 0x040506, 0x070809}), NullArg(), NullArg()});
   EXPECT_EQ(Asked().front(), "swflg-00010203ff-7f040506ff-ff070809ff-i");
-  // A radial gradient's focal point is the low 16 bits of trunc(f * 255).
-  rec.trace.clear();
-  Call("beginGradientFill", {TextArg("radial"), Numbers({0xFF0000, 0x0000FF}), Colours({1, 0.5}),
-                             Colours({0, 255}), NullArg(), TextArg("reflect"), TextArg("linearRGB"),
-                             DoubleArg(-0.5)});
-  const std::string radial = Asked().front();
-  EXPECT_EQ(radial.rfind("swfrg", 0), 0u) << radial;
-  EXPECT_EQ(radial.substr(radial.size() - 9), "-ff81-lmi") << radial;
+  // A radial gradient's focal point is the low 16 bits of trunc(f * 255);
+  // the interpolation and the spread follow it.
+  for (const char *interpolation : {"rgb", "linearRGB"}) {
+    rec.trace.clear();
+    Call("beginGradientFill", {TextArg("radial"), Numbers({0xFF0000, 0x0000FF}), Colours({1, 0.5}),
+                               Colours({0, 255}), NullArg(), TextArg("reflect"), TextArg(interpolation),
+                               DoubleArg(-0.5)});
+    const std::string radial = Asked().front();
+    const std::string end = strcmp(interpolation, "rgb") == 0 ? "-ff81-mi" : "-ff81-lmi";
+    EXPECT_EQ(radial.rfind("swfrg", 0), 0u) << radial;
+    EXPECT_EQ(radial.substr(radial.size() - end.size()), end) << radial;
+  }
 }
 
 TEST_F(GraphicsFillTest, GradientListsMustMatchTheColours) {

@@ -284,3 +284,40 @@ TEST_F(GraphicsTest, DrawingsReachTheHostAndAreHit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates a script may pass that no shape can hold: the drawing is
+// refused or drawn without them, and neither the build nor the draw hangs.
+TEST_F(GraphicsTest, HostileNumbersDoNotBreakTheBuild) {
+  const double inf = INFINITY, nan = NAN, huge = 3e38;
+  const struct {
+    const char *method;
+    std::vector<double> args;
+  } cases[] = {
+      {"lineTo", {nan, 5}},
+      {"lineTo", {inf, -inf}},
+      {"curveTo", {huge, huge, -huge, 0}},
+      {"cubicCurveTo", {nan, 0, 0, nan, 1, 1}},
+      {"drawRect", {0, 0, -10, -10}},
+      {"drawRoundRect", {0, 0, 10, 10, -5, nan}},
+      {"drawCircle", {0, 0, -3}},
+      {"drawEllipse", {0, 0, inf, 1}},
+      {"drawRoundRectComplex", {0, 0, 10, 10, -1, nan, inf, 2}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.method);
+    Call("clear");
+    Call("lineStyle", {IntArg(2)});
+    Call("beginFill", {IntArg(0)});
+    Call("moveTo", {IntArg(1), IntArg(1)});
+    std::vector<ixa_variant> args;
+    for (double v : c.args) args.push_back(DoubleArg(v));
+    Call(c.method, args);
+    Call("endFill");
+    Area();
+    DrawnLines("draw_primitive");
+  }
+}
+
+}  // namespace
