@@ -207,8 +207,7 @@ int32_t store(const data_class *c, void *record, const member *m, ixa_variant *v
   ixa_report_data_class(IXA_ACCESS_SET, c->name, m->name, expected, value);
   // A wrongly typed fill is kept (drawing it is refused); other members
   // become null.
-  if (m->k == kFill) ixa_variant_copy(field<ixa_variant>(record, m), value, IXA_COPY_SHARE);
-  else store_reference(field<ixa_variant>(record, m), nullptr);
+  store_reference(field<ixa_variant>(record, m), m->k == kFill ? value : nullptr);
   return 0;
 }
 
