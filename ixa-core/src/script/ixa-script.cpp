@@ -10,6 +10,7 @@
 #include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-global.h"
+#include "ixa-graphics-data.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
@@ -27,6 +28,7 @@ void ixa_script_init(void) {
   ixa_regexp_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
+  ixa_graphics_data_init();
 }
 
 void ixa_script_term(void) {
