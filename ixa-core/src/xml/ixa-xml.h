@@ -105,6 +105,20 @@ void ixa_xml_node_name(ixa_xml_node *n, ixa_variant *result, const char *where,
                        const ixa_native_call *call);
 void ixa_xml_node_kind(property_node node, ixa_variant *result, uint32_t text_flag);
 
+// Members (0 when handled, -4 when the name is not theirs or a lenient
+// lookup found nothing).
+int32_t ixa_xml_get_member(ixa_xml *xml, ixa_native_call *call);
+int32_t ixa_xml_node_get_member(ixa_xml_node *n, ixa_native_call *call);
+int32_t ixa_xml_list_get_member(ixa_xml_list *list, ixa_native_call *call);
+int32_t ixa_xml_method(ixa_xml *xml, ixa_native_call *call);
+int32_t ixa_xml_node_method(ixa_xml_node *n, ixa_native_call *call);
+int32_t ixa_xml_list_method(ixa_xml_list *list, ixa_native_call *call);
+int32_t ixa_xml_list_construct(ixa_native_call *call);
+int32_t ixa_xml_list_set_item(ixa_xml_list *list, ixa_native_call *call);
+// The items' texts for a member, in order ("toString" of more than one
+// item gives their written forms).
+char *ixa_xml_list_text(ixa_xml_list *list, uint16_t member_id);
+
 // Setting an attribute through an attribute access on a node object.
 int32_t ixa_xml_node_set_member(ixa_xml_node *n, ixa_native_call *call);
 
