@@ -10,7 +10,7 @@
 #include "ixa-xml.h"
 
 static const char kModule[] = "ixa-xml";
-enum { kLocalWriteBytes = 128, kMsPerSecond = 1000, kLastType = 52, kType2s16 = 18, kType2s32 = 20, kType4u8 = 37 };
+enum { kUnsupported = -18, kLocalWriteBytes = 128, kMsPerSecond = 1000, kLastType = 52, kType2s16 = 18, kType2s32 = 20, kType4u8 = 37 };
 
 static int32_t element_size(int32_t type) {
   switch (type) {
@@ -207,8 +207,8 @@ static int32_t write_time(property_node node, ixa_variant *value) {
   return property_node_write(node, PROP_TYPE_TIME, seconds);
 }
 
-void ixa_xml_set_value(property_node node, ixa_variant *value) {
-  if (!node || !value) return;
+int32_t ixa_xml_set_value(property_node node, ixa_variant *value) {
+  if (!node || !value) return kUnsupported;
   int32_t type = property_node_type(node) & PROP_TYPE_MASK;
   int32_t status;
   if ((type >= PROP_TYPE_S8 && type <= PROP_TYPE_U32) || type == PROP_TYPE_FLOAT || type == PROP_TYPE_BOOL) {
@@ -221,7 +221,9 @@ void ixa_xml_set_value(property_node node, ixa_variant *value) {
   } else if (type == PROP_TYPE_TIME) {
     status = write_time(node, value);
   } else {
-    return report_unknown(node, type, "unknown kzm-property \"%s\" type(%#x) to set");
+    report_unknown(node, type, "unknown kzm-property \"%s\" type(%#x) to set");
+    return kUnsupported;
   }
   ixa_xml_report_write(node, type, status);
+  return status < 0 ? status : 0;
 }

@@ -15,7 +15,7 @@
 #include "kzm-memfs.h"
 
 static const char kModule[] = "ixa-xml";
-enum { kUrlLoaderType = 69, kOwnDocumentFlags = 23, kNameSize = 64 };
+enum { kStringType = 42, kUrlLoaderType = 69, kOwnDocumentFlags = 23, kNameSize = 64 };
 
 static void init_header(ixa_object *o, int16_t type) {
   o->stamp = (uint32_t)ixa_get_current_layer();
@@ -131,6 +131,12 @@ ixa_xml_node *ixa_xml_node_of_value(const ixa_variant *v) {
 ixa_xml_list *ixa_xml_list_of_value(const ixa_variant *v) {
   return (ixa_xml_list *)record_of(v, IXA_TYPE_XML_LIST);
 }
+bool ixa_xml_is_text_value(const ixa_variant *v) {
+  if (!v) return false;
+  if (v->tag == IXA_TAG_STRING || v->tag == IXA_TAG_CONST_STRING) return true;
+  return v->tag == IXA_TAG_OBJECT && v->sub == kStringType;
+}
+
 bool ixa_xml_is_node_value(const ixa_variant *v) {
   return v && (v->tag == IXA_TAG_OBJECT || v->tag == IXA_TAG_POINTER) &&
          v->sub == IXA_TYPE_XML_NODE;

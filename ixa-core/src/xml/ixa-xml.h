@@ -74,6 +74,8 @@ void ixa_xml_set_list_result(ixa_variant *result, ixa_xml_list *list);
 ixa_xml *ixa_xml_of_value(const ixa_variant *v);
 ixa_xml_node *ixa_xml_node_of_value(const ixa_variant *v);
 ixa_xml_list *ixa_xml_list_of_value(const ixa_variant *v);
+// Whether the value is a text: a string, a constant string or a String.
+bool ixa_xml_is_text_value(const ixa_variant *v);
 // Whether the value is a null object value of class id 36 or a node object.
 bool ixa_xml_is_node_value(const ixa_variant *v);
 
@@ -91,7 +93,9 @@ int32_t ixa_xml_construct(ixa_native_call *call);
 
 // Typed node values and script values.
 void ixa_xml_get_value(property_node node, ixa_variant *result, bool wrap);
-void ixa_xml_set_value(property_node node, ixa_variant *value);
+// 0 when written; the document's error, or -18 for a type without a
+// conversion (reported).
+int32_t ixa_xml_set_value(property_node node, ixa_variant *value);
 // The error report of a failed node write (nothing for a status >= 0).
 void ixa_xml_report_write(property_node node, int32_t type, int32_t status);
 // A node's name (at most `size` - 1 bytes; empty without one).

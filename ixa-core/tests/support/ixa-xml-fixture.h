@@ -74,6 +74,17 @@ class IxaXmlFixture : public IxaPlayFixture {
     ixa_variant_get_string_core(&v, buffer, sizeof buffer, 0);
     return buffer;
   }
+  // An Array value of the items (taken over).
+  static ixa_variant ArrayOf(std::vector<ixa_variant> items) {
+    ixa_object *a = ixa_array_new((int32_t)items.size());
+    for (size_t i = 0; i < items.size(); i++) {
+      ixa_array_store_slot(a, (int32_t)i, &items[i], IXA_COPY_SHARE);
+      variant_object_free(&items[i]);
+    }
+    ixa_variant v = {};
+    ixa_array_set_value(&v, a);
+    return v;
+  }
   // "kind:value", with Arrays as "[a,b]", Dates as "Date:ms", node objects
   // as "node:name" (text-node objects "textnode:name") and "null36".
   static std::string Describe(const ixa_variant &v) {
@@ -90,6 +101,7 @@ class IxaXmlFixture : public IxaPlayFixture {
       if (!n) return "null36";
       return std::string(n->flags & IXA_XML_NODE_TEXT ? "textnode:" : "node:") + Name(n->node);
     }
+    if (v.tag == IXA_TAG_POINTER && !v.v.p) return "null";
     return describe_value(&v);
   }
   static std::string Name(property_node node) {

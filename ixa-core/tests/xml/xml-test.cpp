@@ -154,27 +154,17 @@ TEST_F(XmlTest, ScriptValuesAreWrittenInTheNodesType) {
       "<f __type=\"float\">0</f><fs __type=\"float\" __count=\"1\">0</fs>"
       "<flags __type=\"bool\" __count=\"1\">0</flags><t __type=\"str\">x</t>"
       "<when __type=\"time\">0</when><d __type=\"double\">1</d></root>");
-  auto array_of = [](std::vector<ixa_variant> items) {
-    ixa_object *a = ixa_array_new((int32_t)items.size());
-    for (size_t i = 0; i < items.size(); i++) {
-      ixa_array_store_slot(a, (int32_t)i, &items[i], IXA_COPY_SHARE);
-      variant_object_free(&items[i]);
-    }
-    ixa_variant v = {};
-    ixa_array_set_value(&v, a);
-    return v;
-  };
   struct Case {
     const char *path;
     ixa_variant value;
     std::string expected;
   } cases[] = {
-      {"/root/bytes", array_of({IntArg(1), IntArg(2), IntArg(300)}), "[int:1,int:2,int:44]"},
+      {"/root/bytes", ArrayOf({IntArg(1), IntArg(2), IntArg(300)}), "[int:1,int:2,int:44]"},
       {"/root/n", IntArg(70000), "int:4464"},
       {"/root/n", TextArg("12"), "int:12"},
       {"/root/f", DoubleArg(2.25), "float:2.25"},
-      {"/root/fs", array_of({IntArg(1), DoubleArg(0.5)}), "[float:1,float:0.5]"},
-      {"/root/flags", array_of({BoolArg(true), IntArg(0)}), "[bool:true,bool:false]"},
+      {"/root/fs", ArrayOf({IntArg(1), DoubleArg(0.5)}), "[float:1,float:0.5]"},
+      {"/root/flags", ArrayOf({BoolArg(true), IntArg(0)}), "[bool:true,bool:false]"},
       {"/root/t", IntArg(42), "text:42"},
       {"/root/when", IntArg(60), "Date:60000"},
   };
@@ -193,7 +183,7 @@ TEST_F(XmlTest, ScriptValuesAreWrittenInTheNodesType) {
   variant_object_free(&date);
   // A list into a single value is refused by the document and reported.
   host.clear();
-  ixa_variant list = array_of({IntArg(3)});
+  ixa_variant list = ArrayOf({IntArg(3)});
   ixa_xml_set_value(Node(doc, "/root/n"), &list);
   variant_object_free(&list);
   EXPECT_TRUE(host.logged(1, "kzm-property \"n\" type(0x4) fail to set("));
