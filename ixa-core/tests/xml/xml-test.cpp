@@ -308,3 +308,21 @@ TEST_F(XmlTest, AttributeAccessWritesExistingAttributesOnly) {
   EXPECT_STREQ(value, "9");
   ixa_object_delete(&n->header);
 }
+
+TEST_F(XmlTest, AUrlLoaderArgumentLoadsTheFileItsDataNames) {
+  Document("<root><data __type=\"s32\">1</data></root>");
+  ixa_object *loader = ixa_object_new(69);
+  ixa_name_key key = ixa_builtin_name_key("data");
+  ixa_object_set_string_copy(loader, &key, "menu/data.xml");
+  ixa_variant arg = {};
+  arg.tag = IXA_TAG_OBJECT;
+  arg.sub = 69;
+  arg.v.p = loader;
+  NativeCall c("new", {arg});
+  ASSERT_EQ(ixa_xml_construct(&c.call), 0);
+  ixa_xml *xml = ixa_xml_of_value(&c.result);
+  ASSERT_NE(xml, nullptr);
+  EXPECT_EQ(xml->load_state, IXA_XML_LOADED);
+  EXPECT_EQ(Name(xml->node), "data");
+  EXPECT_EQ(xml->own_document, nullptr);  // loaded, not parsed
+}
