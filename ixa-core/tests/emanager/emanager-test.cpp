@@ -185,3 +185,23 @@ TEST_F(EManagerTest, VersionAndTopChecks) {
   NativeCall other("toString");
   EXPECT_EQ(ixa_emanager_call(&other.call), -4);
 }
+
+TEST_F(EManagerTest, TheLayersAdvanceRunsTheChangeEvents) {
+  auto Tick = [this] {
+    IxaXmlFixture::Tick();
+    ixa_layer_select(Layer());
+  };
+  Attach("a/b");
+  host.clear();
+  Tick();
+  EXPECT_TRUE(host.logged(1, "no member access for onChange"));  // first dispatch
+  host.clear();
+  Tick();
+  EXPECT_FALSE(host.logged(1, "no member access for onChange"));
+  // The game changes a value below the layer's controlled node.
+  EXPECT_EQ(ixa_emanager_write(Node(doc, "/root/a/b/c"), PROP_TYPE_S32, 30), 0);
+  EXPECT_EQ(Changed(), std::vector<std::string>{"a/b/c"});
+  Tick();
+  EXPECT_TRUE(host.logged(1, "no member access for onChange"));
+  EXPECT_TRUE(Changed().empty());
+}
