@@ -15,6 +15,7 @@
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
+#include "ixa-xml.h"
 
 void ixa_script_init(void) {
   ixa_class_data_init();
@@ -29,6 +30,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
   ixa_graphics_data_init();
+  ixa_xml_init();
 }
 
 void ixa_script_term(void) {
