@@ -17,7 +17,3 @@ int32_t ixa_button_mouse_update(struct ixa_play_work *, const ixa_tag *definitio
                   definition ? (int)ixa_tag_get_character_id(definition) : -1);
   return -18;
 }
-
-int32_t ixa_key_pressed(uint8_t *, int32_t) { return 0; }
-int32_t ixa_key_released(uint8_t *, int32_t) { return 0; }
-uint8_t ixa_key_state_byte(void) { return 0; }
