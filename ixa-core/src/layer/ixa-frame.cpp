@@ -38,10 +38,13 @@ static void take_mouse(ixa_movie_work *m) {
 // The play work under the mouse becomes the mouse target of the frame.
 void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->previous_mouse_target = m->mouse_target;
-  m->mouse_target = nullptr;
+  m->mouse_target = m->focus_target = nullptr;
   if (m->render_flags & IXA_RENDER_MOUSE) {
     take_mouse(m);
-    if (m->state & IXA_LAYER_MOUSE_TARGETS) m->mouse_target = ixa_layer_hit_at_mouse();
+    if (m->state & IXA_LAYER_MOUSE_TARGETS) {
+      m->mouse_target = ixa_layer_hit_at_mouse();
+      m->focus_target = ixa_layer_focus_at_mouse();
+    }
   }
   m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
 }

@@ -2,6 +2,7 @@
 // listeners hand their events to the script runtime; buttons run their
 // pointer handling; the walk goes down through the children that can hold
 // listeners.
+#include "ixa-button.h"
 #include "ixa-input.h"
 #include "ixa-key.h"
 #include "ixa-log.h"
@@ -57,7 +58,7 @@ void ixa_play_work_check_mouse_event(ixa_play_work *w) {
     if (c->play_flags & IXA_PLAY_DEAD) continue;
     child_walk walk = walk_of(c, "ixa_play_work_check_mouse_event");
     if (walk == kRecurse) ixa_play_work_check_mouse_event(c);
-    else if (walk == kButton) ixa_button_mouse_update(c, c->src_tag);
+    else if (walk == kButton) ixa_button_update(c, c->src_tag);
   }
 }
 
