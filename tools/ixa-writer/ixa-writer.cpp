@@ -166,7 +166,7 @@ Tag shape_tag(uint16_t id, const float bounds[4]) {
 
 Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
                const std::vector<ButtonCondition> &conditions) {
-  enum { kTranslate = 0x400 };
+  enum { kBlend = 0x20, kTranslate = 0x400 };
   Tag tag;
   tag.code = 123;
   tag.body.u16(0);
@@ -181,9 +181,10 @@ Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
     tag.body.set_u16(slot, (uint16_t)tag.body.size());
     slot += 2;
     bool moved = r.x != 0 || r.y != 0;
-    tag.body.u32(r.states | (moved ? kTranslate : 0));
+    tag.body.u32(r.states | (moved ? kTranslate : 0) | (r.blend ? kBlend : 0));
     tag.body.i16(r.depth);
     tag.body.u16(r.character);
+    if (r.blend) tag.body.u32(r.blend);
     if (moved) tag.body.i32((int32_t)(r.x * 20)), tag.body.i32((int32_t)(r.y * 20));
   }
   for (const ButtonCondition &c : conditions) {

@@ -138,6 +138,7 @@ struct ButtonRecord {
   int16_t depth = 1;
   uint16_t character = 0;
   float x = 0, y = 0;  // pixels; written only when not both 0
+  uint8_t blend = 0;   // written only when not 0
 };
 struct ButtonCondition {
   uint16_t bits = 0;

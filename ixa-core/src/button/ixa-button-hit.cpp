@@ -1,5 +1,6 @@
 // Whether a point hits a button: through its hit-test records, each under
-// the current matrix times the record's own.
+// the current matrix times the record's own. Records naming characters the
+// data lacks, or characters no hit test knows, are reported and miss.
 #include "ixa-button.h"
 #include "ixa-display.h"
 #include "ixa-hit.h"
@@ -26,7 +27,7 @@ static bool record_hit(ixa_play_work *button, ixa_tag *tag, const float *point) 
       return shape && ixa_host_shape_check_on_point(&shape->shape, ixa_render_matrix_top(), point);
     }
   }
-  ixa_log_fatal(kModule, "Unknown tag type(=%d:%s) to hit check", (int)code, ixa_tag_get_name(code));
+  ixa_log_error(kModule, "Unknown tag type(=%d:%s) to hit check", (int)code, ixa_tag_get_name(code));
   return false;
 }
 
@@ -39,7 +40,7 @@ ixa_play_work *ixa_button_hit_test(ixa_play_work *button, const ixa_tag *definit
     if (!ixa_button_data_record(&data, i, &r) || !(r.flags & IXA_BUTTON_HIT)) continue;
     ixa_tag *tag = ixa_data_find_character(&button->data->index, r.character);
     if (!tag) {
-      ixa_log_fatal(kModule, "mouse check src hit character(id=%d) can not find", (int)r.character);
+      ixa_log_error(kModule, "mouse check src hit character(id=%d) can not find", (int)r.character);
       continue;
     }
     ixa_render_stack_push(&ixa_render.matrix);

@@ -8,6 +8,7 @@
 #include "ixa-key.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
+#include "ixa-place.h"
 #include "ixa-script.h"
 
 static const char kModule[] = "ixa-button";
@@ -66,11 +67,17 @@ static void show_record(ixa_play_work *button, const ixa_button_record *r) {
   if (!child) return;
   child->src_tag = button->data ? ixa_data_find_character(&button->data->index, r->character) : nullptr;
   if (!child->src_tag) {
-    ixa_log_fatal(kModule, "can not get src tag id=%d.", (int)r->character);
+    // The data names a character it lacks: reported, the record shows nothing.
+    ixa_log_error(kModule, "can not get src tag id=%d.", (int)r->character);
     ixa_play_work_remove(child);
     return;
   }
-  child->blend_mode = r->blend;
+  if (ixa_place_known_blend(r->blend)) {
+    child->blend_mode = r->blend;
+  } else {
+    ixa_log_error(kModule, "%s unknown blend(%#x)", "ixa_button_update", (unsigned)r->blend);
+    child->blend_mode = 0;
+  }
   if (ixa_play_work_eval_src_tag(child) != 0) {
     ixa_play_work_remove(child);
     return;

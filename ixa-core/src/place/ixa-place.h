@@ -82,6 +82,8 @@ int32_t ixa_place_record_decode(ixa_place_record *r, const uint8_t *body, uint32
 // Offset of a field (IXA_PLACE_FIELD_), or -1 when absent or past the body.
 int32_t ixa_place_record_field(const uint8_t *body, uint32_t length, int32_t kind);
 
+// Blend codes the renderer takes.
+bool ixa_place_known_blend(uint32_t code);
 // The transform fields (IXA_PLACE_SCALE to IXA_PLACE_PACKED_ADD of `flags`)
 // of a record from *at on, identity where absent; false when one lies past
 // `length`. *at ends behind them.

@@ -25,7 +25,7 @@ class ButtonTest : public IxaPlayFixture {
     for (int id = kUp; id <= kBoth; id++) rec.shapes["buttons_shape" + std::to_string(id)] = {id, {0, 10, 0, 10}};
   }
   // The condition records: one per bit given, or one with several bits.
-  void Build(const std::vector<uint16_t> &conditions) {
+  void Build(const std::vector<uint16_t> &conditions, uint8_t up_blend = 0) {
     ixaw::Movie m;
     m.name = "buttons";
     m.frame_rate = 60;
@@ -33,7 +33,7 @@ class ButtonTest : public IxaPlayFixture {
     std::vector<ixaw::Tag> tags;
     for (uint16_t id = kUp; id <= kBoth; id++) tags.push_back(ixaw::shape_tag(id, rect));
     std::vector<ixaw::ButtonRecord> records = {
-        {IXA_BUTTON_UP, 1, kUp}, {IXA_BUTTON_OVER, 2, kOver}, {IXA_BUTTON_DOWN, 3, kDown},
+        {IXA_BUTTON_UP, 1, kUp, 0, 0, up_blend}, {IXA_BUTTON_OVER, 2, kOver}, {IXA_BUTTON_DOWN, 3, kDown},
         {IXA_BUTTON_HIT, 4, kHit}, {IXA_BUTTON_UP | IXA_BUTTON_OVER, 5, kBoth}};
     std::vector<ixaw::ButtonCondition> conds;
     for (uint16_t bits : conditions) conds.push_back({bits, (uint8_t)(bits & 0x200 ? 65 : 0)});
@@ -168,6 +168,21 @@ TEST_F(ButtonTest, TheFramesMouseWalkUpdatesTheButton) {
   ixa_layer_set_mouse(layer, kInX, kInY, 0);
   Frame(1.0f / 60);
   EXPECT_EQ(Shown(), "15") << "a button that does not take the mouse keeps what it shows";
+}
+
+TEST_F(ButtonTest, StateRecordsBlendOnlyWithKnownCodes) {
+  const struct {
+    uint8_t blend, shown;
+    bool reported;
+  } cases[] = {{3, 3, false}, {14, 14, false}, {15, 0, true}, {0xFF, 0, true}};
+  for (const auto &k : cases) {
+    Build({}, k.blend);
+    host.clear();
+    Step(kOutX, kInY, false);
+    ASSERT_NE(button->first_child, nullptr);
+    EXPECT_EQ(button->first_child->blend_mode, k.shown) << (int)k.blend;
+    EXPECT_EQ(host.logged(1, "unknown blend"), k.reported) << (int)k.blend;
+  }
 }
 
 TEST_F(ButtonTest, KeyConditionsTakeTheKeyOnce) {

@@ -1,7 +1,9 @@
 // The DisplayObjectContainer methods over a writer-built movie: the root
 // clip holds sprites "a", "b" and "c"; new objects are parked in the root
 // list the way script-made ones are.
+#include "ixa-array.h"
 #include "ixa-call-fixture.h"
+#include "ixa-geom.h"
 #include "ixa-play-fixture.h"
 #include "ixa-sprite.h"
 
@@ -256,6 +258,38 @@ TEST_F(ContainerTest, RemoveChildAtParksTheChild) {
   EXPECT_TRUE(ixa_play_work_on_stage(b));
   Tick(2);
   EXPECT_EQ(Order(c), "b") << "a child taken back from the root list lives on";
+}
+
+TEST_F(ContainerTest, ObjectsUnderAPointComeAsAnArray) {
+  rec.shapes["under_shape20"] = {5, {0, 10, 0, 10}};
+  ixaw::Movie m;
+  m.name = "under";
+  m.frame_rate = 60;
+  const float rect[4] = {0, 10, 0, 10};
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), Put(strings, 1, 20, "s"), Put(strings, 2, 20, "t")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_object *point = ixa_geom_new_point();
+  float *xy = ixa_geom_point_data(point);
+  const struct {
+    float x, y;
+    int32_t count;
+  } cases[] = {{5, 5, 2}, {20, 20, 0}};
+  for (const auto &k : cases) {
+    xy[0] = k.x, xy[1] = k.y;
+    ixa_variant arg = {};
+    ixa_variant_set_pointer(&arg, point, IXA_TYPE_POINT);
+    NativeCall call("getObjectsUnderPoint", {arg});
+    EXPECT_EQ(ixa_container_method(Root(), &call.call), 0);
+    ixa_object *list = ixa_array_of_value(&call.result);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ixa_array_length(list), k.count) << k.x << "," << k.y;
+  }
+  NativeCall not_point("getObjectsUnderPoint", {IntArg(1)});
+  EXPECT_EQ(ixa_container_method(Root(), &not_point.call), 0);
+  EXPECT_TRUE(Logged("point is not Point"));
+  ASSERT_NE(ixa_array_of_value(&not_point.result), nullptr) << "an empty Array all the same";
+  ixa_object_delete(point);
 }
 
 }  // namespace
