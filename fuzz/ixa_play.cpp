@@ -2,7 +2,8 @@
 // stream and a layer, advanced and drawn for 60 frames into a host whose
 // callbacks do nothing, then released. ASan checks that no walk reads
 // outside the block or touches a freed play work; the render stacks must
-// be back at their base after every draw. Fonts answer for every key, so
+// be back at their base after every draw; pointer and key input comes
+// from the input's bytes. Fonts answer for every key, so
 // edit texts are laid out into glyph meshes. The host's views of the data
 // (placement listings, label queries, the clip tree by name) walk it too.
 #include <algorithm>
@@ -161,6 +162,14 @@ static void search_focus(int32_t layer, int frame) {
   ixa_layer_select(previous);
 }
 
+// Pointer moves, presses and key transitions from the input's bytes, through
+// the exports the host reports them with.
+static void drive_input(int32_t layer, const uint8_t *input, size_t size, int frame) {
+  uint8_t a = input[(size_t)frame * 7 % size], b = input[(size_t)frame * 13 % size];
+  ixa_layer_set_mouse(layer, (int16_t)(a * 3), (int16_t)(b * 2), (int16_t)(a & 7));
+  ixa_key_control(b & 1 ? IXA_ALL_ID : layer, a, (b >> 1) & 1);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   boot_player();
   data_input in = split_data_input(input, size);
@@ -176,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   ixa_system_set_flags(IXA_SYSTEM_VECTOR_MODE, size & 1 ? IXA_SYSTEM_VECTOR_MODE : 0);
   int32_t layer = ixa_layer_create(stream, "fuzz", 0, nullptr);
   for (int frame = 0; frame < 60 && layer > 0; frame++) {
+    drive_input(layer, input, size, frame);
     ixa_frame_begin();
     ixa_system_advance(1.0f / 30, IXA_ADVANCE_ALL, 0);
     ixa_system_draw(1, 0);

@@ -100,6 +100,9 @@ int32_t ixa_layer_set_group(int32_t id, int16_t group);
 int32_t ixa_layer_set_parameter(int32_t id, const char *name, const char *value);
 int32_t ixa_layer_set_mouse(int32_t id, int16_t x, int16_t y, int16_t buttons);
 int32_t ixa_layer_add_wheel(int32_t id, int16_t delta);
+/* A key going down (down 1) or up (0) for a layer, or for every layer with
+   IXA_ALL_ID; -3 for an unknown layer or a key code outside 0..255. */
+int32_t ixa_key_control(int32_t layer_id, int32_t key, int32_t down);
 const char *ixa_layer_get_name(int32_t id);
 int32_t ixa_layer_query(int32_t type, int32_t id);
 int32_t ixa_layer_attach_property_root(int32_t id, uint64_t document);

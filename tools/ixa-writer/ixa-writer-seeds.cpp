@@ -42,7 +42,7 @@ static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
 }
 
 // A movie that plays: shapes, a nested sprite, a clip-depth mask, a
-// filter list, moves and removals over six frames.
+// filter list, a button, moves and removals over six frames.
 static ixaw::Movie playable(ixaw::Strings &strings) {
   ixaw::Movie m;
   m.name = "play";
@@ -76,7 +76,9 @@ static ixaw::Movie playable(ixaw::Strings &strings) {
                            ixaw::place_tag(ixaw::place_at(5, 31, 10, 60), strings),
                            ixaw::place_tag(ixaw::place_move(2, 60, 40), strings)});
   ixaw::add_frame(m.root, {ixaw::remove_tag(3)});
-  ixaw::add_frame(m.root, {});
+  std::vector<ixaw::ButtonRecord> states = {{1, 1, 20}, {2, 2, 20, 2, 2}, {4, 3, 20, 4, 4}, {8, 4, 20}};
+  ixaw::add_frame(m.root, {ixaw::button_tag(40, states, {{0x1}, {0x4 | 0x80}, {0x200, 65}}),
+                           ixaw::place_tag(ixaw::place_at(6, 40, 100, 100), strings)});
   ixaw::add_frame(m.root, {ixaw::remove_tag(2)});
   return m;
 }

@@ -164,6 +164,41 @@ Tag shape_tag(uint16_t id, const float bounds[4]) {
   return tag;
 }
 
+Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
+               const std::vector<ButtonCondition> &conditions) {
+  enum { kBlend = 0x20, kTranslate = 0x400 };
+  Tag tag;
+  tag.code = 123;
+  tag.body.u16(0);
+  tag.body.u16(id);
+  tag.body.u16((uint16_t)records.size());
+  tag.body.u16((uint16_t)conditions.size());
+  size_t table = tag.body.size();
+  for (size_t i = 0; i < records.size() + conditions.size(); i++) tag.body.u16(0);
+  tag.body.pad4();
+  size_t slot = table;
+  for (const ButtonRecord &r : records) {
+    tag.body.set_u16(slot, (uint16_t)tag.body.size());
+    slot += 2;
+    bool moved = r.x != 0 || r.y != 0;
+    tag.body.u32(r.states | (moved ? kTranslate : 0) | (r.blend ? kBlend : 0));
+    tag.body.i16(r.depth);
+    tag.body.u16(r.character);
+    if (r.blend) tag.body.u32(r.blend);
+    if (moved) tag.body.i32((int32_t)(r.x * 20)), tag.body.i32((int32_t)(r.y * 20));
+  }
+  for (const ButtonCondition &c : conditions) {
+    tag.body.set_u16(slot, (uint16_t)tag.body.size());
+    slot += 2;
+    tag.body.u16(c.bits);
+    tag.body.u16(c.key);
+    tag.body.u32(0);
+    tag.body.raw(c.actions);
+    tag.body.pad4();
+  }
+  return tag;
+}
+
 Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,
              const std::vector<uint16_t> &codes, Strings &strings, uint16_t first,
              const std::vector<uint16_t> &values) {

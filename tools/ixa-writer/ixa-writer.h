@@ -130,6 +130,23 @@ Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
 Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings,
                uint16_t flags = 0);
 Tag shape_tag(uint16_t id, const float bounds[4]);
+// A button: records naming the character each state shows (state bits 1 up,
+// 2 over, 4 down, 8 hit test) at a depth and position, and condition
+// records of condition bits, a key code and action bytes.
+struct ButtonRecord {
+  uint32_t states = 0;
+  int16_t depth = 1;
+  uint16_t character = 0;
+  float x = 0, y = 0;  // pixels; written only when not both 0
+  uint8_t blend = 0;   // written only when not 0
+};
+struct ButtonCondition {
+  uint16_t bits = 0;
+  uint8_t key = 0;
+  std::vector<uint8_t> actions = {0};
+};
+Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
+               const std::vector<ButtonCondition> &conditions);
 // A font: its first value, id, two names, the values the font code reads
 // and one character code per glyph.
 Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,

@@ -125,5 +125,8 @@ bool ixa_play_work_image_hit(const ixa_play_work *q, const float *matrix, const 
 // The play work under the current layer's mouse: its roots tried from the
 // last, hidden ones skipped.
 ixa_play_work *ixa_layer_hit_at_mouse(void);
+// The mouse focus target under the current layer's mouse: its roots
+// searched from the last.
+ixa_play_work *ixa_layer_focus_at_mouse(void);
 
 #endif

@@ -4,12 +4,13 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-button.h"
 #include "ixa-display.h"
-#include "ixa-hit-standins.h"
 #include "ixa-shape-bitmap.h"
 #include "ixa-hit.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 #include "ixa-render-state.h"
 #include "ixa-tag.h"
@@ -85,11 +86,12 @@ static bool skipped_as_mask(const ixa_play_work *c) {
   return (c->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_IS_MASK)) || c->clip_depth >= 0;
 }
 
-static ixa_play_work *last_child(ixa_play_work *w) {
-  ixa_play_work *c = w->first_child;
+static ixa_play_work *last_sibling(ixa_play_work *c) {
   while (c && c->next_sibling) c = c->next_sibling;
   return c;
 }
+
+static ixa_play_work *last_child(ixa_play_work *w) { return last_sibling(w->first_child); }
 
 static ixa_play_work *single_target(ixa_play_work *w, const float *point) {
   if (ixa_play_work *area = ixa_play_work_get_hit_area(w)) return hit_area_target(w, area, point);
@@ -115,7 +117,7 @@ static ixa_play_work *child_target(ixa_play_work *c, const float *point) {
   static const char kOp[] = "ixa_play_work_check_mouse_focus";
   switch (tag_kind(c)) {
     case IXA_TAG_DEFINE_SPRITE: return ixa_play_work_check_mouse_focus(c, point, 0);
-    case IXA_TAG_DEFINE_BUTTON: return ixa_button_check_mouse_focus(c, point);
+    case IXA_TAG_DEFINE_BUTTON: return ixa_button_hit_test(c, c->src_tag, point);
     case IXA_TAG_DEFINE_EDIT_TEXT: return ixa_text_focus_candidate(c, point);
     case IXA_TAG_DEFINE_TEXT:
     case IXA_TAG_DEFINE_MORPH_SHAPE:
@@ -130,7 +132,7 @@ static ixa_play_work *child_target(ixa_play_work *c, const float *point) {
     case kSprite:
     case IXA_TYPE_TEXT_FIELD:
     case kLoader: return ixa_play_work_check_mouse_focus(c, point, 0);
-    case IXA_TYPE_BUTTON: return ixa_button_check_mouse_focus(c, point);
+    case IXA_TYPE_BUTTON: return ixa_button_hit_test(c, c->src_tag, point);
     case IXA_TYPE_SHAPE:
     case IXA_TYPE_BITMAP: return nullptr;
     default: ixa_play_work_unknown_owner(kOp, c); return ixa_play_work_check_mouse_focus(c, point, 0);
@@ -210,7 +212,7 @@ static ixa_play_work *tagged_core(ixa_play_work *c, ixa_play_work *candidate, co
       hit = content_hit(c, point, flags) && (!(flags & IXA_FOCUS_WITH_MASK) || ixa_play_work_check_point_limits(c, point));
       break;
     case IXA_TAG_DEFINE_BUTTON:
-      if (ixa_play_work *found = ixa_button_check_mouse_focus(c, point)) return found;
+      if (ixa_play_work *found = ixa_button_hit_test(c, c->src_tag, point)) return found;
       hit = content_hit(c, point, flags);
       break;
     case IXA_TAG_DEFINE_TEXT: hit = ixa_text_static_hit(c->src_tag, point, c->data); break;
@@ -264,4 +266,24 @@ bool ixa_play_work_bounds_overlap(ixa_play_work *a, ixa_play_work *b) {
   ixa_play_work_world_bounds(&rb, b);
   if (ixa_rect_is_empty(&ra) || ixa_rect_is_empty(&rb)) return false;
   return ra.xmin <= rb.xmax && rb.xmin <= ra.xmax && ra.ymin <= rb.ymax && rb.ymin <= ra.ymax;
+}
+
+ixa_play_work *ixa_layer_focus_at_mouse(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m || !m->roots) return nullptr;
+  const float p[2] = {(float)m->mouse[0], (float)m->mouse[1]};
+  bool opened = !ixa_render.matrix.entries;
+  if (opened) ixa_render_stack_open(&ixa_render.matrix);
+  ixa_play_work *found = nullptr;
+  for (ixa_play_work *r = last_sibling(m->roots); r && !found; r = r->prev_sibling) {
+    if ((r->play_flags & IXA_PLAY_DEAD) || (r->display_flags & IXA_DISPLAY_OFF_STAGE)) continue;
+    float world[16];
+    ixa_play_work_full_world(world, r, false);
+    ixa_render_stack_push(&ixa_render.matrix);
+    memcpy(ixa_render_matrix_top(), world, sizeof world);
+    found = ixa_play_work_check_mouse_focus(r, p, 0);
+    pop();
+  }
+  if (opened) ixa_render_stack_close(&ixa_render.matrix);
+  return found;
 }

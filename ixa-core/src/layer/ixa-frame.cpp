@@ -8,6 +8,7 @@
 #include "ixa-display.h"
 #include "ixa-emanager.h"
 #include "ixa-heap.h"
+#include "ixa-key.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
@@ -38,10 +39,13 @@ static void take_mouse(ixa_movie_work *m) {
 // The play work under the mouse becomes the mouse target of the frame.
 void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->previous_mouse_target = m->mouse_target;
-  m->mouse_target = nullptr;
+  m->mouse_target = m->focus_target = nullptr;
   if (m->render_flags & IXA_RENDER_MOUSE) {
     take_mouse(m);
-    if (m->state & IXA_LAYER_MOUSE_TARGETS) m->mouse_target = ixa_layer_hit_at_mouse();
+    if (m->state & IXA_LAYER_MOUSE_TARGETS) {
+      m->mouse_target = ixa_layer_hit_at_mouse();
+      m->focus_target = ixa_layer_focus_at_mouse();
+    }
   }
   m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
 }
@@ -73,6 +77,7 @@ static void each_frame_end(ixa_movie_work *m, void *) {
 
 extern "C" int32_t ixa_frame_end(void) {
   ixa_layer_for_each(each_frame_end, nullptr);
+  ixa_key_frame_end();
   ixa_sys.mouse[3] = 0;
   ixa_render_end();
   ixa_render_live.flush_point();
@@ -120,8 +125,7 @@ static void render_roots(ixa_movie_work *m) {
   ixa_layer_run_actions(m);
 }
 
-void ixa_layer_advance(ixa_movie_work *m, float dt) {
-  if (m->state & IXA_LAYER_STOPPED) return;
+static void advance_ticks(ixa_movie_work *m, float dt) {
   if (!render_open) ixa_log_fatal(kModule, "need ixa_render_init before ixa_do_render");
   ixa_sys.frame_stats[0]++;
   bool pending = (m->state & IXA_LAYER_REMOVALS) != 0;
@@ -183,6 +187,13 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
   if (m->state & IXA_LAYER_REMOVALS) ixa_layer_sweep(m);
   ixa_layer_process_draw_list(m);
   ixa_layer_select(saved);
+}
+
+// The frame's key transitions have been seen once the layer advanced.
+void ixa_layer_advance(ixa_movie_work *m, float dt) {
+  if (m->state & IXA_LAYER_STOPPED) return;
+  advance_ticks(m, dt);
+  if (m->key_buffer) ixa_key_age_buffer(m->key_buffer);
 }
 
 struct group_pick {

@@ -46,6 +46,7 @@ void ixa_layer_forget_play_work(ixa_play_work *w) {
   if (!m) return;
   if (m->drag_target == w) m->drag_target = nullptr;
   if (m->mouse_target == w) m->mouse_target = nullptr;
+  if (m->focus_target == w) m->focus_target = nullptr;
   if (m->previous_mouse_target == w) m->previous_mouse_target = nullptr;
   ixa_exec_queue_forget_owner(&m->script_queue, w);
   for (int32_t i = 0; i < m->draw_list_count; i++)

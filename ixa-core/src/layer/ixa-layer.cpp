@@ -9,6 +9,7 @@
 #include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-image-record.h"
+#include "ixa-key.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
@@ -519,6 +520,8 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_free(m->name);
   ixa_free(m->bitmap);
   ixa_free(m->renderer_data);
+  ixa_free(m->key_buffer);
+  ixa_key_forget_layer(m->id);
   ixa_free(m->matrix3d);
   ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
   release_referenced_streams(m);

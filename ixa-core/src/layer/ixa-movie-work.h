@@ -104,6 +104,8 @@ typedef struct ixa_movie_work {
   ixa_play_work **draw_list;
   ixa_play_work *drag_target;
   ixa_play_work *mouse_target, *previous_mouse_target;
+  // What the mouse focus search found under the pointer this frame.
+  ixa_play_work *focus_target;
   char *name;
   ixa_sprite_bitmap *bitmap;
   float *matrix3d;
@@ -120,6 +122,8 @@ typedef struct ixa_movie_work {
   // The scripts' bridges to the property document, made on first use.
   struct ixa_xml *system_xml;
   struct ixa_emanager *emanager;
+  // Key states of this frame and the last (created on the first key).
+  uint8_t *key_buffer;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid
@@ -178,6 +182,10 @@ int32_t ixa_layer_root_count(void);
 // layer; the queue run (after a tick, data set up) and its release unrun
 // (the layer goes).
 void ixa_layer_queue_action(ixa_play_work *w, const ixa_tag *tag, int32_t frame);
+// An action block of `size` readable bytes queued in the frame row of the
+// current layer for `w` (null without a layer).
+ixa_exec_state *ixa_layer_queue_block(ixa_play_work *w, const uint8_t *code, int32_t size, ixa_data *data,
+                                      int32_t kind);
 void ixa_layer_run_actions(ixa_movie_work *m);
 void ixa_layer_drop_actions(ixa_movie_work *m);
 void ixa_layer_add_to_draw_list(ixa_play_work *w);

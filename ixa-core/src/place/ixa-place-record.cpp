@@ -53,6 +53,26 @@ void read_masks(cursor &c, uint32_t mask) {
   }
 }
 
+// Scale, skew and translation, colour multipliers and offsets, in that
+// order, as the flags announce them.
+void read_transform(cursor &c, uint32_t f, float *m, float *cxform) {
+  if (f & IXA_PLACE_SCALE) m[0] = (float)(int32_t)c.u32() / 1024.0f, m[5] = (float)(int32_t)c.u32() / 1024.0f;
+  if (f & IXA_PLACE_SKEW) m[1] = (float)(int32_t)c.u32() / 1024.0f, m[4] = (float)(int32_t)c.u32() / 1024.0f;
+  if (f & IXA_PLACE_TRANSLATE) m[12] = twips((int32_t)c.u32()), m[13] = twips((int32_t)c.u32());
+  if (f & IXA_PLACE_MULT)
+    for (int i = 0; i < 4; i++) cxform[i] = (float)(int16_t)c.u16() / 255.0f;
+  if (f & IXA_PLACE_ADD)
+    for (int i = 0; i < 4; i++) cxform[4 + i] = (float)(int16_t)c.u16() / 255.0f;
+  if (f & IXA_PLACE_PACKED_MULT) {
+    uint32_t v = c.u32();
+    for (int i = 0; i < 4; i++) cxform[i] = (float)((v >> (24 - 8 * i)) & 0xFF) / 255.0f;
+  }
+  if (f & IXA_PLACE_PACKED_ADD) {
+    uint32_t v = c.u32();
+    for (int i = 0; i < 4; i++) cxform[4 + i] = (float)((v >> (24 - 8 * i)) & 0xFF) / 255.0f;
+  }
+}
+
 // Reads every field up to the one asked for (`stop_at`, or -1 for all).
 int32_t walk(ixa_place_record *r, cursor &c, int32_t stop_at, int32_t *found) {
   *r = {};
@@ -77,21 +97,7 @@ int32_t walk(ixa_place_record *r, cursor &c, int32_t stop_at, int32_t *found) {
   if (f & IXA_PLACE_BLEND) r->blend = c.u8();
   c.pad4();
   float *m = r->matrix;
-  if (f & IXA_PLACE_SCALE) m[0] = (float)(int32_t)c.u32() / 1024.0f, m[5] = (float)(int32_t)c.u32() / 1024.0f;
-  if (f & IXA_PLACE_SKEW) m[1] = (float)(int32_t)c.u32() / 1024.0f, m[4] = (float)(int32_t)c.u32() / 1024.0f;
-  if (f & IXA_PLACE_TRANSLATE) m[12] = twips((int32_t)c.u32()), m[13] = twips((int32_t)c.u32());
-  if (f & IXA_PLACE_MULT)
-    for (int i = 0; i < 4; i++) r->cxform[i] = (float)(int16_t)c.u16() / 255.0f;
-  if (f & IXA_PLACE_ADD)
-    for (int i = 0; i < 4; i++) r->cxform[4 + i] = (float)(int16_t)c.u16() / 255.0f;
-  if (f & IXA_PLACE_PACKED_MULT) {
-    uint32_t v = c.u32();
-    for (int i = 0; i < 4; i++) r->cxform[i] = (float)((v >> (24 - 8 * i)) & 0xFF) / 255.0f;
-  }
-  if (f & IXA_PLACE_PACKED_ADD) {
-    uint32_t v = c.u32();
-    for (int i = 0; i < 4; i++) r->cxform[4 + i] = (float)((v >> (24 - 8 * i)) & 0xFF) / 255.0f;
-  }
+  read_transform(c, f, m, r->cxform);
   if (f & IXA_PLACE_CLIP_ACTIONS) {
     if (stop_at == IXA_PLACE_FIELD_ACTIONS) return *found = (int32_t)c.at, 0;
     uint32_t size = c.room(8) ? ixa_get_u32(c.p, c.at + 4) : 0;
@@ -167,4 +173,14 @@ int32_t ixa_place_record_field(const uint8_t *body, uint32_t length, int32_t kin
   int32_t found = -1;
   walk(&r, c, kind, &found);
   return c.ok && found >= 0 && (uint32_t)found < length ? found : -1;
+}
+
+bool ixa_place_read_transform(const uint8_t *body, uint32_t length, uint32_t *at, uint32_t flags, float *matrix,
+                              float *cxform) {
+  cursor c = {body, *at, length, true};
+  ixa_m44_identity(matrix);
+  for (int i = 0; i < 8; i++) cxform[i] = i < 4 ? 1.0f : 0.0f;
+  read_transform(c, flags, matrix, cxform);
+  *at = c.at;
+  return c.ok;
 }

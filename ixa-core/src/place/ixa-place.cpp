@@ -16,7 +16,7 @@
 static const char kModule[] = "ixa-object";
 enum { kNoSpecialFilter = 0x400, kFilterSpecial = 100, kFilterSpecialAlt = 101 };
 
-static bool known_blend(uint32_t code) { return code <= 14 || (code >= 53 && code <= 86); }
+bool ixa_place_known_blend(uint32_t code) { return code <= 14 || (code >= 53 && code <= 86); }
 
 void ixa_play_work_reset_placement(ixa_play_work *w) {
   float keep[2] = {w->matrix[12], w->matrix[13]};
@@ -205,7 +205,7 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
     ixa_log_error(kModule, "IXA_UNUSED_DEPTH used");
     return;
   }
-  if ((r.flags & IXA_PLACE_BLEND) && !known_blend(r.blend)) {
+  if ((r.flags & IXA_PLACE_BLEND) && !ixa_place_known_blend(r.blend)) {
     ixa_log_error(kModule, "%s unknown blend(%#x)", "set_display_object_has_blend", r.blend);
     r.blend = 0;
   }

@@ -82,6 +82,14 @@ int32_t ixa_place_record_decode(ixa_place_record *r, const uint8_t *body, uint32
 // Offset of a field (IXA_PLACE_FIELD_), or -1 when absent or past the body.
 int32_t ixa_place_record_field(const uint8_t *body, uint32_t length, int32_t kind);
 
+// Blend codes the renderer takes.
+bool ixa_place_known_blend(uint32_t code);
+// The transform fields (IXA_PLACE_SCALE to IXA_PLACE_PACKED_ADD of `flags`)
+// of a record from *at on, identity where absent; false when one lies past
+// `length`. *at ends behind them.
+bool ixa_place_read_transform(const uint8_t *body, uint32_t length, uint32_t *at, uint32_t flags, float *matrix,
+                              float *cxform);
+
 void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t frame,
                                 uint16_t end_frame, bool run_init);
 int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t depth);

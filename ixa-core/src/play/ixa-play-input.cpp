@@ -2,12 +2,14 @@
 // listeners hand their events to the script runtime; buttons run their
 // pointer handling; the walk goes down through the children that can hold
 // listeners.
+#include "ixa-button.h"
 #include "ixa-input.h"
+#include "ixa-key.h"
 #include "ixa-log.h"
 #include "ixa-play-events.h"
 
 static const char kModule[] = "ixa-play";
-enum { kMouseStateKey = 18, kKeyClass = 7, kKeyCodes = 256 };
+enum { kMouseStateKey = 18 };
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
 static uint16_t own_bits(const ixa_play_work *w) { return w->self_events | w->header.listener_bits; }
@@ -56,29 +58,12 @@ void ixa_play_work_check_mouse_event(ixa_play_work *w) {
     if (c->play_flags & IXA_PLAY_DEAD) continue;
     child_walk walk = walk_of(c, "ixa_play_work_check_mouse_event");
     if (walk == kRecurse) ixa_play_work_check_mouse_event(c);
-    else if (walk == kButton) ixa_button_mouse_update(c, c->src_tag);
-  }
-}
-
-// Each key of the list as one event, its code in the low byte of the event
-// data and the key-state byte above it.
-static void dispatch_keys(ixa_play_work *w, int32_t number, int32_t (*keys)(uint8_t *, int32_t)) {
-  if (!ixa_event_enabled(number)) return;
-  uint8_t codes[kKeyCodes];
-  int32_t n = keys(codes, kKeyCodes);
-  int32_t state = ixa_key_state_byte();
-  for (int32_t i = 0; i < n; i++) {
-    ixa_variant data = {};
-    ixa_variant_set_integer(&data, codes[i] | state << 8);
-    ixa_object_set_abc_property_event(&w->header, number, kKeyClass, &data);
+    else if (walk == kButton) ixa_button_update(c, c->src_tag);
   }
 }
 
 void ixa_play_work_check_key_event(ixa_play_work *w) {
-  if ((own_bits(w) & IXA_EVENT_KEY) && newer(w)) {
-    dispatch_keys(w, IXA_EV_KEY_DOWN, ixa_key_pressed);
-    dispatch_keys(w, IXA_EV_KEY_UP, ixa_key_released);
-  }
+  if ((own_bits(w) & IXA_EVENT_KEY) && newer(w)) ixa_key_dispatch_events(w);
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)
     if (!(c->play_flags & IXA_PLAY_DEAD) && walk_of(c, "ixa_play_work_check_key_event") == kRecurse)
       ixa_play_work_check_key_event(c);

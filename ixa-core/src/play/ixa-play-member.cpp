@@ -12,6 +12,7 @@
 #include "ixa-play-work.h"
 #include "ixa-str32.h"
 #include "ixa-script.h"
+#include "ixa-sprite.h"
 #include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
@@ -185,9 +186,7 @@ static void write_play_flag(ixa_play_work *w, int32_t bit, const ixa_variant *v)
 }
 
 static void read_num_children(ixa_play_work *w, int32_t, ixa_variant *out) {
-  int32_t n = 0;
-  for (const ixa_play_work *c = w->first_child; c; c = c->next_sibling) n += !(c->play_flags & IXA_PLAY_DEAD);
-  ixa_variant_set_integer(out, n);
+  ixa_variant_set_integer(out, ixa_container_num_children(w));
 }
 static void read_is_playing(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_boolean(out, !(w->play_flags & IXA_PLAY_STOPPED) && ixa_play_work_frame_count(w) > 1);

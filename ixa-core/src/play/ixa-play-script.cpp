@@ -7,10 +7,8 @@
 #include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 
-// An action block of `size` readable bytes queued in the frame row of the
-// current layer (null without one).
-static ixa_exec_state *queue_block(ixa_play_work *w, const uint8_t *code, int32_t size, ixa_data *data,
-                                   int32_t kind) {
+ixa_exec_state *ixa_layer_queue_block(ixa_play_work *w, const uint8_t *code, int32_t size, ixa_data *data,
+                                      int32_t kind) {
   ixa_movie_work *m = ixa_layer_current();
   if (!m) return nullptr;
   ixa_exec_state *state = ixa_exec_queue_push(&m->script_queue, IXA_EXEC_FRAME_ROW);
@@ -21,7 +19,7 @@ static ixa_exec_state *queue_block(ixa_play_work *w, const uint8_t *code, int32_
 }
 
 void ixa_layer_queue_action(ixa_play_work *w, const ixa_tag *tag, int32_t frame) {
-  ixa_exec_state *state = queue_block(w, tag->body, (int32_t)ixa_tag_length(tag), w->data, IXA_EXEC_KIND_FRAME);
+  ixa_exec_state *state = ixa_layer_queue_block(w, tag->body, (int32_t)ixa_tag_length(tag), w->data, IXA_EXEC_KIND_FRAME);
   if (state) state->frame = (uint16_t)frame;
 }
 
@@ -49,7 +47,7 @@ void ixa_play_work_queue_load_actions(ixa_play_work *w) {
     if (!(r[at] & kClipEventLoad)) continue;
     uint32_t code = at + ixa_get_u16(r, at + kClipActionEntrySize - 2);
     if (code >= size) continue;
-    if (ixa_exec_state *state = queue_block(w, r + code, (int32_t)(size - code), data, IXA_EXEC_KIND_CLIP_LOAD)) {
+    if (ixa_exec_state *state = ixa_layer_queue_block(w, r + code, (int32_t)(size - code), data, IXA_EXEC_KIND_CLIP_LOAD)) {
       state->event_name = kOnLoad;
       state->flags |= IXA_EXEC_EVENT_NAME;
     }

@@ -1,7 +1,5 @@
-// The pointer and key systems of the script runtime come with the
-// display-object classes. Until then the mouse dispatcher and the button
-// handling change nothing and say so, and no key reaches the player, so
-// none is ever pressed or released.
+// The pointer system of the script runtime comes with the display-object
+// classes. Until then the mouse dispatcher changes nothing and says so.
 #include "ixa-input.h"
 
 #include "ixa-log.h"
@@ -11,13 +9,3 @@ int32_t ixa_mouse_dispatch(struct ixa_play_work *, uint16_t bits, uint32_t *) {
                   (unsigned)bits);
   return -18;
 }
-
-int32_t ixa_button_mouse_update(struct ixa_play_work *, const ixa_tag *definition) {
-  ixa_log_warning("ixa-button", "%s: button %d keeps its state", "ixa_button_mouse_update",
-                  definition ? (int)ixa_tag_get_character_id(definition) : -1);
-  return -18;
-}
-
-int32_t ixa_key_pressed(uint8_t *, int32_t) { return 0; }
-int32_t ixa_key_released(uint8_t *, int32_t) { return 0; }
-uint8_t ixa_key_state_byte(void) { return 0; }

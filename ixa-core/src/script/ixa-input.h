@@ -1,6 +1,5 @@
-// What the event walks ask of the script runtime's pointer and key systems:
-// the mouse transitions of a display object, a button's pointer handling,
-// and the keys pressed and released in this tick.
+// What the event walks ask of the script runtime's pointer system: the
+// mouse transitions of a display object.
 #ifndef IXA_INPUT_H
 #define IXA_INPUT_H
 
@@ -13,14 +12,5 @@ struct ixa_play_work;
 // Updates `word` (the object's mouse state word) from the layer's pointer
 // and queues the newer dialect's mouse events; 0 when done.
 int32_t ixa_mouse_dispatch(struct ixa_play_work *w, uint16_t bits, uint32_t *word);
-// A button's pointer handling (its definition tag, or null for a button
-// made by a script); 0 when done.
-int32_t ixa_button_mouse_update(struct ixa_play_work *button, const ixa_tag *definition);
-// Codes of the keys pressed (released) in this tick, at most `size`; their
-// count.
-int32_t ixa_key_pressed(uint8_t *codes, int32_t size);
-int32_t ixa_key_released(uint8_t *codes, int32_t size);
-// The current layer's key-state byte combined with the global one.
-uint8_t ixa_key_state_byte(void);
 
 #endif

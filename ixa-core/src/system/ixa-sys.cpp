@@ -7,6 +7,7 @@
 #include "ixa-allocator.h"
 #include "ixa-clip-methods.h"
 #include "ixa-heap.h"
+#include "ixa-key.h"
 #include "ixa-log.h"
 #include "ixa-mask-path.h"
 #include "ixa-mem-dbg.h"
@@ -57,6 +58,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_script_init();
   ixa_text_init();
   ixa_play_script_init();
+  ixa_key_reset();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);
@@ -68,6 +70,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_layer_system_term();
   ixa_aep_forget_pending();
   ixa_script_term();
+  ixa_key_system_term();
   ixa_stream_system_term();
   ixa_variant_term();
   ixa_render_buf_release();

@@ -1,5 +1,6 @@
 // Play-work events: listener bits by name, the input gate, and the order
 // the frame-event walk queues a tree's frame events in.
+#include "ixa-button.h"
 #include "ixa-exec-state.h"
 #include "ixa-place.h"
 #include "ixa-play-events.h"
@@ -207,7 +208,7 @@ TEST_F(PlayEventsTest, PointerAndKeyWalksReachListenersAndButtons) {
   Tick(1);
   EXPECT_NE(ixa_object_find_key(&Inner()->header, 18), nullptr) << "the mouse state word";
   EXPECT_EQ(ixa_object_find_key(&Clip()->header, 18), nullptr) << "no mouse listener";
-  EXPECT_TRUE(host.logged(2, "ixa_button_mouse_update: button -1 keeps its state"));
+  EXPECT_NE(ixa_object_find_key(&button->header, IXA_BUTTON_STATE_SLOT), nullptr) << "the button was updated";
   EXPECT_FALSE(host.logged(2, "ixa_mouse_dispatch"));
   EXPECT_TRUE(host.at(1).empty());
 
