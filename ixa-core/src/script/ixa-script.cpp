@@ -9,6 +9,7 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-event-listener.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
@@ -26,6 +27,7 @@ void ixa_script_init(void) {
   ixa_regexp_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
+  ixa_variant_set_record_release(IXA_TYPE_LISTENER_LIST, ixa_event_listener_list_release);
 }
 
 void ixa_script_term(void) {
