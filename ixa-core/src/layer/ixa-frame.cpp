@@ -12,6 +12,7 @@
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
 #include "ixa-movie-work.h"
+#include "ixa-timer.h"
 #include "ixa-play-events.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
@@ -167,6 +168,7 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
       ticks++;
     }
     pass_roots(m, tick, x >= 0 ? 1 : -1);
+    ixa_timer_layer_advance(m->timers);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
     if (m->state & IXA_LAYER_STOPPED) break;

@@ -1,7 +1,5 @@
-// Listener lists and dispatch. Listeners are script functions; a "marker"
-// listener N increments the missing register 100 + N, which leaves "inc
-// local data not exist(1NN/..)" in the log when it runs, so the log gives
-// the order of the calls, and a test can act at the moment one runs.
+// Listener lists and dispatch. Listeners are marker functions (the log
+// gives the order of the calls, and a test can act when one runs).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,54 +9,32 @@
 #include "ixa-event-listener.h"
 #include "ixa-event.h"
 #include "ixa-play-events.h"
-#include "ixa-play-fixture.h"
-#include "ixa-script-functions.h"
+#include "ixa-marker-fixture.h"
 #include "ixa-script-status.h"
 
 namespace {
 
 using ixaw::Code;
 
-class EventListenerTest : public IxaPlayFixture {
+class EventListenerTest : public IxaMarkerFixture {
  protected:
-  static constexpr int kMarks = 100;
-
-  void SetUp() override {
-    IxaPlayFixture::SetUp();
-    LoadCurrent();
-  }
   void TearDown() override {
     host.on_report = nullptr;
     for (ixa_object *o : objects) ixa_object_delete(o);
-    ixa_layer_select(nullptr);
-    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
-    scripts.release();
-    IxaPlayFixture::TearDown();
+    IxaMarkerFixture::TearDown();
   }
 
   ixa_object *Keep(ixa_object *o) {
     objects.push_back(o);
     return o;
   }
-  // A listener of one parameter leaving `n` in the log.
-  ixa_variant Marker(int n, ixa_object *bound = nullptr) {
-    return scripts.make(Code().op(vmtest::kIncLocalI).u30(kMarks + (uint32_t)n).op(vmtest::kReturnVoid), 1, bound);
-  }
   ixa_variant Thrower(int n) {
     return scripts.make(Code().op(vmtest::kPushByte).byte((uint8_t)n).op(vmtest::kThrow), 1);
-  }
-  // The marker numbers in the order they ran.
-  std::vector<int> Ran() const {
-    static const std::string kMark = "inc local data not exist(";
-    std::vector<int> out;
-    for (const IxaReport &r : host.reports)
-      if (r.text.rfind(kMark, 0) == 0) out.push_back(std::stoi(r.text.substr(kMark.size())) - kMarks);
-    return out;
   }
   // Runs `action` once, when marker `n` runs.
   void When(int n, std::function<void()> action) {
     host.on_report = [n, action](const IxaReport &r) {
-      if (r.text.rfind("inc local data not exist(" + std::to_string(kMarks + n) + "/", 0) == 0) action();
+      if (r.text.rfind(MarkText(n), 0) == 0) action();
     };
   }
   static int32_t Add(ixa_object *o, const char *type, const ixa_variant &f) {
@@ -104,7 +80,6 @@ class EventListenerTest : public IxaPlayFixture {
     return out;
   }
 
-  ScriptFunctions scripts;
   std::vector<ixa_object *> objects;
 };
 
@@ -249,7 +224,7 @@ TEST_F(EventListenerTest, EntriesHoldTheirReceiverUnlessItWouldKeepTheDispatcher
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     int16_t shares = c.bound->share_count;
-    ixa_variant f = Marker(1, c.bound);
+    ixa_variant f = Marker(1, 1, c.bound);
     ASSERT_EQ(Add(o, "complete", f), 0);
     const ixaEventListenerList *list = ixa_event_listener_list_of(o, &key);
     ASSERT_NE(list, nullptr);
@@ -259,7 +234,7 @@ TEST_F(EventListenerTest, EntriesHoldTheirReceiverUnlessItWouldKeepTheDispatcher
     EXPECT_EQ(c.bound->share_count, shares);
   }
   // A listener list is followed by the reach test through its receivers.
-  Add(other, "complete", Marker(2, holder));
+  Add(other, "complete", Marker(2, 1, holder));
   ixa_variant value = {};
   ixa_variant_set_pointer(&value, other, other->type);
   value.tag = IXA_TAG_OBJECT;
@@ -351,7 +326,7 @@ TEST_F(EventListenerTest, TreeAndBubblingWalksFollowTheDisplayList) {
   EXPECT_EQ(answer, "false");
 
   // Unloading lets go of receivers that are ancestors.
-  ixa_variant bound_to_root = Marker(6, &Root()->header);
+  ixa_variant bound_to_root = Marker(6, 1, &Root()->header);
   Add(&inner->header, "render", bound_to_root);
   ixa_name_key key = ixa_builtin_name_key("render");
   EXPECT_EQ(ixa_event_listener_list_of(&inner->header, &key)->entries[0].receiver.tag, IXA_TAG_POINTER);
