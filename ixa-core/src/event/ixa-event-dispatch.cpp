@@ -12,6 +12,7 @@
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"
+#include "ixa-str32.h"
 
 static const char kModule[] = "ixa-event";
 
@@ -152,6 +153,11 @@ int32_t ixa_event_dispatch_new_bubbling(ixa_object *object, ixa_variant *result,
 
 void ixa_event_call_listener(const ixa_event_listener_entry *entry, ixa_native_call *args, int32_t row,
                              uint16_t type_id) {
+  if (!ixa_exec_current_queue()) {
+    ixa_log_error(kModule, "%s no layer to queue a %s listener on", "ixa_event_call_listener",
+                  ixa_builtin_name_get(type_id));
+    return;
+  }
   ixa_exec_state *state = ixa_exec_state_push(row);
   const auto *closure = (const ixa_closure *)entry->listener.v.p;
   ixa_variant receiver = bound_receiver(&entry->listener);
@@ -186,10 +192,6 @@ static int32_t raise(ixa_object *object, int32_t number, const void *data, bool 
   uint16_t type_id = 0;
   ixaEventListenerList *list = list_of_number(object, number, caller, &type_id);
   if (!list) return -4;
-  if (queued && !ixa_exec_current_queue()) {
-    ixa_log_error(kModule, "%s no layer to queue event type[%d] on", caller, number);
-    return -4;
-  }
   list->holds++;
   ixa_object *event = ixa_event_make_and_set_data(object, number, data);
   ixa_value_stack stack;

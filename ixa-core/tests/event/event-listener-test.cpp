@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-abc-vm.h"
 #include "ixa-call-fixture.h"
 #include "ixa-event-listener.h"
 #include "ixa-event.h"
@@ -18,6 +19,7 @@ using ixaw::Code;
 
 class EventListenerTest : public IxaMarkerFixture {
  protected:
+  static constexpr int32_t kNoPosition = -1;
   void TearDown() override {
     host.on_report = nullptr;
     for (ixa_object *o : objects) ixa_object_delete(o);
@@ -268,6 +270,14 @@ TEST_F(EventListenerTest, PlayerEventsQueueOneCallPerListener) {
   EXPECT_TRUE(host.logged(3, "7"));
   EXPECT_TRUE(Queued().empty());
 
+  // Without a layer there is no queue: each call is reported and skipped.
+  host.clear();
+  ixa_layer_select(nullptr);
+  EXPECT_EQ(ixa_object_set_abc_property_event(o, 26, 7, nullptr), 0);
+  EXPECT_TRUE(host.logged(1, "ixa_event_call_listener no layer to queue a timer listener on"));
+  ixa_layer_select(Layer());
+  EXPECT_TRUE(Queued().empty());
+
   // Called at once: statuses are not looked at.
   host.clear();
   EXPECT_EQ(ixa_object_execute_abc_property_event(o, 26, nullptr), 0);
@@ -363,6 +373,28 @@ TEST_F(EventListenerTest, ConstructorKeepsTheObjectItStandsFor) {
       EXPECT_TRUE(host.at(1).empty());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame script that starts listening for exitFrame hears this frame's
+// exitFrame (queued at row 8); one already listening gets no second one.
+TEST_F(EventListenerTest, AFrameScriptThatStartsListeningHearsThisFramesExitFrame) {
+  ixa_object *root = &Root()->header;
+  ixa_variant script = Marker(1, 0, root), on_exit = Marker(2, 1, root);
+  When(1, [&] { Add(root, "exitFrame", on_exit); });
+  auto *closure = (const ixa_closure *)script.v.p;
+  ASSERT_NE(ixa_abc_method_queue(Root(), closure, kNoPosition, IXA_EXEC_KIND_FRAME, 0), nullptr);
+  ixa_exec_queue_run(&Layer()->script_queue);
+  EXPECT_EQ(Ran(), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(root->object_flags & IXA_OBJ_IN_TICK) << "the running mark goes with the script";
+
+  host.clear();
+  ixa_abc_method_queue(Root(), closure, kNoPosition, IXA_EXEC_KIND_FRAME, 0);
+  ixa_exec_queue_run(&Layer()->script_queue);
+  EXPECT_EQ(Ran(), std::vector<int>{1});
 }
 
 }  // namespace
