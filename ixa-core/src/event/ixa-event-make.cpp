@@ -85,7 +85,7 @@ static ixa_object *pointer_event(ixa_object *object, int32_t number, int32_t mas
   ixa_object *event = ixa_event_object_new(IXA_EVENT_CLASS_MOUSE);
   fill_pointer(event, mask);
   ixa_object *target = pointer_target(object, number);
-  if (target) set_reference(event, "target", target);
+  if (target) ixa_event_set_target(event, target);
   ixa_mouse_event_set_local_xy(event, target);
   return event;
 }
@@ -174,10 +174,12 @@ static ixa_object *event_of_number(ixa_object *object, int32_t number, const voi
 }
 
 // The object an EventDispatcher was made for stands in for the dispatcher.
-static ixa_object *current_target_of(ixa_object *object) {
-  ixa_object *made_for = ixa_object_key_get_object(object, IXA_EVENT_DISPATCHER_TARGET_SLOT, -1);
-  return made_for ? made_for : object;
+void ixa_event_set_current_target(ixa_object *event, ixa_object *target) {
+  ixa_object *made_for = ixa_object_key_get_object(target, IXA_EVENT_DISPATCHER_TARGET_SLOT, -1);
+  set_reference(event, "currentTarget", made_for ? made_for : target);
 }
+
+void ixa_event_set_target(ixa_object *event, ixa_object *target) { set_reference(event, "target", target); }
 
 ixa_object *ixa_event_make_and_set_data(ixa_object *object, int32_t number, const void *data) {
   if (number < 0 || number >= IXA_EV_COUNT) {
@@ -188,7 +190,7 @@ ixa_object *ixa_event_make_and_set_data(ixa_object *object, int32_t number, cons
   if (!type) return nullptr;
   ixa_object *event = event_of_number(object, number, data);
   if (!event) return nullptr;
-  if (object) set_reference(event, "currentTarget", current_target_of(object));
+  if (object) ixa_event_set_current_target(event, object);
   ixa_name_key key = ixa_builtin_name_key("type"), value = {nullptr, type, 0};
   ixa_object_set_const_string(event, &key, &value);
   return event;

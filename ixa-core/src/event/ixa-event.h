@@ -51,5 +51,9 @@ ixa_object *ixa_event_object_new(int32_t class_id);
 // reference, or null.
 ixa_object *ixa_event_make_and_set_data(ixa_object *object, int32_t number, const void *data);
 void ixa_mouse_event_set_local_xy(ixa_object *event, ixa_object *object);
+// currentTarget (the object an EventDispatcher was made for, when it has
+// one) and target of an event; display objects are held without a count.
+void ixa_event_set_current_target(ixa_object *event, ixa_object *target);
+void ixa_event_set_target(ixa_object *event, ixa_object *target);
 
 #endif

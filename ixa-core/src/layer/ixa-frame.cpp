@@ -14,6 +14,7 @@
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
 #include "ixa-movie-work.h"
+#include "ixa-timer.h"
 #include "ixa-play-events.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
@@ -172,6 +173,7 @@ static void advance_ticks(ixa_movie_work *m, float dt) {
       ticks++;
     }
     pass_roots(m, tick, x >= 0 ? 1 : -1);
+    ixa_timer_layer_advance(m->timers);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
     if (m->emanager) {

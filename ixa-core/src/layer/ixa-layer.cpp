@@ -2,6 +2,7 @@
 // movie, empty, sprite and host-shape layers, flags with their derived
 // groups, reset and release.
 #include "ixa-movie-work.h"
+#include "ixa-timer.h"
 
 #include <string.h>
 
@@ -509,6 +510,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_movie_work *saved = ixa_layer_select(m);
   m->state |= IXA_LAYER_FREEING;
   ixa_layer_drop_actions(m);
+  ixa_timer_list_free(m->timers);
   ixa_free(m->cxform);
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;

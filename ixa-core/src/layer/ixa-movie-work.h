@@ -112,6 +112,7 @@ typedef struct ixa_movie_work {
   ixa_data *data;
   // Frame actions and event calls waiting for the run after a tick.
   ixa_exec_queue script_queue;
+  struct ixa_timer_list *timers;
   uint32_t instance_counter;
   struct ixa_bitmap_shape **bitmap_shapes;
   int32_t *referenced_streams;

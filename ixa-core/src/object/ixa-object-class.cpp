@@ -3,8 +3,10 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-event-listener.h"
 #include "ixa-log.h"
 #include "ixa-object.h"
+#include "ixa-play-work.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-objclass";
@@ -63,23 +65,40 @@ int32_t ixa_object_get_member(ixa_object *o, ixa_object *self, const ixa_name_ke
 
 enum { kMaxDepth = 10, kMaxVisits = 10000 };
 
-static bool refers(const ixa_variant *v, const ixa_object *target, int depth, int *visits) {
-  if (v->tag != IXA_TAG_OBJECT || !v->v.p) return false;
-  const auto *o = (const ixa_object *)v->v.p;
-  if (o == target) return true;
-  if (depth >= kMaxDepth || v->sub < 31 || v->sub > 137 || ++*visits > kMaxVisits) return false;
+static bool reaches_object(ixa_reach_state *s, const ixa_object *o, int32_t type);
+
+static bool reaches_inside(ixa_reach_state *s, const ixa_object *o, int32_t type) {
+  if (type == IXA_TYPE_LISTENER_LIST) return ixa_event_listener_list_reaches(s, (const ixaEventListenerList *)o);
+  if (type < 31 || type > 137) return false;
   for (int32_t i = 0; i < o->member_count; i++) {
     const ixa_member *m = &o->members[i];
-    if (m->kind != IXA_KIND_FREE && refers(&m->value, target, depth + 1, visits)) return true;
+    if (m->kind != IXA_KIND_FREE && ixa_object_reaches(s, &m->value)) return true;
   }
   for (int32_t i = 0; ixa_array_is_list(o) && i < ixa_array_length(o); i++)
-    if (refers(ixa_array_slot(o, i), target, depth + 1, visits)) return true;
+    if (ixa_object_reaches(s, ixa_array_slot(o, i))) return true;
+  if (!ixa_type_is_display(type)) return false;
+  for (const ixa_play_work *c = ((const ixa_play_work *)o)->first_child; c; c = c->next_sibling)
+    if (reaches_object(s, &c->header, c->header.type)) return true;
   return false;
 }
 
+static bool reaches_object(ixa_reach_state *s, const ixa_object *o, int32_t type) {
+  if (o == s->target) return true;
+  if (s->depth >= kMaxDepth || ++s->visits > kMaxVisits) return false;
+  s->depth++;
+  bool found = reaches_inside(s, o, type);
+  s->depth--;
+  return found;
+}
+
+bool ixa_object_reaches(ixa_reach_state *s, const ixa_variant *v) {
+  if (v->tag != IXA_TAG_OBJECT || !v->v.p) return false;
+  return reaches_object(s, (const ixa_object *)v->v.p, v->sub);
+}
+
 bool ixa_object_refers_to(const ixa_variant *value, const ixa_object *target) {
-  int visits = 0;
-  return refers(value, target, 0, &visits);
+  ixa_reach_state s = {target, 0, 0};
+  return ixa_object_reaches(&s, value);
 }
 
 ixa_member *ixa_object_store_member(ixa_object *o, const ixa_name_key *name, ixa_variant *value,

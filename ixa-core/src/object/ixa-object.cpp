@@ -91,6 +91,7 @@ int32_t ixa_object_object_share(void *object, int32_t t) {
     case 141: return count_up(object, 8, 1);
     case 146: return count_up(object, 2, 1);
     case 144: return count_up(object, 0, 2);
+    case 10:  // a listener list: its hold count
     case 142: case 143: case 145: case 147: case 148: case 149: case 151: case 152: case 153:
     case 154: case 155: case 159: case 161: case 162: case 163: case 164: case 165: case 166:
       return count_up(object, 0, 1);

@@ -170,6 +170,14 @@ int32_t ixa_object_get_member(ixa_object *o, ixa_object *self, const ixa_name_ke
                               ixa_variant *result);
 // Whether the value (an owning reference) leads back to the target.
 bool ixa_object_refers_to(const ixa_variant *value, const ixa_object *target);
+// The reach test behind it: members, listener receivers, list elements and
+// display children, at most 10 levels deep and 10,000 objects.
+typedef struct ixa_reach_state {
+  const ixa_object *target;
+  int32_t depth;
+  int32_t visits;
+} ixa_reach_state;
+bool ixa_object_reaches(ixa_reach_state *state, const ixa_variant *value);
 // Stores a value under a name with cycle breaking; null when nothing stored.
 ixa_member *ixa_object_store_member(ixa_object *o, const ixa_name_key *name, ixa_variant *value,
                                     int32_t mode, bool reuse, uint8_t extra_flags,

@@ -76,6 +76,6 @@ void ixa_play_work_queue_load_actions(ixa_play_work *w);
 // row; -4 for an unknown number, a number without a name or an object
 // without listeners of it.
 int32_t ixa_object_set_abc_property_event(ixa_object *o, int32_t number, int32_t row,
-                                          const ixa_variant *data);
+                                          const void *data);
 
 #endif

@@ -11,6 +11,7 @@
 #include "ixa-error.h"
 #include "ixa-global.h"
 #include "ixa-graphics-data.h"
+#include "ixa-event-listener.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
@@ -31,6 +32,7 @@ void ixa_script_init(void) {
   ixa_clip_scenes_init();
   ixa_graphics_data_init();
   ixa_xml_init();
+  ixa_variant_set_record_release(IXA_TYPE_LISTENER_LIST, ixa_event_listener_list_release);
 }
 
 void ixa_script_term(void) {

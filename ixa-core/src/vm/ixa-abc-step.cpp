@@ -10,6 +10,7 @@
 #include "ixa-class-test.h"
 #include "ixa-error.h"
 #include "ixa-log.h"
+#include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"
 
@@ -271,11 +272,27 @@ static void run_loop(ixa_abc_frame *f) {
   }
 }
 
-// A goto the frame script asked of its own clip takes effect once the
-// script is done.
-static void finish_frame_script(ixa_exec_state *state) {
-  ixa_play_work *w = state->owner;
-  if (state->kind != IXA_EXEC_KIND_FRAME || !w || !(w->display_flags & IXA_DISPLAY_GOTO_PENDING)) return;
+enum { kWasInTick = 0x1, kListenedForExit = 0x2 };
+
+// The clip of a frame script, marked as running its script; `before` says
+// whether it was marked and whether it listened for exitFrame already.
+static ixa_play_work *frame_script_clip(ixa_exec_state *state, uint32_t *before) {
+  ixa_play_work *w = state->kind == IXA_EXEC_KIND_FRAME ? state->owner : nullptr;
+  if (!w) return nullptr;
+  if (w->header.object_flags & IXA_OBJ_IN_TICK) *before |= kWasInTick;
+  if (w->header.listener_bits & IXA_EVENT_EXIT_FRAME) *before |= kListenedForExit;
+  w->header.object_flags |= IXA_OBJ_IN_TICK;
+  return w;
+}
+
+// A frame script that started listening for exitFrame hears this frame's
+// too; a goto it asked of its own clip takes effect once it is done.
+static void finish_frame_script(ixa_play_work *w, uint32_t before) {
+  if (!w) return;
+  if (!(before & kListenedForExit) && (w->header.listener_bits & IXA_EVENT_EXIT_FRAME))
+    ixa_object_set_abc_property_event(&w->header, IXA_EV_EXIT_FRAME, IXA_EV_CLASS_EXIT_FRAME, nullptr);
+  if (!(before & kWasInTick)) w->header.object_flags &= (uint16_t)~IXA_OBJ_IN_TICK;
+  if (!(w->display_flags & IXA_DISPLAY_GOTO_PENDING)) return;
   bool plays = w->display_flags & IXA_DISPLAY_GOTO_PLAYS;
   w->display_flags &= ~(uint32_t)(IXA_DISPLAY_GOTO_PENDING | IXA_DISPLAY_GOTO_PLAYS);
   if (plays) ixa_play_work_play(w);
@@ -285,6 +302,8 @@ static void finish_frame_script(ixa_exec_state *state) {
 
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state) {
   ixa_script_enter();
+  uint32_t before = 0;
+  ixa_play_work *clip = frame_script_clip(state, &before);
   ixa_abc_pending_warning()[0] = 0;
   ixa_abc_frame f;
   if (frame_init(&f, result, receiver, state)) {
@@ -299,7 +318,7 @@ int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *
   if (result && (f.status == IXA_SCRIPT_THROWN || is_error_status(f.status))) ixa_variant_move(result, &f.exception);
   frame_release(&f);
   ixa_script_leave();
-  finish_frame_script(state);
+  finish_frame_script(clip, before);
   return f.status;
 }
 

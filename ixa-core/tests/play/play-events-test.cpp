@@ -1,10 +1,12 @@
 // Play-work events: listener bits by name, the input gate, and the order
 // the frame-event walk queues a tree's frame events in.
 #include "ixa-button.h"
+#include "ixa-event-listener.h"
 #include "ixa-exec-state.h"
 #include "ixa-place.h"
 #include "ixa-play-events.h"
 #include "ixa-play-fixture.h"
+#include "ixa-script-functions.h"
 #include "ixa-script.h"
 #include "ixa-str32.h"
 
@@ -30,11 +32,21 @@ class PlayEventsTest : public IxaPlayFixture {
   ixa_play_work *Clip() const { return Child(Root(), "clip"); }
   ixa_play_work *Inner() const { return Child(Clip(), "inner"); }
 
-  static void Listen(ixa_play_work *w, const char *event) {
-    ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id(event), 0};
-    ixa_object_add_event_member(&w->header, &key);
-    ixa_object_update_listener_bits(&w->header);
+  void TearDown() override {
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+    scripts.release();
+    IxaPlayFixture::TearDown();
   }
+
+  // A listener bound to the play work; when run it leaves "inc local data
+  // not exist(7/..)" in the log.
+  void Listen(ixa_play_work *w, const char *event) {
+    ixa_variant f = scripts.make(ixaw::Code().op(vmtest::kIncLocalI).u30(7).op(vmtest::kReturnVoid), 1, &w->header);
+    ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id(event), 0};
+    ASSERT_EQ(ixa_event_listener_add(&w->header, &key, &f, false), 0);
+  }
+  ScriptFunctions scripts;
   // "owner:name@row" of every queued state in row order; an owner that was
   // removed since (still allocated) ends in '!'.
   std::vector<std::string> Queued() const {
@@ -149,10 +161,9 @@ TEST_F(PlayEventsTest, ATickQueuesAndRunsFrameEventsOfListeners) {
   Listen(Inner(), "enterFrame");
   host.clear();
   Tick(1);
-  // The listener call is queued and run; until listener lists name the
-  // method to call, the interpreter finds none and ends it with its error.
+  // The listener call is queued and run once.
   ASSERT_EQ(host.at(1).size(), 1u);
-  EXPECT_NE(host.at(1)[0].text.find("method 0 has no body"), std::string::npos);
+  EXPECT_TRUE(host.logged(1, "inc local data not exist(7/"));
   EXPECT_TRUE(Queued().empty());
 }
 

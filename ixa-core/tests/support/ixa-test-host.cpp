@@ -47,7 +47,11 @@ void IxaHost::host_free(void *user, void *block) {
 
 template <int Level>
 void IxaHost::hook(const char *module, const char *text) {
-  get().reports.push_back({Level, module ? module : "", text ? text : ""});
+  IxaHost &host = get();
+  host.reports.push_back({Level, module ? module : "", text ? text : ""});
+  if (!host.on_report) return;
+  IxaReport kept = host.reports.back();  // the callback may log again
+  host.on_report(kept);
 }
 
 ixa_render_params IxaHost::params() {
@@ -104,6 +108,7 @@ void IxaHost::reset() {
   fail_next_malloc = false;
   fail_next_realloc = false;
   reports.clear();
+  on_report = nullptr;
 }
 
 void IxaPlayerTest::SetUp() {

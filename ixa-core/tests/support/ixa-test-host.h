@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ class IxaHost {
   bool fail_next_realloc = false;
 
   std::vector<IxaReport> reports;
+  // Called after each report is kept (for tests that act while a script
+  // runs); cleared by reset().
+  std::function<void(const IxaReport &)> on_report;
   std::vector<IxaReport> at(int level) const;
   bool logged(int level, const std::string &part) const;
   void clear() { reports.clear(); }
