@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-bitmap-shape.h"
 #include "ixa-display.h"
 #include "ixa-heap.h"
@@ -514,6 +515,7 @@ static void movie_work_free(ixa_movie_work *m) {
     ixa_play_work_delete(r);
   }
   m->roots = nullptr;
+  ixa_abc_script_list_free();
   ixa_free(m->name);
   ixa_free(m->bitmap);
   ixa_free(m->renderer_data);

@@ -117,6 +117,8 @@ typedef struct ixa_movie_work {
   int16_t bitmap_shape_count;
   // The renderer's data block: a 32-bit length, then a copy of the bytes.
   uint32_t *renderer_data;
+  // The scripts of the newer dialect's code blocks of the movie's data.
+  struct ixa_abc_script_registry *scripts;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -1,0 +1,157 @@
+// Scripts of registered code blocks: definitions found by qualified name
+// and multiname, lazy initialisation, and the class objects of script
+// classes with their super classes and static initialisers.
+#include "abc-script-fixture.h"
+
+using namespace scripttest;
+
+namespace {
+
+class AbcScriptTest : public ScriptFixture {};
+
+// Two scripts define "game.Score" (1 and 2); the first also "Plain" (3).
+TEST_F(AbcScriptTest, DefinitionsAreFoundByNameWithEitherSeparatorAndTheFirstScriptWins) {
+  ClassBlock cb(strings);
+  uint16_t score = cb.qname("game", "Score");
+  cb.b.scripts.resize(2);
+  cb.b.scripts[0].traits = {ClassBlock::slot_value(score, kValueInteger, cb.integer(1)),
+                            ClassBlock::slot_value(cb.qname("", "Plain"), kValueInteger, cb.integer(3))};
+  cb.b.scripts[1].traits = {ClassBlock::slot_value(cb.qname("game", "Score"), kValueInteger, cb.integer(2))};
+  LoadScripts(cb);
+  ASSERT_EQ(Registry()->count, 2);
+  EXPECT_EQ(Registry()->capacity, 128);
+
+  const struct {
+    const char *name;
+    int32_t value;  // -1: not defined
+  } cases[] = {{"game.Score", 1}, {"game::Score", 1}, {"Plain", 3}, {"Score", -1}, {"game::Plain", -1}, {"other.Score", -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ixa_variant v = {};
+    int32_t status = ixa_abc_get_definition_by_name(Str32(c.name), &v, nullptr);
+    if (c.value < 0) {
+      EXPECT_EQ(status, -4);
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ixa_variant_get_integer(&v), c.value);
+  }
+  ixa_abc_script *found = nullptr;
+  ixa_abc_trait_record *dot = ixa_abc_find_trait_by_name(Str32("game.Score"), false, nullptr, &found);
+  EXPECT_EQ(ixa_abc_find_trait_by_name(Str32("game::Score"), false, nullptr, nullptr), dot);
+  EXPECT_EQ(found, Script(0));
+  // By multiname the first script answers too, whichever entry names it.
+  EXPECT_EQ(ixa_abc_find_trait_by_multiname(Block(), score, nullptr, false, nullptr), dot);
+  // Limited to another data, nothing answers.
+  ixa_data other = {};
+  EXPECT_EQ(ixa_abc_find_trait_by_name(Str32("game.Score"), false, &other, nullptr), nullptr);
+}
+
+TEST_F(AbcScriptTest, ScriptsInitialiseOnceOnTheirFirstLookupOrWhenTheyLinkALibraryClass) {
+  ClassBlock cb(strings);
+  cb.b.scripts.resize(2);
+  cb.b.scripts[0].init = cb.method(marked());
+  cb.b.scripts[0].traits = {ClassBlock::slot(cb.qname("game", "Lazy"))};
+  cb.b.scripts[1].init = cb.method(marked());
+  cb.b.scripts[1].traits = {ClassBlock::slot(cb.qname("game", "Linked"))};
+  const float rect[4] = {0, 10, 0, 10};
+  LoadScripts(cb, {{20, "game.Linked"}}, {ixaw::shape_tag(20, rect)});
+  // The linked class's script ran at registration.
+  EXPECT_EQ(Count(kMark), 1);
+  EXPECT_TRUE(Script(1)->flags & IXA_SCRIPT_INITIALISED);
+
+  ASSERT_NE(ixa_abc_find_trait_by_name(Str32("game.Lazy"), false, nullptr, nullptr), nullptr);
+  EXPECT_EQ(Count(kMark), 1);
+  for (int i = 0; i < 3; i++) ixa_abc_find_trait_by_name(Str32("game.Lazy"), true, nullptr, nullptr);
+  EXPECT_EQ(Count(kMark), 2);
+  EXPECT_EQ(Script(0)->flags, IXA_SCRIPT_INITIALISED);
+}
+
+// Class 0 extends MovieClip, class 1 extends class 0, class 2 names a
+// super nobody defines, class 3 is an interface.
+TEST_F(AbcScriptTest, ClassObjectsRecordTheirSuperClassOrBuiltInBase) {
+  ClassBlock cb(strings);
+  uint16_t base = cb.qname("game", "Base");
+  cb.add_class(0, base, cb.qname("flash.display", "MovieClip"));
+  cb.add_class(0, cb.qname("game", "Derived"), base);
+  cb.add_class(0, cb.qname("game", "Orphan"), cb.qname("game", "Nothing"));
+  ixaw::ClassDef interface_def;
+  interface_def.instance_flags = 0x04;
+  cb.add_class(0, cb.qname("game", "IThing"), 0, interface_def);
+  LoadScripts(cb);
+  const int32_t kMovieClip = 262;
+
+  ixa_abc_class *a = MakeClass(0, 0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->super, nullptr);
+  EXPECT_EQ(a->builtin_super, kMovieClip);
+  EXPECT_STREQ(ixa_abc_class_name(a), "game.Base");
+  ixa_variant super = {};
+  ASSERT_EQ(ixa_abc_class_get_super(a, &super), 0);
+  EXPECT_EQ(super.sub, kMovieClip);
+  EXPECT_EQ(super.v.p, nullptr);
+
+  ixa_abc_class *b = MakeClass(0, 1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->super, a);
+  EXPECT_EQ(ixa_abc_class_builtin_base(b), kMovieClip);
+  ASSERT_EQ(ixa_abc_class_get_super(b, &super), 0);
+  EXPECT_EQ(ixa_abc_class_of_value(&super), a);
+  char text[64];
+  EXPECT_STREQ(ixa_abc_class_to_string(b, text, sizeof text), "[class game.Derived]");
+  // The class trait now holds the class: a lookup by name finds it.
+  EXPECT_EQ(ixa_abc_find_class_by_name(Str32("game::Derived"), nullptr), b);
+
+  EXPECT_EQ(MakeClass(0, 2), nullptr);
+  EXPECT_EQ(Count("abc class(2) can not get super(Nothing)."), 1);
+
+  ixa_abc_class *i = MakeClass(0, 3);
+  ASSERT_NE(i, nullptr);
+  EXPECT_TRUE(ixa_abc_class_is_interface(i));
+  EXPECT_EQ(ixa_abc_class_get_super(i, &super), -4);
+}
+
+TEST_F(AbcScriptTest, NewclassNeedsAScriptOwnerAndAKnownClassIndex) {
+  ClassBlock cb(strings);
+  cb.add_class(0, cb.qname("game", "Only"), cb.qname("", "Object"));
+  LoadScripts(cb);
+  ixa_variant owner = {}, result = {};
+  ixa_abc_script_to_variant(&owner, Script(0));
+  ixa_variant_set_integer(&result, 5);
+  EXPECT_EQ(ixa_abc_newclass(&owner, 7, &result), -4);
+  EXPECT_EQ(Count("newclass index 7 not found."), 1);
+  EXPECT_EQ(result.tag, IXA_TAG_UNDEFINED);
+
+  ixa_variant not_script = {};
+  ixa_variant_set_integer(&not_script, 1);
+  EXPECT_EQ(ixa_script_guarded([&] { return ixa_abc_newclass(&not_script, 0, &result); }), IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(Count("newclass owner is not script("), 1);
+}
+
+// The class's static traits land on the class object before its static
+// initialiser runs; an initialiser that only returns is noted and skipped.
+TEST_F(AbcScriptTest, StaticInitialisersRunOnceAndReturnOnlyOnesAreNoted) {
+  ClassBlock cb(strings);
+  ixaw::ClassDef busy;
+  busy.static_init = cb.method(marked());
+  busy.class_traits = {ClassBlock::slot_value(cb.qname("", "LIMIT"), kValueInteger, cb.integer(9))};
+  cb.add_class(0, cb.qname("game", "Busy"), cb.qname("", "Object"), busy);
+  cb.add_class(0, cb.qname("game", "Idle"), cb.qname("", "Object"));
+  LoadScripts(cb);
+
+  ixa_abc_class *c = MakeClass(0, 0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Count(kMark), 1);
+  Str32 limit_text("LIMIT");
+  ixa_name_key limit = {limit_text, 1, 0};
+  int32_t status = 0;
+  EXPECT_EQ(ixa_object_get_integer(&c->header, &limit, &status), 9);
+  EXPECT_EQ(ixa_abc_find_class_by_name(Str32("game.Busy"), nullptr), c);
+  EXPECT_EQ(Count(kMark), 1);
+
+  ASSERT_NE(MakeClass(0, 1), nullptr);
+  EXPECT_TRUE(ixa_abc_class_info(Block(), 1)[0] & 0x02);
+  EXPECT_FALSE(ixa_abc_class_info(Block(), 0)[0] & 0x02);
+}
+
+}  // namespace
