@@ -22,7 +22,8 @@ enum {
   kSealed = 0x01,
   kInterface = 0x04,
   kWideCount = 0x01,
-  kNoStaticInit = 0x02
+  kNoStaticInit = 0x02,
+  kAccessorPair = 11
 };
 
 ixa_abc_class *ixa_abc_class_of_value(const ixa_variant *v) {
@@ -248,4 +249,73 @@ const ixa_tag *ixa_abc_class_linked_character(ixa_abc_class *c) {
   }
   if (c->linked || !c->super) return c->linked;
   return c->super == c ? nullptr : ixa_abc_class_linked_character(c->super);
+}
+
+static void set_pair(ixa_variant *result, ixa_closure *closure, bool getter) {
+  auto *pair = (ixa_accessor_pair *)ixa_accessor_pair_new();
+  if (!pair) return ixa_closure_release(closure);
+  pair->getter = getter ? closure : nullptr;
+  pair->setter = getter ? nullptr : closure;
+  variant_object_free(result);
+  result->tag = IXA_TAG_OBJECT;
+  result->sub = kAccessorPair;
+  result->v.p = pair;
+}
+
+int32_t ixa_abc_class_find_trait_member(const ixa_variant *receiver, const ixa_abc_class *c,
+                                        const ixa_name_ref *name, ixa_variant *result) {
+  const uint8_t *info = instance_info(c);
+  const uint8_t *traits = nullptr;
+  int32_t count = info ? ixa_abc_instance_traits(c->block, info, &traits) : 0;
+  bool object = receiver->tag == IXA_TAG_POINTER || receiver->tag == IXA_TAG_OBJECT;
+  auto *owner = object ? (ixa_object *)receiver->v.p : nullptr;
+  for (int32_t i = 0; i < count; i++) {
+    ixa_abc_trait t;
+    ixa_abc_trait_read(traits + i * IXA_TRAIT_SIZE, &t);
+    ixa_name_ref trait_name;
+    if (!ixa_abc_multiname_name(c->block, t.name, &trait_name) || !ixa_abc_name_equal(&trait_name, name)) continue;
+    switch (t.kind) {
+      case IXA_TRAIT_METHOD:
+        ixa_abc_closure_to_variant(result, ixa_abc_closure_new(t.method, c->block, owner, nullptr));
+        return 0;
+      case IXA_TRAIT_GETTER:
+      case IXA_TRAIT_SETTER:
+        set_pair(result, ixa_abc_closure_new(t.method, c->block, owner, nullptr), t.kind == IXA_TRAIT_GETTER);
+        return 0;
+      default:
+        ixa_log_error(kModule, "unknown trait type(%s:%#x) to get super.", ixa_abc_class_name(c), t.kind);
+        return -4;
+    }
+  }
+  return -4;
+}
+
+int32_t ixa_abc_class_find_super_member(const ixa_variant *receiver, const ixa_abc_class *c,
+                                        const ixa_name_ref *name, ixa_variant *result) {
+  if (ixa_abc_class_is_interface(c)) return -4;
+  for (int32_t depth = 0; (c = c->super) != nullptr && depth < 64; depth++)
+    if (ixa_abc_class_find_trait_member(receiver, c, name, result) == 0) return 0;
+  return -4;
+}
+
+static bool read_own_static(ixa_abc_class *c, const ixa_name_ref *name, ixa_variant *result) {
+  ixa_name_key given = {name->text, name->id, 0};
+  ixa_name_key key = ixa_name_key_canonical(&given);
+  return ixa_object_read_value(&c->header, &key, result, nullptr);
+}
+
+int32_t ixa_abc_class_get_static(ixa_abc_class *c, const ixa_name_ref *name, ixa_variant *result) {
+  const char *text = name->text ? name->text : ixa_builtin_name_get(name->id);
+  if (text && strcmp(text, "prototype") == 0) {
+    ixa_log_error(kModule, "prototype is unsupported at AS3.");
+    return -4;
+  }
+  for (ixa_abc_class *k = c; k; k = k->super == k ? nullptr : k->super)
+    if (read_own_static(k, name, result)) return 0;
+  int32_t base = ixa_abc_class_builtin_base(c);
+  if (!base || name->id < IXA_NAME_FIRST) return -4;
+  ixa_native_call call = {};
+  call.name_id = name->id;
+  call.result = result;
+  return ixa_abc_method_getproperty_builtin_class(&call, base);
 }

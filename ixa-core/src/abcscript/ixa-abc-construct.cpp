@@ -16,8 +16,6 @@
 static const char kModule[] = "ixa-abc-construct";
 
 enum {
-  kTypeSprite = 127,
-  kClassSprite = kTypeSprite + IXA_CLASS_OFFSET,
   kOpConstruct = 0x42,
   kOpConstructProp = 0x4A
 };
@@ -71,8 +69,8 @@ static ixa_object *new_clip(ixa_abc_class *c, bool sprite) {
     ixa_play_work_eval_src_tag(w);
   }
   if (sprite) {
-    w->header.type = kTypeSprite;
-    w->header.class_index = kClassSprite;
+    w->header.type = IXA_TYPE_SPRITE;
+    w->header.class_index = IXA_CLASS_SPRITE;
   }
   return &w->header;
 }
@@ -97,12 +95,12 @@ static ixa_object *make_base(ixa_abc_class *c, int32_t base, ixa_variant *result
                 ixa_abc_class_name(c));
   ixa_object *o = nullptr;
   if (base == IXA_CLASS_OBJECT) o = ixa_object_new(IXA_TYPE_OBJECT);
-  else if (base == IXA_CLASS_MOVIECLIP || base == kClassSprite) o = new_clip(c, base == kClassSprite);
+  else if (base == IXA_CLASS_MOVIECLIP || base == IXA_CLASS_SPRITE) o = new_clip(c, base == IXA_CLASS_SPRITE);
   if (o) {
     set_owned_object(result, o, o->type);
     return o;
   }
-  if (base == IXA_CLASS_OBJECT || base == IXA_CLASS_MOVIECLIP || base == kClassSprite) {
+  if (base == IXA_CLASS_OBJECT || base == IXA_CLASS_MOVIECLIP || base == IXA_CLASS_SPRITE) {
     *status = -4;
     return nullptr;
   }
@@ -114,7 +112,7 @@ static ixa_object *make_base(ixa_abc_class *c, int32_t base, ixa_variant *result
   return made ? (ixa_object *)result->v.p : nullptr;
 }
 
-static int32_t run_constructor(ixa_abc_class *c, ixa_variant *instance, ixa_value_stack *stack, int32_t argc) {
+int32_t ixa_abc_run_constructor(ixa_abc_class *c, ixa_variant *instance, ixa_value_stack *stack, int32_t argc) {
   const uint8_t *info = ixa_abc_instance_info(c->block, c->class_index);
   if (!info) return -4;
   ixa_closure *closure = ixa_abc_closure_new((int32_t)ixa_abc_u16(info + 10), c->block,
@@ -133,7 +131,7 @@ int32_t ixa_abc_construct_instance(ixa_abc_class *c, ixa_value_stack *stack, int
   if (!o) return status ? status : -4;
   ixa_object_set_script_class(o, c);
   if (const uint8_t *info = ixa_abc_instance_info(c->block, c->class_index)) ixa_abc_init_instance(o, c->block, info);
-  status = run_constructor(c, result, stack, argc);
+  status = ixa_abc_run_constructor(c, result, stack, argc);
   if (status == 0 && o->type == IXA_TYPE_MOVIECLIP) ixa_abc_clip_run_first_frame_script((ixa_play_work *)o);
   return status;
 }
@@ -178,15 +176,15 @@ static int32_t super_failed(const char *why, const ixa_variant *receiver, const 
   return -4;
 }
 
-static int32_t construct_super(ixa_exec_state *state, ixa_variant *receiver, ixa_value_stack *stack, int32_t argc) {
-  auto *c = (ixa_abc_class *)state->abc.class_object;
+int32_t ixa_abc_construct_super_part(ixa_abc_class *c, ixa_exec_state *state, ixa_variant *receiver,
+                                     ixa_value_stack *stack, int32_t argc) {
   bool object = receiver->tag == IXA_TAG_POINTER || receiver->tag == IXA_TAG_OBJECT;
   auto *o = object ? (ixa_object *)receiver->v.p : nullptr;
   if (!o || !c || !ixa_object_script_class(o)) return super_failed("object error", receiver, c);
   if (ixa_abc_class *super = c->super) {
     if (const uint8_t *info = ixa_abc_instance_info(super->block, super->class_index))
       ixa_abc_init_instance(o, super->block, info);
-    return run_constructor(super, receiver, stack, argc);
+    return ixa_abc_run_constructor(super, receiver, stack, argc);
   }
   if (!c->builtin_super) return super_failed("can not get super class", receiver, c);
   if (c->builtin_super != o->class_index) return super_failed("class type unmatch", receiver, c);
@@ -200,7 +198,8 @@ static int32_t construct_super(ixa_exec_state *state, ixa_variant *receiver, ixa
 }
 
 int32_t ixa_abc_constructsuper(ixa_exec_state *state, ixa_variant *receiver, int32_t argc, ixa_value_stack *stack) {
-  int32_t status = construct_super(state, receiver, stack, argc);
+  auto *c = (ixa_abc_class *)state->abc.class_object;
+  int32_t status = ixa_abc_construct_super_part(c, state, receiver, stack, argc);
   ixa_value_stack_pop(stack, argc + 1);
   return status;
 }

@@ -254,9 +254,11 @@ ixa_abc_trait_record *ixa_abc_find_trait_by_name(const char *qualified, bool ini
   return nullptr;
 }
 
-static bool same_name(const ixa_name_ref *a, const ixa_name_ref *b) {
-  if (a->id >= IXA_NAME_FIRST || b->id >= IXA_NAME_FIRST) return a->id == b->id;
-  return a->text && b->text && strcmp(a->text, b->text) == 0;
+bool ixa_abc_name_equal(const ixa_name_ref *a, const ixa_name_ref *b) {
+  if (a->id >= IXA_NAME_FIRST && b->id >= IXA_NAME_FIRST) return a->id == b->id;
+  const char *ta = a->text ? a->text : ixa_builtin_name_get(a->id);
+  const char *tb = b->text ? b->text : ixa_builtin_name_get(b->id);
+  return ta && tb && strcmp(ta, tb) == 0;
 }
 
 ixa_abc_trait_record *ixa_abc_script_find_trait(ixa_abc_script *s, const ixa_abc_block *block, int32_t multiname,
@@ -270,8 +272,8 @@ ixa_abc_trait_record *ixa_abc_script_find_trait(ixa_abc_script *s, const ixa_abc
     ixa_abc_trait_record *r = &s->traits[t];
     bool match = s->block == block && multiname ? r->multiname == multiname ||
                                                       r->name_index == ixa_abc_multiname_name_index(block, multiname)
-                                                : same_name(&r->name, &wanted);
-    if (match && with_ns) match = same_name(&r->ns, &ns);
+                                                : ixa_abc_name_equal(&r->name, &wanted);
+    if (match && with_ns) match = ixa_abc_name_equal(&r->ns, &ns);
     if (match) return found(s, r, flags & IXA_FIND_INITIALISE, nullptr);
   }
   return nullptr;
@@ -330,7 +332,7 @@ int32_t ixa_abc_find_defining_script(const ixa_abc_block *block, ixa_native_call
 
 static ixa_abc_trait_record *script_trait(ixa_abc_script *s, const ixa_name_ref *name) {
   for (int32_t t = 0; t < s->trait_count; t++)
-    if (same_name(&s->traits[t].name, name)) return &s->traits[t];
+    if (ixa_abc_name_equal(&s->traits[t].name, name)) return &s->traits[t];
   return nullptr;
 }
 

@@ -24,6 +24,9 @@ enum {
   // Script objects (the receiver of a script initialiser) and class
   // objects, as value types.
   IXA_TYPE_SCRIPT = 157,
+  // Sprites: clips of a Sprite-based class.
+  IXA_TYPE_SPRITE = 127,
+  IXA_CLASS_SPRITE = IXA_TYPE_SPRITE + IXA_CLASS_OFFSET,
   // The object is an instance of a script class: its `proto` field holds
   // the class object.
   IXA_OBJ_SCRIPT_CLASS = 0x400,
@@ -116,6 +119,9 @@ ixa_abc_trait_record *ixa_abc_script_find_trait(ixa_abc_script *script, const ix
                                                 int32_t multiname, const ixa_name_ref *name, uint32_t flags);
 int32_t ixa_abc_find_defining_script(const ixa_abc_block *block, ixa_native_call *call, int32_t multiname);
 
+// Names match by built-in id when either has one, else by text.
+bool ixa_abc_name_equal(const ixa_name_ref *a, const ixa_name_ref *b);
+
 // Script object members (the record's name and result, or value).
 int32_t ixa_abc_script_get_trait(ixa_abc_script *script, const ixa_name_ref *name, ixa_variant *result);
 int32_t ixa_abc_script_set_trait(ixa_abc_script *script, const ixa_name_ref *name, ixa_variant *value);
@@ -136,6 +142,13 @@ int32_t ixa_abc_class_declares_method(const ixa_abc_class *c, const ixa_abc_bloc
 ixa_abc_class *ixa_abc_get_class_from_method_id(ixa_object *instance, const ixa_abc_block *block, int32_t method);
 int32_t ixa_abc_class_implements(const ixa_abc_class *c, const ixa_abc_class *interface_class);
 int32_t ixa_abc_class_get_static(ixa_abc_class *c, const ixa_name_ref *name, ixa_variant *result);
+// A member of the class's instance traits for the receiver: a method bound
+// to it, or an accessor pair holding the getter or setter; -4 when the
+// class has none. The super walk starts at the class's own super class.
+int32_t ixa_abc_class_find_trait_member(const ixa_variant *receiver, const ixa_abc_class *c,
+                                        const ixa_name_ref *name, ixa_variant *result);
+int32_t ixa_abc_class_find_super_member(const ixa_variant *receiver, const ixa_abc_class *c,
+                                        const ixa_name_ref *name, ixa_variant *result);
 const struct ixa_tag *ixa_abc_class_linked_character(ixa_abc_class *c);
 void ixa_abc_class_to_variant(ixa_variant *v, ixa_abc_class *c);
 // The class object a value is, or null.
@@ -155,10 +168,21 @@ int32_t ixa_abc_construct(ixa_exec_state *state, const ixa_abc_block *block, int
                           int32_t argc, ixa_value_stack *stack);
 int32_t ixa_abc_constructsuper(ixa_exec_state *state, ixa_variant *receiver, int32_t argc,
                                ixa_value_stack *stack);
+// The class's constructor on an instance, with the argc values on top of
+// the stack; and the super class's part of construction (constructsuper
+// for class c, the running method's class).
+int32_t ixa_abc_run_constructor(ixa_abc_class *c, ixa_variant *instance, ixa_value_stack *stack, int32_t argc);
+int32_t ixa_abc_construct_super_part(ixa_abc_class *c, ixa_exec_state *state, ixa_variant *receiver,
+                                     ixa_value_stack *stack, int32_t argc);
 // Makes an instance of a script class with the arguments on the stack
 // (argc values on top); 0 with the instance in `result`.
 int32_t ixa_abc_construct_instance(ixa_abc_class *c, ixa_value_stack *stack, int32_t argc,
                                    ixa_variant *result);
+
+// Clips placed by the timeline and their linked classes.
+const char *ixa_abc_clip_class_name(struct ixa_play_work *clip, int32_t character_id);
+int32_t ixa_abc_clip_attach_class(const char *class_name, struct ixa_play_work *clip);
+int32_t ixa_abc_clip_construct_class(const char *class_name, struct ixa_play_work *clip);
 
 // Frame scripts of clips.
 typedef struct ixa_frame_scripts {
@@ -172,8 +196,12 @@ void ixa_frame_scripts_free(struct ixa_play_work *clip);
 void ixa_abc_clip_run_first_frame_script(struct ixa_play_work *clip);
 int32_t ixa_abc_clip_run_frame_scripts(struct ixa_play_work *clip, int32_t frame, bool immediately);
 
-// Built-in pieces these paths reach (the constructor table and the
-// member lookup of constructprop's receiver).
+// Built-in pieces these paths reach (the constructor table, the member
+// lookup of constructprop's receiver, the statics of built-in classes and
+// the events a constructed clip receives).
+int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number);
+int32_t ixa_event_dispatch_new_bubbling(ixa_object *object, ixa_variant *result, int32_t event, void *data);
+int32_t ixa_event_dispatch_new_to_object(ixa_object *object, ixa_variant *result, int32_t event, void *data);
 int32_t ixa_abc_call_builtin_class(ixa_native_call *call, int32_t class_number);
 int32_t ixa_abc_getproperty(ixa_exec_state *state, const ixa_abc_block *block, int32_t multiname,
                             ixa_variant *object, ixa_variant *result);

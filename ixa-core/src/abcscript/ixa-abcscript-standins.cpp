@@ -16,3 +16,18 @@ int32_t ixa_abc_getproperty(ixa_exec_state *, const ixa_abc_block *, int32_t mul
   ixa_log_error(kModule, "constructprop name %d: no member access", multiname);
   return IXA_SCRIPT_ABANDONED;
 }
+
+int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *, int32_t class_number) {
+  ixa_log_error(kModule, "static of %s: no built-in static getters", ixa_class_text(class_number));
+  return IXA_SCRIPT_ABANDONED;
+}
+
+int32_t ixa_event_dispatch_new_bubbling(ixa_object *, ixa_variant *, int32_t event, void *) {
+  ixa_log_error(kModule, "event %d not dispatched: no event dispatch", event);
+  return IXA_SCRIPT_ABANDONED;
+}
+
+int32_t ixa_event_dispatch_new_to_object(ixa_object *, ixa_variant *, int32_t event, void *) {
+  ixa_log_error(kModule, "event %d not dispatched: no event dispatch", event);
+  return IXA_SCRIPT_ABANDONED;
+}

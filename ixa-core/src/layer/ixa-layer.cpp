@@ -224,6 +224,9 @@ static void set_data(ixa_movie_work *m, int32_t stream, int32_t id) {
   m->frame_count = info.frame_count;
   if (m->data && (ixa_get_u32(m->data->header, 0x0C) & IXA_DATA_BACKGROUND))
     m->background = ixa_get_u32(m->data->header, 0x1C);
+  // Scripts are registered before the root places clips that may be
+  // bound to their classes.
+  if (m->data) ixa_abc_data_register(m->data);
   root_setup(m, m->data);
   ixa_layer_run_actions(m);
   ixa_layer_process_draw_list(m);

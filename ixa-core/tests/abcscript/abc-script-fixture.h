@@ -78,6 +78,7 @@ struct ClassBlock {
     ixaw::Body body;
     body.method = m;
     body.flags = 0x08;
+    body.locals = (uint8_t)(info.params + 1);
     body.code = c;
     b.bodies.push_back(body);
     return m;
@@ -116,7 +117,7 @@ class ScriptFixture : public IxaPlayFixture {
     IxaPlayFixture::TearDown();
   }
   // Places a movie holding the block (and the tags, symbols) as the
-  // current layer and registers its scripts.
+  // current layer, which registers its scripts.
   void LoadScripts(ClassBlock &cb, const std::vector<ixaw::Export> &symbols = {},
                    const std::vector<ixaw::Tag> &tags = {}) {
     ixaw::Movie m;
@@ -126,7 +127,6 @@ class ScriptFixture : public IxaPlayFixture {
     ixaw::add_frame(m.root, tags);
     Load(m);
     ixa_layer_select(Layer());
-    ASSERT_EQ(ixa_abc_data_register(Layer()->data), 0);
     ASSERT_NE(Registry(), nullptr);
   }
   ixa_abc_script_registry *Registry() { return Layer()->scripts; }

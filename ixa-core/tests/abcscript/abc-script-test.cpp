@@ -154,4 +154,47 @@ TEST_F(AbcScriptTest, StaticInitialisersRunOnceAndReturnOnlyOnesAreNoted) {
   EXPECT_FALSE(ixa_abc_class_info(Block(), 0)[0] & 0x02);
 }
 
+// Base has a method "run", a getter "size" and a static LIMIT of 9;
+// Derived extends it and adds nothing.
+TEST_F(AbcScriptTest, SuperMembersAndStaticsAreFoundUpTheClassChain) {
+  ClassBlock cb(strings);
+  uint16_t base = cb.qname("game", "Base");
+  ixaw::ClassDef def;
+  def.instance_traits = {ClassBlock::method_trait(1, cb.qname("", "run"), cb.method(code({kReturnVoid}))),
+                         ClassBlock::method_trait(2, cb.qname("", "size"), cb.method(code({kReturnVoid})))};
+  def.class_traits = {ClassBlock::slot_value(cb.qname("", "LIMIT"), kValueInteger, cb.integer(9))};
+  cb.add_class(0, base, cb.qname("", "Object"), def);
+  cb.add_class(0, cb.qname("game", "Derived"), base);
+  LoadScripts(cb);
+  ixa_abc_class *b = MakeClass(0, 0), *d = MakeClass(0, 1);
+  ASSERT_TRUE(b && d);
+  ixa_object *o = ixa_object_new(IXA_TYPE_OBJECT);
+  ixa_variant receiver = {};
+  ixa_variant_set_pointer(&receiver, o, IXA_TYPE_OBJECT);
+
+  Str32 run("run"), size("size"), none("none"), limit("LIMIT"), prototype("prototype");
+  const ixa_name_ref run_name = {run, 1}, size_name = {size, 1}, none_name = {none, 1};
+  ixa_variant member = {};
+  ASSERT_EQ(ixa_abc_class_find_super_member(&receiver, d, &run_name, &member), 0);
+  ASSERT_EQ(member.sub, IXA_TYPE_FUNCTION);
+  EXPECT_EQ(((ixa_closure *)member.v.p)->receiver, o);
+  ASSERT_EQ(ixa_abc_class_find_super_member(&receiver, d, &size_name, &member), 0);
+  ASSERT_EQ(member.sub, 11);
+  EXPECT_NE(((ixa_accessor_pair *)member.v.p)->getter, nullptr);
+  EXPECT_EQ(((ixa_accessor_pair *)member.v.p)->setter, nullptr);
+  EXPECT_EQ(ixa_abc_class_find_super_member(&receiver, d, &none_name, &member), -4);
+  // Base's own super is Object: nothing of Base's is found from there.
+  EXPECT_EQ(ixa_abc_class_find_super_member(&receiver, b, &run_name, &member), -4);
+  variant_object_free(&member);
+
+  const ixa_name_ref limit_name = {limit, 1}, prototype_name = {prototype, 1};
+  ixa_variant value = {};
+  ASSERT_EQ(ixa_abc_class_get_static(d, &limit_name, &value), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&value), 9);
+  EXPECT_EQ(ixa_abc_class_get_static(d, &prototype_name, &value), -4);
+  EXPECT_EQ(Count("prototype is unsupported at AS3."), 1);
+  EXPECT_EQ(ixa_abc_class_get_static(d, &none_name, &value), -4);
+  ixa_object_delete(o);
+}
+
 }  // namespace
