@@ -12,11 +12,9 @@
 #include "ixa-abc-vm.h"
 #include "ixa-data.h"
 #include "ixa-heap.h"
-#include "ixa-log.h"
 #include "ixa-movie-work.h"
 #include "ixa-str32.h"
 
-static const char kModule[] = "ixa-abc-script";
 
 ixa_abc_script_registry *ixa_abc_registry(bool create) {
   ixa_movie_work *movie = ixa_layer_current();
@@ -99,6 +97,7 @@ void ixa_abc_trait_record_clear(ixa_abc_trait_record *r) {
 static ixa_abc_script *script_new(const ixa_abc_block *block, const uint8_t *info) {
   const uint8_t *traits = nullptr;
   int32_t count = ixa_abc_script_traits(block, info, &traits);
+  if (count < 0) count = 0;
   auto *s = (ixa_abc_script *)ixa_alloc(sizeof(ixa_abc_script));
   if (!s) return nullptr;
   memset(s, 0, sizeof *s);
@@ -164,9 +163,13 @@ static void init_symbol_classes(ixa_data *data) {
     if (const char *name = ixa_symbol_class_name_at(data, i)) ixa_abc_find_trait_by_name(name, true, data, nullptr);
 }
 
+// Sources importing each other are registered once per walk.
 int32_t ixa_abc_register_data_scripts(ixa_abc_script_registry *registry, ixa_data *data) {
+  if (data->flags & IXA_DATA_VISITED) return 0;
+  data->flags |= IXA_DATA_VISITED;
   for (int32_t i = 0; i < data->import_source_count; i++)
     if (ixa_data *source = data->import_sources[i]) ixa_abc_register_data_scripts(registry, source);
+  data->flags &= (uint8_t)~IXA_DATA_VISITED;
   register_blocks(registry, data);
   init_symbol_classes(data);
   return 0;

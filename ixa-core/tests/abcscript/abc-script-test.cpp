@@ -197,4 +197,39 @@ TEST_F(AbcScriptTest, SuperMembersAndStaticsAreFoundUpTheClassChain) {
   ixa_object_delete(o);
 }
 
+// Derived (over Base) implements the interface IThing; Base declares the
+// method "run".
+TEST_F(AbcScriptTest, MethodsAreTracedToTheClassDeclaringThemAndInterfacesToTheirImplementers) {
+  ClassBlock cb(strings);
+  uint16_t base = cb.qname("game", "Base"), thing = cb.qname("game", "IThing");
+  uint16_t run = cb.method(code({kReturnVoid}));
+  ixaw::ClassDef base_def;
+  base_def.instance_traits = {ClassBlock::method_trait(1, cb.qname("", "run"), run)};
+  cb.add_class(0, base, cb.qname("", "Object"), base_def);
+  ixaw::ClassDef interface_def;
+  interface_def.instance_flags = 0x04;
+  cb.add_class(0, thing, 0, interface_def);
+  ixaw::ClassDef derived_def;
+  derived_def.interfaces = {thing};
+  cb.add_class(0, cb.qname("game", "Derived"), base, derived_def);
+  LoadScripts(cb);
+  ixa_abc_class *b = MakeClass(0, 0), *i = MakeClass(0, 1), *d = MakeClass(0, 2);
+  ASSERT_TRUE(b && i && d);
+  ixa_variant *instance = Construct(d);
+  ASSERT_EQ(instance->tag, IXA_TAG_OBJECT);
+  auto *o = (ixa_object *)instance->v.p;
+  uint16_t derived_constructor = cb.b.classes[2].constructor;
+
+  EXPECT_EQ(ixa_abc_get_class_from_method_id(o, Block(), run), b);
+  EXPECT_EQ(ixa_abc_get_class_from_method_id(o, Block(), derived_constructor), d);
+  EXPECT_EQ(ixa_abc_get_class_from_method_id(o, Block(), 0), nullptr);
+  ixa_object *plain = ixa_object_new(IXA_TYPE_OBJECT);
+  EXPECT_EQ(ixa_abc_get_class_from_method_id(plain, Block(), run), nullptr);
+  EXPECT_EQ(Count("ixa_abc_get_class_from_method_id("), 1);
+  ixa_object_delete(plain);
+
+  EXPECT_EQ(ixa_abc_class_implements(d, i), 0);
+  EXPECT_EQ(ixa_abc_class_implements(b, i), -4);
+}
+
 }  // namespace
