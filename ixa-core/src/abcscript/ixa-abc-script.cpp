@@ -12,6 +12,7 @@
 #include "ixa-abc-vm.h"
 #include "ixa-data.h"
 #include "ixa-heap.h"
+#include "ixa-log.h"
 #include "ixa-movie-work.h"
 #include "ixa-str32.h"
 
@@ -352,3 +353,29 @@ int32_t ixa_abc_script_set_trait(ixa_abc_script *s, const ixa_name_ref *name, ix
   return 0;
 }
 
+
+int32_t ixa_abc_find_class_slot(ixa_abc_script *s, ixa_variant *result, int32_t slot_id) {
+  for (int32_t i = 0; i < s->trait_count; i++) {
+    ixa_abc_trait t;
+    ixa_abc_trait_read(s->traits[i].trait, &t);
+    if (t.kind == IXA_TRAIT_CLASS && t.slot == slot_id) return copy_definition(&s->traits[i], result);
+  }
+  return -4;
+}
+
+int32_t ixa_abc_script_call_trait(ixa_abc_script *s, ixa_native_call *call) {
+  ixa_name_ref name = {call->name, call->name_id};
+  ixa_abc_trait_record *r = script_trait(s, &name);
+  if (!r) return -4;
+  if (r->value.sub == IXA_TYPE_FUNCTION && (r->value.tag == IXA_TAG_OBJECT || r->value.tag == IXA_TAG_POINTER)) {
+    ixa_variant receiver = {};
+    ixa_abc_script_to_variant(&receiver, s);
+    return ixa_object_call_function(r->value.v.p, &receiver, call, 0);
+  }
+  if (ixa_abc_class *c = ixa_abc_class_of_value(&r->value)) {
+    ixa_variant *value = call->argc == 1 ? ixa_native_call_arg(call, 0) : nullptr;
+    if (!value) return -4;
+    return ixa_abc_cast_to_class(value, c, call->result);
+  }
+  ixa_abandon("ixa-abc-script", "unknown script trait(%s) to callproperty", r->qualified ? r->qualified : "???");
+}

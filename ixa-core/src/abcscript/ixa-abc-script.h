@@ -126,6 +126,12 @@ bool ixa_abc_name_equal(const ixa_name_ref *a, const ixa_name_ref *b);
 int32_t ixa_abc_script_get_trait(ixa_abc_script *script, const ixa_name_ref *name, ixa_variant *result);
 int32_t ixa_abc_script_set_trait(ixa_abc_script *script, const ixa_name_ref *name, ixa_variant *value);
 void ixa_abc_script_to_variant(ixa_variant *v, ixa_abc_script *script);
+// Calls a function trait named by the record with the script as `this`,
+// or casts the one argument with a class trait; -4 when the script has
+// no such trait.
+int32_t ixa_abc_script_call_trait(ixa_abc_script *script, ixa_native_call *call);
+// The value of the script's class trait with that slot id (-4: none).
+int32_t ixa_abc_find_class_slot(ixa_abc_script *script, ixa_variant *result, int32_t slot_id);
 
 // Class objects.
 int32_t ixa_abc_newclass(const ixa_variant *owner, int32_t class_index, ixa_variant *result);
@@ -200,6 +206,7 @@ int32_t ixa_abc_clip_run_frame_scripts(struct ixa_play_work *clip, int32_t frame
 // lookup of constructprop's receiver, the statics of built-in classes and
 // the events a constructed clip receives).
 int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number);
+int32_t ixa_abc_cast_to_class(ixa_variant *value, ixa_abc_class *c, ixa_variant *result);
 int32_t ixa_event_dispatch_new_bubbling(ixa_object *object, ixa_variant *result, int32_t event, void *data);
 int32_t ixa_event_dispatch_new_to_object(ixa_object *object, ixa_variant *result, int32_t event, void *data);
 int32_t ixa_abc_call_builtin_class(ixa_native_call *call, int32_t class_number);

@@ -31,3 +31,8 @@ int32_t ixa_event_dispatch_new_to_object(ixa_object *, ixa_variant *, int32_t ev
   ixa_log_error(kModule, "event %d not dispatched: no event dispatch", event);
   return IXA_SCRIPT_ABANDONED;
 }
+
+int32_t ixa_abc_cast_to_class(ixa_variant *, ixa_abc_class *c, ixa_variant *) {
+  ixa_log_error(kModule, "cast to %s: no casts to script classes", ixa_abc_class_name(c));
+  return IXA_SCRIPT_ABANDONED;
+}

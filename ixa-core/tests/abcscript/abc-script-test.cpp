@@ -232,4 +232,49 @@ TEST_F(AbcScriptTest, MethodsAreTracedToTheClassDeclaringThemAndInterfacesToThei
   EXPECT_EQ(ixa_abc_class_implements(b, i), -4);
 }
 
+// A script with a function "helper" (answers 7), the class game.Thing in
+// slot 1 and a plain slot "plain".
+TEST_F(AbcScriptTest, ScriptTraitsAreCalledOrReadBySlot) {
+  ClassBlock cb(strings);
+  uint16_t helper = cb.method(code({kPushByte, 7, kReturnValue}));
+  cb.add_class(0, cb.qname("game", "Thing"), cb.qname("", "Object"));
+  cb.b.scripts[0].traits.push_back(ClassBlock::method_trait(1, cb.qname("", "helper"), helper));
+  cb.b.scripts[0].traits.push_back(ClassBlock::slot_value(cb.qname("", "plain"), kValueInteger, cb.integer(2)));
+  LoadScripts(cb);
+  ixa_abc_class *c = MakeClass(0, 0);
+  ASSERT_NE(c, nullptr);
+  ixa_variant value = {};
+  ASSERT_EQ(ixa_abc_find_class_slot(Script(0), &value, 1), 0);
+  EXPECT_EQ(ixa_abc_class_of_value(&value), c);
+  EXPECT_EQ(ixa_abc_find_class_slot(Script(0), &value, 5), -4);
+
+  auto call = [&](const char *name, int32_t argc) {
+    Str32 text(name);
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    for (int32_t i = 0; i < argc; i++) {
+      ixa_value_stack_push(&stack, 1);
+      ixa_variant_set_integer(ixa_value_stack_at(&stack, 0), i);
+    }
+    ixa_native_call record = {};
+    record.name = text;
+    record.name_id = 1;
+    record.stack = &stack;
+    record.argc = argc;
+    record.in_order = 1;
+    record.result = &value;
+    int32_t status = ixa_script_guarded([&] { return ixa_abc_script_call_trait(Script(0), &record); });
+    ixa_value_stack_release(&stack);
+    return status;
+  };
+  ASSERT_EQ(call("helper", 0), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&value), 7);
+  EXPECT_EQ(call("missing", 0), -4);
+  EXPECT_EQ(call("Thing", 2), -4);
+  EXPECT_EQ(call("Thing", 1), IXA_SCRIPT_ABANDONED);  // casts to script classes come later
+  EXPECT_EQ(call("plain", 0), IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(Count("unknown script trait(plain) to callproperty"), 1);
+  variant_object_free(&value);
+}
+
 }  // namespace
