@@ -2,6 +2,7 @@
 // and multiname, lazy initialisation, and the class objects of script
 // classes with their super classes and static initialisers.
 #include "abc-script-fixture.h"
+#include "ixa-stream-table.h"
 
 using namespace scripttest;
 
@@ -275,6 +276,34 @@ TEST_F(AbcScriptTest, ScriptTraitsAreCalledOrReadBySlot) {
   EXPECT_EQ(call("plain", 0), IXA_SCRIPT_ABANDONED);
   EXPECT_EQ(Count("unknown script trait(plain) to callproperty"), 1);
   variant_object_free(&value);
+}
+
+// A layer whose own data has no scripts references a second data that
+// defines "lib.Tool": its scripts join the layer's registry once.
+TEST_F(AbcScriptTest, DataAStreamBringsInRegistersItsScriptsOnce) {
+  ClassBlock none(strings);
+  LoadScripts(none);
+  int32_t before = Registry()->count;
+
+  ixaw::Strings lib_strings;
+  ClassBlock cb(lib_strings);
+  cb.b.scripts.resize(1);
+  cb.b.scripts[0].traits = {ClassBlock::slot_value(cb.qname("lib", "Tool"), kValueInteger, cb.integer(4))};
+  ixaw::Movie m;
+  m.flags |= IXA_DATA_NEWER_SCRIPTS;
+  m.bytecode_blocks = {cb.bytes()};
+  ixaw::add_frame(m.root, {});
+  blocks.push_back(ixaw::write(m, lib_strings).data);
+  int32_t stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  streams.push_back(stream);
+  ixa_data *lib = ixa_stream_data_by_id(stream, "test", true);
+  ASSERT_NE(lib, nullptr);
+
+  for (int i = 0; i < 2; i++) ixa_layer_register_stream(lib, false);
+  EXPECT_EQ(Registry()->count, before + 1);
+  ixa_variant v = {};
+  ASSERT_EQ(ixa_abc_get_definition_by_name(Str32("lib.Tool"), &v, nullptr), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&v), 4);
 }
 
 }  // namespace
