@@ -259,6 +259,18 @@ TEST_F(AbcConstructTest, AddFrameScriptKeepsTheLastTableAndSaysSoOnce) {
   EXPECT_EQ(Count(kMark), 0);
   EXPECT_EQ(ixa_abc_clip_run_frame_scripts(clip, 4, true), 0);
   EXPECT_EQ(Count(kMark), 1);
+
+  // Queued on the layer and run with its actions; the first frame's only
+  // when the table starts at frame 0.
+  int32_t queued = Layer()->script_queue.total;
+  ixa_abc_clip_run_frame_scripts(clip, 4, false);
+  ixa_abc_clip_run_first_frame_script(clip);
+  EXPECT_EQ(Layer()->script_queue.total, queued + 1);
+  ASSERT_EQ(add({{0, second}}), 0);
+  ixa_abc_clip_run_first_frame_script(clip);
+  EXPECT_EQ(Layer()->script_queue.total, queued + 2);
+  ixa_layer_run_actions(Layer());
+  EXPECT_EQ(Count(kMark), 3);
 }
 
 // Placed clips "a" (sprite 5, linked to game.Hero over MovieClip) and
