@@ -23,7 +23,8 @@ enum {
   kInterface = 0x04,
   kWideCount = 0x01,
   kNoStaticInit = 0x02,
-  kAccessorPair = 11
+  kAccessorPair = 11,
+  kLastObjectType = 137
 };
 
 ixa_abc_class *ixa_abc_class_of_value(const ixa_variant *v) {
@@ -318,4 +319,14 @@ int32_t ixa_abc_class_get_static(ixa_abc_class *c, const ixa_name_ref *name, ixa
   call.name_id = name->id;
   call.result = result;
   return ixa_abc_method_getproperty_builtin_class(&call, base);
+}
+
+bool ixa_abc_value_is_instance(const ixa_variant *value, const ixa_abc_class *c) {
+  // Object works and display objects start with the object header.
+  bool object = (value->tag == IXA_TAG_POINTER || value->tag == IXA_TAG_OBJECT) && value->v.p &&
+                value->sub >= IXA_TYPE_OBJECT && value->sub <= kLastObjectType;
+  ixa_abc_class *k = object ? ixa_object_script_class((ixa_object *)value->v.p) : nullptr;
+  for (int32_t depth = 0; k && depth < 64; depth++, k = k->super)
+    if (k == c || ixa_abc_class_implements(k, c) == 0) return true;
+  return false;
 }

@@ -157,6 +157,9 @@ int32_t ixa_abc_class_find_super_member(const ixa_variant *receiver, const ixa_a
                                         const ixa_name_ref *name, ixa_variant *result);
 const struct ixa_tag *ixa_abc_class_linked_character(ixa_abc_class *c);
 void ixa_abc_class_to_variant(ixa_variant *v, ixa_abc_class *c);
+// Whether the value is an object of the class, of a class derived from it
+// or implementing it (an interface).
+bool ixa_abc_value_is_instance(const ixa_variant *value, const ixa_abc_class *c);
 // The class object a value is, or null.
 ixa_abc_class *ixa_abc_class_of_value(const ixa_variant *v);
 

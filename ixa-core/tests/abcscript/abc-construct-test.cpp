@@ -319,4 +319,73 @@ TEST_F(AbcConstructTest, PlacedClipsTakeTheirLinkedClassAndRunItsConstructor) {
   EXPECT_EQ(Count("unknown base class(Object) at check construct."), 1);
 }
 
+// give(x):game.Hero returns x; catch(x) throws x and answers 1 when a
+// handler for game.Hero takes it; ghost(x):game.Ghost names no class.
+TEST_F(AbcConstructTest, ScriptClassesCheckReturnValuesAndCatchThrownInstances) {
+  ClassBlock cb(strings);
+  uint16_t hero = cb.qname("game", "Hero");
+  cb.add_class(0, hero, cb.qname("", "Object"));
+  cb.add_class(0, cb.qname("game", "Other"), cb.qname("", "Object"));
+  ixaw::MethodInfo info;
+  info.params = 1;
+  info.return_type = hero;
+  uint16_t give = cb.method(code({kGetLocal1, kReturnValue}), info);
+  ixaw::MethodInfo plain;
+  plain.params = 1;
+  uint16_t catcher = cb.method(code({kGetLocal1, kThrow, kPushByte, 1, kReturnValue}), plain, {{0, 2, 2, hero, 0}});
+  info.return_type = cb.qname("game", "Ghost");
+  uint16_t ghost = cb.method(code({kGetLocal1, kReturnValue}), info);
+  LoadScripts(cb);
+  ixa_abc_class *h = MakeClass(0, 0), *other = MakeClass(0, 1);
+  ASSERT_TRUE(h && other);
+  ixa_variant *a_hero = Construct(h), *an_other = Construct(other);
+
+  auto run = [&](uint16_t method, const ixa_variant *arg, ixa_variant *result) {
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    ixa_value_stack_push(&stack, 1);
+    ixa_variant_copy(ixa_value_stack_at(&stack, 0), const_cast<ixa_variant *>(arg), IXA_COPY_SHARE);
+    ixa_closure *closure = ixa_abc_closure_new(method, Block(), nullptr, nullptr);
+    ixa_native_call call = {};
+    call.stack = &stack;
+    call.argc = 1;
+    call.in_order = 1;
+    call.result = result;
+    ixa_variant receiver = {};
+    int32_t status = ixa_object_call_function(closure, &receiver, &call, 0);
+    ixa_closure_release(closure);
+    ixa_value_stack_release(&stack);
+    return status;
+  };
+  ixa_variant undefined = {};
+  const struct {
+    const char *what;
+    uint16_t method;
+    const ixa_variant *arg;
+    int32_t status;
+    const ixa_variant *answer;  // null: a null value
+  } cases[] = {{"instance returned", give, a_hero, 0, a_hero},
+               {"other class refused", give, an_other, 0, nullptr},
+               {"undefined becomes null", give, &undefined, 0, nullptr},
+               {"instance caught", catcher, a_hero, 0, nullptr},
+               {"other class not caught", catcher, an_other, IXA_SCRIPT_THROWN, an_other},
+               {"unknown type", ghost, a_hero, IXA_SCRIPT_ABANDONED, nullptr}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ixa_variant result = {};
+    EXPECT_EQ(run(c.method, c.arg, &result), c.status);
+    bool is_null = result.tag == IXA_TAG_POINTER && !result.v.p;
+    if (c.method == catcher && c.status == 0) {
+      EXPECT_EQ(ixa_variant_get_integer(&result), 1);
+    } else if (c.answer) {
+      EXPECT_EQ(result.v.p, c.answer->v.p);
+    } else if (c.status == 0) {
+      EXPECT_TRUE(is_null);
+    }
+    variant_object_free(&result);
+  }
+  EXPECT_EQ(Count("can not cast to [Hero]"), 1);
+  EXPECT_EQ(Count("unknown return type(Ghost)."), 1);
+}
+
 }  // namespace

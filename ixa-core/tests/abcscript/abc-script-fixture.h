@@ -72,13 +72,14 @@ struct ClassBlock {
     b.integers.push_back(v);
     return (uint16_t)(b.integers.size() - 1);
   }
-  uint16_t method(const ixaw::Code &c, ixaw::MethodInfo info = {}) {
+  uint16_t method(const ixaw::Code &c, ixaw::MethodInfo info = {}, std::vector<ixaw::Exception> exceptions = {}) {
     uint16_t m = b.method_count++;
     b.method_infos.push_back(info.bytes());
     ixaw::Body body;
     body.method = m;
     body.flags = 0x08;
     body.locals = (uint8_t)(info.params + 1);
+    body.exceptions = std::move(exceptions);
     body.code = c;
     b.bodies.push_back(body);
     return m;
