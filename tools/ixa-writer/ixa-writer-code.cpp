@@ -152,6 +152,9 @@ std::vector<uint8_t> CodeBlock::bytes() const {
   put16(out, kInfoSize + 0x0E, local_strings);
   put16(out, kInfoSize + 0x1E, (uint32_t)(out.size() - kInfoSize));
   for (uint16_t v : strings) push16(out, v);
+  put16(out, kInfoSize + 0x22, (uint32_t)(out.size() - kInfoSize));
+  for (uint32_t v : namespaces)
+    for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)(v >> shift));
   put16(out, kInfoSize + 0x26, (uint32_t)(out.size() - kInfoSize));
   for (uint32_t v : multinames)
     for (int shift = 0; shift < 32; shift += 8) out.push_back((uint8_t)(v >> shift));
@@ -177,9 +180,12 @@ std::vector<uint8_t> CodeBlock::bytes() const {
     const ClassDef &c = classes[i];
     size_t at = out.size();
     out.resize(at + 12, 0);
+    out[at + 1] = c.instance_flags;
+    out[at + 2] = (uint8_t)c.interfaces.size();
     out[at + 3] = (uint8_t)c.instance_traits.size();
     put16(out, at + 6, c.super_name);
     put16(out, at + 10, c.constructor);
+    for (uint16_t name : c.interfaces) push16(out, name);
     write_traits(out, c.instance_traits);
   });
   write_info_table(out, 0x20, classes.size(), [&](size_t i) {

@@ -90,9 +90,12 @@ struct Trait {
   std::vector<uint8_t> value;
 };
 
-// A class: its instance info (super name, constructor, instance traits)
+// A class: its instance info (standard flags 0x01 sealed and 0x04
+// interface, super name, interface names, constructor, instance traits)
 // and class info (static initialiser, static traits).
 struct ClassDef {
+  uint8_t instance_flags = 0;
+  std::vector<uint16_t> interfaces;
   uint16_t super_name = 0;
   uint16_t constructor = 0;
   std::vector<Trait> instance_traits;
@@ -115,6 +118,9 @@ struct CodeBlock {
   // the data) and multiname words.
   uint16_t local_strings = 0;
   std::vector<uint16_t> strings;
+  // Namespace entries: the string index of the namespace's name (0: a
+  // namespace without a name).
+  std::vector<uint32_t> namespaces;
   std::vector<uint32_t> multinames;
   // Integer and double pools (index 0 included).
   std::vector<int32_t> integers;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ixa-data-format.h"
+#include "ixa-writer-code.h"
 #include "ixa-writer-place.h"
 #include "ixa-writer.h"
 
@@ -137,6 +139,49 @@ static ixaw::Movie shaped(ixaw::Strings &strings) {
   return m;
 }
 
+// A movie of the newer dialect whose sprite 5 is linked to the script
+// class "game.Hero" (over MovieClip, with a slot, a method and a static
+// initialiser); the class's script runs when the layer registers it.
+static ixaw::Movie classes(ixaw::Strings &strings) {
+  ixaw::Movie m;
+  m.name = "classes";
+  m.flags = IXA_DATA_NEWER_SCRIPTS;
+  m.symbols = {{5, "game.Hero"}};
+  ixaw::CodeBlock b;
+  b.local_strings = 1;
+  b.strings = {0, strings.ref("game"), strings.ref("Hero"), strings.ref("flash.display"), strings.ref("MovieClip"),
+               strings.ref("speed"), strings.ref("run")};
+  b.namespaces = {0, 0, 1, 3};
+  const uint32_t kQName = 1u << 28;
+  b.multinames = {0, kQName | 2u << 14 | 2, kQName | 3u << 14 | 4, kQName | 1u << 14 | 5, kQName | 1u << 14 | 6};
+  b.integers = {0};
+  b.doubles = {0.0};
+  b.method_count = 4;
+  for (uint16_t method = 0; method < 4; method++) {
+    b.method_infos.push_back(ixaw::MethodInfo().bytes());
+    ixaw::Body body;
+    body.method = method;
+    body.flags = 0x08;
+    // getlocal0, pushscope, returnvoid; the script initialiser makes the class.
+    if (method == 3) body.code.op(115).op(40).op(26).op(58).u30(0).op(34).op(47);
+    else body.code.op(115).op(40).op(47);
+    b.bodies.push_back(body);
+  }
+  ixaw::ClassDef hero;
+  hero.super_name = 2;
+  hero.constructor = 0;
+  hero.static_init = 1;
+  hero.instance_traits = {{0, 3, 0, 0, {}}, {1, 4, 0, 2, {}}};
+  b.classes = {hero};
+  b.scripts = {{3, {{4, 1, 1, 0, {}}}}};
+  m.bytecode_blocks = {b.bytes()};
+  ixaw::Timeline inner;
+  ixaw::add_frame(inner, {});
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(5, inner, strings, false),
+                           ixaw::place_tag(ixaw::place_new(1, 5), strings)});
+  return m;
+}
+
 static bool save(const std::string &path, const ixaw::Written &w) {
   FILE *f = fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -161,9 +206,12 @@ int main(int argc, char **argv) {
       ixaw::Movie p = playable(play_strings);
       ixaw::Strings shaped_strings;
       ixaw::Movie q = shaped(shaped_strings);
+      ixaw::Strings class_strings;
+      ixaw::Movie c = classes(class_strings);
       bool saved = save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
                    save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order));
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order)) &&
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(c, class_strings, order));
       if (!saved) {
         fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
         return 1;

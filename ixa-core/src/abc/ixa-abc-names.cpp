@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "ixa-class-table.h"
 #include "ixa-data.h"
 #include "ixa-str32.h"
 
@@ -11,6 +12,7 @@ enum {
   kIntegerPool = 0x16,
   kDoublePool = 0x1C,
   kStringTable = 0x1E,
+  kNamespaceTable = 0x22,
   kMultinameTable = 0x26,
   kDepth = 8
 };
@@ -82,6 +84,35 @@ bool ixa_abc_multiname_name(const ixa_abc_block *block, int32_t index, ixa_name_
 bool ixa_abc_multiname_is_attribute(const ixa_abc_block *block, int32_t index) {
   uint32_t kind = ixa_abc_multiname(block, index) >> 28;
   return kind == 2 || kind == 4 || kind == 6 || kind == 8 || kind == 10;
+}
+
+bool ixa_abc_multiname_ns_name(const ixa_abc_block *block, int32_t index, ixa_name_ref *ns) {
+  ns->text = nullptr;
+  ns->id = 0;
+  uint32_t entry = ixa_abc_multiname(block, index);
+  uint32_t kind = entry >> 28;
+  if (kind != IXA_MULTINAME_QNAME && kind != IXA_MULTINAME_QNAME_A) return false;
+  int64_t at = pool_entry(block, kNamespaceTable, (int32_t)(entry >> 14 & 0x3FFF), 4);
+  if (at < 0) return false;
+  int32_t string = (int32_t)(ixa_abc_u32(block->info + at) & 0xFFFFFF);
+  if (string == 0 || !ixa_abc_get_string(block, string, ns) || (ns->text && !ns->text[0])) {
+    ns->text = nullptr;
+    ns->id = IXA_NAME_EMPTY;
+  }
+  return true;
+}
+
+int32_t ixa_abc_multiname_builtin_class(const ixa_abc_block *block, int32_t index) {
+  ixa_name_ref name;
+  if (!ixa_abc_multiname_name(block, index, &name) || name.id < IXA_NAME_FIRST) return 0;
+  int32_t n = ixa_built_in_class_find_by_name_id(name.id, false);
+  if (n == 0) return ixa_built_in_class_find_by_name_id(name.id, true);
+  // A QName must also name the class's package (the public namespace for
+  // top-level classes); other kinds are taken by name.
+  ixa_name_ref ns;
+  if (!ixa_abc_multiname_ns_name(block, index, &ns)) return n;
+  int32_t package = ns.id == IXA_NAME_EMPTY ? (int32_t)IXA_PACKAGE_TOP_LEVEL : (int32_t)ns.id;
+  return ixa_built_in_class_get_package_id(n) == package ? n : 0;
 }
 
 int32_t ixa_abc_pool_integer(const ixa_abc_block *block, int32_t index) {

@@ -32,6 +32,12 @@ uint32_t ixa_abc_multiname(const ixa_abc_block *block, int32_t index);
 int32_t ixa_abc_multiname_name_index(const ixa_abc_block *block, int32_t index);
 bool ixa_abc_multiname_name(const ixa_abc_block *block, int32_t index, ixa_name_ref *name);
 bool ixa_abc_multiname_is_attribute(const ixa_abc_block *block, int32_t index);
+// The name of a QName's namespace: the empty name (IXA_NAME_EMPTY) for a
+// namespace without a name; false for other kinds and indices outside the
+// block.
+bool ixa_abc_multiname_ns_name(const ixa_abc_block *block, int32_t index, ixa_name_ref *ns);
+// The built-in class the multiname names (0 when none).
+int32_t ixa_abc_multiname_builtin_class(const ixa_abc_block *block, int32_t index);
 // Integer and double pool entries (0 and 0.0 for none or outside the block).
 int32_t ixa_abc_pool_integer(const ixa_abc_block *block, int32_t index);
 double ixa_abc_pool_double(const ixa_abc_block *block, int32_t index);

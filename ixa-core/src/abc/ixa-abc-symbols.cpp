@@ -1,6 +1,8 @@
 // Symbol-class lookups by character id.
 #include "ixa-abc-symbols.h"
 
+#include <string.h>
+
 #include "ixa-data-bytes.h"
 #include "ixa-data.h"
 
@@ -38,8 +40,23 @@ int32_t ixa_symbol_class_find_entry(const ixa_data *d, int32_t id) {
   return scan(d, id, n);
 }
 
+const char *ixa_symbol_class_name_at(const ixa_data *d, int32_t i) {
+  return ixa_data_string(d, ixa_get<uint16_t>(d->symbol_table, 6u + 4u * (uint32_t)i));
+}
+
 const char *ixa_symbol_class_find_name(const ixa_data *d, int32_t id) {
   int32_t i = ixa_symbol_class_find_entry(d, id);
-  if (i < 0) return nullptr;
-  return ixa_data_string(d, ixa_get<uint16_t>(d->symbol_table, 6u + 4u * (uint32_t)i));
+  return i < 0 ? nullptr : ixa_symbol_class_name_at(d, i);
+}
+
+int32_t ixa_symbol_class_count(const ixa_data *d) { return d && d->symbol_table ? count_of(d) : 0; }
+
+int32_t ixa_symbol_class_find_id(const ixa_data *d, const char *name) {
+  if (!d || !d->symbol_table || !name) return -1;
+  int32_t n = count_of(d);
+  for (int32_t i = 0; i < n; i++) {
+    const char *at = ixa_symbol_class_name_at(d, i);
+    if (at && strcmp(at, name) == 0) return id_at(d, i);
+  }
+  return -1;
 }

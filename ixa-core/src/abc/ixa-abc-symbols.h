@@ -11,5 +11,10 @@ struct ixa_data;
 int32_t ixa_symbol_class_find_entry(const struct ixa_data *d, int32_t id);
 // The class name of a character id, or null.
 const char *ixa_symbol_class_find_name(const struct ixa_data *d, int32_t id);
+// Entries of the table (0 without one) and the class name of entry i.
+int32_t ixa_symbol_class_count(const struct ixa_data *d);
+const char *ixa_symbol_class_name_at(const struct ixa_data *d, int32_t i);
+// The character id linked to a class name, or -1.
+int32_t ixa_symbol_class_find_id(const struct ixa_data *d, const char *name);
 
 #endif

@@ -3,6 +3,7 @@
 // numbers.
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
@@ -168,6 +169,7 @@ void ixa_layer_register_stream(ixa_data *data, bool share) {
       ixa_realloc(m->referenced_streams, (m->referenced_count + 1) * (int32_t)sizeof(int32_t)));
   m->referenced_streams[m->referenced_count++] = id;
   if (share) data->share_count++;
+  ixa_abc_data_register(data);
   if (!(m->state & IXA_LAYER_AWAITS_STREAM)) return;
   m->state &= ~(uint32_t)(IXA_LAYER_AWAITS_STREAM | IXA_LAYER_STOPPED);
   m->frame_rate = data->frame_rate;

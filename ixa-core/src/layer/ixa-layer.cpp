@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-bitmap-shape.h"
 #include "ixa-display.h"
 #include "ixa-heap.h"
@@ -227,6 +228,9 @@ static void set_data(ixa_movie_work *m, int32_t stream, int32_t id) {
   m->frame_count = info.frame_count;
   if (m->data && (ixa_get_u32(m->data->header, 0x0C) & IXA_DATA_BACKGROUND))
     m->background = ixa_get_u32(m->data->header, 0x1C);
+  // Scripts are registered before the root places clips that may be
+  // bound to their classes.
+  if (m->data) ixa_abc_data_register(m->data);
   root_setup(m, m->data);
   ixa_layer_run_actions(m);
   ixa_layer_process_draw_list(m);
@@ -519,6 +523,7 @@ static void movie_work_free(ixa_movie_work *m) {
     ixa_play_work_delete(r);
   }
   m->roots = nullptr;
+  ixa_abc_script_list_free();
   ixa_free(m->name);
   ixa_free(m->bitmap);
   ixa_free(m->renderer_data);

@@ -125,6 +125,8 @@ typedef struct ixa_movie_work {
   struct ixa_emanager *emanager;
   // Key states of this frame and the last (created on the first key).
   uint8_t *key_buffer;
+  // The scripts of the newer dialect's code blocks of the movie's data.
+  struct ixa_abc_script_registry *scripts;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

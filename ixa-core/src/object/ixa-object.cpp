@@ -8,6 +8,7 @@
 #include "ixa-array.h"
 #include "ixa-bytearray.h"
 #include "ixa-log.h"
+#include "ixa-play-work.h"
 #include "ixa-system.h"
 #include "ixa-xml.h"
 
@@ -53,6 +54,7 @@ bool ixa_object_delete(ixa_object *o) {
   }
   int16_t type = o->type;
   if (type == kExecutionState) return ixa_function_object_delete(o);
+  if (ixa_type_is_display(type)) return ixa_play_work_delete((ixa_play_work *)o);
   if (type == IXA_TYPE_BYTEARRAY) {
     ixa_bytearray_delete((ixa_bytearray *)o);
     return true;

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-allocator.h"
 #include "ixa-heap.h"
 #include "ixa-image-record.h"
@@ -116,6 +117,7 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   ixa_play_work_free_graphics(w);
   ixa_play_work_free_morph(w);
   ixa_free(w->user_params);
+  ixa_frame_scripts_free(w);
   if (w->image) ixa_image_record_release(w->image);
   free_name(w);
   ixa_allocator_free(pool(), w);

@@ -185,6 +185,8 @@ typedef struct ixa_play_work {
   uint8_t morph_built;
   // The host's parameter block: a 32-bit size, then a copy of its bytes.
   uint32_t *user_params;
+  // Frame scripts a script class registered (frame numbers and functions).
+  struct ixa_frame_scripts *frame_scripts;
 } ixa_play_work;
 
 static_assert(sizeof(ixa_play_work) <= 512, "play works fit the play pool");

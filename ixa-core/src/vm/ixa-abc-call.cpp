@@ -18,14 +18,15 @@ static bool is_closure(const ixa_variant *v) {
 
 // Runs the closure on a state of its own with the record's arguments; an
 // abandon passes through once the state is released.
-static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiver, const ixa_native_call *call,
-                           int32_t kind, ixa_variant *result) {
+static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiver, void *class_object,
+                           const ixa_native_call *call, int32_t kind, ixa_variant *result) {
   ixa_exec_state *state = ixa_function_object_new();
   if (!state) {
     ixa_log_error(kModule, "%s no state for method %d", "ixa_abc_call_value", closure->method_number);
     return IXA_SCRIPT_ABANDONED;
   }
   ixa_set_abc_method_body_data(state, receiver, closure, kNoPosition, kind);
+  state->abc.class_object = class_object;
   int32_t status;
   try {
     status = ixa_abc_method_bind_arguments(state, closure, call);
@@ -38,13 +39,13 @@ static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiv
   return status;
 }
 
-static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
-                              int32_t argc, int32_t kind, ixa_variant *result) {
+int32_t ixa_abc_invoke_method(const ixa_closure *closure, ixa_variant *receiver, void *class_object,
+                              ixa_value_stack *stack, int32_t argc, int32_t kind, ixa_variant *result) {
   ixa_native_call call = {};
   call.stack = stack;
   call.argc = argc;
   call.in_order = 1;
-  return run_closure(closure, receiver, &call, kind, result);
+  return run_closure(closure, receiver, class_object, &call, kind, result);
 }
 
 // Native code (list callbacks, replace functions) holds resources of its
@@ -53,7 +54,7 @@ static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver,
 int32_t ixa_object_call_function(void *function, const ixa_variant *receiver, ixa_native_call *call,
                                  int32_t call_kind) {
   const auto *closure = (const ixa_closure *)function;
-  return ixa_script_guarded([&] { return run_closure(closure, receiver, call, call_kind, call->result); });
+  return ixa_script_guarded([&] { return run_closure(closure, receiver, nullptr, call, call_kind, call->result); });
 }
 
 int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_stack *stack,
@@ -63,7 +64,8 @@ int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_st
   ixa_variant result = {};
   int32_t status;
   if (is_closure(function)) {
-    status = invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, kFunctionCall, &result);
+    status = ixa_abc_invoke_method((const ixa_closure *)function->v.p, receiver, nullptr, stack, argc, kFunctionCall,
+                                   &result);
   } else {
     // Other callables (built-in functions, classes as casts, native call
     // entries) come with the class library's call support.

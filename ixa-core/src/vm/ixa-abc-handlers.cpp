@@ -44,15 +44,19 @@ static constexpr handler_table build(void) {
   t[42] = ixa_abcop_newfunction;
   t[43] = ixa_abcop_call;
   set_range(t, 44, 46, ixa_abcop_member_standin);  // construct, callsuper, callproperty
+  t[44] = ixa_abcop_construct;
   t[47] = ixa_abcop_returnvoid;
   t[48] = ixa_abcop_returnvalue;
   // constructsuper .. applytype, newclass .. findproperty, getlex ..
   // setproperty: member access, construction and the class library.
   set_range(t, 49, 54, ixa_abcop_member_standin);
+  t[49] = ixa_abcop_constructsuper;
+  t[50] = ixa_abcop_constructprop;
   t[55] = ixa_abcop_newobject;
   t[56] = ixa_abcop_newarray;
   t[57] = ixa_abcop_newactivation;
   set_range(t, 58, 59, ixa_abcop_member_standin);
+  t[58] = ixa_abcop_newclass;
   t[60] = ixa_abcop_newcatch;
   set_range(t, 61, 64, ixa_abcop_member_standin);
   t[65] = ixa_abcop_getlocal;

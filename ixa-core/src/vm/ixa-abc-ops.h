@@ -82,6 +82,12 @@ void ixa_abcop_coerce(ixa_abc_frame *f);
 // Calls of function values.
 void ixa_abcop_call(ixa_abc_frame *f);
 
+// Construction and class objects.
+void ixa_abcop_construct(ixa_abc_frame *f);
+void ixa_abcop_constructprop(ixa_abc_frame *f);
+void ixa_abcop_constructsuper(ixa_abc_frame *f);
+void ixa_abcop_newclass(ixa_abc_frame *f);
+
 // Values made by the interpreter itself.
 void ixa_abcop_newfunction(ixa_abc_frame *f);
 void ixa_abcop_newactivation(ixa_abc_frame *f);

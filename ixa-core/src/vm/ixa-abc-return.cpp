@@ -3,6 +3,7 @@
 
 #include "ixa-abc-method.h"
 #include "ixa-abc-names.h"
+#include "ixa-abc-script.h"
 #include "ixa-abc-vm.h"
 #include "ixa-class-table.h"
 #include "ixa-class-test.h"
@@ -27,6 +28,15 @@ static void refuse(ixa_variant *result, const char *type) {
   ixa_variant_set_null(result);
 }
 
+// A script class type takes null and its instances; undefined becomes null.
+static void check_script_class(const ixa_abc_block *block, int32_t type, ixa_variant *result, const char *text) {
+  ixa_abc_class *c = ixa_abc_find_class_by_multiname(block, type);
+  if (!c) ixa_abandon(kModule, "unknown return type(%s).", text);
+  if (result->tag == IXA_TAG_UNDEFINED) return ixa_variant_set_null(result);
+  bool null = (result->tag == IXA_TAG_POINTER || result->tag == IXA_TAG_OBJECT) && !result->v.p;
+  if (!null && !ixa_abc_value_is_instance(result, c)) refuse(result, text);
+}
+
 void ixa_abc_method_check_return_type(ixa_exec_state *state, ixa_variant *result, int32_t method) {
   const ixa_abc_block *block = state->abc.block;
   const uint8_t *info = block ? ixa_abc_method_info(block, method) : nullptr;
@@ -40,9 +50,7 @@ void ixa_abc_method_check_return_type(ixa_exec_state *state, ixa_variant *result
   const char *text = ixa_abc_get_string_text(block, ixa_abc_multiname_name_index(block, type));
   if (strcmp(text, "void") == 0) return variant_object_free(result);
   int32_t class_number = name.id ? ixa_built_in_class_find_by_name_id(name.id, true) : 0;
-  // Script classes come with the class model; until then a name that is
-  // no built-in class names no class at all.
-  if (class_number == 0) ixa_abandon(kModule, "unknown return type(%s).", text);
+  if (class_number == 0) return check_script_class(block, type, result, text);
   if (class_number == kClassXml && ixa_value_is_class_id(result, kClassXmlNode)) return;
   if (ixa_variant_class_cast(result, class_number) != 0) refuse(result, text);
 }

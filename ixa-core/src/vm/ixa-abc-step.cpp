@@ -5,6 +5,7 @@
 
 #include "ixa-abc-method.h"
 #include "ixa-abc-names.h"
+#include "ixa-abc-script.h"
 #include "ixa-abc-vm.h"
 #include "ixa-class-table.h"
 #include "ixa-class-test.h"
@@ -189,6 +190,9 @@ static int32_t catch_class(const ixa_abc_frame *f, int32_t type) {
 static bool catches(const ixa_abc_frame *f, int32_t status, int32_t type) {
   int32_t class_number = catch_class(f, type);
   if (class_number == 0) {
+    // A script class takes thrown instances of it.
+    if (ixa_abc_class *c = ixa_abc_find_class_by_multiname(f->block, type))
+      return status == IXA_SCRIPT_THROWN && ixa_abc_value_is_instance(&f->exception, c);
     ixa_log_error(kModule, "unknown exception type(%s)",
                   ixa_abc_get_string_text(f->block, ixa_abc_multiname_name_index(f->block, type)));
     return false;

@@ -79,6 +79,12 @@ const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t metho
 int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc);
 
+// Runs a method closure on a state of its own with the receiver as `this`,
+// the class as the running method's class (or null) and the argc values
+// on top of the stack as arguments (left there); the result in `result`.
+int32_t ixa_abc_invoke_method(const ixa_closure *closure, ixa_variant *receiver, void *class_object,
+                              ixa_value_stack *stack, int32_t argc, int32_t kind, ixa_variant *result);
+
 // Runs a script function object (a method closure) with the receiver as
 // `this` and the record's arguments: 0 with the answer in the record's
 // result, or the script's status with the thrown value or error object

@@ -1,0 +1,391 @@
+// Instances of script classes: their traits, the constructor and its
+// super part, the construct opcodes, clips showing their linked library
+// symbol, and the frame scripts a class registers on its clip.
+#include "abc-script-fixture.h"
+
+using namespace scripttest;
+
+namespace {
+
+class AbcConstructTest : public ScriptFixture {
+ protected:
+  ixa_member *Member(ixa_object *o, const char *name) {
+    Str32 text(name);
+    ixa_name_key given = {text, 1, 0};
+    ixa_name_key key = ixa_name_key_canonical(&given);
+    return ixa_object_find_member(o, &key);
+  }
+  static ixa_object *ObjectOf(const ixa_variant *v) { return (ixa_object *)v->v.p; }
+};
+
+// Sealed and open classes over Object, with a typed slot, a slot with a
+// value, a method and a getter/setter pair.
+TEST_F(AbcConstructTest, InstancesCarryTheirClassTraitsAndAreSealedOrDynamic) {
+  ClassBlock cb(strings);
+  ixaw::ClassDef def;
+  def.instance_flags = 0x01;
+  uint16_t size = cb.qname("", "size");
+  def.instance_traits = {ClassBlock::slot(cb.qname("", "count"), cb.qname("", "int")),
+                         ClassBlock::slot_value(cb.qname("", "label"), kValueString, cb.string("hero")),
+                         ClassBlock::method_trait(1, cb.qname("", "run"), cb.method(code({kReturnVoid}))),
+                         ClassBlock::method_trait(2, size, cb.method(code({kReturnVoid}))),
+                         ClassBlock::method_trait(3, size, cb.method(code({kReturnVoid})))};
+  cb.add_class(0, cb.qname("game", "Sealed"), cb.qname("", "Object"), def);
+  def.instance_flags = 0;
+  cb.add_class(0, cb.qname("game", "Open"), cb.qname("", "Object"), def);
+  LoadScripts(cb);
+
+  for (int32_t index : {0, 1}) {
+    SCOPED_TRACE(index);
+    ixa_abc_class *c = MakeClass(0, index);
+    ASSERT_NE(c, nullptr);
+    int32_t status = -1;
+    ixa_variant *v = Construct(c, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(v->sub, IXA_TYPE_OBJECT);
+    ixa_object *o = ObjectOf(v);
+    EXPECT_EQ(ixa_object_script_class(o), c);
+    EXPECT_EQ((o->object_flags & IXA_OBJ_DYNAMIC) != 0, index == 1);
+
+    ixa_member *count = Member(o, "count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->value.tag, IXA_TAG_INTEGER);
+    EXPECT_EQ(count->value.v.i, 0);
+    ixa_member *label = Member(o, "label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(ixa_variant_get_text(&label->value), "hero");
+    ixa_member *run = Member(o, "run");
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->value.sub, IXA_TYPE_FUNCTION);
+    EXPECT_EQ(((ixa_closure *)run->value.v.p)->receiver, o);
+    ixa_member *pair = Member(o, "size");
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->value.sub, 11);
+    EXPECT_NE(((ixa_accessor_pair *)pair->value.v.p)->getter, nullptr);
+    EXPECT_NE(((ixa_accessor_pair *)pair->value.v.p)->setter, nullptr);
+  }
+}
+
+// Base (over Object) has a marked constructor and a slot; Derived calls
+// its super constructor; Plain's constructsuper reaches Object.
+TEST_F(AbcConstructTest, ConstructorsRunAndConstructsuperRunsTheSuperClassPart) {
+  ClassBlock cb(strings);
+  uint16_t base = cb.qname("game", "Base");
+  ixaw::ClassDef base_def;
+  base_def.constructor = cb.method(marked());
+  base_def.instance_traits = {ClassBlock::slot(cb.qname("", "fromBase"))};
+  cb.add_class(0, base, cb.qname("", "Object"), base_def);
+  ixaw::ClassDef derived_def;
+  derived_def.constructor = cb.method(code({kGetLocal0, kPushScope, kGetLocal0, kConstructSuper, 0, kReturnVoid}));
+  derived_def.instance_traits = {ClassBlock::slot(cb.qname("", "fromDerived"))};
+  cb.add_class(0, cb.qname("game", "Derived"), base, derived_def);
+  ixaw::ClassDef plain_def;
+  plain_def.constructor = derived_def.constructor;
+  cb.add_class(0, cb.qname("game", "Plain"), cb.qname("", "Object"), plain_def);
+  cb.add_class(0, cb.qname("game", "Clip"), cb.qname("flash.display", "MovieClip"));
+  LoadScripts(cb);
+  ixa_abc_class *base_class = MakeClass(0, 0), *derived = MakeClass(0, 1), *plain = MakeClass(0, 2);
+  ixa_abc_class *clip = MakeClass(0, 3);
+  ASSERT_TRUE(base_class && derived && plain && clip);
+
+  int32_t status = -1;
+  ixa_variant *d = Construct(derived, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Count(kMark), 1);
+  EXPECT_NE(Member(ObjectOf(d), "fromBase"), nullptr);
+  EXPECT_NE(Member(ObjectOf(d), "fromDerived"), nullptr);
+  EXPECT_EQ(ixa_object_script_class(ObjectOf(d)), derived);
+
+  Construct(plain, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Count("ixa_abc_method_constructsuper_core"), 0);
+
+  // constructsuper on receivers that do not fit the running class.
+  ixa_variant *p = Construct(plain, &status);
+  ixa_variant number = {};
+  ixa_variant_set_integer(&number, 4);
+  const struct {
+    const char *why;
+    ixa_abc_class *running;
+    ixa_variant *receiver;
+  } cases[] = {{"class type unmatch", clip, p}, {"object error", plain, &number}, {"object error", nullptr, p}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.why);
+    host.clear();
+    ixa_exec_state state = {};
+    state.abc.class_object = c.running;
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    ixa_value_stack_push(&stack, 1);
+    ixa_variant_copy(ixa_value_stack_at(&stack, 0), c.receiver, IXA_COPY_SHARE);
+    EXPECT_EQ(ixa_abc_constructsuper(&state, ixa_value_stack_at(&stack, 0), 0, &stack), -4);
+    EXPECT_EQ(stack.count, 0);
+    EXPECT_EQ(Count(std::string("ixa_abc_method_constructsuper_core ") + c.why + ". obj=("), 1);
+    ixa_value_stack_release(&stack);
+  }
+}
+
+// A method constructing the value it is given: construct with a class,
+// with a number; constructprop needs member access.
+TEST_F(AbcConstructTest, ConstructOpcodesMakeInstancesOfClassValues) {
+  ClassBlock cb(strings);
+  cb.add_class(0, cb.qname("game", "Thing"), cb.qname("", "Object"));
+  ixaw::MethodInfo one;
+  one.params = 1;
+  uint16_t make = cb.method(code({kGetLocal1, kConstruct, 0, kReturnValue}), one);
+  uint16_t thing = cb.qname("game", "Thing");
+  ixaw::Code prop = code({kGetLocal0, kConstructProp});
+  prop.u30(thing).u30(0).op(kReturnValue);
+  uint16_t make_prop = cb.method(prop);
+  LoadScripts(cb);
+  ixa_abc_class *c = MakeClass(0, 0);
+  ASSERT_NE(c, nullptr);
+
+  auto run = [&](uint16_t method, std::vector<ixa_variant> args, ixa_variant *result) {
+    ixa_object *owner = ixa_object_new(IXA_TYPE_OBJECT);
+    ixa_variant receiver = {};
+    ixa_variant_set_pointer(&receiver, owner, IXA_TYPE_OBJECT);
+    ixa_closure *closure = ixa_abc_closure_new(method, Block(), owner, nullptr);
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    for (ixa_variant &a : args) {
+      ixa_value_stack_push(&stack, 1);
+      ixa_variant_move(ixa_value_stack_at(&stack, 0), &a);
+    }
+    ixa_native_call call = {};
+    call.stack = &stack;
+    call.argc = (int32_t)args.size();
+    call.in_order = 1;
+    call.result = result;
+    int32_t status = ixa_object_call_function(closure, &receiver, &call, 0);
+    ixa_value_stack_release(&stack);
+    ixa_closure_release(closure);
+    ixa_object_delete(owner);
+    return status;
+  };
+  held.emplace_back();
+  ixa_variant klass = {};
+  ixa_abc_class_to_variant(&klass, c);
+  ASSERT_EQ(run(make, {klass}, &held.back()), 0);
+  ASSERT_EQ(held.back().sub, IXA_TYPE_OBJECT);
+  EXPECT_EQ(ixa_object_script_class(ObjectOf(&held.back())), c);
+
+  held.emplace_back();
+  ixa_variant number = {};
+  ixa_variant_set_integer(&number, 3);
+  EXPECT_EQ(run(make, {number}, &held.back()), 0);
+  EXPECT_EQ(held.back().tag, IXA_TAG_UNDEFINED);
+  EXPECT_EQ(Count("unknown constructprop(0x42:"), 1);
+
+  held.emplace_back();
+  EXPECT_EQ(run(make_prop, {}, &held.back()), IXA_SCRIPT_ABANDONED);
+}
+
+// Sprite 5 holds shape 20 as "s" and is linked to game.Hero.
+TEST_F(AbcConstructTest, ASpriteSubclassShowsItsLinkedLibrarySymbol) {
+  ClassBlock cb(strings);
+  uint16_t sprite = cb.qname("flash.display", "Sprite");
+  cb.add_class(0, cb.qname("game", "Hero"), sprite);
+  cb.add_class(0, cb.qname("game", "Blank"), sprite);
+  cb.add_class(0, cb.qname("game", "Clip"), cb.qname("flash.display", "MovieClip"));
+  ixaw::Timeline inner;
+  ixaw::add_frame(inner, {Put(strings, 1, 20, "s")});
+  const float rect[4] = {0, 10, 0, 10};
+  LoadScripts(cb, {{5, "game.Hero"}}, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(5, inner, strings, false)});
+
+  const struct {
+    int32_t class_index;
+    int16_t type;
+    bool shows_symbol;
+  } cases[] = {{0, 127, true}, {1, 127, false}, {2, IXA_TYPE_MOVIECLIP, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.class_index);
+    ixa_abc_class *k = MakeClass(0, c.class_index);
+    ASSERT_NE(k, nullptr);
+    int32_t status = -1;
+    ixa_variant *v = Construct(k, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(v->sub, c.type);
+    auto *w = (ixa_play_work *)v->v.p;
+    EXPECT_EQ(w->header.type, c.type);
+    EXPECT_EQ(ixa_object_script_class(&w->header), k);
+    EXPECT_EQ(w->src_tag != nullptr, c.shows_symbol);
+    EXPECT_EQ(Child(w, "s") != nullptr, c.shows_symbol);
+  }
+}
+
+TEST_F(AbcConstructTest, AddFrameScriptKeepsTheLastTableAndSaysSoOnce) {
+  ClassBlock cb(strings);
+  uint16_t first = cb.method(code({kReturnVoid})), second = cb.method(marked());
+  cb.b.scripts.resize(1);
+  LoadScripts(cb);
+  ixa_play_work *clip = Root();
+  ASSERT_NE(clip, nullptr);
+
+  auto add = [&](std::vector<std::pair<int32_t, int32_t>> pairs, bool closures = true) {
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    for (auto [frame, method] : pairs) {
+      ixa_value_stack_push(&stack, 2);
+      ixa_variant_set_integer(ixa_value_stack_at(&stack, 1), frame);
+      if (closures) ixa_abc_closure_to_variant(ixa_value_stack_at(&stack, 0), ixa_abc_closure_new(method, Block(), &clip->header, nullptr));
+      else ixa_variant_set_integer(ixa_value_stack_at(&stack, 0), method);
+    }
+    ixa_native_call call = {};
+    call.stack = &stack;
+    call.argc = 2 * (int32_t)pairs.size();
+    call.in_order = 1;
+    int32_t status = ixa_script_guarded([&] { return ixa_abc_add_frame_script(clip, &call); });
+    ixa_value_stack_release(&stack);
+    return status;
+  };
+  ASSERT_EQ(add({{0, first}, {2, second}}), 0);
+  ASSERT_NE(clip->frame_scripts, nullptr);
+  EXPECT_EQ(clip->frame_scripts->count, 2);
+  EXPECT_EQ(Count("frame script redefined."), 0);
+
+  ASSERT_EQ(add({{4, second}}), 0);
+  EXPECT_EQ(Count("frame script redefined."), 1);
+  ASSERT_EQ(clip->frame_scripts->count, 1);
+  EXPECT_EQ(clip->frame_scripts->frames[0], 4);
+
+  // A pair without a function is refused before the table changes.
+  EXPECT_EQ(add({{7, 1}}, false), IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(Count("unknown variant type["), 1);
+  EXPECT_EQ(clip->frame_scripts->frames[0], 4);
+
+  // Run at once: only the scripts of that frame.
+  EXPECT_EQ(ixa_abc_clip_run_frame_scripts(clip, 3, true), 0);
+  EXPECT_EQ(Count(kMark), 0);
+  EXPECT_EQ(ixa_abc_clip_run_frame_scripts(clip, 4, true), 0);
+  EXPECT_EQ(Count(kMark), 1);
+
+  // Queued on the layer and run with its actions; the first frame's only
+  // when the table starts at frame 0.
+  int32_t queued = Layer()->script_queue.total;
+  ixa_abc_clip_run_frame_scripts(clip, 4, false);
+  ixa_abc_clip_run_first_frame_script(clip);
+  EXPECT_EQ(Layer()->script_queue.total, queued + 1);
+  ASSERT_EQ(add({{0, second}}), 0);
+  ixa_abc_clip_run_first_frame_script(clip);
+  EXPECT_EQ(Layer()->script_queue.total, queued + 2);
+  ixa_layer_run_actions(Layer());
+  EXPECT_EQ(Count(kMark), 3);
+}
+
+// Placed clips "a" (sprite 5, linked to game.Hero over MovieClip) and
+// "b" (sprite 6, linked to game.Flat over Sprite, whose constructor only
+// calls its super constructor); game.Data is over Object.
+TEST_F(AbcConstructTest, PlacedClipsTakeTheirLinkedClassAndRunItsConstructor) {
+  ClassBlock cb(strings);
+  ixaw::ClassDef hero;
+  hero.constructor = cb.method(marked());
+  hero.instance_traits = {ClassBlock::slot(cb.qname("", "speed"), cb.qname("", "Number"))};
+  cb.add_class(0, cb.qname("game", "Hero"), cb.qname("flash.display", "MovieClip"), hero);
+  ixaw::ClassDef flat;
+  flat.constructor = cb.method(code({kGetLocal0, kPushScope, kGetLocal0, kConstructSuper, 0, kReturnVoid}));
+  cb.add_class(0, cb.qname("game", "Flat"), cb.qname("flash.display", "Sprite"), flat);
+  cb.add_class(0, cb.qname("game", "Data"), cb.qname("", "Object"));
+  ixaw::Timeline empty;
+  ixaw::add_frame(empty, {});
+  LoadScripts(cb, {{5, "game.Hero"}, {6, "game.Flat"}},
+              {ixaw::sprite_tag(5, empty, strings, false), ixaw::sprite_tag(6, empty, strings, false),
+               Put(strings, 1, 5, "a"), Put(strings, 2, 6, "b")});
+  for (int32_t i = 0; i < 3; i++) ASSERT_NE(MakeClass(0, i), nullptr);
+  ixa_play_work *a = Child(Root(), "a"), *b = Child(Root(), "b");
+  ASSERT_TRUE(a && b);
+  EXPECT_STREQ(ixa_abc_clip_class_name(a, 5), "game.Hero");
+  EXPECT_EQ(ixa_abc_clip_class_name(a, 20), nullptr);
+
+  ASSERT_EQ(ixa_abc_clip_attach_class("game.Hero", a), 0);
+  EXPECT_EQ(a->header.type, IXA_TYPE_MOVIECLIP);
+  EXPECT_NE(Member(&a->header, "speed"), nullptr);
+  EXPECT_EQ(ixa_abc_clip_construct_class("game.Hero", a), 0);
+  EXPECT_EQ(Count(kMark), 1);
+  // The events a new clip receives are not dispatched yet: "added" is
+  // tried once and, having failed, "addedToStage" is not.
+  EXPECT_EQ(Count("event 35 not dispatched"), 1);
+  EXPECT_EQ(Count("event 0 not dispatched"), 0);
+
+  ASSERT_EQ(ixa_abc_clip_attach_class("game.Flat", b), 0);
+  EXPECT_EQ(b->header.type, 127);
+  EXPECT_EQ(ixa_abc_clip_construct_class("game.Flat", b), 0);
+  EXPECT_EQ(Count(kMark), 1);
+
+  EXPECT_EQ(ixa_abc_clip_attach_class("game.None", a), -4);
+  EXPECT_EQ(ixa_abc_clip_construct_class("game.None", a), -4);
+  EXPECT_EQ(Count("no class[game.None] to construct."), 2);
+  EXPECT_EQ(ixa_abc_clip_attach_class("game.Data", a), -4);
+  EXPECT_EQ(Count("unknown base class(Object) at check construct."), 1);
+}
+
+// give(x):game.Hero returns x; catch(x) throws x and answers 1 when a
+// handler for game.Hero takes it; ghost(x):game.Ghost names no class.
+TEST_F(AbcConstructTest, ScriptClassesCheckReturnValuesAndCatchThrownInstances) {
+  ClassBlock cb(strings);
+  uint16_t hero = cb.qname("game", "Hero");
+  cb.add_class(0, hero, cb.qname("", "Object"));
+  cb.add_class(0, cb.qname("game", "Other"), cb.qname("", "Object"));
+  ixaw::MethodInfo info;
+  info.params = 1;
+  info.return_type = hero;
+  uint16_t give = cb.method(code({kGetLocal1, kReturnValue}), info);
+  ixaw::MethodInfo plain;
+  plain.params = 1;
+  uint16_t catcher = cb.method(code({kGetLocal1, kThrow, kPushByte, 1, kReturnValue}), plain, {{0, 2, 2, hero, 0}});
+  info.return_type = cb.qname("game", "Ghost");
+  uint16_t ghost = cb.method(code({kGetLocal1, kReturnValue}), info);
+  LoadScripts(cb);
+  ixa_abc_class *h = MakeClass(0, 0), *other = MakeClass(0, 1);
+  ASSERT_TRUE(h && other);
+  ixa_variant *a_hero = Construct(h), *an_other = Construct(other);
+
+  auto run = [&](uint16_t method, const ixa_variant *arg, ixa_variant *result) {
+    ixa_value_stack stack;
+    ixa_value_stack_init(&stack, 0);
+    ixa_value_stack_push(&stack, 1);
+    ixa_variant_copy(ixa_value_stack_at(&stack, 0), const_cast<ixa_variant *>(arg), IXA_COPY_SHARE);
+    ixa_closure *closure = ixa_abc_closure_new(method, Block(), nullptr, nullptr);
+    ixa_native_call call = {};
+    call.stack = &stack;
+    call.argc = 1;
+    call.in_order = 1;
+    call.result = result;
+    ixa_variant receiver = {};
+    int32_t status = ixa_object_call_function(closure, &receiver, &call, 0);
+    ixa_closure_release(closure);
+    ixa_value_stack_release(&stack);
+    return status;
+  };
+  ixa_variant undefined = {};
+  const struct {
+    const char *what;
+    uint16_t method;
+    const ixa_variant *arg;
+    int32_t status;
+    const ixa_variant *answer;  // null: a null value
+  } cases[] = {{"instance returned", give, a_hero, 0, a_hero},
+               {"other class refused", give, an_other, 0, nullptr},
+               {"undefined becomes null", give, &undefined, 0, nullptr},
+               {"instance caught", catcher, a_hero, 0, nullptr},
+               {"other class not caught", catcher, an_other, IXA_SCRIPT_THROWN, an_other},
+               {"unknown type", ghost, a_hero, IXA_SCRIPT_ABANDONED, nullptr}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ixa_variant result = {};
+    EXPECT_EQ(run(c.method, c.arg, &result), c.status);
+    bool is_null = result.tag == IXA_TAG_POINTER && !result.v.p;
+    if (c.method == catcher && c.status == 0) {
+      EXPECT_EQ(ixa_variant_get_integer(&result), 1);
+    } else if (c.answer) {
+      EXPECT_EQ(result.v.p, c.answer->v.p);
+    } else if (c.status == 0) {
+      EXPECT_TRUE(is_null);
+    }
+    variant_object_free(&result);
+  }
+  EXPECT_EQ(Count("can not cast to [Hero]"), 1);
+  EXPECT_EQ(Count("unknown return type(Ghost)."), 1);
+}
+
+}  // namespace
