@@ -11,6 +11,7 @@
 #include "ixa-abc-traits.h"
 #include "ixa-abc-vm.h"
 #include "ixa-data.h"
+#include "ixa-global.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-str32.h"

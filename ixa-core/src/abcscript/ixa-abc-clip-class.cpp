@@ -4,6 +4,7 @@
 #include "ixa-abc-method.h"
 #include "ixa-abc-script.h"
 #include "ixa-abc-symbols.h"
+#include "ixa-event-listener.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"

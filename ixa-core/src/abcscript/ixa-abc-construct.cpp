@@ -8,6 +8,7 @@
 #include "ixa-abc-ops.h"
 #include "ixa-abc-script.h"
 #include "ixa-class-table.h"
+#include "ixa-global.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"

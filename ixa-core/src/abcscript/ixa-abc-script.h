@@ -205,14 +205,9 @@ void ixa_frame_scripts_free(struct ixa_play_work *clip);
 void ixa_abc_clip_run_first_frame_script(struct ixa_play_work *clip);
 int32_t ixa_abc_clip_run_frame_scripts(struct ixa_play_work *clip, int32_t frame, bool immediately);
 
-// Built-in pieces these paths reach (the constructor table, the member
-// lookup of constructprop's receiver, the statics of built-in classes and
-// the events a constructed clip receives).
-int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number);
+// Pieces these paths reach that are not in the player yet: a cast to a
+// script class, the member lookup of constructprop's receiver.
 int32_t ixa_abc_cast_to_class(ixa_variant *value, ixa_abc_class *c, ixa_variant *result);
-int32_t ixa_event_dispatch_new_bubbling(ixa_object *object, ixa_variant *result, int32_t event, void *data);
-int32_t ixa_event_dispatch_new_to_object(ixa_object *object, ixa_variant *result, int32_t event, void *data);
-int32_t ixa_abc_call_builtin_class(ixa_native_call *call, int32_t class_number);
 int32_t ixa_abc_getproperty(ixa_exec_state *state, const ixa_abc_block *block, int32_t multiname,
                             ixa_variant *object, ixa_variant *result);
 

@@ -6,9 +6,12 @@
 #include "ixa-class-table.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-event-listener.h"
 #include "ixa-event.h"
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
+#include "ixa-graphics-data.h"
+#include "ixa-graphics.h"
 #include "ixa-global.h"
 #include "ixa-library-call.h"
 #include "ixa-log.h"
@@ -17,6 +20,8 @@
 #include "ixa-regexp.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
+#include "ixa-timer.h"
+#include "ixa-xml.h"
 
 static const char kModule[] = "ixa-abc-global";
 
@@ -24,6 +29,7 @@ enum {
   kLastWithConstructor = 304,
   kLastWithStatics = 355,
   kVector = 168,
+  kXml = 171,
   kArray = 170,
   kMatrix = 175,
   kPoint = 176,
@@ -33,13 +39,18 @@ enum {
   kMatrix3d = 190,
   kColor = 192,
   kProjection = 195,
+  kEventDispatcher = 194,
   kVector3d = 196,
+  kTimer = 200,
   kByteArray = 206,
   kPhysicsFirst = 245,
   kPhysicsLast = 261,
   kPhysicsShape = 253,
   kPhysicsSimplexVertex = 261,
   kDate = 276,
+  kXmlList = 281,
+  kGraphicsFirst = 283,
+  kGraphicsLast = 289,
   kRegExp = 291,
   kNamespace = 298,
   kQName = 299,
@@ -68,11 +79,16 @@ static bool inert_physics_class(int32_t n) {
 
 static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
   if (event_class(n)) return ixa_event_new_from_args(n - IXA_CLASS_OFFSET, call);
+  if (n >= kGraphicsFirst && n <= kGraphicsLast) return ixa_graphics_data_construct(n - IXA_CLASS_OFFSET, call);
   if (error_class(n)) return ixa_error_construct(n, call);
   if (inert_physics_class(n)) return 0;
   switch (n) {
     case kVector: return ixa_vector_construct(call, nullptr);
     case kArray: return ixa_array_construct(call);
+    case kXml: return ixa_xml_construct(call);
+    case kXmlList: return ixa_xml_list_construct(call);
+    case kEventDispatcher: return ixa_event_dispatcher_new(call);
+    case kTimer: return ixa_timer_new(call);
     case kMatrix: return ixa_geom_matrix_construct(call);
     case kPoint: return ixa_geom_point_construct(call);
     case kTransform: return ixa_geom_transform_construct(call);

@@ -2,18 +2,19 @@
 // their names, and built-in classes called as functions.
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-array.h"
 #include "ixa-class-methods.h"
 #include "ixa-class-table.h"
 #include "ixa-error.h"
 #include "ixa-global-function.h"
-#include "ixa-global-standins.h"
 #include "ixa-global.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-script.h"
 #include "ixa-str32.h"
 #include "ixa-system.h"
+#include "ixa-timer.h"
 #include "ixa-variant-arith.h"
 #include "kzm-printf.h"
 
@@ -78,7 +79,7 @@ static int32_t get_definition_by_name(ixa_native_call *call) {
   ixa_native_call lookup = *call;
   lookup.name = name.text;
   lookup.name_id = name.id;
-  int32_t status = ixa_abc_get_definition_by_name(&name, call->result, call->state ? call->state->data : nullptr);
+  int32_t status = ixa_abc_get_definition_by_name(printable, call->result, call->state ? call->state->data : nullptr);
   if (status != 0) status = ixa_abc_global_function_value(&lookup);
   if (status != 0) status = ixa_class_value_of_name(&lookup);
   if (status != 0) status = not_defined(call, printable);
@@ -198,28 +199,41 @@ static int32_t is_xml_name(ixa_native_call *call) {
   return 0;
 }
 
+// A function or class trait of the script that defines the called name;
+// -4 when no script does.
+static int32_t call_script_trait(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname) {
+  ixa_abc_script *script = nullptr;
+  ixa_name_ref name = {call->name, call->name_id};
+  if (block && multiname) {
+    if (!ixa_abc_find_trait_by_multiname(block, multiname, &name, true, &script)) return -4;
+  } else {
+    const char *text = call->name ? call->name : ixa_builtin_name_get(call->name_id);
+    const ixa_data *data = call->state ? call->state->data : nullptr;
+    if (!text || !ixa_abc_find_trait_by_name(text, true, data, &script)) return -4;
+  }
+  return script ? ixa_abc_script_call_trait(script, call) : -4;
+}
+
 // Names that are no class: a function of the script's traits, else
 // unknown.
-static int32_t call_other(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname,
-                          int32_t name_index) {
+static int32_t call_other(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname) {
   int32_t n = ixa_class_find_by_name(call->name_id, call->name, call->name != nullptr);
   if (n) return ixa_abc_cast_call(call, n);
-  int32_t status = ixa_abc_script_call_trait(call, block, multiname, name_index);
+  int32_t status = call_script_trait(call, block, multiname);
   if (status != -4) return status;
   ixa_log_error(kModule, "unknown callproperty[%s:%#x] at global.", ixa_native_call_member(call),
                 (unsigned)call->name_id);
   return -4;
 }
 
-int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname,
-                            int32_t name_index) {
+int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname, int32_t) {
   int32_t status = ixa_global_shared_call(call);
   if (status != -4) return status;
   switch (call->name_id) {
-    case IXA_NAME_SET_INTERVAL:
-    case IXA_NAME_CLEAR_INTERVAL:
-    case IXA_NAME_SET_TIMEOUT:
-    case IXA_NAME_CLEAR_TIMEOUT: return ixa_timer_global_call(call);
+    case IXA_NAME_SET_INTERVAL: return ixa_timer_set(call, false);
+    case IXA_NAME_CLEAR_INTERVAL: return ixa_timer_clear(call, false);
+    case IXA_NAME_SET_TIMEOUT: return ixa_timer_set(call, true);
+    case IXA_NAME_CLEAR_TIMEOUT: return ixa_timer_clear(call, true);
     case IXA_NAME_TRACE: return trace(call);
     case IXA_NAME_GET_DEFINITION_BY_NAME: return get_definition_by_name(call);
     case IXA_NAME_GET_QUALIFIED_CLASS_NAME: return qualified_name(call, false);
@@ -230,7 +244,7 @@ int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *block, i
     case IXA_NAME_IS_XML_NAME: return is_xml_name(call);
     case IXA_NAME_FSCOMMAND: return ixa_global_function_call(call);
   }
-  return call_other(call, block, multiname, name_index);
+  return call_other(call, block, multiname);
 }
 
 int32_t ixa_abc_global_function_value(ixa_native_call *call) {

@@ -5,6 +5,7 @@
 
 #include "ixa-array.h"
 #include "ixa-display.h"
+#include "ixa-event-listener.h"
 #include "ixa-geom.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"

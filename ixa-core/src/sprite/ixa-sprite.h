@@ -50,11 +50,4 @@ void ixa_object_clear_member_refs(ixa_play_work *container, ixa_play_work *child
 int32_t ixa_container_method(ixa_play_work *container, ixa_native_call *call);
 int32_t ixa_container_get_num_children(ixa_play_work *container, ixa_native_call *call);
 
-// Event dispatch the container methods send "added" and "removed" through:
-// at the object and up its ancestors, or over its subtree.
-int32_t ixa_event_dispatch_new_bubbling(ixa_object *object, ixa_variant *result, int32_t number,
-                                        const void *data);
-int32_t ixa_event_dispatch_new_to_tree(ixa_object *object, ixa_variant *result, int32_t number,
-                                       const void *data);
-
 #endif

@@ -302,10 +302,8 @@ TEST_F(AbcConstructTest, PlacedClipsTakeTheirLinkedClassAndRunItsConstructor) {
   EXPECT_NE(Member(&a->header, "speed"), nullptr);
   EXPECT_EQ(ixa_abc_clip_construct_class("game.Hero", a), 0);
   EXPECT_EQ(Count(kMark), 1);
-  // The events a new clip receives are not dispatched yet: "added" is
-  // tried once and, having failed, "addedToStage" is not.
-  EXPECT_EQ(Count("event 35 not dispatched"), 1);
-  EXPECT_EQ(Count("event 0 not dispatched"), 0);
+  // "added" and "addedToStage" reach a clip that has no listeners quietly.
+  EXPECT_EQ(Count("dispatch"), 0);
 
   ASSERT_EQ(ixa_abc_clip_attach_class("game.Flat", b), 0);
   EXPECT_EQ(b->header.type, 127);

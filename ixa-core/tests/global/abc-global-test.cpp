@@ -195,8 +195,8 @@ TEST_F(AbcGlobalTest, OtherGlobalFunctions) {
       {"encodeURIComponent", {TextArg("a/b c")}, 0, "text:a%2Fb%20c"},
       {"decodeURIComponent", {TextArg("a%2Fb%20c")}, 0, "text:a/b c"},
       {"int", {TextArg("12")}, 0, "int:12"},            // a class called as a function casts
-      {"setInterval", {IntArg(1), IntArg(10)}, -4, "undefined"},  // timers are not in yet
-      {"clearTimeout", {IntArg(1)}, -4, "undefined"},
+      {"setInterval", {IntArg(1), IntArg(10)}, -18, "undefined"},  // 1 is no function
+      {"clearTimeout", {IntArg(1)}, 0, "undefined"},              // no such timer: logged
   };
   for (Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,12 +209,12 @@ TEST_F(AbcGlobalTest, OtherGlobalFunctions) {
   EXPECT_EQ(global(unknown), -4);
   EXPECT_TRUE(host.logged(1, "unknown callproperty[gotoAndPlay:0x"));
   EXPECT_TRUE(host.logged(1, "] at global."));
-  // describeType makes an XML object through the XML class, not built yet.
+  // describeType makes an XML object through the XML class.
   host.clear();
   NativeCall describe("describeType", {IntArg(1)});
-  EXPECT_EQ(global(describe), -4);
+  EXPECT_EQ(global(describe), 0);
   EXPECT_TRUE(host.logged(1, "describeType(int) is abnormal for ixa"));
-  EXPECT_TRUE(host.logged(1, "construct XML is not supported."));
+  EXPECT_EQ(describe.result.tag, IXA_TAG_OBJECT);
 }
 
 TEST_F(AbcGlobalTest, GlobalFunctionNamesGiveFunctionValues) {
