@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +18,10 @@
 #include <vector>
 
 #include "bench-boot.h"
+#include "bench-rate.h"
 #include "kzm-std.h"
 #include "kzm-url.h"
+#include "net/net.h"
 #include "package-server/package-server.h"
 #include "share.h"
 
@@ -32,40 +33,15 @@ uint8_t g_md5[16];
 double g_rate[2];
 int g_round = 0;
 
-const char kCoreConfig[] =
-    "<config><log><vexlo><enable __type=\"bool\">0</enable></vexlo>"
-    "<file><enable __type=\"bool\">0</enable></file></log>"
-    "<sntp><ov_on __type=\"bool\">0</ov_on></sntp>"
-    "<fs><root><fstype __type=\"str\">fs</fstype><device __type=\"str\">.</device>"
-    "<option __type=\"str\">posix=1</option></root>"
-    "<mounttable_selector __type=\"str\">boot</mounttable_selector><mounttable>"
-    "<vfs name=\"boot\" fstype=\"fs\" dst=\"/dev/nvram\" src=\"nvram\" opt=\"posix=1\"/>"
-    "</mounttable></fs></config>";
-
-// The boot configuration is read before the core runs, so through a
-// callback rather than a memory descriptor.
-size_t g_config_at = 0;
-int32_t read_config(uint32_t, void *buffer, uint32_t size, void *) {
-  size_t n = std::min<size_t>(size, sizeof kCoreConfig - 1 - g_config_at);
-  std::memcpy(buffer, kCoreConfig + g_config_at, n);
-  g_config_at += n;
-  return (int32_t)n;
-}
-
 // The cache holds every round's copy; the direct limit is off (develop
-// mode keeps the configured 0); no peer server.
+// mode keeps the configured 0); no peer server. The pool sits under the
+// benchmark's own root folder.
 void boot_share() {
-  std::filesystem::create_directories("nvram/fscache");  // mounted at boot
-  static std::vector<uint64_t> memory(8192);
-  property config = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, memory.data(),
-                                    (uint32_t)(memory.size() * 8));
-  if (!config || property_read(config, nullptr, read_config, 0) < 0) std::exit(1);
-  static std::vector<char> heap(64u << 20);
-  kzm_boot(property_search(config, nullptr, "/config"), bench_align16(heap.data()), (int32_t)heap.size() - 16,
-           nullptr, bench_quiet_writer, nullptr);
+  kzm_net_boot(nullptr);  // the minimal boot has no network
+  std::filesystem::create_directories("fscache");
   std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700");
   std_setenv("/env/profile/system_id", "0123456789ABCDEF");
-  std::ofstream("share-config.xml") << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
+  std::ofstream("share-config.xml") << "<share><pool_dir __type=\"str\">/fscache</pool_dir>"
                                        "<max_size __type=\"u64\">1000000000</max_size>"
                                        "<server><max_bps_direct __type=\"u32\">0</max_bps_direct></server></share>";
   static const char kDebug[] = "<fscache><enable_server __type=\"bool\">0</enable_server></fscache>";
@@ -85,15 +61,6 @@ void make_served_file() {
       .write(reinterpret_cast<const char *>(content.data()), (std::streamsize)content.size());
 }
 
-struct meter {
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  double *out;
-  void stop(int64_t iterations) {
-    std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() > 0) *out = (double)iterations * (double)kContent / s.count();
-  }
-};
-
 // An entry of its own each round, listed with the file's size and sum.
 share_fscache_entry *listed_entry() {
   std::string alias = "bench/big-" + std::to_string(g_round++);
@@ -110,7 +77,7 @@ share_fscache_entry *listed_entry() {
 
 void BM_ShareDirectDownload(benchmark::State &state) {
   url_object *url = url_parse(g_url.c_str(), 0);
-  meter m{std::chrono::steady_clock::now(), &g_rate[0]};
+  bench_rate_meter m{&g_rate[0], kContent};
   for (auto _ : state) {
     share_fscache_entry *e = listed_entry();
     if (!e) {
@@ -136,7 +103,7 @@ size_t write_to_file(char *data, size_t size, size_t count, void *file) {
 }
 
 void BM_CurlDownload(benchmark::State &state) {
-  meter m{std::chrono::steady_clock::now(), &g_rate[1]};
+  bench_rate_meter m{&g_rate[1], kContent};
   for (auto _ : state) {
     FILE *out = std::fopen("curl.bin", "wb");
     CURL *curl = curl_easy_init();
@@ -161,9 +128,7 @@ BENCHMARK(BM_CurlDownload)->UseRealTime()->Iterations(4)->Unit(benchmark::kMilli
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const char *base = std::getenv("KZM_BENCH_DIR");
-  std::string dir = std::string(base && *base ? base : "/tmp") + "/bench-share-http-XXXXXX";
-  if (!mkdtemp(dir.data())) return 1;
+  std::string dir = bench_boot_in_temp_root("share-http", 64u << 20);
   std::filesystem::current_path(dir);
   make_served_file();
   ov3test::PackageServer server(KZM_PACKAGE_SERVER);
