@@ -15,6 +15,7 @@
 
 #include "kzm-boot.h"
 #include "bench-boot.h"
+#include "bench-rate.h"
 #include "kzm-crc.h"
 #include "share.h"
 
@@ -41,17 +42,8 @@ void make_file() {
   std::fclose(f);
 }
 
-struct meter {
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  double *out;
-  void stop(int64_t iterations) {
-    std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() > 0) *out = (double)iterations * (double)kContent / s.count();
-  }
-};
-
 void BM_ShareFullCheck(benchmark::State &state) {
-  meter m{std::chrono::steady_clock::now(), &g_rate[0]};
+  bench_rate_meter m{&g_rate[0], kContent};
   for (auto _ : state) {
     share_fscache_info info;
     if (share_fscache_check_path(g_path.c_str(), false, &info) != (int32_t)kContent || !info.verified)
@@ -62,7 +54,7 @@ void BM_ShareFullCheck(benchmark::State &state) {
 }
 
 void BM_OpenSslMd5(benchmark::State &state) {
-  meter m{std::chrono::steady_clock::now(), &g_rate[1]};
+  bench_rate_meter m{&g_rate[1], kContent};
   std::vector<uint8_t> buffer(16384);
   for (auto _ : state) {
     int fd = open(g_path.c_str(), O_RDONLY);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kzm-mdigest.h"
+#include "lan-files.h"
 #include "netns.h"
 #include "ov3-fixture.h"
 #include "package-server/package-server.h"
@@ -17,14 +17,6 @@
 namespace {
 
 class AutoDownloadLan : public ov3test::CoreTest {};
-
-std::string Md5Hex(const std::string &data) {
-  uint8_t digest[16];
-  mdigest_calc(MDIGEST_MD5, data.data(), (uint32_t)data.size(), digest, sizeof digest);
-  char hex[33];
-  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-  return hex;
-}
 
 size_t Count(const std::string &text, const std::string &what) {
   size_t n = 0;
@@ -34,15 +26,14 @@ size_t Count(const std::string &text, const std::string &what) {
 
 TEST_F(AutoDownloadLan, EachPackageLeavesTheServerOnceAndIsReportedOncePerCabinet) {
   OV3_LAN_REQUIRED();
-  std::string content;
-  for (int i = 0; i < 3000; ++i) content.push_back((char)('a' + (i * 7 + i / 253) % 26));
+  std::string content = ov3lan::Content(3000);
   mkdir("served", 0755);
   std::ofstream("served/p.bin", std::ios::binary) << content;
   ov3test::PackageServer server;
   ASSERT_TRUE(server.Start(dir_ + "/served", dir_ + "/server.log", {}, ov3lan::Address(1)));
   std::string list = "<response><package status=\"0\" secondary=\"\"><item url=\"" + server.Url("/p.bin") +
                      "\" name=\"pkg/p\" desc=\"p\" size=\"" + std::to_string(content.size()) +
-                     "\" pkgtype=\"auto\" sumtype=\"md5\" sum=\"" + Md5Hex(content) +
+                     "\" pkgtype=\"auto\" sumtype=\"md5\" sum=\"" + ov3lan::Md5Hex(content) +
                      "\" from=\"-\" till=\"-\"/></package></response>";
 
   ov3lan::Cabinet a(2, dir_), b(3, dir_);

@@ -124,6 +124,14 @@ Cabinet::~Cabinet() {
   if (from_) std::fclose(from_);
 }
 
+void Cabinet::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 std::vector<std::string> Cabinet::Call(const std::string &line) {
   std::vector<std::string> lines;
   std::string text = line + "\n";

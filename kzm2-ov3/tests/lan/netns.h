@@ -55,6 +55,8 @@ class Cabinet {
     return false;
   }
   std::string Log() const;
+  // Ends the program at once, as a power cut would; its files stay.
+  void Kill();
   static void Pause(int ms);
 
  private:

@@ -6,9 +6,9 @@
 namespace ov3test {
 namespace {
 
-// Cached files are checked whole at boot, so they are complete without a
-// worker; the first download starts at once; the end of each check's scan
-// is logged.
+// Cached files are whole but unchecked until a worker checks them; the
+// first worker starts at once, later ones wait for the direct schedule; the
+// end of each check's scan is logged.
 constexpr const char *kAuto =
     "<auto_download __type=\"bool\">1</auto_download><fast_start __type=\"bool\">1</fast_start>"
     "<cache_full_check __type=\"bool\">1</cache_full_check>"
@@ -44,14 +44,17 @@ TEST_F(AutoDownload, NothingMovesWhileItIsOff) {
   EXPECT_TRUE(Requests().empty());
 }
 
-// Off until the direct schedule is settled for packages that are whole but
-// not yet checked: the second one waits a random part of the retry time
-// (up to ten minutes) for its check, so the scan outlasts the waits below.
-TEST_F(AutoDownload, DISABLED_CompletePackagesAreReportedOncePerArrival) {
+TEST_F(AutoDownload, CompletePackagesAreReportedOncePerArrival) {
   ListedPackage a = Cached("pkg/a", 200, 'a'), b = Cached("pkg/b", 300, 'b');
+  share_commander_wall_clock(WholeWallClock);
   BootWithList({a, b}, kAuto);
   EXPECT_EQ(DownloadsDone(), SHARE_ERR(SC_INPROGRESS));
-  Check(1);
+  AdvanceBalancers(10);
+  // a's check took the first start and put the next one off by up to a
+  // retry time on the entry clock: b's check waits until the clock is past.
+  ASSERT_TRUE(WaitUntil([&] { return has_line("[1/1] pkg/a complete"); }));
+  share_clock_advance(g_share.retry_time_direct + 1);
+  ASSERT_TRUE(WaitUntil([&] { return count_of("list scan done.") >= 1; }));
   ASSERT_TRUE(WaitUntil([&] { return DownloadsDone() == 0; }));
   EXPECT_EQ(count_of("all files downloaded."), 1u);
   std::vector<std::string> done = Documents("dlstatus.done");

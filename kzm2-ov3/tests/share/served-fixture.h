@@ -29,6 +29,10 @@ inline std::string Md5Hex(const std::string &data) {
   return HexId(digest);
 }
 
+// A multiple of every period the tests use: the direct schedule starts at
+// "now" and is put off by its whole spread.
+inline uint64_t WholeWallClock() { return 1800000000000ull; }
+
 // Polls a condition another thread makes true; false after a generous limit.
 inline bool WaitUntil(const std::function<bool()> &done, int seconds = 60) {
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -11,8 +11,6 @@ namespace ov3test {
 namespace {
 
 constexpr const char *kAlias = "pkg/a.bin";
-// A multiple of every period used here: the schedule starts at "now".
-uint64_t WholeWallClock() { return 1800000000000ull; }
 
 class ShareCommander : public ServedShareTest {
  protected:

@@ -191,5 +191,55 @@ TEST_F(UploaderTest, WithoutResumeNothingIsStoredOrReloaded) {
   peer_->Hold(false);
 }
 
+// Faults the upload step finds before it sends anything: an upload host
+// that does not resolve may resolve later, a body larger than the POST
+// buffer never fits.
+TEST_F(UploaderTest, PostFaultsFoundBeforeSendingDecideTheItemsFate) {
+  struct Case {
+    const char *what;
+    std::string url;
+    std::string key;
+    const char *line;
+    size_t tries;
+  } cases[] = {
+      {"an unresolvable host is tried again until the retries run out", "https://300.1.1.1/upload", "K3y",
+       "ov3_uploader_multipart_post: can't resolv hostname \"300.1.1.1\".", 2},
+      {"a key longer than the add allowed for overflows the body: given up at once", "https://127.0.0.1:1/upload",
+       std::string(80, 'k'), "ov3_uploader_multipart_build_parts: buffer overflow.", 1},
+  };
+  // The add's estimate for the file fits; with the longest key the body
+  // does not.
+  Boot(Quick(2, 1) + "<sz_post_buf __type=\"u32\">660</sz_post_buf>");
+  std::string a = File("a.bin", "alpha");
+  ov3_uploader_file files[] = {{a.c_str(), nullptr, "ka", nullptr}};
+  size_t done = 0;
+  for (const Case &c : cases) {
+    clear_log();
+    ScriptDeclare(c.url, c.key);
+    ASSERT_EQ(ov3_uploader_add(c.what, files, 1, upload_done), 0) << c.what;
+    ASSERT_TRUE(WaitUploads(++done)) << c.what;
+    EXPECT_EQ(Uploads().back().result, -3) << c.what;
+    EXPECT_EQ(count_of(c.line), c.tries) << c.what << "\n" << logged();
+    EXPECT_FALSE(has_line("httpac_request_post()")) << c.what << ": nothing is sent";
+  }
+  EXPECT_EQ(Calls("uploader.declareUpload"), 2u);
+  EXPECT_EQ(Calls("uploader.commitUpload"), 0u);
+  EXPECT_EQ(Items(), 0);
+}
+
+// The uploader cannot run without its settings, its buffers or its RPC
+// module: the boot stops the program.
+TEST_F(UploaderTest, BootStopsTheProgramWhenItCannotSetUp) {
+  EXPECT_DEATH(ov3_uploader_boot(&owner_, nullptr, "ABCDEF"), "ov3_uploader_boot: property_psmap_import\\(\\) failed");
+  EXPECT_DEATH(Boot("<sz_post_buf __type=\"u32\">4294967295</sz_post_buf>", false),
+               "ov3_uploader_boot: std_malloc\\(\\) failed");
+  EXPECT_DEATH(
+      {
+        uploader_module_add();
+        Boot("", false);
+      },
+      "ov3_uploader_boot: wtrp_module_add\\(\\) failed");
+}
+
 }  // namespace
 }  // namespace ov3test

@@ -196,18 +196,21 @@ uint16_t Crc16(uint16_t crc, const uint8_t *p, size_t n) {
   return c ^ 0xFFFF;
 }
 
-// share_config: a share configuration on interface 1 with the pool under nvram.
-void ShareConfig() {
+// share_config [XML]: a share configuration on interface 1 with the pool
+// under nvram, the rest of the line added to it.
+void ShareConfig(std::istringstream &in) {
+  std::string extra;
+  std::getline(in, extra);
   mkdir("nvram", 0755);
   std::ofstream("share-config.xml")
       << "<share><pool_dir __type=\"str\">/dev/nvram/fscache</pool_dir>"
          "<circle><iface __type=\"u8\">1</iface></circle>"
-         "<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">255</log_mask></share>";
+         "<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">255</log_mask>" << extra << "</share>";
 }
 
-// share_boot: the file share alone with that configuration.
-void ShareBoot(Session *s) {
-  ShareConfig();
+// share_boot [XML]: the file share alone with that configuration.
+void ShareBoot(Session *s, std::istringstream &in) {
+  ShareConfig(in);
   share_boot(nullptr, "/share-config.xml", nullptr);
   s->share_booted = true;
 }
@@ -371,9 +374,9 @@ bool Run(Session *s, const std::string &line) {
   } else if (command == "ov3_boot") {
     Ov3Boot(s, in);
   } else if (command == "share_config") {
-    ShareConfig();
+    ShareConfig(in);
   } else if (command == "share_boot") {
-    ShareBoot(s);
+    ShareBoot(s, in);
   } else if (command == "pkglist_boot") {
     PkglistBoot(s, in);
   } else if (command == "peer_hold") {
@@ -398,6 +401,12 @@ bool Run(Session *s, const std::string &line) {
     std::printf("%d\n", share_fscache_link(alias.c_str(), location.c_str()));
   } else if (command == "share_read") {
     ShareRead(in);
+  } else if (command == "share_stat") {
+    std::string alias;
+    in >> alias;
+    share_fscache_stat st = {};
+    int32_t r = share_fscache_lstat(alias.c_str(), &st);
+    std::printf("%d %u %d %d\n", r, (unsigned)st.state, (int)st.downloaded, (int)st.size);
   } else if (command == "share_source") {
     std::string alias;
     in >> alias;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -19,6 +20,8 @@ namespace ov3test {
 class PackageServer {
  public:
   PackageServer() = default;
+  // A program elsewhere than beside the running binary.
+  explicit PackageServer(std::string program) : program_(std::move(program)) {}
   PackageServer(const PackageServer &) = delete;
   PackageServer &operator=(const PackageServer &) = delete;
   ~PackageServer() { Stop(); }
@@ -29,7 +32,7 @@ class PackageServer {
              const std::vector<std::string> &options = {}) {
     log_ = log;
     address_ = address;
-    std::vector<std::string> args = {Program(), "--root", root, "--log", log, "--address", address};
+    std::vector<std::string> args = {program_, "--root", root, "--log", log, "--address", address};
     args.insert(args.end(), options.begin(), options.end());
     for (const std::string &f : faults) args.insert(args.end(), {"--fault", f});
     std::vector<char *> argv;
@@ -82,6 +85,7 @@ class PackageServer {
     return self.substr(0, self.rfind('/') + 1) + "kzm2-ov3-package-server";
   }
 
+  std::string program_ = Program();
   pid_t pid_ = 0;
   int stdin_ = -1;
   uint16_t port_ = 0;
