@@ -9,6 +9,7 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-motion.h"
 #include "ixa-global.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
@@ -25,6 +26,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
   ixa_date_init();
   ixa_regexp_init();
+  ixa_motion_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
 }
