@@ -15,6 +15,7 @@
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
+#include "ixa-tween.h"
 
 void ixa_script_init(void) {
   ixa_class_data_init();
@@ -33,6 +34,7 @@ void ixa_script_init(void) {
 
 void ixa_script_term(void) {
   ixa_global_alias_clear();
+  ixa_tween_list_free();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }
