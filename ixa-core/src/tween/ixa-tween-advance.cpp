@@ -173,6 +173,24 @@ static void write_text(ixa_tween *tw, float value) {
   variant_object_free(&text);
 }
 
+static void write_color_term(ixa_tween *tw, int32_t term, float value) {
+  auto *w = (ixa_play_work *)tw->target;
+  w->cxform[term] = term >= 4 ? value / 255.0f : value;
+  w->display_flags |= IXA_DISPLAY_CXFORM;
+}
+
+static float byte_of(uint32_t rgb, int32_t channel) { return (float)((rgb >> (16 - 8 * channel)) & 0xFF); }
+
+// `_color`: the red, green and blue multipliers go from the kept ones to
+// 0, the offsets from the start colour to the end colour.
+static void write_color(ixa_tween *tw, const ease_input *in, float start, float end) {
+  uint32_t from = (uint32_t)start, to = (uint32_t)end;
+  for (int32_t c = 0; c < 3; c++) {
+    write_color_term(tw, c, channel_value(tw, in, byte_of(tw->tint_multipliers, c) / 255.0f, 0.0f));
+    write_color_term(tw, 4 + c, channel_value(tw, in, byte_of(from, c), byte_of(to, c)));
+  }
+}
+
 static void write_channels(ixa_tween *tw, const ease_input *in) {
   ixa_object *starts = tw->start_values;
   for (int32_t i = 0; i < starts->member_count && tw->target; i++) {
@@ -181,7 +199,12 @@ static void write_channels(ixa_tween *tw, const ease_input *in) {
     const char *name = ixa_tween_member_name(m);
     float start = ixa_variant_get_fv(&m->value);
     float end = ixa_tween_number(tw->parameters, name);
-    if (strcmp(name, "_text") == 0) {
+    int32_t term = ixa_tween_color_term(name);
+    if (term >= 0) {
+      write_color_term(tw, term, channel_value(tw, in, start, end));
+    } else if (strcmp(name, "_color") == 0) {
+      write_color(tw, in, start, end);
+    } else if (strcmp(name, "_text") == 0) {
       write_text(tw, channel_value(tw, in, start, end));
     } else if (strcmp(name, "_scale") == 0) {
       write_number(tw, "scaleX", channel_value(tw, in, start, end));

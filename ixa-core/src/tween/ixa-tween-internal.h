@@ -14,6 +14,9 @@ enum { kKeyOldText = 0x60, kKeyNewText = 0x60, kKeyShownLength = 0x61 };
 // A member key of a name (built-in id when there is one, else the padded
 // text in `buffer`, 64 bytes).
 ixa_name_key ixa_tween_key(const char *name, char *buffer);
+// The colour-transform term a name tweens (0-3 multipliers red to alpha,
+// 4-7 offsets), or -1.
+int32_t ixa_tween_color_term(const char *name);
 // The name of a member record.
 const char *ixa_tween_member_name(const ixa_member *m);
 // Reads and writes a property of a target (display objects through their

@@ -89,6 +89,15 @@ void ixa_tween_advance_all(void) {
 
 // Member keys, names and property access shared by the engine's files.
 
+int32_t ixa_tween_color_term(const char *name) {
+  static const char *const kTerms[8] = {"_color_redMultiplier", "_color_greenMultiplier", "_color_blueMultiplier",
+                                        "_color_alphaMultiplier", "_color_redOffset", "_color_greenOffset",
+                                        "_color_blueOffset", "_color_alphaOffset"};
+  for (int32_t i = 0; i < 8; i++)
+    if (strcmp(name, kTerms[i]) == 0) return i;
+  return -1;
+}
+
 ixa_name_key ixa_tween_key(const char *name, char *buffer) {
   int32_t id = ixa_script_name_id(name);
   if (id) return ixa_name_key{nullptr, (uint16_t)id, 0};
@@ -261,7 +270,35 @@ static void take_scale(ixa_tween *tw, ixa_variant *value) {
   copy_member(tw->parameters, "_scale", value);
 }
 
+// Colour-transform terms of a display object: the start value is the
+// term (offsets in 0..255); `_color` packs the offsets as 0xRRGGBB and keeps
+// the multipliers packed the same way.
+static uint32_t pack_rgb(const float *terms) {
+  uint32_t rgb = 0;
+  for (int32_t c = 0; c < 3; c++) rgb = (rgb << 8) | ((uint32_t)(int32_t)(terms[c] * 255.0f) & 0xFF);
+  return rgb;
+}
+
+static bool take_color(ixa_tween *tw, const char *name, ixa_variant *value) {
+  int32_t term = ixa_tween_color_term(name);
+  if (term < 0 && strcmp(name, "_color") != 0) return false;
+  if (!ixa_type_is_display(tw->target->type)) {
+    ixa_report_arg_class("addAween", "target", "DisplayObject", nullptr);
+    return true;
+  }
+  const float *cxform = ((ixa_play_work *)tw->target)->cxform;
+  if (term >= 0) {
+    set_number(tw->start_values, name, term >= 4 ? cxform[term] * 255.0f : cxform[term]);
+  } else {
+    set_number(tw->start_values, name, (float)pack_rgb(cxform + 4));
+    tw->tint_multipliers = pack_rgb(cxform);
+  }
+  copy_member(tw->parameters, name, value);
+  return true;
+}
+
 static void take_property(ixa_tween *tw, const char *name, ixa_variant *value) {
+  if (take_color(tw, name, value)) return;
   if (strcmp(name, "_text") == 0) {
     if (!take_text(tw, value)) ixa_report_arg_class("addAween", "target", "TextField", nullptr);
     return;

@@ -304,3 +304,24 @@ TEST_F(TweenTest, VersionQueries) {
   EXPECT_STREQ(ixa_variant_get_text(&v), "Rirodez ver 0.0.12 2011/09/02 11:30");
   variant_object_free(&v);
 }
+
+TEST_F(TweenTest, ColourTermsAndTintColourOfADisplayObject) {
+  ixa_play_work *field = Field(Sans(200));
+  ASSERT_NE(field, nullptr);
+  ixa_object *params = NewObject({{"_color_redMultiplier", 0.5f}, {"_color_alphaOffset", 255}, {"time", 2}});
+  Add(&field->header, params);
+  g_now = 1.0f;
+  ixa_tween_advance_all();
+  EXPECT_FLOAT_EQ(field->cxform[0], 0.75f);
+  EXPECT_FLOAT_EQ(field->cxform[7], 0.5f);
+  EXPECT_TRUE(field->display_flags & IXA_DISPLAY_CXFORM);
+
+  Add(&field->header, NewObject({{"_color", (float)0xFF8000}}));
+  ixa_tween_advance_all();
+  const float expected[8] = {0, 0, 0, 1, 1, 128.0f / 255.0f, 0, 0.5f};
+  for (int i = 0; i < 8; i++) EXPECT_NEAR(field->cxform[i], expected[i], 1e-6) << i;
+
+  host.clear();
+  Add(target, NewObject({{"_color_redOffset", 10}}));
+  EXPECT_TRUE(host.logged(1, "addAween target"));
+}
