@@ -192,11 +192,14 @@ static void write_color(ixa_tween *tw, const ease_input *in, float start, float 
 }
 
 static void write_channels(ixa_tween *tw, const ease_input *in) {
+  // A script transition may remove properties or destroy the target (which
+  // releases this record): the name is copied and the target checked first.
   ixa_object *starts = tw->start_values;
-  for (int32_t i = 0; i < starts->member_count && tw->target; i++) {
+  for (int32_t i = 0; tw->target && i < starts->member_count; i++) {
     const ixa_member *m = &starts->members[i];
     if (m->kind != IXA_KIND_NAMED) continue;
-    const char *name = ixa_tween_member_name(m);
+    char name[64];
+    std_snprintf(name, sizeof name, "%s", ixa_tween_member_name(m));
     float start = ixa_variant_get_fv(&m->value);
     float end = ixa_tween_number(tw->parameters, name);
     int32_t term = ixa_tween_color_term(name);
