@@ -20,10 +20,12 @@ enum { kFrameLimit = 0x7FFF };
 
 static int32_t release_motion(void *record) { return ixa_motion_release((ixa_motion *)record); }
 static int32_t release_keyframe(void *record) { return ixa_keyframe_release((ixa_keyframe *)record); }
+static int32_t release_animator(void *record) { return ixa_animator_release((ixa_animator *)record); }
 
 void ixa_motion_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_MOTION, release_motion);
   ixa_variant_set_class_release(IXA_TYPE_KEYFRAME, release_keyframe);
+  ixa_variant_set_class_release(IXA_TYPE_ANIMATOR, release_animator);
 }
 
 ixa_motion *ixa_motion_of(const ixa_variant *value) {
@@ -35,7 +37,7 @@ ixa_keyframe *ixa_motion_keyframe(const ixa_motion *m, int32_t index) {
   return index >= 0 && index < m->keyframe_count ? m->keyframes[index] : nullptr;
 }
 
-static float data_scale(const ixa_native_call *call) {
+float ixa_motion_data_scale(const ixa_native_call *call) {
   const ixa_data *data = call->state ? call->state->data : nullptr;
   return data ? data->scale_factor : 1.0f;
 }
@@ -47,7 +49,7 @@ int32_t ixa_motion_construct(ixa_native_call *call) {
   m->header.stamp = (uint32_t)ixa_get_current_layer();
   m->header.type = IXA_TYPE_MOTION;
   m->header.class_index = (int16_t)((int32_t)IXA_TYPE_MOTION + IXA_CLASS_OFFSET);
-  m->scale = data_scale(call);
+  m->scale = ixa_motion_data_scale(call);
   ixa_geom_set_result(call->result, &m->header);
   return 0;
 }
@@ -69,8 +71,12 @@ int32_t ixa_motion_release(ixa_motion *m) {
   return 0;
 }
 
+int32_t ixa_motion_duration(const ixa_motion *m) {
+  return m->duration < m->keyframe_count ? m->keyframe_count : m->duration;
+}
+
 static int32_t duration_of(ixa_motion *m) {
-  if (m->duration < m->keyframe_count) m->duration = m->keyframe_count;
+  m->duration = (uint16_t)ixa_motion_duration(m);
   return m->duration;
 }
 

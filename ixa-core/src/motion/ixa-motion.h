@@ -107,8 +107,61 @@ int32_t ixa_motion_method(ixa_motion *m, ixa_native_call *call);
 int32_t ixa_motion_release(ixa_motion *m);
 // The motion of a value, or null.
 ixa_motion *ixa_motion_of(const ixa_variant *value);
+// The motion's length in frames (never below its keyframe count).
+int32_t ixa_motion_duration(const ixa_motion *m);
+// The coordinate scale of the calling script's loaded data (1 without).
+float ixa_motion_data_scale(const ixa_native_call *call);
 // The keyframe at a frame index, or null.
 ixa_keyframe *ixa_motion_keyframe(const ixa_motion *m, int32_t index);
+
+// Animators play a motion on a target child of a parent clip, in step with
+// the parent's timeline.
+enum {
+  IXA_TYPE_ANIMATOR = 161,
+  IXA_NAME_ENTER_FRAME = 2689,
+  IXA_NAME_FRAME_CONSTRUCTED = 2711
+};
+
+struct ixa_play_work;
+
+typedef struct ixa_animator {
+  int16_t count;
+  uint8_t registered;
+  uint8_t playing;
+  uint8_t apply_transform;
+  uint16_t frame_event;
+  int16_t current_frame;
+  int16_t last_keyframe;
+  int16_t start_frame;
+  int16_t end_frame;
+  float point[3];
+  uint16_t loops_done;
+  uint16_t repeat_count;
+  float initial[3];
+  float scale;
+  char *target_name;
+  // The motion or motion array is held by a share; targets are play works
+  // whose owners outlive the animator's entry (released with the parent).
+  ixa_motion *motion;
+  ixa_object *motion_array;
+  struct ixa_play_work *target;
+  struct ixa_play_work *target_parent;
+  // The target was found by name (forgotten again on rewind).
+  uint8_t target_by_name;
+} ixa_animator;
+
+int32_t ixa_animator_construct(ixa_native_call *call);
+int32_t ixa_animator_get_member(ixa_animator *a, ixa_native_call *call);
+int32_t ixa_animator_set_member(ixa_animator *a, ixa_native_call *call);
+int32_t ixa_animator_release(ixa_animator *a);
+// registerParentFrameHandler and processCurrentFrame; -4 for other names.
+int32_t ixa_animator_static(ixa_native_call *call);
+// Shows a motion frame (no change for the frame already shown).
+int32_t ixa_animator_goto(ixa_animator *a, int32_t frame);
+// The frame pass over every registered parent; script errors are answered.
+int32_t ixa_animator_frame_pass(void);
+void ixa_animator_release_parent(struct ixa_play_work *parent);
+void ixa_animator_registry_free(void);
 
 // Installs the release operations of both record types.
 void ixa_motion_init(void);

@@ -35,6 +35,7 @@ void ixa_script_init(void) {
 void ixa_script_term(void) {
   ixa_global_alias_clear();
   ixa_tween_list_free();
+  ixa_animator_registry_free();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }
