@@ -321,10 +321,9 @@ static int32_t end_frame_of(const ixa_animator *a) {
 }
 
 static int32_t process(ixa_play_work *parent, ixa_animator *a, bool in_frame, bool from_script) {
-  if (!a->registered) {
-    if (from_script && !a->playing) g_registry.in_frame = 1;
-    return 0;
-  }
+  // Every parent here is a clip with its script object; an animator that
+  // was not registered for frame processing waits for its own play call.
+  if (!a->registered) return 0;
   int32_t f = parent->frame;
   int32_t last = end_frame_of(a);
   if (f < a->start_frame || f > last) {

@@ -106,6 +106,18 @@ TEST_F(AnimatorTest, PlaysTheMotionInStepWithTheParentAndEndsAtTheLastFrame) {
   EXPECT_EQ(animator->target, nullptr);
 }
 
+TEST_F(AnimatorTest, WithoutAutoPlayTheParentsFramesDoNotStartIt) {
+  Set("motion", motion_value);
+  Set("targetParent", WorkValue(root));
+  Set("targetName", TextArg("t"));
+  Static("registerParentFrameHandler", {WorkValue(root), animator_value, IntArg(0)});
+  root->frame = 0;
+  Static("processCurrentFrame", {WorkValue(root), animator_value, BoolArg(true)});
+  ixa_animator_frame_pass();
+  EXPECT_FALSE(animator->playing);
+  EXPECT_EQ(Alpha(), 1.0f);
+}
+
 TEST_F(AnimatorTest, AFrameOutsideTheKeyframesLeavesTheTargetAsItWas) {
   NativeCall duration("duration");
   duration.result = IntArg(6);
