@@ -8,6 +8,7 @@
 #include "ixa-call-fixture.h"
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
+#include "ixa-global.h"
 #include "ixa-motion.h"
 
 // An Array value of the given elements (the Array takes them over).
@@ -303,4 +304,20 @@ TEST_F(MotionTest, KeyframesOutliveTheMotionWhileHeld) {
   ixa_keyframe_read((ixa_keyframe *)held.v.p, "x", &x);
   EXPECT_EQ(ixa_variant_get_fv(&x), 2.0f);
   variant_object_free(&held);
+}
+
+class MotionClassTableTest : public IxaPlayerTest {};
+
+TEST_F(MotionClassTableTest, MotionAndAnimatorAreConstructedThroughTheClassTable) {
+  struct Case {
+    int32_t class_number;
+    int16_t type;
+  } cases[] = {{294, IXA_TYPE_MOTION}, {297, IXA_TYPE_ANIMATOR}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.class_number);
+    NativeCall make("MotionBase");
+    make.call.name_id = 0;
+    EXPECT_EQ(ixa_abc_call_builtin_class(&make.call, c.class_number), 0);
+    EXPECT_EQ(make.result.sub, c.type);
+  }
 }
