@@ -370,6 +370,19 @@ void ixa_animator_release_parent(ixa_play_work *parent) {
   }
 }
 
+void ixa_animator_forget_target(ixa_play_work *target) {
+  for (int32_t e = 0; e < g_registry.count; e++) {
+    registry_entry *entry = &g_registry.entries[e];
+    for (int32_t i = 0; i < entry->count; i++) {
+      ixa_animator *a = entry->animators[i];
+      if (!a || a->target != target) continue;
+      a->target = nullptr;
+      a->target_by_name = 0;
+      a->playing = 0;
+    }
+  }
+}
+
 void ixa_animator_registry_free(void) {
   for (int32_t e = 0; e < g_registry.count; e++) ixa_free(g_registry.entries[e].animators);
   ixa_free(g_registry.entries);

@@ -161,6 +161,8 @@ int32_t ixa_animator_goto(ixa_animator *a, int32_t frame);
 // The frame pass over every registered parent; script errors are answered.
 int32_t ixa_animator_frame_pass(void);
 void ixa_animator_release_parent(struct ixa_play_work *parent);
+// A target being destroyed: animators showing on it stop and forget it.
+void ixa_animator_forget_target(struct ixa_play_work *target);
 void ixa_animator_registry_free(void);
 
 // Installs the release operations of both record types.

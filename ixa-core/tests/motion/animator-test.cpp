@@ -136,6 +136,18 @@ TEST_F(AnimatorTest, AFrameOutsideTheKeyframesLeavesTheTargetAsItWas) {
   }
 }
 
+TEST_F(AnimatorTest, ADeletedTargetIsForgotten) {
+  Register();
+  root->frame = 0;
+  Static("processCurrentFrame", {WorkValue(root), animator_value, BoolArg(true)});
+  ASSERT_EQ(animator->target, field);
+  ixa_animator_forget_target(field);
+  EXPECT_EQ(animator->target, nullptr);
+  EXPECT_FALSE(animator->playing);
+  root->frame = 1;
+  EXPECT_EQ(ixa_animator_frame_pass(), 0);
+}
+
 TEST_F(AnimatorTest, ATargetNameThatIsNoChildKeepsTheAnimatorStopped) {
   Register("nope");
   root->frame = 0;

@@ -325,3 +325,19 @@ TEST_F(TweenTest, ColourTermsAndTintColourOfADisplayObject) {
   Add(target, NewObject({{"_color_redOffset", 10}}));
   EXPECT_TRUE(host.logged(1, "addAween target"));
 }
+
+TEST_F(TweenTest, DeletingADisplayObjectForgetsItsTweens) {
+  ixa_play_work *w = ixa_play_work_alloc(nullptr);
+  ASSERT_NE(w, nullptr);
+  w->header.type = IXA_TYPE_MOVIECLIP;
+  ixa_object *params = NewObject({{"alpha", 0}, {"time", 1}});
+  Put(params, "onComplete", Thrower(3));
+  Add(&w->header, params);
+  ASSERT_EQ(ixa_tween_count(), 1);
+  EXPECT_TRUE(ixa_play_work_delete(w));
+  EXPECT_EQ(ixa_tween_count(), 0);
+  host.clear();
+  g_now = 5.0f;
+  ixa_tween_advance_all();
+  EXPECT_TRUE(host.reports.empty());
+}
