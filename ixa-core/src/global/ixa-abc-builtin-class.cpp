@@ -15,6 +15,7 @@
 #include "ixa-global.h"
 #include "ixa-library-call.h"
 #include "ixa-log.h"
+#include "ixa-motion.h"
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
@@ -52,6 +53,8 @@ enum {
   kGraphicsFirst = 283,
   kGraphicsLast = 289,
   kRegExp = 291,
+  kMotionBase = 294,
+  kAnimator3d = 297,
   kNamespace = 298,
   kQName = 299,
   kEndian = 339,
@@ -103,6 +106,8 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kRegExp: return ixa_regexp_construct(call);
     case kNamespace: return ixa_namespace_construct(call);
     case kQName: return ixa_qname_construct(call);
+    case kMotionBase: return ixa_motion_construct(call);
+    case kAnimator3d: return ixa_animator_construct(call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));

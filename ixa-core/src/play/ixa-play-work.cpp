@@ -13,9 +13,11 @@
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
+#include "ixa-motion.h"
 #include "ixa-play-events.h"
 #include "ixa-shape-bitmap.h"
 #include "ixa-str32.h"
+#include "ixa-tween.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-play";
@@ -101,6 +103,10 @@ bool ixa_play_work_delete(ixa_play_work *w) {
   int32_t slot = (int32_t)(w->mc_id & ((1u << kSlotBits) - 1));
   if (slot < ixa_resolve_table_length && ixa_resolve_table[slot] == w) ixa_resolve_table[slot] = nullptr;
   ixa_layer_forget_play_work(w);
+  // Tweens and animators never outlive the display objects they animate.
+  ixa_tween_release_target(&w->header);
+  ixa_animator_release_parent(w);
+  ixa_animator_forget_target(w);
   for (ixa_play_work *c = w->first_child, *next; c; c = next) {
     next = c->next_sibling;
     c->parent = nullptr;

@@ -9,6 +9,7 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-motion.h"
 #include "ixa-global.h"
 #include "ixa-graphics-data.h"
 #include "ixa-event-listener.h"
@@ -17,6 +18,7 @@
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
 #include "ixa-xml.h"
+#include "ixa-tween.h"
 
 void ixa_script_init(void) {
   ixa_class_data_init();
@@ -28,6 +30,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_QNAME, ixa_name_pair_release);
   ixa_date_init();
   ixa_regexp_init();
+  ixa_motion_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
   ixa_graphics_data_init();
@@ -37,6 +40,8 @@ void ixa_script_init(void) {
 
 void ixa_script_term(void) {
   ixa_global_alias_clear();
+  ixa_tween_list_free();
+  ixa_animator_registry_free();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }
