@@ -13,6 +13,7 @@
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
+#include "ixa-shared-object.h"
 #include "ixa-str32.h"
 
 void ixa_script_init(void) {
@@ -31,6 +32,7 @@ void ixa_script_init(void) {
 
 void ixa_script_term(void) {
   ixa_global_alias_clear();
+  ixa_shared_object_store_release();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }
