@@ -8,6 +8,7 @@
 #include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
@@ -71,6 +72,7 @@ static void each_frame_end(ixa_movie_work *m, void *) {
 }
 
 extern "C" int32_t ixa_frame_end(void) {
+  ixa_local_connection_frame_end();
   ixa_layer_for_each(each_frame_end, nullptr);
   ixa_sys.mouse[3] = 0;
   ixa_render_end();
