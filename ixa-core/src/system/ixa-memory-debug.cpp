@@ -1,8 +1,9 @@
 // The memory debug report of system command 3: every subsystem's work
 // records under module "ixa-mem-dbg", in a fixed order. Subsystems this
-// player does not hold yet (loaders, local connections, key and sound
-// systems) have nothing to list under their headings.
+// player does not hold yet (loaders, key and sound systems) have nothing to
+// list under their headings.
 #include "ixa-allocator.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-movie-work.h"
@@ -14,14 +15,17 @@
 static const char kModule[] = "ixa-mem-dbg";
 
 void ixa_memory_debug(void) {
-  static const char *const kEmptyHeadings[] = {
+  static const char *const kHeadings[] = {
       "ixa_memory_debug mc access", "ixa_memory_debug movie clip loader",
       "ixa_memory_debug local connection connection list", "ixa_memory_debug keysystem",
       "ixa_memory_debug mousesystem", "ixa_memory_debug soundsystem"};
   ixa_log_info(kModule, "ixa_memory_debug");
   ixa_log_info(kModule, "ixa_memory_debug once layer");
   ixa_layer_once_debug_dump();
-  for (const char *heading : kEmptyHeadings) ixa_log_info(kModule, "%s", heading);
+  for (const char *heading : kHeadings) {
+    ixa_log_info(kModule, "%s", heading);
+    if (heading == kHeadings[2]) ixa_local_connection_debug_dump();
+  }
   ixa_log_info(kModule, "ixa_memory_debug render");
   if (ixa_render_get_params()) ixa_render_buf_debug();
   ixa_log_info(kModule, "ixa_memory_debug sys work");

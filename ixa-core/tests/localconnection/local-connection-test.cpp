@@ -3,6 +3,7 @@
 #include "ixa-call-fixture.h"
 #include "ixa-global.h"
 #include "ixa-local-connection.h"
+#include "ixa-system.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ TEST_F(LocalConnectionTest, ArgumentCountsAndQueuedSendsAtTerm) {
   EXPECT_EQ(Call(c, "connect", {}), 0);
   EXPECT_TRUE(host.logged(1, "callMethod at LocalConnection [connect"));
   EXPECT_EQ(Call(c, "close", {}), -4);
+  Call(c, "connect", {TextArg("here")});
   Call(c, "send", {TextArg("later"), TextArg("m")});
+  ixa_system_command(IXA_CMD_MEMORY_REPORT);
+  EXPECT_TRUE(host.logged(3, "local connection connect list connect 0"));
+  EXPECT_TRUE(host.logged(3, "local connection connect list send 0"));
   EXPECT_EQ(ixa_local_connection_connect_list_finish(), -24);
   EXPECT_TRUE(host.logged(2, "send remain("));
 }
