@@ -10,6 +10,7 @@
 #include "ixa-heap.h"
 #include "ixa-key.h"
 #include "ixa-layer.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
@@ -77,6 +78,7 @@ static void each_frame_end(ixa_movie_work *m, void *) {
 }
 
 extern "C" int32_t ixa_frame_end(void) {
+  ixa_local_connection_frame_end();
   ixa_layer_for_each(each_frame_end, nullptr);
   ixa_key_frame_end();
   ixa_sys.mouse[3] = 0;

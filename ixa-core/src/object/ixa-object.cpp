@@ -7,6 +7,7 @@
 #include "ixa-allocator.h"
 #include "ixa-array.h"
 #include "ixa-bytearray.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
 #include "ixa-system.h"
@@ -63,6 +64,7 @@ bool ixa_object_delete(ixa_object *o) {
     ixa_xml_object_delete(o);
     return true;
   }
+  if (type == IXA_TYPE_LOCAL_CONNECTION) ixa_local_connection_close_object(o);
   ixa_member_table_release(o);
   if (ixa_array_free_record(o)) return true;
   if (!from_object_pool(type)) {

@@ -9,16 +9,17 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
-#include "ixa-motion.h"
+#include "ixa-event-listener.h"
 #include "ixa-global.h"
 #include "ixa-graphics-data.h"
-#include "ixa-event-listener.h"
+#include "ixa-motion.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
+#include "ixa-shared-object.h"
 #include "ixa-str32.h"
-#include "ixa-xml.h"
 #include "ixa-tween.h"
+#include "ixa-xml.h"
 
 void ixa_script_init(void) {
   ixa_class_data_init();
@@ -42,6 +43,7 @@ void ixa_script_term(void) {
   ixa_global_alias_clear();
   ixa_tween_list_free();
   ixa_animator_registry_free();
+  ixa_shared_object_store_release();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }

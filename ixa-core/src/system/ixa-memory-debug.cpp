@@ -1,9 +1,10 @@
 // The memory debug report of system command 3: every subsystem's work
 // records under module "ixa-mem-dbg", in a fixed order. Subsystems this
-// player does not hold yet (loaders, local connections, mouse and sound
-// systems) have nothing to list under their headings.
+// player does not hold yet (loaders, mouse and sound systems) have nothing
+// to list under their headings.
 #include "ixa-allocator.h"
 #include "ixa-key.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-movie-work.h"
@@ -15,14 +16,14 @@
 static const char kModule[] = "ixa-mem-dbg";
 
 void ixa_memory_debug(void) {
-  static const char *const kEmptyHeadings[] = {
-      "ixa_memory_debug mc access", "ixa_memory_debug movie clip loader",
-      "ixa_memory_debug local connection connection list"};
+  static const char *const kEmptyHeadings[] = {"ixa_memory_debug mc access", "ixa_memory_debug movie clip loader"};
   static const char *const kLaterHeadings[] = {"ixa_memory_debug mousesystem", "ixa_memory_debug soundsystem"};
   ixa_log_info(kModule, "ixa_memory_debug");
   ixa_log_info(kModule, "ixa_memory_debug once layer");
   ixa_layer_once_debug_dump();
   for (const char *heading : kEmptyHeadings) ixa_log_info(kModule, "%s", heading);
+  ixa_log_info(kModule, "ixa_memory_debug local connection connection list");
+  ixa_local_connection_debug_dump();
   ixa_log_info(kModule, "ixa_memory_debug keysystem");
   ixa_key_debug_dump();
   for (const char *heading : kLaterHeadings) ixa_log_info(kModule, "%s", heading);

@@ -8,6 +8,7 @@
 #include "ixa-clip-methods.h"
 #include "ixa-heap.h"
 #include "ixa-key.h"
+#include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-mask-path.h"
 #include "ixa-mem-dbg.h"
@@ -69,6 +70,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_log_repeat_reset();
   ixa_layer_system_term();
   ixa_aep_forget_pending();
+  ixa_local_connection_connect_list_finish();
   ixa_script_term();
   ixa_key_system_term();
   ixa_stream_system_term();
