@@ -38,8 +38,8 @@ static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiv
   return status;
 }
 
-static int32_t invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
-                              int32_t argc, int32_t kind, ixa_variant *result) {
+int32_t ixa_abc_invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
+                               int32_t argc, int32_t kind, ixa_variant *result) {
   ixa_native_call call = {};
   call.stack = stack;
   call.argc = argc;
@@ -63,7 +63,7 @@ int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_st
   ixa_variant result = {};
   int32_t status;
   if (is_closure(function)) {
-    status = invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, kFunctionCall, &result);
+    status = ixa_abc_invoke_closure((const ixa_closure *)function->v.p, receiver, stack, argc, kFunctionCall, &result);
   } else {
     // Other callables (built-in functions, classes as casts, native call
     // entries) come with the class library's call support.

@@ -82,6 +82,19 @@ void ixa_abcop_coerce(ixa_abc_frame *f);
 // Calls of function values.
 void ixa_abcop_call(ixa_abc_frame *f);
 
+// Member access and calls on values, name lookup through the scopes.
+void ixa_abcop_getproperty(ixa_abc_frame *f);
+void ixa_abcop_getsuper(ixa_abc_frame *f);
+void ixa_abcop_setproperty(ixa_abc_frame *f);
+void ixa_abcop_initproperty(ixa_abc_frame *f);
+void ixa_abcop_setsuper(ixa_abc_frame *f);
+void ixa_abcop_callproperty(ixa_abc_frame *f);
+void ixa_abcop_findproperty(ixa_abc_frame *f);
+void ixa_abcop_findpropstrict2(ixa_abc_frame *f);
+void ixa_abcop_getlex(ixa_abc_frame *f);
+void ixa_abcop_getlex2(ixa_abc_frame *f);
+void ixa_abcop_deleteproperty(ixa_abc_frame *f);
+
 // Values made by the interpreter itself.
 void ixa_abcop_newfunction(ixa_abc_frame *f);
 void ixa_abcop_newactivation(ixa_abc_frame *f);

@@ -78,6 +78,10 @@ const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t metho
 // the arguments; they are popped and the result takes the function's slot.
 int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc);
+// Runs a method closure with the receiver and the top `argc` values of the
+// stack as its arguments (left on the stack); the answer into `result`.
+int32_t ixa_abc_invoke_closure(const ixa_closure *closure, ixa_variant *receiver, ixa_value_stack *stack,
+                               int32_t argc, int32_t kind, ixa_variant *result);
 
 // Runs a script function object (a method closure) with the receiver as
 // `this` and the record's arguments: 0 with the answer in the record's
