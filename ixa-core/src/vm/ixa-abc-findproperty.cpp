@@ -1,7 +1,11 @@
 // Name lookup through the scopes: findproperty and findpropstrict (the
 // object that has the name, else the global object), getlex (the value
 // itself), and the deleteproperty and in opcodes.
+#include <stddef.h>
+#include <string.h>
+
 #include "ixa-abc-member.h"
+#include "ixa-array.h"
 #include "ixa-abc-ops.h"
 #include "ixa-class-table.h"
 #include "ixa-member-access.h"
@@ -160,4 +164,29 @@ void ixa_abcop_getlex2(ixa_abc_frame *f) {
 void ixa_abcop_deleteproperty(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
   if (!f->done) ixa_abc_check_status(f, ixa_abc_delete_property(f, multiname));
+}
+
+// in: whether the object (top) has the member the value below it names.
+static bool has_named(ixa_abc_frame *f, const ixa_variant *object, ixa_abc_name *name) {
+  int32_t index;
+  if (ixa_abc_element_index(name, object, &index))
+    return index >= 0 && index < ixa_array_length((const ixa_object *)object->v.p);
+  ixa_variant scratch = {};
+  ixa_native_call call;
+  ixa_abc_name_call(name, f, &scratch, &call);
+  bool found = ixa_abc_value_has_member(object, &call);
+  variant_object_free(&scratch);
+  return found;
+}
+
+void ixa_abcop_in(ixa_abc_frame *f) {
+  ixa_variant *object = ixa_abc_top(f, 1) ? ixa_abc_top(f, 0) : nullptr;
+  if (!object) return;
+  ixa_abc_name name;
+  memset(&name, 0, offsetof(ixa_abc_name, buffer));
+  ixa_abc_name_of_value(ixa_value_stack_at(&f->operands, 1), &name);
+  bool found = has_named(f, object, &name);
+  ixa_abc_name_release(&name);
+  ixa_abc_pop(f, 1);
+  ixa_variant_set_boolean(ixa_value_stack_at(&f->operands, 0), found);
 }

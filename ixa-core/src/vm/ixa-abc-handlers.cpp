@@ -67,7 +67,8 @@ static constexpr handler_table build(void) {
   t[69] = ixa_abcop_getproperty;
   t[70] = ixa_abcop_initproperty;
   t[71] = ixa_abcop_deleteproperty;
-  set_range(t, 72, 73, ixa_abcop_member_standin);  // getslot, setslot
+  t[72] = ixa_abcop_getslot;
+  t[73] = ixa_abcop_setslot;
   set_range(t, 74, 75, ixa_abcop_convert);
   set_range(t, 77, 80, ixa_abcop_convert);
   t[82] = ixa_abcop_coerce;
@@ -83,7 +84,7 @@ static constexpr handler_table build(void) {
   set_range(t, 97, 102, ixa_abcop_bits);
   set_range(t, 103, 108, ixa_abcop_compare);
   t[109] = ixa_abcop_type_test;
-  t[110] = ixa_abcop_member_standin;  // in
+  t[110] = ixa_abcop_in;
   t[111] = ixa_abcop_increment;
   t[112] = ixa_abcop_decrement;
   t[113] = ixa_abcop_inclocal_i;

@@ -41,6 +41,11 @@ int32_t ixa_abc_find_defining_script(const ixa_abc_block *, ixa_native_call *, i
 
 int32_t ixa_abc_get_definition_by_multiname(const ixa_abc_block *, int32_t, ixa_native_call *) { return -4; }
 
+int32_t ixa_abc_find_class_slot(const ixa_variant *, ixa_variant *, int32_t slot) {
+  ixa_log_error(kModule, "class slot %d not done: no script classes in the player yet", slot);
+  return -4;
+}
+
 struct ixa_object *ixa_abc_get_class_from_method_id(const ixa_variant *, const ixa_abc_block *, int32_t) {
   ixa_log_error(kModule, "%s not done: no script classes in the player yet", "ixa_abc_get_class_from_method_id");
   return nullptr;

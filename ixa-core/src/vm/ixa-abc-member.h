@@ -52,6 +52,8 @@ int32_t ixa_abc_name_parts(const ixa_abc_block *block, int32_t multiname);
 // Resolves the name of `multiname` with `above` values (stored value,
 // arguments) on top of the name parts.
 void ixa_abc_name_resolve(ixa_abc_frame *f, int32_t multiname, int32_t above, ixa_abc_name *name);
+// The name a value on the stack gives (the record's other fields set).
+void ixa_abc_name_of_value(const ixa_variant *value, ixa_abc_name *name);
 void ixa_abc_name_release(ixa_abc_name *name);
 // The name's text for messages ("???" when it has none).
 const char *ixa_abc_name_text(const ixa_abc_name *name);
@@ -76,6 +78,8 @@ int32_t ixa_abc_callproperty(ixa_abc_frame *f, int32_t multiname, int32_t argc, 
 int32_t ixa_abc_findproperty(ixa_abc_frame *f, int32_t multiname, int32_t kind, bool strict);
 int32_t ixa_abc_getlex(ixa_abc_frame *f, int32_t multiname, int32_t kind);
 int32_t ixa_abc_delete_property(ixa_abc_frame *f, int32_t multiname);
+int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index);
+int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 
 // Values of the member model.
 void ixa_abc_set_global_object(ixa_variant *v);
@@ -116,6 +120,7 @@ int32_t ixa_abc_script_call_trait(struct ixa_object *script, ixa_native_call *ca
 int32_t ixa_abc_find_defining_script(const ixa_abc_block *block, ixa_native_call *call, int32_t multiname);
 int32_t ixa_abc_get_definition_by_multiname(const ixa_abc_block *block, int32_t multiname,
                                             ixa_native_call *call);
+int32_t ixa_abc_find_class_slot(const ixa_variant *instance, ixa_variant *result, int32_t slot);
 struct ixa_object *ixa_abc_get_class_from_method_id(const ixa_variant *instance, const ixa_abc_block *block,
                                                     int32_t method);
 

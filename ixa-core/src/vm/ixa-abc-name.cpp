@@ -64,7 +64,10 @@ void ixa_abc_name_resolve(ixa_abc_frame *f, int32_t multiname, int32_t above, ix
     return;
   }
   const ixa_variant *value = ixa_value_stack_at(&f->operands, above);
-  if (!value) return;
+  if (value) ixa_abc_name_of_value(value, name);
+}
+
+void ixa_abc_name_of_value(const ixa_variant *value, ixa_abc_name *name) {
   name->value = value;
   name->unusable = unusable(value);
   char *text = ixa_variant_get_name_text(value, &name->ref, name->buffer, sizeof name->buffer);

@@ -94,6 +94,9 @@ void ixa_abcop_findpropstrict2(ixa_abc_frame *f);
 void ixa_abcop_getlex(ixa_abc_frame *f);
 void ixa_abcop_getlex2(ixa_abc_frame *f);
 void ixa_abcop_deleteproperty(ixa_abc_frame *f);
+void ixa_abcop_in(ixa_abc_frame *f);
+void ixa_abcop_getslot(ixa_abc_frame *f);
+void ixa_abcop_setslot(ixa_abc_frame *f);
 
 // Values made by the interpreter itself.
 void ixa_abcop_newfunction(ixa_abc_frame *f);

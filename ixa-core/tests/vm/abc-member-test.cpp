@@ -33,6 +33,31 @@ Code two_elements() {
   return c;
 }
 
+// A method per row of a block holding only those, run without arguments: its result's text, and the
+// line it logs (no error-level line at all when none is given).
+struct TextRow {
+  const char *what;
+  Code code;
+  const char *text;
+  const char *logged;
+};
+
+void expect_rows(IxaHost &host, Block &block, std::vector<TextRow> rows) {
+  for (TextRow &row : rows) block.method(row.code.op(kReturnValue), {}, 6, 2);
+  ASSERT_EQ(block.prepare(), 0);
+  for (size_t m = 0; m < rows.size(); m++) {
+    host.clear();
+    Outcome out = call(block, (int32_t)m);
+    EXPECT_EQ(out.status, 0) << rows[m].what;
+    EXPECT_EQ(out.text, rows[m].text) << rows[m].what;
+    if (rows[m].logged) {
+      EXPECT_TRUE(host.logged(1, rows[m].logged)) << rows[m].what;
+    } else {
+      EXPECT_TRUE(host.at(1).empty()) << rows[m].what << ": " << host.at(1).front().text;
+    }
+  }
+}
+
 ixa_variant object_arg(ixa_object *o) {
   ixa_variant v = {};
   ixa_variant_set_pointer(&v, o, o->type);
@@ -66,12 +91,7 @@ TEST_F(AbcMemberTest, IntegerNamesReachArrayElements) {
   Block block;
   uint16_t at = block.runtime_name();
   uint16_t length = block.name("length");
-  struct Row {
-    const char *what;
-    Code code;
-    const char *text;
-    const char *logged;  // or null when nothing may be logged
-  } rows[] = {
+  expect_rows(host, block, {
       {"element 1", two_elements().op(kPushByte).byte(1).op(kGetProperty).u30(at), "2", nullptr},
       {"element 3 of 2", two_elements().op(kPushByte).byte(3).op(kGetProperty).u30(at), "undefined",
        "ABC getproperty [0:array(3)] in ["},
@@ -80,25 +100,12 @@ TEST_F(AbcMemberTest, IntegerNamesReachArrayElements) {
       {"store at 5 grows the length",
        two_elements().op(kDup).op(kPushByte).byte(5).op(kPushByte).byte(9).op(kSetProperty).u30(at)
            .op(kGetProperty).u30(length),
-       "6", nullptr},
+       "6", "Array index overflow(5>=2)."},
       {"stored element reads back",
        two_elements().op(kDup).op(kPushByte).byte(0).op(kPushByte).byte(7).op(kSetProperty).u30(at)
            .op(kPushByte).byte(0).op(kGetProperty).u30(at),
        "7", nullptr},
-  };
-  for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 6, 2);
-  ASSERT_EQ(block.prepare(), 0);
-  for (int32_t m = 0; m < (int32_t)(sizeof rows / sizeof rows[0]); m++) {
-    host.clear();
-    Outcome out = call(block, m);
-    EXPECT_EQ(out.status, 0) << rows[m].what;
-    EXPECT_EQ(out.text, rows[m].text) << rows[m].what;
-    if (rows[m].logged) {
-      EXPECT_TRUE(host.logged(1, rows[m].logged)) << rows[m].what;
-    } else {
-      EXPECT_EQ(count_logged(host, "ABC getproperty"), 0u) << rows[m].what;
-    }
-  }
+  });
 }
 
 // Reads, stores and calls on values of the class library through
@@ -303,4 +310,32 @@ TEST_F(AbcMemberTest, RunTimeNamesComeOffTheStack) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.tag, IXA_TAG_UNDEFINED);
   EXPECT_TRUE(host.logged(1, "ABC getproperty [undefined] in ["));
+}
+
+// Slots of activation and catch scopes, and the in test.
+TEST_F(AbcMemberTest, ScopeSlotsAndTheInTest) {
+  Block block;
+  uint16_t length = block.string("length"), width = block.name("width"), height = block.string("height");
+  uint16_t width_text = block.string("width");
+  enum { kGetSlot = 72, kSetSlot = 73, kIn = 110 };
+  expect_rows(host, block, {
+      {"activation slot", Code().op(kNewActivation).op(kDup).op(kPushByte).byte(5).op(kSetSlot).u30(2).op(kGetSlot).u30(2),
+       "5", nullptr},
+      {"catch scope slot", Code().op(kNewCatch).u30(0).op(kDup).op(kPushByte).byte(3).op(kSetSlot).u30(1).op(kGetSlot)
+           .u30(1), "3", nullptr},
+      {"slot never stored", Code().op(kNewActivation).op(kGetSlot).u30(2), "undefined", "getslot data not exist(2/0)."},
+      {"slot number too large",
+       Code().op(kNewActivation).op(kPushByte).byte(1).op(kSetSlot).u30(300).op(kPushNull), "null",
+       "setslot slot out of range(300)"},
+      {"setslot on an object", Code().op(kGetLocal0).op(kPushByte).byte(1).op(kSetSlot).u30(1).op(kPushNull), "null",
+       "setslot unknown obj type("},
+      {"length in an Array", two_elements().op(kPushString).u30(length).op(kSwap).op(kIn), "true", nullptr},
+      {"element 1 in [1, 2]", two_elements().op(kPushByte).byte(1).op(kSwap).op(kIn), "true", nullptr},
+      {"element 5 in [1, 2]", two_elements().op(kPushByte).byte(5).op(kSwap).op(kIn), "false", nullptr},
+      {"a stored member",
+       Code().op(kPushString).u30(width_text).op(kNewObject).u30(0).op(kDup).op(kPushByte).byte(1)
+           .op(kSetProperty).u30(width).op(kIn),
+       "true", nullptr},
+      {"a member never stored", Code().op(kPushString).u30(height).op(kNewObject).u30(0).op(kIn), "false", nullptr},
+  });
 }

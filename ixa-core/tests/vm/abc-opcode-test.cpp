@@ -183,7 +183,7 @@ TEST_F(AbcOpcodeTest, UnknownLocalInitAndConvertCodesGiveTheScriptUp) {
   }
 }
 
-// Slot, construction and iteration opcodes are not in the player yet:
+// Construction and class opcodes are not in the player yet:
 // they end the method with an error, never with success.
 TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
   Block block;
@@ -192,7 +192,7 @@ TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
     Code code;
     const char *logged;
   } rows[] = {
-      {Code().op(kGetLocal0).op(72).u30(1), "abc_vm_step opcode 72 is not supported"},
+      {Code().op(kGetLocal0).op(58).u30(0), "abc_vm_step opcode 58 is not supported"},
       {Code().op(kGetLocal0).op(151).u30(1).u30(name).byte(0), "abc_vm_step opcode 151 is not supported"},
   };
   for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 2, 2);
