@@ -39,11 +39,13 @@ static int32_t call_member_function(ixa_object *o, const ixa_variant *receiver, 
   if (ixa_object_abc_getproperty(o, &r) != 0) return -4;
   int32_t status;
   if (is_closure(&function)) {
-    ixa_variant self = {};
-    ixa_variant_copy(&self, const_cast<ixa_variant *>(receiver), IXA_COPY_SHARE);
-    status = ixa_abc_invoke_closure((const ixa_closure *)function.v.p, &self, call->stack, call->argc, kFunctionCall,
-                                    call->result);
-    variant_object_free(&self);
+    try {
+      status = ixa_abc_invoke_closure((const ixa_closure *)function.v.p, const_cast<ixa_variant *>(receiver),
+                                      call->stack, call->argc, kFunctionCall, call->result);
+    } catch (const ixa_abandoned &) {
+      variant_object_free(&function);
+      throw;
+    }
   } else {
     ixa_name_key key = ixa_abc_call_key(call);
     ixa_error_text_not_function(&function, &key);
@@ -178,7 +180,14 @@ int32_t ixa_abc_callproperty(ixa_abc_frame *f, int32_t multiname, int32_t argc, 
     ixa_abc_get_class_from_method_id(receiver, f->block, f->state ? f->state->abc.method : 0);
   }
   int32_t index = ixa_abc_multiname_name_index(f->block, multiname);
-  int32_t status = ixa_abc_callproperty_on(receiver, f->block, &call, multiname, index, flags & IXA_ABC_KEEP_RESULT);
+  int32_t status;
+  try {
+    status = ixa_abc_callproperty_on(receiver, f->block, &call, multiname, index, flags & IXA_ABC_KEEP_RESULT);
+  } catch (const ixa_abandoned &) {
+    variant_object_free(&result);
+    ixa_abc_name_release(&name);
+    throw;
+  }
   ixa_abc_pop(f, argc + name.parts);
   if ((flags & IXA_ABC_KEEP_RESULT) || status == IXA_SCRIPT_THROWN)
     ixa_variant_move(ixa_value_stack_at(&f->operands, 0), &result);

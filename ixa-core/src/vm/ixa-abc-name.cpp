@@ -31,7 +31,7 @@ int32_t ixa_abc_name_parts(const ixa_abc_block *block, int32_t multiname) {
                     ixa_abc_get_string_text(block, ixa_abc_multiname_name_index(block, multiname)));
       return 0;
   }
-  ixa_log_fatal(kModule, "unknown multiname kind to judge runtime[%#x:%s]", kind, "???");
+  ixa_abandon(kModule, "unknown multiname kind to judge runtime[%#x:%s]", kind, "???");
 }
 
 static bool names_from_stack(int32_t kind) {

@@ -61,9 +61,9 @@ int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index) {
     else ixa_log_error(kModule, "getslot data not exist(%d/%d).", index, count);
   } else if (ixa_abc_is_object_value(object) && object->v.p) {
     if (ixa_abc_find_class_slot(object, &result, index) != 0)
-      ixa_log_fatal(kModule, "getslot unknown slotindex(%d)", index);
+      ixa_abandon(kModule, "getslot unknown slotindex(%d)", index);
   } else {
-    ixa_log_fatal(kModule, "getslot unknown obj type(%s)", debug(object));
+    ixa_abandon(kModule, "getslot unknown obj type(%s)", debug(object));
   }
   ixa_variant_move(object, &result);
   return 0;
