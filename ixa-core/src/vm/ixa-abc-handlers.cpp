@@ -25,10 +25,10 @@ static constexpr handler_table build(void) {
   set_range(t, 14, 21, ixa_abcop_compare_branch);
   t[22] = ixa_abcop_lookupswitch;
   t[24] = ixa_abcop_popscope;
-  t[25] = ixa_abcop_member_standin;  // nextname
+  t[25] = ixa_abcop_nextname;
   t[26] = ixa_abcop_pushnull;
   t[27] = ixa_abcop_pushundefined;
-  t[28] = ixa_abcop_member_standin;  // nextvalue
+  t[28] = ixa_abcop_nextvalue;
   t[29] = ixa_abcop_pushbyte;
   t[30] = ixa_abcop_pushshort;
   t[31] = ixa_abcop_pushtrue;
@@ -41,7 +41,7 @@ static constexpr handler_table build(void) {
   t[38] = ixa_abcop_pushint;
   t[39] = ixa_abcop_pushdouble;
   t[40] = ixa_abcop_pushscope;
-  t[41] = ixa_abcop_member_standin;  // hasnext2
+  t[41] = ixa_abcop_hasnext2;
   t[42] = ixa_abcop_newfunction;
   t[43] = ixa_abcop_call;
   t[44] = ixa_abcop_member_standin;  // construct

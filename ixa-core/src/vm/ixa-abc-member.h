@@ -78,6 +78,7 @@ int32_t ixa_abc_callproperty(ixa_abc_frame *f, int32_t multiname, int32_t argc, 
 int32_t ixa_abc_findproperty(ixa_abc_frame *f, int32_t multiname, int32_t kind, bool strict);
 int32_t ixa_abc_getlex(ixa_abc_frame *f, int32_t multiname, int32_t kind);
 int32_t ixa_abc_delete_property(ixa_abc_frame *f, int32_t multiname);
+int32_t ixa_abc_method_hasnext2(ixa_abc_frame *f, int32_t object_register, int32_t index_register);
 int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index);
 int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 

@@ -54,6 +54,12 @@ static void canonical(ixa_name_ref *ref) {
 void ixa_abc_name_resolve(ixa_abc_frame *f, int32_t multiname, int32_t above, ixa_abc_name *name) {
   memset(name, 0, offsetof(ixa_abc_name, buffer));
   name->buffer[0] = 0;
+  // nextvalue: the index value on top names the member.
+  if (multiname == 0) {
+    name->parts = 1;
+    if (const ixa_variant *value = ixa_abc_top(f, above)) ixa_abc_name_of_value(value, name);
+    return;
+  }
   int32_t kind = kind_of(f->block, multiname);
   name->parts = ixa_abc_name_parts(f->block, multiname);
   name->attribute = ixa_abc_multiname_is_attribute(f->block, multiname);
@@ -63,7 +69,7 @@ void ixa_abc_name_resolve(ixa_abc_frame *f, int32_t multiname, int32_t above, ix
     ixa_abc_multiname_name(f->block, multiname, &name->ref);
     return;
   }
-  const ixa_variant *value = ixa_value_stack_at(&f->operands, above);
+  const ixa_variant *value = ixa_abc_top(f, above);
   if (value) ixa_abc_name_of_value(value, name);
 }
 

@@ -95,6 +95,9 @@ void ixa_abcop_getlex(ixa_abc_frame *f);
 void ixa_abcop_getlex2(ixa_abc_frame *f);
 void ixa_abcop_deleteproperty(ixa_abc_frame *f);
 void ixa_abcop_in(ixa_abc_frame *f);
+void ixa_abcop_hasnext2(ixa_abc_frame *f);
+void ixa_abcop_nextname(ixa_abc_frame *f);
+void ixa_abcop_nextvalue(ixa_abc_frame *f);
 void ixa_abcop_getslot(ixa_abc_frame *f);
 void ixa_abcop_setslot(ixa_abc_frame *f);
 

@@ -339,3 +339,51 @@ TEST_F(AbcMemberTest, ScopeSlotsAndTheInTest) {
       {"a member never stored", Code().op(kPushString).u30(height).op(kNewObject).u30(0).op(kIn), "false", nullptr},
   });
 }
+
+// for-in and for-each loops: hasnext2 over register 1 with the index in
+// register 2, folding nextname or nextvalue into register 3.
+TEST_F(AbcMemberTest, IterationWalksElementsThenMembersNewestFirst) {
+  enum { kNextName = 25, kNextValue = 28, kHasNext2 = 41 };
+  Block block;
+  uint16_t width = block.name("width"), height = block.name("height"), prefix = block.string("x");
+  auto loop = [&](Code make, uint8_t next, Code start) {
+    Code c = make;
+    c.op(kSetLocal1).op(kPushByte).byte(0).op(kSetLocal2);
+    for (uint8_t b : start.bytes()) c.byte(b);
+    c.op(kSetLocal).u30(3);
+    c.op(kHasNext2).u30(1).u30(2).op(kIfFalse).s24(11);
+    c.op(kGetLocal3).op(kGetLocal1).op(kGetLocal2).op(next).op(kAdd).op(kSetLocal).u30(3).op(kJump).s24(-18);
+    return c.op(kGetLocal3).op(kReturnValue);
+  };
+  Code object;
+  object.op(kNewObject).u30(0).op(kDup).op(kPushByte).byte(1).op(kSetProperty).u30(width).op(kDup).op(kPushByte)
+      .byte(2).op(kSetProperty).u30(height);
+  Code list = two_elements();
+  list.op(kDup).op(kPushByte).byte(4).op(kSetProperty).u30(width);
+  Code text, zero;
+  text.op(kPushString).u30(prefix);
+  zero.op(kPushByte).byte(0);
+  struct Row {
+    const char *what;
+    Code code;
+    const char *text;
+  } rows[] = {
+      {"Object keys, newest first", loop(object, kNextName, text), "xheightwidth"},
+      {"Object values", loop(object, kNextValue, zero), "3"},
+      {"Array keys: elements, then members", loop(list, kNextName, text), "x01width"},
+      {"Array values", loop(list, kNextValue, zero), "7"},
+      {"null has nothing", loop(Code().op(kPushNull), kNextName, text), "x"},
+  };
+  for (Row &row : rows) block.method(row.code, {}, 5, 4);
+  int32_t bad = block.method(Code().op(kNewObject).u30(0).op(kSetLocal1).op(kPushTrue).op(kSetLocal2)
+                                 .op(kHasNext2).u30(1).u30(2).op(kReturnValue),
+                             {}, 3, 3);
+  ASSERT_EQ(block.prepare(), 0);
+  for (int32_t m = 0; m < (int32_t)(sizeof rows / sizeof rows[0]); m++) {
+    Outcome out = call(block, m);
+    EXPECT_EQ(out.status, 0) << rows[m].what;
+    EXPECT_EQ(out.text, rows[m].text) << rows[m].what;
+  }
+  EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "unknown index type(boolean(true)) to check hasnext2 at Object"));
+}
