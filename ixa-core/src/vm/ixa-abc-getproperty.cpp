@@ -7,7 +7,6 @@
 #include "ixa-array.h"
 #include "ixa-class-methods.h"
 #include "ixa-class-table.h"
-#include "ixa-heap.h"
 #include "kzm-printf.h"
 #include "ixa-log.h"
 #include "ixa-number.h"
@@ -18,18 +17,6 @@
 static const char kModule[] = "ixa-abc";
 
 static const char *debug(const ixa_variant *v) { return ixa_variant_get_debug_string(v); }
-
-// A native method read on an object comes back bound to that object.
-static void bind_method(ixa_native_call *call, void *object) {
-  if (call->result->tag != IXA_TAG_BUILTIN_METHOD) return;
-  auto *bound = (ixa_bound_method *)ixa_alloc(sizeof(ixa_bound_method));
-  if (!bound) return;
-  bound->type = (uint16_t)(call->result->v.u & 0xFFFF);
-  bound->name_id = (uint16_t)(call->result->v.u >> 16);
-  bound->object = object;
-  call->result->tag = IXA_TAG_BUILTIN_CLOSURE;
-  call->result->v.p = bound;
-}
 
 static int32_t read_members(ixa_object *o, ixa_native_call *call) {
   ixa_property_request r = {ixa_abc_call_key(call), 0, nullptr, call->result};
@@ -51,9 +38,11 @@ static int32_t read_record(const ixa_variant *value, ixa_native_call *call) {
   if (status != -4) return status;
   if (!ixa_abc_object_work_get(id)) return -4;
   if (read_members((ixa_object *)record, call) == 0) return 0;
-  if (call->name_id < IXA_NAME_FIRST || ixa_class_find_native_method(id + IXA_CLASS_OFFSET, call) != 0) return -4;
-  bind_method(call, record);
-  return 0;
+  // The method comes back as its class's method value, not bound to the
+  // object: a bound record holds no reference, so one kept after the
+  // object is gone would point at freed memory.
+  if (call->name_id < IXA_NAME_FIRST) return -4;
+  return ixa_class_find_native_method(id + IXA_CLASS_OFFSET, call);
 }
 
 // The global object knows the built-in classes and "undefined".

@@ -21,6 +21,8 @@ int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *, int32_
 
 int32_t ixa_abc_global_function_value(ixa_native_call *) { return -4; }
 
+int32_t ixa_abc_cast_call(ixa_native_call *call, int32_t) { return not_here("cast", call); }
+
 int32_t ixa_abc_class_get_static(struct ixa_object *, ixa_native_call *call) {
   return not_here("script class static", call);
 }

@@ -114,6 +114,7 @@ int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t 
 int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname,
                             int32_t name_index);
 int32_t ixa_abc_global_function_value(ixa_native_call *call);
+int32_t ixa_abc_cast_call(ixa_native_call *call, int32_t class_number);
 int32_t ixa_abc_class_get_static(struct ixa_object *klass, ixa_native_call *call);
 int32_t ixa_abc_script_get_trait(struct ixa_object *script, ixa_native_call *call);
 int32_t ixa_abc_script_set_trait(struct ixa_object *script, ixa_native_call *call);

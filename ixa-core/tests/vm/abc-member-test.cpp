@@ -387,3 +387,26 @@ TEST_F(AbcMemberTest, IterationWalksElementsThenMembersNewestFirst) {
   EXPECT_EQ(call(block, bad).status, IXA_SCRIPT_ABANDONED);
   EXPECT_TRUE(host.logged(1, "unknown index type(boolean(true)) to check hasnext2 at Object"));
 }
+
+// Native methods read as values run on the receiver the call opcode gives
+// them; a built-in class called as a function goes to the casts.
+TEST_F(AbcMemberTest, MethodValuesRunOnTheReceiverOfTheCall) {
+  Block block;
+  uint16_t push = block.name("push"), array = block.name("Array");
+  bool method_value = false;
+  block.method(two_elements().op(kGetProperty).u30(push).op(kReturnValue), {}, 4, 1);
+  block.method(two_elements().op(kDup).op(kGetProperty).u30(push).op(kSwap).op(kPushByte).byte(3).op(kCall).u30(1)
+                   .op(kReturnValue),
+               {}, 5, 1);
+  block.method(Code().op(kGetLex).u30(array).op(kPushNull).op(kPushByte).byte(1).op(kCall).u30(1).op(kReturnValue),
+               {}, 4, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, 0, {}, [&](ixa_variant *v) { method_value = v->tag == IXA_TAG_BUILTIN_METHOD; });
+  EXPECT_TRUE(method_value) << "Array's push read as a value";
+  out = call(block, 1);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text, "3");
+  out = call(block, 2);
+  EXPECT_EQ(out.tag, IXA_TAG_UNDEFINED);
+  EXPECT_TRUE(host.logged(1, "cast[")) << "the class is cast through the construction tables";
+}
