@@ -97,12 +97,5 @@ int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ix
 void ixa_abcop_call(ixa_abc_frame *f) {
   int32_t argc = ixa_abc_read_u30(f);
   if (f->done || !ixa_abc_top(f, argc + 1)) return;
-  int32_t status = ixa_abc_call_value(f->block, f->state, &f->operands, argc);
-  // A method given up ends every method that called it.
-  if (status == IXA_SCRIPT_ABANDONED) {
-    f->status = status;
-    f->done = true;
-    return;
-  }
-  ixa_abc_check_status(f, status);
+  ixa_abc_member_status(f, ixa_abc_call_value(f->block, f->state, &f->operands, argc));
 }

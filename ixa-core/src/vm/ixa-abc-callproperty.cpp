@@ -16,6 +16,7 @@
 #include "ixa-log.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
+#include "ixa-proxy.h"
 #include "ixa-script-status.h"
 #include "ixa-string-class.h"
 #include "ixa-text-field.h"
@@ -72,8 +73,9 @@ static int32_t call_record(const ixa_variant *value, ixa_native_call *call) {
     return -4;
   }
   int32_t status = ixa_abc_native_call(id, value->v.p, call);
-  if (status != -4 || !ixa_abc_object_work_get(id)) return status;
-  return call_member_function(o, value, call);
+  if (status != -4 || (!ixa_abc_object_work_get(id) && id != IXA_TYPE_PROXY)) return status;
+  status = call_member_function(o, value, call);
+  return status == -4 && id == IXA_TYPE_PROXY ? ixa_proxy_call(o, call) : status;
 }
 
 static int32_t call_on_object(const ixa_variant *value, const ixa_abc_block *block, ixa_native_call *call,
@@ -214,12 +216,5 @@ void ixa_abcop_callproperty(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
   int32_t argc = ixa_abc_read_u30(f);
   if (f->done) return;
-  int32_t status = ixa_abc_callproperty(f, multiname, argc, call_flags(op));
-  // A method given up ends every method that called it.
-  if (status == IXA_SCRIPT_ABANDONED) {
-    f->status = status;
-    f->done = true;
-    return;
-  }
-  ixa_abc_check_status(f, status);
+  ixa_abc_member_status(f, ixa_abc_callproperty(f, multiname, argc, call_flags(op)));
 }

@@ -11,6 +11,7 @@
 #include "ixa-log.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
+#include "ixa-proxy.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 
@@ -104,10 +105,13 @@ bool ixa_abc_value_has_member(const ixa_variant *value, ixa_native_call *call) {
   call->result = &scratch;
   int32_t id = value->sub;
   bool found = false;
+  uint8_t flags = call->name_flags;
+  call->name_flags |= IXA_PROXY_NOT_FORWARDED;
   if (ixa_type_is_display(id)) found = read_display(value, call) == 0;
   else if (ixa_abc_native_class_known(id) || ixa_abc_object_work_get(id)) found = read_record(value, call) == 0;
   variant_object_free(&scratch);
   call->result = result;
+  call->name_flags = flags;
   return found;
 }
 
@@ -156,10 +160,10 @@ int32_t ixa_abc_getproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_f
 
 void ixa_abcop_getproperty(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
-  if (!f->done) ixa_abc_check_status(f, ixa_abc_getproperty(f, multiname, 0));
+  if (!f->done) ixa_abc_member_status(f, ixa_abc_getproperty(f, multiname, 0));
 }
 
 void ixa_abcop_getsuper(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
-  if (!f->done) ixa_abc_check_status(f, ixa_abc_getproperty(f, multiname, 1));
+  if (!f->done) ixa_abc_member_status(f, ixa_abc_getproperty(f, multiname, 1));
 }

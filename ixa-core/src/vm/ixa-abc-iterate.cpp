@@ -145,5 +145,5 @@ void ixa_abcop_nextname(ixa_abc_frame *f) {
 
 void ixa_abcop_nextvalue(ixa_abc_frame *f) {
   if (!ixa_abc_top(f, 1)) return;
-  ixa_abc_check_status(f, ixa_abc_getproperty(f, 0, 0));
+  ixa_abc_member_status(f, ixa_abc_getproperty(f, 0, 0));
 }

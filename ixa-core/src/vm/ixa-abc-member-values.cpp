@@ -5,6 +5,7 @@
 #include "ixa-class-methods.h"
 #include "ixa-error.h"
 #include "ixa-object.h"
+#include "ixa-script-status.h"
 
 void ixa_abc_set_global_object(ixa_variant *v) {
   variant_object_free(v);
@@ -100,3 +101,12 @@ bool ixa_abc_element_index(const ixa_abc_name *name, const ixa_variant *object, 
   return false;
 }
 
+
+void ixa_abc_member_status(ixa_abc_frame *f, int32_t status) {
+  if (status != IXA_SCRIPT_ABANDONED) {
+    ixa_abc_check_status(f, status);
+    return;
+  }
+  f->status = status;
+  f->done = true;
+}

@@ -82,6 +82,10 @@ int32_t ixa_abc_method_hasnext2(ixa_abc_frame *f, int32_t object_register, int32
 int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index);
 int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 
+// The status check after a member opcode: a script given up inside a
+// member (a script function it ran) ends every method that called it.
+void ixa_abc_member_status(ixa_abc_frame *f, int32_t status);
+
 // Values of the member model.
 void ixa_abc_set_global_object(ixa_variant *v);
 bool ixa_abc_is_global_object(const ixa_variant *v);

@@ -10,6 +10,7 @@
 #include "ixa-event.h"
 #include "ixa-geom.h"
 #include "ixa-namespace.h"
+#include "ixa-proxy.h"
 #include "ixa-regexp.h"
 
 typedef int32_t (*member_fn)(void *record, ixa_native_call *call);
@@ -56,6 +57,8 @@ static const native_class kClasses[] = {
     {70, on<ixa_bytearray, ixa_bytearray_get_member>, on<ixa_bytearray, ixa_bytearray_set_member>,
      on<ixa_bytearray, ixa_bytearray_method>},
     EVENT_CLASS(72),
+    // Calls reach a Proxy's callProperty only after its own members.
+    {77, on<ixa_object, ixa_proxy_get>, on<ixa_object, ixa_proxy_set>, nullptr},
     EVENT_CLASS(73),
     ERROR_CLASS(74),
     ERROR_CLASS(76),

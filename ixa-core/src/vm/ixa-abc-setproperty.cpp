@@ -117,15 +117,15 @@ int32_t ixa_abc_setproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_f
 
 void ixa_abcop_setproperty(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
-  if (!f->done) ixa_abc_check_status(f, ixa_abc_setproperty(f, multiname, 0, false));
+  if (!f->done) ixa_abc_member_status(f, ixa_abc_setproperty(f, multiname, 0, false));
 }
 
 void ixa_abcop_initproperty(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
-  if (!f->done) ixa_abc_check_status(f, ixa_abc_setproperty(f, multiname, 0, true));
+  if (!f->done) ixa_abc_member_status(f, ixa_abc_setproperty(f, multiname, 0, true));
 }
 
 void ixa_abcop_setsuper(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
-  if (!f->done) ixa_abc_check_status(f, ixa_abc_setproperty(f, multiname, 1, false));
+  if (!f->done) ixa_abc_member_status(f, ixa_abc_setproperty(f, multiname, 1, false));
 }
