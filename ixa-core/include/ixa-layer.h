@@ -106,6 +106,10 @@ int32_t ixa_layer_attach_property_root(int32_t id, uint64_t document);
 int32_t ixa_layer_attach_property_node(int32_t id, uint64_t document, void *node);
 int32_t ixa_layer_notify_property_all(void *node);
 int32_t ixa_layer_notify_property(int32_t id, void *node);
+// The game's writes of property node values (types 2 to 7, 13, 52): the
+// change is recorded for the layers' change events when the value changed.
+int32_t ixa_emanager_access(int32_t layer_id, void *node, int32_t type, int32_t value);
+int32_t ixa_emanager_write(void *node, int32_t type, int32_t value);
 int32_t ixa_layer_get_info(int32_t id, ixa_layer_info *info);
 int32_t ixa_layer_find(const char *name);
 int32_t ixa_layer_list_group(int16_t group, int32_t *ids, int32_t capacity);

@@ -9,13 +9,22 @@
 #include "ixa-image-record.h"
 #include "ixa-log.h"
 #include "ixa-render-table.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-str32.h"
 #include "ixa-sys-state.h"
 #include "kzm-printf.h"
 
 static const char kMip[] = "ixa-mip";
 static const char kBitmap[] = "ixa-bitmap";
-enum { kNamesKeepUnderscore = 0x40, kDataDashNames = 0x10, kTagAlphaBits = 0x3, kTagNamed = 0x4 };
+enum {
+  kNamesKeepUnderscore = 0x40,
+  kDataDashNames = 0x10,
+  kTagAlphaBits = 0x3,
+  kTagNamed = 0x4,
+  kTagCorner = 0x10,
+  kTagSized = 0x20,
+  kSizedTagLength = 12
+};
 
 // An import slot holds a copy of the defining data's tag and releases no
 // work: the work goes on the defining tag, and the copy shares it. Null
@@ -138,6 +147,38 @@ static ixa_image_record *share_image(ixa_image_record *r) {
   return copy;
 }
 
+// The play work or nearest ancestor whose drawing places corner bitmaps;
+// an ancestor without character or parent ends the search.
+static ixa_play_work *corner_holder(ixa_play_work *w) {
+  for (ixa_play_work *p = w; p && p->src_tag && p->parent; p = p->parent) {
+    ixa_shape *s = ixa_play_work_graphics(p, false);
+    if (s && s->corner_table) return p;
+  }
+  return nullptr;
+}
+
+// Whether the image, in the data's display ratio, is within one unit of
+// the size the tag stores in each direction, but not exactly in both.
+static bool near_stored_size(const ixa_play_work *w, const ixa_tag *tag, const ixa_image_record *image) {
+  const ixa_data *d = w->data;
+  int64_t num = d->scale_numerator ? d->scale_numerator : 1, den = d->scale_denominator ? d->scale_denominator : 1;
+  int64_t dw = (int64_t)(image->rect[1] - image->rect[0]) * num / den - ixa_get_u16(tag->body, 8);
+  int64_t dh = (int64_t)(image->rect[3] - image->rect[2]) * num / den - ixa_get_u16(tag->body, 10);
+  return dw >= -1 && dw <= 1 && dh >= -1 && dh <= 1 && (dw || dh);
+}
+
+// The image shown by the play work: a corner bitmap goes to its holder
+// first (refused there, nothing is shown); a sized tag rescales the quad.
+static void show_image(ixa_play_work *w, const ixa_tag *tag, const ixa_image_record *image) {
+  uint16_t flags = ixa_get_u16(tag->body, 0);
+  ixa_play_work *holder = (flags & kTagCorner) ? corner_holder(w) : nullptr;
+  if (holder && ixa_play_work_add_bitmap_corner(holder, w, ixa_get_u16(tag->body, 4), image) != IXA_OK) return;
+  ixa_play_work_set_bitmap(w, image);
+  if ((flags & kTagSized) && ixa_tag_length(tag) >= kSizedTagLength && w->data && w->data->scale_factor != 1.0f &&
+      near_stored_size(w, tag, image))
+    ixa_shape_resize(w, w->data->scale_factor);
+}
+
 // A prepared tag shares its image with every play work that shows it; a
 // tag without a prepared image is looked up for each play work.
 void ixa_bitmap_define_bits(ixa_play_work *w) {
@@ -145,9 +186,10 @@ void ixa_bitmap_define_bits(ixa_play_work *w) {
   if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
   if (ixa_bitmap_prepare_character(w->data, tag)) {
     w->image = share_image(static_cast<ixa_image_record *>(tag->work));
-    return;
+  } else {
+    const char *text;
+    w->image = tag_image(w->data, tag, &text);
+    if (!w->image) ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
   }
-  const char *text;
-  w->image = tag_image(w->data, tag, &text);
-  if (!w->image) ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
+  if (w->image) show_image(w, tag, w->image);
 }

@@ -2,5 +2,3 @@
 #include "ixa-hit-standins.h"
 
 ixa_play_work *ixa_button_check_mouse_focus(ixa_play_work *, const float *) { return nullptr; }
-
-struct ixa_shape *ixa_play_work_graphics_shape(ixa_play_work *) { return nullptr; }

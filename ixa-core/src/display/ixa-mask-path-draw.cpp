@@ -42,8 +42,7 @@ static void draw_coloured(ixa_aep_path_data *d) {
   }
 }
 
-void ixa_aep_path_data_draw(ixa_aep_path_data *d) {
-  ixa_aep_path_data_apply_pending(d);
+static void draw_paths(ixa_aep_path_data *d) {
   if (d->colour_count > 1) {
     draw_coloured(d);
   } else if (d->path_count == 1) {
@@ -55,4 +54,14 @@ void ixa_aep_path_data_draw(ixa_aep_path_data *d) {
       if (p->drawn != p->slots) draw_mesh(d, p->drawn, p->drawn_count);
     }
   }
+}
+
+void ixa_aep_path_data_draw(ixa_aep_path_data *d) {
+  ixa_aep_path_data_apply_pending(d);
+  // A bitmap source paints its texture through the vertices' coordinates.
+  const ixa_render_texture_state was = ixa_render_texture_save();
+  bool textured = d->source == IXA_AEP_SOURCE_BITMAP && d->layout == IXA_AEP_LAYOUT_UVXY && d->texture;
+  ixa_render_set_texture(textured, d->texture, 0);
+  draw_paths(d);
+  ixa_render_texture_restore(&was);
 }

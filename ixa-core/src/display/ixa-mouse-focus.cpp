@@ -6,6 +6,7 @@
 
 #include "ixa-display.h"
 #include "ixa-hit-standins.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-hit.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"

@@ -3,12 +3,12 @@
 #include <math.h>
 #include <string.h>
 
-#include "ixa-hit-standins.h"
 #include "ixa-hit.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-shape-build.h"
 
 static const char kModule[] = "ixa-shape";

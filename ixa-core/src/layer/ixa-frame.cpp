@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ixa-display.h"
+#include "ixa-emanager.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
@@ -169,6 +170,10 @@ void ixa_layer_advance(ixa_movie_work *m, float dt) {
     pass_roots(m, tick, x >= 0 ? 1 : -1);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
+    if (m->emanager) {
+      ixa_emanager_dispatch(m->emanager);
+      ixa_layer_run_actions(m);
+    }
     if (m->state & IXA_LAYER_STOPPED) break;
     c = rest;
   }

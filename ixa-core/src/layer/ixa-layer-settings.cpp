@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-emanager.h"
 #include "ixa-heap.h"
 #include "kzm-property.h"
 #include "ixa-layer.h"
@@ -393,12 +394,23 @@ extern "C" int32_t ixa_layer_attach_property_node(int32_t id, uint64_t document,
   return IXA_OK;
 }
 
-// Notification of a changed property node: the script engines' bridge to
-// the property tree is not part of the player yet, so a layer attached to
-// the node reports that it cannot pass it on.
+// Whether `above` is the node or one of its ancestors.
+static bool lies_above(property_node above, property_node node) {
+  for (property_node n = node; n; n = property_node_traversal(n, PROP_TRAVERSE_PARENT))
+    if (n == above) return true;
+  return false;
+}
+
+// A changed property node is recorded for the layer's change events when
+// the layer's document holds it below the layer's controlled node.
 static void notify(ixa_movie_work *m, void *node) {
-  if (!node || m->property_node != node) return;
-  ixa_log_error(kModule, "%s no property bridge for layer[%#x]", "ixa_layer_notify_property", (unsigned)m->id);
+  auto *changed = static_cast<property_node>(node);
+  if (!changed || !m->property_node) return;
+  if (reinterpret_cast<uint64_t>(property_node_get_desc(changed)) != m->property_document) return;
+  if (!lies_above(static_cast<property_node>(m->property_node), changed)) return;
+  ixa_movie_work *saved = ixa_layer_select(m);
+  ixa_emanager_mark_node(changed);
+  ixa_layer_select(saved);
 }
 
 static void notify_each(ixa_movie_work *m, void *node) { notify(m, node); }

@@ -19,7 +19,9 @@
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
+#include "ixa-voror.h"
 #include "kzm-printf.h"
+#include "kzm-time.h"
 
 static const char kModule[] = "ixa-sys";
 enum {
@@ -239,7 +241,7 @@ static ixa_movie_work *create_record(const char *name, int32_t stream) {
   m->stream = stream;
   m->create_level = ixa_sys_create_level();
   m->name = copy_name(name);
-  m->creation_time = 0;
+  m->creation_time = kzm_time_clock_get(0);
   return m;
 }
 
@@ -520,6 +522,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_free(m->matrix3d);
   ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
   release_referenced_streams(m);
+  ixa_voror_release_layer(m);
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);

@@ -117,6 +117,9 @@ typedef struct ixa_movie_work {
   int16_t bitmap_shape_count;
   // The renderer's data block: a 32-bit length, then a copy of the bytes.
   uint32_t *renderer_data;
+  // The scripts' bridges to the property document, made on first use.
+  struct ixa_xml *system_xml;
+  struct ixa_emanager *emanager;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -9,6 +9,7 @@
 #include "ixa-bytearray.h"
 #include "ixa-log.h"
 #include "ixa-system.h"
+#include "ixa-xml.h"
 
 #include "ixa-object-types.inc"
 
@@ -54,6 +55,10 @@ bool ixa_object_delete(ixa_object *o) {
   if (type == kExecutionState) return ixa_function_object_delete(o);
   if (type == IXA_TYPE_BYTEARRAY) {
     ixa_bytearray_delete((ixa_bytearray *)o);
+    return true;
+  }
+  if (type == IXA_TYPE_XML || type == IXA_TYPE_XML_NODE) {
+    ixa_xml_object_delete(o);
     return true;
   }
   ixa_member_table_release(o);

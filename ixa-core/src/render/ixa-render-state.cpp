@@ -91,6 +91,14 @@ void ixa_render_set_texture(uint8_t on, uint32_t first, uint32_t second) {
   ixa_render.texture[1] = on ? second : 0;
 }
 
+ixa_render_texture_state ixa_render_texture_save(void) {
+  return {ixa_render.texture_on, {ixa_render.texture[0], ixa_render.texture[1]}};
+}
+
+void ixa_render_texture_restore(const ixa_render_texture_state *saved) {
+  ixa_render_set_texture(saved->on, saved->ids[0], saved->ids[1]);
+}
+
 static bool known_blend(uint32_t code) { return code <= 14 || (code >= 53 && code <= 86); }
 
 void ixa_render_set_blend(uint32_t code) {

@@ -83,6 +83,14 @@ static inline void *ixa_render_stack_top(const ixa_render_stack *stack) {
 
 void ixa_render_set_blend(uint32_t code);
 void ixa_render_set_texture(uint8_t on, uint32_t first, uint32_t second);
+// The texture state a drawing found, to give it back after drawing with
+// textures of its own.
+typedef struct ixa_render_texture_state {
+  uint8_t on;
+  uint32_t ids[2];
+} ixa_render_texture_state;
+ixa_render_texture_state ixa_render_texture_save(void);
+void ixa_render_texture_restore(const ixa_render_texture_state *saved);
 void ixa_render_set_mask(int32_t kind, int32_t depth, const int32_t *rect);
 void ixa_render_set_filter(int32_t kind, uint8_t on, const void *data);
 float *ixa_render_matrix_top(void);

@@ -1,10 +1,11 @@
-// The global function handler. It knows fscommand; the other global
-// functions come with the class library and answer as unknown until then.
+// The global function handler: fscommand and the global functions both
+// dialects share.
 #include "ixa-global-function.h"
 
 #include <string.h>
 
 #include "ixa-fscommand.h"
+#include "ixa-global.h"
 #include "ixa-heap.h"
 
 enum { kFscommand = 1085, kArgumentSize = 64 };
@@ -32,5 +33,5 @@ static int32_t fscommand(ixa_native_call *call) {
 
 int32_t ixa_global_function_call(ixa_native_call *call) {
   if (call->name_id == kFscommand) return fscommand(call);
-  return -4;
+  return ixa_global_shared_call(call);
 }

@@ -9,10 +9,13 @@
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
+#include "ixa-global.h"
+#include "ixa-graphics-data.h"
 #include "ixa-namespace.h"
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
+#include "ixa-xml.h"
 
 void ixa_script_init(void) {
   ixa_class_data_init();
@@ -26,9 +29,12 @@ void ixa_script_init(void) {
   ixa_regexp_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
+  ixa_graphics_data_init();
+  ixa_xml_init();
 }
 
 void ixa_script_term(void) {
+  ixa_global_alias_clear();
   ixa_error_clear_pending();
   ixa_action_clear_pending();
 }

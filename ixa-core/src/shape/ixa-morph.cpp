@@ -25,13 +25,13 @@ enum {
   kMatrix = 0x8,
   kBitmapFill = 0x10,
   kGradientFill = 0x20,
-  kLinearRgb = 0x80,
-  kReflect = 0x100,
-  kRepeat = 0x200,
+  kLinearRgb = IXA_GRADIENT_LINEAR_RGB,
+  kReflect = IXA_GRADIENT_REFLECT,
+  kRepeat = IXA_GRADIENT_REPEAT,
   kFocalFill = 19,
-  kLinearFill = 16,
+  kLinearFill = IXA_GRADIENT_LINEAR,
   kNameSize = 256,
-  kEntrySize = 10
+  kEntrySize = IXA_GRADIENT_ENTRY_SIZE
 };
 
 namespace {
@@ -139,7 +139,7 @@ void gradient_style(morph *m, ixa_shape_style *s, uint32_t style, uint32_t at, u
   reader &r = m->r;
   int32_t count = r.u16(at);
   uint32_t entries_at = style + r.u16(at + 2);
-  ixa_morph_gradient g = {fill_type, flags, count, nullptr, r.i16(at + 4)};
+  ixa_morph_gradient g = {fill_type, flags, count, nullptr, fill_type == kFocalFill ? r.i16(at + 4) : (int16_t)0};
   int16_t end_focal = r.i16(at + 6);
   if (!r.has(entries_at, (uint32_t)(kEntrySize * count))) return;
   g.entries = r.p + entries_at;
@@ -274,7 +274,7 @@ void ixa_morph_gradient_name(char *out, int32_t size, const ixa_morph_gradient *
     uint32_t colour = (uint32_t)e[2] << 24 | (uint32_t)e[3] << 16 | (uint32_t)e[4] << 8 | e[5];
     n += std_snprintf(out + n, (size_t)(size - n), "-%02x%08x", e[0], colour);
   }
-  if (g->fill_type == kFocalFill && g->focal && n < size)
+  if (g->focal && n < size)
     n += std_snprintf(out + n, (size_t)(size - n), "-%04x", (uint16_t)g->focal);
   if (n < size)
     std_snprintf(out + n, (size_t)(size - n), "-%s%s%c", (g->flags & kLinearRgb) ? "l" : "",

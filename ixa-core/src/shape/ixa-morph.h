@@ -16,7 +16,16 @@
 int32_t ixa_morph_build(ixa_shape *s, ixa_play_work *w, const ixa_tag *morph, float ratio, const float *scale);
 
 // The host's name of a gradient: "swf", 'l' or 'r', the entries, the
-// focal point, the spread, then `last` ('i', or 'c' on the retry).
+// focal point (when not 0), the spread, then `last` ('i', or 'c' on the
+// retry). Entries: start and end ratio, start and end R, G, B, A.
+enum {
+  IXA_GRADIENT_LINEAR = 16,
+  IXA_GRADIENT_RADIAL = 18,
+  IXA_GRADIENT_LINEAR_RGB = 0x80,
+  IXA_GRADIENT_REFLECT = 0x100,
+  IXA_GRADIENT_REPEAT = 0x200,
+  IXA_GRADIENT_ENTRY_SIZE = 10
+};
 struct ixa_morph_gradient {
   uint8_t fill_type;
   uint16_t flags;

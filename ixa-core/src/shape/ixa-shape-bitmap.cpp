@@ -149,12 +149,24 @@ ixa_shape *ixa_play_work_graphics(ixa_play_work *w, bool create) {
   return w->graphics;
 }
 
+ixa_shape *ixa_play_work_graphics_shape(ixa_play_work *w) {
+  return (w->play_flags & IXA_PLAY_DRAWING) ? w->graphics : nullptr;
+}
+
+// Script drawing leaves paths behind: their meshes are made when needed.
+static ixa_shape *built_graphics(ixa_play_work *w) {
+  ixa_shape *s = ixa_play_work_graphics_shape(w);
+  if (s) ixa_shape_rebuild(s);
+  return s;
+}
+
 void ixa_play_work_draw_graphics(ixa_play_work *w) {
-  if ((w->play_flags & IXA_PLAY_DRAWING) && w->graphics) ixa_shape_draw(w->graphics);
+  ixa_shape *s = built_graphics(w);
+  if (s) ixa_shape_draw(s);
 }
 
 bool ixa_play_work_graphics_bounds(ixa_play_work *w, ixa_rect *out) {
-  ixa_shape *s = (w->play_flags & IXA_PLAY_DRAWING) ? w->graphics : nullptr;
+  ixa_shape *s = built_graphics(w);
   if (!s || !s->geometry.meshes.count) return false;
   if (s->flags & IXA_SHAPE_CORNERS_STALE) ixa_shape_make_rect_from_mesh(s);
   *out = s->bounds;

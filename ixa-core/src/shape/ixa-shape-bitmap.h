@@ -12,6 +12,8 @@
 
 // The play work's Graphics shape, made when `create` and missing.
 ixa_shape *ixa_play_work_graphics(ixa_play_work *w, bool create);
+// The shape a play work shows as its drawing, or null.
+ixa_shape *ixa_play_work_graphics_shape(ixa_play_work *w);
 
 // Shows a bitmap (its record as the host describes it) at its natural size
 // or over a given bounds rectangle.

@@ -426,6 +426,13 @@ static void set_colour(uint32_t colour) {
   ixa_render.fill_key = colour;
 }
 
+// The texture a style paints with (0: none).
+static uint32_t texture_of(const ixa_shape_style *s) {
+  if (s->type == IXA_STYLE_TEXTURE) return s->texture;
+  bool paints_image = s->type == IXA_STYLE_GRADIENT || s->type == IXA_STYLE_BITMAP;
+  return paints_image && s->bitmap ? s->bitmap->image_id : 0;
+}
+
 void ixa_shape_draw(ixa_shape *s) {
   if (s->flags & IXA_SHAPE_CORNERS_STALE) {
     ixa_shape_reapply_corners(s);
@@ -443,16 +450,21 @@ void ixa_shape_draw(ixa_shape *s) {
     return;
   }
   ixa_geometry *g = &s->geometry;
+  const ixa_render_texture_state was = ixa_render_texture_save();
   for (int32_t i = 0; i < g->meshes.count; i++) {
     ixa_mesh *m = &g->meshes.meshes[i];
     if (!m->vertices) continue;
+    uint32_t texture = 0;
     if (m->kind == IXA_MESH_VECTOR) {
       set_colour(0xFFFFFFFF);
     } else if (ixa_shape_style *style = ixa_shape_style_lookup(g, m->style)) {
       if ((style->type == IXA_STYLE_GRADIENT || style->type == IXA_STYLE_BITMAP) && !style->bitmap)
         ixa_log_error(kModule, "bitmap fill source can not get");
       set_colour(style->colour);
+      if (m->format == IXA_MESH_UVXY) texture = texture_of(style);
     }
+    ixa_render_set_texture(texture != 0, texture, 0);
     ixa_render_draw_primitive(m->vertices, m->vertex_count, m->kind, m->format);
   }
+  ixa_render_texture_restore(&was);
 }

@@ -6,6 +6,7 @@
 
 #include "ixa-data-lookup.h"
 #include "ixa-heap.h"
+#include "ixa-hit.h"
 #include "ixa-log.h"
 #include "ixa-mbstr.h"
 #include "ixa-render-state.h"
@@ -270,8 +271,7 @@ bool ixa_font_glyph_hit(const ixa_glyph_code_info *info, const float *point) {
   auto x = (int32_t)(local[0] - info->box_x), y = (int32_t)(local[1] - info->box_y);
   auto width = (int32_t)info->box_width, height = (int32_t)info->box_height;
   if (x < 0 || x >= width || y < 0 || y >= height) return false;
-  // Outline glyphs need the vector point test, which text does not have yet.
-  if (!info->texture) return false;
+  if (!info->texture) return ixa_vg_data_check_on_point(static_cast<const ixa_vg_data *>(info->hit), local);
   if (!info->hit) return true;
   int32_t bit = y * width + x;
   return (static_cast<const uint8_t *>(info->hit)[bit >> 3] >> (bit & 7)) & 1;

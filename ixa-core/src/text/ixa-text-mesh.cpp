@@ -216,8 +216,7 @@ void ixa_text_draw(const ixa_text_mesh_set *set, const float *bounds) {
   ixa_render_live.set_draw_rect(bounds);
   bool writing_mask = (ixa_render.mask_kind & 0x7F) == 0;
   // Draws after the text expect the texture state they had before it.
-  const uint8_t was_on = ixa_render.texture_on;
-  const uint32_t was[2] = {ixa_render.texture[0], ixa_render.texture[1]};
+  const ixa_render_texture_state was = ixa_render_texture_save();
   for (int32_t i = 0; i < set->mesh_count; i++) {
     const ixa_text_mesh *m = &set->meshes[i];
     if (!m->vertex_count || (!m->texture && writing_mask)) continue;
@@ -225,7 +224,7 @@ void ixa_text_draw(const ixa_text_mesh_set *set, const float *bounds) {
     set_colour(m->colour);
     ixa_render_draw_primitive(m->vertices, m->vertex_count, m->kind, (int32_t)(m->format | 0x80000000u));
   }
-  ixa_render_set_texture(was_on, was[0], was[1]);
+  ixa_render_texture_restore(&was);
   ixa_render_stack_pop(&ixa_render.matrix);
 }
 

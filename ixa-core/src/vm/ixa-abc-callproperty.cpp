@@ -89,6 +89,7 @@ static int32_t call_on_object(const ixa_variant *value, const ixa_abc_block *blo
   }
   if (ixa_type_is_display(id)) return call_display(value, call);
   if (id == IXA_TYPE_SCRIPT) return ixa_abc_script_call_trait((ixa_object *)value->v.p, call);
+  if (id == IXA_TYPE_FUNCTION) return ixa_abc_function_method(value, call);
   if (ixa_abc_native_class_known(id) || ixa_abc_object_work_get(id)) return call_record(value, call);
   return -4;
 }
@@ -102,6 +103,8 @@ static int32_t call_on_value(const ixa_variant *value, const ixa_abc_block *bloc
       return ixa_abc_call_global(call, block, multiname, name_index);
     case IXA_TAG_POINTER: case IXA_TAG_OBJECT:
       return call_on_object(value, block, call, multiname, name_index);
+    case IXA_TAG_BUILTIN_METHOD: case IXA_TAG_BUILTIN_CLOSURE:
+      return ixa_abc_function_method(value, call);
   }
   if (ixa_abc_is_string_value(value)) {
     const char *text = ixa_variant_get_text(value);

@@ -28,12 +28,7 @@ static ixa_variant *scope_holding(ixa_abc_frame *f, ixa_native_call *call) {
   return nullptr;
 }
 
-static int32_t builtin_class(const ixa_native_call *call) {
-  if (call->name_id < IXA_NAME_FIRST) return 0;
-  int32_t number = ixa_built_in_class_find_by_name_id(call->name_id, true);
-  if (!number) number = ixa_built_in_class_find_by_name_id(call->name_id, false);
-  return number >= IXA_CLASS_OBJECT && number <= IXA_CLASS_LAST_VALUE ? number : 0;
-}
+static int32_t builtin_class(const ixa_native_call *call) { return ixa_abc_builtin_class_of_name(call); }
 
 static void set_class_base(ixa_variant *v, int32_t number) {
   variant_object_free(v);
@@ -93,7 +88,7 @@ static bool find_value(ixa_abc_frame *f, int32_t multiname, int32_t kind, ixa_na
   }
   if (kind != kScriptsOnly) {
     if (int32_t number = builtin_class(call)) {
-      ixa_abc_set_class_value(call->result, number);
+      ixa_variant_set_class_value(call->result, number);
       return true;
     }
   }

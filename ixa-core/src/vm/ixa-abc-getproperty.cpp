@@ -48,10 +48,8 @@ static int32_t read_record(const ixa_variant *value, ixa_native_call *call) {
 
 // The global object knows the built-in classes and "undefined".
 static int32_t read_global(ixa_native_call *call) {
-  int32_t number = ixa_built_in_class_find_by_name_id(call->name_id, true);
-  if (!number) number = ixa_built_in_class_find_by_name_id(call->name_id, false);
-  if (number >= IXA_CLASS_OBJECT && number <= IXA_CLASS_LAST_VALUE) {
-    ixa_abc_set_class_value(call->result, number);
+  if (int32_t number = ixa_abc_builtin_class_of_name(call)) {
+    ixa_variant_set_class_value(call->result, number);
     return 0;
   }
   return ixa_native_call_named(call, "undefined") ? 0 : -4;

@@ -1,5 +1,5 @@
 // STAND-INS until the class model (script classes, scripts, their traits)
-// and the construction and global-function tables are in the player: each
+// is in the player: each
 // logs that the work is not done and answers "not found" (-4) or none.
 #include "ixa-abc-member.h"
 #include "ixa-log.h"
@@ -10,18 +10,6 @@ static int32_t not_here(const char *what, const ixa_native_call *call) {
   ixa_log_error(kModule, "%s[%s] not done: not in the player yet", what, ixa_native_call_member(call));
   return -4;
 }
-
-int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t) {
-  return not_here("built-in class static", call);
-}
-
-int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *, int32_t, int32_t) {
-  return not_here("global function call", call);
-}
-
-int32_t ixa_abc_global_function_value(ixa_native_call *) { return -4; }
-
-int32_t ixa_abc_cast_call(ixa_native_call *call, int32_t) { return not_here("cast", call); }
 
 int32_t ixa_abc_class_get_static(struct ixa_object *, ixa_native_call *call) {
   return not_here("script class static", call);

@@ -3,9 +3,11 @@
 #include "ixa-abc-member.h"
 #include "ixa-array.h"
 #include "ixa-class-methods.h"
+#include "ixa-class-table.h"
 #include "ixa-error.h"
 #include "ixa-object.h"
 #include "ixa-script-status.h"
+#include "ixa-str32.h"
 
 void ixa_abc_set_global_object(ixa_variant *v) {
   variant_object_free(v);
@@ -15,12 +17,6 @@ void ixa_abc_set_global_object(ixa_variant *v) {
 
 bool ixa_abc_is_global_object(const ixa_variant *v) {
   return ixa_abc_is_object_value(v) && v->sub == IXA_CLASS_GLOBAL && !v->v.p;
-}
-
-void ixa_abc_set_class_value(ixa_variant *v, int32_t class_number) {
-  variant_object_free(v);
-  v->tag = IXA_TAG_POINTER;
-  v->sub = (int16_t)class_number;
 }
 
 int32_t ixa_abc_class_number_of(const ixa_variant *v) {
@@ -109,4 +105,12 @@ void ixa_abc_member_status(ixa_abc_frame *f, int32_t status) {
   }
   f->status = status;
   f->done = true;
+}
+
+// Code of the newer dialect names its classes whatever movie is current.
+int32_t ixa_abc_builtin_class_of_name(const ixa_native_call *call) {
+  if (call->name_id < IXA_NAME_FIRST) return 0;
+  int32_t number = ixa_built_in_class_find_by_name_id(call->name_id, true);
+  if (!number) number = ixa_built_in_class_find_by_name_id(call->name_id, false);
+  return number >= IXA_CLASS_OBJECT && number <= IXA_CLASS_LAST_VALUE ? number : 0;
 }

@@ -7,10 +7,9 @@
 #include <stdint.h>
 
 #include "ixa-abc-vm.h"
+#include "ixa-global.h"
 
 enum {
-  // The global object: a null object value of this class field.
-  IXA_CLASS_GLOBAL = 357,
   IXA_CLASS_LAST_VALUE = 355,
   // Class ids up to this one are objects with the generic member header.
   IXA_LAST_OBJECT_WORK = 125,
@@ -86,11 +85,10 @@ int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 // member (a script function it ran) ends every method that called it.
 void ixa_abc_member_status(ixa_abc_frame *f, int32_t status);
 
-// Values of the member model.
+// Values of the member model: the global object is a null object value of
+// class field IXA_CLASS_GLOBAL.
 void ixa_abc_set_global_object(ixa_variant *v);
 bool ixa_abc_is_global_object(const ixa_variant *v);
-// A built-in class value (object with the class number as its class field).
-void ixa_abc_set_class_value(ixa_variant *v, int32_t class_number);
 // The class number of a class value or class base value, else 0.
 int32_t ixa_abc_class_number_of(const ixa_variant *v);
 
@@ -104,6 +102,8 @@ bool ixa_abc_object_work_get(int32_t class_id);
 bool ixa_abc_object_work_set(int32_t class_id);
 // An element of an Array or Vector named by an integer-like run-time name.
 bool ixa_abc_element_index(const ixa_abc_name *name, const ixa_variant *object, int32_t *index);
+// The built-in class (167..355) the call's name names, else 0.
+int32_t ixa_abc_builtin_class_of_name(const ixa_native_call *call);
 ixa_name_key ixa_abc_call_key(const ixa_native_call *call);
 // toString and valueOf of any value: the generic function of Object into
 // the call's result; false for other names.
@@ -111,14 +111,8 @@ bool ixa_abc_generic_function(ixa_native_call *call);
 // The error 1009 text for the member; -1009.
 int32_t ixa_abc_null_reference(int32_t class_id, const ixa_native_call *call);
 
-// Built by the class model (script classes, scripts and their traits) and
-// the construction and global-function tables.
+// Built by the class model (script classes, scripts and their traits).
 struct ixa_object;
-int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number);
-int32_t ixa_abc_call_global(ixa_native_call *call, const ixa_abc_block *block, int32_t multiname,
-                            int32_t name_index);
-int32_t ixa_abc_global_function_value(ixa_native_call *call);
-int32_t ixa_abc_cast_call(ixa_native_call *call, int32_t class_number);
 int32_t ixa_abc_class_get_static(struct ixa_object *klass, ixa_native_call *call);
 int32_t ixa_abc_script_get_trait(struct ixa_object *script, ixa_native_call *call);
 int32_t ixa_abc_script_set_trait(struct ixa_object *script, ixa_native_call *call);

@@ -236,8 +236,9 @@ TEST_F(DrawTest, PathContentGoldenTraces) {
   EXPECT_EQ(Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"}), solid);
   ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
 
+  // A bitmap source draws with its texture (the host's id 7 for "skin").
   const Trace bitmap = {"set_draw_rect 0,8,0,6",
-                        "draw_primitive data 6 kind=4 flags=9 alpha=0,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
+                        "draw_primitive data 6 kind=4 flags=9 alpha=7,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
                         "vertices=0,0,0,0,0.5,0,8,0,0,0.5,0,6,0.5,0,8,0,0.5,0.5,8,6,0,0.5,0,6"};
   PathPlaced(ixaw::place_bitmap_paths(1, 20, 3, 100, 100, {ixaw::mask_rectangle(0, 0, 8, 6)}));
   EXPECT_EQ(Only(Draw(), {"set_mask", "set_draw_rect", "draw_primitive", "draw_shape"}), bitmap);

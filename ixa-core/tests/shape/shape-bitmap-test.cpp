@@ -198,6 +198,7 @@ TEST_F(ShapeBitmapTest, BitmapsSetOnClipsShowInTheDraws) {
   Trace t = Draws();
   ASSERT_EQ(t.size(), 1u);
   EXPECT_NE(t[0].find("vertices=0,0,0,0,0.5,0,50,0,0,1,0,50,0.5,0,50,0,0.5,1,50,50,0,1,0,50"), std::string::npos) << t[0];
+  EXPECT_NE(t[0].find("alpha=9,0 "), std::string::npos) << "drawn with the bitmap's texture: " << t[0];
   ixa_rect local;
   ASSERT_TRUE(ixa_play_work_local_bounds(&local, a, false));
   EXPECT_EQ((std::vector<float>{local.xmin, local.xmax, local.ymin, local.ymax}), (std::vector<float>{0, 50, 0, 50}));

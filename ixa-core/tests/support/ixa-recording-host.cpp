@@ -162,6 +162,7 @@ static void mouse_disp(uint8_t shown) { LINE("mouse_disp %u", shown); }
 static void send_message(const char *text) { LINE("send_message %s", text); }
 static int32_t get_property(const char *path) {
   LINE("get_property %s", path);
+  if (IxaRecordingHost::current->property_request) IxaRecordingHost::current->property_request(path);
   return 0;
 }
 static int32_t finish_property(const char *path) {

@@ -5,6 +5,7 @@
 #ifndef IXA_RECORDING_HOST_H
 #define IXA_RECORDING_HOST_H
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +44,8 @@ class IxaRecordingHost {
   int32_t screen[4] = {0, 0, 1280, 720};
   float near_far[2] = {1.0f, 1000.0f};
   int32_t sound_calling = 0;  // what sound_check_calling answers
+  // Called with the path of every get_property (after its trace line).
+  std::function<void(const std::string &)> property_request;
   bool trace_paths = false;   // kind 11 primitives carry a path record to trace
   bool trace_triangles = false;  // kind 4 primitives list their vertices
   // Font keys get ids 1, 2, ... in the order first asked; keys beginning

@@ -9,6 +9,7 @@
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-play-fixture.h"
+#include "ixa-shape-build.h"
 
 namespace {
 
@@ -131,6 +132,13 @@ TEST_F(FontTest, GlyphCodesAndMissingCodeMemory) {
 TEST_F(FontTest, GlyphHitTable) {
   LoadFonts();
   static const uint8_t kMask[] = {0x01, 0x80};  // 4 x 4 box: pixel (0,0) and (3,3)
+  // An outline glyph's triangle over the box's upper left half, in glyph space.
+  uint8_t commands[] = {IXA_VG_MOVE, IXA_VG_LINE_TO, IXA_VG_LINE_TO, IXA_VG_LINE_TO, IXA_VG_CLOSE};
+  float points[] = {10, -4, 14, -4, 10, 0, 10, -4};
+  ixa_vg_data outline = {};
+  outline.flags = IXA_VG_FILL;
+  outline.command_count = 5, outline.coordinate_count = 8;
+  outline.commands = commands, outline.points = points;
   ixa_glyph_code_info glyph = {};
   glyph.texture = 1;
   glyph.box_x = 10, glyph.box_y = -4, glyph.box_width = 4, glyph.box_height = 4;
@@ -142,7 +150,7 @@ TEST_F(FontTest, GlyphHitTable) {
   } cases[] = {
       {10.5f, -3.5f, 1, kMask, true},  {11.5f, -3.5f, 1, kMask, false}, {13.5f, -0.5f, 1, kMask, true},
       {14.0f, -3.5f, 1, kMask, false}, {8.9f, -3.5f, 1, nullptr, false}, {11.5f, -3.5f, 1, nullptr, true},
-      {10.5f, -3.5f, 0, kMask, false},
+      {10.5f, -3.5f, 0, &outline, true},  {13.5f, -0.5f, 0, &outline, false}, {10.5f, -3.5f, 0, nullptr, false},
   };
   ixa_render_stack_push(&ixa_render.matrix);
   ixa_m44_identity(ixa_render_matrix_top());

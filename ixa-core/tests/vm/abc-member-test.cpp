@@ -245,7 +245,7 @@ TEST_F(AbcMemberTest, LookupsThroughScopesClassesAndTheGlobalObject) {
   uint16_t width = block.name("width"), nan = block.name("NaN"), infinity = block.name("Infinity");
   uint16_t undefined = block.name("undefined"), math = block.name("Math"), abs = block.name("abs");
   uint16_t array = block.name("Array");
-  uint16_t trace = block.name("trace"), floor = block.name("floor");
+  uint16_t is_nan = block.name("isNaN"), floor = block.name("floor");
   struct Row {
     const char *what;
     Code code;
@@ -274,8 +274,9 @@ TEST_F(AbcMemberTest, LookupsThroughScopesClassesAndTheGlobalObject) {
   std::vector<int32_t> methods;
   for (Row &row : rows) methods.push_back(block.method(row.code.op(kReturnValue), {}, 6, 2));
   int32_t unknown = block.method(Code().op(kFindPropStrict).u30(width).op(kReturnValue), {}, 2, 1);
-  int32_t global_call =
-      block.method(Code().op(kFindPropStrict).u30(trace).op(kCallProperty).u30(trace).u30(0).op(kReturnValue), {}, 2, 1);
+  int32_t global_call = block.method(
+      Code().op(kFindPropStrict).u30(is_nan).op(kPushNan).op(kCallProperty).u30(is_nan).u30(1).op(kReturnValue), {}, 3,
+      1);
   int32_t missing = block.method(Code().op(kGetLex).u30(width).op(kReturnValue), {}, 2, 1);
   ASSERT_EQ(block.prepare(), 0);
   for (size_t i = 0; i < methods.size(); i++) {
@@ -284,11 +285,12 @@ TEST_F(AbcMemberTest, LookupsThroughScopesClassesAndTheGlobalObject) {
     EXPECT_EQ(out.text, rows[i].text) << rows[i].what;
   }
   bool global = false;
+  Outcome out_of_global;
   EXPECT_EQ(call(block, unknown, {}, [&](ixa_variant *v) { global = ixa_abc_is_global_object(v); }).status, 0);
   EXPECT_TRUE(global) << "findproperty of a name nothing defines";
-  host.clear();
-  EXPECT_EQ(call(block, global_call).status, 0);
-  EXPECT_TRUE(host.logged(1, "global function call[trace]")) << "the call reaches the global functions";
+  out_of_global = call(block, global_call);
+  EXPECT_EQ(out_of_global.status, 0);
+  EXPECT_EQ(out_of_global.text, "true") << "the call reaches the global functions";
   Outcome out = call(block, missing);
   EXPECT_EQ(out.tag, IXA_TAG_UNDEFINED);
   EXPECT_TRUE(host.logged(1, "ABC getlex [")) << "a failed getlex leaves its warning";
@@ -389,16 +391,17 @@ TEST_F(AbcMemberTest, IterationWalksElementsThenMembersNewestFirst) {
 }
 
 // Native methods read as values run on the receiver the call opcode gives
-// them; a built-in class called as a function goes to the casts.
+// them; a built-in class called as a function casts.
 TEST_F(AbcMemberTest, MethodValuesRunOnTheReceiverOfTheCall) {
   Block block;
-  uint16_t push = block.name("push"), array = block.name("Array");
+  uint16_t push = block.name("push"), integer_class = block.name("int");
   bool method_value = false;
   block.method(two_elements().op(kGetProperty).u30(push).op(kReturnValue), {}, 4, 1);
   block.method(two_elements().op(kDup).op(kGetProperty).u30(push).op(kSwap).op(kPushByte).byte(3).op(kCall).u30(1)
                    .op(kReturnValue),
                {}, 5, 1);
-  block.method(Code().op(kGetLex).u30(array).op(kPushNull).op(kPushByte).byte(1).op(kCall).u30(1).op(kReturnValue),
+  block.method(Code().op(kGetLex).u30(integer_class).op(kPushNull).op(kPushDouble).u30(block.number(2.5)).op(kCall)
+                   .u30(1).op(kReturnValue),
                {}, 4, 1);
   ASSERT_EQ(block.prepare(), 0);
   Outcome out = call(block, 0, {}, [&](ixa_variant *v) { method_value = v->tag == IXA_TAG_BUILTIN_METHOD; });
@@ -407,6 +410,6 @@ TEST_F(AbcMemberTest, MethodValuesRunOnTheReceiverOfTheCall) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.text, "3");
   out = call(block, 2);
-  EXPECT_EQ(out.tag, IXA_TAG_UNDEFINED);
-  EXPECT_TRUE(host.logged(1, "cast[")) << "the class is cast through the construction tables";
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text, "2") << "int called as a function converts its argument";
 }

@@ -165,8 +165,10 @@ int32_t ovcoin_apply(ovcoin_vslot *slot, const char *method, void *args) {
 }
 
 // Runs on the RPC context's thread: only the call status words change.
-// Once the call is no longer in flight, shutdown may free everything.
+// Shutdown may free everything once the call is no longer in flight and
+// no callback is still inside its signal of the event.
 void ovcoin_cb(void *, uint64_t status, void *answer_arg, wtrp_call *) {
+  __atomic_add_fetch(&g_ovcoin.answering, 1, __ATOMIC_ACQ_REL);
   auto *slot = static_cast<ovcoin_vslot *>(answer_arg);
   int32_t event = g_ovcoin.event;
   slot->call.status = (int16_t)(status & 0xffff);
@@ -180,10 +182,12 @@ void ovcoin_cb(void *, uint64_t status, void *answer_arg, wtrp_call *) {
   uint32_t bit = slot->call.status != 0 ? 2 : 1;
   __atomic_store_n(&g_ovcoin.in_flight, 0, __ATOMIC_RELEASE);
   kzm_event_signal(event, bit);
+  __atomic_sub_fetch(&g_ovcoin.answering, 1, __ATOMIC_RELEASE);
 }
 
 void ovcoin_wait_call_end(void) {
-  while (__atomic_load_n(&g_ovcoin.in_flight, __ATOMIC_ACQUIRE))
+  while (__atomic_load_n(&g_ovcoin.in_flight, __ATOMIC_ACQUIRE) ||
+         __atomic_load_n(&g_ovcoin.answering, __ATOMIC_ACQUIRE))
     kzm_event_wait(g_ovcoin.event, kOvcoinDone, KZM_EVENT_WAIT_ANY, nullptr, 100);
 }
 

@@ -113,6 +113,7 @@ struct ovcoin_work {
   uint8_t ready;
   uint8_t abort;
   uint8_t in_flight;  // a call's answer may still be written (read and set atomically)
+  uint32_t answering;  // answer callbacks not yet past their signal (atomic)
   ovcoin_pricerep pages[2];
   int32_t holdpage;
   uint32_t expiretime;

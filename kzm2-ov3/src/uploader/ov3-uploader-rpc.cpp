@@ -86,9 +86,10 @@ const wtrp_methods kMethods[] = {
     {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
 
 // Runs on the RPC context's thread: stores the status words and wakes the
-// uploader thread. Once the call is no longer in flight, shutdown may free
-// the state.
+// uploader thread. Shutdown may free the state once the call is no longer
+// in flight and no callback is still inside its signal of the event.
 void answered(void *, uint64_t status, void *, wtrp_call *) {
+  __atomic_add_fetch(&g_uploader.answering, 1, __ATOMIC_ACQ_REL);
   int32_t event = g_uploader.event;
   for (int32_t i = 0; i < 4; ++i) g_uploader.status[i] = (uint16_t)(status >> (16 * i));
   const uint16_t *w = g_uploader.status;
@@ -98,6 +99,7 @@ void answered(void *, uint64_t status, void *, wtrp_call *) {
   uint32_t bit = w[0] != 0 ? kUploaderAnswerError : kUploaderAnswerOk;
   __atomic_store_n(&g_uploader.in_flight, 0, __ATOMIC_RELEASE);
   kzm_event_signal(event, bit);
+  __atomic_sub_fetch(&g_uploader.answering, 1, __ATOMIC_RELEASE);
 }
 
 int32_t apply(const char *method) {

@@ -215,7 +215,9 @@ void ov3_uploader_shutdown(void *) {
   kzm_event_signal(g_uploader.event, 0xffffffffu);
   kzm_thread_join(g_uploader.thread, nullptr);
   kzm_thread_destroy(g_uploader.thread);
-  while (__atomic_load_n(&g_uploader.in_flight, __ATOMIC_ACQUIRE)) kzm_thread_delay(10);
+  while (__atomic_load_n(&g_uploader.in_flight, __ATOMIC_ACQUIRE) ||
+         __atomic_load_n(&g_uploader.answering, __ATOMIC_ACQUIRE))
+    kzm_thread_delay(10);
   wtrp_module_remove("uploader");
   kzm_event_destroy(g_uploader.event);
   kzm_mutex_destroy(g_uploader.mutex);

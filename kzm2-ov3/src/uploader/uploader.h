@@ -74,6 +74,7 @@ struct uploader_state {
   uint8_t running;
   uint8_t alive;
   uint8_t in_flight;
+  uint32_t answering;  // answer callbacks not yet past their signal (atomic)
   int32_t step;
   uint16_t status[4];
   char uid[80];

@@ -1,0 +1,136 @@
+// The entry tables of the built-in classes: the constructor of a class
+// (new X(...), and Array or Error called as functions) and the static
+// members read on a class value.
+#include "ixa-array.h"
+#include "ixa-bytearray.h"
+#include "ixa-class-table.h"
+#include "ixa-date.h"
+#include "ixa-error.h"
+#include "ixa-event.h"
+#include "ixa-geom-objects.h"
+#include "ixa-geom.h"
+#include "ixa-global.h"
+#include "ixa-library-call.h"
+#include "ixa-log.h"
+#include "ixa-namespace.h"
+#include "ixa-number.h"
+#include "ixa-regexp.h"
+#include "ixa-str32.h"
+#include "ixa-string-class.h"
+
+static const char kModule[] = "ixa-abc-global";
+
+enum {
+  kLastWithConstructor = 304,
+  kLastWithStatics = 355,
+  kVector = 168,
+  kArray = 170,
+  kMatrix = 175,
+  kPoint = 176,
+  kTransform = 183,
+  kColorTransform = 184,
+  kRectangle = 185,
+  kMatrix3d = 190,
+  kColor = 192,
+  kProjection = 195,
+  kVector3d = 196,
+  kByteArray = 206,
+  kPhysicsFirst = 245,
+  kPhysicsLast = 261,
+  kPhysicsShape = 253,
+  kPhysicsSimplexVertex = 261,
+  kDate = 276,
+  kRegExp = 291,
+  kNamespace = 298,
+  kQName = 299,
+  kEndian = 339,
+  kOrientation3d = 355
+};
+
+// Classes whose instances are events, by class number.
+static bool event_class(int32_t n) {
+  static const int16_t kEvents[] = {188, 189, 199, 201, 203, 204, 207, 208, 209, 216, 219, 243, 244, 0};
+  for (const int16_t *e = kEvents; *e; e++)
+    if (*e == n) return true;
+  return false;
+}
+
+static bool error_class(int32_t n) {
+  return n == IXA_CLASS_ERROR || n == IXA_CLASS_ILLEGAL_OPERATION_ERROR || n == IXA_CLASS_REFERENCE_ERROR ||
+         n == IXA_CLASS_TYPE_ERROR || n == IXA_CLASS_ARGUMENT_ERROR;
+}
+
+// Physics classes construct nothing of their own: their values come from
+// script classes built over them.
+static bool inert_physics_class(int32_t n) {
+  return n >= kPhysicsFirst && n <= kPhysicsLast && n != kPhysicsShape && n != kPhysicsSimplexVertex;
+}
+
+static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
+  if (event_class(n)) return ixa_event_new_from_args(n - IXA_CLASS_OFFSET, call);
+  if (error_class(n)) return ixa_error_construct(n, call);
+  if (inert_physics_class(n)) return 0;
+  switch (n) {
+    case kVector: return ixa_vector_construct(call, nullptr);
+    case kArray: return ixa_array_construct(call);
+    case kMatrix: return ixa_geom_matrix_construct(call);
+    case kPoint: return ixa_geom_point_construct(call);
+    case kTransform: return ixa_geom_transform_construct(call);
+    case kColorTransform: return ixa_geom_color_transform_construct(call);
+    case kRectangle: return ixa_geom_rect_construct(call);
+    case kMatrix3d: return ixa_geom_matrix3d_construct(call);
+    case kColor: return ixa_geom_color_construct(call);
+    case kProjection: return ixa_geom_projection_construct(call);
+    case kVector3d: return ixa_geom_vector3d_construct(call);
+    case kByteArray: return ixa_bytearray_construct(call);
+    case kDate: return ixa_date_construct(call);
+    case kRegExp: return ixa_regexp_construct(call);
+    case kNamespace: return ixa_namespace_construct(call);
+    case kQName: return ixa_qname_construct(call);
+  }
+  int32_t status = ixa_convert_construct(n, call);
+  if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));
+  return status;
+}
+
+int32_t ixa_abc_call_builtin_class(ixa_native_call *call, int32_t class_number) {
+  if (class_number < IXA_CLASS_FIRST || class_number > kLastWithConstructor) return -4;
+  return construct_by_class(call, class_number);
+}
+
+// The static member handler of a class, or null when it has none.
+typedef int32_t (*static_getter)(ixa_native_call *call);
+
+static static_getter getter_of(int32_t n) {
+  switch (n) {
+    case kArray: return ixa_array_static_get;
+    case kPoint: return ixa_point_static;
+    case 178: return ixa_string_static_get;
+    case IXA_CLASS_NUMBER: return ixa_number_class_get;
+    case kMatrix3d: return ixa_matrix3d_static;
+    case kVector3d: return ixa_vector3d_static;
+    case IXA_CLASS_INT: return ixa_int_class_get;
+    case IXA_CLASS_UINT: return ixa_uint_class_get;
+    case IXA_CLASS_KEYBOARD: return ixa_keyboard_get;
+    case IXA_CLASS_BLEND_MODE: return ixa_blend_mode_get;
+    case IXA_CLASS_NUMBER_EXTERNAL_INTERFACE: return ixa_external_interface_static;
+    case IXA_CLASS_CAPABILITIES: return ixa_capabilities_get;
+    case IXA_CLASS_SCRIPT_VERSION: return ixa_script_version_get;
+    case kEndian: return ixa_endian_static;
+    case IXA_CLASS_IXALIB3: return ixa_ixalib3_get;
+    case IXA_CLASS_MATH: return ixa_math_class_get;
+    case kOrientation3d: return ixa_geom_orientation3d_static;
+  }
+  return nullptr;
+}
+
+int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number) {
+  if (call->name_id < IXA_NAME_FIRST || class_number < IXA_CLASS_FIRST || class_number > kLastWithStatics)
+    return -4;
+  if (event_class(class_number)) return ixa_event_static_get(class_number - IXA_CLASS_OFFSET, call);
+  static_getter getter = getter_of(class_number);
+  if (getter) return getter(call);
+  ixa_log_error(kModule, "%s unknown variant object type(%d:%s)", "ixa_abc_method_getproperty_builtin_class",
+                class_number, ixa_class_text(class_number));
+  return -4;
+}
