@@ -61,6 +61,37 @@ static std::vector<uint8_t> runnable_block() {
   return r.bytes();
 }
 
+// Member access on values the method makes: an Array's length, elements
+// by run-time name (read and stored past the end), a method call, a
+// dynamic member of an Object, the scope lookups and a for-in loop over
+// the Object (converted opcodes; names are built-in ids).
+static std::vector<uint8_t> member_block() {
+  enum : uint32_t { kLength = 476, kToString = 1152, kQName = 1u << 28, kMultinameL = 9u << 28 };
+  ixaw::CodeBlock m;
+  m.method_count = 1;
+  m.strings = {0, kLength, kToString};
+  m.local_strings = 3;
+  m.multinames = {0, kQName | 1, kQName | 2, kMultinameL};
+  m.method_infos = {ixaw::MethodInfo().bytes()};
+  ixaw::Body body;
+  body.flags = 0x08;
+  body.max_stack = 6;
+  body.locals = 4;
+  ixaw::Code &c = body.code;
+  c.op(29).byte(1).op(29).byte(2).op(56).u30(2).op(120);          // [1, 2] into register 1
+  c.op(116).op(69).u30(1).op(34);                                 // its length
+  c.op(116).op(29).byte(0).op(69).u30(3).op(34);                  // element 0
+  c.op(116).op(29).byte(5).op(29).byte(7).op(64).u30(3);          // element 5 stored
+  c.op(116).op(46).u30(2).u30(0).op(34);                          // toString()
+  c.op(55).u30(0).op(121).op(117).op(29).byte(3).op(64).u30(1);   // {} in register 2, length = 3
+  c.op(61).u30(1).op(34).op(63).u30(2).op(34);                    // findpropstrict, getlex
+  c.op(29).byte(0).op(122);                                       // index register 3
+  c.op(41).u30(2).u30(3).op(13).s24(8).op(117).op(118).op(25).op(34).op(11).s24(-15);
+  c.op(47);
+  m.bodies.push_back(body);
+  return m.bytes();
+}
+
 static std::vector<std::vector<uint8_t>> code_blocks() {
   ixaw::CodeBlock b;
   b.method_count = 3;
@@ -82,6 +113,7 @@ static std::vector<std::vector<uint8_t>> code_blocks() {
   b.flags = 0x01;
   out.push_back(b.bytes());
   out.push_back(runnable_block());
+  out.push_back(member_block());
   return out;
 }
 

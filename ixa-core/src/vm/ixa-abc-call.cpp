@@ -1,6 +1,7 @@
 // The call opcode: a method closure invoked with the receiver below the
 // arguments, on a state of its own, inside the caller's run (so the one
 // depth limit and the abandon of a script reach every nested method).
+#include "ixa-abc-member.h"
 #include "ixa-abc-ops.h"
 #include "ixa-error.h"
 #include "ixa-log.h"
@@ -57,7 +58,23 @@ int32_t ixa_object_call_function(void *function, const ixa_variant *receiver, ix
   return ixa_script_guarded([&] { return run_closure(closure, receiver, nullptr, call, call_kind, call->result); });
 }
 
-int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_stack *stack,
+// A method value of a class runs that class's method on the receiver; one
+// of the global object is a global function; a built-in class casts.
+static int32_t call_native(const ixa_abc_block *block, ixa_exec_state *state, const ixa_variant *function,
+                           const ixa_variant *receiver, ixa_value_stack *stack, int32_t argc, ixa_variant *result) {
+  ixa_native_call call = {};
+  call.result = result;
+  call.stack = stack;
+  call.state = state;
+  call.argc = argc;
+  call.in_order = 1;
+  if (int32_t number = ixa_abc_class_number_of(function)) return ixa_abc_cast_call(&call, number);
+  call.name_id = (uint16_t)(function->v.u >> 16);
+  if ((function->v.u & 0xFFFF) == IXA_CLASS_GLOBAL) return ixa_abc_call_global(&call, block, 0, 0);
+  return ixa_abc_callproperty_on(receiver, block, &call, 0, 0, true);
+}
+
+int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc) {
   ixa_variant *function = ixa_value_stack_at(stack, argc + 1);
   ixa_variant *receiver = ixa_value_stack_at(stack, argc);
@@ -66,9 +83,9 @@ int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_st
   if (is_closure(function)) {
     status = ixa_abc_invoke_method((const ixa_closure *)function->v.p, receiver, nullptr, stack, argc, kFunctionCall,
                                    &result);
+  } else if (function->tag == IXA_TAG_BUILTIN_METHOD || ixa_abc_class_number_of(function)) {
+    status = call_native(block, state, function, receiver, stack, argc, &result);
   } else {
-    // Other callables (built-in functions, classes as casts, native call
-    // entries) come with the class library's call support.
     ixa_log_error(kModule, "unknown call function=[%s] target=[%s].", ixa_variant_get_debug_string(function),
                   ixa_variant_get_debug_string(receiver));
     ixa_error_text_not_function(function, nullptr);
@@ -82,12 +99,5 @@ int32_t ixa_abc_call_value(const ixa_abc_block *, ixa_exec_state *, ixa_value_st
 void ixa_abcop_call(ixa_abc_frame *f) {
   int32_t argc = ixa_abc_read_u30(f);
   if (f->done || !ixa_abc_top(f, argc + 1)) return;
-  int32_t status = ixa_abc_call_value(f->block, f->state, &f->operands, argc);
-  // A method given up ends every method that called it.
-  if (status == IXA_SCRIPT_ABANDONED) {
-    f->status = status;
-    f->done = true;
-    return;
-  }
-  ixa_abc_check_status(f, status);
+  ixa_abc_member_status(f, ixa_abc_call_value(f->block, f->state, &f->operands, argc));
 }

@@ -15,7 +15,8 @@ static constexpr handler_table build(void) {
   handler_table t{};
   set_range(t, 0, IXA_ABC_HANDLERS - 1, ixa_abcop_nothing);
   t[1] = ixa_abcop_throw;
-  set_range(t, 2, 3, ixa_abcop_member_standin);  // getsuper, setsuper
+  t[2] = ixa_abcop_getsuper;
+  t[3] = ixa_abcop_setsuper;
   t[5] = ixa_abcop_kill;
   set_range(t, 7, 10, ixa_abcop_compare_branch);
   t[11] = ixa_abcop_jump;
@@ -24,10 +25,10 @@ static constexpr handler_table build(void) {
   set_range(t, 14, 21, ixa_abcop_compare_branch);
   t[22] = ixa_abcop_lookupswitch;
   t[24] = ixa_abcop_popscope;
-  t[25] = ixa_abcop_member_standin;  // nextname
+  t[25] = ixa_abcop_nextname;
   t[26] = ixa_abcop_pushnull;
   t[27] = ixa_abcop_pushundefined;
-  t[28] = ixa_abcop_member_standin;  // nextvalue
+  t[28] = ixa_abcop_nextvalue;
   t[29] = ixa_abcop_pushbyte;
   t[30] = ixa_abcop_pushshort;
   t[31] = ixa_abcop_pushtrue;
@@ -40,30 +41,36 @@ static constexpr handler_table build(void) {
   t[38] = ixa_abcop_pushint;
   t[39] = ixa_abcop_pushdouble;
   t[40] = ixa_abcop_pushscope;
-  t[41] = ixa_abcop_member_standin;  // hasnext2
+  t[41] = ixa_abcop_hasnext2;
   t[42] = ixa_abcop_newfunction;
   t[43] = ixa_abcop_call;
-  set_range(t, 44, 46, ixa_abcop_member_standin);  // construct, callsuper, callproperty
   t[44] = ixa_abcop_construct;
+  set_range(t, 45, 46, ixa_abcop_callproperty);  // callsuper, callproperty
   t[47] = ixa_abcop_returnvoid;
   t[48] = ixa_abcop_returnvalue;
-  // constructsuper .. applytype, newclass .. findproperty, getlex ..
-  // setproperty: member access, construction and the class library.
+  // applytype and getdescendants wait for the class library.
   set_range(t, 49, 54, ixa_abcop_member_standin);
   t[49] = ixa_abcop_constructsuper;
   t[50] = ixa_abcop_constructprop;
+  set_range(t, 51, 53, ixa_abcop_callproperty);  // callproplex, callsupervoid, callpropvoid
   t[55] = ixa_abcop_newobject;
   t[56] = ixa_abcop_newarray;
   t[57] = ixa_abcop_newactivation;
   set_range(t, 58, 59, ixa_abcop_member_standin);
   t[58] = ixa_abcop_newclass;
   t[60] = ixa_abcop_newcatch;
-  set_range(t, 61, 64, ixa_abcop_member_standin);
+  set_range(t, 61, 62, ixa_abcop_findproperty);  // findpropstrict, findproperty
+  t[63] = ixa_abcop_getlex;
+  t[64] = ixa_abcop_setproperty;
   t[65] = ixa_abcop_getlocal;
   t[66] = ixa_abcop_setlocal;
   t[67] = ixa_abcop_getglobalscope;
   t[68] = ixa_abcop_getscopeobject;
-  set_range(t, 69, 73, ixa_abcop_member_standin);  // getproperty .. setslot
+  t[69] = ixa_abcop_getproperty;
+  t[70] = ixa_abcop_initproperty;
+  t[71] = ixa_abcop_deleteproperty;
+  t[72] = ixa_abcop_getslot;
+  t[73] = ixa_abcop_setslot;
   set_range(t, 74, 75, ixa_abcop_convert);
   set_range(t, 77, 80, ixa_abcop_convert);
   t[82] = ixa_abcop_coerce;
@@ -79,7 +86,7 @@ static constexpr handler_table build(void) {
   set_range(t, 97, 102, ixa_abcop_bits);
   set_range(t, 103, 108, ixa_abcop_compare);
   t[109] = ixa_abcop_type_test;
-  t[110] = ixa_abcop_member_standin;  // in
+  t[110] = ixa_abcop_in;
   t[111] = ixa_abcop_increment;
   t[112] = ixa_abcop_decrement;
   t[113] = ixa_abcop_inclocal_i;
@@ -89,7 +96,8 @@ static constexpr handler_table build(void) {
   t[123] = ixa_abcop_debug;
   t[124] = ixa_abcop_debugline;
   t[125] = ixa_abcop_debugfile;
-  set_range(t, 126, 127, ixa_abcop_member_standin);  // getlex2, findpropstrict2
+  t[126] = ixa_abcop_getlex2;
+  t[127] = ixa_abcop_findpropstrict2;
   set_range(t, 131, 131, ixa_abcop_skip);
   set_range(t, 135, 135, ixa_abcop_skip);
   t[136] = ixa_abcop_type_test;

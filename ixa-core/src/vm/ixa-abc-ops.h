@@ -87,6 +87,24 @@ void ixa_abcop_construct(ixa_abc_frame *f);
 void ixa_abcop_constructprop(ixa_abc_frame *f);
 void ixa_abcop_constructsuper(ixa_abc_frame *f);
 void ixa_abcop_newclass(ixa_abc_frame *f);
+// Member access and calls on values, name lookup through the scopes.
+void ixa_abcop_getproperty(ixa_abc_frame *f);
+void ixa_abcop_getsuper(ixa_abc_frame *f);
+void ixa_abcop_setproperty(ixa_abc_frame *f);
+void ixa_abcop_initproperty(ixa_abc_frame *f);
+void ixa_abcop_setsuper(ixa_abc_frame *f);
+void ixa_abcop_callproperty(ixa_abc_frame *f);
+void ixa_abcop_findproperty(ixa_abc_frame *f);
+void ixa_abcop_findpropstrict2(ixa_abc_frame *f);
+void ixa_abcop_getlex(ixa_abc_frame *f);
+void ixa_abcop_getlex2(ixa_abc_frame *f);
+void ixa_abcop_deleteproperty(ixa_abc_frame *f);
+void ixa_abcop_in(ixa_abc_frame *f);
+void ixa_abcop_hasnext2(ixa_abc_frame *f);
+void ixa_abcop_nextname(ixa_abc_frame *f);
+void ixa_abcop_nextvalue(ixa_abc_frame *f);
+void ixa_abcop_getslot(ixa_abc_frame *f);
+void ixa_abcop_setslot(ixa_abc_frame *f);
 
 // Values made by the interpreter itself.
 void ixa_abcop_newfunction(ixa_abc_frame *f);

@@ -78,7 +78,6 @@ const char *ixa_abc_method_description(const ixa_abc_block *block, int32_t metho
 // the arguments; they are popped and the result takes the function's slot.
 int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc);
-
 // Runs a method closure on a state of its own with the receiver as `this`,
 // the class as the running method's class (or null) and the argc values
 // on top of the stack as arguments (left there); the result in `result`.

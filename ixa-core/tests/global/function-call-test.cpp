@@ -130,12 +130,13 @@ TEST_F(FunctionCallTest, LengthIsTheDeclaredParameterCount) {
 }
 
 // Built-in method values are not script code: they go through the
-// interpreter's call, which does not run them yet.
+// interpreter's call, which runs a global function value as that function.
 TEST_F(FunctionCallTest, BuiltInMethodValuesGoThroughTheInterpretersCall) {
   NativeCall value("parseInt");
   ASSERT_EQ(ixa_abc_global_function_value(&value.call), 0);
   NativeCall call("call", {NullArg(), TextArg("12")});
-  EXPECT_EQ(ixa_abc_function_method(&value.result, &call.call), -1006);
+  EXPECT_EQ(ixa_abc_function_method(&value.result, &call.call), 0);
+  EXPECT_EQ(call.text(), "12");
 }
 
 TEST_F(FunctionCallTest, CallKindDescriptions) {

@@ -183,8 +183,8 @@ TEST_F(AbcOpcodeTest, UnknownLocalInitAndConvertCodesGiveTheScriptUp) {
   }
 }
 
-// Property and call opcodes are not in the player yet: they end the
-// method with an error, never with success.
+// Construction and class opcodes are not in the player yet:
+// they end the method with an error, never with success.
 TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
   Block block;
   uint16_t name = block.name("width");
@@ -192,7 +192,7 @@ TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
     Code code;
     const char *logged;
   } rows[] = {
-      {Code().op(kGetLocal0).op(kGetProperty).u30(name), "abc_vm_step opcode 69 is not supported"},
+      {Code().op(kGetLocal0).op(59).u30(name), "abc_vm_step opcode 59 is not supported"},
       {Code().op(kGetLocal0).op(151).u30(1).u30(name).byte(0), "abc_vm_step opcode 151 is not supported"},
   };
   for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 2, 2);

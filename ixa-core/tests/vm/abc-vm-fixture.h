@@ -20,6 +20,7 @@ namespace vmtest {
 
 enum {
   kQName = 1u << 28,
+  kMultinameL = 9u << 28,
   // Converted opcodes the tests write.
   kThrow = 1, kJump = 11, kIfTrue = 12, kIfFalse = 13, kIfEq = 14, kLookupSwitch = 22,
   kPopScope = 24, kPushNull = 26, kPushUndefined = 27, kPushByte = 29, kPushShort = 30,
@@ -58,6 +59,11 @@ struct Block {
     b.strings.push_back((uint16_t)name_id(text));
     b.local_strings = (uint16_t)b.strings.size();
     b.multinames.push_back(kQName | (uint32_t)(b.strings.size() - 1));
+    return (uint16_t)(b.multinames.size() - 1);
+  }
+  // A multiname whose name is taken off the operand stack.
+  uint16_t runtime_name() {
+    b.multinames.push_back(kMultinameL);
     return (uint16_t)(b.multinames.size() - 1);
   }
   uint16_t string(const char *text) {
