@@ -205,4 +205,44 @@ TEST_F(MemberTest, WrongTypesAndDeadWorksAreRefused) {
   EXPECT_EQ(Get("x"), IXA_E_ID);
 }
 
+// A 100 x 50 shape "box" on a newer-dialect root; a size scales its own
+// axis and the other keeps its size.
+TEST_F(MemberTest, SizesScaleTheirAxisAndKeepTheOther) {
+  const struct {
+    const char *member;
+    double value, scale_x, scale_y, width, height;
+  } cases[] = {{"width", 200, 2, 1, 200, 50}, {"height", 25, 1, 0.5, 100, 25}};
+  for (const auto &c : cases) {
+    ixaw::Movie m;
+    m.name = "sized";
+    rec.shapes["sized_shape20"] = {5, {0, 100, 0, 50}};
+    const float rect[4] = {0, 100, 0, 50};
+    ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), Put(strings, 1, 20, "box")});
+    Load(m);
+    ixa_layer_select(Layer());
+    w = Child(Root(), "box");
+    ASSERT_TRUE(w);
+    w->play_flags |= IXA_PLAY_NEWER;
+    ASSERT_EQ(Set(c.member, Number(c.value)), 0) << c.member << " " << c.value;
+    const struct {
+      const char *name;
+      double value;
+    } reads[] = {{"scaleX", c.scale_x}, {"scaleY", c.scale_y}, {"width", c.width}, {"height", c.height}};
+    for (const auto &r : reads) {
+      ASSERT_EQ(Get(r.name), 0);
+      EXPECT_NEAR(AsNumber(), r.value, 1e-4) << r.name << " after " << c.member << " " << c.value;
+    }
+  }
+}
+
+TEST_F(MemberTest, NamesAreSetAndALevelRootIsRootOne) {
+  w->play_flags |= IXA_PLAY_NEWER;
+  ASSERT_EQ(Set("name", Text("hero")), 0);
+  ASSERT_EQ(Get("name"), 0);
+  EXPECT_STREQ(ixa_variant_get_text(&result), "hero");
+  EXPECT_EQ(Child(Root(), "hero"), w) << "the child is found by its new name";
+  ASSERT_EQ(Get("name", Root()), 0);
+  EXPECT_STREQ(ixa_variant_get_text(&result), "root1");
+}
+
 }  // namespace
