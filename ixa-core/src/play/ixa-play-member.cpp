@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-display.h"
+#include "ixa-drag.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
@@ -212,6 +213,11 @@ static void write_instance_name(ixa_play_work *w, int32_t, const ixa_variant *v)
   if (text) ixa_play_work_set_name(w, text);
   if (text && text != buffer) ixa_free(text);
 }
+static void read_mouse(ixa_play_work *w, int32_t axis, ixa_variant *out) {
+  float local[2];
+  ixa_play_work_mouse_local(local, w);
+  ixa_variant_set_double(out, local[axis]);
+}
 static void read_target(ixa_play_work *w, int32_t, ixa_variant *out) {
   alignas(4) char path[256];
   ixa_play_work_target_path(w, path, (int32_t)sizeof path);
@@ -275,6 +281,8 @@ static const struct member_row {
     {"width", 0, read_size, write_size},
     {"height", 1, read_size, write_size},
     {"name", 0, read_instance_name, write_instance_name},
+    {"mouseX", 0, read_mouse, nullptr},
+    {"mouseY", 1, read_mouse, nullptr},
     {"visible", 0, read_visible, write_visible},
     {"blendMode", 0, read_blend, write_blend},
     {"enabled", IXA_DISPLAY_ENABLED, read_display_flag, write_display_flag},
@@ -304,6 +312,8 @@ static const struct member_row {
     {"_totalframes", 0, read_total_frames, nullptr},
     {"_framesloaded", 0, read_total_frames, nullptr},
     {"_name", 0, read_name, nullptr},
+    {"_xmouse", 0, read_mouse, nullptr},
+    {"_ymouse", 1, read_mouse, nullptr},
     {"_target", 0, read_target, nullptr},
 };
 

@@ -245,4 +245,24 @@ TEST_F(MemberTest, NamesAreSetAndALevelRootIsRootOne) {
   EXPECT_STREQ(ixa_variant_get_text(&result), "root1");
 }
 
+// The layer's mouse at (150, 80) seen from a child at (100, 50).
+TEST_F(MemberTest, MouseIsReadInTheObjectsOwnSpace) {
+  ASSERT_EQ(ixa_layer_set_mouse(layer, 150, 80, 0), 0);
+  const struct {
+    double scale_x;
+    double x, y;
+  } cases[] = {{100, 50, 30}, {200, 25, 30}, {0, 0, 0}};
+  ASSERT_EQ(Set("x", Number(100)), 0);
+  ASSERT_EQ(Set("y", Number(50)), 0);
+  for (const auto &c : cases) {
+    ASSERT_EQ(Set("_xscale", Number(c.scale_x)), 0);
+    for (const char *name : {"mouseX", "_xmouse"}) {
+      ASSERT_EQ(Get(name), 0);
+      EXPECT_NEAR(AsNumber(), c.x, 1e-4) << name << " at scale " << c.scale_x;
+    }
+    ASSERT_EQ(Get("mouseY"), 0);
+    EXPECT_NEAR(AsNumber(), c.y, 1e-4) << "mouseY at scale " << c.scale_x;
+  }
+}
+
 }  // namespace
