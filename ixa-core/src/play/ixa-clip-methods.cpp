@@ -5,6 +5,7 @@
 
 #include "ixa-clip-methods.h"
 #include "ixa-clip-scenes.h"
+#include "ixa-clip-standins.h"
 #include "ixa-data-lookup.h"
 
 static const char kClass[] = "MovieClip";
@@ -175,6 +176,7 @@ int32_t ixa_clip_call_method(ixa_play_work *w, ixa_native_call *call) {
     case IXA_METHOD_GOTO_AND_STOP: return goto_method(w, call, false);
     case IXA_METHOD_PREV_FRAME: check_argc(call, 0, 0); return step(w, call, -1);
     case IXA_METHOD_NEXT_FRAME: check_argc(call, 0, 0); return step(w, call, 1);
+    case IXA_METHOD_ADD_FRAME_SCRIPT: return ixa_abc_add_frame_script(w, call);
     case IXA_METHOD_GET_INSTANCE_AT_DEPTH: return instance_at_depth(w, call);
     case IXA_METHOD_NEXT_SCENE:
     case IXA_METHOD_PREV_SCENE: return ixa_clip_scene_member(w, call);

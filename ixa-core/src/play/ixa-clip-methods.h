@@ -11,6 +11,7 @@
 #include "ixa-play-work.h"
 
 enum {
+  IXA_METHOD_ADD_FRAME_SCRIPT = 1068,
   IXA_METHOD_STOP = 1088,
   IXA_METHOD_PLAY = 1089,
   IXA_METHOD_GOTO_AND_PLAY = 1090,
@@ -36,7 +37,7 @@ void ixa_clip_move_to(ixa_play_work *w, int32_t frame, bool play);
 // Goes to the frame a value names, then plays or stops.
 int32_t ixa_clip_goto(ixa_play_work *w, const ixa_variant *value, int32_t offset, bool play,
                       const char *member);
-// stop, play, gotoAndPlay, gotoAndStop (a newer clip's frame numbers count
+// addFrameScript, stop, play, gotoAndPlay, gotoAndStop (a newer clip's frame numbers count
 // in the named or current scene), prevFrame, nextFrame, getInstanceAtDepth,
 // nextScene and prevScene.
 int32_t ixa_clip_call_method(ixa_play_work *w, ixa_native_call *call);

@@ -151,6 +151,7 @@ TEST_F(ClipMethodsTest, SceneStepsAndOtherNamesRouteOnward) {
   EXPECT_EQ(Call("prevScene"), 0);
   EXPECT_EQ(Root()->frame, 0);
   EXPECT_EQ(Call("width"), -4);
+  EXPECT_LT(Call("addFrameScript", {IntArg(0), IntArg(1)}), 0) << "frame scripts cannot be attached yet";
 }
 
 }  // namespace
