@@ -325,6 +325,7 @@ static const struct default_row {
 } kDefaults[] = {
     {"doubleClickEnabled", 0, 0}, {"tabEnabled", 0, 0}, {"tabIndex", 1, -1},
     {"useHandCursor", 0, 1},      {"tabChildren", 0, 1}, {"accessibilityProperties", 2, 0},
+    {"focusRect", 2, 0},
 };
 
 static const char *name_text(const ixa_name_key *name) {

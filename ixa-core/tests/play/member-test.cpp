@@ -145,6 +145,13 @@ TEST_F(MemberTest, FamilyDefaultsAndOwnMembers) {
   ASSERT_EQ(Set("tabIndex", Number(3)), 0);
   ASSERT_EQ(Get("tabIndex"), 0);
   EXPECT_EQ(ixa_variant_get_integer(&result), 3);
+  ASSERT_EQ(Get("focusRect"), 0);
+  EXPECT_EQ(ixa_variant_get_object(&result), nullptr) << "no focus rectangle until one is set";
+  ixa_variant yes = {};
+  ixa_variant_set_boolean(&yes, 1);
+  ASSERT_EQ(Set("focusRect", yes), 0);
+  ASSERT_EQ(Get("focusRect"), 0);
+  EXPECT_EQ(result.tag, IXA_TAG_BOOLEAN);
   EXPECT_EQ(Get("score"), IXA_E_ID);
   ASSERT_EQ(Set("score", Number(42)), 0);
   ASSERT_EQ(Get("score"), 0);
