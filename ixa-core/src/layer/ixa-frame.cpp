@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ixa-display.h"
+#include "ixa-drag.h"
 #include "ixa-emanager.h"
 #include "ixa-heap.h"
 #include "ixa-key.h"
@@ -44,6 +45,7 @@ void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->mouse_target = m->focus_target = nullptr;
   if (m->render_flags & IXA_RENDER_MOUSE) {
     take_mouse(m);
+    ixa_layer_drag_step(m);
     if (m->state & IXA_LAYER_MOUSE_TARGETS) {
       m->mouse_target = ixa_layer_hit_at_mouse();
       m->focus_target = ixa_layer_focus_at_mouse();

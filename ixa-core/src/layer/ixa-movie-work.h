@@ -69,6 +69,14 @@ typedef struct ixa_sprite_bitmap {
   uint16_t rect[4];  // x0, x1, y0, y1 in half pixels
 } ixa_sprite_bitmap;
 
+// The one drag of a movie: its bounds (left, right, top, bottom) and the
+// object's offset from the mouse.
+typedef struct ixa_drag_record {
+  float bounds[4];
+  uint8_t lock_center, bounded;
+  float offset[2];
+} ixa_drag_record;
+
 typedef struct ixa_movie_work {
   uint32_t render_flags;
   int32_t stream;
@@ -103,6 +111,7 @@ typedef struct ixa_movie_work {
   ixa_play_work *roots;
   ixa_play_work **draw_list;
   ixa_play_work *drag_target;
+  ixa_drag_record drag;
   ixa_play_work *mouse_target, *previous_mouse_target;
   // What the mouse focus search found under the pointer this frame.
   ixa_play_work *focus_target;

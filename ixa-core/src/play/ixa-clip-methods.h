@@ -11,12 +11,16 @@
 #include "ixa-play-work.h"
 
 enum {
+  IXA_METHOD_ADD_FRAME_SCRIPT = 1068,
   IXA_METHOD_STOP = 1088,
   IXA_METHOD_PLAY = 1089,
   IXA_METHOD_GOTO_AND_PLAY = 1090,
   IXA_METHOD_GOTO_AND_STOP = 1091,
   IXA_METHOD_PREV_FRAME = 1092,
-  IXA_METHOD_NEXT_FRAME = 1093
+  IXA_METHOD_NEXT_FRAME = 1093,
+  IXA_METHOD_GET_INSTANCE_AT_DEPTH = 1125,
+  IXA_METHOD_NEXT_SCENE = 1128,
+  IXA_METHOD_PREV_SCENE = 1129
 };
 
 // Statuses of the timeline methods beside 0 and -4 (not a method here).
@@ -33,7 +37,9 @@ void ixa_clip_move_to(ixa_play_work *w, int32_t frame, bool play);
 // Goes to the frame a value names, then plays or stops.
 int32_t ixa_clip_goto(ixa_play_work *w, const ixa_variant *value, int32_t offset, bool play,
                       const char *member);
-// stop, play, gotoAndPlay, gotoAndStop, prevFrame and nextFrame.
+// addFrameScript, stop, play, gotoAndPlay, gotoAndStop (a newer clip's frame numbers count
+// in the named or current scene), prevFrame, nextFrame, getInstanceAtDepth,
+// nextScene and prevScene.
 int32_t ixa_clip_call_method(ixa_play_work *w, ixa_native_call *call);
 
 extern const ixa_action_engine ixa_clip_action_engine;

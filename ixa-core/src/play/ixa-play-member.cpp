@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-display.h"
+#include "ixa-drag.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
@@ -201,6 +202,21 @@ static void read_total_frames(ixa_play_work *w, int32_t, ixa_variant *out) {
 static void read_name(ixa_play_work *w, int32_t, ixa_variant *out) {
   ixa_variant_set_text(out, ixa_play_work_name_text(w));
 }
+// The newer dialect's name: a level's root clip is always "root1".
+static void read_instance_name(ixa_play_work *w, int32_t, ixa_variant *out) {
+  ixa_variant_set_text(out, w->depth == 0 ? "root1" : ixa_play_work_name_text(w));
+}
+static void write_instance_name(ixa_play_work *w, int32_t, const ixa_variant *v) {
+  char buffer[256];
+  char *text = ixa_variant_get_string_core(v, buffer, (int32_t)sizeof buffer, 0);
+  if (text) ixa_play_work_set_name(w, text);
+  if (text && text != buffer) ixa_free(text);
+}
+static void read_mouse(ixa_play_work *w, int32_t axis, ixa_variant *out) {
+  float local[2];
+  ixa_play_work_mouse_local(local, w);
+  ixa_variant_set_double(out, local[axis]);
+}
 static void read_target(ixa_play_work *w, int32_t, ixa_variant *out) {
   alignas(4) char path[256];
   ixa_play_work_target_path(w, path, (int32_t)sizeof path);
@@ -261,6 +277,11 @@ static const struct member_row {
     {"rotationY", 1, read_axis_rotation, write_axis_rotation},
     {"rotationZ", 2, read_axis_rotation, write_axis_rotation},
     {"alpha", 0, read_alpha, write_alpha},
+    {"width", 0, read_size, write_size},
+    {"height", 1, read_size, write_size},
+    {"name", 0, read_instance_name, write_instance_name},
+    {"mouseX", 0, read_mouse, nullptr},
+    {"mouseY", 1, read_mouse, nullptr},
     {"visible", 0, read_visible, write_visible},
     {"blendMode", 0, read_blend, write_blend},
     {"enabled", IXA_DISPLAY_ENABLED, read_display_flag, write_display_flag},
@@ -290,6 +311,8 @@ static const struct member_row {
     {"_totalframes", 0, read_total_frames, nullptr},
     {"_framesloaded", 0, read_total_frames, nullptr},
     {"_name", 0, read_name, nullptr},
+    {"_xmouse", 0, read_mouse, nullptr},
+    {"_ymouse", 1, read_mouse, nullptr},
     {"_target", 0, read_target, nullptr},
 };
 
@@ -301,6 +324,7 @@ static const struct default_row {
 } kDefaults[] = {
     {"doubleClickEnabled", 0, 0}, {"tabEnabled", 0, 0}, {"tabIndex", 1, -1},
     {"useHandCursor", 0, 1},      {"tabChildren", 0, 1}, {"accessibilityProperties", 2, 0},
+    {"focusRect", 2, 0},
 };
 
 static const char *name_text(const ixa_name_key *name) {

@@ -145,6 +145,13 @@ TEST_F(MemberTest, FamilyDefaultsAndOwnMembers) {
   ASSERT_EQ(Set("tabIndex", Number(3)), 0);
   ASSERT_EQ(Get("tabIndex"), 0);
   EXPECT_EQ(ixa_variant_get_integer(&result), 3);
+  ASSERT_EQ(Get("focusRect"), 0);
+  EXPECT_EQ(ixa_variant_get_object(&result), nullptr) << "no focus rectangle until one is set";
+  ixa_variant yes = {};
+  ixa_variant_set_boolean(&yes, 1);
+  ASSERT_EQ(Set("focusRect", yes), 0);
+  ASSERT_EQ(Get("focusRect"), 0);
+  EXPECT_EQ(result.tag, IXA_TAG_BOOLEAN);
   EXPECT_EQ(Get("score"), IXA_E_ID);
   ASSERT_EQ(Set("score", Number(42)), 0);
   ASSERT_EQ(Get("score"), 0);
@@ -203,6 +210,66 @@ TEST_F(MemberTest, WrongTypesAndDeadWorksAreRefused) {
   EXPECT_TRUE(host.logged(1, "set member[0x1:x] to"));
   w->play_flags |= IXA_PLAY_UNLOADED;
   EXPECT_EQ(Get("x"), IXA_E_ID);
+}
+
+// A 100 x 50 shape "box" on a newer-dialect root; a size scales its own
+// axis and the other keeps its size.
+TEST_F(MemberTest, SizesScaleTheirAxisAndKeepTheOther) {
+  const struct {
+    const char *member;
+    double value, scale_x, scale_y, width, height;
+  } cases[] = {{"width", 200, 2, 1, 200, 50}, {"height", 25, 1, 0.5, 100, 25}};
+  for (const auto &c : cases) {
+    ixaw::Movie m;
+    m.name = "sized";
+    rec.shapes["sized_shape20"] = {5, {0, 100, 0, 50}};
+    const float rect[4] = {0, 100, 0, 50};
+    ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), Put(strings, 1, 20, "box")});
+    Load(m);
+    ixa_layer_select(Layer());
+    w = Child(Root(), "box");
+    ASSERT_TRUE(w);
+    w->play_flags |= IXA_PLAY_NEWER;
+    ASSERT_EQ(Set(c.member, Number(c.value)), 0) << c.member << " " << c.value;
+    const struct {
+      const char *name;
+      double value;
+    } reads[] = {{"scaleX", c.scale_x}, {"scaleY", c.scale_y}, {"width", c.width}, {"height", c.height}};
+    for (const auto &r : reads) {
+      ASSERT_EQ(Get(r.name), 0);
+      EXPECT_NEAR(AsNumber(), r.value, 1e-4) << r.name << " after " << c.member << " " << c.value;
+    }
+  }
+}
+
+TEST_F(MemberTest, NamesAreSetAndALevelRootIsRootOne) {
+  w->play_flags |= IXA_PLAY_NEWER;
+  ASSERT_EQ(Set("name", Text("hero")), 0);
+  ASSERT_EQ(Get("name"), 0);
+  EXPECT_STREQ(ixa_variant_get_text(&result), "hero");
+  EXPECT_EQ(Child(Root(), "hero"), w) << "the child is found by its new name";
+  ASSERT_EQ(Get("name", Root()), 0);
+  EXPECT_STREQ(ixa_variant_get_text(&result), "root1");
+}
+
+// The layer's mouse at (150, 80) seen from a child at (100, 50).
+TEST_F(MemberTest, MouseIsReadInTheObjectsOwnSpace) {
+  ASSERT_EQ(ixa_layer_set_mouse(layer, 150, 80, 0), 0);
+  const struct {
+    double scale_x;
+    double x, y;
+  } cases[] = {{100, 50, 30}, {200, 25, 30}, {0, 0, 0}};
+  ASSERT_EQ(Set("x", Number(100)), 0);
+  ASSERT_EQ(Set("y", Number(50)), 0);
+  for (const auto &c : cases) {
+    ASSERT_EQ(Set("_xscale", Number(c.scale_x)), 0);
+    for (const char *name : {"mouseX", "_xmouse"}) {
+      ASSERT_EQ(Get(name), 0);
+      EXPECT_NEAR(AsNumber(), c.x, 1e-4) << name << " at scale " << c.scale_x;
+    }
+    ASSERT_EQ(Get("mouseY"), 0);
+    EXPECT_NEAR(AsNumber(), c.y, 1e-4) << "mouseY at scale " << c.scale_x;
+  }
 }
 
 }  // namespace
