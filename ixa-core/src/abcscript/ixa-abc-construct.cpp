@@ -78,12 +78,7 @@ static ixa_object *new_clip(ixa_abc_class *c, bool sprite) {
 
 static int32_t construct_builtin(int32_t number, ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
                                  ixa_variant *result) {
-  ixa_native_call call = {};
-  call.result = result;
-  call.stack = stack;
-  call.state = state;
-  call.argc = argc;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(state, stack, argc, result);
   return ixa_abc_call_builtin_class(&call, number);
 }
 

@@ -19,6 +19,17 @@ static const char *access_word(int32_t access) {
   return access >= 0 && access <= 2 ? words[access] : kNone;
 }
 
+ixa_native_call ixa_native_call_over_stack(ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
+                                           ixa_variant *result) {
+  ixa_native_call call = {};
+  call.result = result;
+  call.stack = stack;
+  call.state = state;
+  call.argc = argc;
+  call.in_order = 1;
+  return call;
+}
+
 ixa_variant *ixa_native_call_arg(const ixa_native_call *call, int32_t i) {
   if (!call->stack || i < 0 || i >= call->argc) return nullptr;
   int32_t depth = call->in_order ? call->argc - 1 - i : call->header + i;

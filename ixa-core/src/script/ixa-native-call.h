@@ -27,6 +27,10 @@ typedef struct ixa_native_call {
   uint8_t in_order;
 } ixa_native_call;
 
+// A record whose arguments are the top `argc` values of the stack, first
+// argument lowest, answering into `result`.
+ixa_native_call ixa_native_call_over_stack(ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
+                                           ixa_variant *result);
 // Argument i (0-based): the value argc - i below the top, or with in_order
 // 0 the value header + 1 + i below it; null when the stack lacks it.
 ixa_variant *ixa_native_call_arg(const ixa_native_call *call, int32_t i);

@@ -42,10 +42,7 @@ static int32_t run_closure(const ixa_closure *closure, const ixa_variant *receiv
 
 int32_t ixa_abc_invoke_method(const ixa_closure *closure, ixa_variant *receiver, void *class_object,
                               ixa_value_stack *stack, int32_t argc, int32_t kind, ixa_variant *result) {
-  ixa_native_call call = {};
-  call.stack = stack;
-  call.argc = argc;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, stack, argc, nullptr);
   return run_closure(closure, receiver, class_object, &call, kind, result);
 }
 
@@ -62,12 +59,7 @@ int32_t ixa_object_call_function(void *function, const ixa_variant *receiver, ix
 // of the global object is a global function; a built-in class casts.
 static int32_t call_native(const ixa_abc_block *block, ixa_exec_state *state, const ixa_variant *function,
                            const ixa_variant *receiver, ixa_value_stack *stack, int32_t argc, ixa_variant *result) {
-  ixa_native_call call = {};
-  call.result = result;
-  call.stack = stack;
-  call.state = state;
-  call.argc = argc;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(state, stack, argc, result);
   if (int32_t number = ixa_abc_class_number_of(function)) return ixa_abc_cast_call(&call, number);
   call.name_id = (uint16_t)(function->v.u >> 16);
   if ((function->v.u & 0xFFFF) == IXA_CLASS_GLOBAL) return ixa_abc_call_global(&call, block, 0, 0);
