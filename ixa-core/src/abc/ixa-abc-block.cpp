@@ -20,7 +20,9 @@ enum {
   kInstanceTable = 0x1C,
   kClassTable = 0x20,
   kScriptTable = 0x24,
-  kBodyTable = 0x28
+  kBodyTable = 0x28,
+  // In a body header: the method the body belongs to.
+  kBodyMethodField = 6
 };
 
 int32_t ixa_abc_method_count(const ixa_abc_block *block) {
@@ -53,7 +55,7 @@ uint8_t *ixa_abc_method_body(const ixa_abc_block *block, int32_t method) {
   int64_t at = body_offset(block, method);
   if (!inside(block, at, IXA_ABC_BODY_HEADER_SIZE)) return nullptr;
   uint8_t *body = block->info + at;
-  return (int32_t)ixa_abc_u16(body + 6) == method ? body : nullptr;
+  return (int32_t)ixa_abc_u16(body + kBodyMethodField) == method ? body : nullptr;
 }
 
 static bool header_ok(const ixa_abc_block *block) {
@@ -136,6 +138,36 @@ static void mark_checked(const ixa_abc_block *block, uint8_t *used) {
     if (const uint8_t *body = ixa_abc_method_body(block, m)) ixa_abc_body_traits_mark(block, body, mark_read, used);
 }
 
+// Conversion writes a body's flags byte, its code and its exception table.
+static void mark_written(const ixa_abc_block *block, const uint8_t *body, uint8_t *written) {
+  int64_t at = body - block->info;
+  mark_read(written, at, 1);
+  mark_read(written, at + ixa_abc_u16(body + 8), ixa_abc_u16(body + 10));
+  if (body[0] & IXA_ABC_BODY_HAS_EXCEPTIONS)
+    mark_read(written, at + ixa_abc_u16(body + 14), (int64_t)body[12] * IXA_ABC_EXCEPTION_SIZE);
+}
+
+static bool marked(const uint8_t *bits, int64_t at) { return (bits[at >> 3] >> (at & 7)) & 1; }
+
+// A method has no body when the bytes its offset points at name another
+// method: converting a body may not rewrite them into its number, or a
+// second preparation would find a body nothing checked.
+static int32_t check_bodiless(const ixa_abc_block *block) {
+  int32_t methods = ixa_abc_method_count(block), status = 0;
+  uint8_t *written = (uint8_t *)ixa_alloc(block->size / 8 + 1);
+  memset(written, 0, block->size / 8 + 1);
+  for (int32_t m = 0; m < methods; m++)
+    if (const uint8_t *body = ixa_abc_method_body(block, m)) mark_written(block, body, written);
+  for (int32_t m = 0; m < methods && status == 0; m++) {
+    int64_t at = body_offset(block, m) + kBodyMethodField;
+    if (ixa_abc_method_body(block, m) || !inside(block, at, 2)) continue;
+    if (marked(written, at) || marked(written, at + 1))
+      status = ixa_abc_refuse("a body rewrites the entry of method", m);
+  }
+  ixa_free(written);
+  return status;
+}
+
 static int32_t check_bodies(ixa_abc_block *block) {
   int32_t methods = ixa_abc_method_count(block);
   int32_t status = 0;
@@ -156,6 +188,7 @@ static int32_t check_bodies(ixa_abc_block *block) {
     if (body && !body_apart(block, body, used)) status = ixa_abc_refuse("body overlapping another of method", m);
   }
   ixa_free(used);
+  if (status == 0) status = check_bodiless(block);
   for (int32_t m = 0; m < methods && status == 0; m++) {
     uint8_t *body = ixa_abc_method_body(block, m);
     if (body && ixa_abc_body_check(block, body) != 0) status = ixa_abc_refuse("bad code of method", m);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ixa-abc-opcodes.h"
@@ -220,4 +221,37 @@ TEST_F(AbcBlockTest, NoOpEntriesAndTheTranslationTable) {
   Prepared p(one_body(Code().op(0x94).u30(0x47).op(0x47)));
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.code(0), (std::vector<uint8_t>{131, 0x47, 47}));
+}
+
+// A method has no body when its offset points at bytes naming another
+// method. Converting a body there would give it one, so a second
+// preparation would find a body the first did not check: such a block is
+// refused at once.
+TEST_F(AbcBlockTest, AMethodWithoutABodyCannotGainOneByConversion) {
+  std::vector<uint8_t> once = one_body(Code().op(0x47)).bytes();
+  ixa_abc_block block;
+  ASSERT_EQ(ixa_abc_block_prepare(&block, nullptr, once.data(), (int32_t)once.size()), 0);
+  int32_t named = (int32_t)ixa_abc_u16(ixa_abc_method_body(&block, 0));  // its flags word, converted
+  ASSERT_GT(named, 0);
+  CodeBlock b = one_body(Code().op(0x47));
+  Body second = b.bodies[0];
+  second.method = 1;
+  b.bodies.push_back(second);
+  b.method_count = named + 1;
+  ASSERT_GT(named, 1);
+  std::vector<uint8_t> bytes = b.bytes(), probe = bytes;
+  ASSERT_EQ(ixa_abc_block_prepare(&block, nullptr, probe.data(), (int32_t)probe.size()), 0);
+  ASSERT_EQ(ixa_abc_method_body(&block, named), nullptr);
+  // Method `named`'s offset moved to 6 bytes before method 1's body, where
+  // that body's flags word will read as its method number.
+  int64_t body = ixa_abc_method_body(&block, 1) - probe.data();
+  uint32_t table = ixa_abc_u32(bytes.data() + 0x28);
+  int64_t relative = body - 6 - (table + (int64_t)b.method_count * 2);
+  ASSERT_GE(relative, 0);
+  bytes[table + named * 2] = (uint8_t)relative;
+  bytes[table + named * 2 + 1] = (uint8_t)(relative >> 8);
+  std::vector<uint8_t> copy = bytes;
+  EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, copy.data(), (int32_t)copy.size()), IXA_ABC_REFUSED);
+  EXPECT_TRUE(host.logged(1, "a body rewrites the entry of method(" + std::to_string(named) + ")"));
+  EXPECT_EQ(copy, bytes);
 }
