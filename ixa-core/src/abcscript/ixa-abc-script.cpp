@@ -14,6 +14,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
+#include "ixa-script-status.h"
 #include "ixa-str32.h"
 
 
@@ -216,7 +217,11 @@ int32_t ixa_abc_script_ensure_init(ixa_abc_script *s) {
   ixa_variant receiver = {};
   ixa_abc_script_to_variant(&receiver, s);
   ixa_closure *closure = ixa_abc_closure_new(s->init_method, s->block, nullptr, nullptr);
-  int32_t status = closure ? ixa_abc_method_call(&receiver, closure, nullptr, -1, IXA_CALL_KIND_SCRIPT_INIT, nullptr)
+  // An initialiser runs as a script of its own: one given up ends here,
+  // also when a lookup outside any script (a layer's start) asked for it.
+  int32_t status = closure ? ixa_script_guarded([&] {
+    return ixa_abc_method_call(&receiver, closure, nullptr, -1, IXA_CALL_KIND_SCRIPT_INIT, nullptr);
+  })
                            : -4;
   if (closure) ixa_closure_release(closure);
   s->flags = (uint8_t)((s->flags & ~IXA_SCRIPT_INITIALISING) | IXA_SCRIPT_INITIALISED);

@@ -68,6 +68,21 @@ TEST_F(AbcScriptTest, ScriptsInitialiseOnceOnTheirFirstLookupOrWhenTheyLinkALibr
   EXPECT_EQ(Script(0)->flags, IXA_SCRIPT_INITIALISED);
 }
 
+// An initialiser given up (a slot its script lacks) ends as a script of its
+// own, also when the lookup that ran it came from outside any script.
+TEST_F(AbcScriptTest, AnInitialiserGivenUpEndsOnlyItself) {
+  ClassBlock cb(strings);
+  cb.b.scripts.resize(1);
+  ixaw::Code broken = code({kGetLocal0});
+  broken.op(72).u30(9).op(kReturnVoid);  // getslot 9
+  cb.b.scripts[0].init = cb.method(broken);
+  cb.b.scripts[0].traits = {ClassBlock::slot(cb.qname("game", "Broken"))};
+  LoadScripts(cb, {}, {});
+  EXPECT_NE(ixa_abc_find_trait_by_name(Str32("game.Broken"), true, nullptr, nullptr), nullptr);
+  EXPECT_EQ(Count("getslot unknown slotindex(9)"), 1);
+  EXPECT_EQ(Script(0)->flags, IXA_SCRIPT_INITIALISED);
+}
+
 // Class 0 extends MovieClip, class 1 extends class 0, class 2 names a
 // super nobody defines, class 3 is an interface.
 TEST_F(AbcScriptTest, ClassObjectsRecordTheirSuperClassOrBuiltInBase) {
