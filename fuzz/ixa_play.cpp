@@ -19,10 +19,12 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render.h"
+#include "ixa-script.h"
 #include "ixa-shape-build.h"
 #include "ixa-stream-table.h"
 #include "ixa-stream.h"
 #include "ixa-text.h"
+#include "ixa-variant.h"
 #include "ixa-sys-state.h"
 
 namespace {
@@ -122,8 +124,11 @@ void boot_player() {
     ixa_sys.flags = 0x1800 | 0x8 | 0x1;  // filters on, masks drawn
     ixa_sys.update_counter = 1;
     ixa_render_init();
+    ixa_variant_init();
     ixa_stream_system_init();
-    // Text records need their releases, as the full system start gives them.
+    // Script values and text records need their releases, as the full
+    // system start gives them.
+    ixa_script_init();
     ixa_text_init();
     return ixa_render_set_params(&p) == 0;
   }();
