@@ -5,8 +5,7 @@
 static ixa_name_ref name_of(const ixa_native_call *call) { return {call->name, call->name_id}; }
 
 static ixa_abc_script *script_of(const ixa_variant *v) {
-  bool object = v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT;
-  return object && v->sub == IXA_TYPE_SCRIPT ? (ixa_abc_script *)v->v.p : nullptr;
+  return ixa_abc_is_object_value(v) && v->sub == IXA_TYPE_SCRIPT ? (ixa_abc_script *)v->v.p : nullptr;
 }
 
 int32_t ixa_abc_class_get_static(ixa_object *klass, ixa_native_call *call) {
@@ -40,8 +39,7 @@ int32_t ixa_abc_find_class_slot(const ixa_variant *instance, ixa_variant *result
 
 ixa_object *ixa_abc_get_class_from_method_id(const ixa_variant *instance, const ixa_abc_block *block,
                                              int32_t method) {
-  bool object = instance->tag == IXA_TAG_POINTER || instance->tag == IXA_TAG_OBJECT;
-  if (!object || !instance->v.p) return nullptr;
+  if (!ixa_abc_is_object_value(instance) || !instance->v.p) return nullptr;
   ixa_abc_class *c = ixa_abc_get_class_from_method_id((ixa_object *)instance->v.p, block, method);
   return c ? &c->header : nullptr;
 }
