@@ -114,10 +114,7 @@ static void deliver_late(ixa_object *object, const ixa_name_key *type, const ixa
   ixa_value_stack_push(&stack, 1);
   ixa_variant_set_pointer(ixa_value_stack_at(&stack, 0), event, event->type);
   ixa_value_stack_at(&stack, 0)->tag = IXA_TAG_OBJECT;
-  ixa_native_call args = {};
-  args.stack = &stack;
-  args.argc = 1;
-  args.in_order = 1;
+  ixa_native_call args = ixa_native_call_over_stack(nullptr, &stack, 1, nullptr);
   ixa_event_call_listener(entry, &args, number == kInit ? kInitRow : kCompleteRow, type->id);
   ixa_value_stack_pop(&stack, 1);
   ixa_value_stack_release(&stack);

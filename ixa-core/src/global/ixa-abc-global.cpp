@@ -115,12 +115,7 @@ static int32_t describe_type(ixa_native_call *call) {
   ixa_value_stack_init(&stack, 0);
   ixa_value_stack_push(&stack, 1);
   ixa_variant_set_text(ixa_value_stack_at(&stack, 0), xml);
-  ixa_native_call construct = {};
-  construct.result = call->result;
-  construct.stack = &stack;
-  construct.state = call->state;
-  construct.argc = 1;
-  construct.in_order = 1;
+  ixa_native_call construct = ixa_native_call_over_stack(call->state, &stack, 1, call->result);
   int32_t status = ixa_abc_call_builtin_class(&construct, kXml);
   ixa_value_stack_pop(&stack, 1);
   ixa_value_stack_release(&stack);

@@ -50,12 +50,7 @@ static int32_t run_closure(ixa_closure *closure, ixa_value_stack *arguments, ixa
     receiver.sub = closure->receiver->type;
     receiver.v.p = closure->receiver;
   }
-  ixa_native_call inner = {};
-  inner.result = call->result;
-  inner.stack = arguments;
-  inner.state = call->state;
-  inner.argc = arguments->count;
-  inner.in_order = 1;
+  ixa_native_call inner = ixa_native_call_over_stack(call->state, arguments, arguments->count, call->result);
   // The receiver value borrows the closure's reference: the state shares
   // it for the run and the value is never released here.
   return ixa_object_call_function(closure, closure->receiver ? &receiver : nullptr, &inner, kind);

@@ -160,11 +160,7 @@ static void call_method(const ixa_variant *function, ixa_object *target, const s
   ixa_variant result = {};
   ixa_variant receiver = {};
   ixa_variant_set_pointer(&receiver, target, target->type);
-  ixa_native_call call = {};
-  call.result = &result;
-  call.stack = &stack;
-  call.argc = stack.count;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, &stack, stack.count, &result);
   ixa_object_call_function(ixa_variant_get_object(function), &receiver, &call,
                            IXA_CALL_KIND_LOCAL_CONNECTION_SEND);
   variant_object_free(&result);

@@ -65,11 +65,7 @@ static int32_t forward(ixa_object *proxy, const char *method, int32_t id, const 
     }
     ixa_variant self = {};
     ixa_variant_set_pointer(&self, proxy, IXA_TYPE_PROXY);
-    ixa_native_call call = {};
-    call.result = result;
-    call.stack = &args;
-    call.argc = args.count;
-    call.in_order = 1;
+    ixa_native_call call = ixa_native_call_over_stack(nullptr, &args, args.count, result);
     variant_object_free(result);
     status = ixa_object_call_function(function.v.p, &self, &call, kFunctionCall);
     ixa_value_stack_release(&args);

@@ -175,11 +175,7 @@ static int32_t call_replacement(const ixa_variant *function, ixa_variant *matche
   ixa_value_stack_init(&arguments, 1);
   ixa_value_stack_push(&arguments, 1);
   ixa_variant_move(ixa_value_stack_at(&arguments, 0), matched);
-  ixa_native_call call = {};
-  call.result = answer;
-  call.stack = &arguments;
-  call.argc = 1;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, &arguments, 1, answer);
   int32_t status = ixa_object_call_function(function->v.p, nullptr, &call, kCallKindCall);
   ixa_value_stack_release(&arguments);
   return status;

@@ -101,10 +101,7 @@ static void interval_step(ixa_timer *t, float now) {
   const auto *closure = (const ixa_closure *)function.v.p;
   ixa_variant receiver = {};
   ixa_variant_set_pointer(&receiver, closure->receiver, closure->receiver ? closure->receiver->type : 0);
-  ixa_native_call call = {};
-  call.stack = &t->arguments;
-  call.argc = t->arguments.count;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, &t->arguments, t->arguments.count, nullptr);
   call.result = &answer;
   int32_t status = ixa_object_call_function(function.v.p, &receiver, &call, kIntervalCall);
   if (status == IXA_SCRIPT_THROWN || (status >= IXA_SCRIPT_ERROR_FIRST && status <= IXA_SCRIPT_ERROR_LAST))

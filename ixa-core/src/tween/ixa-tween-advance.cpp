@@ -39,11 +39,7 @@ static int32_t run_function(const char *what, ixa_variant *function, const ixa_v
     object_value(&own, closure->receiver);
     receiver = &own;
   }
-  ixa_native_call call = {};
-  call.result = result;
-  call.stack = arguments;
-  call.argc = arguments->count;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, arguments, arguments->count, result);
   int32_t status = ixa_object_call_function(closure, receiver, &call, kCallKindCallFunction);
   if (status != 0)
     ixa_log_error("ixa-tween", "%s.%s callback error(%d:%s)", kTweenClass, what, (int)status,

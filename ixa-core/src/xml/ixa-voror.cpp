@@ -257,11 +257,7 @@ static void call_back(const ixa_variant *function, const ixa_variant *node, bool
   ixa_variant_copy(ixa_value_stack_at(&arguments, 0), const_cast<ixa_variant *>(node), IXA_COPY_SHARE);
   ixa_variant_set_boolean(ixa_value_stack_at(&arguments, 1), found);
   ixa_variant answer = {};
-  ixa_native_call call = {};
-  call.result = &answer;
-  call.stack = &arguments;
-  call.argc = 2;
-  call.in_order = 1;
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, &arguments, 2, &answer);
   ixa_object_call_function(function->v.p, nullptr, &call, kCallKindCall);
   variant_object_free(&answer);
   ixa_value_stack_pop(&arguments, arguments.count);
