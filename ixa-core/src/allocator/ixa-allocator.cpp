@@ -7,6 +7,17 @@
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define IXA_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IXA_POOL_POISON 1
+#endif
+#endif
+#ifdef IXA_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 static const char kModule[] = "ixa-allocator";
 static const uint16_t kDescriptorStep = 32;
 static const uint16_t kTrimEvery = 1024;
@@ -32,7 +43,44 @@ static void block_clear(ixa_allocator_block *b) {
   b->used = 0;
 }
 
+// Under the address sanitiser a free element is poisoned, so a write through a
+// stale pointer is caught where it happens instead of corrupting the free list.
+static void poison(const void *p, size_t bytes) {
+#ifdef IXA_POOL_POISON
+  ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
+static void unpoison(const void *p, size_t bytes) {
+#ifdef IXA_POOL_POISON
+  ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
+static void *read_link(const void *element) {
+  void *next;
+  unpoison(element, sizeof next);
+  memcpy(&next, element, sizeof next);
+  poison(element, sizeof next);
+  return next;
+}
+
+// Freeing a free element again would put it on the list twice; the
+// sanitiser reports the poisoned element with the caller's stack.
+static void check_not_free(const void *element) {
+#ifdef IXA_POOL_POISON
+  if (__asan_address_is_poisoned(element)) (void)*(const volatile uint8_t *)element;
+#else
+  (void)element;
+#endif
+}
+
 static void block_release(ixa_allocator_block *b) {
+  unpoison(b->data, b->data_bytes);
   ixa_heap_free_raw(b->raw);
   block_clear(b);
 }
@@ -62,6 +110,7 @@ static bool block_init(ixa_allocator_block *b, uint16_t size, uint16_t count, ui
     memcpy(b->data + i * size, &next, sizeof next);
   }
   b->free_head = b->data;
+  poison(b->data, bytes);
   if (b->tagged) memset(tag_bytes(b), 0, count);
   return true;
 }
@@ -69,6 +118,7 @@ static bool block_init(ixa_allocator_block *b, uint16_t size, uint16_t count, ui
 static void *block_take(ixa_allocator_block *b) {
   if (!b->data || !b->free_head) return nullptr;
   uint8_t *p = (uint8_t *)b->free_head;
+  unpoison(p, b->element_size);
   memcpy(&b->free_head, p, sizeof b->free_head);
   b->used++;
   memset(p, 0, b->element_size);
@@ -159,7 +209,9 @@ bool ixa_allocator_free(ixa_allocator *a, void *p) {
   for (uint16_t i = 0; a->blocks && i < a->block_count; i++) {
     ixa_allocator_block *b = &a->blocks[i];
     if (!block_holds(b, p)) continue;
+    check_not_free(p);
     memcpy(p, &b->free_head, sizeof b->free_head);
+    poison(p, b->element_size);
     b->free_head = p;
     b->used--;
     if (++a->free_counter >= kTrimEvery) {
@@ -225,9 +277,7 @@ int32_t ixa_allocator_block_free_map(uint8_t *map, int32_t first, int32_t n,
       map[i - first] = 1;
       set++;
     }
-    const void *next;
-    memcpy(&next, p, sizeof next);
-    p = (const uint8_t *)next;
+    p = (const uint8_t *)read_link(p);
   }
   return set;
 }

@@ -376,10 +376,16 @@ void ixa_play_work_set_aep_paths(ixa_play_work *w, int32_t frame, bool forced, u
 
 void ixa_aep_path_data_apply_pending(ixa_aep_path_data *d) {
   if (!d->pending) return;
+  // Applying drops the pending copy, which the path set still reads: the
+  // copy is taken off the data first and freed once it is applied.
+  uint8_t *copy = d->pending;
+  d->pending = nullptr;
+  unchain(d);
   path_set s;
   // The copy was read once already; it reads the same again.
-  read_path_set(&s, d->pending_mask, d->pending, d->pending_length);
+  read_path_set(&s, d->pending_mask, copy, d->pending_length);
   apply_path_set(d, d->pending_frame, &s);
+  ixa_free(copy);
 }
 
 void ixa_play_work_update_aep_paths(ixa_play_work *w) {

@@ -524,7 +524,6 @@ static void movie_work_free(ixa_movie_work *m) {
   }
   m->roots = nullptr;
   ixa_abc_script_list_free();
-  ixa_free(m->name);
   ixa_free(m->bitmap);
   ixa_free(m->renderer_data);
   ixa_free(m->key_buffer);
@@ -536,6 +535,8 @@ static void movie_work_free(ixa_movie_work *m) {
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);
+  // Last: the log lines above name the layer by this text.
+  ixa_free(m->name);
   memset(m, 0, sizeof *m);
   ixa_layer_select(saved == m ? nullptr : saved);
 }

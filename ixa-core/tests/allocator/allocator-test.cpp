@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "ixa-allocator.h"
 #include "ixa-test-host.h"
 #include "kzm-printf.h"
@@ -39,6 +43,26 @@ TEST_F(AllocatorTest, ElementsAreZeroedAndReused) {
   ixa_allocator_free(&a, q);
   ixa_allocator_destroy(&a);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A stale pointer into a pool is caught where it is used, not later as a
+// broken free list; freeing an element twice is caught at the second free.
+TEST_F(AllocatorTest, FreeElementsArePoisonedUnderTheSanitizer) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 16, 4, 16, "t"), 0);
+  auto *p = static_cast<uint8_t *>(ixa_allocator_alloc(&a));
+  EXPECT_EQ(__asan_region_is_poisoned(p, 16), nullptr);
+  EXPECT_NE(__asan_address_is_poisoned(p + 16), 0) << "the next element is still free";
+  EXPECT_TRUE(ixa_allocator_free(&a, p));
+  EXPECT_NE(__asan_address_is_poisoned(p), 0);
+  EXPECT_NE(__asan_address_is_poisoned(p + 8), 0);
+  EXPECT_DEATH(ixa_allocator_free(&a, p), "use-after-poison");
+  EXPECT_EQ(ixa_allocator_alloc(&a), p);
+  EXPECT_EQ(__asan_region_is_poisoned(p, 16), nullptr);
+  ixa_allocator_free(&a, p);
+  ixa_allocator_destroy(&a);
+}
+#endif
 
 // Fills `blocks` blocks of an allocator with 4 elements per block.
 static std::vector<void *> fill(ixa_allocator *a, int blocks) {
