@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ixa-fuzz-support.h"
+#include "ixa-clip-methods.h"
 #include "ixa-data.h"
 #include "ixa-hit.h"
 #include "ixa-layer.h"
@@ -130,6 +131,8 @@ void boot_player() {
     // system start gives them.
     ixa_script_init();
     ixa_text_init();
+    // Action scripts run through the clip engine and see their owners.
+    ixa_play_script_init();
     return ixa_render_set_params(&p) == 0;
   }();
   check(booted);

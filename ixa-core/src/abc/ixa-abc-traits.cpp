@@ -27,12 +27,17 @@ static int32_t table(const ixa_abc_block *block, const uint8_t *at, int32_t coun
   return count;
 }
 
+// The instance header with the class's interface list, which casts read.
+static int64_t instance_extent(const uint8_t *instance) {
+  return kInstanceHeader + ((instance[0] & kWideCount) ? 2 : 0) + 2 * (int64_t)instance[2];
+}
+
 int32_t ixa_abc_instance_traits(const ixa_abc_block *block, const uint8_t *info, const uint8_t **traits) {
   bool wide = info[0] & kWideCount;
   int32_t header = kInstanceHeader + (wide ? 2 : 0);
   if (!inside(block, info, header)) return table(block, info, -1, traits);
   int32_t count = wide ? (int32_t)ixa_abc_u16(info + 12) : info[3];
-  const uint8_t *first = info + header + 2 * info[2];
+  const uint8_t *first = info + instance_extent(info);
   return table(block, first, count, traits);
 }
 
@@ -118,6 +123,8 @@ static bool method_ok(const ixa_abc_block *block, uint32_t method) {
 static int32_t check_class(const ixa_abc_block *block, int32_t i) {
   const uint8_t *instance = ixa_abc_instance_info(block, i), *info = ixa_abc_class_info(block, i);
   if (!instance || !info) return ixa_abc_refuse("class info outside the block of class", i);
+  if (!inside(block, instance, instance_extent(instance)))
+    return ixa_abc_refuse("interfaces outside the block of class", i);
   if (!method_ok(block, ixa_abc_u16(instance + 10))) return ixa_abc_refuse("bad constructor of class", i);
   if (!method_ok(block, ixa_abc_u16(info + 2))) return ixa_abc_refuse("bad static initialiser of class", i);
   if (!traits_ok(block, ixa_abc_instance_traits, instance))
@@ -164,8 +171,8 @@ void ixa_abc_infos_mark(const ixa_abc_block *block, ixa_abc_mark_fn mark, void *
   int32_t classes = (int32_t)ixa_abc_u16(block->info + kClassCount);
   for (int32_t i = 0; i < classes; i++) {
     const uint8_t *instance = ixa_abc_instance_info(block, i), *info = ixa_abc_class_info(block, i);
-    bool wide_instance = instance[0] & kWideCount, wide_class = info[0] & kWideCount;
-    mark(context, instance - block->info, kInstanceHeader + (wide_instance ? 2 : 0) + 2 * instance[2]);
+    bool wide_class = info[0] & kWideCount;
+    mark(context, instance - block->info, instance_extent(instance));
     mark(context, info - block->info, wide_class ? kWideClassHeader : kClassHeader);
     mark_traits(block, ixa_abc_instance_traits, instance, mark, context);
     mark_traits(block, ixa_abc_class_traits, info, mark, context);

@@ -109,3 +109,19 @@ TEST_F(AbcTraitsTest, BadTraitsAndIndexesRefuseTheBlock) {
   ixa_abc_block block;
   EXPECT_EQ(ixa_abc_block_prepare(&block, nullptr, bytes.data(), (int32_t)bytes.size() - 4), IXA_ABC_REFUSED);
 }
+
+// Casts read a class's interface list: a list that runs past the block
+// refuses it, also when the class has no traits to be checked after it.
+TEST_F(AbcTraitsTest, AnInterfaceListPastTheBlockRefusesIt) {
+  CodeBlock b = with_class();
+  b.classes[0].instance_traits.clear();
+  std::vector<uint8_t> good = b.bytes(), bytes = good;
+  ixa_abc_block block;
+  ASSERT_EQ(prepare(good, &block), 0);
+  int64_t at = ixa_abc_instance_info(&block, 0) - good.data();
+  bytes[at + 2] = 0xFF;
+  ASSERT_GT(at + 12 + 2 * 255, (int64_t)bytes.size());
+  host.clear();
+  EXPECT_EQ(prepare(bytes, &block), IXA_ABC_REFUSED);
+  EXPECT_TRUE(host.logged(1, "abc block refused: interfaces outside the block of class(0)"));
+}
