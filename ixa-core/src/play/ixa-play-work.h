@@ -101,6 +101,8 @@ enum {
   IXA_TYPE_BITMAP = 134,
   IXA_TYPE_STATIC_TEXT = 136,
   IXA_TYPE_MORPH_SHAPE = 137,
+  // The Graphics object of a display object: the object itself.
+  IXA_TYPE_GRAPHICS = 138,
   // Nesting far past real content; deeper placements are refused.
   IXA_MAX_NESTING = 256
 };

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ixa-abc-member.h"
+#include "ixa-call-fixture.h"
+#include "ixa-global.h"
 #include "ixa-heap.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
@@ -134,6 +137,46 @@ TEST_F(TextFormatTest, MembersReadBackAndReportBadValues) {
   variant_object_free(&v);
   variant_object_free(&out);
   ixa_text_format_free(f);
+}
+
+
+// new TextFormat(...) through the class table: arguments in member order,
+// nulls skipped, the members it does not keep reported; the object's
+// members are then read and written through member access.
+TEST_F(TextFormatTest, ConstructedByClassAndReachedThroughMembers) {
+  ixa_variant null_value = {};
+  ixa_variant_set_null(&null_value);
+  NativeCall c("TextFormat", {TextArg("Gothic"), IntArg(24), IntArg(0xFF0000), BoolArg(true), null_value,
+                              BoolArg(true), TextArg("http://x"), null_value, TextArg("center"), IntArg(4),
+                              IntArg(5), IntArg(6), IntArg(7), IntArg(8)});
+  const int32_t kTextFormatClass = 277;
+  EXPECT_EQ(ixa_abc_call_builtin_class(&c.call, kTextFormatClass), 0);
+  ASSERT_EQ(c.result.tag, IXA_TAG_OBJECT);
+  ASSERT_EQ(c.result.sub, IXA_TYPE_TEXT_FORMAT);
+  auto *f = static_cast<ixa_text_format *>(c.result.v.p);
+  EXPECT_EQ(f->mask, IXA_FORMAT_FONT | IXA_FORMAT_SIZE | IXA_FORMAT_COLOR | IXA_FORMAT_BOLD | IXA_FORMAT_UNDERLINE |
+                         IXA_FORMAT_ALIGN | IXA_FORMAT_LEFT_MARGIN | IXA_FORMAT_RIGHT_MARGIN);
+  EXPECT_TRUE(host.logged(1, "new[TextFormat] unsupported variable nr[14]"));
+  for (const char *member : {"url", "indent", "leading"})
+    EXPECT_TRUE(host.logged(1, std::string("construct TextFormat.") + member + " value(")) << member;
+  EXPECT_FALSE(host.logged(1, "construct TextFormat.target")) << "a null argument is skipped";
+
+  const struct {
+    const char *member;
+    std::string text;
+  } reads[] = {{"font", "Gothic"}, {"size", "24"}, {"bold", "true"}, {"italic", "null"}, {"align", "center"},
+               {"rightMargin", "5"}};
+  for (const auto &r : reads) {
+    NativeCall get(r.member);
+    EXPECT_EQ(ixa_abc_getproperty_on(&get.call, &c.result, 0), 0) << r.member;
+    EXPECT_EQ(get.text(), r.text) << r.member;
+  }
+  NativeCall set("size");
+  set.result = IntArg(30);
+  EXPECT_EQ(ixa_abc_setproperty_on(&c.result, &set.call, false, false), 0);
+  EXPECT_EQ(f->size, 30);
+  NativeCall unknown("indent");
+  EXPECT_EQ(ixa_abc_getproperty_on(&unknown.call, &c.result, 0), -4);
 }
 
 }  // namespace
