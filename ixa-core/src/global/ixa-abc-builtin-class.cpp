@@ -19,6 +19,7 @@
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
+#include "ixa-script.h"
 #include "ixa-str32.h"
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
@@ -63,6 +64,10 @@ enum {
   kLineScaleMode = 308,
   kGraphicsPathWinding = 315,
   kTriangleCulling = 317,
+  kTextFormatAlign = 323,
+  kTextFieldAutoSize = 325,
+  kAntiAliasType = 331,
+  kGridFitType = 332,
   kOrientation3d = 355
 };
 
@@ -156,10 +161,25 @@ static bool graphics_constant_class(int32_t n) {
   return (n >= kLineScaleMode && n <= kGraphicsPathWinding) || n == kTriangleCulling;
 }
 
+// TextFormatAlign, TextFieldType, TextFieldAutoSize, AntiAliasType and
+// GridFitType: their constants are built-in names.
+static bool text_constant_class(int32_t n) {
+  return (n >= kTextFormatAlign && n <= kTextFieldAutoSize) || n == kAntiAliasType || n == kGridFitType;
+}
+
+static int32_t text_constant_get(ixa_native_call *call, int32_t n) {
+  const char *value;
+  if (ixa_text_constant(ixa_class_text(n), ixa_native_call_member(call), &value) != IXA_OK) return -4;
+  variant_object_free(call->result);
+  ixa_variant_set_const_string(call->result, ixa_script_name_id(value));
+  return 0;
+}
+
 int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number) {
   if (call->name_id < IXA_NAME_FIRST || class_number < IXA_CLASS_FIRST || class_number > kLastWithStatics)
     return -4;
   if (graphics_constant_class(class_number)) return ixa_graphics_constant_get(ixa_class_text(class_number), call);
+  if (text_constant_class(class_number)) return text_constant_get(call, class_number);
   if (event_class(class_number)) return ixa_event_static_get(class_number - IXA_CLASS_OFFSET, call);
   static_getter getter = getter_of(class_number);
   if (getter) return getter(call);

@@ -179,4 +179,26 @@ TEST_F(TextFormatTest, ConstructedByClassAndReachedThroughMembers) {
   EXPECT_EQ(ixa_abc_getproperty_on(&unknown.call, &c.result, 0), -4);
 }
 
+
+// The text constant classes answer their constants as names when read on
+// the class value.
+TEST_F(TextFormatTest, ConstantClassesAnswerNames) {
+  const struct {
+    int32_t class_number;
+    const char *constant, *value;
+  } cases[] = {{323, "LEFT", "left"},      {323, "JUSTIFY", "justify"}, {324, "DYNAMIC", "dynamic"},
+               {324, "INPUT", "input"},    {325, "NONE", "none"},       {325, "CENTER", "center"},
+               {331, "NORMAL", "normal"},  {331, "ADVANCED", "advanced"}, {332, "PIXEL", "pixel"},
+               {332, "SUBPIXEL", "subpixel"}};
+  for (const auto &c : cases) {
+    NativeCall get(c.constant);
+    EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&get.call, c.class_number), 0) << c.constant;
+    EXPECT_EQ(get.result.tag, IXA_TAG_CONST_STRING) << c.constant;
+    EXPECT_EQ(get.text(), c.value) << c.constant;
+  }
+  NativeCall other("LEFT");
+  EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&other.call, 324), -4);
+  EXPECT_TRUE(host.at(1).empty());
+}
+
 }  // namespace
