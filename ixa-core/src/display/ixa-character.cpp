@@ -151,10 +151,17 @@ static ixa_image_record *share_image(ixa_image_record *r) {
 // an ancestor without character or parent ends the search.
 static ixa_play_work *corner_holder(ixa_play_work *w) {
   for (ixa_play_work *p = w; p && p->src_tag && p->parent; p = p->parent) {
+    if (p->play_flags & IXA_PLAY_NO_CORNERS) continue;
     ixa_shape *s = ixa_play_work_graphics(p, false);
     if (s && s->corner_table) return p;
   }
   return nullptr;
+}
+
+// After a holder refused a corner, the play works below it are passed
+// over by later searches.
+static void mark_not_holding(ixa_play_work *w, const ixa_play_work *holder) {
+  for (ixa_play_work *p = w; p && p != holder; p = p->parent) p->play_flags |= IXA_PLAY_NO_CORNERS;
 }
 
 // Whether the image, in the data's display ratio, is within one unit of
@@ -172,7 +179,10 @@ static bool near_stored_size(const ixa_play_work *w, const ixa_tag *tag, const i
 static void show_image(ixa_play_work *w, const ixa_tag *tag, const ixa_image_record *image) {
   uint16_t flags = ixa_get_u16(tag->body, 0);
   ixa_play_work *holder = (flags & kTagCorner) ? corner_holder(w) : nullptr;
-  if (holder && ixa_play_work_add_bitmap_corner(holder, w, ixa_get_u16(tag->body, 4), image) != IXA_OK) return;
+  if (holder && ixa_play_work_add_bitmap_corner(holder, w, ixa_get_u16(tag->body, 4), image) != IXA_OK) {
+    mark_not_holding(w, holder);
+    return;
+  }
   ixa_play_work_set_bitmap(w, image);
   if ((flags & kTagSized) && ixa_tag_length(tag) >= kSizedTagLength && w->data && w->data->scale_factor != 1.0f &&
       near_stored_size(w, tag, image))

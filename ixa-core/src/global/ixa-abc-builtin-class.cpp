@@ -19,7 +19,9 @@
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
+#include "ixa-script.h"
 #include "ixa-str32.h"
+#include "ixa-text-format.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
 #include "ixa-xml.h"
@@ -49,6 +51,7 @@ enum {
   kPhysicsShape = 253,
   kPhysicsSimplexVertex = 261,
   kDate = 276,
+  kTextFormat = 277,
   kXmlList = 281,
   kGraphicsFirst = 283,
   kGraphicsLast = 289,
@@ -58,6 +61,13 @@ enum {
   kNamespace = 298,
   kQName = 299,
   kEndian = 339,
+  kLineScaleMode = 308,
+  kGraphicsPathWinding = 315,
+  kTriangleCulling = 317,
+  kTextFormatAlign = 323,
+  kTextFieldAutoSize = 325,
+  kAntiAliasType = 331,
+  kGridFitType = 332,
   kOrientation3d = 355
 };
 
@@ -103,6 +113,7 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kVector3d: return ixa_geom_vector3d_construct(call);
     case kByteArray: return ixa_bytearray_construct(call);
     case kDate: return ixa_date_construct(call);
+    case kTextFormat: return ixa_text_format_construct(call);
     case kRegExp: return ixa_regexp_construct(call);
     case kNamespace: return ixa_namespace_construct(call);
     case kQName: return ixa_qname_construct(call);
@@ -145,9 +156,30 @@ static static_getter getter_of(int32_t n) {
   return nullptr;
 }
 
+// LineScaleMode to GraphicsPathWinding, and TriangleCulling.
+static bool graphics_constant_class(int32_t n) {
+  return (n >= kLineScaleMode && n <= kGraphicsPathWinding) || n == kTriangleCulling;
+}
+
+// TextFormatAlign, TextFieldType, TextFieldAutoSize, AntiAliasType and
+// GridFitType: their constants are built-in names.
+static bool text_constant_class(int32_t n) {
+  return (n >= kTextFormatAlign && n <= kTextFieldAutoSize) || n == kAntiAliasType || n == kGridFitType;
+}
+
+static int32_t text_constant_get(ixa_native_call *call, int32_t n) {
+  const char *value;
+  if (ixa_text_constant(ixa_class_text(n), ixa_native_call_member(call), &value) != IXA_OK) return -4;
+  variant_object_free(call->result);
+  ixa_variant_set_const_string(call->result, ixa_script_name_id(value));
+  return 0;
+}
+
 int32_t ixa_abc_method_getproperty_builtin_class(ixa_native_call *call, int32_t class_number) {
   if (call->name_id < IXA_NAME_FIRST || class_number < IXA_CLASS_FIRST || class_number > kLastWithStatics)
     return -4;
+  if (graphics_constant_class(class_number)) return ixa_graphics_constant_get(ixa_class_text(class_number), call);
+  if (text_constant_class(class_number)) return text_constant_get(call, class_number);
   if (event_class(class_number)) return ixa_event_static_get(class_number - IXA_CLASS_OFFSET, call);
   static_getter getter = getter_of(class_number);
   if (getter) return getter(call);

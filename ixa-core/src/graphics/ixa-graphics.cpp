@@ -270,13 +270,19 @@ int32_t draw_triangles(ixa_object *o, ixa_native_call *call) {
   return ixa_graphics_draw_triangles(drawing(o), "Graphics.drawTriangles", v, indices, uvt, cull);
 }
 
+// The display object a copyFrom source stands for: a Graphics value is
+// its display object's drawing.
+ixa_play_work *copy_source(const ixa_variant *v) {
+  if (!v || (v->tag != IXA_TAG_POINTER && v->tag != IXA_TAG_OBJECT)) return nullptr;
+  if (v->sub == IXA_TYPE_GRAPHICS) return static_cast<ixa_play_work *>(v->v.p);
+  return static_cast<ixa_play_work *>(ixa_variant_get_object(v));
+}
+
 int32_t copy_from(ixa_object *o, ixa_native_call *call) {
   ixa_play_work *w = work_of(o);
   clear(o, call);
   const ixa_variant *v = arg(call, 0);
-  auto *source = v && (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT)
-                     ? static_cast<ixa_play_work *>(ixa_variant_get_object(v))
-                     : nullptr;
+  ixa_play_work *source = copy_source(v);
   if (!source || !ixa_play_work_display_type(source->header.type)) {
     const ixa_variant none = {};
     ixa_report_arg_error(kClass, "copyFrom", "sourceGraphics", v ? v : &none);

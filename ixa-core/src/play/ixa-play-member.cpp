@@ -260,6 +260,16 @@ static void write_mask(ixa_play_work *w, int32_t, const ixa_variant *v) {
   m->play_flags |= IXA_PLAY_IS_MASK;
 }
 
+// A display object is its own Graphics object; only the classes that
+// draw from script have one.
+static void read_graphics(ixa_play_work *w, int32_t, ixa_variant *out) {
+  enum { kSpriteType = 127 };
+  int16_t type = w->header.type;
+  bool draws = type == IXA_TYPE_MOVIECLIP || type == kSpriteType || type == IXA_TYPE_SHAPE;
+  if (newer(w) && draws) ixa_variant_set_pointer(out, w, IXA_TYPE_GRAPHICS);
+  else ixa_value_clear(out);
+}
+
 static const struct member_row {
   const char *name;
   int32_t arg;
@@ -296,6 +306,7 @@ static const struct member_row {
     {"currentFrame", 0, read_current_frame, nullptr},
     {"totalFrames", 0, read_total_frames, nullptr},
     {"framesLoaded", 0, read_total_frames, nullptr},
+    {"graphics", 0, read_graphics, nullptr},
     // The older dialect's names.
     {"_x", 0, read_position, write_position},
     {"_y", 1, read_position, write_position},

@@ -39,6 +39,8 @@ enum {
   IXA_PLAY_SCRIPT_TRANSFORM = 0x40000,
   IXA_PLAY_HIT_AREA = 0x80000,
   IXA_PLAY_LOCKED_ROOT = 0x200000,
+  // Passed over by the search for a corner bitmap's holder.
+  IXA_PLAY_NO_CORNERS = 0x800000,
   IXA_PLAY_ROOT_TIMELINE = 0x1000000,
   IXA_PLAY_NO_ADVANCE = 0x2000000,
   IXA_PLAY_NAMED = 0x4000000,
@@ -101,6 +103,8 @@ enum {
   IXA_TYPE_BITMAP = 134,
   IXA_TYPE_STATIC_TEXT = 136,
   IXA_TYPE_MORPH_SHAPE = 137,
+  // The Graphics object of a display object: the object itself.
+  IXA_TYPE_GRAPHICS = 138,
   // Nesting far past real content; deeper placements are refused.
   IXA_MAX_NESTING = 256
 };

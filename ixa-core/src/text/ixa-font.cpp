@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-data-lookup.h"
 #include "ixa-heap.h"
 #include "ixa-hit.h"
@@ -136,6 +137,19 @@ ixa_font *ixa_font_find_by_name(ixa_data *d, const char *name) {
   for (int32_t i = 0; !font && d->fonts && i < d->fonts->count; i++)
     if (same_name(d->fonts->fonts[i]->name, name)) font = d->fonts->fonts[i];
   return font ? font : add_runtime_font(d, name);
+}
+
+ixa_font *ixa_text_get_src_font_from_class_name(ixa_data *d, uint16_t name_reference) {
+  const char *class_name = d ? ixa_data_string(d, name_reference) : nullptr;
+  ixa_abc_class *c = class_name ? ixa_abc_find_class_by_name(class_name, d) : nullptr;
+  const ixa_tag *tag = c ? ixa_abc_class_linked_character(c) : nullptr;
+  if (!tag) return nullptr;
+  if (ixa_tag_code(tag) != IXA_TAG_DEFINE_FONT || !tag->work) {
+    ixa_log_error(kModule, "%s src font is not font (id=%d,class=%s)", "ixa_text_get_src_font_from_class_name",
+                  (int)name_reference, class_name);
+    return nullptr;
+  }
+  return ixa_font_find_by_name(d, static_cast<const ixa_font_work *>(tag->work)->name);
 }
 
 void ixa_font_list_free(ixa_data *d) {

@@ -46,6 +46,10 @@ typedef struct ixa_font_list {
 
 ixa_font *ixa_text_get_src_font(ixa_data *d, int32_t id);
 ixa_font *ixa_font_find_by_name(ixa_data *d, const char *name);
+// The font whose character the script class named by a data string is
+// linked to, found by that font's name; null when the class or its
+// character is missing, or (reported) when the character is no font.
+ixa_font *ixa_text_get_src_font_from_class_name(ixa_data *d, uint16_t name_reference);
 int32_t ixa_font_make_key_base(char *out, int32_t size, const char *name, uint32_t flags);
 int32_t ixa_font_get_host_id(ixa_font *font, int32_t height);
 int32_t ixa_font_get_info(ixa_font *font, int32_t height, ixa_font_info *out);

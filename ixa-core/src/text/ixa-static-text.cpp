@@ -82,7 +82,7 @@ static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) 
       if (known && code.texture)
         ixa_text_glyph_quad(set, &code, false, &step.pen, step.colour);
       else if (known && code.hit)
-        ixa_text_outline_glyph(set, 0, static_cast<const ixa_vg_data *>(code.hit), &step.pen, step.colour);
+        ixa_text_outline_glyph(set, 0, static_cast<const ixa_vg_data *>(code.hit), false, &step.pen, step.colour);
       step.pen.x += glyph_advance(b, g);
     }
   }

@@ -8,6 +8,7 @@
 #include "ixa-native-call.h"
 #include "ixa-str32.h"
 #include "ixa-system.h"
+#include "ixa-text-field.h"
 
 static const char kClass[] = "TextFormat";
 const char *const ixa_text_align_names[4] = {"left", "right", "center", "justify"};
@@ -281,6 +282,29 @@ int32_t ixa_text_format_set_member(ixa_text_format *f, int32_t name_id, const ix
     default:
       return IXA_E_ID;
   }
+}
+
+// The constructor's arguments are the members of ids 416 (font) to 428
+// (leading) in order.
+enum { kFirstArgumentId = 416, kConstructorArgs = 13 };
+
+static bool null_argument(const ixa_variant *v) {
+  return v->tag == IXA_TAG_UNDEFINED || ((v->tag == IXA_TAG_OBJECT || v->tag == IXA_TAG_POINTER) && !v->v.p);
+}
+
+int32_t ixa_text_format_construct(ixa_native_call *call) {
+  if (call->argc > kConstructorArgs) ixa_report_new_argc(kClass, call->argc);
+  ixa_text_format *f = ixa_text_format_new();
+  if (!f) return IXA_E_REFUSED;
+  for (int32_t i = 0; i < call->argc && i < kConstructorArgs; i++) {
+    const ixa_variant *v = ixa_native_call_arg(call, i);
+    if (!v || null_argument(v)) continue;
+    if (ixa_text_format_set_member(f, kFirstArgumentId + i, v) != IXA_OK)
+      ixa_report_value_unsupported(IXA_ACCESS_CONSTRUCT, kClass, ixa_builtin_name_get(kFirstArgumentId + i), v);
+  }
+  variant_object_free(call->result);
+  ixa_text_format_value(call->result, f);
+  return IXA_OK;
 }
 
 int32_t ixa_text_constant(const char *class_name, const char *constant, const char **value) {

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "ixa-native-call.h"
 #include "ixa-variant.h"
 
 enum {
@@ -59,6 +60,10 @@ void ixa_text_format_common(const ixa_text_format *list, const ixa_text_format *
 // handle. A member that is not set reads null.
 int32_t ixa_text_format_get_member(const ixa_text_format *f, int32_t name_id, ixa_variant *result);
 int32_t ixa_text_format_set_member(ixa_text_format *f, int32_t name_id, const ixa_variant *value);
+// new TextFormat(font, size, color, bold, italic, underline, url, target,
+// align, leftMargin, rightMargin, indent, leading): null arguments are
+// skipped, url, target, indent and leading reported as not supported.
+int32_t ixa_text_format_construct(ixa_native_call *call);
 // The constant of a text constant class (TextFormatAlign, TextFieldType,
 // TextFieldAutoSize, AntiAliasType, GridFitType) by name; -4 when unknown.
 int32_t ixa_text_constant(const char *class_name, const char *constant, const char **value);

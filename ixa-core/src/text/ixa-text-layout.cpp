@@ -195,7 +195,8 @@ static void default_font(ixa_play_work *w, const ixa_edit_text *record, run_font
   const char *name = ixa_text_item_text(w, IXA_ITEM_FONT_NAME);
   ixa_font *font = nullptr;
   if (name) font = ixa_font_find_by_name(w->data, name);
-  else if (!(record->flags & IXA_EDIT_FONT_BY_CLASS)) font = ixa_text_get_src_font(w->data, record->font_id);
+  else if (record->flags & IXA_EDIT_FONT_BY_CLASS) font = ixa_text_get_src_font_from_class_name(w->data, record->font_id);
+  else font = ixa_text_get_src_font(w->data, record->font_id);
   font_at(out, font, record->font_height);
   if (font && (font->flags & IXA_FONT_VERTICAL)) {
     *flags |= IXA_EDIT_VERTICAL;

@@ -173,7 +173,8 @@ static void run_meshes(ixa_text_mesh_set *set, int32_t solid_from, const ixa_tex
     const ixa_glyph_info *info = &infos[i];
     if (info->code.texture) ixa_text_glyph_quad(set, &info->code, info->sideways != 0, p, run->colour);
     else if (info->code.hit)
-      ixa_text_outline_glyph(set, solid_from, static_cast<const ixa_vg_data *>(info->code.hit), p, run->colour);
+      ixa_text_outline_glyph(set, solid_from, static_cast<const ixa_vg_data *>(info->code.hit), info->sideways != 0,
+                             p, run->colour);
     p->x += (layout->glyphs[i].advance * 0.05f + run->letter_spacing) * scale;
   }
   if (run->flags & IXA_RUN_UNDERLINE)

@@ -81,8 +81,8 @@ static ixa_text_mesh *outline_mesh(ixa_text_mesh_set *set, int32_t from, const u
   return r ? add_path_mesh(set, colour, r) : nullptr;
 }
 
-void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const ixa_vg_data *outline, const ixa_text_pen *p,
-                            const uint8_t *colour) {
+void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const ixa_vg_data *outline, bool sideways,
+                            const ixa_text_pen *p, const uint8_t *colour) {
   int32_t commands = outline->command_count, coordinates = outline->coordinate_count & ~1;
   if (!commands) return;
   ixa_text_mesh *m = outline_mesh(set, from, colour, commands);
@@ -96,9 +96,11 @@ void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const ixa_vg_d
   memcpy(r->points, old->points, old->coordinate_count * sizeof(float));
   float *to = r->points + old->coordinate_count;
   // Run scale as the quads take it, so that shrunk runs stay apart.
+  // A sideways glyph's (x, y) lands at (-y, x), the quarter turn of its quad.
   for (int32_t i = 0; i < coordinates; i += 2) {
-    to[i] = p->x + outline->points[i] * p->s * p->xs;
-    to[i + 1] = p->y + outline->points[i + 1] * p->s * p->ys;
+    float gx = outline->points[i], gy = outline->points[i + 1];
+    to[i] = p->x + (sideways ? -gy : gx) * p->s * p->xs;
+    to[i + 1] = p->y + (sideways ? gx : gy) * p->s * p->ys;
   }
   ixa_free(m->vertices);
   m->vertices = reinterpret_cast<float *>(r);

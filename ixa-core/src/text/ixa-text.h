@@ -197,9 +197,10 @@ ixa_text_mesh *ixa_text_mesh_add(ixa_text_mesh_set *set, const uint8_t *colour, 
 bool ixa_text_vector_mode(void);
 void ixa_text_vector_rect(ixa_text_mesh_set *set, const uint8_t *colour, const float *b, bool stroked);
 void ixa_text_vector_line(ixa_text_mesh_set *set, const uint8_t *colour, float x0, float x1, float y);
-// Appends a glyph's outline, scaled and moved to the pen, to the filled
-// path entry of its colour (from index `from` on).
-void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const struct ixa_vg_data *outline,
+// Appends a glyph's outline, scaled and moved to the pen (a sideways
+// glyph turned a quarter turn as its quad is), to the filled path entry of
+// its colour (from index `from` on).
+void ixa_text_outline_glyph(ixa_text_mesh_set *set, int32_t from, const struct ixa_vg_data *outline, bool sideways,
                             const ixa_text_pen *p, const uint8_t *colour);
 void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_text_layout *layout,
                            const ixa_glyph_info *infos);

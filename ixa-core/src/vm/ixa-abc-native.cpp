@@ -9,9 +9,11 @@
 #include "ixa-error.h"
 #include "ixa-event.h"
 #include "ixa-geom.h"
+#include "ixa-graphics-data.h"
 #include "ixa-namespace.h"
 #include "ixa-proxy.h"
 #include "ixa-regexp.h"
+#include "ixa-text-format.h"
 #include "ixa-xml.h"
 
 typedef int32_t (*member_fn)(void *record, ixa_native_call *call);
@@ -31,6 +33,23 @@ typedef struct native_class {
 #define EVENT_CLASS(id) \
   {id, on<ixa_object, ixa_event_get_member>, on<ixa_object, ixa_event_set_member>, on<ixa_object, ixa_event_method>}
 #define ERROR_CLASS(id) {id, on<ixa_object, ixa_error_get>, nullptr, nullptr}
+
+// The graphics data handlers read the record through its value.
+template <int32_t Type, int32_t (*F)(const ixa_variant *, ixa_native_call *)>
+static int32_t on_data(void *record, ixa_native_call *call) {
+  ixa_variant self = {};
+  ixa_variant_set_pointer(&self, record, Type);
+  return F(&self, call);
+}
+// TextFormat members by name id; the record is the object's payload.
+static int32_t text_format_get(void *record, ixa_native_call *call) {
+  return ixa_text_format_get_member((ixa_text_format *)record, call->name_id, call->result);
+}
+static int32_t text_format_set(void *record, ixa_native_call *call) {
+  return ixa_text_format_set_member((ixa_text_format *)record, call->name_id, call->result);
+}
+
+#define GRAPHICS_DATA_CLASS(id, call) {id, on_data<id, ixa_graphics_data_get>, on_data<id, ixa_graphics_data_set>, call}
 
 static const native_class kClasses[] = {
     {32, on<ixa_object, ixa_vector_get_member>, on<ixa_object, ixa_vector_set_member>, on<ixa_object, ixa_vector_method>},
@@ -71,9 +90,17 @@ static const native_class kClasses[] = {
     ERROR_CLASS(84),
     ERROR_CLASS(98),
     EVENT_CLASS(108),
+    {IXA_TYPE_GRAPHICS, nullptr, nullptr, on<ixa_play_work, ixa_graphics_method>},
     {140, on<ixa_date, ixa_date_get>, on<ixa_date, ixa_date_set>, on<ixa_date, ixa_date_call>},
+    {IXA_TYPE_TEXT_FORMAT, text_format_get, text_format_set, nullptr},
     {145, on<ixa_xml_list, ixa_xml_list_get_member>, on<ixa_xml_list, ixa_xml_list_set_item>,
      on<ixa_xml_list, ixa_xml_list_method>},
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_BITMAP_FILL, nullptr),
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_GRADIENT_FILL, nullptr),
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_SOLID_FILL, nullptr),
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_PATH, (on<ixa_graphics_path, ixa_graphics_path_method>)),
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_TRIANGLE_PATH, nullptr),
+    GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_STROKE, nullptr),
     {155, on<ixa_regexp, ixa_regexp_get_member>, nullptr, on<ixa_regexp, ixa_regexp_exec>},
     {162, on<ixa_name_pair, ixa_namespace_get_member>, nullptr, on<ixa_name_pair, ixa_namespace_method>},
     {163, on<ixa_name_pair, ixa_qname_get_member>, nullptr, on<ixa_name_pair, ixa_qname_method>},

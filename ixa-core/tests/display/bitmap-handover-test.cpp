@@ -72,6 +72,18 @@ TEST_F(BitmapHandoverTest, CornerBitmapsGoToTheirHolderFirst) {
   ShowAgain();
   EXPECT_EQ(holder->graphics->geometry.meshes.count, 0);
   EXPECT_EQ(pic->graphics, nullptr);
+
+  // The play works below the refusing holder hold no corners from then
+  // on: a table of the picture's own is passed over.
+  EXPECT_TRUE(pic->play_flags & IXA_PLAY_NO_CORNERS);
+  EXPECT_FALSE(holder->play_flags & IXA_PLAY_NO_CORNERS);
+  ixa_image_record_release(pic->image);
+  pic->image = nullptr;
+  ixa_shape_set_corner_table(ixa_play_work_graphics(pic, true), reinterpret_cast<const uint8_t *>(table),
+                             sizeof table);
+  ixa_bitmap_define_bits(pic);
+  EXPECT_EQ(pic->graphics->geometry.meshes.count, 0);
+  EXPECT_EQ(holder->graphics->geometry.meshes.count, 0);
 }
 
 TEST_F(BitmapHandoverTest, SizedTagsRescaleByTheDataScale) {

@@ -258,7 +258,54 @@ TEST_F(GeomTransformTest, ColourTransformIsCopied) {
   EXPECT_FLOAT_EQ(ixa_geom_color_transform_data(last_object)->mult[0], 0.25f);
   EXPECT_EQ(Run(ixa_geom_transform_get, ct, "perspectiveProjection"), 0);
   EXPECT_EQ(last_tag, IXA_TAG_POINTER);
-  EXPECT_EQ(Run(ixa_geom_transform_get, t, "perspectiveProjection"), -4);
+}
+
+// A movie's root has a projection of its stage's size; other objects hold
+// one only when a script gives it to them.
+TEST_F(GeomTransformTest, PerspectiveProjectionOfRootsAndOthers) {
+  LoadCurrent(500, 500);
+  ixa_play_work *root = Root();
+  ixa_object *t = Hold(ixa_geom_new_transform(&root->header));
+  EXPECT_EQ(Run(ixa_geom_transform_get, t, "perspectiveProjection"), 0);
+  ixa_object *p = last_object;
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(GetNumber(ixa_geom_projection_get, p, "fieldOfView"), 55, 1e-4);
+  EXPECT_NEAR(GetNumber(ixa_geom_projection_get, p, "focalLength"), 480.25, 0.01);
+  Run(ixa_geom_transform_get, t, "perspectiveProjection");
+  EXPECT_EQ(last_object, p) << "the root keeps the one it was given";
+
+  ixa_play_work *child = ixa_play_work_add_child_by_depth(root, 1);
+  ASSERT_NE(child, nullptr);
+  ixa_object *ct = Hold(ixa_geom_new_transform(&child->header));
+  Run(ixa_geom_transform_get, ct, "perspectiveProjection");
+  EXPECT_EQ(last_object, nullptr);
+  // A 100 x 100 projection at 90 degrees, given to the child, takes the
+  // stage's size: the focal length is half the stage's width.
+  ixa_object *given = Construct(ixa_geom_projection_construct, "PerspectiveProjection");
+  ixa_geom_projection_data(given)->width = 100;
+  Set(ixa_geom_projection_set, given, "fieldOfView", IntArg(90));
+  Set(ixa_geom_transform_set, ct, "perspectiveProjection", Ref(given));
+  Run(ixa_geom_transform_get, ct, "perspectiveProjection");
+  EXPECT_EQ(last_object, given);
+  EXPECT_NEAR(GetNumber(ixa_geom_projection_get, given, "focalLength"), 250, 0.01);
+
+  ixa_variant null_value = {};
+  ixa_variant_set_null(&null_value);
+  Set(ixa_geom_transform_set, ct, "perspectiveProjection", null_value);
+  Run(ixa_geom_transform_get, ct, "perspectiveProjection");
+  EXPECT_EQ(last_object, nullptr) << "null takes it away";
+  Set(ixa_geom_projection_set, p, "fieldOfView", IntArg(30));
+  Set(ixa_geom_transform_set, t, "perspectiveProjection", null_value);
+  Run(ixa_geom_transform_get, t, "perspectiveProjection");
+  ASSERT_NE(last_object, nullptr);
+  EXPECT_NE(last_object, p) << "null gives a root a fresh default";
+  EXPECT_NEAR(GetNumber(ixa_geom_projection_get, last_object, "fieldOfView"), 55, 1e-4);
+
+  host.clear();
+  EXPECT_EQ(Set(ixa_geom_transform_set, ct, "perspectiveProjection", IntArg(3)), 0);
+  EXPECT_TRUE(host.logged(1, "set Transform_W.perspectiveProjection data is not"));
+  Run(ixa_geom_transform_get, ct, "perspectiveProjection");
+  EXPECT_EQ(last_object, nullptr);
 }
 
 TEST_F(GeomTransformTest, PixelBoundsTruncateTheTransformedBounds) {

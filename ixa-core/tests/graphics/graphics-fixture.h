@@ -30,6 +30,7 @@ class GraphicsFixture : public GeomPlayTest {
     GeomPlayTest::SetUp();
     ixaw::Movie m;
     m.name = "drawn";
+    m.flags |= movie_flags;
     m.xmax = 200, m.ymax = 200;
     ixaw::Timeline inner;
     ixaw::add_frame(inner, {});
@@ -86,6 +87,7 @@ class GraphicsFixture : public GeomPlayTest {
   }
 
   ixa_play_work *a = nullptr, *b = nullptr;
+  uint32_t movie_flags = 0;  // header flags of the movie
 };
 
 #endif

@@ -12,12 +12,16 @@ IxaRecordingHost::~IxaRecordingHost() {
   if (current == this) current = nullptr;
 }
 
+// Lines are never cut: a drawn mesh's vertex list can be long.
 void IxaRecordingHost::line(const char *format, ...) {
-  char text[512];
-  va_list ap;
+  va_list ap, again;
   va_start(ap, format);
-  vsnprintf(text, sizeof text, format, ap);
+  va_copy(again, ap);
+  int n = vsnprintf(nullptr, 0, format, ap);
   va_end(ap);
+  std::string text(n > 0 ? (size_t)n : 0, '\0');
+  if (n > 0) vsnprintf(&text[0], (size_t)n + 1, format, again);
+  va_end(again);
   trace.push_back(text);
 }
 

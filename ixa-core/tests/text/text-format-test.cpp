@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ixa-abc-member.h"
+#include "ixa-call-fixture.h"
+#include "ixa-global.h"
 #include "ixa-heap.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
@@ -134,6 +137,68 @@ TEST_F(TextFormatTest, MembersReadBackAndReportBadValues) {
   variant_object_free(&v);
   variant_object_free(&out);
   ixa_text_format_free(f);
+}
+
+
+// new TextFormat(...) through the class table: arguments in member order,
+// nulls skipped, the members it does not keep reported; the object's
+// members are then read and written through member access.
+TEST_F(TextFormatTest, ConstructedByClassAndReachedThroughMembers) {
+  ixa_variant null_value = {};
+  ixa_variant_set_null(&null_value);
+  NativeCall c("TextFormat", {TextArg("Gothic"), IntArg(24), IntArg(0xFF0000), BoolArg(true), null_value,
+                              BoolArg(true), TextArg("http://x"), null_value, TextArg("center"), IntArg(4),
+                              IntArg(5), IntArg(6), IntArg(7), IntArg(8)});
+  const int32_t kTextFormatClass = 277;
+  EXPECT_EQ(ixa_abc_call_builtin_class(&c.call, kTextFormatClass), 0);
+  ASSERT_EQ(c.result.tag, IXA_TAG_OBJECT);
+  ASSERT_EQ(c.result.sub, IXA_TYPE_TEXT_FORMAT);
+  auto *f = static_cast<ixa_text_format *>(c.result.v.p);
+  EXPECT_EQ(f->mask, IXA_FORMAT_FONT | IXA_FORMAT_SIZE | IXA_FORMAT_COLOR | IXA_FORMAT_BOLD | IXA_FORMAT_UNDERLINE |
+                         IXA_FORMAT_ALIGN | IXA_FORMAT_LEFT_MARGIN | IXA_FORMAT_RIGHT_MARGIN);
+  EXPECT_TRUE(host.logged(1, "new[TextFormat] unsupported variable nr[14]"));
+  for (const char *member : {"url", "indent", "leading"})
+    EXPECT_TRUE(host.logged(1, std::string("construct TextFormat.") + member + " value(")) << member;
+  EXPECT_FALSE(host.logged(1, "construct TextFormat.target")) << "a null argument is skipped";
+
+  const struct {
+    const char *member;
+    std::string text;
+  } reads[] = {{"font", "Gothic"}, {"size", "24"}, {"bold", "true"}, {"italic", "null"}, {"align", "center"},
+               {"rightMargin", "5"}};
+  for (const auto &r : reads) {
+    NativeCall get(r.member);
+    EXPECT_EQ(ixa_abc_getproperty_on(&get.call, &c.result, 0), 0) << r.member;
+    EXPECT_EQ(get.text(), r.text) << r.member;
+  }
+  NativeCall set("size");
+  set.result = IntArg(30);
+  EXPECT_EQ(ixa_abc_setproperty_on(&c.result, &set.call, false, false), 0);
+  EXPECT_EQ(f->size, 30);
+  NativeCall unknown("indent");
+  EXPECT_EQ(ixa_abc_getproperty_on(&unknown.call, &c.result, 0), -4);
+}
+
+
+// The text constant classes answer their constants as names when read on
+// the class value.
+TEST_F(TextFormatTest, ConstantClassesAnswerNames) {
+  const struct {
+    int32_t class_number;
+    const char *constant, *value;
+  } cases[] = {{323, "LEFT", "left"},      {323, "JUSTIFY", "justify"}, {324, "DYNAMIC", "dynamic"},
+               {324, "INPUT", "input"},    {325, "NONE", "none"},       {325, "CENTER", "center"},
+               {331, "NORMAL", "normal"},  {331, "ADVANCED", "advanced"}, {332, "PIXEL", "pixel"},
+               {332, "SUBPIXEL", "subpixel"}};
+  for (const auto &c : cases) {
+    NativeCall get(c.constant);
+    EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&get.call, c.class_number), 0) << c.constant;
+    EXPECT_EQ(get.result.tag, IXA_TAG_CONST_STRING) << c.constant;
+    EXPECT_EQ(get.text(), c.value) << c.constant;
+  }
+  NativeCall other("LEFT");
+  EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&other.call, 324), -4);
+  EXPECT_TRUE(host.at(1).empty());
 }
 
 }  // namespace

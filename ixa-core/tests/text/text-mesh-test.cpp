@@ -306,6 +306,34 @@ TEST_F(TextMeshTest, VectorModeBuildsPathRecords) {
   EXPECT_EQ(layout->mesh.meshes[4].kind, IXA_MESH_TRIANGLES);
 }
 
+// A sideways outline glyph of vertical text is turned a quarter turn, as
+// its quad would be: a point (x, y) of the outline lands at (-y, x) from
+// the pen.
+TEST_F(TextMeshTest, SidewaysOutlineGlyphsAreTurned) {
+  Outline outline;
+  rec.outline_codes['b'] = &outline.record;
+  for (bool sideways : {false, true}) {
+    SCOPED_TRACE(sideways);
+    uint16_t font_flags = IXA_FONT_VERTICAL | (sideways ? IXA_FONT_LATIN_SIDEWAYS : 0);
+    ixa_play_work *w = Field(Sans(100), font_flags);
+    ixa_text_item_set_text(w, IXA_ITEM_DISPLAYED_TEXT, "b");
+    ixa_text_layout_build(w, true, 0);
+    const ixa_text_layout *layout = ixa_text_layout_of(w);
+    ASSERT_EQ(layout->run_count, 1);
+    const ixa_text_mesh *path = nullptr;
+    for (int32_t i = 0; i < layout->mesh.mesh_count; i++)
+      if (layout->mesh.meshes[i].kind == IXA_MESH_VECTOR) path = &layout->mesh.meshes[i];
+    ASSERT_NE(path, nullptr);
+    // Pen at the run; the glyph scale is 12 px / font size 20.
+    float x = layout->runs[0].x * 0.05f + 1, y = layout->runs[0].y * 0.05f + 1;
+    char want[128];
+    if (sideways) snprintf(want, sizeof want, "/ 2 4 4 0 / %g %g %g %g %g %g", x + 6, y, x + 6, y + 6, x, y);
+    else snprintf(want, sizeof want, "/ 2 4 4 0 / %g %g %g %g %g %g", x, y - 6, x + 6, y - 6, x, y);
+    const std::string record = PathRecord(*path);
+    EXPECT_EQ(record.substr(record.find("/ 2 4")), want);
+  }
+}
+
 }  // namespace
 
 namespace {
