@@ -7,6 +7,7 @@
 #include "ixa-abc-method.h"
 #include "ixa-abc-names.h"
 #include "ixa-abc-ops.h"
+#include "ixa-array.h"
 #include "ixa-abc-script.h"
 #include "ixa-class-table.h"
 #include "ixa-global.h"
@@ -136,6 +137,10 @@ int32_t ixa_abc_construct_instance(ixa_abc_class *c, ixa_value_stack *stack, int
 static int32_t construct_value(ixa_variant *klass, ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
                                ixa_variant *result, int32_t op) {
   if (ixa_abc_class *c = ixa_abc_class_of_value(klass)) return ixa_abc_construct_instance(c, stack, argc, result);
+  if (const ixa_variant *type = ixa_vector_element_type_of(klass)) {
+    ixa_native_call call = ixa_native_call_over_stack(state, stack, argc, result);
+    return ixa_vector_construct(&call, type);
+  }
   int32_t number;
   if (is_builtin_class_value(klass, &number)) return construct_builtin(number, state, stack, argc, result);
   ixa_log_error(kModule, "unknown constructprop(0x%02x:%s)->(%s)", op, ixa_variant_type_name(klass->tag, klass->sub),

@@ -92,6 +92,9 @@ struct ixa_abc_class {
   const struct ixa_tag *linked;
   bool link_resolved;
   uint32_t flags;
+  // The class as a value, for Vector class values bound to it (they point
+  // at their element type).
+  ixa_variant as_element_type;
 };
 
 // Registry and scripts.

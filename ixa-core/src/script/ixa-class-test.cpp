@@ -4,6 +4,7 @@
 
 #include "ixa-abc-script.h"
 #include "ixa-action-compare.h"
+#include "ixa-array.h"
 #include "ixa-class-table.h"
 #include "ixa-log.h"
 
@@ -60,6 +61,13 @@ bool ixa_value_is_class_id(const ixa_variant *value, int32_t class_number) {
   return ixa_class_is_a(&test, &info);
 }
 
+// A Vector of the element type the class value is bound to (none: an
+// untyped Vector).
+static bool is_vector_of(const ixa_variant *value, const ixa_variant *type) {
+  const ixa_object *vector = ixa_vector_of_value(value);
+  return vector && ixa_vector_has_element_type(vector, type);
+}
+
 int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class_value,
                               bool strict) {
   int32_t id = is_object(class_value) ? class_value->sub : 0;
@@ -77,9 +85,7 @@ int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class
     if (!strict && (id == kClassInt || id == kClassUint)) return 0;
     return is ? 1 : 0;
   }
-  // Element types of vectors live in the vector records of the class
-  // library: without them no vector test can hold.
-  if (id == kClassVector) return 0;
+  if (id == kClassVector) return is_vector_of(value, ixa_vector_element_type_of(class_value)) ? 1 : 0;
   return ixa_value_is_class_id(value, id) ? 1 : 0;
 }
 

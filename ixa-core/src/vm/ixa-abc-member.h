@@ -88,6 +88,8 @@ bool ixa_abc_find_class_value(ixa_abc_frame *f, int32_t multiname, int32_t kind,
 int32_t ixa_abc_delete_property(ixa_abc_frame *f, int32_t multiname);
 int32_t ixa_abc_method_hasnext2(ixa_abc_frame *f, int32_t object_register, int32_t index_register);
 int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index);
+int32_t ixa_abc_getdescendants(ixa_abc_frame *f, int32_t multiname);
+int32_t ixa_abc_applytype(ixa_abc_frame *f, int32_t argc);
 int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 
 // The status check after a member opcode: a script given up inside a

@@ -183,25 +183,6 @@ TEST_F(AbcOpcodeTest, UnknownLocalInitAndConvertCodesGiveTheScriptUp) {
   }
 }
 
-// Construction and class opcodes are not in the player yet:
-// they end the method with an error, never with success.
-TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
-  Block block;
-  uint16_t name = block.name("width");
-  struct Row {
-    Code code;
-    const char *logged;
-  } rows[] = {
-      {Code().op(kGetLocal0).op(59).u30(name), "abc_vm_step opcode 59 is not supported"},
-  };
-  for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 2, 2);
-  ASSERT_EQ(block.prepare(), 0);
-  for (int32_t m = 0; m < 1; m++) {
-    EXPECT_EQ(call(block, m).status, IXA_SCRIPT_ABANDONED);
-    EXPECT_TRUE(host.logged(1, rows[m].logged)) << rows[m].logged;
-  }
-}
-
 // A name that is no class is said so, then looked up as getlex would:
 // nothing answers, so the stored value is null.
 TEST_F(AbcOpcodeTest, AsTypeAndStoreOfANameThatIsNoClass) {
