@@ -187,7 +187,7 @@ TEST_F(AbcConstructTest, ConstructOpcodesMakeInstancesOfClassValues) {
 enum : uint8_t {
   kPushString = 37, kCallProperty = 46, kFindPropStrict = 61, kGetLex = 63, kSetProperty = 64,
   kGetProperty = 69, kInitProperty = 70, kAsTypeLate = 85, kIsTypeLate = 109, kGetLocal2 = 117,
-  kInstanceOf = 136, kPushUndefined = 27, kAsTypeLateSetLocal = 151
+  kInstanceOf = 136, kPushUndefined = 27, kAsTypeLateSetLocal = 151, kApplyType = 54, kDup = 35, kNewArray = 56
 };
 
 // Runs a method of the loaded block on a plain Object owner with the
@@ -284,6 +284,17 @@ TEST_F(AbcConstructTest, ValuesCastToScriptClassesByClassChainAndInterfaces) {
   uint16_t is_iface = method(code({kGetLocal1, kGetLex}).u30(iface).op(kIsTypeLate));
   uint16_t instance_of = method(code({kGetLocal1, kGetLex}).u30(base).op(kInstanceOf));
   uint16_t as_store = method(code({kGetLocal1, kAsTypeLateSetLocal}).u30(1).u30(base).op(3).op(kGetLocal1));
+  // new Vector.<Base>() is Vector.<Base>, and no Vector.<Other>.
+  uint16_t vector = cb.qname("", "Vector");
+  auto vector_of = [&](ixaw::Code &c, uint16_t type) { c.op(kGetLex).u30(vector).op(kGetLex).u30(type).op(kApplyType).u30(1); };
+  ixaw::Code typed;
+  vector_of(typed, base);
+  typed.op(kConstruct).u30(0).op(kDup);
+  vector_of(typed, base);
+  typed.op(kIsTypeLate).op(kSwap);
+  vector_of(typed, other);
+  typed.op(kIsTypeLate).op(kNewArray).u30(2).op(kReturnValue);
+  uint16_t vectors = cb.method(typed);
   LoadScripts(cb);
   ixa_abc_class *classes[4];
   for (int32_t i = 0; i < 4; i++) ASSERT_NE(classes[i] = MakeClass(0, i), nullptr);
@@ -325,6 +336,10 @@ TEST_F(AbcConstructTest, ValuesCastToScriptClassesByClassChainAndInterfaces) {
       EXPECT_EQ(ixa_variant_get_boolean(&r), std::string(row.expected) == "true");
     }
   }
+  held.emplace_back();
+  ASSERT_EQ(RunMethod(Block(), vectors, {}, &held.back()), 0);
+  char text[64];
+  EXPECT_STREQ(ixa_variant_get_string_core(&held.back(), text, sizeof text, 0), "true,false");
   // Only the call of the class reports what it refused.
   EXPECT_EQ(Count("can not cast to [game.Base]."), 1);
   EXPECT_EQ(Count("not found"), 0);
