@@ -331,3 +331,18 @@ bool ixa_abc_value_is_instance(const ixa_variant *value, const ixa_abc_class *c)
     if (k == c || ixa_abc_class_implements(k, c) == 0) return true;
   return false;
 }
+
+int32_t ixa_abc_cast_to_class(const ixa_variant *value, const ixa_abc_class *c, ixa_variant *result) {
+  bool null = value->tag == IXA_TAG_UNDEFINED ||
+              ((value->tag == IXA_TAG_POINTER || value->tag == IXA_TAG_OBJECT) && !value->v.p);
+  if (!null && ixa_abc_value_is_instance(value, c)) {
+    ixa_variant copy = {};
+    ixa_variant_copy(&copy, const_cast<ixa_variant *>(value), IXA_COPY_SHARE);
+    ixa_variant_move(result, &copy);
+    return 0;
+  }
+  if (!null)
+    ixa_log_error(kModule, "[%s] can not cast to [%s].", ixa_variant_get_debug_string(value), ixa_abc_class_name(c));
+  ixa_variant_set_null(result);
+  return 0;
+}

@@ -3,10 +3,12 @@
 // constructor, and newclass makes the class objects of a script.
 #include <string.h>
 
+#include "ixa-abc-member.h"
 #include "ixa-abc-method.h"
 #include "ixa-abc-names.h"
 #include "ixa-abc-ops.h"
 #include "ixa-abc-script.h"
+#include "ixa-array.h"
 #include "ixa-class-table.h"
 #include "ixa-global.h"
 #include "ixa-log.h"
@@ -135,6 +137,10 @@ int32_t ixa_abc_construct_instance(ixa_abc_class *c, ixa_value_stack *stack, int
 static int32_t construct_value(ixa_variant *klass, ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
                                ixa_variant *result, int32_t op) {
   if (ixa_abc_class *c = ixa_abc_class_of_value(klass)) return ixa_abc_construct_instance(c, stack, argc, result);
+  if (const ixa_variant *type = ixa_vector_element_type_of(klass)) {
+    ixa_native_call call = ixa_native_call_over_stack(state, stack, argc, result);
+    return ixa_vector_construct(&call, type);
+  }
   int32_t number;
   if (is_builtin_class_value(klass, &number)) return construct_builtin(number, state, stack, argc, result);
   ixa_log_error(kModule, "unknown constructprop(0x%02x:%s)->(%s)", op, ixa_variant_type_name(klass->tag, klass->sub),
@@ -142,18 +148,20 @@ static int32_t construct_value(ixa_variant *klass, ixa_exec_state *state, ixa_va
   return -4;
 }
 
-int32_t ixa_abc_construct(ixa_exec_state *state, const ixa_abc_block *block, int32_t multiname, int32_t argc,
-                          ixa_value_stack *stack) {
-  ixa_variant *target = ixa_value_stack_at(stack, argc);
+int32_t ixa_abc_construct(ixa_abc_frame *f, int32_t multiname, int32_t argc) {
+  ixa_value_stack *stack = &f->operands;
   ixa_variant klass = {};
+  int32_t parts = 0;
   int32_t status = 0;
-  if (multiname) status = ixa_abc_getproperty(state, block, multiname, target, &klass);
-  else ixa_variant_copy(&klass, target, IXA_COPY_SHARE);
+  if (multiname) status = ixa_abc_getproperty_below(f, multiname, argc, &klass, &parts);
+  else ixa_variant_copy(&klass, ixa_value_stack_at(stack, argc), IXA_COPY_SHARE);
+  if (status == IXA_SCRIPT_ABANDONED) return variant_object_free(&klass), status;
   ixa_variant result = {};
-  if (status == 0)
-    status = construct_value(&klass, state, stack, argc, &result, multiname ? kOpConstructProp : kOpConstruct);
+  // A name nothing answers leaves undefined, which is no class.
+  if (status == 0 || status == -4)
+    status = construct_value(&klass, f->state, stack, argc, &result, multiname ? kOpConstructProp : kOpConstruct);
   variant_object_free(&klass);
-  ixa_value_stack_pop(stack, argc);
+  ixa_value_stack_pop(stack, argc + parts);
   ixa_variant_move(ixa_value_stack_at(stack, 0), &result);
   return status;
 }
@@ -214,14 +222,14 @@ static void settle(ixa_abc_frame *f, int32_t status) {
 void ixa_abcop_construct(ixa_abc_frame *f) {
   int32_t argc = ixa_abc_read_u30(f);
   if (f->done || !ixa_abc_top(f, argc)) return;
-  settle(f, ixa_abc_construct(f->state, f->block, 0, argc, &f->operands));
+  settle(f, ixa_abc_construct(f, 0, argc));
 }
 
 void ixa_abcop_constructprop(ixa_abc_frame *f) {
   int32_t multiname = ixa_abc_read_u30(f);
   int32_t argc = ixa_abc_read_u30(f);
   if (f->done || !ixa_abc_top(f, argc)) return;
-  settle(f, ixa_abc_construct(f->state, f->block, multiname, argc, &f->operands));
+  settle(f, ixa_abc_construct(f, multiname, argc));
 }
 
 void ixa_abcop_constructsuper(ixa_abc_frame *f) {

@@ -332,9 +332,11 @@ bool ixa_abc_is_class_definition(const ixa_abc_block *block, int32_t multiname) 
   return ixa_abc_find_class_by_multiname(block, multiname) != nullptr;
 }
 
+// The script is initialised: what findproperty finds is read from it next
+// (constructprop, callproperty), and its traits are unset until it ran.
 int32_t ixa_abc_find_defining_script(const ixa_abc_block *block, ixa_native_call *call, int32_t multiname) {
   ixa_abc_script *s = nullptr;
-  if (!ixa_abc_find_trait_by_multiname(block, multiname, nullptr, false, &s)) return -4;
+  if (!ixa_abc_find_trait_by_multiname(block, multiname, nullptr, true, &s)) return -4;
   ixa_abc_script_to_variant(call->result, s);
   return 0;
 }

@@ -92,6 +92,9 @@ struct ixa_abc_class {
   const struct ixa_tag *linked;
   bool link_resolved;
   uint32_t flags;
+  // The class as a value, for Vector class values bound to it (they point
+  // at their element type).
+  ixa_variant as_element_type;
 };
 
 // Registry and scripts.
@@ -173,8 +176,11 @@ void ixa_abc_trait_default_value(ixa_variant *result, const ixa_abc_block *block
                                  int32_t value_kind, int32_t value_index);
 
 // Construction.
-int32_t ixa_abc_construct(ixa_exec_state *state, const ixa_abc_block *block, int32_t multiname,
-                          int32_t argc, ixa_value_stack *stack);
+// construct (multiname 0: the class value lies below the arguments) and
+// constructprop (the class is the named member of the object below the
+// name parts and arguments) on the frame's operand stack.
+struct ixa_abc_frame;
+int32_t ixa_abc_construct(struct ixa_abc_frame *f, int32_t multiname, int32_t argc);
 int32_t ixa_abc_constructsuper(ixa_exec_state *state, ixa_variant *receiver, int32_t argc,
                                ixa_value_stack *stack);
 // The class's constructor on an instance, with the argc values on top of
@@ -205,10 +211,9 @@ void ixa_frame_scripts_free(struct ixa_play_work *clip);
 void ixa_abc_clip_run_first_frame_script(struct ixa_play_work *clip);
 int32_t ixa_abc_clip_run_frame_scripts(struct ixa_play_work *clip, int32_t frame, bool immediately);
 
-// Pieces these paths reach that are not in the player yet: a cast to a
-// script class, the member lookup of constructprop's receiver.
-int32_t ixa_abc_cast_to_class(ixa_variant *value, ixa_abc_class *c, ixa_variant *result);
-int32_t ixa_abc_getproperty(ixa_exec_state *state, const ixa_abc_block *block, int32_t multiname,
-                            ixa_variant *object, ixa_variant *result);
+// A value cast to a script class: the value itself when it is an
+// instance of the class (derived or implementing), null for undefined and
+// null, else null after the "can not cast" line. Always 0.
+int32_t ixa_abc_cast_to_class(const ixa_variant *value, const ixa_abc_class *c, ixa_variant *result);
 
 #endif

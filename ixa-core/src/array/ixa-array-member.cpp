@@ -165,7 +165,7 @@ const ixa_variant *ixa_vector_element_type_of(const ixa_variant *value) {
   return object && value->sub == IXA_CLASS_VECTOR ? (const ixa_variant *)value->v.p : nullptr;
 }
 
-static bool same_element_type(const ixa_object *vector, const ixa_variant *type) {
+bool ixa_vector_has_element_type(const ixa_object *vector, const ixa_variant *type) {
   const ixa_variant *own = ixa_vector_element_type(vector);
   if (!own || !type) return !own && !type;
   return own->sub == type->sub && own->v.p == type->v.p;
@@ -194,7 +194,7 @@ int32_t ixa_vector_cast(ixa_native_call *call, const ixa_variant *element_type) 
                   ixa_variant_get_debug_string(source));
     return 0;
   }
-  if (list->type == IXA_TYPE_VECTOR && same_element_type(list, element_type)) {
+  if (list->type == IXA_TYPE_VECTOR && ixa_vector_has_element_type(list, element_type)) {
     ixa_variant_copy(call->result, source, IXA_COPY_SHARE);
     return 0;
   }

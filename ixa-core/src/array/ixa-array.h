@@ -111,6 +111,8 @@ int32_t ixa_vector_construct(ixa_native_call *call, const ixa_variant *element_t
 void ixa_array_set_callee(ixa_object *arguments, void *function);
 int32_t ixa_vector_cast(ixa_native_call *call, const ixa_variant *element_type);
 const ixa_variant *ixa_vector_element_type_of(const ixa_variant *value);
+// Whether the Vector's element type is `type` (null: an untyped Vector).
+bool ixa_vector_has_element_type(const ixa_object *vector, const ixa_variant *type);
 // The sort option constants read on the Array class; -4 for other names.
 int32_t ixa_array_static_get(ixa_native_call *call);
 

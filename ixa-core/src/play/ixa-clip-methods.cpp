@@ -84,6 +84,10 @@ static void set_playing(ixa_play_work *w, bool play) {
 }
 
 void ixa_clip_move_to(ixa_play_work *w, int32_t frame, bool play) {
+  // A newer clip running its own frame scripts moves once they end: they
+  // go on in the frame they were started for.
+  if (newer(w) && (w->header.object_flags & IXA_OBJ_IN_TICK) && frame != w->frame)
+    return ixa_play_work_defer_goto(w, frame, play);
   // The newer dialect sets the play state first so the new frame's
   // scripts see it; the older one moves first.
   if (newer(w)) set_playing(w, play);

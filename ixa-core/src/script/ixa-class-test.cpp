@@ -1,9 +1,10 @@
-// Class tests against the built-in class table. Script classes (records
-// of the newer dialect's class model) are not in the player yet: a test
-// that needs one answers false.
+// Class tests against the built-in class table, and against the class
+// objects of script classes (their class chain and interfaces).
 #include "ixa-class-test.h"
 
+#include "ixa-abc-script.h"
 #include "ixa-action-compare.h"
+#include "ixa-array.h"
 #include "ixa-class-table.h"
 #include "ixa-log.h"
 
@@ -49,6 +50,10 @@ bool ixa_class_is_a(const ixa_class_info *test, const ixa_class_info *info) {
   return test->class_id != 0 && ixa_built_in_class_is_a(test->class_id, info->class_id);
 }
 
+bool ixa_value_is_script_class(const ixa_variant *value, const void *script_class) {
+  return script_class && ixa_abc_value_is_instance(value, (const ixa_abc_class *)script_class);
+}
+
 bool ixa_value_is_class_id(const ixa_variant *value, int32_t class_number) {
   ixa_class_info info;
   if (ixa_value_class_info(value, &info) != 0) return ixa_primitive_is_class(class_number, value);
@@ -56,10 +61,18 @@ bool ixa_value_is_class_id(const ixa_variant *value, int32_t class_number) {
   return ixa_class_is_a(&test, &info);
 }
 
+// A Vector of the element type the class value is bound to (none: an
+// untyped Vector).
+static bool is_vector_of(const ixa_variant *value, const ixa_variant *type) {
+  const ixa_object *vector = ixa_vector_of_value(value);
+  return vector && ixa_vector_has_element_type(vector, type);
+}
+
 int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class_value,
                               bool strict) {
   int32_t id = is_object(class_value) ? class_value->sub : 0;
-  if (id == kIdConstructor || id == kIdScriptClass) return 0;
+  if (id == kIdScriptClass) return ixa_value_is_script_class(value, class_value->v.p) ? 1 : 0;
+  if (id == kIdConstructor) return 0;
   if (id < kFirstClassObject || id > kLastKind) {
     ixa_log_error("ixa-action", "ActionInstanceof classConstructor unknown type(%s)",
                   ixa_variant_get_debug_string(class_value));
@@ -72,9 +85,7 @@ int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class
     if (!strict && (id == kClassInt || id == kClassUint)) return 0;
     return is ? 1 : 0;
   }
-  // Element types of vectors live in the vector records of the class
-  // library: without them no vector test can hold.
-  if (id == kClassVector) return 0;
+  if (id == kClassVector) return is_vector_of(value, ixa_vector_element_type_of(class_value)) ? 1 : 0;
   return ixa_value_is_class_id(value, id) ? 1 : 0;
 }
 

@@ -17,6 +17,9 @@ int32_t ixa_value_class_info(const ixa_variant *value, ixa_class_info *info);
 // Is-a of a value's class information against a test class (by number).
 bool ixa_class_is_a(const ixa_class_info *test, const ixa_class_info *info);
 bool ixa_value_is_class_id(const ixa_variant *value, int32_t class_number);
+// An object of the script class, of a class derived from it or of one
+// implementing it; false for other values.
+bool ixa_value_is_script_class(const ixa_variant *value, const void *script_class);
 int32_t ixa_action_instanceof(const ixa_variant *value, const ixa_variant *class_value,
                               bool strict);
 // instanceof where the XML class also takes XML node objects.

@@ -3,6 +3,7 @@
 // depth limit and the abandon of a script reach every nested method).
 #include "ixa-abc-member.h"
 #include "ixa-abc-ops.h"
+#include "ixa-array.h"
 #include "ixa-error.h"
 #include "ixa-log.h"
 #include "ixa-script-status.h"
@@ -66,6 +67,23 @@ static int32_t call_native(const ixa_abc_block *block, ixa_exec_state *state, co
   return ixa_abc_callproperty_on(receiver, block, &call, 0, 0, true);
 }
 
+// A Vector class bound to an element type converts its argument; a script
+// class casts it.
+static bool call_class(const ixa_variant *function, ixa_exec_state *state, ixa_value_stack *stack, int32_t argc,
+                       ixa_variant *result, int32_t *status) {
+  ixa_native_call call = ixa_native_call_over_stack(state, stack, argc, result);
+  if (const ixa_variant *type = ixa_vector_element_type_of(function)) {
+    *status = ixa_vector_cast(&call, type);
+    return true;
+  }
+  const ixa_abc_class *c = ixa_abc_class_of_value(function);
+  if (!c) return false;
+  ixa_variant undefined = {};
+  const ixa_variant *value = argc >= 1 ? ixa_native_call_arg(&call, 0) : &undefined;
+  *status = ixa_abc_cast_to_class(value, c, result);
+  return true;
+}
+
 int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ixa_value_stack *stack,
                            int32_t argc) {
   ixa_variant *function = ixa_value_stack_at(stack, argc + 1);
@@ -77,6 +95,7 @@ int32_t ixa_abc_call_value(const ixa_abc_block *block, ixa_exec_state *state, ix
                                    &result);
   } else if (function->tag == IXA_TAG_BUILTIN_METHOD || ixa_abc_class_number_of(function)) {
     status = call_native(block, state, function, receiver, stack, argc, &result);
+  } else if (call_class(function, state, stack, argc, &result, &status)) {
   } else {
     ixa_log_error(kModule, "unknown call function=[%s] target=[%s].", ixa_variant_get_debug_string(function),
                   ixa_variant_get_debug_string(receiver));

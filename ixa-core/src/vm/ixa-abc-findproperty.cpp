@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-abc-member.h"
+#include "ixa-abc-names.h"
 #include "ixa-array.h"
 #include "ixa-abc-ops.h"
 #include "ixa-class-table.h"
@@ -110,6 +111,24 @@ int32_t ixa_abc_getlex(ixa_abc_frame *f, int32_t multiname, int32_t kind) {
   variant_object_free(&result);
   ixa_abc_name_release(&name);
   return 0;
+}
+
+bool ixa_abc_find_class_value(ixa_abc_frame *f, int32_t multiname, int32_t kind, ixa_variant *result) {
+  ixa_name_ref name = {};
+  ixa_abc_multiname_name(f->block, multiname, &name);
+  ixa_native_call call = {};
+  call.name = name.text;
+  call.name_id = name.id;
+  int32_t number = 0;
+  if (kind == kByScope) number = ixa_abc_multiname_builtin_class(f->block, multiname);
+  else if (kind != kScriptsOnly) number = builtin_class(&call);
+  if (number) {
+    ixa_variant_set_class_value(result, number);
+    return true;
+  }
+  ixa_abc_class *c = kind == kClassesOnly ? nullptr : ixa_abc_find_class_by_multiname(f->block, multiname);
+  if (c) ixa_abc_class_to_variant(result, c);
+  return c != nullptr;
 }
 
 // The name as a value for the player's member deletion.

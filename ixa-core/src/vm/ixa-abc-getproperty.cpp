@@ -12,6 +12,7 @@
 #include "ixa-number.h"
 #include "ixa-play-work.h"
 #include "ixa-proxy.h"
+#include "ixa-script-status.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 
@@ -129,6 +130,18 @@ static void report_unusable_name(ixa_abc_frame *f, const ixa_abc_name *name, con
   ixa_log_error(kModule, format, ixa_abc_name_text(name), where);
 }
 
+// The member the resolved name gives on the object, into `result`.
+static int32_t read_named(ixa_abc_frame *f, ixa_abc_name *name, const ixa_variant *object, int32_t multiname,
+                          int32_t super_flag, ixa_variant *result) {
+  int32_t index;
+  if (ixa_abc_element_index(name, object, &index)) return read_element(name, object, index, result);
+  ixa_native_call call;
+  ixa_abc_name_call(name, f, result, &call);
+  call.name_flags |= super_flag ? IXA_CALL_SUPER : 0;
+  if (super_flag) ixa_abc_get_class_from_method_id(object, f->block, f->state ? f->state->abc.method : 0);
+  return ixa_abc_getproperty_on(&call, object, multiname);
+}
+
 int32_t ixa_abc_getproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_flag) {
   ixa_abc_name name;
   ixa_abc_name_resolve(f, multiname, 0, &name);
@@ -136,17 +149,7 @@ int32_t ixa_abc_getproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_f
   if (!object) return ixa_abc_name_release(&name), 0;
   if (name.unusable) report_unusable_name(f, &name, "ABC getproperty [%s] in [%s]");
   ixa_variant result = {};
-  int32_t status;
-  int32_t index;
-  if (ixa_abc_element_index(&name, object, &index)) {
-    status = read_element(&name, object, index, &result);
-  } else {
-    ixa_native_call call;
-    ixa_abc_name_call(&name, f, &result, &call);
-    call.name_flags |= super_flag ? IXA_CALL_SUPER : 0;
-    if (super_flag) ixa_abc_get_class_from_method_id(object, f->block, f->state ? f->state->abc.method : 0);
-    status = ixa_abc_getproperty_on(&call, object, multiname);
-  }
+  int32_t status = read_named(f, &name, object, multiname, super_flag, &result);
   if (status == -4 && !name.unusable)
     ixa_abc_set_pending_warning("ABC getproperty [%#x:%s] in [%s] failed", name.ref.id, ixa_abc_name_text(&name),
                                 debug(object));
@@ -154,6 +157,17 @@ int32_t ixa_abc_getproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_f
   ixa_variant_move(ixa_value_stack_at(&f->operands, 0), &result);
   ixa_abc_name_release(&name);
   return status == -4 ? 0 : status;
+}
+
+int32_t ixa_abc_getproperty_below(ixa_abc_frame *f, int32_t multiname, int32_t above, ixa_variant *result,
+                                  int32_t *parts) {
+  ixa_abc_name name;
+  ixa_abc_name_resolve(f, multiname, above, &name);
+  *parts = name.parts;
+  ixa_variant *object = ixa_abc_top(f, above + name.parts);
+  int32_t status = object ? read_named(f, &name, object, multiname, 0, result) : IXA_SCRIPT_ABANDONED;
+  ixa_abc_name_release(&name);
+  return status;
 }
 
 void ixa_abcop_getproperty(ixa_abc_frame *f) {

@@ -48,16 +48,15 @@ static constexpr handler_table build(void) {
   set_range(t, 45, 46, ixa_abcop_callproperty);  // callsuper, callproperty
   t[47] = ixa_abcop_returnvoid;
   t[48] = ixa_abcop_returnvalue;
-  // applytype and getdescendants wait for the class library.
-  set_range(t, 49, 54, ixa_abcop_member_standin);
   t[49] = ixa_abcop_constructsuper;
   t[50] = ixa_abcop_constructprop;
   set_range(t, 51, 53, ixa_abcop_callproperty);  // callproplex, callsupervoid, callpropvoid
+  t[54] = ixa_abcop_applytype;
   t[55] = ixa_abcop_newobject;
   t[56] = ixa_abcop_newarray;
   t[57] = ixa_abcop_newactivation;
-  set_range(t, 58, 59, ixa_abcop_member_standin);
   t[58] = ixa_abcop_newclass;
+  t[59] = ixa_abcop_getdescendants;
   t[60] = ixa_abcop_newcatch;
   set_range(t, 61, 62, ixa_abcop_findproperty);  // findpropstrict, findproperty
   t[63] = ixa_abcop_getlex;

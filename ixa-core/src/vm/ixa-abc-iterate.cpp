@@ -10,6 +10,8 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-str32.h"
+#include "ixa-xml.h"
+#include "kzm-printf.h"
 
 static const char kModule[] = "ixa-abc";
 
@@ -95,6 +97,17 @@ static bool next_element(ixa_object *list, ixa_variant *key) {
   return next_member(list, key);
 }
 
+// XMLList items: the index register holds the decimal text of the item's
+// index (integer 0 before the first).
+static bool next_item(const ixa_xml_list *list, ixa_variant *key) {
+  int32_t next = key->tag == IXA_TAG_INTEGER && key->v.i == 0 ? 0 : ixa_variant_get_integer(key) + 1;
+  if (next < 0 || next >= ixa_xml_list_count(list)) return false;
+  char text[16];
+  std_snprintf(text, sizeof text, "%d", next);
+  ixa_variant_set_text(key, text);
+  return true;
+}
+
 static bool key_usable(const ixa_variant *key) {
   switch (key->tag) {
     case IXA_TAG_INTEGER: case IXA_TAG_STRING: case IXA_TAG_CONST_STRING: case IXA_TAG_ARRAY_INDEX:
@@ -105,6 +118,7 @@ static bool key_usable(const ixa_variant *key) {
 
 static bool has_next(const ixa_variant *object, ixa_variant *key) {
   if (!is_object_key(object)) return false;
+  if (const ixa_xml_list *items = ixa_xml_list_of_value(object)) return next_item(items, key);
   auto *o = (ixa_object *)object->v.p;
   int32_t id = object->sub;
   if (!key_usable(key)) {

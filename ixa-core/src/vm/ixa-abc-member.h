@@ -71,13 +71,25 @@ bool ixa_abc_value_has_member(const ixa_variant *value, ixa_native_call *call);
 
 // Opcode cores: each leaves its result on the operand stack.
 int32_t ixa_abc_getproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_flag);
+// constructprop's receiver lookup: the member the multiname names (with
+// its run-time parts, which lie below `above` values) on the object under
+// them, into `result`; the stack is left as it is, the count of name parts
+// in `parts`. IXA_SCRIPT_ABANDONED when the stack is too short.
+int32_t ixa_abc_getproperty_below(ixa_abc_frame *f, int32_t multiname, int32_t above, ixa_variant *result,
+                                  int32_t *parts);
 int32_t ixa_abc_setproperty(ixa_abc_frame *f, int32_t multiname, int32_t super_flag, bool init);
 int32_t ixa_abc_callproperty(ixa_abc_frame *f, int32_t multiname, int32_t argc, int32_t flags);
 int32_t ixa_abc_findproperty(ixa_abc_frame *f, int32_t multiname, int32_t kind, bool strict);
 int32_t ixa_abc_getlex(ixa_abc_frame *f, int32_t multiname, int32_t kind);
+// The class a multiname names by lookup kind (0 a built-in class of the
+// name's package, else a script class; 1 a built-in class by name alone,
+// else a script class; 2 built-in only; 3 script only) into `result`.
+bool ixa_abc_find_class_value(ixa_abc_frame *f, int32_t multiname, int32_t kind, ixa_variant *result);
 int32_t ixa_abc_delete_property(ixa_abc_frame *f, int32_t multiname);
 int32_t ixa_abc_method_hasnext2(ixa_abc_frame *f, int32_t object_register, int32_t index_register);
 int32_t ixa_abc_getslot(ixa_abc_frame *f, int32_t index);
+int32_t ixa_abc_getdescendants(ixa_abc_frame *f, int32_t multiname);
+int32_t ixa_abc_applytype(ixa_abc_frame *f, int32_t argc);
 int32_t ixa_abc_setslot(ixa_abc_frame *f, int32_t index);
 
 // The status check after a member opcode: a script given up inside a

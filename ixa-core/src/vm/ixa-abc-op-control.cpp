@@ -130,12 +130,9 @@ void ixa_abcop_debugfile(ixa_abc_frame *f) {
   if (!f->done) ixa_error_stack_set_source(ixa_abc_get_string_text(f->block, index));
 }
 
-// Property, call, construction and iteration opcodes come with member
-// access: until then the method ends here with an error.
 void ixa_abc_unsupported(ixa_abc_frame *f, int32_t op) {
-  ixa_log_error(kModule, "%s opcode %d is not supported: no member access", "abc_vm_step", op);
+  ixa_log_error(kModule, "%s opcode %d is not supported", "abc_vm_step", op);
   f->status = IXA_SCRIPT_ABANDONED;
   f->done = true;
 }
 
-void ixa_abcop_member_standin(ixa_abc_frame *f) { ixa_abc_unsupported(f, f->pc[-1]); }

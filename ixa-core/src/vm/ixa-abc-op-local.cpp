@@ -1,7 +1,10 @@
 // Register opcodes, the player's own combined register forms among them.
+#include "ixa-abc-member.h"
+#include "ixa-abc-names.h"
 #include "ixa-abc-ops.h"
 #include "ixa-class-test.h"
 #include "ixa-log.h"
+#include "ixa-str32.h"
 #include "ixa-variant-arith.h"
 
 static const char kModule[] = "ixa-abc-method";
@@ -153,15 +156,31 @@ void ixa_abcop_coercelocal2local(ixa_abc_frame *f) {
   if (!f->done) copy_register(f, from, to);
 }
 
-// Class resolution by multiname is member access; the class value form
-// (kind 4) is here.
+// The class to test against goes on the stack: the one the multiname
+// names by the lookup kind, else what getlex finds for it; kind 4 has it
+// there already.
+static void push_class(ixa_abc_frame *f, int32_t multiname, int32_t kind) {
+  ixa_variant klass = {};
+  if (!ixa_abc_find_class_value(f, multiname, kind, &klass)) {
+    ixa_name_ref name = {};
+    ixa_abc_multiname_name(f->block, multiname, &name);
+    const char *text = name.text ? name.text : ixa_builtin_name_get(name.id);
+    ixa_log_error(kModule, "%s class(%s) not found.", "abcop_astypelatesetlocal", text ? text : "???");
+    ixa_abc_check_status(f, ixa_abc_getlex(f, multiname, kind));
+    return;
+  }
+  if (ixa_variant *slot = ixa_abc_push(f)) ixa_variant_move(slot, &klass);
+  variant_object_free(&klass);
+}
+
 void ixa_abcop_astypelatesetlocal(ixa_abc_frame *f) {
   int32_t r = ixa_abc_read_u30(f);
-  ixa_abc_read_u30(f);
+  int32_t multiname = ixa_abc_read_u30(f);
   int32_t kind = ixa_abc_read_u8(f);
   if (f->done) return;
-  if (kind != 4) return ixa_abc_unsupported(f, kAsTypeLateSetLocal);
-  ixa_variant *class_value = ixa_abc_top(f, 0);
+  if (kind > 4) return ixa_abc_unsupported(f, kAsTypeLateSetLocal);
+  if (kind != 4) push_class(f, multiname, kind);
+  ixa_variant *class_value = f->done ? nullptr : ixa_abc_top(f, 0);
   ixa_variant *value = class_value ? ixa_abc_top(f, 1) : nullptr;
   if (!value) return;
   bool is = ixa_action_is_instance(value, class_value, true);

@@ -18,10 +18,8 @@ void ixa_abcop_throw(ixa_abc_frame *f);
 void ixa_abcop_debug(ixa_abc_frame *f);
 void ixa_abcop_debugline(ixa_abc_frame *f);
 void ixa_abcop_debugfile(ixa_abc_frame *f);
-// Member access, calls and construction, not in the player yet: the
-// method ends with an error (the opcode read at the handler's start, or
-// given once its operands were read).
-void ixa_abcop_member_standin(ixa_abc_frame *f);
+// Operand forms the player does not run (a lookup kind past 4, Matrix3D
+// elements of newarray2): the method ends with an error.
 void ixa_abc_unsupported(ixa_abc_frame *f, int32_t op);
 
 // Constants, stack and scope.
@@ -90,6 +88,8 @@ void ixa_abcop_newclass(ixa_abc_frame *f);
 // Member access and calls on values, name lookup through the scopes.
 void ixa_abcop_getproperty(ixa_abc_frame *f);
 void ixa_abcop_getsuper(ixa_abc_frame *f);
+void ixa_abcop_getdescendants(ixa_abc_frame *f);
+void ixa_abcop_applytype(ixa_abc_frame *f);
 void ixa_abcop_setproperty(ixa_abc_frame *f);
 void ixa_abcop_initproperty(ixa_abc_frame *f);
 void ixa_abcop_setsuper(ixa_abc_frame *f);

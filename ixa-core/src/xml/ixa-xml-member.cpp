@@ -211,9 +211,8 @@ static void set_list(ixa_native_call *call, ixa_xml_list *list) {
   ixa_xml_set_list_result(call->result, list);
 }
 
-static void descendants_call(ixa_native_call *call, const char *class_text, ixa_xml_list *bases,
-                             ixa_xml *owner, property_node node) {
-  const char *name = descendants_name(call, class_text);
+// The elements named `name` below every item of `bases`, or below `node`.
+static ixa_xml_list *descendants_of(ixa_xml_list *bases, ixa_xml *owner, property_node node, const char *name) {
   ixa_xml_list *list = ixa_xml_list_new();
   if (name && bases) {
     for (int32_t i = 0; i < bases->count; i++)
@@ -221,7 +220,22 @@ static void descendants_call(ixa_native_call *call, const char *class_text, ixa_
   } else if (name && node) {
     descend(list, owner, node, name);
   }
-  set_list(call, list);
+  return list;
+}
+
+static void descendants_call(ixa_native_call *call, const char *class_text, ixa_xml_list *bases,
+                             ixa_xml *owner, property_node node) {
+  set_list(call, descendants_of(bases, owner, node, descendants_name(call, class_text)));
+}
+
+int32_t ixa_xml_descendants(const ixa_variant *target, const char *name, ixa_variant *result) {
+  ixa_xml_list *list;
+  if (ixa_xml *xml = ixa_xml_of_value(target)) list = descendants_of(nullptr, xml, xml->node, name);
+  else if (ixa_xml_node *n = ixa_xml_node_of_value(target)) list = descendants_of(nullptr, n->owner, n->node, name);
+  else if (ixa_xml_list *items = ixa_xml_list_of_value(target)) list = descendants_of(items, nullptr, nullptr, name);
+  else return -4;
+  ixa_xml_set_list_result(result, list);
+  return 0;
 }
 
 static void parent_of(ixa_variant *result, ixa_xml *owner, property_node node, uint32_t text_flag) {

@@ -123,6 +123,11 @@ int32_t ixa_xml_list_set_item(ixa_xml_list *list, ixa_native_call *call);
 // item gives their written forms).
 char *ixa_xml_list_text(ixa_xml_list *list, uint16_t member_id);
 
+// The elements named `name` ("*": every one) below an XML object, a node
+// object or each item of an XMLList, as a new XMLList in `result`; -4
+// for other values.
+int32_t ixa_xml_descendants(const ixa_variant *target, const char *name, ixa_variant *result);
+
 // Setting an attribute through an attribute access on a node object.
 int32_t ixa_xml_node_set_member(ixa_xml_node *n, ixa_native_call *call);
 

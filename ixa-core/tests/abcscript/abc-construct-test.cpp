@@ -177,8 +177,172 @@ TEST_F(AbcConstructTest, ConstructOpcodesMakeInstancesOfClassValues) {
   EXPECT_EQ(held.back().tag, IXA_TAG_UNDEFINED);
   EXPECT_EQ(Count("unknown constructprop(0x42:"), 1);
 
+  // The owner has no member naming the class.
   held.emplace_back();
-  EXPECT_EQ(run(make_prop, {}, &held.back()), IXA_SCRIPT_ABANDONED);
+  EXPECT_EQ(run(make_prop, {}, &held.back()), 0);
+  EXPECT_EQ(held.back().tag, IXA_TAG_UNDEFINED);
+  EXPECT_EQ(Count("unknown constructprop(0x4a:"), 1);
+}
+
+enum : uint8_t {
+  kPushString = 37, kCallProperty = 46, kFindPropStrict = 61, kGetLex = 63, kSetProperty = 64,
+  kGetProperty = 69, kInitProperty = 70, kAsTypeLate = 85, kIsTypeLate = 109, kGetLocal2 = 117,
+  kInstanceOf = 136, kPushUndefined = 27, kAsTypeLateSetLocal = 151, kApplyType = 54, kDup = 35, kNewArray = 56
+};
+
+// Runs a method of the loaded block on a plain Object owner with the
+// given arguments; the result stays held until the test ends.
+static int32_t RunMethod(const ixa_abc_block *block, uint16_t method, std::vector<ixa_variant> args,
+                         ixa_variant *result) {
+  ixa_object *owner = ixa_object_new(IXA_TYPE_OBJECT);
+  ixa_variant receiver = {};
+  ixa_variant_set_pointer(&receiver, owner, IXA_TYPE_OBJECT);
+  ixa_closure *closure = ixa_abc_closure_new(method, block, owner, nullptr);
+  ixa_value_stack stack;
+  ixa_value_stack_init(&stack, 0);
+  for (ixa_variant &a : args) {
+    ixa_value_stack_push(&stack, 1);
+    ixa_abc_copy(ixa_value_stack_at(&stack, 0), &a);
+  }
+  ixa_native_call call = ixa_native_call_over_stack(nullptr, &stack, (int32_t)args.size(), result);
+  int32_t status = ixa_script_guarded([&] { return ixa_object_call_function(closure, &receiver, &call, 0); });
+  ixa_value_stack_release(&stack);
+  ixa_closure_release(closure);
+  ixa_object_delete(owner);
+  return status;
+}
+
+// The script initialiser makes game.Thing (newclass, then initproperty on
+// the script); constructprop reaches it through findpropstrict, by a
+// constant name and by a name on the stack, and passes the argument to
+// the constructor, which stores it into the "size" slot.
+TEST_F(AbcConstructTest, ConstructPropMakesAScriptClassItsScriptDefines) {
+  ClassBlock cb(strings);
+  uint16_t thing = cb.qname("game", "Thing");
+  uint16_t size = cb.qname("", "size");
+  ixaw::MethodInfo one;
+  one.params = 1;
+  ixaw::ClassDef def;
+  def.instance_traits = {ClassBlock::slot(size)};
+  ixaw::Code store = code({kGetLocal0, kGetLocal1, kSetProperty});
+  store.u30(size).op(kReturnVoid);
+  def.constructor = cb.method(store, one);
+  cb.add_class(0, thing, cb.qname("", "Object"), def);
+  ixaw::Code init = code({kGetLocal0, kPushScope, kGetLocal0, kPushNull, kNewClass});
+  init.u30(0).op(kInitProperty).u30(thing).op(kReturnVoid);
+  cb.b.scripts[0].init = cb.method(init);
+  cb.b.multinames.push_back(9u << 28);  // the name is taken off the stack
+  uint16_t runtime = (uint16_t)(cb.b.multinames.size() - 1);
+  ixaw::Code by_name = code({kFindPropStrict});
+  by_name.u30(thing).op(kPushByte).op(9).op(kConstructProp).u30(thing).u30(1).op(kReturnValue);
+  uint16_t make = cb.method(by_name);
+  ixaw::Code by_value = code({kFindPropStrict});
+  by_value.u30(thing).op(kPushString).u30(cb.string("Thing")).op(kPushByte).op(4);
+  by_value.op(kConstructProp).u30(runtime).u30(1).op(kReturnValue);
+  uint16_t make_runtime = cb.method(by_value);
+  LoadScripts(cb);
+
+  for (auto [method, expected] : {std::pair<uint16_t, int32_t>{make, 9}, {make_runtime, 4}}) {
+    SCOPED_TRACE(expected);
+    held.emplace_back();
+    ASSERT_EQ(RunMethod(Block(), method, {}, &held.back()), 0);
+    ixa_abc_class *c = ixa_abc_find_class_by_name("game.Thing", nullptr);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(held.back().sub, IXA_TYPE_OBJECT);
+    EXPECT_EQ(ixa_object_script_class(ObjectOf(&held.back())), c);
+    ixa_member *slot = Member(ObjectOf(&held.back()), "size");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(ixa_variant_get_integer(&slot->value), expected);
+  }
+  EXPECT_EQ(Count("constructprop"), 0);
+}
+
+// game.Base, game.Sub extending it and implementing game.IFace, and
+// game.Other: casts by calling the class, as, is, instanceof and the
+// fused as-and-store, on instances, null and undefined.
+TEST_F(AbcConstructTest, ValuesCastToScriptClassesByClassChainAndInterfaces) {
+  ClassBlock cb(strings);
+  uint16_t base = cb.qname("game", "Base"), sub = cb.qname("game", "Sub");
+  uint16_t other = cb.qname("game", "Other"), iface = cb.qname("game", "IFace");
+  uint16_t object = cb.qname("", "Object");
+  ixaw::ClassDef interface_def;
+  interface_def.instance_flags = 0x04;
+  cb.add_class(0, iface, 0, interface_def);
+  cb.add_class(0, base, object);
+  ixaw::ClassDef sub_def;
+  sub_def.interfaces = {iface};
+  cb.add_class(0, sub, base, sub_def);
+  cb.add_class(0, other, object);
+  ixaw::MethodInfo one;
+  one.params = 1;
+  auto method = [&](ixaw::Code c) { return cb.method(c.op(kReturnValue), one); };
+  ixaw::Code cast_call = code({kFindPropStrict});
+  cast_call.u30(base).op(kGetLocal1).op(kCallProperty).u30(base).u30(1);
+  uint16_t cast = method(cast_call);
+  uint16_t as = method(code({kGetLocal1, kGetLex}).u30(base).op(kAsTypeLate));
+  uint16_t is = method(code({kGetLocal1, kGetLex}).u30(base).op(kIsTypeLate));
+  uint16_t is_iface = method(code({kGetLocal1, kGetLex}).u30(iface).op(kIsTypeLate));
+  uint16_t instance_of = method(code({kGetLocal1, kGetLex}).u30(base).op(kInstanceOf));
+  uint16_t as_store = method(code({kGetLocal1, kAsTypeLateSetLocal}).u30(1).u30(base).op(3).op(kGetLocal1));
+  // new Vector.<Base>() is Vector.<Base>, and no Vector.<Other>.
+  uint16_t vector = cb.qname("", "Vector");
+  auto vector_of = [&](ixaw::Code &c, uint16_t type) { c.op(kGetLex).u30(vector).op(kGetLex).u30(type).op(kApplyType).u30(1); };
+  ixaw::Code typed;
+  vector_of(typed, base);
+  typed.op(kConstruct).u30(0).op(kDup);
+  vector_of(typed, base);
+  typed.op(kIsTypeLate).op(kSwap);
+  vector_of(typed, other);
+  typed.op(kIsTypeLate).op(kNewArray).u30(2).op(kReturnValue);
+  uint16_t vectors = cb.method(typed);
+  LoadScripts(cb);
+  ixa_abc_class *classes[4];
+  for (int32_t i = 0; i < 4; i++) ASSERT_NE(classes[i] = MakeClass(0, i), nullptr);
+
+  ixa_variant values[5] = {*Construct(classes[1]), *Construct(classes[2]), *Construct(classes[3]), {}, {}};
+  ixa_variant_set_null(&values[3]);
+  enum { kBase, kSub, kOther, kNull, kUndefined };
+  struct Row {
+    const char *what;
+    uint16_t method;
+    int32_t value;
+    const char *expected;  // "same": the value itself
+  };
+  const Row rows[] = {
+      {"Base(base)", cast, kBase, "same"},      {"Base(sub)", cast, kSub, "same"},
+      {"Base(other)", cast, kOther, "null"},    {"Base(null)", cast, kNull, "null"},
+      {"Base(undefined)", cast, kUndefined, "null"},
+      {"sub as Base", as, kSub, "same"},        {"other as Base", as, kOther, "null"},
+      {"null as Base", as, kNull, "null"},
+      {"sub is Base", is, kSub, "true"},        {"other is Base", is, kOther, "false"},
+      {"null is Base", is, kNull, "false"},     {"sub is IFace", is_iface, kSub, "true"},
+      {"base is IFace", is_iface, kBase, "false"},
+      {"sub instanceof Base", instance_of, kSub, "true"},
+      {"other instanceof Base", instance_of, kOther, "false"},
+      {"as-and-store sub", as_store, kSub, "same"}, {"as-and-store other", as_store, kOther, "null"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    held.emplace_back();
+    ASSERT_EQ(RunMethod(Block(), row.method, {values[row.value]}, &held.back()), 0);
+    const ixa_variant &r = held.back();
+    if (std::string(row.expected) == "same") {
+      EXPECT_EQ(r.v.p, values[row.value].v.p);
+      EXPECT_NE(r.v.p, nullptr);
+    } else if (std::string(row.expected) == "null") {
+      EXPECT_TRUE((r.tag == IXA_TAG_POINTER || r.tag == IXA_TAG_OBJECT) && !r.v.p) << ixa_variant_get_debug_string(&r);
+    } else {
+      ASSERT_EQ(r.tag, IXA_TAG_BOOLEAN);
+      EXPECT_EQ(ixa_variant_get_boolean(&r), std::string(row.expected) == "true");
+    }
+  }
+  held.emplace_back();
+  ASSERT_EQ(RunMethod(Block(), vectors, {}, &held.back()), 0);
+  char text[64];
+  EXPECT_STREQ(ixa_variant_get_string_core(&held.back(), text, sizeof text, 0), "true,false");
+  // Only the call of the class reports what it refused.
+  EXPECT_EQ(Count("can not cast to [game.Base]."), 1);
+  EXPECT_EQ(Count("not found"), 0);
 }
 
 // Sprite 5 holds shape 20 as "s" and is linked to game.Hero.

@@ -287,7 +287,10 @@ TEST_F(AbcScriptTest, ScriptTraitsAreCalledOrReadBySlot) {
   EXPECT_EQ(ixa_variant_get_integer(&value), 7);
   EXPECT_EQ(call("missing", 0), -4);
   EXPECT_EQ(call("Thing", 2), -4);
-  EXPECT_EQ(call("Thing", 1), IXA_SCRIPT_ABANDONED);  // casts to script classes come later
+  // A class trait casts its one argument: 0 is no Thing.
+  EXPECT_EQ(call("Thing", 1), 0);
+  EXPECT_TRUE(value.tag == IXA_TAG_POINTER && value.sub == 0 && !value.v.p);
+  EXPECT_EQ(Count("can not cast to [game.Thing]."), 1);
   EXPECT_EQ(call("plain", 0), IXA_SCRIPT_ABANDONED);
   EXPECT_EQ(Count("unknown script trait(plain) to callproperty"), 1);
   variant_object_free(&value);

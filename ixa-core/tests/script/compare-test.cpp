@@ -5,6 +5,7 @@
 
 #include "ixa-action-compare.h"
 #include "ixa-class-table.h"
+#include "ixa-array.h"
 #include "ixa-class-test.h"
 #include "ixa-str32.h"
 #include "ixa-test-host.h"
@@ -159,8 +160,11 @@ TEST_F(CompareTest, InstanceofAgainstBuiltInClasses) {
   ixa_class_set_as3_movie(true);
   EXPECT_EQ(ixa_action_instanceof(&clip, &sprite, false), 1);
   EXPECT_EQ(ixa_action_instanceof(&clip, &shape, false), 0);
-  ixa_variant list = instance(168 - 136);
-  EXPECT_EQ(ixa_action_instanceof(&list, &vector, false), 0);
+  // An untyped Vector is of the unbound Vector class.
+  ixa_variant list = {};
+  ixa_array_set_value(&list, ixa_vector_new_typed(nullptr, 0, false));
+  EXPECT_EQ(ixa_action_instanceof(&list, &vector, false), 1);
+  variant_object_free(&list);
   ixa_class_set_as3_movie(false);
   EXPECT_EQ(ixa_action_instanceof(&clip, &three, false), 0);
   EXPECT_TRUE(host.logged(1, "ActionInstanceof classConstructor unknown type("));

@@ -413,3 +413,45 @@ TEST_F(AbcMemberTest, MethodValuesRunOnTheReceiverOfTheCall) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.text, "2") << "int called as a function converts its argument";
 }
+
+// Vector.<T>: the Vector class bound to an element type constructs typed
+// Vectors, converts an Array when called, and tests Vectors by their
+// element type; Vector.<*> is the untyped Vector.
+TEST_F(AbcMemberTest, ApplytypeBindsTheVectorClassToAnElementType) {
+  enum { kApplyType = 54, kConstruct = 44, kIsTypeLate = 109 };
+  Block block;
+  uint16_t vector = block.name("Vector"), integer_class = block.name("int"), string_class = block.name("String");
+  uint16_t array = block.name("Array");
+  auto bound = [&](uint16_t type) { return Code().op(kGetLex).u30(vector).op(kGetLex).u30(type).op(kApplyType).u30(1); };
+  auto then = [](Code c, Code more) {
+    for (uint8_t b : more.bytes()) c.byte(b);
+    return c;
+  };
+  Code int_vector = then(bound(integer_class), Code().op(kConstruct).u30(0));
+  Code is_int_vector = then(bound(integer_class), Code().op(kIsTypeLate));
+  expect_rows(host, block, {
+      {"new Vector.<int> is Vector.<int>", then(int_vector, is_int_vector), "true", nullptr},
+      {"new Vector.<int> is Vector.<String>",
+       then(int_vector, then(bound(string_class), Code().op(kIsTypeLate))), "false", nullptr},
+      {"new Vector is no Vector.<int>", then(Code().op(kGetLex).u30(vector).op(kConstruct).u30(0), is_int_vector),
+       "false", nullptr},
+      {"Vector.<*> is the untyped Vector",
+       Code().op(kGetLex).u30(vector).op(kPushNull).op(kApplyType).u30(1).op(kConstruct).u30(0).op(kGetLex)
+           .u30(vector).op(kIsTypeLate),
+       "true", nullptr},
+      {"Vector.<int>([1, 2]) converts the Array",
+       then(then(then(bound(integer_class), Code().op(kPushNull)), two_elements().op(kCall).u30(1)), is_int_vector), "true", nullptr},
+      {"a base that is no Vector", Code().op(kGetLex).u30(array).op(kGetLex).u30(integer_class).op(kApplyType).u30(1),
+       "undefined", "abc code unknown 0x53 failed base("},
+  });
+}
+
+TEST_F(AbcMemberTest, ApplytypeTakesExactlyOneTypeArgument) {
+  Block block;
+  uint16_t vector = block.name("Vector"), integer_class = block.name("int");
+  block.method(Code().op(kGetLex).u30(vector).op(kGetLex).u30(integer_class).op(kGetLex).u30(integer_class).op(54)
+                   .u30(2).op(kReturnValue), {}, 4, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  EXPECT_EQ(call(block, 0).status, IXA_SCRIPT_ABANDONED);
+  EXPECT_TRUE(host.logged(1, "abc code unknown 0x53 unknown nr(2)"));
+}

@@ -183,24 +183,17 @@ TEST_F(AbcOpcodeTest, UnknownLocalInitAndConvertCodesGiveTheScriptUp) {
   }
 }
 
-// Construction and class opcodes are not in the player yet:
-// they end the method with an error, never with success.
-TEST_F(AbcOpcodeTest, MemberOpcodesEndTheMethodWithAnError) {
+// A name that is no class is said so, then looked up as getlex would:
+// nothing answers, so the stored value is null.
+TEST_F(AbcOpcodeTest, AsTypeAndStoreOfANameThatIsNoClass) {
   Block block;
   uint16_t name = block.name("width");
-  struct Row {
-    Code code;
-    const char *logged;
-  } rows[] = {
-      {Code().op(kGetLocal0).op(59).u30(name), "abc_vm_step opcode 59 is not supported"},
-      {Code().op(kGetLocal0).op(151).u30(1).u30(name).byte(0), "abc_vm_step opcode 151 is not supported"},
-  };
-  for (Row &row : rows) block.method(row.code.op(kReturnValue), {}, 2, 2);
+  block.method(Code().op(kGetLocal0).op(151).u30(1).u30(name).byte(0).op(kGetLocal1).op(kReturnValue), {}, 2, 2);
   ASSERT_EQ(block.prepare(), 0);
-  for (int32_t m = 0; m < 2; m++) {
-    EXPECT_EQ(call(block, m).status, IXA_SCRIPT_ABANDONED);
-    EXPECT_TRUE(host.logged(1, rows[m].logged)) << rows[m].logged;
-  }
+  Outcome r = call(block, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.text, "null");
+  EXPECT_TRUE(host.logged(1, "abcop_astypelatesetlocal class(width) not found."));
 }
 
 // What follows a failed lookup decides whether its warning is dropped.

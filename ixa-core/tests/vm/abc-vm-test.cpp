@@ -3,6 +3,7 @@
 #include "abc-vm-fixture.h"
 #include "ixa-error.h"
 #include "ixa-exec-state.h"
+#include "ixa-data-format.h"
 #include "ixa-play-fixture.h"
 
 using namespace vmtest;
@@ -16,6 +17,7 @@ class AbcFrameScriptTest : public IxaPlayFixture {
   ixa_play_work *FourFrameRoot() {
     ixaw::Movie m;
     m.xmax = 100, m.ymax = 50;
+    m.flags |= IXA_DATA_NEWER_SCRIPTS;
     for (int i = 0; i < 4; i++) ixaw::add_frame(m.root, {});
     Load(m);
     ixa_layer_select(Layer());
@@ -429,6 +431,52 @@ TEST_F(AbcFrameScriptTest, QueuedFrameScriptsRecordTheirFrame) {
   ixa_exec_queue_reset(&queue);
   ixa_exec_set_current_queue(nullptr);
   ixa_closure_release(closure);
+}
+
+// gotoAndStop and nextFrame asked by a frame script of the clip itself
+// are put off until the script ends (the script still reads the frame it
+// runs in); asked by other code they take effect at once.
+TEST_F(AbcFrameScriptTest, AFrameScriptsOwnGotoTakesEffectAfterIt) {
+  enum { kCallPropVoid = 53, kGetProperty = 69 };
+  uint16_t goto_and_stop = block.name("gotoAndStop"), next_frame = block.name("nextFrame");
+  uint16_t current_frame = block.name("currentFrame");
+  auto then_read_frame = [&](Code c) {
+    return block.method(c.op(kGetLocal0).op(kGetProperty).u30(current_frame).op(kReturnValue), {}, 3, 1);
+  };
+  int32_t go = then_read_frame(Code().op(kGetLocal0).op(kPushByte).byte(3).op(kCallPropVoid).u30(goto_and_stop).u30(1));
+  int32_t next = then_read_frame(Code().op(kGetLocal0).op(kCallPropVoid).u30(next_frame).u30(0));
+  ixa_play_work *root = FourFrameRoot();
+  ASSERT_NE(root, nullptr);
+  struct Row {
+    int32_t method, kind;
+    const char *seen;  // currentFrame read by the script after asking
+    int32_t after;     // frame index once it ended
+  } rows[] = {
+      {go, IXA_EXEC_KIND_FRAME, "1", 2},
+      {go, IXA_EXEC_KIND_EVENT, "3", 2},
+      {next, IXA_EXEC_KIND_FRAME, "1", 1},
+      {next, IXA_EXEC_KIND_EVENT, "2", 1},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(testing::Message() << row.method << "/" << row.kind);
+    ixa_play_work_goto_frame(root, 0);
+    ixa_play_work_play(root);
+    ixa_closure *closure = ixa_abc_closure_new(row.method, &block.record, &root->header, nullptr);
+    ixa_exec_state *state = ixa_function_object_new();
+    ixa_variant receiver = {};
+    ixa_variant_set_pointer(&receiver, root, root->header.type);
+    ixa_set_abc_method_body_data(state, &receiver, closure, 0, row.kind);
+    ixa_variant result = {};
+    EXPECT_EQ(ixa_abc_state_run(&result, state), 0);
+    char text[32];
+    EXPECT_STREQ(ixa_variant_get_string_core(&result, text, sizeof text, 0), row.seen);
+    EXPECT_EQ(root->frame, row.after);
+    EXPECT_TRUE(root->play_flags & IXA_PLAY_STOPPED);
+    EXPECT_FALSE(root->display_flags & IXA_DISPLAY_GOTO_PENDING);
+    variant_object_free(&result);
+    ixa_object_delete(&state->header);
+    ixa_closure_release(closure);
+  }
 }
 
 // The goto a frame script left pending on its clip is carried out after
