@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-button.h"
 #include "ixa-display.h"
 #include "ixa-drag.h"
 #include "ixa-heap.h"
@@ -412,6 +413,7 @@ int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_prope
     return IXA_OK;
   }
   if (read_default(w, &r->name, text, r->result)) return IXA_OK;
+  if (ixa_button_get_state_member(w, &r->name, r->result) == 0) return IXA_OK;
   return ixa_object_get_member(&w->header, &w->header, &r->name, r->result);
 }
 
@@ -424,6 +426,7 @@ int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_prope
     row->write(w, row->arg, r->value);
     return IXA_OK;
   }
+  if (ixa_button_set_state_member(w, &r->name, r->value) == 0) return IXA_OK;
   return ixa_object_store_member(&w->header, &r->name, r->value, IXA_COPY_SHARE, true, kStoredMember, 0)
              ? IXA_OK
              : IXA_E_ID;
