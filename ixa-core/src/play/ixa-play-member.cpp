@@ -218,6 +218,7 @@ static void read_mouse(ixa_play_work *w, int32_t axis, ixa_variant *out) {
   ixa_play_work_mouse_local(local, w);
   ixa_variant_set_double(out, local[axis]);
 }
+static void read_drop_target(ixa_play_work *w, int32_t, ixa_variant *out) { ixa_play_work_get_drop_target(w, out); }
 static void read_target(ixa_play_work *w, int32_t, ixa_variant *out) {
   alignas(4) char path[256];
   ixa_play_work_target_path(w, path, (int32_t)sizeof path);
@@ -283,6 +284,7 @@ static const struct member_row {
     {"name", 0, read_instance_name, write_instance_name},
     {"mouseX", 0, read_mouse, nullptr},
     {"mouseY", 1, read_mouse, nullptr},
+    {"dropTarget", 0, read_drop_target, nullptr},
     {"visible", 0, read_visible, write_visible},
     {"blendMode", 0, read_blend, write_blend},
     {"enabled", IXA_DISPLAY_ENABLED, read_display_flag, write_display_flag},
@@ -315,6 +317,7 @@ static const struct member_row {
     {"_xmouse", 0, read_mouse, nullptr},
     {"_ymouse", 1, read_mouse, nullptr},
     {"_target", 0, read_target, nullptr},
+    {"_droptarget", 0, read_drop_target, nullptr},
 };
 
 // Plain members with the value they read as while unset.
