@@ -69,6 +69,17 @@ static ixa_play_work *state_object(ixa_play_work *button, int32_t index) {
   return w && !(w->play_flags & IXA_PLAY_DEAD) ? w : nullptr;
 }
 
+// A new object waits in the root list, which keeps one reference; the
+// value holds the other. Once no value holds it, the next advance collects
+// it unless it was added somewhere.
+static void park_as_result(ixa_play_work *w, ixa_variant *result) {
+  ixa_play_work_register_unparented(w);
+  ixa_play_work_share(w);
+  variant_object_free(result);
+  ixa_variant_set_pointer(result, w, w->header.type);
+  result->tag = IXA_TAG_OBJECT;
+}
+
 int32_t ixa_simple_button_new(ixa_native_call *call) {
   ixa_movie_work *m = ixa_layer_current();
   ixa_play_work *button = m ? ixa_play_work_alloc(m->data) : nullptr;
@@ -77,7 +88,6 @@ int32_t ixa_simple_button_new(ixa_native_call *call) {
   button->header.class_index = IXA_CLASS_SIMPLE_BUTTON;
   button->play_flags |= IXA_PLAY_NEWER;
   button->instance = ixa_layer_next_instance();
-  ixa_play_work_register_unparented(button);
   ixa_layer_set_state(IXA_LAYER_MOUSE_TARGETS);
   if (call->argc > kStates) ixa_report_new_argc(kClass, call->argc);
   for (int32_t i = 0; i < kStates; i++) {
@@ -87,12 +97,12 @@ int32_t ixa_simple_button_new(ixa_native_call *call) {
     store_state(button, i, w);
   }
   ixa_object_key_set_integer(&button->header, IXA_BUTTON_SHOWN_SLOT, kNothingShown);
-  ixa_variant_set_pointer(call->result, button, button->header.type);
+  park_as_result(button, call->result);
   return 0;
 }
 
-// A new parked object showing the first record's character that the state
-// mask meets; null when no record does.
+// A new object showing the first record's character that the state mask
+// meets; null when no record does.
 static ixa_play_work *timeline_state_object(ixa_play_work *button, uint32_t mask) {
   ixa_button_data data;
   if (!button->data || !ixa_button_data_open(&data, button->src_tag)) return nullptr;
@@ -106,7 +116,6 @@ static ixa_play_work *timeline_state_object(ixa_play_work *button, uint32_t mask
     w->play_flags |= button->play_flags & IXA_PLAY_NEWER;
     w->instance = ixa_layer_next_instance();
     w->src_tag = tag;
-    ixa_play_work_register_unparented(w);
     ixa_play_work_eval_src_tag(w);
     return w;
   }
@@ -116,13 +125,13 @@ static ixa_play_work *timeline_state_object(ixa_play_work *button, uint32_t mask
 int32_t ixa_button_get_state_member(ixa_play_work *button, const ixa_name_key *name, ixa_variant *result) {
   int32_t index = state_index(name);
   if (index < 0 || button->header.type != IXA_TYPE_BUTTON) return -4;
-  ixa_play_work *w = nullptr;
-  if (ixa_button_is_script_made(button)) {
-    w = state_object(button, index);
-  } else {
-    w = timeline_state_object(button, 1u << index);
-    if (!w) return -4;
+  if (!ixa_button_is_script_made(button)) {
+    ixa_play_work *made = timeline_state_object(button, 1u << index);
+    if (!made) return -4;
+    park_as_result(made, result);
+    return 0;
   }
+  ixa_play_work *w = state_object(button, index);
   if (w) ixa_variant_set_pointer(result, w, w->header.type);
   else ixa_variant_set_null(result);
   return 0;

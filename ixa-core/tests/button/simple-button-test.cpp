@@ -213,4 +213,20 @@ TEST_F(SimpleButtonTest, TheButtonOrAnAncestorIsNeverShown) {
   EXPECT_EQ(outer->parent, Root());
 }
 
+// A new button waits in the root list while a value holds it; once none
+// does and nothing added it, the next advance collects it.
+TEST_F(SimpleButtonTest, AnUnheldButtonIsCollected) {
+  uint32_t id = 0;
+  {
+    NativeCall call("SimpleButton", {Obj(states[0])});
+    ASSERT_EQ(ixa_abc_call_builtin_class(&call.call, IXA_CLASS_SIMPLE_BUTTON), 0);
+    EXPECT_EQ(call.result.tag, IXA_TAG_OBJECT) << "the value holds the button";
+    id = static_cast<ixa_play_work *>(ixa_variant_get_object(&call.result))->mc_id;
+    Frame(1.0f / 60);
+    EXPECT_FALSE(Collected(id));
+  }
+  Frame(1.0f / 60);
+  EXPECT_TRUE(Collected(id));
+}
+
 }  // namespace
