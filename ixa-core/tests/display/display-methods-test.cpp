@@ -133,4 +133,21 @@ TEST_F(DisplayMethodsTest, SpritesDragThroughTheirMethods) {
   EXPECT_EQ(Layer()->drag_target, nullptr);
 }
 
+// new SimpleButton(a).upState reads back a; the button waits parked.
+TEST_F(DisplayMethodsTest, ScriptsMakeSimpleButtonsAndReadTheirStates) {
+  enum { kConstruct = 44 };
+  Block block;
+  uint16_t button_class = block.name("SimpleButton"), up = block.name("upState");
+  Code code;
+  code.op(kGetLex).u30(button_class).op(kGetLocal1).op(kConstruct).u30(1).op(kSetLocal2);
+  code.op(kGetLocal2).op(kGetProperty).u30(up).op(kReturnValue);
+  int32_t m = block.method(code, Params(1), 4, 3);
+  ASSERT_EQ(block.prepare(), 0);
+  void *read = nullptr;
+  Outcome out = call(block, m, {Obj(a)}, [&](ixa_variant *v) { read = ixa_variant_get_object(v); });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(read, a);
+  EXPECT_TRUE(host.at(1).empty()) << host.at(1).front().text;
+}
+
 }  // namespace
