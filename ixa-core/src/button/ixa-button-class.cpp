@@ -123,8 +123,9 @@ static ixa_play_work *timeline_state_object(ixa_play_work *button, uint32_t mask
 }
 
 int32_t ixa_button_get_state_member(ixa_play_work *button, const ixa_name_key *name, ixa_variant *result) {
+  if (button->header.type != IXA_TYPE_BUTTON) return -4;
   int32_t index = state_index(name);
-  if (index < 0 || button->header.type != IXA_TYPE_BUTTON) return -4;
+  if (index < 0) return -4;
   if (!ixa_button_is_script_made(button)) {
     ixa_play_work *made = timeline_state_object(button, 1u << index);
     if (!made) return -4;
@@ -138,8 +139,9 @@ int32_t ixa_button_get_state_member(ixa_play_work *button, const ixa_name_key *n
 }
 
 int32_t ixa_button_set_state_member(ixa_play_work *button, const ixa_name_key *name, const ixa_variant *value) {
+  if (button->header.type != IXA_TYPE_BUTTON || !ixa_button_is_script_made(button)) return -4;
   int32_t index = state_index(name);
-  if (index < 0 || !ixa_button_is_script_made(button)) return -4;
+  if (index < 0) return -4;
   ixa_play_work *w = display_object_of(value);
   if (!w && !is_null_or_undefined(value)) ixa_report_data_class(1, kClass, kStateNames[index], "DisplayObject", value);
   store_state(button, index, w);
