@@ -3,8 +3,6 @@
 // the button shows as its one child as its status changes. Timeline
 // buttons answer the same state members with new objects showing their
 // records' characters.
-#include <string.h>
-
 #include "ixa-button.h"
 #include "ixa-display.h"
 #include "ixa-log.h"
@@ -14,6 +12,7 @@
 #include "ixa-str32.h"
 #include "ixa-sprite.h"
 
+static const char kModule[] = "ixa-button";
 static const char kClass[] = "SimpleButton";
 static const char *const kStateNames[] = {"upState", "overState", "downState", "hitTestState"};
 
@@ -44,7 +43,7 @@ static bool is_null_or_undefined(const ixa_variant *v) {
 static bool refused_as_state(const ixa_play_work *button, const ixa_play_work *w, int32_t index) {
   for (const ixa_play_work *p = button; p; p = p->parent) {
     if (p != w) continue;
-    ixa_log_error("ixa-button", "%s %s is itself or its ancestor", kClass, kStateNames[index]);
+    ixa_log_error(kModule, "%s %s is itself or its ancestor", kClass, kStateNames[index]);
     return true;
   }
   return false;
