@@ -79,7 +79,10 @@ static ixaw::Movie playable(ixaw::Strings &strings) {
                            ixaw::place_tag(ixaw::place_move(2, 60, 40), strings)});
   ixaw::add_frame(m.root, {ixaw::remove_tag(3)});
   std::vector<ixaw::ButtonRecord> states = {{1, 1, 20}, {2, 2, 20, 2, 2}, {4, 3, 20, 4, 4}, {8, 4, 20}};
-  ixaw::add_frame(m.root, {ixaw::button_tag(40, states, {{0x1}, {0x4 | 0x80}, {0x200, 65}}),
+  const uint16_t sound_ids[4] = {0, 50, 51, 0};
+  std::vector<ixaw::ButtonSound> sounds = {{0, {}}, {50, {1, 2, 3, 4}}, {51, {}}};
+  ixaw::add_frame(m.root, {ixaw::button_tag(40, states, {{0x1}, {0x4 | 0x80}, {0x200, 65}}, sounds),
+                           ixaw::button_sound_tag(40, sound_ids),
                            ixaw::place_tag(ixaw::place_at(6, 40, 100, 100), strings)});
   ixaw::add_frame(m.root, {ixaw::remove_tag(2)});
   return m;

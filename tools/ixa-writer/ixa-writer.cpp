@@ -165,16 +165,17 @@ Tag shape_tag(uint16_t id, const float bounds[4]) {
 }
 
 Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
-               const std::vector<ButtonCondition> &conditions) {
-  enum { kBlend = 0x20, kTranslate = 0x400 };
+               const std::vector<ButtonCondition> &conditions, const std::vector<ButtonSound> &sounds) {
+  enum { kSoundsFollow = 0x2, kBlend = 0x20, kTranslate = 0x400, kSoundEntries = 4 };
   Tag tag;
   tag.code = 123;
-  tag.body.u16(0);
+  tag.body.u16(sounds.empty() ? 0 : kSoundsFollow);
   tag.body.u16(id);
   tag.body.u16((uint16_t)records.size());
   tag.body.u16((uint16_t)conditions.size());
   size_t table = tag.body.size();
-  for (size_t i = 0; i < records.size() + conditions.size(); i++) tag.body.u16(0);
+  size_t entries = records.size() + conditions.size() + (sounds.empty() ? 0 : kSoundEntries);
+  for (size_t i = 0; i < entries; i++) tag.body.u16(0);
   tag.body.pad4();
   size_t slot = table;
   for (const ButtonRecord &r : records) {
@@ -196,6 +197,24 @@ Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
     tag.body.raw(c.actions);
     tag.body.pad4();
   }
+  for (size_t i = 0; i < sounds.size() && i < kSoundEntries; i++, slot += 2) {
+    if (!sounds[i].sound) continue;
+    tag.body.set_u16(slot, (uint16_t)tag.body.size());
+    tag.body.u16(0);
+    tag.body.u16(sounds[i].sound);
+    tag.body.u32(sounds[i].info.empty() ? 0 : 8);
+    tag.body.raw(sounds[i].info);
+    tag.body.pad4();
+  }
+  return tag;
+}
+
+Tag button_sound_tag(uint16_t button, const uint16_t sounds[4]) {
+  Tag tag;
+  tag.code = 124;
+  tag.body.u16(button);
+  for (int i = 0; i < 4; i++) tag.body.u16(sounds[i]);
+  tag.body.pad4();
   return tag;
 }
 

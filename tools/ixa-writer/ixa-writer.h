@@ -145,8 +145,17 @@ struct ButtonCondition {
   uint8_t key = 0;
   std::vector<uint8_t> actions = {0};
 };
+// Sound entries (at most four: leaving, rolling over, pressing, releasing;
+// sound 0 writes no entry), each with the bytes of its sound-info record.
+struct ButtonSound {
+  uint16_t sound = 0;
+  std::vector<uint8_t> info;
+};
 Tag button_tag(uint16_t id, const std::vector<ButtonRecord> &records,
-               const std::vector<ButtonCondition> &conditions);
+               const std::vector<ButtonCondition> &conditions, const std::vector<ButtonSound> &sounds = {});
+// The sound record of a button: its id and the four sound ids; the player
+// reads the sounds from the button's own entries and passes this record.
+Tag button_sound_tag(uint16_t button, const uint16_t sounds[4]);
 // A font: its first value, id, two names, the values the font code reads
 // and one character code per glyph.
 Tag font_tag(uint16_t id, const std::string &name, const std::string &second_name,

@@ -8,6 +8,8 @@ enum {
   kHeader = 8,
   kRecordHeader = 8,
   kConditionHeader = 8,
+  kSoundsFollow = 0x2,
+  kSoundEntry = 8,
   kBlendCode = 0x20,
   kFilterList = 0x8000
 };
@@ -63,5 +65,15 @@ bool ixa_button_data_condition(const ixa_button_data *d, int32_t i, uint16_t *bi
   *key = d->body[at + 2];
   *actions = d->body + at + kConditionHeader;
   *size = (int32_t)(d->length - at - kConditionHeader);
+  return true;
+}
+
+bool ixa_button_data_sound(const ixa_button_data *d, int32_t i, uint16_t *sound, const uint8_t **info) {
+  if (!(d->flags & kSoundsFollow) || i < 0 || i >= IXA_BUTTON_SOUNDS) return false;
+  uint32_t at = offset_at(d, d->records + d->conditions + i, kSoundEntry);
+  if (!at) return false;
+  *sound = ixa_get_u16(d->body, at + 2);
+  uint32_t offset = ixa_get_u32(d->body, at + 4);
+  *info = offset && offset < d->length - at ? d->body + at + offset : nullptr;
   return true;
 }

@@ -33,6 +33,7 @@ static bool record_hit(ixa_play_work *button, ixa_tag *tag, const float *point) 
 
 ixa_play_work *ixa_button_hit_test(ixa_play_work *button, const ixa_tag *definition, const float *point) {
   if (button->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_HIDDEN)) return nullptr;
+  if (ixa_button_is_script_made(button)) return ixa_button_script_hit_test(button, point);
   ixa_button_data data;
   if (!button->data || !ixa_button_data_open(&data, definition)) return nullptr;
   for (int32_t i = 0; i < data.records; i++) {

@@ -15,9 +15,7 @@ static const char kModule[] = "ixa-button";
 
 enum { kValid = 0x1, kOverBit = 0x2, kPressedBit = 0x4, kStatusShift = 8, kConditionBits = 10, kKeyBit = 9 };
 
-// Whether condition bit `bit` holds for the move from s to n (o: the
-// pointer was over before, over: it is now).
-static bool condition_holds(int32_t bit, int32_t s, int32_t n, bool o, bool over, uint8_t key) {
+bool ixa_button_condition_holds(int32_t bit, int32_t s, int32_t n, bool o, bool over, uint8_t key) {
   switch (bit) {
     case 0: return (s == 1 || s == 2) && n == 3;
     case 1: return s == 3 && (n == 1 || n == 2);
@@ -45,7 +43,7 @@ static void fire_conditions(ixa_play_work *button, const ixa_button_data *d, int
     int32_t size;
     if (!ixa_button_data_condition(d, i, &bits, &key, &actions, &size)) continue;
     for (int32_t bit = 0; bit < kConditionBits; bit++) {
-      if (!(bits & (1u << bit)) || !condition_holds(bit, s, n, o, over, key)) continue;
+      if (!(bits & (1u << bit)) || !ixa_button_condition_holds(bit, s, n, o, over, key)) continue;
       ixa_play_work *owner = button->parent ? button->parent : button;
       if (ixa_exec_state *state = ixa_layer_queue_block(owner, actions, size, button->data, IXA_EXEC_KIND_BUTTON)) {
         state->event_name = (uint16_t)ixa_script_name_id(kEventNames[bit]);
@@ -54,6 +52,25 @@ static void fire_conditions(ixa_play_work *button, const ixa_button_data *d, int
       break;
     }
   }
+}
+
+// Entry 0 sounds on leaving (roll out, release outside), 1 on rolling
+// over, 2 on pressing, 3 on releasing over the button.
+int32_t ixa_button_sound_entry(int32_t s, int32_t n, bool o) {
+  enum { kRollOver = 0, kRollOut = 1, kPress = 2, kRelease = 3, kReleaseOutside = 6 };
+  auto holds = [&](int32_t bit) { return ixa_button_condition_holds(bit, s, n, o, false, 0); };
+  if (holds(kRollOut) || holds(kReleaseOutside)) return 0;
+  if (holds(kRollOver)) return 1;
+  if (holds(kPress)) return 2;
+  if (holds(kRelease)) return 3;
+  return -1;
+}
+
+static void play_sound(ixa_play_work *button, const ixa_button_data *d, int32_t s, int32_t n, bool o) {
+  int32_t entry = ixa_button_sound_entry(s, n, o);
+  uint16_t sound;
+  const uint8_t *info;
+  if (entry >= 0 && ixa_button_data_sound(d, entry, &sound, &info)) ixa_sound_play_character(sound, button->data);
 }
 
 static bool identity_cxform(const float *cx) {
@@ -124,9 +141,14 @@ int32_t ixa_button_update(ixa_play_work *button, const ixa_tag *definition) {
   int32_t n = ixa_button_next_status(s, pressed, over);
   int32_t d = ixa_button_display_state(n, pressed, over);
   ixa_button_data data;
-  if ((button->play_flags & IXA_PLAY_MOUSE_ENABLED) && ixa_button_data_open(&data, definition)) {
-    fire_conditions(button, &data, s, n, o, over);
-    show_state(button, &data, b, d);
+  bool has_data = ixa_button_data_open(&data, definition);
+  if (button->play_flags & IXA_PLAY_MOUSE_ENABLED) {
+    if (has_data) {
+      fire_conditions(button, &data, s, n, o, over);
+      play_sound(button, &data, s, n, o);
+    }
+    if (ixa_button_is_script_made(button)) ixa_button_show_script_state(button, n);
+    else if (has_data) show_state(button, &data, b, d);
   }
   word = (uint32_t)n << kStatusShift | (over ? kOverBit : 0) | (pressed ? kPressedBit : 0) | kValid;
   ixa_object_key_set_integer(&button->header, IXA_BUTTON_STATE_SLOT, (int32_t)word);

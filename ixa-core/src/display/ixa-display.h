@@ -125,6 +125,8 @@ bool ixa_play_work_image_hit(const ixa_play_work *q, const float *matrix, const 
 // The play work under the current layer's mouse: its roots tried from the
 // last, hidden ones skipped.
 ixa_play_work *ixa_layer_hit_at_mouse(void);
+// The same search passing over `excluded` and its subtree.
+ixa_play_work *ixa_play_work_find_drop_target(ixa_play_work *excluded);
 // The mouse focus target under the current layer's mouse: its roots
 // searched from the last.
 ixa_play_work *ixa_layer_focus_at_mouse(void);

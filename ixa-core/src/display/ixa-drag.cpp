@@ -10,6 +10,9 @@
 
 static const char kClass[] = "Sprite";
 
+// Member slot of the drop target: the play work's id, 0 for none.
+enum { kDropTargetSlot = 26 };
+
 void ixa_play_work_mouse_local(float *out, const ixa_play_work *w) {
   int32_t mouse[4];
   alignas(16) float m[16];
@@ -68,6 +71,35 @@ static void start_drag(ixa_movie_work *m, ixa_play_work *w, ixa_native_call *cal
   m->drag_target = w;
 }
 
+// The topmost object under the mouse besides the dragged one, unless it
+// is a level root or marked as a button's part. The id, not the object, is
+// kept: the target may be gone when the member is read.
+static void find_drop_target(ixa_play_work *dragged) {
+  ixa_play_work *t = ixa_play_work_find_drop_target(dragged);
+  if (t && ((int16_t)t->depth == 0 || (t->play_flags & IXA_PLAY_BUTTON_MARK))) t = nullptr;
+  ixa_object_key_set_integer(&dragged->header, kDropTargetSlot, t ? (int32_t)t->mc_id : 0);
+}
+
+void ixa_play_work_get_drop_target(ixa_play_work *w, ixa_variant *out) {
+  ixa_value_clear(out);
+  if ((int16_t)w->depth < 0) return;
+  ixa_movie_work *m = ixa_layer_current();
+  if (m && m->drag_target == w) find_drop_target(w);
+  int32_t status = 0;
+  uint32_t id = (uint32_t)ixa_object_key_get_integer(&w->header, kDropTargetSlot, &status);
+  if (status != 0) return;
+  ixa_play_work *t = id ? ixa_play_work_by_id(id) : nullptr;
+  if (t && (t->play_flags & IXA_PLAY_DEAD)) t = nullptr;
+  if (w->play_flags & IXA_PLAY_NEWER) {
+    if (t) ixa_variant_set_pointer(out, t, t->header.type);
+    else ixa_variant_set_null(out);
+    return;
+  }
+  alignas(4) char path[256] = "";
+  if (t) ixa_play_work_target_path(t, path, (int32_t)sizeof path);
+  ixa_variant_set_text(out, path);
+}
+
 int32_t ixa_play_work_drag_method(ixa_play_work *w, ixa_native_call *call) {
   if (call->name_id != IXA_METHOD_START_DRAG && call->name_id != IXA_METHOD_STOP_DRAG) return -4;
   ixa_movie_work *m = ixa_layer_current();
@@ -77,6 +109,7 @@ int32_t ixa_play_work_drag_method(ixa_play_work *w, ixa_native_call *call) {
     return 0;
   }
   if (call->argc != 0) ixa_report_method_argc_of(kClass, call);
+  if (m->drag_target) find_drop_target(m->drag_target);
   m->drag_target = nullptr;
   m->drag = {};
   return 0;

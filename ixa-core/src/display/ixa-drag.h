@@ -17,5 +17,9 @@ void ixa_play_work_mouse_local(float *out, const ixa_play_work *w);
 int32_t ixa_play_work_drag_method(ixa_play_work *w, ixa_native_call *call);
 // Moves the movie's dragged object to the mouse, kept within the bounds.
 void ixa_layer_drag_step(ixa_movie_work *m);
+// dropTarget: recomputed while w is dragged, then what the last drag
+// found: the object (null for none), or for the older dialect its path
+// ("" for none); undefined before any drag and for objects below depth 0.
+void ixa_play_work_get_drop_target(ixa_play_work *w, ixa_variant *out);
 
 #endif

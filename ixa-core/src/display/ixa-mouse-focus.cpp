@@ -194,6 +194,7 @@ static ixa_play_work *typed_core(ixa_play_work *c, ixa_play_work *candidate, con
     case kSprite:
     case kLoader: found = clip_core(c, &plain, point, flags); break;
     case IXA_TYPE_TEXT_FIELD: plain = ixa_text_field_hit(c, point); break;
+    case IXA_TYPE_BUTTON: found = ixa_button_hit_test(c, c->src_tag, point); break;
     case IXA_TYPE_SHAPE:
     case IXA_TYPE_BITMAP: plain = ixa_play_work_graphics_hit(c, point); break;
     default:

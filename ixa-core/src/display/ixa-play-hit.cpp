@@ -174,14 +174,16 @@ ixa_play_work *ixa_play_work_covering_clip_mask(ixa_play_work *w) {
   return nullptr;
 }
 
-ixa_play_work *ixa_layer_hit_at_mouse(void) {
+ixa_play_work *ixa_play_work_find_drop_target(ixa_play_work *excluded) {
   ixa_movie_work *m = ixa_layer_current();
   if (!m || !m->roots) return nullptr;
   const float p[2] = {(float)m->mouse[0], (float)m->mouse[1]};
   ixa_play_work *last = m->roots;
   while (last->next_sibling) last = last->next_sibling;
   for (ixa_play_work *r = last; r; r = r->prev_sibling)
-    if (ixa_play_work *hit = ixa_check_on_point_play_work(r, p, nullptr, IXA_HIT_SKIP_HIDDEN | IXA_HIT_FROM_WORLD, nullptr))
+    if (ixa_play_work *hit = ixa_check_on_point_play_work(r, p, excluded, IXA_HIT_SKIP_HIDDEN | IXA_HIT_FROM_WORLD, nullptr))
       return hit;
   return nullptr;
 }
+
+ixa_play_work *ixa_layer_hit_at_mouse(void) { return ixa_play_work_find_drop_target(nullptr); }

@@ -2,6 +2,7 @@
 // (new X(...), and Array or Error called as functions) and the static
 // members read on a class value.
 #include "ixa-array.h"
+#include "ixa-button.h"
 #include "ixa-bytearray.h"
 #include "ixa-class-table.h"
 #include "ixa-date.h"
@@ -119,6 +120,7 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kQName: return ixa_qname_construct(call);
     case kMotionBase: return ixa_motion_construct(call);
     case kAnimator3d: return ixa_animator_construct(call);
+    case IXA_CLASS_SIMPLE_BUTTON: return ixa_simple_button_new(call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));

@@ -115,6 +115,8 @@ static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
     if (event_bits(r) & IXA_EVENT_UNLOAD) ixa_play_work_check_unload(r);
     if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_play_work_check_mouse_event(r);
     if (m->state & IXA_LAYER_KEY_TARGETS) ixa_play_work_check_key_event(r);
+    // A button's update may have moved the next root under the button.
+    if (r->level == 0) next = r->next_sibling;
     if (!tick) continue;
     ixa_play_work_advance(r, direction);
     if (event_bits(r) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME))

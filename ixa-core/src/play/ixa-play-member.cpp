@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ixa-button.h"
 #include "ixa-display.h"
 #include "ixa-drag.h"
 #include "ixa-heap.h"
@@ -217,6 +218,7 @@ static void read_mouse(ixa_play_work *w, int32_t axis, ixa_variant *out) {
   ixa_play_work_mouse_local(local, w);
   ixa_variant_set_double(out, local[axis]);
 }
+static void read_drop_target(ixa_play_work *w, int32_t, ixa_variant *out) { ixa_play_work_get_drop_target(w, out); }
 static void read_target(ixa_play_work *w, int32_t, ixa_variant *out) {
   alignas(4) char path[256];
   ixa_play_work_target_path(w, path, (int32_t)sizeof path);
@@ -292,6 +294,7 @@ static const struct member_row {
     {"name", 0, read_instance_name, write_instance_name},
     {"mouseX", 0, read_mouse, nullptr},
     {"mouseY", 1, read_mouse, nullptr},
+    {"dropTarget", 0, read_drop_target, nullptr},
     {"visible", 0, read_visible, write_visible},
     {"blendMode", 0, read_blend, write_blend},
     {"enabled", IXA_DISPLAY_ENABLED, read_display_flag, write_display_flag},
@@ -325,6 +328,7 @@ static const struct member_row {
     {"_xmouse", 0, read_mouse, nullptr},
     {"_ymouse", 1, read_mouse, nullptr},
     {"_target", 0, read_target, nullptr},
+    {"_droptarget", 0, read_drop_target, nullptr},
 };
 
 // Plain members with the value they read as while unset.
@@ -423,6 +427,7 @@ int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_prope
     return IXA_OK;
   }
   if (read_default(w, &r->name, text, r->result)) return IXA_OK;
+  if (ixa_button_get_state_member(w, &r->name, r->result) == 0) return IXA_OK;
   return ixa_object_get_member(&w->header, &w->header, &r->name, r->result);
 }
 
@@ -435,6 +440,7 @@ int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_prope
     row->write(w, row->arg, r->value);
     return IXA_OK;
   }
+  if (ixa_button_set_state_member(w, &r->name, r->value) == 0) return IXA_OK;
   return ixa_object_store_member(&w->header, &r->name, r->value, IXA_COPY_SHARE, true, kStoredMember, 0)
              ? IXA_OK
              : IXA_E_ID;

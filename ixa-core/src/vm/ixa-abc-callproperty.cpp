@@ -9,6 +9,7 @@
 #include "ixa-bytearray.h"
 #include "ixa-clip-methods.h"
 #include "ixa-date.h"
+#include "ixa-display-methods.h"
 #include "ixa-error.h"
 #include "ixa-event.h"
 #include "ixa-geom.h"
@@ -61,6 +62,7 @@ static int32_t call_display(const ixa_variant *value, ixa_native_call *call) {
   int32_t status = -4;
   if (value->sub == IXA_TYPE_MOVIECLIP) status = ixa_clip_call_method(w, call);
   else if (value->sub == 128) status = ixa_text_call_method(w, call);
+  if (status == -4) status = ixa_display_call_inherited(w, value->sub, call);
   return status == -4 ? call_member_function(&w->header, value, call) : status;
 }
 

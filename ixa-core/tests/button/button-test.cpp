@@ -25,7 +25,8 @@ class ButtonTest : public IxaPlayFixture {
     for (int id = kUp; id <= kBoth; id++) rec.shapes["buttons_shape" + std::to_string(id)] = {id, {0, 10, 0, 10}};
   }
   // The condition records: one per bit given, or one with several bits.
-  void Build(const std::vector<uint16_t> &conditions, uint8_t up_blend = 0) {
+  void Build(const std::vector<uint16_t> &conditions, uint8_t up_blend = 0,
+             const std::vector<ixaw::ButtonSound> &sounds = {}) {
     ixaw::Movie m;
     m.name = "buttons";
     m.frame_rate = 60;
@@ -37,7 +38,7 @@ class ButtonTest : public IxaPlayFixture {
         {IXA_BUTTON_HIT, 4, kHit}, {IXA_BUTTON_UP | IXA_BUTTON_OVER, 5, kBoth}};
     std::vector<ixaw::ButtonCondition> conds;
     for (uint16_t bits : conditions) conds.push_back({bits, (uint8_t)(bits & 0x200 ? 65 : 0)});
-    tags.push_back(ixaw::button_tag(kButton, records, conds));
+    tags.push_back(ixaw::button_tag(kButton, records, conds, sounds));
     ixaw::Place place = ixaw::place_at(1, kButton, 100, 50);
     place.flags |= 0x20;
     place.name = "btn";
@@ -215,6 +216,93 @@ TEST_F(ButtonTest, HitsThroughTheHitTestRecordOnly) {
   button->play_flags |= IXA_PLAY_HIDDEN;
   const float p[2] = {105, 55};
   EXPECT_EQ(ixa_button_hit_test(button, button->src_tag, p), nullptr) << "an invisible button is not hit";
+}
+
+// Entry 0 sounds on leaving, 1 on rolling over, 2 on pressing, 3 on
+// releasing over the button; other moves are silent.
+TEST_F(ButtonTest, SoundEntriesFollowTheStatusChanges) {
+  const struct {
+    int32_t s, n;
+    bool o;
+    int32_t entry;
+  } moves[] = {{3, 1, true, 0},  {3, 2, true, 0},   {4, 1, false, 0}, {1, 3, false, 1}, {2, 3, false, 1},
+               {1, 4, true, 2},  {3, 4, true, 2},   {4, 3, true, 3},  {4, 1, true, 3},  {4, 4, true, -1},
+               {1, 1, false, -1}, {2, 2, true, -1}, {0, 3, false, -1}, {2, 4, true, -1}};
+  for (const auto &k : moves) EXPECT_EQ(ixa_button_sound_entry(k.s, k.n, k.o), k.entry) << k.s << "->" << k.n << " " << k.o;
+
+  Build({}, 0, {{0, {}}, {50, {1, 2, 3, 4}}, {51, {}}});
+  ixa_button_data data;
+  ASSERT_TRUE(ixa_button_data_open(&data, button->src_tag));
+  uint16_t sound = 0;
+  const uint8_t *info = nullptr;
+  EXPECT_FALSE(ixa_button_data_sound(&data, 0, &sound, &info)) << "an entry of offset 0 is none";
+  ASSERT_TRUE(ixa_button_data_sound(&data, 1, &sound, &info));
+  EXPECT_EQ(sound, 50);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info[0], 1);
+  ASSERT_TRUE(ixa_button_data_sound(&data, 2, &sound, &info));
+  EXPECT_EQ(sound, 51);
+  EXPECT_EQ(info, nullptr) << "an entry without a sound-info record";
+  EXPECT_FALSE(ixa_button_data_sound(&data, 3, &sound, &info));
+  EXPECT_FALSE(ixa_button_data_sound(&data, 4, &sound, &info));
+  // The sounds do not move the conditions or the records.
+  EXPECT_EQ(Step(kOutX, kInY, false), Events{});
+  EXPECT_EQ(Shown(), "15");
+
+  Build({0x1});
+  ASSERT_TRUE(ixa_button_data_open(&data, button->src_tag));
+  EXPECT_FALSE(ixa_button_data_sound(&data, 1, &sound, &info)) << "a button without sound entries";
+}
+
+// A sound entry table cut short by the body's end names no sound.
+TEST_F(ButtonTest, SoundEntriesOutsideTheBodyAreNone) {
+  ixaw::Tag tag = ixaw::button_tag(kButton, {{IXA_BUTTON_UP, 1, kUp}}, {}, {{50, {}}});
+  std::vector<uint8_t> body = tag.body.data();
+  body.resize(12);  // header, the record's offset and the first sound offset only
+  ixa_tag t = {ixa_tag_kind_word(IXA_TAG_DEFINE_BUTTON, (uint32_t)body.size(), false), body.data(), nullptr};
+  ixa_button_data data;
+  ASSERT_TRUE(ixa_button_data_open(&data, &t));
+  uint16_t sound = 0;
+  const uint8_t *info = nullptr;
+  EXPECT_FALSE(ixa_button_data_sound(&data, 0, &sound, &info));
+}
+
+// upState ... hitTestState of a button placed from data: each read makes a
+// new object showing the first record of that state.
+TEST_F(ButtonTest, TimelineButtonsAnswerStateMembersWithNewObjects) {
+  Build({});
+  const struct {
+    const char *name;
+    uint16_t character;
+  } members[] = {{"upState", kUp}, {"overState", kOver}, {"downState", kDown}, {"hitTestState", kHit}};
+  for (const auto &k : members) {
+    ixa_variant out = {};
+    ixa_property_request r = {ixa_builtin_name_key(k.name), 0, nullptr, &out};
+    ASSERT_EQ(ixa_play_work_get_member(button, IXA_TYPE_BUTTON, &r), 0) << k.name;
+    auto *w = static_cast<ixa_play_work *>(ixa_variant_get_object(&out));
+    ASSERT_NE(w, nullptr) << k.name;
+    EXPECT_EQ(ixa_tag_get_character_id(w->src_tag), k.character) << k.name;
+    EXPECT_EQ(w->parent, nullptr) << k.name;
+    EXPECT_NE(w, button->first_child) << k.name << ": not the child the button shows";
+    variant_object_free(&out);
+  }
+}
+
+// A movie carrying the button's sound record loads and plays as before.
+TEST_F(ButtonTest, TheButtonSoundRecordIsPassedOver) {
+  ixaw::Movie m;
+  m.frame_rate = 60;
+  const float rect[4] = {0, 10, 0, 10};
+  const uint16_t sounds[4] = {0, 7, 8, 0};
+  ixaw::add_frame(m.root, {ixaw::shape_tag(kUp, rect), ixaw::button_tag(kButton, {{IXA_BUTTON_UP, 1, kUp}}, {}),
+                           ixaw::button_sound_tag(kButton, sounds), ixaw::place_tag(ixaw::place_at(1, kButton, 0, 0), strings)});
+  host.clear();
+  ASSERT_GT(Load(m), 0);
+  ixa_layer_select(Layer());
+  Frame(1.0f / 60);
+  EXPECT_TRUE(host.at(1).empty()) << host.at(1).front().text;
+  ASSERT_NE(Root()->first_child, nullptr);
+  EXPECT_EQ(Root()->first_child->header.type, IXA_TYPE_BUTTON);
 }
 
 }  // namespace
