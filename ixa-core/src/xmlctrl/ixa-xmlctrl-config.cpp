@@ -107,7 +107,8 @@ static void parse_keyword(ixa_xmlctrl_source *s, property_node node, const char 
     if (strcmp(k.keyword, keyword) == 0) s->kind = k.kind;
   if (!s->kind) return ixa_log_error(kModule, "XMLController config XML unknown %s[%s]", role, keyword);
   if (s->kind >= IXA_XMLCTRL_KEYTRG && s->kind <= IXA_XMLCTRL_KEYSTCHG) parse_key(s, node, keyword);
-  if (s->kind >= IXA_XMLCTRL_NODEVAL && s->kind <= IXA_XMLCTRL_NODEVALISTRG) parse_reference(s, node, keyword, controlled);
+  if (s->kind >= IXA_XMLCTRL_NODEVAL && s->kind <= IXA_XMLCTRL_NODEVALISTRG)
+    parse_reference(s, node, keyword, controlled);
 }
 
 static void parse_source(ixa_xmlctrl_source *s, property_node node, const char *role, property_node controlled) {

@@ -209,7 +209,8 @@ static int32_t index_of(const ixa_xmlctrl_binding *b) {
   ixa_variant holder = {};
   ixa_xml_get_value(b->index_node, &holder, false);
   ixa_object *array = ixa_array_of_value(&holder);
-  if (array && index >= 0 && index < ixa_array_length(array)) index = ixa_variant_get_integer(ixa_array_slot(array, index));
+  if (array && index >= 0 && index < ixa_array_length(array))
+    index = ixa_variant_get_integer(ixa_array_slot(array, index));
   variant_object_free(&holder);
   return index;
 }

@@ -158,7 +158,8 @@ TEST_F(ExternalInterfaceTest, TheOutNodeIsReadByItsType) {
     });
     host.clear();
     EXPECT_EQ(CallHost({TextArg("answer"), IntArg(1)}), c.result);
-    EXPECT_EQ(host.logged(1, "ExternalInterface.call unknown return node type"), std::string(c.result) == "null" && !out.empty());
+    bool unreadable = std::string(c.result) == "null" && !out.empty();
+    EXPECT_EQ(host.logged(1, "ExternalInterface.call unknown return node type"), unreadable);
   }
 }
 

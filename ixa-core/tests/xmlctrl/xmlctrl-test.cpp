@@ -124,7 +124,8 @@ TEST_F(XmlControllerTest, ScaleNegationAndLimits) {
 
 TEST_F(XmlControllerTest, ConditionsKeysAndConstants) {
   Configure("<data><path __type=\"str\">x</path><kind __type=\"str\" key=\"A\">KEYST</kind>"
-            "<if __type=\"str\">MOUSEBTN</if><notif __type=\"str\" path=\"watch\" value=\"1\">NODEVALIS</notif></data>");
+            "<if __type=\"str\">MOUSEBTN</if>"
+            "<notif __type=\"str\" path=\"watch\" value=\"1\">NODEVALIS</notif></data>");
   ixa_key_control(layer, 'A', 1);
   Step();  // button up: skipped
   EXPECT_EQ(Value("x"), "int:0");
@@ -177,7 +178,8 @@ TEST_F(XmlControllerTest, IndexedTargets) {
             "<data><path __type=\"str\" index=\"where[1]\">list</path><kind __type=\"s32\">9</kind></data>"
             "<data><path __type=\"str\" index=\"3\">list</path><kind __type=\"s32\">5</kind></data>"
             "<data><path __type=\"str\" index=\"0\">x</path><kind __type=\"s32\">5</kind></data>"
-            "<data><path __type=\"str\">watch</path><kind __type=\"str\" path=\"where\" index=\"1\">NODEVAL</kind></data>");
+            "<data><path __type=\"str\">watch</path>"
+            "<kind __type=\"str\" path=\"where\" index=\"1\">NODEVAL</kind></data>");
   host.clear();
   Step();
   EXPECT_EQ(Value("list"), "[int:0,int:7,int:9]");
