@@ -1,13 +1,16 @@
 // Feeds arbitrary texts to the XML class: parsed into the object's own
 // document, then every node read as a script value, written back, named,
-// selected by name, listed with its descendants and written out. Nothing
-// may read outside the document, and everything must release cleanly.
+// selected by name, listed with its descendants and written out. The same
+// document then configures an XML controller over itself, which runs a few
+// steps. Nothing may read outside the document, and everything must
+// release cleanly.
 #include <cstring>
 #include <string>
 
 #include "ixa-fuzz-support.h"
 #include "ixa-script.h"
 #include "ixa-xml.h"
+#include "ixa-xmlctrl.h"
 #include "kzm-boot.h"
 
 namespace {
@@ -63,6 +66,19 @@ void visit(ixa_xml *owner, property_node node, int depth) {
     visit(owner, c, depth + 1);
 }
 
+// The document's top node is both the configuration and the controlled
+// part, so that bindings find targets and references in it.
+void drive_controller(ixa_xml *xml) {
+  if (!xml->node) return;
+  auto *ctrl = static_cast<ixa_xmlctrl *>(ixa_alloc(sizeof(ixa_xmlctrl)));
+  check(ctrl != nullptr);
+  std::memset(ctrl, 0, sizeof *ctrl);
+  ctrl->enabled = 1;
+  ctrl->controlled = ctrl->config = xml->node;
+  for (int step = 0; step < 3; step++) ixa_xmlctrl_update(ctrl);
+  ixa_xmlctrl_free(ctrl);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -72,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ixa_xml *xml = ixa_xml_new();
   ixa_xml_parse(xml, text.c_str());
   visit(xml, xml->node, 0);
+  drive_controller(xml);
   char *written = ixa_xml_to_xml_string(xml, 0);
   check(written != nullptr);
   ixa_free(written);

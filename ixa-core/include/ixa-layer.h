@@ -113,6 +113,11 @@ int32_t ixa_layer_notify_property(int32_t id, void *node);
 // change is recorded for the layers' change events when the value changed.
 int32_t ixa_emanager_access(int32_t layer_id, void *node, int32_t type, int32_t value);
 int32_t ixa_emanager_write(void *node, int32_t type, int32_t value);
+/* Runs the function the layer's scripts registered under the name, with
+   the "IN" children of io_node (may be null) as arguments and the result
+   written as its child "OUT": 0 when it was found, -3 for an invalid layer,
+   -4 when no function of that name is registered. */
+int32_t ixa_call_function(int32_t layer_id, const char *function_name, void *io_node);
 int32_t ixa_layer_get_info(int32_t id, ixa_layer_info *info);
 int32_t ixa_layer_find(const char *name);
 int32_t ixa_layer_list_group(int16_t group, int32_t *ids, int32_t capacity);

@@ -147,18 +147,22 @@ static int64_t seconds_of(const ixa_variant *v) {
   return date ? (int64_t)(((ixa_date *)v->v.p)->time / kMsPerSecond) : ixa_variant_get_s64(v);
 }
 
+bool ixa_emanager_set_node(property_node node, ixa_variant *value) {
+  ixa_variant old = {};
+  ixa_xml_get_value(node, &old, false);
+  bool time = (property_node_type(node) & PROP_TYPE_MASK) == PROP_TYPE_TIME;
+  bool same = time ? seconds_of(&old) == seconds_of(value) : same_value(&old, value);
+  variant_object_free(&old);
+  return !same && ixa_xml_set_value(node, value) == 0;
+}
+
 static void set(ixa_emanager *record, ixa_native_call *call) {
   check_argc(call, 2, 3);
   ixa_variant *value = nullptr;
   char path[kPathText];
   property_node node = call->argc >= 2 ? write_target(record, call, &value, path) : nullptr;
   if (!node || !value) return report_missing("set", call);
-  ixa_variant old = {};
-  ixa_xml_get_value(node, &old, false);
-  bool time = (property_node_type(node) & PROP_TYPE_MASK) == PROP_TYPE_TIME;
-  bool same = time ? seconds_of(&old) == seconds_of(value) : same_value(&old, value);
-  variant_object_free(&old);
-  if (!same && ixa_xml_set_value(node, value) == 0) ixa_emanager_mark_node(node);
+  if (ixa_emanager_set_node(node, value)) ixa_emanager_mark_node(node);
 }
 
 static void get(ixa_emanager *record, ixa_native_call *call) {

@@ -98,6 +98,21 @@ void ixa_emanager_mark_node(property_node node) {
   record_path(record, path);
 }
 
+void ixa_emanager_mark_path(property_node base, const char *tail) {
+  ixa_emanager *record = ixa_emanager_record(true);
+  if (!record || !base) return;
+  char path[IXA_EMANAGER_PATH_LIMIT];
+  path_below(base, top_node(record), path);
+  size_t have = strlen(path);
+  if (have && have + 1 + strlen(tail) < IXA_EMANAGER_PATH_LIMIT) {
+    path[have] = '/';
+    strcpy(path + have + 1, tail);
+  } else if (!have) {
+    ixa_str32_from_text(path, tail, sizeof path);
+  }
+  record_path(record, path);
+}
+
 // The path text trimmed of one leading and one trailing '/'.
 static char *trimmed_copy(const char *text) {
   if (text[0] == '/') text++;

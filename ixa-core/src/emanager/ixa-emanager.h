@@ -48,6 +48,11 @@ int32_t ixa_emanager_detach(ixa_emanager *record, int32_t id, const void *target
 void ixa_emanager_dispatch(ixa_emanager *record);
 // Records the node's path below the current layer's data top as changed.
 void ixa_emanager_mark_node(property_node node);
+// Records `tail` below the base node's path under the data top as changed.
+void ixa_emanager_mark_path(property_node base, const char *tail);
+// Writes the value when it differs from the node's (time nodes compare
+// whole seconds); true when it was written.
+bool ixa_emanager_set_node(property_node node, ixa_variant *value);
 // The static methods of the class, by name id.
 int32_t ixa_emanager_call(ixa_native_call *call);
 

@@ -26,6 +26,7 @@
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
 #include "ixa-xml.h"
+#include "ixa-xmlctrl.h"
 
 static const char kModule[] = "ixa-abc-global";
 
@@ -152,6 +153,7 @@ static static_getter getter_of(int32_t n) {
     case IXA_CLASS_SCRIPT_VERSION: return ixa_script_version_get;
     case kEndian: return ixa_endian_static;
     case IXA_CLASS_IXALIB3: return ixa_ixalib3_get;
+    case IXA_CLASS_XML_CONTROLLER: return ixa_xmlctrl_call;
     case IXA_CLASS_MATH: return ixa_math_class_get;
     case kOrientation3d: return ixa_geom_orientation3d_static;
   }

@@ -24,6 +24,7 @@
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
+#include "ixa-xmlctrl.h"
 
 static const char kModule[] = "ixa-sys";
 enum { kStackEntries = 64, kOutlineCorners = 0x2000, kMaxTicksPerAdvance = 10000 };
@@ -179,6 +180,7 @@ static void advance_ticks(ixa_movie_work *m, float dt) {
       ticks++;
     }
     pass_roots(m, tick, x >= 0 ? 1 : -1);
+    if (m->xmlctrl) ixa_xmlctrl_update(m->xmlctrl);
     ixa_timer_layer_advance(m->timers);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);

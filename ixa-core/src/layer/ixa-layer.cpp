@@ -9,6 +9,7 @@
 #include "ixa-abc-script.h"
 #include "ixa-bitmap-shape.h"
 #include "ixa-display.h"
+#include "ixa-external.h"
 #include "ixa-heap.h"
 #include "ixa-image-record.h"
 #include "ixa-key.h"
@@ -23,6 +24,7 @@
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
 #include "ixa-voror.h"
+#include "ixa-xmlctrl.h"
 #include "kzm-printf.h"
 #include "kzm-time.h"
 
@@ -532,6 +534,8 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_bitmap_shape_list_release(&m->bitmap_shapes, &m->bitmap_shape_count);
   release_referenced_streams(m);
   ixa_voror_release_layer(m);
+  ixa_external_callbacks_free(m->external_callbacks);
+  ixa_xmlctrl_free(m->xmlctrl);
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);

@@ -136,6 +136,10 @@ typedef struct ixa_movie_work {
   uint8_t *key_buffer;
   // The scripts of the newer dialect's code blocks of the movie's data.
   struct ixa_abc_script_registry *scripts;
+  // Functions the layer's scripts registered for the host to call.
+  struct ixa_external_callbacks *external_callbacks;
+  // The layer's XML controller (made on demand).
+  struct ixa_xmlctrl *xmlctrl;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -1,5 +1,5 @@
 // Static methods of the library classes the older dialect calls through a
-// class value: ExternalInterface, asdlib and aeplib. Each answers 0 when
+// class value: ExternalInterface (with the host calls), asdlib and aeplib. Each answers 0 when
 // the name is its method and -4 when it is not.
 #ifndef IXA_LIBRARY_CALL_H
 #define IXA_LIBRARY_CALL_H

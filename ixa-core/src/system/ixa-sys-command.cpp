@@ -11,6 +11,7 @@
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
+#include "ixa-xmlctrl.h"
 
 static const char kModule[] = "ixa-sys";
 
@@ -107,9 +108,10 @@ static int32_t run(int32_t command, va_list ap) {
     case IXA_CMD_DUMP_LAYERS:
       ixa_layer_dump_info();
       return IXA_OK;
-    case IXA_CMD_XML_CONTROLLER:
-      ixa_log_error(kModule, "%s(%d) command is not available yet", "ixa_system_command", command);
-      return IXA_E_MODE;
+    case IXA_CMD_XML_CONTROLLER: {
+      int32_t id = va_arg(ap, int32_t);
+      return ixa_xmlctrl_command(id, va_arg(ap, int32_t));
+    }
     default:
       ixa_log_error(kModule, "%s(%d) unknown command", "ixa_system_command", command);
       return IXA_E_ARG;

@@ -21,6 +21,7 @@
 #include "ixa-script-status.h"
 #include "ixa-string-class.h"
 #include "ixa-text-field.h"
+#include "ixa-xmlctrl.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-abc";
@@ -165,6 +166,7 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kDate: return ixa_date_static(call);
     case kExternalInterface: return ixa_external_interface_static(call);
     case kAsdlib3: return ixa_asdlib_static(call);
+    case kXmlController3: return ixa_xmlctrl_call(call);
     case kMath: return ixa_math_call(call);
   }
   if (physics_class(number)) return 0;

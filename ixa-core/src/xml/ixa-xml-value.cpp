@@ -28,8 +28,7 @@ static void report_unknown(property_node node, int32_t type, const char *format)
   ixa_log_error(kModule, format, name, (unsigned)type);
 }
 
-// Element i of a numeric or boolean value in place.
-static void element_value(const uint8_t *data, int32_t type, int32_t i, ixa_variant *out) {
+void ixa_xml_element_value(const uint8_t *data, int32_t type, int32_t i, ixa_variant *out) {
   const uint8_t *p = data + i * element_size(type);
   switch (type) {
     case PROP_TYPE_S8: return ixa_variant_set_integer(out, (int8_t)*p);
@@ -43,6 +42,7 @@ static void element_value(const uint8_t *data, int32_t type, int32_t i, ixa_vari
   uint32_t u32;
   int64_t s64;
   float f;
+  double d;
   switch (type) {
     case PROP_TYPE_S16: memcpy(&s16, p, 2); return ixa_variant_set_integer(out, s16);
     case PROP_TYPE_U16: memcpy(&u16, p, 2); return ixa_variant_set_integer(out, u16);
@@ -52,6 +52,7 @@ static void element_value(const uint8_t *data, int32_t type, int32_t i, ixa_vari
       if (u32 > 0x7FFFFFFEu) return ixa_variant_set_s64(out, (int64_t)u32);
       return ixa_variant_set_integer(out, (int32_t)u32);
     case PROP_TYPE_S64: case PROP_TYPE_U64: memcpy(&s64, p, 8); return ixa_variant_set_s64(out, s64);
+    case PROP_TYPE_DOUBLE: memcpy(&d, p, 8); return ixa_variant_set_double(out, d);
     default: memcpy(&f, p, 4); return ixa_variant_set_float(out, f);
   }
 }
@@ -74,13 +75,13 @@ static void numbers_value(property_node node, int32_t type, ixa_variant *result,
   const auto *data = (const uint8_t *)property_node_refdata(node);
   if (!data) count = 0;
   if (!wrap && !property_node_is_array(node)) {
-    if (count > 0) element_value(data, type, 0, result);
+    if (count > 0) ixa_xml_element_value(data, type, 0, result);
     return;
   }
   ixa_object *array = new_array_result(result, count);
   for (int32_t i = 0; i < count; i++) {
     ixa_variant v = {};
-    element_value(data, type, i, &v);
+    ixa_xml_element_value(data, type, i, &v);
     store(array, i, &v);
   }
 }
@@ -101,7 +102,7 @@ static void vector_value(property_node node, int32_t type, ixa_variant *result) 
   ixa_object *array = new_array_result(result, parts);
   for (int32_t i = 0; i < parts; i++) {
     ixa_variant v = {};
-    element_value(bytes, part_type, i, &v);
+    ixa_xml_element_value(bytes, part_type, i, &v);
     store(array, i, &v);
   }
 }

@@ -96,6 +96,9 @@ void ixa_xml_get_value(property_node node, ixa_variant *result, bool wrap);
 // 0 when written; the document's error, or -18 for a type without a
 // conversion (reported).
 int32_t ixa_xml_set_value(property_node node, ixa_variant *value);
+// Element i of the bytes of a numeric or boolean node as a script value
+// (unsigned 32-bit numbers past the signed range as 64-bit ones).
+void ixa_xml_element_value(const uint8_t *data, int32_t type, int32_t i, ixa_variant *out);
 // The error report of a failed node write (nothing for a status >= 0).
 void ixa_xml_report_write(property_node node, int32_t type, int32_t status);
 // A node's name (at most `size` - 1 bytes; empty without one).

@@ -247,7 +247,7 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
     const char *report;
   } cases[] = {{"aeplib", "aeplib.get_version is not supported."},
                {"asdlib", "asdlib.get_version is not supported."},
-               {"ExternalInterface", "ExternalInterface.get_version is not supported."}};
+               {"ExternalInterface", nullptr}};  // a class of its own: only the caller reports
   for (const Case &c : cases) {
     SCOPED_TRACE(c.library);
     // library.get_version(); this.after = 1
@@ -263,9 +263,11 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
         .end();
     LoadWith(call);
     std::vector<IxaReport> errors = host.at(1);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
-    EXPECT_NE(errors[1].text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors[1].text;
+    ASSERT_EQ(errors.size(), c.report ? 2u : 1u);
+    if (c.report) {
+      EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
+    }
+    EXPECT_NE(errors.back().text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors.back().text;
     Str32 after_text("after");
     ixa_name_key after = {after_text.c_str(), 1, 0};
     EXPECT_NE(ixa_object_find_member(&Root()->header, &after), nullptr) << "the script went on";

@@ -238,9 +238,11 @@ static int32_t get_font_code_info(int32_t font, uint32_t code, void *out) {
   memcpy(out, &info, sizeof info);
   return 1;
 }
-static int32_t call_function(const char *name, void *) {
+static int32_t call_function(const char *name, void *call) {
   LINE("call_function %s", name);
-  return 0;
+  auto &functions = IxaRecordingHost::current->functions;
+  auto f = functions.find(name);
+  return f != functions.end() && f->second(call);
 }
 
 template <typename F>

@@ -46,6 +46,9 @@ class IxaRecordingHost {
   int32_t sound_calling = 0;  // what sound_check_calling answers
   // Called with the path of every get_property (after its trace line).
   std::function<void(const std::string &)> property_request;
+  // The functions call_function answers (its allow-list): each is handed
+  // the call node and answers whether it ran. Other names are refused.
+  std::map<std::string, std::function<bool(void *call)>> functions;
   bool trace_paths = false;   // kind 11 primitives carry a path record to trace
   bool trace_triangles = false;  // kind 4 primitives list their vertices
   // Font keys get ids 1, 2, ... in the order first asked; keys beginning

@@ -61,12 +61,12 @@ TEST_F(SystemTest, VersionTextAndEnvironment) {
   EXPECT_STREQ(buffer, "r3496");
 }
 
-TEST_F(SystemTest, UnknownAndNotYetAvailableCommands) {
+TEST_F(SystemTest, UnknownCommandsAndBadLayers) {
   host.clear();
   EXPECT_EQ(ixa_system_command(99), IXA_E_ARG);
   EXPECT_TRUE(host.logged(1, "ixa_system_command(99) unknown command"));
   host.clear();
-  EXPECT_EQ(ixa_system_command(IXA_CMD_XML_CONTROLLER, nullptr, nullptr), IXA_E_MODE);
+  EXPECT_EQ(ixa_system_command(IXA_CMD_XML_CONTROLLER, 0, 1), IXA_E_ARG);
   EXPECT_EQ(host.at(1).size(), 1u);
   EXPECT_EQ(ixa_system_command(IXA_CMD_LAYER_COUNT), 0);
   EXPECT_EQ(ixa_system_command(1, nullptr), 0);
