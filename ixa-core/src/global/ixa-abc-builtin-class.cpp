@@ -19,6 +19,7 @@
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
+#include "ixa-stage.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
@@ -57,7 +58,13 @@ enum {
   kAnimator3d = 297,
   kNamespace = 298,
   kQName = 299,
+  kStageQuality = 319,
+  kStageAlign = 320,
+  kStageScaleMode = 321,
   kEndian = 339,
+  kContext3dTextureFormat = 340,
+  kContext3dProgramType = 341,
+  kContext3dVertexFormat = 342,
   kOrientation3d = 355
 };
 
@@ -141,6 +148,12 @@ static static_getter getter_of(int32_t n) {
     case IXA_CLASS_IXALIB3: return ixa_ixalib3_get;
     case IXA_CLASS_MATH: return ixa_math_class_get;
     case kOrientation3d: return ixa_geom_orientation3d_static;
+    case kStageQuality: return ixa_stage_quality_static;
+    case kStageAlign: return ixa_stage_align_static;
+    case kStageScaleMode: return ixa_stage_scale_mode_static;
+    case kContext3dTextureFormat: return ixa_context3d_texture_format_static;
+    case kContext3dProgramType: return ixa_context3d_program_type_static;
+    case kContext3dVertexFormat: return ixa_context3d_vertex_format_static;
   }
   return nullptr;
 }

@@ -136,6 +136,9 @@ typedef struct ixa_movie_work {
   uint8_t *key_buffer;
   // The scripts of the newer dialect's code blocks of the movie's data.
   struct ixa_abc_script_registry *scripts;
+  // The scripts' Stage and Stage3D objects, made on first use.
+  struct ixa_stage *stage;
+  struct ixa_stage3d *stage3d;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -14,10 +14,11 @@
 #include "ixa-str32.h"
 #include "ixa-script.h"
 #include "ixa-sprite.h"
+#include "ixa-stage.h"
 #include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
-enum { kStageType = 96, kStoredMember = 0x10 };
+enum { kStoredMember = 0x10 };
 
 // Table entries take the argument of their row: an axis (x, y, z: 0, 1,
 // 2) or a flag bit.
@@ -350,9 +351,7 @@ static bool usable(const ixa_play_work *w, int32_t class_type, const ixa_name_ke
 }
 
 static void set_work(ixa_variant *out, ixa_play_work *w) { ixa_variant_set_pointer(out, w, w->header.type); }
-static void set_stage(ixa_variant *out) {
-  ixa_variant_set_pointer(out, reinterpret_cast<void *>(static_cast<uintptr_t>(1)), kStageType);
-}
+static void set_stage(ixa_variant *out) { ixa_stage_set_value(out); }
 static bool on_stage(const ixa_play_work *w) { return !(w->display_flags & IXA_DISPLAY_OFF_STAGE); }
 
 static void read_root(ixa_play_work *w, ixa_variant *out) {

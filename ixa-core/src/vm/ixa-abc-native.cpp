@@ -12,6 +12,7 @@
 #include "ixa-namespace.h"
 #include "ixa-proxy.h"
 #include "ixa-regexp.h"
+#include "ixa-stage.h"
 #include "ixa-xml.h"
 
 typedef int32_t (*member_fn)(void *record, ixa_native_call *call);
@@ -69,6 +70,8 @@ static const native_class kClasses[] = {
     ERROR_CLASS(82),
     EVENT_CLASS(83),
     ERROR_CLASS(84),
+    {89, on<ixa_stage3d, ixa_stage3d_get_member>, nullptr, on<ixa_stage3d, ixa_stage3d_method>},
+    {96, on<ixa_stage, ixa_stage_get_member>, on<ixa_stage, ixa_stage_set_member>, on<ixa_stage, ixa_stage_method>},
     ERROR_CLASS(98),
     EVENT_CLASS(108),
     {140, on<ixa_date, ixa_date_get>, on<ixa_date, ixa_date_set>, on<ixa_date, ixa_date_call>},
