@@ -6,6 +6,7 @@
 
 #include "ixa-display.h"
 #include "ixa-drag.h"
+#include "ixa-filter-class.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
@@ -261,6 +262,9 @@ static void write_mask(ixa_play_work *w, int32_t, const ixa_variant *v) {
   m->play_flags |= IXA_PLAY_IS_MASK;
 }
 
+static void read_filters(ixa_play_work *w, int32_t, ixa_variant *out) { ixa_play_work_get_filters(w, out); }
+static void write_filters(ixa_play_work *w, int32_t, const ixa_variant *v) { ixa_play_work_set_filters(w, v); }
+
 static const struct member_row {
   const char *name;
   int32_t arg;
@@ -292,6 +296,7 @@ static const struct member_row {
     {"buttonMode", IXA_DISPLAY_BUTTON_MODE, read_display_flag, write_display_flag},
     {"mask", 0, read_mask, write_mask},
     {"opaqueBackground", 0, read_opaque_background, write_opaque_background},
+    {"filters", 0, read_filters, write_filters},
     {"numChildren", 0, read_num_children, nullptr},
     {"isPlaying", 0, read_is_playing, nullptr},
     {"currentFrame", 0, read_current_frame, nullptr},
