@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ixa-abc-native.h"
 #include "ixa-array.h"
 #include "ixa-call-fixture.h"
 #include "ixa-filter-class.h"
 #include "ixa-filter.h"
 #include "ixa-geom.h"
+#include "ixa-global.h"
 #include "ixa-play-fixture.h"
 
 namespace {
@@ -346,6 +348,22 @@ TEST_F(FilterClassTest, AdjustColourMatricesAndContrastBeyondTheTable) {
   // A full turn of hue is the identity again.
   std::vector<float> turned = Adjusted(0, 0, 0, 360, m);
   for (int i = 0; i < 20; i++) EXPECT_NEAR(turned[i], identity[i], 1e-5) << i;
+}
+
+TEST_F(FilterClassTest, ClassesAreReachedThroughTheBuiltInTables) {
+  NativeCall made("new", {IntArg(12)});
+  ASSERT_EQ(ixa_abc_call_builtin_class(&made.call, kDropShadow), 0);
+  ixa_object *shadow = ixa_filter_object_of(&made.result);
+  ASSERT_NE(shadow, nullptr);
+  NativeCall distance("distance");
+  EXPECT_EQ(ixa_abc_native_get(IXA_TYPE_DROP_SHADOW_FILTER, shadow, &distance.call), 0);
+  EXPECT_EQ(distance.text(), "12");
+  NativeCall high("HIGH");
+  EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&high.call, 334), 0);
+  EXPECT_EQ(high.text(), "3");
+  NativeCall top_left("TOP_LEFT");
+  EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&top_left.call, 320), 0);
+  EXPECT_EQ(top_left.text(), "TL");
 }
 
 TEST_F(FilterClassTest, ConstantClassesAnswerTheirValues) {

@@ -11,6 +11,7 @@
 #include "ixa-call-fixture.h"
 #include "ixa-event-listener.h"
 #include "ixa-marker-fixture.h"
+#include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-stage.h"
 
@@ -176,6 +177,28 @@ TEST_F(StageTest, ListenersOfTheStageAreItsOwn) {
   NativeCall at("getChildAt", {IntArg(0)});
   ixa_stage_method(ixa_stage_get(), &at.call);
   EXPECT_EQ(at.result.v.p, Root());
+}
+
+TEST_F(StageTest, EventsBubbleFromATreeOnTheStageToTheStage) {
+  ixa_play_work *clip = ixa_play_work_add_child_by_depth(Root(), 1);
+  ASSERT_NE(clip, nullptr);
+  NativeCall will("willTrigger", {NameArg("click")});
+  // Before the Stage is made nothing is reached above the root.
+  ixa_event_dispatcher_method(&clip->header, &will.call);
+  EXPECT_EQ(will.text(), "false");
+  EXPECT_EQ(Call("addEventListener", {NameArg("click"), Marker(1)}), 0);
+  NativeCall again("willTrigger", {NameArg("click")});
+  ixa_event_dispatcher_method(&clip->header, &again.call);
+  EXPECT_EQ(again.text(), "true");
+  ixa_event_dispatch_new_bubbling(&clip->header, nullptr, IXA_EV_CLICK, nullptr);
+  EXPECT_EQ(Ran(), std::vector<int>{1});
+  // A removed parent ends the walk before the stage.
+  ixa_play_work *child = ixa_play_work_add_child_by_depth(clip, 1);
+  ASSERT_NE(child, nullptr);
+  clip->play_flags |= IXA_PLAY_DEAD;
+  ixa_event_dispatch_new_bubbling(&child->header, nullptr, IXA_EV_CLICK, nullptr);
+  EXPECT_EQ(Ran(), std::vector<int>{1});
+  clip->play_flags &= ~(uint32_t)IXA_PLAY_DEAD;
 }
 
 TEST_F(StageTest, WithoutALayerGettersGiveDefaultsAndSettersDoNothing) {
