@@ -8,6 +8,7 @@
 
 #include "ixa-abc-native.h"
 #include "ixa-array.h"
+#include "ixa-filter.h"
 #include "ixa-call-fixture.h"
 #include "ixa-event-listener.h"
 #include "ixa-marker-fixture.h"
@@ -199,6 +200,40 @@ TEST_F(StageTest, EventsBubbleFromATreeOnTheStageToTheStage) {
   ixa_event_dispatch_new_bubbling(&child->header, nullptr, IXA_EV_CLICK, nullptr);
   EXPECT_EQ(Ran(), std::vector<int>{1});
   clip->play_flags &= ~(uint32_t)IXA_PLAY_DEAD;
+}
+
+// A script reaching the Stage through a display object's "stage" and
+// its filters through "filters".
+TEST_F(StageTest, ScriptsReachTheStageThroughADisplayObject) {
+  enum { kSetProperty = 64 };
+  vmtest::Block block;
+  uint16_t stage = block.name("stage"), align = block.name("align"), corner = block.string("RB");
+  uint16_t filters = block.name("filters"), length = block.name("length");
+  ixaw::MethodInfo one_param{0, 1, 0, {}};
+  block.method(ixaw::Code()
+                   .op(vmtest::kGetLocal1).op(vmtest::kGetProperty).u30(stage)
+                   .op(vmtest::kPushString).u30(corner).op(kSetProperty).u30(align)
+                   .op(vmtest::kGetLocal1).op(vmtest::kGetProperty).u30(stage)
+                   .op(vmtest::kGetProperty).u30(align).op(vmtest::kReturnValue),
+               one_param, 6, 3);
+  block.method(ixaw::Code()
+                   .op(vmtest::kGetLocal1).op(vmtest::kGetProperty).u30(filters)
+                   .op(vmtest::kGetProperty).u30(length).op(vmtest::kReturnValue),
+               one_param, 6, 3);
+  ASSERT_EQ(block.prepare(), 0);
+  auto clip = [this] {
+    ixa_variant v = {};
+    ixa_variant_set_pointer(&v, Root(), Root()->header.type);
+    return v;
+  };
+  vmtest::Outcome aligned = vmtest::call(block, 0, {clip()});
+  EXPECT_EQ(aligned.status, 0);
+  EXPECT_EQ(aligned.text, "BR");
+  EXPECT_EQ(Layer()->align, ixa_script_name_id("BR"));
+  ixa_filter_list_add(&Root()->filters, IXA_FILTER_BLUR);
+  vmtest::Outcome counted = vmtest::call(block, 1, {clip()});
+  EXPECT_EQ(counted.status, 0);
+  EXPECT_EQ(counted.text, "1");
 }
 
 TEST_F(StageTest, WithoutALayerGettersGiveDefaultsAndSettersDoNothing) {
