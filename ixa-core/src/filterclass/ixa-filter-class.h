@@ -64,6 +64,9 @@ int32_t ixa_filter_copy_size(int32_t type);
 // Gradient filters: the record's colour table rebuilt from the "colors",
 // "alphas" and "ratios" members (the record grows when it must).
 void ixa_filter_gradient_rebuild(ixa_object *o);
+// A gradient record copied over another with room for its colours; the
+// target keeps its own capacity field.
+void ixa_filter_gradient_copy(uint8_t *to, const uint8_t *from);
 // The three member arrays built from a record's colour table.
 void ixa_filter_gradient_members_from_record(ixa_object *o);
 

@@ -5,6 +5,7 @@
 
 #include "ixa-array.h"
 #include "ixa-filter-class.h"
+#include "ixa-filter.h"
 #include "ixa-geom.h"
 #include "ixa-heap.h"
 
@@ -40,12 +41,18 @@ static uint8_t *record_with_room(ixa_object *o, int32_t size) {
   return grown;
 }
 
+void ixa_filter_gradient_copy(uint8_t *to, const uint8_t *from) {
+  uint8_t capacity[2] = {to[kCapacityAt], to[kCapacityAt + 1]};
+  memcpy(to, from, (size_t)(kFixed + 5 * from[kCountAt]));
+  memcpy(to + kCapacityAt, capacity, 2);
+}
+
 void ixa_filter_gradient_rebuild(ixa_object *o) {
   ixa_object *colors = member_list(o, "colors"), *alphas = member_list(o, "alphas");
   ixa_object *ratios = member_list(o, "ratios");
   int32_t n = length_of(ratios);
   if (n > 255) n = 255;  // the count is one byte
-  uint8_t *r = record_with_room(o, kFixed + ((5 * n + 15) & ~15));
+  uint8_t *r = record_with_room(o, ixa_filter_gradient_size(n));
   r[kCountAt] = (uint8_t)n;
   for (int32_t i = 0; i < n; i++) {
     const ixa_variant *colour = element_or_last(colors, i);

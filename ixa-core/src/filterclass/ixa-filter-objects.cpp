@@ -127,8 +127,6 @@ static float get_f32(const uint8_t *r, int32_t at) {
   return v;
 }
 
-static int32_t gradient_size(int32_t colours) { return kGradientFixed + ((5 * colours + 15) & ~15); }
-
 static void set_colour(uint8_t *r, int32_t at, uint8_t red, uint8_t green, uint8_t blue) {
   r[at] = red, r[at + 1] = green, r[at + 2] = blue, r[at + 3] = 255;
 }
@@ -168,7 +166,7 @@ static void set_defaults(const filter_class *c, uint8_t *r) {
 }
 
 static int32_t record_size(const filter_class *c, int32_t colours) {
-  return gradient(c) ? gradient_size(colours) : c->size;
+  return gradient(c) ? ixa_filter_gradient_size(colours) : c->size;
 }
 
 ixa_object *ixa_filter_object_new(int32_t type, int32_t colours) {
@@ -334,15 +332,10 @@ int32_t ixa_filter_set_member(ixa_object *o, ixa_native_call *call) {
   return 0;
 }
 
-// A copy of a filter object (its record and, for gradients, its members).
+// Clones: bevels and colour matrices, whose records are fixed-size.
 static ixa_object *copy_of(ixa_object *o) {
-  const filter_class *c = class_of_type(o->type);
-  const uint8_t *r = ixa_filter_object_record(o);
-  int32_t colours = gradient(c) ? r[2] : 0;
-  ixa_object *copy = ixa_filter_object_new(o->type, colours);
-  uint8_t *to = ixa_filter_object_record(copy);
-  memcpy(to, r, (size_t)record_size(c, colours));
-  if (gradient(c)) ixa_filter_gradient_members_from_record(copy);
+  ixa_object *copy = ixa_filter_object_new(o->type, 0);
+  memcpy(ixa_filter_object_record(copy), ixa_filter_object_record(o), (size_t)class_of_type(o->type)->size);
   return copy;
 }
 

@@ -11,21 +11,9 @@
 #include "ixa-log.h"
 
 static const char kModule[] = "ixa-filter";
-enum { kGradientFixed = 28, kCapacityAt = 6, kMatrixValues = 20 };
+enum { kMatrixValues = 20 };
 
 static bool offset_index(int32_t i) { return i % 5 == 4; }
-
-static int32_t gradient_bytes(const uint8_t *r) {
-  int32_t n = r[2];
-  return kGradientFixed + 5 * n;
-}
-
-// The record copied over `to` except its capacity field.
-static void copy_gradient(uint8_t *to, const uint8_t *from) {
-  uint8_t capacity[2] = {to[kCapacityAt], to[kCapacityAt + 1]};
-  memcpy(to, from, (size_t)gradient_bytes(from));
-  memcpy(to + kCapacityAt, capacity, 2);
-}
 
 static ixa_object *object_of_record(const uint8_t *r) {
   // Displacement maps have a class but are not read back.
@@ -40,7 +28,7 @@ static ixa_object *object_of_record(const uint8_t *r) {
     for (int32_t i = 0; i < kMatrixValues; i++)
       if (offset_index(i)) values[i] *= 255.0f;
   } else if (gradient) {
-    copy_gradient(to, r);
+    ixa_filter_gradient_copy(to, r);
     ixa_filter_gradient_members_from_record(o);
   } else {
     memcpy(to, r, (size_t)ixa_filter_copy_size(type));
@@ -75,9 +63,8 @@ static void append_object(ixa_filter_list *list, ixa_object *o) {
     }
   } else if (o->type == IXA_TYPE_GRADIENT_GLOW_FILTER || o->type == IXA_TYPE_GRADIENT_BEVEL_FILTER) {
     uint8_t *r = ixa_filter_list_add(list, from[0]);
-    int32_t n = from[2], needed = kGradientFixed + ((5 * n + 15) & ~15);
-    r = ixa_filter_list_resize_filter(list, r, needed);
-    copy_gradient(r, from);
+    r = ixa_filter_list_resize_filter(list, r, ixa_filter_gradient_size(from[2]));
+    ixa_filter_gradient_copy(r, from);
   } else {
     uint8_t *r = ixa_filter_list_add(list, from[0]);
     memcpy(r, from, (size_t)ixa_filter_copy_size(o->type));

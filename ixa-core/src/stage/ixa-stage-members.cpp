@@ -240,40 +240,43 @@ static uint32_t stored_colour(uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
-static bool write_layer_field(ixa_movie_work *m, ixa_native_call *call) {
-  const ixa_variant *v = call->result;
-  if (ixa_native_call_named(call, "color")) m->background = stored_colour((uint32_t)ixa_variant_get_integer(v));
-  else if (ixa_native_call_named(call, "align")) write_align(m, call);
-  else if (ixa_native_call_named(call, "scaleMode")) write_scale_mode(m, call);
-  else if (ixa_native_call_named(call, "stageWidth")) m->width = (int16_t)ixa_variant_get_integer(v);
-  else if (ixa_native_call_named(call, "stageHeight")) m->height = (int16_t)ixa_variant_get_integer(v);
-  else if (ixa_native_call_named(call, "frameRate")) m->frame_rate = ixa_variant_get_fv(v);
-  else if (ixa_native_call_named(call, "quality")) {
-    alignas(4) char text[36];
-    text_of(v, text, 33);
-    ixa_layer_set_quality(text);
-  } else {
-    return false;
-  }
-  return true;
+typedef void (*layer_write)(ixa_movie_work *m, ixa_native_call *call);
+
+static void write_color(ixa_movie_work *m, ixa_native_call *call) {
+  m->background = stored_colour((uint32_t)ixa_variant_get_integer(call->result));
+}
+static void write_width(ixa_movie_work *m, ixa_native_call *call) {
+  m->width = (int16_t)ixa_variant_get_integer(call->result);
+}
+static void write_height(ixa_movie_work *m, ixa_native_call *call) {
+  m->height = (int16_t)ixa_variant_get_integer(call->result);
+}
+static void write_frame_rate(ixa_movie_work *m, ixa_native_call *call) {
+  m->frame_rate = ixa_variant_get_fv(call->result);
+}
+static void write_quality(ixa_movie_work *, ixa_native_call *call) {
+  alignas(4) char text[36];
+  text_of(call->result, text, 33);
+  ixa_layer_set_quality(text);
 }
 
-static bool is_layer_field(const ixa_native_call *call) {
-  static const char *const kNames[] = {"color",      "align",       "scaleMode", "stageWidth",
-                                       "stageHeight", "frameRate", "quality"};
-  for (const char *name : kNames)
-    if (ixa_native_call_named(call, name)) return true;
-  return false;
-}
+// Members kept by the layer; without one they change nothing.
+static const struct {
+  const char *name;
+  layer_write write;
+} kLayerWrites[] = {{"color", write_color},          {"align", write_align},
+                    {"scaleMode", write_scale_mode}, {"stageWidth", write_width},
+                    {"stageHeight", write_height},   {"frameRate", write_frame_rate},
+                    {"quality", write_quality}};
 
 int32_t ixa_stage_set_member(ixa_stage *s, ixa_native_call *call) {
   if (read_only(call)) {
     ixa_report_read_only_of(kClassText, call);
     return 0;
   }
-  ixa_movie_work *m = ixa_layer_current();
-  if (is_layer_field(call)) {
-    if (m) write_layer_field(m, call);
+  for (const auto &row : kLayerWrites) {
+    if (!ixa_native_call_named(call, row.name)) continue;
+    if (ixa_movie_work *m = ixa_layer_current()) row.write(m, call);
     return 0;
   }
   bool flag = ixa_variant_get_boolean(call->result);

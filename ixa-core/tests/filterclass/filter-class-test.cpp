@@ -159,6 +159,15 @@ TEST_F(FilterClassTest, FlagsTypeAndModeFollowTheirNames) {
   Set(bevel, "type", TextArg("sideways"));
   EXPECT_TRUE(host.logged(1, "set BevelFilter.type value("));
   EXPECT_EQ(Get(bevel, "type"), "inner");
+  Set(bevel, "distance", IntArg(6));
+  NativeCall clone("clone");
+  ASSERT_EQ(ixa_filter_method(bevel, &clone.call), 0);
+  ixa_object *twin = ixa_filter_object_of(&clone.result);
+  ASSERT_NE(twin, nullptr);
+  Set(bevel, "distance", IntArg(1));
+  EXPECT_EQ(Get(twin, "distance"), "6");
+  NativeCall no_clone("clone");
+  EXPECT_EQ(ixa_filter_method(shadow, &no_clone.call), -4);
 
   // Displacement maps are read-only; the constructor takes a Point and a mode.
   ixa_variant point = {};
