@@ -9,9 +9,12 @@
 #include "ixa-event.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"
+#include "ixa-sprite.h"
+#include "ixa-stage.h"
 #include "ixa-str32.h"
 
 static const char kModule[] = "ixa-event";
@@ -113,15 +116,25 @@ int32_t ixa_event_dispatch_to_tree(ixa_object *object, ixa_variant *result, ixa_
   return status;
 }
 
-// The stage step waits for the player's Stage object: the walk ends at the
-// top of the display tree.
+// Up the ancestors to the first removed one, or past the top of a tree on
+// the stage to the layer's Stage object when it has one.
 int32_t ixa_event_dispatch_bubbling(ixa_object *object, ixa_variant *result, ixa_object *event) {
   ixa_event_set_current_target(event, object);
   int32_t status = ixa_event_dispatch_at(object, result, event);
   if (!ixa_type_is_display(object->type)) return status;
-  for (ixa_play_work *p = ((ixa_play_work *)object)->parent; p && !removed(p); p = p->parent)
+  ixa_play_work *top = (ixa_play_work *)object;
+  for (ixa_play_work *p = top->parent; p; top = p, p = p->parent) {
+    if (removed(p)) return status;
     ixa_event_dispatch_at(&p->header, nullptr, event);
+  }
+  if (ixa_object *stage = ixa_event_stage_above(top)) ixa_event_dispatch_at(stage, nullptr, event);
   return status;
+}
+
+ixa_object *ixa_event_stage_above(ixa_play_work *top) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m || !m->stage || !ixa_play_work_on_stage(top)) return nullptr;
+  return &m->stage->header;
 }
 
 typedef int32_t (*dispatch_walk)(ixa_object *object, ixa_variant *result, ixa_object *event);

@@ -82,12 +82,16 @@ static bool has_listener(ixa_object *object, const ixa_variant *type) {
   return ixa_event_listener_remove(object, &key, nullptr, false, false) == 0;
 }
 
-// Up the display ancestors; the walk ends where the parent is no display
-// object (the stage answers for itself once it is a script object).
+// Up the display ancestors; above the top of a tree on the stage the
+// Stage answers for itself.
 static bool will_trigger(ixa_object *object, const ixa_variant *type) {
   for (ixa_object *o = object; !has_listener(o, type);) {
-    ixa_play_work *parent = ixa_type_is_display(o->type) ? ((ixa_play_work *)o)->parent : nullptr;
-    if (!parent) return false;
+    if (!ixa_type_is_display(o->type)) return false;
+    ixa_play_work *parent = ((ixa_play_work *)o)->parent;
+    if (!parent) {
+      ixa_object *stage = ixa_event_stage_above((ixa_play_work *)o);
+      return stage && has_listener(stage, type);
+    }
     o = &parent->header;
   }
   return true;

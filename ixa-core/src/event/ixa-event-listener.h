@@ -73,6 +73,9 @@ int32_t ixa_event_dispatcher_new(ixa_native_call *call);
 int32_t ixa_event_dispatch_at(ixa_object *target, ixa_variant *result, ixa_object *event);
 int32_t ixa_event_dispatch_to_tree(ixa_object *object, ixa_variant *result, ixa_object *event);
 int32_t ixa_event_dispatch_bubbling(ixa_object *object, ixa_variant *result, ixa_object *event);
+// The layer's Stage object when the top of a display tree is on the stage
+// and the Stage was made, else null.
+ixa_object *ixa_event_stage_above(struct ixa_play_work *top);
 
 // The same for an event the player makes for its event number (-18 when
 // none could be made).

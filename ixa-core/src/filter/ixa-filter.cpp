@@ -27,6 +27,8 @@ static void unknown(const char *operation, int32_t kind) {
   ixa_log_error(kModule, "%s unknown filter type(%d)", operation, (int)kind);
 }
 
+int32_t ixa_filter_gradient_size(int32_t colours) { return 28 + ((5 * colours + 15) & ~15); }
+
 uint8_t *ixa_filter_make_object(int32_t kind) {
   int32_t size = record_size(kind);
   if (size < 0) unknown("ixa_filter_make_object", kind);
@@ -127,7 +129,7 @@ static bool fill(ixa_filter_list *list, uint8_t *r, const uint8_t *d, int32_t si
       if (size < 24 + 5 * n) return false;
       r[1] = d[1], r[2] = d[2], copy_fixed(r, 8, d, 4, 4);
       r[3] = d[20], r[4] = d[21], put_f32(r, 24, fixed8(d + 22));
-      int32_t needed = 28 + ((5 * n + 15) & ~15);
+      int32_t needed = ixa_filter_gradient_size(n);
       if (needed > kGradientStart) r = ixa_filter_list_resize_filter(list, r, needed);
       memcpy(r + 28, d + 24, (size_t)(5 * n));
       return true;

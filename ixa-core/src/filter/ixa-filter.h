@@ -30,6 +30,8 @@ typedef struct ixa_filter_list {
 } ixa_filter_list;
 
 uint8_t *ixa_filter_make_object(int32_t kind);
+// Bytes a gradient record needs for `colours` entries.
+int32_t ixa_filter_gradient_size(int32_t colours);
 uint8_t *ixa_filter_list_add(ixa_filter_list *list, int32_t kind);
 void ixa_filter_list_clear(ixa_filter_list *list);
 uint8_t *ixa_filter_list_resize_filter(ixa_filter_list *list, uint8_t *record, int32_t size);

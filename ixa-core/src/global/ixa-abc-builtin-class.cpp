@@ -9,6 +9,7 @@
 #include "ixa-error.h"
 #include "ixa-event-listener.h"
 #include "ixa-event.h"
+#include "ixa-filter-class.h"
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
 #include "ixa-graphics-data.h"
@@ -21,6 +22,7 @@
 #include "ixa-number.h"
 #include "ixa-regexp.h"
 #include "ixa-script.h"
+#include "ixa-stage.h"
 #include "ixa-str32.h"
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
@@ -62,6 +64,12 @@ enum {
   kAnimator3d = 297,
   kNamespace = 298,
   kQName = 299,
+  kStageQuality = 319,
+  kStageAlign = 320,
+  kStageScaleMode = 321,
+  kBitmapFilterType = 333,
+  kBitmapFilterQuality = 334,
+  kDisplacementMode = 338,
   kEndian = 339,
   kLineScaleMode = 308,
   kGraphicsPathWinding = 315,
@@ -70,6 +78,9 @@ enum {
   kTextFieldAutoSize = 325,
   kAntiAliasType = 331,
   kGridFitType = 332,
+  kContext3dTextureFormat = 340,
+  kContext3dProgramType = 341,
+  kContext3dVertexFormat = 342,
   kOrientation3d = 355
 };
 
@@ -97,6 +108,7 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
   if (n >= kGraphicsFirst && n <= kGraphicsLast) return ixa_graphics_data_construct(n - IXA_CLASS_OFFSET, call);
   if (error_class(n)) return ixa_error_construct(n, call);
   if (inert_physics_class(n)) return 0;
+  if (ixa_filter_class_number(n)) return ixa_filter_construct(n, call);
   switch (n) {
     case kVector: return ixa_vector_construct(call, nullptr);
     case kArray: return ixa_array_construct(call);
@@ -156,6 +168,15 @@ static static_getter getter_of(int32_t n) {
     case IXA_CLASS_XML_CONTROLLER: return ixa_xmlctrl_call;
     case IXA_CLASS_MATH: return ixa_math_class_get;
     case kOrientation3d: return ixa_geom_orientation3d_static;
+    case kBitmapFilterType: return ixa_bitmap_filter_type_static;
+    case kBitmapFilterQuality: return ixa_bitmap_filter_quality_static;
+    case kDisplacementMode: return ixa_displacement_mode_static;
+    case kStageQuality: return ixa_stage_quality_static;
+    case kStageAlign: return ixa_stage_align_static;
+    case kStageScaleMode: return ixa_stage_scale_mode_static;
+    case kContext3dTextureFormat: return ixa_context3d_texture_format_static;
+    case kContext3dProgramType: return ixa_context3d_program_type_static;
+    case kContext3dVertexFormat: return ixa_context3d_vertex_format_static;
   }
   return nullptr;
 }

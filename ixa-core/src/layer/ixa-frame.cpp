@@ -21,6 +21,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-stage.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
@@ -147,6 +148,7 @@ static void advance_ticks(ixa_movie_work *m, float dt) {
     if (!(c > 0) && !pending) return;
   }
   ixa_movie_work *saved = ixa_layer_select(m);
+  ixa_stage3d_update();
   bool forced = false;
   if (pending) {
     ixa_layer_sweep(m);

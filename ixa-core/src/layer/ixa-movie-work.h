@@ -140,6 +140,9 @@ typedef struct ixa_movie_work {
   struct ixa_external_callbacks *external_callbacks;
   // The layer's XML controller (made on demand).
   struct ixa_xmlctrl *xmlctrl;
+  // The scripts' Stage and Stage3D objects, made on first use.
+  struct ixa_stage *stage;
+  struct ixa_stage3d *stage3d;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -1,6 +1,7 @@
 // Classes that only publish constants: Capabilities, BlendMode, Keyboard,
 // ActionScriptVersion and the player's ixalib3 switches.
 #include "ixa-number.h"
+#include "ixa-script.h"
 #include "ixa-sys-state.h"
 #include "ixa-system.h"
 #include "kzm-printf.h"
@@ -26,6 +27,15 @@ enum {
   kInfo = 1956,
   kDebugFlag = 0x100
 };
+
+int32_t ixa_constant_name_get(const ixa_constant_name *rows, int32_t count, ixa_native_call *call) {
+  for (int32_t i = 0; i < count; i++) {
+    if (!ixa_native_call_named(call, rows[i].member)) continue;
+    ixa_variant_set_const_string(call->result, ixa_script_name_id(rows[i].value));
+    return 0;
+  }
+  return -4;
+}
 
 int32_t ixa_capabilities_get(ixa_native_call *call) {
   switch (call->name_id) {

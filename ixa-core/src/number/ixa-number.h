@@ -5,6 +5,7 @@
 #ifndef IXA_NUMBER_H
 #define IXA_NUMBER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "ixa-native-call.h"
@@ -52,6 +53,17 @@ int32_t ixa_uint_class_get(ixa_native_call *call);
 // Math: constants and method values, and the methods.
 int32_t ixa_math_class_get(ixa_native_call *call);
 int32_t ixa_math_call(ixa_native_call *call);
+
+// Classes whose members are built-in names: the row of the call's member
+// answers its value's constant string.
+typedef struct ixa_constant_name {
+  const char *member, *value;
+} ixa_constant_name;
+int32_t ixa_constant_name_get(const ixa_constant_name *rows, int32_t count, ixa_native_call *call);
+template <size_t N>
+inline int32_t ixa_constant_names(const ixa_constant_name (&rows)[N], ixa_native_call *call) {
+  return ixa_constant_name_get(rows, (int32_t)N, call);
+}
 
 int32_t ixa_capabilities_get(ixa_native_call *call);
 int32_t ixa_blend_mode_get(ixa_native_call *call);

@@ -10,6 +10,7 @@
 #include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
+#include "ixa-stage.h"
 #include "ixa-system.h"
 #include "ixa-xml.h"
 
@@ -56,6 +57,7 @@ bool ixa_object_delete(ixa_object *o) {
   int16_t type = o->type;
   if (type == kExecutionState) return ixa_function_object_delete(o);
   if (ixa_type_is_display(type)) return ixa_play_work_delete((ixa_play_work *)o);
+  if (ixa_stage_object_delete(o)) return true;
   if (type == IXA_TYPE_BYTEARRAY) {
     ixa_bytearray_delete((ixa_bytearray *)o);
     return true;

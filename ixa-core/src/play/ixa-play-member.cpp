@@ -7,6 +7,7 @@
 #include "ixa-button.h"
 #include "ixa-display.h"
 #include "ixa-drag.h"
+#include "ixa-filter-class.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
@@ -15,10 +16,11 @@
 #include "ixa-str32.h"
 #include "ixa-script.h"
 #include "ixa-sprite.h"
+#include "ixa-stage.h"
 #include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
-enum { kStageType = 96, kStoredMember = 0x10 };
+enum { kStoredMember = 0x10 };
 
 // Table entries take the argument of their row: an axis (x, y, z: 0, 1,
 // 2) or a flag bit.
@@ -271,6 +273,8 @@ static void read_graphics(ixa_play_work *w, int32_t, ixa_variant *out) {
   if (newer(w) && draws) ixa_variant_set_pointer(out, w, IXA_TYPE_GRAPHICS);
   else ixa_value_clear(out);
 }
+static void read_filters(ixa_play_work *w, int32_t, ixa_variant *out) { ixa_play_work_get_filters(w, out); }
+static void write_filters(ixa_play_work *w, int32_t, const ixa_variant *v) { ixa_play_work_set_filters(w, v); }
 
 static const struct member_row {
   const char *name;
@@ -304,6 +308,7 @@ static const struct member_row {
     {"buttonMode", IXA_DISPLAY_BUTTON_MODE, read_display_flag, write_display_flag},
     {"mask", 0, read_mask, write_mask},
     {"opaqueBackground", 0, read_opaque_background, write_opaque_background},
+    {"filters", 0, read_filters, write_filters},
     {"numChildren", 0, read_num_children, nullptr},
     {"isPlaying", 0, read_is_playing, nullptr},
     {"currentFrame", 0, read_current_frame, nullptr},
@@ -365,9 +370,7 @@ static bool usable(const ixa_play_work *w, int32_t class_type, const ixa_name_ke
 }
 
 static void set_work(ixa_variant *out, ixa_play_work *w) { ixa_variant_set_pointer(out, w, w->header.type); }
-static void set_stage(ixa_variant *out) {
-  ixa_variant_set_pointer(out, reinterpret_cast<void *>(static_cast<uintptr_t>(1)), kStageType);
-}
+static void set_stage(ixa_variant *out) { ixa_stage_set_value(out); }
 static bool on_stage(const ixa_play_work *w) { return !(w->display_flags & IXA_DISPLAY_OFF_STAGE); }
 
 static void read_root(ixa_play_work *w, ixa_variant *out) {

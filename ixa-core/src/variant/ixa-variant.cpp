@@ -103,6 +103,11 @@ static void release_owned_object(int32_t type, void *p) {
     ixa_object_delete((ixa_object *)p);
     return;
   }
+  // Stage and Stage3D records are counted objects of the layer's heap.
+  if (type == 89 || type == 96) {
+    ixa_object_delete((ixa_object *)p);
+    return;
+  }
   if (released_by_class(type, p)) return;
   if (type == 11) {
     ixa_accessor_pair_release((ixa_accessor_pair *)p);

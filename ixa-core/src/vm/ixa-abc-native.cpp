@@ -8,12 +8,14 @@
 #include "ixa-date.h"
 #include "ixa-error.h"
 #include "ixa-event.h"
+#include "ixa-filter-class.h"
 #include "ixa-geom.h"
 #include "ixa-graphics-data.h"
 #include "ixa-namespace.h"
 #include "ixa-proxy.h"
 #include "ixa-regexp.h"
 #include "ixa-text-format.h"
+#include "ixa-stage.h"
 #include "ixa-xml.h"
 
 typedef int32_t (*member_fn)(void *record, ixa_native_call *call);
@@ -33,6 +35,8 @@ typedef struct native_class {
 #define EVENT_CLASS(id) \
   {id, on<ixa_object, ixa_event_get_member>, on<ixa_object, ixa_event_set_member>, on<ixa_object, ixa_event_method>}
 #define ERROR_CLASS(id) {id, on<ixa_object, ixa_error_get>, nullptr, nullptr}
+#define FILTER_CLASS(id) \
+  {id, on<ixa_object, ixa_filter_get_member>, on<ixa_object, ixa_filter_set_member>, on<ixa_object, ixa_filter_method>}
 
 // The graphics data handlers read the record through its value.
 template <int32_t Type, int32_t (*F)(const ixa_variant *, ixa_native_call *)>
@@ -58,6 +62,7 @@ static const native_class kClasses[] = {
     {36, on<ixa_xml_node, ixa_xml_node_get_member>, on<ixa_xml_node, ixa_xml_node_set_member>,
      on<ixa_xml_node, ixa_xml_node_method>},
     {39, on<ixa_object, ixa_geom_matrix_get>, on<ixa_object, ixa_geom_matrix_set>, on<ixa_object, ixa_geom_matrix_call>},
+    FILTER_CLASS(41),
     {40, on<ixa_object, ixa_geom_point_get>, on<ixa_object, ixa_geom_point_set>, on<ixa_object, ixa_geom_point_call>},
     {47, on<ixa_object, ixa_geom_transform_get>, on<ixa_object, ixa_geom_transform_set>, nullptr},
     {48, on<ixa_object, ixa_geom_color_transform_get>, on<ixa_object, ixa_geom_color_transform_set>,
@@ -84,10 +89,19 @@ static const native_class kClasses[] = {
     {77, on<ixa_object, ixa_proxy_get>, on<ixa_object, ixa_proxy_set>, nullptr},
     EVENT_CLASS(73),
     ERROR_CLASS(74),
+    FILTER_CLASS(75),
     ERROR_CLASS(76),
     ERROR_CLASS(82),
     EVENT_CLASS(83),
     ERROR_CLASS(84),
+    FILTER_CLASS(85),
+    FILTER_CLASS(88),
+    {89, on<ixa_stage3d, ixa_stage3d_get_member>, nullptr, on<ixa_stage3d, ixa_stage3d_method>},
+    FILTER_CLASS(91),
+    FILTER_CLASS(92),
+    FILTER_CLASS(93),
+    FILTER_CLASS(94),
+    {96, on<ixa_stage, ixa_stage_get_member>, on<ixa_stage, ixa_stage_set_member>, on<ixa_stage, ixa_stage_method>},
     ERROR_CLASS(98),
     EVENT_CLASS(108),
     {IXA_TYPE_GRAPHICS, nullptr, nullptr, on<ixa_play_work, ixa_graphics_method>},
