@@ -136,6 +136,8 @@ typedef struct ixa_movie_work {
   uint8_t *key_buffer;
   // The scripts of the newer dialect's code blocks of the movie's data.
   struct ixa_abc_script_registry *scripts;
+  // The root of the layer's application domains, over its data.
+  struct ixa_domain *root_domain;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid
