@@ -17,9 +17,13 @@ enum { kMovieClip = IXA_TYPE_MOVIECLIP, kNewerScripts = 3, kOlderScripts = 2 };
 
 static ixa_name_key key(const char *name) { return ixa_builtin_name_key(name); }
 
+// The "loader" member holds no count: the Loader's clip id tells whether
+// it is still the one the information was made for.
 ixa_play_work *ixa_loader_info_loader(ixa_object *info) {
   ixa_name_key k = key("loader");
-  return (ixa_play_work *)ixa_object_get_object(info, &k, IXA_TYPE_LOADER);
+  auto *loader = (ixa_play_work *)ixa_object_get_object(info, &k, IXA_TYPE_LOADER);
+  uint32_t id = (uint32_t)ixa_object_key_get_integer(info, IXA_LOADER_OWNER_KEY, nullptr);
+  return loader && ixa_play_work_by_id(id) == loader ? loader : nullptr;
 }
 
 static void read_member(ixa_object *info, const char *name, ixa_variant *result) {
@@ -124,13 +128,17 @@ static int32_t content_fact(ixa_object *info, const char *fact, ixa_variant *res
 }
 
 int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call) {
-  static const char *const kStored[] = {"url", "loaderURL", "applicationDomain", "loader"};
+  static const char *const kStored[] = {"url", "loaderURL", "applicationDomain"};
   static const char *const kFacts[] = {"width", "height", "frameRate", "swfVersion", "actionScriptVersion"};
   for (const char *name : kStored)
     if (ixa_native_call_named(call, name)) return read_member(info, name, call->result), 0;
   for (const char *name : kFacts)
     if (ixa_native_call_named(call, name)) return content_fact(info, name, call->result);
-  if (ixa_native_call_named(call, "parameters")) {
+  if (ixa_native_call_named(call, "loader")) {
+    ixa_play_work *loader = ixa_loader_info_loader(info);
+    if (loader) ixa_variant_set_pointer(call->result, loader, loader->header.type);
+    else ixa_value_clear(call->result);
+  } else if (ixa_native_call_named(call, "parameters")) {
     read_parameters(info, call->result);
   } else if (ixa_native_call_named(call, "content")) {
     read_content(info, call->result);

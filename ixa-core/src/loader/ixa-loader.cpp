@@ -92,6 +92,7 @@ static ixa_object *info_of(ixa_play_work *loader) {
   if (!info) return nullptr;
   ixa_name_key owner = key("loader");
   ixa_object_set_weak_object(info, &owner, &loader->header);
+  ixa_object_key_set_integer(info, IXA_LOADER_OWNER_KEY, (int32_t)loader->mc_id);
   ixa_loader_info_list_add(info);
   ixa_object_set_object(&loader->header, &k, info);
   return info;

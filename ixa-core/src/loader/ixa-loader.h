@@ -29,6 +29,8 @@ enum {
   IXA_LOADER_PENDING_KEY = 16,
   IXA_LOADER_TEXT_KEY = 39,
   IXA_LOADER_DATA_KEY = 56,
+  // The clip id of the Loader a LoaderInfo belongs to.
+  IXA_LOADER_OWNER_KEY = 17,
   // The "URL Not Found" error of a failed load.
   IXA_LOADER_NOT_FOUND = 2035
 };
@@ -94,7 +96,8 @@ int32_t ixa_loader_method(ixa_play_work *loader, ixa_native_call *call);
 // LoaderInfo member reads (all read-only) and its listener methods.
 int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call);
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call);
-// The Loader an information object belongs to (none for a layer's own).
+// The Loader an information object belongs to while that Loader lives
+// (none for a layer's own information).
 ixa_play_work *ixa_loader_info_loader(ixa_object *info);
 
 // Loading.

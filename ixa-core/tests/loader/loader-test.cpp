@@ -320,3 +320,21 @@ TEST_F(LoaderTest, ScriptsReachTheClassesThroughMemberAccess) {
   EXPECT_EQ(ixa_abc_callproperty_on(&current.result, nullptr, &missing.call, 0, 0, true), -1065);
   variant_object_free(&scripted);
 }
+
+// A script may keep the information after its Loader is gone: it then
+// names no Loader, and its content is no longer the Loader's.
+TEST_F(LoaderTest, InformationKeptAfterItsLoaderWentNamesNoLoader) {
+  Load("child.swf");
+  info->share_count++;
+  ixa_play_work_delete(loader);  // the script's variable goes; the load still holds it
+  loader = nullptr;
+  for (int i = 0; i < 3; i++) Advance();
+  EXPECT_EQ(InfoText("url"), "child.swf") << "the load ran before the Loader went";
+  NativeCall owner("loader");
+  EXPECT_EQ(ixa_loader_info_get(info, &owner.call), 0);
+  EXPECT_EQ(owner.result.tag, IXA_TAG_UNDEFINED);
+  NativeCall content("content");
+  EXPECT_EQ(ixa_loader_info_get(info, &content.call), 0);
+  EXPECT_EQ(ixa_variant_get_object(&content.result), Root());
+  ixa_object_delete(info);
+}
