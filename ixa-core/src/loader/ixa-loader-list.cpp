@@ -111,6 +111,9 @@ int32_t ixa_loader_list_remove_layer(int32_t layer_id) {
   for (uint16_t i = 0; i < infos.capacity; i++) {
     ixa_object *o = infos.entries[i];
     if (!o || (int32_t)o->stamp != layer_id) continue;
+    // A load that never ran still holds its Loader, which holds this entry.
+    ixa_loader_cancel_pending(o);
+    if (!infos.entries[i]) continue;
     if (!reported)
       ixa_log_error(kModule, "LoaderInfo system loader remain(%d) at layer(%#x)", infos.capacity, (unsigned)layer_id);
     reported = true;

@@ -213,6 +213,12 @@ void ixa_loader_run_pending(ixa_object *info) {
   if (m && m->draw_list_count) ixa_layer_process_draw_list(m);
 }
 
+void ixa_loader_cancel_pending(ixa_object *info) {
+  if (!ixa_object_find_key(info, IXA_LOADER_PENDING_KEY)) return;
+  ixa_object_delete_key(info, IXA_LOADER_PENDING_KEY);
+  ixa_play_work_delete(ixa_loader_info_loader(info));
+}
+
 static int32_t report_not_found(ixa_object *info, const char *url) {
   char text[kMessageSize];
   std_snprintf(text, sizeof text, "Error #%d: URL Not Found. URL: %s", IXA_LOADER_NOT_FOUND, url ? url : "");

@@ -106,6 +106,8 @@ int32_t ixa_loader_load_into(ixa_play_work *content, ixa_domain *domain, const c
 int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, ixa_play_work *loader,
                              ixa_play_work *content);
 void ixa_loader_run_pending(ixa_object *info);
+// Drops a pending load and the Loader's hold for it (the layer goes).
+void ixa_loader_cancel_pending(ixa_object *info);
 void ixa_loader_unload_content(ixa_play_work *content);
 
 // URLRequest, URLRequestMethod, URLVariables.

@@ -338,3 +338,15 @@ TEST_F(LoaderTest, InformationKeptAfterItsLoaderWentNamesNoLoader) {
   EXPECT_EQ(ixa_variant_get_object(&content.result), Root());
   ixa_object_delete(info);
 }
+
+// A layer that goes with a load still pending leaves nothing behind.
+TEST_F(LoaderTest, ALayerReleasedWithAPendingLoadFreesItsLoader) {
+  Load("child.swf");
+  ixa_play_work_delete(loader);
+  loader = nullptr;
+  ixa_layer_select(nullptr);
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_LOADER_INFO), 0);
+  EXPECT_EQ(ixa_play_work_live_count(), 0);
+  EXPECT_FALSE(host.logged(1, "LoaderInfo system loader remain"));
+}
