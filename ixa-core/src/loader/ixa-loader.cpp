@@ -303,14 +303,16 @@ int32_t ixa_loader_load_into(ixa_play_work *content, ixa_domain *domain, const c
   return 0;
 }
 
+// Content inside a tree is unloaded at the next tick; a level goes now.
 void ixa_loader_unload_content(ixa_play_work *content) {
   ixa_play_work_removed_from_stage(content);
-  if (ixa_play_work_nesting(content) != 0 && !(content->play_flags & IXA_PLAY_DEAD)) {
+  bool level = ixa_play_work_nesting(content) == 0;
+  if (!level && !(content->play_flags & IXA_PLAY_DEAD)) {
     content->play_flags |= IXA_PLAY_UNLOAD_REQUESTED;
     content->self_events |= IXA_EVENT_UNLOAD;
     ixa_play_work_raise_events(content, IXA_EVENT_UNLOAD);
     return;
   }
-  ixa_set_complete("play");
+  if (level) ixa_set_complete("play");
   ixa_play_work_kill(content);
 }
