@@ -153,6 +153,18 @@ int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call) {
   return 0;
 }
 
+// The information of the movie a display object belongs to: that of the
+// nearest loaded root's data. (The layer's own information is not made.)
+void ixa_display_loader_info(ixa_play_work *w, int32_t, ixa_variant *out) {
+  ixa_play_work *root = w;
+  while (root && !(root->display_flags & IXA_DISPLAY_LOADED_ROOT)) root = root->parent;
+  ixa_object *info = root ? ixa_loader_info_find_by_data(root->data) : nullptr;
+  if (!info) return ixa_variant_set_null(out);
+  ixa_variant_set_pointer(out, info, info->type);
+  info->share_count++;
+  out->tag = IXA_TAG_OBJECT;
+}
+
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call) {
   return ixa_event_dispatcher_method(info, call);
 }

@@ -171,6 +171,14 @@ void ixa_loader_list_dump(void) {
   if (url_loaders.entries) ixa_log_info(kDbg, "loaders %p", (void *)url_loaders.entries);
 }
 
+ixa_object *ixa_loader_info_find_by_data(const ixa_data *data) {
+  for (uint16_t i = 0; i < infos.capacity; i++) {
+    ixa_member *m = infos.entries[i] ? ixa_object_find_key(infos.entries[i], IXA_LOADER_DATA_KEY) : nullptr;
+    if (m && m->value.v.p == data) return infos.entries[i];
+  }
+  return nullptr;
+}
+
 int32_t ixa_loader_list_count(int32_t type) {
   const object_list *list = type == IXA_TYPE_URL_LOADER ? &url_loaders : &infos;
   int32_t count = 0;

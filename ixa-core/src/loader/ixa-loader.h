@@ -96,6 +96,11 @@ int32_t ixa_loader_method(ixa_play_work *loader, ixa_native_call *call);
 // LoaderInfo member reads (all read-only) and its listener methods.
 int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call);
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call);
+// The listed information whose loaded data is the record, or null.
+ixa_object *ixa_loader_info_find_by_data(const ixa_data *data);
+// DisplayObject "loaderInfo": the information of the display object's
+// loaded movie (counted), or null.
+void ixa_display_loader_info(ixa_play_work *w, int32_t unused, ixa_variant *out);
 // The Loader an information object belongs to while that Loader lives
 // (none for a layer's own information).
 ixa_play_work *ixa_loader_info_loader(ixa_object *info);

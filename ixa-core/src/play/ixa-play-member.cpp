@@ -7,6 +7,7 @@
 #include "ixa-display.h"
 #include "ixa-drag.h"
 #include "ixa-heap.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
 #include "ixa-movie-work.h"
@@ -296,6 +297,7 @@ static const struct member_row {
     {"currentFrame", 0, read_current_frame, nullptr},
     {"totalFrames", 0, read_total_frames, nullptr},
     {"framesLoaded", 0, read_total_frames, nullptr},
+    {"loaderInfo", 0, ixa_display_loader_info, nullptr},
     // The older dialect's names.
     {"_x", 0, read_position, write_position},
     {"_y", 1, read_position, write_position},

@@ -11,6 +11,7 @@
 #include "ixa-event-listener.h"
 #include "ixa-loader.h"
 #include "ixa-marker-fixture.h"
+#include "ixa-sprite.h"
 
 namespace {
 
@@ -349,4 +350,25 @@ TEST_F(LoaderTest, ALayerReleasedWithAPendingLoadFreesItsLoader) {
   EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_LOADER_INFO), 0);
   EXPECT_EQ(ixa_play_work_live_count(), 0);
   EXPECT_FALSE(host.logged(1, "LoaderInfo system loader remain"));
+}
+
+// Loaded content and what it holds name the information of their load.
+TEST_F(LoaderTest, LoadedContentNamesItsLoaderInfo) {
+  Load("child.swf");
+  Advance();
+  ixa_play_work *content = Content();
+  ASSERT_NE(content, nullptr);
+  ixa_play_work *inner = ixa_play_work_alloc(content->data);
+  ixa_container_append_child(content, inner);
+  for (ixa_play_work *w : {content, inner}) {
+    ixa_variant v = {};
+    ixa_property_request r = {ixa_builtin_name_key("loaderInfo"), 0, nullptr, &v};
+    EXPECT_EQ(ixa_play_work_get_member(w, w->header.type, &r), 0);
+    EXPECT_EQ(ixa_variant_get_object(&v), info);
+    variant_object_free(&v);
+  }
+  ixa_variant v = {};
+  ixa_property_request r = {ixa_builtin_name_key("loaderInfo"), 0, nullptr, &v};
+  EXPECT_EQ(ixa_play_work_get_member(loader, IXA_TYPE_LOADER, &r), 0);
+  EXPECT_EQ(ixa_variant_get_object(&v), nullptr) << "the Loader itself is not loaded content";
 }
