@@ -168,3 +168,17 @@ TEST_F(UrlLoaderTest, TheMemoryReportListsTheLoadersUnderTheirHeading) {
     EXPECT_LT(at, lines.size()) << "missing or out of order: " << e;
   }
 }
+
+TEST_F(UrlLoaderTest, LoadersLeftAtPlayerEndAreReported) {
+  EXPECT_EQ(ixa_loader_list_term(), 0) << "nothing listed";
+  ixa_object *loader = NewLoader();
+  ixa_object *info = ixa_object_new(IXA_TYPE_LOADER_INFO);
+  ixa_loader_info_list_add(info);
+  host.clear();
+  EXPECT_EQ(ixa_loader_list_term(), -19);
+  EXPECT_TRUE(host.logged(2, "LoaderInfo system loader remain."));
+  EXPECT_TRUE(host.logged(2, "URLLoader system loader remain(8)"));
+  EXPECT_EQ(loader->share_count, 0) << "the list's reference is given back";
+  EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_LOADER_INFO), 0);
+  ixa_object_delete(info);
+}
