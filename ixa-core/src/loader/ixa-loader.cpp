@@ -10,6 +10,7 @@
 #include "ixa-event.h"
 #include "ixa-graphics.h"
 #include "ixa-heap.h"
+#include "ixa-image-record.h"
 #include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
@@ -18,24 +19,12 @@
 #include "ixa-sprite.h"
 #include "ixa-str32.h"
 #include "ixa-xml.h"
-#include "ixa-image-record.h"
 #include "kzm-printf.h"
 
 static const char kModule[] = "ixa-loader";
 static const char kLoaderClass[] = "Loader";
 
-enum {
-  kOpen = 29,
-  kProgress = 24,
-  kInit = 28,
-  kComplete = 27,
-  kIoError = 30,
-  kUnload = 41,
-  kOpenRow = 1,
-  kInitRow = 10,
-  kCompleteRow = 11,
-  kMessageSize = 128
-};
+enum { kMessageSize = 128 };
 
 static ixa_name_key key(const char *name) { return ixa_builtin_name_key(name); }
 
@@ -172,7 +161,7 @@ static void unload(ixa_play_work *loader, ixa_native_call *call) {
   ixa_variant_set_null(&m->value);
   ixa_name_key i = key("contentLoaderInfo");
   if (ixa_object *info = ixa_object_get_object(&loader->header, &i, IXA_TYPE_LOADER_INFO))
-    ixa_object_set_abc_property_event(info, kUnload, kOpenRow, nullptr);
+    ixa_object_set_abc_property_event(info, IXA_LOADER_EV_UNLOAD, IXA_LOADER_ROW_OPEN, nullptr);
 }
 
 int32_t ixa_loader_method(ixa_play_work *loader, ixa_native_call *call) {
@@ -223,7 +212,7 @@ static int32_t report_not_found(ixa_object *info, const char *url) {
   char text[kMessageSize];
   std_snprintf(text, sizeof text, "Error #%d: URL Not Found. URL: %s", IXA_LOADER_NOT_FOUND, url ? url : "");
   ixa_event_error_data error = {IXA_LOADER_NOT_FOUND, text};
-  return ixa_object_set_abc_property_event(info, kIoError, kOpenRow, &error);
+  return ixa_object_set_abc_property_event(info, IXA_LOADER_EV_IO_ERROR, IXA_LOADER_ROW_OPEN, &error);
 }
 
 // The class of a loaded movie's root and its first frame's scripts.
@@ -246,10 +235,10 @@ int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, 
   if (url) store_text(info, "url", url);
   ixa_name_key ck = key("content");
   if (loader) ixa_object_set_weak_object(&loader->header, &ck, &content->header);
-  ixa_object_set_abc_property_event(info, kOpen, kOpenRow, nullptr);
-  ixa_object_set_abc_property_event(info, kProgress, kOpenRow, nullptr);
-  ixa_object_set_abc_property_event(info, kInit, kInitRow, nullptr);
-  ixa_object_set_abc_property_event(info, kComplete, kCompleteRow, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_OPEN, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_PROGRESS, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_INIT, IXA_LOADER_ROW_INIT, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_COMPLETE, IXA_LOADER_ROW_COMPLETE, nullptr);
   ixa_object_key_set_integer(info, IXA_EVENT_LOADED_SLOT, 1);
   return 0;
 }

@@ -35,6 +35,19 @@ enum {
   IXA_LOADER_NOT_FOUND = 2035
 };
 
+// The load events (player event numbers) and the queue rows they go in.
+enum {
+  IXA_LOADER_EV_PROGRESS = 24,
+  IXA_LOADER_EV_COMPLETE = 27,
+  IXA_LOADER_EV_INIT = 28,
+  IXA_LOADER_EV_OPEN = 29,
+  IXA_LOADER_EV_IO_ERROR = 30,
+  IXA_LOADER_EV_UNLOAD = 41,
+  IXA_LOADER_ROW_OPEN = 1,
+  IXA_LOADER_ROW_INIT = 10,
+  IXA_LOADER_ROW_COMPLETE = 11
+};
+
 // A scope of definitions: the data whose classes it holds, its place in
 // the tree, and the chain of domains sharing the same definitions (a
 // domain without head is its own head). Counted: 0 is one holder.

@@ -13,7 +13,6 @@
 
 static const char kLoaderClass[] = "URLLoader";
 static const char kSocketClass[] = "XMLSocket";
-enum { kOpen = 29, kProgress = 24, kComplete = 27, kOpenRow = 1, kCompleteRow = 11 };
 
 static void set_counted(ixa_variant *v, ixa_object *o) {
   ixa_variant_set_pointer(v, o, o->type);
@@ -104,9 +103,9 @@ void ixa_url_loader_step(ixa_object *loader) {
   ixa_name_key key = ixa_builtin_name_key("data");
   ixa_object_set_string_copy(loader, &key, url);
   ixa_object_delete_key(loader, IXA_LOADER_PENDING_KEY);
-  ixa_object_set_abc_property_event(loader, kOpen, kOpenRow, nullptr);
-  ixa_object_set_abc_property_event(loader, kProgress, kOpenRow, nullptr);
-  ixa_object_set_abc_property_event(loader, kComplete, kCompleteRow, nullptr);
+  ixa_object_set_abc_property_event(loader, IXA_LOADER_EV_OPEN, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(loader, IXA_LOADER_EV_PROGRESS, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(loader, IXA_LOADER_EV_COMPLETE, IXA_LOADER_ROW_COMPLETE, nullptr);
 }
 
 int32_t ixa_xml_node_class_construct(ixa_native_call *call) {
