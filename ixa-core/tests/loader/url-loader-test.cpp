@@ -11,6 +11,7 @@
 #include "ixa-marker-fixture.h"
 #include "ixa-system.h"
 #include "ixa-xml.h"
+#include "kzm-printf.h"
 
 namespace {
 
@@ -124,7 +125,16 @@ TEST_F(UrlLoaderTest, TheListHoldsEachLoaderOnce) {
   EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_URL_LOADER), 2);
   ixa_object *d = NewLoader();
   EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_URL_LOADER), 3);
-  (void)c, (void)d;
+  // The dump lists the entries in order: d took b's place.
+  host.clear();
+  ixa_loader_list_dump();
+  std::vector<std::string> listed;
+  for (const IxaReport &r : host.reports)
+    if (r.text.rfind("loader 0x", 0) == 0) listed.push_back(r.text);
+  char expected[3][64];
+  ixa_object *order[] = {a, d, c};
+  for (int i = 0; i < 3; i++) std_snprintf(expected[i], sizeof expected[i], "loader %p", (void *)order[i]);
+  EXPECT_EQ(listed, (std::vector<std::string>{expected[0], expected[1], expected[2]}));
 }
 
 // The URL is the name an XML looks up in the layer's property document:
