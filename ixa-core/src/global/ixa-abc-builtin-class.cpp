@@ -16,6 +16,7 @@
 #include "ixa-graphics.h"
 #include "ixa-global.h"
 #include "ixa-library-call.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-motion.h"
 #include "ixa-namespace.h"
@@ -134,6 +135,14 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kMotionBase: return ixa_motion_construct(call);
     case kAnimator3d: return ixa_animator_construct(call);
     case IXA_CLASS_SIMPLE_BUTTON: return ixa_simple_button_new(call);
+    case 198: return ixa_url_request_construct(call);
+    case 205: return ixa_url_loader_construct(call);
+    case 214: return ixa_xml_socket_construct(call);
+    case 215: return ixa_xml_node_class_construct(call);
+    case 223: return ixa_url_variables_construct(call);
+    case IXA_CLASS_LOADER: return ixa_loader_construct(call);
+    case 300: return ixa_application_domain_construct(call);
+    case 301: return ixa_loader_context_construct(call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));
@@ -177,6 +186,9 @@ static static_getter getter_of(int32_t n) {
     case kContext3dTextureFormat: return ixa_context3d_texture_format_static;
     case kContext3dProgramType: return ixa_context3d_program_type_static;
     case kContext3dVertexFormat: return ixa_context3d_vertex_format_static;
+    case 300: return ixa_application_domain_static;
+    case 326: return ixa_url_loader_data_format_static;
+    case 335: return ixa_url_request_method_static;
   }
   return nullptr;
 }

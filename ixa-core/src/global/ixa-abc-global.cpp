@@ -65,6 +65,8 @@ static int32_t not_defined(ixa_native_call *call, const char *name) {
   return -kNotDefined;
 }
 
+int32_t ixa_abc_report_not_defined(ixa_native_call *call, const char *name) { return not_defined(call, name); }
+
 // A name tried as a script definition, a global function and a built-in
 // class, in that order.
 static int32_t get_definition_by_name(ixa_native_call *call) {

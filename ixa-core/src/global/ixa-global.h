@@ -54,6 +54,9 @@ enum {
 // isFinite, getTimer, escape, unescape): 0 with the answer in the call's
 // result, or -4 when the name is none of them.
 int32_t ixa_global_shared_call(ixa_native_call *call);
+// "Error #1065: Variable <name> is not defined." as the pending error, the
+// result cleared; -1065.
+int32_t ixa_abc_report_not_defined(ixa_native_call *call, const char *name);
 
 // The conversion constructors (String, Boolean, Number, int, uint and
 // Object) by class number: 0, or -4 for any other class.

@@ -11,6 +11,7 @@
 #include "ixa-heap.h"
 #include "ixa-key.h"
 #include "ixa-layer.h"
+#include "ixa-loader.h"
 #include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
@@ -73,6 +74,7 @@ extern "C" int32_t ixa_frame_begin(void) {
   render_open = true;
   ixa_render_begin();
   ixa_layer_for_each(each_mouse_step, nullptr);
+  ixa_loader_list_frame_begin();
   return IXA_OK;
 }
 

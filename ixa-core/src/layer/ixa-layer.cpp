@@ -14,6 +14,7 @@
 #include "ixa-image-record.h"
 #include "ixa-key.h"
 #include "ixa-layer.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
@@ -527,6 +528,8 @@ static void movie_work_free(ixa_movie_work *m) {
     ixa_play_work_delete(r);
   }
   m->roots = nullptr;
+  ixa_loader_list_remove_layer(m->id);
+  ixa_domain_release_layer(&m->root_domain);
   ixa_abc_script_list_free();
   ixa_free(m->bitmap);
   ixa_free(m->renderer_data);

@@ -143,6 +143,8 @@ typedef struct ixa_movie_work {
   // The scripts' Stage and Stage3D objects, made on first use.
   struct ixa_stage *stage;
   struct ixa_stage3d *stage3d;
+  // The root of the layer's application domains, over its data.
+  struct ixa_domain *root_domain;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -7,6 +7,7 @@
 #include "ixa-allocator.h"
 #include "ixa-array.h"
 #include "ixa-bytearray.h"
+#include "ixa-loader.h"
 #include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
@@ -67,6 +68,7 @@ bool ixa_object_delete(ixa_object *o) {
     return true;
   }
   if (type == IXA_TYPE_LOCAL_CONNECTION) ixa_local_connection_close_object(o);
+  if (type == IXA_TYPE_LOADER_INFO || type == IXA_TYPE_URL_LOADER) ixa_loader_list_remove_object(o);
   ixa_member_table_release(o);
   if (ixa_array_free_record(o)) return true;
   if (!from_object_pool(type)) {

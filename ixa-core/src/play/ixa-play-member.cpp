@@ -9,6 +9,7 @@
 #include "ixa-drag.h"
 #include "ixa-filter-class.h"
 #include "ixa-heap.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-matrix44-ops.h"
 #include "ixa-movie-work.h"
@@ -315,6 +316,7 @@ static const struct member_row {
     {"totalFrames", 0, read_total_frames, nullptr},
     {"framesLoaded", 0, read_total_frames, nullptr},
     {"graphics", 0, read_graphics, nullptr},
+    {"loaderInfo", 0, ixa_display_loader_info, nullptr},
     // The older dialect's names.
     {"_x", 0, read_position, write_position},
     {"_y", 1, read_position, write_position},

@@ -11,6 +11,7 @@
 #include "ixa-error.h"
 #include "ixa-event-listener.h"
 #include "ixa-global.h"
+#include "ixa-loader.h"
 #include "ixa-graphics-data.h"
 #include "ixa-motion.h"
 #include "ixa-namespace.h"
@@ -37,6 +38,8 @@ void ixa_script_init(void) {
   ixa_graphics_data_init();
   ixa_xml_init();
   ixa_variant_set_record_release(IXA_TYPE_LISTENER_LIST, ixa_event_listener_list_release);
+  ixa_variant_set_class_release(IXA_TYPE_APPLICATION_DOMAIN, ixa_domain_release);
+  ixa_variant_set_class_release(IXA_TYPE_LOADER_CONTEXT, ixa_loader_context_release);
 }
 
 void ixa_script_term(void) {

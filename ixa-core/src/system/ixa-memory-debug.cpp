@@ -4,6 +4,7 @@
 // to list under their headings.
 #include "ixa-allocator.h"
 #include "ixa-key.h"
+#include "ixa-loader.h"
 #include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
@@ -22,6 +23,7 @@ void ixa_memory_debug(void) {
   ixa_log_info(kModule, "ixa_memory_debug once layer");
   ixa_layer_once_debug_dump();
   for (const char *heading : kEmptyHeadings) ixa_log_info(kModule, "%s", heading);
+  ixa_loader_list_dump();
   ixa_log_info(kModule, "ixa_memory_debug local connection connection list");
   ixa_local_connection_debug_dump();
   ixa_log_info(kModule, "ixa_memory_debug keysystem");

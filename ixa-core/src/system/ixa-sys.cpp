@@ -9,6 +9,7 @@
 #include "ixa-heap.h"
 #include "ixa-key.h"
 #include "ixa-local-connection.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-mask-path.h"
 #include "ixa-mem-dbg.h"
@@ -57,6 +58,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_variant_init();
   ixa_stream_system_init();
   ixa_script_init();
+  ixa_loader_list_reset();
   ixa_text_init();
   ixa_play_script_init();
   ixa_key_reset();
@@ -71,6 +73,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_layer_system_term();
   ixa_aep_forget_pending();
   ixa_local_connection_connect_list_finish();
+  ixa_loader_list_term();
   ixa_script_term();
   ixa_key_system_term();
   ixa_stream_system_term();

@@ -14,6 +14,7 @@
 #include "ixa-event.h"
 #include "ixa-geom.h"
 #include "ixa-library-call.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
@@ -63,6 +64,7 @@ static int32_t call_display(const ixa_variant *value, ixa_native_call *call) {
   int32_t status = -4;
   if (value->sub == IXA_TYPE_MOVIECLIP) status = ixa_clip_call_method(w, call);
   else if (value->sub == 128) status = ixa_text_call_method(w, call);
+  else if (value->sub == IXA_TYPE_LOADER) status = ixa_loader_method(w, call);
   if (status == -4) status = ixa_display_call_inherited(w, value->sub, call);
   return status == -4 ? call_member_function(&w->header, value, call) : status;
 }

@@ -8,6 +8,7 @@
 #include "ixa-class-methods.h"
 #include "ixa-class-table.h"
 #include "kzm-printf.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
@@ -26,6 +27,7 @@ static int32_t read_members(ixa_object *o, ixa_native_call *call) {
 }
 
 static int32_t read_display(const ixa_variant *value, ixa_native_call *call) {
+  if (value->sub == IXA_TYPE_LOADER && ixa_loader_get_member((ixa_play_work *)value->v.p, call) == 0) return 0;
   ixa_property_request r = {ixa_abc_call_key(call), call->name_flags, nullptr, call->result};
   int32_t status = ixa_play_work_get_member((ixa_play_work *)value->v.p, value->sub, &r);
   return status == 0 ? 0 : -4;

@@ -11,6 +11,7 @@
 #include "ixa-filter-class.h"
 #include "ixa-geom.h"
 #include "ixa-graphics-data.h"
+#include "ixa-loader.h"
 #include "ixa-namespace.h"
 #include "ixa-proxy.h"
 #include "ixa-regexp.h"
@@ -118,6 +119,14 @@ static const native_class kClasses[] = {
     {155, on<ixa_regexp, ixa_regexp_get_member>, nullptr, on<ixa_regexp, ixa_regexp_exec>},
     {162, on<ixa_name_pair, ixa_namespace_get_member>, nullptr, on<ixa_name_pair, ixa_namespace_method>},
     {163, on<ixa_name_pair, ixa_qname_get_member>, nullptr, on<ixa_name_pair, ixa_qname_method>},
+    {62, on<ixa_object, ixa_url_request_get>, on<ixa_object, ixa_url_request_set>, nullptr},
+    {66, on<ixa_object, ixa_loader_info_get>, nullptr, on<ixa_object, ixa_loader_info_method>},
+    {69, on<ixa_object, ixa_url_loader_get>, on<ixa_object, ixa_url_loader_set>, on<ixa_object, ixa_url_loader_method>},
+    {78, nullptr, nullptr, on<ixa_object, ixa_xml_socket_method>},
+    {79, on<ixa_object, ixa_xml_node_class_get>, nullptr, on<ixa_object, ixa_xml_node_class_method>},
+    {87, nullptr, nullptr, on<ixa_object, ixa_url_variables_method>},
+    {164, on<ixa_domain, ixa_application_domain_get>, nullptr, on<ixa_domain, ixa_application_domain_method>},
+    {165, on<ixa_loader_context, ixa_loader_context_get>, on<ixa_loader_context, ixa_loader_context_set>, nullptr},
 };
 
 static const native_class *find(int32_t id) {
