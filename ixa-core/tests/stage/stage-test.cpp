@@ -9,6 +9,7 @@
 #include "ixa-abc-native.h"
 #include "ixa-array.h"
 #include "ixa-filter.h"
+#include "ixa-geom-stage.h"
 #include "ixa-call-fixture.h"
 #include "ixa-event-listener.h"
 #include "ixa-marker-fixture.h"
@@ -271,3 +272,34 @@ TEST_F(StageTest, ConstantClassesAnswerTheirNames) {
 }
 
 }  // namespace
+
+// A Transform without a display object changes the layer's Stage: its
+// matrix shows in the stage matrix, its colour transform is kept; without
+// a layer nothing can take the change.
+TEST_F(StageTest, StageLevelTransformChangesReachTheStage) {
+  ixa_transform moved;
+  ixa_transform_init(&moved);
+  moved.matrix[12] = 30, moved.matrix[13] = 40;
+  moved.matrix_identity = 0;
+  ASSERT_EQ(ixa_stage_set_matrix(&moved), 0);
+  EXPECT_TRUE(ixa_stage_matrix_is_set(ixa_stage_get()));
+  EXPECT_EQ(ixa_stage_get()->matrix->matrix[12], 30);
+  ASSERT_EQ(ixa_stage_clear_3d(), 0);
+  EXPECT_FALSE(ixa_stage_matrix_is_set(ixa_stage_get()));
+  ASSERT_EQ(ixa_stage_enter_3d(), 0);
+  EXPECT_TRUE(ixa_stage_matrix_is_set(ixa_stage_get()));
+
+  ixaColorTransform red;
+  ixa_color_transform_identity(&red);
+  red.add[0] = 255;
+  ASSERT_EQ(ixa_stage_set_color_transform(&red), 0);
+  ASSERT_NE(ixa_stage_color_transform(), nullptr);
+  EXPECT_EQ(ixa_stage_color_transform()->add[0], 255);
+  EXPECT_TRUE(ixa_stage_get()->flags_b & IXA_STAGE_CXFORM_OFFSET);
+
+  ixa_layer_select(nullptr);
+  EXPECT_EQ(ixa_stage_set_matrix(&moved), -4);
+  EXPECT_EQ(ixa_stage_enter_3d(), -4);
+  EXPECT_EQ(ixa_stage_set_color_transform(&red), -4);
+  EXPECT_EQ(ixa_stage_color_transform(), nullptr);
+}
