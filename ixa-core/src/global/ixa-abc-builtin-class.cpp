@@ -19,6 +19,7 @@
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
+#include "ixa-sprite.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
@@ -48,6 +49,9 @@ enum {
   kPhysicsLast = 261,
   kPhysicsShape = 253,
   kPhysicsSimplexVertex = 261,
+  kSprite = 263,
+  kShape = 268,
+  kBitmap = 270,
   kDate = 276,
   kXmlList = 281,
   kGraphicsFirst = 283,
@@ -108,6 +112,9 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kQName: return ixa_qname_construct(call);
     case kMotionBase: return ixa_motion_construct(call);
     case kAnimator3d: return ixa_animator_construct(call);
+    case kSprite:
+    case kShape:
+    case kBitmap: return ixa_display_object_construct(n - IXA_CLASS_OFFSET, call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));
