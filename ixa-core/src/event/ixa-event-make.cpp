@@ -78,7 +78,7 @@ static void fill_pointer(ixa_object *event, int32_t mask) {
 static ixa_object *pointer_target(ixa_object *object, int32_t number) {
   if (number == 12 || number == 34) return object;
   ixa_movie_work *m = ixa_layer_current();
-  return m && m->mouse_target ? &m->mouse_target->header : nullptr;
+  return m && m->focus_target ? &m->focus_target->header : nullptr;
 }
 
 static ixa_object *pointer_event(ixa_object *object, int32_t number, int32_t mask) {

@@ -16,6 +16,7 @@
 #include "ixa-library-call.h"
 #include "ixa-log.h"
 #include "ixa-motion.h"
+#include "ixa-mouse.h"
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
@@ -61,6 +62,7 @@ enum {
   kAnimator3d = 297,
   kNamespace = 298,
   kQName = 299,
+  kMouseCursor = 330,
   kEndian = 339,
   kOrientation3d = 355
 };
@@ -148,6 +150,7 @@ static static_getter getter_of(int32_t n) {
     case IXA_CLASS_IXALIB3: return ixa_ixalib3_get;
     case IXA_CLASS_MATH: return ixa_math_class_get;
     case kOrientation3d: return ixa_geom_orientation3d_static;
+    case kMouseCursor: return ixa_mouse_cursor_get;
   }
   return nullptr;
 }

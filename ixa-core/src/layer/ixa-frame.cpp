@@ -42,6 +42,7 @@ static void take_mouse(ixa_movie_work *m) {
 // The play work under the mouse becomes the mouse target of the frame.
 void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->previous_mouse_target = m->mouse_target;
+  m->previous_focus_target = m->focus_target;
   m->mouse_target = m->focus_target = nullptr;
   if (m->render_flags & IXA_RENDER_MOUSE) {
     take_mouse(m);
@@ -52,6 +53,7 @@ void ixa_layer_mouse_step(ixa_movie_work *m) {
     }
   }
   m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
+  m->state |= IXA_LAYER_POINTER_FRESH;
 }
 
 static void each_mouse_step(ixa_movie_work *m, void *) {
@@ -108,12 +110,17 @@ static uint16_t event_bits(const ixa_play_work *r) {
 
 // One pass over the levels: pending unloads, the pointer and key walks
 // while the layer has such listeners, and on a tick the level's tick and
-// its frame events.
+// its frame events. The pointer walk sees each frame's pointer once: an
+// advance of several passes, or a second advance, would send its over, out
+// and click events again.
 static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
+  bool pointer = (m->state & (IXA_LAYER_MOUSE_TARGETS | IXA_LAYER_POINTER_FRESH)) ==
+                 (IXA_LAYER_MOUSE_TARGETS | IXA_LAYER_POINTER_FRESH);
+  m->state &= ~(uint32_t)IXA_LAYER_POINTER_FRESH;
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
     if (event_bits(r) & IXA_EVENT_UNLOAD) ixa_play_work_check_unload(r);
-    if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_play_work_check_mouse_event(r);
+    if (pointer) ixa_play_work_check_mouse_event(r);
     if (m->state & IXA_LAYER_KEY_TARGETS) ixa_play_work_check_key_event(r);
     if (!tick) continue;
     ixa_play_work_advance(r, direction);

@@ -14,6 +14,7 @@
 #include "ixa-geom.h"
 #include "ixa-library-call.h"
 #include "ixa-log.h"
+#include "ixa-mouse.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
 #include "ixa-proxy.h"
@@ -164,6 +165,7 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kExternalInterface: return ixa_external_interface_static(call);
     case kAsdlib3: return ixa_asdlib_static(call);
     case kMath: return ixa_math_call(call);
+    case kMouse: return ixa_mouse_static(call);
   }
   if (physics_class(number)) return 0;
   ixa_log_error(kModule, "unknown owner type(%s) to callproperty[%s:%#x]", ixa_class_text(number),
