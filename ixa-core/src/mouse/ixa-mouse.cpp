@@ -3,13 +3,9 @@
 // the layer's pointer now, and queues the events the difference makes.
 #include "ixa-mouse.h"
 
-#include <math.h>
-
 #include "ixa-button.h"
-#include "ixa-event.h"
 #include "ixa-movie-work.h"
 #include "ixa-play-events.h"
-#include "ixa-str32.h"
 
 enum {
   kStage = 96,

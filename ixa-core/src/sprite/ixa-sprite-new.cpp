@@ -1,7 +1,6 @@
 // Display objects a script makes without a timeline character: new
 // Sprite, Shape and Bitmap objects wait parked in the layer's root list
 // until a container adopts them.
-#include "ixa-class-table.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
 #include "ixa-sprite.h"
