@@ -23,10 +23,11 @@ static void set_number(ixa_object *o, const char *name, float value) {
 }
 
 // Display objects are held without a count: their play works live as long
-// as their layer keeps them, not as long as an event does.
+// as their layer keeps them, not as long as an event does. So is the Stage,
+// which lives as long as the player (a count would let an event free it).
 static void set_reference(ixa_object *o, const char *name, ixa_object *value) {
   ixa_name_key key = ixa_builtin_name_key(name);
-  if (ixa_type_is_display(value->type)) {
+  if (ixa_type_is_display(value->type) || value->type == kStage) {
     ixa_object_set_weak_object(o, &key, value);
     return;
   }

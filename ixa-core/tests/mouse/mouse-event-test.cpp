@@ -60,17 +60,22 @@ class MouseEventTest : public IxaPlayFixture {
     scripts.release();
     IxaPlayFixture::TearDown();
   }
-  std::string NameOf(const ixa_play_work *w) const { return w == parent_ ? "parent" : w == child_ ? "child" : "?"; }
-  void Listen(ixa_play_work *w, std::initializer_list<const char *> events) {
+  std::string NameOf(const ixa_object *o) const {
+    return o == &parent_->header ? "parent" : o == &child_->header ? "child" : o->type == 96 ? "stage" : "?";
+  }
+  // Listeners bound to the display object (none for the Stage stand-in).
+  void Listen(ixa_object *o, std::initializer_list<const char *> events) {
     for (const char *event : events) {
       int n = (int)labels.size();
-      labels.push_back(NameOf(w) + ":" + event);
+      labels.push_back(NameOf(o) + ":" + event);
+      ixa_object *bound = o->type == 96 ? nullptr : o;
       ixa_variant f = scripts.make(ixaw::Code().op(vmtest::kIncLocalI).u30(kMarks + n).op(vmtest::kReturnVoid), 1,
-                                   &w->header);
+                                   bound);
       ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id(event), 0};
-      ASSERT_EQ(ixa_event_listener_add(&w->header, &key, &f, false), 0) << event;
+      ASSERT_EQ(ixa_event_listener_add(o, &key, &f, false), 0) << event;
     }
   }
+  void Listen(ixa_play_work *w, std::initializer_list<const char *> events) { Listen(&w->header, events); }
   // The listeners that ran since the last step, in order.
   Trace Ran() const {
     static const std::string kMark = "inc local data not exist(";
@@ -212,6 +217,43 @@ TEST_F(MouseEventTest, MotionAndWheelReachObjectsUnderThePointer) {
   EXPECT_EQ(ixa_layer_add_wheel(layer, 3), 0);
   EXPECT_EQ(Step(kChildX + 2, kY, 0), Trace{"child:mouseWheel"});
   EXPECT_EQ(Step(kOutX, kY, 0), Trace{}) << "not over it";
+}
+
+// The Stage's update (its handler calls it with its own state word): the
+// pointer over the stage area, something under the pointer before and
+// now, and leaving the area with the left button.
+TEST_F(MouseEventTest, TheStageHearsThePointerLeaveItsArea) {
+  ixa_object stage = {};
+  stage.type = 96;
+  stage.class_index = 96 + IXA_CLASS_OFFSET;
+  Listen(child_, {"mouseDown"});  // a target under the pointer at kChildX
+  Listen(&stage, {"mouseOver", "mouseOut", "rollOver", "mouseUp", "mouseLeave", "click", "doubleClick"});
+  uint32_t word = 0;
+  auto step = [&](int16_t x, int16_t buttons) {
+    Step(x, kY, buttons);
+    host.clear();
+    ixa_layer_select(Layer());
+    ixa_mouse_update_object(&stage, 0, &word);
+    ixa_exec_queue_run(&Layer()->script_queue);
+    return Ran();
+  };
+  const int16_t kEmptyX = 50, kOffX = 250;
+  EXPECT_EQ(step(kEmptyX, 0), Trace{});
+  EXPECT_EQ(step(kChildX, 0), Trace{"stage:mouseOver"}) << "something under the pointer now; no roll events";
+  EXPECT_EQ(step(kEmptyX, 0), Trace{"stage:mouseOut"});
+  step(kEmptyX, 1);
+  EXPECT_EQ(step(kEmptyX, 0), (Trace{"stage:mouseUp", "stage:click"})) << "nothing under it: the Stage's own click";
+  ixa_name_key key = ixa_builtin_name_key("doubleClickEnabled");
+  ixa_object_set_boolean(&stage, &key, true);
+  step(kEmptyX, 1);
+  EXPECT_EQ(step(kEmptyX, 0), (Trace{"stage:mouseUp", "stage:click"}));
+  step(kEmptyX, 1);
+  EXPECT_EQ(step(kEmptyX, 0), (Trace{"stage:mouseUp", "stage:doubleClick"}));
+  EXPECT_EQ(step(kOffX, 0), Trace{"stage:mouseLeave"});
+  step(kEmptyX, 0);
+  step(kEmptyX, 1);
+  EXPECT_EQ(step(kOffX, 0), (Trace{"stage:mouseUp", "stage:mouseLeave"})) << "released off the stage";
+  ixa_member_table_release(&stage);
 }
 
 // Mouse shows and hides the host's cursor; MouseCursor names its shapes.
