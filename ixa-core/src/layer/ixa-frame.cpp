@@ -53,10 +53,10 @@ void ixa_layer_mouse_step(ixa_movie_work *m) {
     }
   }
   m->state &= ~(uint32_t)IXA_LAYER_MOUSE_SET;
-  m->state |= IXA_LAYER_POINTER_FRESH;
 }
 
 static void each_mouse_step(ixa_movie_work *m, void *) {
+  m->state |= IXA_LAYER_POINTER_FRESH;
   if (m->state & IXA_LAYER_NO_MOUSE) return;
   ixa_movie_work *saved = ixa_layer_select(m);
   if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_sys.frame_stats[3]++;
@@ -110,23 +110,21 @@ static uint16_t event_bits(const ixa_play_work *r) {
 
 // One pass over the levels: pending unloads, the pointer and key walks
 // while the layer has such listeners, and on a tick the level's tick and
-// its frame events. The pointer walk sees each frame's pointer once: an
-// advance of several passes, or a second advance, would send its over, out
-// and click events again.
+// its frame events. Mouse listeners take each frame's pointer once (the
+// first pass after the frame began): an advance of several passes, or a
+// second advance, would send their over, out and click events again.
 static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
-  bool pointer = (m->state & (IXA_LAYER_MOUSE_TARGETS | IXA_LAYER_POINTER_FRESH)) ==
-                 (IXA_LAYER_MOUSE_TARGETS | IXA_LAYER_POINTER_FRESH);
-  m->state &= ~(uint32_t)IXA_LAYER_POINTER_FRESH;
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
     if (event_bits(r) & IXA_EVENT_UNLOAD) ixa_play_work_check_unload(r);
-    if (pointer) ixa_play_work_check_mouse_event(r);
+    if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_play_work_check_mouse_event(r);
     if (m->state & IXA_LAYER_KEY_TARGETS) ixa_play_work_check_key_event(r);
     if (!tick) continue;
     ixa_play_work_advance(r, direction);
     if (event_bits(r) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME))
       ixa_play_work_frame_events(r, r->self_events | r->header.listener_bits);
   }
+  m->state &= ~(uint32_t)IXA_LAYER_POINTER_FRESH;
 }
 
 // Render listeners hear of a tick that asked for the render pass.

@@ -25,7 +25,8 @@ enum {
   IXA_LAYER_MATRIX_3D = 0x4000,
   IXA_LAYER_MOUSE_TARGETS = 0x10000,
   IXA_LAYER_KEY_TARGETS = 0x20000,
-  // The frame's pointer has not reached the mouse listeners yet.
+  // The frame's pointer has not reached the mouse listeners yet (set at
+  // frame begin, taken by the first pass of the layer's advance).
   IXA_LAYER_POINTER_FRESH = 0x40000,
   IXA_LAYER_CLEAR_NEWLY_PLACED = 0x80000,
   IXA_LAYER_NEWER_SCRIPTS = 0x100000,

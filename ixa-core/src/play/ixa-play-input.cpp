@@ -6,11 +6,17 @@
 #include "ixa-key.h"
 #include "ixa-log.h"
 #include "ixa-mouse.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 
 static const char kModule[] = "ixa-play";
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
+// Whether this frame's pointer has yet to reach the mouse listeners.
+static bool pointer_fresh(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  return m && (m->state & IXA_LAYER_POINTER_FRESH);
+}
 static uint16_t own_bits(const ixa_play_work *w) { return w->self_events | w->header.listener_bits; }
 
 enum child_walk { kSkip, kRecurse, kButton };
@@ -50,7 +56,7 @@ void ixa_play_work_check_mouse_event(ixa_play_work *w) {
   uint16_t bits = own_bits(w);
   if (bits & IXA_EVENT_MOUSE) {
     uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, IXA_MOUSE_STATE_SLOT, nullptr);
-    if (newer(w)) ixa_mouse_update_object(&w->header, bits, &word);
+    if (newer(w) && pointer_fresh()) ixa_mouse_update_object(&w->header, bits, &word);
     ixa_object_key_set_integer(&w->header, IXA_MOUSE_STATE_SLOT, (int32_t)word);
   }
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) {

@@ -133,7 +133,9 @@ TEST_F(MouseEventTest, FromAChildToItsParentsOtherArea) {
   Listen(child_, {"mouseOut", "mouseOver", "rollOut", "rollOver"});
   EXPECT_EQ(Step(kChildX, kY, 0), Trace{});
   EXPECT_EQ(Step(kChildX, kY, 0), Trace{}) << "nothing changed";
-  EXPECT_EQ(Step(kOwnX, kY, 0), (Trace{"parent:mouseOut", "parent:mouseOver", "child:mouseOut", "child:rollOut"}))
+  // A frame of a tenth of a second (six passes) sends each event once.
+  EXPECT_EQ(Step(kOwnX, kY, 0, 0.1f),
+            (Trace{"parent:mouseOut", "parent:mouseOver", "child:mouseOut", "child:rollOut"}))
       << "the parent stays over: no roll event for it";
   EXPECT_EQ(Step(kOutX, kY, 0), (Trace{"parent:mouseOut", "parent:rollOut"}));
   EXPECT_EQ(Step(kChildX, kY, 0),
