@@ -9,7 +9,9 @@
 #include "ixa-global.h"
 #include "ixa-graphics.h"
 #include "ixa-play-fixture.h"
+#include "ixa-script-functions.h"
 #include "ixa-sprite.h"
+#include "ixa-abc-vm.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ class SpriteNewTest : public IxaPlayFixture {
   }
   void TearDown() override {
     for (ixa_variant &v : held) variant_object_free(&v);
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+    scripts.release();
     IxaPlayFixture::TearDown();
   }
   // A BitmapData value of a host image name (or of a character of the
@@ -72,6 +77,7 @@ class SpriteNewTest : public IxaPlayFixture {
     return b;
   }
   std::vector<ixa_variant> held;
+  ScriptFunctions scripts;
 };
 
 TEST_F(SpriteNewTest, NewSpritesAndShapesWaitParkedOffTheStage) {
@@ -108,6 +114,25 @@ TEST_F(SpriteNewTest, NewSpritesAndShapesWaitParkedOffTheStage) {
   }
   ixa_play_work *a = New(kSpriteClass), *b = New(kSpriteClass);
   EXPECT_NE(a->instance, b->instance);
+}
+
+// `new Sprite()` in a script: the construct opcode over the class value.
+TEST_F(SpriteNewTest, AScriptsNewSpriteIsParkedOffTheStage) {
+  enum { kConstruct = 44 };
+  ixaw::Code code;
+  code.op(vmtest::kGetLocal1).op(kConstruct).u30(0).op(vmtest::kReturnValue);
+  ixa_variant make = scripts.make(code, 1);
+  ASSERT_EQ(make.sub, IXA_TYPE_FUNCTION);
+  ixa_variant sprite_class = {}, receiver = {};
+  ixa_variant_set_pointer(&sprite_class, nullptr, kSpriteClass);
+  ixa_variant_set_pointer(&receiver, Root(), Root()->header.type);
+  NativeCall c("x", {sprite_class});
+  ASSERT_EQ(ixa_object_call_function(make.v.p, &receiver, &c.call, 0), 0);
+  ASSERT_EQ(c.result.sub, 127);
+  auto *w = static_cast<ixa_play_work *>(c.result.v.p);
+  EXPECT_TRUE(ixa_play_work_is_parked(w));
+  EXPECT_FALSE(ixa_container_contains_work(nullptr, w));
+  EXPECT_EQ(ixa_container_child_index(nullptr, w), ixa_layer_root_count() - 1) << "at the end of the root list";
 }
 
 TEST_F(SpriteNewTest, BitmapDataShowsItsImageAndNullTakesItAway) {
