@@ -137,7 +137,7 @@ bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag) {
 
 // The prepared image for one more play work: shared while its 16-bit count
 // has room, else a copy of its own.
-static ixa_image_record *share_image(ixa_image_record *r) {
+ixa_image_record *ixa_image_record_share(ixa_image_record *r) {
   if (r->references < INT16_MAX) {
     r->references++;
     return r;
@@ -195,11 +195,23 @@ void ixa_bitmap_define_bits(ixa_play_work *w) {
   ixa_tag *tag = w->src_tag;
   if (!tag || ixa_tag_length(tag) < 8 || w->image) return;
   if (ixa_bitmap_prepare_character(w->data, tag)) {
-    w->image = share_image(static_cast<ixa_image_record *>(tag->work));
+    w->image = ixa_image_record_share(static_cast<ixa_image_record *>(tag->work));
   } else {
     const char *text;
     w->image = tag_image(w->data, tag, &text);
     if (!w->image) ixa_log_error(kBitmap, "BitmapData can not find src [%s]", text ? text : "");
   }
   if (w->image) show_image(w, tag, w->image);
+}
+
+void ixa_play_work_show_image(ixa_play_work *w, ixa_image_record *image) {
+  w->image = ixa_image_record_share(image);
+  if (w->image) ixa_play_work_set_bitmap(w, w->image);
+}
+
+void ixa_play_work_forget_image(ixa_play_work *w) {
+  ixa_play_work_free_graphics(w);
+  if (w->image) ixa_image_record_release(w->image);
+  w->image = nullptr;
+  w->src_tag = nullptr;
 }

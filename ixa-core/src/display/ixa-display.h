@@ -77,6 +77,12 @@ void ixa_play_work_free_morph(ixa_play_work *w);
 // Characters the host draws.
 void ixa_shape_prepare_character(ixa_data *data, ixa_tag *tag);
 void ixa_bitmap_define_bits(ixa_play_work *w);
+// One more holder of an image record (a copy when its count is full).
+struct ixa_image_record *ixa_image_record_share(struct ixa_image_record *r);
+// Shows an image record (shared) as the play work's bitmap quad; and lets
+// go of whatever image, bitmap character or drawing it showed.
+void ixa_play_work_show_image(ixa_play_work *w, struct ixa_image_record *image);
+void ixa_play_work_forget_image(ixa_play_work *w);
 // Puts the image of a named bitmap tag on the tag, asking the host once;
 // true when the tag holds its image.
 bool ixa_bitmap_prepare_character(ixa_data *data, ixa_tag *tag);

@@ -21,8 +21,9 @@ static const char kModule[] = "ixa-play";
 enum { kSprite = 127, kLoader = 131 };
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
+// Listening to a pointer button event makes an object a target itself.
 static bool interactive(const ixa_play_work *w) {
-  return ((w->self_events | w->subtree_events) & IXA_EVENT_MOUSE_BUTTON) != 0;
+  return ((w->self_events | w->header.listener_bits) & IXA_EVENT_MOUSE_BUTTON) != 0;
 }
 static bool mouse_enabled(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_MOUSE_ENABLED) != 0; }
 static bool mouse_children(const ixa_play_work *w) { return (w->display_flags & IXA_DISPLAY_MOUSE_CHILDREN) != 0; }
@@ -157,7 +158,7 @@ static ixa_play_work *container_target(ixa_play_work *w, const float *point) {
 static ixa_play_work *search(ixa_play_work *w, const float *point, uint32_t mode) {
   if (!w || (w->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_HIDDEN))) return nullptr;
   if (!ixa_play_work_check_point_limits(w, point)) return nullptr;
-  if ((mode | w->self_events | w->subtree_events) & IXA_FOCUS_SINGLE_TARGET) return single_target(w, point);
+  if ((mode & IXA_FOCUS_SINGLE_TARGET) || interactive(w)) return single_target(w, point);
   return container_target(w, point);
 }
 

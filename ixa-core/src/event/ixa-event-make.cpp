@@ -23,10 +23,11 @@ static void set_number(ixa_object *o, const char *name, float value) {
 }
 
 // Display objects are held without a count: their play works live as long
-// as their layer keeps them, not as long as an event does.
+// as their layer keeps them, not as long as an event does. So is the Stage,
+// which lives as long as the player (a count would let an event free it).
 static void set_reference(ixa_object *o, const char *name, ixa_object *value) {
   ixa_name_key key = ixa_builtin_name_key(name);
-  if (ixa_type_is_display(value->type)) {
+  if (ixa_type_is_display(value->type) || value->type == kStage) {
     ixa_object_set_weak_object(o, &key, value);
     return;
   }
@@ -78,7 +79,7 @@ static void fill_pointer(ixa_object *event, int32_t mask) {
 static ixa_object *pointer_target(ixa_object *object, int32_t number) {
   if (number == 12 || number == 34) return object;
   ixa_movie_work *m = ixa_layer_current();
-  return m && m->mouse_target ? &m->mouse_target->header : nullptr;
+  return m && m->focus_target ? &m->focus_target->header : nullptr;
 }
 
 static ixa_object *pointer_event(ixa_object *object, int32_t number, int32_t mask) {

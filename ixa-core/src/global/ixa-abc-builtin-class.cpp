@@ -19,11 +19,13 @@
 #include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-motion.h"
+#include "ixa-mouse.h"
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
 #include "ixa-script.h"
 #include "ixa-stage.h"
+#include "ixa-sprite.h"
 #include "ixa-str32.h"
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
@@ -55,6 +57,9 @@ enum {
   kPhysicsLast = 261,
   kPhysicsShape = 253,
   kPhysicsSimplexVertex = 261,
+  kSprite = 263,
+  kShape = 268,
+  kBitmap = 270,
   kDate = 276,
   kTextFormat = 277,
   kXmlList = 281,
@@ -71,6 +76,7 @@ enum {
   kBitmapFilterType = 333,
   kBitmapFilterQuality = 334,
   kDisplacementMode = 338,
+  kMouseCursor = 330,
   kEndian = 339,
   kLineScaleMode = 308,
   kGraphicsPathWinding = 315,
@@ -143,6 +149,9 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case IXA_CLASS_LOADER: return ixa_loader_construct(call);
     case 300: return ixa_application_domain_construct(call);
     case 301: return ixa_loader_context_construct(call);
+    case kSprite:
+    case kShape:
+    case kBitmap: return ixa_display_object_construct(n - IXA_CLASS_OFFSET, call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));
@@ -189,6 +198,7 @@ static static_getter getter_of(int32_t n) {
     case 300: return ixa_application_domain_static;
     case 326: return ixa_url_loader_data_format_static;
     case 335: return ixa_url_request_method_static;
+    case kMouseCursor: return ixa_mouse_cursor_get;
   }
   return nullptr;
 }

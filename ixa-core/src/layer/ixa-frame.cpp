@@ -45,6 +45,7 @@ static void take_mouse(ixa_movie_work *m) {
 // The play work under the mouse becomes the mouse target of the frame.
 void ixa_layer_mouse_step(ixa_movie_work *m) {
   m->previous_mouse_target = m->mouse_target;
+  m->previous_focus_target = m->focus_target;
   m->mouse_target = m->focus_target = nullptr;
   if (m->render_flags & IXA_RENDER_MOUSE) {
     take_mouse(m);
@@ -58,6 +59,7 @@ void ixa_layer_mouse_step(ixa_movie_work *m) {
 }
 
 static void each_mouse_step(ixa_movie_work *m, void *) {
+  m->state |= IXA_LAYER_POINTER_FRESH;
   if (m->state & IXA_LAYER_NO_MOUSE) return;
   ixa_movie_work *saved = ixa_layer_select(m);
   if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_sys.frame_stats[3]++;
@@ -112,7 +114,9 @@ static uint16_t event_bits(const ixa_play_work *r) {
 
 // One pass over the levels: pending unloads, the pointer and key walks
 // while the layer has such listeners, and on a tick the level's tick and
-// its frame events.
+// its frame events. Mouse listeners take each frame's pointer once (the
+// first pass after the frame began): an advance of several passes, or a
+// second advance, would send their over, out and click events again.
 static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
@@ -126,6 +130,7 @@ static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
     if (event_bits(r) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME))
       ixa_play_work_frame_events(r, r->self_events | r->header.listener_bits);
   }
+  m->state &= ~(uint32_t)IXA_LAYER_POINTER_FRESH;
 }
 
 // Render listeners hear of a tick that asked for the render pass.

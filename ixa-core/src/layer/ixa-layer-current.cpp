@@ -49,6 +49,9 @@ void ixa_layer_forget_play_work(ixa_play_work *w) {
   if (m->mouse_target == w) m->mouse_target = nullptr;
   if (m->focus_target == w) m->focus_target = nullptr;
   if (m->previous_mouse_target == w) m->previous_mouse_target = nullptr;
+  if (m->previous_focus_target == w) m->previous_focus_target = nullptr;
+  for (ixa_play_work *&press : m->press_targets)
+    if (press == w) press = nullptr;
   ixa_exec_queue_forget_owner(&m->script_queue, w);
   for (int32_t i = 0; i < m->draw_list_count; i++)
     if (m->draw_list[i] == w) {

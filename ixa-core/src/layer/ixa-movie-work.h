@@ -25,6 +25,9 @@ enum {
   IXA_LAYER_MATRIX_3D = 0x4000,
   IXA_LAYER_MOUSE_TARGETS = 0x10000,
   IXA_LAYER_KEY_TARGETS = 0x20000,
+  // The frame's pointer has not reached the mouse listeners yet (set at
+  // frame begin, taken by the first pass of the layer's advance).
+  IXA_LAYER_POINTER_FRESH = 0x40000,
   IXA_LAYER_CLEAR_NEWLY_PLACED = 0x80000,
   IXA_LAYER_NEWER_SCRIPTS = 0x100000,
   IXA_LAYER_RENDERER_DATA = 0x200000,
@@ -115,6 +118,10 @@ typedef struct ixa_movie_work {
   ixa_play_work *mouse_target, *previous_mouse_target;
   // What the mouse focus search found under the pointer this frame.
   ixa_play_work *focus_target;
+  // Its answer at the previous frame, and per button (left, middle,
+  // right) the object under the pointer when that button went down.
+  ixa_play_work *previous_focus_target;
+  ixa_play_work *press_targets[3];
   char *name;
   ixa_sprite_bitmap *bitmap;
   float *matrix3d;

@@ -3,15 +3,20 @@
 // pointer handling; the walk goes down through the children that can hold
 // listeners.
 #include "ixa-button.h"
-#include "ixa-input.h"
 #include "ixa-key.h"
 #include "ixa-log.h"
+#include "ixa-mouse.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-events.h"
 
 static const char kModule[] = "ixa-play";
-enum { kMouseStateKey = 18 };
 
 static bool newer(const ixa_play_work *w) { return (w->play_flags & IXA_PLAY_NEWER) != 0; }
+// Whether this frame's pointer has yet to reach the mouse listeners.
+static bool pointer_fresh(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  return m && (m->state & IXA_LAYER_POINTER_FRESH);
+}
 static uint16_t own_bits(const ixa_play_work *w) { return w->self_events | w->header.listener_bits; }
 
 enum child_walk { kSkip, kRecurse, kButton };
@@ -50,9 +55,9 @@ static child_walk walk_of(const ixa_play_work *c, const char *operation) {
 void ixa_play_work_check_mouse_event(ixa_play_work *w) {
   uint16_t bits = own_bits(w);
   if (bits & IXA_EVENT_MOUSE) {
-    uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, kMouseStateKey, nullptr);
-    if (newer(w)) ixa_mouse_dispatch(w, bits, &word);
-    ixa_object_key_set_integer(&w->header, kMouseStateKey, (int32_t)word);
+    uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, IXA_MOUSE_STATE_SLOT, nullptr);
+    if (newer(w) && pointer_fresh()) ixa_mouse_update_object(&w->header, bits, &word);
+    ixa_object_key_set_integer(&w->header, IXA_MOUSE_STATE_SLOT, (int32_t)word);
   }
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) {
     if (c->play_flags & IXA_PLAY_DEAD) continue;

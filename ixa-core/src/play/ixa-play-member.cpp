@@ -421,10 +421,18 @@ static int32_t text_field_name(const ixa_play_work *w, const ixa_name_key *name)
   return name->id >= IXA_NAME_FIRST ? name->id : ixa_script_name_id(name_text(name));
 }
 
+// Members a display class adds to every display object's.
+static int32_t class_get_member(ixa_play_work *w, ixa_property_request *r) {
+  if (w->header.type == IXA_TYPE_BITMAP) return ixa_bitmap_get_member(w, r);
+  if (w->header.type == IXA_TYPE_STATIC_TEXT) return ixa_static_text_get_member(w, r);
+  return -4;
+}
+
 int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r) {
   if (!usable(w, class_type, &r->name, "get member[%#x:%s] from %s work error.")) return IXA_E_ID;
   int32_t text_name = text_field_name(w, &r->name);
   if (text_name && ixa_text_get_member(w, text_name, r->result) == IXA_OK) return IXA_OK;
+  if (int32_t own = class_get_member(w, r); own != -4) return own;
   const char *text = name_text(&r->name);
   if (read_family(w, text, r->result)) return IXA_OK;
   if (const member_row *row = find_member(text)) {
@@ -440,6 +448,7 @@ int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_prope
   if (!usable(w, class_type, &r->name, "set member[%#x:%s] to %s work error.")) return IXA_E_ID;
   int32_t text_name = text_field_name(w, &r->name);
   if (text_name && ixa_text_set_member(w, text_name, r->value) == IXA_OK) return IXA_OK;
+  if (w->header.type == IXA_TYPE_BITMAP && ixa_bitmap_set_member(w, r) == IXA_OK) return IXA_OK;
   const member_row *row = find_member(name_text(&r->name));
   if (row && row->write) {
     row->write(w, row->arg, r->value);

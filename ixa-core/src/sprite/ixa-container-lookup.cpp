@@ -50,8 +50,9 @@ static bool in_subtree(const ixa_play_work *top, const ixa_play_work *w) {
 
 bool ixa_container_contains_work(ixa_play_work *container, const ixa_play_work *w) {
   if (container) return in_subtree(container, w);
+  // Parked objects wait in the root list but are not on the display list.
   for (ixa_play_work *r = first_child_of(nullptr); r; r = r->next_sibling)
-    if (in_subtree(r, w)) return true;
+    if (!ixa_play_work_is_parked(r) && in_subtree(r, w)) return true;
   return false;
 }
 

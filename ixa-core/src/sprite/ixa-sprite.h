@@ -50,4 +50,17 @@ void ixa_object_clear_member_refs(ixa_play_work *container, ixa_play_work *child
 int32_t ixa_container_method(ixa_play_work *container, ixa_native_call *call);
 int32_t ixa_container_get_num_children(ixa_play_work *container, ixa_native_call *call);
 
+// Sprite, Shape and Bitmap made by script (type = class id): parked in the
+// layer's root list; a Bitmap takes its first argument as "bitmapData".
+int32_t ixa_display_object_construct(int32_t type, ixa_native_call *call);
+// Bitmap "bitmapData": a BitmapData shows its image (a value error, and no
+// change, when it has none); null or undefined removes the image and the
+// member; another value is reported and does the same.
+void ixa_bitmap_set_bitmap_data(ixa_play_work *w, ixa_variant *value, int32_t access);
+// Bitmap "bitmapData" and "smoothing", and a static text's "text": 0, or
+// -4 for another name.
+int32_t ixa_bitmap_get_member(ixa_play_work *w, ixa_property_request *r);
+int32_t ixa_bitmap_set_member(ixa_play_work *w, ixa_property_request *r);
+int32_t ixa_static_text_get_member(ixa_play_work *w, ixa_property_request *r);
+
 #endif

@@ -16,6 +16,7 @@
 #include "ixa-library-call.h"
 #include "ixa-loader.h"
 #include "ixa-log.h"
+#include "ixa-mouse.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
 #include "ixa-proxy.h"
@@ -170,6 +171,7 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kAsdlib3: return ixa_asdlib_static(call);
     case kXmlController3: return ixa_xmlctrl_call(call);
     case kMath: return ixa_math_call(call);
+    case kMouse: return ixa_mouse_static(call);
   }
   if (physics_class(number)) return 0;
   ixa_log_error(kModule, "unknown owner type(%s) to callproperty[%s:%#x]", ixa_class_text(number),

@@ -6,12 +6,13 @@
 #include "ixa-abc-ops.h"
 #include "ixa-array.h"
 #include "ixa-log.h"
+#include "ixa-mouse.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
 
 static const char kModule[] = "ixa-abc";
 
-enum { kIxalib3 = 347 };
+enum { kMouse = 306, kIxalib3 = 347 };
 
 static const char *debug(const ixa_variant *v) { return ixa_variant_get_debug_string(v); }
 
@@ -42,7 +43,9 @@ static int32_t store_on_class(const ixa_variant *value, ixa_native_call *call) {
   switch (value->sub) {
     case kIxalib3:
       return ixa_ixalib3_set(call);
-    case 306: case 318: case 322: case 352:
+    case kMouse:
+      return ixa_mouse_static_set(call);
+    case 318: case 322: case 352:
       return -4;
   }
   return unknown_work(value, call);

@@ -380,7 +380,7 @@ TEST_F(PointerEventTest, PointerEventsCarryTheMouseStateAndTheTargetsOwnPosition
   ixa_play_work *root = Root();
   ASSERT_NE(root, nullptr);
   Layer()->mouse[0] = 30, Layer()->mouse[1] = 40, Layer()->mouse[2] = 2, Layer()->mouse[3] = 3;
-  Layer()->mouse_target = root;
+  Layer()->focus_target = root;
   float stage[2];
   ixa_layer_mouse_on_stage(stage);
   ixa_object *owner = ixa_object_new(31);

@@ -203,9 +203,9 @@ TEST_F(PlayEventsTest, RemovalAndAttachQueueTheirDisplayListEvents) {
 }
 
 // The pointer walk keeps a state word on every play work with mouse
-// listeners and reaches buttons below; the mouse dispatcher and the button
-// handling are not there yet and say so instead of acting. No key is ever
-// pressed, so key listeners get nothing.
+// listeners and reaches buttons below; an object of the older dialect keeps
+// a word that was never valid, and the first update of a newer one sends
+// nothing. No key is ever pressed, so key listeners get nothing.
 TEST_F(PlayEventsTest, PointerAndKeyWalksReachListenersAndButtons) {
   LoadTree();
   for (ixa_play_work *w : {Root(), Clip(), Inner()}) w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
@@ -220,13 +220,13 @@ TEST_F(PlayEventsTest, PointerAndKeyWalksReachListenersAndButtons) {
   EXPECT_NE(ixa_object_find_key(&Inner()->header, 18), nullptr) << "the mouse state word";
   EXPECT_EQ(ixa_object_find_key(&Clip()->header, 18), nullptr) << "no mouse listener";
   EXPECT_NE(ixa_object_find_key(&button->header, IXA_BUTTON_STATE_SLOT), nullptr) << "the button was updated";
-  EXPECT_FALSE(host.logged(2, "ixa_mouse_dispatch"));
+  EXPECT_EQ(ixa_object_key_get_integer(&Inner()->header, 18, nullptr), 0) << "never valid for the older dialect";
   EXPECT_TRUE(host.at(1).empty());
 
   Inner()->play_flags |= IXA_PLAY_NEWER;
   host.clear();
   Tick(1);
-  EXPECT_TRUE(host.logged(2, "ixa_mouse_dispatch: mouse events (bits 0x"));
+  EXPECT_EQ(ixa_object_key_get_integer(&Inner()->header, 18, nullptr) & 1, 1) << "a valid word now";
   EXPECT_TRUE(Queued().empty());
   EXPECT_TRUE(host.at(1).empty());
 }
