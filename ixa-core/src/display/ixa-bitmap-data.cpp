@@ -68,6 +68,11 @@ void ixa_bitmap_data_release(ixa_bitmap_data *b) {
   ixa_free(b);
 }
 
+int32_t ixa_bitmap_data_value_release(void *record) {
+  ixa_bitmap_data_release(static_cast<ixa_bitmap_data *>(record));
+  return 1;
+}
+
 ixa_bitmap_data *ixa_bitmap_data_clone(const ixa_bitmap_data *b) {
   ixa_bitmap_data *c = ixa_bitmap_data_new(b->data, b->source_id, b->source_name);
   if (!c || !b->image || b->image == IXA_NO_IMAGE) {

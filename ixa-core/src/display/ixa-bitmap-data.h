@@ -34,6 +34,9 @@ ixa_bitmap_data *ixa_bitmap_data_construct(int32_t argc, int32_t width, int32_t 
 ixa_bitmap_data *ixa_bitmap_create_by_name(const char *name, ixa_data *data);
 void ixa_bitmap_data_hold(ixa_bitmap_data *b);
 void ixa_bitmap_data_release(ixa_bitmap_data *b);
+// The release of a script value holding the record: it goes with the last
+// holder, never under another one.
+int32_t ixa_bitmap_data_value_release(void *record);
 ixa_bitmap_data *ixa_bitmap_data_clone(const ixa_bitmap_data *b);
 
 // The image record, looked up on first use; null when there is none.

@@ -5,6 +5,7 @@
 #include "ixa-abc-vm.h"
 #include "ixa-accessibility.h"
 #include "ixa-action-run.h"
+#include "ixa-bitmap-data.h"
 #include "ixa-class-table.h"
 #include "ixa-clip-scenes.h"
 #include "ixa-date.h"
@@ -36,6 +37,7 @@ void ixa_script_init(void) {
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
   ixa_graphics_data_init();
+  ixa_variant_set_class_release(IXA_TYPE_BITMAP_DATA, ixa_bitmap_data_value_release);
   ixa_xml_init();
   ixa_variant_set_record_release(IXA_TYPE_LISTENER_LIST, ixa_event_listener_list_release);
   ixa_variant_set_class_release(IXA_TYPE_APPLICATION_DOMAIN, ixa_domain_release);

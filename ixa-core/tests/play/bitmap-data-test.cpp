@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "ixa-bitmap-data.h"
+#include "ixa-graphics.h"
 #include "ixa-play-fixture.h"
 #include "ixa-sys-state.h"
 
@@ -169,6 +170,27 @@ TEST(BitmapDataVector, LengthIsWidthTimesHeight) {
                         {NAN, 3, 0}, {1e6, 1e6, UINT32_MAX}};
   for (const Case &c : cases) EXPECT_EQ(ixa_bitmap_data_vector_length(c.w, c.h), c.length) << c.w << "x" << c.h;
   EXPECT_EQ(IXA_CHANNEL_ALPHA, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Script values share a BitmapData: releasing one value leaves the record
+// to the others, and the last release frees it.
+TEST_F(BitmapDataTest, AValueReleaseLeavesTheRecordToItsOtherHolders) {
+  ixa_variant first = {};
+  first.tag = IXA_TAG_OBJECT;
+  first.sub = IXA_TYPE_BITMAP_DATA;
+  first.v.p = ixa_bitmap_data_new(nullptr, 0, "skin");
+  ixa_variant second = {};
+  ixa_variant_copy(&second, &first, IXA_COPY_SHARE);
+  ASSERT_EQ(second.tag, IXA_TAG_OBJECT) << "a counted share";
+  variant_object_free(&first);
+  auto *b = static_cast<ixa_bitmap_data *>(second.v.p);
+  EXPECT_EQ(b->count, 2) << "one holder left";
+  EXPECT_STREQ(b->source_name, "skin");
+  variant_object_free(&second);
 }
 
 }  // namespace
