@@ -54,6 +54,19 @@ void ixa_abcop_newcatch(ixa_abc_frame *f) {
   v->v.p = error ? f->exception.v.p : nullptr;
 }
 
+// Pushes a made object; with no room left (the push ended the method) the
+// object goes again.
+static void push_made(ixa_abc_frame *f, ixa_object *made) {
+  ixa_variant *v = ixa_abc_push(f);
+  if (!v) {
+    ixa_object_delete(made);
+    return;
+  }
+  v->tag = IXA_TAG_OBJECT;
+  v->sub = made->type;
+  v->v.p = made;
+}
+
 // The 2n top values are name, value pairs, the first pair deepest.
 void ixa_abcop_newobject(ixa_abc_frame *f) {
   int32_t n = ixa_abc_read_u30(f);
@@ -74,10 +87,7 @@ void ixa_abcop_newobject(ixa_abc_frame *f) {
     ixa_object_abc_setproperty(o, &r);
   }
   ixa_abc_pop(f, 2 * n);
-  ixa_variant *v = ixa_abc_push(f);
-  v->tag = IXA_TAG_OBJECT;
-  v->sub = IXA_TYPE_OBJECT;
-  v->v.p = o;
+  push_made(f, o);
 }
 
 // An Array of the given values in order; null after ending the method
@@ -91,16 +101,6 @@ static ixa_object *array_of(ixa_abc_frame *f, int32_t count) {
   return array;
 }
 
-static void push_array(ixa_abc_frame *f, ixa_object *array) {
-  ixa_variant *v = ixa_abc_push(f);
-  if (!v) {
-    ixa_object_delete(array);
-    return;
-  }
-  v->tag = IXA_TAG_OBJECT;
-  v->sub = array->type;
-  v->v.p = array;
-}
 
 void ixa_abcop_newarray(ixa_abc_frame *f) {
   int32_t n = ixa_abc_read_u30(f);
@@ -111,7 +111,7 @@ void ixa_abcop_newarray(ixa_abc_frame *f) {
   if (!array) return;
   for (int32_t i = 0; i < n; i++) ixa_array_set_element(array, i, ixa_value_stack_at(&f->operands, n - 1 - i));
   ixa_abc_pop(f, n);
-  push_array(f, array);
+  push_made(f, array);
 }
 
 static int32_t big_endian16(const uint8_t *p) { return (int16_t)(p[0] << 8 | p[1]); }
@@ -155,5 +155,5 @@ void ixa_abcop_newarray2(ixa_abc_frame *f) {
     ixa_array_set_element(array, i, &element);
     variant_object_free(&element);
   }
-  push_array(f, array);
+  push_made(f, array);
 }

@@ -176,6 +176,7 @@ TEST_F(AbcVmTest, UnknownCatchTypesAreSkippedWithTheirName) {
 // The fault cases: every access stays inside the body's declared sizes,
 // and the method ends with an error instead.
 TEST_F(AbcVmTest, OperandRegisterAndScopeAccessesStayInsideTheDeclaredSizes) {
+  enum { kNewObject = 55, kNewArray = 56 };
   struct Row {
     Code code;
     uint8_t max_stack, locals;
@@ -191,6 +192,9 @@ TEST_F(AbcVmTest, OperandRegisterAndScopeAccessesStayInsideTheDeclaredSizes) {
       {Code().op(kPopScope).op(kPopScope).op(kReturnVoid), 2, 1, "scope stack underflow(1/0)"},
       // getlocal0, pushscope, jump back: the scope stack fills up.
       {Code().op(kGetLocal0).op(kPushScope).op(kJump).s24(-6), 2, 1, "scope stack overflow(65/64)"},
+      // A made object or Array with no room for it.
+      {Code().op(kPushByte).byte(1).op(kNewObject).u30(0).op(kReturnVoid), 1, 1, "operand stack overflow(2/1)"},
+      {Code().op(kPushByte).byte(1).op(kNewArray).u30(0).op(kReturnVoid), 1, 1, "operand stack overflow(2/1)"},
   };
   for (Row &row : rows) {
     Block block;
