@@ -19,6 +19,7 @@
 #include "ixa-namespace.h"
 #include "ixa-number.h"
 #include "ixa-regexp.h"
+#include "ixa-sound.h"
 #include "ixa-str32.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
@@ -30,6 +31,7 @@ enum {
   kLastWithConstructor = 304,
   kLastWithStatics = 355,
   kVector = 168,
+  kSound = 169,
   kXml = 171,
   kArray = 170,
   kMatrix = 175,
@@ -52,6 +54,7 @@ enum {
   kXmlList = 281,
   kGraphicsFirst = 283,
   kGraphicsLast = 289,
+  kSoundTransform = 290,
   kRegExp = 291,
   kMotionBase = 294,
   kAnimator3d = 297,
@@ -108,6 +111,8 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kQName: return ixa_qname_construct(call);
     case kMotionBase: return ixa_motion_construct(call);
     case kAnimator3d: return ixa_animator_construct(call);
+    case kSound: return ixa_sound_new(call);
+    case kSoundTransform: return ixa_sound_transform_new(call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));

@@ -21,6 +21,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
@@ -70,6 +71,7 @@ extern "C" int32_t ixa_frame_begin(void) {
   if (layers || streams) ixa_log_repeat_reset();
   render_open = true;
   ixa_render_begin();
+  ixa_sound_system_frame_begin();
   ixa_layer_for_each(each_mouse_step, nullptr);
   return IXA_OK;
 }

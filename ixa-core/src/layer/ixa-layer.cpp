@@ -19,6 +19,7 @@
 #include "ixa-mc-access.h"
 #include "ixa-mem-dbg.h"
 #include "ixa-render-table.h"
+#include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
@@ -515,6 +516,7 @@ static void movie_work_free(ixa_movie_work *m) {
   m->state |= IXA_LAYER_FREEING;
   ixa_layer_drop_actions(m);
   ixa_timer_list_free(m->timers);
+  ixa_sound_system_remove_layer(m->id);
   ixa_free(m->cxform);
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;

@@ -10,6 +10,7 @@
 #include "ixa-local-connection.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
+#include "ixa-sound.h"
 #include "ixa-system.h"
 #include "ixa-xml.h"
 
@@ -65,6 +66,7 @@ bool ixa_object_delete(ixa_object *o) {
     return true;
   }
   if (type == IXA_TYPE_LOCAL_CONNECTION) ixa_local_connection_close_object(o);
+  if (type == IXA_TYPE_SOUND || type == IXA_TYPE_SOUND_CHANNEL) ixa_sound_object_forget(o);
   ixa_member_table_release(o);
   if (ixa_array_free_record(o)) return true;
   if (!from_object_pool(type)) {

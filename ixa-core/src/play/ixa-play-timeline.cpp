@@ -9,6 +9,7 @@
 #include "ixa-place.h"
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
+#include "ixa-sound.h"
 #include "ixa-sys-state.h"
 #include "ixa-text-field.h"
 
@@ -166,7 +167,7 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
         if (length >= 4) ixa_remove_object_at_depth(w, f, ixa_get_u16(tag->body, 2));
         break;
       case IXA_TAG_START_SOUND:
-        // Timeline sounds belong to the sound system.
+        if (display) ixa_sound_start_tag(tag, w->data);
         break;
       case IXA_TAG_PLACE_CAMERA:
         ixa_place_camera(w, tag);

@@ -1,5 +1,5 @@
-// The library classes' methods come with the host calls, the sound system
-// and the frame-control class. Until then a call is reported as not
+// The library classes' methods come with the host calls and the
+// frame-control class. Until then a call is reported as not
 // supported and answers as an unknown member: the script goes on with an
 // undefined result and nothing is done.
 #include "ixa-library-call.h"
@@ -10,5 +10,4 @@ static int32_t not_there(const char *class_text, const ixa_native_call *call) {
 }
 
 int32_t ixa_external_interface_static(ixa_native_call *call) { return not_there("ExternalInterface", call); }
-int32_t ixa_asdlib_static(ixa_native_call *call) { return not_there("asdlib", call); }
 int32_t ixa_aeplib_static(ixa_native_call *call) { return not_there("aeplib", call); }

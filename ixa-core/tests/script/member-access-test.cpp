@@ -244,9 +244,9 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
 
   struct Case {
     const char *library;
-    const char *report;
+    const char *report;  // null: the library answers the method
   } cases[] = {{"aeplib", "aeplib.get_version is not supported."},
-               {"asdlib", "asdlib.get_version is not supported."},
+               {"asdlib", nullptr},
                {"ExternalInterface", "ExternalInterface.get_version is not supported."}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.library);
@@ -263,9 +263,13 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
         .end();
     LoadWith(call);
     std::vector<IxaReport> errors = host.at(1);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
-    EXPECT_NE(errors[1].text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors[1].text;
+    if (c.report) {
+      ASSERT_EQ(errors.size(), 2u);
+      EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
+      EXPECT_NE(errors[1].text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors[1].text;
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors[0].text;
+    }
     Str32 after_text("after");
     ixa_name_key after = {after_text.c_str(), 1, 0};
     EXPECT_NE(ixa_object_find_member(&Root()->header, &after), nullptr) << "the script went on";
