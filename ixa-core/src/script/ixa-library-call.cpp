@@ -1,7 +1,6 @@
-// The library classes' methods come with the host calls and the
-// frame-control class. Until then a call is reported as not
-// supported and answers as an unknown member: the script goes on with an
-// undefined result and nothing is done.
+// ExternalInterface comes with the host calls. Until then a call is
+// reported as not supported and answers as an unknown member: the script
+// goes on with an undefined result and nothing is done.
 #include "ixa-library-call.h"
 
 static int32_t not_there(const char *class_text, const ixa_native_call *call) {
@@ -10,4 +9,3 @@ static int32_t not_there(const char *class_text, const ixa_native_call *call) {
 }
 
 int32_t ixa_external_interface_static(ixa_native_call *call) { return not_there("ExternalInterface", call); }
-int32_t ixa_aeplib_static(ixa_native_call *call) { return not_there("aeplib", call); }

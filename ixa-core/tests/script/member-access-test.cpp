@@ -245,7 +245,7 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
   struct Case {
     const char *library;
     const char *report;  // null: the library answers the method
-  } cases[] = {{"aeplib", "aeplib.get_version is not supported."},
+  } cases[] = {{"aeplib", nullptr},
                {"asdlib", nullptr},
                {"ExternalInterface", "ExternalInterface.get_version is not supported."}};
   for (const Case &c : cases) {
