@@ -94,6 +94,10 @@ ixa_movie_work *ixa_layer_select(ixa_movie_work *m) {
   return previous;
 }
 
+void ixa_layer_select_live(int32_t id) {
+  if (ixa_movie_work *m = ixa_layer_lookup(id, nullptr)) ixa_layer_select(m);
+}
+
 int32_t ixa_layer_live_count(void) {
   int32_t n = 0;
   for (int32_t i = 0; i < layer_count; i++) n += live(layers[i]);
