@@ -7,6 +7,7 @@
 #include "ixa-library-call.h"
 #include "ixa-log.h"
 #include "ixa-mc-access.h"
+#include "ixa-sprite.h"
 #include "ixa-str32.h"
 #include "ixa-voror.h"
 
@@ -116,8 +117,8 @@ ixa_play_work *ixa_aeplib_resolve_path(ixa_play_work *target, const char *path) 
 // Methods and their argument counts. An operation on a path or a name
 // still acts on its first two arguments when given more.
 typedef enum op_kind {
-  OP_LOADED, OP_PLAY_STOP, OP_DEEP_PLAY_STOP, OP_GOTO, OP_DEEP_GOTO, OP_VERSION, OP_PATH, OP_SET_FRAME,
-  OP_SET_TEXT
+  OP_LOADED, OP_PLAY_STOP, OP_DEEP_PLAY_STOP, OP_GOTO, OP_DEEP_GOTO, OP_VERSION, OP_PATH, OP_CREATE,
+  OP_ATTACH_MOVIE, OP_ATTACH_BITMAP, OP_RECT_MASK, OP_SET_FRAME, OP_SET_TEXT
 } op_kind;
 
 typedef struct method_row {
@@ -150,6 +151,10 @@ static const method_row kMethods[] = {
     {"get_version_full_str", OP_VERSION, 0, 0, false, IXA_AEPLIB_FRAME_INDEX, nullptr},
     {"get_movie_clip", OP_PATH, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"get_text_data", OP_PATH, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
+    {"create_movie_clip", OP_CREATE, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
+    {"attach_movie", OP_ATTACH_MOVIE, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
+    {"attach_bitmap", OP_ATTACH_BITMAP, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
+    {"aep_set_rect_mask", OP_RECT_MASK, 5, 5, false, IXA_AEPLIB_FRAME_INDEX, "parent"},
     {"aep_set_set_frame", OP_SET_FRAME, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"set_text", OP_SET_TEXT, 2, 3, false, IXA_AEPLIB_FRAME_INDEX, "targt"},
 };
@@ -164,7 +169,9 @@ static const method_row *find_method(const ixa_native_call *call) {
 static bool counted(const method_row *row, const ixa_native_call *call) {
   if (call->argc >= row->least && call->argc <= row->most) return true;
   ixa_report_method_argc_of(kClass, call);
-  return row->op == OP_PATH && call->argc > row->most;
+  bool named_operation = row->op == OP_PATH || row->op == OP_CREATE || row->op == OP_ATTACH_MOVIE ||
+                         row->op == OP_ATTACH_BITMAP;
+  return named_operation && call->argc > row->most;
 }
 
 static ixa_play_work *target_of(const method_row *row, ixa_native_call *call) {
@@ -175,12 +182,46 @@ static ixa_play_work *target_of(const method_row *row, ixa_native_call *call) {
   return w;
 }
 
-static void path_result(ixa_native_call *call, ixa_play_work *target) {
-  char path[kPathMax];
-  ixa_variant_get_string_core(ixa_native_call_arg(call, 1), path, sizeof path, 0);
-  ixa_play_work *found = ixa_aeplib_resolve_path(target, path);
+static void clip_result(ixa_native_call *call, ixa_play_work *found) {
   if (found) ixa_variant_set_pointer(call->result, found, found->header.type);
   else ixa_variant_set_null(call->result);
+}
+
+// The second argument as text (a path or a name).
+static void name_arg(const ixa_native_call *call, char *out) {
+  ixa_variant_get_string_core(ixa_native_call_arg(call, 1), out, kPathMax, 0);
+}
+
+// A new empty clip named by the path (one leading and trailing "/" taken
+// off) after the target's children.
+static void create_clip(ixa_native_call *call, ixa_play_work *target) {
+  char path[kPathMax];
+  name_arg(call, path);
+  size_t n = strlen(path);
+  if (n > 0 && path[n - 1] == '/') path[n - 1] = 0;
+  bool newer = (target->play_flags & IXA_PLAY_NEWER) != 0;
+  int32_t depth = newer ? ixa_container_num_children(target) : ixa_play_work_next_highest_depth(target) - IXA_DEPTH_SCRIPT;
+  ixa_mc_id id = ixa_mc_create(ixa_mc_refer(target), path, depth < 0 ? 0 : depth);
+  clip_result(call, id >= 0 ? ixa_play_work_by_id((uint32_t)id) : nullptr);
+}
+
+static void attach(ixa_native_call *call, ixa_play_work *target, bool bitmap) {
+  char name[kPathMax];
+  name_arg(call, name);
+  ixa_mc_id id = ixa_mc_refer(target);
+  if (bitmap) ixa_mc_set_bitmap(id, name, 0);
+  else ixa_mc_attach_library(id, name);
+}
+
+// The rectangle (left, right, top, bottom) masks the placeholder child, or
+// the target without one, in its own space.
+static void set_rect_mask(ixa_native_call *call, ixa_play_work *target) {
+  ixa_play_work *masked = ixa_aeplib_child_named(target, "aep_dummy");
+  if (!masked) masked = target;
+  float v[4];
+  for (int32_t i = 0; i < 4; i++) v[i] = ixa_variant_get_fv(ixa_native_call_arg(call, 1 + i));
+  masked->rect_mask = ixa_rect{v[0], v[1], v[2], v[3]};
+  masked->display_flags = (masked->display_flags & ~(uint32_t)IXA_DISPLAY_RECT_MASK_ANY) | IXA_DISPLAY_RECT_MASK_CURRENT;
 }
 
 static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_play_work *target) {
@@ -193,7 +234,16 @@ static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_p
       if (frame < 0) return frame;
       return row->op == OP_GOTO ? go(target, frame, row->play) : deep_go(target, frame, row->play);
     }
-    case OP_PATH: path_result(call, target); return 0;
+    case OP_PATH: {
+      char path[kPathMax];
+      name_arg(call, path);
+      clip_result(call, ixa_aeplib_resolve_path(target, path));
+      return 0;
+    }
+    case OP_CREATE: create_clip(call, target); return 0;
+    case OP_ATTACH_MOVIE: attach(call, target, false); return 0;
+    case OP_ATTACH_BITMAP: attach(call, target, true); return 0;
+    case OP_RECT_MASK: set_rect_mask(call, target); return 0;
     case OP_SET_FRAME:
       ixa_object_key_set_integer(&target->header, IXA_AEPLIB_SET_FRAME_KEY,
                                  ixa_variant_get_integer(ixa_native_call_arg(call, 1)));
@@ -206,8 +256,8 @@ static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_p
 int32_t ixa_aeplib_static(ixa_native_call *call) {
   const method_row *row = find_method(call);
   if (!row) {
-    // Masks, frame control, attaching, creating and scrolling texts are
-    // not part of this player yet: reported, and answered as unknown.
+    // Frame control and scrolling texts are not part of this player yet:
+    // reported, and answered as unknown.
     ixa_report_unsupported(kClass, ixa_native_call_member(call));
     return -4;
   }

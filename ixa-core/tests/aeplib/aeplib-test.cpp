@@ -113,6 +113,40 @@ TEST_F(AeplibTest, GotoByFrameNumberIndexOrLabel) {
   EXPECT_TRUE(host.logged(1, "callMethod at aeplib"));
 }
 
+TEST_F(AeplibTest, CreatingAttachingAndMasking) {
+  LoadClips();
+  ixa_play_work *a = Child(Root(), "a");
+  ASSERT_NE(a, nullptr);
+  ixa_play_work *made = Found("create_movie_clip", {Ref(a), TextArg("/c/")});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent, a);
+  EXPECT_EQ(Found("get_movie_clip", {Ref(Root()), TextArg("a/c")}), made);
+  host.clear();
+  EXPECT_EQ(Call("attach_movie", {Ref(made), TextArg("nothing")}), 0);
+  EXPECT_TRUE(host.logged(1, "no nothing."));
+  rec.bitmaps["skin"] = {7, 16, 12};
+  host.clear();
+  EXPECT_EQ(Call("attach_bitmap", {Ref(made), TextArg("skin")}), 0);
+  EXPECT_FALSE(host.logged(1, "no skin."));
+  EXPECT_NE(made->image, nullptr);
+  EXPECT_EQ(Call("attach_bitmap", {Ref(made), TextArg("none")}), 0);
+  EXPECT_TRUE(host.logged(1, "no none."));
+  // The rectangle masks the placeholder child when there is one.
+  Found("create_movie_clip", {Ref(made), TextArg("aep_dummy")});
+  ixa_play_work *dummy = Child(made, "aep_dummy");
+  ASSERT_NE(dummy, nullptr);
+  EXPECT_EQ(Call("aep_set_rect_mask", {Ref(made), IntArg(1), IntArg(9), IntArg(2), IntArg(8)}), 0);
+  EXPECT_TRUE(dummy->display_flags & IXA_DISPLAY_RECT_MASK_CURRENT);
+  EXPECT_FALSE(made->display_flags & IXA_DISPLAY_RECT_MASK_ANY);
+  EXPECT_EQ(dummy->rect_mask.xmin, 1.0f);
+  EXPECT_EQ(dummy->rect_mask.xmax, 9.0f);
+  EXPECT_EQ(dummy->rect_mask.ymin, 2.0f);
+  EXPECT_EQ(dummy->rect_mask.ymax, 8.0f);
+  host.clear();
+  EXPECT_EQ(Call("aep_set_rect_mask", {IntArg(0), IntArg(1), IntArg(9), IntArg(2), IntArg(8)}), 0);
+  EXPECT_TRUE(host.logged(1, "aeplib.aep_set_rect_mask parent is not DisplayObject("));
+}
+
 TEST_F(AeplibTest, SetTextWithFitKeepsTheRightEdge) {
   ixaw::EditText right = Sans(96);
   right.flags |= 1u << 28;  // right-aligned
