@@ -118,7 +118,7 @@ ixa_play_work *ixa_aeplib_resolve_path(ixa_play_work *target, const char *path) 
 // still acts on its first two arguments when given more.
 typedef enum op_kind {
   OP_LOADED, OP_PLAY_STOP, OP_DEEP_PLAY_STOP, OP_GOTO, OP_DEEP_GOTO, OP_VERSION, OP_PATH, OP_CREATE,
-  OP_ATTACH_MOVIE, OP_ATTACH_BITMAP, OP_RECT_MASK, OP_SET_FRAME, OP_SET_TEXT
+  OP_ATTACH_MOVIE, OP_ATTACH_BITMAP, OP_RECT_MASK, OP_FRAME_CONTROL, OP_SET_FRAME, OP_SET_TEXT
 } op_kind;
 
 typedef struct method_row {
@@ -155,6 +155,7 @@ static const method_row kMethods[] = {
     {"attach_movie", OP_ATTACH_MOVIE, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"attach_bitmap", OP_ATTACH_BITMAP, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"aep_set_rect_mask", OP_RECT_MASK, 5, 5, false, IXA_AEPLIB_FRAME_INDEX, "parent"},
+    {"aep_set_frame_control", OP_FRAME_CONTROL, 3, 3, false, IXA_AEPLIB_FRAME_INDEX, "parent"},
     {"aep_set_set_frame", OP_SET_FRAME, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"set_text", OP_SET_TEXT, 2, 3, false, IXA_AEPLIB_FRAME_INDEX, "targt"},
 };
@@ -224,6 +225,21 @@ static void set_rect_mask(ixa_native_call *call, ixa_play_work *target) {
   masked->display_flags = (masked->display_flags & ~(uint32_t)IXA_DISPLAY_RECT_MASK_ANY) | IXA_DISPLAY_RECT_MASK_CURRENT;
 }
 
+// The child at the depth shows from the given frame on, checked at once
+// and then with every frame it reaches.
+static void set_frame_control(ixa_native_call *call, ixa_play_work *parent) {
+  ixa_variant *depth = ixa_native_call_arg(call, 1);
+  ixa_play_work *child = ixa_play_work_find_child(parent, ixa_variant_get_integer(depth));
+  if (!child || (child->play_flags & IXA_PLAY_DEAD)) {
+    ixa_report_arg_error(kClass, "aep_set_frame_control", "depth", depth);
+    return;
+  }
+  child->display_flags |= IXA_DISPLAY_REVEAL;
+  ixa_object_key_set_integer(&child->header, IXA_REVEAL_FRAME_KEY,
+                             ixa_variant_get_integer(ixa_native_call_arg(call, 2)));
+  ixa_reveal_update(child);
+}
+
 static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_play_work *target) {
   switch (row->op) {
     case OP_PLAY_STOP: play_stop(target, row->play); return 0;
@@ -244,6 +260,7 @@ static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_p
     case OP_ATTACH_MOVIE: attach(call, target, false); return 0;
     case OP_ATTACH_BITMAP: attach(call, target, true); return 0;
     case OP_RECT_MASK: set_rect_mask(call, target); return 0;
+    case OP_FRAME_CONTROL: set_frame_control(call, target); return 0;
     case OP_SET_FRAME:
       ixa_object_key_set_integer(&target->header, IXA_AEPLIB_SET_FRAME_KEY,
                                  ixa_variant_get_integer(ixa_native_call_arg(call, 1)));
@@ -256,8 +273,8 @@ static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_p
 int32_t ixa_aeplib_static(ixa_native_call *call) {
   const method_row *row = find_method(call);
   if (!row) {
-    // Frame control and scrolling texts are not part of this player yet:
-    // reported, and answered as unknown.
+    // Scrolling texts are not part of this player yet: reported, and
+    // answered as unknown.
     ixa_report_unsupported(kClass, ixa_native_call_member(call));
     return -4;
   }

@@ -180,7 +180,19 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
     }
     if (w->play_flags & IXA_PLAY_DEAD) return;
   }
-  (void)backward;
+  if (display && !backward) ixa_reveal_update(w);
+}
+
+void ixa_reveal_update(ixa_play_work *w) {
+  if (!(w->display_flags & IXA_DISPLAY_REVEAL)) return;
+  int32_t status = 0;
+  int32_t frame = ixa_object_key_get_integer(&w->header, IXA_REVEAL_FRAME_KEY, &status);
+  if (status != 0) {
+    w->display_flags &= ~(uint32_t)IXA_DISPLAY_REVEAL;
+    return;
+  }
+  if ((int32_t)w->frame < frame - 1) w->play_flags |= IXA_PLAY_HIDDEN;
+  else w->play_flags &= ~(uint32_t)IXA_PLAY_HIDDEN;
 }
 
 static void count_loop(ixa_play_work *w, int32_t frame) {
@@ -245,6 +257,7 @@ void ixa_play_work_goto_frame(ixa_play_work *w, int32_t target) {
     ixa_set_play_data_frame_core(w, f, target, false, true);
   ixa_set_play_data_frame_core(w, target, target, true, true);
   remove_unkept(w);
+  ixa_reveal_update(w);
 }
 
 void ixa_play_work_goto_frame_sync(ixa_play_work *w, int32_t target) {

@@ -147,6 +147,36 @@ TEST_F(AeplibTest, CreatingAttachingAndMasking) {
   EXPECT_TRUE(host.logged(1, "aeplib.aep_set_rect_mask parent is not DisplayObject("));
 }
 
+TEST_F(AeplibTest, FrameControlHidesAChildUntilItsFrame) {
+  ixaw::Movie m;
+  m.xmax = 100, m.ymax = 50;
+  ixaw::Timeline frames;
+  for (int i = 0; i < 12; i++) ixaw::add_frame(frames, {});
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(12, frames, strings, false), Put(strings, 1, 12, "c")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *c = Child(Root(), "c");
+  ASSERT_NE(c, nullptr);
+  ixa_play_work_goto_frame(c, 5);
+  EXPECT_EQ(Call("aep_set_frame_control", {Ref(Root()), IntArg(1), IntArg(10)}), 0);
+  struct Step {
+    int frame;
+    bool hidden;
+  } steps[] = {{5, true}, {9, false}, {11, false}, {3, true}, {8, true}, {9, false}};
+  for (const Step &s : steps) {
+    ixa_play_work_goto_frame(c, s.frame);
+    EXPECT_EQ((c->play_flags & IXA_PLAY_HIDDEN) != 0, s.hidden) << s.frame;
+  }
+  // Without its stored frame the control switches itself off.
+  ixa_object_delete_key(&c->header, IXA_REVEAL_FRAME_KEY);
+  ixa_play_work_goto_frame(c, 2);
+  EXPECT_FALSE(c->display_flags & IXA_DISPLAY_REVEAL);
+  EXPECT_FALSE(c->play_flags & IXA_PLAY_HIDDEN);
+  host.clear();
+  EXPECT_EQ(Call("aep_set_frame_control", {Ref(Root()), IntArg(7), IntArg(10)}), 0);
+  EXPECT_TRUE(host.logged(1, "aeplib.aep_set_frame_control depth value("));
+}
+
 TEST_F(AeplibTest, SetTextWithFitKeepsTheRightEdge) {
   ixaw::EditText right = Sans(96);
   right.flags |= 1u << 28;  // right-aligned
