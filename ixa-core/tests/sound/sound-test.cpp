@@ -13,11 +13,6 @@
 
 namespace {
 
-struct Point {
-  uint32_t position;  // samples at 44 kHz
-  uint16_t level;
-};
-
 class SoundTest : public IxaMarkerFixture {
  protected:
   void TearDown() override {
@@ -25,29 +20,12 @@ class SoundTest : public IxaMarkerFixture {
     IxaMarkerFixture::TearDown();
   }
 
-  // A sound character naming the host's sound `name`.
-  ixaw::Tag SoundTag(uint16_t id, const std::string &name) {
-    ixaw::Tag t;
-    t.code = 133;
-    t.body.u16(0), t.body.u16(0), t.body.u16(id), t.body.u16(strings.ref(name));
-    return t;
-  }
-  // A start-sound tag of character `id` with an envelope of `points`.
-  static ixaw::Tag StartTag(uint16_t id, const std::vector<Point> &points) {
-    ixaw::Tag t;
-    t.code = 129;
-    t.body.u16(0), t.body.u16(id), t.body.u32(points.empty() ? 0 : 8);
-    if (points.empty()) return t;
-    t.body.u16(0), t.body.u16((uint16_t)points.size()), t.body.u32(8);
-    for (const Point &p : points) t.body.u32(p.position), t.body.u16(p.level), t.body.u16(0);
-    return t;
-  }
   // A layer whose first frame, now run, starts sound 5 ("se") with the
   // envelope.
-  void LoadStartingSound(const std::vector<Point> &points) {
+  void LoadStartingSound(const std::vector<ixaw::SoundPoint> &points) {
     ixaw::Movie m;
     m.xmax = 100, m.ymax = 50;
-    ixaw::add_frame(m.root, {SoundTag(5, "se"), StartTag(5, points)});
+    ixaw::add_frame(m.root, {ixaw::sound_tag(5, "se", strings), ixaw::start_sound_tag(5, points)});
     for (int i = 0; i < 60; i++) ixaw::add_frame(m.root, {});  // no loop within the tests
     Load(m);
     ixa_layer_select(Layer());
@@ -130,7 +108,7 @@ class SoundTest : public IxaMarkerFixture {
 TEST_F(SoundTest, TimelineEnvelopesFadeOnlyForLargeLevelChanges) {
   struct Case {
     const char *what;
-    std::vector<Point> points;
+    std::vector<ixaw::SoundPoint> points;
     std::vector<std::string> calls;
   } cases[] = {
       {"full level to silence over 44,000 samples", {{0, 32768}, {44000, 0}},
