@@ -118,7 +118,7 @@ ixa_play_work *ixa_aeplib_resolve_path(ixa_play_work *target, const char *path) 
 // still acts on its first two arguments when given more.
 typedef enum op_kind {
   OP_LOADED, OP_PLAY_STOP, OP_DEEP_PLAY_STOP, OP_GOTO, OP_DEEP_GOTO, OP_VERSION, OP_PATH, OP_CREATE,
-  OP_ATTACH_MOVIE, OP_ATTACH_BITMAP, OP_RECT_MASK, OP_FRAME_CONTROL, OP_SET_FRAME, OP_SET_TEXT
+  OP_ATTACH_MOVIE, OP_ATTACH_BITMAP, OP_RECT_MASK, OP_FRAME_CONTROL, OP_SET_FRAME, OP_SET_TEXT, OP_TEXT_SCROLL
 } op_kind;
 
 typedef struct method_row {
@@ -158,6 +158,7 @@ static const method_row kMethods[] = {
     {"aep_set_frame_control", OP_FRAME_CONTROL, 3, 3, false, IXA_AEPLIB_FRAME_INDEX, "parent"},
     {"aep_set_set_frame", OP_SET_FRAME, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
     {"set_text", OP_SET_TEXT, 2, 3, false, IXA_AEPLIB_FRAME_INDEX, "targt"},
+    {"set_text_scroll", OP_TEXT_SCROLL, 2, 2, false, IXA_AEPLIB_FRAME_INDEX, "target"},
 };
 
 static const method_row *find_method(const ixa_native_call *call) {
@@ -266,19 +267,15 @@ static int32_t run_on_target(const method_row *row, ixa_native_call *call, ixa_p
                                  ixa_variant_get_integer(ixa_native_call_arg(call, 1)));
       return 0;
     case OP_SET_TEXT: ixa_aeplib_set_text(call, target); return 0;
+    case OP_TEXT_SCROLL: ixa_aeplib_set_text_scroll(call, target); return 0;
     default: return 0;
   }
 }
 
 int32_t ixa_aeplib_static(ixa_native_call *call) {
   const method_row *row = find_method(call);
-  if (!row) {
-    // Scrolling texts are not part of this player yet: reported, and
-    // answered as unknown.
-    ixa_report_unsupported(kClass, ixa_native_call_member(call));
-    return -4;
-  }
-  if (row->op == OP_SET_TEXT) ixa_variant_set_boolean(call->result, false);
+  if (!row) return -4;
+  if (row->op == OP_SET_TEXT || row->op == OP_TEXT_SCROLL) ixa_variant_set_boolean(call->result, false);
   if (!counted(row, call)) return 0;
   if (row->op == OP_LOADED) {
     ixa_variant_set_boolean(call->result, true);

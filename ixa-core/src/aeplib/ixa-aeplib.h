@@ -39,5 +39,8 @@ ixa_play_work *ixa_aeplib_find_text_field(ixa_play_work *target);
 // set_text(target, text[, fit]): true in the call's result once the text
 // is set.
 void ixa_aeplib_set_text(ixa_native_call *call, ixa_play_work *target);
+// set_text_scroll(target, options): the target's text moved across its box
+// (or typed, with "step") by a tween; the result stays false.
+void ixa_aeplib_set_text_scroll(ixa_native_call *call, ixa_play_work *target);
 
 #endif

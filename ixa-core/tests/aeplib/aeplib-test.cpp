@@ -8,6 +8,9 @@
 #include "ixa-aeplib.h"
 #include "ixa-call-fixture.h"
 #include "ixa-library-call.h"
+#include "ixa-str32.h"
+#include "ixa-text-field.h"
+#include "ixa-tween.h"
 
 namespace {
 
@@ -202,6 +205,54 @@ TEST_F(AeplibTest, SetTextWithFitKeepsTheRightEdge) {
   float x = field->matrix[12];
   EXPECT_EQ(Call("set_text", {Ref(field), TextArg("ab")}), 0);
   EXPECT_FLOAT_EQ(field->matrix[12], x);
+}
+
+// Options objects of set_text_scroll.
+static ixa_variant Options(std::vector<std::pair<const char *, ixa_variant>> members) {
+  ixa_object *o = ixa_object_new(IXA_TYPE_OBJECT);
+  for (auto &[name, value] : members) {
+    ixa_name_key key = ixa_builtin_name_key(name);
+    ixa_object_store_member(o, &key, &value, IXA_COPY_TRANSFER, true, 0, 0);
+  }
+  ixa_variant v = {};
+  ixa_variant_set_pointer(&v, o, IXA_TYPE_OBJECT);
+  v.tag = IXA_TAG_OBJECT;
+  return v;
+}
+
+TEST_F(AeplibTest, TextScrollMasksTheBoxAndTweensTheField) {
+  ixa_play_work *field = Field(Sans(96));
+  ASSERT_NE(field, nullptr);
+  ixa_play_work_set_position(field, 0, 10.0f);
+  std::string out;
+  // A text that fits, without from0: only the mask.
+  ixa_text_field_set_text(field, "ab");
+  EXPECT_EQ(Call("set_text_scroll", {Ref(Root()), Options({{"dps", IntArg(10)}})}, &out), 0);
+  EXPECT_EQ(out, "false");
+  EXPECT_TRUE(Root()->display_flags & IXA_DISPLAY_RECT_MASK_CURRENT);
+  EXPECT_EQ(Root()->rect_mask.xmin, 10.0f);
+  EXPECT_EQ(Root()->rect_mask.xmax, 106.0f);
+  EXPECT_EQ(ixa_tween_count(), 0);
+  // A wider one starts at the box's left and moves by its overhang.
+  ixa_text_field_set_text(field, std::string(32, 'a').c_str());
+  EXPECT_EQ(Call("set_text_scroll", {Ref(Root()), Options({{"dps", IntArg(10)}})}), 0);
+  EXPECT_EQ(field->matrix[12], 10.0f);
+  EXPECT_EQ(ixa_tween_count(), 1);
+  // "spc" only counts with "step".
+  host.clear();
+  EXPECT_EQ(Call("set_text_scroll", {Ref(Root()), Options({{"from0", BoolArg(true)}, {"spc", IntArg(1)}})}), 0);
+  EXPECT_TRUE(host.logged(1, "aeplib.set_text_scroll spc is invalid except step"));
+  EXPECT_EQ(field->matrix[12], 106.0f);  // from the box's right edge
+  // Typing: the text empties and the tween types it again.
+  ixa_tween_list_free();
+  EXPECT_EQ(Call("set_text_scroll", {Ref(Root()), Options({{"step", BoolArg(true)}, {"spc", DoubleArg(0.5)}})}), 0);
+  char text[64];
+  ASSERT_GE(ixa_text_field_get_text(field, text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(ixa_tween_count(), 1);
+  host.clear();
+  EXPECT_EQ(Call("set_text_scroll", {Ref(Root()), IntArg(1)}), 0);
+  EXPECT_TRUE(host.logged(1, "aeplib.set_text_scroll o is not Object("));
 }
 
 TEST_F(AeplibTest, SetTextFindsTheFieldOrReports) {
