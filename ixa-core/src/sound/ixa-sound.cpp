@@ -115,8 +115,11 @@ const char *ixa_sound_character_name(uint16_t id, const ixa_data *data) {
   return ixa_data_string(data, ixa_get_u16(tag->body, 6));
 }
 
-void ixa_sound_play_character(uint16_t id, const ixa_data *data) {
-  if (ixa_sound_enabled()) ixa_render_sound_call(ixa_sound_character_name(id, data));
+int32_t ixa_sound_play_character(int32_t character_id, ixa_data *data) {
+  const char *name = ixa_sound_character_name((uint16_t)character_id, data);
+  if (!name) return IXA_E_ID;
+  if (ixa_sound_enabled()) ixa_render_sound_call(name);
+  return IXA_OK;
 }
 
 // Envelope step: one call passes at most one point.

@@ -47,8 +47,9 @@ const char *ixa_sound_character_name(uint16_t id, const ixa_data *data);
 // A timeline start-sound tag: the sound starts and its envelope, when it
 // has points, is played out by the frame passes.
 void ixa_sound_start_tag(const ixa_tag *tag, const ixa_data *data);
-// A button sound: the character's sound starts.
-void ixa_sound_play_character(uint16_t id, const ixa_data *data);
+// A button sound: the character's sound starts (while the layer's sound
+// flag is set); -4 when the id names no sound character of the data.
+int32_t ixa_sound_play_character(int32_t character_id, ixa_data *data);
 
 // The pass at frame begin: envelope steps, pending "complete" events of
 // Sound objects and "soundComplete" of channels that stopped playing.

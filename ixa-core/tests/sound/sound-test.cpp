@@ -137,6 +137,17 @@ TEST_F(SoundTest, AnEnvelopePlaysOutOnTheLayerClockAndEndsWithItsLastPoint) {
   EXPECT_FALSE(host.logged(0, "sound sys play 0"));  // the record went with its last point
 }
 
+TEST_F(SoundTest, ButtonSoundsStartTheirCharactersSound) {
+  LoadStartingSound({});
+  SoundCalls();
+  rec.trace.clear();
+  EXPECT_EQ(ixa_sound_play_character(5, Layer()->data), 0);
+  EXPECT_EQ(ixa_sound_play_character(9, Layer()->data), IXA_E_ID);  // no such sound
+  ixa_layer_set_flags(layer, IXA_RENDER_SOUND, 0);
+  EXPECT_EQ(ixa_sound_play_character(5, Layer()->data), 0);
+  EXPECT_EQ(SoundCalls(), std::vector<std::string>{"sound_call se"});
+}
+
 TEST_F(SoundTest, SoundsStayQuietWhileTheLayersSoundFlagIsClear) {
   ixa_layer_set_flags(layer, IXA_RENDER_SOUND, 0);
   rec.trace.clear();
