@@ -44,7 +44,8 @@ static ixaw::Movie movie(ixaw::Strings &strings, bool scramble) {
 }
 
 // A movie that plays: shapes, a nested sprite, a clip-depth mask, a
-// filter list, a button, moves and removals over six frames.
+// filter list, a sound with a volume envelope, a button, moves and
+// removals over six frames.
 static ixaw::Movie playable(ixaw::Strings &strings) {
   ixaw::Movie m;
   m.name = "play";
@@ -62,7 +63,9 @@ static ixaw::Movie playable(ixaw::Strings &strings) {
   clip.packed_mul = 0x80FF00FFu;
   clip.filters = ixaw::filter_block({ixaw::blur_filter(0x20000, 0x20000, 1), ixaw::hsv_filter(100, 30, 10, 0)});
   ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, inner, strings, false),
-                           ixaw::place_tag(mask, strings), ixaw::place_tag(clip, strings)});
+                           ixaw::place_tag(mask, strings), ixaw::place_tag(clip, strings),
+                           ixaw::sound_tag(50, "se", strings),
+                           ixaw::start_sound_tag(50, {{0, 32768}, {22000, 0}, {44000, 32768}})});
   ixaw::add_frame(m.root, {ixaw::place_tag(ixaw::place_at(3, 10, 5, 5), strings)});
   // Text: a font, a bordered, wrapping HTML edit text and a static text.
   ixaw::EditText field;

@@ -133,6 +133,35 @@ Tag remove_tag(uint16_t depth) {
   return tag;
 }
 
+Tag sound_tag(uint16_t id, const std::string &name, Strings &strings) {
+  Tag tag;
+  tag.code = 133;
+  tag.body.u16(0);
+  tag.body.u16(0);
+  tag.body.u16(id);
+  tag.body.u16(strings.ref(name));
+  return tag;
+}
+
+// The envelope follows the tag's 8 bytes; its points follow its own 8.
+Tag start_sound_tag(uint16_t id, const std::vector<SoundPoint> &points) {
+  Tag tag;
+  tag.code = 129;
+  tag.body.u16(0);
+  tag.body.u16(id);
+  tag.body.u32(points.empty() ? 0 : 8);
+  if (points.empty()) return tag;
+  tag.body.u16(0);
+  tag.body.u16((uint16_t)points.size());
+  tag.body.u32(8);
+  for (const SoundPoint &p : points) {
+    tag.body.u32(p.position);
+    tag.body.u16(p.level);
+    tag.body.u16(0);
+  }
+  return tag;
+}
+
 Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]) {
   Tag tag;
   tag.code = 137;

@@ -125,6 +125,15 @@ Tag remove_tag(uint16_t depth);
 Tag sprite_tag(uint16_t id, const Timeline &timeline, Strings &strings, bool with_offset,
                bool labels_in_data_order = false);
 Tag scaling_grid_tag(uint16_t sprite, const int32_t rect[4]);
+// A sound character naming the host's sound, and a start-sound tag of it
+// with a volume envelope of (position in samples at 44 kHz, level 0 to
+// 32768) points (none: no envelope).
+Tag sound_tag(uint16_t id, const std::string &name, Strings &strings);
+struct SoundPoint {
+  uint32_t position;
+  uint16_t level;
+};
+Tag start_sound_tag(uint16_t id, const std::vector<SoundPoint> &points);
 // A bitmap (flags, id, image name, size) and a shape (its index names the
 // host geometry "<movie name>_shape<index>").
 Tag bitmap_tag(uint16_t id, uint16_t width, uint16_t height, const std::string &image, Strings &strings,

@@ -10,6 +10,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-place.h"
 #include "ixa-script.h"
+#include "ixa-sound.h"
 
 static const char kModule[] = "ixa-button";
 

@@ -89,7 +89,4 @@ bool ixa_button_is_script_made(ixa_play_work *button);
 void ixa_button_show_script_state(ixa_play_work *button, int32_t status);
 ixa_play_work *ixa_button_script_hit_test(ixa_play_work *button, const float *point);
 
-// Starts a sound character of the data (the sound system's entry).
-int32_t ixa_sound_play_character(int32_t character_id, ixa_data *data);
-
 #endif

@@ -5,11 +5,13 @@
 
 #include <string.h>
 
+#include "ixa-abc-member.h"
 #include "ixa-heap.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
 #include "ixa-script.h"
+#include "ixa-script-status.h"
 #include "ixa-str32.h"
 #include "ixa-xml.h"
 
@@ -194,7 +196,8 @@ static void fire(const ixa_emanager_event *e) {
   call.argc = 1;
   call.mode = kCallModeHost;
   call.in_order = 1;
-  ixa_abc_callproperty_on(&target, nullptr, &call, nullptr, 0, 0);
+  // A method given up ends only itself: the entry's copies are released.
+  ixa_script_guarded([&] { return ixa_abc_callproperty_on(&target, nullptr, &call, 0, 0, false); });
   variant_object_free(&answer);
   variant_object_free(&target);
   ixa_value_stack_pop(&arguments, arguments.count);

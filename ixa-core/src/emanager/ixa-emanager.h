@@ -56,9 +56,4 @@ bool ixa_emanager_set_node(property_node node, ixa_variant *value);
 // The static methods of the class, by name id.
 int32_t ixa_emanager_call(ixa_native_call *call);
 
-// Calls a named method of an object with the record's arguments (the
-// newer dialect's member call).
-int32_t ixa_abc_callproperty_on(ixa_variant *value, const void *block, ixa_native_call *call,
-                                const void *multiname, int32_t name_index, int32_t keep_result);
-
 #endif

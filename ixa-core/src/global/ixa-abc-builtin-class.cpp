@@ -26,6 +26,7 @@
 #include "ixa-script.h"
 #include "ixa-stage.h"
 #include "ixa-sprite.h"
+#include "ixa-sound.h"
 #include "ixa-str32.h"
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
@@ -39,6 +40,7 @@ enum {
   kLastWithConstructor = 304,
   kLastWithStatics = 355,
   kVector = 168,
+  kSound = 169,
   kXml = 171,
   kArray = 170,
   kMatrix = 175,
@@ -65,6 +67,7 @@ enum {
   kXmlList = 281,
   kGraphicsFirst = 283,
   kGraphicsLast = 289,
+  kSoundTransform = 290,
   kRegExp = 291,
   kMotionBase = 294,
   kAnimator3d = 297,
@@ -152,6 +155,8 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kSprite:
     case kShape:
     case kBitmap: return ixa_display_object_construct(n - IXA_CLASS_OFFSET, call);
+    case kSound: return ixa_sound_new(call);
+    case kSoundTransform: return ixa_sound_transform_new(call);
   }
   int32_t status = ixa_convert_construct(n, call);
   if (status == -4) ixa_report_construct_unsupported(ixa_class_data_get_class_name_id(n));

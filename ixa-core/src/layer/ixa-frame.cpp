@@ -16,13 +16,16 @@
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
+#include "ixa-motion.h"
 #include "ixa-movie-work.h"
 #include "ixa-timer.h"
+#include "ixa-tween.h"
 #include "ixa-play-events.h"
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
 #include "ixa-stage.h"
+#include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
@@ -67,7 +70,21 @@ static void each_mouse_step(ixa_movie_work *m, void *) {
   ixa_layer_select(saved);
 }
 
+// The tween and animator passes are player-wide: they run once a frame,
+// after the first layer advance of the frame, so that what they set is
+// drawn in that frame.
+static bool player_passes_due;
+
+static void run_player_passes(void) {
+  if (!player_passes_due) return;
+  player_passes_due = false;
+  ixa_tween_advance_all();
+  int32_t status = ixa_animator_frame_pass();
+  if (status != 0) ixa_log_error(kModule, "%s script error(%d)", "ixa_animator_frame_pass", (int)status);
+}
+
 extern "C" int32_t ixa_frame_begin(void) {
+  player_passes_due = true;
   memset(ixa_sys.frame_stats, 0, sizeof ixa_sys.frame_stats);
   bool layers = ixa_layer_release_requested(), streams = ixa_stream_take_frame_check();
   if (layers) ixa_layer_release_pending();
@@ -75,6 +92,7 @@ extern "C" int32_t ixa_frame_begin(void) {
   if (layers || streams) ixa_log_repeat_reset();
   render_open = true;
   ixa_render_begin();
+  ixa_sound_system_frame_begin();
   ixa_layer_for_each(each_mouse_step, nullptr);
   ixa_loader_list_frame_begin();
   return IXA_OK;
@@ -233,14 +251,17 @@ extern "C" int32_t ixa_system_advance(float dt, int32_t mode, int32_t id) {
     case IXA_ADVANCE_FRAME:
       ixa_frame_begin();
       ixa_layer_for_each(each_advance, &pick);
+      run_player_passes();
       ixa_frame_end();
       break;
     case IXA_ADVANCE_ALL:
     case IXA_ADVANCE_GROUP:
       ixa_layer_for_each(each_advance, &pick);
+      run_player_passes();
       break;
     case IXA_ADVANCE_ONE:
       if (ixa_movie_work *m = ixa_layer_lookup(id, "ixa_system_advance")) ixa_layer_advance(m, dt);
+      run_player_passes();
       break;
     default:
       ixa_log_error(kModule, "%s unknown type(%d)", "ixa_system_advance", (int)mode);

@@ -22,6 +22,7 @@
 #include "ixa-mem-dbg.h"
 #include "ixa-render-table.h"
 #include "ixa-stage.h"
+#include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
@@ -95,6 +96,10 @@ ixa_movie_work *ixa_layer_select(ixa_movie_work *m) {
   ixa_context_owner owner = {m->stream, m->data ? m->data->name : nullptr, m->id, m->name, m->verbose};
   ixa_sys_make_current(&owner);
   return previous;
+}
+
+void ixa_layer_select_live(int32_t id) {
+  if (ixa_movie_work *m = ixa_layer_lookup(id, nullptr)) ixa_layer_select(m);
 }
 
 int32_t ixa_layer_live_count(void) {
@@ -520,6 +525,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_layer_drop_actions(m);
   ixa_timer_list_free(m->timers);
   ixa_stage_release_layer(m);
+  ixa_sound_system_remove_layer(m->id);
   ixa_free(m->cxform);
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;

@@ -177,6 +177,8 @@ void ixa_layer_once_debug_dump(void);
 void ixa_layer_debug_dump(void);
 // Makes the layer current (null clears); answers the layer it replaced.
 ixa_movie_work *ixa_layer_select(ixa_movie_work *m);
+// Makes the layer of an id current when it lives; else nothing changes.
+void ixa_layer_select_live(int32_t id);
 int32_t ixa_layer_live_count(void);
 // Calls `fn` for every live normal layer in table order.
 void ixa_layer_for_each(void (*fn)(ixa_movie_work *m, void *user), void *user);

@@ -11,6 +11,7 @@
 #include "ixa-log.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-motion.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-work.h"
 #include "ixa-script.h"
 #include "ixa-str32.h"
@@ -391,22 +392,29 @@ void ixa_animator_registry_free(void) {
 
 static bool is_script_error(int32_t status) { return status == -17 || (status <= -1000 && status >= -2999); }
 
+// Each parent's animators run in the parent's layer.
+static int32_t entry_pass(registry_entry *entry) {
+  ixa_play_work *parent = entry->parent;
+  bool changed = parent->frame != entry->last_frame;
+  ixa_layer_select_live((int32_t)parent->header.stamp);
+  for (int32_t i = 0; i < entry->count; i++) {
+    ixa_animator *a = entry->animators[i];
+    if (!a || (a->registered && !changed)) continue;
+    int32_t status = process(parent, a, true, false);
+    if (is_script_error(status)) return status;
+  }
+  entry->last_frame = parent->frame;
+  return 0;
+}
+
 int32_t ixa_animator_frame_pass(void) {
   if (!g_registry.in_frame) return 0;
-  for (int32_t e = 0; e < g_registry.count; e++) {
-    registry_entry *entry = &g_registry.entries[e];
-    ixa_play_work *parent = entry->parent;
-    if (!parent) continue;
-    bool changed = parent->frame != entry->last_frame;
-    for (int32_t i = 0; i < entry->count; i++) {
-      ixa_animator *a = entry->animators[i];
-      if (!a || (a->registered && !changed)) continue;
-      int32_t status = process(parent, a, true, false);
-      if (is_script_error(status)) return status;
-    }
-    entry->last_frame = parent->frame;
-  }
-  return 0;
+  ixa_movie_work *saved = ixa_layer_current();
+  int32_t status = 0;
+  for (int32_t e = 0; e < g_registry.count && status == 0; e++)
+    if (g_registry.entries[e].parent) status = entry_pass(&g_registry.entries[e]);
+  ixa_layer_select(saved);
+  return status;
 }
 
 // The static members of AnimatorBase.

@@ -12,6 +12,7 @@
 #include "ixa-log.h"
 #include "ixa-play-work.h"
 #include "ixa-stage.h"
+#include "ixa-sound.h"
 #include "ixa-system.h"
 #include "ixa-xml.h"
 
@@ -69,6 +70,7 @@ bool ixa_object_delete(ixa_object *o) {
   }
   if (type == IXA_TYPE_LOCAL_CONNECTION) ixa_local_connection_close_object(o);
   if (type == IXA_TYPE_LOADER_INFO || type == IXA_TYPE_URL_LOADER) ixa_loader_list_remove_object(o);
+  if (type == IXA_TYPE_SOUND || type == IXA_TYPE_SOUND_CHANNEL) ixa_sound_object_forget(o);
   ixa_member_table_release(o);
   if (ixa_array_free_record(o)) return true;
   if (!from_object_pool(type)) {

@@ -9,6 +9,7 @@
 #include "ixa-place.h"
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
+#include "ixa-sound.h"
 #include "ixa-sys-state.h"
 #include "ixa-text-field.h"
 
@@ -166,7 +167,7 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
         if (length >= 4) ixa_remove_object_at_depth(w, f, ixa_get_u16(tag->body, 2));
         break;
       case IXA_TAG_START_SOUND:
-        // Timeline sounds belong to the sound system.
+        if (display) ixa_sound_start_tag(tag, w->data);
         break;
       case IXA_TAG_PLACE_CAMERA:
         ixa_place_camera(w, tag);
@@ -179,7 +180,19 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
     }
     if (w->play_flags & IXA_PLAY_DEAD) return;
   }
-  (void)backward;
+  if (display && !backward) ixa_reveal_update(w);
+}
+
+void ixa_reveal_update(ixa_play_work *w) {
+  if (!(w->display_flags & IXA_DISPLAY_REVEAL)) return;
+  int32_t status = 0;
+  int32_t frame = ixa_object_key_get_integer(&w->header, IXA_REVEAL_FRAME_KEY, &status);
+  if (status != 0) {
+    w->display_flags &= ~(uint32_t)IXA_DISPLAY_REVEAL;
+    return;
+  }
+  if ((int32_t)w->frame < frame - 1) w->play_flags |= IXA_PLAY_HIDDEN;
+  else w->play_flags &= ~(uint32_t)IXA_PLAY_HIDDEN;
 }
 
 static void count_loop(ixa_play_work *w, int32_t frame) {
@@ -244,6 +257,7 @@ void ixa_play_work_goto_frame(ixa_play_work *w, int32_t target) {
     ixa_set_play_data_frame_core(w, f, target, false, true);
   ixa_set_play_data_frame_core(w, target, target, true, true);
   remove_unkept(w);
+  ixa_reveal_update(w);
 }
 
 void ixa_play_work_goto_frame_sync(ixa_play_work *w, int32_t target) {

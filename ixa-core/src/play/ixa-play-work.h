@@ -105,6 +105,8 @@ enum {
   IXA_TYPE_MORPH_SHAPE = 137,
   // The Graphics object of a display object: the object itself.
   IXA_TYPE_GRAPHICS = 138,
+  // The frame a play work with display flag IXA_DISPLAY_REVEAL shows from.
+  IXA_REVEAL_FRAME_KEY = 75,
   // Nesting far past real content; deeper placements are refused.
   IXA_MAX_NESTING = 256
 };
@@ -253,6 +255,10 @@ bool ixa_timeline_frame_tags(const ixa_tags *t, int32_t frame, int32_t *first, i
 void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t frame, int32_t target, bool display,
                                   bool backward);
 void ixa_play_work_set_frame(ixa_play_work *w, int32_t frame);
+// A play work with display flag IXA_DISPLAY_REVEAL stays hidden until its
+// frame reaches the one stored under IXA_REVEAL_FRAME_KEY minus one; one
+// without that member loses the flag.
+void ixa_reveal_update(ixa_play_work *w);
 void ixa_play_work_goto_frame(ixa_play_work *w, int32_t frame);
 void ixa_play_work_goto_frame_sync(ixa_play_work *w, int32_t frame);
 void ixa_play_work_advance(ixa_play_work *w, int32_t step);

@@ -44,10 +44,11 @@ static T get(const uint8_t *record, int32_t offset) {
 }
 
 // Text records: the text with its terminator at `offset`. A text too long
-// for the record area is not recorded: what was recorded goes first, then
-// the call is made directly. Answers null in that case.
+// for the record area, or none (a sound call meaning every sound), is not
+// recorded: what was recorded goes first, then the call is made directly.
+// Answers null in that case.
 static uint8_t *append_text(int32_t kind, const char *text, int32_t offset, int32_t extra) {
-  int32_t n = (int32_t)strlen(text);
+  int32_t n = text ? (int32_t)strlen(text) : IXA_RENDER_BUF_AREA;
   if (((n + extra + 15) & ~15) > IXA_RENDER_BUF_AREA) {
     flush();
     return nullptr;

@@ -47,6 +47,14 @@ void ixa_render_sound_stop(const char *name) {
   if (name) ixa_render_live.sound_stop(name);
 }
 
+void ixa_render_sound_stop_all(void) { ixa_render_live.sound_stop_all(); }
+
+void ixa_render_sound_volume(const char *name, float volume) { ixa_render_live.sound_volume(name, volume); }
+
+void ixa_render_sound_fade(const char *name, float from, float to, float seconds) {
+  ixa_render_live.sound_fade(name, from, to, seconds);
+}
+
 int32_t ixa_render_sound_check_calling(const char *name) {
   return name ? ixa_render_live.sound_check_calling(name) & 0xFF : 0;
 }

@@ -16,6 +16,10 @@ int32_t ixa_render_font_code_info(int32_t font, uint32_t code, void *info);
 int32_t ixa_render_call_function(const char *name, void *call);
 void ixa_render_sound_call(const char *name);
 void ixa_render_sound_stop(const char *name);
+void ixa_render_sound_stop_all(void);
+// A null name stands for every sound.
+void ixa_render_sound_volume(const char *name, float volume);
+void ixa_render_sound_fade(const char *name, float from, float to, float seconds);
 // Non-zero while the sound plays (the host's low byte); 0 for no name.
 int32_t ixa_render_sound_check_calling(const char *name);
 

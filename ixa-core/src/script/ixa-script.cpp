@@ -19,6 +19,7 @@
 #include "ixa-regexp.h"
 #include "ixa-script-status.h"
 #include "ixa-shared-object.h"
+#include "ixa-sound.h"
 #include "ixa-str32.h"
 #include "ixa-tween.h"
 #include "ixa-xml.h"
@@ -34,6 +35,7 @@ void ixa_script_init(void) {
   ixa_date_init();
   ixa_regexp_init();
   ixa_motion_init();
+  ixa_sound_init();
   ixa_variant_set_class_release(IXA_TYPE_FUNCTION, ixa_abc_closure_release);
   ixa_clip_scenes_init();
   ixa_graphics_data_init();

@@ -17,6 +17,7 @@
 #include "ixa-render-buf.h"
 #include "ixa-render-entry.h"
 #include "ixa-script.h"
+#include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-text.h"
@@ -74,6 +75,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_aep_forget_pending();
   ixa_local_connection_connect_list_finish();
   ixa_loader_list_term();
+  ixa_sound_system_term();
   ixa_script_term();
   ixa_key_system_term();
   ixa_stream_system_term();

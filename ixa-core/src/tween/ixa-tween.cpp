@@ -73,10 +73,14 @@ void ixa_tween_release_target(ixa_object *target) {
     if (g_list[i]->target == target) ixa_tween_release(g_list[i]);
 }
 
+// Each tween runs in its target's layer, when that still lives: its clock
+// and its callbacks'.
 void ixa_tween_advance_all(void) {
+  ixa_movie_work *saved = ixa_layer_current();
   for (int32_t i = 0; i < g_count; i++) {
     ixa_tween *tw = g_list[i];
     if (!tw->target) continue;
+    ixa_layer_select_live((int32_t)tw->target->stamp);
     if (tw->flags & IXA_TWEEN_REMOVE) {
       ixa_tween_release(tw);
       continue;
@@ -85,6 +89,7 @@ void ixa_tween_advance_all(void) {
     ixa_tween_callback(tw, "onComplete", IXA_TWEEN_ON_COMPLETE);
     if (tw->target) ixa_tween_release(tw);
   }
+  ixa_layer_select(saved);
 }
 
 // Member keys, names and property access shared by the engine's files.

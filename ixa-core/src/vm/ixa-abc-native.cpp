@@ -17,6 +17,7 @@
 #include "ixa-regexp.h"
 #include "ixa-text-format.h"
 #include "ixa-stage.h"
+#include "ixa-sound.h"
 #include "ixa-xml.h"
 
 typedef int32_t (*member_fn)(void *record, ixa_native_call *call);
@@ -58,6 +59,7 @@ static int32_t text_format_set(void *record, ixa_native_call *call) {
 
 static const native_class kClasses[] = {
     {32, on<ixa_object, ixa_vector_get_member>, on<ixa_object, ixa_vector_set_member>, on<ixa_object, ixa_vector_method>},
+    {33, nullptr, nullptr, on<ixa_object, ixa_sound_method>},
     {34, on<ixa_object, ixa_array_get_member>, on<ixa_object, ixa_array_set_member>, on<ixa_object, ixa_array_method>},
     {35, on<ixa_xml, ixa_xml_get_member>, nullptr, on<ixa_xml, ixa_xml_method>},
     {36, on<ixa_xml_node, ixa_xml_node_get_member>, on<ixa_xml_node, ixa_xml_node_set_member>,
@@ -79,6 +81,8 @@ static const native_class kClasses[] = {
      on<ixa_object, ixa_geom_projection_call>},
     {60, on<ixa_object, ixa_geom_vector3d_get>, on<ixa_object, ixa_geom_vector3d_set>,
      on<ixa_object, ixa_geom_vector3d_call>},
+    {61, on<ixa_object, ixa_sound_channel_get>, on<ixa_object, ixa_sound_channel_set>,
+     on<ixa_object, ixa_sound_channel_method>},
     EVENT_CLASS(63),
     EVENT_CLASS(65),
     EVENT_CLASS(67),
@@ -116,6 +120,8 @@ static const native_class kClasses[] = {
     GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_PATH, (on<ixa_graphics_path, ixa_graphics_path_method>)),
     GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_TRIANGLE_PATH, nullptr),
     GRAPHICS_DATA_CLASS(IXA_TYPE_GRAPHICS_STROKE, nullptr),
+    {154, on<ixa_sound_transform, ixa_sound_transform_get>, on<ixa_sound_transform, ixa_sound_transform_set>,
+     nullptr},
     {155, on<ixa_regexp, ixa_regexp_get_member>, nullptr, on<ixa_regexp, ixa_regexp_exec>},
     {162, on<ixa_name_pair, ixa_namespace_get_member>, nullptr, on<ixa_name_pair, ixa_namespace_method>},
     {163, on<ixa_name_pair, ixa_qname_get_member>, nullptr, on<ixa_name_pair, ixa_qname_method>},

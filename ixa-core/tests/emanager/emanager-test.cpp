@@ -6,6 +6,8 @@
 #include "ixa-array.h"
 #include "ixa-emanager.h"
 #include "ixa-layer.h"
+#include "ixa-script-functions.h"
+#include "ixa-str32.h"
 #include "ixa-xml-fixture.h"
 
 class EManagerTest : public IxaXmlFixture {
@@ -20,10 +22,12 @@ class EManagerTest : public IxaXmlFixture {
     ixa_variant top = NodeValue(system, Node(doc, "/root"));
     Call("set_data_top", {Share(top)});
     target = ixa_object_new(31);
+    GiveTargetOnChange();
     host.clear();
   }
   void TearDown() override {
     ixa_object_delete(target);
+    scripts.release();
     ixa_object_delete(&system->header);
     IxaXmlFixture::TearDown();
   }
@@ -49,15 +53,30 @@ class EManagerTest : public IxaXmlFixture {
     for (int32_t i = 0; i < Record()->changed_count; i++) out.push_back(Record()->changed[i]);
     return out;
   }
-  // Dispatches and answers how many events were fired (each reaches the
-  // member call, which is not built yet and says so).
+  // The target's "onChange" is a script function that leaves kFiredMark in
+  // the log each time it runs (it increments a register it does not have).
+  void GiveTargetOnChange() {
+    ixa_variant f = scripts.make(ixaw::Code().op(vmtest::kIncLocalI).u30(kFiredRegister).op(vmtest::kReturnVoid), 1);
+    alignas(4) char padded[16];
+    ixa_str32_from_text(padded, "onChange", sizeof padded);
+    int32_t id = ixa_script_name_id("onChange");
+    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
+    ixa_object_store_member(target, &key, &f, IXA_COPY_SHARE, true, 0, 0);
+  }
+  int Fired() const {
+    int fired = 0;
+    for (const IxaReport &r : host.reports) fired += r.text.rfind(kFiredMark, 0) == 0;
+    return fired;
+  }
+  // Dispatches and answers how many times the target's method ran.
   int Dispatch() {
     host.clear();
     ixa_emanager_dispatch(Record());
-    int fired = 0;
-    for (const IxaReport &r : host.reports) fired += r.text.find("no member access for onChange") == 0;
-    return fired;
+    return Fired();
   }
+  static constexpr uint32_t kFiredRegister = 101;
+  static constexpr const char *kFiredMark = "inc local data not exist(101/";
+  ScriptFunctions scripts;
   property doc = nullptr;
   ixa_xml *system = nullptr;
   ixa_object *target = nullptr;
@@ -194,14 +213,14 @@ TEST_F(EManagerTest, TheLayersAdvanceRunsTheChangeEvents) {
   Attach("a/b");
   host.clear();
   Tick();
-  EXPECT_TRUE(host.logged(1, "no member access for onChange"));  // first dispatch
+  EXPECT_EQ(Fired(), 1);  // first dispatch
   host.clear();
   Tick();
-  EXPECT_FALSE(host.logged(1, "no member access for onChange"));
+  EXPECT_EQ(Fired(), 0);
   // The game changes a value below the layer's controlled node.
   EXPECT_EQ(ixa_emanager_write(Node(doc, "/root/a/b/c"), PROP_TYPE_S32, 30), 0);
   EXPECT_EQ(Changed(), std::vector<std::string>{"a/b/c"});
   Tick();
-  EXPECT_TRUE(host.logged(1, "no member access for onChange"));
+  EXPECT_EQ(Fired(), 1);
   EXPECT_TRUE(Changed().empty());
 }

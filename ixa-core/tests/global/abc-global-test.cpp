@@ -53,7 +53,7 @@ TEST_F(AbcGlobalTest, ConstructorTableBuildsTheValueClasses) {
       {276, {IntArg(0)}, 0, IXA_TAG_OBJECT, 140},    // Date
       {303, {TextArg("9")}, 0, IXA_TAG_INTEGER, 0},  // int
       {245, {}, 0, IXA_TAG_UNDEFINED, 0},            // physics classes make nothing
-      {169, {}, -4, IXA_TAG_UNDEFINED, 0},           // Sound: not built
+      {169, {}, 0, IXA_TAG_OBJECT, 33},              // Sound
       {253, {}, -4, IXA_TAG_UNDEFINED, 0},           // b2Shape has no entry
       {305, {}, -4, IXA_TAG_UNDEFINED, 0},           // past the table
       {166, {}, -4, IXA_TAG_UNDEFINED, 0},
@@ -66,9 +66,9 @@ TEST_F(AbcGlobalTest, ConstructorTableBuildsTheValueClasses) {
     EXPECT_EQ(call.result.sub, c.sub);
   }
   host.clear();
-  NativeCall sound("toString");
-  ixa_abc_call_builtin_class(&sound.call, 169);
-  EXPECT_TRUE(host.logged(1, "construct Sound is not supported."));
+  NativeCall shape("toString");
+  ixa_abc_call_builtin_class(&shape.call, 253);
+  EXPECT_TRUE(host.logged(1, "construct b2Shape is not supported."));
 }
 
 TEST_F(AbcGlobalTest, StaticGetterTableReadsClassMembers) {

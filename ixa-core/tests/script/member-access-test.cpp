@@ -224,8 +224,8 @@ TEST_F(MemberAccessTest, DisplayPropertiesOfClipsInScriptUnits) {
 }
 
 // fscommand reaches the FSCommand names through the global functions; the
-// library classes answer through their class values, and until their
-// methods exist a call is reported and the script goes on.
+// library classes answer through their class values, and a method a class
+// lacks is reported by the caller while the script goes on.
 TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
   // fscommand("fullscreen", "true"); fscommand("quit")
   Actions a;
@@ -244,10 +244,8 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
 
   struct Case {
     const char *library;
-    const char *report;
-  } cases[] = {{"aeplib", "aeplib.get_version is not supported."},
-               {"asdlib", "asdlib.get_version is not supported."},
-               {"ExternalInterface", nullptr}};  // a class of its own: only the caller reports
+    bool answered;  // false: a class of its own without the method; only the caller reports
+  } cases[] = {{"aeplib", true}, {"asdlib", true}, {"ExternalInterface", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.library);
     // library.get_version(); this.after = 1
@@ -263,11 +261,12 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
         .end();
     LoadWith(call);
     std::vector<IxaReport> errors = host.at(1);
-    ASSERT_EQ(errors.size(), c.report ? 2u : 1u);
-    if (c.report) {
-      EXPECT_EQ(errors[0].text.rfind(c.report, 0), 0u) << errors[0].text;
+    if (c.answered) {
+      EXPECT_TRUE(errors.empty()) << errors[0].text;
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors[0].text;
     }
-    EXPECT_NE(errors.back().text.find("unknown get_version [vnr=0] at"), std::string::npos) << errors.back().text;
     Str32 after_text("after");
     ixa_name_key after = {after_text.c_str(), 1, 0};
     EXPECT_NE(ixa_object_find_member(&Root()->header, &after), nullptr) << "the script went on";

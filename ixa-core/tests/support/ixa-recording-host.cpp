@@ -153,10 +153,12 @@ static int32_t check_in_shape(uint32_t shape, const float *p) {
 static void sound_call(const char *name) { LINE("sound_call %s", name); }
 static void sound_stop(const char *name) { LINE("sound_stop %s", name); }
 static void sound_stop_all() { LINE("sound_stop_all"); }
-static void sound_volume(const char *name, float v) { LINE("sound_volume %s %g", name, v); }
+// A null name stands for every sound.
+static const char *sound_name(const char *name) { return name ? name : "(all)"; }
+static void sound_volume(const char *name, float v) { LINE("sound_volume %s %g", sound_name(name), v); }
 static void sound_pan(const char *name, float v) { LINE("sound_pan %s %g", name, v); }
 static void sound_fade(const char *name, float a, float b, float s) {
-  LINE("sound_fade %s %g %g %g", name, a, b, s);
+  LINE("sound_fade %s %g %g %g", sound_name(name), a, b, s);
 }
 static int32_t sound_check_calling(const char *name) {
   LINE("sound_check_calling %s", name);

@@ -262,6 +262,34 @@ TEST_F(TweenTest, ADestroyedTargetsTweenVanishesSilently) {
   EXPECT_TRUE(host.reports.empty());
 }
 
+// The player runs the tween pass once a frame, however many layers it
+// advances, and in the target's layer: a frame tween of two frames with
+// two layers live moves half way in the first frame.
+TEST_F(TweenTest, ThePlayerFrameAdvancesTweensOncePerFrame) {
+  auto Layer = [this] {
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::add_frame(m.root, {});
+    return Load(m);
+  };
+  int32_t first = Layer();
+  Layer();
+  ixa_layer_select(ixa_layer_lookup(first, nullptr));
+  ixa_object *own = NewObject({{"x", 0}});
+  ixa_layer_select(nullptr);
+  ixa_object *params = NewObject({{"x", 40}, {"time", 2}});
+  Put(params, "useFrames", BoolArg(true));
+  Put(params, "transition", TextArg("linear"));
+  Add(own, params);
+  std::vector<int> xs;
+  for (int frame = 0; frame < 3; frame++) {
+    Frame(1.0f / 30);
+    xs.push_back((int)Read(own, "x"));
+  }
+  EXPECT_EQ(xs, (std::vector<int>{0, 20, 40}));
+  EXPECT_EQ(ixa_tween_count(), 0);
+}
+
 TEST_F(TweenTest, BadArgumentsAddNothing) {
   host.clear();
   Static("addAween", {IntArg(3), ObjectValue(NewObject({{"x", 1}}))});
