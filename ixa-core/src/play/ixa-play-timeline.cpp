@@ -2,6 +2,7 @@
 // of one frame, going to a frame forward and backward, and one tick.
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-movie-work.h"
@@ -145,6 +146,13 @@ bool ixa_timeline_frame_tags(const ixa_tags *t, int32_t f, int32_t *first, int32
   return true;
 }
 
+// The newer dialect's scripts registered for a shown frame: at once when
+// the frame is reached outside the clip's tick, queued when inside it.
+static void run_frame_scripts(ixa_play_work *w, int32_t f) {
+  if (!w->frame_scripts || (w->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_REMOVED))) return;
+  ixa_abc_clip_run_frame_scripts(w, f, !(w->header.object_flags & IXA_OBJ_IN_TICK));
+}
+
 void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, bool display,
                                   bool backward) {
   const ixa_tags *t = ixa_play_work_timeline(w);
@@ -180,7 +188,10 @@ void ixa_set_play_data_frame_core(ixa_play_work *w, int32_t f, int32_t target, b
     }
     if (w->play_flags & IXA_PLAY_DEAD) return;
   }
-  if (display && !backward) ixa_reveal_update(w);
+  if (display && !backward) {
+    run_frame_scripts(w, f);
+    ixa_reveal_update(w);
+  }
 }
 
 void ixa_reveal_update(ixa_play_work *w) {
@@ -257,6 +268,7 @@ void ixa_play_work_goto_frame(ixa_play_work *w, int32_t target) {
     ixa_set_play_data_frame_core(w, f, target, false, true);
   ixa_set_play_data_frame_core(w, target, target, true, true);
   remove_unkept(w);
+  run_frame_scripts(w, target);
   ixa_reveal_update(w);
 }
 

@@ -4,6 +4,8 @@
 #include "ixa-error.h"
 #include "ixa-exec-state.h"
 #include "ixa-data-format.h"
+#include "ixa-abc-script.h"
+#include "ixa-call-fixture.h"
 #include "ixa-play-fixture.h"
 
 using namespace vmtest;
@@ -504,3 +506,38 @@ TEST_F(AbcFrameScriptTest, AGotoAskedDuringTheScriptTakesEffectAfterIt) {
     ixa_closure_release(closure);
   }
 }
+
+namespace {
+
+// The timeline runs the scripts registered for each frame it shows: at
+// once when a host goto reaches the frame, queued when the clip's own tick
+// does; passing a frame on the way to another runs nothing.
+TEST_F(AbcFrameScriptTest, TheTimelineRunsTheScriptsOfEachFrameItShows) {
+  enum { kCallPropVoid = 53 };
+  uint16_t stop = block.name("stop");
+  int32_t stopper = block.method(Code().op(kGetLocal0).op(kCallPropVoid).u30(stop).u30(0).op(kReturnVoid), {}, 2, 1);
+  ixa_play_work *root = FourFrameRoot();
+  ASSERT_NE(root, nullptr);
+  ixa_closure *closure = ixa_abc_closure_new(stopper, &block.record, &root->header, nullptr);
+  ixa_variant function = {};
+  ixa_variant_set_pointer(&function, closure, IXA_TYPE_FUNCTION);
+  {
+    NativeCall add("addFrameScript", {integer(2), function});
+    ASSERT_EQ(ixa_abc_add_frame_script(root, &add.call), 0);
+  }
+  ixa_play_work_play(root);
+  ixa_play_work_goto_frame(root, 3);
+  EXPECT_FALSE(root->play_flags & IXA_PLAY_STOPPED) << "frame 2 was only passed";
+  ixa_play_work_goto_frame(root, 2);
+  EXPECT_TRUE(root->play_flags & IXA_PLAY_STOPPED) << "a host goto runs the script at once";
+
+  ixa_play_work_goto_frame(root, 0);
+  ixa_play_work_play(root);
+  Tick(4);
+  EXPECT_EQ(root->frame, 2) << "the tick reached frame 2 and its script stopped the clip";
+  EXPECT_TRUE(root->play_flags & IXA_PLAY_STOPPED);
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  ixa_closure_release(closure);
+}
+
+}  // namespace
