@@ -176,7 +176,7 @@ void ixa_key_debug_dump(void) {
 
 // Each key as one event, its code in the low byte of the event data and the
 // modifier mask above it.
-static void dispatch_keys(ixa_play_work *w, int32_t number, int32_t (*list)(uint8_t *, int32_t)) {
+static void dispatch_keys(ixa_object *o, int32_t number, int32_t (*list)(uint8_t *, int32_t)) {
   if (!ixa_event_enabled(number)) return;
   uint8_t codes[IXA_KEY_CODES];
   int32_t n = list(codes, IXA_KEY_CODES);
@@ -184,11 +184,11 @@ static void dispatch_keys(ixa_play_work *w, int32_t number, int32_t (*list)(uint
   for (int32_t i = 0; i < n; i++) {
     ixa_variant data = {};
     ixa_variant_set_integer(&data, codes[i] | modifiers << 8);
-    ixa_object_set_abc_property_event(&w->header, number, kKeyEventRow, &data);
+    ixa_object_set_abc_property_event(o, number, kKeyEventRow, &data);
   }
 }
 
-void ixa_key_dispatch_events(ixa_play_work *w) {
-  dispatch_keys(w, IXA_EV_KEY_DOWN, ixa_key_down_list);
-  dispatch_keys(w, IXA_EV_KEY_UP, ixa_key_up_list);
+void ixa_key_dispatch_events(ixa_object *o) {
+  dispatch_keys(o, IXA_EV_KEY_DOWN, ixa_key_down_list);
+  dispatch_keys(o, IXA_EV_KEY_UP, ixa_key_up_list);
 }

@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-struct ixa_play_work;
+struct ixa_object;
 
 enum { IXA_KEY_MOD_ALT = 1, IXA_KEY_MOD_CTRL = 2, IXA_KEY_MOD_SHIFT = 4 };
 
@@ -50,7 +50,7 @@ int32_t ixa_key_modifiers(void);
 int32_t ixa_key_down_list(uint8_t *out, int32_t size);
 int32_t ixa_key_up_list(uint8_t *out, int32_t size);
 // keyDown, then keyUp events of this frame's keys on a listening object.
-void ixa_key_dispatch_events(struct ixa_play_work *w);
+void ixa_key_dispatch_events(struct ixa_object *o);
 
 // Player hooks.
 void ixa_key_forget_layer(int32_t layer_id);

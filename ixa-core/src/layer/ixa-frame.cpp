@@ -135,18 +135,23 @@ static uint16_t event_bits(const ixa_play_work *r) {
 // its frame events. Mouse listeners take each frame's pointer once (the
 // first pass after the frame began): an advance of several passes, or a
 // second advance, would send their over, out and click events again.
+// The Stage takes each step right after the first level.
 static void pass_roots(ixa_movie_work *m, bool tick, int32_t direction) {
   for (ixa_play_work *r = m->roots, *next; r; r = next) {
     next = r->next_sibling;
+    bool first = r == m->roots;
     if (event_bits(r) & IXA_EVENT_UNLOAD) ixa_play_work_check_unload(r);
     if (m->state & IXA_LAYER_MOUSE_TARGETS) ixa_play_work_check_mouse_event(r);
+    if (first) ixa_stage_mouse_dispatch(m->stage, (m->state & IXA_LAYER_POINTER_FRESH) != 0);
     if (m->state & IXA_LAYER_KEY_TARGETS) ixa_play_work_check_key_event(r);
+    if (first) ixa_stage_key_dispatch(m->stage);
     // A button's update may have moved the next root under the button.
     if (r->level == 0) next = r->next_sibling;
     if (!tick) continue;
     ixa_play_work_advance(r, direction);
     if (event_bits(r) & (IXA_EVENT_FRAME | IXA_EVENT_EXIT_FRAME))
       ixa_play_work_frame_events(r, r->self_events | r->header.listener_bits);
+    if (first) ixa_stage_frame_events(m->stage);
   }
   m->state &= ~(uint32_t)IXA_LAYER_POINTER_FRESH;
 }
@@ -156,6 +161,7 @@ static void render_roots(ixa_movie_work *m) {
   if (!(m->state & IXA_LAYER_RENDER_REQUESTED)) return;
   for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
     if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_render_events(r);
+  ixa_stage_render_event(m->stage);
   ixa_layer_run_actions(m);
 }
 

@@ -6,6 +6,7 @@
 #include "ixa-button.h"
 #include "ixa-movie-work.h"
 #include "ixa-play-events.h"
+#include "ixa-stage.h"
 
 enum {
   kStage = 96,
@@ -114,7 +115,9 @@ static void leaving_and_entering(const mouse_view *v) {
   }
 }
 
+// The Stage keeps its flag in its own record, display objects as a member.
 static bool double_click_flag(ixa_object *o) {
+  if (o->type == IXA_TYPE_STAGE_OBJECT) return (((ixa_stage *)o)->flags_a & IXA_STAGE_DOUBLE_CLICK) != 0;
   ixa_name_key key = ixa_builtin_name_key("doubleClickEnabled");
   ixa_member *member = ixa_object_find_member(o, &key);
   return member && ixa_variant_get_boolean(&member->value);

@@ -68,7 +68,7 @@ void ixa_play_work_check_mouse_event(ixa_play_work *w) {
 }
 
 void ixa_play_work_check_key_event(ixa_play_work *w) {
-  if ((own_bits(w) & IXA_EVENT_KEY) && newer(w)) ixa_key_dispatch_events(w);
+  if ((own_bits(w) & IXA_EVENT_KEY) && newer(w)) ixa_key_dispatch_events(&w->header);
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)
     if (!(c->play_flags & IXA_PLAY_DEAD) && walk_of(c, "ixa_play_work_check_key_event") == kRecurse)
       ixa_play_work_check_key_event(c);

@@ -74,6 +74,13 @@ int32_t ixa_stage_set_member(ixa_stage *s, ixa_native_call *call);
 int32_t ixa_stage_method(ixa_stage *s, ixa_native_call *call);
 int32_t ixa_stage3d_get_member(ixa_stage3d *s, ixa_native_call *call);
 int32_t ixa_stage3d_method(ixa_stage3d *s, ixa_native_call *call);
+// The Stage's steps of a layer pass (null: no Stage yet), each only when
+// it has listeners for them: the pointer (once a frame, while this frame's
+// pointer is fresh), keys, frame events and the render event.
+void ixa_stage_mouse_dispatch(ixa_stage *s, bool pointer_fresh);
+void ixa_stage_key_dispatch(ixa_stage *s);
+void ixa_stage_frame_events(ixa_stage *s);
+void ixa_stage_render_event(ixa_stage *s);
 // Once a frame: a requested context is announced ("context3DCreate").
 void ixa_stage3d_update(void);
 

@@ -16,6 +16,7 @@
 #include "ixa-mouse.h"
 #include "ixa-play-fixture.h"
 #include "ixa-script-functions.h"
+#include "ixa-stage.h"
 
 namespace {
 
@@ -221,32 +222,23 @@ TEST_F(MouseEventTest, MotionAndWheelReachObjectsUnderThePointer) {
   EXPECT_EQ(Step(kOutX, kY, 0), Trace{}) << "not over it";
 }
 
-// The Stage's update (its handler calls it with its own state word): the
-// pointer over the stage area, something under the pointer before and
-// now, and leaving the area with the left button.
+// The Stage's own pointer update, right after the first level's in each
+// frame: the pointer over the stage area, something under the pointer
+// before and now, and leaving the area with the left button.
 TEST_F(MouseEventTest, TheStageHearsThePointerLeaveItsArea) {
-  ixa_object stage = {};
-  stage.type = 96;
-  stage.class_index = 96 + IXA_CLASS_OFFSET;
+  ixa_layer_select(Layer());
+  ixa_stage *stage = ixa_stage_get();
+  ASSERT_NE(stage, nullptr);
   Listen(child_, {"mouseDown"});  // a target under the pointer at kChildX
-  Listen(&stage, {"mouseOver", "mouseOut", "rollOver", "mouseUp", "mouseLeave", "click", "doubleClick"});
-  uint32_t word = 0;
-  auto step = [&](int16_t x, int16_t buttons) {
-    Step(x, kY, buttons);
-    host.clear();
-    ixa_layer_select(Layer());
-    ixa_mouse_update_object(&stage, 0, &word);
-    ixa_exec_queue_run(&Layer()->script_queue);
-    return Ran();
-  };
+  Listen(&stage->header, {"mouseOver", "mouseOut", "rollOver", "mouseUp", "mouseLeave", "click", "doubleClick"});
+  auto step = [&](int16_t x, int16_t buttons) { return Step(x, kY, buttons); };
   const int16_t kEmptyX = 50, kOffX = 250;
   EXPECT_EQ(step(kEmptyX, 0), Trace{});
   EXPECT_EQ(step(kChildX, 0), Trace{"stage:mouseOver"}) << "something under the pointer now; no roll events";
   EXPECT_EQ(step(kEmptyX, 0), Trace{"stage:mouseOut"});
   step(kEmptyX, 1);
   EXPECT_EQ(step(kEmptyX, 0), (Trace{"stage:mouseUp", "stage:click"})) << "nothing under it: the Stage's own click";
-  ixa_name_key key = ixa_builtin_name_key("doubleClickEnabled");
-  ixa_object_set_boolean(&stage, &key, true);
+  stage->flags_a |= IXA_STAGE_DOUBLE_CLICK;
   step(kEmptyX, 1);
   EXPECT_EQ(step(kEmptyX, 0), (Trace{"stage:mouseUp", "stage:click"}));
   step(kEmptyX, 1);
@@ -255,7 +247,6 @@ TEST_F(MouseEventTest, TheStageHearsThePointerLeaveItsArea) {
   step(kEmptyX, 0);
   step(kEmptyX, 1);
   EXPECT_EQ(step(kOffX, 0), (Trace{"stage:mouseUp", "stage:mouseLeave"})) << "released off the stage";
-  ixa_member_table_release(&stage);
 }
 
 // Mouse shows and hides the host's cursor; MouseCursor names its shapes.

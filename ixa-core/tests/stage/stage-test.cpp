@@ -12,6 +12,7 @@
 #include "ixa-geom-stage.h"
 #include "ixa-call-fixture.h"
 #include "ixa-event-listener.h"
+#include "ixa-layer.h"
 #include "ixa-marker-fixture.h"
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
@@ -302,4 +303,18 @@ TEST_F(StageTest, StageLevelTransformChangesReachTheStage) {
   EXPECT_EQ(ixa_stage_enter_3d(), -4);
   EXPECT_EQ(ixa_stage_set_color_transform(&red), -4);
   EXPECT_EQ(ixa_stage_color_transform(), nullptr);
+}
+
+// The Stage's own listeners hear each frame and the keys of the frame,
+// queued as a display object's are (by their rows: enterFrame first).
+TEST_F(StageTest, TheStageHearsFramesAndKeysAfterTheFirstLevel) {
+  EXPECT_EQ(Call("addEventListener", {NameArg("enterFrame"), Marker(1)}), 0);
+  EXPECT_EQ(Call("addEventListener", {NameArg("keyDown"), Marker(2)}), 0);
+  Tick();
+  EXPECT_EQ(Ran(), std::vector<int>{1});
+  ASSERT_EQ(ixa_key_control(layer, 65, 1), 0);
+  Tick();
+  EXPECT_EQ(Ran(), (std::vector<int>{1, 1, 2}));
+  Tick();
+  EXPECT_EQ(Ran(), (std::vector<int>{1, 1, 2, 1})) << "a held key is no new keyDown";
 }
