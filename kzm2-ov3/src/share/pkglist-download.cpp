@@ -288,7 +288,7 @@ void report_progress(download_state *s) {
 void run(download_state *s, ov3_balancer2 *checks, ov3_balancer2 *progress) {
   while (!pkglist_stopping(s->mach)) {
     kzm_thread_delay(kPoll);
-    if (!g_share.auto_download) continue;
+    if (!__atomic_load_n(&g_share.auto_download, __ATOMIC_RELAXED)) continue;
     if (ov3_balancer2_is_due(checks)) {
       ov3_balancer2_notify_accessed(checks);
       check(s);

@@ -162,7 +162,8 @@ uint8_t on_discard(void *, uint32_t, int32_t value, const param_key *) {
 }
 
 uint8_t on_auto_download(void *, uint32_t, uint8_t value, const param_key *) {
-  g_share.auto_download = value;
+  // The package-list thread polls the flag while overrides arrive.
+  __atomic_store_n(&g_share.auto_download, value, __ATOMIC_RELAXED);
   log_misc(kModule, "notifier: auto_download=%u", (unsigned)value);
   return 1;
 }

@@ -110,7 +110,8 @@ TEST_F(ShareInterface, LinkingNeedsAShortEnoughLocation) {
   EXPECT_EQ(share_fscache_link("pkg/a", "http://127.0.0.1:1/a.bin"), 0);
   share_fscache_stat st;
   ASSERT_EQ(share_fscache_lstat("pkg/a", &st), 1);
-  EXPECT_EQ(st.state, 1);
+  // The commander may already have tried the unreachable location.
+  EXPECT_TRUE(st.state == 1 || st.state == 4) << "waiting for its download, or to retry it: " << (int)st.state;
   EXPECT_EQ(share_fscache_link("pkg/b", std::string(170, 'x').c_str()), Err(KZM_SC_ACCES));
   EXPECT_EQ(share_fscache_link("pkg/c", ""), Err(KZM_SC_NOENT));  // no download to unlink
   EXPECT_EQ(share_fscache_link("pkg/a", nullptr), 0);
