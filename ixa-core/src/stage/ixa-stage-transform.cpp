@@ -9,7 +9,8 @@ static const int32_t kNoStage = -4;
 int32_t ixa_stage_enter_3d(void) {
   ixa_stage *s = ixa_stage_get();
   if (!s) return kNoStage;
-  return ixa_stage_matrix_make(s) ? 0 : kNoStage;
+  ixa_stage_matrix_make(s);
+  return 0;
 }
 
 int32_t ixa_stage_clear_3d(void) {
@@ -21,7 +22,7 @@ int32_t ixa_stage_clear_3d(void) {
 
 int32_t ixa_stage_set_matrix(const ixaMatrix44Ext *record) {
   ixa_stage *s = ixa_stage_get();
-  if (!s || !ixa_stage_matrix_make(s)) return kNoStage;
+  if (!s) return kNoStage;
   ixa_stage_matrix_set(s, record);
   return 0;
 }
@@ -33,7 +34,7 @@ const ixaColorTransform *ixa_stage_color_transform(void) {
 
 int32_t ixa_stage_set_color_transform(const ixaColorTransform *record) {
   ixa_stage *s = ixa_stage_get();
-  if (!s || !ixa_stage_cxform_make(s)) return kNoStage;
+  if (!s) return kNoStage;
   ixa_stage_cxform_set(s, record);
   return 0;
 }
