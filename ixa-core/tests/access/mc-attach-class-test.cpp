@@ -37,7 +37,8 @@ std::vector<uint8_t> ClassesBlock(ixaw::Strings &strings, const std::vector<Clas
 }
 
 // The layer's movie: game.Hero (linked to sprite 5, which holds "inside"),
-// game.Plain (no symbol) and game.Data (no display class); clips "clip"
+// game.Plain (no symbol), game.Data (no display class) and game.Flat (a
+// Sprite); clips "clip"
 // and "other", and "a" and "b" each holding a "slot".
 // The guest stream: game.Guest (linked to sprite 7, holding
 // "guest_inside") and its document class game.GuestDoc; its timeline of
@@ -51,7 +52,8 @@ class McAttachClassTest : public scripttest::ScriptFixture {
     m.symbols = {{5, "game.Hero"}};
     m.bytecode_blocks = {ClassesBlock(strings, {{"game", "Hero", "flash.display", "MovieClip", true},
                                                 {"game", "Plain", "flash.display", "MovieClip", false},
-                                                {"game", "Data", "", "Object", false}})};
+                                                {"game", "Data", "", "Object", false},
+                                                {"game", "Flat", "flash.display", "Sprite", false}})};
     ixaw::Timeline empty, hero, holder;
     ixaw::add_frame(empty, {});
     ixaw::add_frame(hero, {Put(strings, 1, 10, "inside")});
@@ -135,6 +137,12 @@ TEST_F(McAttachClassTest, AClassOfTheClipsDomainsReplacesItsContent) {
   EXPECT_EQ(w->src_tag, nullptr);
   EXPECT_EQ(w->frame_scripts, nullptr);
   EXPECT_EQ(Count(kMark), 1);
+
+  // The clip is the kind of object its class is built on.
+  ASSERT_EQ(ixa_mc_attach_library(clip, "game.Flat"), IXA_OK);
+  EXPECT_EQ(w->header.type, IXA_TYPE_SPRITE);
+  ASSERT_EQ(ixa_mc_attach_library(clip, "game.Plain"), IXA_OK);
+  EXPECT_EQ(w->header.type, IXA_TYPE_MOVIECLIP);
 
   // Failures leave the clip as it was.
   const struct {
