@@ -3,8 +3,10 @@
 // and a stream's movie loaded into clips the way a Loader loads it.
 #include "../abcscript/abc-script-fixture.h"
 #include "ixa-call-fixture.h"
+#include "ixa-event-listener.h"
 #include "ixa-loader.h"
 #include "ixa-mc-access.h"
+#include "ixa-script-functions.h"
 #include "ixa-stream-table.h"
 
 namespace {
@@ -82,6 +84,28 @@ class McAttachClassTest : public scripttest::ScriptFixture {
     streams.push_back(guest_stream);
     host.clear();
   }
+  void TearDown() override {
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+    listeners.release();
+    ScriptFixture::TearDown();
+  }
+  // A listener for each event type that leaves "inc local data not
+  // exist(10N/..)" in the log when it runs, N its place in the list.
+  void Listen(ixa_object *info, const std::vector<const char *> &types) {
+    for (size_t i = 0; i < types.size(); i++) {
+      ixa_name_key type = ixa_builtin_name_key(types[i]);
+      ixa_variant f = listeners.make(ixaw::Code().op(vmtest::kIncLocalI).u30(101 + (uint32_t)i).op(vmtest::kReturnVoid), 1);
+      ASSERT_EQ(ixa_event_listener_add(info, &type, &f, false), 0) << types[i];
+    }
+  }
+  std::vector<int> Heard() const {
+    static const std::string kHeard = "inc local data not exist(";
+    std::vector<int> out;
+    for (const IxaReport &r : host.reports)
+      if (r.text.rfind(kHeard, 0) == 0) out.push_back(std::stoi(r.text.substr(kHeard.size())) - 100);
+    return out;
+  }
   static ixa_play_work *W(ixa_mc_id id) { return id < 0 ? nullptr : ixa_play_work_by_id((uint32_t)id); }
   static ixa_abc_class *ClassOf(const ixa_play_work *w) { return ixa_object_script_class(&w->header); }
   // The class of that name (made by its script on first use).
@@ -117,6 +141,7 @@ class McAttachClassTest : public scripttest::ScriptFixture {
 
   int32_t host_stream = -1, guest_stream = -1;
   ixa_mc_id clip = -1;
+  ScriptFunctions listeners;
 };
 
 TEST_F(McAttachClassTest, AClassOfTheClipsDomainsReplacesItsContent) {
@@ -261,11 +286,15 @@ TEST_F(McAttachClassTest, AStreamsMovieLoadsIntoEveryInstanceOfAClipPath) {
   Tick(2);
   EXPECT_EQ(W(slots[0])->frame, 2) << "the guest movie plays in the clip";
 
-  // Again into the same clip: the same information, no further domain.
+  // Again into the same clip: the same information, whose listeners hear
+  // the load before the export returns, and no further domain.
   ixa_play_work *first = W(slots[0]);
   ixa_name_key key = ixa_builtin_name_key("contentLoaderInfo");
   ixa_object *info = ixa_object_get_object(&first->header, &key, IXA_TYPE_LOADER_INFO);
+  Listen(info, {"open", "progress", "init", "complete", "ioError"});
+  host.clear();
   ASSERT_EQ(ixa_mc_attach_stream(slots[0], guest_stream), IXA_OK);
+  EXPECT_EQ(Heard(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(ixa_object_get_object(&first->header, &key, IXA_TYPE_LOADER_INFO), info);
   EXPECT_EQ(info->share_count, 0) << "only the clip holds it";
   EXPECT_EQ(ixa_loader_list_count(IXA_TYPE_LOADER_INFO), 2);
