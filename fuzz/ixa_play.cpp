@@ -5,12 +5,15 @@
 // be back at their base after every draw; pointer and key input comes
 // from the input's bytes. Fonts answer for every key, so
 // edit texts are laid out into glyph meshes. The host's views of the data
-// (placement listings, label queries, the clip tree by name) walk it too.
+// (placement listings, label queries, the clip tree by name) walk it too,
+// and at frame 30 its linked classes and the movie itself are attached to
+// a clip that plays on.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "ixa-fuzz-support.h"
+#include "ixa-abc-symbols.h"
 #include "ixa-clip-methods.h"
 #include "ixa-data.h"
 #include "ixa-hit.h"
@@ -159,6 +162,23 @@ static void list_views(int32_t stream, int32_t layer) {
   ixa_mc_list_place_objects(root, records, 16, 1, 0);
 }
 
+// The classes the movie links to its symbols, looked up by name and
+// attached to a made clip, then the movie itself loaded into that clip.
+static void attach_classes(int32_t stream, int32_t layer) {
+  ixa_data *d = ixa_stream_data_by_id(stream, nullptr, false);
+  ixa_mc_id clip = ixa_mc_create(ixa_mc_get_id(layer, "/"), "fuzz_attach", 0);
+  if (!d || clip < 0) return;
+  for (int32_t i = 0; i < ixa_symbol_class_count(d) && i < 4; i++) {
+    const char *name = ixa_symbol_class_name_at(d, i);
+    if (!name) continue;
+    int32_t found[2];
+    ixa_mc_path_query(layer, name, found);
+    ixa_mc_attach_library(clip, name);
+    ixa_mc_attach_stream2(clip, stream, name);
+  }
+  ixa_mc_attach_stream(clip, stream);
+}
+
 // The mouse focus search from every level at a point that moves with the
 // frame, over whatever tree the movie built.
 static void search_focus(int32_t layer, int frame) {
@@ -198,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
     ixa_system_advance(1.0f / 30, IXA_ADVANCE_ALL, 0);
     ixa_system_draw(1, 0);
     search_focus(layer, frame);
+    if (frame == 30) attach_classes(stream, layer);
     check(ixa_render.matrix.depth == 0 && ixa_render.colour.depth == 0 && ixa_render.hsv.depth == 0);
     check(!ixa_render.texture_on);
     ixa_frame_end();

@@ -168,8 +168,10 @@ static ixaw::Movie classes(ixaw::Strings &strings) {
     ixaw::Body body;
     body.method = method;
     body.flags = 0x08;
-    // getlocal0, pushscope, returnvoid; the script initialiser makes the class.
-    if (method == 3) body.code.op(115).op(40).op(26).op(58).u30(0).op(34).op(47);
+    // getlocal0, pushscope, returnvoid; the script initialiser makes the
+    // class and stores it in its trait (getlocal0, pushnull, newclass 0,
+    // initproperty game.Hero), so lookups by name find it.
+    if (method == 3) body.code.op(115).op(40).op(115).op(26).op(58).u30(0).op(70).u30(1).op(47);
     else body.code.op(115).op(40).op(47);
     b.bodies.push_back(body);
   }

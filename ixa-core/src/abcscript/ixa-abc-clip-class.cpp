@@ -26,22 +26,31 @@ static ixa_abc_class *class_to_construct(const char *class_name) {
   return c;
 }
 
-int32_t ixa_abc_clip_attach_class(const char *class_name, ixa_play_work *clip) {
-  ixa_abc_class *c = class_to_construct(class_name);
-  if (!c) return -4;
+// Clips take classes built on MovieClip or Sprite only.
+int32_t ixa_abc_clip_class_base(const ixa_abc_class *c) {
   int32_t base = ixa_abc_class_builtin_base(c);
-  if (base != IXA_CLASS_MOVIECLIP && base != IXA_CLASS_SPRITE) {
-    ixa_log_error(kModule, "unknown base class(%s) at check construct.", ixa_class_text(base));
-    return -4;
-  }
+  if (base == IXA_CLASS_MOVIECLIP || base == IXA_CLASS_SPRITE) return base;
+  ixa_log_error(kModule, "unknown base class(%s) at check construct.", ixa_class_text(base));
+  return -4;
+}
+
+// A clip given another class becomes the kind of object that class is
+// built on.
+static int32_t attach(ixa_abc_class *c, ixa_play_work *clip) {
+  int32_t base = ixa_abc_clip_class_base(c);
+  if (base < 0) return base;
   ixa_object_set_script_class(&clip->header, c);
-  if (base == IXA_CLASS_SPRITE) {
-    clip->header.type = IXA_TYPE_SPRITE;
-    clip->header.class_index = IXA_CLASS_SPRITE;
-  }
+  bool sprite = base == IXA_CLASS_SPRITE;
+  clip->header.type = (int16_t)(sprite ? (int32_t)IXA_TYPE_SPRITE : (int32_t)IXA_TYPE_MOVIECLIP);
+  clip->header.class_index = (int16_t)base;
   if (const uint8_t *info = ixa_abc_instance_info(c->block, c->class_index))
     ixa_abc_init_instance(&clip->header, c->block, info);
   return 0;
+}
+
+int32_t ixa_abc_clip_attach_class(const char *class_name, ixa_play_work *clip) {
+  ixa_abc_class *c = class_to_construct(class_name);
+  return c ? attach(c, clip) : -4;
 }
 
 static bool only_calls_super(const ixa_abc_class *c) {
@@ -55,9 +64,7 @@ static bool failed(int32_t status) {
          (status >= IXA_SCRIPT_ERROR_FIRST && status <= IXA_SCRIPT_ERROR_LAST);
 }
 
-int32_t ixa_abc_clip_construct_class(const char *class_name, ixa_play_work *clip) {
-  ixa_abc_class *c = class_to_construct(class_name);
-  if (!c) return -4;
+static int32_t construct(ixa_abc_class *c, ixa_play_work *clip) {
   ixa_variant receiver = {};
   ixa_variant_set_pointer(&receiver, clip, clip->header.type);
   ixa_value_stack none;
@@ -76,4 +83,14 @@ int32_t ixa_abc_clip_construct_class(const char *class_name, ixa_play_work *clip
   if (!failed(added)) ixa_event_dispatch_new_to_object(&clip->header, &result, kEventAddedToStage, nullptr);
   variant_object_free(&result);
   return status;
+}
+
+int32_t ixa_abc_clip_construct_class(const char *class_name, ixa_play_work *clip) {
+  ixa_abc_class *c = class_to_construct(class_name);
+  return c ? construct(c, clip) : -4;
+}
+
+int32_t ixa_class_construct_on(ixa_abc_class *c, ixa_play_work *clip) {
+  int32_t status = attach(c, clip);
+  return status < 0 ? status : construct(c, clip);
 }

@@ -133,9 +133,17 @@ int32_t ixa_abc_scripts_register_block(ixa_abc_script_registry *registry, const 
   }
 }
 
+static bool registered(const ixa_abc_script_registry *registry, const ixa_data *data) {
+  for (int32_t i = 0; i < registry->block_count; i++)
+    if (registry->blocks[i]->data == data) return true;
+  return false;
+}
+
 // Prepares every code block of the data (converted in place: the loaded
-// data is held in writable memory) and registers its scripts.
+// data is held in writable memory) and registers its scripts, once: data
+// loaded or attached again keeps the scripts and classes it has.
 static void register_blocks(ixa_abc_script_registry *registry, ixa_data *data) {
+  if (registered(registry, data)) return;
   for (int32_t i = 0; i < data->bytecode_block_count; i++) {
     auto *block = (ixa_abc_block *)ixa_alloc(sizeof(ixa_abc_block));
     if (!block) return;

@@ -198,6 +198,12 @@ int32_t ixa_abc_construct_instance(ixa_abc_class *c, ixa_value_stack *stack, int
 const char *ixa_abc_clip_class_name(struct ixa_play_work *clip, int32_t character_id);
 int32_t ixa_abc_clip_attach_class(const char *class_name, struct ixa_play_work *clip);
 int32_t ixa_abc_clip_construct_class(const char *class_name, struct ixa_play_work *clip);
+// The built-in base (MovieClip or Sprite) a clip of the class is made of;
+// -4 after the report for classes built on anything else.
+int32_t ixa_abc_clip_class_base(const ixa_abc_class *c);
+// Gives the clip the class and runs the class's constructor with the clip
+// as its instance.
+int32_t ixa_class_construct_on(ixa_abc_class *c, struct ixa_play_work *clip);
 
 // Frame scripts of clips.
 typedef struct ixa_frame_scripts {

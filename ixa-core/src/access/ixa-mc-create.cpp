@@ -3,9 +3,12 @@
 // content, a bitmap shown in it, and class lookups.
 #include <string.h>
 
+#include "ixa-abc-script.h"
+#include "ixa-abc-symbols.h"
 #include "ixa-data-lookup.h"
 #include "ixa-display.h"
 #include "ixa-image-record.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-mask-path.h"
 #include "ixa-matrix-internal.h"
@@ -73,27 +76,48 @@ ixa_play_work *create(ixa_play_work *parent, const char *path, int32_t depth) {
   return w;
 }
 
-// The content of a library symbol of the clip's data in place of its own.
-int32_t attach_library(ixa_play_work *w, const char *name) {
-  const char *op = "ixa_play_work_attach_movie_as2";
-  if (newer(w)) {
-    // Classes of the newer dialect come with its application domains.
-    ixa_log_error(IXA_MC_MODULE, "%s no %s.", "ixa_mc_attach_movie_as3", name);
-    return IXA_E_ID;
-  }
-  uint16_t id = w->data ? ixa_data_find_character_by_name(w->data, name) : (uint16_t)IXA_NO_CHARACTER;
-  ixa_tag *tag = id != IXA_NO_CHARACTER ? ixa_data_find_character(&w->data->index, id) : nullptr;
-  if (!tag) {
-    ixa_log_error(IXA_MC_MODULE, "%s no %s.", op, name);
-    return IXA_E_ID;
-  }
-  ixa_data *data = w->data;
+// Clears the clip and shows a library symbol of the data from frame 0.
+void show_symbol(ixa_play_work *w, ixa_data *data, ixa_tag *tag) {
   ixa_play_work_unload(w);
   w->data = data;
   w->src_tag = tag;
   w->self_events = 0;
   ixa_play_work_eval_src_tag(w);
+}
+
+// The content of a library symbol of the clip's data in place of its own.
+int32_t attach_movie_as2(ixa_play_work *w, const char *name) {
+  uint16_t id = w->data ? ixa_data_find_character_by_name(w->data, name) : (uint16_t)IXA_NO_CHARACTER;
+  ixa_tag *tag = id != IXA_NO_CHARACTER ? ixa_data_find_character(&w->data->index, id) : nullptr;
+  if (!tag) {
+    ixa_log_error(IXA_MC_MODULE, "%s no %s.", "ixa_play_work_attach_movie_as2", name);
+    return IXA_E_ID;
+  }
+  show_symbol(w, w->data, tag);
   return IXA_OK;
+}
+
+// A class of the clip's data's domain chain: the clip becomes an instance
+// of it, showing the class's library symbol when it has one.
+int32_t attach_movie_as3(ixa_play_work *w, const char *name) {
+  ixa_abc_class *c = w->data ? ixa_domain_find_class(ixa_domain_of_data(w->data), name) : nullptr;
+  if (!c) {
+    ixa_log_error(IXA_MC_MODULE, "%s no %s.", "ixa_mc_attach_movie_as3", name);
+    return IXA_E_ID;
+  }
+  // Only a display class can take the clip; it stays as it was otherwise.
+  if (ixa_abc_clip_class_base(c) < 0) return IXA_E_ID;
+  if (const ixa_tag *linked = ixa_abc_class_linked_character(c)) show_symbol(w, c->data, const_cast<ixa_tag *>(linked));
+  else ixa_play_work_unload(w);
+  ixa_class_construct_on(c, w);
+  if (w->frame_scripts) ixa_abc_clip_run_frame_scripts(w, 0, true);
+  ixa_movie_work *m = ixa_layer_current();
+  if (m && m->draw_list_count) ixa_layer_process_draw_list(m);
+  return IXA_OK;
+}
+
+int32_t attach_library(ixa_play_work *w, const char *name) {
+  return newer(w) ? attach_movie_as3(w, name) : attach_movie_as2(w, name);
 }
 
 ixa_data *stream_data(int32_t stream, const char *op) {
@@ -102,18 +126,37 @@ ixa_data *stream_data(int32_t stream, const char *op) {
   return d;
 }
 
+// The newer dialect loads the movie the way a Loader does, into the clip
+// itself. Clearing the clip drops its members, its "contentLoaderInfo"
+// among them, so the information is held over the load and kept after.
+int32_t load_stream(ixa_play_work *w, ixa_data *data) {
+  ixa_object *info = ixa_loader_content_info(w);
+  if (!info) return IXA_E_REFUSED;
+  info->share_count++;
+  ixa_variant domain = {};
+  ixa_domain_set_value(&domain, ixa_domain_for_attached_data(w->data, data));
+  ixa_name_key dk = ixa_builtin_name_key("applicationDomain");
+  if (ixa_member *m = ixa_object_add_member(info, &dk, true)) ixa_variant_move(&m->value, &domain);
+  else variant_object_free(&domain);
+  ixa_loader_load_step(info, nullptr, data, nullptr, w);
+  ixa_name_key ik = ixa_builtin_name_key("contentLoaderInfo");
+  if (ixa_object_get_object(&w->header, &ik, IXA_TYPE_LOADER_INFO) == info) ixa_object_delete(info);
+  else ixa_object_set_object(&w->header, &ik, info);
+  return IXA_OK;
+}
+
 int32_t attach_stream(ixa_play_work *w, ixa_data *data) {
   ixa_layer_register_stream(data, true);
-  if (newer(w) || (data->flags & IXA_DATA_NEWER_DIALECT)) {
-    // The newer dialect loads a movie through its loader classes.
-    ixa_log_error(IXA_MC_MODULE, "%s loading into newer scripts is not available", "ixa_mc_attach_stream");
-    return IXA_E_REFUSED;
+  int32_t result = IXA_OK;
+  if (newer(w)) {
+    result = load_stream(w, data);
+  } else {
+    ixa_play_work_unload(w);
+    ixa_play_work_attach_data(w, data);
   }
-  ixa_play_work_unload(w);
-  ixa_play_work_attach_data(w, data);
   ixa_movie_work *m = ixa_layer_current();
   if (m && m->script_queue.total > 0) ixa_layer_run_actions(m);
-  return IXA_OK;
+  return result;
 }
 
 // Bitmaps: the host's record of a bitmap, compared by id and texture
@@ -233,6 +276,11 @@ extern "C" int32_t ixa_mc_attach_stream2(ixa_mc_id clip, int32_t stream, const c
   ixa_play_work *w = ixa_mc_enter((uint32_t)clip, &scope);
   if (!w) return IXA_E_ID;
   ixa_data *before = w->data;
+  if (newer(w)) {
+    // The stream's classes come first, then those of the clip's chain.
+    ixa_domain_for_attached_data(w->data, data);
+    ixa_abc_data_register(data);
+  }
   w->data = data;
   int32_t result = attach_library(w, name);
   if (result < 0) w->data = before;  // a failing attach leaves the clip as it was
@@ -280,10 +328,14 @@ extern "C" int32_t ixa_mc_set_bitmap_info(ixa_mc_id clip, const ixa_mc_bitmap_in
 }
 
 extern "C" int32_t ixa_mc_path_query(int32_t layer, const char *name, int32_t *result) {
-  // Class names resolve through the newer dialect's application domains,
-  // which the player does not hold yet: no class is found.
+  if (ixa_action_null_arguments("ixa_mc_path_query", 2, "name", (const void *)name, "result", (const void *)result))
+    return IXA_E_ARG;
   ixa_movie_work *saved = ixa_layer_select(ixa_layer_lookup(layer, nullptr));
-  (void)name, (void)result;
+  ixa_abc_class *c = ixa_layer_current() ? ixa_domain_find_class(ixa_layer_root_domain(), name) : nullptr;
+  int32_t character = c && c->data ? ixa_symbol_class_find_id(c->data, name) : -1;
   ixa_layer_select(saved);
-  return IXA_E_ID;
+  if (character <= 0) return IXA_E_ID;
+  result[0] = (int32_t)c->data->stream_id;
+  result[1] = character;
+  return IXA_OK;
 }

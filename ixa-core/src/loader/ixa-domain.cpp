@@ -129,12 +129,33 @@ ixa_domain *ixa_domain_of_data(const ixa_data *data) {
   return root ? search(root, data) : nullptr;
 }
 
+// Only the tree holds the new domain.
+ixa_domain *ixa_domain_for_attached_data(const ixa_data *owner, ixa_data *data) {
+  if (ixa_domain *d = ixa_domain_of_data(data)) return d;
+  ixa_domain *parent = owner ? ixa_domain_of_data(owner) : nullptr;
+  if (!parent) parent = ixa_layer_root_domain();
+  if (!parent) return nullptr;
+  ixa_domain *d = ixa_domain_new(parent);
+  if (!d) return nullptr;
+  d->share_count--;
+  d->data = data;
+  return d;
+}
+
 int32_t ixa_domain_find_definition(ixa_domain *d, const char *name, ixa_variant *result) {
   for (; d; d = d->parent) {
     for (ixa_domain *s = d->shared_head ? d->shared_head : d; s; s = s->next_shared)
       if (s->data && ixa_abc_get_definition_by_name(name, result, s->data) == 0) return 0;
   }
   return -4;
+}
+
+ixa_abc_class *ixa_domain_find_class(ixa_domain *d, const char *name) {
+  ixa_variant found = {};
+  bool known = d && ixa_domain_find_definition(d, name, &found) == 0;
+  ixa_abc_class *c = known ? ixa_abc_class_of_value(&found) : nullptr;
+  variant_object_free(&found);  // the layer's script registry keeps the class
+  return c;
 }
 
 void ixa_domain_set_value(ixa_variant *v, ixa_domain *d) {

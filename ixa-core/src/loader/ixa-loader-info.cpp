@@ -17,13 +17,14 @@ enum { kMovieClip = IXA_TYPE_MOVIECLIP, kNewerScripts = 3, kOlderScripts = 2 };
 
 static ixa_name_key key(const char *name) { return ixa_builtin_name_key(name); }
 
-// The "loader" member holds no count: the Loader's clip id tells whether
-// it is still the one the information was made for.
+// The "loader" member holds no count: the owner's clip id tells whether
+// it is still the one the information was made for. The owner is a
+// Loader, or a clip that a stream's movie was loaded into.
 ixa_play_work *ixa_loader_info_loader(ixa_object *info) {
   ixa_name_key k = key("loader");
-  auto *loader = (ixa_play_work *)ixa_object_get_object(info, &k, IXA_TYPE_LOADER);
+  auto *owner = (ixa_play_work *)ixa_object_get_object(info, &k, -1);
   uint32_t id = (uint32_t)ixa_object_key_get_integer(info, IXA_LOADER_OWNER_KEY, nullptr);
-  return loader && ixa_play_work_by_id(id) == loader ? loader : nullptr;
+  return owner && ixa_play_work_by_id(id) == owner ? owner : nullptr;
 }
 
 static void read_member(ixa_object *info, const char *name, ixa_variant *result) {
@@ -38,9 +39,12 @@ static void read_parameters(ixa_object *info, ixa_variant *result) {
   read_member(info, "parameters", result);
 }
 
-// The loader's content, or (without a loader) the layer's root.
+// The loader's content, the clip a stream's movie was loaded into, or
+// (without either) the layer's root.
 static void read_content(ixa_object *info, ixa_variant *result) {
-  if (ixa_play_work *loader = ixa_loader_info_loader(info)) {
+  ixa_play_work *loader = ixa_loader_info_loader(info);
+  if (loader && loader->header.type != IXA_TYPE_LOADER) return ixa_variant_set_pointer(result, loader, loader->header.type);
+  if (loader) {
     ixa_variant none = {};
     ixa_variant_set_null(&none);
     ixa_name_key k = key("content");

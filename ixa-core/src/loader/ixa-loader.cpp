@@ -73,8 +73,7 @@ int32_t ixa_loader_construct(ixa_native_call *call) {
   return 0;
 }
 
-// The LoaderInfo of a Loader, made and listed on first use.
-static ixa_object *info_of(ixa_play_work *loader) {
+ixa_object *ixa_loader_content_info(ixa_play_work *loader) {
   ixa_name_key k = key("contentLoaderInfo");
   if (ixa_object *info = ixa_object_get_object(&loader->header, &k, IXA_TYPE_LOADER_INFO)) return info;
   ixa_object *info = ixa_object_new(IXA_TYPE_LOADER_INFO);
@@ -89,7 +88,7 @@ static ixa_object *info_of(ixa_play_work *loader) {
 
 int32_t ixa_loader_get_member(ixa_play_work *loader, ixa_native_call *call) {
   if (ixa_native_call_named(call, "contentLoaderInfo")) {
-    ixa_object *info = info_of(loader);
+    ixa_object *info = ixa_loader_content_info(loader);
     if (!info) return -18;
     ixa_variant_set_pointer(call->result, info, info->type);
     info->share_count++;
@@ -134,7 +133,7 @@ static int32_t request_load(ixa_play_work *loader, ixa_native_call *call) {
     ixa_log_error(kModule, "%s %s is not set.", "Loader.load", "request");
     return 0;
   }
-  ixa_object *info = info_of(loader);
+  ixa_object *info = ixa_loader_content_info(loader);
   if (!info) return -18;
   ixa_movie_work *m = ixa_layer_current();
   store_text(info, "loaderURL", m && m->data && m->data->name ? m->data->name : "");
@@ -215,10 +214,12 @@ static int32_t report_not_found(ixa_object *info, const char *url) {
   return ixa_object_set_abc_property_event(info, IXA_LOADER_EV_IO_ERROR, IXA_LOADER_ROW_OPEN, &error);
 }
 
-// The class of a loaded movie's root and its first frame's scripts.
+// The class of a loaded movie's root (the root becomes its instance) and
+// its first frame's scripts.
 static void set_up_scripts(ixa_play_work *content) {
   if (!(content->play_flags & IXA_PLAY_NEWER)) return;
-  if (const char *name = ixa_abc_clip_class_name(content, 0)) ixa_abc_clip_construct_class(name, content);
+  const char *name = ixa_abc_clip_class_name(content, 0);
+  if (name && ixa_abc_clip_attach_class(name, content) == 0) ixa_abc_clip_construct_class(name, content);
   if (content->frame_scripts) ixa_abc_clip_run_frame_scripts(content, 0, true);
 }
 

@@ -77,9 +77,17 @@ ixa_domain *ixa_layer_root_domain(void);
 void ixa_domain_release_layer(struct ixa_domain **root);
 // The domain whose data is the record in the current layer's tree.
 ixa_domain *ixa_domain_of_data(const ixa_data *data);
+// The domain holding a stream's data attached to a clip of `owner` data:
+// the data's own domain in the current layer's tree, else a new child of
+// the owner's domain (or of the layer's root) kept by the tree. One
+// domain per data, however often the stream is attached.
+ixa_domain *ixa_domain_for_attached_data(const ixa_data *owner, ixa_data *data);
 // The class of a name through the domain, its sharing chain and parents:
 // 0 with the class in `result`, else -4.
 int32_t ixa_domain_find_definition(ixa_domain *d, const char *name, ixa_variant *result);
+// The same for a class only: the class (kept by the layer's scripts), or
+// null for none and for definitions that are no class.
+struct ixa_abc_class *ixa_domain_find_class(ixa_domain *d, const char *name);
 // A domain value with one more reference, or (hand over) with the
 // reference the caller held.
 void ixa_domain_set_value(ixa_variant *v, ixa_domain *d);
@@ -106,6 +114,9 @@ int32_t ixa_loader_context_set(ixa_loader_context *c, ixa_native_call *call);
 int32_t ixa_loader_construct(ixa_native_call *call);
 int32_t ixa_loader_get_member(ixa_play_work *loader, ixa_native_call *call);
 int32_t ixa_loader_method(ixa_play_work *loader, ixa_native_call *call);
+// The LoaderInfo of a Loader, or of a clip a stream's movie is loaded
+// into, made and listed on first use and kept as its "contentLoaderInfo".
+ixa_object *ixa_loader_content_info(ixa_play_work *loader);
 // LoaderInfo member reads (all read-only) and its listener methods.
 int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call);
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call);
@@ -114,7 +125,7 @@ ixa_object *ixa_loader_info_find_by_data(const ixa_data *data);
 // DisplayObject "loaderInfo": the information of the display object's
 // loaded movie (counted), or null.
 void ixa_display_loader_info(ixa_play_work *w, int32_t unused, ixa_variant *out);
-// The Loader an information object belongs to while that Loader lives
+// The Loader (or clip) an information object belongs to while it lives
 // (none for a layer's own information).
 ixa_play_work *ixa_loader_info_loader(ixa_object *info);
 

@@ -490,6 +490,7 @@ void ixa_play_work_unload(ixa_play_work *w) {
   ixa_play_work_free_graphics(w);
   w->play_flags &= 0xFCFFBAFFu;
   w->src_tag = nullptr;
+  ixa_frame_scripts_free(w);
 }
 
 void ixa_play_work_defer_goto(ixa_play_work *w, int32_t frame, bool play) {

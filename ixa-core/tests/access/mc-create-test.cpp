@@ -140,7 +140,8 @@ TEST_F(McCreateTest, Bitmaps) {
   EXPECT_EQ(ixa_mc_set_bitmap_info(clip, &info, 0), IXA_OK);
   EXPECT_EQ(W(clip)->image, first) << "the same bitmap again changes nothing";
   EXPECT_EQ(ixa_mc_set_bitmap_info(clip, nullptr, 0), IXA_E_ARG);
-  EXPECT_EQ(ixa_mc_path_query(layer, "Anything", nullptr), IXA_E_ID);
+  int32_t found[2] = {-1, -1};
+  EXPECT_EQ(ixa_mc_path_query(layer, "Anything", found), IXA_E_ID) << "an older-dialect movie has no classes";
 }
 
 }  // namespace
