@@ -11,10 +11,15 @@
 #include "ixa-error.h"
 #include "ixa-filter-class.h"
 #include "ixa-filter.h"
+#include "ixa-abc-member.h"
+#include "ixa-abc-native.h"
 #include "ixa-motion.h"
 #include "motion-fixture.h"
 
 namespace {
+
+// The built-in class number of AnimatorBase, whose statics scripts call.
+enum { kAnimatorBaseClass = 296 };
 
 ixa_variant WorkValue(ixa_play_work *w) {
   ixa_variant v = {};
@@ -88,10 +93,14 @@ class AnimatorTest : public IxaTextFixture {
     c.result = value;
     EXPECT_EQ(ixa_animator_set_member(animator, &c.call), 0) << member;
   }
-  int32_t Static(const char *member, std::vector<ixa_variant> args) {
+  // Object arguments with a share each for the call that takes them over.
+  static std::vector<ixa_variant> Shared(std::vector<ixa_variant> args) {
     for (auto &a : args)
       if (a.tag == IXA_TAG_OBJECT && a.v.p) ixa_object_object_share(a.v.p, a.sub);
-    NativeCall c(member, args);
+    return args;
+  }
+  int32_t Static(const char *member, std::vector<ixa_variant> args) {
+    NativeCall c(member, Shared(args));
     EXPECT_EQ(ixa_animator_static(&c.call), 0) << member;
     return ixa_variant_get_integer(&c.result);
   }
@@ -218,6 +227,36 @@ TEST_F(AnimatorTest, AMotionWithoutFilterClassesLeavesTheTargetsFilters) {
     EXPECT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_GLOW})) << f;
   }
   EXPECT_FLOAT_EQ(Alpha(), 63.0f / 255.0f);
+}
+
+TEST_F(AnimatorTest, ScriptMemberAccessReachesMotionsKeyframesAndAnimators) {
+  NativeCall init("initFilters", {ArrayArg({TextArg("flash.filters.DropShadowFilter")}), ArrayArg({})});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &init.call), 0);
+  NativeCall add("addFilterPropertyArray",
+                 {IntArg(0), NameArg("strength"), ArrayArg({DoubleArg(2)}), IntArg(0), IntArg(3)});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &add.call), 0);
+  NativeCall keyframe("getCurrentKeyframe", {IntArg(1)});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &keyframe.call), 0);
+  ASSERT_EQ(keyframe.result.sub, IXA_TYPE_KEYFRAME);
+  NativeCall index("index");
+  EXPECT_EQ(ixa_abc_native_get(IXA_TYPE_KEYFRAME, keyframe.result.v.p, &index.call), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&index.result), 1);
+
+  struct Member {
+    const char *name;
+    ixa_variant value;
+  } members[] = {{"motion", motion_value}, {"targetParent", WorkValue(root)}, {"targetName", TextArg("t")}};
+  for (auto &m : members) {
+    NativeCall set(m.name);
+    set.result = Shared({m.value})[0];
+    EXPECT_EQ(ixa_abc_native_set(IXA_TYPE_ANIMATOR, animator, &set.call), 0) << m.name;
+  }
+  NativeCall reg("registerParentFrameHandler",
+                 Shared({WorkValue(root), animator_value, IntArg(0), IntArg(0), BoolArg(true)}));
+  EXPECT_EQ(ixa_abc_call_static(kAnimatorBaseClass, &reg.call), 0);
+  ShowFrame(0);
+  ASSERT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_DROP_SHADOW}));
+  EXPECT_EQ(FilterFloat(0, 24), 2.0f);
 }
 
 TEST_F(AnimatorTest, ADeletedTargetIsForgotten) {
