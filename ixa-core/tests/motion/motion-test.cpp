@@ -377,6 +377,18 @@ TEST_F(MotionFilterTest, TheFilterListChangesAtAKeyframe) {
   EXPECT_EQ(((const ixa_adjust_color *)Record(0, 0))->hue, 45);
 }
 
+TEST_F(MotionFilterTest, AKeyframeHoldsAtMost255Filters) {
+  host.clear();
+  InitFilters(std::vector<const char *>(256, kShadow));
+  EXPECT_TRUE(host.logged(1, "initFilters filterClasses"));
+  EXPECT_EQ(m->filter_class_count, 255);
+  Call("addFilterPropertyArray", {IntArg(254), NameArg("distance"), ArrayArg({DoubleArg(5)})});
+  ixa_keyframe *k = ixa_motion_keyframe(m, 0);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->filter_count, 255);
+  EXPECT_EQ(ShadowField(Record(0, 254), 16), 5.0f);
+}
+
 TEST_F(MotionFilterTest, FilterValuesThatAreRefused) {
   InitFilters({kMatrix, kShadow});
   struct Case {
