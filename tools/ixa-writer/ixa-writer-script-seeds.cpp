@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ixa-writer-code.h"
@@ -61,22 +62,35 @@ static std::vector<uint8_t> runnable_block() {
   return r.bytes();
 }
 
+// A method body in converted opcodes, its code still to be written.
+static ixaw::Body converted_body(uint8_t max_stack, uint8_t locals) {
+  ixaw::Body body;
+  body.flags = 0x08;
+  body.max_stack = max_stack;
+  body.locals = locals;
+  return body;
+}
+
+// A block of one method whose strings are all built-in name ids.
+static std::vector<uint8_t> one_method_block(std::vector<uint16_t> strings, std::vector<uint32_t> multinames,
+                                             const ixaw::Body &body) {
+  ixaw::CodeBlock m;
+  m.method_count = 1;
+  m.local_strings = (uint16_t)strings.size();
+  m.strings = std::move(strings);
+  m.multinames = std::move(multinames);
+  m.method_infos = {ixaw::MethodInfo().bytes()};
+  m.bodies.push_back(body);
+  return m.bytes();
+}
+
 // Member access on values the method makes: an Array's length, elements
 // by run-time name (read and stored past the end), a method call, a
 // dynamic member of an Object, the scope lookups and a for-in loop over
 // the Object (converted opcodes; names are built-in ids).
 static std::vector<uint8_t> member_block() {
   enum : uint32_t { kLength = 476, kToString = 1152, kQName = 1u << 28, kMultinameL = 9u << 28 };
-  ixaw::CodeBlock m;
-  m.method_count = 1;
-  m.strings = {0, kLength, kToString};
-  m.local_strings = 3;
-  m.multinames = {0, kQName | 1, kQName | 2, kMultinameL};
-  m.method_infos = {ixaw::MethodInfo().bytes()};
-  ixaw::Body body;
-  body.flags = 0x08;
-  body.max_stack = 6;
-  body.locals = 4;
+  ixaw::Body body = converted_body(6, 4);
   ixaw::Code &c = body.code;
   c.op(29).byte(1).op(29).byte(2).op(56).u30(2).op(120);          // [1, 2] into register 1
   c.op(116).op(69).u30(1).op(34);                                 // its length
@@ -88,8 +102,29 @@ static std::vector<uint8_t> member_block() {
   c.op(29).byte(0).op(122);                                       // index register 3
   c.op(41).u30(2).u30(3).op(13).s24(8).op(117).op(118).op(25).op(34).op(11).s24(-15);
   c.op(47);
-  m.bodies.push_back(body);
-  return m.bytes();
+  return one_method_block({0, kLength, kToString}, {0, kQName | 1, kQName | 2, kMultinameL}, body);
+}
+
+// Exported motion code: a MotionBase made by name, its filter classes,
+// per-frame filter values and the filters read back (converted opcodes;
+// names are built-in ids).
+static std::vector<uint8_t> motion_block() {
+  enum : uint32_t {
+    kMotionBase = 861, kInitFilters = 2419, kAddFilters = 2420, kGetFilters = 2363, kBlurX = 1969,
+    kHue = 1981, kShadow = 2938, kMatrix = 2841, kQName = 1u << 28
+  };
+  ixaw::Body body = converted_body(8, 2);
+  ixaw::Code &c = body.code;
+  c.op(63).u30(1).op(44).u30(0).op(120);                                        // new MotionBase in register 1
+  c.op(116).op(37).u30(7).op(37).u30(8).op(56).u30(2).op(56).u30(0);           // two filter classes
+  c.op(53).u30(2).u30(2);                                                        // initFilters
+  c.op(116).op(29).byte(0).op(37).u30(5).op(29).byte(2).op(29).byte(4).op(56).u30(2);
+  c.op(53).u30(3).u30(3);                                                        // shadow blurX [2, 4]
+  c.op(116).op(29).byte(1).op(37).u30(6).op(29).byte(30).op(56).u30(1).op(29).byte(1).op(29).byte(3);
+  c.op(53).u30(3).u30(5);                                                        // hue 30 on frames 1, 2
+  c.op(116).op(29).byte(1).op(46).u30(4).u30(1).op(48);                          // getFilters(1)
+  return one_method_block({0, kMotionBase, kInitFilters, kAddFilters, kGetFilters, kBlurX, kHue, kShadow, kMatrix},
+                          {0, kQName | 1, kQName | 2, kQName | 3, kQName | 4}, body);
 }
 
 static std::vector<std::vector<uint8_t>> code_blocks() {
@@ -114,6 +149,7 @@ static std::vector<std::vector<uint8_t>> code_blocks() {
   out.push_back(b.bytes());
   out.push_back(runnable_block());
   out.push_back(member_block());
+  out.push_back(motion_block());
   return out;
 }
 

@@ -48,6 +48,14 @@ ixa_object *ixa_filter_object_of(const ixa_variant *value);
 // An alpha 0..1 as its byte: truncated, 255 above 254, 0 when not above 0.
 uint8_t ixa_filter_alpha_byte(float alpha);
 
+// A new filter object holding a copy of a filter-list record (script
+// form); null for a kind without a readable class.
+ixa_object *ixa_filter_object_of_record(const uint8_t *record);
+// Sets one member of a bare record of a filter class (object type) by its
+// built-in name id, as the member setter would; -4 for a name the record
+// alone cannot take.
+int32_t ixa_filter_record_set(int32_t type, uint8_t *record, int32_t name_id, const ixa_variant *value);
+
 // Members, methods and constructors of the filter classes; 0 when the name
 // is theirs, -4 when not.
 int32_t ixa_filter_get_member(ixa_object *o, ixa_native_call *call);

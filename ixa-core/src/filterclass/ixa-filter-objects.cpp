@@ -13,6 +13,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-script.h"
+#include "ixa-str32.h"
 
 static const float kPi = 3.14159265358979f;
 enum { kComposite = 0x20, kKnockout = 0x40, kInner = 0x80, kTypeBits = 0x90, kGradientFixed = 28 };
@@ -191,9 +192,10 @@ uint8_t *ixa_filter_object_record(ixa_object *o) {
   return o && class_of_type(o->type) ? static_cast<uint8_t *>(ixa_geom_native_record(o)) : nullptr;
 }
 
-static const field *find_field(const filter_class *c, const ixa_native_call *call) {
+static const field *find_field(const filter_class *c, int32_t name_id) {
+  if (name_id < IXA_NAME_FIRST) return nullptr;
   for (int32_t i = 0; i < c->field_count; i++)
-    if (ixa_native_call_named(call, c->fields[i].name)) return &c->fields[i];
+    if (ixa_script_name_id(c->fields[i].name) == name_id) return &c->fields[i];
   return nullptr;
 }
 
@@ -275,11 +277,10 @@ static void write_list(ixa_object *o, const filter_class *c, const field *f, con
   ixa_filter_gradient_rebuild(o);
 }
 
-// Writes one field from a value; `access` names the kind of write in
-// reports.
-static void write_field(ixa_object *o, const filter_class *c, const field *f, const ixa_variant *v,
+// Writes one field of record `r` from a value; `access` names the kind of
+// write in reports. Only a gradient's lists need the object `o`.
+static void write_field(ixa_object *o, uint8_t *r, const filter_class *c, const field *f, const ixa_variant *v,
                         int32_t access) {
-  uint8_t *r = ixa_filter_object_record(o);
   switch (f->kind) {
     case F_NUMBER: put_f32(r, f->offset, ixa_variant_get_fv(v)); return;
     case F_ANGLE: put_f32(r, f->offset, ixa_variant_get_fv(v) * 2 * kPi / 360.0f); return;
@@ -318,7 +319,7 @@ static void write_field(ixa_object *o, const filter_class *c, const field *f, co
 
 int32_t ixa_filter_get_member(ixa_object *o, ixa_native_call *call) {
   const filter_class *c = class_of_type(o->type);
-  const field *f = c ? find_field(c, call) : nullptr;
+  const field *f = c ? find_field(c, call->name_id) : nullptr;
   if (!f) return -4;
   read_field(o, f, call->result);
   return 0;
@@ -326,9 +327,17 @@ int32_t ixa_filter_get_member(ixa_object *o, ixa_native_call *call) {
 
 int32_t ixa_filter_set_member(ixa_object *o, ixa_native_call *call) {
   const filter_class *c = class_of_type(o->type);
-  const field *f = c && !c->read_only ? find_field(c, call) : nullptr;
+  const field *f = c && !c->read_only ? find_field(c, call->name_id) : nullptr;
   if (!f) return -4;
-  write_field(o, c, f, call->result, IXA_ACCESS_SET);
+  write_field(o, ixa_filter_object_record(o), c, f, call->result, IXA_ACCESS_SET);
+  return 0;
+}
+
+int32_t ixa_filter_record_set(int32_t type, uint8_t *record, int32_t name_id, const ixa_variant *value) {
+  const filter_class *c = class_of_type(type);
+  const field *f = c && !c->read_only ? find_field(c, name_id) : nullptr;
+  if (!f || f->kind == F_LIST || f->kind == F_MATRIX) return -4;
+  write_field(nullptr, record, c, f, value, IXA_ACCESS_SET);
   return 0;
 }
 
@@ -357,7 +366,7 @@ int32_t ixa_filter_construct(int32_t class_number, ixa_native_call *call) {
   for (int32_t i = 0; i < c->field_count; i++) {
     const field *f = &c->fields[i];
     const ixa_variant *v = i < call->argc ? ixa_native_call_arg(call, i) : nullptr;
-    if (v) write_field(o, c, f, v, IXA_ACCESS_CONSTRUCT);
+    if (v) write_field(o, ixa_filter_object_record(o), c, f, v, IXA_ACCESS_CONSTRUCT);
     ixa_name_key key = ixa_builtin_name_key(f->name);
     if (f->kind == F_LIST && !ixa_object_find_member(o, &key)) ixa_object_set_object(o, &key, ixa_array_new(0));
   }

@@ -15,7 +15,7 @@ enum { kMatrixValues = 20 };
 
 static bool offset_index(int32_t i) { return i % 5 == 4; }
 
-static ixa_object *object_of_record(const uint8_t *r) {
+ixa_object *ixa_filter_object_of_record(const uint8_t *r) {
   // Displacement maps have a class but are not read back.
   int32_t kind = r[0], type = kind == IXA_FILTER_DISPLACEMENT ? 0 : ixa_filter_type_of_kind(kind);
   if (!type) return nullptr;
@@ -40,7 +40,7 @@ void ixa_play_work_get_filters(ixa_play_work *w, ixa_variant *result) {
   const ixa_filter_list *list = &w->filters;
   ixa_object *array = ixa_array_new(list->count);
   for (int32_t i = 0; i < list->count; i++) {
-    ixa_object *o = object_of_record(list->records[i]);
+    ixa_object *o = ixa_filter_object_of_record(list->records[i]);
     if (!o) {
       ixa_log_error(kModule, "%s unknown filter type(%d)", "ixa_play_work_get_filters", list->records[i][0]);
       continue;

@@ -5,6 +5,7 @@
 
 #include "ixa-array.h"
 #include "ixa-error.h"
+#include "ixa-filter-class.h"
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
 #include "ixa-heap.h"
@@ -227,6 +228,17 @@ static void apply_transform(ixa_animator *a, const ixa_motion *m, ixa_play_work 
   w->play_flags |= IXA_PLAY_SCRIPT_TRANSFORM;
 }
 
+// A motion with filter classes gives the target its keyframe's filters
+// (none on a keyframe no filter range reached); one without leaves the
+// target's own filters.
+static void apply_filters(ixa_play_work *w, const ixa_motion *m, const ixa_keyframe *k) {
+  if (!m->filter_class_count) return;
+  ixa_variant list = {};
+  ixa_array_set_value(&list, ixa_keyframe_base_get_filters_array(k));
+  ixa_play_work_replace_filters(w, ixa_array_of_value(&list));
+  variant_object_free(&list);
+}
+
 static void show_keyframe(ixa_animator *a, const ixa_motion *m, const ixa_keyframe *k) {
   ixa_play_work *w = a->target;
   if (k->flags_c & IXA_KEY_BLANK) {
@@ -235,6 +247,7 @@ static void show_keyframe(ixa_animator *a, const ixa_motion *m, const ixa_keyfra
   }
   if (a->apply_transform) apply_transform(a, m, w, k);
   apply_color(w, k);
+  apply_filters(w, m, k);
   ixa_play_work_set_blend_name(w, ixa_builtin_name_get(k->blend_mode));
   if (k->flags_c & IXA_KEY_HIDDEN) w->play_flags |= IXA_PLAY_HIDDEN;
   else w->play_flags &= ~(uint32_t)IXA_PLAY_HIDDEN;

@@ -30,10 +30,7 @@ int32_t ixa_keyframe_release(ixa_keyframe *k) {
     k->count--;
     return -6;
   }
-  for (int32_t i = 0; i < k->filter_count; i++) ixa_free(k->filters[i]);
-  ixa_free(k->filters);
-  k->filters = nullptr;
-  k->filter_count = 0;
+  ixa_keyframe_free_filters(k);
   return 0;
 }
 

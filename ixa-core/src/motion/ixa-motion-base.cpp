@@ -319,20 +319,32 @@ static bool single_only_name(const char *name) {
          strcmp(name, "opaqueBackground") == 0 || strcmp(name, "visible") == 0;
 }
 
-static int32_t add_property_array(ixa_motion *m, ixa_native_call *call) {
+// The property name (a built-in name id) and the values Array of the
+// arguments at `first` and `first + 1`; null, reported, when either is
+// refused.
+static ixa_object *name_and_values(ixa_native_call *call, int32_t first, int32_t *id) {
   const char *method = ixa_native_call_member(call);
-  const ixa_variant *name_arg = ixa_native_call_arg(call, 0);
-  const ixa_variant *values_arg = ixa_native_call_arg(call, 1);
-  int32_t id = name_id_of(name_arg);
-  if (!id) {
+  const ixa_variant *name_arg = ixa_native_call_arg(call, first);
+  const ixa_variant *values_arg = ixa_native_call_arg(call, first + 1);
+  *id = name_id_of(name_arg);
+  if (!*id) {
     ixa_report_arg_error(kClass, method, "name", name_arg);
-    return 0;
+    return nullptr;
   }
   ixa_object *list = values_arg ? ixa_array_of_value(values_arg) : nullptr;
   if (!list || list->type != IXA_TYPE_ARRAY) {
     ixa_report_member_arg_class(kClass, method, "values", "Array", values_arg);
-    return 0;
+    return nullptr;
   }
+  return list;
+}
+
+static int32_t add_property_array(ixa_motion *m, ixa_native_call *call) {
+  const char *method = ixa_native_call_member(call);
+  const ixa_variant *name_arg = ixa_native_call_arg(call, 0);
+  int32_t id;
+  ixa_object *list = name_and_values(call, 0, &id);
+  if (!list) return 0;
   const char *name = ixa_builtin_name_get(id);
   int32_t n = ixa_array_length(list);
   if (n > 1 && !is_matrix3d(ixa_array_slot(list, 0)) && !ixa_variant_is_number(ixa_array_slot(list, 0))) n = 1;
@@ -362,13 +374,53 @@ static int32_t add_property_array(ixa_motion *m, ixa_native_call *call) {
   return 0;
 }
 
+// The value of keyframe `i` of a filter property range: element i while
+// there is one (a gap in a numeric array keeps the value before it), the
+// last value after.
+static const ixa_variant *filter_value(ixa_object *list, int32_t n, int32_t i, const ixa_variant *last) {
+  if (i >= n) return last;
+  const ixa_variant *v = ixa_array_slot(list, i);
+  bool numeric = ixa_variant_is_number(ixa_array_slot(list, 0));
+  return numeric && !is_defined(v) && last ? last : v;
+}
+
+static int32_t add_filter_property_array(ixa_motion *m, ixa_native_call *call) {
+  int32_t id;
+  ixa_object *list = name_and_values(call, 1, &id);
+  if (!list) return 0;
+  int32_t index = int_arg(call, 0, -1);
+  int32_t n = ixa_array_length(list);
+  int32_t start, end;
+  if (n == 0 || !frame_range(m, call, 3, n, &start, &end)) return 0;
+  grow_keyframes(m, end);
+  const ixa_variant *value = nullptr;
+  for (int32_t i = 0; i < end - start; i++) {
+    ixa_keyframe *k = m->keyframes[start + i];
+    ixa_keyframe_base_check_filters(k, m->filter_class_count, m->filter_classes);
+    value = filter_value(list, n, i, value);
+    if (index < 0 || index >= k->filter_count) continue;
+    // Every keyframe's record at the index is of the same kind: the first
+    // refusal is the only one.
+    if (ixa_keyframe_filter_set(k->filters[index], id, value) != 0) {
+      ixa_report_arg_error(kClass, ixa_native_call_member(call), "name", ixa_native_call_arg(call, 1));
+      return 0;
+    }
+  }
+  return 0;
+}
+
 // The filter class list takes the names of the array's elements; frames
-// 3 and 4 are read only when given (-1 otherwise).
+// 3 and 4 are read only when given (-1 otherwise). A keyframe holds at most
+// 255 filters.
 static int32_t init_filters(ixa_motion *m, ixa_native_call *call) {
   const ixa_variant *classes = ixa_native_call_arg(call, 0);
   ixa_object *list = classes ? ixa_array_of_value(classes) : nullptr;
   if (list && list->type != IXA_TYPE_ARRAY) list = nullptr;
   int32_t n = list ? ixa_array_length(list) : 0;
+  if (n > UINT8_MAX) {
+    ixa_report_arg_error(kClass, ixa_native_call_member(call), "filterClasses", classes);
+    n = UINT8_MAX;
+  }
   ixa_free(m->filter_classes);
   m->filter_classes = n ? (uint16_t *)ixa_alloc(n * (int32_t)sizeof(uint16_t)) : nullptr;
   m->filter_class_count = n;
@@ -418,6 +470,13 @@ static int32_t read_keyframe_member(ixa_motion *m, ixa_native_call *call, const 
 static int32_t get_matrix3d(ixa_motion *m, ixa_native_call *call) { return read_keyframe_member(m, call, "matrix3D"); }
 static int32_t get_color_transform(ixa_motion *m, ixa_native_call *call) { return read_keyframe_member(m, call, "color"); }
 
+static int32_t get_filters(ixa_motion *m, ixa_native_call *call) {
+  ixa_keyframe *k = indexed_keyframe(m, call);
+  if (k) ixa_array_set_value(call->result, ixa_keyframe_base_get_filters_array(k));
+  else ixa_variant_set_null(call->result);
+  return 0;
+}
+
 static int32_t get_value(ixa_motion *m, ixa_native_call *call) {
   ixa_keyframe *k = indexed_keyframe(m, call);
   const ixa_variant *name_arg = ixa_native_call_arg(call, 1);
@@ -458,6 +517,8 @@ static const struct {
 } kMethods[] = {
     {"addPropertyArray", 2, 4, add_property_array},
     {"initFilters", 2, 4, init_filters},
+    {"addFilterPropertyArray", 3, 5, add_filter_property_array},
+    {"getFilters", 1, 1, get_filters},
     {"getCurrentKeyframe", 1, 2, get_current_keyframe},
     {"getMatrix3D", 1, 1, get_matrix3d},
     {"getColorTransform", 1, 1, get_color_transform},

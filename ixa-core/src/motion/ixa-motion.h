@@ -98,6 +98,17 @@ int32_t ixa_keyframe_set_member(ixa_keyframe *k, ixa_native_call *call);
 // The keyframe's colour as a new ColorTransform, or null when it has none.
 ixa_object *ixa_keyframe_color_transform(const ixa_keyframe *k);
 
+// Keyframe filters. Check makes the records follow the motion's filter
+// class list (`count` built-in name ids); an unknown class abandons the
+// work before the keyframe changes.
+void ixa_keyframe_base_check_filters(ixa_keyframe *k, int32_t count, const uint16_t *classes);
+void ixa_keyframe_free_filters(ixa_keyframe *k);
+// One value of a keyframe filter record by its built-in name id; -4 for a
+// name the record's kind does not take.
+int32_t ixa_keyframe_filter_set(uint8_t *record, int32_t name_id, const ixa_variant *value);
+// A new Array of script filter objects made from the keyframe's records.
+ixa_object *ixa_keyframe_base_get_filters_array(const ixa_keyframe *k);
+
 // new MotionBase() into the call's result; the coordinate scale is the
 // running data's.
 int32_t ixa_motion_construct(ixa_native_call *call);

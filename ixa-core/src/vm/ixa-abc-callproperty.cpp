@@ -16,6 +16,7 @@
 #include "ixa-library-call.h"
 #include "ixa-loader.h"
 #include "ixa-log.h"
+#include "ixa-motion.h"
 #include "ixa-mouse.h"
 #include "ixa-number.h"
 #include "ixa-play-work.h"
@@ -172,6 +173,7 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kXmlController3: return ixa_xmlctrl_call(call);
     case kMath: return ixa_math_call(call);
     case kMouse: return ixa_mouse_static(call);
+    case kAnimatorBase: return ixa_animator_static(call);
   }
   if (physics_class(number)) return 0;
   ixa_log_error(kModule, "unknown owner type(%s) to callproperty[%s:%#x]", ixa_class_text(number),

@@ -12,6 +12,7 @@
 #include "ixa-geom.h"
 #include "ixa-graphics-data.h"
 #include "ixa-loader.h"
+#include "ixa-motion.h"
 #include "ixa-namespace.h"
 #include "ixa-proxy.h"
 #include "ixa-regexp.h"
@@ -133,6 +134,10 @@ static const native_class kClasses[] = {
     {87, nullptr, nullptr, on<ixa_object, ixa_url_variables_method>},
     {164, on<ixa_domain, ixa_application_domain_get>, nullptr, on<ixa_domain, ixa_application_domain_method>},
     {165, on<ixa_loader_context, ixa_loader_context_get>, on<ixa_loader_context, ixa_loader_context_set>, nullptr},
+    {IXA_TYPE_MOTION, on<ixa_motion, ixa_motion_get_member>, on<ixa_motion, ixa_motion_set_member>,
+     on<ixa_motion, ixa_motion_method>},
+    {IXA_TYPE_KEYFRAME, on<ixa_keyframe, ixa_keyframe_get_member>, on<ixa_keyframe, ixa_keyframe_set_member>, nullptr},
+    {IXA_TYPE_ANIMATOR, on<ixa_animator, ixa_animator_get_member>, on<ixa_animator, ixa_animator_set_member>, nullptr},
 };
 
 static const native_class *find(int32_t id) {

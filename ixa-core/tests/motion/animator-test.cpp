@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <string>
 #include <vector>
 
 #include "../text/text-fixture.h"
 #include "ixa-array.h"
 #include "ixa-call-fixture.h"
 #include "ixa-error.h"
+#include "ixa-filter-class.h"
+#include "ixa-filter.h"
+#include "ixa-abc-member.h"
+#include "ixa-abc-native.h"
 #include "ixa-motion.h"
+#include "motion-fixture.h"
 
 namespace {
+
+// The built-in class number of AnimatorBase, whose statics scripts call.
+enum { kAnimatorBaseClass = 296 };
 
 ixa_variant WorkValue(ixa_play_work *w) {
   ixa_variant v = {};
@@ -31,13 +42,7 @@ class AnimatorTest : public IxaTextFixture {
     make_motion.result = {};
     motion = ixa_motion_of(&motion_value);
     // Alpha multipliers 0.5, 0.25, 0.75 on frames 0 to 2.
-    std::vector<ixa_variant> alphas = {DoubleArg(0.5), DoubleArg(0.25), DoubleArg(0.75)};
-    ixa_object *list = ixa_array_new(3);
-    for (int32_t i = 0; i < 3; i++) ixa_array_store_slot(list, i, &alphas[i], IXA_COPY_TRANSFER);
-    ixa_variant list_value = {};
-    ixa_array_set_value(&list_value, list);
-    NativeCall add("addPropertyArray", {NameArg("alphaMultiplier"), list_value});
-    ixa_motion_method(motion, &add.call);
+    MotionCall("addPropertyArray", {NameArg("alphaMultiplier"), ArrayArg({DoubleArg(0.5), DoubleArg(0.25), DoubleArg(0.75)})});
 
     NativeCall make("Animator3D");
     ixa_animator_construct(&make.call);
@@ -52,16 +57,50 @@ class AnimatorTest : public IxaTextFixture {
     IxaTextFixture::TearDown();
   }
 
+  void MotionCall(const char *method, std::vector<ixa_variant> args) {
+    NativeCall c(method, args);
+    EXPECT_EQ(ixa_motion_method(motion, &c.call), 0) << method;
+  }
+  // Filter classes of the motion, by their short names.
+  void InitFilters(std::vector<const char *> classes) {
+    std::vector<ixa_variant> names;
+    for (const char *c : classes) names.push_back(TextArg((std::string("flash.filters.") + c).c_str()));
+    MotionCall("initFilters", {ArrayArg(names), ArrayArg({})});
+  }
+  void FilterValues(int32_t index, const char *name, std::vector<ixa_variant> values, int32_t start, int32_t end) {
+    MotionCall("addFilterPropertyArray", {IntArg(index), NameArg(name), ArrayArg(values), IntArg(start), IntArg(end)});
+  }
+  // The target's filter list as kinds, and a float field of one record.
+  std::vector<int32_t> FilterKinds() const {
+    std::vector<int32_t> kinds;
+    for (int32_t i = 0; i < field->filters.count; i++) kinds.push_back(field->filters.records[i][0]);
+    return kinds;
+  }
+  float FilterFloat(int32_t filter, int32_t at) const {
+    float f;
+    memcpy(&f, field->filters.records[filter] + at, 4);
+    return f;
+  }
+  void ShowFrame(uint16_t frame) {
+    root->frame = frame;
+    if (animator->playing) EXPECT_EQ(ixa_animator_frame_pass(), 0);
+    else Static("processCurrentFrame", {WorkValue(root), animator_value, BoolArg(true)});
+  }
+
   void Set(const char *member, ixa_variant value) {
     NativeCall c(member);
     if (value.tag == IXA_TAG_OBJECT && value.v.p) ixa_object_object_share(value.v.p, value.sub);
     c.result = value;
     EXPECT_EQ(ixa_animator_set_member(animator, &c.call), 0) << member;
   }
-  int32_t Static(const char *member, std::vector<ixa_variant> args) {
+  // Object arguments with a share each for the call that takes them over.
+  static std::vector<ixa_variant> Shared(std::vector<ixa_variant> args) {
     for (auto &a : args)
       if (a.tag == IXA_TAG_OBJECT && a.v.p) ixa_object_object_share(a.v.p, a.sub);
-    NativeCall c(member, args);
+    return args;
+  }
+  int32_t Static(const char *member, std::vector<ixa_variant> args) {
+    NativeCall c(member, Shared(args));
     EXPECT_EQ(ixa_animator_static(&c.call), 0) << member;
     return ixa_variant_get_integer(&c.result);
   }
@@ -122,18 +161,102 @@ TEST_F(AnimatorTest, AFrameOutsideTheKeyframesLeavesTheTargetAsItWas) {
   NativeCall duration("duration");
   duration.result = IntArg(6);
   ixa_motion_set_member(motion, &duration.call);
+  InitFilters({"DropShadowFilter"});
+  FilterValues(0, "blurY", {DoubleArg(8)}, 0, 3);
   Register();
   root->frame = 2;
   Static("processCurrentFrame", {WorkValue(root), animator_value, BoolArg(true)});
   EXPECT_FLOAT_EQ(Alpha(), 191.0f / 255.0f);
+  ASSERT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_DROP_SHADOW}));
   field->cxform[3] = 0.125f;
   field->play_flags |= IXA_PLAY_HIDDEN;
+  ixa_filter_list_add(&field->filters, IXA_FILTER_BLUR);
   for (uint16_t f : {3, 4}) {
     root->frame = f;
     EXPECT_EQ(ixa_animator_frame_pass(), 0);
     EXPECT_EQ(Alpha(), 0.125f) << f;
     EXPECT_TRUE(field->play_flags & IXA_PLAY_HIDDEN) << f;
+    EXPECT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_DROP_SHADOW, IXA_FILTER_BLUR})) << f;
+    EXPECT_EQ(FilterFloat(0, 12), 8.0f) << f;
   }
+}
+
+TEST_F(AnimatorTest, TheKeyframesFiltersBecomeTheTargetsFilters) {
+  InitFilters({"ColorMatrixFilter", "DropShadowFilter"});
+  FilterValues(0, "adjustColorBrightness", {IntArg(0), IntArg(51), IntArg(102)}, 0, 3);
+  FilterValues(1, "blurX", {DoubleArg(2), DoubleArg(3), DoubleArg(5)}, 0, 3);
+  ixa_filter_list_add(&field->filters, IXA_FILTER_BLUR);
+  Register();
+  const float blur[] = {2, 3, 5};
+  // Frame 2 is the last: the animator ends there, showing it.
+  for (uint16_t f = 0; f < 3; f++) {
+    SCOPED_TRACE(f);
+    ShowFrame(f);
+    ASSERT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_MATRIX, IXA_FILTER_DROP_SHADOW}));
+    // The red offset of the matrix, in the list's units (1 is full).
+    EXPECT_NEAR(FilterFloat(0, 4 + 4 * 4), f * 0.2f, 1e-6);
+    EXPECT_EQ(FilterFloat(1, 8), blur[f]);
+  }
+}
+
+TEST_F(AnimatorTest, TheTargetsFilterListChangesAtTheKeyframeWhereTheMotionsDoes) {
+  InitFilters({"DropShadowFilter"});
+  FilterValues(0, "distance", {DoubleArg(7)}, 0, 2);
+  InitFilters({"ColorMatrixFilter", "DropShadowFilter"});
+  FilterValues(1, "distance", {DoubleArg(9)}, 2, 3);
+  Register();
+  struct Step {
+    uint16_t frame;
+    std::vector<int32_t> kinds;
+    float distance;
+  } steps[] = {{0, {IXA_FILTER_DROP_SHADOW}, 7}, {1, {IXA_FILTER_DROP_SHADOW}, 7},
+               {2, {IXA_FILTER_MATRIX, IXA_FILTER_DROP_SHADOW}, 9}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.frame);
+    ShowFrame(step.frame);
+    ASSERT_EQ(FilterKinds(), step.kinds);
+    EXPECT_EQ(FilterFloat((int32_t)step.kinds.size() - 1, 16), step.distance);
+  }
+}
+
+TEST_F(AnimatorTest, AMotionWithoutFilterClassesLeavesTheTargetsFilters) {
+  ixa_filter_list_add(&field->filters, IXA_FILTER_GLOW);
+  Register();
+  for (uint16_t f = 0; f < 2; f++) {
+    ShowFrame(f);
+    EXPECT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_GLOW})) << f;
+  }
+  EXPECT_FLOAT_EQ(Alpha(), 63.0f / 255.0f);
+}
+
+TEST_F(AnimatorTest, ScriptMemberAccessReachesMotionsKeyframesAndAnimators) {
+  NativeCall init("initFilters", {ArrayArg({TextArg("flash.filters.DropShadowFilter")}), ArrayArg({})});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &init.call), 0);
+  NativeCall add("addFilterPropertyArray",
+                 {IntArg(0), NameArg("strength"), ArrayArg({DoubleArg(2)}), IntArg(0), IntArg(3)});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &add.call), 0);
+  NativeCall keyframe("getCurrentKeyframe", {IntArg(1)});
+  EXPECT_EQ(ixa_abc_native_call(IXA_TYPE_MOTION, motion, &keyframe.call), 0);
+  ASSERT_EQ(keyframe.result.sub, IXA_TYPE_KEYFRAME);
+  NativeCall index("index");
+  EXPECT_EQ(ixa_abc_native_get(IXA_TYPE_KEYFRAME, keyframe.result.v.p, &index.call), 0);
+  EXPECT_EQ(ixa_variant_get_integer(&index.result), 1);
+
+  struct Member {
+    const char *name;
+    ixa_variant value;
+  } members[] = {{"motion", motion_value}, {"targetParent", WorkValue(root)}, {"targetName", TextArg("t")}};
+  for (auto &m : members) {
+    NativeCall set(m.name);
+    set.result = Shared({m.value})[0];
+    EXPECT_EQ(ixa_abc_native_set(IXA_TYPE_ANIMATOR, animator, &set.call), 0) << m.name;
+  }
+  NativeCall reg("registerParentFrameHandler",
+                 Shared({WorkValue(root), animator_value, IntArg(0), IntArg(0), BoolArg(true)}));
+  EXPECT_EQ(ixa_abc_call_static(kAnimatorBaseClass, &reg.call), 0);
+  ShowFrame(0);
+  ASSERT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_DROP_SHADOW}));
+  EXPECT_EQ(FilterFloat(0, 24), 2.0f);
 }
 
 TEST_F(AnimatorTest, ADeletedTargetIsForgotten) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
@@ -9,23 +10,10 @@
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
 #include "ixa-global.h"
+#include "ixa-filter-class.h"
+#include "ixa-log.h"
 #include "ixa-motion.h"
-
-// An Array value of the given elements (the Array takes them over).
-static ixa_variant ArrayArg(std::vector<ixa_variant> elements) {
-  ixa_object *list = ixa_array_new((int32_t)elements.size());
-  for (size_t i = 0; i < elements.size(); i++) ixa_array_store_slot(list, (int32_t)i, &elements[i], IXA_COPY_TRANSFER);
-  ixa_variant v = {};
-  ixa_array_set_value(&v, list);
-  return v;
-}
-
-static ixa_variant Undefined() { return ixa_variant{}; }
-static ixa_variant Null() {
-  ixa_variant v = {};
-  ixa_variant_set_null(&v);
-  return v;
-}
+#include "motion-fixture.h"
 
 class MotionTest : public IxaPlayerTest {
  protected:
@@ -262,6 +250,182 @@ TEST_F(MotionTest, InitFiltersReadsOnlyTheGivenFrames) {
   EXPECT_TRUE(host.logged(1, "initFilters filterClasses"));
   EXPECT_EQ(m->filter_frames[0], -1);
   EXPECT_EQ(m->filter_frames[1], -1);
+}
+
+// A float field of a drop-shadow record.
+static float ShadowField(const uint8_t *r, int32_t at) {
+  float f;
+  memcpy(&f, r + at, 4);
+  return f;
+}
+
+class MotionFilterTest : public MotionTest {
+ protected:
+  void InitFilters(std::vector<const char *> classes) {
+    std::vector<ixa_variant> names;
+    for (const char *c : classes) names.push_back(TextArg(c));
+    Call("initFilters", {ArrayArg(names), ArrayArg({})});
+  }
+  const uint8_t *Record(int32_t keyframe, int32_t filter) {
+    ixa_keyframe *k = ixa_motion_keyframe(m, keyframe);
+    return k && filter < k->filter_count ? k->filters[filter] : nullptr;
+  }
+  std::vector<int32_t> Kinds(int32_t keyframe) {
+    std::vector<int32_t> kinds;
+    ixa_keyframe *k = ixa_motion_keyframe(m, keyframe);
+    for (int32_t i = 0; k && i < k->filter_count; i++) kinds.push_back(k->filters[i][0]);
+    return kinds;
+  }
+};
+
+static const char kMatrix[] = "flash.filters.ColorMatrixFilter";
+static const char kShadow[] = "flash.filters.DropShadowFilter";
+
+TEST_F(MotionFilterTest, FilterPropertyArraysFillEveryKeyframeOfTheirRange) {
+  InitFilters({kMatrix, kShadow});
+  const float kQuarterTurn = 3.14159265f / 2;
+  struct Case {
+    const char *what;
+    int32_t index;
+    const char *name;
+    std::vector<ixa_variant> values;
+    int32_t start, end;
+    float (*read)(const uint8_t *);
+    std::vector<float> expected;
+  } cases[] = {
+      {"a gap keeps the value before it, past the end the last value stays", 0, "adjustColorBrightness",
+       {IntArg(10), Undefined(), IntArg(30)}, 0, 5,
+       [](const uint8_t *r) { return (float)((const ixa_adjust_color *)r)->brightness; }, {10, 10, 30, 30, 30}},
+      {"a null element keeps the value before it too", 0, "adjustColorContrast", {IntArg(-20), Null(), IntArg(40)},
+       0, 3, [](const uint8_t *r) { return (float)((const ixa_adjust_color *)r)->contrast; }, {-20, -20, 40}},
+      {"bytes are held to their range instead of wrapping", 0, "adjustColorSaturation", {IntArg(200), IntArg(-300)},
+       0, 2, [](const uint8_t *r) { return (float)((const ixa_adjust_color *)r)->saturation; }, {127, -128}},
+      {"hue takes 16 bits", 0, "adjustColorHue", {IntArg(-180), IntArg(180)}, 3, 5,
+       [](const uint8_t *r) { return (float)((const ixa_adjust_color *)r)->hue; }, {-180, 180}},
+      {"per-frame blur of the shadow", 1, "blurX", {DoubleArg(2), DoubleArg(4), DoubleArg(6)}, 0, 5,
+       [](const uint8_t *r) { return ShadowField(r, 8); }, {2, 4, 6, 6, 6}},
+      {"alpha becomes its byte", 1, "alpha", {DoubleArg(0.5)}, 0, 2, [](const uint8_t *r) { return (float)r[7]; },
+       {127, 127}},
+      {"the angle is kept in radians", 1, "angle", {DoubleArg(90)}, 0, 1,
+       [](const uint8_t *r) { return ShadowField(r, 20); }, {kQuarterTurn}},
+      {"quality is clamped to a byte", 1, "quality", {IntArg(300)}, 0, 1, [](const uint8_t *r) { return (float)r[3]; },
+       {255}},
+      {"hideObject clears the composite-source flag", 1, "hideObject", {BoolArg(true), BoolArg(false)}, 0, 2,
+       [](const uint8_t *r) { return (float)(r[2] & 0x20); }, {0, 0x20}},
+      {"colour as red, green, blue bytes", 1, "color", {IntArg(0x102030)}, 0, 1,
+       [](const uint8_t *r) { return (float)(r[4] << 16 | r[5] << 8 | r[6]); }, {0x102030}},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    host.clear();
+    EXPECT_EQ(Call("addFilterPropertyArray", {IntArg(c.index), NameArg(c.name), ArrayArg(c.values), IntArg(c.start),
+                                              IntArg(c.end)}),
+              0);
+    EXPECT_TRUE(host.reports.empty());
+    c.values.clear();
+    for (int32_t i = 0; i < (int32_t)c.expected.size(); i++) {
+      const uint8_t *r = Record(c.start + i, c.index);
+      ASSERT_NE(r, nullptr) << i;
+      EXPECT_NEAR(c.read(r), c.expected[i], 1e-5) << i;
+    }
+  }
+  ASSERT_EQ(m->keyframe_count, 5);
+  for (int32_t i = 0; i < 5; i++) EXPECT_EQ(Kinds(i), (std::vector<int32_t>{IXA_ADJUST_COLOR_KIND, 0})) << i;
+
+  // The records read back as script filters: brightness 30 (with a hue
+  // turn) is the matrix's red offset, the shadow keeps its blur.
+  EXPECT_EQ(Call("getFilters", {IntArg(4)}), 0);
+  ixa_object *list = ixa_array_of_value(&last);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(ixa_array_length(list), 2);
+  ixa_object *matrix = ixa_filter_object_of(ixa_array_slot(list, 0));
+  ixa_object *shadow = ixa_filter_object_of(ixa_array_slot(list, 1));
+  ASSERT_NE(matrix, nullptr);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(matrix->type, IXA_TYPE_COLOR_MATRIX_FILTER);
+  EXPECT_EQ(((const float *)ixa_filter_object_record(matrix))[4], 30.0f);
+  NativeCall blur("blurX");
+  ixa_filter_get_member(shadow, &blur.call);
+  EXPECT_EQ(ixa_variant_get_fv(&blur.result), 6.0f);
+  host.clear();
+  Call("getFilters", {IntArg(5)});
+  EXPECT_TRUE(host.logged(1, "getFilters index"));
+  EXPECT_TRUE(last.tag == IXA_TAG_POINTER && !last.v.p);
+}
+
+TEST_F(MotionFilterTest, TheFilterListChangesAtAKeyframe) {
+  InitFilters({kShadow});
+  Call("addFilterPropertyArray", {IntArg(0), NameArg("distance"), ArrayArg({DoubleArg(1), DoubleArg(2)}), IntArg(0),
+                                  IntArg(2)});
+  InitFilters({kMatrix, kShadow});
+  Call("addFilterPropertyArray", {IntArg(1), NameArg("distance"), ArrayArg({DoubleArg(3), DoubleArg(4)}), IntArg(2),
+                                  IntArg(4)});
+  const std::vector<int32_t> one_shadow = {0}, matrix_and_shadow = {IXA_ADJUST_COLOR_KIND, 0};
+  EXPECT_EQ(Kinds(1), one_shadow);
+  EXPECT_EQ(ShadowField(Record(1, 0), 16), 2.0f);
+  EXPECT_EQ(Kinds(2), matrix_and_shadow);
+  EXPECT_EQ(ShadowField(Record(3, 1), 16), 4.0f);
+
+  // A keyframe whose records no longer follow the class list gets new ones.
+  Call("addFilterPropertyArray", {IntArg(0), NameArg("adjustColorHue"), ArrayArg({IntArg(30)}), IntArg(1), IntArg(2)});
+  EXPECT_EQ(Kinds(1), matrix_and_shadow);
+  EXPECT_EQ(ShadowField(Record(1, 1), 16), 0.0f);
+  EXPECT_EQ(Kinds(0), one_shadow);
+  InitFilters({kMatrix});
+  Call("addFilterPropertyArray", {IntArg(0), NameArg("adjustColorHue"), ArrayArg({IntArg(45)}), IntArg(0), IntArg(1)});
+  EXPECT_EQ(Kinds(0), (std::vector<int32_t>{IXA_ADJUST_COLOR_KIND}));
+  EXPECT_EQ(((const ixa_adjust_color *)Record(0, 0))->hue, 45);
+}
+
+TEST_F(MotionFilterTest, AKeyframeHoldsAtMost255Filters) {
+  host.clear();
+  InitFilters(std::vector<const char *>(256, kShadow));
+  EXPECT_TRUE(host.logged(1, "initFilters filterClasses"));
+  EXPECT_EQ(m->filter_class_count, 255);
+  Call("addFilterPropertyArray", {IntArg(254), NameArg("distance"), ArrayArg({DoubleArg(5)})});
+  ixa_keyframe *k = ixa_motion_keyframe(m, 0);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->filter_count, 255);
+  EXPECT_EQ(ShadowField(Record(0, 254), 16), 5.0f);
+}
+
+TEST_F(MotionFilterTest, FilterValuesThatAreRefused) {
+  InitFilters({kMatrix, kShadow});
+  struct Case {
+    const char *what;
+    std::vector<ixa_variant> args;
+    const char *message;  // null: nothing logged
+  } cases[] = {
+      {"a shadow member on the colour adjustment", {IntArg(0), NameArg("blurX"), ArrayArg({IntArg(3)})},
+       "addFilterPropertyArray name"},
+      {"not a built-in name", {IntArg(1), TextArg("nosuchname"), ArrayArg({IntArg(3)})}, "addFilterPropertyArray name"},
+      {"values not an Array", {IntArg(1), NameArg("blurX"), IntArg(3)}, "addFilterPropertyArray values is not Array"},
+      {"an index past the filters writes nothing", {IntArg(2), NameArg("blurX"), ArrayArg({IntArg(3)})}, nullptr},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    host.clear();
+    Call("addFilterPropertyArray", c.args);
+    c.args.clear();
+    if (c.message) EXPECT_TRUE(host.logged(1, c.message));
+    else EXPECT_TRUE(host.reports.empty());
+    for (int32_t i = 0; i < m->keyframe_count; i++) {
+      EXPECT_EQ(((const ixa_adjust_color *)Record(i, 0))->brightness, 0);
+      EXPECT_EQ(ShadowField(Record(i, 1), 8), 0.0f);
+    }
+  }
+
+  // A class the keyframes cannot hold abandons the call before any
+  // keyframe changes.
+  host.clear();
+  InitFilters({kShadow, "flash.filters.BlurFilter"});
+  EXPECT_TRUE(host.logged(1, "initFilters filterClasses"));
+  int32_t status = ixa_guard<int32_t>(-1, [&] {
+    return Call("addFilterPropertyArray", {IntArg(0), NameArg("blurX"), ArrayArg({IntArg(3)})});
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(host.logged(1, "ixa_keyframe_base_check_filters unknown filter type"));
+  EXPECT_EQ(Kinds(0), (std::vector<int32_t>{IXA_ADJUST_COLOR_KIND, 0}));
 }
 
 TEST_F(MotionTest, MembersOfTheMotion) {
