@@ -13,6 +13,7 @@
 #include "ixa-error.h"
 #include "ixa-event.h"
 #include "ixa-geom.h"
+#include "ixa-ixalib.h"
 #include "ixa-library-call.h"
 #include "ixa-loader.h"
 #include "ixa-log.h"
@@ -22,8 +23,11 @@
 #include "ixa-play-work.h"
 #include "ixa-proxy.h"
 #include "ixa-script-status.h"
+#include "ixa-shared-object.h"
 #include "ixa-string-class.h"
 #include "ixa-text-field.h"
+#include "ixa-tween.h"
+#include "ixa-voror.h"
 #include "ixa-xmlctrl.h"
 #include "kzm-printf.h"
 
@@ -157,6 +161,12 @@ static bool physics_class(int32_t number) {
   return number == 245 || number == 247 || number == 249 || number == 253 || number == 353 || number == 354;
 }
 
+// Policy files have no meaning for a player whose content comes only from
+// the host, so the request is taken and nothing is fetched.
+static int32_t security_static(ixa_native_call *call) {
+  return ixa_native_call_named(call, "loadPolicyFile") ? 0 : -4;
+}
+
 int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
   if (ixa_native_call_named(call, "toString") || ixa_native_call_named(call, "valueOf") ||
       ixa_native_call_named(call, "toLocaleString"))
@@ -174,6 +184,11 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kMath: return ixa_math_call(call);
     case kMouse: return ixa_mouse_static(call);
     case kAnimatorBase: return ixa_animator_static(call);
+    case kSharedObject: return ixa_shared_object_call_static(call);
+    case kSecurity: return security_static(call);
+    case kZezev3: return ixa_voror_call(call);
+    case kIxalib3: return ixa_ixalib_call(call);
+    case kVoraziv3: return ixa_tween_static(call);
   }
   if (physics_class(number)) return 0;
   ixa_log_error(kModule, "unknown owner type(%s) to callproperty[%s:%#x]", ixa_class_text(number),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "abc-vm-fixture.h"
+#include "ixa-call-fixture.h"
 #include "ixa-abc-member.h"
 #include "ixa-array.h"
 #include "ixa-date.h"
@@ -454,4 +455,38 @@ TEST_F(AbcMemberTest, ApplytypeTakesExactlyOneTypeArgument) {
   ASSERT_EQ(block.prepare(), 0);
   EXPECT_EQ(call(block, 0).status, IXA_SCRIPT_ABANDONED);
   EXPECT_TRUE(host.logged(1, "abc code unknown 0x53 unknown nr(2)"));
+}
+
+// The native library classes and SharedObject answer their static methods
+// when a script calls them on the class value.
+TEST_F(AbcMemberTest, ClassValuesOfTheNativeLibrariesAnswerTheirStatics) {
+  struct Row {
+    int32_t class_number;
+    const char *method;
+    std::vector<ixa_variant> args;
+    const char *text;
+  } rows[] = {
+      {343, "get_version_str", {}, "0.0.11"},
+      {347, "num2str_comma", {IntArg(1234567)}, "1,234,567"},
+      {350, "get_version_full_str", {}, "Rirodez ver 0.0.12 2011/09/02 11:30"},
+      {173, "getLocal", {TextArg("a")}, "[object SharedObject]"},
+  };
+  for (Row &row : rows) {
+    NativeCall c(row.method, row.args);
+    EXPECT_EQ(ixa_abc_call_static(row.class_number, &c.call), 0) << row.method;
+    EXPECT_EQ(c.text(), row.text) << row.method;
+  }
+  NativeCall policy("loadPolicyFile", {TextArg("http://example.invalid/crossdomain.xml")});
+  EXPECT_EQ(ixa_abc_call_static(327, &policy.call), 0) << "accepted, nothing fetched";
+  NativeCall other("allowDomain", {TextArg("*")});
+  EXPECT_EQ(ixa_abc_call_static(327, &other.call), -4);
+
+  Block block;  // through the interpreter: getlex of the class, then callproperty
+  uint16_t tweens = block.name("Voraziv3"), version = block.name("get_version");
+  int32_t m = block.method(Code().op(kGetLex).u30(tweens).op(kCallProperty).u30(version).u30(0).op(kReturnValue), {},
+                           2, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, m);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text, "12");
 }
