@@ -124,31 +124,70 @@ void stat_unlock(heap_stat_data *s) { __atomic_store_n(&s->lock, 0u, __ATOMIC_RE
 
 heap_stat_data *stat_of(kzm_heap_hook *node) { return ((heap_stat_node *)node)->data; }
 
+// Only the slot's own thread writes it, so a plain load and store count
+// (atomic only so that a query may read them at any time).
+void stat_bump(uint32_t *count) {
+  __atomic_store_n(count, __atomic_load_n(count, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
+}
+
+void stat_count(heap_stat_data *s, int32_t thread_slot, bool alloc, bool free) {
+  if (thread_slot >= 0 && (uint32_t)thread_slot < s->nr_slot) {
+    heap_stat_slot *mine = &s->slots[thread_slot];
+    if (alloc) stat_bump(&mine->nr_alloc);
+    if (free) stat_bump(&mine->nr_free);
+    return;
+  }
+  if (alloc) __atomic_fetch_add(&s->nr_alloc, 1u, __ATOMIC_RELAXED);
+  if (free) __atomic_fetch_add(&s->nr_free, 1u, __ATOMIC_RELAXED);
+}
+
+// The lock is taken only for a request larger than any seen so far.
+void stat_max_request(heap_stat_data *s, uint32_t size) {
+  if (size <= __atomic_load_n(&s->max_request, __ATOMIC_RELAXED)) return;
+  stat_lock(s);
+  if (size > s->max_request) __atomic_store_n(&s->max_request, size, __ATOMIC_RELAXED);
+  stat_unlock(s);
+}
+
 void op_stat_alloc(kzm_heap_hook *node, void *request) {
   kzm_heap_hook_pass(node, request);
   kzm_heap_alloc_req *r = alloc_req(request);
   if (!r->result) return;
   heap_stat_data *s = stat_of(node);
-  stat_lock(s);
-  s->nr_alloc += 1;
-  if (r->old) s->nr_free += 1;
-  if (r->size > s->max_request) s->max_request = r->size;
-  stat_unlock(s);
+  stat_count(s, r->thread_slot, true, r->old != nullptr);
+  stat_max_request(s, r->size);
 }
 
 void op_stat_free(kzm_heap_hook *node, void *request) {
   kzm_heap_hook_pass(node, request);
   kzm_heap_free_req *r = free_req(request);
   if (r->status < 0 || !r->block) return;
-  heap_stat_data *s = stat_of(node);
-  stat_lock(s);
-  s->nr_free += 1;
-  stat_unlock(s);
+  stat_count(stat_of(node), r->thread_slot, false, true);
 }
 
+struct stat_totals {
+  uint32_t nr_alloc;
+  uint32_t nr_free;
+};
+
+// Counts since the heap was built; unsigned wrap-around keeps differences right.
+stat_totals stat_sum(const heap_stat_data *s) {
+  stat_totals t = {__atomic_load_n(&s->nr_alloc, __ATOMIC_RELAXED),
+                   __atomic_load_n(&s->nr_free, __ATOMIC_RELAXED)};
+  for (uint32_t i = 0; i < s->nr_slot; ++i) {
+    t.nr_alloc += __atomic_load_n(&s->slots[i].nr_alloc, __ATOMIC_RELAXED);
+    t.nr_free += __atomic_load_n(&s->slots[i].nr_free, __ATOMIC_RELAXED);
+  }
+  return t;
+}
+
+// Lock held (or the heap not yet published).
 void stat_reset(heap_stat_data *s) {
   s->min_largest = 0xffffffff;
-  s->nr_alloc = s->nr_free = s->max_request = 0;
+  __atomic_store_n(&s->max_request, 0u, __ATOMIC_RELAXED);
+  stat_totals t = stat_sum(s);
+  s->reset_alloc = t.nr_alloc;
+  s->reset_free = t.nr_free;
 }
 
 void op_stat_ctl(kzm_heap_hook *node, void *request) {
@@ -164,8 +203,9 @@ void op_stat_ctl(kzm_heap_hook *node, void *request) {
     stat_lock(s);
     if (out->largest_free < s->min_largest) s->min_largest = out->largest_free;
     out->min_largest = s->min_largest;
-    out->nr_alloc = s->nr_alloc;
-    out->nr_free = s->nr_free;
+    stat_totals t = stat_sum(s);
+    out->nr_alloc = t.nr_alloc - s->reset_alloc;
+    out->nr_free = t.nr_free - s->reset_free;
     out->max_request = s->max_request;
     stat_unlock(s);
   }
@@ -191,8 +231,8 @@ void op_trace_free(kzm_heap_hook *node, void *request) {
 
 heap_gheap_base *base_of(kzm_heap_hook *node) { return (heap_gheap_base *)heap_of(node)->base; }
 
-mm_cache *caller_cache(heap_gheap_base *base, uint32_t *slot) {
-  int32_t s = kzm_heap_caller_slot();
+mm_cache *caller_cache(heap_gheap_base *base, int32_t thread_slot, uint32_t *slot) {
+  int32_t s = kzm_heap_caller_slot(thread_slot);
   if (s < 0 || (uint32_t)s > base->last_cache) return nullptr;
   *slot = (uint32_t)s;
   return &base->caches[s];
@@ -202,7 +242,7 @@ void op_base_alloc(kzm_heap_hook *node, void *request) {
   kzm_heap_alloc_req *r = alloc_req(request);
   heap_gheap_base *base = base_of(node);
   uint32_t slot = 0;
-  mm_cache *cache = caller_cache(base, &slot);
+  mm_cache *cache = caller_cache(base, r->thread_slot, &slot);
   r->result_size = r->size;
   if (cache && !r->old)
     r->result = memory_manager_alloc_aligned(base->mm, slot, cache, &r->result_size, r->align);
@@ -220,7 +260,7 @@ void op_base_free(kzm_heap_hook *node, void *request) {
   kzm_heap_free_req *r = free_req(request);
   heap_gheap_base *base = base_of(node);
   uint32_t slot = 0;
-  if (!caller_cache(base, &slot)) {
+  if (!caller_cache(base, r->thread_slot, &slot)) {
     r->status = r->final_status = kOther;
   } else {
     int64_t freed = memory_manager_free(base->mm, r->block);
@@ -249,7 +289,8 @@ void op_base_ctl(kzm_heap_hook *node, void *request) {
   } else if (r->command == KZM_HEAP_CTL_GET_SIZE) {
     r->result = (int32_t)memory_manager_block_size(base->mm, r->arg);
   } else if (r->command == KZM_HEAP_CTL_FLUSH) {
-    if (mm_cache *cache = caller_cache(base, &slot)) memory_manager_flush(base->mm, cache);
+    if (mm_cache *cache = caller_cache(base, kzm_thread_get_slot(), &slot))
+      memory_manager_flush(base->mm, cache);
   } else if (r->command == KZM_HEAP_CTL_DUMP) {
     memory_manager_dump(base->mm, nullptr);
   }
@@ -298,6 +339,19 @@ int32_t link_exclusive(kzm_gheap *heap, const kzm_heap_config *config) {
 void stat_node_init(heap_stat_node *node, kzm_gheap *heap, kzm_heap_hook_op op) {
   node_init((heap_node_ref *)node, heap, op, kPriorityStat);
   node->data = &heap->stat;
+}
+
+// One counting slot per heap slot, right after the control block.
+bool carve_stat_slots(kzm_gheap *heap, const kzm_heap_config *config, uintptr_t *rest,
+                      uintptr_t end) {
+  uint64_t count = (uint64_t)config->nr_slot_base + 2;
+  uint64_t bytes = count * sizeof(heap_stat_slot);
+  if (*rest > end || bytes > end - *rest) return false;
+  heap->stat.slots = (heap_stat_slot *)*rest;
+  heap->stat.nr_slot = (uint32_t)count;
+  std::memset(heap->stat.slots, 0, (size_t)bytes);
+  *rest = align8(*rest + bytes);
+  return true;
 }
 
 void link_standard_nodes(kzm_gheap *heap, const kzm_heap_config *config) {
@@ -390,9 +444,8 @@ void heap_lock_delete(heap_lock *lock) {
   lock->ready = 0;
 }
 
-int32_t kzm_heap_caller_slot(void) {
-  int32_t slot = kzm_thread_get_slot();
-  if (slot >= 0) return slot;
+int32_t kzm_heap_caller_slot(int32_t thread_slot) {
+  if (thread_slot >= 0) return thread_slot;
   return thread_pool_get() ? -1 : 0;
 }
 
@@ -421,6 +474,7 @@ int32_t kzm_gheap_build(const kzm_heap_config *config, void *memory, size_t size
   sentinel_init(&heap->free_chain);
   sentinel_init(&heap->ctl_chain);
   uintptr_t rest = start + sizeof(kzm_gheap);
+  if (config->enable_stat && !carve_stat_slots(heap, config, &rest, end)) return kTooFewBlock;
   int32_t status = type ? size_class_base_init(heap, config, rest, end)
                         : heap_conventional_base_init(heap, (void *)rest, end - rest);
   if (status != 0) return status;
@@ -442,7 +496,8 @@ void kzm_gheap_finish(kzm_gheap *heap) {
 
 void *kzm_gheap_run_alloc(kzm_gheap *heap, const char *tag, void *old, uint32_t size,
                           uint32_t align, const char *file, int32_t line, const char *info) {
-  kzm_heap_alloc_req r = {tag, file, info, line, old, size, align, nullptr, 0};
+  kzm_heap_alloc_req r = {tag,  file,    info, line, old, size,
+                          align, nullptr, 0,    kzm_thread_get_slot()};
   kzm_heap_hook_pass(&heap->alloc_chain, &r);
   return r.result;
 }
@@ -450,7 +505,7 @@ void *kzm_gheap_run_alloc(kzm_gheap *heap, const char *tag, void *old, uint32_t 
 int32_t kzm_gheap_run_free(kzm_gheap *heap, const char *tag, void *block, const char *file,
                            int32_t line, const char *info) {
   if (!block) return 0;
-  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0};
+  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0, kzm_thread_get_slot()};
   kzm_heap_hook_pass(&heap->free_chain, &r);
   return r.status;
 }

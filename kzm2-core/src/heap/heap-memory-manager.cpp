@@ -248,9 +248,21 @@ uint32_t free_units(const mm_group *g) {
   return ~used & ~kGuardBit;
 }
 
+// Runs of 1, 2, 4, 8 and 16 free units are found by AND-ing the mask with
+// itself shifted; the longest run is then put together from the largest
+// pieces down, a handful of steps whatever its length.
 uint32_t longest_run(uint32_t free) {
-  uint32_t length = 0;
-  for (; free; free &= free << 1) ++length;
+  uint32_t runs[5];
+  runs[4] = free;
+  for (int k = 3; k >= 0; --k) runs[k] = runs[k + 1] & runs[k + 1] << (1u << (3 - k));
+  uint32_t length = 0, ends = ~0u;
+  for (int k = 0; k < 5; ++k) {
+    uint32_t longer = ends & runs[k] << length;
+    if (longer) {
+      ends = longer;
+      length += 16u >> k;
+    }
+  }
   return length;
 }
 

@@ -82,6 +82,7 @@ typedef struct kzm_heap_alloc_req {
   uint32_t align;
   void *result;
   uint32_t result_size;
+  int32_t thread_slot; /* the caller's registered slot, -1 without one */
 } kzm_heap_alloc_req;
 
 typedef struct kzm_heap_free_req {
@@ -92,6 +93,7 @@ typedef struct kzm_heap_free_req {
   void *block;
   int32_t status;
   int32_t final_status;
+  int32_t thread_slot; /* the caller's registered slot, -1 without one */
 } kzm_heap_free_req;
 
 typedef struct kzm_heap_ctl_req {
@@ -119,6 +121,16 @@ void heap_lock_enter(heap_lock *lock);
 void heap_lock_leave(heap_lock *lock);
 void heap_lock_delete(heap_lock *lock);
 
+/* Counts of one registered thread, written by that thread only: counting
+ * needs no lock and no locked instruction. */
+typedef struct heap_stat_slot {
+  uint32_t nr_alloc;
+  uint32_t nr_free;
+} heap_stat_slot;
+
+/* nr_alloc and nr_free of a query are the shared counts (callers without a
+ * slot of their own) plus every slot's, less what they were at the last
+ * reset. */
 typedef struct heap_stat_data {
   uint32_t lock;
   uint16_t spin;
@@ -126,6 +138,10 @@ typedef struct heap_stat_data {
   uint32_t nr_alloc;
   uint32_t nr_free;
   uint32_t max_request;
+  uint32_t reset_alloc;
+  uint32_t reset_free;
+  uint32_t nr_slot;
+  heap_stat_slot *slots;
 } heap_stat_data;
 
 typedef struct heap_node_ref {
@@ -201,9 +217,10 @@ int32_t kzm_gheap_run_ctl(kzm_gheap *heap, uint32_t command, void *arg);
  * pointer otherwise. */
 void *kzm_heap_ctl_arg(uint32_t command, va_list ap);
 
-/* Heap slot of the calling thread, -1 without one. While the thread layer
- * is not running, every caller shares slot 0. */
-int32_t kzm_heap_caller_slot(void);
+/* Heap slot of a caller whose registered slot is thread_slot (-1 for none):
+ * -1 without one. While the thread layer is not running, every caller
+ * shares slot 0. */
+int32_t kzm_heap_caller_slot(int32_t thread_slot);
 
 #ifdef __cplusplus
 }

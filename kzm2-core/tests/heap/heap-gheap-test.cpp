@@ -415,7 +415,8 @@ class GheapThreadTest : public ThreadBootTest {
     ThreadBootTest::SetUp();
     Boot();
     config_ = heap_settings();
-    config_.nr_slot_base = 8;
+    // As the boot does: a cache for every slot the thread layer hands out.
+    config_.nr_slot_base = ThreadBootTest::config_.nr_thread;
   }
   void MakeHeap() {
     heap_ = kzm_gheap_create(&config_, arena_.data(), arena_.size());
@@ -490,12 +491,18 @@ TEST_F(GheapThreadTest, ThreadsWithoutASlotGetOnlyTheFallback) {
   EXPECT_EQ(got, counter.block);
   EXPECT_EQ(status, heap_error(KZM_HEAP_OTHER));
   EXPECT_EQ(counter.frees, 0);
+  kzm_heap_stat stat;
+  kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_STAT, &stat);
+  EXPECT_EQ(stat.nr_alloc, 1u) << "a caller without a slot is counted too";
+  EXPECT_EQ(stat.nr_free, 0u) << "its refused free is not";
 }
 
 struct worker {
   kzm_gheap *heap;
   uint32_t seed;
   std::atomic<int> *failures;
+  uint32_t allocs;
+  uint32_t frees;
 };
 
 intptr_t churn(void *arg) {
@@ -509,6 +516,7 @@ intptr_t churn(void *arg) {
       auto *p = static_cast<unsigned char *>(
           kzm_gheap_alloc(w->heap, nullptr, size, next() % 2 ? 16 : 0));
       if (!p) continue;
+      ++w->allocs;
       std::memset(p, (int)(w->seed & 0xff), size);
       live.emplace_back(p, size);
     } else if (!live.empty()) {
@@ -516,12 +524,15 @@ intptr_t churn(void *arg) {
       for (uint32_t k = 0; k < live[i].second; ++k)
         if (live[i].first[k] != (unsigned char)(w->seed & 0xff)) ++*w->failures;
       if (kzm_gheap_free(w->heap, live[i].first) != 0) ++*w->failures;
+      ++w->frees;
       live[i] = live.back();
       live.pop_back();
     }
   }
-  for (auto &b : live)
+  for (auto &b : live) {
     if (kzm_gheap_free(w->heap, b.first) != 0) ++*w->failures;
+    ++w->frees;
+  }
   kzm_gheap_ctl(w->heap, KZM_HEAP_CTL_FLUSH);
   return 0;
 }
@@ -534,7 +545,7 @@ TEST_F(GheapThreadTest, SeveralThreadsShareTheHeapThroughTheirCaches) {
   worker workers[4];
   int32_t tids[4];
   for (uint32_t i = 0; i < 4; ++i) {
-    workers[i] = {heap_, 0x1000u * (i + 1) + i, &failures};
+    workers[i] = {heap_, 0x1000u * (i + 1) + i, &failures, 0, 0};
     tids[i] = kzm_thread_create(churn, &workers[i], 0x40000, 2);
     ASSERT_GT(tids[i], 0);
   }
@@ -544,6 +555,23 @@ TEST_F(GheapThreadTest, SeveralThreadsShareTheHeapThroughTheirCaches) {
   kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_STAT, &end);
   EXPECT_EQ(end.free, empty.free);
   EXPECT_EQ(end.nr_alloc, end.nr_free);
+  uint32_t allocs = 0, frees = 0;
+  for (const worker &w : workers) {
+    EXPECT_GT(w.allocs, 0u) << "every thread has a cache of its own";
+    allocs += w.allocs;
+    frees += w.frees;
+  }
+  EXPECT_EQ(end.nr_alloc, allocs) << "every thread's count, each once";
+  EXPECT_EQ(end.nr_free, frees);
+
+  EXPECT_EQ(kzm_gheap_ctl(heap_, KZM_HEAP_CTL_RESET_STAT), 0);
+  void *p = kzm_gheap_alloc(heap_, nullptr, 40, 0);
+  kzm_heap_stat reset;
+  kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_STAT, &reset);
+  EXPECT_EQ(reset.nr_alloc, 1u) << "the threads' counts are gone with the reset";
+  EXPECT_EQ(reset.nr_free, 0u);
+  EXPECT_EQ(reset.max_request, 40u);
+  EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
 }
 
 // ---- the global heap ----
