@@ -377,11 +377,12 @@ int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
   return n;
 }
 
-int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes) {
+int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended) {
   int32_t n = 0;
   uint32_t untaken = 0;
   bool full = false;
   uint8_t seen = 0;
+  *ended = 0;
   for (;;) {
     if (n == XML_TEXT_PIECE) {
       full = true;
@@ -394,7 +395,10 @@ int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes) {
     uint8_t cls = kClasses.bits[c];
     if (cls & classes) continue; // buffered now
     if (cls & XML_CLASS_FORBIDDEN) return kToken;
-    if (c != '&') break;
+    if (c != '&') {
+      *ended = 1;
+      break;
+    }
     if (XML_TEXT_PIECE - n < 2) {
       full = true;
       break;

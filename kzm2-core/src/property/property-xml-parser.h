@@ -101,8 +101,9 @@ static inline int32_t xml_lex_match(xml_lex *lex, const char *literal) {
 int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first);
 /* One decoded piece of a value or character data into buffer (512 bytes
  * and the zero byte): its length, 0 when the item is over, or an error.
- * classes: the accepted classes of the mode. */
-int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes);
+ * classes: the accepted classes of the mode. *ended once the byte that
+ * ends the item has been seen: a further call would give 0. */
+int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended);
 /* One piece of a CDATA section; *ended once its "]]>" has been taken. */
 int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended);
 /* After "<!--", "<?" and "<!DOCTYPE" respectively. */
