@@ -253,9 +253,7 @@ int32_t copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint
 }
 
 uint8_t high_bytes(const char *bytes, int32_t length) {
-  uint8_t any = 0;
-  for (int32_t i = 0; i < length; ++i) any |= (uint8_t)bytes[i];
-  return any & 0x80 ? XML_CLASS_HIGH : 0;
+  return xml_lex_has_high((const uint8_t *)bytes, (uint32_t)length) ? XML_CLASS_HIGH : 0;
 }
 
 // Runs the encoding check over a finished piece that has high bytes. A
@@ -291,6 +289,29 @@ int32_t cdata_end_at(xml_lex *lex, uint32_t offset) {
 }  // namespace
 
 extern "C" {
+
+// Loads of whole words, the last ones overlapping the earlier: no branch
+// per byte, so short names and values cost no mispredicted loop end.
+int32_t xml_lex_has_high(const uint8_t *bytes, uint32_t length) {
+  uint64_t any = 0;
+  if (length >= 8) {
+    uint64_t word;
+    for (uint32_t i = 0; i + 8 <= length; i += 8) {
+      std::memcpy(&word, bytes + i, 8);
+      any |= word;
+    }
+    std::memcpy(&word, bytes + length - 8, 8);
+    any |= word;
+  } else if (length >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, bytes, 4);
+    std::memcpy(&tail, bytes + length - 4, 4);
+    any = head | tail;
+  } else if (length > 0) {
+    any = (uint64_t)bytes[0] | bytes[length / 2] | bytes[length - 1];
+  }
+  return (any & 0x8080808080808080ull) != 0;
+}
 
 constinit const xml_class_table xml_lex_classes = class_table();
 

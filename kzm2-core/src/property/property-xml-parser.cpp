@@ -108,8 +108,19 @@ int32_t skip_equals(Parser *p) {
   return skip_space(p);
 }
 
+// Whether the next byte, when buffered, settles that no name starts
+// there: most start tags end this way after their last attribute.
+bool no_name_next(Parser *p) {
+  uint32_t run;
+  const uint8_t *next = property_istream_run(p->lex->stream, 0, &run);
+  if (run == 0) return false;
+  uint8_t cls = xml_lex_class(*next);
+  return !(cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN));
+}
+
 // 1 after an attribute, 0 when none follows.
 int32_t read_attribute(Parser *p) {
+  if (no_name_next(p)) return 0;
   int32_t length = read_name(p, p->events->attr_name_piece, p->events->attr_name_end);
   if (length <= 0) return length;
   TRY(skip_equals(p));

@@ -68,6 +68,9 @@ int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code);
 int32_t xml_parse_document(property_error_context *ctx, const xml_events *events, xml_lex *lex,
                            void *user);
 
+/* Whether any byte is above 0x7f. */
+int32_t xml_lex_has_high(const uint8_t *bytes, uint32_t length);
+
 /* Lexer steps the grammar is built from. */
 typedef struct xml_class_table {
   uint8_t bits[256];
