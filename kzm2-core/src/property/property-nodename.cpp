@@ -26,9 +26,7 @@ struct ClassTable {
 const ClassTable kClass;
 
 bool compact_char(uint8_t c) { return kClass.code[c] < kNotName; }
-bool extended_char(uint8_t c) {
-  return kClass.code[c] < kNotName || kClass.code[c] == kExtendedOnly;
-}
+bool extended_char(uint8_t c) { return kClass.code[c] != kNotName; }
 
 uint8_t length_code(const property_nodename *record) { return record->bytes[24]; }
 bool is_packed(const property_nodename *record) { return record->bytes[24] & 1; }

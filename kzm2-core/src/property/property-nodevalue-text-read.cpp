@@ -139,10 +139,14 @@ int32_t convert_token(Ctx *ctx, Reader *r) {
   return e;
 }
 
+// White space is never above the space character: most bytes are settled
+// without the call.
+bool number_space(uint8_t c) { return c <= ' ' && std_isspace(c); }
+
 int32_t feed_numbers(Ctx *ctx, Reader *r, const char *piece, uint32_t length) {
   for (uint32_t i = 0; i < length && piece[i]; ++i) {
     uint8_t c = (uint8_t)piece[i];
-    if (std_isspace(c)) {
+    if (number_space(c)) {
       int32_t e = convert_token(ctx, r);
       if (e < 0) return e;
       continue;

@@ -57,11 +57,19 @@ int32_t grow_block(Ctx *ctx, property_heap *heap, NameCollector *c, uint32_t tot
   return 0;
 }
 
+// The lexer hands over name characters only, which are the extended name
+// characters and bytes above 0x7f: a piece without the latter needs no
+// look at each byte.
+bool extended_piece(const char *piece, uint32_t length) {
+  return !xml_lex_has_high((const uint8_t *)piece, length) ||
+         nodename_check_extended(piece, length);
+}
+
 int32_t collect_extended(Ctx *ctx, property_heap *heap, NameCollector *c, const char *piece,
                          uint32_t length, int32_t offset, int32_t code) {
   if (offset == 0) name_release(heap, c);
   uint32_t total = c->length + length;
-  if (!nodename_check_extended(piece, length) || total > PROPERTY_EXTENDED_NAME_MAX)
+  if (!extended_piece(piece, length) || total > PROPERTY_EXTENDED_NAME_MAX)
     return offset == 0 ? name_error(ctx, code, piece, length)
                        : name_error(ctx, code, collected_text(c), c->length);
   if (offset == 0) {
@@ -370,15 +378,18 @@ int32_t etag_piece_compact(Ctx *ctx, Reader *r, const char *piece, uint32_t leng
   return 0;
 }
 
+// A piece equal to its part of the open element's name is a valid name,
+// as that one is: only a mismatch needs the name check, which decides the
+// error.
 int32_t etag_piece_extended(Ctx *ctx, Reader *r, const char *piece, uint32_t length,
                             int32_t offset) {
   uint32_t end = (uint32_t)offset + length;
-  if (!nodename_check_extended(piece, length) || end > PROPERTY_EXTENDED_NAME_MAX)
-    return name_error(ctx, KZM_PROP_XML_NODENAME, piece, length);
   const property_nodename *name = &r->current->name;
-  if (end > name->ext.length || std::memcmp(nodename_text(name) + offset, piece, length) != 0)
-    return property_error_set(ctx, prop_error(KZM_PROP_XML_TAG));
-  return 0;
+  if (end <= name->ext.length && std::memcmp(nodename_text(name) + offset, piece, length) == 0)
+    return 0;
+  if (!extended_piece(piece, length) || end > PROPERTY_EXTENDED_NAME_MAX)
+    return name_error(ctx, KZM_PROP_XML_NODENAME, piece, length);
+  return property_error_set(ctx, prop_error(KZM_PROP_XML_TAG));
 }
 
 void read_etag_name_piece(Ctx *ctx, void *user, int32_t, const char *piece, int32_t length,

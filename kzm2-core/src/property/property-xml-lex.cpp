@@ -34,14 +34,13 @@ constexpr uint8_t class_of(int b) {
   return c;
 }
 
-struct ClassTable {
-  uint8_t bits[256];
-  constexpr ClassTable() : bits() {
-    for (int b = 0; b < 256; ++b) bits[b] = class_of(b);
-  }
-};
+constexpr xml_class_table class_table() {
+  xml_class_table table{};
+  for (int b = 0; b < 256; ++b) table.bits[b] = class_of(b);
+  return table;
+}
 
-constexpr ClassTable kClasses;
+const xml_class_table &kClasses = xml_lex_classes;
 
 const uint8_t kNameChar = XML_CLASS_NAME | XML_CLASS_NAME_START | XML_CLASS_HIGH;
 const uint8_t kNameStart = XML_CLASS_NAME_START | XML_CLASS_HIGH;
@@ -214,28 +213,56 @@ void commit_some(xml_lex *lex, uint32_t *untaken) {
   *untaken = kKeepBack;
 }
 
+// Leading bytes of one of the classes; the classes of all of them are
+// added to *seen, so that a piece without high bytes skips the encoding
+// check (every encoding takes bytes below 0x80 as they are).
+uint32_t class_run(const uint8_t *bytes, uint32_t length, uint32_t classes, uint8_t *seen) {
+  uint8_t all = 0;
+  uint32_t i = 0;
+  for (; i < length; ++i) {
+    uint8_t cls = kClasses.bits[bytes[i]];
+    if (!(cls & classes)) break;
+    all |= cls;
+  }
+  *seen |= all;
+  return i;
+}
+
+// copy_run's answer when a limit or the end of the buffered stretch
+// stopped the copy: no byte that ends the run has been seen yet.
+const int32_t kCopyAgain = 256;
+
 // Copies the buffered bytes of the accepted classes that follow the
-// untaken ones, up to the next commit point and the end of the piece:
-// whether any came.
-bool copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint32_t classes) {
+// untaken ones, up to the next commit point and the end of the piece. The
+// byte after them (peeked, so buffered from then on), kCopyAgain, or a
+// stream error.
+int32_t copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint32_t classes,
+                 uint8_t *seen) {
   uint32_t run;
   const uint8_t *bytes = property_istream_run(lex->stream, *untaken, &run);
   uint32_t limit = kCommitAt - *untaken;
   if (limit > (uint32_t)(XML_TEXT_PIECE - *n)) limit = (uint32_t)(XML_TEXT_PIECE - *n);
   if (run > limit) run = limit;
-  char *out = buffer + *n;
-  uint32_t i = 0;
-  while (i < run && (kClasses.bits[bytes[i]] & classes)) out[i] = (char)bytes[i], ++i;
+  uint32_t i = class_run(bytes, run, classes, seen);
+  std::memcpy(buffer + *n, bytes, i);
   *n += (int32_t)i;
   *untaken += i;
-  return i > 0;
+  if (i < run) return bytes[i];
+  if (i > 0) return kCopyAgain;
+  return xml_lex_peek(lex, *untaken);
 }
 
-// Runs the encoding check over a finished piece. A character cut by the
-// end of a full piece is left in the input when all its bytes are still
-// untaken; anywhere else an incomplete character is invalid.
-int32_t finish_piece(xml_lex *lex, char *buffer, int32_t n, uint32_t untaken, bool full) {
-  int32_t whole = lex->check((const uint8_t *)buffer, n);
+uint8_t high_bytes(const char *bytes, int32_t length) {
+  return xml_lex_has_high((const uint8_t *)bytes, (uint32_t)length) ? XML_CLASS_HIGH : 0;
+}
+
+// Runs the encoding check over a finished piece that has high bytes. A
+// character cut by the end of a full piece is left in the input when all
+// its bytes are still untaken; anywhere else an incomplete character is
+// invalid.
+int32_t finish_piece(xml_lex *lex, char *buffer, int32_t n, uint32_t untaken, bool full,
+                     uint8_t seen) {
+  int32_t whole = seen & XML_CLASS_HIGH ? lex->check((const uint8_t *)buffer, n) : n;
   if (whole < 0) return kToken;
   if (whole < n) {
     uint32_t cut = (uint32_t)(n - whole);
@@ -263,7 +290,31 @@ int32_t cdata_end_at(xml_lex *lex, uint32_t offset) {
 
 extern "C" {
 
-uint8_t xml_lex_class(uint8_t byte) { return kClasses.bits[byte]; }
+// Loads of whole words, the last ones overlapping the earlier: no branch
+// per byte, so short names and values cost no mispredicted loop end.
+int32_t xml_lex_has_high(const uint8_t *bytes, uint32_t length) {
+  uint64_t any = 0;
+  if (length >= 8) {
+    uint64_t word;
+    for (uint32_t i = 0; i + 8 <= length; i += 8) {
+      std::memcpy(&word, bytes + i, 8);
+      any |= word;
+    }
+    std::memcpy(&word, bytes + length - 8, 8);
+    any |= word;
+  } else if (length >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, bytes, 4);
+    std::memcpy(&tail, bytes + length - 4, 4);
+    any = head | tail;
+  } else if (length > 0) {
+    any = (uint64_t)bytes[0] | bytes[length / 2] | bytes[length - 1];
+  }
+  return (any & 0x8080808080808080ull) != 0;
+}
+
+constinit const xml_class_table xml_lex_classes = class_table();
+
 
 void xml_lex_init(xml_lex *lex, property_istream *stream) {
   lex->check = check_any;
@@ -307,15 +358,7 @@ int32_t xml_lex_skip_space(xml_lex *lex) {
   }
 }
 
-int32_t xml_lex_match(xml_lex *lex, const char *literal) {
-  uint32_t length = (uint32_t)std::strlen(literal);
-  uint32_t run;
-  const uint8_t *bytes = property_istream_run(lex->stream, 0, &run);
-  if (run >= length) {
-    if (std::memcmp(bytes, literal, length) != 0) return 0;
-    xml_lex_take(lex, length);
-    return 1;
-  }
+int32_t xml_lex_match_slow(xml_lex *lex, const char *literal, uint32_t length) {
   for (uint32_t i = 0; i < length; ++i) {
     int32_t c = xml_lex_peek(lex, i);
     if (c == kEof && i > 0) return 0;
@@ -328,6 +371,7 @@ int32_t xml_lex_match(xml_lex *lex, const char *literal) {
 
 int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
   int32_t n = 0;
+  uint8_t seen = 0;
   while (n < XML_NAME_PIECE) {
     uint32_t run;
     const uint8_t *bytes = property_istream_run(lex->stream, (uint32_t)n, &run);
@@ -341,36 +385,41 @@ int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
         !(kClasses.bits[bytes[0]] & kNameStart))
       return 0;
     if (run > (uint32_t)(XML_NAME_PIECE - n)) run = (uint32_t)(XML_NAME_PIECE - n);
-    uint32_t i = 0;
-    while (i < run && (kClasses.bits[bytes[i]] & kNameChar)) buffer[n + i] = (char)bytes[i], ++i;
+    uint32_t i = class_run(bytes, run, kNameChar, &seen);
+    std::memcpy(buffer + n, bytes, i);
     n += (int32_t)i;
     if (i == run) continue;
     if (kClasses.bits[bytes[i]] & XML_CLASS_FORBIDDEN) return kToken;
     break;
   }
   if (n == 0) return 0;
-  if (lex->check((const uint8_t *)buffer, n) != n) return kToken;
+  if ((seen & XML_CLASS_HIGH) && lex->check((const uint8_t *)buffer, n) != n) return kToken;
   xml_lex_take(lex, (uint32_t)n);
   return n;
 }
 
-int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes) {
+int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended) {
   int32_t n = 0;
   uint32_t untaken = 0;
   bool full = false;
+  uint8_t seen = 0;
+  *ended = 0;
   for (;;) {
     if (n == XML_TEXT_PIECE) {
       full = true;
       break;
     }
     commit_some(lex, &untaken);
-    if (copy_run(lex, buffer, &n, &untaken, classes)) continue;
-    int32_t c = xml_lex_peek(lex, untaken);
+    int32_t c = copy_run(lex, buffer, &n, &untaken, classes, &seen);
+    if (c == kCopyAgain) continue;
     if (c < 0) return c;
     uint8_t cls = kClasses.bits[c];
     if (cls & classes) continue; // buffered now
     if (cls & XML_CLASS_FORBIDDEN) return kToken;
-    if (c != '&') break;
+    if (c != '&') {
+      *ended = 1;
+      break;
+    }
     if (XML_TEXT_PIECE - n < 2) {
       full = true;
       break;
@@ -379,9 +428,10 @@ int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes) {
     untaken = 0;
     int32_t r = read_reference(lex, buffer + n);
     if (r < 0) return r;
+    seen |= high_bytes(buffer + n, r);
     n += r;
   }
-  return finish_piece(lex, buffer, n, untaken, full);
+  return finish_piece(lex, buffer, n, untaken, full, seen);
 }
 
 int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended) {
@@ -411,7 +461,7 @@ int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended) {
     --n;
     --untaken;
   }
-  int32_t r = finish_piece(lex, buffer, n, untaken, full);
+  int32_t r = finish_piece(lex, buffer, n, untaken, full, high_bytes(buffer, n));
   if (r >= 0 && *ended) xml_lex_take(lex, 3);
   return r;
 }

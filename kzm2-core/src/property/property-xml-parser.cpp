@@ -80,8 +80,8 @@ int32_t read_attribute_value(Parser *p) {
   xml_lex_take(p->lex, 1);
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
   int32_t total = 0;
-  for (;;) {
-    int32_t n = xml_lex_text_piece(p->lex, p->text, classes);
+  for (int32_t ended = 0; !ended;) {
+    int32_t n = xml_lex_text_piece(p->lex, p->text, classes, &ended);
     if (n < 0) return n;
     if (n > 0 || total == 0)
       TRY(piece_event(p, p->events->attr_value_piece, p->depth, p->text, n, total));
@@ -108,8 +108,19 @@ int32_t skip_equals(Parser *p) {
   return skip_space(p);
 }
 
+// Whether the next byte, when buffered, settles that no name starts
+// there: most start tags end this way after their last attribute.
+bool no_name_next(Parser *p) {
+  uint32_t run;
+  const uint8_t *next = property_istream_run(p->lex->stream, 0, &run);
+  if (run == 0) return false;
+  uint8_t cls = xml_lex_class(*next);
+  return !(cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN));
+}
+
 // 1 after an attribute, 0 when none follows.
 int32_t read_attribute(Parser *p) {
+  if (no_name_next(p)) return 0;
   int32_t length = read_name(p, p->events->attr_name_piece, p->events->attr_name_end);
   if (length <= 0) return length;
   TRY(skip_equals(p));
@@ -137,10 +148,11 @@ int32_t read_pseudo_attribute(Parser *p, char *name, int32_t *name_length, char 
   if (quote != '"' && quote != '\'') return kSyntax;
   xml_lex_take(p->lex, 1);
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
-  int32_t length = xml_lex_text_piece(p->lex, value, classes);
+  int32_t ended = 0;
+  int32_t length = xml_lex_text_piece(p->lex, value, classes, &ended);
   if (length < 0) return length;
-  if (length > 0) {
-    int32_t more = xml_lex_text_piece(p->lex, p->text, classes);
+  if (length > 0 && !ended) {
+    int32_t more = xml_lex_text_piece(p->lex, p->text, classes, &ended);
     if (more < 0) return more;
     if (more > 0) return kSyntax; // a value must fit one piece
   }
@@ -319,8 +331,8 @@ int32_t read_cdata(Parser *p) {
 int32_t read_data(Parser *p) {
   bool report = p->state != kAfterEndTag;
   int32_t offset = 0;
-  for (;;) {
-    int32_t n = xml_lex_text_piece(p->lex, p->text, kDataClasses);
+  for (int32_t ended = 0; !ended;) {
+    int32_t n = xml_lex_text_piece(p->lex, p->text, kDataClasses, &ended);
     if (n < 0) return n;
     if (report && (n > 0 || offset == 0))
       TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, offset));

@@ -68,8 +68,15 @@ int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code);
 int32_t xml_parse_document(property_error_context *ctx, const xml_events *events, xml_lex *lex,
                            void *user);
 
+/* Whether any byte is above 0x7f. */
+int32_t xml_lex_has_high(const uint8_t *bytes, uint32_t length);
+
 /* Lexer steps the grammar is built from. */
-uint8_t xml_lex_class(uint8_t byte);
+typedef struct xml_class_table {
+  uint8_t bits[256];
+} xml_class_table;
+extern const xml_class_table xml_lex_classes;
+static inline uint8_t xml_lex_class(uint8_t byte) { return xml_lex_classes.bits[byte]; }
 static inline int32_t xml_lex_peek(xml_lex *lex, uint32_t offset) {
   return property_istream_peek_byte(lex->stream, offset);
 }
@@ -79,15 +86,27 @@ static inline void xml_lex_take(xml_lex *lex, uint32_t n) {
 }
 /* Bytes of white space taken; PROP_EOF at the end of input when none. */
 int32_t xml_lex_skip_space(xml_lex *lex);
-/* 1 and the literal taken, 0 (nothing taken), or an error. */
-int32_t xml_lex_match(xml_lex *lex, const char *literal);
+/* xml_lex_match when the literal is not all buffered in one stretch. */
+int32_t xml_lex_match_slow(xml_lex *lex, const char *literal, uint32_t length);
+/* 1 and the literal taken, 0 (nothing taken), or an error. Inline so that
+ * the literal's length and comparison fold into the caller. */
+static inline int32_t xml_lex_match(xml_lex *lex, const char *literal) {
+  uint32_t length = (uint32_t)strlen(literal);
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(lex->stream, 0, &run);
+  if (run < length) return xml_lex_match_slow(lex, literal, length);
+  if (memcmp(bytes, literal, length) != 0) return 0;
+  xml_lex_take(lex, length);
+  return 1;
+}
 /* One piece of a name into buffer (64 bytes): its length, 0 for no further
  * name character (with first set: no name at all), or an error. */
 int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first);
 /* One decoded piece of a value or character data into buffer (512 bytes
  * and the zero byte): its length, 0 when the item is over, or an error.
- * classes: the accepted classes of the mode. */
-int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes);
+ * classes: the accepted classes of the mode. *ended once the byte that
+ * ends the item has been seen: a further call would give 0. */
+int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended);
 /* One piece of a CDATA section; *ended once its "]]>" has been taken. */
 int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended);
 /* After "<!--", "<?" and "<!DOCTYPE" respectively. */
