@@ -160,6 +160,8 @@ bool ixa_text_get_fixed_position(const ixa_edit_text *record, const ixa_text_lin
                                  int32_t *y);
 float ixa_text_extra_spacing(const ixa_edit_text *record, int32_t height);
 void ixa_text_measure(ixa_play_work *w, float *width, float *height);
+// The field's box under the clip's own scale factors.
+void ixa_text_fit_size(ixa_play_work *clip, float *width, float *height);
 int32_t ixa_text_line_offset(const ixa_text_layout *layout, int32_t line);
 void ixa_text_layout_free(ixa_text_layout *layout);
 void *ixa_text_layout_copy(const void *record);
