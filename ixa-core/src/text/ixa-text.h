@@ -232,8 +232,14 @@ typedef struct ixa_static_text {
   ixa_text_mesh_set mesh;
   int32_t status;  // 0, or -18 when a font was missing (the meshes so far stay)
 } ixa_static_text;
+// The mesh set of a static text character, built on first use and kept
+// in the current layer's cache by character and data (null without a
+// current layer or for a body too short).
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag);
-void ixa_text_static_release(void *work);
+// Frees every cached mesh set of the layer and its cache.
+void ixa_text_static_cache_free(struct ixa_movie_work *layer);
+// Frees every layer's cached mesh sets of data being released.
+void ixa_text_static_cache_forget_data(const ixa_data *d);
 void ixa_text_draw_static(ixa_play_work *w);
 // Whether a point (under the current matrix) lies on a drawn glyph.
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d);
