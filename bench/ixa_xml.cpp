@@ -59,27 +59,27 @@ bool class_holds(const std::string &text) {
   return held;
 }
 
-// `total` bytes of entries as documents of about `piece` bytes each.
-std::vector<std::string> cut(size_t total, size_t piece) {
+// `total` bytes of entries as documents of about `chunk` bytes each.
+std::vector<std::string> cut(size_t total, size_t chunk) {
   std::vector<std::string> texts;
   size_t bytes = 0;
   for (int next = 0; bytes < total;) {
-    texts.push_back(make_text(std::min(piece, total - bytes), &next));
+    texts.push_back(make_text(std::min(chunk, total - bytes), &next));
     bytes += texts.back().size();
   }
   return texts;
 }
 
-// The largest pieces, in steps of 512 bytes, that the class holds all of.
+// The largest chunks, in steps of 512 bytes, that the class holds all of.
 std::vector<std::string> cut_to_fit(size_t total) {
-  size_t piece = 512;
-  while (piece < total) {
+  size_t chunk = 512;
+  while (chunk < total) {
     int next = 0;
-    if (!class_holds(make_text(piece + 512, &next))) break;
-    piece += 512;
+    if (!class_holds(make_text(chunk + 512, &next))) break;
+    chunk += 512;
   }
-  for (; piece > 512; piece -= 512) {
-    std::vector<std::string> texts = cut(total, piece);
+  for (; chunk > 512; chunk -= 512) {
+    std::vector<std::string> texts = cut(total, chunk);
     bool all = true;
     for (const std::string &t : texts) all = all && class_holds(t);
     if (all) return texts;
