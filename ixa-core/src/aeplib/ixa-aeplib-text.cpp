@@ -51,14 +51,17 @@ static text_max_data *layout_record(ixa_play_work *field) {
     return nullptr;
   }
   ixa_edit_text scratch;
-  const ixa_edit_text *record = ixa_edit_text_get(field, &scratch);
-  *r = text_max_data{field->matrix[12], field->matrix[13], record->bounds[1] - record->bounds[0], 0,
-                     ixa_text_get_align(field, record)};
+  float width, height;
+  ixa_text_fit_size(field, &width, &height);
+  *r = text_max_data{field->matrix[12], field->matrix[13], width, 0,
+                     ixa_text_get_align(field, ixa_edit_text_get(field, &scratch))};
   ixa_variant_set_pointer(&m->value, r, kPlainRecord);
   m->value.tag = IXA_TAG_OBJECT;
   ixa_variant mode = {};
   ixa_variant_set_text(&mode, auto_size_name(r->align));
-  ixa_text_set_member(field, ixa_script_name_id("autoSize"), &mode);
+  ixa_native_call store = ixa_native_call_over_stack(nullptr, nullptr, 0, &mode);
+  store.name_id = (uint16_t)ixa_script_name_id("autoSize");
+  ixa_text_store_member(field, &store);
   variant_object_free(&mode);
   return r;
 }
@@ -111,9 +114,8 @@ static bool has_member(ixa_object *o, const char *name) {
 // own.
 static void mask_to_box(ixa_play_work *target, ixa_play_work *field, const text_max_data *box) {
   if (field->display_flags & IXA_DISPLAY_RECT_MASK_ANY) return;
-  ixa_edit_text scratch;
-  const ixa_edit_text *record = ixa_edit_text_get(field, &scratch);
-  float height = record->bounds[3] - record->bounds[2];
+  float width, height;
+  ixa_text_fit_size(field, &width, &height);
   target->rect_mask = ixa_rect{box->x, box->x + box->width, box->y, box->y + height};
   target->display_flags = (target->display_flags & ~(uint32_t)IXA_DISPLAY_RECT_MASK_ANY) | IXA_DISPLAY_RECT_MASK_CURRENT;
 }

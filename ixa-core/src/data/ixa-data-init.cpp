@@ -12,6 +12,7 @@
 #include "ixa-log.h"
 #include "ixa-render-entry.h"
 #include "ixa-stream-table.h"
+#include "ixa-text.h"
 
 static const char kModule[] = "ixa-read";
 
@@ -228,6 +229,7 @@ static void release_sources(ixa_data *d) {
 }
 
 void ixa_data_release(ixa_data *d) {
+  ixa_text_static_cache_forget_data(d);
   ixa_font_list_free(d);
   ixa_tags_release(&d->root);
   release_sources(d);

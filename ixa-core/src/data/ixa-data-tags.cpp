@@ -179,7 +179,6 @@ void ixa_tags_release(ixa_tags *list) {
     if (ixa_tag_code(tag) == IXA_TAG_DEFINE_SPRITE && tag->work)
       ixa_tags_release(&static_cast<ixa_sprite_work *>(tag->work)->tags);
     if (ixa_tag_code(tag) == IXA_TAG_DEFINE_FONT && tag->work) release_font(static_cast<ixa_font_work *>(tag->work));
-    if (ixa_tag_code(tag) == IXA_TAG_DEFINE_TEXT && tag->work && !(tag->kind & 1)) ixa_text_static_release(tag->work);
     ixa_tag_release(tag);
   }
   ixa_free(list->tags);

@@ -26,6 +26,7 @@
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
 #include "ixa-sys.h"
+#include "ixa-text.h"
 #include "ixa-voror.h"
 #include "ixa-xmlctrl.h"
 #include "kzm-printf.h"
@@ -547,6 +548,7 @@ static void movie_work_free(ixa_movie_work *m) {
   ixa_voror_release_layer(m);
   ixa_external_callbacks_free(m->external_callbacks);
   ixa_xmlctrl_free(m->xmlctrl);
+  ixa_text_static_cache_free(m);
   if (m->draw_list_count)
     ixa_log_warning(kModule, "%s remain draw_play_works.", "ixa_movie_work_free");
   ixa_free(m->draw_list);

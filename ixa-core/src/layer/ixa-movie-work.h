@@ -147,6 +147,8 @@ typedef struct ixa_movie_work {
   struct ixa_external_callbacks *external_callbacks;
   // The layer's XML controller (made on demand).
   struct ixa_xmlctrl *xmlctrl;
+  // Mesh sets of the static text characters the layer drew (made on demand).
+  struct ixa_text_static_cache *static_texts;
   // The scripts' Stage and Stage3D objects, made on first use.
   struct ixa_stage *stage;
   struct ixa_stage3d *stage3d;

@@ -430,8 +430,13 @@ static int32_t class_get_member(ixa_play_work *w, ixa_property_request *r) {
 
 int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r) {
   if (!usable(w, class_type, &r->name, "get member[%#x:%s] from %s work error.")) return IXA_E_ID;
+  if (w->header.type != IXA_TYPE_TEXT_FIELD) return ixa_play_work_get_display_member(w, r);
   int32_t text_name = text_field_name(w, &r->name);
   if (text_name && ixa_text_get_member(w, text_name, r->result) == IXA_OK) return IXA_OK;
+  return ixa_text_member_fallback(w, r);
+}
+
+int32_t ixa_play_work_get_display_member(ixa_play_work *w, ixa_property_request *r) {
   if (int32_t own = class_get_member(w, r); own != -4) return own;
   const char *text = name_text(&r->name);
   if (read_family(w, text, r->result)) return IXA_OK;
@@ -455,7 +460,10 @@ int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_prope
     return IXA_OK;
   }
   if (ixa_button_set_state_member(w, &r->name, r->value) == 0) return IXA_OK;
-  return ixa_object_store_member(&w->header, &r->name, r->value, IXA_COPY_SHARE, true, kStoredMember, 0)
-             ? IXA_OK
-             : IXA_E_ID;
+  return ixa_play_work_store_member(w, &r->name, r->value);
+}
+
+int32_t ixa_play_work_store_member(ixa_play_work *w, const ixa_name_key *name, ixa_variant *value) {
+  return ixa_object_store_member(&w->header, name, value, IXA_COPY_SHARE, true, kStoredMember, 0) ? IXA_OK
+                                                                                                  : IXA_E_ID;
 }

@@ -307,6 +307,12 @@ uint32_t ixa_play_work_content_size(const ixa_play_work *w);
 // class stub); dead or unloaded ones and unknown names give -4.
 int32_t ixa_play_work_get_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
 int32_t ixa_play_work_set_member(ixa_play_work *w, int32_t class_type, ixa_property_request *r);
+// The members every display object answers beyond its class's names: its
+// class's extra members, display properties, root, parent and stage, then
+// its own members (-4 for an unknown name).
+int32_t ixa_play_work_get_display_member(ixa_play_work *w, ixa_property_request *r);
+// Stores a value as the play work's own member (IXA_E_ID when it cannot).
+int32_t ixa_play_work_store_member(ixa_play_work *w, const ixa_name_key *name, ixa_variant *value);
 // Start frame of the scene a frame lies in (0 without scenes).
 int32_t ixa_play_work_scene_start(const ixa_play_work *w, int32_t frame);
 // Scenes: a span of frames and its name (null without a scene table,

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "ixa-heap.h"
+#include "ixa-movie-work.h"
 #include "ixa-render-state.h"
 #include "ixa-shape-build.h"
 #include "ixa-str32.h"
@@ -89,23 +90,89 @@ static int32_t build(ixa_data *d, const static_body *b, ixa_text_mesh_set *set) 
   return IXA_OK;
 }
 
+// One layer's mesh sets, by character id and data; a free entry has no
+// text and is reused.
+typedef struct static_entry {
+  uint16_t character_id;
+  const ixa_data *data;
+  ixa_static_text *text;
+} static_entry;
+
+typedef struct ixa_text_static_cache {
+  int32_t count;
+  static_entry *entries;
+} ixa_text_static_cache;
+
+static void free_entry(static_entry *e) {
+  if (e->text) ixa_text_mesh_set_free(&e->text->mesh);
+  ixa_free(e->text);
+  *e = {};
+}
+
+static ixa_text_static_cache *layer_cache(ixa_movie_work *m) {
+  if (!m->static_texts) {
+    m->static_texts = static_cast<ixa_text_static_cache *>(ixa_alloc(sizeof(ixa_text_static_cache)));
+    if (m->static_texts) *m->static_texts = {};
+  }
+  return m->static_texts;
+}
+
+// The entry of a character, or a free one (the array grown when full).
+static static_entry *cache_slot(ixa_text_static_cache *cache, uint16_t id, const ixa_data *d) {
+  static_entry *free_slot = nullptr;
+  for (int32_t i = 0; i < cache->count; i++) {
+    static_entry *e = &cache->entries[i];
+    if (e->text && e->character_id == id && e->data == d) return e;
+    if (!e->text && !free_slot) free_slot = e;
+  }
+  if (free_slot) return free_slot;
+  auto *grown = static_cast<static_entry *>(ixa_realloc(cache->entries, (cache->count + 1) * (int32_t)sizeof(static_entry)));
+  if (!grown) return nullptr;
+  cache->entries = grown;
+  grown[cache->count] = {};
+  return &grown[cache->count++];
+}
+
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag) {
-  if (tag->work) return static_cast<const ixa_static_text *>(tag->work);
-  // An import slot's copy releases no work: imported static texts are built
-  // by their own data only.
+  // An import slot's copy is built by its own data only.
   static_body b;
   if (tag->kind & 1) return nullptr;
   if (!read_body(tag, &b)) return nullptr;
+  ixa_movie_work *m = ixa_layer_current();
+  ixa_text_static_cache *cache = m ? layer_cache(m) : nullptr;
+  uint16_t id = ixa_tag_get_character_id(tag);
+  static_entry *e = cache ? cache_slot(cache, id, d) : nullptr;
+  if (!e) return nullptr;
+  if (e->text) return e->text;
   auto *text = static_cast<ixa_static_text *>(ixa_alloc(sizeof(ixa_static_text)));
   if (!text) return nullptr;
   *text = {};
   text->status = build(d, &b, &text->mesh);
-  tag->work = text;
+  *e = static_entry{id, d, text};
   return text;
 }
 
-void ixa_text_static_release(void *work) {
-  ixa_text_mesh_set_free(&static_cast<ixa_static_text *>(work)->mesh);
+void ixa_text_static_cache_free(ixa_movie_work *layer) {
+  ixa_text_static_cache *cache = layer->static_texts;
+  if (!cache) return;
+  for (int32_t i = 0; i < cache->count; i++) free_entry(&cache->entries[i]);
+  ixa_free(cache->entries);
+  ixa_free(cache);
+  layer->static_texts = nullptr;
+}
+
+static void forget_data(ixa_movie_work *m, void *data) {
+  ixa_text_static_cache *cache = m->static_texts;
+  if (!cache) return;
+  for (int32_t i = 0; i < cache->count; i++)
+    if (cache->entries[i].data == data) free_entry(&cache->entries[i]);
+}
+
+void ixa_text_static_cache_forget_data(const ixa_data *d) {
+  void *data = const_cast<ixa_data *>(d);
+  ixa_layer_for_each(forget_data, data);
+  ixa_layer_for_each_once(forget_data, data);
+  if (ixa_movie_work *m = ixa_layer_current()) forget_data(m, data);
 }
 
 // The character's transform as a 4 x 4 matrix (column-major).

@@ -107,6 +107,17 @@ int32_t ixa_text_field_set_format_flags(ixa_play_work *field, uint32_t flags) {
   return IXA_OK;
 }
 
+int32_t ixa_text_store_member(ixa_play_work *clip, ixa_native_call *call) {
+  if (!clip) return -4;
+  ixa_name_key key = {call->name, call->name_id, 0};
+  return ixa_play_work_store_member(clip, &key, call->result) == IXA_OK ? IXA_OK : -4;
+}
+
+int32_t ixa_text_member_fallback(ixa_play_work *clip, ixa_property_request *r) {
+  if (!clip) return -4;
+  return ixa_play_work_get_display_member(clip, r) == IXA_OK ? IXA_OK : -4;
+}
+
 void ixa_text_get_text(ixa_play_work *w, ixa_variant *out) {
   const char *text = ixa_text_item_text(w, IXA_ITEM_SET_TEXT);
   ixa_variant_set_text(out, text ? text : "");

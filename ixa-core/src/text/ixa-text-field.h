@@ -17,6 +17,13 @@ int32_t ixa_text_set_member(ixa_play_work *w, int32_t name_id, const ixa_variant
 int32_t ixa_text_call_method(ixa_play_work *w, ixa_native_call *call);
 
 void ixa_text_set_text(ixa_play_work *w, const ixa_variant *value);
+// Stores the call's value (its result slot) as the clip's own member of
+// the call's name, as a script's store does; no layout follows. -4 for a
+// null clip.
+int32_t ixa_text_store_member(ixa_play_work *clip, ixa_native_call *call);
+// The display-object members of a text clip, past its own names; -4 for a
+// null clip or an unknown member.
+int32_t ixa_text_member_fallback(ixa_play_work *clip, ixa_property_request *r);
 
 // The host's view of a field (movie-clip parameters): the text as set,
 // cut to the caller's buffer, and the record's format flag word, whose

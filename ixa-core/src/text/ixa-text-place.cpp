@@ -146,6 +146,13 @@ void ixa_text_measure(ixa_play_work *w, float *width, float *height) {
   *height = text_height(layout, ixa_edit_text_get(w, &scratch));
 }
 
+void ixa_text_fit_size(ixa_play_work *clip, float *width, float *height) {
+  ixa_edit_text scratch;
+  const ixa_edit_text *record = ixa_edit_text_get(clip, &scratch);
+  *width = (record->bounds[1] - record->bounds[0]) * clip->xscale;
+  *height = (record->bounds[3] - record->bounds[2]) * clip->yscale;
+}
+
 int32_t ixa_text_get_align(ixa_play_work *w, const ixa_edit_text *record) {
   const ixa_text_format *first = ixa_text_formats_of(w);
   if (first && first->begin == 0 && (first->mask & IXA_FORMAT_ALIGN)) return first->align;

@@ -160,6 +160,8 @@ bool ixa_text_get_fixed_position(const ixa_edit_text *record, const ixa_text_lin
                                  int32_t *y);
 float ixa_text_extra_spacing(const ixa_edit_text *record, int32_t height);
 void ixa_text_measure(ixa_play_work *w, float *width, float *height);
+// The field's box under the clip's own scale factors.
+void ixa_text_fit_size(ixa_play_work *clip, float *width, float *height);
 int32_t ixa_text_line_offset(const ixa_text_layout *layout, int32_t line);
 void ixa_text_layout_free(ixa_text_layout *layout);
 void *ixa_text_layout_copy(const void *record);
@@ -230,8 +232,14 @@ typedef struct ixa_static_text {
   ixa_text_mesh_set mesh;
   int32_t status;  // 0, or -18 when a font was missing (the meshes so far stay)
 } ixa_static_text;
+// The mesh set of a static text character, built on first use and kept
+// in the current layer's cache by character and data (null without a
+// current layer or for a body too short).
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag);
-void ixa_text_static_release(void *work);
+// Frees every cached mesh set of the layer and its cache.
+void ixa_text_static_cache_free(struct ixa_movie_work *layer);
+// Frees every layer's cached mesh sets of data being released.
+void ixa_text_static_cache_forget_data(const ixa_data *d);
 void ixa_text_draw_static(ixa_play_work *w);
 // Whether a point (under the current matrix) lies on a drawn glyph.
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d);

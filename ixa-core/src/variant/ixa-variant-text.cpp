@@ -12,6 +12,7 @@
 #include "ixa-regexp.h"
 #include "ixa-str32.h"
 #include "ixa-variant.h"
+#include "ixa-xml.h"
 #include "kzm-log.h"
 #include "kzm-printf.h"
 
@@ -146,16 +147,23 @@ static const char *value_text(const ixa_variant *v, char *work, int size) {
   }
 }
 
+// Texts that their classes build in blocks of their own (lists and XML
+// values can outgrow the work area).
+static char *built_text(const ixa_variant *v) {
+  char *text = ixa_array_text_of_value(v);
+  return text ? text : ixa_xml_text_of_value(v);
+}
+
 char *ixa_variant_get_string_core(const ixa_variant *v, char *buffer, int32_t size, int32_t flags) {
   char work[256];
-  char *list_text = ixa_array_text_of_value(v);
-  const char *text = list_text ? list_text : value_text(v, work, sizeof work);
+  char *built = built_text(v);
+  const char *text = built ? built : value_text(v, work, sizeof work);
   int32_t padded = ixa_str32_padded((int32_t)strlen(text));
-  if (!buffer || ((flags & 1) && padded > size)) return list_text ? list_text : ixa_str32_dup(text);
+  if (!buffer || ((flags & 1) && padded > size)) return built ? built : ixa_str32_dup(text);
   ixa_str32_copy(buffer, text, size, nullptr);
   if ((flags & 2) && padded > size)
     ixa_log_warning(kModule, "string is too long(%d/%d) to copy [%s]\n", padded, size, text);
-  ixa_free(list_text);
+  ixa_free(built);
   return buffer;
 }
 

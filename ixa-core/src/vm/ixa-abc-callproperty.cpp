@@ -10,6 +10,7 @@
 #include "ixa-clip-methods.h"
 #include "ixa-date.h"
 #include "ixa-display-methods.h"
+#include "ixa-emanager.h"
 #include "ixa-error.h"
 #include "ixa-event.h"
 #include "ixa-geom.h"
@@ -181,6 +182,7 @@ int32_t ixa_abc_call_static(int32_t number, ixa_native_call *call) {
     case kExternalInterface: return ixa_external_interface_static(call);
     case kAsdlib3: return ixa_asdlib_static(call);
     case kXmlController3: return ixa_xmlctrl_call(call);
+    case kEManager3: return ixa_emanager_call(call);
     case kMath: return ixa_math_call(call);
     case kMouse: return ixa_mouse_static(call);
     case kAnimatorBase: return ixa_animator_static(call);

@@ -63,6 +63,14 @@ char *ixa_xml_node_to_string(ixa_xml_node *n, uint16_t member_id) {
   return value_only ? ixa_xml_node_text(n->node) : written_form(n->node, true);
 }
 
+char *ixa_xml_text_of_value(const ixa_variant *v) {
+  uint16_t to_string = (uint16_t)ixa_script_name_id("toString");
+  if (ixa_xml *xml = ixa_xml_of_value(v)) return ixa_xml_to_xml_string(xml, to_string);
+  if (ixa_xml_node *n = ixa_xml_node_of_value(v)) return ixa_xml_node_to_string(n, to_string);
+  if (ixa_xml_list *list = ixa_xml_list_of_value(v)) return ixa_xml_list_text(list, to_string);
+  return nullptr;
+}
+
 void ixa_xml_node_name(ixa_xml_node *n, ixa_variant *result, const char *where,
                        const ixa_native_call *call) {
   if (!n || !n->node) {

@@ -108,6 +108,10 @@ void ixa_xml_name_of(property_node node, char *name, int32_t size);
 char *ixa_xml_node_text(property_node node);
 char *ixa_xml_to_xml_string(ixa_xml *xml, uint16_t member_id);
 char *ixa_xml_node_to_string(ixa_xml_node *n, uint16_t member_id);
+// The text of an XML object, a node object or an XMLList as a script
+// value converts to text (its "toString" text); null for a null object
+// and for other values.
+char *ixa_xml_text_of_value(const ixa_variant *v);
 void ixa_xml_node_name(ixa_xml_node *n, ixa_variant *result, const char *where,
                        const ixa_native_call *call);
 void ixa_xml_node_kind(property_node node, ixa_variant *result, uint32_t text_flag);

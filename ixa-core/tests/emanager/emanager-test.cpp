@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ixa-array.h"
+#include "ixa-abc-member.h"
 #include "ixa-emanager.h"
 #include "ixa-layer.h"
 #include "ixa-script-functions.h"
@@ -103,6 +104,22 @@ TEST_F(EManagerTest, EventIdsCountUpAndDetachingTwiceReports) {
   EXPECT_EQ(Attach(std::string(300, 'p')), 0);
   EXPECT_TRUE(host.logged(1, "path length overflow(300)"));
   EXPECT_EQ(Record()->next_id, 4);
+}
+
+// The newer dialect calls the statics on the eManager3 class value.
+TEST_F(EManagerTest, TheClassValueOfTheNewerDialectAnswersTheStatics) {
+  ixa_variant the_class = {};
+  ixa_variant_set_pointer(&the_class, nullptr, IXA_CLASS_EMANAGER);
+  auto call = [&](const char *name, std::vector<ixa_variant> args) {
+    NativeCall c(name, args);
+    EXPECT_EQ(ixa_abc_callproperty_on(&the_class, nullptr, &c.call, 0, 0, true), 0) << name;
+    return Describe(Take(c));
+  };
+  EXPECT_EQ(call("get_version", {}), "int:65537");
+  call("set", {TextArg("a/b"), IntArg(9)});
+  EXPECT_EQ(Changed(), std::vector<std::string>{"a/b"});
+  EXPECT_EQ(call("get", {TextArg("a/b")}), "int:9");
+  EXPECT_TRUE(host.reports.empty());
 }
 
 TEST_F(EManagerTest, EventsFireFirstThenOnChangesAtOrBelowTheirPath) {

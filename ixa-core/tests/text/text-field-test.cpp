@@ -141,6 +141,63 @@ TEST_F(TextFieldTest, ScriptMembersReachTheField) {
   variant_object_free(&value);
 }
 
+// The player-side helpers: the box under the clip's scale, a member
+// stored as a script stores it, and the display members past the text's
+// own names.
+TEST_F(TextFieldTest, FitSizeStoredMembersAndFallback) {
+  ixa_play_work *w = Field(Sans(100));
+  ixa_edit_text scratch;
+  const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+  float box_w = record->bounds[1] - record->bounds[0], box_h = record->bounds[3] - record->bounds[2];
+  EXPECT_FLOAT_EQ(box_w, 100.0f);
+  struct Scale {
+    float x, y;
+  } scales[] = {{1, 1}, {0.5f, 2}, {0, 1}};
+  for (const Scale &sc : scales) {
+    ixa_play_work_set_scale(w, 0, sc.x);
+    ixa_play_work_set_scale(w, 1, sc.y);
+    float width = -1, height = -1;
+    ixa_text_fit_size(w, &width, &height);
+    EXPECT_FLOAT_EQ(width, box_w * sc.x) << sc.x;
+    EXPECT_FLOAT_EQ(height, box_h * sc.y) << sc.y;
+  }
+
+  ixa_variant mode = Text("right"), any = Int(7), result = {};
+  ixa_native_call store = {};
+  store.name_id = 355;  // autoSize
+  store.result = &mode;
+  size_t asked = rec.trace.size();
+  EXPECT_EQ(ixa_text_store_member(w, &store), 0);
+  EXPECT_EQ(rec.trace.size(), asked);  // stored only: no layout
+  EXPECT_EQ(Get(w, 355), "right");
+  EXPECT_EQ(ixa_text_store_member(nullptr, &store), -4);
+  // Member names are texts padded to whole words.
+  alignas(4) static const char kMine[8] = "mine", kVisible[12] = "visible", kNothing[12] = "nothing";
+  store.name = kMine;
+  store.name_id = 1;
+  store.result = &any;
+  EXPECT_EQ(ixa_text_store_member(w, &store), 0);
+
+  struct Read {
+    const char *name;
+    int32_t status;
+    const char *value;
+  } reads[] = {{kMine, 0, "7"}, {kVisible, 0, "true"}, {kNothing, -4, nullptr}};
+  for (const Read &r : reads) {
+    ixa_property_request get = {{r.name, 1, 0}, 0, nullptr, &result};
+    EXPECT_EQ(ixa_text_member_fallback(w, &get), r.status) << r.name;
+    if (r.value) {
+      char *text = ixa_variant_get_string_core(&result, nullptr, 0, 0);
+      EXPECT_STREQ(text, r.value) << r.name;
+      ixa_free(text);
+    }
+    variant_object_free(&result);
+  }
+  ixa_property_request get = {{kVisible, 1, 0}, 0, nullptr, &result};
+  EXPECT_EQ(ixa_text_member_fallback(nullptr, &get), -4);
+  variant_object_free(&mode);
+}
+
 TEST_F(TextFieldTest, TextMethods) {
   ixa_play_work *w = Field(Sans(100));
   Set(w, 354, Text("ab\ncd\nef"));

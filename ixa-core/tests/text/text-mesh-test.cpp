@@ -368,7 +368,9 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   ixa_system_draw(1, 0);
   ixa_frame_end();
   EXPECT_EQ(ixa_render.matrix.depth, 0);
-  const auto *text = static_cast<const ixa_static_text *>(s->src_tag->work);
+  ASSERT_NE(Layer()->static_texts, nullptr);  // the draw filled the layer's cache
+  ixa_layer_select(Layer());
+  const ixa_static_text *text = ixa_text_static_meshes(s->data, s->src_tag);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->status, 0);
   ASSERT_EQ(text->mesh.mesh_count, 2);  // red a b, blue b
@@ -376,7 +378,8 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
   EXPECT_EQ(text->mesh.meshes[1].vertex_count, 6);
   EXPECT_FLOAT_EQ(text->mesh.meshes[1].vertices[2], 20.0f);  // x 400 twips, box x 0
   EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), text);  // cached
-  const auto *missing = static_cast<const ixa_static_text *>(Child(Root(), "x")->src_tag->work);
+  ixa_play_work *x = Child(Root(), "x");
+  const ixa_static_text *missing = ixa_text_static_meshes(x->data, x->src_tag);
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->status, IXA_E_REFUSED);
   EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
@@ -426,6 +429,24 @@ TEST_F(StaticTextTest, MeshesBuiltOnceAndDrawn) {
 }  // namespace
 
 namespace {
+
+// The mesh sets live in the layer's cache: data that goes takes its sets
+// along, the layer's teardown frees the rest (the leak check sees both).
+TEST_F(StaticTextTest, TheLayersCacheGoesWithItsDataAndTheLayer) {
+  ixa_play_work *s = Label();
+  ASSERT_NE(s, nullptr);
+  const ixa_static_text *text = ixa_text_static_meshes(s->data, s->src_tag);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->mesh.mesh_count, 2);
+  ixa_text_static_cache_forget_data(s->data);
+  text = ixa_text_static_meshes(s->data, s->src_tag);  // built again
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->mesh.mesh_count, 2);
+  ixa_layer_select(nullptr);
+  EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), nullptr);  // no layer, no cache
+  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  EXPECT_EQ(Layer(), nullptr);
+}
 
 TEST_F(StaticTextTest, OutlineGlyphsShareOnePathEntryPerColour) {
   Outline outline;

@@ -19,6 +19,13 @@ TEST_F(AbcMemberXmlTest, XmlMembersAreReadAndCalledByClassId) {
   NativeCall name("name");
   ASSERT_EQ(ixa_abc_callproperty_on(&root, nullptr, &name.call, 0, 0, true), 0);
   EXPECT_EQ(name.text(), "menu");
+  // toString, which no XML class answers itself, gives the value's text.
+  ixa_variant node = NodeValue(ixa_xml_of_value(&root), ixa_xml_list_of_value(&child)->items[0]->node);
+  for (const ixa_variant *target : {&child, &node}) {
+    NativeCall to_string("toString");
+    ASSERT_EQ(ixa_abc_callproperty_on(target, nullptr, &to_string.call, 0, 0, true), 0);
+    EXPECT_EQ(to_string.text(), "x");
+  }
 }
 
 using namespace vmtest;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-variant-arith.h"
 #include "ixa-xml-fixture.h"
 
 class XmlTest : public IxaXmlFixture {
@@ -261,6 +262,64 @@ TEST_F(XmlTest, NodeTextsFollowTheKindOfNodeAndMember) {
     ixa_free(text);
     ixa_object_delete(&n->header);
   }
+}
+
+// String(x) and "" + x give the "toString" text of XML values, whole
+// however long it is.
+TEST_F(XmlTest, XmlValuesConvertToTheirToStringText) {
+  std::string long_text(300, 'w');
+  std::string doc = "<menu><title __type=\"str\">hi</title><box a=\"q\"><in>1</in></box><long __type=\"str\">" +
+                    long_text + "</long></menu>";
+  ixa_variant v = XmlOf(doc.c_str());
+  ixa_xml *xml = ixa_xml_of_value(&v);
+  property own = xml->own_document;
+  ixa_variant title = NodeValue(xml, Node(own, "/tmp/rep/menu/title"));
+  ixa_variant box_node = NodeValue(xml, Node(own, "/tmp/rep/menu/box"));
+  ixa_xml_list *pair = ixa_xml_list_new();
+  ixa_xml_list_push(pair, ixa_xml_node_of_value(&title));
+  ixa_xml_list_push(pair, ixa_xml_node_of_value(&box_node));
+  ixa_variant two = {};
+  ixa_xml_set_list_result(&two, pair);
+  Keep(two);
+  ixa_xml_list *single = ixa_xml_list_new();
+  ixa_xml_list_push(single, pair->items[0]);
+  ixa_variant one = {};
+  ixa_xml_set_list_result(&one, single);
+  Keep(one);
+  const std::string box = "<box a=\"q\"><in __type=\"str\">1</in></box>";
+  host.clear();
+  struct Case {
+    const char *what;
+    ixa_variant value;
+    std::string expected;
+  } cases[] = {
+      {"leaf node", title, "hi"},
+      {"text node", NodeValue(xml, Node(own, "/tmp/rep/menu/title"), IXA_XML_NODE_TEXT), "hi"},
+      {"attribute node", NodeValue(xml, Node(own, "/tmp/rep/menu/box/a@")), "q"},
+      {"node with children", box_node, box},
+      {"long leaf", NodeValue(xml, Node(own, "/tmp/rep/menu/long")), long_text},
+      {"no node", NodeValue(xml, nullptr), "null"},
+      {"list of one", one, "hi"},
+      {"list of two", two, "<title __type=\"str\">hi</title>" + box},
+  };
+  for (const Case &c : cases) {
+    char *text = ixa_variant_get_string_core(&c.value, nullptr, 0, 0);
+    EXPECT_EQ(std::string(text), c.expected) << c.what;
+    ixa_free(text);
+    ixa_variant empty = TextArg(""), joined = {};
+    ixa_variant_concat(&joined, &empty, &c.value);
+    EXPECT_EQ(Text(joined), c.expected) << c.what;
+    variant_object_free(&joined);
+    variant_object_free(&empty);
+  }
+  // An XML object gives the text its own toString member gives.
+  char *written = ixa_xml_to_xml_string(xml, (uint16_t)ixa_script_name_id("toString"));
+  char *text = ixa_variant_get_string_core(&v, nullptr, 0, 0);
+  EXPECT_EQ(std::string(text), written);
+  EXPECT_NE(std::string(text).find(box), std::string::npos);
+  ixa_free(text);
+  ixa_free(written);
+  EXPECT_TRUE(host.reports.empty());
 }
 
 TEST_F(XmlTest, NodeObjectsKeepTheirOwnerAlive) {
