@@ -32,9 +32,14 @@ static void read_member(ixa_object *info, const char *name, ixa_variant *result)
   ixa_object_read_value(info, &k, result, &undefined);
 }
 
-static void read_parameters(ixa_object *info, ixa_variant *result) {
+ixa_object *ixa_loader_info_parameters(ixa_object *info) {
   ixa_name_key k = key("parameters");
   if (!ixa_object_find_member(info, &k)) ixa_object_set_object(info, &k, ixa_object_new(IXA_TYPE_OBJECT));
+  return ixa_object_get_object(info, &k, IXA_TYPE_OBJECT);
+}
+
+static void read_parameters(ixa_object *info, ixa_variant *result) {
+  ixa_loader_info_parameters(info);
   read_member(info, "parameters", result);
 }
 

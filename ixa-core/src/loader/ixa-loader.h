@@ -115,6 +115,9 @@ ixa_object *ixa_loader_info_find_by_data(const ixa_data *data);
 // The current layer's own information, made on first use and released
 // with the layer (null without a layer).
 ixa_object *ixa_layer_own_loader_info(void);
+// The information's "parameters" object, made empty on first use (null
+// when memory ran out).
+ixa_object *ixa_loader_info_parameters(ixa_object *info);
 // A counted object value of the information, or null without one.
 void ixa_loader_info_value(ixa_variant *out, ixa_object *info);
 // DisplayObject "loaderInfo": the information of the display object's

@@ -3,6 +3,8 @@
 // the layer's data, and released with the layer.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "ixa-abc-native.h"
@@ -118,4 +120,40 @@ TEST_F(OwnLoaderInfoTest, TheLayerReleasesItsInformation) {
   ixa_layer_select(nullptr);
   ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
   EXPECT_FALSE(host.logged(1, "LoaderInfo system loader remain"));
+}
+
+// The host's parameters: on the root for older scripts, on the movie's
+// LoaderInfo "parameters" for newer ones (both made on demand).
+TEST_F(OwnLoaderInfoTest, HostParametersGoWhereTheMoviesScriptsReadThem) {
+  ixa_movie_work *older = Layer();
+  ixaw::Movie m;
+  m.flags |= IXA_DATA_NEWER_SCRIPTS;
+  ixaw::add_frame(m.root, {});
+  Load(m);
+  ixa_movie_work *newer = Layer();
+  ixa_layer_select(nullptr);
+  ASSERT_TRUE(newer->roots->play_flags & IXA_PLAY_NEWER);
+
+  const char *const names[] = {"lang", "url"};  // a plain name and a built-in one
+  for (const char *name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ixa_layer_set_parameter(older->id, name, "older"), 0);
+    EXPECT_EQ(ixa_layer_set_parameter(newer->id, name, "newer"), 0);
+    alignas(4) char padded[8] = {};  // member names are word-padded
+    strcpy(padded, name);
+    int32_t builtin = ixa_builtin_name_find(padded);
+    const ixa_name_key k = {padded, (uint16_t)(builtin > 0 ? builtin : 1), 0};
+    char text[16] = "";
+    EXPECT_EQ(ixa_object_get_string(&older->roots->header, &k, text, sizeof text), 0);
+    EXPECT_STREQ(text, "older");
+    EXPECT_EQ(older->loader_info, nullptr) << "older movies need no information";
+
+    ASSERT_NE(newer->loader_info, nullptr);
+    text[0] = 0;
+    EXPECT_EQ(ixa_object_get_string(ixa_loader_info_parameters(newer->loader_info), &k, text, sizeof text), 0);
+    EXPECT_STREQ(text, "newer");
+    EXPECT_EQ(ixa_object_get_string(&newer->roots->header, &k, text, sizeof text), -4) << "not on the root";
+  }
+  EXPECT_EQ(ixa_layer_set_parameter(newer->id, "lang", nullptr), -3);
+  EXPECT_EQ(ixa_layer_set_parameter(0x12345, "lang", "x"), -3);
 }
