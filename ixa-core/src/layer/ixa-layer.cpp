@@ -537,6 +537,7 @@ static void movie_work_free(ixa_movie_work *m) {
   }
   m->roots = nullptr;
   ixa_object_delete(m->loader_info);
+  m->loader_info = nullptr;
   ixa_loader_list_remove_layer(m->id);
   ixa_domain_release_layer(&m->root_domain);
   ixa_abc_script_list_free();

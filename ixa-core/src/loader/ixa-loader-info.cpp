@@ -166,9 +166,10 @@ void ixa_loader_info_value(ixa_variant *out, ixa_object *info) {
 }
 
 // Bound to the layer's data: its name is both URLs, its domain the data's.
+// A layer on its way out makes none (it would outlive the layer).
 ixa_object *ixa_layer_own_loader_info(void) {
   ixa_movie_work *m = ixa_layer_current();
-  if (!m || m->loader_info) return m ? m->loader_info : nullptr;
+  if (!m || m->loader_info || (m->state & IXA_LAYER_FREEING)) return m ? m->loader_info : nullptr;
   ixa_object *info = ixa_object_new(IXA_TYPE_LOADER_INFO);
   if (!info) return nullptr;
   if (ixa_member *data = ixa_object_add_key(info, IXA_LOADER_DATA_KEY, true))

@@ -116,6 +116,12 @@ TEST_F(OwnLoaderInfoTest, TheLayerReleasesItsInformation) {
   ixa_object *next = ixa_layer_own_loader_info();
   EXPECT_NE(next, nullptr);
   EXPECT_TRUE(ixa_object_delete(own)) << "the script's share was the last";
+  // What the layer's teardown runs can ask for none it would not free.
+  Layer()->loader_info = nullptr;
+  Layer()->state |= IXA_LAYER_FREEING;
+  EXPECT_EQ(ixa_layer_own_loader_info(), nullptr);
+  Layer()->state &= ~(uint32_t)IXA_LAYER_FREEING;
+  Layer()->loader_info = next;
 
   ixa_layer_select(nullptr);
   ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
