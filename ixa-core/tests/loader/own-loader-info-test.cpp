@@ -163,3 +163,29 @@ TEST_F(OwnLoaderInfoTest, HostParametersGoWhereTheMoviesScriptsReadThem) {
   EXPECT_EQ(ixa_layer_set_parameter(newer->id, "lang", nullptr), -3);
   EXPECT_EQ(ixa_layer_set_parameter(0x12345, "lang", "x"), -3);
 }
+
+// A movie whose setup asks for its LoaderInfo (as a root script would)
+// hears it loaded: "progress", "init", "complete", without "open".
+TEST_F(OwnLoaderInfoTest, InformationAskedForDuringSetupHearsTheMovieLoaded) {
+  ixaw::Movie m;
+  ixaw::add_frame(m.root, {ixaw::start_sound_tag(99, {})});  // reported while the root is set up
+  const char *const types[] = {"open", "progress", "init", "complete"};
+  host.on_report = [&](const IxaReport &r) {
+    if (r.text.rfind("sound start no sound character", 0) != 0) return;
+    ixa_object *own = ixa_layer_own_loader_info();
+    ASSERT_NE(own, nullptr);
+    for (int i = 0; i < 4; i++) {
+      ixa_name_key type = ixa_builtin_name_key(types[i]);
+      ixa_variant marker = Marker(i + 1);
+      ASSERT_EQ(ixa_event_listener_add(own, &type, &marker, false), 0);
+    }
+  };
+  Load(m);
+  host.on_report = nullptr;
+  ASSERT_NE(Layer()->loader_info, nullptr);
+  Tick();
+  EXPECT_EQ(Ran(), (std::vector<int>{2, 3, 4}));
+  host.clear();
+  Tick();
+  EXPECT_TRUE(Ran().empty()) << "once";
+}
