@@ -168,6 +168,10 @@ static void draw_content(ixa_play_work *w, int32_t mode) {
     ixa_draw_tag(w, w->src_tag, mode);
     return;
   }
+  if (ixa_text_is_field(w)) {
+    ixa_text_draw_field(w);
+    return;
+  }
   if ((w->display_flags & IXA_DISPLAY_PATH_CONTENT) && w->path_shape) {
     ixa_play_work_draw_path_content(w->path_shape, false);
     return;

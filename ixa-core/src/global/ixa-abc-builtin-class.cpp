@@ -28,6 +28,7 @@
 #include "ixa-sprite.h"
 #include "ixa-sound.h"
 #include "ixa-str32.h"
+#include "ixa-text-field.h"
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
@@ -60,6 +61,7 @@ enum {
   kPhysicsShape = 253,
   kPhysicsSimplexVertex = 261,
   kSprite = 263,
+  kTextField = 264,
   kShape = 268,
   kBitmap = 270,
   kDate = 276,
@@ -155,6 +157,7 @@ static int32_t construct_by_class(ixa_native_call *call, int32_t n) {
     case kSprite:
     case kShape:
     case kBitmap: return ixa_display_object_construct(n - IXA_CLASS_OFFSET, call);
+    case kTextField: return ixa_text_field_construct(call);
     case kSound: return ixa_sound_new(call);
     case kSoundTransform: return ixa_sound_transform_new(call);
   }

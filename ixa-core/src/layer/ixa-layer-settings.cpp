@@ -9,6 +9,7 @@
 #include "ixa-heap.h"
 #include "kzm-property.h"
 #include "ixa-layer.h"
+#include "ixa-loader.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-matrix-internal.h"
@@ -321,17 +322,17 @@ extern "C" int32_t ixa_layer_set_parameter(int32_t id, const char *name, const c
   if (!m->roots || ixa_action_null_arguments("ixa_layer_set_parameter", 2, "name", (const void *)name, "value",
                                              (const void *)value))
     return IXA_E_ARG;
-  if (m->roots->play_flags & IXA_PLAY_NEWER) {
-    // The loader information's "parameters" object belongs to the newer
-    // dialect's loader classes, which the player does not have yet.
-    ixa_log_error(kModule, "%s parameters of newer scripts are not available", "ixa_layer_set_parameter");
-    return IXA_E_REFUSED;
-  }
   ixa_movie_work *saved = ixa_layer_select(m);
-  char *key_text = ixa_str32_dup(name);
+  // Newer scripts read their parameters from the movie's LoaderInfo.
+  ixa_object *target = &m->roots->header;
+  if (m->roots->play_flags & IXA_PLAY_NEWER) {
+    ixa_object *info = ixa_layer_own_loader_info();
+    target = info ? ixa_loader_info_parameters(info) : nullptr;
+  }
+  char *key_text = target ? ixa_str32_dup(name) : nullptr;
   int32_t builtin = key_text ? ixa_builtin_name_find(key_text) : -1;
   const ixa_name_key key = {key_text, (uint16_t)(builtin > 0 ? builtin : 1), 0};
-  if (key_text) ixa_object_set_string_copy(&m->roots->header, &key, value);
+  if (key_text) ixa_object_set_string_copy(target, &key, value);
   ixa_free(key_text);
   ixa_layer_select(saved);
   return key_text ? IXA_OK : IXA_E_ARG;

@@ -243,6 +243,8 @@ static void set_data(ixa_movie_work *m, int32_t stream, int32_t id) {
   if (m->data) ixa_abc_data_register(m->data);
   root_setup(m, m->data);
   ixa_layer_run_actions(m);
+  // Information a script of the root asked for hears its movie loaded.
+  if (m->loader_info) ixa_loader_info_send_loaded(m->loader_info, false);
   ixa_layer_process_draw_list(m);
   ixa_layer_select(saved);
 }
@@ -535,6 +537,8 @@ static void movie_work_free(ixa_movie_work *m) {
     ixa_play_work_delete(r);
   }
   m->roots = nullptr;
+  ixa_object_delete(m->loader_info);
+  m->loader_info = nullptr;
   ixa_loader_list_remove_layer(m->id);
   ixa_domain_release_layer(&m->root_domain);
   ixa_abc_script_list_free();

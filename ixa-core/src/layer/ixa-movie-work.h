@@ -154,6 +154,8 @@ typedef struct ixa_movie_work {
   struct ixa_stage3d *stage3d;
   // The root of the layer's application domains, over its data.
   struct ixa_domain *root_domain;
+  // The LoaderInfo of the layer's own movie (made on first use).
+  struct ixa_object *loader_info;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

@@ -33,9 +33,14 @@ static void read_member(ixa_object *info, const char *name, ixa_variant *result)
   ixa_object_read_value(info, &k, result, &undefined);
 }
 
-static void read_parameters(ixa_object *info, ixa_variant *result) {
+ixa_object *ixa_loader_info_parameters(ixa_object *info) {
   ixa_name_key k = key("parameters");
   if (!ixa_object_find_member(info, &k)) ixa_object_set_object(info, &k, ixa_object_new(IXA_TYPE_OBJECT));
+  return ixa_object_get_object(info, &k, IXA_TYPE_OBJECT);
+}
+
+static void read_parameters(ixa_object *info, ixa_variant *result) {
+  ixa_loader_info_parameters(info);
   read_member(info, "parameters", result);
 }
 
@@ -157,16 +162,45 @@ int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call) {
   return 0;
 }
 
-// The information of the movie a display object belongs to: that of the
-// nearest loaded root's data. (The layer's own information is not made.)
-void ixa_display_loader_info(ixa_play_work *w, int32_t, ixa_variant *out) {
-  ixa_play_work *root = w;
-  while (root && !(root->display_flags & IXA_DISPLAY_LOADED_ROOT)) root = root->parent;
-  ixa_object *info = root ? ixa_loader_info_find_by_data(root->data) : nullptr;
+void ixa_loader_info_value(ixa_variant *out, ixa_object *info) {
   if (!info) return ixa_variant_set_null(out);
   ixa_variant_set_pointer(out, info, info->type);
   info->share_count++;
   out->tag = IXA_TAG_OBJECT;
+}
+
+// Bound to the layer's data: its name is both URLs, its domain the data's.
+// A layer on its way out makes none (it would outlive the layer).
+ixa_object *ixa_layer_own_loader_info(void) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (!m || m->loader_info || (m->state & IXA_LAYER_FREEING)) return m ? m->loader_info : nullptr;
+  ixa_object *info = ixa_object_new(IXA_TYPE_LOADER_INFO);
+  if (!info) return nullptr;
+  if (ixa_member *data = ixa_object_add_key(info, IXA_LOADER_DATA_KEY, true))
+    ixa_variant_set_pointer(&data->value, m->data, 0);
+  static const char *const kUrls[] = {"loaderURL", "url"};
+  if (m->data && m->data->name)
+    for (const char *name : kUrls) {
+      ixa_name_key k = key(name);
+      ixa_object_set_string_copy(info, &k, m->data->name);
+    }
+  ixa_variant domain = {};
+  ixa_domain_set_value(&domain, ixa_domain_of_data(m->data));
+  ixa_loader_store_value(info, "applicationDomain", &domain);
+  m->loader_info = info;
+  return info;
+}
+
+// The information of the movie a display object belongs to: that of the
+// nearest loaded root's data; a tree on the stage without one belongs to
+// the layer's own movie; off the stage it has none.
+void ixa_display_loader_info(ixa_play_work *w, int32_t, ixa_variant *out) {
+  ixa_play_work *root = w;
+  while (root && !(root->display_flags & IXA_DISPLAY_LOADED_ROOT)) root = root->parent;
+  if (root) return ixa_loader_info_value(out, ixa_loader_info_find_by_data(root->data));
+  ixa_play_work *top = ixa_play_work_top(w);
+  bool staged = !(top->display_flags & IXA_DISPLAY_OFF_STAGE) && top->depth != 0;
+  ixa_loader_info_value(out, staged ? ixa_layer_own_loader_info() : nullptr);
 }
 
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call) {

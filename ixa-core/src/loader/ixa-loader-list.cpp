@@ -172,6 +172,8 @@ void ixa_loader_list_dump(void) {
 }
 
 ixa_object *ixa_loader_info_find_by_data(const ixa_data *data) {
+  ixa_movie_work *m = ixa_layer_current();
+  if (m && data == m->data) return ixa_layer_own_loader_info();
   for (uint16_t i = 0; i < infos.capacity; i++) {
     ixa_member *m = infos.entries[i] ? ixa_object_find_key(infos.entries[i], IXA_LOADER_DATA_KEY) : nullptr;
     if (m && m->value.v.p == data) return infos.entries[i];

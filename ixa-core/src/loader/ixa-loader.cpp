@@ -28,8 +28,7 @@ enum { kMessageSize = 128 };
 
 static ixa_name_key key(const char *name) { return ixa_builtin_name_key(name); }
 
-// Stores a value the caller gives up under a name.
-static void store_value(ixa_object *o, const char *name, ixa_variant *v) {
+void ixa_loader_store_value(ixa_object *o, const char *name, ixa_variant *v) {
   ixa_name_key k = key(name);
   ixa_member *m = ixa_object_add_member(o, &k, true);
   if (m) ixa_variant_move(&m->value, v);
@@ -39,7 +38,7 @@ static void store_value(ixa_object *o, const char *name, ixa_variant *v) {
 static void store_text(ixa_object *o, const char *name, const char *text) {
   ixa_variant v = {};
   ixa_variant_set_text(&v, text);
-  store_value(o, name, &v);
+  ixa_loader_store_value(o, name, &v);
 }
 
 static void set_key_text(ixa_object *o, uint8_t k, const char *text) {
@@ -90,9 +89,7 @@ int32_t ixa_loader_get_member(ixa_play_work *loader, ixa_native_call *call) {
   if (ixa_native_call_named(call, "contentLoaderInfo")) {
     ixa_object *info = ixa_loader_content_info(loader);
     if (!info) return -18;
-    ixa_variant_set_pointer(call->result, info, info->type);
-    info->share_count++;
-    call->result->tag = IXA_TAG_OBJECT;
+    ixa_loader_info_value(call->result, info);
     return 0;
   }
   if (!ixa_native_call_named(call, "content")) return -4;
@@ -144,7 +141,7 @@ static int32_t request_load(ixa_play_work *loader, ixa_native_call *call) {
   remove_member(info, "url");
   ixa_variant domain = {};
   ixa_domain_hand_over(&domain, load_domain(call));
-  store_value(info, "applicationDomain", &domain);
+  ixa_loader_store_value(info, "applicationDomain", &domain);
   return 0;
 }
 
@@ -223,6 +220,13 @@ static void set_up_scripts(ixa_play_work *content) {
   if (content->frame_scripts) ixa_abc_clip_run_frame_scripts(content, 0, true);
 }
 
+void ixa_loader_info_send_loaded(ixa_object *info, bool opened) {
+  if (opened) ixa_object_set_abc_property_event(info, IXA_LOADER_EV_OPEN, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_PROGRESS, IXA_LOADER_ROW_OPEN, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_INIT, IXA_LOADER_ROW_INIT, nullptr);
+  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_COMPLETE, IXA_LOADER_ROW_COMPLETE, nullptr);
+}
+
 int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, ixa_play_work *loader,
                              ixa_play_work *content) {
   ixa_name_key dk = key("applicationDomain");
@@ -236,10 +240,7 @@ int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, 
   if (url) store_text(info, "url", url);
   ixa_name_key ck = key("content");
   if (loader) ixa_object_set_weak_object(&loader->header, &ck, &content->header);
-  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_OPEN, IXA_LOADER_ROW_OPEN, nullptr);
-  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_PROGRESS, IXA_LOADER_ROW_OPEN, nullptr);
-  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_INIT, IXA_LOADER_ROW_INIT, nullptr);
-  ixa_object_set_abc_property_event(info, IXA_LOADER_EV_COMPLETE, IXA_LOADER_ROW_COMPLETE, nullptr);
+  ixa_loader_info_send_loaded(info, true);
   ixa_object_key_set_integer(info, IXA_EVENT_LOADED_SLOT, 1);
   return 0;
 }
@@ -270,7 +271,7 @@ static int32_t load_image(ixa_play_work *content, const char *name) {
     ixa_variant_set_pointer(&bitmap, b, IXA_TYPE_BITMAP_DATA);
     bitmap.tag = IXA_TAG_OBJECT;
   }
-  store_value(&content->header, "bitmapData", &bitmap);
+  ixa_loader_store_value(&content->header, "bitmapData", &bitmap);
   return 0;
 }
 

@@ -120,8 +120,17 @@ ixa_object *ixa_loader_content_info(ixa_play_work *loader);
 // LoaderInfo member reads (all read-only) and its listener methods.
 int32_t ixa_loader_info_get(ixa_object *info, ixa_native_call *call);
 int32_t ixa_loader_info_method(ixa_object *info, ixa_native_call *call);
-// The listed information whose loaded data is the record, or null.
+// The information that loaded the data: the current layer's own for its
+// data, else the listed one whose loaded data it is; null otherwise.
 ixa_object *ixa_loader_info_find_by_data(const ixa_data *data);
+// The current layer's own information, made on first use and released
+// with the layer (null without a layer).
+ixa_object *ixa_layer_own_loader_info(void);
+// The information's "parameters" object, made empty on first use (null
+// when memory ran out).
+ixa_object *ixa_loader_info_parameters(ixa_object *info);
+// A counted object value of the information, or null without one.
+void ixa_loader_info_value(ixa_variant *out, ixa_object *info);
 // DisplayObject "loaderInfo": the information of the display object's
 // loaded movie (counted), or null.
 void ixa_display_loader_info(ixa_play_work *w, int32_t unused, ixa_variant *out);
@@ -135,6 +144,10 @@ int32_t ixa_loader_load_into(ixa_play_work *content, ixa_domain *domain, const c
 int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, ixa_play_work *loader,
                              ixa_play_work *content);
 void ixa_loader_run_pending(ixa_object *info);
+// The events of a finished load, "open" first when `opened`.
+void ixa_loader_info_send_loaded(ixa_object *info, bool opened);
+// Stores a value the caller gives up under a name.
+void ixa_loader_store_value(ixa_object *o, const char *name, ixa_variant *v);
 // Drops a pending load and the Loader's hold for it (the layer goes).
 void ixa_loader_cancel_pending(ixa_object *info);
 void ixa_loader_unload_content(ixa_play_work *content);

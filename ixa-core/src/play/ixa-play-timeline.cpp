@@ -108,10 +108,7 @@ int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
       return IXA_OK;
     case IXA_TAG_DEFINE_EDIT_TEXT:
       become(w, IXA_TYPE_TEXT_FIELD, 264);
-      w->display_flags |= IXA_DISPLAY_EDIT_TEXT;
-      w->play_flags |= IXA_PLAY_NO_ADVANCE;
-      ixa_play_work_init_play_state(w);
-      ixa_text_init_placed(w);
+      ixa_text_field_setup(w);
       return IXA_OK;
     case IXA_TAG_DEFINE_MORPH_SHAPE:
       if (newer) become(w, IXA_TYPE_MORPH_SHAPE, 273);

@@ -11,11 +11,11 @@
 #include "ixa-display.h"
 #include "ixa-event-listener.h"
 #include "ixa-geom.h"
+#include "ixa-loader.h"
 #include "ixa-movie-work.h"
 #include "ixa-point-methods.h"
 #include "ixa-script.h"
 #include "ixa-sprite.h"
-#include "ixa-stage-standins.h"
 #include "ixa-stage.h"
 #include "ixa-str32.h"
 
@@ -49,7 +49,7 @@ static void read_transform(ixa_movie_work *, ixa_stage *, int32_t, ixa_variant *
   ixa_geom_set_result(out, ixa_geom_new_transform(nullptr));
 }
 static void read_loader_info(ixa_movie_work *, ixa_stage *, int32_t, ixa_variant *out) {
-  if (ixa_layer_root_loader_info(out) != 0) ixa_variant_set_null(out);
+  ixa_loader_info_value(out, ixa_layer_own_loader_info());
 }
 static void read_double_click(ixa_movie_work *, ixa_stage *s, int32_t, ixa_variant *out) {
   ixa_variant_set_boolean(out, s && (s->flags_a & IXA_STAGE_DOUBLE_CLICK));

@@ -7,6 +7,7 @@
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mbstr.h"
+#include "ixa-sprite.h"
 #include "ixa-str32.h"
 #include "kzm-std.h"
 
@@ -167,6 +168,19 @@ void ixa_text_init_placed(ixa_play_work *w) {
     ixa_text_item_set_text(w, IXA_ITEM_SET_TEXT, text ? text : "");
   }
   ixa_text_refresh(w);
+}
+
+void ixa_text_field_setup(ixa_play_work *w) {
+  w->display_flags |= IXA_DISPLAY_EDIT_TEXT;
+  w->play_flags |= IXA_PLAY_NO_ADVANCE;
+  ixa_play_work_init_play_state(w);
+  ixa_text_init_placed(w);
+}
+
+int32_t ixa_text_field_construct(ixa_native_call *call) {
+  int32_t status = ixa_display_object_construct(IXA_TYPE_TEXT_FIELD, call);
+  if (status == IXA_OK) ixa_text_field_setup(static_cast<ixa_play_work *>(call->result->v.p));
+  return status;
 }
 
 static int32_t colour_rgb(const uint8_t *c) { return c[0] << 16 | c[1] << 8 | c[2]; }

@@ -38,6 +38,11 @@ void ixa_text_set_displayed(ixa_play_work *w, const char *text);
 void ixa_text_set_size(ixa_play_work *w, const ixa_variant *value, int32_t axis);
 void ixa_text_set_shrink(ixa_play_work *w, bool flag);
 void ixa_text_init_placed(ixa_play_work *w);
+// A new text clip: never advanced, taking the mouse as its kind says and
+// showing its character's text.
+void ixa_text_field_setup(ixa_play_work *w);
+// `new TextField()`: a field without character, parked off the stage.
+int32_t ixa_text_field_construct(ixa_native_call *call);
 
 void ixa_text_append_text(ixa_play_work *w, const char *text);
 void ixa_text_get_line_text(ixa_play_work *w, const ixa_variant *line, ixa_variant *result);

@@ -292,20 +292,19 @@ void ixa_text_add_bounds(ixa_bounds *accumulator, ixa_play_work *w) {
 
 // Only clips showing a text character answer: asking another clip for its
 // edit-text record would give it one.
+bool ixa_text_is_field(const ixa_play_work *w) {
+  if (w->src_tag) return ixa_tag_code(w->src_tag) == IXA_TAG_DEFINE_EDIT_TEXT;
+  return w->header.type == IXA_TYPE_TEXT_FIELD;
+}
+
 bool ixa_text_character_rect(ixa_play_work *w, float *rect) {
-  if (!w->src_tag) return false;
-  switch (ixa_tag_code(w->src_tag)) {
-    case IXA_TAG_DEFINE_EDIT_TEXT: {
-      ixa_edit_text scratch;
-      const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
-      if (record) ixa_text_field_bounds(record, rect);
-      return record != nullptr;
-    }
-    case IXA_TAG_DEFINE_TEXT:
-      return ixa_text_static_bounds(w->src_tag, rect);
-    default:
-      return false;
+  if (ixa_text_is_field(w)) {
+    ixa_edit_text scratch;
+    const ixa_edit_text *record = ixa_edit_text_get(w, &scratch);
+    if (record) ixa_text_field_bounds(record, rect);
+    return record != nullptr;
   }
+  return w->src_tag && ixa_tag_code(w->src_tag) == IXA_TAG_DEFINE_TEXT && ixa_text_static_bounds(w->src_tag, rect);
 }
 
 bool ixa_text_character_hit(ixa_play_work *w, const float *point) {

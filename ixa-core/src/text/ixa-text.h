@@ -209,6 +209,9 @@ void ixa_text_build_meshes(ixa_play_work *w, const ixa_edit_text *record, ixa_te
 void ixa_text_mesh_set_free(ixa_text_mesh_set *set);
 void ixa_text_draw(const ixa_text_mesh_set *set, const float *bounds);
 void ixa_text_draw_field(ixa_play_work *w);
+// Whether a clip shows a text field: an edit-text character, or a field a
+// script made, which has none.
+bool ixa_text_is_field(const ixa_play_work *w);
 bool ixa_text_mesh_calc_bounds(const ixa_text_mesh *mesh, float *rect);
 bool ixa_text_meshes_bounds(const ixa_text_mesh_set *set, float *rect);
 void ixa_text_field_bounds(const ixa_edit_text *record, float *rect);

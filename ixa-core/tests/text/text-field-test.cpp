@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ixa-call-fixture.h"
+#include "ixa-global.h"
 #include "ixa-heap.h"
 #include "ixa-movie-clip.h"
+#include "ixa-sprite.h"
+#include "ixa-text-format.h"
 #include "ixa-text-field.h"
 #include "ixa-value-stack.h"
 #include "text-fixture.h"
@@ -311,3 +315,56 @@ TEST_F(TextFieldTest, HostParametersSetTextAndShrink) {
 }
 
 }  // namespace
+
+// `new TextField()`: a field made by script waits parked off the stage with
+// the default record, takes members and text like a placed one, and shows
+// its text once a container adopts it.
+TEST_F(TextFieldTest, AScriptMadeFieldTakesTextAndShowsItOnTheStage) {
+  enum { kTextFieldClass = 264 };
+  ixa_play_work *placed = Field(Sans(100));
+  NativeCall made("TextField");
+  ASSERT_EQ(ixa_abc_call_builtin_class(&made.call, kTextFieldClass), 0);
+  ASSERT_EQ(made.result.tag, IXA_TAG_OBJECT);
+  auto *w = static_cast<ixa_play_work *>(made.result.v.p);
+  ASSERT_EQ(w->header.type, IXA_TYPE_TEXT_FIELD);
+  EXPECT_EQ(w->header.class_index, kTextFieldClass);
+  EXPECT_TRUE(w->play_flags & IXA_PLAY_BY_SCRIPT);
+  EXPECT_TRUE(ixa_play_work_is_parked(w));
+  EXPECT_FALSE(ixa_play_work_on_stage(w));
+  EXPECT_STRNE(ixa_play_work_name_text(w), "") << "a default instance name";
+
+  EXPECT_EQ(Get(w, 354), "") << "no text yet";
+  EXPECT_EQ(Get(w, 376), "1");
+  ixa_variant value = Text("ab\ncd"), result = {};
+  ixa_property_request set = {{"text", 1, 1}, 0, &value, nullptr};
+  EXPECT_EQ(ixa_play_work_set_member(w, IXA_TYPE_TEXT_FIELD, &set), 0);
+  variant_object_free(&value);
+  EXPECT_EQ(Get(w, 354), "ab\ncd");
+  EXPECT_EQ(Get(w, 376), "2");
+  ixa_property_request width = {{"width", 1, 1}, 0, nullptr, &result};
+  EXPECT_EQ(ixa_play_work_get_member(w, IXA_TYPE_TEXT_FIELD, &width), 0);
+  EXPECT_EQ(ixa_variant_get_dv(&result), 100.0) << "the default field is 100 pixels wide";
+  // The font of the placed field, so the host has glyphs to give.
+  ixa_text_format *f = ixa_text_default_format(placed);
+  ixa_text_set_text_format(w, f, -1, -1);
+  ixa_text_format_free(f);
+
+  ixa_play_work_detach(w);
+  ixa_container_append_child(Root(), w);
+  EXPECT_TRUE(ixa_play_work_on_stage(w));
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  std::vector<std::string> primitives;
+  for (const std::string &line : rec.trace)
+    if (line.rfind("draw_primitive", 0) == 0) primitives.push_back(line.substr(0, line.find(" alpha")));
+  // One textured glyph mesh, six vertices for each of the four letters.
+  EXPECT_EQ(primitives, std::vector<std::string>{"draw_primitive data 24 kind=4 flags=9"});
+
+  host.clear();
+  NativeCall extra("TextField", {Int(3)});
+  ASSERT_EQ(ixa_abc_call_builtin_class(&extra.call, kTextFieldClass), 0);
+  EXPECT_EQ(extra.result.tag, IXA_TAG_OBJECT) << "made all the same";
+  EXPECT_TRUE(host.logged(1, "new[TextField] unsupported variable nr[1]"));
+}
