@@ -75,6 +75,7 @@ static ixa_object *new_clip(ixa_abc_class *c, bool sprite) {
     w->header.type = IXA_TYPE_SPRITE;
     w->header.class_index = IXA_CLASS_SPRITE;
   }
+  ixa_play_work_update_clip_event_mask(w);
   return &w->header;
 }
 
