@@ -190,6 +190,40 @@ static ixaw::Movie classes(ixaw::Strings &strings) {
   return m;
 }
 
+// Frame actions of the older dialect: a clip's method read as a variable
+// and run on the clip through call and apply (built-in names gotoAndStop
+// 1091, stop 1088, apply 1256, call 1257).
+static ixaw::Movie scripted(ixaw::Strings &strings) {
+  enum : uint8_t { kPop = 13, kGetVariable = 14, kCallMethod = 50, kDoAction = 122 };
+  ixaw::Movie m;
+  m.name = "acts";
+  m.xmax = 100, m.ymax = 50;
+  ixaw::Actions a;
+  a.constants({strings.ref("clip")});
+  // method.member(clip, args...), the method read as a variable.
+  auto on_clip = [&a](int32_t method, int32_t member, const std::vector<std::vector<uint8_t>> &args) {
+    if (!args.empty()) a.push(args);
+    a.push({ixaw::Actions::constant(0)}).action(kGetVariable);
+    a.push({ixaw::Actions::integer((int32_t)args.size() + 1), ixaw::Actions::name(method)}).action(kGetVariable);
+    a.push({ixaw::Actions::name(member)}).action(kCallMethod).action(kPop);
+  };
+  on_clip(1091, 1257, {ixaw::Actions::integer(3)});
+  on_clip(1088, 1256, {});
+  a.end();
+  ixaw::Tag actions;
+  actions.code = kDoAction;
+  actions.body.raw(a.bytes());
+  if (actions.body.size() % 2) actions.body.u8(0);
+  ixaw::Timeline inner;
+  for (int f = 0; f < 4; f++) ixaw::add_frame(inner, {});
+  ixaw::Place clip = ixaw::place_new(1, 10);
+  clip.flags |= 0x20;
+  clip.name = "clip";
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(10, inner, strings, false), ixaw::place_tag(clip, strings), actions});
+  ixaw::add_frame(m.root, {});
+  return m;
+}
+
 static bool save(const std::string &path, const ixaw::Written &w) {
   FILE *f = fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -216,10 +250,13 @@ int main(int argc, char **argv) {
       ixaw::Movie q = shaped(shaped_strings);
       ixaw::Strings class_strings;
       ixaw::Movie c = classes(class_strings);
+      ixaw::Strings action_strings;
+      ixaw::Movie s = scripted(action_strings);
       bool saved = save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
                    save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order)) &&
                    save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(c, class_strings, order));
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(c, class_strings, order)) &&
+                   save(dir + "/seed" + std::to_string(n++), ixaw::write(s, action_strings, order));
       if (!saved) {
         fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
         return 1;

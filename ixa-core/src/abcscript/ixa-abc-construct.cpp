@@ -9,12 +9,16 @@
 #include "ixa-abc-ops.h"
 #include "ixa-abc-script.h"
 #include "ixa-array.h"
+#include "ixa-button.h"
 #include "ixa-class-table.h"
 #include "ixa-global.h"
 #include "ixa-log.h"
+#include "ixa-movie-work.h"
 #include "ixa-play-work.h"
+#include "ixa-sprite.h"
 #include "ixa-script-status.h"
 #include "ixa-str32.h"
+#include "ixa-tag.h"
 
 static const char kModule[] = "ixa-abc-construct";
 
@@ -75,6 +79,23 @@ static ixa_object *new_clip(ixa_abc_class *c, bool sprite) {
     w->header.type = IXA_TYPE_SPRITE;
     w->header.class_index = IXA_CLASS_SPRITE;
   }
+  ixa_play_work_update_clip_event_mask(w);
+  return &w->header;
+}
+
+// A button showing the class's linked button symbol, as the timeline would
+// place it, parked until a container adopts it; null without such a symbol.
+static ixa_object *new_linked_button(ixa_abc_class *c) {
+  const ixa_tag *linked = ixa_abc_class_linked_character(c);
+  if (!linked || ixa_tag_code(linked) != IXA_TAG_DEFINE_BUTTON) return nullptr;
+  ixa_play_work *w = ixa_play_work_alloc(c->data);
+  if (!w) return nullptr;
+  w->play_flags |= IXA_PLAY_NEWER;
+  w->src_tag = const_cast<ixa_tag *>(linked);
+  ixa_play_work_eval_src_tag(w);
+  w->instance = ixa_layer_next_instance();
+  ixa_play_work_register_unparented(w);
+  ixa_play_work_share(w);
   return &w->header;
 }
 
@@ -94,6 +115,7 @@ static ixa_object *make_base(ixa_abc_class *c, int32_t base, ixa_variant *result
   ixa_object *o = nullptr;
   if (base == IXA_CLASS_OBJECT) o = ixa_object_new(IXA_TYPE_OBJECT);
   else if (base == IXA_CLASS_MOVIECLIP || base == IXA_CLASS_SPRITE) o = new_clip(c, base == IXA_CLASS_SPRITE);
+  else if (base == IXA_CLASS_SIMPLE_BUTTON) o = new_linked_button(c);
   if (o) {
     set_owned_object(result, o, o->type);
     return o;

@@ -86,6 +86,7 @@ int32_t ixa_simple_button_new(ixa_native_call *call) {
   button->header.type = IXA_TYPE_BUTTON;
   button->header.class_index = IXA_CLASS_SIMPLE_BUTTON;
   button->play_flags |= IXA_PLAY_NEWER;
+  ixa_play_work_update_clip_event_mask(button);
   button->instance = ixa_layer_next_instance();
   ixa_layer_set_state(IXA_LAYER_MOUSE_TARGETS);
   if (call->argc > kStates) ixa_report_new_argc(kClass, call->argc);

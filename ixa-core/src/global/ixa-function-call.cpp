@@ -1,12 +1,15 @@
-// The members "call", "apply" and "length" of the newer dialect's
-// functions: method closures run with their own receiver, built-in method
-// values through the interpreter's call.
+// The members "call", "apply" and "length" of functions. The newer
+// dialect's method closures run with their own receiver and its built-in
+// method values through the interpreter's call; the older dialect's
+// functions are built-in method values that run as that method of thisArg.
 #include "ixa-abc-method.h"
 #include "ixa-abc-vm.h"
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-global.h"
+#include "ixa-member-access.h"
 
-enum { kArrayClassId = 34 };
+enum { kArrayClassId = 34, kFunctionClassId = 45 };
 
 static bool is_closure(const ixa_variant *v) {
   return (v->tag == IXA_TAG_POINTER || v->tag == IXA_TAG_OBJECT) && v->sub == IXA_TYPE_FUNCTION && v->v.p;
@@ -68,19 +71,55 @@ static int32_t run_value(const ixa_variant *function, ixa_value_stack *arguments
   return status;
 }
 
-int32_t ixa_abc_function_method(const ixa_variant *function, ixa_native_call *call) {
+// The arguments call or apply passes on, on a new stack, and the call kind;
+// false (nothing made) when the member is neither.
+static bool gather_arguments(ixa_value_stack *arguments, ixa_native_call *call, int32_t *kind) {
   bool apply = ixa_native_call_named(call, "apply");
-  if (!apply && !ixa_native_call_named(call, "call")) return -4;
+  if (!apply && !ixa_native_call_named(call, "call")) return false;
+  ixa_value_stack_init(arguments, 0);
+  if (apply) push_apply_arguments(arguments, call);
+  else push_call_arguments(arguments, call);
+  *kind = apply ? IXA_CALL_KIND_FUNCTION_APPLY : IXA_CALL_KIND_FUNCTION_CALL;
+  return true;
+}
+
+static void drop_arguments(ixa_value_stack *arguments) {
+  ixa_value_stack_pop(arguments, arguments->count);
+  ixa_value_stack_release(arguments);
+}
+
+int32_t ixa_abc_function_method(const ixa_variant *function, ixa_native_call *call) {
   ixa_value_stack arguments;
-  ixa_value_stack_init(&arguments, 0);
-  if (apply) push_apply_arguments(&arguments, call);
-  else push_call_arguments(&arguments, call);
-  int32_t kind = apply ? IXA_CALL_KIND_FUNCTION_APPLY : IXA_CALL_KIND_FUNCTION_CALL;
+  int32_t kind = 0;
+  if (!gather_arguments(&arguments, call, &kind)) return -4;
   int32_t status = is_closure(function) ? run_closure((ixa_closure *)function->v.p, &arguments, call, kind)
                                         : run_value(function, &arguments, call);
-  ixa_value_stack_pop(&arguments, arguments.count);
-  ixa_value_stack_release(&arguments);
+  drop_arguments(&arguments);
   return status;
+}
+
+int32_t ixa_function_method(const ixa_variant *function, ixa_native_call *call) {
+  ixa_value_stack arguments;
+  int32_t kind = 0;
+  if (function->tag != IXA_TAG_BUILTIN_METHOD || !gather_arguments(&arguments, call, &kind)) return -4;
+  ixa_variant undefined = {};
+  const ixa_variant *receiver = ixa_native_call_arg(call, 0);
+  if (!receiver) receiver = &undefined;
+  ixa_native_call inner = ixa_native_call_over_stack(call->state, &arguments, arguments.count, call->result);
+  inner.name_id = (uint16_t)(function->v.u >> 16);
+  inner.mode = IXA_CALL_MODE_ACTION;
+  int32_t status = ixa_action_call_method_core(receiver, &inner);
+  drop_arguments(&arguments);
+  // A method thisArg lacks was reported by that call; call and apply
+  // themselves were answered.
+  return status == -4 ? 0 : status;
+}
+
+int32_t ixa_function_get(const ixa_variant *function, ixa_native_call *call) {
+  if (function->tag != IXA_TAG_BUILTIN_METHOD) return -4;
+  if (!ixa_native_call_named(call, "call") && !ixa_native_call_named(call, "apply")) return -4;
+  ixa_native_method_value(call->result, kFunctionClassId, call->name_id);
+  return 0;
 }
 
 int32_t ixa_abc_function_get(const ixa_variant *function, ixa_native_call *call) {

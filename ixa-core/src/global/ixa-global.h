@@ -98,6 +98,11 @@ void ixa_global_alias_clear(void);
 int32_t ixa_abc_function_method(const ixa_variant *function, ixa_native_call *call);
 // The getter "length" of a method closure: its declared parameter count.
 int32_t ixa_abc_function_get(const ixa_variant *function, ixa_native_call *call);
+// Members of the older dialect's functions (built-in method values): "call"
+// and "apply" run the method of that name on thisArg; the getters "call"
+// and "apply" answer those members as method values of Function.
+int32_t ixa_function_method(const ixa_variant *function, ixa_native_call *call);
+int32_t ixa_function_get(const ixa_variant *function, ixa_native_call *call);
 
 // The name of a call kind ("unknown function type(%d)" past the table).
 const char *ixa_call_kind_name(int32_t kind, char *buffer, int32_t size);

@@ -64,6 +64,7 @@ int32_t ixa_loader_construct(ixa_native_call *call) {
   w->header.type = IXA_TYPE_LOADER;
   w->header.class_index = IXA_CLASS_LOADER;
   w->play_flags |= IXA_PLAY_NEWER | IXA_PLAY_BY_SCRIPT;
+  ixa_play_work_update_clip_event_mask(w);
   ixa_play_work_register_unparented(w);
   // The caller's value holds it: a parked object nobody holds goes.
   ixa_play_work_share(w);

@@ -85,6 +85,11 @@ void ixa_object_update_listener_bits(ixa_object *o) {
 }
 
 static uint16_t own_bits(const ixa_play_work *w) { return w->self_events | w->header.listener_bits; }
+
+void ixa_play_work_raise_joined(ixa_play_work *w) {
+  uint16_t bits = (uint16_t)((own_bits(w) | w->subtree_events) & kRaisedBits);
+  if (bits) ixa_play_work_raise_events(w, bits);
+}
 static bool live(const ixa_play_work *w) { return !(w->play_flags & IXA_PLAY_DEAD); }
 
 // Descendants first, so a child's events are queued before its parent's;

@@ -52,6 +52,9 @@ bool ixa_event_enabled(int32_t number);
 bool ixa_play_work_dispatch(ixa_play_work *w, int32_t number, int32_t queue_class);
 void ixa_object_add_listener_bits(ixa_object *o, uint16_t bits);
 void ixa_object_update_listener_bits(ixa_object *o);
+// A play work joining a tree raises the frame and advance events it and
+// its subtree wait for into its new ancestors.
+void ixa_play_work_raise_joined(ixa_play_work *w);
 void ixa_play_work_frame_events(ixa_play_work *w, uint16_t bits);
 void ixa_play_work_render_events(ixa_play_work *w);
 // The pointer and key walks: mouse and key listeners get their events,

@@ -52,18 +52,27 @@ static child_walk walk_of(const ixa_play_work *c, const char *operation) {
   return kRecurse;
 }
 
-void ixa_play_work_check_mouse_event(ixa_play_work *w) {
+// The play work's mouse listeners hear this frame's pointer.
+static void mouse_listeners(ixa_play_work *w) {
   uint16_t bits = own_bits(w);
-  if (bits & IXA_EVENT_MOUSE) {
-    uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, IXA_MOUSE_STATE_SLOT, nullptr);
-    if (newer(w) && pointer_fresh()) ixa_mouse_update_object(&w->header, bits, &word);
-    ixa_object_key_set_integer(&w->header, IXA_MOUSE_STATE_SLOT, (int32_t)word);
-  }
+  if (!(bits & IXA_EVENT_MOUSE)) return;
+  uint32_t word = (uint32_t)ixa_object_key_get_integer(&w->header, IXA_MOUSE_STATE_SLOT, nullptr);
+  if (newer(w) && pointer_fresh()) ixa_mouse_update_object(&w->header, bits, &word);
+  ixa_object_key_set_integer(&w->header, IXA_MOUSE_STATE_SLOT, (int32_t)word);
+}
+
+void ixa_play_work_check_mouse_event(ixa_play_work *w) {
+  mouse_listeners(w);
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) {
     if (c->play_flags & IXA_PLAY_DEAD) continue;
     child_walk walk = walk_of(c, "ixa_play_work_check_mouse_event");
-    if (walk == kRecurse) ixa_play_work_check_mouse_event(c);
-    else if (walk == kButton) ixa_button_update(c, c->src_tag);
+    if (walk == kRecurse) {
+      ixa_play_work_check_mouse_event(c);
+    } else if (walk == kButton) {
+      ixa_button_update(c, c->src_tag);
+      // A button's own listeners (a SimpleButton's click) hear it too.
+      mouse_listeners(c);
+    }
   }
 }
 

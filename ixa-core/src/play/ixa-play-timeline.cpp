@@ -50,11 +50,31 @@ bool ixa_play_work_is_main_level(const ixa_play_work *w) {
   return !w->parent && w->level == 0 && w->depth == 0;
 }
 
+// Interactive display classes: MovieClip, Sprite, TextField, the
+// containers, Loader, SimpleButton and InteractiveObject.
+static bool interactive_type(int32_t type) {
+  return type == IXA_TYPE_MOVIECLIP || type == IXA_TYPE_SPRITE || type == IXA_TYPE_TEXT_FIELD || type == 130 ||
+         type == 131 || type == IXA_TYPE_BUTTON || type == 135;
+}
+
+// An interactive object of the newer dialect is a pointer target of its
+// own, except a loaded movie's root.
+static bool own_pointer_target(const ixa_play_work *w) {
+  return (w->play_flags & IXA_PLAY_NEWER) && !(w->play_flags & IXA_PLAY_ROOT_TIMELINE) &&
+         interactive_type(w->header.type);
+}
+
 void ixa_play_work_init_play_state(ixa_play_work *w) {
   bool quiet = (w->play_flags & (IXA_PLAY_STOPPED | IXA_PLAY_NO_ADVANCE)) != 0;
   w->self_events = quiet ? 0 : IXA_EVENT_ADVANCE;
+  if (own_pointer_target(w)) w->self_events |= IXA_EVENT_MOUSE_BUTTON;
   uint16_t raise = w->self_events & (IXA_EVENT_ADVANCE | IXA_EVENT_FRAME);
   if (raise) ixa_play_work_raise_events(w, raise);
+}
+
+void ixa_play_work_update_clip_event_mask(ixa_play_work *w) {
+  if (ixa_play_work_frame_count(w) <= 1) w->play_flags |= IXA_PLAY_NO_ADVANCE;
+  ixa_play_work_init_play_state(w);
 }
 
 static void become(ixa_play_work *w, int16_t type, int16_t class_index) {
@@ -89,11 +109,9 @@ int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
   bool newer = (w->play_flags & IXA_PLAY_NEWER) != 0;
   switch (ixa_tag_code(tag)) {
     case IXA_TAG_DEFINE_SPRITE: {
-      const ixa_tags *t = ixa_tag_get_tags(tag);
-      if (count_of(t) <= 1) w->play_flags |= IXA_PLAY_NO_ADVANCE;
       if (tag->work && static_cast<ixa_sprite_work *>(tag->work)->scaling_grid)
         w->part_binding = kScalingGridAttached;
-      ixa_play_work_init_play_state(w);
+      ixa_play_work_update_clip_event_mask(w);
       ixa_play_work_set_frame(w, 0);
       return IXA_OK;
     }

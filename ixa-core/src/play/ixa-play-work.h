@@ -269,6 +269,9 @@ void ixa_play_work_deep_stop(ixa_play_work *w);
 void ixa_play_work_deep_play(ixa_play_work *w);
 void ixa_play_work_attach_data(ixa_play_work *w, ixa_data *data);
 void ixa_play_work_init_play_state(ixa_play_work *w);
+// The events a new object waits for: a timeline of at most one frame never
+// advances, then the play state as placement initialises it.
+void ixa_play_work_update_clip_event_mask(ixa_play_work *w);
 // Removes every child and resets the character: members freed, mask
 // links dissolved, member-derived display bits and the timeline bits
 // cleared, the source tag forgotten.

@@ -7,6 +7,7 @@
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
 #include "ixa-clip-methods.h"
+#include "ixa-global.h"
 #include "ixa-global-function.h"
 #include "ixa-library-call.h"
 #include "ixa-log.h"
@@ -176,22 +177,32 @@ static void report_bad_target(const ixa_variant *target, ixa_native_call *call) 
                   member);
 }
 
+static bool function_value(const ixa_variant *target) { return target->tag == IXA_TAG_BUILTIN_METHOD; }
+
+int32_t ixa_action_call_method_core(const ixa_variant *target, ixa_native_call *call) {
+  bool display = ixa_value_is_display_object(target), library = !display && library_class(target);
+  bool function = function_value(target);
+  int32_t status = display    ? call_clip_method(target, call)
+                   : library  ? call_library_method(target, call)
+                   : function ? ixa_function_method(target, call)
+                              : -4;
+  if (status == -4) {
+    if (!display && !library && !function) report_bad_target(target, call);
+    ixa_report_unknown_call_at(ixa_native_call_member(call), call->argc, ixa_variant_get_debug_string(target));
+  }
+  return status;
+}
+
 static int32_t call_method(ixa_action_run *run) {
   if (run->stack.count < 3) ixa_value_stack_push(&run->stack, 3 - run->stack.count);
   alignas(4) char buffer[256];
   ixa_name_ref name;
   ixa_variant_get_name(ixa_value_stack_at(&run->stack, 0), &name, buffer, sizeof buffer);
-  ixa_variant *target = ixa_value_stack_at(&run->stack, 1);
   int32_t argc = argc_at(&run->stack, 2);
   ixa_variant result = {};
   ixa_native_call call;
   fill_call(&call, run, &name, argc, &result);
-  bool display = ixa_value_is_display_object(target), library = !display && library_class(target);
-  int32_t status = display ? call_clip_method(target, &call) : library ? call_library_method(target, &call) : -4;
-  if (status == -4) {
-    if (!display && !library) report_bad_target(target, &call);
-    ixa_report_unknown_call_at(ixa_native_call_member(&call), argc, ixa_variant_get_debug_string(target));
-  }
+  int32_t status = ixa_action_call_method_core(ixa_value_stack_at(&run->stack, 1), &call);
   replace_by_result(&run->stack, argc + 3, &result);
   return settle(status);
 }

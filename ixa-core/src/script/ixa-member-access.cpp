@@ -8,6 +8,7 @@
 #include "ixa-action-run.h"
 #include "ixa-class-table.h"
 #include "ixa-dictionary.h"
+#include "ixa-global.h"
 #include "ixa-log.h"
 #include "ixa-play-work.h"
 #include "ixa-str32.h"
@@ -70,6 +71,8 @@ int32_t ixa_action_get_member_core(ixa_native_call *call, const ixa_variant *tar
   int32_t status = 0;
   if (is_object(target)) {
     status = get_from_object(call, target);
+  } else if (target->tag == IXA_TAG_BUILTIN_METHOD) {
+    status = ixa_function_get(target, call);
   } else if (ixa_member_tolerated(call->name_id)) {
     status = -4;
   } else if (target->tag == IXA_TAG_UNDEFINED) {

@@ -3,6 +3,7 @@
 // root list while nothing holds it in a tree.
 #include "ixa-log.h"
 #include "ixa-movie-work.h"
+#include "ixa-play-events.h"
 #include "ixa-sprite.h"
 
 static const char kModule[] = "ixa-sprite";
@@ -41,6 +42,7 @@ static void link_at(ixa_play_work *container, ixa_play_work *child, int32_t inde
   child->depth = IXA_DEPTH_ROOT;
   child->level = (int16_t)(container->level + 1);
   ixa_play_work_relevel(child);
+  ixa_play_work_raise_joined(child);
 }
 
 void ixa_play_work_set_child_last(ixa_play_work *parent, ixa_play_work *child) {

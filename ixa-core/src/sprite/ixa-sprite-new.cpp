@@ -20,6 +20,7 @@ static ixa_play_work *make_parked(int32_t type) {
   w->header.class_index = (int16_t)(type + IXA_CLASS_OFFSET);
   w->header.object_flags &= (uint16_t)~IXA_OBJ_DYNAMIC;
   w->play_flags |= IXA_PLAY_NEWER | IXA_PLAY_BY_SCRIPT;
+  ixa_play_work_update_clip_event_mask(w);
   if (m) {
     w->instance = ixa_layer_next_instance();
     ixa_play_work_register_unparented(w);

@@ -3,9 +3,11 @@
 // movie whose shapes are host geometry of 10 x 10 pixels.
 #include "ixa-call-fixture.h"
 #include "ixa-display.h"
+#include "ixa-global.h"
 #include "ixa-hit.h"
 #include "ixa-play-events.h"
 #include "ixa-play-fixture.h"
+#include "ixa-sprite.h"
 
 namespace {
 
@@ -172,6 +174,22 @@ TEST_F(MouseFocusTest, HitTestPointAndHitTestObject) {
   EXPECT_FALSE(object(a, c));
   NativeCall other("getBounds", {});
   EXPECT_EQ(ixa_play_work_hit_method(a, &other.call), -4);
+}
+
+// A Sprite made by script is a pointer target of its own, as one placed in
+// the newer dialect is: the shape it holds answers for it.
+TEST_F(MouseFocusTest, AScriptMadeSpriteAnswersForTheShapeItHolds) {
+  Build();
+  NativeCall make("Sprite");
+  ASSERT_EQ(ixa_abc_call_builtin_class(&make.call, 263), 0);
+  auto *sprite = static_cast<ixa_play_work *>(make.result.v.p);
+  ixa_play_work *s = Child(b, "s");
+  ixa_play_work_detach(s);
+  ixa_container_append_child(sprite, s);
+  ixa_play_work_detach(sprite);
+  ixa_container_append_child(Root(), sprite);
+  EXPECT_EQ(Focus(2, 2), sprite);
+  EXPECT_EQ(Focus(102, 52), a) << "the placed ones stay as they were";
 }
 
 }  // namespace

@@ -128,6 +128,35 @@ TEST_F(PlayEventsTest, NoClickIsQueuedWithMouseInputOff) {
   ixa_exec_queue_reset(&Layer()->script_queue);
 }
 
+// Placement gives a newer-dialect interactive object the pointer-target
+// bit of its own; a one-frame sprite never advances, a shape is neither,
+// and a movie's root timeline is no target of its own.
+TEST_F(PlayEventsTest, PlacedObjectsWaitForTheEventsOfTheirKind) {
+  rec.shapes["kinds_shape20"] = {5, {0, 10, 0, 10}};
+  for (bool newer : {false, true}) {
+    SCOPED_TRACE(newer ? "newer" : "older");
+    ixaw::Movie m;
+    m.name = "kinds";
+    m.xmax = 100, m.ymax = 50;
+    if (newer) m.flags |= IXA_DATA_NEWER_SCRIPTS;
+    const float rect[4] = {0, 10, 0, 10};
+    ixaw::Timeline two, one;
+    ixaw::add_frame(two, {});
+    ixaw::add_frame(two, {});
+    ixaw::add_frame(one, {});
+    ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), ixaw::sprite_tag(10, two, strings, false),
+                             ixaw::sprite_tag(11, one, strings, false), Put(strings, 1, 10, "two"),
+                             Put(strings, 2, 11, "one"), Put(strings, 3, 20, "s")});
+    Load(m);
+    const uint16_t target = newer ? IXA_EVENT_MOUSE_BUTTON : 0;
+    EXPECT_EQ(Child(Root(), "two")->self_events, IXA_EVENT_ADVANCE | target);
+    EXPECT_EQ(Child(Root(), "one")->self_events, target);
+    EXPECT_EQ(Child(Root(), "s")->self_events & IXA_EVENT_MOUSE_BUTTON, 0);
+    EXPECT_EQ(Root()->self_events & IXA_EVENT_MOUSE_BUTTON, 0);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
 TEST_F(PlayEventsTest, ChildrenHearOfTheFrameBeforeTheirParents) {
   LoadTree();
   Listen(Root(), "enterFrame");

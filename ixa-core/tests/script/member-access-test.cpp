@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "ixa-action-codes.h"
+#include "ixa-array.h"
+#include "ixa-call-fixture.h"
+#include "ixa-class-methods.h"
+#include "ixa-clip-methods.h"
+#include "ixa-global.h"
 #include "ixa-member-access.h"
 #include "ixa-play-fixture.h"
 #include "ixa-script.h"
@@ -271,6 +276,107 @@ TEST_F(MemberAccessTest, GlobalFunctionsAndLibraryClasses) {
     ixa_name_key after = {after_text.c_str(), 1, 0};
     EXPECT_NE(ixa_object_find_member(&Root()->header, &after), nullptr) << "the script went on";
   }
+}
+
+// The older dialect's functions are its built-in method values: call and
+// apply run that method on thisArg, not on the clip the value was read from.
+TEST_F(MemberAccessTest, CallAndApplyRunAMethodValueOnThisArg) {
+  const int32_t call = ixa_script_name_id("call"), apply = ixa_script_name_id("apply");
+  const std::vector<uint8_t> undefined = {3};
+  struct Case {
+    const char *what;
+    int32_t method;  // read as a variable of the root
+    int32_t member;  // call or apply
+    bool to_clip;    // thisArg: the clip, else none
+    std::vector<std::vector<uint8_t>> args;  // after thisArg
+    int frame;       // of the clip afterwards
+    bool stopped;
+    const char *error;  // the first error logged, or null
+  } cases[] = {
+      {"gotoAndStop.call(clip, 3)", IXA_METHOD_GOTO_AND_STOP, call, true, {Actions::integer(3)}, 2, true, nullptr},
+      {"stop.call(clip)", IXA_METHOD_STOP, call, true, {}, 0, true, nullptr},
+      {"stop.apply(clip)", IXA_METHOD_STOP, apply, true, {}, 0, true, nullptr},
+      {"stop.apply(clip, undefined)", IXA_METHOD_STOP, apply, true, {undefined}, 0, true, nullptr},
+      // The argArray is reported and the method runs without arguments.
+      {"gotoAndStop.apply(clip, 3)", IXA_METHOD_GOTO_AND_STOP, apply, true, {Actions::integer(3)}, 0, false,
+       "Function.apply argArray is not Array(integer(3))"},
+      {"stop.apply(clip, undefined, 1)", IXA_METHOD_STOP, apply, true, {undefined, Actions::integer(1)}, 0, true,
+       "callMethod at function_W [apply:"},
+      {"stop.call()", IXA_METHOD_STOP, call, false, {}, 0, false, "call_method[stop:0x440] object is undefined"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Actions a;
+    a.constants({strings.ref("clip")});
+    if (!c.args.empty()) a.push({c.args.rbegin(), c.args.rend()});
+    if (c.to_clip) a.push({Actions::constant(0)}).action(IXA_ACTION_GET_VARIABLE);
+    a.push({Actions::integer((int32_t)c.args.size() + c.to_clip), Actions::name(c.method)})
+        .action(IXA_ACTION_GET_VARIABLE)
+        .push({Actions::name(c.member)})
+        .action(IXA_ACTION_CALL_METHOD)
+        .action(IXA_ACTION_POP)
+        .end();
+    LoadClipWith(a);
+    ixa_play_work *child = Child(Root(), "clip");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->frame, c.frame);
+    EXPECT_EQ((child->play_flags & IXA_PLAY_STOPPED) != 0, c.stopped);
+    EXPECT_FALSE(Root()->play_flags & IXA_PLAY_STOPPED) << "the root only gave the method";
+    std::vector<IxaReport> errors = host.at(1);
+    if (c.error) {
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors[0].text.find(c.error), std::string::npos) << errors[0].text;
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors[0].text;
+    }
+    ixa_layer_select(nullptr);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// Reading "call" or "apply" of a function gives Function's method value,
+// which reaches the same handler when invoked; apply spreads an Array.
+TEST_F(MemberAccessTest, FunctionsAnswerCallAndApplyAsMethodValues) {
+  LoadClipWith(Actions().end());
+  ixa_play_work *clip = Child(Root(), "clip");
+  ASSERT_NE(clip, nullptr);
+  ixa_variant stop = {}, go = {};
+  ixa_native_method_value(&stop, IXA_TYPE_MOVIECLIP, IXA_METHOD_STOP);
+  ixa_native_method_value(&go, IXA_TYPE_MOVIECLIP, IXA_METHOD_GOTO_AND_STOP);
+  for (const char *member : {"call", "apply"}) {
+    NativeCall read(member);
+    EXPECT_EQ(ixa_action_get_member_core(&read.call, &stop), 0);
+    EXPECT_EQ(read.result.tag, IXA_TAG_BUILTIN_METHOD);
+    EXPECT_EQ(read.result.v.u, 45u | (uint32_t)ixa_script_name_id(member) << 16);
+  }
+  NativeCall length("length");
+  EXPECT_EQ(ixa_action_get_member_core(&length.call, &stop), -4);
+  NativeCall text("toString");
+  EXPECT_EQ(ixa_action_get_member_core(&text.call, &stop), 0);
+  EXPECT_EQ(text.result.v.u & 0xFFFF, (uint32_t)IXA_TYPE_OBJECT);
+
+  ixa_variant clip_value = {};
+  ixa_variant_set_pointer(&clip_value, clip, IXA_TYPE_MOVIECLIP);
+  ixa_object *list = ixa_array_new(0);
+  ixa_variant three = IntArg(3);
+  ixa_array_set_element(list, 0, &three);
+  ixa_variant array = {};
+  ixa_array_set_value(&array, list);
+  NativeCall spread("apply", {clip_value, array});
+  EXPECT_EQ(ixa_function_method(&go, &spread.call), 0);
+  EXPECT_EQ(clip->frame, 2);
+  EXPECT_TRUE(clip->play_flags & IXA_PLAY_STOPPED);
+
+  // stop.call.call(stop, clip): the read method value calls `stop` on clip.
+  clip->play_flags &= ~(uint32_t)IXA_PLAY_STOPPED;
+  NativeCall read("call");
+  ASSERT_EQ(ixa_action_get_member_core(&read.call, &stop), 0);
+  NativeCall twice("call", {stop, clip_value});
+  EXPECT_EQ(ixa_action_call_method_core(&read.result, &twice.call), 0);
+  EXPECT_TRUE(clip->play_flags & IXA_PLAY_STOPPED);
+  EXPECT_TRUE(host.at(1).empty()) << host.at(1)[0].text;
+  NativeCall other("bind", {clip_value});
+  EXPECT_EQ(ixa_function_method(&stop, &other.call), -4);
 }
 
 }  // namespace

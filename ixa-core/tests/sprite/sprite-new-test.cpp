@@ -6,8 +6,10 @@
 #include "ixa-bitmap-data.h"
 #include "ixa-call-fixture.h"
 #include "ixa-display.h"
+#include "ixa-event-listener.h"
 #include "ixa-global.h"
 #include "ixa-graphics.h"
+#include "ixa-play-events.h"
 #include "ixa-play-fixture.h"
 #include "ixa-script-functions.h"
 #include "ixa-sprite.h"
@@ -114,6 +116,46 @@ TEST_F(SpriteNewTest, NewSpritesAndShapesWaitParkedOffTheStage) {
   }
   ixa_play_work *a = New(kSpriteClass), *b = New(kSpriteClass);
   EXPECT_NE(a->instance, b->instance);
+}
+
+// A new object waits for the events a placed one of its kind would: it has
+// no timeline, so it never advances, and the interactive kinds are pointer
+// targets of their own.
+TEST_F(SpriteNewTest, NewObjectsWaitForTheEventsOfTheirKind) {
+  enum { kLoaderClass = 267, kButtonClass = 269 };
+  const struct {
+    const char *name;
+    int32_t class_number;
+    uint16_t events;
+  } kinds[] = {{"Sprite", kSpriteClass, IXA_EVENT_MOUSE_BUTTON},
+               {"Shape", kShapeClass, 0},
+               {"Bitmap", kBitmapClass, 0},
+               {"SimpleButton", kButtonClass, IXA_EVENT_MOUSE_BUTTON},
+               {"Loader", kLoaderClass, IXA_EVENT_MOUSE_BUTTON}};
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.name);
+    ixa_play_work *w = New(k.class_number);
+    EXPECT_EQ(w->self_events, k.events);
+    EXPECT_TRUE(w->play_flags & IXA_PLAY_NO_ADVANCE);
+  }
+}
+
+// A listener added while the object waits off the stage is heard once a
+// container adopts it: the frame events reach it through its new parents.
+TEST_F(SpriteNewTest, AnAdoptedObjectHearsTheFrameEventsItListensTo) {
+  ixa_play_work *holder = New(kSpriteClass), *w = New(kSpriteClass);
+  ixa_variant f = scripts.make(ixaw::Code().op(vmtest::kIncLocalI).u30(7).op(vmtest::kReturnVoid), 1, &w->header);
+  ixa_name_key key = {nullptr, (uint16_t)ixa_script_name_id("enterFrame"), 0};
+  ASSERT_EQ(ixa_event_listener_add(&w->header, &key, &f, false), 0);
+  ixa_play_work_detach(w);
+  ixa_container_append_child(holder, w);
+  ixa_play_work_detach(holder);
+  ixa_container_append_child(Root(), holder);
+  EXPECT_TRUE(Root()->subtree_events & IXA_EVENT_FRAME);
+  host.clear();
+  Tick(1);
+  EXPECT_EQ(host.at(1).size(), 1u);
+  EXPECT_TRUE(host.logged(1, "inc local data not exist(7/")) << "the listener ran";
 }
 
 // `new Sprite()` in a script: the construct opcode over the class value.
