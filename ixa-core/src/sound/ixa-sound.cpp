@@ -44,7 +44,9 @@ typedef struct object_list {
 } object_list;
 
 static struct {
-  int32_t play_count;
+  int32_t play_count;     // records in use or freed in place
+  int32_t play_capacity;  // records the array has room for
+  int32_t play_free_from; // every record below it is in use
   envelope_play *plays;
   object_list sounds;
   object_list channels;
@@ -122,6 +124,12 @@ int32_t ixa_sound_play_character(int32_t character_id, ixa_data *data) {
   return IXA_OK;
 }
 
+static void release_play(envelope_play *p) {
+  *p = envelope_play{};
+  int32_t i = (int32_t)(p - sys.plays);
+  if (i < sys.play_free_from) sys.play_free_from = i;
+}
+
 // Envelope step: one call passes at most one point.
 static void envelope_step(envelope_play *p) {
   const uint8_t *point = p->points + 8 * p->next;
@@ -141,7 +149,7 @@ static void envelope_step(envelope_play *p) {
         p->last_level = next_level;
       }
     }
-    if (++p->next >= p->point_count) *p = envelope_play{};
+    if (++p->next >= p->point_count) release_play(p);
   } else if (p->next == 0 && fabsf(level - p->last_level) > kLevelStep) {
     if (name) ixa_render_sound_fade(name, level, level, at - elapsed);
     p->last_level = level;
@@ -149,11 +157,22 @@ static void envelope_step(envelope_play *p) {
 }
 
 static envelope_play *free_play(void) {
-  for (int32_t i = 0; i < sys.play_count; i++)
-    if (!sys.plays[i].character) return &sys.plays[i];
-  auto *grown = (envelope_play *)ixa_realloc(sys.plays, (int32_t)sizeof(envelope_play) * (sys.play_count + 1));
-  if (!grown) return nullptr;
-  sys.plays = grown;
+  for (int32_t i = sys.play_free_from; i < sys.play_count; i++)
+    if (!sys.plays[i].character) {
+      sys.play_free_from = i + 1;
+      return &sys.plays[i];
+    }
+  // Room doubles: content that starts a sound every tick would otherwise
+  // copy the whole array once per start.
+  if (sys.play_count == sys.play_capacity) {
+    if (sys.play_capacity > INT32_MAX / 2 / (int32_t)sizeof(envelope_play)) return nullptr;
+    int32_t capacity = sys.play_capacity ? 2 * sys.play_capacity : 8;
+    auto *grown = (envelope_play *)ixa_realloc(sys.plays, (int32_t)sizeof(envelope_play) * capacity);
+    if (!grown) return nullptr;
+    sys.plays = grown;
+    sys.play_capacity = capacity;
+  }
+  sys.play_free_from = sys.play_count + 1;
   return &sys.plays[sys.play_count++];
 }
 
@@ -270,6 +289,8 @@ static void trim_lists(void) {
   ixa_free(sys.plays);
   sys.plays = nullptr;
   sys.play_count = 0;
+  sys.play_capacity = 0;
+  sys.play_free_from = 0;
 }
 
 void ixa_sound_system_frame_begin(void) {
@@ -298,7 +319,7 @@ static void remove_layer_objects(object_list *list, int32_t layer_id, const char
 
 void ixa_sound_system_remove_layer(int32_t layer_id) {
   for (int32_t i = 0; i < sys.play_count; i++)
-    if (sys.plays[i].character && sys.plays[i].layer_id == layer_id) sys.plays[i] = envelope_play{};
+    if (sys.plays[i].character && sys.plays[i].layer_id == layer_id) release_play(&sys.plays[i]);
   remove_layer_objects(&sys.sounds, layer_id, "Sound");
   remove_layer_objects(&sys.channels, layer_id, "Sound Channel");
   trim_lists();

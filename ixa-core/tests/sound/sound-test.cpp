@@ -96,6 +96,15 @@ class SoundTest : public IxaMarkerFixture {
     ASSERT_EQ(ixa_event_listener_add(o, &key, &f, false), 0);
   }
 
+  // Whether the sound system's dump, at whatever level it logs, has `part`.
+  bool Dumped(const std::string &part) {
+    host.clear();
+    ixa_sound_system_debug_dump();
+    for (const IxaReport &r : host.reports)
+      if (r.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
   // Frames of the layer clock; the layer stays current for the calls
   // between them.
   void Tick(int n = 1) {
@@ -133,9 +142,7 @@ TEST_F(SoundTest, AnEnvelopePlaysOutOnTheLayerClockAndEndsWithItsLastPoint) {
   rec.trace.clear();
   Tick(30);  // one second at 30 frames a second
   EXPECT_EQ(SoundCalls(), std::vector<std::string>{"sound_fade se 0 1 0.5"});
-  host.clear();
-  ixa_sound_system_debug_dump();
-  EXPECT_FALSE(host.logged(0, "sound sys play 0"));  // the record went with its last point
+  EXPECT_FALSE(Dumped("sound sys play 0"));  // the record went with its last point
 }
 
 TEST_F(SoundTest, ButtonSoundsStartTheirCharactersSound) {
@@ -317,3 +324,25 @@ TEST_F(SoundTest, ALayerThatGoesFreesItsOwnedChannelsAndReportsScriptSounds) {
 }
 
 }  // namespace
+
+// A finished envelope's record is taken by the next start, below the
+// records still playing, so the list does not grow while sounds overlap.
+TEST_F(SoundTest, AFinishedEnvelopesRecordIsTakenByTheNextStart) {
+  ixaw::Movie m;
+  m.xmax = 100, m.ymax = 50;
+  std::vector<ixaw::SoundPoint> two_seconds = {{0, 32768}, {88000, 0}}, quarter = {{0, 32768}, {11000, 0}};
+  ixaw::add_frame(m.root, {ixaw::sound_tag(5, "se", strings), ixaw::start_sound_tag(5, quarter),
+                           ixaw::start_sound_tag(5, two_seconds)});
+  for (int i = 1; i < 15; i++) ixaw::add_frame(m.root, {});
+  ixaw::add_frame(m.root, {ixaw::start_sound_tag(5, quarter), ixaw::start_sound_tag(5, quarter)});
+  for (int i = 0; i < 90; i++) ixaw::add_frame(m.root, {});  // no loop within the test
+  Load(m);
+  ixa_layer_select(Layer());
+  Tick(16);  // the first quarter second is over when frame 15 starts two more
+  EXPECT_TRUE(Dumped("sound sys play 0 ")) << "the finished record, taken again";
+  EXPECT_TRUE(Dumped("sound sys play 1 ")) << "still playing";
+  EXPECT_TRUE(Dumped("sound sys play 2 "));
+  EXPECT_FALSE(Dumped("sound sys play 3 "));
+  Tick(60);
+  EXPECT_FALSE(Dumped("sound sys play ")) << "all played out";
+}
