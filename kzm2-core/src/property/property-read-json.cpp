@@ -44,6 +44,7 @@ struct Level {
   int32_t owner;       // the level whose `last` tracks node's children
   property_node last;
   uint32_t children;     // linked into node, when this level is the owner
+  uint64_t name_bits;    // name_bit of each of those children
   property_node *table;  // the children by name hash, or null (then they are scanned)
   uint32_t table_slots;
   uint32_t table_entries;
@@ -188,8 +189,18 @@ void table_add(uint32_t mode, Level *l, property_node prev, property_node node) 
     table_build(mode, l, l->table_entries + 1);
 }
 
+// Valid names are equal exactly when their texts are, so a child whose bit
+// is not set cannot bear the name: most members need no look-up. An empty
+// text takes every bit, so that the look-up still refuses it.
+uint64_t name_bit(const char *text, uint32_t length) {
+  if (length == 0) return ~0ull;
+  uint32_t mix = length * 31 + (uint8_t)text[0] + 7u * (uint8_t)text[length - 1];
+  return 1ull << (mix & 63);
+}
+
 bool has_child(property_error_context *ctx, Reader *r, const Level *owner, const char *text,
                uint32_t length) {
+  if (!(owner->name_bits & name_bit(text, length))) return false;
   property_nodename temp;
   if (nodename_create_temp(ctx, r->mode, &temp, text, length) < 0) return false;
   if (!owner->table) {
@@ -230,6 +241,7 @@ property_node add_node(property_error_context *ctx, Reader *r, int32_t index, co
   node_insert_child(r->mode, container->node, node, prev, nullptr);
   owner->last = node;
   ++owner->children;
+  owner->name_bits |= name_bit(text, length);
   table_add(r->mode, owner, prev, node);
   return node;
 }
