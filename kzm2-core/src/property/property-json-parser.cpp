@@ -114,13 +114,23 @@ const uint8_t *skip_space(const uint8_t *c, const uint8_t *end) {
   return c;
 }
 
-// The next byte that is not white space, taken.
-int32_t next_byte(Parser *p) {
+int32_t next_byte_after_space(Parser *p) {
   for (;;) {
     p->cur = skip_space(p->cur, p->end);
     if (p->cur < p->end) return *p->cur++;
     TRY(refill(p));
   }
+}
+
+// The next byte that is not white space, taken; inline for the common cases
+// where at most one blank comes first (" : ", ", ").
+inline int32_t next_byte(Parser *p) {
+  const uint8_t *c = p->cur;
+  if (p->end - c >= 2) {
+    if (!is_space(c[0])) return p->cur = c + 1, c[0];
+    if (!is_space(c[1])) return p->cur = c + 2, c[1];
+  }
+  return next_byte_after_space(p);
 }
 
 int32_t take_four(Parser *p, char *out) {
@@ -200,6 +210,24 @@ bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
   if (run > (size_t)(capacity - *n)) run = (size_t)(capacity - *n);
   char *out = buffer + *n;
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step; the piece has room for each step's whole store.
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  const __m128i control = _mm_set1_epi8(0x1f);
+  while (run - i >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+    __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
+    uint32_t mask = (uint32_t)_mm_movemask_epi8(stop);
+    if (mask) {
+      i += (size_t)__builtin_ctz(mask);
+      run = i;
+      break;
+    }
+    i += 16;
+  }
+#endif
   for (; i < run; ++i) {
     uint8_t c = bytes[i];
     if (c < 0x20 || c == '"' || c == '\\') break;
