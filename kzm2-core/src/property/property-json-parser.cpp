@@ -133,6 +133,8 @@ inline int32_t next_byte(Parser *p) {
   return next_byte_after_space(p);
 }
 
+// Across the stretch's end through the stream's own read, which asks the
+// callback for just the missing bytes, as the reader always did.
 int32_t take_four(Parser *p, char *out) {
   if (p->end - p->cur >= 4) {
     std::memcpy(out, p->cur, 4);
