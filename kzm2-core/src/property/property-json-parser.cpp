@@ -1,7 +1,10 @@
-// Recursive JSON parser of property documents: reads the input stream byte
-// by byte and reports objects, arrays, typed numbers and string pieces
+// Recursive JSON parser of property documents: walks the input stream's
+// buffered bytes and reports objects, arrays, typed numbers and string pieces
 // through the event table, one stack frame per nesting level.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kzm-error.h"
 #include "kzm-std-number.h"
@@ -28,7 +31,10 @@ struct Parser {
   const json_events *events;
   void *user;
   property_istream *stream;
-  int32_t consumed;
+  int32_t consumed;      // taken from the stream before `start`
+  const uint8_t *start;  // the buffered stretch of the ring the cursor walks
+  const uint8_t *cur;    // bytes before it are taken but not yet consumed
+  const uint8_t *end;
 };
 
 // How an element looks to its array's classification.
@@ -53,45 +59,92 @@ int32_t report(Parser *p, int32_t depth, const Slot &slot, int32_t kind, const j
   return after_event(p);
 }
 
+// The parser walks the buffered bytes with its own cursor and tells the
+// stream what it took only when it needs more: the ring's bookkeeping per
+// byte cost more than the parsing.
+void settle(Parser *p) {
+  uint32_t taken = (uint32_t)(p->cur - p->start);
+  property_istream_consume(p->stream, taken);
+  p->consumed += (int32_t)taken;
+  uint32_t run;
+  p->start = p->cur = property_istream_run(p->stream, 0, &run);
+  p->end = p->start + run;
+}
+
+// Once the cursor reached the end of its stretch: 0 with bytes ahead of
+// the cursor, or the stream's end or failure.
+int32_t refill(Parser *p) {
+  settle(p);
+  if (p->cur < p->end) return 0;
+  int32_t c = property_istream_peekc(p->stream, 0);
+  if (c < 0) return c;
+  settle(p);
+  return 0;
+}
+
+int32_t peek_byte(Parser *p) {
+  if (p->cur == p->end) TRY(refill(p));
+  return *p->cur;
+}
+
 int32_t take_byte(Parser *p) {
-  int32_t c = property_istream_getc(p->stream);
-  if (c >= 0) ++p->consumed;
-  return c;
+  if (p->cur == p->end) TRY(refill(p));
+  return *p->cur++;
 }
 
 bool is_space(int32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-// Takes the buffered white space ahead.
-void skip_buffered_space(Parser *p) {
-  uint32_t run;
-  const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
-  uint32_t i = 0;
-  // Indentation comes in long runs of blanks: eight at a time.
-  while (i < run) {
-    uint64_t word;
-    if (i + 8 <= run && (std::memcpy(&word, bytes + i, 8), word == 0x2020202020202020ull)) {
-      i += 8;
-      continue;
-    }
-    if (!is_space(bytes[i])) break;
-    ++i;
+// The first byte from c on that is not white space, or end.
+const uint8_t *skip_space(const uint8_t *c, const uint8_t *end) {
+  if (c < end && !is_space(*c)) return c;
+#if defined(__SSE2__)
+  // Indentation comes in long runs: sixteen bytes a step.
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  while (end - c >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+    __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    uint32_t other = ~(uint32_t)_mm_movemask_epi8(space) & 0xffffu;
+    if (other) return c + __builtin_ctz(other);
+    c += 16;
   }
-  property_istream_consume(p->stream, i);
-  p->consumed += (int32_t)i;
+#endif
+  while (c < end && is_space(*c)) ++c;
+  return c;
 }
 
-// The next byte that is not white space, taken.
-int32_t next_byte(Parser *p) {
+int32_t next_byte_after_space(Parser *p) {
   for (;;) {
-    skip_buffered_space(p);
-    int32_t c = take_byte(p);
-    if (c < 0 || !is_space(c)) return c;
+    p->cur = skip_space(p->cur, p->end);
+    if (p->cur < p->end) return *p->cur++;
+    TRY(refill(p));
   }
 }
 
+// The next byte that is not white space, taken; inline for the common cases
+// where at most one blank comes first (" : ", ", ").
+inline int32_t next_byte(Parser *p) {
+  const uint8_t *c = p->cur;
+  if (p->end - c >= 2) {
+    if (!is_space(c[0])) return p->cur = c + 1, c[0];
+    if (!is_space(c[1])) return p->cur = c + 2, c[1];
+  }
+  return next_byte_after_space(p);
+}
+
+// Across the stretch's end through the stream's own read, which asks the
+// callback for just the missing bytes, as the reader always did.
 int32_t take_four(Parser *p, char *out) {
+  if (p->end - p->cur >= 4) {
+    std::memcpy(out, p->cur, 4);
+    p->cur += 4;
+    return 0;
+  }
+  settle(p);
   TRY(property_istream_read(p->stream, out, 4));
   p->consumed += 4;
+  settle(p);
   return 0;
 }
 
@@ -154,18 +207,35 @@ int32_t read_escape(Parser *p, uint8_t *out) {
 // quote, backslash or control byte), up to the piece's capacity: whether
 // any came.
 bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
-  uint32_t run;
-  const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
-  if (run > (uint32_t)(capacity - *n)) run = (uint32_t)(capacity - *n);
+  const uint8_t *bytes = p->cur;
+  size_t run = (size_t)(p->end - bytes);
+  if (run > (size_t)(capacity - *n)) run = (size_t)(capacity - *n);
   char *out = buffer + *n;
-  uint32_t i = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step; the piece has room for each step's whole store.
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  const __m128i control = _mm_set1_epi8(0x1f);
+  while (run - i >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+    __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
+    uint32_t mask = (uint32_t)_mm_movemask_epi8(stop);
+    if (mask) {
+      i += (size_t)__builtin_ctz(mask);
+      run = i;
+      break;
+    }
+    i += 16;
+  }
+#endif
   for (; i < run; ++i) {
     uint8_t c = bytes[i];
     if (c < 0x20 || c == '"' || c == '\\') break;
     out[i] = (char)c;
   }
-  property_istream_consume(p->stream, i);
-  p->consumed += (int32_t)i;
+  p->cur += i;
   *n += (int32_t)i;
   return i > 0;
 }
@@ -179,7 +249,7 @@ int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, vo
   for (;;) {
     if (n == capacity) {
       if (carried == 0) {
-        int32_t c = property_istream_peekc(p->stream, 0);
+        int32_t c = peek_byte(p);
         if (c < 0) return c;
         if (c == '"') {
           take_byte(p);
@@ -254,7 +324,25 @@ bool token_has_fraction(const char *token) {
   return false;
 }
 
+// Up to nine decimal digits without a leading zero: a 32-bit value that
+// the text functions below would read just so, taken without them.
+bool read_short_decimal(const char *token, int32_t length, int32_t *out) {
+  bool negative = token[0] == '-';
+  const char *digits = token + negative;
+  int32_t count = length - negative;
+  if (count < 1 || count > 9 || (digits[0] == '0' && count > 1)) return false;
+  int32_t v = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t worth = (uint32_t)(uint8_t)digits[i] - '0';
+    if (worth > 9) return false;
+    v = v * 10 + (int32_t)worth;
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
 int32_t classify_number(const char *token, int32_t length, json_value *value) {
+  if (read_short_decimal(token, length, &value->u.s32)) return JSON_KIND_S32;
   if (token_has_fraction(token)) {
     char *end = nullptr;
     value->u.d = std_strtod(token, &end);
@@ -284,20 +372,16 @@ int32_t read_number(Parser *p, int32_t first, json_value *value) {
   int32_t length = 0;
   token[length++] = (char)first;
   for (;;) {
-    uint32_t run;
-    const uint8_t *bytes = property_istream_run(p->stream, 0, &run);
-    uint32_t i = 0;
-    while (i < run && !ends_number(bytes[i]) && length < JSON_NUMBER_MAX)
-      token[length++] = (char)bytes[i++];
-    property_istream_consume(p->stream, i);
-    p->consumed += (int32_t)i;
-    if (i < run) {
-      if (ends_number(bytes[i])) break;
+    const uint8_t *c = p->cur, *end = p->end;
+    while (c < end && !ends_number(*c) && length < JSON_NUMBER_MAX) token[length++] = (char)*c++;
+    p->cur = c;
+    if (c < end) {
+      if (ends_number(*c)) break;
       return kNumber;
     }
-    int32_t c = property_istream_peek_byte(p->stream, 0);
-    if (c < 0) return c;
-    if (ends_number(c)) break;
+    int32_t next = peek_byte(p);
+    if (next < 0) return next;
+    if (ends_number(next)) break;
     if (length == JSON_NUMBER_MAX) return kNumber;
     token[length++] = (char)take_byte(p);
   }
@@ -484,7 +568,8 @@ int32_t parse_value(Parser *p, int32_t depth, int32_t first, const Slot &slot, S
 extern "C" {
 
 int32_t json_parse_document(property_error_context *ctx, const json_events *events, void *user) {
-  Parser p = {ctx, events, user, events->stream, 0};
+  Parser p = {ctx, events, user, events->stream, 0, nullptr, nullptr, nullptr};
+  settle(&p);
   Slot top = {nullptr, 0, JSON_NAME_NODE, events->member_value};
   int32_t c = next_byte(&p);
   int32_t r = c;
@@ -496,6 +581,7 @@ int32_t json_parse_document(property_error_context *ctx, const json_events *even
   } else if (c >= 0) {
     r = kSyntax;
   }
+  settle(&p);
   if (r < 0) {
     if (ctx->code >= 0) property_error_set(ctx, r);
     return ctx->code;

@@ -21,6 +21,28 @@ int32_t stream_result(property_error_context *ctx, int32_t rc) {
   return rc < 0 ? property_error_set(ctx, rc) : 0;
 }
 
+// What the reader asks of a node's type at every node, looked up once.
+struct TypeLayout {
+  bool valid;
+  int8_t binary_class;
+  uint8_t size;
+  uint8_t swap_size;
+};
+
+struct LayoutTable {
+  TypeLayout rows[256];
+  LayoutTable() {
+    for (uint32_t type = 0; type < 256; ++type)
+      rows[type] = {property_type_valid(type) != 0, (int8_t)property_binary_class(type),
+                    (uint8_t)property_type_size(type), (uint8_t)property_type_swap_size(type)};
+  }
+};
+
+// The type table is constant data, ready before this one is built.
+const LayoutTable kLayouts;
+
+const TypeLayout &layout_of(uint32_t type) { return kLayouts.rows[type & 0xff]; }
+
 int32_t istream_bytes(void *stream, void *buffer, uint32_t size) {
   return property_istream_read(static_cast<property_istream *>(stream), buffer, size);
 }
@@ -111,7 +133,7 @@ int32_t place_node(MetaReader *r, property_node node) {
 // One entry; a node that cannot be placed is released before it is linked.
 int32_t read_entry(MetaReader *r, uint32_t type) {
   if (r->closed) return fail(r->ctx, KZM_PROP_BIN_METADATA);
-  if (!property_type_valid(type))
+  if (!layout_of(type).valid)
     return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_TYPE),
                               (int32_t)type);
   bool attribute = type == PROPERTY_BINARY_ATTRIBUTE;
@@ -181,6 +203,20 @@ struct DataReader {
   uint32_t pairs_left; // of pair_word
 };
 
+// The next n bytes of the declared section when the ring holds them in one
+// stretch (the caller consumes them), else null: values are read in place
+// without the stream's copy.
+const uint8_t *buffered(DataReader *r, uint32_t n) {
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(r->in, 0, &run);
+  return run >= n && r->length - r->used >= n ? bytes : nullptr;
+}
+
+void consume(DataReader *r, uint32_t n) {
+  property_istream_consume(r->in, n);
+  r->used += n;
+}
+
 // Exactly n bytes of the declared section into buffer.
 int32_t take(DataReader *r, void *buffer, uint32_t n) {
   if (r->length - r->used < n) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
@@ -191,9 +227,15 @@ int32_t take(DataReader *r, void *buffer, uint32_t n) {
 }
 
 int32_t take_word(DataReader *r, uint32_t *word) {
-  uint8_t b[4];
-  int32_t rc = take(r, b, 4);
-  if (rc < 0) return rc;
+  uint8_t copy[4];
+  const uint8_t *b = buffered(r, 4);
+  if (b) {
+    consume(r, 4);
+  } else {
+    int32_t rc = take(r, copy, 4);
+    if (rc < 0) return rc;
+    b = copy;
+  }
   *word = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
   return 0;
 }
@@ -219,7 +261,7 @@ int32_t read_pair_value(DataReader *r, property_node node) {
   }
   uint32_t half = (r->pair_word >> (16 * --r->pairs_left)) & 0xffff;
   uint8_t value[2] = {(uint8_t)(half >> 8), (uint8_t)half};
-  if (property_type_swap_size(node->type) == 2) {
+  if (layout_of(node->type).swap_size == 2) {
     uint16_t number = (uint16_t)half;
     std::memcpy(value, &number, 2);
   }
@@ -228,16 +270,37 @@ int32_t read_pair_value(DataReader *r, property_node node) {
 
 int32_t read_fixed_value(DataReader *r, property_node node) {
   uint8_t bytes[32];
-  uint32_t size = (uint32_t)property_type_size(node->type);
-  if (take(r, bytes, property_round4(size)) < 0) return r->ctx->code;
-  property_binary_swap(bytes, bytes, size, property_type_swap_size(node->type));
+  const TypeLayout &layout = layout_of(node->type);
+  uint32_t size = layout.size, padded = property_round4(size);
+  const uint8_t *in = buffered(r, padded);
+  if (in) {
+    consume(r, padded);
+  } else {
+    if (take(r, bytes, padded) < 0) return r->ctx->code;
+    in = bytes;
+  }
+  property_binary_swap(bytes, in, size, layout.swap_size);
   return store(r, node, bytes, size);
+}
+
+// The zero bytes after a counted value.
+int32_t skip_padding(DataReader *r, uint32_t pad) {
+  uint32_t padding;
+  r->used += pad;
+  if (pad == 0) return 0;
+  uint32_t run;
+  property_istream_run(r->in, 0, &run);
+  if (run >= pad) {
+    property_istream_consume(r->in, pad);
+    return 0;
+  }
+  return stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding));
 }
 
 // The count is checked against the value limit and the rest of the section
 // before the node's storage is touched.
 int32_t read_counted_value(DataReader *r, property_node node) {
-  uint32_t n, padding;
+  uint32_t n;
   if (take_word(r, &n) < 0) return r->ctx->code;
   if (n > PROPERTY_MAX_VALUE_SIZE)
     return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_SIZE), (int32_t)n,
@@ -247,15 +310,14 @@ int32_t read_counted_value(DataReader *r, property_node node) {
   if (n == 0) return 0;
   uint8_t *value = static_cast<uint8_t *>(node_value(node));
   if (take(r, value, n) < 0) return r->ctx->code;
-  property_binary_swap(value, value, n, property_type_swap_size(node->type));
+  uint32_t swap_size = layout_of(node->type).swap_size;
+  if (swap_size > 1) property_binary_swap(value, value, n, (int32_t)swap_size);
   std::memset(value + n, 0, property_round4(n) - n);
-  uint32_t pad = property_round4(n) - n;
-  r->used += pad;
-  return stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding));
+  return skip_padding(r, property_round4(n) - n);
 }
 
 int32_t read_value(DataReader *r, property_node node) {
-  switch (property_binary_class(node->type)) {
+  switch (layout_of(node->type).binary_class) {
     case PROPERTY_BINARY_BYTE:
       return read_byte_value(r, node);
     case PROPERTY_BINARY_PAIR:

@@ -2,6 +2,7 @@
 // Arrays are held aside while they may still become one typed array node,
 // so the document never holds element nodes that a conversion would throw
 // away, and a buffer sized by the size pass is enough for the read.
+#include <cstddef>
 #include <cstring>
 
 #include "kzm-error.h"
@@ -44,6 +45,7 @@ struct Level {
   int32_t owner;       // the level whose `last` tracks node's children
   property_node last;
   uint32_t children;     // linked into node, when this level is the owner
+  uint64_t name_bits;    // name_bit of each of those children
   property_node *table;  // the children by name hash, or null (then they are scanned)
   uint32_t table_slots;
   uint32_t table_entries;
@@ -66,6 +68,8 @@ struct Reader {
   uint8_t *stage;
   uint32_t stage_used;
   uint32_t stage_capacity;
+  uint32_t levels_ready; // levels and name buffers set up so far, from 0
+  uint32_t names_ready;
   Level levels[kLevels];
   NameBuffer names[kNames];
   uint8_t stage_inline[kInlineStage];
@@ -102,13 +106,24 @@ const char *store_name_piece(property_error_context *ctx, NameBuffer *b, const c
   return text;
 }
 
+// Levels and name buffers are set up when a document first reaches their
+// depth: most documents are shallow, and small ones are read often.
+NameBuffer *name_buffer(Reader *r, uint32_t depth) {
+  for (; r->names_ready <= depth; ++r->names_ready) {
+    NameBuffer *b = &r->names[r->names_ready];
+    b->heap_text = nullptr;
+    b->capacity = kInlineName;
+  }
+  return &r->names[depth];
+}
+
 const char *member_name_piece(property_error_context *ctx, int32_t depth, const char *,
                               const char *piece, int32_t offset, int32_t length_after,
                               int32_t *name_kind, void *user) {
   Reader *r = reader_of(user);
   if (json_check_name(ctx, depth > 0, r->extended, name_kind, piece, offset, length_after) < 0)
     return nullptr;
-  return store_name_piece(ctx, &r->names[depth], piece, offset, length_after);
+  return store_name_piece(ctx, name_buffer(r, (uint32_t)depth), piece, offset, length_after);
 }
 
 const char *element_name(property_error_context *, int32_t, const char *array_name, void *) {
@@ -188,8 +203,18 @@ void table_add(uint32_t mode, Level *l, property_node prev, property_node node) 
     table_build(mode, l, l->table_entries + 1);
 }
 
+// Valid names are equal exactly when their texts are, so a child whose bit
+// is not set cannot bear the name: most members need no look-up. An empty
+// text takes every bit, so that the look-up still refuses it.
+uint64_t name_bit(const char *text, uint32_t length) {
+  if (length == 0) return ~0ull;
+  uint32_t mix = length * 31 + (uint8_t)text[0] + 7u * (uint8_t)text[length - 1];
+  return 1ull << (mix & 63);
+}
+
 bool has_child(property_error_context *ctx, Reader *r, const Level *owner, const char *text,
                uint32_t length) {
+  if (!(owner->name_bits & name_bit(text, length))) return false;
   property_nodename temp;
   if (nodename_create_temp(ctx, r->mode, &temp, text, length) < 0) return false;
   if (!owner->table) {
@@ -230,6 +255,7 @@ property_node add_node(property_error_context *ctx, Reader *r, int32_t index, co
   node_insert_child(r->mode, container->node, node, prev, nullptr);
   owner->last = node;
   ++owner->children;
+  owner->name_bits |= name_bit(text, length);
   table_add(r->mode, owner, prev, node);
   return node;
 }
@@ -430,9 +456,17 @@ int32_t ready(property_error_context *ctx, Reader *r, int32_t index) {
 
 // ---- events ----
 
-void open_object(Level *l, property_node node, int32_t index) {
+Level *clear_level(Reader *r, uint32_t index) {
+  for (; r->levels_ready <= index; ++r->levels_ready)
+    std::memset(&r->levels[r->levels_ready], 0, sizeof(Level));
+  Level *l = &r->levels[index];
   drop_table(l);
   std::memset(l, 0, sizeof *l);
+  return l;
+}
+
+void open_object(Reader *r, int32_t index, property_node node) {
+  Level *l = clear_level(r, (uint32_t)index);
   l->node = node;
   l->owner = index;
 }
@@ -440,14 +474,14 @@ void open_object(Level *l, property_node node, int32_t index) {
 int32_t on_object_start(property_error_context *ctx, Reader *r, int32_t depth, const char *name,
                         int32_t name_length, int32_t name_kind) {
   if (depth < 0) {
-    open_object(&r->levels[0], nullptr, 0);
+    open_object(r, 0, nullptr);
     return 0;
   }
   if (name_kind != JSON_NAME_NODE) return fail(ctx, KZM_PROP_JSON_LITERAL);
   if (ready(ctx, r, depth) < 0) return ctx->code;
   property_node node = add_node(ctx, r, depth, name, (uint32_t)name_length);
   if (!node) return ctx->code;
-  open_object(&r->levels[depth + 1], node, depth + 1);
+  open_object(r, depth + 1, node);
   return 0;
 }
 
@@ -460,9 +494,7 @@ int32_t on_array_start(property_error_context *ctx, Reader *r, int32_t depth, co
       check_member(ctx, r, container, name, (uint32_t)name_length) < 0)
     return ctx->code;
   if (!(container->is_array && container->staging)) r->stage_used = 0;
-  Level *l = &r->levels[depth + 1];
-  drop_table(l);
-  std::memset(l, 0, sizeof *l);
+  Level *l = clear_level(r, (uint32_t)depth + 1);
   l->is_array = true;
   l->staging = true;
   l->name = name;
@@ -545,9 +577,9 @@ void on_value(property_error_context *ctx, int32_t depth, const char *name, int3
 }
 
 void release_buffers(Reader *r) {
-  for (Level &l : r->levels) drop_table(&l);
-  for (NameBuffer &b : r->names)
-    if (b.heap_text) kzm_heap_free(b.heap_text);
+  for (uint32_t i = 0; i < r->levels_ready; ++i) drop_table(&r->levels[i]);
+  for (uint32_t i = 0; i < r->names_ready; ++i)
+    if (r->names[i].heap_text) kzm_heap_free(r->names[i].heap_text);
   if (r->stage != r->stage_inline) kzm_heap_free(r->stage);
 }
 
@@ -578,13 +610,12 @@ int32_t json_attribute_text(int32_t kind, const json_value *value, char *buffer)
 property_node property_read_json(property_error_context *ctx, property prop, property_istream *in,
                                  uint32_t *consumed) {
   Reader r;
-  std::memset(&r, 0, sizeof r);
+  std::memset(&r, 0, offsetof(Reader, levels));
   r.heap = &prop->heap;
   r.mode = node_mode(property_heap_anchor(r.heap));
   r.extended = r.mode != 0;
   r.stage = r.stage_inline;
   r.stage_capacity = kInlineStage;
-  for (NameBuffer &b : r.names) b.capacity = kInlineName;
   json_events events = {member_name_piece, element_name, nullptr, on_value, on_value, in};
   int32_t result = json_parse_document(ctx, &events, &r);
   release_buffers(&r);

@@ -230,6 +230,7 @@ TEST_F(JsonFormat, ReaderEdgeCases) {
       {"{\"a\": {\"b\": [1, 2, 3]}}", "a:void (b:s32[]=[1, 2, 3])", 0},
       {"{\"a\": {\"b\": [1, \"x\"]}}", "a:void (b:s32=1, b:str=\"x\")", 0},
       {"{\"a\": {\"b\": []}}", "a:void (b:void)", 0},
+      {"{\"a\": {\"ab\": 1, \"ha\": 2}}", "a:void (ab:s32=1, ha:s32=2)", 0},
       {"{\"a\": [1, \"x\"]}", nullptr, KZM_PROP_JSON_ARRAYROOT},
       {"{\"a\": [1, 2]}", "a:s32[]=[1, 2]", 0},
       {"{\"a\": []}", "a:void", 0},
@@ -256,6 +257,8 @@ TEST_F(JsonFormat, ReaderRefusals) {
       {"{\"a\": {\"b\": 1, \"b\": [2]}}", nullptr, KZM_PROP_JSON_DUPNAME},
       {"{\"a\": {\"b\": [1, \"x\"], \"b\": 2}}", nullptr, KZM_PROP_JSON_DUPNAME},
       {"{\"a\": {\"b\": {}, \"b\": {}}}", nullptr, KZM_PROP_JSON_DUPNAME},
+      // "ab" and "ha" share the sibling mask's bit: only the real look-up tells.
+      {"{\"a\": {\"ab\": 1, \"ha\": 2, \"ab\": 3}}", nullptr, KZM_PROP_JSON_DUPNAME},
       {"{\"a\": 1, \"b\": [2]}", nullptr, KZM_PROP_JSON_DUPROOT},
       {"{\"a\": 1, \"b\": {}}", nullptr, KZM_PROP_JSON_DUPROOT},
       {"{\"a\": [{\"x\": 1}]}", nullptr, KZM_PROP_JSON_ARRAYROOT},
