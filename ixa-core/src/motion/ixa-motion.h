@@ -4,6 +4,7 @@
 #ifndef IXA_MOTION_H
 #define IXA_MOTION_H
 
+#include <math.h>
 #include <stdint.h>
 
 #include "ixa-native-call.h"
@@ -16,6 +17,9 @@ enum {
   IXA_NAME_COLOR_MATRIX_FILTER = 2841,
   IXA_NAME_DROP_SHADOW_FILTER = 2938
 };
+
+// Keyframes keep rotations in radians and skews in degrees.
+static const float IXA_RADIANS_PER_DEGREE = 2.0f * (float)M_PI / 360.0f;
 
 // Keyframe flags A.
 enum {
