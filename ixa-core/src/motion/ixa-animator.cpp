@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-error.h"
 #include "ixa-filter-class.h"
 #include "ixa-geom-objects.h"
@@ -22,7 +23,7 @@
 static const char kClass[] = "Animator3D";
 static const char kBaseClass[] = "AnimatorBase";
 
-enum { kErrorNullObject = 1009 };
+enum { kErrorNullObject = 1009, kAnimatorBaseClass = 296 };
 
 // One entry per parent clip.
 typedef struct registry_entry {
@@ -503,6 +504,11 @@ static int32_t process_current_frame(ixa_native_call *call) {
   int32_t status = process(parent, a, bool_arg(call, 2), bool_arg(call, 3));
   ixa_variant_set_integer(call->result, status);
   return 0;
+}
+
+int32_t ixa_animator_static_get(ixa_native_call *call) {
+  static const char *const kStatics[] = {"registerParentFrameHandler", "processCurrentFrame"};
+  return ixa_static_methods(call, kAnimatorBaseClass, kStatics);
 }
 
 int32_t ixa_animator_static(ixa_native_call *call) {
