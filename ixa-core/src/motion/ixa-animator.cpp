@@ -229,15 +229,13 @@ static ixaMatrix scale_skew(const ixa_keyframe *k, const float *point) {
   return ixaMatrix{sx * sc[3], sx * sc[2], -sy * sc[0], sy * sc[1], (1 - sx) * point[0], (1 - sy) * point[1]};
 }
 
-static float angle_of(const ixa_keyframe *k, uint8_t bit, float angle) { return (k->flags_b & bit) ? angle : 0.0f; }
-
 // The keyframe's rotation about the transformation point, which lands on
 // initial position + keyframe position.
 static void motion_matrix(float *out, const ixa_animator *a, const ixa_keyframe *k) {
   float m[16];
   ixa_m44_identity(m);
-  ixa_matrix44_from_euler(m, m, angle_of(k, IXA_KEY_ROTATION_X, k->rotation_x),
-                          angle_of(k, IXA_KEY_ROTATION_Y, k->rotation_y), angle_of(k, IXA_KEY_ROTATION_Z, k->rotation_z));
+  // An unset rotation is 0, so one rule covers each axis alone and any mix.
+  ixa_matrix44_from_euler(m, m, k->rotation_x, k->rotation_y, k->rotation_z);
   m[12] = a->initial[0] + k->x;
   m[13] = a->initial[1] + k->y;
   m[14] = a->initial[2] + k->z;
