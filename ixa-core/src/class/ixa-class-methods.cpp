@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "ixa-object.h"
+#include "ixa-script.h"
 #include "ixa-str32.h"
 
 enum {
@@ -192,6 +193,15 @@ void ixa_native_method_value(ixa_variant *result, int32_t class_id, int32_t name
   variant_object_free(result);
   result->tag = IXA_TAG_BUILTIN_METHOD;
   result->v.u = (uint32_t)(uint16_t)class_id | (uint32_t)(uint16_t)name_id << 16;
+}
+
+int32_t ixa_static_method_get(ixa_native_call *call, int32_t class_number, const char *const *names, int32_t count) {
+  for (int32_t i = 0; i < count; i++) {
+    if (!ixa_native_call_named(call, names[i])) continue;
+    ixa_native_method_value(call->result, class_number, ixa_script_name_id(names[i]));
+    return 0;
+  }
+  return -4;
 }
 
 static int32_t find_from(int32_t class_id, ixa_native_call *call, const char *name) {

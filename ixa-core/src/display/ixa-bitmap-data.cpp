@@ -147,3 +147,16 @@ uint32_t ixa_bitmap_data_vector_length(double width, double height) {
   double n = floor(width) * floor(height);
   return n >= (double)UINT32_MAX ? UINT32_MAX : (uint32_t)n;
 }
+
+int32_t ixa_bitmap_data_channel_get(ixa_native_call *call) {
+  static const struct {
+    const char *name;
+    int32_t value;
+  } kChannels[] = {{"RED", IXA_CHANNEL_RED}, {"GREEN", IXA_CHANNEL_GREEN}, {"BLUE", IXA_CHANNEL_BLUE}, {"ALPHA", IXA_CHANNEL_ALPHA}};
+  for (const auto &c : kChannels) {
+    if (!ixa_native_call_named(call, c.name)) continue;
+    ixa_variant_set_integer(call->result, c.value);
+    return 0;
+  }
+  return -4;
+}

@@ -8,9 +8,12 @@
 
 #include "ixa-data.h"
 #include "ixa-image-record.h"
+#include "ixa-native-call.h"
 
 // The BitmapDataChannel constants.
 enum { IXA_CHANNEL_RED = 1, IXA_CHANNEL_GREEN = 2, IXA_CHANNEL_BLUE = 4, IXA_CHANNEL_ALPHA = 8 };
+// The BitmapDataChannel statics read on the class value; -4 for other names.
+int32_t ixa_bitmap_data_channel_get(ixa_native_call *call);
 
 typedef struct ixa_bitmap_data {
   uint32_t count;  // holders in steps of 2

@@ -4,6 +4,8 @@
 #include "ixa-array.h"
 #include "ixa-button.h"
 #include "ixa-bytearray.h"
+#include "ixa-bitmap-data.h"
+#include "ixa-class-methods.h"
 #include "ixa-class-table.h"
 #include "ixa-date.h"
 #include "ixa-error.h"
@@ -32,6 +34,7 @@
 #include "ixa-text-format.h"
 #include "ixa-string-class.h"
 #include "ixa-timer.h"
+#include "ixa-tween.h"
 #include "ixa-xml.h"
 #include "ixa-xmlctrl.h"
 
@@ -93,6 +96,11 @@ enum {
   kContext3dTextureFormat = 340,
   kContext3dProgramType = 341,
   kContext3dVertexFormat = 342,
+  kAnimatorBase = 296,
+  kSecurity = 327,
+  kBitmapDataChannel = 337,
+  kVoraziv3 = 350,
+  kSystem = 352,
   kOrientation3d = 355
 };
 
@@ -174,6 +182,12 @@ int32_t ixa_abc_call_builtin_class(ixa_native_call *call, int32_t class_number) 
 // The static member handler of a class, or null when it has none.
 typedef int32_t (*static_getter)(ixa_native_call *call);
 
+// Security's one static method; policy files are never fetched.
+static int32_t security_get(ixa_native_call *call) {
+  static const char *const kStatics[] = {"loadPolicyFile"};
+  return ixa_static_methods(call, kSecurity, kStatics);
+}
+
 static static_getter getter_of(int32_t n) {
   switch (n) {
     case kArray: return ixa_array_static_get;
@@ -207,6 +221,11 @@ static static_getter getter_of(int32_t n) {
     case 326: return ixa_url_loader_data_format_static;
     case 335: return ixa_url_request_method_static;
     case kMouseCursor: return ixa_mouse_cursor_get;
+    case kAnimatorBase: return ixa_animator_static_get;
+    case kSecurity: return security_get;
+    case kBitmapDataChannel: return ixa_bitmap_data_channel_get;
+    case kVoraziv3: return ixa_tween_static_get;
+    case kSystem: return ixa_system_class_get;
   }
   return nullptr;
 }

@@ -4,12 +4,15 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-error.h"
 #include "ixa-filter-class.h"
 #include "ixa-geom-objects.h"
 #include "ixa-geom.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
+#include "ixa-m44.h"
+#include "ixa-matrix44-ops.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-motion.h"
 #include "ixa-movie-work.h"
@@ -20,7 +23,7 @@
 static const char kClass[] = "Animator3D";
 static const char kBaseClass[] = "AnimatorBase";
 
-enum { kErrorNullObject = 1009 };
+enum { kErrorNullObject = 1009, kAnimatorBaseClass = 296 };
 
 // One entry per parent clip.
 typedef struct registry_entry {
@@ -217,15 +220,46 @@ static void apply_color(ixa_play_work *w, const ixa_keyframe *k) {
   w->display_flags |= IXA_DISPLAY_CXFORM | IXA_DISPLAY_SCRIPT_CXFORM;
 }
 
-// Only a keyframe with its own 3-D matrix moves the target here.
+// The 2-D scale and skew of a keyframe, scaling about the transformation
+// point. Keyframes keep their skew in degrees.
+static ixaMatrix scale_skew(const ixa_keyframe *k, const float *point) {
+  float sc[4];
+  ixa_sincos2(sc, k->skew_x * IXA_RADIANS_PER_DEGREE, k->skew_y * IXA_RADIANS_PER_DEGREE);
+  float sx = k->scale_x, sy = k->scale_y;
+  return ixaMatrix{sx * sc[3], sx * sc[2], -sy * sc[0], sy * sc[1], (1 - sx) * point[0], (1 - sy) * point[1]};
+}
+
+// The keyframe's rotation about the transformation point, which lands on
+// initial position + keyframe position.
+static void motion_matrix(float *out, const ixa_animator *a, const ixa_keyframe *k) {
+  float m[16];
+  ixa_m44_identity(m);
+  // An unset rotation is 0, so one rule covers each axis alone and any mix.
+  ixa_matrix44_from_euler(m, m, k->rotation_x, k->rotation_y, k->rotation_z);
+  m[12] = a->initial[0] + k->x;
+  m[13] = a->initial[1] + k->y;
+  m[14] = a->initial[2] + k->z;
+  ixa_matrix44_translate_local_3d(m, -a->point[0], -a->point[1], -a->point[2]);
+  if (!(k->flags_b & (IXA_KEY_SCALE_X | IXA_KEY_SCALE_Y | IXA_KEY_SKEW_X | IXA_KEY_SKEW_Y))) {
+    memcpy(out, m, sizeof m);
+    return;
+  }
+  ixaMatrix two = scale_skew(k, a->point);
+  ixa_matrix44_concat_expanded(out, m, &two);
+}
+
+// A keyframe's own 3-D matrix wins; otherwise only a 3-D motion moves the
+// target (a 2-D one leaves its position to the timeline).
 static void apply_transform(ixa_animator *a, const ixa_motion *m, ixa_play_work *w, const ixa_keyframe *k) {
   if (m->flags & IXA_MOTION_TRANSFORMATION_POINT) a->point[0] = m->point_x, a->point[1] = m->point_y;
   if (m->flags & IXA_MOTION_INITIAL_POSITION) memcpy(a->initial, m->initial, sizeof a->initial);
-  if (!(k->flags_a & IXA_KEY_MATRIX3D)) return;
-  memcpy(w->matrix, k->matrix3d, sizeof w->matrix);
-  w->matrix_identity = 0;
-  w->matrix_dirty = 1;
-  w->play_flags |= IXA_PLAY_SCRIPT_TRANSFORM;
+  if (k->flags_a & IXA_KEY_MATRIX3D) {
+    ixa_play_work_set_matrix44(w, k->matrix3d);
+  } else if (m->flags & IXA_MOTION_3D) {
+    float matrix[16];
+    motion_matrix(matrix, a, k);
+    ixa_play_work_set_matrix44(w, matrix);
+  }
 }
 
 // A motion with filter classes gives the target its keyframe's filters
@@ -468,6 +502,11 @@ static int32_t process_current_frame(ixa_native_call *call) {
   int32_t status = process(parent, a, bool_arg(call, 2), bool_arg(call, 3));
   ixa_variant_set_integer(call->result, status);
   return 0;
+}
+
+int32_t ixa_animator_static_get(ixa_native_call *call) {
+  static const char *const kStatics[] = {"registerParentFrameHandler", "processCurrentFrame"};
+  return ixa_static_methods(call, kAnimatorBaseClass, kStatics);
 }
 
 int32_t ixa_animator_static(ixa_native_call *call) {

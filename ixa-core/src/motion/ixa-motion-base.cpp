@@ -157,8 +157,6 @@ static void write_matrix3d(ixa_keyframe *k, const property_write *w) {
   k->flags_a |= IXA_KEY_MATRIX3D;
 }
 
-static const float kRadiansPerDegree = 2.0f * (float)M_PI / 360.0f;
-
 // Floats with a flag bit that a single value sets only away from `neutral`.
 static bool write_marked_float(ixa_keyframe *k, const property_write *w) {
   static const struct {
@@ -172,9 +170,9 @@ static bool write_marked_float(ixa_keyframe *k, const property_write *w) {
       {"scaleY", offsetof(ixa_keyframe, scale_y), IXA_KEY_SCALE_Y, 1.0f, 1.0f},
       {"skewX", offsetof(ixa_keyframe, skew_x), IXA_KEY_SKEW_X, 0.0f, 1.0f},
       {"skewY", offsetof(ixa_keyframe, skew_y), IXA_KEY_SKEW_Y, 0.0f, 1.0f},
-      {"rotationX", offsetof(ixa_keyframe, rotation_x), IXA_KEY_ROTATION_X, 0.0f, kRadiansPerDegree},
-      {"rotationY", offsetof(ixa_keyframe, rotation_y), IXA_KEY_ROTATION_Y, 0.0f, kRadiansPerDegree},
-      {"rotationZ", offsetof(ixa_keyframe, rotation_z), IXA_KEY_ROTATION_Z, 0.0f, kRadiansPerDegree},
+      {"rotationX", offsetof(ixa_keyframe, rotation_x), IXA_KEY_ROTATION_X, 0.0f, IXA_RADIANS_PER_DEGREE},
+      {"rotationY", offsetof(ixa_keyframe, rotation_y), IXA_KEY_ROTATION_Y, 0.0f, IXA_RADIANS_PER_DEGREE},
+      {"rotationZ", offsetof(ixa_keyframe, rotation_z), IXA_KEY_ROTATION_Z, 0.0f, IXA_RADIANS_PER_DEGREE},
   };
   for (const auto &f : kMarked) {
     if (strcmp(w->name, f.name) != 0) continue;

@@ -4,6 +4,7 @@
 #ifndef IXA_MOTION_H
 #define IXA_MOTION_H
 
+#include <math.h>
 #include <stdint.h>
 
 #include "ixa-native-call.h"
@@ -16,6 +17,9 @@ enum {
   IXA_NAME_COLOR_MATRIX_FILTER = 2841,
   IXA_NAME_DROP_SHADOW_FILTER = 2938
 };
+
+// Keyframes keep rotations in radians and skews in degrees.
+static const float IXA_RADIANS_PER_DEGREE = 2.0f * (float)M_PI / 360.0f;
 
 // Keyframe flags A.
 enum {
@@ -167,6 +171,8 @@ int32_t ixa_animator_set_member(ixa_animator *a, ixa_native_call *call);
 int32_t ixa_animator_release(ixa_animator *a);
 // registerParentFrameHandler and processCurrentFrame; -4 for other names.
 int32_t ixa_animator_static(ixa_native_call *call);
+// The same names read on the AnimatorBase class value: their method values.
+int32_t ixa_animator_static_get(ixa_native_call *call);
 // Shows a motion frame (no change for the frame already shown).
 int32_t ixa_animator_goto(ixa_animator *a, int32_t frame);
 // The frame pass over every registered parent; script errors are answered.

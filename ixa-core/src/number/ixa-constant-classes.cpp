@@ -1,5 +1,6 @@
 // Classes that only publish constants: Capabilities, BlendMode, Keyboard,
-// ActionScriptVersion and the player's ixalib3 switches.
+// ActionScriptVersion, System and the player's ixalib3 switches.
+#include "ixa-movie-work.h"
 #include "ixa-number.h"
 #include "ixa-script.h"
 #include "ixa-sys-state.h"
@@ -78,6 +79,13 @@ int32_t ixa_keyboard_get(ixa_native_call *call) {
 int32_t ixa_script_version_get(ixa_native_call *call) {
   if (call->name_id != kScriptVersion2 && call->name_id != kScriptVersion3) return -4;
   ixa_variant_set_integer(call->result, call->name_id == kScriptVersion2 ? 2 : 3);
+  return 0;
+}
+
+int32_t ixa_system_class_get(ixa_native_call *call) {
+  if (!ixa_native_call_named(call, "useCodePage")) return -4;
+  const ixa_movie_work *layer = ixa_layer_current();
+  ixa_variant_set_boolean(call->result, layer && (layer->state & IXA_LAYER_CODE_PAGE));
   return 0;
 }
 

@@ -70,6 +70,9 @@ int32_t ixa_blend_mode_get(ixa_native_call *call);
 int32_t ixa_keyboard_get(ixa_native_call *call);
 int32_t ixa_script_version_get(ixa_native_call *call);
 int32_t ixa_ixalib3_get(ixa_native_call *call);
+// System's "useCodePage": the current layer's code-page flag (false
+// without a layer).
+int32_t ixa_system_class_get(ixa_native_call *call);
 int32_t ixa_ixalib3_set(ixa_native_call *call);
 
 #endif

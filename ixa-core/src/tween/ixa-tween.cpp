@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-heap.h"
 #include "ixa-mbstr.h"
 #include "ixa-movie-work.h"
@@ -26,7 +27,7 @@ static ixa_tween **g_list;
 static int32_t g_count;
 static ixa_tween_clock g_clock;
 
-enum { kNameBytes = 64 };
+enum { kNameBytes = 64, kTweenClassNumber = 350 };
 
 static float layer_clock(void) {
   const ixa_movie_work *layer = ixa_layer_current();
@@ -424,6 +425,12 @@ static int32_t version(ixa_native_call *call) {
                  kVersion.minute);
   ixa_variant_set_text(call->result, text);
   return 0;
+}
+
+int32_t ixa_tween_static_get(ixa_native_call *call) {
+  static const char *const kStatics[] = {"addAween",    "removeAweens",    "removeAllAweens",
+                                         "get_version", "get_version_str", "get_version_full_str"};
+  return ixa_static_methods(call, kTweenClassNumber, kStatics);
 }
 
 int32_t ixa_tween_static(ixa_native_call *call) {

@@ -57,6 +57,8 @@ typedef struct ixa_tween {
 // The static members of the tween class: addAween, removeAweens,
 // removeAllAweens and the version queries; -4 for other names.
 int32_t ixa_tween_static(ixa_native_call *call);
+// The same members read on the class value: their method values.
+int32_t ixa_tween_static_get(ixa_native_call *call);
 
 // Frame pass: advances every tween once, completes and forgets finished
 // or removed ones.

@@ -22,16 +22,8 @@ class PointMethodsTest : public IxaPlayFixture {
     ixa_play_work_set_position(w, 1, 100);
     ixa_play_work_set_rotation_degrees(w, 90);
   }
-  static ixa_variant Point(float x, float y) {
-    ixa_object *p = ixa_point_new();
-    const float xy[2] = {x, y};
-    ixa_point_set(p, xy);
-    ixa_variant v = {};
-    ixa_geom_set_result(&v, p);
-    return v;
-  }
   // The answer of a Point method as (x, y).
-  std::vector<float> Call(const char *method, float x, float y) { return Answer(method, Point(x, y), IXA_TYPE_POINT); }
+  std::vector<float> Call(const char *method, float x, float y) { return Answer(method, PointArg(x, y), IXA_TYPE_POINT); }
   static ixa_variant Vector(float x, float y, float z) {
     ixa_object *o = ixa_vector3d_new();
     float *v = ixa_vector3d_values(o);
@@ -93,10 +85,10 @@ TEST_F(PointMethodsTest, TheThreeDimensionalFormsTakeAndGiveVectors) {
   std::vector<float> far = Answer("local3DToGlobal", Vector(30, -20, 100), IXA_TYPE_POINT);
   EXPECT_LT(fabsf(far[0] - p.cx), fabsf(220 - p.cx));
   EXPECT_LT(fabsf(far[1] - p.cy), fabsf(130 - p.cy));
-  std::vector<float> back = Answer("globalToLocal3D", Point(220, 130), IXA_TYPE_VECTOR3D);
+  std::vector<float> back = Answer("globalToLocal3D", PointArg(220, 130), IXA_TYPE_VECTOR3D);
   EXPECT_NEAR(back[0], 30, 1e-3);
   EXPECT_NEAR(back[1], -20, 1e-3);
-  NativeCall wrong("local3DToGlobal", {Point(1, 2)});
+  NativeCall wrong("local3DToGlobal", {PointArg(1, 2)});
   EXPECT_EQ(ixa_play_work_point_method(w, &wrong.call), 0);
   EXPECT_EQ(wrong.result.tag, IXA_TAG_UNDEFINED) << "a Point is not a Vector3D";
 }

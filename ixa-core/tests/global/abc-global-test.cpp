@@ -86,6 +86,19 @@ TEST_F(AbcGlobalTest, StaticGetterTableReadsClassMembers) {
       {170, "NUMERIC", 0, "int:16"},
       {351, "nothing", -4, "undefined"},
       {400, "PI", -4, "undefined"},
+      // Static methods read as values of their class.
+      {350, "addAween", 0, "method:350.addAween"},
+      {350, "get_version_full_str", 0, "method:350.get_version_full_str"},
+      {350, "duration", -4, "undefined"},
+      {296, "registerParentFrameHandler", 0, "method:296.registerParentFrameHandler"},
+      {296, "processCurrentFrame", 0, "method:296.processCurrentFrame"},
+      {327, "loadPolicyFile", 0, "method:327.loadPolicyFile"},
+      {337, "RED", 0, "int:1"},
+      {337, "GREEN", 0, "int:2"},
+      {337, "BLUE", 0, "int:4"},
+      {337, "ALPHA", 0, "int:8"},
+      {352, "useCodePage", 0, "bool:false"},  // no layer
+      {352, "totalMemory", -4, "undefined"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +114,9 @@ TEST_F(AbcGlobalTest, StaticGetterTableReadsClassMembers) {
   NativeCall clip("NUMERIC");
   EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&clip.call, 262), -4);
   EXPECT_TRUE(host.logged(1, "ixa_abc_method_getproperty_builtin_class unknown variant object type(262:MovieClip)"));
+  NativeCall touch("NUMERIC");
+  EXPECT_EQ(ixa_abc_method_getproperty_builtin_class(&touch.call, 336), -4);
+  EXPECT_TRUE(host.logged(1, "unknown variant object type(336:Multitouch)"));
 }
 
 TEST_F(AbcGlobalTest, GetDefinitionByNameFindsFunctionsAndClassesElseGives1065) {

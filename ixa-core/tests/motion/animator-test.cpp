@@ -11,6 +11,7 @@
 #include "ixa-error.h"
 #include "ixa-filter-class.h"
 #include "ixa-filter.h"
+#include "ixa-m44.h"
 #include "ixa-abc-member.h"
 #include "ixa-abc-native.h"
 #include "ixa-motion.h"
@@ -112,6 +113,27 @@ class AnimatorTest : public IxaTextFixture {
     Static("registerParentFrameHandler", {WorkValue(root), animator_value, IntArg(0), IntArg(0), BoolArg(true)});
   }
   float Alpha() const { return field->cxform[3]; }
+
+  // One value per frame of a motion property, from frame `start` (all
+  // frames when negative).
+  void Values(const char *name, std::vector<ixa_variant> values, int32_t start = -1, int32_t end = -1) {
+    MotionCall("addPropertyArray", {NameArg(name), ArrayArg(values), IntArg(start), IntArg(end)});
+  }
+  void MotionMember(const char *member, ixa_variant value) {
+    NativeCall c(member);
+    c.result = value;
+    EXPECT_EQ(ixa_motion_set_member(motion, &c.call), 0) << member;
+  }
+  // Where the target's matrix takes a local point.
+  std::vector<float> Place(float x, float y, float z) const {
+    const float p[3] = {x, y, z};
+    alignas(16) float out[4];
+    ixa_m44_transform_point(out, field->matrix, p);
+    return {out[0], out[1], out[2]};
+  }
+  void ExpectMatrix(const float (&expected)[16]) const {
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(field->matrix[i], expected[i], 1e-5) << "element " << i;
+  }
 
   ixa_play_work *field = nullptr;
   ixa_play_work *root = nullptr;
@@ -257,6 +279,87 @@ TEST_F(AnimatorTest, ScriptMemberAccessReachesMotionsKeyframesAndAnimators) {
   ShowFrame(0);
   ASSERT_EQ(FilterKinds(), (std::vector<int32_t>{IXA_FILTER_DROP_SHADOW}));
   EXPECT_EQ(FilterFloat(0, 24), 2.0f);
+}
+
+// Frame by frame: rotations about x, y and z alone and combined, each
+// turning the axes about the target's origin, placed at the position.
+TEST_F(AnimatorTest, A3DMotionRotatesTheTargetAndPlacesItAtTheKeyframePosition) {
+  Values("rotationX", {DoubleArg(90), DoubleArg(0), DoubleArg(0), DoubleArg(90), DoubleArg(0)});
+  Values("rotationY", {DoubleArg(0), DoubleArg(90), DoubleArg(0), DoubleArg(0), DoubleArg(90)});
+  Values("rotationZ", {DoubleArg(0), DoubleArg(0), DoubleArg(90), DoubleArg(90), DoubleArg(90)});
+  Values("x", {DoubleArg(10)});
+  Values("y", {DoubleArg(20)});
+  Register();
+  // The images of the x, y and z axes.
+  const float axes[5][9] = {
+      {1, 0, 0, 0, 0, 1, 0, -1, 0},  // x 90
+      {0, 0, -1, 0, 1, 0, 1, 0, 0},  // y 90
+      {0, 1, 0, -1, 0, 0, 0, 0, 1},  // z 90
+      {0, 1, 0, 0, 0, 1, 1, 0, 0},   // x 90 then z 90
+      {0, 0, -1, -1, 0, 0, 0, 1, 0}, // y 90 then z 90
+  };
+  for (uint16_t f = 0; f < 5; f++) {
+    SCOPED_TRACE(f);
+    ShowFrame(f);
+    const float *r = axes[f];
+    ExpectMatrix({r[0], r[1], r[2], 0, r[3], r[4], r[5], 0, r[6], r[7], r[8], 0, 10, 20, 0, 1});
+    EXPECT_TRUE(field->display_flags & IXA_DISPLAY_3D);
+  }
+}
+
+// The target turns about the transformation point, which lands on the
+// initial position plus the keyframe's position.
+TEST_F(AnimatorTest, A3DMotionTurnsAboutTheTransformationPoint) {
+  Values("rotationZ", {DoubleArg(90)});
+  Values("x", {DoubleArg(10)});
+  Values("y", {DoubleArg(20)});
+  MotionMember("initialPosition", ArrayArg({DoubleArg(1), DoubleArg(2), DoubleArg(3)}));
+  MotionMember("transformationPoint", PointArg(4, 2));
+  Register();
+  ShowFrame(0);
+  ExpectMatrix({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 13, 18, 3, 1});
+  EXPECT_EQ(Place(4, 2, 0), (std::vector<float>{11, 22, 3}));
+}
+
+// Scale and skew act first, about the transformation point; frame 1 skews
+// x by 30 degrees (keyframes hold skews in degrees).
+TEST_F(AnimatorTest, A3DMotionScalesAndSkewsAboutTheTransformationPoint) {
+  MotionMember("is3D", BoolArg(true));
+  Values("scaleX", {DoubleArg(2), DoubleArg(1)});
+  Values("scaleY", {DoubleArg(3), DoubleArg(1)});
+  Values("skewX", {DoubleArg(0), DoubleArg(30)});
+  Values("x", {DoubleArg(10)});
+  Values("y", {DoubleArg(20)});
+  MotionMember("transformationPoint", PointArg(4, 2));
+  Register();
+  ShowFrame(0);
+  ExpectMatrix({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 2, 14, 0, 1});
+  EXPECT_EQ(Place(4, 2, 0), (std::vector<float>{10, 20, 0}));
+  ShowFrame(1);
+  ExpectMatrix({1, 0, 0, 0, -0.5f, sqrtf(3) / 2, 0, 0, 0, 0, 1, 0, 6, 18, 0, 1});
+}
+
+// A 2-D motion moves nothing but a keyframe with its own 3-D matrix.
+TEST_F(AnimatorTest, A2DMotionLeavesTheTargetsPositionToTheTimeline) {
+  Values("x", {DoubleArg(10)});
+  Values("scaleX", {DoubleArg(2)});
+  ixa_object *m3 = ixa_matrix3d_new();
+  ixa_matrix3d_raw(m3)[13] = 7.0f;
+  ixa_variant mv = {};
+  ixa_geom_set_result(&mv, m3);
+  Values("matrix3D", {mv}, 1, 2);
+  ASSERT_FALSE(motion->flags & IXA_MOTION_3D);
+  ixa_play_work_set_position(field, 0, 5);
+  float before[16];
+  memcpy(before, field->matrix, sizeof before);
+  Register();
+  ShowFrame(0);
+  EXPECT_EQ(memcmp(field->matrix, before, sizeof before), 0);
+  EXPECT_FALSE(field->display_flags & IXA_DISPLAY_3D);
+  EXPECT_FLOAT_EQ(Alpha(), 127.0f / 255.0f);
+  ShowFrame(1);
+  ExpectMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 7, 0, 1});
+  EXPECT_TRUE(field->display_flags & IXA_DISPLAY_3D);
 }
 
 TEST_F(AnimatorTest, ADeletedTargetIsForgotten) {

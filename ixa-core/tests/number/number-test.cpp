@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "ixa-movie-work.h"
+#include "ixa-play-fixture.h"
 #include "ixa-value-describe.h"
 #include "ixa-number.h"
 #include "ixa-sys-state.h"
@@ -183,4 +185,16 @@ TEST_F(NumberTest, DebugModeFollowsThePlayerFlagAndWritesAreIgnored) {
   EXPECT_EQ(ixa_ixalib3_set(&info.call), 0);
   NativeCall other("NEARLY_ZERO", {});
   EXPECT_EQ(ixa_ixalib3_set(&other.call), -4);
+}
+
+using SystemClassTest = IxaPlayFixture;
+
+TEST_F(SystemClassTest, UseCodePageFollowsTheLayersCodePageFlag) {
+  LoadCurrent();
+  for (bool on : {false, true}) {
+    if (on) Layer()->state |= IXA_LAYER_CODE_PAGE;
+    NativeCall read("useCodePage", {});
+    EXPECT_EQ(ixa_system_class_get(&read.call), 0);
+    EXPECT_EQ(describe_value(&read.result), on ? "bool:true" : "bool:false");
+  }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ixa-geom-objects.h"
+#include "ixa-geom.h"
 #include "ixa-heap.h"
 #include "ixa-native-call.h"
 #include "ixa-script.h"
@@ -38,6 +40,15 @@ inline ixa_variant TextArg(const char *text) {
 inline ixa_variant NameArg(const char *name) {
   ixa_variant v = {};
   ixa_variant_set_const_string(&v, ixa_script_name_id(name));
+  return v;
+}
+
+inline ixa_variant PointArg(float x, float y) {
+  ixa_object *p = ixa_point_new();
+  const float xy[2] = {x, y};
+  ixa_point_set(p, xy);
+  ixa_variant v = {};
+  ixa_geom_set_result(&v, p);
   return v;
 }
 

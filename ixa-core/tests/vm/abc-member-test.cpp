@@ -490,3 +490,17 @@ TEST_F(AbcMemberTest, ClassValuesOfTheNativeLibrariesAnswerTheirStatics) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.text, "12");
 }
+
+// A static method read on its class and called later runs the class's
+// static: Voraziv3.get_version as a value, called with the class.
+TEST_F(AbcMemberTest, AStaticMethodReadAsAValueCallsTheClassStatic) {
+  Block block;
+  uint16_t tweens = block.name("Voraziv3"), version = block.name("get_version");
+  int32_t m = block.method(Code().op(kGetLex).u30(tweens).op(kDup).op(kGetProperty).u30(version).op(kSwap).op(kCall)
+                               .u30(0).op(kReturnValue),
+                           {}, 3, 1);
+  ASSERT_EQ(block.prepare(), 0);
+  Outcome out = call(block, m);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text, "12");
+}
