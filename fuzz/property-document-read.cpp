@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (property_query_size(prop) == KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_NODE_EMPTY)) return 0;
   write_as(prop, 0);
   write_as(prop, PROP_FLAG_JSON);
-  check_binary_round_trip(flags, write_as(prop, PROP_FLAG_BINARY));
+  // JSON arrays give same-named siblings whatever the flags, and the binary
+  // reader keeps those only in a document that allows them.
+  check_binary_round_trip(flags | PROP_FLAG_APPEND, write_as(prop, PROP_FLAG_BINARY));
   return 0;
 }
