@@ -215,7 +215,11 @@ static void root_setup(ixa_movie_work *m, ixa_data *data) {
   ixa_play_work_init_play_state(root);
   if (data) ixa_play_work_set_frame(root, 0);
   m->state |= IXA_LAYER_CLEAR_NEWLY_PLACED;
-  if (root->play_flags & IXA_PLAY_NEWER) return;
+  // The movie's own code starts in its document class's constructor.
+  if (root->play_flags & IXA_PLAY_NEWER) {
+    ixa_class_instantiate_symbol(root, 0);
+    return;
+  }
   // Older scripts read the player's version from the root.
   char version[32];
   std_snprintf(version, sizeof version, "%s %s", "WIN(x64)", ixa_sys_version_text);

@@ -212,15 +212,6 @@ static int32_t report_not_found(ixa_object *info, const char *url) {
   return ixa_object_set_abc_property_event(info, IXA_LOADER_EV_IO_ERROR, IXA_LOADER_ROW_OPEN, &error);
 }
 
-// The class of a loaded movie's root (the root becomes its instance) and
-// its first frame's scripts.
-static void set_up_scripts(ixa_play_work *content) {
-  if (!(content->play_flags & IXA_PLAY_NEWER)) return;
-  const char *name = ixa_abc_clip_class_name(content, 0);
-  if (name && ixa_abc_clip_attach_class(name, content) == 0) ixa_abc_clip_construct_class(name, content);
-  if (content->frame_scripts) ixa_abc_clip_run_frame_scripts(content, 0, true);
-}
-
 void ixa_loader_info_send_loaded(ixa_object *info, bool opened) {
   if (opened) ixa_object_set_abc_property_event(info, IXA_LOADER_EV_OPEN, IXA_LOADER_ROW_OPEN, nullptr);
   ixa_object_set_abc_property_event(info, IXA_LOADER_EV_PROGRESS, IXA_LOADER_ROW_OPEN, nullptr);
@@ -235,7 +226,7 @@ int32_t ixa_loader_load_step(ixa_object *info, const char *url, ixa_data *data, 
   ixa_domain *domain = dm ? ixa_domain_of_value(&dm->value) : nullptr;
   if (ixa_loader_load_into(content, domain, url, data) != 0) return report_not_found(info, url);
   content->display_flags |= IXA_DISPLAY_LOADED_ROOT;
-  if (!ixa_loader_is_image_name(url)) set_up_scripts(content);
+  if (!ixa_loader_is_image_name(url)) ixa_class_instantiate_symbol(content, 0);
   if (ixa_member *m = ixa_object_add_key(info, IXA_LOADER_DATA_KEY, true))
     ixa_variant_set_pointer(&m->value, content->data, 0);
   if (url) store_text(info, "url", url);

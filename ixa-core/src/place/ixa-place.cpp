@@ -3,6 +3,7 @@
 // takes out a child placed in an earlier frame.
 #include <string.h>
 
+#include "ixa-abc-script.h"
 #include "ixa-display.h"
 #include "ixa-heap.h"
 #include "ixa-movie-work.h"
@@ -230,6 +231,10 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
     ixa_log_error(kModule, "place oblect class[%s] can not defined.", name ? name : "");
   }
   child->play_flags |= IXA_PLAY_KEPT;
+  // A sprite whose symbol is linked to a class is an instance of it from
+  // the frame that places it.
+  if (fresh && run_init && (r.flags & IXA_PLACE_CHARACTER) && is_sprite(child->src_tag))
+    ixa_class_instantiate_symbol(child, r.character);
 }
 
 int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t depth) {

@@ -311,3 +311,55 @@ TEST_F(McAttachClassTest, AStreamsMovieLoadsIntoEveryInstanceOfAClipPath) {
 }
 
 }  // namespace
+
+// A layer made from a movie with a document class: its root becomes an
+// instance of that class, whose constructor runs once, when the layer starts.
+TEST_F(McAttachClassTest, ALayersRootIsAnInstanceOfItsDocumentClass) {
+  int32_t guest_layer = ixa_layer_create(guest_stream, "guest", 0, nullptr);
+  ASSERT_GE(guest_layer, 0);
+  EXPECT_EQ(Count(kMark), 1) << "the document class's constructor ran";
+  ixa_movie_work *m = ixa_layer_lookup(guest_layer, nullptr);
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->roots, nullptr);
+  ixa_layer_select(m);
+  EXPECT_EQ(ClassOf(m->roots), ixa_abc_find_class_by_name("game.GuestDoc", nullptr));
+  EXPECT_NE(Child(m->roots, "guest"), nullptr);
+
+  host.clear();
+  ixa_layer_select(Layer());
+  EXPECT_EQ(ClassOf(ixa_layer_lookup(layer, nullptr)->roots), nullptr) << "a movie without one keeps a plain root";
+}
+
+// A sprite placed by the timeline whose symbol is linked to a class becomes
+// an instance of it, its constructor run once, when it is placed.
+TEST_F(McAttachClassTest, APlacedSpriteIsAnInstanceOfItsLinkedClass) {
+  ixaw::Movie m;
+  m.flags |= IXA_DATA_NEWER_SCRIPTS;
+  m.symbols = {{5, "game.Hero"}};
+  m.bytecode_blocks = {ClassesBlock(strings, {{"game", "Hero", "flash.display", "MovieClip", true}})};
+  ixaw::Timeline empty, hero;
+  ixaw::add_frame(empty, {});
+  ixaw::add_frame(hero, {Put(strings, 1, 10, "inside")});
+  ixaw::add_frame(m.root, {ixaw::sprite_tag(10, empty, strings, false), ixaw::sprite_tag(5, hero, strings, false)});
+  ixaw::add_frame(m.root, {Put(strings, 1, 5, "h"), Put(strings, 2, 10, "plain")});
+  ixaw::add_frame(m.root, {});
+  blocks.push_back(ixaw::write(m, strings).data);
+  int32_t stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  streams.push_back(stream);
+  int32_t placed = ixa_layer_create(stream, "placed", 0, nullptr);
+  ASSERT_GE(placed, 0);
+  EXPECT_EQ(Count(kMark), 0) << "nothing linked is placed on the first frame";
+  ixa_movie_work *w = ixa_layer_lookup(placed, nullptr);
+  ASSERT_NE(w, nullptr);
+  ixa_layer_select(w);
+  ixa_play_work_goto_frame(w->roots, 1);
+  EXPECT_EQ(Count(kMark), 1);
+  ixa_play_work *h = Child(w->roots, "h");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ClassOf(h), ixa_abc_find_class_by_name("game.Hero", nullptr));
+  EXPECT_NE(Child(h, "inside"), nullptr);
+  ASSERT_NE(Child(w->roots, "plain"), nullptr);
+  EXPECT_EQ(ClassOf(Child(w->roots, "plain")), nullptr);
+  ixa_play_work_goto_frame(w->roots, 2);
+  EXPECT_EQ(Count(kMark), 1) << "a child that stays is not constructed again";
+}
