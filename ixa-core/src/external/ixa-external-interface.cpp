@@ -3,6 +3,8 @@
 // registers functions the host may call back on the layer.
 #include <string.h>
 
+#include "ixa-class-methods.h"
+#include "ixa-class-table.h"
 #include "ixa-external.h"
 #include "ixa-heap.h"
 #include "ixa-library-call.h"
@@ -148,4 +150,10 @@ int32_t ixa_external_interface_static(ixa_native_call *call) {
   else if (ixa_native_call_named(call, "available")) ixa_variant_set_boolean(call->result, 1);
   else return -4;
   return 0;
+}
+
+int32_t ixa_external_interface_static_get(ixa_native_call *call) {
+  if (ixa_native_call_named(call, "available")) return ixa_external_interface_static(call);
+  static const char *const kMethods[] = {"call", "addCallback"};
+  return ixa_static_methods(call, IXA_CLASS_NUMBER_EXTERNAL_INTERFACE, kMethods);
 }

@@ -200,12 +200,12 @@ static static_getter getter_of(int32_t n) {
     case IXA_CLASS_UINT: return ixa_uint_class_get;
     case IXA_CLASS_KEYBOARD: return ixa_keyboard_get;
     case IXA_CLASS_BLEND_MODE: return ixa_blend_mode_get;
-    case IXA_CLASS_NUMBER_EXTERNAL_INTERFACE: return ixa_external_interface_static;
+    case IXA_CLASS_NUMBER_EXTERNAL_INTERFACE: return ixa_external_interface_static_get;
     case IXA_CLASS_CAPABILITIES: return ixa_capabilities_get;
     case IXA_CLASS_SCRIPT_VERSION: return ixa_script_version_get;
     case kEndian: return ixa_endian_static;
     case IXA_CLASS_IXALIB3: return ixa_ixalib3_get;
-    case IXA_CLASS_XML_CONTROLLER: return ixa_xmlctrl_call;
+    case IXA_CLASS_XML_CONTROLLER: return ixa_xmlctrl_static_get;
     case IXA_CLASS_MATH: return ixa_math_class_get;
     case kOrientation3d: return ixa_geom_orientation3d_static;
     case kBitmapFilterType: return ixa_bitmap_filter_type_static;

@@ -9,6 +9,9 @@
 #include "ixa-native-call.h"
 
 int32_t ixa_external_interface_static(ixa_native_call *call);
+// Static members read on the class value: "available", and the methods as
+// method values (reading one calls nothing).
+int32_t ixa_external_interface_static_get(ixa_native_call *call);
 int32_t ixa_asdlib_static(ixa_native_call *call);
 int32_t ixa_aeplib_static(ixa_native_call *call);
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ixa-array.h"
+#include "ixa-class-methods.h"
 #include "ixa-drag.h"
 #include "ixa-emanager.h"
 #include "ixa-heap.h"
@@ -305,4 +306,10 @@ int32_t ixa_xmlctrl_call(ixa_native_call *call) {
     return -4;
   }
   return 0;
+}
+
+int32_t ixa_xmlctrl_static_get(ixa_native_call *call) {
+  if (ixa_native_call_named(call, "controller_available")) return ixa_xmlctrl_call(call);
+  static const char *const kMethods[] = {"set_controlled_XML", "set_config_XML", "set_stage"};
+  return ixa_static_methods(call, IXA_CLASS_XML_CONTROLLER, kMethods);
 }

@@ -98,5 +98,8 @@ void ixa_xmlctrl_parse_config(ixa_xmlctrl *ctrl);
 void ixa_xmlctrl_release_bindings(ixa_xmlctrl *ctrl);
 // The script members of XMLController by name id (-4 for other names).
 int32_t ixa_xmlctrl_call(ixa_native_call *call);
+// Static members read on the class value: "controller_available", and the
+// methods as method values (reading one changes nothing).
+int32_t ixa_xmlctrl_static_get(ixa_native_call *call);
 
 #endif

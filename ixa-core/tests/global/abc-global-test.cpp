@@ -99,6 +99,12 @@ TEST_F(AbcGlobalTest, StaticGetterTableReadsClassMembers) {
       {337, "ALPHA", 0, "int:8"},
       {352, "useCodePage", 0, "bool:false"},  // no layer
       {352, "totalMemory", -4, "undefined"},
+      {318, "available", 0, "bool:true"},
+      {318, "call", 0, "method:318.call"},  // read, not called: the host hears nothing
+      {318, "addCallback", 0, "method:318.addCallback"},
+      {345, "controller_available", 0, "bool:false"},
+      {345, "set_controlled_XML", 0, "method:345.set_controlled_XML"},
+      {345, "set_stage", 0, "method:345.set_stage"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
