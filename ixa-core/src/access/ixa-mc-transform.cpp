@@ -4,10 +4,14 @@
 #include <string.h>
 
 #include "ixa-display.h"
+#include "ixa-geom.h"
+#include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-param.h"
+#include "ixa-projection.h"
+#include "ixa-render-state.h"
 
 namespace {
 
@@ -248,6 +252,35 @@ int32_t set_layer_matrix(ixa_play_work *w, va_list ap) {
   return v ? take_matrix(w, local_of(w, *v)) : IXA_MC_NULL_POINTER;
 }
 
+// The projection in effect for the clip: the first clip on the way up that
+// was placed in 3D takes its parent's projection from the parent's world
+// matrix; without one the root's own projection applies while the layer
+// draws in 3D. Otherwise, or before a frame has set the screen, `out` stays.
+void projection_in_effect(float *out, ixa_play_work *w) {
+  const float *screen = ixa_render.screen_size;
+  if (screen[0] == 0 || screen[1] == 0) return;
+  ixa_play_work *o = w;
+  while (o->parent && !(o->display_flags & IXA_DISPLAY_PLACED_3D)) o = o->parent;
+  float view[16];
+  const ixaPerspectiveProjection *record = nullptr;
+  if (o->parent) {
+    record = ixa_geom_held_projection(o->parent);
+    layer_matrix44(view, o->parent);
+  } else if (ixa_layer_uses_3d()) {
+    record = ixa_geom_held_projection(o);
+    ixa_m44_identity(view);
+  }
+  if (record)
+    ixa_projection_matrix(out, record, view, screen[0], screen[1], ixa_render.near_plane, ixa_render.far_plane);
+}
+
+int32_t get_projection_matrix44(ixa_play_work *w, va_list ap) {
+  float *out = out_arg<float>(ap);
+  if (!out) return IXA_MC_NULL_POINTER;
+  projection_in_effect(out, w);
+  return IXA_OK;
+}
+
 int32_t get_layer_matrix44(ixa_play_work *w, va_list ap) {
   float *out = out_arg<float>(ap);
   if (!out) return IXA_MC_NULL_POINTER;
@@ -422,5 +455,6 @@ void ixa_mc_transform_params(ixa_mc_param *t) {
   at(0x1031) = {get_filters, set_filters};
   at(0x1032) = {get_matrix44, set_matrix44};
   at(0x1033) = {get_layer_matrix44, set_layer_matrix44};
+  at(0x1034) = {get_projection_matrix44, nullptr};
   at(0x103A) = {get_mask_type, set_mask_type};
 }

@@ -116,6 +116,11 @@ static ixa_member *held_projection(ixa_play_work *w) {
   return m && ixa_geom_object_of(&m->value, IXA_TYPE_PROJECTION) ? m : nullptr;
 }
 
+ixaPerspectiveProjection *ixa_geom_held_projection(ixa_play_work *w) {
+  ixa_member *m = held_projection(w);
+  return m ? ixa_geom_projection_data(ixa_geom_object_of(&m->value, IXA_TYPE_PROJECTION)) : nullptr;
+}
+
 // The object holds a share of the projection `value` refers to.
 static ixa_member *hold_projection(ixa_play_work *w, ixa_variant *value) {
   ixa_object_delete_key(&w->header, kProjectionKey);

@@ -194,6 +194,8 @@ int32_t ixa_geom_matrix3d_call_static(ixa_native_call *call);
 // PerspectiveProjection.
 ixa_object *ixa_geom_new_projection(float width, float height);
 ixaPerspectiveProjection *ixa_geom_projection_data(ixa_object *o);
+// The perspective record a display object holds (no default is made).
+ixaPerspectiveProjection *ixa_geom_held_projection(struct ixa_play_work *w);
 int32_t ixa_geom_projection_get(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_projection_set(ixa_object *o, ixa_native_call *call);
 int32_t ixa_geom_projection_call(ixa_object *o, ixa_native_call *call);

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "ixa-geom.h"
+#include "ixa-layer.h"
 #include "ixa-mc-param.h"
 #include "ixa-play-fixture.h"
+#include "ixa-render-state.h"
 
 namespace {
 
@@ -218,3 +221,48 @@ TEST_F(McParamTest, LayerSpaceAndDrawRectangles) {
 }
 
 }  // namespace
+
+// projection_matrix44 reads the projection in effect for the clip: a clip
+// placed in 3D takes its parent's, a movie drawing in 3D the root's own;
+// otherwise, and before a frame has given the screen, the output is kept.
+TEST_F(McParamTest, ProjectionInEffectForAClip) {
+  ixa_render_state saved = ixa_render;
+  ixa_play_work *root = Root();
+  ixa_variant made = {};
+  ixa_geom_set_result(&made, ixa_geom_new_projection(500, 500));
+  ASSERT_NE(ixa_object_add_key_value(&root->header, 48, &made, IXA_COPY_SHARE, false), nullptr);
+  variant_object_free(&made);
+  const float kKept = 7.0f;
+  auto read = [&](float *out) {
+    for (int i = 0; i < 16; i++) out[i] = kKept;
+    EXPECT_EQ(ixa_mc_get(clip, 0x1034, out), IXA_OK);
+  };
+  float out[16];
+
+  ixa_render.screen_size[0] = ixa_render.screen_size[1] = 0;
+  w->display_flags |= IXA_DISPLAY_PLACED_3D;
+  read(out);
+  EXPECT_EQ(out[0], kKept) << "no screen yet";
+
+  ixa_render.screen_size[0] = ixa_render.screen_size[1] = 500;
+  ixa_render.near_plane = 1, ixa_render.far_plane = 1000;
+  read(out);
+  // A 55-degree view of a 500-pixel screen: focal length 480.25.
+  EXPECT_NEAR(out[0], 2 * 480.25f / 500, 1e-3);
+  EXPECT_NEAR(out[5], -2 * 480.25f / 500, 1e-3);
+  EXPECT_EQ(out[11], 1.0f);
+  EXPECT_NEAR(out[15], 480.25f, 0.05f);
+
+  w->display_flags &= ~(uint32_t)IXA_DISPLAY_PLACED_3D;
+  read(out);
+  EXPECT_EQ(out[0], kKept) << "flat, and the layer does not draw in 3D";
+  ixa_layer_select(Layer());
+  ixa_layer_set_3d(true);
+  read(out);
+  EXPECT_NEAR(out[0], 2 * 480.25f / 500, 1e-3) << "the root's own projection";
+  ixa_layer_set_3d(false);
+  float none[16];
+  for (int i = 0; i < 16; i++) none[i] = kKept;
+  EXPECT_EQ(ixa_mc_set(clip, 0x1034, none), ixa_mc_set(clip, 0x9999, none)) << "read only";
+  ixa_render = saved;
+}
