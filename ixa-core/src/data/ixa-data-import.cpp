@@ -113,6 +113,12 @@ static int32_t slot_of_tag(const ixa_data *d, const ixa_tag *p) {
   return -1;
 }
 
+ixa_data *ixa_data_defining(ixa_data *d, const ixa_tag *tag) {
+  int32_t slot = d ? slot_of_tag(d, tag) : -1;
+  ixa_data *source = slot >= 0 ? d->import_slots[slot].source : nullptr;
+  return source ? source : d;
+}
+
 // The source listing a slot's local id, and the export name it gives.
 static int32_t listed_source(const ixa_data *d, uint16_t local_id, const char **name) {
   const uint8_t *pairs = import_table(d) + 4u * d->import_source_count;

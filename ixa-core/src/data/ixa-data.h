@@ -139,6 +139,9 @@ void ixa_data_bind_imports(ixa_data *d);
 // local id the import table does not list. A slot nothing exports stays
 // unresolved.
 int32_t ixa_data_resolve_import(ixa_data *d, ixa_tag *tag);
+// The data whose ids a tag's body speaks in: the bound source of the
+// import slot the tag is, otherwise d itself.
+ixa_data *ixa_data_defining(ixa_data *d, const ixa_tag *tag);
 typedef struct ixa_imported {
   ixa_tag *tag;
   ixa_data *source;

@@ -90,10 +90,8 @@ static void settle(ixa_play_work *w) {
 
 // A character imported from bound data plays from that data.
 static void take_import_source(ixa_play_work *w, const ixa_tag *tag) {
-  const ixa_data *d = w->data;
-  if (!d || !d->import_tags || tag < d->import_tags || tag >= d->import_tags + d->import_slot_count) return;
-  ixa_data *source = d->import_slots[tag - d->import_tags].source;
-  if (!source) return;
+  ixa_data *source = ixa_data_defining(w->data, tag);
+  if (source == w->data) return;
   w->data = source;
   w->play_flags &= ~(uint32_t)IXA_PLAY_NEWER;
   if (source->flags & IXA_DATA_NEWER_DIALECT) w->play_flags |= IXA_PLAY_NEWER;

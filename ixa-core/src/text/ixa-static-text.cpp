@@ -134,9 +134,10 @@ static static_entry *cache_slot(ixa_text_static_cache *cache, uint16_t id, const
 }
 
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag) {
-  // An import slot's copy is built by its own data only.
+  // An import slot's copy shares the set its source builds: same id, same
+  // data, and the fonts the records name are the source's.
+  d = ixa_data_defining(d, tag);
   static_body b;
-  if (tag->kind & 1) return nullptr;
   if (!read_body(tag, &b)) return nullptr;
   ixa_movie_work *m = ixa_layer_current();
   ixa_text_static_cache *cache = m ? layer_cache(m) : nullptr;
@@ -216,6 +217,7 @@ void ixa_text_draw_static(ixa_play_work *w) {
 }
 
 void ixa_text_static_string(ixa_data *d, const ixa_tag *tag, ixa_variant *out) {
+  d = ixa_data_defining(d, tag);
   static_body b;
   if (!read_body(tag, &b)) {
     ixa_variant_set_text(out, "");
@@ -260,6 +262,7 @@ static bool glyph_hit(ixa_font *font, int32_t height, uint16_t index, const floa
 }
 
 bool ixa_text_static_hit(const ixa_tag *tag, const float *point, ixa_data *d) {
+  d = ixa_data_defining(d, tag);
   static_body b;
   if (!read_body(tag, &b)) return false;
   float bounds[4], m[16];

@@ -229,15 +229,15 @@ ixa_play_work *ixa_text_hit_candidate(ixa_play_work *w, const float *point, ixa_
                                       uint32_t flags);
 ixa_play_work *ixa_text_focus_candidate(ixa_play_work *w, const float *point);
 
-// Static text characters: their meshes, built on first use and kept on
-// the character's tag until its data is released, and their drawing.
+// Static text characters: their meshes, built on first use, and their
+// drawing. An import slot's copy reads its ids in its source's data.
 typedef struct ixa_static_text {
   ixa_text_mesh_set mesh;
   int32_t status;  // 0, or -18 when a font was missing (the meshes so far stay)
 } ixa_static_text;
 // The mesh set of a static text character, built on first use and kept
-// in the current layer's cache by character and data (null without a
-// current layer or for a body too short).
+// in the current layer's cache by character and defining data (null
+// without a current layer or for a body too short).
 const ixa_static_text *ixa_text_static_meshes(ixa_data *d, ixa_tag *tag);
 // Frees every cached mesh set of the layer and its cache.
 void ixa_text_static_cache_free(struct ixa_movie_work *layer);

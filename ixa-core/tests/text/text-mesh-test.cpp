@@ -11,6 +11,7 @@
 #include "ixa-display.h"
 #include "ixa-m44.h"
 #include "ixa-shape-build.h"
+#include "ixa-stream-table.h"
 #include "text-fixture.h"
 
 namespace {
@@ -342,13 +343,17 @@ class StaticTextTest : public IxaTextFixture {
  protected:
   // "s" shows red "ab" from (0, 12) and blue "b" from x 20; "x" the same
   // records without a font selected.
-  ixa_play_work *Label() {
-    ixaw::Movie m;
-    m.xmax = 200, m.ymax = 100;
+  static ixaw::StaticText LabelText() {
     ixaw::StaticText label;
     label.id = 6;
     label.glyphs = {{0, 200}, {1, 200}, {1, 200}};
     label.records = {{0xB, 0, 2, 3, 240, 0, 200, {255, 0, 0, 255}}, {0x1, 2, 1, 3, 240, 400, 0, {0, 0, 255, 255}}};
+    return label;
+  }
+  ixa_play_work *Label() {
+    ixaw::Movie m;
+    m.xmax = 200, m.ymax = 100;
+    ixaw::StaticText label = LabelText();
     ixaw::StaticText broken = label;
     broken.id = 7;
     broken.records[0].flags = 0x3;  // no font selected
@@ -446,6 +451,55 @@ TEST_F(StaticTextTest, TheLayersCacheGoesWithItsDataAndTheLayer) {
   EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), nullptr);  // no layer, no cache
   ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
   EXPECT_EQ(Layer(), nullptr);
+}
+
+// A label imported from "lib" (whose font 3 the importer lacks) draws,
+// hits and reads through the source's font, and shares the set the source
+// builds for its own character, whichever data the caller holds.
+TEST_F(StaticTextTest, ImportedLabelsSpeakInTheirSourcesIds) {
+  ixaw::Movie lib;
+  lib.exports = {{6, "label"}};
+  ixaw::add_frame(lib.root, {ixaw::font_tag(3, "Sans", "", {'a', 'b'}, strings), ixaw::static_text_tag(LabelText())});
+  blocks.push_back(ixaw::write(lib, strings).data);
+  int32_t lib_stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  streams.push_back(lib_stream);
+  ASSERT_EQ(ixa_stream_set_user_data(lib_stream, "lib", 0), 0);
+  ixa_data *source = ixa_stream_data_by_id(lib_stream, nullptr, true);
+  ASSERT_NE(source, nullptr);
+  ixaw::Movie m;
+  m.xmax = 200, m.ymax = 100;
+  m.imports = {{"lib", {{9, "label"}}}};
+  ixaw::add_frame(m.root, {Put(strings, 1, 9, "s")});
+  Load(m);
+  ixa_layer_select(Layer());
+  ixa_play_work *s = Child(Root(), "s");
+  ASSERT_NE(s, nullptr);
+  ixa_data *importer = Root()->data;
+  ASSERT_EQ(s->data, source);
+
+  ixa_frame_begin();
+  rec.trace.clear();
+  ixa_system_draw(1, 0);
+  ixa_frame_end();
+  EXPECT_NE(std::find(rec.trace.begin(), rec.trace.end(), "set_draw_rect 0,100,0,20"), rec.trace.end());
+  ixa_layer_select(Layer());
+  const ixa_static_text *text = ixa_text_static_meshes(importer, s->src_tag);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->status, 0);
+  EXPECT_EQ(text->mesh.mesh_count, 2);
+  EXPECT_EQ(ixa_text_static_meshes(s->data, s->src_tag), text);
+  EXPECT_EQ(ixa_text_static_meshes(source, ixa_data_find_character(&source->index, 6)), text);
+
+  ixa_render_stack_push(&ixa_render.matrix);
+  ixa_m44_identity(ixa_render_matrix_top());
+  const float on_glyph[2] = {1, 5}, between[2] = {4, 5};
+  EXPECT_TRUE(ixa_text_static_hit(s->src_tag, on_glyph, importer));  // as a button record asks
+  EXPECT_FALSE(ixa_text_static_hit(s->src_tag, between, importer));
+  ixa_render_stack_pop(&ixa_render.matrix);
+  ixa_variant string = {};
+  ixa_text_static_string(importer, s->src_tag, &string);
+  EXPECT_STREQ(ixa_variant_get_text(&string), "abb");
+  variant_object_free(&string);
 }
 
 TEST_F(StaticTextTest, OutlineGlyphsShareOnePathEntryPerColour) {
