@@ -65,7 +65,25 @@ int32_t read_exact(property_error_context *ctx, property_byte_reader read, void 
 
 uint32_t packed_bytes(uint32_t n) { return (6 * n + 7) / 8; }
 
-// The length in front of a name: packed 1 to 36, extended 1 to 4096.
+const int32_t kBadLength = -1;
+const int32_t kSecondByte = -2;
+
+// The length the first byte in front of a name gives (packed 1 to 36,
+// extended 1 to 64), kSecondByte when an extended length takes two bytes,
+// or kBadLength.
+int32_t length_from_first(bool packed_form, uint8_t first) {
+  if (packed_form) return first == 0 || first > PROPERTY_COMPACT_NAME_MAX ? kBadLength : first;
+  if (first < 0x40) return kBadLength;
+  return first < 0x80 ? first - 63 : kSecondByte;
+}
+
+// A two-byte extended length, 65 to 4096, or kBadLength.
+int32_t length_from_pair(uint8_t first, uint8_t second) {
+  uint32_t n = (first * 256u + second) - 0x7fbfu;
+  return n > PROPERTY_EXTENDED_NAME_MAX ? kBadLength : (int32_t)n;
+}
+
+// The length in front of a name through the stream.
 int32_t read_length(property_error_context *ctx, bool packed_form, property_byte_reader read,
                     void *stream, uint32_t *length, uint32_t *consumed) {
   // Nothing read and no length until the bytes say otherwise.
@@ -75,24 +93,32 @@ int32_t read_length(property_error_context *ctx, bool packed_form, property_byte
   int32_t rc = read_exact(ctx, read, stream, &first, 1);
   if (rc < 0) return rc;
   *consumed = 1;
-  if (packed_form) {
-    if (first == 0 || first > PROPERTY_COMPACT_NAME_MAX)
-      return bin_error(ctx, KZM_PROP_BIN_NODENAME);
-    *length = first;
-    return 0;
+  int32_t n = length_from_first(packed_form, first);
+  if (n == kSecondByte) {
+    rc = read_exact(ctx, read, stream, &second, 1);
+    if (rc < 0) return rc;
+    *consumed = 2;
+    n = length_from_pair(first, second);
   }
-  if (first < 0x40) return bin_error(ctx, KZM_PROP_BIN_NODENAME);
-  if (first < 0x80) {
-    *length = first - 63u;
-    return 0;
-  }
-  rc = read_exact(ctx, read, stream, &second, 1);
-  if (rc < 0) return rc;
-  *consumed = 2;
-  uint32_t n = (first * 256u + second) - 0x7fbfu;
-  if (n > PROPERTY_EXTENDED_NAME_MAX) return bin_error(ctx, KZM_PROP_BIN_NODENAME);
-  *length = n;
+  if (n == kBadLength) return bin_error(ctx, KZM_PROP_BIN_NODENAME);
+  *length = (uint32_t)n;
   return 0;
+}
+
+// The packed bytes of n characters, already in record->bytes with the rest
+// of their last word cleared, as words most significant first.
+void unpack_words(property_nodename *record, uint32_t n) {
+  for (uint32_t w = 0, last = last_word(n); w <= last; ++w) {
+    const uint8_t *b = record->bytes + 4 * w;
+    record->words[w] = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
+  }
+  record->bytes[24] = (uint8_t)(6 * n + 1);
+}
+
+char *alloc_text(property_error_context *ctx, property_heap *heap, uint32_t n) {
+  char *text = static_cast<char *>(property_heap_alloc(heap, (uint32_t)property_block_size(n)));
+  if (!text) set_mem_error(ctx);
+  return text;
 }
 
 int compare_packed(const property_nodename *a, const property_nodename *b) {
@@ -291,19 +317,15 @@ int32_t nodename_read_binary(property_error_context *ctx, property_nodename *rec
   int32_t rc = read_length(ctx, packed_form, read, stream, &n, &consumed);
   if (rc < 0) return rc;
   if (packed_form) {
-    uint32_t bytes = packed_bytes(n), last = last_word(n);
-    record->words[last] = 0;
+    uint32_t bytes = packed_bytes(n);
+    record->words[last_word(n)] = 0;
     rc = read_exact(ctx, read, stream, record->bytes, bytes);
     if (rc < 0) return rc;
-    for (uint32_t w = 0; w <= last; ++w) {
-      const uint8_t *b = record->bytes + 4 * w;
-      record->words[w] = (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
-    }
-    record->bytes[24] = (uint8_t)(6 * n + 1);
+    unpack_words(record, n);
     return (int32_t)(consumed + bytes);
   }
-  char *text = static_cast<char *>(property_heap_alloc(heap, (uint32_t)property_block_size(n)));
-  if (!text) return set_mem_error(ctx);
+  char *text = alloc_text(ctx, heap, n);
+  if (!text) return ctx->code;
   rc = read_exact(ctx, read, stream, text, n);
   if (rc < 0) {
     property_heap_free(heap, text);
@@ -312,6 +334,33 @@ int32_t nodename_read_binary(property_error_context *ctx, property_nodename *rec
   nodename_set_text(record, text);
   record->ext.length = n;
   return (int32_t)(consumed + n);
+}
+
+int32_t nodename_decode_binary(property_error_context *ctx, property_nodename *record,
+                               property_heap *heap, const uint8_t *in, uint32_t available) {
+  if (available < 2) return 0;
+  bool packed_form = is_packed(record);
+  uint32_t head = 1;
+  int32_t n = length_from_first(packed_form, in[0]);
+  if (n == kSecondByte) {
+    head = 2;
+    n = length_from_pair(in[0], in[1]);
+  }
+  if (n == kBadLength) return 0;
+  uint32_t bytes = packed_form ? packed_bytes((uint32_t)n) : (uint32_t)n;
+  if (available - head < bytes) return 0;
+  if (packed_form) {
+    record->words[last_word((uint32_t)n)] = 0;
+    std::memcpy(record->bytes, in + head, bytes);
+    unpack_words(record, (uint32_t)n);
+    return (int32_t)(head + bytes);
+  }
+  char *text = alloc_text(ctx, heap, (uint32_t)n);
+  if (!text) return ctx->code;
+  std::memcpy(text, in + head, bytes);
+  nodename_set_text(record, text);
+  record->ext.length = (uint32_t)n;
+  return (int32_t)(head + bytes);
 }
 
 int32_t nodename_skip_binary(property_error_context *ctx, uint32_t mode, property_byte_reader read,

@@ -130,6 +130,20 @@ int32_t place_node(MetaReader *r, property_node node) {
   return 0;
 }
 
+// A name the ring holds whole is decoded in place; the stream path takes
+// the rest, so the reads asked of the callback stay the same.
+int32_t read_name(MetaReader *r, property_node node) {
+  uint32_t run;
+  const uint8_t *bytes = property_istream_run(r->in, 0, &run);
+  int32_t rc = nodename_decode_binary(r->ctx, &node->name, r->heap, bytes, run);
+  if (rc > 0) {
+    property_istream_consume(r->in, (uint32_t)rc);
+    return rc;
+  }
+  if (rc < 0) return rc;
+  return nodename_read_binary(r->ctx, &node->name, r->heap, istream_bytes, r->in);
+}
+
 // One entry; a node that cannot be placed is released before it is linked.
 int32_t read_entry(MetaReader *r, uint32_t type) {
   if (r->closed) return fail(r->ctx, KZM_PROP_BIN_METADATA);
@@ -140,7 +154,7 @@ int32_t read_entry(MetaReader *r, uint32_t type) {
   if (attribute && !r->top) return fail(r->ctx, KZM_PROP_BIN_METADATA);
   property_node node = node_alloc(r->ctx, r->heap);
   if (!node) return r->ctx->code;
-  int32_t rc = nodename_read_binary(r->ctx, &node->name, r->heap, istream_bytes, r->in);
+  int32_t rc = read_name(r, node);
   if (rc >= 0) {
     r->used += (uint32_t)rc;
     node->type = (uint8_t)type;

@@ -193,6 +193,11 @@ typedef int32_t (*property_byte_reader)(void *stream, void *buffer, uint32_t siz
 typedef int32_t (*property_byte_writer)(void *stream, const void *data, uint32_t size);
 int32_t nodename_read_binary(property_error_context *ctx, property_nodename *record,
                              property_heap *heap, property_byte_reader read, void *stream);
+/* nodename_read_binary from bytes in memory: the bytes taken when all of the
+ * name is among the available ones, else 0 (the stream path then reads it
+ * and reports what is wrong), or a code when its text cannot be stored. */
+int32_t nodename_decode_binary(property_error_context *ctx, property_nodename *record,
+                               property_heap *heap, const uint8_t *in, uint32_t available);
 int32_t nodename_skip_binary(property_error_context *ctx, uint32_t mode, property_byte_reader read,
                              void *stream, uint32_t *length);
 /* The bytes of the binary form (at most 4098) into out; their number. */

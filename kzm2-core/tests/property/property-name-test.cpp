@@ -170,6 +170,29 @@ std::vector<uint8_t> encoded(const property_nodename &record) {
   return out;
 }
 
+// The name decoded from memory, after checking that every shorter stretch
+// of the same bytes is left to the stream path.
+std::string decoded(PropDoc &doc, uint8_t mode_byte, const std::vector<uint8_t> &bytes) {
+  property_error_context ctx = {"test", 0, {}};
+  for (size_t shorter = 0; shorter < bytes.size(); ++shorter) {
+    property_nodename record;
+    std::memset(&record, 0, sizeof record);
+    record.bytes[24] = mode_byte;
+    EXPECT_EQ(nodename_decode_binary(&ctx, &record, &doc.prop->heap, bytes.data(),
+                                     (uint32_t)shorter),
+              0);
+  }
+  property_nodename record;
+  std::memset(&record, 0, sizeof record);
+  record.bytes[24] = mode_byte;
+  std::vector<uint8_t> padded(bytes);
+  padded.push_back(0xee);  // what follows the name is not taken
+  EXPECT_EQ(nodename_decode_binary(&ctx, &record, &doc.prop->heap, padded.data(),
+                                   (uint32_t)padded.size()),
+            (int32_t)bytes.size());
+  return text_of(record);
+}
+
 TEST(PropertyName, BinaryFormsRoundTrip) {
   EXPECT_EQ(encoded(packed("a")), (std::vector<uint8_t>{0x01, 0x98}));
   EXPECT_EQ(encoded(packed(std::string(36, 'z'))).size(), 28u);
@@ -193,6 +216,7 @@ TEST(PropertyName, BinaryFormsRoundTrip) {
     EXPECT_EQ(text_of(record), name);
     property_nodename expect = packed(name);
     EXPECT_TRUE(nodename_equal(&record, &expect));
+    EXPECT_EQ(decoded(compact, PROPERTY_MODE_BYTE_COMPACT, source.bytes), name);
     source.position = 0;
     uint32_t length = 0;
     EXPECT_EQ(nodename_skip_binary(&ctx, 0, ByteSource::read, &source, &length),
@@ -208,6 +232,7 @@ TEST(PropertyName, BinaryFormsRoundTrip) {
     EXPECT_EQ(nodename_read_binary(&ctx, &record, &wide.prop->heap, ByteSource::read, &source),
               (int32_t)source.bytes.size());
     EXPECT_EQ(text_of(record), *name);
+    EXPECT_EQ(decoded(wide, PROPERTY_MODE_BYTE_EXTENDED, source.bytes), *name);
     source.position = 0;
     uint32_t length = 0;
     EXPECT_GT(nodename_skip_binary(&ctx, ~0u, ByteSource::read, &source, &length), 0);
@@ -238,6 +263,11 @@ TEST(PropertyName, BadBinaryLengthsAndShortInput) {
               prop_code(c.code));
     EXPECT_EQ(ctx.code, prop_code(c.code));
     EXPECT_EQ(wide.freesize(), free_before);  // a block taken for the text is given back
+    // Decoding from memory leaves every one of these to the stream path.
+    EXPECT_EQ(nodename_decode_binary(&ctx, &record, &wide.prop->heap, c.bytes.data(),
+                                     (uint32_t)c.bytes.size()),
+              0);
+    EXPECT_EQ(wide.freesize(), free_before);
   }
 }
 
