@@ -95,14 +95,16 @@ int32_t ixa_class_construct_on(ixa_abc_class *c, ixa_play_work *clip) {
   return status < 0 ? status : construct(c, clip);
 }
 
+int32_t ixa_class_instantiate_on(ixa_abc_class *c, ixa_play_work *clip) {
+  int32_t status = c ? ixa_class_construct_on(c, clip) : 0;
+  if (clip->frame_scripts) ixa_abc_clip_run_frame_scripts(clip, 0, true);
+  return status;
+}
+
 int32_t ixa_class_instantiate_symbol(ixa_play_work *clip, int32_t character_id) {
   if (!(clip->play_flags & IXA_PLAY_NEWER)) return 0;
   const char *name = ixa_abc_clip_class_name(clip, character_id);
-  int32_t status = 0;
-  if (name) {
-    status = ixa_abc_clip_attach_class(name, clip);
-    if (status == 0) status = ixa_abc_clip_construct_class(name, clip);
-  }
-  if (clip->frame_scripts) ixa_abc_clip_run_frame_scripts(clip, 0, true);
-  return status;
+  ixa_abc_class *c = name ? class_to_construct(name) : nullptr;
+  int32_t status = ixa_class_instantiate_on(c, clip);
+  return name && !c ? -4 : status;
 }

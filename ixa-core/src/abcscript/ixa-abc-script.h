@@ -204,6 +204,9 @@ int32_t ixa_abc_clip_class_base(const ixa_abc_class *c);
 // Gives the clip the class and runs the class's constructor with the clip
 // as its instance.
 int32_t ixa_class_construct_on(ixa_abc_class *c, struct ixa_play_work *clip);
+// Gives the clip the class (none: keeps its own), runs the constructor and
+// then the clip's first frame scripts.
+int32_t ixa_class_instantiate_on(ixa_abc_class *c, struct ixa_play_work *clip);
 // Binds a newer-dialect clip to the class linked to its symbol (character 0:
 // the document class of a movie's root), runs the constructor and then the
 // clip's first frame scripts; 0 when no class is linked.

@@ -109,8 +109,7 @@ int32_t attach_movie_as3(ixa_play_work *w, const char *name) {
   if (ixa_abc_clip_class_base(c) < 0) return IXA_E_ID;
   if (const ixa_tag *linked = ixa_abc_class_linked_character(c)) show_symbol(w, c->data, const_cast<ixa_tag *>(linked));
   else ixa_play_work_unload(w);
-  ixa_class_construct_on(c, w);
-  if (w->frame_scripts) ixa_abc_clip_run_frame_scripts(w, 0, true);
+  ixa_class_instantiate_on(c, w);
   ixa_movie_work *m = ixa_layer_current();
   if (m && m->draw_list_count) ixa_layer_process_draw_list(m);
   return IXA_OK;
