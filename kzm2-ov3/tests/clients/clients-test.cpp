@@ -166,12 +166,13 @@ TEST_F(ClientsTest, AClientStartsUpAndIsWatched) {
   ScriptTracker(*peer_, {{}, 121});
   g_service_clock += 36 * 3600 * 1000ull;
   kzm_event_signal(Attached()->event, 1u << 11);
-  ASSERT_TRUE(WaitFor([&] { return has_line("boot_status: 2,2006,121."); }));
   // The main client's own refresh meets the same refusal and may turn the
-  // code into the library's failure (2011) right after.
-  EXPECT_EQ(ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail), 2);
+  // code into the library's failure (2011) before the client's thread looks.
+  // Its log line ("boot_status: 2,2006,121.") can come before the client's,
+  // so the wait is on the client's own status.
+  ASSERT_TRUE(WaitFor([&] { return ov3_client_cmd(1, OV3_CLIENT_CMD_GET_STATUS, &first, &detail) == 2; }));
   EXPECT_TRUE((first == 2006 && detail == 121) || first == 2011) << first << ", " << detail;
-  EXPECT_TRUE(has_line("send_pcbtracker_alive_force: skipped."));
+  EXPECT_TRUE(WaitFor([] { return has_line("send_pcbtracker_alive_force: skipped."); }));
   EXPECT_EQ(ov3_client_detach(1), 0);
   EXPECT_TRUE(has_line("ov3_client_detach: done."));
   EXPECT_EQ(BootStatus(1), 0);
