@@ -7,6 +7,7 @@
 #include "ixa-filter.h"
 #include "ixa-geom.h"
 #include "ixa-image-record.h"
+#include "ixa-movie-clip.h"
 #include "ixa-play-fixture.h"
 #include "ixa-sys-state.h"
 
@@ -483,6 +484,29 @@ TEST_F(DrawProjectionTest, RecordsWithProjectionOffDrawAsBefore) {
   Hold(root);
   for (int d = 1; d <= 4; d++) Hold(ixa_play_work_find_child(root, d));
   EXPECT_EQ(Draw(), plain);
+}
+
+// What a script reads as a clip's projection is what the walk draws it
+// with, the parent's pivot included in the parent's world matrix.
+TEST_F(DrawProjectionTest, ClipReadsTheProjectionItIsDrawnWith) {
+  ixa_play_work *root = Tree();
+  Draw();
+  root->has_offset3d = 1, root->offset3d[0] = 5;
+  Hold(root);
+  ixa_play_work_find_child(root, 2)->display_flags |= IXA_DISPLAY_PLACED_3D;
+  Trace sent = Only(Draw(), {"load_projection_matrix44 "});
+  ASSERT_EQ(sent.size(), 2u);  // the run's, then none again after it
+  ixa_mc_id clip = ixa_mc_get_id(layer, "d2");
+  float read[16];
+  ASSERT_EQ(ixa_mc_get(clip, 0x1034, read), IXA_OK);
+  std::string text = "load_projection_matrix44 ";
+  char one[32];
+  for (int i = 0; i < 16; i++) {
+    snprintf(one, sizeof one, "%s%g", i ? "," : "", read[i]);
+    text += one;
+  }
+  EXPECT_EQ(sent[0], text);
+  EXPECT_EQ(Projections(sent), (Trace{"x=275", "none"}));
 }
 
 // Masks, refused masks, hidden and masked children, runs and own records
