@@ -465,7 +465,7 @@ TEST_F(DrawProjectionTest, ProjectionsPushedAroundTheirSubtrees) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ixa_play_work *root = Tree();
-    Draw();  // leaves no projection sent
+    Draw();  // leaves the flat state (depth 0) as the projection last sent
     if (c.root_record) Hold(root);
     for (int d : c.own) Hold(ixa_play_work_find_child(root, d));
     for (int d : c.own_without) Hold(ixa_play_work_find_child(root, d), 0x1);
