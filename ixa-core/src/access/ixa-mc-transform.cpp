@@ -4,14 +4,11 @@
 #include <string.h>
 
 #include "ixa-display.h"
-#include "ixa-geom.h"
 #include "ixa-layer.h"
 #include "ixa-log.h"
 #include "ixa-m44.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-param.h"
-#include "ixa-projection.h"
-#include "ixa-render-state.h"
 
 namespace {
 
@@ -253,25 +250,14 @@ int32_t set_layer_matrix(ixa_play_work *w, va_list ap) {
 }
 
 // The projection in effect for the clip: the first clip on the way up that
-// was placed in 3D takes its parent's projection from the parent's world
-// matrix; without one the root's own projection applies while the layer
-// draws in 3D. Otherwise, or before a frame has set the screen, `out` stays.
+// was placed in 3D takes its parent's projection; without one the root's
+// own applies while the layer draws in 3D. Otherwise, or before a frame
+// has set the screen, `out` stays.
 void projection_in_effect(float *out, ixa_play_work *w) {
-  const float *screen = ixa_render.screen_size;
-  if (screen[0] == 0 || screen[1] == 0) return;
   ixa_play_work *o = w;
   while (o->parent && !(o->display_flags & IXA_DISPLAY_PLACED_3D)) o = o->parent;
-  float view[16];
-  const ixaPerspectiveProjection *record = nullptr;
-  if (o->parent) {
-    record = ixa_geom_held_projection(o->parent);
-    layer_matrix44(view, o->parent);
-  } else if (ixa_layer_uses_3d()) {
-    record = ixa_geom_held_projection(o);
-    ixa_m44_identity(view);
-  }
-  if (record)
-    ixa_projection_matrix(out, record, view, screen[0], screen[1], ixa_render.near_plane, ixa_render.far_plane);
+  if (o->parent) ixa_play_work_parent_projection(out, o->parent);
+  else ixa_play_work_root_projection(out, o);
 }
 
 int32_t get_projection_matrix44(ixa_play_work *w, va_list ap) {

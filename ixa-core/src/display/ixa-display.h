@@ -50,6 +50,15 @@ void ixa_draw_set_colour(uint32_t colour);
 // The full world transform (the layer's matrix last).
 void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll);
 
+// Projections of perspective records (false and `out` untouched when
+// there is none): a root's own from an identity view while the layer
+// draws in 3D; a child's own, seen through the current matrix, under the
+// same condition; the one the children placed in 3D share, the parent's
+// record seen through its world matrix.
+bool ixa_play_work_root_projection(float *out, ixa_play_work *w);
+bool ixa_play_work_own_projection(float *out, ixa_play_work *w);
+bool ixa_play_work_parent_projection(float *out, ixa_play_work *parent);
+
 // Work record of a shape character: its id (first, where the id index
 // reads it) and the host geometry it names.
 typedef struct ixa_shape_character {

@@ -56,14 +56,23 @@ void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scro
   ixa_m44_mul(out, m->matrix, world);
 }
 
+static void push_projection(const float *m44) {
+  ixa_render_projection_push();
+  ixa_render_projection_set(m44);
+}
+
 void ixa_play_work_draw(ixa_play_work *w, int32_t mode) {
   if ((w->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_IS_MASK))) return;
   if ((w->play_flags & IXA_PLAY_HIDDEN) && !writing_mask()) return;
   effective_blend(w);
   bool pushed = push_own_matrix(w);
+  float projection[16];
+  bool projected = ixa_play_work_root_projection(projection, w);
+  if (projected) push_projection(projection);
   ixa_mask_set set;
   ixa_play_work_mask_info(w, &set);
   ixa_play_work_draw_sub(w, &set, nullptr, 0, mode);
+  if (projected) ixa_render_stack_pop(&ixa_render.projection);
   if (pushed) ixa_render_stack_pop(&ixa_render.matrix);
 }
 
@@ -323,6 +332,39 @@ static void push_clip_mask(mask_stack *s, ixa_play_work *c, int32_t mode) {
   pushed->active = 1;
 }
 
+// A child's own projection, pushed; false when it has none.
+static bool push_own_projection(ixa_play_work *c) {
+  float projection[16];
+  if (!ixa_play_work_own_projection(projection, c)) return false;
+  push_projection(projection);
+  return true;
+}
+
+// The parent's projection, pushed once for a run of children placed in 3D;
+// without a parent record the projection in force stays.
+static void push_parent_projection(ixa_play_work *w) {
+  float projection[16];
+  ixa_render_projection_push();
+  if (ixa_play_work_parent_projection(projection, w)) ixa_render_projection_set(projection);
+}
+
+// A child's projection: its own, or the run's it joins (`*shared` tells
+// whether the run's is pushed). The first child after a run ends the run's
+// projection before it pushes its own. Answers whether its own was pushed.
+static bool push_child_projection(ixa_play_work *w, ixa_play_work *c, bool *shared) {
+  bool in_run = (c->display_flags & IXA_DISPLAY_PLACED_3D) != 0;
+  if (*shared && !in_run) {
+    ixa_render_stack_pop(&ixa_render.projection);
+    *shared = false;
+  }
+  bool own = push_own_projection(c);
+  if (!own && in_run && !*shared) {
+    push_parent_projection(w);
+    *shared = true;
+  }
+  return own;
+}
+
 void ixa_play_work_draw_children(ixa_play_work *w, int32_t mode) {
   if ((w->play_flags & IXA_PLAY_DEAD) || !w->first_child) return;
   bool mask_writing = writing_mask();
@@ -334,12 +376,14 @@ void ixa_play_work_draw_children(ixa_play_work *w, int32_t mode) {
   mask_entry first = {{(float)r[0], (float)(r[0] + r[2]), (float)r[1], (float)(r[1] + r[3])}, 0, 1};
   s.base = ixa_render.mask_depth;
   stack_push(&s, &first);
+  bool shared = false;
   for (ixa_play_work *c = w->first_child; c; c = c->next_sibling) {
     if (c->play_flags & (IXA_PLAY_DEAD | IXA_PLAY_IS_MASK)) continue;
     bool is_clip_mask = c->clip_depth >= 0;
     if (!mask_writing && !is_clip_mask && ((c->play_flags & IXA_PLAY_HIDDEN) || culled(c))) continue;
     effective_blend(c);
     bool pushed = push_own_matrix(c);
+    bool own = push_child_projection(w, c, &shared);
     pop_ended(&s, false, c->depth);
     if (!mask_writing && is_clip_mask) {
       push_clip_mask(&s, c, mode);
@@ -350,8 +394,10 @@ void ixa_play_work_draw_children(ixa_play_work *w, int32_t mode) {
       ixa_rect enclosing = top->rect;
       ixa_play_work_draw_sub(c, &set, &enclosing, s.base + s.count - 1, mode);
     }
+    if (own) ixa_render_stack_pop(&ixa_render.projection);
     if (pushed) ixa_render_stack_pop(&ixa_render.matrix);
   }
+  if (shared) ixa_render_stack_pop(&ixa_render.projection);
   pop_ended(&s, true, 0);
   if (s.entries != s.inline_entries) ixa_free(s.entries);
 }

@@ -129,8 +129,19 @@ void ixa_render_matrix_multiply(const float *m44) {
   memcpy(top, out, sizeof out);
 }
 
+// The draws send the projection again only when the stack depth differs
+// from the one last sent; a depth left and reached again by a push may
+// hold another projection than the host has, so both mark it unsent.
+static const uint16_t kProjectionUnsent = 0xFFFF;
+
+void ixa_render_projection_push(void) {
+  ixa_render_stack_push(&ixa_render.projection);
+  ixa_render.projection_sent = kProjectionUnsent;
+}
+
 void ixa_render_projection_set(const float *m44) {
   memcpy(ixa_render_stack_top(&ixa_render.projection), m44, 64);
+  ixa_render.projection_sent = kProjectionUnsent;
 }
 
 static ixa_render_colour *colour_top(void) {

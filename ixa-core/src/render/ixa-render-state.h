@@ -95,6 +95,8 @@ void ixa_render_set_mask(int32_t kind, int32_t depth, const int32_t *rect);
 void ixa_render_set_filter(int32_t kind, uint8_t on, const void *data);
 float *ixa_render_matrix_top(void);
 void ixa_render_matrix_multiply(const float *m44);
+// A push and a set of the projection are both sent by the next draw.
+void ixa_render_projection_push(void);
 void ixa_render_projection_set(const float *m44);
 void ixa_render_colour_reset(void);
 void ixa_render_colour_transform(const ixaColorTransform *transform);

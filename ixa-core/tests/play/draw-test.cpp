@@ -1,9 +1,13 @@
 // Golden traces of the display walk through the recording host.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "ixa-display.h"
 #include "ixa-filter.h"
+#include "ixa-geom.h"
 #include "ixa-image-record.h"
+#include "ixa-movie-clip.h"
 #include "ixa-play-fixture.h"
 #include "ixa-sys-state.h"
 
@@ -373,6 +377,173 @@ TEST_F(DrawTest, MissingImageOfANamedTagAttachesNothing) {
   EXPECT_EQ(bar->image, nullptr);
   EXPECT_TRUE(host.logged(2, "can not find image src [gone]"));
   EXPECT_TRUE(host.logged(1, "BitmapData can not find src [gone]"));
+}
+
+// Perspective projections while drawing. The root sits at x = 30 and its
+// children at depths 1 to 4 at x = 10 * depth; every record is the
+// default one of a 500 x 500 view (centre 250, 250). A projection sent to
+// the host is named by its principal point's x: 250 for the root's own
+// (seen from the identity), 280 for the root's record seen through the
+// root's world matrix (the one children placed in 3D share), 280 + 10 *
+// depth for a child's own seen through its world matrix.
+class DrawProjectionTest : public DrawTest {
+ protected:
+  void Hold(ixa_play_work *w, uint32_t record_flags = 0) {
+    ixa_variant made = {};
+    ixa_geom_set_result(&made, ixa_geom_new_projection(500, 500));
+    ixa_member *m = ixa_object_add_key_value(&w->header, 48, &made, IXA_COPY_SHARE, false);
+    variant_object_free(&made);
+    ASSERT_NE(m, nullptr);
+    ixa_geom_held_projection(w)->flags = record_flags;
+  }
+  ixa_play_work *Tree() {
+    ixa_play_work *root = Shapes({1, 2, 3, 4});
+    root->matrix[12] = 30, root->matrix_identity = 0;
+    for (int d = 1; d <= 4; d++) {
+      ixa_play_work *kid = ixa_play_work_find_child(root, d);
+      kid->matrix[12] = 10.0f * d, kid->matrix_identity = 0;
+    }
+    return root;
+  }
+  // "x=<principal x>" or "none" for each projection sent, "draw" for each
+  // shape drawn.
+  Trace Projections(const Trace &t) {
+    Trace out;
+    const float width = (float)rec.screen[2];
+    for (const std::string &l : Only(t, {"load_projection_matrix44", "draw_shape"})) {
+      if (l.rfind("draw_shape", 0) == 0) {
+        out.push_back("draw");
+        continue;
+      }
+      std::string values = l.substr(l.find(' ') + 1);
+      if (values == "null") {
+        out.push_back("none");
+        continue;
+      }
+      float m[16];
+      EXPECT_EQ(sscanf(values.c_str(), "%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g,%g", &m[0], &m[1], &m[2],
+                       &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9], &m[10], &m[11], &m[12], &m[13], &m[14],
+                       &m[15]),
+                16);
+      out.push_back("x=" + std::to_string((int)lroundf((m[8] * width + width) / 2)));
+    }
+    return out;
+  }
+};
+
+TEST_F(DrawProjectionTest, ProjectionsPushedAroundTheirSubtrees) {
+  struct Case {
+    const char *name;
+    bool layer_3d, root_record;
+    std::vector<int> own, own_without, placed_3d;
+    Trace want;
+  };
+  const Case cases[] = {
+      {"the root's own for the whole tree", true, true, {}, {}, {}, {"x=250", "draw", "draw", "draw", "draw"}},
+      {"children's own, neighbours each sent",
+       true, false, {2, 3}, {}, {},
+       {"draw", "x=300", "draw", "x=310", "draw", "none", "draw"}},
+      {"a run placed in 3D pushes once, the next child pops it",
+       true, true, {}, {}, {2, 3},
+       {"x=250", "draw", "x=280", "draw", "draw", "x=250", "draw"}},
+      {"a run reaching the last child", true, true, {}, {}, {3, 4}, {"x=250", "draw", "draw", "x=280", "draw", "draw"}},
+      {"a child's own inside a run keeps the run",
+       true, true, {3}, {}, {2, 3, 4},
+       {"x=250", "draw", "x=280", "draw", "x=310", "draw", "x=280", "draw"}},
+      {"a child's own after a run ends the run first",
+       true, true, {3}, {}, {2},
+       {"x=250", "draw", "x=280", "draw", "x=310", "draw", "x=250", "draw"}},
+      {"a run without a parent record keeps the projection in force",
+       true, false, {1}, {}, {2},
+       {"x=290", "draw", "none", "draw", "none", "draw", "draw"}},
+      {"a record with bit 0 brings nothing", true, false, {}, {2}, {}, {"draw", "draw", "draw", "draw"}},
+      {"projection off: no own projections", false, true, {2}, {}, {}, {"draw", "draw", "draw", "draw"}},
+      {"projection off: a run still shares its parent's",
+       false, true, {}, {}, {2},
+       {"draw", "x=280", "draw", "none", "draw", "draw"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ixa_play_work *root = Tree();
+    Draw();  // leaves the flat state (depth 0) as the projection last sent
+    if (c.root_record) Hold(root);
+    for (int d : c.own) Hold(ixa_play_work_find_child(root, d));
+    for (int d : c.own_without) Hold(ixa_play_work_find_child(root, d), 0x1);
+    for (int d : c.placed_3d) ixa_play_work_find_child(root, d)->display_flags |= IXA_DISPLAY_PLACED_3D;
+    if (c.layer_3d) Layer()->state |= IXA_LAYER_3D;
+    EXPECT_EQ(Projections(Draw()), c.want);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// Projection off, the records change nothing in what is drawn.
+TEST_F(DrawProjectionTest, RecordsWithProjectionOffDrawAsBefore) {
+  ixa_play_work *root = Tree();
+  Draw();
+  Trace plain = Draw();
+  Hold(root);
+  for (int d = 1; d <= 4; d++) Hold(ixa_play_work_find_child(root, d));
+  EXPECT_EQ(Draw(), plain);
+}
+
+// What a script reads as a clip's projection is what the walk draws it
+// with, the parent's pivot included in the parent's world matrix.
+TEST_F(DrawProjectionTest, ClipReadsTheProjectionItIsDrawnWith) {
+  ixa_play_work *root = Tree();
+  Draw();
+  root->has_offset3d = 1, root->offset3d[0] = 5;
+  Hold(root);
+  ixa_play_work_find_child(root, 2)->display_flags |= IXA_DISPLAY_PLACED_3D;
+  Trace sent = Only(Draw(), {"load_projection_matrix44 "});
+  ASSERT_EQ(sent.size(), 2u);  // the run's, then none again after it
+  ixa_mc_id clip = ixa_mc_get_id(layer, "d2");
+  float read[16];
+  ASSERT_EQ(ixa_mc_get(clip, 0x1034, read), IXA_OK);
+  std::string text = "load_projection_matrix44 ";
+  char one[32];
+  for (int i = 0; i < 16; i++) {
+    snprintf(one, sizeof one, "%s%g", i ? "," : "", read[i]);
+    text += one;
+  }
+  EXPECT_EQ(sent[0], text);
+  EXPECT_EQ(Projections(sent), (Trace{"x=275", "none"}));
+}
+
+// Masks, refused masks, hidden and masked children, runs and own records
+// everywhere: the walk leaves the projection and matrix stacks where it
+// found them, not one entry lower either.
+TEST_F(DrawProjectionTest, StacksComeBackToTheirStartOnEveryPath) {
+  for (uint32_t mask_flags : {0x0u, 0x1u}) {
+    SCOPED_TRACE(mask_flags);
+    ixa_system_set_flags(0x1, mask_flags);
+    ixa_play_work *root = Shapes({1, 2, 3, 4, 5, 6, 7, 8}, {1});
+    Layer()->state |= IXA_LAYER_3D;
+    Hold(root);
+    for (int d = 1; d <= 8; d++) {
+      ixa_play_work *kid = ixa_play_work_find_child(root, d);
+      kid->display_flags |= IXA_DISPLAY_PLACED_3D;
+      if (d % 2) Hold(kid);
+    }
+    ixa_play_work_find_child(root, 1)->clip_depth = 3;  // masks 2 and 3
+    ixa_play_work_find_child(root, 4)->play_flags |= IXA_PLAY_HIDDEN;
+    ixa_play_work *refused = ixa_play_work_find_child(root, 5);
+    refused->display_flags |= IXA_DISPLAY_SCROLL_RECT;
+    refused->scroll_rect = {10, 10, 20, 20};  // empty: nothing drawn
+    ixa_play_work *empty = ixa_play_work_find_child(root, 6);
+    empty->clip_depth = 7;  // no area: hides 7
+    empty->matrix[0] = empty->matrix[5] = 0, empty->matrix_identity = 0;
+    ixa_frame_begin();
+    ixa_layer_select(Layer());
+    ixa_render_projection_push();
+    ixa_render_stack_push(&ixa_render.matrix);
+    ixa_play_work_draw(root, Layer()->clip_mode);
+    EXPECT_EQ(ixa_render.projection.depth, 1);
+    EXPECT_EQ(ixa_render.matrix.depth, 1);
+    ixa_render_stack_pop(&ixa_render.matrix);
+    ixa_render_stack_pop(&ixa_render.projection);
+    ixa_frame_end();
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
 }
 
 }  // namespace
