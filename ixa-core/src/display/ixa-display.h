@@ -47,7 +47,7 @@ void ixa_draw_quad(const ixa_rect *r);
 void ixa_draw_set_white(void);
 // The fill colour from a colour word (R, G, B, A bytes), unless it is set.
 void ixa_draw_set_colour(uint32_t colour);
-// The full world transform (the layer's matrix last).
+// The full world transform (the layer's matrix with the Stage's last).
 void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll);
 
 // Projections of perspective records (false and `out` untouched when
@@ -58,6 +58,9 @@ void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scro
 bool ixa_play_work_root_projection(float *out, ixa_play_work *w);
 bool ixa_play_work_own_projection(float *out, ixa_play_work *w);
 bool ixa_play_work_parent_projection(float *out, ixa_play_work *parent);
+// The projection a layer draws in 3D under without one of its own: the
+// default view of its width and height, seen from the identity.
+void ixa_layer_view_projection(float *out, float width, float height);
 
 // Work record of a shape character: its id (first, where the id index
 // reads it) and the host geometry it names.

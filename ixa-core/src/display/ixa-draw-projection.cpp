@@ -19,11 +19,21 @@ static bool record_projection(float *out, const ixaPerspectiveProjection *record
   return true;
 }
 
-bool ixa_play_work_root_projection(float *out, ixa_play_work *w) {
-  if (!ixa_layer_uses_3d()) return false;
+static bool identity_view_projection(float *out, const ixaPerspectiveProjection *record) {
   float identity[16];
   ixa_m44_identity(identity);
-  return record_projection(out, ixa_geom_held_projection(w), identity);
+  return record_projection(out, record, identity);
+}
+
+bool ixa_play_work_root_projection(float *out, ixa_play_work *w) {
+  return ixa_layer_uses_3d() && identity_view_projection(out, ixa_geom_held_projection(w));
+}
+
+// Without a screen size (no frame yet) the identity: the host draws flat.
+void ixa_layer_view_projection(float *out, float width, float height) {
+  ixaPerspectiveProjection view;
+  ixa_projection_init(&view, width, height);
+  if (!identity_view_projection(out, &view)) ixa_m44_identity(out);
 }
 
 bool ixa_play_work_own_projection(float *out, ixa_play_work *w) {

@@ -12,6 +12,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-stage.h"
 #include "ixa-sys-state.h"
 #include "ixa-text.h"
 
@@ -45,15 +46,13 @@ static bool push_own_matrix(const ixa_play_work *w) {
   return true;
 }
 
+// The Stage's matrix is part of the layer's: what is drawn under it is
+// hit, masked and placed under it too.
 void ixa_play_work_full_world(float *out, const ixa_play_work *w, bool with_scroll) {
-  float world[16];
+  float world[16], layer[16];
   ixa_play_work_world_matrix(world, w, -1, with_scroll);
-  ixa_movie_work *m = ixa_layer_current();
-  if (!m) {
-    memcpy(out, world, sizeof world);
-    return;
-  }
-  ixa_m44_mul(out, m->matrix, world);
+  ixa_stage_get_matrix(layer);
+  ixa_m44_mul(out, layer, world);
 }
 
 static void push_projection(const float *m44) {

@@ -312,10 +312,42 @@ static void apply_clip(const ixa_movie_work *m, int32_t depth, const int32_t *r,
   ixa_render_set_mask(1, depth, r);
 }
 
+// The renderer's block belongs with the layer's root: a layer that lost
+// either has none to hand over any more.
+static void take_renderer_data(ixa_movie_work *m) {
+  if (!(m->state & IXA_LAYER_RENDERER_DATA)) return;
+  if (!m->roots || !m->renderer_data) {
+    m->state &= ~(uint32_t)IXA_LAYER_RENDERER_DATA;
+    return;
+  }
+  ixa_render.user_data = (uint64_t)(uintptr_t)(m->renderer_data + 1);
+}
+
+// A layer placed in 3D, or showing its background while its content is in
+// 3D, draws under its extra 3D matrix or else the view of its own size.
+static bool push_layer_projection(const ixa_movie_work *m) {
+  bool background_3d = (m->render_flags & IXA_RENDER_BACKGROUND) && (m->state & IXA_LAYER_3D);
+  if (!(m->state & IXA_LAYER_MATRIX_3D) && !m->matrix3d && !background_3d) return false;
+  float top[16];
+  if (m->matrix3d) memcpy(top, m->matrix3d, sizeof top);
+  else ixa_layer_view_projection(top, (float)m->width, (float)m->height);
+  ixa_render_projection_push();
+  ixa_render_projection_set(top);
+  return true;
+}
+
+static void draw_roots(const ixa_movie_work *m) {
+  ixa_stage_apply_transform(m->stage);
+  ixa_stage_apply_color(m->stage);
+  for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
+    if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_draw(r, m->clip_mode);
+}
+
 void ixa_layer_draw(ixa_movie_work *m) {
   if (!(m->render_flags & IXA_RENDER_VISIBLE)) return;
   ixa_layer_select(m);
   ixa_render_live.set_priority(m->priority);
+  take_renderer_data(m);
   uint32_t f = m->render_flags;
   float clip_quad[10], stage_quad[10];
   int32_t clip_n = 0, stage_n = 0, clip_r[4] = {}, stage_r[4] = {};
@@ -337,6 +369,7 @@ void ixa_layer_draw(ixa_movie_work *m) {
     ixa_m44_identity(ixa_render_matrix_top());
     apply_clip(m, 1, clip_r, clip_quad, clip_n, nullptr);
   }
+  bool projected = push_layer_projection(m);
   memcpy(ixa_render_matrix_top(), m->matrix, sizeof m->matrix);
   if (m->cxform) {
     ixaColorTransform t;
@@ -362,9 +395,9 @@ void ixa_layer_draw(ixa_movie_work *m) {
     apply_clip(m, stage_depth, stage_r, stage_quad, stage_n, m->matrix);
   }
   if (f & IXA_RENDER_BACKGROUND) ixa_render_background_quad(m->background, stage_quad, stage_n == 5);
-  for (ixa_play_work *r = m->roots; r; r = r->next_sibling)
-    if (!(r->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_draw(r, m->clip_mode);
+  draw_roots(m);
   if (f & IXA_RENDER_STAGE_CLIP) ixa_render_set_mask(2, stage_depth, stage_r);
+  if (projected) ixa_render_stack_pop(&ixa_render.projection);
   if (f & IXA_RENDER_CLIP_RECT) ixa_render_set_mask(2, 1, clip_r);
   ixa_render.user_data = 0;
 }

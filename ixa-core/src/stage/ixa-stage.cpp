@@ -8,6 +8,7 @@
 #include "ixa-heap.h"
 #include "ixa-m44.h"
 #include "ixa-movie-work.h"
+#include "ixa-render-state.h"
 #include "ixa-system.h"
 
 // Scripts see the stage's members through the Object class.
@@ -71,8 +72,16 @@ void ixa_stage_get_matrix(float *out) {
   float root[16];
   if (m) memcpy(root, m->matrix, sizeof root);
   else ixa_m44_identity(root);
-  if (s && ixa_stage_matrix_is_set(s)) ixa_m44_mul(out, s->matrix->matrix, root);
+  if (s && ixa_stage_matrix_is_set(s)) ixa_m44_mul(out, root, s->matrix->matrix);
   else memcpy(out, root, sizeof root);
+}
+
+void ixa_stage_apply_transform(const ixa_stage *s) {
+  if (s && ixa_stage_matrix_is_set(s)) ixa_render_matrix_multiply(s->matrix->matrix);
+}
+
+void ixa_stage_apply_color(const ixa_stage *s) {
+  if (s && s->cxform) ixa_render_colour_transform(s->cxform);
 }
 
 ixa_transform *ixa_stage_matrix_make(ixa_stage *s) {

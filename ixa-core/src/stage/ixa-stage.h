@@ -51,9 +51,14 @@ void ixa_stage_release_layer(struct ixa_movie_work *m);
 // object was one of them.
 bool ixa_stage_object_delete(ixa_object *o);
 
-// The Stage's matrix (identity without a record) concatenated with the
-// layer's root matrix, into 16 floats.
+// The layer's matrix with the Stage's matrix applied inside it, as the
+// layer's play works are drawn and hit (16 floats; identity without a
+// current layer).
 void ixa_stage_get_matrix(float *out);
+// The render state's matrix top and colour top take the Stage's matrix
+// and colour transform when it has them; nothing for a null stage.
+void ixa_stage_apply_transform(const ixa_stage *s);
+void ixa_stage_apply_color(const ixa_stage *s);
 ixa_transform *ixa_stage_matrix_make(ixa_stage *s);
 bool ixa_stage_matrix_is_set(const ixa_stage *s);
 void ixa_stage_matrix_set(ixa_stage *s, const ixa_transform *from);

@@ -2,13 +2,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "ixa-display.h"
 #include "ixa-filter.h"
 #include "ixa-geom.h"
+#include "ixa-heap.h"
 #include "ixa-image-record.h"
+#include "ixa-layer.h"
+#include "ixa-m44.h"
 #include "ixa-movie-clip.h"
 #include "ixa-play-fixture.h"
+#include "ixa-stage.h"
 #include "ixa-sys-state.h"
 
 namespace {
@@ -544,6 +550,191 @@ TEST_F(DrawProjectionTest, StacksComeBackToTheirStartOnEveryPath) {
     ixa_frame_end();
     ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
   }
+}
+
+// What a layer sets up around its roots: its projection, the renderer's
+// data block and the Stage's matrix and colour. The layer is 200 x 100;
+// its own view projection has its principal point at x = 100.
+class LayerDrawTest : public DrawProjectionTest {
+ protected:
+  // The value after "user=" in a draw line.
+  static uint64_t User(const std::string &line) {
+    size_t at = line.find(" user=");
+    EXPECT_NE(at, std::string::npos) << line;
+    return at == std::string::npos ? ~0ull : std::stoull(line.substr(at + 6));
+  }
+  // Two layers of one shape each; the first one made is drawn first. Its
+  // record.
+  ixa_movie_work *FirstOfTwo() {
+    Shapes({1});
+    int32_t first = layer;
+    Shapes({1});
+    EXPECT_EQ(ixa_layer_set_priority(first, 0), IXA_OK);
+    EXPECT_EQ(ixa_layer_set_priority(layer, 1), IXA_OK);
+    return ixa_layer_lookup(first, nullptr);
+  }
+  static std::vector<float> Numbers(const std::string &line, const std::string &after) {
+    std::vector<float> out;
+    size_t at = line.find(after);
+    if (at == std::string::npos) return out;
+    const char *p = line.c_str() + at + after.size();
+    for (char *end;; p = end + 1) {
+      out.push_back(strtof(p, &end));
+      if (*end != ',') break;
+    }
+    return out;
+  }
+};
+
+TEST_F(LayerDrawTest, LayerProjectionAroundItsRoots) {
+  struct Case {
+    const char *name;
+    std::function<void(ixa_movie_work *)> setup;
+    Trace want;
+  };
+  const Case cases[] = {
+      {"a flat layer pushes nothing", [](ixa_movie_work *) {}, {"draw"}},
+      {"a layer matrix in depth draws under the view of the layer's size",
+       [](ixa_movie_work *m) {
+         float deep[16];
+         ixa_m44_identity(deep);
+         deep[14] = 5;
+         ASSERT_EQ(ixa_layer_set_matrix44(m->id, deep), IXA_OK);
+       },
+       {"x=100", "draw"}},
+      {"the extra 3D matrix is the projection",
+       [](ixa_movie_work *m) {
+         float extra[16];
+         ixa_layer_view_projection(extra, 600, 600);
+         uint8_t block[16 * 8] = {};
+         memcpy(block, extra, sizeof extra);
+         ASSERT_EQ(ixa_layer_play_command(m->id, 0x2000, block), IXA_OK);
+       },
+       {"x=300", "draw"}},
+      {"the background with content in 3D",
+       [](ixa_movie_work *m) { m->render_flags |= IXA_RENDER_BACKGROUND, m->state |= IXA_LAYER_3D; },
+       {"x=100", "draw"}},
+      {"content in 3D without the background", [](ixa_movie_work *m) { m->state |= IXA_LAYER_3D; }, {"draw"}},
+      {"the background of flat content", [](ixa_movie_work *m) { m->render_flags |= IXA_RENDER_BACKGROUND; }, {"draw"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Shapes({1});
+    Draw();  // leaves the flat state as the projection last sent
+    c.setup(Layer());
+    EXPECT_EQ(Projections(Draw()), c.want);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// The next layer drawn is flat again: the projection was popped and the
+// host told so.
+TEST_F(LayerDrawTest, ProjectedLayerLeavesTheNextLayerFlat) {
+  ixa_movie_work *deep = FirstOfTwo();
+  Draw();
+  deep->state |= IXA_LAYER_MATRIX_3D;
+  EXPECT_EQ(Projections(Draw()), (Trace{"x=100", "draw", "none", "draw"}));
+}
+
+TEST_F(LayerDrawTest, RendererDataReachesTheLayersDrawCalls) {
+  ixa_movie_work *m = FirstOfTwo();
+  m->render_flags |= IXA_RENDER_BACKGROUND;
+  const char bytes[] = "skin";
+  ASSERT_EQ(ixa_layer_send_data(m->id, bytes, 4), IXA_OK);
+  Trace drawn = Only(Draw(), {"draw_"});
+  ASSERT_EQ(drawn.size(), 3u);  // background and shape, then the other layer's shape
+  uint64_t user = User(drawn[0]);
+  ASSERT_NE(user, 0u);
+  EXPECT_EQ(memcmp(reinterpret_cast<const void *>((uintptr_t)user), bytes, 4), 0);
+  EXPECT_EQ(User(drawn[1]), user);
+  EXPECT_EQ(User(drawn[2]), 0u) << "the block is the layer's alone";
+  EXPECT_TRUE(m->state & IXA_LAYER_RENDERER_DATA);
+}
+
+// Without its block or its root the layer hands the renderer nothing and
+// forgets it had a block.
+TEST_F(LayerDrawTest, RendererDataWithoutBlockOrRootIsForgotten) {
+  for (bool root_gone : {false, true}) {
+    SCOPED_TRACE(root_gone ? "root gone" : "block gone");
+    Shapes({1});
+    ixa_movie_work *m = Layer();
+    m->render_flags |= IXA_RENDER_BACKGROUND;
+    ASSERT_EQ(ixa_layer_send_data(layer, "skin", 4), IXA_OK);
+    ixa_play_work *root = m->roots;
+    if (root_gone) {
+      m->roots = nullptr;
+    } else {
+      ixa_free(m->renderer_data);
+      m->renderer_data = nullptr;
+    }
+    Trace drawn = Only(Draw(), {"draw_"});
+    m->roots = root;
+    ASSERT_FALSE(drawn.empty());
+    for (const std::string &l : drawn) EXPECT_EQ(User(l), 0u) << l;
+    EXPECT_FALSE(m->state & IXA_LAYER_RENDERER_DATA);
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
+// The Stage's matrix applies inside the layer's (a scale of 2 doubles the
+// Stage's move of (7, 3)), and its colour tints every root.
+TEST_F(LayerDrawTest, StageMovesAndTintsTheDrawnRoots) {
+  Shapes({1});
+  const float scale2[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ASSERT_EQ(ixa_layer_set_matrix44(layer, scale2), IXA_OK);
+  Draw();
+  Trace plain = Only(Draw(), {"load_matrix", "draw_shape"});
+  ixa_layer_select(Layer());
+  ixa_transform moved;
+  ixa_transform_init(&moved);
+  moved.matrix[12] = 7, moved.matrix[13] = 3, moved.matrix_identity = 0;
+  ixa_stage_matrix_set(ixa_stage_get(), &moved);
+  ixaColorTransform tint;
+  ixa_color_transform_identity(&tint);
+  tint.mult[0] = 0.5f;
+  ixa_stage_cxform_set(ixa_stage_get(), &tint);
+  Trace staged = Only(Draw(), {"load_matrix", "draw_shape"});
+  ASSERT_EQ(staged.size(), plain.size());
+  ASSERT_EQ(plain.size(), 2u);
+  std::vector<float> was = Numbers(plain[0], "load_matrix "), now = Numbers(staged[0], "load_matrix ");
+  ASSERT_EQ(was.size(), 6u);
+  ASSERT_EQ(now.size(), 6u);
+  EXPECT_EQ(now[4], was[4] + 14);
+  EXPECT_EQ(now[5], was[5] + 6);
+  EXPECT_EQ(Numbers(plain[1], "mul="), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(Numbers(staged[1], "mul="), (std::vector<float>{0.5f, 1, 1, 1}));
+}
+
+// The pointer hits what is drawn: under the Stage's move the shape is
+// found where it is drawn, and no longer where it was.
+TEST_F(LayerDrawTest, StageMovesTheHitTest) {
+  Shapes({1});
+  const float scale2[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ASSERT_EQ(ixa_layer_set_matrix44(layer, scale2), IXA_OK);
+  ixa_movie_work *m = Layer();
+  m->state |= IXA_LAYER_MOUSE_TARGETS;
+  struct Case {
+    bool staged;
+    int16_t x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {false, 5, 5, true}, {false, 30, 22, false}, {true, 5, 5, false}, {true, 30, 22, true}, {true, 36, 22, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.staged) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    ixa_layer_select(m);
+    ixa_transform moved;
+    ixa_transform_init(&moved);
+    moved.matrix[12] = 7, moved.matrix[13] = 3, moved.matrix_identity = 0;
+    if (c.staged) ixa_stage_matrix_set(ixa_stage_get(), &moved);
+    else if (m->stage) ixa_stage_matrix_clear(m->stage);
+    ixa_sys.mouse[0] = c.x, ixa_sys.mouse[1] = c.y;
+    ixa_frame_begin();
+    EXPECT_EQ(m->mouse_target != nullptr, c.hit);
+    ixa_frame_end();
+  }
+  ixa_sys.mouse[0] = ixa_sys.mouse[1] = 0;
 }
 
 }  // namespace
