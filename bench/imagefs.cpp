@@ -1,6 +1,6 @@
 // Reads from a file inside a mounted image package beside plain POSIX pread
-// of the same bytes in a host file, and the mount time of a package of
-// 10,000 entries.
+// of the same bytes in a host file and beside the bare block read they come
+// down to, and the mount time of a package of 10,000 entries.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +28,8 @@ constexpr int kFilesPerFolder = 99;  // with the folders: 10,000 entries
 
 std::string g_root;
 int g_host_fd = -1;
+int g_package_host_fd = -1;
+off_t g_package_data_offset;
 int32_t g_package_fd;
 
 void put_be32(std::vector<uint8_t> *out, uint32_t v) {
@@ -73,7 +75,9 @@ void make_packages() {
   property_node top = property_node_create(doc, nullptr, PROP_TYPE_VOID, "imgfs");
   int32_t whole[2] = {0, (int32_t)kDataSize};
   property_node_create(doc, top, kType2s32, "data_Ebin", whole);
-  write_host("/data.ifs", package(doc, data));
+  std::vector<uint8_t> bytes = package(doc, data);
+  g_package_data_offset = (off_t)(bytes.size() - data.size());
+  write_host("/data.ifs", bytes);
 
   doc =
       property_create(kBuildFlags | PROP_FLAG_BINARY, memory.data(), (uint32_t)(memory.size() * 8));
@@ -94,6 +98,7 @@ void boot_kzm() {
   g_root = bench_boot_in_temp_root("imagefs", kHeapSize);
   make_packages();
   g_host_fd = open((g_root + "/data.bin").c_str(), O_RDONLY);
+  g_package_host_fd = open((g_root + "/data.ifs").c_str(), O_RDONLY);
   kzm_fs_mount("/pkg", "/data.ifs", "imagefs", nullptr);
   g_package_fd = kzm_fs_open("/pkg/data.bin", KZM_O_RDONLY, 0);
 }
@@ -102,6 +107,7 @@ void shutdown_kzm() {
   kzm_fs_close(g_package_fd);
   kzm_fs_umount("/pkg");
   close(g_host_fd);
+  close(g_package_host_fd);
   bench_shutdown_temp_root(g_root);
 }
 
@@ -154,6 +160,24 @@ void BM_PosixPreadRandom4K(benchmark::State &state) {
   state.SetBytesProcessed((int64_t)state.iterations() * kRead);
 }
 BENCHMARK(BM_PosixPreadRandom4K);
+
+// What every random read of a package file comes down to, with nothing of
+// the library: the package's 8 KB block that holds the bytes, read with
+// one pread, and the copy out of it. Beside the two rows above it shows
+// how much of the gap to pread is that block read itself.
+void BM_BlockReadAndCopyRandom4K(benchmark::State &state) {
+  std::vector<uint8_t> buffer(kRead), block(8192);
+  uint64_t x = 7;
+  for (auto _ : state) {
+    off_t at = (off_t)(random_block(&x) * kRead), start = at & ~(off_t)8191;
+    benchmark::DoNotOptimize(
+        pread(g_package_host_fd, block.data(), block.size(), g_package_data_offset + start));
+    std::memcpy(buffer.data(), block.data() + (at - start), kRead);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kRead);
+}
+BENCHMARK(BM_BlockReadAndCopyRandom4K);
 
 // Header, fingerprint and parse of a 10,000-entry tree, then the umount.
 void BM_ImagefsMount10000Entries(benchmark::State &state) {
