@@ -127,7 +127,6 @@ uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
 void tree_init(lz77_deflate_stream *z) {
   for (uint32_t i = kRootBase; i < kRootBase + 256; i++) right(z, i) = LZ77_NONE;
   for (uint32_t i = 0; i < LZ77_RING_SIZE; i++) z->parent[i] = LZ77_NONE;
-  left(z, LZ77_NONE) = right(z, LZ77_NONE) = LZ77_NONE;
 }
 
 // The child slot of node p's parent that holds p; chosen without a branch,
@@ -194,6 +193,7 @@ insert_key key_at(const uint8_t *string) {
   (void)string;
   unsigned __int128 diff = text ^ key.text;
   if (diff == 0) return 16;
+  // Leading zero bits of the 128-bit difference (low is not 0 when high is).
   uint64_t high = (uint64_t)(diff >> 64);
   uint32_t in_low = 0u - (uint32_t)(high == 0);
   uint32_t zeros = (uint32_t)__builtin_clzll(high | 1) +
@@ -210,8 +210,8 @@ uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
 }
 
 // One insertion's way down its tree, so that two of them in different
-// trees can be interleaved. next is the node in p's child slot on the way
-// down, read before the way is known to go there.
+// trees can be interleaved. The way goes on from node p to its child on
+// side, next, picked from both children read with p's string.
 struct tree_walk {
   insert_key key;
   uint32_t r;
