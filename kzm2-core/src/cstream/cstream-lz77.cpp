@@ -3,6 +3,9 @@
 // output and resume on the next call.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kzm-log.h"
 #include "cstream/cstream-lz77.h"
@@ -118,22 +121,29 @@ enum DeflateState : uint32_t {
 
 lz77_deflate_stream *as_deflate(cstream *s) { return reinterpret_cast<lz77_deflate_stream *>(s); }
 
+uint16_t &left(lz77_deflate_stream *z, uint32_t n) { return z->child[n][0]; }
+uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
+
 void tree_init(lz77_deflate_stream *z) {
-  for (uint32_t i = kRootBase; i < kRootBase + 256; i++) z->right[i] = LZ77_NONE;
+  for (uint32_t i = kRootBase; i < kRootBase + 256; i++) right(z, i) = LZ77_NONE;
   for (uint32_t i = 0; i < LZ77_RING_SIZE; i++) z->parent[i] = LZ77_NONE;
+}
+
+// The child slot of node p's parent that holds p; chosen without a branch,
+// as either side is as likely.
+uint16_t &slot_of(lz77_deflate_stream *z, uint32_t p) {
+  uint32_t up = z->parent[p];
+  return z->child[up][right(z, up) == p];
 }
 
 // Puts node r in place of node p, which leaves the tree.
 void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
   z->parent[r] = z->parent[p];
-  z->left[r] = z->left[p];
-  z->right[r] = z->right[p];
-  z->parent[z->left[p]] = (uint16_t)r;
-  z->parent[z->right[p]] = (uint16_t)r;
-  if (z->right[z->parent[p]] == p)
-    z->right[z->parent[p]] = (uint16_t)r;
-  else
-    z->left[z->parent[p]] = (uint16_t)r;
+  left(z, r) = left(z, p);
+  right(z, r) = right(z, p);
+  z->parent[left(z, p)] = (uint16_t)r;
+  z->parent[right(z, p)] = (uint16_t)r;
+  slot_of(z, p) = (uint16_t)r;
   z->parent[p] = LZ77_NONE;
 }
 
@@ -145,90 +155,122 @@ uint64_t load_ordered8(const uint8_t *p) {
   return __builtin_bswap64(v);
 }
 
-// How the 18-byte string at a tree node compares with the one inserted:
-// the index 1..17 of the first byte where they differ (18 when they agree,
-// the first bytes being equal in one tree) and whether the inserted one is
-// not smaller there.
-struct comparison {
-  uint32_t length;
-  bool not_smaller;
-};
-
-// The inserted string's bytes 1..17, read once per insertion.
-struct insert_key {
-  unsigned __int128 text;  // bytes 1..16
-  uint8_t last;            // byte 17
-};
-
 unsigned __int128 load_ordered16(const uint8_t *p) {
   return (unsigned __int128)load_ordered8(p) << 64 | load_ordered8(p + 8);
 }
 
-// Without branches on the bytes: the way on is as good as random and a long
-// common start as likely as a short one, so only the rare equal sixteen
-// bytes take a branch.
-[[gnu::always_inline]] inline comparison compare_node(const insert_key &key,
-                                                      const uint8_t *node) {
-  unsigned __int128 text = load_ordered16(node + 1);
+// The inserted string's bytes 1..17, read once per insertion: in order for
+// the way down, and as they lie for counting equal bytes.
+struct insert_key {
+  unsigned __int128 text;  // bytes 1..16
+  uint8_t last;            // byte 17
+#if defined(__SSE2__)
+  __m128i bytes;  // bytes 1..16
+#endif
+};
+
+insert_key key_at(const uint8_t *string) {
+  insert_key key;
+  key.text = load_ordered16(string + 1);
+  key.last = string[LZ77_MAX_MATCH - 1];
+#if defined(__SSE2__)
+  key.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(string + 1));
+#endif
+  return key;
+}
+
+// How many of bytes 1..16 (0..16) a node's string shares with the key
+// before the first that differs; text is the node's bytes in order. Off the
+// way down's critical path, so counted with the fewest instructions.
+[[gnu::always_inline]] inline uint32_t equal_bytes(const insert_key &key, const uint8_t *string,
+                                                   unsigned __int128 text) {
+#if defined(__SSE2__)
+  (void)text;
+  __m128i node = _mm_loadu_si128(reinterpret_cast<const __m128i *>(string + 1));
+  uint32_t equal = (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(node, key.bytes));
+  return (uint32_t)__builtin_ctz(~equal);
+#else
+  (void)string;
   unsigned __int128 diff = text ^ key.text;
-  if (diff == 0) {
-    uint8_t last = node[LZ77_MAX_MATCH - 1];
-    if (last == key.last) return {LZ77_MAX_MATCH, true};
-    return {LZ77_MAX_MATCH - 1, key.last > last};
-  }
-  uint64_t high = (uint64_t)(diff >> 64);
-  uint64_t low = (uint64_t)diff;
+  if (diff == 0) return 16;
   // Leading zero bits of the 128-bit difference (low is not 0 when high is).
+  uint64_t high = (uint64_t)(diff >> 64);
+  uint32_t in_low = 0u - (uint32_t)(high == 0);
   uint32_t zeros = (uint32_t)__builtin_clzll(high | 1) +
-                   (uint32_t)(high == 0) * (1 + (uint32_t)__builtin_clzll(low | 1));
-  return {1 + (zeros >> 3), key.text > text};
+                   (in_low & (1 + (uint32_t)__builtin_clzll((uint64_t)diff | 1)));
+  return zeros >> 3;
+#endif
+}
+
+// Both children of node n in one number, the smaller one in the low half.
+uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
+  uint32_t both;
+  std::memcpy(&both, z->child[n], sizeof both);
+  return both;
 }
 
 // One insertion's way down its tree, so that two of them in different
-// trees can be interleaved.
+// trees can be interleaved. The way goes on from node p to its child on
+// side, next, picked from both children read with p's string.
 struct tree_walk {
   insert_key key;
   uint32_t r;
   uint32_t p;
-  uint16_t *child;
+  uint32_t side;
+  uint32_t next;
   uint32_t best_len;
   uint32_t best_pos;
 };
 
 void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
   const uint8_t *ring = z->ring;
-  w->key = {load_ordered16(&ring[r + 1]), ring[r + LZ77_MAX_MATCH - 1]};
+  w->key = key_at(&ring[r]);
   w->r = r;
   w->p = kRootBase + ring[r];
-  w->child = &z->right[w->p];
+  w->side = 1;
+  w->next = right(z, w->p);
   w->best_len = 0;
   w->best_pos = 0;
-  z->left[r] = z->right[r] = LZ77_NONE;
+  left(z, r) = right(z, r) = LZ77_NONE;
 }
 
 // One step down; false once the string is linked in, as a new leaf or in
 // place of an equal node. The longest match is the first found among
-// equals. The way down is chosen without a branch: its direction is as good
-// as random, and a mispredicted step costs more than the step itself.
+// equals. Nothing branches on the bytes but the rare equal sixteen: the way
+// down is as good as random, and a mispredicted step costs more than the
+// step itself. A node's children are read together with its string, so a
+// step waits for one load instead of two in a row.
 [[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
-  uint32_t next = *w->child;
-  if (next == LZ77_NONE) {
-    *w->child = (uint16_t)w->r;
+  uint32_t p = w->next;
+  if (p == LZ77_NONE) {
+    z->child[w->p][w->side] = (uint16_t)w->r;
     z->parent[w->r] = (uint16_t)w->p;
     return false;
   }
-  uint32_t p = w->p = next;
-  comparison c = compare_node(w->key, &z->ring[p]);
-  uint32_t longer = 0u - (uint32_t)(c.length > w->best_len);
-  w->best_pos = (p & longer) | (w->best_pos & ~longer);
-  w->best_len = (c.length & longer) | (w->best_len & ~longer);
-  if (c.length >= LZ77_MAX_MATCH) {
-    tree_replace(z, p, w->r);
-    return false;
+  w->p = p;
+  uint32_t both = children_of(z, p);
+  const uint8_t *node = &z->ring[p];
+  unsigned __int128 text = load_ordered16(node + 1);
+  uint32_t equal = equal_bytes(w->key, node, text);
+  uint32_t length;
+  if (equal == 16) [[unlikely]] {
+    uint8_t last = node[LZ77_MAX_MATCH - 1];
+    if (last == w->key.last) {
+      w->best_len = LZ77_MAX_MATCH;
+      w->best_pos = p;
+      tree_replace(z, p, w->r);
+      return false;
+    }
+    length = LZ77_MAX_MATCH - 1;
+    w->side = w->key.last > last;
+  } else {
+    length = 1 + equal;
+    w->side = w->key.text > text;
   }
-  const uintptr_t left = (uintptr_t)z->left;
-  const uintptr_t to_right = (uintptr_t)z->right - left;
-  w->child = (uint16_t *)(left + (to_right & (0 - (uintptr_t)c.not_smaller)) + 2 * p);
+  bool longer = length > w->best_len;
+  w->best_pos = longer ? p : w->best_pos;
+  w->best_len = longer ? length : w->best_len;
+  w->next = (both >> (16 * w->side)) & 0xffff;
   return true;
 }
 
@@ -264,31 +306,29 @@ void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
   walk_result(z, &wb);
 }
 
+// Node p leaves its tree. With one child or none, the child (or none)
+// takes its place; with two, its predecessor does.
 void tree_delete(lz77_deflate_stream *z, uint32_t p) {
   if (z->parent[p] == LZ77_NONE) return;
-  uint32_t q;
-  if (z->right[p] == LZ77_NONE) {
-    q = z->left[p];
-  } else if (z->left[p] == LZ77_NONE) {
-    q = z->right[p];
-  } else {
-    q = z->left[p];
-    if (z->right[q] != LZ77_NONE) {
-      do q = z->right[q];
-      while (z->right[q] != LZ77_NONE);
-      z->right[z->parent[q]] = z->left[q];
-      z->parent[z->left[q]] = z->parent[q];
-      z->left[q] = z->left[p];
-      z->parent[z->left[p]] = (uint16_t)q;
+  uint32_t both = children_of(z, p);
+  uint32_t l = both & 0xffff;
+  uint32_t g = both >> 16;
+  uint32_t q = g == LZ77_NONE ? l : g;
+  if (l != LZ77_NONE && g != LZ77_NONE) {
+    q = l;
+    if (right(z, q) != LZ77_NONE) {
+      do q = right(z, q);
+      while (right(z, q) != LZ77_NONE);
+      right(z, z->parent[q]) = left(z, q);
+      z->parent[left(z, q)] = z->parent[q];
+      left(z, q) = (uint16_t)l;
+      z->parent[l] = (uint16_t)q;
     }
-    z->right[q] = z->right[p];
-    z->parent[z->right[p]] = (uint16_t)q;
+    right(z, q) = (uint16_t)g;
+    z->parent[g] = (uint16_t)q;
   }
   z->parent[q] = z->parent[p];
-  if (z->right[z->parent[p]] == p)
-    z->right[z->parent[p]] = (uint16_t)q;
-  else
-    z->left[z->parent[p]] = (uint16_t)q;
+  slot_of(z, p) = (uint16_t)q;
   z->parent[p] = LZ77_NONE;
 }
 

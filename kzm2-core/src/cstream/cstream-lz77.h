@@ -28,10 +28,11 @@ typedef struct lz77_deflate_stream {
   cstream head;
   /* Bytes 0..16 are mirrored after the ring so a match compare never wraps. */
   uint8_t ring[LZ77_RING_SIZE + LZ77_MAX_MATCH - 1];
-  /* Match-finder trees; right[LZ77_RING_SIZE + 1 + c] is the root for first
-   * byte c, and index LZ77_NONE is a harmless sink for "none". */
-  uint16_t left[LZ77_RING_SIZE + 1];
-  uint16_t right[LZ77_RING_SIZE + 257];
+  /* Match-finder trees: child[n][0] and child[n][1] are node n's smaller and
+   * not smaller children, side by side so one load brings both;
+   * child[LZ77_RING_SIZE + 1 + c][1] is the root for first byte c, and index
+   * LZ77_NONE is a harmless sink for "none". */
+  uint16_t child[LZ77_RING_SIZE + 257][2];
   uint16_t parent[LZ77_RING_SIZE + 1];
   uint32_t write_pos;
   uint32_t oldest_pos;

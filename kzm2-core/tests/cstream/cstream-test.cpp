@@ -126,6 +126,51 @@ TEST_F(Cstream, DeflateWritesTheKnownBytes) {
   }
 }
 
+// Text of a few words that share their starts, so that the match finder
+// meets many equal and nearly equal strings.
+Bytes word_text(size_t n, uint32_t seed) {
+  static const char *const words[] = {"the ",     "tree ",      "three ",  "thread ", "heap ", "he ",
+                                      "<item>",   "</item>\n", "value=", "42 ",     "4096 "};
+  std::mt19937 rng(seed);
+  std::string text;
+  while (text.size() < n) text += words[rng() % (sizeof words / sizeof words[0])];
+  text.resize(n);
+  return bytes_of(text);
+}
+
+uint64_t fnv1a(const Bytes &bytes) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 0x100000001b3u;
+  }
+  return h;
+}
+
+// Inputs longer than the ring, where strings leave the match finder's trees
+// again (a leaf, a node with one child, a node whose predecessor takes its
+// place) and equal strings replace each other: which of several equal
+// matches is found depends on all of that, so the whole output is pinned.
+TEST_F(Cstream, DeflateOutputPastTheRingIsPinned) {
+  struct Case {
+    const char *name;
+    Bytes input;
+    size_t size;
+    uint64_t digest;
+  } cases[] = {
+      {"words", word_text(40000, 3), 6540, 0x7ae34d62e6d096e2u},
+      {"four letters", random_bytes(30000, 21, 4), 11085, 0x2cac5caffac41730u},
+      {"bytes", random_bytes(30000, 22), 33745, 0xbcc1e9c237189548u},
+      {"run", Bytes(20000, 'a'), 2366, 0xe2ced0811acf43dcu},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes stream = deflate(c.input);
+    EXPECT_EQ(stream.size(), c.size);
+    EXPECT_EQ(fnv1a(stream), c.digest);
+  }
+}
+
 TEST_F(Cstream, InflateReadsHandMadeStreams) {
   struct Case {
     const char *name;
