@@ -204,9 +204,8 @@ int32_t read_escape(Parser *p, uint8_t *out) {
 }
 
 // Takes the buffered bytes that stand for themselves in a string (no
-// quote, backslash or control byte), up to the piece's capacity: whether
-// any came.
-bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
+// quote, backslash or control byte), up to the piece's capacity.
+void take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
   const uint8_t *bytes = p->cur;
   size_t run = (size_t)(p->end - bytes);
   if (run > (size_t)(capacity - *n)) run = (size_t)(capacity - *n);
@@ -237,7 +236,6 @@ bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
   }
   p->cur += i;
   *n += (int32_t)i;
-  return i > 0;
 }
 
 // After the opening quote: the string in pieces of up to `capacity` bytes
@@ -263,7 +261,8 @@ int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, vo
       carried = 0;
       continue;
     }
-    if (take_plain_run(p, buffer, &n, capacity)) continue;
+    take_plain_run(p, buffer, &n, capacity);
+    if (n == capacity) continue;
     int32_t c = take_byte(p);
     if (c < 0) return c;
     if (c == '"') return piece(p, arg, buffer, n, offset, offset + n);

@@ -126,10 +126,6 @@ const char *member_name_piece(property_error_context *ctx, int32_t depth, const 
   return store_name_piece(ctx, name_buffer(r, (uint32_t)depth), piece, offset, length_after);
 }
 
-const char *element_name(property_error_context *, int32_t, const char *array_name, void *) {
-  return array_name;
-}
-
 // ---- nodes ----
 
 property_node make_node(property_error_context *ctx, Reader *r, const char *text,
@@ -616,7 +612,9 @@ property_node property_read_json(property_error_context *ctx, property prop, pro
   r.extended = r.mode != 0;
   r.stage = r.stage_inline;
   r.stage_capacity = kInlineStage;
-  json_events events = {member_name_piece, element_name, nullptr, on_value, on_value, in};
+  // Elements take their array's name, as the parser gives them without an
+  // element name event.
+  json_events events = {member_name_piece, nullptr, nullptr, on_value, on_value, in};
   int32_t result = json_parse_document(ctx, &events, &r);
   release_buffers(&r);
   if (result < 0) {
