@@ -552,7 +552,7 @@ void release_name(Parser *p, int32_t depth, const MemberName &name) {
 
 // After the member's opening quote.
 int32_t parse_member(Parser *p, int32_t depth) {
-  char buffer[JSON_NAME_PIECE + 1];
+  char buffer[JSON_NAME_PIECE + 1]; // a short name is used from here until the member is over
   MemberName name = {depth + 1, nullptr, 0, JSON_NAME_NODE};
   int32_t r = read_string(p, buffer, JSON_NAME_PIECE, member_name_piece, &name);
   if (r >= 0) {

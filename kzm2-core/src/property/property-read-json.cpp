@@ -123,6 +123,7 @@ const char *member_name_piece(property_error_context *ctx, int32_t depth, const 
   Reader *r = reader_of(user);
   if (json_check_name(ctx, depth > 0, r->extended, name_kind, piece, offset, length_after) < 0)
     return nullptr;
+  if (length_after < JSON_NAME_PIECE) return piece; // whole, and kept for the member
   return store_name_piece(ctx, name_buffer(r, (uint32_t)depth), piece, offset, length_after);
 }
 
