@@ -204,9 +204,8 @@ int32_t read_escape(Parser *p, uint8_t *out) {
 }
 
 // Takes the buffered bytes that stand for themselves in a string (no
-// quote, backslash or control byte), up to the piece's capacity: whether
-// any came.
-bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
+// quote, backslash or control byte), up to the piece's capacity.
+void take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
   const uint8_t *bytes = p->cur;
   size_t run = (size_t)(p->end - bytes);
   if (run > (size_t)(capacity - *n)) run = (size_t)(capacity - *n);
@@ -237,7 +236,6 @@ bool take_plain_run(Parser *p, char *buffer, int32_t *n, int32_t capacity) {
   }
   p->cur += i;
   *n += (int32_t)i;
-  return i > 0;
 }
 
 // After the opening quote: the string in pieces of up to `capacity` bytes
@@ -263,7 +261,8 @@ int32_t read_string(Parser *p, char *buffer, int32_t capacity, PieceFn piece, vo
       carried = 0;
       continue;
     }
-    if (take_plain_run(p, buffer, &n, capacity)) continue;
+    take_plain_run(p, buffer, &n, capacity);
+    if (n == capacity) continue;
     int32_t c = take_byte(p);
     if (c < 0) return c;
     if (c == '"') return piece(p, arg, buffer, n, offset, offset + n);
@@ -324,25 +323,54 @@ bool token_has_fraction(const char *token) {
   return false;
 }
 
-// Up to nine decimal digits without a leading zero: a 32-bit value that
-// the text functions below would read just so, taken without them.
-bool read_short_decimal(const char *token, int32_t length, int32_t *out) {
-  bool negative = token[0] == '-';
-  const char *digits = token + negative;
-  int32_t count = length - negative;
-  if (count < 1 || count > 9 || (digits[0] == '0' && count > 1)) return false;
-  int32_t v = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    uint32_t worth = (uint32_t)(uint8_t)digits[i] - '0';
-    if (worth > 9) return false;
-    v = v * 10 + (int32_t)worth;
+bool is_digit(int32_t c) { return (uint32_t)(c - '0') <= 9; }
+
+// Exact doubles: a decimal of at most fifteen digits is an exact integer
+// divided by one of these, so the quotient rounds just as the text
+// function's own division does.
+const double kExactPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+const int32_t kExactDigits = 15;
+
+// The common short forms, taken without the text functions below, which
+// would read them just so: integers of up to nine digits without a leading
+// zero, and decimals without exponent of up to fifteen digits with one
+// before the point. The number starts with first, the rest from c on; the
+// first byte after it, or null for any other form.
+const uint8_t *read_plain_number(int32_t first, const uint8_t *c, const uint8_t *end,
+                                 json_value *value, int32_t *kind) {
+  bool negative = first == '-';
+  uint64_t mantissa = 0;
+  int32_t digits = 0;
+  if (!negative) mantissa = (uint64_t)(first - '0'), digits = 1;
+  for (; c < end && is_digit(*c) && digits <= kExactDigits; ++c, ++digits)
+    mantissa = mantissa * 10 + (uint64_t)(*c - '0');
+  int32_t whole = digits;
+  bool point = c < end && *c == '.';
+  if (point) {
+    for (++c; c < end && is_digit(*c) && digits <= kExactDigits; ++c, ++digits)
+      mantissa = mantissa * 10 + (uint64_t)(*c - '0');
   }
-  *out = negative ? -v : v;
-  return true;
+  if (whole == 0 || digits > kExactDigits) return nullptr;
+  if (point) {
+    double d = (double)mantissa;
+    if (digits > whole) d /= kExactPowers[digits - whole];
+    value->u.d = negative ? -d : d;
+    *kind = JSON_KIND_DOUBLE;
+    return c;
+  }
+  bool leading_zero = whole > 1 && (negative ? c[-whole] : first) == '0';
+  if (whole > 9 || leading_zero) return nullptr;
+  value->u.s32 = negative ? -(int32_t)mantissa : (int32_t)mantissa;
+  *kind = JSON_KIND_S32;
+  return c;
 }
 
 int32_t classify_number(const char *token, int32_t length, json_value *value) {
-  if (read_short_decimal(token, length, &value->u.s32)) return JSON_KIND_S32;
+  const uint8_t *bytes = reinterpret_cast<const uint8_t *>(token);
+  int32_t kind;
+  if (read_plain_number(bytes[0], bytes + 1, bytes + length, value, &kind) == bytes + length)
+    return kind;
   if (token_has_fraction(token)) {
     char *end = nullptr;
     value->u.d = std_strtod(token, &end);
@@ -367,7 +395,15 @@ int32_t classify_number(const char *token, int32_t length, json_value *value) {
 
 bool ends_number(int32_t c) { return is_space(c) || c == ',' || c == ']' || c == '}'; }
 
+// A number that ends inside the buffered stretch is read in place; one
+// that reaches its end is gathered into a token first.
 int32_t read_number(Parser *p, int32_t first, json_value *value) {
+  int32_t kind;
+  const uint8_t *stop = read_plain_number(first, p->cur, p->end, value, &kind);
+  if (stop && stop < p->end && ends_number(*stop)) {
+    p->cur = stop;
+    return kind;
+  }
   char token[JSON_NUMBER_MAX + 1];
   int32_t length = 0;
   token[length++] = (char)first;
@@ -516,7 +552,7 @@ void release_name(Parser *p, int32_t depth, const MemberName &name) {
 
 // After the member's opening quote.
 int32_t parse_member(Parser *p, int32_t depth) {
-  char buffer[JSON_NAME_PIECE + 1];
+  char buffer[JSON_NAME_PIECE + 1]; // a short name is used from here until the member is over
   MemberName name = {depth + 1, nullptr, 0, JSON_NAME_NODE};
   int32_t r = read_string(p, buffer, JSON_NAME_PIECE, member_name_piece, &name);
   if (r >= 0) {

@@ -64,6 +64,10 @@ typedef struct json_value {
   } u;
 } json_value;
 
+/* A member name comes in pieces of JSON_NAME_PIECE bytes, the last one
+ * shorter or as long; each is zero-terminated. A name shorter than a piece
+ * comes whole in one, which stays in place until the member is over. The
+ * event's result is the name passed with the next piece and the values. */
 typedef const char *(*json_member_name_event)(property_error_context *ctx, int32_t depth,
                                               const char *name, const char *piece,
                                               int32_t length_so_far, int32_t total_after,

@@ -203,6 +203,11 @@ int32_t nodename_pack(property_nodename *record, const char *text, uint32_t leng
 int32_t nodename_make_extended(property_error_context *ctx, property_heap *heap,
                                property_nodename *record, const char *text, uint32_t length) {
   if (length < 1 || !nodename_check_extended(text, length)) return set_nodename_error(ctx, text);
+  return nodename_store_extended(ctx, heap, record, text, length);
+}
+
+int32_t nodename_store_extended(property_error_context *ctx, property_heap *heap,
+                                property_nodename *record, const char *text, uint32_t length) {
   const char *stored = text;
   if (heap) {
     void *block = property_heap_alloc(heap, (uint32_t)property_block_size(length));

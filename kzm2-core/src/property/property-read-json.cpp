@@ -123,21 +123,28 @@ const char *member_name_piece(property_error_context *ctx, int32_t depth, const 
   Reader *r = reader_of(user);
   if (json_check_name(ctx, depth > 0, r->extended, name_kind, piece, offset, length_after) < 0)
     return nullptr;
+  if (length_after < JSON_NAME_PIECE) return piece; // whole, and kept for the member
   return store_name_piece(ctx, name_buffer(r, (uint32_t)depth), piece, offset, length_after);
 }
 
-const char *element_name(property_error_context *, int32_t, const char *array_name, void *) {
-  return array_name;
-}
-
 // ---- nodes ----
+
+// Node and attribute names reach the reader checked against the document's
+// rules by json_check_name: an extended name is only stored, not checked
+// again; a compact one still has to be packed.
+int32_t temp_name(property_error_context *ctx, const Reader *r, property_nodename *temp,
+                  const char *text, uint32_t length) {
+  if (!r->mode) return nodename_create_temp(ctx, 0, temp, text, length);
+  std::memset(temp, 0, sizeof *temp);
+  return nodename_store_extended(ctx, nullptr, temp, text, length);
+}
 
 property_node make_node(property_error_context *ctx, Reader *r, const char *text,
                         uint32_t length) {
   property_node node = node_alloc(ctx, r->heap);
   if (!node) return nullptr;
   std::memset(node->name.bytes, 0, 12); // no stale text address for node_free to release
-  int32_t rc = r->mode ? nodename_make_extended(ctx, r->heap, &node->name, text, length)
+  int32_t rc = r->mode ? nodename_store_extended(ctx, r->heap, &node->name, text, length)
                        : nodename_pack(&node->name, text, length);
   if (rc < 0) {
     if (ctx->code >= 0) property_error_set(ctx, rc, text);
@@ -216,7 +223,7 @@ bool has_child(property_error_context *ctx, Reader *r, const Level *owner, const
                uint32_t length) {
   if (!(owner->name_bits & name_bit(text, length))) return false;
   property_nodename temp;
-  if (nodename_create_temp(ctx, r->mode, &temp, text, length) < 0) return false;
+  if (temp_name(ctx, r, &temp, text, length) < 0) return false;
   if (!owner->table) {
     property_node prev;
     return node_find_child(r->mode, owner->node, &temp, 0, &prev) != nullptr;
@@ -321,7 +328,7 @@ int32_t add_attribute(property_error_context *ctx, Reader *r, property_node pare
                       const char *text, uint32_t length, int32_t kind, const json_value *value) {
   property_nodename temp;
   property_node prev, next;
-  if (nodename_create_temp(ctx, r->mode, &temp, text, length) < 0) return ctx->code;
+  if (temp_name(ctx, r, &temp, text, length) < 0) return ctx->code;
   if (node_find_attribute(r->mode, parent, &temp, &prev, &next))
     return fail_name(ctx, KZM_PROP_JSON_DUPNAME, text, length);
   property_node node = make_node(ctx, r, text, length);
@@ -420,7 +427,7 @@ int32_t ready(property_error_context *ctx, Reader *r, int32_t index);
 
 int32_t refuse_array_root(property_error_context *ctx, Reader *r, const Level *l) {
   property_nodename name;
-  if (nodename_create_temp(ctx, r->mode, &name, l->name, (uint32_t)l->name_length) < 0)
+  if (temp_name(ctx, r, &name, l->name, (uint32_t)l->name_length) < 0)
     return ctx->code;
   return property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_JSON_ARRAYROOT), &name);
 }
@@ -616,7 +623,9 @@ property_node property_read_json(property_error_context *ctx, property prop, pro
   r.extended = r.mode != 0;
   r.stage = r.stage_inline;
   r.stage_capacity = kInlineStage;
-  json_events events = {member_name_piece, element_name, nullptr, on_value, on_value, in};
+  // Elements take their array's name, as the parser gives them without an
+  // element name event.
+  json_events events = {member_name_piece, nullptr, nullptr, on_value, on_value, in};
   int32_t result = json_parse_document(ctx, &events, &r);
   release_buffers(&r);
   if (result < 0) {

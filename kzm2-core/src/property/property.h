@@ -170,6 +170,9 @@ int32_t nodename_check_extended(const char *text, uint32_t length);
 int32_t nodename_pack(property_nodename *record, const char *text, uint32_t length);
 int32_t nodename_make_extended(property_error_context *ctx, property_heap *heap,
                                property_nodename *record, const char *text, uint32_t length);
+/* nodename_make_extended for a text its caller has already checked. */
+int32_t nodename_store_extended(property_error_context *ctx, property_heap *heap,
+                                property_nodename *record, const char *text, uint32_t length);
 /* A name record over text for comparing: packed or pointing at the text. */
 int32_t nodename_create_temp(property_error_context *ctx, uint32_t mode, property_nodename *record,
                              const char *text, uint32_t length);

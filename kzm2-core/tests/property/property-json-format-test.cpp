@@ -487,6 +487,28 @@ TEST_F(JsonFormat, NameRules) {
   EXPECT_EQ(node_name_of(r.root), e4096);
 }
 
+// A name that fits one piece is used where the parser put it, a longer one
+// is gathered by the reader; either must keep its text while deeper members
+// (and a duplicate check against it) come and go, whole or byte by byte.
+TEST_F(JsonFormat, NamesAroundThePieceSizeKeepTheirText) {
+  const std::string n63(63, 'p'), n64(64, 'q'), n65(65, 'r');
+  const std::string input = "{\"" + n63 + "\": {\"" + n64 + "\": {\"x\": 1, \"" + n65 +
+                            "\": [1, \"s\"], \"y\": {\"@" + n63 + "\": 2}}, \"" + n63 +
+                            "\": [3, 4]}}";
+  const std::string tree = n63 + ":void (" + n64 + ":void (x:s32=1, " + n65 + ":s32=1, " + n65 +
+                           ":str=\"s\", y:void @" + n63 + "=\"2\"), " + n63 + ":s32[]=[3, 4])";
+  for (uint32_t piece : {1u, 0xffffffffu}) {
+    SCOPED_TRACE(piece);
+    PropDoc doc(kExtended);
+    ReadResult r = read_json(doc, input, piece);
+    ASSERT_NE(r.root, nullptr) << std::hex << r.ctx.code;
+    EXPECT_EQ(show(r.root), tree);
+    PropDoc twice(kExtended);
+    std::string repeated = "{\"a\": {\"" + n63 + "\": {\"b\": 1}, \"" + n63 + "\": 2}}";
+    EXPECT_EQ(read_json(twice, repeated, piece).ctx.code, prop_err(KZM_PROP_JSON_DUPNAME));
+  }
+}
+
 TEST_F(JsonFormat, NameErrorMessagesShowTheName) {
   const struct {
     const char *input;

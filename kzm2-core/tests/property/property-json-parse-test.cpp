@@ -2,9 +2,11 @@
 // UTF-8, array classification, the depth limit and every error.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <string>
 
+#include "kzm-std-number.h"
 #include "property/property-json-parser.h"
 #include "property/property-io-fixture.h"
 
@@ -134,6 +136,28 @@ TEST(JsonParser, NumbersAreClassifiedAtTheBoundaries) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.token);
     EXPECT_EQ(c.value, number(c.token));
+  }
+}
+
+// Short decimals are read straight from the buffer unless they reach its
+// end; both ways must give the text function's double to the last bit.
+TEST(JsonParser, DecimalsMatchTheTextFunctionBitForBit) {
+  const char *tokens[] = {"0.125000", "-12.375000", "0.1", "0.3", "-0.0", "00.5", "1.",
+                          "123456789012345", "12345678901234.5", "1234567890123456.5",
+                          "0.000000000000001", "0.0000000000000001", "9007199254740993.0",
+                          "4.35", "1.5e3"};
+  for (const char *token : tokens) {
+    double expected = std_strtod(token, nullptr);
+    for (uint32_t piece : {1u, 0xffffffffu}) {
+      SCOPED_TRACE(std::string(token) + " piece " + std::to_string(piece));
+      Parsed p;
+      parse(&p, std::string("[") + token + "]", piece);
+      ASSERT_EQ(0, p.ctx.code);
+      ASSERT_FALSE(p.rec.values.empty());
+      bool is_double = p.rec.kinds[1] == JSON_KIND_DOUBLE;
+      double got = is_double ? p.rec.values[0].u.d : (double)p.rec.values[0].u.s64;
+      EXPECT_EQ(0, std::memcmp(&expected, &got, sizeof got));
+    }
   }
 }
 
