@@ -189,30 +189,56 @@ bool dir_has_case_variant(const char *dir_path, const char *name) {
   return found;
 }
 
+// Whether the level [start, end) of a path, whose levels above it exist,
+// is there under another letter case.
+bool level_has_case_variant(char *level, size_t start, size_t end) {
+  char parent[PATH_MAX] = ".";
+  if (start > 0) {
+    std::memcpy(parent, level, start);
+    parent[start] = 0;
+  }
+  level[end] = 0;
+  return dir_has_case_variant(parent, level + start);
+}
+
+// Where the last level of a path starts; false when it has none.
+bool last_level(const char *level, size_t len, size_t *start, size_t *end) {
+  size_t e = len;
+  while (e > 0 && level[e - 1] == '/') --e;
+  if (e == 0) return false;
+  size_t s = e;
+  while (s > 0 && level[s - 1] != '/') --s;
+  *start = s;
+  *end = e;
+  return true;
+}
+
 // A missing path one of whose levels exists under another letter case:
-// the name would mean that other file on a case-blind host.
+// the name would mean that other file on a case-blind host. The first
+// missing level counts; when the folder of the last level exists, so does
+// every level above it, and only the last one is looked for.
 bool names_other_case(const char *path) {
   struct stat st;
   char level[PATH_MAX];
   size_t len = std::strlen(path);
   if (stat(path, &st) == 0 || errno != ENOENT || len >= sizeof level) return false;
   std::memcpy(level, path, len + 1);
-  for (size_t start = 0;;) {
+  size_t start = 0, end = 0;
+  if (!last_level(level, len, &start, &end)) return false;
+  if (start > 0) {
+    level[start] = 0;
+    bool folder_exists = stat(level, &st) == 0;
+    level[start] = path[start];
+    if (folder_exists) return level_has_case_variant(level, start, end);
+  }
+  for (start = 0;;) {
     while (start < len && level[start] == '/') ++start;
     if (start >= len) return false;
-    size_t end = start;
+    end = start;
     while (end < len && level[end] != '/') ++end;
     char saved = level[end];
     level[end] = 0;
-    if (stat(level, &st) != 0) {
-      if (errno != ENOENT) return false;
-      char parent[PATH_MAX] = ".";
-      if (start > 0) {
-        std::memcpy(parent, level, start);
-        parent[start] = 0;
-      }
-      return dir_has_case_variant(parent, level + start);
-    }
+    if (stat(level, &st) != 0) return errno == ENOENT && level_has_case_variant(level, start, end);
     level[end] = saved;
     start = end;
   }

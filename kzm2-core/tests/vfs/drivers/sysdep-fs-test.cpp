@@ -448,7 +448,12 @@ TEST_F(SysdepFsPosix, NamesDifferingOnlyInCaseAreRefused) {
       {"SUB/new.bin", 0x12, vfs(KZM_SC_MEDIUMTYPE)},
       {"Sub/new.bin", 0x12, 0},
       {"Other/new.bin", 0x12, vfs(KZM_SC_NOENT)},
+      {"Sub/Deep/data.bin", 0x01, vfs(KZM_SC_MEDIUMTYPE)},
+      {"Sub/DEEP/Data.bin", 0x01, vfs(KZM_SC_MEDIUMTYPE)},
+      {"Sub/Deep/Other/x.bin", 0x12, vfs(KZM_SC_NOENT)},
   };
+  fs::create_directory(at("Sub/Deep"));
+  write_file(at("Sub/Deep/Data.bin"), "e");
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.name);
     int32_t r = open(c.name, c.flags);
