@@ -24,10 +24,13 @@ extern "C" arc4_state *arc4_init(arc4_state *state, const void *key, int32_t key
     key_length = 1;
   }
   for (int n = 0; n < 256; ++n) state->perm[n] = static_cast<uint8_t>(n);
+  // The key index wraps by comparison: a division per byte was most of the
+  // setup, and the stores set one up per 32 bytes.
   uint8_t j = 0;
-  for (int n = 0; n < 256; ++n) {
-    j = static_cast<uint8_t>(j + state->perm[n] + k[n % key_length]);
+  for (int n = 0, at = 0; n < 256; ++n) {
+    j = static_cast<uint8_t>(j + state->perm[n] + k[at]);
     std::swap(state->perm[n], state->perm[j]);
+    if (++at == key_length) at = 0;
   }
   state->i = 0;
   state->j = 0;
