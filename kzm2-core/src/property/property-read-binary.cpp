@@ -47,6 +47,33 @@ int32_t istream_bytes(void *stream, void *buffer, uint32_t size) {
   return property_istream_read(static_cast<property_istream *>(stream), buffer, size);
 }
 
+// The readers walk the ring's buffered stretch with their own cursor and
+// tell the stream what they took before any stream call: the ring's
+// bookkeeping per byte and per value cost more than the decoding. The
+// stream then sees the same calls in the same states, so the reads asked
+// of the caller's callback stay the same.
+struct Window {
+  property_istream *in;
+  const uint8_t *start;
+  const uint8_t *cur;
+  const uint8_t *end;
+};
+
+void settle(Window *w) {
+  property_istream_consume(w->in, (uint32_t)(w->cur - w->start));
+  uint32_t run;
+  w->start = w->cur = property_istream_run(w->in, 0, &run);
+  w->end = w->start + run;
+}
+
+void open_window(Window *w, property_istream *in) {
+  w->in = in;
+  w->start = w->cur = w->end = nullptr;
+  settle(w);
+}
+
+uint32_t window_left(const Window *w) { return (uint32_t)(w->end - w->cur); }
+
 // The encoding byte of a valid magic, or a code.
 int32_t read_magic(property_error_context *ctx, property_istream *in, int32_t form,
                    uint32_t mode) {
@@ -80,7 +107,7 @@ bool reserved_name(const property_nodename *name) {
 struct MetaReader {
   property_error_context *ctx;
   property_heap *heap;
-  property_istream *in;
+  Window w;
   uint32_t mode;
   bool placeholders; // a meta part gives every node a zero value at once
   bool append;
@@ -133,15 +160,16 @@ int32_t place_node(MetaReader *r, property_node node) {
 // A name the ring holds whole is decoded in place; the stream path takes
 // the rest, so the reads asked of the callback stay the same.
 int32_t read_name(MetaReader *r, property_node node) {
-  uint32_t run;
-  const uint8_t *bytes = property_istream_run(r->in, 0, &run);
-  int32_t rc = nodename_decode_binary(r->ctx, &node->name, r->heap, bytes, run);
+  int32_t rc = nodename_decode_binary(r->ctx, &node->name, r->heap, r->w.cur, window_left(&r->w));
   if (rc > 0) {
-    property_istream_consume(r->in, (uint32_t)rc);
+    r->w.cur += rc;
     return rc;
   }
   if (rc < 0) return rc;
-  return nodename_read_binary(r->ctx, &node->name, r->heap, istream_bytes, r->in);
+  settle(&r->w);
+  rc = nodename_read_binary(r->ctx, &node->name, r->heap, istream_bytes, r->w.in);
+  settle(&r->w);
+  return rc;
 }
 
 // One entry; a node that cannot be placed is released before it is linked.
@@ -180,20 +208,31 @@ int32_t end_meta(MetaReader *r) {
   if (r->open) return fail(r->ctx, KZM_PROP_BIN_METADATA);
   uint32_t pad = (uint32_t)(4 - r->used % 4) % 4, padding;
   if (r->used + pad != r->length) return fail(r->ctx, KZM_PROP_BIN_METADATA);
-  if (stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding)) < 0)
+  settle(&r->w);
+  if (stream_result(r->ctx, property_istream_read_upto4(r->w.in, pad, &padding)) < 0)
     return r->ctx->code;
   r->used += pad;
   return 0;
 }
 
-// Builds the subtree in r->top; on failure the caller releases it.
-int32_t read_meta(MetaReader *r) {
-  if (stream_result(r->ctx, property_istream_read_be32(r->in, &r->length)) < 0)
-    return r->ctx->code;
+// The next byte of the stream, as property_istream_getc gives it.
+int32_t take_byte(Window *w) {
+  if (w->cur == w->end) {
+    settle(w);
+    if (w->cur == w->end) {
+      int32_t c = property_istream_peekc(w->in, 0);
+      if (c < 0) return c;
+      settle(w);
+    }
+  }
+  return *w->cur++;
+}
+
+int32_t read_entries(MetaReader *r) {
   for (;;) {
     // Even the closing 0xFF must lie inside the declared length.
     if (r->used >= r->length) return fail(r->ctx, KZM_PROP_BIN_METADATA);
-    int32_t c = property_istream_getc(r->in);
+    int32_t c = take_byte(&r->w);
     if (c < 0) return property_error_set(r->ctx, c);
     r->used += 1;
     int32_t rc;
@@ -203,12 +242,22 @@ int32_t read_meta(MetaReader *r) {
   }
 }
 
+// Builds the subtree in r->top; on failure the caller releases it.
+int32_t read_meta(MetaReader *r, property_istream *in) {
+  if (stream_result(r->ctx, property_istream_read_be32(in, &r->length)) < 0)
+    return r->ctx->code;
+  open_window(&r->w, in);
+  int32_t rc = read_entries(r);
+  settle(&r->w);
+  return rc;
+}
+
 // ---- Data section. ----
 
 struct DataReader {
   property_error_context *ctx;
   property_heap *heap;
-  property_istream *in;
+  Window w;
   uint32_t length;
   uint32_t used;
   uint32_t byte_word;
@@ -217,25 +266,30 @@ struct DataReader {
   uint32_t pairs_left; // of pair_word
 };
 
-// The next n bytes of the declared section when the ring holds them in one
-// stretch (the caller consumes them), else null: values are read in place
-// without the stream's copy.
+// The next n bytes of the declared section when the window holds them (the
+// caller consumes them), else null: values are read in place without the
+// stream's copy.
 const uint8_t *buffered(DataReader *r, uint32_t n) {
-  uint32_t run;
-  const uint8_t *bytes = property_istream_run(r->in, 0, &run);
-  return run >= n && r->length - r->used >= n ? bytes : nullptr;
+  return window_left(&r->w) >= n && r->length - r->used >= n ? r->w.cur : nullptr;
 }
 
 void consume(DataReader *r, uint32_t n) {
-  property_istream_consume(r->in, n);
+  r->w.cur += n;
   r->used += n;
 }
 
 // Exactly n bytes of the declared section into buffer.
 int32_t take(DataReader *r, void *buffer, uint32_t n) {
   if (r->length - r->used < n) return fail(r->ctx, KZM_PROP_BIN_DATABODY);
-  if (n && stream_result(r->ctx, property_istream_read(r->in, buffer, n)) < 0)
-    return r->ctx->code;
+  if (n <= window_left(&r->w)) {
+    std::memcpy(buffer, r->w.cur, n);
+    consume(r, n);
+    return 0;
+  }
+  settle(&r->w);
+  int32_t rc = stream_result(r->ctx, property_istream_read(r->w.in, buffer, n));
+  settle(&r->w);
+  if (rc < 0) return rc;
   r->used += n;
   return 0;
 }
@@ -282,6 +336,8 @@ int32_t read_pair_value(DataReader *r, property_node node) {
   return store(r, node, value, 2);
 }
 
+// Swapped straight into the node's storage: the bytes read stay where they
+// are (the window's or the copy) until the swap is done.
 int32_t read_fixed_value(DataReader *r, property_node node) {
   uint8_t bytes[32];
   const TypeLayout &layout = layout_of(node->type);
@@ -293,22 +349,25 @@ int32_t read_fixed_value(DataReader *r, property_node node) {
     if (take(r, bytes, padded) < 0) return r->ctx->code;
     in = bytes;
   }
-  property_binary_swap(bytes, in, size, layout.swap_size);
-  return store(r, node, bytes, size);
+  if (node_resize_value(r->ctx, r->heap, node, size, 0) < 0) return r->ctx->code;
+  uint8_t *value = static_cast<uint8_t *>(node_value(node));
+  property_binary_swap(value, in, size, layout.swap_size);
+  std::memset(value + size, 0, padded - size);
+  return 0;
 }
 
 // The zero bytes after a counted value.
 int32_t skip_padding(DataReader *r, uint32_t pad) {
   uint32_t padding;
   r->used += pad;
-  if (pad == 0) return 0;
-  uint32_t run;
-  property_istream_run(r->in, 0, &run);
-  if (run >= pad) {
-    property_istream_consume(r->in, pad);
+  if (pad <= window_left(&r->w)) {
+    r->w.cur += pad;
     return 0;
   }
-  return stream_result(r->ctx, property_istream_read_upto4(r->in, pad, &padding));
+  settle(&r->w);
+  int32_t rc = stream_result(r->ctx, property_istream_read_upto4(r->w.in, pad, &padding));
+  settle(&r->w);
+  return rc;
 }
 
 // The count is checked against the value limit and the rest of the section
@@ -348,12 +407,16 @@ int32_t read_value(DataReader *r, property_node node) {
 // The values of the subtree (none for no top); *length: the declared D.
 int32_t read_data(property_error_context *ctx, property_heap *heap, property_istream *in,
                   uint32_t mode, property_node top, uint32_t *length) {
-  DataReader r = {ctx, heap, in, 0, 0, 0, 0, 0, 0};
+  DataReader r = {ctx, heap, {}, 0, 0, 0, 0, 0, 0};
   if (stream_result(ctx, property_istream_read_be32(in, &r.length)) < 0) return ctx->code;
+  open_window(&r.w, in);
   property_binary_cursor cursor;
   property_binary_begin(&cursor, top);
+  int32_t rc = 0;
   for (; cursor.item; property_binary_step(mode, &cursor))
-    if (read_value(&r, cursor.item) < 0) return ctx->code;
+    if ((rc = read_value(&r, cursor.item)) < 0) break;
+  settle(&r.w);
+  if (rc < 0) return ctx->code;
   if (r.used != r.length) return fail(ctx, KZM_PROP_BIN_DATABODY);
   *length = r.length;
   return 0;
@@ -369,11 +432,11 @@ property_node property_read_binary(property_error_context *ctx, property prop, u
   int32_t encoding = read_magic(ctx, in, form, mode);
   if (encoding < 0) return nullptr;
   property_heap *heap = &prop->heap;
-  MetaReader r = {ctx,   heap,    in,      mode,    form == PROPERTY_BINARY_META,
+  MetaReader r = {ctx,   heap,    {},      mode,    form == PROPERTY_BINARY_META,
                   (prop->flags & PROP_FLAG_APPEND) != 0, nullptr, nullptr, nullptr, false,
                   0,     0};
   uint32_t data_length = 0;
-  int32_t rc = read_meta(&r);
+  int32_t rc = read_meta(&r, in);
   if (rc >= 0 && form == PROPERTY_BINARY_WHOLE)
     rc = read_data(ctx, heap, in, mode, r.top, &data_length);
   if (rc < 0) {
