@@ -117,7 +117,19 @@ struct MetaReader {
   bool closed;
   uint32_t length;
   uint64_t used; // cannot wrap below a length near 4 GiB
+  // Whether every entry so far took the slot below the one before it and
+  // comes in the walk's order (node, its attributes, its children): then
+  // the data section follows the slots downward from top, without walking
+  // the links node by node.
+  bool slot_order;
+  property_node last;
+  uint32_t entries;
 };
+
+// The node slot below node: the next one a fresh heap hands out.
+property_node slot_below(property_node node) {
+  return reinterpret_cast<property_node>(property_node_bytes(node) - PROPERTY_NODE_SIZE);
+}
 
 int32_t give_placeholder(MetaReader *r, property_node node) {
   static const uint8_t kZeros[32] = {0};
@@ -129,6 +141,8 @@ int32_t give_placeholder(MetaReader *r, property_node node) {
   return rc < 0 ? rc : 0;
 }
 
+// An attribute keeps the walk's order when it goes last in its list before
+// its node has a child.
 int32_t place_attribute(MetaReader *r, property_node node) {
   if (reserved_name(&node->name)) return fail(r->ctx, KZM_PROP_BIN_METADATA);
   property_node prev, next;
@@ -136,6 +150,7 @@ int32_t place_attribute(MetaReader *r, property_node node) {
     return property_error_set(r->ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_BIN_DUPNODE),
                               &node->name);
   if (give_placeholder(r, node) < 0) return r->ctx->code;
+  r->slot_order = r->slot_order && !next && !r->prev;
   node_insert_attribute(r->mode, r->open, node, prev, next);
   return 0;
 }
@@ -182,6 +197,9 @@ int32_t read_entry(MetaReader *r, uint32_t type) {
   if (attribute && !r->top) return fail(r->ctx, KZM_PROP_BIN_METADATA);
   property_node node = node_alloc(r->ctx, r->heap);
   if (!node) return r->ctx->code;
+  r->slot_order = r->slot_order && (!r->last || node == slot_below(r->last));
+  r->last = node;
+  r->entries += 1;
   int32_t rc = read_name(r, node);
   if (rc >= 0) {
     r->used += (uint32_t)rc;
@@ -404,17 +422,30 @@ int32_t read_value(DataReader *r, property_node node) {
   }
 }
 
+int32_t read_values_by_walk(DataReader *r, uint32_t mode, property_node top) {
+  property_binary_cursor cursor;
+  property_binary_begin(&cursor, top);
+  for (; cursor.item; property_binary_step(mode, &cursor))
+    if (read_value(r, cursor.item) < 0) return r->ctx->code;
+  return 0;
+}
+
+int32_t read_values_by_slot(DataReader *r, property_node top, uint32_t count) {
+  property_node node = top;
+  for (uint32_t k = 0; k < count; ++k, node = slot_below(node))
+    if (read_value(r, node) < 0) return r->ctx->code;
+  return 0;
+}
+
 // The values of the subtree (none for no top); *length: the declared D.
+// slots: the number of nodes that lie in the walk's order in the slots
+// downward from top, or 0 to walk the links.
 int32_t read_data(property_error_context *ctx, property_heap *heap, property_istream *in,
-                  uint32_t mode, property_node top, uint32_t *length) {
+                  uint32_t mode, property_node top, uint32_t slots, uint32_t *length) {
   DataReader r = {ctx, heap, {}, 0, 0, 0, 0, 0, 0};
   if (stream_result(ctx, property_istream_read_be32(in, &r.length)) < 0) return ctx->code;
   open_window(&r.w, in);
-  property_binary_cursor cursor;
-  property_binary_begin(&cursor, top);
-  int32_t rc = 0;
-  for (; cursor.item; property_binary_step(mode, &cursor))
-    if ((rc = read_value(&r, cursor.item)) < 0) break;
+  int32_t rc = slots ? read_values_by_slot(&r, top, slots) : read_values_by_walk(&r, mode, top);
   settle(&r.w);
   if (rc < 0) return ctx->code;
   if (r.used != r.length) return fail(ctx, KZM_PROP_BIN_DATABODY);
@@ -434,11 +465,11 @@ property_node property_read_binary(property_error_context *ctx, property prop, u
   property_heap *heap = &prop->heap;
   MetaReader r = {ctx,   heap,    {},      mode,    form == PROPERTY_BINARY_META,
                   (prop->flags & PROP_FLAG_APPEND) != 0, nullptr, nullptr, nullptr, false,
-                  0,     0};
+                  0,     0,       true,    nullptr, 0};
   uint32_t data_length = 0;
   int32_t rc = read_meta(&r, in);
   if (rc >= 0 && form == PROPERTY_BINARY_WHOLE)
-    rc = read_data(ctx, heap, in, mode, r.top, &data_length);
+    rc = read_data(ctx, heap, in, mode, r.top, r.slot_order ? r.entries : 0, &data_length);
   if (rc < 0) {
     node_free(mode, heap, r.top);
     return nullptr;
@@ -459,7 +490,7 @@ int32_t property_read_binary_data(property_error_context *ctx, property prop, ui
   int32_t rc = property_binary_check_fingerprint(ctx, mode, top, expected, sizeof expected);
   if (rc < 0) return rc;
   uint32_t data_length = 0;
-  rc = read_data(ctx, &prop->heap, in, mode, top, &data_length);
+  rc = read_data(ctx, &prop->heap, in, mode, top, 0, &data_length);
   if (rc < 0) return rc;
   record_input(prop, encoding);
   return (int32_t)(PROPERTY_FINGERPRINT_SIZE + 4 + data_length);
