@@ -326,6 +326,11 @@ int32_t take_word(DataReader *r, uint32_t *word) {
   return 0;
 }
 
+// The 0 to 3 bytes after a value up to its word's end: stores, not a call.
+void zero_padding(uint8_t *value, uint32_t size) {
+  for (uint32_t k = size; k % 4; ++k) value[k] = 0;
+}
+
 int32_t store(DataReader *r, property_node node, const void *data, uint32_t size) {
   int32_t rc = node_store_value(r->ctx, r->heap, node, data, size);
   return rc < 0 ? rc : 0;
@@ -370,7 +375,7 @@ int32_t read_fixed_value(DataReader *r, property_node node) {
   if (node_resize_value(r->ctx, r->heap, node, size, 0) < 0) return r->ctx->code;
   uint8_t *value = static_cast<uint8_t *>(node_value(node));
   property_binary_swap(value, in, size, layout.swap_size);
-  std::memset(value + size, 0, padded - size);
+  zero_padding(value, size);
   return 0;
 }
 
@@ -403,7 +408,7 @@ int32_t read_counted_value(DataReader *r, property_node node) {
   if (take(r, value, n) < 0) return r->ctx->code;
   uint32_t swap_size = layout_of(node->type).swap_size;
   if (swap_size > 1) property_binary_swap(value, value, n, (int32_t)swap_size);
-  std::memset(value + n, 0, property_round4(n) - n);
+  zero_padding(value, n);
   return skip_padding(r, property_round4(n) - n);
 }
 
