@@ -71,8 +71,23 @@ static inline void property_binary_begin(property_binary_cursor *cursor, propert
   cursor->in_attributes = 0;
 }
 
-/* Moves to the next item; returns it, or null at the end. */
-property_node property_binary_step(uint32_t mode, property_binary_cursor *cursor);
+/* Moves to the next item; returns it, or null at the end. Inline: the
+ * readers and writers take one step per value. */
+static inline property_node property_binary_step(uint32_t mode, property_binary_cursor *cursor) {
+  property_node item = cursor->item, next;
+  if (cursor->in_attributes) {
+    if ((next = node_next(mode, item))) return cursor->item = next;
+    cursor->in_attributes = 0;
+    item = node_parent(mode, item);
+  } else if ((next = node_first_attribute(mode, item))) {
+    cursor->in_attributes = 1;
+    return cursor->item = next;
+  }
+  if ((next = node_first_child(mode, item))) return cursor->item = next;
+  for (; item != cursor->top; item = node_parent(mode, item))
+    if ((next = node_next(mode, item))) return cursor->item = next;
+  return cursor->item = NULL;
+}
 
 /* Bytes of a value in element order converted between host order and
  * big-endian elements of `width` bytes (2, 4 or 8; others are copied);

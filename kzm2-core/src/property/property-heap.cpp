@@ -176,7 +176,7 @@ void fit_block(property_heap *heap, uint32_t block, uint32_t room, uint32_t n) {
 
 void *payload_of(property_heap *heap, uint32_t block) { return at(heap, block + 4); }
 
-uint32_t alloc_from_list(property_heap *heap, uint32_t n) {
+[[gnu::noinline]] uint32_t alloc_from_list(property_heap *heap, uint32_t n) {
   uint32_t block = heap->free_head;
   while (block != kNone) {
     Merged merged = merge_forward(heap, block);
@@ -279,7 +279,8 @@ void property_heap_free_node(property_heap *heap, property_node node) {
 
 void *property_heap_alloc(property_heap *heap, uint32_t size) {
   uint32_t n = (uint32_t)property_block_size(size);
-  uint32_t block = alloc_from_list(heap, n);
+  // A document being read has no free blocks: the list walk stays out of line.
+  uint32_t block = heap->free_head == kNone ? 0 : alloc_from_list(heap, n);
   if (!block) {
     if ((uint64_t)heap->data_top + 4 + n > heap->node_bottom) return nullptr;
     block = heap->data_top;

@@ -212,41 +212,36 @@ int32_t put_data(property_error_context *ctx, uint32_t mode, property_node top,
   return walk_data(&w, top);
 }
 
+// Elements of T reversed one at a time through a register, so that out may
+// be in; the bytes done.
+template <typename T>
+uint32_t swap_elements(uint8_t *out, const uint8_t *in, uint32_t size) {
+  uint32_t whole = size - size % (uint32_t)sizeof(T);
+  for (uint32_t i = 0; i < whole; i += (uint32_t)sizeof(T)) {
+    T element;
+    std::memcpy(&element, in + i, sizeof element);
+    if constexpr (sizeof(T) == 2) element = __builtin_bswap16(element);
+    if constexpr (sizeof(T) == 4) element = __builtin_bswap32(element);
+    if constexpr (sizeof(T) == 8) element = __builtin_bswap64(element);
+    std::memcpy(out + i, &element, sizeof element);
+  }
+  return whole;
+}
+
 }  // namespace
 
 extern "C" {
 
-property_node property_binary_step(uint32_t mode, property_binary_cursor *cursor) {
-  property_node item = cursor->item, next;
-  if (cursor->in_attributes) {
-    if ((next = node_next(mode, item))) return cursor->item = next;
-    cursor->in_attributes = 0;
-    item = node_parent(mode, item);
-  } else if ((next = node_first_attribute(mode, item))) {
-    cursor->in_attributes = 1;
-    return cursor->item = next;
-  }
-  if ((next = node_first_child(mode, item))) return cursor->item = next;
-  for (; item != cursor->top; item = node_parent(mode, item))
-    if ((next = node_next(mode, item))) return cursor->item = next;
-  return cursor->item = nullptr;
-}
-
 void property_binary_swap(uint8_t *out, const uint8_t *in, uint32_t size, int32_t width) {
   uint32_t whole = 0;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (width == 2 || width == 4 || width == 8) {
-    whole = size - size % (uint32_t)width;
-    for (uint32_t i = 0; i < whole; i += (uint32_t)width) {
-      uint8_t element[8];
-      std::memcpy(element, in + i, (size_t)width);
-      for (int32_t k = 0; k < width; ++k) out[i + k] = element[width - 1 - k];
-    }
-  }
+  if (width == 2) whole = swap_elements<uint16_t>(out, in, size);
+  if (width == 4) whole = swap_elements<uint32_t>(out, in, size);
+  if (width == 8) whole = swap_elements<uint64_t>(out, in, size);
 #else
   (void)width;
 #endif
-  std::memmove(out + whole, in + whole, size - whole);
+  if (whole < size) std::memmove(out + whole, in + whole, size - whole);
 }
 
 int32_t property_write_binary(property_error_context *ctx, uint32_t mode, property_node top,

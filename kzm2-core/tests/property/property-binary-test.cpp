@@ -401,6 +401,54 @@ TEST_P(PropertyBinaryModes, AppendDocumentsTakeSameNamedSiblings) {
   EXPECT_EQ("r:1(item:1(),item:1(),)", dump_tree(r.top));
 }
 
+// Values go to the nodes in the walk's order (node, its attributes, its
+// children), whatever order the node stream lists them in and wherever the
+// heap puts the nodes; in pieces too, so values cross refills.
+TEST_P(PropertyBinaryModes, ValuesFollowTheWalkWhateverTheStreamOrderAndSlots) {
+  const uint32_t m = GetParam();
+  const int attr = PROP_TYPE_ATTR, s32 = PROP_TYPE_S32;
+  auto text = [](const std::string &t) {
+    std::string counted = be32((uint32_t)t.size() + 1) + t + '\0';
+    while (counted.size() % 4) counted += '\0';
+    return counted;
+  };
+  struct Case {
+    const char *what;
+    std::string nodes, data, tree;
+    bool free_slots; // two free slots in the heap take the first two nodes
+  } cases[] = {
+      {"attribute after a child",
+       entry(m, 1, "r") + entry(m, s32, "c") + bytes({0xfe}) + entry(m, attr, "k") + bytes({0xfe}),
+       text("K") + be32(0x01020304), "r:1@k=K(c:6=04030201(),)", false},
+      {"attributes out of name order",
+       entry(m, 1, "r") + entry(m, attr, "z") + entry(m, attr, "a") + bytes({0xfe}),
+       text("A") + text("Z"), "r:1@a=A@z=Z()", false},
+      {"nodes in free slots and below",
+       entry(m, 1, "r") + entry(m, s32, "a") + bytes({0xfe}) + entry(m, s32, "b") +
+           bytes({0xfe, 0xfe}),
+       be32(1) + be32(2), "r:1(a:6=01000000(),b:6=02000000(),)", true},
+      {"in the walk's order",
+       entry(m, 1, "r") + entry(m, attr, "k") + entry(m, s32, "a") + bytes({0xfe}) +
+           entry(m, s32, "b") + bytes({0xfe, 0xfe}),
+       text("K") + be32(1) + be32(2), "r:1@k=K(a:6=01000000(),b:6=02000000(),)", false},
+  };
+  for (const Case &c : cases) {
+    for (uint32_t piece : {1u, 7u, 0xffffffffu}) {
+      Doc d(m);
+      if (c.free_slots) {
+        property_error_context ctx = {"test", 0, {}};
+        property_node slots[4];
+        for (property_node &slot : slots) slot = node_alloc(&ctx, d.heap());
+        node_free(m, d.heap(), slots[1]);
+        node_free(m, d.heap(), slots[2]);
+      }
+      ReadResult r = read_tree(d, whole_stream(m, c.nodes, c.data), kWhole, piece);
+      ASSERT_NE(nullptr, r.top) << c.what << " " << std::hex << r.code;
+      EXPECT_EQ(c.tree, dump_tree(r.top)) << c.what << " in pieces of " << piece;
+    }
+  }
+}
+
 TEST_P(PropertyBinaryModes, MetaLengthMustMatchTheNodeStream) {
   const uint32_t m = GetParam();
   std::string good = whole_stream(m, entry(m, 1, "r") + bytes({0xfe}));
