@@ -267,6 +267,16 @@ extern "C" int32_t ixa_stream_find(const char *name) {
   return IXA_E_ID;
 }
 
+ixa_data *ixa_stream_data_named(const char *name) {
+  for (int32_t s = 0; s < table.count; s++) {
+    ixa_data *d = table.slots[s]->record;
+    if (!table.slots[s]->id || (table.slots[s]->flags & IXA_STREAM_PENDING) || !valid_record(d)) continue;
+    const char *own = ixa_data_string(d, ixa_get_u16(d->header, 0x0A));
+    if (own && strcmp(own, name) == 0) return d;
+  }
+  return nullptr;
+}
+
 void ixa_stream_clear_visited(void) {
   for (int32_t s = 0; s < table.count; s++)
     if (valid_record(table.slots[s]->record)) table.slots[s]->record->flags &= (uint8_t)~IXA_DATA_VISITED;
