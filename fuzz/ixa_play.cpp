@@ -1,5 +1,5 @@
-// Plays arbitrary animation data: every block the reader accepts becomes a
-// stream and a layer, advanced and drawn for 60 frames into a host whose
+// Plays arbitrary animation data: blocks shorter than the header must be
+// refused, every block the reader accepts becomes a stream and a layer, advanced and drawn for 60 frames into a host whose
 // callbacks do nothing, then released. ASan checks that no walk reads
 // outside the block or touches a freed play work; the render stacks must
 // be back at their base after every draw; pointer and key input comes
@@ -203,7 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size) {
   data_input in = split_data_input(input, size);
   std::vector<uint8_t> &block = in.block;
   std::vector<uint16_t> &swap = in.swap;
-  if (block.size() < IXA_DATA_HEADER_SIZE) return 0;
+  // A block shorter than the header is refused by stream creation without
+  // a byte read past its end (the vector holds exactly its bytes).
+  if (block.size() < IXA_DATA_HEADER_SIZE) {
+    check(ixa_stream_create(block.empty() ? nullptr : block.data(), (uint32_t)block.size(), 0) < 0);
+    return 0;
+  }
   if (ixa_data_restore(block.data(), (uint32_t)block.size(), swap.empty() ? nullptr : swap.data(),
                        (uint32_t)swap.size()) != 0)
     return 0;

@@ -1,6 +1,7 @@
 // Writes a few animation data blocks into a directory as starting inputs of
-// the reader's fuzz target: one control byte (the swap list's entry count),
-// the block, then the swap list for the other byte order.
+// the reader's and the player's fuzz targets: one control byte (the swap
+// list's entry count), the block, then the swap list for the other byte
+// order; and the first 0 to 8 bytes of a block, cut short.
 #include <stdio.h>
 
 #include <algorithm>
@@ -233,6 +234,16 @@ static bool save(const std::string &path, const ixaw::Written &w) {
   return fclose(f) == 0;
 }
 
+// The first `length` bytes of a block (no swap list): the cut-short blocks
+// stream creation must refuse without reading past them.
+static bool save_prefix(const std::string &path, const ixaw::Written &w, size_t length) {
+  FILE *f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  fputc(0, f);
+  fwrite(w.data.data(), 1, std::min(length, w.data.size()), f);
+  return fclose(f) == 0;
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
@@ -240,6 +251,7 @@ int main(int argc, char **argv) {
   }
   const std::string dir = argv[1];
   int n = 0;
+  bool saved = true;
   for (bool scramble : {false, true})
     for (ixaw::Order order : {ixaw::Order::Native, ixaw::Order::Other}) {
       ixaw::Strings strings;
@@ -252,15 +264,19 @@ int main(int argc, char **argv) {
       ixaw::Movie c = classes(class_strings);
       ixaw::Strings action_strings;
       ixaw::Movie s = scripted(action_strings);
-      bool saved = save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(c, class_strings, order)) &&
-                   save(dir + "/seed" + std::to_string(n++), ixaw::write(s, action_strings, order));
-      if (!saved) {
-        fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
-        return 1;
-      }
+      saved = saved && save(dir + "/seed" + std::to_string(n++), ixaw::write(m, strings, order)) &&
+              save(dir + "/seed" + std::to_string(n++), ixaw::write(p, play_strings, order)) &&
+              save(dir + "/seed" + std::to_string(n++), ixaw::write(q, shaped_strings, order)) &&
+              save(dir + "/seed" + std::to_string(n++), ixaw::write(c, class_strings, order)) &&
+              save(dir + "/seed" + std::to_string(n++), ixaw::write(s, action_strings, order));
     }
+  ixaw::Strings strings;
+  ixaw::Written head = ixaw::write(movie(strings, false), strings);
+  for (size_t length = 0; length <= 8; length++)
+    saved = saved && save_prefix(dir + "/short" + std::to_string(length), head, length);
+  if (!saved) {
+    fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
+    return 1;
+  }
   return 0;
 }

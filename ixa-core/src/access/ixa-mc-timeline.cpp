@@ -100,10 +100,14 @@ int32_t get_script_label_name(ixa_play_work *w, va_list ap) {
   return ixa_mc_label_name(w->data, timeline_of(w), ap, true, "pw_get_script_label_name");
 }
 
+// The label the clip's frame lies under: the nearest at or before it, as
+// each dialect orders its labels.
 int32_t get_current_label(ixa_play_work *w, va_list ap) {
   const uint8_t *t = timeline_of(w);
   ixa_label label = {};
-  bool found = t && ixa_get_label_of_frame(w->data, t, w->frame, &label) == IXA_OK;
+  bool newer = (w->play_flags & IXA_PLAY_NEWER) != 0;
+  bool found = t && (newer ? ixa_get_label_in_order(w->data, t, w->frame, &label)
+                           : ixa_get_label_at_or_before(w->data, t, w->frame, &label)) == IXA_OK;
   return ixa_mc_give<const char *>(ap, found ? label.text : nullptr);
 }
 

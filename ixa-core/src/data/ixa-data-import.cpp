@@ -53,6 +53,7 @@ ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *na
   if (*entry) return *entry;
   if (!name[0] || native_library(name)) return nullptr;
   ixa_data *found = ixa_get_ixa_data(name);
+  if (!found) found = ixa_stream_data_named(name);
   if (found == owner) {
     ixa_log_error(kModule, "import assets appoint own data[%s]", name);
     return nullptr;

@@ -127,8 +127,8 @@ void ixa_data_clear(ixa_data *d);
 int32_t ixa_data_init(ixa_data *d, const uint8_t *block, uint32_t length);
 void ixa_data_release(ixa_data *d);
 int32_t ixa_data_fill_info(ixa_data_info *info, const uint8_t *header, uint32_t size);
-// Import sources are bound by name: a loaded stream of the name (which
-// then counts one more holder), or data the host gives for it, made a
+// Import sources are bound by name: a loaded stream registered under the
+// name or whose data carries it (which then counts one more holder), or data the host gives for it, made a
 // system stream; never a native library name, nor `owner` itself (logged).
 ixa_data *ixa_data_bind_source(ixa_data *owner, ixa_data **entry, const char *name);
 // Binds every source still unbound; the number newly bound.

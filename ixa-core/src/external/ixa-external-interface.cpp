@@ -121,7 +121,9 @@ static void add_callback(ixa_native_call *call) {
   ixa_external_callback *e = table ? new_entry(table) : nullptr;
   if (!e) return;
   ixa_variant *name = ixa_native_call_arg(call, 0);
-  if (name->tag == IXA_TAG_CONST_STRING) {
+  // A constant string is a built-in name or a text of the data; only the
+  // built-in one lives as long as the table, the other is copied.
+  if (name->tag == IXA_TAG_CONST_STRING && !name->v.text) {
     e->flags = IXA_EXTERNAL_BUILTIN_NAME;
     e->name = ixa_builtin_name_get(name->sub);
   } else {

@@ -33,6 +33,7 @@
 
 static const char kModule[] = "ixa-sys";
 enum { kStackEntries = 64, kOutlineCorners = 0x2000, kMaxTicksPerAdvance = 10000 };
+static const int32_t kMaxFrameRate = 240;
 
 static bool render_open;
 
@@ -165,6 +166,18 @@ static void render_roots(ixa_movie_work *m) {
   ixa_layer_run_actions(m);
 }
 
+// The time between ticks. A frame rate far past the 60 Hz display (the
+// data's, or one its scripts set) would walk the timelines thousands of
+// times in one advance: the layer ticks no faster than kMaxFrameRate.
+static float frame_period(const ixa_movie_work *m) {
+  float rate = m->frame_rate;
+  if (!(rate > 0) || !isfinite(rate)) return 1.0f;
+  if (rate <= (float)kMaxFrameRate) return 1.0f / rate;
+  ixa_log_warning(kModule, "%s frame rate %g is above %d, ticks at %d", "ixa_layer_advance", (double)rate,
+                  kMaxFrameRate, kMaxFrameRate);
+  return 1.0f / (float)kMaxFrameRate;
+}
+
 static void advance_ticks(ixa_movie_work *m, float dt) {
   if (!render_open) ixa_log_fatal(kModule, "need ixa_render_init before ixa_do_render");
   ixa_sys.frame_stats[0]++;
@@ -188,7 +201,7 @@ static void advance_ticks(ixa_movie_work *m, float dt) {
   }
   ixa_layer_process_draw_list(m);
   clear_newly_placed(m);
-  float e = m->frame_rate > 0 && isfinite(m->frame_rate) ? 1.0f / m->frame_rate : 1.0f;
+  float e = frame_period(m);
   int32_t ticks = 0;
   while (c > 0 || forced) {
     forced = false;

@@ -38,7 +38,11 @@ struct cursor {
   void skip(uint32_t n) {
     if (room(n)) at += n;
   }
-  void pad4() { skip(((at + 3) & ~3u) - at); }
+  // The framing pads every body to a multiple of 4, so padding that runs
+  // past the length is not missing data: a field behind it still is.
+  void pad4() {
+    if (ok) at = ((at + 3) & ~3u) < length ? (at + 3) & ~3u : length;
+  }
 };
 
 float twips(int32_t v) { return (float)v * 0.05f; }

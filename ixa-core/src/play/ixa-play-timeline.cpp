@@ -100,8 +100,12 @@ static void take_import_source(ixa_play_work *w, const ixa_tag *tag) {
 int32_t ixa_play_work_eval_src_tag(ixa_play_work *w) {
   ixa_tag *tag = w->src_tag;
   if (!tag) return IXA_OK;
-  // Import slots stay unbound until import binding resolves them.
-  if ((tag->kind & 1) && ixa_tag_code(tag) == 0) return IXA_E_ID;
+  // An import whose source was missing at initialisation is resolved on
+  // first use; one nothing exports stays unbound.
+  if ((tag->kind & 1) && ixa_tag_code(tag) == 0) {
+    if (w->data) ixa_data_resolve_import(w->data, tag);
+    if (ixa_tag_code(tag) == 0) return IXA_E_ID;
+  }
   take_import_source(w, tag);
   w->play_flags &= ~(uint32_t)IXA_PLAY_ROOT_TIMELINE;
   bool newer = (w->play_flags & IXA_PLAY_NEWER) != 0;

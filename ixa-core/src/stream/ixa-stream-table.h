@@ -45,6 +45,9 @@ void ixa_data_set_name(ixa_data *record, const char *name);
 // The data record of the first live stream of that name (a deferred one is
 // built), or null.
 ixa_data *ixa_get_ixa_data(const char *name);
+// The data record of the first live stream whose data carries that name in
+// its own header (built streams only), or null.
+ixa_data *ixa_stream_data_named(const char *name);
 // A stream of the player's own over host data (bounded by its header's
 // data size), released to the layer that loads it; its record, or null.
 ixa_data *ixa_stream_create_sys(const void *data);

@@ -183,8 +183,14 @@ static bool null_argument(const char *operation, const char *argument, const voi
   return true;
 }
 
-static bool data_valid(const uint8_t *data) {
+// `length` 0 leaves the block's end to its header; a shorter block than
+// the magic word cannot be tested at all.
+static bool data_valid(const uint8_t *data, uint32_t length) {
   if (null_argument("ixa_stream_data_check_valid", "stream", data)) return false;
+  if (length && length < 4) {
+    ixa_log_error(kModule, "This is not ixa data.");
+    return false;
+  }
   if ((data[0] == 'F' || data[0] == 'C') && data[1] == 'W' && data[2] == 'S') {
     ixa_log_error(kModule, "swf data is not supported.");
     return false;
@@ -211,7 +217,7 @@ static ixa_stream_entry *take_slot(bool grow) {
 
 extern "C" int32_t ixa_stream_create(const void *data, uint32_t length, uint8_t deferred) {
   const auto *bytes = static_cast<const uint8_t *>(data);
-  if (!data_valid(bytes)) return IXA_E_ARG;
+  if (!data_valid(bytes, length)) return IXA_E_ARG;
   ixa_stream_entry *e = take_slot(!deferred && !table.fixed);
   if (!e) {
     ixa_log_error(kModule, "no work to create streams(nr > %d). call ixa_set_stream_max_nr() to expand stream works.",
@@ -265,6 +271,16 @@ extern "C" int32_t ixa_stream_find(const char *name) {
       return e->id;
   }
   return IXA_E_ID;
+}
+
+ixa_data *ixa_stream_data_named(const char *name) {
+  for (int32_t s = 0; s < table.count; s++) {
+    ixa_data *d = table.slots[s]->record;
+    if (!table.slots[s]->id || (table.slots[s]->flags & IXA_STREAM_PENDING) || !valid_record(d)) continue;
+    const char *own = ixa_data_string(d, ixa_get_u16(d->header, 0x0A));
+    if (own && strcmp(own, name) == 0) return d;
+  }
+  return nullptr;
 }
 
 void ixa_stream_clear_visited(void) {

@@ -128,6 +128,39 @@ TEST_F(McParamTest, ValuesFlagsAndRefusals) {
   EXPECT_TRUE(w->display_flags & 0x40);
 }
 
+// Between labels the current label is the last one passed, in either
+// dialect; before the first there is none.
+class McLabelTest : public IxaPlayFixture {};
+
+TEST_F(McLabelTest, CurrentLabelIsTheLastOneReached) {
+  for (uint32_t dialect : {0u, 0x8u}) {
+    ixaw::Movie m;
+    m.flags = dialect;
+    ixaw::Timeline t;
+    for (int f = 0; f < 21; f++) ixaw::add_frame(t, {});
+    t.labels = {{1, "a1"}, {7, "b7"}, {10, "c10"}, {12, "d12"}, {20, "e20"}};
+    ixaw::add_frame(m.root, {ixaw::sprite_tag(10, t, strings, false), Put(strings, 1, 10, "clip")});
+    Load(m);
+    ixa_mc_id clip = ixa_mc_get_id(layer, "clip");
+    ixa_play_work *w = Child(Root(), "clip");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ((w->play_flags & IXA_PLAY_NEWER) != 0, dialect != 0);
+    const std::pair<int32_t, const char *> expected[] = {{0, nullptr}, {6, "a1"},   {9, "b7"},
+                                                         {10, "c10"},  {19, "d12"}, {20, "e20"}};
+    for (const auto &[frame, label] : expected) {
+      ixa_play_work_goto_frame(w, frame);
+      const char *got = "unset";
+      EXPECT_EQ(ixa_mc_get(clip, 0x102F, &got), IXA_OK);
+      if (label) {
+        EXPECT_STREQ(got, label) << dialect << " frame " << frame;
+      } else {
+        EXPECT_EQ(got, nullptr) << dialect << " frame " << frame;
+      }
+    }
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+}
+
 TEST_F(McParamTest, NamesAndText) {
   EXPECT_EQ(ixa_mc_set(clip, 0x1029, "abcdef"), IXA_OK);
   char small[4];

@@ -15,9 +15,11 @@ using Block = std::vector<uint8_t>;
 namespace {
 
 // Each export is a text definition whose body's id field names it.
-Block library(const std::vector<ixaw::Export> &exports, const std::vector<ixaw::ImportSource> &imports = {}) {
+Block library(const std::vector<ixaw::Export> &exports, const std::vector<ixaw::ImportSource> &imports = {},
+              const std::string &name = "") {
   ixaw::Strings strings;
   ixaw::Movie m;
+  m.name = name;
   m.exports = exports;
   m.imports = imports;
   for (const ixaw::Export &e : exports) {
@@ -165,6 +167,31 @@ TEST_F(ImportTest, IndirectSearchTakesTheLastVisited) {
   EXPECT_EQ(ixa_data_find_imported(d, "pearl", &found), -4);
   for (int32_t id : {d->import_sources[0]->stream_id, d->import_sources[1]->stream_id})
     EXPECT_EQ(ixa_stream_data_by_id(id, "test", false)->flags & IXA_DATA_VISITED, 0);
+}
+
+// A loaded stream is found by its data's own name as well as by the name
+// it was registered under, without asking the host; each importer holds one
+// share, and the data stays for the others while one gives it up.
+TEST_F(ImportTest, SourceBoundByItsDataName) {
+  ixa_data *lib = Stream(library({{3, "coin"}}, {}, "libsrc"), "registered");
+  ixa_data *a = Stream(library({}, {{"libsrc", {{30, "coin"}}}}));
+  ixa_data *b = Stream(library({}, {{"libsrc", {{31, "coin"}}}}));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->import_sources[0], lib);
+  EXPECT_EQ(b->import_sources[0], lib);
+  EXPECT_EQ(lib->share_count, 2);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(host.logged(2, "can not get flash data(libsrc)"));
+  EXPECT_STREQ(lib->name, "registered");
+
+  ixa_stream_control(IXA_STREAM_DESTROY, (int32_t)a->stream_id, 0);
+  EXPECT_EQ(lib->share_count, 1);
+  EXPECT_EQ(IdIn(ixa_data_find_character(&b->index, 31)), 3);
+  ixa_stream_control(IXA_STREAM_DESTROY, (int32_t)b->stream_id, 0);
+  EXPECT_EQ(lib->share_count, 0);
+  EXPECT_EQ(Streams(), 1);  // the stream's own holder still has it
+  EXPECT_EQ(ixa_data_find_character(&lib->index, 3)->body[2], 3);
 }
 
 // A native library name binds nothing, whatever is loaded or offered under

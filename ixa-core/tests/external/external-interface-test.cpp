@@ -198,6 +198,21 @@ TEST_F(ExternalInterfaceTest, TheHostCallsRegisteredFunctions) {
   EXPECT_EQ(ixa_call_function(layer + 1, "sum", io), -3);
 }
 
+// A name written in the script is a constant string of the data's text: it
+// is found by its text, and the table keeps its own copy of it.
+TEST_F(ExternalInterfaceTest, ConstantNamesOfTheDataAreCalledByText) {
+  char text[8] = "ping";
+  ixa_variant name = {};
+  ixa_variant_set_const_text(&name, 0, text);
+  AddCallback(name, Adder());
+  text[0] = 'w';
+  property_node io = IoNode("<IN __type=\"s32\">2</IN><IN __type=\"s32\">40</IN>");
+  EXPECT_EQ(ixa_call_function(layer, "ping", io), 0);
+  EXPECT_EQ(Out(io), "6:42");
+  EXPECT_EQ(ixa_call_function(layer, "wing", io), -4);
+  EXPECT_TRUE(host.logged(1, "ixa_call_function function[wing] is not entry."));
+}
+
 TEST_F(ExternalInterfaceTest, TheFirstOfTwoRegistrationsRunsAndOtherKindsAreReported) {
   AddCallback(NameArg("width"), Constant(1));
   AddCallback(NameArg("width"), Constant(2));

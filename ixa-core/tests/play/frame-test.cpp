@@ -39,16 +39,50 @@ TEST_F(FrameTest, TimeTurnsIntoWholeTicks) {
 }
 
 TEST_F(FrameTest, AbsurdFrameRatesStillEndTheAdvance) {
-  for (float rate : {1e30f, -5.0f, __builtin_inff()}) {
+  for (float rate : {-5.0f, __builtin_inff()}) {
     LoadFrames(4, rate);
     Frame(1.0f / 30);
     EXPECT_LE(Ticks(), 1) << rate;
     ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
   }
-  LoadFrames(4, 1e6f);
+  // Past 240 fps a layer ticks at 240 fps: 8 ticks in 1/30 s.
+  for (float rate : {1e30f, 1e6f, 241.0f}) {
+    LoadFrames(4, rate);
+    host.clear();
+    Frame(1.0f / 30);
+    EXPECT_NEAR(Ticks(), 8, 1) << rate;
+    EXPECT_TRUE(host.logged(2, "ixa_layer_advance frame rate")) << rate;
+    ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
+  }
+  LoadFrames(4, 240);
+  host.clear();
   Frame(1.0f / 30);
-  EXPECT_EQ(Ticks(), 10000);
+  EXPECT_NEAR(Ticks(), 8, 1);
+  EXPECT_FALSE(host.logged(2, "ixa_layer_advance frame rate"));
+  // A host step of minutes still ends after 10000 ticks.
+  Frame(100.0f);
   EXPECT_TRUE(host.logged(1, "ixa_layer_advance stops after 10000 ticks in one advance"));
+}
+
+// The data's own fixed-point frame rate of a million frames per second,
+// over frames of tags the timeline does not know (each walk logs them):
+// one advance of 1/30 s walks the timeline at most 8 times.
+TEST_F(FrameTest, DataFrameRateCannotMultiplyTheFrameWalk) {
+  ixaw::Movie m;
+  m.fixed_rate = true;
+  m.frame_rate = 1080320.0f;
+  for (int f = 0; f < 6; f++) {
+    ixaw::Tag unknown;
+    unknown.code = 0;
+    ixaw::add_frame(m.root, {unknown});
+  }
+  Load(m);
+  ASSERT_FLOAT_EQ(Layer()->frame_rate, 1080320.0f);
+  host.clear();
+  Frame(1.0f / 30);
+  EXPECT_NEAR(Ticks(), 8, 1);
+  EXPECT_TRUE(host.logged(2, "ixa_layer_advance frame rate 1.08032e+06 is above 240, ticks at 240"));
+  EXPECT_FALSE(host.logged(1, "stops after"));
 }
 
 TEST_F(FrameTest, NegativeSpeedTicksBackwards) {

@@ -89,8 +89,40 @@ TEST(PlaceRecord, FieldsPastTheBodyAreRefused) {
   ixa_place_record r;
   EXPECT_EQ(ixa_place_record_decode(&r, b.data(), (uint32_t)b.size()), 0);
   EXPECT_EQ(ixa_place_record_field(b.data(), (uint32_t)b.size(), IXA_PLACE_FIELD_ACTIONS), 16);
-  for (uint32_t cut : {4u, 8u, 12u, 20u, 27u, (uint32_t)b.size() - 1}) {
+  // The last cut ends inside the filter list, before the body's padding.
+  uint32_t filters_end = 28 + (uint32_t)p.filters.size();
+  for (uint32_t cut : {4u, 8u, 12u, 20u, 27u, filters_end - 1}) {
     EXPECT_EQ(ixa_place_record_decode(&r, b.data(), cut), IXA_E_REFUSED) << cut;
+  }
+}
+
+// A body may end inside the padding the framing adds: it is whole when
+// every field its flags announce lies within its length.
+TEST(PlaceRecord, BodyEndingBeforeItsPaddingIsWhole) {
+  struct Case {
+    uint32_t flags;
+    uint32_t length;
+    int32_t status;
+  };
+  const Case cases[] = {{0x2, 10, 0},
+                        {0x2, 9, IXA_E_REFUSED},
+                        {0x20002, 11, 0},  // blend byte at 10
+                        {0x20002, 10, IXA_E_REFUSED},
+                        {0x2 | 0x400, 10, IXA_E_REFUSED},  // translation behind the padding
+                        {0x100002, 14, 0},                  // class name at 12
+                        {0x100002, 12, IXA_E_REFUSED}};
+  for (const Case &c : cases) {
+    std::vector<uint8_t> body(c.length + 3, 0);
+    memcpy(body.data(), &c.flags, 4);
+    const uint16_t depth = 1, end = 0xFFFF, id = 20;
+    memcpy(&body[4], &depth, 2);
+    memcpy(&body[6], &end, 2);
+    memcpy(&body[8], &id, 2);
+    ixa_place_record r;
+    EXPECT_EQ(ixa_place_record_decode(&r, body.data(), c.length), c.status) << c.flags << "/" << c.length;
+    if (c.status == 0) {
+      EXPECT_EQ(r.character, 20);
+    }
   }
 }
 
@@ -196,3 +228,27 @@ TEST_F(PlaceTest, DuplicateTakesThePlacement) {
 }
 
 }  // namespace
+
+// A place tag of length 10 (flags, depth, end frame, character id) is
+// padded to 12 by the framing and places its child.
+TEST_F(PlaceTest, TenBytePlaceBodyPlacesItsChild) {
+  ixaw::Movie m;
+  m.name = "pad";
+  m.frame_rate = 60;
+  const float rect[4] = {0, 8, 0, 8};
+  rec.shapes["pad_shape20"] = {5, {0, 8, 0, 8}};
+  ixaw::Tag place;
+  place.code = 127;
+  place.body.u32(0x2);
+  place.body.u16(1);
+  place.body.u16(0xFFFF);
+  place.body.u16(20);
+  ASSERT_EQ(place.body.size(), 10u);
+  ixaw::add_frame(m.root, {ixaw::shape_tag(20, rect), place});
+  Load(m);
+  EXPECT_FALSE(host.logged(1, "cut short"));
+  ixa_play_work *child = ixa_play_work_find_child(Root(), 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(ixa_tag_get_character_id(child->src_tag), 20);
+  EXPECT_EQ(DrawnLines("draw_shape"), (std::vector<std::string>{"draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
+}

@@ -85,6 +85,18 @@ TEST_F(StreamTest, RefusedDataTakesNoSlot) {
   EXPECT_EQ(ixa_stream_create(nullptr, 0, 0), -3);
 }
 
+// Blocks shorter than the header, each in a heap block of exactly its
+// length (ASan reports any byte read past it), are refused.
+TEST_F(StreamTest, ShortBlocksAreRefusedWithinTheirLength) {
+  for (uint32_t length = 1; length <= 8; length++) {
+    std::vector<uint8_t> block(movie.begin(), movie.begin() + length);
+    host.clear();
+    EXPECT_EQ(ixa_stream_create(block.data(), length, 0), -3) << length;
+    EXPECT_TRUE(host.logged(1, length < 4 ? "This is not ixa data." : "is not ixa data from")) << length;
+    EXPECT_EQ(ixa_system_command(IXA_CMD_STREAM_COUNT), 0);
+  }
+}
+
 TEST_F(StreamTest, DeferredStreamIsFoundByNameAndBuiltOnFirstUse) {
   int32_t id = Create(1);
   ASSERT_GT(id, 0);
