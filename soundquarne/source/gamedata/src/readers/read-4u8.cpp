@@ -18,13 +18,13 @@ int32_t ReadProperty4U8(property doc, property_node node, const char *path, uint
   property_node found = find_node(doc, node, path);
   if (!found) return kErrorNotFound;
   const uint32_t code = (uint32_t)property_node_type(found) & PROP_TYPE_MASK;
-  if (code == kType4U8) return property_node_refer(doc, node, path, kType4U8, dest, 4);
+  if (code == kType4U8) return property_node_refer(nullptr, found, "/", kType4U8, dest, 4);
   if (property_node_is_array(found) && with_source_type(code, [](auto) {})) {
-    int32_t rc = ReadPropertyU8(doc, node, path, dest, 4);
+    int32_t rc = ReadPropertyU8(nullptr, found, "/", dest, 4);
     if (rc < 0 || rc == 4) return rc;
     log_warning(kModule, kNotFound, shown_path(path));
     return kErrorTypeDiff;
   }
   log_warning(kModule, kNotCompatible4U8, shown_path(path));
-  return property_node_refer(doc, node, path, kType4U8, dest, 4);
+  return property_node_refer(nullptr, found, "/", kType4U8, dest, 4);
 }

@@ -2,7 +2,8 @@
 // into a temporary buffer sized to the destination's count, then convert
 // them one by one. A node of any other type goes to the platform's typed
 // read under the reader's own type code, which refuses it (or, for a
-// `time` node read as time, reads it).
+// `time` node read as time, reads it). Reads after the search go through
+// the found node itself ("/"), so the path is walked once.
 #include <cstring>
 #include <memory>
 
@@ -25,12 +26,23 @@ namespace {
 
 using namespace gamedata_readers;
 
+const char kSelf[] = "/";
+// Reads of up to this many bytes in the stored type need no allocation.
+const uint32_t kSmallRead = 64;
+
 template <typename T, typename S>
-int32_t read_converted(property doc, property_node node, const char *path, uint32_t code,
-                       T *dest, uint32_t width) {
+int32_t read_converted(property_node found, uint32_t code, T *dest, uint32_t width) {
   const uint32_t count = width / sizeof(T);
-  std::unique_ptr<S[]> stored(count ? new S[count]() : nullptr);
-  int32_t rc = property_node_refer(doc, node, path, code, stored.get(), count * sizeof(S));
+  S small[kSmallRead / sizeof(S)] = {};
+  std::unique_ptr<S[]> large;
+  S *stored = small;
+  if (count == 0) {
+    stored = nullptr;  // the platform refuses the empty buffer
+  } else if (count > sizeof small / sizeof small[0]) {
+    large.reset(new S[count]());
+    stored = large.get();
+  }
+  int32_t rc = property_node_refer(nullptr, found, kSelf, code, stored, count * sizeof(S));
   if (rc < 0) return rc;
   uint32_t n = (uint32_t)rc / sizeof(S);
   if (n > count) n = count;
@@ -48,11 +60,11 @@ int32_t ReadProperty(property doc, property_node node, const char *path, T *dest
   const uint32_t code = (uint32_t)property_node_type(found) & PROP_TYPE_MASK;
   int32_t rc = 0;
   bool numeric = with_source_type(code, [&](auto source) {
-    rc = read_converted<T, decltype(source)>(doc, node, path, code, dest, width);
+    rc = read_converted<T, decltype(source)>(found, code, dest, width);
   });
   if (numeric) return rc;
   log_warning(kModule, kNotCompatible, shown_path(path));
-  return property_node_refer(doc, node, path, OwnType, dest, sizeof(T));
+  return property_node_refer(nullptr, found, kSelf, OwnType, dest, sizeof(T));
 }
 
 template int32_t ReadProperty<int8_t, PROP_TYPE_S8>(property, property_node, const char *,

@@ -134,6 +134,11 @@ TEST_F(ReadersTest, ArraysFitTheirWidth) {
   EXPECT_EQ(ReadPropertyS32(doc_.prop, nullptr, "r/empty", &kept), 0);
   EXPECT_EQ(kept, 9);
   EXPECT_TRUE(log_.lines.empty());
+
+  // A width below one value leaves no room: the platform's bad argument.
+  EXPECT_EQ(ReadPropertyS32(doc_.prop, nullptr, "r/three", &kept, 2),
+            KZM_ERROR(KZM_EMOD_PROPERTY, KZM_SC_INVAL));
+  EXPECT_EQ(kept, 9);
 }
 
 TEST_F(ReadersTest, RefusalsLeaveTheDestination) {
