@@ -12,6 +12,7 @@
 #include "gamedata-blaster.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-catalog.h"
+#include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
 #include "gamedata-goods.h"
 #include "gamedata-lists.h"
@@ -38,7 +39,8 @@ TEST(ObjectsTest, EveryClassConstructsAndDestroysThroughTheBase) {
       Make<CPlayerParamGameData>,    Make<CAkaNameGameData>,        Make<CAppealCardInfoGameData>,
       Make<CAutomationRecordGameData>, Make<CAutomationTrackGameData>, Make<CBattleMemberGameData>,
       Make<CBlasterInfoGameData>,    Make<CCommonGameData>,         Make<CGeneratorTypeInfoData>,
-      Make<CMusicInfoGameData>,
+      Make<CMusicInfoGameData>,      Make<CHitChartGameData>,       Make<CSkillAnalyzerCourseData>,
+      Make<CPlayerSettingGameData>,  Make<CCreatorItemGameData>,    Make<CExtendGameData>,
       [] { return (CBaseGameData *)new CCabinetSettingGameData(kSoftRegionJ); },
   };
   for (auto make : makers) {
@@ -75,6 +77,27 @@ TEST(ObjectsTest, ChartRecordsExistForEveryMusicAndDifficulty) {
   auto courses = std::make_unique<CSkillAnalyzerGameData>();
   EXPECT_NE(courses->GetResult(1087), nullptr);
   EXPECT_EQ(courses->GetResult(1088), nullptr);
+}
+
+// The reset states the fixed tables start in.
+TEST(ObjectsTest, FixedTablesStartEmpty) {
+  auto definitions = std::make_unique<CSkillAnalyzerCourseData>();
+  ASSERT_NE(definitions->GetCourse(63, 15), nullptr);
+  EXPECT_EQ(definitions->GetCourse(63, 15)->tracks[2].musicType, 6);
+  EXPECT_EQ(definitions->GetCourse(64, 0), nullptr);
+  EXPECT_EQ(definitions->GetCourse(0, -1), nullptr);
+  auto extend = std::make_unique<CExtendGameData>();
+  EXPECT_EQ(extend->GetCount(7), 0);
+  EXPECT_EQ(extend->GetEntry(7, 0), nullptr);
+  EXPECT_EQ(extend->GetCount(18), 0);
+  CPlayerSettingGameData settings;
+  EXPECT_EQ(settings.GetCurrent()->ars_option, 1);
+  EXPECT_EQ(settings.GetLoaded()->last_music_id, 4);
+  CCreatorItemGameData creator;
+  EXPECT_EQ(creator.GetItem(0), nullptr);
+  CHitChartGameData hits;
+  EXPECT_EQ(hits.GetTable(6)->entryCount, 0);
+  EXPECT_EQ(hits.GetTable(7), nullptr);
 }
 
 TEST(ObjectsTest, TitleTextPool) {
