@@ -7,6 +7,7 @@
 #define GAMEDATA_RECORDS_H
 
 #include <cstdint>
+#include <memory>
 
 #include "gamedata-base.h"
 #include "gamedata-music-info.h"
@@ -37,17 +38,25 @@ struct MusicRecordData {
   uint32_t status_word;  // 0x80000000 (closed) in an empty record
 };
 
+// 76 bytes: the area best and the cabinet's own best with their holders.
 struct MusicHiscoreData {
-  int32_t music_id;  // -1 in an empty record
+  int32_t music_id;
   int32_t difficulty;
   uint32_t area_score;
+  char area_code[16];
+  char area_name[9];
   uint32_t local_score;
-  char area_name[16];
-  char local_name[16];
+  char local_code[16];
+  char local_name[9];
+  int16_t cr;
+  uint32_t average_score;
 };
 
+static_assert(sizeof(MusicHiscoreData) == 76, "high-score record");
+
 void InitMusicRecordData(MusicRecordData *record, int32_t difficulty);
-void InitMusicHiscoreData(MusicHiscoreData *record, int32_t difficulty);
+// A high-score record names its chart whether or not scores came.
+void InitMusicHiscoreData(MusicHiscoreData *record, int32_t music_id, int32_t difficulty);
 
 class CMusicRecordGameData : public CBaseGameData {
  public:
@@ -83,17 +92,32 @@ class CMusicHiscoreGameData : public CBaseGameData {
   MusicHiscoreData records_[kDifficultyCount][kMusicIdCount];
 };
 
+struct SkillTrackResult {
+  int32_t music_id;    // -1 when empty
+  int32_t music_type;  // 6 when empty
+  int32_t values[4];   // 0, 0, 0, -1 when empty
+};
+
+// Block 0 as the answer sent it; blocks 1 and 2 committed copies.
+struct SkillResultBlock {
+  int32_t cnt;
+  int32_t ct;
+  uint16_t ar;
+  uint8_t available;
+  SkillTrackResult tracks[3];
+  int32_t gr;
+  int32_t sc;
+};
+
 struct SkillCourseResult {
-  int32_t course_id;  // -1 in an empty record
-  int32_t season_id;
-  int32_t achievement_rate;
-  int32_t score;
-  int32_t clear_mark;
-  int32_t play_count;
+  int32_t crsid;
+  int32_t ssnid;
+  SkillResultBlock blocks[3];
 };
 
 void InitSkillCourseResult(SkillCourseResult *result);
 
+// The results [64 seasons][16 slots], then one summary per course id 0..63.
 enum { kSkillCourseResults = 1024, kSkillCourseExtraResults = 64 };
 
 class CSkillAnalyzerGameData : public CBaseGameData {
@@ -112,39 +136,96 @@ class CSkillAnalyzerGameData : public CBaseGameData {
   SkillCourseResult extraResults_[kSkillCourseExtraResults];
 };
 
-// One printed-card slot; its own constructor and destructor put it into and
-// take it out of its empty state.
-struct RealGeneratorSlot {
-  int32_t value;  // card value held, 0 none
-  int32_t state;
-  int32_t job;  // print job number
-  int32_t code;
-  int32_t seen;
-  RealGeneratorSlot();
-  ~RealGeneratorSlot();
+// The four option texts and 32 values a card face shows (1152 bytes).
+struct PrintOptions {
+  char option_str[4][256];
+  int32_t option_int[32];
 };
 
-struct RealGeneratorHistory {
+enum { kPrintImageBytes = 1072 * 712 * 3 };
+
+// The rendered face handed to the printer; the slot owns its image.
+struct PrintImage {
+  int32_t overcoat_type = 0;
+  int32_t mask_number = -1;
+  float overcoat_param = 0.75f;
+  std::unique_ptr<uint8_t[]> image;  // 1072 x 712, B G R, rows top first
+};
+
+// One card from the request to its print; kind -1 marks an empty slot.
+// Its constructor and destructor put it into and take it out of the empty
+// state; the face's graphics resources belong to the face composition.
+struct RealGeneratorSlot {
+  const void *card = nullptr;
+  int32_t kind = -1;
+  int32_t state = 0;
+  int32_t render_stage = 0;
+  int32_t shown_state = 0;
+  int32_t print_id = 0;
+  uint32_t print_start_time = 0;
+  uint32_t state_change_time = 0;
+  int32_t printer_job_id = -1;
+  int32_t printer_result = 0;
+  int32_t release_rule = 0;
+  PrintImage print_image;
+  int32_t generator_id = 0;
+  int32_t reprint_parent_id = 0;
+  int32_t reprint_no = 0;
+  int32_t last_reported_state = 0;
+  int32_t generator_power = 0;
+  PrintOptions options{};
+  RealGeneratorSlot();
+  ~RealGeneratorSlot();
+  RealGeneratorSlot(const RealGeneratorSlot &) = delete;
+  RealGeneratorSlot &operator=(const RealGeneratorSlot &) = delete;
+};
+
+struct PrintHistoryEntry {
+  int32_t card_id;
+  int32_t print_id;
+  int32_t remain;
+  uint32_t print_time;
+  char option_str[4][256];
+  int32_t option_int[32];
+  int32_t oc_type;
+  int32_t oc_param;
+};
+
+static_assert(sizeof(PrintOptions) == 1152, "print options");
+static_assert(sizeof(PrintHistoryEntry) == 1176, "print history entry");
+
+// Newest entry first.
+struct PrintHistory {
+  PrintHistoryEntry entries[30];
   int32_t count;
-  int32_t last_value;
+  int32_t test_count;
+  int32_t total_count;
+  uint8_t dirty;
+  int32_t capacity;  // 0..30
+  uint32_t now;
 };
 
 enum { kRealGeneratorSlots = 32 };
 
 class CRealGeneratorGameData : public CBaseGameData {
  public:
-  CRealGeneratorGameData() = default;
+  CRealGeneratorGameData() { Reset(); }
   void Initialize() override { Reset(); }
   void Finalize() override {}
   void Reset() override;
   bool IsValid() override { return true; }
 
   RealGeneratorSlot *GetSlot(int32_t index);
+  PrintHistory *GetCabinetHistory() { return &cabinetHistory_; }
+  PrintHistory *GetPlayerHistory() { return &playerHistory_; }
 
  private:
+  int32_t failureEvents_ = 0;
   RealGeneratorSlot slots_[kRealGeneratorSlots];  // destroyed in reverse order
-  RealGeneratorHistory history_{};
-  RealGeneratorHistory printed_{};
+  uint8_t printRequests_[6] = {};
+  PrintHistory cabinetHistory_{};  // capacity 10
+  PrintHistory playerHistory_{};   // capacity 30
+  int32_t delayFrames_ = 0;
 };
 
 #endif

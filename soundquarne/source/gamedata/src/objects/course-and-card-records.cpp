@@ -6,7 +6,8 @@
 
 void InitSkillCourseResult(SkillCourseResult *result) {
   std::memset(result, 0, sizeof *result);
-  result->course_id = -1;
+  for (SkillResultBlock &block : result->blocks)
+    for (SkillTrackResult &track : block.tracks) track = SkillTrackResult{-1, 6, {0, 0, 0, -1}};
 }
 
 CSkillAnalyzerGameData::CSkillAnalyzerGameData() { Reset(); }
@@ -23,14 +24,40 @@ SkillCourseResult *CSkillAnalyzerGameData::GetResult(int32_t index) {
   return nullptr;
 }
 
-RealGeneratorSlot::RealGeneratorSlot() : value(0), state(0), job(-1), code(0), seen(0) {}
+RealGeneratorSlot::RealGeneratorSlot() = default;
 
 RealGeneratorSlot::~RealGeneratorSlot() = default;
 
+namespace {
+
+void clear_slot(RealGeneratorSlot *slot) {
+  slot->card = nullptr;
+  slot->kind = -1;
+  slot->state = slot->render_stage = slot->shown_state = 0;
+  slot->print_id = 0;
+  slot->print_start_time = slot->state_change_time = 0;
+  slot->printer_job_id = -1;
+  slot->printer_result = slot->release_rule = 0;
+  slot->print_image.image.reset();
+  slot->generator_id = slot->reprint_parent_id = slot->reprint_no = 0;
+  slot->last_reported_state = slot->generator_power = 0;
+  slot->options = PrintOptions{};
+}
+
+void clear_history(PrintHistory *history, int32_t capacity) {
+  std::memset(history, 0, sizeof *history);
+  history->capacity = capacity;
+}
+
+}  // namespace
+
 void CRealGeneratorGameData::Reset() {
-  for (RealGeneratorSlot &slot : slots_) slot = RealGeneratorSlot();
-  history_ = RealGeneratorHistory{};
-  printed_ = RealGeneratorHistory{};
+  failureEvents_ = 0;
+  for (RealGeneratorSlot &slot : slots_) clear_slot(&slot);
+  std::memset(printRequests_, 0, sizeof printRequests_);
+  clear_history(&cabinetHistory_, 10);
+  clear_history(&playerHistory_, 30);
+  delayFrames_ = 0;
 }
 
 RealGeneratorSlot *CRealGeneratorGameData::GetSlot(int32_t index) {

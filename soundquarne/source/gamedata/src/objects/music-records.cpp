@@ -22,9 +22,9 @@ void InitMusicRecordData(MusicRecordData *record, int32_t difficulty) {
   record->status_word = 0x80000000u;
 }
 
-void InitMusicHiscoreData(MusicHiscoreData *record, int32_t difficulty) {
+void InitMusicHiscoreData(MusicHiscoreData *record, int32_t music_id, int32_t difficulty) {
   std::memset(record, 0, sizeof *record);
-  record->music_id = -1;
+  record->music_id = music_id;
   record->difficulty = difficulty;
 }
 
@@ -49,7 +49,7 @@ CMusicHiscoreGameData::CMusicHiscoreGameData() { Reset(); }
 
 void CMusicHiscoreGameData::Reset() {
   for (int32_t d = 0; d < kDifficultyCount; ++d)
-    for (MusicHiscoreData &record : records_[d]) InitMusicHiscoreData(&record, d);
+    for (int32_t id = 0; id < kMusicIdCount; ++id) InitMusicHiscoreData(&records_[d][id], id, d);
 }
 
 MusicHiscoreData *CMusicHiscoreGameData::GetRecord(int32_t music_id, int32_t difficulty) {

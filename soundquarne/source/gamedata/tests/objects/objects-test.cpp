@@ -67,6 +67,7 @@ TEST(ObjectsTest, ChartRecordsExistForEveryMusicAndDifficulty) {
       ASSERT_NE(h, nullptr);
       ASSERT_EQ(r->music_id, -1);
       ASSERT_EQ(r->status_word, 0x80000000u);
+      ASSERT_EQ(h->music_id, id);
       ASSERT_EQ(h->difficulty, d);
     }
   }
@@ -75,7 +76,8 @@ TEST(ObjectsTest, ChartRecordsExistForEveryMusicAndDifficulty) {
     EXPECT_EQ(hiscores->GetRecord(id, d), nullptr);
   }
   auto courses = std::make_unique<CSkillAnalyzerGameData>();
-  EXPECT_NE(courses->GetResult(1087), nullptr);
+  ASSERT_NE(courses->GetResult(1087), nullptr);
+  EXPECT_EQ(courses->GetResult(1087)->blocks[2].tracks[0].music_type, 6);
   EXPECT_EQ(courses->GetResult(1088), nullptr);
 }
 
