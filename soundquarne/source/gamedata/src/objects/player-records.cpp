@@ -1,7 +1,13 @@
-// The profile object: both records back to empty on reset.
+// The profile object: both records back to their reset state.
 #include "gamedata-player.h"
 
+void ResetPlayerInfoData(PlayerInfoData *record) {
+  int32_t fes_id = record->fes_id;
+  *record = PlayerInfoData();
+  record->fes_id = fes_id;
+}
+
 void CPlayerInfoGameData::Reset() {
-  current_ = PlayerInfoRecord();
-  backup_ = PlayerInfoRecord();
+  ResetPlayerInfoData(&current_);
+  ResetPlayerInfoData(&loaded_);
 }

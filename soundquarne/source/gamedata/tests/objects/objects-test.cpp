@@ -169,6 +169,24 @@ TEST(ObjectsTest, CharacterArrayFailureLeavesNone) {
   EXPECT_EQ(battle.GetBattleTable()->entries[1023].enemy_id, 0);
 }
 
+TEST(ObjectsTest, ProfileResetKeepsTheFestival) {
+  CPlayerInfoGameData info;
+  PlayerInfoData *record = info.GetPlayerInfoRecord();
+  record->fes_id = 12;
+  record->appeal_id = 5;
+  record->rankings[3] = 9;
+  record->live_energy_history.push_back({1, 2});
+  PlayerInfoData copy = *record;
+  EXPECT_EQ(copy.rankings.at(3), 9);
+  info.Reset();
+  EXPECT_EQ(record->fes_id, 12);
+  EXPECT_EQ(record->appeal_id, 4001);
+  EXPECT_EQ(record->result, -1);
+  EXPECT_TRUE(record->rankings.empty());
+  EXPECT_TRUE(record->live_energy_history.empty());
+  EXPECT_EQ(copy.live_energy_history.size(), 1u);
+}
+
 TEST(ObjectsTest, RecordCopiesShareNothing) {
   AutomationTrackRecord track;
   track.parts = {1, 2, 3};
