@@ -120,6 +120,11 @@ void InitCabinetBookkeeping(CabinetBookkeeping *book);
 void InitCabinetEcoSettings(CabinetEcoSettings *eco, int32_t soft_region);
 void InitCabinetPrinterSettings(CabinetPrinterSettings *printer);
 
+// After the start credits were set: the standard, blaster and paradise
+// start credits are each capped at 10 and raised to at least the start
+// credits.
+void RaiseCreditsToStart(CabinetCoinSettings *coin);
+
 class CCabinetSettingGameData : public CBaseGameData {
  public:
   // soft_region: the software region (0 is J), which some defaults follow.

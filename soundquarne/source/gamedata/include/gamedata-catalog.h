@@ -36,6 +36,12 @@ struct CatalogEntry {
   CatalogEntry &operator=(const CatalogEntry &) = delete;
 };
 
+// The Simplified Chinese condition text of an entry: "[sz:16][f:8]" and the
+// code page 936 format of the wide template, whose one "%s" takes the
+// title set in font 0 ("[f:0]" title "[/f]"); cut at a character boundary
+// to the entry's 512 bytes.
+void SetCatalogChineseText(CatalogEntry *entry, const wchar_t *format, const char *title);
+
 class CCatalogInfoGameData : public CBaseGameData {
  public:
   CCatalogInfoGameData() = default;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata-cp936.h"
+#include "catalog/cp936-text.h"
 #include "kzm-printf.h"
 
 namespace {
@@ -44,8 +45,10 @@ std::string cp936_bytes(const wchar_t *text, size_t length) {
   return out;
 }
 
-// Length of the longest prefix of at most limit bytes that ends on a
-// character boundary (a lead byte 0x81..0xfe starts two bytes).
+}  // namespace
+
+namespace gamedata_catalog {
+
 size_t whole_characters(const std::string &bytes, size_t limit) {
   size_t i = 0;
   while (i < bytes.size()) {
@@ -56,7 +59,7 @@ size_t whole_characters(const std::string &bytes, size_t limit) {
   return i;
 }
 
-}  // namespace
+}  // namespace gamedata_catalog
 
 void WideToCp936(std::string *result, const wchar_t *text) {
   *result = cp936_bytes(text, std::wcslen(text));
@@ -78,6 +81,6 @@ void WrapCp936InFontTag(std::string *text, const wchar_t *wide) {
   std::string bytes = cp936_bytes(wide, std::wcslen(wide));
   size_t room = kFontTagText - 1 - (sizeof kOpen - 1);
   text->assign(kOpen);
-  text->append(bytes, 0, whole_characters(bytes, room));
+  text->append(bytes, 0, gamedata_catalog::whole_characters(bytes, room));
   text->append("[/f]");
 }

@@ -3,8 +3,10 @@
 // tax, sound, bookkeeping, eco, printer). The others are plain values that
 // loading and reset set.
 #include <cstring>
+#include <initializer_list>
 
 #include "gamedata-cabinet-setting.h"
+#include "gamedata-setting-rules.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ void InitCabinetPrinterSettings(CabinetPrinterSettings *printer) {
   std::memset(printer, 0, sizeof *printer);
   printer->showRemaining = 1;
   printer->purchaseLimitCode = 4;
+}
+
+void RaiseCreditsToStart(CabinetCoinSettings *coin) {
+  for (int32_t *item :
+       {&coin->standardStartCredits, &coin->blasterStartCredits, &coin->paradiseStartCredits})
+    *item = RaiseToLowestCredit(*item, coin->startCredits);
 }
 
 CCabinetSettingGameData::CCabinetSettingGameData(int32_t soft_region) {

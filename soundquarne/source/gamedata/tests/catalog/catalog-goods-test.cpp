@@ -38,6 +38,17 @@ TEST(Cp936Test, FontTagKeepsWholeCharacters) {
   EXPECT_EQ(text.substr(text.size() - 4), "[/f]");
 }
 
+TEST(CatalogTest, ChineseConditionText) {
+  CatalogEntry entry;
+  SetCatalogChineseText(&entry, L"\u4e2d%s", "Song");
+  EXPECT_STREQ(entry.textChinese, "[sz:16][f:8]\xd6\xd0[f:0]Song[/f]");
+  std::wstring wide(400, L'\u4e2d');
+  SetCatalogChineseText(&entry, wide.c_str(), "");
+  size_t length = std::strlen(entry.textChinese);
+  EXPECT_LE(length, 511u);
+  EXPECT_EQ((length - 12) % 2, 0u);  // whole two-byte characters after the tags
+}
+
 TEST(CatalogTest, MoveTakesTheConditionList) {
   CatalogEntry source;
   source.kind = 2;

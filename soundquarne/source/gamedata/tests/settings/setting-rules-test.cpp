@@ -54,6 +54,19 @@ TEST(SettingRulesTest, CyclicSteps) {
   EXPECT_EQ(RaiseToLowestCredit(14, 4), 10);
 }
 
+TEST(SettingRulesTest, StartCreditsRaiseTheOtherStarts) {
+  CabinetCoinSettings coin;
+  InitCabinetCoinSettings(&coin, kSoftRegionJ);
+  coin.startCredits = 5;
+  coin.blasterStartCredits = 12;
+  coin.paradiseStartCredits = 7;
+  RaiseCreditsToStart(&coin);
+  EXPECT_EQ(coin.standardStartCredits, 5);
+  EXPECT_EQ(coin.blasterStartCredits, 10);
+  EXPECT_EQ(coin.paradiseStartCredits, 7);
+  EXPECT_EQ(coin.premiumOptionCredits, 0);  // not a start item
+}
+
 TEST(SettingRulesTest, TimeConversions) {
   int32_t h = -1, m = -1;
   SecondsAsHoursMinutes(3725, &h, &m);
