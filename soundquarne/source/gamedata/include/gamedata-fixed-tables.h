@@ -1,0 +1,170 @@
+// Game data objects whose whole contents are fixed tables inside the
+// object: hit charts, skill analyzer course definitions, play settings,
+// creator items and the service's extend entries. Nothing is owned, so
+// their destructors only return to the base.
+#ifndef GAMEDATA_FIXED_TABLES_H
+#define GAMEDATA_FIXED_TABLES_H
+
+#include <cstdint>
+
+#include "gamedata-base.h"
+
+struct HitChartEntry {
+  int32_t musicId;
+  int32_t count;
+  int32_t rank;  // 0-based position in its table
+};
+
+enum { kHitChartTables = 7, kHitChartEntries = 60 };
+
+struct HitChartTable {
+  int32_t entryCount;  // 0..60
+  HitChartEntry entries[kHitChartEntries];
+};
+
+class CHitChartGameData : public CBaseGameData {
+ public:
+  CHitChartGameData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  // Tables by genre selection 0..6; null outside.
+  HitChartTable *GetTable(int32_t genre_selection);
+
+ private:
+  HitChartTable tables_[kHitChartTables];
+};
+
+struct SkillCourseTrack {
+  int32_t musicId;
+  int32_t musicType;
+};
+
+// An empty definition: season 0, course 0 and every track {-1, 6}.
+struct SkillCourseDefinition {
+  int32_t seasonId;
+  char seasonName[64];
+  uint8_t seasonNewFlag;
+  int32_t courseId;  // 0: an empty slot
+  int32_t courseType;
+  char courseName[64];
+  int32_t skillLevel;
+  int32_t skillNameId;
+  uint8_t matchingAssist;
+  int32_t levelClass;
+  int16_t clearRate;
+  int32_t avgScore;
+  SkillCourseTrack tracks[3];
+};
+
+enum { kSkillSeasons = 64, kSkillSlots = 16 };
+
+void InitSkillCourseDefinition(SkillCourseDefinition *course);
+
+class CSkillAnalyzerCourseData : public CBaseGameData {
+ public:
+  CSkillAnalyzerCourseData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  // Null when the season is above 63 or the slot above 15.
+  SkillCourseDefinition *GetCourse(int32_t season, int32_t slot);
+
+ private:
+  int32_t highestSeason_ = 0;
+  SkillCourseDefinition courses_[kSkillSeasons][kSkillSlots];
+};
+
+struct PlayerSettingData {
+  int32_t hispeed;
+  uint32_t lanespeed;
+  int32_t gauge_option;
+  int32_t ars_option;
+  int32_t notes_option;
+  int32_t early_late_disp;
+  int32_t draw_adjust;
+  int32_t eff_c_left;
+  int32_t eff_c_right;
+  int32_t last_music_id;
+  int32_t last_music_type;
+  int32_t sort_type;
+  int32_t narrow_down;
+  uint8_t headphone;
+  uint8_t headphone_saved;
+};
+
+void InitPlayerSettingData(PlayerSettingData *settings);
+
+class CPlayerSettingGameData : public CBaseGameData {
+ public:
+  CPlayerSettingGameData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  PlayerSettingData *GetCurrent() { return &current_; }
+  PlayerSettingData *GetLoaded() { return &loaded_; }
+
+ private:
+  PlayerSettingData current_;
+  PlayerSettingData loaded_;
+};
+
+struct CreatorItem {
+  int32_t creatorType;  // 0..10
+  int32_t itemId;
+  int32_t param;
+};
+
+enum { kCreatorItems = 256 };
+
+class CCreatorItemGameData : public CBaseGameData {
+ public:
+  CCreatorItemGameData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  int32_t GetCount() const { return count_; }
+  // Null outside 0 .. count - 1.
+  CreatorItem *GetItem(int32_t index);
+
+ private:
+  int32_t count_ = 0;
+  CreatorItem items_[kCreatorItems];
+};
+
+enum { kExtendTypes = 18, kExtendEntries = 256, kExtendParams = 5, kExtendTextSize = 1024 };
+
+// An empty entry: extend_id all bits set, numbers 0, texts empty.
+struct ExtendData {
+  uint32_t extendId;
+  int32_t paramNum[kExtendParams];
+  char paramStr[kExtendParams][kExtendTextSize];  // Shift-JIS
+};
+
+class CExtendGameData : public CBaseGameData {
+ public:
+  CExtendGameData() { Reset(); }
+  void Initialize() override;
+  void Finalize() override {}
+  void Reset() override { Initialize(); }
+  bool IsValid() override { return true; }
+
+  // 0 for a type outside 0..17.
+  int32_t GetCount(int32_t type) const;
+  // Null for a type outside 0..17 or an index outside 0 .. count - 1.
+  ExtendData *GetEntry(int32_t type, int32_t index);
+
+ private:
+  int32_t counts_[kExtendTypes];
+  ExtendData entries_[kExtendTypes][kExtendEntries];
+};
+
+#endif

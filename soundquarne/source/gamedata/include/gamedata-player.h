@@ -1,0 +1,103 @@
+// Player-side objects with owned containers: the profile (a current record
+// and a backup copy) and the player parameters.
+#ifndef GAMEDATA_PLAYER_H
+#define GAMEDATA_PLAYER_H
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "gamedata-base.h"
+
+struct LiveEnergyEntry {
+  int32_t energy_type;
+  int32_t live_energy;
+};
+
+// The profile: plain fields, then two lists, the rankings map and two
+// further lists, released in reverse order. Copies are whole values.
+struct PlayerInfoData {
+  int32_t result = -1;  // load result; -1 before any load
+  char card_id[17] = {};
+  char qrne_id[13] = {};
+  char code[17] = {};
+  char name[9] = {};
+  uint16_t appeal_id = 4001;
+  int32_t skill_level = 0, skill_base_id = 0, skill_name_id = 0;
+  uint32_t currency[2] = {};  // packets, blocks
+  uint32_t blaster_energy = 0;
+  uint32_t blaster_count = 0;
+  uint32_t earned_currency[2] = {};
+  int32_t earned_blaster_energy = 0;
+  uint32_t bonus_currency[2] = {};
+  uint32_t play_count = 0, day_count = 0, today_count = 0, play_chain = 0, max_play_chain = 0,
+           week_count = 0, week_play_count = 0, week_chain = 0, max_week_chain = 0;
+  uint32_t creator_id = 0;
+  uint8_t app_relation = 0;
+  int32_t cloud_relation = 0;
+  uint8_t entered = 0;
+  uint8_t paid_by_emoney = 0;
+  uint64_t play_start = 0, play_end = 0;
+  int32_t skill_course = 0;
+  int32_t packet_booster = 0, block_booster = 0;
+  int32_t used_packet_booster = 0, used_block_booster = 0;
+  char vqt_id[32] = {};
+  int32_t block_no = 0;
+  std::vector<int32_t> factory_goods;
+  std::vector<int32_t> jackpot_campaigns;
+  std::map<int32_t, int64_t> rankings;
+  int32_t fes_id = 0;
+  int32_t live_energy = 0;
+  int32_t earned_live_energy = 0;
+  std::vector<LiveEnergyEntry> live_energy_bonus;
+  std::vector<LiveEnergyEntry> live_energy_history;
+};
+
+// The reset state, keeping fes_id.
+void ResetPlayerInfoData(PlayerInfoData *record);
+
+class CPlayerInfoGameData : public CBaseGameData {
+ public:
+  CPlayerInfoGameData() = default;
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  PlayerInfoData *GetPlayerInfoRecord() { return &current_; }
+  PlayerInfoData *GetPlayerInfoRecordAtLoad() { return &loaded_; }
+
+ private:
+  PlayerInfoData current_;
+  PlayerInfoData loaded_;  // destroyed before the current record
+};
+
+namespace PlayerParamGameData {
+
+// One parameter: its type and id, and its integer elements.
+struct CParamData {
+  int32_t type = 0;
+  int32_t id = 0;
+  std::vector<int32_t> values;
+};
+
+}  // namespace PlayerParamGameData
+
+class CPlayerParamGameData : public CBaseGameData {
+ public:
+  CPlayerParamGameData() = default;
+  void Initialize() override { Reset(); }
+  void Finalize() override { Reset(); }
+  void Reset() override { params_.clear(); }
+  bool IsValid() override { return true; }
+
+  // Keyed by (type, id).
+  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> &Params() {
+    return params_;
+  }
+
+ private:
+  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> params_;
+};
+
+#endif

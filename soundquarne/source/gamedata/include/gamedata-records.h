@@ -1,0 +1,231 @@
+// The game data objects whose contents are fixed record arrays inside the
+// object: a record for every music id 0..1535 and difficulty 0..4 whether
+// or not the music exists, the skill analyzer course results and the
+// printed-card slots. Each record has an initialiser that puts it in its
+// empty state; constructors run it once per record in index order.
+#ifndef GAMEDATA_RECORDS_H
+#define GAMEDATA_RECORDS_H
+
+#include <cstdint>
+#include <memory>
+
+#include "gamedata-base.h"
+#include "gamedata-music-info.h"
+
+struct MusicRecordData {
+  int32_t music_id;  // -1 in an empty record
+  int32_t difficulty;
+  uint32_t score;
+  int32_t clear_mark;
+  int32_t grade;
+  uint32_t param5;
+  int32_t play_count;
+  int32_t score_detail[3];
+  int32_t last_play_time;
+  int32_t zemtra_value;
+  uint32_t play_score;
+  int32_t play_clear_mark;
+  int32_t play_grade;
+  int32_t play_extra;
+  int32_t play_play_count;
+  uint32_t third_score;
+  int32_t third_clear_mark;
+  int32_t third_grade;
+  int32_t third_play_count;
+  int32_t open_state;
+  int32_t previous_open_state;
+  uint8_t forced_open;
+  uint32_t status_word;  // 0x80000000 (closed) in an empty record
+};
+
+// 76 bytes: the area best and the cabinet's own best with their holders.
+struct MusicHiscoreData {
+  int32_t music_id;
+  int32_t difficulty;
+  uint32_t area_score;
+  char area_code[16];
+  char area_name[9];
+  uint32_t local_score;
+  char local_code[16];
+  char local_name[9];
+  int16_t cr;
+  uint32_t average_score;
+};
+
+static_assert(sizeof(MusicHiscoreData) == 76, "high-score record");
+
+void InitMusicRecordData(MusicRecordData *record, int32_t difficulty);
+// A high-score record names its chart whether or not scores came.
+void InitMusicHiscoreData(MusicHiscoreData *record, int32_t music_id, int32_t difficulty);
+
+class CMusicRecordGameData : public CBaseGameData {
+ public:
+  CMusicRecordGameData();
+  void Initialize() override;
+  void Finalize() override {}
+  void Reserved8() override {}
+  void Reserved9() override {}
+  void Reserved10() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  // Null outside music id 0..1535 and difficulty 0..4.
+  MusicRecordData *GetRecord(int32_t music_id, int32_t difficulty);
+
+ private:
+  MusicRecordData records_[kDifficultyCount][kMusicIdCount];
+  int32_t levelCapRank_ = -1;
+  int32_t highestClearedLevel_ = -1;
+};
+
+class CMusicHiscoreGameData : public CBaseGameData {
+ public:
+  CMusicHiscoreGameData();
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  MusicHiscoreData *GetRecord(int32_t music_id, int32_t difficulty);
+
+ private:
+  MusicHiscoreData records_[kDifficultyCount][kMusicIdCount];
+};
+
+struct SkillTrackResult {
+  int32_t music_id;    // -1 when empty
+  int32_t music_type;  // 6 when empty
+  int32_t values[4];   // 0, 0, 0, -1 when empty
+};
+
+// Block 0 as the answer sent it; blocks 1 and 2 committed copies.
+struct SkillResultBlock {
+  int32_t cnt;
+  int32_t ct;
+  uint16_t ar;
+  uint8_t available;
+  SkillTrackResult tracks[3];
+  int32_t gr;
+  int32_t sc;
+};
+
+struct SkillCourseResult {
+  int32_t crsid;
+  int32_t ssnid;
+  SkillResultBlock blocks[3];
+};
+
+void InitSkillCourseResult(SkillCourseResult *result);
+
+// The results [64 seasons][16 slots], then one summary per course id 0..63.
+enum { kSkillCourseResults = 1024, kSkillCourseExtraResults = 64 };
+
+class CSkillAnalyzerGameData : public CBaseGameData {
+ public:
+  CSkillAnalyzerGameData();
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  // The results, then the further ones: index 0 .. 1087; null outside.
+  SkillCourseResult *GetResult(int32_t index);
+
+ private:
+  SkillCourseResult results_[kSkillCourseResults];
+  SkillCourseResult extraResults_[kSkillCourseExtraResults];
+};
+
+// The four option texts and 32 values a card face shows (1152 bytes).
+struct PrintOptions {
+  char option_str[4][256];
+  int32_t option_int[32];
+};
+
+enum { kPrintImageBytes = 1072 * 712 * 3 };
+
+// The rendered face handed to the printer; the slot owns its image.
+struct PrintImage {
+  int32_t overcoat_type = 0;
+  int32_t mask_number = -1;
+  float overcoat_param = 0.75f;
+  std::unique_ptr<uint8_t[]> image;  // 1072 x 712, B G R, rows top first
+};
+
+// One card from the request to its print; kind -1 marks an empty slot.
+// Its constructor and destructor put it into and take it out of the empty
+// state; the face's graphics resources belong to the face composition.
+struct RealGeneratorSlot {
+  const void *card = nullptr;
+  int32_t kind = -1;
+  int32_t state = 0;
+  int32_t render_stage = 0;
+  int32_t shown_state = 0;
+  int32_t print_id = 0;
+  uint32_t print_start_time = 0;
+  uint32_t state_change_time = 0;
+  int32_t printer_job_id = -1;
+  int32_t printer_result = 0;
+  int32_t release_rule = 0;
+  PrintImage print_image;
+  int32_t generator_id = 0;
+  int32_t reprint_parent_id = 0;
+  int32_t reprint_no = 0;
+  int32_t last_reported_state = 0;
+  int32_t generator_power = 0;
+  PrintOptions options{};
+  RealGeneratorSlot();
+  ~RealGeneratorSlot();
+  RealGeneratorSlot(const RealGeneratorSlot &) = delete;
+  RealGeneratorSlot &operator=(const RealGeneratorSlot &) = delete;
+};
+
+struct PrintHistoryEntry {
+  int32_t card_id;
+  int32_t print_id;
+  int32_t remain;
+  uint32_t print_time;
+  char option_str[4][256];
+  int32_t option_int[32];
+  int32_t oc_type;
+  int32_t oc_param;
+};
+
+static_assert(sizeof(PrintOptions) == 1152, "print options");
+static_assert(sizeof(PrintHistoryEntry) == 1176, "print history entry");
+
+// Newest entry first.
+struct PrintHistory {
+  PrintHistoryEntry entries[30];
+  int32_t count;
+  int32_t test_count;
+  int32_t total_count;
+  uint8_t dirty;
+  int32_t capacity;  // 0..30
+  uint32_t now;
+};
+
+enum { kRealGeneratorSlots = 32 };
+
+class CRealGeneratorGameData : public CBaseGameData {
+ public:
+  CRealGeneratorGameData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  RealGeneratorSlot *GetSlot(int32_t index);
+  PrintHistory *GetCabinetHistory() { return &cabinetHistory_; }
+  PrintHistory *GetPlayerHistory() { return &playerHistory_; }
+
+ private:
+  int32_t failureEvents_ = 0;
+  RealGeneratorSlot slots_[kRealGeneratorSlots];  // destroyed in reverse order
+  uint8_t printRequests_[6] = {};
+  PrintHistory cabinetHistory_{};  // capacity 10
+  PrintHistory playerHistory_{};   // capacity 30
+  int32_t delayFrames_ = 0;
+};
+
+#endif

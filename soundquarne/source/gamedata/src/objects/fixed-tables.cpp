@@ -1,0 +1,68 @@
+// Reset states of the objects made of fixed tables.
+#include <cstring>
+
+#include "gamedata-fixed-tables.h"
+
+void CHitChartGameData::Reset() { std::memset(tables_, 0, sizeof tables_); }
+
+HitChartTable *CHitChartGameData::GetTable(int32_t genre_selection) {
+  return genre_selection >= 0 && genre_selection < kHitChartTables ? &tables_[genre_selection]
+                                                                   : nullptr;
+}
+
+void InitSkillCourseDefinition(SkillCourseDefinition *course) {
+  std::memset(course, 0, sizeof *course);
+  for (SkillCourseTrack &track : course->tracks) track = SkillCourseTrack{-1, 6};
+}
+
+void CSkillAnalyzerCourseData::Reset() {
+  highestSeason_ = 0;
+  for (auto &season : courses_)
+    for (SkillCourseDefinition &course : season) InitSkillCourseDefinition(&course);
+}
+
+SkillCourseDefinition *CSkillAnalyzerCourseData::GetCourse(int32_t season, int32_t slot) {
+  if ((uint32_t)season >= kSkillSeasons || (uint32_t)slot >= kSkillSlots) return nullptr;
+  return &courses_[season][slot];
+}
+
+void InitPlayerSettingData(PlayerSettingData *settings) {
+  std::memset(settings, 0, sizeof *settings);
+  settings->ars_option = 1;
+  settings->eff_c_right = 1;
+  settings->last_music_id = 4;
+}
+
+void CPlayerSettingGameData::Reset() {
+  InitPlayerSettingData(&current_);
+  InitPlayerSettingData(&loaded_);
+}
+
+void CCreatorItemGameData::Reset() {
+  count_ = 0;
+  std::memset(items_, 0, sizeof items_);
+}
+
+CreatorItem *CCreatorItemGameData::GetItem(int32_t index) {
+  return index >= 0 && index < count_ ? &items_[index] : nullptr;
+}
+
+void CExtendGameData::Initialize() {
+  std::memset(counts_, 0, sizeof counts_);
+  for (auto &type : entries_) {
+    for (ExtendData &entry : type) {
+      entry.extendId = 0xffffffffu;
+      std::memset(entry.paramNum, 0, sizeof entry.paramNum);
+      for (char(&text)[kExtendTextSize] : entry.paramStr) text[0] = '\0';
+    }
+  }
+}
+
+int32_t CExtendGameData::GetCount(int32_t type) const {
+  return type >= 0 && type < kExtendTypes ? counts_[type] : 0;
+}
+
+ExtendData *CExtendGameData::GetEntry(int32_t type, int32_t index) {
+  if (type < 0 || type >= kExtendTypes || index < 0 || index >= counts_[type]) return nullptr;
+  return &entries_[type][index];
+}
