@@ -38,7 +38,7 @@ void usage(FILE *out) {
       "      </texture></texturelist>\n"
       "      <layoutlist><group name=\"g\"><layout name=\"l\" src=\"btn\" rot=\"90\" flip=\"h\"\n"
       "          center=\"topleft\" rect=\"0 0 32 16\" basesize=\"32 16\"/></group></layoutlist>\n"
-      "      <geometry name=\"title_shape1\" flags=\"4\" values=\"0 0 0\" value30=\"0\"\n"
+      "      <geometry name=\"title_shape1\" order=\"other\" flags=\"4\" values=\"0 0 0\" value30=\"0\"\n"
       "                vertices=\"0 0 1 0 1 1\" uvs=\"...\" colours=\"r g b a ...\" rect=\"...\">\n"
       "        <bitmap name=\"btn\"/>\n"
       "        <primitive mode=\"4\" flags=\"3\" bitmaps=\"0 0\" colour=\"r g b a\" indices=\"0 1 2\"/>\n"
@@ -58,6 +58,7 @@ void usage(FILE *out) {
       "      <vfs name=\"sys\" src=\"/imagefs/sys.ifs\" dst=\"/ixa/package/sys\" fstype=\"imagefs\"\n"
       "           subs=\"a b\"/></mounttable>\n"
       "  </ngppack>\n"
+      "Geometry, vector, txp2 and txdt take order=\"native|other\" over the package's.\n"
       "A single <package> may also be the root. PNG paths are relative to the\n"
       "description's folder; images without one get a pattern of their seed.\n");
 }

@@ -162,6 +162,14 @@ class Node {
   std::vector<property_node> children_;
 };
 
+std::optional<Order> read_order(const Node &n) {
+  if (!n.has("order")) return std::nullopt;
+  std::string order = n.text("order");
+  if (order != "native" && order != "other")
+    n.fail("bad order '" + order + "': expected native or other");
+  return order == "other" ? Order::Other : Order::Native;
+}
+
 // ---- pictures ----
 
 Pixels read_pixels(const Node &n) {
@@ -272,9 +280,10 @@ Primitive read_primitive(const Node &n) {
 }
 
 Geometry read_geometry(const Node &n) {
-  n.only({"name", "values", "flags", "value30", "vertices", "uvs", "colours", "rect"});
+  n.only({"name", "order", "values", "flags", "value30", "vertices", "uvs", "colours", "rect"});
   Geometry g;
   g.name = n.required("name");
+  g.order = read_order(n);
   n.fill("values", g.values, 3, 0, UINT32_MAX);
   g.flags = (uint32_t)n.number("flags", 0, UINT32_MAX, 0);
   g.value30 = (uint16_t)n.number("value30", 0, 65535, 0);
@@ -315,9 +324,11 @@ VectorItem read_item(const Node &n) {
 }
 
 Vector read_vector(const Node &n) {
-  n.only({"name", "values", "flags", "rect", "block_values", "block_first", "block_second"});
+  n.only({"name", "order", "values", "flags", "rect", "block_values", "block_first",
+          "block_second"});
   Vector v;
   v.name = n.required("name");
+  v.order = read_order(n);
   n.fill("values", v.values, 3, 0, UINT32_MAX);
   v.flags = (uint32_t)n.number("flags", 0, UINT32_MAX, 0);
   if (n.has("rect")) {
@@ -359,9 +370,10 @@ Section read_section(const Node &n) {
 }
 
 TextureData read_texture_data(const Node &n) {
-  n.only({"path", "values"});
+  n.only({"path", "order", "values"});
   TextureData d;
   d.path = n.required("path");
+  d.order = read_order(n);
   n.fill("values", d.values, 4, 0, UINT32_MAX);
   std::set<unsigned> bits;
   for (const Node &c : n.children({"section"})) {
@@ -372,11 +384,12 @@ TextureData read_texture_data(const Node &n) {
 }
 
 TextureDesc read_texture_desc(const Node &n) {
-  n.only({"path", "values", "width", "height", "format", "value24", "value44", "value48", "bytes28",
-          "png", "seed", "bytes"});
+  n.only({"path", "order", "values", "width", "height", "format", "value24", "value44", "value48",
+          "bytes28", "png", "seed", "bytes"});
   n.children({});
   TextureDesc d;
   d.path = n.required("path");
+  d.order = read_order(n);
   n.fill("values", d.values, 2, 0, UINT32_MAX);
   d.width = (uint16_t)n.number("width", 0, 65535, 0);
   d.height = (uint16_t)n.number("height", 0, 65535, 0);
@@ -448,10 +461,7 @@ Package read_package(const Node &n) {
   std::string kind = n.text("kind", "plain");
   if (kind != "plain" && kind != "list") n.fail("bad kind '" + kind + "': expected plain or list");
   p.kind = kind == "list" ? Kind::List : Kind::Plain;
-  std::string order = n.text("order", "native");
-  if (order != "native" && order != "other")
-    n.fail("bad order '" + order + "': expected native or other");
-  p.order = order == "other" ? Order::Other : Order::Native;
+  p.order = read_order(n).value_or(Order::Native);
   p.cversion = n.optional_text("cversion");
   p.cplatform = n.optional_text("cplatform");
   for (const Node &c : n.children({"version", "depend", "entry", "texturelist", "layoutlist",

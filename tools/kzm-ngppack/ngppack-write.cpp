@@ -1,12 +1,10 @@
-// Writing a package folder, a set of packages with their image package
-// files, and mount tables. A package folder is written anew each time (its
-// old content removed first), so nothing from an earlier run stays in it.
+// A package is built as a map of its files (path in the folder -> bytes),
+// damaged there, and only then written: a folder anew each time (its old
+// content removed first), so nothing from an earlier run stays in it.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <set>
 
 #include "ifspack.h"
@@ -28,12 +26,15 @@ bool fail(std::string *error, const std::string &what) {
   return false;
 }
 
-bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes, std::string *error) {
-  return WriteHostFile(path, bytes.data(), bytes.size(), error);
+std::vector<uint8_t> bytes_of(const std::string &text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-bool write_text(const std::string &path, const std::string &text, std::string *error) {
-  return WriteHostFile(path, text.data(), text.size(), error);
+bool add_document(Files *files, const std::string &path, bool built, const std::string &text,
+                  std::string *error) {
+  if (!built) return fail(error, "cannot build the document " + path);
+  (*files)[path] = bytes_of(text);
+  return true;
 }
 
 void put_be32(std::vector<uint8_t> *out, size_t at, uint32_t v) {
@@ -55,12 +56,12 @@ bool encode_image(const std::vector<uint8_t> &pixels, Compress kind, Encoding en
     return true;
   }
   std::vector<uint8_t> packed;
-  if (encoding == Encoding::Stored) packed.clear();
-  else if (kind == kKzmlz && encoding == Encoding::Literal)
+  if (kind == kKzmlz && encoding == Encoding::Literal)
     return fail(error, "a kzmlz image is matched or stored, never literal");
-  else if (kind == kKzmlz && !KzmlzEncode(pixels.data(), pixels.size(), &packed))
+  if (kind == kKzmlz && encoding == Encoding::Match &&
+      !KzmlzEncode(pixels.data(), pixels.size(), &packed))
     return fail(error, "the kzmlz stream failed");
-  else if (kind == kOrglz)
+  if (kind == kOrglz && encoding != Encoding::Stored)
     packed = encoding == Encoding::Literal ? OrglzLiterals(pixels.data(), pixels.size())
                                            : OrglzEncode(pixels.data(), pixels.size());
   out->assign(kImageHeader, 0);
@@ -71,89 +72,78 @@ bool encode_image(const std::vector<uint8_t> &pixels, Compress kind, Encoding en
   return true;
 }
 
-bool write_image(const Texture &t, const Image &image, Compress kind, Order order,
-                 const std::string &base, const std::string &folder, std::string *error) {
+uint32_t half_span(uint16_t low, uint16_t high) { return high > low ? (high - low) / 2u : 0; }
+
+bool add_image(const Texture &t, const Image &image, Compress kind, Order order,
+               const std::string &base, Files *files, std::string *error) {
   int format = FormatNumber(t.format);
   if (!image.file || (FormatBitsPerPixel(format) == 0 && !image.pixels.bytes)) return true;
-  uint32_t width = image.imgrect[1] > image.imgrect[0] ? (image.imgrect[1] - image.imgrect[0]) / 2 : 0;
-  uint32_t height = image.imgrect[3] > image.imgrect[2] ? (image.imgrect[3] - image.imgrect[2]) / 2 : 0;
-  std::vector<uint8_t> pixels, file;
+  uint32_t width = half_span(image.imgrect[0], image.imgrect[1]);
+  uint32_t height = half_span(image.imgrect[2], image.imgrect[3]);
+  std::vector<uint8_t> pixels;
   if (!BuildPixels(image.pixels, base, format, width, height, order, &pixels, error) ||
-      !encode_image(pixels, kind, image.encoding, &file, error)) {
-    *error = "image '" + image.name + "': " + *error;
-    return false;
-  }
-  return write_bytes(folder + "/" + ItemPath("tex", image.name), file, error);
+      !encode_image(pixels, kind, image.encoding, &(*files)[ItemPath("tex", image.name)], error))
+    return fail(error, "image '" + image.name + "': " + *error);
+  return true;
 }
 
-bool write_textures(const Package &p, const std::string &base, const std::string &folder,
-                    std::string *error) {
+bool add_textures(const Package &p, const std::string &base, Files *files, std::string *error) {
   const TextureList &list = *p.textures;
-  if (!WriteTextureListXml(list, folder + "/tex/texturelist.xml", error)) return false;
+  std::string text;
+  if (!add_document(files, "tex/texturelist.xml", TextureListXml(list, &text), text, error))
+    return false;
   Compress kind = compress_kind(list.compress);
   for (const Texture &t : list.textures)
     for (const Image &image : t.images)
-      if (!write_image(t, image, kind, p.order, base, folder, error)) return false;
+      if (!add_image(t, image, kind, p.order, base, files, error)) return false;
   return true;
 }
 
-// ---- the package folder ----
+// ---- the other files ----
 
-bool write_magic(const Package &p, const std::string &folder, std::string *error) {
+void add_magic(const Package &p, Files *files) {
   Bytes b(p.order);
   b.u32(p.kind == Kind::List ? kListMagic : kPlainMagic);
-  return write_bytes(folder + "/magic", b.data(), error);
+  (*files)["magic"] = b.data();
 }
 
-bool write_entries(const Package &p, const std::string &folder, std::string *error) {
+void add_entries(const Package &p, Files *files) {
   std::string text;
   for (const std::string &e : p.entries) text += e + "\n";
-  return write_text(folder + "/packagelist.lst", text, error);
+  (*files)["packagelist.lst"] = bytes_of(text);
 }
 
-bool write_shapes(const Package &p, const std::string &folder, std::string *error) {
+void add_shapes(const Package &p, Files *files) {
   for (const Geometry &g : p.geometries)
-    if (!write_bytes(folder + "/" + ItemPath("geo", g.name), BuildGeometry(g, p.order), error))
-      return false;
+    (*files)[ItemPath("geo", g.name)] = BuildGeometry(g, g.order.value_or(p.order));
   for (const Vector &v : p.vectors)
-    if (!write_bytes(folder + "/" + ItemPath("vg", v.name), BuildVector(v, p.order), error))
-      return false;
-  return true;
+    (*files)[ItemPath("vg", v.name)] = BuildVector(v, v.order.value_or(p.order));
 }
 
-bool write_texture_blocks(const Package &p, const std::string &base, const std::string &folder,
-                          std::string *error) {
+bool add_texture_blocks(const Package &p, const std::string &base, Files *files,
+                        std::string *error) {
   for (const TextureData &d : p.texture_data) {
     if (!IsPlainPath(d.path)) return fail(error, "bad texture data path '" + d.path + "'");
-    if (!write_bytes(folder + "/" + d.path, BuildTextureData(d, p.order), error)) return false;
+    (*files)[d.path] = BuildTextureData(d, d.order.value_or(p.order));
   }
   for (const TextureDesc &d : p.texture_descs) {
-    std::vector<uint8_t> bytes;
     if (!IsPlainPath(d.path)) return fail(error, "bad texture descriptor path '" + d.path + "'");
-    if (!BuildTextureDesc(d, base, p.order, &bytes, error) ||
-        !write_bytes(folder + "/" + d.path, bytes, error))
+    if (!BuildTextureDesc(d, base, d.order.value_or(p.order), &(*files)[d.path], error))
       return false;
   }
   return true;
 }
 
-bool apply_damage(const Damage &d, const std::string &folder, std::string *error) {
-  if (!IsPlainPath(d.path)) return fail(error, "bad damaged file '" + d.path + "'");
-  std::string path = folder + "/" + d.path;
-  FILE *f = std::fopen(path.c_str(), "r+b");
-  if (!f) return fail(error, "no file '" + d.path + "' to damage");
-  std::fseek(f, 0, SEEK_END);
-  uint64_t size = (uint64_t)std::ftell(f);
-  bool ok = true;
-  if (d.flip) {
-    ok = *d.flip < size && std::fseek(f, (long)*d.flip, SEEK_SET) == 0;
-    int c = ok ? std::fgetc(f) : EOF;
-    ok = c != EOF && std::fseek(f, (long)*d.flip, SEEK_SET) == 0 &&
-         std::fputc(c ^ d.mask, f) != EOF;
-  }
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && d.truncate) ok = *d.truncate <= size && truncate(path.c_str(), (off_t)*d.truncate) == 0;
-  return ok || fail(error, "cannot damage '" + d.path + "' (" + std::to_string(size) + " bytes)");
+bool apply_damage(const Damage &d, Files *files, std::string *error) {
+  auto file = files->find(d.path);
+  if (file == files->end()) return fail(error, "no file '" + d.path + "' to damage");
+  std::vector<uint8_t> &bytes = file->second;
+  bool ok = (!d.flip || *d.flip < bytes.size()) && (!d.truncate || *d.truncate <= bytes.size());
+  if (!ok)
+    return fail(error, "cannot damage '" + d.path + "' (" + std::to_string(bytes.size()) + " bytes)");
+  if (d.flip) bytes[*d.flip] ^= d.mask;
+  if (d.truncate) bytes.resize(*d.truncate);
+  return true;
 }
 
 }  // namespace
@@ -171,22 +161,40 @@ std::string ItemPath(const std::string &folder, const std::string &name) {
   return folder + "/" + Md5Name(name);
 }
 
+bool BuildPackage(const Package &p, const std::string &base, Files *files, std::string *error) {
+  files->clear();
+  add_magic(p, files);
+  if (p.kind == Kind::List) add_entries(p, files);
+  if (p.cversion) (*files)["cversion"] = bytes_of(*p.cversion);
+  if (p.cplatform) (*files)["cplatform"] = bytes_of(*p.cplatform);
+  std::string text;
+  if (!p.version.empty() &&
+      !add_document(files, "version.xml", VersionXml(p, &text), text, error))
+    return false;
+  if (!p.depends.empty() && !add_document(files, "depend.xml", DependXml(p, &text), text, error))
+    return false;
+  if (p.textures && !add_textures(p, base, files, error)) return false;
+  if (p.layouts && !add_document(files, "tex/layoutlist.xml", LayoutListXml(*p.layouts, &text),
+                                 text, error))
+    return false;
+  add_shapes(p, files);
+  if (!add_texture_blocks(p, base, files, error)) return false;
+  for (const Damage &d : p.damage) {
+    if (!IsPlainPath(d.path)) return fail(error, "bad damaged file '" + d.path + "'");
+    if (!apply_damage(d, files, error)) return false;
+  }
+  return true;
+}
+
 bool WritePackage(const Package &p, const std::string &base, const std::string &folder,
                   std::string *error) {
-  if (!RemoveTree(folder, error) || !MakeFolders(folder, error) || !write_magic(p, folder, error))
+  Files files;
+  if (!BuildPackage(p, base, &files, error) || !RemoveTree(folder, error) ||
+      !MakeFolders(folder, error))
     return false;
-  if (p.kind == Kind::List && !write_entries(p, folder, error)) return false;
-  if (p.cversion && !write_text(folder + "/cversion", *p.cversion, error)) return false;
-  if (p.cplatform && !write_text(folder + "/cplatform", *p.cplatform, error)) return false;
-  if (!p.version.empty() && !WriteVersionXml(p, folder + "/version.xml", error)) return false;
-  if (!p.depends.empty() && !WriteDependXml(p, folder + "/depend.xml", error)) return false;
-  if (p.textures && !write_textures(p, base, folder, error)) return false;
-  if (p.layouts && !WriteLayoutListXml(*p.layouts, folder + "/tex/layoutlist.xml", error))
-    return false;
-  if (!write_shapes(p, folder, error) || !write_texture_blocks(p, base, folder, error))
-    return false;
-  for (const Damage &d : p.damage)
-    if (!apply_damage(d, folder, error)) return false;
+  for (const auto &f : files)
+    if (!WriteHostFile(folder + "/" + f.first, f.second.data(), f.second.size(), error))
+      return false;
   return true;
 }
 
@@ -214,11 +222,14 @@ bool write_image_package(const Set &set, const std::vector<const Package *> &pac
 
 bool write_mount_table(const MountTable &t, const std::string &outDir, std::string *error) {
   if (!IsPlainPath(t.folder)) return fail(error, "bad mount table folder '" + t.folder + "'");
-  std::string folder = outDir + "/" + t.folder;
-  if (!t.version) return WriteMountTableXml(t, folder + "/mounttable.xml", error);
-  std::string number = std::to_string(*t.version);
-  return write_text(folder + "/version.txt", number, error) &&
-         WriteMountTableXml(t, folder + "/" + number + "/mounttable.xml", error);
+  std::string folder = outDir + "/" + t.folder, text;
+  std::string path = t.version ? std::to_string(*t.version) + "/mounttable.xml" : "mounttable.xml";
+  if (!MountTableXml(t, &text)) return fail(error, "cannot build the mount table " + path);
+  if (t.version) {
+    std::string number = std::to_string(*t.version);
+    if (!WriteHostFile(folder + "/version.txt", number.data(), number.size(), error)) return false;
+  }
+  return WriteHostFile(folder + "/" + path, text.data(), text.size(), error);
 }
 
 }  // namespace
@@ -232,15 +243,12 @@ bool WriteSet(const Set &set, const std::string &outDir, bool images, std::strin
     if (!IsPlainName(image_name(p)) || image_name(p)[0] == '.')
       return fail(error, "bad image name '" + image_name(p) + "'");
     if (!names.insert(p.name).second) return fail(error, "package '" + p.name + "' given twice");
-    if (!WritePackage(p, set.base, outDir + "/" + p.name, error)) {
-      *error = "package '" + p.name + "': " + *error;
-      return false;
-    }
+    if (!WritePackage(p, set.base, outDir + "/" + p.name, error))
+      return fail(error, "package '" + p.name + "': " + *error);
     by_image[image_name(p)].push_back(&p);
   }
   for (const auto &entry : by_image)
-    if (images && !write_image_package(set, entry.second, outDir, error))
-      return false;
+    if (images && !write_image_package(set, entry.second, outDir, error)) return false;
   for (const MountTable &t : set.mount_tables)
     if (!write_mount_table(t, outDir, error)) return false;
   return true;

@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "ngppack-files.h"
 #include "ngppack-xml.h"
 
 namespace ngppack {
@@ -28,8 +27,7 @@ int32_t collect(uint32_t, const void *bytes, uint32_t size, void *) {
   return (int32_t)size;
 }
 
-bool write_document(const char *root, const Builder &build, const std::string &path,
-                    std::string *error) {
+bool write_document(const char *root, const Builder &build, std::string *out) {
   for (size_t size = kFirstSize; size <= kMaxSize; size *= 2) {
     std::vector<uint64_t> memory(size / 8);
     property prop = property_create(kFlags, memory.data(), (uint32_t)size);
@@ -39,17 +37,12 @@ bool write_document(const char *root, const Builder &build, const std::string &p
       if (prop) property_destroy(prop);
       continue;
     }
-    std::string text;
-    g_xml_out = &text;
+    out->clear();
+    g_xml_out = out;
     int32_t rc = property_part_write(prop, nullptr, collect, 0);
     property_destroy(prop);
-    if (rc < 0) {
-      *error = "cannot write the document " + path;
-      return false;
-    }
-    return WriteHostFile(path, text.data(), text.size(), error);
+    return rc >= 0;
   }
-  *error = "the document " + path + " is too large";
   return false;
 }
 
@@ -98,7 +91,7 @@ bool build_layout(property prop, property_node group, const Layout &l) {
 
 }  // namespace
 
-bool WriteVersionXml(const Package &package, const std::string &path, std::string *error) {
+bool VersionXml(const Package &package, std::string *out) {
   return write_document(
       "version",
       [&package](property prop, property_node root) {
@@ -106,10 +99,10 @@ bool WriteVersionXml(const Package &package, const std::string &path, std::strin
           if (!text(prop, root, field.first.c_str(), field.second)) return false;
         return true;
       },
-      path, error);
+      out);
 }
 
-bool WriteDependXml(const Package &package, const std::string &path, std::string *error) {
+bool DependXml(const Package &package, std::string *out) {
   return write_document(
       "depend",
       [&package](property prop, property_node root) {
@@ -117,10 +110,10 @@ bool WriteDependXml(const Package &package, const std::string &path, std::string
           if (!text(prop, root, "package", name)) return false;
         return true;
       },
-      path, error);
+      out);
 }
 
-bool WriteTextureListXml(const TextureList &list, const std::string &path, std::string *error) {
+bool TextureListXml(const TextureList &list, std::string *out) {
   return write_document(
       "texturelist",
       [&list](property prop, property_node root) {
@@ -129,10 +122,10 @@ bool WriteTextureListXml(const TextureList &list, const std::string &path, std::
           if (!build_texture(prop, root, t)) return false;
         return true;
       },
-      path, error);
+      out);
 }
 
-bool WriteLayoutListXml(const LayoutList &list, const std::string &path, std::string *error) {
+bool LayoutListXml(const LayoutList &list, std::string *out) {
   return write_document(
       "layoutlist",
       [&list](property prop, property_node root) {
@@ -146,10 +139,10 @@ bool WriteLayoutListXml(const LayoutList &list, const std::string &path, std::st
         }
         return true;
       },
-      path, error);
+      out);
 }
 
-bool WriteMountTableXml(const MountTable &table, const std::string &path, std::string *error) {
+bool MountTableXml(const MountTable &table, std::string *out) {
   return write_document(
       "mounttable",
       [&table](property prop, property_node root) {
@@ -164,7 +157,7 @@ bool WriteMountTableXml(const MountTable &table, const std::string &path, std::s
         }
         return true;
       },
-      path, error);
+      out);
 }
 
 }  // namespace ngppack

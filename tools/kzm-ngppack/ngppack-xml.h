@@ -10,11 +10,13 @@
 
 namespace ngppack {
 
-bool WriteVersionXml(const Package &package, const std::string &path, std::string *error);
-bool WriteDependXml(const Package &package, const std::string &path, std::string *error);
-bool WriteTextureListXml(const TextureList &list, const std::string &path, std::string *error);
-bool WriteLayoutListXml(const LayoutList &list, const std::string &path, std::string *error);
-bool WriteMountTableXml(const MountTable &table, const std::string &path, std::string *error);
+// Each gives the document's XML text in *out; false when it cannot be
+// built or written.
+bool VersionXml(const Package &package, std::string *out);
+bool DependXml(const Package &package, std::string *out);
+bool TextureListXml(const TextureList &list, std::string *out);
+bool LayoutListXml(const LayoutList &list, std::string *out);
+bool MountTableXml(const MountTable &table, std::string *out);
 
 }  // namespace ngppack
 

@@ -11,6 +11,7 @@
 #define KZM_NGPPACK_H
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ struct Primitive {
 
 struct Geometry {
   std::string name;  // the shape name; the file is geo/{md5 of it}
+  std::optional<Order> order;  // unset: the package's (a wrong-order file when set otherwise)
   uint32_t values[3] = {0, 0, 0};
   uint32_t flags = 0;
   uint16_t value30 = 0;
@@ -116,6 +118,7 @@ struct VectorItem {
 
 struct Vector {
   std::string name;  // the shape name; the file is vg/{md5 of it}
+  std::optional<Order> order;
   uint32_t values[3] = {0, 0, 0};
   uint32_t flags = 0;
   std::vector<std::string> bitmaps;
@@ -143,6 +146,7 @@ struct Section {
 
 struct TextureData {
   std::string path;  // in the package folder
+  std::optional<Order> order;
   uint32_t values[4] = {0, 0, 0, 0};
   std::vector<Section> sections;
 };
@@ -150,6 +154,7 @@ struct TextureData {
 // Texture data descriptor ("TXDT") with its pixels from offset 64.
 struct TextureDesc {
   std::string path;
+  std::optional<Order> order;
   uint32_t values[2] = {0, 0};  // at 4 and 8
   uint16_t width = 0, height = 0;  // at 16 and 18: the picture's size
   std::string format;           // its number goes to offset 20
@@ -213,7 +218,14 @@ struct Set {
 
 // ---- writing (the platform core booted) ----
 
-// The package's folder at `folder` (created; its old files are replaced).
+// A package's files by their path in its folder.
+typedef std::map<std::string, std::vector<uint8_t>> Files;
+
+// Every file of the package, damage applied; PNG paths start from base.
+bool BuildPackage(const Package &package, const std::string &base, Files *files,
+                  std::string *error);
+
+// The package's folder at `folder`: anything in it before is removed.
 bool WritePackage(const Package &package, const std::string &base, const std::string &folder,
                   std::string *error);
 

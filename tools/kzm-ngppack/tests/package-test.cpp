@@ -317,11 +317,22 @@ TEST_F(PackageTest, TheOtherOrderReversesTheMagicAndSwapsOnlyDxtWords) {
       for (size_t i = 0; i < native.size(); i += 2) std::swap(native[i], native[i + 1]);
     EXPECT_EQ(other, native) << format;
   }
+  // A block of its own order in a package of the other: a wrong-order file.
+  ngppack::Package mixed = Title();
+  mixed.geometries[0].order = Order::Other;
+  ngppack::Files files;
+  std::string error;
+  ASSERT_TRUE(ngppack::BuildPackage(mixed, ".", &files, &error)) << error;
+  EXPECT_EQ(files["magic"], (Bytes{'F', 'P', 'G', 'N'}));
+  EXPECT_EQ(files[ngppack::ItemPath("geo", "title_shape1")],
+            ngppack::BuildGeometry(mixed.geometries[0], Order::Other));
+  EXPECT_EQ(files[ngppack::ItemPath("vg", "title_vg1")],
+            ngppack::BuildVector(mixed.vectors[0], Order::Native));
+
   ngppack::Package list;
   list.name = "l";
   list.kind = ngppack::Kind::List;
   list.entries = {"a", "b"};
-  std::string error;
   ASSERT_TRUE(ngppack::WritePackage(list, ".", Path("l"), &error));
   EXPECT_EQ(ReadFile(Path("l/magic")), (Bytes{'P', 'P', 'G', 'N'}));
   EXPECT_EQ(ReadFile(Path("l/packagelist.lst")), (Bytes{'a', '\n', 'b', '\n'}));
