@@ -16,52 +16,55 @@ namespace {
 
 constexpr size_t kHeapBytes = 64u << 20;
 
-void usage(FILE *out) {
-  std::fprintf(
-      out,
-      "usage: kzm-ngppack [--ifs] DESCRIPTION OUTDIR\n"
-      "Writes each package of the description to OUTDIR/NAME (the folder is\n"
-      "written anew) and, with --ifs, its image package file OUTDIR/IMAGE (an\n"
-      "image of several packages holds a folder for each). The same description\n"
-      "gives the same bytes. A description (property XML, JSON or binary):\n"
-      "  <ngppack stamp=\"0\">\n"
-      "    <package name=\"title\" image=\"title.ifs\" kind=\"plain|list\"\n"
-      "             order=\"native|other\" cversion=\"1.0.0\" cplatform=\"win64\">\n"
-      "      <version converter=\"1.0.0\" package=\"1.0.0\" ixa=\"1.0.0\" ixastr=\"1.0.0\"\n"
-      "               cplatform=\"win64\" encoding=\"utf8\" shapetype=\"mesh\"/>\n"
-      "      <depend name=\"common\"/>   <entry name=\"sub\"/> (package lists)\n"
-      "      <texturelist compress=\"none|orglz|kzmlz\">\n"
-      "        <texture name=\"t0\" cfg=\"\" format=\"rgba8888\" mag_filter=\"linear\"\n"
-      "                 min_filter=\"linear\" wrap_s=\"clamp\" wrap_t=\"clamp\" size=\"256 128\">\n"
-      "          <image name=\"btn\" uvrect=\"0 64 0 32\" imgrect=\"0 64 0 32\" seed=\"7\"\n"
-      "                 png=\"btn.png\" bytes=\"HEX\" encoding=\"match|literal|stored\" file=\"1\"/>\n"
-      "      </texture></texturelist>\n"
-      "      <layoutlist><group name=\"g\"><layout name=\"l\" src=\"btn\" rot=\"90\" flip=\"h\"\n"
-      "          center=\"topleft\" rect=\"0 0 32 16\" basesize=\"32 16\"/></group></layoutlist>\n"
-      "      <geometry name=\"title_shape1\" order=\"other\" flags=\"4\" values=\"0 0 0\" value30=\"0\"\n"
-      "                vertices=\"0 0 1 0 1 1\" uvs=\"...\" colours=\"r g b a ...\" rect=\"...\">\n"
-      "        <bitmap name=\"btn\"/>\n"
-      "        <primitive mode=\"4\" flags=\"3\" bitmaps=\"0 0\" colour=\"r g b a\" indices=\"0 1 2\"/>\n"
-      "      </geometry>\n"
-      "      <vector name=\"title_vg1\" flags=\"1\" values rect block_values block_first=\"HEX\"\n"
-      "              block_second=\"HEX\"><bitmap name=\"btn\"/>\n"
-      "        <item value=\"0\" further=\"HEX\" trailing=\"1 2\" record=\"7 numbers\">\n"
-      "          <style code=\"1\" words=\"0\"/></item></vector>\n"
-      "      <txp2 path=\"bin/a\" values=\"4 numbers\"><section bit=\"0\" records=\"...\"\n"
-      "            value as_value pack_values pack_halves entries><geometry .../></section></txp2>\n"
-      "      <txdt path=\"bin/b\" format=\"dxt5\" width=\"8\" height=\"8\" seed=\"1\" values\n"
-      "            value24 value44 value48 bytes28=\"HEX\"/>\n"
-      "      <damage file=\"tex/texturelist.xml\" | image=\"btn\" | geometry=\"..\" | vector=\"..\"\n"
-      "              truncate=\"10\" flip=\"3\" mask=\"255\"/>\n"
-      "    </package>\n"
-      "    <mounttable folder=\"packages\" version=\"3\">\n"
-      "      <vfs name=\"sys\" src=\"/imagefs/sys.ifs\" dst=\"/ixa/package/sys\" fstype=\"imagefs\"\n"
-      "           subs=\"a b\"/></mounttable>\n"
-      "  </ngppack>\n"
-      "Geometry, vector, txp2 and txdt take order=\"native|other\" over the package's.\n"
-      "A single <package> may also be the root. PNG paths are relative to the\n"
-      "description's folder; images without one get a pattern of their seed.\n");
-}
+const char kUsage[] = R"(usage: kzm-ngppack [--ifs] DESCRIPTION OUTDIR
+Writes each package of the description to OUTDIR/NAME (the folder is
+written anew) and, with --ifs, its image package file OUTDIR/IMAGE (an
+image of several packages holds a folder for each). The same description
+gives the same bytes. A description (property XML, JSON or binary):
+  <ngppack stamp="0">
+    <package name="title" image="title.ifs" kind="plain|list"
+             order="native|other" cversion="1.0.0" cplatform="win64">
+      <version converter="1.0.0" package="1.0.0" ixa="1.0.0" ixastr="1.0.0"
+               cplatform="win64" encoding="utf8" shapetype="mesh"/>
+      <depend name="common"/>   <entry name="sub"/> (package lists)
+      <texturelist compress="none|orglz|kzmlz">
+        <texture name="t0" cfg="" format="rgba8888" mag_filter="linear"
+                 min_filter="linear" wrap_s="clamp" wrap_t="clamp" size="256 128">
+          <image name="btn" uvrect="0 64 0 32" imgrect="0 64 0 32" seed="7"
+                 png="btn.png" bytes="HEX" encoding="match|literal|stored"
+                 file="1"/>
+      </texture></texturelist>
+      <layoutlist><group name="g"><layout name="l" src="btn" rot="90" flip="h"
+          center="topleft" rect="0 0 32 16" basesize="32 16"/></group></layoutlist>
+      <geometry name="title_shape1" order="other" flags="4" values="0 0 0"
+                value30="0" vertices="0 0 1 0 1 1" uvs="..." colours="r g b a"
+                rect="...">
+        <bitmap name="btn"/>
+        <primitive mode="4" flags="3" bitmaps="0 0" colour="r g b a"
+                   indices="0 1 2"/>
+      </geometry>
+      <vector name="title_vg1" flags="1" values rect block_values
+              block_first="HEX" block_second="HEX"><bitmap name="btn"/>
+        <item value="0" further="HEX" trailing="1 2" record="7 numbers">
+          <style code="1" words="0"/></item></vector>
+      <txp2 path="bin/a" values="4 numbers"><section bit="0" records="..."
+            value as_value pack_values pack_halves entries>
+          <geometry .../></section></txp2>
+      <txdt path="bin/b" format="dxt5" width="8" height="8" seed="1" values
+            value24 value44 value48 bytes28="HEX"/>
+      <damage file="tex/texturelist.xml" | image="btn" | geometry=".."
+              | vector=".." truncate="10" flip="3" mask="255"/>
+    </package>
+    <mounttable folder="packages" version="3">
+      <vfs name="sys" src="/imagefs/sys.ifs" dst="/ixa/package/sys"
+           fstype="imagefs" subs="a b"/></mounttable>
+  </ngppack>
+Geometry, vector, txp2 and txdt take order="native|other" over the package's.
+A single <package> may also be the root. PNG paths are relative to the
+description's folder; images without one get a pattern of their seed.
+)";
+
+void usage(FILE *out) { std::fputs(kUsage, out); }
 
 void write_to_stderr(const void *data, uint32_t size, void *) {
   std::fwrite(data, 1, size, stderr);

@@ -62,7 +62,8 @@ class Node {
   }
 
   // Numbers separated by blanks, each within min..max; count 0 takes any.
-  std::vector<int64_t> numbers(const char *attribute, size_t count, int64_t min, int64_t max) const {
+  std::vector<int64_t> numbers(const char *attribute, size_t count, int64_t min,
+                               int64_t max) const {
     std::string t = text(attribute);
     std::vector<int64_t> out;
     const char *p = t.c_str();

@@ -140,7 +140,8 @@ bool apply_damage(const Damage &d, Files *files, std::string *error) {
   std::vector<uint8_t> &bytes = file->second;
   bool ok = (!d.flip || *d.flip < bytes.size()) && (!d.truncate || *d.truncate <= bytes.size());
   if (!ok)
-    return fail(error, "cannot damage '" + d.path + "' (" + std::to_string(bytes.size()) + " bytes)");
+    return fail(error,
+                "cannot damage '" + d.path + "' (" + std::to_string(bytes.size()) + " bytes)");
   if (d.flip) bytes[*d.flip] ^= d.mask;
   if (d.truncate) bytes.resize(*d.truncate);
   return true;

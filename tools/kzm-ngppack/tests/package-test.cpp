@@ -73,7 +73,8 @@ Bytes Png(uint32_t width, uint32_t height, const Bytes &rgba) {
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   spng_set_ihdr(ctx, &ihdr);
-  EXPECT_EQ(spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
+  EXPECT_EQ(
+      spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
   size_t size = 0;
   int error = 0;
   uint8_t *png = static_cast<uint8_t *>(spng_get_png_buffer(ctx, &size, &error));
