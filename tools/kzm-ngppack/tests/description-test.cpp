@@ -26,7 +26,7 @@ const char kDescription[] = R"(<?xml version="1.0"?>
       <group name="g"><layout name="l" src="btn" flip="hv" rect="1 -2 3 4"/></group>
       <group/>
     </layoutlist>
-    <geometry name="title_shape1" flags="4" vertices="0 0 1.5 0" colours="1 2 3 4" rect="0 1 2 3">
+    <geometry name="title_shape1" order="native" flags="4" vertices="0 0 1.5 0" colours="1 2 3 4" rect="0 1 2 3">
       <bitmap name="btn"/>
       <primitive flags="3" bitmaps="0 1" indices="0 1 0"/>
     </geometry>
@@ -102,6 +102,8 @@ TEST_F(DescriptionTest, ADescriptionSetsEveryPart) {
   EXPECT_FALSE(p.layouts->groups[0].layouts[0].basesize);
   EXPECT_FALSE(p.layouts->groups[1].name);
   const ngppack::Geometry &g = p.geometries[0];
+  EXPECT_EQ(g.order, ngppack::Order::Native);  // over the package's other order
+  EXPECT_FALSE(p.vectors[0].order);
   EXPECT_EQ(g.vertices, (std::vector<float>{0, 0, 1.5f, 0}));
   EXPECT_EQ(g.rect[3], 3.0f);
   EXPECT_EQ(g.primitives[0].bitmap[1], 1);

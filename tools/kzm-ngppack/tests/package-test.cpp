@@ -267,6 +267,30 @@ TEST_F(PackageTest, ImagesOfEveryFormatAndKindStreamBackToTheSamePicture) {
   }
 }
 
+TEST_F(PackageTest, ImageFilesTheReaderWouldNotStreamAreWrittenAsDescribed) {
+  ngppack::Package p;
+  p.name = "p";
+  ngppack::Texture unknown, given;
+  unknown.format = "bgra";
+  unknown.images = {MakeImage("none", 4, 4, 1)};
+  given.format = "rgba8888";
+  given.images = {MakeImage("short", 4, 4, 1), MakeImage("listed", 4, 4, 1)};
+  given.images[0].pixels.bytes = Bytes{1, 2, 3};  // not whole pixels
+  given.images[1].file = false;
+  p.textures = ngppack::TextureList{"orglz", {unknown, given}};
+  ngppack::Files files;
+  std::string error;
+  ASSERT_TRUE(ngppack::BuildPackage(p, ".", &files, &error)) << error;
+  EXPECT_FALSE(files.count(ngppack::ItemPath("tex", "none")));
+  EXPECT_FALSE(files.count(ngppack::ItemPath("tex", "listed")));
+  EXPECT_EQ(Unpack(files[ngppack::ItemPath("tex", "short")], "orglz"), (Bytes{1, 2, 3}));
+  given.images = {MakeImage("odd", 3, 4, 1)};
+  given.format = "dxt1";
+  p.textures = ngppack::TextureList{"none", {given}};
+  EXPECT_FALSE(ngppack::BuildPackage(p, ".", &files, &error));
+  EXPECT_EQ(error, "image 'odd': a block format picture must be whole 4 x 4 blocks");
+}
+
 TEST_F(PackageTest, PixelsComeFromAPngInTheFormatsChannelOrder) {
   Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40};
   Bytes png = Png(2, 2, rgba);
