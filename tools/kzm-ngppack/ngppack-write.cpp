@@ -187,16 +187,20 @@ bool BuildPackage(const Package &p, const std::string &base, Files *files, std::
   return true;
 }
 
-bool WritePackage(const Package &p, const std::string &base, const std::string &folder,
-                  std::string *error) {
-  Files files;
-  if (!BuildPackage(p, base, &files, error) || !RemoveTree(folder, error) ||
-      !MakeFolders(folder, error))
-    return false;
+bool WriteFiles(const Files &files, const std::string &folder, std::string *error) {
+  for (const auto &f : files)
+    if (!IsPlainPath(f.first)) return fail(error, "bad file path '" + f.first + "'");
+  if (!RemoveTree(folder, error) || !MakeFolders(folder, error)) return false;
   for (const auto &f : files)
     if (!WriteHostFile(folder + "/" + f.first, f.second.data(), f.second.size(), error))
       return false;
   return true;
+}
+
+bool WritePackage(const Package &p, const std::string &base, const std::string &folder,
+                  std::string *error) {
+  Files files;
+  return BuildPackage(p, base, &files, error) && WriteFiles(files, folder, error);
 }
 
 namespace {

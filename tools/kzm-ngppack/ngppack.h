@@ -225,6 +225,10 @@ typedef std::map<std::string, std::vector<uint8_t>> Files;
 bool BuildPackage(const Package &package, const std::string &base, Files *files,
                   std::string *error);
 
+// Files as a folder at `folder`: anything in it before is removed. Tests
+// that need a file no description makes edit a built map and write it.
+bool WriteFiles(const Files &files, const std::string &folder, std::string *error);
+
 // The package's folder at `folder`: anything in it before is removed.
 bool WritePackage(const Package &package, const std::string &base, const std::string &folder,
                   std::string *error);

@@ -466,6 +466,19 @@ TEST_F(PackageTest, DamageCutsOrFlipsTheNamedFile) {
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
   EXPECT_EQ(ReadFile(Path("clean/magic")).size(), 4u);
+
+  // A file no description makes goes in through the built map.
+  ngppack::Files files;
+  p.damage.clear();
+  ASSERT_TRUE(ngppack::BuildPackage(p, ".", &files, &error)) << error;
+  files["version.xml"] = Bytes{'<', 'v', '/', '>'};
+  ASSERT_TRUE(ngppack::WriteFiles(files, Path("edited"), &error)) << error;
+  EXPECT_EQ(ReadFile(Path("edited/version.xml")).size(), 4u);
+  EXPECT_EQ(ReadFile(Path("edited/magic")), ReadFile(Path("clean/magic")));
+  files["../outside"] = Bytes{1};
+  EXPECT_FALSE(ngppack::WriteFiles(files, Path("edited"), &error));
+  EXPECT_EQ(error, "bad file path '../outside'");
+  EXPECT_EQ(ReadFile(Path("edited/version.xml")).size(), 4u);  // the folder stays as it was
 }
 
 TEST_F(PackageTest, NamesThatWouldLeaveTheFolderAreRefused) {
