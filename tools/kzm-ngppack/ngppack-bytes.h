@@ -32,7 +32,10 @@ class Bytes {
     std::memcpy(&bits, &v, 4);
     u32(bits);
   }
-  void u8_at(size_t at, uint8_t v) { fit(at + 1), data_[at] = v; }
+  void u8_at(size_t at, uint8_t v) {
+    fit(at + 1);
+    data_[at] = v;
+  }
   void u16_at(size_t at, uint16_t v) { put(at, v, 2, false); }
   void u32_at(size_t at, uint32_t v) { put(at, v, 4, false); }
   void f32_at(size_t at, float v) {

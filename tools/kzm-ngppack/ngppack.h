@@ -139,7 +139,9 @@ struct Section {
   unsigned bit = 0;
   std::vector<uint32_t> records;   // flattened; u16 values for bits 3 and 8
   NamePack pack;                   // bits 1, 4, 7, 9, 12, 14
-  std::vector<Geometry> geometries;  // bit 13: one per record, its third value
+  // Bit 13: the geometry of each record, whose third value becomes its
+  // offset (0 for a record without one).
+  std::vector<Geometry> geometries;
   uint32_t value = 0;              // bit 10, and bit 17 with as_value
   bool as_value = false;           // bit 17: a value instead of records
 };
