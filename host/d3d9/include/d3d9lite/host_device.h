@@ -24,7 +24,9 @@ namespace d3d9lite {
 enum class ExecutorKind { Recording, Gl };
 
 /* Where a GL device's frames go: nowhere (headless, Mesa's surfaceless
- * EGL platform) or a window. */
+ * EGL platform) or a window. A window asked for without a display still
+ * works, on SDL's offscreen driver; the device then writes one warning to
+ * `trace` (to stderr without one). */
 enum class WindowProvider { Surfaceless, Sdl };
 
 struct DeviceConfig {

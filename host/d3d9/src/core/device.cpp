@@ -40,11 +40,16 @@ HRESULT Device::MakeExecutor() {
     return D3D_OK;
   }
   if (config_.tune_allocator) TuneAllocatorForRasteriser();
-  std::string error;
+  std::string error, warning;
   std::unique_ptr<GlContext> context =
       config_.provider == WindowProvider::Sdl
-          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error)
+          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error, &warning)
           : MakeSurfacelessContext(&error);
+  // Without a trace sink the warning must still reach whoever runs the game.
+  if (!warning.empty() && config_.trace)
+    config_.trace(warning);
+  else if (!warning.empty())
+    std::fprintf(stderr, "%s\n", warning.c_str());
   if (!context) {
     if (config_.trace) config_.trace("GL context: " + error);
     return D3DERR_NOTAVAILABLE;
