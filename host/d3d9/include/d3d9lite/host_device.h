@@ -50,7 +50,9 @@ struct DeviceConfig {
   uint64_t texture_budget = 512ull << 20;
   /* Every face name asked of the font maker draws with this file. */
   std::string font_file = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
-  /* Receives each executor line and each refusal note, without a newline.
+  /* Receives each executor line and each refusal note, without a newline:
+   * "Refused <call>: <why>: <the value refused>", one per refused call
+   * (a call refused off the rendering thread is noted once per name).
    * Called with the device lock held; must not call back into the device. */
   std::function<void(const std::string &line)> trace;
 };
