@@ -54,19 +54,21 @@ int32_t memory_document_read(const void *bytes, size_t size, uint32_t flags,
   return 0;
 }
 
-int host_file_read(const char *path, std::string *bytes) {
+int host_file_read(const char *path, size_t max_size, std::string *bytes) {
+  std::string().swap(*bytes);
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;
   int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  bytes->clear();
   char chunk[65536];
   while (!error) {
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) bytes->append(chunk, (size_t)n);
+    if (n > 0 && (size_t)n > max_size - bytes->size()) error = EFBIG;
+    if (n > 0 && !error) bytes->append(chunk, (size_t)n);
   }
   close(fd);
+  if (error) std::string().swap(*bytes);
   return error;
 }

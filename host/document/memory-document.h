@@ -26,8 +26,14 @@ int32_t memory_document_size(const void *bytes, size_t size, uint32_t flags);
 int32_t memory_document_read(const void *bytes, size_t size, uint32_t flags,
                              memory_document *doc);
 
-/* Reads the whole regular file at path into bytes; 0, or an errno value
- * (EISDIR for a folder). */
-int host_file_read(const char *path, std::string *bytes);
+/* The most a configuration document read with host_file_read may hold:
+ * far above any real one, small enough that a device or pipe named by
+ * mistake cannot take the memory of the machine. */
+constexpr size_t HOST_CONFIG_MAX_SIZE = 4u << 20;
+
+/* Reads the whole file at path into bytes, in steps that stop once more
+ * than max_size bytes came; 0, or an errno value (EISDIR for a folder,
+ * EFBIG for a file, device or pipe that holds more), bytes then empty. */
+int host_file_read(const char *path, size_t max_size, std::string *bytes);
 
 #endif

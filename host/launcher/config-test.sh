@@ -4,7 +4,8 @@
 set -u
 launcher=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+writer=
+trap '[ -n "$writer" ] && kill "$writer" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
 fail() { echo "$1"; cat "$work/err" 2>/dev/null; exit 1; }
@@ -63,6 +64,11 @@ printf '<config><fs><nr_filedesc>48</nr_filedesc></fs></config>' >no-type.xml
 printf '<config><heap><debug __type="u32">1</debug></heap></config>' >other-width.xml
 printf '{"config":{"desc":{"nr_desc":100}}}' >settings.json
 printf '{"settings":{}}' >no-config.json
+# Files too large to be a configuration: read no further than the cap.
+truncate -s 100M large.xml
+mkfifo endless.fifo
+cat /dev/zero >endless.fifo 2>/dev/null &
+writer=$!
 unreadable=unreadable.xml
 cp custom.xml "$unreadable" && chmod 000 "$unreadable"
 # file|text the message must hold
@@ -85,6 +91,9 @@ wrong-type.xml|"desc/nr_desc" must be of type u16
 no-type.xml|"fs/nr_filedesc" must be of type u16
 other-width.xml|"heap/debug" must be of type bool
 settings.json|"desc/nr_desc" must be of type u16
+/dev/zero|more than the 4 MiB a configuration may hold
+large.xml|more than the 4 MiB a configuration may hold
+endless.fifo|more than the 4 MiB a configuration may hold
 CASES
 # Permissions don't hold for root.
 if [ "$(id -u)" -ne 0 ]; then

@@ -134,8 +134,12 @@ std::string default_config_path() {
 // the boot's table here, where a bad one can still be reported.
 property_node load_config(const std::string &path, memory_document *document) {
   std::string bytes;
-  if (int error = host_file_read(path.c_str(), &bytes)) {
-    std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(error));
+  if (int error = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
+    if (error == EFBIG)
+      std::fprintf(stderr, "kzm-launcher: cannot read %s: more than the %zu MiB a configuration may hold\n",
+                   path.c_str(), HOST_CONFIG_MAX_SIZE >> 20);
+    else
+      std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(error));
     return nullptr;
   }
   if (int32_t rc = memory_document_read(bytes.data(), bytes.size(), kConfigFlags, document)) {

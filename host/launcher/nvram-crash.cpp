@@ -50,7 +50,7 @@ void watch_log(const void *data, uint32_t size, void *) {
 // yet, so the bytes are read here.
 property_node load_config(const char *path, memory_document *document) {
   std::string bytes;
-  if (host_file_read(path, &bytes) != 0) return nullptr;
+  if (host_file_read(path, HOST_CONFIG_MAX_SIZE, &bytes) != 0) return nullptr;
   if (memory_document_read(bytes.data(), bytes.size(), kConfigFlags, document) != 0) return nullptr;
   return property_search(document->prop, nullptr, "/config");
 }

@@ -117,7 +117,8 @@ int write_movie(const options &opt, property_node root) {
 
 int read_and_write(const options &opt) {
   std::string bytes;
-  int error = host_file_read(opt.input.c_str(), &bytes);
+  // The document reader sizes its memory in 32 bits.
+  int error = host_file_read(opt.input.c_str(), INT32_MAX, &bytes);
   if (error) {
     fprintf(stderr, "ixa-writer: cannot read %s: %s\n", opt.input.c_str(), strerror(error));
     return 1;

@@ -1,6 +1,10 @@
 // The peer transfer server: answers one request per connection with the
 // entry's size, sum and stamp, then streams its content from the asked
 // offset, within the server byte limit.
+//
+// The boot tries the port once; while another program holds it the thread
+// retries every second, watching the stop flag between tries, so neither
+// the boot nor a shutdown waits for the port to come free.
 #include <cstring>
 
 #include "kzm-net.h"
@@ -14,7 +18,7 @@ constexpr int32_t kTimedOut = (int32_t)0x80081000;
 constexpr uint64_t kAcceptTimeout = 1000, kServeTimeout = 15000;
 constexpr uint32_t kStack = 20480, kPriority = 1;
 constexpr int kBindEvery = 16, kBindGiveUp = 300;
-constexpr uint64_t kPauseStep = 100;
+constexpr uint64_t kBindPause = 1000, kPauseStep = 100;
 
 #define DETAIL(...) SHARE_LOG(SHARE_LOG_MISC, kModule, __VA_ARGS__)
 
@@ -24,6 +28,7 @@ struct server_record {
   int32_t lock;    // over client: closing it and cutting it never meet
   int32_t client;  // the connection being served, 0 between them
   uint8_t stop;    // atomic
+  bool bound;      // by the boot's try; else the thread binds
 };
 
 server_record g_server;
@@ -106,8 +111,36 @@ void serve(int32_t fd) {
   share_fscache_entry_release(e);
 }
 
+bool stopping() { return __atomic_load_n(&g_server.stop, __ATOMIC_ACQUIRE) != 0; }
+
+// Attempts 0, 16, 32 ... of a port still taken are logged; one of them
+// above the give-up count is fatal.
+bool bind_attempt(int attempt) {
+  if (kzm_net_bind(g_server.socket, 0, g_share.proxy_port) >= 0) return true;
+  if (attempt % kBindEvery == 0) {
+    if (attempt > kBindGiveUp) log_fatal(kModule, "bind failed.");
+    log_warning(kModule, "bind failed. retry.");
+  }
+  return false;
+}
+
+// The retries after the boot's attempt 0; false when stopped first.
+bool bind_when_free() {
+  for (int attempt = 1;; ++attempt) {
+    for (uint64_t waited = 0; waited < kBindPause; waited += kPauseStep) {
+      if (stopping()) return false;
+      kzm_thread_delay(kPauseStep);
+    }
+    if (stopping()) return false;
+    if (bind_attempt(attempt)) break;
+  }
+  kzm_net_listen(g_server.socket, 5);
+  return true;
+}
+
 intptr_t server_main(void *) {
-  while (!__atomic_load_n(&g_server.stop, __ATOMIC_ACQUIRE)) {
+  if (!g_server.bound && !bind_when_free()) return 0;
+  while (!stopping()) {
     uint32_t address = 0;
     uint16_t port = 0;
     int32_t fd = kzm_net_accept(g_server.socket, &address, &port);
@@ -143,16 +176,10 @@ void share_fscache_server_boot(void) {
   uint8_t on = 1;
   if (kzm_net_setsockopt(g_server.socket, KZM_NET_SO_REUSEADDR, &on, sizeof on) < 0)
     DETAIL("setsockopt(reuseaddr) failed.");
-  for (int attempt = 0; kzm_net_bind(g_server.socket, 0, g_share.proxy_port) < 0; ++attempt) {
-    if (attempt % kBindEvery == 0) {
-      if (attempt > kBindGiveUp) log_fatal(kModule, "bind failed.");
-      log_warning(kModule, "bind failed. retry.");
-    }
-    kzm_thread_delay(1000);
-  }
+  g_server.bound = bind_attempt(0);
   share_peer_timeouts(g_server.socket, kAcceptTimeout);
   // Listening before the thread runs: a peer may connect once boot returns.
-  kzm_net_listen(g_server.socket, 5);
+  if (g_server.bound) kzm_net_listen(g_server.socket, 5);
   g_server.thread = kzm_thread_create(server_main, nullptr, kStack, kPriority);
   if (g_server.thread <= 0) log_fatal(kModule, "failed to create thread");
 }

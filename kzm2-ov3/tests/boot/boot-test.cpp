@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "kzm-std.h"
@@ -11,6 +12,7 @@
 #include "ov3-client.h"
 #include "ov3-ovcoin.h"
 #include "servurl.h"
+#include "support/held-port.h"
 
 namespace ov3test {
 namespace {
@@ -137,6 +139,22 @@ TEST_F(Ov3BootTest, BootAndShutdownLeaveNoThreadOrDescriptor) {
   EXPECT_TRUE(has_line("call finalizer"));
   EXPECT_EQ(ov3_get_main(), nullptr);
   EXPECT_EQ(ov3_wtrp_new(0, nullptr), nullptr);
+}
+
+// Another program on the peer server's port: the boot does not wait for
+// it, and the shutdown ends the server's retries at once.
+TEST_F(Ov3BootTest, BootAndShutdownEndWhileThePeerPortIsHeld) {
+  Boot(Ov3Config({}));
+  Shutdown();
+  size_t threads = entries("/proc/self/task");
+  HeldPort held;
+  ASSERT_NE(held.port(), 0);
+  Boot(Ov3Config({}, "<debug>" + held.DebugNode() + "</debug>"));
+  EXPECT_TRUE(has_line("bind failed. retry."));
+  auto start = std::chrono::steady_clock::now();
+  Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(entries("/proc/self/task"), threads);
 }
 
 TEST_F(Ov3BootTest, NetworkResetAtShutdownForgetsTheStoredNetworkFiles) {

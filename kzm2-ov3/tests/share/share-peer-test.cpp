@@ -16,6 +16,7 @@
 #include "kzm-crc.h"
 #include "kzm-url.h"
 #include "served-fixture.h"
+#include "support/held-port.h"
 
 namespace ov3test {
 namespace {
@@ -102,8 +103,8 @@ std::string ReadAll(int fd) {
 
 class SharePeer : public ServedShareTest {
  protected:
-  void BootPeer(bool server, const std::string &extra = "") {
-    port_ = FreePort();
+  void BootPeer(bool server, const std::string &extra = "", uint16_t port = 0) {
+    port_ = port ? port : FreePort();
     debug_ = std::make_unique<Document>("<fscache><proxy_port __type=\"u16\">" + std::to_string(port_) +
                                         "</proxy_port><enable_server __type=\"bool\">" +
                                         std::to_string(server) + "</enable_server></fscache>");
@@ -235,6 +236,20 @@ TEST_F(SharePeer, FinalizeReturnsWhileAWorkerAPeerConnectionAndABatchRun) {
   EXPECT_EQ(ReadAll(peer), "");
   close(peer);
   EXPECT_FALSE(share_batch_download(&calls, FillOnce, 1, &options));  // no share any more
+}
+
+// A port another program holds is retried by the server's thread: the boot
+// goes on, and the server listens once the port is free.
+TEST_F(SharePeer, ServerTakesAHeldPortOnceItIsFree) {
+  HeldPort held;
+  ASSERT_NE(held.port(), 0);
+  BootPeer(true, "", held.port());
+  EXPECT_TRUE(has_line("bind failed. retry."));
+  held.Release();
+  int fd = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (fd = Connect(port_)) >= 0; }, 30));
+  if (fd >= 0) close(fd);
+  EXPECT_TRUE(WaitFor("connected from"));
 }
 
 // A peer answering one request with the given bytes; it records the request.

@@ -93,6 +93,33 @@ TEST_F(PackTest, BankRoundTrip) {
             "#define SE_A 0\n#define EMPTY_SLOT_1 1\n#define SE_B 2\n#define BGM_C 3\n");
 }
 
+// The extensible header with PCM samples packs like the plain one; with
+// float samples the packer refuses it.
+TEST_F(PackTest, ExtensiblePcmIsPackedAndFloatRefused) {
+  std::vector<int16_t> mono = Sine(500, 1, 880, 44100);
+  WriteFile("mono.wav", ExtensibleWaveFile(mono, 1, 44100));
+  WriteFile("stereo.wav", ExtensibleWaveFile(stereo_, 2, 44100));
+  WriteText("desc.xml", Description("<slot index=\"0\" name=\"MONO\" source=\"mono.wav\"/>"
+                                    "<slot index=\"1\" name=\"STEREO\" source=\"stereo.wav\"/>"));
+  std::string error;
+  ASSERT_TRUE(sndpack::PackBank(HostPath("desc.xml"), HostPath("bank.q7w"), &error)) << error;
+  std::string bank = ReadText("bank.q7w");
+  const std::vector<int16_t> *expected[] = {&mono, &stereo_};
+  for (int i = 0; i < 2; ++i) {
+    BankSlot slot;
+    DecodeBankSlot((const uint8_t *)bank.data() + kBankHeaderBytes + i * kBankSlotBytes, &slot);
+    EXPECT_EQ(slot.coding, kBankCodingPcm16) << i;
+    EXPECT_EQ(slot.channels, i + 1);
+    ASSERT_EQ(slot.length, expected[i]->size() * 2) << i;
+    EXPECT_EQ(std::memcmp(bank.data() + slot.dataOffset, expected[i]->data(), slot.length), 0) << i;
+  }
+  WriteFile("float.wav", ExtensibleWaveFile(std::vector<int16_t>(200), 1, 44100, 3, 32));
+  WriteText("desc.xml", Description("<slot index=\"0\" name=\"F\" source=\"float.wav\"/>"));
+  EXPECT_FALSE(sndpack::PackBank(HostPath("desc.xml"), HostPath("bad.q7w"), &error));
+  EXPECT_NE(error.find("float.wav: not a sound this library plays"), std::string::npos) << error;
+  EXPECT_TRUE(WaitLogged("(IEEE float), not PCM"));
+}
+
 // The command gives the same bytes for the same input, run after run.
 TEST_F(PackTest, SameInputSameBytes) {
   WriteText("desc.xml", Description(kSlots));

@@ -24,7 +24,9 @@ namespace d3d9lite {
 enum class ExecutorKind { Recording, Gl };
 
 /* Where a GL device's frames go: nowhere (headless, Mesa's surfaceless
- * EGL platform) or a window. */
+ * EGL platform) or a window. A window asked for without a display still
+ * works, on SDL's offscreen driver; the device then writes one warning to
+ * `trace` (to stderr without one). */
 enum class WindowProvider { Surfaceless, Sdl };
 
 struct DeviceConfig {
@@ -48,7 +50,9 @@ struct DeviceConfig {
   uint64_t texture_budget = 512ull << 20;
   /* Every face name asked of the font maker draws with this file. */
   std::string font_file = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
-  /* Receives each executor line and each refusal note, without a newline.
+  /* Receives each executor line and each refusal note, without a newline:
+   * "Refused <call>: <why>: <the value refused>", one per refused call
+   * (a call refused off the rendering thread is noted once per name).
    * Called with the device lock held; must not call back into the device. */
   std::function<void(const std::string &line)> trace;
 };

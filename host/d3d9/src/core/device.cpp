@@ -18,8 +18,14 @@ Device::~Device() = default;
 
 HRESULT Device::Init() {
   if (config_.back_buffer_width == 0 || config_.back_buffer_height == 0 || config_.back_buffer_width > 8192 ||
-      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f))
+      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f)) {
+    // No executor yet: the note goes to the sink itself.
+    if (config_.trace)
+      config_.trace(
+          Format("Refused CreateDevice: back buffer sides not 1 to 8192 or render scale not 1 or 0.5: %ux%u %g",
+                 config_.back_buffer_width, config_.back_buffer_height, config_.render_scale));
     return D3DERR_INVALIDCALL;
+  }
   HRESULT hr = MakeExecutor();
   if (FAILED(hr)) return hr;
   D3DSURFACE_DESC desc{D3DFMT_X8R8G8B8, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
@@ -40,11 +46,16 @@ HRESULT Device::MakeExecutor() {
     return D3D_OK;
   }
   if (config_.tune_allocator) TuneAllocatorForRasteriser();
-  std::string error;
+  std::string error, warning;
   std::unique_ptr<GlContext> context =
       config_.provider == WindowProvider::Sdl
-          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error)
+          ? MakeWindowContext(config_.back_buffer_width, config_.back_buffer_height, &error, &warning)
           : MakeSurfacelessContext(&error);
+  // Without a trace sink the warning must still reach whoever runs the game.
+  if (!warning.empty() && config_.trace)
+    config_.trace(warning);
+  else if (!warning.empty())
+    std::fprintf(stderr, "%s\n", warning.c_str());
   if (!context) {
     if (config_.trace) config_.trace("GL context: " + error);
     return D3DERR_NOTAVAILABLE;
@@ -114,6 +125,12 @@ bool Device::OnRenderThread(const char *call) {
   return false;
 }
 
+HRESULT Device::Refuse(const char *call, const char *reason, const std::string &value) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  executor_->Note(std::string("Refused ") + call + ": " + reason + ": " + value);
+  return D3DERR_INVALIDCALL;
+}
+
 void Device::QueueUpload(Texture *texture) {
   std::lock_guard<std::mutex> lock(queued_mutex_);
   queued_.insert(texture);
@@ -164,7 +181,7 @@ UINT Device::GetAvailableTextureMem() {
 }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9 *pCaps) {
-  if (!pCaps) return D3DERR_INVALIDCALL;
+  if (!pCaps) return Refuse("GetDeviceCaps", "no place for the answer", "null");
   *pCaps = D3DCAPS9{};
   pCaps->DeviceType = D3DDEVTYPE_HAL;
   pCaps->PrimitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
@@ -183,7 +200,8 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9 *pCaps) {
 
 HRESULT Device::BeginScene() {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!OnRenderThread("BeginScene") || in_scene_) return D3DERR_INVALIDCALL;
+  if (!OnRenderThread("BeginScene")) return D3DERR_INVALIDCALL;
+  if (in_scene_) return Refuse("BeginScene", "a scene is open", "BeginScene");
   in_scene_ = true;
   executor_->Note("BeginScene");
   UploadQueued();
@@ -192,7 +210,8 @@ HRESULT Device::BeginScene() {
 
 HRESULT Device::EndScene() {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!OnRenderThread("EndScene") || !in_scene_) return D3DERR_INVALIDCALL;
+  if (!OnRenderThread("EndScene")) return D3DERR_INVALIDCALL;
+  if (!in_scene_) return Refuse("EndScene", "no scene is open", "EndScene");
   in_scene_ = false;
   executor_->Note("EndScene");
   return D3D_OK;
@@ -200,14 +219,17 @@ HRESULT Device::EndScene() {
 
 HRESULT Device::Present(const RECT *, const RECT *, HWND, const void *) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!OnRenderThread("Present") || in_scene_) return D3DERR_INVALIDCALL;
+  if (!OnRenderThread("Present")) return D3DERR_INVALIDCALL;
+  if (in_scene_) return Refuse("Present", "a scene is open", "Present");
   executor_->Present();
   return D3D_OK;
 }
 
 HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, DWORD, IDirect3DSurface9 **ppBackBuffer) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppBackBuffer || iSwapChain != 0 || iBackBuffer != 0 || !back_buffer_) return D3DERR_INVALIDCALL;
+  if (!ppBackBuffer || iSwapChain != 0 || iBackBuffer != 0 || !back_buffer_)
+    return Refuse("GetBackBuffer", "not swap chain 0 and buffer 0, or no place for the answer",
+                  Format("%u %u", iSwapChain, iBackBuffer));
   back_buffer_->AddRef();
   *ppBackBuffer = back_buffer_;
   return D3D_OK;
@@ -217,29 +239,34 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, DWORD, IDirect3
 
 static bool SideOk(UINT side) { return side >= 1 && side <= 8192; }
 
-static HRESULT CheckTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool) {
+// Why the device makes no such texture; null when it does.
+static const char *TextureRefusal(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool) {
   const FormatInfo *info = FindFormat(format);
-  if (!info || info->depth || !SideOk(width) || !SideOk(height)) return D3DERR_INVALIDCALL;
-  if (pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-  if (usage & ~(DWORD)(D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP)) return D3DERR_INVALIDCALL;
+  if (!info || info->depth) return "not a colour format the layer keeps";
+  if (!SideOk(width) || !SideOk(height)) return "sides not 1 to 8192";
+  if (pool > D3DPOOL_SYSTEMMEM) return "not a texture pool";
+  if (usage & ~(DWORD)(D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP))
+    return "usage the layer does not know";
   if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || !info->render_target || (usage & D3DUSAGE_DYNAMIC)))
-    return D3DERR_INVALIDCALL;
-  if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+    return "a render target only in the default pool, of a target format, not dynamic";
+  if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED) return "dynamic in the managed pool";
   if ((usage & D3DUSAGE_AUTOGENMIPMAP) && (pool == D3DPOOL_SYSTEMMEM || info->block || levels > 1))
-    return D3DERR_INVALIDCALL;
-  if (info->block && (width % 4 || height % 4)) return D3DERR_INVALIDCALL;
+    return "automatic mipmaps only of one level, uncompressed, outside system memory";
+  if (info->block && (width % 4 || height % 4)) return "compressed sides not multiples of 4";
   UINT chain = 1;
   for (UINT w = width, h = height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) chain++;
-  if (levels > chain) return D3DERR_INVALIDCALL;
-  return D3D_OK;
+  if (levels > chain) return "more levels than the full chain";
+  return nullptr;
 }
 
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DTexture9 **ppTexture, HANDLE *pSharedHandle) {
-  if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
+  if (!ppTexture || pSharedHandle) return Refuse("CreateTexture", "no place for the answer or a shared handle", "null");
   *ppTexture = nullptr;
-  HRESULT hr = CheckTexture(width, height, levels, usage, format, pool);
-  if (FAILED(hr)) return hr;
+  if (const char *why = TextureRefusal(width, height, levels, usage, format, pool))
+    return Refuse("CreateTexture", why,
+                  Format("%ux%u levels %u %s %s %s", width, height, levels, UsageText(usage).c_str(),
+                         FormatName(format), PoolName(pool)));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::Texture)) return E_OUTOFMEMORY;
   auto *texture = new Texture(this, width, height, levels, usage, format, pool);
@@ -257,7 +284,11 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
 
 HRESULT Device::CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format, DWORD usage,
                               D3DPOOL pool, bool lockable, Surface **out) {
-  if (!SideOk(width) || !SideOk(height)) return D3DERR_INVALIDCALL;
+  if (!SideOk(width) || !SideOk(height))
+    return Refuse(kind == SurfaceKind::RenderTarget   ? "CreateRenderTarget"
+                  : kind == SurfaceKind::DepthStencil ? "CreateDepthStencilSurface"
+                                                      : "CreateOffscreenPlainSurface",
+                  "sides not 1 to 8192", Format("%ux%u", width, height));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::Surface)) return E_OUTOFMEMORY;
   D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, width, height};
@@ -276,10 +307,12 @@ HRESULT Device::CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORM
 
 HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                    DWORD, BOOL lockable, IDirect3DSurface9 **ppSurface, HANDLE *pSharedHandle) {
-  if (!ppSurface || pSharedHandle || multiSample != D3DMULTISAMPLE_NONE) return D3DERR_INVALIDCALL;
+  if (!ppSurface || pSharedHandle || multiSample != D3DMULTISAMPLE_NONE)
+    return Refuse("CreateRenderTarget", "no place for the answer, a shared handle or multisampling",
+                  Format("multisample %d", (int)multiSample));
   *ppSurface = nullptr;
   const FormatInfo *info = FindFormat(format);
-  if (!info || !info->render_target) return D3DERR_INVALIDCALL;
+  if (!info || !info->render_target) return Refuse("CreateRenderTarget", "not a target format", FormatName(format));
   Surface *surface = nullptr;
   HRESULT hr = CreateSurface(SurfaceKind::RenderTarget, width, height, format, D3DUSAGE_RENDERTARGET,
                              D3DPOOL_DEFAULT, lockable != FALSE, &surface);
@@ -291,7 +324,8 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
                                           D3DMULTISAMPLE_TYPE multiSample, DWORD, BOOL,
                                           IDirect3DSurface9 **ppSurface, HANDLE *pSharedHandle) {
   if (!ppSurface || pSharedHandle || multiSample != D3DMULTISAMPLE_NONE || format != D3DFMT_D24S8)
-    return D3DERR_INVALIDCALL;
+    return Refuse("CreateDepthStencilSurface", "not D24S8 without multisampling, or no place for the answer",
+                  Format("%s multisample %d", FormatName(format), (int)multiSample));
   *ppSurface = nullptr;
   Surface *surface = nullptr;
   HRESULT hr = CreateSurface(SurfaceKind::DepthStencil, width, height, format, D3DUSAGE_DEPTHSTENCIL,
@@ -302,10 +336,14 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
 
 HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                             IDirect3DSurface9 **ppSurface, HANDLE *pSharedHandle) {
-  if (!ppSurface || pSharedHandle || pool == D3DPOOL_MANAGED || pool > D3DPOOL_SCRATCH) return D3DERR_INVALIDCALL;
+  if (!ppSurface || pSharedHandle || pool == D3DPOOL_MANAGED || pool > D3DPOOL_SCRATCH)
+    return Refuse("CreateOffscreenPlainSurface", "not a plain-surface pool, or no place for the answer",
+                  PoolName(pool));
   *ppSurface = nullptr;
   const FormatInfo *info = FindFormat(format);
-  if (!info || info->depth || (info->block && (width % 4 || height % 4))) return D3DERR_INVALIDCALL;
+  if (!info || info->depth || (info->block && (width % 4 || height % 4)))
+    return Refuse("CreateOffscreenPlainSurface", "not a colour format, or compressed sides not multiples of 4",
+                  Format("%ux%u %s", width, height, FormatName(format)));
   Surface *surface = nullptr;
   HRESULT hr = CreateSurface(SurfaceKind::Offscreen, width, height, format, 0, pool, true, &surface);
   *ppSurface = surface;
@@ -316,10 +354,16 @@ static bool BufferPoolOk(D3DPOOL pool) { return pool <= D3DPOOL_SYSTEMMEM; }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                    IDirect3DVertexBuffer9 **ppVertexBuffer, HANDLE *pSharedHandle) {
-  if (!ppVertexBuffer || pSharedHandle || length == 0 || !BufferPoolOk(pool)) return D3DERR_INVALIDCALL;
+  const char *call = "CreateVertexBuffer";
+  if (!ppVertexBuffer || pSharedHandle || length == 0 || !BufferPoolOk(pool))
+    return Refuse(call, "empty, not a buffer pool, or no place for the answer",
+                  Format("%u %s", length, PoolName(pool)));
   *ppVertexBuffer = nullptr;
-  if (fvf != 0 && (FvfSize(fvf) == 0 || length < FvfSize(fvf))) return D3DERR_INVALIDCALL;
-  if (usage & ~(DWORD)(D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+  if (fvf != 0 && (FvfSize(fvf) == 0 || length < FvfSize(fvf)))
+    return Refuse(call, "not a vertex format the layer draws, or shorter than one vertex",
+                  Format("fvf 0x%x %u", fvf, length));
+  if (usage & ~(DWORD)(D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC))
+    return Refuse(call, "usage the layer does not know", UsageText(usage));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::VertexBuffer)) return E_OUTOFMEMORY;
   auto *buffer = new VertexBuffer(this, length, usage, fvf, pool);
@@ -331,11 +375,16 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
 
 HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                   IDirect3DIndexBuffer9 **ppIndexBuffer, HANDLE *pSharedHandle) {
-  if (!ppIndexBuffer || pSharedHandle || !BufferPoolOk(pool)) return D3DERR_INVALIDCALL;
+  const char *call = "CreateIndexBuffer";
+  if (!ppIndexBuffer || pSharedHandle || !BufferPoolOk(pool))
+    return Refuse(call, "not a buffer pool, or no place for the answer", PoolName(pool));
   *ppIndexBuffer = nullptr;
-  if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32) return D3DERR_INVALIDCALL;
-  if (length < (format == D3DFMT_INDEX32 ? 4u : 2u)) return D3DERR_INVALIDCALL;
-  if (usage & ~(DWORD)(D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+  if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)
+    return Refuse(call, "not INDEX16 or INDEX32", FormatName(format));
+  if (length < (format == D3DFMT_INDEX32 ? 4u : 2u))
+    return Refuse(call, "shorter than one index", Format("%u", length));
+  if (usage & ~(DWORD)(D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC))
+    return Refuse(call, "usage the layer does not know", UsageText(usage));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (ConsumeInjectedFailure(CreationKind::IndexBuffer)) return E_OUTOFMEMORY;
   auto *buffer = new IndexBuffer(this, length, usage, format, pool);

@@ -121,6 +121,9 @@ class Device final : public IDirect3DDevice9, public Counted {
   Executor &executor() { return *executor_; }
   // Refuses (and notes once) a call made off the rendering thread.
   bool OnRenderThread(const char *call);
+  // Notes a refused call (its name, why, and the value refused) and
+  // answers D3DERR_INVALIDCALL.
+  HRESULT Refuse(const char *call, const char *reason, const std::string &value);
   void AddDefaultBytes(int64_t delta) { default_bytes_.fetch_add(delta); }
   bool ConsumeInjectedFailure(CreationKind kind);
   void SetInjectedFailure(CreationKind kind, unsigned n);
@@ -151,6 +154,7 @@ class Device final : public IDirect3DDevice9, public Counted {
   HRESULT CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
                         bool lockable, Surface **out);
   HRESULT Draw(DrawCall draw);
+  HRESULT CheckDraw(const char *call, D3DPRIMITIVETYPE type, UINT primitives, UINT stride);
   void UploadPending();
   void UploadQueued();
   void FlushForgotten();
@@ -169,6 +173,10 @@ class Device final : public IDirect3DDevice9, public Counted {
   Surface *back_buffer_ = nullptr;
   Surface *auto_depth_ = nullptr;
   bool in_scene_ = false;
+  // A refused SetFVF leaves the draws refused, not drawn in the format
+  // before it, until a format is accepted or a state block applied.
+  bool fvf_refused_ = false;
+  DWORD refused_fvf_ = 0;
   std::vector<unsigned> forgotten_;
   std::mutex queued_mutex_;  // taken after mutex_ when both are
   std::set<Texture *> queued_;

@@ -54,7 +54,9 @@ static UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
 
 HRESULT Device::SetFVF(DWORD fvf) {
   RENDER_CALL("SetFVF");
-  if (fvf != 0 && FvfSize(fvf) == 0) return D3DERR_INVALIDCALL;
+  fvf_refused_ = fvf != 0 && FvfSize(fvf) == 0;
+  refused_fvf_ = fvf;
+  if (fvf_refused_) return Refuse("SetFVF", "not a vertex format the layer draws", Format("0x%x", fvf));
   state_.fvf = fvf;
   executor_->Note(Format("SetFVF 0x%x", fvf));
   return D3D_OK;
@@ -62,7 +64,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
 
 HRESULT Device::GetFVF(DWORD *pFVF) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pFVF) return D3DERR_INVALIDCALL;
+  if (!pFVF) return Refuse("GetFVF", "no place for the answer", "null");
   *pFVF = state_.fvf;
   return D3D_OK;
 }
@@ -70,8 +72,11 @@ HRESULT Device::GetFVF(DWORD *pFVF) {
 HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 *pStreamData, UINT offset, UINT stride) {
   RENDER_CALL("SetStreamSource");
   VertexBuffer *buffer = AsVertexBuffer(pStreamData);
-  if (streamNumber != 0 || (pStreamData && !buffer)) return D3DERR_INVALIDCALL;
-  if (buffer && (offset >= buffer->length() || stride == 0 || stride > 255)) return D3DERR_INVALIDCALL;
+  if (streamNumber != 0) return Refuse("SetStreamSource", "the device has stream 0 only", Format("%u", streamNumber));
+  if (pStreamData && !buffer) return Refuse("SetStreamSource", "not a vertex buffer of this layer", "buffer");
+  if (buffer && (offset >= buffer->length() || stride == 0 || stride > 255))
+    return Refuse("SetStreamSource", "offset outside the buffer or stride not 1 to 255",
+                  Format("#%u %u %u", buffer->id(), offset, stride));
   Rebind(state_.stream0.buffer, buffer);
   state_.stream0.offset = buffer ? offset : 0;
   state_.stream0.stride = buffer ? stride : 0;
@@ -87,7 +92,8 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 *pStre
 HRESULT Device::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 **ppStreamData, UINT *pOffset,
                                 UINT *pStride) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (streamNumber != 0 || !ppStreamData || !pOffset || !pStride) return D3DERR_INVALIDCALL;
+  if (streamNumber != 0 || !ppStreamData || !pOffset || !pStride)
+    return Refuse("GetStreamSource", "stream other than 0 or no place for the answer", Format("%u", streamNumber));
   if (state_.stream0.buffer) state_.stream0.buffer->AddRef();
   *ppStreamData = state_.stream0.buffer;
   *pOffset = state_.stream0.offset;
@@ -98,7 +104,7 @@ HRESULT Device::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 **ppSt
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9 *pIndexData) {
   RENDER_CALL("SetIndices");
   IndexBuffer *buffer = AsIndexBuffer(pIndexData);
-  if (pIndexData && !buffer) return D3DERR_INVALIDCALL;
+  if (pIndexData && !buffer) return Refuse("SetIndices", "not an index buffer of this layer", "buffer");
   Rebind(state_.indices, buffer);
   char line[48];
   if (buffer)
@@ -111,9 +117,21 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9 *pIndexData) {
 
 HRESULT Device::GetIndices(IDirect3DIndexBuffer9 **ppIndexData) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppIndexData) return D3DERR_INVALIDCALL;
+  if (!ppIndexData) return Refuse("GetIndices", "no place for the answer", "null");
   if (state_.indices) state_.indices->AddRef();
   *ppIndexData = state_.indices;
+  return D3D_OK;
+}
+
+// The checks every draw shares: the vertex format, the primitives and the
+// stride; 0 when they pass.
+HRESULT Device::CheckDraw(const char *call, D3DPRIMITIVETYPE type, UINT primitives, UINT stride) {
+  if (fvf_refused_) return Refuse(call, "the last SetFVF was refused", Format("0x%x", refused_fvf_));
+  UINT size = FvfSize(state_.fvf);
+  if (size == 0) return Refuse(call, "no vertex format set", "0");
+  if (VertexCount(type, primitives) == 0 || primitives == 0)
+    return Refuse(call, "no primitives of a type the layer draws", Format("type %d count %u", (int)type, primitives));
+  if (stride < size) return Refuse(call, "stride below the vertex size", Format("%u < %u", stride, size));
   return D3D_OK;
 }
 
@@ -133,9 +151,9 @@ HRESULT Device::Draw(DrawCall draw) {
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *data, UINT stride) {
   RENDER_CALL("DrawPrimitiveUP");
+  if (HRESULT hr = CheckDraw("DrawPrimitiveUP", type, primitiveCount, stride)) return hr;
   UINT vertices = VertexCount(type, primitiveCount);
-  UINT size = FvfSize(state_.fvf);
-  if (!data || vertices == 0 || primitiveCount == 0 || size == 0 || stride < size) return D3DERR_INVALIDCALL;
+  if (!data) return Refuse("DrawPrimitiveUP", "no vertices", "null");
   // Drawing from user memory leaves stream 0 unset.
   Rebind(state_.stream0.buffer, (VertexBuffer *)nullptr);
   state_.stream0.offset = state_.stream0.stride = 0;
@@ -147,13 +165,15 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
   RENDER_CALL("DrawPrimitive");
-  UINT vertices = VertexCount(type, primitiveCount);
   const Stream &s = state_.stream0;
-  UINT size = FvfSize(state_.fvf);
-  if (vertices == 0 || primitiveCount == 0 || !s.buffer || size == 0 || s.stride < size) return D3DERR_INVALIDCALL;
+  if (!s.buffer) return Refuse("DrawPrimitive", "no vertex buffer on stream 0", "null");
+  if (HRESULT hr = CheckDraw("DrawPrimitive", type, primitiveCount, s.stride)) return hr;
+  UINT vertices = VertexCount(type, primitiveCount);
   uint64_t first = s.offset + (uint64_t)startVertex * s.stride;
   uint64_t bytes = (uint64_t)vertices * s.stride;
-  if (first + bytes > s.buffer->length()) return D3DERR_INVALIDCALL;
+  if (first + bytes > s.buffer->length())
+    return Refuse("DrawPrimitive", "vertices past the end of the buffer",
+                  Format("start %u count %u", startVertex, vertices));
   uint32_t digest;
   {
     std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
@@ -167,18 +187,22 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
                                      UINT numVertices, UINT startIndex, UINT primCount) {
   RENDER_CALL("DrawIndexedPrimitive");
-  UINT count = VertexCount(type, primCount);
+  const char *call = "DrawIndexedPrimitive";
   const Stream &s = state_.stream0;
-  UINT size = FvfSize(state_.fvf);
   IndexBuffer *ib = state_.indices;
-  if (count == 0 || primCount == 0 || numVertices == 0 || !s.buffer || !ib || size == 0 || s.stride < size)
-    return D3DERR_INVALIDCALL;
+  if (!s.buffer || !ib) return Refuse(call, "no vertex buffer on stream 0 or no index buffer", "null");
+  if (HRESULT hr = CheckDraw(call, type, primCount, s.stride)) return hr;
+  if (numVertices == 0) return Refuse(call, "no vertices", "0");
+  UINT count = VertexCount(type, primCount);
   unsigned isize = ib->IndexSize();
-  if ((uint64_t)startIndex + count > ib->length() / isize) return D3DERR_INVALIDCALL;
+  if ((uint64_t)startIndex + count > ib->length() / isize)
+    return Refuse(call, "indices past the end of the index buffer", Format("start %u count %u", startIndex, count));
   int64_t lo = (int64_t)baseVertexIndex + minVertexIndex;
   int64_t hi = lo + numVertices;  // one past the last vertex the call may read
   uint64_t available = (s.buffer->length() - s.offset) / s.stride;
-  if (lo < 0 || (uint64_t)hi > available) return D3DERR_INVALIDCALL;
+  if (lo < 0 || (uint64_t)hi > available)
+    return Refuse(call, "vertex range outside the buffer",
+                  Format("base %d min %u count %u", baseVertexIndex, minVertexIndex, numVertices));
   uint32_t digest;
   {
     std::lock_guard<std::mutex> lock(ib->shadow().mutex);
@@ -186,7 +210,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     for (UINT i = 0; i < count; i++) {
       uint32_t index = 0;
       memcpy(&index, indices + (size_t)i * isize, isize);
-      if (index < minVertexIndex || index >= (uint64_t)minVertexIndex + numVertices) return D3DERR_INVALIDCALL;
+      if (index < minVertexIndex || index >= (uint64_t)minVertexIndex + numVertices)
+        return Refuse(call, "index outside the vertex range", Format("%u", index));
     }
     digest = Digest(indices, (size_t)count * isize);
   }

@@ -23,7 +23,8 @@ static const char *const kTransformNames[] = {"WORLD", "VIEW", "PROJECTION"};
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *pMatrix) {
   RENDER_CALL("SetTransform");
   int slot = TransformSlot(state);
-  if (slot < 0 || !pMatrix) return D3DERR_INVALIDCALL;
+  if (slot < 0 || !pMatrix)
+    return Refuse("SetTransform", "not WORLD, VIEW or PROJECTION, or no matrix", Format("%d", (int)state));
   state_.transforms[slot] = *pMatrix;
   executor_->Note(Format("SetTransform %s %s", kTransformNames[slot], Floats(&pMatrix->_11, 16).c_str()));
   return D3D_OK;
@@ -32,7 +33,9 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *pMatr
 HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *pMatrix) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   int slot = TransformSlot(state);
-  if (slot < 0 || !pMatrix) return D3DERR_INVALIDCALL;
+  if (slot < 0 || !pMatrix)
+    return Refuse("GetTransform", "not WORLD, VIEW or PROJECTION, or no place for the answer",
+                  Format("%d", (int)state));
   *pMatrix = state_.transforms[slot];
   return D3D_OK;
 }
@@ -50,12 +53,12 @@ static std::string ViewportText(const D3DVIEWPORT9 &v) {
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9 *pViewport) {
   RENDER_CALL("SetViewport");
-  if (!pViewport) return D3DERR_INVALIDCALL;
+  if (!pViewport) return Refuse("SetViewport", "no viewport", "null");
   const D3DSURFACE_DESC &desc = render_target_->desc();
   const D3DVIEWPORT9 &v = *pViewport;
   if (v.Width == 0 || v.Height == 0 || v.X > desc.Width || v.Width > desc.Width - v.X || v.Y > desc.Height ||
       v.Height > desc.Height - v.Y || !(v.MinZ >= 0.0f && v.MinZ <= v.MaxZ && v.MaxZ <= 1.0f))
-    return D3DERR_INVALIDCALL;
+    return Refuse("SetViewport", "empty, outside the target or depth not within 0 to 1", ViewportText(v).substr(12));
   state_.viewport = v;
   executor_->Note(ViewportText(v));
   return D3D_OK;
@@ -63,14 +66,17 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9 *pViewport) {
 
 HRESULT Device::GetViewport(D3DVIEWPORT9 *pViewport) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pViewport) return D3DERR_INVALIDCALL;
+  if (!pViewport) return Refuse("GetViewport", "no place for the answer", "null");
   *pViewport = state_.viewport;
   return D3D_OK;
 }
 
 HRESULT Device::SetScissorRect(const RECT *pRect) {
   RENDER_CALL("SetScissorRect");
-  if (!pRect || pRect->left > pRect->right || pRect->top > pRect->bottom) return D3DERR_INVALIDCALL;
+  if (!pRect) return Refuse("SetScissorRect", "no rectangle", "null");
+  if (pRect->left > pRect->right || pRect->top > pRect->bottom)
+    return Refuse("SetScissorRect", "right or bottom before left or top",
+                  Format("%d %d %d %d", pRect->left, pRect->top, pRect->right, pRect->bottom));
   state_.scissor = *pRect;
   char text[96];
   snprintf(text, sizeof text, "SetScissorRect %d %d %d %d", pRect->left, pRect->top, pRect->right, pRect->bottom);
@@ -80,7 +86,7 @@ HRESULT Device::SetScissorRect(const RECT *pRect) {
 
 HRESULT Device::GetScissorRect(RECT *pRect) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pRect) return D3DERR_INVALIDCALL;
+  if (!pRect) return Refuse("GetScissorRect", "no place for the answer", "null");
   *pRect = state_.scissor;
   return D3D_OK;
 }
@@ -89,28 +95,28 @@ HRESULT Device::GetScissorRect(RECT *pRect) {
 // executors draw unlit.
 HRESULT Device::SetMaterial(const D3DMATERIAL9 *pMaterial) {
   RENDER_CALL("SetMaterial");
-  if (!pMaterial) return D3DERR_INVALIDCALL;
+  if (!pMaterial) return Refuse("SetMaterial", "no material", "null");
   state_.material = *pMaterial;
   return D3D_OK;
 }
 
 HRESULT Device::GetMaterial(D3DMATERIAL9 *pMaterial) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pMaterial) return D3DERR_INVALIDCALL;
+  if (!pMaterial) return Refuse("GetMaterial", "no place for the answer", "null");
   *pMaterial = state_.material;
   return D3D_OK;
 }
 
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT9 *pLight) {
   RENDER_CALL("SetLight");
-  if (!pLight || index >= kLights) return D3DERR_INVALIDCALL;
+  if (!pLight || index >= kLights) return Refuse("SetLight", "no light or index past the lights", Format("%u", index));
   state_.lights[index] = *pLight;
   return D3D_OK;
 }
 
 HRESULT Device::LightEnable(DWORD index, BOOL enable) {
   RENDER_CALL("LightEnable");
-  if (index >= kLights) return D3DERR_INVALIDCALL;
+  if (index >= kLights) return Refuse("LightEnable", "index past the lights", Format("%u", index));
   state_.light_enabled[index] = enable ? TRUE : FALSE;
   return D3D_OK;
 }
@@ -118,7 +124,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   RENDER_CALL("SetRenderState");
   std::string text = RenderStateText(state, value);
-  if (text.empty()) return D3DERR_INVALIDCALL;
+  if (text.empty()) return Refuse("SetRenderState", "not a state the layer keeps", Format("%d %u", (int)state, value));
   state_.render[state] = value;
   executor_->Note(Format("SetRenderState %s", text.c_str()));
   return D3D_OK;
@@ -126,7 +132,9 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || RenderStateText(state, 0).empty()) return D3DERR_INVALIDCALL;
+  if (!pValue || RenderStateText(state, 0).empty())
+    return Refuse("GetRenderState", "not a state the layer keeps, or no place for the answer",
+                  Format("%d", (int)state));
   *pValue = state_.render[state];
   return D3D_OK;
 }
@@ -134,7 +142,9 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD *pValue) {
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   RENDER_CALL("SetSamplerState");
   std::string text = SamplerStateText(type, value);
-  if (sampler >= kSamplers || text.empty()) return D3DERR_INVALIDCALL;
+  if (sampler >= kSamplers || text.empty())
+    return Refuse("SetSamplerState", "not a sampler or state the layer keeps",
+                  Format("%u %d %u", sampler, (int)type, value));
   state_.sampler[sampler][type] = value;
   executor_->Note(Format("SetSamplerState %u %s", sampler, text.c_str()));
   return D3D_OK;
@@ -142,7 +152,9 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
 
 HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || sampler >= kSamplers || SamplerStateText(type, 0).empty()) return D3DERR_INVALIDCALL;
+  if (!pValue || sampler >= kSamplers || SamplerStateText(type, 0).empty())
+    return Refuse("GetSamplerState", "not a sampler or state the layer keeps, or no place for the answer",
+                  Format("%u %d", sampler, (int)type));
   *pValue = state_.sampler[sampler][type];
   return D3D_OK;
 }
@@ -150,7 +162,9 @@ HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD *
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   RENDER_CALL("SetTextureStageState");
   std::string text = StageStateText(type, value);
-  if (stage >= kStages || text.empty()) return D3DERR_INVALIDCALL;
+  if (stage >= kStages || text.empty())
+    return Refuse("SetTextureStageState", "not a stage or state the layer keeps",
+                  Format("%u %d %u", stage, (int)type, value));
   state_.stage[stage][type] = value;
   executor_->Note(Format("SetTextureStageState %u %s", stage, text.c_str()));
   return D3D_OK;
@@ -158,7 +172,9 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || stage >= kStages || StageStateText(type, 0).empty()) return D3DERR_INVALIDCALL;
+  if (!pValue || stage >= kStages || StageStateText(type, 0).empty())
+    return Refuse("GetTextureStageState", "not a stage or state the layer keeps, or no place for the answer",
+                  Format("%u %d", stage, (int)type));
   *pValue = state_.stage[stage][type];
   return D3D_OK;
 }
@@ -170,8 +186,10 @@ static std::string TextureName(Texture *texture) {
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9 *pTexture) {
   RENDER_CALL("SetTexture");
   Texture *texture = AsTexture(pTexture);
-  if (stage >= kSamplers || (pTexture && !texture)) return D3DERR_INVALIDCALL;
-  if (texture && texture->pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+  if (stage >= kSamplers) return Refuse("SetTexture", "not a sampler", Format("%u", stage));
+  if (pTexture && !texture) return Refuse("SetTexture", "not a texture of this layer", Format("%u", stage));
+  if (texture && texture->pool() == D3DPOOL_SYSTEMMEM)
+    return Refuse("SetTexture", "a system-memory texture cannot be sampled", Format("%u #%u", stage, texture->id()));
   Rebind(state_.textures[stage], texture);
   executor_->Note(Format("SetTexture %u %s", stage, TextureName(texture).c_str()));
   return D3D_OK;
@@ -179,7 +197,8 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9 *pTexture) {
 
 HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9 **ppTexture) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppTexture || stage >= kSamplers) return D3DERR_INVALIDCALL;
+  if (!ppTexture || stage >= kSamplers)
+    return Refuse("GetTexture", "not a sampler, or no place for the answer", Format("%u", stage));
   Texture *texture = state_.textures[stage];
   if (texture) texture->AddRef();
   *ppTexture = texture;
@@ -201,7 +220,10 @@ static std::string ShaderName(Shader *shader) {
 
 static HRESULT MakeShader(Device *device, const DWORD *tokens, bool pixel, Shader **out) {
   ShaderPort port;
-  if (!tokens || !ReadShaderTokens(tokens, pixel, &port)) return D3DERR_INVALIDCALL;
+  const char *call = pixel ? "CreatePixelShader" : "CreateVertexShader";
+  if (!tokens) return device->Refuse(call, "no tokens", "null");
+  if (!ReadShaderTokens(tokens, pixel, &port))
+    return device->Refuse(call, "not a shader the layer knows", Format("version 0x%08x", tokens[0]));
   if (device->ConsumeInjectedFailure(CreationKind::Shader)) return E_OUTOFMEMORY;
   *out = new Shader(device, port, pixel);
   device->executor().Note(Format("%s %s", pixel ? "CreatePixelShader" : "CreateVertexShader", ShaderName(*out).c_str()));
@@ -209,7 +231,7 @@ static HRESULT MakeShader(Device *device, const DWORD *tokens, bool pixel, Shade
 }
 
 HRESULT Device::CreateVertexShader(const DWORD *pFunction, IDirect3DVertexShader9 **ppShader) {
-  if (!ppShader) return D3DERR_INVALIDCALL;
+  if (!ppShader) return Refuse("CreateVertexShader", "no place for the answer", "null");
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   Shader *shader = nullptr;
   HRESULT hr = MakeShader(this, pFunction, false, &shader);
@@ -218,7 +240,7 @@ HRESULT Device::CreateVertexShader(const DWORD *pFunction, IDirect3DVertexShader
 }
 
 HRESULT Device::CreatePixelShader(const DWORD *pFunction, IDirect3DPixelShader9 **ppShader) {
-  if (!ppShader) return D3DERR_INVALIDCALL;
+  if (!ppShader) return Refuse("CreatePixelShader", "no place for the answer", "null");
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   Shader *shader = nullptr;
   HRESULT hr = MakeShader(this, pFunction, true, &shader);
@@ -229,7 +251,7 @@ HRESULT Device::CreatePixelShader(const DWORD *pFunction, IDirect3DPixelShader9 
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9 *pShader) {
   RENDER_CALL("SetVertexShader");
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
-  if (shader && shader->pixel()) return D3DERR_INVALIDCALL;
+  if (shader && shader->pixel()) return Refuse("SetVertexShader", "a pixel shader", ShaderName(shader));
   Rebind(state_.vertex_shader, shader);
   executor_->Note(Format("SetVertexShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
@@ -237,7 +259,7 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9 *pShader) {
 
 HRESULT Device::GetVertexShader(IDirect3DVertexShader9 **ppShader) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppShader) return D3DERR_INVALIDCALL;
+  if (!ppShader) return Refuse("GetVertexShader", "no place for the answer", "null");
   if (state_.vertex_shader) state_.vertex_shader->AddRef();
   *ppShader = state_.vertex_shader;
   return D3D_OK;
@@ -246,7 +268,7 @@ HRESULT Device::GetVertexShader(IDirect3DVertexShader9 **ppShader) {
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9 *pShader) {
   RENDER_CALL("SetPixelShader");
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
-  if (shader && !shader->pixel()) return D3DERR_INVALIDCALL;
+  if (shader && !shader->pixel()) return Refuse("SetPixelShader", "a vertex shader", ShaderName(shader));
   Rebind(state_.pixel_shader, shader);
   executor_->Note(Format("SetPixelShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
@@ -254,58 +276,73 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9 *pShader) {
 
 HRESULT Device::GetPixelShader(IDirect3DPixelShader9 **ppShader) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppShader) return D3DERR_INVALIDCALL;
+  if (!ppShader) return Refuse("GetPixelShader", "no place for the answer", "null");
   if (state_.pixel_shader) state_.pixel_shader->AddRef();
   *ppShader = state_.pixel_shader;
   return D3D_OK;
 }
 
 template <size_t N>
-static HRESULT StoreConstants(std::array<std::array<float, 4>, N> &bank, UINT start, const float *data,
-                              UINT count) {
-  if (!data || start > N || count > N - start) return D3DERR_INVALIDCALL;
-  for (UINT i = 0; i < count; i++)
-    for (unsigned k = 0; k < 4; k++) bank[start + i][k] = data[i * 4 + k];
-  return D3D_OK;
+static bool ConstantsOk(const void *data, UINT start, UINT count) {
+  return data && start <= N && count <= N - start;
+}
+
+static std::string ConstantRange(const void *data, UINT start, UINT count) {
+  return data ? Format("start %u count %u", start, count) : std::string("null");
 }
 
 template <size_t N>
-static HRESULT LoadConstants(const std::array<std::array<float, 4>, N> &bank, UINT start, float *data, UINT count) {
-  if (!data || start > N || count > N - start) return D3DERR_INVALIDCALL;
+static void StoreConstants(std::array<std::array<float, 4>, N> &bank, UINT start, const float *data, UINT count) {
+  for (UINT i = 0; i < count; i++)
+    for (unsigned k = 0; k < 4; k++) bank[start + i][k] = data[i * 4 + k];
+}
+
+template <size_t N>
+static void LoadConstants(const std::array<std::array<float, 4>, N> &bank, UINT start, float *data, UINT count) {
   for (UINT i = 0; i < count; i++)
     for (unsigned k = 0; k < 4; k++) data[i * 4 + k] = bank[start + i][k];
-  return D3D_OK;
 }
 
 HRESULT Device::SetVertexShaderConstantF(UINT start, const float *data, UINT count) {
   RENDER_CALL("SetVertexShaderConstantF");
-  HRESULT hr = StoreConstants(state_.vs_constants, start, data, count);
-  if (SUCCEEDED(hr))
-    executor_->Note(Format("SetVertexShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
-  return hr;
+  if (!ConstantsOk<std::tuple_size_v<decltype(state_.vs_constants)>>(data, start, count))
+    return Refuse("SetVertexShaderConstantF", "no data or registers past the bank", ConstantRange(data, start, count));
+  StoreConstants(state_.vs_constants, start, data, count);
+  executor_->Note(Format("SetVertexShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
+  return D3D_OK;
 }
 
 HRESULT Device::GetVertexShaderConstantF(UINT start, float *data, UINT count) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  return LoadConstants(state_.vs_constants, start, data, count);
+  if (!ConstantsOk<std::tuple_size_v<decltype(state_.vs_constants)>>(data, start, count))
+    return Refuse("GetVertexShaderConstantF", "no place for the answer or registers past the bank",
+                  ConstantRange(data, start, count));
+  LoadConstants(state_.vs_constants, start, data, count);
+  return D3D_OK;
 }
 
 HRESULT Device::SetPixelShaderConstantF(UINT start, const float *data, UINT count) {
   RENDER_CALL("SetPixelShaderConstantF");
-  HRESULT hr = StoreConstants(state_.ps_constants, start, data, count);
-  if (SUCCEEDED(hr))
-    executor_->Note(Format("SetPixelShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
-  return hr;
+  if (!ConstantsOk<std::tuple_size_v<decltype(state_.ps_constants)>>(data, start, count))
+    return Refuse("SetPixelShaderConstantF", "no data or registers past the bank", ConstantRange(data, start, count));
+  StoreConstants(state_.ps_constants, start, data, count);
+  executor_->Note(Format("SetPixelShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
+  return D3D_OK;
 }
 
 HRESULT Device::GetPixelShaderConstantF(UINT start, float *data, UINT count) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  return LoadConstants(state_.ps_constants, start, data, count);
+  if (!ConstantsOk<std::tuple_size_v<decltype(state_.ps_constants)>>(data, start, count))
+    return Refuse("GetPixelShaderConstantF", "no place for the answer or registers past the bank",
+                  ConstantRange(data, start, count));
+  LoadConstants(state_.ps_constants, start, data, count);
+  return D3D_OK;
 }
 
 // ---- whole state ----------------------------------------------------------
 
 void Device::ApplyState(const State &state) {
+  fvf_refused_ = false;
   HoldObjects(state);
   UnholdObjects(state_);
   state_ = state;

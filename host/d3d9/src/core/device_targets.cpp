@@ -43,7 +43,9 @@ void Device::BindTarget(Surface *surface) {
 HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9 *pRenderTarget) {
   RENDER_CALL("SetRenderTarget");
   Surface *surface = AsSurface(pRenderTarget);
-  if (index != 0 || !surface || !surface->IsRenderTarget()) return D3DERR_INVALIDCALL;
+  if (index != 0 || !surface || !surface->IsRenderTarget())
+    return Refuse("SetRenderTarget", "not index 0 and a render target of this layer",
+                  Format("%u %s", index, surface ? surface->Name().c_str() : "null"));
   BindTarget(surface);
   executor_->Note(Format("SetRenderTarget 0 %s", surface->Name().c_str()));
   return D3D_OK;
@@ -51,7 +53,8 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9 *pRenderTarget) {
 
 HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9 **ppRenderTarget) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (index != 0 || !ppRenderTarget || !render_target_) return D3DERR_INVALIDCALL;
+  if (index != 0 || !ppRenderTarget || !render_target_)
+    return Refuse("GetRenderTarget", "not index 0, or no place for the answer", Format("%u", index));
   render_target_->AddRef();
   *ppRenderTarget = render_target_;
   return D3D_OK;
@@ -60,7 +63,9 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9 **ppRenderTarget)
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9 *pNewZStencil) {
   RENDER_CALL("SetDepthStencilSurface");
   Surface *surface = AsSurface(pNewZStencil);
-  if (pNewZStencil && (!surface || surface->kind() != SurfaceKind::DepthStencil)) return D3DERR_INVALIDCALL;
+  if (pNewZStencil && (!surface || surface->kind() != SurfaceKind::DepthStencil))
+    return Refuse("SetDepthStencilSurface", "not a depth-stencil surface of this layer",
+                  surface ? surface->Name() : std::string("surface"));
   Rebind(depth_, surface);
   executor_->Note(Format("SetDepthStencilSurface %s", surface ? surface->Name().c_str() : "null"));
   return D3D_OK;
@@ -68,7 +73,7 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9 *pNewZStencil) {
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9 **ppZStencilSurface) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!ppZStencilSurface) return D3DERR_INVALIDCALL;
+  if (!ppZStencilSurface) return Refuse("GetDepthStencilSurface", "no place for the answer", "null");
   *ppZStencilSurface = depth_;
   if (!depth_) return D3DERR_NOTFOUND;
   depth_->AddRef();
@@ -77,11 +82,14 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9 **ppZStencilSurface) {
 
 HRESULT Device::Clear(DWORD count, const RECT *pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
   RENDER_CALL("Clear");
-  if ((count > 0) != (pRects != nullptr) || flags == 0 ||
-      (flags & ~(DWORD)(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
-    return D3DERR_INVALIDCALL;
-  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth_) return D3DERR_INVALIDCALL;
-  if (!(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
+  if ((count > 0) != (pRects != nullptr))
+    return Refuse("Clear", "rectangle count and rectangles disagree",
+                  Format("%u %s", count, pRects ? "rects" : "null"));
+  if (flags == 0 || (flags & ~(DWORD)(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+    return Refuse("Clear", "no flags or flags the device does not clear", Format("0x%x", flags));
+  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth_)
+    return Refuse("Clear", "depth or stencil without a depth-stencil surface", Format("0x%x", flags));
+  if (!(z >= 0.0f && z <= 1.0f)) return Refuse("Clear", "depth not within 0 to 1", Format("%g", z));
   const D3DVIEWPORT9 &v = state_.viewport;
   RECT area{(LONG)v.X, (LONG)v.Y, (LONG)(v.X + v.Width), (LONG)(v.Y + v.Height)};
   if (state_.render[D3DRS_SCISSORTESTENABLE]) area = Intersect(area, state_.scissor);
@@ -108,9 +116,11 @@ HRESULT Device::ColorFill(IDirect3DSurface9 *pSurface, const RECT *pRect, D3DCOL
   Surface *surface = AsSurface(pSurface);
   if (!surface || surface->desc().Pool != D3DPOOL_DEFAULT || surface->image().info->block ||
       !(surface->IsRenderTarget() || surface->kind() == SurfaceKind::Offscreen))
-    return D3DERR_INVALIDCALL;
+    return Refuse("ColorFill", "not a default-pool render target or plain surface",
+                  surface ? surface->Name() : std::string("null"));
   RECT r = pRect ? *pRect : Whole(*surface);
-  if (!Inside(r, surface->desc())) return D3DERR_INVALIDCALL;
+  if (!Inside(r, surface->desc()))
+    return Refuse("ColorFill", "rectangle empty or outside the surface", surface->Name() + " " + RectText(r));
   char line[128];
   snprintf(line, sizeof line, "ColorFill %s %s 0x%08x", surface->Name().c_str(), RectText(r).c_str(), color);
   executor_->Note(line);
@@ -133,17 +143,25 @@ HRESULT Device::StretchRect(IDirect3DSurface9 *pSourceSurface, const RECT *pSour
   RENDER_CALL("StretchRect");
   Surface *src = AsSurface(pSourceSurface), *dst = AsSurface(pDestSurface);
   if (!src || !dst || !StretchSource(*src) || !dst->IsRenderTarget() || dst->desc().Pool != D3DPOOL_DEFAULT)
-    return D3DERR_INVALIDCALL;
-  if (filter > D3DTEXF_LINEAR) return D3DERR_INVALIDCALL;
+    return Refuse("StretchRect", "not a default-pool colour source and render target",
+                  (src ? src->Name() : std::string("null")) + " " + (dst ? dst->Name() : std::string("null")));
+  if (filter > D3DTEXF_LINEAR)
+    return Refuse("StretchRect", "a filter other than NONE, POINT or LINEAR", Format("%d", (int)filter));
   RECT from = pSourceRect ? *pSourceRect : Whole(*src);
   RECT to = pDestRect ? *pDestRect : Whole(*dst);
-  if (!Inside(from, src->desc()) || !Inside(to, dst->desc())) return D3DERR_INVALIDCALL;
-  if (src == dst && Overlap(from, to)) return D3DERR_INVALIDCALL;
+  if (!Inside(from, src->desc()) || !Inside(to, dst->desc()) || (src == dst && Overlap(from, to)))
+    return Refuse("StretchRect", "rectangles empty, outside their surfaces or overlapping",
+                  RectText(from) + " " + RectText(to));
   static const char *const filters[] = {"NONE", "POINT", "LINEAR"};
   executor_->Note(Format("StretchRect %s %s %s %s %s", src->Name().c_str(), RectText(from).c_str(),
                          dst->Name().c_str(), RectText(to).c_str(), filters[filter]));
   executor_->Stretch(src, from, dst, to, filter);
   return D3D_OK;
+}
+
+static std::string TexturePair(Texture *src, Texture *dst) {
+  return (src ? Format("#%u", src->id()) : std::string("null")) + " " +
+         (dst ? Format("#%u", dst->id()) : std::string("null"));
 }
 
 static void CopyShadow(Surface &from, Surface &to) {
@@ -157,14 +175,16 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBa
   Texture *src = AsTexture(pSourceTexture), *dst = AsTexture(pDestinationTexture);
   if (!src || !dst || src == dst || src->pool() != D3DPOOL_SYSTEMMEM || dst->pool() != D3DPOOL_DEFAULT ||
       src->format() != dst->format())
-    return D3DERR_INVALIDCALL;
+    return Refuse("UpdateTexture", "not a system-memory source and a default-pool target of one format",
+                  TexturePair(src, dst));
   bool autogen = (dst->usage() & D3DUSAGE_AUTOGENMIPMAP) != 0;
   unsigned copied = autogen ? 1 : dst->levels();
-  if (src->levels() < copied) return D3DERR_INVALIDCALL;
-  for (unsigned i = 0; i < copied; i++) {
+  bool same = src->levels() >= copied;
+  for (unsigned i = 0; same && i < copied; i++) {
     const D3DSURFACE_DESC &a = src->level(i).desc(), &b = dst->level(i).desc();
-    if (a.Width != b.Width || a.Height != b.Height) return D3DERR_INVALIDCALL;
+    same = a.Width == b.Width && a.Height == b.Height;
   }
+  if (!same) return Refuse("UpdateTexture", "levels of other sizes or too few", TexturePair(src, dst));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
   dst->MarkPending();
@@ -178,7 +198,8 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9 *pRenderTarget, IDirect3DS
   if (!src || !dst || !src->IsRenderTarget() || dst->desc().Pool != D3DPOOL_SYSTEMMEM ||
       src->desc().Format != dst->desc().Format || src->desc().Width != dst->desc().Width ||
       src->desc().Height != dst->desc().Height)
-    return D3DERR_INVALIDCALL;
+    return Refuse("GetRenderTargetData", "not a render target and a system-memory surface of its size and format",
+                  (src ? src->Name() : std::string("null")) + " " + (dst ? dst->Name() : std::string("null")));
   executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
   executor_->ReadBack(src);
   CopyShadow(*src, *dst);

@@ -8,7 +8,8 @@ namespace d3d9lite {
 
 HRESULT Device::ReadBackBuffer(std::vector<uint32_t> *pixels) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pixels || !back_buffer_ || !OnRenderThread("ReadBackBuffer")) return D3DERR_INVALIDCALL;
+  if (!OnRenderThread("ReadBackBuffer")) return D3DERR_INVALIDCALL;
+  if (!pixels || !back_buffer_) return Refuse("ReadBackBuffer", "no place for the answer or no back buffer", "null");
   executor_->ReadBack(back_buffer_);
   const Image &image = back_buffer_->image();
   pixels->resize((size_t)image.width * image.height);

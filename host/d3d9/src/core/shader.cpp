@@ -12,7 +12,7 @@ Shader::Shader(Device *device, ShaderPort port, bool pixel)
 Shader::~Shader() { device_->Unhold(); }
 
 HRESULT Shader::GetDevice(IDirect3DDevice9 **ppDevice) {
-  if (!ppDevice) return D3DERR_INVALIDCALL;
+  if (!ppDevice) return device_->Refuse("GetDevice", "no place for the answer", "null");
   device_->AddRef();
   *ppDevice = device_;
   return D3D_OK;

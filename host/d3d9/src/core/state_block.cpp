@@ -20,7 +20,7 @@ class StateBlock final : public IDirect3DStateBlock9, public Counted {
   ULONG AddRef() override { return AddPublic(); }
   ULONG Release() override { return ReleasePublic(); }
   HRESULT GetDevice(IDirect3DDevice9 **ppDevice) override {
-    if (!ppDevice) return D3DERR_INVALIDCALL;
+    if (!ppDevice) return device_->Refuse("GetDevice", "no place for the answer", "null");
     device_->AddRef();
     *ppDevice = device_;
     return D3D_OK;
@@ -58,7 +58,9 @@ class StateBlock final : public IDirect3DStateBlock9, public Counted {
 
 HRESULT Device::CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9 **ppSB) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!OnRenderThread("CreateStateBlock") || !ppSB || type != D3DSBT_ALL) return D3DERR_INVALIDCALL;
+  if (!OnRenderThread("CreateStateBlock")) return D3DERR_INVALIDCALL;
+  if (!ppSB || type != D3DSBT_ALL)
+    return Refuse("CreateStateBlock", "not a block of all state, or no place for the answer", Format("%d", (int)type));
   if (ConsumeInjectedFailure(CreationKind::StateBlock)) return E_OUTOFMEMORY;
   auto *block = new StateBlock(this);
   executor_->Note(Format("CreateStateBlock #%u ALL", block->Id()));

@@ -27,6 +27,8 @@ std::unique_ptr<GlContext> MakeSurfacelessContext(std::string *error);
 
 // A portrait window for a `width` x `height` back buffer, shown within
 // 90 % of the display height; null with `error` set when there is none.
-std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, std::string *error);
+// `warning` is set when no display was found and the window is offscreen.
+std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, std::string *error,
+                                             std::string *warning);
 
 }  // namespace d3d9lite

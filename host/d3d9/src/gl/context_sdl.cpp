@@ -32,13 +32,26 @@ std::unique_ptr<GlContext> Fail(std::string *error, const char *what, SDL_Window
   return nullptr;
 }
 
+// With no display to talk to, SDL falls back to its offscreen driver: the
+// device works and nobody sees its frames. Only a run that named that
+// driver itself means to be without a display.
+bool FellBackOffscreen() {
+  const char *driver = SDL_GetCurrentVideoDriver();
+  const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver && SDL_strcmp(driver, "offscreen") == 0 && !(asked && SDL_strcmp(asked, "offscreen") == 0);
+}
+
 }  // namespace
 
-std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, std::string *error) {
+std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, std::string *error,
+                                             std::string *warning) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no video: ") + SDL_GetError();
     return nullptr;
   }
+  if (FellBackOffscreen())
+    *warning = "GL window: no display found, frames are drawn offscreen and not shown; "
+               "run with --headless (or SDL_VIDEODRIVER=offscreen) to run without a display";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -17,7 +17,7 @@ ResourceBase::~ResourceBase() { device_->Unhold(); }
 void ResourceBase::OnUnused() { delete this; }
 
 HRESULT ResourceBase::GetDeviceRef(IDirect3DDevice9 **ppDevice) {
-  if (!ppDevice) return D3DERR_INVALIDCALL;
+  if (!ppDevice) return device_->Refuse("GetDevice", "no place for the answer", Format("#%u", id_));
   device_->AddRef();
   *ppDevice = device_;
   return D3D_OK;
@@ -62,7 +62,7 @@ void Surface::OnRevived() {
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC *pDesc) {
-  if (!pDesc) return D3DERR_INVALIDCALL;
+  if (!pDesc) return device_->Refuse("GetDesc", "no place for the answer", Name());
   *pDesc = desc_;
   return D3D_OK;
 }
@@ -73,12 +73,15 @@ static bool RectInside(const RECT &r, unsigned width, unsigned height) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD flags) {
-  if (!pLockedRect || !lockable_) return D3DERR_INVALIDCALL;
-  if ((flags & D3DLOCK_DISCARD) && !(desc_.Usage & D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+  if (!pLockedRect || !lockable_)
+    return device_->Refuse("LockRect", "not a lockable surface, or no place for the answer", Name());
+  if ((flags & D3DLOCK_DISCARD) && !(desc_.Usage & D3DUSAGE_DYNAMIC))
+    return device_->Refuse("LockRect", "DISCARD on a surface that is not dynamic", Name());
   RECT whole = {0, 0, (LONG)desc_.Width, (LONG)desc_.Height};
   RECT r = pRect ? *pRect : whole;
-  if (!RectInside(r, desc_.Width, desc_.Height)) return D3DERR_INVALIDCALL;
-  if (image_.info->block && (r.left % 4 || r.top % 4)) return D3DERR_INVALIDCALL;
+  if (!RectInside(r, desc_.Width, desc_.Height) || (image_.info->block && (r.left % 4 || r.top % 4)))
+    return device_->Refuse("LockRect", "rectangle empty, outside the surface or off the compressed blocks",
+                           Format("%s %d %d %d %d", Name().c_str(), r.left, r.top, r.right, r.bottom));
   if (IsRenderTarget()) {
     // What was drawn lives with the executor, which only the rendering
     // thread may ask for it.
@@ -86,8 +89,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
     if (!device_->OnRenderThread("LockRect")) return D3DERR_INVALIDCALL;
     device_->executor().ReadBack(this);
   }
-  HRESULT hr = BeginLock(shadow_, flags);
-  if (FAILED(hr)) return hr;
+  if (FAILED(BeginLock(shadow_, flags))) return device_->Refuse("LockRect", "already locked", Name());
   size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
   size_t column = image_.info->block ? (size_t)r.left / 4 * image_.info->bytes : (size_t)r.left * image_.info->bytes;
   pLockedRect->Pitch = (INT)image_.pitch;
@@ -97,9 +99,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
 
 HRESULT Surface::UnlockRect() {
   DWORD flags = shadow_.lock_flags;
-  HRESULT hr = EndLock(shadow_);
-  if (SUCCEEDED(hr) && parent_ && !(flags & (D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE))) parent_->MarkPending();
-  return hr;
+  if (FAILED(EndLock(shadow_))) return device_->Refuse("UnlockRect", "not locked", Name());
+  if (parent_ && !(flags & (D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE))) parent_->MarkPending();
+  return D3D_OK;
 }
 
 // ---- textures -------------------------------------------------------------
@@ -157,7 +159,8 @@ DWORD Texture::SetLOD(DWORD lod) {
 DWORD Texture::GetLevelCount() { return (usage_ & D3DUSAGE_AUTOGENMIPMAP) ? 1 : levels(); }
 
 HRESULT Texture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) {
-  if (filter != D3DTEXF_POINT && filter != D3DTEXF_LINEAR) return D3DERR_INVALIDCALL;
+  if (filter != D3DTEXF_POINT && filter != D3DTEXF_LINEAR)
+    return device_->Refuse("SetAutoGenFilterType", "not POINT or LINEAR", Format("#%u %d", id(), (int)filter));
   autogen_filter_ = filter;
   return D3D_OK;
 }
@@ -169,31 +172,38 @@ void Texture::GenerateMipSubLevels() {
   device_->executor().GenerateMips(this);
 }
 
+HRESULT Texture::RefuseLevel(const char *call, UINT level) {
+  return device_->Refuse(call, "no such level", Format("#%u level %u", id(), level));
+}
+
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC *pDesc) {
-  if (level >= GetLevelCount()) return D3DERR_INVALIDCALL;
+  if (level >= GetLevelCount()) return RefuseLevel("GetLevelDesc", level);
   return levels_[level]->GetDesc(pDesc);
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9 **ppSurface) {
-  if (!ppSurface || level >= GetLevelCount()) return D3DERR_INVALIDCALL;
+  if (!ppSurface) return device_->Refuse("GetSurfaceLevel", "no place for the answer", Format("#%u", id()));
+  if (level >= GetLevelCount()) return RefuseLevel("GetSurfaceLevel", level);
   levels_[level]->AddRef();
   *ppSurface = levels_[level].get();
   return D3D_OK;
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD flags) {
-  if (level >= GetLevelCount()) return D3DERR_INVALIDCALL;
+  if (level >= GetLevelCount()) return RefuseLevel("LockRect", level);
   return levels_[level]->LockRect(pLockedRect, pRect, flags);
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-  if (level >= GetLevelCount()) return D3DERR_INVALIDCALL;
+  if (level >= GetLevelCount()) return RefuseLevel("UnlockRect", level);
   return levels_[level]->UnlockRect();
 }
 
 HRESULT Texture::AddDirtyRect(const RECT *pDirtyRect) {
   if (pDirtyRect && !RectInside(*pDirtyRect, levels_[0]->desc().Width, levels_[0]->desc().Height))
-    return D3DERR_INVALIDCALL;
+    return device_->Refuse(
+        "AddDirtyRect", "rectangle empty or outside the texture",
+        Format("#%u %d %d %d %d", id(), pDirtyRect->left, pDirtyRect->top, pDirtyRect->right, pDirtyRect->bottom));
   MarkPending();
   return D3D_OK;
 }
@@ -212,30 +222,30 @@ BufferBytes::~BufferBytes() {
 }
 
 HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flags) {
-  if (!ppData) return D3DERR_INVALIDCALL;
+  if (!ppData) return device_->Refuse("Lock", "no place for the answer", Format("#%u", id_));
   if (size == 0 && offset == 0) size = length_;
-  if (offset > length_ || size > length_ - offset) return D3DERR_INVALIDCALL;
-  HRESULT hr = BeginLock(shadow_, flags);
-  if (FAILED(hr)) return hr;
+  if (offset > length_ || size > length_ - offset)
+    return device_->Refuse("Lock", "bytes past the end of the buffer", Format("#%u %u %u", id_, offset, size));
+  if (FAILED(BeginLock(shadow_, flags))) return device_->Refuse("Lock", "already locked", Format("#%u", id_));
   *ppData = shadow_.staging.data() + offset;
   return D3D_OK;
 }
 
 HRESULT BufferBytes::UnlockBytes() {
   DWORD flags = shadow_.lock_flags;
-  HRESULT hr = EndLock(shadow_);
-  if (SUCCEEDED(hr) && !(flags & D3DLOCK_READONLY)) version_++;
-  return hr;
+  if (FAILED(EndLock(shadow_))) return device_->Refuse("Unlock", "not locked", Format("#%u", id_));
+  if (!(flags & D3DLOCK_READONLY)) version_++;
+  return D3D_OK;
 }
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC *pDesc) {
-  if (!pDesc) return D3DERR_INVALIDCALL;
+  if (!pDesc) return device()->Refuse("GetDesc", "no place for the answer", Format("#%u", id()));
   *pDesc = {D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, usage_, pool_, length(), fvf_};
   return D3D_OK;
 }
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC *pDesc) {
-  if (!pDesc) return D3DERR_INVALIDCALL;
+  if (!pDesc) return device()->Refuse("GetDesc", "no place for the answer", Format("#%u", id()));
   *pDesc = {format_, D3DRTYPE_INDEXBUFFER, usage_, pool_, length()};
   return D3D_OK;
 }

@@ -114,6 +114,8 @@ class Texture final : public Resource<IDirect3DTexture9> {
   bool TakePending() { return pending_upload_.exchange(false); }
 
  private:
+  HRESULT RefuseLevel(const char *call, UINT level);
+
   DWORD usage_;
   D3DFORMAT format_;
   D3DPOOL pool_;

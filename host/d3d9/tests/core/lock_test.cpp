@@ -1,4 +1,5 @@
 // Which resources lock, and what a lock sees.
+#include <cstdio>
 #include <cstring>
 
 #include "device_fixture.h"
@@ -74,11 +75,18 @@ TEST_F(Locks, SurfacesLockOnlyWhenLockable) {
 TEST_F(Locks, DoubleLockAndStrayUnlockAreRefused) {
   IDirect3DTexture9 *texture = MakeTexture(8, 8, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
   D3DLOCKED_RECT locked;
+  unsigned id = 0;
+  ASSERT_EQ(std::sscanf(lines.back().c_str(), "CreateTexture #%u", &id), 1);
+  std::string level0 = "#" + std::to_string(id) + ".0";
+  Take();
   EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
   EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
   EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Refused UnlockRect: not locked: " + level0,
+                                             "Refused LockRect: already locked: " + level0,
+                                             "Refused UnlockRect: not locked: " + level0}));
   texture->Release();
 }
 

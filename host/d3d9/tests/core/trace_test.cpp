@@ -1,4 +1,6 @@
 // The recording executor's lines for one small frame, compared whole.
+#include <functional>
+
 #include "device_fixture.h"
 
 namespace {
@@ -76,12 +78,66 @@ TEST_F(Trace, StageArgumentsNameTheirRegisterAndModifiers) {
                                               "SetTextureStageState 0 ALPHAARG1 71", "SetSamplerState 6 MIPFILTER NONE"}));
 }
 
-TEST_F(Trace, RefusedStatesLeaveNoLine) {
+// Each refused call leaves exactly one note, naming the call, why and the
+// value refused, and no line of an accepted call.
+TEST_F(Trace, EveryRefusalLeavesOneNote) {
+  std::vector<uint8_t> vertices(3 * 32);
+  IDirect3DTexture9 *texture = nullptr;
+  IDirect3DVertexBuffer9 *vb = nullptr;
+  const float constants[4] = {};
+  struct Row {
+    const char *expected;
+    std::function<HRESULT()> call;
+  } rows[] = {
+      {"Refused SetRenderState: not a state the layer keeps: 1 0",
+       [&] { return device->SetRenderState((D3DRENDERSTATETYPE)1, 0); }},
+      {"Refused SetSamplerState: not a sampler or state the layer keeps: 16 6 2",
+       [&] { return device->SetSamplerState(16, D3DSAMP_MINFILTER, 2); }},
+      {"Refused SetTextureStageState: not a stage or state the layer keeps: 8 1 1",
+       [&] { return device->SetTextureStageState(8, D3DTSS_COLOROP, 1); }},
+      {"Refused SetFVF: not a vertex format the layer draws: 0x104", [&] { return device->SetFVF(0x104); }},
+      {"Refused SetStreamSource: the device has stream 0 only: 1",
+       [&] { return device->SetStreamSource(1, nullptr, 0, 0); }},
+      {"Refused SetTexture: not a sampler: 16", [&] { return device->SetTexture(16, nullptr); }},
+      {"Refused SetVertexShaderConstantF: no data or registers past the bank: start 256 count 1",
+       [&] { return device->SetVertexShaderConstantF(256, constants, 1); }},
+      {"Refused SetScissorRect: right or bottom before left or top: 5 0 4 1",
+       [&] {
+         RECT r{5, 0, 4, 1};
+         return device->SetScissorRect(&r);
+       }},
+      {"Refused Clear: depth not within 0 to 1: 2",
+       [&] { return device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 2.0f, 0); }},
+      {"Refused EndScene: no scene is open: EndScene", [&] { return device->EndScene(); }},
+      {"Refused DrawPrimitiveUP: stride below the vertex size: 20 < 28",
+       [&] {
+         device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+         Take();
+         return device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices.data(), 20);
+       }},
+      {"Refused CreateTexture: more levels than the full chain: 16x16 levels 6 0 A8R8G8B8 MANAGED",
+       [&] { return device->CreateTexture(16, 16, 6, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr); }},
+      {"Refused CreateVertexBuffer: not a vertex format the layer draws, or shorter than one vertex: fvf 0x104 64",
+       [&] { return device->CreateVertexBuffer(64, 0, 0x104, D3DPOOL_DEFAULT, &vb, nullptr); }},
+  };
+  for (const Row &r : rows) {
+    Take();
+    EXPECT_EQ(r.call(), D3DERR_INVALIDCALL) << r.expected;
+    EXPECT_EQ(lines, std::vector<std::string>{r.expected});
+  }
+}
+
+// A draw after a refused SetFVF is refused too, not drawn in the format
+// set before; an accepted format draws again.
+TEST_F(Trace, DrawAfterARefusedFormatIsRefused) {
+  std::vector<uint8_t> vertices(3 * 28);
+  ASSERT_EQ(device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1), D3D_OK);
+  EXPECT_EQ(device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1), D3DERR_INVALIDCALL);
   Take();
-  EXPECT_EQ(device->SetRenderState((D3DRENDERSTATETYPE)1, 0), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetSamplerState(16, D3DSAMP_MINFILTER, 2), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetTextureStageState(8, D3DTSS_COLOROP, 1), D3DERR_INVALIDCALL);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices.data(), 28), D3DERR_INVALIDCALL);
+  EXPECT_EQ(lines, std::vector<std::string>{"Refused DrawPrimitiveUP: the last SetFVF was refused: 0x104"});
+  ASSERT_EQ(device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1), D3D_OK);
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices.data(), 28), D3D_OK);
 }
 
 }  // namespace

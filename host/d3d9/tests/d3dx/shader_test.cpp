@@ -48,9 +48,11 @@ TEST_P(KnownTexts, BuildToTheirPortAndNothingElseDoes) {
     EXPECT_EQ(device->CreateVertexShader(static_cast<const DWORD *>(code->GetBufferPointer()), &wrong),
               D3DERR_INVALIDCALL);
     ps->Release();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.back().rfind("Refused CreateVertexShader: not a shader the layer knows: ", 0), 0u) << lines.back();
   }
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().substr(lines.back().rfind(' ') + 1), c.port);
+  EXPECT_EQ(lines.front().substr(lines.front().rfind(' ') + 1), c.port);
   code->Release();
 
   // Spacing and comments do not matter; one changed character does.

@@ -59,4 +59,58 @@ TEST(WindowDevice, PresentsFramesAndMatchesTheHeadlessPicture) {
   }
 }
 
+// Sets or unsets an environment value for the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char *name, const char *value) : name_(name) {
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char *name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// No display: the window falls back to offscreen with one warning, unless
+// the offscreen driver was asked for by name.
+TEST(WindowDevice, NoDisplayGivesOneWarningUnlessOffscreenWasAskedFor) {
+  ScopedEnv x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  struct Row {
+    const char *video_driver;
+    int warnings;
+  } rows[] = {{nullptr, 1}, {"offscreen", 0}};
+  for (const Row &r : rows) {
+    ScopedEnv driver("SDL_VIDEODRIVER", r.video_driver);
+    d3d9lite::DeviceConfig config;
+    config.executor = d3d9lite::ExecutorKind::Gl;
+    config.provider = d3d9lite::WindowProvider::Sdl;
+    config.back_buffer_width = 90;
+    config.back_buffer_height = 160;
+    std::vector<std::string> lines;
+    config.trace = [&lines](const std::string &line) { lines.push_back(line); };
+    IDirect3DDevice9 *device = nullptr;
+    ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << (lines.empty() ? "" : lines.back());
+    for (int frame = 0; frame < 3; frame++) EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(device->Release(), 0u);
+    int warnings = 0;
+    for (const std::string &line : lines)
+      warnings += line.find("no display found") != std::string::npos &&
+                  line.find("--headless (or SDL_VIDEODRIVER=offscreen)") != std::string::npos;
+    EXPECT_EQ(warnings, r.warnings) << (r.video_driver ? r.video_driver : "driver unset");
+  }
+}
+
 }  // namespace

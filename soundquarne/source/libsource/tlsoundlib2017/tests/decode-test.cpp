@@ -81,15 +81,21 @@ TEST(PcmConversion, S16ToFloat) {
 
 class DecodeTest : public SoundTest {};
 
-// DecodeAudioFromMemory: WAVE at 44,100 Hz is taken bit-exact.
+// DecodeAudioFromMemory: WAVE at 44,100 Hz is taken bit-exact, behind the
+// plain and the extensible header.
 TEST_F(DecodeTest, WaveAt44100IsBitExact) {
-  for (uint16_t channels : {1, 2}) {
-    std::vector<int16_t> samples = Sine(1000, channels, 440, 44100);
+  struct Row {
+    bool extensible;
+    uint16_t channels;
+  } rows[] = {{false, 1}, {false, 2}, {true, 1}, {true, 2}};
+  for (const Row &r : rows) {
+    std::vector<int16_t> samples = Sine(1000, r.channels, 440, 44100);
     samples[1] = -32768;
-    auto wave = WaveFile(samples, channels, 44100);
+    auto wave = r.extensible ? ExtensibleWaveFile(samples, r.channels, 44100)
+                             : WaveFile(samples, r.channels, 44100);
     auto pcm = DecodeAudioFromMemory(wave.data(), wave.size());
-    ASSERT_TRUE(pcm);
-    EXPECT_EQ(pcm->format->channels, channels);
+    ASSERT_TRUE(pcm) << "extensible " << r.extensible << ", channels " << r.channels;
+    EXPECT_EQ(pcm->format->channels, r.channels);
     EXPECT_EQ(pcm->format->samplesPerSec, 44100u);
     ASSERT_EQ(pcm->dataSize, samples.size() * 2);
     EXPECT_EQ(std::memcmp(pcm->samples, samples.data(), pcm->dataSize), 0);
@@ -132,6 +138,9 @@ TEST_F(DecodeTest, RefusedInputIsEmptyAndLogged) {
   auto cut = [](std::vector<uint8_t> v, size_t n) { return v.resize(v.size() - n), v; };
   std::vector<uint8_t> eightBit = WaveFile(std::vector<int16_t>(100), 1, 44100, 8);
   std::vector<uint8_t> quad = WaveFile(std::vector<int16_t>(400), 4, 44100);
+  std::vector<uint8_t> extensibleFloat = ExtensibleWaveFile(std::vector<int16_t>(200), 1, 44100, 3, 32);
+  std::vector<uint8_t> extensibleShort = ExtensibleWaveFile(std::vector<int16_t>(100), 1, 44100, 1, 16, 0);
+  std::vector<uint8_t> extensibleQuad = ExtensibleWaveFile(std::vector<int16_t>(400), 4, 44100);
   std::vector<uint8_t> noise(1000, 0x5a);
   std::vector<uint8_t> header(wave.begin(), wave.begin() + 44);
   struct Row {
@@ -143,12 +152,17 @@ TEST_F(DecodeTest, RefusedInputIsEmptyAndLogged) {
               {"Vorbis cut in half", cut(ogg, ogg.size() / 2)},
               {"8-bit WAVE", eightBit},
               {"four channels", quad},
+              {"extensible IEEE float", extensibleFloat},
+              {"extensible without its extra fields", extensibleShort},
+              {"extensible four channels", extensibleQuad},
               {"noise", noise},
               {"one frame at 192 kHz", WaveFile({1000}, 1, 192000)},
               {"nothing", {}}};
   for (const Row &r : rows) EXPECT_FALSE(DecodeAudioFromMemory(r.bytes.data(), r.bytes.size())) << r.what;
   EXPECT_TRUE(WaitLogged("sound data refused"));
   EXPECT_TRUE(WaitLogged("no samples at 44,100 Hz"));
+  EXPECT_TRUE(WaitLogged("extensible sub-format 00000003-0000-0010-8000-00aa00389b71 (IEEE float), not PCM"));
+  EXPECT_TRUE(WaitLogged("damaged extensible RIFF WAVE header"));
 
   SetMaxVoiceSeconds(0);
   EXPECT_FALSE(DecodeAudioFromMemory(wave.data(), wave.size()));

@@ -123,6 +123,38 @@ inline std::vector<uint8_t> WaveFile(const std::vector<int16_t> &samples, uint16
   return out;
 }
 
+// The same samples behind the extensible header, whose sub-format GUID
+// carries the format tag (1 PCM, 3 IEEE float); extra is its extra size,
+// 22 when whole.
+inline std::vector<uint8_t> ExtensibleWaveFile(const std::vector<int16_t> &samples,
+                                               uint16_t channels, uint32_t rate,
+                                               uint16_t subFormat = 1, uint16_t bits = 16,
+                                               uint16_t extra = 22) {
+  static const uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  std::vector<uint8_t> out;
+  uint32_t data = (uint32_t)samples.size() * 2;
+  PutTag(&out, "RIFF");
+  Put32(&out, 60 + data);
+  PutTag(&out, "WAVEfmt ");
+  Put32(&out, 40);
+  Put16(&out, 0xFFFE);
+  Put16(&out, channels);
+  Put32(&out, rate);
+  Put32(&out, rate * channels * bits / 8);
+  Put16(&out, (uint16_t)(channels * bits / 8));
+  Put16(&out, bits);
+  Put16(&out, extra);
+  Put16(&out, bits);
+  Put32(&out, channels == 1 ? 0x4 : 0x3);
+  Put16(&out, subFormat);
+  out.insert(out.end(), kGuidTail, kGuidTail + sizeof kGuidTail);
+  PutTag(&out, "data");
+  Put32(&out, data);
+  for (int16_t s : samples) Put16(&out, (uint16_t)s);
+  return out;
+}
+
 // frames of a sine at frequency Hz and the given peak (of 32767), on every
 // channel.
 inline std::vector<int16_t> Sine(uint32_t frames, uint16_t channels, double hz, uint32_t rate,
