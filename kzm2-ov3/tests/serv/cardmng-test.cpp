@@ -85,18 +85,19 @@ TEST_F(CardmngBodyTest, DataListCountsOnlyItemsWhoseDatesParse) {
 }
 
 TEST_F(CardmngBodyTest, PasswordsAreSentButNeverLogged) {
-  ov3serv_cardmng_getrefid w{"QKS", 1, "E004010000000001", 1, "4711"};
+  ov3serv_cardmng_getrefid w{"QKS", 1, "E004010000000001", 1, "Q4Z7"};
   std::string doc;
   EXPECT_EQ(Call("cardmng.getrefid", " refid=\"R2\">", &w), 0);
   EXPECT_STREQ(w.refid, "R2");
   doc = peer_->Requests().back().document;
-  EXPECT_NE(doc.find("passwd=\"4711\""), std::string::npos) << doc;
-  ov3serv_cardmng_authpass a{"QKS", "R2", "0815"};
+  EXPECT_NE(doc.find("passwd=\"Q4Z7\""), std::string::npos) << doc;
+  ov3serv_cardmng_authpass a{"QKS", "R2", "W0X8"};
   EXPECT_EQ(Call("cardmng.authpass", ">", &a), 0);
-  EXPECT_NE(peer_->Requests().back().document.find("pass=\"0815\""), std::string::npos);
+  EXPECT_NE(peer_->Requests().back().document.find("pass=\"W0X8\""), std::string::npos);
   EXPECT_TRUE(has_line("cardmng.authpass")) << "the calls were not dumped";
-  EXPECT_FALSE(has_line("4711"));
-  EXPECT_FALSE(has_line("0815"));
+  // Not digits nor hexadecimal, so no timing, counter or address line can hold them.
+  EXPECT_FALSE(has_line("Q4Z7"));
+  EXPECT_FALSE(has_line("W0X8"));
 }
 
 }  // namespace
