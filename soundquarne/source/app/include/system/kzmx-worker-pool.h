@@ -60,9 +60,11 @@ class KzmBackgroundWorkerThreadPool {
   std::vector<KzmThread> workers_;
 };
 
-// The game's background job pool: one worker, made on first use, destroyed
-// at process exit.
+// The game's background job pool: one worker, made on first use. The
+// platform's shutdown waits for every platform thread, so the shell's
+// shutdown releases the pool (dropping its queued jobs) before it.
 KzmBackgroundWorkerThreadPool &GetBackgroundJobPool();
+void ReleaseBackgroundJobPool();
 
 }  // namespace KzmX
 

@@ -1,6 +1,7 @@
 // KzmBackgroundWorkerThreadPool. The semaphore counts queued jobs plus one
 // wake-up per worker at shutdown; a worker that wakes to the stop mark
 // ends, so jobs left in the queue are dropped, never run.
+#include <mutex>
 #include <utility>
 
 #include "kzm-log.h"
@@ -94,9 +95,30 @@ void KzmBackgroundWorkerThreadPool::RunWorker() {
   }
 }
 
+// The platform's shutdown waits for every platform thread, so the pool
+// must go before it: the shell's shutdown releases it. Left over at exit it
+// is not destroyed, as its ids would no longer name anything.
+namespace {
+
+std::mutex g_background_pool_lock;
+KzmBackgroundWorkerThreadPool *g_background_pool;
+
+}  // namespace
+
 KzmBackgroundWorkerThreadPool &GetBackgroundJobPool() {
-  static KzmBackgroundWorkerThreadPool pool(1);
-  return pool;
+  std::lock_guard<std::mutex> guard(g_background_pool_lock);
+  if (!g_background_pool) g_background_pool = new KzmBackgroundWorkerThreadPool(1);
+  return *g_background_pool;
+}
+
+void ReleaseBackgroundJobPool() {
+  KzmBackgroundWorkerThreadPool *pool;
+  {
+    std::lock_guard<std::mutex> guard(g_background_pool_lock);
+    pool = g_background_pool;
+    g_background_pool = nullptr;
+  }
+  delete pool;
 }
 
 }  // namespace KzmX
