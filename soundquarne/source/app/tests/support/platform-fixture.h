@@ -73,6 +73,12 @@ class PlatformTest : public ::testing::Test {
     return text_;
   }
 
+  void ResetLogged() {
+    log_ctl(nullptr, LOG_CTL_FLUSH);
+    std::lock_guard<std::mutex> guard(lock_);
+    text_.clear();
+  }
+
   void WriteHostFile(const std::string &name, const std::string &text) {
     std::filesystem::path path = std::filesystem::path(root_) / name;
     std::filesystem::create_directories(path.parent_path());
