@@ -97,11 +97,13 @@ TEST_F(PjoSceneTest, HooksRunInOrder) {
   Frames(2);
   EXPECT_EQ(TakeHooks(), (Lines{"Initialize", "OnAttachScene 44"}));
   FramesUntilLoaded();
+  // The load thread's hook falls anywhere among the main thread's.
   Lines loading = TakeHooks();
-  ASSERT_GE(loading.size(), 2u);
+  EXPECT_EQ(std::count(loading.begin(), loading.end(), "LoadInThread"), 1);
+  loading.erase(std::remove(loading.begin(), loading.end(), "LoadInThread"), loading.end());
+  ASSERT_GE(loading.size(), 1u);
   EXPECT_EQ(loading.front(), "MoveLoading");
   EXPECT_EQ(loading.back(), "MoveLoading");
-  Lines tail;
   for (int i = 0; i < 6 && Scene(); ++i) Frames();
   EXPECT_EQ(TakeHooks(), (Lines{"OnLoaded", "MoveMain first", "MoveMain", "MoveMain",
                                 "OnDetachScene", "AfterDispose loaded"}));
@@ -147,8 +149,12 @@ TEST_F(PjoSceneTest, DisposeJoinsTheLoadThread) {
   Start(10);
   Frames(2);
   EXPECT_FALSE(Scene()->IsLoaded());
+  // The load may end only once the detach has begun.
   KzmX::KzmThread releaser([] {
-    kzm_thread_delay(50);
+    for (bool seen = false; !seen; kzm_thread_delay(1)) {
+      std::lock_guard<std::mutex> guard(g_hooks_lock);
+      seen = std::count(g_hooks.begin(), g_hooks.end(), "OnDetachScene") > 0;
+    }
     g_release_load = true;
   });
   ASSERT_GT(releaser.Start(), 0);
