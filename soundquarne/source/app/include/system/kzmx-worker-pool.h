@@ -44,7 +44,8 @@ class KzmBackgroundWorkerThreadPool {
   // The job, queued; already dropped when the pool has no worker or the
   // caller may not take the platform mutex (an unregistered thread).
   std::shared_ptr<KzmBackgroundJob> Post(std::function<void()> work);
-  // Queued plus running jobs, read under the mutex.
+  // Queued plus running jobs, read under the mutex; the platform's code
+  // when the caller may not take it (so such a caller never sees idle).
   int32_t GetPendingCount() const;
   bool IsIdle() const { return GetPendingCount() == 0; }
   int32_t GetWorkerCount() const { return (int32_t)workers_.size(); }

@@ -65,7 +65,9 @@ std::shared_ptr<KzmBackgroundJob> KzmBackgroundWorkerThreadPool::Post(std::funct
 }
 
 int32_t KzmBackgroundWorkerThreadPool::GetPendingCount() const {
-  if (mutex_ <= 0 || kzm_mutex_lock(mutex_) != 0) return 0;
+  if (mutex_ <= 0) return 0;
+  int32_t rc = kzm_mutex_lock(mutex_);
+  if (rc != 0) return rc;
   int32_t pending = (int32_t)queue_.size() + running_;
   kzm_mutex_unlock(mutex_);
   return pending;

@@ -2,6 +2,7 @@
 // idleness, jobs dropped at destruction, and posting from several threads.
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kzm-thread.h"
@@ -87,6 +88,22 @@ TEST_F(PoolTest, PoolWithoutWorkersDropsAtOnce) {
   EXPECT_TRUE(job->IsDropped());
   EXPECT_FALSE(ran);
   EXPECT_TRUE(pool.IsIdle());
+}
+
+TEST_F(PoolTest, ThreadOutsideThePlatformIsRefused) {
+  KzmBackgroundWorkerThreadPool pool(1);
+  std::shared_ptr<KzmBackgroundJob> job;
+  int32_t pending = 0;
+  bool ran = false;
+  std::thread foreign([&] {
+    job = pool.Post([&] { ran = true; });
+    pending = pool.GetPendingCount();
+  });
+  foreign.join();
+  EXPECT_TRUE(job->IsDropped());
+  EXPECT_LT(pending, 0);
+  EXPECT_TRUE(pool.IsIdle());
+  EXPECT_FALSE(ran);
 }
 
 TEST_F(PoolTest, BackgroundJobPoolIsMadeOnFirstUseAndReleased) {
