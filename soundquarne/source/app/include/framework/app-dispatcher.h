@@ -41,7 +41,6 @@ class CDispatcher {
   // The caller and child links of a process (kNoProcess when none).
   int32_t GetCallerId(int32_t id) const;
   int32_t GetChildId(int32_t id) const;
-  void SetChildId(int32_t id, int32_t child);
   // The start data given with a process's creation.
   intptr_t GetStartData(int32_t id) const;
 

@@ -217,10 +217,6 @@ int32_t CDispatcher::GetChildId(int32_t id) const {
   return entry ? entry->child : kNoProcess;
 }
 
-void CDispatcher::SetChildId(int32_t id, int32_t child) {
-  if (Entry *entry = FindEntry(id)) entry->child = child;
-}
-
 intptr_t CDispatcher::GetStartData(int32_t id) const {
   const Entry *entry = FindEntry(id);
   return entry ? entry->start_data : 0;
