@@ -6,11 +6,11 @@
 #include <cstdint>
 
 struct FrameTiming {
-  double rate;          // frames per second
-  float rate_f;         // the same rate
-  int32_t whole_rate;   // the rate's key, whole frames per second
-  int32_t mode;         // 0..5
-  int64_t frame_length; // counter ticks per frame, truncated
+  double rate;           // frames per second
+  float rate_f;          // the same rate
+  int32_t whole_rate;    // the rate's key, whole frames per second
+  int32_t mode;          // 0..5
+  int64_t frame_length;  // counter ticks per frame, truncated
   int64_t frame_start;
   int64_t next_deadline;
 };

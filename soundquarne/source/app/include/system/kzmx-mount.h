@@ -14,16 +14,14 @@ namespace KzmX {
 class KzmMountPoint {
  public:
   KzmMountPoint() = default;
-  KzmMountPoint(const char *mount_point, const char *root, const char *type,
-                const char *options);
+  KzmMountPoint(const char *mount_point, const char *root, const char *type, const char *options);
   ~KzmMountPoint();
   KzmMountPoint(const KzmMountPoint &) = delete;
   KzmMountPoint &operator=(const KzmMountPoint &) = delete;
 
   // Releases an earlier mount of this object first. The descriptor, or the
   // platform's code (0 or negative) after logging "failed to mount %s".
-  int32_t Mount(const char *mount_point, const char *root, const char *type,
-                const char *options);
+  int32_t Mount(const char *mount_point, const char *root, const char *type, const char *options);
   // 0, or the platform's code after logging "failed to unmount %s"; the
   // mount is then kept.
   int32_t Unmount();

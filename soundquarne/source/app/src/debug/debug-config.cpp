@@ -45,7 +45,8 @@ void ApplyValue(DebugConfig *config, const std::string &key, const std::string &
   if (key == "[DEBUG]") {
     bool ok = ReadWhole(value, 16, &number) && number <= 0xffffffffu;
     config->debug_mask = ok ? (uint32_t)number : 0;
-    if (!ok) log_warning(kConfigModule, "%s: not a hexadecimal mask: '%s'", key.c_str(), value.c_str());
+    if (!ok)
+      log_warning(kConfigModule, "%s: not a hexadecimal mask: '%s'", key.c_str(), value.c_str());
   } else if (key == "[DEBUGAUTOSTART]") {
     bool ok = ReadWhole(value, 10, &number) && number <= (unsigned long)kAutoStartModeMax;
     config->auto_start_mode = ok ? (int32_t)number : 0;
@@ -54,7 +55,8 @@ void ApplyValue(DebugConfig *config, const std::string &key, const std::string &
     bool ok = ReadWhole(value, 10, &number) && number >= (unsigned long)kTestDateMin &&
               number <= (unsigned long)kTestDateMax;
     config->test_date = ok ? (int32_t)number : 0;
-    if (!ok) log_warning(kConfigModule, "%s: not a date YYYYMMDD: '%s'", key.c_str(), value.c_str());
+    if (!ok)
+      log_warning(kConfigModule, "%s: not a date YYYYMMDD: '%s'", key.c_str(), value.c_str());
   }
 }
 

@@ -16,13 +16,13 @@ int32_t WriteDebugDump() {
   if (!out) return -errno;
   LocalTime now = GetLocalTime();
   CMemoryCounters memory = GetMemory()->GetCounters();
-  std::fprintf(out, "time %04d-%02d-%02d %02d:%02d:%02d\n", now.year, now.month, now.day,
-               now.hour, now.minute, now.second);
+  std::fprintf(out, "time %04d-%02d-%02d %02d:%02d:%02d\n", now.year, now.month, now.day, now.hour,
+               now.minute, now.second);
   std::fprintf(out, "last message: %s\n", GetLastMessage().c_str());
   std::fprintf(out, "report message: %s\n", GetLastReportMessage().c_str());
   std::fprintf(out,
-               "memory: %" PRId64 " bytes in %" PRId64 " blocks, peak %" PRId64
-               " bytes, %" PRId64 " failed\n",
+               "memory: %" PRId64 " bytes in %" PRId64 " blocks, peak %" PRId64 " bytes, %" PRId64
+               " failed\n",
                memory.bytes_in_use, memory.blocks_in_use, memory.peak_bytes,
                memory.failed_allocations);
   std::fprintf(out, "trace:\n");

@@ -22,9 +22,9 @@ InputState g_input;
 
 const struct {
   int32_t key, button;
-} kDefaultKeyMap[] = {{'T', kButtonTest}, {'Y', kButtonService}, {0x0d, kButtonStart},
-                      {'D', kButtonBtA},  {'F', kButtonBtA + 1}, {'J', kButtonBtA + 2},
-                      {'K', kButtonBtA + 3}, {'C', kButtonFxL},  {'M', kButtonFxR}};
+} kDefaultKeyMap[] = {{'T', kButtonTest},    {'Y', kButtonService}, {0x0d, kButtonStart},
+                      {'D', kButtonBtA},     {'F', kButtonBtA + 1}, {'J', kButtonBtA + 2},
+                      {'K', kButtonBtA + 3}, {'C', kButtonFxL},     {'M', kButtonFxR}};
 
 bool g_input_ready;
 

@@ -52,7 +52,9 @@ bool CDispatcher::PostCreate(int32_t id, intptr_t data, int32_t caller) {
   return true;
 }
 
-void CDispatcher::PostDispose(int32_t id) { mails_.push_back({kMailDispose, id, 0, kNoProcess, false, false}); }
+void CDispatcher::PostDispose(int32_t id) {
+  mails_.push_back({kMailDispose, id, 0, kNoProcess, false, false});
+}
 
 void CDispatcher::PostSuspend(int32_t id, bool keep_draw, bool keep_move) {
   mails_.push_back({kMailSuspend, id, 0, kNoProcess, keep_draw, keep_move});
@@ -150,7 +152,8 @@ void CDispatcher::Create(const Mail &mail) {
   else if (record && record->factory && !(process = record->factory()))
     log_warning(kDispatcherModule, "factory of process %d made nothing", mail.id);
   if (!process) {
-    if (mail.caller != kNoProcess && GetChildId(mail.caller) == kNoProcess) PostResume(mail.caller, 0);
+    if (mail.caller != kNoProcess && GetChildId(mail.caller) == kNoProcess)
+      PostResume(mail.caller, 0);
     return;
   }
   process->dispatcher_ = this;

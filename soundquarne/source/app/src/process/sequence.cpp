@@ -55,7 +55,8 @@ void CSequence::OnMove(bool, intptr_t) {}
 
 bool CSequence::ChangeProcess(int32_t target, intptr_t data) {
   CDispatcher *dispatcher = GetDispatcher();
-  const CProcessTable *record = dispatcher ? FindProcessRecord(dispatcher->GetTable(), target) : nullptr;
+  const CProcessTable *record =
+      dispatcher ? FindProcessRecord(dispatcher->GetTable(), target) : nullptr;
   if (!record || !record->factory) {
     log_warning(kSequenceModule, "%d: cannot change to process %d", GetId(), target);
     return false;
@@ -67,7 +68,8 @@ bool CSequence::ChangeProcess(int32_t target, intptr_t data) {
 
 bool CSequence::CallProcess(int32_t target, intptr_t data, bool keep_draw, bool keep_move) {
   CDispatcher *dispatcher = GetDispatcher();
-  const CProcessTable *record = dispatcher ? FindProcessRecord(dispatcher->GetTable(), target) : nullptr;
+  const CProcessTable *record =
+      dispatcher ? FindProcessRecord(dispatcher->GetTable(), target) : nullptr;
   if (!record || !record->factory) {
     log_warning(kSequenceModule, "%d: cannot call process %d", GetId(), target);
     return false;

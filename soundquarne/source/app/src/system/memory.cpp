@@ -44,7 +44,7 @@ void *CMemory::Alloc(size_t size) {
 void CMemory::Free(void *memory) {
   if (!memory) return;
   unsigned char *block = static_cast<unsigned char *>(memory) - kHeaderSize;
-  g_default_memory.bytes -= (int64_t)*reinterpret_cast<size_t *>(block);
+  g_default_memory.bytes -= (int64_t) * reinterpret_cast<size_t *>(block);
   g_default_memory.blocks--;
   std::free(block);
 }

@@ -71,8 +71,8 @@ TEST_F(TraceTest, Messages) {
     size_t kept;
   } cases[] = {
       {"last", [](const std::string &t) { SetLastMessage(t.c_str()); }, GetLastMessage, 512},
-      {"last printf", [](const std::string &t) { SetLastMessageF("%s", t.c_str()); }, GetLastMessage,
-       512},
+      {"last printf", [](const std::string &t) { SetLastMessageF("%s", t.c_str()); },
+       GetLastMessage, 512},
       {"report", [](const std::string &t) { KeepLastReportMessage(t.c_str()); },
        GetLastReportMessage, 511},
   };
@@ -108,8 +108,8 @@ TEST_F(TraceTest, DumpHoldsMessagesCountersAndTrace) {
   DebugTrace("ctr%d%s", 2, "cmn_sys");
   ASSERT_EQ(WriteDebugDump(), 0);
   std::string dump = ReadHostFile(APP_DEBUG_DUMP_PATH);
-  for (const char *part : {"time ", "last message: loading title", "report message: texture missing",
-                           "memory: ", "trace:\nctr2cmn_sys\n"})
+  for (const char *part : {"time ", "last message: loading title",
+                           "report message: texture missing", "memory: ", "trace:\nctr2cmn_sys\n"})
     EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
 }
 

@@ -162,7 +162,8 @@ TEST_F(DispatcherTest, ReturnToProcessDisposesTheChainAbove) {
     std::vector<int32_t> left;
   } cases[] = {{9, {1, 2, 3, 4}}, {4, {1, 2, 3, 4}}, {2, {1, 2}}};
   for (const Case &c : cases) {
-    Queue(dispatcher_->GetProcessIds().back(), [&](ScriptedProcess *p) { p->ReturnToProcess(c.target); });
+    Queue(dispatcher_->GetProcessIds().back(),
+          [&](ScriptedProcess *p) { p->ReturnToProcess(c.target); });
     Frames();
     EXPECT_EQ(dispatcher_->GetProcessIds(), c.left) << c.target;
   }

@@ -25,7 +25,9 @@ struct Script {
   std::vector<std::string> journal;
   std::map<int32_t, std::deque<Action>> actions;
   std::map<int32_t, int> attach_failures;
-  void Log(int32_t id, const std::string &what) { journal.push_back(std::to_string(id) + " " + what); }
+  void Log(int32_t id, const std::string &what) {
+    journal.push_back(std::to_string(id) + " " + what);
+  }
 };
 
 inline Script *g_script;

@@ -55,8 +55,10 @@ TEST_F(BaseSceneTest, Phases) {
     Lines steps;  // the step and MoveAlways of frames 0..5
   } cases[] = {
       {-1, -1, {"in 0", "always 1", "in 1", "always 1", "in 1", "always 1"}},
-      {1, 3, {"in 0", "always 1", "in 1", "always 2", "main 2", "always 3", "main 3", "always 4",
-              "out 4", "always 5", "out 5", "always 5"}},
+      {1,
+       3,
+       {"in 0", "always 1", "in 1", "always 2", "main 2", "always 3", "main 3", "always 4", "out 4",
+        "always 5", "out 5", "always 5"}},
       {0, -1, {"in 0", "always 2", "main 2", "always 3", "main 3", "always 3"}},
   };
   for (const Case &c : cases) {

@@ -31,37 +31,63 @@ TEST(StateFuncTest, Sequences) {
     int frames;
     Calls calls;
   } cases[] = {
-      {"first state runs at once", [](Owner *, int) {}, 3,
+      {"first state runs at once",
+       [](Owner *, int) {},
+       3,
        {"first step 0 s0 t0", "first step 0 s1 t1", "first step 0 s2 t2"}},
-      {"next state at the next step", [](Owner *o, int f) {
+      {"next state at the next step",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.SetNextState(&Owner::Second);
-       }, 3, {"first step 0 s0 t0", "second step 0 s0 t0", "second step 0 s1 t1"}},
-      {"step alone keeps the state count", [](Owner *o, int f) {
+       },
+       3,
+       {"first step 0 s0 t0", "second step 0 s0 t0", "second step 0 s1 t1"}},
+      {"step alone keeps the state count",
+       [](Owner *o, int f) {
          if (f == 1) o->runner.SetStep(4);
-       }, 4, {"first step 0 s0 t0", "first step 0 s1 t1", "first step 4 s2 t0", "first step 4 s3 t1"}},
-      {"next state with a step", [](Owner *o, int f) {
+       },
+       4,
+       {"first step 0 s0 t0", "first step 0 s1 t1", "first step 4 s2 t0", "first step 4 s3 t1"}},
+      {"next state with a step",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.SetNextState(&Owner::Third, 2);
-       }, 2, {"first step 0 s0 t0", "third step 2 s0 t0"}},
-      {"sub-state is the step", [](Owner *o, int f) {
+       },
+       2,
+       {"first step 0 s0 t0", "third step 2 s0 t0"}},
+      {"sub-state is the step",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.SetSubState(7);
-       }, 2, {"first step 0 s0 t0", "first step 7 s1 t0"}},
-      {"return state", [](Owner *o, int f) {
+       },
+       2,
+       {"first step 0 s0 t0", "first step 7 s1 t0"}},
+      {"return state",
+       [](Owner *o, int f) {
          if (f == 0) {
            o->runner.SetReturnState(&Owner::First);
            o->runner.SetNextState(&Owner::Second, 3);
          }
          if (f == 1) o->runner.ChangeToReturnState();
-       }, 3, {"first step 0 s0 t0", "second step 3 s0 t0", "first step 0 s0 t0"}},
-      {"no return state: nothing", [](Owner *o, int f) {
+       },
+       3,
+       {"first step 0 s0 t0", "second step 3 s0 t0", "first step 0 s0 t0"}},
+      {"no return state: nothing",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.GoToStoredState();
-       }, 2, {"first step 0 s0 t0", "first step 0 s1 t1"}},
-      {"disabled runs nothing", [](Owner *o, int f) {
+       },
+       2,
+       {"first step 0 s0 t0", "first step 0 s1 t1"}},
+      {"disabled runs nothing",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.SetEnabled(false);
          if (f == 1) o->runner.SetEnabled(true);
-       }, 3, {"first step 0 s0 t0", "first step 0 s1 t1"}},
-      {"null state stops", [](Owner *o, int f) {
+       },
+       3,
+       {"first step 0 s0 t0", "first step 0 s1 t1"}},
+      {"null state stops",
+       [](Owner *o, int f) {
          if (f == 0) o->runner.SetNextState(nullptr);
-       }, 3, {"first step 0 s0 t0"}},
+       },
+       3,
+       {"first step 0 s0 t0"}},
   };
   for (const Case &c : cases) {
     Owner owner;

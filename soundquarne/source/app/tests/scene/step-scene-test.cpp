@@ -80,18 +80,22 @@ TEST_F(StepSceneTest, StepLists) {
     const char *caller_line;  // what the caller sees, or null
     Lines logged;
   } cases[] = {
-      {&lists[0], "1 move returned 9",
+      {&lists[0],
+       "1 move returned 9",
        {"STEPS: step 0: wait 2", "STEPS: step 1: fade 1 over 3", "STEPS: step 2: call 50",
         "LOADER: job ran", "STEPS: step 2: returned 8", "STEPS: step 3: return 9"}},
       {&lists[1], "1 move returned 4", {"STEPS: step 0: change 61", "STEPS2: step 0: return 4"}},
-      {&lists[2], nullptr,
+      {&lists[2],
+       nullptr,
        {"STEPS: step 0: call 99", "STEPS: step 0: call refused", "STEPS: step 1: wait 0",
         "STEPS: step 2: done"}},
   };
   for (const Case &c : cases) {
     dispatcher_ = std::make_unique<CDispatcher>(table_);
     Start(1);
-    Queue(1, [&](app_test::ScriptedProcess *p) { p->CallProcess(60, (intptr_t)c.list, false, false); });
+    Queue(1, [&](app_test::ScriptedProcess *p) {
+      p->CallProcess(60, (intptr_t)c.list, false, false);
+    });
     bool caller_saw = false;
     for (int frame = 0; frame < 5000 && !caller_saw; ++frame) {
       Lines lines = Frames();

@@ -30,8 +30,8 @@ class PlatformTest : public ::testing::Test {
 
   void SetUp() override {
     memory_.reset(new char[kBlockSize + 16]);
-    char *block = reinterpret_cast<char *>(
-        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
+    char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory_.get()) + 15) &
+                                           ~uintptr_t{15});
     kzm_boot_mini(nullptr, block, (int32_t)kBlockSize, nullptr, Capture, this);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
     char pattern[] = "/tmp/app-test-XXXXXX";

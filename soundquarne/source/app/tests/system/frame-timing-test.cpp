@@ -62,7 +62,7 @@ TEST(FrameTimingTest, ProcessRecordStartsAtSixty) {
 TEST(FrameTimingTest, FramesOfADuration) {
   struct Case {
     int32_t mode, msec, frames;
-  } cases[] = {{0, 1000, 60}, {0, 500, 30}, {0, 8, 0},   {0, 9, 1},
+  } cases[] = {{0, 1000, 60}, {0, 500, 30},  {0, 8, 0},     {0, 9, 1},
                {2, 1000, 30}, {5, 2000, 30}, {1, 1000, 60}, {0, 0, 0}};
   for (const Case &c : cases) {
     FrameTiming timing{};

@@ -9,7 +9,7 @@ TEST(NumbersTest, Ranges) {
   struct Case {
     int v, lo, hi;
     bool in, inclusive;
-  } cases[] = {{0, 0, 3, true, true},  {2, 0, 3, true, true},   {3, 0, 3, false, true},
+  } cases[] = {{0, 0, 3, true, true},    {2, 0, 3, true, true},   {3, 0, 3, false, true},
                {-1, 0, 3, false, false}, {4, 0, 3, false, false}, {5, 5, 5, false, true}};
   for (const Case &c : cases) {
     EXPECT_EQ(InRange(c.v, c.lo, c.hi), c.in) << c.v;
@@ -21,8 +21,11 @@ TEST(NumbersTest, ClampToRange) {
   struct Case {
     int v, lo, hi, after;
     bool inside;
-  } cases[] = {{5, 0, 10, 5, true}, {-3, 0, 10, 0, false}, {12, 0, 10, 10, false},
-               {0, 0, 10, 0, true}, {10, 0, 10, 10, true}};
+  } cases[] = {{5, 0, 10, 5, true},
+               {-3, 0, 10, 0, false},
+               {12, 0, 10, 10, false},
+               {0, 0, 10, 0, true},
+               {10, 0, 10, 10, true}};
   for (const Case &c : cases) {
     int value = c.v;
     EXPECT_EQ(ClampToRange(&value, c.lo, c.hi), c.inside) << c.v;

@@ -8,8 +8,8 @@
 
 namespace {
 
-using KzmX::KzmThread;
 using app_test::PlatformTest;
+using KzmX::KzmThread;
 
 using ThreadTest = PlatformTest;
 
@@ -25,7 +25,10 @@ TEST_F(ThreadTest, DefaultObjectIsIdleAndCannotStart) {
 TEST_F(ThreadTest, StackSizes) {
   struct Case {
     uint32_t asked, kept;
-  } cases[] = {{0x4000, 0x40000}, {0, 0x40000}, {0x3ffff, 0x40000}, {0x40000, 0x40000},
+  } cases[] = {{0x4000, 0x40000},
+               {0, 0x40000},
+               {0x3ffff, 0x40000},
+               {0x40000, 0x40000},
                {0x100000, 0x100000}};
   for (const Case &c : cases) {
     KzmThread thread([] {}, 1, c.asked);
@@ -47,10 +50,12 @@ TEST_F(ThreadTest, RunsOnceAndJoinsOnDestruction) {
 TEST_F(ThreadTest, Moves) {
   std::atomic<bool> release{false};
   std::atomic<int> runs{0};
-  KzmThread running([&] {
-    while (!release.load()) kzm_thread_delay(1);
-    runs++;
-  }, 3, 0x80000);
+  KzmThread running(
+      [&] {
+        while (!release.load()) kzm_thread_delay(1);
+        runs++;
+      },
+      3, 0x80000);
   ASSERT_GT(running.Start(), 0);
   int32_t id = running.GetId();
 
