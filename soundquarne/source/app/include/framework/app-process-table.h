@@ -1,0 +1,41 @@
+// The process table: one record per process id, in an array ending with a
+// record of id INT_MAX. Successors are the ids that may follow a process;
+// they only drive preloading. Lists of ids end at INT_MAX.
+#ifndef APP_PROCESS_TABLE_H
+#define APP_PROCESS_TABLE_H
+
+#include <climits>
+#include <cstdint>
+
+class CProcess;
+
+typedef CProcess *(*ProcessFactory)();
+
+enum : int32_t { kProcessTableEnd = INT_MAX };
+
+struct CProcessTable {
+  int32_t id;
+  int32_t list;
+  ProcessFactory factory;
+  const char *name;
+  const int32_t *successors;
+  const int32_t *packages;
+};
+
+// The record of an id, or null.
+const CProcessTable *FindProcessRecord(const CProcessTable *table, int32_t id);
+
+// Where the scene framework hands graphics work to the graphics layer,
+// installed by the shell; an empty slot does nothing.
+struct ScenePackageHooks {
+  void (*preload_package)(int32_t package_id);
+  void (*release_scene_packages)(int32_t process_id);
+};
+void SetScenePackageHooks(const ScenePackageHooks *hooks);
+const ScenePackageHooks &GetScenePackageHooks();
+
+// Hands the packages of the record and of its successors' records to the
+// preload hook: how many it handed (0 without a hook or a record).
+int32_t PreloadProcessResources(const CProcessTable *table, int32_t id);
+
+#endif

@@ -1,0 +1,38 @@
+// Process table look-ups and the preloading of a record's packages.
+#include "app-process-table.h"
+
+namespace {
+
+ScenePackageHooks g_scene_package_hooks;
+
+int32_t PreloadPackages(const int32_t *packages) {
+  int32_t handed = 0;
+  for (; packages && *packages != kProcessTableEnd; ++packages, ++handed)
+    g_scene_package_hooks.preload_package(*packages);
+  return handed;
+}
+
+}  // namespace
+
+const CProcessTable *FindProcessRecord(const CProcessTable *table, int32_t id) {
+  for (; table && table->id != kProcessTableEnd; ++table)
+    if (table->id == id) return table;
+  return nullptr;
+}
+
+void SetScenePackageHooks(const ScenePackageHooks *hooks) {
+  g_scene_package_hooks = hooks ? *hooks : ScenePackageHooks{};
+}
+
+const ScenePackageHooks &GetScenePackageHooks() { return g_scene_package_hooks; }
+
+int32_t PreloadProcessResources(const CProcessTable *table, int32_t id) {
+  const CProcessTable *record = FindProcessRecord(table, id);
+  if (!record || !g_scene_package_hooks.preload_package) return 0;
+  int32_t handed = PreloadPackages(record->packages);
+  for (const int32_t *next = record->successors; next && *next != kProcessTableEnd; ++next) {
+    const CProcessTable *successor = FindProcessRecord(table, *next);
+    if (successor) handed += PreloadPackages(successor->packages);
+  }
+  return handed;
+}

@@ -1,0 +1,79 @@
+// CPJOBaseScene: the phases around the load thread. The load thread only
+// runs LoadInThread and then raises the loaded flag; everything else
+// happens on the main thread.
+#include "app-pjo-scene.h"
+#include "kzm-log.h"
+
+namespace {
+
+const char kPjoSceneModule[] = "CPJOBaseScene";
+
+}  // namespace
+
+CPJOBaseScene::~CPJOBaseScene() = default;
+
+bool CPJOBaseScene::OnAttach(intptr_t data) {
+  if (!Initialize()) return false;
+  return OnAttachScene(data);
+}
+
+void CPJOBaseScene::OnDetach() { Dispose(true); }
+
+void CPJOBaseScene::OnMove(bool returned, intptr_t data) {
+  if (returned) OnChildReturned(data);
+  StepPhase();
+  MoveAlways();
+}
+
+// A load thread that cannot start would leave the scene loading for ever:
+// the load then runs here, at once.
+bool CPJOBaseScene::StartLoadThread() {
+  if (load_started_) return true;
+  load_started_ = true;
+  load_thread_ = KzmX::KzmThread(
+      [this] {
+        LoadInThread();
+        loaded_.store(true, std::memory_order_release);
+      },
+      kLoadThreadPriority, kLoadThreadStackSize);
+  if (load_thread_.Start() > 0) return true;
+  log_warning(kPjoSceneModule, "%d: cannot start the load thread; loading here", GetId());
+  LoadInThread();
+  loaded_.store(true, std::memory_order_release);
+  return false;
+}
+
+void CPJOBaseScene::StepPhase() {
+  switch (phase_) {
+    case kPjoPhaseLoading:
+      StartLoadThread();
+      MoveLoading();
+      if (IsLoaded()) phase_ = kPjoPhaseLoaded;
+      break;
+    case kPjoPhaseLoaded:
+      OnLoaded();
+      draw_enabled_ = true;
+      MoveMain(true);
+      phase_ = kPjoPhaseMain;
+      break;
+    case kPjoPhaseMain:
+      MoveMain(false);
+      break;
+    case kPjoPhaseReturn:
+      if (!returned_) ReturnProcess(return_data_);
+      returned_ = true;
+      break;
+    default:
+      break;
+  }
+  if (next_phase_ >= 0) {
+    phase_ = next_phase_;
+    next_phase_ = -1;
+  }
+}
+
+void CPJOBaseScene::Dispose(bool) {
+  OnDetachScene();
+  load_thread_.Join();
+  AfterDispose();
+}
