@@ -40,7 +40,7 @@ inline std::string read_text(const std::string &path) {
   return s.str();
 }
 
-struct Setup {
+struct LayerSetup {
   int backend = PWIO_BACKEND_SCRIPT;
   std::string script;
   const char *key_map = nullptr;
@@ -58,7 +58,7 @@ class PwioTest : public ::testing::Test {
     pwio_host_configure(&none);
   }
 
-  int configure(const Setup &setup) {
+  int configure(const LayerSetup &setup) {
     log_lines().clear();
     pwio_host_config config = {};
     config.backend = setup.backend;
@@ -77,7 +77,7 @@ class PwioTest : public ::testing::Test {
   }
 
   // Begins and polls until the board is active.
-  void bring_up(const Setup &setup) {
+  void bring_up(const LayerSetup &setup) {
     ASSERT_EQ(configure(setup), PWIO_OK);
     int status = 0;
     ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
