@@ -29,8 +29,10 @@ TEST_F(Threads, PollingBesideTheFrameLoop) {
       pw_io_vrdq_send_keep_alive_packet(1, 1000);
     }
   });
+  // Frames run from before the board is up until well after it.
   int fresh = 0;
-  for (int f = 0; f < 500; ++f) {
+  for (int f = 0, after = 0; after < 500; ++f) {
+    if (active) ++after;
     Frame one = frame();
     fresh += one.fresh;
     pw_io_jrma_control_button_led(6, f & 1);
