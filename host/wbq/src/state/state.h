@@ -1,6 +1,6 @@
 // The credit state and its file. Layout (little-endian): "WBQS", version
 // 1, the 64 option bytes, credits, coins, services, coin total (int32
-// each), then the CRC-32 of everything before it: 100 bytes. The file is
+// each), then the CRC-32 of everything before it: 92 bytes. The file is
 // replaced whole: written to "credit.state.tmp", synced, renamed over
 // "credit.state" and the folder synced, so a kill at any point leaves
 // either the old or the new state.
@@ -21,7 +21,7 @@ struct State {
   wbq_credit_status credit;
 };
 
-enum { kStateFileSize = 100 };
+enum { kStateFileSize = 92 };
 
 void state_default(State *state);
 void state_encode(const State &state, uint8_t out[kStateFileSize]);
