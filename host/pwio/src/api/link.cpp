@@ -21,7 +21,6 @@ bool pw_io_begin(int, const char *, int *status, int, int, int, int) {
     if (status) *status = 0;
     return false;
   }
-  if (!l.begun && l.backend == PWIO_BACKEND_SDL) sdl_source_open(&l.sdl, l.log);
   l.begun = true;
   l.polls = 0;
   if (status) *status = layer_begin_status(l);

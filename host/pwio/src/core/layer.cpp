@@ -21,7 +21,7 @@ void read_sources(Layer &l, SourceFrame *frame) {
     frame->keys = l.script.keys;
     frame->key_count = SDL_NUM_SCANCODES;
   } else {
-    sdl_source_read(&l.sdl, l.keyboard, frame);
+    sdl_source_read(&l.sdl, l.keyboard, l.log, frame);
   }
 }
 

@@ -66,7 +66,7 @@ int keypad_key(const std::string &word) {
 
 // The key's name is every word between "key" and the state, so SDL's
 // names with spaces ("Keypad Enter") need no underscores here.
-bool parse_key(const std::vector<std::string> &w, ScriptEvent *event) {
+bool parse_key_event(const std::vector<std::string> &w, ScriptEvent *event) {
   if (w.size() < 4 || !parse_state(w.back(), &event->value)) return false;
   std::string name = w[2];
   for (size_t i = 3; i + 1 < w.size(); ++i) name += " " + w[i];
@@ -79,7 +79,7 @@ bool parse_event(const std::vector<std::string> &w, ScriptEvent *event) {
   long n = 0, v = 0;
   if (op == "key") {
     event->op = kScriptKey;
-    return parse_key(w, event);
+    return parse_key_event(w, event);
   }
   if (op == "button") {
     event->op = kScriptButton;

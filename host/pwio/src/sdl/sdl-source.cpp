@@ -52,24 +52,26 @@ void read_pads(const SdlSource &source, SourceFrame *frame) {
   }
 }
 
-}  // namespace
-
-bool sdl_source_open(SdlSource *source, pwio_log_fn log) {
-  source->pads.clear();
+void open_controllers(SdlSource *source, pwio_log_fn log) {
+  source->tried = true;
   source->open = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!source->open) log_line(log, "game controllers unavailable: %s", SDL_GetError());
-  return source->open;
 }
+
+}  // namespace
 
 void sdl_source_close(SdlSource *source) {
   for (SDL_GameController *pad : source->pads) SDL_GameControllerClose(pad);
   source->pads.clear();
   if (source->open) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   source->open = false;
+  source->tried = false;
 }
 
-void sdl_source_read(SdlSource *source, pwio_keyboard_fn keyboard, SourceFrame *frame) {
+void sdl_source_read(SdlSource *source, pwio_keyboard_fn keyboard, pwio_log_fn log,
+                     SourceFrame *frame) {
   std::memset(frame, 0, sizeof *frame);
+  if (!source->tried) open_controllers(source, log);
   frame->keys = keyboard ? keyboard(&frame->key_count) : SDL_GetKeyboardState(&frame->key_count);
   if (source->open) {
     // Refreshes the controllers' state; any events this queues stay for

@@ -14,15 +14,16 @@
 namespace pwio {
 
 struct SdlSource {
+  bool tried;  // opened on the first sample, on the thread that samples
   bool open;
   std::vector<SDL_GameController *> pads;
 };
 
-// False when SDL's controller subsystem does not start (logged); the
-// keyboard is still read then.
-bool sdl_source_open(SdlSource *source, pwio_log_fn log);
 void sdl_source_close(SdlSource *source);
-void sdl_source_read(SdlSource *source, pwio_keyboard_fn keyboard, SourceFrame *frame);
+// The first read starts SDL's controller subsystem; when that fails
+// (logged once) the keyboard and mouse are still read.
+void sdl_source_read(SdlSource *source, pwio_keyboard_fn keyboard, pwio_log_fn log,
+                     SourceFrame *frame);
 
 }  // namespace pwio
 

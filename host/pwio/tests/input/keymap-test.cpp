@@ -9,14 +9,14 @@
 
 namespace {
 
-std::vector<std::string> g_log;
-void keep(const char *line) { g_log.push_back(line); }
+std::vector<std::string> g_map_log;
+void keep_map_log(const char *line) { g_map_log.push_back(line); }
 
 pwio::KeyMap parsed(const char *text) {
   pwio::KeyMap map;
   pwio::keymap_default(&map);
-  g_log.clear();
-  pwio::keymap_parse(&map, text, std::strlen(text), keep);
+  g_map_log.clear();
+  pwio::keymap_parse(&map, text, std::strlen(text), keep_map_log);
   return map;
 }
 
@@ -57,7 +57,7 @@ TEST(KeyMap, EntriesReplaceOnlyTheirKind) {
       "VOL-R axis righttrigger\n"
       "VOL-EX1 mouse\n"
       "CARD key Space\r\n");
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(g_map_log.empty());
   EXPECT_EQ(map.key[pwio::kInputBtA], SDL_SCANCODE_A);
   EXPECT_EQ(map.pad[pwio::kInputBtA], SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(map.key[pwio::kInputStart], SDL_SCANCODE_RETURN);
@@ -90,7 +90,7 @@ TEST(KeyMap, BadEntriesAreLoggedByNameAndKeepTheDefault) {
   for (const BadCase &c : cases) {
     SCOPED_TRACE(c.entry);
     pwio::KeyMap map = parsed(c.entry);
-    EXPECT_EQ(g_log, std::vector<std::string>{c.logged});
+    EXPECT_EQ(g_map_log, std::vector<std::string>{c.logged});
     EXPECT_TRUE(same(map, defaults));
   }
 }

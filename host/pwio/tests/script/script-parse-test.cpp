@@ -73,20 +73,20 @@ TEST(ScriptParse, CardTakesItsUidAndKind) {
   EXPECT_TRUE(event.felica);
 }
 
-std::vector<std::string> g_log;
-void keep(const char *line) { g_log.push_back(line); }
+std::vector<std::string> g_script_log;
+void keep_script_log(const char *line) { g_script_log.push_back(line); }
 
 TEST(ScriptParse, MalformedLinesAreLoggedByNumberAndTheRestKeptInFrameOrder) {
   const std::string text = "5 button 3 down\n# note\nbad line\n2 coin\n5 button 3 up\n1 knob 9 9";
-  g_log.clear();
-  auto events = pwio::script_parse(text.data(), text.size(), keep);
+  g_script_log.clear();
+  auto events = pwio::script_parse(text.data(), text.size(), keep_script_log);
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].op, pwio::kScriptCoin);
   EXPECT_EQ(events[1].value, 1);  // same frame: file order
   EXPECT_EQ(events[2].value, 0);
-  ASSERT_EQ(g_log.size(), 2u);
-  EXPECT_EQ(g_log[0], "script line 3: malformed, skipped");
-  EXPECT_EQ(g_log[1], "script line 6: malformed, skipped");
+  ASSERT_EQ(g_script_log.size(), 2u);
+  EXPECT_EQ(g_script_log[0], "script line 3: malformed, skipped");
+  EXPECT_EQ(g_script_log[1], "script line 6: malformed, skipped");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up: wbq_init reads the state and starts; the wbq_init_wait polls
-// walk the configured answers. A failed answer sets the last error; the
-// retry answers (2, 3, 5) ask the caller to start again.
+// walk the configured answers over the whole run (a restart goes on where
+// the walk stands). A failed answer sets the last error; the retry answers
+// (2, 3, 5) ask the caller to start again.
 #include "core/library.h"
 #include "core/log.h"
 
@@ -18,7 +19,6 @@ int wbq_init(int) {
   if (l.active || l.starting) return WBQ_OK;
   state_load(l.folder, &l.state, l.log);
   l.starting = true;
-  l.polls = 0;
   return WBQ_OK;
 }
 

@@ -31,6 +31,18 @@ TEST_F(Lifecycle, InitWaitWalksTheConfiguredAnswers) {
   }
 }
 
+TEST_F(Lifecycle, RetryAnswerAsksForAStartThatGoesOnWithTheWalk) {
+  ASSERT_EQ(configure({1, 3, 1, 0}), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  EXPECT_EQ(wbq_init_wait(nullptr), 1);
+  EXPECT_EQ(wbq_init_wait(nullptr), 3);
+  EXPECT_EQ(wbq_init_wait(nullptr), WBQ_ERR_INACTIVE);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  EXPECT_EQ(wbq_init_wait(nullptr), 1);
+  EXPECT_EQ(wbq_init_wait(nullptr), 0);
+  EXPECT_TRUE(wbq_is_active());
+}
+
 TEST_F(Lifecycle, FailedStartSetsTheLastErrorUntilCleared) {
   ASSERT_EQ(configure({1, WBQ_INIT_FAILED}, "UREGSERV", 12), WBQ_OK);
   wbq_error error;
