@@ -25,12 +25,16 @@ void trace_close(Trace *trace) {
 
 void trace_write(Trace *trace, uint32_t frame, const char *name, const char *format, ...) {
   if (!trace->file) return;
-  std::fprintf(trace->file, "%u %s ", frame, name);
+  // One write call a line: the layer's lock already keeps lines whole.
+  char line[256];
+  int n = std::snprintf(line, sizeof line, "%u %s ", frame, name);
   va_list args;
   va_start(args, format);
-  std::vfprintf(trace->file, format, args);
+  n += std::vsnprintf(line + n, sizeof line - static_cast<size_t>(n) - 1, format, args);
   va_end(args);
-  std::fputc('\n', trace->file);
+  if (n > static_cast<int>(sizeof line) - 2) n = static_cast<int>(sizeof line) - 2;
+  line[n++] = '\n';
+  fwrite_unlocked(line, 1, static_cast<size_t>(n), trace->file);
 }
 
 void trace_flush(Trace *trace) {

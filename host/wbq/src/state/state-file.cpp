@@ -63,7 +63,7 @@ int state_save(const std::string &folder, const State &state) {
   std::string path = state_path(folder), temporary = path + ".tmp";
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return WBQ_ERR_IO;
-  bool ok = write_all(fd, bytes, sizeof bytes) && fsync(fd) == 0;
+  bool ok = write_all(fd, bytes, sizeof bytes) && fdatasync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0 && sync_folder(folder);
   if (!ok) std::remove(temporary.c_str());
