@@ -1,0 +1,59 @@
+/* How this machine stands in for the cabinet's boards: which back end feeds
+ * the inputs, the key map, the frame script, the output trace, the test
+ * card and the board's begin answers. Called before pw_io_begin; a second
+ * call replaces the whole configuration (the link is ended first). */
+#ifndef PWIO_HOST_H
+#define PWIO_HOST_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum pwio_backend {
+  PWIO_BACKEND_SDL = 0,    /* keyboard, game controllers, relative mouse */
+  PWIO_BACKEND_SCRIPT = 1, /* a frame script */
+  PWIO_BACKEND_ABSENT = 2  /* no board: pw_io_begin fails */
+};
+
+enum {
+  PWIO_OK = 0,
+  PWIO_ERR_ARGUMENT = -1, /* a bad field; nothing changed */
+  PWIO_ERR_OPEN = -2      /* the script or trace file does not open */
+};
+
+enum { PWIO_MAX_BEGIN_STATUSES = 16 };
+
+/* Receives one log line without its newline. Called with the layer's lock
+ * held: it must not call back into the layer. */
+typedef void (*pwio_log_fn)(const char *line);
+/* The keyboard as SDL_GetKeyboardState answers it: an array indexed by
+ * scancode. */
+typedef const uint8_t *(*pwio_keyboard_fn)(int *count);
+
+struct pwio_host_config {
+  int backend;
+  /* Key map text, one "INPUT BINDING" entry a line (see README.md); NULL
+   * keeps the default map. */
+  const char *key_map;
+  const char *script_path; /* the script back end's file */
+  const char *trace_path;  /* NULL: no trace */
+  /* 16 hexadecimal digits; NULL: "0123456789ABCDEF". */
+  const char *test_card;
+  int test_card_felica;
+  /* The begin status words the polls walk through, the last one stays;
+   * count 0: 1, 2, 6. */
+  int begin_statuses[PWIO_MAX_BEGIN_STATUSES];
+  int begin_status_count;
+  pwio_log_fn log;          /* NULL: standard error */
+  pwio_keyboard_fn keyboard; /* NULL: SDL's keyboard state */
+};
+
+int pwio_host_configure(const struct pwio_host_config *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

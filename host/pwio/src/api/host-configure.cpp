@@ -1,0 +1,86 @@
+// pwio_host_configure: everything is checked and read before the layer
+// changes, so a failed call leaves the old configuration running.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/layer.h"
+#include "core/log.h"
+#include "script/script-parse.h"
+
+using namespace pwio;
+
+namespace {
+
+bool read_file(const char *path, std::string *text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool parse_test_card(const char *hex, CardTap *card) {
+  if (std::strlen(hex) != 16) return false;
+  for (int i = 0; i < 8; ++i) {
+    char pair[3] = {hex[2 * i], hex[2 * i + 1], 0};
+    char *end;
+    unsigned long value = std::strtoul(pair, &end, 16);
+    if (*end != 0 || !std::isxdigit(static_cast<unsigned char>(pair[0]))) return false;
+    card->uid[i] = static_cast<uint8_t>(value);
+  }
+  return true;
+}
+
+bool valid_statuses(const pwio_host_config &c) {
+  if (c.begin_status_count < 0 || c.begin_status_count > PWIO_MAX_BEGIN_STATUSES) return false;
+  for (int i = 0; i < c.begin_status_count; ++i) {
+    if (c.begin_statuses[i] < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int pwio_host_configure(const pwio_host_config *config) {
+  if (!config || config->backend < PWIO_BACKEND_SDL || config->backend > PWIO_BACKEND_ABSENT ||
+      !valid_statuses(*config)) {
+    return PWIO_ERR_ARGUMENT;
+  }
+  CardTap card = {};
+  if (config->test_card && !parse_test_card(config->test_card, &card)) return PWIO_ERR_ARGUMENT;
+  if (config->backend == PWIO_BACKEND_SCRIPT && !config->script_path) return PWIO_ERR_ARGUMENT;
+  std::string script;
+  if (config->backend == PWIO_BACKEND_SCRIPT && !read_file(config->script_path, &script)) {
+    log_line(config->log, "script %s does not open", config->script_path);
+    return PWIO_ERR_OPEN;
+  }
+
+  Layer &l = layer();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  Trace trace = {};
+  if (config->trace_path && !trace_open(&trace, config->trace_path)) {
+    log_line(config->log, "trace %s does not open", config->trace_path);
+    return PWIO_ERR_OPEN;
+  }
+  layer_reset(l);
+  l.trace = trace;
+  l.backend = config->backend;
+  l.log = config->log;
+  l.keyboard = config->keyboard;
+  if (config->begin_status_count > 0) {
+    l.begin_statuses.assign(config->begin_statuses,
+                            config->begin_statuses + config->begin_status_count);
+  }
+  if (config->test_card) {
+    card.felica = config->test_card_felica != 0;
+    l.test_card = card;
+  }
+  if (config->key_map) keymap_parse(&l.map, config->key_map, std::strlen(config->key_map), l.log);
+  if (l.backend == PWIO_BACKEND_SCRIPT) {
+    script_player_load(&l.script, script_parse(script.data(), script.size(), l.log));
+  }
+  return PWIO_OK;
+}

@@ -1,0 +1,36 @@
+/* Where the credit library keeps its state and how its start-up answers.
+ * Called before wbq_init; a later call replaces the configuration (the
+ * library is stopped first). */
+#ifndef WBQ_HOST_H
+#define WBQ_HOST_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { WBQ_MAX_INIT_ANSWERS = 16 };
+
+/* One log line without its newline; called with the library's lock held,
+ * so it must not call back into the library. */
+typedef void (*wbq_log_fn)(const char *line);
+
+struct wbq_host_config {
+  const char *folder; /* holds "credit.state" and "eventlog.txt"; must exist */
+  /* What the wbq_init_wait polls answer, the last one staying; count 0:
+   * 1 once, then 0. */
+  int init_answers[WBQ_MAX_INIT_ANSWERS];
+  int init_answer_count;
+  /* The last error set when a poll answers WBQ_INIT_FAILED: a status name
+   * (NULL: "COMSERV") and its number. */
+  const char *error_name;
+  int error_number;
+  wbq_log_fn log; /* NULL: standard error */
+};
+
+int wbq_host_configure(const struct wbq_host_config *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,24 @@
+#include <cstring>
+
+#include "core/library.h"
+
+using namespace wbq;
+
+extern "C" int wbq_host_configure(const wbq_host_config *config) {
+  if (!config || !config->folder || !*config->folder || config->init_answer_count < 0 ||
+      config->init_answer_count > WBQ_MAX_INIT_ANSWERS ||
+      (config->error_name && !is_status_name(config->error_name))) {
+    return WBQ_ERR_ARGUMENT;
+  }
+  Library &l = library();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  library_reset(l);
+  l.folder = config->folder;
+  if (config->init_answer_count > 0) {
+    l.init_answers.assign(config->init_answers, config->init_answers + config->init_answer_count);
+  }
+  if (config->error_name) std::strcpy(l.failure.name, config->error_name);
+  l.failure.number = config->error_number;
+  l.log = config->log;
+  return WBQ_OK;
+}

@@ -1,0 +1,41 @@
+// The library's one state and its lock; every exported call holds the
+// lock for its whole run, and everything here is called under it.
+#ifndef WBQ_CORE_LIBRARY_H
+#define WBQ_CORE_LIBRARY_H
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "state/state.h"
+#include "wbq-host.h"
+#include "wbq.h"
+
+namespace wbq {
+
+struct Library {
+  std::mutex mutex;
+  // configuration
+  std::string folder;
+  std::vector<int> init_answers;
+  wbq_error failure;  // the last error a failed start-up sets
+  wbq_log_fn log;
+  // start-up
+  bool starting;
+  bool active;
+  size_t polls;
+  wbq_error last_error;
+  State state;
+};
+
+Library &library();
+void library_reset(Library &l);
+// Writes next to disk, then takes it as the state; the state stays as it
+// was when the write fails.
+int library_commit(Library &l, const State &next);
+bool is_status_name(const char *name);
+
+}  // namespace wbq
+
+#endif

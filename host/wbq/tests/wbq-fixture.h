@@ -1,0 +1,80 @@
+// A fresh state folder per test, the log captured, and a started library.
+#ifndef WBQ_TESTS_WBQ_FIXTURE_H
+#define WBQ_TESTS_WBQ_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "wbq-host.h"
+#include "wbq.h"
+
+namespace wbq_test {
+
+inline std::vector<std::string> &log_lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline void capture_log(const char *line) { log_lines().push_back(line); }
+
+class WbqTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char &c : name) {
+      if (c == '/') c = '_';
+    }
+    folder_ = ::testing::TempDir() + "wbq-" + name;
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    log_lines().clear();
+  }
+  void TearDown() override { wbq_term(); }
+
+  int configure(std::vector<int> answers = {}, const char *error_name = nullptr, int number = 0) {
+    wbq_host_config config = {};
+    config.folder = folder_.c_str();
+    config.init_answer_count = static_cast<int>(answers.size());
+    for (size_t i = 0; i < answers.size(); ++i) config.init_answers[i] = answers[i];
+    config.error_name = error_name;
+    config.error_number = number;
+    config.log = capture_log;
+    return wbq_host_configure(&config);
+  }
+
+  // Configured with the default answers, started and active.
+  void start() {
+    ASSERT_EQ(configure(), WBQ_OK);
+    ASSERT_EQ(wbq_init(0), WBQ_OK);
+    while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+    }
+    ASSERT_TRUE(wbq_is_active());
+  }
+
+  wbq_credit_status status() {
+    wbq_credit_status s = {};
+    EXPECT_EQ(wbq_credit_get_status(1, &s), WBQ_OK);
+    return s;
+  }
+
+  void set_options(uint8_t free_play, uint8_t coin_code, uint8_t price1) {
+    wbq_credit_options options;
+    ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
+    options.bytes[0] = free_play;
+    options.bytes[59] = coin_code;
+    options.bytes[1] = price1;
+    ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
+  }
+
+  std::string state_path() const { return folder_ + "/credit.state"; }
+
+  std::string folder_;
+};
+
+}  // namespace wbq_test
+
+#endif
