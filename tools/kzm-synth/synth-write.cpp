@@ -1,0 +1,241 @@
+// Writes the default banks through the packer (each slot's sound staged as
+// a WAVE or Vorbis file beside a bank description) and the demo tracks as
+// Vorbis files.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "sndpack.h"
+#include "synth-dsp.h"
+#include "synth.h"
+#include "tlsound-ctrl.h"
+
+namespace synth {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kToneRampSeconds = 0.01;
+constexpr double kPieceTailSeconds = 0.5;
+constexpr double kPieceFadeSeconds = 0.1;
+
+struct Sound {
+  std::vector<float> samples;
+  int channels = 1;
+  uint32_t loopEnd = 0;  // 0: no loop
+  uint32_t Frames() const { return (uint32_t)(samples.size() / channels); }
+};
+
+uint32_t frames_of(double seconds) { return (uint32_t)std::llround(seconds * kRate); }
+
+void put16(std::vector<uint8_t> *out, uint32_t v) {
+  out->push_back((uint8_t)v);
+  out->push_back((uint8_t)(v >> 8));
+}
+void put32(std::vector<uint8_t> *out, uint32_t v) {
+  put16(out, v & 0xffff);
+  put16(out, v >> 16);
+}
+void put_tag(std::vector<uint8_t> *out, const char *tag) { out->insert(out->end(), tag, tag + 4); }
+
+std::vector<uint8_t> wave_file(const std::vector<int16_t> &samples, int channels) {
+  std::vector<uint8_t> out;
+  uint32_t data = (uint32_t)samples.size() * 2;
+  put_tag(&out, "RIFF");
+  put32(&out, 36 + data);
+  put_tag(&out, "WAVE");
+  put_tag(&out, "fmt ");
+  put32(&out, 16);
+  put16(&out, 1);
+  put16(&out, (uint32_t)channels);
+  put32(&out, kRate);
+  put32(&out, kRate * channels * 2);
+  put16(&out, (uint32_t)channels * 2);
+  put16(&out, 16);
+  put_tag(&out, "data");
+  put32(&out, data);
+  for (int16_t s : samples) put16(&out, (uint16_t)s);
+  return out;
+}
+
+Sound sine_sound(const SlotDesc &slot) {
+  Sound sound;
+  sound.channels = 2;
+  double hz = slot.note >= 0 ? NoteHz(slot.note) : slot.toneHz;
+  uint32_t frames = frames_of(slot.seconds);
+  sound.samples.assign((size_t)frames * 2, 0.0f);
+  Oscillator osc;
+  for (uint32_t i = 0; i < frames; ++i) {
+    float x = osc.Next(hz);
+    sound.samples[2 * i] = slot.side == "right" ? 0.0f : x;
+    sound.samples[2 * i + 1] = slot.side == "left" ? 0.0f : slot.invertRight ? -x : x;
+  }
+  Fade(&sound.samples, 2, frames_of(kToneRampSeconds), frames_of(kToneRampSeconds));
+  // The level is set by scaling alone: a high-pass would let the two
+  // channels of an inverted tone drift apart at its ends.
+  float peak = 0.0f;
+  for (float x : sound.samples) peak = std::max(peak, std::fabs(x));
+  for (float &x : sound.samples) x *= (float)(std::pow(10.0, kEffectPeakDb / 20.0) / peak);
+  return sound;
+}
+
+Sound piece_sound(const Content &content, const SlotDesc &slot, uint32_t seed) {
+  Piece piece;
+  piece.style = &content.styles.at(slot.style);
+  piece.grid = slot.grid;
+  piece.key = slot.key;
+  piece.seed = seed;
+  double barFrames = BarSeconds(slot.grid) * kRate;
+  uint32_t frames = slot.loop ? (uint32_t)std::llround(barFrames * slot.grid.bars)
+                    : slot.seconds > 0
+                        ? frames_of(slot.seconds)
+                        : (uint32_t)GridOnset(slot.grid, (uint64_t)slot.grid.bars * slot.grid.beatsPerBar * 4) +
+                              frames_of(kPieceTailSeconds);
+  Sound sound;
+  sound.channels = 2;
+  sound.samples = RenderPiece(piece, frames, slot.loop, slot.parts);
+  if (!slot.loop) Fade(&sound.samples, 2, 0, frames_of(kPieceFadeSeconds));
+  Level(&sound.samples, 2, slot.loop, kMusicPeakDb);
+  sound.loopEnd = slot.loop ? frames : 0;
+  return sound;
+}
+
+Sound slot_sound(const Content &content, const SlotDesc &slot, uint32_t seed) {
+  if (!slot.style.empty()) return piece_sound(content, slot, seed);
+  if (slot.effect < 0) return sine_sound(slot);
+  Sound sound;
+  sound.samples = RenderEffect(slot.effect, slot.semitones, seed);
+  Level(&sound.samples, 1, false, kEffectPeakDb);
+  return sound;
+}
+
+bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes, std::string *error) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  if (!sndpack::WriteHostFile(path, bytes)) return *error = path + ": cannot write", false;
+  return true;
+}
+
+bool write_vorbis(const std::string &path, const std::vector<float> &samples, int channels,
+                  std::string *error) {
+  std::vector<int16_t> pcm = ToS16(samples);
+  std::vector<uint8_t> ogg;
+  return sndpack::EncodeVorbis(pcm.data(), pcm.size() / channels, channels, kRate, &ogg, error) &&
+         write_bytes(path, ogg, error);
+}
+
+// The slot's sound as a staged file: PCM up to two seconds, Vorbis past.
+bool stage_sound(const Sound &sound, const std::string &stem, std::string *file, std::string *error) {
+  if (sound.Frames() > frames_of(kPcmMaxSeconds)) {
+    *file = stem + ".ogg";
+    return write_vorbis(*file, sound.samples, sound.channels, error);
+  }
+  *file = stem + ".wav";
+  return write_bytes(*file, wave_file(ToS16(sound.samples), sound.channels), error);
+}
+
+// A temporary folder, removed with the object.
+struct Stage {
+  std::string dir;
+  Stage() {
+    const char *tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kzm-synth-XXXXXX";
+    if (mkdtemp(pattern.data())) dir = pattern;
+  }
+  ~Stage() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+bool pack_bank(const Content &content, const BankDesc &bank, const std::string &bankPath,
+               std::string *error) {
+  Stage stage;
+  if (stage.dir.empty()) return *error = "cannot make a staging folder", false;
+  std::string xml = "<soundbank>\n";
+  for (const SlotDesc &slot : bank.slots) {
+    uint32_t seed = (uint32_t)(bank.bank * 4096 + slot.index + 1);
+    Sound sound = slot_sound(content, slot, seed);
+    std::string file;
+    if (!stage_sound(sound, stage.dir + "/" + std::to_string(slot.index), &file, error)) return false;
+    xml += "  <slot index=\"" + std::to_string(slot.index) + "\" name=\"" + slot.name + "\" source=\"" +
+           file + "\" volumes=\"1 1 1\" pan=\"0\" loop_start=\"0\" loop_end=\"" +
+           std::to_string(sound.loopEnd) + "\"/>\n";
+  }
+  xml += "</soundbank>\n";
+  std::string description = stage.dir + "/bank.xml";
+  std::error_code ec;
+  fs::create_directories(fs::path(bankPath).parent_path(), ec);
+  return write_bytes(description, std::vector<uint8_t>(xml.begin(), xml.end()), error) &&
+         sndpack::PackBank(description, bankPath, error);
+}
+
+// "/data/sound/x.q7w" under dataDir.
+std::string bank_file(const std::string &dataDir, int bank) {
+  const char *path = TLSoundLib2017::DefaultBankPath(bank);
+  return path ? dataDir + (path + std::strlen("/data")) : std::string();
+}
+
+bool write_track(const Content &content, const TrackDesc &track, const std::string &dataDir,
+                 double seconds, std::string *error) {
+  std::string stem = TrackStem(track);
+  std::string base = dataDir + "/music/" + stem + "/" + stem;
+  std::vector<float> music = RenderTrack(content, track, seconds, kAllParts);
+  if (!write_vorbis(base + ".t8v", music, 2, error) ||
+      !write_vorbis(base + "_pre.t8v", Preview(track, seconds, music), 2, error))
+    return false;
+  return !track.effectTrack || write_vorbis(base + "_fx.t8v", EffectTrack(track, seconds, music), 2, error);
+}
+
+}  // namespace
+
+bool WriteContent(const Content &content, const std::string &dataDir, double seconds,
+                  std::string *error) {
+  for (const BankDesc &bank : content.banks) {
+    std::string path = bank_file(dataDir, bank.bank);
+    if (path.empty()) return *error = "bank " + std::to_string(bank.bank) + " is not loaded at boot", false;
+    if (!pack_bank(content, bank, path, error)) return *error = path + ": " + *error, false;
+  }
+  for (const TrackDesc &track : content.tracks)
+    if (!write_track(content, track, dataDir, seconds, error)) return false;
+  return true;
+}
+
+bool WriteSeeds(const Content &content, const std::string &dir, std::string *error) {
+  constexpr double kSeedSeconds = 1.0;
+  if (content.tracks.empty() || content.banks.empty()) return *error = "no tracks or banks", false;
+  const TrackDesc &track = content.tracks.front();
+  std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
+  music.resize(std::min(music.size(), (size_t)frames_of(kSeedSeconds) * 2));
+  if (!write_vorbis(dir + "/synth-track.t8v", music, 2, error)) return false;
+  // The first bank's first slots, PCM, and the music slice as Vorbis.
+  BankDesc seed;
+  seed.bank = content.banks.front().bank;
+  for (const SlotDesc &slot : content.banks.front().slots)
+    if (seed.slots.size() < 2 && slot.effect >= 0) seed.slots.push_back(slot);
+  Stage stage;
+  if (stage.dir.empty()) return *error = "cannot make a staging folder", false;
+  std::string xml = "<soundbank>\n";
+  int index = 0;
+  for (const SlotDesc &slot : seed.slots) {
+    std::vector<float> samples = RenderEffect(slot.effect, slot.semitones, (uint32_t)slot.index + 1);
+    Level(&samples, 1, false, kEffectPeakDb);
+    std::string file = stage.dir + "/" + std::to_string(index) + ".wav";
+    if (!write_bytes(file, wave_file(ToS16(samples), 1), error)) return false;
+    xml += "  <slot index=\"" + std::to_string(index) + "\" name=\"SEED_" + std::to_string(index) +
+           "\" source=\"" + file + "\"/>\n";
+    ++index;
+  }
+  xml += "  <slot index=\"" + std::to_string(index) + "\" name=\"SEED_MUSIC\" source=\"" + dir +
+         "/synth-track.t8v\" loop_start=\"0\" loop_end=\"" + std::to_string(music.size() / 2) + "\"/>\n";
+  xml += "</soundbank>\n";
+  std::string description = stage.dir + "/bank.xml";
+  return write_bytes(description, std::vector<uint8_t>(xml.begin(), xml.end()), error) &&
+         sndpack::PackBank(description, dir + "/synth-bank.q7w", error);
+}
+
+}  // namespace synth
