@@ -1,5 +1,6 @@
 // Music on the beat grid: kick, snare, hat, bass, lead and pad parts, each
 // note rendered alone and mixed in at its onset.
+#include <algorithm>
 #include <cmath>
 
 #include "synth-dsp.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr int kTicksPerBeat = 4;
 
 uint32_t frames_of(double seconds) { return (uint32_t)std::lround(seconds * kRate); }
+
+// Drum notes are cut to a fixed length: the cut is faded so it cannot click.
+void fade_tail(std::vector<float> *note) {
+  uint32_t n = std::min<uint32_t>(frames_of(0.02), (uint32_t)note->size());
+  for (uint32_t i = 0; i < n; ++i) (*note)[note->size() - 1 - i] *= (float)i / (float)n;
+}
 
 std::vector<float> kick(bool accent) {
   std::vector<float> out(frames_of(0.4));
@@ -110,6 +117,7 @@ void render_part(const Piece &piece, const Part &part, std::vector<float> *out, 
     if (part.kind == kKick || part.kind == kSnare || part.kind == kHat) {
       if (c != 'x' && c != 'o') continue;
       note = part.kind == kKick ? kick(c == 'o') : part.kind == kSnare ? snare(rng) : hat(c == 'o', rng);
+      fade_tail(&note);
       MixMono(out, note, onset, part.gain, part.pan, loop);
       continue;
     }

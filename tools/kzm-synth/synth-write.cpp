@@ -12,6 +12,7 @@
 #include "synth-dsp.h"
 #include "synth.h"
 #include "tlsound-ctrl.h"
+#include "tlsound-pcm.h"
 
 namespace synth {
 
@@ -120,19 +121,42 @@ bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes, std
   return true;
 }
 
-bool write_vorbis(const std::string &path, const std::vector<float> &samples, int channels,
-                  std::string *error) {
+bool encode(const std::vector<float> &samples, int channels, std::vector<uint8_t> *ogg,
+            std::string *error) {
   std::vector<int16_t> pcm = ToS16(samples);
+  return sndpack::EncodeVorbis(pcm.data(), pcm.size() / channels, channels, kRate, ogg, error);
+}
+
+double decoded_peak_db(const std::vector<uint8_t> &ogg) {
+  auto pcm = TLSoundLib2017::DecodeAudioFromMemory(ogg.data(), ogg.size());
+  if (!pcm) return 0.0;
+  int peak = 1;
+  for (uint32_t i = 0; i < pcm->dataSize / 2; ++i) peak = std::max(peak, std::abs((int)pcm->Samples16()[i]));
+  return 20.0 * std::log10(peak / 32767.0);
+}
+
+// The coding moves the peak, most of all for noise: when it lands more than
+// a quarter dB from the level set, the samples are scaled by the difference
+// and coded once more.
+bool write_vorbis(const std::string &path, std::vector<float> samples, int channels, double peakDb,
+                  std::string *error) {
+  constexpr double kPeakToleranceDb = 0.25;
   std::vector<uint8_t> ogg;
-  return sndpack::EncodeVorbis(pcm.data(), pcm.size() / channels, channels, kRate, &ogg, error) &&
-         write_bytes(path, ogg, error);
+  if (!encode(samples, channels, &ogg, error)) return false;
+  double off = decoded_peak_db(ogg) - peakDb;
+  if (std::fabs(off) > kPeakToleranceDb) {
+    float scale = (float)std::pow(10.0, -off / 20.0);
+    for (float &x : samples) x *= scale;
+    if (!encode(samples, channels, &ogg, error)) return false;
+  }
+  return write_bytes(path, ogg, error);
 }
 
 // The slot's sound as a staged file: PCM up to two seconds, Vorbis past.
 bool stage_sound(const Sound &sound, const std::string &stem, std::string *file, std::string *error) {
   if (sound.Frames() > frames_of(kPcmMaxSeconds)) {
     *file = stem + ".ogg";
-    return write_vorbis(*file, sound.samples, sound.channels, error);
+    return write_vorbis(*file, sound.samples, sound.channels, kMusicPeakDb, error);
   }
   *file = stem + ".wav";
   return write_bytes(*file, wave_file(ToS16(sound.samples), sound.channels), error);
@@ -185,10 +209,14 @@ bool write_track(const Content &content, const TrackDesc &track, const std::stri
   std::string stem = TrackStem(track);
   std::string base = dataDir + "/music/" + stem + "/" + stem;
   std::vector<float> music = RenderTrack(content, track, seconds, kAllParts);
-  if (!write_vorbis(base + ".t8v", music, 2, error) ||
-      !write_vorbis(base + "_pre.t8v", Preview(track, seconds, music), 2, error))
+  std::vector<float> preview = Preview(track, seconds, music);
+  double previewPeak = 0.0;
+  for (float x : preview) previewPeak = std::max(previewPeak, (double)std::fabs(x));
+  if (!write_vorbis(base + ".t8v", music, 2, kMusicPeakDb, error) ||
+      !write_vorbis(base + "_pre.t8v", preview, 2, 20.0 * std::log10(previewPeak), error))
     return false;
-  return !track.effectTrack || write_vorbis(base + "_fx.t8v", EffectTrack(track, seconds, music), 2, error);
+  return !track.effectTrack ||
+         write_vorbis(base + "_fx.t8v", EffectTrack(track, seconds, music), 2, kMusicPeakDb, error);
 }
 
 }  // namespace
@@ -211,7 +239,7 @@ bool WriteSeeds(const Content &content, const std::string &dir, std::string *err
   const TrackDesc &track = content.tracks.front();
   std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
   music.resize(std::min(music.size(), (size_t)frames_of(kSeedSeconds) * 2));
-  if (!write_vorbis(dir + "/synth-track.t8v", music, 2, error)) return false;
+  if (!write_vorbis(dir + "/synth-track.t8v", music, 2, kMusicPeakDb, error)) return false;
   // The first bank's first slots, PCM, and the music slice as Vorbis.
   BankDesc seed;
   seed.bank = content.banks.front().bank;
