@@ -238,7 +238,10 @@ bool WriteSeeds(const Content &content, const std::string &dir, std::string *err
   if (content.tracks.empty() || content.banks.empty()) return *error = "no tracks or banks", false;
   const TrackDesc &track = content.tracks.front();
   std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
-  music.resize(std::min(music.size(), (size_t)frames_of(kSeedSeconds) * 2));
+  // A second from the first note on: the lead-in before it is silence.
+  size_t from = (size_t)GridOnset(track.grid, 0) * 2;
+  size_t count = std::min(music.size() - std::min(from, music.size()), (size_t)frames_of(kSeedSeconds) * 2);
+  music = std::vector<float>(music.begin() + (std::ptrdiff_t)from, music.begin() + (std::ptrdiff_t)(from + count));
   if (!write_vorbis(dir + "/synth-track.t8v", music, 2, kMusicPeakDb, error)) return false;
   // The first bank's first slots, PCM, and the music slice as Vorbis.
   BankDesc seed;

@@ -10,7 +10,9 @@
 
 #include "kzm-boot.h"
 #include "kzm-log.h"
+#include "kzm-vfs.h"
 #include "synth.h"
+#include "tlsound-voice.h"
 
 namespace {
 
@@ -120,6 +122,21 @@ TEST_F(SynthTest, RefusesBadDescriptions) {
   synth::Content content;
   std::string error;
   EXPECT_TRUE(synth::LoadContent(dir_, &content, &error)) << error;
+}
+
+TEST_F(SynthTest, SeedsLoadThroughTheSoundLibrary) {
+  synth::Content content;
+  std::string error;
+  ASSERT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content, &error)) << error;
+  ASSERT_TRUE(synth::WriteSeeds(content, dir_, &error)) << error;
+  ASSERT_GT(kzm_fs_mount("/seeds", dir_.c_str(), "fs", nullptr), 0);
+  auto bank = TLSoundLib2017::LoadSoundFileVoices("/seeds/synth-bank.q7w", 0);
+  auto track = TLSoundLib2017::LoadSoundFileVoices("/seeds/synth-track.t8v", 0);
+  kzm_fs_umount("/seeds");
+  ASSERT_EQ(bank.size(), 3u);
+  for (const auto &voice : bank) EXPECT_TRUE(voice);
+  ASSERT_EQ(track.size(), 1u);
+  EXPECT_EQ(track[0]->GetSource()->Frames(), synth::kRate);
 }
 
 }  // namespace
