@@ -4,6 +4,7 @@
 
 #include "content-fixture.h"
 #include "synth.h"
+#include "tlsound-bank.h"
 #include "tlsound-ctrl.h"
 #include "tlsound-test-clock.h"
 #include "tlsound-voice.h"
@@ -39,6 +40,55 @@ class LibraryTest : public ContentTest {
   }
   synth::Content content_;
 };
+
+// The slot table as written, read from the host file.
+std::vector<BankSlot> slot_table(int number) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(sndpack::ReadHostFile(std::string(KZM_CONTENT_DATA) + (DefaultBankPath(number) + 5), &bytes));
+  std::vector<BankSlot> slots;
+  uint32_t count = bytes.size() >= kBankHeaderBytes ? bytes[6] | (uint32_t)bytes[7] << 8 : 0;
+  for (uint32_t i = 0; i < count && kBankHeaderBytes + (i + 1) * kBankSlotBytes <= bytes.size(); ++i) {
+    slots.emplace_back();
+    DecodeBankSlot(bytes.data() + kBankHeaderBytes + i * kBankSlotBytes, &slots.back());
+  }
+  return slots;
+}
+
+TEST_F(LibraryTest, EveryDefaultBankHasItsSlots) {
+  struct Row {
+    int bank;
+    size_t slots;
+    int channels;  // 0: any
+  } rows[] = {{0, 2, 0}, {1, 11, 0}, {3, 210, 1}, {4, 16, 0}, {6, 3, 2}, {7, 8, 0}, {8, 9, 2},
+              {9, 4, 0}, {10, 4, 0}, {11, 4, 0}, {12, 4, 0}, {13, 4, 0}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.bank);
+    std::vector<BankSlot> slots = slot_table(row.bank);
+    ASSERT_EQ(slots.size(), row.slots);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      SCOPED_TRACE(i);
+      const BankSlot &s = slots[i];
+      ASSERT_NE(s.coding, kBankCodingEmpty);
+      if (row.channels) {
+        EXPECT_EQ(s.channels, row.channels);
+      }
+      EXPECT_EQ(s.coding, s.frames > 2 * 44100 ? kBankCodingVorbis : kBankCodingPcm16);
+      EXPECT_EQ(s.volumes[0], 1.0f);
+      EXPECT_EQ(s.volumes[1], 1.0f);
+      EXPECT_EQ(s.volumes[2], 1.0f);
+    }
+  }
+}
+
+TEST_F(LibraryTest, SystemVoicesAnswerFullLevel) {
+  SoundSettings settings;
+  settings.backend = "null";
+  settings.nullClock = "manual";
+  CtrlSound control;
+  ASSERT_TRUE(control.Boot(settings));
+  for (int index = 0; index < 210; ++index) ASSERT_EQ(control.GetSystemVoiceLevel(index), 127) << index;
+  control.Shutdown();
+}
 
 TEST_F(LibraryTest, TestTonesOfBankOne) {
   auto voices = bank(1);
