@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "sndpack.h"
 #include "synth-dsp.h"
+#include "synth-jobs.h"
 #include "synth.h"
 #include "tlsound-ctrl.h"
 #include "tlsound-pcm.h"
@@ -176,26 +178,40 @@ struct Stage {
   }
 };
 
-bool pack_bank(const Content &content, const BankDesc &bank, const std::string &bankPath,
-               std::string *error) {
+// A bank's slots staged as files, then packed.
+struct StagedBank {
+  const BankDesc *desc;
+  std::string path;
   Stage stage;
-  if (stage.dir.empty()) return *error = "cannot make a staging folder", false;
-  std::string xml = "<soundbank>\n";
-  for (const SlotDesc &slot : bank.slots) {
-    uint32_t seed = (uint32_t)(bank.bank * 4096 + slot.index + 1);
+  std::vector<std::string> files;
+  std::vector<uint32_t> loopEnds;
+};
+
+Job stage_slot(const Content &content, StagedBank *bank, size_t n) {
+  return [&content, bank, n](std::string *error) {
+    const SlotDesc &slot = bank->desc->slots[n];
+    uint32_t seed = (uint32_t)(bank->desc->bank * 4096 + slot.index + 1);
     Sound sound = slot_sound(content, slot, seed);
-    std::string file;
-    if (!stage_sound(sound, stage.dir + "/" + std::to_string(slot.index), &file, error)) return false;
+    bank->loopEnds[n] = sound.loopEnd;
+    return stage_sound(sound, bank->stage.dir + "/" + std::to_string(slot.index), &bank->files[n], error);
+  };
+}
+
+// The packer reads one description at a time: banks are packed in turn.
+bool pack_bank(const StagedBank &bank, std::string *error) {
+  std::string xml = "<soundbank>\n";
+  for (size_t n = 0; n < bank.desc->slots.size(); ++n) {
+    const SlotDesc &slot = bank.desc->slots[n];
     xml += "  <slot index=\"" + std::to_string(slot.index) + "\" name=\"" + slot.name + "\" source=\"" +
-           file + "\" volumes=\"1 1 1\" pan=\"0\" loop_start=\"0\" loop_end=\"" +
-           std::to_string(sound.loopEnd) + "\"/>\n";
+           bank.files[n] + "\" volumes=\"1 1 1\" pan=\"0\" loop_start=\"0\" loop_end=\"" +
+           std::to_string(bank.loopEnds[n]) + "\"/>\n";
   }
   xml += "</soundbank>\n";
-  std::string description = stage.dir + "/bank.xml";
+  std::string description = bank.stage.dir + "/bank.xml";
   std::error_code ec;
-  fs::create_directories(fs::path(bankPath).parent_path(), ec);
+  fs::create_directories(fs::path(bank.path).parent_path(), ec);
   return write_bytes(description, std::vector<uint8_t>(xml.begin(), xml.end()), error) &&
-         sndpack::PackBank(description, bankPath, error);
+         sndpack::PackBank(description, bank.path, error);
 }
 
 // "/data/sound/x.q7w" under dataDir.
@@ -223,13 +239,27 @@ bool write_track(const Content &content, const TrackDesc &track, const std::stri
 
 bool WriteContent(const Content &content, const std::string &dataDir, double seconds,
                   std::string *error) {
-  for (const BankDesc &bank : content.banks) {
-    std::string path = bank_file(dataDir, bank.bank);
-    if (path.empty()) return *error = "bank " + std::to_string(bank.bank) + " is not loaded at boot", false;
-    if (!pack_bank(content, bank, path, error)) return *error = path + ": " + *error, false;
-  }
+  std::vector<Job> jobs;
+  // The tracks first: they are the longest jobs.
   for (const TrackDesc &track : content.tracks)
-    if (!write_track(content, track, dataDir, seconds, error)) return false;
+    jobs.push_back([&content, &track, &dataDir, seconds](std::string *e) {
+      return write_track(content, track, dataDir, seconds, e);
+    });
+  std::vector<std::unique_ptr<StagedBank>> banks;
+  for (const BankDesc &desc : content.banks) {
+    auto bank = std::make_unique<StagedBank>();
+    bank->desc = &desc;
+    bank->path = bank_file(dataDir, desc.bank);
+    if (bank->path.empty()) return *error = "bank " + std::to_string(desc.bank) + " is not loaded at boot", false;
+    if (bank->stage.dir.empty()) return *error = "cannot make a staging folder", false;
+    bank->files.resize(desc.slots.size());
+    bank->loopEnds.resize(desc.slots.size());
+    for (size_t n = 0; n < desc.slots.size(); ++n) jobs.push_back(stage_slot(content, bank.get(), n));
+    banks.push_back(std::move(bank));
+  }
+  if (!RunJobs(jobs, error)) return false;
+  for (const auto &bank : banks)
+    if (!pack_bank(*bank, error)) return *error = bank->path + ": " + *error, false;
   return true;
 }
 

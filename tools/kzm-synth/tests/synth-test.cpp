@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-vfs.h"
+#include "sndpack.h"
 #include "synth.h"
 #include "tlsound-voice.h"
 
@@ -122,6 +124,44 @@ TEST_F(SynthTest, RefusesBadDescriptions) {
   synth::Content content;
   std::string error;
   EXPECT_TRUE(synth::LoadContent(dir_, &content, &error)) << error;
+}
+
+std::map<std::string, std::vector<uint8_t>> tree(const std::string &dir) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) {
+      std::vector<uint8_t> bytes;
+      EXPECT_TRUE(sndpack::ReadHostFile(entry.path().string(), &bytes));
+      files[std::filesystem::relative(entry.path(), dir).string()] = bytes;
+    }
+  return files;
+}
+
+// The rendering jobs run on several threads: two runs give the same files.
+TEST_F(SynthTest, WritesBanksAndTracksTheSameEachRun) {
+  Write("styles.xml",
+        "<styles><style name=\"s\"><part kind=\"kick\" steps=\"x...\"/>"
+        "<part kind=\"bass\" octave=\"-2\" steps=\"0-3-\"/></style></styles>");
+  Write("banks.xml",
+        "<banks><bank number=\"0\" fill=\"6\"/><bank number=\"8\">"
+        "<slot index=\"0\" name=\"L\" style=\"s\" tempo=\"120\" bars=\"2\" loop=\"1\"/></bank></banks>");
+  Write("tracks.xml", "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in=\"1\"/></tracks>");
+  synth::Content content;
+  std::string error;
+  ASSERT_TRUE(synth::LoadContent(dir_, &content, &error)) << error;
+  ASSERT_TRUE(synth::WriteContent(content, dir_ + "/one", 20, &error)) << error;
+  ASSERT_TRUE(synth::WriteContent(content, dir_ + "/two", 20, &error)) << error;
+  auto one = tree(dir_ + "/one");
+  std::vector<std::string> names;
+  for (const auto &entry : one) names.push_back(entry.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"music/0001_a/0001_a.t8v", "music/0001_a/0001_a_pre.t8v",
+                                             "sound/sys_sd_credit.def", "sound/sys_sd_credit.q7w",
+                                             "sound/ver5/bgm_00.def", "sound/ver5/bgm_00.t8p"}));
+  EXPECT_TRUE(one == tree(dir_ + "/two"));
+
+  content.banks[0].bank = 2;
+  EXPECT_FALSE(synth::WriteContent(content, dir_ + "/three", 20, &error));
+  EXPECT_EQ(error, "bank 2 is not loaded at boot");
 }
 
 TEST_F(SynthTest, SeedsLoadThroughTheSoundLibrary) {
