@@ -59,7 +59,7 @@ TEST_F(LibraryTest, EveryDefaultBankHasItsSlots) {
     int bank;
     size_t slots;
     int channels;  // 0: any
-  } rows[] = {{0, 2, 0}, {1, 11, 0}, {3, 210, 1}, {4, 16, 0}, {6, 3, 2}, {7, 8, 0}, {8, 9, 2},
+  } rows[] = {{0, 3, 0}, {1, 11, 0}, {3, 210, 1}, {4, 16, 0}, {6, 3, 2}, {7, 8, 0}, {8, 11, 2},
               {9, 4, 0}, {10, 4, 0}, {11, 4, 0}, {12, 4, 0}, {13, 4, 0}};
   for (const Row &row : rows) {
     SCOPED_TRACE(row.bank);
@@ -119,18 +119,17 @@ TEST_F(LibraryTest, TitleStemsShareOneLength) {
 
 TEST_F(LibraryTest, BackgroundLoopsAreWholeBars) {
   auto voices = bank(8);
-  ASSERT_EQ(voices.size(), 9u);
   const synth::BankDesc *desc = nullptr;
   for (const auto &b : content_.banks)
     if (b.bank == 8) desc = &b;
   ASSERT_TRUE(desc);
+  ASSERT_EQ(voices.size(), desc->slots.size());
   for (const synth::SlotDesc &slot : desc->slots) {
     SCOPED_TRACE(slot.name);
     ASSERT_TRUE(voices.at(slot.index));
+    // Whole bars to the nearest frame.
     double barFrames = synth::BarSeconds(slot.grid) * synth::kRate;
-    double bars = frames(voices[slot.index]) / barFrames;
-    EXPECT_EQ(bars, std::floor(bars));
-    EXPECT_EQ(bars, slot.grid.bars);
+    EXPECT_NEAR(frames(voices[slot.index]), slot.grid.bars * barFrames, 0.5);
   }
 }
 

@@ -157,11 +157,8 @@ bool read_slot(const DescNode &node, const std::string &where, const Content &co
       !r.Real("seconds", 0, 600, &slot->seconds) || !read_parts_mask(r, &slot->parts))
     return false;
   if ((r.Has("note") || r.Has("tone")) && slot->seconds <= 0) return r.Fail("seconds are needed");
-  if (slot->loop) {
-    double barFrames = BarSeconds(slot->grid) * kRate;
-    if (barFrames != std::floor(barFrames) || slot->grid.leadIn != 0 || slot->seconds != 0)
-      return r.Fail("a loop needs whole-frame bars, no lead-in and no seconds");
-  }
+  if (slot->loop && (slot->grid.leadIn != 0 || slot->seconds != 0))
+    return r.Fail("a loop is whole bars: no lead-in and no seconds");
   return true;
 }
 

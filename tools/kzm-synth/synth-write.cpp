@@ -35,33 +35,38 @@ struct Sound {
 
 uint32_t frames_of(double seconds) { return (uint32_t)std::llround(seconds * kRate); }
 
-void put16(std::vector<uint8_t> *out, uint32_t v) {
-  out->push_back((uint8_t)v);
-  out->push_back((uint8_t)(v >> 8));
-}
-void put32(std::vector<uint8_t> *out, uint32_t v) {
-  put16(out, v & 0xffff);
-  put16(out, v >> 16);
-}
-void put_tag(std::vector<uint8_t> *out, const char *tag) { out->insert(out->end(), tag, tag + 4); }
+// Writes at a cursor into a buffer sized beforehand.
+struct Writer {
+  uint8_t *at;
+  void Put(uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) *at++ = (uint8_t)(v >> (8 * i));
+  }
+  void Tag(const char *tag) {
+    std::memcpy(at, tag, 4);
+    at += 4;
+  }
+};
+
+constexpr uint32_t kWaveHeaderBytes = 44;
 
 std::vector<uint8_t> wave_file(const std::vector<int16_t> &samples, int channels) {
-  std::vector<uint8_t> out;
   uint32_t data = (uint32_t)samples.size() * 2;
-  put_tag(&out, "RIFF");
-  put32(&out, 36 + data);
-  put_tag(&out, "WAVE");
-  put_tag(&out, "fmt ");
-  put32(&out, 16);
-  put16(&out, 1);
-  put16(&out, (uint32_t)channels);
-  put32(&out, kRate);
-  put32(&out, kRate * channels * 2);
-  put16(&out, (uint32_t)channels * 2);
-  put16(&out, 16);
-  put_tag(&out, "data");
-  put32(&out, data);
-  for (int16_t s : samples) put16(&out, (uint16_t)s);
+  std::vector<uint8_t> out(kWaveHeaderBytes + data);
+  Writer w{out.data()};
+  w.Tag("RIFF");
+  w.Put(kWaveHeaderBytes - 8 + data, 4);
+  w.Tag("WAVE");
+  w.Tag("fmt ");
+  w.Put(16, 4);
+  w.Put(1, 2);
+  w.Put((uint32_t)channels, 2);
+  w.Put(kRate, 4);
+  w.Put(kRate * channels * 2, 4);
+  w.Put((uint32_t)channels * 2, 2);
+  w.Put(16, 2);
+  w.Tag("data");
+  w.Put(data, 4);
+  for (int16_t s : samples) w.Put((uint16_t)s, 2);
   return out;
 }
 
