@@ -128,6 +128,8 @@ float Biquad::Run(float x) {
   return y;
 }
 
+uint32_t FramesOf(double seconds) { return (uint32_t)std::llround(seconds * kRate); }
+
 double NoteHz(double midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0); }
 
 void MixMono(std::vector<float> *stereo, const std::vector<float> &mono, uint64_t offset,

@@ -59,6 +59,8 @@ struct Biquad {
 };
 
 double NoteHz(double midiNote);
+// Seconds to the nearest whole frame.
+uint32_t FramesOf(double seconds);
 
 // Adds a mono buffer into stereo at frame offset with a constant-power pan;
 // frames past the end wrap round when wrap is set, else are dropped.

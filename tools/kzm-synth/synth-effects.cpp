@@ -13,8 +13,6 @@ const char *const kEffectNames[kEffectKinds] = {
     "blip_up", "blip_down", "decide",       "cancel",     "coin",       "sweep_up",
     "sweep_down", "noise_burst", "whoosh", "tick", "chord_stab", "buzzer"};
 
-uint32_t frames_of(double seconds) { return (uint32_t)std::lround(seconds * kRate); }
-
 // One oscillator note: wave from hz to hzEnd over the sweep, shaped by the
 // envelope, through an optional low-pass, added at frame start.
 struct Tone {
@@ -32,8 +30,8 @@ void add_tone(std::vector<float> *out, const Tone &tone, double shift, double st
   osc.wave = tone.wave;
   Biquad lp;
   if (tone.lowPassHz > 0) lp.Set(kLowPass, tone.lowPassHz, 0.707);
-  uint32_t start = frames_of(startSeconds), gate = frames_of(tone.gateSeconds);
-  uint32_t sweep = frames_of(tone.sweepSeconds), length = tone.env.Length(gate);
+  uint32_t start = FramesOf(startSeconds), gate = FramesOf(tone.gateSeconds);
+  uint32_t sweep = FramesOf(tone.sweepSeconds), length = tone.env.Length(gate);
   if (out->size() < (size_t)start + length) out->resize((size_t)start + length, 0.0f);
   for (uint32_t i = 0; i < length; ++i) {
     float x = osc.Next(Sweep(tone.hz * shift, tone.hzEnd * shift, sweep, i));
@@ -55,7 +53,7 @@ void add_noise(std::vector<float> *out, const Noise &noise, double shift, uint32
   Rng rng(seed);
   Pink pink;
   Biquad filter;
-  uint32_t gate = frames_of(noise.gateSeconds), length = noise.env.Length(gate);
+  uint32_t gate = FramesOf(noise.gateSeconds), length = noise.env.Length(gate);
   if (out->size() < length) out->resize(length, 0.0f);
   for (uint32_t i = 0; i < length; ++i) {
     if (i % 32 == 0)
@@ -67,10 +65,10 @@ void add_noise(std::vector<float> *out, const Noise &noise, double shift, uint32
 
 Envelope env(double attack, double decay, float sustain, double release) {
   Envelope e;
-  e.attack = frames_of(attack);
-  e.decay = frames_of(decay);
+  e.attack = FramesOf(attack);
+  e.decay = FramesOf(decay);
   e.sustain = sustain;
-  e.release = frames_of(release);
+  e.release = FramesOf(release);
   return e;
 }
 

@@ -12,16 +12,14 @@ namespace {
 
 constexpr int kTicksPerBeat = 4;
 
-uint32_t frames_of(double seconds) { return (uint32_t)std::lround(seconds * kRate); }
-
 // Drum notes are cut to a fixed length: the cut is faded so it cannot click.
 void fade_tail(std::vector<float> *note) {
-  uint32_t n = std::min<uint32_t>(frames_of(0.02), (uint32_t)note->size());
+  uint32_t n = std::min<uint32_t>(FramesOf(0.02), (uint32_t)note->size());
   for (uint32_t i = 0; i < n; ++i) (*note)[note->size() - 1 - i] *= (float)i / (float)n;
 }
 
 std::vector<float> kick(bool accent) {
-  std::vector<float> out(frames_of(0.4));
+  std::vector<float> out(FramesOf(0.4));
   Oscillator osc;
   float gain = accent ? 1.0f : 0.85f;
   for (uint32_t i = 0; i < out.size(); ++i) {
@@ -32,7 +30,7 @@ std::vector<float> kick(bool accent) {
 }
 
 std::vector<float> snare(Rng *rng) {
-  std::vector<float> out(frames_of(0.3));
+  std::vector<float> out(FramesOf(0.3));
   Oscillator body;
   body.wave = kTriangle;
   Biquad hp;
@@ -43,7 +41,7 @@ std::vector<float> snare(Rng *rng) {
 }
 
 std::vector<float> hat(bool open, Rng *rng) {
-  std::vector<float> out(frames_of(open ? 0.4 : 0.12));
+  std::vector<float> out(FramesOf(open ? 0.4 : 0.12));
   Biquad hp;
   hp.Set(kHighPass, 7000, 0.707);
   double decay = open ? 0.12 : 0.025;
@@ -61,13 +59,13 @@ Voicing voicing(PartKind kind) {
   Envelope e;
   switch (kind) {
     case kBass:
-      e.attack = frames_of(0.003), e.decay = frames_of(0.1), e.sustain = 0.7f, e.release = frames_of(0.05);
+      e.attack = FramesOf(0.003), e.decay = FramesOf(0.1), e.sustain = 0.7f, e.release = FramesOf(0.05);
       return {kSaw, 700, 0, e};
     case kLead:
-      e.attack = frames_of(0.005), e.decay = frames_of(0.08), e.sustain = 0.6f, e.release = frames_of(0.12);
+      e.attack = FramesOf(0.005), e.decay = FramesOf(0.08), e.sustain = 0.6f, e.release = FramesOf(0.12);
       return {kSquare, 3500, 0, e};
     default:
-      e.attack = frames_of(0.25), e.decay = frames_of(0.3), e.sustain = 0.8f, e.release = frames_of(0.5);
+      e.attack = FramesOf(0.25), e.decay = FramesOf(0.3), e.sustain = 0.8f, e.release = FramesOf(0.5);
       return {kSaw, 1800, 7, e};
   }
 }

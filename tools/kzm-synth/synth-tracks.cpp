@@ -15,8 +15,6 @@ constexpr double kPreviewFadeIn = 1.0, kPreviewFadeOut = 2.0;
 constexpr double kGateRampSeconds = 0.002;
 constexpr double kEffectLowPassHz = 1500.0, kEffectLowPassQ = 2.0;
 
-uint32_t track_frames(double seconds) { return (uint32_t)std::llround(seconds * kRate); }
-
 uint64_t bar_onset(const Grid &grid, int bar) {
   return GridOnset(grid, (uint64_t)bar * grid.beatsPerBar * 4);
 }
@@ -48,21 +46,21 @@ std::string TrackStem(const TrackDesc &track) {
 std::vector<float> RenderTrack(const Content &content, const TrackDesc &track, double seconds,
                                uint32_t parts) {
   std::vector<float> music =
-      RenderPiece(TrackPiece(content, track, seconds), track_frames(seconds), false, parts);
+      RenderPiece(TrackPiece(content, track, seconds), FramesOf(seconds), false, parts);
   Level(&music, 2, false, kMusicPeakDb);
   return music;
 }
 
 std::vector<float> Preview(const TrackDesc &track, double seconds, const std::vector<float> &music) {
   uint64_t start = bar_onset(track.grid, kPreviewFirstBar - 1);
-  uint32_t frames = track_frames(kPreviewSeconds);
+  uint32_t frames = FramesOf(kPreviewSeconds);
   std::vector<float> out((size_t)frames * 2, 0.0f);
-  uint64_t total = std::min<uint64_t>(music.size() / 2, track_frames(seconds));
+  uint64_t total = std::min<uint64_t>(music.size() / 2, FramesOf(seconds));
   for (uint64_t i = 0; i < frames && start + i < total; ++i) {
     out[2 * i] = music[2 * (start + i)];
     out[2 * i + 1] = music[2 * (start + i) + 1];
   }
-  Fade(&out, 2, track_frames(kPreviewFadeIn), track_frames(kPreviewFadeOut));
+  Fade(&out, 2, FramesOf(kPreviewFadeIn), FramesOf(kPreviewFadeOut));
   return out;
 }
 

@@ -33,8 +33,6 @@ struct Sound {
   uint32_t Frames() const { return (uint32_t)(samples.size() / channels); }
 };
 
-uint32_t frames_of(double seconds) { return (uint32_t)std::llround(seconds * kRate); }
-
 // Writes at a cursor into a buffer sized beforehand.
 struct Writer {
   uint8_t *at;
@@ -74,7 +72,7 @@ Sound sine_sound(const SlotDesc &slot) {
   Sound sound;
   sound.channels = 2;
   double hz = slot.note >= 0 ? NoteHz(slot.note) : slot.toneHz;
-  uint32_t frames = frames_of(slot.seconds);
+  uint32_t frames = FramesOf(slot.seconds);
   sound.samples.assign((size_t)frames * 2, 0.0f);
   Oscillator osc;
   for (uint32_t i = 0; i < frames; ++i) {
@@ -82,7 +80,7 @@ Sound sine_sound(const SlotDesc &slot) {
     sound.samples[2 * i] = slot.side == "right" ? 0.0f : x;
     sound.samples[2 * i + 1] = slot.side == "left" ? 0.0f : slot.invertRight ? -x : x;
   }
-  Fade(&sound.samples, 2, frames_of(kToneRampSeconds), frames_of(kToneRampSeconds));
+  Fade(&sound.samples, 2, FramesOf(kToneRampSeconds), FramesOf(kToneRampSeconds));
   // The level is set by scaling alone: a high-pass would let the two
   // channels of an inverted tone drift apart at its ends.
   float peak = 0.0f;
@@ -100,13 +98,13 @@ Sound piece_sound(const Content &content, const SlotDesc &slot, uint32_t seed) {
   double barFrames = BarSeconds(slot.grid) * kRate;
   uint32_t frames = slot.loop ? (uint32_t)std::llround(barFrames * slot.grid.bars)
                     : slot.seconds > 0
-                        ? frames_of(slot.seconds)
+                        ? FramesOf(slot.seconds)
                         : (uint32_t)GridOnset(slot.grid, (uint64_t)slot.grid.bars * slot.grid.beatsPerBar * 4) +
-                              frames_of(kPieceTailSeconds);
+                              FramesOf(kPieceTailSeconds);
   Sound sound;
   sound.channels = 2;
   sound.samples = RenderPiece(piece, frames, slot.loop, slot.parts);
-  if (!slot.loop) Fade(&sound.samples, 2, 0, frames_of(kPieceFadeSeconds));
+  if (!slot.loop) Fade(&sound.samples, 2, 0, FramesOf(kPieceFadeSeconds));
   Level(&sound.samples, 2, slot.loop, kMusicPeakDb);
   sound.loopEnd = slot.loop ? frames : 0;
   return sound;
@@ -161,7 +159,7 @@ bool write_vorbis(const std::string &path, std::vector<float> samples, int chann
 
 // The slot's sound as a staged file: PCM up to two seconds, Vorbis past.
 bool stage_sound(const Sound &sound, const std::string &stem, std::string *file, std::string *error) {
-  if (sound.Frames() > frames_of(kPcmMaxSeconds)) {
+  if (sound.Frames() > FramesOf(kPcmMaxSeconds)) {
     *file = stem + ".ogg";
     return write_vorbis(*file, sound.samples, sound.channels, kMusicPeakDb, error);
   }
@@ -275,7 +273,7 @@ bool WriteSeeds(const Content &content, const std::string &dir, std::string *err
   std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
   // A second from the first note on: the lead-in before it is silence.
   size_t from = (size_t)GridOnset(track.grid, 0) * 2;
-  size_t count = std::min(music.size() - std::min(from, music.size()), (size_t)frames_of(kSeedSeconds) * 2);
+  size_t count = std::min(music.size() - std::min(from, music.size()), (size_t)FramesOf(kSeedSeconds) * 2);
   music = std::vector<float>(music.begin() + (std::ptrdiff_t)from, music.begin() + (std::ptrdiff_t)(from + count));
   if (!write_vorbis(dir + "/synth-track.t8v", music, 2, kMusicPeakDb, error)) return false;
   // The first bank's first slots, PCM, and the music slice as Vorbis.
