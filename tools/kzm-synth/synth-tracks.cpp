@@ -51,11 +51,11 @@ std::vector<float> RenderTrack(const Content &content, const TrackDesc &track, d
   return music;
 }
 
-std::vector<float> Preview(const TrackDesc &track, double seconds, const std::vector<float> &music) {
+std::vector<float> Preview(const TrackDesc &track, const std::vector<float> &music) {
   uint64_t start = bar_onset(track.grid, kPreviewFirstBar - 1);
   uint32_t frames = FramesOf(kPreviewSeconds);
   std::vector<float> out((size_t)frames * 2, 0.0f);
-  uint64_t total = std::min<uint64_t>(music.size() / 2, FramesOf(seconds));
+  uint64_t total = music.size() / 2;
   for (uint64_t i = 0; i < frames && start + i < total; ++i) {
     out[2 * i] = music[2 * (start + i)];
     out[2 * i + 1] = music[2 * (start + i) + 1];
@@ -66,7 +66,7 @@ std::vector<float> Preview(const TrackDesc &track, double seconds, const std::ve
 
 // Open for the first half of every sixteenth, with short ramps, then a
 // resonant low-pass.
-std::vector<float> EffectTrack(const TrackDesc &track, double, const std::vector<float> &music) {
+std::vector<float> EffectTrack(const TrackDesc &track, const std::vector<float> &music) {
   std::vector<float> out(music);
   Biquad lp[2];
   lp[0].Set(kLowPass, kEffectLowPassHz, kEffectLowPassQ);

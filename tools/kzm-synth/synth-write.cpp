@@ -228,14 +228,14 @@ bool write_track(const Content &content, const TrackDesc &track, const std::stri
   std::string stem = TrackStem(track);
   std::string base = dataDir + "/music/" + stem + "/" + stem;
   std::vector<float> music = RenderTrack(content, track, seconds, kAllParts);
-  std::vector<float> preview = Preview(track, seconds, music);
+  std::vector<float> preview = Preview(track, music);
   double previewPeak = 0.0;
   for (float x : preview) previewPeak = std::max(previewPeak, (double)std::fabs(x));
   if (!write_vorbis(base + ".t8v", music, 2, kMusicPeakDb, error) ||
       !write_vorbis(base + "_pre.t8v", preview, 2, 20.0 * std::log10(previewPeak), error))
     return false;
   return !track.effectTrack ||
-         write_vorbis(base + "_fx.t8v", EffectTrack(track, seconds, music), 2, kMusicPeakDb, error);
+         write_vorbis(base + "_fx.t8v", EffectTrack(track, music), 2, kMusicPeakDb, error);
 }
 
 }  // namespace
@@ -268,38 +268,38 @@ bool WriteContent(const Content &content, const std::string &dataDir, double sec
 
 bool WriteSeeds(const Content &content, const std::string &dir, std::string *error) {
   constexpr double kSeedSeconds = 1.0;
+  constexpr size_t kSeedEffects = 2;
   if (content.tracks.empty() || content.banks.empty()) return *error = "no tracks or banks", false;
   const TrackDesc &track = content.tracks.front();
   std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
   // A second from the first note on: the lead-in before it is silence.
-  size_t from = (size_t)GridOnset(track.grid, 0) * 2;
-  size_t count = std::min(music.size() - std::min(from, music.size()), (size_t)FramesOf(kSeedSeconds) * 2);
+  size_t from = std::min((size_t)GridOnset(track.grid, 0) * 2, music.size());
+  size_t count = std::min(music.size() - from, (size_t)FramesOf(kSeedSeconds) * 2);
   music = std::vector<float>(music.begin() + (std::ptrdiff_t)from, music.begin() + (std::ptrdiff_t)(from + count));
-  if (!write_vorbis(dir + "/synth-track.t8v", music, 2, kMusicPeakDb, error)) return false;
-  // The first bank's first slots, PCM, and the music slice as Vorbis.
+  std::string musicFile = dir + "/synth-track.t8v";
+  if (!write_vorbis(musicFile, music, 2, kMusicPeakDb, error)) return false;
+  // The first bank's first effects as PCM, then the music slice as a
+  // Vorbis loop.
   BankDesc seed;
   seed.bank = content.banks.front().bank;
   for (const SlotDesc &slot : content.banks.front().slots)
-    if (seed.slots.size() < 2 && slot.effect >= 0) seed.slots.push_back(slot);
-  Stage stage;
-  if (stage.dir.empty()) return *error = "cannot make a staging folder", false;
-  std::string xml = "<soundbank>\n";
-  int index = 0;
-  for (const SlotDesc &slot : seed.slots) {
-    std::vector<float> samples = RenderEffect(slot.effect, slot.semitones, (uint32_t)slot.index + 1);
-    Level(&samples, 1, false, kEffectPeakDb);
-    std::string file = stage.dir + "/" + std::to_string(index) + ".wav";
-    if (!write_bytes(file, wave_file(ToS16(samples), 1), error)) return false;
-    xml += "  <slot index=\"" + std::to_string(index) + "\" name=\"SEED_" + std::to_string(index) +
-           "\" source=\"" + file + "\"/>\n";
-    ++index;
+    if (seed.slots.size() < kSeedEffects && slot.effect >= 0) seed.slots.push_back(slot);
+  SlotDesc loop;
+  loop.name = "SEED_MUSIC";
+  seed.slots.push_back(loop);
+  StagedBank bank;
+  bank.desc = &seed;
+  bank.path = dir + "/synth-bank.q7w";
+  if (bank.stage.dir.empty()) return *error = "cannot make a staging folder", false;
+  bank.files.resize(seed.slots.size());
+  bank.loopEnds.resize(seed.slots.size());
+  for (size_t n = 0; n < seed.slots.size(); ++n) {
+    seed.slots[n].index = (int)n;
+    if (n + 1 < seed.slots.size() && !stage_slot(content, &bank, n)(error)) return false;
   }
-  xml += "  <slot index=\"" + std::to_string(index) + "\" name=\"SEED_MUSIC\" source=\"" + dir +
-         "/synth-track.t8v\" loop_start=\"0\" loop_end=\"" + std::to_string(music.size() / 2) + "\"/>\n";
-  xml += "</soundbank>\n";
-  std::string description = stage.dir + "/bank.xml";
-  return write_bytes(description, std::vector<uint8_t>(xml.begin(), xml.end()), error) &&
-         sndpack::PackBank(description, dir + "/synth-bank.q7w", error);
+  bank.files.back() = musicFile;
+  bank.loopEnds.back() = (uint32_t)(music.size() / 2);
+  return pack_bank(bank, error);
 }
 
 }  // namespace synth

@@ -156,10 +156,8 @@ std::string TrackStem(const TrackDesc &track);
 // The demo track, its preview and effect track as levelled stereo.
 std::vector<float> RenderTrack(const Content &content, const TrackDesc &track, double seconds,
                                uint32_t parts);
-std::vector<float> Preview(const TrackDesc &track, double seconds,
-                           const std::vector<float> &music);
-std::vector<float> EffectTrack(const TrackDesc &track, double seconds,
-                               const std::vector<float> &music);
+std::vector<float> Preview(const TrackDesc &track, const std::vector<float> &music);
+std::vector<float> EffectTrack(const TrackDesc &track, const std::vector<float> &music);
 
 // Writes every default bank under dataDir/sound (".def" beside each) and the
 // demo tracks under dataDir/music.
