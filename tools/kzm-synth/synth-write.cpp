@@ -225,6 +225,9 @@ std::string bank_file(const std::string &dataDir, int bank) {
 
 bool write_track(const Content &content, const TrackDesc &track, const std::string &dataDir,
                  double seconds, std::string *error) {
+  if (TrackBars(track, seconds) == 0)
+    return *error = "track " + std::to_string(track.id) + ": no bar fits in " + std::to_string((int)seconds) + " s",
+           false;
   std::string stem = TrackStem(track);
   std::string base = dataDir + "/music/" + stem + "/" + stem;
   std::vector<float> music = RenderTrack(content, track, seconds, kAllParts);

@@ -159,6 +159,10 @@ TEST_F(SynthTest, WritesBanksAndTracksTheSameEachRun) {
                                              "sound/ver5/bgm_00.def", "sound/ver5/bgm_00.t8p"}));
   EXPECT_TRUE(one == tree(dir_ + "/two"));
 
+  content.tracks[0].grid.leadIn = 19.5;
+  EXPECT_FALSE(synth::WriteContent(content, dir_ + "/three", 20, &error));
+  EXPECT_EQ(error, "track 1: no bar fits in 20 s");
+  content.tracks[0].grid.leadIn = 1;
   content.banks[0].bank = 2;
   EXPECT_FALSE(synth::WriteContent(content, dir_ + "/three", 20, &error));
   EXPECT_EQ(error, "bank 2 is not loaded at boot");
