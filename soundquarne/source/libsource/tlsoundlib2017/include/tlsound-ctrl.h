@@ -31,6 +31,10 @@ typedef std::function<bool(int music, int difficulty, std::string *path, int *vo
 // in equal ratios.
 float BankFilterCutoff(int amount);
 
+// The VFS path of the sound file loaded into bank at boot, or null for a
+// bank that boot leaves empty.
+const char *DefaultBankPath(int bank);
+
 class CtrlSound {
  public:
   // The game's one sound control, created on first use.

@@ -35,13 +35,13 @@ constexpr DefaultBank kDefaultBanks[] = {
 
 float level(float value) { return std::isfinite(value) ? value / kMaxLevel : 0.0f; }
 
-const char *default_bank_path(int bank) {
+}  // namespace
+
+const char *DefaultBankPath(int bank) {
   for (const DefaultBank &d : kDefaultBanks)
     if (d.bank == bank) return d.path;
   return nullptr;
 }
-
-}  // namespace
 
 CtrlSound &CtrlSound::Get() {
   static CtrlSound control;
@@ -240,7 +240,7 @@ bool CtrlSound::LoadBank2Effected(const char *path, const CEffectedAudioGenerato
 }
 
 void CtrlSound::LoadDefaultBanks(void *, int, bool) {
-  for (int bank : {3, 6, 8}) LoadBank(bank, default_bank_path(bank), 0);
+  for (int bank : {3, 6, 8}) LoadBank(bank, DefaultBankPath(bank), 0);
 }
 
 void CtrlSound::SetPreviewSource(PreviewSource source) {

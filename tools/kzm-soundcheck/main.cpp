@@ -1,0 +1,92 @@
+// kzm-soundcheck: checks the default sound banks and demo music of a data
+// folder through the sound library, one line per fault.
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "kzm-property.h"
+#include "kzm-vfs.h"
+#include "soundcheck.h"
+
+namespace {
+
+constexpr size_t kHeapBytes = 64u << 20;
+
+void usage(FILE *out) {
+  std::fprintf(out,
+               "usage: kzm-soundcheck DATA\n"
+               "Mounts the folder DATA at /data and loads every default sound bank and demo\n"
+               "music file through the sound library. Checks that the filled slots match the\n"
+               "banks' .def lines; that every voice is not silent, peaks between -12 and\n"
+               "-0.5 dBFS and has a DC offset under 1 %%; that no loop seam steps further than\n"
+               "the voice does elsewhere; and that bank 3 voice 1 played through the sound\n"
+               "control is heard in range. One line per fault; exit status 1 when any.\n");
+}
+
+void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
+
+std::vector<uint64_t> g_settings(1024);
+
+// Warnings on stderr (the sound library's reasons for a refused file), and
+// no log file, vexlo or network log.
+property_node boot_settings() {
+  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
+                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
+  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
+  return property_search(prop, nullptr, "/config");
+}
+
+int check(const char *data) {
+  if (kzm_fs_mount("/data", data, "fs", nullptr) <= 0) {
+    std::fprintf(stderr, "kzm-soundcheck: cannot mount %s at /data\n", data);
+    return 2;
+  }
+  const char *tmp = getenv("TMPDIR");
+  std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/kzm-soundcheck-XXXXXX";
+  if (!mkdtemp(scratch.data())) {
+    std::fprintf(stderr, "kzm-soundcheck: cannot make a scratch folder: %s\n", std::strerror(errno));
+    return 2;
+  }
+  std::vector<std::string> faults;
+  soundcheck::CheckBanks(&faults);
+  soundcheck::CheckMusic(&faults);
+  soundcheck::CheckPlayback(scratch, &faults);
+  rmdir(scratch.c_str());
+  kzm_fs_umount("/data");
+  for (const std::string &fault : faults) std::printf("kzm-soundcheck: %s\n", fault.c_str());
+  return faults.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    usage(stdout);
+    return 0;
+  }
+  if (argc != 2) {
+    usage(stderr);
+    return 2;
+  }
+  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (heap == MAP_FAILED) {
+    std::fprintf(stderr, "kzm-soundcheck: cannot map the heap: %s\n", std::strerror(errno));
+    return 2;
+  }
+  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
+  int rc = check(argv[1]);
+  kzm_shutdown();
+  munmap(heap, kHeapBytes);
+  return rc;
+}
