@@ -20,12 +20,22 @@ struct SweepPoint {
   int value, kind, tab;
 };
 
-// A lane drawn per tick; a tick without the laser holds 0.
+// A lane drawn per tick; a tick without the laser holds 0. Planes end
+// after the last point of either lane: past it both hold 0 and no lane
+// can take over.
 struct LanePlane {
+  LanePlane(bool mirror, uint32_t ticks) : mirrored(mirror), value(ticks, 0), tab(ticks, 0) {}
   bool mirrored;
-  std::vector<int16_t> value = std::vector<int16_t>(kSweepTicks, 0);
-  std::vector<uint8_t> tab = std::vector<uint8_t>(kSweepTicks, 0);
+  std::vector<int16_t> value;
+  std::vector<uint8_t> tab;
 };
+
+uint32_t PlaneTicks(const std::vector<SweepPoint> lanes[2]) {
+  uint32_t last = 0;
+  for (int lane = 0; lane < 2; ++lane)
+    for (const SweepPoint &p : lanes[lane]) last = std::max(last, p.tick);
+  return last + 1;
+}
 
 std::vector<SweepPoint> LanePoints(const std::vector<LaserPoint> &lasers, bool mirrored) {
   std::vector<SweepPoint> points;
@@ -51,7 +61,7 @@ void DrawLane(const std::vector<SweepPoint> &points, LanePlane *plane) {
     if (a.kind == kKindEnd) continue;
     if (b.tick > a.tick) {
       float slope = (float)(b.value - a.value) / (float)(b.tick - a.tick);
-      for (uint32_t t = a.tick; t < b.tick && t < kSweepTicks; ++t)
+      for (uint32_t t = a.tick; t < b.tick; ++t)
         SetTick(plane, t, (int)(slope * (float)(t - a.tick) + (float)a.value), a.tab);
     }
     if (b.kind == kKindEnd && b.tick >= a.tick)
@@ -73,8 +83,9 @@ struct SwitchPoint {
 std::vector<SwitchPoint> FindSwitches(const ChartData &data, const LanePlane planes[2]) {
   std::vector<SwitchPoint> switches;
   Lane last = kNoLane;
-  for (uint32_t t = 0; t < kSweepTicks; ++t) {
-    int l = planes[kLeft].value[t], r = planes[kRight].value[t];
+  const int16_t *left = planes[kLeft].value.data(), *right = planes[kRight].value.data();
+  for (uint32_t t = 0; t < planes[kLeft].value.size(); ++t) {
+    int l = left[t], r = right[t];
     if (l == r) continue;
     Lane lane = l > r ? kLeft : kRight;
     if (lane == last) continue;
@@ -132,7 +143,8 @@ void BuildLaserSweep(const ChartData &data, std::vector<TLSoundLib2017::LaserSwe
   std::vector<SweepPoint> lanes[2] = {LanePoints(data.slots[0].lasers, false),
                                       LanePoints(data.slots[7].lasers, true)};
   if (lanes[kLeft].empty() && lanes[kRight].empty()) return;
-  LanePlane planes[2] = {{false}, {true}};
+  uint32_t ticks = PlaneTicks(lanes);
+  LanePlane planes[2] = {{false, ticks}, {true, ticks}};
   DrawLane(lanes[kLeft], &planes[kLeft]);
   DrawLane(LanePoints(data.slots[7].lasers, false), &planes[kRight]);
   std::vector<SweepPoint> line = MergeLine(lanes, FindSwitches(data, planes));
