@@ -117,6 +117,7 @@ const ixau_texture_callbacks *ixau_get_callbacks(void);
 
 #include "ixau-format.h"
 #include "ixau-package.h"
+#include "ixau-records.h"
 #include "ixau-render.h"
 
 #endif

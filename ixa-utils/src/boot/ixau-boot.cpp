@@ -10,6 +10,7 @@
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
 #include "package/ixau-package-module.h"
+#include "package/ixau-records.h"
 #include "render/ixau-render-state.h"
 
 namespace {
@@ -192,12 +193,11 @@ int32_t ixau_command(int32_t command, ...) {
       *va_arg(ap, int32_t *) = layer ? layer : ixa_get_current_layer();
       break;
     }
-    case IXAU_CMD_GET_TEXTURE_CONFIG:
-      // No texture record exists yet, so every id is invalid and the
-      // output stays untouched.
-      (void)va_arg(ap, int32_t);
-      (void)va_arg(ap, const char **);
+    case IXAU_CMD_GET_TEXTURE_CONFIG: {
+      int32_t texture = va_arg(ap, int32_t);
+      ixau_get_texture_config_local(texture, va_arg(ap, const char **));
       break;
+    }
     default:
       ixau_log_warning(boot_module, "%s(%d) unknown command", "ixau_command", command);
       result = IXAU_E_ARG;

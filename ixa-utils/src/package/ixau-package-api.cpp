@@ -55,6 +55,21 @@ int32_t release(int32_t id) {
   return IXAU_OK;
 }
 
+int32_t count_of(const ixau_package *package, int32_t type, bool with_font_textures) {
+  switch (type) {
+    case IXAU_QUERY_TEXTURES:
+      return package->textures.count + (with_font_textures ? package->ftextures.count : 0);
+    case IXAU_QUERY_IMAGES:
+      return package->images.count;
+    case IXAU_QUERY_LAYOUTS:
+      return package->layouts.count;
+    case IXAU_QUERY_GROUPS:
+      return package->groups.count;
+    default:
+      return 0;
+  }
+}
+
 int32_t query_sum(int32_t type) {
   if (type == IXAU_QUERY_FONTS) return ixau_fontlib_slot_count();
   if (type != IXAU_QUERY_TEXTURES && type != IXAU_QUERY_IMAGES && type != IXAU_QUERY_SHAPES &&
@@ -62,8 +77,12 @@ int32_t query_sum(int32_t type) {
     unknown_type("ixau_package_query", type);
     return 0;
   }
-  // Packages hold no records of their own kinds yet.
-  return 0;
+  int32_t sum = 0;
+  for (int32_t i = 0; i < ixau_package_table_size(); i++) {
+    const ixau_package *package = ixau_package_at(i);
+    if (ixau_package_live(package)) sum += count_of(package, type, false);
+  }
+  return sum;
 }
 
 }  // namespace
@@ -112,6 +131,10 @@ int32_t ixau_package_get_summary(ixau_package_summary *summary, int32_t n) {
   if (!summary) return IXAU_OK;
   memset(summary, 0, sizeof *summary);
   summary->id = package->id;
+  summary->textures = package->textures.count;
+  summary->images = package->images.count;
+  summary->layouts = package->layouts.count;
+  summary->groups = package->groups.count;
   summary->first_level = package->nr_levels ? package->levels[0] : 0;
   summary->name = package->name;
   return IXAU_OK;
@@ -138,7 +161,7 @@ int32_t ixau_package_query(int32_t id, int32_t type) {
     case IXAU_QUERY_LAYOUTS:
     case IXAU_QUERY_GROUPS:
     case IXAU_QUERY_IXAS:
-      return 0;
+      return count_of(package, type, true);
     case IXAU_QUERY_PACKAGES:
       return 1;
     case IXAU_QUERY_FONTS:

@@ -6,6 +6,7 @@
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
 #include "package/ixau-package.h"
+#include "package/ixau-records.h"
 
 namespace {
 
@@ -32,6 +33,27 @@ uint16_t level_to_release(const ixau_package *package) {
   for (uint16_t i = 1; i < package->nr_levels; i++)
     if (package->levels[i] >= package->levels[highest]) highest = i;
   return highest;
+}
+
+template <typename Record>
+bool points_into(const Record *record, const ixau_table &table) {
+  auto *first = static_cast<const Record *>(table.records);
+  return record && first && record >= first && record < first + table.capacity;
+}
+
+// Images and layouts of other packages may use this package's textures and
+// images; they forget them before the records go.
+void forget_references_into(const ixau_package *dying) {
+  for (int32_t i = 0; i < ixau_package_table_size(); i++) {
+    ixau_package *other = ixau_package_at(i);
+    if (other == dying || !ixau_package_live(other)) continue;
+    auto *images = static_cast<ixau_image *>(other->images.records);
+    for (uint16_t j = 0; j < other->images.count; j++)
+      if (points_into(images[j].texture, dying->textures)) images[j].texture = nullptr;
+    auto *layouts = static_cast<ixau_layout *>(other->layouts.records);
+    for (uint16_t j = 0; j < other->layouts.count; j++)
+      if (points_into(layouts[j].image, dying->images)) layouts[j].image = nullptr;
+  }
 }
 
 }  // namespace
@@ -70,6 +92,8 @@ void ixau_package_destroy(ixau_package *package) {
   int32_t id = package->id;
   package->id = 0;
   ixau_fontlib_remove_package(id);
+  forget_references_into(package);
+  ixau_records_free(package);
   ixau_free(package->name);
   ixau_free(package->levels);
   ixau_free(package->depends);

@@ -24,6 +24,39 @@ enum {
   IXAU_SHAPE_TYPE_UNSET = 255
 };
 
+typedef struct ixau_image {
+  int32_t id;
+  uint16_t left, right, top, bottom;
+  uint32_t reserved;
+  ixau_texture_record *texture;
+  char *name;
+} ixau_image;
+
+typedef struct ixau_layout {
+  int32_t id;
+  int16_t x, y, width, height;
+  int16_t base_width, base_height;
+  uint8_t rotation, flip, vertical_center, horizontal_center;
+  uint32_t reserved;
+  ixau_image *image;
+  char *name;
+} ixau_layout;
+
+typedef struct ixau_group {
+  int32_t id;
+  uint32_t count;
+  int32_t *layouts;
+  char *name;
+} ixau_group;
+
+// A kind's table: allocated once, never moved, so records may point at
+// each other.
+typedef struct ixau_table {
+  void *records;
+  uint16_t count;
+  uint16_t capacity;
+} ixau_table;
+
 typedef struct ixau_package {
   int32_t id;
   uint32_t flags;
@@ -44,6 +77,11 @@ typedef struct ixau_package {
   uint8_t *levels;
   uint16_t nr_levels;
   uint16_t level_capacity;
+  ixau_table textures;
+  ixau_table ftextures;
+  ixau_table images;
+  ixau_table layouts;
+  ixau_table groups;
 } ixau_package;
 
 extern const char ixau_package_module_name[];

@@ -8,6 +8,7 @@
 
 #include "fontlib/ixau-fontlib.h"
 #include "log/ixau-log.h"
+#include "package/ixau-records.h"
 #include "render/ixau-render-state.h"
 
 namespace {
@@ -67,6 +68,7 @@ int32_t own_get_near_far(float *near_plane, float *far_plane) {
 }
 
 int32_t own_get_bitmap_info(void *info, const char *name) {
+  if (ixau_image_get_bitmap_info(static_cast<ixau_bitmap_info *>(info), name)) return 1;
   auto fn = ixau_host_fn<ixa_render_get_bitmap_info_fn>(IXA_RENDER_GET_BITMAP_INFO);
   if (fn && name && fn(info, name)) return 1;
   ixau_log_warning(render_module, "get_bitmap_info[%s] can not find.", name ? name : "");
