@@ -115,6 +115,7 @@ const ixau_texture_callbacks *ixau_get_callbacks(void);
 }
 #endif
 
+#include "ixau-bin.h"
 #include "ixau-format.h"
 #include "ixau-package.h"
 #include "ixau-records.h"
