@@ -119,6 +119,7 @@ const ixau_texture_callbacks *ixau_get_callbacks(void);
 #include "ixau-format.h"
 #include "ixau-package.h"
 #include "ixau-records.h"
+#include "ixau-shapes.h"
 #include "ixau-render.h"
 
 #endif

@@ -82,6 +82,8 @@ typedef struct ixau_package {
   ixau_table images;
   ixau_table layouts;
   ixau_table groups;
+  ixau_table shapes;
+  ixau_table ixas;
 } ixau_package;
 
 extern const char ixau_package_module_name[];
