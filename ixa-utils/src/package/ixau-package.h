@@ -130,6 +130,9 @@ void ixau_package_set_depend_org(int32_t id, int32_t depend);
 int32_t ixau_package_check_depend(int32_t id, int32_t depend);
 void ixau_package_merge_depend(int32_t id, int32_t depend);
 void ixau_package_expand_depend(int32_t id);
+bool ixau_package_has_direct(int32_t id, int32_t depend);
+// Takes a depend out of a list (a depend whose read failed).
+void ixau_package_remove_depend(int32_t id, int32_t depend);
 
 void ixau_package_set_info(int32_t id);
 bool ixau_package_is_info_from_data_id(int32_t record_id);
