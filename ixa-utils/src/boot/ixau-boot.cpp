@@ -9,6 +9,7 @@
 #include "fontlib/ixau-fontlib.h"
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp.h"
 #include "package/ixau-package-module.h"
 #include "package/ixau-records.h"
 #include "render/ixau-render-state.h"
@@ -106,6 +107,8 @@ int32_t ixau_term(void) {
   step = ixau_render_term(silent);
   if (step < 0) result = step;
   step = ixau_package_module_term();
+  if (step < 0) result = step;
+  step = ixau_ngp_mount_term();
   if (step < 0) result = step;
   settings_clear();
   ixau_log_reset();

@@ -40,8 +40,16 @@ int32_t read_depend(int32_t root, int32_t parent, const char *name) {
     handle_loaded(root, parent, id);
     return IXAU_OK;
   }
-  ixau_log_warning(ngp_module, "%s depend[%s] has no mount to be read from", "ngp_check_depend", name);
-  return IXAU_E_DEPEND;
+  int32_t rc;
+  if (ixau_ngp_mounttable_is_open())
+    rc = ixauloc_ngp_mounttable_package_read(root, parent, name, 0, "ngp_check_depend");
+  else if (ixau_ngp_mount_info_is_set())
+    rc = ixauloc_ngp_mount_package_read(root, parent, name, 0, "ngp_check_depend");
+  else {
+    ixau_log_warning(ngp_module, "%s depend[%s] has no mount to be read from", "ngp_check_depend", name);
+    return IXAU_E_DEPEND;
+  }
+  return rc > 0 ? IXAU_OK : IXAU_E_DEPEND;
 }
 
 int32_t ngp_check_depend(int32_t root, ixau_package *package, ixau_ngp_path *path) {
