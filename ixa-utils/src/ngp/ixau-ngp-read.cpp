@@ -15,8 +15,7 @@ namespace {
 const char ngp_module[] = "ixau-ngp";
 
 // Lists this library cannot read yet: a package holding one is refused.
-const char *const unread_lists[] = {"tex/texturelist.xml", "tex/layoutlist.xml", "font/flist.xml",
-                                    "ixa/ixalist.xml"};
+const char *const unread_lists[] = {"font/flist.xml", "ixa/ixalist.xml"};
 
 void handle_loaded(int32_t root, int32_t parent, int32_t id) {
   if (root > 0) {
@@ -66,17 +65,18 @@ int32_t ngp_check_depend(int32_t root, ixau_package *package, ixau_ngp_path *pat
   return result;
 }
 
-int32_t read_lists(const ixau_package *package, ixau_ngp_path *path) {
+int32_t read_lists(ixau_package *package, ixau_ngp_path *path, const char *dir, bool info) {
   for (const char *list : unread_lists) {
     kzm_stat st;
     if (!kzm_fs_lstat(ixau_ngp_path_at(path, list), &st)) continue;
     ixau_log_warning(ngp_module, "package[%s] %s can not be read", package->name, list);
     return IXAU_E_FILE;
   }
+  read_texture_list(package, path, ixau_ngp_swap_of(dir) == 1, info);
   return IXAU_OK;
 }
 
-int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path) {
+int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path, const char *dir) {
   ixau_package *package = ixau_package_w_get("ixau_ngp_read", id);
   int32_t rc = ngp_check_version(package, path);
   if (rc != IXAU_OK) return rc;
@@ -84,7 +84,7 @@ int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path) {
     rc = ngp_check_depend(root, package, path);
     if (rc != IXAU_OK && rc != IXAU_E_DEPEND) return rc;
   }
-  rc = read_lists(package, path);
+  rc = read_lists(package, path, dir, flags & IXAU_NGP_INFO_ONLY);
   if (rc != IXAU_OK) return rc;
   rc = ixau_check_ngp_data_version(package);
   return (flags & IXAU_NGP_INFO_ONLY) && rc == IXAU_E_VERSION_RANGE ? IXAU_OK : rc;
@@ -140,7 +140,7 @@ int32_t ixauloc_ngp_read(int32_t root, int32_t parent, const char *name, const c
   }
   ixau_ngp_path path;
   ixau_ngp_path_init(&path, dir);
-  int32_t rc = read_new(root, id, flags, &path);
+  int32_t rc = read_new(root, id, flags, &path, dir);
   ixau_ngp_path_free(&path);
   if (rc == IXAU_OK) return id;
   release_failed(root == id ? 0 : root, parent == id ? 0 : parent, id);

@@ -33,6 +33,9 @@ bool ixau_ngp_mount_info_is_set(void);
 // Term: -3 when a mount table was still open; the state is closed.
 int32_t ixau_ngp_mount_term(void);
 
+// Step 7 of the read: the texture list, then the layout list.
+void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+
 // Version documents.
 int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path);
 int32_t ixau_check_ngp_data_version(ixau_package *package);
