@@ -66,8 +66,10 @@ const ixau_texture_callbacks table = {create_texture, destroy_texture, set_textu
 std::string folder;
 
 bool boot() {
-  static std::vector<uint64_t> heap(8u << 17);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)(heap.size() * 8), nullptr, quiet_writer, nullptr);
+  // The platform's threads run until the process ends: its heap never goes.
+  constexpr size_t heap_words = 8u << 17;
+  auto *heap = new uint64_t[heap_words];
+  kzm_boot_mini(nullptr, heap, (int32_t)(heap_words * 8), nullptr, quiet_writer, nullptr);
   char pattern[] = "/tmp/ixau-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) return false;
   folder = pattern;
