@@ -226,3 +226,37 @@ TEST(StripTest, LinesPerStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut and a flip of each document a package read parses: the read
+// answers an id or a status, and strips stay inside their textures (the
+// texture host fails the test otherwise).
+TEST_F(TextureListTest, DamagedDocumentsAreSurvived) {
+  ngppack::Package base = textured("p", "orglz", "rgba8888", 32, 32, {image("a", 0, 0, 16, 16, 5)});
+  base.version = {{"converter", "1.0.0"}, {"package", "1.0.0"}, {"ixa", "1.0.0"}, {"ixastr", "1.0.0"},
+                  {"cplatform", "win64"}};
+  base.depends = {"nothing"};
+  ngppack::Layout layout{"l", "a", "90", "h", "top", std::vector<int16_t>{0, 0, 8, 8}, std::vector<int16_t>{8, 8}};
+  base.layouts = ngppack::LayoutList{{ngppack::Group{std::string("g"), {layout}}}};
+  write(base);
+  for (const char *file : {"tex/texturelist.xml", "tex/layoutlist.xml", "version.xml", "depend.xml", "magic"}) {
+    std::ifstream in(host_path(std::string("p/") + file), std::ios::binary | std::ios::ate);
+    uint64_t size = (uint64_t)in.tellg();
+    for (uint64_t at = 0; at < size; at += 1 + size / 40) {
+      for (int flip = 0; flip < 2; flip++) {
+        ngppack::Package p = base;
+        if (flip)
+          p.damage = {{file, std::nullopt, at, 0x20}};
+        else
+          p.damage = {{file, at, std::nullopt, 0xFF}};
+        int32_t id = ixau_ngp_read("p", write(p).c_str(), 0);
+        if (id > 0) ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
+        EXPECT_EQ(ixau_package_count(), 0) << file << " " << at;
+        EXPECT_TRUE(textures.live.empty());
+      }
+    }
+  }
+}
+
+}  // namespace
