@@ -12,7 +12,6 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 
 enum { LZ_HEADER = 8 };
 constexpr uint32_t HALF = IXAU_NGP_WORK_BUFFER / 2;
@@ -112,7 +111,7 @@ uint32_t big_endian(const uint8_t *at) {
 bool stream_pass(placement &p, ixau_image_stream *stream, const char *path, uint64_t file_size) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
-    ixau_log_warning(ngp_module, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
+    ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
     return false;
   }
   uint64_t expected = (uint64_t)p.height * p.lsize;
@@ -131,7 +130,7 @@ bool stream_pass(placement &p, ixau_image_stream *stream, const char *path, uint
                                                    : stream_kzmlz(p, fd, stream->buffer, compressed, stream->kzmlz));
   }
   kzm_fs_close(fd);
-  if (!ok) ixau_log_warning(ngp_module, "binary file[%s] read failed[%#x].", path, (unsigned)p.done);
+  if (!ok) ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)p.done);
   return ok;
 }
 
@@ -165,13 +164,13 @@ bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *textu
               p.y + p.height <= texture->height && p.height % unit == 0 && p.x % unit == 0 && p.y % unit == 0 &&
               (uint64_t)p.lsize * unit <= HALF;
   if (!fits) {
-    ixau_log_warning(ngp_module, "image[%s] rect(%d, %d, %d, %d) does not fit texture[%s]", name, rect[0], rect[1],
+    ixau_log_warning(ixau_module_ngp, "image[%s] rect(%d, %d, %d, %d) does not fit texture[%s]", name, rect[0], rect[1],
                      rect[2], rect[3], texture->text);
     return false;
   }
   kzm_stat st;
   if (!kzm_fs_lstat(path, &st)) {
-    ixau_log_warning(ngp_module, "binary file[%s] get stat failed.", path);
+    ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
     return false;
   }
   p.strip_lines = calc_line(HALF, p.format, p.height, p.lsize);

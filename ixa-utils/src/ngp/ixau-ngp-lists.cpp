@@ -16,7 +16,6 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 
 enum { TYPE_2S16 = 18, TYPE_2U16 = 19, TYPE_4S16 = 38, TYPE_4U16 = 39, NAME_TEXT = 512 };
 
@@ -87,7 +86,7 @@ void read_image(property prop, property_node node, ixau_package *package, ixau_t
     const ixau_image *other = ixau_image_w_find(nullptr, name, false);
     if (other) {
       const ixau_package *owner = ixau_record_package(other->id);
-      ixau_log_warning(ngp_module, "image[%s] multi entried in[%s] and [%s].", name, owner ? owner->name : "",
+      ixau_log_warning(ixau_module_ngp, "image[%s] multi entried in[%s] and [%s].", name, owner ? owner->name : "",
                        package->name);
     }
   }
@@ -108,7 +107,7 @@ void read_layout(property prop, property_node node, ixau_layout *layout) {
   layout->name = ixau_strdup(name);
   if (src[0]) {
     layout->image = ixau_image_w_find(nullptr, src, false);
-    if (!layout->image) ixau_log_warning(ngp_module, "%s no image[%s].", "read_layout", src);
+    if (!layout->image) ixau_log_warning(ixau_module_ngp, "%s no image[%s].", "read_layout", src);
   }
   int16_t rect[4] = {0, 0, 0, 0}, base[2] = {0, 0};
   property_node_refer(prop, node, "rect", TYPE_4S16, rect, sizeof rect);
@@ -181,7 +180,7 @@ void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bo
       ixau_texture_record *texture = ixau_new_texture_nr_core(package);
       create_texture(prop, node, texture, info);
       bool supported = ixau_texture_format_is_supported((int32_t)texture->format);
-      if (!supported) ixau_log_warning(ngp_module, "unsupported texture format[%d]\n", (int)texture->format);
+      if (!supported) ixau_log_warning(ixau_module_ngp, "unsupported texture format[%d]\n", (int)texture->format);
       each_child(prop, node, "image", [&](property_node image) {
         if (room(package->images) <= 0) return;
         if (supported)

@@ -16,7 +16,6 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 const char mount_root[] = "/ixa/package";
 const char packages_dir[] = "/ixa/packages";
 
@@ -84,11 +83,11 @@ void each_entry(property prop, Visit visit) {
 void open_by_property(property prop, const char *operation) {
   IXAU_ASSERT(prop);
   if (mounts.open) {
-    ixau_log_warning(ngp_module, "%s mouttable is used.", operation);
+    ixau_log_warning(ixau_module_ngp, "%s mouttable is used.", operation);
     state_close();
   }
   mounts.table = kzm_fs_mounttable_open_node(prop, property_search(prop, nullptr, "/mounttable"));
-  if (mounts.table < 0) ixau_log_warning(ngp_module, "%s open failed[%#x].", operation, (unsigned)mounts.table);
+  if (mounts.table < 0) ixau_log_warning(ixau_module_ngp, "%s open failed[%#x].", operation, (unsigned)mounts.table);
   mounts.open = true;
   int32_t count = 0;
   each_entry(prop, [&](const char *, const char *) { count++; });
@@ -124,7 +123,7 @@ property packages_document(const char *operation) {
     snprintf(path, sizeof path, "%s/%s", packages_dir, "mounttable.xml");
     prop = ixau_ngp_read_xml(path, false);
   }
-  if (!prop) ixau_log_warning(ngp_module, "%s %s not found.", operation, path);
+  if (!prop) ixau_log_warning(ixau_module_ngp, "%s %s not found.", operation, path);
   return prop;
 }
 
@@ -147,7 +146,7 @@ int32_t ixau_ngp_mount_term(void) {
 int32_t ixauloc_ngp_mount_package_read(int32_t root, int32_t parent, const char *name, int32_t flags,
                                        const char *operation) {
   if (!mounts.base) {
-    ixau_log_warning(ngp_module, "%s mount info is not set.", operation);
+    ixau_log_warning(ixau_module_ngp, "%s mount info is not set.", operation);
     return IXAU_E_FILE;
   }
   IXAU_ASSERT(ixau_ngp_name_is_component(name) && strlen(name) + 14 <= MOUNT_POINT_MAX);
@@ -160,7 +159,7 @@ int32_t ixauloc_ngp_mount_package_read(int32_t root, int32_t parent, const char 
   snprintf(point, sizeof point, "%s/%s", mount_root, name);
   int32_t desc = kzm_fs_mount(point, source, "imagefs", nullptr);
   if (desc <= 0) {
-    ixau_log_warning(ngp_module, "%s(%s->%s) mount failed[%#x]", operation, source, point, (unsigned)desc);
+    ixau_log_warning(ixau_module_ngp, "%s(%s->%s) mount failed[%#x]", operation, source, point, (unsigned)desc);
     return IXAU_E_FILE;
   }
   int32_t result = ixauloc_ngp_read(root, parent, name, point, flags);
@@ -171,23 +170,23 @@ int32_t ixauloc_ngp_mount_package_read(int32_t root, int32_t parent, const char 
 int32_t ixauloc_ngp_mounttable_package_read(int32_t root, int32_t parent, const char *name, int32_t flags,
                                             const char *operation) {
   if (!mounts.open) {
-    ixau_log_warning(ngp_module, "%s mounttable is not set.", operation);
+    ixau_log_warning(ixau_module_ngp, "%s mounttable is not set.", operation);
     return IXAU_E_FILE;
   }
   if (mounts.table <= 0) return IXAU_E_FILE;
   const mount_entry *entry = entry_of(name);
   if (!entry) {
-    ixau_log_warning(ngp_module, "%s package[%s] is not entried.", operation, name);
+    ixau_log_warning(ixau_module_ngp, "%s package[%s] is not entried.", operation, name);
     return IXAU_E_FILE;
   }
   if (entry->vfs && !ixau_ngp_name_is_component(entry->vfs)) {
-    ixau_log_warning(ngp_module, "%s(%s) vfs name is not a path component", operation, entry->vfs);
+    ixau_log_warning(ixau_module_ngp, "%s(%s) vfs name is not a path component", operation, entry->vfs);
     return IXAU_E_FILE;
   }
   const char *mounted = entry->vfs ? entry->vfs : entry->package;
   int32_t rc = kzm_fs_mounttable_mount(mounts.table, mounted);
   if (rc <= 0) {
-    ixau_log_warning(ngp_module, "%s(%s) mount failed[%#x]", operation, mounted, (unsigned)rc);
+    ixau_log_warning(ixau_module_ngp, "%s(%s) mount failed[%#x]", operation, mounted, (unsigned)rc);
     return IXAU_E_FILE;
   }
   char path[PATH_SIZE];
@@ -198,7 +197,7 @@ int32_t ixauloc_ngp_mounttable_package_read(int32_t root, int32_t parent, const 
   int32_t result = ixauloc_ngp_read(root, parent, name, path, flags);
   rc = kzm_fs_mounttable_umount(mounts.table, mounted);
   if (rc <= 0) {
-    ixau_log_warning(ngp_module, "%s(%s) umount failed[%#x]", operation, mounted, (unsigned)rc);
+    ixau_log_warning(ixau_module_ngp, "%s(%s) umount failed[%#x]", operation, mounted, (unsigned)rc);
     if (result > 0) result = IXAU_E_FILE;
   }
   return result;
@@ -221,7 +220,7 @@ int32_t ixau_ngp_copy_mounttable(void *document, void *node) {
     return IXAU_OK;
   }
   if (!node) {
-    ixau_log_warning(ngp_module, "%s prop is NULL.", operation);
+    ixau_log_warning(ixau_module_ngp, "%s prop is NULL.", operation);
     return IXAU_E_NOT_FOUND;
   }
   property_node_stat stat;
@@ -229,7 +228,7 @@ int32_t ixau_ngp_copy_mounttable(void *document, void *node) {
   void *memory = size > 0 ? ixau_malloc(size) : nullptr;
   property copy = memory ? property_create(0x17, memory, (uint32_t)size) : nullptr;
   if (!copy || !property_node_clone(copy, nullptr, static_cast<property_node>(node), 1)) {
-    ixau_log_warning(ngp_module, "%s copy mounttable failed.", operation);
+    ixau_log_warning(ixau_module_ngp, "%s copy mounttable failed.", operation);
     if (copy) property_destroy(copy);
     ixau_free(memory);
     return IXAU_E_VERSION_DOC;

@@ -14,12 +14,11 @@
 
 namespace {
 
-const char render_module[] = "ixau-render";
 
 void drawing_unavailable(const char *operation) {
   if (ixau_render.standin_reported) return;
   ixau_render.standin_reported = true;
-  ixau_log_warning(render_module, "%s: drawing is not available, nothing drawn", operation);
+  ixau_log_warning(ixau_module_render, "%s: drawing is not available, nothing drawn", operation);
 }
 
 // Direct-path stand-ins: positions 1 to 11, 14, 17 and 18.
@@ -72,7 +71,7 @@ int32_t own_get_bitmap_info(void *info, const char *name) {
   if (ixau_image_get_bitmap_info(static_cast<ixau_bitmap_info *>(info), name)) return 1;
   auto fn = ixau_host_fn<ixa_render_get_bitmap_info_fn>(IXA_RENDER_GET_BITMAP_INFO);
   if (fn && name && fn(info, name)) return 1;
-  ixau_log_warning(render_module, "get_bitmap_info[%s] can not find.", name ? name : "");
+  ixau_log_warning(ixau_module_render, "get_bitmap_info[%s] can not find.", name ? name : "");
   return 0;
 }
 

@@ -10,7 +10,6 @@ ixau_render_state ixau_render;
 
 namespace {
 
-const char render_module[] = "ixau-render";
 const ixa_render_params empty_host_block = {};
 
 // Keeps the buffer within what a record walk and an int32_t can address.
@@ -57,9 +56,9 @@ int32_t ixau_render_term(bool silent) {
   if (!silent) {
     int32_t peak_nodes =
         (int32_t)((ixau_render.peak_used + IXAU_RENDER_NODE_BYTES - 1) / IXAU_RENDER_NODE_BYTES);
-    ixau_log_info(render_module, "ixa utils max_nr_nodes %d/%d", peak_nodes,
+    ixau_log_info(ixau_module_render, "ixa utils max_nr_nodes %d/%d", peak_nodes,
                   ixau_render.max_nr_nodes);
-    ixau_log_info(render_module, "          max_nr_masks %d/%d", 0, ixau_render.mask_limit);
+    ixau_log_info(ixau_module_render, "          max_nr_masks %d/%d", 0, ixau_render.mask_limit);
   }
   ixau_free(ixau_render.buffer);
   render_clear();
@@ -83,7 +82,7 @@ int32_t ixau_render_install(const ixa_render_params *host) {
 
 int32_t ixau_render_set_max_nr_nodes(int32_t count) {
   if (count < 1 || count > max_nodes_limit) {
-    ixau_log_warning(render_module, "%s(%d) out of range", "ixau_render_set_max_nr_nodes", count);
+    ixau_log_warning(ixau_module_render, "%s(%d) out of range", "ixau_render_set_max_nr_nodes", count);
     return IXAU_E_ARG;
   }
   if (count == ixau_render.max_nr_nodes) return IXAU_OK;
@@ -97,7 +96,7 @@ int32_t ixau_render_set_max_nr_nodes(int32_t count) {
 
 int32_t ixau_render_set_max_nr_masks(int32_t count) {
   if (count < 0 || count > 254) {
-    ixau_log_warning(render_module, "%s(%d) out of range", "ixau_render_set_max_nr_masks", count);
+    ixau_log_warning(ixau_module_render, "%s(%d) out of range", "ixau_render_set_max_nr_masks", count);
     return IXAU_E_ARG;
   }
   ixau_render.mask_limit = count > 0 ? count + 1 : 0;
