@@ -15,5 +15,9 @@ enum {
 uint32_t ixau_flags(void);
 uint32_t ixau_render_debug(void);
 const ixau_texture_callbacks *ixau_callbacks(void);
+// The valid data version bounds of packages (commands 3 and 4); an
+// unknown data or value type is a broken contract.
+int32_t ixau_get_valid_data_version(int32_t data_type, int32_t value_type, int32_t *out);
+int32_t ixau_set_valid_data_version(int32_t data_type, int32_t value_type, int32_t value);
 
 #endif

@@ -6,8 +6,6 @@
 #include "log/ixau-log.h"
 #include "package/ixau-package.h"
 
-void ixau_package_sweep_levels(int32_t level, bool and_higher);
-
 namespace {
 
 const ixau_package *nth_live(int32_t n) {

@@ -123,6 +123,9 @@ bool ixau_package_is_held(const ixau_package *package);
 void ixauloc_destroy_package_from_id(int32_t id);
 void ixau_package_destroy(ixau_package *package);
 void ixau_package_compact(void);
+// Drops a level (and, with and_higher, every higher one) from every live
+// package, then destroys what nothing keeps.
+void ixau_package_sweep_levels(int32_t level, bool and_higher);
 
 // Depends.
 void ixau_package_set_depend(int32_t id, int32_t depend);

@@ -76,6 +76,10 @@ void ixau_bin_geo_get_rect(const uint8_t *geometry, float rect[4]);
 bool ixau_bin_vg_get_rect(const uint8_t *vector, float rect[4]);
 // Marks simple rectangles (and puts their vertices in A, B, C, D order).
 void ixau_bin_geo_check_data(ixau_shape *shape);
+bool geo_is_simple_rectangle(uint8_t *geometry);
+// 0 for the indices (0, 1, 2, 2, 1, 3), 0x10000 for (0, 1, 2, 1, 2, 3),
+// -3 otherwise.
+int32_t ixa_node_is_simple(const uint16_t indices[6]);
 // A compact copy of checked geometry (ixau_malloc'd).
 uint8_t *ixa_bin_geo_copy(const uint8_t *geometry);
 
