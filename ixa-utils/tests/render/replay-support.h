@@ -112,8 +112,9 @@ class PackedFrame : public Frame {
  private:
   uint8_t *add(uint16_t kind, int32_t bytes) {
     uint16_t size = (uint16_t)((bytes + 15) & ~15);
+    // Full: handed over as the player does.
+    if (16 * (size_t)(used_ + size) > area_.size()) flush();
     uint8_t *r = area_.data() + 16 * (size_t)used_;
-    EXPECT_LE(16 * (size_t)(used_ + size), area_.size());
     memset(r, 0, size);
     memcpy(r, &kind, 2);
     memcpy(r + 2, &size, 2);
