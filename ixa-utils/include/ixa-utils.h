@@ -117,8 +117,10 @@ const ixau_texture_callbacks *ixau_get_callbacks(void);
 
 #include "ixau-bin.h"
 #include "ixau-format.h"
+#include "ixau-ngp.h"
 #include "ixau-package.h"
 #include "ixau-records.h"
+#include "ixau-shapes.h"
 #include "ixau-render.h"
 
 #endif

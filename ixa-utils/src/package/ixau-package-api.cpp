@@ -65,6 +65,10 @@ int32_t count_of(const ixau_package *package, int32_t type, bool with_font_textu
       return package->layouts.count;
     case IXAU_QUERY_GROUPS:
       return package->groups.count;
+    case IXAU_QUERY_SHAPES:
+      return package->shapes.count;
+    case IXAU_QUERY_IXAS:
+      return package->ixas.count;
     default:
       return 0;
   }
@@ -135,6 +139,8 @@ int32_t ixau_package_get_summary(ixau_package_summary *summary, int32_t n) {
   summary->images = package->images.count;
   summary->layouts = package->layouts.count;
   summary->groups = package->groups.count;
+  summary->shapes = package->shapes.count;
+  summary->ixas = package->ixas.count;
   summary->first_level = package->nr_levels ? package->levels[0] : 0;
   summary->name = package->name;
   return IXAU_OK;

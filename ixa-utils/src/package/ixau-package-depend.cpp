@@ -79,3 +79,19 @@ void ixau_package_expand_depend(int32_t id) {
     package = package_get(id);  // the list may have moved
   }
 }
+
+bool ixau_package_has_direct(int32_t id, int32_t depend) {
+  const ixau_package *package = package_get(id);
+  int32_t index = depend_index(package, depend);
+  return index >= 0 && index < package->direct_depends;
+}
+
+void ixau_package_remove_depend(int32_t id, int32_t depend) {
+  ixau_package *package = package_get(id);
+  int32_t index = depend_index(package, depend);
+  if (index < 0) return;
+  if (index < package->direct_depends) package->direct_depends--;
+  memmove(package->depends + index, package->depends + index + 1,
+          (size_t)(package->nr_depends - index - 1) * sizeof(int32_t));
+  package->nr_depends--;
+}

@@ -7,6 +7,7 @@
 #include "log/ixau-log.h"
 #include "package/ixau-package.h"
 #include "package/ixau-records.h"
+#include "package/ixau-shape.h"
 
 namespace {
 
@@ -92,7 +93,10 @@ void ixau_package_destroy(ixau_package *package) {
   int32_t id = package->id;
   package->id = 0;
   ixau_fontlib_remove_package(id);
+  ixau_shapes_free(package);
   forget_references_into(package);
+  ixau_shapes_forget_images_of(package);
+  ixau_ixas_release(package);
   ixau_records_free(package);
   ixau_free(package->name);
   ixau_free(package->levels);

@@ -7,6 +7,7 @@
 #include "log/ixau-log.h"
 #include "package/ixau-package-module.h"
 #include "package/ixau-package.h"
+#include "package/ixau-shape.h"
 
 const char ixau_package_module_name[] = "ixau-package";
 
@@ -115,6 +116,7 @@ int32_t ixauloc_new_package(const char *name) {
   package->name = ixau_strdup(name ? name : "");
   packages.slots[slot] = package;
   ixau_package_w_add_level(package);
+  ixau_shapes_mark_for_lookup();
   return package->id;
 }
 

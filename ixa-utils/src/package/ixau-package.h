@@ -82,6 +82,8 @@ typedef struct ixau_package {
   ixau_table images;
   ixau_table layouts;
   ixau_table groups;
+  ixau_table shapes;
+  ixau_table ixas;
 } ixau_package;
 
 extern const char ixau_package_module_name[];
@@ -128,6 +130,9 @@ void ixau_package_set_depend_org(int32_t id, int32_t depend);
 int32_t ixau_package_check_depend(int32_t id, int32_t depend);
 void ixau_package_merge_depend(int32_t id, int32_t depend);
 void ixau_package_expand_depend(int32_t id);
+bool ixau_package_has_direct(int32_t id, int32_t depend);
+// Takes a depend out of a list (a depend whose read failed).
+void ixau_package_remove_depend(int32_t id, int32_t depend);
 
 void ixau_package_set_info(int32_t id);
 bool ixau_package_is_info_from_data_id(int32_t record_id);

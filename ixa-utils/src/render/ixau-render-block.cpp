@@ -11,6 +11,7 @@
 #include "ixa-matrix.h"
 #include "log/ixau-log.h"
 #include "package/ixau-records.h"
+#include "package/ixau-shape.h"
 #include "render/ixau-render-state.h"
 
 namespace {
@@ -115,18 +116,18 @@ int32_t own_check_in_shape(uint32_t shape, const float *point) {
 int32_t own_get_screen_size(int32_t *x, int32_t *y, int32_t *width, int32_t *height) {
   auto fn = ixau_host_fn<ixa_render_get_screen_size_fn>(IXA_RENDER_GET_SCREEN_SIZE);
   ixau_render_flush_buf_local();
-  if (fn) return fn(x, y, width, height);
-  *x = 0, *y = 0, *width = 100, *height = 100;
-  return 0;
+  return fn ? fn(x, y, width, height) : 0;
 }
 
 int32_t own_get_near_far(float *near_plane, float *far_plane) {
+  IXAU_ASSERT(near_plane && far_plane);
   auto fn = ixau_host_fn<ixa_render_get_near_far_fn>(IXA_RENDER_GET_NEAR_FAR);
   ixau_render_flush_buf_local();
-  if (fn) fn(&ixau_render.near_plane, &ixau_render.far_plane);
-  *near_plane = ixau_render.near_plane;
-  *far_plane = ixau_render.far_plane;
-  return 0;
+  if (!fn) return 0;
+  int32_t rc = fn(near_plane, far_plane);
+  ixau_render.near_plane = *near_plane;
+  ixau_render.far_plane = *far_plane;
+  return rc;
 }
 
 int32_t own_get_bitmap_info(void *info, const char *name) {
@@ -138,6 +139,11 @@ int32_t own_get_bitmap_info(void *info, const char *name) {
 }
 
 int32_t own_get_shape_id(int32_t *shape, const char *name) {
+  int32_t id = ixau_shape_id_for_renderer(name);
+  if (id > 0) {
+    *shape = id;
+    return 1;
+  }
   auto fn = ixau_host_fn<ixa_render_get_shape_id_fn>(IXA_RENDER_GET_SHAPE_ID);
   return fn ? fn(shape, name) : 0;
 }

@@ -1,0 +1,31 @@
+// The package read: one package directory into the registry, with its
+// version and depend checks. A read that serves a depend names the root
+// package of the whole read and the package whose depend list named it.
+#ifndef IXAU_NGP_INTERNAL_H
+#define IXAU_NGP_INTERNAL_H
+
+#include <stdint.h>
+
+#include "ixa-utils.h"
+#include "ngp/ixau-ngp-file.h"
+#include "package/ixau-package.h"
+
+enum {
+  IXAU_NGP_NAME_MAX = 64,
+  // Depend names become mount points and paths.
+  IXAU_NGP_DEPEND_NAME_MAX = 49
+};
+
+// 1 when the package's binary files are in the other byte order.
+int32_t ixau_ngp_swap_of(const char *dir);
+int32_t ixauloc_ngp_read(int32_t root, int32_t parent, const char *name, const char *dir, int32_t flags);
+// A name that can be a single path component of at most 49 bytes.
+bool ixau_ngp_name_is_component(const char *name);
+
+// Version documents.
+int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path);
+int32_t ixau_check_ngp_data_version(ixau_package *package);
+// "a.b.c" as a << 16 | b << 8 | c; false for a part out of range.
+bool ixau_ngp_version_value(const char *text, uint32_t *value);
+
+#endif
