@@ -78,6 +78,14 @@ const uint8_t *mesh_of(ixau_shape *shape) {
 
 }  // namespace
 
+ixau_shape *ixau_shape_w_find(int32_t id) {
+  if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) return nullptr;
+  ixau_package *package = ixau_package_w_get_by_slot("ixau_shape_w_find", id);
+  if (!ixau_package_live(package) || ixau_id_index(id) >= package->shapes.count) return nullptr;
+  ixau_shape *shape = &shapes_of(package)[ixau_id_index(id)];
+  return shape->id == id ? shape : nullptr;
+}
+
 ixau_shape *ixau_shape_w_get(const char *operation, int32_t id) {
   if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) {
     ixau_log_warning(ixau_package_module_name, "%s shape id invalid(%#x)", operation, (unsigned)id);

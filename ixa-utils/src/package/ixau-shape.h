@@ -50,6 +50,8 @@ typedef struct ixau_ixa {
 } ixau_ixa;
 
 ixau_shape *ixau_shape_w_get(const char *operation, int32_t id);
+// The same without reports: null for an id that names no live shape.
+ixau_shape *ixau_shape_w_find(int32_t id);
 ixau_ixa *ixau_ixa_w_get(const char *operation, int32_t id);
 ixau_ixa *ixau_ixa_w_find(const ixau_package *package, const char *name);
 const char *ixau_shape_w_get_name(ixau_shape *shape);

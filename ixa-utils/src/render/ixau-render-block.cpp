@@ -1,9 +1,8 @@
 // The renderer's own block, installed into the player. Queries and sounds
 // forward to the game's block at the same position (nothing when the game
 // left it null); the font and bitmap lookups ask the library first where it
-// owns the answer. Drawing itself (replay, masks, matrices, shapes) is not
-// available in this library yet: those positions and the command-buffer
-// flush report once a frame and draw nothing.
+// owns the answer. Drawing positions run the same handling as the replay
+// of the player's command buffer.
 #include <string.h>
 
 #include "boot/ixau-settings.h"
@@ -40,7 +39,6 @@ void own_init_frame(void) {
 void own_finish_frame(void) {
   ixau_render_flush_buf_local();
   to_host<IXA_RENDER_FINISH_FRAME, ixa_render_finish_frame_fn>();
-  ixau_render.standin_reported = false;
 }
 
 void own_set_mask(int32_t mode, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -43,7 +43,6 @@ void pack_finish_frame(const uint8_t *) {
   auto fn = ixau_host_fn<ixa_render_finish_frame_fn>(IXA_RENDER_FINISH_FRAME);
   if (fn) fn();
   ixau_render.priority_layer = 0;
-  ixau_render.standin_reported = false;
 }
 
 void pack_set_mask(const uint8_t *record) {

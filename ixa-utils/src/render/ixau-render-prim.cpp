@@ -131,7 +131,7 @@ void ixau_render_draw_primitive_inline(const ixau_primitive *primitive, const ch
   bool covered = covers_defined_mask(p);
   int32_t result = ixau_render.mask_result;
   if (p.params.kind == IXAU_PRIM_PATH) {
-    if (!ixau_render_mask_culls(result)) draw_path(p);
+    if (!ixau_render.mask_overflow) draw_path(p);
     return;
   }
   IXAU_ASSERT(result != 0);

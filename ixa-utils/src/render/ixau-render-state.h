@@ -159,7 +159,6 @@ typedef struct ixau_render_state {
   int32_t mask_overflow;  // lowest open level past the table, 0 for none
   bool mask_overflow_reported;
   int32_t priority_layer;
-  bool standin_reported;
   uint32_t player_calls[IXAU_RENDER_POSITIONS];
   uint32_t host_calls[IXAU_RENDER_POSITIONS];
   uint32_t projections;
