@@ -118,6 +118,15 @@ const char *ixau_shape_w_get_name(ixau_shape *shape) {
   return shape->name;
 }
 
+int32_t ixau_shape_w_add_vector(ixau_package *package, const uint8_t *vector, uint32_t length, const char *name) {
+  ixau_shape *shape = new_shape(package);
+  shape->data = static_cast<uint8_t *>(ixau_malloc((int32_t)length));
+  memcpy(shape->data, vector, length);
+  shape->flags = IXAU_SHAPE_VECTOR;
+  shape->name = ixau_strdup(name ? name : "");
+  return shape->id;
+}
+
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name) {
   ixau_shape *shape = new_shape(package);
   shape->data = ixa_bin_geo_copy(geometry);

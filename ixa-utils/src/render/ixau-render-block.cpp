@@ -11,6 +11,8 @@
 #include "log/ixau-log.h"
 #include "package/ixau-records.h"
 #include "package/ixau-shape.h"
+#include "render/ixau-render-hit.h"
+#include "package/ixau-shape.h"
 #include "render/ixau-render-state.h"
 
 namespace {
@@ -95,19 +97,9 @@ void own_set_draw_rect(const float *rect) {
   ixau_render.mask_result = 0;
 }
 
-// Shape rectangles and hit tests of the library's shapes are not answered
-// yet: the game's own shapes go to the host.
-int32_t own_get_shape_rect(uint32_t shape, float *rect) {
-  if (shape & IXAU_ALL_ID) return 0;
-  auto fn = ixau_host_fn<ixa_render_get_shape_rect_fn>(IXA_RENDER_GET_SHAPE_RECT);
-  return fn ? fn(shape, rect) : 0;
-}
+int32_t own_get_shape_rect(uint32_t shape, float *rect) { return ixau_render_get_shape_rect(shape, rect); }
 
-int32_t own_check_in_shape(uint32_t shape, const float *point) {
-  if (shape & IXAU_ALL_ID) return 0;
-  auto fn = ixau_host_fn<ixa_render_check_in_shape_fn>(IXA_RENDER_CHECK_IN_SHAPE);
-  return fn ? fn(shape, point) : 0;
-}
+int32_t own_check_in_shape(uint32_t shape, const float *point) { return ixau_render_check_in_shape(shape, point); }
 
 // Host queries: the primitive buffer goes out first, so the host answers
 // with everything drawn so far applied.
