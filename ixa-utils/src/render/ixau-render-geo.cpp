@@ -6,6 +6,7 @@
 //
 // Geometry reaches here only after the loader's check, so its offsets,
 // counts and indices lie inside the block.
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>
@@ -209,6 +210,7 @@ void clip_simple_rectangle(float *pos, float *uv, bool quarter) {
   if (uv) t[0] = uv[xt], t[1] = uv[2 * xv + xt], t[2] = uv[yt], t[3] = uv[2 * yv + yt];
   auto clip = [](float &a0, float &a1, float &t0, float &t1, float low, float high) {
     if (a0 > a1) std::swap(a0, a1), std::swap(t0, t1);
+    if (!(a1 > a0)) return;  // an empty range cuts nothing
     if (a0 < low) {
       t0 += (t1 - t0) * (low - a0) / (a1 - a0);
       a0 = low;
@@ -231,10 +233,14 @@ void clip_simple_rectangle(float *pos, float *uv, bool quarter) {
 
 // Sutherland-Hodgman clip of a convex polygon of 16-float vertices
 // against one side of an axis-aligned edge.
+// A convex polygon gains at most one vertex an edge; more means a broken
+// one, which is dropped (-1).
 int32_t clip_edge(const float (*in)[CLIP_FLOATS], int32_t n, float (*out)[CLIP_FLOATS], int axis, float edge,
                   bool keep_above) {
+  if (n < 0 || n > CLIP_MAX) return -1;
   int32_t m = 0;
   for (int32_t i = 0; i < n; i++) {
+    if (m + 2 > CLIP_MAX + 1) return -1;
     const float *cur = in[i], *next = in[(i + 1) % n];
     bool cur_in = keep_above ? cur[axis] >= edge : cur[axis] <= edge;
     bool next_in = keep_above ? next[axis] >= edge : next[axis] <= edge;
@@ -263,6 +269,7 @@ int32_t clip_polygon(float (*poly)[CLIP_FLOATS], int32_t n) {
   n = clip_edge(other, n, poly, 0, right, false);
   n = clip_edge(poly, n, other, 1, top, true);
   n = clip_edge(other, n, poly, 1, bottom, false);
+  if (n < 0 || n > CLIP_MAX) return 0;
   int32_t kept = 0;
   for (int32_t i = 0; i < n; i++) {
     const float *previous = kept ? poly[kept - 1] : nullptr;
@@ -317,11 +324,14 @@ void draw_divided_polygon(const ixau_shape *shape, const geo &g, const float *po
   draw_geo_primitive(shape, sub, a, indices, count, multiply, add, user);
 }
 
-bool may_divide(const ixau_shape *shape, const geo &g, int32_t result, bool transformed) {
+bool may_divide(const ixau_shape *shape, const geo &g, int32_t result, bool transformed, const float *local) {
   if (!ixau_render.divide_polygon || result != IXAU_MASK_PARTLY || !(shape->flags & IXAU_SHAPE_SIMPLE_RECT))
     return false;
   if (g.vertices() < g.uv_count() || g.vertices() != 4 || !transformed) return false;
   if (ixau_render.mask_current < 0) return false;
+  // Only a real rectangle can be cut.
+  for (int32_t i = 0; i < 8; i++)
+    if (!isfinite(local[i])) return false;
   return (ixau_render.masks[ixau_render.mask_current].flags & IXAU_MASK_COVERED) != 0;
 }
 
@@ -337,14 +347,18 @@ void ixau_render_draw_geo(const ixau_shape *shape, const float *multiply, const 
   int32_t d = out_3d ? 3 : 2;
   float local[PRETRANSFORM_FLOATS];
   bool transformed = d * g.vertices() <= PRETRANSFORM_FLOATS;
-  std::vector<float> raw(2u * g.vertices());
-  memcpy(raw.data(), g.positions(), 8u * g.vertices());
+  // Positions may sit at any 4-byte boundary: read through an aligned copy.
+  float raw_small[PRETRANSFORM_FLOATS];
+  std::vector<float> raw_large;
+  float *raw = raw_small;
+  if (2 * g.vertices() > PRETRANSFORM_FLOATS) raw_large.resize(2u * g.vertices()), raw = raw_large.data();
+  memcpy(raw, g.positions(), 8u * g.vertices());
   if (transformed)
-    ixau_render_calc_world(local, d, out_3d ? IXAU_FORMAT_XYZ : IXAU_FORMAT_XY, raw.data(), 2, IXAU_FORMAT_XY,
+    ixau_render_calc_world(local, d, out_3d ? IXAU_FORMAT_XYZ : IXAU_FORMAT_XY, raw, 2, IXAU_FORMAT_XY,
                            g.vertices());
   float uv_local[8];
   const uint8_t *uvs = g.uvs();
-  if (may_divide(shape, g, result, transformed)) {
+  if (may_divide(shape, g, result, transformed, local)) {
     result = ixau_render_check_mask_position(local, 1, 4);
     bool same_colour = !g.colours() || g.colour_count() == 0 || (g.colour_count() == 4 && colours_equal(g.colours()));
     if (result == IXAU_MASK_PARTLY && same_colour) {
@@ -362,7 +376,7 @@ void ixau_render_draw_geo(const ixau_shape *shape, const float *multiply, const 
   if (transformed && !out_3d && ixau_render.clean_vertex)
     for (uint16_t i = 0; i < g.vertices(); i++) ixau_render.clean_vertex(local + 2 * i);
   ixau_render_mask_event(result, true);
-  geo_arrays a = {transformed ? local : raw.data(), transformed ? d : 2, transformed, uvs, g.colours(),
+  geo_arrays a = {transformed ? local : raw, transformed ? d : 2, transformed, uvs, g.colours(),
                   g.vertices(), uvs && g.uv_count() == 2 * g.vertices()};
   draw_all(shape, g, a, multiply, add, user);
 }
