@@ -260,6 +260,53 @@ TEST_P(ShapeDrawTest, RectanglesAndHitsAreAnsweredWithoutTheHost) {
   EXPECT_EQ(lines("check_in_shape").size(), 1u);
 }
 
+// What a sub-mesh's flags make of the vertex layout and the colours, read
+// from the open draw record before it is sent.
+TEST_P(ShapeDrawTest, SubMeshColoursAndCleanPositions) {
+  struct Case {
+    const char *name;
+    uint8_t flags;
+    int32_t clean;
+    uint32_t format;
+    float multiply[4];
+    float first_position[2];
+  };
+  const Case cases[] = {
+      {"vertex colours", 0x05, 0, 0x5, {1, 1, 1, 1}, {0.75f, 0.25f}},
+      {"constant colour", 0x09, 0, 0x1, {0.2f, 0.4f, 0.6f, 1}, {0.75f, 0.25f}},
+      {"truncated", 0x01, 1, 0x1, {1, 1, 1, 1}, {0, 0}},
+      {"pixel centres", 0x01, 2, 0x1, {1, 1, 1, 1}, {0.5f, -0.5f}},
+  };
+  install(game_leaves_out());
+  for (const Case &c : cases) {
+    ngppack::Geometry g = mesh({0.75f, 0.25f, 10.5f, 0.25f, 0.75f, 9.5f}, {0, 1, 2});
+    g.primitives[0].flags = c.flags;
+    uint8_t constant[4] = {51, 102, 153, 255};
+    memcpy(g.primitives[0].colour, constant, 4);
+    if (c.flags & 0x04) g.colours = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+    uint32_t shape = add(g, "shapes_shape9");
+    ixau_set_value(IXAU_VALUE_CLEAN_POSITION, c.clean);
+    frame().init_frame();
+    draw(shape, 0, 11, 0, 10);
+    frame().flush();
+    ixau_draw_record draw;
+    memcpy(&draw, ixau_render.buffer, sizeof draw);
+    EXPECT_EQ(draw.params.format, c.format) << c.name;
+    EXPECT_EQ(draw.count, 3) << c.name;
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(draw.params.multiply[i], c.multiply[i], 1e-6) << c.name;
+    const uint8_t *vertex = ixau_render.buffer + sizeof draw;
+    if (c.flags & 0x04) {
+      EXPECT_EQ(memcmp(vertex, "\x01\x02\x03\x04", 4), 0) << c.name;  // the bytes, not a float
+      vertex += 4;
+    }
+    float xy[2];
+    memcpy(xy, vertex, sizeof xy);
+    EXPECT_EQ(xy[0], c.first_position[0]) << c.name;
+    EXPECT_EQ(xy[1], c.first_position[1]) << c.name;
+    frame().finish_frame();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, ShapeDrawTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &info) {
                            return std::string(info.param ? "Packed" : "Direct");
