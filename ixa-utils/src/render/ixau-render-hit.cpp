@@ -13,7 +13,7 @@ namespace {
 
 const float pi = 3.1415927f;
 
-float position(const uint8_t *geometry, uint32_t vertex, int axis) {
+float hit_position(const uint8_t *geometry, uint32_t vertex, int axis) {
   uint32_t at;
   memcpy(&at, geometry + 32, 4);
   float v;
@@ -21,37 +21,37 @@ float position(const uint8_t *geometry, uint32_t vertex, int axis) {
   return v;
 }
 
-uint16_t u16_at(const uint8_t *at) {
+uint16_t hit_u16(const uint8_t *at) {
   uint16_t v;
   memcpy(&v, at, 2);
   return v;
 }
 
-uint32_t u32_at(const uint8_t *at) {
+uint32_t hit_u32(const uint8_t *at) {
   uint32_t v;
   memcpy(&v, at, 4);
   return v;
 }
 
 bool in_geo_simple(const uint8_t *geometry, const float *p) {
-  float x0 = position(geometry, 0, 0), x1 = position(geometry, 1, 0);
-  float y0 = position(geometry, 0, 1), y2 = position(geometry, 2, 1);
+  float x0 = hit_position(geometry, 0, 0), x1 = hit_position(geometry, 1, 0);
+  float y0 = hit_position(geometry, 0, 1), y2 = hit_position(geometry, 2, 1);
   return x0 <= p[0] && p[0] <= x1 && y0 <= p[1] && p[1] <= y2;
 }
 
 bool in_geo_triangles(const uint8_t *geometry, const float *p) {
-  uint32_t records = u32_at(geometry + 48);
-  for (uint16_t i = 0, n = u16_at(geometry + 28); i < n; i++) {
+  uint32_t records = hit_u32(geometry + 48);
+  for (uint16_t i = 0, n = hit_u16(geometry + 28); i < n; i++) {
     const uint8_t *sub = geometry + records + 16u * i;
     // The loader's check admits triangle lists only.
-    uint32_t at = u32_at(sub + 12);
+    uint32_t at = hit_u32(sub + 12);
     if (sub[0] != 4 || !at) continue;
-    uint16_t count = u16_at(sub + 4);
+    uint16_t count = hit_u16(sub + 4);
     for (uint16_t k = 0; k + 2 < count; k += 3) {
       float t[6];
       for (int c = 0; c < 3; c++) {
-        uint16_t index = u16_at(geometry + at + 2u * (k + c));
-        t[2 * c] = position(geometry, index, 0), t[2 * c + 1] = position(geometry, index, 1);
+        uint16_t index = hit_u16(geometry + at + 2u * (k + c));
+        t[2 * c] = hit_position(geometry, index, 0), t[2 * c + 1] = hit_position(geometry, index, 1);
       }
       if (ixau_point_in_triangle(t, p)) return true;
     }
@@ -134,8 +134,8 @@ int32_t ixau_render_get_shape_rect(uint32_t id, float *rect) {
   if (!shape->data) return 0;  // its data was refused at load
   if (shape->flags & IXAU_SHAPE_VECTOR) return ixau_bin_vg_get_rect(shape->data, rect) ? 1 : 0;
   if (shape->flags & IXAU_SHAPE_SIMPLE_RECT) {
-    rect[0] = position(shape->data, 0, 0), rect[1] = position(shape->data, 1, 0);
-    rect[2] = position(shape->data, 0, 1), rect[3] = position(shape->data, 2, 1);
+    rect[0] = hit_position(shape->data, 0, 0), rect[1] = hit_position(shape->data, 1, 0);
+    rect[2] = hit_position(shape->data, 0, 1), rect[3] = hit_position(shape->data, 2, 1);
     return 1;
   }
   ixau_bin_geo_get_rect(shape->data, rect);

@@ -43,7 +43,7 @@ int32_t record_i32(const uint8_t *record, int32_t index) {
   return value;
 }
 
-uint8_t *buffer_end(void) { return ixau_render.buffer + ixau_render.used; }
+uint8_t *mask_buffer_end(void) { return ixau_render.buffer + ixau_render.used; }
 
 uint8_t *add_mask_record(int32_t mode, const ixau_mask_entry &entry) {
   uint8_t *record = ixau_render_add_command(IXA_RENDER_SET_MASK, MASK_RECORD_BYTES);
@@ -62,7 +62,7 @@ bool repeats_last_use(const ixau_mask_entry &entry) {
       record_i32(entry.last_use, 2) != b[0] || record_i32(entry.last_use, 3) != b[2] ||
       record_i32(entry.last_use, 4) != b[1] - b[0] || record_i32(entry.last_use, 5) != b[3] - b[2])
     return false;
-  for (uint8_t *r = entry.last_use + header_at(entry.last_use).size; r < buffer_end();) {
+  for (uint8_t *r = entry.last_use + header_at(entry.last_use).size; r < mask_buffer_end();) {
     ixau_record_header header = header_at(r);
     if (header.kind == IXA_RENDER_SET_MASK || header.kind > IXAU_KIND_LAST || header.size == 0) return false;
     r += header.size;
@@ -116,7 +116,7 @@ void change_mask_invalidate(ixau_mask_entry &entry, const char *reason) {
       set_kind(r, IXAU_KIND_REMOVED);
     r += header.size;
   }
-  for (uint8_t *r = entry.first_use; r < buffer_end();) {
+  for (uint8_t *r = entry.first_use; r < mask_buffer_end();) {
     ixau_record_header header = header_at(r);
     if (header.kind > IXAU_KIND_LAST || header.size == 0) {
       ixau_log_warning(pack_module, "%s(%s) type %d error at start color", "change_mask_invalidate", reason,

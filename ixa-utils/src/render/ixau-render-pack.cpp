@@ -21,7 +21,7 @@ T field(const uint8_t *record, int32_t offset) {
 
 const char *text_at(const uint8_t *record, int32_t offset) { return reinterpret_cast<const char *>(record + offset); }
 
-bool host_has(int32_t position) { return ixau_render.host->callbacks[position - 1] != nullptr; }
+bool pack_host_has(int32_t position) { return ixau_render.host->callbacks[position - 1] != nullptr; }
 
 // Copies a player record unchanged into the primitive buffer.
 void copy_record(const uint8_t *record, int32_t kind) {
@@ -52,7 +52,7 @@ void pack_set_mask(const uint8_t *record) {
 }
 
 void pack_set_blend_func(const uint8_t *record) {
-  if (!host_has(IXA_RENDER_SET_BLEND_FUNC)) return;
+  if (!pack_host_has(IXA_RENDER_SET_BLEND_FUNC)) return;
   uint8_t *copy = ixau_render_add_command(IXA_RENDER_SET_BLEND_FUNC, 8);
   memcpy(copy + 4, record + 4, 4);
 }
@@ -65,7 +65,7 @@ void pack_set_priority(const uint8_t *record) {
 }
 
 void pack_set_filter(const uint8_t *record) {
-  if (host_has(IXA_RENDER_SET_FILTER)) copy_record(record, IXA_RENDER_SET_FILTER);
+  if (pack_host_has(IXA_RENDER_SET_FILTER)) copy_record(record, IXA_RENDER_SET_FILTER);
 }
 
 void pack_draw_primitive(const uint8_t *record) {
@@ -98,7 +98,7 @@ void pack_load_projection(const uint8_t *record) {
   ixau_render_count_player(IXA_RENDER_LOAD_PROJECTION_MATRIX44);
   ixau_render_count_projection();
   ixau_render.depth_offset = field<float>(record, 16 + 15 * 4);
-  if (host_has(IXA_RENDER_LOAD_PROJECTION_MATRIX44)) copy_record(record, IXA_RENDER_LOAD_PROJECTION_MATRIX44);
+  if (pack_host_has(IXA_RENDER_LOAD_PROJECTION_MATRIX44)) copy_record(record, IXA_RENDER_LOAD_PROJECTION_MATRIX44);
 }
 
 void pack_set_draw_rect(const uint8_t *record) {
@@ -108,36 +108,36 @@ void pack_set_draw_rect(const uint8_t *record) {
 }
 
 template <int Position, typename Fn, typename... Args>
-void to_host(Args... args) {
+void pack_to_host(Args... args) {
   auto fn = ixau_host_fn<Fn>(Position);
   if (fn) fn(args...);
 }
 
-void pack_sound_call(const uint8_t *r) { to_host<IXA_RENDER_SOUND_CALL, ixa_render_sound_fn>(text_at(r, 4)); }
-void pack_sound_stop(const uint8_t *r) { to_host<IXA_RENDER_SOUND_STOP, ixa_render_sound_fn>(text_at(r, 4)); }
-void pack_sound_stop_all(const uint8_t *) { to_host<IXA_RENDER_SOUND_STOP_ALL, ixa_render_sound_stop_all_fn>(); }
+void pack_sound_call(const uint8_t *r) { pack_to_host<IXA_RENDER_SOUND_CALL, ixa_render_sound_fn>(text_at(r, 4)); }
+void pack_sound_stop(const uint8_t *r) { pack_to_host<IXA_RENDER_SOUND_STOP, ixa_render_sound_fn>(text_at(r, 4)); }
+void pack_sound_stop_all(const uint8_t *) { pack_to_host<IXA_RENDER_SOUND_STOP_ALL, ixa_render_sound_stop_all_fn>(); }
 void pack_sound_volume(const uint8_t *r) {
-  to_host<IXA_RENDER_SOUND_VOLUME, ixa_render_sound_level_fn>(text_at(r, 8), field<float>(r, 4));
+  pack_to_host<IXA_RENDER_SOUND_VOLUME, ixa_render_sound_level_fn>(text_at(r, 8), field<float>(r, 4));
 }
 void pack_sound_pan(const uint8_t *r) {
-  to_host<IXA_RENDER_SOUND_PAN, ixa_render_sound_level_fn>(text_at(r, 8), field<float>(r, 4));
+  pack_to_host<IXA_RENDER_SOUND_PAN, ixa_render_sound_level_fn>(text_at(r, 8), field<float>(r, 4));
 }
 void pack_sound_fade(const uint8_t *r) {
-  to_host<IXA_RENDER_SOUND_FADE, ixa_render_sound_fade_fn>(text_at(r, 16), field<float>(r, 4), field<float>(r, 8),
+  pack_to_host<IXA_RENDER_SOUND_FADE, ixa_render_sound_fade_fn>(text_at(r, 16), field<float>(r, 4), field<float>(r, 8),
                                                           field<float>(r, 12));
 }
-void pack_mouse_disp(const uint8_t *r) { to_host<IXA_RENDER_MOUSE_DISP, ixa_render_mouse_disp_fn>(r[4]); }
+void pack_mouse_disp(const uint8_t *r) { pack_to_host<IXA_RENDER_MOUSE_DISP, ixa_render_mouse_disp_fn>(r[4]); }
 void pack_send_message(const uint8_t *r) {
-  to_host<IXA_RENDER_SEND_MESSAGE, ixa_render_send_message_fn>(text_at(r, 4));
+  pack_to_host<IXA_RENDER_SEND_MESSAGE, ixa_render_send_message_fn>(text_at(r, 4));
 }
 
 void pack_projection_none(const uint8_t *) {
   ixau_render_count_player(IXA_RENDER_LOAD_PROJECTION_MATRIX44);
-  if (host_has(IXA_RENDER_LOAD_PROJECTION_MATRIX44)) ixau_render_add_command(IXA_RENDER_PROJECTION_NONE, 16);
+  if (pack_host_has(IXA_RENDER_LOAD_PROJECTION_MATRIX44)) ixau_render_add_command(IXA_RENDER_PROJECTION_NONE, 16);
 }
 
 void pack_filter_no_data(const uint8_t *record) {
-  if (!host_has(IXA_RENDER_SET_FILTER)) return;
+  if (!pack_host_has(IXA_RENDER_SET_FILTER)) return;
   uint8_t *copy = ixau_render_add_command(IXA_RENDER_FILTER_NO_DATA, 16);
   memcpy(copy + 4, record + 4, 5);
 }

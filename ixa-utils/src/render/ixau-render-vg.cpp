@@ -9,13 +9,13 @@
 
 namespace {
 
-uint32_t u32_at(const uint8_t *at) {
+uint32_t vg_u32(const uint8_t *at) {
   uint32_t v;
   memcpy(&v, at, 4);
   return v;
 }
 
-uint16_t u16_at(const uint8_t *at) {
+uint16_t vg_u16(const uint8_t *at) {
   uint16_t v;
   memcpy(&v, at, 2);
   return v;
@@ -25,18 +25,18 @@ uint16_t u16_at(const uint8_t *at) {
 
 void ixau_vg_walk_begin(ixau_vg_walk *walk, const uint8_t *vector) {
   walk->data = vector;
-  walk->left = u32_at(vector + 20);
-  walk->at = u32_at(vector + 24);
+  walk->left = vg_u32(vector + 20);
+  walk->at = vg_u32(vector + 24);
 }
 
 bool ixau_vg_walk_next(ixau_vg_walk *walk, ixau_vg_path *path) {
   if (walk->left == 0) return false;
   const uint8_t *item = walk->data + walk->at;
-  path->flags = u32_at(item);
-  path->nr_codes = u16_at(item + 4);
-  path->nr_words = u16_at(item + 6);
-  path->nr_bytes = u16_at(item + 8);
-  path->nr_values = u16_at(item + 10);
+  path->flags = vg_u32(item);
+  path->nr_codes = vg_u16(item + 4);
+  path->nr_words = vg_u16(item + 6);
+  path->nr_bytes = vg_u16(item + 8);
+  path->nr_values = vg_u16(item + 10);
   uint32_t bytes = ((uint32_t)path->nr_codes + path->nr_bytes + 3) & ~3u;
   path->codes = item + 12;
   path->bytes = item + 12 + path->nr_codes;

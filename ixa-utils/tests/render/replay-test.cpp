@@ -7,10 +7,10 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-const float white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 0};
+const float replay_white[4] = {1, 1, 1, 1}, replay_none[4] = {0, 0, 0, 0};
 // One triangle in object space and a textured one (u, v, x, y).
-const float triangle[6] = {0, 0, 10, 0, 0, 10};
-const float textured[12] = {0, 0, 1, 2, 1, 0, 11, 2, 0, 1, 1, 12};
+const float replay_triangle[6] = {0, 0, 10, 0, 0, 10};
+const float replay_textured[12] = {0, 0, 1, 2, 1, 0, 11, 2, 0, 1, 1, 12};
 
 TEST_P(ReplayTest, SoundBetweenTwoPrimitivesArrivesFirstThenOneMergedDraw) {
   install();
@@ -18,10 +18,10 @@ TEST_P(ReplayTest, SoundBetweenTwoPrimitivesArrivesFirstThenOneMergedDraw) {
   ixau_prim_params p = prim_block(4, 9, 3);
   f.init_frame();
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(textured, 3, p, 5);
+  f.draw_primitive(replay_textured, 3, p, 5);
   f.sound_call("hit");
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(textured, 3, p, 5);
+  f.draw_primitive(replay_textured, 3, p, 5);
   f.finish_frame();
   ASSERT_EQ(recorder.trace.size(), 5u);
   EXPECT_EQ(recorder.trace[0], "init_frame");
@@ -47,7 +47,7 @@ TEST_P(ReplayTest, SimpleSetPriorityGoesAheadOfBufferedPrimitives) {
     Frame &f = frame();
     f.init_frame();
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+    f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
     f.set_priority(7, 12);
     f.finish_frame();
     Trace got;
@@ -65,9 +65,9 @@ TEST_P(ReplayTest, HostWithoutBlendAndFilterGetsNeither) {
   f.set_filter(100, 1, hsv, 16);
   f.set_filter(6, 0, nullptr, 0);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.flush();
   // Nothing came between the two primitives: they still merge.
   ASSERT_EQ(ixau_render.used, 72u + 6 * 8);
@@ -85,14 +85,14 @@ TEST_P(ReplayTest, BlendFilterAndProjectionKeepTheirPlaceAmongDraws) {
   projection[15] = 2;
   f.init_frame();
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.set_blend_func(53);
   f.set_filter(100, 1, hsv, 16);
   f.set_filter(6, 0, nullptr, 0);
   f.load_projection(projection);
   f.load_projection(nullptr);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.finish_frame();
   Trace got;
   for (const auto &line : recorder.trace) got.push_back(line.substr(0, line.find(" user")));
@@ -133,7 +133,7 @@ TEST_P(ReplayTest, MatrixTypesAndTheirVertices) {
     f.init_frame();
     f.load_matrix(c.matrix);
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+    f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
     f.finish_frame();
     EXPECT_EQ(ixau_render.matrix_type, c.type) << c.vertices;
     auto draws = lines("draw_primitive");
@@ -150,9 +150,9 @@ TEST_P(ReplayTest, ThreeDimensionalMatrixSendsThreeFloatsAndCountsDepth) {
   f.init_frame();
   f.load_matrix44(m);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(textured, 3, prim_block(4, 9, 2), 0);
+  f.draw_primitive(replay_textured, 3, prim_block(4, 9, 2), 0);
   f.finish_frame();
   auto draws = lines("draw_primitive");
   ASSERT_EQ(draws.size(), 2u);
@@ -192,10 +192,10 @@ TEST_P(ReplayTest, ForeignShapesReachTheHostAfterAFlush) {
   float turn[6] = {0, 1, -1, 0, 10, 20};
   f.init_frame();
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.load_matrix(turn);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_shape(42, white, none, 9);
+  f.draw_shape(42, replay_white, replay_none, 9);
   f.finish_frame();
   Trace got;
   for (const auto &line : recorder.trace) got.push_back(line.substr(0, line.find(" kind")));
@@ -214,7 +214,7 @@ TEST_P(ReplayTest, GameBlockGetsForeignShapesWithoutMatrices) {
   Frame &f = frame();
   f.init_frame();
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_shape(42, white, none, 9);
+  f.draw_shape(42, replay_white, replay_none, 9);
   f.finish_frame();
   Trace expected = {"init_frame", "draw_shape 42 mul=1,1,1,1 add=0,0,0,0 user=9", "finish_frame"};
   EXPECT_EQ(recorder.trace, expected);
@@ -229,7 +229,7 @@ TEST_P(ReplayTest, VectorPathsGoToTheHostWithTheirModelView) {
   f.init_frame();
   f.load_matrix(move);
   f.set_draw_rect(0, 10, 0, 10);
-  f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+  f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
   f.set_draw_rect(0, 10, 0, 10);
   f.draw_primitive(reinterpret_cast<const float *>(descriptor), 2, prim_block(11, 1), 0);
   f.finish_frame();
@@ -276,17 +276,17 @@ TEST_P(PackedOnlyTest, DirectPathGivesTheBufferedTrace) {
     f.init_frame();
     f.set_mask(0, 1, 0, 0, 100, 100);
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_primitive(triangle, 3, prim_block(4, 1), 0);
+    f.draw_primitive(replay_triangle, 3, prim_block(4, 1), 0);
     f.set_mask(1, 1, 0, 0, 100, 100);
     f.sound_call("a");
     f.load_matrix(turn);
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_primitive(textured, 3, prim_block(4, 9, 4), 1);
+    f.draw_primitive(replay_textured, 3, prim_block(4, 9, 4), 1);
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_primitive(textured, 3, prim_block(4, 9, 4), 1);
+    f.draw_primitive(replay_textured, 3, prim_block(4, 9, 4), 1);
     f.set_mask(2, 1, 0, 0, 100, 100);
     f.set_draw_rect(0, 10, 0, 10);
-    f.draw_shape(42, white, none, 9);
+    f.draw_shape(42, replay_white, replay_none, 9);
     f.finish_frame();
   };
   scene(packed);  // leaves a quarter turn loaded

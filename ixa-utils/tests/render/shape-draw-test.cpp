@@ -15,9 +15,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Trace = std::vector<std::string>;
 
-const float white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 0};
+const float shape_white[4] = {1, 1, 1, 1}, shape_none[4] = {0, 0, 0, 0};
 
-ngppack::Geometry rectangle(float x0, float x1, float y0, float y1, bool textured) {
+ngppack::Geometry shape_rectangle(float x0, float x1, float y0, float y1, bool textured) {
   ngppack::Geometry g;
   g.vertices = {x0, y0, x1, y0, x0, y1, x1, y1};
   ngppack::Primitive p;
@@ -32,7 +32,7 @@ ngppack::Geometry rectangle(float x0, float x1, float y0, float y1, bool texture
   return g;
 }
 
-ngppack::Geometry mesh(std::vector<float> vertices, std::vector<uint16_t> indices) {
+ngppack::Geometry shape_mesh(std::vector<float> vertices, std::vector<uint16_t> indices) {
   ngppack::Geometry g;
   g.vertices = vertices;
   ngppack::Primitive p;
@@ -42,27 +42,27 @@ ngppack::Geometry mesh(std::vector<float> vertices, std::vector<uint16_t> indice
   return g;
 }
 
-uint32_t bits(float value) {
+uint32_t shape_bits(float value) {
   uint32_t b;
   memcpy(&b, &value, 4);
   return b;
 }
 
 // One path of the given flags through the points, each contour closed.
-ngppack::Vector path(uint32_t flags, std::vector<float> points, std::vector<uint8_t> commands) {
+ngppack::Vector shape_path(uint32_t flags, std::vector<float> points, std::vector<uint8_t> commands) {
   ngppack::Vector v;
   v.flags = 0x2;
   v.rect[0] = 0, v.rect[1] = 10, v.rect[2] = 0, v.rect[3] = 10;
   ngppack::VectorItem item;
   item.value = flags;
   item.further = commands;
-  for (float p : points) item.trailing.push_back(bits(p));
+  for (float p : points) item.trailing.push_back(shape_bits(p));
   v.items = {item};
   return v;
 }
 
-const std::vector<float> square = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
-const std::vector<uint8_t> square_commands = {2, 4, 4, 4, 4, 0};
+const std::vector<float> shape_square = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
+const std::vector<uint8_t> shape_square_commands = {2, 4, 4, 4, 4, 0};
 
 class ShapeDrawTest : public ReplayTest {
  protected:
@@ -93,7 +93,7 @@ class ShapeDrawTest : public ReplayTest {
   }
   void draw(uint32_t shape, float x0, float x1, float y0, float y1) {
     frame().set_draw_rect(x0, x1, y0, y1);
-    frame().draw_shape(shape, white, none, 3);
+    frame().draw_shape(shape, shape_white, shape_none, 3);
   }
   // A mask of [0, 100] x [0, 100] defined by a covering strip and put to use.
   void covered_mask() {
@@ -129,7 +129,7 @@ class ShapeDrawTest : public ReplayTest {
 
 TEST_P(ShapeDrawTest, MeshIsExpandedByIndexWithItsTexture) {
   install(game_leaves_out());
-  uint32_t shape = add(mesh({0, 0, 10, 0, 0, 10, 10, 10, 5, 20}, {0, 1, 2, 2, 1, 3, 2, 3, 4}));
+  uint32_t shape = add(shape_mesh({0, 0, 10, 0, 0, 10, 10, 10, 5, 20}, {0, 1, 2, 2, 1, 3, 2, 3, 4}));
   float move[6] = {1, 0, 0, 1, 100, 200};
   frame().init_frame();
   frame().load_matrix(move);
@@ -144,7 +144,7 @@ TEST_P(ShapeDrawTest, MeshIsExpandedByIndexWithItsTexture) {
 
 TEST_P(ShapeDrawTest, TexturedShapeCarriesItsTextureAndTheDrawColours) {
   install(game_leaves_out());
-  uint32_t shape = add(rectangle(0, 10, 0, 10, true));
+  uint32_t shape = add(shape_rectangle(0, 10, 0, 10, true));
   frame().init_frame();
   draw(shape, 0, 10, 0, 10);
   frame().finish_frame();
@@ -156,7 +156,7 @@ TEST_P(ShapeDrawTest, TexturedShapeCarriesItsTextureAndTheDrawColours) {
 
 TEST_P(ShapeDrawTest, RectangleHalfOutsideACoveredMaskIsClipped) {
   install(game_leaves_out());
-  uint32_t shape = add(rectangle(50, 150, 0, 50, true));
+  uint32_t shape = add(shape_rectangle(50, 150, 0, 50, true));
   frame().init_frame();
   covered_mask();
   draw(shape, 50, 150, 0, 50);
@@ -174,7 +174,7 @@ TEST_P(ShapeDrawTest, RectangleHalfOutsideACoveredMaskIsClipped) {
 
 TEST_P(ShapeDrawTest, RotatedRectangleIsClippedToAPolygon) {
   install(game_leaves_out());
-  uint32_t shape = add(rectangle(50, 150, 10, 60, false));
+  uint32_t shape = add(shape_rectangle(50, 150, 10, 60, false));
   float c = cosf(0.3f), s = sinf(0.3f);
   float turn[6] = {c, s, -s, c, 0, 0};
   frame().init_frame();
@@ -197,7 +197,7 @@ TEST_P(ShapeDrawTest, RotatedRectangleIsClippedToAPolygon) {
 
 TEST_P(ShapeDrawTest, FiveVerticesAreNeverSimple) {
   install(game_leaves_out());
-  uint32_t shape = add(mesh({0, 0, 10, 0, 0, 10, 10, 10, 20, 20}, {0, 1, 2, 2, 1, 3}));
+  uint32_t shape = add(shape_mesh({0, 0, 10, 0, 0, 10, 10, 10, 20, 20}, {0, 1, 2, 2, 1, 3}));
   EXPECT_FALSE(ixau_shape_w_find((int32_t)shape)->flags & IXAU_SHAPE_SIMPLE_RECT);
   frame().init_frame();
   covered_mask();
@@ -211,7 +211,7 @@ TEST_P(ShapeDrawTest, FiveVerticesAreNeverSimple) {
 
 TEST_P(ShapeDrawTest, VectorPathsReachTheHostUnderTheirModelView) {
   install();
-  uint32_t shape = add(path(0x1, square, square_commands));
+  uint32_t shape = add(shape_path(0x1, shape_square, shape_square_commands));
   float move[6] = {1, 0, 0, 1, 5, 6};
   frame().init_frame();
   frame().load_matrix(move);
@@ -229,11 +229,11 @@ TEST_P(ShapeDrawTest, VectorPathsReachTheHostUnderTheirModelView) {
 
 TEST_P(ShapeDrawTest, RectanglesAndHitsAreAnsweredWithoutTheHost) {
   install();
-  uint32_t simple = add(rectangle(10, 20, 30, 40, false), "shapes_shape1");
-  uint32_t diagonal = add(mesh({0, 0, 10, 0, 10, 10, 0, 10, 20, 20}, {0, 1, 2, 0, 2, 3}), "shapes_shape2");
-  uint32_t collinear = add(mesh({0, 0, 5, 5, 10, 10}, {0, 1, 2}), "shapes_shape3");
-  uint32_t filled = add(path(0x1, square, square_commands), "shapes_vg1");
-  uint32_t stroked = add(path(0x10000, square, square_commands), "shapes_vg2");
+  uint32_t simple = add(shape_rectangle(10, 20, 30, 40, false), "shapes_shape1");
+  uint32_t diagonal = add(shape_mesh({0, 0, 10, 0, 10, 10, 0, 10, 20, 20}, {0, 1, 2, 0, 2, 3}), "shapes_shape2");
+  uint32_t collinear = add(shape_mesh({0, 0, 5, 5, 10, 10}, {0, 1, 2}), "shapes_shape3");
+  uint32_t filled = add(shape_path(0x1, shape_square, shape_square_commands), "shapes_vg1");
+  uint32_t stroked = add(shape_path(0x10000, shape_square, shape_square_commands), "shapes_vg2");
   struct Case {
     uint32_t shape;
     float x, y;
@@ -279,7 +279,7 @@ TEST_P(ShapeDrawTest, SubMeshColoursAndCleanPositions) {
   };
   install(game_leaves_out());
   for (const Case &c : cases) {
-    ngppack::Geometry g = mesh({0.75f, 0.25f, 10.5f, 0.25f, 0.75f, 9.5f}, {0, 1, 2});
+    ngppack::Geometry g = shape_mesh({0.75f, 0.25f, 10.5f, 0.25f, 0.75f, 9.5f}, {0, 1, 2});
     g.primitives[0].flags = c.flags;
     uint8_t constant[4] = {51, 102, 153, 255};
     memcpy(g.primitives[0].colour, constant, 4);
