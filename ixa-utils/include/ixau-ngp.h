@@ -25,6 +25,20 @@ int32_t ixau_ngp_read_list(void *buffer, int32_t size, const char *dir);
 int32_t ixau_ngp_split_list(char *text);
 const char *ixau_ngp_list_entry(const char *text, int32_t n);
 
+/* Packages named only by name come from image files in a base directory
+ * (mount information) or from the entries of a package mount table; each
+ * is mounted under "/ixa/package" for its read and unmounted after. */
+int32_t ixau_ngp_get_packages_version(void);
+int32_t ixau_ngp_copy_mounttable(void *document, void *node);
+int32_t ixau_ngp_check_packages(void);
+int32_t ixau_ngp_close_mounttable(void);
+int32_t ixau_ngp_mounttable_count(void);
+const char *ixau_ngp_mounttable_entry(int32_t index);
+int32_t ixau_ngp_mounttable_find(const char *name);
+int32_t ixau_ngp_read_by_mounttable(const char *name, int32_t flags);
+int32_t ixau_ngp_read_by_mount_info(const char *name, int32_t flags);
+int32_t ixau_ngp_set_mount_info(const char *base, const char *prefix, const char *extension, int32_t version);
+
 #ifdef __cplusplus
 }
 #endif

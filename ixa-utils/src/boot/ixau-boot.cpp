@@ -9,13 +9,13 @@
 #include "fontlib/ixau-fontlib.h"
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp.h"
 #include "package/ixau-package-module.h"
 #include "package/ixau-records.h"
 #include "render/ixau-render-state.h"
 
 namespace {
 
-const char boot_module[] = "ixau-boot";
 const char version_text[] = "1.2.19";
 
 struct ixau_settings_state {
@@ -62,7 +62,7 @@ void config_apply(const ixau_config &config) {
 int32_t *version_bound(const char *operation, int32_t data_type, int32_t value_type) {
   if (data_type == IXAU_DATA_TYPE_PACKAGE && value_type == IXAU_BOUND_LOWER) return &settings.version_lower;
   if (data_type == IXAU_DATA_TYPE_PACKAGE && value_type == IXAU_BOUND_UPPER) return &settings.version_upper;
-  ixau_log_fatal(boot_module, "%s unknown dtype=%#x, vtype=%#x", operation, data_type, value_type);
+  ixau_log_fatal(ixau_module_boot, "%s unknown dtype=%#x, vtype=%#x", operation, data_type, value_type);
 }
 
 }  // namespace
@@ -107,6 +107,8 @@ int32_t ixau_term(void) {
   if (step < 0) result = step;
   step = ixau_package_module_term();
   if (step < 0) result = step;
+  step = ixau_ngp_mount_term();
+  if (step < 0) result = step;
   settings_clear();
   ixau_log_reset();
   return result;
@@ -145,7 +147,7 @@ int32_t ixau_set_value(int32_t type, int32_t value) {
       ixau_render_set_divide_polygon(value != 0);
       return IXAU_OK;
     default:
-      ixau_log_warning(boot_module, "%s unknown type(%d)", "ixau_set_value", type);
+      ixau_log_warning(ixau_module_boot, "%s unknown type(%d)", "ixau_set_value", type);
       return IXAU_E_ARG;
   }
 }
@@ -199,7 +201,7 @@ int32_t ixau_command(int32_t command, ...) {
       break;
     }
     default:
-      ixau_log_warning(boot_module, "%s(%d) unknown command", "ixau_command", command);
+      ixau_log_warning(ixau_module_boot, "%s(%d) unknown command", "ixau_command", command);
       result = IXAU_E_ARG;
       break;
   }

@@ -8,7 +8,6 @@
 
 namespace {
 
-const char heap_module[] = "ixau-heap";
 
 void *non_ixa_malloc_cb(void *, size_t) { ixau_assert_fail(__FILE__, __LINE__, __func__); }
 void *non_ixa_realloc_cb(void *, void *, size_t) { ixau_assert_fail(__FILE__, __LINE__, __func__); }
@@ -34,22 +33,22 @@ void ixau_heap_set_hook(const ixau_texture_callbacks *callbacks) {
 
 void *ixau_malloc(int32_t size) {
   if (size < 1) {
-    ixau_log_warning(heap_module, "%s size=%d.", "ixau_malloc", size);
+    ixau_log_warning(ixau_module_heap, "%s size=%d.", "ixau_malloc", size);
     return nullptr;
   }
   void *block = heap.malloc_cb(heap.ctxt, (size_t)size);
-  if (!block) ixau_log_fatal(heap_module, "malloc failed size=%d.", size);
+  if (!block) ixau_log_fatal(ixau_module_heap, "malloc failed size=%d.", size);
   return block;
 }
 
 void *ixau_realloc(void *block, int32_t size) {
   if (size < 1) {
-    ixau_log_warning(heap_module, "%s memory=%p size=%d.", "ixau_realloc", block, size);
+    ixau_log_warning(ixau_module_heap, "%s memory=%p size=%d.", "ixau_realloc", block, size);
     ixau_free(block);
     return nullptr;
   }
   void *moved = heap.realloc_cb(heap.ctxt, block, (size_t)size);
-  if (!moved) ixau_log_fatal(heap_module, "realloc failed size=%d.", size);
+  if (!moved) ixau_log_fatal(ixau_module_heap, "realloc failed size=%d.", size);
   return moved;
 }
 

@@ -18,6 +18,16 @@ enum {
   IXAU_LOG_MISC = 4
 };
 
+// The log modules, one name each.
+inline constexpr char ixau_module_boot[] = "ixau-boot";
+inline constexpr char ixau_module_ngp[] = "ixau-ngp";
+inline constexpr char ixau_module_render[] = "ixau-render";
+inline constexpr char ixau_module_render_pack[] = "ixau-render-pack";
+inline constexpr char ixau_module_render_packd[] = "ixau-render-packd";
+inline constexpr char ixau_module_heap[] = "ixau-heap";
+inline constexpr char ixau_module_swap[] = "ixau-swap-data";
+inline constexpr char ixau_module_texture[] = "ixau-texture";
+
 [[noreturn]] void ixau_log_fatal(const char *module, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 void ixau_log_warning(const char *module, const char *format, ...)

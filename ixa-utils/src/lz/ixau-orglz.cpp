@@ -61,6 +61,29 @@ uint32_t next_item() {
   return (lz.flags & 1) ? ORGLZ_NEED_LITERAL : ORGLZ_NEED_FIRST;
 }
 
+// Whole items while the input holds a flag byte and a reference and the
+// output a longest match: the same steps without a stop check per byte.
+void decode_items(void) {
+  constexpr uint32_t item_input = 3, item_output = 15 + IXAU_ORGLZ_MIN_MATCH;
+  while (lz.in_size - lz.in_pos >= item_input && lz.out_capacity - lz.out_pos >= item_output) {
+    if (lz.resume == ORGLZ_NEED_FLAGS) {
+      lz.flags = take_byte() | 0xFF00u;
+      lz.resume = (lz.flags & 1) ? ORGLZ_NEED_LITERAL : ORGLZ_NEED_FIRST;
+    }
+    if (lz.resume == ORGLZ_NEED_LITERAL) {
+      put_byte(take_byte());
+    } else if (lz.resume == ORGLZ_NEED_FIRST) {
+      uint8_t first = take_byte(), second = take_byte();
+      uint32_t from = first | (uint32_t)(second & 0xF0) << 4;
+      uint32_t length = (second & 0x0Fu) + IXAU_ORGLZ_MIN_MATCH;
+      for (uint32_t i = 0; i < length; i++) put_byte(lz.ring[(from + i) & ORGLZ_RING_MASK]);
+    } else {
+      return;
+    }
+    lz.resume = next_item();
+  }
+}
+
 }  // namespace
 
 void orglz_reset(void) { memset(&lz, 0, sizeof lz); }
@@ -83,6 +106,7 @@ uint32_t orglz_output_space(void) { return lz.out ? lz.out_capacity - lz.out_pos
 
 int32_t orglz_decode_mem(void) {
   for (;;) {
+    if (lz.out) decode_items();
     switch (lz.resume) {
       case ORGLZ_START:
         memset(lz.ring, 0, IXAU_ORGLZ_RING_START);

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 
 enum { XML_CREATE_FLAGS = 0x11, XML_LONG_DOCUMENT = 0x1000, XML_SHORT_NODES = 65535 };
 
@@ -68,14 +67,14 @@ void ixauloc_ngp_md5_name(const char *name, char *out, int32_t size) {
 int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, int32_t count, bool quiet) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
-    if (!quiet) ixau_log_warning(ngp_module, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
+    if (!quiet) ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
     return IXAU_E_NOT_FOUND;
   }
   int32_t result = IXAU_E_FILE;
   kzm_stat st;
   if (count < 0) {
     if (!kzm_fs_fstat(fd, &st)) {
-      ixau_log_warning(ngp_module, "binary file[%s] get stat failed.", path);
+      ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
       kzm_fs_close(fd);
       return IXAU_E_FILE;
     }
@@ -83,7 +82,7 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
   }
   bool own = *buffer == nullptr;
   if (count < 0 || (!own && count > size)) {
-    ixau_log_warning(ngp_module, "binary file[%s] read buf size error(%d/%d).", path, count, size);
+    ixau_log_warning(ixau_module_ngp, "binary file[%s] read buf size error(%d/%d).", path, count, size);
   } else {
     if (own) {
       int32_t allocated = (count + 4 + 3) & ~3;
@@ -96,7 +95,7 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
     if (got == count) {
       result = count;
     } else {
-      ixau_log_warning(ngp_module, "binary file[%s] read failed[%#x].", path, (unsigned)got);
+      ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)got);
       if (own) {
         ixau_free(*buffer);
         *buffer = nullptr;
@@ -110,25 +109,25 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
 property ixau_ngp_read_xml(const char *path, bool quiet) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
-    if (!quiet) ixau_log_warning(ngp_module, "xml file[%s] open failed[%#x].", path, (unsigned)fd);
+    if (!quiet) ixau_log_warning(ixau_module_ngp, "xml file[%s] open failed[%#x].", path, (unsigned)fd);
     return nullptr;
   }
   uint32_t flags;
   int32_t size = document_size(fd, &flags);
   property prop = nullptr;
   if (size <= 0) {
-    ixau_log_warning(ngp_module, "xml file[%s] size check failed[%#x].", path, (unsigned)size);
+    ixau_log_warning(ixau_module_ngp, "xml file[%s] size check failed[%#x].", path, (unsigned)size);
   } else {
     kzm_fs_lseek(fd, 0, 0);
     void *memory = ixau_malloc(size);
     prop = property_create(flags, memory, (uint32_t)size);
     if (!prop) {
-      ixau_log_warning(ngp_module, "xml file[%s] create failed.", path);
+      ixau_log_warning(ixau_module_ngp, "xml file[%s] create failed.", path);
       ixau_free(memory);
     } else {
       int32_t rc = property_read(prop, nullptr, read_part, (uint32_t)fd);
       if (rc <= 0) {
-        ixau_log_warning(ngp_module, "xml file[%s] read failed[%#x].", path, (unsigned)rc);
+        ixau_log_warning(ixau_module_ngp, "xml file[%s] read failed[%#x].", path, (unsigned)rc);
         ixau_ngp_free_xml(prop);
         prop = nullptr;
       }

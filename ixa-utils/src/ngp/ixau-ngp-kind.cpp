@@ -39,7 +39,7 @@ int32_t ixau_ngp_swap_of(const char *dir) {
   if (!read_magic(dir, &magic)) return 0;
   if (magic == MAGIC_PLAIN) return 0;
   if (magic == MAGIC_PLAIN_SWAPPED) return 1;
-  ixau_log_warning("ixau-swap-data", "ngp data magic error[%x]\n", magic);
+  ixau_log_warning(ixau_module_swap, "ngp data magic error[%x]\n", magic);
   return 0;
 }
 
@@ -56,7 +56,7 @@ int32_t ixau_ngp_get_kind(const char *dir) {
     case MAGIC_LIST_SWAPPED:
       return IXAU_NGP_LIST;
     default:
-      ixau_log_warning("ixau-ngp", "ngp data magic error[%x]\n", magic);
+      ixau_log_warning(ixau_module_ngp, "ngp data magic error[%x]\n", magic);
       return IXAU_E_MAGIC;
   }
 }

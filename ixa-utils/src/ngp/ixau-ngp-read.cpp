@@ -12,11 +12,9 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 
 // Lists this library cannot read yet: a package holding one is refused.
-const char *const unread_lists[] = {"tex/texturelist.xml", "tex/layoutlist.xml", "font/flist.xml",
-                                    "ixa/ixalist.xml"};
+const char *const unread_lists[] = {"font/flist.xml", "ixa/ixalist.xml"};
 
 void handle_loaded(int32_t root, int32_t parent, int32_t id) {
   if (root > 0) {
@@ -32,7 +30,7 @@ void handle_loaded(int32_t root, int32_t parent, int32_t id) {
 
 int32_t read_depend(int32_t root, int32_t parent, const char *name) {
   if (!ixau_ngp_name_is_component(name)) {
-    ixau_log_warning(ngp_module, "%s depend[%s] is not a package name", "ngp_check_depend", name);
+    ixau_log_warning(ixau_module_ngp, "%s depend[%s] is not a package name", "ngp_check_depend", name);
     return IXAU_E_DEPEND;
   }
   int32_t id = ixauloc_get_package_id(name);
@@ -40,8 +38,16 @@ int32_t read_depend(int32_t root, int32_t parent, const char *name) {
     handle_loaded(root, parent, id);
     return IXAU_OK;
   }
-  ixau_log_warning(ngp_module, "%s depend[%s] has no mount to be read from", "ngp_check_depend", name);
-  return IXAU_E_DEPEND;
+  int32_t rc;
+  if (ixau_ngp_mounttable_is_open())
+    rc = ixauloc_ngp_mounttable_package_read(root, parent, name, 0, "ngp_check_depend");
+  else if (ixau_ngp_mount_info_is_set())
+    rc = ixauloc_ngp_mount_package_read(root, parent, name, 0, "ngp_check_depend");
+  else {
+    ixau_log_warning(ixau_module_ngp, "%s depend[%s] has no mount to be read from", "ngp_check_depend", name);
+    return IXAU_E_DEPEND;
+  }
+  return rc > 0 ? IXAU_OK : IXAU_E_DEPEND;
 }
 
 int32_t ngp_check_depend(int32_t root, ixau_package *package, ixau_ngp_path *path) {
@@ -58,17 +64,18 @@ int32_t ngp_check_depend(int32_t root, ixau_package *package, ixau_ngp_path *pat
   return result;
 }
 
-int32_t read_lists(const ixau_package *package, ixau_ngp_path *path) {
+int32_t read_lists(ixau_package *package, ixau_ngp_path *path, const char *dir, bool info) {
   for (const char *list : unread_lists) {
     kzm_stat st;
     if (!kzm_fs_lstat(ixau_ngp_path_at(path, list), &st)) continue;
-    ixau_log_warning(ngp_module, "package[%s] %s can not be read", package->name, list);
+    ixau_log_warning(ixau_module_ngp, "package[%s] %s can not be read", package->name, list);
     return IXAU_E_FILE;
   }
+  read_texture_list(package, path, ixau_ngp_swap_of(dir) == 1, info);
   return IXAU_OK;
 }
 
-int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path) {
+int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path, const char *dir) {
   ixau_package *package = ixau_package_w_get("ixau_ngp_read", id);
   int32_t rc = ngp_check_version(package, path);
   if (rc != IXAU_OK) return rc;
@@ -76,7 +83,7 @@ int32_t read_new(int32_t root, int32_t id, int32_t flags, ixau_ngp_path *path) {
     rc = ngp_check_depend(root, package, path);
     if (rc != IXAU_OK && rc != IXAU_E_DEPEND) return rc;
   }
-  rc = read_lists(package, path);
+  rc = read_lists(package, path, dir, flags & IXAU_NGP_INFO_ONLY);
   if (rc != IXAU_OK) return rc;
   rc = ixau_check_ngp_data_version(package);
   return (flags & IXAU_NGP_INFO_ONLY) && rc == IXAU_E_VERSION_RANGE ? IXAU_OK : rc;
@@ -108,11 +115,11 @@ int32_t ixauloc_ngp_read(int32_t root, int32_t parent, const char *name, const c
   if (!name || !dir) return IXAU_E_ARG;
   int32_t kind = ixau_ngp_get_kind(dir);
   if (kind < 0) {
-    ixau_log_warning(ngp_module, "%s(\"%s\", \"%s\") data is not ngp data", "ixau_ngp_read", name, dir);
+    ixau_log_warning(ixau_module_ngp, "%s(\"%s\", \"%s\") data is not ngp data", "ixau_ngp_read", name, dir);
     return kind;
   }
   if (kind == IXAU_NGP_LIST) {
-    ixau_log_warning(ngp_module, "%s(\"%s\", \"%s\") package lists are not loaded", "ixau_ngp_read", name, dir);
+    ixau_log_warning(ixau_module_ngp, "%s(\"%s\", \"%s\") package lists are not loaded", "ixau_ngp_read", name, dir);
     return IXAU_E_ARG;
   }
   int32_t id = ixauloc_get_package_id(name);
@@ -132,7 +139,7 @@ int32_t ixauloc_ngp_read(int32_t root, int32_t parent, const char *name, const c
   }
   ixau_ngp_path path;
   ixau_ngp_path_init(&path, dir);
-  int32_t rc = read_new(root, id, flags, &path);
+  int32_t rc = read_new(root, id, flags, &path, dir);
   ixau_ngp_path_free(&path);
   if (rc == IXAU_OK) return id;
   release_failed(root == id ? 0 : root, parent == id ? 0 : parent, id);

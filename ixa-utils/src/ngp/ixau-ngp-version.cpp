@@ -12,7 +12,6 @@
 
 namespace {
 
-const char ngp_module[] = "ixau-ngp";
 const char version_file[] = "version.xml";
 
 enum { VERSION_TEXT = IXAU_NGP_NAME_MAX + 1, DATA_ANIMATION = 0x1100, DATA_STRINGS = 0x1101 };
@@ -21,7 +20,7 @@ enum { VERSION_TEXT = IXAU_NGP_NAME_MAX + 1, DATA_ANIMATION = 0x1100, DATA_STRIN
 bool read_text(property prop, property_node top, const char *node, char *text) {
   int32_t rc = property_node_refer(prop, top, node, PROP_TYPE_STR, text, VERSION_TEXT);
   if (rc >= 0) return true;
-  ixau_log_warning(ngp_module, "property[%s] node[%s] read failed[%#x].", version_file, node, (unsigned)rc);
+  ixau_log_warning(ixau_module_ngp, "property[%s] node[%s] read failed[%#x].", version_file, node, (unsigned)rc);
   return false;
 }
 
@@ -29,7 +28,7 @@ bool read_version(property prop, property_node top, const char *node, uint32_t *
   char text[VERSION_TEXT];
   if (!read_text(prop, top, node, text)) return false;
   if (ixau_ngp_version_value(text, value)) return true;
-  ixau_log_warning(ngp_module, "property[%s] node[%s] version[%s] out of range.", version_file, node, text);
+  ixau_log_warning(ixau_module_ngp, "property[%s] node[%s] version[%s] out of range.", version_file, node, text);
   return false;
 }
 
@@ -39,7 +38,7 @@ bool read_data_value(property prop, property_node top, const char *node, int32_t
   if (!read_text(prop, top, node, text)) return false;
   *value = ixau_package_version_data_s2v(type, text);
   if (*value >= 0) return true;
-  ixau_log_warning(ngp_module, "%s(%d, \"%s\") unknown value", "ixau_package_version_data_s2v", type, text);
+  ixau_log_warning(ixau_module_ngp, "%s(%d, \"%s\") unknown value", "ixau_package_version_data_s2v", type, text);
   return false;
 }
 
@@ -62,12 +61,12 @@ bool in_bounds(const char *package, const char *what, uint32_t value, int32_t lo
   print_version(text, value);
   if ((int64_t)value < lower) {
     print_version(bound, (uint32_t)lower);
-    ixau_log_warning(ngp_module, "package[%s] %s version[%s] is too old[<%s].", package, what, text, bound);
+    ixau_log_warning(ixau_module_ngp, "package[%s] %s version[%s] is too old[<%s].", package, what, text, bound);
     return false;
   }
   if ((int64_t)value > upper) {
     print_version(bound, (uint32_t)upper);
-    ixau_log_warning(ngp_module, "package[%s] %s version[%s] is too new[>%s].", package, what, text, bound);
+    ixau_log_warning(ixau_module_ngp, "package[%s] %s version[%s] is too new[>%s].", package, what, text, bound);
     return false;
   }
   return true;
@@ -115,7 +114,7 @@ int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path) {
   int32_t result = IXAU_OK;
   property_node top = property_search(prop, nullptr, "/version");
   if (!top) {
-    ixau_log_warning(ngp_module, "property[%s] node[%s] not find.", version_file, "version");
+    ixau_log_warning(ixau_module_ngp, "property[%s] node[%s] not find.", version_file, "version");
     result = IXAU_E_VERSION_DOC;
   } else {
     bool ok = read_version(prop, top, "converter", &package->converter_version);

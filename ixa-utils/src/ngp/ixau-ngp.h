@@ -22,6 +22,20 @@ int32_t ixauloc_ngp_read(int32_t root, int32_t parent, const char *name, const c
 // A name that can be a single path component of at most 49 bytes.
 bool ixau_ngp_name_is_component(const char *name);
 
+// Reads of packages known by name, for depends (root and parent given) and
+// the by-name exports; -1 when no mount can supply the package.
+int32_t ixauloc_ngp_mount_package_read(int32_t root, int32_t parent, const char *name, int32_t flags,
+                                       const char *operation);
+int32_t ixauloc_ngp_mounttable_package_read(int32_t root, int32_t parent, const char *name, int32_t flags,
+                                            const char *operation);
+bool ixau_ngp_mounttable_is_open(void);
+bool ixau_ngp_mount_info_is_set(void);
+// Term: -3 when a mount table was still open; the state is closed.
+int32_t ixau_ngp_mount_term(void);
+
+// Step 7 of the read: the texture list, then the layout list.
+void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+
 // Version documents.
 int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path);
 int32_t ixau_check_ngp_data_version(ixau_package *package);

@@ -12,8 +12,6 @@
 
 namespace {
 
-enum { PRIM_TEXTURED = 0x02, PRIM_BITMAP_SPACE = 0x40 };
-
 ixau_image *entry(const ixau_shape *shape, uint16_t i) {
   if (shape->nr_bitmaps == 1) return shape->image;
   return static_cast<ixau_image *>(shape->bitmaps[i]);
@@ -70,7 +68,7 @@ bool map_primitive(ixau_shape *shape, uint32_t record, uint8_t *mapped) {
     put_float(uv, get_float(uv) * (image->right - image->left) * 0.5f / w + image->left * 0.5f / w);
     put_float(uv + 4, get_float(uv + 4) * (image->bottom - image->top) * 0.5f / h + image->top * 0.5f / h);
   }
-  shape->data[record + 1] &= (uint8_t)~PRIM_BITMAP_SPACE;
+  shape->data[record + 1] &= (uint8_t)~IXAU_PRIM_BITMAP_SPACE;
   return true;
 }
 
@@ -85,7 +83,7 @@ void check_uv(ixau_shape *shape) {
     for (uint16_t p = 0; p < primitives; p++) {
       uint32_t record = ixau_bin_u32(&v, 48) + 16u * p;
       uint8_t flags = shape->data[record + 1];
-      if ((flags & PRIM_TEXTURED) && (flags & PRIM_BITMAP_SPACE) && !map_primitive(shape, record, mapped))
+      if ((flags & IXAU_PRIM_TEXTURED) && (flags & IXAU_PRIM_BITMAP_SPACE) && !map_primitive(shape, record, mapped))
         waiting = true;
     }
     ixau_free(mapped);

@@ -12,12 +12,9 @@
 #include "package/ixau-records.h"
 #include "package/ixau-shape.h"
 #include "render/ixau-render-hit.h"
-#include "package/ixau-shape.h"
 #include "render/ixau-render-state.h"
 
 namespace {
-
-const char block_module[] = "ixau-render";
 
 template <int Position, typename Fn, typename... Args>
 void to_host(Args... args) {
@@ -45,7 +42,7 @@ void own_finish_frame(void) {
 
 void own_set_mask(int32_t mode, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height) {
   const int32_t args[6] = {mode, level, x, y, width, height};
-  ixau_render_set_mask_inline(args, block_module);
+  ixau_render_set_mask_inline(args, ixau_module_render);
 }
 
 void own_set_blend_func(uint32_t code) {
@@ -71,7 +68,7 @@ void own_draw_primitive(const void *vertices, int32_t count, const void *block, 
   p.count = count;
   p.user = user;
   memcpy(&p.params, block, sizeof p.params);
-  ixau_render_draw_primitive_inline(&p, block_module);
+  ixau_render_draw_primitive_inline(&p, ixau_module_render);
 }
 
 void own_draw_shape(uint32_t shape, const float *multiply, const float *add, uint64_t user) {
@@ -124,7 +121,7 @@ int32_t own_get_bitmap_info(void *info, const char *name) {
   if (ixau_image_get_bitmap_info(static_cast<ixau_bitmap_info *>(info), name)) return 1;
   auto fn = ixau_host_fn<ixa_render_get_bitmap_info_fn>(IXA_RENDER_GET_BITMAP_INFO);
   if (fn && name && fn(info, name)) return 1;
-  ixau_log_warning(block_module, "get_bitmap_info[%s] can not find.", name ? name : "");
+  ixau_log_warning(ixau_module_render, "get_bitmap_info[%s] can not find.", name ? name : "");
   return 0;
 }
 

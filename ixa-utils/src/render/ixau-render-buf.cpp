@@ -197,7 +197,7 @@ int32_t ixau_render_get_one_nr_nodes_max(int32_t kind, int32_t floats) {
     case 5:
       return count - count % 2;
     default:
-      ixau_log_fatal("ixau-render", "%s unknown primitive kind(%d)", "ixau_render_get_one_nr_nodes_max",
+      ixau_log_fatal(ixau_module_render, "%s unknown primitive kind(%d)", "ixau_render_get_one_nr_nodes_max",
                      kind);
   }
 }

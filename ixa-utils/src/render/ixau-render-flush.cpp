@@ -9,7 +9,6 @@
 
 namespace {
 
-const char packd_module[] = "ixau-render-packd";
 
 template <typename Fn>
 Fn required_host_fn(int32_t position) {
@@ -86,7 +85,7 @@ void ixau_render_flush_buf_local(void) {
     ixau_record_header header;
     memcpy(&header, ixau_render.buffer + offset, sizeof header);
     if (header.kind > IXAU_KIND_LAST || header.size < sizeof header) {
-      ixau_log_warning(packd_module, "%s type error(%d)", "ixau_render_flush_buf_local", header.kind);
+      ixau_log_warning(ixau_module_render_packd, "%s type error(%d)", "ixau_render_flush_buf_local", header.kind);
       ixau_render_dump_buf_local();
       break;
     }
@@ -98,12 +97,12 @@ void ixau_render_flush_buf_local(void) {
 }
 
 void ixau_render_dump_buf_local(void) {
-  ixau_log_misc(packd_module, "%s", "ixau_render_dump_buf_local");
+  ixau_log_misc(ixau_module_render_packd, "%s", "ixau_render_dump_buf_local");
   uint32_t offset = 0;
   while (offset + sizeof(ixau_record_header) <= ixau_render.used) {
     ixau_record_header header;
     memcpy(&header, ixau_render.buffer + offset, sizeof header);
-    ixau_log_misc(packd_module, "   %d %d", header.kind, header.size);
+    ixau_log_misc(ixau_module_render_packd, "   %d %d", header.kind, header.size);
     if (header.kind > IXAU_KIND_LAST || header.size < sizeof header) break;
     offset += header.size;
   }

@@ -14,8 +14,6 @@ enum {
   GEO_ALREADY_SIMPLE = 0x20,
   GEO_CYCLE_ORDER = 0x08,
   GEO_NEVER_SIMPLE = 0x10,
-  PRIM_TEXTURED = 0x02,
-  PRIM_VERTEX_COLOURS = 0x04
 };
 
 struct geo_access {
@@ -48,8 +46,8 @@ void swap_vertices(const geo_access &g, uint32_t a, uint32_t b) {
   };
   uint8_t flags = g.data[g.get32(48) + 1];
   swap_bytes(g.get32(32), 8);
-  if ((flags & PRIM_TEXTURED) && g.get16(22) >= 4) swap_bytes(g.get32(36), 8);
-  if ((flags & PRIM_VERTEX_COLOURS) && g.get16(24) >= 4) swap_bytes(g.get32(40), 4);
+  if ((flags & IXAU_PRIM_TEXTURED) && g.get16(22) >= 4) swap_bytes(g.get32(36), 8);
+  if ((flags & IXAU_PRIM_VERTEX_COLOURS) && g.get16(24) >= 4) swap_bytes(g.get32(40), 4);
 }
 
 // The vertices in the given order become 0..3.
@@ -91,7 +89,7 @@ bool geo_is_simple_rectangle(uint8_t *data) {
   memcpy(indices, data + g.get32(record + 12), sizeof indices);
   int32_t node = ixa_node_is_simple(indices);
   if (node < 0) {
-    ixau_log_warning("ixau-render", "WARNING!!!!! %s unknown node order[%d, %d, %d, %d, %d, %d].",
+    ixau_log_warning(ixau_module_render, "WARNING!!!!! %s unknown node order[%d, %d, %d, %d, %d, %d].",
                      "geo_is_simple_rectangle", indices[0], indices[1], indices[2], indices[3], indices[4],
                      indices[5]);
     return false;
@@ -118,7 +116,7 @@ bool geo_is_simple_rectangle(uint8_t *data) {
     case 141: order = 2; break;
     case 228: order = 3; break;
     default:
-      ixau_log_warning("ixau-render", "WARNING!!!!! %s unknown vertices order %d (%g, %g), (%g, %g), (%g, %g), (%g, %g).",
+      ixau_log_warning(ixau_module_render, "WARNING!!!!! %s unknown vertices order %d (%g, %g), (%g, %g), (%g, %g), (%g, %g).",
                        "geo_is_simple_rectangle", (int)pattern, g.position(0, 0), g.position(0, 1),
                        g.position(1, 0), g.position(1, 1), g.position(2, 0), g.position(2, 1), g.position(3, 0),
                        g.position(3, 1));

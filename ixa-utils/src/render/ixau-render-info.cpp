@@ -8,7 +8,6 @@
 
 namespace {
 
-const char render_module[] = "ixau-render";
 
 bool counting(void) { return !(ixau_render_debug() & IXAU_RENDER_DEBUG_NO_STATS); }
 
@@ -50,10 +49,10 @@ int32_t ixau_render_print_info(void) {
   uint32_t mask_in = player[IXA_RENDER_SET_MASK], mask_out = host[IXA_RENDER_SET_MASK];
   uint32_t primitives = player[IXA_RENDER_DRAW_PRIMITIVE], shapes = player[IXA_RENDER_DRAW_SHAPE];
   uint32_t sent = host[IXA_RENDER_DRAW_PRIMITIVE];
-  ixau_log_info(render_module, "IXAU RENDER INFO");
-  ixau_log_info(render_module, "MASK %d -> %d %5.1f%%", (int)mask_in, (int)mask_out,
+  ixau_log_info(ixau_module_render, "IXAU RENDER INFO");
+  ixau_log_info(ixau_module_render, "MASK %d -> %d %5.1f%%", (int)mask_in, (int)mask_out,
                 percent(mask_out, mask_in));
-  ixau_log_info(render_module, "PRIMITIVE (%d+%d) -> %d %5.1f%%", (int)primitives, (int)shapes,
+  ixau_log_info(ixau_module_render, "PRIMITIVE (%d+%d) -> %d %5.1f%%", (int)primitives, (int)shapes,
                 (int)sent, percent(sent, primitives + shapes));
   return IXAU_OK;
 }

@@ -100,14 +100,13 @@ void define_entry(ixau_mask_entry &entry, int32_t mode, const int32_t *args) {
 
 // Removes a mask whose records change nothing for the host.
 void change_mask_invalidate(ixau_mask_entry &entry, const char *reason) {
-  static const char pack_module[] = "ixau-render-pack";
   IXAU_ASSERT(entry.first_use);
   set_kind(entry.start, IXAU_KIND_REMOVED);
   set_kind(entry.first_use, IXAU_KIND_REMOVED);
   for (uint8_t *r = entry.start + header_at(entry.start).size; r < entry.first_use;) {
     ixau_record_header header = header_at(r);
     if (header.kind > IXAU_KIND_LAST || header.size == 0) {
-      ixau_log_warning(pack_module, "%s(%s) type %d error at start mask", "change_mask_invalidate", reason,
+      ixau_log_warning(ixau_module_render_pack, "%s(%s) type %d error at start mask", "change_mask_invalidate", reason,
                        header.kind);
       break;
     }
@@ -119,7 +118,7 @@ void change_mask_invalidate(ixau_mask_entry &entry, const char *reason) {
   for (uint8_t *r = entry.first_use; r < mask_buffer_end();) {
     ixau_record_header header = header_at(r);
     if (header.kind > IXAU_KIND_LAST || header.size == 0) {
-      ixau_log_warning(pack_module, "%s(%s) type %d error at start color", "change_mask_invalidate", reason,
+      ixau_log_warning(ixau_module_render_pack, "%s(%s) type %d error at start color", "change_mask_invalidate", reason,
                        header.kind);
       break;
     }

@@ -9,7 +9,6 @@
 
 namespace {
 
-const char matrix_module[] = "ixau-render";
 
 // Types are decided on bit patterns, so -0.0 counts as non-zero.
 bool bits_zero(float value) {
@@ -54,7 +53,7 @@ void transform_2d(float *dst, int32_t dst_stride, const float *src, int32_t src_
         dst[0] = m[0] * x + m[4] * y + m[12], dst[1] = m[1] * x + m[5] * y + m[13];
         break;
       default:
-        ixau_log_fatal(matrix_module, "calc world mat type(%d) error in %s", ixau_render.matrix_type,
+        ixau_log_fatal(ixau_module_render, "calc world mat type(%d) error in %s", ixau_render.matrix_type,
                        combination);
     }
   }
@@ -95,14 +94,14 @@ void ixau_render_calc_world(float *dst, int32_t dst_stride, uint32_t dst_format,
     if (dst_format & IXAU_FORMAT_XY) return transform_2d(dst, dst_stride, src, src_stride, count, "2d 2d");
     IXAU_ASSERT(dst_format & IXAU_FORMAT_XYZ);
     if (!type_3d)
-      ixau_log_fatal(matrix_module, "calc world mat type(%d) error in 2d 3d", ixau_render.matrix_type);
+      ixau_log_fatal(ixau_module_render, "calc world mat type(%d) error in 2d 3d", ixau_render.matrix_type);
     return transform_3d(dst, dst_stride, src, src_stride, false, count);
   }
   if (!(src_format & IXAU_FORMAT_XYZ)) return;
   IXAU_ASSERT(dst_format & IXAU_FORMAT_XYZ);
   if (type_3d) return transform_3d(dst, dst_stride, src, src_stride, true, count);
   if (ixau_render.matrix_type > IXAU_MATRIX_3D)
-    ixau_log_fatal(matrix_module, "calc world mat type(%d) error in 3d 3d", ixau_render.matrix_type);
+    ixau_log_fatal(ixau_module_render, "calc world mat type(%d) error in 3d 3d", ixau_render.matrix_type);
   transform_2d(dst, dst_stride, src, src_stride, count, "3d 3d");
   for (int32_t i = 0; i < count; i++) dst[i * dst_stride + 2] = 0.0f;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-const char pack_module[] = "ixau-render-pack";
 
 template <typename T>
 T field(const uint8_t *record, int32_t offset) {
@@ -48,7 +47,7 @@ void pack_finish_frame(const uint8_t *) {
 void pack_set_mask(const uint8_t *record) {
   int32_t args[6];
   memcpy(args, record + 4, sizeof args);
-  ixau_render_set_mask_inline(args, pack_module);
+  ixau_render_set_mask_inline(args, ixau_module_render_pack);
 }
 
 void pack_set_blend_func(const uint8_t *record) {
@@ -74,7 +73,7 @@ void pack_draw_primitive(const uint8_t *record) {
   p.vertices = field<const void *>(record, 8);
   p.user = field<uint64_t>(record, 16);
   memcpy(&p.params, record + 24, sizeof p.params);
-  ixau_render_draw_primitive_inline(&p, pack_module);
+  ixau_render_draw_primitive_inline(&p, ixau_module_render_pack);
 }
 
 void pack_draw_shape(const uint8_t *record) {
@@ -166,7 +165,7 @@ void bytecode_buffer_flush(ixa_render_buffer *buffer) {
     const uint8_t *record = buffer->data + (size_t)walked * 16;
     uint16_t kind = field<uint16_t>(record, 0), size = field<uint16_t>(record, 2);
     if (kind > IXA_RENDER_FILTER_NO_DATA || size == 0)
-      ixau_log_fatal(pack_module, "%s type error(%d)", "bytecode_buffer_flush", kind);
+      ixau_log_fatal(ixau_module_render_pack, "%s type error(%d)", "bytecode_buffer_flush", kind);
     if (pack_table[kind]) pack_table[kind](record);
     walked += size;
   }

@@ -10,7 +10,6 @@ ixau_render_state ixau_render;
 
 namespace {
 
-const char render_module[] = "ixau-render";
 const ixa_render_params empty_host_block = {};
 
 // Keeps the buffer within what a record walk and an int32_t can address.
@@ -58,9 +57,9 @@ int32_t ixau_render_term(bool silent) {
   if (!silent) {
     int32_t peak_nodes =
         (int32_t)((ixau_render.peak_used + IXAU_RENDER_NODE_BYTES - 1) / IXAU_RENDER_NODE_BYTES);
-    ixau_log_info(render_module, "ixa utils max_nr_nodes %d/%d", peak_nodes,
+    ixau_log_info(ixau_module_render, "ixa utils max_nr_nodes %d/%d", peak_nodes,
                   ixau_render.max_nr_nodes);
-    ixau_log_info(render_module, "          max_nr_masks %d/%d", ixau_render.mask_peak,
+    ixau_log_info(ixau_module_render, "          max_nr_masks %d/%d", ixau_render.mask_peak,
                   ixau_render.mask_limit);
   }
   ixau_render_masks_free();
@@ -87,7 +86,7 @@ int32_t ixau_render_install(const ixa_render_params *host) {
 
 int32_t ixau_render_set_max_nr_nodes(int32_t count) {
   if (count < 1 || count > max_nodes_limit) {
-    ixau_log_warning(render_module, "%s(%d) out of range", "ixau_render_set_max_nr_nodes", count);
+    ixau_log_warning(ixau_module_render, "%s(%d) out of range", "ixau_render_set_max_nr_nodes", count);
     return IXAU_E_ARG;
   }
   if (count == ixau_render.max_nr_nodes) return IXAU_OK;
@@ -102,7 +101,7 @@ int32_t ixau_render_set_max_nr_nodes(int32_t count) {
 int32_t ixau_render_set_max_nr_masks(int32_t count) {
   // Levels are 8-bit: a fixed table holds at most levels 0 to 254.
   if (count > IXAU_MASK_LEVELS_MAX - 1) {
-    ixau_log_warning(render_module, "%s(%d) out of range", "ixau_render_set_max_nr_masks", count);
+    ixau_log_warning(ixau_module_render, "%s(%d) out of range", "ixau_render_set_max_nr_masks", count);
     return IXAU_E_ARG;
   }
   ixau_render.mask_limit = count > 0 ? count + 1 : count;

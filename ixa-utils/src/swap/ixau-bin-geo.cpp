@@ -13,8 +13,6 @@ enum {
   GEO_FLAGS = 16,
   GEO_COUNTS = 20,
   GEO_OFFSETS = 32,
-  PRIM_TEXTURED = 0x02,
-  PRIM_VERTEX_COLOURS = 0x04
 };
 
 struct geo_layout {
@@ -22,8 +20,6 @@ struct geo_layout {
   uint16_t vertices, uvs, colours, bitmaps, primitives;
   uint32_t vertex_offset, uv_offset, colour_offset, name_offset, primitive_offset;
 };
-
-uint32_t round4(uint64_t value) { return (uint32_t)((value + 3) & ~uint64_t{3}); }
 
 geo_layout geo_read(const ixau_bin_view *v) {
   geo_layout g;
@@ -67,15 +63,15 @@ bool primitive_ok(const ixau_bin_view *v, const geo_layout &g, uint32_t record, 
   if (mode != IXAU_GEO_TRIANGLES || count % 3) return false;
   if (count == 0) return true;
   if (offset < g.header || offset % 2 || !ixau_bin_fits(v, offset, 2u * count)) return false;
-  if ((flags & PRIM_TEXTURED) && bitmap >= g.bitmaps && g.bitmaps > 0) return false;
+  if ((flags & IXAU_PRIM_TEXTURED) && bitmap >= g.bitmaps && g.bitmaps > 0) return false;
   for (uint16_t i = 0; i < count; i++) {
     uint16_t index = ixau_bin_u16(v, offset + 2u * i);
     if (index >= g.vertices) return false;
-    if ((flags & PRIM_TEXTURED) && index >= g.uvs) return false;
-    if ((flags & PRIM_VERTEX_COLOURS) && index >= g.colours) return false;
+    if ((flags & IXAU_PRIM_TEXTURED) && index >= g.uvs) return false;
+    if ((flags & IXAU_PRIM_VERTEX_COLOURS) && index >= g.colours) return false;
   }
   ixau_regions_add(regions, base + offset, 2u * count);
-  uint32_t end = round4((uint64_t)offset + 2u * count);
+  uint32_t end = ixau_bin_round4((uint64_t)offset + 2u * count);
   if (end > *extent) *extent = end;
   return true;
 }
@@ -83,7 +79,7 @@ bool primitive_ok(const ixau_bin_view *v, const geo_layout &g, uint32_t record, 
 }  // namespace
 
 uint32_t ixau_bin_broken(const char *operation, const char *what, uint32_t offset) {
-  ixau_log_warning("ixau-swap-data", "%s %s broken at %#x", operation, what, offset);
+  ixau_log_warning(ixau_module_swap, "%s %s broken at %#x", operation, what, offset);
   return 0;
 }
 
@@ -137,7 +133,7 @@ uint32_t ixau_bin_geo_check_into(const ixau_bin_view *v, const char *operation, 
     uint32_t end = name_end(v, name);
     if (!end) return ixau_bin_broken(operation, "geometry bitmap name", g.name_offset + 4u * i);
     ixau_regions_add(regions, base + name, end - name);
-    if (round4(end) > extent) extent = round4(end);
+    if (ixau_bin_round4(end) > extent) extent = ixau_bin_round4(end);
   }
   for (uint16_t i = 0; i < g.primitives; i++) {
     uint32_t record = g.primitive_offset + IXAU_GEO_PRIMITIVE * i;
@@ -174,11 +170,11 @@ uint32_t ixa_bin_geo_calc_size(const uint8_t *geometry) {
   uint64_t size = g.header + 8u * g.vertices + 8u * g.uvs + 4u * g.colours + 4u * g.bitmaps;
   for (uint16_t i = 0; i < g.bitmaps; i++) {
     const char *name = reinterpret_cast<const char *>(geometry + ixau_bin_u32(&v, g.name_offset + 4u * i));
-    size = round4(size + strlen(name) + 1);
+    size = ixau_bin_round4(size + strlen(name) + 1);
   }
   size += (uint64_t)IXAU_GEO_PRIMITIVE * g.primitives;
   for (uint16_t i = 0; i < g.primitives; i++)
-    size = round4(size + 2u * ixau_bin_u16(&v, g.primitive_offset + IXAU_GEO_PRIMITIVE * i + 4));
+    size = ixau_bin_round4(size + 2u * ixau_bin_u16(&v, g.primitive_offset + IXAU_GEO_PRIMITIVE * i + 4));
   return (uint32_t)size;
 }
 

@@ -39,8 +39,6 @@ int32_t style_words(uint8_t code) {
   }
 }
 
-uint32_t round4(uint64_t value) { return (uint32_t)((value + 3) & ~uint64_t{3}); }
-
 struct vg_item {
   uint16_t codes, words, further, trailing;
   uint32_t code_offset, word_offset, trailing_offset, end;
@@ -53,7 +51,7 @@ vg_item item_at(const ixau_bin_view *v, uint32_t at) {
   item.further = ixau_bin_u16(v, at + 8);
   item.trailing = ixau_bin_u16(v, at + 10);
   item.code_offset = at + VG_ITEM_HEADER;
-  item.word_offset = round4((uint64_t)item.code_offset + item.codes + item.further);
+  item.word_offset = ixau_bin_round4((uint64_t)item.code_offset + item.codes + item.further);
   item.trailing_offset = item.word_offset + 4u * item.words;
   item.end = item.trailing_offset + 4u * item.trailing;
   return item;
@@ -113,7 +111,7 @@ uint32_t ixau_bin_vg_check(const ixau_bin_view *v, const char *operation) {
       }
       uint32_t name_end = (uint32_t)(static_cast<const uint8_t *>(end) - v->data) + 1;
       ixau_regions_add(&regions, at, name_end - at);
-      at = round4(name_end);
+      at = ixau_bin_round4(name_end);
       if (at > extent) extent = at;
     }
   }

@@ -24,6 +24,24 @@ enum {
   IXAU_TXDT_HEADER = 64
 };
 
+// Primitive record flags.
+enum {
+  IXAU_PRIM_POSITIONS = 0x01,
+  IXAU_PRIM_TEXTURED = 0x02,
+  IXAU_PRIM_VERTEX_COLOURS = 0x04,
+  IXAU_PRIM_CONSTANT_COLOUR = 0x08,
+  IXAU_PRIM_BITMAP_SPACE = 0x40
+};
+
+static inline uint32_t ixau_bin_round4(uint64_t value) { return (uint32_t)((value + 3) & ~uint64_t{3}); }
+
+// The first four bytes as a value of this machine's order.
+static inline uint32_t ixau_bin_magic(const void *data) {
+  uint32_t magic;
+  memcpy(&magic, data, sizeof magic);
+  return magic;
+}
+
 typedef struct ixau_bin_view {
   uint8_t *data;
   uint32_t length;

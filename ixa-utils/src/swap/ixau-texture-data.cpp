@@ -7,7 +7,6 @@
 
 namespace {
 
-const char swap_module[] = "ixau-swap-data";
 
 enum {
   TXP2_FLAGS = 20,
@@ -151,17 +150,11 @@ void swap_section(uint8_t *data, const section &s, bool stored_swapped) {
   ixau_bin_swap32(data + s.slot_offset, s.slot == SLOT_GEOMETRIES || (s.slot == SLOT_RECORDS && s.bit != 17) ? 2 : 1);
 }
 
-uint32_t magic_of(const void *data) {
-  uint32_t magic;
-  memcpy(&magic, data, sizeof magic);
-  return magic;
-}
-
 int32_t swap_texture_data(void *data, bool second, const char *operation) {
-  uint32_t magic = magic_of(data);
+  uint32_t magic = ixau_bin_magic(data);
   if (magic == IXAU_MAGIC_TXP2) return IXAU_OK;
   if (magic != __builtin_bswap32(IXAU_MAGIC_TXP2)) {
-    ixau_log_warning(swap_module, "texture data magic error[%x]\n", magic);
+    ixau_log_warning(ixau_module_swap, "texture data magic error[%x]\n", magic);
     return IXAU_E_MAGIC;
   }
   ixau_bin_view v = {static_cast<uint8_t *>(data), IXAU_BIN_UNBOUNDED, true};
@@ -206,10 +199,10 @@ uint32_t ixau_texture_data_check(const ixau_bin_view *v, bool second, const char
 extern "C" {
 
 int32_t ixau_texture_data_needs_swap(const void *data) {
-  uint32_t magic = magic_of(data);
+  uint32_t magic = ixau_bin_magic(data);
   if (magic == IXAU_MAGIC_TXP2) return 0;
   if (magic == __builtin_bswap32(IXAU_MAGIC_TXP2)) return 1;
-  ixau_log_warning(swap_module, "texture data magic error[%x]\n", magic);
+  ixau_log_warning(ixau_module_swap, "texture data magic error[%x]\n", magic);
   return 0;
 }
 
@@ -223,10 +216,10 @@ int32_t ixau_swap_records12(void *records, int32_t count) {
 }
 
 int32_t ixau_ngp_needs_swap(const void *magic) {
-  uint32_t value = magic_of(magic);
+  uint32_t value = ixau_bin_magic(magic);
   if (value == IXAU_MAGIC_NGP_NATIVE) return 0;
   if (value == IXAU_MAGIC_NGP_SWAPPED) return 1;
-  ixau_log_warning(swap_module, "ngp data magic error[%x]\n", value);
+  ixau_log_warning(ixau_module_swap, "ngp data magic error[%x]\n", value);
   return 0;
 }
 

@@ -8,12 +8,6 @@ namespace {
 
 enum { TXDT_SIZE = 12, TXDT_FORMAT = 20 };
 
-uint32_t magic_of(const void *data) {
-  uint32_t magic;
-  memcpy(&magic, data, sizeof magic);
-  return magic;
-}
-
 bool block_format(int32_t format) {
   return (format >= IXAU_FORMAT_DXT1 && format <= IXAU_FORMAT_DXT5) ||
          (format >= IXAU_FORMAT_DXT1REV && format <= IXAU_FORMAT_DXT5REV);
@@ -32,16 +26,16 @@ void swap_header(uint8_t *desc) {
 extern "C" {
 
 int32_t ixau_texture_desc_check(const void *desc) {
-  uint32_t magic = magic_of(desc);
+  uint32_t magic = ixau_bin_magic(desc);
   if (magic == IXAU_MAGIC_TXDT) return 1;
   if (magic == __builtin_bswap32(IXAU_MAGIC_TXDT)) return 2;
-  ixau_log_warning("ixau-swap-data", "texture data magic error[%x]\n", magic);
+  ixau_log_warning(ixau_module_swap, "texture data magic error[%x]\n", magic);
   return 0;
 }
 
 int32_t ixau_texture_desc_swap(void *desc) {
-  if (magic_of(desc) != __builtin_bswap32(IXAU_MAGIC_TXDT)) {
-    ixau_log_warning("ixau-swap-data", "texture data magic error[%x]\n", magic_of(desc));
+  if (ixau_bin_magic(desc) != __builtin_bswap32(IXAU_MAGIC_TXDT)) {
+    ixau_log_warning(ixau_module_swap, "texture data magic error[%x]\n", ixau_bin_magic(desc));
     return IXAU_E_MAGIC;
   }
   swap_header(static_cast<uint8_t *>(desc));

@@ -54,7 +54,7 @@ const format_entry *format_find(int32_t format) {
 ixau_texture_info ixau_texture_info_get(int32_t format) {
   const format_entry *entry = format_find(format);
   if (entry) return entry->info;
-  ixau_log_warning("ixau-texture", "unsupported texture format[%d]\n", format);
+  ixau_log_warning(ixau_module_texture, "unsupported texture format[%d]\n", format);
   return {8, IXAU_BLOCK_PIXELS};
 }
 

@@ -118,10 +118,11 @@ TEST_F(NgpReadTest, DependsThatCannotBeReadLeaveThePackage) {
 }
 
 TEST_F(NgpReadTest, ListsThatCannotBeReadYetRefuseThePackage) {
-  ngppack::Package p = plain("p");
-  p.layouts = ngppack::LayoutList{};
-  EXPECT_EQ(ixau_ngp_read("p", write(p).c_str(), 0), IXAU_E_FILE);
-  EXPECT_TRUE(host.logged(2, "package[p] tex/layoutlist.xml can not be read"));
+  std::string dir = write(plain("p"));
+  ASSERT_EQ(system(("mkdir -p '" + host_path("p/ixa") + "'").c_str()), 0);
+  std::ofstream(host_path("p/ixa/ixalist.xml")) << "<ixalist/>";
+  EXPECT_EQ(ixau_ngp_read("p", dir.c_str(), 0), IXAU_E_FILE);
+  EXPECT_TRUE(host.logged(2, "package[p] ixa/ixalist.xml can not be read"));
   EXPECT_EQ(ixau_package_count(), 0);
 }
 

@@ -13,8 +13,13 @@
 // The game's texture table: handles from 1 up, live textures and the
 // calls they received.
 struct IxauTextureHost {
+  // Each texture keeps a shadow of its pixels, rows of width x bits per
+  // pixel / 8 bytes (a row of 4 x 4 blocks counting as 4 rows), and the
+  // row count of every strip it was given.
   struct Texture {
     int32_t format, width, height;
+    std::vector<uint8_t> pixels;
+    std::vector<int32_t> strips;
   };
   std::map<uint32_t, Texture> live;
   uint32_t next = 1;

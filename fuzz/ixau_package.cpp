@@ -1,0 +1,117 @@
+// Feeds arbitrary bytes to the package read as the files of one package
+// folder: the input is split into entries (a file number, a 16-bit length,
+// the bytes) that become the magic, the version and depend documents, the
+// texture and layout lists and the image files of the images "a" and "b".
+// The folder is read fully and then information-only; every host strip
+// must lie inside its texture, and term must leave nothing behind.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fuzz-support.h"
+#include "ixa-utils.h"
+#include "kzm-boot.h"
+#include "kzm-vfs.h"
+#include "ngppack.h"
+
+namespace {
+
+struct texture {
+  uint32_t handle;
+  int32_t width, height;
+};
+
+std::vector<texture> live;
+uint32_t next_handle = 1;
+
+uint32_t create_texture(int32_t, int32_t width, int32_t height, int32_t, int32_t, int32_t, int32_t) {
+  live.push_back({next_handle, width, height});
+  return next_handle++;
+}
+
+void destroy_texture(uint32_t handle) {
+  for (size_t i = 0; i < live.size(); i++)
+    if (live[i].handle == handle) {
+      live.erase(live.begin() + (long)i);
+      return;
+    }
+  check(false);
+}
+
+void set_texture_image(uint32_t handle, int32_t, int32_t width, int32_t height, int32_t x, int32_t y,
+                       int32_t strip_width, int32_t rows, const void *pixels) {
+  check(pixels && x >= 0 && y >= 0 && rows > 0 && strip_width > 0);
+  for (const texture &t : live)
+    if (t.handle == handle) {
+      check(t.width == width && t.height == height && x + strip_width <= width && y + rows <= height);
+      return;
+    }
+  check(false);
+}
+
+int32_t blocks;
+void *heap_malloc(void *, size_t size) { return blocks++, malloc(size); }
+void *heap_realloc(void *, void *block, size_t size) { return blocks += block == nullptr, realloc(block, size); }
+void heap_free(void *, void *block) { blocks -= block != nullptr, free(block); }
+void quiet(const char *, const char *) {}
+void quiet_writer(const void *, uint32_t, void *) {}
+
+const ixau_texture_callbacks table = {create_texture, destroy_texture, set_texture_image, nullptr,
+                                      heap_malloc,    heap_realloc,    heap_free};
+
+std::string folder;
+
+bool boot() {
+  // The platform's threads run until the process ends: its heap never goes.
+  constexpr size_t heap_words = 8u << 17;
+  auto *heap = new uint64_t[heap_words];
+  kzm_boot_mini(nullptr, heap, (int32_t)(heap_words * 8), nullptr, quiet_writer, nullptr);
+  char pattern[] = "/tmp/ixau-fuzz-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  folder = pattern;
+  for (const char *sub : {"/tex"}) mkdir((folder + sub).c_str(), 0755);
+  return kzm_fs_mount("/pkg", folder.c_str(), "fs", "posix=1") > 0;
+}
+
+const std::vector<std::string> &file_names() {
+  static const std::vector<std::string> names = {"magic",   "version.xml",         "depend.xml",
+                                                 "cversion", "tex/texturelist.xml", "tex/layoutlist.xml",
+                                                 ngppack::ItemPath("tex", "a"), ngppack::ItemPath("tex", "b")};
+  return names;
+}
+
+void write_files(const uint8_t *data, size_t size) {
+  for (const std::string &name : file_names()) unlink((folder + "/" + name).c_str());
+  while (size >= 3) {
+    size_t index = data[0] % file_names().size(), length = data[1] | (size_t)data[2] << 8;
+    data += 3, size -= 3;
+    if (length > size) length = size;
+    int fd = open((folder + "/" + file_names()[index]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      check(write(fd, data, length) == (ssize_t)length);
+      close(fd);
+    }
+    data += length, size -= length;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool ready = boot();
+  check(ready);
+  write_files(data, size);
+  for (int32_t flags : {0, (int32_t)IXAU_NGP_INFO_ONLY}) {
+    ixau_init(nullptr, &table);
+    for (int32_t level = 1; level <= 4; level++) ixau_command(IXAU_CMD_SET_LOG_HOOK, level, &quiet);
+    ixau_ngp_read("fuzz", "/pkg", flags);
+    ixau_package_control(IXAU_PACKAGE_RELEASE, IXAU_ALL_ID, nullptr);
+    check(ixau_term() == 0);
+    check(live.empty() && blocks == 0);
+  }
+  return 0;
+}
