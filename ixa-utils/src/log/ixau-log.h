@@ -22,6 +22,7 @@ enum {
 inline constexpr char ixau_module_boot[] = "ixau-boot";
 inline constexpr char ixau_module_ngp[] = "ixau-ngp";
 inline constexpr char ixau_module_render[] = "ixau-render";
+inline constexpr char ixau_module_render_pack[] = "ixau-render-pack";
 inline constexpr char ixau_module_render_packd[] = "ixau-render-packd";
 inline constexpr char ixau_module_heap[] = "ixau-heap";
 inline constexpr char ixau_module_swap[] = "ixau-swap-data";

@@ -78,6 +78,14 @@ const uint8_t *mesh_of(ixau_shape *shape) {
 
 }  // namespace
 
+ixau_shape *ixau_shape_w_find(int32_t id) {
+  if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) return nullptr;
+  ixau_package *package = ixau_package_w_get_by_slot("ixau_shape_w_find", id);
+  if (!ixau_package_live(package) || ixau_id_index(id) >= package->shapes.count) return nullptr;
+  ixau_shape *shape = &shapes_of(package)[ixau_id_index(id)];
+  return shape->id == id ? shape : nullptr;
+}
+
 ixau_shape *ixau_shape_w_get(const char *operation, int32_t id) {
   if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) {
     ixau_log_warning(ixau_package_module_name, "%s shape id invalid(%#x)", operation, (unsigned)id);
@@ -108,6 +116,15 @@ const char *ixau_shape_w_get_name(ixau_shape *shape) {
   shape->name = static_cast<char *>(ixau_malloc((int32_t)size));
   snprintf(shape->name, size, "%s%s%d", ixa->name, vector ? "_vg" : "_shape", shape->number);
   return shape->name;
+}
+
+int32_t ixau_shape_w_add_vector(ixau_package *package, const uint8_t *vector, uint32_t length, const char *name) {
+  ixau_shape *shape = new_shape(package);
+  shape->data = static_cast<uint8_t *>(ixau_malloc((int32_t)length));
+  memcpy(shape->data, vector, length);
+  shape->flags = IXAU_SHAPE_VECTOR;
+  shape->name = ixau_strdup(name ? name : "");
+  return shape->id;
 }
 
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name) {

@@ -50,11 +50,16 @@ typedef struct ixau_ixa {
 } ixau_ixa;
 
 ixau_shape *ixau_shape_w_get(const char *operation, int32_t id);
+// The same without reports: null for an id that names no live shape.
+ixau_shape *ixau_shape_w_find(int32_t id);
 ixau_ixa *ixau_ixa_w_get(const char *operation, int32_t id);
 ixau_ixa *ixau_ixa_w_find(const ixau_package *package, const char *name);
 const char *ixau_shape_w_get_name(ixau_shape *shape);
 // Adds a mesh shape with a compact copy of checked geometry; the shape id.
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name);
+// Adds a vector shape with a copy of checked vector data of `length`
+// bytes; the shape id.
+int32_t ixau_shape_w_add_vector(ixau_package *package, const uint8_t *vector, uint32_t length, const char *name);
 // Resolves bitmaps and moves texture coordinates unless done.
 void ixau_shape_w_prepare(ixau_shape *shape);
 // A new package may supply missing bitmaps; a dying one takes its images.

@@ -1,52 +1,102 @@
 // The renderer's own block, installed into the player. Queries and sounds
 // forward to the game's block at the same position (nothing when the game
 // left it null); the font and bitmap lookups ask the library first where it
-// owns the answer. Drawing itself (replay, masks, matrices, shapes) is not
-// available in this library yet: those positions and the command-buffer
-// flush report once a frame and draw nothing.
+// owns the answer. Drawing positions run the same handling as the replay
+// of the player's command buffer.
 #include <string.h>
 
+#include "boot/ixau-settings.h"
 #include "fontlib/ixau-fontlib.h"
+#include "ixa-matrix.h"
 #include "log/ixau-log.h"
 #include "package/ixau-records.h"
 #include "package/ixau-shape.h"
+#include "render/ixau-render-hit.h"
 #include "render/ixau-render-state.h"
 
 namespace {
 
-
-void drawing_unavailable(const char *operation) {
-  if (ixau_render.standin_reported) return;
-  ixau_render.standin_reported = true;
-  ixau_log_warning(ixau_module_render, "%s: drawing is not available, nothing drawn", operation);
+template <int Position, typename Fn, typename... Args>
+void to_host(Args... args) {
+  auto fn = ixau_host_fn<Fn>(Position);
+  if (fn) fn(args...);
 }
 
-// Direct-path stand-ins: positions 1 to 11, 14, 17 and 18.
-void own_init_frame(void) { drawing_unavailable("init_frame"); }
+// The direct path, for a player that does not record: the same handling
+// as the replay, except that blends, filters and projections go to the
+// host at once after what is buffered.
+void own_init_frame(void) {
+  if (ixau_render.used != 0) ixau_assert_fail(__FILE__, __LINE__, "init_frame");
+  ixau_render_masks_begin_frame();
+  // The type goes with the matrix: an identity kept under an older type
+  // would carry every vertex to that type's image of the identity.
+  ixa_matrix_identity(reinterpret_cast<ixaMatrix44 *>(ixau_render.world));
+  ixau_render.matrix_type = IXAU_MATRIX_IDENTITY;
+  to_host<IXA_RENDER_INIT_FRAME, ixa_render_init_frame_fn>();
+}
+
 void own_finish_frame(void) {
-  drawing_unavailable("finish_frame");
-  ixau_render.standin_reported = false;
+  ixau_render_flush_buf_local();
+  to_host<IXA_RENDER_FINISH_FRAME, ixa_render_finish_frame_fn>();
 }
-void own_set_mask(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { drawing_unavailable("set_mask"); }
-void own_set_blend_func(uint32_t) { drawing_unavailable("set_blend_func"); }
-void own_set_priority(int32_t) { drawing_unavailable("set_priority"); }
-void own_set_filter(int32_t, uint8_t, const void *) { drawing_unavailable("set_filter"); }
-void own_draw_primitive(const void *, int32_t, const void *, uint64_t) {
-  drawing_unavailable("draw_primitive");
+
+void own_set_mask(int32_t mode, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height) {
+  const int32_t args[6] = {mode, level, x, y, width, height};
+  ixau_render_set_mask_inline(args, ixau_module_render);
 }
-void own_draw_shape(uint32_t, const float *, const float *, uint64_t) { drawing_unavailable("draw_shape"); }
-void own_load_matrix(const float *) { drawing_unavailable("load_matrix"); }
-void own_load_matrix44(const float *) { drawing_unavailable("load_matrix44"); }
-void own_load_projection(const float *) { drawing_unavailable("load_projection_matrix44"); }
-void own_set_draw_rect(const float *) { drawing_unavailable("set_draw_rect"); }
-int32_t own_get_shape_rect(uint32_t, float *) {
-  drawing_unavailable("get_shape_rect");
-  return 0;
+
+void own_set_blend_func(uint32_t code) {
+  ixau_render_flush_buf_local();
+  to_host<IXA_RENDER_SET_BLEND_FUNC, ixa_render_set_blend_func_fn>(code);
 }
-int32_t own_check_in_shape(uint32_t, const float *) {
-  drawing_unavailable("check_in_shape");
-  return 0;
+
+void own_set_priority(int32_t priority) {
+  auto fn = ixau_host_fn<ixa_render_set_priority_fn>(IXA_RENDER_SET_PRIORITY);
+  if (!fn) return;
+  if (!(ixau_flags() & IXAU_FLAG_SIMPLE_SET_PRIORITY)) ixau_render_flush_buf_local();
+  fn(priority);
 }
+
+void own_set_filter(int32_t type, uint8_t flag, const void *data) {
+  ixau_render_flush_buf_local();
+  to_host<IXA_RENDER_SET_FILTER, ixa_render_set_filter_fn>(type, flag, data);
+}
+
+void own_draw_primitive(const void *vertices, int32_t count, const void *block, uint64_t user) {
+  ixau_primitive p;
+  p.vertices = vertices;
+  p.count = count;
+  p.user = user;
+  memcpy(&p.params, block, sizeof p.params);
+  ixau_render_draw_primitive_inline(&p, ixau_module_render);
+}
+
+void own_draw_shape(uint32_t shape, const float *multiply, const float *add, uint64_t user) {
+  ixau_render_draw_shape(shape, multiply, add, user, false);
+}
+
+void own_load_matrix(const float *six) { ixau_render_load_matrix(six); }
+void own_load_matrix44(const float *sixteen) { ixau_render_load_matrix44(sixteen); }
+
+void own_load_projection(const float *matrix) {
+  ixau_render_count_player(IXA_RENDER_LOAD_PROJECTION_MATRIX44);
+  if (matrix) {
+    ixau_render_count_projection();
+    ixau_render.depth_offset = matrix[15];
+  }
+  ixau_render_flush_buf_local();
+  to_host<IXA_RENDER_LOAD_PROJECTION_MATRIX44, ixa_render_load_matrix_fn>(matrix);
+}
+
+void own_set_draw_rect(const float *rect) {
+  memcpy(ixau_render.draw_rect, rect, sizeof ixau_render.draw_rect);
+  ixau_render.draw_rect_flags |= IXAU_DRAW_RECT_PENDING;
+  ixau_render.mask_result = 0;
+}
+
+int32_t own_get_shape_rect(uint32_t shape, float *rect) { return ixau_render_get_shape_rect(shape, rect); }
+
+int32_t own_check_in_shape(uint32_t shape, const float *point) { return ixau_render_check_in_shape(shape, point); }
 
 // Host queries: the primitive buffer goes out first, so the host answers
 // with everything drawn so far applied.
@@ -167,30 +217,6 @@ ixa_render_params own_block = {
     nullptr,
     nullptr};
 
-// A frame ends with its finish_frame record; the report re-arms there.
-bool buffer_ends_frame(const ixa_render_buffer *buffer) {
-  const uint8_t *record = buffer->data;
-  uint32_t walked = 0;
-  bool finished = false;
-  while (walked < buffer->used) {
-    ixa_render_command command;
-    memcpy(&command, record, sizeof command);
-    if (command.size == 0) break;
-    if (command.kind == IXA_RENDER_FINISH_FRAME) finished = true;
-    walked += command.size;
-    record += (size_t)command.size * 16;
-  }
-  return finished;
-}
-
 }  // namespace
 
 const ixa_render_params *ixau_render_own_block(void) { return &own_block; }
-
-void bytecode_buffer_flush(ixa_render_buffer *buffer) {
-  if (buffer->used > 0) {
-    drawing_unavailable("bytecode_buffer_flush");
-    if (buffer_ends_frame(buffer)) ixau_render.standin_reported = false;
-  }
-  buffer->used = 0;
-}

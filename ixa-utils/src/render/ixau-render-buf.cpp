@@ -99,6 +99,18 @@ void open_draw(const ixau_prim_params &params, uint32_t format, uint64_t user, u
   ixau_render.last_draw = record;
 }
 
+float *append_vertices(int32_t count, uint32_t need) {
+  if (ixau_render.last_rect && (ixau_render.draw_rect_flags & IXAU_DRAW_RECT_BOUNDS)) widen_rect();
+  ixau_draw_record draw = read_draw(ixau_render.last_draw);
+  float *vertices = reinterpret_cast<float *>(ixau_render.last_draw + draw.header.size);
+  draw.header.size = (uint16_t)(draw.header.size + need);
+  draw.count += count;
+  memcpy(ixau_render.last_draw, &draw, sizeof draw);
+  ixau_render.used += need;
+  if (ixau_render.used > ixau_render.peak_used) ixau_render.peak_used = ixau_render.used;
+  return vertices;
+}
+
 }  // namespace
 
 void ixau_render_close_open(void) {
@@ -113,15 +125,27 @@ float *ixau_render_get_buf(int32_t count, int32_t floats, const ixau_prim_params
   IXAU_ASSERT(need + draw_header_bytes <= IXAU_RENDER_RECORD_MAX);
   if (ixau_render.used > 0 && need > space_left()) ixau_render_flush_buf_local();
   if (!can_merge(*params, format, user, need)) open_draw(*params, format, user, need);
-  if (ixau_render.last_rect && (ixau_render.draw_rect_flags & IXAU_DRAW_RECT_BOUNDS)) widen_rect();
-  ixau_draw_record draw = read_draw(ixau_render.last_draw);
-  float *vertices = reinterpret_cast<float *>(ixau_render.last_draw + draw.header.size);
-  draw.header.size = (uint16_t)(draw.header.size + need);
-  draw.count += count;
-  memcpy(ixau_render.last_draw, &draw, sizeof draw);
-  ixau_render.used += need;
-  if (ixau_render.used > ixau_render.peak_used) ixau_render.peak_used = ixau_render.used;
-  return vertices;
+  return append_vertices(count, need);
+}
+
+float *ixau_render_reserve(int32_t wanted, int32_t floats, const ixau_prim_params *params,
+                           uint32_t format, uint64_t user, int32_t *granted) {
+  IXAU_ASSERT(wanted > 0 && floats > 0 && params);
+  uint32_t vertex_bytes = (uint32_t)floats * 4;
+  uint32_t need = (uint32_t)wanted * vertex_bytes;
+  if (need > space_left() || !can_merge(*params, format, user, need)) {
+    // A new record takes at least one whole triangle (or strip step) when
+    // one fits after a flush.
+    uint32_t least = vertex_bytes * 6;
+    if (least > need) least = need;
+    if (ixau_render.used > 0 && least + draw_header_bytes + matrix_bytes + rect_bytes > space_left())
+      ixau_render_flush_buf_local();
+    open_draw(*params, format, user, 0);
+  }
+  ixau_draw_record open = read_draw(ixau_render.last_draw);
+  int32_t room = ixau_render_get_one_nr_nodes_max(params->kind, floats) - open.count;
+  *granted = room < wanted ? (room > 0 ? room : 0) : wanted;
+  return append_vertices(*granted, (uint32_t)*granted * vertex_bytes);
 }
 
 uint8_t *ixau_render_add_command(int32_t kind, int32_t size) {
@@ -145,6 +169,17 @@ void ixau_render_change_nr_nodes(const float *vertices, int32_t count, int32_t f
   ixau_render.used -= written - kept;
   draw.header.size = (uint16_t)(draw_header_bytes + kept);
   draw.count = count;
+  memcpy(ixau_render.last_draw, &draw, sizeof draw);
+}
+
+void ixau_render_change_nr_nodes_tail(int32_t count, int32_t floats) {
+  IXAU_ASSERT(ixau_render.last_draw && count >= 0);
+  ixau_draw_record draw = read_draw(ixau_render.last_draw);
+  uint32_t bytes = (uint32_t)count * (uint32_t)floats * 4;
+  IXAU_ASSERT(draw.count >= count && draw.header.size >= draw_header_bytes + bytes);
+  draw.count -= count;
+  draw.header.size = (uint16_t)(draw.header.size - bytes);
+  ixau_render.used -= bytes;
   memcpy(ixau_render.last_draw, &draw, sizeof draw);
 }
 

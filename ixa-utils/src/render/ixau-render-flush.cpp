@@ -25,7 +25,7 @@ int32_t read_i32(const uint8_t *record, int32_t offset) {
 
 void call_set_mask(const uint8_t *record) {
   int32_t level = read_i32(record, 8);
-  IXAU_ASSERT(level >= 0 && level < ixau_render.mask_limit);
+  IXAU_ASSERT(level >= 0 && level < ixau_render.mask_capacity);
   required_host_fn<ixa_render_set_mask_fn>(IXA_RENDER_SET_MASK)(
       read_i32(record, 4), level, read_i32(record, 12), read_i32(record, 16), read_i32(record, 20),
       read_i32(record, 24));
@@ -35,6 +35,7 @@ void call_set_mask(const uint8_t *record) {
 void call_draw(const uint8_t *record) {
   ixau_draw_record draw;
   memcpy(&draw, record, sizeof draw);
+  if (draw.count == 0) return;
   auto fn = ixau_host_fn<ixa_render_draw_primitive_fn>(IXA_RENDER_DRAW_PRIMITIVE);
   if (fn) fn(record + sizeof draw, draw.count, record + offsetof(ixau_draw_record, params), draw.user);
   ixau_render_count_host(IXA_RENDER_DRAW_PRIMITIVE);
@@ -42,7 +43,7 @@ void call_draw(const uint8_t *record) {
 
 void call_filter(const uint8_t *record, bool with_data) {
   required_host_fn<ixa_render_set_filter_fn>(IXA_RENDER_SET_FILTER)(
-      read_i32(record, 4), record[8], with_data ? record + 12 : nullptr);
+      read_i32(record, 4), record[8], with_data ? record + 16 : nullptr);
 }
 
 void call_record(const uint8_t *record, uint16_t kind) {
@@ -92,6 +93,7 @@ void ixau_render_flush_buf_local(void) {
     offset += header.size;
   }
   ixau_render.used = 0;
+  ixau_render_masks_flushed();
 }
 
 void ixau_render_dump_buf_local(void) {

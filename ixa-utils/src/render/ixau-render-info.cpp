@@ -25,6 +25,16 @@ void ixau_render_count_host(int32_t position) {
   if (counting()) ixau_render.host_calls[position]++;
 }
 
+void ixau_render_count_projection(void) {
+  if (counting()) ixau_render.projections++;
+}
+
+void ixau_render_count_depth(float depth) {
+  if (!counting()) return;
+  if (depth < ixau_render.near_plane) ixau_render.depth_outside++;
+  if (depth > ixau_render.far_plane) ixau_render.depth_outside++;
+}
+
 int32_t ixau_render_reset_info(void) {
   memset(ixau_render.player_calls, 0, sizeof ixau_render.player_calls);
   memset(ixau_render.host_calls, 0, sizeof ixau_render.host_calls);

@@ -30,6 +30,7 @@ void render_clear(void) {
   ixau_render.host = &empty_host_block;
   ixau_render.max_nr_nodes = IXAU_RENDER_NODES_DEFAULT;
   ixau_render.mask_limit = IXAU_RENDER_MASKS_DEFAULT + 1;
+  ixau_render.mask_current = -1;
   ixau_render.clean_mask = true;
   ixau_render.divide_polygon = true;
   ixau_render.near_plane = 1.0f;
@@ -58,8 +59,10 @@ int32_t ixau_render_term(bool silent) {
         (int32_t)((ixau_render.peak_used + IXAU_RENDER_NODE_BYTES - 1) / IXAU_RENDER_NODE_BYTES);
     ixau_log_info(ixau_module_render, "ixa utils max_nr_nodes %d/%d", peak_nodes,
                   ixau_render.max_nr_nodes);
-    ixau_log_info(ixau_module_render, "          max_nr_masks %d/%d", 0, ixau_render.mask_limit);
+    ixau_log_info(ixau_module_render, "          max_nr_masks %d/%d", ixau_render.mask_peak,
+                  ixau_render.mask_limit);
   }
+  ixau_render_masks_free();
   ixau_free(ixau_render.buffer);
   render_clear();
   return IXAU_OK;
@@ -70,6 +73,7 @@ int32_t ixau_render_install(const ixa_render_params *host) {
   ixau_render.host = host;
   ixau_render.installed = true;
   if (!ixau_render.buffer) buffer_allocate();
+  if (!ixau_render.masks && ixau_render.mask_limit > 0) ixau_render_masks_allocate();
   ixa_render_params *own = const_cast<ixa_render_params *>(ixau_render_own_block());
   own->data_versions = host->data_versions;
   own->heap_user = host->heap_user;
@@ -95,11 +99,16 @@ int32_t ixau_render_set_max_nr_nodes(int32_t count) {
 }
 
 int32_t ixau_render_set_max_nr_masks(int32_t count) {
-  if (count < 0 || count > 254) {
+  // Levels are 8-bit: a fixed table holds at most levels 0 to 254.
+  if (count > IXAU_MASK_LEVELS_MAX - 1) {
     ixau_log_warning(ixau_module_render, "%s(%d) out of range", "ixau_render_set_max_nr_masks", count);
     return IXAU_E_ARG;
   }
-  ixau_render.mask_limit = count > 0 ? count + 1 : 0;
+  ixau_render.mask_limit = count > 0 ? count + 1 : count;
+  if (ixau_render.installed) {
+    ixau_render_masks_free();
+    ixau_render_masks_allocate();
+  }
   return IXAU_OK;
 }
 

@@ -67,6 +67,64 @@ static_assert(sizeof(ixau_rect_record) == 20, "draw-rectangle record");
 // Draw-rectangle flags.
 enum { IXAU_DRAW_RECT_PENDING = 0x1, IXAU_DRAW_RECT_BOUNDS = 0x2 };
 
+// Matrix types, chosen when a matrix is loaded.
+enum {
+  IXAU_MATRIX_IDENTITY = 0,
+  IXAU_MATRIX_TRANSLATE = 1,
+  IXAU_MATRIX_SCALE = 2,
+  IXAU_MATRIX_QUARTER = 3,
+  IXAU_MATRIX_2D = 4,
+  IXAU_MATRIX_3D = 5
+};
+
+// Vertex format bits of the draw-primitive block.
+enum { IXAU_FORMAT_XY = 0x1, IXAU_FORMAT_XYZ = 0x2, IXAU_FORMAT_UV = 0x8 };
+
+// Primitive kinds the renderer handles.
+enum { IXAU_PRIM_LIST = 4, IXAU_PRIM_STRIP = 5, IXAU_PRIM_PATH = 11 };
+
+// Where content lies against the current mask; also the mask-position
+// result of the last draw rectangle (0: none given yet).
+enum {
+  IXAU_MASK_UNDECIDABLE = 1,
+  IXAU_MASK_INSIDE = 2,
+  IXAU_MASK_OUTSIDE = 3,
+  IXAU_MASK_PARTLY = 4
+};
+
+// Mask entry flags.
+enum {
+  IXAU_MASK_DEFINED = 0x01,
+  IXAU_MASK_COVERED = 0x02,
+  IXAU_MASK_SENT = 0x04,
+  IXAU_MASK_ONE_USE = 0x08,
+  IXAU_MASK_USES = 0x10,
+  IXAU_MASK_INDEPENDENT = 0x20
+};
+
+// Levels 0 to 254: the capacity and the level are 8-bit.
+enum { IXAU_MASK_LEVELS_MAX = 255 };
+
+typedef struct ixau_mask_entry {
+  uint8_t flags;
+  uint8_t level;
+  uint8_t mode;
+  uint8_t state;
+  int32_t rect[4];     // x, y, width, height as given
+  int32_t bounds[4];   // x0, x1, y0, y1 clamped into the parent's
+  uint8_t *start;      // the records of this mask still in the buffer
+  uint8_t *first_use;
+  uint8_t *last_use;
+} ixau_mask_entry;
+
+// One draw_primitive as both paths hand it over.
+typedef struct ixau_primitive {
+  const void *vertices;
+  int32_t count;
+  uint64_t user;
+  ixau_prim_params params;
+} ixau_primitive;
+
 typedef struct ixau_render_state {
   const ixa_render_params *host;
   bool installed;
@@ -92,8 +150,15 @@ typedef struct ixau_render_state {
   void (*clean_vertex)(float *xy);
   bool matrix_every_primitive;
   int32_t mask_limit;
+  ixau_mask_entry *masks;
+  uint8_t mask_capacity;
+  int32_t mask_current;  // index of the current entry, -1 for none
+  uint8_t mask_level;
+  uint8_t mask_peak;
+  int32_t mask_result;
+  int32_t mask_overflow;  // lowest open level past the table, 0 for none
+  bool mask_overflow_reported;
   int32_t priority_layer;
-  bool standin_reported;
   uint32_t player_calls[IXAU_RENDER_POSITIONS];
   uint32_t host_calls[IXAU_RENDER_POSITIONS];
   uint32_t projections;
@@ -128,12 +193,52 @@ float *ixau_render_get_buf(int32_t count, int32_t floats, const ixau_prim_params
 uint8_t *ixau_render_add_command(int32_t kind, int32_t size);
 void ixau_render_change_nr_nodes(const float *vertices, int32_t count, int32_t floats);
 int32_t ixau_render_get_one_nr_nodes_max(int32_t kind, int32_t floats);
+// Takes back the last `count` vertices reserved in the open draw record.
+void ixau_render_change_nr_nodes_tail(int32_t count, int32_t floats);
 void ixau_render_close_open(void);
 void ixau_render_flush_buf_local(void);
 void ixau_render_dump_buf_local(void);
 
+// World matrix and primitives.
+void ixau_render_load_matrix(const float *six);
+void ixau_render_load_matrix44(const float *sixteen);
+void ixau_render_calc_world(float *dst, int32_t dst_stride, uint32_t dst_format, const float *src,
+                            int32_t src_stride, uint32_t src_format, int32_t count);
+void ixau_render_send_model_view(void);
+void ixau_render_clean_once_matrix44(void);
+void ixau_render_take_draw_rect(void);
+void ixau_render_draw_primitive_inline(const ixau_primitive *primitive, const char *module);
+// Reserves room for up to `wanted` vertices in a draw record of this state
+// (merging with the open one when allowed); `granted` says how many fit.
+float *ixau_render_reserve(int32_t wanted, int32_t floats, const ixau_prim_params *params,
+                           uint32_t format, uint64_t user, int32_t *granted);
+
+// Masks.
+void ixau_render_set_mask_inline(const int32_t args[6], const char *module);
+int32_t ixau_render_check_mask_position(const float *corners, int32_t dimension, int32_t count);
+int32_t ixau_render_check_mask_rect_rect(float x0, float x1, float y0, float y1);
+void ixau_render_make_mask_rect4(float *vertices);
+void ixau_render_make_mask_rect6(float *vertices);
+void ixau_render_current_mask_set_frame(void);
+void ixau_render_mask_event(int32_t event, bool spread);
+bool ixau_render_mask_defining(void);
+// Whether a draw is culled: outside its mask, or inside a level past the
+// table.
+bool ixau_render_mask_culls(int32_t result);
+void ixau_render_masks_allocate(void);
+void ixau_render_masks_free(void);
+// After a flush every mask record still pointed at has reached the host.
+void ixau_render_masks_flushed(void);
+void ixau_render_masks_begin_frame(void);
+
+// Shapes drawn by id.
+void ixau_render_draw_shape(uint32_t shape, const float *multiply, const float *add, uint64_t user,
+                            bool packed);
+
 // Statistics (skipped while the debug word's bit 0x10 is set).
 void ixau_render_count_player(int32_t position);
 void ixau_render_count_host(int32_t position);
+void ixau_render_count_projection(void);
+void ixau_render_count_depth(float depth);
 
 #endif

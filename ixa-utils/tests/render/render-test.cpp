@@ -232,19 +232,15 @@ TEST_F(RenderTest, ForwardsOfTheOwnBlock) {
   EXPECT_TRUE(host.logged(2, "get_bitmap_info[none] can not find."));
 }
 
-TEST_F(RenderTest, DrawingReportsOnceAFrame) {
+TEST_F(RenderTest, IdsNamingNoPackageShapeGoToTheHost) {
   install();
   const ixa_render_params *own = ixau_render_own_block();
-  auto frame = [&] {
-    reinterpret_cast<ixa_render_init_frame_fn>(own->callbacks[0])();
-    reinterpret_cast<ixa_render_draw_shape_fn>(own->callbacks[7])(1, nullptr, nullptr, 0);
-    reinterpret_cast<ixa_render_finish_frame_fn>(own->callbacks[1])();
-  };
-  frame();
-  frame();
-  EXPECT_EQ(host.at(2).size(), 2u);
-  EXPECT_TRUE(host.logged(2, "init_frame: drawing is not available"));
-  EXPECT_TRUE(lines("draw_shape").empty());
+  const float mul[4] = {1, 1, 1, 1}, add[4] = {};
+  reinterpret_cast<ixa_render_init_frame_fn>(own->callbacks[0])();
+  reinterpret_cast<ixa_render_draw_shape_fn>(own->callbacks[7])(0x18000001u, mul, add, 0);
+  reinterpret_cast<ixa_render_finish_frame_fn>(own->callbacks[1])();
+  EXPECT_EQ(lines("draw_shape").size(), 1u);
+  EXPECT_EQ(lines("draw_shape")[0], "draw_shape 402653185 mul=1,1,1,1 add=0,0,0,0 user=0");
 }
 
 }  // namespace
