@@ -526,7 +526,7 @@ bool ReadDescription(property_node root, const std::string &base, Set *set, std:
 
 bool ReadDescriptionFile(const std::string &path, Set *set, std::string *error) {
   std::string bytes;
-  int rc = host_file_read(path.c_str(), &bytes);
+  int rc = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes);
   if (rc) {
     *error = "cannot read " + path + ": " + std::strerror(rc);
     return false;
