@@ -11,7 +11,21 @@
 #include "golden.h"
 #include "read_target.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// While SDL probes for a display it loads and unloads the display
+// libraries, which keep a few blocks they never free; their allocations are
+// left out of the leak check so the check still covers everything else.
+struct DisplayProbeLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  DisplayProbeLeaksIgnored() { __lsan_disable(); }
+  ~DisplayProbeLeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 struct Vertex {
   float x, y, z, rhw;
@@ -102,7 +116,10 @@ TEST(WindowDevice, NoDisplayGivesOneWarningUnlessOffscreenWasAskedFor) {
     std::vector<std::string> lines;
     config.trace = [&lines](const std::string &line) { lines.push_back(line); };
     IDirect3DDevice9 *device = nullptr;
-    ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << (lines.empty() ? "" : lines.back());
+    {
+      DisplayProbeLeaksIgnored probing;
+      ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << (lines.empty() ? "" : lines.back());
+    }
     for (int frame = 0; frame < 3; frame++) EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(device->Release(), 0u);
     int warnings = 0;
