@@ -77,6 +77,24 @@ TEST_F(ChartTest, TwoRunsWriteTheSameTree) {
   EXPECT_EQ(TreeDigest(scratch_ + "/one", one), TreeDigest(KZM_CONTENT_DATA, one));
 }
 
+// With the plain files gone, the package alone serves every chart.
+TEST_F(ChartTest, PackageHoldsEveryChart) {
+  std::string data = scratch_ + "/packed";
+  ASSERT_EQ(chartgen_build(data), "");
+  fs::remove_all(data + "/music");
+  kzm_fs_umount("/data");
+  ASSERT_GT(kzm_fs_mount("/data", data.c_str(), "fs", nullptr), 0);
+  for (const chartgen::ChartDesc &desc : charts_)
+    for (int d = 0; d < chartgen::kDifficulties; ++d) {
+      SCOPED_TRACE(chartgen::ChartPath(Track(desc.track), d));
+      chartgen::Chart built;
+      ChartData read;
+      ASSERT_NO_FATAL_FAILURE(Both(desc, d, &built, &read));
+      std::string why;
+      EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+    }
+}
+
 TEST_F(ChartTest, ChartsReadBackWithTheDescribedObjects) {
   for (const chartgen::ChartDesc &desc : charts_)
     for (int d = 0; d < chartgen::kDifficulties; ++d) {

@@ -26,6 +26,7 @@ constexpr uint32_t kPackageStamp = 1735689600;  // 2025-01-01: fixed, so package
 struct Written {
   std::string path;  // under "/data"
   Chart chart;
+  std::string text;
 };
 
 std::string host_path(const std::string &dataDir, const std::string &path) {
@@ -56,8 +57,8 @@ bool write_text(const std::string &hostPath, const std::string &text, std::strin
   return true;
 }
 
-bool build_all(const synth::Content &content, const std::vector<ChartDesc> &descs, const std::string &dataDir,
-               double seconds, std::vector<Written> *charts, std::string *error) {
+bool build_all(const synth::Content &content, const std::vector<ChartDesc> &descs, double seconds,
+               std::vector<Written> *charts, std::string *error) {
   for (const ChartDesc &desc : descs) {
     const synth::TrackDesc *track = nullptr;
     for (const synth::TrackDesc &t : content.tracks)
@@ -68,7 +69,7 @@ bool build_all(const synth::Content &content, const std::vector<ChartDesc> &desc
       w.path = ChartPath(*track, d);
       if (!BuildChart(content, *track, desc, d, seconds, &w.chart, error)) return false;
       std::string title = synth::TrackStem(*track) + " " + kDifficultySuffixes[d];
-      if (!write_text(host_path(dataDir, w.path), ChartText(w.chart, title), error)) return false;
+      w.text = ChartText(w.chart, title);
       charts->push_back(std::move(w));
     }
   }
@@ -95,11 +96,8 @@ bool pack_all(const std::map<int, std::vector<const Written *>> &packages, const
   for (const auto &[number, charts] : packages) {
     Stage stage;
     if (stage.dir.empty()) return *error = "cannot make a staging folder", false;
-    for (const Written *w : charts) {
-      std::error_code ec;
-      fs::copy_file(host_path(dataDir, w->path), stage.dir + "/" + fs::path(w->path).filename().string(), ec);
-      if (ec) return *error = w->path + ": cannot stage: " + ec.message(), false;
-    }
+    for (const Written *w : charts)
+      if (!write_text(stage.dir + "/" + fs::path(w->path).filename().string(), w->text, error)) return false;
     std::string out = host_path(dataDir, package_path(number));
     std::error_code ec;
     fs::create_directories(fs::path(out).parent_path(), ec);
@@ -108,8 +106,9 @@ bool pack_all(const std::map<int, std::vector<const Written *>> &packages, const
   return true;
 }
 
-// A chart that does not read back is not kept, nor any package of it.
-void discard(const std::vector<Written> &charts, const std::string &dataDir) {
+// Stale packages of these numbers would shadow the plain files, and stale
+// plain files would hide a chart missing from a package.
+void remove_all(const std::vector<Written> &charts, const std::string &dataDir) {
   std::error_code ec;
   for (const Written &w : charts) {
     fs::remove(host_path(dataDir, w.path), ec);
@@ -117,22 +116,26 @@ void discard(const std::vector<Written> &charts, const std::string &dataDir) {
   }
 }
 
+bool write_plain(const std::vector<Written> &charts, const std::string &dataDir, std::string *error) {
+  for (const Written &w : charts)
+    if (!write_text(host_path(dataDir, w.path), w.text, error)) return false;
+  return true;
+}
+
+// Packages are read back before the plain files exist, so each chart is
+// found in its package; plain files alone are read back themselves. A
+// chart that does not read back is not kept, nor any package of it.
 bool write_and_check(const synth::Content &content, const std::vector<ChartDesc> &descs,
                      const std::string &dataDir, double seconds, bool package, std::string *error) {
   std::vector<Written> charts;
-  if (!build_all(content, descs, dataDir, seconds, &charts, error)) {
-    discard(charts, dataDir);
-    return false;
-  }
+  if (!build_all(content, descs, seconds, &charts, error)) return false;
   std::map<int, std::vector<const Written *>> packages;
   for (const Written &w : charts) packages[QelPackageNumber(w.path.c_str())].push_back(&w);
-  for (const auto &entry : packages) {
-    std::error_code ec;
-    fs::remove(host_path(dataDir, package_path(entry.first)), ec);
-  }
-  bool ok = check_all(charts, error) &&
-            (!package || (pack_all(packages, dataDir, error) && check_all(charts, error)));
-  if (!ok) discard(charts, dataDir);
+  remove_all(charts, dataDir);
+  bool ok = package ? pack_all(packages, dataDir, error) && check_all(charts, error) &&
+                          write_plain(charts, dataDir, error)
+                    : write_plain(charts, dataDir, error) && check_all(charts, error);
+  if (!ok) remove_all(charts, dataDir);
   return ok;
 }
 

@@ -79,9 +79,9 @@ std::string ChartPath(const synth::TrackDesc &track, int difficulty);
 // Writes every chart of the block under dataDir/music, beside the music,
 // each read back through LoadQelFile (dataDir is mounted at "/data" for
 // it) before it is kept; with package also the chart packages under
-// dataDir/others/qel_ifs, read back the same way. Stale packages of those
-// numbers are removed first: they would shadow the plain files. The core
-// must be booted with nothing mounted at "/data".
+// dataDir/others/qel_ifs, whose charts are the ones read back then. Stale
+// packages of those numbers are removed. The core must be booted with
+// nothing mounted at "/data".
 bool WriteCharts(const synth::Content &content, const std::vector<ChartDesc> &charts,
                  const std::string &dataDir, double seconds, bool package, std::string *error);
 
