@@ -108,7 +108,7 @@ bool pack_all(const std::map<int, std::vector<const Written *>> &packages, const
 
 // Stale packages of these numbers would shadow the plain files, and stale
 // plain files would hide a chart missing from a package.
-void remove_all(const std::vector<Written> &charts, const std::string &dataDir) {
+void remove_outputs(const std::vector<Written> &charts, const std::string &dataDir) {
   std::error_code ec;
   for (const Written &w : charts) {
     fs::remove(host_path(dataDir, w.path), ec);
@@ -131,11 +131,11 @@ bool write_and_check(const synth::Content &content, const std::vector<ChartDesc>
   if (!build_all(content, descs, seconds, &charts, error)) return false;
   std::map<int, std::vector<const Written *>> packages;
   for (const Written &w : charts) packages[QelPackageNumber(w.path.c_str())].push_back(&w);
-  remove_all(charts, dataDir);
+  remove_outputs(charts, dataDir);
   bool ok = package ? pack_all(packages, dataDir, error) && check_all(charts, error) &&
                           write_plain(charts, dataDir, error)
                     : write_plain(charts, dataDir, error) && check_all(charts, error);
-  if (!ok) remove_all(charts, dataDir);
+  if (!ok) remove_outputs(charts, dataDir);
   return ok;
 }
 
