@@ -242,5 +242,21 @@ TEST_F(ChartTest, RefusesBadChartBlocks) {
   EXPECT_FALSE(fs::exists(scratch_ + "/none/music"));
 }
 
+// A lead-in in seconds would fall between the chart's beats at most tempos.
+TEST_F(ChartTest, RefusesALeadInOfNoWholeBeats) {
+  std::string sound = scratch_ + "/sound";
+  fs::create_directories(sound);
+  for (const char *name : {"styles.xml", "banks.xml"})
+    fs::copy_file(std::string(KZM_CONTENT_SOUND) + "/" + name, sound + "/" + name);
+  for (const char *lead : {"lead_in=\"1\"", "lead_in_beats=\"2.5\""}) {
+    SCOPED_TRACE(lead);
+    std::ofstream(sound + "/tracks.xml")
+        << "<tracks><track id=\"101\" ascii=\"demo_a\" style=\"drive\" tempo=\"150\" " << lead << "/></tracks>";
+    std::string out = chartgen_build(scratch_ + "/none", KZM_CHART_BLOCK, sound);
+    EXPECT_NE(out.find("kzm-chartgen: tracks.xml: track 101: "), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(scratch_ + "/none/music"));
+  }
+}
+
 }  // namespace
 }  // namespace content_test
