@@ -1,5 +1,5 @@
-// Parsing a dense chart (every lane busy, lasers with slams on both sides,
-// controls) through the chart dispatch, beside libcsv splitting the same
+// Parsing the dense demo chart (every lane busy, lasers with slams on both
+// sides, FX holds) through the chart dispatch, beside libcsv splitting the same
 // text at tabs into the same fields and converting each with strtol or
 // strtof: MB/s of both, and the ratio at the end. The chart reader also
 // finds sections, stores the entries and times them; the rival only splits
@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench-rate.h"
@@ -16,46 +18,16 @@
 
 namespace {
 
-constexpr int kMeasures = 400;
-
-void Line(std::string *out, int measure, int beat, int tick, const std::string &rest) {
-  char head[32];
-  std::snprintf(head, sizeof head, "%03d,%02d,%02d\t", measure, beat, tick);
-  *out += head;
-  *out += rest;
-  *out += '\n';
-}
-
-// Sixteenth chips on the buttons, held FX notes, and lasers that sweep and
-// slam every beat.
-std::string DenseChart() {
-  std::string t = "#FORMAT VERSION\n11\n#END\n#BEAT INFO\n001,01,00\t4\t4\n#END\n"
-                  "#BPM INFO\n001,01,00\t180.0000\t4\n#END\n";
-  for (int track = 1; track <= 8; ++track) {
-    t += "#TRACK" + std::to_string(track) + "\n";
-    for (int m = 1; m <= kMeasures; ++m) {
-      for (int b = 1; b <= 4; ++b) {
-        if (track == 1 || track == 8) {
-          int base = track == 1 ? 0 : 127;
-          Line(&t, m, b, 0, std::to_string(base) + "\t1\t0\t0\t0\t0\t0");
-          Line(&t, m, b, 24, std::to_string(127 - base) + "\t0\t1\t1\t0\t0\t0");
-          Line(&t, m, b, 25, std::to_string(base) + "\t2\t0\t0\t0\t0\t0");
-        } else if (track == 2 || track == 7) {
-          Line(&t, m, b, 0, "24\t" + std::to_string(2 + b));
-        } else {
-          for (int s = 0; s < 4; ++s) Line(&t, m, b, s * 12, "0\t0");
-        }
-      }
-    }
-    t += "#END\n";
-  }
-  t += "#SPCONTROLER\n";
-  for (int m = 1; m <= kMeasures; ++m) Line(&t, m, 1, 0, "CAM_RotX\t1\t192\t0.25\t0.75\t0\t0");
-  return t + "#END\n";
+// kzm-chartgen's dense chart, written by the content build.
+std::string ReadDenseChart() {
+  std::ifstream in(KZM_DENSE_CHART, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.empty()) std::fprintf(stderr, "bench-chart-parse: %s: missing or empty\n", KZM_DENSE_CHART);
+  return text;
 }
 
 const std::string &Text() {
-  static const std::string text = DenseChart();
+  static const std::string text = ReadDenseChart();
   return text;
 }
 

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kzm-boot.h"
 #include "kzm-log.h"
+#include "kzm-mdigest.h"
 #include "kzm-vfs.h"
 #include "sndpack.h"
 
@@ -59,6 +61,23 @@ inline int RunCommand(const std::string &command, std::string *out) {
   while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out->append(chunk, n);
   int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// SHA-256 over each path and its bytes, in the order given.
+inline std::string TreeDigest(const std::string &dir, const std::vector<std::string> &names) {
+  alignas(16) uint8_t local[MDIGEST_LOCAL_SIZE];
+  mdigest_ctx *ctx = mdigest_create_local(MDIGEST_SHA256, local, sizeof local);
+  for (const std::string &name : names) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(sndpack::ReadHostFile(dir + "/" + name, &bytes)) << name;
+    mdigest_update(ctx, name.c_str(), (uint32_t)name.size() + 1);
+    mdigest_update(ctx, bytes.data(), (uint32_t)bytes.size());
+  }
+  uint8_t out[32];
+  mdigest_finish(ctx, out, sizeof out);
+  char hex[65];
+  for (int i = 0; i < 32; ++i) std::snprintf(hex + 2 * i, 3, "%02x", out[i]);
+  return hex;
 }
 
 }  // namespace content_test

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content-fixture.h"
-#include "kzm-mdigest.h"
 
 namespace content_test {
 namespace {
@@ -14,13 +13,15 @@ constexpr uint64_t kSoundAndMusicLimit = 20u << 20;
 constexpr uint64_t kTreeLimit = 50u << 20;
 constexpr double kFullSeconds = 60.0;
 
-// Files under dir, relative, sorted; under the given subfolders only.
+// Files under dir, relative, sorted; under the given subfolders only. The
+// charts beside the music are kzm-chartgen's, not the synthesiser's.
 std::vector<std::string> files(const std::string &dir, const std::vector<std::string> &subfolders) {
   std::vector<std::string> out;
   for (const std::string &sub : subfolders) {
     if (!fs::exists(dir + "/" + sub)) continue;
     for (const auto &entry : fs::recursive_directory_iterator(dir + "/" + sub))
-      if (entry.is_regular_file()) out.push_back(fs::relative(entry.path(), dir).string());
+      if (entry.is_regular_file() && entry.path().extension() != ".qel")
+        out.push_back(fs::relative(entry.path(), dir).string());
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -30,23 +31,6 @@ uint64_t bytes_of(const std::string &dir, const std::vector<std::string> &names)
   uint64_t total = 0;
   for (const std::string &name : names) total += fs::file_size(dir + "/" + name);
   return total;
-}
-
-// SHA-256 over each path and its bytes, in path order.
-std::string digest(const std::string &dir, const std::vector<std::string> &names) {
-  alignas(16) uint8_t local[MDIGEST_LOCAL_SIZE];
-  mdigest_ctx *ctx = mdigest_create_local(MDIGEST_SHA256, local, sizeof local);
-  for (const std::string &name : names) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(sndpack::ReadHostFile(dir + "/" + name, &bytes)) << name;
-    mdigest_update(ctx, name.c_str(), (uint32_t)name.size() + 1);
-    mdigest_update(ctx, bytes.data(), (uint32_t)bytes.size());
-  }
-  uint8_t out[32];
-  mdigest_finish(ctx, out, sizeof out);
-  char hex[65];
-  for (int i = 0; i < 32; ++i) std::snprintf(hex + 2 * i, 3, "%02x", out[i]);
-  return hex;
 }
 
 std::string synth_build(const std::string &data, double seconds) {
@@ -78,7 +62,7 @@ TEST_F(ContentTest, SecondRunWritesTheSameBytes) {
   std::vector<std::string> built = files(KZM_CONTENT_DATA, {"sound", "music"});
   std::vector<std::string> again = files(data, {"sound", "music"});
   EXPECT_EQ(built, again);
-  EXPECT_EQ(digest(KZM_CONTENT_DATA, built), digest(data, again));
+  EXPECT_EQ(TreeDigest(KZM_CONTENT_DATA, built), TreeDigest(data, again));
 }
 
 }  // namespace

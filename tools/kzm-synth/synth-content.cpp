@@ -76,9 +76,12 @@ int part_by_name(const std::string &name) {
   return -1;
 }
 
+// The lead-in is whole beats: a lead-in in seconds would put the grid off
+// the chart's beats at most tempos.
 bool read_grid(Reader &r, Grid *grid) {
+  if (r.Has("lead_in")) return r.Fail("the lead-in is given in whole beats, as lead_in_beats");
   return r.Real("tempo", 30, 300, &grid->tempo) && r.Int("beats_per_bar", 1, 16, &grid->beatsPerBar) &&
-         r.Int("bars", 1, 1000, &grid->bars) && r.Real("lead_in", 0, 10, &grid->leadIn);
+         r.Int("bars", 1, 1000, &grid->bars) && r.Int("lead_in_beats", 0, 64, &grid->leadInBeats);
 }
 
 bool read_part(const DescNode &node, const std::string &where, Part *part, std::string *error) {
@@ -157,7 +160,7 @@ bool read_slot(const DescNode &node, const std::string &where, const Content &co
       !r.Real("seconds", 0, 600, &slot->seconds) || !read_parts_mask(r, &slot->parts))
     return false;
   if ((r.Has("note") || r.Has("tone")) && slot->seconds <= 0) return r.Fail("seconds are needed");
-  if (slot->loop && (slot->grid.leadIn != 0 || slot->seconds != 0))
+  if (slot->loop && (slot->grid.leadInBeats != 0 || slot->seconds != 0))
     return r.Fail("a loop is whole bars: no lead-in and no seconds");
   return true;
 }

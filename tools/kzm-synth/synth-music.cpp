@@ -95,12 +95,7 @@ int step_value(char c) {
   return -1;
 }
 
-// Sixteenths the note at tick holds: itself and the '-' after it.
-int held_ticks(const std::string &steps, uint64_t tick, uint64_t lastTick) {
-  int n = 1;
-  while (tick + n < lastTick && steps[(tick + n) % steps.size()] == '-') ++n;
-  return n;
-}
+bool is_drum(PartKind kind) { return kind == kKick || kind == kSnare || kind == kHat; }
 
 void render_part(const Piece &piece, const Part &part, std::vector<float> *out, bool loop,
                  Rng *rng) {
@@ -111,17 +106,16 @@ void render_part(const Piece &piece, const Part &part, std::vector<float> *out, 
     char c = part.steps[tick % part.steps.size()];
     uint64_t onset = GridOnset(piece.grid, tick);
     if (onset >= frames && !loop) break;
+    if (!PartNoteAt(part, tick)) continue;
     std::vector<float> note;
-    if (part.kind == kKick || part.kind == kSnare || part.kind == kHat) {
-      if (c != 'x' && c != 'o') continue;
+    if (is_drum(part.kind)) {
       note = part.kind == kKick ? kick(c == 'o') : part.kind == kSnare ? snare(rng) : hat(c == 'o', rng);
       fade_tail(&note);
       MixMono(out, note, onset, part.gain, part.pan, loop);
       continue;
     }
     int value = step_value(c);
-    if (value < 0) continue;
-    uint64_t end = GridOnset(piece.grid, tick + held_ticks(part.steps, tick, ticks));
+    uint64_t end = GridOnset(piece.grid, tick + PartHeldTicks(part, tick, ticks));
     uint32_t gate = (uint32_t)(end - onset);
     for (int interval : part.intervals) {
       double midi = piece.key + 12 * part.octave + value + interval;
@@ -133,10 +127,26 @@ void render_part(const Piece &piece, const Part &part, std::vector<float> *out, 
 }  // namespace
 
 uint64_t GridOnset(const Grid &grid, uint64_t tick) {
-  return (uint64_t)std::llround(kRate * (grid.leadIn + (double)tick * 15.0 / grid.tempo));
+  uint64_t ticks = (uint64_t)grid.leadInBeats * kTicksPerBeat + tick;
+  return (uint64_t)std::llround(kRate * ((double)ticks * 15.0 / grid.tempo));
 }
 
 double BarSeconds(const Grid &grid) { return grid.beatsPerBar * 60.0 / grid.tempo; }
+
+double LeadInSeconds(const Grid &grid) { return grid.leadInBeats * 60.0 / grid.tempo; }
+
+bool PartNoteAt(const Part &part, uint64_t tick) {
+  if (part.steps.empty()) return false;
+  char c = part.steps[tick % part.steps.size()];
+  return is_drum(part.kind) ? c == 'x' || c == 'o' : step_value(c) >= 0;
+}
+
+// Itself and the '-' after it.
+int PartHeldTicks(const Part &part, uint64_t tick, uint64_t lastTick) {
+  int n = 1;
+  while (tick + n < lastTick && part.steps[(tick + n) % part.steps.size()] == '-') ++n;
+  return n;
+}
 
 std::vector<float> RenderPiece(const Piece &piece, uint32_t frames, bool loop, uint32_t parts) {
   std::vector<float> out((size_t)frames * 2, 0.0f);

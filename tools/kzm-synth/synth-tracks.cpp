@@ -22,7 +22,7 @@ uint64_t bar_onset(const Grid &grid, int bar) {
 }  // namespace
 
 int TrackBars(const TrackDesc &track, double seconds) {
-  double room = seconds - kTailSeconds - track.grid.leadIn;
+  double room = seconds - kTailSeconds - LeadInSeconds(track.grid);
   int bars = room > 0 ? (int)std::floor(room / BarSeconds(track.grid)) : 0;
   return std::min(bars, track.grid.bars);
 }
@@ -73,7 +73,7 @@ std::vector<float> EffectTrack(const TrackDesc &track, const std::vector<float> 
   lp[1] = lp[0];
   float gate = 0.0f, step = (float)(1.0 / (kGateRampSeconds * kRate));
   for (size_t i = 0; i < out.size() / 2; ++i) {
-    double ticks = ((double)i / kRate - track.grid.leadIn) * track.grid.tempo / 15.0;
+    double ticks = ((double)i / kRate - LeadInSeconds(track.grid)) * track.grid.tempo / 15.0;
     float target = ticks < 0 || ticks - std::floor(ticks) < 0.5 ? 1.0f : 0.0f;
     gate = target > gate ? std::min(target, gate + step) : std::max(target, gate - step);
     for (int c = 0; c < 2; ++c) out[2 * i + c] = lp[c].Run(out[2 * i + c] * gate);

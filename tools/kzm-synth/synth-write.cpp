@@ -274,7 +274,7 @@ bool WriteSeeds(const Content &content, const std::string &dir, std::string *err
   constexpr size_t kSeedEffects = 2;
   if (content.tracks.empty() || content.banks.empty()) return *error = "no tracks or banks", false;
   const TrackDesc &track = content.tracks.front();
-  std::vector<float> music = RenderTrack(content, track, track.grid.leadIn + 4 * BarSeconds(track.grid), kAllParts);
+  std::vector<float> music = RenderTrack(content, track, LeadInSeconds(track.grid) + 4 * BarSeconds(track.grid), kAllParts);
   // A second from the first note on: the lead-in before it is silence.
   size_t from = std::min((size_t)GridOnset(track.grid, 0) * 2, music.size());
   size_t count = std::min(music.size() - from, (size_t)FramesOf(kSeedSeconds) * 2);

@@ -69,17 +69,19 @@ struct Style {
   std::vector<Part> parts;
 };
 
-// The beat grid: notes start on sixteenth ticks; tick t starts at sample
-// round(44,100 x (leadIn + t x 15 / tempo)).
+// The beat grid: notes start on sixteenth ticks after a lead-in of whole
+// beats, so a chart can hold the lead-in as leading measures; tick t starts
+// at sample round(44,100 x (4 x leadInBeats + t) x 15 / tempo).
 struct Grid {
   double tempo = 120.0;
   int beatsPerBar = 4;
   int bars = 8;
-  double leadIn = 0.0;
+  int leadInBeats = 0;
 };
 
 uint64_t GridOnset(const Grid &grid, uint64_t tick);
 double BarSeconds(const Grid &grid);
+double LeadInSeconds(const Grid &grid);
 
 struct Piece {
   const Style *style = nullptr;
@@ -101,6 +103,11 @@ void Level(std::vector<float> *samples, int channels, bool loop, double peakDb);
 std::vector<int16_t> ToS16(const std::vector<float> &samples);
 // Linear fades at both ends, in frames.
 void Fade(std::vector<float> *samples, int channels, uint32_t inFrames, uint32_t outFrames);
+
+// Whether the part starts a note on the sixteenth tick (its steps repeat),
+// and how many sixteenths a note held there lasts, up to lastTick.
+bool PartNoteAt(const Part &part, uint64_t tick);
+int PartHeldTicks(const Part &part, uint64_t tick, uint64_t lastTick);
 
 // ---- content: the descriptions in content/sound/
 

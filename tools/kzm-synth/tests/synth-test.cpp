@@ -97,7 +97,7 @@ TEST_F(SynthTest, RefusesBadDescriptions) {
       {style, "<banks><bank number=\"0\"><slot index=\"0\" name=\"A\" effect=\"coin\" note=\"60\"/></bank></banks>",
        track, "banks.xml: bank 0 slot 0: one of effect, note, tone or style is needed"},
       {style,
-       "<banks><bank number=\"8\"><slot index=\"0\" name=\"A\" style=\"s\" lead_in=\"1\" loop=\"1\"/></bank></banks>",
+       "<banks><bank number=\"8\"><slot index=\"0\" name=\"A\" style=\"s\" lead_in_beats=\"1\" loop=\"1\"/></bank></banks>",
        track, "banks.xml: bank 8 slot 0: a loop is whole bars: no lead-in and no seconds"},
       {style, "<banks><bank number=\"0\"><slot index=\"0\" name=\"A\" effect=\"coin\" semitones=\"x\"/></bank></banks>",
        track, "banks.xml: bank 0 slot 0: bad semitones=\"x\""},
@@ -107,6 +107,10 @@ TEST_F(SynthTest, RefusesBadDescriptions) {
        "tracks.xml: track 1: ascii is lower-case letters"},
       {style, bank, "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" tempo=\"0\"/></tracks>",
        "tracks.xml: track 1: bad tempo=\"0\""},
+      {style, bank, "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in_beats=\"2.5\"/></tracks>",
+       "tracks.xml: track 1: bad lead_in_beats=\"2.5\""},
+      {style, bank, "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in=\"1\"/></tracks>",
+       "tracks.xml: track 1: the lead-in is given in whole beats, as lead_in_beats"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.error);
@@ -145,7 +149,7 @@ TEST_F(SynthTest, WritesBanksAndTracksTheSameEachRun) {
   Write("banks.xml",
         "<banks><bank number=\"0\" fill=\"6\"/><bank number=\"8\">"
         "<slot index=\"0\" name=\"L\" style=\"s\" tempo=\"120\" bars=\"2\" loop=\"1\"/></bank></banks>");
-  Write("tracks.xml", "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in=\"1\"/></tracks>");
+  Write("tracks.xml", "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in_beats=\"2\"/></tracks>");
   synth::Content content;
   std::string error;
   ASSERT_TRUE(synth::LoadContent(dir_, &content, &error)) << error;
@@ -159,10 +163,10 @@ TEST_F(SynthTest, WritesBanksAndTracksTheSameEachRun) {
                                              "sound/ver5/bgm_00.def", "sound/ver5/bgm_00.t8p"}));
   EXPECT_TRUE(one == tree(dir_ + "/two"));
 
-  content.tracks[0].grid.leadIn = 19.5;
+  content.tracks[0].grid.leadInBeats = 39;  // 19.5 s
   EXPECT_FALSE(synth::WriteContent(content, dir_ + "/three", 20, &error));
   EXPECT_EQ(error, "track 1: no bar fits in 20 s");
-  content.tracks[0].grid.leadIn = 1;
+  content.tracks[0].grid.leadInBeats = 2;
   content.banks[0].bank = 2;
   EXPECT_FALSE(synth::WriteContent(content, dir_ + "/three", 20, &error));
   EXPECT_EQ(error, "bank 2 is not loaded at boot");

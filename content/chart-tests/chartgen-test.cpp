@@ -1,0 +1,262 @@
+// The demo charts: the same bytes from every run, each built chart read
+// back with the objects described, on the grid's sixteenths, and a kick
+// heard under every chip on a beat.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "chartgen.h"
+#include "content-fixture.h"
+
+namespace content_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChartTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content_, &error)) << error;
+    ASSERT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content_, &charts_, &error)) << error;
+  }
+  void TearDown() override {
+    kzm_fs_umount(kQelMountPoint);
+    ContentTest::TearDown();
+  }
+
+  const synth::TrackDesc &Track(int id) const {
+    return *std::find_if(content_.tracks.begin(), content_.tracks.end(),
+                         [id](const synth::TrackDesc &t) { return t.id == id; });
+  }
+
+  // The chart the tool describes, and the written one read back.
+  void Both(const chartgen::ChartDesc &desc, int difficulty, chartgen::Chart *built, ChartData *read) {
+    std::string error;
+    ASSERT_TRUE(chartgen::BuildChart(content_, Track(desc.track), desc, difficulty, kTrackSeconds, built, &error))
+        << error;
+    ASSERT_TRUE(LoadQelFile(read, chartgen::ChartPath(Track(desc.track), difficulty).c_str()));
+  }
+
+  synth::Content content_;
+  std::vector<chartgen::ChartDesc> charts_;
+};
+
+// The charts and packages under dir, relative, sorted.
+std::vector<std::string> chart_files(const std::string &dir) {
+  std::vector<std::string> out;
+  for (const auto &entry : fs::recursive_directory_iterator(dir)) {
+    std::string ext = entry.path().extension().string();
+    if (entry.is_regular_file() && (ext == ".qel" || ext == ".ifs"))
+      out.push_back(fs::relative(entry.path(), dir).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string chartgen_build(const std::string &data, const std::string &block = KZM_CHART_BLOCK,
+                           const std::string &sound = KZM_CONTENT_SOUND) {
+  std::string out;
+  int rc = RunCommand(std::string(KZM_CHARTGEN_PROGRAM) + " build " + sound + " " + block + " " + data + " " +
+                          std::to_string((int)kTrackSeconds) + " --package",
+                      &out);
+  return rc == 0 ? "" : out.empty() ? "failed" : out;
+}
+
+TEST_F(ChartTest, TwoRunsWriteTheSameTree) {
+  ASSERT_EQ(chartgen_build(scratch_ + "/one"), "");
+  ASSERT_EQ(chartgen_build(scratch_ + "/two"), "");
+  std::vector<std::string> one = chart_files(scratch_ + "/one");
+  EXPECT_EQ(one.size(), charts_.size() * chartgen::kDifficulties + 1);
+  EXPECT_EQ(one.back(), "others/qel_ifs/qel_01.ifs");
+  EXPECT_EQ(one.front(), "music/0101_demo_a/0101_demo_a_1n.qel");
+  EXPECT_EQ(one, chart_files(scratch_ + "/two"));
+  EXPECT_EQ(TreeDigest(scratch_ + "/one", one), TreeDigest(scratch_ + "/two", one));
+  EXPECT_EQ(one, chart_files(KZM_CONTENT_DATA));
+  EXPECT_EQ(TreeDigest(scratch_ + "/one", one), TreeDigest(KZM_CONTENT_DATA, one));
+}
+
+// With the plain files gone, the package alone serves every chart.
+TEST_F(ChartTest, PackageHoldsEveryChart) {
+  std::string data = scratch_ + "/packed";
+  ASSERT_EQ(chartgen_build(data), "");
+  fs::remove_all(data + "/music");
+  kzm_fs_umount("/data");
+  ASSERT_GT(kzm_fs_mount("/data", data.c_str(), "fs", nullptr), 0);
+  for (const chartgen::ChartDesc &desc : charts_)
+    for (int d = 0; d < chartgen::kDifficulties; ++d) {
+      SCOPED_TRACE(chartgen::ChartPath(Track(desc.track), d));
+      chartgen::Chart built;
+      ChartData read;
+      ASSERT_NO_FATAL_FAILURE(Both(desc, d, &built, &read));
+      std::string why;
+      EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+    }
+}
+
+TEST_F(ChartTest, ChartsReadBackWithTheDescribedObjects) {
+  for (const chartgen::ChartDesc &desc : charts_)
+    for (int d = 0; d < chartgen::kDifficulties; ++d) {
+      SCOPED_TRACE(chartgen::ChartPath(Track(desc.track), d));
+      chartgen::Chart built;
+      ChartData read;
+      ASSERT_NO_FATAL_FAILURE(Both(desc, d, &built, &read));
+      EXPECT_EQ(read.formatVersion, 11);
+      size_t objects = 0;
+      for (int slot = 0; slot < kQelTrackSlots; ++slot) {
+        EXPECT_EQ(read.slots[slot].notes.size(), built.notes[slot].size()) << "slot " << slot;
+        EXPECT_EQ(read.slots[slot].lasers.size(), built.lasers[slot].size()) << "slot " << slot;
+        objects += read.slots[slot].notes.size() + read.slots[slot].lasers.size();
+        // After the lead-in, on sixteenths only.
+        uint32_t leadIn = (uint32_t)Track(desc.track).grid.leadInBeats * chartgen::kTicksPerBeat;
+        for (const ButtonNote &n : read.slots[slot].notes) {
+          EXPECT_EQ(n.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
+          EXPECT_EQ(n.length % chartgen::kTicksPerSixteenth, 0);
+          EXPECT_GE(n.pos.absoluteTick, leadIn);
+        }
+        for (const LaserPoint &p : read.slots[slot].lasers) {
+          EXPECT_EQ(p.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
+          EXPECT_GE(p.pos.absoluteTick, leadIn);
+        }
+      }
+      EXPECT_GT(objects, 0u);
+      std::string why;
+      EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+    }
+}
+
+// The lead-in as leading measures: two beats at 4/4 are a 2/4 measure
+// before the music's first bar, four beats one whole bar.
+TEST_F(ChartTest, LeadInIsTheLeadingMeasures) {
+  struct Case {
+    int track;
+    size_t beats;
+    int firstNumerator;
+    uint32_t barOne;  // absolute tick of the music's bar 1, measure 2
+  } cases[] = {{101, 2, 2, 96}, {103, 2, 2, 96}, {104, 1, 4, 192}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.track);
+    ChartData read;
+    ASSERT_TRUE(LoadQelFile(&read, chartgen::ChartPath(Track(c.track), 2).c_str()));
+    ASSERT_EQ(read.beats.size(), c.beats);
+    EXPECT_EQ(read.beats[0].numerator, c.firstNumerator);
+    EXPECT_EQ(read.TickOfPosition(2, 1, 0), c.barOne);
+    EXPECT_EQ(read.tempos.at(0).tempo, (float)Track(c.track).grid.tempo);
+  }
+}
+
+// Every lane busy and slams on both sides: a chip on each button lane
+// wherever the music strikes, a laser every bar on each side ending in a
+// slam, an FX hold on each side under every held pad note.
+TEST_F(ChartTest, DenseChartKeepsEveryLaneBusy) {
+  const chartgen::ChartDesc &dense = charts_.back();
+  ASSERT_EQ(dense.track, 104);
+  const synth::TrackDesc &track = Track(104);
+  synth::Piece piece = synth::TrackPiece(content_, track, kTrackSeconds);
+  uint64_t ticks = (uint64_t)piece.grid.bars * piece.grid.beatsPerBar * 4;
+  size_t strikes = 0, padNotes = 0;
+  for (uint64_t t = 0; t < ticks; ++t) {
+    bool any = false;
+    for (const synth::Part &part : piece.style->parts) {
+      if (part.kind == synth::kPad) padNotes += synth::PartNoteAt(part, t);
+      else any = any || synth::PartNoteAt(part, t);
+    }
+    strikes += any;
+  }
+  chartgen::Chart built;
+  ChartData read;
+  ASSERT_NO_FATAL_FAILURE(Both(dense, 2, &built, &read));
+  for (int slot = 2; slot <= 5; ++slot) EXPECT_EQ(read.slots[slot].notes.size(), strikes) << slot;
+  for (int slot : {1, 6}) EXPECT_EQ(read.slots[slot].notes.size(), padNotes) << slot;
+  for (int slot : {0, 7}) {
+    const std::vector<LaserPoint> &points = read.slots[slot].lasers;
+    ASSERT_EQ(points.size(), (size_t)piece.grid.bars * 4) << slot;
+    for (size_t i = 0; i < points.size(); i += 4) {
+      EXPECT_EQ(points[i + 2].pos.absoluteTick, points[i + 3].pos.absoluteTick);
+      EXPECT_GT(std::abs(points[i + 3].value - points[i + 2].value), 10);
+      EXPECT_EQ(points[i + 3].kind, 2);
+    }
+  }
+}
+
+// The music's kick part alone, from the synthesiser: the first sample
+// above -30 dBFS from 5 ms before each chip on a beat lies within 1 ms of
+// the chip.
+TEST_F(ChartTest, KickUnderEveryChipOnABeat) {
+  const float threshold = (float)std::pow(10.0, -30.0 / 20.0);
+  const int64_t lookBack = synth::kRate / 200, oneMs = synth::kRate / 1000;
+  for (const chartgen::ChartDesc &desc : charts_) {
+    const synth::TrackDesc &track = Track(desc.track);
+    SCOPED_TRACE(track.id);
+    std::vector<float> kick = synth::RenderTrack(content_, track, kTrackSeconds, 1u << synth::kKick);
+    int64_t frames = (int64_t)kick.size() / 2;
+    size_t checked = 0;
+    for (int d = 0; d < chartgen::kDifficulties; ++d) {
+      ChartData read;
+      ASSERT_TRUE(LoadQelFile(&read, chartgen::ChartPath(track, d).c_str()));
+      for (const TrackSlot &slot : read.slots)
+        for (const ButtonNote &n : slot.notes) {
+          if (n.length != 0 || n.pos.absoluteTick % chartgen::kTicksPerBeat) continue;
+          int64_t chip = n.pos.sample, found = -1;
+          for (int64_t i = std::max<int64_t>(chip - lookBack, 0); i < std::min(chip + lookBack, frames) && found < 0; ++i)
+            if (std::fabs(kick[2 * i]) > threshold || std::fabs(kick[2 * i + 1]) > threshold) found = i;
+          ASSERT_GE(found, 0) << "no kick at sample " << chip;
+          ASSERT_LE(std::llabs(found - chip), oneMs) << "chip at sample " << chip;
+          ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0u);
+  }
+}
+
+TEST_F(ChartTest, RefusesBadChartBlocks) {
+  struct Case {
+    std::string block, error;
+  } cases[] = {
+      {"<charts><chart track=\"7\" seed=\"1\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/></charts>",
+       "charts.xml: chart 7: no such track in tracks.xml"},
+      {"<charts><chart track=\"101\" seed=\"1\" density=\"0.1 2 0.3\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/>"
+       "</charts>",
+       "charts.xml: chart 101: density is three fractions from 0 to 1, one per difficulty"},
+      {"<charts><chart track=\"101\" seed=\"1\" density=\"0.1 0.2\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/>"
+       "</charts>",
+       "charts.xml: chart 101: density is three fractions"},
+      {"<charts><chart track=\"101\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/></charts>",
+       "charts.xml: chart 101: seed is a whole number from 1"},
+      {"<charts><chart track=\"101\" seed=\"1\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/>"
+       "<chart track=\"101\" seed=\"2\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/></charts>",
+       "charts.xml: chart 101 given twice"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.error);
+    std::ofstream(scratch_ + "/charts.xml") << c.block;
+    std::vector<chartgen::ChartDesc> charts;
+    std::string error;
+    EXPECT_FALSE(chartgen::LoadChartBlock(scratch_ + "/charts.xml", content_, &charts, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  // The tool says why and writes nothing.
+  std::string out = chartgen_build(scratch_ + "/none", scratch_ + "/charts.xml");
+  EXPECT_NE(out.find("kzm-chartgen: charts.xml: chart 101 given twice"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(scratch_ + "/none/music"));
+}
+
+// A lead-in in seconds would fall between the chart's beats at most tempos.
+TEST_F(ChartTest, RefusesALeadInOfNoWholeBeats) {
+  std::string sound = scratch_ + "/sound";
+  fs::create_directories(sound);
+  for (const char *name : {"styles.xml", "banks.xml"})
+    fs::copy_file(std::string(KZM_CONTENT_SOUND) + "/" + name, sound + "/" + name);
+  for (const char *lead : {"lead_in=\"1\"", "lead_in_beats=\"2.5\""}) {
+    SCOPED_TRACE(lead);
+    std::ofstream(sound + "/tracks.xml")
+        << "<tracks><track id=\"101\" ascii=\"demo_a\" style=\"drive\" tempo=\"150\" " << lead << "/></tracks>";
+    std::string out = chartgen_build(scratch_ + "/none", KZM_CHART_BLOCK, sound);
+    EXPECT_NE(out.find("kzm-chartgen: tracks.xml: track 101: "), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(scratch_ + "/none/music"));
+  }
+}
+
+}  // namespace
+}  // namespace content_test

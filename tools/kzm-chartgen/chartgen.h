@@ -1,0 +1,90 @@
+// Demo charts on the demo music's beat grid: the track descriptions that
+// kzm-synth renders the music from, plus a chart block (seed and, per
+// difficulty, note density, laser, slam and FX use), give one chart per
+// difficulty in format version 11. The same descriptions give the same
+// bytes (a seeded generator, no clock).
+#ifndef KZM_CHARTGEN_H
+#define KZM_CHARTGEN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart-qel.h"
+#include "synth.h"
+
+namespace chartgen {
+
+constexpr int kDifficulties = 3;
+extern const char *const kDifficultySuffixes[kDifficulties];  // "1n", "2a", "3e"
+constexpr int kChartVersion = 11;
+constexpr int kTicksPerSixteenth = kQelTicksPerWhole / 16;
+constexpr int kTicksPerBeat = kQelTicksPerWhole / 4;
+
+// Per difficulty, each a fraction 0..1: density is the chance of a chip on
+// each button lane at each tick the music strikes; laser the chance of a
+// laser on each side in each bar; slam the chance that a laser ends in a
+// slam; fx the chance of an FX hold on each side under each held pad note.
+struct Use {
+  double density = 0, laser = 0, slam = 0, fx = 0;
+};
+
+struct ChartDesc {
+  int track = 0;  // the music id of tracks.xml
+  uint32_t seed = 1;
+  Use use[kDifficulties];
+};
+
+// Reads charts.xml: <charts><chart track= seed= density= laser= slam= fx=/>,
+// each use three values, one per difficulty. Every chart names a track of
+// content.
+bool LoadChartBlock(const std::string &path, const synth::Content &content,
+                    std::vector<ChartDesc> *charts, std::string *error);
+
+struct Note {
+  uint32_t tick = 0;    // absolute chart tick
+  uint32_t length = 0;  // ticks; 0 a chip
+  int effect = 0;
+};
+
+struct Laser {
+  uint32_t tick = 0;
+  int value = 0, kind = 0, tabEffect = 0;  // kind 1 starts, 0 goes on, 2 ends
+};
+
+// One generated chart. The lead-in is the leading measures: a shorter
+// first measure for the beats that do not fill a bar, then whole bars.
+struct Chart {
+  synth::Grid grid;  // bars: the bars the track plays at its length
+  std::vector<Note> notes[kQelTrackSlots];
+  std::vector<Laser> lasers[kQelTrackSlots];
+  uint32_t endTick = 0;
+};
+
+// The chart of a track at the music's length; false when no bar of the
+// track fits in it. (The descriptions give the lead-in in whole beats.)
+bool BuildChart(const synth::Content &content, const synth::TrackDesc &track, const ChartDesc &desc,
+                int difficulty, double seconds, Chart *chart, std::string *error);
+
+// The chart as format-version-11 text.
+std::string ChartText(const Chart &chart, const std::string &title);
+
+// Whether the parsed chart holds exactly the generated objects (same ticks,
+// lengths, effects and laser values), with the reason when not.
+bool SameObjects(const Chart &chart, const ChartData &data, std::string *why);
+
+// "/data/music/0101_demo_a/0101_demo_a_1n.qel"
+std::string ChartPath(const synth::TrackDesc &track, int difficulty);
+
+// Writes every chart of the block under dataDir/music, beside the music,
+// each read back through LoadQelFile (dataDir is mounted at "/data" for
+// it) before it is kept; with package also the chart packages under
+// dataDir/others/qel_ifs, whose charts are the ones read back then. Stale
+// packages of those numbers are removed. The core must be booted with
+// nothing mounted at "/data".
+bool WriteCharts(const synth::Content &content, const std::vector<ChartDesc> &charts,
+                 const std::string &dataDir, double seconds, bool package, std::string *error);
+
+}  // namespace chartgen
+
+#endif
