@@ -20,7 +20,6 @@
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-property.h"
-#include "time/time-source.h"
 
 namespace ov3test {
 
@@ -136,8 +135,6 @@ class CoreTest : public ::testing::Test {
       config.insert(config.find("</net>"), "<ssl><ca_file __type=\"str\">" + trust_file_ + "</ca_file></ssl>");
     config_ = std::make_unique<Document>(config);
     heap_.assign(kHeap, 0);
-    // The counter's frequency is measured by the first boot only.
-    kzm_time_keep_counter_frequency(1);
     kzm_boot(config_->Node("/config"), heap_.data(), (int32_t)heap_.size(), nullptr, capture,
              nullptr);
   }
