@@ -1,6 +1,7 @@
 // The peer transfer server: answers one request per connection with the
 // entry's size, sum and stamp, then streams its content from the asked
 // offset, within the server byte limit.
+#include <atomic>
 #include <cstring>
 
 #include "kzm-net.h"
@@ -15,6 +16,9 @@ constexpr uint64_t kAcceptTimeout = 1000, kServeTimeout = 15000;
 constexpr uint32_t kStack = 20480, kPriority = 1;
 constexpr int kBindEvery = 16, kBindGiveUp = 300;
 constexpr uint64_t kPauseStep = 100;
+// How long the shutdown may wait for the accepting thread; shortened by
+// tests only (share_fscache_server_set_accept_timeout).
+std::atomic<uint64_t> g_accept_timeout{kAcceptTimeout};
 
 #define DETAIL(...) SHARE_LOG(SHARE_LOG_MISC, kModule, __VA_ARGS__)
 
@@ -136,6 +140,10 @@ intptr_t server_main(void *) {
 
 void share_fscache_server_reset(void) { std::memset(&g_server, 0, sizeof g_server); }
 
+void share_fscache_server_set_accept_timeout(uint64_t msec) {
+  g_accept_timeout.store(msec ? msec : kAcceptTimeout);
+}
+
 void share_fscache_server_boot(void) {
   g_server.lock = kzm_mutex_create();
   g_server.socket = kzm_net_socket(KZM_NET_PROTOCOL_TCP);
@@ -150,7 +158,7 @@ void share_fscache_server_boot(void) {
     }
     kzm_thread_delay(1000);
   }
-  share_peer_timeouts(g_server.socket, kAcceptTimeout);
+  share_peer_timeouts(g_server.socket, g_accept_timeout.load());
   // Listening before the thread runs: a peer may connect once boot returns.
   kzm_net_listen(g_server.socket, 5);
   g_server.thread = kzm_thread_create(server_main, nullptr, kStack, kPriority);
