@@ -134,15 +134,18 @@ class CoreTest : public ::testing::Test {
     if (!trust_file_.empty())
       config.insert(config.find("</net>"), "<ssl><ca_file __type=\"str\">" + trust_file_ + "</ca_file></ssl>");
     config_ = std::make_unique<Document>(config);
-    heap_.assign(kHeap, 0);
-    kzm_boot(config_->Node("/config"), heap_.data(), (int32_t)heap_.size(), nullptr, capture,
+    // Left unfilled, as the core's own tests leave theirs: zeroing 64 MiB
+    // for every test costs more than most tests (under ThreadSanitizer
+    // above all, which tracks every byte written).
+    if (!heap_) heap_.reset(new char[kHeap]);
+    kzm_boot(config_->Node("/config"), heap_.get(), (int32_t)kHeap, nullptr, capture,
              nullptr);
   }
 
   std::string dir_;
   std::filesystem::path old_dir_;
   std::unique_ptr<Document> config_;
-  std::vector<char> heap_;
+  std::unique_ptr<char[]> heap_;
   std::string trust_file_;  // certificates https peers are trusted by
 };
 

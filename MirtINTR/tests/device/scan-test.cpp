@@ -23,7 +23,7 @@ std::vector<SimEvent> On(const std::vector<SimEvent> &events, int port, const st
 TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
   BoardSim sim(
       "ports 3\nboard 3\nanswer 105 01\ntime 1700000000000\n"
-      "qr 1 https://example.test/1\nqr 2 https://example.test/2\nat 8000 silence\n");
+      "qr 1 https://example.test/1\nqr 2 https://example.test/2\n");
   ASSERT_TRUE(CreateInstance());
   InitPlayerCount(2);
   StartDevice();
@@ -36,6 +36,7 @@ TEST(Scan, FindsTheBoardOnTheThirdPortAndFollowsItsAnswers) {
   EXPECT_EQ(GetQRcodeLen(0), 22);
   EXPECT_GE(GetQRcodeWidth(1), 21);
   EXPECT_EQ(SendTransp((unsigned char *)"x", 1) >= 1700000000000, true);
+  sim.Silence();
   ASSERT_TRUE(WaitFor([] { return !IsInComm(); })) << "the board fell silent";
   EXPECT_FALSE(IsConnectServer());
   ReleaseInstance();

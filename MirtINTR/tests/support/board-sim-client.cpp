@@ -47,6 +47,10 @@ BoardSim::BoardSim(const std::string &script) {
 
 BoardSim::~BoardSim() { Stop(); }
 
+void BoardSim::Silence() {
+  if (pid_ > 0 && write(input_, "s", 1) != 1) throw std::runtime_error("board-sim input");
+}
+
 std::vector<SimEvent> BoardSim::Events() const {
   std::vector<SimEvent> events;
   std::ifstream in(dir_ + "/log");

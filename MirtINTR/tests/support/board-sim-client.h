@@ -27,6 +27,8 @@ class BoardSim {
   BoardSim(const BoardSim &) = delete;
   BoardSim &operator=(const BoardSim &) = delete;
 
+  // The board stops answering from now on.
+  void Silence();
   // The log so far.
   std::vector<SimEvent> Events() const;
   // Ends the simulator; its complete log.

@@ -20,7 +20,8 @@
 //   at MS raw HEX           bytes as they are (garbage, corrupt frames)
 //   at MS split HEX         a frame's bytes in two writes, 20 ms apart
 //   at MS silence           stop answering
-// Times after "at" count from the board's first received frame.
+// Times after "at" count from the board's first received frame. A byte 's'
+// on the standard input also stops the answers, at once.
 #include <fcntl.h>
 #include <json/json.h>
 #include <poll.h>
@@ -198,6 +199,8 @@ class Board {
     }
   }
 
+  void Silence() { silent_ = true; }
+
   void RunTimed() {
     if (linkUp_ < 0) return;
     for (Timed &timed : script_.timed) {
@@ -290,6 +293,7 @@ int main(int argc, char **argv) {
     if (poll(&input, 1, 0) > 0) {
       char c;
       if (read(STDIN_FILENO, &c, 1) <= 0) break;
+      if (c == 's') board.Silence();
     }
     for (size_t i = 0; i < ports.size(); ++i) {
       Port &port = ports[i];

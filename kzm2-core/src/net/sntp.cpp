@@ -26,7 +26,6 @@ constexpr uint32_t kDocumentSize = 872;
 constexpr int kRequestsPerSync = 4;
 constexpr int kReadsPerRequest = 4;
 constexpr uint64_t kNtpEraOffset = 2208988800ull;
-constexpr uint64_t kIdlePause = 1000;
 constexpr uint64_t kPauseStep = 100;
 constexpr uint8_t kRequestHeader = 0x23;  // leap 0, version 4, client
 constexpr uint8_t kLeapUnsynchronised = 3;
@@ -68,6 +67,9 @@ std::atomic<int32_t> g_mutex{0};
 std::atomic<uint8_t> g_dont_write{0};
 std::atomic<uint8_t> g_synchronised{0};
 std::atomic<uint8_t> g_stop{0};
+// A second of the settings and of the client's own pauses; shortened by
+// tests only (sntp_set_test_second).
+std::atomic<uint32_t> g_second{1000};
 
 struct sntp_answer {
   uint64_t t1, t4, k1, k4;
@@ -284,7 +286,7 @@ void periodic_step() {
   if (address) g_client.current_server = address;
   unlock_state();
   if (!address) {
-    pause_unless_stopped(kIdlePause);
+    pause_unless_stopped(g_second.load());
     return;
   }
   synchronise(address, port, g_client.retry_interval1);
@@ -311,7 +313,7 @@ bool read_bool(property_node node, const char *key, bool fallback) {
 uint64_t read_seconds(property_node node, const char *key, uint32_t fallback) {
   uint32_t value = fallback;
   if (node) property_node_refer(nullptr, node, key, PROP_TYPE_U32, &value, sizeof value);
-  return (uint64_t)value * 1000;
+  return (uint64_t)value * g_second.load();
 }
 
 void add_server(const char *name) {
@@ -502,8 +504,10 @@ int32_t sntp_set_server(uint32_t address, uint16_t port) {
 int32_t sntp_wait(void) {
   // Without a client neither flag would ever be set.
   if (!booted()) return kNotBooted;
-  while (!g_synchronised.load() && !g_stop.load()) kzm_thread_delay(500);
+  while (!g_synchronised.load() && !g_stop.load()) kzm_thread_delay(g_second.load() / 2);
   return 1;
 }
+
+void sntp_set_test_second(uint32_t ms) { g_second.store(ms ? ms : 1000); }
 
 }  // extern "C"

@@ -29,6 +29,11 @@ int32_t sntp_backup_due(int64_t saved_adjusted, int64_t saved_network, int64_t a
 uint64_t sntp_ms_to_ntp(uint64_t ms);
 uint64_t sntp_ntp_to_ms(uint64_t ntp);
 
+/* For tests only: how many milliseconds a second of the settings lasts,
+ * and with it the idle pause of a second without a server and the
+ * half-second poll of sntp_wait; 0 restores 1000. Set before sntp_boot. */
+void sntp_set_test_second(uint32_t ms);
+
 /* node: the "sntp" settings or null for the defaults. */
 void sntp_boot(property_node node);
 void sntp_shutdown(void);

@@ -19,6 +19,8 @@ constexpr uint64_t kMsecFreq = 1000;
 constexpr uint64_t kMinWrapMs = 100;
 
 kzm_time_sources g_sources;
+bool g_keep_counter_frequency = false;  // see kzm_time_keep_counter_frequency
+uint64_t g_kept_counter_frequency = 0;
 
 uint64_t host_clock(clockid_t id, uint64_t unit_ns) {
   struct timespec ts;
@@ -52,6 +54,13 @@ void choose_high_precision_candidate() {
   set_msec_source(&g_sources.hpt);
 }
 
+uint64_t counter_frequency(kzm_time_reader counter) {
+  if (g_keep_counter_frequency && g_kept_counter_frequency) return g_kept_counter_frequency;
+  uint64_t freq = kzm_time_measure_frequency(counter, g_sources.hpt.reader, g_sources.hpt.freq);
+  if (g_keep_counter_frequency) g_kept_counter_frequency = freq;
+  return freq;
+}
+
 void choose_counter_sources(const kzm_cpu_info *cpu) {
   switch (cpu->counter_kind) {
     case KZM_TSC_INVARIANT: {
@@ -60,8 +69,7 @@ void choose_counter_sources(const kzm_cpu_info *cpu) {
                "time:  - Windows Vista/7/8 synchronizes RDTSC between CPU cores on boot.\n"
                "time:  - CPU has Invariant TSC.");
       kzm_time_reader tsc = kzm_cpu_counter_reader(cpu->counter_method);
-      uint64_t freq = kzm_time_measure_frequency(tsc, g_sources.hpt.reader, g_sources.hpt.freq);
-      set_source(&g_sources.tick, tsc, freq, 64, "RDTSC");
+      set_source(&g_sources.tick, tsc, counter_frequency(tsc), 64, "RDTSC");
       g_sources.hpt = g_sources.tick;
       return;
     }
@@ -187,6 +195,11 @@ uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref
   }
   if (elapsed == 0) return 0;
   return (uint64_t)((unsigned __int128)counted * ref_freq / elapsed);
+}
+
+void kzm_time_keep_counter_frequency(int keep) {
+  g_keep_counter_frequency = keep != 0;
+  if (!keep) g_kept_counter_frequency = 0;
 }
 
 void kzm_time_source_boot(uint32_t debug_time_source) {

@@ -140,7 +140,8 @@ struct Settings {
   bool ov_on = true;
   bool adjust = true;
   std::vector<const char *> servers;
-  // Seconds; 0 leaves the defaults (an hour, one second).
+  // Seconds of the test (SntpTest::kSecond each); 0 leaves the defaults
+  // (an hour, one second).
   uint32_t interval = 0;
   uint32_t recv_timeout = 0;
 };
@@ -162,8 +163,13 @@ Settings asking_loopback(bool adjust) {
 // /dev/nvram; the tests boot the client themselves.
 class SntpTest : public LoggerBootTest {
  protected:
+  static constexpr uint32_t kSecond = 100;
+
   void SetUp() override {
     LoggerBootTest::SetUp();
+    // Settings in seconds and the client's own pauses of a second, at a
+    // tenth of their length.
+    sntp_set_test_second(kSecond);
     kzm_net_boot(nullptr);
     char pattern[] = "/tmp/net-sntp-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -173,6 +179,7 @@ class SntpTest : public LoggerBootTest {
 
   void TearDown() override {
     sntp_shutdown();
+    sntp_set_test_second(0);
     EXPECT_EQ(kzm_fs_umount("/dev/nvram"), 0);
     std::filesystem::remove_all(folder_);
     LoggerBootTest::TearDown();
@@ -357,13 +364,13 @@ TEST_F(SntpTest, MissingOrIncompleteBackupStartsFromTheSystemTime) {
 }
 
 TEST_F(SntpTest, PeriodicPhaseFollowsTheSetServer) {
-  // A synchronisation every second, so a client still following a cleared
-  // server would ask again well within the window below. The long receive
-  // time-out keeps a slow answer from being asked again by the same
+  // A synchronisation every (test) second, so a client still following a
+  // cleared server would ask again well within the window below. The long
+  // receive time-out keeps a slow answer from being asked again by the same
   // synchronisation.
   Settings settings = without_servers();
   settings.interval = 1;
-  settings.recv_timeout = 10;
+  settings.recv_timeout = 50;
   Responder responder({Reply::kValid});
   BootPeriodic(responder, settings);
   ASSERT_TRUE(wait_for([] { return near(clock_offset(2), kOffset); }));
@@ -384,7 +391,7 @@ TEST_F(SntpTest, PeriodicPhaseFollowsTheSetServer) {
   responder.offset = kOffset + 60000;
   std::filesystem::remove(folder_ + "/sntp.xml");
   // Only a request already under way when the server was cleared may come.
-  EXPECT_FALSE(wait_for([&] { return responder.requests - before > 1; }, 3000))
+  EXPECT_FALSE(wait_for([&] { return responder.requests - before > 1; }, 10 * kSecond))
       << responder.requests - before;
   EXPECT_FALSE(BackupExists());
   EXPECT_EQ(sntp_get_state(), htonl(INADDR_LOOPBACK));

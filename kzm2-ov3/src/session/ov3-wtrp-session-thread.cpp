@@ -24,7 +24,7 @@ const psmap_row kConfig[] = {
 void scan(uint64_t now) {
   for (wtrp_session *s = g_sessions.head; s; s = s->next) {
     if (s->close_started || !s->opened || s->touch_in_flight) continue;
-    if (now - s->checked_ms > kSessionCheckLimitMs) {
+    if (now - s->checked_ms > g_sessions.check_limit_ms) {
       s->touch_limit = 1;
       session_warn(s, kWarnTouchLimit, "wtrp_session_thread", now);
       wtrp_session_close_internal(s, 1, false);
@@ -47,10 +47,15 @@ intptr_t session_thread(void *) {
 
 void wtrp_session_set_touch_interval(uint64_t ms) { g_sessions.touch_ms = ms ? ms : kSessionTouchMs; }
 
+void wtrp_session_set_check_limit(uint64_t ms) {
+  g_sessions.check_limit_ms = ms ? ms : kSessionCheckLimitMs;
+}
+
 void wtrp_session_boot(property_node node) {
   log_misc(kModule, "boot:");
   std::memset(static_cast<void *>(&g_sessions), 0, sizeof g_sessions);
   g_sessions.touch_ms = kSessionTouchMs;
+  g_sessions.check_limit_ms = kSessionCheckLimitMs;
   if (property_psmap_import(nullptr, node, &g_sessions, kConfig) != 1)
     log_fatal(kModule, "boot: property_psmap_import() failed.");
   if (!g_sessions.cardgid[0]) std_strlcpy(g_sessions.cardgid, g_sessions.model, sizeof g_sessions.cardgid);

@@ -224,7 +224,7 @@ int32_t wtrp_session_check(wtrp_session *s) {
     if (!s->opened) return session_warn(s, kWarnNotOpen, function, now), WTRP_SESSION_NOT_OPEN;
     if (s->closed) return session_warn(s, kWarnClosed, function, now), WTRP_SESSION_CLOSED;
     if (s->stolen) return session_warn(s, kWarnStolen, function, now), WTRP_SESSION_STOLEN;
-    if (!s->touch_limit && now - s->checked_ms > kSessionCheckLimitMs) {
+    if (!s->touch_limit && now - s->checked_ms > g_sessions.check_limit_ms) {
       s->touch_limit = 1;
       session_warn(s, kWarnTouchLimit, function, now);
     }

@@ -52,6 +52,7 @@ struct session_layer {
   std::atomic<uint8_t> finishing;
   wtrp_session *head;
   std::atomic<uint64_t> touch_ms;  // kSessionTouchMs unless a test lowers it
+  std::atomic<uint64_t> check_limit_ms;  // kSessionCheckLimitMs unless a test lowers it
 };
 
 extern session_layer g_sessions;
@@ -66,6 +67,8 @@ void wtrp_session_boot(property_node node);
 void wtrp_session_shutdown(void *unused = nullptr);
 // Tests shorten the touch interval; 0 restores it.
 void wtrp_session_set_touch_interval(uint64_t ms);
+// Tests shorten the owner's check limit as well; 0 restores it.
+void wtrp_session_set_check_limit(uint64_t ms);
 
 // Keeps an answer's packed status as the session's last; under the mutex.
 void session_store_status(wtrp_session *s, uint64_t packed);

@@ -5,6 +5,7 @@
 // The boot tries the port once; while another program holds it the thread
 // retries every second, watching the stop flag between tries, so neither
 // the boot nor a shutdown waits for the port to come free.
+#include <atomic>
 #include <cstring>
 
 #include "kzm-net.h"
@@ -19,6 +20,9 @@ constexpr uint64_t kAcceptTimeout = 1000, kServeTimeout = 15000;
 constexpr uint32_t kStack = 20480, kPriority = 1;
 constexpr int kBindEvery = 16, kBindGiveUp = 300;
 constexpr uint64_t kBindPause = 1000, kPauseStep = 100;
+// How long the shutdown may wait for the accepting thread; shortened by
+// tests only (share_fscache_server_set_accept_timeout).
+std::atomic<uint64_t> g_accept_timeout{kAcceptTimeout};
 
 #define DETAIL(...) SHARE_LOG(SHARE_LOG_MISC, kModule, __VA_ARGS__)
 
@@ -169,6 +173,10 @@ intptr_t server_main(void *) {
 
 void share_fscache_server_reset(void) { std::memset(&g_server, 0, sizeof g_server); }
 
+void share_fscache_server_set_accept_timeout(uint64_t msec) {
+  g_accept_timeout.store(msec ? msec : kAcceptTimeout);
+}
+
 void share_fscache_server_boot(void) {
   g_server.lock = kzm_mutex_create();
   g_server.socket = kzm_net_socket(KZM_NET_PROTOCOL_TCP);
@@ -177,7 +185,7 @@ void share_fscache_server_boot(void) {
   if (kzm_net_setsockopt(g_server.socket, KZM_NET_SO_REUSEADDR, &on, sizeof on) < 0)
     DETAIL("setsockopt(reuseaddr) failed.");
   g_server.bound = bind_attempt(0);
-  share_peer_timeouts(g_server.socket, kAcceptTimeout);
+  share_peer_timeouts(g_server.socket, g_accept_timeout.load());
   // Listening before the thread runs: a peer may connect once boot returns.
   if (g_server.bound) kzm_net_listen(g_server.socket, 5);
   g_server.thread = kzm_thread_create(server_main, nullptr, kStack, kPriority);

@@ -2,6 +2,7 @@
 // check every few seconds hands each package to the file cache's batch
 // download, tells the service once per package that it is done, and a
 // rarer report gives the share of bytes downloaded over the whole list.
+#include <atomic>
 #include <cstring>
 
 #include "balancer.h"
@@ -22,6 +23,10 @@ constexpr uint64_t kPoll = 100;
 constexpr uint64_t kBeforeBatch = 2000;
 constexpr int32_t kTouchDelay = 1000;
 constexpr uint32_t kTouchLogEvery = 8;
+
+// Shortened by tests only (pkglist_download_set_pauses).
+std::atomic<uint32_t> g_before_batch{kBeforeBatch};
+std::atomic<int32_t> g_touch_delay{kTouchDelay};
 
 #define MISC_LOG(...) SHARE_LOG(SHARE_LOG_MISC, kModule, __VA_ARGS__)
 
@@ -59,7 +64,7 @@ int32_t batch_report_touch(void *user, share_batch_item *) {
     log_misc(kModule, "myaddr=%{ip4}, cache %lu/%lu", c->address, (unsigned long)used,
              (unsigned long)c->max_size);
   }
-  if (!__atomic_load_n(c->stop, __ATOMIC_SEQ_CST)) return kTouchDelay;
+  if (!__atomic_load_n(c->stop, __ATOMIC_SEQ_CST)) return g_touch_delay.load(std::memory_order_relaxed);
   log_misc(kModule, "%s: finish.", "batch_report_touch");
   return -1;
 }
@@ -194,7 +199,7 @@ bool download_one(pkglist_mach *m, const pkglist_entry *e) {
   std::memcpy(c.name, e->name, sizeof e->name);
   bool ok = false;
   if (pkglist_download_url(e, c.url, sizeof c.url)) {
-    kzm_thread_delay(kBeforeBatch);
+    kzm_thread_delay(g_before_batch.load(std::memory_order_relaxed));
     bool ret = share_batch_download(&c, batch_fill, 1, &kBatchOptions);
     log_misc(kModule, "ret=%u", (unsigned)ret);
     ok = c.result != 0;
@@ -303,6 +308,11 @@ void run(download_state *s, ov3_balancer2 *checks, ov3_balancer2 *progress) {
 }  // namespace
 
 int32_t pkglist_dlstatus_add(void) { return wtrp_module_add("dlstatus", "dlstatus", nullptr, kDlstatus); }
+
+void pkglist_download_set_pauses(uint32_t before_batch, uint32_t between_looks) {
+  g_before_batch.store(before_batch ? before_batch : kBeforeBatch, std::memory_order_relaxed);
+  g_touch_delay.store(between_looks ? (int32_t)between_looks : kTouchDelay, std::memory_order_relaxed);
+}
 
 intptr_t pkglist_download_all(void *mach) {
   download_state s = {static_cast<pkglist_mach *>(mach), nullptr, g_share.nr_entry};

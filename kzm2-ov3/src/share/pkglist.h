@@ -73,5 +73,9 @@ int32_t pkglist_pkg_open_entry(pkglist_mach *m, const pkglist_entry *e);
 // The download thread (pkglist-download.cpp).
 int32_t pkglist_dlstatus_add(void);
 intptr_t pkglist_download_all(void *mach);
+// For tests only: the pause before each package's batch and between the
+// looks at a running batch, in milliseconds; 0 keeps the fixed 2000 and
+// 1000 that the thread uses otherwise.
+void pkglist_download_set_pauses(uint32_t before_batch, uint32_t between_looks);
 
 #endif

@@ -323,6 +323,9 @@ bool share_peer_ended(int32_t fd);
 void share_peer_timeouts(int32_t fd, uint64_t msec);
 void share_fscache_server_reset(void);
 void share_fscache_server_boot(void);
+// Tests shorten the accept time-out of a second, which is what the server's
+// shutdown waits at most; 0 restores it. Read at boot.
+void share_fscache_server_set_accept_timeout(uint64_t msec);
 void share_fscache_server_shutdown(void *unused = nullptr);
 // One request for the entry over a connected socket: 1 data follows,
 // 0 nothing to fetch, or an error.

@@ -1,6 +1,7 @@
 // RPC contexts: the queue of submitted calls and the call thread that sends
 // them one at a time, in submission order.
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "kzm-heap.h"
@@ -19,6 +20,9 @@ constexpr uint32_t kQueued = 1;
 constexpr uint32_t kDispose = 2;
 constexpr uint32_t kDefaultTimeout = 60000;
 
+// Set from a caller's thread while call threads run: the pair is read
+// together under its lock and the hook called outside it.
+std::mutex g_activity_lock;
 void (*g_activity_hook)(void *, int32_t) = nullptr;
 void *g_activity_arg = nullptr;
 
@@ -333,12 +337,20 @@ int32_t wtrp_apply_sid(wtrp_context *ctx, const char *sid, const char *name, voi
 }
 
 void wtrp_set_activity_hook(void (*hook)(void *, int32_t), void *arg) {
+  std::lock_guard<std::mutex> hold(g_activity_lock);
   g_activity_arg = arg;
   g_activity_hook = hook;
 }
 
 void wtrp_notify_activity(int32_t value) {
-  if (g_activity_hook) g_activity_hook(g_activity_arg, value);
+  void (*hook)(void *, int32_t);
+  void *arg;
+  {
+    std::lock_guard<std::mutex> hold(g_activity_lock);
+    hook = g_activity_hook;
+    arg = g_activity_arg;
+  }
+  if (hook) hook(arg, value);
 }
 
 extern "C" {

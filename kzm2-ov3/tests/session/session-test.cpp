@@ -213,16 +213,19 @@ TEST_F(SessionTest, OpenSessionStaysAndKeepsItsContext) {
 }
 
 TEST_F(SessionTest, ChecksKeepTheSessionAndAGapEndsIt) {
+  // The limit shortened from five seconds, still far above the pause
+  // between the checks below.
+  wtrp_session_set_check_limit(1500);
   wtrp_session_set_touch_interval(300);
   wtrp_session *s = Open();
   auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500)) {
     ASSERT_EQ(wtrp_session_check(s), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_TRUE(Eventually([this] { return !RequestsFor("sidmgr.touch").empty(); }));
   EXPECT_NE(RequestsFor("sidmgr.touch")[0].document.find(std::string("sid=\"") + kSid + "\""), std::string::npos);
-  // No check for more than five seconds: the thread closes with cause 1.
+  // No check for longer than the limit: the thread closes with cause 1.
   // Held, the close stays unanswered, so the check sees the limit; a touch
   // held as well would keep the thread away from the session.
   wtrp_session_set_touch_interval(0);

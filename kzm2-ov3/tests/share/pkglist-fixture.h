@@ -40,6 +40,8 @@ class PackageListFixture : public ServedShareTest {
     ServedShareTest::SetUp();
     g_balancer_now = 1772448300000ull;
     kzm_time_set_clock_func(1, balancer_clock);
+    // The download thread's fixed pauses would make up most of the tests' time.
+    pkglist_download_set_pauses(20, 20);
     ov3_option_set(OV3_OPT_SERVICE, 1);
     wtrp_module_boot(nullptr);
     peer_ = std::make_unique<TestPeer>();
@@ -58,6 +60,7 @@ class PackageListFixture : public ServedShareTest {
     wtrp_finish();
     wtrp_module_finish();
     kzm_time_set_clock_func(1, nullptr);
+    pkglist_download_set_pauses(0, 0);
     ov3_option_set(OV3_OPT_LTE, 0);
     ov3_option_set(OV3_OPT_SERVICE, 0);
     ServedShareTest::TearDown();

@@ -86,6 +86,8 @@ class ShareTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     BootCore();
+    // Every finalize would wait out the peer server's accept of a second.
+    share_fscache_server_set_accept_timeout(50);
     ASSERT_GE(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700"), 0);
     ASSERT_GE(std_setenv("/env/profile/system_id", "0123456789ABCDEF"), 0);
     mkdir("nvram/fscache", 0755);
@@ -95,6 +97,7 @@ class ShareTest : public CoreTest {
   void TearDown() override {
     if (booted_) share_finalize(nullptr);
     share_commander_wall_clock(nullptr);
+    share_fscache_server_set_accept_timeout(0);
     ov3_option_set(OV3_OPT_PRODUCT, 0);
     CoreTest::TearDown();
   }

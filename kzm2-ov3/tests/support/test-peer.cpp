@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "kzm-base64.h"
@@ -31,6 +32,14 @@ namespace {
 
 constexpr uint32_t kDocFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
 constexpr size_t kDocMemory = 1 << 20;
+
+// A document's working memory or a text written from one, left unfilled:
+// zeroing a mebibyte or two for every request made up most of a request's
+// time under ThreadSanitizer, which tracks every byte written.
+struct DocMemory {
+  std::unique_ptr<uint8_t[]> bytes{new uint8_t[kDocMemory]};
+  uint8_t *data() { return bytes.get(); }
+};
 
 std::string lower(std::string s) {
   for (char &c : s) c = (char)std::tolower((unsigned char)c);
@@ -168,7 +177,7 @@ std::string call_from_path(const std::string &target) {
 }
 
 std::string call_from_document(const std::string &xml) {
-  std::vector<uint8_t> memory(kDocMemory);
+  DocMemory memory;
   property doc = property_mem_read(xml.data(), (uint32_t)xml.size(), kDocFlags, memory.data(), kDocMemory);
   if (!doc) return "";
   std::string call;
@@ -233,25 +242,24 @@ std::vector<uint8_t> Lz77(const std::vector<uint8_t> &bytes, bool deflate) {
 }
 
 std::vector<uint8_t> DocumentBytes(const std::string &xml, bool binary) {
-  std::vector<uint8_t> memory(kDocMemory), out(kDocMemory);
+  DocMemory memory, out;
   property doc = property_mem_read(xml.data(), (uint32_t)xml.size(), kDocFlags, memory.data(), kDocMemory);
   if (!doc) return {};
   property_set_flag(doc, binary ? PROP_FLAG_BINARY : 0, binary ? 0 : PROP_FLAG_BINARY | PROP_FLAG_JSON);
-  int32_t n = property_mem_write(doc, out.data(), (uint32_t)out.size());
+  int32_t n = property_mem_write(doc, out.data(), (uint32_t)kDocMemory);
   property_destroy(doc);
-  out.resize(n > 0 ? (size_t)n : 0);
-  return out;
+  return std::vector<uint8_t>(out.data(), out.data() + (n > 0 ? n : 0));
 }
 
 std::string DocumentText(const std::vector<uint8_t> &bytes) {
   if (bytes.empty()) return "";
-  std::vector<uint8_t> memory(kDocMemory), out(kDocMemory);
+  DocMemory memory, out;
   property doc = property_mem_read(bytes.data(), (uint32_t)bytes.size(), kDocFlags, memory.data(), kDocMemory);
   if (!doc) return "";
   property_set_flag(doc, 0, PROP_FLAG_BINARY | PROP_FLAG_JSON);
-  int32_t n = property_mem_write(doc, out.data(), (uint32_t)out.size());
+  int32_t n = property_mem_write(doc, out.data(), (uint32_t)kDocMemory);
   property_destroy(doc);
-  return n > 0 ? std::string(out.begin(), out.begin() + n) : "";
+  return n > 0 ? std::string(out.data(), out.data() + n) : "";
 }
 
 TestPeer::TestPeer() {
@@ -440,13 +448,13 @@ bool TestPeer::Answer(int fd, PeerRequest *r) {
       respond(204, "", {});
       return keep;
     }
-    std::vector<uint8_t> memory(kDocMemory);
+    DocMemory memory;
     property doc = property_create(kDocFlags | PROP_FLAG_BINARY, memory.data(), kDocMemory);
     if (read_part(doc, meta, true) && read_part(doc, data, false)) {
-      std::vector<uint8_t> text(kDocMemory);
+      DocMemory text;
       property_set_flag(doc, 0, PROP_FLAG_BINARY);
-      int32_t n = property_mem_write(doc, text.data(), (uint32_t)text.size());
-      if (n > 0) r->document.assign(text.begin(), text.begin() + n);
+      int32_t n = property_mem_write(doc, text.data(), (uint32_t)kDocMemory);
+      if (n > 0) r->document.assign(text.data(), text.data() + n);
     }
     property_destroy(doc);
   } else if (!body.empty()) {
@@ -472,7 +480,7 @@ bool TestPeer::Answer(int fd, PeerRequest *r) {
     std::string module = r->call.substr(0, r->call.find('.'));
     std::string xml = reply.document.empty() ? "<response><" + module + " status=\"0\"/></response>" : reply.document;
     if (split) {
-      std::vector<uint8_t> memory(kDocMemory);
+      DocMemory memory;
       std::vector<uint8_t> bytes = DocumentBytes(xml, true);
       property doc = property_mem_read(bytes.data(), (uint32_t)bytes.size(), kDocFlags, memory.data(), kDocMemory);
       property_set_flag(doc, PROP_FLAG_BINARY, 0);

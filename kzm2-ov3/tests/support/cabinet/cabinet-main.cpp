@@ -17,6 +17,7 @@
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-property.h"
+#include "share.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ int main(int argc, char **argv) {
                                     memory.data(), (uint32_t)memory.size());
   if (!config || property_read(config, nullptr, read_config, 0) < 0) return 2;
   std::vector<char> heap(64u << 20);
+  // Each finalize of the share would wait out its server's accept of a second.
+  share_fscache_server_set_accept_timeout(50);
   kzm_boot(property_search(config, nullptr, "/config"), heap.data(), (int32_t)heap.size(), nullptr,
            to_log, nullptr);
   std::string line;
