@@ -1,4 +1,4 @@
-// One test's cabinet: libpwio on its script back end with a trace file,
+// One test's cabinet: libpwio on its script (or SDL) back end with a trace file,
 // the link walked up to active, and the device table created. Frames run
 // the table's update, which ends each frame of the script.
 #ifndef DEVICE_TESTS_DEVICE_FIXTURE_H
@@ -53,21 +53,21 @@ class DeviceTest : public ::testing::Test {
   // Configures the script back end with a trace and brings the board up;
   // with create, builds the device table too.
   void BringUp(const std::string &script, bool create = true) {
-    LogLines().clear();
     script_path_ = TempPath("script.txt");
-    trace_path_ = TempPath("trace.txt");
     std::ofstream(script_path_) << script;
     pwio_host_config config = {};
     config.backend = PWIO_BACKEND_SCRIPT;
     config.script_path = script_path_.c_str();
-    config.trace_path = trace_path_.c_str();
-    config.log = CaptureLog;
-    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
-    int status = 0;
-    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
-    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
-    ASSERT_TRUE(pw_io_is_active_device(PW_IO_NODE_JRMA, 0));
-    if (create) CreateIODevices();
+    Begin(&config, create);
+  }
+
+  // The SDL back end with the keyboard seam and a key map.
+  void BringUpSdl(pwio_keyboard_fn keyboard, const char *key_map) {
+    pwio_host_config config = {};
+    config.backend = PWIO_BACKEND_SDL;
+    config.keyboard = keyboard;
+    config.key_map = key_map;
+    Begin(&config, true);
   }
 
   void Frames(int count) {
@@ -83,6 +83,19 @@ class DeviceTest : public ::testing::Test {
   CJRMADevice *Board() { return GetJRMADevice(); }
 
  private:
+  void Begin(pwio_host_config *config, bool create) {
+    LogLines().clear();
+    trace_path_ = TempPath("trace.txt");
+    config->trace_path = trace_path_.c_str();
+    config->log = CaptureLog;
+    ASSERT_EQ(pwio_host_configure(config), PWIO_OK);
+    int status = 0;
+    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
+    ASSERT_TRUE(pw_io_is_active_device(PW_IO_NODE_JRMA, 0));
+    if (create) CreateIODevices();
+  }
+
   static void EndLink() {
     pwio_host_config none = {};
     none.backend = PWIO_BACKEND_ABSENT;
