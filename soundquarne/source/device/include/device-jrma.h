@@ -126,7 +126,7 @@ class CJRMADevice : public CIODeviceBase {
   bool volume_muted_ = false;
   int32_t headphone_count_ = 0;
   int32_t recorder_count_ = 0;
-  int32_t lamp_pattern_ = -1;
+  int32_t lamp_pattern_ = 0;
   int32_t lamp_frame_ = 0;
   int32_t button_lamp_mode_ = 0;
   int32_t button_lamp_frame_ = 0;
