@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "device-buttons.h"
+
 enum {
   kKeyDoubleZero = 10,
   kKeyBlank = 11,

@@ -14,25 +14,9 @@
 #include <cstdint>
 
 #include "device-base.h"
+#include "device-buttons.h"
 
 enum {
-  kInputTest = 0,
-  kInputService = 1,
-  kInputCoinMech = 2,
-  kInputStart = 3,
-  kInputBtA = 4,
-  kInputBtD = 7,
-  kInputFxL = 8,
-  kInputFxR = 9,
-  kInputHeadphone = 10,
-  kInputRecorder = 11,
-  kInputExButton1 = 12,
-  kInputSpare = 16,
-  kInputCount = 17,
-  kKnobVolL = 0,
-  kKnobVolR = 1,
-  kKnobCount = 4,
-  kKnobRange = 1024,
   kLedGroupCount = 7,
   kVolumeChannelCount = 3,
   kVolumeLevelMax = 30,

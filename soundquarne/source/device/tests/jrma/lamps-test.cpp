@@ -83,6 +83,13 @@ TEST_F(BoardLamps, TracesMatchTheirGoldens) {
          board->SetLampPattern(kLampPatternGrey);
        },
        LedLines(1, 0, 19, 8) + LedLines(1, 18, 19, 0)},
+      // Full flash colour on groups 0 to 3 and 5, 0.8 of it on group 4;
+      // no printed card, so the side group's triangle is green.
+      {"entry 5 flashes with a green side triangle", 1,
+       [](CJRMADevice *board, int) { board->SetLampPattern(5); },
+       Group(0, 0, 249, 59, 89) + Group(0, 1, 249, 59, 89) + Group(0, 2, 249, 59, 89) +
+           Group(0, 3, 249, 59, 89) + Group(0, 5, 249, 59, 89) + Group(0, 4, 199, 47, 71) +
+           LedLines(0, 19, 19, 4)},
       {"entry 14 at 0, 128 and 385", 3,
        [&](CJRMADevice *board, int call) { board->PlayLampWave(wave_speeds[call]); }, kWaveTrace},
   };
@@ -95,6 +102,32 @@ TEST_F(BoardLamps, TracesMatchTheirGoldens) {
     }
     EXPECT_EQ(Trace(), c.trace) << c.name;
   }
+}
+
+// The lines of the frames from first on.
+std::string LinesFrom(const std::string &trace, int first) {
+  std::istringstream in(trace);
+  std::string line, kept;
+  while (std::getline(in, line)) {
+    if (std::stoi(line) >= first) kept += line + "\n";
+  }
+  return kept;
+}
+
+// By frame 25 the flash has faded to its add terms, so frame 26 changes
+// only the side group; a restart with another flash colour is full again.
+TEST_F(BoardLamps, FadingEntryRestartsWithTheNewFlashColor) {
+  BringUp("");
+  for (int call = 0; call < 28; ++call) {
+    if (call == 27) SetLampFlashColor(0, 1, 0, 2, 0, 3);
+    Board()->SetLampPatternEx(7, call == 27);
+    UpdateIODevices();
+  }
+  EXPECT_EQ(LinesFrom(Trace(), 26), LedLines(26, 19, 19, 108) + Group(27, 0, 1, 2, 3) +
+                                        Group(27, 1, 1, 2, 3) + Group(27, 2, 1, 2, 3) +
+                                        Group(27, 3, 1, 2, 3) + Group(27, 4, 0, 1, 2) +
+                                        Group(27, 5, 0, 1, 1) + LedLines(27, 19, 19, 112));
+  SetLampFlashColor(50, 200, 20, 40, 30, 60);
 }
 
 }  // namespace

@@ -79,4 +79,19 @@ TEST_F(Table, UpdatesRunInTableOrder) {
   EXPECT_EQ(GetInputSwitchDevice()->GetPressedMask(), kSwitchTestBit);
 }
 
+// Test mode darkens the board's lamps and LEDs; leaving it keeps them.
+TEST_F(Table, TestModeTurnsTheBoardsOutputsOff) {
+  BringUp("0 button 3 down\n");
+  UpdateIODevices();
+  Board()->UpdateButtonLamps(0, 0);
+  Board()->SetLedColor(2, 0, 0, 7);
+  EnterTestModeIODevices();
+  LeaveTestModeIODevices();
+  EXPECT_EQ(Trace(),
+            "1 jrma_control_button_led 6 1\n"
+            "1 jrma_control_led_bright 0x100 7\n"
+            "1 jrma_control_led_bright 0x100 0\n"
+            "1 jrma_control_button_led 6 0\n");
+}
+
 }  // namespace
