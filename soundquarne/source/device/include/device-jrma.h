@@ -18,6 +18,7 @@
 
 enum {
   kLedGroupCount = 7,
+  kLedSideGroup = 6,  // no blue LED: its blue drives button lamp 7
   kVolumeChannelCount = 3,
   kVolumeLevelMax = 30,
   kJrmaBoardNumber = 14,

@@ -8,7 +8,7 @@
 
 namespace {
 
-uint32_t KnobIndex(int32_t knob) {
+uint32_t InputKnobIndex(int32_t knob) {
   return knob >= 1 && knob <= 3 ? (uint32_t)knob : (uint32_t)kKnobVolL;
 }
 
@@ -29,17 +29,17 @@ int32_t PadDelta(int32_t knob, int32_t mode, bool accelerate) {
 
 int32_t GetKnobPosition(int32_t knob) {
   CJRMADevice *board = InputBoard();
-  return board ? board->GetKnobPosition(KnobIndex(knob)) : 0;
+  return board ? board->GetKnobPosition(InputKnobIndex(knob)) : 0;
 }
 
 int32_t GetKnobMovement(int32_t knob) {
   CJRMADevice *board = InputBoard();
-  return board ? board->GetKnobMovement(KnobIndex(knob)) : 0;
+  return board ? board->GetKnobMovement(InputKnobIndex(knob)) : 0;
 }
 
 int32_t GetKnobMovementQuarter(int32_t knob) {
   CJRMADevice *board = InputBoard();
-  return board ? board->GetKnobMovementQuarter(KnobIndex(knob)) : 0;
+  return board ? board->GetKnobMovementQuarter(InputKnobIndex(knob)) : 0;
 }
 
 int32_t GetKnobDelta(int32_t knob, int32_t mode, bool accelerate) {

@@ -48,7 +48,7 @@ bool IsSourceOn(const uint8_t *status, const InputSource &source) {
 
 bool IsInput(int32_t input) { return input >= 0 && input < kInputCount; }
 
-uint32_t KnobIndex(uint32_t knob) { return knob < kKnobCount ? knob : kKnobCount - 1; }
+uint32_t BoardKnobIndex(uint32_t knob) { return knob < kKnobCount ? knob : kKnobCount - 1; }
 
 }  // namespace
 
@@ -139,11 +139,11 @@ bool CJRMADevice::IsInputRepeat(int32_t input) const {
 
 void CJRMADevice::ClearServiceInput() { counter_[kInputService] = 0; }
 
-uint16_t CJRMADevice::GetKnobPosition(uint32_t knob) const { return knob_[KnobIndex(knob)]; }
+uint16_t CJRMADevice::GetKnobPosition(uint32_t knob) const { return knob_[BoardKnobIndex(knob)]; }
 
 int32_t CJRMADevice::GetKnobMovement(uint32_t knob) const {
-  int32_t current = knob_[KnobIndex(knob)];
-  int32_t previous = previous_knob_[KnobIndex(knob)];
+  int32_t current = knob_[BoardKnobIndex(knob)];
+  int32_t previous = previous_knob_[BoardKnobIndex(knob)];
   int32_t delta = current - previous;
   if (std::abs(delta) < kJumpAtLeast) return delta;
   if (delta > 0) return current > kWrapHigh && previous <= kWrapLow ? delta - kKnobRange : 0;

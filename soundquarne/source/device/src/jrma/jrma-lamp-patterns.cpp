@@ -24,7 +24,6 @@ enum {
   kPaletteStep = 128,
   kPaletteLength = 640,
   kFadeFrames = 26,
-  kSideGroup = 6,
   kSideTypeNone = 0,
   kSideTypeDark = 1,
   kSideTypeCards = 2,
@@ -209,16 +208,16 @@ void CJRMADevice::RefreshSideLamp(int32_t type, bool force) {
   uint8_t v = (uint8_t)(side_lamp_phase_ < 256 ? side_lamp_phase_ : 256 - (side_lamp_phase_ - 256));
   switch (side_lamp_mode_) {
     case 2:
-      SetLedColor(kSideGroup, 0, v, v > 15 ? 0xff : 0);
+      SetLedColor(kLedSideGroup, 0, v, v > 15 ? 0xff : 0);
       break;
     case 3:
-      SetLedColor(kSideGroup, v, v, 0);
+      SetLedColor(kLedSideGroup, v, v, 0);
       break;
     case 4:
-      SetLedColor(kSideGroup, v, 0, 0);
+      SetLedColor(kLedSideGroup, v, 0, 0);
       break;
     case 5:
-      SetLedColor(kSideGroup, 0, 0, 0);
+      SetLedColor(kLedSideGroup, 0, 0, 0);
       break;
     default:
       break;

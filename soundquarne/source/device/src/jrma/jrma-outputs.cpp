@@ -37,7 +37,6 @@ const LampRow kLampRows[] = {{6, kInputStart, 0x01},   {0, kInputBtA, 0x02},
 enum {
   kLampRowCount = sizeof kLampRows / sizeof kLampRows[0],
   kSettableLamps = 7,
-  kSideGroup = 6,
   kSideBlueLamp = 7,
   kBlinkPeriod = 120,
   kChasePeriod = 60
@@ -110,7 +109,7 @@ void CJRMADevice::SetLedColor(int32_t group, uint8_t r, uint8_t g, uint8_t b) {
   if (!IsBoardActive() || lamp_output_locked_) return;
   pw_io_jrma_control_led_bright(LedBit(group, 0), r);
   pw_io_jrma_control_led_bright(LedBit(group, 1), g);
-  if (group == kSideGroup) {
+  if (group == kLedSideGroup) {
     pw_io_jrma_control_button_led(kSideBlueLamp, (b & 0x80) != 0);
   } else {
     pw_io_jrma_control_led_bright(LedBit(group, 2), b);
