@@ -90,6 +90,12 @@ TEST_F(BoardLamps, TracesMatchTheirGoldens) {
        Group(0, 0, 249, 59, 89) + Group(0, 1, 249, 59, 89) + Group(0, 2, 249, 59, 89) +
            Group(0, 3, 249, 59, 89) + Group(0, 5, 249, 59, 89) + Group(0, 4, 199, 47, 71) +
            LedLines(0, 19, 19, 4)},
+      // The chase steps 10 before its first use and spaces the groups a
+      // quarter of the flash apart, groups 4 and 5 at 160.
+      {"entry 9 chases round the groups", 1,
+       [](CJRMADevice *board, int) { board->SetLampPattern(9); },
+       Group(0, 0, 201, 40, 61) + Group(0, 1, 214, 45, 68) + Group(0, 3, 226, 50, 76) +
+           Group(0, 2, 239, 55, 83) + Group(0, 4, 233, 53, 79) + Group(0, 5, 233, 53, 79)},
       {"entry 14 at 0, 128 and 385", 3,
        [&](CJRMADevice *board, int call) { board->PlayLampWave(wave_speeds[call]); }, kWaveTrace},
   };
