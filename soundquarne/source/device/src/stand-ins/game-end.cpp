@@ -1,0 +1,3 @@
+#include "stand-ins/game-end.h"
+
+bool IsGameEndSaved() { return false; }

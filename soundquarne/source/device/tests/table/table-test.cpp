@@ -1,0 +1,97 @@
+// The device table: created once, visited in table order, emptied with
+// the printer's instance kept.
+#include "device-card-printer.h"
+#include "device-card-unit.h"
+#include "device-fixture.h"
+#include "device-input-switch.h"
+#include "device-mirtintr.h"
+#include "device-monitor.h"
+#include "device-rgb-camera.h"
+#include "device-tower-led.h"
+
+namespace {
+
+using namespace device_test;
+
+class Table : public DeviceTest {};
+
+std::vector<CIODeviceBase *> Entries() {
+  return {GetInputSwitchDevice(), GetTowerLEDDevice(), GetCardUnitDevice(),
+          GetJRMADevice(),        GetMonitorDevice(),  GetCardPrinterDevice(),
+          GetRgbCameraDevice(),   GetMirtINTRDevice()};
+}
+
+TEST_F(Table, CreateFillsEveryEntryOnceAndInitialisesIt) {
+  BringUp("", false);
+  ASSERT_TRUE(CreateIODevices());
+  std::vector<CIODeviceBase *> first = Entries();
+  // The board keeps its own started flag instead of the base's.
+  const bool initialized[] = {true, true, true, false, true, true, true, true};
+  for (size_t entry = 0; entry < first.size(); ++entry) {
+    ASSERT_NE(first[entry], nullptr) << entry;
+    EXPECT_EQ(first[entry]->IsInitialized(), initialized[entry]) << entry;
+    EXPECT_FALSE(first[entry]->IsAvailable()) << entry;
+  }
+  EXPECT_EQ(GetCardPrinterDevice(), CCardPrinterDevice::GetInstance());
+  EXPECT_TRUE(CreateIODevices());
+  EXPECT_EQ(Entries(), first);
+}
+
+TEST_F(Table, DestroyEmptiesTheTableButKeepsThePrinter) {
+  BringUp("");
+  CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+  ASSERT_TRUE(DestroyIODevices());
+  for (CIODeviceBase *device : Entries()) EXPECT_EQ(device, nullptr);
+  EXPECT_FALSE(AreIODevicesCreated());
+  EXPECT_EQ(CCardPrinterDevice::GetInstance(), printer);
+  ASSERT_TRUE(CreateIODevices());
+  EXPECT_EQ(GetCardPrinterDevice(), printer);
+}
+
+// The board's update is the one that ends a frame of the link, so an
+// update of an empty table would move the script on: START, down from
+// frame 1, would be seen in the first frame after creation.
+TEST_F(Table, UpdatesWithoutTheTableDoNothing) {
+  BringUp("1 button 3 down\n", false);
+  UpdateIODevices();
+  StartIODevices();
+  EnterTestModeIODevices();
+  LeaveTestModeIODevices();
+  CreateIODevices();
+  DestroyIODevices();
+  UpdateIODevices();
+  CreateIODevices();
+  UpdateIODevices();
+  EXPECT_FALSE(Board()->IsInputHeld(kInputStart));
+  UpdateIODevices();
+  EXPECT_TRUE(Board()->IsInputPressed(kInputStart));
+}
+
+// The input switch comes before the board, so it publishes the board's
+// counters of the frame before: one frame late, never a frame early.
+TEST_F(Table, UpdatesRunInTableOrder) {
+  BringUp("0 button 0 down\n");
+  UpdateIODevices();
+  EXPECT_TRUE(Board()->IsInputPressed(kInputTest));
+  EXPECT_EQ(GetInputSwitchDevice()->GetHeldMask(), 0u);
+  UpdateIODevices();
+  EXPECT_EQ(GetInputSwitchDevice()->GetHeldMask(), kSwitchTestBit);
+  EXPECT_EQ(GetInputSwitchDevice()->GetPressedMask(), kSwitchTestBit);
+}
+
+// Test mode darkens the board's lamps and LEDs; leaving it keeps them.
+TEST_F(Table, TestModeTurnsTheBoardsOutputsOff) {
+  BringUp("0 button 3 down\n");
+  UpdateIODevices();
+  Board()->UpdateButtonLamps(0, 0);
+  Board()->SetLedColor(2, 0, 0, 7);
+  EnterTestModeIODevices();
+  LeaveTestModeIODevices();
+  EXPECT_EQ(Trace(),
+            "1 jrma_control_button_led 6 1\n"
+            "1 jrma_control_led_bright 0x100 7\n"
+            "1 jrma_control_led_bright 0x100 0\n"
+            "1 jrma_control_button_led 6 0\n");
+}
+
+}  // namespace
