@@ -524,9 +524,13 @@ bool ReadDescription(property_node root, const std::string &base, Set *set, std:
   return true;
 }
 
+// Descriptions name their PNG files rather than holding pixels, so even a
+// large set stays far below this.
+constexpr size_t kDescriptionMaxSize = 64u << 20;
+
 bool ReadDescriptionFile(const std::string &path, Set *set, std::string *error) {
   std::string bytes;
-  int rc = host_file_read(path.c_str(), &bytes);
+  int rc = host_file_read(path.c_str(), kDescriptionMaxSize, &bytes);
   if (rc) {
     *error = "cannot read " + path + ": " + std::strerror(rc);
     return false;
