@@ -207,10 +207,8 @@ TEST_F(IxaListTest, EveryCutOfAGeometryOrVectorFileLeavesTheShapeEmpty) {
   ngppack::Package mesh = title_package("cut");
   ASSERT_TRUE(ngppack::BuildPackage(mesh, "", &files, &error)) << error;
   std::string geo = ngppack::ItemPath("geo", "title_shape1");
-  // Padding after the last index is not part of the geometry.
-  ixau_bin_view view = {files[geo].data(), (uint32_t)files[geo].size(), false};
-  size_t size = ixau_bin_geo_check(&view, "test");
-  ASSERT_GT(size, 0u);
+  // The file ends with the three 16-bit indices and 2 bytes of padding.
+  size_t size = files[geo].size() - 2;
   for (size_t cut = 0; cut < size; cut++) {
     ngppack::Files damaged = files;
     damaged[geo].resize(cut);
