@@ -3,6 +3,7 @@
 // and font source data that lacks a value or disagrees.
 #include <string.h>
 
+#include <array>
 #include <functional>
 
 #include "fontlib/ixau-fontlib.h"
@@ -317,6 +318,90 @@ TEST_F(FontlibTest, ReleaseByLevelKeepsOlderCodes) {
   EXPECT_TRUE(ixau_fontlib_get_code_info(id, 65, &none));
   EXPECT_FALSE(ixau_fontlib_get_code_info(id, 66, &none));
   ixau_fontlib_set_level(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A vector font: one path per glyph, the glyph entries (code, advance,
+// 4 bytes, x0, x1, y0, y1) in the bitmap block.
+ngppack::Vector glyphs(std::vector<std::array<int32_t, 6>> entries) {
+  ngppack::Vector v;
+  v.flags = 0x4;
+  for (const auto &e : entries) {
+    ngppack::VectorItem item;
+    item.styles = {{1, {9}}};
+    item.record[0] = (uint32_t)e[0];
+    item.record[1] = (uint32_t)e[1];
+    for (int i = 0; i < 4; i++) item.record[3 + i] = (uint32_t)(uint16_t)e[2 + i];
+    v.items.push_back(item);
+  }
+  return v;
+}
+
+ngppack::Package vector_package(const std::string &name, std::vector<ngppack::Font> fonts) {
+  ngppack::Package p;
+  p.name = name;
+  p.version = {{"converter", "1.2.3"}, {"package", "1.0.0"}, {"ixa", "1.0.0"}, {"ixastr", "1.0.0"},
+               {"cplatform", "win64"}, {"shapetype", "vg"}};
+  ngppack::FontList list;
+  list.fonts = std::move(fonts);
+  list.has_texture_list = false;
+  p.fonts = list;
+  return p;
+}
+
+class VectorFontTest : public FontlibTest {};
+
+TEST_F(VectorFontTest, GlyphsComeFromTheVectorData) {
+  for (ngppack::Order order : {ngppack::Order::Native, ngppack::Order::Other}) {
+    ngppack::Font f = font("outline", {code(0), code(0)});
+    f.vector = glyphs({{65, 700, -1, 9, -12, 2}, {66, 800, 0, 10, -12, 0}});
+    ngppack::Package p = vector_package(order == ngppack::Order::Native ? "v" : "o", {f});
+    p.order = order;
+    int32_t package = read(p);
+    ASSERT_GT(package, 0);
+    int32_t id = ixau_fontlib_get_font_id("outline");
+    ASSERT_GT(id, 0);
+    ixau_font_code_info info = answer(id, 65);
+    EXPECT_EQ(info.texture, 0u);
+    EXPECT_NE(info.hit, nullptr);
+    EXPECT_FLOAT_EQ(info.box_x, -1.0f);
+    EXPECT_FLOAT_EQ(info.box_y, -12.0f);
+    EXPECT_FLOAT_EQ(info.box_width, 10.0f);
+    EXPECT_FLOAT_EQ(info.box_height, 14.0f);
+    EXPECT_FLOAT_EQ(info.advance, 700 * 24 / 1024.0f);
+    EXPECT_FLOAT_EQ(answer(id, 66).advance, 800 * 24 / 1024.0f);
+    ixau_package_control(IXAU_PACKAGE_RELEASE, package, nullptr);
+    EXPECT_EQ(ixau_fontlib_get_font_id("outline"), IXAU_E_NOT_FOUND);
+  }
+}
+
+TEST_F(VectorFontTest, MismatchedOrCutVectorDataIsRefused) {
+  ngppack::Font more = font("more", {code(0), code(0), code(0)});
+  more.vector = glyphs({{65, 700, 0, 9, 0, 9}});
+  ngppack::Font after = font("after", {code(0)});
+  after.vector = glyphs({{65, 700, 0, 9, 0, 9}});
+  ASSERT_GT(read(vector_package("p", {more, after})), 0);
+  EXPECT_EQ(ixau_fontlib_get_font_id("more"), IXAU_E_NOT_FOUND);
+  EXPECT_GT(ixau_fontlib_get_font_id("after"), 0);
+
+  ngppack::Files files;
+  std::string error;
+  ngppack::Font cut = font("cut", {code(0), code(0)});
+  cut.vector = glyphs({{65, 700, 0, 9, 0, 9}, {66, 700, 0, 9, 0, 9}});
+  ASSERT_TRUE(ngppack::BuildPackage(vector_package("cut", {cut}), "", &files, &error)) << error;
+  std::string path = ngppack::ItemPath("font", "cut");
+  for (size_t size = 0; size < files[path].size(); size++) {
+    ngppack::Files damaged = files;
+    damaged[path].resize(size);
+    ASSERT_TRUE(ngppack::WriteFiles(damaged, host_path("cut"), &error)) << error;
+    int32_t package = ixau_ngp_read("cut", "/ngp/cut", 0);
+    ASSERT_GT(package, 0) << size;
+    EXPECT_EQ(ixau_fontlib_get_font_id("cut"), IXAU_E_NOT_FOUND) << size;
+    ixau_package_control(IXAU_PACKAGE_RELEASE, package, nullptr);
+  }
 }
 
 }  // namespace
