@@ -56,8 +56,12 @@ bool value_2s16(property prop, property_node node, const char *path, int16_t val
   return property_node_refer(prop, node, path, TYPE_2S16, value, 2 * sizeof *value) >= 0;
 }
 
-bool refuse(const char *format, const char *name) {
-  ixau_log_warning(ixau_module_fontlib, format, name);
+// Refusals name the font when it is known.
+bool refuse(const char *text, const char *name = nullptr) {
+  if (name)
+    ixau_log_warning(ixau_module_fontlib, "%s[%s]", text, name);
+  else
+    ixau_log_warning(ixau_module_fontlib, "%s", text);
   return false;
 }
 
@@ -66,23 +70,26 @@ bool read_font_source(property prop, property_node node, font_source *source) {
   memset(source, 0, sizeof *source);
   char top[32];
   if (property_node_name(node, top, sizeof top) < 0 || strcmp(top, "font") != 0)
-    return refuse("font src data error(top = %s)", top);
+    {
+    ixau_log_warning(ixau_module_fontlib, "font src data error(top = %s)", top);
+    return false;
+  }
   if (!ixau_fontlib_text(prop, node, "name@", source->name, sizeof source->name))
-    return refuse("font src can not get font name%s", "");
+    return refuse("font src can not get font name");
   property_node link = child(prop, node, "link");
   if (link) {
     if (!ixau_fontlib_text(prop, link, "name@", source->link, sizeof source->link))
-      return refuse("font src can not get link name%s", "");
+      return refuse("font src can not get link name", source->name);
     source->has_link = true;
   }
   source->fdata = child(prop, node, "fdata");
   if (source->has_link) return true;
   property_node info = child(prop, node, "info");
-  if (!info) return refuse("font src can not get info data%s", "");
+  if (!info) return refuse("font src can not get info data", source->name);
   if (!value_u16(prop, info, "height", &source->height))
-    return refuse("font src can not get font height[%s]", source->name);
+    return refuse("font src can not get font height", source->name);
   if (!ixau_fontlib_text(prop, info, "name@", source->face, sizeof source->face))
-    return refuse("font src can not get font name[%s]", source->name);
+    return refuse("font src can not get face name", source->name);
   const char *names[3] = {"ascent", "descent", "leading"};
   for (int i = 0; i < 3; i++) source->has_metric[i] = value_s16(prop, info, names[i], &source->metrics[i]);
   return true;
@@ -92,7 +99,7 @@ bool agrees_with_entered(const font_source *source, ixau_font *font) {
   if (!font || source->has_link) return true;
   float height = source->height * 0.05f;
   if (font->height != 0 && height != 0 && font->height != height)
-    return refuse("font src height does not match [%s]", source->name);
+    return refuse("font src height does not match", source->name);
   if (font->face_name && strcmp(font->face_name, source->face) != 0) {
     ixau_log_warning(ixau_module_fontlib, "font src can not get font name not match[%s:%s]", font->face_name,
                      source->face);
@@ -120,14 +127,14 @@ bool codes_complete(property prop, property_node node, const font_source *source
   each_named(prop, node, "linked", [&](property_node linked) {
     char name[FONT_NAME];
     if (ok && !ixau_fontlib_text(prop, linked, "name@", name, sizeof name))
-      ok = refuse("%s can not get linked name", "ixau_fontlib_entry_core");
+      ok = refuse("ixau_fontlib_entry_core can not get linked name", source->name);
   });
   if (source->has_link || !source->fdata || vector) return ok;
   each_child(source->fdata, [&](property_node code_node) {
     uint16_t code;
     if (!ok) return;
     if (!value_u16(prop, code_node, "code", &code)) {
-      ok = refuse("%s can not get code", "fontlib_code_entry");
+      ok = refuse("fontlib_code_entry can not get code", source->name);
       return;
     }
     int32_t position;
@@ -135,11 +142,11 @@ bool codes_complete(property prop, property_node node, const font_source *source
     property_node bitmap = child(prop, code_node, "bitmap");
     int16_t pair[2];
     if (!bitmap)
-      ok = refuse("font src can not find bitmap node%s", "");
+      ok = refuse("font src can not find bitmap node", source->name);
     else if (!value_2s16(prop, bitmap, "offset", pair))
-      ok = refuse("font src can not get bitmap offset%s", "");
+      ok = refuse("font src can not get bitmap offset", source->name);
     else if (!value_2s16(prop, bitmap, "size", pair))
-      ok = refuse("font src can not get bitmap size%s", "");
+      ok = refuse("font src can not get bitmap size", source->name);
   });
   return ok;
 }

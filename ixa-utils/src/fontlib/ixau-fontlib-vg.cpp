@@ -117,7 +117,7 @@ int32_t ixau_fontlib_entry_vg_core(int32_t package_id, property prop, property_n
     return IXAU_E_NOT_FOUND;
   }
   if (!link && (!readable || !glyphs_agree(&glyphs, count_children(fdata)))) {
-    ixau_log_warning(ixau_module_fontlib, "vector font data does not match its codes%s", "");
+    ixau_log_warning(ixau_module_fontlib, "vector font data does not match its codes");
     ixau_free(vector);
     return IXAU_E_ARG;
   }
