@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "fontlib/ixau-fontlib.h"
+#include "ixa-recording-host.h"
 #include "ixau-ngp-fixture.h"
+#include "render/ixau-render-state.h"
 
 namespace {
 
@@ -306,6 +308,30 @@ TEST_F(FontlibTest, WithoutLookup) {
   ASSERT_GT(read(p), 0);
   EXPECT_TRUE(host.logged(2, "get_bitmap_info is not specified."));
   EXPECT_EQ(answer(ixau_fontlib_get_font_id("loose"), 65).texture, 0u);
+}
+
+// The player's font queries reach the library through the renderer's
+// block; the library's ids never go to the host.
+TEST_F(FontlibTest, ThePlayersQueriesAreAnsweredHere) {
+  IxaRecordingHost recorder{host};
+  ixa_render_params block = *recorder.block();
+  for (int position : {IXA_RENDER_GET_FONT_ID, IXA_RENDER_GET_FONT_INFO, IXA_RENDER_GET_FONT_CODE_INFO})
+    block.callbacks[position - 1] = nullptr;
+  ixau_render_install(&block);
+  ASSERT_GT(read(font_package("p", {font("gothic", {code(65, 20, 0)})})), 0);
+  const ixa_render_params *own = ixau_render_own_block();
+  auto call = [&](int position) { return own->callbacks[position - 1]; };
+  int32_t id = reinterpret_cast<ixa_render_text_query_fn>(call(IXA_RENDER_GET_FONT_ID))("gothic-24");
+  EXPECT_EQ(id, ixau_fontlib_get_font_id("gothic"));
+  recorder.trace.clear();
+  ixa_font_info info = {};
+  EXPECT_TRUE(reinterpret_cast<ixa_render_get_font_info_fn>(call(IXA_RENDER_GET_FONT_INFO))(id, &info));
+  EXPECT_FLOAT_EQ(info.size, 24.0f);
+  ixa_glyph_code_info glyph = {};
+  EXPECT_TRUE(reinterpret_cast<ixa_render_get_font_code_info_fn>(call(IXA_RENDER_GET_FONT_CODE_INFO))(id, 65, &glyph));
+  EXPECT_FLOAT_EQ(glyph.box_x, 1.0f);
+  EXPECT_TRUE(recorder.trace.empty());
+  EXPECT_EQ(reinterpret_cast<ixa_render_text_query_fn>(call(IXA_RENDER_GET_FONT_ID))("mincho"), IXAU_E_NOT_FOUND);
 }
 
 TEST_F(FontlibTest, ReleaseByLevelKeepsOlderCodes) {
