@@ -185,7 +185,7 @@ void set_link(const font_source *source, ixau_font *font) {
   font->link_id = 0;
 }
 
-void glyph_from_lookup(ixau_fontlib *library, const char *bitmap_name, int32_t package_id, ixau_font_code *record) {
+void glyph_from_lookup(ixau_fontlib *library, const char *bitmap_name, ixau_font_code *record) {
   if (!library->lookup) {
     if (!(library->flags & IXAU_FONTLIB_LOOKUP_REPORTED))
       ixau_log_warning(ixau_module_fontlib, "get_bitmap_info is not specified.");
@@ -201,7 +201,6 @@ void glyph_from_lookup(ixau_fontlib *library, const char *bitmap_name, int32_t p
   record->rect[1] = info.right;
   record->rect[2] = info.top;
   record->rect[3] = info.bottom;
-  record->package_id = package_id;
 }
 
 void enter_code(property prop, property_node node, ixau_font *font, int32_t package_id,
@@ -216,6 +215,8 @@ void enter_code(property prop, property_node node, ixau_font *font, int32_t pack
   } else {
     record = ixau_fontlib_insert_code(font, code, position);
     if (!record) return;
+    // The code leaves with the package that brought it, found or not.
+    record->package_id = package_id;
     property_node bitmap = child(prop, node, "bitmap");
     char bitmap_name[FONT_NAME];
     if (!ixau_fontlib_text(prop, bitmap, "name@", bitmap_name, sizeof bitmap_name))
@@ -228,12 +229,11 @@ void enter_code(property prop, property_node node, ixau_font *font, int32_t pack
         record->texture_width = texture->width;
         record->texture_height = texture->height;
         memcpy(record->rect, entry->rect, sizeof record->rect);
-        record->package_id = package_id;
       } else {
         ixau_log_warning(ixau_module_fontlib, "no %s %#x", font->name, code);
       }
     } else {
-      glyph_from_lookup(library, bitmap_name, package_id, record);
+      glyph_from_lookup(library, bitmap_name, record);
     }
     int16_t offset[2] = {0, 0}, size[2] = {0, 0};
     value_2s16(prop, bitmap, "offset", offset);

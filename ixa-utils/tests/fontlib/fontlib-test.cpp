@@ -431,3 +431,71 @@ TEST_F(VectorFontTest, MismatchedOrCutVectorDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hit data is kept only with font/use_hit.
+class HitDataTest : public FontlibTest {
+ protected:
+  void *config() override {
+    memory_.resize(4096);
+    prop_ = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, memory_.data(),
+                            (uint32_t)memory_.size());
+    property_node_create(prop_, nullptr, PROP_TYPE_BOOL, "/config/font/use_hit", 1);
+    return property_search(prop_, nullptr, "/config");
+  }
+  void TearDown() override {
+    FontlibTest::TearDown();
+    property_destroy(prop_);
+  }
+
+ private:
+  std::vector<uint8_t> memory_;
+  property prop_ = nullptr;
+};
+
+TEST_F(HitDataTest, CodesKeepTheirHitData) {
+  ngppack::FontCode hit = code(65);
+  hit.hdata = {0x0F, 0xF0};
+  ngppack::Font f = font("hits", {hit, code(66)});
+  int32_t first = read(font_package("p", {f}));
+  ASSERT_GT(read(font_package("q", {font("hits", {code(67)})})), 0);
+  int32_t id = ixau_fontlib_get_font_id("hits");
+  ixau_font_code_info info = answer(id, 65);
+  ASSERT_NE(info.hit, nullptr);
+  EXPECT_EQ(memcmp(info.hit, "\x0f\xf0", 2), 0);
+  EXPECT_EQ(answer(id, 66).hit, nullptr);
+  // The codes left after a package goes keep theirs.
+  ixau_package_control(IXAU_PACKAGE_RELEASE, first, nullptr);
+  ixau_font_code_info none;
+  EXPECT_FALSE(ixau_fontlib_get_code_info(id, 65, &none));
+  EXPECT_EQ(answer(id, 67).hit, nullptr);
+}
+
+// Every cut of the list documents is survived: the package reads, with
+// what the cut document still gives.
+TEST_F(FontlibTest, EveryCutOfTheListDocumentsIsSurvived) {
+  ngppack::Package p = font_package("cut", {font("f-24", {code(65), code(66)}), font("f-vi-24", {code(0x91D1)})});
+  p.fonts->own_texture_list = true;
+  ngppack::Animation a;
+  a.name = "title";
+  a.geo = std::vector<uint16_t>{1};
+  p.animations = {a};
+  ngppack::Files files;
+  std::string error;
+  ASSERT_TRUE(ngppack::BuildPackage(p, "", &files, &error)) << error;
+  for (const char *path : {"font/flist.xml", "font/texturelist.xml", "ixa/ixalist.xml"}) {
+    size_t size = files[path].size();
+    for (size_t cut = 0; cut < size; cut += 5) {
+      ngppack::Files damaged = files;
+      damaged[path].resize(cut);
+      ASSERT_TRUE(ngppack::WriteFiles(damaged, host_path("cut"), &error)) << error;
+      int32_t id = ixau_ngp_read("cut", "/ngp/cut", 0);
+      ASSERT_GT(id, 0) << path << " " << cut;
+      ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
+      EXPECT_EQ(ixau_package_query(IXAU_ALL_ID, IXAU_QUERY_FONTS), 0) << path << " " << cut;
+    }
+  }
+}
+
+}  // namespace
