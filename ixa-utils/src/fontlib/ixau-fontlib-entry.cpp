@@ -9,40 +9,22 @@
 #include "fontlib/ixau-fontlib.h"
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "package/ixau-package.h"
 
 namespace {
 
-enum { FONT_NAME = 257, FACE_NAME = 65, TYPE_2S16 = 18 };
 
 struct font_source {
-  char name[FONT_NAME];
-  char face[FACE_NAME];
-  char link[FONT_NAME];
+  char name[IXAU_FONT_NAME_SIZE];
+  char face[IXAU_FACE_NAME_SIZE];
+  char link[IXAU_FONT_NAME_SIZE];
   bool has_link;
   uint16_t height;
   int16_t metrics[3];
   bool has_metric[3];
   property_node fdata;
 };
-
-property_node child(property prop, property_node node, const char *name) {
-  return property_search(prop, node, name);
-}
-
-template <typename Visit>
-void each_named(property prop, property_node parent, const char *name, Visit visit) {
-  for (property_node node = property_search(prop, parent, name); node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT_SAME))
-    visit(node);
-}
-
-template <typename Visit>
-void each_child(property_node parent, Visit visit) {
-  for (property_node node = parent ? property_node_traversal(parent, PROP_TRAVERSE_CHILD) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT))
-    visit(node);
-}
 
 bool value_u16(property prop, property_node node, const char *path, uint16_t *value) {
   return property_node_refer(prop, node, path, PROP_TYPE_U16, value, sizeof *value) >= 0;
@@ -53,7 +35,7 @@ bool value_s16(property prop, property_node node, const char *path, int16_t *val
 }
 
 bool value_2s16(property prop, property_node node, const char *path, int16_t value[2]) {
-  return property_node_refer(prop, node, path, TYPE_2S16, value, 2 * sizeof *value) >= 0;
+  return property_node_refer(prop, node, path, IXAU_PROP_2S16, value, 2 * sizeof *value) >= 0;
 }
 
 // Refusals name the font when it is known.
@@ -76,15 +58,15 @@ bool read_font_source(property prop, property_node node, font_source *source) {
   }
   if (!ixau_fontlib_text(prop, node, "name@", source->name, sizeof source->name))
     return refuse("font src can not get font name");
-  property_node link = child(prop, node, "link");
+  property_node link = property_search(prop, node, "link");
   if (link) {
     if (!ixau_fontlib_text(prop, link, "name@", source->link, sizeof source->link))
       return refuse("font src can not get link name", source->name);
     source->has_link = true;
   }
-  source->fdata = child(prop, node, "fdata");
+  source->fdata = property_search(prop, node, "fdata");
   if (source->has_link) return true;
-  property_node info = child(prop, node, "info");
+  property_node info = property_search(prop, node, "info");
   if (!info) return refuse("font src can not get info data", source->name);
   if (!value_u16(prop, info, "height", &source->height))
     return refuse("font src can not get font height", source->name);
@@ -124,13 +106,13 @@ bool link_agrees(const font_source *source, ixau_font *font) {
 bool codes_complete(property prop, property_node node, const font_source *source, const ixau_font *font,
                     bool vector) {
   bool ok = true;
-  each_named(prop, node, "linked", [&](property_node linked) {
-    char name[FONT_NAME];
+  ixau_each_named(prop, node, "linked", [&](property_node linked) {
+    char name[IXAU_FONT_NAME_SIZE];
     if (ok && !ixau_fontlib_text(prop, linked, "name@", name, sizeof name))
       ok = refuse("ixau_fontlib_entry_core can not get linked name", source->name);
   });
   if (source->has_link || !source->fdata || vector) return ok;
-  each_child(source->fdata, [&](property_node code_node) {
+  ixau_each_child(source->fdata, [&](property_node code_node) {
     uint16_t code;
     if (!ok) return;
     if (!value_u16(prop, code_node, "code", &code)) {
@@ -139,7 +121,7 @@ bool codes_complete(property prop, property_node node, const font_source *source
     }
     int32_t position;
     if (font && ixau_fontlib_find_code(font, code, &position)) return;
-    property_node bitmap = child(prop, code_node, "bitmap");
+    property_node bitmap = property_search(prop, code_node, "bitmap");
     int16_t pair[2];
     if (!bitmap)
       ok = refuse("font src can not find bitmap node", source->name);
@@ -152,8 +134,8 @@ bool codes_complete(property prop, property_node node, const font_source *source
 }
 
 void add_linked_names(property prop, property_node node, ixau_font *font) {
-  each_named(prop, node, "linked", [&](property_node linked) {
-    char name[FONT_NAME];
+  ixau_each_named(prop, node, "linked", [&](property_node linked) {
+    char name[IXAU_FONT_NAME_SIZE];
     ixau_fontlib_text(prop, linked, "name@", name, sizeof name);
     for (uint16_t i = 0; i < font->nr_linked; i++)
       if (strcmp(font->linked[i], name) == 0) return;
@@ -217,8 +199,8 @@ void enter_code(property prop, property_node node, ixau_font *font, int32_t pack
     if (!record) return;
     // The code leaves with the package that brought it, found or not.
     record->package_id = package_id;
-    property_node bitmap = child(prop, node, "bitmap");
-    char bitmap_name[FONT_NAME];
+    property_node bitmap = property_search(prop, node, "bitmap");
+    char bitmap_name[IXAU_FONT_NAME_SIZE];
     if (!ixau_fontlib_text(prop, bitmap, "name@", bitmap_name, sizeof bitmap_name))
       snprintf(bitmap_name, sizeof bitmap_name, "%s-%04x", font->name, code);
     const ixau_font_texture *texture = nullptr;
@@ -244,7 +226,7 @@ void enter_code(property prop, property_node node, ixau_font *font, int32_t pack
     record->height = size[1];
     if (font->height > 0)
       record->advance = (int16_t)(int32_t)((offset[0] * 0.05f * 2 + size[0]) * 1024 / font->height);
-    property_node hdata = font->hits ? child(prop, bitmap, "hdata") : nullptr;
+    property_node hdata = font->hits ? property_search(prop, bitmap, "hdata") : nullptr;
     int32_t bytes = hdata ? property_node_datasize(hdata) : 0;
     if (hdata && bytes > 0 && (property_node_type(hdata) & PROP_TYPE_MASK) == PROP_TYPE_BIN) {
       uint8_t *copy = static_cast<uint8_t *>(ixau_malloc(bytes));
@@ -266,14 +248,14 @@ void enter_code(property prop, property_node node, ixau_font *font, int32_t pack
 void enter_codes(property prop, property_node fdata, ixau_font *font, int32_t package_id,
                  const ixau_font_texture_set *set) {
   int32_t more = 0;
-  each_child(fdata, [&](property_node node) {
+  ixau_each_child(fdata, [&](property_node node) {
     uint16_t code = 0;
     int32_t position;
     value_u16(prop, node, "code", &code);
     if (!ixau_fontlib_find_code(font, code, &position)) more++;
   });
   ixau_fontlib_grow_codes(font, more);
-  each_child(fdata, [&](property_node node) { enter_code(prop, node, font, package_id, set); });
+  ixau_each_child(fdata, [&](property_node node) { enter_code(prop, node, font, package_id, set); });
 }
 
 // "x-vi-24" is the vertical variant of "x-24", "x-vri-24" its rotated one.
@@ -354,7 +336,7 @@ int32_t ixau_fontlib_entry_fonts(int32_t package_id, void *parent) {
   auto node = static_cast<property_node>(parent);
   if (!node) return IXAU_E_ARG;
   property prop = property_node_get_desc(node);
-  each_named(prop, node, "font", [&](property_node font) { ixau_fontlib_entry_core(package_id, prop, font, nullptr, false); });
+  ixau_each_named(prop, node, "font", [&](property_node font) { ixau_fontlib_entry_core(package_id, prop, font, nullptr, false); });
   return IXAU_OK;
 }
 

@@ -7,42 +7,20 @@
 #include "fontlib/ixau-fontlib.h"
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "package/ixau-package.h"
 
 namespace {
 
-enum { FONT_NAME = 129, TYPE_2U16 = 19, TYPE_4U16 = 39 };
-
-template <typename Visit>
-void each_named(property prop, property_node parent, const char *name, Visit visit) {
-  for (property_node node = parent ? property_search(prop, parent, name) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT_SAME))
-    visit(node);
-}
-
-int32_t count_named(property prop, property_node parent, const char *name) {
-  int32_t count = 0;
-  each_named(prop, parent, name, [&](property_node) { count++; });
-  return count;
-}
-
-int32_t count_children(property_node parent) {
-  int32_t count = 0;
-  for (property_node node = parent ? property_node_traversal(parent, PROP_TRAVERSE_CHILD) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT))
-    count++;
-  return count;
-}
-
 void read_codes(property prop, property_node fdata, ixau_font_texture_font *font) {
-  int32_t count = count_children(fdata);
+  int32_t count = ixau_count_children(fdata);
   if (!count) return;
   font->codes = static_cast<ixau_font_texture_code *>(ixau_malloc(count * (int32_t)sizeof(ixau_font_texture_code)));
   for (property_node node = property_node_traversal(fdata, PROP_TRAVERSE_CHILD); node;
        node = property_node_traversal(node, PROP_TRAVERSE_NEXT)) {
     ixau_font_texture_code &code = font->codes[font->nr_codes];
     if (property_node_refer(prop, node, "code", PROP_TYPE_U16, &code.code, sizeof code.code) < 0 ||
-        property_node_refer(prop, node, "uvrect", TYPE_4U16, code.rect, sizeof code.rect) < 0) {
+        property_node_refer(prop, node, "uvrect", IXAU_PROP_4U16, code.rect, sizeof code.rect) < 0) {
       ixau_log_warning(ixau_module_fontlib, "font texture of %s: a code without code or uvrect skipped", font->name);
       continue;
     }
@@ -51,11 +29,11 @@ void read_codes(property prop, property_node fdata, ixau_font_texture_font *font
 }
 
 void read_texture(property prop, property_node node, ixau_font_texture *texture) {
-  int32_t fonts = count_named(prop, node, "font");
+  int32_t fonts = ixau_count_named(prop, node, "font");
   if (!fonts) return;
   texture->fonts = static_cast<ixau_font_texture_font *>(ixau_malloc(fonts * (int32_t)sizeof(ixau_font_texture_font)));
-  each_named(prop, node, "font", [&](property_node element) {
-    char name[FONT_NAME];
+  ixau_each_named(prop, node, "font", [&](property_node element) {
+    char name[IXAU_TEXTURE_FONT_NAME_SIZE];
     if (!ixau_fontlib_text(prop, element, "name@", name, sizeof name)) {
       ixau_log_warning(ixau_module_fontlib, "font texture[%d]: a font without name skipped", texture->texture_id);
       return;
@@ -77,17 +55,17 @@ const ixau_font_texture_set *set_of(int32_t package_id) {
 
 ixau_font_texture_set *ixau_font_texture_set_build(property prop, property_node texture_list,
                                                    const int32_t *texture_ids, int32_t package_id) {
-  int32_t count = count_named(prop, texture_list, "texture");
+  int32_t count = ixau_count_named(prop, texture_list, "texture");
   if (!count || !texture_ids) return nullptr;
   auto *set = static_cast<ixau_font_texture_set *>(ixau_malloc(sizeof(ixau_font_texture_set)));
   set->package_id = package_id;
   set->count = 0;
   set->textures = static_cast<ixau_font_texture *>(ixau_malloc(count * (int32_t)sizeof(ixau_font_texture)));
   int32_t i = 0;
-  each_named(prop, texture_list, "texture", [&](property_node node) {
+  ixau_each_named(prop, texture_list, "texture", [&](property_node node) {
     int32_t id = texture_ids[i++];
     uint16_t size[2];
-    if (property_node_refer(prop, node, "size", TYPE_2U16, size, sizeof size) < 0) {
+    if (property_node_refer(prop, node, "size", IXAU_PROP_2U16, size, sizeof size) < 0) {
       ixau_log_warning(ixau_module_fontlib, "font texture[%d] without size skipped", i - 1);
       return;
     }
@@ -178,7 +156,7 @@ extern "C" int32_t ixau_fontlib_entry_ngp(int32_t package_id, void *flist_node, 
   ixau_package *package = ixau_id_kind(package_id) == IXAU_KIND_PACKAGE
                               ? ixau_package_w_get("ixau_fontlib_entry_ngp", package_id)
                               : nullptr;
-  each_named(prop, flist, "font", [&](property_node font) { ixau_fontlib_entry_core(package_id, prop, font, set, false); });
+  ixau_each_named(prop, flist, "font", [&](property_node font) { ixau_fontlib_entry_core(package_id, prop, font, set, false); });
   if (package) {
     ixau_font_texture_set_free(package->font_textures);
     package->font_textures = set;

@@ -7,11 +7,12 @@
 #include "fontlib/ixau-fontlib.h"
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "swap/ixau-bin.h"
 
 namespace {
 
-enum { VG_FLAGS = 16, VG_ITEMS = 20, VG_FIRST_ITEM = 24, VG_BLOCK = 28, VG_ONLY_BLOCK = 0x4, GLYPH_ENTRY = 16 };
+enum { FONT_VG_FLAGS = 16, FONT_VG_ITEMS = 20, FONT_VG_FIRST_ITEM = 24, FONT_VG_BLOCK = 28, FONT_VG_ONLY_BLOCK = 0x4, GLYPH_ENTRY = 16 };
 
 struct vg_glyphs {
   ixau_bin_view view;
@@ -23,11 +24,11 @@ struct vg_glyphs {
 bool glyphs_of(uint8_t *vector, uint32_t length, vg_glyphs *glyphs) {
   glyphs->view = {vector, length, false};
   const ixau_bin_view *v = &glyphs->view;
-  if (!ixau_bin_fits(v, 0, VG_BLOCK + 12) || ixau_bin_u32(v, VG_FLAGS) != VG_ONLY_BLOCK) return false;
-  glyphs->items = ixau_bin_u32(v, VG_ITEMS);
-  glyphs->first_item = ixau_bin_u32(v, VG_FIRST_ITEM);
-  uint32_t a = ixau_bin_u16(v, VG_BLOCK + 8), b = ixau_bin_u16(v, VG_BLOCK + 10);
-  glyphs->entries = VG_BLOCK + ((12 + a + b) & ~3u);
+  if (!ixau_bin_fits(v, 0, FONT_VG_BLOCK + 12) || ixau_bin_u32(v, FONT_VG_FLAGS) != FONT_VG_ONLY_BLOCK) return false;
+  glyphs->items = ixau_bin_u32(v, FONT_VG_ITEMS);
+  glyphs->first_item = ixau_bin_u32(v, FONT_VG_FIRST_ITEM);
+  uint32_t a = ixau_bin_u16(v, FONT_VG_BLOCK + 8), b = ixau_bin_u16(v, FONT_VG_BLOCK + 10);
+  glyphs->entries = FONT_VG_BLOCK + ((12 + a + b) & ~3u);
   return ixau_bin_fits(v, glyphs->entries, (uint64_t)GLYPH_ENTRY * glyphs->items);
 }
 
@@ -37,14 +38,6 @@ uint32_t next_path(const ixau_bin_view *v, uint32_t at) {
   uint32_t codes = ixau_bin_u16(v, at + 4), words = ixau_bin_u16(v, at + 6);
   uint32_t further = ixau_bin_u16(v, at + 8), trailing = ixau_bin_u16(v, at + 10);
   return ixau_bin_round4((uint64_t)codes + further) + 4 * (words + trailing) + 12 + at;
-}
-
-int32_t count_children(property_node parent) {
-  int32_t count = 0;
-  for (property_node node = parent ? property_node_traversal(parent, PROP_TRAVERSE_CHILD) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT))
-    count++;
-  return count;
 }
 
 bool offset_fits(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
@@ -116,7 +109,7 @@ int32_t ixau_fontlib_entry_vg_core(int32_t package_id, property prop, property_n
     ixau_free(vector);
     return IXAU_E_NOT_FOUND;
   }
-  if (!link && (!readable || !glyphs_agree(&glyphs, count_children(fdata)))) {
+  if (!link && (!readable || !glyphs_agree(&glyphs, ixau_count_children(fdata)))) {
     ixau_log_warning(ixau_module_fontlib, "vector font data does not match its codes");
     ixau_free(vector);
     return IXAU_E_ARG;
@@ -129,7 +122,7 @@ int32_t ixau_fontlib_entry_vg_core(int32_t package_id, property prop, property_n
     ixau_free(vector);
     return id;
   }
-  if (!link) enter_glyphs(font, &glyphs, count_children(fdata), package_id);
+  if (!link) enter_glyphs(font, &glyphs, ixau_count_children(fdata), package_id);
   if (vector) own_vector(font, vector);
   return id;
 }

@@ -23,7 +23,12 @@ enum {
   IXAU_FONT_KIND = 7,
   IXAU_FONT_TABLE_STEP = 8,
   IXAU_FONT_CODES_MAX = 0xFFFF,
-  IXAU_FONT_DISPLACEMENT_CODE = 0x91D1
+  IXAU_FONT_DISPLACEMENT_CODE = 0x91D1,
+  // Text buffers of the source data, terminator included.
+  IXAU_FONT_NAME_SIZE = 257,
+  IXAU_FACE_NAME_SIZE = 65,
+  IXAU_TEXTURE_FONT_NAME_SIZE = 129,
+  IXAU_BLOCK_NAME_SIZE = 65
 };
 
 typedef struct ixau_font_code {

@@ -8,6 +8,7 @@
 #include "heap/ixau-heap.h"
 #include "log/ixau-log.h"
 #include "ngp/ixau-ngp-image.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "ngp/ixau-ngp.h"
 #include "package/ixau-records.h"
 #include "swap/ixau-bin.h"
@@ -15,27 +16,12 @@
 
 namespace {
 
-enum { FONT_NAME = 257, BLOCK_NAME = 65, TYPE_4U16 = 39, SHAPE_TYPE_VG = 1 };
-
-template <typename Visit>
-void each_named(property prop, property_node parent, const char *name, Visit visit) {
-  for (property_node node = parent ? property_search(prop, parent, name) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT_SAME))
-    visit(node);
-}
-
-int32_t count_named(property prop, property_node parent, const char *name) {
-  int32_t count = 0;
-  each_named(prop, parent, name, [&](property_node) { count++; });
-  return count;
-}
-
 void read_block(property prop, property_node node, ixau_texture_record *texture, ixau_image_stream *stream,
                 ixau_ngp_path *path) {
-  char name[BLOCK_NAME];
+  char name[IXAU_BLOCK_NAME_SIZE];
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   uint16_t imgrect[4] = {0, 0, 0, 0};
-  if (!name[0] || property_node_refer(prop, node, "imgrect", TYPE_4U16, imgrect, sizeof imgrect) < 0) {
+  if (!name[0] || property_node_refer(prop, node, "imgrect", IXAU_PROP_4U16, imgrect, sizeof imgrect) < 0) {
     ixau_log_warning(ixau_module_ngp, "font texblock without name or imgrect skipped");
     return;
   }
@@ -46,7 +32,7 @@ void read_block(property prop, property_node node, ixau_texture_record *texture,
 // from the table).
 int32_t *read_textures(ixau_package *package, property prop, property_node list, ixau_ngp_path *path, bool swap,
                        bool info) {
-  int32_t count = count_named(prop, list, "texture");
+  int32_t count = ixau_count_named(prop, list, "texture");
   if (!count) return nullptr;
   auto *ids = static_cast<int32_t *>(ixau_malloc(count * (int32_t)sizeof(int32_t)));
   memset(ids, 0, (size_t)count * sizeof(int32_t));
@@ -57,7 +43,7 @@ int32_t *read_textures(ixau_package *package, property prop, property_node list,
   stream.buffer = static_cast<uint8_t *>(ixau_malloc(IXAU_NGP_WORK_BUFFER));
   if (stream.compress == IXAU_COMPRESS_KZMLZ) stream.kzmlz = cstream_create(CSTREAM_KIND_LZ77_INFLATE);
   int32_t i = 0;
-  each_named(prop, list, "texture", [&](property_node node) {
+  ixau_each_named(prop, list, "texture", [&](property_node node) {
     int32_t at = i++;
     if (package->ftextures.count >= package->ftextures.capacity) return;
     ixau_texture_record *texture = ixau_new_ftexture_nr_core(package);
@@ -67,7 +53,7 @@ int32_t *read_textures(ixau_package *package, property prop, property_node list,
       ixau_log_warning(ixau_module_ngp, "unsupported texture format[%d] for font\n", (int)texture->format);
       return;
     }
-    if (!info) each_named(prop, node, "texblock", [&](property_node block) { read_block(prop, block, texture, &stream, path); });
+    if (!info) ixau_each_named(prop, node, "texblock", [&](property_node block) { read_block(prop, block, texture, &stream, path); });
   });
   if (stream.kzmlz) cstream_destroy(stream.kzmlz);
   ixau_free(stream.buffer);
@@ -75,8 +61,8 @@ int32_t *read_textures(ixau_package *package, property prop, property_node list,
 }
 
 void enter_vector_fonts(ixau_package *package, property prop, property_node flist, ixau_ngp_path *path, bool swap) {
-  each_named(prop, flist, "font", [&](property_node node) {
-    char name[FONT_NAME];
+  ixau_each_named(prop, flist, "font", [&](property_node node) {
+    char name[IXAU_FONT_NAME_SIZE];
     ixau_ngp_attribute(prop, node, "name", name, sizeof name);
     uint8_t *vector = nullptr;
     int32_t length = name[0] ? ixau_ngp_read_binary(&vector, 0, ixau_ngp_path_item(path, "font", name), -1, false) : -1;
@@ -106,7 +92,7 @@ void ngp_font_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool i
     list = own_list ? property_search(own_list, nullptr, "/texturelist") : nullptr;
   }
   int32_t *ids = list ? read_textures(package, list_prop, list, path, swap, info) : nullptr;
-  if (flist && package->shape_type == SHAPE_TYPE_VG)
+  if (flist && package->shape_type == IXAU_SHAPE_TYPE_VG)
     enter_vector_fonts(package, prop, flist, path, swap);
   else if (flist)
     ixau_fontlib_entry_ngp(package->id, flist, ids ? list : nullptr, ids);

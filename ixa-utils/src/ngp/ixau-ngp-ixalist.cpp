@@ -14,20 +14,14 @@
 #include "kzm-fs.h"
 #include "kzm-vfs.h"
 #include "log/ixau-log.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "ngp/ixau-ngp.h"
 #include "package/ixau-shape.h"
 #include "swap/ixau-bin.h"
 
 namespace {
 
-enum { IXA_NAME = 257, INFO_HEADER = 56, SHAPE_TYPE_VG = 1 };
-
-template <typename Visit>
-void each_named(property prop, property_node parent, const char *name, Visit visit) {
-  for (property_node node = parent ? property_search(prop, parent, name) : nullptr; node;
-       node = property_node_traversal(node, PROP_TRAVERSE_NEXT_SAME))
-    visit(node);
-}
+enum { IXA_LIST_NAME = 257, IXA_INFO_HEADER = 56 };
 
 // The "geo" array: u16 shape numbers, as binary data or a u16 array.
 const uint8_t *geo_numbers(property prop, property_node ixa, int32_t *count) {
@@ -114,7 +108,7 @@ void enter_geometry(ixau_package *package, ixau_ngp_path *path, const char *shap
 }
 
 void enter_ixa(ixau_package *package, ixau_ngp_path *path, property prop, property_node node, bool swap, bool info) {
-  char name[IXA_NAME];
+  char name[IXA_LIST_NAME];
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   if (!name[0]) {
     ixau_log_warning(ixau_module_ngp, "package[%s] ixa without name skipped", package->name);
@@ -125,14 +119,14 @@ void enter_ixa(ixau_package *package, ixau_ngp_path *path, property prop, proper
   ixau_ixa_w_add_owned(package, data, size, name);
   int32_t count;
   const uint8_t *numbers = geo_numbers(prop, node, &count);
-  bool vg = package->shape_type == SHAPE_TYPE_VG;
+  bool vg = package->shape_type == IXAU_SHAPE_TYPE_VG;
   for (int32_t i = 0; i < count; i++) {
     uint16_t number = geo_number(numbers, i);
     if (number == 0) {
       ixau_log_warning(ixau_module_ngp, "ixa[%s] shape number 0 skipped", name);
       continue;
     }
-    char shape_name[IXA_NAME + 16];
+    char shape_name[IXA_LIST_NAME + 16];
     snprintf(shape_name, sizeof shape_name, vg ? "%s_vg%d" : "%s_shape%d", name, number);
     if (vg)
       enter_vector(package, path, shape_name, swap);
@@ -148,7 +142,7 @@ void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool in
   if (!prop) return;
   property_node root = property_search(prop, nullptr, "/ixalist");
   int32_t ixas = 0, shapes = 0;
-  each_named(prop, root, "ixa", [&](property_node node) {
+  ixau_each_named(prop, root, "ixa", [&](property_node node) {
     int32_t count;
     geo_numbers(prop, node, &count);
     ixas++;
@@ -156,7 +150,7 @@ void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool in
   });
   ixau_ixas_reserve(package, ixas);
   ixau_shapes_reserve(package, shapes);
-  each_named(prop, root, "ixa", [&](property_node node) {
+  ixau_each_named(prop, root, "ixa", [&](property_node node) {
     if (package->ixas.count >= package->ixas.capacity) return;
     int32_t count;
     geo_numbers(prop, node, &count);
@@ -173,13 +167,13 @@ extern "C" int32_t ixau_ngp_read_ixalist(const char *dir, int32_t *width, int32_
   ixau_ngp_path_init(&path, dir);
   property prop = ixau_ngp_read_xml(ixau_ngp_path_at(&path, "ixa/ixalist.xml"), true);
   if (prop) {
-    each_named(prop, property_search(prop, nullptr, "/ixalist"), "ixa", [&](property_node node) {
-      char name[IXA_NAME];
+    ixau_each_named(prop, property_search(prop, nullptr, "/ixalist"), "ixa", [&](property_node node) {
+      char name[IXA_LIST_NAME];
       ixau_ngp_attribute(prop, node, "name", name, sizeof name);
       if (!name[0]) return;
       int32_t fd = kzm_fs_open(ixau_ngp_path_item(&path, "ixa", name), KZM_O_RDONLY, 0644);
       if (fd <= 0) return;
-      uint8_t header[INFO_HEADER];
+      uint8_t header[IXA_INFO_HEADER];
       int32_t got = kzm_fs_read(fd, header, sizeof header);
       kzm_fs_close(fd);
       ixa_data_info info = {};

@@ -13,7 +13,9 @@
 enum {
   IXAU_NGP_NAME_MAX = 64,
   // Depend names become mount points and paths.
-  IXAU_NGP_DEPEND_NAME_MAX = 49
+  IXAU_NGP_DEPEND_NAME_MAX = 49,
+  // The version document's shape type of vector packages.
+  IXAU_SHAPE_TYPE_VG = 1
 };
 
 // 1 when the package's binary files are in the other byte order.

@@ -43,7 +43,7 @@ ngppack::Animation animation(const std::string &name, std::vector<uint16_t> geo,
   return a;
 }
 
-std::vector<std::pair<std::string, std::string>> version(const std::string &shape_type) {
+std::vector<std::pair<std::string, std::string>> shape_type_version(const std::string &shape_type) {
   return {{"converter", "1.2.3"}, {"package", "1.0.0"}, {"ixa", "1.0.0"}, {"ixastr", "1.0.0"},
           {"cplatform", "win64"}, {"shapetype", shape_type}};
 }
@@ -53,7 +53,7 @@ ngppack::Package title_package(const std::string &name, ngppack::Order order = n
   ngppack::Package p;
   p.name = name;
   p.order = order;
-  p.version = version("mesh");
+  p.version = shape_type_version("mesh");
   p.animations = {animation("title", {1, 3})};
   for (const char *shape : {"title_shape1", "title_shape3"}) {
     ngppack::Geometry g = coloured_triangle();
@@ -106,7 +106,7 @@ TEST_F(IxaListTest, TitleReadsItsNumberedGeometry) {
 TEST_F(IxaListTest, VectorPackageReadsVgFiles) {
   ngppack::Package p;
   p.name = "vgp";
-  p.version = version("vg");
+  p.version = shape_type_version("vg");
   p.animations = {animation("title", {1, 3})};
   for (const char *shape : {"title_vg1", "title_vg3"}) {
     ngppack::Vector v = one_path();
@@ -221,7 +221,7 @@ TEST_F(IxaListTest, EveryCutOfAGeometryOrVectorFileLeavesTheShapeEmpty) {
   }
   ngppack::Package vg;
   vg.name = "cutvg";
-  vg.version = version("vg");
+  vg.version = shape_type_version("vg");
   vg.animations = {animation("title", {1})};
   ngppack::Vector v = one_path();
   v.name = "title_vg1";
