@@ -499,3 +499,36 @@ TEST_F(FontlibTest, EveryCutOfTheListDocumentsIsSurvived) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture list entry missing a value places no glyph; the font and its
+// codes are still entered.
+TEST_F(FontlibTest, IncompleteTextureEntriesPlaceNoGlyph) {
+  struct Case {
+    const char *what;
+    std::function<void(ngppack::FontTextureFont &)> damage;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {"font name", [](ngppack::FontTextureFont &f) { f.name.reset(); }, "a font without name skipped"},
+      {"code", [](ngppack::FontTextureFont &f) { f.codes[0].code.reset(); }, "a code without code or uvrect skipped"},
+      {"uvrect", [](ngppack::FontTextureFont &f) { f.codes[0].uvrect.reset(); },
+       "a code without code or uvrect skipped"},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    ngppack::Font f = font("placed", {code(65)});
+    ngppack::Package p = font_package("p" + std::to_string(n++), {f});
+    c.damage(p.fonts->textures[0].fonts[0]);
+    int32_t package = read(p);
+    ASSERT_GT(package, 0) << c.what;
+    EXPECT_TRUE(host.logged(2, c.warning)) << c.what;
+    EXPECT_TRUE(host.logged(2, "no placed 0x41")) << c.what;
+    EXPECT_EQ(answer(ixau_fontlib_get_font_id("placed"), 65).texture, 0u) << c.what;
+    ixau_package_control(IXAU_PACKAGE_RELEASE, package, nullptr);
+    host.clear();
+  }
+}
+
+}  // namespace
