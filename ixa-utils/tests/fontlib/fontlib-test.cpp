@@ -9,6 +9,7 @@
 #include "fontlib/ixau-fontlib.h"
 #include "ixa-recording-host.h"
 #include "ixau-ngp-fixture.h"
+#include "ngp/ixau-ngp-nodes.h"
 #include "render/ixau-render-state.h"
 
 namespace {
@@ -529,6 +530,56 @@ TEST_F(FontlibTest, IncompleteTextureEntriesPlaceNoGlyph) {
     ixau_package_control(IXAU_PACKAGE_RELEASE, package, nullptr);
     host.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> looked_up;
+
+int32_t lookup(ixau_bitmap_info *info, const char *name) {
+  looked_up.push_back(name);
+  *info = {77, 64, 32, 2, 10, 4, 12};
+  return 1;
+}
+
+// The game enters fonts from its own nodes; their glyphs come from its
+// bitmap lookup, under "font-code" names unless a bitmap is named.
+TEST_F(FontlibTest, TheGameEntersFontsWithItsBitmapLookup) {
+  std::vector<uint64_t> memory(2048);
+  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND, memory.data(),
+                                  (uint32_t)(memory.size() * 8));
+  property_node fonts = property_node_create(prop, nullptr, PROP_TYPE_VOID, "/fonts");
+  property_node node = property_node_create(prop, fonts, PROP_TYPE_VOID, "font");
+  property_node_create(prop, node, PROP_TYPE_ATTR, "name@", "game-24");
+  property_node info = property_node_create(prop, node, PROP_TYPE_VOID, "info");
+  property_node_create(prop, info, PROP_TYPE_ATTR, "name@", "face");
+  property_node_create(prop, info, PROP_TYPE_U16, "height", 480);
+  property_node fdata = property_node_create(prop, node, PROP_TYPE_VOID, "fdata");
+  for (int c : {0x41, 0x42}) {
+    property_node entry = property_node_create(prop, fdata, PROP_TYPE_VOID, "c");
+    property_node_create(prop, entry, PROP_TYPE_U16, "code", c);
+    property_node bitmap = property_node_create(prop, entry, PROP_TYPE_VOID, "bitmap");
+    if (c == 0x42) property_node_create(prop, bitmap, PROP_TYPE_ATTR, "name@", "named");
+    int16_t pair[2] = {0, 0};
+    property_node_create(prop, bitmap, IXAU_PROP_2S16, "offset", pair);
+    property_node_create(prop, bitmap, IXAU_PROP_2S16, "size", pair);
+  }
+  looked_up.clear();
+  ASSERT_EQ(ixau_fontlib_set_bitmap_lookup(lookup), 0);
+  EXPECT_EQ(ixau_fontlib_entry_fonts(0, fonts), 0);
+  EXPECT_EQ(looked_up, (std::vector<std::string>{"game-24-0041", "named"}));
+  int32_t id = ixau_fontlib_get_font_id("game-24");
+  ixau_font_code_info glyph = answer(id, 0x41);
+  EXPECT_EQ(glyph.texture, 77u);
+  EXPECT_FLOAT_EQ(glyph.u_right, 10 / 128.0f);
+  // Entered again, the font keeps its one entry and its codes.
+  EXPECT_EQ(ixau_fontlib_entry(0, node), id);
+  EXPECT_EQ(looked_up.size(), 2u);
+  EXPECT_EQ(ixau_fontlib_release_level(0), 0);
+  EXPECT_EQ(ixau_fontlib_get_font_id("game-24"), IXAU_E_NOT_FOUND);
+  property_destroy(prop);
 }
 
 }  // namespace
