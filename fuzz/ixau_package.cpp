@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the package read as the files of one package
 // folder: the input is split into entries (a file number, a 16-bit length,
 // the bytes) that become the magic, the version and depend documents, the
-// texture and layout lists and the image files of the images "a" and "b".
-// The folder is read fully and then information-only; every host strip
-// must lie inside its texture, and term must leave nothing behind.
+// texture and layout lists and the image files of the images "a" and "b",
+// the animation-data list with the data "title", its byte-order list and
+// the geometry and vector files of its shape 1, and the font list, the
+// font texture list, the vector data of font "f" and the texture block
+// "k". The folder is read fully and then information-only; every host
+// strip must lie inside its texture, and term must leave nothing behind.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -73,14 +76,28 @@ bool boot() {
   char pattern[] = "/tmp/ixau-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) return false;
   folder = pattern;
-  for (const char *sub : {"/tex"}) mkdir((folder + sub).c_str(), 0755);
+  for (const char *sub : {"/tex", "/ixa", "/ixa/bsi", "/geo", "/vg", "/font"}) mkdir((folder + sub).c_str(), 0755);
   return kzm_fs_mount("/pkg", folder.c_str(), "fs", "posix=1") > 0;
 }
 
 const std::vector<std::string> &file_names() {
-  static const std::vector<std::string> names = {"magic",   "version.xml",         "depend.xml",
-                                                 "cversion", "tex/texturelist.xml", "tex/layoutlist.xml",
-                                                 ngppack::ItemPath("tex", "a"), ngppack::ItemPath("tex", "b")};
+  static const std::vector<std::string> names = {"magic",
+                                                 "version.xml",
+                                                 "depend.xml",
+                                                 "cversion",
+                                                 "tex/texturelist.xml",
+                                                 "tex/layoutlist.xml",
+                                                 ngppack::ItemPath("tex", "a"),
+                                                 ngppack::ItemPath("tex", "b"),
+                                                 "ixa/ixalist.xml",
+                                                 ngppack::ItemPath("ixa", "title"),
+                                                 ngppack::ItemPath("ixa/bsi", "title"),
+                                                 ngppack::ItemPath("geo", "title_shape1"),
+                                                 ngppack::ItemPath("vg", "title_vg1"),
+                                                 "font/flist.xml",
+                                                 "font/texturelist.xml",
+                                                 ngppack::ItemPath("font", "f"),
+                                                 ngppack::ItemPath("font", "k")};
   return names;
 }
 
@@ -108,7 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int32_t flags : {0, (int32_t)IXAU_NGP_INFO_ONLY}) {
     ixau_init(nullptr, &table);
     for (int32_t level = 1; level <= 4; level++) ixau_command(IXAU_CMD_SET_LOG_HOOK, level, &quiet);
-    ixau_ngp_read("fuzz", "/pkg", flags);
+    int32_t id = ixau_ngp_read("fuzz", "/pkg", flags);
+    // Whatever fonts the package brought answer their queries.
+    for (int32_t n = 0; id > 0; n++) {
+      ixau_package_font font;
+      if (ixau_fontlib_get_package_font(&font, id, n) != 0) break;
+      ixau_font_info metrics;
+      ixau_font_code_info code;
+      ixau_fontlib_get_font_info(font.font_id, &metrics);
+      for (int32_t i = 0; i < font.nr_codes; i++) ixau_fontlib_get_code_info_by_index(font.font_id, i, &code);
+      ixau_fontlib_get_code_info(font.font_id, IXA_FONT_VERTICAL_QUERY, &code);
+      ixau_fontlib_get_code_info_any(font.font_id, 65, &code);
+    }
     ixau_package_control(IXAU_PACKAGE_RELEASE, IXAU_ALL_ID, nullptr);
     check(ixau_term() == 0);
     check(live.empty() && blocks == 0);

@@ -103,7 +103,7 @@ int32_t add_shape(int32_t package, std::vector<uint8_t> &block, bool vector) {
   if (!vector) return ixau_bin_geo_check(&view, "fuzz") ? ixau_shape_add(package, block.data(), "fuzz_shape1") : -1;
   uint32_t extent = ixau_bin_vg_check(&view, "fuzz");
   if (!extent) return -1;
-  return ixau_shape_w_add_vector(ixau_package_w_get("fuzz", package), block.data(), extent, "fuzz_vg1");
+  return ixau_shape_w_add_vector_copy(ixau_package_w_get("fuzz", package), block.data(), extent, "fuzz_vg1");
 }
 
 void load(int32_t which) {

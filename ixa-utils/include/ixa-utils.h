@@ -122,5 +122,6 @@ const ixau_texture_callbacks *ixau_get_callbacks(void);
 #include "ixau-records.h"
 #include "ixau-shapes.h"
 #include "ixau-render.h"
+#include "ixau-fontlib.h"
 
 #endif

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "memory-document.h"
+#include "ixa-writer-place.h"
 #include "ngppack.h"
 
 namespace ngppack {
@@ -421,6 +422,126 @@ Damage read_damage(const Node &n) {
   return d;
 }
 
+// ---- animation data and fonts ----
+
+// An animation data of one empty frame of the given frame size.
+Animation read_animation(const Node &n) {
+  n.only({"name", "geo", "width", "height", "file"});
+  n.children({});
+  Animation a;
+  a.name = n.optional_text("name");
+  if (n.has("geo")) {
+    std::vector<int64_t> numbers = n.numbers("geo", 0, 0, 65535);
+    a.geo = std::vector<uint16_t>(numbers.begin(), numbers.end());
+  }
+  a.movie.name = a.name.value_or("");
+  a.movie.xmax = (uint16_t)n.number("width", 0, 65535, 640);
+  a.movie.ymax = (uint16_t)n.number("height", 0, 65535, 480);
+  ixaw::add_frame(a.movie.root, {});
+  a.file = n.number("file", 0, 1, 1) != 0;
+  return a;
+}
+
+template <typename T>
+std::optional<T> optional_number(const Node &n, const char *attribute, int64_t min, int64_t max) {
+  if (!n.has(attribute)) return std::nullopt;
+  return (T)n.number(attribute, min, max, 0);
+}
+
+FontCode read_font_code(const Node &n) {
+  n.only({"code", "bitmap", "name", "offset", "size", "hdata", "advance", "vadvance"});
+  n.children({});
+  FontCode c;
+  c.code = optional_number<uint16_t>(n, "code", 0, 65535);
+  c.bitmap = n.number("bitmap", 0, 1, 1) != 0;
+  c.bitmap_name = n.text("name");
+  c.offset = read_s16s(n, "offset", 2);
+  c.size = read_s16s(n, "size", 2);
+  c.hdata = n.hex("hdata");
+  c.advance = optional_number<int16_t>(n, "advance", -32768, 32767);
+  c.vadvance = optional_number<int16_t>(n, "vadvance", -32768, 32767);
+  return c;
+}
+
+Font read_font(const Node &n) {
+  n.only({"name", "info", "height", "face", "ascent", "descent", "leading", "link", "linked", "fdata"});
+  Font f;
+  f.name = n.optional_text("name");
+  f.info = n.number("info", 0, 1, 1) != 0;
+  f.height = optional_number<uint16_t>(n, "height", 0, 65535);
+  f.face = n.optional_text("face");
+  f.ascent = optional_number<int16_t>(n, "ascent", -32768, 32767);
+  f.descent = optional_number<int16_t>(n, "descent", -32768, 32767);
+  f.leading = optional_number<int16_t>(n, "leading", -32768, 32767);
+  f.link = n.optional_text("link");
+  std::string linked = n.text("linked");
+  for (size_t at = 0; at < linked.size();) {
+    size_t end = linked.find(' ', at);
+    if (end == std::string::npos) end = linked.size();
+    if (end > at) f.linked.push_back(linked.substr(at, end - at));
+    at = end + 1;
+  }
+  f.fdata = n.number("fdata", 0, 1, 1) != 0;
+  for (const Node &c : n.children({"code", "vector"})) {
+    if (c.name == "code")
+      f.codes.push_back(read_font_code(c));
+    else
+      f.vector = read_vector(c);
+  }
+  return f;
+}
+
+FontTexture read_font_texture(const Node &n) {
+  n.only({"name", "format", "mag_filter", "min_filter", "size"});
+  FontTexture t;
+  t.texture.name = n.text("name");
+  t.texture.format = n.text("format");
+  t.texture.mag_filter = n.text("mag_filter");
+  t.texture.min_filter = n.text("min_filter");
+  uint16_t size[2] = {0, 0};
+  n.fill("size", size, 2, 0, 65535);
+  t.texture.width = size[0];
+  t.texture.height = size[1];
+  for (const Node &c : n.children({"texblock", "font"})) {
+    if (c.name == "texblock") {
+      t.texture.images.push_back(read_image(c));
+      continue;
+    }
+    c.only({"name"});
+    FontTextureFont font;
+    font.name = c.optional_text("name");
+    for (const Node &code : c.children({"code"})) {
+      code.only({"code", "uvrect"});
+      FontTextureCode placed;
+      placed.code = optional_number<uint16_t>(code, "code", 0, 65535);
+      if (code.has("uvrect")) {
+        std::vector<int64_t> rect = code.numbers("uvrect", 4, 0, 65535);
+        placed.uvrect = std::vector<uint16_t>(rect.begin(), rect.end());
+      } else {
+        placed.uvrect.reset();
+      }
+      font.codes.push_back(placed);
+    }
+    t.fonts.push_back(font);
+  }
+  return t;
+}
+
+FontList read_font_list(const Node &n) {
+  n.only({"compress", "own_texturelist", "texturelist"});
+  FontList list;
+  list.compress = n.text("compress");
+  list.own_texture_list = n.number("own_texturelist", 0, 1, 0) != 0;
+  list.has_texture_list = n.number("texturelist", 0, 1, 1) != 0;
+  for (const Node &c : n.children({"font", "texture"})) {
+    if (c.name == "font")
+      list.fonts.push_back(read_font(c));
+    else
+      list.textures.push_back(read_font_texture(c));
+  }
+  return list;
+}
+
 // ---- packages ----
 
 void read_package_part(const Node &c, Package *p) {
@@ -441,6 +562,11 @@ void read_package_part(const Node &c, Package *p) {
   } else if (c.name == "layoutlist") {
     if (p->layouts) c.fail("a second layout list");
     p->layouts = read_layout_list(c);
+  } else if (c.name == "animation") {
+    p->animations.push_back(read_animation(c));
+  } else if (c.name == "flist") {
+    if (p->fonts) c.fail("a second font list");
+    p->fonts = read_font_list(c);
   } else if (c.name == "geometry") {
     p->geometries.push_back(read_geometry(c));
   } else if (c.name == "vector") {
@@ -465,8 +591,8 @@ Package read_package(const Node &n) {
   p.order = read_order(n).value_or(Order::Native);
   p.cversion = n.optional_text("cversion");
   p.cplatform = n.optional_text("cplatform");
-  for (const Node &c : n.children({"version", "depend", "entry", "texturelist", "layoutlist",
-                                   "geometry", "vector", "txp2", "txdt", "damage"}))
+  for (const Node &c : n.children({"version", "depend", "entry", "texturelist", "layoutlist", "animation",
+                                   "flist", "geometry", "vector", "txp2", "txdt", "damage"}))
     read_package_part(c, &p);
   return p;
 }
@@ -524,9 +650,13 @@ bool ReadDescription(property_node root, const std::string &base, Set *set, std:
   return true;
 }
 
+// Descriptions name their PNG files rather than holding pixels, so even a
+// large set stays far below this.
+constexpr size_t kDescriptionMaxSize = 64u << 20;
+
 bool ReadDescriptionFile(const std::string &path, Set *set, std::string *error) {
   std::string bytes;
-  int rc = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes);
+  int rc = host_file_read(path.c_str(), kDescriptionMaxSize, &bytes);
   if (rc) {
     *error = "cannot read " + path + ": " + std::strerror(rc);
     return false;

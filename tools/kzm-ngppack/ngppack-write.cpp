@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "ifspack.h"
@@ -75,14 +76,14 @@ bool encode_image(const std::vector<uint8_t> &pixels, Compress kind, Encoding en
 uint32_t half_span(uint16_t low, uint16_t high) { return high > low ? (high - low) / 2u : 0; }
 
 bool add_image(const Texture &t, const Image &image, Compress kind, Order order,
-               const std::string &base, Files *files, std::string *error) {
+               const std::string &base, Files *files, std::string *error, const char *folder = "tex") {
   int format = FormatNumber(t.format);
   if (!image.file || (FormatBitsPerPixel(format) == 0 && !image.pixels.bytes)) return true;
   uint32_t width = half_span(image.imgrect[0], image.imgrect[1]);
   uint32_t height = half_span(image.imgrect[2], image.imgrect[3]);
   std::vector<uint8_t> pixels;
   if (!BuildPixels(image.pixels, base, format, width, height, order, &pixels, error) ||
-      !encode_image(pixels, kind, image.encoding, &(*files)[ItemPath("tex", image.name)], error))
+      !encode_image(pixels, kind, image.encoding, &(*files)[ItemPath(folder, image.name)], error))
     return fail(error, "image '" + image.name + "': " + *error);
   return true;
 }
@@ -96,6 +97,41 @@ bool add_textures(const Package &p, const std::string &base, Files *files, std::
   for (const Texture &t : list.textures)
     for (const Image &image : t.images)
       if (!add_image(t, image, kind, p.order, base, files, error)) return false;
+  return true;
+}
+
+// ---- animation data and fonts ----
+
+bool add_animations(const Package &p, Files *files, std::string *error) {
+  std::string text;
+  if (!add_document(files, "ixa/ixalist.xml", AnimationListXml(p.animations, &text), text, error)) return false;
+  for (const Animation &a : p.animations) {
+    if (!a.name || !a.file) continue;
+    ixaw::Strings strings;
+    ixaw::Written written =
+        ixaw::write(a.movie, strings, p.order == Order::Other ? ixaw::Order::Other : ixaw::Order::Native);
+    (*files)[ItemPath("ixa", *a.name)] = written.data;
+    if (written.swap.empty()) continue;
+    std::vector<uint8_t> &list = (*files)[ItemPath("ixa/bsi", *a.name)];
+    list.resize(written.swap.size() * 2);
+    memcpy(list.data(), written.swap.data(), list.size());
+  }
+  return true;
+}
+
+bool add_fonts(const Package &p, const std::string &base, Files *files, std::string *error) {
+  const FontList &list = *p.fonts;
+  std::string text;
+  if (!add_document(files, "font/flist.xml", FontListXml(list, &text), text, error)) return false;
+  if (list.own_texture_list &&
+      !add_document(files, "font/texturelist.xml", FontTextureListXml(list, &text), text, error))
+    return false;
+  Compress kind = compress_kind(list.compress);
+  for (const FontTexture &t : list.textures)
+    for (const Image &image : t.texture.images)
+      if (!add_image(t.texture, image, kind, p.order, base, files, error, "font")) return false;
+  for (const Font &f : list.fonts)
+    if (f.name && f.vector) (*files)[ItemPath("font", *f.name)] = BuildVector(*f.vector, f.vector->order.value_or(p.order));
   return true;
 }
 
@@ -178,6 +214,8 @@ bool BuildPackage(const Package &p, const std::string &base, Files *files, std::
   if (p.layouts && !add_document(files, "tex/layoutlist.xml", LayoutListXml(*p.layouts, &text),
                                  text, error))
     return false;
+  if (!p.animations.empty() && !add_animations(p, files, error)) return false;
+  if (p.fonts && !add_fonts(p, base, files, error)) return false;
   add_shapes(p, files);
   if (!add_texture_blocks(p, base, files, error)) return false;
   for (const Damage &d : p.damage) {

@@ -89,7 +89,125 @@ bool build_layout(property prop, property_node group, const Layout &l) {
   return ok;
 }
 
+bool opt_attr(property prop, property_node node, const char *name, const std::optional<std::string> &value) {
+  return !value || property_node_create(prop, node, PROP_TYPE_ATTR, (std::string(name) + "@").c_str(),
+                                        value->c_str()) != nullptr;
+}
+
+template <typename T>
+bool opt_value(property prop, property_node node, uint32_t type, const char *name, const std::optional<T> &value) {
+  return !value || property_node_create(prop, node, type, name, (int)*value) != nullptr;
+}
+
+bool build_code(property prop, property_node fdata, const FontCode &c) {
+  property_node node = property_node_create(prop, fdata, PROP_TYPE_VOID, "c");
+  bool ok = node && opt_value(prop, node, PROP_TYPE_U16, "code", c.code) &&
+            opt_value(prop, node, PROP_TYPE_S16, "advance", c.advance) &&
+            opt_value(prop, node, PROP_TYPE_S16, "vadvance", c.vadvance);
+  if (!ok || !c.bitmap) return ok;
+  property_node bitmap = property_node_create(prop, node, PROP_TYPE_VOID, "bitmap");
+  ok = bitmap && attr(prop, bitmap, "name", c.bitmap_name);
+  if (ok && c.offset) ok = vec(prop, bitmap, kType2s16, "offset", c.offset->data());
+  if (ok && c.size) ok = vec(prop, bitmap, kType2s16, "size", c.size->data());
+  if (ok && !c.hdata.empty())
+    ok = property_node_create(prop, bitmap, PROP_TYPE_BIN, "hdata", c.hdata.data(), (int)c.hdata.size()) != nullptr;
+  return ok;
+}
+
+bool build_font(property prop, property_node root, const Font &f) {
+  property_node node = property_node_create(prop, root, PROP_TYPE_VOID, "font");
+  bool ok = node && opt_attr(prop, node, "name", f.name);
+  if (ok && f.info) {
+    property_node info = property_node_create(prop, node, PROP_TYPE_VOID, "info");
+    ok = info && opt_attr(prop, info, "name", f.face) && opt_value(prop, info, PROP_TYPE_U16, "height", f.height) &&
+         opt_value(prop, info, PROP_TYPE_S16, "ascent", f.ascent) &&
+         opt_value(prop, info, PROP_TYPE_S16, "descent", f.descent) &&
+         opt_value(prop, info, PROP_TYPE_S16, "leading", f.leading);
+  }
+  if (ok && f.link) {
+    property_node link = property_node_create(prop, node, PROP_TYPE_VOID, "link");
+    ok = link && opt_attr(prop, link, "name", f.link);
+  }
+  for (const auto &name : f.linked) {
+    property_node linked = ok ? property_node_create(prop, node, PROP_TYPE_VOID, "linked") : nullptr;
+    ok = linked && opt_attr(prop, linked, "name", name);
+  }
+  if (ok && f.fdata) {
+    property_node fdata = property_node_create(prop, node, PROP_TYPE_VOID, "fdata");
+    ok = fdata != nullptr;
+    for (const FontCode &c : f.codes) ok = ok && build_code(prop, fdata, c);
+  }
+  return ok;
+}
+
+bool build_font_texture(property prop, property_node root, const FontTexture &ft) {
+  const Texture &t = ft.texture;
+  property_node node = property_node_create(prop, root, PROP_TYPE_VOID, "texture");
+  uint16_t size[2] = {t.width, t.height};
+  bool ok = node && attr(prop, node, "name", t.name) && attr(prop, node, "format", t.format) &&
+            attr(prop, node, "mag_filter", t.mag_filter) && attr(prop, node, "min_filter", t.min_filter) &&
+            vec(prop, node, kType2u16, "size", size);
+  for (const Image &image : t.images) {
+    property_node block = ok ? property_node_create(prop, node, PROP_TYPE_VOID, "texblock") : nullptr;
+    ok = block && property_node_create(prop, block, PROP_TYPE_ATTR, "name@", image.name.c_str()) &&
+         vec(prop, block, kType4u16, "imgrect", image.imgrect);
+  }
+  for (const FontTextureFont &f : ft.fonts) {
+    property_node font = ok ? property_node_create(prop, node, PROP_TYPE_VOID, "font") : nullptr;
+    ok = font && opt_attr(prop, font, "name", f.name);
+    property_node fdata = ok ? property_node_create(prop, font, PROP_TYPE_VOID, "fdata") : nullptr;
+    ok = ok && fdata;
+    for (const FontTextureCode &c : f.codes) {
+      property_node code = ok ? property_node_create(prop, fdata, PROP_TYPE_VOID, "c") : nullptr;
+      ok = code && opt_value(prop, code, PROP_TYPE_U16, "code", c.code);
+      if (ok && c.uvrect) ok = vec(prop, code, kType4u16, "uvrect", c.uvrect->data());
+    }
+  }
+  return ok;
+}
+
+bool build_texture_list(property prop, property_node root, const FontList &list) {
+  if (!attr(prop, root, "compress", list.compress)) return false;
+  for (const FontTexture &t : list.textures)
+    if (!build_font_texture(prop, root, t)) return false;
+  return true;
+}
+
 }  // namespace
+
+bool AnimationListXml(const std::vector<Animation> &animations, std::string *out) {
+  return write_document(
+      "ixalist",
+      [&animations](property prop, property_node root) {
+        for (const Animation &a : animations) {
+          property_node node = property_node_create(prop, root, PROP_TYPE_VOID, "ixa");
+          if (!node || !opt_attr(prop, node, "name", a.name)) return false;
+          if (a.geo && !property_node_create(prop, node, PROP_TYPE_BIN, "geo", a.geo->data(), (int)(a.geo->size() * 2)))
+            return false;
+        }
+        return true;
+      },
+      out);
+}
+
+bool FontListXml(const FontList &list, std::string *out) {
+  return write_document(
+      "flist",
+      [&list](property prop, property_node root) {
+        for (const Font &f : list.fonts)
+          if (!build_font(prop, root, f)) return false;
+        if (list.own_texture_list || !list.has_texture_list) return true;
+        property_node textures = property_node_create(prop, root, PROP_TYPE_VOID, "texturelist");
+        return textures && build_texture_list(prop, textures, list);
+      },
+      out);
+}
+
+bool FontTextureListXml(const FontList &list, std::string *out) {
+  return write_document(
+      "texturelist", [&list](property prop, property_node root) { return build_texture_list(prop, root, list); },
+      out);
+}
 
 bool VersionXml(const Package &package, std::string *out) {
   return write_document(

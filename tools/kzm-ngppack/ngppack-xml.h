@@ -17,6 +17,10 @@ bool DependXml(const Package &package, std::string *out);
 bool TextureListXml(const TextureList &list, std::string *out);
 bool LayoutListXml(const LayoutList &list, std::string *out);
 bool MountTableXml(const MountTable &table, std::string *out);
+bool AnimationListXml(const std::vector<Animation> &animations, std::string *out);
+// The font list, with the texture list inside unless it has its own file.
+bool FontListXml(const FontList &list, std::string *out);
+bool FontTextureListXml(const FontList &list, std::string *out);
 
 }  // namespace ngppack
 

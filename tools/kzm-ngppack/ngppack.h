@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-writer.h"
 #include "kzm-property.h"
 
 namespace ngppack {
@@ -176,6 +177,69 @@ struct Damage {
   uint8_t mask = 0xff;
 };
 
+// Animation data of the list (ixa/ixalist.xml): the movie as the
+// animation writer lays it out in the package's order, at ixa/{md5}, and
+// for the other order the swap list it gives, at ixa/bsi/{md5}.
+struct Animation {
+  std::optional<std::string> name;           // none: no name attribute
+  std::optional<std::vector<uint16_t>> geo;  // shape numbers; none: no "geo"
+  ixaw::Movie movie;
+  bool file = true;  // false: the list names it but no file is written
+};
+
+// A code of a font's "fdata"; values left unset are not written.
+struct FontCode {
+  std::optional<uint16_t> code = 0;
+  bool bitmap = true;
+  std::string bitmap_name;  // empty: no name attribute
+  std::optional<std::vector<int16_t>> offset = std::vector<int16_t>{0, 0};
+  std::optional<std::vector<int16_t>> size = std::vector<int16_t>{0, 0};
+  std::vector<uint8_t> hdata;  // empty: none
+  std::optional<int16_t> advance, vadvance;
+};
+
+struct Font {
+  std::optional<std::string> name;
+  bool info = true;
+  std::optional<uint16_t> height = 480;  // 1/20 pixel
+  std::optional<std::string> face = std::string("face");
+  std::optional<int16_t> ascent, descent, leading;
+  std::optional<std::string> link;
+  std::vector<std::optional<std::string>> linked;  // none: a linked element without name
+  bool fdata = true;
+  std::vector<FontCode> codes;
+  // Vector packages: the font's glyph paths at font/{md5 of its name};
+  // the glyph entries are the items' bitmap block records.
+  std::optional<Vector> vector;
+};
+
+// Codes of one font in a font texture, with their rectangles in half
+// pixels (left, right, top, bottom).
+struct FontTextureCode {
+  std::optional<uint16_t> code = 0;
+  std::optional<std::vector<uint16_t>> uvrect = std::vector<uint16_t>{0, 0, 0, 0};
+};
+
+struct FontTextureFont {
+  std::optional<std::string> name;
+  std::vector<FontTextureCode> codes;
+};
+
+// A font texture: the texture's images are its texture blocks, each at
+// font/{md5 of its name}.
+struct FontTexture {
+  Texture texture;
+  std::vector<FontTextureFont> fonts;
+};
+
+struct FontList {
+  std::vector<Font> fonts;
+  std::string compress;
+  std::vector<FontTexture> textures;
+  bool own_texture_list = false;  // font/texturelist.xml instead of inside flist.xml
+  bool has_texture_list = true;
+};
+
 enum class Kind { Plain, List };
 
 struct Package {
@@ -191,6 +255,8 @@ struct Package {
   std::vector<std::string> entries;  // packagelist.lst of a package list
   std::optional<TextureList> textures;
   std::optional<LayoutList> layouts;
+  std::vector<Animation> animations;  // ixa/ixalist.xml when not empty
+  std::optional<FontList> fonts;       // font/flist.xml
   std::vector<Geometry> geometries;
   std::vector<Vector> vectors;
   std::vector<TextureData> texture_data;

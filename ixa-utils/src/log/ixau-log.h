@@ -27,6 +27,7 @@ inline constexpr char ixau_module_render_packd[] = "ixau-render-packd";
 inline constexpr char ixau_module_heap[] = "ixau-heap";
 inline constexpr char ixau_module_swap[] = "ixau-swap-data";
 inline constexpr char ixau_module_texture[] = "ixau-texture";
+inline constexpr char ixau_module_fontlib[] = "ixau-fontlib";
 
 [[noreturn]] void ixau_log_fatal(const char *module, const char *format, ...)
     __attribute__((format(printf, 2, 3)));

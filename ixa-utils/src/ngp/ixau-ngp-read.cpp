@@ -12,10 +12,6 @@
 
 namespace {
 
-
-// Lists this library cannot read yet: a package holding one is refused.
-const char *const unread_lists[] = {"font/flist.xml", "ixa/ixalist.xml"};
-
 void handle_loaded(int32_t root, int32_t parent, int32_t id) {
   if (root > 0) {
     if (ixau_package_check_depend(root, id) != IXAU_OK) ixau_package_merge_depend(root, id);
@@ -65,13 +61,10 @@ int32_t ngp_check_depend(int32_t root, ixau_package *package, ixau_ngp_path *pat
 }
 
 int32_t read_lists(ixau_package *package, ixau_ngp_path *path, const char *dir, bool info) {
-  for (const char *list : unread_lists) {
-    kzm_stat st;
-    if (!kzm_fs_lstat(ixau_ngp_path_at(path, list), &st)) continue;
-    ixau_log_warning(ixau_module_ngp, "package[%s] %s can not be read", package->name, list);
-    return IXAU_E_FILE;
-  }
-  read_texture_list(package, path, ixau_ngp_swap_of(dir) == 1, info);
+  bool swap = ixau_ngp_swap_of(dir) == 1;
+  read_texture_list(package, path, swap, info);
+  ngp_font_read(package, path, swap, info);
+  ngp_ixa_read(package, path, swap, info);
   return IXAU_OK;
 }
 

@@ -13,7 +13,9 @@
 enum {
   IXAU_NGP_NAME_MAX = 64,
   // Depend names become mount points and paths.
-  IXAU_NGP_DEPEND_NAME_MAX = 49
+  IXAU_NGP_DEPEND_NAME_MAX = 49,
+  // The version document's shape type of vector packages.
+  IXAU_SHAPE_TYPE_VG = 1
 };
 
 // 1 when the package's binary files are in the other byte order.
@@ -33,8 +35,19 @@ bool ixau_ngp_mount_info_is_set(void);
 // Term: -3 when a mount table was still open; the state is closed.
 int32_t ixau_ngp_mount_term(void);
 
-// Step 7 of the read: the texture list, then the layout list.
+// Step 7 of the read: the font list, the animation-data list, then the
+// texture list and the layout list.
 void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+void ngp_font_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+
+// List documents: an attribute's text (empty when absent or longer than
+// the buffer), its value by a name table (0 when absent), and a host
+// texture made from a "texture" element (none when information-only or
+// of an unsupported format).
+void ixau_ngp_attribute(property prop, property_node node, const char *name, char *text, uint32_t size);
+int32_t ixau_ngp_attribute_value(property prop, property_node node, const char *name, int32_t table);
+void ixau_ngp_create_texture(property prop, property_node node, ixau_texture_record *texture, bool info);
 
 // Version documents.
 int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path);

@@ -80,6 +80,24 @@ const ixau_ixa *ixa_of_stream(int32_t stream) {
 
 }  // namespace
 
+void ixau_ixas_reserve(ixau_package *package, int32_t count) {
+  if (package->ixas.records || count <= 0) return;
+  if (count > 32767) {
+    ixau_log_warning(ixau_package_module_name, "%s in %s overflow", "ngp_ixa_read", package->name);
+    count = 32767;
+  }
+  package->ixas.records = ixau_malloc(count * (int32_t)sizeof(ixau_ixa));
+  package->ixas.capacity = (uint16_t)count;
+}
+
+int32_t ixau_ixa_w_add_owned(ixau_package *package, uint8_t *data, uint32_t size, const char *name) {
+  ixau_ixa *ixa = new_ixa(package);
+  ixa->data = data;
+  ixa->size = size;
+  ixa->name = ixau_strdup(name);
+  return ixa->id;
+}
+
 ixau_ixa *ixau_ixa_w_get(const char *operation, int32_t id) {
   if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_IXA) {
     ixau_log_warning(ixau_package_module_name, "%s ixa id invalid(%#x)", operation, (unsigned)id);

@@ -93,6 +93,7 @@ void ixau_package_destroy(ixau_package *package) {
   int32_t id = package->id;
   package->id = 0;
   ixau_fontlib_remove_package(id);
+  ixau_font_texture_set_free(package->font_textures);
   ixau_shapes_free(package);
   forget_references_into(package);
   ixau_shapes_forget_images_of(package);

@@ -84,6 +84,8 @@ typedef struct ixau_package {
   ixau_table groups;
   ixau_table shapes;
   ixau_table ixas;
+  // The font textures' bindings to fonts (the font library's).
+  struct ixau_font_texture_set *font_textures;
 } ixau_package;
 
 extern const char ixau_package_module_name[];

@@ -24,6 +24,7 @@ const table_kind table_kinds[] = {
     {"images", sizeof(ixau_image), 32767, IXAU_CAPACITY_IMAGES, 0, &ixau_package::images},
     {"layouts", sizeof(ixau_layout), 32767, -1, 16, &ixau_package::layouts},
     {"groups", sizeof(ixau_group), 32767, -1, 8, &ixau_package::groups},
+    {"ftextures", sizeof(ixau_texture_record), 16383, -1, 8, &ixau_package::ftextures},
 };
 
 void *next_record(ixau_package *package, int32_t kind) {
@@ -41,8 +42,11 @@ void *next_record(ixau_package *package, int32_t kind) {
   memset(record, 0, k.record_size);
   int32_t index = table.count++;
   int32_t slot = ixau_id_slot(package->id);
-  static const int32_t record_kinds[] = {IXAU_KIND_TEXTURE, IXAU_KIND_IMAGE, IXAU_KIND_LAYOUT, IXAU_KIND_GROUP};
-  int32_t id = ixau_make_id(record_kinds[kind], slot, index);
+  static const int32_t record_kinds[] = {IXAU_KIND_TEXTURE, IXAU_KIND_IMAGE, IXAU_KIND_LAYOUT, IXAU_KIND_GROUP,
+                                         IXAU_KIND_TEXTURE};
+  // Font textures continue the texture ids from IXAU_FTEXTURE_BASE.
+  int32_t id_index = kind == IXAU_TABLE_FTEXTURES ? index + IXAU_FTEXTURE_BASE : index;
+  int32_t id = ixau_make_id(record_kinds[kind], slot, id_index);
   memcpy(record, &id, sizeof id);  // every record starts with its id
   return record;
 }
@@ -83,6 +87,10 @@ int32_t ixau_records_reserve(ixau_package *package, int32_t kind, int32_t count,
 
 ixau_texture_record *ixau_new_texture_nr_core(ixau_package *package) {
   return static_cast<ixau_texture_record *>(next_record(package, IXAU_TABLE_TEXTURES));
+}
+
+ixau_texture_record *ixau_new_ftexture_nr_core(ixau_package *package) {
+  return static_cast<ixau_texture_record *>(next_record(package, IXAU_TABLE_FTEXTURES));
 }
 
 ixau_image *ixau_new_image_w_nr_core(ixau_package *package) {

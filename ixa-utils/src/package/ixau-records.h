@@ -13,7 +13,8 @@ enum {
   IXAU_TABLE_TEXTURES = 0,
   IXAU_TABLE_IMAGES = 1,
   IXAU_TABLE_LAYOUTS = 2,
-  IXAU_TABLE_GROUPS = 3
+  IXAU_TABLE_GROUPS = 3,
+  IXAU_TABLE_FTEXTURES = 4
 };
 
 // Allocates a kind's table for `count` records (once; a request beyond the
@@ -22,6 +23,7 @@ int32_t ixau_records_reserve(ixau_package *package, int32_t kind, int32_t count,
 // The next record of a kind, its id issued; a table without room is
 // allocated with the default capacity first. Past the capacity: fatal.
 ixau_texture_record *ixau_new_texture_nr_core(ixau_package *package);
+ixau_texture_record *ixau_new_ftexture_nr_core(ixau_package *package);
 ixau_image *ixau_new_image_w_nr_core(ixau_package *package);
 ixau_layout *ixau_new_layout_w_nr_core(ixau_package *package);
 ixau_group *ixau_new_group_w_nr_core(ixau_package *package);

@@ -113,7 +113,7 @@ void each_mesh_shape(Visit visit) {
 }  // namespace
 
 void ixau_shape_w_prepare(ixau_shape *shape) {
-  if (!shape->data || (shape->flags & IXAU_SHAPE_VECTOR)) return;
+  if (!shape->data || (shape->flags & (IXAU_SHAPE_VECTOR | IXAU_SHAPE_SUMMARY))) return;
   uint32_t both = IXAU_SHAPE_BITMAPS_RESOLVED | IXAU_SHAPE_UV_CHECKED;
   if ((shape->flags & both) == both) return;
   resolve_bitmaps(shape);

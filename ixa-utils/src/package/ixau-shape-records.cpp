@@ -57,7 +57,7 @@ int32_t fill_info(ixau_shape_info *info, ixau_shape *shape) {
   if (!info) return IXAU_OK;
   memset(info, 0, sizeof *info);
   info->shape_id = (uint32_t)shape->id;
-  info->geometry = (shape->flags & IXAU_SHAPE_VECTOR) ? nullptr : shape->data;
+  info->geometry = (shape->flags & (IXAU_SHAPE_VECTOR | IXAU_SHAPE_SUMMARY)) ? nullptr : shape->data;
   if (shape->nr_bitmaps == 1)
     info->textures = &shape->texture;
   else if (shape->nr_bitmaps > 1)
@@ -73,7 +73,35 @@ ixau_shape *shape_arg(const char *operation, int32_t id) {
 }
 
 const uint8_t *mesh_of(ixau_shape *shape) {
-  return shape && shape->data && !(shape->flags & IXAU_SHAPE_VECTOR) ? shape->data : nullptr;
+  return shape && shape->data && !(shape->flags & (IXAU_SHAPE_VECTOR | IXAU_SHAPE_SUMMARY)) ? shape->data : nullptr;
+}
+
+// Attaches a new shape to the animation-data record its name's base
+// names, or keeps the name itself.
+void attach(ixau_package *package, ixau_shape *shape, const char *name) {
+  char base[IXAU_SHAPE_BASE_MAX + 1];
+  uint16_t number = 0;
+  ixau_ixa *ixa = nullptr;
+  if (ixauloc_ngp_geo_analize_name(name, base, sizeof base, &number)) ixa = ixau_ixa_w_find(package, base);
+  shape->number = number;
+  int32_t index = ixau_id_index(shape->id);
+  if (!ixa) {
+    shape->name = ixau_strdup(name ? name : "");
+    return;
+  }
+  shape->ixa_id = ixa->id;
+  if (ixa->nr_shapes <= 0) {
+    ixa->first_shape = (uint16_t)index;
+    ixa->nr_shapes = 1;
+  } else {
+    ixa->nr_shapes = (int16_t)(index - ixa->first_shape + 1);
+  }
+}
+
+uint32_t summary_value(const ixau_shape *shape, uint32_t at) {
+  uint32_t value;
+  memcpy(&value, shape->data + at, sizeof value);
+  return value;
 }
 
 }  // namespace
@@ -84,6 +112,19 @@ ixau_shape *ixau_shape_w_find(int32_t id) {
   if (!ixau_package_live(package) || ixau_id_index(id) >= package->shapes.count) return nullptr;
   ixau_shape *shape = &shapes_of(package)[ixau_id_index(id)];
   return shape->id == id ? shape : nullptr;
+}
+
+int32_t ixau_shape_get_nr_primitives_of(const uint8_t *mesh) {
+  uint16_t primitives;
+  memcpy(&primitives, mesh + 28, 2);
+  return primitives;
+}
+
+int32_t ixau_shape_get_nr_triangles_of(const uint8_t *mesh) {
+  ixau_bin_view v = {const_cast<uint8_t *>(mesh), IXAU_BIN_UNBOUNDED, false};
+  uint32_t records = ixau_bin_u32(&v, 48), triangles = 0;
+  for (uint16_t i = 0, n = ixau_bin_u16(&v, 28); i < n; i++) triangles += ixau_bin_u16(&v, records + 16u * i + 4) / 3u;
+  return (int32_t)triangles;
 }
 
 ixau_shape *ixau_shape_w_get(const char *operation, int32_t id) {
@@ -118,38 +159,13 @@ const char *ixau_shape_w_get_name(ixau_shape *shape) {
   return shape->name;
 }
 
-int32_t ixau_shape_w_add_vector(ixau_package *package, const uint8_t *vector, uint32_t length, const char *name) {
-  ixau_shape *shape = new_shape(package);
-  shape->data = static_cast<uint8_t *>(ixau_malloc((int32_t)length));
-  memcpy(shape->data, vector, length);
-  shape->flags = IXAU_SHAPE_VECTOR;
-  shape->name = ixau_strdup(name ? name : "");
-  return shape->id;
-}
-
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name) {
   ixau_shape *shape = new_shape(package);
   shape->data = ixa_bin_geo_copy(geometry);
   uint16_t bitmaps;
   memcpy(&bitmaps, shape->data + 26, 2);
   shape->nr_bitmaps = bitmaps;
-  char base[IXAU_SHAPE_BASE_MAX + 1];
-  uint16_t number = 0;
-  ixau_ixa *ixa = nullptr;
-  if (ixauloc_ngp_geo_analize_name(name, base, sizeof base, &number)) ixa = ixau_ixa_w_find(package, base);
-  shape->number = number;
-  int32_t index = ixau_id_index(shape->id);
-  if (ixa) {
-    shape->ixa_id = ixa->id;
-    if (ixa->nr_shapes <= 0) {
-      ixa->first_shape = (uint16_t)index;
-      ixa->nr_shapes = 1;
-    } else {
-      ixa->nr_shapes = (int16_t)(index - ixa->first_shape + 1);
-    }
-  } else {
-    shape->name = ixau_strdup(name ? name : "");
-  }
+  attach(package, shape, name);
   ixau_bin_geo_check_data(shape);
   if (bitmaps >= 2) {
     shape->bitmaps = static_cast<void **>(ixau_malloc(2 * bitmaps * (int32_t)sizeof(void *)));
@@ -157,6 +173,52 @@ int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry
   }
   ixau_shape_w_prepare(shape);
   return shape->id;
+}
+
+int32_t ixau_shape_w_add_vector(ixau_package *package, uint8_t *vector, const char *name) {
+  ixau_shape *shape = new_shape(package);
+  shape->data = vector;
+  shape->flags |= IXAU_SHAPE_VECTOR;
+  attach(package, shape, name);
+  return shape->id;
+}
+
+int32_t ixau_shape_w_add_vector_copy(ixau_package *package, const uint8_t *vector, uint32_t length,
+                                     const char *name) {
+  uint8_t *copy = static_cast<uint8_t *>(ixau_malloc((int32_t)length));
+  memcpy(copy, vector, length);
+  return ixau_shape_w_add_vector(package, copy, name);
+}
+
+int32_t ixau_shape_w_add_summary(ixau_package *package, const uint8_t *geometry, const char *name) {
+  ixau_shape *shape = new_shape(package);
+  attach(package, shape, name);
+  shape->flags |= IXAU_SHAPE_SUMMARY;
+  shape->data = static_cast<uint8_t *>(ixau_malloc(IXAU_SHAPE_SUMMARY_SIZE));
+  uint32_t primitives = (uint32_t)ixau_shape_get_nr_primitives_of(geometry);
+  uint32_t triangles = (uint32_t)ixau_shape_get_nr_triangles_of(geometry);
+  float rect[4];
+  ixau_bin_geo_get_rect(geometry, rect);
+  memcpy(shape->data, &primitives, 4);
+  memcpy(shape->data + 4, &triangles, 4);
+  memcpy(shape->data + 8, rect, sizeof rect);
+  return shape->id;
+}
+
+int32_t ixau_shape_w_add_empty(ixau_package *package, const char *name) {
+  ixau_shape *shape = new_shape(package);
+  attach(package, shape, name);
+  return shape->id;
+}
+
+void ixau_shapes_reserve(ixau_package *package, int32_t count) {
+  if (package->shapes.records || count <= 0) return;
+  if (count > 32767) {
+    ixau_log_warning(ixau_package_module_name, "%s in %s overflow", "ngp_ixa_read", package->name);
+    count = 32767;
+  }
+  package->shapes.records = ixau_malloc(count * (int32_t)sizeof(ixau_shape));
+  package->shapes.capacity = (uint16_t)count;
 }
 
 void ixau_shapes_free(ixau_package *package) {
@@ -208,26 +270,27 @@ int32_t ixau_shape_get_rect(float *rect, int32_t id) {
   if (!rect) return IXAU_E_ARG;
   ixau_shape *shape = shape_arg("ixau_shape_get_rect", id);
   if (!shape || !shape->data) return IXAU_E_NOT_FOUND;
+  if (shape->flags & IXAU_SHAPE_SUMMARY) {
+    memcpy(rect, shape->data + 8, 4 * sizeof(float));
+    return IXAU_OK;
+  }
   if (shape->flags & IXAU_SHAPE_VECTOR) return ixau_bin_vg_get_rect(shape->data, rect) ? IXAU_OK : IXAU_E_NOT_FOUND;
   ixau_bin_geo_get_rect(shape->data, rect);
   return IXAU_OK;
 }
 
 int32_t ixau_shape_get_nr_primitives(int32_t id) {
-  const uint8_t *mesh = mesh_of(shape_arg("ixau_shape_get_nr_primitives", id));
-  if (!mesh) return IXAU_E_NOT_FOUND;
-  uint16_t primitives;
-  memcpy(&primitives, mesh + 28, 2);
-  return primitives;
+  ixau_shape *shape = shape_arg("ixau_shape_get_nr_primitives", id);
+  if (shape && (shape->flags & IXAU_SHAPE_SUMMARY)) return (int32_t)summary_value(shape, 0);
+  const uint8_t *mesh = mesh_of(shape);
+  return mesh ? ixau_shape_get_nr_primitives_of(mesh) : IXAU_E_NOT_FOUND;
 }
 
 int32_t ixau_shape_get_nr_triangles(int32_t id) {
-  const uint8_t *mesh = mesh_of(shape_arg("ixau_shape_get_nr_triangles", id));
-  if (!mesh) return IXAU_E_NOT_FOUND;
-  ixau_bin_view v = {const_cast<uint8_t *>(mesh), IXAU_BIN_UNBOUNDED, false};
-  uint32_t records = ixau_bin_u32(&v, 48), triangles = 0;
-  for (uint16_t i = 0, n = ixau_bin_u16(&v, 28); i < n; i++) triangles += ixau_bin_u16(&v, records + 16u * i + 4) / 3u;
-  return (int32_t)triangles;
+  ixau_shape *shape = shape_arg("ixau_shape_get_nr_triangles", id);
+  if (shape && (shape->flags & IXAU_SHAPE_SUMMARY)) return (int32_t)summary_value(shape, 4);
+  const uint8_t *mesh = mesh_of(shape);
+  return mesh ? ixau_shape_get_nr_triangles_of(mesh) : IXAU_E_NOT_FOUND;
 }
 
 int32_t ixau_shape_add(int32_t package_id, const void *geometry, const char *name) {

@@ -20,6 +20,10 @@ enum {
   IXAU_SHAPE_UV_CHECKED = 0x08,
   IXAU_SHAPE_UV_MOVED = 0x10,
   IXAU_SHAPE_VECTOR = 0x20,
+  // Information-only: `data` is the 24-byte summary (primitives,
+  // triangles, bounding rectangle), never geometry.
+  IXAU_SHAPE_SUMMARY = 0x40,
+  IXAU_SHAPE_SUMMARY_SIZE = 24,
   IXAU_SHAPE_BASE_MAX = 63
 };
 
@@ -57,9 +61,24 @@ ixau_ixa *ixau_ixa_w_find(const ixau_package *package, const char *name);
 const char *ixau_shape_w_get_name(ixau_shape *shape);
 // Adds a mesh shape with a compact copy of checked geometry; the shape id.
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name);
-// Adds a vector shape with a copy of checked vector data of `length`
-// bytes; the shape id.
-int32_t ixau_shape_w_add_vector(ixau_package *package, const uint8_t *vector, uint32_t length, const char *name);
+// Shapes of an animation-data list, attached to the record named by their
+// base: vector data (owned from here on), an information-only summary of
+// checked geometry, or none when the shape's file was missing or broken.
+int32_t ixau_shape_w_add_vector(ixau_package *package, uint8_t *vector, const char *name);
+// The same with a copy of checked vector data of `length` bytes.
+int32_t ixau_shape_w_add_vector_copy(ixau_package *package, const uint8_t *vector, uint32_t length,
+                                     const char *name);
+int32_t ixau_shape_w_add_summary(ixau_package *package, const uint8_t *geometry, const char *name);
+int32_t ixau_shape_w_add_empty(ixau_package *package, const char *name);
+// Counts of checked geometry.
+int32_t ixau_shape_get_nr_primitives_of(const uint8_t *mesh);
+int32_t ixau_shape_get_nr_triangles_of(const uint8_t *mesh);
+// Allocates a list's shape and animation-data tables (cut to 32767).
+void ixau_shapes_reserve(ixau_package *package, int32_t count);
+void ixau_ixas_reserve(ixau_package *package, int32_t count);
+// Enters an animation data the package read holds (the record keeps the
+// block); its id.
+int32_t ixau_ixa_w_add_owned(ixau_package *package, uint8_t *data, uint32_t size, const char *name);
 // Resolves bitmaps and moves texture coordinates unless done.
 void ixau_shape_w_prepare(ixau_shape *shape);
 // A new package may supply missing bitmaps; a dying one takes its images.

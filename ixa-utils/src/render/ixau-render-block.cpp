@@ -139,19 +139,20 @@ int32_t own_get_font_id(const char *name) {
   if (!name) return IXAU_E_ARG;
   auto fn = ixau_host_fn<ixa_render_text_query_fn>(IXA_RENDER_GET_FONT_ID);
   int32_t id = fn ? fn(name) : 0;
-  return id > 0 ? id : IXAU_E_NOT_FOUND;
+  return id > 0 ? id : ixau_fontlib_get_font_id_local(name);
 }
 
 bool library_font(int32_t font) { return ((uint32_t)font & IXAU_ALL_ID) != 0; }
 
 int32_t own_get_font_info(int32_t font, void *info) {
-  if (library_font(font)) return 0;
+  if (library_font(font)) return ixau_fontlib_get_font_info(font, static_cast<ixau_font_info *>(info));
   auto fn = ixau_host_fn<ixa_render_get_font_info_fn>(IXA_RENDER_GET_FONT_INFO);
   return fn ? fn(font, info) : 0;
 }
 
 int32_t own_get_font_code_info(int32_t font, uint32_t code, void *info) {
-  if (library_font(font)) return 0;
+  if (library_font(font))
+    return ixau_fontlib_get_code_info(font, code, static_cast<ixau_font_code_info *>(info));
   auto fn = ixau_host_fn<ixa_render_get_font_code_info_fn>(IXA_RENDER_GET_FONT_CODE_INFO);
   return fn ? fn(font, code, info) : 0;
 }

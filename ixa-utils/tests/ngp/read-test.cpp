@@ -117,13 +117,15 @@ TEST_F(NgpReadTest, DependsThatCannotBeReadLeaveThePackage) {
   EXPECT_EQ(ixau_package_count(), 0);
 }
 
-TEST_F(NgpReadTest, ListsThatCannotBeReadYetRefuseThePackage) {
+TEST_F(NgpReadTest, EmptyAnimationAndFontListsEnterNothing) {
   std::string dir = write(plain("p"));
-  ASSERT_EQ(system(("mkdir -p '" + host_path("p/ixa") + "'").c_str()), 0);
+  ASSERT_EQ(system(("mkdir -p '" + host_path("p/ixa") + "' '" + host_path("p/font") + "'").c_str()), 0);
   std::ofstream(host_path("p/ixa/ixalist.xml")) << "<ixalist/>";
-  EXPECT_EQ(ixau_ngp_read("p", dir.c_str(), 0), IXAU_E_FILE);
-  EXPECT_TRUE(host.logged(2, "package[p] ixa/ixalist.xml can not be read"));
-  EXPECT_EQ(ixau_package_count(), 0);
+  std::ofstream(host_path("p/font/flist.xml")) << "<flist/>";
+  int32_t id = ixau_ngp_read("p", dir.c_str(), 0);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(ixau_package_query(id, IXAU_QUERY_FONTS), 0);
+  EXPECT_EQ(ixau_package_query(id, IXAU_QUERY_SHAPES), 0);
 }
 
 }  // namespace

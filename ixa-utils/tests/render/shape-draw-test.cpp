@@ -89,7 +89,7 @@ class ShapeDrawTest : public ReplayTest {
     uint32_t extent = ixau_bin_vg_check(&view, "test");
     EXPECT_GT(extent, 0u);
     ixau_package *package = ixau_package_w_get("test", package_);
-    return (uint32_t)ixau_shape_w_add_vector(package, bytes.data(), extent, name);
+    return (uint32_t)ixau_shape_w_add_vector_copy(package, bytes.data(), extent, name);
   }
   void draw(uint32_t shape, float x0, float x1, float y0, float y1) {
     frame().set_draw_rect(x0, x1, y0, y1);
