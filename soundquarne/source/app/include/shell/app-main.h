@@ -75,6 +75,8 @@ SDL_Window *GetMainWindow();
 // The quit flag: the stop signals, the window's close and the frame limit
 // raise it; the loop ends at the next frame.
 void RequestQuit();
+// From the stop-signal waiter, which may not log: the loop logs the signal.
+void RequestQuitBySignal(int32_t signal);
 bool IsQuitRequested();
 void ClearQuitRequest();
 

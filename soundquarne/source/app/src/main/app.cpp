@@ -31,6 +31,7 @@ const char kModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
 
 std::atomic<bool> g_quit{false};
+std::atomic<int32_t> g_quit_signal{0};
 CApp *g_app = nullptr;
 std::vector<InputScriptEvent> g_input_script;
 
@@ -66,8 +67,15 @@ bool LoadInputScript(const std::string &path) {
 }  // namespace
 
 void RequestQuit() { g_quit.store(true); }
+void RequestQuitBySignal(int32_t signal) {
+  g_quit_signal.store(signal);
+  g_quit.store(true);
+}
 bool IsQuitRequested() { return g_quit.load(); }
-void ClearQuitRequest() { g_quit.store(false); }
+void ClearQuitRequest() {
+  g_quit.store(false);
+  g_quit_signal.store(0);
+}
 
 CApp *GetApp() { return g_app; }
 void SetApp(CApp *app) { g_app = app; }
@@ -200,5 +208,6 @@ void CApp::MainLoop() {
     RunFrame();
     if (pacing_) SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
   }
+  if (int32_t signal = g_quit_signal.load()) log_info(kModule, "signal %d: quitting", signal);
   log_info(kModule, "main loop ended after %d frames", frames_);
 }

@@ -7,7 +7,6 @@
 
 #include "app-ends.h"
 #include "app-main.h"
-#include "kzm-log.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ void Wait() {
   for (;;) {
     int signal = 0;
     if (sigwait(&set, &signal) != 0 || signal == SIGUSR2) return;
-    log_info("App", "signal %d: quitting", signal);
-    RequestQuit();
+    RequestQuitBySignal(signal);
   }
 }
 

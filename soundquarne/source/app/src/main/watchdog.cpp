@@ -1,18 +1,20 @@
 // The watchdog runs on a runtime thread, not the platform's, so it still
-// fires when the platform's threads are the ones that hang.
+// fires when the platform's threads are the ones that hang. Such a thread
+// may not write the platform's log once it runs: its line goes to the
+// crash ring (and so the dump) and to stderr.
 #include "app-watchdog.h"
 
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "app-debug-trace.h"
 #include "app-frame-timing.h"
-#include "kzm-log.h"
 
 namespace {
 
@@ -23,8 +25,13 @@ std::thread g_thread;
 bool g_stopping = false;
 
 [[noreturn]] void Bite(int64_t silent_ms) {
+  char line[96];
+  std::snprintf(line, sizeof line, "Watchdog: no kick for %lld ms: ending the process",
+                (long long)silent_ms);
+  CrashLogPrintf("%s", line);
   WriteDebugDump();
-  log_warning("Watchdog", "no kick for %lld ms: ending the process", (long long)silent_ms);
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
   _exit(kWatchdogExitCode);
 }
 
