@@ -1,7 +1,7 @@
 // The watchdog runs on a runtime thread, not the platform's, so it still
 // fires when the platform's threads are the ones that hang. Such a thread
 // may not write the platform's log once it runs: its line goes to the
-// crash ring (and so the dump) and to stderr.
+// trace ring (and so the dump) and to stderr.
 #include "app-watchdog.h"
 
 #include <unistd.h>
@@ -28,7 +28,7 @@ bool g_stopping = false;
   char line[96];
   std::snprintf(line, sizeof line, "Watchdog: no kick for %lld ms: ending the process",
                 (long long)silent_ms);
-  CrashLogPrintf("%s", line);
+  DebugTrace("%s", line);
   WriteDebugDump();
   std::fprintf(stderr, "%s\n", line);
   std::fflush(stderr);
