@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app-input.h"
 
 #include "memory-document.h"
 #include "tlsound-manager.h"
@@ -22,6 +25,13 @@ struct GameConfig {
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;
+  // "keymap": "button_<n>" (n 0..16) one key each, "knob_<n>_left" and
+  // "knob_<n>_right" (n 0..3) the keys that turn a knob; -1 where none.
+  struct KeyButton {
+    int32_t virtual_key, button;
+  };
+  std::vector<KeyButton> key_buttons;
+  int32_t knob_keys[kKnobCount][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   // "office_mode_md5": 32 hex digits, or empty for no office mode.
   std::string office_md5;
 };

@@ -15,6 +15,10 @@ struct InputScriptEvent {
   bool down;
 };
 
+// A key as the replay and the game configuration's key map write it:
+// a virtual-key number (decimal or 0x hex) or one letter or digit.
+bool ParseVirtualKey(const std::string &text, int32_t *virtual_key);
+
 // The events in file order; false with the line and reason in *error.
 bool ParseInputScript(const char *text, size_t size, std::vector<InputScriptEvent> *events,
                       std::string *error);

@@ -9,6 +9,7 @@
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
 #include "app-game-config.h"
+#include "app-input.h"
 #include "d3d9lite/d3d9.h"
 
 struct SDL_Window;
@@ -49,6 +50,7 @@ class CApp {
   void StepNetwork() {}
   void StepP2PNetwork() {}
   void StepInput();
+  void TurnKnobsByKeys();
   void StepPeriod() {}
   void StepSound();
   void StepJacketLoader() {}
@@ -63,6 +65,7 @@ class CApp {
   bool window_ = false;
   bool sound_booted_ = false;
   int32_t frames_ = 0;
+  int32_t knob_positions_[kKnobCount] = {};
 };
 
 // The application of the running module (null outside dll_entry_main).

@@ -127,8 +127,13 @@ bool CApp::Start() {
   return true;
 }
 
+// Knob keys turn their knob this many steps of 1024 a frame.
+const int32_t kKnobKeyStep = 8;
+
 bool CApp::Init(const CProcessTable *table) {
   InputReset();
+  for (const GameConfig::KeyButton &map : config_->key_buttons) InputMapKey(map.virtual_key, map.button);
+  for (int32_t &position : knob_positions_) position = kKnobRange / 2;
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
@@ -150,13 +155,29 @@ void CApp::Term() {
     device_ = nullptr;
     log_info(kModule, "shutdown: graphics objects alive: %ld", d3d9lite::LiveObjectCount());
   }
+  // SDL frees what its helpers (the session bus among them) hold only in
+  // SDL_Quit.
+  if (window_) SDL_Quit();
   window_ = false;
   UnmountDataStore();
 }
 
 void CApp::StepInput() {
   PlayInputScript(g_input_script, frames_);
+  TurnKnobsByKeys();
   InputUpdate();
+}
+
+void CApp::TurnKnobsByKeys() {
+  for (int32_t knob = 0; knob < kKnobCount; ++knob) {
+    const int32_t *keys = config_->knob_keys[knob];
+    int32_t turn = 0;
+    if (keys[0] >= 0 && GetKeyHeldFrames(keys[0]) > 0) turn -= kKnobKeyStep;
+    if (keys[1] >= 0 && GetKeyHeldFrames(keys[1]) > 0) turn += kKnobKeyStep;
+    if (!turn) continue;
+    knob_positions_[knob] = (knob_positions_[knob] + turn + kKnobRange) % kKnobRange;
+    InputPadKnob(knob, knob_positions_[knob]);
+  }
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }

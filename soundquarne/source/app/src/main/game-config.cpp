@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app-input-script.h"
 #include "kzm-log.h"
 
 namespace {
@@ -28,6 +29,30 @@ void ReadSound(property prop, TLSoundLib2017::SoundSettings *sound) {
   int32_t frames = (int32_t)sound->bufferFrames;
   ReadInt(prop, "/config/sound/buffer_frames", PROP_TYPE_U32, &frames);
   sound->bufferFrames = (uint32_t)frames;
+}
+
+// A key of the key map, or -1 (logged when present but not a key).
+int32_t ReadKeyOf(property prop, const std::string &path) {
+  std::string text;
+  ReadText(prop, path.c_str(), &text);
+  int32_t key = -1;
+  if (!text.empty() && !ParseVirtualKey(text, &key)) {
+    log_warning(kModule, "%s: \"%s\" is not a key", path.c_str(), text.c_str());
+    return -1;
+  }
+  return key;
+}
+
+void ReadKeyMap(property prop, GameConfig *config) {
+  for (int32_t button = 0; button < kButtonCount; ++button) {
+    int32_t key = ReadKeyOf(prop, "/config/keymap/button_" + std::to_string(button));
+    if (key >= 0) config->key_buttons.push_back({key, button});
+  }
+  for (int32_t knob = 0; knob < kKnobCount; ++knob) {
+    std::string base = "/config/keymap/knob_" + std::to_string(knob);
+    config->knob_keys[knob][0] = ReadKeyOf(prop, base + "_left");
+    config->knob_keys[knob][1] = ReadKeyOf(prop, base + "_right");
+  }
 }
 
 }  // namespace
@@ -58,6 +83,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
+  ReadKeyMap(prop, config);
   return true;
 }
 

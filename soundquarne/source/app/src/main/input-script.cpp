@@ -21,7 +21,9 @@ bool ReadNumber(const std::string &text, long max, long *value) {
   return true;
 }
 
-bool ReadKey(const std::string &text, int32_t *key) {
+}  // namespace
+
+bool ParseVirtualKey(const std::string &text, int32_t *key) {
   if (text.size() == 1 && std::isalnum((unsigned char)text[0])) {
     *key = std::toupper((unsigned char)text[0]);
     return true;
@@ -31,6 +33,8 @@ bool ReadKey(const std::string &text, int32_t *key) {
   *key = (int32_t)value;
   return true;
 }
+
+namespace {
 
 std::vector<std::string> Words(const std::string &line) {
   std::vector<std::string> words;
@@ -49,7 +53,7 @@ const char *ParseLine(const std::string &line, InputScriptEvent *event) {
   if (words.size() != 3) return "not \"frame key down|up\"";
   long frame = 0;
   if (!ReadNumber(words[0], INT32_MAX, &frame)) return "bad frame number";
-  if (!ReadKey(words[1], &event->virtual_key)) return "bad key";
+  if (!ParseVirtualKey(words[1], &event->virtual_key)) return "bad key";
   if (words[2] != "down" && words[2] != "up") return "neither down nor up";
   event->frame = (int32_t)frame;
   event->down = words[2] == "down";

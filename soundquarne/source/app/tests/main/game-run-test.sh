@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the launcher with the game module, headless, in folders of its own:
 # a full run, the first boot, version 0.0, no configuration, the stop
-# signals mid-run and a TEST press from an input file.
+# signals mid-run, a TEST press from an input file, a window on SDL's
+# offscreen driver, no display and a bad input file.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
 set -u
 launcher=$1 ov3_config=$2 game_config=$3
@@ -84,6 +85,23 @@ run --frames 60 --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "TEST press run exited $rc"
 in_order "TESTSCENE: step 1: fade 0 over 20" "FLOW: step 0: returned 0" "FLOW: step 2: done"
 grep -q "TESTSCENE: step 2" "$work/err" && fail "the test scene went on after TEST"
+
+case=window
+prepare window
+# The window's GL driver leaves a leak of its own behind (see the window
+# test); everything else is still checked.
+(cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+  exec "$launcher" --heap-size 64 --frames 120 >"$work/out" 2>"$work/err"); rc=$?
+[ "$rc" -eq 0 ] || fail "window run exited $rc"
+in_order "TESTSCENE: step 0: wait 10" "I:App: main loop ended after 120 frames" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+
+case=no-display
+prepare no-display
+(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$launcher" --heap-size 64 \
+  --frames 120 >"$work/out" 2>"$work/err"); rc=$?
+[ "$rc" -eq 1 ] || fail "a run without a display exited $rc"
+grep -q -- "--headless" "$work/err" || fail "no display: --headless not named"
 
 case=bad-input
 prepare bad-input
