@@ -8,6 +8,7 @@
 
 #include "app-ends.h"
 #include "app-main.h"
+#include "app-rom-check.h"
 #include "app-watchdog.h"
 #include "data-store.h"
 #include "host-link.h"
@@ -90,6 +91,7 @@ bool InitModule(const char *model) {
     return false;
   }
   g_destination = fields[1][0];
+  if (IsModuleFileMissing()) log_warning(kModule, "the module's file is not found under \"modules/\"");
   if (!ReadConfiguration()) return false;
   log_info(kModule, "mirt_soft_version = %d.%d", g_config->version_major, g_config->version_minor);
   // The link's target sits in the data store, which must be mounted first.
