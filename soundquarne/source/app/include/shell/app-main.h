@@ -22,6 +22,8 @@ class CApp {
   CApp(const CApp &) = delete;
   CApp &operator=(const CApp &) = delete;
 
+  // The process table Start runs (the module's own by default).
+  void SetProcessTable(const CProcessTable *table) { table_ = table; }
   // False after a logged reason. No display without headless is one.
   bool Start();
   // The dispatcher over table, with its record 0 as the first process.
@@ -56,6 +58,7 @@ class CApp {
   void StepJacketLoader() {}
 
   const GameConfig *config_;
+  const CProcessTable *table_ = nullptr;
   IDirect3DDevice9 *device_ = nullptr;
   CDispatcher *dispatcher_ = nullptr;
   int32_t mount_table_ = -1;

@@ -118,7 +118,7 @@ bool CApp::Start() {
   if (!CreateDevice()) return false;
   if (!MakeFolders()) return false;
   if (!LoadInputScript(config_->input_file)) return false;
-  if (!Init(GetShellProcessTable())) return false;
+  if (!Init(table_ ? table_ : GetShellProcessTable())) return false;
   sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
   if (!sound_booted_) {
     log_warning(kModule, "the sound does not start");
