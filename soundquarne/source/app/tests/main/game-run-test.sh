@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the launcher with the game module, headless, in folders of its own:
-# a full run, the first boot, version 0.0, no configuration, the stop
+# a full run, the first boot, version 0.0, no configuration, no
+# online-service configuration, no model, the stop
 # signals mid-run, a TEST press from an input file, a window on SDL's
 # offscreen driver, no display and a bad input file.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
@@ -61,6 +62,20 @@ prepare no-config
 run --frames 120 --game-config "$work/missing.xml"; rc=$?
 [ "$rc" -eq 1 ] || fail "no configuration exited $rc"
 grep -q "cannot read the game configuration" "$work/err" || fail "missing configuration not named"
+
+case=no-service-config
+prepare no-service-config
+rm "$work/prop/ov3-config-JA.xml"
+run --frames 120; rc=$?
+[ "$rc" -eq 1 ] || fail "no online-service configuration exited $rc"
+grep -q "no online-service configuration /prop/ov3-config-JA.xml" "$work/err" || fail "missing file not named"
+
+# A minimal boot has no online-service client, so no model identifier.
+case=no-model
+prepare no-model
+run --frames 120 --mini; rc=$?
+[ "$rc" -eq 1 ] || fail "no model exited $rc"
+grep -q 'no model identifier' "$work/err" || fail "missing model not named"
 
 for signal in TERM INT; do
   case=sig$signal
