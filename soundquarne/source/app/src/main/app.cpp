@@ -27,7 +27,7 @@
 
 namespace {
 
-const char kModule[] = "App";
+const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
 
 std::atomic<bool> g_quit{false};
@@ -42,7 +42,7 @@ bool HasDisplay() {
 bool MakeFolders() {
   for (const char *folder : kFolders) {
     if (mkdir(folder, 0755) != 0 && errno != EEXIST) {
-      log_warning(kModule, "cannot make the folder %s: %s", folder, std::strerror(errno));
+      log_warning(kAppModule, "cannot make the folder %s: %s", folder, std::strerror(errno));
       return false;
     }
   }
@@ -54,11 +54,11 @@ bool LoadInputScript(const std::string &path) {
   if (path.empty()) return true;
   std::string bytes, error;
   if (int rc = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
-    log_warning(kModule, "cannot read the input file %s: %s", path.c_str(), std::strerror(rc));
+    log_warning(kAppModule, "cannot read the input file %s: %s", path.c_str(), std::strerror(rc));
     return false;
   }
   if (!ParseInputScript(bytes.data(), bytes.size(), &g_input_script, &error)) {
-    log_warning(kModule, "input file %s: %s", path.c_str(), error.c_str());
+    log_warning(kAppModule, "input file %s: %s", path.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -99,18 +99,18 @@ bool CApp::CreateDevice() {
   };
   HRESULT hr = d3d9lite::CreateDevice(device_config, &device_);
   if (FAILED(hr)) {
-    log_warning(kModule, "cannot create the device (%08x)", (unsigned)hr);
+    log_warning(kAppModule, "cannot create the device (%08x)", (unsigned)hr);
     device_ = nullptr;
     return false;
   }
-  if (window_ && !OpenGameControllers()) log_warning(kModule, "no game controllers: %s", SDL_GetError());
+  if (window_ && !OpenGameControllers()) log_warning(kAppModule, "no game controllers: %s", SDL_GetError());
   return true;
 }
 
 bool CApp::Start() {
   if (!config_->headless && !HasDisplay()) {
     std::fprintf(stderr, "no display: run with --headless, or set DISPLAY\n");
-    log_warning(kModule, "no display: run with --headless");
+    log_warning(kAppModule, "no display: run with --headless");
     return false;
   }
   if (!MountDataStore(config_)) return false;
@@ -121,7 +121,7 @@ bool CApp::Start() {
   if (!Init(table_ ? table_ : GetShellProcessTable())) return false;
   sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
   if (!sound_booted_) {
-    log_warning(kModule, "the sound does not start");
+    log_warning(kAppModule, "the sound does not start");
     return false;
   }
   return true;
@@ -137,7 +137,7 @@ bool CApp::Init(const CProcessTable *table) {
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
-    log_warning(kModule, "the process table has no record 0");
+    log_warning(kAppModule, "the process table has no record 0");
     return false;
   }
   return true;
@@ -153,7 +153,7 @@ void CApp::Term() {
   if (device_) {
     device_->Release();
     device_ = nullptr;
-    log_info(kModule, "shutdown: graphics objects alive: %ld", d3d9lite::LiveObjectCount());
+    log_info(kAppModule, "shutdown: graphics objects alive: %ld", d3d9lite::LiveObjectCount());
   }
   // SDL frees what its helpers (the session bus among them) hold only in
   // SDL_Quit.
@@ -229,6 +229,6 @@ void CApp::MainLoop() {
     RunFrame();
     if (pacing_) SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
   }
-  if (int32_t signal = g_quit_signal.load()) log_info(kModule, "signal %d: quitting", signal);
-  log_info(kModule, "main loop ended after %d frames", frames_);
+  if (int32_t signal = g_quit_signal.load()) log_info(kAppModule, "signal %d: quitting", signal);
+  log_info(kAppModule, "main loop ended after %d frames", frames_);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+const uint32_t kDataListFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
 const size_t kMaxListBytes = 64u << 20;
 const uint32_t kReadChunk = 64u << 10;
 
@@ -77,7 +77,7 @@ bool ParseDataList(const char *bytes, size_t size, std::vector<DataListEntry> *e
                    std::string *error) {
   entries->clear();
   memory_document document;
-  if (memory_document_read(bytes, size, kFlags, &document) != 0) {
+  if (memory_document_read(bytes, size, kDataListFlags, &document) != 0) {
     *error = "not a readable document";
     return false;
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kModule[] = "App";
+const char kDataStoreModule[] = "App";
 const char kTableName[] = "all";
 const char kQcFile[] = "/mnt/g_drive/jrmfact00.txt";
 const char kOfficeFile[] = "/mnt/g_drive/jrmoffice00.txt";
@@ -49,17 +49,17 @@ bool MountDataStore(const GameConfig *config) {
   if (g_table >= 0) return true;
   property_node node = GetGameMountTable(config);
   if (!node) {
-    log_warning(kModule, "%s has no \"config/mounttable\"", config->path.c_str());
+    log_warning(kDataStoreModule, "%s has no \"config/mounttable\"", config->path.c_str());
     return false;
   }
   int32_t table = kzm_fs_mounttable_open_node(config->document.prop, node);
   if (table < 0) {
-    log_warning(kModule, "cannot open the mount table (%08x)", (unsigned)table);
+    log_warning(kDataStoreModule, "cannot open the mount table (%08x)", (unsigned)table);
     return false;
   }
   int32_t mounted = kzm_fs_mounttable_mount(table, kTableName);
   if (mounted <= 0) {
-    log_warning(kModule, "cannot mount the data store (%08x)", (unsigned)mounted);
+    log_warning(kDataStoreModule, "cannot mount the data store (%08x)", (unsigned)mounted);
     kzm_fs_mounttable_close(table);
     return false;
   }
@@ -80,13 +80,13 @@ bool LinkServiceConfig(char destination, char specification) {
   char target[64];
   std::snprintf(target, sizeof target, "/prop/ov3-config-%c%c.xml", destination, specification);
   if (!FileThere(target)) {
-    log_warning(kModule, "no online-service configuration %s", target);
+    log_warning(kDataStoreModule, "no online-service configuration %s", target);
     return false;
   }
   if (g_linked) return true;
   int32_t rc = kzm_fs_mount(APP_SERVICE_CONFIG_LINK, target, "link", nullptr);
   if (rc < 0) {
-    log_warning(kModule, "cannot link %s at %s (%08x)", target, APP_SERVICE_CONFIG_LINK, (unsigned)rc);
+    log_warning(kDataStoreModule, "cannot link %s at %s (%08x)", target, APP_SERVICE_CONFIG_LINK, (unsigned)rc);
     return false;
   }
   g_linked = true;
@@ -103,5 +103,5 @@ void ReadCabinetModes(const GameConfig *config) {
     office = size && SameHex(HexDigest(digest, size), config->office_md5) ? 1 : 0;
   }
   settings.SetInt("office_mode", office);
-  log_info(kModule, "qc_mode = %d, office_mode = %d", settings.GetInt("qc_mode"), office);
+  log_info(kDataStoreModule, "qc_mode = %d, office_mode = %d", settings.GetInt("qc_mode"), office);
 }

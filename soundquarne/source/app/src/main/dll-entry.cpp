@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kModule[] = "App";
+const char kEntryModule[] = "App";
 
 GameConfig *g_config = nullptr;
 bool g_first_boot = false;
@@ -41,11 +41,11 @@ bool MakeMarker() {
   MarkerPath(path, sizeof path);
   int32_t fd = kzm_fs_open(path, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
   if (fd < 0) {
-    log_warning(kModule, "cannot make the destination marker %s (%08x)", path, (unsigned)fd);
+    log_warning(kEntryModule, "cannot make the destination marker %s (%08x)", path, (unsigned)fd);
     return false;
   }
   kzm_fs_close(fd);
-  log_info(kModule, "first boot: made the destination marker %s", path);
+  log_info(kEntryModule, "first boot: made the destination marker %s", path);
   return true;
 }
 
@@ -57,14 +57,14 @@ bool MakeMarker() {
   UnmountDataStore();
   delete g_config;
   g_config = nullptr;
-  log_info(kModule, "shutdown: exit %d", code);
+  log_info(kEntryModule, "shutdown: exit %d", code);
   ExitThroughHost(code);
 }
 
 bool ReadConfiguration() {
   const kzm_host_interface *host = GetHostInterface();
   if (!host || host->argc < 1 || !host->argv[0]) {
-    log_warning(kModule, "no game configuration on the command line");
+    log_warning(kEntryModule, "no game configuration on the command line");
     return false;
   }
   auto *config = new GameConfig;
@@ -84,16 +84,16 @@ bool ReadConfiguration() {
 }
 
 bool InitModule(const char *model) {
-  log_info(kModule, "starting initialization...");
+  log_info(kEntryModule, "starting initialization...");
   std::vector<std::string> fields = ModelFields(model);
   if (fields.size() < 3 || fields[1].empty() || fields[2].empty()) {
-    log_warning(kModule, "no model identifier (\"%s\")", model ? model : "");
+    log_warning(kEntryModule, "no model identifier (\"%s\")", model ? model : "");
     return false;
   }
   g_destination = fields[1][0];
-  if (IsModuleFileMissing()) log_warning(kModule, "the module's file is not found under \"modules/\"");
+  if (IsModuleFileMissing()) log_warning(kEntryModule, "the module's file is not found under \"modules/\"");
   if (!ReadConfiguration()) return false;
-  log_info(kModule, "mirt_soft_version = %d.%d", g_config->version_major, g_config->version_minor);
+  log_info(kEntryModule, "mirt_soft_version = %d.%d", g_config->version_major, g_config->version_minor);
   // The link's target sits in the data store, which must be mounted first.
   if (!MountDataStore(g_config) || !LinkServiceConfig(g_destination, fields[2][0])) return false;
   char marker[32];
@@ -101,11 +101,11 @@ bool InitModule(const char *model) {
   kzm_stat st;
   g_first_boot = kzm_fs_lstat(marker, &st) != 1;
   if (!TLSoundLib2017::CtrlSound::Get().GetSoundManager().Startup(g_config->sound)) {
-    log_warning(kModule, "the sound manager does not start");
+    log_warning(kEntryModule, "the sound manager does not start");
     return false;
   }
   StartWatchdog(g_config->watchdog_check_ms, g_config->watchdog_timeout_ms);
-  log_info(kModule, "ready.");
+  log_info(kEntryModule, "ready.");
   return true;
 }
 
@@ -123,12 +123,12 @@ extern "C" __attribute__((visibility("default"))) bool dll_entry_init(const char
 
 extern "C" __attribute__((visibility("default"))) void dll_entry_main() {
   if (!g_config) {
-    log_warning(kModule, "dll_entry_main without a successful dll_entry_init");
+    log_warning(kEntryModule, "dll_entry_main without a successful dll_entry_init");
     EndModule(1);
   }
   if (g_first_boot) EndModule(MakeMarker() ? 0 : 1);
   if (g_config->version_major == 0 && g_config->version_minor == 0) {
-    log_warning(kModule, "partner interface version 0.0");
+    log_warning(kEntryModule, "partner interface version 0.0");
     EndModule(1);
   }
   StartStopSignalWaiter();

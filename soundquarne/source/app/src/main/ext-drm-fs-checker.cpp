@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kModule[] = "ROM CHECK";
+const char kStoreCheckModule[] = "ROM CHECK";
 const int32_t kAbortWaits = 1000;
 const int32_t kAbortWaitMs = 10;
 
@@ -15,7 +15,7 @@ const int32_t kAbortWaitMs = 10;
 CExtDrmFSChecker::CExtDrmFSChecker(const std::string &root) : root_(root) {
   std::string error;
   loaded_ = ReadDataList(root_, &entries_, &error);
-  if (!loaded_) log_warning(kModule, "%s", error.c_str());
+  if (!loaded_) log_warning(kStoreCheckModule, "%s", error.c_str());
   for (const DataListEntry &entry : entries_) total_ += entry.size;
 }
 
@@ -48,7 +48,7 @@ void CExtDrmFSChecker::Run() {
     }
     if (verdict == kDataFileBad) {
       bad_index_ = (int32_t)i;
-      log_warning(kModule, "bad file: %s", entries_[i].path.c_str());
+      log_warning(kStoreCheckModule, "bad file: %s", entries_[i].path.c_str());
       state_ = kDataStoreBad;
       return;
     }

@@ -9,9 +9,9 @@
 
 namespace {
 
-const char kModule[] = "App";
+const char kGameConfigModule[] = "App";
 // Repeated siblings (the mount table's entries) are part of the document.
-const uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+const uint32_t kGameConfigFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
 
 void ReadInt(property prop, const char *path, uint32_t type, int32_t *value) {
   int32_t read = 0;
@@ -37,7 +37,7 @@ int32_t ReadKeyOf(property prop, const std::string &path) {
   ReadText(prop, path.c_str(), &text);
   int32_t key = -1;
   if (!text.empty() && !ParseVirtualKey(text, &key)) {
-    log_warning(kModule, "%s: \"%s\" is not a key", path.c_str(), text.c_str());
+    log_warning(kGameConfigModule, "%s: \"%s\" is not a key", path.c_str(), text.c_str());
     return -1;
   }
   return key;
@@ -61,17 +61,17 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   std::string bytes;
   config->path = path ? path : "";
   if (int error = host_file_read(config->path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
-    log_warning(kModule, "cannot read the game configuration %s: %s", config->path.c_str(),
+    log_warning(kGameConfigModule, "cannot read the game configuration %s: %s", config->path.c_str(),
                 std::strerror(error));
     return false;
   }
-  if (int32_t rc = memory_document_read(bytes.data(), bytes.size(), kFlags, &config->document)) {
-    log_warning(kModule, "%s is not a readable document (%08x)", config->path.c_str(), (unsigned)rc);
+  if (int32_t rc = memory_document_read(bytes.data(), bytes.size(), kGameConfigFlags, &config->document)) {
+    log_warning(kGameConfigModule, "%s is not a readable document (%08x)", config->path.c_str(), (unsigned)rc);
     return false;
   }
   property prop = config->document.prop;
   if (!property_search(prop, nullptr, "/config/mirt_soft_version")) {
-    log_warning(kModule, "%s has no \"config/mirt_soft_version\"", config->path.c_str());
+    log_warning(kGameConfigModule, "%s has no \"config/mirt_soft_version\"", config->path.c_str());
     return false;
   }
   ReadInt(prop, "/config/mirt_soft_version/major", PROP_TYPE_S32, &config->version_major);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kModule[] = "ROM CHECK";
+const char kRomCheckModule[] = "ROM CHECK";
 const char kLibraryName[] = "libtqx.so";
 
 }  // namespace
@@ -30,7 +30,7 @@ void CRomFileChecker::Init(const char *library_path) {
                    : nullptr;
   finish_ = library_ ? reinterpret_cast<void (*)()>(dlsym(library_, "bt_fcheck_finish")) : nullptr;
   if (!init || !main_ || !finish_) {
-    log_warning(kModule, "no check library %s", path.c_str());
+    log_warning(kRomCheckModule, "no check library %s", path.c_str());
     main_ = nullptr;
     finish_ = nullptr;
     state_ = kRomCheckNoLibrary;
@@ -64,14 +64,14 @@ void CRomFileChecker::Step() {
 }
 
 void CRomFileChecker::LogFailure(int32_t result) {
-  log_warning(kModule, "ERROR:%d", result);
+  log_warning(kRomCheckModule, "ERROR:%d", result);
   // The platform's formatter reads one length letter: "%lu" is 64 bits here.
-  log_warning(kModule, "TOTAL SIZE:%lu", (unsigned long)progress_.total_size);
-  log_warning(kModule, "CHECKED SIZE:%lu", (unsigned long)progress_.checked_size);
-  log_warning(kModule, "TOTAL FILES:%d", progress_.total_files);
-  log_warning(kModule, "CHECKED FILES:%d", progress_.checked_files);
-  log_warning(kModule, "BROKEN FILES:%d", progress_.broken_files);
-  log_warning(kModule, "FILENAME:%s", progress_.file_name);
+  log_warning(kRomCheckModule, "TOTAL SIZE:%lu", (unsigned long)progress_.total_size);
+  log_warning(kRomCheckModule, "CHECKED SIZE:%lu", (unsigned long)progress_.checked_size);
+  log_warning(kRomCheckModule, "TOTAL FILES:%d", progress_.total_files);
+  log_warning(kRomCheckModule, "CHECKED FILES:%d", progress_.checked_files);
+  log_warning(kRomCheckModule, "BROKEN FILES:%d", progress_.broken_files);
+  log_warning(kRomCheckModule, "FILENAME:%s", progress_.file_name);
 }
 
 bool CRomFileChecker::IsInProgress() const {

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kHeadlessGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <config>
   <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
   <sound><backend __type="str">null</backend></sound>
@@ -34,7 +34,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   std::ofstream("data/" APP_DATA_LIST_NAME)
       << R"({"metadata":{"files":{"file":[{"path":"a.bin","size":300000,"sha1":"0000000000000000000000000000000000000000"}]}}})";
   GameConfig config;
-  std::ofstream("game.xml") << kGameConfig;
+  std::ofstream("game.xml") << kHeadlessGameConfig;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
   config.frames = 70;  // the test scene is done by frame 60

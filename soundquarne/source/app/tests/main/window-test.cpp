@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kWindowGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <config>
   <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
   <sound><backend __type="str">null</backend></sound>
@@ -36,7 +36,7 @@ class WindowRunTest : public app_test::PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-    std::ofstream("game.xml") << kGameConfig;
+    std::ofstream("game.xml") << kWindowGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config_));
     ClearQuitRequest();
   }
