@@ -16,9 +16,17 @@ int64_t NextFrameDeadline(FrameTiming *timing, int64_t now) {
   return deadline;
 }
 
-// The performance counter is the platform's monotonic nanosecond clock.
+// The performance counter is the platform's nanosecond clock, which runs
+// with the system's monotonic clock but from its own zero: the deadline is
+// moved onto the monotonic clock once, then slept to absolutely.
 void SleepUntilCounter(int64_t deadline) {
-  timespec at = {(time_t)(deadline / 1000000000), (long)(deadline % 1000000000)};
+  int64_t left = deadline - GetPerformanceCounter();
+  if (left <= 0) return;
+  timespec at;
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  int64_t target = (int64_t)at.tv_sec * 1000000000 + at.tv_nsec + left;
+  at.tv_sec = (time_t)(target / 1000000000);
+  at.tv_nsec = (long)(target % 1000000000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
 }

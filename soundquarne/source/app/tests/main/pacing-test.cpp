@@ -37,6 +37,18 @@ TEST(PacingTest, DeadlinesStayOneLengthApartAndALateFrameRestarts) {
   }
 }
 
+TEST(PacingTest, SleepsToACounterValue) {
+  const int64_t kWait = 20 * 1000 * 1000;  // 20 ms in counter ticks
+  int64_t start = GetPerformanceCounter();
+  SleepUntilCounter(start + kWait);
+  int64_t slept = GetPerformanceCounter() - start;
+  EXPECT_GE(slept, kWait);
+  EXPECT_LT(slept, 100 * kWait);  // generous: a shared, busy machine
+  start = GetPerformanceCounter();
+  SleepUntilCounter(start - kWait);  // a deadline gone by does not sleep
+  EXPECT_LT(GetPerformanceCounter() - start, 100 * kWait);
+}
+
 TEST(FrameTimerTest, FramesAndStepsAddUp) {
   CFrameTimer timer;
   const int64_t kStarts[] = {0, 100, 250};
