@@ -11,7 +11,7 @@ cd "$work" || exit 1
 fail() { echo "$1"; cat "$work/err" 2>/dev/null; exit 1; }
 
 # Runs the launcher with the given arguments; stdout and stderr in out, err.
-run() { "$launcher" --heap-size 16 --mini "$@" >"$work/out" 2>"$work/err"; }
+run() { "$launcher" --heap-size 16 --mini --boot-only "$@" >"$work/out" 2>"$work/err"; }
 
 expect_log() { grep -Eq "$1" "$work/err" || fail "no '$1' in the log of: $*"; }
 

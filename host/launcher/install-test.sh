@@ -21,7 +21,7 @@ extra=$(cd "$prefix/include" && find . -type f ! -name 'kzm*.h')
 [ -z "$extra" ] || fail "installed headers that are not public: $extra"
 
 mkdir -p "$work/run/raw" && cd "$work/run" || exit 1
-"$prefix/bin/kzm-launcher" --heap-size 16 --mini >"$work/out" 2>"$work/err" ||
+"$prefix/bin/kzm-launcher" --heap-size 16 --mini --boot-only >"$work/out" 2>"$work/err" ||
   fail "installed launcher exited with $?"
 grep -q "^configuration: $prefix/bin/boot.xml$" "$work/out" ||
   fail "installed launcher did not use its own configuration: $(cat "$work/out")"

@@ -1,10 +1,13 @@
 // Host launcher: maps the library's memory block, reads the boot
-// configuration document, boots the platform core with it, reports what came
-// up and shuts down, at once or, with --stay, on SIGINT or SIGTERM.
+// configuration document, boots the platform core and the online-service
+// client with it, then runs the game module, which ends the process through
+// HostExit. With --boot-only it reports what came up and shuts down, at once
+// or, with --stay, on SIGINT or SIGTERM.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "kzm-std.h"
 #include "kzm-vfs.h"
 #include "memory-document.h"
+#include "module-run.h"
 #include "ov3-launch.h"
 
 namespace {
@@ -33,20 +37,31 @@ struct options {
   unsigned long heap_mib = kDefaultHeapMiB;
   bool mini = false;
   bool stay = false;
+  bool boot_only = false;
   std::string config;  // empty: the default configuration file
+  module_options game;
 };
 
 void usage(FILE *out) {
   std::fprintf(out,
-               "usage: kzm-launcher [--heap-size MIB] [--config PATH] [--mini] [--stay]\n"
-               "Boots the platform core library and shuts it down again.\n"
+               "usage: kzm-launcher [--heap-size MIB] [--config PATH] [--mini]\n"
+               "                    [--boot-only [--stay]] [--headless] [--frames N]\n"
+               "                    [--input FILE] [--game-config PATH]\n"
+               "Boots the platform core library and runs the game module\n"
+               "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
                "                   (1 to %lu, default %lu)\n"
                "  --config PATH    boot configuration document (default: %s next to\n"
                "                   the launcher); its \"config\" node holds the settings\n"
                "  --mini           minimal boot: host and image file systems only,\n"
                "                   no network, time client or network log\n"
-               "  --stay           stay up until SIGINT or SIGTERM\n"
+               "  --boot-only      boot and shut down again without the game\n"
+               "  --stay           with --boot-only: stay up until SIGINT or SIGTERM\n"
+               "  --headless       no window (EGL surfaceless), sound without a device\n"
+               "  --frames N       quit after N frames\n"
+               "  --input FILE     replay \"frame key down|up\" lines as key events\n"
+               "  --game-config PATH  the game's configuration (default: game.xml next\n"
+               "                   to the launcher)\n"
                "  --help           show this text\n"
                "The boot log lists every setting the library booted with.\n",
                kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
@@ -64,6 +79,15 @@ bool parse_mib(const char *text, unsigned long *mib) {
   unsigned long value = std::strtoul(text, &end, 10);
   if (!*text || *end || value == 0 || value > kMaxHeapMiB) return false;
   *mib = value;
+  return true;
+}
+
+bool parse_frames(const char *text, int32_t *frames) {
+  char *end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (!*text || *end || errno || value <= 0 || value > INT32_MAX) return false;
+  *frames = (int32_t)value;
   return true;
 }
 
@@ -90,6 +114,20 @@ int parse_options(int argc, char **argv, options *opt) {
       opt->mini = true;
     } else if (arg == "--stay") {
       opt->stay = true;
+    } else if (arg == "--boot-only") {
+      opt->boot_only = true;
+    } else if (arg == "--headless") {
+      opt->game.headless = true;
+    } else if (const char *frames = option_value("--frames", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a number of frames", "--frames");
+      if (!parse_frames(frames, &opt->game.frames))
+        return bad_argument("--frames %s: not a whole number of frames above 0", frames);
+    } else if (const char *input = option_value("--input", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a file name", "--input");
+      opt->game.input_file = input;
+    } else if (const char *game = option_value("--game-config", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a file name", "--game-config");
+      opt->game.game_config = game;
     } else if (const char *mib = option_value("--heap-size", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs a size in MiB", "--heap-size");
       if (!parse_mib(mib, &opt->heap_mib))
@@ -117,14 +155,8 @@ void write_to_stderr(const void *data, uint32_t size, void *) {
 // The configuration installed next to the launcher, else the one in the
 // source tree it was built from.
 std::string default_config_path() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    std::string dir(self, (size_t)n);
-    dir.erase(dir.rfind('/') + 1);
-    std::string installed = dir + kConfigName;
-    if (access(installed.c_str(), R_OK) == 0) return installed;
-  }
+  std::string installed = launcher_folder() + kConfigName;
+  if (access(installed.c_str(), R_OK) == 0) return installed;
   return KZM_LAUNCHER_SOURCE_CONFIG;
 }
 
@@ -216,6 +248,18 @@ int main(int argc, char **argv) {
   std::fflush(stdout);
   kzm_fs_print_mountpoints();
 
+  if (!opt.boot_only) {
+    // The game ends the process through HostExit; back here it failed.
+    module_run(opt.game, [heap, heap_size] {
+      ov3_launch_shutdown();
+      kzm_shutdown();
+      munmap(heap, heap_size);
+    });
+    ov3_launch_shutdown();
+    kzm_shutdown();
+    munmap(heap, heap_size);
+    return 1;
+  }
   if (opt.stay) {
     std::printf("kzm-launcher: staying up; stop with Ctrl-C or kill -TERM %d\n", (int)getpid());
     std::fflush(stdout);

@@ -83,3 +83,18 @@ void ov3_launch_shutdown() {
   if (g_document) property_destroy(g_document);
   g_document = nullptr;
 }
+
+std::string ov3_launch_model() {
+  if (!g_document) return "";
+  std::string model;
+  for (const char *field : {"model", "dest", "spec", "rev", "ext"}) {
+    char value[64] = "";
+    std::string path = std::string("/ov3/soft/") + field;
+    if (property_node_refer(g_document, nullptr, path.c_str(), PROP_TYPE_STR, value, sizeof value) < 0 ||
+        !value[0])
+      return "";
+    if (!model.empty()) model += ':';
+    model += value;
+  }
+  return model;
+}

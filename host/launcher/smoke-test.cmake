@@ -1,5 +1,5 @@
 # Runs the launcher once (MODE full or mini) and checks its exit code and log.
-set(args --heap-size 16)
+set(args --heap-size 16 --boot-only)
 if(MODE STREQUAL "mini")
   list(APPEND args --mini)
 endif()

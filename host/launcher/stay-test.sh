@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -f "$log" "$out"; rm -rf "$work"' EXIT
 mkdir -p "$work/nvram/a" "$work/nvram/b" "$work/raw"
 cd "$work" || exit 1
-"$launcher" --heap-size 16 --stay 2>"$log" >"$out" &
+"$launcher" --heap-size 16 --boot-only --stay 2>"$log" >"$out" &
 pid=$!
 # Up once the core has booted and the launcher has said so (the online
 # services boot in between).

@@ -21,5 +21,10 @@ done <<'CASES'
 --config=|--config needs a file name
 --frobnicate|unknown argument '--frobnicate'
 extra|unknown argument 'extra'
+--frames 0|--frames 0: not a whole number of frames above 0
+--frames x|--frames x: not a whole number
+--frames|--frames needs a number of frames
+--input|--input needs a file name
+--game-config=|--game-config needs a file name
 CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

@@ -54,6 +54,13 @@ std::vector<std::string> ReadCrashTrace();
 std::vector<std::string> ReadDeveloperTrace();
 std::string GetLastMessage();
 std::string GetLastReportMessage();
+// For fatal-signal handlers: no allocation and no waiting for a lock (what
+// another thread holds reads empty). The last message, cut to size - 1;
+// its length.
+size_t CopyLastMessageForSignal(char *out, size_t size);
+// The crash ring, then the trace ring, oldest line first, to fd.
+void WriteTraceRingsForSignal(int fd);
+
 // Empties every ring and message (tests, and a new session).
 void ClearDebugTraces();
 

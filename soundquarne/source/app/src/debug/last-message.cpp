@@ -39,6 +39,22 @@ void KeepLastReportMessage(const char *text) {
   CopyCut(g_report_message, text, kReportMessageKept);
 }
 
+size_t CopyLastMessageForSignal(char *out, size_t size) {
+  if (!size) return 0;
+  out[0] = 0;
+  std::unique_lock<std::mutex> guard(g_message_lock, std::try_to_lock);
+  if (!guard.owns_lock()) return 0;
+  size_t length = strnlen(g_last_message, size - 1);
+  std::memcpy(out, g_last_message, length);
+  out[length] = 0;
+  return length;
+}
+
+void WriteTraceRingsForSignal(int fd) {
+  CrashTraceRing().WriteForSignal(fd);
+  DebugTraceRing().WriteForSignal(fd);
+}
+
 std::string GetLastMessage() {
   std::lock_guard<std::mutex> guard(g_message_lock);
   return g_last_message;

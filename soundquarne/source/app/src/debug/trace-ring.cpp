@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "debug/signal-write.h"
+
 namespace {
 
 void CutAtLineBreak(char *line) { line[std::strcspn(line, "\r\n")] = 0; }
@@ -41,4 +43,15 @@ std::vector<std::string> TraceRing::Read() const {
 void TraceRing::Clear() {
   std::lock_guard<std::mutex> guard(lock_);
   next_ = count_ = 0;
+}
+
+void TraceRing::WriteForSignal(int fd) const {
+  std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock()) return;
+  int first = (next_ - count_ + lines_) % lines_;
+  for (int i = 0; i < count_; ++i) {
+    const char *line = text_.data() + (size_t)((first + i) % lines_) * width_;
+    WriteAllForSignal(fd, line, strnlen(line, (size_t)width_));
+    WriteAllForSignal(fd, "\n", 1);
+  }
 }

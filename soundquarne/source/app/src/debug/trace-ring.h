@@ -16,6 +16,10 @@ class TraceRing {
   void AppendFormatted(const char *format, va_list args) __attribute__((format(printf, 2, 0)));
   std::vector<std::string> Read() const;
   void Clear();
+  // For a fatal-signal handler: the lines to fd, oldest first, each ended
+  // by a line break; no allocation, and nothing while another thread holds
+  // the ring (it may be the one that crashed).
+  void WriteForSignal(int fd) const;
 
  private:
   char *Slot(int index) { return text_.data() + (size_t)index * width_; }

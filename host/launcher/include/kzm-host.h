@@ -1,0 +1,37 @@
+/* What the launcher offers the game module it runs. The module finds it
+ * by name in the launcher's dynamic symbols (dlsym with RTLD_DEFAULT), so
+ * a module also loads into a program without a launcher; it then runs
+ * without a command line and ends with exit(). */
+#ifndef KZM_HOST_H
+#define KZM_HOST_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct kzm_host_options {
+  int32_t headless;        /* no window: EGL surfaceless, sound "null" in real time */
+  int32_t frames;          /* frames to run before quitting; 0: until asked */
+  const char *input_file;  /* "frame key down|up" lines, or null */
+} kzm_host_options;
+
+typedef struct kzm_host_interface {
+  /* The game's command line; argv[0] is the game configuration's path. */
+  int32_t argc;
+  char **argv;
+  kzm_host_options options;
+  /* Shuts the online-service client and the platform core down and ends
+   * the process with code. */
+  void (*HostExit)(int32_t code) __attribute__((noreturn));
+} kzm_host_interface;
+
+#define KZM_HOST_INTERFACE_SYMBOL "kzm_host_get_interface"
+const kzm_host_interface *kzm_host_get_interface(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

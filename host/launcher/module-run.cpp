@@ -1,0 +1,82 @@
+// The game module's side of the launcher. The host interface is found by
+// the module in the launcher's dynamic symbols (see the link options).
+#include "module-run.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "kzm-host.h"
+#include "ov3-launch.h"
+
+namespace {
+
+constexpr char kModulePath[] = "modules/libsoundquarne.so";
+constexpr char kGameConfigName[] = "game.xml";
+
+typedef bool (*entry_init)(const char *model);
+typedef void (*entry_main)();
+
+kzm_host_interface g_host;
+std::string g_game_config;
+std::string g_input_file;
+std::vector<char *> g_argv;
+std::function<void()> g_shutdown;
+
+[[noreturn]] void host_exit(int32_t code) {
+  std::fflush(stdout);
+  if (g_shutdown) g_shutdown();
+  std::exit(code);
+}
+
+std::string game_config_path(const module_options &options) {
+  if (!options.game_config.empty()) return options.game_config;
+  return launcher_folder() + kGameConfigName;
+}
+
+}  // namespace
+
+extern "C" const kzm_host_interface *kzm_host_get_interface(void) { return &g_host; }
+
+std::string launcher_folder() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string dir(self, (size_t)n);
+  return dir.erase(dir.rfind('/') + 1);
+}
+
+void module_run(const module_options &options, std::function<void()> shutdown) {
+  std::string path = launcher_folder() + kModulePath;
+  void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "kzm-launcher: cannot load %s: %s\n", path.c_str(), dlerror());
+    return;
+  }
+  auto init = reinterpret_cast<entry_init>(dlsym(module, "dll_entry_init"));
+  auto main = reinterpret_cast<entry_main>(dlsym(module, "dll_entry_main"));
+  if (!init || !main) {
+    std::fprintf(stderr, "kzm-launcher: %s lacks its entry points\n", path.c_str());
+    return;
+  }
+  g_game_config = game_config_path(options);
+  g_input_file = options.input_file;
+  g_argv = {g_game_config.data(), nullptr};
+  g_host.argc = 1;
+  g_host.argv = g_argv.data();
+  g_host.options.headless = options.headless;
+  g_host.options.frames = options.frames;
+  g_host.options.input_file = g_input_file.empty() ? nullptr : g_input_file.c_str();
+  g_host.HostExit = host_exit;
+  g_shutdown = std::move(shutdown);
+  std::fflush(stdout);
+  if (!init(ov3_launch_model().c_str())) {
+    std::fprintf(stderr, "kzm-launcher: the game's start-up failed\n");
+    return;
+  }
+  main();
+  host_exit(0);
+}

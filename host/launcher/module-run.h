@@ -1,0 +1,24 @@
+// Runs the game module: loads "modules/libsoundquarne.so" next to the
+// launcher, offers it the host interface and calls its two entry points.
+#ifndef KZM_LAUNCHER_MODULE_RUN_H
+#define KZM_LAUNCHER_MODULE_RUN_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct module_options {
+  bool headless = false;
+  int32_t frames = 0;
+  std::string input_file;
+  std::string game_config;  // empty: game.xml next to the launcher
+};
+
+// The launcher's folder with a trailing '/', or "" when unknown.
+std::string launcher_folder();
+
+// Returns only when the module cannot be loaded or its start-up fails
+// (after a message on stderr); shutdown runs when the game calls HostExit.
+void module_run(const module_options &options, std::function<void()> shutdown);
+
+#endif

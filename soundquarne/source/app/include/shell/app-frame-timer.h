@@ -1,0 +1,48 @@
+// Frame-time figures of the main loop: the whole frame (pacing sleep left
+// out) and each named step of it, in performance-counter ticks.
+#ifndef APP_FRAME_TIMER_H
+#define APP_FRAME_TIMER_H
+
+#include <cstdint>
+
+enum FrameStep {
+  kFrameStepEvents,
+  kFrameStepNetwork,
+  kFrameStepP2PNetwork,
+  kFrameStepInput,
+  kFrameStepPeriod,
+  kFrameStepMove,
+  kFrameStepSound,
+  kFrameStepRender,
+  kFrameStepJacketLoader,
+  kFrameStepCount
+};
+
+struct FrameFigures {
+  int64_t last, total, longest;
+};
+
+class CFrameTimer {
+ public:
+  void BeginFrame(int64_t now);
+  void EndStep(FrameStep step, int64_t now);
+  void EndFrame(int64_t now);
+  void Reset();
+
+  int64_t GetFrameCount() const { return frames_; }
+  const FrameFigures &GetFrame() const { return frame_; }
+  const FrameFigures &GetStep(FrameStep step) const { return steps_[step]; }
+  // Mean frame time in ticks (0 before the first frame).
+  double GetMeanFrame() const;
+  static const char *GetStepName(FrameStep step);
+
+ private:
+  static void Add(FrameFigures *figures, int64_t ticks);
+
+  FrameFigures frame_{}, steps_[kFrameStepCount]{};
+  int64_t frame_start_ = 0, step_start_ = 0, frames_ = 0;
+};
+
+CFrameTimer &GetFrameTimer();
+
+#endif

@@ -1,0 +1,234 @@
+// CApp: start-up, the frame and shutdown of the game module.
+#include "app-main.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app-debug-trace.h"
+#include "app-ends.h"
+#include "app-frame-pacing.h"
+#include "app-input-script.h"
+#include "app-input.h"
+#include "app-shell-table.h"
+#include "app-watchdog.h"
+#include "d3d9lite/host_device.h"
+#include "data-store.h"
+#include "kzm-log.h"
+#include "kzmx-worker-pool.h"
+#include "memory-document.h"
+#include "tlsound-ctrl.h"
+#include "window-events.h"
+
+namespace {
+
+const char kAppModule[] = "App";
+const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
+
+std::atomic<bool> g_quit{false};
+std::atomic<int32_t> g_quit_signal{0};
+CApp *g_app = nullptr;
+std::vector<InputScriptEvent> g_input_script;
+
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+bool MakeFolders() {
+  for (const char *folder : kFolders) {
+    if (mkdir(folder, 0755) != 0 && errno != EEXIST) {
+      log_warning(kAppModule, "cannot make the folder %s: %s", folder, std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LoadInputScript(const std::string &path) {
+  g_input_script.clear();
+  if (path.empty()) return true;
+  std::string bytes, error;
+  if (int rc = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
+    log_warning(kAppModule, "cannot read the input file %s: %s", path.c_str(), std::strerror(rc));
+    return false;
+  }
+  if (!ParseInputScript(bytes.data(), bytes.size(), &g_input_script, &error)) {
+    log_warning(kAppModule, "input file %s: %s", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RequestQuit() { g_quit.store(true); }
+void RequestQuitBySignal(int32_t signal) {
+  g_quit_signal.store(signal);
+  g_quit.store(true);
+}
+bool IsQuitRequested() { return g_quit.load(); }
+void ClearQuitRequest() {
+  g_quit.store(false);
+  g_quit_signal.store(0);
+}
+
+CApp *GetApp() { return g_app; }
+void SetApp(CApp *app) { g_app = app; }
+IDirect3DDevice9 *GetD3DDevice() { return g_app ? g_app->GetD3DDevice() : nullptr; }
+SDL_Window *GetMainWindow() { return g_app ? g_app->GetMainWindow() : nullptr; }
+
+CApp::CApp(const GameConfig *config) : config_(config) {}
+
+CApp::~CApp() { Term(); }
+
+SDL_Window *CApp::GetMainWindow() const { return window_ ? SDL_GL_GetCurrentWindow() : nullptr; }
+
+bool CApp::CreateDevice() {
+  d3d9lite::DeviceConfig device_config;
+  window_ = !config_->headless && !config_->recording_executor;
+  device_config.executor =
+      config_->recording_executor ? d3d9lite::ExecutorKind::Recording : d3d9lite::ExecutorKind::Gl;
+  device_config.provider = window_ ? d3d9lite::WindowProvider::Sdl : d3d9lite::WindowProvider::Surfaceless;
+  device_config.trace = [](const std::string &line) {
+    if (line.rfind("Refused", 0) == 0) log_warning("Device", "%s", line.c_str());
+  };
+  HRESULT hr = d3d9lite::CreateDevice(device_config, &device_);
+  if (FAILED(hr)) {
+    log_warning(kAppModule, "cannot create the device (%08x)", (unsigned)hr);
+    device_ = nullptr;
+    return false;
+  }
+  if (window_ && !OpenGameControllers()) log_warning(kAppModule, "no game controllers: %s", SDL_GetError());
+  return true;
+}
+
+bool CApp::Start() {
+  if (!config_->headless && !HasDisplay()) {
+    std::fprintf(stderr, "no display: run with --headless, or set DISPLAY\n");
+    log_warning(kAppModule, "no display: run with --headless");
+    return false;
+  }
+  if (!MountDataStore(config_)) return false;
+  ReadCabinetModes(config_);
+  if (!CreateDevice()) return false;
+  if (!MakeFolders()) return false;
+  if (!LoadInputScript(config_->input_file)) return false;
+  if (!Init(table_ ? table_ : GetShellProcessTable())) return false;
+  sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
+  if (!sound_booted_) {
+    log_warning(kAppModule, "the sound does not start");
+    return false;
+  }
+  return true;
+}
+
+// Knob keys turn their knob this many steps of 1024 a frame.
+const int32_t kKnobKeyStep = 8;
+
+bool CApp::Init(const CProcessTable *table) {
+  InputReset();
+  for (const GameConfig::KeyButton &map : config_->key_buttons) InputMapKey(map.virtual_key, map.button);
+  for (int32_t &position : knob_positions_) position = kKnobRange / 2;
+  frames_ = 0;
+  dispatcher_ = new CDispatcher(table);
+  if (!dispatcher_->PostCreate(0, 0)) {
+    log_warning(kAppModule, "the process table has no record 0");
+    return false;
+  }
+  return true;
+}
+
+void CApp::Term() {
+  delete dispatcher_;
+  dispatcher_ = nullptr;
+  KzmX::ReleaseBackgroundJobPool();
+  if (sound_booted_) TLSoundLib2017::CtrlSound::Get().Shutdown();
+  sound_booted_ = false;
+  if (window_) CloseGameControllers();
+  if (device_) {
+    device_->Release();
+    device_ = nullptr;
+    log_info(kAppModule, "shutdown: graphics objects alive: %ld", d3d9lite::LiveObjectCount());
+  }
+  // SDL frees what its helpers (the session bus among them) hold only in
+  // SDL_Quit.
+  if (window_) SDL_Quit();
+  window_ = false;
+  UnmountDataStore();
+}
+
+void CApp::StepInput() {
+  PlayInputScript(g_input_script, frames_);
+  TurnKnobsByKeys();
+  InputUpdate();
+}
+
+void CApp::TurnKnobsByKeys() {
+  for (int32_t knob = 0; knob < kKnobCount; ++knob) {
+    const int32_t *keys = config_->knob_keys[knob];
+    int32_t turn = 0;
+    if (keys[0] >= 0 && GetKeyHeldFrames(keys[0]) > 0) turn -= kKnobKeyStep;
+    if (keys[1] >= 0 && GetKeyHeldFrames(keys[1]) > 0) turn += kKnobKeyStep;
+    if (!turn) continue;
+    knob_positions_[knob] = (knob_positions_[knob] + turn + kKnobRange) % kKnobRange;
+    InputPadKnob(knob, knob_positions_[knob]);
+  }
+}
+
+void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
+
+void CApp::Move() { dispatcher_->Move(); }
+
+void CApp::Render() {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
+  device_->BeginScene();
+  dispatcher_->Render();
+  device_->EndScene();
+  device_->Present(nullptr, nullptr, nullptr, nullptr);
+  dispatcher_->EndFrame();
+}
+
+void CApp::RunFrame() {
+  CFrameTimer &timer = GetFrameTimer();
+  KickWatchdog();
+  timer.BeginFrame(GetPerformanceCounter());
+  if (window_) DrainWindowEvents();
+  timer.EndStep(kFrameStepEvents, GetPerformanceCounter());
+  StepNetwork();
+  timer.EndStep(kFrameStepNetwork, GetPerformanceCounter());
+  StepP2PNetwork();
+  timer.EndStep(kFrameStepP2PNetwork, GetPerformanceCounter());
+  StepInput();
+  timer.EndStep(kFrameStepInput, GetPerformanceCounter());
+  StepPeriod();
+  timer.EndStep(kFrameStepPeriod, GetPerformanceCounter());
+  Move();
+  timer.EndStep(kFrameStepMove, GetPerformanceCounter());
+  StepSound();
+  timer.EndStep(kFrameStepSound, GetPerformanceCounter());
+  Render();
+  timer.EndStep(kFrameStepRender, GetPerformanceCounter());
+  StepJacketLoader();
+  timer.EndStep(kFrameStepJacketLoader, GetPerformanceCounter());
+  timer.EndFrame(GetPerformanceCounter());
+  ++frames_;
+  SetCrashFrame(frames_);
+  SetDebugTraceFrame(frames_);
+  if (config_->frames > 0 && frames_ >= config_->frames) RequestQuit();
+}
+
+void CApp::MainLoop() {
+  FrameTiming *timing = GetFrameTiming();
+  SetFrameTimingMode(timing, timing->mode);
+  while (!IsQuitRequested()) {
+    RunFrame();
+    if (pacing_) SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
+  }
+  if (int32_t signal = g_quit_signal.load()) log_info(kAppModule, "signal %d: quitting", signal);
+  log_info(kAppModule, "main loop ended after %d frames", frames_);
+}

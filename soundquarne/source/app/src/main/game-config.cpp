@@ -1,0 +1,93 @@
+// The game configuration's reader. The document is read whole from its
+// host path before the module mounts anything.
+#include "app-game-config.h"
+
+#include <cstring>
+
+#include "app-input-script.h"
+#include "kzm-log.h"
+
+namespace {
+
+const char kGameConfigModule[] = "App";
+// Repeated siblings (the mount table's entries) are part of the document.
+const uint32_t kGameConfigFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+
+void ReadInt(property prop, const char *path, uint32_t type, int32_t *value) {
+  int32_t read = 0;
+  if (property_node_refer(prop, nullptr, path, type, &read, sizeof read) >= 0) *value = read;
+}
+
+void ReadText(property prop, const char *path, std::string *value) {
+  char text[512];
+  if (property_node_refer(prop, nullptr, path, PROP_TYPE_STR, text, sizeof text) >= 0) *value = text;
+}
+
+void ReadSound(property prop, TLSoundLib2017::SoundSettings *sound) {
+  ReadText(prop, "/config/sound/backend", &sound->backend);
+  ReadText(prop, "/config/sound/device", &sound->device);
+  int32_t frames = (int32_t)sound->bufferFrames;
+  ReadInt(prop, "/config/sound/buffer_frames", PROP_TYPE_U32, &frames);
+  sound->bufferFrames = (uint32_t)frames;
+}
+
+// A key of the key map, or -1 (logged when present but not a key).
+int32_t ReadKeyOf(property prop, const std::string &path) {
+  std::string text;
+  ReadText(prop, path.c_str(), &text);
+  int32_t key = -1;
+  if (!text.empty() && !ParseVirtualKey(text, &key)) {
+    log_warning(kGameConfigModule, "%s: \"%s\" is not a key", path.c_str(), text.c_str());
+    return -1;
+  }
+  return key;
+}
+
+void ReadKeyMap(property prop, GameConfig *config) {
+  for (int32_t button = 0; button < kButtonCount; ++button) {
+    int32_t key = ReadKeyOf(prop, "/config/keymap/button_" + std::to_string(button));
+    if (key >= 0) config->key_buttons.push_back({key, button});
+  }
+  for (int32_t knob = 0; knob < kKnobCount; ++knob) {
+    std::string base = "/config/keymap/knob_" + std::to_string(knob);
+    config->knob_keys[knob][0] = ReadKeyOf(prop, base + "_left");
+    config->knob_keys[knob][1] = ReadKeyOf(prop, base + "_right");
+  }
+}
+
+}  // namespace
+
+bool ReadGameConfig(const char *path, GameConfig *config) {
+  std::string bytes;
+  config->path = path ? path : "";
+  if (int error = host_file_read(config->path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
+    log_warning(kGameConfigModule, "cannot read the game configuration %s: %s", config->path.c_str(),
+                std::strerror(error));
+    return false;
+  }
+  if (int32_t rc = memory_document_read(bytes.data(), bytes.size(), kGameConfigFlags, &config->document)) {
+    log_warning(kGameConfigModule, "%s is not a readable document (%08x)", config->path.c_str(), (unsigned)rc);
+    return false;
+  }
+  property prop = config->document.prop;
+  if (!property_search(prop, nullptr, "/config/mirt_soft_version")) {
+    log_warning(kGameConfigModule, "%s has no \"config/mirt_soft_version\"", config->path.c_str());
+    return false;
+  }
+  ReadInt(prop, "/config/mirt_soft_version/major", PROP_TYPE_S32, &config->version_major);
+  ReadInt(prop, "/config/mirt_soft_version/minor", PROP_TYPE_S32, &config->version_minor);
+  ReadSound(prop, &config->sound);
+  std::string executor;
+  ReadText(prop, "/config/device/executor", &executor);
+  config->recording_executor = executor == "recording";
+  ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
+  ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
+  ReadText(prop, "/config/office_mode_md5", &config->office_md5);
+  ReadKeyMap(prop, config);
+  return true;
+}
+
+property_node GetGameMountTable(const GameConfig *config) {
+  return config->document.prop ? property_search(config->document.prop, nullptr, "/config/mounttable")
+                               : nullptr;
+}

@@ -1,0 +1,64 @@
+// The application headless on the recording executor, as the thread
+// checker runs it: the shell's scenes (worker-pool jobs, a load thread),
+// the watchdog and a data-store check, all at once.
+#include <filesystem>
+#include <fstream>
+
+#include "app-main.h"
+#include "app-rom-check.h"
+#include "app-watchdog.h"
+#include "d3d9lite/host_device.h"
+#include "kzm-thread.h"
+#include "support/platform-fixture.h"
+
+namespace {
+
+const char kHeadlessGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
+  <sound><backend __type="str">null</backend></sound>
+  <device><executor __type="str">recording</executor></device>
+  <mounttable>
+    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
+    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
+    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
+  </mounttable>
+</config>
+)";
+
+class HeadlessRunTest : public app_test::PlatformTest {};
+
+TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::ofstream("data/a.bin") << std::string(300000, 'x');
+  std::ofstream("data/" APP_DATA_LIST_NAME)
+      << R"({"metadata":{"files":{"file":[{"path":"a.bin","size":300000,"sha1":"0000000000000000000000000000000000000000"}]}}})";
+  GameConfig config;
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.frames = 70;  // the test scene is done by frame 60
+  ClearQuitRequest();
+  StartWatchdog(10, 60000);
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    CExtDrmFSChecker checker("/data");
+    ASSERT_TRUE(checker.IsLoaded());
+    checker.Start(1);
+    app.MainLoop();
+    EXPECT_EQ(app.GetFrameCount(), 70);
+    for (int i = 0; i < 20000 && checker.GetState() == kDataStoreRunning; ++i) kzm_thread_delay(1);
+    EXPECT_EQ(checker.GetState(), kDataStoreBad);  // the listed digest is not the file's
+    app.Term();
+    SetApp(nullptr);
+  }
+  StopWatchdog();
+  ClearQuitRequest();
+  EXPECT_TRUE(WaitLogged("TESTSCENE: step 4: done")) << Logged();
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+}
+
+}  // namespace
