@@ -58,6 +58,11 @@ function(kzm_add_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${name} PUBLIC Threads::Threads ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  # Clang leaves the sanitizer runtimes out of shared libraries: the program
+  # that loads the library brings them.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KZM_SANITIZE OR KZM_TSAN))
+    target_link_options(${name} PRIVATE -Wl,-z,undefs)
+  endif()
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${map})
   add_custom_target(${name}-exports DEPENDS ${map})
   add_dependencies(${name} ${name}-exports)
@@ -77,10 +82,19 @@ endfunction()
 # busy all the way through takes that many slots, so no more such tests
 # run at once than there are cores:
 #   kzm_cpu_heavy_test(<test>...)     tests added with add_test
-#   gtest_discover_tests(... PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
+#   kzm_cpu_heavy_gtests(<test>...)   tests gtest_discover_tests finds, by
+#                                     their ctest names, after that call
 set(KZM_TESTS_PER_CORE 4 CACHE STRING "ctest jobs per core in scripts/test")
 function(kzm_cpu_heavy_test)
   set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
+endfunction()
+# Discovered tests exist only once ctest reads the discovery's list, so the
+# marking is a script ctest reads after it.
+function(kzm_cpu_heavy_gtests)
+  string(MD5 id "${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/cpu-heavy-${id}.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Threaded code also runs under ThreadSanitizer, in a build of its own
