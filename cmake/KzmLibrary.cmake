@@ -5,6 +5,27 @@
 
 set(KZM_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
 
+# Most of a test program's or a library's compile time is spent on the same
+# headers again for every file, so every target made after this point
+# compiles its sources in batches (one translation unit per batch). A file
+# that cannot share a unit with its neighbours (clashing names in anonymous
+# namespaces, macros left defined) is compiled alone:
+#   kzm_unity_exclude(<target> <file>...)   files alone, the rest batched
+#   set_target_properties(<target> PROPERTIES UNITY_BUILD OFF)   whole target
+# Configure with -DKZM_UNITY_BUILD=OFF to compile every file on its own.
+if(KZM_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KZM_UNITY_BATCH_SIZE})
+  # GCC takes a batched source for a header and warns about test fixtures in
+  # anonymous namespaces, which in a source file are what they should be.
+  add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+endif()
+# Relative file names are taken from the calling CMakeLists.txt's folder.
+function(kzm_unity_exclude target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 #   kzm_add_library(name EXPORTS list SOURCES src... INCLUDES public-dir...
 #                   [PRIVATE_INCLUDES internal-dir...] [LIBS lib...])
 # INCLUDES are the public headers, seen by every user of the library.
@@ -37,6 +58,11 @@ function(kzm_add_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${name} PUBLIC Threads::Threads ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  # Clang leaves the sanitizer runtimes out of shared libraries: the program
+  # that loads the library brings them.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KZM_SANITIZE OR KZM_TSAN))
+    target_link_options(${name} PRIVATE -Wl,-z,undefs)
+  endif()
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${map})
   add_custom_target(${name}-exports DEPENDS ${map})
   add_dependencies(${name} ${name}-exports)
@@ -49,6 +75,26 @@ function(kzm_add_export_test name)
   add_test(NAME ${name}.exports
     COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DEXPORTS=${exports}
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
+endfunction()
+
+# scripts/test runs KZM_TESTS_PER_CORE tests per core at once, since most
+# of them wait on sockets, threads and timers. A test that keeps a core
+# busy all the way through takes that many slots, so no more such tests
+# run at once than there are cores:
+#   kzm_cpu_heavy_test(<test>...)     tests added with add_test
+#   kzm_cpu_heavy_gtests(<test>...)   tests gtest_discover_tests finds, by
+#                                     their ctest names, after that call
+set(KZM_TESTS_PER_CORE 4 CACHE STRING "ctest jobs per core in scripts/test")
+function(kzm_cpu_heavy_test)
+  set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
+endfunction()
+# Discovered tests exist only once ctest reads the discovery's list, so the
+# marking is a script ctest reads after it.
+function(kzm_cpu_heavy_gtests)
+  string(MD5 id "${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/cpu-heavy-${id}.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Threaded code also runs under ThreadSanitizer, in a build of its own
