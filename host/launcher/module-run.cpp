@@ -26,7 +26,7 @@ std::string g_input_file;
 std::vector<char *> g_argv;
 std::function<void()> g_shutdown;
 
-[[noreturn]] void host_exit(int32_t code) {
+__attribute__((noreturn)) void host_exit(int32_t code) {
   std::fflush(stdout);
   if (g_shutdown) g_shutdown();
   std::exit(code);

@@ -15,6 +15,7 @@
 #define STB_DXT_IMPLEMENTATION
 #include <stb_dxt.h>
 
+#include "ngppack-fail.h"
 #include "ngppack.h"
 
 namespace ngppack {
@@ -54,11 +55,6 @@ const FormatInfo kFormats[] = {
 constexpr int kFormatCount = (int)(sizeof kFormats / sizeof kFormats[0]);
 
 enum { kDxt1 = 22, kDxt3 = 24, kDxt5 = 26 };
-
-bool fail(std::string *error, const std::string &what) {
-  *error = what;
-  return false;
-}
 
 // ---- sources ----
 

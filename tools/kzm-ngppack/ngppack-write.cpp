@@ -14,6 +14,7 @@
 #include "ngppack-files.h"
 #include "ngppack-layout.h"
 #include "ngppack-xml.h"
+#include "ngppack-fail.h"
 #include "ngppack.h"
 
 namespace ngppack {
@@ -21,11 +22,6 @@ namespace ngppack {
 namespace {
 
 using namespace layout;
-
-bool fail(std::string *error, const std::string &what) {
-  *error = what;
-  return false;
-}
 
 std::vector<uint8_t> bytes_of(const std::string &text) {
   return std::vector<uint8_t>(text.begin(), text.end());

@@ -11,7 +11,14 @@
 #include "golden.h"
 #include "read_target.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KZM_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KZM_LEAK_CHECKED 1
+#endif
+#ifdef KZM_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -21,9 +28,11 @@ namespace {
 // libraries, which keep a few blocks they never free; their allocations are
 // left out of the leak check so the check still covers everything else.
 struct DisplayProbeLeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KZM_LEAK_CHECKED
   DisplayProbeLeaksIgnored() { __lsan_disable(); }
   ~DisplayProbeLeaksIgnored() { __lsan_enable(); }
+#else
+  DisplayProbeLeaksIgnored() {}
 #endif
 };
 
