@@ -97,6 +97,19 @@ function(kzm_cpu_heavy_gtests)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# The online client's file-cache server binds fixed ports (5703, 6001) and
+# retries while they are taken; tests whose boot starts it take one lock, so
+# two of them never wait out each other's bind in one run.
+function(kzm_share_port_test)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK share-port)
+endfunction()
+function(kzm_share_port_gtests)
+  string(MD5 id "${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/share-port-${id}.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK share-port)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # Threaded code also runs under ThreadSanitizer, in a build of its own
 # (KZM_TSAN). Only what is registered here is built and run there:
 # `cmake --build <dir> --target tsan-tests` then `ctest -L tsan`.

@@ -71,11 +71,13 @@ void share_boot(ov3_client *client, const char *config_file, property_node debug
     add_hook(share_ctrl_shutdown);
     share_fscache_commander_boot();
     add_hook(share_fscache_commander_shutdown);
+    // The server asks the peer selection whether a caller is allowed, so
+    // the selection comes up before the server and goes after it.
+    share_fscache_comm_boot();
+    add_hook(share_fscache_comm_shutdown);
     share_fscache_server_reset();
     add_hook(share_fscache_server_shutdown);
     if (g_share.enable_server) share_fscache_server_boot();
-    share_fscache_comm_boot();
-    add_hook(share_fscache_comm_shutdown);
     share_pkglist_boot(client);
     add_hook(share_pkglist_shutdown);
     finalize_hook_list *moved = finalize_hook_move(g_hooks);
