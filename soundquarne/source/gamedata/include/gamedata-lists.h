@@ -132,6 +132,8 @@ struct LimitedMusicEntry {
   int32_t limited;
 };
 
+// One event list entry; name holds the entry's whole text (a name, or a
+// name, a tab and a parameter).
 struct EventFlag {
   std::string name;
   int32_t value = 0;
@@ -146,11 +148,14 @@ class CCommonGameData : public CListGameData {
   std::vector<int32_t> extendIds;
   std::string informationText;
   std::string shopName;
+  // The event list counts only once the service's answer filled it.
+  bool eventsLoaded = false;
 
  protected:
   void Clear() override {
     limitedMusic.clear();
     events.clear();
+    eventsLoaded = false;
     musicOverrides.clear();
     eventIndex.clear();
     extendIds.clear();
