@@ -112,6 +112,9 @@ const char *CreditCountText(int32_t index);
 const char *CoinSlotText(int32_t slot);
 // The credit service's code of a coin slot; 1 outside 0..12.
 uint8_t CoinSlotCode(int32_t slot);
+// "/dev/nvram/qn_coin.xml"'s free first play and card print through their
+// setters; a missing file or value gives 0 and the region's card print.
+void LoadCoinFile(CabinetCoinSettings *coin, int32_t soft_region);
 // Writes "/dev/nvram/qn_coin.xml", then the credit service's options;
 // WriteCreditOptions's answer.
 bool SaveCoinSettings(const CabinetCoinSettings &coin);

@@ -92,8 +92,11 @@ int32_t step_from(int32_t value, int32_t low, int32_t direction) {
   return value > low ? value - 1 : 9;
 }
 
-// Reads the two file values into the record; missing ones take defaults.
-void load_coin_file(CabinetCoinSettings *coin, int32_t soft_region) {
+void save_coin_file(const CabinetCoinSettings &coin);
+
+}  // namespace
+
+void LoadCoinFile(CabinetCoinSettings *coin, int32_t soft_region) {
   alignas(8) uint8_t buffer[kCoinDocumentBytes];
   property prop = property_create(kCoinDocumentFlags, buffer, sizeof buffer);
   int32_t free_first = 0;
@@ -113,6 +116,8 @@ void load_coin_file(CabinetCoinSettings *coin, int32_t soft_region) {
   coin->SetFreeFirstPlay(free_first);
   coin->SetCardPrintCredits(card_print, soft_region);
 }
+
+namespace {
 
 void save_coin_file(const CabinetCoinSettings &coin) {
   alignas(8) uint8_t buffer[kCoinDocumentBytes];
@@ -260,7 +265,7 @@ bool CabinetCoinSettings::LoadFromCreditService(int32_t soft_region) {
   if ((index = credit_index_of(bytes[kByteBlasterStart])) >= 0) SetBlasterStartCredits(index);
   if ((index = credit_index_of(bytes[kByteParadiseStart])) >= 0) SetParadiseStartCredits(index);
   if ((index = credit_index_of(bytes[kBytePremium])) >= 0) SetPremiumOptionCredits(index);
-  load_coin_file(this, soft_region);
+  LoadCoinFile(this, soft_region);
   return true;
 }
 
