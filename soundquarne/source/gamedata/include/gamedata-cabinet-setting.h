@@ -218,6 +218,7 @@ struct CabinetNetSettings {
   const char *GetShopName() const { return shopName; }
   int32_t GetCabinetGroup() const { return cabinetGroup; }
   void SetCabinetGroup(int32_t group);  // clamped into 0..15
+  bool Save() const;
 };
 
 struct CabinetEcoPattern {

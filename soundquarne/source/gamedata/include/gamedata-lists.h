@@ -126,44 +126,6 @@ class CAutomationTrackGameData : public CListGameData {
   void Clear() override { tracks.clear(); }
 };
 
-struct LimitedMusicEntry {
-  int32_t music_id;
-  int32_t difficulty;
-  int32_t limited;
-};
-
-// One event list entry; name holds the entry's whole text (a name, or a
-// name, a tab and a parameter).
-struct EventFlag {
-  std::string name;
-  int32_t value = 0;
-};
-
-class CCommonGameData : public CListGameData {
- public:
-  std::vector<LimitedMusicEntry> limitedMusic;
-  std::vector<EventFlag> events;
-  std::vector<MusicInfoData> musicOverrides;
-  std::map<std::string, int32_t> eventIndex;
-  std::vector<int32_t> extendIds;
-  std::string informationText;
-  std::string shopName;
-  // The event list counts only once the service's answer filled it.
-  bool eventsLoaded = false;
-
- protected:
-  void Clear() override {
-    limitedMusic.clear();
-    events.clear();
-    eventsLoaded = false;
-    musicOverrides.clear();
-    eventIndex.clear();
-    extendIds.clear();
-    informationText.clear();
-    shopName.clear();
-  }
-};
-
 class CMusicInfoGameData : public CListGameData {
  public:
   std::vector<MusicInfoData> baseList;

@@ -153,6 +153,8 @@ void CabinetNetSettings::SetShopName(const char *name) {
   std::memcpy(shopName, name, length);
 }
 
+bool CabinetNetSettings::Save() const { return SaveCabinetBlob("net", this, sizeof *this); }
+
 void CabinetNetSettings::SetCabinetGroup(int32_t group) { cabinetGroup = clamp(group, 0, 15); }
 
 // --- printer -------------------------------------------------------------

@@ -88,13 +88,15 @@ TEST_F(ManagerTest, ResetPlayerGameDataKeepsTheShopWideObjects) {
   MusicInfoData music{};
   music.music_id = 7;
   GetMusicInfoGameData()->baseList.push_back(music);
-  GetCommonGameData()->events.push_back({"A", 0});
+  Document answer;
+  property_node_create(answer.prop, nullptr, PROP_TYPE_STR, "r/event/info/event_id", "A");
+  GetCommonGameData()->ReadCommonAnswer(property_search(answer.prop, nullptr, "/r"));
   GetFloorInfectionGameData()->events.push_back({});
   GetPolicyBreakGameData()->presents.push_back(3);
   ResetPlayerGameData();
   EXPECT_EQ(GetCabinetSettingGameData()->GetGameSettings()->operationMode, 1);
   EXPECT_EQ(GetMusicInfoGameData()->baseList.size(), 1u);
-  EXPECT_EQ(GetCommonGameData()->events.size(), 1u);
+  EXPECT_EQ(GetCommonGameData()->GetEventCount(), 1);
   EXPECT_TRUE(GetFloorInfectionGameData()->events.empty());
   EXPECT_TRUE(GetPolicyBreakGameData()->presents.empty());
   DestroyAllGameData();

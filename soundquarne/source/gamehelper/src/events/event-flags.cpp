@@ -15,9 +15,9 @@ constexpr char kAlwaysOn[] = "DUMMY_AVAILABLE";
 constexpr char kAlwaysOff[] = "DUMMY_UNAVAILABLE";
 constexpr size_t kTokenSize = 256;
 
-const std::vector<EventFlag> *loaded_events() {
+const CCommonGameData *loaded_events() {
   CCommonGameData *common = GetCommonGameData();
-  return common && common->eventsLoaded ? &common->events : nullptr;
+  return common && common->IsLoaded() ? common : nullptr;
 }
 
 // Splits text into the name token and the token after the white space
@@ -65,10 +65,10 @@ bool IsEventActive(const char *name) {
   if (!name) return false;
   if (!std::strcmp(name, kAlwaysOn)) return true;
   if (!std::strcmp(name, kAlwaysOff)) return false;
-  const std::vector<EventFlag> *events = loaded_events();
+  const CCommonGameData *events = loaded_events();
   if (!events) return false;
-  for (const EventFlag &entry : *events)
-    if (entry.name == name) return true;
+  for (int32_t i = 0; i < events->GetEventCount(); ++i)
+    if (!std::strcmp(events->GetEventText(i), name)) return true;
   return false;
 }
 
@@ -76,12 +76,12 @@ bool GetEventParam(const char *name, int32_t *out) {
   if (!name) return false;
   if (!std::strcmp(name, kAlwaysOn)) return true;
   if (!std::strcmp(name, kAlwaysOff)) return false;
-  const std::vector<EventFlag> *events = loaded_events();
+  const CCommonGameData *events = loaded_events();
   if (!events) return false;
   char token[kTokenSize];
   int value;
-  for (const EventFlag &entry : *events) {
-    int found = std::sscanf(entry.name.c_str(), "%255s %d", token, &value);
+  for (int32_t i = 0; i < events->GetEventCount(); ++i) {
+    int found = std::sscanf(events->GetEventText(i), "%255s %d", token, &value);
     if (found < 1 || std::strcmp(token, name) != 0) continue;
     if (found == 2 && out) *out = value;
     return true;
@@ -90,12 +90,12 @@ bool GetEventParam(const char *name, int32_t *out) {
 }
 
 int32_t GetEventParamList(const char *name, std::vector<int32_t> &values) {
-  const std::vector<EventFlag> *events = loaded_events();
+  const CCommonGameData *events = loaded_events();
   if (!name || !events) return 0;
   values.clear();
   char token[kTokenSize], list[kTokenSize];
-  for (const EventFlag &entry : *events)
-    if (split_entry(entry.name.c_str(), token, list) == 2 && !std::strcmp(token, name))
+  for (int32_t i = 0; i < events->GetEventCount(); ++i)
+    if (split_entry(events->GetEventText(i), token, list) == 2 && !std::strcmp(token, name))
       append_list(list, values);
   return (int32_t)values.size();
 }

@@ -13,6 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "kzm-std.h"
+#include "ovm-serv.h"
 #include "store/store-fixture.h"
 
 namespace gamedata_test {
@@ -28,11 +29,19 @@ class HelperTest : public StoreTest {
     DestroyAllGameData();
     StoreTest::TearDown();
   }
-  void Events(std::vector<std::string> entries) {
+  // The entries arrive as a common answer through the request stand-in.
+  void Events(const std::vector<std::string> &entries) {
+    std::string answer = "<qn5_common><event>";
+    for (const std::string &entry : entries)
+      answer += "<info><event_id __type=\"str\">" + entry + "</event_id></info>";
+    answer += "</event></qn5_common>";
+    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, answer);
+    OvmServ::InstallCommonHooks();
     CCommonGameData *common = GetCommonGameData();
-    common->events.clear();
-    for (std::string &entry : entries) common->events.push_back({entry, 0});
-    common->eventsLoaded = true;
+    common->RestartLoad();
+    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+    SetCommonRequestHooks(nullptr);
+    OvmServ::ClearScript();
   }
 };
 
