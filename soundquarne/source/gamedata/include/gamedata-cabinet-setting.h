@@ -337,6 +337,44 @@ bool IsCoinFactorySettingsPending();
 bool IsEcoModeTimeAt(const CabinetEcoSettings &eco, int32_t soft_region, int32_t weekday,
                      int32_t hour, int32_t minute);
 
+// --- virtual coin (e-money) pricing --------------------------------------
+
+constexpr int32_t kVirtualCoinItemCount = 15;
+constexpr int32_t kDayMapHoliday = 7;
+
+// The holiday list of the online client: a 16-bit year, a signed 16-bit
+// count, then that many signed 16-bit day numbers (0 is January 1),
+// ascending. The query answers the bytes written or a negative value; the
+// shell installs it, and without it no day is a holiday.
+typedef int32_t (*HolidayQuery)(void *buffer, int32_t size);
+void SetHolidayQuery(HolidayQuery query);
+
+// The "vcoin" record: 128 bytes as stored, or the earlier 116-byte layout
+// (seven fields a pattern), converted with card print price 100. False
+// (record untouched) for anything else.
+bool LoadVirtualCoinSettings(CabinetVirtualCoinSettings *vcoin);
+bool SaveVirtualCoinRecord(const CabinetVirtualCoinSettings &vcoin);
+// The day-map entry (0..2) for a time: the business day starts at 05:00, a
+// national holiday takes entry 7; an entry outside 0..2 gives pattern 0.
+int32_t GetDayPatternIndex(const CabinetVirtualCoinSettings &vcoin, uint32_t seconds);
+const VirtualCoinScheduleEntry &GetDayPattern(const CabinetVirtualCoinSettings &vcoin,
+                                              uint32_t seconds);
+// True when the day's pattern has its premium start on, starts remain and
+// the time lies in its service window.
+bool IsPremiumStartTime(const CabinetVirtualCoinSettings &vcoin, int32_t remaining,
+                        uint32_t seconds);
+// The final price of an item (0..14) under a pattern; *flagged (may be
+// null) marks a price not taken from the basic rate.
+int32_t GetBasicPrice(const VirtualCoinScheduleEntry &pattern, int32_t item,
+                      const CabinetCoinSettings &coin, int32_t tax_mode, bool *flagged);
+int32_t GetPremiumPrice(const VirtualCoinScheduleEntry &pattern, int32_t item,
+                        const CabinetCoinSettings &coin, int32_t tax_mode, bool *flagged);
+// Tax mode 0 keeps the price, 1 converts 105 to 108; then 10..1000. Another
+// mode is a fault of the caller and stops the program.
+int32_t CalculateTaxInPriceFromNormalPrice(int32_t price, int32_t tax_mode);
+// The coin slot's price factor as a fraction; 0/1 outside 0..12.
+void CoinSlotFactor(int32_t slot, int32_t *numerator, int32_t *denominator);
+
 // The virtual-coin price: zero until the cabinet settings attach their
 // schedule; the price stays within 0..100.
 struct VirtualCoinPriceState {

@@ -18,13 +18,6 @@ namespace {
 
 bool g_coin_factory_pending;
 
-// The "vcoin" record; a shorter stored record fills its first bytes over
-// the defaults.
-void load_virtual_coin(CabinetVirtualCoinSettings *vcoin) {
-  CabinetVirtualCoinSettings loaded = *vcoin;
-  if (LoadVirtualCoinBlob(&loaded, sizeof loaded) > 0) *vcoin = loaded;
-}
-
 }  // namespace
 
 void CCabinetSettingGameData::Reset() {
@@ -50,7 +43,7 @@ void CCabinetSettingGameData::Initialize() {
   if (!LoadCabinetBlob("clock", &clock_, sizeof clock_)) clock_.SetDefaults(softRegion_);
   bool coin_loaded = coin_.LoadFromCreditService(softRegion_);
   if (!coin_loaded) coin_.SetDefaults(softRegion_);
-  load_virtual_coin(&vcoin_);
+  if (!LoadVirtualCoinSettings(&vcoin_)) InitCabinetVirtualCoinSettings(&vcoin_);
   if (!LoadCabinetBlob("tax", &tax_, sizeof tax_)) InitCTaxRateSettings(&tax_);
   if (!LoadCabinetBlob("sound", &sound_, sizeof sound_)) InitCabinetSoundSettings(&sound_);
   if (!LoadCabinetBlob("net", &net_, sizeof net_)) std::memset(&net_, 0, sizeof net_);
@@ -62,7 +55,7 @@ void CCabinetSettingGameData::Initialize() {
   if (!book_.Load()) book_.Clear();
   book_.StartOperationTimer(clock_);
   if (coin_loaded) SaveCoinSettings(coin_);
-  SaveCabinetBlob("vcoin", &vcoin_, sizeof vcoin_);
+  SaveVirtualCoinRecord(vcoin_);
   IsValid();
   SaveLastBootRecord();
 }
@@ -107,6 +100,6 @@ void ApplyPendingCoinFactorySettings(CCabinetSettingGameData *settings) {
   settings->GetCoinSettings()->SetDefaults(settings->GetSoftRegion());
   SaveCoinSettings(*settings->GetCoinSettings());
   InitCabinetVirtualCoinSettings(settings->GetVirtualCoinSettings());
-  SaveCabinetBlob("vcoin", settings->GetVirtualCoinSettings(), sizeof(CabinetVirtualCoinSettings));
+  SaveVirtualCoinRecord(*settings->GetVirtualCoinSettings());
   g_coin_factory_pending = false;
 }

@@ -18,14 +18,17 @@ namespace {
 struct CoinSlotRow {
   const char *text;
   uint8_t code;
+  int32_t numerator, denominator;  // price factor
 };
 
 const CoinSlotRow kCoinSlots[kCoinSlotCount] = {
-    {"1 COIN 1 CREDIT", 0x01},  {"1 COIN 2 CREDITS", 0x02}, {"1 COIN 3 CREDITS", 0x03},
-    {"2 COINS 1 CREDIT", 0x08}, {"2 COINS 3 CREDITS", 0x09}, {"3 COINS 1 CREDIT", 0x0B},
-    {"4 COINS 1 CREDIT", 0x0E}, {"5 COINS 1 CREDIT", 0x11}, {"6 COINS 1 CREDIT", 0x13},
-    {"7 COINS 1 CREDIT", 0x15}, {"8 COINS 1 CREDIT", 0x17}, {"9 COINS 1 CREDIT", 0x19},
-    {"10 COINS 1 CREDIT", 0x1A}};
+    {"1 COIN 1 CREDIT", 0x01, 1, 1},   {"1 COIN 2 CREDITS", 0x02, 1, 2},
+    {"1 COIN 3 CREDITS", 0x03, 1, 3},  {"2 COINS 1 CREDIT", 0x08, 2, 1},
+    {"2 COINS 3 CREDITS", 0x09, 2, 3}, {"3 COINS 1 CREDIT", 0x0B, 3, 1},
+    {"4 COINS 1 CREDIT", 0x0E, 4, 1},  {"5 COINS 1 CREDIT", 0x11, 5, 1},
+    {"6 COINS 1 CREDIT", 0x13, 6, 1},  {"7 COINS 1 CREDIT", 0x15, 7, 1},
+    {"8 COINS 1 CREDIT", 0x17, 8, 1},  {"9 COINS 1 CREDIT", 0x19, 9, 1},
+    {"10 COINS 1 CREDIT", 0x1A, 10, 1}};
 
 const char *const kCreditTexts[kCreditIndexCount] = {
     "1 CREDIT",  "2 CREDITS", "3 CREDITS", "4 CREDITS", "5 CREDITS",
@@ -153,6 +156,12 @@ const char *CreditCountText(int32_t index) {
 
 const char *CoinSlotText(int32_t slot) {
   return slot >= 0 && slot < kCoinSlotCount ? kCoinSlots[slot].text : "";
+}
+
+void CoinSlotFactor(int32_t slot, int32_t *numerator, int32_t *denominator) {
+  bool known = slot >= 0 && slot < kCoinSlotCount;
+  *numerator = known ? kCoinSlots[slot].numerator : 0;
+  *denominator = known ? kCoinSlots[slot].denominator : 1;
 }
 
 uint8_t CoinSlotCode(int32_t slot) {

@@ -11,6 +11,7 @@
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-setting-rules.h"
+#include "kzm-std-number.h"
 #include "kzm-vfs.h"
 #include "store/store-fixture.h"
 #include "wbq-host.h"
@@ -207,6 +208,91 @@ TEST_F(SettingsStoreTest, CoinSettingsThroughTheCreditService) {
   auto settings = Start();
   EXPECT_TRUE(Exists("/dev/nvram/qn_coin.xml"));
   EXPECT_EQ(settings->GetCoinSettings()->startCredits, 4);
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+// The holiday list the online client would give: day 100 of 2026.
+int32_t holidays_2026_day_100(void *buffer, int32_t size) {
+  const int16_t list[] = {2026, 1, 100};
+  if (size < (int32_t)sizeof list) return -1;
+  std::memcpy(buffer, list, sizeof list);
+  return (int32_t)sizeof list;
+}
+
+uint32_t local_time(int year, int month, int day, int hour, int minute) {
+  std_tm tm{};
+  tm.year = (uint16_t)(year - 1900);
+  tm.mon = (uint8_t)(month - 1);
+  tm.mday = (uint8_t)day;
+  tm.hour = (uint8_t)hour;
+  tm.min = (uint8_t)minute;
+  return std_mktime(&tm);
+}
+
+using VirtualCoinTest = SettingsStoreTest;
+
+TEST_F(VirtualCoinTest, DayPatternsAndPremiumWindows) {
+  CabinetVirtualCoinSettings vcoin;
+  InitCabinetVirtualCoinSettings(&vcoin);
+  for (int d = 0; d < 8; ++d) vcoin.choices[d] = d % 3;  // Sunday 0, Monday 1, ..., holiday 1
+  // 2026-12-21 is a Monday.
+  EXPECT_EQ(GetDayPatternIndex(vcoin, local_time(2026, 12, 21, 4, 30)), 0);
+  EXPECT_EQ(GetDayPatternIndex(vcoin, local_time(2026, 12, 21, 5, 0)), 1);
+  vcoin.choices[1] = 9;  // damaged entry
+  EXPECT_EQ(GetDayPatternIndex(vcoin, local_time(2026, 12, 21, 5, 0)), 0);
+
+  SetHolidayQuery(holidays_2026_day_100);
+  vcoin.choices[kDayMapHoliday] = 2;
+  EXPECT_EQ(GetDayPatternIndex(vcoin, local_time(2026, 4, 11, 12, 0)), 2);  // day 100
+  EXPECT_EQ(GetDayPatternIndex(vcoin, local_time(2026, 4, 12, 4, 0)), 2);   // before 05:00 of 101
+  EXPECT_NE(GetDayPatternIndex(vcoin, local_time(2026, 4, 12, 5, 0)), 2);
+  SetHolidayQuery(nullptr);
+
+  InitCabinetVirtualCoinSettings(&vcoin);
+  vcoin.entries[0].enabled = 1;
+  struct Case {
+    int start, end, hour, minute;
+    bool inside;
+  } cases[] = {{1320, 120, 1, 0, true},  {1320, 120, 2, 0, false}, {1320, 120, 3, 0, false},
+               {600, 540, 10, 0, true},  {600, 540, 4, 59, true},  {600, 540, 9, 30, false}};
+  for (const Case &c : cases) {
+    vcoin.entries[0].startMinutes = c.start;
+    vcoin.entries[0].endMinutes = c.end;
+    EXPECT_EQ(IsPremiumStartTime(vcoin, 1, local_time(2026, 12, 20, c.hour, c.minute)), c.inside)
+        << c.start << "-" << c.end << " at " << c.hour << ":" << c.minute;
+  }
+  EXPECT_FALSE(IsPremiumStartTime(vcoin, 0, local_time(2026, 12, 20, 10, 0)));
+}
+
+TEST_F(VirtualCoinTest, Prices) {
+  CabinetCoinSettings coin{};
+  coin.SetDefaults(kSoftRegionJ);
+  coin.SetCoinSlot(1, kSoftRegionJ);  // 1 COIN 2 CREDITS
+  VirtualCoinScheduleEntry pattern{100, 1, 1, 100, 10, 420, 660, 100};
+  bool flagged = false;
+  EXPECT_EQ(GetBasicPrice(pattern, 0, coin, 0, &flagged), 100);  // LIGHT START
+  EXPECT_TRUE(flagged);
+  EXPECT_EQ(CalculateTaxInPriceFromNormalPrice(100, 1), 103);
+  EXPECT_EQ(CalculateTaxInPriceFromNormalPrice(5, 0), 10);
+  EXPECT_EQ(CalculateTaxInPriceFromNormalPrice(1500, 0), 1000);
+  coin.SetCoinSlot(0, kSoftRegionJ);
+  coin.SetParadiseStartCredits(2);  // 300 credit-based, 400 by rate
+  pattern.mode = 3;
+  EXPECT_EQ(GetBasicPrice(pattern, 3, coin, 0, nullptr), 300);
+  pattern.mode = 0;
+  pattern.percentage = 75;
+  EXPECT_EQ(GetBasicPrice(pattern, 1, coin, 0, nullptr), 180);
+  // Premium with discount 100 on 150: max(50, 75).
+  pattern.percentage = 75;
+  EXPECT_EQ(GetPremiumPrice(pattern, 0, coin, 0, &flagged), 75);
+  EXPECT_TRUE(flagged);
+  EXPECT_EQ(GetBasicPrice(pattern, 6, coin, 0, nullptr), 300);  // card print x3
+  EXPECT_EQ(GetBasicPrice(pattern, 99, coin, 0, nullptr), 0);
 }
 
 }  // namespace

@@ -63,11 +63,15 @@ TEST_F(DemoDataTest, ShortVirtualCoinRecordIsFilledAndStoredWhole) {
   CCabinetSettingGameData settings(kSoftRegionJ);
   settings.Initialize();
   uint8_t after[136] = {};
-  EXPECT_EQ(LoadVirtualCoinBlob(after, sizeof after), 128);
-  EXPECT_EQ(std::memcmp(after, stored, 116), 0);
-  CabinetVirtualCoinSettings defaults;
-  InitCabinetVirtualCoinSettings(&defaults);
-  EXPECT_EQ(std::memcmp(after + 116, reinterpret_cast<uint8_t *>(&defaults) + 116, 12), 0);
+  ASSERT_EQ(LoadVirtualCoinBlob(after, sizeof after), 128);
+  int32_t earlier[29], now[32];
+  std::memcpy(earlier, stored, sizeof earlier);
+  std::memcpy(now, after, sizeof now);
+  for (int p = 0; p < 3; ++p) {
+    for (int f = 0; f < 7; ++f) EXPECT_EQ(now[p * 8 + f], earlier[p * 7 + f]) << p << " " << f;
+    EXPECT_EQ(now[p * 8 + 7], 100);  // the card print price the earlier layout lacked
+  }
+  for (int d = 0; d < 8; ++d) EXPECT_EQ(now[24 + d], earlier[21 + d]);
 
   for (const char *name : {"game", "sound"}) {
     ASSERT_TRUE(PutFile((std::string("/dev/nvram/rb_") + name + ".xml").c_str(),
