@@ -18,8 +18,9 @@ namespace {
 void quiet(const void *, uint32_t, void *) {}
 
 void boot() {
-  static std::vector<uint64_t> heap((32u << 20) / 8);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)(heap.size() * 8), nullptr, quiet, nullptr);
+  // The core's threads outlive static destructors: the heap is never freed.
+  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
+  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
   CreateAllGameData();
 }
 

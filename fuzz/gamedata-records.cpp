@@ -27,8 +27,9 @@ const uint8_t kCanary = 0x5a;
 void quiet(const void *, uint32_t, void *) {}
 
 void boot_store() {
-  static std::vector<uint64_t> heap((32u << 20) / 8);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)(heap.size() * 8), nullptr, quiet, nullptr);
+  // The core's threads outlive static destructors: the heap is never freed.
+  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
+  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
   static char dir[64];
   std::snprintf(dir, sizeof dir, "/tmp/gamedata-records-%d", (int)getpid());
   check(mkdir(dir, 0755) == 0);
