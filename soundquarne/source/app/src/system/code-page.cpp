@@ -9,7 +9,7 @@
 
 #include "app-property-strings.h"
 
-int32_t ConvertCodePage(const char *from_code, const char *to_code, const char *text, char *out,
+int32_t ConvertTextEncoding(const char *from_code, const char *to_code, const char *text, char *out,
                         uint32_t size) {
   if (!out || size == 0) return -1;
   out[0] = '\0';

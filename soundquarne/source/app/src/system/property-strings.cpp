@@ -60,8 +60,15 @@ int32_t ReadPropertyString(property_node node, const char *path, char *buffer, u
   int32_t rc = property_node_read(found, PROP_TYPE_STR, work.data(), kStringWork);
   if (rc < 0) return rc;
   work[kStringWork - 1] = '\0';
-  int32_t written = ConvertCodePage("UTF-8", "CP932", work.data(), buffer, size);
+  int32_t written = ConvertTextEncoding("UTF-8", "CP932", work.data(), buffer, size);
   return written < 0 ? kTypeDiff : written + 1;
+}
+
+property_node WritePropertyTextUtf8(property doc, property_node node, const char *name,
+                                    const char *text) {
+  std::vector<char> work(kStringWork);
+  if (ConvertTextEncoding("CP932", "UTF-8", text, work.data(), kStringWork) < 0) return nullptr;
+  return property_node_create(doc, node, PROP_TYPE_STR, name, work.data());
 }
 
 int32_t ReadPropertyBinary(property doc, const char *path, void *buffer, uint32_t length) {

@@ -145,7 +145,7 @@ void CCommonGameData::ReadSetting(property_node setting) {
   char utf8[kSettingBytes];
   if (raw_text(setting, "shop_name", utf8, sizeof utf8)) {
     char gbk[kSettingBytes * 2];
-    if (ConvertCodePage("UTF-8", "GBK", utf8, gbk, sizeof gbk) < 0) gbk[0] = '\0';
+    if (ConvertTextEncoding("UTF-8", "GBK", utf8, gbk, sizeof gbk) < 0) gbk[0] = '\0';
     shopName_ = std::string("[f:8]") + gbk + "[/f]";
     if (CCabinetSettingGameData *settings = GetCabinetSettingGameData()) {
       CabinetNetSettings *net = settings->GetNetSettings();
