@@ -13,6 +13,12 @@ bool IsEventOperationMode();
 bool IsEventOrVorsenMode();
 bool IsFreePlayOrEventMode();
 bool IsFreeFirstPlayEnabled();
+// True when the credit service knows the store network's address and
+// gateway (both non-zero).
+bool HasStoreNetworkAddress();
+// Never in VORSEN mode; else "MATCHING_MODE" with a store network address,
+// "MATCHING_MODE_FREE_IP" without.
+bool IsMatchingModeEnabled();
 
 // The values cached once they were found; a struct so that each test (or
 // boot) can start from an empty one.

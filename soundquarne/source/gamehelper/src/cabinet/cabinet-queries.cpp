@@ -7,9 +7,11 @@
 
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-events.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
 #include "ov3-control.h"
+#include "wbq.h"
 
 namespace {
 
@@ -50,6 +52,16 @@ bool IsFreeFirstPlayEnabled() {
   const CabinetCoinSettings *coin = coin_settings();
   if (IsFreePlayOrEventMode() || !coin || coin->freeFirstPlay != 1) return false;
   return GetSoftRegion() != 1;
+}
+
+bool HasStoreNetworkAddress() {
+  wbq_net_property net{};
+  return wbq_net_property_get(&net) == 0 && net.address != 0 && net.gateway != 0;
+}
+
+bool IsMatchingModeEnabled() {
+  if (IsVorsenMode()) return false;
+  return IsEventActive(HasStoreNetworkAddress() ? "MATCHING_MODE" : "MATCHING_MODE_FREE_IP");
 }
 
 CabinetQueryCache *ProcessCabinetQueryCache() {

@@ -14,6 +14,8 @@
 #include "gamehelper-events.h"
 #include "kzm-std.h"
 #include "ovm-serv.h"
+#include "wbq-host.h"
+#include "wbq.h"
 #include "store/store-fixture.h"
 
 namespace gamedata_test {
@@ -97,6 +99,30 @@ TEST_F(HelperTest, OperationModeAndPayment) {
   settings->GetCoinSettings()->freePlay = 1;
   EXPECT_TRUE(IsFreePlayOrEventMode());
   EXPECT_FALSE(IsFreeFirstPlayEnabled());
+}
+
+TEST_F(HelperTest, MatchingModeFollowsTheStoreNetwork) {
+  Events({"MATCHING_MODE", "MATCHING_MODE_FREE_IP"});
+  EXPECT_FALSE(HasStoreNetworkAddress());  // credit service not running
+  EXPECT_TRUE(IsMatchingModeEnabled());    // the free-address flag
+  Events({"MATCHING_MODE"});
+  EXPECT_FALSE(IsMatchingModeEnabled());
+  std::string folder = root_ + "/wbq";
+  std::filesystem::create_directories(folder);
+  wbq_host_config config = {};
+  config.folder = folder.c_str();
+  config.log = [](const char *) {};
+  config.net_address[0] = 0x0a000001;
+  config.net_address[1] = 0x0a0000fe;
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  EXPECT_TRUE(HasStoreNetworkAddress());
+  EXPECT_TRUE(IsMatchingModeEnabled());
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 2;
+  EXPECT_FALSE(IsMatchingModeEnabled());  // VORSEN mode
+  wbq_term();
 }
 
 TEST_F(HelperTest, SoftRegionFromTheEnvironment) {
