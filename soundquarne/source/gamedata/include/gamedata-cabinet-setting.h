@@ -272,6 +272,8 @@ class CCabinetSettingGameData : public CBaseGameData {
  public:
   // soft_region: the software region (0 is J), which some defaults follow.
   explicit CCabinetSettingGameData(int32_t soft_region);
+  // The virtual-coin day stops following this object's records.
+  ~CCabinetSettingGameData() override;
   // Loads every record (a record that does not load keeps its defaults),
   // starts the operation timer and writes the coin settings back when the
   // credit service answered.
@@ -372,6 +374,42 @@ int32_t GetPremiumPrice(const VirtualCoinScheduleEntry &pattern, int32_t item,
 // Tax mode 0 keeps the price, 1 converts 105 to 108; then 10..1000. Another
 // mode is a fault of the caller and stops the program.
 int32_t CalculateTaxInPriceFromNormalPrice(int32_t price, int32_t tax_mode);
+// Builds the day's e-money options over what the service holds and sends
+// them; true when both service calls answered 0. premium_active (may be
+// null) tells whether the premium start applied.
+bool WriteOvcoinOptions(const CabinetVirtualCoinSettings &vcoin, const CabinetCoinSettings &coin,
+                        int32_t tax_mode, int32_t remaining, uint32_t now, bool *premium_active);
+
+// The premium starts left on this business day, and the settings it follows.
+class VirtualCoinDay {
+ public:
+  // Follows the settings; remaining = the day's SERVICE LIMIT; then writes
+  // the options.
+  void Init(CabinetVirtualCoinSettings *vcoin, const CabinetCoinSettings *coin,
+            const CTaxRateSettings *tax, uint32_t now);
+  // Every frame: crossing 05:00 refills the day's starts.
+  void Update(uint32_t now);
+  // A play paid with e-money started: one premium start fewer when the
+  // premium start applied at the last option write.
+  void ConsumePremiumStart();
+  int32_t GetRemaining() const { return remaining_; }
+  void SetRemaining(int32_t remaining);  // clamped into 0..100
+  // Saves "vcoin", then writes the options; true when both succeeded.
+  bool Save(uint32_t now);
+  // Stops following vcoin when it is the record followed.
+  void Release(const CabinetVirtualCoinSettings *vcoin);
+
+ private:
+  CabinetVirtualCoinSettings *vcoin_ = nullptr;
+  const CabinetCoinSettings *coin_ = nullptr;
+  const CTaxRateSettings *tax_ = nullptr;
+  uint32_t lastCheck_ = 0;
+  int32_t remaining_ = 0;
+  bool premiumAtLastWrite_ = false;
+};
+
+VirtualCoinDay *GetVirtualCoinDay();
+
 // The coin slot's price factor as a fraction; 0/1 outside 0..12.
 void CoinSlotFactor(int32_t slot, int32_t *numerator, int32_t *denominator);
 

@@ -20,6 +20,8 @@ bool g_coin_factory_pending;
 
 }  // namespace
 
+CCabinetSettingGameData::~CCabinetSettingGameData() { GetVirtualCoinDay()->Release(&vcoin_); }
+
 void CCabinetSettingGameData::Reset() {
   game_.SetDefaults();
   monitor_.SetDefaults();
@@ -54,8 +56,10 @@ void CCabinetSettingGameData::Initialize() {
   if (!LoadCabinetBlob("io", &io_, sizeof io_)) std::memset(&io_, 0, sizeof io_);
   if (!book_.Load()) book_.Clear();
   book_.StartOperationTimer(clock_);
+  uint32_t now = (uint32_t)(kzm_time_clock_get(1) / 1000);
+  GetVirtualCoinDay()->Init(&vcoin_, &coin_, &tax_, now);
   if (coin_loaded) SaveCoinSettings(coin_);
-  SaveVirtualCoinRecord(vcoin_);
+  GetVirtualCoinDay()->Save(now);
   IsValid();
   SaveLastBootRecord();
 }
@@ -100,6 +104,8 @@ void ApplyPendingCoinFactorySettings(CCabinetSettingGameData *settings) {
   settings->GetCoinSettings()->SetDefaults(settings->GetSoftRegion());
   SaveCoinSettings(*settings->GetCoinSettings());
   InitCabinetVirtualCoinSettings(settings->GetVirtualCoinSettings());
-  SaveVirtualCoinRecord(*settings->GetVirtualCoinSettings());
+  GetVirtualCoinDay()->Init(settings->GetVirtualCoinSettings(), settings->GetCoinSettings(),
+                            settings->GetTaxSettings(), (uint32_t)(kzm_time_clock_get(1) / 1000));
+  GetVirtualCoinDay()->Save((uint32_t)(kzm_time_clock_get(1) / 1000));
   g_coin_factory_pending = false;
 }

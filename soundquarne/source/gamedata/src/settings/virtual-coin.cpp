@@ -8,6 +8,7 @@
 #include "gamedata-cabinet-setting.h"
 #include "kzm-log.h"
 #include "kzm-std-number.h"
+#include "wbq.h"
 
 namespace {
 
@@ -174,4 +175,79 @@ int32_t CalculateTaxInPriceFromNormalPrice(int32_t price, int32_t tax_mode) {
               (int)tax_mode);
   }
   return clamp_price(price);
+}
+
+namespace {
+
+void put16(uint8_t *out, int32_t value) {
+  out[0] = (uint8_t)(value & 0xff);
+  out[1] = (uint8_t)((value >> 8) & 0xff);
+}
+
+int32_t local_hour(uint32_t seconds) {
+  std_tm local{};
+  std_localtime(&local, seconds);
+  return local.hour;
+}
+
+}  // namespace
+
+bool WriteOvcoinOptions(const CabinetVirtualCoinSettings &vcoin, const CabinetCoinSettings &coin,
+                        int32_t tax_mode, int32_t remaining, uint32_t now, bool *premium_active) {
+  const VirtualCoinScheduleEntry &pattern = GetDayPattern(vcoin, now);
+  wbq_ovcoin_options options;
+  if (wbq_ovcoin_get_option(&options) != 0) return false;
+  bool premium = IsPremiumStartTime(vcoin, remaining, now);
+  if (premium_active) *premium_active = premium;
+  options.bytes[0] = 1;
+  options.bytes[1] = (uint8_t)(pattern.percentage & 0xff);
+  options.bytes[3] = (uint8_t)(pattern.mode & 0xff);
+  for (int32_t item = 0; item < kVirtualCoinItemCount; ++item) {
+    int32_t price = premium && item <= 3 ? GetPremiumPrice(pattern, item, coin, tax_mode, nullptr)
+                                         : GetBasicPrice(pattern, item, coin, tax_mode, nullptr);
+    put16(options.bytes + (item == 0 ? 4 : 8 + 2 * item), price);
+  }
+  return wbq_ovcoin_set_option(&options) == 0;
+}
+
+void VirtualCoinDay::Init(CabinetVirtualCoinSettings *vcoin, const CabinetCoinSettings *coin,
+                          const CTaxRateSettings *tax, uint32_t now) {
+  vcoin_ = vcoin;
+  coin_ = coin;
+  tax_ = tax;
+  lastCheck_ = now;
+  SetRemaining(GetDayPattern(*vcoin, now).playsPerDay);
+  WriteOvcoinOptions(*vcoin_, *coin_, tax_->mode, remaining_, now, &premiumAtLastWrite_);
+}
+
+void VirtualCoinDay::Update(uint32_t now) {
+  if (!vcoin_) return;
+  if (local_hour(lastCheck_) < 5 && local_hour(now) >= 5)
+    SetRemaining(GetDayPattern(*vcoin_, now).playsPerDay);
+  lastCheck_ = now;
+}
+
+void VirtualCoinDay::ConsumePremiumStart() {
+  if (premiumAtLastWrite_) remaining_ = std::max(remaining_ - 1, 0);
+}
+
+void VirtualCoinDay::SetRemaining(int32_t remaining) {
+  remaining_ = std::min(std::max(remaining, 0), 100);
+}
+
+bool VirtualCoinDay::Save(uint32_t now) {
+  if (!vcoin_ || !SaveVirtualCoinRecord(*vcoin_)) return false;
+  return WriteOvcoinOptions(*vcoin_, *coin_, tax_->mode, remaining_, now, &premiumAtLastWrite_);
+}
+
+void VirtualCoinDay::Release(const CabinetVirtualCoinSettings *vcoin) {
+  if (vcoin_ != vcoin) return;
+  vcoin_ = nullptr;
+  coin_ = nullptr;
+  tax_ = nullptr;
+}
+
+VirtualCoinDay *GetVirtualCoinDay() {
+  static VirtualCoinDay day;
+  return &day;
 }

@@ -295,5 +295,31 @@ TEST_F(VirtualCoinTest, Prices) {
   EXPECT_EQ(GetBasicPrice(pattern, 99, coin, 0, nullptr), 0);
 }
 
+TEST_F(VirtualCoinTest, OptionsGoToTheEmoneyService) {
+  CabinetVirtualCoinSettings vcoin;
+  InitCabinetVirtualCoinSettings(&vcoin);
+  CabinetCoinSettings coin{};
+  coin.SetDefaults(kSoftRegionJ);
+  uint32_t noon = local_time(2026, 12, 20, 12, 0);
+  EXPECT_FALSE(WriteOvcoinOptions(vcoin, coin, 0, 10, noon, nullptr));  // silent service
+  StartCreditService();
+  bool premium = true;
+  ASSERT_TRUE(WriteOvcoinOptions(vcoin, coin, 0, 10, noon, &premium));
+  EXPECT_FALSE(premium);
+  wbq_ovcoin_options options{};
+  ASSERT_EQ(wbq_ovcoin_get_option(&options), 0);
+  EXPECT_EQ(options.bytes[0], 1);
+  EXPECT_EQ(options.bytes[1], 100);
+  EXPECT_EQ(options.bytes[3], 1);
+  EXPECT_EQ(options.bytes[4] | options.bytes[5] << 8, 200);  // LIGHT START: 2 credits x 100
+  EXPECT_EQ(options.bytes[10] | options.bytes[11] << 8, 240);
+
+  // A start follows the settings and writes the options again.
+  auto settings = Start();
+  EXPECT_EQ(GetVirtualCoinDay()->GetRemaining(), 10);
+  settings.reset();
+  GetVirtualCoinDay()->Update(noon);  // follows nothing after the object went
+}
+
 }  // namespace
 }  // namespace gamedata_test
