@@ -13,6 +13,7 @@
 #include "gamedata-last-boot.h"
 #include "kzm-std-number.h"
 #include "kzm-time.h"
+#include "wbq.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ void CCabinetSettingGameData::RestoreAllFactorySettings(int32_t soft_region) {
   SaveCabinetBlob("eco", &defaults.eco_, sizeof defaults.eco_);
   defaults.printer_.Save();
   SaveCabinetBlob("io", &defaults.io_, sizeof defaults.io_);
+}
+
+bool RunTaxRevisionStep(CTaxRateSettings *tax) {
+  int status = 0;
+  if (!tax || wbq_ovcoin_get_status(&status) != 0 || status == 2 || tax->revision == 2)
+    return false;
+  tax->revision = 2;
+  SaveCabinetBlob("tax", tax, sizeof *tax);
+  return true;
 }
 
 bool IsCoinFactorySettingsPending() { return g_coin_factory_pending; }

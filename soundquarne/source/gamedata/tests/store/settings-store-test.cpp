@@ -151,6 +151,19 @@ TEST_F(SettingsStoreTest, EcoModeWindowsAndClockSteps) {
   EXPECT_EQ(clock.offsetSeconds, -39800);
 }
 
+TEST_F(SettingsStoreTest, TaxRevisionStep) {
+  CTaxRateSettings tax{0, 1};
+  EXPECT_FALSE(RunTaxRevisionStep(&tax));  // no service status: nothing changes
+  EXPECT_EQ(tax.revision, 0);
+  StartCreditService();  // status 0
+  EXPECT_TRUE(RunTaxRevisionStep(&tax));
+  EXPECT_EQ(tax.revision, 2);
+  CTaxRateSettings stored{};
+  ASSERT_TRUE(LoadCabinetBlob("tax", &stored, sizeof stored));
+  EXPECT_EQ(stored.revision, 2);
+  EXPECT_FALSE(RunTaxRevisionStep(&tax));
+}
+
 TEST_F(SettingsStoreTest, CoinSettingsRules) {
   CabinetCoinSettings coin{};
   coin.SetDefaults(kSoftRegionJ);
