@@ -55,6 +55,10 @@ const char *GetLocationId(CabinetQueryCache *cache = ProcessCabinetQueryCache())
 int32_t GetSpecialLocationKind(CabinetQueryCache *cache = ProcessCabinetQueryCache());
 bool IsSpecialLocation();
 
+// Lets the e-money day patterns take holidays from the online client's
+// calendar (its query 10).
+void InstallOnlineHolidayQuery();
+
 void SetGameEndSaved(int32_t saved);
 bool IsGameEndSaved();
 void SetSpecialGeneratorFlag(int32_t on);

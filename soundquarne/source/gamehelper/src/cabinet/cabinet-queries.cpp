@@ -150,4 +150,14 @@ int32_t GetSpecialLocationKind(CabinetQueryCache *cache) {
   return 0;
 }
 
+namespace {
+
+int32_t online_holidays(void *buffer, int32_t size) {
+  return ov3_query(10, nullptr, buffer, size);
+}
+
+}  // namespace
+
+void InstallOnlineHolidayQuery() { SetHolidayQuery(online_holidays); }
+
 bool IsSpecialLocation() { return GetSpecialLocationKind() != 0; }
