@@ -10,6 +10,14 @@ extern "C" {
 
 enum { WBQ_MAX_INIT_ANSWERS = 16 };
 
+/* Calls a test can make fail (fail_calls bits): they answer WBQ_ERR_IO. */
+enum {
+  WBQ_FAIL_OVCOIN_GET = 1,
+  WBQ_FAIL_OVCOIN_SET = 2,
+  WBQ_FAIL_OVCOIN_STATUS = 4,
+  WBQ_FAIL_NET_PROPERTY = 8
+};
+
 /* One log line without its newline; called with the library's lock held,
  * so it must not call back into the library. */
 typedef void (*wbq_log_fn)(const char *line);
@@ -25,6 +33,9 @@ struct wbq_host_config {
   const char *error_name;
   int error_number;
   wbq_log_fn log; /* NULL: standard error */
+  int ovcoin_status;            /* what wbq_ovcoin_get_status answers */
+  unsigned fail_calls;          /* WBQ_FAIL_* bits */
+  unsigned net_address[2];      /* address and gateway of wbq_net_property_get */
 };
 
 int wbq_host_configure(const struct wbq_host_config *config);

@@ -43,6 +43,20 @@ struct wbq_credit_options {
   uint8_t bytes[WBQ_CREDIT_OPTIONS_SIZE];
 };
 
+/* The e-money options: byte 0 enabled, byte 1 basic rate, byte 3
+ * reference mode, 16-bit prices at bytes 4 and 10..36; the rest the
+ * service's own. Kept in the state file like the credit options. */
+enum { WBQ_OVCOIN_OPTIONS_SIZE = 64 };
+struct wbq_ovcoin_options {
+  uint8_t bytes[WBQ_OVCOIN_OPTIONS_SIZE];
+};
+
+/* The cabinet's network as the service sees it; 0 where unknown. */
+struct wbq_net_property {
+  uint32_t address;
+  uint32_t gateway;
+};
+
 struct wbq_credit_status {
   int32_t credits;     /* credits available */
   int32_t coins;       /* coins towards the next credit */
@@ -68,6 +82,12 @@ int wbq_credit_get_status(int kind, struct wbq_credit_status *status);
 int wbq_credit_confirm(int kind, int plays, int *shortfall);
 /* Takes one play of the kind; option and reserved are 0. */
 int wbq_credit_consume(int kind, int option, int reserved);
+
+int wbq_ovcoin_get_option(struct wbq_ovcoin_options *options);
+int wbq_ovcoin_set_option(const struct wbq_ovcoin_options *options);
+/* The e-money service's status as the host configured it. */
+int wbq_ovcoin_get_status(int *status);
+int wbq_net_property_get(struct wbq_net_property *property);
 
 int wbq_eventlog_request_game_start(void);
 int wbq_eventlog_request_game_end(void);

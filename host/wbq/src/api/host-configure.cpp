@@ -20,5 +20,8 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   if (config->error_name) std::strcpy(l.failure.name, config->error_name);
   l.failure.number = config->error_number;
   l.log = config->log;
+  l.ovcoin_status = config->ovcoin_status;
+  l.fail_calls = config->fail_calls;
+  l.net = wbq_net_property{config->net_address[0], config->net_address[1]};
   return WBQ_OK;
 }

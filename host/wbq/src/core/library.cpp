@@ -25,6 +25,9 @@ void library_reset(Library &l) {
   l.failure = wbq_error{};
   std::strcpy(l.failure.name, "COMSERV");
   l.log = nullptr;
+  l.ovcoin_status = 0;
+  l.fail_calls = 0;
+  l.net = wbq_net_property{};
   l.starting = false;
   l.active = false;
   l.polls = 0;

@@ -21,6 +21,9 @@ struct Library {
   std::vector<int> init_answers;
   wbq_error failure;  // the last error a failed start-up sets
   wbq_log_fn log;
+  int ovcoin_status;
+  unsigned fail_calls;
+  wbq_net_property net;
   // start-up
   bool starting;
   bool active;

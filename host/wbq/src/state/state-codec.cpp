@@ -9,8 +9,8 @@ namespace wbq {
 namespace {
 
 const uint8_t kMagic[4] = {'W', 'B', 'Q', 'S'};
-const uint32_t kVersion = 1;
-const size_t kCrcOffset = kStateFileSize - 4;
+const uint32_t kVersion = 2;
+const size_t kOvcoinOffset = 88;
 
 void put32(uint8_t *out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -48,15 +48,22 @@ void state_encode(const State &state, uint8_t out[kStateFileSize]) {
   std::memcpy(out + 8, state.options.bytes, WBQ_CREDIT_OPTIONS_SIZE);
   wbq_credit_status credit = state.credit;
   for (int i = 0; i < 4; ++i) put32(out + 72 + 4 * i, static_cast<uint32_t>(*counter(&credit, i)));
-  put32(out + kCrcOffset, checksum(out, kCrcOffset));
+  std::memcpy(out + kOvcoinOffset, state.ovcoin.bytes, WBQ_OVCOIN_OPTIONS_SIZE);
+  put32(out + kStateFileSize - 4, checksum(out, kStateFileSize - 4));
 }
 
 bool state_decode(const uint8_t *bytes, size_t size, State *state) {
-  if (size != kStateFileSize || std::memcmp(bytes, kMagic, 4) != 0 || get32(bytes + 4) != kVersion ||
-      get32(bytes + kCrcOffset) != checksum(bytes, kCrcOffset)) {
+  uint32_t version = size >= 8 ? get32(bytes + 4) : 0;
+  bool known = (version == kVersion && size == kStateFileSize) ||
+               (version == 1 && size == kStateFileSizeV1);
+  if (!known || std::memcmp(bytes, kMagic, 4) != 0 ||
+      get32(bytes + size - 4) != checksum(bytes, size - 4)) {
     return false;
   }
   State decoded;
+  state_default(&decoded);
+  if (version == kVersion)
+    std::memcpy(decoded.ovcoin.bytes, bytes + kOvcoinOffset, WBQ_OVCOIN_OPTIONS_SIZE);
   std::memcpy(decoded.options.bytes, bytes + 8, WBQ_CREDIT_OPTIONS_SIZE);
   for (int i = 0; i < 4; ++i) {
     int32_t value = static_cast<int32_t>(get32(bytes + 72 + 4 * i));

@@ -1,6 +1,8 @@
 // The credit state and its file. Layout (little-endian): "WBQS", version
-// 1, the 64 option bytes, credits, coins, services, coin total (int32
-// each), then the CRC-32 of everything before it: 92 bytes. The file is
+// 2, the 64 option bytes, credits, coins, services, coin total (int32
+// each), the 64 e-money option bytes, then the CRC-32 of everything before
+// it: 156 bytes. A version 1 file (92 bytes, without the e-money options)
+// still reads, with the e-money defaults. The file is
 // replaced whole: written to "credit.state.tmp", synced, renamed over
 // "credit.state" and the folder synced, so a kill at any point leaves
 // either the old or the new state.
@@ -19,9 +21,10 @@ namespace wbq {
 struct State {
   wbq_credit_options options;
   wbq_credit_status credit;
+  wbq_ovcoin_options ovcoin;
 };
 
-enum { kStateFileSize = 92 };
+enum { kStateFileSize = 156, kStateFileSizeV1 = 92 };
 
 void state_default(State *state);
 void state_encode(const State &state, uint8_t out[kStateFileSize]);

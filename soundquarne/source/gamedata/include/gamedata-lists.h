@@ -126,39 +126,6 @@ class CAutomationTrackGameData : public CListGameData {
   void Clear() override { tracks.clear(); }
 };
 
-struct LimitedMusicEntry {
-  int32_t music_id;
-  int32_t difficulty;
-  int32_t limited;
-};
-
-struct EventFlag {
-  std::string name;
-  int32_t value = 0;
-};
-
-class CCommonGameData : public CListGameData {
- public:
-  std::vector<LimitedMusicEntry> limitedMusic;
-  std::vector<EventFlag> events;
-  std::vector<MusicInfoData> musicOverrides;
-  std::map<std::string, int32_t> eventIndex;
-  std::vector<int32_t> extendIds;
-  std::string informationText;
-  std::string shopName;
-
- protected:
-  void Clear() override {
-    limitedMusic.clear();
-    events.clear();
-    musicOverrides.clear();
-    eventIndex.clear();
-    extendIds.clear();
-    informationText.clear();
-    shopName.clear();
-  }
-};
-
 class CMusicInfoGameData : public CListGameData {
  public:
   std::vector<MusicInfoData> baseList;

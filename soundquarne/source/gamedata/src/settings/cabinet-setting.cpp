@@ -49,7 +49,7 @@ void RaiseCreditsToStart(CabinetCoinSettings *coin) {
     *item = RaiseToLowestCredit(*item, coin->startCredits);
 }
 
-CCabinetSettingGameData::CCabinetSettingGameData(int32_t soft_region) {
+CCabinetSettingGameData::CCabinetSettingGameData(int32_t soft_region) : softRegion_(soft_region) {
   InitCabinetCoinSettings(&coin_, soft_region);
   InitCabinetVirtualCoinSettings(&vcoin_);
   InitCTaxRateSettings(&tax_);

@@ -12,6 +12,7 @@
 #include "gamedata-blaster.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-catalog.h"
+#include "gamedata-common.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
 #include "gamedata-goods.h"

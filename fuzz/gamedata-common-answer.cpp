@@ -1,0 +1,61 @@
+// A common answer from outside (any document in XML, JSON or binary form)
+// through the answer handler, then the event queries over what it stored:
+// every stored event text is terminated within its 128 bytes, every query
+// answers without touching memory it does not own, and the network
+// settings' shop name fits its field.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz-support.h"
+#include "gamedata-manager.h"
+#include "gamehelper-events.h"
+#include "kzm-boot.h"
+#include "ovm-serv.h"
+
+namespace {
+
+void quiet(const void *, uint32_t, void *) {}
+
+void boot() {
+  // The core's threads outlive static destructors: the heap is never freed.
+  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
+  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
+  CreateAllGameData();
+}
+
+void ask_everything(const CCommonGameData *common) {
+  std::vector<int32_t> values;
+  for (int32_t i = 0; i < common->GetEventCount(); ++i) {
+    const char *text = common->GetEventText(i);
+    check(text != nullptr && std::strlen(text) < 128);
+    std::string name(text, std::strcspn(text, " \t\r\n"));
+    int32_t value = 0;
+    IsEventActive(name.c_str());
+    GetEventParam(name.c_str(), &value);
+    GetEventParamList(name.c_str(), values);
+  }
+  const char *net = GetCabinetSettingGameData()->GetNetSettings()->GetShopName();
+  check(std::strlen(net) <= 48);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool booted = (boot(), true);
+  (void)booted;
+  static std::vector<uint64_t> memory((1u << 20) / 8);
+  property prop = property_mem_read(data, (uint32_t)size,
+                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE |
+                                        PROP_FLAG_APPEND,
+                                    memory.data(), (uint32_t)(memory.size() * 8));
+  if (!prop) return 0;
+  property_node top = property_node_traversal(property_search(prop, nullptr, "/"),
+                                              PROP_TRAVERSE_FIRST);
+  if (top) {
+    OvmServ::OnCommonAnswer(top);
+    ask_everything(GetCommonGameData());
+  }
+  property_destroy(prop);
+  return 0;
+}

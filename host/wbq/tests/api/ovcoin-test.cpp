@@ -1,0 +1,81 @@
+// The e-money options survive a restart like the credit options; a state
+// file of the first version still reads; scripted failures answer as a
+// silent service.
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "state/state.h"
+#include "wbq-fixture.h"
+
+namespace wbq_test {
+namespace {
+
+using OvcoinTest = WbqTest;
+
+TEST_F(OvcoinTest, OptionsSurviveARestart) {
+  start();
+  wbq_ovcoin_options options{};
+  ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
+  options.bytes[0] = 1;
+  options.bytes[4] = 100;
+  ASSERT_EQ(wbq_ovcoin_set_option(&options), WBQ_OK);
+  wbq_term();
+  start();
+  wbq_ovcoin_options back{};
+  ASSERT_EQ(wbq_ovcoin_get_option(&back), WBQ_OK);
+  EXPECT_EQ(std::memcmp(&back, &options, sizeof options), 0);
+}
+
+TEST_F(OvcoinTest, FirstVersionStateFileReads) {
+  // A version 1 file: magic, version, 64 option bytes, four counters, CRC.
+  uint8_t bytes[wbq::kStateFileSizeV1] = {'W', 'B', 'Q', 'S', 1, 0, 0, 0};
+  bytes[8 + 59] = 0x1A;
+  bytes[72] = 5;  // credits
+  uint32_t crc = (uint32_t)crc32(0L, bytes, wbq::kStateFileSizeV1 - 4);
+  for (int i = 0; i < 4; ++i) bytes[wbq::kStateFileSizeV1 - 4 + i] = (uint8_t)(crc >> (8 * i));
+  std::ofstream(state_path(), std::ios::binary).write(reinterpret_cast<char *>(bytes), sizeof bytes);
+  start();
+  EXPECT_EQ(status().credits, 5);
+  wbq_credit_options options{};
+  ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
+  EXPECT_EQ(options.bytes[59], 0x1A);
+}
+
+TEST_F(OvcoinTest, StatusNetworkAndScriptedFailures) {
+  wbq_host_config config = {};
+  config.folder = folder_.c_str();
+  config.log = capture_log;
+  config.ovcoin_status = 2;
+  config.net_address[0] = 0x0a000001;
+  config.net_address[1] = 0x0a0000fe;
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  int state = 0;
+  EXPECT_EQ(wbq_ovcoin_get_status(&state), WBQ_OK);
+  EXPECT_EQ(state, 2);
+  wbq_net_property net{};
+  EXPECT_EQ(wbq_net_property_get(&net), WBQ_OK);
+  EXPECT_EQ(net.gateway, 0x0a0000feu);
+  wbq_term();
+
+  config.fail_calls = WBQ_FAIL_OVCOIN_GET | WBQ_FAIL_OVCOIN_SET | WBQ_FAIL_OVCOIN_STATUS |
+                      WBQ_FAIL_NET_PROPERTY;
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  wbq_ovcoin_options options{};
+  EXPECT_EQ(wbq_ovcoin_get_option(&options), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_ovcoin_set_option(&options), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_ovcoin_get_status(&state), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_net_property_get(&net), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_ovcoin_get_option(nullptr), WBQ_ERR_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace wbq_test

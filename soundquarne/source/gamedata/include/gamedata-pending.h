@@ -1,0 +1,31 @@
+// Game data objects whose contents and operations are not built yet: each
+// holds its slot in the object table with an empty state only, so that the
+// table, its accessors and the reset order are complete.
+#ifndef GAMEDATA_PENDING_H
+#define GAMEDATA_PENDING_H
+
+#include "gamedata-base.h"
+
+class CPendingGameData : public CBaseGameData {
+ public:
+  void Initialize() override {}
+  void Finalize() override {}
+  void Reset() override {}
+  bool IsValid() override { return true; }
+};
+
+class CStageResultGameData final : public CPendingGameData {};
+class CPlayerItemGameData final : public CPendingGameData {};
+class CSerialCodeGameData final : public CPendingGameData {};
+class CStoryGameData final : public CPendingGameData {};
+class CRivalGameData final : public CPendingGameData {};
+class CQrnFesInfoGameData final : public CPendingGameData {};
+class CPlayerMirtInfo final : public CPendingGameData {};
+
+// Valid only while it holds a record; it holds none yet.
+class CWHoleDataMan final : public CPendingGameData {
+ public:
+  bool IsValid() override { return false; }
+};
+
+#endif

@@ -1,0 +1,154 @@
+// The common data through the scripted request machine: the load state,
+// failures, and what each answer group stores.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app-property-strings.h"
+#include "gamedata-cabinet-blob.h"
+#include "gamedata-manager.h"
+#include "ovm-serv.h"
+#include "store/store-fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+class CommonAnswerTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    CreateAllGameData();
+    OvmServ::ClearScript();
+    OvmServ::InstallCommonHooks();
+  }
+  void TearDown() override {
+    SetCommonRequestHooks(nullptr);
+    OvmServ::ClearScript();
+    DestroyAllGameData();
+    StoreTest::TearDown();
+  }
+  // Runs a whole load as a waiting scene does; the frames it took.
+  int Load() {
+    CCommonGameData *common = GetCommonGameData();
+    common->RestartLoad();
+    int frames = 0;
+    while (!common->UpdateLoad() && frames < 10) {
+      OvmServ::Update();
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+const char kAnswer[] =
+    "<qn5_common>"
+    "<music_limited>"
+    "<info><music_id __type=\"s32\">5</music_id><music_type __type=\"u8\">1</music_type>"
+    "<limited __type=\"u8\">2</limited></info>"
+    "<info><music_id __type=\"s32\">5</music_id><music_type __type=\"u8\">1</music_type>"
+    "<limited __type=\"u8\">3</limited></info>"
+    "<info><music_id __type=\"s32\">5</music_id><music_type __type=\"u8\">2</music_type>"
+    "<limited __type=\"u8\">4</limited></info>"
+    "</music_limited>"
+    "<event><info><event_id __type=\"str\">A\t1</event_id></info><info></info>"
+    "<info><event_id __type=\"str\">B</event_id></info></event>"
+    "<quarn_factory><stock><info><factory_id __type=\"u8\">1</factory_id>"
+    "<goods_id __type=\"s32\">9</goods_id><status __type=\"s32\">7</status>"
+    "<get_date __type=\"u64\">5000</get_date></info>"
+    "<info><status __type=\"s32\">2</status><get_date __type=\"u64\">5999</get_date>"
+    "<get_refid __type=\"str\">ABCDEFGHIJKLMNOPQRST</get_refid></info></stock>"
+    "<goods><info><name __type=\"str\">\xe3\x82\xab\xe3\x83\xbc\xe3\x83\x89</name>"
+    "<stock_num __type=\"s32\">3</stock_num></info></goods></quarn_factory>"
+    "<campaign><stock><campaign_id __type=\"s32\">3</campaign_id><stock_num __type=\"s32\">8</stock_num>"
+    "</stock><stock><campaign_id __type=\"s32\">7</campaign_id><stock_num __type=\"s32\">12</stock_num>"
+    "</stock></campaign>"
+    "<setting><gameover_url __type=\"str\">http://example.invalid/over</gameover_url></setting>"
+    "</qn5_common>";
+
+TEST_F(CommonAnswerTest, LoadStateFollowsTheRequest) {
+  CCommonGameData *common = GetCommonGameData();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, kAnswer);
+  common->RestartLoad();
+  EXPECT_FALSE(common->UpdateLoad());  // starts
+  EXPECT_FALSE(common->UpdateLoad());  // running
+  OvmServ::Update();
+  EXPECT_FALSE(common->UpdateLoad());  // sees done
+  EXPECT_TRUE(common->UpdateLoad());
+  EXPECT_TRUE(common->UpdateLoad());   // no new request
+  EXPECT_TRUE(common->IsLoaded());
+  EXPECT_TRUE(common->IsLoadValid());
+  EXPECT_EQ(common->GetEventCount(), 2);
+
+  // A failed request keeps the last lists and still counts as loaded.
+  OvmServ::ScriptFailure(OvmServ::kRequestCommon);
+  Load();
+  EXPECT_TRUE(common->IsLoaded());
+  EXPECT_FALSE(common->IsLoadValid());
+  EXPECT_EQ(common->GetEventCount(), 2);
+  // Unscripted: not queued at all, failed at once.
+  OvmServ::ClearScript();
+  EXPECT_FALSE(OvmServ::StartCommon());
+  EXPECT_EQ(OvmServ::GetCommonState(), 0xffff);
+}
+
+TEST_F(CommonAnswerTest, AnswerGroups) {
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, kAnswer);
+  Load();
+  const CCommonGameData *common = GetCommonGameData();
+  ASSERT_NE(common->FindLimitedMusic(5, 1), nullptr);
+  EXPECT_EQ(common->FindLimitedMusic(5, 1)->limited, 3);  // the later one wins
+  ASSERT_NE(common->FindLimitedMusic(5, 2), nullptr);
+  EXPECT_EQ(common->FindLimitedMusic(5, 2)->limited, 4);
+  EXPECT_STREQ(common->GetEventText(0), "A\t1");
+  EXPECT_STREQ(common->GetEventText(1), "B");  // the info without event_id is skipped
+  EXPECT_EQ(log_.Count("event entry skipped"), 1);
+  ASSERT_EQ(common->GetFactoryStockCount(), 2);
+  EXPECT_EQ(common->GetFactoryStock(0)->status, 0);
+  EXPECT_EQ(common->GetFactoryStock(0)->get_date, 0u);
+  EXPECT_EQ(common->GetFactoryStock(1)->get_date, 5u);
+  EXPECT_STREQ(common->GetFactoryStock(1)->get_refid, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(common->CountFreeFactoryStock(), 1);
+  ASSERT_EQ(common->GetFactoryGoodsCount(), 1);
+  EXPECT_EQ(common->GetFactoryGoods(0)->name, "\x83\x4a\x81\x5b\x83\x68");  // Shift-JIS
+  EXPECT_EQ(common->GetCampaign7StockCount(), 12);
+  EXPECT_EQ(common->GetGameOverUrl(), "http://example.invalid/over");
+  EXPECT_EQ(common->GetEventText(2), nullptr);
+}
+
+TEST_F(CommonAnswerTest, LongEventIdsAreSkippedAndCampaignSevenMayBeMissing) {
+  std::string long_id(128, 'E');
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
+                        "<qn5_common><event><info><event_id __type=\"str\">" + long_id +
+                            "</event_id></info><info><event_id __type=\"str\">" +
+                            long_id.substr(0, 127) +
+                            "</event_id></info></event><campaign><stock><campaign_id "
+                            "__type=\"s32\">3</campaign_id><stock_num __type=\"s32\">8</stock_num>"
+                            "</stock></campaign></qn5_common>");
+  Load();
+  const CCommonGameData *common = GetCommonGameData();
+  ASSERT_EQ(common->GetEventCount(), 1);
+  EXPECT_EQ(std::string(common->GetEventText(0)), long_id.substr(0, 127));
+  EXPECT_EQ(common->GetCampaign7StockCount(), 0);
+}
+
+TEST_F(CommonAnswerTest, ShopNameInCodePage936AndTheNetworkField) {
+  // 20 characters of two GBK bytes each: 40 bytes, 49 with the tags.
+  std::string name;
+  for (int i = 0; i < 20; ++i) name += "\xe4\xb8\xad";  // U+4E2D
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
+                        "<qn5_common><setting><shop_name __type=\"str\">" + name +
+                            "</shop_name></setting></qn5_common>");
+  Load();
+  std::string gbk;
+  for (int i = 0; i < 20; ++i) gbk += "\xd6\xd0";
+  EXPECT_EQ(GetCommonGameData()->GetShopName(), "[f:8]" + gbk + "[/f]");
+  EXPECT_EQ(GetCommonGameData()->GetShopName().size(), 49u);
+  const char *field = GetCabinetSettingGameData()->GetNetSettings()->GetShopName();
+  EXPECT_EQ(std::string(field), "[f:8]" + gbk.substr(0, 38) + "[/f]");
+  CabinetNetSettings stored{};
+  ASSERT_TRUE(LoadCabinetBlob("net", &stored, sizeof stored));
+  EXPECT_STREQ(stored.shopName, field);
+}
+
+}  // namespace
+}  // namespace gamedata_test

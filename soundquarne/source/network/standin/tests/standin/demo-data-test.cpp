@@ -1,0 +1,86 @@
+// The demo data of the data tool through the real loaders: its common
+// answer with every event form and the 40-byte shop name, and its short
+// "vcoin" record, which a start fills up to the whole record and stores.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gamedata-cabinet-blob.h"
+#include "gamedata-demo.h"
+#include "gamedata-manager.h"
+#include "ovm-serv.h"
+#include "store/store-fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+class DemoDataTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    std::string error;
+    ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0)
+        << error;
+  }
+  std::string Demo(const std::string &name) {
+    std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+};
+
+TEST_F(DemoDataTest, CommonAnswerOfTheDemo) {
+  CreateAllGameData();
+  OvmServ::ClearScript();
+  OvmServ::InstallCommonHooks();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common-gbk40.xml"));
+  CCommonGameData *common = GetCommonGameData();
+  common->RestartLoad();
+  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+  ASSERT_TRUE(common->IsLoadValid());
+  ASSERT_EQ(common->GetEventCount(), 3);
+  EXPECT_STREQ(common->GetEventText(0), "DEMO_FLAG");
+  EXPECT_STREQ(common->GetEventText(1), "SHADOWCURSOR\t2");
+  EXPECT_STREQ(common->GetEventText(2), "APPEAL_CARD_UNLOCK\t4001,4010~4012");
+  EXPECT_EQ(common->FindLimitedMusic(5, 1)->limited, 4);
+  EXPECT_EQ(common->GetCampaign7StockCount(), 12);
+  EXPECT_EQ(common->GetFactoryStock(2)->status, 0);
+  EXPECT_EQ(common->GetShopName().size(), 49u);
+  EXPECT_EQ(std::string(GetCabinetSettingGameData()->GetNetSettings()->GetShopName()).size(), 47u);
+  SetCommonRequestHooks(nullptr);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
+TEST_F(DemoDataTest, ShortVirtualCoinRecordIsFilledAndStoredWhole) {
+  ASSERT_TRUE(PutFile("/dev/nvram/rb_vcoin.xml", Demo("rb_vcoin.xml")));
+  uint8_t stored[128];
+  EXPECT_EQ(LoadVirtualCoinBlob(stored, sizeof stored), 116);
+  CCabinetSettingGameData settings(kSoftRegionJ);
+  settings.Initialize();
+  uint8_t after[136] = {};
+  ASSERT_EQ(LoadVirtualCoinBlob(after, sizeof after), 128);
+  int32_t earlier[29], now[32];
+  std::memcpy(earlier, stored, sizeof earlier);
+  std::memcpy(now, after, sizeof now);
+  for (int p = 0; p < 3; ++p) {
+    for (int f = 0; f < 7; ++f) EXPECT_EQ(now[p * 8 + f], earlier[p * 7 + f]) << p << " " << f;
+    EXPECT_EQ(now[p * 8 + 7], 100);  // the card print price the earlier layout lacked
+  }
+  for (int d = 0; d < 8; ++d) EXPECT_EQ(now[24 + d], earlier[21 + d]);
+
+  for (const char *name : {"game", "sound"}) {
+    ASSERT_TRUE(PutFile((std::string("/dev/nvram/rb_") + name + ".xml").c_str(),
+                        Demo(std::string("damaged/rb_") + name + ".xml")));
+    uint8_t record[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(LoadCabinetBlob(name, record, sizeof record)) << name;
+    EXPECT_EQ(record[7], 8);
+  }
+}
+
+}  // namespace
+}  // namespace gamedata_test

@@ -1,0 +1,155 @@
+// The demo writer. Documents are written as XML text: the loaders tell the
+// form from the content, and text keeps the demo readable. Record bytes
+// follow a fixed pattern of the record's name and size.
+#include "gamedata-demo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Demo {
+  std::vector<std::string> events;
+  std::vector<std::string> limited, stock, campaigns;
+  std::string shop_name, shop_name_gbk40;
+  std::vector<std::pair<std::string, size_t>> records;
+  std::vector<std::string> damaged;
+};
+
+std::string unescape_tabs(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 't') {
+      out += '\t';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string escape_xml(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+bool parse(const std::string &path, Demo *demo, std::string *error) {
+  std::ifstream in(path);
+  if (!in) return *error = "cannot read " + path, false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    size_t space = line.find(' ');
+    std::string key = line.substr(0, space), rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (key == "event") demo->events.push_back(unescape_tabs(rest));
+    else if (key == "limited") demo->limited.push_back(rest);
+    else if (key == "stock") demo->stock.push_back(rest);
+    else if (key == "campaign") demo->campaigns.push_back(rest);
+    else if (key == "shop_name") demo->shop_name = rest;
+    else if (key == "shop_name_gbk40") demo->shop_name_gbk40 = rest;
+    else if (key == "damaged") demo->damaged.push_back(rest);
+    else if (key == "record") {
+      std::istringstream fields(rest);
+      std::string name;
+      size_t size = 0;
+      if (!(fields >> name >> size) || size == 0) return *error = path + ":" + std::to_string(number) + ": bad record", false;
+      demo->records.push_back({name, size});
+    } else {
+      return *error = path + ":" + std::to_string(number) + ": unknown item " + key, false;
+    }
+  }
+  return true;
+}
+
+std::string common_answer(const Demo &demo, const std::string &shop_name) {
+  std::ostringstream x;
+  x << "<qn5_common><music_limited>";
+  for (const std::string &item : demo.limited) {
+    std::istringstream f(item);
+    int id = 0, type = 0, limited = 0;
+    f >> id >> type >> limited;
+    x << "<info><music_id __type=\"s32\">" << id << "</music_id><music_type __type=\"u8\">" << type
+      << "</music_type><limited __type=\"u8\">" << limited << "</limited></info>";
+  }
+  x << "</music_limited><event>";
+  for (const std::string &event : demo.events)
+    x << "<info><event_id __type=\"str\">" << escape_xml(event) << "</event_id></info>";
+  x << "</event><quarn_factory><stock>";
+  for (const std::string &item : demo.stock) {
+    std::istringstream f(item);
+    int factory = 0, goods = 0, status = 0;
+    unsigned long long date = 0;
+    f >> factory >> goods >> status >> date;
+    x << "<info><factory_id __type=\"u8\">" << factory << "</factory_id><goods_id __type=\"s32\">"
+      << goods << "</goods_id><status __type=\"s32\">" << status
+      << "</status><get_refid __type=\"str\">DEMOREFID" << goods
+      << "</get_refid><get_date __type=\"u64\">" << date << "</get_date></info>";
+  }
+  x << "</stock></quarn_factory><campaign>";
+  for (const std::string &item : demo.campaigns) {
+    std::istringstream f(item);
+    int id = 0, stock = 0;
+    f >> id >> stock;
+    x << "<stock><campaign_id __type=\"s32\">" << id << "</campaign_id><stock_num __type=\"s32\">"
+      << stock << "</stock_num></stock>";
+  }
+  x << "</campaign><setting><shop_name __type=\"str\">" << escape_xml(shop_name)
+    << "</shop_name><gameover_url __type=\"str\">http://demo.invalid/gameover</gameover_url>"
+       "</setting></qn5_common>\n";
+  return x.str();
+}
+
+std::string record_document(const std::string &name, size_t size) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) {
+    uint8_t byte = (uint8_t)(name.size() * 17 + i * 7 + (i >> 8));
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 15];
+  }
+  return "<cabinet><" + name + " __type=\"bin\">" + hex + "</" + name + "></cabinet>\n";
+}
+
+bool write_file(const std::filesystem::path &path, const std::string &bytes, std::string *error) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) return *error = "cannot write " + path.string(), false;
+  return true;
+}
+
+}  // namespace
+
+int gamedata_demo_write(const std::string &description, const std::string &out_dir,
+                        std::string *error) {
+  Demo demo;
+  if (!parse(description, &demo, error)) return -1;
+  std::filesystem::path out(out_dir);
+  std::error_code ec;
+  std::filesystem::create_directories(out / "damaged", ec);
+  if (ec) return *error = "cannot create " + out_dir, -1;
+  if (!write_file(out / "common.xml", common_answer(demo, demo.shop_name), error) ||
+      !write_file(out / "common-gbk40.xml", common_answer(demo, demo.shop_name_gbk40), error))
+    return -1;
+  for (const auto &record : demo.records)
+    if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))
+      return -1;
+  // Damaged: a record cut in the middle of its node, and a foreign document.
+  for (size_t i = 0; i < demo.damaged.size(); ++i) {
+    const std::string &name = demo.damaged[i];
+    std::string whole = record_document(name, 16);
+    std::string bytes = i % 2 == 0 ? whole.substr(0, whole.size() / 2) : "<other><x>1</x></other>\n";
+    if (!write_file(out / "damaged" / ("rb_" + name + ".xml"), bytes, error)) return -1;
+  }
+  return 0;
+}

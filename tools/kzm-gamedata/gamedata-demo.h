@@ -1,0 +1,17 @@
+// Writes the demo game data from a description: common answers for the
+// request stand-in, and stored record files as the nvram store keeps them
+// (some cut short or foreign on purpose). The output depends only on the
+// description.
+#ifndef KZM_GAMEDATA_DEMO_H
+#define KZM_GAMEDATA_DEMO_H
+
+#include <string>
+
+// Files written into out_dir: "common.xml" (the shop name as given),
+// "common-gbk40.xml" (the shop name whose code page 936 form is 40 bytes),
+// "rb_<name>.xml" per record, "damaged/rb_<name>.xml" per damaged record.
+// 0 on success, else -1 with *error set.
+int gamedata_demo_write(const std::string &description, const std::string &out_dir,
+                        std::string *error);
+
+#endif
