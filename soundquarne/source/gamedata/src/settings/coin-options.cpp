@@ -11,6 +11,7 @@
 #include "gamedata-setting-rules.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "store/store-file.h"
 #include "wbq.h"
 
 namespace {
@@ -52,14 +53,6 @@ enum {
   kByteCoinSlot = 59
 };
 
-int32_t read_descriptor(uint32_t fd, void *buffer, uint32_t size, void *) {
-  return kzm_fs_read((int32_t)fd, buffer, size);
-}
-
-int32_t write_descriptor(uint32_t fd, const void *bytes, uint32_t size, void *) {
-  return kzm_fs_write((int32_t)fd, bytes, size);
-}
-
 wbq_credit_options default_options() {
   wbq_credit_options options;
   std::memset(options.bytes, 1, sizeof options.bytes);
@@ -75,10 +68,6 @@ int32_t credit_index_of(uint8_t code) {
 
 uint8_t credit_code_of(int32_t index) {
   return index >= 0 && index < kCreditIndexCount ? (uint8_t)(index + 1) : 0;
-}
-
-int32_t clamp(int32_t value, int32_t low, int32_t high) {
-  return std::min(std::max(value, low), high);
 }
 
 int32_t toggle(int32_t value) { return value == 1 ? 0 : 1; }
@@ -151,7 +140,7 @@ int32_t GetCardPrintMinimum(int32_t soft_region, int32_t coin_slot) {
 }
 
 const char *CreditCountText(int32_t index) {
-  return kCreditTexts[clamp(index, 0, kCreditIndexCount - 1)];
+  return kCreditTexts[std::clamp(index, 0, kCreditIndexCount - 1)];
 }
 
 const char *CoinSlotText(int32_t slot) {
@@ -187,26 +176,26 @@ void CabinetCoinSettings::SetFreeFirstPlay(int32_t value) {
 }
 
 void CabinetCoinSettings::SetStartCredits(int32_t value) {
-  startCredits = clamp(value, 0, 9);
+  startCredits = std::clamp(value, 0, 9);
   SetStandardStartCredits(std::min(standardStartCredits, 10));
   SetBlasterStartCredits(std::min(blasterStartCredits, 10));
   SetParadiseStartCredits(std::min(paradiseStartCredits, 10));
 }
 
 void CabinetCoinSettings::SetStandardStartCredits(int32_t value) {
-  standardStartCredits = clamp(value, startCredits, 9);
+  standardStartCredits = std::clamp(value, startCredits, 9);
 }
 
 void CabinetCoinSettings::SetBlasterStartCredits(int32_t value) {
-  blasterStartCredits = clamp(value, startCredits, 9);
+  blasterStartCredits = std::clamp(value, startCredits, 9);
 }
 
 void CabinetCoinSettings::SetParadiseStartCredits(int32_t value) {
-  paradiseStartCredits = clamp(value, startCredits, 9);
+  paradiseStartCredits = std::clamp(value, startCredits, 9);
 }
 
 void CabinetCoinSettings::SetCardPrintCredits(int32_t value, int32_t soft_region) {
-  cardPrintCredits = clamp(value, GetCardPrintMinimum(soft_region, coinSlot), 9);
+  cardPrintCredits = std::clamp(value, GetCardPrintMinimum(soft_region, coinSlot), 9);
 }
 
 void CabinetCoinSettings::SetCoinSlot(int32_t value, int32_t soft_region) {

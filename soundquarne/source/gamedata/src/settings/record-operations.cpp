@@ -18,10 +18,6 @@ constexpr int32_t kOffsetLimit = 43200;
 constexpr int32_t kSecondsPerDay = 86400;
 const uint8_t kAttractVolumeBytes[11] = {0, 12, 25, 38, 50, 63, 76, 88, 101, 114, 127};
 
-int32_t clamp(int32_t value, int32_t low, int32_t high) {
-  return std::min(std::max(value, low), high);
-}
-
 }  // namespace
 
 // --- monitor -------------------------------------------------------------
@@ -58,7 +54,7 @@ bool CabinetGameSettings::Save() const {
 }
 
 void CabinetGameSettings::SetShopCloseMinutes(int32_t minutes) {
-  shopCloseMinutes = clamp(minutes, 0, kMinutesPerDay) % kMinutesPerDay;
+  shopCloseMinutes = std::clamp(minutes, 0, kMinutesPerDay) % kMinutesPerDay;
 }
 
 void CabinetGameSettings::StepShopCloseMinutes(int32_t direction) {
@@ -120,16 +116,16 @@ void CabinetClockSettings::StepTimeField(int32_t field, int32_t direction) {
 // --- sound ---------------------------------------------------------------
 
 float CabinetSoundSettings::AttractVolumeFloat() const {
-  return (float)clamp(attractVolume, 0, 10) / 10.0f;
+  return (float)std::clamp(attractVolume, 0, 10) / 10.0f;
 }
 
 uint8_t CabinetSoundSettings::AttractVolumeByte() const {
-  return kAttractVolumeBytes[clamp(attractVolume, 0, 10)];
+  return kAttractVolumeBytes[std::clamp(attractVolume, 0, 10)];
 }
 
-void CabinetSoundSettings::SetAttractVolume(int32_t index) { attractVolume = clamp(index, 0, 10); }
-void CabinetSoundSettings::SetSoundVolume(int32_t volume) { soundVolume = clamp(volume, 0, 30); }
-void CabinetSoundSettings::SetWooferVolume(int32_t volume) { wooferVolume = clamp(volume, 0, 30); }
+void CabinetSoundSettings::SetAttractVolume(int32_t index) { attractVolume = std::clamp(index, 0, 10); }
+void CabinetSoundSettings::SetSoundVolume(int32_t volume) { soundVolume = std::clamp(volume, 0, 30); }
+void CabinetSoundSettings::SetWooferVolume(int32_t volume) { wooferVolume = std::clamp(volume, 0, 30); }
 
 void CabinetSoundSettings::Apply() const {
   gamedata_settings::SetAmplifierVolume(soundVolume, wooferVolume, 0);
@@ -155,7 +151,7 @@ void CabinetNetSettings::SetShopName(const char *name) {
 
 bool CabinetNetSettings::Save() const { return SaveCabinetBlob("net", this, sizeof *this); }
 
-void CabinetNetSettings::SetCabinetGroup(int32_t group) { cabinetGroup = clamp(group, 0, 15); }
+void CabinetNetSettings::SetCabinetGroup(int32_t group) { cabinetGroup = std::clamp(group, 0, 15); }
 
 // --- printer -------------------------------------------------------------
 

@@ -10,21 +10,11 @@
 #include "kzm-heap.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "store/store-file.h"
 
 namespace {
 
-constexpr uint32_t kOpenRead = 1;
-constexpr uint32_t kOpenWriteCreate = 50;
-constexpr uint32_t kFileMode = 420;
 constexpr size_t kPathSize = 512;
-
-int32_t read_descriptor(uint32_t fd, void *buffer, uint32_t size, void *) {
-  return kzm_fs_read((int32_t)fd, buffer, size);
-}
-
-int32_t write_descriptor(uint32_t fd, const void *bytes, uint32_t size, void *) {
-  return kzm_fs_write((int32_t)fd, bytes, size);
-}
 
 // False when a path does not fit its buffer (a name too long).
 bool build_paths(const char *name, char *node_path, char *file_path) {

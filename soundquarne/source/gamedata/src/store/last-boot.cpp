@@ -8,6 +8,7 @@
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
+#include "store/store-file.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ constexpr char kFile[] = "/dev/nvram/qn_lb.xml";
 constexpr uint32_t kDocumentBytes = 1496;
 constexpr uint32_t kDocumentFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE |
                                     PROP_FLAG_BINARY;
-constexpr uint32_t kOpenRead = 1;
-constexpr uint32_t kOpenWriteCreate = 50;
-constexpr uint32_t kFileMode = 420;
-
-int32_t read_descriptor(uint32_t fd, void *buffer, uint32_t size, void *) {
-  return kzm_fs_read((int32_t)fd, buffer, size);
-}
-
-int32_t write_descriptor(uint32_t fd, const void *bytes, uint32_t size, void *) {
-  return kzm_fs_write((int32_t)fd, bytes, size);
-}
 
 void set_code(LastBootRecord *record, const char *code) {
   std::memset(record->soft_id_code, 0, sizeof record->soft_id_code);

@@ -6,16 +6,11 @@
 #include "gamedata-property-file.h"
 #include "kzm-heap.h"
 #include "kzm-vfs.h"
+#include "store/store-file.h"
 
 namespace {
 
-constexpr uint32_t kOpenRead = 1;
-constexpr uint32_t kFileMode = 420;
 constexpr int32_t kSizingSlack = 4096;
-
-int32_t read_descriptor(uint32_t fd, void *buffer, uint32_t size, void *) {
-  return kzm_fs_read((int32_t)fd, buffer, size);
-}
 
 // The memory the document at path needs, or a negative value.
 int32_t query_document_size(const char *path, uint32_t flags) {
