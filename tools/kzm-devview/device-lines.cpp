@@ -1,5 +1,6 @@
 // The state each device shows: what its own queries answer. Devices that
 // do not drive their hardware yet show only the base flags.
+#include <cstring>
 #include <string>
 
 #include "device-base.h"
@@ -40,9 +41,17 @@ void PrintInputSwitch(FILE *out, int frame, CInputSwitchDevice *device) {
 }
 
 void PrintCardUnit(FILE *out, int frame, CCardUnitDevice *device) {
+  if (!device->IsEnabled()) {
+    std::fprintf(out, "%d card-unit disabled\n", frame);
+    return;
+  }
   std::string keys = List(kCardKeyCount, [&](int k) { return device->IsKeyHeld(k); });
-  std::fprintf(out, "%d card-unit read=%d unsupported=%d type=%d keys=%s\n", frame,
-               device->IsCardRead(), device->IsUnsupported(), device->GetCardType(), keys.c_str());
+  char uid[kCardTextSize] = "-", code[kCardTextSize] = "-";
+  if (device->CopyCardUid(uid, sizeof uid) && uid[0] == '\0') std::strcpy(uid, "-");
+  if (device->CopyCardCode(code) && code[0] == '\0') std::strcpy(code, "-");
+  std::fprintf(out, "%d card-unit state=%d read=%d unsupported=%d type=%d uid=%s code=%s keys=%s\n",
+               frame, device->GetState(), device->IsCardRead(), device->IsUnsupported(),
+               device->GetCardType(), uid, code, keys.c_str());
 }
 
 void PrintBoard(FILE *out, int frame, CJRMADevice *board) {

@@ -2,12 +2,14 @@
 // and prints every device's state once a frame, for checking scripts, key
 // maps and the devices by eye or against a golden file.
 //
-//   kzm-devview --script FILE [--frames N] [--test-mode] [--trace FILE]
-//   kzm-devview --sdl [--map FILE] [--frames N] [--test-mode] [--trace FILE]
+//   kzm-devview --script FILE [--frames N] [--test-mode] [--card-unit] [--trace FILE]
+//   kzm-devview --sdl [--map FILE] [--frames N] [--test-mode] [--card-unit] [--trace FILE]
 //
 // The script back end runs N frames (default 60) as fast as it can; the
 // SDL back end opens a small window for the keyboard and runs at 60
 // frames a second until the window closes or N frames (0: no limit) pass.
+// The game leaves the card unit disabled; --card-unit enables it and keeps
+// it reading cards.
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "device-card-unit.h"
 #include "device-table.h"
 #include "devview.h"
 #include "pwio-host.h"
@@ -30,15 +33,16 @@ struct Options {
   const char *trace = nullptr;
   bool sdl = false;
   bool test_mode = false;
+  bool card_unit = false;
   int frames = -1;
 };
 
-enum { kDefaultScriptFrames = 60, kBeginPolls = 16, kFrameMilliseconds = 16 };
+enum { kDefaultScriptFrames = 60, kBeginPolls = 16, kFrameMilliseconds = 16, kEnableCalls = 16 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: kzm-devview --script FILE | --sdl [--map FILE] [--frames N] [--test-mode] "
-               "[--trace FILE]\n");
+               "[--card-unit] [--trace FILE]\n");
   return 2;
 }
 
@@ -58,6 +62,8 @@ bool ParseOptions(int argc, char **argv, Options *options) {
       options->sdl = true;
     } else if (std::strcmp(arg, "--test-mode") == 0) {
       options->test_mode = true;
+    } else if (std::strcmp(arg, "--card-unit") == 0) {
+      options->card_unit = true;
     } else if (value && std::strcmp(arg, "--script") == 0) {
       options->script = argv[++i];
     } else if (value && std::strcmp(arg, "--map") == 0) {
@@ -96,6 +102,18 @@ void BeginLink() {
   }
 }
 
+void EnableCardUnit() {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  for (int call = 0; call < kEnableCalls; ++call) {
+    if (unit->EnableCardUnit()) break;
+  }
+  if (!unit->IsEnabled()) {
+    std::fprintf(stderr, "kzm-devview: the card unit does not come up\n");
+    return;
+  }
+  unit->StartRead(true);
+}
+
 // Drains the window's events; false once the window is closed.
 bool PumpWindow() {
   SDL_Event event;
@@ -132,6 +150,7 @@ int Run(const Options &options) {
   if (pwio_host_configure(&config) != PWIO_OK) return 1;
   BeginLink();
   CreateIODevices();
+  if (options.card_unit) EnableCardUnit();
   if (options.test_mode) EnterTestModeIODevices();
   RunFrames(options);
   DestroyIODevices();

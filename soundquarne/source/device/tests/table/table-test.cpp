@@ -25,12 +25,14 @@ TEST_F(Table, CreateFillsEveryEntryOnceAndInitialisesIt) {
   BringUp("", false);
   ASSERT_TRUE(CreateIODevices());
   std::vector<CIODeviceBase *> first = Entries();
-  // The board keeps its own started flag instead of the base's.
-  const bool initialized[] = {true, true, true, false, true, true, true, true};
+  // The board keeps its own started flag instead of the base's, the card
+  // unit its enabled flag; the card unit asks the link for its node.
+  const bool initialized[] = {true, true, false, false, true, true, true, true};
+  const bool available[] = {false, false, true, false, false, false, false, false};
   for (size_t entry = 0; entry < first.size(); ++entry) {
     ASSERT_NE(first[entry], nullptr) << entry;
     EXPECT_EQ(first[entry]->IsInitialized(), initialized[entry]) << entry;
-    EXPECT_FALSE(first[entry]->IsAvailable()) << entry;
+    EXPECT_EQ(first[entry]->IsAvailable(), available[entry]) << entry;
   }
   EXPECT_EQ(GetCardPrinterDevice(), CCardPrinterDevice::GetInstance());
   EXPECT_TRUE(CreateIODevices());
