@@ -54,6 +54,14 @@ void PrintCardUnit(FILE *out, int frame, CCardUnitDevice *device) {
                device->GetCardType(), uid, code, keys.c_str());
 }
 
+void PrintTower(FILE *out, int frame, CTowerLEDDevice *tower) {
+  int32_t rgb[3];
+  tower->GetColor(rgb);
+  std::fprintf(out, "%d tower-led healthy=%d rgb=%d,%d,%d pattern=0x%05x rotation=%d updates=%d\n", frame,
+               tower->IsTowerHealthy(), rgb[0], rgb[1], rgb[2], tower->GetPattern(), tower->GetRotation(),
+               tower->GetUpdateCount());
+}
+
 void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
   std::string held = List(kInputCount, [&](int i) { return board->IsInputHeld(i); });
   std::string pressed = List(kInputCount, [&](int i) { return board->IsInputPressed(i); });
@@ -73,7 +81,7 @@ void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
 
 void PrintDeviceLines(FILE *out, int frame) {
   PrintInputSwitch(out, frame, GetInputSwitchDevice());
-  PrintBase(out, frame, "tower-led", GetTowerLEDDevice());
+  PrintTower(out, frame, GetTowerLEDDevice());
   PrintCardUnit(out, frame, GetCardUnitDevice());
   PrintBoard(out, frame, GetJRMADevice());
   PrintBase(out, frame, "monitor", GetMonitorDevice());
