@@ -62,6 +62,12 @@ void PrintTower(FILE *out, int frame, CTowerLEDDevice *tower) {
                tower->GetUpdateCount());
 }
 
+void PrintMonitor(FILE *out, int frame, CMonitorDevice *monitor) {
+  std::fprintf(out, "%d monitor type=%d configured=%d detected=%d ids=%s port=%d\n", frame, monitor->GetMonitorType(),
+               monitor->GetConfiguredType(), monitor->GetDetectedType(),
+               monitor->GetIdsText()[0] ? monitor->GetIdsText() : "-", monitor->IsPortOpen());
+}
+
 void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
   std::string held = List(kInputCount, [&](int i) { return board->IsInputHeld(i); });
   std::string pressed = List(kInputCount, [&](int i) { return board->IsInputPressed(i); });
@@ -84,7 +90,7 @@ void PrintDeviceLines(FILE *out, int frame) {
   PrintTower(out, frame, GetTowerLEDDevice());
   PrintCardUnit(out, frame, GetCardUnitDevice());
   PrintBoard(out, frame, GetJRMADevice());
-  PrintBase(out, frame, "monitor", GetMonitorDevice());
+  PrintMonitor(out, frame, GetMonitorDevice());
   PrintBase(out, frame, "card-printer", GetCardPrinterDevice());
   PrintBase(out, frame, "rgb-camera", GetRgbCameraDevice());
   PrintBase(out, frame, "mirtintr", GetMirtINTRDevice());

@@ -1,11 +1,12 @@
 # Runs kzm-devview on SCRIPT for 8 frames in test mode and compares its
 # output with GOLDEN; the script's broken lines 4 and 6 must be reported.
-# EXTRA adds options (a ;-list), BROKEN replaces the broken lines.
+# EXTRA adds options (a ;-list), BROKEN replaces the broken lines. No
+# display folder, so the monitor reads the same on every machine.
 if(NOT DEFINED BROKEN)
   set(BROKEN 4 6)
 endif()
 execute_process(
-  COMMAND ${TOOL} --script ${SCRIPT} --frames 8 --test-mode ${EXTRA}
+  COMMAND ${TOOL} --script ${SCRIPT} --frames 8 --test-mode --drm /nonexistent/drm ${EXTRA}
   OUTPUT_FILE ${OUT}
   ERROR_VARIABLE errors
   RESULT_VARIABLE rc)
