@@ -92,6 +92,8 @@ void PrintDeviceLines(FILE *out, int frame) {
   PrintBoard(out, frame, GetJRMADevice());
   PrintMonitor(out, frame, GetMonitorDevice());
   PrintBase(out, frame, "card-printer", GetCardPrinterDevice());
-  PrintBase(out, frame, "rgb-camera", GetRgbCameraDevice());
+  CRgbCameraDevice *camera = GetRgbCameraDevice();
+  std::fprintf(out, "%d rgb-camera ready=%d camera=%s\n", frame, camera->IsCameraReady(),
+               camera->GetCamera() ? "attached" : "none");
   PrintBase(out, frame, "mirtintr", GetMirtINTRDevice());
 }

@@ -26,9 +26,9 @@ TEST_F(Table, CreateFillsEveryEntryOnceAndInitialisesIt) {
   ASSERT_TRUE(CreateIODevices());
   std::vector<CIODeviceBase *> first = Entries();
   // The board and the tower keep their own started flags instead of the
-  // base's, the card unit its enabled flag, the monitor none; the card unit
-  // asks the link for its node.
-  const bool initialized[] = {true, false, false, false, false, true, true, true};
+  // base's, the card unit its enabled flag, the monitor and the camera
+  // none; the card unit asks the link for its node.
+  const bool initialized[] = {true, false, false, false, false, true, false, true};
   const bool available[] = {false, false, true, false, false, false, false, false};
   for (size_t entry = 0; entry < first.size(); ++entry) {
     ASSERT_NE(first[entry], nullptr) << entry;
