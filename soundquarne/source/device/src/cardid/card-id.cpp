@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cardid/des.h"
+#include "kzm-log.h"
 
 const char kCardIdDefaultKey[] = "Tq7#mWv2Lp9Zr4Nd8Xs1Kf6!";
 
@@ -81,17 +82,27 @@ int32_t ParseCardUid(uint8_t uid[8], const char *text) {
   return kCardIdOk;
 }
 
+namespace {
+
+// Only the refusal is logged, never the key or why it was refused.
+int32_t RefuseKey() {
+  log_warning("CardId", "card-ID key refused; the key before stays in force");
+  return -1;
+}
+
+}  // namespace
+
 int32_t SetCardIdKey(const char *key) {
   if (!key) key = kCardIdDefaultKey;
   size_t length = std::strlen(key);
-  if (length == 0) return -1;
+  if (length == 0) return RefuseKey();
   uint8_t bytes[3][8];
   for (size_t i = 0; i < sizeof bytes; ++i) {
     bytes[i / 8][i % 8] = static_cast<uint8_t>(static_cast<uint8_t>(key[i % length]) << 1);
   }
-  if (std::memcmp(bytes[0], bytes[1], 8) == 0 || std::memcmp(bytes[1], bytes[2], 8) == 0) return -1;
+  if (std::memcmp(bytes[0], bytes[1], 8) == 0 || std::memcmp(bytes[1], bytes[2], 8) == 0) return RefuseKey();
   for (const uint8_t *part : bytes) {
-    if (DesIsWeakKey(part)) return -1;
+    if (DesIsWeakKey(part)) return RefuseKey();
   }
   for (int i = 0; i < 3; ++i) DesSetKey(&g_keys.schedules[i], bytes[i]);
   g_keys.installed = true;
