@@ -123,7 +123,7 @@ int32_t CardIdEncode(CardIdRecord *record) {
   if (!UidMatchesKind(record->uid, record->kind)) return kCardIdBadUid;
   EnsureKeys();
   const DesSchedule *keys = g_keys.schedules;
-  uint64_t cipher = DesEncipher(&keys[2], DesDecipher(&keys[1], DesEncipher(&keys[0], LoadBlock(record->uid))));
+  uint64_t cipher = Des3Encipher(keys, LoadBlock(record->uid));
   int v[kGroups];
   // The 65th bit, below the cipher's last, is the padding 0.
   for (int i = 0; i < kCipherGroups; ++i) {
@@ -162,6 +162,6 @@ int32_t CardIdDecode(uint8_t uid[8], const char *code) {
   }
   EnsureKeys();
   const DesSchedule *keys = g_keys.schedules;
-  StoreBlock(DesDecipher(&keys[0], DesEncipher(&keys[1], DesDecipher(&keys[2], cipher))), uid);
+  StoreBlock(Des3Decipher(keys, cipher), uid);
   return 0;
 }

@@ -19,11 +19,6 @@ const uint8_t kFinalPermutation[64] = {
     36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
     34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
 
-const uint8_t kExpansion[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,
-                                8,  9,  10, 11, 12, 13, 12, 13, 14, 15, 16, 17,
-                                16, 17, 18, 19, 20, 21, 20, 21, 22, 23, 24, 25,
-                                24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
-
 const uint8_t kRoundPermutation[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23,
                                        26, 5, 18, 31, 10, 2,  8,  24, 14, 32, 27,
                                        3,  9, 19, 13, 30, 6,  22, 11, 4,  25};
@@ -96,30 +91,68 @@ uint32_t Rotate28(uint32_t half, int count) {
   return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFF;
 }
 
-uint32_t RoundFunction(uint32_t right, uint64_t subkey) {
-  uint64_t mixed = Permute(right, 32, kExpansion, 48) ^ subkey;
-  uint32_t substituted = 0;
-  for (int box = 0; box < 8; ++box) {
-    unsigned six = static_cast<unsigned>(mixed >> (42 - 6 * box)) & 0x3F;
-    unsigned row = ((six >> 4) & 2) | (six & 1);
-    unsigned column = (six >> 1) & 0xF;
-    substituted = (substituted << 4) | kSBoxes[box][row * 16 + column];
+// Each S-box with the round permutation applied to its output, so a
+// round is eight lookups.
+struct SpTables {
+  uint32_t box[8][64];
+  SpTables() {
+    for (int b = 0; b < 8; ++b) {
+      for (unsigned six = 0; six < 64; ++six) {
+        unsigned row = ((six >> 4) & 2) | (six & 1);
+        unsigned column = (six >> 1) & 0xF;
+        uint32_t out = static_cast<uint32_t>(kSBoxes[b][row * 16 + column]) << (28 - 4 * b);
+        box[b][six] = static_cast<uint32_t>(Permute(out, 32, kRoundPermutation, 32));
+      }
+    }
   }
-  return static_cast<uint32_t>(Permute(substituted, 32, kRoundPermutation, 32));
+};
+
+const SpTables &Sp() {
+  static const SpTables tables;
+  return tables;
 }
 
-uint64_t Crypt(const DesSchedule *schedule, uint64_t block, bool decipher) {
+uint32_t RotateRight32(uint32_t value, unsigned count) {
+  count &= 31;
+  return count == 0 ? value : (value >> count) | (value << (32 - count));
+}
+
+// The expansion takes for box b the six bits 4b to 4b + 5 (1-based,
+// wrapping) of the right half: one rotation each.
+uint32_t RoundFunction(const SpTables &sp, uint32_t right, uint64_t subkey) {
+  uint32_t out = 0;
+  for (unsigned b = 0; b < 8; ++b) {
+    unsigned expanded = RotateRight32(right, 27 - 4 * b + 32) & 0x3F;
+    unsigned key = static_cast<unsigned>(subkey >> (42 - 6 * b)) & 0x3F;
+    out |= sp.box[b][expanded ^ key];
+  }
+  return out;
+}
+
+// Sixteen rounds on the halves, which come out swapped: the order the
+// final permutation takes, and the order the next stage of a Triple DES
+// starts from, as its initial permutation undoes the final one.
+void Rounds(const DesSchedule *schedule, bool decipher, uint32_t *left, uint32_t *right) {
+  const SpTables &sp = Sp();
+  uint32_t l = *left, r = *right;
+  for (int round = 0; round < kDesRounds; ++round) {
+    uint64_t subkey = schedule->subkeys[decipher ? kDesRounds - 1 - round : round];
+    uint32_t next = l ^ RoundFunction(sp, r, subkey);
+    l = r;
+    r = next;
+  }
+  *left = r;
+  *right = l;
+}
+
+template <typename Stages>
+uint64_t Crypt(uint64_t block, Stages stages) {
   uint64_t permuted = Permute(block, 64, kInitialPermutation, 64);
   uint32_t left = static_cast<uint32_t>(permuted >> 32);
   uint32_t right = static_cast<uint32_t>(permuted);
-  for (int round = 0; round < kDesRounds; ++round) {
-    uint64_t subkey = schedule->subkeys[decipher ? kDesRounds - 1 - round : round];
-    uint32_t next = left ^ RoundFunction(right, subkey);
-    left = right;
-    right = next;
-  }
-  uint64_t swapped = (static_cast<uint64_t>(right) << 32) | left;
-  return Permute(swapped, 64, kFinalPermutation, 64);
+  stages(&left, &right);
+  uint64_t joined = (static_cast<uint64_t>(left) << 32) | right;
+  return Permute(joined, 64, kFinalPermutation, 64);
 }
 
 }  // namespace
@@ -147,10 +180,18 @@ bool DesIsWeakKey(const uint8_t key[8]) {
   return false;
 }
 
-uint64_t DesEncipher(const DesSchedule *schedule, uint64_t block) {
-  return Crypt(schedule, block, false);
+uint64_t Des3Encipher(const DesSchedule keys[3], uint64_t block) {
+  return Crypt(block, [&](uint32_t *l, uint32_t *r) {
+    Rounds(&keys[0], false, l, r);
+    Rounds(&keys[1], true, l, r);
+    Rounds(&keys[2], false, l, r);
+  });
 }
 
-uint64_t DesDecipher(const DesSchedule *schedule, uint64_t block) {
-  return Crypt(schedule, block, true);
+uint64_t Des3Decipher(const DesSchedule keys[3], uint64_t block) {
+  return Crypt(block, [&](uint32_t *l, uint32_t *r) {
+    Rounds(&keys[2], true, l, r);
+    Rounds(&keys[1], false, l, r);
+    Rounds(&keys[0], true, l, r);
+  });
 }
