@@ -60,6 +60,31 @@ TEST_F(SerialPort, WriteToAPeerThatNeverReadsEndsAtTheTimeOut) {
   EXPECT_LT(written, (int)bytes.size());
 }
 
+TEST_F(SerialPort, SettingsReachTheLineAndBadOnesAreRefused) {
+  serial_port_close(port_);
+  port_ = nullptr;
+  const serial_settings settings = {9600, 7, SERIAL_PARITY_EVEN, 2, 1, 1, SERIAL_FLOW_NONE};
+  ASSERT_EQ(serial_port_open_settings(2, &settings, &port_), 0);
+  termios mode;
+  ASSERT_EQ(tcgetattr(master_, &mode), 0);
+  // A pseudo-terminal keeps 8 data bits without parity whatever it is
+  // asked; rate and stop bits it takes.
+  EXPECT_EQ(cfgetospeed(&mode), (speed_t)B9600);
+  EXPECT_TRUE(mode.c_cflag & CSTOPB);
+  const serial_settings bad[] = {
+      {9601, 8, SERIAL_PARITY_NONE, 1, 1, 1, SERIAL_FLOW_NONE},
+      {9600, 9, SERIAL_PARITY_NONE, 1, 1, 1, SERIAL_FLOW_NONE},
+      {9600, 8, 3, 1, 1, 1, SERIAL_FLOW_NONE},
+      {9600, 8, SERIAL_PARITY_NONE, 3, 1, 1, SERIAL_FLOW_NONE},
+      {9600, 8, SERIAL_PARITY_NONE, 1, 1, 1, 3},
+  };
+  for (const serial_settings &b : bad) {
+    serial_port *other = nullptr;
+    EXPECT_EQ(serial_port_open_settings(2, &b, &other), -EINVAL);
+    EXPECT_EQ(other, nullptr);
+  }
+}
+
 TEST(SerialPortNames, ListEntriesAndDefault) {
   char path[64];
   setenv("KZM_SERIAL_PORTS", "/a:/b::/d", 1);

@@ -34,18 +34,79 @@ int list_entry(const char *list, int number, char *path, size_t size) {
   return 0;
 }
 
-int make_raw(int fd) {
+struct BaudRate {
+  int baud;
+  speed_t speed;
+};
+
+const BaudRate kBaudRates[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000}};
+
+const serial_settings kDefaultSettings = {115200, 8, SERIAL_PARITY_NONE, 1, 1, 1, SERIAL_FLOW_NONE};
+
+bool find_speed(int baud, speed_t *speed) {
+  for (const BaudRate &rate : kBaudRates) {
+    if (rate.baud == baud) {
+      *speed = rate.speed;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool valid_settings(const serial_settings &s) {
+  speed_t speed;
+  return find_speed(s.baud, &speed) && s.data_bits >= 5 && s.data_bits <= 8 && s.parity >= SERIAL_PARITY_NONE &&
+         s.parity <= SERIAL_PARITY_EVEN && (s.stop_bits == 1 || s.stop_bits == 2) && s.flow >= SERIAL_FLOW_NONE &&
+         s.flow <= SERIAL_FLOW_XON_XOFF;
+}
+
+tcflag_t size_flag(int data_bits) {
+  switch (data_bits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+  }
+}
+
+int make_raw(int fd, const serial_settings &s) {
   termios mode;
   if (tcgetattr(fd, &mode) != 0) return -errno;
   cfmakeraw(&mode);
-  mode.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
-  mode.c_cflag |= CS8 | CLOCAL | CREAD;
+  mode.c_cflag &= ~(PARENB | PARODD | CSTOPB | CSIZE | CRTSCTS);
+  mode.c_cflag |= size_flag(s.data_bits) | CLOCAL | CREAD;
+  if (s.parity != SERIAL_PARITY_NONE) mode.c_cflag |= PARENB;
+  if (s.parity == SERIAL_PARITY_ODD) mode.c_cflag |= PARODD;
+  if (s.stop_bits == 2) mode.c_cflag |= CSTOPB;
+  if (s.flow == SERIAL_FLOW_RTS_CTS) mode.c_cflag |= CRTSCTS;
   mode.c_iflag &= ~(INPCK | IXON | IXOFF | IXANY);
+  if (s.flow == SERIAL_FLOW_XON_XOFF) mode.c_iflag |= IXON | IXOFF;
+  mode.c_cc[VSTART] = 0x11;
+  mode.c_cc[VSTOP] = 0x13;
   mode.c_cc[VMIN] = 0;
   mode.c_cc[VTIME] = 0;
-  if (cfsetispeed(&mode, B115200) != 0 || cfsetospeed(&mode, B115200) != 0) return -errno;
+  speed_t speed = B115200;
+  find_speed(s.baud, &speed);
+  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0) return -errno;
   if (tcsetattr(fd, TCSANOW, &mode) != 0) return -errno;
   return 0;
+}
+
+// A pseudo-terminal has no modem lines; a real port that refuses them
+// still carries data.
+void set_modem_lines(int fd, const serial_settings &s) {
+  int lines = 0;
+  if (ioctl(fd, TIOCMGET, &lines) != 0) return;
+  lines = s.dtr ? lines | TIOCM_DTR : lines & ~TIOCM_DTR;
+  lines = s.rts ? lines | TIOCM_RTS : lines & ~TIOCM_RTS;
+  ioctl(fd, TIOCMSET, &lines);
 }
 
 }  // namespace
@@ -59,7 +120,12 @@ int serial_port_path(int number, char *path, size_t size) {
 }
 
 int serial_port_open(int number, serial_port **port) {
+  return serial_port_open_settings(number, &kDefaultSettings, port);
+}
+
+int serial_port_open_settings(int number, const serial_settings *settings, serial_port **port) {
   *port = nullptr;
+  if (!settings || !valid_settings(*settings)) return -EINVAL;
   char path[256];
   int rc = serial_port_path(number, path, sizeof path);
   if (rc < 0) return rc;
@@ -67,7 +133,8 @@ int serial_port_open(int number, serial_port **port) {
   if (fd < 0) return -errno;
   rc = isatty(fd) ? 0 : -ENOTTY;
   if (rc == 0 && ioctl(fd, TIOCEXCL) != 0) rc = -errno;
-  if (rc == 0) rc = make_raw(fd);
+  if (rc == 0) rc = make_raw(fd, *settings);
+  if (rc == 0) set_modem_lines(fd, *settings);
   if (rc == 0 && tcflush(fd, TCIOFLUSH) != 0) rc = -errno;
   if (rc == 0 && !(*port = new (std::nothrow) serial_port{fd})) rc = -ENOMEM;
   if (rc < 0) close(fd);

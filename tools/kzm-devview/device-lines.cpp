@@ -1,5 +1,6 @@
 // The state each device shows: what its own queries answer. Devices that
 // do not drive their hardware yet show only the base flags.
+#include <cstring>
 #include <string>
 
 #include "device-base.h"
@@ -40,9 +41,31 @@ void PrintInputSwitch(FILE *out, int frame, CInputSwitchDevice *device) {
 }
 
 void PrintCardUnit(FILE *out, int frame, CCardUnitDevice *device) {
+  if (!device->IsEnabled()) {
+    std::fprintf(out, "%d card-unit disabled\n", frame);
+    return;
+  }
   std::string keys = List(kCardKeyCount, [&](int k) { return device->IsKeyHeld(k); });
-  std::fprintf(out, "%d card-unit read=%d unsupported=%d type=%d keys=%s\n", frame,
-               device->IsCardRead(), device->IsUnsupported(), device->GetCardType(), keys.c_str());
+  char uid[kCardTextSize] = "-", code[kCardTextSize] = "-";
+  if (device->CopyCardUid(uid, sizeof uid) && uid[0] == '\0') std::strcpy(uid, "-");
+  if (device->CopyCardCode(code) && code[0] == '\0') std::strcpy(code, "-");
+  std::fprintf(out, "%d card-unit state=%d read=%d unsupported=%d type=%d uid=%s code=%s keys=%s\n",
+               frame, device->GetState(), device->IsCardRead(), device->IsUnsupported(),
+               device->GetCardType(), uid, code, keys.c_str());
+}
+
+void PrintTower(FILE *out, int frame, CTowerLEDDevice *tower) {
+  int32_t rgb[3];
+  tower->GetColor(rgb);
+  std::fprintf(out, "%d tower-led healthy=%d rgb=%d,%d,%d pattern=0x%05x rotation=%d updates=%d\n", frame,
+               tower->IsTowerHealthy(), rgb[0], rgb[1], rgb[2], tower->GetPattern(), tower->GetRotation(),
+               tower->GetUpdateCount());
+}
+
+void PrintMonitor(FILE *out, int frame, CMonitorDevice *monitor) {
+  std::fprintf(out, "%d monitor type=%d configured=%d detected=%d ids=%s port=%d\n", frame, monitor->GetMonitorType(),
+               monitor->GetConfiguredType(), monitor->GetDetectedType(),
+               monitor->GetIdsText()[0] ? monitor->GetIdsText() : "-", monitor->IsPortOpen());
 }
 
 void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
@@ -64,11 +87,13 @@ void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
 
 void PrintDeviceLines(FILE *out, int frame) {
   PrintInputSwitch(out, frame, GetInputSwitchDevice());
-  PrintBase(out, frame, "tower-led", GetTowerLEDDevice());
+  PrintTower(out, frame, GetTowerLEDDevice());
   PrintCardUnit(out, frame, GetCardUnitDevice());
   PrintBoard(out, frame, GetJRMADevice());
-  PrintBase(out, frame, "monitor", GetMonitorDevice());
+  PrintMonitor(out, frame, GetMonitorDevice());
   PrintBase(out, frame, "card-printer", GetCardPrinterDevice());
-  PrintBase(out, frame, "rgb-camera", GetRgbCameraDevice());
+  CRgbCameraDevice *camera = GetRgbCameraDevice();
+  std::fprintf(out, "%d rgb-camera ready=%d camera=%s\n", frame, camera->IsCameraReady(),
+               camera->GetCamera() ? "attached" : "none");
   PrintBase(out, frame, "mirtintr", GetMirtINTRDevice());
 }

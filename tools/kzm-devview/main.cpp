@@ -2,12 +2,15 @@
 // and prints every device's state once a frame, for checking scripts, key
 // maps and the devices by eye or against a golden file.
 //
-//   kzm-devview --script FILE [--frames N] [--test-mode] [--trace FILE]
-//   kzm-devview --sdl [--map FILE] [--frames N] [--test-mode] [--trace FILE]
+//   kzm-devview --script FILE [--frames N] [--test-mode] [--card-unit] [--drm FOLDER] [--trace FILE]
+//   kzm-devview --sdl [--map FILE] [--frames N] [--test-mode] [--card-unit] [--drm FOLDER] [--trace FILE]
 //
 // The script back end runs N frames (default 60) as fast as it can; the
 // SDL back end opens a small window for the keyboard and runs at 60
 // frames a second until the window closes or N frames (0: no limit) pass.
+// The game leaves the card unit disabled; --card-unit enables it and keeps
+// it reading cards. --drm names the folder of display connectors the
+// monitor reads its ids from.
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,6 +20,8 @@
 #include <iterator>
 #include <string>
 
+#include "device-card-unit.h"
+#include "device-monitor.h"
 #include "device-table.h"
 #include "devview.h"
 #include "pwio-host.h"
@@ -28,17 +33,19 @@ struct Options {
   const char *script = nullptr;
   const char *map = nullptr;
   const char *trace = nullptr;
+  const char *drm = nullptr;
   bool sdl = false;
   bool test_mode = false;
+  bool card_unit = false;
   int frames = -1;
 };
 
-enum { kDefaultScriptFrames = 60, kBeginPolls = 16, kFrameMilliseconds = 16 };
+enum { kDefaultScriptFrames = 60, kBeginPolls = 16, kFrameMilliseconds = 16, kEnableCalls = 16 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: kzm-devview --script FILE | --sdl [--map FILE] [--frames N] [--test-mode] "
-               "[--trace FILE]\n");
+               "[--card-unit] [--drm FOLDER] [--trace FILE]\n");
   return 2;
 }
 
@@ -58,10 +65,14 @@ bool ParseOptions(int argc, char **argv, Options *options) {
       options->sdl = true;
     } else if (std::strcmp(arg, "--test-mode") == 0) {
       options->test_mode = true;
+    } else if (std::strcmp(arg, "--card-unit") == 0) {
+      options->card_unit = true;
     } else if (value && std::strcmp(arg, "--script") == 0) {
       options->script = argv[++i];
     } else if (value && std::strcmp(arg, "--map") == 0) {
       options->map = argv[++i];
+    } else if (value && std::strcmp(arg, "--drm") == 0) {
+      options->drm = argv[++i];
     } else if (value && std::strcmp(arg, "--trace") == 0) {
       options->trace = argv[++i];
     } else if (value && std::strcmp(arg, "--frames") == 0) {
@@ -94,6 +105,18 @@ void BeginLink() {
   if (status != PW_IO_STATUS_FINISHED_OK) {
     std::fprintf(stderr, "kzm-devview: the board stays at begin status %d\n", status);
   }
+}
+
+void EnableCardUnit() {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  for (int call = 0; call < kEnableCalls; ++call) {
+    if (unit->EnableCardUnit()) break;
+  }
+  if (!unit->IsEnabled()) {
+    std::fprintf(stderr, "kzm-devview: the card unit does not come up\n");
+    return;
+  }
+  unit->StartRead(true);
 }
 
 // Drains the window's events; false once the window is closed.
@@ -131,7 +154,9 @@ int Run(const Options &options) {
   config.key_map = options.map ? map.c_str() : nullptr;
   if (pwio_host_configure(&config) != PWIO_OK) return 1;
   BeginLink();
+  SetMonitorDrmFolder(options.drm);
   CreateIODevices();
+  if (options.card_unit) EnableCardUnit();
   if (options.test_mode) EnterTestModeIODevices();
   RunFrames(options);
   DestroyIODevices();

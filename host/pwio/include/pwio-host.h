@@ -46,6 +46,9 @@ struct pwio_host_config {
    * count 0: 1, 2, 6. */
   int begin_statuses[PWIO_MAX_BEGIN_STATUSES];
   int begin_status_count;
+  /* Polls a UID request stays unanswered (a slow or silent reader); 0:
+   * answered at the next poll. */
+  int uid_answer_delay;
   pwio_log_fn log;          /* NULL: standard error */
   pwio_keyboard_fn keyboard; /* NULL: SDL's keyboard state */
 };

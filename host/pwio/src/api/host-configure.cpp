@@ -46,11 +46,15 @@ bool valid_statuses(const pwio_host_config &c) {
 
 extern "C" int pwio_host_configure(const pwio_host_config *config) {
   if (!config || config->backend < PWIO_BACKEND_SDL || config->backend > PWIO_BACKEND_ABSENT ||
+      config->uid_answer_delay < 0 ||
       !valid_statuses(*config)) {
     return PWIO_ERR_ARGUMENT;
   }
   CardTap card = {};
-  if (config->test_card && !parse_test_card(config->test_card, &card)) return PWIO_ERR_ARGUMENT;
+  if (config->test_card && !parse_test_card(config->test_card, &card)) {
+    log_line(config->log, "test card setting refused: not 16 hexadecimal digits");
+    return PWIO_ERR_ARGUMENT;
+  }
   if (config->backend == PWIO_BACKEND_SCRIPT && !config->script_path) return PWIO_ERR_ARGUMENT;
   std::string script;
   if (config->backend == PWIO_BACKEND_SCRIPT && !read_file(config->script_path, &script)) {
@@ -74,6 +78,7 @@ extern "C" int pwio_host_configure(const pwio_host_config *config) {
     l.begin_statuses.assign(config->begin_statuses,
                             config->begin_statuses + config->begin_status_count);
   }
+  l.uid_answer_delay = config->uid_answer_delay;
   if (config->test_card) {
     card.felica = config->test_card_felica != 0;
     l.test_card = card;

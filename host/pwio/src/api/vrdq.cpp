@@ -55,6 +55,7 @@ bool pw_io_vrdq_req_uid(int unit) {
   std::lock_guard<std::mutex> lock(l.mutex);
   if (!unit_active(l, unit)) return false;
   l.card.request_open = true;
+  l.card.silent_polls = l.uid_answer_delay;
   return true;
 }
 
@@ -63,12 +64,16 @@ bool pw_io_vrdq_req_uid_isfinished(int unit, int *result) {
   std::lock_guard<std::mutex> lock(l.mutex);
   if (!unit_active(l, unit)) return false;
   layer_apply_script(l);
+  if (l.card.request_open && l.card.silent_polls > 0) {
+    --l.card.silent_polls;
+    return false;
+  }
   int answer = PW_IO_VRDQ_NO_CARD;
   if (l.card.request_open && !l.taps.empty()) {
     l.card.last = l.taps.front();
-    l.card.has_uid = true;
+    l.card.has_uid = !l.card.last.unsupported;
     l.taps.pop_front();
-    answer = PW_IO_VRDQ_CARD;
+    answer = l.card.last.unsupported ? PW_IO_VRDQ_CARD_UNSUPPORTED : PW_IO_VRDQ_CARD;
   }
   l.card.request_open = false;
   if (result) *result = answer;

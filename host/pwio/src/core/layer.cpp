@@ -43,6 +43,8 @@ void layer_reset(Layer &l) {
   l.begin_statuses.assign(std::begin(kDefaultBeginWalk), std::end(kDefaultBeginWalk));
   std::memcpy(l.test_card.uid, kDefaultTestCard, sizeof l.test_card.uid);
   l.test_card.felica = false;
+  l.test_card.unsupported = false;
+  l.uid_answer_delay = 0;
   l.log = nullptr;
   l.keyboard = nullptr;
   keymap_default(&l.map);

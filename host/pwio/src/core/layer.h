@@ -23,6 +23,7 @@ namespace pwio {
 struct CardUnit {
   bool request_open;  // a UID request waits for its answer
   bool has_uid;
+  int silent_polls;  // polls the open request stays unanswered
   CardTap last;
 };
 
@@ -32,6 +33,7 @@ struct Layer {
   int backend;
   std::vector<int> begin_statuses;
   CardTap test_card;
+  int uid_answer_delay;
   pwio_log_fn log;
   pwio_keyboard_fn keyboard;
   KeyMap map;

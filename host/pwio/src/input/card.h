@@ -9,6 +9,7 @@ namespace pwio {
 struct CardTap {
   uint8_t uid[8];
   bool felica;
+  bool unsupported;  // answered as a card the reader cannot read
 };
 
 }  // namespace pwio

@@ -109,9 +109,13 @@ bool parse_event(const std::vector<std::string> &w, ScriptEvent *event) {
   }
   if (op == "card") {
     event->op = kScriptCard;
-    if (w.size() < 3 || w.size() > 4 || !parse_card(w[2], event->card)) return false;
-    event->felica = w.size() == 4;
-    return w.size() == 3 || w[3] == "felica";
+    if (w.size() < 3 || w.size() > 5 || !parse_card(w[2], event->card)) return false;
+    for (size_t i = 3; i < w.size(); ++i) {
+      bool *flag = w[i] == "felica" ? &event->felica : w[i] == "unsupported" ? &event->unsupported : nullptr;
+      if (!flag || *flag) return false;
+      *flag = true;
+    }
+    return true;
   }
   if (op == "keypad") {
     event->op = kScriptKeypad;

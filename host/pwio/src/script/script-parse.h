@@ -5,7 +5,7 @@
 //   F knob K V              knob 0..3 set to 0..1023
 //   F coin [N]              N coins (1..255, default 1)
 //   F nostatus              the board delivers no new status that frame
-//   F card HEX16 [felica]   a card tapped on the reader
+//   F card HEX16 [felica] [unsupported]   a card tapped on the reader
 //   F keypad K down|up      key pad key 0..9, 00 or blank
 // "#" starts a comment line; blank lines are skipped.
 #ifndef PWIO_SCRIPT_SCRIPT_PARSE_H
@@ -29,6 +29,7 @@ struct ScriptEvent {
   int value;  // down (1) / up (0), knob position, coins
   uint8_t card[8];
   bool felica;
+  bool unsupported;
 };
 
 enum { kScriptLineEmpty = 0, kScriptLineEvent = 1, kScriptLineBad = -1 };

@@ -29,6 +29,7 @@ void apply(const ScriptEvent &event, ScriptPlayer *player, Sampler *sampler,
       CardTap tap;
       std::memcpy(tap.uid, event.card, sizeof tap.uid);
       tap.felica = event.felica;
+      tap.unsupported = event.unsupported;
       taps->push_back(tap);
       break;
     }

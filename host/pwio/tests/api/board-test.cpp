@@ -168,6 +168,27 @@ TEST_F(Board, CardTapIsTakenByTheNextUidRequest) {
   EXPECT_EQ(result, PW_IO_VRDQ_NO_CARD);
 }
 
+TEST_F(Board, UnsupportedCardIsAnsweredWithoutItsUid) {
+  LayerSetup setup;
+  setup.script = "0 card 0102030405060708 unsupported\n";
+  bring_up(setup);
+  int result = -1;
+  pw_io_vrdq_uid uid;
+  ASSERT_TRUE(pw_io_vrdq_req_uid(1));
+  ASSERT_TRUE(pw_io_vrdq_req_uid_isfinished(1, &result));
+  EXPECT_EQ(result, PW_IO_VRDQ_CARD_UNSUPPORTED);
+  EXPECT_FALSE(pw_io_vrdq_get_uid_felica(1, &uid));
+}
+
+TEST_F(Board, MalformedTestCardIsRefusedAndLogged) {
+  for (const char *card : {"E00401000000000", "E00401000000000G", "E004010000000001F"}) {
+    LayerSetup setup;
+    setup.test_card = card;
+    EXPECT_EQ(configure(setup), PWIO_ERR_ARGUMENT) << card;
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"test card setting refused: not 16 hexadecimal digits"}));
+  }
+}
+
 TEST_F(Board, TestCardKeyTapsTheConfiguredCard) {
   LayerSetup setup;
   setup.script = "1 key F5 down\n";

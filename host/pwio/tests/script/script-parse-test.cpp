@@ -64,13 +64,29 @@ TEST(ScriptParse, LineForms) {
   }
 }
 
-TEST(ScriptParse, CardTakesItsUidAndKind) {
-  const char *line = "2 card 0123456789abcdef felica";
-  ScriptEvent event;
-  ASSERT_EQ(pwio::script_parse_line(line, std::strlen(line), &event), 1);
+TEST(ScriptParse, CardTakesItsUidAndMarks) {
+  const struct {
+    const char *line;
+    int rc;
+    bool felica, unsupported;
+  } cases[] = {
+      {"2 card 0123456789abcdef felica", 1, true, false},
+      {"2 card 0123456789abcdef unsupported", 1, false, true},
+      {"2 card 0123456789abcdef unsupported felica", 1, true, true},
+      {"2 card 0123456789abcdef felica felica", 0, false, false},
+      {"2 card 0123456789abcdef broken", 0, false, false},
+      {"2 card 0123456789abcde", 0, false, false},
+  };
   const uint8_t uid[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-  EXPECT_EQ(std::memcmp(event.card, uid, 8), 0);
-  EXPECT_TRUE(event.felica);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptEvent event = {};
+    ASSERT_EQ(pwio::script_parse_line(c.line, std::strlen(c.line), &event) == 1, c.rc == 1);
+    if (c.rc != 1) continue;
+    EXPECT_EQ(std::memcmp(event.card, uid, 8), 0);
+    EXPECT_EQ(event.felica, c.felica);
+    EXPECT_EQ(event.unsupported, c.unsupported);
+  }
 }
 
 std::vector<std::string> g_script_log;

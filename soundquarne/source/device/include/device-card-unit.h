@@ -1,7 +1,8 @@
 // The card unit: the IC card reader and its twelve-key pad (0 to 9 the
-// digits, 10 the key "00", 11 the blank key). Its reader is never enabled
-// in this system, so it keeps the base device's slots: no card is read and
-// no key goes down unless its key word is applied.
+// digits, 10 the key "00", 11 the blank key). Once enabled it asks the
+// reader for a card once a frame, turns the UID into its card-ID code and
+// reads the pad while idle. Nothing in the game enables it, so there it
+// reads no card and no key.
 #ifndef DEVICE_CARD_UNIT_H
 #define DEVICE_CARD_UNIT_H
 
@@ -12,8 +13,44 @@
 
 enum { kCardKeyCount = 12, kCardTextSize = 17 };
 
+// Workflow states: 1 to 4 a read, 7 idle, 8 to 12 a power cycle of the
+// card field, 14 and 15 the error wait.
+enum {
+  kCardStateStart = 0,
+  kCardStateRequest = 1,
+  kCardStateAsk = 2,
+  kCardStatePoll = 3,
+  kCardStateFetch = 4,
+  kCardStateIdle = 7,
+  kCardStateError = 14,
+  kCardStateErrorWait = 15
+};
+
 class CCardUnitDevice : public CIODeviceBase {
  public:
+  ~CCardUnitDevice() override;
+  bool Init() override { return true; }
+  void Term() override;
+  bool IsAvailable() override;
+  void Update() override;
+  void Start() override;
+  void EnterTestMode() override;
+  void LeaveTestMode() override;
+
+  // Call until true: waits for the link and the reader's initialisation.
+  bool EnableCardUnit();
+  bool IsEnabled() const { return enabled_; }
+  // Starts a read; keep_reading asks again after each card.
+  void StartRead(bool keep_reading);
+  void StartReadOnce() { StartRead(false); }
+  void ResetCardRead();
+  // Switches the card field off and on again.
+  void PowerCycleField();
+  bool IsBusy() const { return state_ != kCardStateIdle; }
+  int32_t GetState() const { return state_; }
+  bool IsKeepReading() const { return keep_reading_; }
+  bool HasReadError() const { return read_error_; }
+
   // Takes the pad's 16-bit key word (byte 18 of the reader's status
   // record) as this frame's keys and derives the press edges from the last
   // frame's keys.
@@ -31,8 +68,27 @@ class CCardUnitDevice : public CIODeviceBase {
   bool IsUnsupported() const { return unsupported_; }
 
  private:
+  enum { kRequestNone, kRequestOnce, kRequestKeep, kRequestCancel, kRequestPowerCycle };
+  bool Step();
+  bool StepAsk();
+  bool StepPoll();
+  void StepFetch();
+  void StepError();
+  void ClearCard();
+
+  bool enabled_ = false;
+  int32_t enable_step_ = 0;
+  int32_t library_status_ = 0;
+  int32_t state_ = kCardStateStart;
+  bool scan_flags_[2] = {};
   bool card_read_ = false;
+  bool keep_reading_ = false;
+  bool read_error_ = false;
   bool unsupported_ = false;
+  bool reader_start_ = false;
+  bool requests_on_ = true;
+  int32_t request_ = kRequestNone;
+  int32_t poll_count_ = 0;
   int32_t card_type_ = 1;
   char uid_text_[kCardTextSize] = {};
   char code_text_[kCardTextSize] = {};

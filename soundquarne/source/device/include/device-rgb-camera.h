@@ -1,10 +1,35 @@
-// The RGB camera's device. Until it drives its hardware it keeps the
-// base device's slots: initialised, never available, nothing to update.
+// The RGB camera's table entry. It holds the camera object the camera
+// screens use; nothing in the game attaches one, so no camera is ready.
 #ifndef DEVICE_RGB_CAMERA_H
 #define DEVICE_RGB_CAMERA_H
 
+#include <cstdint>
+
 #include "device-base.h"
 
-class CRgbCameraDevice : public CIODeviceBase {};
+// A camera as the device uses it: whether it delivers pictures, and its
+// release when the device lets it go.
+class CRgbCamera {
+ public:
+  virtual ~CRgbCamera() = default;
+  virtual bool IsReady() = 0;
+  virtual void Release() = 0;
+};
+
+class CRgbCameraDevice : public CIODeviceBase {
+ public:
+  ~CRgbCameraDevice() override;
+  // Answers true without marking the device initialised.
+  bool Init() override { return true; }
+  // Releases the camera object, if one is held.
+  void Term() override;
+  bool IsAvailable() override;
+  virtual bool IsCameraReady();
+  virtual void SetCameraOption(int32_t) {}
+  virtual CRgbCamera *GetCamera() { return camera_; }
+
+ private:
+  CRgbCamera *camera_ = nullptr;
+};
 
 #endif

@@ -75,9 +75,20 @@ class DeviceTest : public ::testing::Test {
   }
 
   // Ends the link, which writes out the trace, and answers it.
-  std::string Trace() {
+  std::string FullTrace() {
     EndLink();
     return ReadText(trace_path_);
+  }
+
+  // The trace without the tower LED board's lines: the tower sends its
+  // pattern every frame, and its own tests read FullTrace.
+  std::string Trace() {
+    std::istringstream lines(FullTrace());
+    std::string line, kept;
+    while (std::getline(lines, line)) {
+      if (line.find(" wkpz_") == std::string::npos) kept += line + "\n";
+    }
+    return kept;
   }
 
   CJRMADevice *Board() { return GetJRMADevice(); }

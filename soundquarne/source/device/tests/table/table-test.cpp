@@ -25,12 +25,15 @@ TEST_F(Table, CreateFillsEveryEntryOnceAndInitialisesIt) {
   BringUp("", false);
   ASSERT_TRUE(CreateIODevices());
   std::vector<CIODeviceBase *> first = Entries();
-  // The board keeps its own started flag instead of the base's.
-  const bool initialized[] = {true, true, true, false, true, true, true, true};
+  // The board and the tower keep their own started flags instead of the
+  // base's, the card unit its enabled flag, the monitor and the camera
+  // none; the card unit asks the link for its node.
+  const bool initialized[] = {true, false, false, false, false, true, false, true};
+  const bool available[] = {false, false, true, false, false, false, false, false};
   for (size_t entry = 0; entry < first.size(); ++entry) {
     ASSERT_NE(first[entry], nullptr) << entry;
     EXPECT_EQ(first[entry]->IsInitialized(), initialized[entry]) << entry;
-    EXPECT_FALSE(first[entry]->IsAvailable()) << entry;
+    EXPECT_EQ(first[entry]->IsAvailable(), available[entry]) << entry;
   }
   EXPECT_EQ(GetCardPrinterDevice(), CCardPrinterDevice::GetInstance());
   EXPECT_TRUE(CreateIODevices());
@@ -60,6 +63,10 @@ TEST_F(Table, UpdatesWithoutTheTableDoNothing) {
   CreateIODevices();
   DestroyIODevices();
   UpdateIODevices();
+  // Destroying the devices ends the link (the tower's Term): walk it up again.
+  int status = 0;
+  ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+  for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
   CreateIODevices();
   UpdateIODevices();
   EXPECT_FALSE(Board()->IsInputHeld(kInputStart));

@@ -1,0 +1,3 @@
+#include "stand-ins/event-flag.h"
+
+bool IsEventActive(const char *) { return false; }
