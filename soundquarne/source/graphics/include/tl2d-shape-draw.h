@@ -29,7 +29,8 @@ class IShapeDrawable {
   ~IShapeDrawable() = default;
 };
 
-// Kind 4: the block is the object; its three phases run in order.
+// Kind 4: the block starts with a pointer to the object; its three
+// phases run in order.
 class ISelfDrawing {
  public:
   virtual void BeginDraw(CDirectX *dx, IDirect3DDevice9 *device, const ShapeDrawCall &call) = 0;

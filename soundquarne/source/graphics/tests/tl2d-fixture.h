@@ -11,31 +11,45 @@
 
 namespace tl2d_test {
 
+// Where the booted platform log writes its lines (null: nowhere).
+void SetLogSink(log_writer writer, void *context);
+
 // Captures log lines (without their time stamp) for one test.
 class LogCapture {
  public:
-  LogCapture() { log_boot_early(&LogCapture::write, this, LOG_LEVEL_ALL); }
-  ~LogCapture() { log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL); }
+  LogCapture() { SetLogSink(&LogCapture::write, this); }
+  ~LogCapture() { SetLogSink(nullptr, nullptr); }
   LogCapture(const LogCapture &) = delete;
   LogCapture &operator=(const LogCapture &) = delete;
 
+  // The lines so far, once the logger has written them.
+  const std::vector<std::string> &Lines() {
+    log_ctl(nullptr, LOG_CTL_FLUSH);
+    return lines_;
+  }
   // Lines that contain text.
-  int Count(const std::string &text) const {
+  int Count(const std::string &text) {
     int n = 0;
-    for (const std::string &line : lines)
+    for (const std::string &line : Lines())
       if (line.find(text) != std::string::npos) ++n;
     return n;
   }
-  std::vector<std::string> lines;
 
  private:
   static void write(const void *data, uint32_t size, void *context) {
-    std::string line(static_cast<const char *>(data), size);
-    size_t stamp_end = line.find("] ");
-    if (stamp_end != std::string::npos) line.erase(0, stamp_end + 2);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    static_cast<LogCapture *>(context)->lines.push_back(line);
+    std::string text(static_cast<const char *>(data), size);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      size_t stamp_end = line.find("] ");
+      if (stamp_end != std::string::npos) line.erase(0, stamp_end + 2);
+      if (!line.empty()) static_cast<LogCapture *>(context)->lines_.push_back(line);
+      start = end + 1;
+    }
   }
+  std::vector<std::string> lines_;
 };
 
 }  // namespace tl2d_test

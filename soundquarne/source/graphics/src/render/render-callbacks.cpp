@@ -77,8 +77,17 @@ void DrawPrimitiveCallback(const void *data, int32_t count, const void *block, u
   DrawPrimitive(dx, static_cast<const float *>(data), count, record.flags, record.type);
 }
 
-void DrawScreenList(CDirectX *dx, D3DPRIMITIVETYPE type, const PrimitiveBlock *block,
+// The player keeps layer data 4-byte aligned: blocks are read by copy.
+template <typename T>
+T ReadBlock(const void *block) {
+  T value;
+  std::memcpy(&value, block, sizeof(value));
+  return value;
+}
+
+void DrawScreenList(CDirectX *dx, D3DPRIMITIVETYPE type, const void *data,
                     UINT primitivesPerRecord) {
+  PrimitiveBlock block = ReadBlock<PrimitiveBlock>(data);
   IDirect3DDevice9 *device = dx->device;
   device->SetTexture(0, dx->white);
   device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -86,37 +95,37 @@ void DrawScreenList(CDirectX *dx, D3DPRIMITIVETYPE type, const PrimitiveBlock *b
   device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
   device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
   device->SetFVF(kScreenLineFvf);
-  if (block->count > 0 && block->records != nullptr)
-    DrawVertices(dx, type, static_cast<UINT>(block->count) * primitivesPerRecord, block->records,
+  if (block.count > 0 && block.records != nullptr)
+    DrawVertices(dx, type, static_cast<UINT>(block.count) * primitivesPerRecord, block.records,
                  kScreenVertexBytes);
 }
 
 void DrawCustomShape(CDirectX *dx, uint32_t kind, const ShapeDrawCall &call) {
   switch (kind) {
     case kShapeLines:
-      DrawScreenList(dx, D3DPT_LINELIST, static_cast<const PrimitiveBlock *>(call.block), 1);
+      DrawScreenList(dx, D3DPT_LINELIST, call.block, 1);
       return;
     case kShapeBoxFill:
-      DrawScreenList(dx, D3DPT_TRIANGLELIST, static_cast<const PrimitiveBlock *>(call.block), 2);
+      DrawScreenList(dx, D3DPT_TRIANGLELIST, call.block, 2);
       return;
     case kShapeTextureQuads:
       SetColorConstants(dx, call.color, call.addColor);
       UploadProjection(dx);
-      (*static_cast<IShapeDrawable *const *>(call.block))->Draw(call);
+      ReadBlock<IShapeDrawable *>(call.block)->Draw(call);
       return;
     case kShapeRenderPrim:
-      (*static_cast<IShapeDrawable *const *>(call.block))->Draw(call);
+      ReadBlock<IShapeDrawable *>(call.block)->Draw(call);
       return;
     case kShapeSelfDrawing: {
-      ISelfDrawing *object = static_cast<ISelfDrawing *>(const_cast<void *>(call.block));
+      ISelfDrawing *object = ReadBlock<ISelfDrawing *>(call.block);
       object->BeginDraw(dx, dx->device, call);
       object->Draw();
       object->EndDraw();
       return;
     }
     case kShapeFunction: {
-      const ShapeDrawFunction *function = static_cast<const ShapeDrawFunction *>(call.block);
-      if (function->function != nullptr) function->function(function->user, call);
+      ShapeDrawFunction function = ReadBlock<ShapeDrawFunction>(call.block);
+      if (function.function != nullptr) function.function(function.user, call);
       return;
     }
     default:

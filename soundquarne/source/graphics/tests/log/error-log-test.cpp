@@ -25,17 +25,19 @@ class ErrorLogTest : public ::testing::Test {
     g_lastText.clear();
     g_calls = 0;
   }
+  // Later tests count the engine's warnings in the platform log.
   void TearDown() override {
-    TL2D::SetErrorLogCallback(nullptr);
-    TL2D::SetAssertionLogCallback(nullptr);
+    TL2D::SetErrorLogCallback(&WriteWarning);
+    TL2D::SetAssertionLogCallback(&WriteWarning);
   }
+  static void WriteWarning(const char *tag, const char *text) { log_warning(tag, "%s", text); }
 };
 
 TEST_F(ErrorLogTest, DefaultWritesAWarningUnderTheTag) {
   tl2d_test::LogCapture log;
   TL2D::OutputErrorLog("TL2D", "layer pool full at %d", 5);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0], "W:TL2D: layer pool full at 5");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "W:TL2D: layer pool full at 5");
 }
 
 TEST_F(ErrorLogTest, CallbackGetsTagAndTextCutAt4095) {
@@ -54,7 +56,7 @@ TEST_F(ErrorLogTest, NullCallbacksSwitchTheReportersOff) {
   TL2D::SetAssertionLogCallback(nullptr);
   TL2D::OutputAssertionLog("f.cpp", 1, "f", "nothing %d", 2);
   EXPECT_EQ(g_calls, 0);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ErrorLogTest, AssertionsGoUnderTheirOwnTag) {

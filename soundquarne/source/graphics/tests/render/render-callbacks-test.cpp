@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render-fixture.h"
+#include "tl2d-render-fixture.h"
 #include "tl2d-fixture.h"
 #include "tl2d-shape-draw.h"
 
