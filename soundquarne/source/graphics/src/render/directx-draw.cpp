@@ -98,6 +98,9 @@ int64_t TrianglesArea(D3DPRIMITIVETYPE type, UINT primitives, const void *vertic
     else
       area += TriangleArea(v, v + (i + 1) * stride, v + (i + 2) * stride);
   }
+  // Vertices far off screen (or not numbers) must not overflow the count.
+  constexpr double kMaxArea = 9.0e15;
+  if (!(area < kMaxArea)) area = kMaxArea;
   return static_cast<int64_t>(area);
 }
 

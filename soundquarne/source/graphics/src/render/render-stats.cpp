@@ -1,5 +1,7 @@
 #include "render/render-stats.h"
 
+#include <cstdint>
+
 namespace TL2D {
 namespace {
 
@@ -12,7 +14,8 @@ RenderStatsRecord *GetCurrentRenderStats() { return &g_current; }
 void AddTriangleDraw(int32_t triangles, int64_t area) {
   g_current.triangleCalls++;
   g_current.triangles += triangles;
-  g_current.triangleArea += area;
+  if (__builtin_add_overflow(g_current.triangleArea, area, &g_current.triangleArea))
+    g_current.triangleArea = INT64_MAX;
 }
 
 void AddLineDraw(int32_t lines) {

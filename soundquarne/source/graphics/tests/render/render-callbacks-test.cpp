@@ -5,6 +5,7 @@
 
 #include "tl2d-render-fixture.h"
 #include "tl2d-fixture.h"
+#include "render/render-stats.h"
 #include "tl2d-shape-draw.h"
 
 namespace {
@@ -229,6 +230,26 @@ TEST_F(RenderCallbacksTest, CustomLinesDrawPretransformed) {
   Callback<ixa_render_draw_shape_fn>(IXA_RENDER_DRAW_SHAPE)(2, nullptr, nullptr,
                                                             reinterpret_cast<uint64_t>(&block));
   EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderCallbacksTest, StatisticsCountTrianglesAndSaturateTheirArea) {
+  InitFrame();
+  TL2D::RenderStatsRecord *stats = TL2D::GetCurrentRenderStats();
+  *stats = {};
+  Draw({0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 10.0f}, 3, 4, 0x1);
+  EXPECT_EQ(stats->triangleCalls, 1);
+  EXPECT_EQ(stats->triangles, 1);
+  EXPECT_EQ(stats->triangleArea, 50);
+  Draw({0.0f, 0.0f, 3e38f, 0.0f, 0.0f, 3e38f}, 3, 4, 0x1);
+  Draw({0.0f, 0.0f, 3e38f, 0.0f, 0.0f, 3e38f}, 3, 4, 0x1);
+  EXPECT_GT(stats->triangleArea, 0);
+  Draw({0.0f, 0.0f, 5.0f, 5.0f}, 2, 3, 0x1);
+  EXPECT_EQ(stats->lineCalls, 1);
+  EXPECT_EQ(stats->lines, 1);
 }
 
 }  // namespace
