@@ -4,22 +4,19 @@
 
 #include <cstdint>
 
+#include "tl2d-engine.h"
+
 namespace TL2D {
 
-struct RenderStatsRecord {
-  int64_t triangleArea;  // square pixels, truncated
-  int32_t triangles;
-  int32_t triangleCalls;
-  int32_t layers;
-  int32_t visibleLayers;
-  int32_t lineCalls;
-  int32_t lines;
-  int32_t freeTextureMemory;
-};
+typedef RenderStatistics RenderStatsRecord;
 
 RenderStatsRecord *GetCurrentRenderStats();
 void AddTriangleDraw(int32_t triangles, int64_t area);
 void AddLineDraw(int32_t lines);
+// Stores the frame's layer counts and free texture memory, then makes the
+// current record the previous one and clears the new current record.
+void SwapRenderStats(int32_t layers, int32_t visibleLayers, int32_t freeTextureMemory);
+void ClearRenderStats();
 
 }  // namespace TL2D
 
