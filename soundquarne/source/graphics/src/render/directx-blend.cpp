@@ -24,8 +24,6 @@ const BlendKind kBlendKinds[] = {
     {75, D3DBLENDOP_ADD, D3DBLEND_INVDESTCOLOR, D3DBLEND_INVSRCCOLOR},
 };
 
-constexpr int32_t kMultiplyBlend = 3;
-
 const BlendKind *FindBlendKind(int32_t kind) {
   for (const BlendKind &entry : kBlendKinds)
     if (entry.kind == kind) return &entry;
@@ -49,7 +47,7 @@ void SetBlendKind(CDirectX *dx, int32_t kind) {
   device->SetRenderState(D3DRS_BLENDOP, entry->operation);
   device->SetRenderState(D3DRS_SRCBLEND, entry->source);
   device->SetRenderState(D3DRS_DESTBLEND, entry->destination);
-  if (kind == kMultiplyBlend) {
+  if (kind == kBlendMultiply) {
     // Transparent parts blend towards white, so they leave the target as it is.
     device->SetTexture(1, dx->white);
     SelectBaseShader(&dx->pixelShaders, kBaseShaderTwoTexture);

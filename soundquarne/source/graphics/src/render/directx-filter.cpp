@@ -14,7 +14,6 @@ enum {
   kFilterKindBrightness = 102,
   kFilterKindCurves = 103
 };
-constexpr int32_t kMultiplyBlend = 3;
 constexpr uint8_t kCurvePresence[kCurveCount] = {0x02, 0x04, 0x08, 0x10, 0x20};
 
 int32_t FilterBitsOf(int32_t kind) {
@@ -113,7 +112,7 @@ void ResetFilters(CDirectX *dx) {
 void ApplyFilters(CDirectX *dx) {
   PixelShaderSet *shaders = &dx->pixelShaders;
   if (dx->filterEnabled == 0) {
-    SelectBaseShader(shaders, dx->blendKind == kMultiplyBlend ? kBaseShaderTwoTexture
+    SelectBaseShader(shaders, dx->blendKind == kBlendMultiply ? kBaseShaderTwoTexture
                                                               : kBaseShaderBasic);
     return;
   }

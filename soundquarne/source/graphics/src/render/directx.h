@@ -12,6 +12,8 @@
 namespace TL2D {
 
 constexpr int32_t kVertexBufferSize = 4096;
+// The blend kind that multiplies, drawn over the white texture on stage 1.
+constexpr int32_t kBlendMultiply = 3;
 constexpr DWORD kPrimitiveFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;  // 0x142
 constexpr DWORD kScreenLineFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;           // 0x44
 constexpr DWORD kMaskQuadFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;                // 0x42

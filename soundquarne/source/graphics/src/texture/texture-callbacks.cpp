@@ -118,7 +118,7 @@ void SetTextureImage(uint32_t handle, int32_t format, int32_t, int32_t, int32_t 
   CopyRows(format, layout, rect, static_cast<const uint8_t *>(pixels), upload);
 }
 
-void *MallocCallback(void *ctxt, size_t size) {
+void *TextureMallocCallback(void *ctxt, size_t size) {
   void *block = kzm_heap_alloc(nullptr, static_cast<uint32_t>(size), 16);
   if (block == nullptr)
     OutputErrorLog("IXAUTILS_Texture", "%s(ctxt = %p, size = %d)", "IXAUTILS::CTexture::malloc_cb",
@@ -126,7 +126,7 @@ void *MallocCallback(void *ctxt, size_t size) {
   return block;
 }
 
-void *ReallocCallback(void *ctxt, void *block, size_t size) {
+void *TextureReallocCallback(void *ctxt, void *block, size_t size) {
   void *grown = kzm_heap_alloc(block, static_cast<uint32_t>(size), 16);
   if (grown == nullptr)
     OutputErrorLog("IXAUTILS_Texture", "%s(ctxt = %p, mem = %p, size = %d)",
@@ -134,11 +134,11 @@ void *ReallocCallback(void *ctxt, void *block, size_t size) {
   return grown;
 }
 
-void FreeCallback(void *, void *block) { kzm_heap_free(block); }
+void TextureFreeCallback(void *, void *block) { kzm_heap_free(block); }
 
 const ixau_texture_callbacks kCallbacks = {&CreateTexture, &DestroyTexture, &SetTextureImage,
-                                           nullptr,        &MallocCallback, &ReallocCallback,
-                                           &FreeCallback};
+                                           nullptr,        &TextureMallocCallback, &TextureReallocCallback,
+                                           &TextureFreeCallback};
 
 }  // namespace
 
