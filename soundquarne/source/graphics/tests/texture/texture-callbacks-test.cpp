@@ -6,6 +6,7 @@
 
 #include "tl2d-device.h"
 #include "tl2d-fixture.h"
+#include "tl2d-render.h"
 #include "tl2d-texture.h"
 
 namespace {
@@ -182,6 +183,35 @@ TEST_F(TextureCallbacksTest, ReplacementsAreDrawnInsteadAndReleasedWithTheTextur
   EXPECT_EQ(TL2D::FindTextureWithReplacement(other), replacement);
   Destroy(id);  // releases the replacement's reference
   Destroy(other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureHeapCallbacks, BlocksAreAlignedAndGrowKeepingTheirBytes) {
+  const ixau_texture_callbacks *callbacks = TL2D::GetTextureCallbacks();
+  const ixa_render_params *render = TL2D::GetGameRenderParams();
+  using Malloc = void *(*)(void *, size_t);
+  using Realloc = void *(*)(void *, void *, size_t);
+  using Free = void (*)(void *, void *);
+  const struct {
+    Malloc allocate;
+    Realloc grow;
+    Free release;
+  } heaps[] = {{callbacks->malloc_cb, callbacks->realloc_cb, callbacks->free_cb},
+               {render->malloc_cb, render->realloc_cb, render->free_cb}};
+  for (const auto &heap : heaps) {
+    uint8_t *block = static_cast<uint8_t *>(heap.allocate(nullptr, 24));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    std::memset(block, 0x5A, 24);
+    block = static_cast<uint8_t *>(heap.grow(nullptr, block, 4096));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(block[23], 0x5A);
+    heap.release(nullptr, block);
+  }
 }
 
 }  // namespace
