@@ -1,0 +1,55 @@
+// The engine-wide entry points: starting the player and its utilities with
+// the game's callbacks, the engine's start-up and shutdown, and the frame's
+// advance and draw.
+#ifndef TL2D_ENGINE_H
+#define TL2D_ENGINE_H
+
+#include <cstdint>
+
+#include "d3d9lite/d3d9.h"
+
+namespace TL2D {
+
+constexpr int32_t kDrawGroupCount = 16;
+constexpr int32_t kMaxStatisticsLayers = 8192;
+
+// Starts the player, the utility library and the device objects.
+bool PlayerBoot(IDirect3DDevice9 *device);
+void PlayerShutdown();
+
+// The allocator must be installed first; answers 1.
+int32_t SystemInitialize(IDirect3DDevice9 *device);
+void SystemTerminate();
+
+// Advances every layer by dt and rewinds the per-frame pools.
+void Period(float dt);
+void Advance(float dt);
+void AdvanceGroup(float dt, int32_t group);
+// Advances the listed groups below 16, stopping at -1 or after count.
+void UpdateGroups(const int32_t *groups, int32_t count, float dt);
+void UpdateGroup(int32_t group, float dt);
+void DrawAll();
+void DrawGroup(int32_t group);
+void DrawGroups(const int32_t *groups, int32_t count);
+// Draws every layer and the queued texts and ends the frame's statistics.
+void RenderAll();
+// Ends the frame's render statistics: the previous frame's become readable.
+void EndRenderStatistics();
+
+struct RenderStatistics {
+  int64_t triangleArea;
+  int32_t triangles;
+  int32_t triangleCalls;
+  int32_t layers;
+  int32_t visibleLayers;
+  int32_t lineCalls;
+  int32_t lines;
+  int32_t freeTextureMemory;
+};
+RenderStatistics GetPreviousRenderStatistics();
+
+const char *GetGraphicsBaseDirectory();
+
+}  // namespace TL2D
+
+#endif

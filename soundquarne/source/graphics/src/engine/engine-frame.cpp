@@ -1,0 +1,93 @@
+// The engine's start-up, shutdown and the frame's entry points.
+#include "ixa-layer.h"
+#include "ixa-system.h"
+#include "render/directx.h"
+#include "render/font-list.h"
+#include "render/render-stats.h"
+#include "tl2d-common.h"
+#include "tl2d-engine.h"
+#include "tl2d-texture.h"
+
+namespace TL2D {
+namespace {
+
+constexpr const char *kGraphicsBaseDirectory = "/data/graphics/";
+constexpr int32_t kEndOfGroups = -1;
+constexpr int32_t kAllPriorities = 0xFFFF;
+constexpr uint32_t kLayerVisibleFlag = 0x1;
+
+bool IsDrawGroup(int32_t group) { return group >= 0 && group < kDrawGroupCount; }
+
+// Layer count and visible count, at most 8192 layers.
+void CountLayers(int32_t *layers, int32_t *visible) {
+  static int32_t ids[kMaxStatisticsLayers];
+  *layers = 0;
+  *visible = 0;
+  for (int32_t group = 0; group < kDrawGroupCount && *layers < kMaxStatisticsLayers; group++) {
+    int32_t n = ixa_layer_list_group(static_cast<int16_t>(group), ids, kMaxStatisticsLayers - *layers);
+    for (int32_t i = 0; i < n && *layers < kMaxStatisticsLayers; i++) {
+      ixa_layer_info info;
+      ++*layers;
+      if (ixa_layer_get_info(ids[i], &info) >= 0 && (info.flags & kLayerVisibleFlag)) ++*visible;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t SystemInitialize(IDirect3DDevice9 *device) {
+  PlayerBoot(device);
+  ClearRenderStats();
+  SetTextureCreationMode(kTextureModeDefault);
+  SetFontListCursor(-1);
+  SetLibraryRunning(true);
+  return 1;
+}
+
+void SystemTerminate() {
+  PlayerShutdown();
+  SetLibraryRunning(false);
+}
+
+const char *GetGraphicsBaseDirectory() { return kGraphicsBaseDirectory; }
+
+void Period(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }
+
+void Advance(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }
+
+void AdvanceGroup(float dt, int32_t group) { ixa_system_advance(dt, IXA_ADVANCE_GROUP, group); }
+
+void UpdateGroups(const int32_t *groups, int32_t count, float dt) {
+  ixa_frame_begin();
+  for (int32_t i = 0; i < count && groups[i] != kEndOfGroups; i++)
+    if (IsDrawGroup(groups[i])) ixa_system_advance(dt, IXA_ADVANCE_GROUP, groups[i]);
+  ixa_frame_end();
+}
+
+void UpdateGroup(int32_t group, float dt) { UpdateGroups(&group, 1, dt); }
+
+void DrawAll() { ixa_system_draw(1, 0); }
+
+void DrawGroup(int32_t group) { ixa_system_draw(2, group); }
+
+void DrawGroups(const int32_t *groups, int32_t count) {
+  for (int32_t i = 0; i < count && groups[i] != kEndOfGroups; i++)
+    if (IsDrawGroup(groups[i])) ixa_system_draw(2, groups[i]);
+}
+
+void RenderAll() {
+  SetFontListCursor(-1);
+  ixa_system_draw(1, 0);
+  DrawFontList(kAllPriorities);
+  EndRenderStatistics();
+}
+
+void EndRenderStatistics() {
+  int32_t layers, visible;
+  CountLayers(&layers, &visible);
+  IDirect3DDevice9 *device = GetDirectX()->device;
+  UINT freeMemory = device != nullptr ? device->GetAvailableTextureMem() : 0;
+  SwapRenderStats(layers, visible, static_cast<int32_t>(freeMemory));
+}
+
+}  // namespace TL2D

@@ -1,0 +1,50 @@
+// The platform core is booted once for the whole test program (the player
+// and the engine's mutexes run over it); its log lines go to the sink a
+// test's LogCapture sets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "kzm-boot.h"
+#include "tl2d-fixture.h"
+
+namespace {
+
+std::mutex g_sinkMutex;
+log_writer g_sink = nullptr;
+void *g_sinkContext = nullptr;
+
+// Lines arrive on the logger's own thread.
+void WriteToSink(const void *data, uint32_t size, void *) {
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  if (g_sink != nullptr) g_sink(data, size, g_sinkContext);
+}
+
+class PlatformBoot : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    constexpr size_t kBlock = 8u << 20;
+    memory_.reset(new char[kBlock + 16]);
+    char *block = reinterpret_cast<char *>(
+        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
+    kzm_boot_mini(nullptr, block, static_cast<int32_t>(kBlock), nullptr, &WriteToSink, nullptr);
+  }
+  void TearDown() override { kzm_shutdown(); }
+
+ private:
+  std::unique_ptr<char[]> memory_;
+};
+
+::testing::Environment *const g_platformBoot =
+    ::testing::AddGlobalTestEnvironment(new PlatformBoot);
+
+}  // namespace
+
+void tl2d_test::SetLogSink(log_writer writer, void *context) {
+  log_ctl(nullptr, LOG_CTL_FLUSH);
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  g_sink = writer;
+  g_sinkContext = context;
+}
