@@ -1,11 +1,12 @@
 // The platform core booted once in its reduced form for the rest of the
 // test program, its log lines captured: the partner device's mutexes,
-// delays and callback logs need it. It is never shut down, because devices
-// of later tests still reach the core's heap.
+// delays and callback logs need it. It is shut down only when the program
+// exits, because devices of later tests still reach the core's heap.
 #ifndef DEVICE_TESTS_MIRTINTR_PLATFORM_BOOT_H
 #define DEVICE_TESTS_MIRTINTR_PLATFORM_BOOT_H
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,11 @@ namespace device_test {
 class PlatformBoot {
  public:
   static PlatformBoot &Get() {
-    static PlatformBoot *boot = new PlatformBoot;
+    static PlatformBoot *boot = [] {
+      PlatformBoot *booted = new PlatformBoot;
+      std::atexit([] { kzm_shutdown(); });
+      return booted;
+    }();
     return *boot;
   }
 
