@@ -13,8 +13,10 @@ namespace {
 
 void Discard(const void *, uint32_t, void *) {}
 
+// The core's threads outlive the static destructors at exit, so its heap
+// is never freed.
 bool Boot() {
-  static std::vector<char> heap(16u << 20);
+  static std::vector<char> &heap = *new std::vector<char>(16u << 20);
   kzm_boot_mini(nullptr, heap.data(), (int32_t)heap.size(), nullptr, Discard, nullptr);
   return true;
 }

@@ -16,6 +16,8 @@ bool IsDeviceBootFailed();
 bool IsWaitingForBackupChoice();
 // 1: the backup data were initialised; any other value: aborted.
 void SetBackupInitChoice(int choice);
+// Called once a frame by the boot scene: joins the thread once it ended,
+// and hands it the TEST button as the frame read it.
 void JoinDeviceBoot();
 void TermDeviceBoot();
 

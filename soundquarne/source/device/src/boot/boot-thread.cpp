@@ -8,6 +8,7 @@
 
 #include "boot/boot-clock.h"
 #include "device-boot.h"
+#include "device-buttons.h"
 #include "device-card-printer.h"
 #include "device-input.h"
 #include "device-mirtintr.h"
@@ -61,6 +62,9 @@ std::atomic<bool> g_failed{false};
 std::atomic<bool> g_active{true};
 std::atomic<int> g_state{kStateStart};
 std::atomic<bool> g_choice_made{false};
+// TEST as the main thread last read it: the board's inputs belong to the
+// main loop, which samples them once a frame.
+std::atomic<bool> g_test_held{false};
 std::atomic<int> g_choice{2};
 int g_poll_count;
 int g_begin_attempts;
@@ -164,7 +168,7 @@ int StepIoWait() {
 
 int StepBackupCheck() {
   Row(kBootRowBackup, kBootChecking);
-  if (IsButtonHeld(0)) return kStateBackupOffer;
+  if (g_test_held) return kStateBackupOffer;
   return ++g_poll_count > kBackupPasses ? kStateBackupOk : kStateBackupCheck;
 }
 
@@ -275,6 +279,7 @@ bool StartDeviceBoot() {
   g_io_status = 0;
   g_choice_made = false;
   g_choice = 2;
+  g_test_held = false;
   g_failed = false;
   g_active = true;
   g_running = true;
@@ -298,6 +303,7 @@ void SetBackupInitChoice(int choice) {
 }
 
 void JoinDeviceBoot() {
+  g_test_held = IsButtonHeld(kInputTest);
   int32_t id = g_thread_id;
   if (id <= 0 || g_running) return;
   if (kzm_thread_join(id, nullptr) != 0) return;

@@ -121,7 +121,9 @@ bool CCardPrinterDevice::StartDriver() {
     if (thread > 0) work_thread_ = thread;
     else log_warning(kDriverModule, "cannot start the printer's work thread");
   }
-  CIODeviceBase::Init();
+  // The table has marked the device already; the boot thread only reads
+  // the flag the main thread's Update reads too.
+  if (!IsInitialized()) CIODeviceBase::Init();
   std::lock_guard<std::mutex> hold(mutex_);
   return !IsPrinterErrorCode(ErrorCodeLocked()) && printer_count_ > 0;
 }
