@@ -83,6 +83,18 @@ void PrintBoard(FILE *out, int frame, CJRMADevice *board) {
                board->GetHeadphoneCount(), board->GetRecorderCount(), board->GetLampPattern());
 }
 
+void PrintPrinter(FILE *out, int frame, CCardPrinterDevice *printer) {
+  std::fprintf(out, "%d card-printer initialized=%d loaded=%d state=%d error=%d paper=%d prints=%d\n",
+               frame, printer->IsInitialized(), printer->IsDriverLoaded(), printer->GetState(),
+               printer->GetErrorCode(), printer->GetPaperRemain(), printer->GetTotalPrints());
+}
+
+void PrintPartner(FILE *out, int frame, MirtINTRDevice *partner) {
+  std::fprintf(out, "%d mirtintr linked=%d comm=%d server=%d play=%d link-error=%d\n", frame,
+               partner->IsLinked(), partner->IsInComm(), partner->IsServerConnected(),
+               partner->IsPlayAllowed(), partner->GetLinkError());
+}
+
 }  // namespace
 
 void PrintDeviceLines(FILE *out, int frame) {
@@ -91,9 +103,10 @@ void PrintDeviceLines(FILE *out, int frame) {
   PrintCardUnit(out, frame, GetCardUnitDevice());
   PrintBoard(out, frame, GetJRMADevice());
   PrintMonitor(out, frame, GetMonitorDevice());
-  PrintBase(out, frame, "card-printer", GetCardPrinterDevice());
+  PrintPrinter(out, frame, GetCardPrinterDevice());
   CRgbCameraDevice *camera = GetRgbCameraDevice();
-  std::fprintf(out, "%d rgb-camera ready=%d camera=%s\n", frame, camera->IsCameraReady(),
+  std::fprintf(out, "%d rgb-camera ready=%d camera=%s
+", frame, camera->IsCameraReady(),
                camera->GetCamera() ? "attached" : "none");
-  PrintBase(out, frame, "mirtintr", GetMirtINTRDevice());
+  PrintPartner(out, frame, GetMirtINTRDevice());
 }

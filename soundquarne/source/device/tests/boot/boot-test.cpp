@@ -1,0 +1,262 @@
+// The device boot thread over libpwio's script back end, the credit
+// library and the printer library stand-in, with a silent partner board or
+// the board simulator, while the test plays the main loop beside it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MirtINTR.h"
+#include "board-sim-client.h"
+#include "device-boot.h"
+#include "device-card-printer.h"
+#include "device-mirtintr.h"
+#include "device-table.h"
+#include "mirtintr/platform-boot.h"
+#include "pwio-host.h"
+#include "stand-ins/boot-rows.h"
+#include "wbq-host.h"
+
+namespace {
+
+using device_test::PlatformBoot;
+
+struct Row {
+  int display, result;
+  std::string detail;
+};
+
+Row ReadRow(int row) {
+  int display = -1, result = -1;
+  char detail[64] = {};
+  GetBootRow(row, &display, &result, detail);
+  return {display, result, detail};
+}
+
+std::atomic<int> g_clock_sets{0};
+std::atomic<int> g_exits{0};
+std::atomic<int> g_exit_code{-1};
+std::atomic<bool> g_clock_works{true};
+
+bool RecordClock(int64_t) {
+  ++g_clock_sets;
+  return g_clock_works;
+}
+
+void RecordExit(int code) {
+  g_exit_code = code;
+  ++g_exits;
+}
+
+class Boot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformBoot::Get();
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = ::testing::TempDir() + "device-boot-" + info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
+    setenv("KZM_SERIAL_PORTS", "/nonexistent/partner-port", 1);
+    CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
+    SetDeviceBootPassPause(0);
+    SetDeviceBootClockHook(RecordClock);
+    SetDeviceBootExitHook(RecordExit);
+    g_clock_sets = 0;
+    g_exits = 0;
+    g_exit_code = -1;
+    g_clock_works = true;
+    ResetBootRows();
+    if (WithCredit()) Credit(folder_.c_str());
+  }
+
+  virtual bool WithCredit() const { return true; }
+
+  void TearDown() override {
+    TermDeviceBoot();
+    DestroyIODevices();
+    CCardPrinterDevice::GetInstance()->Term();
+    pwio_host_config none = {};
+    none.backend = PWIO_BACKEND_ABSENT;
+    pwio_host_configure(&none);
+    unsetenv("KZM_SERIAL_PORTS");
+  }
+
+  void Board(const std::string &script, std::vector<int> statuses = {}) {
+    script_ = folder_ + "/input.txt";
+    std::ofstream(script_) << script;
+    pwio_host_config config = {};
+    config.backend = PWIO_BACKEND_SCRIPT;
+    config.script_path = script_.c_str();
+    for (size_t i = 0; i < statuses.size(); ++i) config.begin_statuses[i] = statuses[i];
+    config.begin_status_count = (int)statuses.size();
+    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+  }
+
+  static void Credit(const char *folder) {
+    wbq_host_config config = {};
+    config.folder = folder;
+    wbq_host_configure(&config);
+  }
+
+  // The main loop: frames until the boot ended and was joined, or `until`
+  // holds; whether that happened within a generous bound.
+  bool RunFrames(const std::function<bool()> &until = nullptr) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      UpdateIODevices();
+      JoinDeviceBoot();
+      if (until ? until() : !IsDeviceBootActive()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  std::string folder_, script_;
+};
+
+// The credit library cannot be unconfigured, so this suite comes first in
+// the program: before any test configured it, wbq_init fails.
+class BootWithoutCredit : public Boot {
+ protected:
+  bool WithCredit() const override { return false; }
+};
+
+TEST_F(BootWithoutCredit, FailingCreditLibraryFailsTheNetworkRow) {
+  Board("");
+  ASSERT_TRUE(StartDeviceBoot());
+  ASSERT_TRUE(RunFrames());
+  EXPECT_TRUE(IsDeviceBootFailed());
+  EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootError);
+  EXPECT_EQ(ReadRow(kBootRowNetwork).result, 3);
+  EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootOk);
+}
+
+TEST_F(Boot, SilentPartnerBoardStillBootsTheCabinet) {
+  Board("");
+  ASSERT_TRUE(StartDeviceBoot());
+  ASSERT_TRUE(RunFrames());
+  EXPECT_FALSE(IsDeviceBootFailed());
+  EXPECT_EQ(ReadRow(kBootRowPartner).display, kBootError);
+  EXPECT_EQ(ReadRow(kBootRowPartner).result, 0);
+  EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootOk);
+  EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootOk);
+  // The endpoint and token requests are not built yet: they fail, and that
+  // never fails the boot.
+  EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootError);
+  EXPECT_EQ(ReadRow(kBootRowNetwork).result, 0);
+  EXPECT_EQ(g_clock_sets, 0) << "no server time, no clock change";
+  std::string logged = PlatformBoot::Get().Logged();
+  EXPECT_NE(logged.find("token length : 0"), std::string::npos);
+  EXPECT_EQ(logged.find("token : "), std::string::npos);
+  EXPECT_EQ(logged.find("secret : "), std::string::npos);
+}
+
+TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {
+  const struct {
+    int status;
+    const char *name;
+  } cases[] = {{10, "ERROR_INIT_DEVICE_TIMEOUT"}, {40, "ERR_UNKNOWN"}};
+  for (const auto &c : cases) {
+    ResetBootRows();
+    Board("", {1, c.status});
+    ASSERT_TRUE(StartDeviceBoot());
+    ASSERT_TRUE(RunFrames());
+    EXPECT_TRUE(IsDeviceBootFailed()) << c.status;
+    Row io = ReadRow(kBootRowIoBoard);
+    EXPECT_EQ(io.display, kBootError) << c.status;
+    EXPECT_EQ(io.result, 3) << c.status;
+    EXPECT_EQ(io.detail, c.name) << c.status;
+    TermDeviceBoot();
+    DestroyIODevices();
+  }
+}
+
+TEST_F(Boot, TestHeldOffersTheBackupInitialisation) {
+  const struct {
+    int choice, display;
+  } cases[] = {{1, kBootInitialized}, {0, kBootInitializeAborted}};
+  for (const auto &c : cases) {
+    ResetBootRows();
+    Board("0 button 0 down\n");
+    // Slow enough that the main loop's frames read TEST within the passes.
+    SetDeviceBootPassPause(1);
+    ASSERT_TRUE(StartDeviceBoot());
+    ASSERT_TRUE(RunFrames([] { return IsWaitingForBackupChoice(); }));
+    EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootBackupComplete);
+    SetBackupInitChoice(c.choice);
+    ASSERT_TRUE(RunFrames());
+    EXPECT_FALSE(IsDeviceBootFailed());
+    EXPECT_EQ(ReadRow(kBootRowBackup).display, c.display) << c.choice;
+    TermDeviceBoot();
+    DestroyIODevices();
+  }
+}
+
+TEST(BootStatusNames, NameEveryStatusAndUnknownBeyond) {
+  EXPECT_STREQ(GetBeginStatusName(0), "NULL");
+  EXPECT_STREQ(GetBeginStatusName(8), "ERROR");
+  EXPECT_STREQ(GetBeginStatusName(34), "ERR_UNKNOWN");
+  EXPECT_STREQ(GetBeginStatusName(35), "ERR_UNKNOWN");
+  EXPECT_STREQ(GetBeginStatusName(-1), "ERR_UNKNOWN");
+}
+
+// The partner board answers with the server's time, in milliseconds.
+class BootClock : public Boot {
+ protected:
+  void BootWithServerTime(int64_t seconds) {
+    Board("");
+    mirt_test::BoardSim sim("ports 1\nboard 1\nanswer 105 00\ntime " +
+                            std::to_string(seconds * 1000) + "\ntransp ignore\n");
+    SetDeviceBootPassPause(16);
+    ASSERT_TRUE(StartDeviceBoot());
+    // The link and the server time at the cabinet's pace, the rest at once.
+    ASSERT_TRUE(RunFrames([] { return ReadRow(kBootRowIoBoard).display != kBootWaiting; }));
+    SetDeviceBootPassPause(0);
+    ASSERT_TRUE(RunFrames());
+    EXPECT_EQ(ReadRow(kBootRowPartner).display, kBootOk);
+    ReleaseInstanceAfterBoot();
+  }
+
+  // The partner library's object outlives the device; the next test links
+  // afresh.
+  static void ReleaseInstanceAfterBoot() {
+    DestroyIODevices();
+    ReleaseInstance();
+  }
+};
+
+int64_t Now() { return (int64_t)std::time(nullptr); }
+
+TEST_F(BootClock, ClockFarOffIsSetOnceAndTheProcessEnds) {
+  BootWithServerTime(Now() + 400);
+  EXPECT_EQ(g_clock_sets, 1);
+  EXPECT_EQ(g_exits, 1);
+  EXPECT_EQ(g_exit_code, 0);
+}
+
+TEST_F(BootClock, ClockThatCannotBeSetLeavesTheProcessRunning) {
+  g_clock_works = false;
+  BootWithServerTime(Now() - 400);
+  EXPECT_EQ(g_clock_sets, 1);
+  EXPECT_EQ(g_exits, 0);
+  EXPECT_FALSE(IsDeviceBootFailed());
+}
+
+TEST_F(BootClock, ServerTimeBeforeTheBuildIsRefused) {
+  BootWithServerTime(86400);
+  EXPECT_EQ(g_clock_sets, 0);
+  EXPECT_EQ(g_exits, 0);
+  std::string logged = PlatformBoot::Get().Logged();
+  EXPECT_NE(logged.find("before the build date"), std::string::npos) << logged;
+}
+
+}  // namespace

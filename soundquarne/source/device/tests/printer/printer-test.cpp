@@ -1,0 +1,195 @@
+// The card printer device over the printer library stand-in, which prints
+// into a folder per test and answers as its control file says.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device-card-printer.h"
+#include "mirtintr/platform-boot.h"
+#include "stand-ins/print-results.h"
+
+namespace {
+
+using device_test::PlatformBoot;
+
+bool WaitFor(const std::function<bool()> &done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+class Printer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformBoot::Get();
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = ::testing::TempDir() + "device-printer-" + info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
+    CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
+    printer_->TakePendingError();
+  }
+
+  void TearDown() override {
+    printer_->Term();
+    printer_->SetPrinterEnabled(false);
+  }
+
+  void Control(const std::string &text) { std::ofstream(folder_ + "/printer-control.txt") << text; }
+
+  CCardPrinterDevice *printer_ = CCardPrinterDevice::GetInstance();
+  std::string folder_;
+};
+
+std::vector<uint8_t> CardImage() {
+  std::vector<uint8_t> image(kPrintCardWidth * kPrintCardHeight * 3);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = (uint8_t)(i * 7 + i / 3217);
+  return image;
+}
+
+std::vector<uint8_t> ReadPng(const std::string &path) {
+  png_image png = {};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return {};
+  if (png.width != kPrintCardWidth || png.height != kPrintCardHeight) return {};
+  return pixels;
+}
+
+TEST(PrinterCodes, NormaliseAndTellErrors) {
+  const struct {
+    int code, normalised;
+    bool error;
+  } cases[] = {{0, 0, false},       {102, 102, false},  {104, 104, false},  {100, 100, true},
+               {1014, 1014, true},  {1320, 203, true},  {1300, 1000, true}, {1310, 1008, true},
+               {1322, 1322, true},  {5555, 1, true},    {-1, 1, true}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(NormalizePrinterCode(c.code), c.normalised) << c.code;
+    EXPECT_EQ(IsPrinterErrorCode(c.code), c.error) << c.code;
+  }
+}
+
+TEST(PrinterCodes, PrintBitmapsAre24BitOnePlaneUncompressedAndEven) {
+  const PrintBmpFileHeader bitmap = {0x4D42, 0, 0, 0, 54}, other = {0x4D43, 0, 0, 0, 54};
+  const struct {
+    const PrintBmpFileHeader *file;
+    PrintBmpInfoHeader info;
+    bool valid;
+  } cases[] = {{&bitmap, {40, 1072, 712, 1, 24, 0}, true},  {&other, {40, 1072, 712, 1, 24, 0}, false},
+               {&bitmap, {40, 1072, 712, 2, 24, 0}, false}, {&bitmap, {40, 1072, 712, 1, 32, 0}, false},
+               {&bitmap, {40, 1072, 712, 1, 24, 1}, false}, {&bitmap, {40, 1071, 712, 1, 24, 0}, false},
+               {&bitmap, {40, 1072, 711, 1, 24, 0}, false}};
+  for (const auto &c : cases) EXPECT_EQ(IsValidPrintBmp(c.file, &c.info), c.valid);
+  EXPECT_FALSE(IsValidPrintBmp(nullptr, nullptr));
+}
+
+TEST_F(Printer, WithoutTheLibraryReportsNoPrinterAndRefusesToPrint) {
+  CCardPrinterDevice::SetDriverName("/nonexistent/libcpusbxpkm.so");
+  EXPECT_FALSE(printer_->StartDriver());
+  EXPECT_FALSE(printer_->IsDriverLoaded());
+  EXPECT_NE(PlatformBoot::Get().Logged().find("LoadModule(/nonexistent/libcpusbxpkm.so) FAILED"),
+            std::string::npos);
+  EXPECT_EQ(printer_->GetErrorCode(), 100);
+  EXPECT_EQ(printer_->TakePendingError(), 100);
+  std::vector<uint8_t> image = CardImage();
+  CardPrintJob job = {0, 0, 1.0f, image.data()};
+  EXPECT_EQ(printer_->PrintImage(&job), -1);
+}
+
+TEST_F(Printer, StartUpPollReadsTheWholeStatus) {
+  Control("paper 42\n");
+  ASSERT_TRUE(printer_->StartDriver());
+  EXPECT_TRUE(printer_->IsInitialized());
+  EXPECT_EQ(printer_->GetState(), kPrinterStateReady);
+  EXPECT_EQ(printer_->GetPaperRemain(), 42);
+  EXPECT_GE(printer_->GetTotalPrints(), 0);
+  char firmware[32];
+  printer_->GetFirmwareText(firmware, sizeof firmware);
+  EXPECT_STREQ(firmware, "01.20.0005");
+  EXPECT_EQ(printer_->PrintImage(nullptr), -1);
+}
+
+TEST_F(Printer, ResultCodesReadNormalised) {
+  const struct {
+    const char *control;
+    int code;
+  } cases[] = {{"result check 1320\n", 203}, {"result check 5555\n", 1}, {"result count 1300\n", 1000}};
+  for (const auto &c : cases) {
+    Control(c.control);
+    EXPECT_FALSE(printer_->StartDriver()) << c.control;
+    EXPECT_EQ(printer_->GetErrorCode(), c.code) << c.control;
+    EXPECT_EQ(printer_->TakePendingError(), c.code) << c.control;
+    printer_->Term();
+  }
+}
+
+TEST_F(Printer, MediaErrorStaysUntilAGoodMediaResult) {
+  Control("result media 1014\n");
+  EXPECT_FALSE(printer_->StartDriver());
+  EXPECT_EQ(printer_->GetErrorCode(), 1014);
+  EXPECT_EQ(printer_->TakePendingError(), 1014);
+  printer_->SetPrinterEnabled(true);
+  Control("result check 1003\n");
+  printer_->RequestStatusPoll();
+  ASSERT_TRUE(WaitFor([&] { return printer_->TakePendingError() == 1003; }));
+  EXPECT_EQ(printer_->GetErrorCode(), 1014) << "the media check did not run";
+  Control("");
+  ASSERT_TRUE(WaitFor([&] { return printer_->GetErrorCode() == 0; }));
+}
+
+TEST_F(Printer, PollsOnlyWhileTheSettingIsOn) {
+  Control("paper 50\n");
+  ASSERT_TRUE(printer_->StartDriver());
+  Control("paper 7\n");
+  printer_->RequestStatusPoll();
+  // More than one turn of the work thread.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(printer_->GetPaperRemain(), 50);
+  printer_->SetPrinterEnabled(true);
+  printer_->RequestStatusPoll();
+  EXPECT_TRUE(WaitFor([&] { return printer_->GetPaperRemain() == 7; }));
+}
+
+TEST_F(Printer, PrintWritesTheImageAndItsResultReachesThePrintedCardsInUpdate) {
+  const struct {
+    const char *control;
+    bool failed;
+    int code;
+  } cases[] = {{"print_time 0\n", false, 0}, {"print_time 0\nresult progress 1320\n", true, 203}};
+  std::vector<uint8_t> image = CardImage();
+  for (const auto &c : cases) {
+    Control(c.control);
+    ASSERT_TRUE(printer_->StartDriver());
+    CardPrintJob job = {1, 0, 1.0f, image.data()};
+    int number = printer_->PrintImage(&job);
+    ASSERT_GE(number, 0);
+    std::string png = folder_ + "/card-" + std::to_string(number) + ".png";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(png) && !ReadPng(png).empty(); }));
+    EXPECT_TRUE(ReadPng(png) == image);
+    bool failed = false;
+    int code = -1;
+    ASSERT_TRUE(WaitFor([&] {
+      printer_->Update();
+      return GetRealGeneratorPrintResult(number, &failed, &code);
+    }));
+    EXPECT_EQ(failed, c.failed) << c.control;
+    EXPECT_EQ(code, c.code) << c.control;
+    printer_->Term();
+  }
+}
+
+}  // namespace
