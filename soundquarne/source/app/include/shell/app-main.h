@@ -5,11 +5,11 @@
 #define APP_MAIN_H
 
 #include <cstdint>
+#include <string>
 
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
 #include "app-game-config.h"
-#include "app-input.h"
 #include "d3d9lite/d3d9.h"
 
 struct SDL_Window;
@@ -51,8 +51,8 @@ class CApp {
   bool CreateDevice();
   void StepNetwork() {}
   void StepP2PNetwork() {}
+  bool LoadInputScript();
   void StepInput();
-  void TurnKnobsByKeys();
   void StepPeriod() {}
   void StepSound();
   void StepJacketLoader() {}
@@ -68,7 +68,8 @@ class CApp {
   bool window_ = false;
   bool sound_booted_ = false;
   int32_t frames_ = 0;
-  int32_t knob_positions_[kKnobCount] = {};
+  // The I/O layer's script, or empty for its SDL back end.
+  std::string board_script_path_;
 };
 
 // The application of the running module (null outside dll_entry_main).
