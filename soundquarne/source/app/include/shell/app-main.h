@@ -1,5 +1,7 @@
 // CApp: the game module's application. Start brings up the data-store
-// mounts, the device, the log folders, Init and the sound boot; MainLoop
+// mounts, the device, the log folders, the input file, Init and the sound
+// boot; Init sets up the I/O layer, begins the board link and creates the
+// cabinet's device table, which the frame's "I/O" step updates; MainLoop
 // runs frames until the quit flag; Term undoes Start.
 #ifndef APP_MAIN_H
 #define APP_MAIN_H
@@ -26,7 +28,8 @@ class CApp {
   void SetProcessTable(const CProcessTable *table) { table_ = table; }
   // False after a logged reason. No display without headless is one.
   bool Start();
-  // The dispatcher over table, with its record 0 as the first process.
+  // The cabinet's devices and the dispatcher over table, with its record
+  // 0 as the first process.
   bool Init(const CProcessTable *table);
   void Term();
   void MainLoop();
