@@ -14,7 +14,7 @@ extern "C" {
 typedef struct kzm_host_options {
   int32_t headless;        /* no window: EGL surfaceless, sound "null" in real time */
   int32_t frames;          /* frames to run before quitting; 0: until asked */
-  const char *input_file;  /* "frame key down|up" lines, or null */
+  const char *input_file;  /* "frame key down|up" and libpwio script lines, or null */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app-input.h"
-
+#include "device-buttons.h"
 #include "memory-document.h"
 #include "tlsound-manager.h"
 
@@ -25,13 +24,21 @@ struct GameConfig {
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;
-  // "keymap": "button_<n>" (n 0..16) one key each, "knob_<n>_left" and
-  // "knob_<n>_right" (n 0..3) the keys that turn a knob; -1 where none.
+  // "keymap", the cabinet's inputs on the keyboard, game controllers and
+  // mouse: "button_<n>" (n 0..16) one key each, "knob_<n>_left" and
+  // "knob_<n>_right" (n 0..3) the keys that turn a knob, "knob_<n>_axis" a
+  // game controller axis (SDL's name), "knob_<n>_mouse" 1 for the mouse's
+  // x motion, "card" the key that taps the test card. Keys as
+  // ParseVirtualKey reads them; -1 or empty where none, which keeps the
+  // I/O layer's default (MakeBoardKeyMap hands the map over).
   struct KeyButton {
     int32_t virtual_key, button;
   };
   std::vector<KeyButton> key_buttons;
   int32_t knob_keys[kKnobCount][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  std::string knob_axes[kKnobCount];
+  bool knob_mouse[kKnobCount] = {};
+  int32_t card_key = -1;
   // "office_mode_md5": 32 hex digits, or empty for no office mode.
   std::string office_md5;
 };

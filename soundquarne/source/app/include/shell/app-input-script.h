@@ -1,6 +1,13 @@
-// A replay of key events: "frame key down|up" lines, the key a virtual-key
-// number (decimal or 0x hex) or one letter or digit. Blank lines and lines
-// starting with '#' are skipped.
+// The launcher's input file (--input): one event a line, blank lines and
+// lines starting with '#' skipped. Two forms mix freely:
+//   "frame key down|up": the shell's key replay, the key a virtual-key
+//     number (decimal or 0x hex) or one letter or digit; it drives the
+//     developer keys and, through the key map, the cabinet's inputs;
+//   "frame key NAME down|up", "frame button N down|up", "frame knob K V",
+//     "frame coin [N]", "frame nostatus", "frame card HEX16 [felica]",
+//     "frame keypad K down|up": the I/O layer's script lines (see
+//     host/pwio/README.md), handed over as they are.
+// A frame is a main-loop frame, counted from 0 in both forms.
 #ifndef APP_INPUT_SCRIPT_H
 #define APP_INPUT_SCRIPT_H
 
@@ -15,14 +22,22 @@ struct InputScriptEvent {
   bool down;
 };
 
+struct InputScript {
+  std::vector<InputScriptEvent> keys;  // the shell's key lines, in file order
+  // The whole file in the I/O layer's form, line for line, so the layer's
+  // complaints name the file's own line numbers.
+  std::string board_script;
+};
+
 // A key as the replay and the game configuration's key map write it:
 // a virtual-key number (decimal or 0x hex) or one letter or digit.
 bool ParseVirtualKey(const std::string &text, int32_t *virtual_key);
 
-// The events in file order; false with the line and reason in *error.
-bool ParseInputScript(const char *text, size_t size, std::vector<InputScriptEvent> *events,
-                      std::string *error);
-// Feeds the events of one frame to the input stand-in.
+// False with the line and reason in *error when a line of the shell's form
+// is not readable; the I/O layer's lines it leaves to the layer, which
+// logs and skips a malformed one.
+bool ParseInputScript(const char *text, size_t size, InputScript *script, std::string *error);
+// Feeds the key events of one frame to the developer keys.
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame);
 
 #endif

@@ -1,15 +1,17 @@
 // CApp: the game module's application. Start brings up the data-store
-// mounts, the device, the log folders, Init and the sound boot; MainLoop
+// mounts, the device, the log folders, the input file, Init and the sound
+// boot; Init sets up the I/O layer, begins the board link and creates the
+// cabinet's device table, which the frame's "I/O" step updates; MainLoop
 // runs frames until the quit flag; Term undoes Start.
 #ifndef APP_MAIN_H
 #define APP_MAIN_H
 
 #include <cstdint>
+#include <string>
 
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
 #include "app-game-config.h"
-#include "app-input.h"
 #include "d3d9lite/d3d9.h"
 
 struct SDL_Window;
@@ -26,7 +28,8 @@ class CApp {
   void SetProcessTable(const CProcessTable *table) { table_ = table; }
   // False after a logged reason. No display without headless is one.
   bool Start();
-  // The dispatcher over table, with its record 0 as the first process.
+  // The cabinet's devices and the dispatcher over table, with its record
+  // 0 as the first process.
   bool Init(const CProcessTable *table);
   void Term();
   void MainLoop();
@@ -51,8 +54,8 @@ class CApp {
   bool CreateDevice();
   void StepNetwork() {}
   void StepP2PNetwork() {}
+  bool LoadInputScript();
   void StepInput();
-  void TurnKnobsByKeys();
   void StepPeriod() {}
   void StepSound();
   void StepJacketLoader() {}
@@ -68,7 +71,8 @@ class CApp {
   bool window_ = false;
   bool sound_booted_ = false;
   int32_t frames_ = 0;
-  int32_t knob_positions_[kKnobCount] = {};
+  // The I/O layer's script, or empty for its SDL back end.
+  std::string board_script_path_;
 };
 
 // The application of the running module (null outside dll_entry_main).

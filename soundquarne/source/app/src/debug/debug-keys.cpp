@@ -1,6 +1,6 @@
 // Developer keys over the virtual-key hold counts of the input.
 #include "app-debug-config.h"
-#include "app-input.h"
+#include "app-virtual-keys.h"
 
 bool IsDebugKeyTriggered(int32_t) { return false; }
 

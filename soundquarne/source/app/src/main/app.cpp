@@ -10,15 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app-cabinet-input.h"
 #include "app-debug-trace.h"
 #include "app-ends.h"
 #include "app-frame-pacing.h"
 #include "app-input-script.h"
-#include "app-input.h"
 #include "app-shell-table.h"
+#include "app-virtual-keys.h"
 #include "app-watchdog.h"
 #include "d3d9lite/host_device.h"
 #include "data-store.h"
+#include "device-table.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
@@ -29,11 +31,13 @@ namespace {
 
 const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
+// The input file in the I/O layer's form, which the layer reads itself.
+const char kBoardScriptPath[] = "debug/input-script.txt";
 
 std::atomic<bool> g_quit{false};
 std::atomic<int32_t> g_quit_signal{0};
 CApp *g_app = nullptr;
-std::vector<InputScriptEvent> g_input_script;
+InputScript g_input_script;
 
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
@@ -49,8 +53,8 @@ bool MakeFolders() {
   return true;
 }
 
-bool LoadInputScript(const std::string &path) {
-  g_input_script.clear();
+bool ReadInputScript(const std::string &path) {
+  g_input_script = InputScript{};
   if (path.empty()) return true;
   std::string bytes, error;
   if (int rc = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &bytes)) {
@@ -62,6 +66,19 @@ bool LoadInputScript(const std::string &path) {
     return false;
   }
   return true;
+}
+
+bool WriteBoardScript() {
+  FILE *file = std::fopen(kBoardScriptPath, "w");
+  if (!file) {
+    log_warning(kAppModule, "cannot write %s: %s", kBoardScriptPath, std::strerror(errno));
+    return false;
+  }
+  const std::string &text = g_input_script.board_script;
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0) written = false;
+  if (!written) log_warning(kAppModule, "cannot write %s", kBoardScriptPath);
+  return written;
 }
 
 }  // namespace
@@ -103,7 +120,6 @@ bool CApp::CreateDevice() {
     device_ = nullptr;
     return false;
   }
-  if (window_ && !OpenGameControllers()) log_warning(kAppModule, "no game controllers: %s", SDL_GetError());
   return true;
 }
 
@@ -117,7 +133,7 @@ bool CApp::Start() {
   ReadCabinetModes(config_);
   if (!CreateDevice()) return false;
   if (!MakeFolders()) return false;
-  if (!LoadInputScript(config_->input_file)) return false;
+  if (!LoadInputScript()) return false;
   if (!Init(table_ ? table_ : GetShellProcessTable())) return false;
   sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
   if (!sound_booted_) {
@@ -127,13 +143,25 @@ bool CApp::Start() {
   return true;
 }
 
-// Knob keys turn their knob this many steps of 1024 a frame.
-const int32_t kKnobKeyStep = 8;
+// A window without an input file plays on the keyboard, game controllers
+// and mouse; an input file, or a run without a window, on the file (an
+// empty one when there is none).
+bool CApp::LoadInputScript() {
+  board_script_path_.clear();
+  if (!ReadInputScript(config_->input_file)) return false;
+  if (window_ && config_->input_file.empty()) return true;
+  if (!WriteBoardScript()) return false;
+  board_script_path_ = kBoardScriptPath;
+  return true;
+}
 
 bool CApp::Init(const CProcessTable *table) {
   InputReset();
-  for (const GameConfig::KeyButton &map : config_->key_buttons) InputMapKey(map.virtual_key, map.button);
-  for (int32_t &position : knob_positions_) position = kKnobRange / 2;
+  ResetWindowKeyboard();
+  if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
+  BeginBoardLink();
+  CreateIODevices();
+  StartIODevices();
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
@@ -147,9 +175,11 @@ void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
   KzmX::ReleaseBackgroundJobPool();
+  DestroyIODevices();
+  // Before SDL_Quit: the layer closes the game controllers it opened.
+  EndBoardLink();
   if (sound_booted_) TLSoundLib2017::CtrlSound::Get().Shutdown();
   sound_booted_ = false;
-  if (window_) CloseGameControllers();
   if (device_) {
     device_->Release();
     device_ = nullptr;
@@ -163,21 +193,9 @@ void CApp::Term() {
 }
 
 void CApp::StepInput() {
-  PlayInputScript(g_input_script, frames_);
-  TurnKnobsByKeys();
+  PlayInputScript(g_input_script.keys, frames_);
   InputUpdate();
-}
-
-void CApp::TurnKnobsByKeys() {
-  for (int32_t knob = 0; knob < kKnobCount; ++knob) {
-    const int32_t *keys = config_->knob_keys[knob];
-    int32_t turn = 0;
-    if (keys[0] >= 0 && GetKeyHeldFrames(keys[0]) > 0) turn -= kKnobKeyStep;
-    if (keys[1] >= 0 && GetKeyHeldFrames(keys[1]) > 0) turn += kKnobKeyStep;
-    if (!turn) continue;
-    knob_positions_[knob] = (knob_positions_[knob] + turn + kKnobRange) % kKnobRange;
-    InputPadKnob(knob, knob_positions_[knob]);
-  }
+  UpdateIODevices();
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }

@@ -44,7 +44,7 @@ int32_t ReadKeyOf(property prop, const std::string &path) {
 }
 
 void ReadKeyMap(property prop, GameConfig *config) {
-  for (int32_t button = 0; button < kButtonCount; ++button) {
+  for (int32_t button = 0; button < kInputCount; ++button) {
     int32_t key = ReadKeyOf(prop, "/config/keymap/button_" + std::to_string(button));
     if (key >= 0) config->key_buttons.push_back({key, button});
   }
@@ -52,7 +52,12 @@ void ReadKeyMap(property prop, GameConfig *config) {
     std::string base = "/config/keymap/knob_" + std::to_string(knob);
     config->knob_keys[knob][0] = ReadKeyOf(prop, base + "_left");
     config->knob_keys[knob][1] = ReadKeyOf(prop, base + "_right");
+    ReadText(prop, (base + "_axis").c_str(), &config->knob_axes[knob]);
+    int32_t mouse = 0;
+    ReadInt(prop, (base + "_mouse").c_str(), PROP_TYPE_S32, &mouse);
+    config->knob_mouse[knob] = mouse != 0;
   }
+  config->card_key = ReadKeyOf(prop, "/config/keymap/card");
 }
 
 }  // namespace

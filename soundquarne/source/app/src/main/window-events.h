@@ -1,17 +1,16 @@
-// The window's events: close raises the quit flag, keys and game
-// controllers feed the input stand-in.
+// The window's events: close raises the quit flag, keys feed the
+// developer keys and the keyboard the I/O layer samples.
 #ifndef APP_MAIN_WINDOW_EVENTS_H
 #define APP_MAIN_WINDOW_EVENTS_H
 
 #include <cstdint>
 
-// Opens the game controllers SDL knows; false when SDL's controller part
-// cannot start.
-bool OpenGameControllers();
-void CloseGameControllers();
 // Handles every waiting event.
 void DrainWindowEvents();
-// The virtual-key number of an SDL key code, or -1.
-int32_t VirtualKeyOfSdlKey(int32_t sdl_key);
+// The keys down by scancode, as the window's events left them; the I/O
+// layer's keyboard (pwio_keyboard_fn).
+const uint8_t *GetWindowKeyboard(int *count);
+// Every key up, for a new window.
+void ResetWindowKeyboard();
 
 #endif

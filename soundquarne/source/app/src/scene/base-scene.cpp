@@ -1,8 +1,8 @@
 // CBaseScene: the six-phase move.
 #include "app-dispatcher.h"
 #include "app-frame-draw-record.h"
-#include "app-input.h"
 #include "app-scene.h"
+#include "device-input.h"
 
 bool CBaseScene::OnAttach(intptr_t) { return OnAttach(); }
 
@@ -33,7 +33,7 @@ void CBaseScene::OnMove(bool, intptr_t) {
   MoveAlways();
   ++frame_count_;
   ScreenFade_Update(&fade_);
-  if (IsButtonPressed(kButtonTest) && IsTestButtonReturnEnabled()) {
+  if (IsButtonPressed(kInputTest) && IsTestButtonReturnEnabled()) {
     testModeRequested = true;
     ReturnToProcess(kTestModeProcessId);
   }

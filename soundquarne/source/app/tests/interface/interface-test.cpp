@@ -7,7 +7,7 @@
 #include "app-dispatcher.h"
 #include "app-frame-draw-record.h"
 #include "app-frame-timing.h"
-#include "app-input.h"
+#include "app-virtual-keys.h"
 #include "app-memory.h"
 #include "app-menu-component.h"
 #include "app-numbers.h"
@@ -173,9 +173,9 @@ TEST(InterfaceTest, EveryServiceIsThere) {
   (void)IsDebugKeyRepeat('A');
   (void)IsDebugKeyAutoRepeat('A', 10, 4);
 
-  // input/
-  EXPECT_FALSE(IsButtonHeld(3) || IsButtonPressed(3) || IsStartPressed() || IsBothFxHeld());
-  EXPECT_EQ(GetKnobPosition(0), 0);
+  InputKeyEvent('A', false);
+  InputUpdate();
+  EXPECT_EQ(GetKeyHeldFrames('A'), 0);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Runs the launcher with the game module, headless, in folders of its own:
 # a full run, the first boot, version 0.0, no configuration, no
 # online-service configuration, no model, the stop
-# signals mid-run, a TEST press from an input file, a window on SDL's
+# signals mid-run, a TEST press from an input file (in both of its
+# forms), a window on SDL's
 # offscreen driver, no display and a bad input file.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
 set -u
@@ -100,6 +101,15 @@ run --frames 60 --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "TEST press run exited $rc"
 in_order "TESTSCENE: step 1: fade 0 over 20" "FLOW: step 0: returned 0" "FLOW: step 2: done"
 grep -q "TESTSCENE: step 2" "$work/err" && fail "the test scene went on after TEST"
+
+# The same press in the I/O layer's own script form.
+case=test-press-board
+prepare test-press-board
+printf '20 button 0 down\n21 button 0 up\n' >"$work/keys.txt"
+run --frames 60 --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "TEST press (board form) run exited $rc"
+in_order "TESTSCENE: step 1: fade 0 over 20" "FLOW: step 0: returned 0" "FLOW: step 2: done"
+grep -q "TESTSCENE: step 2" "$work/err" && fail "the test scene went on after TEST (board form)"
 
 case=window
 prepare window

@@ -2,6 +2,7 @@
 // only has to compile and link.
 #include <gtest/gtest.h>
 
+#include "app-cabinet-input.h"
 #include "app-ends.h"
 #include "app-frame-pacing.h"
 #include "app-frame-timer.h"
@@ -34,6 +35,7 @@ TEST(ShellInterface, EveryItemIsThere) {
       (void *)&GetFrameTimer, (void *)&NextFrameDeadline, (void *)&SleepUntilCounter, (void *)&StartWatchdog,
       (void *)&KickWatchdog, (void *)&StopWatchdog, (void *)&StartStopSignalWaiter,
       (void *)&InstallFatalSignalHandlers, (void *)&ParseInputScript, (void *)&PlayInputScript,
+      (void *)&MakeBoardKeyMap, (void *)&ConfigureCabinetInput, (void *)&BeginBoardLink, (void *)&EndBoardLink,
       (void *)&GetShellProcessTable, (void *)&ReadGameConfig, (void *)&IsModuleFileMissing,
       (void *)&ReadRomCheckDate, (void *)&ParseDataList, (void *)&CheckDataFile};
   for (void *function : functions) EXPECT_NE(function, nullptr);

@@ -7,7 +7,6 @@
 #include "app-frame-pacing.h"
 #include "app-frame-timer.h"
 #include "app-input-script.h"
-#include "app-input.h"
 
 namespace {
 
@@ -67,52 +66,42 @@ TEST(FrameTimerTest, FramesAndStepsAddUp) {
   EXPECT_EQ(timer.GetMeanFrame(), 0.0);
 }
 
+// Both forms of the input file: the shell's key lines become the layer's,
+// line for line; the layer's own lines pass as they are.
 TEST(InputScriptTest, Lines) {
   struct Case {
     const char *text;
     const char *error;  // null: reads
     size_t events;
+    const char *board_script;
   };
   const Case cases[] = {
-      {"20 T down\n21 T up\n", nullptr, 2},
-      {"# comment\n\n  5 0x0d down\r\n6 13 up", nullptr, 2},
-      {"3 k down\n", nullptr, 1},
-      {"", nullptr, 0},
-      {"1 T sideways\n", "line 1: neither down nor up", 0},
-      {"1 T down\n-1 T up\n", "line 2: bad frame number", 0},
-      {"1 256 down\n", "line 1: bad key", 0},
-      {"1 TT down\n", "line 1: bad key", 0},
-      {"1 T\n", "line 1: not \"frame key down|up\"", 0},
-      {"99999999999 T down\n", "line 1: bad frame number", 0},
+      {"20 T down\n21 T up\n", nullptr, 2, "20 key T down\n21 key T up\n\n"},
+      {"# comment\n\n  5 0x0d down\r\n6 13 up", nullptr, 2, "# comment\n\n5 key Return down\n6 key Return up\n"},
+      {"3 k down\n", nullptr, 1, "3 key K down\n\n"},
+      {"", nullptr, 0, "\n"},
+      {"5 button 4 down\n6 knob 1 512\n7 coin", nullptr, 0, "5 button 4 down\n6 knob 1 512\n7 coin\n"},
+      {"3 key Keypad Enter down\n4 200 down", nullptr, 1, "3 key Keypad Enter down\n\n"},
+      {"9 knob x y", nullptr, 0, "9 knob x y\n"},  // the layer logs and skips it
+      {"1 T sideways\n", "line 1: neither down nor up", 0, ""},
+      {"1 T down\n-1 T up\n", "line 2: bad frame number", 0, ""},
+      {"1 256 down\n", "line 1: bad key", 0, ""},
+      {"1 TT down\n", "line 1: bad key", 0, ""},
+      {"1 T\n", "line 1: not \"frame key down|up\"", 0, ""},
+      {"99999999999 T down\n", "line 1: bad frame number", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<InputScriptEvent> events;
+    InputScript script;
     std::string error;
-    bool read = ParseInputScript(c.text, std::strlen(c.text), &events, &error);
+    bool read = ParseInputScript(c.text, std::strlen(c.text), &script, &error);
     EXPECT_EQ(read, c.error == nullptr);
     if (c.error) {
       EXPECT_EQ(error, c.error);
     }
-    EXPECT_EQ(events.size(), c.events);
+    EXPECT_EQ(script.keys.size(), c.events);
+    EXPECT_EQ(script.board_script, c.board_script);
   }
-}
-
-TEST(InputScriptTest, PlaysEachFrameIntoTheInput) {
-  const char kText[] = "2 t down\n3 T up\n";
-  std::vector<InputScriptEvent> events;
-  std::string error;
-  ASSERT_TRUE(ParseInputScript(kText, sizeof kText - 1, &events, &error));
-  InputReset();
-  bool pressed[5] = {};
-  for (int32_t frame = 0; frame < 5; ++frame) {
-    PlayInputScript(events, frame);
-    InputUpdate();
-    pressed[frame] = IsButtonPressed(kButtonTest);
-  }
-  const bool kExpected[5] = {false, false, true, false, false};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(pressed[i], kExpected[i]) << "frame " << i;
-  InputReset();
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The cabinet's inputs on this machine: the I/O layer (libpwio) is set up
+// before the board link begins, on its SDL back end for a window or its
+// script back end for an input file or a headless run, with the game
+// configuration's key map in the layer's own form.
+#ifndef APP_CABINET_INPUT_H
+#define APP_CABINET_INPUT_H
+
+#include <string>
+
+#include "app-game-config.h"
+
+// The "keymap" of the game configuration as libpwio's map entries, one a
+// line: "button_<n>" becomes "<INPUT> key <NAME>" (inputs in board order,
+// TEST SERVICE COIN START BT-A .. SPARE), "knob_<n>_left" and "_right"
+// "<KNOB> keys <LEFT> <RIGHT>" (VOL-L VOL-R VOL-EX1 VOL-EX2),
+// "knob_<n>_axis" "<KNOB> axis <AXIS>", "knob_<n>_mouse" "<KNOB> mouse",
+// "card" "CARD key <NAME>"; keys by SDL's name, a space written "_". An
+// entry the layer cannot take keeps the layer's default (a knob with one
+// of its two keys, or a key SDL has no name for, is logged here).
+std::string MakeBoardKeyMap(const GameConfig *config);
+
+// Configures the layer; script_path empty: the SDL back end, its keyboard
+// the window's (GetWindowKeyboard). False after a logged reason.
+bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path);
+
+// The board link, until the device boot brings it up in its own thread:
+// begins it and polls the begin walk until the boards are up. A link that
+// does not come up is logged and leaves the board inactive; the game runs
+// on without inputs. False then.
+bool BeginBoardLink();
+void EndBoardLink();
+
+#endif
