@@ -29,11 +29,6 @@ std::string List(int count, Test test) {
   return list.empty() ? "-" : list;
 }
 
-void PrintBase(FILE *out, int frame, const char *name, CIODeviceBase *device) {
-  std::fprintf(out, "%d %s initialized=%d available=%d\n", frame, name, device->IsInitialized(),
-               device->IsAvailable());
-}
-
 void PrintInputSwitch(FILE *out, int frame, CInputSwitchDevice *device) {
   std::fprintf(out, "%d input-switch pressed=0x%08x held=0x%08x third=0x%08x packed=0x%03x\n",
                frame, device->GetPressedMask(), device->GetHeldMask(), device->GetThirdMask(),
@@ -105,8 +100,7 @@ void PrintDeviceLines(FILE *out, int frame) {
   PrintMonitor(out, frame, GetMonitorDevice());
   PrintPrinter(out, frame, GetCardPrinterDevice());
   CRgbCameraDevice *camera = GetRgbCameraDevice();
-  std::fprintf(out, "%d rgb-camera ready=%d camera=%s
-", frame, camera->IsCameraReady(),
+  std::fprintf(out, "%d rgb-camera ready=%d camera=%s\n", frame, camera->IsCameraReady(),
                camera->GetCamera() ? "attached" : "none");
   PrintPartner(out, frame, GetMirtINTRDevice());
 }

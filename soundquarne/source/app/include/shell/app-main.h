@@ -64,7 +64,6 @@ class CApp {
   const CProcessTable *table_ = nullptr;
   IDirect3DDevice9 *device_ = nullptr;
   CDispatcher *dispatcher_ = nullptr;
-  int32_t mount_table_ = -1;
   D3DCOLOR clear_color_ = 0xFF000000;
   bool in_game_ = false;
   bool pacing_ = true;

@@ -35,7 +35,8 @@ CProcess *MakePhaseScene() { return new PhaseScene; }
 // The cabinet's TEST button through the I/O board's script back end: down
 // in the board's next frame, up in the one after.
 void PressTestButton() {
-  std::string path = ::testing::TempDir() + "base-scene-test-press.txt";
+  // One script per process: ctest runs the cases side by side.
+  std::string path = ::testing::TempDir() + "base-scene-test-press-" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << "0 button 0 down\n1 button 0 up\n";
   pwio_host_config config = {};
   config.backend = PWIO_BACKEND_SCRIPT;

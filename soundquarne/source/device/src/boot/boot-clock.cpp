@@ -12,7 +12,6 @@
 
 namespace {
 
-const char kBootModule[] = "DEVICE BOOT";
 const int64_t kAllowedDrift = 300;
 
 int64_t NowSeconds() {

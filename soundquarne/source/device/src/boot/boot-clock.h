@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The log module of everything the device boot writes.
+inline constexpr char kBootModule[] = "DEVICE BOOT";
+
 // No server time (negative) counts as in sync; else within 300 s either way.
 bool IsSystemClockInSync(int64_t server_seconds);
 // Sets the clock through set_clock; false (with a warning) when there is no

@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kBootModule[] = "DEVICE BOOT";
 const char kNetModule[] = "BootCNNet";
 const uint32_t kBootStackSize = 256 * 1024;
 const uint32_t kBootPriority = 3;

@@ -6,28 +6,23 @@
 
 #include <cstdint>
 
+#include "cpusbxpkm.h"
+
 namespace printer_library {
 
-struct PrintSettings {
-  int32_t kind, width, height, flags, copies;
-};
-struct PrintPicture {
-  const uint8_t *pixels;
-  int32_t pitch, left, top, right, bottom;
-};
-struct PrintLayout {
-  int32_t kind, x, y, orientation, margin, mode, panel;
-};
-typedef void (*ProgressFn)(int code, int done, int a, int job, int c);
+// The job blocks and the progress callback are the layer's own types, so a
+// call through a looked-up pointer has exactly the function's type.
+using PrintSettings = CPUAPrintSettings;
+using PrintPicture = CPUAImage;
+using PrintLayout = CPUALayout;
+using ProgressFn = CPUAProgressFn;
 
 typedef int (*InitFn)();
 typedef int (*SearchFn)(uint8_t *list, int record_size, int *count, int *found);
 typedef int (*RecordFn)(uint8_t *record, const uint8_t *printer);
 typedef int (*PaperFn)(uint16_t *remain, const uint8_t *printer);
 typedef int (*CountFn)(int32_t *value, const uint8_t *printer);
-typedef int (*SendPrintFn)(const PrintSettings *settings, const PrintPicture *image,
-                           const PrintLayout *layout, int reserved, ProgressFn progress,
-                           int argument, const uint8_t *printer);
+using SendPrintFn = decltype(&CPUASendImagePrint);
 
 template <typename Fn>
 Fn Find(void *library, const char *name) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app-debug-config.h"
 #include "app-numbers.h"
 #include "device-auto-start.h"
@@ -25,7 +27,9 @@ class DeveloperAutoStart : public ::testing::Test {
   }
 
   static void Mode(int mode) {
-    std::string path = ::testing::TempDir() + "device-developer-auto-start.txt";
+    // One file per process: ctest runs these cases side by side.
+    std::string path =
+        ::testing::TempDir() + "device-developer-auto-start-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << "[DEBUGAUTOSTART]\n" << mode << "\n";
     ASSERT_EQ(LoadDebugConfig(path.c_str()), 1);
   }
