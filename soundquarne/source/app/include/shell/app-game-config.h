@@ -41,6 +41,9 @@ struct GameConfig {
   int32_t card_key = -1;
   // "office_mode_md5": 32 hex digits, or empty for no office mode.
   std::string office_md5;
+  // "card_id_key": the card-ID code's Triple DES key; empty keeps the
+  // built-in one, so stored codes read the same.
+  std::string card_id_key;
 };
 
 // Reads the document at path; false after a logged reason. The settings

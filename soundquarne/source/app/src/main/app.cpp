@@ -20,6 +20,7 @@
 #include "app-watchdog.h"
 #include "d3d9lite/host_device.h"
 #include "data-store.h"
+#include "device-card-id.h"
 #include "device-table.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
@@ -160,6 +161,9 @@ bool CApp::Init(const CProcessTable *table) {
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
   BeginBoardLink();
+  // A refused key is logged by the card-ID code (never the key itself); the
+  // built-in one stays in force.
+  if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
   CreateIODevices();
   StartIODevices();
   frames_ = 0;

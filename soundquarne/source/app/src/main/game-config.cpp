@@ -88,6 +88,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
+  ReadText(prop, "/config/card_id_key", &config->card_id_key);
   ReadKeyMap(prop, config);
   return true;
 }

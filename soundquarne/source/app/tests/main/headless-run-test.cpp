@@ -7,6 +7,7 @@
 #include "app-main.h"
 #include "app-rom-check.h"
 #include "app-watchdog.h"
+#include "device-card-id.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
 #include "support/platform-fixture.h"
@@ -59,6 +60,47 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   ClearQuitRequest();
   EXPECT_TRUE(WaitLogged("TESTSCENE: step 4: done")) << Logged();
   EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+}
+
+// The code a card of this UID gets under the key in force.
+std::string CardCode() {
+  CardIdRecord record = {1, {}, {}};
+  EXPECT_EQ(ParseCardUid(record.uid, "E004010012345678"), kCardIdOk);
+  CardIdEncode(&record);
+  return record.code;
+}
+
+TEST_F(HeadlessRunTest, TheGameConfigurationNamesTheCardIdKey) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  const std::string built_in = CardCode();
+  const struct {
+    const char *key;
+    bool changes_codes;
+  } cases[] = {{"", false}, {"Hb4!Qz8@Lm2#Wx6$Rt0%Kc9*", true}, {"AAAAAAAAAAAAAAAAAAAAAAAA", false}};
+  for (const auto &c : cases) {
+    std::string text = kHeadlessGameConfig;
+    text.insert(text.rfind("</config>"), std::string("<card_id_key __type=\"str\">") + c.key + "</card_id_key>");
+    std::ofstream("game.xml") << text;
+    GameConfig config;
+    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+    config.headless = true;
+    config.frames = 2;
+    ClearQuitRequest();
+    {
+      CApp app(&config);
+      SetApp(&app);
+      app.SetPacing(false);
+      ASSERT_TRUE(app.Start());
+      app.MainLoop();
+      EXPECT_EQ(CardCode() != built_in, c.changes_codes) << c.key;
+      app.Term();
+      SetApp(nullptr);
+    }
+    SetCardIdKey(nullptr);
+    ClearQuitRequest();
+  }
+  EXPECT_TRUE(WaitLogged("card-ID key refused")) << Logged();
+  EXPECT_EQ(Logged().find("AAAAAAAA"), std::string::npos) << "the refused key was logged";
 }
 
 }  // namespace
