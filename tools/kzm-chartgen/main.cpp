@@ -1,8 +1,5 @@
 // kzm-chartgen: writes the demo charts, one per difficulty, beside the demo
 // music from the track descriptions and the chart block.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +7,9 @@
 #include <vector>
 
 #include "chartgen.h"
-#include "kzm-boot.h"
-#include "kzm-property.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 void usage(FILE *out) {
   std::fprintf(out,
@@ -25,21 +19,6 @@ void usage(FILE *out) {
                "  music kzm-synth renders SECONDS long); each chart is read back before it\n"
                "  is kept. --package also writes DATA/others/qel_ifs/qel_NN.ifs.\n"
                "The same descriptions give the same bytes.\n");
-}
-
-void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
-
-std::vector<uint64_t> g_settings(1024);
-
-// Warnings only, and no log file, vexlo or network log.
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
-                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
 }
 
 bool parse_seconds(const char *text, double *seconds) {
@@ -79,15 +58,5 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-chartgen: cannot map the heap: %s\n", std::strerror(errno));
-    return 1;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = run(argc, argv);
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+  return RunInPlatformCore("kzm-chartgen", [&] { return run(argc, argv); });
 }

@@ -1,20 +1,13 @@
 // kzm-ngppack: writes animation package folders, their image package
 // files and package mount tables from a package description.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "ngppack.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 const char kUsage[] = R"(usage: kzm-ngppack [--ifs] DESCRIPTION OUTDIR
 Writes each package of the description to OUTDIR/NAME (the folder is
@@ -66,23 +59,6 @@ description's folder; images without one get a pattern of their seed.
 
 void usage(FILE *out) { std::fputs(kUsage, out); }
 
-void write_to_stderr(const void *data, uint32_t size, void *) {
-  std::fwrite(data, 1, size, stderr);
-}
-
-// Warnings only, and no log file, vexlo or network log.
-std::vector<uint64_t> g_settings(1024);
-
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
-                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
-}
-
 int run(const std::string &description, const std::string &out, bool images) {
   ngppack::Set set;
   std::string error;
@@ -108,15 +84,5 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-ngppack: cannot map the heap: %s\n", std::strerror(errno));
-    return 1;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = run(files[0], files[1], images);
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+  return RunInPlatformCore("kzm-ngppack", [&] { return run(files[0], files[1], images); });
 }

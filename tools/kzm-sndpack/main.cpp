@@ -1,20 +1,13 @@
 // kzm-sndpack: packs sound banks with their name headers, and encodes WAVE
 // files as ".t8v" Ogg Vorbis.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "sndpack.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 void usage(FILE *out) {
   std::fprintf(out,
@@ -30,23 +23,6 @@ void usage(FILE *out) {
                "          (stored as is), named relative to the description\n"
                "  encode  writes an Ogg Vorbis stream of a 16-bit WAVE at 44,100 Hz\n"
                "The same input gives the same bytes.\n");
-}
-
-void write_to_stderr(const void *data, uint32_t size, void *) {
-  std::fwrite(data, 1, size, stderr);
-}
-
-// Warnings only, and no log file, vexlo or network log.
-std::vector<uint64_t> g_settings(1024);
-
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
-                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
 }
 
 int run(const std::string &command, const std::string &in, const std::string &out) {
@@ -68,15 +44,5 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-sndpack: cannot map the heap: %s\n", std::strerror(errno));
-    return 1;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = run(argv[1], argv[2], argv[3]);
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+  return RunInPlatformCore("kzm-sndpack", [&] { return run(argv[1], argv[2], argv[3]); });
 }

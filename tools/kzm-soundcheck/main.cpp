@@ -1,7 +1,6 @@
 // kzm-soundcheck: checks the default sound banks and demo music of a data
 // folder through the sound library, one line per fault.
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "kzm-vfs.h"
 #include "soundcheck.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 void usage(FILE *out) {
   std::fprintf(out,
@@ -28,22 +24,6 @@ void usage(FILE *out) {
                "-0.5 dBFS and has a DC offset under 1 %%; that no loop seam steps further than\n"
                "the voice does elsewhere; and that bank 3 voice 1 played through the sound\n"
                "control is heard in range. One line per fault; exit status 1 when any.\n");
-}
-
-void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
-
-std::vector<uint64_t> g_settings(1024);
-
-// Warnings on stderr (the sound library's reasons for a refused file), and
-// no log file, vexlo or network log.
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
-                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
 }
 
 int check(const char *data) {
@@ -78,15 +58,5 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-soundcheck: cannot map the heap: %s\n", std::strerror(errno));
-    return 2;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = check(argv[1]);
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+  return RunInPlatformCore("kzm-soundcheck", [&] { return check(argv[1]); });
 }

@@ -1,22 +1,15 @@
 // kzm-synth: renders the default sound banks and the demo tracks from the
 // sound descriptions, or small fuzzing seeds from the same sounds.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "synth.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 void usage(FILE *out) {
   std::fprintf(out,
@@ -27,21 +20,6 @@ void usage(FILE *out) {
                "         DATA/music, from CONTENT's styles.xml, banks.xml and tracks.xml\n"
                "  seeds  writes a small bank and Vorbis file of the same sounds into DIR\n"
                "The same descriptions give the same bytes.\n");
-}
-
-void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
-
-std::vector<uint64_t> g_settings(1024);
-
-// Warnings only, and no log file, vexlo or network log.
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
-                                  g_settings.data(), (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
 }
 
 bool parse_seconds(const char *text, double *seconds) {
@@ -80,15 +58,5 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-synth: cannot map the heap: %s\n", std::strerror(errno));
-    return 1;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = run(argc, argv);
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+  return RunInPlatformCore("kzm-synth", [&] { return run(argc, argv); });
 }
