@@ -7,11 +7,11 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <thread>
 
 #include "bench-boot.h"
+#include "bench-ratio.h"
 #include "kzm-boot.h"
 #include "kzmx-worker-pool.h"
 
@@ -40,28 +40,15 @@ void BM_AsioThreadPool(benchmark::State &state) {
 BENCHMARK(BM_KzmWorkerPool)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsioThreadPool)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+void print_ratios(const bench_ratio_reporter::times &times) {
+  for (const char *workers : {"1", "4"}) {
+    double ours = bench_ratio_reporter::time_of(times, std::string("BM_KzmWorkerPool/") + workers + "/real_time");
+    double asio = bench_ratio_reporter::time_of(times, std::string("BM_AsioThreadPool/") + workers + "/real_time");
+    if (ours > 0 && asio > 0)
+      std::printf("worker pool / asio thread_pool, %s worker(s): %.2f (time ratio)\n", workers,
+                  ours / asio);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char *workers : {"1", "4"}) {
-      double ours = times_[std::string("BM_KzmWorkerPool/") + workers + "/real_time"];
-      double asio = times_[std::string("BM_AsioThreadPool/") + workers + "/real_time"];
-      if (ours > 0 && asio > 0)
-        std::printf("worker pool / asio thread_pool, %s worker(s): %.2f (time ratio)\n", workers,
-                    ours / asio);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
@@ -69,7 +56,7 @@ int main(int argc, char **argv) {
   bench_boot_mini(32u << 20, nullptr);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench_ratio_reporter reporter(print_ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   kzm_shutdown();

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench-ratio.h"
 #include "synth-dsp.h"
 #include "synth.h"
 
@@ -124,33 +124,21 @@ void BM_SoxSynthTones(benchmark::State &state) {
 }
 BENCHMARK(BM_SoxSynthTones)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double ours = times_["BM_SynthTones"], theirs = times_["BM_SoxSynthTones"];
-    if (ours > 0 && theirs > 0)
-      std::printf("60 s of tones, synthesiser / libsox time: %.2f\n", ours / theirs);
-    for (const auto &entry : times_)
-      if (entry.first.rfind("BM_ContentTarget", 0) == 0)
-        std::printf("content target: %.1f s of a %.0f s budget\n", entry.second, kContentBudgetSeconds);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+void print_ratios(const bench_ratio_reporter::times &times) {
+  double ours = bench_ratio_reporter::time_of(times, "BM_SynthTones"), theirs = bench_ratio_reporter::time_of(times, "BM_SoxSynthTones");
+  if (ours > 0 && theirs > 0)
+    std::printf("60 s of tones, synthesiser / libsox time: %.2f\n", ours / theirs);
+  for (const auto &entry : times)
+    if (entry.first.rfind("BM_ContentTarget", 0) == 0)
+      std::printf("content target: %.1f s of a %.0f s budget\n", entry.second, kContentBudgetSeconds);
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
   if (sox_init() != SOX_SUCCESS) return 1;
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_ratio_reporter reporter(print_ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   sox_quit();
   return 0;

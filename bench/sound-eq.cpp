@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench-ratio.h"
 #include "tlsound-effects.h"
 
 namespace {
@@ -128,30 +128,18 @@ void BM_SoxEqualizer(benchmark::State &state) {
 }
 BENCHMARK(BM_SoxEqualizer)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double ours = times_["BM_LibraryEqualiser"], theirs = times_["BM_SoxEqualizer"];
-    if (ours > 0 && theirs > 0)
-      std::printf("twelve equaliser passes, library / libsox time: %.2f\n", ours / theirs);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+void print_ratios(const bench_ratio_reporter::times &times) {
+  double ours = bench_ratio_reporter::time_of(times, "BM_LibraryEqualiser"), theirs = bench_ratio_reporter::time_of(times, "BM_SoxEqualizer");
+  if (ours > 0 && theirs > 0)
+    std::printf("twelve equaliser passes, library / libsox time: %.2f\n", ours / theirs);
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
   if (sox_init() != SOX_SUCCESS) return 1;
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_ratio_reporter reporter(print_ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   sox_quit();
   return 0;

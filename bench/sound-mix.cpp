@@ -14,14 +14,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "kzm-boot.h"
 #include "bench-boot.h"
+#include "bench-ratio.h"
+#include "kzm-boot.h"
 #include "tlsound-manager.h"
 #include "tlsound-test-clock.h"
 
@@ -167,31 +167,20 @@ BENCHMARK(BM_RealtimePositionError)->Arg(256)->Arg(1024)->Iterations(3)->UseReal
     ->Unit(benchmark::kMillisecond);
 
 // Prints what the graph costs against each rival.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
+void print_ratios(const bench_ratio_reporter::times &times) {
+  double graph = bench_ratio_reporter::time_of(times, "BM_Graph");
+  for (const char *rival : {"BM_PlainFloatLoop", "BM_SdlMixAudioFormat"}) {
+    double theirs = bench_ratio_reporter::time_of(times, rival);
+    if (graph > 0 && theirs > 0) std::printf("graph / %s: %.2f\n", rival + 3, graph / theirs);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double graph = times_["BM_Graph"];
-    for (const char *rival : {"BM_PlainFloatLoop", "BM_SdlMixAudioFormat"})
-      if (graph > 0 && times_[rival] > 0)
-        std::printf("graph / %s: %.2f\n", rival + 3, graph / times_[rival]);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
   bench_boot_mini(32u << 20, nullptr);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_ratio_reporter reporter(print_ratios, bench_ratio_reporter::clock::cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   kzm_shutdown();
