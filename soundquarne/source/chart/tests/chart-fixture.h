@@ -4,18 +4,12 @@
 #define CHART_TESTS_CHART_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "chart-qel.h"
-#include "kzm-boot.h"
-#include "kzm-log.h"
+#include "kzm-test-core.h"
 #include "kzm-vfs.h"
 
 namespace chart_test {
@@ -31,43 +25,35 @@ inline bool Parse(ChartData *data, const std::string &text, int mode = 0) {
   return ParseQelData(data, text.data(), text.size(), mode);
 }
 
-inline void QuietWriter(const void *, uint32_t, void *) {}
-
 class ChartFileTest : public ::testing::Test {
  protected:
-  static constexpr size_t kBlockSize = 16u << 20;
-
   void SetUp() override {
-    memory_.reset(new char[kBlockSize + 16]);
-    char *block = reinterpret_cast<char *>(
-        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, (int32_t)kBlockSize, nullptr, QuietWriter, nullptr);
-    char pattern[] = "/tmp/chart-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    core_.emplace();
+    folder_.emplace("chart");
+    ASSERT_FALSE(folder_->path().empty());
+    root_ = folder_->path();
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", nullptr), 0);
   }
 
   void TearDown() override {
     kzm_fs_umount(kQelMountPoint);
     kzm_fs_umount("/data");
-    kzm_shutdown();
-    std::filesystem::remove_all(root_);
+    core_.reset();
+    folder_.reset();
   }
 
   // Writes a file under the host folder ("music/x/y.qel" is "/data/music/x/y.qel").
   void WriteHostFile(const std::string &relative, const std::string &bytes) {
-    std::filesystem::path path = std::filesystem::path(root_) / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    folder_->write(relative, bytes);
   }
 
-  std::string HostPath(const std::string &relative) const { return root_ + "/" + relative; }
+  std::string HostPath(const std::string &relative) const { return folder_->file(relative); }
 
   std::string root_;
 
  private:
-  std::unique_ptr<char[]> memory_;
+  std::optional<kzm_test::booted_core> core_;
+  std::optional<kzm_test::host_folder> folder_;
 };
 
 }  // namespace chart_test

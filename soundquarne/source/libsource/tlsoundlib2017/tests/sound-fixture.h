@@ -4,91 +4,55 @@
 #define TLSOUND_TESTS_SOUND_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-log.h"
+#include "kzm-test-core.h"
 #include "kzm-vfs.h"
 
 namespace sound_test {
 
 class SoundTest : public ::testing::Test {
  protected:
-  static constexpr size_t kBlockSize = 16u << 20;
-
   void SetUp() override {
-    memory_.reset(new char[kBlockSize + 16]);
-    char *block = reinterpret_cast<char *>(
-        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, (int32_t)kBlockSize, nullptr, Capture, this);
-    char pattern[] = "/tmp/tlsound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    core_.emplace();
+    folder_.emplace("tlsound");
+    ASSERT_FALSE(folder_->path().empty());
+    root_ = folder_->path();
     ASSERT_GT(kzm_fs_mount("/snd", root_.c_str(), "fs", nullptr), 0);
   }
 
   void TearDown() override {
     kzm_fs_umount("/snd");
-    kzm_shutdown();
-    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
-    std::string command = "rm -rf '" + root_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    core_.reset();
+    folder_.reset();
   }
 
-  // Lines reach the writer from the logger's own thread: waits (up to a
-  // generous bound) until text has arrived.
-  bool WaitLogged(const std::string &text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::unique_lock<std::mutex> guard(lock_);
-    while (text_.find(text) == std::string::npos) {
-      guard.unlock();
-      log_ctl(nullptr, LOG_CTL_FLUSH);
-      guard.lock();
-      if (text_.find(text) != std::string::npos) break;
-      if (arrived_.wait_until(guard, deadline) == std::cv_status::timeout) return false;
-    }
-    return true;
-  }
-
-  std::string Logged() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return text_;
-  }
+  bool WaitLogged(const std::string &text) { return core_->wait_logged(text); }
+  std::string Logged() { return core_->logged(); }
 
   // Host path of a file under "/snd".
-  std::string HostPath(const std::string &name) const { return root_ + "/" + name; }
+  std::string HostPath(const std::string &name) const { return folder_->file(name); }
 
   void WriteFile(const std::string &name, const std::vector<uint8_t> &bytes) {
-    std::ofstream out(HostPath(name), std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
+    folder_->write(name, std::string(bytes.begin(), bytes.end()));
   }
 
   std::string root_;
 
  private:
-  static void Capture(const void *data, uint32_t size, void *context) {
-    auto *self = static_cast<SoundTest *>(context);
-    std::lock_guard<std::mutex> guard(self->lock_);
-    self->text_.append(static_cast<const char *>(data), size);
-    self->arrived_.notify_all();
-  }
-
-  std::unique_ptr<char[]> memory_;
-  std::mutex lock_;
-  std::condition_variable arrived_;
-  std::string text_;
+  std::optional<kzm_test::booted_core> core_;
+  std::optional<kzm_test::host_folder> folder_;
 };
 
 inline void Put16(std::vector<uint8_t> *out, uint16_t v) {

@@ -1,0 +1,115 @@
+// For the tests of the layers above the platform core: the core booted in
+// its reduced form over a block of its own with its log lines kept, and a
+// fresh host folder that is removed again.
+#ifndef KZM_TEST_CORE_H
+#define KZM_TEST_CORE_H
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "kzm-boot.h"
+#include "kzm-log.h"
+
+namespace kzm_test {
+
+class booted_core {
+ public:
+  explicit booted_core(size_t block_bytes = 16u << 20) : memory_(new char[block_bytes + 16]) {
+    char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory_.get()) + 15) &
+                                           ~uintptr_t{15});
+    kzm_boot_mini(nullptr, block, (int32_t)block_bytes, nullptr, capture, this);
+  }
+  ~booted_core() {
+    kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+  }
+  booted_core(const booted_core &) = delete;
+  booted_core &operator=(const booted_core &) = delete;
+
+  std::string logged() {
+    log_ctl(nullptr, LOG_CTL_FLUSH);
+    std::lock_guard<std::mutex> guard(lock_);
+    return text_;
+  }
+
+  void reset_logged() {
+    log_ctl(nullptr, LOG_CTL_FLUSH);
+    std::lock_guard<std::mutex> guard(lock_);
+    text_.clear();
+  }
+
+  // Lines reach the core's writer from the logger's own thread: waits (up
+  // to a generous bound) until text has arrived.
+  bool wait_logged(const std::string &text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::unique_lock<std::mutex> guard(lock_);
+    while (text_.find(text) == std::string::npos) {
+      guard.unlock();
+      log_ctl(nullptr, LOG_CTL_FLUSH);
+      guard.lock();
+      if (text_.find(text) != std::string::npos) break;
+      if (arrived_.wait_until(guard, deadline) == std::cv_status::timeout) return false;
+    }
+    return true;
+  }
+
+ private:
+  static void capture(const void *data, uint32_t size, void *context) {
+    auto *self = static_cast<booted_core *>(context);
+    std::lock_guard<std::mutex> guard(self->lock_);
+    self->text_.append(static_cast<const char *>(data), size);
+    self->arrived_.notify_all();
+  }
+
+  std::unique_ptr<char[]> memory_;
+  std::mutex lock_;
+  std::condition_variable arrived_;
+  std::string text_;
+};
+
+// A folder "/tmp/<prefix>-XXXXXX" made for one test; path() is empty when
+// it could not be made.
+class host_folder {
+ public:
+  explicit host_folder(const std::string &prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~host_folder() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  host_folder(const host_folder &) = delete;
+  host_folder &operator=(const host_folder &) = delete;
+
+  const std::string &path() const { return path_; }
+  std::string file(const std::string &relative) const { return path_ + "/" + relative; }
+
+  // Writes bytes to a file below the folder, making the folders on the way.
+  void write(const std::string &relative, const std::string &bytes) const {
+    std::filesystem::path file = std::filesystem::path(path_) / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  std::string read(const std::string &relative) const {
+    std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace kzm_test
+
+#endif
