@@ -20,14 +20,7 @@ struct ShapeDrawCall {
 };
 
 // Kinds 2 (textured quads, colour constants already set) and 3 (render
-// primitives): the block starts with a pointer to the object.
-class IShapeDrawable {
- public:
-  virtual void Draw(const ShapeDrawCall &call) = 0;
-
- protected:
-  ~IShapeDrawable() = default;
-};
+// primitives): the block starts with a pointer to the primitive.
 
 // Kind 4: the block starts with a pointer to the object; its three
 // phases run in order.

@@ -8,6 +8,7 @@
 #include "render/font-list.h"
 #include "tl2d-log.h"
 #include "tl2d-primitive.h"
+#include "tl2d-texture-prim.h"
 #include "tl2d-render.h"
 #include "tl2d-shape-draw.h"
 
@@ -106,7 +107,7 @@ void DrawCustomShape(CDirectX *dx, uint32_t kind, const ShapeDrawCall &call) {
     case kShapeTextureQuads:
       SetColorConstants(dx, call.color, call.addColor);
       UploadProjection(dx);
-      ReadBlock<IShapeDrawable *>(call.block)->Draw(call);
+      ReadBlock<CTexturePrim *>(call.block)->Draw();
       return;
     case kShapeRenderPrim:
       ReadBlock<CRenderPrim *>(call.block)->Draw(call);
