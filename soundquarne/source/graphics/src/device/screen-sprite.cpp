@@ -101,7 +101,7 @@ void CScreenSprite::Draw() const {
   float right = left + scaleX * width, bottom = top + scaleY * height;
   float positions[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   if (rotation != 0.0f) {
-    float centerX = std::floor(x), centerY = std::floor(y);
+    float centerX = std::trunc(x), centerY = std::trunc(y);
     float c = std::cos(rotation), s = std::sin(rotation);
     for (auto &p : positions) {
       float dx = p[0] - centerX, dy = p[1] - centerY;
