@@ -19,15 +19,10 @@ struct ShapeDrawCall {
   const void *block;
 };
 
-// Kinds 2 (textured quads, colour constants already set) and 3 (render
-// primitives): the block starts with a pointer to the object.
-class IShapeDrawable {
- public:
-  virtual void Draw(const ShapeDrawCall &call) = 0;
-
- protected:
-  ~IShapeDrawable() = default;
-};
+// Kinds 0 and 1 are the line and box-fill lists, kinds 2 (textured quads,
+// colour constants already set) and 3 (render primitives) blocks that
+// start with a pointer to the primitive (tl2d-primitive.h,
+// tl2d-texture-prim.h).
 
 // Kind 4: the block starts with a pointer to the object; its three
 // phases run in order.

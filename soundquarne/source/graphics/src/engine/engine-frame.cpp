@@ -6,6 +6,7 @@
 #include "render/render-stats.h"
 #include "tl2d-common.h"
 #include "tl2d-engine.h"
+#include "tl2d-render-target.h"
 #include "tl2d-texture.h"
 
 namespace TL2D {
@@ -17,6 +18,12 @@ constexpr int32_t kAllPriorities = 0xFFFF;
 constexpr uint32_t kLayerVisibleFlag = 0x1;
 
 bool IsDrawGroup(int32_t group) { return group >= 0 && group < kDrawGroupCount; }
+
+bool CanMaskColorWrites(IDirect3DDevice9 *device) {
+  D3DCAPS9 caps = {};
+  return device->GetDeviceCaps(&caps) == D3D_OK &&
+         (caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
+}
 
 // Layer count and visible count, at most 8192 layers.
 void CountLayers(int32_t *layers, int32_t *visible) {
@@ -40,11 +47,13 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
   ClearRenderStats();
   SetTextureCreationMode(kTextureModeDefault);
   SetFontListCursor(-1);
+  SetRenderGroupColorWrite(CanMaskColorWrites(device));
   SetLibraryRunning(true);
   return 1;
 }
 
 void SystemTerminate() {
+  TerminateRenderGroups();
   PlayerShutdown();
   SetLibraryRunning(false);
 }
@@ -76,6 +85,7 @@ void DrawGroups(const int32_t *groups, int32_t count) {
 }
 
 void RenderAll() {
+  RenderGroupsRender();
   SetFontListCursor(-1);
   ixa_system_draw(1, 0);
   DrawFontList(kAllPriorities);

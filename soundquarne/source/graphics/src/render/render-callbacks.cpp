@@ -7,6 +7,8 @@
 #include "render/directx.h"
 #include "render/font-list.h"
 #include "tl2d-log.h"
+#include "tl2d-primitive.h"
+#include "tl2d-texture-prim.h"
 #include "tl2d-render.h"
 #include "tl2d-shape-draw.h"
 
@@ -24,13 +26,7 @@ struct DrawRecord {
 };
 static_assert(sizeof(DrawRecord) == 48, "the draw record is 48 bytes");
 
-struct PrimitiveBlock {
-  int32_t count;
-  int32_t padding;
-  const void *records;
-};
-
-constexpr UINT kScreenVertexBytes = 20;
+constexpr UINT kScreenVertexBytes = sizeof(ScreenVertex);
 
 void InitFrame() {
   CDirectX *dx = GetDirectX();
@@ -87,7 +83,7 @@ T ReadBlock(const void *block) {
 
 void DrawScreenList(CDirectX *dx, D3DPRIMITIVETYPE type, const void *data,
                     UINT primitivesPerRecord) {
-  PrimitiveBlock block = ReadBlock<PrimitiveBlock>(data);
+  PrimitiveListBlock block = ReadBlock<PrimitiveListBlock>(data);
   IDirect3DDevice9 *device = dx->device;
   device->SetTexture(0, dx->white);
   device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -111,10 +107,10 @@ void DrawCustomShape(CDirectX *dx, uint32_t kind, const ShapeDrawCall &call) {
     case kShapeTextureQuads:
       SetColorConstants(dx, call.color, call.addColor);
       UploadProjection(dx);
-      ReadBlock<IShapeDrawable *>(call.block)->Draw(call);
+      ReadBlock<CTexturePrim *>(call.block)->Draw();
       return;
     case kShapeRenderPrim:
-      ReadBlock<IShapeDrawable *>(call.block)->Draw(call);
+      ReadBlock<CRenderPrim *>(call.block)->Draw(call);
       return;
     case kShapeSelfDrawing: {
       ISelfDrawing *object = ReadBlock<ISelfDrawing *>(call.block);
