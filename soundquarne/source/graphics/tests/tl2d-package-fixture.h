@@ -18,6 +18,7 @@
 #include "tl2d-memory.h"
 #include "tl2d-package.h"
 #include "tl2d-player-jobs.h"
+#include "tl2d-render.h"
 
 namespace tl2d_test {
 
@@ -58,6 +59,7 @@ class PackageTest : public DeviceTest {
     root = pattern;
     ASSERT_GT(kzm_fs_mount("/data", root.c_str(), "fs", "posix=1"), 0);
     TL2D::InitializeAllocator();
+    TL2D::SetNearFar(1.0f, 1000.0f);
     ASSERT_EQ(TL2D::SystemInitialize(device), 1);
     table = TL2D::GetPackageSlotTable();
   }
