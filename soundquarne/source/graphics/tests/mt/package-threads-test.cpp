@@ -9,6 +9,7 @@
 
 #include "kzm-thread.h"
 #include "tl2d-package-fixture.h"
+#include "tl2d-player-jobs.h"
 
 namespace {
 
