@@ -1,11 +1,13 @@
 // The engine's start-up, shutdown and the frame's entry points.
 #include "ixa-layer.h"
 #include "ixa-system.h"
+#include "jobs/player-jobs.h"
 #include "render/directx.h"
 #include "render/font-list.h"
 #include "render/render-stats.h"
 #include "tl2d-common.h"
 #include "tl2d-engine.h"
+#include "tl2d-package.h"
 #include "tl2d-render-target.h"
 #include "tl2d-texture.h"
 
@@ -43,9 +45,12 @@ void CountLayers(int32_t *layers, int32_t *visible) {
 }  // namespace
 
 int32_t SystemInitialize(IDirect3DDevice9 *device) {
+  SetPlayerThread();
   PlayerBoot(device);
   ClearRenderStats();
   SetTextureCreationMode(kTextureModeDefault);
+  GetPackageSlotTable()->Init();
+  GetPackageSlotTable()->MarkAllCounted();
   SetFontListCursor(-1);
   SetRenderGroupColorWrite(CanMaskColorWrites(device));
   SetLibraryRunning(true);
@@ -54,13 +59,19 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
 
 void SystemTerminate() {
   TerminateRenderGroups();
+  RunPlayerJobs();
+  GetPackageSlotTable()->Term();
   PlayerShutdown();
   SetLibraryRunning(false);
+  ClearPlayerThread();
 }
 
 const char *GetGraphicsBaseDirectory() { return kGraphicsBaseDirectory; }
 
-void Period(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }
+void Period(float dt) {
+  RunPlayerJobs();
+  ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0);
+}
 
 void Advance(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }
 
