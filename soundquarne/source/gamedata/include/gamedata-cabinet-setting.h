@@ -39,6 +39,8 @@ struct CabinetGameSettings {
   void StepContinueLimit(int32_t direction);
   // "ON" for -1, "OFF" for 0, else the number; buffer of at least 12 bytes.
   void ContinueLimitText(char *buffer, uint32_t size) const;
+  // OFF to ON, anything else to OFF.
+  void ToggleShopClose() { shopClose = shopClose == 1 ? 0 : 1; }
 };
 
 enum { kClockHours = 0, kClockMinutes = 1, kClockSeconds = 2 };
@@ -49,6 +51,9 @@ struct CabinetClockSettings {
 
   // Offset 32400 in region J, 0 elsewhere; not set.
   void SetDefaults(int32_t soft_region);
+  // The operator saved the clock: the low byte of the flag becomes 1.
+  void MarkSet() { clockSet = (int32_t)(((uint32_t)clockSet & ~0xffu) | 1u); }
+  bool IsSet() const { return (clockSet & 0xff) != 0; }
   // The platform clock's seconds plus the offset.
   int32_t GetLocalSeconds() const;
   // One hour, minute or second of the shown time up or down, leaving the
@@ -291,6 +296,15 @@ class CCabinetSettingGameData : public CBaseGameData {
   bool IsIoCalibrationValid() const { return true; }
   // -1 until the first read, 0 from then on.
   int32_t GetSettingsUpgradeFlags();
+  // 0 game, 1 event, 2 tournament; never stored.
+  void SetOperationMode(int32_t mode) { game_.operationMode = mode; }
+
+  // The menu's edited copies: stored over the record (the operation mode
+  // stays), then saved; the shop-closing watch is re-armed when the shop
+  // close switch or time changed, and after every clock save. True when
+  // the record was written.
+  bool SaveGameSettings(const CabinetGameSettings &edited);
+  bool SaveClockSettings(const CabinetClockSettings &edited);
 
   // Stores every record but coin and virtual coin with its defaults, and
   // leaves those two to ApplyPendingCoinFactorySettings.

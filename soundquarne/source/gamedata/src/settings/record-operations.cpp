@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kMinutesPerDay = 1440;
 constexpr int32_t kOffsetLimit = 43200;
 constexpr int32_t kSecondsPerDay = 86400;
 const uint8_t kAttractVolumeBytes[11] = {0, 12, 25, 38, 50, 63, 76, 88, 101, 114, 127};

@@ -1,0 +1,222 @@
+// The operator menu's side of the settings: saves of edited copies and the
+// shop-closing watch they re-arm, the tax screen's texts and hidden row,
+// and the virtual-coin fields' access, steps and texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamedata-cabinet-blob.h"
+#include "gamedata-setting-menu.h"
+#include "gamedata-setting-rules.h"
+#include "store/store-fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+struct WatchCall {
+  std::string what;
+  int32_t a, b;
+};
+
+std::vector<WatchCall> g_watch_calls;
+
+const ShopClosingWatchOps kRecordingWatch = {
+    [](int32_t now, int32_t time_of_day) { g_watch_calls.push_back({"time", now, time_of_day}); },
+    [](bool enabled) { g_watch_calls.push_back({"enabled", enabled, 0}); },
+    [] { g_watch_calls.push_back({"update", 0, 0}); }};
+
+class SettingMenuTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    g_watch_calls.clear();
+    SetShopClosingWatchOps(&kRecordingWatch);
+  }
+  void TearDown() override {
+    SetShopClosingWatchOps(nullptr);
+    StoreTest::TearDown();
+  }
+};
+
+TEST_F(SettingMenuTest, GameSavesRearmTheWatchOnlyWhenTheClosingChanged) {
+  CCabinetSettingGameData settings(kSoftRegionJ);
+  settings.Reset();
+  settings.SetOperationMode(1);
+  CabinetGameSettings edited = *settings.GetGameSettings();
+  edited.continueLimit = 3;
+  edited.operationMode = 0;
+  ASSERT_TRUE(settings.SaveGameSettings(edited));
+  EXPECT_TRUE(g_watch_calls.empty()) << "only the continue limit changed";
+  EXPECT_EQ(settings.GetGameSettings()->operationMode, 1) << "the mode is the main menu's";
+
+  edited.ToggleShopClose();
+  edited.StepShopCloseMinutes(kStepNext);  // 23:05
+  ASSERT_TRUE(settings.SaveGameSettings(edited));
+  ASSERT_EQ(g_watch_calls.size(), 3u);
+  int32_t now = settings.GetClockSettings()->GetLocalSeconds();
+  EXPECT_EQ(g_watch_calls[0].what, "time");
+  EXPECT_NEAR(g_watch_calls[0].a, now, 2);
+  EXPECT_EQ(g_watch_calls[0].b, 1385 * 60);
+  EXPECT_EQ(g_watch_calls[1].what, "enabled");
+  EXPECT_EQ(g_watch_calls[1].a, 1);
+  EXPECT_EQ(g_watch_calls[2].what, "update");
+
+  CabinetGameSettings stored{};
+  stored.Load();
+  EXPECT_EQ(stored.shopClose, 1);
+  EXPECT_EQ(stored.shopCloseMinutes, 1385);
+  EXPECT_EQ(stored.continueLimit, 3);
+}
+
+TEST_F(SettingMenuTest, ClockSavesMarkTheClockAndAlwaysRearm) {
+  CCabinetSettingGameData settings(kSoftRegionJ);
+  settings.Reset();
+  CabinetClockSettings edited{0x1200, 3600};
+  edited.MarkSet();
+  EXPECT_EQ(edited.clockSet, 0x1201) << "only the low byte is the flag";
+  ASSERT_TRUE(settings.SaveClockSettings(edited));
+  ASSERT_EQ(g_watch_calls.size(), 3u);
+  EXPECT_EQ(g_watch_calls[1].a, 0) << "shop close is off by default";
+  CabinetClockSettings stored{};
+  ASSERT_TRUE(LoadCabinetBlob("clock", &stored, sizeof stored));
+  EXPECT_TRUE(stored.IsSet());
+  EXPECT_EQ(stored.offsetSeconds, 3600);
+
+  SetShopClosingWatchOps(nullptr);
+  EXPECT_TRUE(settings.SaveClockSettings(edited)) << "no watch installed: the save still holds";
+  EXPECT_EQ(g_watch_calls.size(), 3u);
+}
+
+TEST_F(SettingMenuTest, TaxTextsAndTheHiddenRevisionRow) {
+  const struct {
+    CTaxRateSettings tax;
+    const char *text;
+    bool recommended;
+  } cases[] = {{{0, 0}, "NOT USE", true}, {{1, 1}, "108/105", false}, {{2, 1}, "108/105", true},
+               {{3, 0}, "NOT USE", false}, {{0, 5}, "", false}};
+  for (const auto &c : cases) {
+    EXPECT_STREQ(TaxModeText(c.tax.mode), c.text);
+    EXPECT_EQ(IsRecommendedTaxMode(c.tax), c.recommended) << c.tax.revision << " " << c.tax.mode;
+  }
+  EXPECT_EQ(NextTaxRevision(3), 0);
+
+  CTaxRateSettings tax{2, 1};
+  std::vector<int32_t> revisions;
+  for (int32_t held = 0; held <= 1000; ++held) {
+    bool shown = StepHeldTaxRevision(&tax, held);
+    EXPECT_EQ(shown, held >= 300) << held;
+    if (revisions.empty() || revisions.back() != tax.revision) revisions.push_back(tax.revision);
+  }
+  // 600, 720, 840 and 960 frames.
+  EXPECT_EQ(revisions, (std::vector<int32_t>{2, 3, 0, 1, 2}));
+  CTaxRateSettings stored{};
+  ASSERT_TRUE(LoadCabinetBlob("tax", &stored, sizeof stored));
+  EXPECT_EQ(stored.revision, 2);
+
+  char text[8];
+  ShopCloseTimeText(1380, text, sizeof text);
+  EXPECT_STREQ(text, "23:00");
+  ShopCloseTimeText(5, text, sizeof text);
+  EXPECT_STREQ(text, "00:05");
+}
+
+TEST(VirtualCoinFields, StepsWrapWithinEachFieldsRange) {
+  const struct {
+    int32_t field, from, direction, to;
+  } cases[] = {
+      {kVcoinRate, 120, kStepNext, 20},        {kVcoinRate, 20, kStepPrevious, 120},
+      {kVcoinReference, 3, kStepNext, 0},      {kVcoinPremiumStart, 0, kStepNext, 1},
+      {kVcoinPremiumStart, 1, kStepPrevious, 0}, {kVcoinServiceValue, 100, kStepNext, 10},
+      {kVcoinServiceValue, 10, kStepPrevious, 100}, {kVcoinServiceLimit, 100, kStepNext, 1},
+      {kVcoinServiceStart, 1400, kStepNext, 20}, {kVcoinServiceEnd, 30, kStepPrevious, 1410},
+      {kVcoinCardPrint, 120, kStepNext, 100},  {kVcoinCardPrint, 100, kStepPrevious, 120},
+  };
+  for (const auto &c : cases) {
+    CabinetVirtualCoinSettings vcoin;
+    InitCabinetVirtualCoinSettings(&vcoin);
+    SetVcoinField(&vcoin, 1, c.field, c.from);
+    StepVcoinField(&vcoin, 1, c.field, c.direction);
+    EXPECT_EQ(GetVcoinField(vcoin, 1, c.field), c.to) << c.field << " from " << c.from;
+    EXPECT_EQ(GetVcoinField(vcoin, 0, c.field), GetVcoinField(vcoin, 2, c.field))
+        << "the other patterns stay";
+  }
+
+  CabinetVirtualCoinSettings vcoin;
+  InitCabinetVirtualCoinSettings(&vcoin);
+  SetVcoinField(&vcoin, 0, kVcoinServiceStart, 7 * 60 + 50);
+  StepVcoinServiceTime(&vcoin, 0, kVcoinServiceStart, kVcoinTimeMinutes, kStepNext);
+  EXPECT_EQ(GetVcoinField(vcoin, 0, kVcoinServiceStart), 7 * 60 + 5) << "minutes wrap in the hour";
+  StepVcoinServiceTime(&vcoin, 0, kVcoinServiceStart, kVcoinTimeMinutes, kStepPrevious);
+  EXPECT_EQ(GetVcoinField(vcoin, 0, kVcoinServiceStart), 7 * 60 + 50);
+
+  SetVcoinField(&vcoin, 0, kVcoinRate, 500);
+  EXPECT_EQ(GetVcoinField(vcoin, 0, kVcoinRate), 120) << "set values stay in range";
+  StepVcoinDayEntry(&vcoin, 7, kStepPrevious);
+  EXPECT_EQ(GetVcoinDayEntry(vcoin, 7), 2);
+  StepVcoinDayEntry(&vcoin, 7, kStepNext);
+  EXPECT_EQ(GetVcoinDayEntry(vcoin, 7), 0);
+}
+
+TEST(VirtualCoinFields, IndexesOutOfRangeReadTheDefaultsAndTakeNoWrites) {
+  CabinetVirtualCoinSettings vcoin;
+  InitCabinetVirtualCoinSettings(&vcoin);
+  for (int32_t field = 0; field < kVcoinFieldCount; ++field) SetVcoinField(&vcoin, 0, field, 0);
+  for (int32_t &day : vcoin.choices) day = 2;
+  CabinetVirtualCoinSettings before = vcoin;
+  const int32_t defaults[kVcoinFieldCount] = {100, 1, 0, 10, 10, 420, 660, 100};
+  for (int32_t pattern : {-1, 3}) {
+    for (int32_t field = 0; field < kVcoinFieldCount; ++field) {
+      EXPECT_EQ(GetVcoinField(vcoin, pattern, field), defaults[field]) << pattern << " " << field;
+      SetVcoinField(&vcoin, pattern, field, 50);
+      StepVcoinField(&vcoin, pattern, field, kStepNext);
+    }
+  }
+  for (int32_t day : {-1, 8}) {
+    EXPECT_EQ(GetVcoinDayEntry(vcoin, day), 0);
+    SetVcoinDayEntry(&vcoin, day, 1);
+    StepVcoinDayEntry(&vcoin, day, kStepNext);
+  }
+  EXPECT_EQ(std::memcmp(&before, &vcoin, sizeof vcoin), 0);
+}
+
+TEST(VirtualCoinFields, MenuTexts) {
+  CabinetVirtualCoinSettings vcoin;
+  InitCabinetVirtualCoinSettings(&vcoin);
+  SetVcoinField(&vcoin, 2, kVcoinReference, 3);
+  SetVcoinField(&vcoin, 2, kVcoinPremiumStart, 1);
+  SetVcoinField(&vcoin, 2, kVcoinServiceEnd, 1439);
+  const struct {
+    int32_t pattern, field;
+    const char *text;
+  } cases[] = {
+      {0, kVcoinRate, "100%"},
+      {0, kVcoinReference, "STANDARD"},
+      {2, kVcoinReference, "EXPANDED"},
+      {0, kVcoinPremiumStart, "OFF"},
+      {2, kVcoinPremiumStart, "ON"},
+      {0, kVcoinServiceValue, "10"},
+      {0, kVcoinServiceLimit, "10 PLAY FOR EACH DAY"},
+      {0, kVcoinServiceStart, "07:00"},
+      {2, kVcoinServiceEnd, "23:59"},
+      {0, kVcoinCardPrint, "100 "},
+      {0, kVcoinFieldCount, ""},
+  };
+  char text[32];
+  for (const auto &c : cases) {
+    VcoinFieldText(vcoin, c.pattern, c.field, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.pattern << " " << c.field;
+  }
+  const struct {
+    int32_t price;
+    const char *text;
+  } prices[] = {{-1, "OFF"}, {0, "FREE"}, {103, "103"}};
+  for (const auto &p : prices) {
+    VcoinPriceText(p.price, text, sizeof text);
+    EXPECT_STREQ(text, p.text);
+  }
+}
+
+}  // namespace
+}  // namespace gamedata_test
