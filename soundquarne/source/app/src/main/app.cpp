@@ -22,7 +22,7 @@
 #include "data-store.h"
 #include "device-card-id.h"
 #include "device-table.h"
-#include "game-queries.h"
+#include "floor-links.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
@@ -165,7 +165,7 @@ bool CApp::Init(const CProcessTable *table) {
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
-  InstallDeviceGameQueries();
+  InstallFloorLinks();
   CreateIODevices();
   StartIODevices();
   frames_ = 0;

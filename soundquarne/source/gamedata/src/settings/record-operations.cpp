@@ -9,7 +9,7 @@
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-setting-rules.h"
 #include "kzm-time.h"
-#include "settings/device-standins.h"
+#include "settings/setting-devices.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata-cabinet-blob.h"
+#include "gamedata-setting-devices.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
 #include "store/store-fixture.h"
@@ -120,6 +121,31 @@ TEST_F(SettingMenuTest, TaxTextsAndTheHiddenRevisionRow) {
   EXPECT_STREQ(text, "23:00");
   ShopCloseTimeText(5, text, sizeof text);
   EXPECT_STREQ(text, "00:05");
+}
+
+std::vector<std::vector<int32_t>> g_device_calls;
+
+const SettingDeviceOps kRecordingDevices = {
+    [](int32_t b, int32_t c) { g_device_calls.push_back({0, b, c}); },
+    [](int32_t s, int32_t w, int32_t t) { g_device_calls.push_back({1, s, w, t}); },
+    [](bool in_use) { g_device_calls.push_back({2, in_use}); }};
+
+TEST_F(SettingMenuTest, RecordsReachTheInstalledDevices) {
+  CCabinetSettingGameData settings(kSoftRegionJ);
+  settings.Reset();
+  settings.GetSoundSettings()->SetSoundVolume(12);
+  settings.GetPrinterSettings()->usePrinter = 1;
+  settings.GetMonitorSettings()->Apply();  // nothing installed yet: no call, no fault
+  g_device_calls.clear();
+  SetSettingDeviceOps(&kRecordingDevices);
+  settings.GetMonitorSettings()->Apply();
+  settings.GetSoundSettings()->Apply();
+  settings.GetPrinterSettings()->Apply();
+  settings.GetPrinterSettings()->usePrinter = 2;  // only 1 is "in use"
+  settings.GetPrinterSettings()->Apply();
+  SetSettingDeviceOps(nullptr);
+  EXPECT_EQ(g_device_calls, (std::vector<std::vector<int32_t>>{
+                                {0, 4, 1}, {1, 12, 30, 0}, {2, 1}, {2, 0}}));
 }
 
 TEST(VirtualCoinFields, StepsWrapWithinEachFieldsRange) {
