@@ -157,6 +157,8 @@ struct CabinetSoundSettings {
   float AttractVolumeFloat() const;
   uint8_t AttractVolumeByte() const;
   void SetAttractVolume(int32_t index);  // clamped into 0..10
+  // One step of the menu, stopping at 0 and 10.
+  void StepAttractVolume(int32_t direction);
   void SetSoundVolume(int32_t volume);   // clamped into 0..30
   void SetWooferVolume(int32_t volume);  // clamped into 0..30
   // Hands the sound and woofer volumes to the amplifier.
@@ -223,6 +225,8 @@ struct CabinetNetSettings {
   const char *GetShopName() const { return shopName; }
   int32_t GetCabinetGroup() const { return cabinetGroup; }
   void SetCabinetGroup(int32_t group);  // clamped into 0..15
+  // One step of the menu, wrapping 15 to 0 and 0 to 15.
+  void StepCabinetGroup(int32_t direction);
   bool Save() const;
 };
 
@@ -242,6 +246,17 @@ struct CabinetPrinterSettings {
   int32_t purchaseLimitCode;  // 0..4, the limit is the code plus 1
   uint8_t reserved[12];
 
+  // The menu's edits: the two switches toggle, the limit code steps with
+  // wrap-around; a value set outside its field's range takes the field's
+  // default (0, 1, 4).
+  void ToggleUsePrinter() { usePrinter = usePrinter == 1 ? 0 : 1; }
+  void ToggleShowRemaining() { showRemaining = showRemaining == 1 ? 0 : 1; }
+  void StepPurchaseLimitCode(int32_t direction);
+  void SetUsePrinter(int32_t value);
+  void SetShowRemaining(int32_t value);
+  void SetPurchaseLimitCode(int32_t value);
+  // All 24 bytes alike.
+  bool Equals(const CabinetPrinterSettings &other) const;
   // Both force the limit code to 4; saving applies first.
   bool Load();
   bool Save();

@@ -123,6 +123,53 @@ TEST_F(SettingMenuTest, TaxTextsAndTheHiddenRevisionRow) {
   EXPECT_STREQ(text, "00:05");
 }
 
+TEST(RecordMenuSteps, PrinterNetworkAndAttractVolume) {
+  CabinetPrinterSettings printer{};
+  InitCabinetPrinterSettings(&printer);
+  CabinetPrinterSettings factory = printer;
+  const struct {
+    int32_t direction, from, to;
+  } limit_steps[] = {{kStepPrevious, 0, 4}, {kStepNext, 4, 0}, {kStepNext, 2, 3}};
+  for (const auto &c : limit_steps) {
+    printer.purchaseLimitCode = c.from;
+    printer.StepPurchaseLimitCode(c.direction);
+    EXPECT_EQ(printer.purchaseLimitCode, c.to) << c.from;
+  }
+  const struct {
+    int32_t value, use, show, limit;
+  } sets[] = {{1, 1, 1, 1}, {2, 0, 1, 2}, {-1, 0, 1, 4}, {5, 0, 1, 4}};
+  for (const auto &c : sets) {
+    printer.SetUsePrinter(c.value);
+    printer.SetShowRemaining(c.value);
+    printer.SetPurchaseLimitCode(c.value);
+    EXPECT_EQ(printer.usePrinter, c.use) << c.value;
+    EXPECT_EQ(printer.showRemaining, c.show) << c.value;
+    EXPECT_EQ(printer.purchaseLimitCode, c.limit) << c.value;
+  }
+  printer = factory;
+  printer.ToggleUsePrinter();
+  EXPECT_FALSE(printer.Equals(factory));
+  printer.ToggleUsePrinter();
+  printer.reserved[11] = 1;
+  EXPECT_FALSE(printer.Equals(factory)) << "every byte counts";
+
+  CabinetNetSettings net{};
+  net.StepCabinetGroup(kStepPrevious);
+  EXPECT_EQ(net.GetCabinetGroup(), 15);
+  net.StepCabinetGroup(kStepNext);
+  EXPECT_EQ(net.GetCabinetGroup(), 0);
+
+  CabinetSoundSettings sound{10, 30, 30};
+  sound.StepAttractVolume(kStepNext);
+  EXPECT_EQ(sound.attractVolume, 10) << "no wrap-around";
+  sound.attractVolume = 0;
+  sound.StepAttractVolume(kStepPrevious);
+  EXPECT_EQ(sound.attractVolume, 0);
+  sound.attractVolume = 25;  // as a damaged record holds it
+  sound.StepAttractVolume(kStepPrevious);
+  EXPECT_EQ(sound.attractVolume, 9);
+}
+
 std::vector<std::vector<int32_t>> g_device_calls;
 
 const SettingDeviceOps kRecordingDevices = {
