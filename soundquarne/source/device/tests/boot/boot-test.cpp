@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "mirtintr/platform-boot.h"
 #include "pwio-host.h"
 #include "stand-ins/boot-rows.h"
+#include "stand-ins/partner-requests.h"
 #include "wbq-host.h"
 
 namespace {
@@ -157,6 +159,26 @@ TEST_F(Boot, SilentPartnerBoardStillBootsTheCabinet) {
   EXPECT_NE(logged.find("token length : 0"), std::string::npos);
   EXPECT_EQ(logged.find("token : "), std::string::npos);
   EXPECT_EQ(logged.find("secret : "), std::string::npos);
+}
+
+TEST_F(Boot, FetchedTokenAndSecretAreLoggedOnlyByTheirLengths) {
+  PartnerAccess access = {};
+  std::snprintf(access.endpoint, sizeof access.endpoint, "https://partner.invalid/api");
+  std::snprintf(access.token, sizeof access.token, "TOKEN-VALUE-0123456789");
+  std::snprintf(access.secret, sizeof access.secret, "SECRET-VALUE-42");
+  SetPartnerAccessAnswer(&access);
+  Board("");
+  ASSERT_TRUE(StartDeviceBoot());
+  bool ended = RunFrames();
+  SetPartnerAccessAnswer(nullptr);
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(IsDeviceBootFailed());
+  EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootOk);
+  std::string logged = PlatformBoot::Get().Logged();
+  EXPECT_NE(logged.find("token length : 22"), std::string::npos);
+  EXPECT_NE(logged.find("secret length : 15"), std::string::npos);
+  EXPECT_EQ(logged.find("TOKEN-VALUE"), std::string::npos);
+  EXPECT_EQ(logged.find("SECRET-VALUE"), std::string::npos);
 }
 
 TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {

@@ -2,7 +2,6 @@
 // re-arm, and the small records' texts. The watch's closing follows the
 // shop close switch and time on the cabinet clock, so a save of either the
 // game or the clock settings arms it again.
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +11,8 @@
 
 namespace {
 
-std::atomic<const ShopClosingWatchOps *> g_watch{nullptr};
+// Main thread only, like every operation of the settings.
+const ShopClosingWatchOps *g_watch;
 
 constexpr int32_t kHiddenRowFrames = 300;
 constexpr int32_t kRevisionCycleStart = 600;
