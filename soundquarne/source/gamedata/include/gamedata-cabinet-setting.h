@@ -320,6 +320,9 @@ class CCabinetSettingGameData : public CBaseGameData {
   // the record was written.
   bool SaveGameSettings(const CabinetGameSettings &edited);
   bool SaveClockSettings(const CabinetClockSettings &edited);
+  // The edited virtual-coin record over the member, then "vcoin" and the
+  // e-money options as the day follows them; true when both were written.
+  bool SaveVirtualCoinSettings(const CabinetVirtualCoinSettings &edited, uint32_t now);
 
   // Stores every record but coin and virtual coin with its defaults, and
   // leaves those two to ApplyPendingCoinFactorySettings.
@@ -432,6 +435,7 @@ class VirtualCoinDay {
   bool Save(uint32_t now);
   // Stops following vcoin when it is the record followed.
   void Release(const CabinetVirtualCoinSettings *vcoin);
+  bool IsFollowing(const CabinetVirtualCoinSettings *vcoin) const { return vcoin_ == vcoin; }
 
  private:
   CabinetVirtualCoinSettings *vcoin_ = nullptr;

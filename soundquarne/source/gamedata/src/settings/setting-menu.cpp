@@ -49,6 +49,16 @@ bool CCabinetSettingGameData::SaveClockSettings(const CabinetClockSettings &edit
   return saved;
 }
 
+bool CCabinetSettingGameData::SaveVirtualCoinSettings(const CabinetVirtualCoinSettings &edited,
+                                                      uint32_t now) {
+  vcoin_ = edited;
+  VirtualCoinDay *day = GetVirtualCoinDay();
+  // The day keeps its remaining premium starts; only a day that does not
+  // follow these settings yet starts following them (and fills up).
+  if (!day->IsFollowing(&vcoin_)) day->Init(&vcoin_, &coin_, &tax_, now);
+  return day->Save(now);
+}
+
 void ShopCloseTimeText(int32_t minutes, char *buffer, uint32_t size) {
   std::snprintf(buffer, size, "%02d:%02d", (int)(minutes / 60), (int)(minutes % 60));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
 #include "store/store-fixture.h"
+#include "wbq-host.h"
+#include "wbq.h"
 
 namespace gamedata_test {
 namespace {
@@ -36,6 +39,7 @@ class SettingMenuTest : public StoreTest {
     SetShopClosingWatchOps(&kRecordingWatch);
   }
   void TearDown() override {
+    wbq_term();
     SetShopClosingWatchOps(nullptr);
     StoreTest::TearDown();
   }
@@ -121,6 +125,32 @@ TEST_F(SettingMenuTest, TaxTextsAndTheHiddenRevisionRow) {
   EXPECT_STREQ(text, "23:00");
   ShopCloseTimeText(5, text, sizeof text);
   EXPECT_STREQ(text, "00:05");
+}
+
+TEST_F(SettingMenuTest, VirtualCoinSavesKeepTheDaysRemainingStarts) {
+  std::string folder = root_ + "/wbq";
+  std::filesystem::create_directories(folder);
+  wbq_host_config config = {};
+  config.folder = folder.c_str();
+  config.log = [](const char *) {};
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  CCabinetSettingGameData settings(kSoftRegionJ);
+  settings.Initialize();
+  GetVirtualCoinDay()->SetRemaining(3);
+  CabinetVirtualCoinSettings edited = *settings.GetVirtualCoinSettings();
+  for (int32_t pattern = 0; pattern < kVcoinPatternCount; ++pattern)
+    SetVcoinField(&edited, pattern, kVcoinRate, 50);
+  ASSERT_TRUE(settings.SaveVirtualCoinSettings(edited, 0));
+  EXPECT_EQ(GetVirtualCoinDay()->GetRemaining(), 3);
+  CabinetVirtualCoinSettings stored{};
+  ASSERT_TRUE(LoadVirtualCoinSettings(&stored));
+  EXPECT_EQ(GetVcoinField(stored, 0, kVcoinRate), 50);
+  wbq_ovcoin_options options{};
+  ASSERT_EQ(wbq_ovcoin_get_option(&options), 0);
+  EXPECT_EQ(options.bytes[1], 50) << "the service has the new rate";
 }
 
 TEST(RecordMenuSteps, PrinterNetworkAndAttractVolume) {
