@@ -16,7 +16,9 @@ struct DeviceGameQueries {
   bool (*is_event_active)(const char *name);
   // The location's special kind (0 for an ordinary location).
   int32_t (*special_location_kind)();
-  // The partner interface version read at start-up.
+  // The partner interface version read at start-up. The boot thread asks
+  // it when it links the partner board, so it must be known before the
+  // boot starts; the other questions come from the main thread.
   int32_t (*partner_version_major)();
   int32_t (*partner_version_minor)();
 };
