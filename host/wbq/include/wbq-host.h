@@ -15,7 +15,8 @@ enum {
   WBQ_FAIL_OVCOIN_GET = 1,
   WBQ_FAIL_OVCOIN_SET = 2,
   WBQ_FAIL_OVCOIN_STATUS = 4,
-  WBQ_FAIL_NET_PROPERTY = 8
+  WBQ_FAIL_NET_PROPERTY = 8,
+  WBQ_FAIL_INIT = 16 /* wbq_init: a library that cannot start */
 };
 
 /* One log line without its newline; called with the library's lock held,

@@ -16,6 +16,7 @@ int wbq_init(int) {
     log_line(l.log, "no state folder configured");
     return WBQ_ERR_CONFIG;
   }
+  if (l.fail_calls & WBQ_FAIL_INIT) return WBQ_ERR_IO;
   if (l.active || l.starting) return WBQ_OK;
   state_load(l.folder, &l.state, l.log);
   l.starting = true;

@@ -61,6 +61,16 @@ TEST_F(Lifecycle, FailedStartSetsTheLastErrorUntilCleared) {
   EXPECT_EQ(error.number, 0);
 }
 
+TEST_F(Lifecycle, LibraryThatCannotStartRefusesInit) {
+  wbq_host_config config = {};
+  config.folder = folder_.c_str();
+  config.fail_calls = WBQ_FAIL_INIT;
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  EXPECT_EQ(wbq_init(0), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_init_wait(nullptr), WBQ_ERR_INACTIVE);
+  EXPECT_FALSE(wbq_is_active());
+}
+
 TEST_F(Lifecycle, ConfigurationIsChecked) {
   wbq_host_config config = {};
   EXPECT_EQ(wbq_host_configure(&config), WBQ_ERR_ARGUMENT);

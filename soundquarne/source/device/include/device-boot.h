@@ -19,7 +19,13 @@ void SetBackupInitChoice(int choice);
 // Called once a frame by the boot scene: joins the thread once it ended,
 // and hands it the TEST button as the frame read it.
 void JoinDeviceBoot();
+// Ends the boot thread at its next pass, wherever it waits; the boot then
+// counts as failed. TermDeviceBoot stops it, joins it and stops the
+// credit library.
+void StopDeviceBoot();
 void TermDeviceBoot();
+// Passes the running (or last) boot has made.
+int64_t GetDeviceBootPasses();
 
 // Sets the PC clock to seconds since 1970; true when it was set.
 typedef bool (*DeviceBootClockFn)(int64_t seconds);

@@ -39,6 +39,8 @@ struct CabinetGameSettings {
   void StepContinueLimit(int32_t direction);
   // "ON" for -1, "OFF" for 0, else the number; buffer of at least 12 bytes.
   void ContinueLimitText(char *buffer, uint32_t size) const;
+  // OFF to ON, anything else to OFF.
+  void ToggleShopClose() { shopClose = shopClose == 1 ? 0 : 1; }
 };
 
 enum { kClockHours = 0, kClockMinutes = 1, kClockSeconds = 2 };
@@ -49,6 +51,9 @@ struct CabinetClockSettings {
 
   // Offset 32400 in region J, 0 elsewhere; not set.
   void SetDefaults(int32_t soft_region);
+  // The operator saved the clock: the low byte of the flag becomes 1.
+  void MarkSet() { clockSet = (int32_t)(((uint32_t)clockSet & ~0xffu) | 1u); }
+  bool IsSet() const { return (clockSet & 0xff) != 0; }
   // The platform clock's seconds plus the offset.
   int32_t GetLocalSeconds() const;
   // One hour, minute or second of the shown time up or down, leaving the
@@ -152,6 +157,8 @@ struct CabinetSoundSettings {
   float AttractVolumeFloat() const;
   uint8_t AttractVolumeByte() const;
   void SetAttractVolume(int32_t index);  // clamped into 0..10
+  // One step of the menu, stopping at 0 and 10.
+  void StepAttractVolume(int32_t direction);
   void SetSoundVolume(int32_t volume);   // clamped into 0..30
   void SetWooferVolume(int32_t volume);  // clamped into 0..30
   // Hands the sound and woofer volumes to the amplifier.
@@ -218,6 +225,8 @@ struct CabinetNetSettings {
   const char *GetShopName() const { return shopName; }
   int32_t GetCabinetGroup() const { return cabinetGroup; }
   void SetCabinetGroup(int32_t group);  // clamped into 0..15
+  // One step of the menu, wrapping 15 to 0 and 0 to 15.
+  void StepCabinetGroup(int32_t direction);
   bool Save() const;
 };
 
@@ -237,6 +246,17 @@ struct CabinetPrinterSettings {
   int32_t purchaseLimitCode;  // 0..4, the limit is the code plus 1
   uint8_t reserved[12];
 
+  // The menu's edits: the two switches toggle, the limit code steps with
+  // wrap-around; a value set outside its field's range takes the field's
+  // default (0, 1, 4).
+  void ToggleUsePrinter() { usePrinter = usePrinter == 1 ? 0 : 1; }
+  void ToggleShowRemaining() { showRemaining = showRemaining == 1 ? 0 : 1; }
+  void StepPurchaseLimitCode(int32_t direction);
+  void SetUsePrinter(int32_t value);
+  void SetShowRemaining(int32_t value);
+  void SetPurchaseLimitCode(int32_t value);
+  // All 24 bytes alike.
+  bool Equals(const CabinetPrinterSettings &other) const;
   // Both force the limit code to 4; saving applies first.
   bool Load();
   bool Save();
@@ -291,6 +311,18 @@ class CCabinetSettingGameData : public CBaseGameData {
   bool IsIoCalibrationValid() const { return true; }
   // -1 until the first read, 0 from then on.
   int32_t GetSettingsUpgradeFlags();
+  // 0 game, 1 event, 2 tournament; never stored.
+  void SetOperationMode(int32_t mode) { game_.operationMode = mode; }
+
+  // The menu's edited copies: stored over the record (the operation mode
+  // stays), then saved; the shop-closing watch is re-armed when the shop
+  // close switch or time changed, and after every clock save. True when
+  // the record was written.
+  bool SaveGameSettings(const CabinetGameSettings &edited);
+  bool SaveClockSettings(const CabinetClockSettings &edited);
+  // The edited virtual-coin record over the member, then "vcoin" and the
+  // e-money options as the day follows them; true when both were written.
+  bool SaveVirtualCoinSettings(const CabinetVirtualCoinSettings &edited, uint32_t now);
 
   // Stores every record but coin and virtual coin with its defaults, and
   // leaves those two to ApplyPendingCoinFactorySettings.
@@ -403,6 +435,7 @@ class VirtualCoinDay {
   bool Save(uint32_t now);
   // Stops following vcoin when it is the record followed.
   void Release(const CabinetVirtualCoinSettings *vcoin);
+  bool IsFollowing(const CabinetVirtualCoinSettings *vcoin) const { return vcoin_ == vcoin; }
 
  private:
   CabinetVirtualCoinSettings *vcoin_ = nullptr;

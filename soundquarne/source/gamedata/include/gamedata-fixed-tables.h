@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gamedata-base.h"
+#include "kzm-property.h"
 
 struct HitChartEntry {
   int32_t musicId;
@@ -147,6 +148,10 @@ struct ExtendData {
   uint32_t extendId;
   int32_t paramNum[kExtendParams];
   char paramStr[kExtendParams][kExtendTextSize];  // Shift-JIS
+
+  // Number and text k (0..4); 0 and "" for another k.
+  int32_t GetParam(int32_t k) const;
+  const char *GetString(int32_t k) const;
 };
 
 class CExtendGameData : public CBaseGameData {
@@ -157,8 +162,17 @@ class CExtendGameData : public CBaseGameData {
   void Reset() override { Initialize(); }
   bool IsValid() override { return true; }
 
+  // The answer's "extend" entries, appended by their type in document
+  // order: at most 256 "info" nodes are read, and one whose type lies
+  // outside 0..17 is skipped but counts toward them. A missing child keeps
+  // the empty value. Always true.
+  bool ReadExtend(property_node answer);
+
   // 0 for a type outside 0..17.
   int32_t GetCount(int32_t type) const;
+  // The first entry of the type with that id; null for none (or a type
+  // outside 0..17).
+  ExtendData *FindExtendEntry(int32_t type, uint32_t extend_id);
   // Null for a type outside 0..17 or an index outside 0 .. count - 1.
   ExtendData *GetEntry(int32_t type, int32_t index);
 

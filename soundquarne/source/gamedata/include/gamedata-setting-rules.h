@@ -8,6 +8,8 @@
 
 enum { kStepPrevious = 0, kStepNext = 1 };
 
+constexpr int32_t kMinutesPerDay = 1440;
+
 // The value one step on within low .. low + count - 1, wrapping at both
 // ends; a negative intermediate wraps to the top. A range of one value (or
 // none) always gives low.

@@ -22,6 +22,8 @@
 #include "data-store.h"
 #include "device-card-id.h"
 #include "device-table.h"
+#include "floor-links.h"
+#include "gamehelper-cabinet.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
@@ -164,6 +166,11 @@ bool CApp::Init(const CProcessTable *table) {
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
+  // The partner device asks the game helpers for the configured version
+  // when the boot links the board.
+  SetPartnerSoftVersionMajor(config_->version_major);
+  SetPartnerSoftVersionMinor(config_->version_minor);
+  InstallFloorLinks();
   CreateIODevices();
   StartIODevices();
   frames_ = 0;

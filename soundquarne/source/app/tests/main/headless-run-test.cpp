@@ -1,6 +1,7 @@
 // The application headless on the recording executor, as the thread
 // checker runs it: the shell's scenes (worker-pool jobs, a load thread),
 // the watchdog and a data-store check, all at once.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,9 @@
 #include "app-rom-check.h"
 #include "app-watchdog.h"
 #include "device-card-id.h"
+#include "device-game-queries.h"
+#include "device-mirtintr.h"
+#include "gamehelper-cabinet.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
 #include "support/platform-fixture.h"
@@ -60,6 +64,36 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   ClearQuitRequest();
   EXPECT_TRUE(WaitLogged("TESTSCENE: step 4: done")) << Logged();
   EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+}
+
+TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::string text = kHeadlessGameConfig;
+  text.replace(text.find("<major __type=\"s32\">1</major><minor __type=\"s32\">0</minor>"),
+               std::strlen("<major __type=\"s32\">1</major><minor __type=\"s32\">0</minor>"),
+               "<major __type=\"s32\">3</major><minor __type=\"s32\">7</minor>");
+  std::ofstream("game.xml") << text;
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.frames = 2;
+  ClearQuitRequest();
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(GetPartnerVersionMajor(), 3);
+    EXPECT_EQ(GetPartnerVersionMinor(), 7);
+    SetGameEndSaved(1);
+    EXPECT_TRUE(DeviceIsGameEndSaved());
+    SetGameEndSaved(0);
+    EXPECT_FALSE(DeviceIsGameEndSaved());
+    app.MainLoop();
+    app.Term();
+    SetApp(nullptr);
+  }
+  ClearQuitRequest();
 }
 
 // The code a card of this UID gets under the key in force.

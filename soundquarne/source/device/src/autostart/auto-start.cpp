@@ -4,8 +4,8 @@
 #include "app-debug-config.h"
 #include "app-numbers.h"
 #include "device-auto-start.h"
+#include "device-game-queries.h"
 #include "device-jrma.h"
-#include "stand-ins/location-kind.h"
 #include "wbq.h"
 
 namespace {
@@ -52,7 +52,7 @@ void HoldBackAutoStart(bool held_back) { g_start_held_back = held_back; }
 void SetAutoServiceCountdown(int32_t frames) { g_service_countdown = frames; }
 
 int32_t GetAutoStartSetting() {
-  int kind = GetLocationSpecialKind();
+  int kind = DeviceSpecialLocationKind();
   bool allowed = kind == 2 || kind == 4 || GetApplicationConfig().GetInt("office_mode") > 0;
   int32_t value = allowed ? GetAutoStartMode() : 0;
   SetAutoStartInput(value != 0);

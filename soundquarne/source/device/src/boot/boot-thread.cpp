@@ -61,6 +61,11 @@ std::atomic<bool> g_failed{false};
 std::atomic<bool> g_active{true};
 std::atomic<int> g_state{kStateStart};
 std::atomic<bool> g_choice_made{false};
+// Every wait of the boot is a pass that comes back; the flag ends the
+// thread at its next pass, so a board or a choice that never answers
+// cannot hold the shutdown.
+std::atomic<bool> g_stop{false};
+std::atomic<int64_t> g_passes{0};
 // TEST as the main thread last read it: the board's inputs belong to the
 // main loop, which samples them once a frame.
 std::atomic<bool> g_test_held{false};
@@ -254,12 +259,14 @@ int Step(int state) {
 intptr_t DeviceBootThread(void *) {
   for (;;) {
     int state = g_state;
-    if (state == kStateSucceeded || state == kStateFailed) {
-      g_failed = state == kStateFailed;
+    if (state == kStateSucceeded || state == kStateFailed || g_stop) {
+      // A stopped boot did not bring the cabinet up.
+      g_failed = state != kStateSucceeded;
       g_running = false;
       return 0;
     }
     g_state = Step(state);
+    ++g_passes;
     kzm_thread_delay(g_pass_pause);
   }
 }
@@ -279,6 +286,8 @@ bool StartDeviceBoot() {
   g_choice_made = false;
   g_choice = 2;
   g_test_held = false;
+  g_stop = false;
+  g_passes = 0;
   g_failed = false;
   g_active = true;
   g_running = true;
@@ -311,11 +320,17 @@ void JoinDeviceBoot() {
   g_active = false;
 }
 
+void StopDeviceBoot() { g_stop = true; }
+
+int64_t GetDeviceBootPasses() { return g_passes; }
+
 void TermDeviceBoot() {
+  StopDeviceBoot();
   int32_t id = g_thread_id;
   if (id > 0 && kzm_thread_join(id, nullptr) == 0) {
     kzm_thread_destroy(id);
     g_thread_id = 0;
+    g_active = false;
   }
   if (wbq_is_active()) wbq_term();
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "device-card-unit.h"
+#include "device-game-queries.h"
 #include "device-input.h"
 #include "device-table.h"
-#include "stand-ins/game-end.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ CCardUnitDevice *CardUnit() { return AreIODevicesCreated() ? GetCardUnitDevice()
 
 const char *Publish(CardText *text, bool has_card) {
   if (!has_card) text->working[0] = '\0';
-  if (!IsGameEndSaved()) std::memcpy(text->returned, text->working, kCardTextSize);
+  if (!DeviceIsGameEndSaved()) std::memcpy(text->returned, text->working, kCardTextSize);
   return text->returned;
 }
 
@@ -65,7 +65,7 @@ const char *GetCardCode() {
 int32_t GetCardType() {
   CCardUnitDevice *unit = CardUnit();
   if (!unit) return 0;
-  if (!IsGameEndSaved()) g_card_type = unit->GetCardType();
+  if (!DeviceIsGameEndSaved()) g_card_type = unit->GetCardType();
   return g_card_type;
 }
 

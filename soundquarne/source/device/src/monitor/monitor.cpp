@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device-game-queries.h"
 #include "device-monitor.h"
-#include "stand-ins/event-flag.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void CMonitorDevice::Term() {
 }
 
 int32_t CMonitorDevice::GetMonitorType() const {
-  if (IsEventActive("DISABLE_MONITOR_ID_CHECK") || configured_type_ != 0) return configured_type_;
+  if (DeviceIsEventActive("DISABLE_MONITOR_ID_CHECK") || configured_type_ != 0) return configured_type_;
   return detected_type_;
 }
 

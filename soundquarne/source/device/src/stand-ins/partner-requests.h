@@ -1,5 +1,6 @@
 // Stand-in for the partner service's endpoint and token requests until
-// they are built: they run at once and fail, fetching nothing.
+// they are built: they run at once and fail, fetching nothing, unless a
+// test gave them an answer.
 #ifndef DEVICE_STAND_INS_PARTNER_REQUESTS_H
 #define DEVICE_STAND_INS_PARTNER_REQUESTS_H
 
@@ -21,5 +22,8 @@ int PollPartnerEndpointRequest();
 int PollPartnerTokenRequest();
 // What the requests fetched.
 const PartnerAccess *GetPartnerAccess();
+// Tests: both requests succeed at once with this record (copied); null
+// makes them fail again.
+void SetPartnerAccessAnswer(const PartnerAccess *access);
 
 #endif

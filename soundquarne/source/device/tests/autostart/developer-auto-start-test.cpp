@@ -10,16 +10,28 @@
 #include "app-debug-config.h"
 #include "app-numbers.h"
 #include "device-auto-start.h"
+#include "device-game-queries.h"
 #include "device-jrma.h"
-#include "stand-ins/location-kind.h"
 
 namespace {
 
+int32_t g_location_kind;
+
+int32_t LocationKind() { return g_location_kind; }
+
+void SetLocationSpecialKind(int32_t kind) { g_location_kind = kind; }
+
+const DeviceGameQueries kQueries = {nullptr, nullptr, LocationKind, nullptr, nullptr};
+
 class DeveloperAutoStart : public ::testing::Test {
  protected:
-  void SetUp() override { Mode(1); }
+  void SetUp() override {
+    SetDeviceGameQueries(&kQueries);
+    Mode(1);
+  }
 
   void TearDown() override {
+    SetDeviceGameQueries(nullptr);
     SetLocationSpecialKind(0);
     GetApplicationConfig().Clear();
     Mode(0);

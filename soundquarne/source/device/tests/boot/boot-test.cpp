@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "mirtintr/platform-boot.h"
 #include "pwio-host.h"
 #include "stand-ins/boot-rows.h"
+#include "stand-ins/partner-requests.h"
 #include "wbq-host.h"
 
 namespace {
@@ -75,10 +77,10 @@ class Boot : public ::testing::Test {
     g_exit_code = -1;
     g_clock_works = true;
     ResetBootRows();
-    if (WithCredit()) Credit(folder_.c_str());
+    Credit(folder_.c_str(), CreditFailures());
   }
 
-  virtual bool WithCredit() const { return true; }
+  virtual unsigned CreditFailures() const { return 0; }
 
   void TearDown() override {
     TermDeviceBoot();
@@ -101,10 +103,11 @@ class Boot : public ::testing::Test {
     ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
   }
 
-  static void Credit(const char *folder) {
+  static void Credit(const char *folder, unsigned failures) {
     wbq_host_config config = {};
     config.folder = folder;
-    wbq_host_configure(&config);
+    config.fail_calls = failures;
+    ASSERT_EQ(wbq_host_configure(&config), 0);
   }
 
   // The main loop: frames until the boot ended and was joined, or `until`
@@ -123,11 +126,9 @@ class Boot : public ::testing::Test {
   std::string folder_, script_;
 };
 
-// The credit library cannot be unconfigured, so this suite comes first in
-// the program: before any test configured it, wbq_init fails.
 class BootWithoutCredit : public Boot {
  protected:
-  bool WithCredit() const override { return false; }
+  unsigned CreditFailures() const override { return WBQ_FAIL_INIT; }
 };
 
 TEST_F(BootWithoutCredit, FailingCreditLibraryFailsTheNetworkRow) {
@@ -160,6 +161,26 @@ TEST_F(Boot, SilentPartnerBoardStillBootsTheCabinet) {
   EXPECT_EQ(logged.find("secret : "), std::string::npos);
 }
 
+TEST_F(Boot, FetchedTokenAndSecretAreLoggedOnlyByTheirLengths) {
+  PartnerAccess access = {};
+  std::snprintf(access.endpoint, sizeof access.endpoint, "https://partner.invalid/api");
+  std::snprintf(access.token, sizeof access.token, "TOKEN-VALUE-0123456789");
+  std::snprintf(access.secret, sizeof access.secret, "SECRET-VALUE-42");
+  SetPartnerAccessAnswer(&access);
+  Board("");
+  ASSERT_TRUE(StartDeviceBoot());
+  bool ended = RunFrames();
+  SetPartnerAccessAnswer(nullptr);
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(IsDeviceBootFailed());
+  EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootOk);
+  std::string logged = PlatformBoot::Get().Logged();
+  EXPECT_NE(logged.find("token length : 22"), std::string::npos);
+  EXPECT_NE(logged.find("secret length : 15"), std::string::npos);
+  EXPECT_EQ(logged.find("TOKEN-VALUE"), std::string::npos);
+  EXPECT_EQ(logged.find("SECRET-VALUE"), std::string::npos);
+}
+
 TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {
   const struct {
     int status;
@@ -178,6 +199,30 @@ TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {
     TermDeviceBoot();
     DestroyIODevices();
   }
+}
+
+// A board that stays at a status below 8 keeps the boot waiting: there is
+// no time limit, only the stop at shutdown.
+TEST_F(Boot, BoardStatusThreeStillWaitsAtPassTenThousand) {
+  Board("", {1, 3});
+  ASSERT_TRUE(StartDeviceBoot());
+  ASSERT_TRUE(RunFrames([] { return GetDeviceBootPasses() >= 10000; }));
+  EXPECT_TRUE(IsDeviceBootActive());
+  EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootChecking);
+  EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootWaiting);
+  StopDeviceBoot();
+  ASSERT_TRUE(RunFrames());
+  EXPECT_TRUE(IsDeviceBootFailed()) << "a stopped boot never counts as booted";
+}
+
+TEST_F(Boot, TermStopsABootThatWaitsForTheBackupChoice) {
+  Board("0 button 0 down\n");
+  SetDeviceBootPassPause(1);
+  ASSERT_TRUE(StartDeviceBoot());
+  ASSERT_TRUE(RunFrames([] { return IsWaitingForBackupChoice(); }));
+  TermDeviceBoot();
+  EXPECT_FALSE(IsDeviceBootActive());
+  EXPECT_TRUE(IsDeviceBootFailed());
 }
 
 TEST_F(Boot, TestHeldOffersTheBackupInitialisation) {

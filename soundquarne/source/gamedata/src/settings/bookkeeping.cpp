@@ -6,7 +6,7 @@
 
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-cabinet-setting.h"
-#include "settings/device-standins.h"
+#include "settings/bookkeeping-rollover.h"
 
 static_assert(CabinetBookkeeping::kTotalsOffset + sizeof(BookkeepingTotals) <=
                   CabinetBookkeeping::kStoredBytes,

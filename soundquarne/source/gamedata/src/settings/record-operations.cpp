@@ -8,12 +8,12 @@
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-setting-rules.h"
+#include "gamedata-value-rules.h"
 #include "kzm-time.h"
-#include "settings/device-standins.h"
+#include "settings/setting-devices.h"
 
 namespace {
 
-constexpr int32_t kMinutesPerDay = 1440;
 constexpr int32_t kOffsetLimit = 43200;
 constexpr int32_t kSecondsPerDay = 86400;
 const uint8_t kAttractVolumeBytes[11] = {0, 12, 25, 38, 50, 63, 76, 88, 101, 114, 127};
@@ -124,6 +124,10 @@ uint8_t CabinetSoundSettings::AttractVolumeByte() const {
 }
 
 void CabinetSoundSettings::SetAttractVolume(int32_t index) { attractVolume = std::clamp(index, 0, 10); }
+
+void CabinetSoundSettings::StepAttractVolume(int32_t direction) {
+  SetAttractVolume(std::clamp(attractVolume, 0, 10) + (direction == kStepNext ? 1 : -1));
+}
 void CabinetSoundSettings::SetSoundVolume(int32_t volume) { soundVolume = std::clamp(volume, 0, 30); }
 void CabinetSoundSettings::SetWooferVolume(int32_t volume) { wooferVolume = std::clamp(volume, 0, 30); }
 
@@ -153,7 +157,31 @@ bool CabinetNetSettings::Save() const { return SaveCabinetBlob("net", this, size
 
 void CabinetNetSettings::SetCabinetGroup(int32_t group) { cabinetGroup = std::clamp(group, 0, 15); }
 
+void CabinetNetSettings::StepCabinetGroup(int32_t direction) {
+  cabinetGroup = StepInRange(cabinetGroup, 0, 16, direction);
+}
+
 // --- printer -------------------------------------------------------------
+
+void CabinetPrinterSettings::StepPurchaseLimitCode(int32_t direction) {
+  purchaseLimitCode = StepInRange(purchaseLimitCode, 0, 5, direction);
+}
+
+void CabinetPrinterSettings::SetUsePrinter(int32_t value) {
+  PickInRangeOrDefault(value, 0, 2, 0, &usePrinter);
+}
+
+void CabinetPrinterSettings::SetShowRemaining(int32_t value) {
+  PickInRangeOrDefault(value, 0, 2, 1, &showRemaining);
+}
+
+void CabinetPrinterSettings::SetPurchaseLimitCode(int32_t value) {
+  PickInRangeOrDefault(value, 0, 5, 4, &purchaseLimitCode);
+}
+
+bool CabinetPrinterSettings::Equals(const CabinetPrinterSettings &other) const {
+  return std::memcmp(this, &other, sizeof *this) == 0;
+}
 
 bool CabinetPrinterSettings::Load() {
   bool loaded = LoadCabinetBlob("printer", this, sizeof *this);

@@ -60,6 +60,11 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   if (!common) return true;
   common->Reset();
   common->ReadCommonAnswer(answer);
+  // The other objects' common readers come in the handler's order as their
+  // objects are built.
+  CExtendGameData *extend = GetExtendGameData();
+  extend->Reset();
+  extend->ReadExtend(answer);
   return true;
 }
 

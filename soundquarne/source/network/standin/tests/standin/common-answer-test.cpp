@@ -150,5 +150,50 @@ TEST_F(CommonAnswerTest, ShopNameInCodePage936AndTheNetworkField) {
   EXPECT_STREQ(stored.shopName, field);
 }
 
+std::string ExtendInfo(const std::string &type, const std::string &children = "") {
+  return "<info><extend_type " + type + "</extend_type>" + children + "</info>";
+}
+
+TEST_F(CommonAnswerTest, ExtendEntriesByTypeFromTheFirst256Nodes) {
+  std::string infos = ExtendInfo("__type=\"u32\">18") + ExtendInfo("__type=\"s32\">-1") +
+                      ExtendInfo("__type=\"u32\">3",
+                                 "<extend_id __type=\"u32\">77</extend_id>"
+                                 "<param_num_1 __type=\"s32\">-5</param_num_1>"
+                                 "<param_num_5 __type=\"s32\">9</param_num_5>"
+                                 "<param_str_2 __type=\"str\">\xe3\x82\xab\xe3\x83\xbc\xe3\x83\x89</param_str_2>") +
+                      ExtendInfo("__type=\"u32\">3");
+  for (int i = 0; i < 296; ++i)
+    infos += ExtendInfo("__type=\"u32\">5", "<extend_id __type=\"u32\">" + std::to_string(i) + "</extend_id>");
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
+                        "<qn5_common><extend>" + infos + "</extend></qn5_common>");
+  Load();
+  CExtendGameData *extend = GetExtendGameData();
+  EXPECT_EQ(extend->GetCount(18), 0);
+  EXPECT_EQ(extend->GetCount(-1), 0);
+  EXPECT_EQ(extend->GetCount(0), 0) << "the skipped nodes stored nothing";
+  ASSERT_EQ(extend->GetCount(3), 2);
+  EXPECT_EQ(extend->GetEntry(3, 2), nullptr);
+  EXPECT_EQ(extend->GetCount(5), 252) << "four nodes before them, 256 read in all";
+  EXPECT_EQ(extend->GetEntry(5, 251)->extendId, 251u);
+
+  ExtendData *filled = extend->FindExtendEntry(3, 77);
+  ASSERT_EQ(filled, extend->GetEntry(3, 0));
+  EXPECT_EQ(filled->GetParam(0), -5);
+  EXPECT_EQ(filled->GetParam(4), 9);
+  EXPECT_EQ(filled->GetParam(5), 0);
+  EXPECT_STREQ(filled->GetString(1), "\x83\x4a\x81\x5b\x83\x68");  // Shift-JIS
+  EXPECT_STREQ(filled->GetString(0), "");
+  const ExtendData *empty = extend->GetEntry(3, 1);
+  EXPECT_EQ(empty->extendId, 0xffffffffu) << "a missing id keeps the empty value";
+  EXPECT_EQ(empty->GetParam(2), 0);
+  EXPECT_EQ(extend->FindExtendEntry(18, 77), nullptr);
+
+  // The next answer replaces the entries; one without "extend" leaves none.
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common></qn5_common>");
+  Load();
+  EXPECT_EQ(extend->GetCount(3), 0);
+  EXPECT_EQ(extend->GetCount(5), 0);
+}
+
 }  // namespace
 }  // namespace gamedata_test

@@ -1,0 +1,40 @@
+#include "floor-links.h"
+
+#include "device-card-printer.h"
+#include "device-game-queries.h"
+#include "device-monitor.h"
+#include "device-table.h"
+#include "gamedata-setting-devices.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-events.h"
+
+namespace {
+
+int32_t SpecialLocationKind() { return GetSpecialLocationKind(); }
+
+const DeviceGameQueries kGameHelperQueries = {
+    IsGameEndSaved, IsEventActive, SpecialLocationKind, GetPartnerSoftVersionMajor,
+    GetPartnerSoftVersionMinor};
+
+void SetMonitorLevels(int32_t brightness, int32_t contrast) {
+  CMonitorDevice *monitor = GetMonitorDevice();
+  if (!monitor) return;
+  monitor->SetBrightness(brightness);
+  monitor->SetContrast(contrast);
+}
+
+void SetPrinterInUse(bool in_use) {
+  CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+  printer->SetPrinterEnabled(in_use);
+  printer->RequestStatusPoll();
+}
+
+// The amplifier has no device yet: its volumes go nowhere.
+const SettingDeviceOps kSettingDevices = {SetMonitorLevels, nullptr, SetPrinterInUse};
+
+}  // namespace
+
+void InstallFloorLinks() {
+  SetDeviceGameQueries(&kGameHelperQueries);
+  SetSettingDeviceOps(&kSettingDevices);
+}

@@ -1,3 +1,0 @@
-#include "stand-ins/event-flag.h"
-
-bool IsEventActive(const char *) { return false; }

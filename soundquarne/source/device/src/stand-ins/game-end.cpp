@@ -1,3 +1,0 @@
-#include "stand-ins/game-end.h"
-
-bool IsGameEndSaved() { return false; }
