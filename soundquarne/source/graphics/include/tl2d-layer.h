@@ -17,7 +17,7 @@
 
 namespace TL2D {
 
-struct PackageSlot;
+class PackageSlot;
 
 constexpr int32_t kLayerPoolSize = 1024;
 constexpr int32_t kNoPackage = -1;

@@ -18,7 +18,7 @@
 
 namespace TL2D {
 
-struct PackageSlot;
+class PackageSlot;
 class CLayerBase;
 
 constexpr int32_t kNoClip = -18;

@@ -6,7 +6,7 @@
 
 namespace TL2D {
 
-struct PackageSlot;
+class PackageSlot;
 
 // The utility library's id of the slot's package; -1 for none.
 int32_t GetSlotPackageId(const PackageSlot *slot);
