@@ -4,7 +4,7 @@
 
 #include "clip/clip-instances.h"
 #include "kzm-std.h"
-#include "tl2d-layer.h"
+#include "tl2d-layer-pool.h"
 #include "tl2d-movie-clip.h"
 
 namespace TL2D {

@@ -1,12 +1,14 @@
 // The engine's start-up, shutdown and the frame's entry points.
 #include "ixa-layer.h"
 #include "ixa-system.h"
+#include "jobs/player-jobs.h"
 #include "render/directx.h"
 #include "render/font-list.h"
 #include "render/render-stats.h"
 #include "tl2d-common.h"
 #include "tl2d-engine.h"
-#include "tl2d-layer.h"
+#include "tl2d-layer-pool.h"
+#include "tl2d-package.h"
 #include "tl2d-sprite.h"
 #include "tl2d-texture.h"
 
@@ -43,9 +45,12 @@ void RewindFramePools(SpritePools *sprites, ClipPool *clips) {
 }  // namespace
 
 int32_t SystemInitialize(IDirect3DDevice9 *device) {
+  SetPlayerThread();
   PlayerBoot(device);
   ClearRenderStats();
   SetTextureCreationMode(kTextureModeDefault);
+  GetPackageSlotTable()->Init();
+  GetPackageSlotTable()->MarkAllCounted();
   SetFontListCursor(-1);
   SetLibraryRunning(true);
   return 1;
@@ -53,16 +58,20 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
 
 // No pool entry may outlive the player with an id it no longer knows.
 void SystemTerminate() {
+  RunPlayerJobs();
+  GetPackageSlotTable()->Term();
   ResetSpritePools(GetSpritePools());
   ReleaseAllLayers(GetLayerPool());
   ResetClipPool(GetClipPool());
   PlayerShutdown();
   SetLibraryRunning(false);
+  ClearPlayerThread();
 }
 
 const char *GetGraphicsBaseDirectory() { return kGraphicsBaseDirectory; }
 
 void Period(float dt) {
+  RunPlayerJobs();
   ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0);
   RewindFramePools(GetSpritePools(), GetClipPool());
 }

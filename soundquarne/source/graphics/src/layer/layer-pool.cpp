@@ -1,7 +1,7 @@
 // The pool of 1024 movie layers. An entry is free while it has no player
 // layer; CreateLayer takes the first free one.
 #include "layer/package-access.h"
-#include "tl2d-layer.h"
+#include "tl2d-layer-pool.h"
 #include "tl2d-log.h"
 
 namespace TL2D {

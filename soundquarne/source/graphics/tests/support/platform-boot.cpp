@@ -1,5 +1,6 @@
 // The platform core is booted once for the whole test program (the player
-// and the engine's mutexes run over it); its log lines go to the sink a
+// and the engine's mutexes run over it), with the RAM file system the
+// application adds for package copies; its log lines go to the sink a
 // test's LogCapture sets.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "kzm-boot.h"
+#include "kzm-vfs.h"
 #include "tl2d-fixture.h"
 
 namespace {
@@ -31,6 +33,7 @@ class PlatformBoot : public ::testing::Environment {
     char *block = reinterpret_cast<char *>(
         (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
     kzm_boot_mini(nullptr, block, static_cast<int32_t>(kBlock), nullptr, &WriteToSink, nullptr);
+    ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
   }
   void TearDown() override { kzm_shutdown(); }
 
