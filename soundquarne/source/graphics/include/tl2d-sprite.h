@@ -20,7 +20,7 @@ class CSprite : public CLayerBase {
   CSprite() = default;
   ~CSprite() override;
 
-  // The size of the root clip's content.
+  // The pixel size of the sprite's bitmap.
   void GetSize(int32_t *width, int32_t *height) const override;
 
   // These make a layer only when the sprite has none; the priority is set

@@ -11,8 +11,8 @@ bool GetBitmapSize(const char *bitmapName, PackageSlot *slot, int32_t *width, in
   PackageSlot *source = slot != nullptr ? slot : FindPackageByBitmap(bitmapName);
   if (source != nullptr) probe.CreateFromPackage(source, bitmapName, 0);
   if (!probe.IsValid()) return false;
-  const CMovieClip *root = probe.GetRootClip();
-  int32_t w = root->GetWidth(), h = root->GetHeight();
+  int32_t w = 0, h = 0;
+  probe.GetSize(&w, &h);
   probe.Destroy();
   if (width != nullptr) *width = w;
   if (height != nullptr) *height = h;

@@ -28,9 +28,14 @@ CSprite::~CSprite() {
   if (IsLibraryRunning()) CLayerBase::Destroy();
 }
 
+// The player keeps a sprite's picture out of its root clip's bounds and
+// records the picture's size with the layer.
 void CSprite::GetSize(int32_t *width, int32_t *height) const {
   if (width == nullptr) return;
-  rootClip_.GetSize(width, height);
+  ixa_layer_info info;
+  ixa_layer_get_info(layerId_, &info);
+  *width = info.width;
+  if (height != nullptr) *height = info.height;
 }
 
 void CSprite::CreateFromInfo(const BitmapInfo &info) {
