@@ -26,10 +26,13 @@ void CLayer::Release() {
 
 void CLayer::Unload() { Destroy(); }
 
+// A layer the player already freed (with its package) is only forgotten.
 void CLayer::Destroy() {
   if (layerId_ == 0) return;
-  ixa_layer_set_speed(layerId_, 0.0f);
-  SetFlag(kLayerVisible, 0);
+  if (IsLayerIdValid(layerId_)) {
+    ixa_layer_set_speed(layerId_, 0.0f);
+    SetFlag(kLayerVisible, 0);
+  }
   CLayerBase::Destroy();
   Forget();
 }
