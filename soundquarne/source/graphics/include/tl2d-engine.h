@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "d3d9lite/d3d9.h"
+#include "kzm-property.h"
 
 namespace TL2D {
 
@@ -57,6 +58,20 @@ struct RenderStatistics {
 RenderStatistics GetPreviousRenderStatistics();
 
 const char *GetGraphicsBaseDirectory();
+
+// The player's mode by type: 2 and 5 set their mode bit, others clear both.
+void SelectPlayerMode(int32_t type);
+void ReleaseAllPlayerStreams();
+void ReleaseAllPlayerLayers();
+void ReleaseAllUtilityPackages();
+// The renderer's node limit and flags of the start-up.
+void ApplyRendererSettings();
+// Creates "/config/render/max_nr_masks" = 16: 2, or -1 when it cannot.
+int32_t CreateMaxMasksNode(property document);
+// Null for a null document.
+property_node FindConfigNode(property document);
+// Past one Shift-JIS character: two bytes after a lead byte, else one.
+const char *NextShiftJisCharacter(const char *cursor);
 
 }  // namespace TL2D
 

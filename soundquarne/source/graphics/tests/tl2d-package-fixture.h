@@ -10,14 +10,13 @@
 #include <string>
 
 #include "ixa-writer-place.h"
-#include "kzm-thread.h"
 #include "kzm-vfs.h"
 #include "ngppack.h"
 #include "tl2d-device.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 #include "tl2d-package.h"
-#include "tl2d-player-jobs.h"
+#include "tl2d-render.h"
 
 namespace tl2d_test {
 
@@ -58,6 +57,7 @@ class PackageTest : public DeviceTest {
     root = pattern;
     ASSERT_GT(kzm_fs_mount("/data", root.c_str(), "fs", "posix=1"), 0);
     TL2D::InitializeAllocator();
+    TL2D::SetNearFar(1.0f, 1000.0f);
     ASSERT_EQ(TL2D::SystemInitialize(device), 1);
     table = TL2D::GetPackageSlotTable();
   }
@@ -86,28 +86,6 @@ class PackageTest : public DeviceTest {
   std::string root;
   TL2D::PackageSlotTable *table = nullptr;
 };
-
-// Runs a function on a platform thread while the calling (main) thread
-// runs the jobs it posts, until it returns.
-template <typename F>
-void RunOnOtherThread(F function) {
-  struct Call {
-    F function;
-    std::atomic<bool> done{false};
-  } call{function};
-  int32_t tid = kzm_thread_create(
-      [](void *arg) -> intptr_t {
-        Call *c = static_cast<Call *>(arg);
-        c->function();
-        c->done.store(true);
-        return 0;
-      },
-      &call, 0x10000, 2);
-  ASSERT_GT(tid, 0);
-  while (!call.done.load()) TL2D::WaitForPlayerJobs(5);
-  TL2D::RunPlayerJobs();
-  kzm_thread_join(tid, nullptr);
-}
 
 }  // namespace tl2d_test
 

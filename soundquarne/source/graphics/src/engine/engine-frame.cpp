@@ -4,6 +4,7 @@
 #include "jobs/player-jobs.h"
 #include "render/directx.h"
 #include "render/font-list.h"
+#include "render/render-groups.h"
 #include "render/render-stats.h"
 #include "tl2d-common.h"
 #include "tl2d-engine.h"
@@ -51,6 +52,9 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
   SetTextureCreationMode(kTextureModeDefault);
   GetPackageSlotTable()->Init();
   GetPackageSlotTable()->MarkAllCounted();
+  D3DCAPS9 caps = {};
+  if (device->GetDeviceCaps(&caps) == D3D_OK)
+    SetRenderGroupColorWrite((caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0);
   SetFontListCursor(-1);
   SetLibraryRunning(true);
   return 1;
@@ -60,6 +64,7 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
 void SystemTerminate() {
   RunPlayerJobs();
   GetPackageSlotTable()->Term();
+  TermRenderGroups();
   ResetSpritePools(GetSpritePools());
   ReleaseAllLayers(GetLayerPool());
   ResetClipPool(GetClipPool());
@@ -110,6 +115,7 @@ void DrawGroups(const int32_t *groups, int32_t count) {
 }
 
 void RenderAll() {
+  RenderGroupsRender();
   SetFontListCursor(-1);
   ixa_system_draw(1, 0);
   DrawFontList(kAllPriorities);

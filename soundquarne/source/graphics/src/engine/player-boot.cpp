@@ -15,19 +15,14 @@ namespace {
 
 constexpr int32_t kStreamSlots = 2048;
 constexpr int32_t kConfigBytes = 4096;
-constexpr int32_t kMaxMasks = 16;
-constexpr int32_t kRendererNodes = 4096;
-constexpr int32_t kAllPackages = 0x78000000;
 
 // The utility library reads its settings from "/config" of a document
 // that lives only for its init.
 void InitUtilities() {
   alignas(8) static uint8_t buffer[kConfigBytes];
   property document = property_create(7, buffer, sizeof(buffer));
-  if (document != nullptr)
-    property_node_create(document, nullptr, PROP_TYPE_S16, "/config/render/max_nr_masks", kMaxMasks);
-  property_node config = document != nullptr ? property_search(document, nullptr, "/config") : nullptr;
-  ixau_init(config, GetTextureCallbacks());
+  CreateMaxMasksNode(document);
+  ixau_init(FindConfigNode(document), GetTextureCallbacks());
   if (document != nullptr) property_destroy(document);
 }
 
@@ -40,7 +35,7 @@ bool PlayerBoot(IDirect3DDevice9 *device) {
   ixa_system_set_value(1);
   ixa_system_set_flags(0x10, 0x10);
   ixa_system_set_flags(0x8, 0x8);
-  ixa_system_set_flags(0x10001, 0);
+  SelectPlayerMode(0);
   InitUtilities();
   ixau_render_install(params);
   ixau_set_callbacks(GetTextureCallbacks());
@@ -50,10 +45,7 @@ bool PlayerBoot(IDirect3DDevice9 *device) {
   SetTextureDevice(device);
   InitDirectX(GetDirectX(), device, static_cast<int32_t>(viewport.Width),
               static_cast<int32_t>(viewport.Height));
-  ixau_set_value(1, kRendererNodes);
-  ixau_set_flags(4, 0);
-  ixau_set_flags(8, 8);
-  ixau_set_flags(16, 16);
+  ApplyRendererSettings();
   InstallRenderPriorityHooks();
   return true;
 }
@@ -61,9 +53,9 @@ bool PlayerBoot(IDirect3DDevice9 *device) {
 void PlayerShutdown() {
   UninstallRenderPriorityHooks();
   ReleaseDirectX(GetDirectX());
-  ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
-  ixa_stream_control(1, 0, 1);
-  ixau_package_control(6, kAllPackages, nullptr);
+  ReleaseAllPlayerLayers();
+  ReleaseAllPlayerStreams();
+  ReleaseAllUtilityPackages();
   ixau_term();
   ixa_system_term();
   SetTextureDevice(nullptr);

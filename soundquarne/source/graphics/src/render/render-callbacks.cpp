@@ -2,6 +2,7 @@
 // asks the game to draw, on the one device context.
 #include <cstring>
 
+#include "direct/direct-sprite-flush.h"
 #include "ixa-render.h"
 #include "kzm-heap.h"
 #include "render/directx.h"
@@ -60,6 +61,7 @@ void SetBlendFunc(uint32_t kind) { SetBlendKind(GetDirectX(), static_cast<int32_
 void SetPriority(int32_t priority) {
   DrawFontList(priority);
   SetFontListCursor(priority + 1);
+  FlushDirectSprites(priority);
 }
 
 void SetFilterCallback(int32_t kind, uint8_t on, const void *data) {

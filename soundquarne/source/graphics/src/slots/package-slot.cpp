@@ -126,9 +126,11 @@ bool PackageSlot::LoadPackageFile(int32_t number, const char *base, const char *
   bool pathFits = Format(path, kPathBytes, "%s%s", base, name);
   const char *source = pathFits && ramCopy ? MakeRamCopies(&mounts, number, path) : path;
   char mountPoint[kMountNameBytes];
-  std::snprintf(mountPoint, kMountNameBytes, "/mnt/tl2d/ngp%d%s", number, source);
+  int32_t n = std::snprintf(mountPoint, kMountNameBytes, "/mnt/tl2d/ngp%d%s", number, source);
+  bool mountPointFits = pathFits && n >= 0 && n < kMountNameBytes;
   bool loaded = false;
-  if (!pathFits || MountPackagePath(&mounts.image, mountPoint, source, "imagefs", nullptr) <= 0) {
+  if (!mountPointFits ||
+      MountPackagePath(&mounts.image, mountPoint, source, "imagefs", nullptr) <= 0) {
     OutputErrorLog(kSlotTag, "kzm_fs_mountに失敗しました。mountpoint = %s", mountPoint);
   } else {
     PackageRead read = {0, 0};

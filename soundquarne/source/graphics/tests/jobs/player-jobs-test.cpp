@@ -23,7 +23,7 @@ TEST(PlayerJobs, AnotherThreadsCallRunsOnTheMainThreadUnderItsCreationMode) {
     });
     done.store(true);
   });
-  while (!TL2D::HasPlayerJobs()) std::this_thread::yield();
+  while (!TL2D::HasPlayerJobs() && !done.load()) std::this_thread::yield();
   TL2D::SetTextureCreationMode(TL2D::kTextureModeManaged);
   while (!done.load()) TL2D::WaitForPlayerJobs(5);
   poster.join();

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "jobs/player-jobs.h"
-#include "slots/package-calls.h"
+#include "kzm-thread.h"
 #include "tl2d-fixture.h"
 #include "tl2d-package-fixture.h"
+#include "tl2d-player-jobs.h"
 
 namespace {
 
@@ -161,14 +162,13 @@ TEST_F(PackageSlotsTest, ADifferencePackageCopiesItselfAndItsBaseIntoMemory) {
   Write({MakeGraphicsPackage("x", "base"), MakeGraphicsPackage("x-diff", "diff")});
   tl2d_test::LogCapture log;
   std::atomic<TL2D::PackageSlot *> slot{nullptr};
-  int32_t tid = 0;
   std::atomic<bool> done{false};
   struct Load {
     TL2D::PackageSlotTable *table;
     std::atomic<TL2D::PackageSlot *> *slot;
     std::atomic<bool> *done;
   } load = {table, &slot, &done};
-  tid = kzm_thread_create(
+  int32_t tid = kzm_thread_create(
       [](void *arg) -> intptr_t {
         Load *l = static_cast<Load *>(arg);
         l->slot->store(l->table->LoadByName(nullptr, "x-diff.ifs", 0, true));
@@ -177,7 +177,7 @@ TEST_F(PackageSlotsTest, ADifferencePackageCopiesItselfAndItsBaseIntoMemory) {
       },
       &load, 0x10000, 2);
   ASSERT_GT(tid, 0);
-  while (!TL2D::HasPlayerJobs()) std::this_thread::yield();
+  while (!TL2D::HasPlayerJobs() && !done.load()) std::this_thread::yield();
   kzm_fs_print_mountpoints();
   std::vector<std::string> mounts;
   for (const std::string &line : log.Lines())
