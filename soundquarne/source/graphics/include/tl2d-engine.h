@@ -37,6 +37,8 @@ void UpdateGroup(int32_t group, SpritePools *sprites, ClipPool *clips, float dt)
 // Frees every sprite's and pool layer's player layer and clears the clip
 // handles.
 void ReleaseAll();
+// ReleaseAll, and the pools and direct-sprite batches start empty.
+void ResetAll();
 void DrawAll();
 void DrawGroup(int32_t group);
 void DrawGroups(const int32_t *groups, int32_t count);

@@ -7,6 +7,7 @@
 #include "render/render-groups.h"
 #include "render/render-stats.h"
 #include "tl2d-common.h"
+#include "tl2d-direct-sprite.h"
 #include "tl2d-engine.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-package.h"
@@ -87,6 +88,13 @@ void ReleaseAll() {
   for (CSprite &sprite : sprites->perFrame) sprite.Unload();
   UnloadAllLayers(GetLayerPool());
   ResetClipPool(GetClipPool());
+}
+
+void ResetAll() {
+  ResetSpritePools(GetSpritePools());
+  ReleaseAllLayers(GetLayerPool());
+  ResetClipPool(GetClipPool());
+  ResetDirectSpriteBatches();
 }
 
 void Advance(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }

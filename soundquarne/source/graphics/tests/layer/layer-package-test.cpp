@@ -2,6 +2,7 @@
 
 #include "tl2d-clip-raw.h"
 #include "tl2d-content-fixture.h"
+#include "tl2d-engine.h"
 #include "tl2d-sprite.h"
 
 namespace {
@@ -135,6 +136,25 @@ TEST_F(ContentTest, SpritesOfPackageBitmaps) {
   next->GetSize(&width, &height);
   EXPECT_EQ(width, 8);
   TL2D::RenderAll();
+}
+
+TEST_F(ContentTest, ReleaseAllAndResetAllEmptyThePools) {
+  TL2D::SpritePools *pools = TL2D::GetSpritePools();
+  for (void (*step)() : {&TL2D::ReleaseAll, &TL2D::ResetAll}) {
+    TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "test", 100, 1);
+    ASSERT_NE(layer, nullptr);
+    TL2D::CSprite *persistent = TL2D::CreateSprite(pools, "blue", 20);
+    TL2D::CSprite *drawn = TL2D::DrawSprite(pools, "red", 0, 0, 1.0f, 20, 0);
+    ASSERT_NE(TL2D::CreateMovieClip(layer, "box"), nullptr);
+    ASSERT_TRUE(persistent != nullptr && drawn != nullptr && drawn->IsValid());
+    step();
+    EXPECT_FALSE(layer->IsValid());
+    EXPECT_FALSE(persistent->IsValid());
+    EXPECT_FALSE(drawn->IsValid());
+    EXPECT_EQ(TL2D::GetClipPoolCount(TL2D::GetClipPool()), 0);
+    EXPECT_EQ(TL2D::CountFreeLayers(TL2D::GetLayerPool()), TL2D::kLayerPoolSize);
+  }
+  EXPECT_EQ(pools->perFrameCount, 0);
 }
 
 }  // namespace
