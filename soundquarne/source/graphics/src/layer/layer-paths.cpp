@@ -32,7 +32,7 @@ void CLayerBase::SetChildVisible(const char *path, bool visible) {
 }
 
 void CLayerBase::SetChildBitmapInfo(const char *path, const BitmapInfo *info) {
-  for (ixa_mc_id id = GetClipId(path); id >= 0; id = NextInstance(id)) SetBitmapInfoOnClip(id, info);
+  ForEachInstance(GetClipId(path), [&](ixa_mc_id id) { SetBitmapInfoOnClip(id, info); });
 }
 
 void CLayerBase::SetTextureOfPath(const char *path, const char *textureName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ixa-layer.h"
 #include "tl2d-clip-raw.h"
 #include "tl2d-content-fixture.h"
 #include "tl2d-engine.h"
@@ -41,6 +42,34 @@ TEST_F(ContentTest, CreateLayerTakesAFreeEntryForAMovieOfThePackage) {
   EXPECT_FALSE(layer->IsValid());
   EXPECT_EQ(layer->GetPackageNumber(), TL2D::kNoPackage);
   EXPECT_EQ(TL2D::FindFreeLayer(pool), 0);
+}
+
+TEST_F(ContentTest, MovieLayerModesAndPlaySpeed) {
+  TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "test", 0, 1);
+  ASSERT_NE(layer, nullptr);
+  auto flags = [&] {
+    ixa_layer_info info = {};
+    ixa_layer_get_info(layer->GetLayerId(), &info);
+    return info.flags;
+  };
+  EXPECT_EQ(flags() & 0x200u, 0x200u);
+  EXPECT_EQ(layer->GetMode(), 1);
+  layer->SetManualDraw();
+  EXPECT_EQ(flags() & 0x210u, 0x10u);
+  EXPECT_EQ(layer->GetMode(), 0);
+  layer->Stop(false);
+  EXPECT_FALSE(layer->IsPlaying());
+  EXPECT_FALSE(layer->IsVisible());
+  layer->Play(true);
+  EXPECT_TRUE(layer->IsPlaying());
+  EXPECT_EQ(layer->GetPlaySpeed(), 1.0f);
+  TL2D::Period(1.0f / 60.0f);
+  EXPECT_EQ(layer->GetCurrentFrame(), 1);
+  layer->SetFrameToEnd();
+  EXPECT_EQ(layer->GetCurrentFrame(), 59);
+  layer->Unload();
+  EXPECT_FALSE(layer->IsValid());
+  EXPECT_EQ(layer->GetMode(), 1);
 }
 
 TEST_F(ContentTest, ThePoolHolds1024Layers) {
