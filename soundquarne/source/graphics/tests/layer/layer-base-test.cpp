@@ -156,6 +156,17 @@ TEST_F(LayerBaseTest, LevelHooksRunBetweenLayersOfTheirPriority) {
   for (tl2d_test::TestLayer &l : drawn) l.Destroy();
 }
 
+TEST_F(LayerBaseTest, AGroupsMarkerLayerCarriesTheGroupInItsKind) {
+  TL2D::GroupHook hook = [](void *) {};
+  TL2D::AddGroupBeginHook(3, nullptr, hook);
+  int32_t marker = TL2D::GetRenderHookMarkerLayer(3);
+  ASSERT_GT(marker, 0);
+  int32_t kind = 0;
+  ASSERT_GE(TL2D::GetClipValueById(ixa_mc_get_id(marker, "/"), 0x101A, &kind), 0);
+  EXPECT_EQ(kind, 3 * 2048 + 11);
+  EXPECT_TRUE(TL2D::RemoveGroupBeginHook(3, nullptr, hook));
+}
+
 TEST(ColorTest, ByteFormsTruncate) {
   TL2D::Color color(1.0f, 0.5f, 0.0f, 1.0f);
   EXPECT_EQ(color.ToArgb(), 0xFFFF7F00u);
