@@ -20,7 +20,7 @@ void CLayer::Forget() {
 }
 
 void CLayer::Release() {
-  CLayerBase::Destroy();
+  Destroy();
   Forget();
 }
 
