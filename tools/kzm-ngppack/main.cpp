@@ -29,6 +29,9 @@ gives the same bytes. A description (property XML, JSON or binary):
       </texture></texturelist>
       <layoutlist><group name="g"><layout name="l" src="btn" rot="90" flip="h"
           center="topleft" rect="0 0 32 16" basesize="32 16"/></group></layoutlist>
+      <animation name="title" geo="1" width="640" height="480" file="1">
+        <movie .../>   (optional: the movie in ixa-writer's description form)
+      </animation>
       <geometry name="title_shape1" order="other" flags="4" values="0 0 0"
                 value30="0" vertices="0 0 1 0 1 1" uvs="..." colours="r g b a"
                 rect="...">

@@ -10,6 +10,7 @@
 
 #include "memory-document.h"
 #include "ixa-writer-place.h"
+#include "ixa-writer-description.h"
 #include "ngppack.h"
 
 namespace ngppack {
@@ -127,6 +128,8 @@ class Node {
     if (high >= 0) fail(std::string("an odd number of hex digits for ") + attribute);
     return out;
   }
+
+  property_node node() const { return node_; }
 
   // The child nodes in document order; each name must be one of `known`.
   std::vector<Node> children(std::initializer_list<const char *> known) const {
@@ -425,20 +428,31 @@ Damage read_damage(const Node &n) {
 // ---- animation data and fonts ----
 
 // An animation data of one empty frame of the given frame size.
+// An animation is an empty movie of its size, or the movie that a child
+// "movie" describes in the animation writer's form (its size then stands).
 Animation read_animation(const Node &n) {
   n.only({"name", "geo", "width", "height", "file"});
-  n.children({});
+  std::vector<Node> movies = n.children({"movie"});
+  if (movies.size() > 1) n.fail("an animation holds at most one movie");
   Animation a;
   a.name = n.optional_text("name");
   if (n.has("geo")) {
     std::vector<int64_t> numbers = n.numbers("geo", 0, 0, 65535);
     a.geo = std::vector<uint16_t>(numbers.begin(), numbers.end());
   }
+  a.file = n.number("file", 0, 1, 1) != 0;
+  if (!movies.empty()) {
+    try {
+      ixaw::read_description(movies[0].node(), &a.movie, &a.strings);
+    } catch (const ixaw::DescriptionError &e) {
+      movies[0].fail(e.where + ": " + e.what());
+    }
+    return a;
+  }
   a.movie.name = a.name.value_or("");
   a.movie.xmax = (uint16_t)n.number("width", 0, 65535, 640);
   a.movie.ymax = (uint16_t)n.number("height", 0, 65535, 480);
   ixaw::add_frame(a.movie.root, {});
-  a.file = n.number("file", 0, 1, 1) != 0;
   return a;
 }
 

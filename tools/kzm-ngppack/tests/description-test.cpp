@@ -121,6 +121,34 @@ TEST_F(DescriptionTest, ADescriptionSetsEveryPart) {
   EXPECT_EQ(set.mount_tables[0].mounts[0].fstype, "imagefs");
 }
 
+// A movie in the animation writer's form is written as that writer
+// writes it, with the strings its places and labels name.
+TEST_F(DescriptionTest, AnAnimationTakesAMovieDescription) {
+  const char text[] = R"(<package name="p">
+    <animation name="clip" geo="1">
+      <movie name="clip" bounds="0 320 0 240" frame_rate="60">
+        <timeline>
+          <label frame="1" name="loop"/>
+          <frame><sprite id="2"><timeline><frame/></timeline></sprite>
+                 <place depth="1" id="2" name="mover" translate="20 40"/></frame>
+          <frame/>
+        </timeline>
+      </movie>
+    </animation>
+  </package>)";
+  ngppack::Set set;
+  std::string error;
+  ASSERT_TRUE(ngppack::ReadDescriptionFile(Describe(text), &set, &error)) << error;
+  const ngppack::Animation &a = set.packages[0].animations[0];
+  EXPECT_EQ(a.movie.xmax, 320);
+  ASSERT_EQ(a.movie.root.labels.size(), 1u);
+  EXPECT_EQ(a.movie.root.labels[0].name, "loop");
+  ngppack::Files files;
+  ASSERT_TRUE(ngppack::BuildPackage(set.packages[0], root_, &files, &error)) << error;
+  ixaw::Strings strings = a.strings;
+  EXPECT_EQ(files[ngppack::ItemPath("ixa", "clip")], ixaw::write(a.movie, strings).data);
+}
+
 TEST_F(DescriptionTest, ErrorsNameTheNodeAndTheFault) {
   struct Case {
     const char *text;
@@ -151,6 +179,10 @@ TEST_F(DescriptionTest, ErrorsNameTheNodeAndTheFault) {
       {"<package name='p'><damage file='magic'/></package>", "needs truncate or flip"},
       {"<package name='p'><damage truncate='1'/></package>", "names a file, image"},
       {"<package name='p'><version/></package>", "at least one element"},
+      {"<package name='p'><animation name='a'><movie bounds='1'/></animation></package>",
+       "/package/animation/movie"},
+      {"<package name='p'><animation name='a'><movie/><movie/></animation></package>",
+       "at most one movie"},
       {"<ngppack><mounttable folder='m'><vfs name='a'/></mounttable></ngppack>",
        "needs the attribute 'src'"},
       {"not a document", "not a property document"},

@@ -11,6 +11,9 @@
 
 namespace TL2D {
 
+struct SpritePools;
+struct ClipPool;
+
 constexpr int32_t kDrawGroupCount = 16;
 constexpr int32_t kMaxStatisticsLayers = 8192;
 
@@ -26,9 +29,16 @@ void SystemTerminate();
 void Period(float dt);
 void Advance(float dt);
 void AdvanceGroup(float dt, int32_t group);
-// Advances the listed groups below 16, stopping at -1 or after count.
-void UpdateGroups(const int32_t *groups, int32_t count, float dt);
-void UpdateGroup(int32_t group, float dt);
+// Advances the listed groups below 16, stopping at -1 or after count,
+// then rewinds the given per-frame sprites and clip handles (either may be
+// null).
+void UpdateGroups(const int32_t *groups, int32_t count, SpritePools *sprites, ClipPool *clips, float dt);
+void UpdateGroup(int32_t group, SpritePools *sprites, ClipPool *clips, float dt);
+// Frees every sprite's and pool layer's player layer and clears the clip
+// handles.
+void ReleaseAll();
+// ReleaseAll, and the pools and direct-sprite batches start empty.
+void ResetAll();
 void DrawAll();
 void DrawGroup(int32_t group);
 void DrawGroups(const int32_t *groups, int32_t count);

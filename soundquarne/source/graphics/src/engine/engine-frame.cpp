@@ -6,9 +6,12 @@
 #include "render/font-list.h"
 #include "render/render-stats.h"
 #include "tl2d-common.h"
+#include "tl2d-direct-sprite.h"
 #include "tl2d-engine.h"
+#include "tl2d-layer-pool.h"
 #include "tl2d-package.h"
 #include "tl2d-render-target.h"
+#include "tl2d-sprite.h"
 #include "tl2d-texture.h"
 
 namespace TL2D {
@@ -42,6 +45,11 @@ void CountLayers(int32_t *layers, int32_t *visible) {
   }
 }
 
+void RewindFramePools(SpritePools *sprites, ClipPool *clips) {
+  if (sprites != nullptr) ResetDrawSprites(sprites);
+  if (clips != nullptr) ResetClipPool(clips);
+}
+
 }  // namespace
 
 int32_t SystemInitialize(IDirect3DDevice9 *device) {
@@ -57,10 +65,14 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
   return 1;
 }
 
+// No pool entry may outlive the player with an id it no longer knows.
 void SystemTerminate() {
   TerminateRenderGroups();
   RunPlayerJobs();
   GetPackageSlotTable()->Term();
+  ResetSpritePools(GetSpritePools());
+  ReleaseAllLayers(GetLayerPool());
+  ResetClipPool(GetClipPool());
   PlayerShutdown();
   SetLibraryRunning(false);
   ClearPlayerThread();
@@ -71,20 +83,39 @@ const char *GetGraphicsBaseDirectory() { return kGraphicsBaseDirectory; }
 void Period(float dt) {
   RunPlayerJobs();
   ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0);
+  RewindFramePools(GetSpritePools(), GetClipPool());
+}
+
+void ReleaseAll() {
+  SpritePools *sprites = GetSpritePools();
+  for (CSprite &sprite : sprites->persistent) sprite.Unload();
+  for (CSprite &sprite : sprites->perFrame) sprite.Unload();
+  UnloadAllLayers(GetLayerPool());
+  ResetClipPool(GetClipPool());
+}
+
+void ResetAll() {
+  ResetSpritePools(GetSpritePools());
+  ReleaseAllLayers(GetLayerPool());
+  ResetClipPool(GetClipPool());
+  ResetDirectSpriteBatches();
 }
 
 void Advance(float dt) { ixa_system_advance(dt, IXA_ADVANCE_FRAME, 0); }
 
 void AdvanceGroup(float dt, int32_t group) { ixa_system_advance(dt, IXA_ADVANCE_GROUP, group); }
 
-void UpdateGroups(const int32_t *groups, int32_t count, float dt) {
+void UpdateGroups(const int32_t *groups, int32_t count, SpritePools *sprites, ClipPool *clips, float dt) {
   ixa_frame_begin();
   for (int32_t i = 0; i < count && groups[i] != kEndOfGroups; i++)
     if (IsDrawGroup(groups[i])) ixa_system_advance(dt, IXA_ADVANCE_GROUP, groups[i]);
   ixa_frame_end();
+  RewindFramePools(sprites, clips);
 }
 
-void UpdateGroup(int32_t group, float dt) { UpdateGroups(&group, 1, dt); }
+void UpdateGroup(int32_t group, SpritePools *sprites, ClipPool *clips, float dt) {
+  UpdateGroups(&group, 1, sprites, clips, dt);
+}
 
 void DrawAll() { ixa_system_draw(1, 0); }
 

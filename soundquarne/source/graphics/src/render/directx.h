@@ -8,6 +8,7 @@
 
 #include "d3d9lite/d3d9.h"
 #include "shader/shaders.h"
+#include "tl2d-effect.h"
 
 namespace TL2D {
 
@@ -50,13 +51,7 @@ enum {
 enum { kCurveMaster, kCurveRed, kCurveGreen, kCurveBlue, kCurveAlpha, kCurveCount };
 
 // The drawn layer's effect block, as draw_primitive receives it.
-struct ShaderRecord {
-  int32_t flags;  // bit 31 with bit 0: anisotropic minification
-  int32_t index;  // pixel shader index
-  float parameters[3];
-  void (*callback)(IDirect3DDevice9 *device, void *user);
-  void *user;
-};
+typedef EffectBlock ShaderRecord;
 
 struct CDirectX {
   DeviceVertex vertices[kVertexBufferSize];

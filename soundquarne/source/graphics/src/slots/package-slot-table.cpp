@@ -101,7 +101,7 @@ PackageSlot *PackageSlotTable::FindPackageByBitmap(const char *bitmapName) {
 int32_t PackageSlotTable::CountPackageLayers(int32_t level) {
   int32_t count = 0;
   for (PackageSlot &slot : slots_)
-    if (slot.IsLoaded() && slot.GetCreateLevel() >= level) count += CountLayersOfPackage(&slot);
+    if (slot.IsLoaded() && slot.GetCreateLevel() >= level) count += CountLayersOfPackage(GetLayerPool(), &slot);
   return count;
 }
 

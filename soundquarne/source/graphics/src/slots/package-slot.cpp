@@ -197,7 +197,7 @@ int32_t PackageSlot::UpdatePackageLoadCounter(bool force) {
 void PackageSlot::DestroyPackageLayers() {
   if (!IsLoaded()) return;
   int32_t number = GetPackageNumber();
-  RunOnPlayerThread([&number] { UnloadLayersOfPackage(&number); });
+  RunOnPlayerThread([&number] { UnloadLayersOfPackage(GetLayerPool(), &number); });
 }
 
 int32_t PackageSlot::Query(int32_t type) {

@@ -70,7 +70,7 @@ TEST_F(EngineTest, DrawGroupsStopsAtTheEndMarkAndSkipsOtherGroups) {
   g_drawn.clear();
   TL2D::DrawGroups(groups, 0);
   EXPECT_TRUE(g_drawn.empty());
-  TL2D::UpdateGroups(groups, 5, 1.0f / 60.0f);
+  TL2D::UpdateGroups(groups, 5, nullptr, nullptr, 1.0f / 60.0f);
 }
 
 TEST_F(EngineTest, RenderAllDrawsEveryLayerAndEndsTheStatistics) {

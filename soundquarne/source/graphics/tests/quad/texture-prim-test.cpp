@@ -7,7 +7,7 @@
 #include "ixa-layer.h"
 #include "ixa-utils.h"
 #include "quad/play-engine-stand-ins.h"
-#include "tl2d-engine-fixture.h"
+#include "tl2d-running-engine-fixture.h"
 #include "tl2d-primitive.h"
 #include "tl2d-shape-draw.h"
 #include "tl2d-texture-prim.h"

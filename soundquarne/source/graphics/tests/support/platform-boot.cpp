@@ -27,7 +27,8 @@ void WriteToSink(const void *data, uint32_t size, void *) {
 class PlatformBoot : public ::testing::Environment {
  public:
   void SetUp() override {
-    constexpr size_t kBlock = 8u << 20;
+    // Room for the player to hold a full sprite pool of layers.
+    constexpr size_t kBlock = 128u << 20;
     memory_.reset(new char[kBlock + 16]);
     char *block = reinterpret_cast<char *>(
         (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});

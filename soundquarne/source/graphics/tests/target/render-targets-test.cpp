@@ -5,7 +5,7 @@
 
 #include "ixa-layer.h"
 #include "render/directx.h"
-#include "tl2d-engine-fixture.h"
+#include "tl2d-running-engine-fixture.h"
 #include "tl2d-fixture.h"
 #include "tl2d-primitive.h"
 #include "tl2d-render-target.h"
