@@ -5,6 +5,7 @@
 
 #include "ixa-layer.h"
 #include "ixa-movie-clip.h"
+#include "ixa-render.h"
 #include "ixa-stream.h"
 #include "ixa-system.h"
 #include "ixa-utils.h"
@@ -32,6 +33,16 @@ void destroy_texture(uint32_t) {}
 void set_texture_image(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const void *) {}
 void quiet(const char *, const char *) {}
 
+// The cabinet's portrait screen; depth as the game's projection has it.
+int32_t screen_size(int32_t *x, int32_t *y, int32_t *w, int32_t *h) {
+  *x = 0, *y = 0, *w = 1080, *h = 1920;
+  return 1;
+}
+int32_t near_far(float *n, float *f) {
+  *n = 1, *f = 10000;
+  return 1;
+}
+
 ixa_render_params g_host = {};
 const ixau_texture_callbacks kTextures = {create_texture, destroy_texture, set_texture_image, nullptr,
                                           heap_malloc,    heap_realloc,    heap_free};
@@ -47,6 +58,8 @@ bool StartPlayer(std::string *error) {
   g_host.realloc_cb = heap_realloc;
   g_host.free_cb = heap_free;
   g_host.data_versions = 0xFFFFFFFF;  // every version of the data
+  g_host.callbacks[IXA_RENDER_GET_SCREEN_SIZE - 1] = reinterpret_cast<ixa_render_callback>(screen_size);
+  g_host.callbacks[IXA_RENDER_GET_NEAR_FAR - 1] = reinterpret_cast<ixa_render_callback>(near_far);
   if (ixa_system_init(&g_host, nullptr) < 0) return *error = "the player does not start", false;
   for (int32_t level = 1; level <= 4; level++) ixa_system_command(IXA_CMD_LOG_HOOK, level, &quiet);
   if (ixau_init(nullptr, &kTextures) < 0) return *error = "the utility library does not start", false;
