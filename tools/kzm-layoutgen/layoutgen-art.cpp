@@ -82,7 +82,7 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   std::string caption = image.caption.empty() ? image.name : image.caption;
   int room_w = image.width - 2 * image.border - 4, room_h = image.height - 2 * image.border - 2;
   if (room_w < 4 || room_h < 4) return true;
-  int size = std::min(room_h, std::max(8, image.height / 3));
+  int size = std::min(room_h, std::max(8, image.height / 2));
   Rgba text;
   for (;;) {
     if (!BakeCaption(caption, font, size, &text, error)) return false;

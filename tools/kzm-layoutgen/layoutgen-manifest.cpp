@@ -174,7 +174,7 @@ bool ReadManifests(const std::string &folder, std::vector<Package> *out, std::st
   std::vector<std::string> names;
   while (dirent *e = readdir(dir)) {
     std::string name = e->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && name != "packages.xml")
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && name != kTableFile)
       names.push_back(name);
   }
   closedir(dir);

@@ -12,7 +12,6 @@ namespace layoutgen {
 
 namespace {
 
-const char kTableFile[] = "packages.xml";
 const char kTableOut[] = "package_table.xml";
 
 // The files a manifest package dresses: its path, or every file of its

@@ -80,7 +80,10 @@ struct Package {
   std::vector<Movie> movies;
 };
 
-// Every manifest (*.xml, in name order) of a folder. Needs the platform
+// The package table's file in the manifests' folder.
+constexpr char kTableFile[] = "packages.xml";
+
+// Every manifest (*.xml but the table, in name order) of a folder. Needs the platform
 // core booted (the documents are property documents).
 bool ReadManifests(const std::string &folder, std::vector<Package> *out, std::string *error);
 bool ReadManifest(const std::string &path, std::vector<Package> *out, std::string *error);
