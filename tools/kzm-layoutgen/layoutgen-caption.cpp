@@ -1,12 +1,14 @@
 // Captions: UTF-8 text rendered with FreeType into white coverage on a
 // transparent picture, one line on a common baseline. The face stays open
-// for the whole run; rendering is the same on every machine with the same
-// font file.
+// for the whole run and keeps every glyph it rendered, by size and code;
+// rendering is the same on every machine with the same font file.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "layoutgen.h"
 
@@ -14,10 +16,18 @@ namespace layoutgen {
 
 namespace {
 
+struct Glyph {
+  int width = 0, rows = 0, left = 0, top = 0, advance = 0;
+  std::vector<uint8_t> cover;  // rows of width bytes
+};
+
 struct Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::string path;
+  int size = 0;
+  int ascender = 0, descender = 0;
+  std::map<std::pair<int, uint32_t>, Glyph> glyphs;
   ~Face() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -50,23 +60,39 @@ uint32_t next_code(const std::string &text, size_t *at) {
   return code;
 }
 
-// Pen advance of the whole line in pixels at the face's current size.
-int line_width(FT_Face face, const std::string &text) {
-  int width = 0;
-  for (size_t at = 0; at < text.size();) {
-    if (FT_Load_Char(face, next_code(text, &at), FT_LOAD_DEFAULT) == 0) width += (int)(face->glyph->advance.x >> 6);
-  }
-  return width;
+void set_size(Face *f, int pixel_height) {
+  if (f->size == pixel_height) return;
+  FT_Set_Pixel_Sizes(f->face, 0, (FT_UInt)pixel_height);
+  f->size = pixel_height;
+  f->ascender = (int)(f->face->size->metrics.ascender >> 6);
+  f->descender = (int)(f->face->size->metrics.descender >> 6);
 }
 
-void blit(const FT_Bitmap &glyph, int left, int top, Rgba *out) {
-  for (unsigned row = 0; row < glyph.rows; row++) {
-    int y = top + (int)row;
+// The glyph of a code at the face's current size; a code the face cannot
+// render is an empty glyph without advance.
+const Glyph &glyph(Face *f, uint32_t code) {
+  auto key = std::make_pair(f->size, code);
+  auto it = f->glyphs.find(key);
+  if (it != f->glyphs.end()) return it->second;
+  Glyph &g = f->glyphs[key];
+  if (FT_Load_Char(f->face, code, FT_LOAD_RENDER) != 0) return g;
+  FT_GlyphSlot slot = f->face->glyph;
+  const FT_Bitmap &b = slot->bitmap;
+  g.width = (int)b.width, g.rows = (int)b.rows, g.left = slot->bitmap_left, g.top = slot->bitmap_top;
+  g.advance = (int)(slot->advance.x >> 6);
+  g.cover.resize((size_t)g.width * g.rows);
+  for (int r = 0; r < g.rows; r++) std::memcpy(&g.cover[(size_t)r * g.width], b.buffer + r * b.pitch, (size_t)g.width);
+  return g;
+}
+
+void blit(const Glyph &g, int left, int top, Rgba *out) {
+  for (int row = 0; row < g.rows; row++) {
+    int y = top + row;
     if (y < 0 || y >= out->height) continue;
-    for (unsigned col = 0; col < glyph.width; col++) {
-      int x = left + (int)col;
+    for (int col = 0; col < g.width; col++) {
+      int x = left + col;
       if (x < 0 || x >= out->width) continue;
-      uint8_t cover = glyph.buffer[row * (unsigned)glyph.pitch + col];
+      uint8_t cover = g.cover[(size_t)row * g.width + col];
       uint8_t *p = &out->pixels[((size_t)y * out->width + x) * 4];
       if (cover > p[3]) p[0] = p[1] = p[2] = 255, p[3] = cover;
     }
@@ -79,17 +105,20 @@ bool BakeCaption(const std::string &text, const std::string &font, int pixel_hei
                  std::string *error) {
   Face *f = open_face(font, error);
   if (!f) return false;
-  if (pixel_height < 4) pixel_height = 4;
-  FT_Set_Pixel_Sizes(f->face, 0, (FT_UInt)pixel_height);
-  out->width = line_width(f->face, text) + 2;
-  out->height = (int)((f->face->size->metrics.ascender - f->face->size->metrics.descender) >> 6) + 2;
-  out->pixels.assign((size_t)out->width * out->height * 4, 0);
-  int baseline = (int)(f->face->size->metrics.ascender >> 6) + 1, pen = 1;
+  set_size(f, pixel_height < 4 ? 4 : pixel_height);
+  std::vector<const Glyph *> line;
+  int width = 0;
   for (size_t at = 0; at < text.size();) {
-    if (FT_Load_Char(f->face, next_code(text, &at), FT_LOAD_RENDER) != 0) continue;
-    FT_GlyphSlot g = f->face->glyph;
-    blit(g->bitmap, pen + g->bitmap_left, baseline - g->bitmap_top, out);
-    pen += (int)(g->advance.x >> 6);
+    line.push_back(&glyph(f, next_code(text, &at)));
+    width += line.back()->advance;
+  }
+  out->width = width + 2;
+  out->height = f->ascender - f->descender + 2;
+  out->pixels.assign((size_t)out->width * out->height * 4, 0);
+  int baseline = f->ascender + 1, pen = 1;
+  for (const Glyph *g : line) {
+    blit(*g, pen + g->left, baseline - g->top, out);
+    pen += g->advance;
   }
   return true;
 }

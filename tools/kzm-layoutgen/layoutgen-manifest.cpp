@@ -154,6 +154,7 @@ bool ReadManifest(const std::string &path, std::vector<Package> *out, std::strin
     p.source = path;
     if (!r.Text("path", &p.path, false) || !r.Int("id", &p.id, 0, kTableIds - 1)) return false;
     if (p.path.empty() == (p.id < 0)) return r.Fail("a package names either its id or its path");
+    if (!p.path.empty() && !IsPackagePath(p.path)) return r.Fail("'" + p.path + "' is not a relative .ifs path");
     for (const Node &c : pn.children) {
       AttrReader cr{path, c, error};
       bool ok = true;

@@ -9,9 +9,7 @@
 
 namespace layoutgen {
 
-namespace {
-
-bool plain_path(const std::string &p) {
+bool IsPackagePath(const std::string &p) {
   if (p.empty() || p.front() == '/' || p.find('\\') != std::string::npos) return false;
   size_t at = 0;
   while (at <= p.size()) {
@@ -26,6 +24,8 @@ bool plain_path(const std::string &p) {
   return p.size() > 4 && p.compare(p.size() - 4, 4, ".ifs") == 0;
 }
 
+namespace {
+
 bool read_row(const AttrReader &r, Table *table) {
   TableRow row;
   if (!r.node.Attr("id")) return r.Fail("no id");
@@ -36,7 +36,7 @@ bool read_row(const AttrReader &r, Table *table) {
   size_t mark = row.path.find("%s");
   row.localised = mark != std::string::npos;
   std::string check = row.localised ? row.path.substr(0, mark) + "x" + row.path.substr(mark + 2) : row.path;
-  if (check.find('%') != std::string::npos || !plain_path(check))
+  if (check.find('%') != std::string::npos || !IsPackagePath(check))
     return r.Fail("path '" + row.path + "' is a relative .ifs path with at most one %s");
   if (!table->rows.emplace(row.id, row).second) return r.Fail("id " + std::to_string(row.id) + " given twice");
   return true;
@@ -61,7 +61,7 @@ bool ReadTable(const std::string &path, Table *out, std::string *error) {
     } else if (c.name == "path") {
       std::string p;
       if (!r.Text("name", &p, true)) return false;
-      if (!plain_path(p)) return r.Fail("'" + p + "' is not a relative .ifs path");
+      if (!IsPackagePath(p)) return r.Fail("'" + p + "' is not a relative .ifs path");
       out->loaded_by_path.push_back(p);
     } else {
       return r.Fail("unknown element");

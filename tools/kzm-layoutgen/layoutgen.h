@@ -108,6 +108,10 @@ struct Table {
 
 constexpr int kTableIds = 269;
 
+// A relative path of ".ifs" file below the graphics folder: no empty, "."
+// or ".." component, no leading "/", backslash or control byte.
+bool IsPackagePath(const std::string &path);
+
 bool ReadTable(const std::string &path, Table *out, std::string *error);
 // Gives every id from 0 to 268 without a row "ver05/pkg_NNN.ifs", stage 5,
 // texture mode 1.

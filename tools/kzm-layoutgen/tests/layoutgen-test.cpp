@@ -81,6 +81,7 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
   } cases[] = {
       {R"(<package id="3" path="a.ifs"/>)", "a package names either its id or its path"},
       {R"(<package id="269"/>)", "id is a whole number from 0 to 268"},
+      {R"(<package path="../up.ifs"/>)", "'../up.ifs' is not a relative .ifs path"},
       {R"(<package id="1"><image name="a" fill="stripes"/></package>)", "image 'a': fill is solid"},
       {R"(<package id="1"><image name="a" size="5000 1"/></package>)", "size is two whole numbers from 1 to 4096"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
