@@ -29,8 +29,8 @@ constexpr double kTreeBudgetSeconds = 60.0;
 std::vector<std::string> captions() {
   std::vector<std::string> out;
   for (int id = 0; id < layoutgen::kTableIds; id++) out.push_back(std::to_string(id));
-  for (const char *name : {"warning", "dorvel_red", "mirt", "orv-u", "tolven_logo", "RSA", "INSERT COIN",
-                           "PUSH START", "PLAY NOW", "HOW TO PLAY", "PLEASE WAIT", "NO IMAGE", "policybreak_icon",
+  for (const char *name : {"warning", "dorvel_red", "mirt", "orv-u", "tolven_logo", "RSA", "insert_coin",
+                           "push_start", "play_now_panel", "tutorial_panel", "connect_panel", "jk_dummy", "policybreak_icon",
                            "floorinfection_icon", "goodscampaign_03", "2019qrnfes_1", "moni_01_nov", "text_wait"})
     out.push_back(name);
   return out;

@@ -47,7 +47,6 @@ bool WriteFixedFiles(const std::string &graphics, const std::string &font, std::
     image.width = image.height = j.side;
     image.fill = Fill::Gradient;
     image.border = j.side / 50 + 1;
-    image.caption = "NO IMAGE";
     Rgba picture;
     if (!DrawImage(image, font, &picture, error) ||
         !write_png(graphics + "/" + j.name + ".png", picture, error))
