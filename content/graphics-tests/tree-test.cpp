@@ -1,0 +1,147 @@
+// The generated graphics tree: the checker passes it and names what a
+// broken copy lacks; the localised title resolves for both languages; two
+// runs write the same bytes; the tree stays small.
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+#include "graphics-fixture.h"
+#include "kzm-mdigest.h"
+
+namespace graphics_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Digest(const std::string &folder) {
+  std::map<std::string, std::string> files;
+  for (const auto &e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files[fs::relative(e.path(), folder).string()] =
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  mdigest_ctx *ctx = mdigest_create(MDIGEST_SHA256);
+  for (const auto &[path, bytes] : files) {
+    mdigest_update(ctx, path.c_str(), (uint32_t)path.size() + 1);
+    mdigest_update(ctx, bytes.data(), (uint32_t)bytes.size());
+  }
+  uint8_t out[32];
+  mdigest_finish(ctx, out, sizeof out);
+  mdigest_destroy(ctx);
+  std::string hex;
+  for (uint8_t b : out) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  return hex;
+}
+
+using GraphicsTreeTest = GraphicsTest;
+
+TEST_F(GraphicsTreeTest, CheckerPassesTheGeneratedTree) {
+  std::string out;
+  EXPECT_EQ(RunCommand(std::string(KZM_LAYOUTCHECK_PROGRAM) + " " + KZM_CONTENT_DATA, &out), 0) << out;
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
+  layoutgen::Options options{KZM_CONTENT_GRAPHICS, scratch_ + "/data", kFont};
+  // Writes the manifest package again, changed, over the copy's file.
+  auto rewrite = [&](int id, const std::string &path, const std::function<void(layoutgen::Package *)> &change) {
+    layoutgen::Package p = Manifest(id);
+    p.path = path;
+    change(&p);
+    std::string error;
+    ASSERT_TRUE(layoutgen::WritePackage(p, options, &error)) << error;
+  };
+  struct Case {
+    const char *name;
+    std::function<void()> damage;
+    const char *fault;
+  } cases[] = {
+      {"stub removed", [&] { fs::remove(options.data + "/graphics/ver05/pkg_000.ifs"); },
+       "id 0 (ver05/pkg_000.ifs): cannot mount it"},
+      {"dressed movie dropped",
+       [&] {
+         rewrite(26, "ver05/title.ifs", [](layoutgen::Package *p) {
+           std::erase_if(p->movies, [](const layoutgen::Movie &m) { return m.name == "title_insert_coin"; });
+         });
+       },
+       "id 26 (ver05/title.ifs): no movie 'title_insert_coin'"},
+      {"two labels swapped",
+       [&] {
+         rewrite(26, "ver05/title.ifs", [](layoutgen::Package *p) {
+           for (layoutgen::Movie &m : p->movies)
+             if (m.name == "title") std::swap(m.labels[0], m.labels[1]);
+         });
+       },
+       "movie 'title': label 'title_in' at frame 120, not 0"},
+      {"zero-size placeholder",
+       [&] {
+         rewrite(28, "ver05/event_icon.ifs", [](layoutgen::Package *p) { p->movies[0].placeholders[0].width = 0; });
+       },
+       "movie 'title_icon': placeholder 'icon01_usr' is 0 x 160"},
+      {"image missing",
+       [&] {
+         rewrite(29, "ver05/logo.ifs", [](layoutgen::Package *p) {
+           std::erase_if(p->images, [](const layoutgen::Image &i) { return i.name == "RSA"; });
+         });
+       },
+       "id 29 (ver05/logo.ifs): no image 'RSA'"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(options.data);
+    fs::create_directories(options.data);
+    fs::copy(KZM_CONTENT_DATA "/graphics", options.data + "/graphics", fs::copy_options::recursive);
+    c.damage();
+    std::string out;
+    EXPECT_EQ(RunCommand(std::string(KZM_LAYOUTCHECK_PROGRAM) + " " + options.data, &out), 1) << out;
+    EXPECT_NE(out.find(c.fault), std::string::npos) << out;
+  }
+}
+
+TEST_F(GraphicsTreeTest, RegionsJAndCResolveTheLocalisedTitle) {
+  layoutgen::Table table;
+  std::string error;
+  ASSERT_TRUE(layoutgen::ReadTable(KZM_CONTENT_DATA "/graphics/package_table.xml", &table, &error)) << error;
+  ASSERT_EQ(table.rows.size(), (size_t)layoutgen::kTableIds);
+  const layoutgen::TableRow &row = table.rows.at(27);
+  EXPECT_EQ(row.path, "ver05/title_%s.ifs");
+  std::string j = layoutgen::ResolvePath(table, row, "J"), c = layoutgen::ResolvePath(table, row, "C");
+  EXPECT_NE(j, c);
+  for (const std::string &path : {j, c}) EXPECT_TRUE(fs::is_regular_file(KZM_CONTENT_DATA "/graphics/" + path)) << path;
+  EXPECT_EQ(table.rows.at(11).path, "ver05/pkg_011.ifs");
+  EXPECT_EQ(table.rows.at(11).stage, 5);
+  EXPECT_EQ(table.rows.at(11).texture_mode, 1);
+}
+
+TEST_F(GraphicsTreeTest, TwoRunsWriteTheSameBytes) {
+  std::string out;
+  for (const char *run : {"/a", "/b"})
+    ASSERT_EQ(RunCommand(std::string(KZM_LAYOUTGEN_PROGRAM) + " " + KZM_CONTENT_GRAPHICS + " " + scratch_ + run, &out),
+              0)
+        << out;
+  EXPECT_EQ(Digest(scratch_ + "/a"), Digest(scratch_ + "/b"));
+  EXPECT_EQ(Digest(scratch_ + "/a/graphics"), Digest(KZM_CONTENT_DATA "/graphics"));
+}
+
+TEST_F(GraphicsTreeTest, TreeStaysUnderFiftyMegabytes) {
+  uintmax_t total = 0;
+  std::string font = std::string(KZM_CONTENT_DATA) + "/graphics/font";
+  for (auto it = fs::recursive_directory_iterator(KZM_CONTENT_DATA "/graphics"); it != fs::end(it); ++it) {
+    if (it->path() == font) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) total += it->file_size();
+  }
+  EXPECT_LT(total, 50u << 20);
+  for (const char *name : {"jk_dummy.png", "jk_dummy_b.png", "jk_dummy_s.png"})
+    EXPECT_TRUE(fs::is_regular_file(KZM_CONTENT_DATA "/graphics/" + std::string(name))) << name;
+  EXPECT_EQ(fs::file_size(KZM_CONTENT_DATA "/graphics/zerofill.bin"), 1u << 20);
+}
+
+}  // namespace
+
+}  // namespace graphics_test

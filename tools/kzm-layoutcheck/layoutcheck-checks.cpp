@@ -1,0 +1,127 @@
+// The checks: every file the table names loads (released again at once,
+// as the game's 256 slots would); each manifest package keeps its movies,
+// their labels at the manifest's frames and in its order, placeholders
+// that resolve with a size, and its images by name.
+#include <cstdio>
+#include <set>
+
+#include "ixa-movie-clip.h"
+#include "ixau-records.h"
+#include "layoutcheck.h"
+
+namespace layoutcheck {
+
+namespace {
+
+constexpr uint32_t kGetBounds = 0x1017;
+
+std::string where(const layoutgen::Package &p, const std::string &path) {
+  return p.id >= 0 ? "id " + std::to_string(p.id) + " (" + path + ")" : path;
+}
+
+void check_movie(const std::string &at, int32_t package, const layoutgen::Movie &m,
+                 std::vector<std::string> *faults) {
+  int32_t layer = CreateMovieLayer(package, m.name);
+  if (layer <= 0) {
+    faults->push_back(at + ": no movie '" + m.name + "'");
+    return;
+  }
+  int previous = -1;
+  for (const layoutgen::Label &l : m.labels) {
+    int want = m.LabelFrame(l.name), got = LabelFrame(layer, "", l.name);
+    if (got < 0) faults->push_back(at + ": movie '" + m.name + "' has no label '" + l.name + "'");
+    else if (got != want || got <= previous)
+      faults->push_back(at + ": movie '" + m.name + "': label '" + l.name + "' at frame " + std::to_string(got) +
+                        ", not " + std::to_string(want));
+    if (got > previous) previous = got;
+  }
+  for (const layoutgen::Placeholder &p : m.placeholders) {
+    ixa_mc_id clip = ixa_mc_get_id(layer, p.path.c_str());
+    float rect[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax
+    if (clip < 0) {
+      faults->push_back(at + ": movie '" + m.name + "' has no placeholder '" + p.path + "'");
+    } else if (ixa_mc_get(clip, kGetBounds, rect) != 0 || rect[1] - rect[0] <= 0 || rect[3] - rect[2] <= 0) {
+      char size[64];
+      std::snprintf(size, sizeof size, "%g x %g", rect[1] - rect[0], rect[3] - rect[2]);
+      faults->push_back(at + ": movie '" + m.name + "': placeholder '" + p.path + "' is " + size);
+    }
+  }
+  ReleaseLayers();
+}
+
+void check_package(const std::string &at, const std::string &path, const layoutgen::Package &p,
+                   std::vector<std::string> *faults) {
+  std::string error;
+  int32_t package = LoadPackage(path, &error);
+  if (package <= 0) {
+    faults->push_back(at + ": " + error);
+    return;
+  }
+  for (const layoutgen::Movie &m : p.movies) check_movie(at, package, m, faults);
+  for (const layoutgen::Image &i : p.images)
+    if (ixau_image_get_id_in_package(package, i.name.c_str()) < 0)
+      faults->push_back(at + ": no image '" + i.name + "'");
+  ReleasePackage(package);
+}
+
+}  // namespace
+
+void CheckTable(const layoutgen::Table &table, std::vector<std::string> *faults) {
+  std::string error;
+  for (int id = 0; id < layoutgen::kTableIds; id++) {
+    auto row = table.rows.find(id);
+    if (row == table.rows.end()) {
+      faults->push_back("id " + std::to_string(id) + ": no row in the package table");
+      continue;
+    }
+    std::set<std::string> paths;
+    for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
+    for (const std::string &path : paths) {
+      int32_t package = LoadPackage(path, &error);
+      if (package <= 0) faults->push_back("id " + std::to_string(id) + " (" + path + "): " + error);
+      else ReleasePackage(package);
+    }
+  }
+  for (const std::string &path : table.loaded_by_path) {
+    int32_t package = LoadPackage(path, &error);
+    if (package <= 0) faults->push_back(path + ": " + error);
+    else ReleasePackage(package);
+  }
+}
+
+void CheckManifests(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
+                    std::vector<std::string> *faults) {
+  for (const layoutgen::Package &p : manifests) {
+    std::set<std::string> paths;
+    if (!p.path.empty()) paths.insert(p.path);
+    auto row = table.rows.find(p.id);
+    if (p.path.empty() && row == table.rows.end()) {
+      faults->push_back(p.source + ": id " + std::to_string(p.id) + " has no row in the package table");
+      continue;
+    }
+    if (p.path.empty())
+      for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
+    for (const std::string &path : paths) check_package(where(p, path), path, p, faults);
+  }
+}
+
+bool CheckTree(const std::string &data, const std::string &manifests, std::vector<std::string> *faults) {
+  layoutgen::Table table;
+  std::vector<layoutgen::Package> packages;
+  std::string error;
+  if (!layoutgen::ReadTable(data + "/graphics/package_table.xml", &table, &error) ||
+      !layoutgen::ReadManifests(manifests, &packages, &error)) {
+    faults->push_back(error);
+    return false;
+  }
+  if (!StartPlayer(&error)) {
+    faults->push_back(error);
+    return false;
+  }
+  CheckTable(table, faults);
+  CheckManifests(table, packages, faults);
+  StopPlayer();
+  return true;
+}
+
+}  // namespace layoutcheck

@@ -1,0 +1,188 @@
+// Manifests: <graphics> documents of packages, each naming its table id or
+// its path, its images and its movies.
+#include <dirent.h>
+
+#include <algorithm>
+#include <set>
+
+#include "layoutgen-xml.h"
+#include "layoutgen.h"
+
+namespace layoutgen {
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr int kMaxFrames = 65535;
+
+bool read_size(const AttrReader &r, int *width, int *height, bool required) {
+  float size[2] = {0, 0};
+  if (!r.node.Attr("size")) return required ? r.Fail("no size") : true;
+  if (!r.Floats("size", size, 2)) return false;
+  if (size[0] < 1 || size[1] < 1 || size[0] > kMaxSide || size[1] > kMaxSide)
+    return r.Fail("size is two whole numbers from 1 to 4096");
+  *width = (int)size[0], *height = (int)size[1];
+  return true;
+}
+
+bool read_image(const AttrReader &r, Image *out) {
+  if (!r.Text("name", &out->name, true) || !read_size(r, &out->width, &out->height, false)) return false;
+  std::string fill = "solid";
+  if (!r.Text("fill", &fill, false) || !r.Int("border", &out->border, 0, 64)) return false;
+  if (fill == "solid") out->fill = Fill::Solid;
+  else if (fill == "gradient") out->fill = Fill::Gradient;
+  else if (fill == "checker") out->fill = Fill::Checker;
+  else return r.Fail("fill is solid, gradient or checker");
+  return r.Text("caption", &out->caption, false);
+}
+
+bool read_label(const AttrReader &r, Label *out) {
+  std::string end = "run";
+  if (!r.Text("name", &out->name, true) || !r.Int("length", &out->length, 1, kMaxFrames) ||
+      !r.Text("end", &end, false))
+    return false;
+  if (end == "stop") out->end = End::Stop;
+  else if (end == "loop") out->end = End::Loop;
+  else if (end == "run") out->end = End::Run;
+  else return r.Fail("end is stop, loop or run");
+  return true;
+}
+
+bool read_picture(const AttrReader &r, Picture *out) {
+  float at[2] = {0, 0}, scale[2] = {1, 1}, alpha[2] = {1, 1};
+  if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false))
+    return false;
+  if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
+  if (r.node.Attr("alpha") && !r.Floats("alpha", alpha, 2)) return false;
+  out->x = at[0], out->y = at[1], out->scale_x = scale[0], out->scale_y = scale[1];
+  out->alpha_from = alpha[0], out->alpha_to = alpha[1];
+  return true;
+}
+
+bool read_placeholder(const AttrReader &r, Placeholder *out) {
+  float at[2] = {0, 0};
+  if (!r.Text("path", &out->path, true) || !r.Floats("at", at, 2)) return false;
+  if (!r.node.Attr("size")) return r.Fail("no size");
+  float size[2] = {0, 0};
+  if (!r.Floats("size", size, 2)) return false;
+  if (size[0] < 0 || size[1] < 0 || size[0] > kMaxSide || size[1] > kMaxSide)
+    return r.Fail("size is two whole numbers from 0 to 4096");
+  out->x = at[0], out->y = at[1], out->width = (int)size[0], out->height = (int)size[1];
+  const std::string &p = out->path;
+  if (p.empty() || p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos)
+    return r.Fail("path '" + p + "' is clip names between '/'");
+  return true;
+}
+
+bool read_child(const AttrReader &r, Child *out) {
+  float at[2] = {0, 0};
+  if (!r.Text("movie", &out->movie, true) || !r.Text("clip", &out->clip, true) || !r.Floats("at", at, 2))
+    return false;
+  out->x = at[0], out->y = at[1];
+  return true;
+}
+
+bool read_movie(const std::string &file, const Node &node, Movie *out, std::string *error) {
+  AttrReader r{file, node, error};
+  if (!r.Text("name", &out->name, true) || !read_size(r, &out->width, &out->height, true)) return false;
+  for (const Node &c : node.children) {
+    AttrReader cr{file, c, error};
+    bool ok = true;
+    if (c.name == "label") out->labels.emplace_back(), ok = read_label(cr, &out->labels.back());
+    else if (c.name == "picture") out->pictures.emplace_back(), ok = read_picture(cr, &out->pictures.back());
+    else if (c.name == "placeholder")
+      out->placeholders.emplace_back(), ok = read_placeholder(cr, &out->placeholders.back());
+    else if (c.name == "child") out->children.emplace_back(), ok = read_child(cr, &out->children.back());
+    else ok = cr.Fail("unknown element");
+    if (!ok) return false;
+  }
+  if (out->labels.empty()) return r.Fail("no label");
+  if (out->Frames() > kMaxFrames) return r.Fail("more than 65535 frames");
+  return true;
+}
+
+// Names that refer to each other must exist, and nothing is given twice.
+bool check_package(const Package &p, std::string *error) {
+  std::string where = p.source + ": package " + (p.path.empty() ? std::to_string(p.id) : p.path) + ": ";
+  std::set<std::string> images, movies;
+  for (const Image &i : p.images)
+    if (!images.insert(i.name).second) return *error = where + "image '" + i.name + "' given twice", false;
+  for (const Movie &m : p.movies)
+    if (!movies.insert(m.name).second) return *error = where + "movie '" + m.name + "' given twice", false;
+  for (const Movie &m : p.movies) {
+    std::set<std::string> labels;
+    for (const Label &l : m.labels)
+      if (!labels.insert(l.name).second)
+        return *error = where + "movie '" + m.name + "': label '" + l.name + "' given twice", false;
+    for (const Picture &pic : m.pictures) {
+      if (!images.count(pic.image))
+        return *error = where + "movie '" + m.name + "': no image '" + pic.image + "'", false;
+      if (!pic.tween.empty() && !labels.count(pic.tween))
+        return *error = where + "movie '" + m.name + "': no label '" + pic.tween + "'", false;
+    }
+    for (const Child &c : m.children)
+      if (!movies.count(c.movie) || c.movie == m.name)
+        return *error = where + "movie '" + m.name + "': no other movie '" + c.movie + "'", false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Movie::Frames() const {
+  int n = 0;
+  for (const Label &l : labels) n += l.length;
+  return n;
+}
+
+int Movie::LabelFrame(const std::string &label) const {
+  int at = 0;
+  for (const Label &l : labels) {
+    if (l.name == label) return at;
+    at += l.length;
+  }
+  return -1;
+}
+
+bool ReadManifest(const std::string &path, std::vector<Package> *out, std::string *error) {
+  Node root;
+  if (!ReadDocument(path, "graphics", &root, error)) return false;
+  for (const Node &pn : root.children) {
+    AttrReader r{path, pn, error};
+    if (pn.name != "package") return r.Fail("unknown element");
+    Package p;
+    p.source = path;
+    if (!r.Text("path", &p.path, false) || !r.Int("id", &p.id, 0, kTableIds - 1)) return false;
+    if (p.path.empty() == (p.id < 0)) return r.Fail("a package names either its id or its path");
+    if (!p.path.empty() && !IsPackagePath(p.path)) return r.Fail("'" + p.path + "' is not a relative .ifs path");
+    for (const Node &c : pn.children) {
+      AttrReader cr{path, c, error};
+      bool ok = true;
+      if (c.name == "image") p.images.emplace_back(), ok = read_image(cr, &p.images.back());
+      else if (c.name == "movie") p.movies.emplace_back(), ok = read_movie(path, c, &p.movies.back(), error);
+      else ok = cr.Fail("unknown element");
+      if (!ok) return false;
+    }
+    if (!check_package(p, error)) return false;
+    out->push_back(p);
+  }
+  return true;
+}
+
+bool ReadManifests(const std::string &folder, std::vector<Package> *out, std::string *error) {
+  DIR *dir = opendir(folder.c_str());
+  if (!dir) return *error = folder + ": cannot open the folder", false;
+  std::vector<std::string> names;
+  while (dirent *e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && name != kTableFile)
+      names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string &name : names)
+    if (!ReadManifest(folder + "/" + name, out, error)) return false;
+  return true;
+}
+
+}  // namespace layoutgen

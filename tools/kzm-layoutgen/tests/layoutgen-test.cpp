@@ -1,0 +1,194 @@
+// The generator's parts: manifests and their refusals, the table's
+// completion and resolution, shelf packing, and drawn captions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "kzm-boot.h"
+#include "kzm-log.h"
+#include "layoutgen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+
+class LayoutgenTest : public ::testing::Test {
+ protected:
+  static constexpr size_t kHeapBytes = 16u << 20;
+  void SetUp() override {
+    heap_.reset(new uint64_t[kHeapBytes / 8]);
+    kzm_boot_mini(nullptr, heap_.get(), (int32_t)kHeapBytes, nullptr, Quiet, nullptr);
+    char pattern[] = "/tmp/layoutgen-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Write(const std::string &name, const std::string &text) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::string dir_;
+
+ private:
+  static void Quiet(const void *, uint32_t, void *) {}
+  std::unique_ptr<uint64_t[]> heap_;
+};
+
+TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
+  std::string path = Write("m.xml", R"(<graphics><package id="26">
+    <image name="bg" size="16 32" fill="gradient" border="2" caption="BG"/>
+    <movie name="title" size="1080 1920">
+      <label name="in" length="20" end="run"/><label name="loop" length="60" end="loop"/>
+      <label name="out_end" length="1" end="stop"/>
+      <picture image="bg" at="10 20" scale="2 3" alpha="0 1" tween="in"/>
+      <placeholder path="a_usr/b_usr" at="5 6" size="100 50"/>
+    </movie></package></graphics>)");
+  std::vector<layoutgen::Package> out;
+  std::string error;
+  ASSERT_TRUE(layoutgen::ReadManifest(path, &out, &error)) << error;
+  ASSERT_EQ(out.size(), 1u);
+  const layoutgen::Package &p = out[0];
+  EXPECT_EQ(p.id, 26);
+  ASSERT_EQ(p.images.size(), 1u);
+  EXPECT_EQ(p.images[0].fill, layoutgen::Fill::Gradient);
+  EXPECT_EQ(p.images[0].caption, "BG");
+  const layoutgen::Movie &m = p.movies.at(0);
+  EXPECT_EQ(m.Frames(), 81);
+  EXPECT_EQ(m.LabelFrame("loop"), 20);
+  EXPECT_EQ(m.LabelFrame("out_end"), 80);
+  EXPECT_EQ(m.LabelFrame("none"), -1);
+  EXPECT_EQ(m.labels[1].end, layoutgen::End::Loop);
+  EXPECT_EQ(m.pictures.at(0).scale_y, 3.0f);
+  EXPECT_EQ(m.placeholders.at(0).path, "a_usr/b_usr");
+  EXPECT_EQ(m.placeholders.at(0).width, 100);
+}
+
+TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
+  struct Case {
+    const char *body;
+    const char *message;
+  } cases[] = {
+      {R"(<package id="3" path="a.ifs"/>)", "a package names either its id or its path"},
+      {R"(<package id="269"/>)", "id is a whole number from 0 to 268"},
+      {R"(<package path="../up.ifs"/>)", "'../up.ifs' is not a relative .ifs path"},
+      {R"(<package id="1"><image name="a" fill="stripes"/></package>)", "image 'a': fill is solid"},
+      {R"(<package id="1"><image name="a" size="5000 1"/></package>)", "size is two whole numbers from 1 to 4096"},
+      {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
+      {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
+       "end is stop, loop or run"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><picture image="x"/></movie></package>)",
+       "movie 'm': no image 'x'"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><child movie="m" clip="c"/></movie></package>)",
+       "no other movie 'm'"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a//b" size="1 1"/></movie></package>)",
+       "path 'a//b' is clip names between '/'"},
+      {R"(<package id="1"><sound name="s"/></package>)", "sound 's': unknown element"},
+  };
+  for (const Case &c : cases) {
+    std::string path = Write("bad.xml", std::string("<graphics>") + c.body + "</graphics>");
+    std::vector<layoutgen::Package> out;
+    std::string error;
+    EXPECT_FALSE(layoutgen::ReadManifest(path, &out, &error)) << c.body;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.body << " -> " << error;
+  }
+}
+
+TEST_F(LayoutgenTest, TableIsCompletedAndResolvedPerRegion) {
+  std::string path = Write("packages.xml", R"(<packages>
+    <language region="J" suffix="jpn"/><language region="C" suffix="zhs"/>
+    <row id="27" path="ver05/title_%s.ifs" stage="5" mode="1"/>
+    <row id="2" path="ver05/cmn.ifs" stage="0" mode="2"/>
+    <path name="ver03/drama.ifs"/></packages>)");
+  layoutgen::Table table;
+  std::string error;
+  ASSERT_TRUE(layoutgen::ReadTable(path, &table, &error)) << error;
+  layoutgen::CompleteTable(&table);
+  ASSERT_EQ(table.rows.size(), (size_t)layoutgen::kTableIds);
+  EXPECT_EQ(table.rows.at(0).path, "ver05/pkg_000.ifs");
+  EXPECT_EQ(table.rows.at(268).path, "ver05/pkg_268.ifs");
+  EXPECT_EQ(table.rows.at(2).stage, 0);
+  EXPECT_EQ(table.rows.at(2).texture_mode, 2);
+  EXPECT_EQ(layoutgen::ResolvePath(table, table.rows.at(27), "J"), "ver05/title_jpn.ifs");
+  EXPECT_EQ(layoutgen::ResolvePath(table, table.rows.at(27), "C"), "ver05/title_zhs.ifs");
+  EXPECT_EQ(layoutgen::ResolvePath(table, table.rows.at(27), "Q"), "");
+  // 268 plain rows, one localised row twice and one path-loaded package.
+  EXPECT_EQ(layoutgen::TablePaths(table).size(), 271u);
+  // The completed table reads back as it was written.
+  layoutgen::Table again;
+  ASSERT_TRUE(layoutgen::ReadTable(Write("again.xml", layoutgen::TableXml(table)), &again, &error)) << error;
+  EXPECT_EQ(layoutgen::TableXml(again), layoutgen::TableXml(table));
+
+  for (const char *row : {R"(<row id="1" path="../x.ifs"/>)", R"(<row id="1" path="/x.ifs"/>)",
+                          R"(<row id="1" path="a\b.ifs"/>)", R"(<row id="1" path="x_%s_%s.ifs"/>)",
+                          R"(<row id="1" path="x.png"/>)", R"(<row id="1" path="x.ifs"/><row id="1" path="y.ifs"/>)"}) {
+    std::string bad = Write("bad.xml", std::string(R"(<packages><language region="J" suffix="j"/>)") + row + "</packages>");
+    EXPECT_FALSE(layoutgen::ReadTable(bad, &table, &error)) << row;
+  }
+}
+
+TEST_F(LayoutgenTest, PagesShelveByHeightThenName) {
+  auto image = [](const char *name, int w, int h) {
+    layoutgen::Image i;
+    i.name = name, i.width = w, i.height = h;
+    return i;
+  };
+  std::vector<layoutgen::Image> images = {image("b", 1024, 512), image("a", 1024, 512), image("small", 64, 32),
+                                          image("wide", 2048, 1024), image("tall", 100, 2048),
+                                          image("c", 1024, 512), image("d", 1024, 512), image("e", 1024, 512)};
+  layoutgen::Pages pages;
+  std::string error;
+  ASSERT_TRUE(layoutgen::PackPages(images, &pages, &error)) << error;
+  // "tall" fills a page; "wide" takes the next with "a" and "b" on the
+  // shelf below it and "c" and "d" below them; "e" and "small" share a third.
+  struct Want {
+    size_t image;
+    int page, x, y;
+  } wants[] = {{4, 0, 0, 0},    {3, 1, 0, 0},    {1, 1, 0, 1024}, {0, 1, 1024, 1024},
+               {5, 1, 0, 1536}, {6, 1, 1024, 1536}, {7, 2, 0, 0}, {2, 2, 1024, 0}};
+  for (const Want &w : wants) {
+    EXPECT_EQ(pages.at[w.image].page, w.page) << images[w.image].name;
+    EXPECT_EQ(pages.at[w.image].x, w.x) << images[w.image].name;
+    EXPECT_EQ(pages.at[w.image].y, w.y) << images[w.image].name;
+  }
+  ASSERT_EQ(pages.sizes.size(), 3u);
+  EXPECT_EQ(pages.sizes[0], std::make_pair(128, 2048));
+  EXPECT_EQ(pages.sizes[1], std::make_pair(2048, 2048));
+  EXPECT_EQ(pages.sizes[2], std::make_pair(2048, 512));
+  EXPECT_FALSE(layoutgen::PackPages({image("huge", 2049, 8)}, &pages, &error));
+  EXPECT_NE(error.find("larger than a texture page"), std::string::npos);
+}
+
+TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
+  layoutgen::Image im;
+  im.name = "swatch_26";
+  im.width = 64, im.height = 32, im.border = 2, im.caption = "26";
+  layoutgen::Rgba a, b;
+  std::string error;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &a, &error)) << error;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error)) << error;
+  EXPECT_EQ(a.pixels, b.pixels);
+  auto at = [&](int x, int y) { return std::vector<uint8_t>(&a.pixels[(y * 64 + x) * 4], &a.pixels[(y * 64 + x) * 4 + 4]); };
+  EXPECT_EQ(at(0, 0), at(63, 31));  // the border
+  EXPECT_NE(at(0, 0), at(4, 4));    // inside it the fill
+  int light = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) light += a.pixels[i] > 200 && a.pixels[i + 1] > 200 && a.pixels[i + 2] > 200;
+  EXPECT_GT(light, 10);  // the caption's strokes
+  im.fill = layoutgen::Fill::Checker;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error));
+  EXPECT_NE(a.pixels, b.pixels);
+  EXPECT_FALSE(layoutgen::DrawImage(im, "/nonexistent.ttf", &b, &error));
+}
+
+}  // namespace
