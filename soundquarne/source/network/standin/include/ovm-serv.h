@@ -20,7 +20,8 @@ class OvmServ {
   static void Update();
   static bool StartCommon();
   static int32_t GetCommonState();
-  // The common answer: the common data is reset, then reads the node.
+  // The common answer: the common data is reset, then reads the node; the
+  // music database takes the day's overrides from it.
   static bool OnCommonAnswer(property_node answer);
 
   // Scripting. document: a property document whose top node is the answer.

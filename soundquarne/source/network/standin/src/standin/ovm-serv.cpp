@@ -60,6 +60,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   if (!common) return true;
   common->Reset();
   common->ReadCommonAnswer(answer);
+  if (CMusicInfoGameData *music = GetMusicInfoGameData()) {
+    music->LoadMusicOverrides(answer);
+    music->ComputeLatestDate();
+  }
   return true;
 }
 

@@ -82,5 +82,56 @@ TEST_F(DemoDataTest, ShortVirtualCoinRecordIsFilledAndStoredWhole) {
   }
 }
 
+TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  std::ifstream written(root_ + "/data/others/music_db.xml", std::ios::binary);
+  std::stringstream first;
+  first << written.rdbuf();
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/again", &error), 0) << error;
+  std::ifstream again(root_ + "/again/music_db.xml", std::ios::binary);
+  std::stringstream second;
+  second << again.rdbuf();
+  EXPECT_EQ(first.str(), second.str());
+  EXPECT_EQ(first.str(), Demo("others/music_db.xml"));
+
+  log_.Clear();
+  CreateAllGameData();
+  CMusicInfoGameData *db = GetMusicInfo();
+  EXPECT_EQ(log_.Count("W:"), 0);
+  EXPECT_EQ(log_.Count("PROP"), 0);
+  EXPECT_EQ(db->GetMusicCount(), 24);
+  EXPECT_STREQ(db->FindMusic(200)->ascii, "twice_b");
+  EXPECT_EQ(db->FindMusic(201)->version, 4);
+  EXPECT_FALSE(db->FindMusic(202)->HasDifficulty(3));
+  EXPECT_EQ(db->FindMusic(203)->limited[1], 0);
+  EXPECT_STREQ(db->FindMusic(204)->label, "LABEL8X");
+  EXPECT_EQ(db->FindMusic(1259)->GetLimited(0), 0);  // no generated music here
+  EXPECT_STREQ(GetChartFilePath(db->FindMusic(101), 2), "/data/music/0101_demo_a/0101_demo_a_3e.qel");
+  uint32_t latest = db->GetLatestDate();
+  EXPECT_NE(latest, 0u);
+
+  OvmServ::ClearScript();
+  OvmServ::InstallCommonHooks();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  CCommonGameData *common = GetCommonGameData();
+  common->RestartLoad();
+  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+  ASSERT_TRUE(common->IsLoadValid());
+  const MusicInfoData *twelve = db->FindMusic(12);
+  EXPECT_STREQ(twelve->title_name, "First Light [Today]");
+  EXPECT_STREQ(twelve->ascii, "first_light");
+  EXPECT_EQ(twelve->level[2], 10);
+  const MusicInfoData *demo_a = db->FindMusic(101);
+  EXPECT_EQ(demo_a->distribution_date, 20191215u);
+  EXPECT_EQ(demo_a->level[2], 13);
+  EXPECT_EQ(demo_a->GetLimited(2), 2);
+  EXPECT_EQ(db->GetLatestDate(), latest);  // the latest date reads the base records
+  EXPECT_EQ(log_.Count("W:"), 0);
+  SetCommonRequestHooks(nullptr);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test
