@@ -1,6 +1,6 @@
 // The game-wide rules that the game data's own rules ask but that belong to
 // the game helpers one floor up: play mode and style, stage numbers, level
-// caps and chart availability. The helpers install their functions at
+// caps, chart availability and the service's event flags. The helpers install their functions at
 // start; until then (and in tests of this floor alone) every question gets
 // the fixed answer noted beside it.
 #ifndef GAMEDATA_GAME_RULES_H
@@ -19,9 +19,10 @@ struct GameRuleHooks {
                            int32_t difficulty);  // false
   int32_t (*level_cap)(int32_t rank, int32_t stage_index);  // 19: no cap
   bool (*chart_selectable)(int32_t music_id, int32_t difficulty);  // false
+  bool (*chart_playable)(int32_t music_id, int32_t difficulty);    // false
   bool (*any_difficulty_playable)(int32_t music_id);                // false
   bool (*event_operation_mode)();                                   // false
-  bool (*blaster_energy_full)();                                    // false
+  bool (*event_active)(const char *name);                           // false
   int32_t (*soft_region)();  // the environment's region, 0 when it names none
 };
 

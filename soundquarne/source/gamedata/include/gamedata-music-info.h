@@ -7,6 +7,9 @@
 #include <cstdint>
 
 enum { kMusicIdCount = 1536, kDifficultyCount = 5, kMusicIdExempt = 9001 };
+// The generated music, open only while the generator can make one, and the
+// music that only the play style 3 shows.
+enum { kGeneratedMusicId = 1259, kStyleOnlyMusicId = 1438 };
 
 // One music, copied by value. Levels are 0-based (-1: the difficulty does
 // not exist); prices: -1 none, -2 computed by the price rule.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kGeneratedMusic = 1259;
-constexpr int32_t kStyleOnlyMusic = 1438;
 constexpr int32_t kFourth = 3;
 
 bool in_difficulties(int32_t d) { return d >= 0 && d < kDifficultyCount; }
@@ -69,8 +67,8 @@ int32_t MusicInfoData::GetDifficultyKind(int32_t d) const {
 
 int32_t MusicInfoData::GetLimited(int32_t d) const {
   if (!HasDifficulty(d)) return 0;
-  if (music_id == kGeneratedMusic) return IsGeneratedMusicAvailable() ? 3 : 0;
-  if (music_id == kStyleOnlyMusic && GameRules()->play_style() != 3) return 0;
+  if (music_id == kGeneratedMusicId) return IsGeneratedMusicAvailable() ? 3 : 0;
+  if (music_id == kStyleOnlyMusicId && GameRules()->play_style() != 3) return 0;
   const CCommonGameData *common = GetCommonGameData();
   const LimitedMusicEntry *entry = common ? common->FindLimitedMusic(music_id, d) : nullptr;
   if (entry && entry->limited != 0) return music_fields::ConvertLimited(entry->limited);

@@ -18,6 +18,7 @@ int32_t uncapped(int32_t, int32_t) { return 19; }
 bool chart_closed(int32_t, int32_t) { return false; }
 bool music_closed(int32_t) { return false; }
 bool answer_no() { return false; }
+bool event_off(const char *) { return false; }
 int32_t environment_region() {
   int32_t region = ReadSoftRegionFromEnvironment();
   return region < 0 ? 0 : region;
@@ -25,7 +26,7 @@ int32_t environment_region() {
 
 constexpr GameRuleHooks kFixedAnswers = {
     no_play_mode, no_play_style, no_stages,   first_stage, no_saves,  never_saved,
-    uncapped,     chart_closed,  music_closed, answer_no,   answer_no, environment_region};
+    uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, environment_region};
 
 GameRuleHooks g_rules = kFixedAnswers;
 
@@ -48,12 +49,12 @@ void SetGameRuleHooks(const GameRuleHooks *hooks) {
   take(&g_rules.check_stage_save, hooks->check_stage_save, kFixedAnswers.check_stage_save);
   take(&g_rules.level_cap, hooks->level_cap, kFixedAnswers.level_cap);
   take(&g_rules.chart_selectable, hooks->chart_selectable, kFixedAnswers.chart_selectable);
+  take(&g_rules.chart_playable, hooks->chart_playable, kFixedAnswers.chart_playable);
   take(&g_rules.any_difficulty_playable, hooks->any_difficulty_playable,
        kFixedAnswers.any_difficulty_playable);
   take(&g_rules.event_operation_mode, hooks->event_operation_mode,
        kFixedAnswers.event_operation_mode);
-  take(&g_rules.blaster_energy_full, hooks->blaster_energy_full,
-       kFixedAnswers.blaster_energy_full);
+  take(&g_rules.event_active, hooks->event_active, kFixedAnswers.event_active);
   take(&g_rules.soft_region, hooks->soft_region, kFixedAnswers.soft_region);
 }
 
