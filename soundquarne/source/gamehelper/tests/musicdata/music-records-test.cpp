@@ -195,9 +195,9 @@ TEST_F(MusicRecordsTest, ResetWaitsOutASilentCommonRequest) {
   static const CommonWaitHooks standin = {[] { return now; },
                                           [](uint32_t ms) { now += ms; },
                                           OvmServ::Update};
-  SetCommonWaitHooks(&standin);
   OvmServ::ClearScript();
   OvmServ::InstallCommonHooks();
+  SetCommonWaitHooks(&standin);
   OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common></qn5_common>");
   common->RestartLoad();
   common->UpdateLoad();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-demo.h"
@@ -130,6 +131,43 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   EXPECT_EQ(log_.Count("W:"), 0);
   SetCommonRequestHooks(nullptr);
   OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
+TEST_F(DemoDataTest, MusicRecordAndPlayStartAnswersOfTheDemo) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  CreateAllGameData();
+  std::string xml = Demo("music_record.xml");
+  std::vector<uint64_t> memory(1 << 15);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadMusicAnswer(property_search(doc, nullptr, "/game")));
+  property_destroy(doc);
+  CMusicRecordGameData *records = GetMusicRecordGameData();
+  EXPECT_EQ(records->GetRecord(101, 0)->score, 9800000u);
+  EXPECT_EQ(records->GetRecord(101, 0)->clear_mark, 4);
+  EXPECT_EQ(records->GetRecord(102, 1)->clear_mark, -1);  // 7 is no clear mark
+  EXPECT_EQ(records->GetRecord(103, 0)->play_count, 0);   // five values only
+  EXPECT_EQ(records->GetHighestClearedLevel(), 11);       // exhaust of 101, level 12
+  EXPECT_EQ(records->GetRecord(101, 0)->GetOpenState(), 1);
+
+  static int32_t received;
+  received = 0;
+  OvmServ::ClearScript();
+  OvmServ::SetPlayIdReceiver([](int32_t id) { received = id; });
+  OvmServ::ScriptAnswer(OvmServ::kRequestPlayStart, Demo("play_start.xml"));
+  EXPECT_TRUE(OvmServ::StartPlayStart());
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 1);
+  OvmServ::Update();
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 0);
+  EXPECT_EQ(received, 4242);
+  OvmServ::SetPlayIdReceiver(nullptr);
+  OvmServ::ClearScript();
+  EXPECT_FALSE(OvmServ::StartPlayStart());
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 0xffff);
   DestroyAllGameData();
 }
 
