@@ -7,6 +7,7 @@
 #define GAMEDATA_GAME_RULES_H
 
 #include <cstdint>
+#include <vector>
 
 struct GameRuleHooks {
   int32_t (*play_mode)();                        // 7: no game started
@@ -23,6 +24,8 @@ struct GameRuleHooks {
   bool (*any_difficulty_playable)(int32_t music_id);                // false
   bool (*event_operation_mode)();                                   // false
   bool (*event_active)(const char *name);                           // false
+  // The integers of the named event's entries into values; their count.
+  int32_t (*event_param_list)(const char *name, std::vector<int32_t> *values);  // none
   int32_t (*soft_region)();  // the environment's region, 0 when it names none
 };
 

@@ -19,6 +19,10 @@ bool chart_closed(int32_t, int32_t) { return false; }
 bool music_closed(int32_t) { return false; }
 bool answer_no() { return false; }
 bool event_off(const char *) { return false; }
+int32_t no_event_params(const char *, std::vector<int32_t> *values) {
+  values->clear();
+  return 0;
+}
 int32_t environment_region() {
   int32_t region = ReadSoftRegionFromEnvironment();
   return region < 0 ? 0 : region;
@@ -26,7 +30,7 @@ int32_t environment_region() {
 
 constexpr GameRuleHooks kFixedAnswers = {
     no_play_mode, no_play_style, no_stages,   first_stage, no_saves,  never_saved,
-    uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, environment_region};
+    uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, no_event_params, environment_region};
 
 GameRuleHooks g_rules = kFixedAnswers;
 
@@ -55,6 +59,7 @@ void SetGameRuleHooks(const GameRuleHooks *hooks) {
   take(&g_rules.event_operation_mode, hooks->event_operation_mode,
        kFixedAnswers.event_operation_mode);
   take(&g_rules.event_active, hooks->event_active, kFixedAnswers.event_active);
+  take(&g_rules.event_param_list, hooks->event_param_list, kFixedAnswers.event_param_list);
   take(&g_rules.soft_region, hooks->soft_region, kFixedAnswers.soft_region);
 }
 

@@ -17,6 +17,9 @@ void InstallGameHelperRules() {
                                       IsAnyDifficultyPlayable,
                                       IsEventOperationMode,
                                       IsEventActive,
+                                      [](const char *name, std::vector<int32_t> *values) {
+                                        return GetEventParamList(name, *values);
+                                      },
                                       [] { return GetSoftRegion(); }};
   SetGameRuleHooks(&hooks);
 }
