@@ -17,9 +17,10 @@ namespace {
 
 template <typename T, typename Reader>
 bool read_present(property_node parent, const char *name, T *out, Reader reader) {
-  if (!FindPropertyNode(parent, name)) return false;
+  property_node node = FindPropertyNode(parent, name);
+  if (!node) return false;
   T value{};
-  if (reader(nullptr, parent, name, &value, sizeof value) <= 0) return false;
+  if (reader(nullptr, node, "/", &value, sizeof value) <= 0) return false;
   *out = value;
   return true;
 }
