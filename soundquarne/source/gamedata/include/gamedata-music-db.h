@@ -48,6 +48,9 @@ class CMusicInfoGameData : public CBaseGameData {
   uint32_t GetLatestDate() const { return latestDate_; }
   bool IsQcMode() const { return qcMode_ != 0; }
   void SetQcMode(bool on) { qcMode_ = on ? 1 : 0; }
+  // The operator menu's choice that makes the attract demo loop.
+  bool IsForceDemoLoop() const { return forceDemoLoop_; }
+  void SetForceDemoLoop(bool on) { forceDemoLoop_ = on; }
 
   // Packed music id x 100 + difficulty mask (bit d = difficulty d).
   bool IsChartMarked(int32_t packed) const;
@@ -65,6 +68,7 @@ class CMusicInfoGameData : public CBaseGameData {
   std::map<int32_t, size_t> overrideIndex_;
   uint32_t latestDate_ = 0;
   uint8_t qcMode_ = 0;
+  bool forceDemoLoop_ = false;
   std::vector<int32_t> markedCharts_;
 };
 

@@ -34,6 +34,10 @@ bool CheckStageSave(int32_t mode, int32_t style, int32_t gauge, bool final_stage
 bool IsCurrentStageSaved(int32_t gauge, int32_t music_id, int32_t difficulty);
 bool IsSpecialPlayStyle(int32_t style);
 
+// Stages failed (clear mark 1) since start-up.
+void AddFailedStage();
+int32_t GetFailedStageCount();
+
 void SetPlayId(int32_t id);
 int32_t GetPlayId();
 void CountGameEnd();

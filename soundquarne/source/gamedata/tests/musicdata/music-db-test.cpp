@@ -188,6 +188,8 @@ TEST_F(MusicDbTest, MarkedCharts) {
   db_.UpdateMarkedCharts(47 * 100);
   EXPECT_FALSE(db_.IsChartMarked(47 * 100 + 31));
   db_.ResetMarkedCharts();
+  db_.SetForceDemoLoop(true);
+  EXPECT_TRUE(db_.IsForceDemoLoop());
   EXPECT_EQ(db_.GetMarkedCharts(), std::vector<int32_t>{kDefaultMarkedChart});
 }
 

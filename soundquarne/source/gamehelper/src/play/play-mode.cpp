@@ -9,6 +9,7 @@ int32_t g_play_style = 5;
 int32_t g_stage_saves;
 int32_t g_play_id;
 int32_t g_game_count;
+int32_t g_failed_stages;
 
 }  // namespace
 
@@ -33,6 +34,8 @@ void SetPlayStyle(int32_t style) { g_play_style = style; }
 int32_t GetPlayStyle() { return g_play_style; }
 void CountStageSave() { ++g_stage_saves; }
 int32_t GetStageSaveCount() { return g_stage_saves; }
+void AddFailedStage() { ++g_failed_stages; }
+int32_t GetFailedStageCount() { return g_failed_stages; }
 void SetPlayId(int32_t id) { g_play_id = id; }
 int32_t GetPlayId() { return g_play_id; }
 void CountGameEnd() { ++g_game_count; }

@@ -52,6 +52,9 @@ TEST_F(PlayRulesTest, PlayModeStylesAndCounters) {
   EXPECT_EQ(GetGameCount(), 2);
   ClearGameCount();
   EXPECT_EQ(GetGameCount(), 0);
+  int32_t failed = GetFailedStageCount();
+  AddFailedStage();
+  EXPECT_EQ(GetFailedStageCount(), failed + 1);
 }
 
 TEST_F(PlayRulesTest, StageIndexAndLabels) {
