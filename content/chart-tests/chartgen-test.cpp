@@ -43,13 +43,14 @@ class ChartTest : public ContentTest {
   std::vector<chartgen::ChartDesc> charts_;
 };
 
-// The charts and packages under dir, relative, sorted.
+// The charts and chart packages under dir, relative, sorted; the other
+// generators' packages beside them are not the charts'.
 std::vector<std::string> chart_files(const std::string &dir) {
   std::vector<std::string> out;
   for (const auto &entry : fs::recursive_directory_iterator(dir)) {
-    std::string ext = entry.path().extension().string();
-    if (entry.is_regular_file() && (ext == ".qel" || ext == ".ifs"))
-      out.push_back(fs::relative(entry.path(), dir).string());
+    std::string relative = fs::relative(entry.path(), dir).string();
+    bool chart = entry.path().extension() == ".qel" || relative.rfind("others/qel_ifs/", 0) == 0;
+    if (entry.is_regular_file() && chart) out.push_back(relative);
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -3,6 +3,8 @@
 // follow a fixed pattern of the record's name and size.
 #include "gamedata-demo.h"
 
+#include "music-demo.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,7 +106,7 @@ std::string common_answer(const Demo &demo, const std::string &shop_name) {
     x << "<stock><campaign_id __type=\"s32\">" << id << "</campaign_id><stock_num __type=\"s32\">"
       << stock << "</stock_num></stock>";
   }
-  x << "</campaign><setting><shop_name __type=\"str\">" << escape_xml(shop_name)
+  x << "</campaign>" << music_overrides_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
     << "</shop_name><gameover_url __type=\"str\">http://demo.invalid/gameover</gameover_url>"
        "</setting></qn5_common>\n";
   return x.str();
@@ -141,6 +143,13 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
   if (!write_file(out / "common.xml", common_answer(demo, demo.shop_name), error) ||
       !write_file(out / "common-gbk40.xml", common_answer(demo, demo.shop_name_gbk40), error))
     return -1;
+  std::filesystem::create_directories(out / "others", ec);
+  if (ec) return *error = "cannot create " + out_dir, -1;
+  if (!write_file(out / "others" / "music_db.xml", music_db_demo(), error) ||
+      !write_file(out / "music_db_1536.xml", music_db_generated(1536), error) ||
+      !write_file(out / "music_record.xml", music_record_answer_demo(), error) ||
+      !write_file(out / "play_start.xml", play_start_answer_demo(), error))
+    return -1;
   for (const auto &record : demo.records)
     if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))
       return -1;
@@ -152,4 +161,11 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
     if (!write_file(out / "damaged" / ("rb_" + name + ".xml"), bytes, error)) return -1;
   }
   return 0;
+}
+
+int gamedata_demo_write_data_others(const std::string &dir, std::string *error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return *error = "cannot create " + dir, -1;
+  return write_file(std::filesystem::path(dir) / "music_db.xml", music_db_demo(), error) ? 0 : -1;
 }

@@ -102,6 +102,8 @@ class CCommonGameData : public CBaseGameData {
   // Once per frame while waiting: true once the request has finished.
   bool UpdateLoad();
   bool IsLoaded() const { return loaded_ != 0; }
+  // Started and not finished yet.
+  bool IsLoadInProgress() const { return loadState_ == 1; }
   bool IsLoadValid() const { return valid_ != 0; }
 
   const LimitedMusicEntry *FindLimitedMusic(int32_t music_id, int32_t music_type) const;

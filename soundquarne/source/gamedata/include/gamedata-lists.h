@@ -1,6 +1,6 @@
 // Game data objects whose contents are only owned containers: event lists
-// with inner lists, link pairs, maps of play and track records, the
-// service's common data and the music database lists. Each object's
+// with inner lists, link pairs, maps of play and track records. The music
+// database has a header of its own. Each object's
 // destructor releases them; Reset empties them.
 #ifndef GAMEDATA_LISTS_H
 #define GAMEDATA_LISTS_H
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gamedata-base.h"
-#include "gamedata-music-info.h"
+#include "gamedata-music-db.h"
 
 // Implements the four operations of an object whose start state is empty
 // containers: Reset (and Initialize, Finalize) calls Clear.
@@ -124,21 +124,6 @@ class CAutomationTrackGameData : public CListGameData {
 
  protected:
   void Clear() override { tracks.clear(); }
-};
-
-class CMusicInfoGameData : public CListGameData {
- public:
-  std::vector<MusicInfoData> baseList;
-  std::vector<MusicInfoData> overrideList;
-  // Packed music id x 100 + difficulty mask.
-  std::vector<int32_t> markedCharts;
-
- protected:
-  void Clear() override {
-    baseList.clear();
-    overrideList.clear();
-    markedCharts.clear();
-  }
 };
 
 #endif

@@ -20,6 +20,7 @@
 #include "gamedata-pending.h"
 #include "gamedata-player.h"
 #include "gamedata-records.h"
+#include "gamedata-stage-result.h"
 
 constexpr int32_t kGameDataSlotCount = 33;
 

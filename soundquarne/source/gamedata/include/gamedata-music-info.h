@@ -7,6 +7,9 @@
 #include <cstdint>
 
 enum { kMusicIdCount = 1536, kDifficultyCount = 5, kMusicIdExempt = 9001 };
+// The generated music, open only while the generator can make one, and the
+// music that only the play style 3 shows.
+enum { kGeneratedMusicId = 1259, kStyleOnlyMusicId = 1438 };
 
 // One music, copied by value. Levels are 0-based (-1: the difficulty does
 // not exist); prices: -1 none, -2 computed by the price rule.
@@ -45,7 +48,73 @@ struct MusicInfoData {
   int32_t GetPrice(int32_t difficulty) const;
   // Stores value when 0 <= value <= 127, else 64.
   void SetVolume(int32_t value);
+
+  // Record queries; d is a difficulty 0..4, answers outside it are noted.
+  int32_t GetMusicId() const { return music_id; }
+  int32_t GetLevel(int32_t d) const;        // -1 outside
+  int32_t GetLevelNumber(int32_t d) const;  // 1..20, 0 for none
+  // The edition; for the fourth difficulty its own edition (-1 without it).
+  int32_t GetVersion(int32_t d) const;
+  // Which name and graphics a difficulty shows: 0..7.
+  int32_t GetDifficultyKind(int32_t d) const;
+  // The unlock rule in force today: the record's, the service's table over
+  // it, and the two musics whose rule the game decides (0 outside).
+  int32_t GetLimited(int32_t d) const;
+  // mask -1 asks for the plain genres: none of bits 0..6, or bit 5.
+  bool IsGenre(int32_t mask) const;
+  // Null for no special genre or a size outside 0..1.
+  const char *GetGenreLayerName(int32_t size) const;
+  bool HasTag(int32_t tag_id) const;
+  int32_t GetBpmMin() const { return bpm_min / 100; }
+  int32_t GetBpmMax() const { return bpm_max / 100; }
+  bool IsBpmVariable() const { return bpm_max != bpm_min; }
+  const char *GetTitleName(int32_t d) const;
+  const char *GetArtistName(int32_t d) const;
+  const char *GetIllustrator(int32_t d) const;  // "-" where hidden, "" outside
+  const char *GetEffectedBy(int32_t d) const;   // "" outside
+  bool IsJacketPrintable(int32_t d) const;
+  bool IsNewMusic() const;
+  bool IsLatestMusic() const;
+  int32_t GetDemoPriority() const;
+  // -1 outside; the stored price when set, else the price rule's result.
+  int32_t GetAutoPrice(int32_t d) const;
+  int32_t GetBackground() const;
+  const char *GetAscii() const { return ascii; }
+  const char *GetLabel() const { return label; }
+  const char *GetTitleYomigana() const { return title_yomigana; }
+  const char *GetArtistYomigana() const { return artist_yomigana; }
+  uint16_t GetVolume() const { return volume; }
+  uint8_t GetIsFixed() const { return is_fixed; }
+  int32_t GetBpmMinRaw() const { return bpm_min; }
+  int32_t GetBpmMaxRaw() const { return bpm_max; }
+  uint32_t GetDistributionDate() const { return distribution_date; }
+  bool IsInfVer1() const { return inf_ver == 1; }
+  bool IsInfVer2() const { return inf_ver == 2; }
+  bool IsInfVer3() const { return inf_ver == 3; }
+  bool IsInfVer4() const { return inf_ver == 4; }
 };
+
+// The background of table row 20 in the variant of a background number.
+int32_t GetBackgroundForRow20(int32_t background);
+// The background table: row 0..81 (else 3), variant clamped into 1..3.
+int32_t BackgroundTableEntry(int32_t row, int32_t variant);
+// 1..3; 1 outside 0..81.
+int32_t BackgroundVariant(int32_t background);
+// The day a distribution date counts as new through, and the start of the
+// current day, as the new-music test compares them (unsigned seconds).
+bool IsNewOnDay(uint32_t distribution_date, uint32_t day_start_seconds);
+// The start of the day of a platform clock value in milliseconds.
+uint32_t DayStartSeconds(uint64_t clock_ms);
+
+// Chart, sound and preview paths under "/data/music". Each builder writes
+// its own static 256-byte buffer, overwritten by its next call; a record
+// whose ascii name could leave the music folder gets an empty text.
+const char *GetChartFilePath(const MusicInfoData *record, int32_t d);
+const char *GetSoundFilePath(const MusicInfoData *record, int32_t d);
+const char *GetPreviewSoundFilePath(const MusicInfoData *record, int32_t d);
+// A folder name that stays one component under "/data/music": not empty,
+// no "/", "\\", "..", control byte or DEL.
+bool IsSafeMusicAscii(const char *ascii);
 
 // A fresh record: music_id, version, bg_no, demo_pri, every level and price
 // -1, every other field 0 and every text empty.

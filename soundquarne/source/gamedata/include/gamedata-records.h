@@ -11,6 +11,7 @@
 
 #include "gamedata-base.h"
 #include "gamedata-music-info.h"
+#include "kzm-property.h"
 
 struct MusicRecordData {
   int32_t music_id;  // -1 in an empty record
@@ -36,6 +37,36 @@ struct MusicRecordData {
   int32_t previous_open_state;
   uint8_t forced_open;
   uint32_t status_word;  // 0x80000000 (closed) in an empty record
+
+  // Value kinds: 0 as loaded, 1 this credit, 2 the better of both (play
+  // counts add up), 3 also with the third set; outside 0..3 clear mark and
+  // grade read -1, score and play count 0.
+  uint32_t GetScore(int32_t kind, int32_t *detail0 = nullptr, int32_t *detail1 = nullptr,
+                    int32_t *detail2 = nullptr) const;
+  int32_t GetClearMark(int32_t kind) const;
+  int32_t GetGrade(int32_t kind) const;
+  int32_t GetPlayCount(int32_t kind) const;
+  bool HasClearMark(int32_t kind) const { return GetClearMark(kind) != 0; }
+  int32_t GetZemtraValue() const { return zemtra_value; }
+  uint32_t GetStatusWord() const { return status_word; }
+  int32_t GetOpenState() const { return open_state; }
+  int32_t GetPreviousOpenState() const { return previous_open_state; }
+  int32_t GetMusicId() const { return music_id; }
+  int32_t GetDifficulty() const { return difficulty; }
+  bool IsOpenedByItem() const { return open_state == 2; }
+  bool IsOpen() const { return open_state >= 1 || forced_open != 0; }
+  void SetForcedOpen() { forced_open = 1; }
+  // State 0..2 (else nothing); keep: the previous state becomes the new one.
+  void SetOpenState(int32_t state, bool keep);
+  void MergeBestScore(uint32_t value, const int32_t details[3]);
+  void MergeClearMark(int32_t value);
+  void MergeGrade(int32_t value);
+  void MergeParam5(uint32_t value);
+  void CountPlay();
+  void RecomputeZemtraValue();
+  // Recomputes the status word from the music's rules, the level caps, the
+  // player and the catalog (bits in gamedata-music-records.h).
+  void UpdateStatusWord();
 };
 
 // 76 bytes: the area best and the cabinet's own best with their holders.
@@ -72,7 +103,21 @@ class CMusicRecordGameData : public CBaseGameData {
   // Null outside music id 0..1535 and difficulty 0..4.
   MusicRecordData *GetRecord(int32_t music_id, int32_t difficulty);
 
+  // The music-record answer; null.
+  void *ReadResponse(property_node answer);
+  bool HasAnyClearMark(int32_t music_id);
+  int32_t CountMusicsPlayedThisCredit();
+  void SetLevelCapRank(int32_t rank) { levelCapRank_ = rank; }
+  int32_t GetLevelCapRank() const { return levelCapRank_; }
+  int32_t GetHighestClearedLevel() const { return highestClearedLevel_; }
+  void UpdateAllStatusWords();
+  // The state when the music has the difficulty, else 0; the previous open
+  // state becomes the same.
+  void SetChartOpenState(int32_t music_id, int32_t difficulty, int32_t state);
+
  private:
+  void WaitForCommonData();
+
   MusicRecordData records_[kDifficultyCount][kMusicIdCount];
   int32_t levelCapRank_ = -1;
   int32_t highestClearedLevel_ = -1;

@@ -20,6 +20,8 @@
 #include "stand-ins/partner-requests.h"
 #include "wbq.h"
 
+using namespace device_boot_rows;
+
 namespace {
 
 const char kNetModule[] = "BootCNNet";

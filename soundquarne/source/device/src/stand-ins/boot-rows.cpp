@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+namespace device_boot_rows {
 namespace {
 
 struct BootRow {
@@ -45,3 +46,5 @@ void ResetBootRows() {
   std::lock_guard<std::mutex> hold(g_rows_mutex);
   memset(g_rows, 0, sizeof g_rows);
 }
+
+}  // namespace device_boot_rows

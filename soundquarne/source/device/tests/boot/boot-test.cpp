@@ -27,6 +27,8 @@
 #include "stand-ins/partner-requests.h"
 #include "wbq-host.h"
 
+using namespace device_boot_rows;
+
 namespace {
 
 using device_test::PlatformBoot;

@@ -70,7 +70,7 @@ bool MusicInfoData::HasDifficulty(int32_t difficulty) const {
 int32_t MusicInfoData::GetPrice(int32_t difficulty) const {
   if (difficulty < 0 || difficulty >= kDifficultyCount) return -1;
   if (price[difficulty] != -2) return price[difficulty];
-  return ComputeMusicPrice(version, level[difficulty]);
+  return GetAutoPrice(difficulty);
 }
 
 void MusicInfoData::SetVolume(int32_t value) {

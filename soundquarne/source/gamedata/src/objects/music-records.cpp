@@ -28,19 +28,6 @@ void InitMusicHiscoreData(MusicHiscoreData *record, int32_t music_id, int32_t di
   record->difficulty = difficulty;
 }
 
-CMusicRecordGameData::CMusicRecordGameData() { Reset(); }
-
-void CMusicRecordGameData::Initialize() {
-  Reset();
-  levelCapRank_ = -1;
-  highestClearedLevel_ = -1;
-}
-
-void CMusicRecordGameData::Reset() {
-  for (int32_t d = 0; d < kDifficultyCount; ++d)
-    for (MusicRecordData &record : records_[d]) InitMusicRecordData(&record, d);
-}
-
 MusicRecordData *CMusicRecordGameData::GetRecord(int32_t music_id, int32_t difficulty) {
   return chart_in_range(music_id, difficulty) ? &records_[difficulty][music_id] : nullptr;
 }

@@ -41,38 +41,38 @@ TEST(Cp936Test, FontTagKeepsWholeCharacters) {
 TEST(CatalogTest, ChineseConditionText) {
   CatalogEntry entry;
   SetCatalogChineseText(&entry, L"\u4e2d%s", "Song");
-  EXPECT_STREQ(entry.textChinese, "[sz:16][f:8]\xd6\xd0[f:0]Song[/f]");
+  EXPECT_STREQ(entry.conditionText[kCatalogTextChinese], "[sz:16][f:8]\xd6\xd0[f:0]Song[/f]");
   std::wstring wide(400, L'\u4e2d');
   SetCatalogChineseText(&entry, wide.c_str(), "");
-  size_t length = std::strlen(entry.textChinese);
+  size_t length = std::strlen(entry.conditionText[kCatalogTextChinese]);
   EXPECT_LE(length, 511u);
   EXPECT_EQ((length - 12) % 2, 0u);  // whole two-byte characters after the tags
 }
 
-TEST(CatalogTest, MoveTakesTheConditionList) {
+TEST(CatalogTest, MoveTakesTheItemList) {
   CatalogEntry source;
   source.kind = 2;
   source.id = 77;
-  std::strcpy(source.textEnglish, "Clear it");
-  source.textEnglish[500] = 'z';
-  source.conditions = {{100, 3, 9000000, 1}, {101, 2, 0, 0}};
+  std::strcpy(source.conditionText[kCatalogTextEnglish], "Clear it");
+  source.conditionText[kCatalogTextEnglish][500] = 'z';
+  source.items = {{100, 3, 200, 1}, {101, 2, 0, 0}};
   CatalogEntry moved(std::move(source));
-  EXPECT_TRUE(source.conditions.empty());
-  EXPECT_EQ(moved.conditions.size(), 2u);
+  EXPECT_TRUE(source.items.empty());
+  EXPECT_EQ(moved.items.size(), 2u);
   EXPECT_EQ(moved.id, 77);
-  EXPECT_EQ(moved.textEnglish[500], 'z');
+  EXPECT_EQ(moved.conditionText[kCatalogTextEnglish][500], 'z');
   CatalogEntry target;
   target = std::move(moved);
-  EXPECT_TRUE(moved.conditions.empty());
-  EXPECT_EQ(target.conditions[1].musicId, 101);
+  EXPECT_TRUE(moved.items.empty());
+  EXPECT_EQ(target.items[1].musicId, 101);
 
   auto catalog = std::make_unique<CCatalogInfoGameData>();
   ASSERT_NE(catalog->GetEntry(3, 1023), nullptr);
   EXPECT_EQ(catalog->GetEntry(4, 0), nullptr);
   EXPECT_EQ(catalog->GetEntry(0, 1024), nullptr);
-  catalog->GetEntry(1, 5)->conditions.push_back({1, 1, 1, 1});
+  catalog->GetEntry(1, 5)->items.push_back({1, 1, 1, 1});
   catalog->Reset();
-  EXPECT_TRUE(catalog->GetEntry(1, 5)->conditions.empty());
+  EXPECT_TRUE(catalog->GetEntry(1, 5)->items.empty());
 }
 
 TEST(GoodsTest, ImageTextAndIdentity) {

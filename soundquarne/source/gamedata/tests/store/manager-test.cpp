@@ -87,7 +87,7 @@ TEST_F(ManagerTest, ResetPlayerGameDataKeepsTheShopWideObjects) {
   GetCabinetSettingGameData()->GetGameSettings()->operationMode = 1;
   MusicInfoData music{};
   music.music_id = 7;
-  GetMusicInfoGameData()->baseList.push_back(music);
+  GetMusicInfoGameData()->AddMusic(music);
   Document answer;
   property_node_create(answer.prop, nullptr, PROP_TYPE_STR, "r/event/info/event_id", "A");
   GetCommonGameData()->ReadCommonAnswer(property_search(answer.prop, nullptr, "/r"));
@@ -95,7 +95,7 @@ TEST_F(ManagerTest, ResetPlayerGameDataKeepsTheShopWideObjects) {
   GetPolicyBreakGameData()->presents.push_back(3);
   ResetPlayerGameData();
   EXPECT_EQ(GetCabinetSettingGameData()->GetGameSettings()->operationMode, 1);
-  EXPECT_EQ(GetMusicInfoGameData()->baseList.size(), 1u);
+  EXPECT_EQ(GetMusicInfoGameData()->GetMusicCount(), 1);
   EXPECT_EQ(GetCommonGameData()->GetEventCount(), 1);
   EXPECT_TRUE(GetFloorInfectionGameData()->events.empty());
   EXPECT_TRUE(GetPolicyBreakGameData()->presents.empty());

@@ -15,20 +15,34 @@
 class OvmServ {
  public:
   static constexpr int32_t kRequestCommon = 6;
+  // The play-start request's key in the script (the stand-in's own number).
+  static constexpr int32_t kRequestPlayStart = 3;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
   static bool StartCommon();
   static int32_t GetCommonState();
-  // The common answer: the common data, then the extend entries, each
-  // reset and then reading the node.
+  static bool StartPlayStart();
+  static int32_t GetPlayStartState();
+  // The common answer: the common data is reset and reads the node, then
+  // the music database takes the day's overrides from it and the extend
+  // entries are reset and read.
   static bool OnCommonAnswer(property_node answer);
+  // The music-record answer: the music records and the generated-music
+  // records are reset, then the music records read the node.
+  static bool OnLoadMusicAnswer(property_node answer);
+  // The play-start answer: its "play_id" goes to the installed receiver.
+  static bool OnPlayStartAnswer(property_node answer);
+  // Who keeps the play id (the game helpers' SetPlayId); the shell installs
+  // it, null drops the id.
+  static void SetPlayIdReceiver(void (*receiver)(int32_t play_id));
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);
   static void ScriptFailure(int32_t kind);
   static void ClearScript();
-  // Lets the common data start and poll its request through this machine.
+  // Lets the common data start and poll its request through this machine,
+  // and the music-record reset drive it while it waits.
   static void InstallCommonHooks();
 };
 

@@ -6,6 +6,10 @@
 
 #include "gamedata-common.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-records.h"
+#include "gamedata-readers.h"
+#include "kzm-thread.h"
+#include "kzm-time.h"
 #include "ovm-serv.h"
 
 namespace {
@@ -16,11 +20,20 @@ struct ScriptedAnswer {
 };
 
 std::map<int32_t, ScriptedAnswer> g_script;
+std::map<int32_t, int32_t> g_states;
 int32_t g_queued_kind = -1;
-int32_t g_common_state = kRequestFailed;
+void (*g_play_id_receiver)(int32_t);
 constexpr uint32_t kAnswerMemory = 1u << 20;
 
-bool apply_common(const std::string &document) {
+bool handle(int32_t kind, property_node top) {
+  switch (kind) {
+    case OvmServ::kRequestCommon: return OvmServ::OnCommonAnswer(top);
+    case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
+    default: return false;
+  }
+}
+
+bool apply_answer(int32_t kind, const std::string &document) {
   std::vector<uint64_t> memory(kAnswerMemory / sizeof(uint64_t));
   property prop = property_mem_read(document.data(), (uint32_t)document.size(),
                                     PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
@@ -28,32 +41,41 @@ bool apply_common(const std::string &document) {
   if (!prop) return false;
   property_node top = property_node_traversal(property_search(prop, nullptr, "/"),
                                               PROP_TRAVERSE_FIRST);
-  bool applied = top && OvmServ::OnCommonAnswer(top);
+  bool applied = top && handle(kind, top);
   property_destroy(prop);
   return applied;
+}
+
+bool start(int32_t kind) {
+  if (g_script.find(kind) == g_script.end() || g_queued_kind >= 0) {
+    g_states[kind] = kRequestFailed;
+    return false;
+  }
+  g_queued_kind = kind;
+  g_states[kind] = kRequestRunning;
+  return true;
+}
+
+int32_t state_of(int32_t kind) {
+  auto found = g_states.find(kind);
+  return found == g_states.end() ? kRequestFailed : found->second;
 }
 
 }  // namespace
 
 void OvmServ::Update() {
-  if (g_queued_kind != kRequestCommon) return;
+  if (g_queued_kind < 0) return;
+  int32_t kind = g_queued_kind;
   g_queued_kind = -1;
-  auto found = g_script.find(kRequestCommon);
-  bool done = found != g_script.end() && !found->second.fails && apply_common(found->second.document);
-  g_common_state = done ? kRequestDone : kRequestFailed;
+  auto found = g_script.find(kind);
+  bool done = found != g_script.end() && !found->second.fails && apply_answer(kind, found->second.document);
+  g_states[kind] = done ? kRequestDone : kRequestFailed;
 }
 
-bool OvmServ::StartCommon() {
-  if (g_script.find(kRequestCommon) == g_script.end() || g_queued_kind >= 0) {
-    g_common_state = kRequestFailed;
-    return false;
-  }
-  g_queued_kind = kRequestCommon;
-  g_common_state = kRequestRunning;
-  return true;
-}
-
-int32_t OvmServ::GetCommonState() { return g_common_state; }
+bool OvmServ::StartCommon() { return start(kRequestCommon); }
+int32_t OvmServ::GetCommonState() { return state_of(kRequestCommon); }
+bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
+int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
 
 bool OvmServ::OnCommonAnswer(property_node answer) {
   CCommonGameData *common = GetCommonGameData();
@@ -61,12 +83,34 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   common->Reset();
   common->ReadCommonAnswer(answer);
   // The other objects' common readers come in the handler's order as their
-  // objects are built.
+  // objects are built; the latest date is taken once all have read.
+  CMusicInfoGameData *music = GetMusicInfoGameData();
+  if (music) music->LoadMusicOverrides(answer);
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
   extend->ReadExtend(answer);
+  if (music) music->ComputeLatestDate();
   return true;
 }
+
+bool OvmServ::OnLoadMusicAnswer(property_node answer) {
+  if (CMusicRecordGameData *records = GetMusicRecordGameData()) {
+    records->Reset();
+    records->ReadResponse(answer);
+  }
+  // The generated-music records have no answer reader yet: emptied only.
+  if (CAutomationRecordGameData *generated = GetAutomationRecordGameData()) generated->Reset();
+  return true;
+}
+
+bool OvmServ::OnPlayStartAnswer(property_node answer) {
+  int32_t play_id = 0;
+  if (ReadPropertyS32(nullptr, answer, "play_id", &play_id) > 0 && g_play_id_receiver)
+    g_play_id_receiver(play_id);
+  return true;
+}
+
+void OvmServ::SetPlayIdReceiver(void (*receiver)(int32_t)) { g_play_id_receiver = receiver; }
 
 void OvmServ::ScriptAnswer(int32_t kind, const std::string &document) {
   g_script[kind] = ScriptedAnswer{false, document};
@@ -76,11 +120,14 @@ void OvmServ::ScriptFailure(int32_t kind) { g_script[kind] = ScriptedAnswer{true
 
 void OvmServ::ClearScript() {
   g_script.clear();
+  g_states.clear();
   g_queued_kind = -1;
-  g_common_state = kRequestFailed;
 }
 
 void OvmServ::InstallCommonHooks() {
   static const CommonRequestHooks hooks = {OvmServ::StartCommon, OvmServ::GetCommonState};
   SetCommonRequestHooks(&hooks);
+  static const CommonWaitHooks wait = {kzm_time_get_msec, [](uint32_t ms) { kzm_thread_delay(ms); },
+                                       OvmServ::Update};
+  SetCommonWaitHooks(&wait);
 }

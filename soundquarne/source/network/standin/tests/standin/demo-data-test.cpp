@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-demo.h"
@@ -80,6 +81,94 @@ TEST_F(DemoDataTest, ShortVirtualCoinRecordIsFilledAndStoredWhole) {
     EXPECT_FALSE(LoadCabinetBlob(name, record, sizeof record)) << name;
     EXPECT_EQ(record[7], 8);
   }
+}
+
+TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  std::ifstream written(root_ + "/data/others/music_db.xml", std::ios::binary);
+  std::stringstream first;
+  first << written.rdbuf();
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/again", &error), 0) << error;
+  std::ifstream again(root_ + "/again/music_db.xml", std::ios::binary);
+  std::stringstream second;
+  second << again.rdbuf();
+  EXPECT_EQ(first.str(), second.str());
+  EXPECT_EQ(first.str(), Demo("others/music_db.xml"));
+
+  log_.Clear();
+  CreateAllGameData();
+  CMusicInfoGameData *db = GetMusicInfo();
+  EXPECT_EQ(log_.Count("W:"), 0);
+  EXPECT_EQ(log_.Count("PROP"), 0);
+  EXPECT_EQ(db->GetMusicCount(), 24);
+  EXPECT_STREQ(db->FindMusic(200)->ascii, "twice_b");
+  EXPECT_EQ(db->FindMusic(201)->version, 4);
+  EXPECT_FALSE(db->FindMusic(202)->HasDifficulty(3));
+  EXPECT_EQ(db->FindMusic(203)->limited[1], 0);
+  EXPECT_STREQ(db->FindMusic(204)->label, "LABEL8X");
+  EXPECT_EQ(db->FindMusic(1259)->GetLimited(0), 0);  // no generated music here
+  EXPECT_STREQ(GetChartFilePath(db->FindMusic(101), 2), "/data/music/0101_demo_a/0101_demo_a_3e.qel");
+  uint32_t latest = db->GetLatestDate();
+  EXPECT_NE(latest, 0u);
+
+  OvmServ::ClearScript();
+  OvmServ::InstallCommonHooks();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  CCommonGameData *common = GetCommonGameData();
+  common->RestartLoad();
+  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+  ASSERT_TRUE(common->IsLoadValid());
+  const MusicInfoData *twelve = db->FindMusic(12);
+  EXPECT_STREQ(twelve->title_name, "First Light [Today]");
+  EXPECT_STREQ(twelve->ascii, "first_light");
+  EXPECT_EQ(twelve->level[2], 10);
+  const MusicInfoData *demo_a = db->FindMusic(101);
+  EXPECT_EQ(demo_a->distribution_date, 20191215u);
+  EXPECT_EQ(demo_a->level[2], 13);
+  EXPECT_EQ(demo_a->GetLimited(2), 2);
+  EXPECT_EQ(db->GetLatestDate(), latest);  // the latest date reads the base records
+  EXPECT_EQ(log_.Count("W:"), 0);
+  SetCommonRequestHooks(nullptr);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
+TEST_F(DemoDataTest, MusicRecordAndPlayStartAnswersOfTheDemo) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  CreateAllGameData();
+  std::string xml = Demo("music_record.xml");
+  std::vector<uint64_t> memory(1 << 15);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadMusicAnswer(property_search(doc, nullptr, "/game")));
+  property_destroy(doc);
+  CMusicRecordGameData *records = GetMusicRecordGameData();
+  EXPECT_EQ(records->GetRecord(101, 0)->score, 9800000u);
+  EXPECT_EQ(records->GetRecord(101, 0)->clear_mark, 4);
+  EXPECT_EQ(records->GetRecord(102, 1)->clear_mark, -1);  // 7 is no clear mark
+  EXPECT_EQ(records->GetRecord(103, 0)->play_count, 0);   // five values only
+  EXPECT_EQ(records->GetHighestClearedLevel(), 11);       // exhaust of 101, level 12
+  EXPECT_EQ(records->GetRecord(101, 0)->GetOpenState(), 1);
+
+  static int32_t received;
+  received = 0;
+  OvmServ::ClearScript();
+  OvmServ::SetPlayIdReceiver([](int32_t id) { received = id; });
+  OvmServ::ScriptAnswer(OvmServ::kRequestPlayStart, Demo("play_start.xml"));
+  EXPECT_TRUE(OvmServ::StartPlayStart());
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 1);
+  OvmServ::Update();
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 0);
+  EXPECT_EQ(received, 4242);
+  OvmServ::SetPlayIdReceiver(nullptr);
+  OvmServ::ClearScript();
+  EXPECT_FALSE(OvmServ::StartPlayStart());
+  EXPECT_EQ(OvmServ::GetPlayStartState(), 0xffff);
+  DestroyAllGameData();
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The game-wide rules that the game data's own rules ask but that belong to
+// the game helpers one floor up: play mode and style, stage numbers, level
+// caps, chart availability and the service's event flags. The helpers install their functions at
+// start; until then (and in tests of this floor alone) every question gets
+// the fixed answer noted beside it.
+#ifndef GAMEDATA_GAME_RULES_H
+#define GAMEDATA_GAME_RULES_H
+
+#include <cstdint>
+#include <vector>
+
+struct GameRuleHooks {
+  int32_t (*play_mode)();                        // 7: no game started
+  int32_t (*play_style)();                       // 5: no style chosen
+  int32_t (*stage_count_for_mode)(int32_t mode);  // 0
+  int32_t (*stage_index)(bool played);           // 0
+  int32_t (*stage_save_count)();                 // 0
+  bool (*check_stage_save)(int32_t mode, int32_t style, int32_t gauge, bool final_stage,
+                           int32_t stage, int32_t saves, int32_t music_id,
+                           int32_t difficulty);  // false
+  int32_t (*level_cap)(int32_t rank, int32_t stage_index);  // 19: no cap
+  bool (*chart_selectable)(int32_t music_id, int32_t difficulty);  // false
+  bool (*chart_playable)(int32_t music_id, int32_t difficulty);    // false
+  bool (*any_difficulty_playable)(int32_t music_id);                // false
+  bool (*event_operation_mode)();                                   // false
+  bool (*event_active)(const char *name);                           // false
+  // The integers of the named event's entries into values; their count.
+  int32_t (*event_param_list)(const char *name, std::vector<int32_t> *values);  // none
+  int32_t (*soft_region)();  // the environment's region, 0 when it names none
+};
+
+// Null restores the fixed answers; a null member keeps its fixed answer.
+void SetGameRuleHooks(const GameRuleHooks *hooks);
+// Never null, every member set.
+const GameRuleHooks *GameRules();
+
+// The generated-music system answers whether it can make a music now; it
+// is not part of this cabinet build yet, so the answer is no.
+bool IsGeneratedMusicAvailable();
+
+#endif

@@ -1,0 +1,108 @@
+// The stages of the current credit in play order, at most four: the play
+// scene appends one record per finished track, the result scenes and the
+// save request read them, and the flow asks whether another stage may be
+// played. Records are plain values, copied whole.
+#ifndef GAMEDATA_STAGE_RESULT_H
+#define GAMEDATA_STAGE_RESULT_H
+
+#include <cstdint>
+
+#include "gamedata-base.h"
+#include "kzm-property.h"
+
+enum { kStageSlots = 4, kStagePartners = 3 };
+
+// Gauge options of a play: 0 effective, 1 permissive, 2 excessive,
+// 3..12 the BLASTIVE levels 1..10.
+enum { kGaugeOptionEffective = 0, kGaugeOptionPermissive = 1 };
+
+// The play settings a stage was played with, as the play scene copied them.
+struct StagePlaySettings {
+  int32_t kind;  // 5 in a cleared record
+  uint8_t gauge_option;
+  uint32_t status_word;
+  int32_t appeal_card;
+};
+
+struct StagePlayerResult {
+  StagePlaySettings settings;
+  int32_t difficulty;  // sent as 8 bits
+  int32_t clear_mark;
+  int32_t score_grade;
+  uint32_t score;       // 0..10000000
+  float gauge_rate;     // 0..1, the effective gauge
+  float chosen_gauge_rate;
+  uint8_t rate;         // 0..100
+  int32_t max_chain;
+  int32_t critical;
+  int32_t near;
+  int32_t error;
+};
+
+struct StagePartnerResult {
+  int32_t player_index;  // 0..3
+  uint8_t entered;
+  StagePlaySettings settings;
+  int32_t difficulty;
+  int32_t clear_mark;
+  int32_t score_grade;
+  uint32_t score;
+  uint8_t rates[2];  // 0..100 each
+};
+
+struct StageResultData {
+  StagePlayerResult player;
+  StagePartnerResult partners[kStagePartners];
+  int32_t partner_count;  // 0..3
+  uint32_t music_id;
+  uint8_t stage_state;      // set when the play ended on a game-over stage
+  uint8_t generated_music;  // set for a generated (partial) music
+};
+
+void ClearStageResult(StageResultData *record);
+uint8_t GetGaugeOption(const StagePlaySettings &settings);
+// 1..10 for the gauge options 3..12, else 0.
+int32_t GetBlastiveGaugeLevel(uint8_t gauge_option);
+
+// The rescue tests: a failed effective-gauge stage that still counts as
+// cleared, for the player and for one partner of a record.
+bool CanRescueStage(const StageResultData &record);
+bool CanRescuePartner(const StageResultData &record, int32_t partner);
+int32_t CountEnteredPartners(const StageResultData &record);
+int32_t CountAbsentPartners(const StageResultData &record);
+
+class CStageResultGameData : public CBaseGameData {
+ public:
+  CStageResultGameData() { Reset(); }
+  void Initialize() override { Reset(); }
+  void Finalize() override {}
+  void Reset() override;
+  bool IsValid() override { return true; }
+
+  // Ignored once four stages are stored.
+  void AddStage(const StageResultData &record);
+  // The stage number is clamped into 0..3.
+  const StageResultData *GetStage(int32_t stage) const;
+  int32_t GetStageCount() const { return count_; }
+  const StageResultData *GetLastStage() const { return GetStage(count_ - 1); }
+
+  int32_t CountBlastiveStages() const;
+  bool IsLastStageBlastive() const;
+  bool IsLastStageNotEffective() const;
+  bool IsFirstStagePermissive() const;
+  bool IsLastStagePermissive() const;
+  bool IsPermissiveClearEarly() const;
+  bool AnyGeneratedMusic() const;
+  bool CanPlayNextStage() const;
+  bool IsExtraStageOffered() const;
+
+  // The save request's "music" node with one "info" per stage and the
+  // BLASTIVE count; true.
+  bool WriteSaveMusic(property doc, property_node request) const;
+
+ private:
+  StageResultData stages_[kStageSlots];
+  int32_t count_ = 0;
+};
+
+#endif

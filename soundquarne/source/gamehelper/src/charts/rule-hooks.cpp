@@ -1,0 +1,25 @@
+// The helpers' answers to the game data's rule questions.
+#include "gamehelper-cabinet.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-events.h"
+#include "gamehelper-play-mode.h"
+
+void InstallGameHelperRules() {
+  static const GameRuleHooks hooks = {GetPlayMode,
+                                      GetPlayStyle,
+                                      GetStageCountForMode,
+                                      GetStageIndex,
+                                      GetStageSaveCount,
+                                      CheckStageSave,
+                                      GetLevelCap,
+                                      IsChartSelectableById,
+                                      IsMusicDifficultyPlayableById,
+                                      IsAnyDifficultyPlayable,
+                                      IsEventOperationMode,
+                                      IsEventActive,
+                                      [](const char *name, std::vector<int32_t> *values) {
+                                        return GetEventParamList(name, *values);
+                                      },
+                                      [] { return GetSoftRegion(); }};
+  SetGameRuleHooks(&hooks);
+}
