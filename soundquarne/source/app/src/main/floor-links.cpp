@@ -1,9 +1,11 @@
 #include "floor-links.h"
 
+#include "device-boot-rows.h"
 #include "device-card-printer.h"
 #include "device-game-queries.h"
 #include "device-monitor.h"
 #include "device-table.h"
+#include "gamedata-boot-check.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
@@ -29,6 +31,9 @@ void SetPrinterInUse(bool in_use) {
   printer->RequestStatusPoll();
 }
 
+// The boot thread's rows are the game data's boot check rows.
+const DeviceBootRowWriters kBootRowWriters = {SetBootRowState, SetBootRowValue};
+
 // The amplifier has no device yet: its volumes go nowhere.
 const SettingDeviceOps kSettingDevices = {SetMonitorLevels, nullptr, SetPrinterInUse};
 
@@ -36,5 +41,6 @@ const SettingDeviceOps kSettingDevices = {SetMonitorLevels, nullptr, SetPrinterI
 
 void InstallFloorLinks() {
   SetDeviceGameQueries(&kGameHelperQueries);
+  SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);
 }

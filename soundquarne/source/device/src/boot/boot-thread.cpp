@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "boot/boot-clock.h"
+#include "boot/boot-rows.h"
 #include "device-boot.h"
 #include "device-buttons.h"
 #include "device-card-printer.h"
@@ -16,11 +17,8 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "pwio.h"
-#include "stand-ins/boot-rows.h"
 #include "stand-ins/partner-requests.h"
 #include "wbq.h"
-
-using namespace device_boot_rows;
 
 namespace {
 
@@ -92,11 +90,11 @@ const char *const kBeginStatusNames[] = {
     "ERR_NEED_UPDATE", "ERR_NO_NEED_UPDATE", "ERR_UNKNOWN"};
 const int kBeginStatusCount = (int)(sizeof kBeginStatusNames / sizeof kBeginStatusNames[0]);
 
-void Row(int row, int display) { SetBootRowState(row, display); }
+void Row(int row, int display) { WriteBootRowState(row, display); }
 
-void FailRow(int row) {
-  SetBootRowState(row, kBootError);
-  SetBootRowResult(row, kResultFailed);
+void FailRow(int row, const char *why = nullptr) {
+  WriteBootRowState(row, kBootError, why);
+  WriteBootRowValue(row, kResultFailed);
 }
 
 // A partner board that did not link: the boot goes on only while play is
@@ -104,7 +102,7 @@ void FailRow(int row) {
 int AfterPartnerFailure(MirtINTRDevice *partner) {
   Row(kBootRowPartner, kBootError);
   if (partner && partner->IsPlayAllowed()) return kStateServerTime;
-  SetBootRowResult(kBootRowPartner, kResultFailed);
+  WriteBootRowValue(kBootRowPartner, kResultFailed);
   return kStateFailed;
 }
 
@@ -131,7 +129,7 @@ int StepPartnerPoll() {
 int StepServerTime() {
   MirtINTRDevice *partner = GetMirtINTRDevice();
   if ((partner && partner->GetServerTime() >= 0) || ++g_poll_count > kServerTimePasses) {
-    SetBootRowResult(kBootRowPartner, 0);
+    WriteBootRowValue(kBootRowPartner, 0);
     return kStateIoBegin;
   }
   return kStateServerTime;
@@ -161,13 +159,12 @@ int StepIoWait() {
     bool got = pw_io_begin_get_status(kIoFlags, 0);
     log_info(kBootModule, "PWIO BEGIN GET STATUS %s", got ? "succeed" : "failed");
     Row(kBootRowIoBoard, kBootOk);
-    SetBootRowResult(kBootRowIoBoard, 0);
+    WriteBootRowValue(kBootRowIoBoard, 0);
     return kStateCardReader;
   }
   if (g_io_status <= 2) Row(kBootRowIoBoard, kBootChecking);
   if (g_io_status < 8) return kStateIoWait;
-  FailRow(kBootRowIoBoard);
-  SetBootRowDetail(kBootRowIoBoard, GetBeginStatusName(g_io_status));
+  FailRow(kBootRowIoBoard, GetBeginStatusName(g_io_status));
   log_info(kBootModule, "PWIO ERROR WAIT %d, %x, %d", g_begin_attempts, kIoFlags, g_io_status);
   return kStateFailed;
 }
@@ -181,7 +178,7 @@ int StepBackupCheck() {
 int StepBackupWait() {
   if (!g_choice_made) return kStateBackupWait;
   Row(kBootRowBackup, g_choice == kChoiceInitialised ? kBootInitialized : kBootInitializeAborted);
-  SetBootRowResult(kBootRowBackup, 0);
+  WriteBootRowValue(kBootRowBackup, 0);
   return kStateAfterBackup;
 }
 
@@ -217,7 +214,7 @@ int StepAccessWait() {
   log_misc(kNetModule, "expiration : %ld", (long)access->expiration);
   bool fetched = endpoint == kPartnerRequestDone && token == kPartnerRequestDone;
   Row(kBootRowNetwork, fetched ? kBootOk : kBootError);
-  SetBootRowResult(kBootRowNetwork, 0);
+  WriteBootRowValue(kBootRowNetwork, 0);
   return kStateSucceeded;
 }
 
@@ -239,7 +236,7 @@ int Step(int state) {
     case kStateBackupWait: return StepBackupWait();
     case kStateBackupOk:
       Row(kBootRowBackup, kBootOk);
-      SetBootRowResult(kBootRowBackup, 0);
+      WriteBootRowValue(kBootRowBackup, 0);
       return kStateAfterBackup;
     case kStateAfterBackup: return kStatePrinter;
     case kStatePrinter: CCardPrinterDevice::GetInstance()->StartDriver(); return kStateCreditInit;

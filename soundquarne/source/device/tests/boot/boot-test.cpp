@@ -11,38 +11,58 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "MirtINTR.h"
 #include "board-sim-client.h"
+#include "device-boot-rows.h"
 #include "device-boot.h"
 #include "device-card-printer.h"
 #include "device-mirtintr.h"
 #include "device-table.h"
 #include "mirtintr/platform-boot.h"
 #include "pwio-host.h"
-#include "stand-ins/boot-rows.h"
 #include "stand-ins/partner-requests.h"
 #include "wbq-host.h"
-
-using namespace device_boot_rows;
 
 namespace {
 
 using device_test::PlatformBoot;
 
+// The boot screen's rows as the boot thread writes them.
 struct Row {
   int display, result;
   std::string detail;
 };
 
+std::mutex g_rows_mutex;
+Row g_rows[kBootRowCount];
+
+void RecordRowState(int32_t row, int32_t state, const char *text) {
+  std::lock_guard<std::mutex> hold(g_rows_mutex);
+  if (row < 0 || row >= kBootRowCount) return;
+  g_rows[row].display = state;
+  if (text) g_rows[row].detail = text;
+}
+
+void RecordRowValue(int32_t row, int32_t value) {
+  std::lock_guard<std::mutex> hold(g_rows_mutex);
+  if (row >= 0 && row < kBootRowCount) g_rows[row].result = value;
+}
+
+const DeviceBootRowWriters kRowRecorder = {RecordRowState, RecordRowValue};
+
+void ResetBootRows() {
+  std::lock_guard<std::mutex> hold(g_rows_mutex);
+  for (Row &row : g_rows) row = {kBootWaiting, 0, ""};
+}
+
 Row ReadRow(int row) {
-  int display = -1, result = -1;
-  char detail[64] = {};
-  GetBootRow(row, &display, &result, detail);
-  return {display, result, detail};
+  std::lock_guard<std::mutex> hold(g_rows_mutex);
+  return g_rows[row];
 }
 
 std::atomic<int> g_clock_sets{0};
@@ -78,6 +98,7 @@ class Boot : public ::testing::Test {
     g_exits = 0;
     g_exit_code = -1;
     g_clock_works = true;
+    SetDeviceBootRowWriters(&kRowRecorder);
     ResetBootRows();
     Credit(folder_.c_str(), CreditFailures());
   }
@@ -86,6 +107,7 @@ class Boot : public ::testing::Test {
 
   void TearDown() override {
     TermDeviceBoot();
+    SetDeviceBootRowWriters(nullptr);
     DestroyIODevices();
     CCardPrinterDevice::GetInstance()->Term();
     pwio_host_config none = {};
