@@ -103,7 +103,7 @@ bool add_animations(const Package &p, Files *files, std::string *error) {
   if (!add_document(files, "ixa/ixalist.xml", AnimationListXml(p.animations, &text), text, error)) return false;
   for (const Animation &a : p.animations) {
     if (!a.name || !a.file) continue;
-    ixaw::Strings strings;
+    ixaw::Strings strings = a.strings;
     ixaw::Written written =
         ixaw::write(a.movie, strings, p.order == Order::Other ? ixaw::Order::Other : ixaw::Order::Native);
     (*files)[ItemPath("ixa", *a.name)] = written.data;

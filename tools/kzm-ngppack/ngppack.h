@@ -184,6 +184,7 @@ struct Animation {
   std::optional<std::string> name;           // none: no name attribute
   std::optional<std::vector<uint16_t>> geo;  // shape numbers; none: no "geo"
   ixaw::Movie movie;
+  ixaw::Strings strings;  // what the movie's tags refer to, written with it
   bool file = true;  // false: the list names it but no file is written
 };
 
