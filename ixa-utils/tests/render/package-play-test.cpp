@@ -23,6 +23,21 @@ ngppack::Package package_with(const ixaw::Movie &movie, const ixaw::Strings &str
   return p;
 }
 
+// Image "img": 16 x 8 pixels at the top left of a 32 x 32 texture.
+ngppack::TextureList image_list() {
+  ngppack::Texture t;
+  t.name = "tex";
+  t.format = "rgba8888";
+  t.width = t.height = 32;
+  ngppack::Image img;
+  img.name = "img";
+  const uint16_t rect[4] = {0, 32, 0, 16};
+  std::copy(rect, rect + 4, img.uvrect);
+  std::copy(rect, rect + 4, img.imgrect);
+  t.images = {img};
+  return ngppack::TextureList{"none", {t}};
+}
+
 ixaw::Movie title_movie() {
   ixaw::Movie m;
   m.name = "title";
@@ -74,7 +89,7 @@ class PackagePlayTest : public IxauNgpTest {
 // A sprite placed on the root holds the package's textured quad: the
 // player resolves "title_shape1" to the package shape, whose mesh reaches
 // the host as one draw in screen space with the image's texture.
-TEST_F(PackagePlayTest, SpriteLayerGoldenTrace) {
+TEST_F(PackagePlayTest, MovieSpriteGoldenTrace) {
   ixaw::Movie m = title_movie();
   const float bounds[4] = {0, 16, 0, 8};
   ixaw::Timeline inner;
@@ -82,17 +97,7 @@ TEST_F(PackagePlayTest, SpriteLayerGoldenTrace) {
   ixaw::add_frame(m.root, {ixaw::shape_tag(1, bounds), ixaw::sprite_tag(2, inner, strings, false),
                            ixaw::place_tag(ixaw::place_at(1, 2, 100, 50), strings)});
   ngppack::Package p = package_with(m, strings, {1});
-  ngppack::Texture t;
-  t.name = "tex";
-  t.format = "rgba8888";
-  t.width = t.height = 32;
-  ngppack::Image img;
-  img.name = "img";
-  const uint16_t rect[4] = {0, 32, 0, 16};
-  std::copy(rect, rect + 4, img.uvrect);
-  std::copy(rect, rect + 4, img.imgrect);
-  t.images = {img};
-  p.textures = ngppack::TextureList{"none", {t}};
+  p.textures = image_list();
   ngppack::Geometry g;
   g.name = "title_shape1";
   g.vertices = {0, 0, 16, 0, 0, 8, 16, 8};
@@ -193,6 +198,40 @@ TEST_F(PackagePlayTest, TextFieldDrawsThePackageFontsGlyphs) {
                      "0.25,0,19,22.35,0.4375,0,25,22.35,0.25,0.25,19,30.35,0.4375,0,25,22.35,0.25,0.25,19,30.35,0.4375,0.25,25,30.35"}));
   // The game draws with the host texture the font texture stands for.
   EXPECT_EQ(textures.live.count(ixau_ftexture_get_handle((int32_t)font_texture.id)), 1u);
+}
+
+// A sprite layer made from a package image, as the game makes its
+// sprites: the image's rectangle as fractions of its texture, shown at the
+// layer's origin as one textured quad; without a bitmap it shows nothing.
+TEST_F(PackagePlayTest, SpriteLayerGoldenTrace) {
+  ngppack::Package p;
+  p.name = "p";
+  p.textures = image_list();
+  int32_t package = ixau_ngp_read(p.name.c_str(), write(p).c_str(), 0);
+  ixau_image_info image = {};
+  ASSERT_EQ(ixau_image_get_in_package(&image, package, "img"), 0);
+  ixau_image_info_converted converted = {};
+  ASSERT_EQ(ixau_image_info_convert(&converted, &image), 0);
+  ixa_layer_desc desc = {converted.texture_id, converted.texture_width, converted.texture_height, converted.u_left,
+                         converted.u_right, converted.v_top, converted.v_bottom, nullptr};
+  int32_t layer = ixa_layer_create_from_desc(&desc, nullptr);
+  ASSERT_GT(layer, 0);
+  const std::vector<std::string> shown = {
+      "get_screen_size", "get_near_far", "init_frame", "set_priority 0",
+      "draw_primitive data 6 kind=4 flags=9 alpha=" + std::to_string(converted.texture_id) +
+          ",0 mul=1,1,1,1 add=0,0,0,0 user=0 vertices=0,0,0,0,0.5,0,16,0,0,0.25,0,8,0.5,0,16,0,0.5,0.25,16,8,0,0.25,0,8",
+      "finish_frame"};
+  auto drawn = [&] {
+    std::vector<std::string> got;
+    for (const auto &line : frame()) got.push_back(line.substr(0, line.find(" layer=")));
+    return got;
+  };
+  EXPECT_EQ(drawn(), shown);
+  EXPECT_EQ(ixa_layer_set_sprite_bitmap(layer, nullptr), 0);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"get_screen_size", "get_near_far", "init_frame", "set_priority 0",
+                                               "finish_frame"}));
+  EXPECT_EQ(ixa_layer_set_sprite_bitmap(layer, &desc), 0);
+  EXPECT_EQ(drawn(), shown);
 }
 
 }  // namespace
