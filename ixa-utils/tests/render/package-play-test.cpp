@@ -50,10 +50,14 @@ class PackagePlayTest : public IxauNgpTest {
  protected:
   void SetUp() override {
     IxauNgpTest::SetUp();
-    block_ = *recorder.block(game_leaves_out());
+    install(game_leaves_out());
+    recorder.trace_triangles = true;
+  }
+  // The recording host's block without the positions left out.
+  void install(const std::vector<int> &leave_out) {
+    block_ = *recorder.block(leave_out);
     block_.data_versions = 0xFFFFFFFF;
     ixau_render_install(&block_);
-    recorder.trace_triangles = true;
   }
   void TearDown() override {
     ixa_layer_control(IXA_RELEASE_ALL, 0, 0);
@@ -69,6 +73,13 @@ class PackagePlayTest : public IxauNgpTest {
     int32_t layer = ixa_layer_create((int32_t)info.stream, "title", 0, nullptr);
     EXPECT_GT(layer, 0);
     return layer;
+  }
+  // The draw_primitive lines of one frame.
+  std::vector<std::string> primitives() {
+    std::vector<std::string> out;
+    for (const auto &line : frame())
+      if (line.rfind("draw_primitive", 0) == 0) out.push_back(line.substr(0, line.find(" layer=")));
+    return out;
   }
   // One frame as the game runs it: every layer advanced between frame
   // begin and end, then drawn; the draw's trace.
@@ -108,7 +119,7 @@ TEST_F(PackagePlayTest, MovieSpriteGoldenTrace) {
   quad.indices = {0, 1, 2, 2, 1, 3};
   g.primitives = {quad};
   p.geometries = {g};
-  int32_t layer = play(p);
+  play(p);
   std::vector<std::string> expected = {
       "get_screen_size", "get_near_far", "init_frame", "set_priority 0",
       "draw_primitive data 6 kind=4 flags=9 alpha=1,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
@@ -117,17 +128,12 @@ TEST_F(PackagePlayTest, MovieSpriteGoldenTrace) {
   std::vector<std::string> got;
   for (const auto &line : frame()) got.push_back(line.substr(0, line.find(" layer=")));
   EXPECT_EQ(got, expected);
-  // The next frame draws the same.
+  // The next frame draws the same, and so does a host with all positions.
   got.clear();
   for (const auto &line : frame()) got.push_back(line.substr(0, line.find(" layer=")));
   EXPECT_EQ(got, expected);
-  ixa_frame_begin();
-  ixa_system_draw(1, 0);
-  ixa_frame_end();
-  ixa_layer_control(IXA_RELEASE_ONE, layer, 0);
-  frame();
-  ixau_package_control(IXAU_PACKAGE_RELEASE, IXAU_ALL_ID, nullptr);
-  frame();
+  install({});
+  EXPECT_EQ(primitives(), std::vector<std::string>{expected[4]});
 }
 
 // A text field of the animation data shows "AB" in the package's font
@@ -188,10 +194,7 @@ TEST_F(PackagePlayTest, TextFieldDrawsThePackageFontsGlyphs) {
   ASSERT_EQ(ixau_ftexture_get_by_index(&font_texture, ixau_package_get_id("p"), 0), 0);
   // The glyphs are 12 x 16 at height 24, drawn at 12: 6 x 8 pixels each,
   // placed side by side at the field's origin (10, 20) plus its margin.
-  std::vector<std::string> got;
-  for (const auto &line : frame())
-    if (line.rfind("draw_primitive", 0) == 0) got.push_back(line.substr(0, line.find(" layer=")));
-  EXPECT_EQ(got, (std::vector<std::string>{
+  EXPECT_EQ(primitives(), (std::vector<std::string>{
                      "draw_primitive data 12 kind=4 flags=9 alpha=" + std::to_string(font_texture.id) +
                      ",0 mul=0,0,0,1 add=0,0,0,0 user=0 vertices="
                      "0,0,13,22.35,0.1875,0,19,22.35,0,0.25,13,30.35,0.1875,0,19,22.35,0,0.25,13,30.35,0.1875,0.25,19,30.35,"
@@ -232,6 +235,9 @@ TEST_F(PackagePlayTest, SpriteLayerGoldenTrace) {
                                                "finish_frame"}));
   EXPECT_EQ(ixa_layer_set_sprite_bitmap(layer, &desc), 0);
   EXPECT_EQ(drawn(), shown);
+  // A host with all positions gets the same quad.
+  install({});
+  EXPECT_EQ(primitives(), std::vector<std::string>{shown[4]});
 }
 
 }  // namespace
