@@ -290,7 +290,6 @@ extern "C" int32_t ixa_system_advance(float dt, int32_t mode, int32_t id) {
   return IXA_OK;
 }
 
-// Integer rectangle (x, y, width, height) of float corners' bounds.
 // Corners of a rectangle as the host takes them: a closed outline of five
 // points with system flag 0x2000, else four in strip order.
 static int32_t corners(float *out, float l, float r, float t, float b) {

@@ -108,7 +108,9 @@ uint32_t summary_value(const ixau_shape *shape, uint32_t at) {
 
 bool ixau_shape_w_drawable(const ixau_shape *shape) { return shape->data && !(shape->flags & IXAU_SHAPE_SUMMARY); }
 
-void ixau_shape_w_summary_rect(const ixau_shape *shape, float *rect) { memcpy(rect, shape->data + 8, 4 * sizeof(float)); }
+void ixau_shape_w_summary_rect(const ixau_shape *shape, float *rect) {
+  memcpy(rect, shape->data + 8, 4 * sizeof(float));
+}
 
 ixau_shape *ixau_shape_w_find(int32_t id) {
   if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) return nullptr;

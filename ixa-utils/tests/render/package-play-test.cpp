@@ -195,10 +195,12 @@ TEST_F(PackagePlayTest, TextFieldDrawsThePackageFontsGlyphs) {
   // The glyphs are 12 x 16 at height 24, drawn at 12: 6 x 8 pixels each,
   // placed side by side at the field's origin (10, 20) plus its margin.
   EXPECT_EQ(primitives(), (std::vector<std::string>{
-                     "draw_primitive data 12 kind=4 flags=9 alpha=" + std::to_string(font_texture.id) +
-                     ",0 mul=0,0,0,1 add=0,0,0,0 user=0 vertices="
-                     "0,0,13,22.35,0.1875,0,19,22.35,0,0.25,13,30.35,0.1875,0,19,22.35,0,0.25,13,30.35,0.1875,0.25,19,30.35,"
-                     "0.25,0,19,22.35,0.4375,0,25,22.35,0.25,0.25,19,30.35,0.4375,0,25,22.35,0.25,0.25,19,30.35,0.4375,0.25,25,30.35"}));
+                              "draw_primitive data 12 kind=4 flags=9 alpha=" + std::to_string(font_texture.id) +
+                              ",0 mul=0,0,0,1 add=0,0,0,0 user=0 vertices="
+                              "0,0,13,22.35,0.1875,0,19,22.35,0,0.25,13,30.35,"
+                              "0.1875,0,19,22.35,0,0.25,13,30.35,0.1875,0.25,19,30.35,"
+                              "0.25,0,19,22.35,0.4375,0,25,22.35,0.25,0.25,19,30.35,"
+                              "0.4375,0,25,22.35,0.25,0.25,19,30.35,0.4375,0.25,25,30.35"}));
   // The game draws with the host texture the font texture stands for.
   EXPECT_EQ(textures.live.count(ixau_ftexture_get_handle((int32_t)font_texture.id)), 1u);
 }
@@ -222,7 +224,8 @@ TEST_F(PackagePlayTest, SpriteLayerGoldenTrace) {
   const std::vector<std::string> shown = {
       "get_screen_size", "get_near_far", "init_frame", "set_priority 0",
       "draw_primitive data 6 kind=4 flags=9 alpha=" + std::to_string(converted.texture_id) +
-          ",0 mul=1,1,1,1 add=0,0,0,0 user=0 vertices=0,0,0,0,0.5,0,16,0,0,0.25,0,8,0.5,0,16,0,0.5,0.25,16,8,0,0.25,0,8",
+          ",0 mul=1,1,1,1 add=0,0,0,0 user=0 "
+          "vertices=0,0,0,0,0.5,0,16,0,0,0.25,0,8,0.5,0,16,0,0.5,0.25,16,8,0,0.25,0,8",
       "finish_frame"};
   auto drawn = [&] {
     std::vector<std::string> got;
