@@ -5,8 +5,10 @@
 // the animation-data list with the data "title", its byte-order list and
 // the geometry and vector files of its shape 1, and the font list, the
 // font texture list, the vector data of font "f" and the texture block
-// "k". The folder is read fully and then information-only; every host
-// strip must lie inside its texture, and term must leave nothing behind.
+// "k". The folder is read fully and then information-only; every shape
+// the read entered is drawn into the null host under a rotating matrix
+// inside a mask and hit-tested, every host strip must lie inside its
+// texture, and term must leave nothing behind.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "fuzz-support.h"
+#include "ixa-system.h"
+#include "ixau-null-host.h"
 #include "ixa-utils.h"
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
@@ -68,11 +72,20 @@ const ixau_texture_callbacks table = {create_texture, destroy_texture, set_textu
 
 std::string folder;
 
+// The player's own heap: what it keeps between reads is not the library's.
+void *player_malloc(void *, size_t size) { return malloc(size); }
+void *player_realloc(void *, void *block, size_t size) { return realloc(block, size); }
+void player_free(void *, void *block) { free(block); }
+
+ixa_render_params host;
+
 bool boot() {
   // The platform's threads run until the process ends: its heap never goes.
   constexpr size_t heap_words = 8u << 17;
   auto *heap = new uint64_t[heap_words];
   kzm_boot_mini(nullptr, heap, (int32_t)(heap_words * 8), nullptr, quiet_writer, nullptr);
+  ixau_null_host::fill(&host, player_malloc, player_realloc, player_free);
+  ixa_system_init(&host, nullptr);
   char pattern[] = "/tmp/ixau-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) return false;
   folder = pattern;
@@ -125,7 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int32_t flags : {0, (int32_t)IXAU_NGP_INFO_ONLY}) {
     ixau_init(nullptr, &table);
     for (int32_t level = 1; level <= 4; level++) ixau_command(IXAU_CMD_SET_LOG_HOOK, level, &quiet);
+    ixau_render_install(&host);
     int32_t id = ixau_ngp_read("fuzz", "/pkg", flags);
+    for (int32_t i = 0; id > 0 && i < ixau_package_query(id, IXAU_QUERY_SHAPES); i++) {
+      ixau_shape_info shape;
+      if (ixau_shape_get_info_by_index(&shape, id, i) == 0) ixau_null_host::draw_and_hit_test(shape.shape_id, i % 4);
+    }
     // Whatever fonts the package brought answer their queries.
     for (int32_t n = 0; id > 0; n++) {
       ixau_package_font font;

@@ -26,6 +26,9 @@ void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect 
 void ixa_play_work_draw_children(ixa_play_work *w, int32_t mode);
 void ixa_play_work_mask_info(ixa_play_work *w, ixa_mask_set *set);
 void ixa_draw_tag(ixa_play_work *w, const ixa_tag *tag, int32_t mode);
+// The rectangle rounded outward as set_mask takes it (x, y, width,
+// height), edges beyond half the integer range clamped to it.
+void ixa_rect_to_mask(int32_t *out, const ixa_rect *rect);
 // One set_mask with the rectangle rounded outward.
 void ixa_play_work_set_mask(int32_t mode, int32_t level, const ixa_rect *rect);
 // The visible rectangle of a draw; true when it is empty.

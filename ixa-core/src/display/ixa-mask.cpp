@@ -2,6 +2,7 @@
 // visible rectangle of a draw, and the rectangle and path masks that open
 // a mask level through set_mask; path data drawn as content.
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "ixa-display.h"
@@ -28,9 +29,22 @@ void ixa_play_work_mask_info(ixa_play_work *w, ixa_mask_set *set) {
   if (d & IXA_DISPLAY_CLIP_RECT) set->clip = &w->clip_rect;
 }
 
+// Edges stop at half the integer range: an unbounded rectangle then covers
+// everything a host can address, and the width between any two edges, or
+// an edge plus a width, is still an integer.
+static const double kMaskEdgeLimit = INT32_MAX / 2;
+
+static int32_t mask_edge(double edge) { return (int32_t)fmin(fmax(edge, -kMaskEdgeLimit), kMaskEdgeLimit); }
+
+void ixa_rect_to_mask(int32_t *out, const ixa_rect *r) {
+  int32_t x = mask_edge(floor(r->xmin)), y = mask_edge(floor(r->ymin));
+  out[0] = x, out[1] = y;
+  out[2] = mask_edge(ceil(r->xmax)) - x, out[3] = mask_edge(ceil(r->ymax)) - y;
+}
+
 void ixa_play_work_set_mask(int32_t mode, int32_t level, const ixa_rect *r) {
-  int32_t x = (int32_t)floorf(r->xmin), y = (int32_t)floorf(r->ymin);
-  int32_t rect[4] = {x, y, (int32_t)ceilf(r->xmax) - x, (int32_t)ceilf(r->ymax) - y};
+  int32_t rect[4];
+  ixa_rect_to_mask(rect, r);
   ixa_render_set_mask(mode, level, rect);
 }
 

@@ -290,14 +290,6 @@ extern "C" int32_t ixa_system_advance(float dt, int32_t mode, int32_t id) {
   return IXA_OK;
 }
 
-// Integer rectangle (x, y, width, height) of float corners' bounds.
-static void int_rect(int32_t *r, float x0, float x1, float y0, float y1) {
-  r[0] = (int32_t)floorf(x0);
-  r[1] = (int32_t)floorf(y0);
-  r[2] = (int32_t)ceilf(x1) - r[0];
-  r[3] = (int32_t)ceilf(y1) - r[1];
-}
-
 // Corners of a rectangle as the host takes them: a closed outline of five
 // points with system flag 0x2000, else four in strip order.
 static int32_t corners(float *out, float l, float r, float t, float b) {
@@ -397,7 +389,8 @@ void ixa_layer_draw(ixa_movie_work *m) {
       ixa_m44_transform_point(q, m->matrix, p);
       for (int k = 0; k < 2; k++) lo[k] = fminf(lo[k], q[k]), hi[k] = fmaxf(hi[k], q[k]);
     }
-    int_rect(stage_r, lo[0], hi[0], lo[1], hi[1]);
+    const ixa_rect stage_box = {lo[0], hi[0], lo[1], hi[1]};
+    ixa_rect_to_mask(stage_r, &stage_box);
     if (f & IXA_RENDER_CLIP_RECT) {
       int32_t x0 = stage_r[0] > clip_r[0] ? stage_r[0] : clip_r[0];
       int32_t y0 = stage_r[1] > clip_r[1] ? stage_r[1] : clip_r[1];

@@ -22,6 +22,7 @@
 #include "ixa-mem-dbg.h"
 #include "ixa-render-table.h"
 #include "ixa-stage.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-sound.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
@@ -308,6 +309,7 @@ static void sprite_setup(ixa_movie_work *m, const ixa_sprite_bitmap *bitmap) {
   ixa_play_work *root = m->roots;
   if (root) root->play_flags |= IXA_PLAY_BY_SCRIPT | IXA_PLAY_INHERIT_DATA;
   if (root && root->image) ixa_image_record_release(root->image), root->image = nullptr;
+  if (root && !bitmap) ixa_play_work_free_graphics(root);
   if (bitmap) {
     if (!m->bitmap) m->bitmap = static_cast<ixa_sprite_bitmap *>(ixa_alloc(sizeof(ixa_sprite_bitmap)));
     *m->bitmap = *bitmap;
@@ -317,6 +319,7 @@ static void sprite_setup(ixa_movie_work *m, const ixa_sprite_bitmap *bitmap) {
       root->image->image_id = root->image->alpha_id = bitmap->id;
       root->image->width = bitmap->width, root->image->height = bitmap->height;
       memcpy(root->image->rect, bitmap->rect, sizeof bitmap->rect);
+      ixa_play_work_set_bitmap(root, root->image);
     }
     m->state |= IXA_LAYER_BITMAP_SPRITE;
   } else {

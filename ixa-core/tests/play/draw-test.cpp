@@ -187,6 +187,47 @@ TEST_F(DrawTest, MaskLevelsOpenInSlotOrderAndCloseInReverse) {
                       "set_mask 2 3 0,0,40,40", "set_mask 2 2 0,0,50,50", "set_mask 2 1 0,0,100,100"}));
 }
 
+// Rectangles reach set_mask rounded outward; edges past half the integer
+// range stop there, so an unbounded one covers everything.
+TEST(MaskRectTest, RoundedOutwardAndClampedToHalfTheIntegerRange) {
+  const int32_t limit = INT32_MAX / 2;
+  ixa_rect empty;
+  ixa_rect_empty(&empty);
+  struct Case {
+    ixa_rect rect;
+    std::vector<int32_t> want;
+  };
+  const Case cases[] = {
+      {{0.5f, 10.2f, -3.7f, 4}, {0, -4, 11, 8}},
+      {{-1e30f, 1e30f, -1e30f, 1e30f}, {-limit, -limit, 2 * limit, 2 * limit}},
+      {{-1e30f, 20, 5, 1e30f}, {-limit, 5, 20 + limit, limit - 5}},
+      {empty, {limit, limit, -2 * limit, -2 * limit}},
+  };
+  for (const Case &c : cases) {
+    int32_t got[4];
+    ixa_rect_to_mask(got, &c.rect);
+    EXPECT_EQ(std::vector<int32_t>(got, got + 4), c.want) << c.rect.xmin << "," << c.rect.xmax;
+  }
+}
+
+// A mask object drawn with depth in its world matrix has no flat bounds:
+// its level covers everything.
+TEST_F(DrawTest, MaskWithDepthCoversEverything) {
+  ixa_play_work *root = Shapes({1, 2}, {2});
+  ixa_play_work *kid = ixa_play_work_find_child(root, 1), *mask = ixa_play_work_find_child(root, 2);
+  kid->play_flags |= IXA_PLAY_HAS_MASK;
+  kid->mask = mask;
+  mask->play_flags |= IXA_PLAY_IS_MASK;
+  mask->masked = kid;
+  mask->matrix[14] = 10, mask->matrix_identity = 0;
+  ixa_system_set_flags(0x1, 0x1);
+  const std::string all = std::to_string(-(INT32_MAX / 2)) + "," + std::to_string(-(INT32_MAX / 2)) + "," +
+                          std::to_string(INT32_MAX / 2 * 2) + "," + std::to_string(INT32_MAX / 2 * 2);
+  EXPECT_EQ(Only(Draw(), {"set_mask", "draw_shape"}),
+            (Trace{"set_mask 0 1 " + all, "draw_shape 6 mul=1,1,1,1 add=0,0,0,0 user=0", "set_mask 1 1 " + all,
+                   "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0", "set_mask 2 1 " + all}));
+}
+
 TEST_F(DrawTest, PathMaskWithoutAreaHidesWhatItMasks) {
   ixa_play_work *kid = PathPlaced(ixaw::place_solid_paths(1, 20, kRed, 100, 100,
                                                           {ixaw::mask_polygon({0, 5, 10, 5, 20, 5}, ixaw::kMaskInverted)}));

@@ -249,6 +249,27 @@ TEST_F(FrameTest, LayerKindsAndFlags) {
   EXPECT_EQ(ixa_layer_lookup(sprite, nullptr)->width, 16);
 }
 
+// A sprite layer shows its bitmap's rectangle at its origin; set to no
+// bitmap it shows nothing, and a new bitmap replaces the old one.
+TEST_F(FrameTest, SpriteLayerShowsItsBitmap) {
+  rec.trace_triangles = true;
+  rec.bitmaps["bg"] = {4, 32, 16};
+  int32_t sprite = ixa_layer_create_sprite("bg", "sprite");
+  auto drawn = [&] {
+    rec.trace.clear();
+    ixa_system_draw(5, sprite);
+    return Lines("draw_primitive");
+  };
+  EXPECT_EQ(drawn(), (Trace{"draw_primitive data 6 kind=4 flags=9 alpha=4,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
+                            "vertices=0,0,0,0,1,0,32,0,0,1,0,16,1,0,32,0,1,1,32,16,0,1,0,16"}));
+  EXPECT_EQ(ixa_layer_set_sprite_bitmap(sprite, nullptr), 0);
+  EXPECT_TRUE(drawn().empty());
+  ixa_layer_desc half = {5, 32, 16, 0, 0.5f, 0, 1, "bg"};
+  EXPECT_EQ(ixa_layer_set_sprite_bitmap(sprite, &half), 0);
+  EXPECT_EQ(drawn(), (Trace{"draw_primitive data 6 kind=4 flags=9 alpha=5,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
+                            "vertices=0,0,0,0,0.5,0,16,0,0,1,0,16,0.5,0,16,0,0.5,1,16,16,0,1,0,16"}));
+}
+
 TEST_F(FrameTest, ResetKeepsSettingsAndStopsTime) {
   int32_t a = LoadFrames(10);
   ixa_movie_work *m = Layer();

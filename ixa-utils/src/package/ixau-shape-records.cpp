@@ -106,6 +106,12 @@ uint32_t summary_value(const ixau_shape *shape, uint32_t at) {
 
 }  // namespace
 
+bool ixau_shape_w_drawable(const ixau_shape *shape) { return shape->data && !(shape->flags & IXAU_SHAPE_SUMMARY); }
+
+void ixau_shape_w_summary_rect(const ixau_shape *shape, float *rect) {
+  memcpy(rect, shape->data + 8, 4 * sizeof(float));
+}
+
 ixau_shape *ixau_shape_w_find(int32_t id) {
   if (id <= 0 || ixau_id_kind(id) != IXAU_KIND_SHAPE) return nullptr;
   ixau_package *package = ixau_package_w_get_by_slot("ixau_shape_w_find", id);
@@ -271,7 +277,7 @@ int32_t ixau_shape_get_rect(float *rect, int32_t id) {
   ixau_shape *shape = shape_arg("ixau_shape_get_rect", id);
   if (!shape || !shape->data) return IXAU_E_NOT_FOUND;
   if (shape->flags & IXAU_SHAPE_SUMMARY) {
-    memcpy(rect, shape->data + 8, 4 * sizeof(float));
+    ixau_shape_w_summary_rect(shape, rect);
     return IXAU_OK;
   }
   if (shape->flags & IXAU_SHAPE_VECTOR) return ixau_bin_vg_get_rect(shape->data, rect) ? IXAU_OK : IXAU_E_NOT_FOUND;

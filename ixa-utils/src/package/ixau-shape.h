@@ -59,6 +59,11 @@ ixau_shape *ixau_shape_w_find(int32_t id);
 ixau_ixa *ixau_ixa_w_get(const char *operation, int32_t id);
 ixau_ixa *ixau_ixa_w_find(const ixau_package *package, const char *name);
 const char *ixau_shape_w_get_name(ixau_shape *shape);
+// Whether drawing and hit tests may read the shape's data: not when it was
+// refused at load, nor when it is an information-only summary.
+bool ixau_shape_w_drawable(const ixau_shape *shape);
+// The bounding rectangle an information-only shape's summary keeps.
+void ixau_shape_w_summary_rect(const ixau_shape *shape, float *rect);
 // Adds a mesh shape with a compact copy of checked geometry; the shape id.
 int32_t ixau_shape_w_add_geometry(ixau_package *package, const uint8_t *geometry, const char *name);
 // Shapes of an animation-data list, attached to the record named by their

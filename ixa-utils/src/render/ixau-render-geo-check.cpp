@@ -75,8 +75,10 @@ int32_t ixa_node_is_simple(const uint16_t indices[6]) {
 bool geo_is_simple_rectangle(uint8_t *data) {
   geo_access g = {data};
   uint32_t flags = g.get32(16);
-  if (flags & GEO_ALREADY_SIMPLE) return true;
   uint16_t vertices = g.get16(20), uvs = g.get16(22), primitives = g.get16(28);
+  // The flag is believed only of geometry with a rectangle's corners: hit
+  // tests and rectangles read them.
+  if (flags & GEO_ALREADY_SIMPLE) return vertices >= 4;
   if (flags & GEO_CYCLE_ORDER) {
     if (vertices < 4 || primitives < 1) return false;
     swap_vertices(g, 1, 2);

@@ -132,6 +132,10 @@ int32_t ixau_render_get_shape_rect(uint32_t id, float *rect) {
     return fn ? fn(id, rect) : 0;
   }
   if (!shape->data) return 0;  // its data was refused at load
+  if (shape->flags & IXAU_SHAPE_SUMMARY) {
+    ixau_shape_w_summary_rect(shape, rect);
+    return 1;
+  }
   if (shape->flags & IXAU_SHAPE_VECTOR) return ixau_bin_vg_get_rect(shape->data, rect) ? 1 : 0;
   if (shape->flags & IXAU_SHAPE_SIMPLE_RECT) {
     rect[0] = hit_position(shape->data, 0, 0), rect[1] = hit_position(shape->data, 1, 0);
@@ -149,7 +153,7 @@ int32_t ixau_render_check_in_shape(uint32_t id, const float *point) {
     auto fn = ixau_host_fn<ixa_render_check_in_shape_fn>(IXA_RENDER_CHECK_IN_SHAPE);
     return fn ? fn(id, point) : 0;
   }
-  if (!shape->data) return 0;
+  if (!ixau_shape_w_drawable(shape)) return 0;
   if (shape->flags & IXAU_SHAPE_VECTOR) {
     ixau_vg_walk walk;
     ixau_vg_path path;

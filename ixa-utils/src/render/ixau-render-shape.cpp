@@ -45,8 +45,9 @@ void ixau_render_draw_shape(uint32_t id, const float *multiply, const float *add
   ixau_render_count_player(IXA_RENDER_DRAW_SHAPE);
   if (ixau_render.matrix_sent) ixau_render_clean_once_matrix44();
   ixau_shape *shape = (id & IXAU_ALL_ID) ? ixau_shape_w_find((int32_t)id) : nullptr;
-  // Shapes that lost their data at load draw nothing.
-  if (shape && shape->data) draw_library(shape, multiply, add, user, packed);
+  // Shapes that lost their data at load, or keep only a summary, draw
+  // nothing.
+  if (shape && ixau_shape_w_drawable(shape)) draw_library(shape, multiply, add, user, packed);
   else if (!shape) draw_foreign(id, multiply, add, user);
   if (ixau_render.matrix_sent) ixau_render_clean_once_matrix44();
   ixau_render.draw_rect_flags = 0;

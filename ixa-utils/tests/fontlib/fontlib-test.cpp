@@ -582,4 +582,37 @@ TEST_F(FontlibTest, TheGameEntersFontsWithItsBitmapLookup) {
   property_destroy(prop);
 }
 
+// A font's code count is 16-bit: of all 65,536 codes the last is skipped
+// with a warning, and every code entered keeps its glyph.
+TEST_F(FontlibTest, AFontHoldsAtMost65535Codes) {
+  std::string xml =
+      "<fonts><font name=\"all-24\"><info name=\"face\"><height __type=\"u16\">480</height></info><fdata>";
+  for (int c = 0; c <= 0xFFFF; c++)
+    xml += "<c><code __type=\"u16\">" + std::to_string(c) +
+           "</code><bitmap><offset __type=\"2s16\">0 0</offset><size __type=\"2s16\">4 4</size></bitmap></c>";
+  xml += "</fdata></font></fonts>";
+  std::vector<uint64_t> memory(3 << 20);
+  property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                    PROP_FLAG_READ | PROP_FLAG_APPEND | PROP_FLAG_MODE_EXTEND, memory.data(),
+                                    (uint32_t)(memory.size() * 8));
+  ASSERT_NE(prop, nullptr);
+  property_node fonts = property_search(prop, nullptr, "/fonts");
+  ASSERT_EQ(ixau_fontlib_set_bitmap_lookup(lookup), 0);
+  looked_up.clear();
+  EXPECT_EQ(ixau_fontlib_entry_fonts(0, fonts), 0);
+  EXPECT_EQ(looked_up.size(), 65535u);
+  EXPECT_TRUE(host.logged(2, "font all-24 holds 65535 codes: code 0xffff skipped"));
+  int32_t id = ixau_fontlib_get_font_id("all-24");
+  ixau_font_code_info glyph = {};
+  EXPECT_EQ(answer(id, 0xFFFE).texture, 77u);
+  EXPECT_FALSE(ixau_fontlib_get_code_info(id, 0xFFFF, &glyph));
+  EXPECT_TRUE(ixau_fontlib_get_code_info_by_index(id, 65534, &glyph));
+  EXPECT_FALSE(ixau_fontlib_get_code_info_by_index(id, 65535, &glyph));
+  // Entered again, nothing more fits and nothing is lost.
+  EXPECT_EQ(ixau_fontlib_entry(0, property_search(prop, fonts, "font")), id);
+  EXPECT_EQ(answer(id, 0).texture, 77u);
+  EXPECT_EQ(ixau_fontlib_release_level(0), 0);
+  property_destroy(prop);
+}
+
 }  // namespace

@@ -158,6 +158,19 @@ TEST_F(IxaListTest, InformationOnlyKeepsInfosAndSummaries) {
   ASSERT_EQ(ixau_shape_get_rect(rect, shape), 0);
   EXPECT_EQ(rect[1], 8.0f);
   EXPECT_EQ(rect[3], 6.0f);
+  // The renderer answers a summary's rectangle, and neither draws nor hits
+  // what it has no geometry of.
+  const ixa_render_callback *own = ixau_render_own_block()->callbacks;
+  float drawn_rect[4] = {};
+  EXPECT_EQ(reinterpret_cast<ixa_render_get_shape_rect_fn>(own[IXA_RENDER_GET_SHAPE_RECT - 1])(shape, drawn_rect), 1);
+  EXPECT_EQ(std::vector<float>(drawn_rect, drawn_rect + 4), std::vector<float>(rect, rect + 4));
+  const float inside[2] = {1, 1}, white[4] = {1, 1, 1, 1}, none[4] = {};
+  EXPECT_EQ(reinterpret_cast<ixa_render_check_in_shape_fn>(own[IXA_RENDER_CHECK_IN_SHAPE - 1])(shape, inside), 0);
+  recorder_.trace.clear();
+  reinterpret_cast<ixa_render_init_frame_fn>(own[IXA_RENDER_INIT_FRAME - 1])();
+  reinterpret_cast<ixa_render_draw_shape_fn>(own[IXA_RENDER_DRAW_SHAPE - 1])(shape, white, none, 0);
+  reinterpret_cast<ixa_render_finish_frame_fn>(own[IXA_RENDER_FINISH_FRAME - 1])();
+  EXPECT_EQ(recorder_.trace, (std::vector<std::string>{"init_frame", "finish_frame"}));
 }
 
 TEST_F(IxaListTest, MeasuresTheLargestFrame) {

@@ -209,6 +209,32 @@ TEST_P(ShapeDrawTest, FiveVerticesAreNeverSimple) {
   EXPECT_EQ(v[0].size(), 12u);
 }
 
+// Geometry flagged as a simple rectangle is taken as one only with the
+// four corners a rectangle has; with fewer its triangles answer the hits.
+TEST_P(ShapeDrawTest, FlaggedSimpleRectangleNeedsFourCorners) {
+  install(game_leaves_out());
+  struct Case {
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    bool simple;
+    int32_t hit;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 0, 0, 10, 10, 10}, {0, 1, 2, 2, 1, 3}, true, 1},
+      {{0, 0, 10, 0, 0, 10}, {0, 1, 2}, false, 1},
+      {{0, 0, 10, 0}, {0, 1, 1}, false, 0},
+  };
+  for (const Case &c : cases) {
+    ngppack::Geometry g = shape_mesh(c.vertices, c.indices);
+    g.flags = 0x20;
+    uint32_t shape = add(g);
+    EXPECT_EQ((ixau_shape_w_find((int32_t)shape)->flags & IXAU_SHAPE_SIMPLE_RECT) != 0, c.simple) << c.vertices.size();
+    EXPECT_EQ(hit(shape, 2, 2), c.hit) << c.vertices.size();
+    ixau_package_control(IXAU_PACKAGE_RELEASE, package_, nullptr);
+    package_ = ixau_package_new("shapes");
+  }
+}
+
 TEST_P(ShapeDrawTest, VectorPathsReachTheHostUnderTheirModelView) {
   install();
   uint32_t shape = add(shape_path(0x1, shape_square, shape_square_commands));

@@ -64,23 +64,25 @@ void SetFilterCallback(int32_t kind, uint8_t on, const void *data) {
   SetFilter(GetDirectX(), kind, on != 0, data);
 }
 
-void DrawPrimitiveCallback(const void *data, int32_t count, const void *block, uint64_t user) {
-  if (block == nullptr) return;
-  DrawRecord record;
-  std::memcpy(&record, block, sizeof(record));
-  CDirectX *dx = GetDirectX();
-  const ShaderRecord *shader = reinterpret_cast<const ShaderRecord *>(user);
-  BindTexture(dx, record.textureId, shader);
-  SetColorConstants(dx, record.multiply, record.add);
-  DrawPrimitive(dx, static_cast<const float *>(data), count, record.flags, record.type);
-}
-
 // The player keeps layer data 4-byte aligned: blocks are read by copy.
 template <typename T>
 T ReadBlock(const void *block) {
   T value;
   std::memcpy(&value, block, sizeof(value));
   return value;
+}
+
+void DrawPrimitiveCallback(const void *data, int32_t count, const void *block, uint64_t user) {
+  if (block == nullptr) return;
+  DrawRecord record = ReadBlock<DrawRecord>(block);
+  CDirectX *dx = GetDirectX();
+  // The layer's effect block, which the player passes through as it was given.
+  ShaderRecord shader;
+  const void *layerBlock = reinterpret_cast<const void *>(user);
+  if (layerBlock) shader = ReadBlock<ShaderRecord>(layerBlock);
+  BindTexture(dx, record.textureId, layerBlock ? &shader : nullptr);
+  SetColorConstants(dx, record.multiply, record.add);
+  DrawPrimitive(dx, static_cast<const float *>(data), count, record.flags, record.type);
 }
 
 void DrawScreenList(CDirectX *dx, D3DPRIMITIVETYPE type, const void *data,
