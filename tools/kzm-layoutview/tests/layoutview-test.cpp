@@ -79,6 +79,25 @@ TEST_F(LayoutViewTest, TheConnectLoopMatchesItsReference) {
   EXPECT_TRUE(WithinClass(pixels, golden, kClass2D));
 }
 
+// The connecting panel's message placeholder lies at 300, 936, 480 x 48.
+TEST_F(LayoutViewTest, TheOutlineDrawsThePlaceholdersBounds) {
+  std::vector<uint32_t> plain, outlined;
+  ASSERT_NO_FATAL_FAILURE(Draw("75 connect --goto loop", "plain", &plain));
+  ASSERT_NO_FATAL_FAILURE(Draw("75 connect --goto loop --outline", "outlined", &outlined));
+  auto magenta_near = [](const std::vector<uint32_t> &pixels, int x, int y) {
+    int found = 0;
+    for (int dy = -1; dy <= 1; dy++)
+      for (int dx = -1; dx <= 1; dx++) found += pixels[(size_t)(y + dy) * 1080 + (x + dx)] == 0xFFFF00FFu;
+    return found > 0;
+  };
+  const int edges[][2] = {{540, 936}, {540, 984}, {300, 960}, {780, 960}};
+  for (const auto &edge : edges) {
+    EXPECT_TRUE(magenta_near(outlined, edge[0], edge[1])) << edge[0] << ", " << edge[1];
+    EXPECT_FALSE(magenta_near(plain, edge[0], edge[1])) << edge[0] << ", " << edge[1];
+  }
+  EXPECT_FALSE(magenta_near(outlined, 540, 960));  // inside, the panel as drawn
+}
+
 struct MissingCase {
   const char *arguments;
   const char *line;
