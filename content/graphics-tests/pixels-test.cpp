@@ -1,6 +1,5 @@
 // The images as the utility library hands them to the game's textures:
 // every pixel where the image's rectangle lies on its page, as drawn.
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -10,6 +9,7 @@
 #include "ixau-package.h"
 #include "ixau-records.h"
 #include "layoutcheck.h"
+#include "tl2d-texture.h"
 
 namespace graphics_test {
 
@@ -36,11 +36,15 @@ void set_texture_image(uint32_t handle, int32_t format, int32_t, int32_t, int32_
     memcpy(&t.pixels[((size_t)(y + r) * t.width + x) * 4], static_cast<const uint8_t *>(pixels) + (size_t)r * width * 4,
            (size_t)width * 4);
 }
-void *heap_malloc(void *, size_t size) { return malloc(size); }
-void *heap_realloc(void *, void *block, size_t size) { return realloc(block, size); }
-void heap_free(void *, void *block) { free(block); }
-const ixau_texture_callbacks kCapture = {create_texture, destroy_texture, set_texture_image, nullptr,
-                                         heap_malloc,    heap_realloc,    heap_free};
+// The texture calls captured; the heap stays the engine's, which holds
+// the library's blocks from its start.
+ixau_texture_callbacks CaptureCallbacks() {
+  ixau_texture_callbacks capture = *TL2D::GetTextureCallbacks();
+  capture.create_texture = create_texture;
+  capture.destroy_texture = destroy_texture;
+  capture.set_texture_image = set_texture_image;
+  return capture;
+}
 
 class GraphicsPixelsTest : public GraphicsTest {
  protected:
@@ -48,7 +52,8 @@ class GraphicsPixelsTest : public GraphicsTest {
     GraphicsTest::SetUp();
     std::string error;
     ASSERT_TRUE(layoutcheck::StartPlayer(&error)) << error;
-    ixau_set_callbacks(&kCapture);
+    static const ixau_texture_callbacks capture = CaptureCallbacks();
+    ixau_set_callbacks(&capture);
   }
   void TearDown() override {
     layoutcheck::StopPlayer();

@@ -60,7 +60,7 @@ TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
     const char *fault;
   } cases[] = {
       {"stub removed", [&] { fs::remove(options.data + "/graphics/ver05/pkg_000.ifs"); },
-       "id 0 (ver05/pkg_000.ifs): cannot mount it"},
+       "id 0 (ver05/pkg_000.ifs): no such file"},
       {"dressed movie dropped",
        [&] {
          rewrite(26, "ver05/title.ifs", [](layoutgen::Package *p) {

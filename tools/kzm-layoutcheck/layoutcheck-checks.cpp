@@ -1,7 +1,8 @@
-// The checks: every file the table names loads (released again at once,
-// as the game's 256 slots would); each manifest package keeps its movies,
-// their labels at the manifest's frames and in its order, placeholders
-// that resolve with a size, and its images by name.
+// The checks: every file the table names loads into the 2D engine's
+// slots (released again at once: 256 slots hold fewer than the table);
+// each manifest package keeps its movies, their labels at the manifest's
+// frames and in its order, placeholders that resolve with a size, and its
+// images by name.
 #include <cstdio>
 #include <set>
 

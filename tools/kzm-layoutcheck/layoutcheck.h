@@ -1,5 +1,5 @@
 // Graphics tree checker: loads every package of a data folder's graphics
-// through the animation utility library and places each manifest movie as
+// through the 2D engine's package slots and places each manifest movie as
 // a layer of the player, then compares what they hold with the package
 // table and the manifests. Needs the platform core booted with the data
 // folder mounted at "/data".
@@ -14,13 +14,14 @@
 
 namespace layoutcheck {
 
-// The player and the utility library on a host that keeps textures as
-// handles only and draws nothing. One session at a time.
+// The 2D engine, with the player and the utility library, on a recording
+// device that draws nothing. One session at a time.
 bool StartPlayer(std::string *error);
 void StopPlayer();
 
-// A package file under "/data/graphics/" read as a package: its id, or a
-// negative status with the reason in *error.
+// A package file under "/data/graphics/" loaded into a slot: its package
+// id, or a negative status with the reason in *error. Release it before
+// the 256 slots run out.
 int32_t LoadPackage(const std::string &path, std::string *error);
 void ReleasePackage(int32_t package);
 

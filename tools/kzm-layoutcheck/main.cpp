@@ -22,7 +22,7 @@ void usage(FILE *out) {
                "usage: kzm-layoutcheck DATA [MANIFESTS]\n"
                "Mounts the folder DATA at /data and loads every package that\n"
                "DATA/graphics/package_table.xml names (each language of a localised row)\n"
-               "and every package loaded by path, through the animation utility library.\n"
+               "and every package loaded by path, through the 2D engine's package slots.\n"
                "For each package of the manifests in MANIFESTS (default %s) it places\n"
                "every movie as a player layer and checks its labels (frames and order),\n"
                "its placeholders (they resolve, wider and taller than 0) and the\n"

@@ -17,7 +17,11 @@ enum : uint32_t {
   kPlaceMove = 0x1, kPlaceCharacter = 0x2, kPlaceMatrix = 0x4, kPlaceColour = 0x8, kPlaceName = 0x20,
   kPlaceScale = 0x100, kPlaceTranslate = 0x400, kPlaceMultiply = 0x800
 };
-enum : uint8_t { kTextured = 0x03, kFlat = 0x01 };
+// Primitive flags: positions, texture coordinates, one constant colour,
+// coordinates over the bitmap (which the loader moves onto its part of
+// the texture page).
+enum : uint8_t { kPositions = 0x01, kUvs = 0x02, kConstantColour = 0x08, kBitmapSpace = 0x40 };
+enum : uint8_t { kTextured = kPositions | kUvs | kBitmapSpace, kFlat = kPositions | kConstantColour };
 
 // A frame action calling one method of the clip: stop() or
 // gotoAndPlay(frame), frames counted from 1.
@@ -56,7 +60,7 @@ struct Builder {
       p.flags = kTextured;
       p.colour[0] = p.colour[1] = p.colour[2] = p.colour[3] = 255;
     } else {
-      p.flags = kFlat;  // colour 0, 0, 0, 0: nothing shows
+      p.flags = kFlat;  // the constant colour 0, 0, 0, 0: nothing shows
     }
     g.primitives = {p};
     for (int i = 0; i < 4; i++) g.rect[i] = corners[i];

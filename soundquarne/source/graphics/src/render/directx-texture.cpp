@@ -1,6 +1,7 @@
 // The texture and sampler states of a draw, and its pixel shader.
 #include "ixa-utils.h"
 #include "render/directx.h"
+#include "tl2d-package.h"
 #include "tl2d-texture.h"
 
 namespace TL2D {
@@ -33,11 +34,16 @@ D3DTEXTUREFILTERTYPE FilterOf(uint8_t filter) {
   }
 }
 
+// A draw names a game texture, a texture record of the utility library
+// or, for the library's mesh shapes, the host handle the record keeps (a
+// package texture's id, which has no record kind in its top bits); the
+// handle alone gives no sampler states, so those keep the defaults.
 IDirect3DTexture9 *FindDrawTexture(int32_t id, SamplerStates *states) {
   if (LookUpGameTexture(id) != nullptr) {
     *states = {D3DTEXF_ANISOTROPIC, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
     return FindTextureById(id);
   }
+  if (GetIdKind(static_cast<uint32_t>(id)) == 0) return FindTextureById(id);
   ixau_texture_record record = {};
   if (ixau_ftexture_get(&record, id) == 0) {
     *states = {FilterOf(record.min_filter), FilterOf(record.mag_filter), AddressOf(record.wrap_s),

@@ -7,6 +7,7 @@
 #include "tl2d-fixture.h"
 #include "render/render-stats.h"
 #include "tl2d-shape-draw.h"
+#include "tl2d-texture.h"
 
 namespace {
 
@@ -203,6 +204,22 @@ TEST_F(RenderCallbacksTest, ShaderRecordIndexes) {
   record.user = &one;
   Draw({0.0f, 0.0f}, 1, 7, 0x1, &record, 1);
   EXPECT_EQ(calls, 1);
+}
+
+// The utility library's mesh shapes name the host handle of their
+// package texture, not its record.
+TEST_F(RenderCallbacksTest, AMeshNamingAPackageTexturesHandleDrawsWithIt) {
+  InitFrame();
+  uint32_t handle = TL2D::GetTextureCallbacks()->create_texture(32, 4, 4, 0, 0, 0, 0);
+  ASSERT_GE(handle, static_cast<uint32_t>(TL2D::kPackageTextureIdBase));
+  Take();
+  Draw({0.0f, 0.0f, 1.0f, 1.0f}, 1, 7, 0x1 | 0x8, nullptr, static_cast<int32_t>(handle));
+  std::vector<std::string> bound;
+  for (const std::string &line : Take())
+    if (line.rfind("SetTexture 0 ", 0) == 0) bound.push_back(line);
+  ASSERT_EQ(bound.size(), 1u);
+  EXPECT_NE(bound[0], "SetTexture 0 null");
+  TL2D::GetTextureCallbacks()->destroy_texture(handle);
 }
 
 TEST_F(RenderCallbacksTest, CustomLinesDrawPretransformed) {
