@@ -125,21 +125,21 @@ TEST_F(IxaTextureTest, TheMipmapFlagAsksForAGeneratedChain) {
   texture->Release();
 }
 
-struct FailureCase {
+struct TextureFailureCase {
   const char *name;
   UINT width, height;
   bool inject;
 };
 
 TEST_F(IxaTextureTest, TexturesThatCannotBeMadeDrawAsTheWhiteTexture) {
-  const FailureCase cases[] = {
+  const TextureFailureCase cases[] = {
       {"zero size", 0, 0, false},
       {"past the device's limit", 100000, 100000, false},
       {"refused by the device", 64, 64, true},
   };
   IDirect3DTexture9 *white = TL2D::GetDirectX()->white;
   ASSERT_NE(white, nullptr);
-  for (const FailureCase &c : cases) {
+  for (const TextureFailureCase &c : cases) {
     if (c.inject) d3d9lite::InjectCreationFailure(device, d3d9lite::CreationKind::Texture, 1);
     TL2D::IxaTexturePtr plain = TL2D::CreateIxaTexture(c.width, c.height, 0, D3DFMT_A8R8G8B8);
     if (c.inject) d3d9lite::InjectCreationFailure(device, d3d9lite::CreationKind::Texture, 1);
@@ -208,7 +208,7 @@ TEST_F(IxaTextureTest, AFullRegistryGivesIdMinusOneAndAnEmptyRegion) {
   for (int32_t id : taken) TL2D::UnregisterGameTexture(id);
 }
 
-struct FileCase {
+struct TextureFileCase {
   const char *name;
   std::vector<uint8_t> bytes;
   bool write;
@@ -216,13 +216,13 @@ struct FileCase {
 };
 
 TEST_F(IxaTextureTest, TextureFilesLoadAtTheirOwnSize) {
-  const FileCase cases[] = {
+  const TextureFileCase cases[] = {
       {"missing.png", {}, false, 0, 0},
       {"empty.png", {}, true, 0, 0},
       {"garbage.png", {1, 2, 3, 4, 5}, true, 0, 0},
       {"jacket.png", EncodePng(300, 300), true, 300, 300},
   };
-  for (const FileCase &c : cases) {
+  for (const TextureFileCase &c : cases) {
     if (c.write) WriteHostFile(c.name, c.bytes);
     std::string path = std::string("/data/") + c.name;
     IDirect3DTexture9 *texture = TL2D::LoadTextureFile(path.c_str());
