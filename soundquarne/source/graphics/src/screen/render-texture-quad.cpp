@@ -92,12 +92,17 @@ void RenderTexturePath_Draw(IDirect3DDevice9 *device, const RenderTextureQuad *q
   device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof strip[0]);
 }
 
+// On the engine's device the screen is the engine's target size (1080 x
+// 1920 on the cabinet).
 void RenderTexturePath_End(IDirect3DDevice9 *device) {
-  D3DVIEWPORT9 viewport = {0, 0, kFullScreenWidth, kFullScreenHeight, 0.0f, 1.0f};
+  CDirectX *dx = GetDirectX();
+  bool engineDevice = dx->device == device;
+  D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(engineDevice ? dx->targetWidth : kFullScreenWidth),
+                           static_cast<DWORD>(engineDevice ? dx->targetHeight : kFullScreenHeight),
+                           0.0f, 1.0f};
   device->SetViewport(&viewport);
   SetDefaultBlend(device);
-  CDirectX *dx = GetDirectX();
-  if (dx->device == device) SetBaseShaders(dx);
+  if (engineDevice) SetBaseShaders(dx);
 }
 
 }  // namespace TL2D

@@ -13,6 +13,7 @@
 #include "kzm-vfs.h"
 #include "ngppack.h"
 #include "read_target.h"
+#include "tl2d-gl-fixture.h"
 #include "tl2d-color-changed.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
@@ -31,33 +32,23 @@ RecolorRgb RgbOf(uint32_t argb) {
           static_cast<int>(argb & 0xFF)};
 }
 
-class RecolorGlTest : public ::testing::Test {
+class RecolorGlTest : public tl2d_test::GlEngineTest {
  protected:
+  RecolorGlTest() : GlEngineTest(kRecolorScreen) {}
+
   void SetUp() override {
-    liveBefore_ = d3d9lite::LiveObjectCount();
-    d3d9lite::DeviceConfig config;
-    config.executor = d3d9lite::ExecutorKind::Gl;
-    config.back_buffer_width = kRecolorScreen;
-    config.back_buffer_height = kRecolorScreen;
-    config.trace = [this](const std::string &line) { lastLine_ = line; };
-    ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << lastLine_;
     char pattern[] = "/tmp/tl2d-recolor-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
-    TL2D::InitializeAllocator();
-    TL2D::SetNearFar(1.0f, 1000.0f);
-    ASSERT_EQ(TL2D::SystemInitialize(device), 1);
+    GlEngineTest::SetUp();
     WriteGreyPackage();
   }
   void TearDown() override {
-    TL2D::SystemTerminate();
-    TL2D::TerminateAllocator();
+    GlEngineTest::TearDown();
     kzm_fs_umount("/data");
     std::string command = "rm -rf '" + root_ + "'";
     EXPECT_EQ(system(command.c_str()), 0);
-    if (device != nullptr) EXPECT_EQ(device->Release(), 0u);
-    EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore_);
   }
 
   // One 8 x 8 texture of opaque half grey, all of it the image "grey".
@@ -102,11 +93,7 @@ class RecolorGlTest : public ::testing::Test {
     return texels;
   }
 
-  IDirect3DDevice9 *device = nullptr;
-
  private:
-  long liveBefore_ = 0;
-  std::string lastLine_;
   std::string root_;
 };
 
