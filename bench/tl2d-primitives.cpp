@@ -54,8 +54,7 @@ class EngineScene {
     TL2D::InitializeAllocator();
     TL2D::SetNearFar(1.0f, 1000.0f);
     if (TL2D::SystemInitialize(device_) != 1) return;
-    device_->CreateTexture(kTextureSide, kTextureSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_,
-                           nullptr);
+    device_->CreateTexture(kTextureSide, kTextureSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr);
     D3DLOCKED_RECT locked{};
     texture_->LockRect(0, &locked, nullptr, 0);
     for (int y = 0; y < kTextureSide; y++)
@@ -202,8 +201,7 @@ void print_ratios(const bench_ratio_reporter::times &times) {
   double ours = bench_ratio_reporter::time_of(times, "BM_Tl2dQuads");
   double cairo = bench_ratio_reporter::time_of(times, "BM_CairoQuads");
   if (ours > 0 && cairo > 0)
-    std::printf("4096 blended textured quads, engine on headless GL / cairo image: %.2f (time ratio)\n",
-                ours / cairo);
+    std::printf("4096 blended textured quads, engine on headless GL / cairo image: %.2f (time ratio)\n", ours / cairo);
   for (const char *name : {"BM_Tl2dQuads", "BM_Tl2dParticles", "BM_Tl2dRenderers", "BM_CairoQuads"}) {
     double t = bench_ratio_reporter::time_of(times, name);
     if (t > 0) std::printf("%s: %.0f us per frame\n", name, t);

@@ -29,8 +29,8 @@ class CPriorityRangeRenderTarget {
   virtual bool Create(int32_t width, int32_t height, int32_t rangeFirst, int32_t rangeEnd,
                       bool mipmapped, bool withDepth, D3DCOLOR clearColor, float clearDepth,
                       int32_t clearStencil);
-  virtual bool CreateMipmapped(int32_t width, int32_t height, int32_t rangeFirst,
-                               int32_t rangeEnd, bool withDepth, D3DCOLOR clearColor);
+  virtual bool CreateMipmapped(int32_t width, int32_t height, int32_t rangeFirst, int32_t rangeEnd,
+                               bool withDepth, D3DCOLOR clearColor);
   virtual bool CreateMipmappedNoDepth(int32_t width, int32_t height, int32_t rangeFirst,
                                       int32_t rangeEnd, D3DCOLOR clearColor);
   // Releases the texture and surfaces; enabled stays as it is.

@@ -39,8 +39,9 @@ enum ParticleChannel {
 constexpr int32_t kDefaultParticleLife = 120;
 
 struct CParticle {
-  Channel channels[kChannelCount] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                                     {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+  Channel channels[kChannelCount] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0},
+                                     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0},
+                                     {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
   int32_t life = kDefaultParticleLife;  // steps left
   // x, y, z, w about the position: top-left, top-right, bottom-left,
   // bottom-right.

@@ -87,8 +87,8 @@ struct OffscreenTarget {
 
 // Makes the target, its own depth-stencil surface and the quad that draws
 // it over a screen of that size, and keeps the screen's surfaces.
-void OffscreenTarget_Create(OffscreenTarget *target, IDirect3DDevice9 *device,
-                            int32_t screenWidth, int32_t screenHeight);
+void OffscreenTarget_Create(OffscreenTarget *target, IDirect3DDevice9 *device, int32_t screenWidth,
+                            int32_t screenHeight);
 // Both bind their pair of surfaces and clear them to opaque black, depth 1
 // and stencil 0.
 void OffscreenTarget_BeginOffscreen(OffscreenTarget *target);

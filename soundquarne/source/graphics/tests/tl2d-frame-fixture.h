@@ -28,7 +28,8 @@ class PriorityBoxesTest : public RunningEngineTest {
     for (size_t i = 0; i < priorities.size(); i++) {
       boxes.push_back(std::make_unique<TL2D::CBoxFillPrim>());
       boxes.back()->Create(priorities[i], static_cast<int32_t>(i) + 1);
-      for (size_t n = 0; n <= i; n++) boxes.back()->AddBox(10 * static_cast<int32_t>(n), 0, 5, 5, {1, 1, 1, 1});
+      for (size_t n = 0; n <= i; n++)
+        boxes.back()->AddBox(10 * static_cast<int32_t>(n), 0, 5, 5, {1, 1, 1, 1});
       boxes.back()->Update();
     }
   }

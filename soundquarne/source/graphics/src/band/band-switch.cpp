@@ -30,10 +30,11 @@ bool CPriorityRangeRenderTarget::Begin() {
   UseTargetSize(dx, width_, height_);
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
   device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
-  HRESULT cleared = depth_ != nullptr
-                        ? device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
-                                        clearColor_, clearDepth_, static_cast<DWORD>(clearStencil_))
-                        : device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColor_, 1.0f, 0);
+  HRESULT cleared =
+      depth_ != nullptr
+          ? device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                          clearColor_, clearDepth_, static_cast<DWORD>(clearStencil_))
+          : device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColor_, 1.0f, 0);
   return cleared == D3D_OK;
 }
 

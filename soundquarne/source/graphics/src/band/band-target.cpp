@@ -44,7 +44,8 @@ bool CPriorityRangeRenderTarget::Create(int32_t width, int32_t height, int32_t r
   DWORD usage = D3DUSAGE_RENDERTARGET | (mipmapped ? D3DUSAGE_AUTOGENMIPMAP : 0);
   if (device == nullptr || width <= 0 || height <= 0 ||
       device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), mipmapped ? 0 : 1,
-                            usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture_, nullptr) != D3D_OK) {
+                            usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture_,
+                            nullptr) != D3D_OK) {
     texture_ = nullptr;
     Release();
     return false;
@@ -54,10 +55,9 @@ bool CPriorityRangeRenderTarget::Create(int32_t width, int32_t height, int32_t r
     Release();
     return false;
   }
-  if (withDepth && device->CreateDepthStencilSurface(static_cast<UINT>(width),
-                                                     static_cast<UINT>(height), D3DFMT_D24S8,
-                                                     D3DMULTISAMPLE_NONE, 0, FALSE, &depth_,
-                                                     nullptr) != D3D_OK) {
+  if (withDepth && device->CreateDepthStencilSurface(
+                       static_cast<UINT>(width), static_cast<UINT>(height), D3DFMT_D24S8,
+                       D3DMULTISAMPLE_NONE, 0, FALSE, &depth_, nullptr) != D3D_OK) {
     depth_ = nullptr;
     Release();
     return false;
@@ -70,9 +70,9 @@ bool CPriorityRangeRenderTarget::Create(int32_t width, int32_t height, int32_t r
   return true;
 }
 
-bool CPriorityRangeRenderTarget::CreateMipmapped(int32_t width, int32_t height,
-                                                 int32_t rangeFirst, int32_t rangeEnd,
-                                                 bool withDepth, D3DCOLOR clearColor) {
+bool CPriorityRangeRenderTarget::CreateMipmapped(int32_t width, int32_t height, int32_t rangeFirst,
+                                                 int32_t rangeEnd, bool withDepth,
+                                                 D3DCOLOR clearColor) {
   return Create(width, height, rangeFirst, rangeEnd, true, withDepth, clearColor, 1.0f, 0);
 }
 

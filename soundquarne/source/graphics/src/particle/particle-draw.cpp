@@ -35,7 +35,8 @@ void BuildParticleVertices(const CParticle &particle, const TextureScale &scale,
   float cz = std::cos(az), sz = std::sin(az);
   float scaleX = c[kChannelScaleX].value, scaleY = c[kChannelScaleY].value;
   float x = c[kChannelX].value, y = c[kChannelY].value;
-  uint32_t color = ClampedByte(c[kChannelAlpha].value) << 24 | ClampedByte(c[kChannelRed].value) << 16 |
+  uint32_t color = ClampedByte(c[kChannelAlpha].value) << 24 |
+                   ClampedByte(c[kChannelRed].value) << 16 |
                    ClampedByte(c[kChannelGreen].value) << 8 | ClampedByte(c[kChannelBlue].value);
   float uScale = scale.pixelCoordinates ? 1.0f / static_cast<float>(scale.width) : 1.0f;
   float vScale = scale.pixelCoordinates ? 1.0f / static_cast<float>(scale.height) : 1.0f;
@@ -71,7 +72,8 @@ void CParticleEmitter::Draw() {
   const TextureScale scale = {pixelCoordinates_, textureWidth_, textureHeight_};
   int32_t count = 0;
   for (int32_t index = particles_.First(); !particles_.IsEnd(index); index = particles_.Next(index))
-    BuildParticleVertices(particles_.Record(index), scale, &vertices_[static_cast<size_t>(count++) * 6]);
+    BuildParticleVertices(particles_.Record(index), scale,
+                          &vertices_[static_cast<size_t>(count++) * 6]);
   TL2D::DrawVertices(dx, D3DPT_TRIANGLESTRIP, static_cast<UINT>(6 * count - 4), &vertices_[1],
                      sizeof(ParticleVertex));
   TL2D::SetScissor(dx, 0, 0, dx->targetWidth, dx->targetHeight);

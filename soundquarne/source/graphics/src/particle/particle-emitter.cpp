@@ -16,7 +16,8 @@ void SetCornersFromRect(CParticle *particle, const SourceRect &rect) {
   particle->tv1 = (static_cast<float>(rect.y + rect.height) - 0.5f) / h;
   float left = static_cast<float>(rect.pivotX - rect.width / 2);
   float top = static_cast<float>(rect.pivotY - rect.height / 2);
-  float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
+  float right = left + static_cast<float>(rect.width),
+        bottom = top + static_cast<float>(rect.height);
   const float xy[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   for (int i = 0; i < 4; i++) {
     particle->corners[i][0] = xy[i][0];
@@ -63,8 +64,7 @@ void CParticleEmitter::AddSourceRect(int32_t x, int32_t y, int32_t width, int32_
   sourceRects_.push_back({x, y, width, height, textureWidth_, textureHeight_, pivotX, pivotY});
 }
 
-void CParticleEmitter::AddSourceRectByImage(const char *imageName, int32_t pivotX,
-                                            int32_t pivotY) {
+void CParticleEmitter::AddSourceRectByImage(const char *imageName, int32_t pivotX, int32_t pivotY) {
   ixau_image_info image = {};
   bool known = imageName != nullptr && ixau_image_get(&image, imageName) >= 0 &&
                texture_ != nullptr &&

@@ -38,17 +38,16 @@ void CColorChangedTextureLoader::MakeCopies(uint32_t packageId) {
   for (int32_t i = 0; i < count; i++) {
     ixau_texture_record record = {};
     if (!GetPackageTexture(packageId, i, &record)) continue;
-    Copy copy = {CreateIxaTexture(record.width, record.height, D3DUSAGE_RENDERTARGET,
-                                  D3DFMT_A8R8G8B8),
-                 static_cast<int32_t>(record.handle)};
+    Copy copy = {
+        CreateIxaTexture(record.width, record.height, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8),
+        static_cast<int32_t>(record.handle)};
     copies_.push_back(std::move(copy));
   }
 }
 
 void CColorChangedTextureLoader::MakeImageRecords(uint32_t packageId) {
   std::unordered_map<int32_t, int32_t> copyIdOfSource;
-  for (const Copy &copy : copies_)
-    copyIdOfSource[copy.sourceTextureId] = copy.copy->GetTextureId();
+  for (const Copy &copy : copies_) copyIdOfSource[copy.sourceTextureId] = copy.copy->GetTextureId();
   int32_t count = QueryPackage(packageId, IXAU_QUERY_IMAGES);
   for (int32_t i = 0; i < count; i++) {
     ixau_image_info image = {};

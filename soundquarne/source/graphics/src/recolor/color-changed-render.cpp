@@ -28,8 +28,7 @@ void SetClampedSampler(IDirect3DDevice9 *device, DWORD stage, D3DTEXTUREFILTERTY
 }
 
 void SetViewportSize(IDirect3DDevice9 *device, int32_t width, int32_t height) {
-  D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f,
-                           1.0f};
+  D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};
   device->SetViewport(&viewport);
 }
 

@@ -33,8 +33,8 @@ void SetUpQuad(OffscreenTarget *target, int32_t screenWidth, int32_t screenHeigh
 
 }  // namespace
 
-void OffscreenTarget_Create(OffscreenTarget *target, IDirect3DDevice9 *device,
-                            int32_t screenWidth, int32_t screenHeight) {
+void OffscreenTarget_Create(OffscreenTarget *target, IDirect3DDevice9 *device, int32_t screenWidth,
+                            int32_t screenHeight) {
   *target = OffscreenTarget{};
   target->device = device;
   RenderTexture_Clear(&target->texture);

@@ -46,8 +46,7 @@ void RenderTextureQuad_SetDefaults(RenderTextureQuad *quad) {
   RenderTextureQuad_Set(quad, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void RenderTextureQuad_Set(RenderTextureQuad *quad, float x, float y, float width,
-                           float height) {
+void RenderTextureQuad_Set(RenderTextureQuad *quad, float x, float y, float width, float height) {
   quad->x = x, quad->y = y, quad->width = width, quad->height = height;
   const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (int i = 0; i < 4; i++) quad->corners[i] = {uv[i][0], uv[i][1], kOpaqueWhite};
@@ -72,14 +71,18 @@ void RenderTexturePath_Begin(IDirect3DDevice9 *device) {
 }
 
 void RenderTexturePath_Draw(IDirect3DDevice9 *device, const RenderTextureQuad *quad) {
-  IDirect3DTexture9 *texture = quad->owner != nullptr ? RenderTexture_Texture(quad->owner) : nullptr;
+  IDirect3DTexture9 *texture =
+      quad->owner != nullptr ? RenderTexture_Texture(quad->owner) : nullptr;
   device->SetTexture(0, texture);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, quad->linearFilter ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER,
+                          quad->linearFilter ? D3DTEXF_LINEAR : D3DTEXF_POINT);
   SetQuadBlend(device, quad->blend);
   float halfWidth = 0.5f * quad->width * quad->scaleX;
   float halfHeight = 0.5f * quad->height * quad->scaleY;
-  const float offsets[4][2] = {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight},
-                               {-halfWidth, halfHeight},  {halfWidth, halfHeight}};
+  const float offsets[4][2] = {{-halfWidth, -halfHeight},
+                               {halfWidth, -halfHeight},
+                               {-halfWidth, halfHeight},
+                               {halfWidth, halfHeight}};
   float pivotX = quad->x + quad->pivotX, pivotY = quad->y + quad->pivotY;
   float c = std::cos(quad->rotation), s = std::sin(quad->rotation);
   QuadPathVertex strip[4];
@@ -97,9 +100,12 @@ void RenderTexturePath_Draw(IDirect3DDevice9 *device, const RenderTextureQuad *q
 void RenderTexturePath_End(IDirect3DDevice9 *device) {
   CDirectX *dx = GetDirectX();
   bool engineDevice = dx->device == device;
-  D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(engineDevice ? dx->targetWidth : kFullScreenWidth),
+  D3DVIEWPORT9 viewport = {0,
+                           0,
+                           static_cast<DWORD>(engineDevice ? dx->targetWidth : kFullScreenWidth),
                            static_cast<DWORD>(engineDevice ? dx->targetHeight : kFullScreenHeight),
-                           0.0f, 1.0f};
+                           0.0f,
+                           1.0f};
   device->SetViewport(&viewport);
   SetDefaultBlend(device);
   if (engineDevice) SetBaseShaders(dx);

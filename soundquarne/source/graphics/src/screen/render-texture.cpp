@@ -56,9 +56,8 @@ bool RenderTexture_LoadFile(RenderTexture *record, const char *path) {
   D3DXIMAGE_INFO info = {};
   if (device == nullptr || path == nullptr ||
       D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                   D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
-                                   D3DX_DEFAULT, 0, &info, nullptr,
-                                   &record->texture) != D3D_OK) {
+                                   D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT,
+                                   0, &info, nullptr, &record->texture) != D3D_OK) {
     record->texture = nullptr;
     return false;
   }

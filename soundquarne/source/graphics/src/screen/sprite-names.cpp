@@ -16,9 +16,8 @@ constexpr const char *kLetterSprites[26] = {
     "moji_j", "moji_k", "moji_l", "moji_m", "moji_n", "moji_o", "moji_p", "moji_q", "moji_r",
     "moji_s", "moji_t", "moji_u", "moji_v", "moji_w", "moji_x", "moji_y", "moji_z"};
 
-constexpr const char *kDigitSprites[10] = {"moji_00", "moji_01", "moji_02", "moji_03",
-                                           "moji_04", "moji_05", "moji_06", "moji_07",
-                                           "moji_08", "moji_09"};
+constexpr const char *kDigitSprites[10] = {"moji_00", "moji_01", "moji_02", "moji_03", "moji_04",
+                                           "moji_05", "moji_06", "moji_07", "moji_08", "moji_09"};
 
 struct SymbolSprite {
   char symbol;

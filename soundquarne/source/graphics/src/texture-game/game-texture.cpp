@@ -39,9 +39,8 @@ IDirect3DTexture9 *CreateGameDeviceTexture(UINT width, UINT height, UINT levels,
                                            D3DFORMAT format) {
   IDirect3DDevice9 *device = GetTextureDevice();
   IDirect3DTexture9 *texture = nullptr;
-  if (device == nullptr ||
-      device->CreateTexture(width, height, levels, usage, format, D3DPOOL_DEFAULT, &texture,
-                            nullptr) != D3D_OK) {
+  if (device == nullptr || device->CreateTexture(width, height, levels, usage, format,
+                                                 D3DPOOL_DEFAULT, &texture, nullptr) != D3D_OK) {
     if (texture != nullptr) texture->Release();
     return nullptr;
   }

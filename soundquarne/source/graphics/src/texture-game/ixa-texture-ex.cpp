@@ -3,8 +3,7 @@
 
 namespace TL2D {
 
-IxaTextureEx::IxaTextureEx(UINT width, UINT height, DWORD usage, D3DFORMAT format,
-                           bool mipmaps) {
+IxaTextureEx::IxaTextureEx(UINT width, UINT height, DWORD usage, D3DFORMAT format, bool mipmaps) {
   UINT levels = mipmaps ? 0 : 1;
   if (mipmaps) usage |= D3DUSAGE_AUTOGENMIPMAP;
   texture_ = CreateGameDeviceTexture(width, height, levels, usage, format);
@@ -44,8 +43,7 @@ TextureRegion IxaTextureEx::MakeInfoScaled(float du, float dv) const {
   return MakeInfoUV(0.0f, 0.0f, 1.0f, 1.0f, du, dv);
 }
 
-TextureRegion IxaTextureEx::MakeInfoPixels(int32_t width, int32_t height, float a,
-                                           float b) const {
+TextureRegion IxaTextureEx::MakeInfoPixels(int32_t width, int32_t height, float a, float b) const {
   return MakeTextureRegionInPixels(textureId_, width, height, a, b);
 }
 

@@ -46,10 +46,9 @@ IDirect3DTexture9 *CreateTextureFromMemory(const void *bytes, uint32_t size) {
   if (bytes == nullptr || size == 0 || device == nullptr) return nullptr;
   device->AddRef();
   IDirect3DTexture9 *texture = nullptr;
-  if (D3DXCreateTextureFromFileInMemoryEx(device, bytes, size, D3DX_DEFAULT_NONPOW2,
-                                          D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
-                                          D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                          nullptr, &texture) != D3D_OK)
+  if (D3DXCreateTextureFromFileInMemoryEx(
+          device, bytes, size, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
+          D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture) != D3D_OK)
     texture = nullptr;
   device->Release();
   return texture;

@@ -13,9 +13,9 @@
 #include "kzm-vfs.h"
 #include "ngppack.h"
 #include "read_target.h"
-#include "tl2d-gl-fixture.h"
 #include "tl2d-color-changed.h"
 #include "tl2d-engine.h"
+#include "tl2d-gl-fixture.h"
 #include "tl2d-memory.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-prim.h"
@@ -121,7 +121,10 @@ TEST_F(RecolorGlTest, ToneCurvesRecolourTheCopiesAndTheReplacementsDrawThem) {
   loader.ApplyReplacements();
   TL2D::CTexturePrim quads;
   quads.Create(100, 1);
-  const TL2D::QuadPosition whole = {{{0, 0, 0}, {kRecolorScreen, 0, 0}, {0, kRecolorScreen, 0}, {kRecolorScreen, kRecolorScreen, 0}}};
+  const TL2D::QuadPosition whole = {{{0, 0, 0},
+                                     {kRecolorScreen, 0, 0},
+                                     {0, kRecolorScreen, 0},
+                                     {kRecolorScreen, kRecolorScreen, 0}}};
   ASSERT_GE(quads.AddImage("grey", &whole), 0);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   TL2D::RenderAll();

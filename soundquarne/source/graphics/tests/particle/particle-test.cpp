@@ -21,8 +21,8 @@ TEST(ParticleList, ReusedNodesJoinAtTheTail) {
   EXPECT_EQ(list.Allocate(), nullptr);
   list.Remove(list.Next(list.First()));  // b
   list.Remove(list.Next(list.First()));  // c; the list is now a
-  *list.Allocate() = 4;                 // reuses c's node
-  *list.Allocate() = 5;                 // then b's
+  *list.Allocate() = 4;                  // reuses c's node
+  *list.Allocate() = 5;                  // then b's
   std::vector<int> order;
   for (int32_t i = list.First(); !list.IsEnd(i); i = list.Next(i)) order.push_back(list.Record(i));
   EXPECT_EQ(order, (std::vector<int>{1, 4, 5}));
@@ -55,7 +55,8 @@ TEST(ParticleVertices, ColoursAreClampedPerComponent) {
 TEST(ParticleVertices, CornersTurnScaleAndMove) {
   CParticle particle;
   const float corners[4][2] = {{-2, -1}, {2, -1}, {-2, 1}, {2, 1}};
-  for (int i = 0; i < 4; i++) particle.corners[i][0] = corners[i][0], particle.corners[i][1] = corners[i][1];
+  for (int i = 0; i < 4; i++)
+    particle.corners[i][0] = corners[i][0], particle.corners[i][1] = corners[i][1];
   particle.tu0 = 4, particle.tu1 = 8, particle.tv0 = 2, particle.tv1 = 6;
   particle.channels[ParticleEmitter::kChannelX].value = 100;
   particle.channels[ParticleEmitter::kChannelY].value = 50;
@@ -116,7 +117,8 @@ TEST_F(ParticleEmitterTest, LifeCountsTheUpdatesAParticleSees) {
   emitter.NewParticle(-1)->life = 0;
   std::vector<std::string> draws = DrawFrame();
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].rfind("DrawPrimitiveUP TRIANGLESTRIP 2 vertices 4 stride 24 fvf 0x142", 0), 0u);
+  EXPECT_EQ(draws[0].rfind("DrawPrimitiveUP TRIANGLESTRIP 2 vertices 4 stride 24 fvf 0x142", 0),
+            0u);
   emitter.Update();
   EXPECT_EQ(emitter.GetLiveCount(), 0);
   EXPECT_TRUE(DrawFrame().empty());

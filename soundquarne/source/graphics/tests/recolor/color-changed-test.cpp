@@ -107,8 +107,8 @@ TEST_F(ColorChangedTest, RenderDrawsEveryCopyAndPutsTheEngineBack) {
   IDirect3DSurface9 *before = nullptr;
   ASSERT_EQ(device->GetRenderTarget(0, &before), D3D_OK);
   lines.clear();
-  loader.Render(CColorChangedTextureLoader::MakeToneCurve({0, 0.5f, 1, 1}, {0, 0.5f, 1, 1},
-                                                          {0, 0.5f, 1, 1}));
+  loader.Render(
+      CColorChangedTextureLoader::MakeToneCurve({0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}));
   std::vector<std::string> draws;
   for (const std::string &line : lines)
     if (line.rfind("DrawPrimitiveUP ", 0) == 0) draws.push_back(line);
@@ -117,7 +117,8 @@ TEST_F(ColorChangedTest, RenderDrawsEveryCopyAndPutsTheEngineBack) {
                           [](const std::string &line) { return line.rfind("Refused", 0) == 0; }),
             0);
   for (const std::string &draw : draws)
-    EXPECT_EQ(draw.rfind("DrawPrimitiveUP TRIANGLEFAN 2 vertices 4 stride 28 fvf 0x144", 0), 0u) << draw;
+    EXPECT_EQ(draw.rfind("DrawPrimitiveUP TRIANGLEFAN 2 vertices 4 stride 28 fvf 0x144", 0), 0u)
+        << draw;
   EXPECT_EQ(TakeCount("SetViewport 0 0 16 8 0 1"), 1);
   IDirect3DSurface9 *after = nullptr;
   ASSERT_EQ(device->GetRenderTarget(0, &after), D3D_OK);

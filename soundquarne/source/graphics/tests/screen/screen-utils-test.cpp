@@ -20,13 +20,12 @@ struct GlyphNameCase {
 
 TEST(SpriteNames, GlyphsAndLevelDigits) {
   const GlyphNameCase cases[] = {
-      {'A', "moji_a"},   {'Z', "moji_z"},     {'a', "moji_sp"},   {' ', "moji_sp"},
-      {'_', "moji_bar"}, {'0', "moji_00"},    {'9', "moji_09"},   {'#', "moji_sharp"},
-      {'?', "moji_ques"}, {'"', "moji_sp"},   {0x60, "moji_sp"},  {0x1F, "moji_sp"},
-      {-1, "moji_sp"},   {0x80, "moji_sp"},
+      {'A', "moji_a"},    {'Z', "moji_z"},   {'a', "moji_sp"},  {' ', "moji_sp"},
+      {'_', "moji_bar"},  {'0', "moji_00"},  {'9', "moji_09"},  {'#', "moji_sharp"},
+      {'?', "moji_ques"}, {'"', "moji_sp"},  {0x60, "moji_sp"}, {0x1F, "moji_sp"},
+      {-1, "moji_sp"},    {0x80, "moji_sp"},
   };
-  for (const GlyphNameCase &c : cases)
-    EXPECT_STREQ(TL2D::GetGlyphSpriteName(c.c), c.name) << c.c;
+  for (const GlyphNameCase &c : cases) EXPECT_STREQ(TL2D::GetGlyphSpriteName(c.c), c.name) << c.c;
   EXPECT_STREQ(TL2D::GetLevelDigitSpriteName(13), "level_no_03_i_eab");
   EXPECT_STREQ(TL2D::GetLevelDigitSpriteName(0), "level_no_00_i_eab");
   EXPECT_STREQ(TL2D::GetLevelDigitSpriteName(4294967295u), "level_no_05_i_eab");
@@ -182,7 +181,8 @@ TEST_F(RenderTextureTest, TheOffscreenTargetAlternatesWithTheScreenAndDrawsBackT
   TL2D::OffscreenTarget_Draw(&target);
   std::vector<std::string> draws = TakeDrawLines();
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].rfind("DrawPrimitiveUP TRIANGLESTRIP 2 vertices 4 stride 28 fvf 0x144", 0), 0u);
+  EXPECT_EQ(draws[0].rfind("DrawPrimitiveUP TRIANGLESTRIP 2 vertices 4 stride 28 fvf 0x144", 0),
+            0u);
   TL2D::OffscreenTarget_ToggleRotation(&target);
   EXPECT_FLOAT_EQ(target.quad.rotation, -1.5707964f);
   TL2D::OffscreenTarget_ToggleRotation(&target);

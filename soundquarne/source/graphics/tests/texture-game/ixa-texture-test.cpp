@@ -17,7 +17,8 @@ class IxaTextureTest : public tl2d_test::PackageTest {
  protected:
   void WriteHostFile(const std::string &name, const std::vector<uint8_t> &bytes) {
     std::ofstream out(root + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   // Level 0 of a render target as the device holds it.
@@ -34,8 +35,8 @@ class IxaTextureTest : public tl2d_test::PackageTest {
     EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     std::vector<uint32_t> pixels;
     for (UINT y = 0; y < desc.Height; y++) {
-      const uint32_t *row =
-          reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch);
+      const uint32_t *row = reinterpret_cast<const uint32_t *>(
+          static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch);
       pixels.insert(pixels.end(), row, row + desc.Width);
     }
     copy->UnlockRect();
@@ -90,7 +91,8 @@ TEST_F(IxaTextureTest, NewRenderTargetsAreTransparentBlackAndLeaveTheTargetsBoun
   IDirect3DSurface9 *targetBefore = nullptr, *depthBefore = nullptr;
   ASSERT_EQ(device->GetRenderTarget(0, &targetBefore), D3D_OK);
   ASSERT_EQ(device->GetDepthStencilSurface(&depthBefore), D3D_OK);
-  TL2D::IxaTexturePtr plain = TL2D::CreateIxaTexture(64, 32, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8);
+  TL2D::IxaTexturePtr plain =
+      TL2D::CreateIxaTexture(64, 32, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8);
   TL2D::IxaTextureExPtr shared = TL2D::MakeSharedRenderTexture300();
   IDirect3DSurface9 *targetAfter = nullptr, *depthAfter = nullptr;
   ASSERT_EQ(device->GetRenderTarget(0, &targetAfter), D3D_OK);
@@ -178,7 +180,8 @@ TEST_F(IxaTextureTest, RegionRecordsOfTheWholeTexture) {
 
 TEST_F(IxaTextureTest, EndingAWrapperFreesItsIdAndItsReference) {
   IDirect3DTexture9 *own = nullptr;
-  ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &own, nullptr), D3D_OK);
+  ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &own, nullptr),
+            D3D_OK);
   TL2D::IxaTexturePtr field;
   int32_t plainId = TL2D::WrapIxaTexture(field, own)->GetTextureId();
   TL2D::IxaTextureExPtr shared = TL2D::MakeSharedIxaTextureEx(own);
