@@ -53,8 +53,9 @@ TEST_F(EffectsGlTest, AMaskAnInterceptAndParticlesMatchTheirReference) {
   masked.AddBox(8, 8, 112, 112, {1, 0, 0, 1});
   masked.Update();
   TL2D::CPriorityRangeMask mask;
-  // Without a mip chain: the headless executor does not sample the chain
-  // of a mipmapped render target that was drawn into.
+  // Without a mip chain: the graphics layer's AddDirtyRect, which the
+  // mipmapped form calls after each band, puts the CPU copy back over a
+  // render target the GL executor drew into.
   ASSERT_TRUE(mask.Create(kEffectsScreen, kEffectsScreen, 60, 70, false, false, 0, 1.0f, 0));
   mask.AddTriangle(8, 8, 120, 8, 8, 120);
 
