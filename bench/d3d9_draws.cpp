@@ -6,13 +6,11 @@
 // combination once.
 #include <benchmark/benchmark.h>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
-
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "bench-gl.h"
 #include "d3d9lite/d3d9.h"
 #include "d3d9lite/host_device.h"
 
@@ -107,18 +105,7 @@ struct PlainScene {
   GLuint program = 0, vao = 0, vbo = 0, fbo = 0, colour = 0, textures[kTextures] = {};
 
   PlainScene() {
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    const char *v = kVertexSource, *f = kPixelSource;
-    glShaderSource(vs, 1, &v, nullptr);
-    glShaderSource(fs, 1, &f, nullptr);
-    glCompileShader(vs);
-    glCompileShader(fs);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program = bench_gl_program(kVertexSource, kPixelSource);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenTextures(kTextures, textures);

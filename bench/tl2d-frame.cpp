@@ -7,8 +7,6 @@
 // discarded: the rasteriser compiles each new state combination once.
 #include <benchmark/benchmark.h>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "bench-boot.h"
+#include "bench-gl.h"
 #include "bench-ratio.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-vfs.h"
@@ -146,18 +145,7 @@ struct PlainLoop {
   std::vector<float> vertices;
 
   PlainLoop() {
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    const char *v = kVertexSource, *f = kPixelSource;
-    glShaderSource(vs, 1, &v, nullptr);
-    glShaderSource(fs, 1, &f, nullptr);
-    glCompileShader(vs);
-    glCompileShader(fs);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program = bench_gl_program(kVertexSource, kPixelSource);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     std::vector<uint32_t> pixels(kQuadSide * kQuadSide);

@@ -29,6 +29,8 @@ enum TextureCreationMode {
 // The device textures are made on, and the creation mode; set by the
 // engine's start-up (null device: every creation fails).
 void SetTextureDevice(IDirect3DDevice9 *device);
+// The device the game's own textures are made on.
+IDirect3DDevice9 *GetTextureDevice();
 void SetTextureCreationMode(int32_t mode);
 int32_t GetTextureCreationMode();
 

@@ -23,7 +23,8 @@ void BindQuadTexture(CDirectX *dx, const TextureQuad &quad) {
   if ((quad.flags & kQuadTextureById) == 0) {
     device->SetTexture(0, quad.texture.pointer);
   } else if (quad.handle != 0) {
-    device->SetTexture(0, FindTextureById(static_cast<int32_t>(quad.handle)));
+    // A package texture with a recoloured stand-in draws as the stand-in.
+    device->SetTexture(0, FindTextureWithReplacement(static_cast<int32_t>(quad.handle)));
   }
 }
 

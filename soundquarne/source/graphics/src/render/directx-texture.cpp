@@ -49,7 +49,8 @@ IDirect3DTexture9 *FindDrawTexture(int32_t id, SamplerStates *states) {
     *states = {FilterOf(record.min_filter), FilterOf(record.mag_filter), AddressOf(record.wrap_s),
                AddressOf(record.wrap_t)};
   }
-  return FindTextureById(static_cast<int32_t>(ixau_ftexture_get_handle(id)));
+  // A package texture with a recoloured stand-in draws as the stand-in.
+  return FindTextureWithReplacement(static_cast<int32_t>(ixau_ftexture_get_handle(id)));
 }
 
 void ApplyShaderRecord(CDirectX *dx, const ShaderRecord *shader) {

@@ -143,6 +143,7 @@ const ixau_texture_callbacks kCallbacks = {&CreateTexture, &DestroyTexture, &Set
 }  // namespace
 
 void SetTextureDevice(IDirect3DDevice9 *device) { g_device.store(device); }
+IDirect3DDevice9 *GetTextureDevice() { return g_device.load(); }
 void SetTextureCreationMode(int32_t mode) { g_creationMode.store(mode); }
 int32_t GetTextureCreationMode() { return g_creationMode.load(); }
 

@@ -8,6 +8,7 @@
 #include "d3d9lite/host_device.h"
 #include "golden.h"
 #include "read_target.h"
+#include "tl2d-gl-fixture.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 #include "tl2d-primitive.h"
@@ -21,26 +22,9 @@ constexpr UINT kSize = 256;
 constexpr int32_t kGroup = 1;
 constexpr uint32_t kBackground = 0xFF202020u;
 
-class PrimitivesGlTest : public ::testing::Test {
+class PrimitivesGlTest : public tl2d_test::GlEngineTest {
  protected:
-  void SetUp() override {
-    liveBefore_ = d3d9lite::LiveObjectCount();
-    d3d9lite::DeviceConfig config;
-    config.executor = d3d9lite::ExecutorKind::Gl;
-    config.back_buffer_width = kSize;
-    config.back_buffer_height = kSize;
-    config.trace = [this](const std::string &line) { lastLine_ = line; };
-    ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << lastLine_;
-    TL2D::InitializeAllocator();
-    TL2D::SetNearFar(1.0f, 1000.0f);
-    ASSERT_EQ(TL2D::SystemInitialize(device), 1);
-  }
-  void TearDown() override {
-    TL2D::SystemTerminate();
-    TL2D::TerminateAllocator();
-    if (device != nullptr) EXPECT_EQ(device->Release(), 0u);
-    EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore_);
-  }
+  PrimitivesGlTest() : GlEngineTest(kSize) {}
 
   // 4 x 4 texels of red, green, blue and white quarters.
   IDirect3DTexture9 *Checker() {
@@ -57,12 +41,6 @@ class PrimitivesGlTest : public ::testing::Test {
     texture->UnlockRect(0);
     return texture;
   }
-
-  IDirect3DDevice9 *device = nullptr;
-
- private:
-  long liveBefore_ = 0;
-  std::string lastLine_;
 };
 
 TEST_F(PrimitivesGlTest, AFrameOfPrimitivesQuadsAndARendererMatchesItsReference) {
