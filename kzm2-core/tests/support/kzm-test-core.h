@@ -28,7 +28,13 @@ class booted_core {
                                            ~uintptr_t{15});
     kzm_boot_mini(nullptr, block, (int32_t)block_bytes, nullptr, capture, this);
   }
-  ~booted_core() {
+  ~booted_core() { shutdown(); }
+
+  // Shuts the core down and puts the early log back; the core's memory
+  // stays until the object goes, for what a test still holds of it.
+  void shutdown() {
+    if (!running_) return;
+    running_ = false;
     kzm_shutdown();
     log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
   }
@@ -71,6 +77,7 @@ class booted_core {
   }
 
   std::unique_ptr<char[]> memory_;
+  bool running_ = true;
   std::mutex lock_;
   std::condition_variable arrived_;
   std::string text_;

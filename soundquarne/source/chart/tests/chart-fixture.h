@@ -38,7 +38,7 @@ class ChartFileTest : public ::testing::Test {
   void TearDown() override {
     kzm_fs_umount(kQelMountPoint);
     kzm_fs_umount("/data");
-    core_.reset();
+    core_->shutdown();
     folder_.reset();
   }
 

@@ -31,7 +31,7 @@ class PlatformTest : public ::testing::Test {
   void TearDown() override {
     kzm_fs_umount("/t");
     kzm_fs_delfs("ramfs");
-    core_.reset();
+    core_->shutdown();
     std::filesystem::current_path(previous_dir_);
     folder_.reset();
   }

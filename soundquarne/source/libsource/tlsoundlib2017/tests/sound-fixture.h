@@ -34,7 +34,7 @@ class SoundTest : public ::testing::Test {
 
   void TearDown() override {
     kzm_fs_umount("/snd");
-    core_.reset();
+    core_->shutdown();
     folder_.reset();
   }
 

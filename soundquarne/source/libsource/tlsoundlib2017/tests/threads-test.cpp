@@ -95,7 +95,9 @@ TEST_F(ThreadsTest, ControlsLoadersAndTapsWhileRendering) {
   stop.store(true);
   for (auto &thread : threads) thread->Join();
   EXPECT_GE(counter.blocks.load(), 200);
+  // Both taps point at this frame's locals: the render thread must let go.
   manager_.SetTapCallback(1, nullptr, nullptr);
+  manager_.SetTapCallback(2, nullptr, nullptr);
 }
 
 // Bank loads, control calls and the main loop's sound step on their own
