@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ixa-layer.h"
+#include "tl2d-common.h"
 #include "tl2d-running-engine-fixture.h"
 #include "tl2d-fixture.h"
 #include "tl2d-primitive.h"
