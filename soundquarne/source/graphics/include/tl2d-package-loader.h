@@ -56,6 +56,30 @@ bool ReleasePackagesOfStage(int32_t stage);
 bool ReleasePackagesFromStage(int32_t stage);
 bool ReleaseScenePackages(int32_t sceneId);
 
+// A printed card of the card catalog: its picture and thumbnail lie in
+// image files of their own under "chara_card/", each holding the package
+// named after the face. A custom flag of 0 means series 3, letter n,
+// number 1.
+struct GeneratorCardInfo {
+  int32_t custom;
+  int32_t series;
+  int32_t letter;  // 0..5: n, s, e, r, t, c
+  uint8_t number;
+  const char *faceName;
+};
+// The catalog entry of a row, null outside the catalog; the shell
+// installs it (without one there are no cards).
+typedef const GeneratorCardInfo *(*GeneratorCardInfoFunction)(int32_t row);
+void SetGeneratorCardInfoFunction(GeneratorCardInfoFunction function);
+
+// Stage 3 (pictures, no scene) and stage 4 (thumbnails, the current
+// scene). A face name that would leave the card folder gives null.
+TL2D::PackageSlot *MountGenesisCard(int32_t row);
+TL2D::PackageSlot *MountGenesisCardThumbnail(int32_t row);
+bool IsGenesisCardLoaded(int32_t row);
+bool ReleaseGenesisCards();
+bool ReleaseGenesisCardThumbnails();
+
 // Resolves the id's path for the region; a loaded package no layer uses
 // is loaded again under its new path. Ids outside the table are ignored.
 void ResolveGraphicPackagePath(int32_t id, int32_t region);

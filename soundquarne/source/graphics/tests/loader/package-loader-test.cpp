@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "app-numbers.h"
 #include "kzm-thread.h"
 #include "loader/load-requests.h"
 #include "tl2d-loader-fixture.h"
@@ -195,6 +196,59 @@ TEST_F(LoaderTest, TerminationStopsTheThreadAndAFreshStartServesAgain) {
   GraphicUtility::InitPackageLoader();
   EXPECT_EQ(CountEntriesOf("scene.ifs"), 0);
   EXPECT_NE(LoadPackage(6, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+const GraphicUtility::GeneratorCardInfo kCards[] = {
+    {0, 0, 0, 0, "face01"},
+    {1, 5, 2, 7, "../scene"},
+    {1, 5, 9, 7, "face01"},
+    {0, 0, 0, 0, "nowhere"},
+};
+
+const GraphicUtility::GeneratorCardInfo *CardOfRow(int32_t row) {
+  return row >= 0 && row < 4 ? &kCards[row] : nullptr;
+}
+
+class GenesisCardTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    ngppack::Set set;
+    set.packages = {tl2d_test::MakeGraphicsPackage("face01", "face-bitmap")};
+    std::string error;
+    ASSERT_TRUE(ngppack::WriteSet(set, root + "/graphics/chara_card", true, &error)) << error;
+    GraphicUtility::SetGeneratorCardInfoFunction(&CardOfRow);
+  }
+  void TearDown() override {
+    GraphicUtility::SetGeneratorCardInfoFunction(nullptr);
+    LoaderTest::TearDown();
+  }
+};
+
+TEST_F(GenesisCardTest, PlainPackageStandsInForAMissingImageFile) {
+  EXPECT_FALSE(GraphicUtility::ReleaseGenesisCards());
+  TL2D::PackageSlot *slot = GraphicUtility::MountGenesisCard(0);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(GraphicUtility::IsPackageFileLoaded("chara_card/face01.ifs"));
+  EXPECT_EQ(slot->GetCreateLevel(), 3);
+  EXPECT_FALSE(FileExists("/data/graphics/gcmp3_n_1_b"));
+  EXPECT_TRUE(GraphicUtility::ReleaseGenesisCards());
+  EXPECT_FALSE(GraphicUtility::IsPackageFileLoaded("chara_card/face01.ifs"));
+}
+
+TEST_F(GenesisCardTest, BadRowsAndNamesGiveNull) {
+  EXPECT_EQ(GraphicUtility::MountGenesisCard(1), nullptr);  // face name leaves the folder
+  EXPECT_EQ(GraphicUtility::MountGenesisCard(2), nullptr);  // letter 9
+  EXPECT_EQ(GraphicUtility::MountGenesisCard(3), nullptr);  // no file at all
+  EXPECT_EQ(GraphicUtility::MountGenesisCard(4), nullptr);  // no such row
+  EXPECT_FALSE(GraphicUtility::IsGenesisCardLoaded(4));
+  // The thumbnail gives up when its image file cannot be mounted.
+  EXPECT_EQ(GraphicUtility::MountGenesisCardThumbnail(0), nullptr);
+  EXPECT_FALSE(GraphicUtility::ReleaseGenesisCardThumbnails());
 }
 
 }  // namespace
