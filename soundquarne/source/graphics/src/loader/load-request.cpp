@@ -13,11 +13,13 @@ namespace GraphicUtility {
 namespace {
 
 
-// Relative, below the folder: no ".." component, no leading "/", no
-// backslash or control byte, shorter than the path field.
+// Relative, below the folder and naming a file in it: not empty, no "."
+// or ".." component, no leading or trailing "/", no backslash or control
+// byte, shorter than the path field.
 bool IsSafePackagePath(const char *path) {
   size_t length = std::strlen(path);
-  if (length >= static_cast<size_t>(kGraphicPackagePathBytes) || path[0] == '/') return false;
+  if (length == 0 || length >= static_cast<size_t>(kGraphicPackagePathBytes)) return false;
+  if (path[0] == '/' || path[length - 1] == '/') return false;
   for (size_t i = 0; i < length; i++) {
     unsigned char c = static_cast<unsigned char>(path[i]);
     if (c < 0x20 || c == 0x7f || c == '\\') return false;
@@ -25,7 +27,7 @@ bool IsSafePackagePath(const char *path) {
   for (const char *part = path; part != nullptr;) {
     const char *end = std::strchr(part, '/');
     size_t size = end != nullptr ? static_cast<size_t>(end - part) : std::strlen(part);
-    if (size == 2 && part[0] == '.' && part[1] == '.') return false;
+    if ((size == 1 && part[0] == '.') || (size == 2 && part[0] == '.' && part[1] == '.')) return false;
     part = end != nullptr ? end + 1 : nullptr;
   }
   return true;

@@ -123,6 +123,8 @@ TEST_F(LoaderTest, LoadGroupsOfTextsStayBelowTheGraphicsFolder) {
       {"[load : /data/graphics/scene.ifs]", 0},
       {"[load : a\\b.ifs]", 0},
       {"[load : sub/../scene.ifs]", 0},
+      {"[load : ./scene.ifs]", 0},
+      {"[load : scene.ifs/]", 0},
       {"[load : scene.ifs", 1},
       {"no groups at all", 0},
   };
