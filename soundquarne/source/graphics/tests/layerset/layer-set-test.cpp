@@ -2,6 +2,7 @@
 // controllers they own.
 #include <gtest/gtest.h>
 
+#include "tl2d-fixed-pool.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-utility-fixture.h"
 
@@ -147,6 +148,39 @@ TEST_F(UtilityTest, SetIntoReplacesEntryFour) {
   const LayerDefinition absent = {22, "end_last", 0, 1, true};
   EXPECT_FALSE(set.SetInto(&absent, 0));
   EXPECT_TRUE(CrashLogHas("CLayerSet::Create f223 "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UtilityTest, FixedPoolHandsOutItsHiddenStoppedLayers) {
+  int32_t freeBefore = TL2D::CountFreeLayers(TL2D::GetLayerPool());
+  GraphicUtility::CFixedPool<TL2D::CLayer *> pool;
+  ASSERT_TRUE(pool.Create(3, labelled, "end_last", 10, 1));
+  EXPECT_TRUE(pool.IsCreated());
+  EXPECT_EQ(TL2D::CountFreeLayers(TL2D::GetLayerPool()), freeBefore - 3);
+  GraphicUtility::CFixedPool<TL2D::CLayer *>::Element *taken[3];
+  for (auto &element : taken) {
+    element = pool.Alloc();
+    ASSERT_NE(element, nullptr);
+    EXPECT_FALSE(element->layer->IsVisible());
+    EXPECT_FALSE(element->layer->IsPlaying());
+  }
+  EXPECT_EQ(pool.Alloc(), nullptr);
+  EXPECT_EQ(pool.GetUsedCount(), 3);
+  pool.Free(taken[1]);
+  EXPECT_EQ(pool.GetUsedCount(), 2);
+  EXPECT_EQ(pool.Alloc(), taken[1]);
+
+  const GraphicUtility::LayerDefinition absent = {22, "end_last", 0, 1, true};
+  EXPECT_FALSE(pool.Create(2, absent));
+  EXPECT_FALSE(pool.IsCreated());
+  EXPECT_EQ(TL2D::CountFreeLayers(TL2D::GetLayerPool()), freeBefore);
+  const GraphicUtility::LayerDefinition present = {21, "end_more", 0, 1, true};
+  EXPECT_TRUE(pool.Create(2, present));
+  pool.DestroyAll();
+  EXPECT_EQ(TL2D::CountFreeLayers(TL2D::GetLayerPool()), freeBefore);
 }
 
 }  // namespace
