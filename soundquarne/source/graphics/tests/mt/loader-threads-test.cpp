@@ -1,5 +1,6 @@
 // Two scene threads load and release through the loader thread while the
-// main thread runs frames and loads a shared package itself: every wait
+// main thread runs frames, builds a layer set each frame and loads a
+// shared package itself: every wait
 // returns, and the scenes' packages are gone at the end (ThreadSanitizer
 // also runs this).
 #include <gtest/gtest.h>
@@ -7,12 +8,14 @@
 #include <atomic>
 
 #include "kzm-thread.h"
+#include "tl2d-layer-set.h"
 #include "tl2d-loader-fixture.h"
 #include "tl2d-player-jobs.h"
 
 namespace {
 
 constexpr int kCyclesPerScene = 12;
+const GraphicUtility::LayerDefinition kBaseScreen[] = {{0, "base-movie", 10, 1, true}};
 
 struct Scene {
   int32_t key;
@@ -51,6 +54,8 @@ TEST_F(LoaderThreadsTest, TwoScenesLoadAndReleaseWhileFramesRun) {
   while (!scenes[0].done.load() || !scenes[1].done.load()) {
     TL2D::Period(1.0f / 60.0f);
     EXPECT_EQ(FindLoadedGraphicPackage(0), base);
+    GraphicUtility::CLayerSet set;
+    EXPECT_TRUE(set.Create(kBaseScreen, 1, 0));
     TL2D::RenderAll();
     TL2D::WaitForPlayerJobs(2);
   }
