@@ -86,6 +86,12 @@ bool CheckPackagePath(const char *path) {
 }
 
 TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait) {
+  // An id the table does not hold names no file; that is no unsafe path.
+  if (request.path[0] == '\0') {
+    DebugTrace("IXAclLF%s", request.path);
+    UnmountRequestMount(request.mount);
+    return nullptr;
+  }
   if (!CheckPackagePath(request.path)) {
     UnmountRequestMount(request.mount);
     return nullptr;

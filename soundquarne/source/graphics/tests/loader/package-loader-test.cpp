@@ -78,6 +78,7 @@ TEST_F(LoaderTest, BadIdsAndMissingFilesGiveNull) {
   EXPECT_EQ(LoadPackage(8, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
   EXPECT_TRUE(TraceHas("IXAclLFmissing.ifs"));
   EXPECT_EQ(CountEntriesOf("missing.ifs"), 0);
+  EXPECT_EQ(LoadPackage(100, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
   // An id the table does not hold has the empty path: nothing to release.
   EXPECT_TRUE(GraphicUtility::ReleasePackage(100, false));
 }
