@@ -77,6 +77,31 @@ function(kzm_add_export_test name)
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
 endfunction()
 
+# A test program whose cases are many and quick is run one suite a process
+# rather than one case a process: starting a sanitised program costs more
+# than most of its cases. The suites are listed after each build, like
+# gtest_discover_tests does for cases; a suite's ctest name is the prefix
+# and the suite's name.
+#   kzm_discover_suites(<target> PREFIX <prefix> [TIMEOUT <seconds>])
+set(KZM_SUITE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/kzm-suite-tests.cmake)
+function(kzm_discover_suites target)
+  cmake_parse_arguments(ARG "" "PREFIX;TIMEOUT" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${ARG_PREFIX}
+            -D TIMEOUT=${ARG_TIMEOUT} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${list_file}
+            -P ${KZM_SUITE_SCRIPT}
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  # ctest reads the list once the program exists.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-suites-include.cmake)
+  file(WRITE ${include_file} "if(EXISTS \"${list_file}\")\n  include(\"${list_file}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # scripts/test runs KZM_TESTS_PER_CORE tests per core at once, since most
 # of them wait on sockets, threads and timers. A test that keeps a core
 # busy all the way through takes that many slots, so no more such tests

@@ -4,7 +4,8 @@
 // "/data"; 60 frames of the package's movie layer and one drawn sprite a
 // frame. The GL picture matches its reference within the 2D class, the
 // recording executor's trace of the last frame matches its reference
-// exactly, and nothing of the host graphics layer outlives the run.
+// exactly, and nothing of the host graphics layer outlives the run. The
+// same again with the package loaded by id through the package loader.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,6 +21,7 @@
 #include "tl2d-engine.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-memory.h"
+#include "tl2d-package-loader.h"
 #include "tl2d-package.h"
 #include "tl2d-render.h"
 #include "tl2d-sprite.h"
@@ -27,6 +29,10 @@
 namespace {
 
 constexpr int kFrames = 60;
+// The table the loader runs use: id 0 is the smoke package, resident.
+constexpr char kSmokeTable[] =
+    "<packages><language region=\"J\" suffix=\"jpn\"/>"
+    "<row id=\"0\" path=\"smoke.ifs\" stage=\"0\" mode=\"1\"/></packages>";
 constexpr UINT kWidth = 360, kHeight = 640;
 
 // Twips for the movie's translations, 1/1024 for its scales.
@@ -116,7 +122,14 @@ class SmokeTest : public ::testing::Test {
     TL2D::InitializeAllocator();
     TL2D::SetNearFar(1.0f, 1000.0f);
     ASSERT_EQ(TL2D::SystemInitialize(device), 1);
-    TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->LoadByName(nullptr, "smoke.ifs", 0, false);
+    TL2D::PackageSlot *slot = nullptr;
+    if (useLoader) {
+      ASSERT_EQ(ParseGraphicPackageTable(kSmokeTable, sizeof kSmokeTable - 1), 0);
+      GraphicUtility::InitPackageLoader();
+      slot = GraphicUtility::LoadPackage(0, GraphicUtility::kStageFromTable, false, 0);
+    } else {
+      slot = TL2D::GetPackageSlotTable()->LoadByName(nullptr, "smoke.ifs", 0, false);
+    }
     ASSERT_NE(slot, nullptr);
     TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), slot, "smoke", 100, 1);
     ASSERT_NE(layer, nullptr);
@@ -134,43 +147,62 @@ class SmokeTest : public ::testing::Test {
     EXPECT_TRUE(layer->IsPastLabel("loop"));
     *lastFrame = lines;
     check(device);
+    if (useLoader) {
+      GraphicUtility::TermPackageLoader();
+      ClearGraphicPackageTable();
+    }
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     EXPECT_EQ(device->Release(), 0u);
   }
 
+  void CheckPicture() {
+    std::vector<std::string> lines;
+    Play(
+        d3d9lite::ExecutorKind::Gl,
+        [](IDirect3DDevice9 *device) {
+          std::vector<uint32_t> pixels;
+          ASSERT_EQ(d3d9lite::ReadBackBuffer(device, &pixels), D3D_OK);
+          ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
+          EXPECT_TRUE(MatchesGolden("tl2d_smoke", pixels, kWidth, kHeight, kClass2D));
+        },
+        &lines);
+  }
+
+  void CheckTrace() {
+    std::vector<std::string> lines;
+    Play(d3d9lite::ExecutorKind::Recording, [](IDirect3DDevice9 *) {}, &lines);
+    ASSERT_FALSE(lines.empty());
+    std::string path = GoldenPath("tl2d_smoke.trace");
+    if (UpdateGoldensAsked() && !useLoader) {
+      std::ofstream out(path);
+      for (const std::string &line : lines) out << line << "\n";
+      return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << "no reference " << path << " (UPDATE_GOLDENS=1 makes it)";
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    EXPECT_EQ(lines, expected);
+  }
+
+  // The package comes through the package loader's thread and table.
+  bool useLoader = false;
   long liveBefore = 0;
   std::string root;
 };
 
-TEST_F(SmokeTest, GlPictureMatchesItsReference) {
-  std::vector<std::string> lines;
-  Play(
-      d3d9lite::ExecutorKind::Gl,
-      [](IDirect3DDevice9 *device) {
-        std::vector<uint32_t> pixels;
-        ASSERT_EQ(d3d9lite::ReadBackBuffer(device, &pixels), D3D_OK);
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_TRUE(MatchesGolden("tl2d_smoke", pixels, kWidth, kHeight, kClass2D));
-      },
-      &lines);
+TEST_F(SmokeTest, GlPictureMatchesItsReference) { CheckPicture(); }
+TEST_F(SmokeTest, RecordingTraceMatchesItsReference) { CheckTrace(); }
+
+TEST_F(SmokeTest, LoaderGlPictureMatchesItsReference) {
+  useLoader = true;
+  CheckPicture();
 }
 
-TEST_F(SmokeTest, RecordingTraceMatchesItsReference) {
-  std::vector<std::string> lines;
-  Play(d3d9lite::ExecutorKind::Recording, [](IDirect3DDevice9 *) {}, &lines);
-  ASSERT_FALSE(lines.empty());
-  std::string path = GoldenPath("tl2d_smoke.trace");
-  if (UpdateGoldensAsked()) {
-    std::ofstream out(path);
-    for (const std::string &line : lines) out << line << "\n";
-    return;
-  }
-  std::ifstream in(path);
-  ASSERT_TRUE(in.good()) << "no reference " << path << " (UPDATE_GOLDENS=1 makes it)";
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) expected.push_back(line);
-  EXPECT_EQ(lines, expected);
+TEST_F(SmokeTest, LoaderRecordingTraceMatchesItsReference) {
+  useLoader = true;
+  CheckTrace();
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The loader thread: every 10 ms at most one release or load, releases
+// before urgent loads in a first pass, releases before queued loads in a
+// second. Entries whose package went by other means are cleared during
+// the scans. The table's mutex is held for the scans and the state
+// changes, never for the loads, so callers can queue meanwhile; the
+// player's part of a load runs as a main-thread job (the slot table posts
+// it).
+#include <atomic>
+
+#include "app-debug-trace.h"
+#include "kzm-log.h"
+#include "kzm-thread.h"
+#include "loader/load-requests.h"
+#include "tl2d-texture.h"
+
+namespace GraphicUtility {
+namespace {
+
+// The shell's threads get this much; sanitised builds overflow less.
+constexpr uint32_t kLoaderStackBytes = 256 * 1024;
+constexpr uint32_t kLoaderPriority = 3;
+
+int32_t g_loaderThread = 0;
+std::atomic<bool> g_loaderStop{false};
+std::atomic<bool> g_loaderEnded{false};
+
+bool HasSlot(const IfsLoadRequest &entry) {
+  return TL2D::GetPackageSlotTable()->FindPackageByName(entry.path) != nullptr;
+}
+
+// Call under the lock. The first entry in state `release` or `load`;
+// done entries without a slot are cleared on the way.
+int32_t ScanForWork(int32_t load) {
+  IfsLoadRequest *entries = GetLoadRequests();
+  for (int32_t i = 0; i < kLoadRequestCount; i++) {
+    IfsLoadRequest *entry = &entries[i];
+    if (entry->state == kRequestRelease || entry->state == load) return i;
+    if (entry->state == kRequestDone && !HasSlot(*entry)) {
+      UnmountRequestMount(entry->mount);
+      ClearLoadRequest(entry);
+    }
+  }
+  return kNoLoadRequest;
+}
+
+void LoadEntry(int32_t index, const IfsLoadRequest &request) {
+  log_misc(kLoaderModule, "LoadingIFS start @Thread: %s", request.path);
+  TL2D::SetTextureCreationMode(request.textureMode);
+  TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->LoadByName(
+      kGraphicsDirectory, request.path, request.stage, request.copyFlag != 0);
+  if (slot == nullptr) {
+    DebugTrace("IXAclLF%s", request.path);
+    WriteDebugDump();
+  }
+  log_info(kLoaderModule, "LoadingIFS finish @Thread: %s", request.path);
+  UnmountRequestMount(request.mount);
+  LockLoadRequests();
+  IfsLoadRequest *entry = &GetLoadRequests()[index];
+  entry->mount = 0;
+  // A release asked for meanwhile is served next.
+  if (entry->state != kRequestRelease) entry->state = kRequestDone;
+  UnlockLoadRequests();
+}
+
+void RunLoaderCycle() {
+  LockLoadRequests();
+  int32_t index = ScanForWork(kRequestUrgent);
+  if (index == kNoLoadRequest) index = ScanForWork(kRequestQueued);
+  IfsLoadRequest request;
+  if (index != kNoLoadRequest) request = GetLoadRequests()[index];
+  UnlockLoadRequests();
+  if (index == kNoLoadRequest) return;
+  if (request.state == kRequestRelease)
+    ReleaseLoadRequestEntry(index);
+  else
+    LoadEntry(index, request);
+}
+
+intptr_t IfsLoaderThread(void *) {
+  while (!g_loaderStop.load()) {
+    RunLoaderCycle();
+    kzm_thread_delay(kLoaderPollMsec);
+  }
+  g_loaderEnded.store(true);
+  return 0;
+}
+
+}  // namespace
+
+void ReleaseLoadRequestEntry(int32_t index) {
+  LockLoadRequests();
+  IfsLoadRequest request = GetLoadRequests()[index];
+  UnlockLoadRequests();
+  log_misc(kLoaderModule, "ReleasingIFS start @Thread: %s", request.path);
+  TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->FindPackageByName(request.path);
+  if (slot != nullptr) slot->UpdatePackageLoadCounter(false);
+  UnmountRequestMount(request.mount);
+  LockLoadRequests();
+  ClearLoadRequest(&GetLoadRequests()[index]);
+  UnlockLoadRequests();
+  log_info(kLoaderModule, "ReleasingIFS finish @Thread: %s", request.path);
+}
+
+bool StartLoaderThread() {
+  g_loaderStop.store(false);
+  g_loaderEnded.store(false);
+  g_loaderThread = kzm_thread_create(&IfsLoaderThread, nullptr, kLoaderStackBytes, kLoaderPriority);
+  if (g_loaderThread < 1) {
+    log_warning(kLoaderModule, "ロードスレッドの初期化に失敗しました %x", g_loaderThread);
+    g_loaderThread = 0;
+    return false;
+  }
+  return true;
+}
+
+// The thread may be waiting for a main-thread job of its load: the main
+// thread runs jobs until the thread has ended.
+void StopLoaderThread() {
+  if (g_loaderThread <= 0) return;
+  g_loaderStop.store(true);
+  while (!g_loaderEnded.load()) PauseWhileWaiting();
+  kzm_thread_join(g_loaderThread, nullptr);
+  g_loaderThread = 0;
+}
+
+}  // namespace GraphicUtility
