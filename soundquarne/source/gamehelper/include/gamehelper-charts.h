@@ -67,6 +67,9 @@ bool HasReachedChart(int32_t lowest_difficulty, int32_t highest_difficulty, int3
 // failing that one of any level within the cap; failing that music 4's
 // novice (null when the database lacks it).
 const MusicInfoData *PickRandomChart(int32_t *out_difficulty, int32_t wanted_level);
+// A music of the base list with a playable difficulty, each equally
+// likely; null when there is none.
+const MusicInfoData *PickRandomPlayableMusic();
 // Moves steps places along 0, 1, 2, 4, 3, stopping at either end; with a
 // music id (not -1) goes on to the nearest difficulty available to it by
 // IsDifficultyAvailable (mode) in the step's direction, then back towards

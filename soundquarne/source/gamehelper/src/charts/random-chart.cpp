@@ -1,6 +1,9 @@
-// A random open chart for when the player's choice cannot be used: a level
-// the player asked for within the level cap of the stage, then any level
-// within the cap, then a chart every cabinet has.
+// Random picks. An open chart for when the player's choice cannot be
+// used: a level the player asked for within the level cap of the stage,
+// then any level within the cap, then a chart every cabinet has. And a
+// playable music for the test scenes that fill the screen with jackets.
+#include <vector>
+
 #include "app-numbers.h"
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
@@ -54,4 +57,15 @@ const MusicInfoData *PickRandomChart(int32_t *out_difficulty, int32_t wanted_lev
   if (music) return music;
   *out_difficulty = 0;
   return FindMusicInfo(kPickFallbackMusic);
+}
+
+const MusicInfoData *PickRandomPlayableMusic() {
+  const CMusicInfoGameData *db = GetMusicInfoGameData();
+  std::vector<const MusicInfoData *> playable;
+  for (int32_t i = 0; db && i < db->GetMusicCount(); ++i) {
+    const MusicInfoData *music = db->GetMusicByIndex(i);
+    if (IsAnyDifficultyPlayableInfo(music)) playable.push_back(music);
+  }
+  if (playable.empty()) return nullptr;
+  return playable[(size_t)RandomInt((int32_t)playable.size())];
 }

@@ -79,5 +79,15 @@ TEST_F(ChartPickTest, NoOpenChartFallsBackToMusicFour) {
   EXPECT_EQ(d, 0);
 }
 
+TEST_F(ChartPickTest, RandomPlayableMusicSkipsClosedMusics) {
+  EXPECT_EQ(PickRandomPlayableMusic(), nullptr);  // empty database
+  Musics({{70, {3, -1, -1, -1, -1}, {0, 0, 0, 0, 0}}});
+  EXPECT_EQ(PickRandomPlayableMusic(), nullptr);
+  Musics({{71, {3, -1, -1, -1, -1}, {2, 0, 0, 0, 0}}, {72, {-1, 4, -1, -1, -1}, {0, 3, 0, 0, 0}}});
+  std::set<int32_t> seen;
+  for (int i = 0; i < 60; ++i) seen.insert(PickRandomPlayableMusic()->music_id);
+  EXPECT_EQ(seen, (std::set<int32_t>{71, 72}));
+}
+
 }  // namespace
 }  // namespace gamedata_test
