@@ -111,5 +111,8 @@ CatalogEntry *FindCatalogEntryWithChart(int32_t music_id, int32_t difficulty);
 // item is of the music and whose top difficulty is d.
 CatalogEntry *FindCatalogEntryByTopDifficulty(int32_t music_id, int32_t from_difficulty);
 int32_t GetCatalogPriceUpTo(int32_t music_id, int32_t difficulty);
+// Kinds 0, 2 and 3: every active entry without items goes to state 0,
+// acknowledged.
+void RefreshCatalogEntries();
 
 #endif

@@ -20,6 +20,9 @@ constexpr uint32_t kMusicDbReadFlags = 4113;
 // The marked chart every list starts with: music 47, all five difficulties.
 constexpr int32_t kDefaultMarkedChart = 47 * 100 + 31;
 
+// Fills a fresh record from one "music" node of the file, validated.
+void ParseMusicDbEntry(MusicInfoData *record, property_node music);
+
 class CMusicInfoGameData : public CBaseGameData {
  public:
   CMusicInfoGameData() { ResetMarkedCharts(); }

@@ -94,6 +94,10 @@ struct MusicInfoData {
   bool IsInfVer4() const { return inf_ver == 4; }
 };
 
+// The version (0-based edition) the current edition's musics start at;
+// the new-music test and the volume editor's colours compare with it.
+constexpr int32_t GetCurrentEditionFirstVersion() { return 4; }
+
 // The background of table row 20 in the variant of a background number.
 int32_t GetBackgroundForRow20(int32_t background);
 // The background table: row 0..81 (else 3), variant clamped into 1..3.

@@ -57,6 +57,9 @@ bool IsEventFolderEntryUnlocked(int32_t entry);
 int32_t GetCurrentEventFolderPhase();
 bool IsEventFolderEntryOutsidePhase(int32_t entry);
 int32_t GetEventFolderPhaseId(int32_t phase);     // 95..102, else -1
+// The phase a music-select folder shows: 1..8 for folders 95..102, else 0
+// (no phase of its own: every phase or no event folder at all).
+int32_t GetEventFolderGroup(int32_t folder_id);
 int32_t GetEventFolderPhaseGroup(int32_t phase);  // 1..3, else 0
 int32_t EventFolderPhaseFromCode(char code);      // 1..8, else 0
 

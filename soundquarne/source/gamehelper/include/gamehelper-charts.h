@@ -62,6 +62,20 @@ bool IsExcludedCountMusic(int32_t music_id);  // 1259, 1438
 bool HasReachedChart(int32_t lowest_difficulty, int32_t highest_difficulty, int32_t clear_mark,
                      int32_t grade, int32_t music_id, int32_t play_count);
 
+// A random fully open chart whose 0-based level is wanted_level (-1: any)
+// within the level cap of the player's skill level on the next stage;
+// failing that one of any level within the cap; failing that music 4's
+// novice (null when the database lacks it).
+const MusicInfoData *PickRandomChart(int32_t *out_difficulty, int32_t wanted_level);
+// A music of the base list with a playable difficulty, each equally
+// likely; null when there is none.
+const MusicInfoData *PickRandomPlayableMusic();
+// Moves steps places along 0, 1, 2, 4, 3, stopping at either end; with a
+// music id (not -1) goes on to the nearest difficulty available to it by
+// IsDifficultyAvailable (mode) in the step's direction, then back towards
+// start; start when none is.
+int32_t StepDifficulty(int32_t start, int32_t steps, int32_t music_id, int32_t mode);
+
 // Installs the helpers' answers for the game data's rules (play mode and
 // style, stages, level caps, chart availability, event flags). The shell
 // calls it once at start, before the game data is created.

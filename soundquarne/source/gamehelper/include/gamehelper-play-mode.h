@@ -40,6 +40,9 @@ int32_t GetFailedStageCount();
 
 void SetPlayId(int32_t id);
 int32_t GetPlayId();
+// The start option the card entry chose for this play, a signed byte.
+void SetPlayStartOption(int32_t option);
+int32_t GetPlayStartOption();
 void CountGameEnd();
 int32_t GetGameCount();
 void ClearGameCount();

@@ -111,8 +111,6 @@ bool BuildCatalog() {
   if (!catalog) return false;
   bool built_in = add_built_in_entries(catalog);
   bool from_database = add_music_database_entries(catalog);
-  for (int32_t kind : {0, 2, 3})
-    for (int32_t row = 0; CatalogEntry *entry = GetCatalogEntry(kind, row); ++row)
-      if (entry->IsActive() && entry->items.empty()) entry->SetState(0, true);
+  RefreshCatalogEntries();
   return built_in && from_database;
 }

@@ -65,7 +65,9 @@ void parse_file_tags(property_node music, MusicInfoData *r) {
   }
 }
 
-void parse_file_music(property_node music, MusicInfoData *r) {
+}  // namespace
+
+void ParseMusicDbEntry(MusicInfoData *r, property_node music) {
   InitMusicInfoData(r);
   uint32_t id = 0;
   if (property_get_attribute_u32(nullptr, music, "id@", &id) >= 0) r->music_id = (int32_t)id;
@@ -77,8 +79,6 @@ void parse_file_music(property_node music, MusicInfoData *r) {
   parse_file_tags(music, r);
   ValidateMusicInfoData(r);
 }
-
-}  // namespace
 
 bool CMusicInfoGameData::LoadMusicDb() {
   baseList_.clear();
@@ -96,7 +96,7 @@ bool CMusicInfoGameData::LoadMusicDbDocument(property doc) {
     MusicInfoData record;
     for (property_node music = FindPropertyNode(root, "music"); music;
          music = NextSameNameNode(music)) {
-      parse_file_music(music, &record);
+      ParseMusicDbEntry(&record, music);
       AddMusic(record);
     }
   }

@@ -133,7 +133,8 @@ bool IsNewOnDay(uint32_t distribution_date, uint32_t day_start_seconds) {
 }
 
 bool MusicInfoData::IsNewMusic() const {
-  return version >= 4 && IsNewOnDay(distribution_date, DayStartSeconds(kzm_time_clock_get(1)));
+  return version >= GetCurrentEditionFirstVersion() &&
+         IsNewOnDay(distribution_date, DayStartSeconds(kzm_time_clock_get(1)));
 }
 
 bool MusicInfoData::IsLatestMusic() const {

@@ -83,6 +83,10 @@ bool IsEventFolderEntryOutsidePhase(int32_t entry) {
 
 int32_t GetEventFolderPhaseId(int32_t phase) { return phase >= 1 && phase <= 8 ? phase + 94 : -1; }
 
+int32_t GetEventFolderGroup(int32_t folder_id) {
+  return folder_id >= 95 && folder_id <= 102 ? folder_id - 94 : 0;
+}
+
 int32_t GetEventFolderPhaseGroup(int32_t phase) {
   if (phase == 1 || phase == 2) return 1;
   if (phase >= 3 && phase <= 6) return 2;

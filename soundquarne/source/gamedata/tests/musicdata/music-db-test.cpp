@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "gamedata-music-db.h"
+#include "kzm-time.h"
 #include "store/store-fixture.h"
 
 namespace gamedata_test {
@@ -112,6 +114,36 @@ TEST_F(MusicDbTest, FileRecordsAreRepairedAndIndexed) {
   EXPECT_EQ(db_.GetMusicByIndex(6), nullptr);
   EXPECT_EQ(db_.GetMusicByIndex(-1), nullptr);
   EXPECT_EQ(db_.FindMusic(9), nullptr);
+}
+
+TEST_F(MusicDbTest, OneEntryParsesIntoAFreshValidatedRecord) {
+  TextDocument doc(Music(9, "", Difficulty("exhaust", 21, 3)));
+  ASSERT_NE(doc.prop, nullptr);
+  MusicInfoData record;
+  InitMusicInfoData(&record);
+  record.music_id = 77;
+  std::strcpy(record.ascii, "old");
+  record.level[0] = 5;
+  ParseMusicDbEntry(&record, doc.Top());
+  EXPECT_EQ(record.music_id, 9);
+  EXPECT_STREQ(record.ascii, "");
+  EXPECT_EQ(record.level[0], -1);
+  EXPECT_EQ(record.level[2], -1);  // level 21 is out of range
+  EXPECT_EQ(record.version, GetCurrentEditionFirstVersion());  // absent: the current edition
+}
+
+TEST_F(MusicDbTest, OnlyTheCurrentEditionIsNew) {
+  time_t today = (time_t)DayStartSeconds(kzm_time_clock_get(1));
+  struct tm day;
+  gmtime_r(&today, &day);
+  MusicInfoData record;
+  InitMusicInfoData(&record);
+  record.distribution_date =
+      (uint32_t)((day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday);
+  record.version = GetCurrentEditionFirstVersion();
+  EXPECT_TRUE(record.IsNewMusic());
+  record.version = GetCurrentEditionFirstVersion() - 1;
+  EXPECT_FALSE(record.IsNewMusic());
 }
 
 TEST_F(MusicDbTest, DocumentWithoutMdbRoot) {

@@ -8,6 +8,7 @@ int32_t g_play_mode = 7;
 int32_t g_play_style = 5;
 int32_t g_stage_saves;
 int32_t g_play_id;
+int8_t g_play_start_option;
 int32_t g_game_count;
 int32_t g_failed_stages;
 
@@ -38,6 +39,9 @@ void AddFailedStage() { ++g_failed_stages; }
 int32_t GetFailedStageCount() { return g_failed_stages; }
 void SetPlayId(int32_t id) { g_play_id = id; }
 int32_t GetPlayId() { return g_play_id; }
+// The save request sends it as a signed byte; keep it as one.
+void SetPlayStartOption(int32_t option) { g_play_start_option = (int8_t)option; }
+int32_t GetPlayStartOption() { return g_play_start_option; }
 void CountGameEnd() { ++g_game_count; }
 int32_t GetGameCount() { return g_game_count; }
 void ClearGameCount() { g_game_count = 0; }

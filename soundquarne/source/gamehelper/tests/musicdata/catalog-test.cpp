@@ -125,6 +125,37 @@ TEST_F(CatalogBuildTest, MusicDatabaseChartsAndChartRows) {
   EXPECT_EQ(song->date, 0);  // the test musics carry no date
 }
 
+TEST_F(CatalogBuildTest, RefreshTakesEntriesWithoutChartsOffTheOffer) {
+  Musics({{30, {2, 5, 9, 13, 16}, {1, 1, 1, 1, 1}}});
+  const_cast<MusicInfoData *>(FindMusicInfo(30))->price[1] = 120;
+  ASSERT_TRUE(BuildCatalog());
+  // The build already refreshed: the table's musics this database lacks.
+  for (int32_t kind : {0, 2, 3})
+    for (int32_t row = 0; const CatalogEntry *e = GetCatalogEntry(kind, row); ++row)
+      if (e->items.empty()) EXPECT_EQ(e->state, 0) << kind << " " << e->id;
+  struct {
+    int32_t kind, state;
+    bool with_item;
+    int32_t after;
+  } cases[] = {{0, 3, false, 0}, {2, 2, false, 0}, {3, 4, false, 0},
+               {2, 2, true, 2},  {1, 2, false, 2}, {3, 0, false, 0}};
+  std::vector<CatalogEntry *> added;
+  for (const auto &c : cases) {
+    CatalogEntry *e = GetCatalogInfoGameData()->AppendEntry(c.kind);
+    ASSERT_NE(e, nullptr);
+    e->id = 1500 + (int32_t)added.size();
+    e->SetState(c.state, true);
+    if (c.with_item) e->items = {{30, 1, 120, 0}};
+    added.push_back(e);
+  }
+  RefreshCatalogEntries();
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(added[i]->state, cases[i].after) << i;
+    EXPECT_FALSE(added[i]->StateChanged()) << i;
+  }
+  EXPECT_EQ(FindCatalogEntry(0, 30)->state, 3);
+}
+
 TEST_F(CatalogBuildTest, ItemsPricesAndDiscounts) {
   Musics({{40, {3, 6, 10, -1, -1}, {3, 3, 3, 0, 0}}});
   CatalogEntry entry;

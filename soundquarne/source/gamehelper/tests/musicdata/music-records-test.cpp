@@ -254,6 +254,9 @@ TEST_F(EventFolderTest, TableAndPhases) {
   EXPECT_EQ(GetEventFolderPhaseId(1), 95);
   EXPECT_EQ(GetEventFolderPhaseId(8), 102);
   EXPECT_EQ(GetEventFolderPhaseId(9), -1);
+  for (int32_t phase = 1; phase <= 8; ++phase)
+    EXPECT_EQ(GetEventFolderGroup(GetEventFolderPhaseId(phase)), phase);
+  for (int32_t folder : {-1, 0, 94, 103, 108}) EXPECT_EQ(GetEventFolderGroup(folder), 0) << folder;
   int32_t groups[10] = {0, 1, 1, 2, 2, 2, 2, 3, 3, 0};
   for (int32_t phase = 0; phase < 10; ++phase) EXPECT_EQ(GetEventFolderPhaseGroup(phase), groups[phase]);
   const char codes[] = "_`abcdef^g";

@@ -47,6 +47,11 @@ TEST_F(PlayRulesTest, PlayModeStylesAndCounters) {
   EXPECT_TRUE(IsSpecialPlayStyle(0));
   SetPlayId(4242);
   EXPECT_EQ(GetPlayId(), 4242);
+  for (int32_t option : {-1, 0x1ff}) {
+    SetPlayStartOption(option);
+    EXPECT_EQ(GetPlayStartOption(), -1) << option;  // the request's signed byte
+  }
+  SetPlayStartOption(0);
   CountGameEnd();
   CountGameEnd();
   EXPECT_EQ(GetGameCount(), 2);
