@@ -84,6 +84,13 @@ bool ExistsInGraphics(const char *path) {
   return n > 0 && n < kCardPathBytes && FileExists(full);
 }
 
+// The face's package inside the card's mount; false when the path would
+// not fit, so that a cut path never names another file.
+bool FormatFacePath(char (&path)[kCardPathBytes], const char *mount, const char *face) {
+  int length = std::snprintf(path, sizeof path, "%s/%s.ifs", mount, face);
+  return length > 0 && (size_t)length < sizeof path;
+}
+
 TL2D::PackageSlot *MountCard(int32_t row, const CardKind &kind) {
   CardNames card;
   if (!ReadCard(row, kind, &card)) return nullptr;
@@ -98,8 +105,7 @@ TL2D::PackageSlot *MountCard(int32_t row, const CardKind &kind) {
     if (kind.stopOnMountFailure) return nullptr;
     mount = 0;
   }
-  std::snprintf(path, sizeof path, "%s/%s.ifs", name, card.face);
-  if (!ExistsInGraphics(path)) {
+  if (!FormatFacePath(path, name, card.face) || !ExistsInGraphics(path)) {
     UnmountRequestMount(mount);
     mount = 0;
     std::snprintf(path, sizeof path, "chara_card/%s.ifs", card.face);
@@ -125,8 +131,7 @@ bool IsGenesisCardLoaded(int32_t row) {
   if (!ReadCard(row, kPicture, &card)) return false;
   char name[kCardPathBytes], path[kCardPathBytes];
   FormatMountPoint(name, "", card, kPicture);
-  std::snprintf(path, sizeof path, "%s/%s.ifs", name, card.face);
-  return IsPackageFileLoaded(path);
+  return FormatFacePath(path, name, card.face) && IsPackageFileLoaded(path);
 }
 
 bool ReleaseGenesisCards() { return ReleasePackagesOfStage(kCardStage); }

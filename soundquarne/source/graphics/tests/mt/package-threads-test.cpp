@@ -1,6 +1,7 @@
 // Loads and unloads on two platform threads while the main thread runs
-// frames: every load returns, and the calls the loads post run in the
-// frames' job runs (ThreadSanitizer also runs this).
+// frames over layers and sprites of another package, making and releasing
+// a layer every frame: every load returns, and the calls the loads post
+// run in the frames' job runs (ThreadSanitizer also runs this).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,14 +9,18 @@
 #include <vector>
 
 #include "kzm-thread.h"
+#include "tl2d-layer-pool.h"
 #include "tl2d-package-fixture.h"
 #include "tl2d-player-jobs.h"
+#include "tl2d-render.h"
+#include "tl2d-sprite.h"
 
 namespace {
 
 constexpr int kFrames = 300;
 constexpr int kCyclesPerThread = 30;
 constexpr int kPackagesPerThread = 3;
+constexpr int kMainLayers = 8;
 
 struct Loader {
   TL2D::PackageSlotTable *table;
@@ -60,12 +65,24 @@ TEST_F(PackageThreadsTest, TwoThreadsLoadAndUnloadWhileFramesRun) {
     threads[i] = kzm_thread_create(&RunLoader, &loaders[i], 0x20000, 2);
     ASSERT_GT(threads[i], 0);
   }
+  TL2D::CLayer *layers[kMainLayers];
+  for (TL2D::CLayer *&layer : layers) {
+    layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "main-movie", 100, 1);
+    ASSERT_NE(layer, nullptr);
+  }
   for (int frame = 0; frame < kFrames; frame++) {
     TL2D::Period(1.0f / 60.0f);
     EXPECT_EQ(table->FindPackageByName("main.ifs"), main);
     EXPECT_EQ(table->FindPackageByBitmap("main-bitmap"), main);
+    TL2D::CLayer *&renewed = layers[frame % kMainLayers];
+    renewed->Release();
+    renewed = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "main-movie", 100 + frame % 50, 1);
+    ASSERT_NE(renewed, nullptr);
+    renewed->SetPosition(frame % 300, frame % 500);
+    EXPECT_NE(TL2D::DrawSprite(TL2D::GetSpritePools(), "main-bitmap", frame, frame, 1.0f, 60, 0), nullptr);
     TL2D::RenderAll();
   }
+  EXPECT_EQ(TL2D::CountLayersOfPackage(TL2D::GetLayerPool(), main), kMainLayers);
   while (!loaders[0].done.load() || !loaders[1].done.load()) TL2D::WaitForPlayerJobs(5);
   for (int i = 0; i < 2; i++) {
     kzm_thread_join(threads[i], nullptr);
@@ -73,6 +90,7 @@ TEST_F(PackageThreadsTest, TwoThreadsLoadAndUnloadWhileFramesRun) {
     EXPECT_EQ(loaders[i].failures.load(), 0) << i;
   }
   EXPECT_EQ(table->CountFreeSlots(), TL2D::kPackageSlotCount - 1);
+  for (TL2D::CLayer *layer : layers) layer->Release();
 }
 
 }  // namespace
