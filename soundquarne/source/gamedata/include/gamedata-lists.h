@@ -72,28 +72,6 @@ class CLirvenLinkGameData : public CListGameData {
   void Clear() override { links.clear(); }
 };
 
-struct AppealCardInfo {
-  int32_t card_id = 0;
-  int32_t rarity = 0;
-  std::string texture;
-};
-
-class CAppealCardInfoGameData : public CListGameData {
- public:
-  std::vector<AppealCardInfo> cards;
-  std::vector<int32_t> defaultCards;
-  std::map<int32_t, size_t> cardIndex;
-  std::map<int32_t, int32_t> seriesOfCard;
-
- protected:
-  void Clear() override {
-    cards.clear();
-    defaultCards.clear();
-    cardIndex.clear();
-    seriesOfCard.clear();
-  }
-};
-
 struct AutomationPlayRecord {
   int32_t track_id = 0;
   uint32_t score = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gamedata-akaname.h"
+#include "gamedata-appeal-card.h"
 #include "gamedata-base.h"
 #include "gamedata-battle.h"
 #include "gamedata-blaster.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gamedata-akaname.h"
+#include "gamedata-appeal-card.h"
 #include "gamedata-battle.h"
 #include "gamedata-blaster.h"
 #include "gamedata-cabinet-setting.h"

@@ -20,6 +20,7 @@ void InstallGameHelperRules() {
                                       [](const char *name, std::vector<int32_t> *values) {
                                         return GetEventParamList(name, *values);
                                       },
-                                      [] { return GetSoftRegion(); }};
+                                      [] { return GetSoftRegion(); },
+                                      nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
 }

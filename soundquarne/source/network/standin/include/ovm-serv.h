@@ -25,8 +25,8 @@ class OvmServ {
   static bool StartPlayStart();
   static int32_t GetPlayStartState();
   // The common answer: the common data is reset and reads the node, then
-  // the music database takes the day's overrides from it and the extend
-  // entries are reset and read.
+  // the music database takes the day's overrides from it, and the appeal
+  // cards and the extend entries are reset and read.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
   // records are reset, then the music records read the node.

@@ -86,6 +86,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   // objects are built; the latest date is taken once all have read.
   CMusicInfoGameData *music = GetMusicInfoGameData();
   if (music) music->LoadMusicOverrides(answer);
+  if (CAppealCardInfoGameData *cards = GetAppealCardInfoGameData()) {
+    cards->Reset();
+    cards->ReadAppealCardAnswer(answer);
+  }
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
   extend->ReadExtend(answer);

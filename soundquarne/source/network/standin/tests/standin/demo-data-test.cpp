@@ -171,5 +171,44 @@ TEST_F(DemoDataTest, MusicRecordAndPlayStartAnswersOfTheDemo) {
   DestroyAllGameData();
 }
 
+// The appeal-card and title-part files of the run, and the common answer's
+// corrections of the cards.
+TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  log_.Clear();
+  CreateAllGameData();
+  EXPECT_EQ(log_.Count("W:"), 0);
+  CAppealCardInfoGameData *cards = GetAppealCardInfoGameData();
+  ASSERT_EQ(cards->GetCount(), 7);
+  EXPECT_STREQ(cards->Find(1001)->title, "FirstSeriesCard");
+  EXPECT_STREQ(cards->Find(1001)->illustrator, "InkWell");
+  EXPECT_EQ(cards->Find(4001)->is_default, 1);
+  EXPECT_TRUE(cards->Find(1001)->IsFromGenerator(3));
+  CAkaNameGameData *titles = GetAkaNameGameData();
+  EXPECT_STREQ(titles->GetPartText(20), "Master");
+  EXPECT_EQ(titles->FindPartIdByText("Echo"), 7);
+  EXPECT_EQ(titles->DefaultPartIds(), (std::vector<int32_t>{1, 2, 3, 5, 10}));
+
+  OvmServ::ClearScript();
+  OvmServ::InstallCommonHooks();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  CCommonGameData *common = GetCommonGameData();
+  common->RestartLoad();
+  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+  ASSERT_TRUE(common->IsLoadValid());
+  const AppealCardInfo *summer = cards->Find(4011);
+  EXPECT_STREQ(summer->title, "Summer Festival");
+  EXPECT_STREQ(summer->illustrator, "Hana");
+  EXPECT_EQ(summer->date, 20190701u);
+  EXPECT_TRUE(summer->IsFromGenerator(3));
+  EXPECT_EQ(cards->GetByIndex(2), summer);
+  EXPECT_EQ(cards->Find(3007)->rarity, 4);
+  EXPECT_EQ(cards->Find(9999), nullptr);
+  SetCommonRequestHooks(nullptr);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test

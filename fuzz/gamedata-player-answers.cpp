@@ -1,0 +1,111 @@
+// Outside bytes for the player's side of the game data: the first byte
+// picks what the rest is. 0: the appeal-card file; 1: the title parts
+// file; 2: a common answer's appeal-card corrections over the demo-sized
+// card list. Afterwards every card text is terminated, the file's titles
+// hold no line-break tags, the index and id lookups agree, and every part
+// text is found again by its id.
+#include <cstring>
+#include <vector>
+
+#include "fuzz-support.h"
+#include "gamedata-akaname.h"
+#include "gamedata-appeal-card.h"
+#include "kzm-boot.h"
+
+namespace {
+
+void quiet(const void *, uint32_t, void *) {}
+
+const char kDemoCards[] =
+    "<appeal_card_data>"
+    "<card id=\"4001\"><info><title __type=\"str\">Welcome</title></info></card>"
+    "<card id=\"1001\"><info><title __type=\"str\">First</title>"
+    "<generator_no __type=\"u8\">5</generator_no></info></card>"
+    "<card id=\"2005\"><info><rarity __type=\"u8\">2</rarity></info></card>"
+    "</appeal_card_data>";
+
+void boot() {
+  // The core's threads outlive static destructors: the heap is never freed.
+  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
+  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
+}
+
+property read_document(const void *data, size_t size, std::vector<uint64_t> *memory) {
+  return property_mem_read(data, (uint32_t)size,
+                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory->data(), (uint32_t)(memory->size() * 8));
+}
+
+property_node top_of(property prop) {
+  return property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+}
+
+bool terminated(const char *field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
+
+void ask_card(const AppealCardInfo *card) {
+  check(terminated(card->texture, sizeof card->texture) && terminated(card->title, sizeof card->title) &&
+        terminated(card->illustrator, sizeof card->illustrator));
+  for (const auto &message : card->messages) check(terminated(message, sizeof message));
+  check(card->is_default <= 1 && card->date == card->loaded_date);
+  check(card->generator_bits == card->loaded_generator_bits);
+  check(!card->IsFromGenerator(0) && !card->IsFromGenerator(6));
+  check(card->GetSeries() >= 0 && card->GetSeries() <= 9);
+}
+
+void ask_cards(const CAppealCardInfoGameData &cards, bool from_file) {
+  for (int32_t i = 0; i < cards.GetCount(); ++i) {
+    const AppealCardInfo *card = cards.GetByIndex(i);
+    check(card != nullptr && cards.Find(card->card_id) == card);
+    ask_card(card);
+    if (from_file)
+      check(!std::strstr(card->title, "[br:0]") && !std::strstr(card->illustrator, "[br:0]"));
+  }
+  check(cards.GetByIndex(cards.GetCount()) == nullptr);
+}
+
+void card_file(property doc) {
+  CAppealCardInfoGameData cards;
+  cards.ReadAppealCardDocument(doc);
+  ask_cards(cards, true);
+}
+
+void card_answer(property doc) {
+  std::vector<uint64_t> memory(1 << 12);
+  property demo = read_document(kDemoCards, sizeof kDemoCards - 1, &memory);
+  check(demo != nullptr);
+  CAppealCardInfoGameData cards;
+  check(cards.ReadAppealCardDocument(demo));
+  property_destroy(demo);
+  check(cards.ReadAppealCardAnswer(top_of(doc)));
+  ask_cards(cards, false);
+  check(cards.GetCount() == 3);
+}
+
+void parts_file(property doc) {
+  CAkaNameGameData titles;
+  titles.UpdateFromDocument(doc);
+  for (int32_t id : titles.DefaultPartIds()) {
+    const char *text = titles.FindPartText(id);
+    check(text != nullptr && std::strlen(text) < 256);
+    int32_t first = titles.FindPartIdByText(text);
+    check(first <= id && std::strcmp(titles.GetPartText(first), text) == 0);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool booted = (boot(), true);
+  (void)booted;
+  if (size < 1) return 0;
+  std::vector<uint64_t> memory(1 << 16);
+  property doc = read_document(data + 1, size - 1, &memory);
+  if (!doc) return 0;
+  switch (data[0] % 3) {
+    case 0: card_file(doc); break;
+    case 1: parts_file(doc); break;
+    default: card_answer(doc); break;
+  }
+  property_destroy(doc);
+  return 0;
+}
