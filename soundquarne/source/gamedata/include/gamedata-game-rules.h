@@ -27,6 +27,7 @@ struct GameRuleHooks {
   // The integers of the named event's entries into values; their count.
   int32_t (*event_param_list)(const char *name, std::vector<int32_t> *values);  // none
   int32_t (*soft_region)();  // the environment's region, 0 when it names none
+  bool (*tournament_mode)();  // false: the shop's own operation
   // The graphics engine's guide text of a number in the current language.
   const char *(*guide_text)(int32_t number);  // null: no guide texts loaded
 };

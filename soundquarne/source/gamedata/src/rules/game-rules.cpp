@@ -33,7 +33,7 @@ const char *no_guide_text(int32_t) { return nullptr; }
 constexpr GameRuleHooks kFixedAnswers = {
     no_play_mode, no_play_style, no_stages,   first_stage, no_saves,  never_saved,
     uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, no_event_params, environment_region,
-    no_guide_text};
+    answer_no,    no_guide_text};
 
 GameRuleHooks g_rules = kFixedAnswers;
 
@@ -64,6 +64,7 @@ void SetGameRuleHooks(const GameRuleHooks *hooks) {
   take(&g_rules.event_active, hooks->event_active, kFixedAnswers.event_active);
   take(&g_rules.event_param_list, hooks->event_param_list, kFixedAnswers.event_param_list);
   take(&g_rules.soft_region, hooks->soft_region, kFixedAnswers.soft_region);
+  take(&g_rules.tournament_mode, hooks->tournament_mode, kFixedAnswers.tournament_mode);
   take(&g_rules.guide_text, hooks->guide_text, kFixedAnswers.guide_text);
 }
 

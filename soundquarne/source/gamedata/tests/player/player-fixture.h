@@ -35,6 +35,32 @@ class AnswerDocument {
   std::vector<uint64_t> memory_;
 };
 
+// An empty request document (repeated names allowed) with its top node.
+class RequestDocument {
+ public:
+  explicit RequestDocument(const char *top = "request") : memory_(1 << 15) {
+    prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory_.data(), (uint32_t)(memory_.size() * sizeof(uint64_t)));
+    request = property_node_create(prop, nullptr, PROP_TYPE_VOID, top);
+  }
+  ~RequestDocument() { property_destroy(prop); }
+  RequestDocument(const RequestDocument &) = delete;
+  RequestDocument &operator=(const RequestDocument &) = delete;
+  // Children of that name directly below node.
+  static int Count(property_node node, const char *name) {
+    int n = 0;
+    for (property_node child = property_search(nullptr, node, name); child;
+         child = property_node_traversal(child, PROP_TRAVERSE_NEXT_SAME))
+      ++n;
+    return n;
+  }
+  property prop = nullptr;
+  property_node request = nullptr;
+
+ private:
+  std::vector<uint64_t> memory_;
+};
+
 class PlayerTest : public StoreTest {
  protected:
   // Writes a file of the game's "/data/others".

@@ -21,6 +21,7 @@ void InstallGameHelperRules() {
                                         return GetEventParamList(name, *values);
                                       },
                                       [] { return GetSoftRegion(); },
+                                      IsVorsenMode,
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
 }
