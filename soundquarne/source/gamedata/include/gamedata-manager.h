@@ -20,6 +20,7 @@
 #include "gamedata-lists.h"
 #include "gamedata-pending.h"
 #include "gamedata-player.h"
+#include "gamedata-player-items.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 
