@@ -63,6 +63,8 @@ class CAkaNameGameData : public CBaseGameData {
   void ClearTexts();
   // The part ids owned from the start, ascending.
   std::vector<int32_t> DefaultPartIds() const;
+  // Unlocks them for the entered player.
+  void UnlockDefaultParts() const;
   const AkaNameTextPool &Pool() const { return *pool_; }
 
  private:

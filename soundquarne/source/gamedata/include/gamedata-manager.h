@@ -21,6 +21,7 @@
 #include "gamedata-pending.h"
 #include "gamedata-player.h"
 #include "gamedata-player-items.h"
+#include "gamedata-player-params.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 

@@ -1,5 +1,4 @@
-// Player-side objects with owned containers: the profile (a current record
-// and a backup copy) and the player parameters.
+// The player profile: a current record and the copy taken at load.
 #ifndef GAMEDATA_PLAYER_H
 #define GAMEDATA_PLAYER_H
 
@@ -108,34 +107,6 @@ class CPlayerInfoGameData : public CBaseGameData {
  private:
   PlayerInfoData current_;
   PlayerInfoData loaded_;  // destroyed before the current record
-};
-
-namespace PlayerParamGameData {
-
-// One parameter: its type and id, and its integer elements.
-struct CParamData {
-  int32_t type = 0;
-  int32_t id = 0;
-  std::vector<int32_t> values;
-};
-
-}  // namespace PlayerParamGameData
-
-class CPlayerParamGameData : public CBaseGameData {
- public:
-  CPlayerParamGameData() = default;
-  void Initialize() override { Reset(); }
-  void Finalize() override { Reset(); }
-  void Reset() override { params_.clear(); }
-  bool IsValid() override { return true; }
-
-  // Keyed by (type, id).
-  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> &Params() {
-    return params_;
-  }
-
- private:
-  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> params_;
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include "gamedata-goods.h"
 #include "gamedata-lists.h"
 #include "gamedata-player.h"
+#include "gamedata-player-params.h"
 #include "gamedata-records.h"
 #include "objects/alloc-fault.h"
 
