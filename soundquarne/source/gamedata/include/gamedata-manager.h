@@ -22,6 +22,7 @@
 #include "gamedata-player.h"
 #include "gamedata-player-items.h"
 #include "gamedata-player-params.h"
+#include "gamedata-partner-player.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 

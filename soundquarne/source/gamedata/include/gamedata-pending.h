@@ -22,7 +22,6 @@ class CStoryGameData final : public CPendingGameData {
 };
 class CRivalGameData final : public CPendingGameData {};
 class CQrnFesInfoGameData final : public CPendingGameData {};
-class CPlayerMirtInfo final : public CPendingGameData {};
 
 // Valid only while it holds a record; it holds none yet.
 class CWHoleDataMan final : public CPendingGameData {
