@@ -149,7 +149,11 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
   if (gamedata_demo_write_data_others((out / "others").string(), error) != 0 ||
       !write_file(out / "music_db_1536.xml", music_db_generated(1536), error) ||
       !write_file(out / "music_record.xml", music_record_answer_demo(), error) ||
-      !write_file(out / "play_start.xml", play_start_answer_demo(), error))
+      !write_file(out / "play_start.xml", play_start_answer_demo(), error) ||
+      !write_file(out / "player_load.xml", player_load_answer_demo(0), error) ||
+      !write_file(out / "player_load_none.xml", player_load_answer_demo(1), error) ||
+      !write_file(out / "player_load_name.xml", player_load_answer_demo(2), error) ||
+      !write_file(out / "player_save.xml", player_save_request_demo(), error))
     return -1;
   for (const auto &record : demo.records)
     if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))

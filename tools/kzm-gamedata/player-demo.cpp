@@ -3,6 +3,7 @@
 #include "player-demo.h"
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -79,4 +80,96 @@ std::string akaname_parts_file_demo() {
   }
   x << "</akaname_parts>\n";
   return x.str();
+}
+
+namespace {
+
+std::string node(const char *name, const char *type, const std::string &value) {
+  return std::string("<") + name + " __type=\"" + type + "\">" + value + "</" + name + ">";
+}
+
+std::string answer_item(int type, int id, int param) {
+  return "<info>" + node("type", "u8", std::to_string(type)) + node("id", "u32", std::to_string(id)) +
+         node("param", "u32", std::to_string(param)) + "</info>";
+}
+
+std::string param_list(int type, int id, const std::string &values, int count) {
+  return "<info>" + node("type", "s32", std::to_string(type)) + node("id", "s32", std::to_string(id)) +
+         "<param __type=\"s32\" __count=\"" + std::to_string(count) + "\">" + values +
+         "</param></info>";
+}
+
+std::string full_profile() {
+  return node("code", "str", "DEMO-0000-0001") + node("qrne_id", "str", "QX00000001") +
+         node("appeal_id", "u16", "4011") + node("skill_level", "s16", "3") +
+         node("skill_base_id", "s16", "2") + node("skill_name_id", "s16", "5") +
+         node("gamecoin_packet", "u32", "1200") + node("gamecoin_block", "u32", "4500") +
+         node("blaster_energy", "u32", "9990") + node("blaster_count", "u32", "12") +
+         node("play_count", "u32", "88") + node("day_count", "u32", "40") +
+         node("today_count", "u32", "2") + node("play_chain", "u32", "3") +
+         node("max_play_chain", "u32", "9") + node("week_count", "u32", "20") +
+         node("week_play_count", "u32", "5") + node("week_chain", "u32", "2") +
+         node("max_week_chain", "u32", "6") + node("creator_id", "u32", "0") +
+         "<ovappli>" + node("relation", "s8", "1") + "</ovappli><ov_shop>" +
+         node("packet_booster", "s32", "0") + node("block_booster", "s32", "1") + "</ov_shop>" +
+         node("vqt_id", "str", "") + node("block_no", "s32", "4") +
+         "<quarn_factory><info>" + node("goods_id", "s32", "10") + node("status", "s32", "1") +
+         "</info><info>" + node("goods_id", "s32", "11") + node("status", "s32", "2") +
+         "</info></quarn_factory><campaign>" + node("campaign_id", "s32", "3") +
+         node("jackpot_flg", "bool", "1") + "</campaign><cloud>" + node("relation", "s8", "0") +
+         "</cloud><something><info>" + node("ranking_id", "s32", "2") + node("value", "s64", "120") +
+         "</info></something><festival>" + node("fes_id", "s32", "6") +
+         node("live_energy", "s32", "20") + "<bonus>" + node("energy_type", "s32", "1") +
+         node("live_energy", "s32", "5") + "</bonus></festival>";
+}
+
+std::string play_settings() {
+  return node("hispeed", "s32", "5") + node("lanespeed", "u32", "1200") +
+         node("gauge_option", "u8", "1") + node("ars_option", "u8", "0") +
+         node("notes_option", "u8", "2") + node("early_late_disp", "u8", "1") +
+         node("draw_adjust", "s32", "-3") + node("eff_c_left", "u8", "2") +
+         node("eff_c_right", "u8", "3") + node("last_music_id", "s32", "101") +
+         node("last_music_type", "u8", "2") + node("sort_type", "u8", "3") +
+         node("narrow_down", "u8", "1") + node("headphone", "u8", "2");
+}
+
+std::string owned_items() {
+  return "<item>" + answer_item(0, 101, 3) + answer_item(1, 4011, 2) + answer_item(1, 9999, 1) +
+         answer_item(6, 40, 10) + answer_item(16, 1, 1) + "</item><item_cloud>" +
+         answer_item(0, 101, 4) + "</item_cloud><present>" + answer_item(4, 9, 1) +
+         "</present><param>" + param_list(2, 1, "4 0 9", 3) + param_list(6, 0, "1 5 10", 3) +
+         param_list(7, 0, "6", 1) + "</param>";
+}
+
+}  // namespace
+
+std::string player_load_answer_demo(int result) {
+  std::string x = "<qn5_load>" + node("result", "u8", std::to_string(result)) + node("name", "str", "DEMO");
+  if (result == 0) x += full_profile() + play_settings() + owned_items();
+  return x + "</qn5_load>\n";
+}
+
+std::string player_save_request_demo() {
+  std::string values;
+  for (int i = 0; i < 11; ++i) values += i == 10 ? "3" : "0 ";
+  return "<save ver=\"0\">" + node("refid", "str", "DEMOREF") + node("player_id", "u32", "1234") +
+         node("locid", "str", "") + node("appeal_id", "u16", "4011") +
+         node("skill_level", "s16", "3") + node("skill_base_id", "s16", "2") +
+         node("skill_name_id", "s16", "5") + node("earned_gamecoin_packet", "u32", "0") +
+         node("earned_gamecoin_block", "u32", "30") + node("earned_blaster_energy", "s32", "50") +
+         node("p_start", "u64", "1766000000000") + node("p_end", "u64", "1766000300000") +
+         "<ov_shop>" + node("used_packet_booster", "s32", "0") +
+         node("used_block_booster", "s32", "0") + "</ov_shop>" + node("hispeed", "s32", "5") +
+         node("lanespeed", "u32", "1200") + node("gauge_option", "u8", "1") +
+         node("ars_option", "u8", "0") + node("notes_option", "u8", "2") +
+         node("early_late_disp", "u8", "1") + node("draw_adjust", "s32", "-3") +
+         node("eff_c_left", "u8", "2") + node("eff_c_right", "u8", "3") +
+         node("music_id", "s32", "101") + node("music_type", "u8", "2") +
+         node("sort_type", "u8", "3") + node("narrow_down", "u8", "1") +
+         node("headphone", "u8", "2") + "<item><info>" + node("id", "u32", "101") +
+         node("type", "u32", "0") + node("param", "u32", "11") + "</info><info>" +
+         node("id", "u32", "40") + node("type", "u32", "6") + node("param", "u32", "25") +
+         node("diff_param", "s32", "15") + "</info></item><param><info>" + node("type", "s32", "5") +
+         node("id", "s32", "0") + "<param __type=\"s32\" __count=\"11\">" + values +
+         "</param></info></param></save>\n";
 }

@@ -15,4 +15,17 @@ std::string appeal_card_answer_demo();
 // "akaname_parts.xml": a dozen title parts, a few owned from the start.
 std::string akaname_parts_file_demo();
 
+// The player-load answer ("qn5_load") with the given result: 0 a full
+// profile (play settings, items with an unknown appeal card and a bad type,
+// cloud items, a present and parameter lists), 1 none, 2 the name only.
+std::string player_load_answer_demo(int result);
+
+// The save request ("save") that the full load answer gives after the
+// round trip's changes: the player entered with refid "DEMOREF" and player
+// id 1234; 50 blaster energy and 30 blocks earned; play start 1766000000000
+// and end 1766000300000; chart item 101 given bit 8; item (6, 40) set to
+// 25; list (5, 0) value 10 set to 3; list (2, 1) value 1 changed and
+// changed back.
+std::string player_save_request_demo();
+
 #endif

@@ -31,6 +31,16 @@ class OvmServ {
   // The music-record answer: the music records and the generated-music
   // records are reset, then the music records read the node.
   static bool OnLoadMusicAnswer(property_node answer);
+  // The player-load answer: the profile is reset and reads the node; only
+  // for a full profile (result 0) the play settings, items and parameter
+  // lists follow, each reset first.
+  static bool OnLoadAnswer(property_node answer);
+  // The save request's body below request: identity, then the profile,
+  // play settings, items and changed parameter lists. False without an
+  // entered player (nothing is written) or when a node cannot be made.
+  static bool FillSaveRequest(property doc, property_node request);
+  // The identity the save request carries, as the card entry gave it.
+  static void SetPlayerIdentity(const char *refid, uint32_t player_id);
   // The play-start answer: its "play_id" goes to the installed receiver.
   static bool OnPlayStartAnswer(property_node answer);
   // Who keeps the play id (the game helpers' SetPlayId); the shell installs
