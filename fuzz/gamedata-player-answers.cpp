@@ -10,7 +10,10 @@
 #include "fuzz-support.h"
 #include "gamedata-akaname.h"
 #include "gamedata-appeal-card.h"
+#include "gamedata-manager.h"
+#include "gamedata-readers.h"
 #include "kzm-boot.h"
+#include "ovm-serv.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ void boot() {
   // The core's threads outlive static destructors: the heap is never freed.
   static uint64_t *heap = new uint64_t[(32u << 20) / 8];
   kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
+  CreateAllGameData();
 }
 
 property read_document(const void *data, size_t size, std::vector<uint64_t> *memory) {
@@ -92,6 +96,36 @@ void parts_file(property doc) {
   }
 }
 
+void check_saved_items(property_node request) {
+  for (property_node info = property_search(nullptr, request, "item/info"); info;
+       info = property_node_traversal(info, PROP_TRAVERSE_NEXT_SAME)) {
+    uint32_t type = 99, id = 0;
+    ReadPropertyU32(nullptr, info, "type", &type);
+    ReadPropertyU32(nullptr, info, "id", &id);
+    check(GetPlayerItemGameData()->FindItem((int32_t)type, (int32_t)id) != nullptr);
+  }
+}
+
+void load_and_save(property doc) {
+  ResetPlayerGameData();
+  check(OvmServ::OnLoadAnswer(top_of(doc)));
+  PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
+  check(terminated(profile->name, sizeof profile->name) && terminated(profile->code, sizeof profile->code));
+  check(terminated(profile->qrne_id, sizeof profile->qrne_id) &&
+        terminated(profile->vqt_id, sizeof profile->vqt_id));
+  profile->entered = 1;
+  GetPlayerItemGameData()->SetItemParam(0, 101, 8, true);
+  GetPlayerParamGameData()->GetList(5, 0)->SetValue(10, 3);
+  std::vector<uint64_t> memory(1 << 17);
+  property request = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                     memory.data(), (uint32_t)(memory.size() * 8));
+  check(request != nullptr);
+  property_node save = property_node_create(request, nullptr, PROP_TYPE_VOID, "save");
+  check(OvmServ::FillSaveRequest(request, save));
+  check_saved_items(save);
+  property_destroy(request);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -101,10 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<uint64_t> memory(1 << 16);
   property doc = read_document(data + 1, size - 1, &memory);
   if (!doc) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: card_file(doc); break;
     case 1: parts_file(doc); break;
-    default: card_answer(doc); break;
+    case 2: card_answer(doc); break;
+    default: load_and_save(doc); break;
   }
   property_destroy(doc);
   return 0;
