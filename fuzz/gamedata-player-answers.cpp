@@ -10,6 +10,7 @@
 #include "fuzz-support.h"
 #include "gamedata-akaname.h"
 #include "gamedata-appeal-card.h"
+#include "gamedata-automation.h"
 #include "gamedata-manager.h"
 #include "gamedata-readers.h"
 #include "kzm-boot.h"
@@ -126,6 +127,20 @@ void load_and_save(property doc) {
   property_destroy(request);
 }
 
+void tracks_answer(property doc) {
+  CAutomationTrackGameData tracks;
+  check(tracks.ReadAnswer(top_of(doc)));
+  check(tracks.GetTrackCount() >= 0);
+  check(!tracks.HasTrackWithCode("\x01no such code"));
+}
+
+void records_answer(property doc) {
+  CAutomationRecordGameData records;
+  check(records.ReadAnswer(top_of(doc)));
+  std::shared_ptr<AutomaRecordData> record = records.GetOrCreateRecord(MixId{});
+  check(record != nullptr && !record->mix_id.has_value());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -135,11 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<uint64_t> memory(1 << 16);
   property doc = read_document(data + 1, size - 1, &memory);
   if (!doc) return 0;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: card_file(doc); break;
     case 1: parts_file(doc); break;
     case 2: card_answer(doc); break;
-    default: load_and_save(doc); break;
+    case 3: load_and_save(doc); break;
+    case 4: tracks_answer(doc); break;
+    default: records_answer(doc); break;
   }
   property_destroy(doc);
   return 0;

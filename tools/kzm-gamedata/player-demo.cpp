@@ -173,3 +173,29 @@ std::string player_save_request_demo() {
          node("id", "s32", "0") + "<param __type=\"s32\" __count=\"11\">" + values +
          "</param></info></param></save>\n";
 }
+
+std::string automation_track_answer_demo() {
+  std::string x = "<qn5_load>";
+  const struct {
+    int id;  // -1: no "mix_id"
+    const char *code, *name;
+  } mixes[] = {{501, "MX501AAA", "Demo Mix One"}, {502, "MX502BBB", "Demo Mix Two"}, {-1, "MXNOID", "Unnamed"}};
+  for (const auto &m : mixes) {
+    x += "<automation>";
+    if (m.id >= 0) x += node("mix_id", "s32", std::to_string(m.id));
+    x += node("mix_code", "str", m.code) + node("mix_name", "str", m.name) +
+         node("seq", "str", "demo") + node("player_name", "str", "DEMO") +
+         node("generate_param", "str", "bpm=150;seed=7") +
+         node("distribution_date", "u32", "20191101") + node("jacket_id", "s32", "2") +
+         node("tag_bit", "s32", "5") + "</automation>";
+  }
+  return x + "</qn5_load>\n";
+}
+
+std::string automation_record_answer_demo() {
+  return "<qn5_load_m><automation>"
+         "<record><param __type=\"u32\" __count=\"7\">501 0 9100000 3 9 12 1765000000</param></record>"
+         "<record><param __type=\"u32\" __count=\"7\">502 1 2147483648 2 6 1 1765100000</param></record>"
+         "<record><param __type=\"u32\" __count=\"2\">503 4</param></record>"
+         "</automation></qn5_load_m>\n";
+}

@@ -20,6 +20,12 @@ std::string akaname_parts_file_demo();
 // cloud items, a present and parameter lists), 1 none, 2 the name only.
 std::string player_load_answer_demo(int result);
 
+// A generated-music track answer ("qn5_load" with three "automation"
+// mixes, one without an id) and a record answer ("qn5_load_m" with an
+// "automation" node of three records, one of them short).
+std::string automation_track_answer_demo();
+std::string automation_record_answer_demo();
+
 // The save request ("save") that the full load answer gives after the
 // round trip's changes: the player entered with refid "DEMOREF" and player
 // id 1234; 50 blaster energy and 30 blocks earned; play start 1766000000000

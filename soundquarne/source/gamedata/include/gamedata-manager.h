@@ -9,6 +9,7 @@
 
 #include "gamedata-akaname.h"
 #include "gamedata-appeal-card.h"
+#include "gamedata-automation.h"
 #include "gamedata-base.h"
 #include "gamedata-battle.h"
 #include "gamedata-blaster.h"

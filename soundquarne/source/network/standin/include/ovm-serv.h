@@ -26,14 +26,15 @@ class OvmServ {
   static int32_t GetPlayStartState();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
-  // cards and the extend entries are reset and read.
+  // cards, the extend entries and the generated-music tracks are reset and
+  // read.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
-  // records are reset, then the music records read the node.
+  // records are reset, then each reads the node.
   static bool OnLoadMusicAnswer(property_node answer);
   // The player-load answer: the profile is reset and reads the node; only
-  // for a full profile (result 0) the play settings, items and parameter
-  // lists follow, each reset first.
+  // for a full profile (result 0) the play settings, items, parameter
+  // lists and generated-music tracks follow, each reset first.
   static bool OnLoadAnswer(property_node answer);
   // The save request's body below request: identity, then the profile,
   // play settings, items and changed parameter lists. False without an

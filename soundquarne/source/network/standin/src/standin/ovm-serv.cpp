@@ -93,6 +93,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
   extend->ReadExtend(answer);
+  if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
+    tracks->Reset();
+    tracks->ReadAnswer(answer);
+  }
   if (music) music->ComputeLatestDate();
   return true;
 }
@@ -102,8 +106,10 @@ bool OvmServ::OnLoadMusicAnswer(property_node answer) {
     records->Reset();
     records->ReadResponse(answer);
   }
-  // The generated-music records have no answer reader yet: emptied only.
-  if (CAutomationRecordGameData *generated = GetAutomationRecordGameData()) generated->Reset();
+  if (CAutomationRecordGameData *generated = GetAutomationRecordGameData()) {
+    generated->Reset();
+    generated->ReadAnswer(answer);
+  }
   return true;
 }
 

@@ -33,6 +33,10 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   reset_and_read(GetPlayerSettingGameData(), answer);
   reset_and_read(GetPlayerItemGameData(), answer);
   reset_and_read(GetPlayerParamGameData(), answer);
+  if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
+    tracks->Reset();
+    tracks->ReadAnswer(answer);
+  }
   return true;
 }
 

@@ -210,5 +210,34 @@ TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
   DestroyAllGameData();
 }
 
+// The generated-music answers of the demo: the records through the music
+// load handler, the tracks through their reader.
+TEST_F(DemoDataTest, GeneratedMusicAnswersOfTheDemo) {
+  CreateAllGameData();
+  std::vector<uint64_t> memory(1 << 15);
+  const uint32_t flags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+  std::string records_xml = Demo("automation_records.xml");
+  property records_doc = property_mem_read(records_xml.data(), (uint32_t)records_xml.size(), flags,
+                                           memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(records_doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadMusicAnswer(property_search(records_doc, nullptr, "/qn5_load_m")));
+  property_destroy(records_doc);
+  CAutomationRecordGameData *records = GetAutomationRecordGameData();
+  EXPECT_EQ(records->GetOrCreateRecord(502)->best_score, 2147483648u);
+  EXPECT_EQ(records->GetOrCreateRecord(503)->value1, 4);
+
+  std::string tracks_xml = Demo("automation_tracks.xml");
+  property tracks_doc = property_mem_read(tracks_xml.data(), (uint32_t)tracks_xml.size(), flags,
+                                          memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(tracks_doc, nullptr);
+  CAutomationTrackGameData *tracks = GetAutomationTrackGameData();
+  EXPECT_TRUE(tracks->ReadAnswer(property_search(tracks_doc, nullptr, "/qn5_load")));
+  property_destroy(tracks_doc);
+  EXPECT_EQ(tracks->GetTrackCount(), 3);
+  EXPECT_EQ(tracks->FindTrackByCode("MX502BBB")->mix_name, "Demo Mix Two");
+  EXPECT_EQ(tracks->FindTrack(501)->generate_param, "bpm=150;seed=7");
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test
