@@ -22,6 +22,8 @@ void InstallGameHelperRules() {
                                       },
                                       [] { return GetSoftRegion(); },
                                       IsVorsenMode,
+                                      SetMusicItemFlag,
+                                      nullptr,  // the last music: the fixed answer
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
 }
