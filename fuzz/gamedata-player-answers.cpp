@@ -141,6 +141,18 @@ void records_answer(property doc) {
   check(record != nullptr && !record->mix_id.has_value());
 }
 
+void rivals_answer(property doc) {
+  CRivalGameData *rivals = GetRivalGameData();
+  rivals->Reset();
+  rivals->ReadRivals(top_of(doc));
+  check(rivals->GetRivalCount() >= 0 && rivals->GetRivalCount() <= kRivalCount);
+  for (int32_t k = 0; k < rivals->GetRivalCount(); ++k) {
+    const RivalRecord *rival = rivals->GetRival(k);
+    check(terminated(rival->name, sizeof rival->name) && terminated(rival->seq, sizeof rival->seq));
+  }
+  rivals->BuildRanking();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -150,13 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<uint64_t> memory(1 << 16);
   property doc = read_document(data + 1, size - 1, &memory);
   if (!doc) return 0;
-  switch (data[0] % 6) {
+  switch (data[0] % 7) {
     case 0: card_file(doc); break;
     case 1: parts_file(doc); break;
     case 2: card_answer(doc); break;
     case 3: load_and_save(doc); break;
     case 4: tracks_answer(doc); break;
-    default: records_answer(doc); break;
+    case 5: records_answer(doc); break;
+    default: rivals_answer(doc); break;
   }
   property_destroy(doc);
   return 0;

@@ -199,3 +199,23 @@ std::string automation_record_answer_demo() {
          "<record><param __type=\"u32\" __count=\"2\">503 4</param></record>"
          "</automation></qn5_load_m>\n";
 }
+
+std::string rival_answer_demo() {
+  const struct {
+    int no;
+    const char *name;
+    const char *rows[2];
+  } rivals[] = {{4, "ALPHA", {"101 2 900 2 8", "1536 0 5 5 5"}},
+                {7, "BRAVO", {"101 2 800 2 7", "102 1 950000 3 9"}},
+                {9, "CHARLIE", {nullptr, nullptr}},
+                {11, "DELTA", {"101 2 999 5 10", nullptr}}};
+  std::string x = "<qn5_rival>";
+  for (const auto &r : rivals) {
+    x += "<rival>" + node("no", "s16", std::to_string(r.no)) + node("seq", "str", "SEQ" + std::to_string(r.no)) +
+         node("name", "str", r.name);
+    for (const char *row : r.rows)
+      if (row) x += std::string("<music><param __type=\"u32\" __count=\"5\">") + row + "</param></music>";
+    x += "</rival>";
+  }
+  return x + "</qn5_rival>\n";
+}

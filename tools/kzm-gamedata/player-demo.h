@@ -26,6 +26,10 @@ std::string player_load_answer_demo(int result);
 std::string automation_track_answer_demo();
 std::string automation_record_answer_demo();
 
+// A rival answer ("qn5_rival") with four rivals (the fourth is one too
+// many), one of them without scores and one row outside the charts.
+std::string rival_answer_demo();
+
 // The save request ("save") that the full load answer gives after the
 // round trip's changes: the player entered with refid "DEMOREF" and player
 // id 1234; 50 blaster energy and 30 blocks earned; play start 1766000000000

@@ -24,6 +24,7 @@
 #include "gamedata-player-items.h"
 #include "gamedata-player-params.h"
 #include "gamedata-partner-player.h"
+#include "gamedata-rivals.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 

@@ -36,6 +36,8 @@ class OvmServ {
   // for a full profile (result 0) the play settings, items, parameter
   // lists and generated-music tracks follow, each reset first.
   static bool OnLoadAnswer(property_node answer);
+  // The rival-load answer: the rivals are reset and read the node.
+  static bool OnLoadRivalAnswer(property_node answer);
   // The save request's body below request: identity, then the profile,
   // play settings, items and changed parameter lists. False without an
   // entered player (nothing is written) or when a node cannot be made.

@@ -40,6 +40,14 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   return true;
 }
 
+bool OvmServ::OnLoadRivalAnswer(property_node answer) {
+  if (CRivalGameData *rivals = GetRivalGameData()) {
+    rivals->Reset();
+    rivals->ReadRivals(answer);
+  }
+  return true;
+}
+
 bool OvmServ::FillSaveRequest(property doc, property_node request) {
   CPlayerInfoGameData *profile = GetPlayerInfoGameData();
   if (!profile || !profile->GetPlayerInfoRecord()->entered) return false;

@@ -239,5 +239,23 @@ TEST_F(DemoDataTest, GeneratedMusicAnswersOfTheDemo) {
   DestroyAllGameData();
 }
 
+// The demo's rival answer through the rival handler: three rivals kept.
+TEST_F(DemoDataTest, RivalAnswerOfTheDemo) {
+  CreateAllGameData();
+  std::string xml = Demo("rivals.xml");
+  std::vector<uint64_t> memory(1 << 15);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadRivalAnswer(property_search(doc, nullptr, "/qn5_rival")));
+  property_destroy(doc);
+  CRivalGameData *rivals = GetRivalGameData();
+  ASSERT_EQ(rivals->GetRivalCount(), 3);
+  EXPECT_EQ(CRivalGameData::GetRivalScore(rivals->GetRival(1), 102, 1)->score, 950000);
+  EXPECT_EQ(CRivalGameData::GetRivalScore(rivals->GetRival(2), 101, 2)->score, 0);
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test
