@@ -153,6 +153,18 @@ void rivals_answer(property doc) {
   rivals->BuildRanking();
 }
 
+void hiscore_answer(property doc) {
+  CMusicHiscoreGameData *hiscores = GetMusicHiscoreGameData();
+  hiscores->Reset();
+  check(hiscores->ReadHiscoreAnswer(top_of(doc)));
+  for (int32_t d = 0; d < kDifficultyCount; ++d)
+    for (int32_t m = 0; m < kMusicIdCount; m += 37) {
+      const MusicHiscoreData *r = GetMusicHiscoreRecord(m, d);
+      check(r->music_id == m && r->difficulty == d);
+      check(terminated(r->area_code, sizeof r->area_code) && terminated(r->local_name, sizeof r->local_name));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -162,14 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<uint64_t> memory(1 << 16);
   property doc = read_document(data + 1, size - 1, &memory);
   if (!doc) return 0;
-  switch (data[0] % 7) {
+  switch (data[0] % 8) {
     case 0: card_file(doc); break;
     case 1: parts_file(doc); break;
     case 2: card_answer(doc); break;
     case 3: load_and_save(doc); break;
     case 4: tracks_answer(doc); break;
     case 5: records_answer(doc); break;
-    default: rivals_answer(doc); break;
+    case 6: rivals_answer(doc); break;
+    default: hiscore_answer(doc); break;
   }
   property_destroy(doc);
   return 0;

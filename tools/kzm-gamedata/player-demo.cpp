@@ -219,3 +219,23 @@ std::string rival_answer_demo() {
   }
   return x + "</qn5_rival>\n";
 }
+
+namespace {
+
+std::string hiscore_row(int id, int type, const char *area_code, const char *area_name,
+                        unsigned area_score, unsigned local_score) {
+  return "<d>" + node("id", "u32", std::to_string(id)) + node("ty", "u32", std::to_string(type)) +
+         node("a_sq", "str", area_code) + node("a_nm", "str", area_name) +
+         node("a_sc", "u32", std::to_string(area_score)) + node("l_sq", "str", "LOCAL-0000-0001") +
+         node("l_nm", "str", "SHOP") + node("l_sc", "u32", std::to_string(local_score)) +
+         node("avg_sc", "u32", "8000000") + node("cr", "s32", "70000") + "</d>";
+}
+
+}  // namespace
+
+std::string hiscore_answer_demo() {
+  return "<qn5_hiscore><sc>" + hiscore_row(101, 2, "AREA-0000-000001", "AREA", 9900000, 9500000) +
+         hiscore_row(102, 0, "DEMO-0000-0001", "DEMO", 9000000, 9000000) +
+         hiscore_row(103, 5, "BAD-TYPE", "BAD", 1, 1) + hiscore_row(1536, 0, "BAD-ID", "BAD", 1, 1) +
+         "</sc></qn5_hiscore>\n";
+}

@@ -30,6 +30,10 @@ std::string automation_record_answer_demo();
 // many), one of them without scores and one row outside the charts.
 std::string rival_answer_demo();
 
+// A high-score answer ("qn5_hiscore"): rows of two charts, a row with
+// "ty" 5, one with "id" 1536 and a full-length holder code.
+std::string hiscore_answer_demo();
+
 // The save request ("save") that the full load answer gives after the
 // round trip's changes: the player entered with refid "DEMOREF" and player
 // id 1234; 50 blaster energy and 30 blocks earned; play start 1766000000000

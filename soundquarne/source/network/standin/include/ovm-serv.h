@@ -17,6 +17,7 @@ class OvmServ {
   static constexpr int32_t kRequestCommon = 6;
   // The play-start request's key in the script (the stand-in's own number).
   static constexpr int32_t kRequestPlayStart = 3;
+  static constexpr int32_t kRequestHiscore = 8;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -24,6 +25,9 @@ class OvmServ {
   static int32_t GetCommonState();
   static bool StartPlayStart();
   static int32_t GetPlayStartState();
+  // The high-score request (its body only "ver@" "0").
+  static bool StartHiscore();
+  static int32_t GetHiscoreState();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
   // cards, the extend entries and the generated-music tracks are reset and
@@ -36,6 +40,8 @@ class OvmServ {
   // for a full profile (result 0) the play settings, items, parameter
   // lists and generated-music tracks follow, each reset first.
   static bool OnLoadAnswer(property_node answer);
+  // The high-score answer: the high scores are reset and read the node.
+  static bool OnHiscoreAnswer(property_node answer);
   // The rival-load answer: the rivals are reset and read the node.
   static bool OnLoadRivalAnswer(property_node answer);
   // The save request's body below request: identity, then the profile,

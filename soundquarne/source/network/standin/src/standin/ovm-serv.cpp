@@ -29,6 +29,7 @@ bool handle(int32_t kind, property_node top) {
   switch (kind) {
     case OvmServ::kRequestCommon: return OvmServ::OnCommonAnswer(top);
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
+    case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
     default: return false;
   }
 }
@@ -76,6 +77,8 @@ bool OvmServ::StartCommon() { return start(kRequestCommon); }
 int32_t OvmServ::GetCommonState() { return state_of(kRequestCommon); }
 bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
+bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
+int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
 
 bool OvmServ::OnCommonAnswer(property_node answer) {
   CCommonGameData *common = GetCommonGameData();

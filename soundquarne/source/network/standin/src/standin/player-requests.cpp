@@ -48,6 +48,14 @@ bool OvmServ::OnLoadRivalAnswer(property_node answer) {
   return true;
 }
 
+bool OvmServ::OnHiscoreAnswer(property_node answer) {
+  if (CMusicHiscoreGameData *hiscores = GetMusicHiscoreGameData()) {
+    hiscores->Reset();
+    hiscores->ReadHiscoreAnswer(answer);
+  }
+  return true;
+}
+
 bool OvmServ::FillSaveRequest(property doc, property_node request) {
   CPlayerInfoGameData *profile = GetPlayerInfoGameData();
   if (!profile || !profile->GetPlayerInfoRecord()->entered) return false;

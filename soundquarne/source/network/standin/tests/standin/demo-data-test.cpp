@@ -257,5 +257,21 @@ TEST_F(DemoDataTest, RivalAnswerOfTheDemo) {
   DestroyAllGameData();
 }
 
+// The demo's high-score answer through the scripted high-score request.
+TEST_F(DemoDataTest, HiscoreAnswerOfTheDemo) {
+  CreateAllGameData();
+  OvmServ::ClearScript();
+  OvmServ::ScriptAnswer(OvmServ::kRequestHiscore, Demo("hiscore.xml"));
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  OvmServ::Update();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  EXPECT_EQ(GetMusicHiscoreRecord(101, 2)->area_score, 9900000u);
+  EXPECT_STREQ(GetMusicHiscoreRecord(101, 2)->area_code, "AREA-0000-000001");
+  EXPECT_EQ(GetMusicHiscoreRecord(103, 4)->area_score, 0u);
+  EXPECT_EQ(GetMusicHiscoreRecord(0, 0)->area_score, 0u);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test
