@@ -4,6 +4,7 @@
 #include "gamedata-demo.h"
 
 #include "music-demo.h"
+#include "player-demo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,7 @@ std::string common_answer(const Demo &demo, const std::string &shop_name) {
     x << "<stock><campaign_id __type=\"s32\">" << id << "</campaign_id><stock_num __type=\"s32\">"
       << stock << "</stock_num></stock>";
   }
-  x << "</campaign>" << music_overrides_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
+  x << "</campaign>" << music_overrides_demo() << appeal_card_answer_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
     << "</shop_name><gameover_url __type=\"str\">http://demo.invalid/gameover</gameover_url>"
        "</setting></qn5_common>\n";
   return x.str();
@@ -145,10 +146,18 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
     return -1;
   std::filesystem::create_directories(out / "others", ec);
   if (ec) return *error = "cannot create " + out_dir, -1;
-  if (!write_file(out / "others" / "music_db.xml", music_db_demo(), error) ||
+  if (gamedata_demo_write_data_others((out / "others").string(), error) != 0 ||
       !write_file(out / "music_db_1536.xml", music_db_generated(1536), error) ||
       !write_file(out / "music_record.xml", music_record_answer_demo(), error) ||
-      !write_file(out / "play_start.xml", play_start_answer_demo(), error))
+      !write_file(out / "play_start.xml", play_start_answer_demo(), error) ||
+      !write_file(out / "player_load.xml", player_load_answer_demo(0), error) ||
+      !write_file(out / "player_load_none.xml", player_load_answer_demo(1), error) ||
+      !write_file(out / "player_load_name.xml", player_load_answer_demo(2), error) ||
+      !write_file(out / "player_save.xml", player_save_request_demo(), error) ||
+      !write_file(out / "automation_tracks.xml", automation_track_answer_demo(), error) ||
+      !write_file(out / "automation_records.xml", automation_record_answer_demo(), error) ||
+      !write_file(out / "rivals.xml", rival_answer_demo(), error) ||
+      !write_file(out / "hiscore.xml", hiscore_answer_demo(), error))
     return -1;
   for (const auto &record : demo.records)
     if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))
@@ -167,5 +176,9 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return *error = "cannot create " + dir, -1;
-  return write_file(std::filesystem::path(dir) / "music_db.xml", music_db_demo(), error) ? 0 : -1;
+  std::filesystem::path others(dir);
+  bool written = write_file(others / "music_db.xml", music_db_demo(), error) &&
+                 write_file(others / "appeal_card.xml", appeal_card_file_demo(), error) &&
+                 write_file(others / "akaname_parts.xml", akaname_parts_file_demo(), error);
+  return written ? 0 : -1;
 }

@@ -10,16 +10,21 @@
 // Files written into out_dir: "common.xml" (the shop name as given),
 // "common-gbk40.xml" (the shop name whose code page 936 form is 40 bytes),
 // "rb_<name>.xml" per record, "damaged/rb_<name>.xml" per damaged record,
-// "others/music_db.xml" (the game's music file), "music_db_1536.xml" (every
+// "others/" (the game's data files, as below), "music_db_1536.xml" (every
 // music id, for benchmarks), "music_record.xml" and "play_start.xml" (the
-// two answers). The common answers carry the day's music overrides.
+// two answers), "player_load.xml", "player_load_none.xml" and
+// "player_load_name.xml" (the player-load answer with results 0, 1 and 2)
+// "player_save.xml" (the save request the round trip expects),
+// "automation_tracks.xml" and "automation_records.xml" (the generated-music
+// answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
+// (a high-score answer with rows outside the charts). The common answers carry the day's music overrides.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
 // 0 on success, else -1 with *error set.
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,
                         std::string *error);
 
-// Only the files the game reads from its data tree: "music_db.xml" into
-// dir (the game's "/data/others"). 0 on success, else -1 with *error set.
+// Only the files the game reads from its data tree into dir (the game's
+// "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml". 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif

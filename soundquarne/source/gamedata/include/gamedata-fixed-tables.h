@@ -94,8 +94,14 @@ struct PlayerSettingData {
   int32_t last_music_type;
   int32_t sort_type;
   int32_t narrow_down;
-  uint8_t headphone;
-  uint8_t headphone_saved;
+  uint8_t headphone;        // in effect
+  uint8_t headphone_saved;  // to restore
+
+  uint8_t GetHeadphone() const { return headphone; }
+  uint8_t GetSavedHeadphone() const { return headphone_saved; }
+  // Applies the value to the cabinet's output, keeping what to restore.
+  void SetHeadphone(uint8_t value);
+  void TakeHeadphoneFromCabinet();
 };
 
 void InitPlayerSettingData(PlayerSettingData *settings);
@@ -108,7 +114,14 @@ class CPlayerSettingGameData : public CBaseGameData {
   void Reset() override;
   bool IsValid() override { return true; }
 
+  // The play settings of the player-load answer, then the loaded copy.
+  bool ReadResponse(property_node answer);
+  // The save request's settings; a headphone setting the player left for
+  // the cabinet's own goes back to the one to restore.
+  bool WriteRequest(property doc, property_node request);
+
   PlayerSettingData *GetCurrent() { return &current_; }
+  PlayerSettingData *GetPlayerSettingRecord() { return &current_; }
   PlayerSettingData *GetLoaded() { return &loaded_; }
 
  private:

@@ -27,6 +27,14 @@ struct GameRuleHooks {
   // The integers of the named event's entries into values; their count.
   int32_t (*event_param_list)(const char *name, std::vector<int32_t> *values);  // none
   int32_t (*soft_region)();  // the environment's region, 0 when it names none
+  bool (*tournament_mode)();  // false: the shop's own operation
+  // Opens the chart for the player (open state and music item); the
+  // item's new bits, 0 without an item.
+  int32_t (*set_music_item_flag)(int32_t music_id, int32_t difficulty);  // 0: nothing opened
+  // The play settings' last music and difficulty (clamped into 0..4).
+  void (*set_last_music)(int32_t music_id, int32_t difficulty);  // stored directly
+  // The graphics engine's guide text of a number in the current language.
+  const char *(*guide_text)(int32_t number);  // null: no guide texts loaded
 };
 
 // Null restores the fixed answers; a null member keeps its fixed answer.

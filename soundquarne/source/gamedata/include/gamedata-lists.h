@@ -1,13 +1,12 @@
 // Game data objects whose contents are only owned containers: event lists
-// with inner lists, link pairs, maps of play and track records. The music
-// database has a header of its own. Each object's
+// with inner lists and link pairs. The music database, the appeal cards
+// and the generated-music tracks have headers of their own. Each object's
 // destructor releases them; Reset empties them.
 #ifndef GAMEDATA_LISTS_H
 #define GAMEDATA_LISTS_H
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,60 +69,6 @@ class CLirvenLinkGameData : public CListGameData {
 
  protected:
   void Clear() override { links.clear(); }
-};
-
-struct AppealCardInfo {
-  int32_t card_id = 0;
-  int32_t rarity = 0;
-  std::string texture;
-};
-
-class CAppealCardInfoGameData : public CListGameData {
- public:
-  std::vector<AppealCardInfo> cards;
-  std::vector<int32_t> defaultCards;
-  std::map<int32_t, size_t> cardIndex;
-  std::map<int32_t, int32_t> seriesOfCard;
-
- protected:
-  void Clear() override {
-    cards.clear();
-    defaultCards.clear();
-    cardIndex.clear();
-    seriesOfCard.clear();
-  }
-};
-
-struct AutomationPlayRecord {
-  int32_t track_id = 0;
-  uint32_t score = 0;
-  int32_t clear_mark = 0;
-  int32_t play_count = 0;
-};
-
-class CAutomationRecordGameData : public CListGameData {
- public:
-  std::map<int32_t, AutomationPlayRecord> records;
-
- protected:
-  void Clear() override { records.clear(); }
-};
-
-// A generated track, copied as a whole value (its parts list duplicated).
-struct AutomationTrackRecord {
-  int32_t track_id = 0;
-  int32_t bpm = 0;
-  int32_t seed = 0;
-  char title[256] = {};
-  std::vector<int32_t> parts;
-};
-
-class CAutomationTrackGameData : public CListGameData {
- public:
-  std::map<int32_t, std::shared_ptr<AutomationTrackRecord>> tracks;
-
- protected:
-  void Clear() override { tracks.clear(); }
 };
 
 #endif

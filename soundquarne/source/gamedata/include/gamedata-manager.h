@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "gamedata-akaname.h"
+#include "gamedata-appeal-card.h"
+#include "gamedata-automation.h"
 #include "gamedata-base.h"
 #include "gamedata-battle.h"
 #include "gamedata-blaster.h"
@@ -19,6 +21,10 @@
 #include "gamedata-lists.h"
 #include "gamedata-pending.h"
 #include "gamedata-player.h"
+#include "gamedata-player-items.h"
+#include "gamedata-player-params.h"
+#include "gamedata-partner-player.h"
+#include "gamedata-rivals.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 

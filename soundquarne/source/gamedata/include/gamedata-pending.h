@@ -14,16 +14,13 @@ class CPendingGameData : public CBaseGameData {
   bool IsValid() override { return true; }
 };
 
-class CPlayerItemGameData final : public CPendingGameData {};
 class CSerialCodeGameData final : public CPendingGameData {};
 // The story's progress after a stage is not kept yet: nothing to update.
 class CStoryGameData final : public CPendingGameData {
  public:
   void UpdateAfterStage(int32_t /*kind*/) {}
 };
-class CRivalGameData final : public CPendingGameData {};
 class CQrnFesInfoGameData final : public CPendingGameData {};
-class CPlayerMirtInfo final : public CPendingGameData {};
 
 // Valid only while it holds a record; it holds none yet.
 class CWHoleDataMan final : public CPendingGameData {

@@ -1,5 +1,4 @@
-// Player-side objects with owned containers: the profile (a current record
-// and a backup copy) and the player parameters.
+// The player profile: a current record and the copy taken at load.
 #ifndef GAMEDATA_PLAYER_H
 #define GAMEDATA_PLAYER_H
 
@@ -8,14 +7,21 @@
 #include <vector>
 
 #include "gamedata-base.h"
+#include "kzm-property.h"
 
 struct LiveEnergyEntry {
   int32_t energy_type;
   int32_t live_energy;
 };
 
+constexpr uint32_t kBlasterEnergyMax = 10000;
+constexpr int32_t kCurrencyPackets = 0;
+constexpr int32_t kCurrencyBlocks = 1;
+
 // The profile: plain fields, then two lists, the rankings map and two
 // further lists, released in reverse order. Copies are whole values.
+// Currency operations take 0 (packets) or 1 (blocks); another index does
+// nothing and gives 0.
 struct PlayerInfoData {
   int32_t result = -1;  // load result; -1 before any load
   char card_id[17] = {};
@@ -51,6 +57,32 @@ struct PlayerInfoData {
   int32_t earned_live_energy = 0;
   std::vector<LiveEnergyEntry> live_energy_bonus;
   std::vector<LiveEnergyEntry> live_energy_history;
+
+  // The new earned count of the currency.
+  uint32_t AddCurrency(int32_t c, uint32_t amount, bool bonus);
+  void SpendCurrency(int32_t c, uint32_t amount);
+  // A value from the server: nothing earned on top of it yet.
+  void SetCurrency(int32_t c, uint32_t value);
+  void SetBlasterEnergy(uint32_t value);
+  // The capped sum; the energy never drops, the earned count takes all.
+  uint32_t AddBlasterEnergy(int32_t amount);
+  // Spends only what the energy holds; the earned count takes it either way.
+  void SpendBlasterEnergy(int32_t amount);
+  // 0 in the tournament operation mode.
+  uint32_t GetBlasterEnergy() const;
+  void CountBlaster() { ++blaster_count; }
+  void SetPlayStart(uint64_t time) { play_start = time; }
+  void SetPlayEnd(uint64_t time) { play_end = time; }
+  void StartLiveEnergy(int32_t value);
+  void AddLiveEnergy(int32_t energy_type, int32_t amount);
+  // The new live energy, never below 0.
+  int32_t SpendLiveEnergy(int32_t amount);
+  // Entry i, or null outside the list.
+  const LiveEnergyEntry *GetLiveEnergyBonus(int32_t i) const;
+  const LiveEnergyEntry *GetLiveEnergyHistory(int32_t i) const;
+  void AddRankingValue(int32_t ranking_id, int64_t value);
+  // One "something" node per ranking under request, in id order.
+  bool WriteRankings(property doc, property_node request) const;
 };
 
 // The reset state, keeping fes_id.
@@ -64,40 +96,17 @@ class CPlayerInfoGameData : public CBaseGameData {
   void Reset() override;
   bool IsValid() override { return true; }
 
+  // The player-load answer into the current record, then the loaded copy.
+  bool ReadResponse(property_node answer);
+  // The profile's nodes of the save request.
+  bool WriteRequest(property doc, property_node request) const;
+
   PlayerInfoData *GetPlayerInfoRecord() { return &current_; }
   PlayerInfoData *GetPlayerInfoRecordAtLoad() { return &loaded_; }
 
  private:
   PlayerInfoData current_;
   PlayerInfoData loaded_;  // destroyed before the current record
-};
-
-namespace PlayerParamGameData {
-
-// One parameter: its type and id, and its integer elements.
-struct CParamData {
-  int32_t type = 0;
-  int32_t id = 0;
-  std::vector<int32_t> values;
-};
-
-}  // namespace PlayerParamGameData
-
-class CPlayerParamGameData : public CBaseGameData {
- public:
-  CPlayerParamGameData() = default;
-  void Initialize() override { Reset(); }
-  void Finalize() override { Reset(); }
-  void Reset() override { params_.clear(); }
-  bool IsValid() override { return true; }
-
-  // Keyed by (type, id).
-  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> &Params() {
-    return params_;
-  }
-
- private:
-  std::map<std::pair<int32_t, int32_t>, PlayerParamGameData::CParamData> params_;
 };
 
 #endif

@@ -13,6 +13,8 @@
 #include "gamedata-music-info.h"
 #include "kzm-property.h"
 
+class CMusicHiscoreGameData;
+
 struct MusicRecordData {
   int32_t music_id;  // -1 in an empty record
   int32_t difficulty;
@@ -70,20 +72,35 @@ struct MusicRecordData {
 };
 
 // 76 bytes: the area best and the cabinet's own best with their holders.
+// A holder code has up to 16 characters and keeps its terminator.
 struct MusicHiscoreData {
   int32_t music_id;
   int32_t difficulty;
   uint32_t area_score;
-  char area_code[16];
+  char area_code[17];
   char area_name[9];
   uint32_t local_score;
-  char local_code[16];
+  char local_code[17];
   char local_name[9];
   int16_t cr;
   uint32_t average_score;
 };
 
-static_assert(sizeof(MusicHiscoreData) == 76, "high-score record");
+// The area (0) and local (1) best scores: the high-score answer (its "sc"
+// list of "d" rows; a row outside the charts changes nothing), and the
+// queries and the update after a play.
+bool ReadHiscoreAnswer(CMusicHiscoreGameData *hiscores, property_node answer);
+// Null outside the chart range.
+MusicHiscoreData *GetMusicHiscoreRecord(int32_t music_id, int32_t difficulty);
+// which 0 area, 1 local; else 0 or the empty text.
+uint32_t GetMusicHiscoreScore(const MusicHiscoreData *record, int32_t which);
+const char *GetMusicHiscoreName(const MusicHiscoreData *record, int32_t which);
+const char *GetMusicHiscoreLocalCode(const MusicHiscoreData *record);
+int16_t GetMusicHiscoreCr(const MusicHiscoreData *record);
+// The entered player holds that best; false without an entered player.
+bool IsOwnMusicHiscore(const MusicHiscoreData *record, int32_t which);
+// A score at least a best takes it over for the current player.
+void UpdateMusicHiscore(int32_t music_id, int32_t difficulty, uint32_t score);
 
 void InitMusicRecordData(MusicRecordData *record, int32_t difficulty);
 // A high-score record names its chart whether or not scores came.
@@ -132,6 +149,8 @@ class CMusicHiscoreGameData : public CBaseGameData {
   bool IsValid() override { return true; }
 
   MusicHiscoreData *GetRecord(int32_t music_id, int32_t difficulty);
+  // The answer of the high-score request; see ReadHiscoreAnswer.
+  bool ReadHiscoreAnswer(property_node answer) { return ::ReadHiscoreAnswer(this, answer); }
 
  private:
   MusicHiscoreData records_[kDifficultyCount][kMusicIdCount];

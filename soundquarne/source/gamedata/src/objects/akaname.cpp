@@ -24,9 +24,20 @@ int32_t AkaNameTextPool::FindId(const char *text) const {
   return 0;
 }
 
+void AkaNameTextPool::Clear() {
+  text_.clear();
+  offsets_.clear();
+}
+
 CAkaNameGameData::CAkaNameGameData() : pool_(std::make_unique<AkaNameTextPool>()) {}
 
-void CAkaNameGameData::Initialize() { parts_.clear(); }
+void CAkaNameGameData::Reset() {
+  ClearTexts();
+  UpdateFromXmlFile();
+  IsValid();
+}
+
+void CAkaNameGameData::ClearTexts() { pool_->Clear(); }
 
 void CAkaNameGameData::AddPartText(int32_t id, const char *text) {
   const char *held = pool_->Find(id);
@@ -37,4 +48,11 @@ void CAkaNameGameData::AddPartText(int32_t id, const char *text) {
 const char *CAkaNameGameData::GetPartText(int32_t id) const {
   const char *text = pool_->Find(id);
   return text ? text : "";
+}
+
+std::vector<int32_t> CAkaNameGameData::DefaultPartIds() const {
+  std::vector<int32_t> ids;
+  for (const auto &[id, owned] : defaults_)
+    if (owned) ids.push_back(id);
+  return ids;
 }

@@ -79,5 +79,5 @@ bool IsPlayerEntered() {
 
 bool IsBlasterEnergyFull() {
   CPlayerInfoGameData *profile = GetPlayerInfoGameData();
-  return profile && profile->GetPlayerInfoRecord()->blaster_energy > 9999;
+  return profile && profile->GetPlayerInfoRecord()->GetBlasterEnergy() > 9999;
 }

@@ -28,9 +28,19 @@ int32_t environment_region() {
   return region < 0 ? 0 : region;
 }
 
+const char *no_guide_text(int32_t) { return nullptr; }
+int32_t nothing_opened(int32_t, int32_t) { return 0; }
+void store_last_music(int32_t music_id, int32_t difficulty) {
+  CPlayerSettingGameData *settings = GetPlayerSettingGameData();
+  if (!settings) return;
+  settings->GetPlayerSettingRecord()->last_music_id = music_id;
+  settings->GetPlayerSettingRecord()->last_music_type = difficulty < 0 ? 0 : difficulty > 4 ? 4 : difficulty;
+}
+
 constexpr GameRuleHooks kFixedAnswers = {
     no_play_mode, no_play_style, no_stages,   first_stage, no_saves,  never_saved,
-    uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, no_event_params, environment_region};
+    uncapped,     chart_closed,  chart_closed, music_closed, answer_no,   event_off, no_event_params, environment_region,
+    answer_no,    nothing_opened, store_last_music, no_guide_text};
 
 GameRuleHooks g_rules = kFixedAnswers;
 
@@ -61,6 +71,10 @@ void SetGameRuleHooks(const GameRuleHooks *hooks) {
   take(&g_rules.event_active, hooks->event_active, kFixedAnswers.event_active);
   take(&g_rules.event_param_list, hooks->event_param_list, kFixedAnswers.event_param_list);
   take(&g_rules.soft_region, hooks->soft_region, kFixedAnswers.soft_region);
+  take(&g_rules.tournament_mode, hooks->tournament_mode, kFixedAnswers.tournament_mode);
+  take(&g_rules.set_music_item_flag, hooks->set_music_item_flag, kFixedAnswers.set_music_item_flag);
+  take(&g_rules.set_last_music, hooks->set_last_music, kFixedAnswers.set_last_music);
+  take(&g_rules.guide_text, hooks->guide_text, kFixedAnswers.guide_text);
 }
 
 const GameRuleHooks *GameRules() { return &g_rules; }

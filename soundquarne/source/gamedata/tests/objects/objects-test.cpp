@@ -8,6 +8,8 @@
 #include <string>
 
 #include "gamedata-akaname.h"
+#include "gamedata-appeal-card.h"
+#include "gamedata-automation.h"
 #include "gamedata-battle.h"
 #include "gamedata-blaster.h"
 #include "gamedata-cabinet-setting.h"
@@ -18,6 +20,7 @@
 #include "gamedata-goods.h"
 #include "gamedata-lists.h"
 #include "gamedata-player.h"
+#include "gamedata-player-params.h"
 #include "gamedata-records.h"
 #include "objects/alloc-fault.h"
 
@@ -189,11 +192,11 @@ TEST(ObjectsTest, ProfileResetKeepsTheFestival) {
 }
 
 TEST(ObjectsTest, RecordCopiesShareNothing) {
-  AutomationTrackRecord track;
-  track.parts = {1, 2, 3};
-  AutomationTrackRecord copy = track;
-  EXPECT_NE(copy.parts.data(), track.parts.data());
-  EXPECT_EQ(copy.parts, track.parts);
+  AutomaMusicData track;
+  track.mix_name.assign(64, 'n');
+  AutomaMusicData copy = track;
+  EXPECT_NE(copy.mix_name.data(), track.mix_name.data());
+  EXPECT_EQ(copy.mix_name, track.mix_name);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ void InstallGameHelperRules() {
                                       [](const char *name, std::vector<int32_t> *values) {
                                         return GetEventParamList(name, *values);
                                       },
-                                      [] { return GetSoftRegion(); }};
+                                      [] { return GetSoftRegion(); },
+                                      IsVorsenMode,
+                                      SetMusicItemFlag,
+                                      nullptr,  // the last music: the fixed answer
+                                      nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
 }

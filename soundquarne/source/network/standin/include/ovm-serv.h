@@ -17,6 +17,7 @@ class OvmServ {
   static constexpr int32_t kRequestCommon = 6;
   // The play-start request's key in the script (the stand-in's own number).
   static constexpr int32_t kRequestPlayStart = 3;
+  static constexpr int32_t kRequestHiscore = 8;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -24,13 +25,31 @@ class OvmServ {
   static int32_t GetCommonState();
   static bool StartPlayStart();
   static int32_t GetPlayStartState();
+  // The high-score request (its body only "ver@" "0").
+  static bool StartHiscore();
+  static int32_t GetHiscoreState();
   // The common answer: the common data is reset and reads the node, then
-  // the music database takes the day's overrides from it and the extend
-  // entries are reset and read.
+  // the music database takes the day's overrides from it, and the appeal
+  // cards, the extend entries and the generated-music tracks are reset and
+  // read.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
-  // records are reset, then the music records read the node.
+  // records are reset, then each reads the node.
   static bool OnLoadMusicAnswer(property_node answer);
+  // The player-load answer: the profile is reset and reads the node; only
+  // for a full profile (result 0) the play settings, items, parameter
+  // lists and generated-music tracks follow, each reset first.
+  static bool OnLoadAnswer(property_node answer);
+  // The high-score answer: the high scores are reset and read the node.
+  static bool OnHiscoreAnswer(property_node answer);
+  // The rival-load answer: the rivals are reset and read the node.
+  static bool OnLoadRivalAnswer(property_node answer);
+  // The save request's body below request: identity, then the profile,
+  // play settings, items and changed parameter lists. False without an
+  // entered player (nothing is written) or when a node cannot be made.
+  static bool FillSaveRequest(property doc, property_node request);
+  // The identity the save request carries, as the card entry gave it.
+  static void SetPlayerIdentity(const char *refid, uint32_t player_id);
   // The play-start answer: its "play_id" goes to the installed receiver.
   static bool OnPlayStartAnswer(property_node answer);
   // Who keeps the play id (the game helpers' SetPlayId); the shell installs

@@ -29,6 +29,7 @@ bool handle(int32_t kind, property_node top) {
   switch (kind) {
     case OvmServ::kRequestCommon: return OvmServ::OnCommonAnswer(top);
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
+    case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
     default: return false;
   }
 }
@@ -76,6 +77,8 @@ bool OvmServ::StartCommon() { return start(kRequestCommon); }
 int32_t OvmServ::GetCommonState() { return state_of(kRequestCommon); }
 bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
+bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
+int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
 
 bool OvmServ::OnCommonAnswer(property_node answer) {
   CCommonGameData *common = GetCommonGameData();
@@ -86,9 +89,17 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   // objects are built; the latest date is taken once all have read.
   CMusicInfoGameData *music = GetMusicInfoGameData();
   if (music) music->LoadMusicOverrides(answer);
+  if (CAppealCardInfoGameData *cards = GetAppealCardInfoGameData()) {
+    cards->Reset();
+    cards->ReadAppealCardAnswer(answer);
+  }
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
   extend->ReadExtend(answer);
+  if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
+    tracks->Reset();
+    tracks->ReadAnswer(answer);
+  }
   if (music) music->ComputeLatestDate();
   return true;
 }
@@ -98,8 +109,10 @@ bool OvmServ::OnLoadMusicAnswer(property_node answer) {
     records->Reset();
     records->ReadResponse(answer);
   }
-  // The generated-music records have no answer reader yet: emptied only.
-  if (CAutomationRecordGameData *generated = GetAutomationRecordGameData()) generated->Reset();
+  if (CAutomationRecordGameData *generated = GetAutomationRecordGameData()) {
+    generated->Reset();
+    generated->ReadAnswer(answer);
+  }
   return true;
 }
 

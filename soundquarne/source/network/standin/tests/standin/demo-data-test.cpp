@@ -171,5 +171,107 @@ TEST_F(DemoDataTest, MusicRecordAndPlayStartAnswersOfTheDemo) {
   DestroyAllGameData();
 }
 
+// The appeal-card and title-part files of the run, and the common answer's
+// corrections of the cards.
+TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+  log_.Clear();
+  CreateAllGameData();
+  EXPECT_EQ(log_.Count("W:"), 0);
+  CAppealCardInfoGameData *cards = GetAppealCardInfoGameData();
+  ASSERT_EQ(cards->GetCount(), 7);
+  EXPECT_STREQ(cards->Find(1001)->title, "FirstSeriesCard");
+  EXPECT_STREQ(cards->Find(1001)->illustrator, "InkWell");
+  EXPECT_EQ(cards->Find(4001)->is_default, 1);
+  EXPECT_TRUE(cards->Find(1001)->IsFromGenerator(3));
+  CAkaNameGameData *titles = GetAkaNameGameData();
+  EXPECT_STREQ(titles->GetPartText(20), "Master");
+  EXPECT_EQ(titles->FindPartIdByText("Echo"), 7);
+  EXPECT_EQ(titles->DefaultPartIds(), (std::vector<int32_t>{1, 2, 3, 5, 10}));
+
+  OvmServ::ClearScript();
+  OvmServ::InstallCommonHooks();
+  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  CCommonGameData *common = GetCommonGameData();
+  common->RestartLoad();
+  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+  ASSERT_TRUE(common->IsLoadValid());
+  const AppealCardInfo *summer = cards->Find(4011);
+  EXPECT_STREQ(summer->title, "Summer Festival");
+  EXPECT_STREQ(summer->illustrator, "Hana");
+  EXPECT_EQ(summer->date, 20190701u);
+  EXPECT_TRUE(summer->IsFromGenerator(3));
+  EXPECT_EQ(cards->GetByIndex(2), summer);
+  EXPECT_EQ(cards->Find(3007)->rarity, 4);
+  EXPECT_EQ(cards->Find(9999), nullptr);
+  SetCommonRequestHooks(nullptr);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
+// The generated-music answers of the demo: the records through the music
+// load handler, the tracks through their reader.
+TEST_F(DemoDataTest, GeneratedMusicAnswersOfTheDemo) {
+  CreateAllGameData();
+  std::vector<uint64_t> memory(1 << 15);
+  const uint32_t flags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+  std::string records_xml = Demo("automation_records.xml");
+  property records_doc = property_mem_read(records_xml.data(), (uint32_t)records_xml.size(), flags,
+                                           memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(records_doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadMusicAnswer(property_search(records_doc, nullptr, "/qn5_load_m")));
+  property_destroy(records_doc);
+  CAutomationRecordGameData *records = GetAutomationRecordGameData();
+  EXPECT_EQ(records->GetOrCreateRecord(502)->best_score, 2147483648u);
+  EXPECT_EQ(records->GetOrCreateRecord(503)->value1, 4);
+
+  std::string tracks_xml = Demo("automation_tracks.xml");
+  property tracks_doc = property_mem_read(tracks_xml.data(), (uint32_t)tracks_xml.size(), flags,
+                                          memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(tracks_doc, nullptr);
+  CAutomationTrackGameData *tracks = GetAutomationTrackGameData();
+  EXPECT_TRUE(tracks->ReadAnswer(property_search(tracks_doc, nullptr, "/qn5_load")));
+  property_destroy(tracks_doc);
+  EXPECT_EQ(tracks->GetTrackCount(), 3);
+  EXPECT_EQ(tracks->FindTrackByCode("MX502BBB")->mix_name, "Demo Mix Two");
+  EXPECT_EQ(tracks->FindTrack(501)->generate_param, "bpm=150;seed=7");
+  DestroyAllGameData();
+}
+
+// The demo's rival answer through the rival handler: three rivals kept.
+TEST_F(DemoDataTest, RivalAnswerOfTheDemo) {
+  CreateAllGameData();
+  std::string xml = Demo("rivals.xml");
+  std::vector<uint64_t> memory(1 << 15);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(OvmServ::OnLoadRivalAnswer(property_search(doc, nullptr, "/qn5_rival")));
+  property_destroy(doc);
+  CRivalGameData *rivals = GetRivalGameData();
+  ASSERT_EQ(rivals->GetRivalCount(), 3);
+  EXPECT_EQ(CRivalGameData::GetRivalScore(rivals->GetRival(1), 102, 1)->score, 950000);
+  EXPECT_EQ(CRivalGameData::GetRivalScore(rivals->GetRival(2), 101, 2)->score, 0);
+  DestroyAllGameData();
+}
+
+// The demo's high-score answer through the scripted high-score request.
+TEST_F(DemoDataTest, HiscoreAnswerOfTheDemo) {
+  CreateAllGameData();
+  OvmServ::ClearScript();
+  OvmServ::ScriptAnswer(OvmServ::kRequestHiscore, Demo("hiscore.xml"));
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  OvmServ::Update();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  EXPECT_EQ(GetMusicHiscoreRecord(101, 2)->area_score, 9900000u);
+  EXPECT_STREQ(GetMusicHiscoreRecord(101, 2)->area_code, "AREA-0000-000001");
+  EXPECT_EQ(GetMusicHiscoreRecord(103, 4)->area_score, 0u);
+  EXPECT_EQ(GetMusicHiscoreRecord(0, 0)->area_score, 0u);
+  OvmServ::ClearScript();
+  DestroyAllGameData();
+}
+
 }  // namespace
 }  // namespace gamedata_test

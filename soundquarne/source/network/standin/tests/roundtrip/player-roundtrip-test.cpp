@@ -1,0 +1,119 @@
+// The player's whole round: the data tool's load answer through the load
+// handler, the changes of a play, and the save request compared with the
+// tool's expected document. Short results leave every later object reset.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gamedata-demo.h"
+#include "gamedata-manager.h"
+#include "ovm-serv.h"
+#include "store/store-fixture.h"
+
+namespace gamedata_test {
+namespace {
+
+constexpr uint32_t kDocumentMemory = 1u << 20;
+
+class PlayerRoundTripTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    std::string error;
+    ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0) << error;
+    ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+    CreateAllGameData();
+  }
+  void TearDown() override {
+    OvmServ::SetPlayerIdentity(nullptr, 0);
+    DestroyAllGameData();
+    StoreTest::TearDown();
+  }
+  std::string Demo(const std::string &name) {
+    std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // A document from XML text, in memory the fixture owns.
+  property Read(const std::string &xml) {
+    memory_.emplace_back(kDocumentMemory / 8);
+    return property_mem_read(xml.data(), (uint32_t)xml.size(),
+                             PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                             memory_.back().data(), kDocumentMemory);
+  }
+  property Empty() {
+    memory_.emplace_back(kDocumentMemory / 8);
+    return property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory_.back().data(), kDocumentMemory);
+  }
+  static property_node Top(property doc) {
+    return property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  }
+  // The document as the platform writes it, for comparing two documents.
+  static std::string Written(property doc) {
+    std::vector<char> bytes(1 << 16);
+    int32_t size = property_mem_write(doc, bytes.data(), (uint32_t)bytes.size());
+    return size < 0 ? "" : std::string(bytes.data(), (size_t)size);
+  }
+
+ private:
+  std::vector<std::vector<uint64_t>> memory_;
+};
+
+TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
+  property answer = Read(Demo("player_load.xml"));
+  ASSERT_NE(answer, nullptr);
+  ASSERT_TRUE(OvmServ::OnLoadAnswer(Top(answer)));
+  PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
+  ASSERT_EQ(profile->result, 0);
+  EXPECT_EQ(GetPlayerItemGameData()->FindItem(1, 4011)->state, kItemStateOwned);
+  EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 101);
+  EXPECT_EQ(GetPlayerParamGameData()->GetList(6, 0)->GetValue(2), 10);
+
+  property unentered = Empty();
+  property_node body = property_node_create(unentered, nullptr, PROP_TYPE_VOID, "save");
+  EXPECT_FALSE(OvmServ::FillSaveRequest(unentered, body));
+  EXPECT_EQ(property_search(nullptr, body, "refid"), nullptr);
+
+  profile->entered = 1;
+  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  profile->AddBlasterEnergy(50);
+  profile->AddCurrency(kCurrencyBlocks, 30, false);
+  profile->SetPlayStart(1766000000000ull);
+  profile->SetPlayEnd(1766000300000ull);
+  GetPlayerItemGameData()->FindItem(0, 101)->SetParam(8, true);
+  GetPlayerItemGameData()->FindItem(6, 40)->SetParam(25, true);
+  GetPlayerParamGameData()->GetList(5, 0)->SetValue(10, 3);
+  PlayerParamData *back = GetPlayerParamGameData()->GetList(2, 1);
+  back->SetValue(1, 7);
+  back->SetValue(1, 0);
+
+  property request = Empty();
+  ASSERT_TRUE(OvmServ::FillSaveRequest(request, property_node_create(request, nullptr, PROP_TYPE_VOID, "save")));
+  property golden = Read(Demo("player_save.xml"));
+  ASSERT_NE(golden, nullptr);
+  std::string written = Written(request);
+  ASSERT_NE(written.find("diff_param"), std::string::npos);
+  EXPECT_EQ(written, Written(golden));
+}
+
+TEST_F(PlayerRoundTripTest, ShortResultsLeaveTheLaterObjectsReset) {
+  for (const char *name : {"player_load_none.xml", "player_load_name.xml"}) {
+    ResetPlayerGameData();
+    property answer = Read(Demo(name));
+    ASSERT_NE(answer, nullptr) << name;
+    ASSERT_TRUE(OvmServ::OnLoadAnswer(Top(answer))) << name;
+    EXPECT_NE(GetPlayerInfoGameData()->GetPlayerInfoRecord()->result, 0) << name;
+    EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 4) << name;
+    EXPECT_EQ(GetPlayerItemGameData()->CountAvailable(0), 0) << name;
+    EXPECT_EQ(GetPlayerParamGameData()->GetListCount(), 0) << name;
+  }
+  EXPECT_STREQ(GetPlayerInfoGameData()->GetPlayerInfoRecord()->name, "DEMO");
+}
+
+}  // namespace
+}  // namespace gamedata_test
