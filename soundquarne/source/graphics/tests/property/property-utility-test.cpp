@@ -120,4 +120,8 @@ TEST(PlayEventTest, KindsZeroToFourReachTheServiceLibrary) {
                                               " pp_event 3 1", " pp_event 4 1"}));
 }
 
+TEST(ServiceEventTest, AnEventWithoutTheOnlineClientFails) {
+  EXPECT_EQ(ReportServiceEvent("/coin/coin1"), -1);
+}
+
 }  // namespace
