@@ -46,9 +46,10 @@ int32_t WalkDigits(int32_t value, int32_t digits, const ClipSource &source, cons
 int32_t ShowDigits(int32_t value, int32_t digits, const ClipSource &source, const char *const *paths,
                    const char *const *textures, bool showLeadingZeros) {
   if (paths == nullptr || textures == nullptr || digits < 1) return 0;
-  return WalkDigits(value, digits, source, paths, textures, [showLeadingZeros](TL2D::CMovieClip *clip, bool significant) {
-    clip->SetVisible(significant || showLeadingZeros);
-  });
+  return WalkDigits(value, digits, source, paths, textures,
+                    [showLeadingZeros](TL2D::CMovieClip *clip, bool significant) {
+                      clip->SetVisible(significant || showLeadingZeros);
+                    });
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ int32_t CreateStringNode(property_node parent, const char *path, const char *tex
 
 int32_t CreateByteArrayNode(property_node parent, const char *path, const int8_t *data, int32_t count) {
   if (count < 0) return -1;
-  property_node node = property_node_create(nullptr, parent, PROP_TYPE_ARRAY, path, PROP_TYPE_S8, data, count);
+  property_node node =
+      property_node_create(nullptr, parent, PROP_TYPE_ARRAY, path, PROP_TYPE_S8, data, count);
   return node ? count : -1;
 }
 

@@ -27,7 +27,8 @@ TEST(GuideTextTest, LanguagesFallBackToTheLowestOneAnIdHas) {
     EXPECT_STREQ(GetGuideText(id, 1), "");
     EXPECT_EQ(GetGuideTextWide(1, id), std::u16string());
   }
-  EXPECT_EQ(GetGuideTextWide(1, 6), std::u16string(u"[sz:34][c:ffffff]次回プレーから[br:2]選択できます"));
+  EXPECT_EQ(GetGuideTextWide(1, 6),
+            std::u16string(u"[sz:34][c:ffffff]次回プレーから[br:2]選択できます"));
   EXPECT_EQ(GetGuideTextWide(0, 39), std::u16string(u"この楽曲で決定しますか？"));
   EXPECT_EQ(GetGuideTextWide(1, 39), std::u16string(u"确定选择这首乐曲吗？"));
 }

@@ -19,7 +19,8 @@ using namespace PropertyUtility;
 class PropertyUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, buffer.data(), static_cast<uint32_t>(buffer.size() * sizeof(uint64_t)));
+    doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, buffer.data(),
+                          static_cast<uint32_t>(buffer.size() * sizeof(uint64_t)));
     ASSERT_NE(doc, nullptr);
     root = property_node_create(doc, nullptr, PROP_TYPE_VOID, "root");
     ASSERT_NE(root, nullptr);
