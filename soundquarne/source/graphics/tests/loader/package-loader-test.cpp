@@ -8,6 +8,9 @@
 #include "app-numbers.h"
 #include "kzm-thread.h"
 #include "loader/load-requests.h"
+#include "tl2d-layer-pool.h"
+#include "tl2d-layer.h"
+#include "tl2d-player-jobs.h"
 #include "tl2d-loader-fixture.h"
 
 namespace {
