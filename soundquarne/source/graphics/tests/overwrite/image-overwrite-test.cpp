@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "ixa-utils.h"
 #include "render/directx.h"
 #include "tl2d-image-overwrite.h"
+#include "tl2d-package-fixture.h"
 #include "tl2d-running-engine-fixture.h"
+#include "tl2d-sprite.h"
 #include "tl2d-surface-pixel.h"
 #include "tl2d-texture.h"
 
@@ -146,6 +149,50 @@ TEST_F(ImageOverwriteTest, ReleasingARenderedOverwriteUnbindsItsTarget) {
   EXPECT_EQ(TL2D::GetRenderTargetTextureCount(), 0);
   EXPECT_EQ(TL2D::GetDirectX()->targetWidth, 1080);
   EXPECT_TRUE(ReadSheet() == std::vector<D3DCOLOR>(kSheetWidth * kSheetHeight, kSheet));
+}
+
+}  // namespace
+
+namespace {
+
+// A package holding the 8 x 8 image "art" inside a 16 x 16 texture, so
+// its frame lies on the texture too; the image is drawn over itself.
+class SpriteOverwriteTest : public tl2d_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    ngppack::Package package = tl2d_test::MakeGraphicsPackage("badges", "art");
+    ngppack::Texture &texture = package.textures->textures[0];
+    texture.width = texture.height = 16;
+    const uint16_t rect[4] = {8, 24, 8, 24};  // half texels
+    std::copy(rect, rect + 4, texture.images[0].uvrect);
+    std::copy(rect, rect + 4, texture.images[0].imgrect);
+    Write({package});
+    ASSERT_NE(Load("badges.ifs"), nullptr);
+    TL2D::InitImageOverwrite(&overwrite);
+    lines.clear();
+  }
+  void TearDown() override {
+    TL2D::ReleaseImageOverwrite(&overwrite);
+    PackageTest::TearDown();
+  }
+
+  TL2D::ImageOverwrite overwrite;
+};
+
+TEST_F(SpriteOverwriteTest, TheSpriteIsDrawnIntoTheClearedTargetAndGoesAgain) {
+  ASSERT_TRUE(TL2D::RenderImageOverwrite(&overwrite, "art", "art"));
+  size_t cleared = lines.size(), drawn = lines.size();
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (cleared == lines.size() && lines[i].rfind("Clear ", 0) == 0) cleared = i;
+    if (cleared < i && drawn == lines.size() && lines[i].rfind("Draw", 0) == 0) drawn = i;
+  }
+  EXPECT_LT(cleared, lines.size());
+  EXPECT_LT(drawn, lines.size());
+  for (const TL2D::CSprite &sprite : TL2D::GetSpritePools()->persistent) ASSERT_FALSE(sprite.IsValid());
+  EXPECT_EQ(overwrite.imageInfo.width, 8);
+  EXPECT_TRUE(TL2D::CommitImageOverwrite(&overwrite));
+  EXPECT_EQ(TL2D::GetLiveRenderTargetCount(), 0);
 }
 
 }  // namespace
