@@ -17,6 +17,7 @@
 #include "bench-ratio.h"
 #include "d3d9lite/host_device.h"
 #include "tl2d-engine.h"
+#include "tl2d-layer.h"
 #include "tl2d-memory.h"
 #include "tl2d-particle.h"
 #include "tl2d-primitive.h"
@@ -32,6 +33,17 @@ constexpr int kQuadSide = 32, kTextureSide = 64;
 constexpr int kParticles = 4096;
 constexpr int kRenderers = 8;
 constexpr uint32_t kRendererSide = 512;
+
+// A layer object over a primitive's player layer; the primitive frees it.
+class PrimitiveLayer : public TL2D::CLayerBase {
+ public:
+  explicit PrimitiveLayer(uint32_t layerId) { Adopt(static_cast<int32_t>(layerId)); }
+  ~PrimitiveLayer() override {
+    layerId_ = 0;
+    rootClip_.Reset();
+  }
+  void GetSize(int32_t *width, int32_t *height) const override { *width = *height = 0; }
+};
 
 // Quad n's top-left corner, spread over the screen in rows.
 void QuadCorner(int n, float *x, float *y) {
@@ -69,6 +81,7 @@ class EngineScene {
   ~EngineScene() {
     quads_.clear();
     emitter_.reset();
+    boxLayers_.clear();
     boxes_.clear();
     if (ready_) {
       back_->Release();
@@ -119,7 +132,8 @@ class EngineScene {
       boxes_.back()->Update();
       TL2D::CreateRenderGroup(g, false);
       TL2D::RenderGroupCreateTarget(g, kRendererSide, kRendererSide, D3DFMT_A8R8G8B8, false);
-      TL2D::RenderGroupAddLayer(g, boxes_.back()->GetLayerId());
+      boxLayers_.push_back(std::make_unique<PrimitiveLayer>(boxes_.back()->GetLayerId()));
+      TL2D::RenderGroupAddLayer(g, boxLayers_.back().get());
       TL2D::RenderGroupSetEnabled(g, true);
     }
   }
@@ -141,6 +155,7 @@ class EngineScene {
   std::vector<std::unique_ptr<TL2D::CTexturePrim>> quads_;
   std::unique_ptr<ParticleEmitter::CParticleEmitter> emitter_;
   std::vector<std::unique_ptr<TL2D::CBoxFillPrim>> boxes_;
+  std::vector<std::unique_ptr<PrimitiveLayer>> boxLayers_;
 };
 
 template <void (EngineScene::*Add)()>

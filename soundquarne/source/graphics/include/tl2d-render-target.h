@@ -52,8 +52,8 @@ void RenderGroupCreateTarget(int32_t group, uint32_t width, uint32_t height, D3D
 IDirect3DTexture9 *RenderGroupGetTexture(int32_t group);
 void RenderGroupSetEnabled(int32_t group, bool enabled);
 bool RenderGroupIsEnabled(int32_t group);
-void RenderGroupAddLayer(int32_t group, uint32_t layer);
-void RenderGroupRemoveLayer(int32_t group, uint32_t layer);
+void RenderGroupAddLayer(int32_t group, CLayerBase *layer);
+void RenderGroupRemoveLayer(int32_t group, CLayerBase *layer);
 void RenderGroupClearLayers(int32_t group);
 // Without colour-write masking on the device, kRenderNoColorWrites is dropped.
 void RenderGroupSetFlags(int32_t group, uint32_t flags);

@@ -1,4 +1,4 @@
-// Layer renderers: a chosen set of player layers drawn into a texture of
+// Layer renderers: a chosen set of layers drawn into a texture of
 // the renderer's own once a frame, while the renderer is enabled. The
 // render-group registry creates, drives and destroys them; the caller
 // keeps the layers alive while they are in a set.
@@ -11,6 +11,8 @@
 #include "d3d9lite/d3d9.h"
 
 namespace TL2D {
+
+class CLayerBase;
 
 // Render flags: what BeginRender does.
 enum : uint32_t {
@@ -51,7 +53,7 @@ class RendererBase {
   virtual void SetEnabled(int32_t enabled);
   virtual int32_t IsEnabled() const;
   // Removes the first entry of the layer; an empty set disables.
-  virtual void RemoveLayer(uint32_t layer);
+  virtual void RemoveLayer(CLayerBase *layer);
   virtual void ClearLayers();
   virtual void SetFlags(uint32_t bits);
   virtual void ClearFlags(uint32_t bits);
@@ -61,7 +63,7 @@ class RendererBase {
   // Binds and clears the target and sets the test states; nothing
   // without a target.
   virtual void BeginRender();
-  virtual void AddLayer(uint32_t layer) = 0;
+  virtual void AddLayer(CLayerBase *layer) = 0;
   virtual void RenderLayers() = 0;
   virtual void ReleaseTargets() = 0;
 
@@ -76,8 +78,8 @@ class RendererBase {
   IDirect3DSurface9 *surface_ = nullptr;
   IDirect3DSurface9 *depthSurface_ = nullptr;
   D3DVIEWPORT9 viewport_ = {};
-  // Player layer ids by player priority; equal keys in insertion order.
-  std::multimap<int32_t, uint32_t> layers_;
+  // Layers by player priority; equal keys in insertion order.
+  std::multimap<int32_t, CLayerBase *> layers_;
   D3DCOLOR clearColor_ = 0;
   int32_t enabled_ = 0;
   RendererTestStates testStates_ = {};
@@ -86,8 +88,9 @@ class RendererBase {
 // Draws animation-player layers.
 class IxaRenderer : public RendererBase {
  public:
-  // Keyed by the player-side priority the layer has now.
-  void AddLayer(uint32_t layer) override;
+  // Keyed by the player-side priority the layer has now; a layer may be
+  // added more than once, a null one not at all.
+  void AddLayer(CLayerBase *layer) override;
   // Each layer is visible only while it is drawn here.
   void RenderLayers() override;
   void ReleaseTargets() override;

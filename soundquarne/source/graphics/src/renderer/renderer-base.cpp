@@ -64,7 +64,7 @@ void RendererBase::SetEnabled(int32_t enabled) { enabled_ = enabled; }
 
 int32_t RendererBase::IsEnabled() const { return enabled_; }
 
-void RendererBase::RemoveLayer(uint32_t layer) {
+void RendererBase::RemoveLayer(CLayerBase *layer) {
   for (auto entry = layers_.begin(); entry != layers_.end(); ++entry) {
     if (entry->second == layer) {
       layers_.erase(entry);

@@ -46,11 +46,11 @@ bool RenderGroupIsEnabled(int32_t group) {
   return renderer != nullptr && renderer->IsEnabled() != 0;
 }
 
-void RenderGroupAddLayer(int32_t group, uint32_t layer) {
+void RenderGroupAddLayer(int32_t group, CLayerBase *layer) {
   if (RendererBase *renderer = FindRenderGroup(group)) renderer->AddLayer(layer);
 }
 
-void RenderGroupRemoveLayer(int32_t group, uint32_t layer) {
+void RenderGroupRemoveLayer(int32_t group, CLayerBase *layer) {
   if (RendererBase *renderer = FindRenderGroup(group)) renderer->RemoveLayer(layer);
 }
 

@@ -10,6 +10,7 @@
 #include "read_target.h"
 #include "tl2d-gl-fixture.h"
 #include "tl2d-engine.h"
+#include "tl2d-layer.h"
 #include "tl2d-memory.h"
 #include "tl2d-primitive.h"
 #include "tl2d-render-target.h"
@@ -21,6 +22,17 @@ namespace {
 constexpr UINT kSize = 256;
 constexpr int32_t kGroup = 1;
 constexpr uint32_t kBackground = 0xFF202020u;
+
+// A layer object over a primitive's player layer; the primitive frees it.
+class PrimitiveLayer : public TL2D::CLayerBase {
+ public:
+  explicit PrimitiveLayer(uint32_t layerId) { Adopt(static_cast<int32_t>(layerId)); }
+  ~PrimitiveLayer() override {
+    layerId_ = 0;
+    rootClip_.Reset();
+  }
+  void GetSize(int32_t *width, int32_t *height) const override { *width = *height = 0; }
+};
 
 class PrimitivesGlTest : public tl2d_test::GlEngineTest {
  protected:
@@ -77,7 +89,8 @@ TEST_F(PrimitivesGlTest, AFrameOfPrimitivesQuadsAndARendererMatchesItsReference)
   TL2D::CreateRenderGroup(kGroup, false);
   TL2D::RenderGroupCreateTarget(kGroup, 32, 32, D3DFMT_A8R8G8B8, false);
   TL2D::RenderGroupSetClearColor(kGroup, 0xFF800080u);
-  TL2D::RenderGroupAddLayer(kGroup, captured.GetLayerId());
+  PrimitiveLayer capturedLayer(captured.GetLayerId());
+  TL2D::RenderGroupAddLayer(kGroup, &capturedLayer);
   TL2D::RenderGroupSetEnabled(kGroup, true);
   ASSERT_EQ(TL2D::DrawRenderTextureCentered(10, kGroup, 208, 208, 0, 0, 32, 32), 0);
 

@@ -10,8 +10,8 @@
 #include "loader/load-requests.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-layer.h"
-#include "tl2d-player-jobs.h"
 #include "tl2d-loader-fixture.h"
+#include "tl2d-player-jobs.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "render/directx.h"
 #include "tl2d-running-engine-fixture.h"
 #include "tl2d-fixture.h"
+#include "tl2d-layer.h"
 #include "tl2d-primitive.h"
 #include "tl2d-render-target.h"
 #include "tl2d-shape-draw.h"
@@ -14,6 +16,13 @@
 namespace {
 
 std::vector<int32_t> g_drawnLayers;
+
+// A layer object over a player layer the test made.
+class NotingLayerObject : public TL2D::CLayerBase {
+ public:
+  explicit NotingLayerObject(int32_t layerId) { Adopt(layerId); }
+  void GetSize(int32_t *width, int32_t *height) const override { *width = *height = 0; }
+};
 
 class RenderTargetsTest : public tl2d_test::RunningEngineTest {
  protected:
@@ -31,8 +40,9 @@ class RenderTargetsTest : public tl2d_test::RunningEngineTest {
     back->Release();
     return same;
   }
-  // A layer at a TL2D priority that notes its tag when drawn.
-  int32_t NotingLayer(int32_t priority, int32_t tag) {
+  // A layer at a TL2D priority that notes its tag when drawn; the
+  // fixture keeps it.
+  TL2D::CLayerBase *NotingLayer(int32_t priority, int32_t tag) {
     int32_t layer = ixa_layer_create_kind(TL2D::MakeCustomShapeId(TL2D::kShapeFunction), nullptr);
     EXPECT_GT(layer, 0);
     ixa_layer_set_priority(layer, static_cast<int16_t>(210 - priority));
@@ -42,7 +52,7 @@ class RenderTargetsTest : public tl2d_test::RunningEngineTest {
         },
         reinterpret_cast<void *>(static_cast<intptr_t>(tag))};
     ixa_layer_send_data(layer, &block, sizeof(block));
-    return layer;
+    return &layers_.emplace_back(layer);
   }
   // A renderer for group with a 64 x 64 target, enabled.
   TL2D::RendererBase *ReadyGroup(int32_t group, bool depth = false) {
@@ -51,6 +61,8 @@ class RenderTargetsTest : public tl2d_test::RunningEngineTest {
     TL2D::RenderGroupSetEnabled(group, true);
     return TL2D::FindRenderGroup(group);
   }
+
+  std::list<NotingLayerObject> layers_;
 };
 
 TEST_F(RenderTargetsTest, BeginTwiceEndOnceRestoresTheFirstState) {
@@ -171,8 +183,7 @@ TEST_F(RenderTargetsTest, ATargetMadeAgainReplacesTheFirstAndAFailedOneDrawsNoth
   EXPECT_EQ(log.Count("W:CreateRenderTarget(): レンダーターゲット作成失敗 残り "), 1);
   EXPECT_EQ(renderer->GetTexture(), nullptr);
   EXPECT_EQ(renderer->GetFlags(), 0u);
-  int32_t layer = NotingLayer(0, 1);
-  TL2D::RenderGroupAddLayer(6, static_cast<uint32_t>(layer));
+  TL2D::RenderGroupAddLayer(6, NotingLayer(0, 1));
   lines.clear();
   TL2D::RenderGroupsRender();
   // Only the saved target is bound again.
@@ -187,11 +198,11 @@ TEST_F(RenderTargetsTest, ATargetMadeAgainReplacesTheFirstAndAFailedOneDrawsNoth
 
 TEST_F(RenderTargetsTest, RenderersDrawTheirLayersInPriorityThenInsertionOrder) {
   g_drawnLayers.clear();
-  int32_t back = NotingLayer(150, 1), firstFront = NotingLayer(20, 2),
-          secondFront = NotingLayer(20, 3), mainOnly = NotingLayer(0, 4);
+  TL2D::CLayerBase *back = NotingLayer(150, 1), *firstFront = NotingLayer(20, 2),
+                   *secondFront = NotingLayer(20, 3), *mainOnly = NotingLayer(0, 4);
   TL2D::RendererBase *renderer = ReadyGroup(7);
   renderer->SetClearColor(0xFF102030u);
-  for (int32_t layer : {firstFront, back, secondFront}) renderer->AddLayer(static_cast<uint32_t>(layer));
+  for (TL2D::CLayerBase *layer : {firstFront, back, secondFront}) renderer->AddLayer(layer);
   lines.clear();
   TL2D::RenderAll();
   // The renderer's layers, then the main pass without them.
@@ -214,12 +225,12 @@ TEST_F(RenderTargetsTest, RenderersDrawTheirLayersInPriorityThenInsertionOrder) 
 
   // Removing the last layer disables; so does removing one not in the set.
   TL2D::RenderGroupSetEnabled(7, true);
-  TL2D::RenderGroupRemoveLayer(7, static_cast<uint32_t>(mainOnly));
+  TL2D::RenderGroupRemoveLayer(7, mainOnly);
   EXPECT_TRUE(TL2D::RenderGroupIsEnabled(7));
-  for (int32_t layer : {back, firstFront, secondFront}) TL2D::RenderGroupRemoveLayer(7, static_cast<uint32_t>(layer));
+  for (TL2D::CLayerBase *layer : {back, firstFront, secondFront}) TL2D::RenderGroupRemoveLayer(7, layer);
   EXPECT_FALSE(TL2D::RenderGroupIsEnabled(7));
   TL2D::RenderGroupSetEnabled(7, true);
-  TL2D::RenderGroupRemoveLayer(7, static_cast<uint32_t>(mainOnly));
+  TL2D::RenderGroupRemoveLayer(7, mainOnly);
   EXPECT_FALSE(TL2D::RenderGroupIsEnabled(7));
 }
 
