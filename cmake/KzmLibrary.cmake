@@ -122,6 +122,22 @@ function(kzm_cpu_heavy_gtests)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# ctest starts the costliest tests first; on a fresh checkout it knows no
+# costs yet and would start the long tests late, leaving the run to wait on
+# them alone at its end. The long ones are named here, by their ctest names:
+#   kzm_start_early_test(<test>...)     tests added with add_test
+#   kzm_start_early_gtests(<test>...)   discovered tests, after that call
+set(KZM_EARLY_COST 500)
+function(kzm_start_early_test)
+  set_tests_properties(${ARGN} PROPERTIES COST ${KZM_EARLY_COST})
+endfunction()
+function(kzm_start_early_gtests)
+  string(MD5 id "${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/start-early-${id}.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES COST ${KZM_EARLY_COST})\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # The online client's file-cache server binds fixed ports (5703, 6001) and
 # retries while they are taken; tests whose boot starts it take one lock, so
 # two of them never wait out each other's bind in one run.
@@ -138,16 +154,20 @@ endfunction()
 # Threaded code also runs under ThreadSanitizer, in a build of its own
 # (KZM_TSAN). Only what is registered here is built and run there:
 # `cmake --build <dir> --target tsan-tests` then `ctest -L tsan`.
-#   kzm_add_tsan_test(NAME test-name TARGET test-program [ARGS arg...])
+#   kzm_add_tsan_test(NAME test-name TARGET test-program [EARLY] [ARGS arg...])
 if(NOT TARGET tsan-tests)
   add_custom_target(tsan-tests)
 endif()
+#   EARLY: a long one, started first (see kzm_start_early_test).
 function(kzm_add_tsan_test)
-  cmake_parse_arguments(ARG "" "NAME;TARGET" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "EARLY" "NAME;TARGET" "ARGS" ${ARGN})
   if(NOT KZM_TSAN)
     return()
   endif()
   add_test(NAME ${ARG_NAME} COMMAND $<TARGET_FILE:${ARG_TARGET}> ${ARG_ARGS})
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS tsan TIMEOUT 900)
+  if(ARG_EARLY)
+    kzm_start_early_test(${ARG_NAME})
+  endif()
   add_dependencies(tsan-tests ${ARG_TARGET})
 endfunction()
