@@ -1,21 +1,15 @@
 // kzm-layoutcheck: checks the graphics packages of a data folder against
 // the package table and the manifests, one line per fault.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "kzm-vfs.h"
 #include "layoutcheck.h"
+#include "tool-boot.h"
 
 namespace {
-
-constexpr size_t kHeapBytes = 64u << 20;
 
 void usage(FILE *out) {
   std::fprintf(out,
@@ -30,21 +24,6 @@ void usage(FILE *out) {
                KZM_LAYOUTCHECK_MANIFESTS);
 }
 
-void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
-
-std::vector<uint64_t> g_settings(1024);
-
-// Errors only: a broken package is a fault line, not a log line.
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, g_settings.data(),
-                                  (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "fatal");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -56,23 +35,16 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-layoutcheck: cannot map the heap: %s\n", std::strerror(errno));
-    return 2;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  int rc = 2;
-  if (kzm_fs_mount("/data", argv[1], "fs", nullptr) <= 0) {
-    std::fprintf(stderr, "kzm-layoutcheck: cannot mount %s at /data\n", argv[1]);
-  } else {
+  // Errors only: a broken package is a fault line, not a log line.
+  return RunInPlatformCore("kzm-layoutcheck", [&] {
+    if (kzm_fs_mount("/data", argv[1], "fs", nullptr) <= 0) {
+      std::fprintf(stderr, "kzm-layoutcheck: cannot mount %s at /data\n", argv[1]);
+      return 2;
+    }
     std::vector<std::string> faults;
     bool read = layoutcheck::CheckTree(argv[1], argc == 3 ? argv[2] : KZM_LAYOUTCHECK_MANIFESTS, &faults);
     for (const std::string &fault : faults) std::printf("kzm-layoutcheck: %s\n", fault.c_str());
-    rc = !read ? 2 : faults.empty() ? 0 : 1;
     kzm_fs_umount("/data");
-  }
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return rc;
+    return !read ? 2 : faults.empty() ? 0 : 1;
+  }, "fatal");
 }

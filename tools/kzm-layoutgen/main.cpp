@@ -1,19 +1,13 @@
 // kzm-layoutgen: writes the graphics packages of the demo content.
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "kzm-boot.h"
-#include "kzm-property.h"
 #include "layoutgen.h"
+#include "tool-boot.h"
 
 namespace {
 
-constexpr size_t kHeapBytes = 64u << 20;
 const char kDefaultFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 
 void usage(FILE *out) {
@@ -27,20 +21,6 @@ void usage(FILE *out) {
                kDefaultFont);
 }
 
-void write_to_stderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
-
-// Warnings only, and no log file, vexlo or network log.
-std::vector<uint64_t> g_settings(1024);
-property_node boot_settings() {
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, g_settings.data(),
-                                  (uint32_t)(g_settings.size() * 8));
-  property_node_create(prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
-  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
-  return property_search(prop, nullptr, "/config");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -52,17 +32,11 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) {
-    std::fprintf(stderr, "kzm-layoutgen: cannot map the heap: %s\n", std::strerror(errno));
-    return 1;
-  }
-  kzm_boot_mini(boot_settings(), heap, (int32_t)kHeapBytes, nullptr, write_to_stderr, nullptr);
-  layoutgen::Options options{argv[1], argv[2], argc == 4 ? argv[3] : kDefaultFont};
-  std::string error;
-  bool ok = layoutgen::WriteTree(options, &error);
-  if (!ok) std::fprintf(stderr, "kzm-layoutgen: %s\n", error.c_str());
-  kzm_shutdown();
-  munmap(heap, kHeapBytes);
-  return ok ? 0 : 1;
+  return RunInPlatformCore("kzm-layoutgen", [&] {
+    layoutgen::Options options{argv[1], argv[2], argc == 4 ? argv[3] : kDefaultFont};
+    std::string error;
+    bool ok = layoutgen::WriteTree(options, &error);
+    if (!ok) std::fprintf(stderr, "kzm-layoutgen: %s\n", error.c_str());
+    return ok ? 0 : 1;
+  });
 }
