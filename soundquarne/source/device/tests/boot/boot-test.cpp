@@ -136,8 +136,8 @@ class Boot : public ::testing::Test {
 
   // The main loop: frames until the boot ended and was joined, or `until`
   // holds; whether that happened within a generous bound.
-  bool RunFrames(const std::function<bool()> &until = nullptr) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool RunFrames(const std::function<bool()> &until = nullptr, int seconds = 60) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       UpdateIODevices();
       JoinDeviceBoot();
@@ -230,7 +230,8 @@ TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {
 TEST_F(Boot, BoardStatusThreeStillWaitsAtPassTenThousand) {
   Board("", {1, 3});
   ASSERT_TRUE(StartDeviceBoot());
-  ASSERT_TRUE(RunFrames([] { return GetDeviceBootPasses() >= 10000; }));
+  // Ten thousand passes take half a minute on a loaded sanitised run.
+  ASSERT_TRUE(RunFrames([] { return GetDeviceBootPasses() >= 10000; }, 240));
   EXPECT_TRUE(IsDeviceBootActive());
   EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootChecking);
   EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootWaiting);
