@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench-boot.h"
+#include "bench-ratio.h"
 #include "kzm-boot.h"
 #include "layoutgen.h"
 
@@ -114,36 +114,21 @@ void BM_CaptionsCairo(benchmark::State &state) {
 }
 BENCHMARK(BM_CaptionsCairo)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double ours = times_["BM_CaptionsLayoutgen"], theirs = times_["BM_CaptionsCairo"];
-    if (ours > 0 && theirs > 0) std::printf("caption swatches, generator / cairo time: %.2f\n", ours / theirs);
-    for (const auto &entry : times_)
-      if (entry.first.rfind("BM_GraphicsTree", 0) == 0)
-        std::printf("graphics tree: %.1f s of a %.0f s budget\n", entry.second, kTreeBudgetSeconds);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
-void quiet(const void *, uint32_t, void *) {}
+void print_ratios(const bench_ratio_reporter::times &times) {
+  double ours = bench_ratio_reporter::time_of(times, "BM_CaptionsLayoutgen");
+  double theirs = bench_ratio_reporter::time_of(times, "BM_CaptionsCairo");
+  if (ours > 0 && theirs > 0) std::printf("caption swatches, generator / cairo time: %.2f\n", ours / theirs);
+  for (const auto &entry : times)
+    if (entry.first.rfind("BM_GraphicsTree", 0) == 0)
+      std::printf("graphics tree: %.1f s of a %.0f s budget\n", entry.second, kTreeBudgetSeconds);
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  constexpr size_t kHeapBytes = 64u << 20;
-  std::unique_ptr<uint64_t[]> heap(new uint64_t[kHeapBytes / 8]);
-  kzm_boot_mini(nullptr, heap.get(), (int32_t)kHeapBytes, nullptr, quiet, nullptr);
+  bench_boot_mini(64u << 20, nullptr);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_ratio_reporter reporter(print_ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   kzm_shutdown();
   return 0;

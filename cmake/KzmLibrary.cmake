@@ -113,13 +113,17 @@ set(KZM_TESTS_PER_CORE 4 CACHE STRING "ctest jobs per core in scripts/test")
 function(kzm_cpu_heavy_test)
   set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
 endfunction()
-# Discovered tests exist only once ctest reads the discovery's list, so the
-# marking is a script ctest reads after it.
-function(kzm_cpu_heavy_gtests)
-  string(MD5 id "${ARGN}")
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/cpu-heavy-${id}.cmake)
-  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})\n")
+# Discovered tests exist only once ctest reads the discovery's list, so
+# their properties are set by a script ctest reads after it:
+#   kzm_discovered_tests_properties(<property> <value> <test>...)
+function(kzm_discovered_tests_properties property value)
+  string(MD5 id "${property}${value}${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/test-properties-${id}.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES ${property} ${value})\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+function(kzm_cpu_heavy_gtests)
+  kzm_discovered_tests_properties(PROCESSORS ${KZM_TESTS_PER_CORE} ${ARGN})
 endfunction()
 
 # ctest starts the costliest tests first; on a fresh checkout it knows no
@@ -132,10 +136,7 @@ function(kzm_start_early_test)
   set_tests_properties(${ARGN} PROPERTIES COST ${KZM_EARLY_COST})
 endfunction()
 function(kzm_start_early_gtests)
-  string(MD5 id "${ARGN}")
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/start-early-${id}.cmake)
-  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES COST ${KZM_EARLY_COST})\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  kzm_discovered_tests_properties(COST ${KZM_EARLY_COST} ${ARGN})
 endfunction()
 
 # The online client's file-cache server binds fixed ports (5703, 6001) and
@@ -145,10 +146,7 @@ function(kzm_share_port_test)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK share-port)
 endfunction()
 function(kzm_share_port_gtests)
-  string(MD5 id "${ARGN}")
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/share-port-${id}.cmake)
-  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK share-port)\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  kzm_discovered_tests_properties(RESOURCE_LOCK share-port ${ARGN})
 endfunction()
 
 # Threaded code also runs under ThreadSanitizer, in a build of its own
