@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -45,7 +46,10 @@ BoardSim::BoardSim(const std::string &script) {
   setenv("KZM_SERIAL_PORTS", paths.c_str(), 1);
 }
 
-BoardSim::~BoardSim() { Stop(); }
+BoardSim::~BoardSim() {
+  Stop();
+  std::filesystem::remove_all(dir_);
+}
 
 void BoardSim::Silence() {
   if (pid_ > 0 && write(input_, "s", 1) != 1) throw std::runtime_error("board-sim input");
