@@ -148,6 +148,8 @@ class CCreatorItemGameData : public CBaseGameData {
   int32_t GetCount() const { return count_; }
   // Null outside 0 .. count - 1.
   CreatorItem *GetItem(int32_t index);
+  // Some stored item is of that creator type.
+  bool HasCreatorType(int32_t creator_type) const;
 
  private:
   int32_t count_ = 0;
