@@ -171,7 +171,11 @@ std::string player_save_request_demo() {
          node("id", "u32", "40") + node("type", "u32", "6") + node("param", "u32", "25") +
          node("diff_param", "s32", "15") + "</info></item><param><info>" + node("type", "s32", "5") +
          node("id", "s32", "0") + "<param __type=\"s32\" __count=\"11\">" + values +
-         "</param></info></param></save>\n";
+         "</param></info></param><music><info>" + node("track_no", "u8", "0") +
+         node("id", "u32", "101") + node("type", "u8", "2") + node("clear_type", "u8", "2") +
+         node("score_grade", "u8", "7") + node("score", "u32", "9400000") + "</info></music>" +
+         node("blaster_count", "u32", "1") + "<print>" + node("count", "s32", "0") + "</print>" +
+         node("start_option", "s8", "-1") + "</save>\n";
 }
 
 std::string automation_track_answer_demo() {
