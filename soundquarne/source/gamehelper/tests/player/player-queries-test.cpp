@@ -7,12 +7,16 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app-debug-config.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-game-rules.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-station.h"
 #include "kzm-std.h"
 #include "kzm-time.h"
 #include "player/player-fixture.h"
@@ -29,6 +33,9 @@ class PlayerQueriesTest : public PlayerTest {
   void TearDown() override {
     SetCabinetDeviceHooks(nullptr);
     SetGameRuleHooks(nullptr);
+    SetStationLampHooks(nullptr);
+    SetPlayMode(7);
+    SetPlayStyle(5);
     UseDebugConfig("[DEBUG]\n0\n");
     DestroyAllGameData();
     PlayerTest::TearDown();
@@ -369,6 +376,59 @@ TEST_F(PlayerQueriesTest, GaugeChoiceAndLastMusic) {
   EXPECT_EQ(GetLastMusicType(), 0);
   s->last_music_type = 5;  // stored out of range by someone else
   EXPECT_EQ(GetLastMusicType(), 6);
+}
+
+uint32_t g_music_ms = 0;
+std::vector<std::pair<int32_t, bool>> g_lamp_calls;
+
+TEST_F(PlayerQueriesTest, StationLampRestartsOnEveryBeat) {
+  static const StationLampHooks hooks = {
+      [](int32_t bank, int32_t index) { return bank == 8 && index == 4 ? g_music_ms : 0u; },
+      [](int32_t pattern, bool restart) { g_lamp_calls.push_back({pattern, restart}); }};
+  SetStationLampHooks(&hooks);
+  g_lamp_calls.clear();
+  // 410.96 ms a beat: 0 and 410 are beat 0, 411 beat 1, 822 beat 2.
+  for (uint32_t ms : {0u, 410u, 411u, 700u, 822u, 0u}) {
+    g_music_ms = ms;
+    UpdateStationLamp();
+  }
+  EXPECT_EQ(g_lamp_calls, (std::vector<std::pair<int32_t, bool>>{
+                              {5, false}, {5, false}, {5, true}, {5, false}, {5, true}, {5, true}}));
+}
+
+TEST_F(PlayerQueriesTest, LocalMatchingRecordOfThePlayer) {
+  LocalMatchingRecord *r = BuildLocalMatchingRecord();
+  EXPECT_EQ(r->marker, 1);
+  EXPECT_STREQ(r->player_name, "GUEST");
+  EXPECT_STREQ(r->player_code, "NOCARD");
+  EXPECT_EQ(r->appeal_card_id, 4001);
+  EXPECT_EQ(r->play_mode, 7);
+  EXPECT_EQ(r->flags, 8u << 24);
+  r->flags = 0xffffffffu;
+  r->reserved = 3;
+  Player()->entered = 1;
+  std::strcpy(Player()->name, "DEMO");
+  std::strcpy(Player()->code, "DEMO-0000-0001");
+  Player()->skill_level = 4;
+  Player()->skill_name_id = 9;
+  SetPlayMode(2);
+  SetPlayStyle(1);
+  EXPECT_EQ(BuildLocalMatchingRecord(), r);  // one record for the process
+  EXPECT_STREQ(r->player_name, "DEMO");
+  EXPECT_STREQ(r->player_code, "DEMO-0000-0001");
+  EXPECT_EQ(r->skill_level, 4);
+  EXPECT_EQ(r->skill_name_id, 9);
+  EXPECT_EQ(r->skill_flag, 255);
+  EXPECT_EQ(r->reserved, 0);
+  EXPECT_EQ(r->play_mode, 2);
+  EXPECT_EQ(r->play_style, 1);
+  EXPECT_EQ(r->flags, 0x08fffeffu);
+}
+
+TEST_F(PlayerQueriesTest, BlasterStyleOrGameOver) {
+  EXPECT_FALSE(IsBlasterStyleOrGameOver());
+  SetPlayStyle(2);
+  EXPECT_TRUE(IsBlasterStyleOrGameOver());
 }
 
 }  // namespace
