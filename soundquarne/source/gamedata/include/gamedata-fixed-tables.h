@@ -150,6 +150,9 @@ class CCreatorItemGameData : public CBaseGameData {
   CreatorItem *GetItem(int32_t index);
   // Some stored item is of that creator type.
   bool HasCreatorType(int32_t creator_type) const;
+  // The player-load answer's creator items appended in answer order, types
+  // outside 0..10 left out; false when a 257th would not fit.
+  bool ReadCreatorItems(property_node answer);
 
  private:
   int32_t count_ = 0;

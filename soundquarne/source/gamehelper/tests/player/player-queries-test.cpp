@@ -191,6 +191,12 @@ TEST_F(PlayerQueriesTest, CurrentAndLoadedValues) {
   EXPECT_EQ(GetPlayerInfoRecord(), Player());
   EXPECT_EQ(GetPlayerInfoRecordAtLoad(), loaded);
   EXPECT_EQ(GetOwnedCreatorItemBits(), 0u);
+  AnswerDocument creators(
+      "<player><creator_item><info><creator_type __type=\"u32\">2</creator_type></info>"
+      "<info><creator_type __type=\"u32\">10</creator_type></info>"
+      "<info><creator_type __type=\"u32\">0</creator_type></info></creator_item></player>");
+  GetCreatorItemGameData()->ReadCreatorItems(creators.Top());
+  EXPECT_EQ(GetOwnedCreatorItemBits(), (1u << 1) | (1u << 9));  // type 0 is no bit
   EXPECT_FALSE(IsCloudLinkEnabled());  // no event list
 }
 

@@ -65,6 +65,8 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   if (profile->GetPlayerInfoRecord()->result != 0) return true;
   reset_and_read(GetPlayerSettingGameData(), answer);
   reset_and_read(GetPlayerItemGameData(), answer);
+  // Reset with the other player objects when the player started.
+  if (CCreatorItemGameData *creator = GetCreatorItemGameData()) creator->ReadCreatorItems(answer);
   reset_and_read(GetPlayerParamGameData(), answer);
   if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
     tracks->Reset();

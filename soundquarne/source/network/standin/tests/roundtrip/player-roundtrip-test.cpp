@@ -75,6 +75,7 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   EXPECT_EQ(GetPlayerItemGameData()->FindItem(1, 4011)->state, kItemStateOwned);
   EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 101);
   EXPECT_EQ(GetPlayerParamGameData()->GetList(6, 0)->GetValue(2), 10);
+  EXPECT_EQ(GetCreatorItemGameData()->GetCount(), 2);  // type 11 is no creator's
 
   property unentered = Empty();
   property_node body = property_node_create(unentered, nullptr, PROP_TYPE_VOID, "save");
@@ -172,6 +173,7 @@ TEST_F(PlayerRoundTripTest, ShortResultsLeaveTheLaterObjectsReset) {
     EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 4) << name;
     EXPECT_EQ(GetPlayerItemGameData()->CountAvailable(0), 0) << name;
     EXPECT_EQ(GetPlayerParamGameData()->GetListCount(), 0) << name;
+    EXPECT_EQ(GetCreatorItemGameData()->GetCount(), 0) << name;
   }
   EXPECT_STREQ(GetPlayerInfoGameData()->GetPlayerInfoRecord()->name, "DEMO");
 }
