@@ -118,7 +118,8 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   slot->kind = 1;
   slot->card = &stage;
   property refused = Empty();
-  EXPECT_FALSE(OvmServ::FillSaveRequest(refused, property_node_create(refused, nullptr, PROP_TYPE_VOID, "save")));
+  property_node refused_body = property_node_create(refused, nullptr, PROP_TYPE_VOID, "save");
+  EXPECT_FALSE(OvmServ::FillSaveRequest(refused, refused_body));
   slot->card = nullptr;
   slot->kind = -1;
 }
