@@ -247,6 +247,10 @@ void pugi_save(pugi::xml_node save) {
   array.append_attribute("__type") = "s32";
   array.append_attribute("__count") = list->GetUsedLength();
   array.text() = values.c_str();
+  save.append_child("music");  // no stage played
+  put(save, "blaster_count", "u32", 0u);
+  put(save.append_child("print"), "count", "s32", 0);
+  put(save, "start_option", "s8", 0);
 }
 
 void BM_PugixmlLoadAndSave(benchmark::State &state) {

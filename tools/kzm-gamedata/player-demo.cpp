@@ -133,12 +133,21 @@ std::string play_settings() {
          node("narrow_down", "u8", "1") + node("headphone", "u8", "2");
 }
 
+// Creator types 2 and 10, and one of type 11, which no creator has.
+std::string creator_items() {
+  std::string x = "<creator_item>";
+  for (int type : {2, 10, 11})
+    x += "<info>" + node("creator_type", "u32", std::to_string(type)) + node("item_id", "u32", "7") +
+         node("param", "u32", "1") + "</info>";
+  return x + "</creator_item>";
+}
+
 std::string owned_items() {
   return "<item>" + answer_item(0, 101, 3) + answer_item(1, 4011, 2) + answer_item(1, 9999, 1) +
          answer_item(6, 40, 10) + answer_item(16, 1, 1) + "</item><item_cloud>" +
          answer_item(0, 101, 4) + "</item_cloud><present>" + answer_item(4, 9, 1) +
          "</present><param>" + param_list(2, 1, "4 0 9", 3) + param_list(6, 0, "1 5 10", 3) +
-         param_list(7, 0, "6", 1) + "</param>";
+         param_list(7, 0, "6", 1) + "</param>" + creator_items();
 }
 
 }  // namespace
@@ -171,7 +180,11 @@ std::string player_save_request_demo() {
          node("id", "u32", "40") + node("type", "u32", "6") + node("param", "u32", "25") +
          node("diff_param", "s32", "15") + "</info></item><param><info>" + node("type", "s32", "5") +
          node("id", "s32", "0") + "<param __type=\"s32\" __count=\"11\">" + values +
-         "</param></info></param></save>\n";
+         "</param></info></param><music><info>" + node("track_no", "u8", "0") +
+         node("id", "u32", "101") + node("type", "u8", "2") + node("clear_type", "u8", "2") +
+         node("score_grade", "u8", "7") + node("score", "u32", "9400000") + "</info></music>" +
+         node("blaster_count", "u32", "1") + "<print>" + node("count", "s32", "0") + "</print>" +
+         node("start_option", "s8", "-1") + "</save>\n";
 }
 
 std::string automation_track_answer_demo() {

@@ -119,6 +119,11 @@ class CCommonGameData : public CBaseGameData {
   const CampaignStock *FindCampaignStock() const;
   int32_t GetCampaign7StockCount() const;
   const RankingInfo *FindRanking(int32_t ranking_id) const;
+  int32_t GetRankingCount() const { return (int32_t)rankings_.size(); }
+  // Null outside 0 .. count - 1.
+  const RankingInfo *GetRanking(int32_t index) const {
+    return index >= 0 && index < GetRankingCount() ? &rankings_[index] : nullptr;
+  }
   const std::string &GetShopName() const { return shopName_; }
   const std::string &GetGameOverUrl() const { return gameOverUrl_; }
 

@@ -148,6 +148,11 @@ class CCreatorItemGameData : public CBaseGameData {
   int32_t GetCount() const { return count_; }
   // Null outside 0 .. count - 1.
   CreatorItem *GetItem(int32_t index);
+  // Some stored item is of that creator type.
+  bool HasCreatorType(int32_t creator_type) const;
+  // The player-load answer's creator items appended in answer order, types
+  // outside 0..10 left out; false when a 257th would not fit.
+  bool ReadCreatorItems(property_node answer);
 
  private:
   int32_t count_ = 0;

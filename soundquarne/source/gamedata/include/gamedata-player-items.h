@@ -97,6 +97,9 @@ class CPlayerItemGameData : public CBaseGameData {
   bool IsItemAvailable(int32_t type, int32_t id, bool with_cloud) const;
   int32_t GetType3Param(int32_t id) const;
   bool IsAchievementHeld(int32_t id) const;
+  // Counts every default appeal card the player cannot use yet into the
+  // player's appeal-card items.
+  void GrantDefaultAppealCards();
 
  private:
   std::vector<PlayerItemData> items_[kItemTypeCount];

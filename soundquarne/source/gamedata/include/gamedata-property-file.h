@@ -41,7 +41,9 @@ property_node FindPropertyNode(property_node node, const char *path);
 
 // Writers of one child node under parent: the value's width in bytes, -1
 // when the node could not be created.
+int32_t WritePropertyS8(property doc, property_node parent, const char *name, int8_t value);
 int32_t WritePropertyU8(property doc, property_node parent, const char *name, uint8_t value);
+int32_t WritePropertyBool(property doc, property_node parent, const char *name, bool value);
 int32_t WritePropertyS16(property doc, property_node parent, const char *name, int16_t value);
 int32_t WritePropertyU16(property doc, property_node parent, const char *name, uint16_t value);
 int32_t WritePropertyS32(property doc, property_node parent, const char *name, int32_t value);

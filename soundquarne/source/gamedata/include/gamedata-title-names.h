@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The player's three parts; any output may be null. A value of 0 or below
 // reads as 10001 for the first part and 0 for the others.
@@ -19,5 +20,22 @@ void AkaName_ComposePlayerText(std::string *out);
 // The parts file again, then the service's title texts of the extension
 // entries of type 15.
 void AkaName_Reload();
+
+// A title the player wins by an achievement condition: its unlock part id
+// (part id + 100000 is what gets unlocked) and its three texts.
+struct AkaNameUnlockEntry {
+  int32_t part_id;
+  const char *texts[3];
+  int32_t condition_kind;
+  int32_t condition_args[4];
+};
+
+// The built-in titles whose unlock part is still locked and whose condition
+// holds, appended to *out (may be null); with unlock set, each one's unlock
+// part and the parts holding its texts are unlocked. The built-in list has
+// one entry, whose condition never holds.
+void AkaName_UnlockByConditions(bool unlock, std::vector<AkaNameUnlockEntry> *out);
+// A debug page: one line per title AkaName_UnlockByConditions would list.
+void AkaName_DumpTest(std::string *out);
 
 #endif

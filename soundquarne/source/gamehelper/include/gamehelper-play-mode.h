@@ -24,6 +24,8 @@ int32_t GetStageIndex(bool played);
 // Label kind of a stage slot: 0 first, 1 second, 2 final, 3 game over.
 int32_t GetStageState(int32_t slot);
 int32_t GetCurrentStageState(bool played);
+// Play style 2, or the current stage is the game over.
+bool IsBlasterStyleOrGameOver();
 
 // The saves of the current mode; SetPlayMode clears them.
 void CountStageSave();

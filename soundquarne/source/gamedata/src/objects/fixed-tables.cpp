@@ -43,6 +43,12 @@ void CCreatorItemGameData::Reset() {
   std::memset(items_, 0, sizeof items_);
 }
 
+bool CCreatorItemGameData::HasCreatorType(int32_t creator_type) const {
+  for (int32_t i = 0; i < count_; ++i)
+    if (items_[i].creatorType == creator_type) return true;
+  return false;
+}
+
 CreatorItem *CCreatorItemGameData::GetItem(int32_t index) {
   return index >= 0 && index < count_ ? &items_[index] : nullptr;
 }

@@ -12,6 +12,14 @@ property_node FindPropertyNode(property_node node, const char *path) {
   return node ? property_search(nullptr, node, path) : nullptr;
 }
 
+int32_t WritePropertyS8(property doc, property_node parent, const char *name, int8_t value) {
+  return width_if(property_node_create(doc, parent, PROP_TYPE_S8, name, (int)value), 1);
+}
+
+int32_t WritePropertyBool(property doc, property_node parent, const char *name, bool value) {
+  return width_if(property_node_create(doc, parent, PROP_TYPE_BOOL, name, value ? 1 : 0), 1);
+}
+
 int32_t WritePropertyU8(property doc, property_node parent, const char *name, uint8_t value) {
   return width_if(property_node_create(doc, parent, PROP_TYPE_U8, name, (int)value), 1);
 }

@@ -166,5 +166,18 @@ TEST_F(TitleNamesTest, ReloadAddsTheServiceTexts) {
   EXPECT_EQ(GetAkaNameGameData()->FindPartIdByText("Dropped"), 0);
 }
 
+TEST_F(TitleNamesTest, NoConditionUnlocksATitleYet) {
+  std::vector<AkaNameUnlockEntry> listed;
+  AkaName_UnlockByConditions(true, &listed);
+  EXPECT_TRUE(listed.empty());
+  for (int32_t k = 0; k < 256; ++k) {
+    ASSERT_EQ(GetPlayerParamGameData()->GetList(7, 0)->GetValue(k), 0) << k;
+    ASSERT_EQ(GetPlayerParamGameData()->GetList(7, 100)->GetValue(k), 0) << k;
+  }
+  std::string page = "stale";
+  AkaName_DumpTest(&page);
+  EXPECT_EQ(page, "");
+}
+
 }  // namespace
 }  // namespace gamedata_test

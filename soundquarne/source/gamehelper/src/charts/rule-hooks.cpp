@@ -3,6 +3,7 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-events.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
 
 void InstallGameHelperRules() {
   static const GameRuleHooks hooks = {GetPlayMode,
@@ -23,7 +24,7 @@ void InstallGameHelperRules() {
                                       [] { return GetSoftRegion(); },
                                       IsVorsenMode,
                                       SetMusicItemFlag,
-                                      nullptr,  // the last music: the fixed answer
+                                      SetLastMusic,
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
 }

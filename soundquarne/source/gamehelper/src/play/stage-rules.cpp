@@ -45,6 +45,8 @@ int32_t GetStageState(int32_t slot) {
 
 int32_t GetCurrentStageState(bool played) { return GetStageState(GetStageIndex(played)); }
 
+bool IsBlasterStyleOrGameOver() { return GetPlayStyle() == 2 || GetCurrentStageState(false) == 3; }
+
 bool CheckStageSave(int32_t mode, int32_t style, int32_t gauge, bool final_stage, int32_t /*stage*/,
                     int32_t saves, int32_t music_id, int32_t difficulty) {
   if (final_stage || music_id == kMusicIdExempt) return false;

@@ -7,26 +7,16 @@
 #include "gamedata-cabinet-hooks.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "player/player-access.h"
 
 namespace {
 
 constexpr int32_t kRecorderInput = 11;
 constexpr uint32_t kDebugAllowance = 500;
-constexpr int32_t kRecentMusicCount = 100;
 constexpr int32_t kJackpotCampaign = 7;
 
-PlayerInfoData *profile() {
-  CPlayerInfoGameData *object = GetPlayerInfoGameData();
-  return object ? object->GetPlayerInfoRecord() : nullptr;
-}
-
-PlayerParamData *main_params() {
-  CPlayerParamGameData *params = GetPlayerParamGameData();
-  return params ? params->GetList(2, 1) : nullptr;
-}
-
 uint32_t add_currency(int32_t c, int32_t amount, bool boost) {
-  PlayerInfoData *p = profile();
+  PlayerInfoData *p = current_profile();
   return p ? p->AddCurrency(c, amount < 0 ? 0u : (uint32_t)amount, boost) : 0;
 }
 
@@ -41,12 +31,12 @@ bool holds_goods(const PlayerInfoData *p, int32_t goods_id) {
   return std::find(p->factory_goods.begin(), p->factory_goods.end(), goods_id) != p->factory_goods.end();
 }
 
-const PlayerInfoData *entered() { return IsPlayerEntered() ? profile() : nullptr; }
+const PlayerInfoData *entered() { return IsPlayerEntered() ? current_profile() : nullptr; }
 
 }  // namespace
 
 const char *GetPlayerName() {
-  const PlayerInfoData *p = profile();
+  const PlayerInfoData *p = current_profile();
   return p && p->name[0] ? p->name : "GUEST";
 }
 
@@ -60,11 +50,28 @@ const char *GetPlayerCode() {
   return code;
 }
 
-uint32_t GetPlayerPackets() { return profile() ? profile()->currency[kCurrencyPackets] : 0; }
-uint32_t GetPlayerBlocks() { return profile() ? profile()->currency[kCurrencyBlocks] : 0; }
-uint32_t GetPlayerBlasterEnergy() { return profile() ? profile()->GetBlasterEnergy() : 0; }
-uint32_t GetBoostablePackets() { return profile() ? profile()->bonus_currency[kCurrencyPackets] : 0; }
-uint32_t GetBoostableBlocks() { return profile() ? profile()->bonus_currency[kCurrencyBlocks] : 0; }
+uint32_t GetPlayerPackets() { return GetPlayerCurrency(kCurrencyPackets); }
+uint32_t GetPlayerBlocks() { return GetPlayerCurrency(kCurrencyBlocks); }
+
+uint32_t GetPlayerCurrency(int32_t index) {
+  const PlayerInfoData *p = current_profile();
+  return p && (index == kCurrencyPackets || index == kCurrencyBlocks) ? p->currency[index] : 0;
+}
+
+uint32_t GetPlayerBlasterEnergy() {
+  const PlayerInfoData *p = current_profile();
+  return p ? p->GetBlasterEnergy() : 0;
+}
+
+uint32_t GetBoostablePackets() {
+  const PlayerInfoData *p = current_profile();
+  return p ? p->bonus_currency[kCurrencyPackets] : 0;
+}
+
+uint32_t GetBoostableBlocks() {
+  const PlayerInfoData *p = current_profile();
+  return p ? p->bonus_currency[kCurrencyBlocks] : 0;
+}
 
 uint32_t AddPlayerPackets(int32_t amount, bool boost) { return add_currency(kCurrencyPackets, amount, boost); }
 uint32_t AddPlayerBlocks(int32_t amount, bool boost) { return add_currency(kCurrencyBlocks, amount, boost); }
@@ -72,14 +79,14 @@ void SetPlayerPackets(uint32_t value) { set_currency(kCurrencyPackets, value); }
 void SetPlayerBlocks(uint32_t value) { set_currency(kCurrencyBlocks, value); }
 
 void ConsumePacketBooster() {
-  if (PlayerInfoData *p = profile()) {
+  if (PlayerInfoData *p = current_profile()) {
     --p->packet_booster;
     ++p->used_packet_booster;
   }
 }
 
 void ConsumeBlockBooster() {
-  if (PlayerInfoData *p = profile()) {
+  if (PlayerInfoData *p = current_profile()) {
     --p->block_booster;
     ++p->used_block_booster;
   }
@@ -90,29 +97,6 @@ bool GrantDebugCurrency() {
   AddPlayerBlocks(kDebugAllowance, false);
   AddPlayerPackets(kDebugAllowance, false);
   return true;
-}
-
-int32_t IncrementSlotCounter(int32_t slot, int32_t id) {
-  PlayerParamData *list = main_params();
-  if (!list || slot < 0 || slot > 7) return 0;
-  int32_t id_index = 6 + 2 * slot, count_index = 7 + 2 * slot;
-  if (list->GetValue(id_index) == id) {
-    list->AddToValue(count_index, 1);
-  } else {
-    list->SetValue(id_index, id);
-    list->SetValue(count_index, 1);
-  }
-  return list->GetValue(count_index);
-}
-
-void AddRecentMusic(int32_t music_id) {
-  if (CPlayerParamGameData *params = GetPlayerParamGameData())
-    params->GetList(8, 1)->MoveToFront(music_id, kRecentMusicCount);
-}
-
-bool IsRecentMusic(int32_t music_id) {
-  CPlayerParamGameData *params = GetPlayerParamGameData();
-  return params && params->GetList(8, 1)->Contains(music_id);
 }
 
 bool HasNewFactoryStock() {

@@ -37,17 +37,36 @@ class OvmServ {
   // records are reset, then each reads the node.
   static bool OnLoadMusicAnswer(property_node answer);
   // The player-load answer: the profile is reset and reads the node; only
-  // for a full profile (result 0) the play settings, items, parameter
-  // lists and generated-music tracks follow, each reset first.
+  // for a full profile (result 0) the play settings and items follow, the
+  // creator items (without a reset), then the parameter lists and the
+  // generated-music tracks, each reset first.
   static bool OnLoadAnswer(property_node answer);
   // The high-score answer: the high scores are reset and read the node.
   static bool OnHiscoreAnswer(property_node answer);
   // The rival-load answer: the rivals are reset and read the node.
   static bool OnLoadRivalAnswer(property_node answer);
   // The save request's body below request: identity, then the profile,
-  // play settings, items and changed parameter lists. False without an
-  // entered player (nothing is written) or when a node cannot be made.
+  // play settings, items, changed parameter lists and stages, the printed
+  // cards and the start option. False without an entered player (nothing
+  // is written) or when a node cannot be made.
   static bool FillSaveRequest(property doc, property_node request);
+  // What the play-event request carries of a credit, as the card-out flow
+  // fills it.
+  struct PlayInfoRecord {
+    char card_number[44];
+    int32_t play_id;
+    int32_t campaign_id;
+    int32_t campaign_count;
+    int32_t emoney;  // its low byte says the credit was paid with e-money
+    int32_t online_num, local_num, start_option, print_num;
+    char location_id[9];  // the shop's location id as the online client gave it
+  };
+  // The play-event request's body below request: the credit's record, then
+  // the player's ranking values. False when a node cannot be made.
+  static bool FillPlayInfoRequest(property doc, property_node request, const PlayInfoRecord &record);
+  // Where the start option of the play comes from (the game helpers'
+  // GetPlayStartOption); the shell installs it, null sends 0.
+  static void SetStartOptionSource(int32_t (*source)());
   // The identity the save request carries, as the card entry gave it.
   static void SetPlayerIdentity(const char *refid, uint32_t player_id);
   // The play-start answer: its "play_id" goes to the installed receiver.

@@ -1,7 +1,10 @@
-// The player's load answer and save request. The load fills the player
+// The player's load answer and save requests. The load fills the player
 // objects in the request machine's order and stops after the profile when
 // the answer holds no full profile; objects whose readers are not built yet
 // are left out. The save is built only for an entered player.
+#include <cstring>
+#include <string>
+
 #include "gamedata-manager.h"
 #include "gamedata-property-file.h"
 #include "ovm-serv.h"
@@ -10,12 +13,40 @@ namespace {
 
 std::string g_refid;
 uint32_t g_player_id = 0;
+int32_t (*g_start_option_source)();
 
 template <typename T>
 void reset_and_read(T *object, property_node answer) {
   if (!object) return;
   object->Reset();
   object->ReadResponse(answer);
+}
+
+bool is_player_card_kind(int32_t kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 5; }
+
+// The printed cards of the player: a count and one id per card. The
+// printed-card slots are filled only once the card catalogue exists, whose
+// records carry the ids; a slot holding a card before then cannot be
+// named, and the request is not built rather than sent with a wrong id.
+bool write_printed_cards(property doc, property_node request) {
+  property_node print = CreatePropertyChild(doc, request, "print");
+  if (!print) return false;
+  int32_t count = 0;
+  CRealGeneratorGameData *cards = GetRealGeneratorGameData();
+  for (int32_t i = 0; cards && i < kRealGeneratorSlots; ++i) {
+    const RealGeneratorSlot *slot = cards->GetSlot(i);
+    if (slot->card && is_player_card_kind(slot->kind)) ++count;
+  }
+  return count == 0 && WritePropertyS32(doc, print, "count", 0) > 0;
+}
+
+int32_t start_option() { return g_start_option_source ? g_start_option_source() : 0; }
+
+bool write_identity(property doc, property_node request) {
+  return property_node_create(doc, request, PROP_TYPE_ATTR, "ver@", "0") &&
+         property_node_create(doc, request, PROP_TYPE_STR, "refid", g_refid.c_str()) &&
+         WritePropertyU32(doc, request, "player_id", g_player_id) > 0 &&
+         property_node_create(doc, request, PROP_TYPE_STR, "locid", "");
 }
 
 }  // namespace
@@ -25,6 +56,8 @@ void OvmServ::SetPlayerIdentity(const char *refid, uint32_t player_id) {
   g_player_id = player_id;
 }
 
+void OvmServ::SetStartOptionSource(int32_t (*source)()) { g_start_option_source = source; }
+
 bool OvmServ::OnLoadAnswer(property_node answer) {
   CPlayerInfoGameData *profile = GetPlayerInfoGameData();
   if (!profile) return true;
@@ -32,6 +65,8 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   if (profile->GetPlayerInfoRecord()->result != 0) return true;
   reset_and_read(GetPlayerSettingGameData(), answer);
   reset_and_read(GetPlayerItemGameData(), answer);
+  // Reset with the other player objects when the player started.
+  if (CCreatorItemGameData *creator = GetCreatorItemGameData()) creator->ReadCreatorItems(answer);
   reset_and_read(GetPlayerParamGameData(), answer);
   if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
     tracks->Reset();
@@ -59,13 +94,34 @@ bool OvmServ::OnHiscoreAnswer(property_node answer) {
 bool OvmServ::FillSaveRequest(property doc, property_node request) {
   CPlayerInfoGameData *profile = GetPlayerInfoGameData();
   if (!profile || !profile->GetPlayerInfoRecord()->entered) return false;
-  if (!property_node_create(doc, request, PROP_TYPE_ATTR, "ver@", "0") ||
-      !property_node_create(doc, request, PROP_TYPE_STR, "refid", g_refid.c_str()) ||
-      WritePropertyU32(doc, request, "player_id", g_player_id) < 0 ||
-      !property_node_create(doc, request, PROP_TYPE_STR, "locid", ""))
-    return false;
-  return profile->WriteRequest(doc, request) &&
+  return write_identity(doc, request) && profile->WriteRequest(doc, request) &&
          GetPlayerSettingGameData()->WriteRequest(doc, request) &&
          GetPlayerItemGameData()->WriteRequest(doc, request) &&
-         GetPlayerParamGameData()->WriteRequest(doc, request);
+         GetPlayerParamGameData()->WriteRequest(doc, request) &&
+         GetStageResultGameData()->WriteSaveMusic(doc, request) && write_printed_cards(doc, request) &&
+         WritePropertyS8(doc, request, "start_option", (int8_t)start_option()) > 0;
+}
+
+bool OvmServ::FillPlayInfoRequest(property doc, property_node request, const PlayInfoRecord &record) {
+  std::string card_number(record.card_number, strnlen(record.card_number, sizeof record.card_number));
+  std::string location(record.location_id, strnlen(record.location_id, sizeof record.location_id));
+  if (!property_node_create(doc, request, PROP_TYPE_ATTR, "ver@", "0") ||
+      !property_node_create(doc, request, PROP_TYPE_STR, "locid", location.c_str()) ||
+      !property_node_create(doc, request, PROP_TYPE_STR, "cardnumber", card_number.c_str()) ||
+      !property_node_create(doc, request, PROP_TYPE_STR, "refid", g_refid.c_str()) ||
+      WritePropertyS32(doc, request, "playid", record.play_id) < 0 ||
+      WritePropertyBool(doc, request, "is_tessum", (record.emoney & 0xff) != 0) < 0 ||
+      WritePropertyS32(doc, request, "online_num", record.online_num) < 0 ||
+      WritePropertyS32(doc, request, "local_num", record.local_num) < 0 ||
+      WritePropertyS32(doc, request, "start_option", record.start_option) < 0 ||
+      WritePropertyS32(doc, request, "print_num", record.print_num) < 0)
+    return false;
+  if (record.campaign_count > 0) {
+    property_node campaign = CreatePropertyChild(doc, request, "campaign");
+    if (!campaign || WritePropertyS32(doc, campaign, "id", record.campaign_id) < 0 ||
+        WritePropertyS32(doc, campaign, "cnt", record.campaign_count) < 0)
+      return false;
+  }
+  CPlayerInfoGameData *profile = GetPlayerInfoGameData();
+  return !profile || profile->GetPlayerInfoRecord()->WriteRankings(doc, request);
 }

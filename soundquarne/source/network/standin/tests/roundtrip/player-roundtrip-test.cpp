@@ -3,6 +3,7 @@
 // tool's expected document. Short results leave every later object reset.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@ class PlayerRoundTripTest : public StoreTest {
   }
   void TearDown() override {
     OvmServ::SetPlayerIdentity(nullptr, 0);
+    OvmServ::SetStartOptionSource(nullptr);
     DestroyAllGameData();
     StoreTest::TearDown();
   }
@@ -73,6 +75,7 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   EXPECT_EQ(GetPlayerItemGameData()->FindItem(1, 4011)->state, kItemStateOwned);
   EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 101);
   EXPECT_EQ(GetPlayerParamGameData()->GetList(6, 0)->GetValue(2), 10);
+  EXPECT_EQ(GetCreatorItemGameData()->GetCount(), 2);  // type 11 is no creator's
 
   property unentered = Empty();
   property_node body = property_node_create(unentered, nullptr, PROP_TYPE_VOID, "save");
@@ -91,6 +94,16 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   PlayerParamData *back = GetPlayerParamGameData()->GetList(2, 1);
   back->SetValue(1, 7);
   back->SetValue(1, 0);
+  StageResultData stage;
+  ClearStageResult(&stage);
+  stage.music_id = 101;
+  stage.player.settings.gauge_option = 5;  // a BLASTIVE gauge
+  stage.player.difficulty = 2;
+  stage.player.clear_mark = 2;
+  stage.player.score_grade = 7;
+  stage.player.score = 9400000;
+  GetStageResultGameData()->AddStage(stage);
+  OvmServ::SetStartOptionSource([] { return -1; });
 
   property request = Empty();
   ASSERT_TRUE(OvmServ::FillSaveRequest(request, property_node_create(request, nullptr, PROP_TYPE_VOID, "save")));
@@ -99,6 +112,56 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   std::string written = Written(request);
   ASSERT_NE(written.find("diff_param"), std::string::npos);
   EXPECT_EQ(written, Written(golden));
+
+  // A printed card in a slot cannot be named yet: no request.
+  RealGeneratorSlot *slot = GetRealGeneratorGameData()->GetSlot(3);
+  slot->kind = 1;
+  slot->card = &stage;
+  property refused = Empty();
+  property_node refused_body = property_node_create(refused, nullptr, PROP_TYPE_VOID, "save");
+  EXPECT_FALSE(OvmServ::FillSaveRequest(refused, refused_body));
+  slot->card = nullptr;
+  slot->kind = -1;
+}
+
+TEST_F(PlayerRoundTripTest, PlayInfoCarriesTheCreditAndTheRankings) {
+  PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
+  profile->AddRankingValue(9, 40);
+  profile->AddRankingValue(2, 7);
+  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  struct {
+    int32_t campaign_count;
+    int32_t emoney;
+    bool campaign;
+    const char *tessum;
+  } rows[] = {{0, 1, false, "1"}, {2, 0x100, true, "0"}};
+  for (const auto &row : rows) {
+    OvmServ::PlayInfoRecord record{};
+    std::strcpy(record.card_number, "E004010000000001");
+    std::strcpy(record.location_id, "OV001234");
+    record.play_id = 77;
+    record.campaign_id = 5;
+    record.campaign_count = row.campaign_count;
+    record.emoney = row.emoney;  // only the low byte counts
+    record.start_option = -1;
+    record.print_num = 2;
+    property request = Empty();
+    property_node body = property_node_create(request, nullptr, PROP_TYPE_VOID, "save_e");
+    ASSERT_TRUE(OvmServ::FillPlayInfoRequest(request, body, record));
+    std::string written = Written(request);
+    EXPECT_NE(written.find("<cardnumber __type=\"str\">E004010000000001</cardnumber>"), std::string::npos);
+    EXPECT_NE(written.find("<locid __type=\"str\">OV001234</locid>"), std::string::npos);
+    EXPECT_NE(written.find(std::string("<is_tessum __type=\"bool\">") + row.tessum + "</is_tessum>"),
+              std::string::npos);
+    EXPECT_NE(written.find("<start_option __type=\"s32\">-1</start_option>"), std::string::npos);
+    EXPECT_EQ(property_search(nullptr, body, "campaign") != nullptr, row.campaign) << row.campaign_count;
+    // Rankings in id order, after the credit's values.
+    size_t first = written.find("<ranking_id __type=\"s32\">2</ranking_id>");
+    size_t second = written.find("<ranking_id __type=\"s32\">9</ranking_id>");
+    EXPECT_LT(written.find("print_num"), first);
+    EXPECT_LT(first, second);
+    EXPECT_NE(second, std::string::npos);
+  }
 }
 
 TEST_F(PlayerRoundTripTest, ShortResultsLeaveTheLaterObjectsReset) {
@@ -111,6 +174,7 @@ TEST_F(PlayerRoundTripTest, ShortResultsLeaveTheLaterObjectsReset) {
     EXPECT_EQ(GetPlayerSettingGameData()->GetPlayerSettingRecord()->last_music_id, 4) << name;
     EXPECT_EQ(GetPlayerItemGameData()->CountAvailable(0), 0) << name;
     EXPECT_EQ(GetPlayerParamGameData()->GetListCount(), 0) << name;
+    EXPECT_EQ(GetCreatorItemGameData()->GetCount(), 0) << name;
   }
   EXPECT_STREQ(GetPlayerInfoGameData()->GetPlayerInfoRecord()->name, "DEMO");
 }
