@@ -166,6 +166,20 @@ TEST_F(RenderBufferTest, ReleaseReturnsTheLayersAndEveryCell) {
   EXPECT_EQ(y, 0);
 }
 
+// The band's Create releases the old texture even though the buffer's
+// Release keeps it: the fixture's live-object check shows a leak.
+TEST_F(RenderBufferTest, CreatingAgainReplacesTheTextureAndFreesTheCells) {
+  ASSERT_NE(Cell("a"), nullptr);
+  long liveBefore = d3d9lite::LiveObjectCount();
+  ASSERT_TRUE(buffer->CreateForPriority(64, 32, 60));
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore);
+  EXPECT_TRUE(buffer->GetBufferedLayers().empty());
+  int x = -1, y = -1;
+  CellOrigin(Cell("b"), &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
 TEST_F(RenderBufferTest, WithoutATextureNothingIsCreated) {
   TL2D::CIxaRenderBuffer empty;
   EXPECT_EQ(empty.CreateBufferedLayerSimple("a", 1, 0, 0, 0, 0, 0), nullptr);
