@@ -4,7 +4,6 @@
 #include "graphics-boot.h"
 
 #include "app-process-table.h"
-#include "app-sequence.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-log.h"
 #include "tl2d-engine.h"
@@ -48,7 +47,6 @@ bool StartGraphics(IDirect3DDevice9 *device) {
   TL2D::InstallReportMessageHook();
   g_graphics_started = true;
   ReadPackageTable();
-  GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
   GraphicUtility::InitPackageLoader();
   SetScenePackageHooks(&kScenePackageHooks);
   int32_t region = GetSoftRegion();
@@ -79,7 +77,6 @@ void StopGraphics() {
   if (!g_graphics_started) return;
   SetScenePackageHooks(nullptr);
   GraphicUtility::TermPackageLoader();
-  GraphicUtility::SetAttachedSceneIdFunction(nullptr);
   TL2D::SystemTerminate();
   TL2D::TerminateAllocator();
   ClearGraphicPackageTable();
