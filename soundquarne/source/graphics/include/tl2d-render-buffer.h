@@ -124,8 +124,8 @@ class CBufferedLayerQuadList {
   void AddQuad(const CBufferedLayer *layer, int32_t key, const float corners[4][3], D3DCOLOR color);
   void AddQuadCorners(const CBufferedLayer *layer, int32_t key, const float corners[4][2]);
   // The layer's rect scaled, turned by degrees and moved to (x, y).
-  void AddQuad2D(const CBufferedLayer *layer, int32_t key, float scaleX, float scaleY, float degrees,
-                 float x, float y, D3DCOLOR color);
+  void AddQuad2D(const CBufferedLayer *layer, int32_t key, float scaleX, float scaleY,
+                 float degrees, float x, float y, D3DCOLOR color);
   // The layer's rect scaled, turned about x, y and z and moved; key 0, opaque white.
   void AddQuad3D(const CBufferedLayer *layer, float scaleX, float scaleY, float scaleZ,
                  float degreesX, float degreesY, float degreesZ, float x, float y, float z);

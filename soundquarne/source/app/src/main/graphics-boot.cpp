@@ -60,6 +60,7 @@ bool StartGraphics(IDirect3DDevice9 *device) {
 }
 
 bool LoadSharedGraphics() {
+  if (!g_graphics_started) return false;
   if (GraphicUtility::LoadPackagesOfStage(kSharedStage)) return true;
   log_warning(kGraphicsModule, "the shared graphics packages do not load");
   return false;

@@ -24,8 +24,8 @@ void CBufferedLayerQuadList::BuildVertices() {
         {quad.tu0, quad.tv0}, {quad.tu1, quad.tv0}, {quad.tu0, quad.tv1}, {quad.tu1, quad.tv1}};
     Vertex corners[4];
     for (int i = 0; i < 4; i++)
-      corners[i] = {quad.corners[i][0], quad.corners[i][1], quad.corners[i][2], quad.color,
-                    uv[i][0], uv[i][1]};
+      corners[i] = {quad.corners[i][0], quad.corners[i][1], quad.corners[i][2],
+                    quad.color,         uv[i][0],           uv[i][1]};
     vertices_.insert(vertices_.end(),
                      {corners[0], corners[0], corners[1], corners[2], corners[3], corners[3]});
   }
@@ -59,7 +59,8 @@ void CBufferedLayerQuadList::Draw() {
   SetColorConstants(dx, nullptr, nullptr);
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, scissorEnabled_ ? TRUE : FALSE);
   if (scissorEnabled_) {
-    const RECT scissor = {scissorX_, scissorY_, scissorX_ + scissorWidth_, scissorY_ + scissorHeight_};
+    const RECT scissor = {scissorX_, scissorY_, scissorX_ + scissorWidth_,
+                          scissorY_ + scissorHeight_};
     device->SetScissorRect(&scissor);
   }
   device->SetTexture(0, buffer_ != nullptr ? buffer_->GetTexture() : nullptr);

@@ -56,7 +56,8 @@ void CBufferedLayerQuadList::AddQuad(const CBufferedLayer *layer, int32_t key,
 void CBufferedLayerQuadList::AddQuadCorners(const CBufferedLayer *layer, int32_t key,
                                             const float corners[4][2]) {
   float flat[4][3];
-  for (int i = 0; i < 4; i++) flat[i][0] = corners[i][0], flat[i][1] = corners[i][1], flat[i][2] = 0;
+  for (int i = 0; i < 4; i++)
+    flat[i][0] = corners[i][0], flat[i][1] = corners[i][1], flat[i][2] = 0;
   AddQuad(layer, key, flat, kQuadOpaqueWhite);
 }
 
@@ -78,8 +79,8 @@ void CBufferedLayerQuadList::AddQuad2D(const CBufferedLayer *layer, int32_t key,
 
 // The full transform's terms that act on corners with z = 0.
 void CBufferedLayerQuadList::AddQuad3D(const CBufferedLayer *layer, float scaleX, float scaleY,
-                                       float scaleZ, float degreesX, float degreesY,
-                                       float degreesZ, float x, float y, float z) {
+                                       float scaleZ, float degreesX, float degreesY, float degreesZ,
+                                       float x, float y, float z) {
   if (layer == nullptr) return;
   const float ax = degreesX * kQuadRadiansPerDegree, ay = degreesY * kQuadRadiansPerDegree,
               az = degreesZ * kQuadRadiansPerDegree;

@@ -2,10 +2,9 @@
 // current column, or the top of a new column to its right; the cursor
 // moves only when a cell is placed, so a refused cell leaves room for a
 // smaller one later. Cells come back only all at once, with Release.
-#include "tl2d-render-buffer.h"
-
 #include "kzm-log.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-render-buffer.h"
 
 namespace TL2D {
 namespace {
@@ -59,10 +58,12 @@ bool CIxaRenderBuffer::PlaceCell(int32_t cellWidth, int32_t cellHeight, int32_t 
   return false;
 }
 
-CBufferedLayer *CIxaRenderBuffer::CreateBufferedLayer(
-    int32_t packageId, const char *name, int32_t userValue, float scaleX, float scaleY, float phase,
-    int32_t padLeft, int32_t padTop, int32_t padRight, int32_t padBottom, int32_t marginX,
-    int32_t marginY, int32_t extraWidth, int32_t extraHeight) {
+CBufferedLayer *CIxaRenderBuffer::CreateBufferedLayer(int32_t packageId, const char *name,
+                                                      int32_t userValue, float scaleX, float scaleY,
+                                                      float phase, int32_t padLeft, int32_t padTop,
+                                                      int32_t padRight, int32_t padBottom,
+                                                      int32_t marginX, int32_t marginY,
+                                                      int32_t extraWidth, int32_t extraHeight) {
   if (texture_ == nullptr || name == nullptr) return nullptr;
   auto *record = new CBufferedLayer{this, nullptr, phase, {}, {}, userValue};
   if (!GraphicUtility::CreateLayerByPackageId(&record->layer, packageId, name, rangeFirst_, 0,
@@ -90,7 +91,8 @@ CBufferedLayer *CIxaRenderBuffer::CreateBufferedLayer(
   }
   log_misc(kBufferedLayerModule, "CreateLayer %s %d,%d (%dx%d) scale %4.2fx%4.2f -> (%dx%d) ", name,
            x, y, w, h, static_cast<double>(scaleX), static_cast<double>(scaleY), cw, ch);
-  layer->SetPosition(static_cast<float>(x + marginX + padLeft), static_cast<float>(y + marginY + padTop));
+  layer->SetPosition(static_cast<float>(x + marginX + padLeft),
+                     static_cast<float>(y + marginY + padTop));
   layer->MarkTransformChanged(false);
   layer->SetLayerBit11(true);
   layer->SetRect(x, y, cellWidth, cellHeight);
@@ -106,10 +108,12 @@ CBufferedLayer *CIxaRenderBuffer::CreateBufferedLayer(
   return record;
 }
 
-CBufferedLayer *CIxaRenderBuffer::GetBufferedLayer(
-    int32_t packageId, const char *name, int32_t userValue, float scaleX, float scaleY, float phase,
-    int32_t padLeft, int32_t padTop, int32_t padRight, int32_t padBottom, int32_t marginX,
-    int32_t marginY, int32_t extraWidth, int32_t extraHeight) {
+CBufferedLayer *CIxaRenderBuffer::GetBufferedLayer(int32_t packageId, const char *name,
+                                                   int32_t userValue, float scaleX, float scaleY,
+                                                   float phase, int32_t padLeft, int32_t padTop,
+                                                   int32_t padRight, int32_t padBottom,
+                                                   int32_t marginX, int32_t marginY,
+                                                   int32_t extraWidth, int32_t extraHeight) {
   if (CBufferedLayer *found = FindBufferedLayer(packageId, name)) return found;
   return CreateBufferedLayer(packageId, name, userValue, scaleX, scaleY, phase, padLeft, padTop,
                              padRight, padBottom, marginX, marginY, extraWidth, extraHeight);

@@ -111,7 +111,8 @@ TEST_F(RenderBufferGlTest, CellsDrawAsQuadsLargerKeysBehindAndMatchTheirReferenc
   std::vector<uint32_t> frame = ReadBackBuffer(device);
   ASSERT_EQ(frame.size(), static_cast<size_t>(kBufferScreen * kBufferScreen));
 
-  EXPECT_EQ(BufferPixel(frame, 10, 10), kBufferBackground) << "the layer draws into the buffer only";
+  EXPECT_EQ(BufferPixel(frame, 10, 10), kBufferBackground)
+      << "the layer draws into the buffer only";
   EXPECT_EQ(BufferPixel(frame, 50, 70), 0xFFFF0000u) << "the red quad alone";
   EXPECT_EQ(BufferPixel(frame, 100, 90), 0xFF00FF00u) << "the smaller key in front";
   EXPECT_EQ(BufferPixel(frame, 190, 190), 0xFFFFFFFFu) << "the 3D quad, opaque white";

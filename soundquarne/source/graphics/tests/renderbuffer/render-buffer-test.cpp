@@ -112,8 +112,8 @@ TEST_F(RenderBufferTest, ARefusedCellLeavesTheCursorWhereItWas) {
 
 TEST_F(RenderBufferTest, PadsMarginsAndExtrasShapeTheRectAndTheCell) {
   // Scale 0.5 of 40 x 20 is 20 x 10; pads 2, 3, 4, 5; margins 1, 2; extras 3, 4.
-  TL2D::CBufferedLayer *cell = buffer->CreateBufferedLayer(12, "padded", 7, 0.5f, 0.5f, 0.25f, 2, 3,
-                                                          4, 5, 1, 2, 3, 4);
+  TL2D::CBufferedLayer *cell =
+      buffer->CreateBufferedLayer(12, "padded", 7, 0.5f, 0.5f, 0.25f, 2, 3, 4, 5, 1, 2, 3, 4);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->userValue, 7);
   EXPECT_FLOAT_EQ(cell->phase, 0.25f);
@@ -135,7 +135,7 @@ TEST_F(RenderBufferTest, SetFramesShowsSuccessiveFramesByPhase) {
   const char *names[3] = {"anim", "anim-1", "anim-2"};
   for (int i = 0; i < 3; i++) {
     cells[i] = buffer->CreateBufferedLayer(12, "anim", 0, 1, 1, 0.05f * static_cast<float>(i), 0, 0,
-                                          0, 0, 0, 0, 0, 0);
+                                           0, 0, 0, 0, 0, 0);
     ASSERT_NE(cells[i], nullptr) << names[i];
   }
   const struct {
@@ -208,7 +208,8 @@ TEST_F(RenderBufferTest, QuadCornersFollowTheRectIn2DAnd3D) {
   for (int q = 0; q < 3; q++)
     for (int i = 0; i < 4; i++)
       for (int axis = 0; axis < 3; axis++)
-        EXPECT_NEAR(quads[q].corners[i][axis], expected[q][i][axis], 1e-4) << q << " " << i << " " << axis;
+        EXPECT_NEAR(quads[q].corners[i][axis], expected[q][i][axis], 1e-4)
+            << q << " " << i << " " << axis;
   EXPECT_EQ(quads[0].key, 3);
   EXPECT_EQ(quads[0].color, 0xFF00FF00u);
   EXPECT_EQ(quads[1].key, 0);
