@@ -199,12 +199,16 @@ HRESULT Texture::UnlockRect(UINT level) {
   return levels_[level]->UnlockRect();
 }
 
+// A dirty region asks for the CPU copy to be uploaded again. A target's
+// pixels are the ones the device drew, which its CPU copy never saw, so
+// for a target there is nothing to upload: uploading would put stale
+// bytes over the drawing.
 HRESULT Texture::AddDirtyRect(const RECT *pDirtyRect) {
   if (pDirtyRect && !RectInside(*pDirtyRect, levels_[0]->desc().Width, levels_[0]->desc().Height))
     return device_->Refuse(
         "AddDirtyRect", "rectangle empty or outside the texture",
         Format("#%u %d %d %d %d", id(), pDirtyRect->left, pDirtyRect->top, pDirtyRect->right, pDirtyRect->bottom));
-  MarkPending();
+  if (!(usage_ & D3DUSAGE_RENDERTARGET)) MarkPending();
   return D3D_OK;
 }
 

@@ -127,6 +127,34 @@ TEST_F(Pixels4, GeneratedMipLevelsAverageTheFirstLevel) {
   texture->Release();
 }
 
+// A mipmapped target the device drew into, then marked changed and given
+// new levels as a band does after each frame: sampling it must show what
+// was drawn, at every level, not the CPU copy, which never saw the draw.
+TEST_F(Pixels4, ADrawnMipmappedTargetMarkedChangedSamplesWhatWasDrawn) {
+  constexpr UINT kBig = 16;
+  IDirect3DTexture9 *texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(kBig, kBig, 0, D3DUSAGE_RENDERTARGET | D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8,
+                                  D3DPOOL_DEFAULT, &texture, nullptr),
+            D3D_OK);
+  IDirect3DSurface9 *top = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &top), D3D_OK);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  for (D3DCOLOR drawn : {0xFFFF0000u, 0xFF0000FFu}) {
+    ASSERT_EQ(device->ColorFill(top, nullptr, drawn), D3D_OK);
+    ASSERT_EQ(texture->AddDirtyRect(nullptr), D3D_OK);
+    texture->GenerateMipSubLevels();
+    for (D3DTEXTUREFILTERTYPE mip : {D3DTEXF_NONE, D3DTEXF_POINT}) {
+      device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
+      Quad(0xFFFFFFFF);
+      EXPECT_EQ(Pixel(1, 1), drawn) << "mip filter " << mip;
+    }
+  }
+  device->SetTexture(0, nullptr);
+  top->Release();
+  texture->Release();
+}
+
 // At exactly u = -0.25 and 1.25 a LINEAR read falls halfway between two
 // texels of the addressed row, so each mode shows by its pair.
 TEST_F(Pixels4, AddressModesAtAQuarterOutsideBlendTheirTexelPairs) {

@@ -43,6 +43,10 @@ class CPriorityRangeRenderTarget {
   IDirect3DTexture9 *GetTexture() const { return texture_; }
 
  protected:
+  // The texture and surfaces alone, whatever a derived Release does more
+  // or less: Create replaces them through this.
+  void ReleaseTexture();
+
   bool enabled_ = false;
   int32_t rangeFirst_ = 0;
   int32_t rangeEnd_ = 0;

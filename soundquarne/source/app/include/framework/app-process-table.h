@@ -30,7 +30,18 @@ const CProcessTable *FindProcessRecord(const CProcessTable *table, int32_t id);
 struct ScenePackageHooks {
   void (*preload_package)(int32_t package_id);
   void (*release_scene_packages)(int32_t process_id);
+  // The packages of a load stage of the graphics package table.
+  void (*load_packages_of_stage)(int32_t stage);
+  void (*release_packages_of_stage)(int32_t stage);
 };
+
+// The stage every scene base loads when it attaches, and the one a scene
+// detaching with everything released gives back.
+enum : int32_t { kSceneAttachPackageStage = 2, kSceneReleasePackageStage = 5 };
+
+// Through the installed hooks (nothing without them).
+void LoadScenePackageStage(int32_t stage);
+void ReleaseScenePackageStage(int32_t stage);
 void SetScenePackageHooks(const ScenePackageHooks *hooks);
 const ScenePackageHooks &GetScenePackageHooks();
 

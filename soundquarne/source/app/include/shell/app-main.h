@@ -2,7 +2,8 @@
 // mounts, the device, the log folders, the input file, Init and the sound
 // boot; Init sets up the I/O layer, begins the board link and creates the
 // cabinet's device table, which the frame's "I/O" step updates; MainLoop
-// runs frames until the quit flag; Term undoes Start.
+// runs frames until the quit flag; Term undoes Start. The 2D engine starts
+// in Init with its resident packages; Start loads the shared ones.
 #ifndef APP_MAIN_H
 #define APP_MAIN_H
 
@@ -56,7 +57,7 @@ class CApp {
   void StepP2PNetwork() {}
   bool LoadInputScript();
   void StepInput();
-  void StepPeriod() {}
+  void StepPeriod();
   void StepSound();
   void StepJacketLoader() {}
 

@@ -23,6 +23,7 @@
 #include "device-card-id.h"
 #include "device-table.h"
 #include "floor-links.h"
+#include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
@@ -143,6 +144,7 @@ bool CApp::Start() {
     log_warning(kAppModule, "the sound does not start");
     return false;
   }
+  if (!LoadSharedGraphics()) return false;
   return true;
 }
 
@@ -173,6 +175,7 @@ bool CApp::Init(const CProcessTable *table) {
   InstallFloorLinks();
   CreateIODevices();
   StartIODevices();
+  if (device_ && !StartGraphics(device_)) return false;
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
@@ -185,6 +188,7 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
   DestroyIODevices();
   // Before SDL_Quit: the layer closes the game controllers it opened.
@@ -211,12 +215,15 @@ void CApp::StepInput() {
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 
+void CApp::StepPeriod() { StepGraphicsPeriod(); }
+
 void CApp::Move() { dispatcher_->Move(); }
 
 void CApp::Render() {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
   dispatcher_->Render();
+  RenderGraphics();
   device_->EndScene();
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();

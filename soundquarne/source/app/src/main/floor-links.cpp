@@ -1,5 +1,6 @@
 #include "floor-links.h"
 
+#include "app-sequence.h"
 #include "device-boot-rows.h"
 #include "device-card-printer.h"
 #include "device-game-queries.h"
@@ -9,6 +10,7 @@
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
+#include "tl2d-package-loader.h"
 
 namespace {
 
@@ -43,4 +45,6 @@ void InstallFloorLinks() {
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);
+  // Scene packages belong to the scene attached last.
+  GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

@@ -26,6 +26,15 @@ void SetScenePackageHooks(const ScenePackageHooks *hooks) {
 
 const ScenePackageHooks &GetScenePackageHooks() { return g_scene_package_hooks; }
 
+void LoadScenePackageStage(int32_t stage) {
+  if (g_scene_package_hooks.load_packages_of_stage) g_scene_package_hooks.load_packages_of_stage(stage);
+}
+
+void ReleaseScenePackageStage(int32_t stage) {
+  if (g_scene_package_hooks.release_packages_of_stage)
+    g_scene_package_hooks.release_packages_of_stage(stage);
+}
+
 int32_t PreloadProcessResources(const CProcessTable *table, int32_t id) {
   const CProcessTable *record = FindProcessRecord(table, id);
   if (!record || !g_scene_package_hooks.preload_package) return 0;

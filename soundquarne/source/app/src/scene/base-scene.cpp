@@ -1,6 +1,7 @@
 // CBaseScene: the six-phase move.
 #include "app-dispatcher.h"
 #include "app-frame-draw-record.h"
+#include "app-process-table.h"
 #include "app-scene.h"
 #include "device-input.h"
 
@@ -11,12 +12,16 @@ bool CBaseScene::OnAttach() {
   next_phase_ = -1;
   frame_count_ = 0;
   ScreenFade_Init(&fade_, kSceneFadePriority);
+  LoadScenePackageStage(kSceneAttachPackageStage);
   return true;
 }
 
 void CBaseScene::OnDetach() { OnDetach(false); }
 
-void CBaseScene::OnDetach(bool) { SetTestButtonReturn(true); }
+void CBaseScene::OnDetach(bool release_all) {
+  SetTestButtonReturn(true);
+  if (release_all) ReleaseScenePackageStage(kSceneReleasePackageStage);
+}
 
 void CBaseScene::OnMove(bool, intptr_t) {
   if (phase_ <= 1)

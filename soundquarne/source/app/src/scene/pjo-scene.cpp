@@ -2,6 +2,7 @@
 // runs LoadInThread and then raises the loaded flag; everything else
 // happens on the main thread.
 #include "app-pjo-scene.h"
+#include "app-process-table.h"
 #include "kzm-log.h"
 
 namespace {
@@ -72,8 +73,9 @@ void CPJOBaseScene::StepPhase() {
   }
 }
 
-void CPJOBaseScene::Dispose(bool) {
+void CPJOBaseScene::Dispose(bool release_all) {
   OnDetachScene();
+  if (release_all) ReleaseScenePackageStage(kSceneReleasePackageStage);
   load_thread_.Join();
   AfterDispose();
 }

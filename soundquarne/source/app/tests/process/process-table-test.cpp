@@ -26,8 +26,9 @@ class ProcessTableTest : public app_test::DispatcherTest {
     dispatcher_ = std::make_unique<CDispatcher>(table_);
     g_preloaded.clear();
     g_released.clear();
-    ScenePackageHooks hooks{[](int32_t id) { g_preloaded.push_back(id); },
-                            [](int32_t id) { g_released.push_back(id); }};
+    ScenePackageHooks hooks = {};
+    hooks.preload_package = [](int32_t id) { g_preloaded.push_back(id); };
+    hooks.release_scene_packages = [](int32_t id) { g_released.push_back(id); };
     SetScenePackageHooks(&hooks);
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app-frame-draw-record.h"
+#include "app-process-table.h"
 #include "app-scene.h"
 #include "device-input.h"
 #include "device-table.h"
@@ -151,6 +152,29 @@ TEST_F(BaseSceneTest, DetachTurnsTheTestReturnBackOn) {
   dispatcher_->PostDispose(7);
   Frames();
   EXPECT_TRUE(IsTestButtonReturnEnabled());
+}
+
+std::vector<std::string> g_stage_calls;
+
+// Attaching loads the scene stage; only a detach that releases everything
+// gives the scene packages' stage back.
+TEST_F(BaseSceneTest, AttachLoadsTheSceneStageAndAFullDetachReleasesStageFive) {
+  ScenePackageHooks hooks = {};
+  hooks.load_packages_of_stage = [](int32_t stage) { g_stage_calls.push_back("load " + std::to_string(stage)); };
+  hooks.release_packages_of_stage = [](int32_t stage) {
+    g_stage_calls.push_back("release " + std::to_string(stage));
+  };
+  SetScenePackageHooks(&hooks);
+  g_stage_calls.clear();
+  Start(7);
+  EXPECT_EQ(g_stage_calls, (Lines{"load 2"}));
+  Scene()->OnDetach(false);
+  EXPECT_EQ(g_stage_calls, (Lines{"load 2"}));
+  Scene()->OnDetach(true);
+  EXPECT_EQ(g_stage_calls, (Lines{"load 2", "release 5"}));
+  SetScenePackageHooks(nullptr);
+  Scene()->OnDetach(true);
+  EXPECT_EQ(g_stage_calls.size(), 2u) << "without hooks nothing is asked";
 }
 
 TEST_F(BaseSceneTest, RenderKeepsTheFrameDrawRecord) {

@@ -18,7 +18,7 @@ CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
 }
 
 CPriorityRangeRenderTarget::~CPriorityRangeRenderTarget() {
-  CPriorityRangeRenderTarget::Release();
+  ReleaseTexture();
   RemoveBeforeLevelHook(kBandDrawGroup, this, &CPriorityRangeRenderTarget::BeforeLevel);
   RemoveAfterLevelHook(kBandDrawGroup, this, &CPriorityRangeRenderTarget::AfterLevel);
   ReleaseComPointer(&savedTarget_);
@@ -39,7 +39,7 @@ bool CPriorityRangeRenderTarget::Create(int32_t width, int32_t height, int32_t r
                                         int32_t rangeEnd, bool mipmapped, bool withDepth,
                                         D3DCOLOR clearColor, float clearDepth,
                                         int32_t clearStencil) {
-  Release();
+  ReleaseTexture();
   IDirect3DDevice9 *device = GetTextureDevice();
   DWORD usage = D3DUSAGE_RENDERTARGET | (mipmapped ? D3DUSAGE_AUTOGENMIPMAP : 0);
   if (device == nullptr || width <= 0 || height <= 0 ||
@@ -47,19 +47,19 @@ bool CPriorityRangeRenderTarget::Create(int32_t width, int32_t height, int32_t r
                             usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture_,
                             nullptr) != D3D_OK) {
     texture_ = nullptr;
-    Release();
+    ReleaseTexture();
     return false;
   }
   if (texture_->GetSurfaceLevel(0, &surface_) != D3D_OK) {
     surface_ = nullptr;
-    Release();
+    ReleaseTexture();
     return false;
   }
   if (withDepth && device->CreateDepthStencilSurface(
                        static_cast<UINT>(width), static_cast<UINT>(height), D3DFMT_D24S8,
                        D3DMULTISAMPLE_NONE, 0, FALSE, &depth_, nullptr) != D3D_OK) {
     depth_ = nullptr;
-    Release();
+    ReleaseTexture();
     return false;
   }
   rangeFirst_ = rangeFirst, rangeEnd_ = rangeEnd;
@@ -82,7 +82,9 @@ bool CPriorityRangeRenderTarget::CreateMipmappedNoDepth(int32_t width, int32_t h
   return CreateMipmapped(width, height, rangeFirst, rangeEnd, false, clearColor);
 }
 
-void CPriorityRangeRenderTarget::Release() {
+void CPriorityRangeRenderTarget::Release() { ReleaseTexture(); }
+
+void CPriorityRangeRenderTarget::ReleaseTexture() {
   ReleaseComPointer(&surface_);
   ReleaseComPointer(&depth_);
   ReleaseComPointer(&texture_);

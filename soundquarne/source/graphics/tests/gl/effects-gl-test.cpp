@@ -53,10 +53,7 @@ TEST_F(EffectsGlTest, AMaskAnInterceptAndParticlesMatchTheirReference) {
   masked.AddBox(8, 8, 112, 112, {1, 0, 0, 1});
   masked.Update();
   TL2D::CPriorityRangeMask mask;
-  // Without a mip chain: the graphics layer's AddDirtyRect, which the
-  // mipmapped form calls after each band, puts the CPU copy back over a
-  // render target the GL executor drew into.
-  ASSERT_TRUE(mask.Create(kEffectsScreen, kEffectsScreen, 60, 70, false, false, 0, 1.0f, 0));
+  ASSERT_TRUE(mask.CreateMask(kEffectsScreen, kEffectsScreen, 60, 70));
   mask.AddTriangle(8, 8, 120, 8, 8, 120);
 
   // The box at 95 is captured and shown again, twice its size, lower down.

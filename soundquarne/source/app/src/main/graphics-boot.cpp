@@ -1,0 +1,85 @@
+// The shell's start and stop of the 2D engine and its package loader. A
+// data tree without a package table runs with no packages (the table is
+// empty): the scenes then find none, which they report themselves.
+#include "graphics-boot.h"
+
+#include "app-process-table.h"
+#include "gamehelper-cabinet.h"
+#include "kzm-log.h"
+#include "tl2d-engine.h"
+#include "tl2d-guide-text.h"
+#include "tl2d-log.h"
+#include "tl2d-memory.h"
+#include "tl2d-package-loader.h"
+#include "tl2d-render.h"
+
+namespace {
+
+const char kGraphicsModule[] = "App";
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kNearPlane = 1.0f, kFarPlane = 1000.0f;
+constexpr int32_t kResidentStage = 0;
+constexpr int32_t kSharedStage = 2;
+
+bool g_graphics_started = false;
+
+void ReleaseScenePackages(int32_t process_id) { GraphicUtility::ReleaseScenePackages(process_id); }
+
+void LoadStage(int32_t stage) {
+  if (!GraphicUtility::LoadPackagesOfStage(stage)) log_warning(kGraphicsModule, "graphics stage %d not loaded", stage);
+}
+
+void ReleaseStage(int32_t stage) { GraphicUtility::ReleasePackagesOfStage(stage); }
+
+const ScenePackageHooks kScenePackageHooks = {nullptr, ReleaseScenePackages, LoadStage, ReleaseStage};
+
+void ReadPackageTable() {
+  if (int32_t rc = LoadGraphicPackageTable(nullptr))
+    log_warning(kGraphicsModule, "no graphics package table %s (%d): no packages", kGraphicPackageTableFile, rc);
+}
+
+}  // namespace
+
+bool StartGraphics(IDirect3DDevice9 *device) {
+  TL2D::InitializeAllocator();
+  TL2D::SetNearFar(kNearPlane, kFarPlane);
+  TL2D::SystemInitialize(device);
+  TL2D::InstallReportMessageHook();
+  g_graphics_started = true;
+  ReadPackageTable();
+  GraphicUtility::InitPackageLoader();
+  SetScenePackageHooks(&kScenePackageHooks);
+  int32_t region = GetSoftRegion();
+  GraphicUtility::InitLanguageSetting(GraphicUtility::GetLanguageSetting(), region);
+  GraphicUtility::ResolveAllPackagePaths(region);
+  if (!GraphicUtility::LoadPackagesOfStage(kResidentStage)) {
+    log_warning(kGraphicsModule, "the resident graphics packages do not load");
+    return false;
+  }
+  return true;
+}
+
+bool LoadSharedGraphics() {
+  if (!g_graphics_started) return false;
+  if (GraphicUtility::LoadPackagesOfStage(kSharedStage)) return true;
+  log_warning(kGraphicsModule, "the shared graphics packages do not load");
+  return false;
+}
+
+void StepGraphicsPeriod() {
+  if (g_graphics_started) TL2D::Period(kFrameSeconds);
+}
+
+void RenderGraphics() {
+  if (g_graphics_started) TL2D::RenderAll();
+}
+
+void StopGraphics() {
+  if (!g_graphics_started) return;
+  SetScenePackageHooks(nullptr);
+  GraphicUtility::TermPackageLoader();
+  TL2D::SystemTerminate();
+  TL2D::TerminateAllocator();
+  ClearGraphicPackageTable();
+  g_graphics_started = false;
+}
