@@ -307,7 +307,9 @@ void draw_divided_polygon(const ixau_shape *shape, const geo &g, const float *po
     if (textured) poly[k][4] = read_float(g.uvs() + 8 * v), poly[k][5] = read_float(g.uvs() + 8 * v + 4);
   }
   int32_t n = clip_polygon(poly, 4);
-  if (n < 3) return;
+  // The cut never yields more than CLIP_MAX corners; saying so here lets the
+  // optimiser see the arrays below are large enough.
+  if (n < 3 || n > CLIP_MAX) return;
   float positions[2 * CLIP_MAX], uvs[2 * CLIP_MAX];
   uint8_t colours[4 * CLIP_MAX];
   for (int32_t i = 0; i < n; i++) {
