@@ -31,8 +31,8 @@ constexpr int32_t kFallbackCardId = 4001;
 // installed by the shell (without it there is no music and no card).
 struct JacketMusicInfo {
   int32_t musicId;
-  const char *ascii;     // the music's folder label
-  uint8_t difficulties;  // bit i: the music has difficulty i
+  const char *ascii;                           // the music's folder label
+  uint8_t difficulties;                        // bit i: the music has difficulty i
   int32_t jacketMask[kJacketDifficultyCount];  // bit r: hidden in region r
 };
 struct AppealCardPicture {
@@ -51,8 +51,7 @@ struct TextureManagerSources {
 // The table must outlive its use; null removes it.
 void SetTextureManagerSources(const TextureManagerSources *sources);
 
-class CJacketTextureResourceManager : private TYPEDEF::IUncopyable,
-                                      public TYPEDEF::InterfaceClass {
+class CJacketTextureResourceManager : private TYPEDEF::IUncopyable, public TYPEDEF::InterfaceClass {
  public:
   virtual void GenerateAtlas() = 0;
   virtual TL2D::TextureRegion GetBigJacket(int32_t musicId, int32_t difficulty) = 0;

@@ -18,6 +18,31 @@
 
 namespace tl2d_test {
 
+// A side x side grey PNG at a "/data" path of the host folder mounted
+// there, its folders made.
+inline bool WritePngFile(const std::string &root, const std::string &dataPath, uint32_t side) {
+  std::string path = root + dataPath.substr(std::strlen("/data"));
+  for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    mkdir(path.substr(0, slash).c_str(), 0755);
+  std::vector<uint8_t> rgba(side * side * 4, 0x80);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = image.height = side;
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+// Until the texture loader pool has run every job; false after ten seconds.
+inline bool WaitForTextureLoaderPool() {
+  for (int i = 0; i < 10000; i++) {
+    if (ThreadedTextureLoader::GetTextureLoaderPool().IsIdle()) return true;
+    kzm_thread_delay(1);
+  }
+  return false;
+}
+
 class TextureLoaderTest : public PackageTest {
  public:
   // The loaders' clock in the tests.
@@ -34,29 +59,11 @@ class TextureLoaderTest : public PackageTest {
     PackageTest::TearDown();
   }
 
-  // A side x side PNG of one colour at a "/data" path, folders made.
-  void WritePng(const std::string &dataPath, uint32_t side, uint8_t value = 0x80) {
-    std::string path = root + dataPath.substr(std::strlen("/data"));
-    for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-      mkdir(path.substr(0, slash).c_str(), 0755);
-    std::vector<uint8_t> rgba(side * side * 4, value);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = image.height = side;
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) << path;
+  void WritePng(const std::string &dataPath, uint32_t side) {
+    ASSERT_TRUE(WritePngFile(root, dataPath, side)) << dataPath;
   }
 
-  // Until the pool has run every job; false after ten seconds.
-  static bool WaitForPool() {
-    for (int i = 0; i < 10000; i++) {
-      if (ThreadedTextureLoader::GetTextureLoaderPool().IsIdle()) return true;
-      kzm_thread_delay(1);
-    }
-    return false;
-  }
+  static bool WaitForPool() { return WaitForTextureLoaderPool(); }
 };
 
 }  // namespace tl2d_test

@@ -106,8 +106,8 @@ int32_t CIxaTextureAtlasImpl::Add(IDirect3DSurface9 *source, int32_t x, int32_t 
   bool placed = PlaceCell(device, cellWidth, cellHeight, &cx, &cy);
   RECT from = {x, y, x + width, y + height};
   RECT to = {cx, cy, cx + cellWidth, cy + cellHeight};
-  bool copied = placed && device->StretchRect(source, &from, currentPage_, &to,
-                                              D3DTEXF_LINEAR) == D3D_OK;
+  bool copied =
+      placed && device->StretchRect(source, &from, currentPage_, &to, D3DTEXF_LINEAR) == D3D_OK;
   device->Release();
   if (!copied) return 0;
   int32_t index = static_cast<int32_t>(builtCells_.size() + pendingCells_.size() + 1);
@@ -148,8 +148,8 @@ void CIxaTextureAtlasImpl::ConvertOpenPages() {
       continue;
     }
     float w = static_cast<float>(desc.Width), h = static_cast<float>(desc.Height);
-    builtCells_.push_back({texture, cell.x / w, cell.y / h, (cell.x + cell.width) / w,
-                           (cell.y + cell.height) / h});
+    builtCells_.push_back(
+        {texture, cell.x / w, cell.y / h, (cell.x + cell.width) / w, (cell.y + cell.height) / h});
   }
 }
 
@@ -164,7 +164,8 @@ void CIxaTextureAtlasImpl::ReleaseOpenPages() {
 void CIxaTextureAtlasImpl::MakeRecords() {
   for (auto &record : records_) {
     size_t index = static_cast<size_t>(record.first);
-    BuiltCell cell = index >= 1 && index <= builtCells_.size() ? builtCells_[index - 1] : BuiltCell{};
+    BuiltCell cell =
+        index >= 1 && index <= builtCells_.size() ? builtCells_[index - 1] : BuiltCell{};
     if (cell.page == nullptr) {
       record.second = TextureRegion{};
       continue;

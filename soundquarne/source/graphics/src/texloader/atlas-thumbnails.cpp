@@ -17,14 +17,13 @@ CDynamicTextureLoaderWithTextureAtlasThumbnails::CDynamicTextureLoaderWithTextur
     : CDynamicTextureLoaderWithThumbnails(startDelay),
       atlas_(TL2D::CreateTextureAtlas(kAtlasPageSide, kAtlasPageSide, D3DFMT_DXT1)) {}
 
-CDynamicTextureLoaderWithTextureAtlasThumbnails::~CDynamicTextureLoaderWithTextureAtlasThumbnails() =
-    default;
+CDynamicTextureLoaderWithTextureAtlasThumbnails::
+    ~CDynamicTextureLoaderWithTextureAtlasThumbnails() = default;
 
 TL2D::TextureRegion CDynamicTextureLoaderWithTextureAtlasThumbnails::GetThumbnailInfo(
     TextureKey key) {
   auto found = thumbnails_.find(key);
-  return found != thumbnails_.end() ? atlas_->GetInfo(found->second)
-                                    : GetPlaceholder()->CopyInfo();
+  return found != thumbnails_.end() ? atlas_->GetInfo(found->second) : GetPlaceholder()->CopyInfo();
 }
 
 void CDynamicTextureLoaderWithTextureAtlasThumbnails::GenerateAtlas() {

@@ -24,7 +24,9 @@ std::string PicturePath(const AppealCardPicture *card) {
   return length > 0 && static_cast<size_t>(length) < sizeof path ? path : std::string();
 }
 
-TextureKey CardKey(int32_t cardId) { return static_cast<TextureKey>(static_cast<uint16_t>(cardId)); }
+TextureKey CardKey(int32_t cardId) {
+  return static_cast<TextureKey>(static_cast<uint16_t>(cardId));
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ CAppealCardTextureManagerImpl::ThumbnailMap CAppealCardTextureManagerImpl::Build
     if (card == nullptr) continue;
     std::string path = GetPath(CardKey(card->cardId));
     log_misc("AtlasGen", "Loading %d/%d %s...", i, count, path.c_str());
-    int32_t cell = TL2D::AddImageFileToAtlas(atlas, path.c_str(), kThumbnailWidth, kThumbnailHeight);
+    int32_t cell =
+        TL2D::AddImageFileToAtlas(atlas, path.c_str(), kThumbnailWidth, kThumbnailHeight);
     if (cell != 0) map[CardKey(card->cardId)] = cell;
   }
   return map;

@@ -33,9 +33,9 @@ const JacketKindFiles &FilesOfKind(int32_t kind) {
 std::string FindJacketFile(const JacketMusicInfo &music, const JacketKey &key) {
   for (int32_t n = key.difficulty; n >= 0; n--) {
     char path[kJacketPathBytes];
-    int length = std::snprintf(path, sizeof path, "%s/%04d_%s/jk_%04d_%d%s.png", "/data/music",
-                               key.musicId, music.ascii, key.musicId, n + 1,
-                               FilesOfKind(key.kind).suffix);
+    int length =
+        std::snprintf(path, sizeof path, "%s/%04d_%s/jk_%04d_%d%s.png", "/data/music", key.musicId,
+                      music.ascii, key.musicId, n + 1, FilesOfKind(key.kind).suffix);
     if (length > 0 && static_cast<size_t>(length) < sizeof path && TL2D::GetFileSize(path) > 0)
       return path;
   }
@@ -44,9 +44,8 @@ std::string FindJacketFile(const JacketMusicInfo &music, const JacketKey &key) {
 
 TextureKey SmallDummyKey() { return EncodeJacketKey(0, 0, kJacketSmall); }
 
-void AddThumbnail(TL2D::CIxaTextureAtlas *atlas, CJacketTextureManagerImpl *manager,
-                  TextureKey key, int32_t number, int32_t count,
-                  CJacketTextureManagerImpl::ThumbnailMap *map) {
+void AddThumbnail(TL2D::CIxaTextureAtlas *atlas, CJacketTextureManagerImpl *manager, TextureKey key,
+                  int32_t number, int32_t count, CJacketTextureManagerImpl::ThumbnailMap *map) {
   std::string path = manager->GetPath(key);
   log_misc("AtlasGen", "Loading %d/%d %s...", number, count, path.c_str());
   int32_t cell = TL2D::AddImageFileToAtlas(atlas, path.c_str(), kThumbnailSide, kThumbnailSide);
@@ -74,11 +73,11 @@ std::string CJacketTextureManagerImpl::GetPath(TextureKey key) {
 
 TL2D::TextureRegion CJacketTextureManagerImpl::GetThumbnailInfo(TextureKey key) {
   JacketKey jacket = DecodeJacketKey(key);
-  TextureKey small = jacket.musicId < 1
-                         ? SmallDummyKey()
-                         : MakeJacketKey(jacket.musicId, jacket.difficulty, kJacketSmall,
-                                         SmallDummyKey());
-  TL2D::TextureRegion info = CDynamicTextureLoaderWithTextureAtlasThumbnails::GetThumbnailInfo(small);
+  TextureKey small = jacket.musicId < 1 ? SmallDummyKey()
+                                        : MakeJacketKey(jacket.musicId, jacket.difficulty,
+                                                        kJacketSmall, SmallDummyKey());
+  TL2D::TextureRegion info =
+      CDynamicTextureLoaderWithTextureAtlasThumbnails::GetThumbnailInfo(small);
   if (info.textureId == GetPlaceholder()->GetTextureId() && DecodeJacketKey(small).musicId != 0)
     info = CDynamicTextureLoaderWithTextureAtlasThumbnails::GetThumbnailInfo(SmallDummyKey());
   return info;

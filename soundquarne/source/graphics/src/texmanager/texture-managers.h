@@ -37,7 +37,9 @@ class CJacketTextureManagerImpl : public CDynamicTextureLoaderWithTextureAtlasTh
   TL2D::TextureRegion GetThumbnailInfo(TextureKey key) override;
   ThumbnailMap BuildAtlasMap(TL2D::CIxaTextureAtlas *atlas) override;
 
-  void GenerateAtlas() override { CDynamicTextureLoaderWithTextureAtlasThumbnails::GenerateAtlas(); }
+  void GenerateAtlas() override {
+    CDynamicTextureLoaderWithTextureAtlasThumbnails::GenerateAtlas();
+  }
   TL2D::TextureRegion GetBigJacket(int32_t musicId, int32_t difficulty) override;
   TL2D::TextureRegion GetJacket(int32_t musicId, int32_t difficulty) override;
   TL2D::TextureRegion GetSmallJacket(int32_t musicId, int32_t difficulty) override;
@@ -53,7 +55,9 @@ class CAppealCardTextureManagerImpl : public CDynamicTextureLoaderWithTextureAtl
   std::string GetPath(TextureKey key) override;
   ThumbnailMap BuildAtlasMap(TL2D::CIxaTextureAtlas *atlas) override;
 
-  void GenerateAtlas() override { CDynamicTextureLoaderWithTextureAtlasThumbnails::GenerateAtlas(); }
+  void GenerateAtlas() override {
+    CDynamicTextureLoaderWithTextureAtlasThumbnails::GenerateAtlas();
+  }
   TL2D::TextureRegion GetCardInfo(int32_t cardId) override;
   TextureAndInfo GetCardTexture(int32_t cardId) override;
   void Update() override { CDynamicTextureLoader::Update(); }

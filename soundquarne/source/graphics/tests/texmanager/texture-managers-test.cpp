@@ -1,12 +1,13 @@
 // The jacket and appeal-card managers over a small music list and card
 // list: which file a key shows, the dummies, masks and refused names, the
 // thumbnails shown before a picture loads, and the display scales.
+#include "texmanager/texture-managers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "texmanager/texture-managers.h"
 #include "tl2d-fixture.h"
 #include "tl2d-texture-loader-fixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(TextureManagersTest, JacketKeysNameTheirFileOrADummy) {
       {5, 1, 1, "/data/music/0005_song/jk_0005_2_s.png"},
       {5, 0x80, 1, "/data/graphics/jk_dummy_s.png"},
       {0, 0, 0, "/data/graphics/jk_dummy_b.png"},
-      {8, 0, 2, "/data/graphics/jk_dummy.png"},   // no such music
+      {8, 0, 2, "/data/graphics/jk_dummy.png"},    // no such music
       {9, 0, 1, "/data/graphics/jk_dummy_s.png"},  // no such file
       {5, 0, 7, "/data/music/0005_song/jk_0005_1.png"},
   };
