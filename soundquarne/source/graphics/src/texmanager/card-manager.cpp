@@ -11,17 +11,10 @@
 namespace ThreadedTextureLoader {
 namespace {
 
-constexpr size_t kCardPathBytes = 256;
 constexpr int32_t kThumbnailWidth = 76, kThumbnailHeight = 96;
 
 int32_t KnownCardId(int32_t cardId) {
   return FindCardPicture(cardId) != nullptr ? cardId : kFallbackCardId;
-}
-
-std::string PicturePath(const AppealCardPicture *card) {
-  char path[kCardPathBytes];
-  int length = std::snprintf(path, sizeof path, "/data/graphics/ap_card/%s.png", card->texture);
-  return length > 0 && static_cast<size_t>(length) < sizeof path ? path : std::string();
 }
 
 TextureKey CardKey(int32_t cardId) {
@@ -29,6 +22,12 @@ TextureKey CardKey(int32_t cardId) {
 }
 
 }  // namespace
+
+bool FormatCardPicturePath(char (&path)[kManagedPathBytes], const char *texture) {
+  if (!TL2D::IsPlainFileName(texture)) return false;
+  int length = std::snprintf(path, sizeof path, "/data/graphics/ap_card/%s.png", texture);
+  return length > 0 && static_cast<size_t>(length) < sizeof path;
+}
 
 CAppealCardTextureManagerImpl::CAppealCardTextureManagerImpl()
     : CDynamicTextureLoaderWithTextureAtlasThumbnails(kStartDelay) {}
@@ -41,8 +40,8 @@ std::string CAppealCardTextureManagerImpl::GetPath(TextureKey key) {
     card = nullptr;
   }
   if (card == nullptr) card = FindCardPicture(kFallbackCardId);
-  if (card == nullptr || !TL2D::IsPlainFileName(card->texture)) return std::string();
-  return PicturePath(card);
+  char path[kManagedPathBytes];
+  return card != nullptr && FormatCardPicturePath(path, card->texture) ? path : std::string();
 }
 
 CAppealCardTextureManagerImpl::ThumbnailMap CAppealCardTextureManagerImpl::BuildAtlasMap(

@@ -11,7 +11,6 @@
 namespace ThreadedTextureLoader {
 namespace {
 
-constexpr size_t kJacketPathBytes = 256;
 constexpr int32_t kThumbnailSide = 108;
 constexpr int32_t kDifficultyTopBit = 0x80;
 
@@ -32,11 +31,9 @@ const JacketKindFiles &FilesOfKind(int32_t kind) {
 // The file of the difficulty, else of the nearest lower one that exists.
 std::string FindJacketFile(const JacketMusicInfo &music, const JacketKey &key) {
   for (int32_t n = key.difficulty; n >= 0; n--) {
-    char path[kJacketPathBytes];
-    int length =
-        std::snprintf(path, sizeof path, "%s/%04d_%s/jk_%04d_%d%s.png", "/data/music", key.musicId,
-                      music.ascii, key.musicId, n + 1, FilesOfKind(key.kind).suffix);
-    if (length > 0 && static_cast<size_t>(length) < sizeof path && TL2D::GetFileSize(path) > 0)
+    char path[kManagedPathBytes];
+    if (FormatJacketPath(path, key.musicId, music.ascii, n + 1, key.kind) &&
+        TL2D::GetFileSize(path) > 0)
       return path;
   }
   return std::string();
@@ -53,6 +50,14 @@ void AddThumbnail(TL2D::CIxaTextureAtlas *atlas, CJacketTextureManagerImpl *mana
 }
 
 }  // namespace
+
+bool FormatJacketPath(char (&path)[kManagedPathBytes], int32_t musicId, const char *label,
+                      int32_t fileNumber, int32_t kind) {
+  if (!TL2D::IsPlainFileName(label)) return false;
+  int length = std::snprintf(path, sizeof path, "%s/%04d_%s/jk_%04d_%d%s.png", "/data/music",
+                             musicId, label, musicId, fileNumber, FilesOfKind(kind).suffix);
+  return length > 0 && static_cast<size_t>(length) < sizeof path;
+}
 
 CJacketTextureManagerImpl::CJacketTextureManagerImpl()
     : CDynamicTextureLoaderWithTextureAtlasThumbnails(kStartDelay) {}
