@@ -74,6 +74,9 @@ class CAppealCardTextureResourceManager : private TYPEDEF::IUncopyable,
 // Built on first use (start delays 300 ms and 80 ms).
 CJacketTextureResourceManager &GetJacketTextureManager();
 CAppealCardTextureResourceManager &GetAppealCardTextureManager();
+// The frame's Update of the jacket manager, then of the card manager, of
+// those made so far.
+void UpdateTextureManagers();
 
 // The jacket of a size kind, shown 676, 108 or 300 pixels square (a record
 // of no width or height is returned as it is).

@@ -27,6 +27,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
 #include "window-events.h"
 
@@ -186,6 +187,7 @@ void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
   KzmX::ReleaseBackgroundJobPool();
+  ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();
   // Before SDL_Quit: the layer closes the game controllers it opened.
   EndBoardLink();
@@ -221,6 +223,8 @@ void CApp::Render() {
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }
+
+void CApp::StepJacketLoader() { ThreadedTextureLoader::UpdateTextureManagers(); }
 
 void CApp::RunFrame() {
   CFrameTimer &timer = GetFrameTimer();
