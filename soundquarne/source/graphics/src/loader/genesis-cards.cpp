@@ -5,7 +5,6 @@
 // request owns the mount: the loader thread unmounts it once served.
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
 #include "app-numbers.h"
 #include "kzm-log.h"
