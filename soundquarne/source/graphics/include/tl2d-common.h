@@ -25,6 +25,10 @@ int32_t OpenFileForRead(const char *path);
 // The file's size, -1 when its status cannot be read.
 int64_t GetFileSizeOfDescriptor(int32_t fd);
 
+// A name from data or the online service that enters a file path must
+// stay one plain name: not empty, no "..", no "/" or "\\", no control byte.
+bool IsPlainFileName(const char *name);
+
 // Set by the engine's start-up, cleared by its shutdown.
 bool IsLibraryRunning();
 void SetLibraryRunning(bool running);

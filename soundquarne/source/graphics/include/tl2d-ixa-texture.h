@@ -31,6 +31,12 @@ class IUncopyable {
   IUncopyable &operator=(const IUncopyable &) = delete;
 };
 
+// A base of interfaces that are owned and ended through their base.
+class InterfaceClass {
+ public:
+  virtual ~InterfaceClass() = default;
+};
+
 }  // namespace TYPEDEF
 
 namespace TL2D {

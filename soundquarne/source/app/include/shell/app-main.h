@@ -59,7 +59,7 @@ class CApp {
   void StepInput();
   void StepPeriod();
   void StepSound();
-  void StepJacketLoader() {}
+  void StepJacketLoader();
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;

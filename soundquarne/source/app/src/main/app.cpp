@@ -28,6 +28,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
 #include "window-events.h"
 
@@ -190,6 +191,7 @@ void CApp::Term() {
   dispatcher_ = nullptr;
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
+  ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();
   // Before SDL_Quit: the layer closes the game controllers it opened.
   EndBoardLink();
@@ -228,6 +230,8 @@ void CApp::Render() {
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }
+
+void CApp::StepJacketLoader() { ThreadedTextureLoader::UpdateTextureManagers(); }
 
 void CApp::RunFrame() {
   CFrameTimer &timer = GetFrameTimer();

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstring>
 
 #include "kzm-fs.h"
 #include "kzm-vfs.h"
@@ -22,6 +23,13 @@ uint32_t SetSmall(uint32_t word, int32_t value, int32_t bound) {
 
 int32_t AtomicIncrement(volatile int32_t *counter) {
   return __atomic_add_fetch(counter, 1, __ATOMIC_SEQ_CST);
+}
+
+bool IsPlainFileName(const char *name) {
+  if (name == nullptr || name[0] == '\0' || std::strstr(name, "..") != nullptr) return false;
+  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c != 0; c++)
+    if (*c < 0x20 || *c == 0x7f || *c == '/' || *c == '\\') return false;
+  return true;
 }
 
 int32_t OpenFileForRead(const char *path) { return kzm_fs_open(path, KZM_O_RDONLY, 0644); }

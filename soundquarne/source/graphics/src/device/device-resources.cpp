@@ -7,8 +7,10 @@
 namespace TL2D {
 namespace {
 
+// The object is taken by reference: the call that fills it is the other
+// argument, and arguments may be evaluated in either order.
 template <typename T>
-T *Made(HRESULT result, T *object) {
+T *Made(HRESULT result, T *const &object) {
   if (result == D3D_OK) return object;
   if (object != nullptr) object->Release();
   return nullptr;

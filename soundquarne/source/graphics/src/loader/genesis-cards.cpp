@@ -5,12 +5,12 @@
 // request owns the mount: the loader thread unmounts it once served.
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
 #include "app-numbers.h"
 #include "kzm-log.h"
 #include "kzm-vfs.h"
 #include "loader/load-requests.h"
+#include "tl2d-common.h"
 
 namespace GraphicUtility {
 namespace {
@@ -45,20 +45,12 @@ struct CardNames {
   char face[kGraphicPackagePathBytes];
 };
 
-// A face name becomes part of file paths: it must stay one plain name.
-bool IsPlainFaceName(const char *face) {
-  if (face == nullptr || face[0] == '\0' || std::strstr(face, "..") != nullptr) return false;
-  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(face); *c != 0; c++)
-    if (*c < 0x20 || *c == 0x7f || *c == '/' || *c == '\\') return false;
-  return true;
-}
-
 bool ReadCard(int32_t row, const CardKind &kind, CardNames *out) {
   GeneratorCardInfoFunction function = g_generatorCardInfo.load();
   const GeneratorCardInfo *info = function != nullptr ? function(row) : nullptr;
   if (info == nullptr) return false;
   int32_t letter = info->custom != 0 ? info->letter : 0;
-  if (!IsPlainFaceName(info->faceName) || letter < 0 || letter >= kCardLetterCount) {
+  if (!TL2D::IsPlainFileName(info->faceName) || letter < 0 || letter >= kCardLetterCount) {
     log_warning(kLoaderModule, "%s", kind.notFound);
     return false;
   }

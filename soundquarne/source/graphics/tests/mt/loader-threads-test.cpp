@@ -1,8 +1,8 @@
 // Two scene threads load and release through the loader thread while the
-// main thread runs frames, builds a layer set each frame and loads a
-// shared package itself: every wait
-// returns, and the scenes' packages are gone at the end (ThreadSanitizer
-// also runs this).
+// main thread runs frames, builds a layer set each frame, loads a shared
+// package itself and asks a texture loader for pictures that its worker
+// loads and later drops: every wait returns, and the scenes' packages are
+// gone at the end (ThreadSanitizer also runs this).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include "tl2d-layer-set.h"
 #include "tl2d-loader-fixture.h"
 #include "tl2d-player-jobs.h"
+#include "tl2d-texture-loader-fixture.h"
 
 namespace {
 
@@ -38,9 +39,48 @@ intptr_t RunScene(void *arg) {
   return 0;
 }
 
-class LoaderThreadsTest : public tl2d_test::LoaderTest {};
+constexpr int kFramesPerPicture = 30;
+constexpr uint64_t kFrameMsec = 16;
+constexpr int kPictureCount = 4;
+
+// Pictures 1..4 without thumbnails; the clock moves one frame per frame.
+class PictureLoader : public ThreadedTextureLoader::CDynamicTextureLoaderWithThumbnails {
+ public:
+  PictureLoader() : CDynamicTextureLoaderWithThumbnails(300) {
+    SetClock(&tl2d_test::TextureLoaderTest::Clock);
+  }
+  std::string GetPath(ThreadedTextureLoader::TextureKey key) override {
+    return "/data/tex/" + std::to_string(key) + ".png";
+  }
+  TL2D::TextureRegion GetThumbnailInfo(ThreadedTextureLoader::TextureKey) override {
+    return GetPlaceholder()->CopyInfo();
+  }
+};
+
+class LoaderThreadsTest : public tl2d_test::LoaderTest {
+ protected:
+  void TearDown() override {
+    ThreadedTextureLoader::ReleaseTextureLoaderPool();
+    tl2d_test::LoaderTest::TearDown();
+  }
+  static ThreadedTextureLoader::TextureKey PictureOfFrame(int frame) {
+    int picture = frame / kFramesPerPicture % kPictureCount + 1;
+    return static_cast<ThreadedTextureLoader::TextureKey>(picture);
+  }
+  // One frame's questions: the picture of the moment, now and then one
+  // loaded on this thread, and the check of the queue.
+  static void AskForPicture(PictureLoader *pictures, int frame) {
+    tl2d_test::TextureLoaderTest::now.fetch_add(kFrameMsec);
+    pictures->GetInfo(PictureOfFrame(frame));
+    if (frame % 50 == 0) pictures->GetTexture(kPictureCount);
+    pictures->Update();
+  }
+};
 
 TEST_F(LoaderThreadsTest, TwoScenesLoadAndReleaseWhileFramesRun) {
+  for (int key = 1; key <= kPictureCount; key++)
+    ASSERT_TRUE(tl2d_test::WritePngFile(root, "/data/tex/" + std::to_string(key) + ".png", 32));
+  PictureLoader pictures;
   Scene scenes[2];
   int32_t threads[2];
   for (int i = 0; i < 2; i++) {
@@ -51,8 +91,11 @@ TEST_F(LoaderThreadsTest, TwoScenesLoadAndReleaseWhileFramesRun) {
   }
   TL2D::PackageSlot *base = GraphicUtility::LoadPackage(0, GraphicUtility::kStageFromTable, false, 0);
   ASSERT_NE(base, nullptr);
-  while (!scenes[0].done.load() || !scenes[1].done.load()) {
+  int frame = 0;
+  for (; !scenes[0].done.load() || !scenes[1].done.load() || frame < 4 * kFramesPerPicture;
+       frame++) {
     TL2D::Period(1.0f / 60.0f);
+    AskForPicture(&pictures, frame);
     EXPECT_EQ(FindLoadedGraphicPackage(0), base);
     GraphicUtility::CLayerSet set;
     EXPECT_TRUE(set.Create(kBaseScreen, 1, 0));
@@ -68,6 +111,12 @@ TEST_F(LoaderThreadsTest, TwoScenesLoadAndReleaseWhileFramesRun) {
   EXPECT_TRUE(GraphicUtility::ReleasePackageFile("other.ifs", false));
   EXPECT_FALSE(GraphicUtility::IsPackageLoaded(6));
   EXPECT_TRUE(GraphicUtility::IsPackageLoaded(0));
+  // The picture of the moment, asked for past its start delay, loads.
+  int first = frame;
+  for (; frame < first + kFramesPerPicture; frame++) AskForPicture(&pictures, first);
+  ASSERT_TRUE(tl2d_test::WaitForTextureLoaderPool());
+  AskForPicture(&pictures, first);
+  EXPECT_EQ(pictures.GetInfo(PictureOfFrame(first)).displayWidth, 32);
 }
 
 }  // namespace
