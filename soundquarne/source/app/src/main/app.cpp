@@ -28,6 +28,7 @@
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
 #include "tlsound-ctrl.h"
+#include "ui-font-system.h"
 #include "window-events.h"
 
 namespace {
@@ -159,6 +160,9 @@ bool CApp::LoadInputScript() {
 }
 
 bool CApp::Init(const CProcessTable *table) {
+  // The fonts are in place before any scene draws a text; a missing file
+  // is logged and the game runs on with the fonts before it.
+  InitFontSystem();
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
@@ -185,6 +189,7 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  TermFontSystem();
   KzmX::ReleaseBackgroundJobPool();
   DestroyIODevices();
   // Before SDL_Quit: the layer closes the game controllers it opened.
