@@ -76,7 +76,7 @@ class FontDataTest : public ::testing::Test {
     return n;
   }
 
-  kzm_test::booted_core core_;
+  kzm_test::booted_core core_{128u << 20};  // room for the engine's player
   std::string root_;
 };
 
