@@ -51,11 +51,11 @@ void FontSet::RegisterExChip(int32_t face, int32_t size, uint32_t code, int32_t 
   if (!valid_ || image == nullptr || width <= 0 || height <= 0 || pitch < width) return;
   uint32_t plainKey = MakeGlyphKey(face, false, size, 0, code);
   if (chipTable_.Find(plainKey) != nullptr) return;
-  bool locked = LockChipTexture(&chips_);
+  // Left locked: a table of images is registered under one lock, which
+  // the next draw takes off.
+  LockChipTexture(&chips_);
   GlyphChip chip = {plainKey, {}, {}};
-  bool placed = AllocateChip(&chips_, image, width, height, pitch, &chip.rect);
-  if (locked) UnlockChipTexture(&chips_);
-  if (!placed) {
+  if (!AllocateChip(&chips_, image, width, height, pitch, &chip.rect)) {
     log_warning("FontSet::RegisterExChip", "フォントチップバッファがいっぱい");
     return;
   }
