@@ -33,11 +33,11 @@ void FontSet::LoadFontChipTexture(const GlyphCommand *commands, int32_t count) {
                    command.code, &chip.metrics);
     std::fill(renderer_.coverage.begin(), renderer_.coverage.end(), 0);
     const FontObject &object = *GetFontObject(command.face, command.size, command.supersampled);
-    CHARMETRICS box = GetFontObjectMetrics(object, command.code);
     RenderGlyph(&renderer_, object, command.code, command.thickness);
+    // The metrics are the font object's whatever the thickness.
     int32_t grow = 2 * command.thickness;
-    if (!AllocateChip(&chips_, renderer_.coverage.data(), box.blackBoxX + grow,
-                      box.blackBoxY + grow, kCoverageSide, &chip.rect)) {
+    if (!AllocateChip(&chips_, renderer_.coverage.data(), chip.metrics.blackBoxX + grow,
+                      chip.metrics.blackBoxY + grow, kCoverageSide, &chip.rect)) {
       log_warning("FontSet::LoadFontChipTexture", "テクスチャ容量不足");
       chip.rect = {0, 0, 0, 0};
     }
