@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app-cabinet-input.h"
 #include "app-debug-trace.h"
@@ -29,6 +30,7 @@
 #include "memory-document.h"
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
+#include "ui-font.h"
 #include "window-events.h"
 
 namespace {
@@ -162,6 +164,12 @@ bool CApp::LoadInputScript() {
 bool CApp::Init(const CProcessTable *table) {
   // The fonts are in place before any scene draws a text; a missing file
   // is logged and the game runs on with the fonts before it.
+  if (!config_->font_aliases.empty()) {
+    std::vector<FontAlias> aliases;
+    for (const GameConfig::FontAliasRow &row : config_->font_aliases)
+      aliases.push_back({row.name.c_str(), row.family.c_str()});
+    SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
+  }
   InitFontSystem();
   InputReset();
   ResetWindowKeyboard();
