@@ -26,6 +26,10 @@ constexpr int32_t kAllBuiltinGlyphClasses = -1;
 // into the one shared buffer in turn and hands it to the sink.
 void ForEachBuiltinGlyph(int32_t sizeClass, BuiltinGlyphSink sink, void *user);
 
+// The images of the print fonts' classes 3, 4 and 5 as white image glyphs
+// of the bitmap font's slots of the same numbers.
+void RegisterPrintExChips();
+
 }  // namespace TL2D
 
 #endif

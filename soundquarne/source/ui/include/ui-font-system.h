@@ -9,10 +9,10 @@ constexpr int kInstalledFontCount = 9;
 // order; false at the first file that cannot be read or holds no face,
 // with the files before it kept installed.
 bool InstallFontFile();
-// Once at application start-up; a second call does nothing until
-// TermFontSystem.
+// Once at application start-up: the files, and the 2D engine's bitmap
+// font drawing with them. A second call does nothing until TermFontSystem.
 void InitFontSystem();
-// Removes the installed fonts.
+// Removes the installed fonts and the bitmap font's faces.
 void TermFontSystem();
 
 #endif

@@ -24,6 +24,7 @@ constexpr DWORD GB2312_CHARSET = 134;
 constexpr DWORD CHINESEBIG5_CHARSET = 136;
 
 constexpr int FW_NORMAL = 400;
+constexpr DWORD FIXED_PITCH = 1;
 constexpr DWORD OUT_TT_ONLY_PRECIS = 7;
 constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
 constexpr DWORD PROOF_QUALITY = 2;
@@ -74,6 +75,10 @@ BOOL GetTextMetricsA(HFONT font, TEXTMETRICA *metrics);
 // code page. GDI_ERROR for a code the face does not have. The matrix must
 // be the identity (null is taken as it).
 DWORD GetGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
+                       void *buffer, const MAT2 *matrix);
+
+// The same for a UTF-16 unit, whatever the font's character set.
+DWORD GetGlyphOutlineW(HFONT font, UINT unit, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
                        void *buffer, const MAT2 *matrix);
 
 // The glyph's outline as a path with its pen origin at (x, baseline y) of

@@ -28,6 +28,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "tl2d-bitmap-font.h"
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
 #include "ui-font.h"
@@ -229,7 +230,11 @@ void CApp::Move() { dispatcher_->Move(); }
 void CApp::Render() {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
+  // The layers' priorities draw the bitmap font's lists as they pass;
+  // what no layer reached is drawn over everything.
+  TL2D::BitmapFont::ResetDrawMark();
   dispatcher_->Render();
+  TL2D::BitmapFont::DrawRest();
   device_->EndScene();
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
@@ -249,6 +254,8 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepInput, GetPerformanceCounter());
   StepPeriod();
   timer.EndStep(kFrameStepPeriod, GetPerformanceCounter());
+  // Texts are queued afresh by every frame's move and render passes.
+  TL2D::BitmapFont::ResetDisplayBuffer();
   Move();
   timer.EndStep(kFrameStepMove, GetPerformanceCounter());
   StepSound();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app-debug-trace.h"
+#include "font/bitmap-glyph-source.h"
 #include "font/font-internal.h"
 #include "kzm-log.h"
 #include "kzm-vfs.h"
@@ -81,9 +82,11 @@ void InitFontSystem() {
   if (ui_font::g_fontSystemUp) return;
   ui_font::g_fontSystemUp = true;
   InstallFontFile();
+  ui_font::InstallBitmapGlyphSource();
 }
 
 void TermFontSystem() {
+  ui_font::RemoveBitmapGlyphSource();
   ui_font::RemoveInstalledFonts();
   ui_font::g_fontSystemUp = false;
 }

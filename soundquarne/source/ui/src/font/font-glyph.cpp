@@ -8,26 +8,24 @@
 
 namespace ui_font {
 
+bool LoadUnicodeGlyph(HFONT font, uint32_t unicode, FT_Int32 flags) {
+  FT_UInt index = unicode != 0 ? FT_Get_Char_Index(font->face, unicode) : 0;
+  return index != 0 && FT_Load_Glyph(font->face, index, flags) == 0;
+}
+
 // Loads the glyph of a narrow code into the face's slot; false when the
 // face has no glyph for it.
 bool LoadGlyph(HFONT font, UINT code, FT_Int32 flags) {
-  uint32_t unicode = NarrowCodeToUnicode(font->charSet, code);
-  FT_UInt index = unicode != 0 ? FT_Get_Char_Index(font->face, unicode) : 0;
-  return index != 0 && FT_Load_Glyph(font->face, index, flags) == 0;
+  return LoadUnicodeGlyph(font, NarrowCodeToUnicode(font->charSet, code), flags);
 }
 
 namespace {
 
 uint8_t GrayLevel(uint8_t coverage) { return static_cast<uint8_t>((coverage * 64 + 127) / 255); }
 
-}  // namespace
-}  // namespace ui_font
-
-DWORD GetGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
-                       void *buffer, const MAT2 *) {
-  if (font == nullptr || metrics == nullptr) return GDI_ERROR;
-  if (format != GGO_METRICS && format != GGO_GRAY8_BITMAP) return GDI_ERROR;
-  if (!ui_font::LoadGlyph(font, code, FT_LOAD_DEFAULT)) return GDI_ERROR;
+// The loaded glyph of the face's slot as the platform's grey bitmap.
+DWORD GreyBitmapOfSlot(HFONT font, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
+                       void *buffer) {
   FT_GlyphSlot slot = font->face->glyph;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return GDI_ERROR;
   const FT_Bitmap &bitmap = slot->bitmap;
@@ -48,7 +46,26 @@ DWORD GetGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS *metrics
     uint8_t *target = out + static_cast<size_t>(row) * pitch;
     std::memset(target, 0, pitch);
     for (unsigned column = 0; column < bitmap.width; column++)
-      target[column] = ui_font::GrayLevel(source[column]);
+      target[column] = GrayLevel(source[column]);
   }
   return size;
+}
+
+bool KnownFormat(UINT format) { return format == GGO_METRICS || format == GGO_GRAY8_BITMAP; }
+
+}  // namespace
+}  // namespace ui_font
+
+DWORD GetGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
+                       void *buffer, const MAT2 *) {
+  if (font == nullptr || metrics == nullptr || !ui_font::KnownFormat(format)) return GDI_ERROR;
+  if (!ui_font::LoadGlyph(font, code, FT_LOAD_DEFAULT)) return GDI_ERROR;
+  return ui_font::GreyBitmapOfSlot(font, format, metrics, bufferSize, buffer);
+}
+
+DWORD GetGlyphOutlineW(HFONT font, UINT unit, UINT format, GLYPHMETRICS *metrics, DWORD bufferSize,
+                       void *buffer, const MAT2 *) {
+  if (font == nullptr || metrics == nullptr || !ui_font::KnownFormat(format)) return GDI_ERROR;
+  if (unit > 0xFFFF || !ui_font::LoadUnicodeGlyph(font, unit, FT_LOAD_DEFAULT)) return GDI_ERROR;
+  return ui_font::GreyBitmapOfSlot(font, format, metrics, bufferSize, buffer);
 }
