@@ -1,6 +1,7 @@
-// Texts of a font set drawn on the headless GL executor against reference
-// pictures: a drop shadow, an outline, a three-band gradient and a line
-// turned about its centre.
+// Texts drawn on the headless GL executor against reference pictures: of
+// a font set a drop shadow, an outline, a three-band gradient and a line
+// turned about its centre; of the 2D engine's bitmap font a line of the
+// installed faces.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "font/font-data-fixture.h"
 #include "golden.h"
 #include "read_target.h"
+#include "tl2d-bitmap-font.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 #include "tl2d-render.h"
@@ -28,7 +30,7 @@ class TextGlTest : public ui_test::FontDataTest {
  protected:
   void SetUp() override {
     FontDataTest::SetUp();
-    ASSERT_TRUE(InstallFontFile());
+    InitFontSystem();
     d3d9lite::DeviceConfig config;
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = kWidth;
@@ -44,6 +46,7 @@ class TextGlTest : public ui_test::FontDataTest {
     SetFontFace(&set_, 1, "Atilla Wide Bold", 0);
   }
   void TearDown() override {
+    TL2D::BitmapFont::Release();
     ReleaseFontSet(&set_);
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
@@ -136,6 +139,25 @@ TEST_F(TextGlTest, ALineTurnsAboutItsCentre) {
   EXPECT_NEAR(sumX / (count[0] + count[1]), kWidth / 2.0, 12);
   EXPECT_NEAR((sum[0] + sum[1]) / (count[0] + count[1]), kHeight / 2.0, 8);
   EXPECT_TRUE(MatchesGolden("ui_rotated", frame, kWidth, kHeight, kClass2D));
+}
+
+TEST_F(TextGlTest, ABitmapFontLineDrawsTheInstalledFaces) {
+  using TL2D::BitmapFont;
+  ASSERT_EQ(BitmapFont::Setup("DFPMaruGothic-SB", 22, 128, 512, 512, 256, 400), TL2D::kBitmapFontOk);
+  const float white[4] = {1, 1, 1, 1}, red[4] = {1, 0, 0, 1};
+  ASSERT_EQ(BitmapFont::RegisterFont(1, "Digital", 24, 0, 2, "0123456789", white, red, 0), 0);
+  // Glyphs beyond the set-up's first ones are made before they are printed.
+  ASSERT_EQ(BitmapFont::Rasterise(0, "\x82\xa0", "DFPMaruGothic-SB", 22, 0, 0, white, white, 128), 0);
+  TL2D::FontStyle plain = TL2D::DefaultFontStyle();
+  BitmapFont::Print(0, 8, 8, false, "Credit \x82\xa0<color FFD040FF>42</color>", 0, plain, nullptr);
+  BitmapFont::Print(1, 8, 48, false, "2026", 0, plain, nullptr);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+  TL2D::RenderAll();
+  std::vector<uint32_t> frame = ReadBackBuffer(device_);
+  EXPECT_GT(CountNear(frame, 0xFFFFFFFF), 60);
+  EXPECT_GT(CountNear(frame, 0xFFFFD040), 20);
+  EXPECT_GT(CountNear(frame, 0xFFFF0000), 40);  // the outlined digits
+  EXPECT_TRUE(MatchesGolden("ui_bitmap_font", frame, kWidth, kHeight, kClass2D));
 }
 
 }  // namespace
