@@ -44,6 +44,12 @@ struct GameConfig {
   // "card_id_key": the card-ID code's Triple DES key; empty keeps the
   // built-in one, so stored codes read the same.
   std::string card_id_key;
+  // "font_aliases": rows of "name" (the face the game asks for) and
+  // "family" (an installed family); none keeps the built-in table.
+  struct FontAliasRow {
+    std::string name, family;
+  };
+  std::vector<FontAliasRow> font_aliases;
 };
 
 // Reads the document at path; false after a logged reason. The settings

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app-cabinet-input.h"
 #include "app-debug-trace.h"
@@ -28,8 +29,11 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
+#include "ui-font-system.h"
+#include "ui-font.h"
 #include "window-events.h"
 
 namespace {
@@ -162,6 +166,15 @@ bool CApp::LoadInputScript() {
 }
 
 bool CApp::Init(const CProcessTable *table) {
+  // The fonts are in place before any scene draws a text; a missing file
+  // is logged and the game runs on with the fonts before it.
+  if (!config_->font_aliases.empty()) {
+    std::vector<FontAlias> aliases;
+    for (const GameConfig::FontAliasRow &row : config_->font_aliases)
+      aliases.push_back({row.name.c_str(), row.family.c_str()});
+    SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
+  }
+  InitFontSystem();
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
@@ -189,6 +202,7 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  TermFontSystem();
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
@@ -224,8 +238,12 @@ void CApp::Move() { dispatcher_->Move(); }
 void CApp::Render() {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
+  // The layers' priorities draw the bitmap font's lists as they pass;
+  // what no layer reached is drawn over everything.
+  TL2D::BitmapFont::ResetDrawMark();
   dispatcher_->Render();
   RenderGraphics();
+  TL2D::BitmapFont::DrawRest();
   device_->EndScene();
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
@@ -247,6 +265,8 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepInput, GetPerformanceCounter());
   StepPeriod();
   timer.EndStep(kFrameStepPeriod, GetPerformanceCounter());
+  // Texts are queued afresh by every frame's move and render passes.
+  TL2D::BitmapFont::ResetDisplayBuffer();
   Move();
   timer.EndStep(kFrameStepMove, GetPerformanceCounter());
   StepSound();

@@ -60,6 +60,22 @@ void ReadKeyMap(property prop, GameConfig *config) {
   config->card_key = ReadKeyOf(prop, "/config/keymap/card");
 }
 
+// Each child of "font_aliases" with both texts is a row; others are logged.
+void ReadFontAliases(property prop, GameConfig *config) {
+  property_node table = property_search(prop, nullptr, "/config/font_aliases");
+  if (!table) return;
+  for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;
+       row = property_node_traversal(row, PROP_TRAVERSE_NEXT)) {
+    char name[64] = "", family[64] = "";
+    if (property_node_refer(prop, row, "name", PROP_TYPE_STR, name, sizeof name) < 0 ||
+        property_node_refer(prop, row, "family", PROP_TYPE_STR, family, sizeof family) < 0) {
+      log_warning(kGameConfigModule, "font_aliases: a row without name or family");
+      continue;
+    }
+    config->font_aliases.push_back({name, family});
+  }
+}
+
 }  // namespace
 
 bool ReadGameConfig(const char *path, GameConfig *config) {
@@ -90,6 +106,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
   ReadText(prop, "/config/card_id_key", &config->card_id_key);
   ReadKeyMap(prop, config);
+  ReadFontAliases(prop, config);
   return true;
 }
 

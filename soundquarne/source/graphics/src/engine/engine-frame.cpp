@@ -3,8 +3,8 @@
 #include "ixa-system.h"
 #include "jobs/player-jobs.h"
 #include "render/directx.h"
-#include "render/font-list.h"
 #include "render/render-stats.h"
+#include "tl2d-bitmap-font.h"
 #include "tl2d-common.h"
 #include "tl2d-direct-sprite.h"
 #include "tl2d-engine.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char *kGraphicsBaseDirectory = "/data/graphics/";
 constexpr int32_t kEndOfGroups = -1;
-constexpr int32_t kAllPriorities = 0xFFFF;
 constexpr uint32_t kLayerVisibleFlag = 0x1;
 
 bool IsDrawGroup(int32_t group) { return group >= 0 && group < kDrawGroupCount; }
@@ -59,7 +58,7 @@ int32_t SystemInitialize(IDirect3DDevice9 *device) {
   SetTextureCreationMode(kTextureModeDefault);
   GetPackageSlotTable()->Init();
   GetPackageSlotTable()->MarkAllCounted();
-  SetFontListCursor(-1);
+  BitmapFont::ResetDrawMark();
   SetRenderGroupColorWrite(CanMaskColorWrites(device));
   SetLibraryRunning(true);
   return 1;
@@ -128,9 +127,9 @@ void DrawGroups(const int32_t *groups, int32_t count) {
 
 void RenderAll() {
   RenderGroupsRender();
-  SetFontListCursor(-1);
+  BitmapFont::ResetDrawMark();
   ixa_system_draw(1, 0);
-  DrawFontList(kAllPriorities);
+  BitmapFont::DrawRest();
   EndRenderStatistics();
 }
 

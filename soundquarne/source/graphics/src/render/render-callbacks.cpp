@@ -6,7 +6,7 @@
 #include "ixa-render.h"
 #include "kzm-heap.h"
 #include "render/directx.h"
-#include "render/font-list.h"
+#include "tl2d-bitmap-font.h"
 #include "tl2d-log.h"
 #include "tl2d-primitive.h"
 #include "tl2d-texture-prim.h"
@@ -55,8 +55,7 @@ void SetMaskCallback(int32_t operation, int32_t level, int32_t x, int32_t y, int
 void SetBlendFunc(uint32_t kind) { SetBlendKind(GetDirectX(), static_cast<int32_t>(kind)); }
 
 void SetPriority(int32_t priority) {
-  DrawFontList(priority);
-  SetFontListCursor(priority + 1);
+  BitmapFont::DrawUpTo(priority);
   FlushDirectSprites(priority);
 }
 

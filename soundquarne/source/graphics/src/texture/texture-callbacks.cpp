@@ -6,7 +6,7 @@
 
 #include "kzm-heap.h"
 #include "texture/texture-format.h"
-#include "texture/texture-registry.h"
+#include "bitmapfont/texture-registry.h"
 #include "texture/texture-uploads.h"
 #include "tl2d-log.h"
 #include "tl2d-texture.h"
@@ -46,7 +46,7 @@ uint32_t CreateTexture(int32_t format, int32_t width, int32_t height, int32_t, i
     OutputErrorLog(kTag, "CTexture::create_texture テクスチャの作成に失敗しました。");
     return static_cast<uint32_t>(-1);
   }
-  int32_t id = PackageTextureRegistry().Register(texture);
+  int32_t id = PackageTextureRegistry().Add(texture);
   if (id < 0) {
     OutputErrorLog(kTag, "CTexture::create_texture テクスチャの登録に失敗しました。");
     texture->Release();
@@ -60,7 +60,7 @@ void DestroyTexture(uint32_t handle) {
   if (texture == nullptr) return;
   IDirect3DTexture9 *replacement = SetTextureReplacement(id, nullptr);
   if (replacement != nullptr) replacement->Release();
-  PackageTextureRegistry().Unregister(id);
+  PackageTextureRegistry().Remove(id);
   texture->Release();
 }
 
@@ -94,7 +94,7 @@ void CopyRows(int32_t format, const TextureFormatLayout &layout, ImageRect rect,
 
 void SetTextureImage(uint32_t handle, int32_t format, int32_t, int32_t, int32_t x, int32_t y,
                      int32_t width, int32_t height, const void *pixels) {
-  IDirect3DTexture9 *texture = PackageTextureRegistry().LookUp(static_cast<int32_t>(handle));
+  IDirect3DTexture9 *texture = PackageTextureRegistry().Get(static_cast<int32_t>(handle));
   if (texture == nullptr) {
     OutputErrorLog(kTag, "CTexture::set_texture_image テクスチャの取得に失敗。");
     return;
@@ -150,8 +150,8 @@ int32_t GetTextureCreationMode() { return g_creationMode.load(); }
 const ixau_texture_callbacks *GetTextureCallbacks() { return &kCallbacks; }
 
 IDirect3DTexture9 *FindTextureById(int32_t id) {
-  IDirect3DTexture9 *texture = GameTextureRegistry().LookUp(id);
-  if (texture == nullptr) texture = PackageTextureRegistry().LookUp(id);
+  IDirect3DTexture9 *texture = GameTextureRegistry().Get(id);
+  if (texture == nullptr) texture = PackageTextureRegistry().Get(id);
   if (texture == nullptr) {
     OutputErrorLog("CTexture", "no such texture: id %d", id);
     return nullptr;

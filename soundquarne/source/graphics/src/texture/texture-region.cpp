@@ -1,11 +1,11 @@
-#include "texture/texture-registry.h"
+#include "bitmapfont/texture-registry.h"
 #include "tl2d-texture.h"
 
 namespace TL2D {
 namespace {
 
 bool GetGameTextureSize(int32_t id, UINT *width, UINT *height) {
-  IDirect3DTexture9 *texture = GameTextureRegistry().LookUp(id);
+  IDirect3DTexture9 *texture = GameTextureRegistry().Get(id);
   D3DSURFACE_DESC desc;
   if (texture == nullptr || texture->GetLevelDesc(0, &desc) != D3D_OK) return false;
   *width = desc.Width;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "device/builtin-glyphs.h"
-#include "device/font-stand-ins.h"
 #include "tl2d-builtin-glyphs.h"
 
 namespace {
@@ -60,44 +59,28 @@ TEST(BuiltinGlyphs, TheTableHoldsThirtySymbolsAtFourSizesThatUnpackWhole) {
   EXPECT_EQ(codes[3].count(0x819A), 1u);  // the black star
 }
 
-std::vector<int32_t> g_registeredClasses;
-
-struct RecordingFontSet final : TL2D::FontSet {
-  void RegisterExChip(int32_t argument, int32_t size, uint32_t, int32_t width, int32_t height,
-                      const uint8_t *pixels) override {
-    EXPECT_EQ(argument, 2);
-    EXPECT_NE(pixels, nullptr);
-    EXPECT_EQ(height, size);
-    EXPECT_GT(width, 0);
-    sizes.push_back(size);
-  }
-  std::vector<int32_t> sizes;
-};
-
-TEST(BuiltinGlyphs, RegistrationReachesTheFontsOfEachSize) {
-  EXPECT_EQ(TL2D::RegisterBitmapGlyph(3, 0x819A, nullptr, 1, 1, 0, 0), -1);
-  TL2D::SetBitmapGlyphRegistrar([](int32_t sizeClass, uint32_t, const uint8_t *, int32_t, int32_t,
-                                   uint32_t color, uint32_t outline) {
-    EXPECT_EQ(color, 0xFFFFFFFFu);
-    EXPECT_EQ(outline, 0xFFFFFFFFu);
-    g_registeredClasses.push_back(sizeClass);
-    return 0;
-  });
-  TL2D::RegisterBuiltinGlyphs(7);
-  EXPECT_EQ(g_registeredClasses, std::vector<int32_t>(30, 7));
-  g_registeredClasses.clear();
-  TL2D::RegisterBuiltinGlyphsDefault();
-  std::map<int32_t, int> perClass;
-  for (int32_t sizeClass : g_registeredClasses) perClass[sizeClass]++;
-  EXPECT_EQ(perClass, (std::map<int32_t, int>{{3, 30}, {4, 30}, {5, 30}}));
-  TL2D::SetBitmapGlyphRegistrar(nullptr);
-
-  RecordingFontSet fontSet;
-  TL2D::RegisterBuiltinGlyphsInFontSet(&fontSet, 2);
-  TL2D::RegisterBuiltinGlyphsInFontSet(nullptr, 2);
-  ASSERT_EQ(fontSet.sizes.size(), 120u);
-  EXPECT_EQ(std::set<int32_t>(fontSet.sizes.begin(), fontSet.sizes.end()),
-            (std::set<int32_t>{12, 16, 22, 36}));
+TEST(BuiltinGlyphs, EachImageReachesTheSinkUnpackedByClass) {
+  struct Seen {
+    std::map<int32_t, std::set<int32_t>> sizesByClass;
+    int images = 0;
+  } seen;
+  TL2D::BuiltinGlyphSink sink = [](void *user, const TL2D::BuiltinGlyphImage &image) {
+    auto *into = static_cast<Seen *>(user);
+    EXPECT_NE(image.pixels, nullptr);
+    EXPECT_EQ(image.height, image.pixelSize);
+    EXPECT_GT(image.width, 0);
+    into->sizesByClass[image.sizeClass].insert(image.pixelSize);
+    into->images++;
+  };
+  TL2D::ForEachBuiltinGlyph(7, sink, &seen);
+  EXPECT_EQ(seen.images, 30);
+  EXPECT_EQ(seen.sizesByClass[7], std::set<int32_t>{36});
+  seen = {};
+  TL2D::ForEachBuiltinGlyph(TL2D::kAllBuiltinGlyphClasses, sink, &seen);
+  TL2D::ForEachBuiltinGlyph(TL2D::kAllBuiltinGlyphClasses, nullptr, nullptr);
+  EXPECT_EQ(seen.images, 120);
+  EXPECT_EQ(seen.sizesByClass,
+            (std::map<int32_t, std::set<int32_t>>{{3, {12}}, {4, {16}}, {5, {22}}, {7, {36}}}));
 }
 
 }  // namespace
