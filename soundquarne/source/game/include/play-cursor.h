@@ -14,9 +14,6 @@
 
 class cNoteData;
 struct TempoSegment;
-struct ParamController;
-struct NoteRecord;
-struct LaserSegment;
 
 enum { kDueEventSlots = 16, kControllerFlagSlots = 1024 };
 
@@ -55,10 +52,6 @@ class cNoteCursor {
   int32_t stallFrames = 0;
 
  private:
-  // A list the cursor hands over from: where it is and what comes next.
-  struct ListCursor {
-    uint32_t next;
-  };
   enum { kButtonLists = 4, kFxLists = 2, kLaserLists = 2 };
 
   void HandOver(double scroll);
@@ -67,7 +60,6 @@ class cNoteCursor {
   void RunController(int32_t index, int32_t now);
   void QueueEvent(int16_t kind, int32_t length, uint16_t parameter, double position);
   void CountFrame(int32_t tick);
-  double TickDivision(double tempo) const;
 
   cSGame2 *frame_;
   cGameGeoTex *buttonLane_;

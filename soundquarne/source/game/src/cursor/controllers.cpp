@@ -5,6 +5,7 @@
 // instead.
 #include <cmath>
 
+#include "notedata/note-numbers.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
 #include "play-work.h"
@@ -13,11 +14,8 @@ namespace {
 
 enum { kSpecialAhead = 13, kSpecialNow = 14, kTwoDNotes = 44 };
 
-// A chart number as a whole number, truncated; 0 for what no int holds.
-int32_t AsInteger(ParamWord word) {
-  float f = word.f;
-  return f > -2147483648.0f && f < 2147483648.0f ? (int32_t)f : 0;
-}
+// A chart number as a whole number, truncated.
+int32_t AsInteger(ParamWord word) { return NoteClampToInt((double)word.f); }
 
 }  // namespace
 
@@ -56,7 +54,7 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
     }
     triggered_[i] = true;
   }
-  int32_t elapsed = now - c.startTick, d = c.duration;
+  int64_t elapsed = (int64_t)now - c.startTick, d = c.duration;
   double a = c.values[0].f, b = c.values[1].f, cc = c.values[2].f, dd = c.values[3].f;
   cGameSceneWork *work = GetGameSceneWork();
   double v = 0.0;
@@ -70,7 +68,7 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
       break;
     case 2:
       if (elapsed < d) {
-        v = a + (b - a) * elapsed / d;
+        v = a + (b - a) * (double)elapsed / d;
       } else {
         v = b;
         done_[i] = true;
@@ -79,7 +77,7 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
     case 3:
       if (elapsed < d) {
         double current = work->GetChartParameter(c.kind);
-        v = b + (current - b) * (d - elapsed - 1) / (d - elapsed);
+        v = b + (current - b) * (double)(d - elapsed - 1) / (double)(d - elapsed);
       } else {
         v = b;
         done_[i] = true;
@@ -90,7 +88,7 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
         elapsed = d;
         done_[i] = true;
       }
-      v = std::sin((d > 0 ? elapsed * b / d : b) + cc) * a + dd;
+      v = std::sin((d > 0 ? (double)elapsed * b / d : b) + cc) * a + dd;
       break;
     case 5:
     case 6: {

@@ -1,6 +1,7 @@
 // The chart cursor's walk: the tempo segment in force, the scroll tempo
 // and beat counter, the hand-over of objects within reach of the lanes,
 // the due events and the frame statistics.
+#include "notedata/note-numbers.h"
 #include "play-clock.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
@@ -11,8 +12,8 @@ namespace {
 // Objects reach their lane this far (scroll units) before the judgement
 // line.
 constexpr double kHandOverReach = 2850.0;
-constexpr int16_t kMeasureLineKind = -99;
-constexpr int32_t kVersionNewTickDivision = 8, kVersionMeasureRing = 1;
+constexpr int32_t kVersionMeasureRing = 1;
+constexpr double kDefaultReferenceTempo = 120.0;
 enum { kFxLaneLeft = 0, kFxLaneRight = 2 };
 
 template <class List>
@@ -40,8 +41,10 @@ void cNoteCursor::Rewind() {
   noteTempo_ = lastTempo_ = data_ ? data_->segments[segment_].noteTempo : 0.0;
   if (data_ && data_->version > kVersionMeasureRing && buttonLane_) buttonLane_->RestartMeasureLines();
   SetTargetTick(-1);
-  double reference = data_ ? data_->referenceTempo : 120.0;
-  leadTicks_ = (int32_t)(69120.0 / reference + 20.0);
+  // Two kinds of controller start this far ahead: 19.2 beats at the
+  // reference tempo, plus 20 ticks.
+  double reference = data_ && data_->referenceTempo > 0.0 ? data_->referenceTempo : kDefaultReferenceTempo;
+  leadTicks_ = NoteClampToInt(69120.0 / reference + 20.0);
 }
 
 int32_t cNoteCursor::FindSegment(int32_t tick, int32_t start) const {
@@ -56,10 +59,6 @@ int32_t cNoteCursor::FindSegment(int32_t tick, int32_t start) const {
 
 const TempoSegment *cNoteCursor::GetCurrentSegment() const { return data_ ? &data_->segments[segment_] : nullptr; }
 
-double cNoteCursor::TickDivision(double tempo) const {
-  return data_->version < kVersionNewTickDivision ? data_->longTickDivision : data_->LongTickDivision(tempo);
-}
-
 void cNoteCursor::Advance(int32_t t) {
   UpdateAudioTick();
   dueCount_ = 0;
@@ -67,8 +66,8 @@ void cNoteCursor::Advance(int32_t t) {
   // The judged-tick count of the previous frame within its segment; a
   // segment without a note tempo counts none.
   const TempoSegment &before = data_->segments[segment_];
-  double g = before.noteTempo > 0.0 ? 3600.0 / before.noteTempo / TickDivision(noteTempo_) : 0.0;
-  int32_t h = g > 0.0 ? (int32_t)((previousTick_ - before.startTick) / g) : 0;
+  double g = data_->PlayTicksPerJudgedTick(before.noteTempo);
+  int32_t h = g > 0.0 ? NoteClampToInt(((double)previousTick_ - before.startTick) / g) : 0;
 
   segment_ = FindSegment(t, segment_);
   const TempoSegment &seg = data_->segments[segment_];
@@ -82,16 +81,17 @@ void cNoteCursor::Advance(int32_t t) {
     o = lastTempo_;
     scrollTempo_ = lastScrollTempo_;
   }
-  int32_t e = t - seg.startTick;
+  double e = (double)t - seg.startTick;
   if (o > 0.0) {
     framesPerBeat_ = 3600.0 / o;
-    beatCount_ = seg.numerator * seg.measure + (int32_t)(e / framesPerBeat_) + seg.beat;
+    int64_t beats = (int64_t)seg.numerator * seg.measure + NoteClampToInt(e / framesPerBeat_) + seg.beat;
+    beatCount_ = NoteClampToInt(beats);
   }
-  beatPulse_ = h != (g > 0.0 ? (int32_t)(e / g) : 0);
+  beatPulse_ = h != (g > 0.0 ? NoteClampToInt(e / g) : 0);
   if (laserLane_) laserLane_->SetBeatPulse(beatPulse_);
   if (buttonLane_) buttonLane_->SetBeatPulse(beatPulse_);
 
-  RunParamControllers(t, t + leadTicks_);
+  RunParamControllers(t, NoteClampToInt((int64_t)t + leadTicks_));
   double p = buttonLane_ ? buttonLane_->GetScrollPosition() : 0.0;
   HandOver(p);
   RunEvents(t, p);
@@ -141,7 +141,7 @@ void cNoteCursor::RunEvents(int32_t t, double p) {
 }
 
 void cNoteCursor::QueueEvent(int16_t kind, int32_t length, uint16_t parameter, double position) {
-  if (kind == kMeasureLineKind) {
+  if (kind == kNoteKindMeasureLine) {
     if (buttonLane_) buttonLane_->AddMeasureLine(position);
     return;
   }
@@ -159,7 +159,7 @@ void cNoteCursor::ResortEvents() {
 }
 
 void cNoteCursor::CountFrame(int32_t t) {
-  if (t - previousTick_ < 2) {
+  if ((int64_t)t - previousTick_ < 2) {
     runLength = 0;
   } else {
     ++jumpFrames;
@@ -167,7 +167,7 @@ void cNoteCursor::CountFrame(int32_t t) {
     ++runLength;
     if (runLength > longestRun) {
       longestRun = runLength;
-      longestRunTick = t - runLength;
+      longestRunTick = NoteClampToInt((int64_t)t - runLength);
     }
   }
   if (t == previousTick_) ++stallFrames;
