@@ -63,6 +63,12 @@ struct NoteRecord {
 constexpr uint16_t kNoteFlagWithFx = 1;
 
 enum { kLaserNormal = 0, kLaserSlam = 1, kLaserLeadIn = 2, kLaserSlamTail = 3 };
+// Laser point types of a chart.
+enum { kLaserPointMiddle = 0, kLaserPointStart = 1, kLaserPointEnd = 2 };
+constexpr int32_t kLaserPlaceMax = 127;
+// From chart version 6 a slam effect of the left laser waits with this bit
+// cleared until its slam's direction is known.
+constexpr uint16_t kSlamEffectRightBit = 0x4000;
 
 // One straight piece of a laser.
 struct LaserSegment {
@@ -233,7 +239,7 @@ class cNoteData {
     int32_t value;
   };
 
-  bool LoadCurrentFormat(const ChartData &chart);
+  void LoadCurrentFormat(const ChartData &chart);
   bool LoadLegacyText(const char *path);
   void ReadLegacyLine(const char *line, int *headerState, int *tValue);
   void ReadDefinitionLine(const char *line);

@@ -4,13 +4,6 @@
 // tagged with the laser's side until the slam's direction is known.
 #include "play-note-data.h"
 
-namespace {
-
-enum { kPointMiddle = 0, kPointStart = 1, kPointEnd = 2 };
-constexpr uint16_t kRightLaserBit = 0x4000;
-
-}  // namespace
-
 int16_t SlamEffectKind(int32_t effectType, int32_t place) {
   int r = place > 64 ? 1 : 0;
   switch (effectType) {
@@ -26,7 +19,7 @@ int16_t SlamEffectKind(int32_t effectType, int32_t place) {
 int16_t cNoteData::TagLaserSide(int16_t kind, int side) const {
   if (version <= 5 || kind >= 0) return kind;
   uint16_t bits = (uint16_t)kind;
-  bits = side == 1 ? (uint16_t)(bits | kRightLaserBit) : (uint16_t)(bits & ~kRightLaserBit);
+  bits = side == 1 ? (uint16_t)(bits | kSlamEffectRightBit) : (uint16_t)(bits & ~kSlamEffectRightBit);
   return (int16_t)bits;
 }
 
@@ -57,10 +50,10 @@ void cNoteData::AddLaserPoint(int side, int32_t tick, int32_t place, int32_t poi
                               int32_t sixthValue) {
   if (side != 0 && side != 1) return;
   bool previousStart = previousWasStart_;
-  if (pointType == kPointStart) {
+  if (pointType == kLaserPointStart) {
     OpenLaserSegment(side, tick, place, effectType, fourthValue, version > 9 ? sixthValue : 0);
     previousWasStart_ = true;
-  } else if (pointType == kPointEnd) {
+  } else if (pointType == kLaserPointEnd) {
     NoteDecodeCheckLaser(side, tick, place, previousStart, true, range);
     previousWasStart_ = false;
   } else {

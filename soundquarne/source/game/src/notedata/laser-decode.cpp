@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kPlaceMax = 127;
 constexpr int kSlamLength = 3;
 constexpr int kSlamMaxLength = 3;     // longer moving segments are never slams
 constexpr int kSlamMinPlaceStep = 10; // a step of this or less is never a slam
@@ -61,7 +60,7 @@ void cNoteData::InsertLaserLeadIn(int side) {
 
 void cNoteData::NoteDecodeCheckLaser(int side, int32_t tick, int32_t place, bool previousWasStart,
                                      bool endPoint, int32_t range) {
-  if ((side != 0 && side != 1) || tick < 0 || place < 0 || place > kPlaceMax) return;
+  if ((side != 0 && side != 1) || tick < 0 || place < 0 || place > kLaserPlaceMax) return;
   std::vector<LaserSegment> &list = lasers[side];
   if (list.empty()) return;  // an end or middle point without a start
   LaserSegment *s = &list.back();
