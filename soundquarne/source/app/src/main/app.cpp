@@ -27,6 +27,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "play-clock.h"
 #include "tlsound-ctrl.h"
 #include "window-events.h"
 
@@ -214,6 +215,8 @@ void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 void CApp::Move() { dispatcher_->Move(); }
 
 void CApp::Render() {
+  // The play's next step reads the music where this frame's move left it.
+  ReadMusicChannelPosition();
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
   dispatcher_->Render();
