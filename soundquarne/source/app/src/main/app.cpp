@@ -29,6 +29,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
+#include "play-clock.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
@@ -236,6 +237,8 @@ void CApp::StepPeriod() { StepGraphicsPeriod(); }
 void CApp::Move() { dispatcher_->Move(); }
 
 void CApp::Render() {
+  // The play's next step reads the music where this frame's move left it.
+  ReadMusicChannelPosition();
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
   // The layers' priorities draw the bitmap font's lists as they pass;

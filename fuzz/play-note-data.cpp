@@ -1,0 +1,122 @@
+// Any bytes through the note data's chart load: once as a chart file (the
+// chart reader's formats, else the legacy text), once as the record lines
+// of a legacy chart of version 3, each with mirror and random off and on.
+// A loaded chart keeps its events sorted, a counted total above 0 and a
+// lane order that names its lanes. The chart with both options on is then
+// walked by the chart cursor to its last tick (at most two minutes of
+// play), its objects placed ten scroll units a tick as the lanes would;
+// no list hands over more than it holds.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app-numbers.h"
+#include "chart-qel.h"
+#include "fuzz-support.h"
+#include "kzm-boot.h"
+#include "kzm-vfs.h"
+#include "play-clock.h"
+#include "play-cursor.h"
+#include "play-note-data.h"
+#include "play-objects.h"
+#include "play-work.h"
+
+namespace {
+
+void quiet(const void *, uint32_t, void *) {}
+
+std::string g_chart;  // host path of "/data/music/fuzz.qel"
+
+void boot_once() {
+  static bool booted = [] {
+    // Never freed: the core's threads outlive the exit handlers.
+    char *memory = new char[(16u << 20) + 16];
+    char *block =
+        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
+    kzm_boot_mini(nullptr, block, 16 << 20, nullptr, quiet, nullptr);
+    static char root[] = "/tmp/fuzz-play-note-data-XXXXXX";
+    if (!mkdtemp(root)) return false;
+    std::string folder = std::string(root) + "/music";
+    std::string command = "mkdir -p '" + folder + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    g_chart = folder + "/fuzz.qel";
+    return kzm_fs_mount("/data", root, "fs", nullptr) > 0;
+  }();
+  check(booted);
+}
+
+void write_chart(const std::string &head, const uint8_t *data, size_t size) {
+  FILE *f = std::fopen(g_chart.c_str(), "wb");
+  check(f != nullptr);
+  check(std::fwrite(head.data(), 1, head.size(), f) == head.size());
+  check(std::fwrite(data, 1, size, f) == size);
+  std::fclose(f);
+}
+
+void check_loaded(const cNoteData &nd) {
+  for (size_t i = 1; i < nd.events.size(); ++i) check(nd.events[i - 1].tick <= nd.events[i].tick);
+  check(nd.objectCount > 0);
+  check(nd.segmentCount >= 0 && nd.segmentCount <= kTempoSegmentMax);
+  size_t order = std::strlen(nd.laneOrder);
+  check(order == 0 || order == 4 || order == 5);
+  for (size_t i = 0; i < order && i < 4; ++i) check(std::strchr(nd.laneOrder, 'a' + (int)i));
+}
+
+constexpr int32_t kCursorTicks = 7200;
+constexpr double kUnitsPerTick = 10.0;
+
+template <class List>
+void place_by_tick(List *list) {
+  for (auto &r : *list) r.position = r.tick * kUnitsPerTick;
+}
+
+void run_cursor(cNoteData *nd) {
+  for (auto &lane : nd->bt) place_by_tick(&lane);
+  for (auto &lane : nd->fx) place_by_tick(&lane);
+  for (auto &side : nd->lasers) place_by_tick(&side);
+  place_by_tick(&nd->events);
+  nd->ExtractMeasureLines();
+  cGameSceneWork *work = GetGameSceneWork();
+  work->noteData = nd;
+  cSGame2 frame;
+  cGameGeoTex buttons;
+  cGameAirTex lasers;
+  {
+    cNoteCursor cursor(&frame, &buttons, &lasers);
+    int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
+    for (int32_t t = 0; t <= last; ++t) {
+      buttons.scrollPosition = t * kUnitsPerTick;
+      cursor.Advance(t);
+    }
+  }
+  for (int lane = 0; lane < 4; ++lane) check(buttons.received[lane].size() <= nd->bt[lane].size());
+  check(buttons.receivedFx[0].size() <= nd->fx[0].size());
+  check(buttons.receivedFx[2].size() <= nd->fx[1].size());
+  for (int side = 0; side < 2; ++side) check(lasers.received[side].size() <= nd->lasers[side].size());
+  work->noteData = nullptr;
+  SetTargetTick(-1);
+}
+
+void load_all_ways(uint32_t seed) {
+  for (int options = 0; options < 4; ++options) {
+    SeedRandom(seed + options);
+    cNoteData nd;
+    if (!nd.Load("/data/music/fuzz.qel", options & 1, options & 2)) continue;
+    check_loaded(nd);
+    if (options == 3) run_cursor(&nd);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  boot_once();
+  write_chart("", data, size);
+  load_all_ways((uint32_t)size);
+  write_chart("3\n#END\n", data, size);
+  load_all_ways((uint32_t)size);
+  return 0;
+}

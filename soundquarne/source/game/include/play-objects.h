@@ -1,0 +1,179 @@
+// The play screen's objects and their common life cycle. Every object
+// counts itself program-wide while it lives; a scene-like object has load,
+// initialise, release, per-frame update, draw and finish steps. Owners
+// delete what they own in the reverse order of its creation.
+#ifndef PLAY_OBJECTS_H
+#define PLAY_OBJECTS_H
+
+#include <cstdint>
+#include <vector>
+
+class cUtBase {
+ public:
+  cUtBase();
+  virtual ~cUtBase();
+  cUtBase(const cUtBase &) = delete;
+  cUtBase &operator=(const cUtBase &) = delete;
+  virtual const char *GetClassName() const = 0;
+  // Objects alive right now, of every class.
+  static int32_t GetLiveCount();
+};
+
+class cUtScene : public cUtBase {
+ public:
+  const char *GetClassName() const override { return "cUtScene"; }
+  virtual bool Load() { return true; }
+  virtual bool IsLoaded() { return true; }
+  virtual bool Unload() { return true; }
+  virtual bool Init(const void *params) = 0;
+  virtual bool Release() = 0;
+  virtual int32_t Update() = 0;
+  virtual void Draw() {}
+  virtual void Finish() { finished_ = true; }
+
+  bool IsFinished() const { return finished_; }
+
+ protected:
+  int32_t id_ = -1;
+  bool finished_ = false;
+  void *reservedPointer_ = nullptr;
+  int32_t reservedValue_ = -4;
+  void *reservedPointer2_ = nullptr;
+};
+
+class cSGame2;
+
+// The play screen's work: it owns the play frame it creates.
+class cGSWork : public cUtBase {
+ public:
+  enum { kNone = 0, kCreated = 1, kRunning = 2, kFinishing = 3, kEnded = 4 };
+  ~cGSWork() override;
+  const char *GetClassName() const override { return "cGSWork"; }
+  void Finish() { finished = true; }
+
+  int32_t state = kNone;
+  int32_t reserved = -1;
+  bool finished = false;
+  cSGame2 *game = nullptr;
+};
+
+// The play screen: the scene-like object the play scene creates once the
+// chart, the sound and the graphics have loaded. Until the play frame can be
+// built its Init refuses, so no work is created.
+class cGameScreen : public cUtScene {
+ public:
+  ~cGameScreen() override;
+  const char *GetClassName() const override { return "cGameScreen"; }
+  bool Init(const void *params) override;
+  bool Release() override;
+  int32_t Update() override;
+  void Finish() override;
+
+  bool interrupted = false;
+  cGSWork *work = nullptr;
+};
+
+// What the play frame's base owns besides itself: the HUD, the 3D
+// background and its model, each deleted through this base.
+class cPlayFramePart {
+ public:
+  virtual ~cPlayFramePart() = default;
+};
+
+class cSGameBack : public cUtBase {
+ public:
+  // Takes ownership of the three parts; any of them may be null.
+  cSGameBack(cPlayFramePart *hud, cPlayFramePart *background, cPlayFramePart *model);
+  // Deletes the model, then the background, then the HUD.
+  ~cSGameBack() override;
+  const char *GetClassName() const override { return "cSGameBack"; }
+  // True once the play frame has finished.
+  virtual bool Update() { return false; }
+  virtual void Draw() {}
+  virtual void Hook() {}
+
+ protected:
+  cPlayFramePart *hud_;
+  cPlayFramePart *background_;
+  cPlayFramePart *model_;
+};
+
+// The play frame's operations the chart cursor calls when a chart event
+// falls due. Until the play frame's own effects exist it records each call.
+struct PlayFrameChartCall {
+  enum { kSpecial = 1, kTwoDNotes = 2 };
+  int32_t what;
+  int32_t tick;      // start tick (2D notes)
+  double value;      // the record's double (2D notes)
+  int32_t args[4];   // A, B, C (special) or the four stored words (2D notes)
+};
+
+class cSGame2 : public cSGameBack {
+ public:
+  cSGame2() : cSGameBack(nullptr, nullptr, nullptr) {}
+  const char *GetClassName() const override { return "cSGame2"; }
+  void OnChartSpecial(int32_t a, int32_t b, int32_t c);
+  void OnChart2DNotes(int32_t tick, double value, const int32_t words[4]);
+
+  std::vector<PlayFrameChartCall> chartCalls;
+};
+
+// The laser lane. Its judgement and drawing come with the lane itself;
+// here it receives the segments the chart cursor hands over and answers
+// the cursor's questions.
+struct LaserSegment;
+class cGameAirTex : public cUtScene {
+ public:
+  enum { kConditionWait = 0, kConditionNoEffect = 1, kConditionTrigger = 2 };
+  const char *GetClassName() const override { return "cGameAirTex"; }
+  bool Init(const void *) override { return false; }
+  bool Release() override { return true; }
+  int32_t Update() override { return 0; }
+
+  void TakeSegment(int32_t side, const LaserSegment *segment);
+  // The answer to a controller's laser condition for a side and start
+  // tick. The conditions are judged by the lane, which does not judge yet:
+  // every controller with a condition waits.
+  int32_t AnswerCondition(int32_t side, int32_t startTick) const;
+  // The laser cursor's value of a side; negative while no cursor shows.
+  double GetCursorValue(int32_t side) const { return cursorValue[side & 1]; }
+  void SetBeatPulse(bool pulse) { beatPulse = pulse; }
+
+  std::vector<const LaserSegment *> received[2];
+  double cursorValue[2] = {-1.0, -1.0};
+  bool beatPulse = false;
+};
+
+// The button lane (BT and FX). It receives the objects and measure lines
+// the cursor hands over, and keeps the scroll position they are placed by.
+struct NoteRecord;
+class cGameGeoTex : public cUtScene {
+ public:
+  enum { kMeasureLineSlots = 110 };
+  const char *GetClassName() const override { return "cGameGeoTex"; }
+  bool Init(const void *) override { return false; }
+  bool Release() override { return true; }
+  int32_t Update() override { return 0; }
+
+  void SetPerspective(double k);
+  // Scale of a lane position y in 0..1536 (1536: the judgement end).
+  double LaneScale(double y) const;
+
+  double GetScrollPosition() const { return scrollPosition; }
+  // lane 0..3 BT-A..D; FX lanes 0 (FX-L) and 2 (FX-R).
+  void TakeNote(int32_t lane, const NoteRecord *note);
+  void TakeFxNote(int32_t fxLane, const NoteRecord *note);
+  void AddMeasureLine(double position);
+  void RestartMeasureLines() { measureLineNext = 0; }
+  void SetBeatPulse(bool pulse) { beatPulse = pulse; }
+
+  double perspective = 0.0, perspectiveSquared = 0.0;
+  double scrollPosition = 0.0;
+  std::vector<const NoteRecord *> received[4];
+  std::vector<const NoteRecord *> receivedFx[3];
+  double measureLines[kMeasureLineSlots] = {};
+  int32_t measureLineNext = 0;
+  bool beatPulse = false;
+};
+
+#endif

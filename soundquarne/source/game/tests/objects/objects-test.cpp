@@ -1,0 +1,110 @@
+// The play-screen objects: the base slots of the lanes, what the play
+// frame's base deletes, the live count over a teardown, and the auto-play
+// mask.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play-auto-play.h"
+#include "play-objects.h"
+
+namespace {
+
+// A part that notes its own deletion.
+struct NotedPart : cPlayFramePart {
+  NotedPart(std::vector<std::string> *log, const char *name) : log_(log), name_(name) {}
+  ~NotedPart() override { log_->push_back(name_); }
+  std::vector<std::string> *log_;
+  const char *name_;
+};
+
+template <class Lane>
+void ExpectLaneBaseSlots(const char *name) {
+  Lane lane;
+  EXPECT_STREQ(lane.GetClassName(), name);
+  EXPECT_TRUE(lane.Load());
+  EXPECT_TRUE(lane.IsLoaded());
+  EXPECT_TRUE(lane.Unload());
+  EXPECT_FALSE(lane.IsFinished());
+  lane.Finish();
+  EXPECT_TRUE(lane.IsFinished());
+  // Finish marks the lane done and nothing else: the slots answer as before.
+  EXPECT_TRUE(lane.IsLoaded());
+  EXPECT_EQ(lane.Update(), 0);
+}
+
+TEST(dataObjects, LaneFinishOnlySetsItsFlag) {
+  ExpectLaneBaseSlots<cGameAirTex>("cGameAirTex");
+  ExpectLaneBaseSlots<cGameGeoTex>("cGameGeoTex");
+}
+
+TEST(dataObjects, PlayFrameBaseDeletesWhatItHas) {
+  struct Row {
+    bool background, model;
+    std::vector<std::string> deleted;
+  } rows[] = {
+      {false, false, {"hud"}},
+      {true, true, {"model", "background", "hud"}},
+  };
+  for (const Row &r : rows) {
+    std::vector<std::string> log;
+    auto *back = new cSGameBack(new NotedPart(&log, "hud"),
+                                r.background ? new NotedPart(&log, "background") : nullptr,
+                                r.model ? new NotedPart(&log, "model") : nullptr);
+    EXPECT_FALSE(back->Update());
+    delete back;
+    EXPECT_EQ(log, r.deleted);
+  }
+}
+
+TEST(dataObjects, LiveCountBackAfterTeardown) {
+  int32_t before = cUtBase::GetLiveCount();
+  auto *screen = new cGameScreen;
+  screen->work = new cGSWork;
+  screen->work->game = new cSGame2;
+  screen->work->state = cGSWork::kRunning;
+  EXPECT_EQ(cUtBase::GetLiveCount(), before + 3);
+  screen->Finish();
+  EXPECT_TRUE(screen->work->finished);
+  EXPECT_EQ(screen->work->state, cGSWork::kFinishing);
+  delete screen;
+  EXPECT_EQ(cUtBase::GetLiveCount(), before);
+}
+
+TEST(dataObjects, ScreenWithoutPlayFrameMakesNoWork) {
+  cGameScreen screen;
+  EXPECT_FALSE(screen.Init(nullptr));
+  EXPECT_EQ(screen.work, nullptr);
+  EXPECT_EQ(screen.Update(), 0);
+}
+
+TEST(dataObjects, LaneScaleGrowsTowardTheTop) {
+  cGameGeoTex lane;
+  lane.SetPerspective(2.0);
+  EXPECT_DOUBLE_EQ(lane.perspectiveSquared, 4.0);
+  EXPECT_DOUBLE_EQ(lane.LaneScale(1536.0), 0.3);
+  EXPECT_DOUBLE_EQ(lane.LaneScale(0.0), 2.0 * 4.0 + 0.3);
+}
+
+TEST(dataObjects, MeasureLineRingWraps) {
+  cGameGeoTex lane;
+  for (int i = 0; i < cGameGeoTex::kMeasureLineSlots + 2; ++i) lane.AddMeasureLine(i);
+  EXPECT_EQ(lane.measureLineNext, 2);
+  EXPECT_DOUBLE_EQ(lane.measureLines[0], cGameGeoTex::kMeasureLineSlots);
+  EXPECT_DOUBLE_EQ(lane.measureLines[2], 2.0);
+}
+
+TEST(dataObjects, AutoPlayMask) {
+  SetAutoPlayAll(true);
+  EXPECT_EQ(GetAutoPlayMask(), kAutoPlayAll);
+  SetAutoPlayMask(kAutoPlayFx | kAutoPlayLaserLeft);
+  EXPECT_TRUE(IsAutoPlayAll(kAutoPlayFx));
+  EXPECT_FALSE(IsAutoPlayAll(kAutoPlayFx | kAutoPlayButtons));
+  EXPECT_TRUE(IsAutoPlayAny(kAutoPlayButtons | kAutoPlayLaserLeft));
+  EXPECT_FALSE(IsAutoPlayAny(kAutoPlayLaserRight));
+  SetAutoPlayAll(false);
+  EXPECT_EQ(GetAutoPlayMask(), 0);
+}
+
+}  // namespace
