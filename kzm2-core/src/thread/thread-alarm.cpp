@@ -20,6 +20,7 @@ struct kzm_alarm {
   uint8_t is_proc;
   uint8_t listed;
   uint8_t dead;
+  uint8_t released; /* freed by its owner while a pass held it */
 };
 
 namespace {
@@ -34,9 +35,11 @@ struct alarm_service {
   int64_t next_wake; /* 0: nothing armed */
   uint8_t stop;
   uint8_t running;
+  kzm_alarm *current; /* whose procedure runs now */
 };
 
 alarm_service g_service;
+thread_local bool t_on_service_thread;
 
 int64_t tick_now() { return (int64_t)kzm_time_get_msec(); }
 
@@ -120,24 +123,33 @@ kzm_alarm *collect(int64_t now) {
   return due_list;
 }
 
-bool stop_requested() {
-  sysdep_lock_enter(&g_service.lock);
-  bool stop = g_service.stop;
-  sysdep_lock_leave(&g_service.lock);
-  return stop;
-}
-
+// An alarm freed while the pass holds it is skipped: its argument may be
+// gone. One freed while its procedure runs is waited for by the freeing
+// thread, woken here.
 void run_due(kzm_alarm *due_list, int64_t now) {
   for (kzm_alarm *a = due_list; a; a = a->due_next) {
-    if (stop_requested()) return;
-    if (a->proc(a->arg, (uint64_t)now, a)) continue;
     sysdep_lock_enter(&g_service.lock);
-    a->due = 0;
+    if (g_service.stop) {
+      sysdep_lock_leave(&g_service.lock);
+      return;
+    }
+    if (a->released) {
+      sysdep_lock_leave(&g_service.lock);
+      continue;
+    }
+    g_service.current = a;
+    sysdep_lock_leave(&g_service.lock);
+    uint8_t keep = a->proc(a->arg, (uint64_t)now, a);
+    sysdep_lock_enter(&g_service.lock);
+    g_service.current = nullptr;
+    if (!keep) a->due = 0;
+    sysdep_lock_wake_all(&g_service.lock);
     sysdep_lock_leave(&g_service.lock);
   }
 }
 
 intptr_t service_main(void *) {
+  t_on_service_thread = true;
   sysdep_lock_enter(&g_service.lock);
   while (!g_service.stop) {
     g_service.running = 0;
@@ -171,6 +183,7 @@ void build_pool(kzm_alarm *records, uint16_t count) {
   g_service.next_wake = 0;
   g_service.stop = 0;
   g_service.running = 0;
+  g_service.current = nullptr;
 }
 
 void start_service_thread() {
@@ -201,6 +214,7 @@ kzm_alarm *kzm_alarm_new(kzm_alarm_proc proc, void *arg, uint8_t run_once) {
     a->is_proc = run_once;
     a->listed = 0;
     a->dead = 0;
+    a->released = 0;
     a->prev = a->next = a->due_next = nullptr;
   }
   sysdep_lock_leave(&g_service.lock);
@@ -239,7 +253,11 @@ void kzm_alarm_free(kzm_alarm *alarm) {
     // The pass may still hold it in its due list; the next rebuild frees
     // it, so it must be where the rebuild looks even if it was dropped.
     alarm->dead = 1;
+    alarm->released = 1;
     if (!alarm->listed) link_front(alarm);
+    // Its procedure may be running now; once this returns the caller frees
+    // what the procedure uses. A procedure freeing its own alarm goes on.
+    while (g_service.current == alarm && !t_on_service_thread) sysdep_lock_wait(&g_service.lock, 0);
   } else {
     if (alarm->listed) unlink(alarm);
     return_record(alarm);

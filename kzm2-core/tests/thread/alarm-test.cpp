@@ -327,6 +327,55 @@ TEST_F(Alarm, ProcedureMayDestroyADroppedAlarm) {
       << "in use: " << records_in_use();
 }
 
+// A destroyed alarm's argument is the owner's to free once destroy returns:
+// the service neither calls it later in a pass that already held it nor is
+// still inside its procedure.
+TEST_F(Alarm, DestroyWaitsForItsRunningProcedure) {
+  std::atomic<bool> hold{true};
+  probe p;
+  p.hold = &hold;
+  int32_t aid = make(&p);
+  forget(aid);
+  kzm_alarm_set(aid, 1);
+  ASSERT_TRUE(wait_until([&] { return p.calls == 1; }));
+  std::atomic<bool> destroyed{false};
+  std::thread owner([&] {
+    kzm_alarm_destroy(aid);
+    destroyed = true;
+  });
+  pause_ms(50);
+  EXPECT_FALSE(destroyed) << "destroy returned while the procedure ran";
+  hold = false;
+  owner.join();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(Alarm, AlarmDestroyedWhileDueInThePassIsNotCalled) {
+  std::atomic<bool> hold_first{true}, hold_second{true};
+  probe first, second, victim;
+  first.hold = &hold_first;
+  first.stop_after = second.stop_after = 1;
+  second.hold = &hold_second;
+  int32_t f = make(&first);
+  int32_t s = make(&second);
+  int32_t v = make(&victim);
+  forget(v);
+  kzm_alarm_set(f, 1);
+  ASSERT_TRUE(wait_until([&] { return first.calls == 1; }));
+  // Both fall due while the first pass is held; the second runs first in
+  // the next pass, and the victim is destroyed while it holds that pass.
+  uint64_t armed_at = kzm_time_get_msec();
+  kzm_alarm_set(s, 1);
+  kzm_alarm_set(v, 1);
+  ASSERT_TRUE(wait_until([&] { return kzm_time_get_msec() > armed_at + 5; }));
+  hold_first = false;
+  ASSERT_TRUE(wait_until([&] { return second.calls == 1; }));
+  EXPECT_EQ(kzm_alarm_destroy(v), 0);
+  hold_second = false;
+  ASSERT_TRUE(ServiceGetsPast(20));
+  EXPECT_EQ(victim.calls, 0);
+}
+
 TEST_F(Alarm, PoolExhaustionAndReuse) {
   LogCapture log;
   EXPECT_EQ(records_total(), 16u);  // "thread/nr_alarm" default

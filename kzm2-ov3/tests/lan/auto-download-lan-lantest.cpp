@@ -74,7 +74,7 @@ TEST_F(AutoDownloadLan, EachPackageLeavesTheServerOnceAndIsReportedOncePerCabine
   std::vector<std::string> requests = server.LogLines();
   EXPECT_EQ(requests.size(), 1u);
   for (const std::string &line : requests) EXPECT_NE(line.find("GET /p.bin"), std::string::npos) << line;
-  EXPECT_NE(b.Log().find("proto=fscache"), std::string::npos);
+  EXPECT_TRUE(b.LogShows("proto=fscache")) << b.Log();
 }
 
 }  // namespace

@@ -158,4 +158,12 @@ std::string Cabinet::Log() const {
   return s.str();
 }
 
+bool Cabinet::LogShows(const std::string &text, int limit_ms) const {
+  for (int waited = 0; waited <= limit_ms; waited += 50) {
+    if (Log().find(text) != std::string::npos) return true;
+    Pause(50);
+  }
+  return false;
+}
+
 }  // namespace ov3lan

@@ -55,6 +55,9 @@ class Cabinet {
     return false;
   }
   std::string Log() const;
+  // The program's logger writes its lines a little after the work they
+  // tell of: waits until the log holds text or about limit_ms have passed.
+  bool LogShows(const std::string &text, int limit_ms = 20000) const;
   // Ends the program at once, as a power cut would; its files stay.
   void Kill();
   static void Pause(int ms);

@@ -33,10 +33,9 @@ TEST_F(SharePeerLan, ACabinetGetsAFileItsPeerHolds) {
   EXPECT_TRUE(b.CallUntil("share_read song", [&](const std::vector<std::string> &l) {
     return !l.empty() && l[0] == "5 " + content;
   })) << b.Log();
-  std::string log = b.Log();
-  EXPECT_NE(log.find("proto=fscache"), std::string::npos);
-  EXPECT_EQ(log.find("proto=http"), std::string::npos);
-  EXPECT_NE(a.Log().find("connected from 10.77.0.3"), std::string::npos);
+  EXPECT_TRUE(b.LogShows("proto=fscache")) << b.Log();
+  EXPECT_EQ(b.Log().find("proto=http"), std::string::npos);
+  EXPECT_TRUE(a.LogShows("connected from 10.77.0.3")) << a.Log();
 }
 
 }  // namespace
