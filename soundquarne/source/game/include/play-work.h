@@ -14,17 +14,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gamedata-music-info.h"
 #include "play-objects.h"
 
 class cNoteData;
 class cNoteCursor;
-struct MusicInfoData;
 struct PlayMusicRecord;
 
 enum { kObjectKinds = 5, kNearKind = 4, kTallyRows = 12, kTallyColumns = 9 };
 enum { kGaugeNormal = 0, kGaugeHard = 1, kGaugeMax = 10000 };
 enum { kGaugeKindCount = 13, kGaugeKindCarried = 1, kGaugeKindExcessive = 2 };
-enum { kScoreMax = 10000000, kTutorialMusicId = 9001, kChartParameterCount = 64 };
+enum { kScoreMax = 10000000, kTutorialMusicId = kMusicIdExempt, kChartParameterCount = 64 };
 
 class cGameSceneWork : public cUtScene {
  public:
