@@ -71,6 +71,10 @@ class cGameSceneWork : public cUtScene {
   // The play clock (the tick step is the end of Update).
   bool StartClock();
   void StepPlayTick();
+  // The play frame's end step: frames played and frames the tick skipped.
+  void CountClockFrame();
+  static int32_t GetClockFrameCount();
+  static int32_t GetClockSkipCount();
 
   double StepHiSpeed(int32_t steps);
   // The ARS switch: from the emptied hard gauge to the normal gauge.
