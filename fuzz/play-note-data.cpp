@@ -2,9 +2,13 @@
 // chart reader's formats, else the legacy text), once as the record lines
 // of a legacy chart of version 3, each with mirror and random off and on.
 // A loaded chart keeps its events sorted, a counted total above 0 and a
-// lane order that names its lanes.
+// lane order that names its lanes. The chart with both options on is then
+// walked by the chart cursor to its last tick (at most two minutes of
+// play), its objects placed ten scroll units a tick as the lanes would;
+// no list hands over more than it holds.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +18,11 @@
 #include "fuzz-support.h"
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
+#include "play-clock.h"
+#include "play-cursor.h"
 #include "play-note-data.h"
+#include "play-objects.h"
+#include "play-work.h"
 
 namespace {
 
@@ -57,11 +65,48 @@ void check_loaded(const cNoteData &nd) {
   for (size_t i = 0; i < order && i < 4; ++i) check(std::strchr(nd.laneOrder, 'a' + (int)i));
 }
 
+constexpr int32_t kCursorTicks = 7200;
+constexpr double kUnitsPerTick = 10.0;
+
+template <class List>
+void place_by_tick(List *list) {
+  for (auto &r : *list) r.position = r.tick * kUnitsPerTick;
+}
+
+void run_cursor(cNoteData *nd) {
+  for (auto &lane : nd->bt) place_by_tick(&lane);
+  for (auto &lane : nd->fx) place_by_tick(&lane);
+  for (auto &side : nd->lasers) place_by_tick(&side);
+  place_by_tick(&nd->events);
+  nd->ExtractMeasureLines();
+  cGameSceneWork *work = GetGameSceneWork();
+  work->noteData = nd;
+  cSGame2 frame;
+  cGameGeoTex buttons;
+  cGameAirTex lasers;
+  {
+    cNoteCursor cursor(&frame, &buttons, &lasers);
+    int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
+    for (int32_t t = 0; t <= last; ++t) {
+      buttons.scrollPosition = t * kUnitsPerTick;
+      cursor.Advance(t);
+    }
+  }
+  for (int lane = 0; lane < 4; ++lane) check(buttons.received[lane].size() <= nd->bt[lane].size());
+  check(buttons.receivedFx[0].size() <= nd->fx[0].size());
+  check(buttons.receivedFx[2].size() <= nd->fx[1].size());
+  for (int side = 0; side < 2; ++side) check(lasers.received[side].size() <= nd->lasers[side].size());
+  work->noteData = nullptr;
+  SetTargetTick(-1);
+}
+
 void load_all_ways(uint32_t seed) {
   for (int options = 0; options < 4; ++options) {
     SeedRandom(seed + options);
     cNoteData nd;
-    if (nd.Load("/data/music/fuzz.qel", options & 1, options & 2)) check_loaded(nd);
+    if (!nd.Load("/data/music/fuzz.qel", options & 1, options & 2)) continue;
+    check_loaded(nd);
+    if (options == 3) run_cursor(&nd);
   }
 }
 
