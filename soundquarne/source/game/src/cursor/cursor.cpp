@@ -36,7 +36,7 @@ void cNoteCursor::Rewind() {
   eventNext_ = measureLineNext_ = 0;
   for (int32_t i = 0; i < kControllerFlagSlots; ++i) triggered_[i] = done_[i] = false;
   beatCount_ = 0;
-  beatPulse_ = started_ = true;
+  beatPulse_ = true;
   segment_ = FindSegment(0, 0);
   noteTempo_ = lastTempo_ = data_ ? data_->segments[segment_].noteTempo : 0.0;
   if (data_ && data_->version > kVersionMeasureRing && buttonLane_) buttonLane_->RestartMeasureLines();
