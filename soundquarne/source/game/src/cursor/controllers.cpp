@@ -28,7 +28,9 @@ void cNoteCursor::RunParamControllers(int32_t now, int32_t lead) {
     const ParamControllerRecord &c = data_->params[i];
     if (c.kind == kSpecialAhead || c.kind == kSpecialNow) {
       if ((c.kind == kSpecialAhead ? lead : now) < c.startTick) continue;
-      if (frame_) frame_->OnChartSpecial(ControllerInteger(c.values[0]), ControllerInteger(c.values[1]), ControllerInteger(c.values[2]));
+      if (frame_)
+        frame_->OnChartSpecial(ControllerInteger(c.values[0]), ControllerInteger(c.values[1]),
+                               ControllerInteger(c.values[2]));
       done_[i] = true;
     } else if (c.kind == kTwoDNotes) {
       if (lead < c.startTick) continue;

@@ -57,7 +57,9 @@ int32_t cNoteCursor::FindSegment(int32_t tick, int32_t start) const {
   return k;
 }
 
-const TempoSegment *cNoteCursor::GetCurrentSegment() const { return data_ ? &data_->segments[segment_] : nullptr; }
+const TempoSegment *cNoteCursor::GetCurrentSegment() const {
+  return data_ ? &data_->segments[segment_] : nullptr;
+}
 
 void cNoteCursor::Advance(int32_t t) {
   UpdateAudioTick();
@@ -134,8 +136,8 @@ void cNoteCursor::RunEvents(int32_t t, double p) {
       PlayChartSound(ev->kind);
   }
   if (!buttonLane_) return;
-  for (const NoteRecord *line; (line = NextRecordOf(data_->measureLines, measureLineNext_)) &&
-                               line->position - p <= kHandOverReach;
+  for (const NoteRecord *line;
+       (line = NextRecordOf(data_->measureLines, measureLineNext_)) && line->position - p <= kHandOverReach;
        ++measureLineNext_)
     buttonLane_->AddMeasureLine(line->position);
 }

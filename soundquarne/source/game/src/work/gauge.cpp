@@ -146,7 +146,9 @@ void cGameSceneWork::DamageGauges(int32_t kind) {
   gauges[kGaugeHard] = hard;
 }
 
-void cGameSceneWork::AddHardGauge(int32_t amount) { gauges[kGaugeHard] = CappedGauge(gauges[kGaugeHard] + amount); }
+void cGameSceneWork::AddHardGauge(int32_t amount) {
+  gauges[kGaugeHard] = CappedGauge(gauges[kGaugeHard] + amount);
+}
 
 void cGameSceneWork::SwitchToNormalGauge() {
   arsSwitched = true;

@@ -26,7 +26,8 @@ int32_t cGameSceneWork::GetLongRate() const {
 
 int32_t cGameSceneWork::GetLaserRate() const {
   PlayChartCounts c = ReadChartCounts(noteData);
-  return JudgedRate(nearByKind[2] + nearByKind[3], criticalByKind[2] + criticalByKind[3], c.laserTicks + c.slams);
+  return JudgedRate(nearByKind[2] + nearByKind[3], criticalByKind[2] + criticalByKind[3],
+                    c.laserTicks + c.slams);
 }
 
 float cGameSceneWork::GetProgress() const {
