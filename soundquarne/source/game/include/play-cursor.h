@@ -74,7 +74,7 @@ class cNoteCursor {
   uint32_t eventNext_ = 0, measureLineNext_ = 0;
   bool triggered_[kControllerFlagSlots] = {}, done_[kControllerFlagSlots] = {};
   int32_t beatCount_ = 0;
-  bool beatPulse_ = false, started_ = false;
+  bool beatPulse_ = false;
   DueEvent due_[kDueEventSlots] = {};
   int32_t dueCount_ = 0;
   int32_t leadTicks_ = 0;

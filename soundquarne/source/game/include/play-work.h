@@ -14,17 +14,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gamedata-music-info.h"
 #include "play-objects.h"
 
 class cNoteData;
 class cNoteCursor;
-struct MusicInfoData;
 struct PlayMusicRecord;
 
 enum { kObjectKinds = 5, kNearKind = 4, kTallyRows = 12, kTallyColumns = 9 };
 enum { kGaugeNormal = 0, kGaugeHard = 1, kGaugeMax = 10000 };
 enum { kGaugeKindCount = 13, kGaugeKindCarried = 1, kGaugeKindExcessive = 2 };
-enum { kScoreMax = 10000000, kTutorialMusicId = 9001, kChartParameterCount = 64 };
+enum { kScoreMax = 10000000, kTutorialMusicId = kMusicIdExempt, kChartParameterCount = 64 };
 
 class cGameSceneWork : public cUtScene {
  public:
@@ -71,6 +71,10 @@ class cGameSceneWork : public cUtScene {
   // The play clock (the tick step is the end of Update).
   bool StartClock();
   void StepPlayTick();
+  // The play frame's end step: frames played and frames the tick skipped.
+  void CountClockFrame();
+  static int32_t GetClockFrameCount();
+  static int32_t GetClockSkipCount();
 
   double StepHiSpeed(int32_t steps);
   // The ARS switch: from the emptied hard gauge to the normal gauge.

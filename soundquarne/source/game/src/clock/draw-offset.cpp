@@ -8,7 +8,7 @@ constexpr int32_t kPlayerAdjustLimit = 40000;
 
 double g_monitorDelay = 0.0, g_defaultOffset = 0.0, g_playerAdjust = 0.0, g_drawOffset = 0.0;
 
-void Recompute() { g_drawOffset = g_monitorDelay + g_defaultOffset + g_playerAdjust; }
+void RecomputeDrawOffset() { g_drawOffset = g_monitorDelay + g_defaultOffset + g_playerAdjust; }
 
 }  // namespace
 
@@ -16,7 +16,7 @@ double SetPlayerDrawAdjust(int32_t value) {
   if (value < -kPlayerAdjustLimit) value = -kPlayerAdjustLimit;
   if (value > kPlayerAdjustLimit) value = kPlayerAdjustLimit;
   g_playerAdjust = value / 10000.0;
-  Recompute();
+  RecomputeDrawOffset();
   return g_drawOffset;
 }
 
@@ -24,12 +24,12 @@ int32_t GetPlayerDrawAdjust() { return (int32_t)(g_playerAdjust * 10000.0); }
 
 void SetDrawDelay(int32_t value) {
   g_monitorDelay = value;
-  Recompute();
+  RecomputeDrawOffset();
 }
 
 void SetDefaultDrawOffset(double value) {
   g_defaultOffset = value;
-  Recompute();
+  RecomputeDrawOffset();
 }
 
 double GetDefaultDrawOffset() { return g_defaultOffset; }

@@ -14,7 +14,8 @@ constexpr int32_t kSilentKind = 255;
 bool PlayChartSound(int32_t kind) {
   using TLSoundLib2017::CtrlSound;
   if (kind <= 0 || kind == kSilentKind) return false;
-  if (kind <= kChartSoundsLast) return CtrlSound::Get().PlayVoice(TLSoundLib2017::kMusicBank, kind - 1, false);
+  if (kind <= kChartSoundsLast)
+    return CtrlSound::Get().PlayVoice(TLSoundLib2017::kMusicBank, kind - 1, false);
   if (kind < kChipSoundsFirst)
     return CtrlSound::Get().PlayVoice(TLSoundLib2017::kSystemBank, kind - kSystemSoundsFirst, false);
   return CtrlSound::Get().PlayVoice(kChipBank, kind - kChipSoundsFirst, false);

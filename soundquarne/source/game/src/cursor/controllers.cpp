@@ -15,7 +15,7 @@ namespace {
 enum { kSpecialAhead = 13, kSpecialNow = 14, kTwoDNotes = 44 };
 
 // A chart number as a whole number, truncated.
-int32_t AsInteger(ParamWord word) { return NoteClampToInt((double)word.f); }
+int32_t ControllerInteger(ParamWord word) { return NoteClampToInt((double)word.f); }
 
 }  // namespace
 
@@ -28,7 +28,9 @@ void cNoteCursor::RunParamControllers(int32_t now, int32_t lead) {
     const ParamControllerRecord &c = data_->params[i];
     if (c.kind == kSpecialAhead || c.kind == kSpecialNow) {
       if ((c.kind == kSpecialAhead ? lead : now) < c.startTick) continue;
-      if (frame_) frame_->OnChartSpecial(AsInteger(c.values[0]), AsInteger(c.values[1]), AsInteger(c.values[2]));
+      if (frame_)
+        frame_->OnChartSpecial(ControllerInteger(c.values[0]), ControllerInteger(c.values[1]),
+                               ControllerInteger(c.values[2]));
       done_[i] = true;
     } else if (c.kind == kTwoDNotes) {
       if (lead < c.startTick) continue;

@@ -17,7 +17,7 @@ constexpr double kDefaultReferenceTempo = 120.0;
 enum { kFxLaneLeft = 0, kFxLaneRight = 2 };
 
 template <class List>
-const typename List::value_type *NextOf(const List &list, uint32_t next) {
+const typename List::value_type *NextRecordOf(const List &list, uint32_t next) {
   return next < list.size() ? &list[next] : nullptr;
 }
 
@@ -36,7 +36,7 @@ void cNoteCursor::Rewind() {
   eventNext_ = measureLineNext_ = 0;
   for (int32_t i = 0; i < kControllerFlagSlots; ++i) triggered_[i] = done_[i] = false;
   beatCount_ = 0;
-  beatPulse_ = started_ = true;
+  beatPulse_ = true;
   segment_ = FindSegment(0, 0);
   noteTempo_ = lastTempo_ = data_ ? data_->segments[segment_].noteTempo : 0.0;
   if (data_ && data_->version > kVersionMeasureRing && buttonLane_) buttonLane_->RestartMeasureLines();
@@ -57,7 +57,9 @@ int32_t cNoteCursor::FindSegment(int32_t tick, int32_t start) const {
   return k;
 }
 
-const TempoSegment *cNoteCursor::GetCurrentSegment() const { return data_ ? &data_->segments[segment_] : nullptr; }
+const TempoSegment *cNoteCursor::GetCurrentSegment() const {
+  return data_ ? &data_->segments[segment_] : nullptr;
+}
 
 void cNoteCursor::Advance(int32_t t) {
   UpdateAudioTick();
@@ -101,7 +103,7 @@ void cNoteCursor::Advance(int32_t t) {
 void cNoteCursor::HandOver(double p) {
   if (buttonLane_) {
     for (int32_t lane = 0; lane < kButtonLists; ++lane) {
-      const NoteRecord *note = NextOf(data_->bt[lane], buttonNext_[lane]);
+      const NoteRecord *note = NextRecordOf(data_->bt[lane], buttonNext_[lane]);
       if (note && note->position - p <= kHandOverReach) {
         buttonLane_->TakeNote(lane, note);
         ++buttonNext_[lane];
@@ -109,7 +111,7 @@ void cNoteCursor::HandOver(double p) {
     }
     const int32_t fxLanes[kFxLists] = {kFxLaneLeft, kFxLaneRight};
     for (int32_t i = 0; i < kFxLists; ++i) {
-      const NoteRecord *note = NextOf(data_->fx[i], fxNext_[i]);
+      const NoteRecord *note = NextRecordOf(data_->fx[i], fxNext_[i]);
       if (note && note->position - p <= kHandOverReach) {
         buttonLane_->TakeFxNote(fxLanes[i], note);
         ++fxNext_[i];
@@ -118,7 +120,7 @@ void cNoteCursor::HandOver(double p) {
   }
   if (!laserLane_) return;
   for (int32_t side = 0; side < kLaserLists; ++side) {
-    const LaserSegment *segment = NextOf(data_->lasers[side], laserNext_[side]);
+    const LaserSegment *segment = NextRecordOf(data_->lasers[side], laserNext_[side]);
     if (segment && segment->position - p <= kHandOverReach) {
       laserLane_->TakeSegment(side, segment);
       ++laserNext_[side];
@@ -127,15 +129,15 @@ void cNoteCursor::HandOver(double p) {
 }
 
 void cNoteCursor::RunEvents(int32_t t, double p) {
-  for (const NoteRecord *ev; (ev = NextOf(data_->events, eventNext_)) && ev->tick <= t; ++eventNext_) {
+  for (const NoteRecord *ev; (ev = NextRecordOf(data_->events, eventNext_)) && ev->tick <= t; ++eventNext_) {
     if (ev->kind < 0)
       QueueEvent(ev->kind, ev->length, ev->count, ev->position);
     else
       PlayChartSound(ev->kind);
   }
   if (!buttonLane_) return;
-  for (const NoteRecord *line; (line = NextOf(data_->measureLines, measureLineNext_)) &&
-                               line->position - p <= kHandOverReach;
+  for (const NoteRecord *line;
+       (line = NextRecordOf(data_->measureLines, measureLineNext_)) && line->position - p <= kHandOverReach;
        ++measureLineNext_)
     buttonLane_->AddMeasureLine(line->position);
 }

@@ -17,5 +17,6 @@ void cSGame2::OnChartSpecial(int32_t a, int32_t b, int32_t c) {
 }
 
 void cSGame2::OnChart2DNotes(int32_t tick, double value, const int32_t words[4]) {
-  chartCalls.push_back({PlayFrameChartCall::kTwoDNotes, tick, value, {words[0], words[1], words[2], words[3]}});
+  chartCalls.push_back(
+      {PlayFrameChartCall::kTwoDNotes, tick, value, {words[0], words[1], words[2], words[3]}});
 }

@@ -35,8 +35,8 @@ const HardGaugeRow &kNormalGauge = kHardGaugeTable[0];
 
 constexpr int32_t kScaledBelow = 3000;
 
-int32_t AtLeast(int32_t value, int32_t floor) { return value < floor ? floor : value; }
-int32_t Capped(int32_t value) { return value > kGaugeMax ? kGaugeMax : value; }
+int32_t GainAtLeast(int32_t value, int32_t floor) { return value < floor ? floor : value; }
+int32_t CappedGauge(int32_t value) { return value > kGaugeMax ? kGaugeMax : value; }
 
 // chips + slams + a quarter of the long and laser ticks; 0 for a chart
 // without objects, which then gains nothing.
@@ -53,7 +53,7 @@ void SetGains(int32_t gains[kObjectKinds], const HardGaugeRow &row, int32_t n, b
       continue;
     }
     int32_t kindFloor = k == kNearKind ? (hard ? 0 : 1) : floor;
-    gains[k] = AtLeast(row.gain[k] / n, kindFloor);
+    gains[k] = GainAtLeast(row.gain[k] / n, kindFloor);
   }
 }
 
@@ -90,22 +90,22 @@ bool cGameSceneWork::SetupGaugeRates(double initialHiSpeed) {
 
 namespace {
 
-bool IsKind(int32_t kind) { return kind >= 0 && kind < 4; }
-bool IsColumn(int32_t column) { return column >= 0 && column < kTallyColumns; }
+bool IsTalliedKind(int32_t kind) { return kind >= 0 && kind < 4; }
+bool IsTallyColumn(int32_t column) { return column >= 0 && column < kTallyColumns; }
 
 }  // namespace
 
 void cGameSceneWork::AddCritical(int32_t kind, int32_t column) {
-  if (frozen || !IsKind(kind)) return;
+  if (frozen || !IsTalliedKind(kind)) return;
   ++chain;
   if (chain > maxChain) maxChain = chain;
   lastJudgedKind = kind;
   lastJudgement = 0;
-  gauges[kGaugeNormal] = Capped(gauges[kGaugeNormal] + normalGain[kind]);
-  gauges[kGaugeHard] = Capped(gauges[kGaugeHard] + hardGain[kind]);
+  gauges[kGaugeNormal] = CappedGauge(gauges[kGaugeNormal] + normalGain[kind]);
+  gauges[kGaugeHard] = CappedGauge(gauges[kGaugeHard] + hardGain[kind]);
   ++criticalCount;
   ++criticalByKind[kind];
-  if (IsColumn(column)) ++tallies[kind][column];
+  if (IsTallyColumn(column)) ++tallies[kind][column];
 }
 
 void cGameSceneWork::AddNear(int32_t value, int32_t column) {
@@ -114,12 +114,12 @@ void cGameSceneWork::AddNear(int32_t value, int32_t column) {
   lastNearValue = value;
   if (chain > maxChain) maxChain = chain;
   lastJudgement = 1;
-  gauges[kGaugeNormal] = Capped(gauges[kGaugeNormal] + normalGain[kNearKind]);
-  gauges[kGaugeHard] = Capped(gauges[kGaugeHard] + hardGain[kNearKind]);
+  gauges[kGaugeNormal] = CappedGauge(gauges[kGaugeNormal] + normalGain[kNearKind]);
+  gauges[kGaugeHard] = CappedGauge(gauges[kGaugeHard] + hardGain[kNearKind]);
   DamageGauges(kNearKind);
   ++nearCount;
   ++nearByKind[0];
-  if (IsColumn(column)) ++tallies[4][column];
+  if (IsTallyColumn(column)) ++tallies[4][column];
 }
 
 void cGameSceneWork::AddError(int32_t kind, int32_t column) {
@@ -129,9 +129,9 @@ void cGameSceneWork::AddError(int32_t kind, int32_t column) {
   lastJudgedKind = kind;
   DamageGauges(kind);
   ++errorCount;
-  if (IsKind(kind)) ++errorByKind[kind];
+  if (IsTalliedKind(kind)) ++errorByKind[kind];
   // An error of kind 4 has no row of its own: rows 8..11 are kinds 0..3.
-  if (IsKind(kind) && IsColumn(column)) ++tallies[8 + kind][column];
+  if (IsTalliedKind(kind) && IsTallyColumn(column)) ++tallies[8 + kind][column];
 }
 
 void cGameSceneWork::DamageGauges(int32_t kind) {
@@ -146,7 +146,9 @@ void cGameSceneWork::DamageGauges(int32_t kind) {
   gauges[kGaugeHard] = hard;
 }
 
-void cGameSceneWork::AddHardGauge(int32_t amount) { gauges[kGaugeHard] = Capped(gauges[kGaugeHard] + amount); }
+void cGameSceneWork::AddHardGauge(int32_t amount) {
+  gauges[kGaugeHard] = CappedGauge(gauges[kGaugeHard] + amount);
+}
 
 void cGameSceneWork::SwitchToNormalGauge() {
   arsSwitched = true;

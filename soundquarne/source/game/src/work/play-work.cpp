@@ -121,9 +121,9 @@ namespace {
 
 // (2 x criticals + nears) out of 2 x objects of the maximum; a chart
 // without objects scores 0.
-int32_t ComputeScore(int64_t criticals, int64_t nears, int64_t objects) {
+int64_t ComputeScore(int64_t criticals, int64_t nears, int64_t objects) {
   if (objects <= 0) return 0;
-  return (int32_t)((2 * criticals + nears) * kScoreMax / (2 * objects));
+  return (2 * criticals + nears) * kScoreMax / (2 * objects);
 }
 
 }  // namespace
@@ -131,9 +131,9 @@ int32_t ComputeScore(int64_t criticals, int64_t nears, int64_t objects) {
 int32_t cGameSceneWork::Update() {
   knobTravel += std::abs(GetKnobMovement(0)) + std::abs(GetKnobMovement(1));
   lastJudgement = -1;
-  score = ComputeScore(criticalCount, nearCount, ReadChartCounts(noteData).objects);
-  if (score > kScoreMax) {
-    score = kScoreMax;
+  int64_t computed = ComputeScore(criticalCount, nearCount, ReadChartCounts(noteData).objects);
+  score = computed > kScoreMax ? kScoreMax : (int32_t)computed;
+  if (computed > kScoreMax) {
     if (!noScoreReport) {
       DebugTraceLabel();
       TracePrintf("ir Score%d:%d:%d", score, playTick, previousTick);

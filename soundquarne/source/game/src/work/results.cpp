@@ -7,7 +7,7 @@ namespace {
 
 // nears / count x 100 + criticals / count x 200 in single precision,
 // truncated; 200 when the chart has none of the kind.
-int32_t Rate(int32_t nears, int32_t criticals, int32_t count) {
+int32_t JudgedRate(int32_t nears, int32_t criticals, int32_t count) {
   if (count == 0) return 200;
   float c = (float)count;
   return (int32_t)((float)nears / c * 100.0f + (float)criticals / c * 200.0f);
@@ -17,16 +17,17 @@ int32_t Rate(int32_t nears, int32_t criticals, int32_t count) {
 
 // Nears are only ever chips: the near tally of every other kind is 0.
 int32_t cGameSceneWork::GetChipRate() const {
-  return Rate(nearByKind[0], criticalByKind[0], ReadChartCounts(noteData).chips);
+  return JudgedRate(nearByKind[0], criticalByKind[0], ReadChartCounts(noteData).chips);
 }
 
 int32_t cGameSceneWork::GetLongRate() const {
-  return Rate(nearByKind[1], criticalByKind[1], ReadChartCounts(noteData).longTicks);
+  return JudgedRate(nearByKind[1], criticalByKind[1], ReadChartCounts(noteData).longTicks);
 }
 
 int32_t cGameSceneWork::GetLaserRate() const {
   PlayChartCounts c = ReadChartCounts(noteData);
-  return Rate(nearByKind[2] + nearByKind[3], criticalByKind[2] + criticalByKind[3], c.laserTicks + c.slams);
+  return JudgedRate(nearByKind[2] + nearByKind[3], criticalByKind[2] + criticalByKind[3],
+                    c.laserTicks + c.slams);
 }
 
 float cGameSceneWork::GetProgress() const {

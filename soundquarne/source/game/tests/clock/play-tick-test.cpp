@@ -2,7 +2,9 @@
 // after a jump or 60 late frames, holding when it would run three ahead.
 #include <gtest/gtest.h>
 
+#include "app-debug-config.h"
 #include "play-clock.h"
+#include "play-note-data.h"
 #include "play-work.h"
 
 namespace {
@@ -79,6 +81,31 @@ TEST_F(dataPlayTick, SixtyLateFramesStepByTwo) {
   EXPECT_EQ(Step(target++), 160);
   EXPECT_EQ(work_.lateFrames, 0);
   EXPECT_EQ(Step(target++), 161);
+}
+
+// Frames of the track and the frames the tick skipped on; the developer
+// flag clears both while the clock stands.
+TEST_F(dataPlayTick, ClockStatisticsCountTheTrack) {
+  work_.noteData = new cNoteData;  // the work deletes it
+  work_.noteData->endTick = 10;
+  int32_t frames = cGameSceneWork::GetClockFrameCount(), skips = cGameSceneWork::GetClockSkipCount();
+  struct Row {
+    int32_t previous, tick;
+  } rows[] = {{3, 4}, {4, 6}, {6, 6}, {9, 10}};  // the last frame is past the end
+  for (const Row &r : rows) {
+    work_.previousTick = r.previous;
+    work_.playTick = r.tick;
+    work_.CountClockFrame();
+  }
+  EXPECT_EQ(cGameSceneWork::GetClockFrameCount(), frames + 3);
+  EXPECT_EQ(cGameSceneWork::GetClockSkipCount(), skips + 1);
+  SetDebugFlag(1);
+  work_.CountClockFrame();  // the clock still runs: nothing cleared
+  EXPECT_EQ(cGameSceneWork::GetClockFrameCount(), frames + 3);
+  work_.clockRunning = false;
+  work_.CountClockFrame();
+  EXPECT_EQ(cGameSceneWork::GetClockFrameCount(), 0);
+  EXPECT_EQ(cGameSceneWork::GetClockSkipCount(), 0);
 }
 
 }  // namespace
