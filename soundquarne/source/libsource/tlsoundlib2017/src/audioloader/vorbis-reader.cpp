@@ -60,17 +60,17 @@ int mem_seek(void *source, ogg_int64_t offset, int whence) {
 long mem_tell(void *source) { return (long)static_cast<MemoryFile *>(source)->at; }
 
 bool decode_all(OggVorbis_File *vf, uint64_t maxFrames, DecodedStream *out) {
-  char buffer[8192];
+  int16_t buffer[4096];
   int link = 0;
   for (;;) {
-    long n = ov_read(vf, buffer, sizeof buffer, 0, 2, 1, &link);
+    long n = ov_read(vf, reinterpret_cast<char *>(buffer), sizeof buffer, 0, 2, 1, &link);
     if (n == 0) return true;
     if (n < 0) return false;
     vorbis_info *info = ov_info(vf, link);
     if (!info || info->channels != out->channels || (uint32_t)info->rate != out->rate) return false;
-    size_t at = out->samples.size();
-    out->samples.resize(at + (size_t)n / 2);
-    std::memcpy(out->samples.data() + at, buffer, (size_t)n & ~size_t{1});
+    // Appended as a copy, never resized and then filled: the sound tree's
+    // checks decode every bank in unoptimised builds too.
+    out->samples.insert(out->samples.end(), buffer, buffer + n / 2);
     if (out->Frames() > maxFrames) return false;
   }
 }
