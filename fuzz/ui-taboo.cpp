@@ -4,13 +4,14 @@
 // are reached, not only the checksum check); the rest of the file also
 // serves, in slices, as the names. A load that passes must hold six word
 // lists without empty words, and no name may crash the searches.
+#include "ui-taboo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "kzm-log.h"
-#include "ui-taboo.h"
 #include "words/crc32.h"
 
 namespace {

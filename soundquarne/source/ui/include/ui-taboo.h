@@ -22,11 +22,11 @@ extern const char kTabooFilePath[];
 // What stopped a load.
 enum TabooLoadCheck : int32_t {
   kTabooLoaded = 0,
-  kTabooUnreadable,   // the file cannot be opened or read whole
-  kTabooHeader,       // no "TAB" header
-  kTabooChecksum,     // the header's CRC-32 differs from the bytes'
-  kTabooFieldCount,   // line 2 has not six fields
-  kTabooListLine,     // a list line is missing or does not end with a word
+  kTabooUnreadable,  // the file cannot be opened or read whole
+  kTabooHeader,      // no "TAB" header
+  kTabooChecksum,    // the header's CRC-32 differs from the bytes'
+  kTabooFieldCount,  // line 2 has not six fields
+  kTabooListLine,    // a list line is missing or does not end with a word
 };
 
 struct TabooLoadResult {
@@ -61,8 +61,7 @@ class TabooList {
   // Optionally empties list 6, then appends every token of the first line
   // (at most 8191 bytes) and cuts the last appended token at the first
   // terminator; false, tokens kept, when it holds no terminator.
-  bool LoadStripList(const char *path, const char *separators, const char *terminator,
-                     bool clear);
+  bool LoadStripList(const char *path, const char *separators, const char *terminator, bool clear);
   bool LoadStripListFromMemory(const char *data, int32_t length, const char *separators,
                                const char *terminator, bool clear);
 

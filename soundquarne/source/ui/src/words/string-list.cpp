@@ -35,14 +35,18 @@ size_t FindLastWord(const std::string &text, const std::string &word) {
 
 bool MatchWord(const std::string &word, const std::string &text, int32_t mode) {
   switch (mode) {
-    case kMatchEqual: return text == word;
-    case kMatchContains: return FindWord(text, word, 0) != std::string::npos;
-    case kMatchStartsWith: return FindWord(text, word, 0) == 0;
+    case kMatchEqual:
+      return text == word;
+    case kMatchContains:
+      return FindWord(text, word, 0) != std::string::npos;
+    case kMatchStartsWith:
+      return FindWord(text, word, 0) == 0;
     case kMatchEndsWith: {
       size_t last = FindLastWord(text, word);
       return last != std::string::npos && last + word.size() == text.size();
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -1,6 +1,5 @@
 // The taboo list's files, read whole through the platform file system, and
 // the start-up load.
-#include <cstring>
 #include <string>
 
 #include "kzm-log.h"
@@ -21,7 +20,8 @@ bool ReadWholeTabooFile(const char *path, std::string *bytes) {
   bool ok = kzm_fs_fstat(fd, &status) > 0 && status.st_size <= INT32_MAX;
   if (ok) {
     bytes->resize(static_cast<size_t>(status.st_size));
-    int32_t read = bytes->empty() ? 0 : kzm_fs_read(fd, bytes->data(), static_cast<uint32_t>(bytes->size()));
+    int32_t read =
+        bytes->empty() ? 0 : kzm_fs_read(fd, bytes->data(), static_cast<uint32_t>(bytes->size()));
     ok = read >= 0 && static_cast<size_t>(read) == bytes->size();
   }
   kzm_fs_close(fd);
@@ -57,7 +57,8 @@ bool LoadTabooListAtStart() {
   TabooLoadResult result;
   if (!list->LoadFile(kTabooFilePath, ",", "\n", &result)) {
     if (result.check == kTabooListLine)
-      log_warning(kTabooLogModule, "taboo file %s not loaded: line %d", kTabooFilePath, result.line);
+      log_warning(kTabooLogModule, "taboo file %s not loaded: line %d", kTabooFilePath,
+                  result.line);
     else
       log_warning(kTabooLogModule, "taboo file %s not loaded: %s", kTabooFilePath,
                   DescribeTabooCheck(result.check));

@@ -40,12 +40,18 @@ bool ReadListLine(const std::string &line, const char *fieldSeparators, StringLi
 
 const char *DescribeTabooCheck(TabooLoadCheck check) {
   switch (check) {
-    case kTabooLoaded: return "loaded";
-    case kTabooUnreadable: return "cannot be read whole";
-    case kTabooHeader: return "header";
-    case kTabooChecksum: return "checksum";
-    case kTabooFieldCount: return "field count";
-    case kTabooListLine: return "list line";
+    case kTabooLoaded:
+      return "loaded";
+    case kTabooUnreadable:
+      return "cannot be read whole";
+    case kTabooHeader:
+      return "header";
+    case kTabooChecksum:
+      return "checksum";
+    case kTabooFieldCount:
+      return "field count";
+    case kTabooListLine:
+      return "list line";
   }
   return "unknown";
 }

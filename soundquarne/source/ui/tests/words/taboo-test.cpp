@@ -79,11 +79,13 @@ TEST(TabooLoadTest, DamagedFilesFailAtTheirCheck) {
       {"no TAB", "TAX" + good.substr(3), kTabooHeader, 0},
       {"shorter than the header", "TAB\n", kTabooHeader, 0},
       {"five header fields", TabooFile("1,0,0,0,0\n" + ListLines("l0,a")), kTabooFieldCount, 0},
-      {"seven header fields", TabooFile("1,0,0,0,0,0,0\n" + ListLines("l0,a")), kTabooFieldCount, 0},
+      {"seven header fields", TabooFile("1,0,0,0,0,0,0\n" + ListLines("l0,a")), kTabooFieldCount,
+       0},
       {"no lines", TabooFile(""), kTabooFieldCount, 0},
       {"label only", TabooFile(kHeaderLine + ListLines("l0")), kTabooListLine, 3},
       {"ends on a skipped field", TabooFile(kHeaderLine + ListLines("l0,a,x")), kTabooListLine, 3},
-      {"a list line missing", TabooFile(std::string(kHeaderLine) + "a,b\nc,d\n"), kTabooListLine, 5},
+      {"a list line missing", TabooFile(std::string(kHeaderLine) + "a,b\nc,d\n"), kTabooListLine,
+       5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,8 +106,8 @@ TEST(TabooLoadTest, ListLinesGiveEveryOtherField) {
   EXPECT_EQ(list.GetList(0), (StringList{"word1", "word2"}));
   EXPECT_EQ(list.GetList(5), StringList{"w5"});
   // Empty lines and fields vanish; a failing line keeps what came before.
-  ASSERT_TRUE(LoadBytes(&list, TabooFile(std::string("\n\n") + kHeaderLine + "\n" +
-                                         ListLines(",,l0,,a,,,x,b"))));
+  ASSERT_TRUE(LoadBytes(
+      &list, TabooFile(std::string("\n\n") + kHeaderLine + "\n" + ListLines(",,l0,,a,,,x,b"))));
   EXPECT_EQ(list.GetList(0), (StringList{"a", "b"}));
   EXPECT_FALSE(LoadBytes(&list, TabooFile(kHeaderLine + ListLines("l0,a", "l1,b,x"))));
   EXPECT_EQ(list.GetList(0), StringList{"a"});
@@ -143,14 +145,16 @@ TEST_F(TabooMatchTest, NamesAreStrippedAndFoldedBeforeTheSearches) {
     const char *name;
     bool taboo;
   } cases[] = {
-      {"ＡＢＣ", true},        // full-width capitals against an ASCII word
-      {"abc", true},           {"ABC", true},  {"abcd", false},
-      {"オバカさん", true},    // katakana against a hiragana word
-      {"ば★か", true},         // a strip symbol between the letters
-      {"Ａ　Ｂ・Ｃ！", true},  {"ADMIN", true}, {"xadmin", false},
-      {"kingng", true},        {"ＴＥＳＴer", true}, {"atest", false},
-      {"boxxx", true},         {"xxxa", false},  {"player", false},
-      {"", false},             {"★", false},
+      {"ＡＢＣ", true},  // full-width capitals against an ASCII word
+      {"abc", true},          {"ABC", true},
+      {"abcd", false},        {"オバカさん", true},  // katakana against a hiragana word
+      {"ば★か", true},                               // a strip symbol between the letters
+      {"Ａ　Ｂ・Ｃ！", true}, {"ADMIN", true},
+      {"xadmin", false},      {"kingng", true},
+      {"ＴＥＳＴer", true},   {"atest", false},
+      {"boxxx", true},        {"xxxa", false},
+      {"player", false},      {"", false},
+      {"★", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +205,8 @@ class TabooStartTest : public ::testing::Test {
   int CountLogged(const std::string &text) {
     std::string logged = core_.logged();
     int n = 0;
-    for (size_t at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1)) n++;
+    for (size_t at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1))
+      n++;
     return n;
   }
 

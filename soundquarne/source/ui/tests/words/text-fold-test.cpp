@@ -13,10 +13,9 @@ TEST(TextFoldTest, EveryRangeFoldsToItsTarget) {
   struct Case {
     const char *from, *to;
   } cases[] = {
-      {"０９", "09"},          {"ＡＺ", "az"},       {"ａｚ", "az"},   {"ABCxyz", "abcxyz"},
-      {"ァアミ", "ぁあみ"},    {"ムン", "むん"},
+      {"０９", "09"},       {"ＡＺ", "az"},   {"ａｚ", "az"},       {"ABCxyz", "abcxyz"},
+      {"ァアミ", "ぁあみ"}, {"ムン", "むん"}, {"漢字!?", "漢字!?"}, {"", ""},
       {"ヴヵヶ", "ヴヵヶ"},  // just past the last katakana range
-      {"漢字!?", "漢字!?"},    {"", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.from);
@@ -56,11 +55,11 @@ TEST(StringListTest, SearchesMatchWholeCharactersOnly) {
     int32_t mode;
     bool match;
   } cases[] = {
-      {"ab", "ab", kMatchEqual, true},       {"ab", "abc", kMatchEqual, false},
-      {"bc", "abcd", kMatchContains, true},  {"x", "abcd", kMatchContains, false},
+      {"ab", "ab", kMatchEqual, true},        {"ab", "abc", kMatchEqual, false},
+      {"bc", "abcd", kMatchContains, true},   {"x", "abcd", kMatchContains, false},
       {"ab", "abcd", kMatchStartsWith, true}, {"cd", "abcd", kMatchStartsWith, false},
       {"cd", "cdabcd", kMatchEndsWith, true}, {"ab", "abcd", kMatchEndsWith, false},
-      {"あ", "かあ", kMatchEndsWith, true},  {"ab", "ab", 4, false},
+      {"あ", "かあ", kMatchEndsWith, true},   {"ab", "ab", 4, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.word) + " " + c.text);
