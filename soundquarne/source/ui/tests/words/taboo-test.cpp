@@ -250,4 +250,14 @@ TEST_F(TabooStartTest, EachFailedLoadLogsOneWarningNamingItsCheck) {
   EXPECT_TRUE(GetTabooList()->IsTaboo(Sjis("Ａ★ＢＣ").c_str()));
 }
 
+TEST_F(TabooStartTest, StripListsLoadTheFirstLineOfAFile) {
+  std::ofstream(root_ + "/others/strip", std::ios::binary) << "-,+;cut\n=,~";
+  TabooList list;
+  list.AddStripText("old");
+  EXPECT_TRUE(list.LoadStripList("/data/others/strip", ",", ";", true));
+  EXPECT_EQ(list.GetList(TabooList::kStripList), (StringList{"-", "+"}));
+  EXPECT_FALSE(list.LoadStripList("/data/others/none", ",", ";", false));
+  EXPECT_EQ(list.GetList(TabooList::kStripList).size(), 2u);
+}
+
 }  // namespace
