@@ -5,6 +5,7 @@
 
 #include "music-demo.h"
 #include "player-demo.h"
+#include "taboo-demo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,7 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
   std::filesystem::path others(dir);
   bool written = write_file(others / "music_db.xml", music_db_demo(), error) &&
                  write_file(others / "appeal_card.xml", appeal_card_file_demo(), error) &&
-                 write_file(others / "akaname_parts.xml", akaname_parts_file_demo(), error);
+                 write_file(others / "akaname_parts.xml", akaname_parts_file_demo(), error) &&
+                 write_file(others / "taboo", taboo_file_demo(), error);
   return written ? 0 : -1;
 }

@@ -24,7 +24,7 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
                         std::string *error);
 
 // Only the files the game reads from its data tree into dir (the game's
-// "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml". 0 on success, else -1 with *error set.
+// "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words). 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif

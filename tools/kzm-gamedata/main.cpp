@@ -1,6 +1,6 @@
 // kzm-gamedata DESCRIPTION OUT_DIR: writes the demo game data documents.
 // kzm-gamedata --data-others DIR: writes only the game's data files (the
-// music, appeal-card and title-part files) into DIR, the game's "/data/others".
+// music, appeal-card, title-part and forbidden-word files) into DIR, the game's "/data/others".
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -35,6 +35,7 @@
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
 #include "ui-font.h"
+#include "ui-taboo.h"
 #include "window-events.h"
 
 namespace {
@@ -176,6 +177,8 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  // Names are checked against what loads; a damaged list is logged.
+  LoadTabooListAtStart();
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;

@@ -15,6 +15,7 @@
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
 #include "support/platform-fixture.h"
+#include "ui-taboo.h"
 
 namespace {
 
@@ -135,6 +136,33 @@ TEST_F(HeadlessRunTest, TheGameConfigurationNamesTheCardIdKey) {
   }
   EXPECT_TRUE(WaitLogged("card-ID key refused")) << Logged();
   EXPECT_EQ(Logged().find("AAAAAAAA"), std::string::npos) << "the refused key was logged";
+}
+
+// The start-up reads the forbidden words of the data tree; without the
+// file it says so once and names pass.
+TEST_F(HeadlessRunTest, TheStartLoadsTheTabooList) {
+  for (const char *folder : {"data", "data/others", "prop", "g_drive"})
+    std::filesystem::create_directory(folder);
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.frames = 1;
+  // "TAB", the CRC-32 of the rest, six numbers and one word per list.
+  const char kTaboo[] = "TAB\x37\xe9\x4b\x05\n1,0,0,0,0,0\na,ngname\nb,x\nc,x\nd,x\ne,x\nf,x\n";
+  for (bool present : {false, true}) {
+    if (present) std::ofstream("data/others/taboo", std::ios::binary) << kTaboo;
+    ClearQuitRequest();
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(GetTabooList()->IsTaboo("NGNAME"), present);
+    app.Term();
+    SetApp(nullptr);
+  }
+  ClearQuitRequest();
+  EXPECT_TRUE(WaitLogged("taboo file /data/others/taboo not loaded: cannot be read whole")) << Logged();
 }
 
 }  // namespace
