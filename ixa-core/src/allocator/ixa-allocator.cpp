@@ -175,45 +175,66 @@ static void *grow(ixa_allocator *a) {
   return take_new_block(a, &a->blocks[a->block_count++]);
 }
 
+static bool block_full(const ixa_allocator_block *b) { return b->data && !b->free_head; }
+
+// Notes where an element came from. The blocks below full_below are taken
+// whole, so a search for room starts there: allocating every element of a
+// pool one by one stays linear.
+static void *taken_from(ixa_allocator *a, ixa_allocator_block *b, void *p) {
+  if (!p) return nullptr;
+  a->last_block = (uint16_t)(b - a->blocks);
+  while (a->full_below < a->block_count && block_full(&a->blocks[a->full_below])) a->full_below++;
+  return p;
+}
+
 void *ixa_allocator_alloc(ixa_allocator *a) {
   if (!a->blocks) return nullptr;
   ixa_allocator_block *empty = nullptr;
-  for (uint16_t i = 0; i < a->block_count; i++) {
+  for (uint16_t i = a->full_below; i < a->block_count; i++) {
     ixa_allocator_block *b = &a->blocks[i];
     void *p = block_take(b);
-    if (p) return p;
+    if (p) return taken_from(a, b, p);
     if (!b->data && !empty) empty = b;
   }
   if (empty) {
     void *p = take_new_block(a, empty);
-    if (p) return p;
+    if (p) return taken_from(a, empty, p);
   } else if (a->block_count < a->capacity) {
-    return take_new_block(a, &a->blocks[a->block_count++]);
+    ixa_allocator_block *b = &a->blocks[a->block_count++];
+    return taken_from(a, b, take_new_block(a, b));
   }
-  return grow(a);
+  void *p = grow(a);
+  return p ? taken_from(a, &a->blocks[a->block_count - 1], p) : nullptr;
 }
 
-bool ixa_allocator_owns(const ixa_allocator *a, const void *p) {
-  for (uint16_t i = 0; a->blocks && i < a->block_count; i++)
-    if (block_holds(&a->blocks[i], p)) return true;
-  return false;
-}
-
-int32_t ixa_allocator_index_of(const ixa_allocator *a, const void *p) {
-  for (uint16_t i = 0; a->blocks && i < a->block_count; i++)
-    if (block_holds(&a->blocks[i], p)) return (int32_t)(i * a->per_block + element_index(&a->blocks[i], p));
+// The index of the block holding p, or -1; the block last used is asked
+// first, as elements mostly come and go in runs.
+static int32_t find_block(const ixa_allocator *a, const void *p) {
+  if (!a->blocks) return -1;
+  if (a->last_block < a->block_count && block_holds(&a->blocks[a->last_block], p)) return a->last_block;
+  for (uint16_t i = 0; i < a->block_count; i++)
+    if (block_holds(&a->blocks[i], p)) return i;
   return -1;
 }
 
+bool ixa_allocator_owns(const ixa_allocator *a, const void *p) { return find_block(a, p) >= 0; }
+
+int32_t ixa_allocator_index_of(const ixa_allocator *a, const void *p) {
+  int32_t i = find_block(a, p);
+  return i < 0 ? -1 : (int32_t)(i * a->per_block + element_index(&a->blocks[i], p));
+}
+
 bool ixa_allocator_free(ixa_allocator *a, void *p) {
-  for (uint16_t i = 0; a->blocks && i < a->block_count; i++) {
+  int32_t i = find_block(a, p);
+  if (i >= 0) {
     ixa_allocator_block *b = &a->blocks[i];
-    if (!block_holds(b, p)) continue;
+    a->last_block = (uint16_t)i;
     check_not_free(p);
     memcpy(p, &b->free_head, sizeof b->free_head);
     poison(p, b->element_size);
     b->free_head = p;
     b->used--;
+    if (i < a->full_below) a->full_below = (uint16_t)i;
     if (++a->free_counter >= kTrimEvery) {
       ixa_allocator_trim(a);
       a->free_counter = 0;
@@ -245,6 +266,7 @@ void ixa_allocator_compact(ixa_allocator *a) {
   uint16_t count = (uint16_t)(last_used + 1);
   if (count == a->block_count) return;
   a->block_count = count;
+  if (a->full_below > count) a->full_below = count;
   uint16_t capacity = (uint16_t)((count + kDescriptorStep - 1) / kDescriptorStep * kDescriptorStep);
   if (capacity == a->capacity) return;
   ixa_allocator_block *blocks =

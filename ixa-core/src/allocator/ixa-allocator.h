@@ -45,6 +45,8 @@ typedef struct ixa_allocator {
   uint16_t free_counter;
   uint16_t capacity;
   uint16_t block_count;
+  uint16_t full_below;  /* the blocks below it are all taken */
+  uint16_t last_block;  /* the block last taken from or given back to */
   uint8_t per_block_shift;
   uint8_t element_shift;
   const char *name;
