@@ -83,8 +83,9 @@ std::string extend_answer_demo() {
   std::vector<DemoExtend> entries = meaningful_entries();
   for (int n = (int)entries.size(); n < kReadNodes; ++n) {
     int type = n % kTypes;
-    // Type 12 and 6 filler keeps to keys no table knows.
-    entries.push_back({type, 10000u + (unsigned)n, {n % 7, n % 5, n, 0, 0}, {"filler:" + std::to_string(n)}});
+    // Filler keeps to keys and first numbers nothing reads.
+    entries.push_back(
+        {type, 10000u + (unsigned)n, {100 + n % 7, n % 5, n, 0, 0}, {"filler:" + std::to_string(n)}});
   }
   for (int n = kReadNodes; n < kExtendNodes; ++n)
     entries.push_back({12, 20000u + (unsigned)n, {0, 0, 0, 0, 0}, {"createrbonus:99,99", "vqtbonus:9,9,9,9"}});

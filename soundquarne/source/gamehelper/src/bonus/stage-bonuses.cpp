@@ -150,14 +150,15 @@ void add_chain_bonus(const StageResultData &s) {
   else AddBonus(6, ceil_int(level * 5 * 0.5), nullptr);
 }
 
+// In single precision, as the gauge is kept: 3 % lands on 3 exactly.
 int32_t dramatic_points(float chosen_rate) {
-  static const double kBounds[4] = {0, 5, 10, 30};
+  static const float kBounds[4] = {0, 5, 10, 30};
   static const int32_t kPoints[4] = {50, 25, 12, 0};
-  double r = chosen_rate * 100.0;
+  float r = chosen_rate * 100.0f;
   for (int32_t i = 0; i < 3; ++i) {
     if (kBounds[i] <= r && r < kBounds[i + 1]) {
-      double t = std::clamp((r - kBounds[i]) / (kBounds[i + 1] - kBounds[i]), 0.0, 1.0);
-      return kPoints[i] + (int32_t)(t * (kPoints[i + 1] - kPoints[i]));
+      float t = std::clamp((r - kBounds[i]) / (kBounds[i + 1] - kBounds[i]), 0.0f, 1.0f);
+      return kPoints[i] + (int32_t)(t * (float)(kPoints[i + 1] - kPoints[i]));
     }
   }
   return 0;
