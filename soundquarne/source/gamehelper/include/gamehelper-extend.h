@@ -93,6 +93,8 @@ struct ExtendEventLine {
 // without the entry, with event number 0, a text type above 2, or a
 // campaign-only entry while campaign 7 is closed to the player.
 bool FillExtendEventLine(ExtendEventLine *line, int32_t index);
+// An entered player who has not won campaign 7 yet.
+bool IsExtendEventEligible();
 // Stores the progress; a text of type 1 is filled with it.
 void SetExtendEventProgress(ExtendEventLine *line, int32_t progress);
 bool IsExtendEventLineReady(const ExtendEventLine *line);

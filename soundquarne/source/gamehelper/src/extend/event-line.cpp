@@ -11,24 +11,24 @@ namespace {
 
 constexpr int32_t kEventCampaign = 7;
 
-// Campaign 7 has stock and the entered player has not won it.
-bool campaign_open_to_player() {
-  CCommonGameData *common = GetCommonGameData();
-  if (!common || common->GetCampaign7StockCount() <= 0 || !IsPlayerEntered()) return false;
+}  // namespace
+
+bool IsExtendEventEligible() {
   CPlayerInfoGameData *player = GetPlayerInfoGameData();
-  if (!player) return false;
+  if (!player || !IsPlayerEntered()) return false;
   const std::vector<int32_t> &won = player->GetPlayerInfoRecord()->jackpot_campaigns;
   return std::find(won.begin(), won.end(), kEventCampaign) == won.end();
 }
-
-}  // namespace
 
 bool FillExtendEventLine(ExtendEventLine *line, int32_t index) {
   CExtendGameData *extend = GetExtendGameData();
   const ExtendData *entry = extend ? extend->GetEntry(14, index) : nullptr;
   if (!entry || !line) return false;
   if (entry->paramNum[1] == 0 || entry->paramNum[2] > 2) return false;
-  if (entry->paramNum[4] == 1 && !campaign_open_to_player()) return false;
+  if (entry->paramNum[4] == 1) {
+    CCommonGameData *common = GetCommonGameData();
+    if (!common || common->GetCampaign7StockCount() <= 0 || !IsExtendEventEligible()) return false;
+  }
   std::memset(line, 0, sizeof *line);
   line->index = index;
   line->entryKey = (int32_t)entry->extendId;
