@@ -18,7 +18,7 @@ struct Listing {
   int32_t count = 0, marked = 0;
 };
 
-Listing find_listing(const char *list, int32_t id) {
+Listing find_bonus_listing(const char *list, int32_t id) {
   Listing listing;
   for (const char *p = list; *p;) {
     if (!std::isdigit((unsigned char)*p)) {
@@ -38,7 +38,7 @@ Listing find_listing(const char *list, int32_t id) {
 
 // The considered entries of the kind that list the id, by id ascending;
 // *excluded is true when every listing of the id is marked.
-int32_t collect(int32_t kind, int32_t id, const ExtendData **out, bool *excluded) {
+int32_t collect_bonus_entries(int32_t kind, int32_t id, const ExtendData **out, bool *excluded) {
   CExtendGameData *extend = GetExtendGameData();
   int32_t considered = 0;
   const ExtendData *candidates[kExtendEntries];
@@ -56,7 +56,7 @@ int32_t collect(int32_t kind, int32_t id, const ExtendData **out, bool *excluded
   int32_t found = 0;
   *excluded = true;
   for (int32_t i = 0; i < considered; ++i) {
-    Listing listing = find_listing(candidates[i]->paramStr[3], id);
+    Listing listing = find_bonus_listing(candidates[i]->paramStr[3], id);
     if (listing.count == 0) continue;
     *excluded = *excluded && listing.marked == listing.count;
     out[found++] = candidates[i];
@@ -66,10 +66,10 @@ int32_t collect(int32_t kind, int32_t id, const ExtendData **out, bool *excluded
   return found;
 }
 
-bool get_entry(int32_t kind, int32_t id, int32_t index, ExtendBonusEntry *out) {
+bool get_bonus_entry(int32_t kind, int32_t id, int32_t index, ExtendBonusEntry *out) {
   const ExtendData *entries[kExtendEntries];
   bool excluded = true;
-  int32_t found = collect(kind, id, entries, &excluded);
+  int32_t found = collect_bonus_entries(kind, id, entries, &excluded);
   if (index < 0 || index >= found || !out) return false;
   const ExtendData *e = entries[index];
   out->number = e->paramNum[1];
@@ -83,25 +83,25 @@ bool get_entry(int32_t kind, int32_t id, int32_t index, ExtendBonusEntry *out) {
   return true;
 }
 
-int32_t count_entries(int32_t kind, int32_t id) {
+int32_t count_bonus_entries(int32_t kind, int32_t id) {
   ExtendBonusEntry entry;
   int32_t count = 0;
-  while (get_entry(kind, id, count, &entry)) ++count;
+  while (get_bonus_entry(kind, id, count, &entry)) ++count;
   return count;
 }
 
 }  // namespace
 
-int32_t CountMusicBonusEntries(int32_t music_id) { return count_entries(kMusicBonusKind, music_id); }
+int32_t CountMusicBonusEntries(int32_t music_id) { return count_bonus_entries(kMusicBonusKind, music_id); }
 
 bool GetMusicBonusEntry(int32_t music_id, int32_t index, ExtendBonusEntry *out) {
-  return get_entry(kMusicBonusKind, music_id, index, out);
+  return get_bonus_entry(kMusicBonusKind, music_id, index, out);
 }
 
 int32_t CountAppealBonusEntries(int32_t appeal_card_id) {
-  return count_entries(kAppealBonusKind, appeal_card_id);
+  return count_bonus_entries(kAppealBonusKind, appeal_card_id);
 }
 
 bool GetAppealBonusEntry(int32_t appeal_card_id, int32_t index, ExtendBonusEntry *out) {
-  return get_entry(kAppealBonusKind, appeal_card_id, index, out);
+  return get_bonus_entry(kAppealBonusKind, appeal_card_id, index, out);
 }

@@ -17,7 +17,7 @@ struct BonusParameters {
 
 BonusParameters g_parameters = {{20, 20}, {30, 57}, 50, 20, 10, false, {}};
 
-int32_t pick(const int32_t pair[2], int32_t index) {
+int32_t pick_matching_points(const int32_t pair[2], int32_t index) {
   return index == 0 || index == 1 ? pair[index] : 0;
 }
 
@@ -45,8 +45,8 @@ void SetStaffMatchingPoints(int32_t first, int32_t second) {
 
 void SetChampionMatchingPoints(int32_t points) { g_parameters.champion = points; }
 void SetFinalistMatchingPoints(int32_t points) { g_parameters.finalist = points; }
-int32_t GetCreatorMatchingPoints(int32_t index) { return pick(g_parameters.creator, index); }
-int32_t GetStaffMatchingPoints(int32_t index) { return pick(g_parameters.staff, index); }
+int32_t GetCreatorMatchingPoints(int32_t index) { return pick_matching_points(g_parameters.creator, index); }
+int32_t GetStaffMatchingPoints(int32_t index) { return pick_matching_points(g_parameters.staff, index); }
 int32_t GetChampionMatchingPoints() { return g_parameters.champion; }
 int32_t GetFinalistMatchingPoints() { return g_parameters.finalist; }
 void SetResultParam(int32_t value) { g_parameters.resultParam = value; }

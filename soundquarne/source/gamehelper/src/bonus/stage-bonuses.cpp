@@ -32,10 +32,10 @@ struct StageView {
   }
 };
 
-int32_t ceil_int(double v) { return (int32_t)std::ceil(v); }
+int32_t bonus_ceil(double v) { return (int32_t)std::ceil(v); }
 
 // 1 for a music without a record; 0 for a difficulty outside 0..4.
-int32_t level_of(uint32_t music_id, int32_t difficulty, int32_t missing) {
+int32_t bonus_level_of(uint32_t music_id, int32_t difficulty, int32_t missing) {
   const MusicInfoData *music = GetMusicInfoGameData() ? GetMusicInfoGameData()->FindMusic((int32_t)music_id)
                                                       : nullptr;
   if (!music) return missing;
@@ -62,13 +62,13 @@ void add_counted(int32_t kind, int32_t amount, int32_t n) {
 
 int32_t entry_value(const ExtendBonusEntry &entry, int32_t stage_bonus) {
   if (entry.mode == 1) return entry.value;
-  if (entry.mode == 2) return ceil_int(entry.value / 10000.0 * stage_bonus);
+  if (entry.mode == 2) return bonus_ceil(entry.value / 10000.0 * stage_bonus);
   return 0;
 }
 
 void add_stage_bonus(const StageResultData &s) {
-  int32_t level = level_of(s.music_id, s.player.difficulty, 1);
-  AddBonus(0, ceil_int(StageScore(level, s.player.score_grade, s.player.gauge_rate)) + 50, nullptr);
+  int32_t level = bonus_level_of(s.music_id, s.player.difficulty, 1);
+  AddBonus(0, bonus_ceil(StageScore(level, s.player.score_grade, s.player.gauge_rate)) + 50, nullptr);
 }
 
 void add_emoney_bonus() {
@@ -144,10 +144,10 @@ void add_shining_grade(const StageResultData &s, int32_t previous_grade) {
 void add_chain_bonus(const StageResultData &s) {
   int32_t mark = s.player.clear_mark;
   if (mark != 4 && mark != 5) return;
-  int32_t level = level_of(s.music_id, s.player.difficulty, 0);
+  int32_t level = bonus_level_of(s.music_id, s.player.difficulty, 0);
   if (level <= 0) return;
-  if (mark == 4) AddBonus(5, ceil_int(level * 5 / 3.0), nullptr);
-  else AddBonus(6, ceil_int(level * 5 * 0.5), nullptr);
+  if (mark == 4) AddBonus(5, bonus_ceil(level * 5 / 3.0), nullptr);
+  else AddBonus(6, bonus_ceil(level * 5 * 0.5), nullptr);
 }
 
 // In single precision, as the gauge is kept: 3 % lands on 3 exactly.
@@ -180,9 +180,9 @@ void add_online_matching(const StageView &v) {
   for (int32_t i = 0; i < v.partners; ++i) {
     const StagePartnerResult &p = v.stage.partners[i];
     if (!v.Valid(i) || p.difficulty < 0 || p.difficulty > 4) continue;
-    sum += StageScore(level_of(v.stage.music_id, p.difficulty, 1), p.score_grade, p.rates[0] * 0.01f);
+    sum += StageScore(bonus_level_of(v.stage.music_id, p.difficulty, 1), p.score_grade, p.rates[0] * 0.01f);
   }
-  if (sum >= 0) AddBonus(4, ceil_int(sum * 0.5), nullptr);
+  if (sum >= 0) AddBonus(4, bonus_ceil(sum * 0.5), nullptr);
 }
 
 void add_local_matching(const StageView &v) {

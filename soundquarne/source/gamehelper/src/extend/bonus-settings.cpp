@@ -9,20 +9,20 @@
 
 namespace {
 
-bool read_pair(const char *text, int32_t pair[2]) {
+bool read_bonus_pair(const char *text, int32_t pair[2]) {
   return ParseExtendIntList(text, pair, 2) == 2;
 }
 
 bool set_creator_bonus(const char *text) {
   int32_t v[2];
-  if (!read_pair(text, v)) return false;
+  if (!read_bonus_pair(text, v)) return false;
   SetCreatorMatchingPoints(v[0], v[1]);
   return true;
 }
 
 bool set_staff_bonus(const char *text) {
   int32_t v[2];
-  if (!read_pair(text, v)) return false;
+  if (!read_bonus_pair(text, v)) return false;
   SetStaffMatchingPoints(v[0], v[1]);
   return true;
 }
@@ -37,7 +37,7 @@ bool set_vqt_bonus(const char *text) {
 
 bool set_blaster_energy(const char *text) {
   int32_t v[2];
-  if (!read_pair(text, v)) return false;
+  if (!read_bonus_pair(text, v)) return false;
   SetResultParam(v[0]);
   SetResultFlag(v[1] != 0);
   return true;

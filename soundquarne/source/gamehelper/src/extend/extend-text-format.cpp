@@ -17,7 +17,7 @@ struct TextOut {
   size_t used, limit;
 };
 
-void put_bytes(TextOut *t, const char *bytes, size_t length) {
+void put_text_bytes(TextOut *t, const char *bytes, size_t length) {
   if (length > t->limit - t->used) length = t->limit - t->used;
   std::memcpy(t->out + t->used, bytes, length);
   t->used += length;
@@ -42,12 +42,12 @@ size_t read_int_conversion(const char *p, char *flags, size_t flags_size, int32_
   return n + 1;
 }
 
-void put_number(TextOut *t, const char *flags, int32_t width, char letter, int32_t number) {
+void put_text_number(TextOut *t, const char *flags, int32_t width, char letter, int32_t number) {
   char format[16], digits[kWidthMax + 32];
   std::snprintf(format, sizeof format, "%%%s*%c", flags, letter == 'u' ? 'u' : 'd');
   if (letter == 'u') std::snprintf(digits, sizeof digits, format, (int)width, (unsigned)number);
   else std::snprintf(digits, sizeof digits, format, (int)width, (int)number);
-  put_bytes(t, digits, std::strlen(digits));
+  put_text_bytes(t, digits, std::strlen(digits));
 }
 
 }  // namespace
@@ -58,11 +58,11 @@ void FormatExtendText(char *out, size_t size, const char *text, int32_t number) 
   bool number_used = false;
   for (const char *p = text ? text : ""; *p && t.used < t.limit;) {
     if (*p != '%') {
-      put_bytes(&t, p++, 1);
+      put_text_bytes(&t, p++, 1);
       continue;
     }
     if (p[1] == '%') {
-      put_bytes(&t, "%", 1);
+      put_text_bytes(&t, "%", 1);
       p += 2;
       continue;
     }
@@ -70,10 +70,10 @@ void FormatExtendText(char *out, size_t size, const char *text, int32_t number) 
     int32_t width = 0;
     size_t length = number_used ? 0 : read_int_conversion(p + 1, flags, sizeof flags, &width, &letter);
     if (length == 0) {
-      put_bytes(&t, p++, 1);
+      put_text_bytes(&t, p++, 1);
       continue;
     }
-    put_number(&t, flags, width, letter, number);
+    put_text_number(&t, flags, width, letter, number);
     number_used = true;
     p += 1 + length;
   }

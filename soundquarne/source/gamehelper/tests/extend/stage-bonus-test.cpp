@@ -177,6 +177,31 @@ TEST_F(StageBonusTest, MatchingBonuses) {
   EXPECT_EQ(GetBonusList()->count, 1);  // the stage bonus alone
 }
 
+TEST_F(StageBonusTest, EMoneyBlasterAndOnlineBonuses) {
+  GetPlayerInfoRecord()->paid_by_emoney = 1;
+  StageResultData s = Played(0, 10, 1.0f);  // stage bonus 80
+  s.player.settings.gauge_option = 3;       // BLASTIVE level 1
+  s.player.completion_ratio = 1.0f;
+  s.player.chosen_gauge_rate = 1.0f;
+  s.player.score = 10000000;
+  Partner(&s, 0, 0);
+  s.partners[0].difficulty = 0;
+  s.partners[0].score_grade = 10;
+  s.partners[0].rates[0] = 100;
+  s.partners[0].settings.gauge_option = 3;  // rate 0.6 of an unfinished chart
+  s.partners[0].completion_ratio = 0.5f;
+  Partner(&s, 1, 0);
+  s.partners[1].settings.play_mode = 4;
+  ComputeStageBonuses(s, 2, 11);
+  EXPECT_EQ(Amount(26), 8);
+  EXPECT_EQ(Amount(16), 200);
+  EXPECT_EQ(Amount(4), 15);   // half of the partner's 30
+  EXPECT_EQ(Amount(20), 50);  // premium blaster matching x 1
+  EXPECT_EQ(Amount(17), 18);  // blaster matching x 1
+  EXPECT_EQ(GetBonusList()->entries[1].kind, 26);
+  EXPECT_EQ(GetBonusList()->entries[2].kind, 16);
+}
+
 TEST_F(StageBonusTest, SpecialMusicAndAppealCardBonuses) {
   AnswerEntries({
       {3, 9, {4, 1, 2500, 2, 3}, {"", "J", "SPECIAL", "101"}},
