@@ -20,10 +20,14 @@ struct DemoExtend {
 std::string escape_text(const std::string &text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -31,16 +35,22 @@ std::string escape_text(const std::string &text) {
 std::vector<DemoExtend> meaningful_entries() {
   return {
       // The bonus table: every key, one with a marked-up text behind ":".
-      {12, 1200, {0, 0, 0, 0, 0},
+      {12,
+       1200,
+       {0, 0, 0, 0, 0},
        {"createrbonus:5,6", "staffbonus:31,58", "vqtbonus:1,60,3,25", "blasterenergy:12,1",
         "blasterstr:0,Blaster text zero"}},
-      {12, 1201, {0, 0, 0, 0, 0},
+      {12,
+       1201,
+       {0, 0, 0, 0, 0},
        {"blasterstr:2,Blaster text two", ":blasterstr:1,[c:ff0000]Marked[/c]",
         "blasterstr:3,[c:00ff00]Ignored without colon[/c]", "unknownkey:1", ""}},
       // The rank table: every key.
-      {6, 600, {0, 0, 0, 0, 0},
-       {"vqt:7,11,12", "coursemask:3,10,10,\"11\"", "rankstr:1L10,20:Rank text one",
-        "ranklimit:100,200", "matchingver:3"}},
+      {6,
+       600,
+       {0, 0, 0, 0, 0},
+       {"vqt:7,11,12", "coursemask:3,10,10,\"11\"", "rankstr:1L10,20:Rank text one", "ranklimit:100,200",
+        "matchingver:3"}},
       {6, 601, {0, 0, 0, 0, 0}, {"rot2effect:1231,10115,4700,", "rankstr:0R5,6:Rank text zero", "", "", ""}},
       // Music bonuses (first number 4) and an appeal-card bonus (6).
       {3, 302, {4, 1, 2500, 2, 3}, {"", "スペシャル", "SPECIAL DEMO A", "101,12-", ""}},
@@ -65,8 +75,8 @@ std::vector<DemoExtend> meaningful_entries() {
 }
 
 void write_entry(std::ostringstream &x, const DemoExtend &e) {
-  x << "<info><extend_id __type=\"u32\">" << e.id << "</extend_id><extend_type __type=\"s32\">"
-    << e.type << "</extend_type>";
+  x << "<info><extend_id __type=\"u32\">" << e.id << "</extend_id><extend_type __type=\"s32\">" << e.type
+    << "</extend_type>";
   for (int k = 0; k < 5; ++k)
     x << "<param_num_" << k + 1 << " __type=\"s32\">" << e.nums[k] << "</param_num_" << k + 1 << ">";
   // Every text node is written, empty ones too: the answer loads without a
@@ -88,7 +98,8 @@ std::string extend_answer_demo() {
         {type, 10000u + (unsigned)n, {100 + n % 7, n % 5, n, 0, 0}, {"filler:" + std::to_string(n)}});
   }
   for (int n = kReadNodes; n < kExtendNodes; ++n)
-    entries.push_back({12, 20000u + (unsigned)n, {0, 0, 0, 0, 0}, {"createrbonus:99,99", "vqtbonus:9,9,9,9"}});
+    entries.push_back(
+        {12, 20000u + (unsigned)n, {0, 0, 0, 0, 0}, {"createrbonus:99,99", "vqtbonus:9,9,9,9"}});
   std::ostringstream x;
   x << "<extend>";
   for (const DemoExtend &e : entries) write_entry(x, e);
@@ -99,14 +110,16 @@ std::string extend_answer_demo() {
 std::string festival_answer_demo() {
   std::ostringstream x;
   x << "<festival><fes_id __type=\"s32\">3</fes_id><fes_name __type=\"str\">デモ祭 Demo Festival</fes_name>"
-       "<time_start __type=\"u64\">1765000000000</time_start><time_end __type=\"u64\">1767000000999</time_end>"
-       "<shop_start __type=\"u64\">1765500000000</shop_start><shop_end __type=\"u64\">1766500000000</shop_end>"
+       "<time_start __type=\"u64\">1765000000000</time_start><time_end "
+       "__type=\"u64\">1767000000999</time_end>"
+       "<shop_start __type=\"u64\">1765500000000</shop_start><shop_end "
+       "__type=\"u64\">1766500000000</shop_end>"
        "<is_open __type=\"bool\">1</is_open><is_shop __type=\"bool\">0</is_shop>";
   for (int i = 0; i < 3; ++i)
     x << "<catalog><catalog_id __type=\"s32\">" << 30 + i << "</catalog_id><catalog_type __type=\"s32\">" << i
       << "</catalog_type><price __type=\"s32\">" << 100 * (i + 1) << "</price><item_type __type=\"s32\">"
-      << 2 + i << "</item_type><item_id __type=\"s32\">" << 4001 + i << "</item_id><param __type=\"s32\">" << i * 7
-      << "</param><num __type=\"s32\">" << i + 1 << "</num></catalog>";
+      << 2 + i << "</item_type><item_id __type=\"s32\">" << 4001 + i << "</item_id><param __type=\"s32\">"
+      << i * 7 << "</param><num __type=\"s32\">" << i + 1 << "</num></catalog>";
   x << "</festival>";
   return x.str();
 }

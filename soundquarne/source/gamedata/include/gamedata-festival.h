@@ -33,8 +33,8 @@ class CQrnFesInfoGameData final : public CBaseGameData {
   // values. The catalog is emptied first either way. Always true.
   bool ReadFestival(property_node answer);
 
-  int32_t fes_id;  // 0: no festival
-  std::string fes_name;  // Shift-JIS
+  int32_t fes_id;                 // 0: no festival
+  std::string fes_name;           // Shift-JIS
   uint32_t time_start, time_end;  // seconds
   uint32_t shop_start, shop_end;
   bool is_open, is_shop;

@@ -52,7 +52,7 @@ float BlasterRate(float completion_ratio, float gauge_rate, uint32_t score);
 struct ExtendBonusEntry {
   int32_t number;  // the entry's second number, passed through
   int32_t value;
-  int32_t mode;     // 1 points, 2 ten-thousandths of the stage bonus
+  int32_t mode;         // 1 points, 2 ten-thousandths of the stage bonus
   const char *caption;  // by region; valid while the entry is
   int32_t folderIndex;  // music entries: -1..81
   int32_t weight;       // appeal-card entries

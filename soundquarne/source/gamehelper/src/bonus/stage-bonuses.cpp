@@ -36,8 +36,8 @@ int32_t bonus_ceil(double v) { return (int32_t)std::ceil(v); }
 
 // 1 for a music without a record; 0 for a difficulty outside 0..4.
 int32_t bonus_level_of(uint32_t music_id, int32_t difficulty, int32_t missing) {
-  const MusicInfoData *music = GetMusicInfoGameData() ? GetMusicInfoGameData()->FindMusic((int32_t)music_id)
-                                                      : nullptr;
+  const MusicInfoData *music =
+      GetMusicInfoGameData() ? GetMusicInfoGameData()->FindMusic((int32_t)music_id) : nullptr;
   if (!music) return missing;
   return difficulty >= 0 && difficulty <= 4 ? music->GetLevelNumber(difficulty) : 0;
 }
@@ -84,7 +84,8 @@ void add_blaster_stage_bonus(const StageResultData &s) {
 }
 
 void add_creator_and_staff(const StageView &v) {
-  int32_t creators = v.Count([](const StagePartnerResult &p) { return (p.settings.status_word & 0x19c) != 0; });
+  int32_t creators =
+      v.Count([](const StagePartnerResult &p) { return (p.settings.status_word & 0x19c) != 0; });
   if (creators > 0) {
     int32_t n = std::min(creators, 3);
     AddBonus(9 + n, GetCreatorMatchingPoints(1) * n, nullptr);
@@ -146,8 +147,10 @@ void add_chain_bonus(const StageResultData &s) {
   if (mark != 4 && mark != 5) return;
   int32_t level = bonus_level_of(s.music_id, s.player.difficulty, 0);
   if (level <= 0) return;
-  if (mark == 4) AddBonus(5, bonus_ceil(level * 5 / 3.0), nullptr);
-  else AddBonus(6, bonus_ceil(level * 5 * 0.5), nullptr);
+  if (mark == 4)
+    AddBonus(5, bonus_ceil(level * 5 / 3.0), nullptr);
+  else
+    AddBonus(6, bonus_ceil(level * 5 * 0.5), nullptr);
 }
 
 // In single precision, as the gauge is kept: 3 % lands on 3 exactly.
@@ -167,8 +170,10 @@ int32_t dramatic_points(float chosen_rate) {
 void add_dramatic_gauge(const StageResultData &s) {
   if (s.player.clear_mark < 2) return;
   int32_t amount = 0;
-  if (s.player.settings.gauge_option == 0) amount = (int32_t)(s.player.gauge_rate * 100) == 70 ? 10 : 0;
-  else amount = dramatic_points(s.player.chosen_gauge_rate);
+  if (s.player.settings.gauge_option == 0)
+    amount = (int32_t)(s.player.gauge_rate * 100) == 70 ? 10 : 0;
+  else
+    amount = dramatic_points(s.player.chosen_gauge_rate);
   int32_t before = GetBonusList()->count;
   AddBonus(15, amount, nullptr);
   if (GetBonusList()->count > before && IsEventActive("ACHIEVEMENT_ENABLE"))
@@ -191,7 +196,8 @@ void add_local_matching(const StageView &v) {
 }
 
 void add_premium_blaster(const StageView &v) {
-  int32_t n = v.Count([](const StagePartnerResult &p) { return p.settings.play_mode == kPremiumBlasterPlayMode; });
+  int32_t n =
+      v.Count([](const StagePartnerResult &p) { return p.settings.play_mode == kPremiumBlasterPlayMode; });
   if (n > 0) AddBonus(19 + std::min(n, 3), 50 * std::min(n, 3), nullptr);
 }
 
@@ -207,8 +213,10 @@ void add_blaster_matching(const StageView &v) {
 }
 
 void add_vqt_matching(const StageView &v) {
-  int32_t champions = v.Count([](const StagePartnerResult &p) { return (p.settings.status_word >> 9 & 1) != 0; });
-  int32_t finalists = v.Count([](const StagePartnerResult &p) { return (p.settings.status_word >> 10 & 1) != 0; });
+  int32_t champions =
+      v.Count([](const StagePartnerResult &p) { return (p.settings.status_word >> 9 & 1) != 0; });
+  int32_t finalists =
+      v.Count([](const StagePartnerResult &p) { return (p.settings.status_word >> 10 & 1) != 0; });
   if (champions * GetChampionMatchingPoints() > 0)
     add_counted(23, champions * GetChampionMatchingPoints(), champions);
   if (finalists * GetFinalistMatchingPoints() > 0)
@@ -217,7 +225,8 @@ void add_vqt_matching(const StageView &v) {
 
 void add_saved(const StageView &v) {
   if (v.stage.player.clear_mark < 2) return;
-  int32_t n = v.Count([](const StagePartnerResult &p) { return p.clear_mark < 2 && p.settings.gauge_option == 0; });
+  int32_t n =
+      v.Count([](const StagePartnerResult &p) { return p.clear_mark < 2 && p.settings.gauge_option == 0; });
   if (n <= 0) return;
   AddBonus(6 + std::min(n, 3), 15 * std::min(n, 3), nullptr);
   if (IsEventActive("ACHIEVEMENT_ENABLE")) AddPlayerParamType5(kSavedCounter, n);
@@ -233,7 +242,8 @@ const BonusList *ComputeStageBonuses(const StageResultData &stage, int32_t previ
     return GetBonusList();
   }
   if (IsVorsenMode() || stage.generated_music) return GetBonusList();
-  StageView v = {stage, stage.partner_count > 0 ? std::clamp(stage.partner_count, 1, (int32_t)kStagePartners) : 0};
+  StageView v = {stage,
+                 stage.partner_count > 0 ? std::clamp(stage.partner_count, 1, (int32_t)kStagePartners) : 0};
   add_stage_bonus(stage);
   add_emoney_bonus();
   add_blaster_stage_bonus(stage);

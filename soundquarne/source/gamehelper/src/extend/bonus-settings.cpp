@@ -9,9 +9,7 @@
 
 namespace {
 
-bool read_bonus_pair(const char *text, int32_t pair[2]) {
-  return ParseExtendIntList(text, pair, 2) == 2;
-}
+bool read_bonus_pair(const char *text, int32_t pair[2]) { return ParseExtendIntList(text, pair, 2) == 2; }
 
 bool set_creator_bonus(const char *text) {
   int32_t v[2];
@@ -52,13 +50,12 @@ bool set_blaster_text(const char *text) {
 }
 
 const SettingRow kBonusRows[] = {
-    {"createrbonus:", set_creator_bonus}, {"staffbonus:", set_staff_bonus},
-    {"vqtbonus:", set_vqt_bonus},         {"blasterenergy:", set_blaster_energy},
-    {"blasterstr:", set_blaster_text},
+    {"createrbonus:", set_creator_bonus},   {"staffbonus:", set_staff_bonus},  {"vqtbonus:", set_vqt_bonus},
+    {"blasterenergy:", set_blaster_energy}, {"blasterstr:", set_blaster_text},
 };
 
-const SettingKeyTable kBonusTable = {kBonusRows, (int32_t)(sizeof kBonusRows / sizeof *kBonusRows),
-                                     nullptr, 0};
+const SettingKeyTable kBonusTable = {kBonusRows, (int32_t)(sizeof kBonusRows / sizeof *kBonusRows), nullptr,
+                                     0};
 
 }  // namespace
 

@@ -25,8 +25,7 @@ void put_text_bytes(TextOut *t, const char *bytes, size_t length) {
 
 // An integer conversion at p (just after "%"): its flags, width and letter.
 // The length of the sequence, or 0 when it is not one.
-size_t read_int_conversion(const char *p, char *flags, size_t flags_size, int32_t *width,
-                           char *letter) {
+size_t read_int_conversion(const char *p, char *flags, size_t flags_size, int32_t *width, char *letter) {
   size_t n = 0, f = 0;
   while (p[n] && std::strchr("-+ 0", p[n])) {
     if (f + 1 < flags_size) flags[f++] = p[n];
@@ -45,8 +44,10 @@ size_t read_int_conversion(const char *p, char *flags, size_t flags_size, int32_
 void put_text_number(TextOut *t, const char *flags, int32_t width, char letter, int32_t number) {
   char format[16], digits[kWidthMax + 32];
   std::snprintf(format, sizeof format, "%%%s*%c", flags, letter == 'u' ? 'u' : 'd');
-  if (letter == 'u') std::snprintf(digits, sizeof digits, format, (int)width, (unsigned)number);
-  else std::snprintf(digits, sizeof digits, format, (int)width, (int)number);
+  if (letter == 'u')
+    std::snprintf(digits, sizeof digits, format, (int)width, (unsigned)number);
+  else
+    std::snprintf(digits, sizeof digits, format, (int)width, (int)number);
   put_text_bytes(t, digits, std::strlen(digits));
 }
 

@@ -33,8 +33,8 @@ bool list_holds(const char *list, int32_t value) {
 }
 
 bool music_has_listed_genre(uint32_t music_id, const char *list) {
-  const MusicInfoData *music = GetMusicInfoGameData() ? GetMusicInfoGameData()->FindMusic((int32_t)music_id)
-                                                      : nullptr;
+  const MusicInfoData *music =
+      GetMusicInfoGameData() ? GetMusicInfoGameData()->FindMusic((int32_t)music_id) : nullptr;
   if (!music) return false;
   bool found = false;
   for_each_list_number(list, [&](int32_t mask) { found = found || music->IsGenre(mask); });
@@ -61,11 +61,13 @@ bool term_value(const char *name, size_t name_length, const char *argument, int3
     return true;
   }
   if (is("PlayMusic")) {
-    *value = count_stages([&](const StageResultData &s) { return list_holds(argument, (int32_t)s.music_id); });
+    *value =
+        count_stages([&](const StageResultData &s) { return list_holds(argument, (int32_t)s.music_id); });
     return true;
   }
   if (is("PlayGenre")) {
-    *value = count_stages([&](const StageResultData &s) { return music_has_listed_genre(s.music_id, argument); });
+    *value =
+        count_stages([&](const StageResultData &s) { return music_has_listed_genre(s.music_id, argument); });
     return true;
   }
   return false;

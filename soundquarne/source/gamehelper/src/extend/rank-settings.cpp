@@ -58,8 +58,10 @@ const char *next_course_field(const char *p, char field[kCourseFieldSize]) {
   size_t length = 0;
   bool quoted = false;
   for (; *p && (quoted || *p != ','); ++p) {
-    if (*p == '"') quoted = !quoted;
-    else if (length + 1 < kCourseFieldSize) field[length++] = *p;
+    if (*p == '"')
+      quoted = !quoted;
+    else if (length + 1 < kCourseFieldSize)
+      field[length++] = *p;
   }
   field[length] = 0;
   return *p == ',' ? p + 1 : p;
@@ -138,13 +140,15 @@ bool set_marked_charts(const char *text) {
 }
 
 const SettingRow kRankRows[] = {
-    {"vqt:", set_vqt},           {"coursemask:", set_course_mask},
-    {"rankstr:", set_rank_text}, {"ranklimit:", set_rank_limit},
-    {"matchingver:", set_matching_version}, {"rot2effect:", set_marked_charts},
+    {"vqt:", set_vqt},
+    {"coursemask:", set_course_mask},
+    {"rankstr:", set_rank_text},
+    {"ranklimit:", set_rank_limit},
+    {"matchingver:", set_matching_version},
+    {"rot2effect:", set_marked_charts},
 };
 
-const SettingKeyTable kRankTable = {kRankRows, (int32_t)(sizeof kRankRows / sizeof *kRankRows),
-                                    nullptr, 0};
+const SettingKeyTable kRankTable = {kRankRows, (int32_t)(sizeof kRankRows / sizeof *kRankRows), nullptr, 0};
 
 }  // namespace
 
@@ -186,8 +190,6 @@ const RankTextPlacement *GetRankTextPlacement(int32_t slot) {
   return slot >= 0 && slot < kRankTextSlots ? &g_rank.placements[slot] : nullptr;
 }
 
-int32_t GetRankLimit(int32_t index) {
-  return index == 0 || index == 1 ? g_rank.rankLimit[index] : 0;
-}
+int32_t GetRankLimit(int32_t index) { return index == 0 || index == 1 ? g_rank.rankLimit[index] : 0; }
 
 int32_t GetMatchingVersion() { return g_rank.matchingVersion; }

@@ -43,7 +43,8 @@ TEST_F(EventLineTest, PlayCountExpressions) {
       {"", 0},
       {"Constant:2147483647 Constant:1", INT32_MIN},  // wraps as the server's int does
   };
-  for (const Row &row : rows) EXPECT_EQ(EvaluatePlayCountExpression(row.expression), row.value) << row.expression;
+  for (const Row &row : rows)
+    EXPECT_EQ(EvaluatePlayCountExpression(row.expression), row.value) << row.expression;
   EXPECT_EQ(EvaluatePlayCountExpression(nullptr), 0);
   // A term longer than 1023 characters: only its start counts, the rest is
   // passed over.
@@ -91,9 +92,10 @@ TEST_F(EventLineTest, LinesFromEntries) {
 
   // Campaign-only: stock of campaign 7, an entered player who has not won it.
   EXPECT_FALSE(FillExtendEventLine(&line, 5));
-  Answer("<campaign><stock><campaign_id __type=\"s32\">7</campaign_id><stock_num __type=\"s32\">2</stock_num>"
-         "</stock></campaign>" +
-         Entries({{14, 45, {0, 9, 2, 1, 1}, {"Constant:1", "J %d", "Campaign %d"}}}));
+  Answer(
+      "<campaign><stock><campaign_id __type=\"s32\">7</campaign_id><stock_num __type=\"s32\">2</stock_num>"
+      "</stock></campaign>" +
+      Entries({{14, 45, {0, 9, 2, 1, 1}, {"Constant:1", "J %d", "Campaign %d"}}}));
   EXPECT_FALSE(FillExtendEventLine(&line, 0));
   Enter(true);
   EXPECT_TRUE(FillExtendEventLine(&line, 0));
@@ -113,12 +115,23 @@ TEST_F(EventLineTest, ServerTextsFilledAsText) {
     int32_t number;
     const char *filled;
   } rows[] = {
-      {"%d", 42, "42"},           {"%5d|", 42, "   42|"},   {"%-5d|", 42, "42   |"},
-      {"%+i", 42, "+42"},         {"%05d", -42, "-0042"},   {"%u", -1, "4294967295"},
-      {"%%d", 42, "%d"},          {"%d %d", 1, "1 %d"},      {"%n", 42, "%n"},
-      {"%s%d", 42, "%s42"},       {"%08x then %3d", 5, "%08x then   5"},
-      {"100%", 1, "100%"},        {"%", 1, "%"},             {"%ld", 1, "%ld"},
-      {"%.3d", 1, "%.3d"},        {"%#d", 1, "%#d"},         {"", 1, ""},
+      {"%d", 42, "42"},
+      {"%5d|", 42, "   42|"},
+      {"%-5d|", 42, "42   |"},
+      {"%+i", 42, "+42"},
+      {"%05d", -42, "-0042"},
+      {"%u", -1, "4294967295"},
+      {"%%d", 42, "%d"},
+      {"%d %d", 1, "1 %d"},
+      {"%n", 42, "%n"},
+      {"%s%d", 42, "%s42"},
+      {"%08x then %3d", 5, "%08x then   5"},
+      {"100%", 1, "100%"},
+      {"%", 1, "%"},
+      {"%ld", 1, "%ld"},
+      {"%.3d", 1, "%.3d"},
+      {"%#d", 1, "%#d"},
+      {"", 1, ""},
   };
   char out[kExtendEventTextSize];
   for (const Row &row : rows) {

@@ -204,10 +204,14 @@ TEST_F(ExtendAnswerTest, ConditionalLines) {
     const char *line;
     const char *applied;
   } rows[] = {
-      {"k:5[PC=1]", "5[PC=1]"}, {"k:5[PC=1][PC=1]", "5[PC=1][PC=1]"},
-      {"k:5[PC=2]", ""},        {"k:5[PC=1][PC=2]", ""},
-      {"k:5[XX=1]", ""},        {"k:5[PC=1", ""},
-      {":k:[v]", "[v]"},        {"x k:5", ""},
+      {"k:5[PC=1]", "5[PC=1]"},
+      {"k:5[PC=1][PC=1]", "5[PC=1][PC=1]"},
+      {"k:5[PC=2]", ""},
+      {"k:5[PC=1][PC=2]", ""},
+      {"k:5[XX=1]", ""},
+      {"k:5[PC=1", ""},
+      {":k:[v]", "[v]"},
+      {"x k:5", ""},
       {"", ""},
   };
   for (const Row &row : rows) {

@@ -78,8 +78,11 @@ class ExtendTest : public MusicTest {
   static void AnswerLines(int32_t type, const std::vector<std::string> &lines) {
     std::vector<TestExtend> entries;
     for (size_t i = 0; i < lines.size(); i += 5)
-      entries.push_back({type, (uint32_t)i, {}, std::vector<std::string>(lines.begin() + i,
-                                                                         lines.begin() + std::min(i + 5, lines.size()))});
+      entries.push_back(
+          {type,
+           (uint32_t)i,
+           {},
+           std::vector<std::string>(lines.begin() + i, lines.begin() + std::min(i + 5, lines.size()))});
     AnswerEntries(entries);
   }
 };

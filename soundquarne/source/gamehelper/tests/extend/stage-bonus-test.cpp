@@ -69,7 +69,9 @@ TEST_F(StageBonusTest, CaptionsByRegion) {
   Region("J");
   EXPECT_STREQ(GetBonusCaption(13), "SHINE TO MATCHING");
   // "STAGE BONUS" in Shift-JIS.
-  EXPECT_STREQ(GetBonusCaption(0), "\x83X\x83" "e\x81[\x83W\x83{\x81[\x83i\x83X");
+  EXPECT_STREQ(GetBonusCaption(0),
+               "\x83X\x83"
+               "e\x81[\x83W\x83{\x81[\x83i\x83X");
   EXPECT_EQ(GetBonusCaption(24)[std::strlen(GetBonusCaption(24)) - 1], ' ');
   EXPECT_STREQ(GetBonusCaption(28), "BONUS");
 }
@@ -237,8 +239,8 @@ TEST_F(StageBonusTest, SpecialMusicAndAppealCardBonuses) {
   EXPECT_STREQ(list->entries[3].caption, "CARD");
 
   // An entry whose first text starts with "!" stands alone; a "-" marks.
-  AnswerEntries({{3, 9, {4, 1, 5, 1, 0}, {"", "J", "A", "101"}},
-                 {3, 10, {4, 1, 5, 1, 0}, {"!", "J", "B", "101-"}}});
+  AnswerEntries(
+      {{3, 9, {4, 1, 5, 1, 0}, {"", "J", "A", "101"}}, {3, 10, {4, 1, 5, 1, 0}, {"!", "J", "B", "101-"}}});
   EXPECT_EQ(CountMusicBonusEntries(101), 1);
   ASSERT_TRUE(GetMusicBonusEntry(101, 0, &entry));
   EXPECT_STREQ(entry.caption, "B");
