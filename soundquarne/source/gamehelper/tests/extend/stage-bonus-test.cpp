@@ -76,7 +76,7 @@ TEST_F(StageBonusTest, CaptionsByRegion) {
   EXPECT_STREQ(GetBonusCaption(28), "BONUS");
 }
 
-TEST_F(StageBonusTest, GeneratedMusic) {
+TEST_F(StageBonusTest, GeneratedMusicAndTournamentMode) {
   StageResultData s = Played(0, 10, 1.0f);
   s.generated_music = 1;
   SetPlayMode(5);
@@ -87,6 +87,12 @@ TEST_F(StageBonusTest, GeneratedMusic) {
   EXPECT_STREQ(list->entries[0].caption, "PARADISE START BONUS");
   SetPlayMode(0);
   EXPECT_EQ(ComputeStageBonuses(s, 0, 0)->count, 0);
+  // The tournament operation mode lists nothing for any music.
+  s.generated_music = 0;
+  EXPECT_GT(ComputeStageBonuses(s, 0, 0)->count, 0);
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 2;
+  EXPECT_EQ(ComputeStageBonuses(s, 0, 0)->count, 0);
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
 }
 
 TEST_F(StageBonusTest, StageBonusCurve) {
