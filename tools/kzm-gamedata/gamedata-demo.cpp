@@ -3,6 +3,7 @@
 // follow a fixed pattern of the record's name and size.
 #include "gamedata-demo.h"
 
+#include "extend-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
 #include "taboo-demo.h"
@@ -108,7 +109,8 @@ std::string common_answer(const Demo &demo, const std::string &shop_name) {
     x << "<stock><campaign_id __type=\"s32\">" << id << "</campaign_id><stock_num __type=\"s32\">"
       << stock << "</stock_num></stock>";
   }
-  x << "</campaign>" << music_overrides_demo() << appeal_card_answer_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
+  x << "</campaign>" << music_overrides_demo() << appeal_card_answer_demo()
+    << extend_answer_demo() << festival_answer_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
     << "</shop_name><gameover_url __type=\"str\">http://demo.invalid/gameover</gameover_url>"
        "</setting></qn5_common>\n";
   return x.str();

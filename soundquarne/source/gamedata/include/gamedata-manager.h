@@ -16,6 +16,7 @@
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-catalog.h"
 #include "gamedata-common.h"
+#include "gamedata-festival.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
 #include "gamedata-lists.h"

@@ -20,7 +20,6 @@ class CStoryGameData final : public CPendingGameData {
  public:
   void UpdateAfterStage(int32_t /*kind*/) {}
 };
-class CQrnFesInfoGameData final : public CPendingGameData {};
 
 // Valid only while it holds a record; it holds none yet.
 class CWHoleDataMan final : public CPendingGameData {

@@ -22,6 +22,7 @@ struct StagePlaySettings {
   uint8_t gauge_option;
   uint32_t status_word;
   int32_t appeal_card;
+  int32_t play_mode;
 };
 
 struct StagePlayerResult {
@@ -37,6 +38,7 @@ struct StagePlayerResult {
   int32_t critical;
   int32_t near;
   int32_t error;
+  float completion_ratio;  // 0..1, 1 when the chart was played to its end
 };
 
 struct StagePartnerResult {
@@ -47,7 +49,9 @@ struct StagePartnerResult {
   int32_t clear_mark;
   int32_t score_grade;
   uint32_t score;
-  uint8_t rates[2];  // 0..100 each
+  uint8_t rates[2];  // 0..100 each: the effective and the chosen gauge
+  uint8_t local;     // set for a partner of the local matching
+  float completion_ratio;
 };
 
 struct StageResultData {

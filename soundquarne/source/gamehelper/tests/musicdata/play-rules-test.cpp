@@ -224,8 +224,8 @@ TEST_F(PlayRulesTest, RescueByRateAndByPartners) {
   }
   StageResultData s = Stage(10, 2, 1);
   s.partner_count = 2;
-  s.partners[0] = {0, 1, {5, 0, 0, 0}, 2, 1, 0, 0, {40, 30}};
-  s.partners[1] = {1, 0, {5, 1, 0, 0}, 2, 1, 0, 0, {40, 30}};
+  s.partners[0] = {0, 1, {5, 0, 0, 0, 0}, 2, 1, 0, 0, {40, 30}, 0, 0.0f};
+  s.partners[1] = {1, 0, {5, 1, 0, 0, 0}, 2, 1, 0, 0, {40, 30}, 0, 0.0f};
   EXPECT_TRUE(CanRescuePartner(s, 0));
   EXPECT_FALSE(CanRescuePartner(s, 1));  // permissive
   EXPECT_FALSE(CanRescuePartner(s, 2));

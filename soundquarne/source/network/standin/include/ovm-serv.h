@@ -30,8 +30,9 @@ class OvmServ {
   static int32_t GetHiscoreState();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
-  // cards, the extend entries and the generated-music tracks are reset and
-  // read.
+  // cards, the extend entries, the festival and the generated-music tracks
+  // are reset and read; last the bonus and rank setting lines apply
+  // through the installed appliers.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
   // records are reset, then each reads the node.
@@ -74,6 +75,10 @@ class OvmServ {
   // Who keeps the play id (the game helpers' SetPlayId); the shell installs
   // it, null drops the id.
   static void SetPlayIdReceiver(void (*receiver)(int32_t play_id));
+  // What applies the server's setting lines at the end of a common answer
+  // (the game helpers' ApplyBonusSettings and ApplyRankSettings); the shell
+  // installs them, null applies nothing.
+  static void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);

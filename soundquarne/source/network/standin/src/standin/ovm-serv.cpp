@@ -23,6 +23,8 @@ std::map<int32_t, ScriptedAnswer> g_script;
 std::map<int32_t, int32_t> g_states;
 int32_t g_queued_kind = -1;
 void (*g_play_id_receiver)(int32_t);
+void (*g_apply_bonus_settings)();
+void (*g_apply_rank_settings)();
 constexpr uint32_t kAnswerMemory = 1u << 20;
 
 bool handle(int32_t kind, property_node top) {
@@ -96,11 +98,18 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
   extend->ReadExtend(answer);
+  if (CQrnFesInfoGameData *festival = GetQrnFesInfoGameData()) {
+    festival->Reset();
+    festival->ReadFestival(answer);
+  }
   if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
     tracks->Reset();
     tracks->ReadAnswer(answer);
   }
   if (music) music->ComputeLatestDate();
+  // The server's setting lines apply once everything is stored.
+  if (g_apply_bonus_settings) g_apply_bonus_settings();
+  if (g_apply_rank_settings) g_apply_rank_settings();
   return true;
 }
 
@@ -124,6 +133,11 @@ bool OvmServ::OnPlayStartAnswer(property_node answer) {
 }
 
 void OvmServ::SetPlayIdReceiver(void (*receiver)(int32_t)) { g_play_id_receiver = receiver; }
+
+void OvmServ::SetSettingLineAppliers(void (*bonus)(), void (*rank)()) {
+  g_apply_bonus_settings = bonus;
+  g_apply_rank_settings = rank;
+}
 
 void OvmServ::ScriptAnswer(int32_t kind, const std::string &document) {
   g_script[kind] = ScriptedAnswer{false, document};
