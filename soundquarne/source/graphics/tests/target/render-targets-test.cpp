@@ -310,6 +310,15 @@ TEST_F(RenderTargetsTest, EachPassRunsTheHooksOfItsOwnGroup) {
   TL2D::RenderGroupSetEnabled(1, false);
   TL2D::RenderAll();
   EXPECT_EQ(g_drawn, screen);
+
+  // A renderer with nothing to draw still takes its group's hooks.
+  g_drawn.clear();
+  TL2D::RenderGroupClearLayers(1);
+  TL2D::RenderGroupSetEnabled(1, true);
+  TL2D::RenderAll();
+  expected = {"group 1 at 100 in a target", "group 1 ends in a target"};
+  expected.insert(expected.end(), screen.begin(), screen.end());
+  EXPECT_EQ(g_drawn, expected);
 }
 
 }  // namespace
