@@ -58,7 +58,7 @@ enum {
 };
 // Rasterise's failures.
 enum {
-  kRasterNoFace = 250,  // no glyph source, or the face cannot be made
+  kRasterNoFace = 250,          // no glyph source, or the face cannot be made
   kRasterTransferFailed = 251,  // the copy does not reach the device texture
   kRasterUnlockFailed = 252,
   kRasterNoMemory = 253,

@@ -185,7 +185,7 @@ int32_t RasteriseText(int32_t slot, const void *text, bool wide, const char *fac
   // The glyphs made before a failure are handed on too; without a new
   // cell there is nothing to hand on.
   bool changed = font->cellCount != cellsBefore;
-  int32_t handOn = !UnlockGlyphTexture(font)                  ? kRasterUnlockFailed
+  int32_t handOn = !UnlockGlyphTexture(font)                ? kRasterUnlockFailed
                    : changed && !TransferGlyphTexture(font) ? kRasterTransferFailed
                                                             : 0;
   if (rc == 0) rc = handOn;

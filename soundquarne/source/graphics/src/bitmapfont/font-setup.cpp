@@ -67,7 +67,8 @@ bool CreateGlyphTextures(BitmapFontState *font, uint32_t usage, int32_t poolMode
   IDirect3DDevice9 *device = GetTextureDevice();
   if (device == nullptr || (poolMode != kGlyphPoolDevice && poolMode != kGlyphPoolCopy))
     return false;
-  UINT width = static_cast<UINT>(font->textureWidth), height = static_cast<UINT>(font->textureHeight);
+  UINT width = static_cast<UINT>(font->textureWidth),
+       height = static_cast<UINT>(font->textureHeight);
   if (device->CreateTexture(width, height, 1, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                             &font->texture, nullptr) != D3D_OK) {
     font->texture = nullptr;
@@ -99,8 +100,8 @@ void FillSlot(FontSlot *slot, const char *faceName, const char16_t *wideFaceName
 bool IsRegisteredSlot(int32_t slot) { return slot >= 1 && slot < kBitmapFontSlots; }
 
 // Either name may be given; the slot keeps both forms.
-int32_t SetupFont(const char *faceName, const char16_t *wideFaceName, int32_t size,
-                  int32_t charset, const GlyphTextureForm &form) {
+int32_t SetupFont(const char *faceName, const char16_t *wideFaceName, int32_t size, int32_t charset,
+                  const GlyphTextureForm &form) {
   BitmapFont::Release();
   if (form.width <= 0 || form.height <= 0 || form.quads < 0 || form.glyphEntries < 0)
     return kBitmapFontNoTexture;
@@ -123,8 +124,8 @@ int32_t SetupFont(const char *faceName, const char16_t *wideFaceName, int32_t si
 }
 
 // The slot keeps its values only once its characters are rasterised.
-int32_t RegisterSlot(int32_t slot, const char *faceName, const char16_t *wideFaceName,
-                     int32_t size, int32_t boldWidth, int32_t outlineWidth, const char *characters,
+int32_t RegisterSlot(int32_t slot, const char *faceName, const char16_t *wideFaceName, int32_t size,
+                     int32_t boldWidth, int32_t outlineWidth, const char *characters,
                      const float bodyColor[4], const float outlineColor[4], int32_t charset) {
   if (!IsRegisteredSlot(slot)) return kBitmapFontBadSlot;
   if (g_bitmapFont == nullptr) return kBitmapFontRasterFailed;
@@ -154,8 +155,12 @@ FontStyle DefaultFontStyle() {
 }
 
 int32_t BitmapFont::Setup(const char *faceName, int32_t size, int32_t charset) {
-  const GlyphTextureForm standard = {kStandardTextureSide, kStandardTextureSide, D3DUSAGE_DYNAMIC,
-                                     kGlyphPoolDevice, kStandardQuads, kStandardGlyphEntries};
+  GlyphTextureForm standard = {};
+  standard.width = standard.height = kStandardTextureSide;
+  standard.usage = D3DUSAGE_DYNAMIC;
+  standard.poolMode = kGlyphPoolDevice;
+  standard.quads = kStandardQuads;
+  standard.glyphEntries = kStandardGlyphEntries;
   return SetupFont(faceName, nullptr, size, charset, standard);
 }
 
