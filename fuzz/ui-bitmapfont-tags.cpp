@@ -59,7 +59,9 @@ bool SetUp() {
   if (d3d9lite::CreateDevice(config, &device) != D3D_OK) return false;
   TL2D::SetTextureDevice(device);
   TL2D::SetBitmapFontGlyphSource(&kSource);
-  if (TL2D::BitmapFont::Setup("Box", 12, 128, 512, 512, kQuads, 2000) != 0) return false;
+  if (TL2D::BitmapFont::Setup(
+          u"Box", 12, 128, {512, 512, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, kQuads, 2000}) != 0)
+    return false;
   // Every character a narrow or wide text can name up to the source's end.
   std::vector<uint16_t> all;
   for (uint32_t code = 1; code < kLastCode; code++) all.push_back(static_cast<uint16_t>(code));

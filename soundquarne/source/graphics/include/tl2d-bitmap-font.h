@@ -58,7 +58,8 @@ enum {
 };
 // Rasterise's failures.
 enum {
-  kRasterNoFace = 250,  // no glyph source, or the face cannot be made
+  kRasterNoFace = 250,          // no glyph source, or the face cannot be made
+  kRasterTransferFailed = 251,  // the copy does not reach the device texture
   kRasterUnlockFailed = 252,
   kRasterNoMemory = 253,
   kRasterNoRoom = 254,  // no atlas room or no free glyph entry
@@ -70,6 +71,20 @@ constexpr int32_t kFontListCount = 201;
 constexpr int32_t kFontListLast = kFontListCount - 1;
 // DrawFontList's end of all render priorities.
 constexpr int32_t kFontListAllPriorities = 0xFFFF;
+
+// How the glyph texture is made: its size, its usage and pool mode, and
+// the sizes of the display buffer and the glyph table. Pool mode 0 locks
+// the device texture itself (it needs a lockable usage such as
+// D3DUSAGE_DYNAMIC); pool mode 1 makes every change in a system-memory copy
+// and transfers it to the device texture.
+enum { kGlyphPoolDevice = 0, kGlyphPoolCopy = 1 };
+struct GlyphTextureForm {
+  int32_t width, height;
+  uint32_t usage;
+  int32_t poolMode;
+  int32_t quads;
+  int32_t glyphEntries;
+};
 
 // ----- layout -------------------------------------------------------------
 
@@ -116,8 +131,10 @@ class BitmapFont {
   // printable ASCII characters. 0, or kBitmapFontNoTexture /
   // kBitmapFontNoGlyphs. A second set-up replaces the first.
   static int32_t Setup(const char *faceName, int32_t size, int32_t charset);
-  static int32_t Setup(const char *faceName, int32_t size, int32_t charset, int32_t textureWidth,
-                       int32_t textureHeight, int32_t quads, int32_t glyphEntries);
+  // The same with a wide face name and a texture of that form; an unknown
+  // pool mode is kBitmapFontNoTexture.
+  static int32_t Setup(const char16_t *faceName, int32_t size, int32_t charset,
+                       const GlyphTextureForm &form);
   // Frees the texture and every table.
   static void Release();
   static bool IsSetUp();
@@ -126,6 +143,11 @@ class BitmapFont {
   // then keeps the slot's values; 0.
   static int32_t RegisterFont(int32_t slot, const char *faceName, int32_t size, int32_t boldWidth,
                               int32_t outlineWidth, const char *characters,
+                              const float bodyColor[4], const float outlineColor[4],
+                              int32_t charset);
+  // The wide form rasterises the 95 printable ASCII characters when asked.
+  static int32_t RegisterFont(int32_t slot, const char16_t *faceName, int32_t size,
+                              int32_t boldWidth, int32_t outlineWidth, bool withAscii,
                               const float bodyColor[4], const float outlineColor[4],
                               int32_t charset);
   // Slot 1..31 (else 2): every glyph and atlas cell of the slot go; 0.
@@ -141,7 +163,8 @@ class BitmapFont {
                                int32_t charset);
   // An 8-bit alpha image in the colour's red, green and blue (ARGB); a
   // null image makes the metrics only. 0, -1 when the glyph exists or the
-  // texture cannot be locked, -2 without room.
+  // texture cannot be locked, -2 without room, -4 when the changed texture
+  // cannot be unlocked, -5 when it does not reach the device texture.
   static int32_t AddImageGlyph(int32_t slot, uint32_t code, const uint8_t *image, int32_t width,
                                int32_t height, uint32_t color);
 

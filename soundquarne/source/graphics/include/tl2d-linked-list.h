@@ -5,6 +5,7 @@
 #ifndef TL2D_LINKED_LIST_H
 #define TL2D_LINKED_LIST_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

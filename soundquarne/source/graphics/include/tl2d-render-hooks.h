@@ -31,6 +31,15 @@ void UninstallRenderPriorityHooks();
 // Frees the marker layers; registrations are refused from then on.
 void ShutdownRenderPriorityHooks();
 
+// A pass runs the hooks of one group around whatever the player draws
+// until its end, in one walk of the levels across all those draws, and
+// the markers drawn meanwhile change nothing: the screen pass over every
+// layer is group 0, a renderer's layers drawn one by one are its group.
+// Passes do not nest. A pass that draws nothing still runs the group's
+// hooks.
+void BeginRenderHookPass(int32_t group);
+void EndRenderHookPass();
+
 // Nothing for a null callback or after shutdown; the first registration of
 // a group makes its marker layer.
 void AddGroupHook(RenderHookList list, int32_t group, void *user, GroupHook callback);

@@ -32,11 +32,14 @@ struct AtlasCell {
   int32_t x, y, width, height;
 };
 
+constexpr size_t kFaceNameLength = 32;
+
 struct FontSlot {
   int32_t size;
   int32_t boldWidth, outlineWidth;
   float bodyColor[4], outlineColor[4];
-  char faceName[32];
+  char faceName[kFaceNameLength];  // code page 932
+  char16_t faceNameWide[kFaceNameLength];
   int32_t charset;
   bool used;
 };
@@ -54,7 +57,8 @@ struct FontList {
 };
 
 struct BitmapFontState {
-  IDirect3DTexture9 *texture;
+  IDirect3DTexture9 *texture;  // the one drawn
+  IDirect3DTexture9 *copy;     // pool mode 1: the system-memory copy changes are made in
   int32_t textureWidth, textureHeight;
 
   GlyphEntry *entries;
@@ -79,6 +83,19 @@ struct BitmapFontState {
 // Null before the set-up and after the release.
 BitmapFontState *GetBitmapFont();
 void SetBitmapFont(BitmapFontState *state);
+
+// Fills both forms of the slot's face name from the wide one when it is
+// given, else from the narrow one.
+void FillFaceNames(FontSlot *slot, const char *narrow, const char16_t *wide);
+
+// ----- glyph texture ------------------------------------------------------
+
+// Changes are made in the copy when there is one; a transfer hands them to
+// the device texture (nothing to do without a copy).
+IDirect3DTexture9 *EditedGlyphTexture(const BitmapFontState *font);
+bool LockGlyphTexture(const BitmapFontState *font, D3DLOCKED_RECT *locked);
+bool UnlockGlyphTexture(const BitmapFontState *font);
+bool TransferGlyphTexture(const BitmapFontState *font);
 
 // ----- glyph table --------------------------------------------------------
 

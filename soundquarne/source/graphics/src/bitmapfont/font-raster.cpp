@@ -169,12 +169,12 @@ int32_t RasteriseText(int32_t slot, const void *text, bool wide, const char *fac
                                        &request.faceAscent);
   if (face == nullptr) return kRasterNoFace;
   D3DLOCKED_RECT locked;
-  if (font->texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+  if (!LockGlyphTexture(font, &locked)) {
     g_glyphSource->closeFace(face);
     return kRasterLockFailed;
   }
   Pixels target = {static_cast<uint8_t *>(locked.pBits), locked.Pitch};
-  int32_t rc = 0;
+  int32_t rc = 0, cellsBefore = font->cellCount;
   TextCursor cursor = MakeTextCursor(text, wide);
   for (int32_t units; rc == 0;) {
     uint32_t code = PeekCharacter(cursor, &units);
@@ -182,7 +182,13 @@ int32_t RasteriseText(int32_t slot, const void *text, bool wide, const char *fac
     if (FindGlyph(font, slot, code) == 0) rc = RasteriseCharacter(font, target, face, code, wide, request);
     AdvanceCursor(&cursor, units);
   }
-  if (font->texture->UnlockRect(0) != D3D_OK && rc == 0) rc = kRasterUnlockFailed;
+  // The glyphs made before a failure are handed on too; without a new
+  // cell there is nothing to hand on.
+  bool changed = font->cellCount != cellsBefore;
+  int32_t handOn = !UnlockGlyphTexture(font)                ? kRasterUnlockFailed
+                   : changed && !TransferGlyphTexture(font) ? kRasterTransferFailed
+                                                            : 0;
+  if (rc == 0) rc = handOn;
   g_glyphSource->closeFace(face);
   return rc;
 }
@@ -215,9 +221,9 @@ int32_t BitmapFont::AddImageGlyph(int32_t slot, uint32_t code, const uint8_t *im
   Cell cell = {-1, -1, -1, -1};
   if (image != nullptr) {
     D3DLOCKED_RECT locked;
-    if (font->texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return -1;
+    if (!LockGlyphTexture(font, &locked)) return -1;
     if (!AllocateCell(font, slot, width, height, &cell.x, &cell.y)) {
-      font->texture->UnlockRect(0);
+      UnlockGlyphTexture(font);
       return -2;
     }
     cell.width = width;
@@ -228,7 +234,8 @@ int32_t BitmapFont::AddImageGlyph(int32_t slot, uint32_t code, const uint8_t *im
       for (int32_t x = 0; x < width; x++)
         row[x] = static_cast<uint32_t>(image[y * width + x]) << 24 | (color & 0xFFFFFFu);
     }
-    if (font->texture->UnlockRect(0) != D3D_OK) return -4;
+    if (!UnlockGlyphTexture(font)) return -4;
+    if (!TransferGlyphTexture(font)) return -5;
   }
   GlyphEntry &entry = font->entries[AddGlyph(font, slot, code)];
   entry.x = cell.x;

@@ -22,16 +22,18 @@ void PrintableAscii(char text[96]) {
   text[95] = '\0';
 }
 
-bool ClearTexture(IDirect3DTexture9 *texture, int32_t height) {
+bool ClearTexture(const BitmapFontState *font) {
   D3DLOCKED_RECT locked;
-  if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return false;
-  std::memset(locked.pBits, 0, static_cast<size_t>(locked.Pitch) * static_cast<size_t>(height));
-  return texture->UnlockRect(0) == D3D_OK;
+  if (!LockGlyphTexture(font, &locked)) return false;
+  std::memset(locked.pBits, 0,
+              static_cast<size_t>(locked.Pitch) * static_cast<size_t>(font->textureHeight));
+  return UnlockGlyphTexture(font) && TransferGlyphTexture(font);
 }
 
 void FreeState(BitmapFontState *font) {
   if (font == nullptr) return;
   if (font->texture != nullptr) font->texture->Release();
+  if (font->copy != nullptr) font->copy->Release();
   delete[] font->entries;
   delete[] font->cells;
   delete[] font->quads;
@@ -60,20 +62,83 @@ BitmapFontState *NewState(int32_t quads, int32_t glyphEntries) {
   return font;
 }
 
-void FillSlot(FontSlot *slot, const char *faceName, int32_t size, int32_t boldWidth,
-              int32_t outlineWidth, const float body[4], const float outline[4], int32_t charset) {
+// Pool mode 0 locks the device texture itself; mode 1 keeps a copy.
+bool CreateGlyphTextures(BitmapFontState *font, uint32_t usage, int32_t poolMode) {
+  IDirect3DDevice9 *device = GetTextureDevice();
+  if (device == nullptr || (poolMode != kGlyphPoolDevice && poolMode != kGlyphPoolCopy))
+    return false;
+  UINT width = static_cast<UINT>(font->textureWidth),
+       height = static_cast<UINT>(font->textureHeight);
+  if (device->CreateTexture(width, height, 1, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                            &font->texture, nullptr) != D3D_OK) {
+    font->texture = nullptr;
+    return false;
+  }
+  if (poolMode == kGlyphPoolCopy &&
+      device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &font->copy,
+                            nullptr) != D3D_OK) {
+    font->copy = nullptr;
+    return false;
+  }
+  return ClearTexture(font);
+}
+
+void FillSlot(FontSlot *slot, const char *faceName, const char16_t *wideFaceName, int32_t size,
+              int32_t boldWidth, int32_t outlineWidth, const float body[4], const float outline[4],
+              int32_t charset) {
   *slot = FontSlot{};
   slot->size = size;
   slot->boldWidth = boldWidth;
   slot->outlineWidth = outlineWidth;
   std::memcpy(slot->bodyColor, body, sizeof slot->bodyColor);
   std::memcpy(slot->outlineColor, outline, sizeof slot->outlineColor);
-  if (faceName != nullptr) std::strncpy(slot->faceName, faceName, sizeof slot->faceName - 1);
+  FillFaceNames(slot, faceName, wideFaceName);
   slot->charset = charset;
   slot->used = true;
 }
 
 bool IsRegisteredSlot(int32_t slot) { return slot >= 1 && slot < kBitmapFontSlots; }
+
+// Either name may be given; the slot keeps both forms.
+int32_t SetupFont(const char *faceName, const char16_t *wideFaceName, int32_t size, int32_t charset,
+                  const GlyphTextureForm &form) {
+  BitmapFont::Release();
+  if (form.width <= 0 || form.height <= 0 || form.quads < 0 || form.glyphEntries < 0)
+    return kBitmapFontNoTexture;
+  BitmapFontState *font = NewState(form.quads, form.glyphEntries);
+  if (font == nullptr) return kBitmapFontNoTexture;
+  font->textureWidth = form.width;
+  font->textureHeight = form.height;
+  if (!CreateGlyphTextures(font, form.usage, form.poolMode)) {
+    FreeState(font);
+    return kBitmapFontNoTexture;
+  }
+  FontSlot *slot = &font->slots[0];
+  FillSlot(slot, faceName, wideFaceName, size, 0, 0, kWhite, kWhite, charset);
+  g_bitmapFont = font;
+  char ascii[96];
+  PrintableAscii(ascii);
+  if (BitmapFont::Rasterise(0, ascii, slot->faceName, size, 0, 0, kWhite, kWhite, charset) != 0)
+    return kBitmapFontNoGlyphs;
+  return kBitmapFontOk;
+}
+
+// The slot keeps its values only once its characters are rasterised.
+int32_t RegisterSlot(int32_t slot, const char *faceName, const char16_t *wideFaceName, int32_t size,
+                     int32_t boldWidth, int32_t outlineWidth, const char *characters,
+                     const float bodyColor[4], const float outlineColor[4], int32_t charset) {
+  if (!IsRegisteredSlot(slot)) return kBitmapFontBadSlot;
+  if (g_bitmapFont == nullptr) return kBitmapFontRasterFailed;
+  FontSlot values;
+  FillSlot(&values, faceName, wideFaceName, size, boldWidth, outlineWidth, bodyColor, outlineColor,
+           charset);
+  if (characters != nullptr &&
+      BitmapFont::Rasterise(slot, characters, values.faceName, size, boldWidth, outlineWidth,
+                            bodyColor, outlineColor, charset) != 0)
+    return kBitmapFontRasterFailed;
+  g_bitmapFont->slots[slot] = values;
+  return kBitmapFontOk;
+}
 
 }  // namespace
 
@@ -90,38 +155,18 @@ FontStyle DefaultFontStyle() {
 }
 
 int32_t BitmapFont::Setup(const char *faceName, int32_t size, int32_t charset) {
-  return Setup(faceName, size, charset, kStandardTextureSide, kStandardTextureSide, kStandardQuads,
-               kStandardGlyphEntries);
+  GlyphTextureForm standard = {};
+  standard.width = standard.height = kStandardTextureSide;
+  standard.usage = D3DUSAGE_DYNAMIC;
+  standard.poolMode = kGlyphPoolDevice;
+  standard.quads = kStandardQuads;
+  standard.glyphEntries = kStandardGlyphEntries;
+  return SetupFont(faceName, nullptr, size, charset, standard);
 }
 
-int32_t BitmapFont::Setup(const char *faceName, int32_t size, int32_t charset,
-                          int32_t textureWidth, int32_t textureHeight, int32_t quads,
-                          int32_t glyphEntries) {
-  Release();
-  IDirect3DDevice9 *device = GetTextureDevice();
-  if (device == nullptr || textureWidth <= 0 || textureHeight <= 0 || quads < 0 || glyphEntries < 0)
-    return kBitmapFontNoTexture;
-  IDirect3DTexture9 *texture = nullptr;
-  if (device->CreateTexture(static_cast<UINT>(textureWidth), static_cast<UINT>(textureHeight), 1,
-                            D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
-                            nullptr) != D3D_OK)
-    return kBitmapFontNoTexture;
-  BitmapFontState *font = NewState(quads, glyphEntries);
-  if (font == nullptr || !ClearTexture(texture, textureHeight)) {
-    texture->Release();
-    FreeState(font);
-    return kBitmapFontNoTexture;
-  }
-  font->texture = texture;
-  font->textureWidth = textureWidth;
-  font->textureHeight = textureHeight;
-  FillSlot(&font->slots[0], faceName, size, 0, 0, kWhite, kWhite, charset);
-  g_bitmapFont = font;
-  char ascii[96];
-  PrintableAscii(ascii);
-  if (Rasterise(0, ascii, faceName, size, 0, 0, kWhite, kWhite, charset) != 0)
-    return kBitmapFontNoGlyphs;
-  return kBitmapFontOk;
+int32_t BitmapFont::Setup(const char16_t *faceName, int32_t size, int32_t charset,
+                          const GlyphTextureForm &form) {
+  return SetupFont(nullptr, faceName, size, charset, form);
 }
 
 void BitmapFont::Release() {
@@ -135,15 +180,18 @@ int32_t BitmapFont::RegisterFont(int32_t slot, const char *faceName, int32_t siz
                                  int32_t boldWidth, int32_t outlineWidth, const char *characters,
                                  const float bodyColor[4], const float outlineColor[4],
                                  int32_t charset) {
-  if (!IsRegisteredSlot(slot)) return kBitmapFontBadSlot;
-  if (g_bitmapFont == nullptr) return kBitmapFontRasterFailed;
-  if (characters != nullptr &&
-      Rasterise(slot, characters, faceName, size, boldWidth, outlineWidth, bodyColor, outlineColor,
-                charset) != 0)
-    return kBitmapFontRasterFailed;
-  FillSlot(&g_bitmapFont->slots[slot], faceName, size, boldWidth, outlineWidth, bodyColor,
-           outlineColor, charset);
-  return kBitmapFontOk;
+  return RegisterSlot(slot, faceName, nullptr, size, boldWidth, outlineWidth, characters, bodyColor,
+                      outlineColor, charset);
+}
+
+int32_t BitmapFont::RegisterFont(int32_t slot, const char16_t *faceName, int32_t size,
+                                 int32_t boldWidth, int32_t outlineWidth, bool withAscii,
+                                 const float bodyColor[4], const float outlineColor[4],
+                                 int32_t charset) {
+  char ascii[96];
+  PrintableAscii(ascii);
+  return RegisterSlot(slot, nullptr, faceName, size, boldWidth, outlineWidth,
+                      withAscii ? ascii : nullptr, bodyColor, outlineColor, charset);
 }
 
 int32_t BitmapFont::RemoveFont(int32_t slot) {

@@ -10,6 +10,7 @@
 #include "tl2d-engine.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-package.h"
+#include "tl2d-render-hooks.h"
 #include "tl2d-render-target.h"
 #include "tl2d-sprite.h"
 #include "tl2d-texture.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char *kGraphicsBaseDirectory = "/data/graphics/";
 constexpr int32_t kEndOfGroups = -1;
+constexpr int32_t kScreenGroup = 0;
 constexpr uint32_t kLayerVisibleFlag = 0x1;
 
 bool IsDrawGroup(int32_t group) { return group >= 0 && group < kDrawGroupCount; }
@@ -125,10 +127,14 @@ void DrawGroups(const int32_t *groups, int32_t count) {
     if (IsDrawGroup(groups[i])) ixa_system_draw(2, groups[i]);
 }
 
+// Every layer goes to the screen, which is group 0 to the hooks: the
+// markers of the other groups, drawn with it, must not take it over.
 void RenderAll() {
   RenderGroupsRender();
   BitmapFont::ResetDrawMark();
+  BeginRenderHookPass(kScreenGroup);
   ixa_system_draw(1, 0);
+  EndRenderHookPass();
   BitmapFont::DrawRest();
   EndRenderStatistics();
 }

@@ -1,5 +1,11 @@
 // The hooks follow the priority of the layers the player draws: levels
 // walk downwards because TL2D priority 200 is drawn first.
+//
+// A draw of one group learns its group from the group's marker. A pass
+// names its group instead: markers change nothing meanwhile, and the
+// levels walk once across all of the player's draws inside it. The
+// game's end of each draw is held back until the next draw begins, so
+// the pass's last hooks run before the last end, as in a single draw.
 #include <map>
 #include <vector>
 
@@ -28,6 +34,9 @@ struct CRenderPriorityHooks {
   ixa_render_callback savedInitFrame = nullptr;
   ixa_render_callback savedFinishFrame = nullptr;
   ixa_render_callback savedSetPriority = nullptr;
+  bool passOpen = false;
+  bool passStarted = false;  // a draw of the pass has begun
+  bool finishHeld = false;   // the last draw's end is still to be chained
   std::map<int32_t, int32_t> markers;
   std::vector<RenderHookEntry> lists[4];
 
@@ -66,10 +75,40 @@ void WalkLevels(int32_t target) {
   }
 }
 
+void ChainInitFrame() {
+  ixa_render_callback saved = GetRenderPriorityHooks().savedInitFrame;
+  if (saved != nullptr) saved();
+}
+
+void ChainFinishFrame() {
+  ixa_render_callback saved = GetRenderPriorityHooks().savedFinishFrame;
+  if (saved != nullptr) saved();
+}
+
+bool GroupHasHooks(int32_t group) {
+  for (const std::vector<RenderHookEntry> &list : GetRenderPriorityHooks().lists)
+    for (const RenderHookEntry &entry : list)
+      if (entry.group == group) return true;
+  return false;
+}
+
+void StartPass() {
+  CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
+  hooks.passStarted = true;
+  RunGroupHooks(kGroupBeginHooks, hooks.currentGroup);
+}
+
 void OnRenderBegin() {
   CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
-  hooks.currentLevel = kLevelAtRenderBegin;
-  if (hooks.savedInitFrame != nullptr) hooks.savedInitFrame();
+  if (!hooks.passOpen) {
+    hooks.currentLevel = kLevelAtRenderBegin;
+    ChainInitFrame();
+    return;
+  }
+  if (hooks.finishHeld) ChainFinishFrame();
+  hooks.finishHeld = false;
+  ChainInitFrame();
+  if (!hooks.passStarted) StartPass();
 }
 
 void OnRenderPriority(int32_t priority) {
@@ -78,17 +117,26 @@ void OnRenderPriority(int32_t priority) {
   if (saved != nullptr) reinterpret_cast<ixa_render_set_priority_fn>(saved)(priority);
 }
 
-void OnRenderEnd() {
+void FinishGroup() {
   CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
   WalkLevels(-1);
   RunGroupHooks(kGroupEndHooks, hooks.currentGroup);
-  if (hooks.savedFinishFrame != nullptr) hooks.savedFinishFrame();
+  ChainFinishFrame();
   hooks.currentGroup = -1;
+}
+
+void OnRenderEnd() {
+  CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
+  if (hooks.passOpen)
+    hooks.finishHeld = true;
+  else
+    FinishGroup();
 }
 
 // Drawn first of its group: the kind value carries the group.
 void OnMarker(void *, const ShapeDrawCall &call) {
   CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
+  if (hooks.passOpen) return;
   hooks.currentGroup = static_cast<int32_t>(call.ids[0] >> kMarkerGroupShift);
   RunGroupHooks(kGroupBeginHooks, hooks.currentGroup);
 }
@@ -164,6 +212,32 @@ void ShutdownRenderPriorityHooks() {
   hooks.active = false;
   for (const auto &marker : hooks.markers) ixa_layer_control(IXA_RELEASE_ONE, marker.second, 0);
   hooks.markers.clear();
+}
+
+void BeginRenderHookPass(int32_t group) {
+  CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
+  hooks.passOpen = true;
+  hooks.passStarted = false;
+  hooks.finishHeld = false;
+  hooks.currentGroup = group;
+  hooks.currentLevel = kLevelAtRenderBegin;
+}
+
+void EndRenderHookPass() {
+  CRenderPriorityHooks &hooks = GetRenderPriorityHooks();
+  if (!hooks.passOpen) return;
+  hooks.passOpen = false;
+  if (!hooks.passStarted) {
+    // Nothing was drawn: the group's hooks still draw, inside a frame of
+    // the game's own, but a group without hooks leaves the device alone.
+    if (!GroupHasHooks(hooks.currentGroup)) {
+      hooks.currentGroup = -1;
+      return;
+    }
+    ChainInitFrame();
+    StartPass();
+  }
+  FinishGroup();
 }
 
 void AddGroupHook(RenderHookList list, int32_t group, void *user, GroupHook callback) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "target/render-texture-table.h"
+#include "tl2d-render-hooks.h"
 #include "tl2d-render-target.h"
 
 namespace TL2D {
@@ -85,9 +86,12 @@ void RenderGroupsRender() {
   if (g_renderers.empty()) return;
   SaveRenderState();
   for (const auto &entry : g_renderers) {
-    if (!entry.second->IsEnabled()) continue;
+    // Without a texture the group's hooks would draw on the screen.
+    if (!entry.second->IsEnabled() || entry.second->GetTexture() == nullptr) continue;
     entry.second->BeginRender();
+    BeginRenderHookPass(entry.first);
     entry.second->RenderLayers();
+    EndRenderHookPass();
   }
   RestoreRenderState();
 }

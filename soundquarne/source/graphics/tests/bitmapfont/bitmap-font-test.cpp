@@ -23,7 +23,10 @@ struct BoxFace {
   int32_t size;
 };
 
-void *OpenBoxFace(const char *, int32_t size, int32_t, int32_t *height, int32_t *ascent) {
+std::string g_openedFace;  // the name the last face was opened by
+
+void *OpenBoxFace(const char *name, int32_t size, int32_t, int32_t *height, int32_t *ascent) {
+  g_openedFace = name;
   *height = size;
   *ascent = size * 3 / 4;
   return new BoxFace{size};
@@ -49,6 +52,11 @@ int32_t BoxGlyph(void *face, uint32_t code, bool, TL2D::BitmapFontGlyphMetrics *
 void CloseBoxFace(void *face) { delete static_cast<BoxFace *>(face); }
 
 const TL2D::BitmapFontGlyphSource kBoxSource = {OpenBoxFace, BoxGlyph, CloseBoxFace};
+
+// A square dynamic glyph texture, locked itself, and 400 glyph entries.
+TL2D::GlyphTextureForm Dynamic(int32_t side, int32_t quads = 16) {
+  return {side, side, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, quads, 400};
+}
 const float kWhite[4] = {1, 1, 1, 1};
 const float kRed[4] = {1, 0, 0, 1};
 
@@ -64,7 +72,7 @@ class BitmapFontTest : public tl2d_test::RenderTest {
     RenderTest::TearDown();
   }
   void SetUpSmall(int32_t quads = 64) {
-    ASSERT_EQ(BitmapFont::Setup("Box", 16, 0, 256, 256, quads, 400), TL2D::kBitmapFontOk);
+    ASSERT_EQ(BitmapFont::Setup(u"Box", 16, 0, Dynamic(256, quads)), TL2D::kBitmapFontOk);
   }
   const TL2D::FontQuad &Quad(int32_t index) { return TL2D::GetBitmapFont()->quads[index]; }
   const TL2D::GlyphEntry &Glyph(int32_t slot, uint32_t code) {
@@ -189,6 +197,7 @@ TEST_F(BitmapFontTest, SlotsOutsideOneToThirtyOneAreRefused) {
   SetUpSmall();
   for (int32_t slot : {0, 32, -1}) {
     EXPECT_EQ(BitmapFont::RegisterFont(slot, "Box", 16, 0, 0, "A", kWhite, kWhite, 0), 2) << slot;
+    EXPECT_EQ(BitmapFont::RegisterFont(slot, u"Box", 16, 0, 0, true, kWhite, kWhite, 0), 2) << slot;
     EXPECT_EQ(BitmapFont::RemoveFont(slot), 2) << slot;
   }
   EXPECT_EQ(BitmapFont::RegisterFont(31, "Box", 24, 0, 0, "xy", kWhite, kWhite, 0), 0);
@@ -202,13 +211,13 @@ TEST_F(BitmapFontTest, SlotsOutsideOneToThirtyOneAreRefused) {
 
 TEST_F(BitmapFontTest, NoAtlasRoomIs254AndKeepsTheGlyphsMadeBefore) {
   // A 64 x 64 texture holds some of the 95 characters only.
-  EXPECT_EQ(BitmapFont::Setup("Box", 16, 0, 64, 64, 16, 400), TL2D::kBitmapFontNoGlyphs);
+  EXPECT_EQ(BitmapFont::Setup(u"Box", 16, 0, Dynamic(64)), TL2D::kBitmapFontNoGlyphs);
   EXPECT_TRUE(BitmapFont::HasGlyphs(0, false, " !\""));
   EXPECT_EQ(BitmapFont::Rasterise(0, "~", "Box", 16, 0, 0, kWhite, kWhite, 0), TL2D::kRasterNoRoom);
   EXPECT_EQ(BitmapFont::RegisterFont(1, "Box", 16, 0, 0, "W", kWhite, kWhite, 0),
             TL2D::kBitmapFontRasterFailed);
   // Removing a slot frees its cells for another.
-  ASSERT_EQ(BitmapFont::Setup("Box", 8, 0, 64, 64, 16, 400), TL2D::kBitmapFontOk);
+  ASSERT_EQ(BitmapFont::Setup(u"Box", 8, 0, Dynamic(64)), TL2D::kBitmapFontOk);
   EXPECT_EQ(BitmapFont::RegisterFont(2, "Box", 60, 0, 0, "AB", kWhite, kWhite, 0), 0);
   EXPECT_EQ(BitmapFont::Rasterise(3, "A", "Box", 60, 0, 0, kWhite, kWhite, 0), TL2D::kRasterNoRoom);
   EXPECT_EQ(BitmapFont::RemoveFont(2), 0);
@@ -217,7 +226,7 @@ TEST_F(BitmapFontTest, NoAtlasRoomIs254AndKeepsTheGlyphsMadeBefore) {
 
 TEST_F(BitmapFontTest, WithoutAGlyphSourceNothingIsRasterised) {
   TL2D::SetBitmapFontGlyphSource(nullptr);
-  EXPECT_EQ(BitmapFont::Setup("Box", 16, 0, 256, 256, 16, 400), TL2D::kBitmapFontNoGlyphs);
+  EXPECT_EQ(BitmapFont::Setup(u"Box", 16, 0, Dynamic(256)), TL2D::kBitmapFontNoGlyphs);
   EXPECT_EQ(BitmapFont::Rasterise(0, "A", "Box", 16, 0, 0, kWhite, kWhite, 0), TL2D::kRasterNoFace);
   EXPECT_FALSE(BitmapFont::HasGlyphs(0, false, "A"));
 }
@@ -288,6 +297,116 @@ TEST(TextureRegistry, RotatingCursorFullAndUseTime) {
 
   TL2D::TextureRegistry utilities(1024);
   EXPECT_EQ(utilities.Add(fake(1)), 1024);
+}
+
+struct PoolCase {
+  const char *what;
+  uint32_t usage;
+  int32_t poolMode;
+  int32_t result;
+  bool copied;  // changes go through a system-memory copy
+};
+
+TEST_F(BitmapFontTest, PoolModeOneChangesACopyAndTransfersIt) {
+  const PoolCase cases[] = {
+      {"dynamic, locked itself", D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, TL2D::kBitmapFontOk,
+       false},
+      {"not lockable, through a copy", 0, TL2D::kGlyphPoolCopy, TL2D::kBitmapFontOk, true},
+      {"not lockable without a copy", 0, TL2D::kGlyphPoolDevice, TL2D::kBitmapFontNoTexture, false},
+      {"unknown pool mode", D3DUSAGE_DYNAMIC, 2, TL2D::kBitmapFontNoTexture, false},
+  };
+  auto transfers = [this] {
+    int n = 0;
+    for (const std::string &line : Take()) n += line.rfind("UpdateTexture ", 0) == 0;
+    return n;
+  };
+  const uint8_t image[4] = {10, 20, 30, 40};
+  for (const PoolCase &c : cases) {
+    Take();
+    ASSERT_EQ(BitmapFont::Setup(u"Box", 16, 0, {256, 256, c.usage, c.poolMode, 16, 400}), c.result)
+        << c.what;
+    if (c.result != TL2D::kBitmapFontOk) continue;
+    TL2D::BitmapFontState *font = TL2D::GetBitmapFont();
+    EXPECT_EQ(font->copy != nullptr, c.copied) << c.what;
+    // The cleared texture, then the ASCII glyphs.
+    EXPECT_EQ(transfers(), c.copied ? 2 : 0) << c.what;
+    EXPECT_EQ(BitmapFont::RegisterFont(1, "Box", 20, 0, 0, "AB", kWhite, kWhite, 0), 0) << c.what;
+    EXPECT_EQ(BitmapFont::AddImageGlyph(1, 0x8140, image, 2, 2, 0xFFFFFFFFu), 0) << c.what;
+    EXPECT_EQ(transfers(), c.copied ? 2 : 0) << c.what;
+    // The image is in the texture the changes are made in.
+    const TL2D::GlyphEntry &glyph = Glyph(1, 0x8140);
+    D3DLOCKED_RECT locked;
+    IDirect3DTexture9 *edited = TL2D::EditedGlyphTexture(font);
+    ASSERT_EQ(edited->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK) << c.what;
+    const uint32_t *row =
+        reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(locked.pBits) +
+                                           (glyph.y + 1) * locked.Pitch) +
+        glyph.x;
+    EXPECT_EQ(row[1], 0x28FFFFFFu) << c.what;
+    edited->UnlockRect(0);
+  }
+}
+
+TEST_F(BitmapFontTest, AFailedTransferIsReportedAndKeepsTheGlyphs) {
+  ASSERT_EQ(BitmapFont::Setup(u"Box", 16, 0, {256, 256, 0, TL2D::kGlyphPoolCopy, 16, 400}),
+            TL2D::kBitmapFontOk);
+  // A copy of another size cannot be transferred.
+  TL2D::BitmapFontState *font = TL2D::GetBitmapFont();
+  IDirect3DTexture9 *copy = font->copy, *odd = nullptr;
+  ASSERT_EQ(
+      device->CreateTexture(128, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &odd, nullptr),
+      D3D_OK);
+  font->copy = odd;
+  const uint8_t image[1] = {255};
+  EXPECT_EQ(BitmapFont::Rasterise(0, "\x80", "Box", 16, 0, 0, kWhite, kWhite, 0),
+            TL2D::kRasterTransferFailed);
+  EXPECT_TRUE(BitmapFont::HasGlyphs(0, false, "\x80"));
+  EXPECT_EQ(BitmapFont::AddImageGlyph(0, 0x8140, image, 1, 1, 0xFFFFFFFFu), -5);
+  EXPECT_EQ(BitmapFont::Rasterise(0, "A", "Box", 16, 0, 0, kWhite, kWhite, 0),
+            0);  // nothing to make
+  font->copy = copy;
+  odd->Release();
+}
+
+struct FaceNameCase {
+  const char16_t *wide;
+  const char *narrow;  // code page 932, as the faces are opened by
+};
+
+TEST_F(BitmapFontTest, WideFaceNamesOpenFacesByTheirCodePageName) {
+  const FaceNameCase cases[] = {
+      {u"Box", "Box"},
+      {u"ＭＳ ゴシック",
+       "\x82l\x82r \x83S\x83V\x83"
+       "b\x83N"},
+      {u"A face name of more than thirty-one characters", "A face name of more than thirty"},
+  };
+  for (const FaceNameCase &c : cases) {
+    ASSERT_EQ(BitmapFont::Setup(c.wide, 16, 0, Dynamic(256)), TL2D::kBitmapFontOk);
+    EXPECT_EQ(g_openedFace, c.narrow);
+    EXPECT_EQ(std::string(TL2D::GetBitmapFont()->slots[0].faceName), c.narrow);
+    g_openedFace.clear();
+    EXPECT_EQ(BitmapFont::RegisterFont(1, c.wide, 16, 0, 0, true, kWhite, kRed, 0), 0);
+    EXPECT_EQ(g_openedFace, c.narrow);
+    EXPECT_EQ(std::string(TL2D::GetBitmapFont()->slots[1].faceName), c.narrow);
+  }
+  // A narrow name is kept wide too.
+  ASSERT_EQ(BitmapFont::Setup("\x82l\x82r", 16, 0), TL2D::kBitmapFontOk);
+  EXPECT_EQ(std::u16string(TL2D::GetBitmapFont()->slots[0].faceNameWide), u"ＭＳ");
+}
+
+TEST_F(BitmapFontTest, TheWideRegistrationRasterisesAsciiWhenAsked) {
+  SetUpSmall();
+  EXPECT_EQ(BitmapFont::RegisterFont(1, u"Box", 20, 0, 0, true, kWhite, kWhite, 0), 0);
+  EXPECT_TRUE(BitmapFont::HasGlyphs(1, false, " !09AZaz~"));
+  EXPECT_EQ(BitmapFont::RegisterFont(2, u"Box", 20, 0, 0, false, kWhite, kWhite, 0), 0);
+  EXPECT_FALSE(BitmapFont::HasGlyphs(2, false, "A"));
+  EXPECT_EQ(TL2D::GetBitmapFont()->slots[2].size, 20);
+  // A slot whose characters cannot be made keeps no values.
+  EXPECT_EQ(BitmapFont::Setup(u"Box", 16, 0, Dynamic(64)), TL2D::kBitmapFontNoGlyphs);
+  EXPECT_EQ(BitmapFont::RegisterFont(3, u"Box", 60, 0, 0, true, kWhite, kWhite, 0),
+            TL2D::kBitmapFontRasterFailed);
+  EXPECT_FALSE(TL2D::GetBitmapFont()->slots[3].used);
 }
 
 }  // namespace

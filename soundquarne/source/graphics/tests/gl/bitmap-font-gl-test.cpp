@@ -70,7 +70,9 @@ class BitmapFontGlTest : public tl2d_test::GlEngineTest {
 
 TEST_F(BitmapFontGlTest, LinesOfTextMatchTheirReference) {
   using TL2D::BitmapFont;
-  ASSERT_EQ(BitmapFont::Setup("Frame", 16, 0, 256, 256, 256, 400), TL2D::kBitmapFontOk);
+  ASSERT_EQ(BitmapFont::Setup(u"Frame", 16, 0,
+                              {256, 256, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, 256, 400}),
+            TL2D::kBitmapFontOk);
   const float white[4] = {1, 1, 1, 1}, red[4] = {1, 0, 0, 1};
   ASSERT_EQ(BitmapFont::RegisterFont(1, "Frame", 16, 0, 2, "OUTLINE", white, red, 0), 0);
 

@@ -10,12 +10,13 @@
 #include "tl2d-fixture.h"
 #include "tl2d-layer.h"
 #include "tl2d-primitive.h"
+#include "tl2d-render-hooks.h"
 #include "tl2d-render-target.h"
 #include "tl2d-shape-draw.h"
 
 namespace {
 
-std::vector<int32_t> g_drawnLayers;
+std::vector<std::string> g_drawn;
 
 // A layer object over a player layer the test made.
 class NotingLayerObject : public TL2D::CLayerBase {
@@ -26,6 +27,13 @@ class NotingLayerObject : public TL2D::CLayerBase {
 
 class RenderTargetsTest : public tl2d_test::RunningEngineTest {
  protected:
+  void TearDown() override {
+    for (Witness &witness : witnesses_) {
+      TL2D::RemoveBeforeLevelHook(witness.group, &witness, &NoteLevel);
+      TL2D::RemoveGroupEndHook(witness.group, &witness, &NoteEnd);
+    }
+    RunningEngineTest::TearDown();
+  }
   // The surface the device draws into now; the caller's reference.
   IDirect3DSurface9 *CurrentTarget() {
     IDirect3DSurface9 *surface = nullptr;
@@ -40,15 +48,16 @@ class RenderTargetsTest : public tl2d_test::RunningEngineTest {
     back->Release();
     return same;
   }
-  // A layer at a TL2D priority that notes its tag when drawn; the
-  // fixture keeps it.
-  TL2D::CLayerBase *NotingLayer(int32_t priority, int32_t tag) {
+  // A layer of a draw group at a TL2D priority that notes "layer <tag>"
+  // when drawn; the fixture keeps it.
+  TL2D::CLayerBase *NotingLayer(int32_t priority, int32_t tag, int16_t group = 0) {
     int32_t layer = ixa_layer_create_kind(TL2D::MakeCustomShapeId(TL2D::kShapeFunction), nullptr);
     EXPECT_GT(layer, 0);
+    ixa_layer_set_group(layer, group);
     ixa_layer_set_priority(layer, static_cast<int16_t>(210 - priority));
     TL2D::ShapeDrawFunction block = {
         [](void *user, const TL2D::ShapeDrawCall &) {
-          g_drawnLayers.push_back(static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
+          g_drawn.push_back("layer " + std::to_string(reinterpret_cast<intptr_t>(user)));
         },
         reinterpret_cast<void *>(static_cast<intptr_t>(tag))};
     ixa_layer_send_data(layer, &block, sizeof(block));
@@ -62,7 +71,32 @@ class RenderTargetsTest : public tl2d_test::RunningEngineTest {
     return TL2D::FindRenderGroup(group);
   }
 
+  // Hooks of a group that note, at level 100 and at the group's end,
+  // whether the device draws on the screen then.
+  void WatchGroup(int32_t group) {
+    Witness *witness = &witnesses_.emplace_back(Witness{this, group});
+    TL2D::AddBeforeLevelHook(group, witness, &NoteLevel);
+    TL2D::AddGroupEndHook(group, witness, &NoteEnd);
+  }
+
   std::list<NotingLayerObject> layers_;
+
+ private:
+  struct Witness {
+    RenderTargetsTest *test;
+    int32_t group;
+  };
+  static void Note(void *user, const char *what) {
+    Witness *witness = static_cast<Witness *>(user);
+    g_drawn.push_back("group " + std::to_string(witness->group) + what +
+                      (witness->test->DrawsIntoBackBuffer() ? " on the screen" : " in a target"));
+  }
+  static void NoteLevel(void *user, int32_t level, const TL2D::RenderHookEntry *) {
+    if (level == 100) Note(user, " at 100");
+  }
+  static void NoteEnd(void *user) { Note(user, " ends"); }
+
+  std::list<Witness> witnesses_;
 };
 
 TEST_F(RenderTargetsTest, BeginTwiceEndOnceRestoresTheFirstState) {
@@ -168,7 +202,7 @@ TEST_F(RenderTargetsTest, FlagsFollowTheDeviceAndTheTarget) {
 }
 
 TEST_F(RenderTargetsTest, ATargetMadeAgainReplacesTheFirstAndAFailedOneDrawsNothing) {
-  g_drawnLayers.clear();
+  g_drawn.clear();
   TL2D::RendererBase *renderer = ReadyGroup(6, true);
   IDirect3DTexture9 *first = renderer->GetTexture();
   ASSERT_NE(first, nullptr);
@@ -193,11 +227,11 @@ TEST_F(RenderTargetsTest, ATargetMadeAgainReplacesTheFirstAndAFailedOneDrawsNoth
     targets += line.rfind("SetRenderTarget ", 0) == 0;
   }
   EXPECT_EQ(targets, 1);
-  EXPECT_TRUE(g_drawnLayers.empty());
+  EXPECT_TRUE(g_drawn.empty());
 }
 
 TEST_F(RenderTargetsTest, RenderersDrawTheirLayersInPriorityThenInsertionOrder) {
-  g_drawnLayers.clear();
+  g_drawn.clear();
   TL2D::CLayerBase *back = NotingLayer(150, 1), *firstFront = NotingLayer(20, 2),
                    *secondFront = NotingLayer(20, 3), *mainOnly = NotingLayer(0, 4);
   TL2D::RendererBase *renderer = ReadyGroup(7);
@@ -206,7 +240,7 @@ TEST_F(RenderTargetsTest, RenderersDrawTheirLayersInPriorityThenInsertionOrder) 
   lines.clear();
   TL2D::RenderAll();
   // The renderer's layers, then the main pass without them.
-  EXPECT_EQ(g_drawnLayers, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(g_drawn, (std::vector<std::string>{"layer 1", "layer 2", "layer 3", "layer 4"}));
   bool cleared = false;
   for (const std::string &line : lines) cleared |= line.rfind("Clear ", 0) == 0 && line.find("0xff102030") != std::string::npos;
   EXPECT_TRUE(cleared);
@@ -217,10 +251,10 @@ TEST_F(RenderTargetsTest, RenderersDrawTheirLayersInPriorityThenInsertionOrder) 
   EXPECT_EQ(width, 1080);
 
   // A disabled renderer is skipped and keeps its texture.
-  g_drawnLayers.clear();
+  g_drawn.clear();
   TL2D::RenderGroupSetEnabled(7, false);
   TL2D::RenderAll();
-  EXPECT_EQ(g_drawnLayers, (std::vector<int32_t>{4}));
+  EXPECT_EQ(g_drawn, std::vector<std::string>{"layer 4"});
   EXPECT_NE(TL2D::RenderGroupGetTexture(7), nullptr);
 
   // Removing the last layer disables; so does removing one not in the set.
@@ -252,6 +286,39 @@ TEST_F(RenderTargetsTest, TestStatesReachTheDeviceAsTheirLowBytes) {
   EXPECT_TRUE(has("SetRenderState STENCILENABLE 1"));
   EXPECT_TRUE(has("SetRenderState ZENABLE FALSE"));
   EXPECT_FALSE(has("SetRenderState ALPHATESTENABLE 0"));
+}
+
+TEST_F(RenderTargetsTest, EachPassRunsTheHooksOfItsOwnGroup) {
+  g_drawn.clear();
+  WatchGroup(0);
+  WatchGroup(1);
+  NotingLayer(150, 1);
+  TL2D::CLayerBase *back = NotingLayer(150, 2, 1), *front = NotingLayer(50, 3, 1);
+  ReadyGroup(1);
+  TL2D::RenderGroupAddLayer(1, front);
+  TL2D::RenderGroupAddLayer(1, back);
+  const std::vector<std::string> screen = {"layer 1", "group 0 at 100 on the screen",
+                                           "group 0 ends on the screen"};
+  std::vector<std::string> expected = {"layer 2", "group 1 at 100 in a target", "layer 3",
+                                       "group 1 ends in a target"};
+  expected.insert(expected.end(), screen.begin(), screen.end());
+  TL2D::RenderAll();
+  EXPECT_EQ(g_drawn, expected);
+
+  // Group 1's marker is still drawn on the screen; its hooks stay out.
+  g_drawn.clear();
+  TL2D::RenderGroupSetEnabled(1, false);
+  TL2D::RenderAll();
+  EXPECT_EQ(g_drawn, screen);
+
+  // A renderer with nothing to draw still takes its group's hooks.
+  g_drawn.clear();
+  TL2D::RenderGroupClearLayers(1);
+  TL2D::RenderGroupSetEnabled(1, true);
+  TL2D::RenderAll();
+  expected = {"group 1 at 100 in a target", "group 1 ends in a target"};
+  expected.insert(expected.end(), screen.begin(), screen.end());
+  EXPECT_EQ(g_drawn, expected);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ class BitmapGlyphSourceTest : public ui_test::FontSetTest {
 
 TEST_F(BitmapGlyphSourceTest, TheBitmapFontDrawsTheInstalledFacesWhileTheSystemIsUp) {
   InitFontSystem();
-  ASSERT_EQ(TL2D::BitmapFont::Setup("DFPMaruGothic-SB", 16, 128, 256, 256, 64, 400), TL2D::kBitmapFontOk);
+  ASSERT_EQ(TL2D::BitmapFont::Setup(u"DFPMaruGothic-SB", 16, 128,
+                                    {256, 256, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, 64, 400}),
+            TL2D::kBitmapFontOk);
   const float white[4] = {1, 1, 1, 1};
   EXPECT_EQ(TL2D::BitmapFont::Rasterise(0, "Ag\x82\xa0", "DFPMaruGothic-SB", 16, 0, 0, white, white, 128), 0);
   EXPECT_TRUE(TL2D::BitmapFont::HasGlyphs(0, false, "Ag\x82\xa0"));
@@ -33,7 +35,9 @@ TEST_F(BitmapGlyphSourceTest, TheBitmapFontDrawsTheInstalledFacesWhileTheSystemI
 
 TEST_F(BitmapGlyphSourceTest, ThePrintFontsTakeTheBuiltInSymbols) {
   InitFontSystem();
-  ASSERT_EQ(TL2D::BitmapFont::Setup("DFPMaruGothic-SB", 16, 128, 512, 512, 64, 400), TL2D::kBitmapFontOk);
+  ASSERT_EQ(TL2D::BitmapFont::Setup(u"DFPMaruGothic-SB", 16, 128,
+                                    {512, 512, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, 64, 400}),
+            TL2D::kBitmapFontOk);
   TL2D::RegisterPrintExChips();
   for (int32_t slot : {3, 4, 5}) EXPECT_TRUE(TL2D::BitmapFont::HasGlyphs(slot, false, "\x81\x9A")) << slot;
   EXPECT_FALSE(TL2D::BitmapFont::HasGlyphs(7, false, "\x81\x9A"));

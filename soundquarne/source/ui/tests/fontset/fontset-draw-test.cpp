@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fontset/fontset-fixture.h"
+#include "tl2d-render-target.h"
 
 namespace {
 
@@ -57,12 +58,16 @@ TEST_F(FontSetTest, ASetOfAnotherRenderGroupNeverDrawsOnTheScreen) {
   NewSet(&set);
   SetFontSetRenderGroup(&set, 1);
   Queue(&set, "ABC");
-  EXPECT_TRUE(DrawPass(0).empty());
-  EXPECT_EQ(DrawPass(1), Draws{"DrawPrimitiveUP TRIANGLESTRIP 26"});
-  EXPECT_TRUE(DrawPass(1).empty());  // forgotten when the group was drawn
+  EXPECT_TRUE(DrawFrame().empty());
+  // Group 1 drawn into a texture of its own takes the text, and forgets it.
+  TL2D::CreateRenderGroup(1, false);
+  TL2D::RenderGroupCreateTarget(1, 64, 64, D3DFMT_A8R8G8B8, false);
+  TL2D::RenderGroupSetEnabled(1, true);
+  EXPECT_EQ(DrawFrame(), Draws{"DrawPrimitiveUP TRIANGLESTRIP 26"});
+  EXPECT_TRUE(DrawFrame().empty());
   SetFontSetRenderGroup(&set, 0);
   Queue(&set, "ABC");
-  EXPECT_EQ(DrawPass(0), Draws{"DrawPrimitiveUP TRIANGLESTRIP 26"});
+  EXPECT_EQ(DrawFrame(), Draws{"DrawPrimitiveUP TRIANGLESTRIP 26"});
 }
 
 TEST_F(FontSetTest, AFullTextureBlanksTheGlyphsThatDoNotFit) {

@@ -51,12 +51,6 @@ class FontSetTest : public FontDataTest {
     TL2D::RenderAll();
     return TakeGlyphDraws();
   }
-  // The same for the pass of one render group only (0: the screen).
-  std::vector<std::string> DrawPass(int32_t group) {
-    lines_.clear();
-    TL2D::DrawGroup(group);
-    return TakeGlyphDraws();
-  }
   std::vector<std::string> TakeGlyphDraws() {
     std::vector<std::string> draws;
     for (const std::string &line : lines_)

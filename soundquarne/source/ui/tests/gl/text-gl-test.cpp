@@ -143,7 +143,9 @@ TEST_F(TextGlTest, ALineTurnsAboutItsCentre) {
 
 TEST_F(TextGlTest, ABitmapFontLineDrawsTheInstalledFaces) {
   using TL2D::BitmapFont;
-  ASSERT_EQ(BitmapFont::Setup("DFPMaruGothic-SB", 22, 128, 512, 512, 256, 400), TL2D::kBitmapFontOk);
+  ASSERT_EQ(BitmapFont::Setup(u"DFPMaruGothic-SB", 22, 128,
+                              {512, 512, D3DUSAGE_DYNAMIC, TL2D::kGlyphPoolDevice, 256, 400}),
+            TL2D::kBitmapFontOk);
   const float white[4] = {1, 1, 1, 1}, red[4] = {1, 0, 0, 1};
   ASSERT_EQ(BitmapFont::RegisterFont(1, "Digital", 24, 0, 2, "0123456789", white, red, 0), 0);
   // Glyphs beyond the set-up's first ones are made before they are printed.
