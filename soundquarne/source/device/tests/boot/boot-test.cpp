@@ -135,8 +135,10 @@ class Boot : public ::testing::Test {
   }
 
   // The main loop: frames until the boot ended and was joined, or `until`
-  // holds; whether that happened within a generous bound.
-  bool RunFrames(const std::function<bool()> &until = nullptr, int seconds = 60) {
+  // holds; whether that happened within a generous bound. The boot waits out
+  // silent devices' time-outs, which take most of a minute under
+  // ThreadSanitizer on a loaded two-core machine.
+  bool RunFrames(const std::function<bool()> &until = nullptr, int seconds = 300) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       UpdateIODevices();
