@@ -212,6 +212,9 @@ void ShutdownRenderPriorityHooks() {
   hooks.active = false;
   for (const auto &marker : hooks.markers) ixa_layer_control(IXA_RELEASE_ONE, marker.second, 0);
   hooks.markers.clear();
+  // Their owners can no longer remove them, and what they point at may be
+  // gone by the next start: a registration lasts one run of the engine.
+  for (std::vector<RenderHookEntry> &entries : hooks.lists) entries.clear();
 }
 
 void BeginRenderHookPass(int32_t group) {

@@ -115,6 +115,19 @@ TEST_F(RenderHooksTest, MarkerLayersOnePerGroup) {
   EXPECT_FALSE(TL2D::RemoveGroupBeginHook(3, nullptr, &NoteBegin));
 }
 
+TEST_F(RenderHooksTest, RegistrationsEndWithTheEngineRun) {
+  TL2D::AddGroupBeginHook(0, nullptr, &NoteBegin);
+  TL2D::AddGroupEndHook(0, nullptr, &NoteEnd);
+  TL2D::UninstallRenderPriorityHooks();
+  TL2D::InstallRenderPriorityHooks();
+  blocks.reserve(1);
+  NotingLayer(20);
+  TL2D::BeginRenderHookPass(0);
+  ixa_system_draw(1, 0);
+  TL2D::EndRenderHookPass();
+  EXPECT_EQ(g_events, std::vector<std::string>{"layer 20"});
+}
+
 TEST_F(RenderHooksTest, WithoutHooksTheCallbacksOnlyChain) {
   NotingLayer(20);
   blocks.reserve(1);
