@@ -18,6 +18,7 @@
 #include "gamedata-common.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
+#include "gamedata-lirven-link.h"
 #include "gamedata-lists.h"
 #include "gamedata-pending.h"
 #include "gamedata-player.h"

@@ -102,8 +102,8 @@ TEST(ObjectsTest, FixedTablesStartEmpty) {
   CCreatorItemGameData creator;
   EXPECT_EQ(creator.GetItem(0), nullptr);
   CHitChartGameData hits;
-  EXPECT_EQ(hits.GetTable(6)->entryCount, 0);
-  EXPECT_EQ(hits.GetTable(7), nullptr);
+  EXPECT_EQ(hits.GetHitChartTable(6)->entryCount, 0);
+  EXPECT_EQ(hits.GetHitChartTable(7), hits.GetHitChartTable(0));
 }
 
 TEST(ObjectsTest, TitleTextPool) {
