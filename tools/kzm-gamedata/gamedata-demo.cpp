@@ -3,6 +3,7 @@
 // follow a fixed pattern of the record's name and size.
 #include "gamedata-demo.h"
 
+#include "link-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
 
@@ -77,7 +78,7 @@ bool parse(const std::string &path, Demo *demo, std::string *error) {
 
 std::string common_answer(const Demo &demo, const std::string &shop_name) {
   std::ostringstream x;
-  x << "<qn5_common><music_limited>";
+  x << "<qn5_common>" << lirven_link_answer_demo() << "<music_limited>";
   for (const std::string &item : demo.limited) {
     std::istringstream f(item);
     int id = 0, type = 0, limited = 0;

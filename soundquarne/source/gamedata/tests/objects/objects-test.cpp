@@ -17,6 +17,7 @@
 #include "gamedata-common.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
+#include "gamedata-lirven-link.h"
 #include "gamedata-goods.h"
 #include "gamedata-lists.h"
 #include "gamedata-player.h"

@@ -100,6 +100,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
     tracks->Reset();
     tracks->ReadAnswer(answer);
   }
+  if (CLirvenLinkGameData *links = GetLirvenLinkGameData()) {
+    links->Reset();
+    links->ReadLinkAnswer(answer);
+  }
   if (music) music->ComputeLatestDate();
   return true;
 }
