@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kPerfectScore = 10000000;
+constexpr uint32_t kRivalPerfectScore = 10000000;
 
 // The score of the best ranking slot that is not the player's.
 int32_t best_other_ranking_score(int32_t music_id, int32_t difficulty) {
@@ -55,7 +55,7 @@ bool IsRivalAhead(int32_t music_id, int32_t difficulty, int32_t rival_index) {
   int32_t rival = 0;
   if (!rival_score(music_id, difficulty, rival_index, &rival) || rival == 0) return false;
   uint32_t own = record->GetScore(2);
-  return own < kPerfectScore && (int64_t)rival >= (int64_t)own;
+  return own < kRivalPerfectScore && (int64_t)rival >= (int64_t)own;
 }
 
 bool IsBlasterEntryOpenable(int32_t blaster_id, int32_t kind) {
