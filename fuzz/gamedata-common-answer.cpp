@@ -1,8 +1,8 @@
 // A common answer from outside (any document in XML, JSON or binary form)
 // through the answer handler, then the event queries over what it stored:
 // every stored event text is terminated within its 128 bytes, every query
-// answers without touching memory it does not own, and the network
-// settings' shop name fits its field.
+// answers without touching memory it does not own, the network settings'
+// shop name fits its field and every sister-game link stored is linked.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,6 +35,9 @@ void ask_everything(const CCommonGameData *common) {
     GetEventParam(name.c_str(), &value);
     GetEventParamList(name.c_str(), values);
   }
+  const CLirvenLinkGameData *links = GetLirvenLinkGameData();
+  for (const LirvenLinkEntry &link : links->GetLinks())
+    check(links->IsLirvenLinked(link.musicId, kLirvenAnyMusicType));
   const char *net = GetCabinetSettingGameData()->GetNetSettings()->GetShopName();
   check(std::strlen(net) <= 48);
 }

@@ -4,6 +4,7 @@
 #include "gamedata-demo.h"
 
 #include "extend-demo.h"
+#include "link-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
 #include "taboo-demo.h"
@@ -79,7 +80,7 @@ bool parse(const std::string &path, Demo *demo, std::string *error) {
 
 std::string common_answer(const Demo &demo, const std::string &shop_name) {
   std::ostringstream x;
-  x << "<qn5_common><music_limited>";
+  x << "<qn5_common>" << lirven_link_answer_demo() << "<music_limited>";
   for (const std::string &item : demo.limited) {
     std::istringstream f(item);
     int id = 0, type = 0, limited = 0;

@@ -1,42 +1,15 @@
 // Game data objects whose whole contents are fixed tables inside the
-// object: hit charts, skill analyzer course definitions, play settings,
-// creator items and the service's extend entries. Nothing is owned, so
-// their destructors only return to the base.
+// object: skill analyzer course definitions, play settings, creator items
+// and the service's extend entries (the hit charts have a header of their
+// own). Nothing is owned, so their destructors only return to the base.
 #ifndef GAMEDATA_FIXED_TABLES_H
 #define GAMEDATA_FIXED_TABLES_H
 
 #include <cstdint>
 
 #include "gamedata-base.h"
+#include "gamedata-hit-chart.h"
 #include "kzm-property.h"
-
-struct HitChartEntry {
-  int32_t musicId;
-  int32_t count;
-  int32_t rank;  // 0-based position in its table
-};
-
-enum { kHitChartTables = 7, kHitChartEntries = 60 };
-
-struct HitChartTable {
-  int32_t entryCount;  // 0..60
-  HitChartEntry entries[kHitChartEntries];
-};
-
-class CHitChartGameData : public CBaseGameData {
- public:
-  CHitChartGameData() { Reset(); }
-  void Initialize() override { Reset(); }
-  void Finalize() override {}
-  void Reset() override;
-  bool IsValid() override { return true; }
-
-  // Tables by genre selection 0..6; null outside.
-  HitChartTable *GetTable(int32_t genre_selection);
-
- private:
-  HitChartTable tables_[kHitChartTables];
-};
 
 struct SkillCourseTrack {
   int32_t musicId;

@@ -1,7 +1,7 @@
 // Game data objects whose contents are only owned containers: event lists
-// with inner lists and link pairs. The music database, the appeal cards
-// and the generated-music tracks have headers of their own. Each object's
-// destructor releases them; Reset empties them.
+// with inner lists. The music database, the appeal cards, the
+// generated-music tracks and the sister-game links have headers of their
+// own. Each object's destructor releases them; Reset empties them.
 #ifndef GAMEDATA_LISTS_H
 #define GAMEDATA_LISTS_H
 
@@ -56,19 +56,6 @@ class CPolicyBreakGameData : public CListGameData {
     events.clear();
     presents.clear();
   }
-};
-
-struct LirvenLinkPair {
-  int32_t music_id;
-  int32_t linked_id;
-};
-
-class CLirvenLinkGameData : public CListGameData {
- public:
-  std::vector<LirvenLinkPair> links;
-
- protected:
-  void Clear() override { links.clear(); }
 };
 
 #endif

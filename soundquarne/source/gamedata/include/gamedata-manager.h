@@ -19,6 +19,7 @@
 #include "gamedata-festival.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
+#include "gamedata-lirven-link.h"
 #include "gamedata-lists.h"
 #include "gamedata-pending.h"
 #include "gamedata-player.h"

@@ -3,13 +3,6 @@
 
 #include "gamedata-fixed-tables.h"
 
-void CHitChartGameData::Reset() { std::memset(tables_, 0, sizeof tables_); }
-
-HitChartTable *CHitChartGameData::GetTable(int32_t genre_selection) {
-  return genre_selection >= 0 && genre_selection < kHitChartTables ? &tables_[genre_selection]
-                                                                   : nullptr;
-}
-
 void InitSkillCourseDefinition(SkillCourseDefinition *course) {
   std::memset(course, 0, sizeof *course);
   for (SkillCourseTrack &track : course->tracks) track = SkillCourseTrack{-1, 6};

@@ -17,6 +17,7 @@
 #include "gamedata-common.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-generator-type.h"
+#include "gamedata-lirven-link.h"
 #include "gamedata-goods.h"
 #include "gamedata-lists.h"
 #include "gamedata-player.h"
@@ -102,8 +103,8 @@ TEST(ObjectsTest, FixedTablesStartEmpty) {
   CCreatorItemGameData creator;
   EXPECT_EQ(creator.GetItem(0), nullptr);
   CHitChartGameData hits;
-  EXPECT_EQ(hits.GetTable(6)->entryCount, 0);
-  EXPECT_EQ(hits.GetTable(7), nullptr);
+  EXPECT_EQ(hits.GetHitChartTable(6)->entryCount, 0);
+  EXPECT_EQ(hits.GetHitChartTable(7), hits.GetHitChartTable(0));
 }
 
 TEST(ObjectsTest, TitleTextPool) {

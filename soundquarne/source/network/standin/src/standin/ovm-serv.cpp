@@ -106,6 +106,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
     tracks->Reset();
     tracks->ReadAnswer(answer);
   }
+  if (CLirvenLinkGameData *links = GetLirvenLinkGameData()) {
+    links->Reset();
+    links->ReadLinkAnswer(answer);
+  }
   if (music) music->ComputeLatestDate();
   // The server's setting lines apply once everything is stored.
   if (g_apply_bonus_settings) g_apply_bonus_settings();
