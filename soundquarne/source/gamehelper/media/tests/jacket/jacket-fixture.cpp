@@ -122,7 +122,9 @@ void JacketTest::TearDown() {
   TL2D::SystemTerminate();
   TL2D::TerminateAllocator();
   TL2D::SetTextureDevice(nullptr);
-  if (device != nullptr) EXPECT_EQ(device->Release(), 0u);
+  if (device != nullptr) {
+    EXPECT_EQ(device->Release(), 0u);
+  }
 }
 
 }  // namespace media_test

@@ -80,7 +80,9 @@ TEST_F(JacketTest, MissingRefusedAndUndecodableJacketsShowTheDummy) {
     JacketHandle handle = GetIndividualJacketLoader().Acquire(c.musicId, c.difficulty, c.kind);
     EXPECT_EQ(Width(handle), c.width) << c.musicId;
     std::string log = TakeLog();
-    if (c.logged != nullptr) EXPECT_EQ(Count(log, c.logged), 1) << c.musicId << log;
+    if (c.logged != nullptr) {
+      EXPECT_EQ(Count(log, c.logged), 1) << c.musicId << log;
+    }
   }
   EXPECT_EQ(BuildJacketPath(9, 0, 2), "/data/music/0009_broken/jk_0009_1.png");
 }
