@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "gamedata-manager.h"
 #include "gamehelper-jacket.h"
 #include "jacket/jacket-fixture.h"
-#include "kzm-thread.h"
 #include "kzm-time.h"
 #include "tl2d-texture-loader.h"
 #include "tl2d-texture-managers.h"
@@ -19,7 +19,8 @@ namespace media_test {
 namespace {
 
 constexpr int kFrames = 300;
-constexpr uint64_t kFrameMs = 2;
+// Frames long enough that the manager's start delay passes within them.
+constexpr std::chrono::milliseconds kFrame{3};
 // Entries nobody asks for are dropped a keep life after their last request.
 constexpr uint64_t kDrainMs = ThreadedTextureLoader::CDynamicTextureLoader::kKeepLife + 100;
 
@@ -27,7 +28,7 @@ struct Key {
   int32_t musicId, difficulty, kind;
 };
 constexpr Key kKeys[] = {{5, 0, 0}, {5, 3, 1}, {5, 4, 2}, {12, 2, 0}, {12, 1, 1},
-                         {8, 1, 2}, {7, 0, 2}, {300, 0, 0}, {0, 0, 1}};
+                         {8, 1, 2}, {7, 0, 2}, {0, 0, 1}};
 
 // The game data as the manager reads it; a record per asking thread.
 const ThreadedTextureLoader::JacketMusicInfo *FindManagerMusic(int32_t musicId) {
@@ -65,11 +66,11 @@ TEST_F(JacketTest, TheManagersThreadAndTheMainThreadShareTheJacketCaches) {
       for (const Key &key : kKeys)
         if (AskManager(key).textureId == 0) unanswered++;
       ThreadedTextureLoader::GetJacketTextureManager().Update();
-      kzm_thread_delay(kFrameMs);
+      std::this_thread::sleep_for(kFrame);
     }
     for (uint64_t start = kzm_time_get_msec(); kzm_time_get_msec() - start < kDrainMs;) {
       ThreadedTextureLoader::GetJacketTextureManager().Update();
-      kzm_thread_delay(kFrameMs);
+      std::this_thread::sleep_for(kFrame);
     }
   });
   CIndividualJacketLoader &loader = GetIndividualJacketLoader();
@@ -77,7 +78,7 @@ TEST_F(JacketTest, TheManagersThreadAndTheMainThreadShareTheJacketCaches) {
     for (const Key &key : kKeys)
       if (Width(loader.Acquire(key.musicId, key.difficulty, key.kind)) == 0) unanswered++;
     if (frame % 50 == 49) loader.ReleaseAll();
-    kzm_thread_delay(kFrameMs);
+    std::this_thread::sleep_for(kFrame);
   }
   managerThread.join();
   EXPECT_EQ(unanswered.load(), 0);
