@@ -137,8 +137,18 @@ TEST_F(GraphicsTreeTest, TreeStaysUnderFiftyMegabytes) {
     if (it->is_regular_file()) total += it->file_size();
   }
   EXPECT_LT(total, 50u << 20);
-  for (const char *name : {"jk_dummy.png", "jk_dummy_b.png", "jk_dummy_s.png"})
-    EXPECT_TRUE(fs::is_regular_file(KZM_CONTENT_DATA "/graphics/" + std::string(name))) << name;
+  // The dummies stand in for the normal, big and small jackets.
+  const struct {
+    const char *name;
+    uint32_t side;
+  } dummies[] = {{"jk_dummy.png", 300}, {"jk_dummy_b.png", 676}, {"jk_dummy_s.png", 108}};
+  for (const auto &dummy : dummies) {
+    std::ifstream in(KZM_CONTENT_DATA "/graphics/" + std::string(dummy.name), std::ios::binary);
+    unsigned char header[24] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char *>(header), sizeof header)) << dummy.name;
+    uint32_t width = (uint32_t)header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    EXPECT_EQ(width, dummy.side) << dummy.name;
+  }
   EXPECT_EQ(fs::file_size(KZM_CONTENT_DATA "/graphics/zerofill.bin"), 1u << 20);
 }
 

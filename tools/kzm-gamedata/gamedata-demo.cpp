@@ -4,6 +4,7 @@
 #include "gamedata-demo.h"
 
 #include "extend-demo.h"
+#include "jacket-demo.h"
 #include "link-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
@@ -161,7 +162,8 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "automation_tracks.xml", automation_track_answer_demo(), error) ||
       !write_file(out / "automation_records.xml", automation_record_answer_demo(), error) ||
       !write_file(out / "rivals.xml", rival_answer_demo(), error) ||
-      !write_file(out / "hiscore.xml", hiscore_answer_demo(), error))
+      !write_file(out / "hiscore.xml", hiscore_answer_demo(), error) ||
+      gamedata_demo_write_jackets((out / "music").string(), error) != 0)
     return -1;
   for (const auto &record : demo.records)
     if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))

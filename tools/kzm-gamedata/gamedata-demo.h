@@ -17,8 +17,9 @@
 // "player_save.xml" (the save request the round trip expects),
 // "automation_tracks.xml" and "automation_records.xml" (the generated-music
 // answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
-// (a high-score answer with rows outside the charts). The common answers carry the day's music overrides,
-// the extend entries and the festival.
+// (a high-score answer with rows outside the charts), "music/" (the demo
+// jackets, see jacket-demo.h). The common answers carry the day's music
+// overrides, the extend entries and the festival.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
 // 0 on success, else -1 with *error set.
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,

@@ -40,7 +40,7 @@ bool WriteFixedFiles(const std::string &graphics, const std::string &font, std::
   const struct {
     const char *name;
     int side;
-  } jackets[] = {{"jk_dummy", 676}, {"jk_dummy_b", 108}, {"jk_dummy_s", 300}};
+  } jackets[] = {{"jk_dummy", 300}, {"jk_dummy_b", 676}, {"jk_dummy_s", 108}};
   for (const auto &j : jackets) {
     Image image;
     image.name = j.name;

@@ -7,6 +7,7 @@
 #include "kzm-log.h"
 #include "texmanager/texture-managers.h"
 #include "tl2d-common.h"
+#include "tl2d-jacket-files.h"
 
 namespace ThreadedTextureLoader {
 namespace {
@@ -14,26 +15,13 @@ namespace {
 constexpr int32_t kThumbnailSide = 108;
 constexpr int32_t kDifficultyTopBit = 0x80;
 
-struct JacketKindFiles {
-  const char *suffix;
-  const char *dummy;
-};
-
-const JacketKindFiles &FilesOfKind(int32_t kind) {
-  static const JacketKindFiles kKinds[] = {
-      {"_b", "/data/graphics/jk_dummy_b.png"},
-      {"_s", "/data/graphics/jk_dummy_s.png"},
-      {"", "/data/graphics/jk_dummy.png"},
-  };
-  return kind == kJacketBig || kind == kJacketSmall ? kKinds[kind] : kKinds[kJacketNormal];
-}
-
-// The file of the difficulty, else of the nearest lower one that exists.
+// The file of the difficulty, else of the nearest lower one that exists,
+// through the file-existence cache the game's jacket loader shares.
 std::string FindJacketFile(const JacketMusicInfo &music, const JacketKey &key) {
   for (int32_t n = key.difficulty; n >= 0; n--) {
     char path[kManagedPathBytes];
     if (FormatJacketPath(path, key.musicId, music.ascii, n + 1, key.kind) &&
-        TL2D::GetFileSize(path) > 0)
+        JacketFileExists(path))
       return path;
   }
   return std::string();
@@ -55,7 +43,7 @@ bool FormatJacketPath(char (&path)[kManagedPathBytes], int32_t musicId, const ch
                       int32_t fileNumber, int32_t kind) {
   if (!TL2D::IsPlainFileName(label)) return false;
   int length = std::snprintf(path, sizeof path, "%s/%04d_%s/jk_%04d_%d%s.png", "/data/music",
-                             musicId, label, musicId, fileNumber, FilesOfKind(kind).suffix);
+                             musicId, label, musicId, fileNumber, GetJacketSuffix(kind));
   return length > 0 && static_cast<size_t>(length) < sizeof path;
 }
 
@@ -64,7 +52,7 @@ CJacketTextureManagerImpl::CJacketTextureManagerImpl()
 
 std::string CJacketTextureManagerImpl::GetPath(TextureKey key) {
   JacketKey jacket = DecodeJacketKey(key);
-  const char *dummy = FilesOfKind(jacket.kind).dummy;
+  const char *dummy = GetJacketDummyPath(jacket.kind);
   if (jacket.musicId == 0 || (jacket.difficulty & kDifficultyTopBit) != 0) return dummy;
   const JacketMusicInfo *music = FindJacketMusic(jacket.musicId);
   if (music == nullptr) return dummy;

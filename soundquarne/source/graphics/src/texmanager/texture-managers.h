@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tl2d-jacket-files.h"
 #include "tl2d-texture-managers.h"
 
 namespace ThreadedTextureLoader {
@@ -18,12 +19,9 @@ struct JacketKey {
 TextureKey EncodeJacketKey(int32_t musicId, int32_t difficulty, int32_t kind);
 JacketKey DecodeJacketKey(TextureKey key);
 
-// The file of a jacket (file number = difficulty index + 1) or of a card
-// picture; false for a label or name that is not one plain file name, or a
-// path that would not fit.
-constexpr size_t kManagedPathBytes = 256;
-bool FormatJacketPath(char (&path)[kManagedPathBytes], int32_t musicId, const char *label,
-                      int32_t fileNumber, int32_t kind);
+// The file of a card picture; false for a name that is not one plain file
+// name, or a path that would not fit.
+constexpr size_t kManagedPathBytes = kJacketPathBytes;
 bool FormatCardPicturePath(char (&path)[kManagedPathBytes], const char *texture);
 
 // Null without the shell's table.

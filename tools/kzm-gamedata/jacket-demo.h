@@ -1,0 +1,17 @@
+// The demo jackets of the demo musics, as PNG files in the layout of the
+// game's "/data/music": "<id>_<ascii>/jk_<id>_<n><suffix>.png", n the
+// difficulty + 1, suffix "_b" (676 x 676), "_s" (108 x 108) or none
+// (300 x 300). Most musics have every number of every size; music 12
+// ("first_light") has only the big jacket number 1, and music 26
+// ("starfall") has a zero-byte normal jacket number 1 besides its others.
+// The dummy jackets belong to the graphics content, not here. PNG without
+// a time chunk, so the bytes depend on nothing but this file.
+#ifndef KZM_GAMEDATA_JACKET_DEMO_H
+#define KZM_GAMEDATA_JACKET_DEMO_H
+
+#include <string>
+
+// 0 on success, else -1 with *error set.
+int gamedata_demo_write_jackets(const std::string &music_dir, std::string *error);
+
+#endif
