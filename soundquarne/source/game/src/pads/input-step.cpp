@@ -11,7 +11,7 @@
 
 namespace {
 
-enum { kHeadphoneLevels = 11, kKnobPadCount = kKnobLevels * 2 };
+enum { kKnobPadCount = kKnobLevels * 2 };
 
 struct InputSnapshot {
   uint32_t buttons, previousButtons;
