@@ -12,6 +12,7 @@
 
 #include "play-objects.h"
 
+class cGameGeoTex;
 class cNoteData;
 struct TempoSegment;
 

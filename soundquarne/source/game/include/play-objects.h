@@ -144,36 +144,4 @@ class cGameAirTex : public cUtScene {
   bool beatPulse = false;
 };
 
-// The button lane (BT and FX). It receives the objects and measure lines
-// the cursor hands over, and keeps the scroll position they are placed by.
-struct NoteRecord;
-class cGameGeoTex : public cUtScene {
- public:
-  enum { kMeasureLineSlots = 110 };
-  const char *GetClassName() const override { return "cGameGeoTex"; }
-  bool Init(const void *) override { return false; }
-  bool Release() override { return true; }
-  int32_t Update() override { return 0; }
-
-  void SetPerspective(double k);
-  // Scale of a lane position y in 0..1536 (1536: the judgement end).
-  double LaneScale(double y) const;
-
-  double GetScrollPosition() const { return scrollPosition; }
-  // lane 0..3 BT-A..D; FX lanes 0 (FX-L) and 2 (FX-R).
-  void TakeNote(int32_t lane, const NoteRecord *note);
-  void TakeFxNote(int32_t fxLane, const NoteRecord *note);
-  void AddMeasureLine(double position);
-  void RestartMeasureLines() { measureLineNext = 0; }
-  void SetBeatPulse(bool pulse) { beatPulse = pulse; }
-
-  double perspective = 0.0, perspectiveSquared = 0.0;
-  double scrollPosition = 0.0;
-  std::vector<const NoteRecord *> received[4];
-  std::vector<const NoteRecord *> receivedFx[3];
-  double measureLines[kMeasureLineSlots] = {};
-  int32_t measureLineNext = 0;
-  bool beatPulse = false;
-};
-
 #endif

@@ -1,15 +1,18 @@
-// A cabinet for the pad tests: libpwio's script back end with the board
-// brought up and the device table created; each frame runs the table's
-// update and then the input step, as the shell's frame does.
+// A cabinet for the pad tests over a booted core: libpwio's script back
+// end with the board brought up and the device table created; each frame
+// runs the table's update and then the input step, as the shell's frame
+// does.
 #ifndef PLAY_TESTS_PADS_FIXTURE_H
 #define PLAY_TESTS_PADS_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "device-table.h"
+#include "kzm-test-core.h"
 #include "play-pads.h"
 #include "pwio-host.h"
 #include "pwio.h"
@@ -20,7 +23,10 @@ inline void IgnoreLog(const char *) {}
 
 class PadsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearPadTable(); }
+  void SetUp() override {
+    core_ = std::make_unique<kzm_test::booted_core>();
+    ClearPadTable();
+  }
   void TearDown() override {
     InputShutdown();
     SetInputInGameQuery(nullptr);
@@ -29,6 +35,7 @@ class PadsTest : public ::testing::Test {
     none.backend = PWIO_BACKEND_ABSENT;
     pwio_host_configure(&none);
     ClearPadTable();
+    core_.reset();
   }
 
   void BringUp(const std::string &script) {
@@ -53,6 +60,8 @@ class PadsTest : public ::testing::Test {
       InputUpdate();
     }
   }
+
+  std::unique_ptr<kzm_test::booted_core> core_;
 };
 
 }  // namespace pads_test

@@ -1,0 +1,183 @@
+// The button lane's set-up, scroll and hand-over, and its frame step.
+#include <cmath>
+#include <vector>
+
+#include "play-auto-play.h"
+#include "play-button-lane.h"
+#include "play-note-data.h"
+#include "play-work.h"
+
+namespace {
+
+constexpr double kUnitsPerTickTempo = 1536.0 / 28800.0;
+constexpr int32_t kLaneX = 181, kLanePitch = 135;
+
+}  // namespace
+
+cGameGeoTex::cGameGeoTex(bool fxSwapped) {
+  sides_[0] = fxSwapped ? 1 : 0;
+  sides_[1] = sides_[0] ^ 1;
+  Reset();
+}
+
+bool cGameGeoTex::Init(const void *work) {
+  work_ = (cGameSceneWork *)work;
+  if (work_ && work_->noteData) PlaceObjects();
+  Reset();
+  if (work_) work_->laneStatistics = &histogram;
+  perspectiveSquared = 0.25;
+  return true;
+}
+
+void cGameGeoTex::Reset() {
+  scrollPosition = 0.0;
+  segment_ = 0;
+  for (auto &lane : slots) {
+    for (ButtonSlot &slot : lane) {
+      slot.quad = -1;
+      slot.state = 0;
+      slot.length = 0.0f;
+    }
+  }
+  for (int32_t &index : writeIndex) index = 0;
+  for (FxSlot &slot : fxSlots) FreeFxSlot(&slot);
+  heldEffect[0] = heldEffect[1] = 0;
+  for (double &line : measureLines) line = -2147483647.0;
+  measureLineNext = 0;
+  judgeTickCounter = 0;
+  currentTick = previousTick = -1;
+  histogram.Clear();
+}
+
+double cGameGeoTex::PositionOf(int32_t tick, double fraction, int32_t *segment) const {
+  const cNoteData *nd = work_ ? work_->noteData : nullptr;
+  if (!nd || nd->segmentCount <= 0) return 0.0;
+  if (tick + fraction < 0) {
+    tick = 0;
+    fraction = 0;
+  } else {
+    double whole = std::floor(fraction);
+    tick += (int32_t)whole;
+    fraction -= whole;
+  }
+  int32_t last = nd->segmentCount - 1;
+  int32_t s = *segment < 0 ? 0 : *segment > last ? last : *segment;
+  while (s > 0 && tick < nd->segments[s].startTick) --s;
+  while (s < last && tick >= nd->segments[s + 1].startTick) ++s;
+  *segment = s;
+  const TempoSegment &seg = nd->segments[s];
+  return (tick - seg.startTick + fraction) * seg.noteTempo * kUnitsPerTickTempo + segmentStart_[s];
+}
+
+double cGameGeoTex::TickToPosition(int32_t tick) const {
+  int32_t segment = 0;
+  return PositionOf(tick, 0.0, &segment);
+}
+
+// Positions once per load: the segments' starts, then every object's head
+// and scroll length, the events, and the measure lines at their measure.
+void cGameGeoTex::PlaceObjects() {
+  cNoteData *nd = work_->noteData;
+  segmentStart_[0] = 0.0;
+  for (int32_t s = 1; s < nd->segmentCount; ++s) {
+    const TempoSegment &previous = nd->segments[s - 1];
+    segmentStart_[s] = segmentStart_[s - 1] + (nd->segments[s].startTick - previous.startTick) *
+                                                  previous.noteTempo * kUnitsPerTickTempo;
+  }
+  std::vector<NoteRecord> *lists[] = {&nd->bt[0], &nd->bt[1], &nd->bt[2],
+                                      &nd->bt[3], &nd->fx[0], &nd->fx[1]};
+  for (std::vector<NoteRecord> *list : lists) {
+    for (NoteRecord &note : *list) {
+      note.position = TickToPosition(note.tick);
+      int32_t end = note.tick + note.length + (int32_t)std::trunc(note.correction);
+      note.correction = TickToPosition(end) - note.position;
+    }
+  }
+  for (NoteRecord &event : nd->events) {
+    int32_t at = event.kind == kNoteKindMeasureLine ? event.tick + kMeasureLineLead : event.tick;
+    event.position = TickToPosition(at);
+  }
+  nd->ExtractMeasureLines();
+}
+
+double cGameGeoTex::UpdateScrollPosition() {
+  int32_t tick = work_ ? work_->playTick : 0;
+  scrollPosition = PositionOf(tick, tickFraction, &segment_);
+  return scrollPosition;
+}
+
+bool cGameGeoTex::AddButtonNote(int32_t lane, const NoteRecord *note) {
+  if (lane < 0 || lane >= kButtonLanes) return true;
+  // A slot still in use is never overwritten: the first free one from
+  // the write index takes the note, and with none free it waits.
+  int32_t index = writeIndex[lane];
+  for (int32_t tried = 0; slots[lane][index].quad != -1; ++tried) {
+    if (tried == kButtonSlots - 1) return false;
+    index = (index + 1) % kButtonSlots;
+  }
+  ButtonSlot &slot = slots[lane][index];
+  slot.x = kLaneX + kLanePitch * lane;
+  slot.time = note->tick;
+  slot.position = note->position;
+  slot.lengthTicks = note->length;
+  slot.length = (float)(note->length ? note->correction : 0.0);
+  slot.variant = 0;
+  slot.tickCount = note->count;
+  slot.criticals = slot.errors = 0;
+  slot.state = 0;
+  if (note->length) {
+    slot.quad = -2;
+  } else {
+    slot.quad = chipQuadNext;
+    chipQuadNext = (chipQuadNext + 1) % kChipQuads;
+  }
+  writeIndex[lane] = (index + 1) % kButtonSlots;
+  return true;
+}
+
+int32_t cGameGeoTex::CountActiveButtonNotes(int32_t lane) const {
+  int32_t count = 0;
+  for (const ButtonSlot &slot : slots[lane & 3]) count += slot.quad != -1;
+  return count;
+}
+
+void cGameGeoTex::AddMeasureLine(double position) {
+  measureLines[measureLineNext] = position;
+  measureLineNext = (measureLineNext + 1) % kMeasureLineSlots;
+}
+
+void cGameGeoTex::SetPerspective(double k) {
+  perspective = k;
+  perspectiveSquared = k * k;
+}
+
+double cGameGeoTex::LaneScale(double y) const {
+  double d = 1536.0 - y;
+  return d * d / 1179648.0 * perspectiveSquared + 0.3;
+}
+
+void cGameGeoTex::SetInput(uint32_t pressed, uint32_t released) {
+  pressedMask = pressed;
+  releasedMask = released;
+}
+
+bool cGameGeoTex::IsAuto(int32_t bit) const { return (GetAutoPlayMask() & bit) != 0; }
+
+int32_t cGameGeoTex::Update() {
+  currentTick = work_ ? work_->playTick : 0;
+  UpdateScrollPosition();
+  for (int32_t i = 0; i < kLaneIndexes; ++i) {
+    hits[i].kind = kHitNone;
+    laneIndicator[i] = -1;
+  }
+  if (beatPulse) ++judgeTickCounter;
+  speedFactor = ((hiSpeed - 0.5) / 6.5 + 1) * ((tempo - 60) / 780 + 1);
+  for (int32_t lane = 0; lane < kButtonLanes; ++lane) {
+    ButtonSlot *candidate = nullptr;
+    for (ButtonSlot &slot : slots[lane]) ScanButtonSlot(lane, &slot, &candidate);
+    JudgeButton(lane, candidate);
+  }
+  UpdateFx();
+  previousTick = currentTick;
+  return 0;
+}
