@@ -151,6 +151,7 @@ class cGameGeoTex : public cUtScene {
   void JudgePress(FxSlot *slot);
   void PassFxLong(FxSlot *slot);
   void FreeFxSlot(FxSlot *slot) { slot->lane = -1; }
+  void RemoveFxEffects();
   bool IsAuto(int32_t bit) const;
 
   cGameSceneWork *work_ = nullptr;

@@ -41,7 +41,7 @@ void cGameGeoTex::Reset() {
   }
   for (int32_t &index : writeIndex) index = 0;
   for (FxSlot &slot : fxSlots) FreeFxSlot(&slot);
-  heldEffect[0] = heldEffect[1] = 0;
+  RemoveFxEffects();
   for (double &line : measureLines) line = -2147483647.0;
   measureLineNext = 0;
   judgeTickCounter = 0;

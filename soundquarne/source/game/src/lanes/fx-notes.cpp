@@ -66,6 +66,14 @@ void cGameGeoTex::ApplyFxEffect(const FxSlot &slot, bool remove) {
   heldEffect[side] = effect;
 }
 
+void cGameGeoTex::RemoveFxEffects() {
+  for (int32_t side = 0; side < 2; ++side) {
+    FxSlot slot = {};
+    slot.lane = 2 * side;
+    ApplyFxEffect(slot, true);
+  }
+}
+
 // A long note's state for this frame; true while it keeps its side's
 // press from the side's chip candidate.
 bool cGameGeoTex::UpdateFxLong(FxSlot *slot, const FxSlot *candidate) {
