@@ -1,9 +1,11 @@
 // Judgement of the BT chips and long notes: late chips become errors, a
 // press judges the lane's earliest unjudged object within 14 ticks ahead,
 // and long notes are held from their head with ticks on the beat pulse.
+#include <algorithm>
 #include <cstdlib>
 
 #include "kzm-log.h"
+#include "notedata/note-numbers.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
 #include "play-work.h"
@@ -16,6 +18,8 @@ constexpr int32_t kEarliestAhead = -14;
 constexpr int32_t kCriticalWindow = 2, kNearWindow = 8;
 constexpr int32_t kLongEarliest = -8, kLongTicksFrom = 4;
 
+constexpr int64_t kFarOffset = 1 << 20;
+
 bool IsJudged(const ButtonSlot &slot) { return slot.state == 1 || slot.state == 2; }
 
 }  // namespace
@@ -26,13 +30,15 @@ void cGameGeoTex::Hit(int32_t laneIndex, int32_t kind, float value) {
   hits[laneIndex].value = value;
 }
 
+// Ticks and record times come from the chart, so the offsets are taken
+// wide and kept within a range no window reaches.
 int32_t cGameGeoTex::NearestOffset(int32_t time) const {
-  int32_t best = currentTick - time - judgeOffset;
+  int64_t best = (int64_t)currentTick - time - judgeOffset;
   for (int32_t t = previousTick + 1; t < currentTick; ++t) {
-    int32_t offset = t - time - judgeOffset;
-    if (std::abs(offset) < std::abs(best)) best = offset;
+    int64_t offset = (int64_t)t - time - judgeOffset;
+    if (std::llabs(offset) < std::llabs(best)) best = offset;
   }
-  return best;
+  return (int32_t)std::clamp<int64_t>(best, -kFarOffset, kFarOffset);
 }
 
 // The end of a long note: every tick not judged yet follows the majority
@@ -56,13 +62,13 @@ void cGameGeoTex::FillLongTicks(int32_t column, int32_t time, uint16_t tickCount
 
 void cGameGeoTex::ScanButtonSlot(int32_t lane, ButtonSlot *slot, ButtonSlot **candidate) {
   if (slot->quad == -1) return;
-  slot->headY = (int32_t)((scrollPosition - slot->position) * hiSpeed + kJudgeLine);
-  slot->tailY = (int32_t)(slot->headY - slot->length * hiSpeed);
+  slot->headY = NoteClampToInt((scrollPosition - slot->position) * hiSpeed + kJudgeLine);
+  slot->tailY = NoteClampToInt(slot->headY - slot->length * hiSpeed);
   if (slot->tailY > kFreeBelowY && IsJudged(*slot)) {
     slot->quad = -1;
     return;
   }
-  int32_t d = currentTick - slot->time;
+  int64_t d = (int64_t)currentTick - slot->time;
   if (d < kEarliestAhead || IsJudged(*slot)) return;
   int32_t column = lane + 3;
   if (slot->lengthTicks > 0 && d - slot->lengthTicks >= 0) {
@@ -118,7 +124,7 @@ int32_t cGameGeoTex::JudgeButtonLong(int32_t lane, ButtonSlot *slot) {
   uint32_t bit = 1u << lane;
   bool released = (releasedMask & bit) != 0;
   bool pressed = (pressedMask & bit) != 0 || IsAuto(kAutoPlayButtons);
-  int32_t d = currentTick - slot->time;
+  int64_t d = (int64_t)currentTick - slot->time;
   int32_t look = 0;
   switch (slot->state) {
     case 4:

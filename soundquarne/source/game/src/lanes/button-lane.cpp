@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "notedata/note-numbers.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
 #include "play-note-data.h"
@@ -66,7 +67,8 @@ double cGameGeoTex::PositionOf(int32_t tick, double fraction, int32_t *segment) 
   while (s < last && tick >= nd->segments[s + 1].startTick) ++s;
   *segment = s;
   const TempoSegment &seg = nd->segments[s];
-  return (tick - seg.startTick + fraction) * seg.noteTempo * kUnitsPerTickTempo + segmentStart_[s];
+  double ticks = (double)tick - seg.startTick + fraction;
+  return ticks * seg.noteTempo * kUnitsPerTickTempo + segmentStart_[s];
 }
 
 double cGameGeoTex::TickToPosition(int32_t tick) const {
@@ -81,20 +83,21 @@ void cGameGeoTex::PlaceObjects() {
   segmentStart_[0] = 0.0;
   for (int32_t s = 1; s < nd->segmentCount; ++s) {
     const TempoSegment &previous = nd->segments[s - 1];
-    segmentStart_[s] = segmentStart_[s - 1] + (nd->segments[s].startTick - previous.startTick) *
-                                                  previous.noteTempo * kUnitsPerTickTempo;
+    double ticks = (double)nd->segments[s].startTick - previous.startTick;
+    segmentStart_[s] = segmentStart_[s - 1] + ticks * previous.noteTempo * kUnitsPerTickTempo;
   }
   std::vector<NoteRecord> *lists[] = {&nd->bt[0], &nd->bt[1], &nd->bt[2],
                                       &nd->bt[3], &nd->fx[0], &nd->fx[1]};
   for (std::vector<NoteRecord> *list : lists) {
     for (NoteRecord &note : *list) {
       note.position = TickToPosition(note.tick);
-      int32_t end = note.tick + note.length + (int32_t)std::trunc(note.correction);
-      note.correction = TickToPosition(end) - note.position;
+      int64_t end = (int64_t)note.tick + note.length + (int64_t)std::trunc(note.correction);
+      note.correction = TickToPosition(NoteClampToInt(end)) - note.position;
     }
   }
   for (NoteRecord &event : nd->events) {
-    int32_t at = event.kind == kNoteKindMeasureLine ? event.tick + kMeasureLineLead : event.tick;
+    int64_t lead = event.kind == kNoteKindMeasureLine ? kMeasureLineLead : 0;
+    int32_t at = NoteClampToInt((int64_t)event.tick + lead);
     event.position = TickToPosition(at);
   }
   nd->ExtractMeasureLines();

@@ -82,7 +82,7 @@ bool cGameGeoTex::UpdateFxLong(FxSlot *slot, const FxSlot *candidate) {
   int32_t side = SideOf(*slot);
   bool released = (releasedMask & BitOf(*slot)) != 0;
   bool pressed = (pressedMask & BitOf(*slot)) != 0 || IsAuto(kAutoPlayFx);
-  int32_t d = currentTick - slot->time;
+  int64_t d = (int64_t)currentTick - slot->time;
   bool before = slot->criticals + slot->errors < slot->tickCount;
   switch (slot->state) {
     case 1:
@@ -171,7 +171,7 @@ void cGameGeoTex::JudgePress(FxSlot *slot) {
 void cGameGeoTex::PassFxLong(FxSlot *slot) {
   double headY = (scrollPosition - slot->position) * hiSpeed + kFxFirstJudgeLine;
   double tailY = headY - hiSpeed * slot->length;
-  if (tailY < kFxLaneBottom || currentTick <= slot->time + slot->lengthTicks) return;
+  if (tailY < kFxLaneBottom || currentTick <= (int64_t)slot->time + slot->lengthTicks) return;
   FillLongTicks(ColumnOf(*slot), slot->time, slot->tickCount, &slot->criticals, &slot->errors);
   FreeFxSlot(slot);
 }
@@ -181,7 +181,7 @@ void cGameGeoTex::UpdateFx() {
   FxSlot *candidates[2] = {nullptr, nullptr};
   for (FxSlot &slot : fxSlots) {
     if (slot.lane < 0 || slot.lengthTicks != 0) continue;
-    if (currentTick - slot.time - judgeOffset < kFxLateError) {
+    if ((int64_t)currentTick - slot.time - judgeOffset < kFxLateError) {
       FxSlot *&best = candidates[SideOf(slot)];
       if (slot.state == 0 && (!best || slot.time < best->time)) best = &slot;
       continue;
