@@ -96,7 +96,8 @@ void run_cursor(cNoteData *nd) {
   // as many as it holds.
   check(work->criticalCount + work->nearCount + work->errorCount <= nd->objectCount);
   for (int lane = 0; lane < 4; ++lane) check(buttons.CountActiveButtonNotes(lane) <= kButtonSlots);
-  for (int side = 0; side < 2; ++side) check(lasers.received[side].size() <= nd->lasers[side].size());
+  for (int side = 0; side < 2; ++side)
+    check(lasers.received[side].size() <= nd->lasers[side].size());
   SetAutoPlayMask(0);
   work->noteData = nullptr;
   SetTargetTick(-1);

@@ -57,7 +57,9 @@ void TakeSnapshot(CJRMADevice *board) {
   }
 }
 
-int32_t ClampLevel(int32_t level, int32_t low) { return level < low ? low : level > 10 ? 10 : level; }
+int32_t ClampLevel(int32_t level, int32_t low) {
+  return level < low ? low : level > 10 ? 10 : level;
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ void InputReset() {
   InputShutdown();
   std::memset(&g_input, 0, sizeof g_input);
   for (int32_t level = 0; level < kKnobLevels; ++level) {
-    for (int32_t knob = 0; knob < 2; ++knob) g_knobPads[level * 2 + knob] = new cPadTickVol(knob, level);
+    for (int32_t knob = 0; knob < 2; ++knob)
+      g_knobPads[level * 2 + knob] = new cPadTickVol(knob, level);
   }
 }
 

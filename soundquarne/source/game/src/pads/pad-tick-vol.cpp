@@ -11,7 +11,9 @@ constexpr int32_t kQuietFrames = 60;
 // A jump wider than a third of a turn is a glitch or a wrap, not a turn.
 constexpr int32_t kLargestCountedJump = 341;
 
-int32_t LevelStep(int32_t level) { return kLevelSteps[level >= 0 && level < kKnobLevels ? level : 0]; }
+int32_t LevelStep(int32_t level) {
+  return kLevelSteps[level >= 0 && level < kKnobLevels ? level : 0];
+}
 
 // The offset of an angle from the base, as the shorter way round.
 int32_t WrapOffset(int32_t offset) {
@@ -40,7 +42,8 @@ void cPadTickVol::Update() {
     int32_t q = step_ > 0 ? offset / step_ : 0;
     int32_t r = step_ > 0 ? offset % step_ : offset;
     if (q != 0) {
-      if (std::abs(offset) <= kLargestCountedJump && SameSideOrZero(offset, lastOffset_)) steps_ = q;
+      bool counted = std::abs(offset) <= kLargestCountedJump && SameSideOrZero(offset, lastOffset_);
+      if (counted) steps_ = q;
       base_ = angle - r;
       offset = r;
     }

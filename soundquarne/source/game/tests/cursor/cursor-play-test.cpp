@@ -76,7 +76,8 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
       buttons.Update();
       work->Update();
     }
-    for (int side = 0; side < 2; ++side) ExpectHandedInOrder(nd->lasers[side], lasers.received[side]);
+    for (int side = 0; side < 2; ++side)
+      ExpectHandedInOrder(nd->lasers[side], lasers.received[side]);
     for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(buttons.CountActiveButtonNotes(lane), 0) << lane;
     EXPECT_EQ(buttons.CountActiveFxNotes(), 0);
     EXPECT_EQ(cursor.stallFrames, 0);

@@ -120,7 +120,8 @@ TEST_F(judge_Pads, TickVolCountsDetentSteps) {
 TEST_F(judge_Pads, StillKnobReZeroesItsBase) {
   for (bool wait : {true, false}) {
     int32_t still = wait ? 62 : 1;
-    std::string script = "0 knob 1 500\n2 knob 1 600\n" + std::to_string(2 + still) + " knob 1 650\n";
+    std::string script =
+        "0 knob 1 500\n2 knob 1 600\n" + std::to_string(2 + still) + " knob 1 650\n";
     DestroyIODevices();
     BringUp(script);
     Frames(1);
