@@ -4,8 +4,8 @@
 // A loaded chart keeps its events sorted, a counted total above 0 and a
 // lane order that names its lanes. The chart with both options on is then
 // walked by the chart cursor to its last tick (at most two minutes of
-// play) with the button lane playing its BT and FX notes on auto-play: no
-// object is judged twice and no list hands over more than it holds.
+// play) with both lanes playing it on auto-play: no object is judged
+// twice.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-cursor.h"
+#include "play-laser-lane.h"
+#include "play-pads.h"
 #include "play-note-data.h"
 #include "play-objects.h"
 #include "play-work.h"
@@ -75,13 +77,13 @@ void run_cursor(cNoteData *nd) {
   work->stageIndex = 0;
   work->gaugeKind = 0;
   work->SetupGaugeRates(1.0);
-  SetAutoPlayMask(kAutoPlayButtons | kAutoPlayFx);
+  SetAutoPlayMask(kAutoPlayAll);
   cSGame2 frame;
   cGameGeoTex buttons(nd->fxSwapped);
   check(buttons.Init(work));
-  for (auto &side : nd->lasers)
-    for (LaserSegment &segment : side) segment.position = buttons.TickToPosition(segment.tick);
-  cGameAirTex lasers;
+  cPadVol left(0, 0, kLaserPlaceMax, 2, false), right(1, 0, kLaserPlaceMax, 2, false);
+  cGameAirTex lasers(&left, &right);
+  check(lasers.Init(work));
   {
     cNoteCursor cursor(&frame, &buttons, &lasers);
     int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
@@ -90,14 +92,13 @@ void run_cursor(cNoteData *nd) {
       buttons.UpdateScrollPosition();
       cursor.Advance(t);
       buttons.Update();
+      lasers.Update();
     }
   }
   // Every object is judged at most once, each long note's ticks at most
   // as many as it holds.
   check(work->criticalCount + work->nearCount + work->errorCount <= nd->objectCount);
   for (int lane = 0; lane < 4; ++lane) check(buttons.CountActiveButtonNotes(lane) <= kButtonSlots);
-  for (int side = 0; side < 2; ++side)
-    check(lasers.received[side].size() <= nd->lasers[side].size());
   SetAutoPlayMask(0);
   work->noteData = nullptr;
   SetTargetTick(-1);

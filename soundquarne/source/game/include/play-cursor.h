@@ -12,6 +12,7 @@
 
 #include "play-objects.h"
 
+class cGameAirTex;
 class cGameGeoTex;
 class cNoteData;
 struct TempoSegment;

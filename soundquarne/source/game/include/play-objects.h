@@ -118,30 +118,4 @@ class cSGame2 : public cSGameBack {
   std::vector<PlayFrameChartCall> chartCalls;
 };
 
-// The laser lane. Its judgement and drawing come with the lane itself;
-// here it receives the segments the chart cursor hands over and answers
-// the cursor's questions.
-struct LaserSegment;
-class cGameAirTex : public cUtScene {
- public:
-  enum { kConditionWait = 0, kConditionNoEffect = 1, kConditionTrigger = 2 };
-  const char *GetClassName() const override { return "cGameAirTex"; }
-  bool Init(const void *) override { return false; }
-  bool Release() override { return true; }
-  int32_t Update() override { return 0; }
-
-  void TakeSegment(int32_t side, const LaserSegment *segment);
-  // The answer to a controller's laser condition for a side and start
-  // tick. The conditions are judged by the lane, which does not judge yet:
-  // every controller with a condition waits.
-  int32_t AnswerCondition(int32_t side, int32_t startTick) const;
-  // The laser cursor's value of a side; negative while no cursor shows.
-  double GetCursorValue(int32_t side) const { return cursorValue[side & 1]; }
-  void SetBeatPulse(bool pulse) { beatPulse = pulse; }
-
-  std::vector<const LaserSegment *> received[2];
-  double cursorValue[2] = {-1.0, -1.0};
-  bool beatPulse = false;
-};
-
 #endif

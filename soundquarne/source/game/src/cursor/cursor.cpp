@@ -4,6 +4,7 @@
 #include "notedata/note-numbers.h"
 #include "play-button-lane.h"
 #include "play-clock.h"
+#include "play-laser-lane.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
 #include "play-work.h"
@@ -122,7 +123,7 @@ void cNoteCursor::HandOver(double p) {
   for (int32_t side = 0; side < kLaserLists; ++side) {
     const LaserSegment *segment = NextRecordOf(data_->lasers[side], laserNext_[side]);
     if (segment && segment->position - p <= kHandOverReach) {
-      laserLane_->TakeSegment(side, segment);
+      laserLane_->AddLaser(side, segment);
       ++laserNext_[side];
     }
   }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "lanes/scroll-map.h"
 #include "notedata/note-numbers.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kUnitsPerTickTempo = 1536.0 / 28800.0;
 constexpr int32_t kLaneX = 181, kLanePitch = 135;
 
 }  // namespace
@@ -52,23 +52,7 @@ void cGameGeoTex::Reset() {
 
 double cGameGeoTex::PositionOf(int32_t tick, double fraction, int32_t *segment) const {
   const cNoteData *nd = work_ ? work_->noteData : nullptr;
-  if (!nd || nd->segmentCount <= 0) return 0.0;
-  if (tick + fraction < 0) {
-    tick = 0;
-    fraction = 0;
-  } else {
-    double whole = std::floor(fraction);
-    tick += (int32_t)whole;
-    fraction -= whole;
-  }
-  int32_t last = nd->segmentCount - 1;
-  int32_t s = *segment < 0 ? 0 : *segment > last ? last : *segment;
-  while (s > 0 && tick < nd->segments[s].startTick) --s;
-  while (s < last && tick >= nd->segments[s + 1].startTick) ++s;
-  *segment = s;
-  const TempoSegment &seg = nd->segments[s];
-  double ticks = (double)tick - seg.startTick + fraction;
-  return ticks * seg.noteTempo * kUnitsPerTickTempo + segmentStart_[s];
+  return nd ? ScrollPositionOf(*nd, segmentStart_, tick, fraction, segment) : 0.0;
 }
 
 double cGameGeoTex::TickToPosition(int32_t tick) const {
@@ -80,12 +64,7 @@ double cGameGeoTex::TickToPosition(int32_t tick) const {
 // and scroll length, the events, and the measure lines at their measure.
 void cGameGeoTex::PlaceObjects() {
   cNoteData *nd = work_->noteData;
-  segmentStart_[0] = 0.0;
-  for (int32_t s = 1; s < nd->segmentCount; ++s) {
-    const TempoSegment &previous = nd->segments[s - 1];
-    double ticks = (double)nd->segments[s].startTick - previous.startTick;
-    segmentStart_[s] = segmentStart_[s - 1] + ticks * previous.noteTempo * kUnitsPerTickTempo;
-  }
+  BuildSegmentStarts(*nd, segmentStart_);
   std::vector<NoteRecord> *lists[] = {&nd->bt[0], &nd->bt[1], &nd->bt[2],
                                       &nd->bt[3], &nd->fx[0], &nd->fx[1]};
   for (std::vector<NoteRecord> *list : lists) {

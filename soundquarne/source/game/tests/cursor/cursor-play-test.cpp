@@ -1,8 +1,7 @@
 // A whole play of kzm-chartgen's dense demo chart, read by the chart
-// loader: the cursor walks it frame by frame to its end, the button lane
-// plays its BT and FX notes on auto-play, every laser segment reaches its
-// lane once and in order, and with the lasers judged critical the play
-// gets the top score with no near and no error.
+// loader: the cursor walks it frame by frame to its end and both lanes play
+// it on auto-play, every object critical: the top score with no near and
+// no error.
 #include <algorithm>
 
 #include "chartgen.h"
@@ -11,6 +10,8 @@
 #include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-cursor.h"
+#include "play-laser-lane.h"
+#include "play-pads.h"
 #include "play-work.h"
 
 namespace play_test {
@@ -34,19 +35,6 @@ std::string DenseChartText() {
   return chartgen::ChartText(chart, "dense");
 }
 
-// Each handed object, once, in list order, before its tick.
-template <class Record>
-void ExpectHandedInOrder(const std::vector<Record> &list, const std::vector<const Record *> &handed) {
-  ASSERT_EQ(handed.size(), list.size());
-  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(handed[i], &list[i]) << i;
-}
-
-// The critical judgements a laser segment is worth, booked against the work.
-void JudgeCritical(cGameSceneWork *work, const LaserSegment &segment) {
-  if (segment.kind == kLaserSlam) work->AddCritical(3, 0);
-  for (int i = 0; i < segment.tickCount; ++i) work->AddCritical(2, 0);
-}
-
 TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   std::string text = DenseChartText();
   ASSERT_FALSE(text.empty());
@@ -58,14 +46,15 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   work->stageIndex = 0;
   work->gaugeKind = 0;
   work->SetupGaugeRates(1.0);
-  SetAutoPlayMask(kAutoPlayButtons | kAutoPlayFx);
+  SetAutoPlayMask(kAutoPlayAll);
   cSGame2 frame;
   cGameGeoTex buttons(nd->fxSwapped);
   ASSERT_TRUE(buttons.Init(work));
   ASSERT_GT(nd->measureLines.size(), 0u);
-  for (auto &side : nd->lasers)
-    for (LaserSegment &segment : side) segment.position = buttons.TickToPosition(segment.tick);
-  cGameAirTex lasers;
+  cPadVol left(0, 0, kLaserPlaceMax, 2, false), right(1, 0, kLaserPlaceMax, 2, false);
+  right.SetPosition(kLaserPlaceMax);
+  cGameAirTex lasers(&left, &right);
+  ASSERT_TRUE(lasers.Init(work));
   {
     cNoteCursor cursor(&frame, &buttons, &lasers);
     int32_t lastTick = (int32_t)nd->endTick + 120;
@@ -74,18 +63,15 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
       buttons.UpdateScrollPosition();
       cursor.Advance(t);
       buttons.Update();
+      lasers.Update();
       work->Update();
     }
-    for (int side = 0; side < 2; ++side)
-      ExpectHandedInOrder(nd->lasers[side], lasers.received[side]);
+    EXPECT_EQ(lasers.CountActiveLasers(), 0);
     for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(buttons.CountActiveButtonNotes(lane), 0) << lane;
     EXPECT_EQ(buttons.CountActiveFxNotes(), 0);
     EXPECT_EQ(cursor.stallFrames, 0);
     EXPECT_EQ(cursor.jumpFrames, 0);
   }
-  for (const auto &side : lasers.received)
-    for (const LaserSegment *segment : side) JudgeCritical(work, *segment);
-  work->Update();
   SetAutoPlayMask(0);
   EXPECT_EQ(work->nearCount, 0);
   EXPECT_EQ(work->errorCount, 0);

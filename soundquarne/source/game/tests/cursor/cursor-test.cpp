@@ -9,6 +9,7 @@
 #include "kzm-test-core.h"
 #include "play-button-lane.h"
 #include "play-clock.h"
+#include "play-laser-lane.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
 #include "play-work.h"
@@ -90,7 +91,7 @@ TEST_F(dataCursor, OneObjectPerListPerFrame) {
   EXPECT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 1u);
   EXPECT_EQ(FxNotes(0), 1u);  // FX-L, exactly at reach
   EXPECT_EQ(FxNotes(2), 0u);  // FX-R, just beyond
-  EXPECT_EQ(lasers_.received[1].size(), 1u);
+  EXPECT_EQ(lasers_.CountActiveLasers(), 1);
   EXPECT_EQ(buttons_.measureLineNext, 2);  // lines go as many as are near
   cursor->Advance(2);
   ASSERT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 2u);
@@ -187,11 +188,11 @@ TEST_F(dataCursor, ControllerCurves) {
   EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(5), -1.0f);
   EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), -2.0f);
   // With a cursor on the left laser: k x (A..B) + (C..D) along the way.
-  lasers_.cursorValue[0] = 0.5;
+  lasers_.cursors[0].expectedX = 64;
   nd_.params = {Controller(6, 5, 20, 2, 2, 4, 1, 3)};
   cursor->Rewind();
   cursor->Advance(21);
-  EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), 0.5f * 3 + 2);
+  EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), 64.0f * 3 + 2);
   for (int32_t k = 1; k <= 6; ++k) GetGameSceneWork()->SetChartParameter(k, 0.0f);
 }
 
