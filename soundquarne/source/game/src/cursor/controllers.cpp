@@ -50,8 +50,8 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
   if ((condition == kParamConditionLeft || condition == kParamConditionRight) && !triggered_[i]) {
     // The side's slams answer: not yet reached waits, hit starts the
     // controller, anything else ends it.
-    int32_t answer = laserLane_ ? laserLane_->GetSlamResult(condition == kParamConditionRight, c.startTick)
-                                : kSlamResultWait;
+    bool right = condition == kParamConditionRight;
+    int32_t answer = laserLane_ ? laserLane_->GetSlamResult(right, c.startTick) : kSlamResultWait;
     if (answer == kSlamResultWait) return;
     if (answer != kSlamResultHit) {
       done_[i] = true;

@@ -104,7 +104,8 @@ int32_t cGameAirTex::JudgeSegment(LaserSlot *slot, int32_t d, bool tickFlag, cPa
     pad->SetPosition((int32_t)v);
     current = pad->GetPosition();
   }
-  bool counted = tickFlag && slot->kind != kLaserLeadIn && slot->criticals + slot->errors < slot->tickCount;
+  bool counted = tickFlag && slot->kind != kLaserLeadIn &&
+                 slot->criticals + slot->errors < slot->tickCount;
   if (std::llabs(v - current) > kTraceReach) {
     if (counted) {
       cursor.missCountdown = kMissFrames;

@@ -40,7 +40,8 @@ bool cGameAirTex::Init(const void *work) {
       }
     }
   }
-  for (LaserCursor &cursor : cursors) cursor.cursorTimer = work_ && work_->freeInput ? cursorTime : 0;
+  int32_t timer = work_ && work_->freeInput ? cursorTime : 0;
+  for (LaserCursor &cursor : cursors) cursor.cursorTimer = timer;
   return true;
 }
 
@@ -212,7 +213,8 @@ void cGameAirTex::StepTilt() {
 int32_t cGameAirTex::Update() {
   currentTick = work_ ? work_->playTick : 0;
   cNoteData *nd = work_ ? work_->noteData : nullptr;
-  scrollPosition = nd ? ScrollPositionOf(*nd, segmentStart_, currentTick, tickFraction, &segment_) : 0.0;
+  scrollPosition =
+      nd ? ScrollPositionOf(*nd, segmentStart_, currentTick, tickFraction, &segment_) : 0.0;
   slamSide = -1;
   slamVector = 0;
   bool moved = currentTick != previousTick;
@@ -238,7 +240,8 @@ int32_t cGameAirTex::Update() {
   }
   for (int32_t side = 0; side < 2; ++side) {
     LaserCursor &cursor = cursors[side];
-    if (work_ && work_->freeInput && pads_[side] && pads_[side]->IsMoved()) cursor.cursorTimer = cursorTime;
+    bool turned = pads_[side] && pads_[side]->IsMoved();
+    if (work_ && work_->freeInput && turned) cursor.cursorTimer = cursorTime;
     if (cursor.cursorTimer > 0) --cursor.cursorTimer;
   }
   StepTilt();

@@ -120,7 +120,8 @@ TEST_F(judge_LaserLane, OnlyTheLastOfSeveralTicksScores) {
 }
 
 TEST_F(judge_LaserLane, ChainsSplitWhereSegmentsDoNotMeet) {
-  nd_->lasers[0] = {Laser(kAt, 60, 0, 64), Laser(kAt + 60, 30, 64, 64), Laser(kAt + 100, 20, 64, 0)};
+  nd_->lasers[0] = {Laser(kAt, 60, 0, 64), Laser(kAt + 60, 30, 64, 64),
+                    Laser(kAt + 100, 20, 64, 0)};
   StartLasers();
   const LaserSlot *first = nullptr;
   for (const LaserSlot &slot : lasers_->slots) {
@@ -148,7 +149,8 @@ TEST_F(judge_LaserLane, AdvanceNoticeMovesTheCursorAndScoresNothing) {
 }
 
 TEST_F(judge_LaserLane, PassedSegmentFillsItsTicksAndAMissedSlamIsAnError) {
-  nd_->lasers[0] = {Laser(kAt, 60, 64, 64, kLaserNormal, 6), Laser(kAt + 100, 0, 0, 127, kLaserSlam)};
+  nd_->lasers[0] = {Laser(kAt, 60, 64, 64, kLaserNormal, 6),
+                    Laser(kAt + 100, 0, 0, 127, kLaserSlam)};
   StartLasers();
   pad_.SetPosition(64);
   for (int32_t t = kAt - 10; t <= kAt + 120; ++t) LaserFrame(t);
