@@ -4,8 +4,8 @@
 // A loaded chart keeps its events sorted, a counted total above 0 and a
 // lane order that names its lanes. The chart with both options on is then
 // walked by the chart cursor to its last tick (at most two minutes of
-// play), its objects placed ten scroll units a tick as the lanes would;
-// no list hands over more than it holds.
+// play) with both lanes playing it on auto-play: no object is judged
+// twice.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -18,8 +18,12 @@
 #include "fuzz-support.h"
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
+#include "play-auto-play.h"
+#include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-cursor.h"
+#include "play-laser-lane.h"
+#include "play-pads.h"
 #include "play-note-data.h"
 #include "play-objects.h"
 #include "play-work.h"
@@ -66,36 +70,36 @@ void check_loaded(const cNoteData &nd) {
 }
 
 constexpr int32_t kCursorTicks = 7200;
-constexpr double kUnitsPerTick = 10.0;
-
-template <class List>
-void place_by_tick(List *list) {
-  for (auto &r : *list) r.position = r.tick * kUnitsPerTick;
-}
 
 void run_cursor(cNoteData *nd) {
-  for (auto &lane : nd->bt) place_by_tick(&lane);
-  for (auto &lane : nd->fx) place_by_tick(&lane);
-  for (auto &side : nd->lasers) place_by_tick(&side);
-  place_by_tick(&nd->events);
-  nd->ExtractMeasureLines();
   cGameSceneWork *work = GetGameSceneWork();
   work->noteData = nd;
+  work->stageIndex = 0;
+  work->gaugeKind = 0;
+  work->SetupGaugeRates(1.0);
+  SetAutoPlayMask(kAutoPlayAll);
   cSGame2 frame;
-  cGameGeoTex buttons;
-  cGameAirTex lasers;
+  cGameGeoTex buttons(nd->fxSwapped);
+  check(buttons.Init(work));
+  cPadVol left(0, 0, kLaserPlaceMax, 2, false), right(1, 0, kLaserPlaceMax, 2, false);
+  cGameAirTex lasers(&left, &right);
+  check(lasers.Init(work));
   {
     cNoteCursor cursor(&frame, &buttons, &lasers);
     int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
     for (int32_t t = 0; t <= last; ++t) {
-      buttons.scrollPosition = t * kUnitsPerTick;
+      work->playTick = t;
+      buttons.UpdateScrollPosition();
       cursor.Advance(t);
+      buttons.Update();
+      lasers.Update();
     }
   }
-  for (int lane = 0; lane < 4; ++lane) check(buttons.received[lane].size() <= nd->bt[lane].size());
-  check(buttons.receivedFx[0].size() <= nd->fx[0].size());
-  check(buttons.receivedFx[2].size() <= nd->fx[1].size());
-  for (int side = 0; side < 2; ++side) check(lasers.received[side].size() <= nd->lasers[side].size());
+  // Every object is judged at most once, each long note's ticks at most
+  // as many as it holds.
+  check(work->criticalCount + work->nearCount + work->errorCount <= nd->objectCount);
+  for (int lane = 0; lane < 4; ++lane) check(buttons.CountActiveButtonNotes(lane) <= kButtonSlots);
+  SetAutoPlayMask(0);
   work->noteData = nullptr;
   SetTargetTick(-1);
 }

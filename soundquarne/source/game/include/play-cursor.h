@@ -12,6 +12,8 @@
 
 #include "play-objects.h"
 
+class cGameAirTex;
+class cGameGeoTex;
 class cNoteData;
 struct TempoSegment;
 

@@ -11,10 +11,10 @@ enum { kVirtualKeyCount = 256 };
 // From the window's key messages; keys outside 0..255 are ignored.
 void InputKeyEvent(int32_t virtual_key, bool down);
 // Once a frame, before the move pass: grows the hold counts.
-void InputUpdate();
+void VirtualKeysUpdate();
 // Frames a key has been held (0 when up).
 int32_t GetKeyHeldFrames(int32_t virtual_key);
 // Releases every key.
-void InputReset();
+void VirtualKeysReset();
 
 #endif

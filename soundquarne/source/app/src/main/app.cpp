@@ -30,6 +30,7 @@
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
 #include "play-clock.h"
+#include "play-pads.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
@@ -179,6 +180,10 @@ bool CApp::Init(const CProcessTable *table) {
   InitFontSystem();
   // Names are checked against what loads; a damaged list is logged.
   LoadTabooListAtStart();
+  VirtualKeysReset();
+  // The main flow builds the knob-step pads; until it exists the shell
+  // does, right after the table is emptied.
+  ClearPadTable();
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
@@ -207,6 +212,7 @@ void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
   TermFontSystem();
+  InputShutdown();
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
@@ -229,7 +235,7 @@ void CApp::Term() {
 
 void CApp::StepInput() {
   PlayInputScript(g_input_script.keys, frames_);
-  InputUpdate();
+  VirtualKeysUpdate();
   UpdateIODevices();
 }
 
@@ -237,7 +243,10 @@ void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 
 void CApp::StepPeriod() { StepGraphicsPeriod(); }
 
-void CApp::Move() { dispatcher_->Move(); }
+void CApp::Move() {
+  InputUpdate();
+  dispatcher_->Move();
+}
 
 void CApp::Render() {
   // The play's next step reads the music where this frame's move left it.

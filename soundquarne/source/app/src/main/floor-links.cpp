@@ -1,15 +1,18 @@
 #include "floor-links.h"
 
+#include "app-main.h"
 #include "app-sequence.h"
 #include "device-boot-rows.h"
 #include "device-card-printer.h"
 #include "device-game-queries.h"
+#include "device-knob-steps.h"
 #include "device-monitor.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
+#include "play-pads.h"
 #include "tl2d-package-loader.h"
 
 namespace {
@@ -39,9 +42,19 @@ const DeviceBootRowWriters kBootRowWriters = {SetBootRowState, SetBootRowValue};
 // The amplifier has no device yet: its volumes go nowhere.
 const SettingDeviceOps kSettingDevices = {SetMonitorLevels, nullptr, SetPrinterInUse};
 
+// The scenes' knob functions read the play engine's knob-step pads.
+int32_t KnobPadSteps(int32_t knob, int32_t kind) {
+  cPadTickVol *pad = GetKnobPad(knob, kind);
+  return pad ? pad->GetSteps() : 0;
+}
+
+bool IsAppInGame() { return GetApp() && GetApp()->IsInGame(); }
+
 }  // namespace
 
 void InstallFloorLinks() {
+  SetKnobStepReader(KnobPadSteps);
+  SetInputInGameQuery(IsAppInGame);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);

@@ -174,7 +174,7 @@ TEST(InterfaceTest, EveryServiceIsThere) {
   (void)IsDebugKeyAutoRepeat('A', 10, 4);
 
   InputKeyEvent('A', false);
-  InputUpdate();
+  VirtualKeysUpdate();
   EXPECT_EQ(GetKeyHeldFrames('A'), 0);
 }
 

@@ -62,11 +62,11 @@ TEST_F(CabinetInputTest, FileKeyPressesTestInItsFrame) {
   ASSERT_TRUE(ConfigureCabinetInput(&config, "board.txt"));
   ASSERT_TRUE(BeginBoardLink());
   CreateIODevices();
-  InputReset();
+  VirtualKeysReset();
   std::vector<bool> test_pressed, bt_b_held, key_held;
   for (int32_t frame = 0; frame < 5; ++frame) {
     PlayInputScript(script.keys, frame);
-    InputUpdate();
+    VirtualKeysUpdate();
     UpdateIODevices();
     test_pressed.push_back(IsButtonPressed(kInputTest));
     bt_b_held.push_back(IsButtonHeld(kInputBtA + 1));
@@ -77,7 +77,7 @@ TEST_F(CabinetInputTest, FileKeyPressesTestInItsFrame) {
   EXPECT_EQ(key_held, (std::vector<bool>{0, 0, 1, 0, 0}));
   DestroyIODevices();
   EndBoardLink();
-  InputReset();
+  VirtualKeysReset();
 }
 
 }  // namespace

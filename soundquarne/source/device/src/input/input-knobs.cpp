@@ -1,12 +1,14 @@
 // Knobs as the scenes read them: positions and movement from the board,
-// steps from the play engine's knob pads.
+// steps from the play engine's knob pads through the installed reader.
 #include <cstdlib>
 
 #include "device-input.h"
 #include "input/input-board.h"
-#include "stand-ins/knob-pad.h"
+#include "device-knob-steps.h"
 
 namespace {
+
+KnobStepReader g_knob_steps = nullptr;
 
 uint32_t InputKnobIndex(int32_t knob) {
   return knob >= 1 && knob <= 3 ? (uint32_t)knob : (uint32_t)kKnobVolL;
@@ -21,11 +23,13 @@ int32_t Accelerate(int32_t delta) {
 }
 
 int32_t PadDelta(int32_t knob, int32_t mode, bool accelerate) {
-  int32_t delta = GetKnobPad(knob, mode)->delta;
+  int32_t delta = g_knob_steps ? g_knob_steps(knob, mode) : 0;
   return accelerate ? Accelerate(delta) : delta;
 }
 
 }  // namespace
+
+void SetKnobStepReader(KnobStepReader reader) { g_knob_steps = reader; }
 
 int32_t GetKnobPosition(int32_t knob) {
   CJRMADevice *board = InputBoard();

@@ -7,12 +7,26 @@
 #include "device-fixture.h"
 #include "device-input-switch.h"
 #include "device-input.h"
+#include "device-knob-steps.h"
 
 namespace {
 
 using namespace device_test;
 
-class Inputs : public DeviceTest {};
+// The knob steps read as the board's movement, as a reader the shell
+// installs would hand them on.
+int32_t BoardMovementSteps(int32_t knob, int32_t) {
+  return GetJRMADevice()->GetKnobMovement((uint32_t)knob);
+}
+
+class Inputs : public DeviceTest {
+ protected:
+  void SetUp() override { SetKnobStepReader(BoardMovementSteps); }
+  void TearDown() override {
+    SetKnobStepReader(nullptr);
+    DeviceTest::TearDown();
+  }
+};
 
 TEST_F(Inputs, EveryQueryIsNeutralBeforeTheTableExists) {
   BringUp("0 button 0 down\n0 button 3 down\n0 knob 0 500\n", false);

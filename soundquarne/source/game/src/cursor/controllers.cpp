@@ -7,6 +7,7 @@
 
 #include "notedata/note-numbers.h"
 #include "play-cursor.h"
+#include "play-laser-lane.h"
 #include "play-note-data.h"
 #include "play-work.h"
 
@@ -47,10 +48,12 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
   const ParamControllerRecord &c = data_->params[i];
   int32_t condition = c.mode & kParamConditionMask;
   if ((condition == kParamConditionLeft || condition == kParamConditionRight) && !triggered_[i]) {
-    int32_t answer = laserLane_ ? laserLane_->AnswerCondition(condition == kParamConditionRight, c.startTick)
-                                : cGameAirTex::kConditionWait;
-    if (answer == cGameAirTex::kConditionWait) return;
-    if (answer != cGameAirTex::kConditionTrigger) {
+    // The side's slams answer: not yet reached waits, hit starts the
+    // controller, anything else ends it.
+    bool right = condition == kParamConditionRight;
+    int32_t answer = laserLane_ ? laserLane_->GetSlamResult(right, c.startTick) : kSlamResultWait;
+    if (answer == kSlamResultWait) return;
+    if (answer != kSlamResultHit) {
       done_[i] = true;
       return;
     }
@@ -98,7 +101,7 @@ void cNoteCursor::RunController(int32_t i, int32_t now) {
         elapsed = d;
         done_[i] = true;
       }
-      double k = laserLane_ ? laserLane_->GetCursorValue((c.mode & kParamCurveMask) == 6) : -1.0;
+      double k = laserLane_ ? laserLane_->GetLaserPosition((c.mode & kParamCurveMask) == 6) : -1.0;
       if (k < 0.0) return;
       double u = d > 0 ? (double)elapsed / d : 1.0;
       v = k * (a + (b - a) * u) + (cc + (dd - cc) * u);

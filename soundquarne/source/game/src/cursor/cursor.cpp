@@ -2,7 +2,9 @@
 // and beat counter, the hand-over of objects within reach of the lanes,
 // the due events and the frame statistics.
 #include "notedata/note-numbers.h"
+#include "play-button-lane.h"
 #include "play-clock.h"
+#include "play-laser-lane.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
 #include "play-work.h"
@@ -104,16 +106,15 @@ void cNoteCursor::HandOver(double p) {
   if (buttonLane_) {
     for (int32_t lane = 0; lane < kButtonLists; ++lane) {
       const NoteRecord *note = NextRecordOf(data_->bt[lane], buttonNext_[lane]);
-      if (note && note->position - p <= kHandOverReach) {
-        buttonLane_->TakeNote(lane, note);
+      // A lane without a free slot keeps the note for the next frame.
+      if (note && note->position - p <= kHandOverReach && buttonLane_->AddButtonNote(lane, note))
         ++buttonNext_[lane];
-      }
     }
     const int32_t fxLanes[kFxLists] = {kFxLaneLeft, kFxLaneRight};
     for (int32_t i = 0; i < kFxLists; ++i) {
       const NoteRecord *note = NextRecordOf(data_->fx[i], fxNext_[i]);
       if (note && note->position - p <= kHandOverReach) {
-        buttonLane_->TakeFxNote(fxLanes[i], note);
+        buttonLane_->AddFxNote(fxLanes[i], note);
         ++fxNext_[i];
       }
     }
@@ -122,7 +123,7 @@ void cNoteCursor::HandOver(double p) {
   for (int32_t side = 0; side < kLaserLists; ++side) {
     const LaserSegment *segment = NextRecordOf(data_->lasers[side], laserNext_[side]);
     if (segment && segment->position - p <= kHandOverReach) {
-      laserLane_->TakeSegment(side, segment);
+      laserLane_->AddLaser(side, segment);
       ++laserNext_[side];
     }
   }

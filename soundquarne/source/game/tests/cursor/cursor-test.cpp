@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "kzm-test-core.h"
+#include "play-button-lane.h"
 #include "play-clock.h"
+#include "play-laser-lane.h"
 #include "play-cursor.h"
 #include "play-note-data.h"
 #include "play-work.h"
@@ -58,6 +60,12 @@ class dataCursor : public ::testing::Test {
     r.values[3].f = d;
     return r;
   }
+  // FX notes the lane holds on lane value 0 (FX-L) or 2 (FX-R).
+  size_t FxNotes(int32_t fxLane) const {
+    size_t count = 0;
+    for (const FxSlot &slot : buttons_.fxSlots) count += slot.lane == fxLane;
+    return count;
+  }
   std::unique_ptr<cNoteCursor> Cursor() {
     return std::make_unique<cNoteCursor>(&frame_, &buttons_, &lasers_);
   }
@@ -80,20 +88,20 @@ TEST_F(dataCursor, OneObjectPerListPerFrame) {
   nd_.measureLines = {Note(0, 0, -99), Note(120, 1000, -99), Note(240, 4000, -99)};
   auto cursor = Cursor();
   cursor->Advance(1);
-  EXPECT_EQ(buttons_.received[1].size(), 1u);
-  EXPECT_EQ(buttons_.receivedFx[0].size(), 1u);  // FX-L, exactly at reach
-  EXPECT_EQ(buttons_.receivedFx[2].size(), 0u);  // FX-R, just beyond
-  EXPECT_EQ(lasers_.received[1].size(), 1u);
+  EXPECT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 1u);
+  EXPECT_EQ(FxNotes(0), 1u);  // FX-L, exactly at reach
+  EXPECT_EQ(FxNotes(2), 0u);  // FX-R, just beyond
+  EXPECT_EQ(lasers_.CountActiveLasers(), 1);
   EXPECT_EQ(buttons_.measureLineNext, 2);  // lines go as many as are near
   cursor->Advance(2);
-  ASSERT_EQ(buttons_.received[1].size(), 2u);
-  EXPECT_EQ(buttons_.received[1][1], &nd_.bt[1][1]);
+  ASSERT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 2u);
+  EXPECT_EQ(buttons_.slots[1][1].time, nd_.bt[1][1].tick);
   cursor->Advance(3);
-  EXPECT_EQ(buttons_.received[1].size(), 2u);
+  EXPECT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 2u);
   buttons_.scrollPosition = 2150;
   cursor->Advance(4);
-  EXPECT_EQ(buttons_.received[1].size(), 3u);
-  EXPECT_EQ(buttons_.receivedFx[2].size(), 1u);
+  EXPECT_EQ((size_t)buttons_.CountActiveButtonNotes(1), 3u);
+  EXPECT_EQ(FxNotes(2), 1u);
   EXPECT_EQ(buttons_.measureLineNext, 3);
 }
 
@@ -180,11 +188,11 @@ TEST_F(dataCursor, ControllerCurves) {
   EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(5), -1.0f);
   EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), -2.0f);
   // With a cursor on the left laser: k x (A..B) + (C..D) along the way.
-  lasers_.cursorValue[0] = 0.5;
+  lasers_.cursors[0].expectedX = 64;
   nd_.params = {Controller(6, 5, 20, 2, 2, 4, 1, 3)};
   cursor->Rewind();
   cursor->Advance(21);
-  EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), 0.5f * 3 + 2);
+  EXPECT_FLOAT_EQ(GetGameSceneWork()->GetChartParameter(6), 64.0f * 3 + 2);
   for (int32_t k = 1; k <= 6; ++k) GetGameSceneWork()->SetChartParameter(k, 0.0f);
 }
 

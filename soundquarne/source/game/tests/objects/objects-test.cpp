@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play-auto-play.h"
+#include "play-button-lane.h"
 #include "play-objects.h"
 
 namespace {
