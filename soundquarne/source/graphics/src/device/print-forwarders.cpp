@@ -1,7 +1,7 @@
-// Forwarders to the system print context.
+// Forwarders to the system print context and readers of the print font
+// table, both lent by the text system.
 #include <cstdarg>
 
-#include "device/font-stand-ins.h"
 #include "kzm-printf.h"
 #include "tl2d-print.h"
 
@@ -10,11 +10,40 @@ namespace {
 
 constexpr int kPrintTextBytes = 512;
 
+SystemPrintLink g_printLink = {};
+
 void SetColor(float *target, float red, float green, float blue, float alpha) {
   target[0] = red, target[1] = green, target[2] = blue, target[3] = alpha;
 }
 
 }  // namespace
+
+void SetSystemPrintLink(const SystemPrintLink *link) {
+  g_printLink = link != nullptr ? *link : SystemPrintLink{};
+}
+
+SystemPrintContext *GetSystemPrintContext() { return g_printLink.context; }
+
+void DrawPrintContextText(SystemPrintContext *context, const char *text) {
+  if (context->enabled && g_printLink.draw != nullptr) g_printLink.draw(context, text);
+}
+
+void ApplyPrintAlign(SystemPrintContext *context, int32_t bits) {
+  int32_t horizontal = bits & 3, vertical = (bits >> 2) & 3;
+  context->alignH = horizontal <= 2 ? horizontal : 0;
+  context->alignV = vertical <= 2 ? vertical << 2 : 0;
+}
+
+int32_t GetFontFaceSize(int32_t index) {
+  if (index < 0 || index >= g_printLink.faceCount || index >= kFontFaceCount) return 0;
+  return g_printLink.faces[index].pixelSize;
+}
+
+bool GetFontFaceRecord(int32_t index, FontFaceRecord *record) {
+  if (index < 0 || index >= g_printLink.faceCount || index >= kFontFaceCount) return false;
+  *record = g_printLink.faces[index];
+  return true;
+}
 
 void SetPrintPosition(int32_t x, int32_t y) {
   if (SystemPrintContext *context = GetSystemPrintContext()) context->x = x, context->y = y;
@@ -47,7 +76,7 @@ void PrintTextEx(int32_t x, int32_t y, float red, float green, float blue, float
   context->x = x, context->y = y;
   SetColor(context->color, red, green, blue, alpha);
   context->font = font;
-  context->alignment = alignment;
+  ApplyPrintAlign(context, alignment);
   context->priority = priority;
   context->scaleX = scale;
   DrawPrintContextText(context, text);

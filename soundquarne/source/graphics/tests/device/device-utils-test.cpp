@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "d3d9lite/known_shaders.h"
-#include "device/font-stand-ins.h"
+#include "tl2d-print.h"
 #include "tl2d-device-utils.h"
 #include "tl2d-markup.h"
 #include "tl2d-print.h"
@@ -180,8 +180,9 @@ TEST(PrintForwarders, WriteTheContextOnlyWhileItExists) {
   TL2D::DrawPrintTextf("%d", 5);
   TL2D::SystemPrintContext context = {};
   context.enabled = true;
-  TL2D::SetSystemPrintContext(&context);
-  TL2D::SetPrintTextDrawer([](TL2D::SystemPrintContext *, const char *text) { g_printed.push_back(text); });
+  TL2D::SystemPrintLink link = {&context, [](TL2D::SystemPrintContext *, const char *text) { g_printed.push_back(text); },
+                                nullptr, 0};
+  TL2D::SetSystemPrintLink(&link);
   TL2D::SetPrintClip(1, 2, 3, 4, true);
   TL2D::SetPrintPitchX(6);
   TL2D::SetPrintPitchY(7);
@@ -194,6 +195,8 @@ TEST(PrintForwarders, WriteTheContextOnlyWhileItExists) {
   TL2D::PrintTextEx(10, 20, 1, 0.5f, 0, 1, 3, 2, 100, 1.5f, "score %04d", 42);
   EXPECT_EQ(context.x, 10);
   EXPECT_EQ(context.font, 3);
+  EXPECT_EQ(context.alignH, 2);
+  EXPECT_EQ(context.alignV, 0);
   EXPECT_EQ(context.scaleX, 1.5f);
   TL2D::SetPrintSecondColor(0, 0, 1, 1, true);
   TL2D::ClearPrintSecondColor();
@@ -201,21 +204,23 @@ TEST(PrintForwarders, WriteTheContextOnlyWhileItExists) {
   EXPECT_EQ(context.secondColor[2], 1.0f);
   context.enabled = false;
   TL2D::DrawPrintText("hidden");
-  TL2D::SetSystemPrintContext(nullptr);
-  TL2D::SetPrintTextDrawer(nullptr);
+  TL2D::SetSystemPrintLink(nullptr);
   EXPECT_EQ(g_printed, (std::vector<std::string>{"score 0042"}));
 }
 
-TEST(FontFaces, EveryFaceOfTheTableIsReadable) {
-  TL2D::FontFaceTable[7].pixelSize = 36;
+TEST(FontFaces, EveryFaceOfTheLentTableIsReadable) {
+  TL2D::FontFaceRecord faces[2] = {{"A", 22, {}}, {"B", 36, {}}};
   TL2D::FontFaceRecord record;
-  EXPECT_EQ(TL2D::GetFontFaceSize(7), 36);
-  EXPECT_TRUE(TL2D::GetFontFaceRecord(7, &record));
+  EXPECT_EQ(TL2D::GetFontFaceSize(1), 0);
+  TL2D::SystemPrintLink link = {nullptr, nullptr, faces, 2};
+  TL2D::SetSystemPrintLink(&link);
+  EXPECT_EQ(TL2D::GetFontFaceSize(1), 36);
+  EXPECT_TRUE(TL2D::GetFontFaceRecord(1, &record));
   EXPECT_EQ(record.pixelSize, 36);
-  EXPECT_EQ(TL2D::GetFontFaceSize(8), 0);
-  EXPECT_FALSE(TL2D::GetFontFaceRecord(8, &record));
+  EXPECT_EQ(TL2D::GetFontFaceSize(2), 0);
+  EXPECT_FALSE(TL2D::GetFontFaceRecord(2, &record));
   EXPECT_FALSE(TL2D::GetFontFaceRecord(-1, &record));
-  TL2D::FontFaceTable[7] = {};
+  TL2D::SetSystemPrintLink(nullptr);
 }
 
 }  // namespace

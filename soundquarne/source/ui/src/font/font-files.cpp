@@ -10,6 +10,7 @@
 #include "kzm-log.h"
 #include "kzm-vfs.h"
 #include "ui-font-system.h"
+#include "ui-print.h"
 
 namespace ui_font {
 namespace {
@@ -83,9 +84,11 @@ void InitFontSystem() {
   ui_font::g_fontSystemUp = true;
   InstallFontFile();
   ui_font::InstallBitmapGlyphSource();
+  CreatePrintContext();
 }
 
 void TermFontSystem() {
+  ReleasePrintContext();
   ui_font::RemoveBitmapGlyphSource();
   ui_font::RemoveInstalledFonts();
   ui_font::g_fontSystemUp = false;
