@@ -28,6 +28,10 @@ class CKazariFont : public CDisplayObjectBase {
   // ticker on its position starts at -(pause x speed), waiting.
   void Setup(int32_t priority, const char *text, int32_t x, int32_t y, const float color[4], bool tickerOn,
              float tickerSpeed, int32_t tickerPause, int32_t tickerGap, int32_t tickerBoxWidth);
+  // The same with a font set of the owner's.
+  void SetupWithFontSet(FontSetHandle *fontSet, int32_t priority, const char *text, int32_t x, int32_t y,
+                        const float color[4], bool tickerOn, float tickerSpeed, int32_t tickerPause,
+                        int32_t tickerGap, int32_t tickerBoxWidth);
   // The program's own formats only; outside texts go through "%s".
   void SetText(const char *format, ...) __attribute__((format(printf, 2, 3)));
   void SetTextV(const char *format, va_list args) __attribute__((format(printf, 2, 0)));

@@ -79,6 +79,17 @@ class InlineTextLine {
   int32_t counter_;
 };
 
+constexpr const char *kTextLineLogTag = "InlineTextLine";
+
+// The line the network information ticker shares, made at first use; its
+// user creates and shows it.
+InlineTextLine *GetSharedInlineText();
+void ReleaseSharedInlineText();
+// Text A from the service's format with argument A, text B with argument
+// B. The format may hold "%%" and at most one "%s"; any other conversion
+// makes it the text as it stands (logged).
+void SetSharedInlineText(const char *format, const char *argumentA, const char *argumentB);
+
 // A prize of the achievement window: kind 0 a number of points, kind 1 a
 // title part id.
 struct PrizeRecord {

@@ -12,7 +12,13 @@ CKazariFont::CKazariFont()
 
 void CKazariFont::Setup(int32_t priority, const char *text, int32_t x, int32_t y, const float color[4], bool on,
                         float speed, int32_t pause, int32_t gap, int32_t boxWidth) {
-  fontSet_ = GetDefaultFontSet();
+  SetupWithFontSet(GetDefaultFontSet(), priority, text, x, y, color, on, speed, pause, gap, boxWidth);
+}
+
+void CKazariFont::SetupWithFontSet(FontSetHandle *fontSet, int32_t priority, const char *text, int32_t x, int32_t y,
+                                   const float color[4], bool on, float speed, int32_t pause, int32_t gap,
+                                   int32_t boxWidth) {
+  fontSet_ = fontSet;
   priority_ = priority;
   if (text != nullptr) std::snprintf(text_, sizeof(text_), "%s", text);
   x_ = x;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "tl2d-movie-clip.h"
-#include "ui-default-font-set.h"
 #include "ui-fontset.h"
 #include "ui-text-line.h"
 
@@ -43,8 +42,7 @@ void InlineTextLine::Create(const char *placeholderName, FontSetHandle *fontSet)
   }
   text_ = std::make_unique<CULKazariFontMcOff>();
   const float white[4] = {1, 1, 1, 1};
-  text_->Setup(0, nullptr, 0, 0, white, false, 0, 0, 0, 0);
-  text_->SetFontSet(fontSet_);
+  text_->SetupWithFontSet(fontSet_, 0, nullptr, 0, 0, white, false, 0, 0, 0, 0);
   text_->SetLayer(layer_);
   text_->SetPlaceholderPath(placeholderName_);
   text_->SetFitToWidth(false);
