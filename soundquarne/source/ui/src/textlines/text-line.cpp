@@ -29,6 +29,7 @@ InlineTextLine::~InlineTextLine() { Release(); }
 
 void InlineTextLine::Create(const char *placeholderName, FontSetHandle *fontSet) {
   text_.reset();
+  ownFontSet_.reset();  // the handle releases its set
   layer_ = nullptr;
   std::snprintf(placeholderName_, sizeof(placeholderName_), "%s", placeholderName != nullptr ? placeholderName : "");
   if (fontSet != nullptr) {
@@ -54,7 +55,6 @@ void InlineTextLine::Create(const char *placeholderName, FontSetHandle *fontSet)
 }
 
 void InlineTextLine::Release() {
-  if (ownFontSet_ != nullptr) ReleaseFontSet(ownFontSet_.get());
   ownFontSet_.reset();
   fontSet_ = nullptr;
   text_.reset();
