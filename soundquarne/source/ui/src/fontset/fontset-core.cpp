@@ -5,10 +5,12 @@
 #include <cassert>
 #include <cstring>
 
-#include "d3d9lite/d3dx9.h"
 #include "d3d9lite/known_shaders.h"
 #include "fontset/fontset.h"
 #include "tl2d-texture.h"
+
+// After the font header: its constants share names with d3dx9's macros.
+#include "d3d9lite/d3dx9.h"
 
 namespace {
 

@@ -1,0 +1,56 @@
+// The font-set fixture with a player layer of the 2D engine's test movie,
+// whose clip "single" serves as a placeholder.
+#ifndef UI_TESTS_DECORATED_FIXTURE_H
+#define UI_TESTS_DECORATED_FIXTURE_H
+
+#include <list>
+#include <vector>
+
+#include "fontset/fontset-fixture.h"
+#include "ixa-layer.h"
+#include "ixa-stream.h"
+#include "tl2d-clip-raw.h"
+#include "tl2d-engine-fixture.h"
+#include "tl2d-movie-clip.h"
+#include "ui-default-font-set.h"
+
+namespace ui_test {
+
+class DecoratedTest : public FontSetTest {
+ protected:
+  void SetUp() override {
+    FontSetTest::SetUp();
+    ixaw::Strings strings;
+    ixaw::Movie movie = tl2d_test::TestMovie(strings);
+    data_ = ixaw::write(movie, strings).data;
+    stream_ = ixa_stream_create(data_.data(), static_cast<uint32_t>(data_.size()), 0);
+    ASSERT_GE(stream_, 0);
+  }
+  // The default set outlives a test; its chips belong to this test's device.
+  void TearDown() override {
+    ReleaseDefaultFontSet();
+    FontSetTest::TearDown();
+  }
+
+  // A visible layer whose "single" clip sits at (x, y).
+  tl2d_test::TestLayer *PlaceholderLayer(float x, float y) {
+    layers_.emplace_back();
+    int32_t id = ixa_layer_create(stream_, "test", 0, nullptr);
+    EXPECT_GT(id, 0);
+    layers_.back().Bind(id);
+    layers_.back().SetVisible(true);
+    TL2D::CMovieClip *clip = TL2D::CreateMovieClip(&layers_.back(), "single");
+    EXPECT_NE(clip, nullptr);
+    if (clip != nullptr) TL2D::SetPivotPositionById(clip->GetId(), x, y);
+    return &layers_.back();
+  }
+
+ private:
+  std::vector<uint8_t> data_;
+  int32_t stream_ = -1;
+  std::list<tl2d_test::TestLayer> layers_;
+};
+
+}  // namespace ui_test
+
+#endif
