@@ -4,6 +4,7 @@
 
 #include "clip/clip-instances.h"
 #include "ixa-matrix.h"
+#include "tl2d-clip-int.h"
 #include "tl2d-movie-clip.h"
 
 namespace TL2D {
@@ -108,7 +109,7 @@ int32_t CMovieClip::GetColorRecord(Color *color) const {
 int32_t CMovieClip::GetAlphaPercent() const {
   float alpha = 0;
   GetColor(&alpha, nullptr, nullptr, nullptr);
-  return static_cast<int32_t>(alpha * 100.0f);
+  return ClipTruncToInt(alpha * 100.0f);
 }
 
 void CMovieClip::GetScale(float *x, float *y) const { ReadPair(clipId_, kClipLayerScale, x, y); }

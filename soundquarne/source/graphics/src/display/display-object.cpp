@@ -1,7 +1,7 @@
 // The placement of a display object from its placeholder clip.
-#include <cmath>
 #include <cstdio>
 
+#include "tl2d-clip-int.h"
 #include "tl2d-display-object.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -42,8 +42,8 @@ bool CDisplayObjectBase::ApplyPlaceholder() {
   float x = 0, y = 0;
   placeholder_->GetPosition(&x, &y);
   placeholder_->SetVisible(false);
-  x_ = static_cast<int32_t>(std::trunc(x + 0.5f));
-  y_ = static_cast<int32_t>(std::trunc(y + 0.5f));
+  x_ = ClipTruncToInt(x + 0.5f);
+  y_ = ClipTruncToInt(y + 0.5f);
   placeholder_->GetScale(&scaleX_, &scaleY_);
   rotation_ = placeholder_->GetRotation();
   alphaPercent_ = placeholder_->GetAlphaPercent();

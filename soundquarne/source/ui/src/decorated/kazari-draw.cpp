@@ -2,7 +2,7 @@
 // ticker's scroll and copy, then the font set's queue.
 #include "decorated/kazari-layout.h"
 #include "tl2d-movie-clip.h"
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 #include "ui-fontset.h"
 #include "ui-kazari-font.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 #include "ui-default-font-set.h"
 #include "ui-fontset.h"
 #include "ui-kazari-font.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "decorated/kazari-layout.h"
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 #include "ui-fontset.h"
 
 KazariAdjust KazariAlignToBox(int32_t alignment, const KazariBox &box) {

@@ -5,7 +5,7 @@
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "ui-checked-format.h"
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 #include "ui-print.h"
 #include "ui-ul-font-string.h"
 

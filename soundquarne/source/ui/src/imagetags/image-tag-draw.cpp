@@ -5,7 +5,7 @@
 #include "tl2d-package-loader.h"
 #include "tl2d-package.h"
 #include "tl2d-sprite.h"
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 #include "ui-image-tags.h"
 
 static constexpr float kImageTagPi = 3.1415927f;

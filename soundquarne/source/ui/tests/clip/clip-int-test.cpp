@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 
 namespace {
 

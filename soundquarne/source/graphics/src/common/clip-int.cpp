@@ -1,6 +1,6 @@
 // Clip value conversion. The range test runs on the double before any
 // cast, since casting an out-of-range double to an integer is undefined.
-#include "ui-clip-int.h"
+#include "tl2d-clip-int.h"
 
 #include <cmath>
 #include <limits>

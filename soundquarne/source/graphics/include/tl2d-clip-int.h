@@ -2,8 +2,8 @@
 // percentages, colour bytes) to integers. Package bytes are outside input:
 // a NaN or infinity becomes 0 and a value beyond the int32 range saturates
 // at its end, so no conversion is ever undefined.
-#ifndef UI_CLIP_INT_H
-#define UI_CLIP_INT_H
+#ifndef TL2D_CLIP_INT_H
+#define TL2D_CLIP_INT_H
 
 #include <cstdint>
 
