@@ -9,6 +9,7 @@
 #include <string>
 
 #include "d3d9lite/host_device.h"
+#include "fuzz-data-root.h"
 #include "gamedata-manager.h"
 #include "gamehelper-jacket.h"
 #include "kzm-boot.h"
@@ -22,21 +23,9 @@ struct JacketWorld {
   std::string jacket;  // the host file of the jacket
 };
 
-void IgnoreLog(const void *, uint32_t, void *) {}
-
 JacketWorld *Boot() {
-  // The core's threads run until the process ends: its block is never freed.
-  constexpr size_t kBlock = 64u << 20;
-  static char *memory = new char[kBlock + 16];
-  char *block =
-      reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(nullptr, block, static_cast<int32_t>(kBlock), nullptr, IgnoreLog, nullptr);
-  char pattern[] = "/tmp/fuzz-jacket-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return nullptr;
-  std::string root = pattern;
-  if (system(("mkdir -p '" + root + "/music/0005_fuzz' '" + root + "/graphics'").c_str()) != 0)
-    return nullptr;
-  if (kzm_fs_mount("/data", root.c_str(), "fs", "posix=1") <= 0) return nullptr;
+  std::string root = fuzz_boot_data_root(64u << 20, "/tmp/fuzz-jacket-XXXXXX", {"music/0005_fuzz", "graphics"}, "posix=1");
+  if (root.empty()) return nullptr;
   IDirect3DDevice9 *device = nullptr;
   d3d9lite::DeviceConfig config;
   config.trace = [](const std::string &) {};

@@ -15,6 +15,7 @@
 
 #include "app-numbers.h"
 #include "chart-qel.h"
+#include "fuzz-data-root.h"
 #include "fuzz-support.h"
 #include "kzm-boot.h"
 #include "kzm-vfs.h"
@@ -30,24 +31,13 @@
 
 namespace {
 
-void quiet(const void *, uint32_t, void *) {}
-
 std::string g_chart;  // host path of "/data/music/fuzz.qel"
 
 void boot_once() {
   static bool booted = [] {
-    // Never freed: the core's threads outlive the exit handlers.
-    char *memory = new char[(16u << 20) + 16];
-    char *block =
-        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, 16 << 20, nullptr, quiet, nullptr);
-    static char root[] = "/tmp/fuzz-play-note-data-XXXXXX";
-    if (!mkdtemp(root)) return false;
-    std::string folder = std::string(root) + "/music";
-    std::string command = "mkdir -p '" + folder + "'";
-    if (std::system(command.c_str()) != 0) return false;
-    g_chart = folder + "/fuzz.qel";
-    return kzm_fs_mount("/data", root, "fs", nullptr) > 0;
+    std::string root = fuzz_boot_data_root(16u << 20, "/tmp/fuzz-play-note-data-XXXXXX", {"music"});
+    g_chart = root + "/music/fuzz.qel";
+    return !root.empty();
   }();
   check(booted);
 }
