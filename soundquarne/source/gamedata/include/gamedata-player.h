@@ -45,6 +45,11 @@ struct PlayerInfoData {
   uint8_t paid_by_emoney = 0;
   uint64_t play_start = 0, play_end = 0;
   int32_t skill_course = 0;
+  // The ZEMTRA summary: the sum of the 50 best chart values, the 50th of
+  // them, the step 0..39 and the class 0..9.
+  uint32_t zemtra_total = 0;
+  uint32_t zemtra_threshold = 0;
+  int32_t zemtra_step = 0, zemtra_class = 0;
   int32_t packet_booster = 0, block_booster = 0;
   int32_t used_packet_booster = 0, used_block_booster = 0;
   char vqt_id[32] = {};

@@ -10,7 +10,7 @@
 #include "gamedata-base.h"
 #include "kzm-property.h"
 
-enum { kStageSlots = 4, kStagePartners = 3 };
+enum { kStageSlots = 4, kStagePartners = 3, kStageSourceMusics = 16 };
 
 // Gauge options of a play: 0 effective, 1 permissive, 2 excessive,
 // 3..12 the BLASTIVE levels 1..10.
@@ -61,6 +61,12 @@ struct StageResultData {
   uint32_t music_id;
   uint8_t stage_state;      // set when the play ended on a game-over stage
   uint8_t generated_music;  // set for a generated (partial) music
+  // A generated music's parts as the play result gave them: the source
+  // musics (the first source_count entries) and the generated chart's
+  // lowest and highest tempo in hundredths of a BPM (0 when unread).
+  int32_t source_musics[kStageSourceMusics];
+  int32_t source_count;  // 0..kStageSourceMusics
+  uint32_t lowest_tempo, highest_tempo;
 };
 
 void ClearStageResult(StageResultData *record);

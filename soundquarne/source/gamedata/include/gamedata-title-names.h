@@ -30,6 +30,9 @@ struct AkaNameUnlockEntry {
   int32_t condition_args[4];
 };
 
+// The achievements' condition test (kind, four arguments), installed by
+// the game helpers; null restores the answer that nothing is met.
+void SetAchievementConditionTest(bool (*test)(int32_t kind, const int32_t *args));
 // The built-in titles whose unlock part is still locked and whose condition
 // holds, appended to *out (may be null); with unlock set, each one's unlock
 // part and the parts holding its texts are unlocked. The built-in list has

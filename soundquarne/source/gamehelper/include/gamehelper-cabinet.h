@@ -52,6 +52,13 @@ int32_t GetConfigNo(CabinetQueryCache *cache = ProcessCabinetQueryCache());
 bool IsLogo50thEnabled();
 // The shop's location id from the online client; asked again while empty.
 const char *GetLocationId(CabinetQueryCache *cache = ProcessCabinetQueryCache());
+// The shop's location region text ("JP-13" and the like) from the online
+// client, at most size - 1 characters and a terminator; the characters
+// read, or -1 when it cannot be read. Not cached: the online client may
+// learn it later.
+int32_t GetLocationRegion(char *out, int32_t size);
+// Tests give another source of the text; null restores the online client.
+void SetLocationRegionSource(int32_t (*source)(char *out, int32_t size));
 int32_t GetSpecialLocationKind(CabinetQueryCache *cache = ProcessCabinetQueryCache());
 bool IsSpecialLocation();
 

@@ -1,6 +1,7 @@
 // Titles won by achievement conditions. The conditions are evaluated one
-// floor up, by the achievements, which this cabinet build does not hold
-// yet: until then no condition holds and nothing is unlocked this way.
+// floor up, by the achievements, which install their test at start; until
+// then (and in tests of this floor alone) no condition holds and nothing
+// is unlocked this way.
 #include "gamedata-manager.h"
 #include "gamedata-title-names.h"
 
@@ -14,7 +15,9 @@ const AkaNameUnlockEntry kTitleUnlocks[] = {
     {0, {nullptr, nullptr, nullptr}, kNeverMetCondition, {0, 0, 0, 0}},
 };
 
-bool achievement_condition_met(int32_t /*kind*/, const int32_t (&/*args*/)[4]) { return false; }
+bool no_condition_met(int32_t /*kind*/, const int32_t * /*args*/) { return false; }
+
+bool (*g_condition_test)(int32_t, const int32_t *) = no_condition_met;
 
 void unlock_title(const AkaNameUnlockEntry &entry) {
   AkaName_SetUnlocked(entry.part_id + kUnlockPartOffset);
@@ -28,12 +31,16 @@ void unlock_title(const AkaNameUnlockEntry &entry) {
 
 }  // namespace
 
+void SetAchievementConditionTest(bool (*test)(int32_t kind, const int32_t *args)) {
+  g_condition_test = test ? test : no_condition_met;
+}
+
 void AkaName_UnlockByConditions(bool unlock, std::vector<AkaNameUnlockEntry> *out) {
   for (AkaNameUnlockEntry entry : kTitleUnlocks) {
     for (const char *&text : entry.texts)
       if (!text) text = "";
     if (AkaName_IsUnlocked(entry.part_id + kUnlockPartOffset)) continue;
-    if (!achievement_condition_met(entry.condition_kind, entry.condition_args)) continue;
+    if (!g_condition_test(entry.condition_kind, entry.condition_args)) continue;
     if (out) out->push_back(entry);
     if (unlock) unlock_title(entry);
   }

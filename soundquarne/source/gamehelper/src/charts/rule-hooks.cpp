@@ -1,4 +1,6 @@
 // The helpers' answers to the game data's rule questions.
+#include "gamedata-title-names.h"
+#include "gamehelper-achievements.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-events.h"
@@ -27,4 +29,5 @@ void InstallGameHelperRules() {
                                       SetLastMusic,
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
+  SetAchievementConditionTest(EvaluateAchievementCondition);
 }

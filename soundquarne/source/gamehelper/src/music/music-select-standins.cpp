@@ -1,20 +1,11 @@
 // What the music queries ask of parts of the game this build does not have
 // yet: the music bonus entries of the server's extend data, the generated-
-// music system's source lists, the ZEMTRA summary's entry threshold, music
-// select's matching target list and its event-folder panel grid. Each
-// answers as the game does before that part has run: nothing listed,
-// nothing earned, no threshold above 0.
+// music system's source lists, music select's matching target list and its
+// event-folder panel grid. Each answers as the game does before that part
+// has run: nothing listed, nothing earned.
 #include "charts/chart-record.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-music.h"
-
-namespace {
-
-// The profile's 50th best ZEMTRA value of the last summary; no summary is
-// made yet, and a player with fewer than 50 valued charts has 0.
-int32_t zemtra_entry_threshold() { return 0; }
-
-}  // namespace
 
 // No music bonus entry is read from the extend data yet, so none is left.
 bool HasMusicBonusLeft(int32_t /*music_id*/) { return false; }
@@ -24,12 +15,6 @@ bool IsGeneratedPartOpen(int32_t /*music_id*/) { return false; }
 
 // The list exists only while music select runs, and it is not built yet.
 bool IsMatchingTargetMusic(int32_t /*music_id*/) { return false; }
-
-bool IsChartInZemtraTop(int32_t music_id, int32_t difficulty) {
-  const MusicRecordData *record = chart_record(music_id, difficulty);
-  if (!FindMusicInfo(music_id) || !record || record->GetZemtraValue() == 0) return false;
-  return record->GetZemtraValue() >= zemtra_entry_threshold();
-}
 
 // Key 0 asks for no phase; the panel grid of the other keys is music
 // select's and not built yet, so no phase counts as complete.
