@@ -42,7 +42,10 @@ std::string g_path;
 int g_line = 0;
 
 [[noreturn]] void fail(const std::string &why) {
-  std::fprintf(stderr, "%s:%d: %s\n", g_path.c_str(), g_line, why.c_str());
+  if (g_line > 0)
+    std::fprintf(stderr, "%s:%d: %s\n", g_path.c_str(), g_line, why.c_str());
+  else
+    std::fprintf(stderr, "%s: %s\n", g_path.c_str(), why.c_str());
   std::exit(1);
 }
 

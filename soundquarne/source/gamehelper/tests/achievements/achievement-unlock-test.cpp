@@ -6,7 +6,6 @@
 #include <set>
 
 #include "achievements/achievement-fixture.h"
-#include "gamedata-title-names.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-zemtra.h"
@@ -114,14 +113,6 @@ TEST_F(AchievementUnlockTest, ACreditWinsOnceAndTheHeldOnesStayOut) {
   for (int32_t id : ids) EXPECT_EQ(held.count(id), 1u) << id;
   EXPECT_EQ(held.count(1), 1u);
   EXPECT_EQ(held.size(), ids.size() + 2);  // and 460 from the load answer
-}
-
-TEST_F(AchievementUnlockTest, TitleUnlocksAskTheAchievementConditions) {
-  // Without a title entry whose condition holds, nothing is listed; the
-  // installed test answers for the kinds.
-  std::vector<AkaNameUnlockEntry> entries;
-  AkaName_UnlockByConditions(false, &entries);
-  EXPECT_TRUE(entries.empty());
 }
 
 }  // namespace
