@@ -16,8 +16,8 @@ PlayerParamData *recents() { return param_list(8, 2); }
 }  // namespace
 
 int32_t GetFavoriteAppealCardLimit() {
-  int32_t limit = 0;
-  if (!GetEventParam("FAVORITE_APPEALCARD_MAX", &limit)) return kDefaultFavoriteLimit;
+  int32_t limit = INT32_MIN;  // stays when the event carries no integer
+  if (!GetEventParam("FAVORITE_APPEALCARD_MAX", &limit) || limit == INT32_MIN) return kDefaultFavoriteLimit;
   if (limit < 0) return 0;
   return limit > kParamValueCount ? kParamValueCount : limit;
 }

@@ -80,6 +80,17 @@ class CardsTest : public ExtendTest {
     ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
     GetPlayerItemGameData()->Initialize();
   }
+  // A common answer of the groups through the common data's load flow, so
+  // that the data counts as loaded and its events are asked.
+  static void Common(const std::string &groups) {
+    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common>" + groups + "</qn5_common>");
+    OvmServ::InstallCommonHooks();
+    CCommonGameData *common = GetCommonGameData();
+    common->RestartLoad();
+    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
+    SetCommonRequestHooks(nullptr);
+    OvmServ::ClearScript();
+  }
   void Today(int32_t date) { UseDebugConfig("[TESTDATE]\n" + std::to_string(date) + "\n"); }
   void UseDebugConfig(const std::string &text) {
     std::string path = root_ + "/debug-config.txt";
