@@ -1,20 +1,25 @@
 // The card data from outside: a first byte says what the rest is.
 //   0: a genesis card catalogue document, then, each after a zero byte, a
-//      prize text, a rate text, an option text, and draw bytes.
+//      prize text, a rate text, an option text, draw bytes, and a service
+//      text.
 // The catalogue is loaded, its random picks run for every rarity, the
 // texts become a generator type, and each draw byte asks for a batch of
-// its value (mod 8) of prizes. A parsed type keeps its counts within the
+// its value (mod 8) of prizes. The service text arrives as the items of a
+// draw setting override and as a ticket text list of the common answer. A parsed type keeps its counts within the
 // prize list and its probabilities at exactly 10000 (or all 0), and every
 // draw gives a prize of the type or the fallback card.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app-numbers.h"
+#include "gamehelper-appeal-draw.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
 #include "gamehelper-generator.h"
 #include "gamehelper-genesis.h"
 #include "kzm-boot.h"
+#include "ovm-serv.h"
 
 namespace {
 
@@ -90,6 +95,39 @@ void draw(const GeneratorTypeRecord &type, const std::string &draws) {
   }
 }
 
+std::string escape_xml(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if ((unsigned char)c < 0x20) continue;
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  }
+  return out;
+}
+
+void ask_service_text(const std::string &text) {
+  std::string value = escape_xml(text);
+  std::string answer = "<qn5_common><extend><info><extend_type __type=\"s32\">2</extend_type>"
+                       "<param_num_1 __type=\"s32\">1</param_num_1><param_str_1 __type=\"str\">t</param_str_1>"
+                       "<param_str_2 __type=\"str\">" + value + "</param_str_2></info>"
+                       "<info><extend_type __type=\"s32\">8</extend_type><param_str_1 __type=\"str\">" +
+                       value + "</param_str_1></info></extend></qn5_common>";
+  static std::vector<uint64_t> memory((1u << 20) / 8);
+  property prop = property_mem_read(answer.data(), (uint32_t)answer.size(),
+                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                    memory.data(), (uint32_t)(memory.size() * 8));
+  if (!prop) return;
+  property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  if (top) OvmServ::OnCommonAnswer(top);
+  property_destroy(prop);
+  for (int32_t id : {0, 1, 7, 4001, 65535}) {
+    int32_t weight = -1, rarity = -1, bits = -1;
+    if (FindAppealDrawItem(id, &weight, &rarity, &bits)) check(weight >= 0 && weight <= 1000);
+    char buffer[kTicketTextSize];
+    check(std::memchr(GetTicketBonusText(id, buffer), 0, sizeof buffer) != nullptr);
+  }
+  GetMarkedDrawTitle();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -97,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)booted;
   if (size < 1 || data[0] != 0) return 0;
   SeedRandom(size);
-  std::vector<std::string> pieces = split(data + 1, size - 1, 5);
+  std::vector<std::string> pieces = split(data + 1, size - 1, 6);
   load_catalogue(pieces[0]);
   GeneratorTypeRecord type;
   GeneratorDefinition definition = {1,
@@ -113,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   bool valid = ParseGeneratorType(&type, definition);
   check_type(type, valid);
   draw(type, pieces[4]);
+  ask_service_text(pieces[5]);
   return 0;
 }
