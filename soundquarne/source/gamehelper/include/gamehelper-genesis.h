@@ -1,7 +1,7 @@
 // The genesis card catalogue: every printed card of "genesis_card.xml" in
 // one array indexed by card id, row 0 always the built-in test card; the
 // random rarity and card picks of the card generator; the checks a card
-// face makes on the musics it names.
+// face makes on the musics it names; the print request.
 #ifndef GAMEHELPER_GENESIS_H
 #define GAMEHELPER_GENESIS_H
 
@@ -37,5 +37,16 @@ bool IsJacketUnprintable(int32_t music_id, int32_t difficulty);
 // fails its check, 1 when all fail, 2 when some fail.
 int32_t CountUnplayableMusics(const int32_t *music_ids, const int32_t *difficulties, int32_t count);
 int32_t CountUnprintableJackets(const int32_t *music_ids, const int32_t *difficulties, int32_t count);
+
+// The print request of the printed-card flow, forwarded to the request
+// machine that the shell installs. Without it nothing is queued: the start
+// answers false and the state reads 0xffff (failed).
+struct PrintRequestHooks {
+  bool (*start)();     // queued
+  int32_t (*state)();  // 1 running, 0 done, 0xffff failed
+};
+void SetPrintRequestHooks(const PrintRequestHooks *hooks);
+bool StartPrintRequest();
+int32_t GetPrintRequestState();
 
 #endif

@@ -146,5 +146,18 @@ TEST_F(GenesisCatalogTest, FaceMusicChecks) {
   EXPECT_EQ(CountUnprintableJackets(missing, diffs, 2), 1);
 }
 
+TEST_F(GenesisCatalogTest, PrintRequestGoesToTheInstalledMachine) {
+  EXPECT_FALSE(StartPrintRequest());  // nothing installed: never queued
+  EXPECT_EQ(GetPrintRequestState(), 0xffff);
+  static int32_t state = 1;
+  static const PrintRequestHooks hooks = {[] { return true; }, [] { return state; }};
+  SetPrintRequestHooks(&hooks);
+  EXPECT_TRUE(StartPrintRequest());
+  EXPECT_EQ(GetPrintRequestState(), 1);
+  state = 0;
+  EXPECT_EQ(GetPrintRequestState(), 0);
+  SetPrintRequestHooks(nullptr);
+}
+
 }  // namespace
 }  // namespace gamedata_test
