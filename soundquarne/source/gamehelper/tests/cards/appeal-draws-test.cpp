@@ -137,15 +137,14 @@ TEST_F(AppealDrawsTest, Purchases) {
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, 0);  // nothing started
 
-  StartAppealCardPurchase(1, ids, 2);
+  StartAppealCardPurchase(1, ids, 1);
   const BuyRecord *sent = OvmServ::GetLastBuyRecord();
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->catalogType, 1);
   EXPECT_EQ(sent->catalogId, 2);
-  EXPECT_EQ(sent->itemCount, 2);
+  EXPECT_EQ(sent->itemCount, 1);
   EXPECT_EQ(std::vector<int32_t>({sent->itemTypes[0], sent->itemIds[0], sent->itemParams[0], sent->itemPrices[0]}),
             std::vector<int32_t>({1, 4006, 1, 120}));
-  EXPECT_EQ(sent->itemIds[1], kNoAppealCard);  // no such card
   EXPECT_FALSE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseRunning);
   OvmServ::Update();
@@ -154,7 +153,8 @@ TEST_F(AppealDrawsTest, Purchases) {
   EXPECT_EQ(GetPlayerPackets(), 900u);
 
   OvmServ::ScriptFailure(OvmServ::kRequestBuy);
-  StartAppealCardPurchase(1, ids, 1);
+  StartAppealCardPurchase(1, ids, 2);
+  EXPECT_EQ(OvmServ::GetLastBuyRecord()->itemIds[1], kNoAppealCard);  // no such card
   OvmServ::Update();
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseFailed);

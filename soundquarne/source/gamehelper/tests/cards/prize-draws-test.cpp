@@ -46,7 +46,9 @@ TEST_F(PrizeDrawsTest, PrizeTexts) {
       {"1,2 3", true, {1, 2, 3}},
       {"5-3", false, {}},          // adds nothing, no error: but no prize is left
       {"5-3,1", true, {1}},
-      {"1-3 5-", false, {}},        // a range without its end
+      {"5-", false, {}},            // a range without its end
+      {"5x", false, {}},
+      {"1-3 5-", false, {}},        // one bad group rejects the whole text
       {"1 5x", false, {}},
       {"x", false, {}},
       {"7:", false, {}},
