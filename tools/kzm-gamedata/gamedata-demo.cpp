@@ -3,6 +3,7 @@
 // follow a fixed pattern of the record's name and size.
 #include "gamedata-demo.h"
 
+#include "cards-demo.h"
 #include "extend-demo.h"
 #include "jacket-demo.h"
 #include "link-demo.h"
@@ -163,6 +164,7 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "automation_records.xml", automation_record_answer_demo(), error) ||
       !write_file(out / "rivals.xml", rival_answer_demo(), error) ||
       !write_file(out / "hiscore.xml", hiscore_answer_demo(), error) ||
+      !write_file(out / "buy.xml", buy_answer_demo(), error) ||
       gamedata_demo_write_jackets((out / "music").string(), error) != 0)
     return -1;
   for (const auto &record : demo.records)
@@ -186,6 +188,7 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
   bool written = write_file(others / "music_db.xml", music_db_demo(), error) &&
                  write_file(others / "appeal_card.xml", appeal_card_file_demo(), error) &&
                  write_file(others / "akaname_parts.xml", akaname_parts_file_demo(), error) &&
-                 write_file(others / "taboo", taboo_file_demo(), error);
+                 write_file(others / "taboo", taboo_file_demo(), error) &&
+                 write_file(others / "genesis_card.xml", genesis_card_file_demo(), error);
   return written ? 0 : -1;
 }

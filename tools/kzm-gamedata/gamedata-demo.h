@@ -17,7 +17,8 @@
 // "player_save.xml" (the save request the round trip expects),
 // "automation_tracks.xml" and "automation_records.xml" (the generated-music
 // answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
-// (a high-score answer with rows outside the charts), "music/" (the demo
+// (a high-score answer with rows outside the charts), "buy.xml" (a
+// purchase answer, see cards-demo.h), "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
 // overrides, the extend entries and the festival.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
@@ -26,7 +27,8 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
                         std::string *error);
 
 // Only the files the game reads from its data tree into dir (the game's
-// "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words). 0 on success, else -1 with *error set.
+// "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words),
+// "genesis_card.xml" (the printed-card catalogue, see cards-demo.h). 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// "appeal_card.xml": the default card 4001, the cards the demo's unlock
-// event names (4010..4012) and one card per generator and series.
+// "appeal_card.xml": the default card 4001, the cards 4010..4012 (the
+// demo's unlock events name the dates of 4010 and 4012) and one card per
+// generator and series.
 std::string appeal_card_file_demo();
 // The "<appealcard>" group of the common answer (without the answer's
 // root): corrections of two known cards and one card no record holds.

@@ -63,6 +63,8 @@ class CAppealCardInfoGameData : public CBaseGameData {
 
   // The service's record of the id, else the local one, else null.
   const AppealCardInfo *Find(int32_t card_id) const;
+  // The same record, for the rules that move its date and bits in force.
+  AppealCardInfo *FindForUpdate(int32_t card_id) { return const_cast<AppealCardInfo *>(Find(card_id)); }
   // The card at a local index, in the service's version where there is one.
   const AppealCardInfo *GetByIndex(int32_t index) const;
   int32_t GetCount() const { return (int32_t)local_.size(); }

@@ -1,6 +1,6 @@
 // The cabinet devices and the partner board as the game data asks them:
-// the cabinet inputs, the headphone output and the partner's start-play
-// message. The devices sit beside this library, so the shell (or a test)
+// the cabinet inputs, the headphone output, the partner's start-play
+// message and the card printer's status word. The devices sit beside this library, so the shell (or a test)
 // installs their functions; until then every question gets the fixed
 // answer noted beside it.
 #ifndef GAMEDATA_CABINET_HOOKS_H
@@ -21,6 +21,7 @@ struct CabinetDeviceHooks {
   int32_t (*get_cabinet_headphone_setting)();   // 0
   void (*apply_headphone_setting)(int32_t value);  // nothing: no output
   const PartnerStartPlay *(*start_play)();      // null: no partner message
+  uint32_t (*printer_status)();                 // 0: no card printer
 };
 
 // Null restores the fixed answers; a null member keeps its fixed answer.

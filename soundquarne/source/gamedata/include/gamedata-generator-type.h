@@ -58,11 +58,16 @@ class CGeneratorTypeInfoData : public CBaseGameData {
   // same id is overwritten in place or the record appended. The count.
   int32_t StoreGeneratorType(const GeneratorTypeRecord &type);
   int32_t RemoveGeneratorType(int32_t id);
-  // Ascending priority; equal priorities end in no fixed order.
+  // Ascending priority, compared unsigned; equal priorities end in no
+  // fixed order.
   void SortGeneratorTypes();
   const GeneratorTypeRecord *FindGeneratorType(int32_t id) const;
   int32_t GetGeneratorTypeCount() const { return (int32_t)types_.size(); }
   const GeneratorTypeRecord *GetGeneratorTypeAt(int32_t index) const;
+  // The type of the id, which becomes the selected one (0 when there is
+  // none); the selection counter starts again.
+  const GeneratorTypeRecord *SelectGeneratorType(int32_t id);
+  int32_t GetSelectedId() const { return selectedId_; }
 
  private:
   std::vector<GeneratorTypeRecord> types_;

@@ -98,7 +98,8 @@ class CPlayerItemGameData : public CBaseGameData {
   int32_t GetType3Param(int32_t id) const;
   bool IsAchievementHeld(int32_t id) const;
   // Counts every default appeal card the player cannot use yet into the
-  // player's appeal-card items.
+  // player's appeal-card items. It follows the appeal-card availability
+  // rule of the game helpers and is built with them.
   void GrantDefaultAppealCards();
 
  private:

@@ -81,6 +81,11 @@ class CPlayerParamGameData : public CBaseGameData {
 
   // The list of the key, created empty when absent; never null.
   PlayerParamData *GetList(int32_t type, int32_t id);
+  // The list of the key, null when absent; nothing is created.
+  const PlayerParamData *FindList(int32_t type, int32_t id) const {
+    auto found = lists_.find({type, id});
+    return found == lists_.end() ? nullptr : found->second.get();
+  }
   int32_t GetListCount() const { return (int32_t)lists_.size(); }
 
  private:

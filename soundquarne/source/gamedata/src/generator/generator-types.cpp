@@ -36,7 +36,7 @@ int32_t CGeneratorTypeInfoData::RemoveGeneratorType(int32_t id) {
 void CGeneratorTypeInfoData::SortGeneratorTypes() {
   std::sort(types_.begin(), types_.end(),
             [](const GeneratorTypeRecord &a, const GeneratorTypeRecord &b) {
-              return a.priority < b.priority;
+              return (uint32_t)a.priority < (uint32_t)b.priority;
             });
 }
 
@@ -49,4 +49,11 @@ const GeneratorTypeRecord *CGeneratorTypeInfoData::FindGeneratorType(int32_t id)
 const GeneratorTypeRecord *CGeneratorTypeInfoData::GetGeneratorTypeAt(int32_t index) const {
   if (index < 0 || index >= GetGeneratorTypeCount()) return nullptr;
   return &types_[(size_t)index];
+}
+
+const GeneratorTypeRecord *CGeneratorTypeInfoData::SelectGeneratorType(int32_t id) {
+  const GeneratorTypeRecord *type = FindGeneratorType(id);
+  selectedId_ = type ? id : 0;
+  selectionCounter_ = 0;
+  return type;
 }

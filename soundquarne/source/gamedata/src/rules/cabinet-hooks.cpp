@@ -8,10 +8,11 @@ bool headphone_flag_clear() { return false; }
 int32_t no_headphone_setting() { return 0; }
 void no_headphone_output(int32_t) {}
 const PartnerStartPlay *no_start_play() { return nullptr; }
+uint32_t no_printer_status() { return 0; }
 
 constexpr CabinetDeviceHooks kFixedDevices = {inputs_not_ready, headphone_flag_clear,
                                               no_headphone_setting, no_headphone_output,
-                                              no_start_play};
+                                              no_start_play, no_printer_status};
 
 CabinetDeviceHooks g_devices = kFixedDevices;
 
@@ -33,6 +34,7 @@ void SetCabinetDeviceHooks(const CabinetDeviceHooks *hooks) {
   take_device(&g_devices.apply_headphone_setting, hooks->apply_headphone_setting,
               kFixedDevices.apply_headphone_setting);
   take_device(&g_devices.start_play, hooks->start_play, kFixedDevices.start_play);
+  take_device(&g_devices.printer_status, hooks->printer_status, kFixedDevices.printer_status);
 }
 
 const CabinetDeviceHooks *CabinetDevices() { return &g_devices; }

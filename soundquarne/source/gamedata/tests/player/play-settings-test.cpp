@@ -70,7 +70,7 @@ bool g_flag = false;
 TEST_F(PlaySettingsTest, HeadphoneLeftOffGoesBackToTheSavedSetting) {
   static const CabinetDeviceHooks devices = {
       nullptr, [] { return g_flag; }, [] { return (int32_t)3; },
-      [](int32_t value) { g_applied = value; }, nullptr};
+      [](int32_t value) { g_applied = value; }, nullptr, nullptr};
   SetCabinetDeviceHooks(&devices);
   g_flag = false;
   CPlayerSettingGameData settings;
@@ -102,7 +102,7 @@ PartnerStartPlay g_message;
 
 TEST_F(PlaySettingsTest, PartnerNameIsCutToTwelveCharacters) {
   static const CabinetDeviceHooks devices = {nullptr, nullptr, nullptr, nullptr,
-                                             [] { return (const PartnerStartPlay *)&g_message; }};
+                                             [] { return (const PartnerStartPlay *)&g_message; }, nullptr};
   CPlayerMirtInfo partner;
   partner.FillFromStartPlay();  // no message: nothing taken
   EXPECT_EQ(partner.GetPlayerValue(), 0u);

@@ -110,28 +110,6 @@ TEST_F(PlayerItemsTest, ChangedItemsAreSavedWithTheDifference) {
   EXPECT_EQ(items->FindItem(6, 40)->id, 40);
 }
 
-TEST_F(PlayerItemsTest, DefaultAppealCardsAreCountedOnce) {
-  ASSERT_TRUE(PutOthersFile("appeal_card.xml",
-                            "<appeal_card_data>"
-                            "<card id=\"4001\"><info><is_default __type=\"u8\">1</is_default></info></card>"
-                            "<card id=\"1001\"><info><is_default __type=\"u8\">1</is_default></info></card>"
-                            "<card id=\"2005\"/></appeal_card_data>"));
-  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
-  CPlayerItemGameData *items = Items();
-  items->Initialize();
-  items->FindItem(1, 1001)->state = kItemStateOwned;  // already the player's
-  items->FindItem(1, 1001)->param = 3;
-  items->FindItem(1, 4001)->param = 9;  // a stale value of a card not owned
-  items->GrantDefaultAppealCards();
-  items->GrantDefaultAppealCards();  // owned now: not counted again
-  const PlayerItemData *card = items->FindItem(1, 4001);
-  EXPECT_EQ(card->state, kItemStateOwned);
-  EXPECT_EQ(card->param, 1);  // the count starts again at 0
-  EXPECT_EQ(Saved(*items), (std::vector<SavedItem>{{1, 4001, 1, -1000}}));
-  EXPECT_EQ(items->FindItem(1, 1001)->param, 3);
-  EXPECT_EQ(items->FindItem(1, 2005)->state, kItemStateNone);  // not a default card
-}
-
 TEST(PlayerItemRecordTest, StatesAndRules) {
   PlayerItemData item{};
   item.type = 2;

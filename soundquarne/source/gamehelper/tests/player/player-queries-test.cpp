@@ -105,7 +105,7 @@ bool g_recorder_held = false;
 
 TEST_F(PlayerQueriesTest, DebugAllowanceNeedsTheDebugFlag) {
   static const CabinetDeviceHooks devices = {[](int32_t input) { return input == 11 && g_recorder_held; },
-                                             nullptr, nullptr, nullptr, nullptr};
+                                             nullptr, nullptr, nullptr, nullptr, nullptr};
   SetCabinetDeviceHooks(&devices);
   g_recorder_held = true;
   UseDebugConfig("[DEBUG]\n0\n");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedata-buy.h"
 #include "kzm-property.h"
 
 class OvmServ {
@@ -18,6 +19,7 @@ class OvmServ {
   // The play-start request's key in the script (the stand-in's own number).
   static constexpr int32_t kRequestPlayStart = 3;
   static constexpr int32_t kRequestHiscore = 8;
+  static constexpr int32_t kRequestBuy = 10;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -28,6 +30,14 @@ class OvmServ {
   // The high-score request (its body only "ver@" "0").
   static bool StartHiscore();
   static int32_t GetHiscoreState();
+  // The purchase request: the record is kept as sent (GetLastBuyRecord);
+  // the answer's "result", "gamecoin_packet" and "gamecoin_block" become
+  // GetBuyResult's answer. Null before the first answer.
+  static bool StartBuy(const BuyRecord *record);
+  static int32_t GetBuyState();
+  static const BuyAnswer *GetBuyResult();
+  static bool OnBuyAnswer(property_node answer);
+  static const BuyRecord *GetLastBuyRecord();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
   // cards, the extend entries, the festival and the generated-music tracks

@@ -2,6 +2,7 @@
 // 1 from Start until the next Update, then 0 with the answer applied, or
 // 0xffff when the script says it fails.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "gamedata-common.h"
@@ -25,6 +26,8 @@ int32_t g_queued_kind = -1;
 void (*g_play_id_receiver)(int32_t);
 void (*g_apply_bonus_settings)();
 void (*g_apply_rank_settings)();
+std::unique_ptr<BuyRecord> g_buy_record;
+std::unique_ptr<BuyAnswer> g_buy_answer;
 constexpr uint32_t kAnswerMemory = 1u << 20;
 
 bool handle(int32_t kind, property_node top) {
@@ -32,6 +35,7 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestCommon: return OvmServ::OnCommonAnswer(top);
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
     case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
+    case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
     default: return false;
   }
 }
@@ -81,6 +85,27 @@ bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
 bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
 int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
+
+bool OvmServ::StartBuy(const BuyRecord *record) {
+  if (!record || record->itemCount < 0 || record->itemCount > kBuyItemLines) return false;
+  g_buy_record = std::make_unique<BuyRecord>(*record);
+  return start(kRequestBuy);
+}
+
+int32_t OvmServ::GetBuyState() { return state_of(kRequestBuy); }
+const BuyAnswer *OvmServ::GetBuyResult() { return g_buy_answer.get(); }
+const BuyRecord *OvmServ::GetLastBuyRecord() { return g_buy_record.get(); }
+
+bool OvmServ::OnBuyAnswer(property_node answer) {
+  auto read = std::make_unique<BuyAnswer>();
+  int8_t result = -1;
+  if (ReadPropertyS8(nullptr, answer, "result", &result) <= 0) return false;
+  read->result = result;
+  ReadPropertyU32(nullptr, answer, "gamecoin_packet", &read->packets);
+  ReadPropertyU32(nullptr, answer, "gamecoin_block", &read->blocks);
+  g_buy_answer = std::move(read);
+  return true;
+}
 
 bool OvmServ::OnCommonAnswer(property_node answer) {
   CCommonGameData *common = GetCommonGameData();
@@ -153,6 +178,8 @@ void OvmServ::ClearScript() {
   g_script.clear();
   g_states.clear();
   g_queued_kind = -1;
+  g_buy_record.reset();
+  g_buy_answer.reset();
 }
 
 void OvmServ::InstallCommonHooks() {

@@ -43,10 +43,11 @@ TEST_F(DemoDataTest, CommonAnswerOfTheDemo) {
   common->RestartLoad();
   for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
   ASSERT_TRUE(common->IsLoadValid());
-  ASSERT_EQ(common->GetEventCount(), 3);
+  ASSERT_EQ(common->GetEventCount(), 4);
   EXPECT_STREQ(common->GetEventText(0), "DEMO_FLAG");
   EXPECT_STREQ(common->GetEventText(1), "SHADOWCURSOR\t2");
-  EXPECT_STREQ(common->GetEventText(2), "APPEAL_CARD_UNLOCK\t4001,4010~4012");
+  EXPECT_STREQ(common->GetEventText(2), "APPEAL_CARD_UNLOCK\t0,20190901,3,20190301");
+  EXPECT_STREQ(common->GetEventText(3), "FAVORITE_APPEALCARD_MAX\t3");
   EXPECT_EQ(common->FindLimitedMusic(5, 1)->limited, 4);
   EXPECT_EQ(common->GetCampaign7StockCount(), 12);
   EXPECT_EQ(common->GetFactoryStock(2)->status, 0);

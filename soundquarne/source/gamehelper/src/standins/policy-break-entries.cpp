@@ -1,0 +1,4 @@
+// No policy-break queries yet: no entries.
+#include "gamehelper-policy-break.h"
+
+int32_t CountPolicyBreakEntries() { return 0; }
