@@ -3,7 +3,6 @@
 // runs write the same bytes; the tree stays small.
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 
 #include "graphics-fixture.h"
@@ -19,9 +18,10 @@ std::string Digest(const std::string &folder) {
   std::map<std::string, std::string> files;
   for (const auto &e : fs::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    files[fs::relative(e.path(), folder).string()] =
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole: a character at a time is most of the test's time.
+    std::string bytes(e.file_size(), '\0');
+    std::ifstream(e.path(), std::ios::binary).read(bytes.data(), (std::streamsize)bytes.size());
+    files[fs::relative(e.path(), folder).string()] = std::move(bytes);
   }
   mdigest_ctx *ctx = mdigest_create(MDIGEST_SHA256);
   for (const auto &[path, bytes] : files) {

@@ -19,8 +19,10 @@ constexpr uint64_t kMsecFreq = 1000;
 constexpr uint64_t kMinWrapMs = 100;
 
 kzm_time_sources g_sources;
-bool g_keep_counter_frequency = false;  // see kzm_time_keep_counter_frequency
-uint64_t g_kept_counter_frequency = 0;
+// An invariant counter keeps its frequency while the process lives, so a
+// later boot of the same process (tests and tools boot many times) takes
+// the first boot's measurement instead of spending another half second.
+uint64_t g_measured_counter_frequency = 0;
 
 uint64_t host_clock(clockid_t id, uint64_t unit_ns) {
   struct timespec ts;
@@ -55,10 +57,10 @@ void choose_high_precision_candidate() {
 }
 
 uint64_t counter_frequency(kzm_time_reader counter) {
-  if (g_keep_counter_frequency && g_kept_counter_frequency) return g_kept_counter_frequency;
-  uint64_t freq = kzm_time_measure_frequency(counter, g_sources.hpt.reader, g_sources.hpt.freq);
-  if (g_keep_counter_frequency) g_kept_counter_frequency = freq;
-  return freq;
+  if (!g_measured_counter_frequency)
+    g_measured_counter_frequency =
+        kzm_time_measure_frequency(counter, g_sources.hpt.reader, g_sources.hpt.freq);
+  return g_measured_counter_frequency;
 }
 
 void choose_counter_sources(const kzm_cpu_info *cpu) {
@@ -195,11 +197,6 @@ uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref
   }
   if (elapsed == 0) return 0;
   return (uint64_t)((unsigned __int128)counted * ref_freq / elapsed);
-}
-
-void kzm_time_keep_counter_frequency(int keep) {
-  g_keep_counter_frequency = keep != 0;
-  if (!keep) g_kept_counter_frequency = 0;
 }
 
 void kzm_time_source_boot(uint32_t debug_time_source) {

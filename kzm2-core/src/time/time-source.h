@@ -112,12 +112,6 @@ uint64_t kzm_time_host_msec32(void);
 uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref,
                                     uint64_t ref_freq);
 
-/* For test programs only, off by default: with `keep` set, a boot that finds
- * the invariant counter takes the frequency an earlier boot of this process
- * measured instead of spending another half second measuring it. A program
- * that boots the library hundreds of times sees one unchanging counter. */
-void kzm_time_keep_counter_frequency(int keep);
-
 /* ---- conversion and clocks ---- */
 
 enum { KZM_TIME_CONV_NONE = 0, KZM_TIME_CONV_SHIFT = 1, KZM_TIME_CONV_SHIFT64 = 2 };
