@@ -1,6 +1,7 @@
 // The helpers' answers to the game data's rule questions.
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-events.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -27,4 +28,5 @@ void InstallGameHelperRules() {
                                       SetLastMusic,
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
+  InstallCrewStoryRules();
 }
