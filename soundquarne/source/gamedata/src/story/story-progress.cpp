@@ -36,7 +36,8 @@ const PlayerItemData *find_story_item(int32_t kind, int32_t id) {
 
 }  // namespace
 
-CStoryGameData::CStoryGameData() : tables_(std::make_unique<StoryTables>()) { Initialize(); }
+// The tables are read at Initialize, once the file system is up.
+CStoryGameData::CStoryGameData() : tables_(std::make_unique<StoryTables>()) {}
 
 void CStoryGameData::Initialize() {
   if (!tables_->loaded) LoadDatabase();
