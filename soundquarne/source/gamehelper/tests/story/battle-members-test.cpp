@@ -262,3 +262,47 @@ TEST(BattleRateTest, RateRatioAndScore) {
 
 }  // namespace
 }  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+// A catalogue of cards 0..5 in which only cards 2 and 5 have battle values.
+bool two_catalogue_cards(int32_t card, BattleCardRecord *out) {
+  if (card != 2 && card != 5) return false;
+  *out = BattleCardRecord{100, 40, 20, 10, 2};
+  return true;
+}
+
+TEST_F(BattleTest, CardMembersFromTheCatalogue) {
+  StoryRuleHooks hooks{};
+  hooks.card_count = [] { return 6; };
+  hooks.card_record = two_catalogue_cards;
+  SetStoryRuleHooks(&hooks);
+  log_.Clear();
+  LoadAnswer(Answer("<item>" + Item(4, 2, 3) + "</item>"));
+  ASSERT_EQ(Battle()->GetCardMemberCount(), 6);
+  // Card 2: awakening 3 from the player's item, so the values x (3 + 9) / 10.
+  const BattleMember *two = Battle()->FindMemberByCardId(2);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->type, kBattleTypeCard);
+  EXPECT_EQ(two->awakening, 3);
+  EXPECT_EQ(two->hp, 120);
+  EXPECT_EQ(two->atk, 48);
+  // Card 5 is the file's character 501: no card member of its own.
+  EXPECT_EQ(Battle()->GetCardMember(5)->type, 0);
+  // Cards 1, 3 and 4 have no catalogue record: skipped, each with a line.
+  EXPECT_EQ(Battle()->FindMemberByCardId(3), nullptr);
+  for (const char *line : {"card 1 has no catalogue record", "card 3 has no catalogue record",
+                           "card 4 has no catalogue record"})
+    EXPECT_EQ(log_.Count(line), 1) << line;
+  EXPECT_EQ(log_.Count("card 2 has no"), 0);
+  EXPECT_TRUE(Battle()->AwakenByCardId(2));
+  EXPECT_EQ(Battle()->FindMemberByCardId(2)->hp, 130);
+  EXPECT_FALSE(Battle()->AwakenByCardId(4));
+  ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
+  Battle()->ComputeCreditBonus();
+  EXPECT_EQ(Battle()->GetCardTotal().atk, 52);
+}
+
+}  // namespace
+}  // namespace gamedata_test

@@ -1,4 +1,6 @@
 // The story records from the load answer and the queries on them.
+#include <cstring>
+
 #include "gamehelper-story.h"
 #include "player-demo.h"
 #include "story-demo.h"
@@ -144,6 +146,27 @@ TEST_F(StoryProgressTest, BattlesAndRewardsAlongTheGraph) {
   ASSERT_NE(reward, nullptr);
   EXPECT_EQ(number, 1);
   EXPECT_EQ(Story()->GetChapterReward(18, &number), nullptr);  // the story ends
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+TEST(MusicRewardTest, MusicIdAndDifficultyBits) {
+  int32_t record[7] = {0, 0, 0, 0, 0, 0, 1234 * 100 + 0b10110};
+  uint8_t flags[5];
+  EXPECT_EQ(DecodeMusicReward(record, flags), 1234);
+  uint8_t expected[5] = {0, 1, 1, 0, 1};
+  EXPECT_EQ(std::memcmp(flags, expected, 5), 0);
+  EXPECT_EQ(DecodeMusicReward(record, nullptr), 1234);
+  int32_t top = -1;
+  EXPECT_EQ(DecodeMusicRewardTopDifficulty(record, &top), 1234);
+  EXPECT_EQ(top, 4);
+  record[6] = 77 * 100;
+  EXPECT_EQ(DecodeMusicRewardTopDifficulty(record, &top), 77);
+  EXPECT_EQ(top, 0);
 }
 
 }  // namespace
