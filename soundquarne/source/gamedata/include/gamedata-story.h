@@ -83,8 +83,9 @@ struct StoryRecord {
 class CStoryGameData : public CBaseGameData {
  public:
   CStoryGameData();
+  // Reads the tables when they are not read yet, then clears the records.
   void Initialize() override;
-  void Finalize() override { Initialize(); }
+  void Finalize() override { ClearRecords(); }
   void Reset() override { Initialize(); }
   bool IsValid() override { return true; }
 
@@ -132,6 +133,7 @@ class CStoryGameData : public CBaseGameData {
   int32_t GetChapterOf(int32_t node) const;
 
  private:
+  void ClearRecords();
   void ReadInfos(property_node story);
   void StartEveryStory();
   void ComputeBattleTargets();

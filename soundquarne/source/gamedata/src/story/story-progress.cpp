@@ -39,12 +39,15 @@ const PlayerItemData *find_story_item(int32_t kind, int32_t id) {
 // The tables are read at Initialize, once the file system is up.
 CStoryGameData::CStoryGameData() : tables_(std::make_unique<StoryTables>()) {}
 
-void CStoryGameData::Initialize() {
-  if (!tables_->loaded) LoadDatabase();
+void CStoryGameData::ClearRecords() {
   current_ = 0;
   std::memset(records_, 0, sizeof records_);
   std::memset(loaded_, 0, sizeof loaded_);
-  IsValid();
+}
+
+void CStoryGameData::Initialize() {
+  if (!tables_->loaded) LoadDatabase();
+  ClearRecords();
 }
 
 void CStoryGameData::ReadInfos(property_node story) {
