@@ -19,6 +19,20 @@ int32_t GetCurrentStoryId();
 // The next step that is not a drama is a battle.
 bool IsStoryBattle(int32_t story_id);
 
+// The current story's progress. No story is started in this game, so no
+// mission is current: the chapter values are 0 or "", the mission texts ""
+// and no mission is achieved.
+int32_t GetStoryProgressId();
+int32_t GetStoryStageNo();
+int32_t GetStoryStageMissionIndex();
+const char *GetStoryStageTitle();
+const char *GetStoryMissionText();
+const char *GetStoryMissionProgressText();
+const char *GetStoryNextMissionText();
+bool IsStoryMissionAchieved();
+int32_t GetStoryMissionLevel();
+int32_t GetStoryPendingChat();
+
 // The node graph.
 int32_t GetStoryFirstNode(int32_t story_id);
 int32_t CountStoryNodeNext(int32_t node);

@@ -46,6 +46,34 @@ bool IsStoryBattle(int32_t story_id) {
   return story && story->IsNextStepBattle(clamp_story_id(story_id));
 }
 
+int32_t GetStoryProgressId() {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetCurrentNodeId() : 0;
+}
+
+int32_t GetStoryStageNo() {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetChapterIndex() : 0;
+}
+
+int32_t GetStoryStageMissionIndex() {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetMissionsBeforeNode() : 0;
+}
+
+const char *GetStoryStageTitle() {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetChapterName() : "";
+}
+
+// The mission objects of a started story never exist here.
+const char *GetStoryMissionText() { return ""; }
+const char *GetStoryMissionProgressText() { return ""; }
+const char *GetStoryNextMissionText() { return ""; }
+bool IsStoryMissionAchieved() { return false; }
+int32_t GetStoryMissionLevel() { return 0; }
+int32_t GetStoryPendingChat() { return 0; }
+
 int32_t GetStoryFirstNode(int32_t story_id) {
   CStoryGameData *story = GetStoryGameData();
   return story ? story->GetFirstNode(story_id) : 0;

@@ -132,9 +132,12 @@ TEST_F(StoryProgressTest, SelectingAndPlayingChangeNoValue) {
   EXPECT_EQ(after.progress_id, before.progress_id);
   EXPECT_EQ(after.progress_param, before.progress_param);
   EXPECT_EQ(after.clear_cnt, before.clear_cnt);
+  EXPECT_EQ(GetStoryProgressId(), before.progress_id);
   Story()->SelectStory(current);
   EXPECT_EQ(GetCurrentStoryId(), 0);
-  EXPECT_EQ(Story()->GetCurrentNodeId(), 0);
+  EXPECT_EQ(GetStoryProgressId(), 0);
+  EXPECT_STREQ(GetStoryStageTitle(), "");
+  EXPECT_FALSE(IsStoryMissionAchieved());
 }
 
 TEST_F(StoryProgressTest, BattlesAndRewardsAlongTheGraph) {
