@@ -9,6 +9,7 @@
 #include "link-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
+#include "story-demo.h"
 #include "taboo-demo.h"
 
 #include <filesystem>
@@ -165,6 +166,7 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "rivals.xml", rival_answer_demo(), error) ||
       !write_file(out / "hiscore.xml", hiscore_answer_demo(), error) ||
       !write_file(out / "buy.xml", buy_answer_demo(), error) ||
+      !write_file(out / "player_load_story.xml", story_load_answer_demo(), error) ||
       gamedata_demo_write_jackets((out / "music").string(), error) != 0)
     return -1;
   for (const auto &record : demo.records)
@@ -189,6 +191,8 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
                  write_file(others / "appeal_card.xml", appeal_card_file_demo(), error) &&
                  write_file(others / "akaname_parts.xml", akaname_parts_file_demo(), error) &&
                  write_file(others / "taboo", taboo_file_demo(), error) &&
-                 write_file(others / "genesis_card.xml", genesis_card_file_demo(), error);
+                 write_file(others / "genesis_card.xml", genesis_card_file_demo(), error) &&
+                 write_file(others / "character_param.xml", character_param_file_demo(), error) &&
+                 write_file(others / "story_db.xml", story_db_file_demo(), error);
   return written ? 0 : -1;
 }

@@ -14,7 +14,8 @@
 // music id, for benchmarks), "music_record.xml" and "play_start.xml" (the
 // two answers), "player_load.xml", "player_load_none.xml" and
 // "player_load_name.xml" (the player-load answer with results 0, 1 and 2)
-// "player_save.xml" (the save request the round trip expects),
+// "player_load_story.xml" (a load answer with crews and story records, see
+// story-demo.h), "player_save.xml" (the save request the round trip expects),
 // "automation_tracks.xml" and "automation_records.xml" (the generated-music
 // answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
 // (a high-score answer with rows outside the charts), "buy.xml" (a

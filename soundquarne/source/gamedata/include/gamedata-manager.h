@@ -29,6 +29,8 @@
 #include "gamedata-rivals.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
+#include "gamedata-story.h"
+#include "gamedata-wormhole.h"
 
 constexpr int32_t kGameDataSlotCount = 33;
 

@@ -15,16 +15,5 @@ class CPendingGameData : public CBaseGameData {
 };
 
 class CSerialCodeGameData final : public CPendingGameData {};
-// The story's progress after a stage is not kept yet: nothing to update.
-class CStoryGameData final : public CPendingGameData {
- public:
-  void UpdateAfterStage(int32_t /*kind*/) {}
-};
-
-// Valid only while it holds a record; it holds none yet.
-class CWHoleDataMan final : public CPendingGameData {
- public:
-  bool IsValid() override { return false; }
-};
 
 #endif

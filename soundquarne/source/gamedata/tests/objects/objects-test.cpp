@@ -171,7 +171,7 @@ TEST(ObjectsTest, CharacterArrayFailureLeavesNone) {
   EXPECT_FALSE(allocated);
   EXPECT_EQ(battle.CharacterCount(), 0);
   EXPECT_EQ(battle.GetCharacter(0), nullptr);
-  EXPECT_EQ(battle.GetBattleTable()->entries[1023].enemy_id, 0);
+  EXPECT_EQ(battle.GetStepCount(), 0);
 }
 
 TEST(ObjectsTest, ProfileResetKeepsTheFestival) {

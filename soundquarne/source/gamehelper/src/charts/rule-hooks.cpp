@@ -3,6 +3,7 @@
 #include "gamehelper-achievements.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-events.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -30,4 +31,5 @@ void InstallGameHelperRules() {
                                       nullptr};  // guide texts: the fixed answer
   SetGameRuleHooks(&hooks);
   SetAchievementConditionTest(EvaluateAchievementCondition);
+  InstallCrewStoryRules();
 }

@@ -49,8 +49,9 @@ class OvmServ {
   static bool OnLoadMusicAnswer(property_node answer);
   // The player-load answer: the profile is reset and reads the node; only
   // for a full profile (result 0) the play settings and items follow, the
-  // creator items (without a reset), then the parameter lists and the
-  // generated-music tracks, each reset first.
+  // creator items (without a reset), the story (reset first), then the
+  // parameter lists and the generated-music tracks, each reset first, and
+  // last the battle members from what was read.
   static bool OnLoadAnswer(property_node answer);
   // The high-score answer: the high scores are reset and read the node.
   static bool OnHiscoreAnswer(property_node answer);

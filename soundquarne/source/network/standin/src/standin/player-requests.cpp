@@ -67,11 +67,20 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   reset_and_read(GetPlayerItemGameData(), answer);
   // Reset with the other player objects when the player started.
   if (CCreatorItemGameData *creator = GetCreatorItemGameData()) creator->ReadCreatorItems(answer);
+  if (CStoryGameData *story = GetStoryGameData()) {
+    story->Reset();
+    story->ReadStory(answer);
+  }
+  // The holes take what the story knows when their lines are applied; the
+  // player-side reset ran before this story was read.
+  if (CWHoleDataMan *holes = GetWHoleDataMan()) holes->Reset();
   reset_and_read(GetPlayerParamGameData(), answer);
   if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
     tracks->Reset();
     tracks->ReadAnswer(answer);
   }
+  // Built from the items and parameter lists read above, without a reset.
+  if (CBattleMemberGameData *battle = GetBattleMemberGameData()) battle->ReadAnswer(answer);
   return true;
 }
 

@@ -1,0 +1,51 @@
+// The story screens' questions by story id and by node, and the music
+// rewards of the story map. Without the story data every query answers as
+// for an empty story: 0, false or "".
+#ifndef GAMEHELPER_STORY_H
+#define GAMEHELPER_STORY_H
+
+#include <cstdint>
+
+// Story ids are clamped to 0..33. A story's value is its loaded clear
+// count: above 0 it counts as neutralized.
+int32_t GetStoryValue(int32_t story_id);
+bool IsStoryOpen(int32_t story_id);
+// Open and never entered: no node of its route passed yet.
+bool IsStoryNew(int32_t story_id);
+// 0..100: the overall progress and the share of missions passed.
+int32_t GetStoryProgress(int32_t story_id);
+int32_t GetStoryNeutralizePercent(int32_t story_id);
+int32_t GetCurrentStoryId();
+// The next step that is not a drama is a battle.
+bool IsStoryBattle(int32_t story_id);
+
+// The current story's progress. No story is started in this game, so no
+// mission is current: the chapter values are 0 or "", the mission texts ""
+// and no mission is achieved.
+int32_t GetStoryProgressId();
+int32_t GetStoryStageNo();
+int32_t GetStoryStageMissionIndex();
+const char *GetStoryStageTitle();
+const char *GetStoryMissionText();
+const char *GetStoryMissionProgressText();
+const char *GetStoryNextMissionText();
+bool IsStoryMissionAchieved();
+int32_t GetStoryMissionLevel();
+int32_t GetStoryPendingChat();
+
+// The node graph.
+int32_t GetStoryFirstNode(int32_t story_id);
+int32_t CountStoryNodeNext(int32_t node);
+// Branch 0..2 of the node; 0 outside.
+int32_t GetStoryNodeNext(int32_t node, int32_t branch);
+bool IsStoryChatNode(int32_t node);
+// The drama script of a chat node, 0 for other nodes.
+int32_t GetStoryChatId(int32_t node);
+
+// A reward record's seventh value holds music id x 100 + difficulty bits:
+// the music id, and bits 0..4 into flags[0..4] when flags is not null.
+int32_t DecodeMusicReward(const int32_t record[7], uint8_t flags[5]);
+// The music id; *top the highest difficulty set (0..4), 0 when none.
+int32_t DecodeMusicRewardTopDifficulty(const int32_t record[7], int32_t *top);
+
+#endif

@@ -1,0 +1,77 @@
+// What the crew, battle and story tests share: the object table over the
+// booted core with the demo's character parameters and story graph in
+// "/data/others", the helpers' rules installed, and load answers given as
+// text through the request stand-in's handler.
+#ifndef GAMEHELPER_TESTS_STORY_FIXTURE_H
+#define GAMEHELPER_TESTS_STORY_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gamedata-demo.h"
+#include "gamedata-manager.h"
+#include "gamedata-story-rules.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-crews.h"
+#include "ovm-serv.h"
+#include "store/store-fixture.h"
+
+namespace gamedata_test {
+
+class StoryTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    std::string error;
+    ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
+    InstallGameHelperRules();
+    CreateAllGameData();
+    ResetPlayerGameData();
+  }
+  void TearDown() override {
+    DestroyAllGameData();
+    SetGameRuleHooks(nullptr);
+    SetStoryRuleHooks(nullptr);
+    SetCrewVoiceHooks(nullptr);
+    StoreTest::TearDown();
+  }
+  // The player changes: the player objects reset, then the answer read.
+  static void LoadAnswer(const std::string &document) {
+    ResetPlayerGameData();
+    std::vector<uint64_t> memory((1u << 20) / 8);
+    property prop = property_mem_read(document.data(), (uint32_t)document.size(),
+                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                      memory.data(), (uint32_t)(memory.size() * 8));
+    ASSERT_NE(prop, nullptr);
+    property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+    ASSERT_TRUE(OvmServ::OnLoadAnswer(top));
+    property_destroy(prop);
+  }
+  // A load answer of a full profile with the groups given.
+  static std::string Answer(const std::string &groups) {
+    return "<qn5_load><result __type=\"u8\">0</result><name __type=\"str\">T</name>" + groups +
+           "</qn5_load>";
+  }
+  static std::string Item(int type, int id, int param) {
+    return "<info><type __type=\"u8\">" + std::to_string(type) + "</type><id __type=\"u32\">" +
+           std::to_string(id) + "</id><param __type=\"u32\">" + std::to_string(param) +
+           "</param></info>";
+  }
+  static std::string Info(int story, int progress, int param, int clears, unsigned route) {
+    auto s32 = [](const char *name, int v) {
+      return std::string("<") + name + " __type=\"s32\">" + std::to_string(v) + "</" + name + ">";
+    };
+    return "<info>" + s32("story_id", story) + s32("progress_id", progress) +
+           s32("progress_param", param) + s32("clear_cnt", clears) + "<route_flg __type=\"u32\">" +
+           std::to_string(route) + "</route_flg></info>";
+  }
+  static CStoryGameData *Story() { return GetStoryGameData(); }
+  static CBattleMemberGameData *Battle() { return GetBattleMemberGameData(); }
+  static CWHoleDataMan *Holes() { return GetWHoleDataMan(); }
+};
+
+}  // namespace gamedata_test
+
+#endif
