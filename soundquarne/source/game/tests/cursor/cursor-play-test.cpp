@@ -47,7 +47,6 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   work->gaugeKind = 0;
   work->SetupGaugeRates(1.0);
   SetAutoPlayMask(kAutoPlayAll);
-  cSGame2 frame;
   cGameGeoTex buttons(nd->fxSwapped);
   ASSERT_TRUE(buttons.Init(work));
   ASSERT_GT(nd->measureLines.size(), 0u);
@@ -56,7 +55,7 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   cGameAirTex lasers(&left, &right);
   ASSERT_TRUE(lasers.Init(work));
   {
-    cNoteCursor cursor(&frame, &buttons, &lasers);
+    cNoteCursor cursor(nullptr, &buttons, &lasers);
     int32_t lastTick = (int32_t)nd->endTick + 120;
     for (int32_t t = 0; t <= lastTick; ++t) {
       work->playTick = t;
