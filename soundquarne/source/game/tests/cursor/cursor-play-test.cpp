@@ -4,7 +4,7 @@
 // no error.
 #include <algorithm>
 
-#include "chartgen.h"
+#include "chartload/dense-chart.h"
 #include "chartload/load-fixture.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
@@ -18,22 +18,6 @@ namespace play_test {
 namespace {
 
 using dataCursorPlay = ChartLoadTest;
-
-std::string DenseChartText() {
-  synth::Content content;
-  std::vector<chartgen::ChartDesc> charts;
-  std::string error;
-  EXPECT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content, &error)) << error;
-  EXPECT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &charts, &error)) << error;
-  auto desc =
-      std::find_if(charts.begin(), charts.end(), [](const chartgen::ChartDesc &d) { return d.track == 104; });
-  auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
-                            [](const synth::TrackDesc &t) { return t.id == 104; });
-  if (desc == charts.end() || track == content.tracks.end()) return std::string();
-  chartgen::Chart chart;
-  EXPECT_TRUE(chartgen::BuildChart(content, *track, *desc, 2, 30, &chart, &error)) << error;
-  return chartgen::ChartText(chart, "dense");
-}
 
 TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   std::string text = DenseChartText();

@@ -8,6 +8,7 @@
 
 #include "play-auto-play.h"
 #include "play-button-lane.h"
+#include "play-laser-lane.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-objects.h"
