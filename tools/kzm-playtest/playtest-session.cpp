@@ -137,7 +137,7 @@ bool Session::Open(const Options &options, std::string *error) {
   return true;
 }
 
-bool Session::Step() {
+bool Session::StepPlay() {
   if (!frame_ || over_) return over_;
   cGameSceneWork *work = GetGameSceneWork();
   // The HUD keeps what it was told in the last frame only: a long play
@@ -154,9 +154,20 @@ bool Session::Step() {
     CtrlSound::Get().SoloBank2Voice(0);
     musicStarted_ = true;
   }
+  return over_;
+}
+
+void Session::StepSound() {
+  if (!sound_) return;
   TLSoundLib2017::AdvanceFrames(CtrlSound::Get().GetSoundManager(), kSampleFramesPerFrame);
   ++stepped_;
-  return over_;
+}
+
+bool Session::Step() {
+  if (!frame_ || over_) return over_;
+  bool over = StepPlay();
+  StepSound();
+  return over;
 }
 
 bool Session::Run(int64_t frames) {

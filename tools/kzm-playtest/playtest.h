@@ -49,8 +49,12 @@ class Session {
   // False with a message when a part cannot be started or loaded; what did
   // start is stopped again.
   bool Open(const Options &options, std::string *error);
-  // One frame; true once the play is over.
+  // One frame; true once the play is over. A frame is the play's part
+  // (devices, input, clock, play work, play frame with its HUD) and then
+  // 1/60 s of sound; the two can be run apart to time the play alone.
   bool Step();
+  bool StepPlay();
+  void StepSound();
   // Frames until the play is over (true) or the limit runs out (false).
   bool Run(int64_t frames);
   // Stops what Open started; nothing once closed.
