@@ -5,6 +5,8 @@
 
 #include "app-debug-trace.h"
 #include "frame/frame-standins.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-db.h"
 #include "gamehelper-player.h"
 #include "play-button-lane.h"
 #include "play-clock.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-enum { kKnobScale = 2 };
+enum { kKnobScale = 2, kMarkedDifficulties = 5 };
 
 // The lane speed of the play settings, cleared when outside its range.
 uint32_t CheckedLaneSpeed(PlayerSettingData *settings) {
@@ -25,6 +27,14 @@ uint32_t CheckedLaneSpeed(PlayerSettingData *settings) {
   uint32_t v = settings->lanespeed;
   if (v != 0 && (v < kLaneSpeedMin || v >= kLaneSpeedLimit)) settings->lanespeed = 0;
   return settings->lanespeed;
+}
+
+// The music database's list of marked music holds this music with the bit
+// of this difficulty (ids packed as music x 100 + difficulty bits).
+bool IsMarkedDifficulty(int32_t musicId, int32_t difficulty) {
+  CMusicInfoGameData *db = GetMusicInfoGameData();
+  if (!db || musicId < 0 || difficulty < 0 || difficulty >= kMarkedDifficulties) return false;
+  return db->IsChartMarked(musicId * 100 + (1 << difficulty));
 }
 
 double ClampHiSpeed(double hi) {
@@ -75,7 +85,7 @@ cSGame2::cSGame2(cPlayHud *hud)
 
   cursor_ = new cNoteCursor(this, buttonLane_, laserLane_);
   work_->cursor = cursor_;
-  work_->musicFlag = false;
+  work_->musicFlag = IsMarkedDifficulty(work_->musicId, work_->difficulty);
   if (nd) GetHud()->SetEndTime((int32_t)((int64_t)nd->endTick * 1000 / 60));
   GetHud()->SetTempo(cursor_->GetCurrentTempo());
   work_->frame = this;

@@ -79,4 +79,18 @@ TEST_F(judge_FrameStart, HiSpeedFromTheLaneSpeedOrTheStoredValue) {
   }
 }
 
+TEST_F(judge_FrameStart, MusicFlagFromTheMarkedMusicList) {
+  // The list starts with music 47 at every difficulty.
+  const struct {
+    int32_t music, difficulty;
+    bool marked;
+  } cases[] = {{47, 0, true}, {47, 4, true}, {47, 5, false}, {1, 2, false}, {-1, 0, false}};
+  for (const auto &c : cases) {
+    work_->musicId = c.music;
+    work_->difficulty = c.difficulty;
+    Start(0, 0);
+    EXPECT_EQ(work_->musicFlag, c.marked) << c.music << " " << c.difficulty;
+  }
+}
+
 }  // namespace
