@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,11 +29,13 @@ constexpr double kFrameBudgetUs = 1e6 / 60.0;
 
 // Presses on every lane at an uneven beat and turns of both knobs.
 std::string WriteScript() {
-  std::string path = std::filesystem::temp_directory_path().string() + "/bench-play-frame-input.txt";
+  std::string path =
+      std::filesystem::temp_directory_path().string() + "/bench-play-frame-input.txt";
   std::ofstream out(path);
   for (int32_t f = 30, n = 0; f < 4000; f += 5 + n % 4, ++n) {
     int32_t button = 4 + n % 6;
-    out << f << " button " << button << " down\n" << f + 2 + n % 3 << " button " << button << " up\n";
+    out << f << " button " << button << " down\n"
+        << f + 2 + n % 3 << " button " << button << " up\n";
     out << f << " knob " << n % 2 << " " << (n * 53) % 1024 << "\n";
   }
   return path;

@@ -62,7 +62,8 @@ bool write_demo_chart(const std::string &path) {
   auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
                             [&](const synth::TrackDesc &t) { return t.id == charts[0].track; });
   chartgen::Chart chart;
-  if (track == content.tracks.end() || !chartgen::BuildChart(content, *track, charts[0], 1, 30, &chart, &error))
+  if (track == content.tracks.end() ||
+      !chartgen::BuildChart(content, *track, charts[0], 1, 30, &chart, &error))
     return false;
   std::string text = chartgen::ChartText(chart, "fuzz");
   FILE *f = std::fopen(path.c_str(), "wb");

@@ -30,7 +30,9 @@ int Run(const playtest::Options &options) {
   }
   bool ended = session.Run(options.frames);
   std::fputs(playtest::FormatTallies(session.GetTallies()).c_str(), stdout);
-  if (!ended) std::fprintf(stderr, "kzm-playtest: the play did not end in %lld frames\n", (long long)options.frames);
+  if (!ended)
+    std::fprintf(stderr, "kzm-playtest: the play did not end in %lld frames\n",
+                 (long long)options.frames);
   return ended ? 0 : 1;
 }
 

@@ -25,7 +25,9 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
   for (int i = 0; i < argc; ++i) {
     std::string name = argv[i];
     if (name == "--autoplay" || name == "--mirror" || name == "--random") {
-      bool *flag = name == "--autoplay" ? &o->autoplay : name == "--mirror" ? &o->mirror : &o->random;
+      bool *flag = name == "--autoplay" ? &o->autoplay
+                   : name == "--mirror" ? &o->mirror
+                                        : &o->random;
       *flag = true;
       continue;
     }

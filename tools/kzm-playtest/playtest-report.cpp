@@ -52,8 +52,8 @@ std::string FormatTallies(const Tallies &t) {
   std::string out;
   char line[96];
   for (int32_t k = 0; k < kLaneKinds; ++k) {
-    std::snprintf(line, sizeof line, "%s critical %d near %d error %d\n", kLaneKindNames[k], t.critical[k],
-                  t.nearCount[k], t.error[k]);
+    std::snprintf(line, sizeof line, "%s critical %d near %d error %d\n", kLaneKindNames[k],
+                  t.critical[k], t.nearCount[k], t.error[k]);
     out += line;
   }
   std::snprintf(line, sizeof line, "max chain %d\nscore %d\n", t.maxChain, t.score);

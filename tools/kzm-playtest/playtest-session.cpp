@@ -70,7 +70,8 @@ bool Session::OpenInput(const Options &options, std::string *error) {
   CreateIODevices();
   // The operator keypad is read through the card unit.
   CCardUnitDevice *cardUnit = GetCardUnitDevice();
-  for (int tries = 0; cardUnit && tries < kCardUnitEnableTries && !cardUnit->EnableCardUnit(); ++tries) {
+  for (int tries = 0; cardUnit && tries < kCardUnitEnableTries && !cardUnit->EnableCardUnit();
+       ++tries) {
   }
   ClearPadTable();
   InputReset();

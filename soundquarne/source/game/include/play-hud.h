@@ -15,7 +15,12 @@
 
 class cGameSceneWork;
 
-enum { kHudFinishPlaying = 0, kHudFinishDeciding = 1, kHudFinishEndDisplay = 3, kHudFinishDone = 5 };
+enum {
+  kHudFinishPlaying = 0,
+  kHudFinishDeciding = 1,
+  kHudFinishEndDisplay = 3,
+  kHudFinishDone = 5
+};
 enum { kClearMarkComplete = 4, kClearMarkSaved = 5, kClearMarkCrash = 6 };
 enum { kChainMarkPerfect = 0, kChainMarkUltimate = 2, kChainMarkNone = 7 };
 
@@ -34,7 +39,9 @@ class cPlayHud : public cPlayFramePart {
   void SetLaneSpeed(int32_t laneSpeed) { Record("SetLaneSpeed", {(double)laneSpeed}); }
   void ClearSpeedMode() { Record("ClearSpeedMode", {}); }
   void SetTempo(double tempo) { Record("SetTempo", {tempo}); }
-  void SetButtonHeld(int32_t lane, bool held) { Record("SetButtonHeld", {(double)lane, (double)held}); }
+  void SetButtonHeld(int32_t lane, bool held) {
+    Record("SetButtonHeld", {(double)lane, (double)held});
+  }
   void ClearLaneState(int32_t lane) { Record("ClearLaneState", {(double)lane}); }
   void SetLaneState(int32_t lane, int32_t s) { Record("SetLaneState", {(double)lane, (double)s}); }
   void PlaceFrame(double shake, int32_t offset, double angle, double scale) {
@@ -44,7 +51,9 @@ class cPlayHud : public cPlayFramePart {
     Record("SetLaneDisplacement", {x, y, angle, lineSize});
   }
   void SetActiveGauge(int32_t gauge) { Record("SetActiveGauge", {(double)gauge}); }
-  void SetLaserSideState(int32_t side, int32_t s) { Record("SetLaserSideState", {(double)side, (double)s}); }
+  void SetLaserSideState(int32_t side, int32_t s) {
+    Record("SetLaserSideState", {(double)side, (double)s});
+  }
   void PlaySlamEffect(int32_t side) { Record("PlaySlamEffect", {(double)side}); }
   void ShowJudgement(int32_t judgement, int32_t chain, int32_t kind, bool noErrorYet) {
     Record("ShowJudgement", {(double)judgement, (double)chain, (double)kind, (double)noErrorYet});
@@ -59,7 +68,8 @@ class cPlayHud : public cPlayFramePart {
   // The per-frame values.
   void SetPlayValues(int32_t score, int32_t gauge, int32_t playMs, double scrollTempo, double hi,
                      int32_t chain) {
-    Record("SetPlayValues", {(double)score, (double)gauge, (double)playMs, scrollTempo, hi, (double)chain});
+    Record("SetPlayValues",
+           {(double)score, (double)gauge, (double)playMs, scrollTempo, hi, (double)chain});
   }
 
   void UpdateFrame(int32_t tick);

@@ -69,7 +69,8 @@ cSGame2::cSGame2(cPlayHud *hud)
   buttonLane_ = new cGameGeoTex(nd && nd->fxSwapped);
   buttonLane_->Init(work_);
   if (nd)
-    for (ParamControllerRecord &c : nd->params) c.scrollPosition = buttonLane_->TickToPosition(c.startTick);
+    for (ParamControllerRecord &c : nd->params)
+      c.scrollPosition = buttonLane_->TickToPosition(c.startTick);
   laserLane_ = new cGameAirTex(leftKnob_, rightKnob_);
   laserLane_->Init(work_);
 

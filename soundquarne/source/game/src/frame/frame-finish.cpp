@@ -15,8 +15,20 @@
 
 namespace {
 
-enum { kVoiceClear = 46, kVoiceCrash = 47, kVoicePerfect = 48, kVoiceUltimate = 49, kVoiceSaved = 50 };
-enum { kEndMargin = 15, kIdleChecks = 2, kMusicVoices = 8, kClearLine = 7000, kHardEndDisplay = 100 };
+enum {
+  kVoiceClear = 46,
+  kVoiceCrash = 47,
+  kVoicePerfect = 48,
+  kVoiceUltimate = 49,
+  kVoiceSaved = 50
+};
+enum {
+  kEndMargin = 15,
+  kIdleChecks = 2,
+  kMusicVoices = 8,
+  kClearLine = 7000,
+  kHardEndDisplay = 100
+};
 enum { kBitFxBoth = 0x30 };
 
 void PlaySystemVoice(int32_t voice) {
@@ -114,8 +126,8 @@ void cSGame2::StepDeciding() {
 }
 
 void cSGame2::StepEndDisplay() {
-  bool hardLow = work_->activeGauge == kGaugeHard && work_->GetGauge(kGaugeHard) < kHardEndDisplay &&
-                 !standIns_->matching.KeepsPlay();
+  bool hardLow = work_->activeGauge == kGaugeHard &&
+                 work_->GetGauge(kGaugeHard) < kHardEndDisplay && !standIns_->matching.KeepsPlay();
   bool bothFx = (buttons_->GetState() & kBitFxBoth) == kBitFxBoth;
   if (bothFx || standIns_->matching.MatchedPlayers() < 2 || hardLow) GetHud()->CutEndDisplay();
   if (!finished_ && standIns_->matching.LetsEnd()) {

@@ -56,7 +56,8 @@ void cSGame2::StepHiSpeedKnobs() {
     hi = work_->StepHiSpeed(d);
   }
   work_->hiSpeed = Clamp(hi, kHiSpeedMin, kHiSpeedMax);
-  if (PlayerSettingData *settings = GetPlayerSettingRecord()) settings->hispeed = (int32_t)(work_->hiSpeed * 1e8);
+  if (PlayerSettingData *settings = GetPlayerSettingRecord())
+    settings->hispeed = (int32_t)(work_->hiSpeed * 1e8);
 }
 
 void cSGame2::StepAdjustKeys() {

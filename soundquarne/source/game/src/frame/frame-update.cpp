@@ -17,7 +17,13 @@
 
 namespace {
 
-enum { kDemoModeBits = 0x30, kLaneBits = 0x3f, kTiltEvent = -13, kCallbackEvent = -14, kSpinEvents = 12 };
+enum {
+  kDemoModeBits = 0x30,
+  kLaneBits = 0x3f,
+  kTiltEvent = -13,
+  kCallbackEvent = -14,
+  kSpinEvents = 12
+};
 enum { kLampPatternPlay = 7, kMixVersion = 4, kLaserEffectSwept = 2 };
 constexpr int32_t kSpinEffects[kSpinEvents] = {1, 2, 3, 4, 5, 6, 9, 10, 13, 14, 17, 18};
 constexpr double kAngleUnit = M_PI / 32768.0;
@@ -41,7 +47,8 @@ bool cSGame2::Update() {
   GetHud()->UpdateFrame(work_->playTick);
   if (!work_->clockRunning && GetHud()->state > 3) standIns_->effects.ShowJudgementLine(true, 1);
   bool over = StepFinish();
-  if (CJRMADevice *board = Board()) board->SetLampPatternEx(kLampPatternPlay, cursor_->GetBeatCount() != previousBeat_);
+  if (CJRMADevice *board = Board())
+    board->SetLampPatternEx(kLampPatternPlay, cursor_->GetBeatCount() != previousBeat_);
   previousBeat_ = cursor_->GetBeatCount();
   return over;
 }
@@ -78,7 +85,8 @@ void cSGame2::StepChart() {
   laserLane_->Update();
 
   buttonLane_->hiSpeed = work_->hiSpeed;
-  uint32_t pressed = buttons_->GetPressed() & kLaneBits, released = buttons_->GetReleased() & kLaneBits;
+  uint32_t pressed = buttons_->GetPressed() & kLaneBits,
+           released = buttons_->GetReleased() & kLaneBits;
   if (work_->demoMode) {
     pressed &= kDemoModeBits;
     released &= kDemoModeBits;
@@ -127,11 +135,12 @@ void cSGame2::StepHud() {
   const LaneSpinStandIn &spin = standIns_->spin;
   double lift = 1.0 - (std::abs(spin.SpinAngle()) - 4096) * kAngleUnit;
   lift = lift < 0.0 ? 0.0 : (lift > 1.0 ? 1.0 : lift);
-  hud->PlaceFrame(standIns_->effects.LaneShake(), (int32_t)(lift * verticalOffsetFactor_), spin.HudAngle(),
-                  spin.LineScale());
+  hud->PlaceFrame(standIns_->effects.LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
+                  spin.HudAngle(), spin.LineScale());
   standIns_->field.Draw();
 
-  double roll = work_->fixedCamera ? 0.0 : (spin.SwingAngle() + standIns_->tilt.Value()) * kAngleUnit;
+  double roll =
+      work_->fixedCamera ? 0.0 : (spin.SwingAngle() + standIns_->tilt.Value()) * kAngleUnit;
   double x = 0.0, y = 0.0, angle = 0.0;
   standIns_->tilt.RollWobble(roll, &x, &y, &angle);
   hud->SetLaneDisplacement(x, y, angle, spin.LineSize());
@@ -139,11 +148,12 @@ void cSGame2::StepHud() {
   int32_t tick = work_->playTick;
   int32_t ms = tick < 0 ? 0 : (int32_t)((int64_t)tick * 1000 / 60);
   hud->SetActiveGauge(work_->activeGauge);
-  hud->SetPlayValues(work_->score, work_->GetCurrentGauge(), ms, cursor_->GetScrollTempo(), work_->hiSpeed,
-                     work_->maxChain);
+  hud->SetPlayValues(work_->score, work_->GetCurrentGauge(), ms, cursor_->GetScrollTempo(),
+                     work_->hiSpeed, work_->maxChain);
   StepLaserSides();
   if (work_->lastJudgement >= 0)
-    hud->ShowJudgement(work_->lastJudgement, work_->chain, work_->lastJudgedKind, work_->errorCount == 0);
+    hud->ShowJudgement(work_->lastJudgement, work_->chain, work_->lastJudgedKind,
+                       work_->errorCount == 0);
 }
 
 void cSGame2::StepLaserSides() {

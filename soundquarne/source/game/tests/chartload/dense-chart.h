@@ -20,8 +20,8 @@ inline std::string DenseChartText() {
   std::string error;
   EXPECT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content, &error)) << error;
   EXPECT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &charts, &error)) << error;
-  auto desc =
-      std::find_if(charts.begin(), charts.end(), [](const chartgen::ChartDesc &d) { return d.track == 104; });
+  auto desc = std::find_if(charts.begin(), charts.end(),
+                           [](const chartgen::ChartDesc &d) { return d.track == 104; });
   auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
                             [](const synth::TrackDesc &t) { return t.id == 104; });
   if (desc == charts.end() || track == content.tracks.end()) return std::string();

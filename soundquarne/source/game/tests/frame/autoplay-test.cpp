@@ -31,7 +31,8 @@ std::vector<DemoChart> DemoCharts() {
         charts.push_back({"/data/music/" + name + "/" + file.path().filename().string(),
                           "/data/music/" + name + "/" + name + ".t8v"});
   }
-  std::sort(charts.begin(), charts.end(), [](const DemoChart &a, const DemoChart &b) { return a.chart < b.chart; });
+  std::sort(charts.begin(), charts.end(),
+            [](const DemoChart &a, const DemoChart &b) { return a.chart < b.chart; });
   return charts;
 }
 
@@ -96,7 +97,8 @@ TEST_F(judge_PlaytestScript, SameScriptGivesTheSameLines) {
     int32_t button = 4 + n % 6;
     script += std::to_string(f) + " button " + std::to_string(button) + " down\n";
     script += std::to_string(f + 3 + n % 4) + " button " + std::to_string(button) + " up\n";
-    script += std::to_string(f) + " knob " + std::to_string(n % 2) + " " + std::to_string((n * 97) % 1024) + "\n";
+    script += std::to_string(f) + " knob " + std::to_string(n % 2) + " " +
+              std::to_string((n * 97) % 1024) + "\n";
   }
   folder_->write("input.txt", script);
   std::vector<DemoChart> charts = DemoCharts();

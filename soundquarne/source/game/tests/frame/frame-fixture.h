@@ -36,7 +36,8 @@ class FrameTest : public ::testing::Test {
   }
 
   // Opens the play of a chart body (see CurrentChart) with an input script.
-  void Open(const std::string &body, const std::string &script, bool autoplay = false, int endMeasure = 6) {
+  void Open(const std::string &body, const std::string &script, bool autoplay = false,
+            int endMeasure = 6) {
     folder_->write("music/chart.qel", play_test::CurrentChart(body, endMeasure));
     folder_->write("input.txt", script);
     playtest::Options options;
@@ -51,7 +52,8 @@ class FrameTest : public ::testing::Test {
 
   // The script frames (as the cabinet input counts them) of the steps in
   // which the play tick first reaches each tick, from a run without input.
-  std::vector<int32_t> ScriptFramesOfTicks(const std::string &body, const std::vector<int32_t> &ticks) {
+  std::vector<int32_t> ScriptFramesOfTicks(const std::string &body,
+                                           const std::vector<int32_t> &ticks) {
     Open(body, "");
     std::vector<int32_t> frames;
     for (int32_t step = 0; step < 20000 && frames.size() < ticks.size(); ++step) {

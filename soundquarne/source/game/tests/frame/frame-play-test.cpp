@@ -29,8 +29,8 @@ constexpr int32_t kFourChipTicks[] = {120, 240, 360, 480};
 enum { kButtonStart = 3, kButtonBtA = 4 };
 
 std::string Press(int32_t frame, int32_t button) {
-  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
-         " button " + std::to_string(button) + " up\n";
+  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" +
+         std::to_string(frame + 1) + " button " + std::to_string(button) + " up\n";
 }
 
 class judge_Frame : public FrameTest {
@@ -66,7 +66,8 @@ TEST_F(judge_Frame, StartWithTheKnobsKeepsTheHiSpeedInRange) {
   // for 150 frames and back for 300.
   std::string script = "5 button 3 down\n";
   int32_t angle = 0;
-  for (int32_t f = 1; f < 5; ++f) script += std::to_string(f) + " knob 0 " + std::to_string(angle += 60) + "\n";
+  for (int32_t f = 1; f < 5; ++f)
+    script += std::to_string(f) + " knob 0 " + std::to_string(angle += 60) + "\n";
   for (int32_t f = 6; f < 456; ++f) {
     angle = (angle + (f < 156 ? 60 : -60) + 1024) % 1024;
     script += std::to_string(f) + " knob 0 " + std::to_string(angle) + "\n";
@@ -89,8 +90,9 @@ TEST_F(judge_Frame, StartWithTheKnobsKeepsTheHiSpeedInRange) {
 }
 
 TEST_F(judge_Frame, JudgeAdjustKeysNeedTheEventFlag) {
-  const std::string script = "5 button 3 down\n10 keypad 8 down\n11 keypad 8 up\n20 keypad 3 down\n"
-                             "21 keypad 3 up\n30 keypad 8 down\n31 keypad 8 up\n";
+  const std::string script =
+      "5 button 3 down\n10 keypad 8 down\n11 keypad 8 up\n20 keypad 3 down\n"
+      "21 keypad 3 up\n30 keypad 8 down\n31 keypad 8 up\n";
   for (bool flag : {false, true}) {
     Open(kLateChip, script, false, 10);
     if (flag) Events({"PLAYERJUDGEADJ_ENABLE"});

@@ -65,13 +65,13 @@ TEST_F(judge_FrameStart, HiSpeedFromTheLaneSpeedOrTheStoredValue) {
     int32_t stored;
     double hiSpeed;
   } cases[] = {
-      {0, 0, 1.0},                 // nothing stored
-      {0, 250000000, 2.5},         // 2.5 stored
-      {0, 40000000, 1.0},          // 0.4, below the range
-      {0, 900000000, 1.0},         // 9.0, above it
-      {300, 0, 300.01 / 120.0},    // lane speed 300 at 120
-      {1200, 250000000, 8.0},      // the lane speed's hi-speed is clamped
-      {7992, 250000000, 2.5},      // a cleared lane speed leaves the stored value
+      {0, 0, 1.0},               // nothing stored
+      {0, 250000000, 2.5},       // 2.5 stored
+      {0, 40000000, 1.0},        // 0.4, below the range
+      {0, 900000000, 1.0},       // 9.0, above it
+      {300, 0, 300.01 / 120.0},  // lane speed 300 at 120
+      {1200, 250000000, 8.0},    // the lane speed's hi-speed is clamped
+      {7992, 250000000, 2.5},    // a cleared lane speed leaves the stored value
   };
   for (const auto &c : cases) {
     Start(c.laneSpeed, c.stored);
