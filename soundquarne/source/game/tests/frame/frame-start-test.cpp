@@ -1,15 +1,18 @@
 // The play frame's start: the lane speed of the play settings outside its
 // range is cleared, and the hi-speed comes from the lane speed or the
-// stored hi-speed, 1.0 when that is outside 0.5..8.0.
+// stored hi-speed, 1.0 when that is outside 0.5..8.0; the music flag; and
+// where the chart's text events go.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "kzm-test-core.h"
 #include "play-frame.h"
 #include "play-hud.h"
+#include "play-laser-lane.h"
 #include "play-note-data.h"
 #include "play-work.h"
 
@@ -91,6 +94,35 @@ TEST_F(judge_FrameStart, MusicFlagFromTheMarkedMusicList) {
     Start(0, 0);
     EXPECT_EQ(work_->musicFlag, c.marked) << c.music << " " << c.difficulty;
   }
+}
+
+TEST_F(judge_FrameStart, ChartEventsReachTheirTargets) {
+  cPlayHud *hud = new cPlayHud(work_);
+  cSGame2 frame(hud);
+  frame.OnChartEvent(1, 1, 0);
+  frame.OnChartEvent(2, 0, 0);
+  EXPECT_EQ(frame.GetLaserLane()->widthMapping[0], 1);
+  EXPECT_EQ(frame.GetLaserLane()->widthMapping[1], 0);
+  frame.OnChartEvent(11, 5, 0);
+  EXPECT_TRUE(work_->cameraSwitch);
+  frame.OnChartEvent(12, 3, 0);
+  EXPECT_TRUE(hud->flag);
+  // The HUD operations: (kind, value, extra) -> the operation's values.
+  const struct {
+    int32_t kind, value, extra;
+    double a, b, c;
+  } cases[] = {{3, 7, 9, 1, 0, 0},  {7, 4, 0, 4, 1, 0},    {7, 4, 2, 4, 0, 0},
+               {10, 6, 9, 6, 0, 0}, {14, -2, 9, -2, 0, 0}, {15, 250, 0, 2, 0, 0},
+               {22, 3, 8, 1, 3, 8}, {22, 0, 8, 0, 0, 8},   {23, 5, 6, 5, 6, 0}};
+  for (const auto &c : cases) {
+    frame.OnChartEvent(c.kind, c.value, c.extra);
+    const HudCall *op = hud->LastCall("ChartOperation");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->args, (std::vector<double>{(double)c.kind, c.a, c.b, c.c})) << c.kind;
+  }
+  int32_t operations = hud->CountCalls("ChartOperation");
+  for (int32_t kind : {0, 5, 6, 17, 24, 99}) frame.OnChartEvent(kind, 1, 1);
+  EXPECT_EQ(hud->CountCalls("ChartOperation"), operations);
 }
 
 }  // namespace
