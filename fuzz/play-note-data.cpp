@@ -68,14 +68,13 @@ void run_cursor(cNoteData *nd) {
   work->gaugeKind = 0;
   work->SetupGaugeRates(1.0);
   SetAutoPlayMask(kAutoPlayAll);
-  cSGame2 frame;
   cGameGeoTex buttons(nd->fxSwapped);
   check(buttons.Init(work));
   cPadVol left(0, 0, kLaserPlaceMax, 2, false), right(1, 0, kLaserPlaceMax, 2, false);
   cGameAirTex lasers(&left, &right);
   check(lasers.Init(work));
   {
-    cNoteCursor cursor(&frame, &buttons, &lasers);
+    cNoteCursor cursor(nullptr, &buttons, &lasers);
     int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
     for (int32_t t = 0; t <= last; ++t) {
       work->playTick = t;

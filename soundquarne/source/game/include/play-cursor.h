@@ -28,7 +28,7 @@ struct DueEvent {
 class cNoteCursor {
  public:
   // Takes the play work's note data and rewinds.
-  cNoteCursor(cSGame2 *frame, cGameGeoTex *buttonLane, cGameAirTex *laserLane);
+  cNoteCursor(cChartEventTarget *frame, cGameGeoTex *buttonLane, cGameAirTex *laserLane);
   cNoteCursor(const cNoteCursor &) = delete;
   cNoteCursor &operator=(const cNoteCursor &) = delete;
 
@@ -63,7 +63,7 @@ class cNoteCursor {
   void QueueEvent(int16_t kind, int32_t length, uint16_t parameter, double position);
   void CountFrame(int32_t tick);
 
-  cSGame2 *frame_;
+  cChartEventTarget *frame_;
   cGameGeoTex *buttonLane_;
   cGameAirTex *laserLane_;
   cNoteData *data_;

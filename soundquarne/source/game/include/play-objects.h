@@ -6,7 +6,6 @@
 #define PLAY_OBJECTS_H
 
 #include <cstdint>
-#include <vector>
 
 class cUtBase {
  public:
@@ -98,24 +97,14 @@ class cSGameBack : public cUtBase {
   cPlayFramePart *model_;
 };
 
-// The play frame's operations the chart cursor calls when a chart event
-// falls due. Until the play frame's own effects exist it records each call.
-struct PlayFrameChartCall {
-  enum { kSpecial = 1, kTwoDNotes = 2 };
-  int32_t what;
-  int32_t tick;      // start tick (2D notes)
-  double value;      // the record's double (2D notes)
-  int32_t args[4];   // A, B, C (special) or the four stored words (2D notes)
-};
-
-class cSGame2 : public cSGameBack {
+// What the chart cursor calls when a chart event falls due: the text
+// events (kind, value, extra) and the lane event 44 with its record's
+// start tick, double and four stored words. The play frame answers them.
+class cChartEventTarget {
  public:
-  cSGame2() : cSGameBack(nullptr, nullptr, nullptr) {}
-  const char *GetClassName() const override { return "cSGame2"; }
-  void OnChartSpecial(int32_t a, int32_t b, int32_t c);
-  void OnChart2DNotes(int32_t tick, double value, const int32_t words[4]);
-
-  std::vector<PlayFrameChartCall> chartCalls;
+  virtual ~cChartEventTarget() = default;
+  virtual void OnChartEvent(int32_t kind, int32_t value, int32_t extra) = 0;
+  virtual void OnChartEvent44(int32_t tick, double value, const int32_t words[4]) = 0;
 };
 
 #endif

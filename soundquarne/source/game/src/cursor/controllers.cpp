@@ -30,13 +30,13 @@ void cNoteCursor::RunParamControllers(int32_t now, int32_t lead) {
     if (c.kind == kSpecialAhead || c.kind == kSpecialNow) {
       if ((c.kind == kSpecialAhead ? lead : now) < c.startTick) continue;
       if (frame_)
-        frame_->OnChartSpecial(ControllerInteger(c.values[0]), ControllerInteger(c.values[1]),
-                               ControllerInteger(c.values[2]));
+        frame_->OnChartEvent(ControllerInteger(c.values[0]), ControllerInteger(c.values[1]),
+                             ControllerInteger(c.values[2]));
       done_[i] = true;
     } else if (c.kind == kTwoDNotes) {
       if (lead < c.startTick) continue;
       const int32_t words[4] = {c.values[0].i, c.values[1].i, c.values[2].i, c.values[3].i};
-      if (frame_) frame_->OnChart2DNotes(c.startTick, c.scrollPosition, words);
+      if (frame_) frame_->OnChartEvent44(c.startTick, c.scrollPosition, words);
       done_[i] = true;
     } else if (now >= c.startTick) {
       RunController(i, now);

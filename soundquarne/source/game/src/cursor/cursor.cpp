@@ -25,7 +25,7 @@ const typename List::value_type *NextRecordOf(const List &list, uint32_t next) {
 
 }  // namespace
 
-cNoteCursor::cNoteCursor(cSGame2 *frame, cGameGeoTex *buttonLane, cGameAirTex *laserLane)
+cNoteCursor::cNoteCursor(cChartEventTarget *frame, cGameGeoTex *buttonLane, cGameAirTex *laserLane)
     : frame_(frame), buttonLane_(buttonLane), laserLane_(laserLane), data_(GetGameSceneWork()->noteData) {
   Rewind();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kzm-log.h"
+#include "lanes/scroll-map.h"
 #include "notedata/note-numbers.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kJudgeLine = 1458;
 constexpr int32_t kFreeBelowY = 1600;
 constexpr int32_t kEarliestAhead = -14;
 constexpr int32_t kCriticalWindow = 2, kNearWindow = 8;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kJudgeLine = 1458;
 constexpr int32_t kPassedY = 491;
 constexpr int32_t kPassedTicks = 3;
 constexpr int32_t kInRangeAhead = -91;

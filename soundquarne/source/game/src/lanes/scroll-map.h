@@ -8,6 +8,9 @@
 
 class cNoteData;
 
+// The y of the judgement line in both lanes' textures.
+constexpr int32_t kJudgeLine = 1458;
+
 // starts holds one entry per tempo segment.
 void BuildSegmentStarts(const cNoteData &nd, double *starts);
 // A tick and a fraction of a tick (normalised here; before 0 counts as 0),

@@ -1,6 +1,7 @@
 // The play screen and its work. The play frame is built by the play
 // screen's own step, which comes with the play scene; until then Init
 // refuses, and there is never a work to step.
+#include "play-frame.h"
 #include "play-objects.h"
 
 cGSWork::~cGSWork() {

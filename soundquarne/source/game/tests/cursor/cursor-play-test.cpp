@@ -4,7 +4,7 @@
 // no error.
 #include <algorithm>
 
-#include "chartgen.h"
+#include "chartload/dense-chart.h"
 #include "chartload/load-fixture.h"
 #include "play-auto-play.h"
 #include "play-button-lane.h"
@@ -19,22 +19,6 @@ namespace {
 
 using dataCursorPlay = ChartLoadTest;
 
-std::string DenseChartText() {
-  synth::Content content;
-  std::vector<chartgen::ChartDesc> charts;
-  std::string error;
-  EXPECT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content, &error)) << error;
-  EXPECT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &charts, &error)) << error;
-  auto desc =
-      std::find_if(charts.begin(), charts.end(), [](const chartgen::ChartDesc &d) { return d.track == 104; });
-  auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
-                            [](const synth::TrackDesc &t) { return t.id == 104; });
-  if (desc == charts.end() || track == content.tracks.end()) return std::string();
-  chartgen::Chart chart;
-  EXPECT_TRUE(chartgen::BuildChart(content, *track, *desc, 2, 30, &chart, &error)) << error;
-  return chartgen::ChartText(chart, "dense");
-}
-
 TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   std::string text = DenseChartText();
   ASSERT_FALSE(text.empty());
@@ -47,7 +31,6 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   work->gaugeKind = 0;
   work->SetupGaugeRates(1.0);
   SetAutoPlayMask(kAutoPlayAll);
-  cSGame2 frame;
   cGameGeoTex buttons(nd->fxSwapped);
   ASSERT_TRUE(buttons.Init(work));
   ASSERT_GT(nd->measureLines.size(), 0u);
@@ -56,7 +39,7 @@ TEST_F(dataCursorPlay, DenseChartPlayedToTheEnd) {
   cGameAirTex lasers(&left, &right);
   ASSERT_TRUE(lasers.Init(work));
   {
-    cNoteCursor cursor(&frame, &buttons, &lasers);
+    cNoteCursor cursor(nullptr, &buttons, &lasers);
     int32_t lastTick = (int32_t)nd->endTick + 120;
     for (int32_t t = 0; t <= lastTick; ++t) {
       work->playTick = t;

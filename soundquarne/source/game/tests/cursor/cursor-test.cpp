@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "kzm-test-core.h"
 #include "play-button-lane.h"
@@ -15,6 +16,26 @@
 #include "play-work.h"
 
 namespace {
+
+// The chart events the cursor hands to the play frame, as they came.
+struct ChartCall {
+  enum { kEvent = 1, kEvent44 = 2 };
+  int32_t what;
+  int32_t tick;
+  double value;
+  int32_t args[4];
+};
+
+class RecordingFrame : public cChartEventTarget {
+ public:
+  void OnChartEvent(int32_t kind, int32_t value, int32_t extra) override {
+    chartCalls.push_back({ChartCall::kEvent, 0, 0.0, {kind, value, extra, 0}});
+  }
+  void OnChartEvent44(int32_t tick, double value, const int32_t words[4]) override {
+    chartCalls.push_back({ChartCall::kEvent44, tick, value, {words[0], words[1], words[2], words[3]}});
+  }
+  std::vector<ChartCall> chartCalls;
+};
 
 class dataCursor : public ::testing::Test {
  protected:
@@ -72,7 +93,7 @@ class dataCursor : public ::testing::Test {
 
   kzm_test::booted_core core_;
   cNoteData nd_;
-  cSGame2 frame_;
+  RecordingFrame frame_;
   cGameGeoTex buttons_;
   cGameAirTex lasers_;
 };
@@ -208,9 +229,9 @@ TEST_F(dataCursor, ChartEventsReachThePlayFrame) {
   // 69120 / 120 + 20 = 596 ticks ahead.
   cursor->Advance(0);
   ASSERT_EQ(frame_.chartCalls.size(), 2u);
-  EXPECT_EQ(frame_.chartCalls[0].what, PlayFrameChartCall::kSpecial);
+  EXPECT_EQ(frame_.chartCalls[0].what, ChartCall::kEvent);
   EXPECT_EQ(frame_.chartCalls[0].args[0], 4);
-  EXPECT_EQ(frame_.chartCalls[1].what, PlayFrameChartCall::kTwoDNotes);
+  EXPECT_EQ(frame_.chartCalls[1].what, ChartCall::kEvent44);
   EXPECT_EQ(frame_.chartCalls[1].tick, 60);
   EXPECT_DOUBLE_EQ(frame_.chartCalls[1].value, 123.5);
   EXPECT_EQ(frame_.chartCalls[1].args[3], nd_.params[2].values[3].i);

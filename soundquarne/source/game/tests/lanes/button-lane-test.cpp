@@ -155,9 +155,8 @@ TEST_F(judge_ButtonLane, DenseLaneLosesNoObject) {
   lane_ = std::make_unique<cGameGeoTex>(false);
   ASSERT_TRUE(lane_->Init(work_));
   SetAutoPlayMask(kAutoPlayButtons);
-  cSGame2 frame;
   cGameAirTex lasers;
-  cNoteCursor cursor(&frame, lane_.get(), &lasers);
+  cNoteCursor cursor(nullptr, lane_.get(), &lasers);
   bool filled = false;
   for (int32_t t = 0; t < 100 + 3 * kChips + 20; ++t) {
     work_->playTick = t;

@@ -8,7 +8,11 @@
 
 #include "play-auto-play.h"
 #include "play-button-lane.h"
+#include "play-laser-lane.h"
+#include "play-frame.h"
+#include "play-hud.h"
 #include "play-objects.h"
+#include "play-work.h"
 
 namespace {
 
@@ -60,12 +64,14 @@ TEST(dataObjects, PlayFrameBaseDeletesWhatItHas) {
 }
 
 TEST(dataObjects, LiveCountBackAfterTeardown) {
+  cGameSceneWork *work = GetGameSceneWork();
   int32_t before = cUtBase::GetLiveCount();
   auto *screen = new cGameScreen;
   screen->work = new cGSWork;
-  screen->work->game = new cSGame2;
+  // The frame with its two lanes.
+  screen->work->game = new cSGame2(new cPlayHud(work));
   screen->work->state = cGSWork::kRunning;
-  EXPECT_EQ(cUtBase::GetLiveCount(), before + 3);
+  EXPECT_EQ(cUtBase::GetLiveCount(), before + 5);
   screen->Finish();
   EXPECT_TRUE(screen->work->finished);
   EXPECT_EQ(screen->work->state, cGSWork::kFinishing);

@@ -1,0 +1,97 @@
+// The play's frame time on kzm-chartgen's dense chart: devices, pads, the
+// clock, the play work, the chart cursor, both lanes, the play frame and
+// the HUD's update, timed frame by frame through the headless play (sound
+// rendering outside the timing; the HUD stand-in records and draws
+// nothing, so no GPU or rasteriser work is in it). Once on full auto-play,
+// once from an input script that presses every lane and turns both knobs.
+// No packaged library plays a chart, so the rival is the frame's budget of
+// 16.67 ms: each run reports p50, p99 and the longest frame in
+// microseconds and p99 as a share of that budget. Meant to be pinned to
+// two cores: taskset -c 0,1.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench-boot.h"
+#include "playtest.h"
+
+namespace {
+
+constexpr const char *kDenseChart = "/data/music/0104_dense/0104_dense_3e.qel";
+constexpr const char *kDenseSound = "/data/music/0104_dense/0104_dense.t8v";
+constexpr double kFrameBudgetUs = 1e6 / 60.0;
+
+// Presses on every lane at an uneven beat and turns of both knobs.
+std::string WriteScript() {
+  std::string path =
+      std::filesystem::temp_directory_path().string() + "/bench-play-frame-input.txt";
+  std::ofstream out(path);
+  for (int32_t f = 30, n = 0; f < 4000; f += 5 + n % 4, ++n) {
+    int32_t button = 4 + n % 6;
+    out << f << " button " << button << " down\n"
+        << f + 2 + n % 3 << " button " << button << " up\n";
+    out << f << " knob " << n % 2 << " " << (n * 53) % 1024 << "\n";
+  }
+  return path;
+}
+
+double Percentile(std::vector<double> sorted, double p) {
+  if (sorted.empty()) return 0.0;
+  size_t i = (size_t)(p * (double)(sorted.size() - 1) + 0.5);
+  return sorted[std::min(i, sorted.size() - 1)];
+}
+
+void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
+  playtest::Options options;
+  options.data = KZM_CONTENT_DATA;
+  options.chart = kDenseChart;
+  options.sound = kDenseSound;
+  options.autoplay = autoplay;
+  if (!autoplay) options.input = WriteScript();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    playtest::Session session;
+    std::string error;
+    if (!session.Open(options, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    frames.clear();
+    for (int64_t f = 0; f < playtest::kDefaultFrameLimit; ++f) {
+      auto start = std::chrono::steady_clock::now();
+      bool over = session.StepPlay();
+      auto end = std::chrono::steady_clock::now();
+      frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      if (over) break;
+      session.StepSound();
+    }
+    session.Close();
+  }
+  std::sort(frames.begin(), frames.end());
+  double p99 = Percentile(frames, 0.99);
+  state.counters["frames"] = (double)frames.size();
+  state.counters["p50_us"] = Percentile(frames, 0.50);
+  state.counters["p99_us"] = p99;
+  state.counters["max_us"] = frames.empty() ? 0.0 : frames.back();
+  state.counters["p99_budget"] = p99 / kFrameBudgetUs;
+}
+
+BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, script, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  bench_boot_mini(64u << 20, nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,55 @@
+// The chart's text events as the chart cursor hands them over: laser width
+// entries, HUD operations, the camera switch, the lane shake and system
+// voices. The button lane's marker events (kinds 4 and 8, and event 44)
+// belong to its lane markers, which keep none yet.
+#include "frame/frame-standins.h"
+#include "play-frame.h"
+#include "play-hud.h"
+#include "play-laser-lane.h"
+#include "play-work.h"
+#include "tlsound-ctrl.h"
+
+void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
+  cPlayHud *hud = GetHud();
+  switch (kind) {
+    case 1:
+    case 2:
+      laserLane_->SetWidthMapping(kind - 1, value);
+      break;
+    case 3:
+      hud->ChartOperation(kind, value != 0, 0, 0);
+      break;
+    case 7:
+      hud->ChartOperation(kind, value, extra == 0, 0);
+      break;
+    case 9:
+      TLSoundLib2017::CtrlSound::Get().PlayVoice(TLSoundLib2017::kSystemBank, value, false);
+      break;
+    case 10:
+    case 14:
+      hud->ChartOperation(kind, value, 0, 0);
+      break;
+    case 11:
+      work_->cameraSwitch = value != 0;
+      break;
+    case 12:
+      hud->flag = value != 0;
+      break;
+    case 13:
+      standIns_->effects.AddLaneShake(value);
+      break;
+    case 15:
+      hud->ChartOperation(kind, value / 100, 0, 0);
+      break;
+    case 22:
+      hud->ChartOperation(kind, value != 0, value, extra);
+      break;
+    case 23:
+      hud->ChartOperation(kind, value, extra, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void cSGame2::OnChartEvent44(int32_t, double, const int32_t *) {}

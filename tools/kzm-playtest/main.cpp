@@ -1,0 +1,54 @@
+// kzm-playtest: plays one chart without a window, on auto-play or from an
+// input script, and prints the play's tallies.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "playtest.h"
+#include "tool-boot.h"
+
+namespace {
+
+void Usage(FILE *out) {
+  std::fprintf(out,
+               "usage: kzm-playtest --chart PATH --sound PATH [--data DIR] [--autoplay]\n"
+               "                    [--input FILE] [--difficulty N] [--mirror] [--random]\n"
+               "                    [--frames N]\n"
+               "  plays the chart PATH with the sound PATH (platform paths; --data DIR is\n"
+               "  served as /data) on auto-play or from the input script FILE, whose frames\n"
+               "  count the cabinet input's frames, for at most N frames. Prints one line\n"
+               "  per tally; exits 0 when the play ended, 1 when the frames ran out, 2 for\n"
+               "  bad options or a chart or sound that does not load.\n");
+}
+
+int Run(const playtest::Options &options) {
+  playtest::Session session;
+  std::string error;
+  if (!session.Open(options, &error)) {
+    std::fprintf(stderr, "kzm-playtest: %s\n", error.c_str());
+    return 2;
+  }
+  bool ended = session.Run(options.frames);
+  std::fputs(playtest::FormatTallies(session.GetTallies()).c_str(), stdout);
+  if (!ended)
+    std::fprintf(stderr, "kzm-playtest: the play did not end in %lld frames\n",
+                 (long long)options.frames);
+  return ended ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    Usage(stdout);
+    return 0;
+  }
+  playtest::Options options;
+  std::string error;
+  if (!playtest::ParseOptions(argc - 1, argv + 1, &options, &error)) {
+    std::fprintf(stderr, "kzm-playtest: %s\n", error.c_str());
+    Usage(stderr);
+    return 2;
+  }
+  return RunInPlatformCore("kzm-playtest", [&] { return Run(options); });
+}

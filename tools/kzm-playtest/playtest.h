@@ -1,0 +1,91 @@
+// The headless play: one chart played from its start to its result without
+// a window, on auto-play or from an input script. The session mounts the
+// data folder at "/data", starts the sound library on the null back end's
+// manual clock and the cabinet input on libpwio's script back end, loads
+// the chart into note data and its sound into bank 2, and steps the play a
+// frame at a time the way the shell does; the manual clock makes every run
+// of one script give the same result on any machine. Needs a booted
+// platform core; one session at a time, main thread only.
+#ifndef KZM_PLAYTEST_H
+#define KZM_PLAYTEST_H
+
+#include <cstdint>
+#include <string>
+
+class cNoteData;
+class cSGame2;
+class cPlayHud;
+
+namespace playtest {
+
+constexpr int64_t kDefaultFrameLimit = 216000;  // an hour at 60 frames a second
+
+struct Options {
+  std::string chart, sound;  // platform paths
+  std::string data;          // host folder mounted at "/data"; empty mounts nothing
+  std::string input;         // host path of an input script; empty: no input
+  bool autoplay = false;
+  int32_t difficulty = 0;
+  bool mirror = false, random = false;
+  int64_t frames = kDefaultFrameLimit;
+};
+
+enum { kLaneKindBt = 0, kLaneKindFx = 1, kLaneKindLaser = 2, kLaneKinds = 3 };
+
+struct Tallies {
+  int32_t critical[kLaneKinds] = {}, nearCount[kLaneKinds] = {}, error[kLaneKinds] = {};
+  int32_t maxChain = 0, score = 0;
+  int32_t normalGauge = 0, hardGauge = 0;
+  int32_t clearMark = -1, chainMark = -1;
+};
+
+class Session {
+ public:
+  Session() = default;
+  ~Session() { Close(); }
+  Session(const Session &) = delete;
+  Session &operator=(const Session &) = delete;
+
+  // False with a message when a part cannot be started or loaded; what did
+  // start is stopped again.
+  bool Open(const Options &options, std::string *error);
+  // One frame; true once the play is over. A frame is the play's part
+  // (devices, input, clock, play work, play frame with its HUD) and then
+  // 1/60 s of sound; the two can be run apart to time the play alone.
+  bool Step();
+  bool StepPlay();
+  void StepSound();
+  // Frames until the play is over (true) or the limit runs out (false).
+  bool Run(int64_t frames);
+  // Stops what Open started; nothing once closed.
+  void Close();
+
+  Tallies GetTallies() const;
+  cSGame2 *Frame() const { return frame_; }
+  cPlayHud *Hud() const { return hud_; }
+  cNoteData *NoteData() const;
+  int64_t FramesStepped() const { return stepped_; }
+
+ private:
+  bool OpenInput(const Options &options, std::string *error);
+  bool OpenSound(const Options &options, std::string *error);
+  bool OpenChart(const Options &options, std::string *error);
+
+  bool opened_ = false;
+  bool mounted_ = false, input_ = false, sound_ = false, gameData_ = false;
+  bool musicStarted_ = false, over_ = false;
+  cSGame2 *frame_ = nullptr;
+  cPlayHud *hud_ = nullptr;
+  int64_t stepped_ = 0;
+};
+
+// One line per tally, each ending in a newline.
+std::string FormatTallies(const Tallies &tallies);
+
+// The command line (without the program name). False with a message for
+// an unknown option, a missing value or a bad number.
+bool ParseOptions(int argc, const char *const *argv, Options *options, std::string *error);
+
+}  // namespace playtest
+
+#endif
