@@ -45,7 +45,6 @@ constexpr int32_t kAtlasHintSide = 32;
 // size, since cells only get in the way until a slot is released.
 struct AtlasIndex {
   uint64_t *occupied;  // textureHeight rows of wordsPerRow words, bit = column
-  uint64_t *band;      // one row: the rows a search tries, or-ed together
   uint64_t *rowStarts;  // one bit per row
   int32_t *freeColumns;  // per row, its columns not marked
   int32_t wordsPerRow;

@@ -77,22 +77,38 @@ int32_t NextBit(const uint64_t *bits, int32_t from, int32_t limit, bool set) {
   return limit;
 }
 
+// The highest set bit in from..to-1 of a row, or -1.
+int32_t LastSetBit(const uint64_t *row, int32_t from, int32_t to) {
+  for (int32_t end = to; end > from;) {
+    int32_t word = (end - 1) / kWordBits, base = word * kWordBits;
+    int32_t low = std::max(from, base) - base, high = end - base;  // bits low..high-1 of the word
+    uint64_t mask = (high == kWordBits ? ~uint64_t{0} : (uint64_t{1} << high) - 1) & ~((uint64_t{1} << low) - 1);
+    uint64_t bits = row[word] & mask;
+    if (bits != 0) return base + (kWordBits - 1 - __builtin_clzll(bits));
+    end = base;
+  }
+  return -1;
+}
+
 // The leftmost column at or below `lastColumn` where `run` columns are free
-// in every row of y..y+rows-1, or -1.
-int32_t FirstFreeRun(BitmapFontState *font, int32_t y, int32_t rows, int32_t run, int32_t lastColumn) {
-  AtlasIndex &index = font->atlas;
+// in every row of y..y+rows-1, or -1. A marked pixel at column b of a row
+// in the way rules out every start up to b, and every start after it that
+// the same row marks.
+int32_t FirstFreeRun(const BitmapFontState *font, int32_t y, int32_t rows, int32_t run,
+                     int32_t lastColumn) {
+  const AtlasIndex &index = font->atlas;
   for (int32_t r = 0; r < rows; r++)
     if (index.freeColumns[y + r] < run) return -1;
-  std::memcpy(index.band, OccupiedRow(index, y), sizeof(uint64_t) * static_cast<size_t>(index.wordsPerRow));
-  for (int32_t r = 1; r < rows; r++) {
-    const uint64_t *row = OccupiedRow(index, y + r);
-    for (int32_t w = 0; w < index.wordsPerRow; w++) index.band[w] |= row[w];
-  }
   int32_t columns = index.wordsPerRow * kWordBits;
-  for (int32_t column = NextBit(index.band, 0, columns, false); column <= lastColumn;) {
-    int32_t blocked = NextBit(index.band, column, column + run, true);
-    if (blocked == column + run) return column;
-    column = NextBit(index.band, blocked, columns, false);
+  for (int32_t column = 0; column <= lastColumn;) {
+    int32_t next = column;
+    for (int32_t r = 0; r < rows && next == column; r++) {
+      const uint64_t *row = OccupiedRow(index, y + r);
+      int32_t blocked = LastSetBit(row, column, column + run);
+      if (blocked >= 0) next = NextBit(row, blocked + 1, columns, false);
+    }
+    if (next == column) return column;
+    column = next;
   }
   return -1;
 }
@@ -135,10 +151,9 @@ bool InitAtlasIndex(BitmapFontState *font) {
   size_t rowWords = static_cast<size_t>(index.wordsPerRow);
   size_t height = static_cast<size_t>(font->textureHeight);
   index.occupied = new (std::nothrow) uint64_t[rowWords * height]();
-  index.band = new (std::nothrow) uint64_t[rowWords]();
   index.rowStarts = new (std::nothrow) uint64_t[(height + kWordBits - 1) / kWordBits]();
   index.freeColumns = new (std::nothrow) int32_t[height];
-  if (index.occupied == nullptr || index.band == nullptr || index.rowStarts == nullptr ||
+  if (index.occupied == nullptr || index.rowStarts == nullptr ||
       index.freeColumns == nullptr) {
     FreeAtlasIndex(font);
     return false;
@@ -150,7 +165,6 @@ bool InitAtlasIndex(BitmapFontState *font) {
 
 void FreeAtlasIndex(BitmapFontState *font) {
   delete[] font->atlas.occupied;
-  delete[] font->atlas.band;
   delete[] font->atlas.rowStarts;
   delete[] font->atlas.freeColumns;
   font->atlas = AtlasIndex{};
