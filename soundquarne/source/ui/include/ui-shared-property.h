@@ -40,7 +40,6 @@ class shared_property_desc {
   bool IsEmpty() const { return data_ == nullptr; }
   // The usable bytes of the work area; 0 when empty.
   size_t AreaBytes() const { return data_ != nullptr ? data_->area.size() * sizeof(uint64_t) : 0; }
-  long UseCount() const { return data_.use_count(); }
 
  private:
   explicit shared_property_desc(std::shared_ptr<Data> data) : data_(std::move(data)) {}

@@ -98,7 +98,6 @@ TEST_F(SharedPropertyTest, TheLastCopyDestroysTheDocumentOnce) {
     {
       shared_property_desc second = first;
       EXPECT_EQ(second.Get(), handle);
-      EXPECT_EQ(first.UseCount(), 2);
     }
     EXPECT_EQ(DestroyCount(handle), 0);
     EXPECT_TRUE(Searchable(first));
@@ -113,7 +112,6 @@ TEST_F(SharedPropertyTest, AssignmentsDropWhatWasHeld) {
   // Moved onto another copy of the same data: one owner, still alive.
   a = std::move(b);
   EXPECT_TRUE(b.IsEmpty());
-  EXPECT_EQ(a.UseCount(), 1);
   EXPECT_EQ(DestroyCount(shared), 0);
   EXPECT_TRUE(Searchable(a));
 
@@ -128,7 +126,17 @@ TEST_F(SharedPropertyTest, AssignmentsDropWhatWasHeld) {
   EXPECT_TRUE(other.IsEmpty());
   EXPECT_EQ(taken.Get(), shared);
   a = shared_property_desc();
+  EXPECT_EQ(DestroyCount(shared), 0);
   taken = shared_property_desc();
+  EXPECT_EQ(DestroyCount(shared), 1);
+}
+
+TEST_F(SharedPropertyTest, AMoveOntoACopyLeavesOneOwner) {
+  shared_property_desc a = ReadWave();
+  shared_property_desc b = a;
+  property shared = a.Get();
+  a = std::move(b);
+  a = shared_property_desc();  // the only owner left
   EXPECT_EQ(DestroyCount(shared), 1);
 }
 
