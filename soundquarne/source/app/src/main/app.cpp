@@ -36,6 +36,7 @@
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
 #include "ui-font.h"
+#include "ui-shop-closing.h"
 #include "ui-taboo.h"
 #include "window-events.h"
 
@@ -245,6 +246,7 @@ void CApp::StepPeriod() { StepGraphicsPeriod(); }
 
 void CApp::Move() {
   InputUpdate();
+  StepShopClosingWatch();
   dispatcher_->Move();
 }
 
