@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-enum { kSystemErrorCodeSize = 16, kSystemErrorMessageSize = 256 };
+enum { kSystemErrorCodeSize = 24, kSystemErrorMessageSize = 256 };
 
 // The first call wins; later calls do nothing. The category is clamped to
-// 0..3 and the code to 0..9999; the code text is "CEM:%04d-%04d". The
+// 0..3; the code text is "CEM:%04d-%04d" of category and code. The
 // partner board is told the code text and player state 5, the trace ring
 // gets "Err%d-%d" and the debug dump is written.
 void ShowSystemError(int32_t category, int32_t code, const char *message);

@@ -8,37 +8,26 @@
 #include <cstdio>
 
 #include "app-debug-trace.h"
-#include "device-mirtintr.h"
-#include "device-table.h"
+#include "ui-partner-error.h"
 
 namespace {
 
 constexpr int32_t kLastCategory = 3;
-constexpr int32_t kLastCode = 9999;
-constexpr int kPartnerPlayerStateError = 5;
 
 std::atomic<bool> g_claimed{false};
 std::atomic<bool> g_shown{false};
 char g_code_text[kSystemErrorCodeSize];
 char g_message[kSystemErrorMessageSize];
 
-void TellPartnerBoard() {
-  MirtINTRDevice *partner = GetMirtINTRDevice();
-  if (!partner) return;
-  partner->SendFaultCode(g_code_text);
-  partner->RefreshPlayerState(kPartnerPlayerStateError, 0);
-}
-
 }  // namespace
 
 void ShowSystemError(int32_t category, int32_t code, const char *message) {
   if (g_claimed.exchange(true)) return;
   category = std::clamp(category, 0, kLastCategory);
-  code = std::clamp(code, 0, kLastCode);
   std::snprintf(g_code_text, sizeof g_code_text, "CEM:%04d-%04d", (int)category, (int)code);
   std::snprintf(g_message, sizeof g_message, "%s", message ? message : "");
   g_shown.store(true, std::memory_order_release);
-  TellPartnerBoard();
+  TellPartnerOfError(g_code_text);
   DebugTrace("Err%d-%d", (int)category, (int)code);
   WriteDebugDump();
 }

@@ -6,11 +6,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app-debug-trace.h"
+#include "ui-partner-error.h"
 #include "ui-system-error.h"
 
 namespace {
+
+std::vector<std::string> g_told;
+
+void RecordPartner(const char *code_text) { g_told.push_back(code_text); }
 
 TEST(SystemErrorTest, TheFirstRaiseIsKeptClampedAndTraced) {
   std::filesystem::path previous = std::filesystem::current_path();
@@ -18,6 +24,7 @@ TEST(SystemErrorTest, TheFirstRaiseIsKeptClampedAndTraced) {
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
   std::filesystem::current_path(folder);
   ClearDebugTraces();
+  SetPartnerErrorSink(RecordPartner);
 
   EXPECT_FALSE(IsSystemErrorShown());
   EXPECT_STREQ(GetSystemErrorCodeText(), "");
@@ -32,6 +39,9 @@ TEST(SystemErrorTest, TheFirstRaiseIsKeptClampedAndTraced) {
   EXPECT_NE(trace.back().find("Err3-12"), std::string::npos);
   for (const std::string &line : trace) EXPECT_EQ(line.find("Err0-2"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(APP_DEBUG_DUMP_PATH));
+  EXPECT_EQ(g_told, std::vector<std::string>{"CEM:0003-0012"});
+
+  SetPartnerErrorSink(nullptr);
 
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
