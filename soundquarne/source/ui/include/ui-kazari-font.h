@@ -79,6 +79,9 @@ class CKazariFont : public CDisplayObjectBase {
   char text_[kKazariTextBytes];
 };
 
+// Setup with the priority, an empty text at (0, 0), white, the ticker off.
+void SetupPlainKazariFont(CKazariFont *font, int32_t priority);
+
 // The form the UL widgets and the 2D components use.
 class CULKazariFont : public CKazariFont {};
 

@@ -32,6 +32,25 @@ struct AtlasCell {
   int32_t x, y, width, height;
 };
 
+// Widths and heights below this keep a row hint of their own.
+constexpr int32_t kAtlasHintSide = 32;
+
+// What the first-fit search reads instead of the cell list: every cell,
+// grown by the gap to its right and below, marks its pixels in a bit map
+// (the grown cells never meet, so a cell's bits are its own); a row can
+// start a first fit only at 0 or just below a grown cell; a rectangle
+// cannot fit across a row with fewer free columns than it is wide; and per
+// size a
+// row above which nothing of that size fits, taken over by every larger
+// size, since cells only get in the way until a slot is released.
+struct AtlasIndex {
+  uint64_t *occupied;  // textureHeight rows of wordsPerRow words, bit = column
+  uint64_t *rowStarts;  // one bit per row
+  int32_t *freeColumns;  // per row, its columns not marked
+  int32_t wordsPerRow;
+  int32_t rowHints[kAtlasHintSide][kAtlasHintSide];  // [width][height]
+};
+
 constexpr size_t kFaceNameLength = 32;
 
 struct FontSlot {
@@ -69,6 +88,7 @@ struct BitmapFontState {
 
   AtlasCell *cells;  // sorted by y, then x
   int32_t cellCount;
+  AtlasIndex atlas;
 
   FontSlot slots[kBitmapFontSlots];
 
@@ -111,8 +131,12 @@ void ReleaseSlotGlyphs(BitmapFontState *font, int32_t slot);
 
 // ----- atlas --------------------------------------------------------------
 
-// First fit with one pixel between cells; false when nothing fits or the
-// cell list is full (logged).
+// The index for the texture's size, empty; false without memory.
+bool InitAtlasIndex(BitmapFontState *font);
+void FreeAtlasIndex(BitmapFontState *font);
+// First fit with one pixel between cells: the free position of the lowest
+// row, and in it the leftmost column. False when nothing fits or the cell
+// list is full (logged).
 bool AllocateCell(BitmapFontState *font, int32_t slot, int32_t width, int32_t height, int32_t *x,
                   int32_t *y);
 void ReleaseSlotCells(BitmapFontState *font, int32_t slot);

@@ -36,6 +36,7 @@ void FreeState(BitmapFontState *font) {
   if (font->copy != nullptr) font->copy->Release();
   delete[] font->entries;
   delete[] font->cells;
+  FreeAtlasIndex(font);
   delete[] font->quads;
   delete[] font->staging;
   delete font;
@@ -109,7 +110,7 @@ int32_t SetupFont(const char *faceName, const char16_t *wideFaceName, int32_t si
   if (font == nullptr) return kBitmapFontNoTexture;
   font->textureWidth = form.width;
   font->textureHeight = form.height;
-  if (!CreateGlyphTextures(font, form.usage, form.poolMode)) {
+  if (!InitAtlasIndex(font) || !CreateGlyphTextures(font, form.usage, form.poolMode)) {
     FreeState(font);
     return kBitmapFontNoTexture;
   }

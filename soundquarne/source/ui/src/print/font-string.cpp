@@ -12,7 +12,6 @@ namespace {
 
 float MeasureFontStringWidth(int32_t font, const char *text) {
   if (font < 0 || font >= kPrintFontCount) return 0;
-  ui_print::PreparePrintFont(font);
   TL2D::FontStyle style = TL2D::DefaultFontStyle();
   return static_cast<float>(TL2D::BitmapFont::MeasureWidth(font, false, text, style));
 }

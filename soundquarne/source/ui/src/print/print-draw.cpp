@@ -84,7 +84,6 @@ void DrawPrintContext(SystemPrintContext *context, const char *text) {
     DrawBitmapByName(context, text);
     return;
   }
-  PreparePrintFont(context->font);
   if (context->font == kOnDemandFont) PrepareOnDemandCharacters(text);
   TL2D::BitmapFont::Print(context->font, static_cast<float>(context->x),
                           static_cast<float>(context->y), false, text, ListOfFont(context),

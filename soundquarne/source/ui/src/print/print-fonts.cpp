@@ -1,4 +1,4 @@
-// The seven print fonts, registered into the bitmap font when the context
+// The seven print fonts, rasterised into the bitmap font when the context
 // is made and released with it.
 #include <cstdio>
 
@@ -16,7 +16,6 @@ constexpr float kWhiteColor[4] = {1, 1, 1, 1};
 constexpr float kBlackColor[4] = {0, 0, 0, 1};
 
 SystemPrintContext *g_printContext = nullptr;
-bool g_fontPrepared[kPrintFontCount];
 TL2D::FontFaceRecord g_printFaces[kPrintFontCount];
 
 void RegisterPrintFont(int32_t font) {
@@ -57,15 +56,6 @@ SystemPrintContext StartContext() {
 
 }  // namespace
 
-// The lists of fonts 1..6 are rasterised when the font is first used: the
-// bitmap font's first-fit atlas search makes the full lists take minutes.
-void PreparePrintFont(int32_t font) {
-  if (font < 1 || font >= kPrintFontCount || g_printContext == nullptr || g_fontPrepared[font]) return;
-  g_fontPrepared[font] = true;
-  RegisterPrintFont(font);
-  if (font >= 3 && font <= 5) TL2D::RegisterPrintExChips();
-}
-
 const PrintFont kPrintFonts[kPrintFontCount] = {
     {"DFPMaruGothic-Bd", 22, false, nullptr},
     {"DFPMaruGothic-Bd", 22, true, kPrintBasicCharacters},
@@ -84,7 +74,8 @@ void CreatePrintContext() {
   ui_print::ClearOnDemandCharacters();
   const ui_print::PrintFont &first = ui_print::kPrintFonts[0];
   TL2D::BitmapFont::Setup(first.face, first.size, ui_print::kPrintFontCharset);
-  for (bool &prepared : ui_print::g_fontPrepared) prepared = false;
+  for (int32_t font = 1; font < kPrintFontCount; font++) ui_print::RegisterPrintFont(font);
+  TL2D::RegisterPrintExChips();
   ui_print::FillPrintFaces();
   TL2D::SystemPrintLink link = {ui_print::g_printContext, ui_print::DrawPrintContext,
                                 ui_print::g_printFaces, kPrintFontCount};

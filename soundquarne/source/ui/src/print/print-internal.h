@@ -19,8 +19,6 @@ struct PrintFont {
 
 extern const PrintFont kPrintFonts[kPrintFontCount];
 
-// Rasterises a font's list into its slot on the first call for it.
-void PreparePrintFont(int32_t font);
 // The bitmap font's style for a print with the context.
 TL2D::FontStyle MakePrintStyle(const SystemPrintContext *context);
 void DrawPrintContext(SystemPrintContext *context, const char *text);

@@ -23,6 +23,21 @@ TEST_F(DecoratedTest, SetupKeepsTheTextForANullText) {
   EXPECT_GT(font.GetTextWidth(), 0);
 }
 
+TEST_F(DecoratedTest, APlainSetupEmptiesTheTextAndStopsTheTicker) {
+  CKazariFont font;
+  const float red[4] = {1, 0, 0, 0.5f};
+  font.Setup(10, "ABC", 7, 8, red, true, 1.5f, 120, 40, 200);
+  SetupPlainKazariFont(&font, 33);
+  EXPECT_STREQ(font.GetText(), "");
+  EXPECT_EQ(font.GetPriority(), 33);
+  EXPECT_EQ(font.GetX(), 0);
+  EXPECT_EQ(font.GetY(), 0);
+  EXPECT_EQ(font.GetColor().alpha, 1.0f);
+  EXPECT_EQ(font.GetColor().green, 1.0f);
+  EXPECT_FALSE(font.tickerOn);
+  EXPECT_EQ(font.GetFontSet(), GetDefaultFontSet());
+}
+
 TEST_F(DecoratedTest, AHiddenLayerUnbindsAndDrawsNothing) {
   tl2d_test::TestLayer *layer = PlaceholderLayer(300.4f, 400.6f);
   CKazariFont font;

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "decorated/decorated-fixture.h"
+#include "gamedata-akaname.h"
+#include "gamedata-manager.h"
+#include "gamedata-title-names.h"
+#include "kzm-test-core.h"
 #include "ui-text-line.h"
 
 namespace {
@@ -98,6 +102,23 @@ TEST(PrizeText, FormatsPointsAndAddsThemUp) {
   }
   PrizeRecord points = {0, 20};
   EXPECT_STREQ(FormatPrizeText(&points, nullptr), "[sz:20]20[sz:15] pcb.");
+}
+
+// A title prize names its part and, when a total is kept, unlocks it.
+TEST(PrizeText, NamesAndUnlocksATitlePart) {
+  kzm_test::booted_core core(64u << 20);
+  CreateAllGameData();
+  GetAkaNameGameData()->AddPartText(2047, "Star");
+  PrizeRecord title = {1, 2047};
+  EXPECT_STREQ(FormatPrizeText(&title, nullptr), "[sz:15]アピール称号[sz:20] : Star");
+  EXPECT_FALSE(AkaName_IsUnlocked(2047));
+  int32_t total = 1000;
+  EXPECT_STREQ(FormatPrizeText(&title, &total), "[sz:15]アピール称号[sz:20] : Star");
+  EXPECT_TRUE(AkaName_IsUnlocked(2047));
+  EXPECT_EQ(total, 1000);
+  PrizeRecord unknown = {1, 31};
+  EXPECT_STREQ(FormatPrizeText(&unknown, nullptr), "[sz:15]アピール称号[sz:20] : ");
+  DestroyAllGameData();
 }
 
 }  // namespace
