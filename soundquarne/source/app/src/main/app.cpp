@@ -35,6 +35,7 @@
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
+#include "ui-error-status.h"
 #include "ui-font.h"
 #include "ui-shop-closing.h"
 #include "ui-taboo.h"
@@ -179,6 +180,9 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  // The boot and the network check draw why the cabinet cannot run.
+  GetErrorStatus()->Create(0);
+  GetErrorStatus()->SetVisible(true);
   // Names are checked against what loads; a damaged list is logged.
   LoadTabooListAtStart();
   VirtualKeysReset();

@@ -127,8 +127,8 @@ TEST_F(ErrorStatusTest, AnUnknownNameIsBlankOnlyWhileTheServiceReports2012) {
   g_serviceWords[1] = 2012;
   ASSERT_TRUE(status_.SetStatusByName("SOMETHING", 5));
   int32_t sprites = 0;
-  EXPECT_TRUE(DrawOnce(&sprites).size() <= 2u);  // the empty title and code lines at most
-  for (const Printed &line : DrawOnce(&sprites)) EXPECT_EQ(line.text, "");
+  std::vector<Printed> empty_lines = {{"", 267, 590}, {"", 267, 615}};
+  EXPECT_EQ(DrawOnce(&sprites), empty_lines);
   EXPECT_EQ(sprites, 1);
   EXPECT_TRUE(g_told.empty());
 }
