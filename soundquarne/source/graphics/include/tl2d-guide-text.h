@@ -35,6 +35,8 @@ void InitLanguageSetting(int32_t *setting, int32_t regionCode);
 // so that it fits kLanguageTextCapacity; characters the code page lacks
 // become "?". A language without a code page gives "".
 std::string &MakeLanguageText(std::string &out, int32_t language, const char16_t *text);
+// The same without the font tag: the text alone in the language's code page.
+std::string &MakeCodePageText(std::string &out, int32_t language, const char16_t *text);
 
 }  // namespace GraphicUtility
 

@@ -35,7 +35,9 @@
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
 #include "ui-font-system.h"
+#include "ui-error-status.h"
 #include "ui-font.h"
+#include "ui-shop-closing.h"
 #include "ui-taboo.h"
 #include "window-events.h"
 
@@ -178,6 +180,9 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  // The boot and the network check draw why the cabinet cannot run.
+  GetErrorStatus()->Create(0);
+  GetErrorStatus()->SetVisible(true);
   // Names are checked against what loads; a damaged list is logged.
   LoadTabooListAtStart();
   VirtualKeysReset();
@@ -245,6 +250,7 @@ void CApp::StepPeriod() { StepGraphicsPeriod(); }
 
 void CApp::Move() {
   InputUpdate();
+  StepShopClosingWatch();
   dispatcher_->Move();
 }
 

@@ -81,4 +81,11 @@ std::string &MakeLanguageText(std::string &out, int32_t language, const char16_t
   return out;
 }
 
+std::string &MakeCodePageText(std::string &out, int32_t language, const char16_t *text) {
+  out.clear();
+  const LanguageForm *form = FindLanguageForm(language);
+  if (form && text) AppendConverted(out, form->codePage, text);
+  return out;
+}
+
 }  // namespace GraphicUtility

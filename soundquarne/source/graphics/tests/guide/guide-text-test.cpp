@@ -41,6 +41,8 @@ TEST(GuideTextTest, TextsAreInTheLanguagesCodePages) {
   // Full-width tilde, eighth note and omega have their own code-page bytes.
   std::string out;
   EXPECT_EQ(MakeLanguageText(out, 0, u"1～4♪Ω"), "[f:0]1\x81\x60" "4\x81\xf4\x83\xb6");
+  EXPECT_EQ(MakeCodePageText(out, 0, u"1～4♪Ω"), "1\x81\x60" "4\x81\xf4\x83\xb6");
+  EXPECT_EQ(MakeCodePageText(out, 2, u"abc"), "");
 }
 
 TEST(GuideTextTest, ConversionMarksMissingCharactersAndCutsBetweenCharacters) {
