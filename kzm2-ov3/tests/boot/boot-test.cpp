@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "kzm-std.h"
 #include "boot-fixture.h"
@@ -30,6 +31,18 @@ size_t entries(const char *dir) {
     closedir(d);
   }
   return n;
+}
+
+// A joined thread can stay listed a moment after its join returned (the
+// kernel clears its id before it has left the process): the count is
+// given a generous while to come back.
+bool ThreadsBackTo(size_t threads) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (entries("/proc/self/task") != threads) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 TEST_F(Ov3BootTest, BadIdentityStopsTheBootWithItsFatalLine) {
@@ -134,7 +147,7 @@ TEST_F(Ov3BootTest, BootAndShutdownLeaveNoThreadOrDescriptor) {
   const wtrp_methods none[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr}};
   EXPECT_EQ(wtrp_module_add("sidmgr", "sidmgr", nullptr, none), WTRP_E_EXIST);
   Shutdown();
-  EXPECT_EQ(entries("/proc/self/task"), threads);
+  EXPECT_TRUE(ThreadsBackTo(threads)) << entries("/proc/self/task") << " threads, " << threads << " before";
   EXPECT_EQ(entries("/proc/self/fd"), fds);
   EXPECT_TRUE(has_line("call finalizer"));
   EXPECT_EQ(ov3_get_main(), nullptr);
@@ -154,7 +167,7 @@ TEST_F(Ov3BootTest, BootAndShutdownEndWhileThePeerPortIsHeld) {
   auto start = std::chrono::steady_clock::now();
   Shutdown();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(entries("/proc/self/task"), threads);
+  EXPECT_TRUE(ThreadsBackTo(threads)) << entries("/proc/self/task") << " threads, " << threads << " before";
 }
 
 TEST_F(Ov3BootTest, NetworkResetAtShutdownForgetsTheStoredNetworkFiles) {
