@@ -82,6 +82,7 @@ class CULTexture {
   float GetPlaceholderScaleY() const;
   float GetPlaceholderRotation() const;
 
+  const ULTextureRecord &GetRecord() const { return record_; }
   int32_t GetMode() const { return mode_; }
   int32_t GetPackageId() const { return packageId_; }
   int32_t GetMultiplyPercent() const { return multiplyPercent_; }

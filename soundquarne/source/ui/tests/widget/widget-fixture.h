@@ -1,6 +1,6 @@
 // The engine on a recording device with three graphics packages written
 // at test time and loaded by package id:
-//   30 "widgets.ifs": 8 x 8 bitmaps "red", "blue", "num_0".."num_9",
+//   30 "widgets.ifs": bitmaps (BitmapWidth) "red", "blue", "num_0".."num_9",
 //      "fill", "zero", "sp_0".."sp_9", "sp_one", "sp_plus", "sp_minus";
 //      movies "host" (placeholders below), "panel" (labels "in" 10,
 //      "loop" 20, "out" 30, "out_end" 40; placeholder "inner_usr") and
@@ -71,7 +71,17 @@ inline ngppack::Animation LayoutMovie(const std::string &name, int frames, const
   return animation;
 }
 
-// One 128 x 64 texture of 8 x 8 bitmaps, in rows of sixteen.
+// The width that tells a sprite bitmap apart: 2 + d for "sp_<d>", 13 for
+// "sp_one", 14 "sp_plus", 15 "sp_minus"; 8 for every other bitmap.
+inline uint16_t BitmapWidth(const std::string &name) {
+  if (name == "sp_one") return 13;
+  if (name == "sp_plus") return 14;
+  if (name == "sp_minus") return 15;
+  if (name.size() == 4 && name.rfind("sp_", 0) == 0) return static_cast<uint16_t>(2 + (name[3] - '0'));
+  return 8;
+}
+
+// One 128 x 64 texture of bitmaps 8 high, eight to a row 16 apart.
 inline ngppack::Package BitmapPackage(const std::string &name, const std::vector<std::string> &bitmaps) {
   ngppack::Package p;
   p.name = name;
@@ -85,8 +95,9 @@ inline ngppack::Package BitmapPackage(const std::string &name, const std::vector
   for (size_t i = 0; i < bitmaps.size(); i++) {
     ngppack::Image image;
     image.name = bitmaps[i];
-    uint16_t x = static_cast<uint16_t>(i % 16 * 8), y = static_cast<uint16_t>(i / 16 * 8);
-    const uint16_t rect[4] = {static_cast<uint16_t>(2 * x), static_cast<uint16_t>(2 * (x + 8)),
+    uint16_t x = static_cast<uint16_t>(i % 8 * 16), y = static_cast<uint16_t>(i / 8 * 8);
+    uint16_t width = BitmapWidth(bitmaps[i]);
+    const uint16_t rect[4] = {static_cast<uint16_t>(2 * x), static_cast<uint16_t>(2 * (x + width)),
                               static_cast<uint16_t>(2 * y), static_cast<uint16_t>(2 * (y + 8))};
     std::copy(rect, rect + 4, image.uvrect);
     std::copy(rect, rect + 4, image.imgrect);
