@@ -1,6 +1,8 @@
 // Host tests and play control of widget layers.
 #include "widget/widget-host.h"
 
+#include <cstring>
+
 #include "tl2d-clip-int.h"
 #include "tl2d-clip-raw.h"
 #include "tl2d-graphic-utility.h"
@@ -82,4 +84,17 @@ void PlaceWidgetLayer(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip, boo
   layer->SetOrigin(ClipTruncToInt(ox), ClipTruncToInt(oy));
   layer->SetMultiplyColor(&color);
   if (hideClip) const_cast<TL2D::CMovieClip *>(clip)->SetVisible(false);
+}
+
+char *CopyWidgetString(const char *text) {
+  if (text == nullptr) return nullptr;
+  size_t length = std::strlen(text);
+  char *copy = new char[length + 1];
+  std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+void FreeWidgetString(char **text) {
+  delete[] *text;
+  *text = nullptr;
 }

@@ -34,4 +34,9 @@ void ReadWidgetClipPosition(const TL2D::CMovieClip *clip, int32_t *x, int32_t *y
 // clip hidden on request.
 void PlaceWidgetLayer(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip, bool hideClip, int32_t dx, int32_t dy);
 
+// Heap copies of paths and labels (null stays null); free with
+// FreeWidgetString.
+char *CopyWidgetString(const char *text);
+void FreeWidgetString(char **text);
+
 #endif
