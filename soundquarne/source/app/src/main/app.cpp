@@ -37,6 +37,7 @@
 #include "ui-font-system.h"
 #include "ui-font.h"
 #include "ui-taboo.h"
+#include "ui-volume.h"
 #include "window-events.h"
 
 namespace {
@@ -237,6 +238,7 @@ void CApp::StepInput() {
   PlayInputScript(g_input_script.keys, frames_);
   VirtualKeysUpdate();
   UpdateIODevices();
+  UpdateHeadphoneMute();
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
