@@ -1,6 +1,7 @@
 // The menu frame's package: its seven layer movies, eight button movies
-// and the digit and icon bitmaps. The timer movie runs 66 frames and wraps:
-// "stop_timer" 0, "out_timer" 2, "loop_timer" 5, and its frame 64 ticks.
+// and the digit and icon bitmaps. The timer movie runs 66 frames, its last
+// going back to "loop_timer": "stop_timer" 0, "out_timer" 2, "loop_timer"
+// 5, and its frame 64 ticks.
 #include "widget/widget-fixture.h"
 
 namespace ui_test {
@@ -24,7 +25,8 @@ ngppack::Package MenuPackage() {
       LayoutMovie("_btm_result", 60, barLabels, bar),
       LayoutMovie("_head_phone", 11, volume, {}),
       LayoutMovie("_down_timer", 66, {{0, "stop_timer"}, {2, "out_timer"}, {5, "loop_timer"}},
-                  {{"timer_01_usr", 40, 0}, {"timer_10_usr", 30, 0}, {"timer_02_usr", 20, 0}, {"timer_20_usr", 10, 0}}),
+                  {{"timer_01_usr", 40, 0}, {"timer_10_usr", 30, 0}, {"timer_02_usr", 20, 0}, {"timer_20_usr", 10, 0}},
+                  5),
       LayoutMovie("head_phone_in", 10, {}, {}),
       LayoutMovie("head_phone_error", 10, {}, {}),
       LayoutMovie("top_frame", 60, {{0, "in"}, {30, "out"}}, {}),

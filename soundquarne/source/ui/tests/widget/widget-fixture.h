@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-writer-code.h"
 #include "ixa-writer-place.h"
 #include "kzm-test-core.h"
 #include "tl2d-engine.h"
@@ -41,15 +42,29 @@ inline ixaw::Tag PlaceClip(ixaw::Strings &strings, uint16_t depth, uint16_t id, 
   return ixaw::place_tag(p, strings);
 }
 
+// A frame action that goes to a frame (from 0) and plays on: the timeline
+// of a layer's root does not loop by itself.
+inline ixaw::Tag GotoAndPlayTag(int32_t frame) {
+  enum : uint8_t { kGotoFrame = 71, kDoAction = 122, kGotoPlays = 1 };
+  ixaw::Actions actions;
+  actions.push({ixaw::Actions::integer(frame + 1)}).action(kGotoFrame).byte(kGotoPlays).end();
+  ixaw::Tag tag;
+  tag.code = kDoAction;
+  tag.body.raw(actions.bytes());
+  if (tag.body.size() % 2) tag.body.u8(0);
+  return tag;
+}
+
 // A movie of `frames` frames whose first frame places the named empty
-// clips (all at the given points) and whose root carries the labels.
+// clips (all at the given points) and whose root carries the labels; with
+// loopTo, its last frame goes back to that frame.
 struct ClipAt {
   std::string name;
   float x, y;
   uint16_t character = 1;  // 1: an empty clip; 2: a clip of 20 frames with "in" 5, "out" 10
 };
 inline ngppack::Animation LayoutMovie(const std::string &name, int frames, const std::vector<ixaw::Label> &labels,
-                                      const std::vector<ClipAt> &clips) {
+                                      const std::vector<ClipAt> &clips, int32_t loopTo = -1) {
   ngppack::Animation animation;
   animation.name = name;
   animation.movie.name = name;
@@ -66,7 +81,13 @@ inline ngppack::Animation LayoutMovie(const std::string &name, int frames, const
   for (const ClipAt &clip : clips)
     first.push_back(PlaceClip(animation.strings, depth++, clip.character, clip.name, clip.x, clip.y));
   ixaw::add_frame(animation.movie.root, first);
-  for (int f = 1; f < frames; f++) ixaw::add_frame(animation.movie.root, {});
+  for (int f = 1; f < frames; f++) {
+    if (f == frames - 1 && loopTo >= 0) {
+      ixaw::add_frame(animation.movie.root, {GotoAndPlayTag(loopTo)});
+    } else {
+      ixaw::add_frame(animation.movie.root, {});
+    }
+  }
   animation.movie.root.labels = labels;
   return animation;
 }
