@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "device-fixture.h"
+#include "kzm-test-core.h"
 #include "ui-volume.h"
 #include "ui-widget-state.h"
 #include "volume/recording-sound.h"
@@ -22,6 +23,8 @@ class VolumeTest : public device_test::DeviceTest {
     SetVolumeLevels(0, 0, 0);
     DeviceTest::TearDown();
   }
+  // The devices' threads and locks live in the platform core.
+  kzm_test::booted_core core{16u << 20};
   ui_test::RecordingSound sound;
 };
 
