@@ -24,5 +24,7 @@ void CULCompositionGrade::SetVisible(bool visible) {
 void CULCompositionMask::Draw() {
   CULComposition::Draw();
   TL2D::IntRect rect = {};
-  if (placed_ && layer_ != nullptr && GetClipRect(&rect)) layer_->SetRect(&rect);
+  if (!placed_ || layer_ == nullptr || !GetClipRect(&rect)) return;
+  TL2D::IntRect cut = ClampWidgetRect(rect.x, rect.y, rect.width, rect.height);
+  layer_->SetRect(&cut);
 }

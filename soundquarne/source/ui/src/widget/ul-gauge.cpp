@@ -71,7 +71,8 @@ void CULGaugeComposition::Draw() {
   layer_->SetBlendMode(blendMode_);
   if (rectMode_) {
     WidgetClipRect rect = ReadWidgetClipRect(clip);
-    layer_->SetRect(rect.x, rect.y, ClipTruncToInt(static_cast<double>(rect.width) + 10), rect.height);
+    TL2D::IntRect cut = ClampWidgetRect(rect.x, rect.y, static_cast<int64_t>(rect.width) + 10, rect.height);
+    layer_->SetRect(&cut);
   }
   PlaceWidgetLayer(layer_, clip, true, offsetX_, offsetY_);
   ApplyAlpha(clip, false);

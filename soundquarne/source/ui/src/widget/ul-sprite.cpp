@@ -78,7 +78,10 @@ void CULSprite::ApplyPlacement(TL2D::CLayerBase *sprite, const Placement &p) con
   sprite->SetRotation(p.rotation + rotationOffset_ * kDegreesToRadians);
   sprite->SetPosition(p.x + p.width / 2 + static_cast<float>(offsetX_), p.y + p.height / 2 + static_cast<float>(offsetY_));
   sprite->SetLayerBit11(clipRectOn_);
-  if (clipRectOn_) sprite->SetRect(&clipRect_);
+  if (clipRectOn_) {
+    TL2D::IntRect cut = ClampWidgetRect(clipRect_.x, clipRect_.y, clipRect_.width, clipRect_.height);
+    sprite->SetRect(&cut);
+  }
   if (subPriority_ != 0) sprite->SetSubPriority(subPriority_);
 }
 

@@ -39,7 +39,8 @@ void CULTexture::ApplyTexture(TL2D::CMovieClip *clip) {
   clip->SetBlendMode(blendMode_);
   if (homeX_ == 0 && homeY_ == 0) ReadWidgetClipPosition(clip, &homeX_, &homeY_);
   if (clipRectOn_) {
-    clip->SetRect(&clipRect_);
+    TL2D::IntRect cut = ClampWidgetRect(clipRect_.x, clipRect_.y, clipRect_.width, clipRect_.height);
+    clip->SetRect(&cut);
   } else {
     clip->ClearRect();
   }

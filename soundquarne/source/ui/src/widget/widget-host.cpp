@@ -98,3 +98,14 @@ void FreeWidgetString(char **text) {
   delete[] *text;
   *text = nullptr;
 }
+
+static int32_t clamp_rect_extent(int64_t origin, int64_t extent) {
+  if (extent < 0) return 0;
+  int64_t room = static_cast<int64_t>(INT32_MAX) - origin;
+  if (extent > room) extent = room;
+  return static_cast<int32_t>(extent);
+}
+
+TL2D::IntRect ClampWidgetRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+  return {static_cast<int32_t>(x), static_cast<int32_t>(y), clamp_rect_extent(x, width), clamp_rect_extent(y, height)};
+}

@@ -34,6 +34,11 @@ void ReadWidgetClipPosition(const TL2D::CMovieClip *clip, int32_t *x, int32_t *y
 // clip hidden on request.
 void PlaceWidgetLayer(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip, bool hideClip, int32_t dx, int32_t dy);
 
+// A cut rectangle whose far edges (x + width, y + height) stay in int32:
+// the player adds them, and saturated placeholder values must not make
+// that sum overflow. Widths and heights below 0 count as 0.
+TL2D::IntRect ClampWidgetRect(int64_t x, int64_t y, int64_t width, int64_t height);
+
 // Heap copies of paths and labels (null stays null); free with
 // FreeWidgetString.
 char *CopyWidgetString(const char *text);
