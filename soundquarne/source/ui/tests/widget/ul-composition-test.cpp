@@ -1,9 +1,11 @@
 // Compositions, gauges and controls over a real host layout.
 #include <gtest/gtest.h>
 
+#include "ui-shared-layer.h"
 #include "ui-ul-composition.h"
 #include "ui-ul-control.h"
 #include "widget/widget-fixture.h"
+#include "widget/widget-host.h"
 
 namespace {
 
@@ -171,6 +173,44 @@ TEST_F(CompositionTest, AControlWaitsForItsHost) {
   gauge.SetupGauge(host, "ctl_usr", 10, 100, 50, 50, 1, 0, true, false);
   gauge.Apply();
   EXPECT_EQ(Clip(host, "ctl_usr")->GetCurrentFrame(), 5);
+}
+
+TEST_F(CompositionTest, ASharedLayerGoesBackToThePool) {
+  TL2D::CLayer *layer = nullptr;
+  ASSERT_TRUE(GraphicUtility::CreateLayerByPackageId(&layer, ui_test::kWidgetPackage, "panel", 10, 0, true));
+  int32_t playerLayer = layer->GetLayerId();
+  {
+    std::shared_ptr<TL2D::CLayerBase> first = ShareWidgetLayer(layer);
+    std::shared_ptr<TL2D::CLayerBase> second = first;
+    first.reset();
+    EXPECT_TRUE(layer->IsValid());
+  }
+  EXPECT_FALSE(layer->IsValid());
+  EXPECT_FALSE(TL2D::IsLayerIdValid(playerLayer));
+  EXPECT_EQ(layer->GetPackageNumber(), TL2D::kNoPackage);
+  EXPECT_EQ(ShareWidgetLayer(nullptr), nullptr);
+}
+
+TEST(WidgetRect, FarEdgesStayInRange) {
+  struct RectCase {
+    int64_t x, y, width, height;
+    TL2D::IntRect cut;
+  };
+  const RectCase cases[] = {
+      {10, 20, 30, 40, {10, 20, 30, 40}},
+      {INT32_MAX, 0, INT32_MAX, 5, {INT32_MAX, 0, 0, 5}},
+      {INT32_MAX - 10, INT32_MAX - 1, 100, 100, {INT32_MAX - 10, INT32_MAX - 1, 10, 1}},
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+      {0, 0, -5, -1, {0, 0, 0, 0}},
+      {0, 0, static_cast<int64_t>(INT32_MAX) + 10, 1, {0, 0, INT32_MAX, 1}},
+  };
+  for (const RectCase &c : cases) {
+    TL2D::IntRect cut = ClampWidgetRect(c.x, c.y, c.width, c.height);
+    EXPECT_EQ(cut.x, c.cut.x);
+    EXPECT_EQ(cut.y, c.cut.y);
+    EXPECT_EQ(cut.width, c.cut.width) << c.x << " + " << c.width;
+    EXPECT_EQ(cut.height, c.cut.height) << c.y << " + " << c.height;
+  }
 }
 
 }  // namespace
