@@ -102,6 +102,7 @@ void FreeWidgetString(char **text) {
 static int32_t clamp_rect_extent(int64_t origin, int64_t extent) {
   if (extent < 0) return 0;
   int64_t room = static_cast<int64_t>(INT32_MAX) - origin;
+  if (room > INT32_MAX) room = INT32_MAX;
   if (extent > room) extent = room;
   return static_cast<int32_t>(extent);
 }

@@ -203,6 +203,7 @@ TEST(WidgetRect, FarEdgesStayInRange) {
       {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
       {0, 0, -5, -1, {0, 0, 0, 0}},
       {0, 0, static_cast<int64_t>(INT32_MAX) + 10, 1, {0, 0, INT32_MAX, 1}},
+      {INT32_MIN, 0, static_cast<int64_t>(INT32_MAX) + 10, 1, {INT32_MIN, 0, INT32_MAX, 1}},
   };
   for (const RectCase &c : cases) {
     TL2D::IntRect cut = ClampWidgetRect(c.x, c.y, c.width, c.height);
