@@ -129,6 +129,9 @@ void CULSpriteNumber::DrawInteger(float clipAlpha) {
   for (int32_t rest = a; rest >= 10; rest /= 10) significant++;
   int32_t places = significant;
   if (fixedWidth_) places = minimumPlaces_ < 1 ? integerDigits_ : (minimumPlaces_ > significant ? minimumPlaces_ : significant);
+  // The integer part has integerDigits_ sprites; a larger minimum would
+  // only take the sign's and the decimals' sprites.
+  if (places > integerDigits_) places = integerDigits_;
   double px = static_cast<double>(x) + offsetX_ - integerOriginX_;
   if (alignment_ == 0) px += static_cast<double>(places - 1) * spacing_;
   if (alignment_ == 1) px += static_cast<double>(places - 1) * (spacing_ / 2);

@@ -148,6 +148,16 @@ TEST_F(NumberTest, SpriteNumbersDrawIntegerSignAndDecimals) {
   }
 }
 
+TEST_F(NumberTest, AMinimumAboveTheIntegerPlacesShowsThemAll) {
+  CULSpriteNumber number;
+  ULSpriteNumberSetup setup = {host, "int_usr", 10, 3, 20, 20, true, 30, "sp_", 5.0f, true, "dec_usr", 1,
+                               false, nullptr, nullptr, nullptr};
+  number.Setup(setup);
+  number.SetMinimumPlaces(1 << 30);
+  number.Draw();
+  EXPECT_EQ(Shown(number), (std::vector<ShownSprite>{{7, 200}, {2, 180}, {2, 160}, {2, 260}}));
+}
+
 TEST_F(NumberTest, SpriteNumbersDrawNothingOnAHiddenHost) {
   CULSpriteNumber number;
   ULSpriteNumberSetup setup = {host, "int_usr", 10, 3, 20, 20, true, 30, "sp_", 5.0f, false, nullptr, 0,
