@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int32_t kVolumeKeyGuardFrames = 10;
-constexpr int32_t kRecorderButton = 11;
 constexpr int32_t kVolumeUpKey = 7;
 constexpr int32_t kVolumeDownKey = 1;
 }  // namespace
@@ -28,7 +27,7 @@ void MenuFrame::UpdateInput() {
   int32_t guard = volumeKeyGuard_;
   if (volumeKeyGuard_ > 0) volumeKeyGuard_--;
   headphoneConnected_ = IsHeadphoneFlagSet();
-  int32_t level = IsButtonHeld(kRecorderButton) ? 0 : GetHeadphoneStep();
+  int32_t level = IsButtonHeld(kInputRecorder) ? 0 : GetHeadphoneStep();
   if (headphoneConnected_ && volumeKeysEnabled_ && guard == 0 && !IsStartHeld()) {
     if (IsKeyPressed(kVolumeUpKey)) {
       SetHeadphoneVolume(level + 1, false);

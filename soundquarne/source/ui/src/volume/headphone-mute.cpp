@@ -9,7 +9,7 @@ static bool g_recorderSeen = false;
 
 void UpdateHeadphoneMute() {
   if (!AreIODevicesCreated()) return;
-  bool held = IsButtonHeld(11);
+  bool held = IsButtonHeld(kInputRecorder);
   if (held && !g_recorderSeen) {
     SetHeadphoneLevel(0);
     g_recorderSeen = true;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t kRecorderButton = 11;
-constexpr int32_t kHeadphoneButton = 10;
-
 constexpr float kAttenuationDb[kVolumeChannels][kMaxVolumeLevel + 1] = {
     {192, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25, 24, 23, 22, 21, 20, 19,
      18,  17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6},
@@ -45,7 +42,7 @@ void SetVolumeLevels(int32_t speakerLevel, int32_t wooferLevel, int32_t headphon
   g_levels[0] = StoredLevel(speakerLevel);
   g_levels[1] = StoredLevel(wooferLevel);
   g_levels[2] = StoredLevel(headphoneLevel);
-  bool recording = IsButtonHeld(kRecorderButton);
+  bool recording = IsButtonHeld(kInputRecorder);
   ApplyChannel(0, kAttenuationDb[0][g_levels[0]]);
   ApplyChannel(1, kAttenuationDb[1][g_levels[1]]);
   ApplyChannel(2, kAttenuationDb[2][recording ? 0 : g_levels[2]]);
@@ -77,4 +74,4 @@ int32_t GetHeadphoneStep() {
   return step > kMaxHeadphoneStep ? kMaxHeadphoneStep : step;
 }
 
-bool IsHeadphoneFlagSet() { return IsButtonHeld(kHeadphoneButton) && !IsButtonHeld(kRecorderButton); }
+bool IsHeadphoneFlagSet() { return IsButtonHeld(kInputHeadphone) && !IsButtonHeld(kInputRecorder); }
