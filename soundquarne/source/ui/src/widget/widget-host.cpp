@@ -29,11 +29,6 @@ void SetWidgetLayerSpeed(TL2D::CLayerBase *layer, float speed) {
   if (TL2D::CLayer *movie = dynamic_cast<TL2D::CLayer *>(layer)) movie->SetPlaySpeed(speed);
 }
 
-float GetWidgetLayerSpeed(const TL2D::CLayerBase *layer) {
-  const TL2D::CLayer *movie = dynamic_cast<const TL2D::CLayer *>(layer);
-  return movie != nullptr ? movie->GetPlaySpeed() : 0.0f;
-}
-
 void DestroyWidgetLayer(TL2D::CLayerBase *layer) {
   if (layer != nullptr) layer->Destroy();
 }

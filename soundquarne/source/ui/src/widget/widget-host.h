@@ -16,7 +16,6 @@ void RestartWidgetLayer(TL2D::CLayerBase *layer);
 void StopWidgetLayer(TL2D::CLayerBase *layer, bool visible);
 // Rate 0 for a movie layer; other layer kinds have no play rate.
 void SetWidgetLayerSpeed(TL2D::CLayerBase *layer, float speed);
-float GetWidgetLayerSpeed(const TL2D::CLayerBase *layer);
 // Destroys a layer the widget made (nothing for null).
 void DestroyWidgetLayer(TL2D::CLayerBase *layer);
 
