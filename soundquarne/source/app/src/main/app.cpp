@@ -39,6 +39,7 @@
 #include "ui-font.h"
 #include "ui-shop-closing.h"
 #include "ui-taboo.h"
+#include "ui-volume.h"
 #include "window-events.h"
 
 namespace {
@@ -242,6 +243,7 @@ void CApp::StepInput() {
   PlayInputScript(g_input_script.keys, frames_);
   VirtualKeysUpdate();
   UpdateIODevices();
+  UpdateHeadphoneMute();
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
