@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ixa-layer.h"
 #include "tl2d-sprite.h"
 #include "ui-ul-number.h"
 #include "ui-ul-sprite.h"
