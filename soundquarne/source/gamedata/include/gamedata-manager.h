@@ -27,6 +27,8 @@
 #include "gamedata-player-params.h"
 #include "gamedata-partner-player.h"
 #include "gamedata-rivals.h"
+#include "gamedata-serial-code.h"
+#include "gamedata-skill.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 

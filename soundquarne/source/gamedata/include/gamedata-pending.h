@@ -14,7 +14,6 @@ class CPendingGameData : public CBaseGameData {
   bool IsValid() override { return true; }
 };
 
-class CSerialCodeGameData final : public CPendingGameData {};
 // The story's progress after a stage is not kept yet: nothing to update.
 class CStoryGameData final : public CPendingGameData {
  public:
