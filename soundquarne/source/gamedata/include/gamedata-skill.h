@@ -147,4 +147,27 @@ class CSkillAnalyzerGameData : public CBaseGameData {
   SkillCourseResult summaries_[kSkillCourseIds];
 };
 
+// A finished course as the course-save request sends it.
+struct SkillCourseStageResult {
+  int32_t clear_mark;   // 1..5, else 0
+  int32_t score_grade;  // 1..10, else 0
+  int32_t score;
+  int32_t critical, near, error;
+  int32_t gauge_rate;  // the chosen gauge times 100
+};
+
+struct SkillCourseSaveRecord {
+  int32_t play_id;
+  int32_t season;
+  int32_t course_id;
+  int32_t total_score;
+  int32_t clear_mark;
+  int32_t score_grade;  // of the total against 30000000
+  int32_t critical, near, error;
+  int32_t reserved;  // always 0
+  int32_t rate;
+  int32_t stage_count;  // 0..3
+  SkillCourseStageResult stages[kSkillTracks];
+};
+
 #endif
