@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "gamedata-report-records.h"
+#include "gamedata-skill.h"
 #include "kzm-property.h"
 
 class OvmServ {
@@ -79,6 +83,34 @@ class OvmServ {
   // (the game helpers' ApplyBonusSettings and ApplyRankSettings); the shell
   // installs them, null applies nothing.
   static void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
+
+  // ---- Play reports and event saves ----
+  // The queue's kinds of the requests below.
+  static constexpr int32_t kRequestSaveMusic = 5;
+  static constexpr int32_t kRequestSaveCourse = 17;
+  static constexpr int32_t kRequestPlayEnd = 19;
+  static constexpr int32_t kRequestSerialCode = 20;
+  static constexpr int32_t kRequestSaveFloorInfection = 21;
+  // The save-music, play-end and course-save requests are queued unless
+  // the script says their kind fails; their documents are recorded, their
+  // answers are not read.
+  static bool StartSaveMusic(const TrackResultRecord &record);
+  static bool StartPlayEnd(const PlayEndRecord &record);
+  static bool StartSaveCourse(const SkillCourseSaveRecord &record);
+  // The floor-infection save is recorded and answered from the script like
+  // the other scripted requests; its answer's {result, after} is kept.
+  static bool StartSaveFloorInfection(int32_t event_id, int32_t energy);
+  static int32_t GetSaveFloorInfectionState();
+  static void GetSaveFloorInfectionResult(int32_t *result, int32_t *after);
+  static bool OnSaveFloorInfectionAnswer(property_node answer);
+  // The serial-code answer: the serial code is reset and reads the node.
+  static bool OnSerialCodeAnswer(property_node answer);
+  // The request documents started so far, oldest first, as XML text.
+  struct RecordedRequest {
+    int32_t kind;
+    std::string document;
+  };
+  static std::vector<RecordedRequest> TakeRecordedRequests();
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);
