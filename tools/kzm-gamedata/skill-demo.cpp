@@ -74,7 +74,7 @@ std::string skill_course_answer_demo() {
   write_course(x, course(2, true, 5, 1, 11, kExhaust));
   write_course(x, course(2, true, 3, 0, 11, basic));
   write_course(x, course(1, false, 7, 2, 11, advanced));
-  for (int id = 40; id <= 56; ++id) write_course(x, course(4, false, id, 0, id - 39 > 12 ? 12 : id - 39, basic));
+  for (int id = 40; id <= 56; ++id) write_course(x, course(4, false, id, 0, 4, basic));
   write_course(x, course(3, false, 64, 0, 4, basic));
   write_course(x, course(3, false, 9, 0, 4, fourth_track));
   write_course(x, course(3, false, 8, 0, 4, basic, false));
