@@ -8,6 +8,7 @@
 #include "link-demo.h"
 #include "music-demo.h"
 #include "player-demo.h"
+#include "report-demo.h"
 #include "skill-demo.h"
 #include "taboo-demo.h"
 
@@ -143,7 +144,9 @@ bool write_skill_answers(const std::filesystem::path &out, std::string *error) {
          write_file(out / "floor_infection.xml", floor_infection_answer_demo(), error) &&
          write_file(out / "creator_items.xml", creator_item_answer_demo(), error) &&
          write_file(out / "serial_code.xml", serial_code_answer_demo(true), error) &&
-         write_file(out / "serial_code_no_block.xml", serial_code_answer_demo(false), error);
+         write_file(out / "serial_code_no_block.xml", serial_code_answer_demo(false), error) &&
+         write_file(out / "stage_report.xml", stage_report_demo(), error) &&
+         write_file(out / "play_end_report.xml", play_end_report_demo(), error);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 // (a high-score answer with rows outside the charts), "skill_courses.xml",
 // "skill_results.xml", "floor_infection.xml", "creator_items.xml",
 // "serial_code.xml" and "serial_code_no_block.xml" (see skill-demo.h),
+// "stage_report.xml" and "play_end_report.xml" (see report-demo.h),
 // "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
 // overrides, the extend entries and the festival.

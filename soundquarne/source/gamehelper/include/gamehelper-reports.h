@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "gamedata-manager.h"
+#include "gamedata-report-records.h"
 
 // ---- Judgements ----
 // gauge: 0..10000; option: the gauge option (0 effective, 1 permissive, 2
@@ -38,6 +39,36 @@ int32_t MapRecordKindCode(int32_t kind);
 // credits x (coins x 100 / credits) of the cabinet's coin setting; a
 // setting the table does not hold counts as one coin per credit.
 int32_t CoinPriceToHundredths(int8_t credits);
+
+// ---- Stage and play-end reports ----
+// The request queue's two report requests as the shell installs them
+// (OvmServ::StartSaveMusic and OvmServ::StartPlayEnd).
+struct ReportRequestHooks {
+  bool (*save_music)(const TrackResultRecord &record);
+  bool (*play_end)(const PlayEndRecord &record);
+};
+// Null: nothing can be queued and the send operations answer false.
+void SetReportRequestHooks(const ReportRequestHooks *hooks);
+// The record of the last stage; false without a stage.
+bool BuildStageReport(bool is_image_store, TrackResultRecord *record);
+// Queues the last stage's report; with "ACHIEVEMENT_ENABLE" the player's
+// partner, extra-track, omega and generated-music counters count it.
+bool SendStageReport(bool is_image_store);
+// False without stages.
+bool BuildPlayEndReport(PlayEndRecord *record);
+bool SendPlayEndReport();
+
+// The game's frame drops, which the play-end report sends.
+struct GameFrameDrops {
+  uint16_t drop_frame, drop_frame_max, drop_count;
+};
+GameFrameDrops *GetGameFrameDrops();
+
+// What the entry flow will answer until it lands: the coin price (in
+// credits) of a price kind, 999 when no price is known, and the e-money
+// price of a kind, false when it cannot be read.
+int32_t GetPriceByPaymentType(int32_t kind);
+bool WbqOvcoinQueryPrice(int32_t kind, int32_t *price);
 
 // ---- Floor infection ----
 enum { kFloorInfectionMusicSlots = 5 };
