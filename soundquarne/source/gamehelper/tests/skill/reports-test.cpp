@@ -144,6 +144,28 @@ TEST_F(ReportsTest, GeneratedMusicAndPartnersInTheStageReport) {
   EXPECT_FALSE(SendPlayEndReport());
 }
 
+TEST_F(ReportsTest, AchievementCountersCountTheReportedStages) {
+  StageResultData s = Stage(101, 2, 2);
+  s.partner_count = 3;
+  s.partners[0].entered = 1;  // one local partner, two online ones absent here
+  s.report.is_extrack = 1;
+  s.report.is_omega = 1;
+  s.generated_music = 1;
+  Enter(true);
+  GetStageResultGameData()->AddStage(s);
+  ASSERT_TRUE(SendStageReport(false));
+  EXPECT_EQ(GetPlayerParamType5(14), 0);  // the event is off
+  Events({"ACHIEVEMENT_ENABLE"});
+  ASSERT_TRUE(SendStageReport(false));
+  GetStageResultGameData()->AddStage(s);
+  ASSERT_TRUE(SendStageReport(false));
+  EXPECT_EQ(GetPlayerParamType5(14), 4);  // two online partners on each stage
+  EXPECT_EQ(GetPlayerParamType5(15), 1);  // the local ones on the first stage only
+  for (int32_t counter : {72, 73, 77}) EXPECT_EQ(GetPlayerParamType5(counter), 2) << counter;
+  OvmServ::ScriptFailure(OvmServ::kRequestSaveMusic);
+  EXPECT_FALSE(SendStageReport(false));  // the queue refuses it
+}
+
 TEST_F(ReportsTest, ForgivingGaugesReportClearsAsFailed) {
   struct {
     uint8_t gauge;

@@ -34,8 +34,8 @@ class OvmServ {
   static int32_t GetHiscoreState();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
-  // cards, the extend entries, the festival and the generated-music tracks
-  // are reset and read; last the bonus and rank setting lines apply
+  // cards, the skill courses, the extend entries, the festival and the
+  // generated-music tracks are reset and read; last the bonus and rank setting lines apply
   // through the installed appliers.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
@@ -43,8 +43,10 @@ class OvmServ {
   static bool OnLoadMusicAnswer(property_node answer);
   // The player-load answer: the profile is reset and reads the node; only
   // for a full profile (result 0) the play settings and items follow, the
-  // creator items (without a reset), then the parameter lists and the
-  // generated-music tracks, each reset first.
+  // creator items and the skill results (without a reset), the
+  // floor-infection events (reset, and read only outside the tournament
+  // operation), then the parameter lists and the generated-music tracks,
+  // each reset first.
   static bool OnLoadAnswer(property_node answer);
   // The high-score answer: the high scores are reset and read the node.
   static bool OnHiscoreAnswer(property_node answer);
