@@ -87,7 +87,12 @@ void ask_floor_infection() {
   int32_t progress = 0;
   int32_t open = CountOpenFloorInfectionEvents();
   for (int32_t i = 0; i < open; ++i) check(GetOpenFloorInfectionEvent(i, &record, &progress));
-  for (int32_t i = 0; i < 8; ++i) GetFloorInfectionEvent(i, &record, &progress);
+  FloorInfectionMusicTexts texts;
+  for (int32_t i = 0; i < 8; ++i) {
+    if (!GetFloorInfectionEvent(i, &record, &progress)) continue;
+    for (int32_t slot = 0; slot < kFloorInfectionMusicSlots; ++slot)
+      if (GetFloorInfectionMusic(&record, slot, &texts)) check(*texts.logo && *texts.title && *texts.artist);
+  }
 }
 
 }  // namespace

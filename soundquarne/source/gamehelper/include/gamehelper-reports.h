@@ -103,6 +103,16 @@ bool GetFloorInfectionEvent(int32_t index, FloorInfectionRecord *record, int32_t
 // leading run of usable events.
 int32_t CountOpenFloorInfectionEvents();
 bool GetOpenFloorInfectionEvent(int32_t n, FloorInfectionRecord *record, int32_t *progress);
+// The music of slot index of the record, its title and artist, and the
+// logo of the partner title the record's target names (targets 0..8);
+// false when the logo, the title or the artist is empty.
+struct FloorInfectionMusicTexts {
+  int32_t music_id;
+  const char *logo;
+  const char *title;
+  const char *artist;
+};
+bool GetFloorInfectionMusic(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out);
 // False (and nothing to poll) without an entered player or such an event.
 bool SendFloorInfectionSave(int32_t event_id, int32_t value);
 // True once done: the answer's event into record->id and its progress into

@@ -92,6 +92,21 @@ bool GetOpenFloorInfectionEvent(int32_t n, FloorInfectionRecord *record, int32_t
   return true;
 }
 
+bool GetFloorInfectionMusic(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out) {
+  static const char *const kPartnerLogos[9] = {"fi_logo_00", "fi_logo_01", "fi_logo_02",
+                                               "fi_logo_03", "fi_logo_04", "fi_logo_05",
+                                               "fi_logo_06", "fi_logo_07", "fi_logo_08"};
+  *out = FloorInfectionMusicTexts{0, "", "", ""};
+  if ((uint32_t)record->target_id < 9) out->logo = kPartnerLogos[record->target_id];
+  if ((uint32_t)index >= kFloorInfectionMusicSlots) return false;
+  out->music_id = record->musics[index].music_id;
+  if (const MusicInfoData *music = FindMusicInfo(out->music_id)) {
+    out->title = music->GetTitleName(0);
+    out->artist = music->GetArtistName(0);
+  }
+  return *out->logo && *out->title && *out->artist;
+}
+
 bool SendFloorInfectionSave(int32_t event_id, int32_t value) {
   g_sent_event_id = event_id;
   CFloorInfectionGameData *data = GetFloorInfectionGameData();

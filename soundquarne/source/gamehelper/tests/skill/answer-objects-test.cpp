@@ -53,6 +53,19 @@ TEST_F(AnswerObjectsTest, FloorInfectionEventsOfTheLoadAnswer) {
   EXPECT_EQ(record.id, 1);
   EXPECT_FALSE(GetOpenFloorInfectionEvent(1, &record, &progress));
   EXPECT_EQ(GetFloorInfectionProgressMax(), 1000);
+
+  ASSERT_TRUE(GetFloorInfectionEvent(0, &record, &progress));
+  FloorInfectionMusicTexts texts;
+  EXPECT_FALSE(GetFloorInfectionMusic(&record, 1, &texts));  // target 10 names no partner title
+  EXPECT_STREQ(texts.logo, "");
+  record.target_id = 3;
+  ASSERT_TRUE(GetFloorInfectionMusic(&record, 1, &texts));
+  EXPECT_EQ(texts.music_id, 102);
+  EXPECT_STREQ(texts.logo, "fi_logo_03");
+  EXPECT_STREQ(texts.title, "Demo B");
+  EXPECT_STREQ(texts.artist, "SQ Sound Team");
+  EXPECT_FALSE(GetFloorInfectionMusic(&record, 2, &texts));  // an empty slot: no music
+  EXPECT_FALSE(GetFloorInfectionMusic(&record, 5, &texts));
 }
 
 TEST_F(AnswerObjectsTest, TournamentOperationLeavesTheEventsEmpty) {
