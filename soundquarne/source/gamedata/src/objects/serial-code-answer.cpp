@@ -15,7 +15,7 @@ void CSerialCodeGameData::Initialize() {
 
 namespace {
 
-bool read_item(property_node node, SerialCodeItem *item) {
+bool read_serial_item(property_node node, SerialCodeItem *item) {
   return ReadPropertyU32(nullptr, node, "type", &item->type) > 0 &&
          ReadPropertyU32(nullptr, node, "id", &item->id) > 0 &&
          ReadPropertyU32(nullptr, node, "param", &item->param) > 0 &&
@@ -29,7 +29,7 @@ bool CSerialCodeGameData::ReadSerialCode(property_node answer) {
   if (ReadPropertyString(answer, "serial_name", serialName_, sizeof serialName_) < 0) return false;
   for (property_node node = FindPropertyNode(answer, "item"); node; node = NextSameNameNode(node)) {
     SerialCodeItem item{};
-    if (!read_item(node, &item)) return false;
+    if (!read_serial_item(node, &item)) return false;
     items_.push_back(item);
   }
   if (ReadPropertyU32(nullptr, answer, "gamecoin_packet", &gamecoinPacket_) <= 0 ||

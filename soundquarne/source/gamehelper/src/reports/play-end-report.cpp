@@ -58,7 +58,7 @@ int64_t play_seconds(const PlayerInfoData &profile) {
   return ((int64_t)end - (int64_t)profile.play_start) / 1000;
 }
 
-void write_etc(const PlayerInfoData &profile, char *etc, size_t size) {
+void write_play_end_etc(const PlayerInfoData &profile, char *etc, size_t size) {
   std::string text = "play_t:" + std::to_string(play_seconds(profile));
   if (GetGameCount() != 0) text += ",play_c:" + std::to_string(GetGameCount());
   std::snprintf(etc, size, "%s", text.c_str());
@@ -95,7 +95,7 @@ bool BuildPlayEndReport(PlayEndRecord *r) {
   r->drop_frame = g_frame_drops.drop_frame;
   r->drop_frame_max = g_frame_drops.drop_frame_max;
   r->drop_count = g_frame_drops.drop_count;
-  write_etc(*profile, r->etc, sizeof r->etc);
+  write_play_end_etc(*profile, r->etc, sizeof r->etc);
   return true;
 }
 

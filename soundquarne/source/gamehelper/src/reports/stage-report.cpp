@@ -21,7 +21,7 @@ constexpr size_t kGeneratedTextLimit = 63;
 constexpr int32_t kCounterOnlinePartners = 14, kCounterLocalPartners = 15;
 constexpr int32_t kCounterExtraTrack = 72, kCounterOmega = 73, kCounterGenerated = 77;
 
-void copy_text(char *out, size_t size, const char *text) {
+void copy_report_text(char *out, size_t size, const char *text) {
   std::snprintf(out, size, "%s", text);
 }
 
@@ -40,7 +40,7 @@ uint32_t effective_rate(const StageResultData &stage) {
   return (uint32_t)(gauge * 100);
 }
 
-void write_etc(const StageResultData &stage, char *etc, size_t size) {
+void write_stage_etc(const StageResultData &stage, char *etc, size_t size) {
   const StageReportFacts &f = stage.report;
   std::string text = "dfmt:" + std::to_string(f.dfmt);
   if (stage.generated_music) {
@@ -49,21 +49,21 @@ void write_etc(const StageResultData &stage, char *etc, size_t size) {
       generated += "," + std::to_string(f.sources[i].music_id) + std::to_string(f.sources[i].difficulty);
     text += ", " + generated.substr(0, kGeneratedTextLimit);
   }
-  copy_text(etc, size, text.c_str());
+  copy_report_text(etc, size, text.c_str());
 }
 
 void write_matching(const StageResultData &stage, TrackResultRecord *r) {
   int32_t n = 0;
   for (int32_t slot = 0; slot < kStageMatchingMembers && n < kTrackMatchingEntries; ++slot) {
     if (slot == stage.report.own_matching_slot) continue;
-    copy_text(r->matching[n].code, sizeof r->matching[n].code, stage.report.matching[slot].code);
+    copy_report_text(r->matching[n].code, sizeof r->matching[n].code, stage.report.matching[slot].code);
     r->matching[n].score = stage.report.matching[slot].score;
     ++n;
   }
 }
 
 void write_profile(TrackResultRecord *r) {
-  copy_text(r->player_name, sizeof r->player_name, GetPlayerName());
+  copy_report_text(r->player_name, sizeof r->player_name, GetPlayerName());
   r->appeal_id = (uint16_t)GetPlayerAppealCardId();
   r->skill_level = (int16_t)GetPlayerSkillLevel();
   r->skill_frame_type = (int16_t)GetSkillMedal(2);
@@ -117,7 +117,7 @@ bool BuildStageReport(bool is_image_store, TrackResultRecord *r) {
   r->drop_frame = f.drop_frame;
   r->drop_frame_max = f.drop_frame_max;
   r->drop_count = f.drop_count;
-  write_etc(*stage, r->etc, sizeof r->etc);
+  write_stage_etc(*stage, r->etc, sizeof r->etc);
   r->mix_id = f.mix_id;
   r->is_image_store = is_image_store ? 1 : 0;
   write_profile(r);

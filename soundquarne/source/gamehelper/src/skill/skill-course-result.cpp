@@ -29,12 +29,12 @@ const CStageResultGameData *course_stages() {
 
 int32_t in_range_or_zero(int32_t value, int32_t lo, int32_t hi) { return value >= lo && value <= hi ? value : 0; }
 
-void raise(int32_t *stored, int32_t value) { *stored = std::max(*stored, value); }
+void raise_to(int32_t *stored, int32_t value) { *stored = std::max(*stored, value); }
 
 void raise_block(SkillResultBlock *block, const SkillCourseSaveRecord &r) {
-  raise(&block->sc, r.total_score);
-  if (r.clear_mark >= 0 && r.clear_mark <= 4) raise(&block->ct, r.clear_mark);
-  if (r.score_grade >= 0 && r.score_grade <= 10) raise(&block->gr, r.score_grade);
+  raise_to(&block->sc, r.total_score);
+  if (r.clear_mark >= 0 && r.clear_mark <= 4) raise_to(&block->ct, r.clear_mark);
+  if (r.score_grade >= 0 && r.score_grade <= 10) raise_to(&block->gr, r.score_grade);
   if (r.rate >= 0 && r.rate <= 20000 && r.rate > block->ar) block->ar = (uint16_t)r.rate;
 }
 

@@ -44,7 +44,7 @@ SkillNameEntry g_names[kSkillNameEntries];
 int32_t g_level_count = 0;
 int32_t g_name_count = 0;
 
-void copy_text(char *out, size_t size, const std::string &text) {
+void copy_name_text(char *out, size_t size, const std::string &text) {
   size_t n = text.size() < size - 1 ? text.size() : size - 1;
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
@@ -86,14 +86,14 @@ void apply_line(const std::string &line) {
   int32_t index = std::atoi(f[0].c_str());
   if (index == -1) {
     for (int32_t i = 1; i < kSkillNameEntries; ++i)
-      for (int32_t v = 0; v < 2; ++v) copy_text(g_names[i].prefix[v], 256, cut_shift_jis(f[3 + v], 255));
+      for (int32_t v = 0; v < 2; ++v) copy_name_text(g_names[i].prefix[v], 256, cut_shift_jis(f[3 + v], 255));
     return;
   }
   if (index < 0 || index >= kSkillNameEntries) return;
   SkillNameEntry &entry = g_names[index];
   entry.level = std::atoi(f[1].c_str());
-  copy_text(entry.name, sizeof entry.name, cut_shift_jis(f[2], 63));
-  for (int32_t v = 0; v < 2; ++v) copy_text(entry.prefix[v], 256, cut_shift_jis(f[3 + v], 255));
+  copy_name_text(entry.name, sizeof entry.name, cut_shift_jis(f[2], 63));
+  for (int32_t v = 0; v < 2; ++v) copy_name_text(entry.prefix[v], 256, cut_shift_jis(f[3 + v], 255));
   if (entry.level < kNamedLevels && entry.level + 1 > g_level_count) g_level_count = entry.level + 1;
   if (index + 1 > g_name_count) g_name_count = index + 1;
 }
@@ -108,8 +108,8 @@ void ResetSkillNames() {
   g_name_count = 0;
   for (const BuiltInSkillName &row : kBuiltInSkillNames) {
     SkillNameEntry &entry = g_names[g_name_count++];
-    copy_text(entry.name, sizeof entry.name, row.name);
-    for (int32_t v = 0; v < 2; ++v) copy_text(entry.prefix[v], 256, row.prefix[v]);
+    copy_name_text(entry.name, sizeof entry.name, row.name);
+    for (int32_t v = 0; v < 2; ++v) copy_name_text(entry.prefix[v], 256, row.prefix[v]);
     entry.level = row.level;
   }
   g_level_count = kNamedLevels;

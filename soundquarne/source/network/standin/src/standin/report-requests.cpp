@@ -174,7 +174,7 @@ bool build_save_course(const RequestDocument &r, const SkillCourseSaveRecord &c)
   return true;
 }
 
-bool record(int32_t kind, const RequestDocument &r, bool built) {
+bool keep_request(int32_t kind, const RequestDocument &r, bool built) {
   if (!built) return false;
   g_recorded.push_back({kind, r.Text()});
   return true;
@@ -187,19 +187,19 @@ void standin::ClearRecordedRequests() { g_recorded.clear(); }
 bool OvmServ::StartSaveMusic(const TrackResultRecord &track) {
   if (standin::IsScriptedFailure(kRequestSaveMusic)) return false;
   RequestDocument r("qn5_save_m");
-  return record(kRequestSaveMusic, r, build_save_music(r, track));
+  return keep_request(kRequestSaveMusic, r, build_save_music(r, track));
 }
 
 bool OvmServ::StartPlayEnd(const PlayEndRecord &play_end) {
   if (standin::IsScriptedFailure(kRequestPlayEnd)) return false;
   RequestDocument r("qn5_play_e");
-  return record(kRequestPlayEnd, r, build_play_end(r, play_end));
+  return keep_request(kRequestPlayEnd, r, build_play_end(r, play_end));
 }
 
 bool OvmServ::StartSaveCourse(const SkillCourseSaveRecord &course) {
   if (standin::IsScriptedFailure(kRequestSaveCourse)) return false;
   RequestDocument r("qn5_save_c");
-  return record(kRequestSaveCourse, r, build_save_course(r, course));
+  return keep_request(kRequestSaveCourse, r, build_save_course(r, course));
 }
 
 bool OvmServ::StartSaveFloorInfection(int32_t event_id, int32_t energy) {
@@ -208,7 +208,7 @@ bool OvmServ::StartSaveFloorInfection(int32_t event_id, int32_t energy) {
                WritePropertyS32(r.doc, r.body, "id", event_id) > 0 &&
                WritePropertyS32(r.doc, r.body, "energy", energy) > 0;
   if (!built || !standin::StartScripted(kRequestSaveFloorInfection)) return false;
-  return record(kRequestSaveFloorInfection, r, true);
+  return keep_request(kRequestSaveFloorInfection, r, true);
 }
 
 int32_t OvmServ::GetSaveFloorInfectionState() { return standin::GetScriptedState(kRequestSaveFloorInfection); }
