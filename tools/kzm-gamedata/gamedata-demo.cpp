@@ -10,6 +10,8 @@
 #include "music-demo.h"
 #include "player-demo.h"
 #include "story-demo.h"
+#include "report-demo.h"
+#include "skill-demo.h"
 #include "taboo-demo.h"
 
 #include <filesystem>
@@ -138,6 +140,17 @@ bool write_file(const std::filesystem::path &path, const std::string &bytes, std
   return true;
 }
 
+bool write_skill_answers(const std::filesystem::path &out, std::string *error) {
+  return write_file(out / "skill_courses.xml", skill_course_answer_demo(), error) &&
+         write_file(out / "skill_results.xml", skill_result_answer_demo(), error) &&
+         write_file(out / "floor_infection.xml", floor_infection_answer_demo(), error) &&
+         write_file(out / "creator_items.xml", creator_item_answer_demo(), error) &&
+         write_file(out / "serial_code.xml", serial_code_answer_demo(true), error) &&
+         write_file(out / "serial_code_no_block.xml", serial_code_answer_demo(false), error) &&
+         write_file(out / "stage_report.xml", stage_report_demo(), error) &&
+         write_file(out / "play_end_report.xml", play_end_report_demo(), error);
+}
+
 }  // namespace
 
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,
@@ -167,6 +180,7 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "hiscore.xml", hiscore_answer_demo(), error) ||
       !write_file(out / "buy.xml", buy_answer_demo(), error) ||
       !write_file(out / "player_load_story.xml", story_load_answer_demo(), error) ||
+      !write_skill_answers(out, error) ||
       gamedata_demo_write_jackets((out / "music").string(), error) != 0)
     return -1;
   for (const auto &record : demo.records)

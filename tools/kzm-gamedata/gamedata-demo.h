@@ -19,7 +19,11 @@
 // "automation_tracks.xml" and "automation_records.xml" (the generated-music
 // answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
 // (a high-score answer with rows outside the charts), "buy.xml" (a
-// purchase answer, see cards-demo.h), "music/" (the demo
+// purchase answer, see cards-demo.h), "skill_courses.xml",
+// "skill_results.xml", "floor_infection.xml", "creator_items.xml",
+// "serial_code.xml" and "serial_code_no_block.xml" (see skill-demo.h),
+// "stage_report.xml" and "play_end_report.xml" (see report-demo.h),
+// "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
 // overrides, the extend entries and the festival.
 // Distribution dates lie in 2010..2019, the range the loader keeps.

@@ -1,7 +1,7 @@
 // Game data objects whose whole contents are fixed tables inside the
-// object: skill analyzer course definitions, play settings, creator items
-// and the service's extend entries (the hit charts have a header of their
-// own). Nothing is owned, so their destructors only return to the base.
+// object: play settings, creator items and the service's extend entries
+// (the hit charts and the skill analyzer have headers of their own).
+// Nothing is owned, so their destructors only return to the base.
 #ifndef GAMEDATA_FIXED_TABLES_H
 #define GAMEDATA_FIXED_TABLES_H
 
@@ -10,48 +10,6 @@
 #include "gamedata-base.h"
 #include "gamedata-hit-chart.h"
 #include "kzm-property.h"
-
-struct SkillCourseTrack {
-  int32_t musicId;
-  int32_t musicType;
-};
-
-// An empty definition: season 0, course 0 and every track {-1, 6}.
-struct SkillCourseDefinition {
-  int32_t seasonId;
-  char seasonName[64];
-  uint8_t seasonNewFlag;
-  int32_t courseId;  // 0: an empty slot
-  int32_t courseType;
-  char courseName[64];
-  int32_t skillLevel;
-  int32_t skillNameId;
-  uint8_t matchingAssist;
-  int32_t levelClass;
-  int16_t clearRate;
-  int32_t avgScore;
-  SkillCourseTrack tracks[3];
-};
-
-enum { kSkillSeasons = 64, kSkillSlots = 16 };
-
-void InitSkillCourseDefinition(SkillCourseDefinition *course);
-
-class CSkillAnalyzerCourseData : public CBaseGameData {
- public:
-  CSkillAnalyzerCourseData() { Reset(); }
-  void Initialize() override { Reset(); }
-  void Finalize() override {}
-  void Reset() override;
-  bool IsValid() override { return true; }
-
-  // Null when the season is above 63 or the slot above 15.
-  SkillCourseDefinition *GetCourse(int32_t season, int32_t slot);
-
- private:
-  int32_t highestSeason_ = 0;
-  SkillCourseDefinition courses_[kSkillSeasons][kSkillSlots];
-};
 
 struct PlayerSettingData {
   int32_t hispeed;
@@ -113,9 +71,10 @@ enum { kCreatorItems = 256 };
 class CCreatorItemGameData : public CBaseGameData {
  public:
   CCreatorItemGameData() { Reset(); }
-  void Initialize() override { Reset(); }
-  void Finalize() override {}
-  void Reset() override;
+  void Initialize() override;
+  // The entries are cleared, the count stays.
+  void Finalize() override;
+  void Reset() override { Initialize(); }
   bool IsValid() override { return true; }
 
   int32_t GetCount() const { return count_; }

@@ -50,6 +50,8 @@ struct PlayerInfoData {
   uint32_t zemtra_total = 0;
   uint32_t zemtra_threshold = 0;
   int32_t zemtra_step = 0, zemtra_class = 0;
+  int32_t selected_course_id = 0, selected_season = 0;  // the chosen skill course; 0: none
+  uint32_t print_card_count = 0, print_result_count = 0;  // generator cards bought, results printed
   int32_t packet_booster = 0, block_booster = 0;
   int32_t used_packet_booster = 0, used_block_booster = 0;
   char vqt_id[32] = {};

@@ -1,7 +1,6 @@
 // The game data objects whose contents are fixed record arrays inside the
 // object: a record for every music id 0..1535 and difficulty 0..4 whether
-// or not the music exists, the skill analyzer course results and the
-// printed-card slots. Each record has an initialiser that puts it in its
+// or not the music exists, and the printed-card slots. Each record has an initialiser that puts it in its
 // empty state; constructors run it once per record in index order.
 #ifndef GAMEDATA_RECORDS_H
 #define GAMEDATA_RECORDS_H
@@ -154,50 +153,6 @@ class CMusicHiscoreGameData : public CBaseGameData {
 
  private:
   MusicHiscoreData records_[kDifficultyCount][kMusicIdCount];
-};
-
-struct SkillTrackResult {
-  int32_t music_id;    // -1 when empty
-  int32_t music_type;  // 6 when empty
-  int32_t values[4];   // 0, 0, 0, -1 when empty
-};
-
-// Block 0 as the answer sent it; blocks 1 and 2 committed copies.
-struct SkillResultBlock {
-  int32_t cnt;
-  int32_t ct;
-  uint16_t ar;
-  uint8_t available;
-  SkillTrackResult tracks[3];
-  int32_t gr;
-  int32_t sc;
-};
-
-struct SkillCourseResult {
-  int32_t crsid;
-  int32_t ssnid;
-  SkillResultBlock blocks[3];
-};
-
-void InitSkillCourseResult(SkillCourseResult *result);
-
-// The results [64 seasons][16 slots], then one summary per course id 0..63.
-enum { kSkillCourseResults = 1024, kSkillCourseExtraResults = 64 };
-
-class CSkillAnalyzerGameData : public CBaseGameData {
- public:
-  CSkillAnalyzerGameData();
-  void Initialize() override { Reset(); }
-  void Finalize() override {}
-  void Reset() override;
-  bool IsValid() override { return true; }
-
-  // The results, then the further ones: index 0 .. 1087; null outside.
-  SkillCourseResult *GetResult(int32_t index);
-
- private:
-  SkillCourseResult results_[kSkillCourseResults];
-  SkillCourseResult extraResults_[kSkillCourseExtraResults];
 };
 
 // The four option texts and 32 values a card face shows (1152 bytes).

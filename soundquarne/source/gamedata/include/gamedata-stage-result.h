@@ -54,6 +54,31 @@ struct StagePartnerResult {
   float completion_ratio;
 };
 
+// What only the stage report sends of a stage, as the play scene recorded
+// it.
+enum { kStageReportSources = 8, kStageMatchingMembers = 4 };
+
+struct StageReportFacts {
+  uint32_t btn_rate, long_rate, vol_rate;
+  int32_t game_mode;
+  uint32_t option_word;  // bits 10 and 11: the notes options
+  uint16_t just_checker[7];  // before_3 .. after_3
+  uint16_t drop_frame, drop_frame_max, drop_count;
+  int32_t dfmt;
+  int32_t mix_id;
+  int64_t generator_seed;  // a generated music's
+  int32_t source_count;    // its source parts, 0..8
+  struct {
+    int32_t music_id, difficulty;
+  } sources[kStageReportSources];
+  uint8_t is_extrack, is_omega;
+  int32_t own_matching_slot;  // the player's member slot 0..3
+  struct {
+    char code[17];
+    uint32_t score;
+  } matching[kStageMatchingMembers];
+};
+
 struct StageResultData {
   StagePlayerResult player;
   StagePartnerResult partners[kStagePartners];
@@ -67,6 +92,7 @@ struct StageResultData {
   int32_t source_musics[kStageSourceMusics];
   int32_t source_count;  // 0..kStageSourceMusics
   uint32_t lowest_tempo, highest_tempo;
+  StageReportFacts report;
 };
 
 void ClearStageResult(StageResultData *record);

@@ -3,22 +3,6 @@
 
 #include "gamedata-fixed-tables.h"
 
-void InitSkillCourseDefinition(SkillCourseDefinition *course) {
-  std::memset(course, 0, sizeof *course);
-  for (SkillCourseTrack &track : course->tracks) track = SkillCourseTrack{-1, 6};
-}
-
-void CSkillAnalyzerCourseData::Reset() {
-  highestSeason_ = 0;
-  for (auto &season : courses_)
-    for (SkillCourseDefinition &course : season) InitSkillCourseDefinition(&course);
-}
-
-SkillCourseDefinition *CSkillAnalyzerCourseData::GetCourse(int32_t season, int32_t slot) {
-  if ((uint32_t)season >= kSkillSeasons || (uint32_t)slot >= kSkillSlots) return nullptr;
-  return &courses_[season][slot];
-}
-
 void InitPlayerSettingData(PlayerSettingData *settings) {
   std::memset(settings, 0, sizeof *settings);
   settings->ars_option = 1;
@@ -31,10 +15,12 @@ void CPlayerSettingGameData::Reset() {
   InitPlayerSettingData(&loaded_);
 }
 
-void CCreatorItemGameData::Reset() {
+void CCreatorItemGameData::Initialize() {
   count_ = 0;
   std::memset(items_, 0, sizeof items_);
 }
+
+void CCreatorItemGameData::Finalize() { std::memset(items_, 0, sizeof items_); }
 
 bool CCreatorItemGameData::HasCreatorType(int32_t creator_type) const {
   for (int32_t i = 0; i < count_; ++i)

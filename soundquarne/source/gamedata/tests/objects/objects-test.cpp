@@ -23,6 +23,7 @@
 #include "gamedata-player.h"
 #include "gamedata-player-params.h"
 #include "gamedata-records.h"
+#include "gamedata-skill.h"
 #include "objects/alloc-fault.h"
 
 namespace {
@@ -81,9 +82,12 @@ TEST(ObjectsTest, ChartRecordsExistForEveryMusicAndDifficulty) {
     EXPECT_EQ(hiscores->GetRecord(id, d), nullptr);
   }
   auto courses = std::make_unique<CSkillAnalyzerGameData>();
-  ASSERT_NE(courses->GetResult(1087), nullptr);
-  EXPECT_EQ(courses->GetResult(1087)->blocks[2].tracks[0].music_type, 6);
-  EXPECT_EQ(courses->GetResult(1088), nullptr);
+  ASSERT_NE(courses->GetResult(63, 15), nullptr);
+  EXPECT_EQ(courses->GetResult(63, 15)->blocks[2].tracks[0].music_type, 6);
+  EXPECT_EQ(courses->GetResult(64, 0), nullptr);
+  ASSERT_NE(courses->GetCourseSummary(63), nullptr);
+  EXPECT_EQ(courses->GetCourseSummary(63)->blocks[0].tracks[2].values[3], -1);
+  EXPECT_EQ(courses->GetCourseSummary(64), nullptr);
 }
 
 // The reset states the fixed tables start in.

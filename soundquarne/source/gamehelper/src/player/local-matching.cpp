@@ -4,6 +4,7 @@
 
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "gamehelper-station.h"
 
 namespace {
@@ -12,10 +13,6 @@ constexpr uint32_t kFlagsKept = 0x00fffeffu;  // bit 8 and the top byte go
 constexpr uint32_t kFlagsTop = 8u << 24;
 
 LocalMatchingRecord g_local_matching;
-
-// The skill analyzer's medal of a course kind. The skill analyzer's
-// results are not part of this build yet: no medal.
-int32_t skill_medal(int32_t /*kind*/) { return 0; }
 
 void copy_text(char *out, size_t size, const char *text) {
   std::strncpy(out, text, size - 1);
@@ -34,7 +31,7 @@ LocalMatchingRecord *BuildLocalMatchingRecord() {
   r->appeal_card_id = GetPlayerAppealCardId();
   r->skill_level = GetPlayerSkillLevel();
   r->skill_name_id = GetPlayerSkillNameId();
-  r->skill_course_value = r->skill_level != 0 ? skill_medal(2) : 0;
+  r->skill_course_value = r->skill_level != 0 ? GetSkillMedal(2) : 0;
   r->skill_flag = 255;
   r->play_mode = GetPlayMode();
   r->play_style = GetPlayStyle();

@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "gamedata-buy.h"
+#include "gamedata-report-records.h"
+#include "gamedata-skill.h"
 #include "kzm-property.h"
 
 class OvmServ {
@@ -40,8 +44,8 @@ class OvmServ {
   static const BuyRecord *GetLastBuyRecord();
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
-  // cards, the extend entries, the festival and the generated-music tracks
-  // are reset and read; last the bonus and rank setting lines apply
+  // cards, the skill courses, the extend entries, the festival and the
+  // generated-music tracks are reset and read; last the bonus and rank setting lines apply
   // through the installed appliers.
   static bool OnCommonAnswer(property_node answer);
   // The music-record answer: the music records and the generated-music
@@ -49,9 +53,11 @@ class OvmServ {
   static bool OnLoadMusicAnswer(property_node answer);
   // The player-load answer: the profile is reset and reads the node; only
   // for a full profile (result 0) the play settings and items follow, the
-  // creator items (without a reset), the story (reset first), then the
-  // parameter lists and the generated-music tracks, each reset first, and
-  // last the battle members from what was read.
+  // creator items and the skill results (without a reset), the story
+  // (reset first), the floor-infection events (reset, and read only
+  // outside the tournament operation), then the parameter lists and the
+  // generated-music tracks, each reset first, and last the battle members
+  // from what was read.
   static bool OnLoadAnswer(property_node answer);
   // The high-score answer: the high scores are reset and read the node.
   static bool OnHiscoreAnswer(property_node answer);
@@ -90,6 +96,34 @@ class OvmServ {
   // (the game helpers' ApplyBonusSettings and ApplyRankSettings); the shell
   // installs them, null applies nothing.
   static void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
+
+  // ---- Play reports and event saves ----
+  // The queue's kinds of the requests below.
+  static constexpr int32_t kRequestSaveMusic = 5;
+  static constexpr int32_t kRequestSaveCourse = 17;
+  static constexpr int32_t kRequestPlayEnd = 19;
+  static constexpr int32_t kRequestSerialCode = 20;
+  static constexpr int32_t kRequestSaveFloorInfection = 21;
+  // The save-music, play-end and course-save requests are queued unless
+  // the script says their kind fails; their documents are recorded, their
+  // answers are not read.
+  static bool StartSaveMusic(const TrackResultRecord &record);
+  static bool StartPlayEnd(const PlayEndRecord &record);
+  static bool StartSaveCourse(const SkillCourseSaveRecord &record);
+  // The floor-infection save is recorded and answered from the script like
+  // the other scripted requests; its answer's {result, after} is kept.
+  static bool StartSaveFloorInfection(int32_t event_id, int32_t energy);
+  static int32_t GetSaveFloorInfectionState();
+  static void GetSaveFloorInfectionResult(int32_t *result, int32_t *after);
+  static bool OnSaveFloorInfectionAnswer(property_node answer);
+  // The serial-code answer: the serial code is reset and reads the node.
+  static bool OnSerialCodeAnswer(property_node answer);
+  // The request documents started so far, oldest first, as XML text.
+  struct RecordedRequest {
+    int32_t kind;
+    std::string document;
+  };
+  static std::vector<RecordedRequest> TakeRecordedRequests();
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);

@@ -12,6 +12,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ovm-serv.h"
+#include "standin/request-script.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
     case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
     case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
+    case OvmServ::kRequestSaveFloorInfection: return OvmServ::OnSaveFloorInfectionAnswer(top);
+    case OvmServ::kRequestSerialCode: return OvmServ::OnSerialCodeAnswer(top);
     default: return false;
   }
 }
@@ -53,7 +56,16 @@ bool apply_answer(int32_t kind, const std::string &document) {
   return applied;
 }
 
-bool start(int32_t kind) {
+bool start(int32_t kind) { return standin::StartScripted(kind); }
+
+int32_t state_of(int32_t kind) {
+  auto found = g_states.find(kind);
+  return found == g_states.end() ? kRequestFailed : found->second;
+}
+
+}  // namespace
+
+bool standin::StartScripted(int32_t kind) {
   if (g_script.find(kind) == g_script.end() || g_queued_kind >= 0) {
     g_states[kind] = kRequestFailed;
     return false;
@@ -63,12 +75,12 @@ bool start(int32_t kind) {
   return true;
 }
 
-int32_t state_of(int32_t kind) {
-  auto found = g_states.find(kind);
-  return found == g_states.end() ? kRequestFailed : found->second;
+bool standin::IsScriptedFailure(int32_t kind) {
+  auto found = g_script.find(kind);
+  return found != g_script.end() && found->second.fails;
 }
 
-}  // namespace
+int32_t standin::GetScriptedState(int32_t kind) { return state_of(kind); }
 
 void OvmServ::Update() {
   if (g_queued_kind < 0) return;
@@ -119,6 +131,10 @@ bool OvmServ::OnCommonAnswer(property_node answer) {
   if (CAppealCardInfoGameData *cards = GetAppealCardInfoGameData()) {
     cards->Reset();
     cards->ReadAppealCardAnswer(answer);
+  }
+  if (CSkillAnalyzerCourseData *courses = GetSkillAnalyzerCourseData()) {
+    courses->Reset();
+    courses->ReadCourses(answer);
   }
   CExtendGameData *extend = GetExtendGameData();
   extend->Reset();
@@ -180,6 +196,7 @@ void OvmServ::ClearScript() {
   g_queued_kind = -1;
   g_buy_record.reset();
   g_buy_answer.reset();
+  standin::ClearRecordedRequests();
 }
 
 void OvmServ::InstallCommonHooks() {

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "gamedata-game-rules.h"
 #include "gamedata-manager.h"
 #include "gamedata-property-file.h"
 #include "ovm-serv.h"
+#include "standin/request-script.h"
 
 namespace {
 
@@ -51,6 +53,9 @@ bool write_identity(property doc, property_node request) {
 
 }  // namespace
 
+const char *standin::PlayerRefid() { return g_refid.c_str(); }
+uint32_t standin::PlayerId() { return g_player_id; }
+
 void OvmServ::SetPlayerIdentity(const char *refid, uint32_t player_id) {
   g_refid = refid ? refid : "";
   g_player_id = player_id;
@@ -74,6 +79,13 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   // The holes take what the story knows when their lines are applied; the
   // player-side reset ran before this story was read.
   if (CWHoleDataMan *holes = GetWHoleDataMan()) holes->Reset();
+  // Reset when the player started, after the course definitions.
+  if (CSkillAnalyzerGameData *skill = GetSkillAnalyzerGameData()) skill->ReadResults(answer);
+  // The events are not the tournament operation's: there it stays empty.
+  if (CFloorInfectionGameData *infection = GetFloorInfectionGameData()) {
+    infection->Reset();
+    if (!GameRules()->tournament_mode()) infection->ReadFloorInfection(answer);
+  }
   reset_and_read(GetPlayerParamGameData(), answer);
   if (CAutomationTrackGameData *tracks = GetAutomationTrackGameData()) {
     tracks->Reset();
