@@ -64,8 +64,8 @@ bool tag_all_cleared(const int32_t *a) {
 bool skill_level_cleared(const int32_t *a) {
   if (a[0] < 1 || a[0] > kSkillCourseIdLast) return false;
   CSkillAnalyzerGameData *skill = GetSkillAnalyzerGameData();
-  const SkillCourseResult *summary = skill ? skill->GetResult(kSkillCourseResults + a[0]) : nullptr;
-  return summary && summary->blocks[kSkillSummaryBlock].ct > 1;
+  const SkillCourseResult *summary = skill ? skill->GetCourseSummary(a[0]) : nullptr;
+  return summary && IsResultCleared(summary, kSkillSummaryBlock);
 }
 
 // The loaded counters do not count this credit yet.

@@ -54,7 +54,7 @@ TEST_F(AchievementConditionTest, ArgumentsOutsideTheirRangeAreNeverMet) {
 }
 
 TEST_F(AchievementConditionTest, SkillLevelReadsTheCourseSummary) {
-  SkillCourseResult *summary = GetSkillAnalyzerGameData()->GetResult(kSkillCourseResults + 11);
+  SkillCourseResult *summary = GetSkillAnalyzerGameData()->GetCourseSummary(11);
   ASSERT_NE(summary, nullptr);
   summary->blocks[2].ct = 1;
   EXPECT_FALSE(Met(AchievementCondition::SkillLevelCleared(11)));
