@@ -27,7 +27,6 @@
 constexpr int32_t kComponentFadeSteps = 15;
 constexpr int32_t kSkipStartSteps = 20;
 constexpr int32_t kSkipFxSteps = 5;
-constexpr int32_t kFontAlignDefault = 5;
 
 class C2DComponent : public CDebugPrint {
  public:

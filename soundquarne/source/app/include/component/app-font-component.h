@@ -12,16 +12,22 @@
 
 class CLayerComponent;
 
+// The alignment of a text added without one: centred both ways.
+constexpr int32_t kFontAlignDefault = kKazariAlignCentre;
+
 class CFontComponent {
  public:
   // Priority of the text, the layer and clip that place it, its colour
-  // (red, green, blue, alpha), fitting to the clip's width, alignment
-  // (ui-kazari-font.h) and the text's printf format (null: no text).
+  // (red, green, blue, alpha), fitting to the clip's width and alignment
+  // (ui-kazari-font.h); no text yet.
   void Create(int32_t priority, CLayerComponent *layer, const char *clipPath, const float color[4], bool fit,
-              int32_t alignment, const char *format, va_list args) __attribute__((format(printf, 8, 0)));
+              int32_t alignment);
 
   // The program's own formats only; outside texts go through "%s".
   void SetText(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  void SetTextV(const char *format, va_list args) __attribute__((format(printf, 2, 0))) {
+    font_.SetTextV(format, args);
+  }
   // The multiply colour.
   void SetColor(float red, float green, float blue, float alpha);
   void SetFontSet(FontSetHandle *fontSet) { font_.SetFontSet(fontSet); }

@@ -22,6 +22,7 @@ class CLayerComponent {
   // clip playing from frame 0. False when no layer is made.
   bool Create(const char *packagePath, const char *movie, int32_t priority, bool hidden, uint32_t flags = 0);
   bool Create(int32_t packageId, const char *movie, int32_t priority, bool hidden, uint32_t flags = 0);
+  bool Create(TL2D::PackageSlot *slot, const char *movie, int32_t priority, bool hidden, uint32_t flags = 0);
   void Release();
 
   TL2D::CLayer *GetLayer() const { return layer_; }
@@ -68,13 +69,14 @@ class CLayerComponent {
   bool AttachClipMovie(const char *clipPath, int32_t packageId, const char *movie);
 
  private:
-  bool CreateFromSlot(TL2D::PackageSlot *slot, const char *movie, int32_t priority, bool hidden, uint32_t flags);
-
   TL2D::CLayer *layer_ = nullptr;
 };
 
 // The package of a path or table id at a load stage, loaded when needed;
-// null for a null path or a package that does not load.
+// null for a null path or a package that does not load. Packages of the
+// scene stage (5) go with the scene that loads them; the shared stage
+// (2) is kept for parts that outlive scenes.
+constexpr int32_t kComponentSharedStage = 2;
 TL2D::PackageSlot *FindComponentPackage(const char *path, int32_t stage);
 TL2D::PackageSlot *FindComponentPackage(int32_t id, int32_t stage);
 

@@ -42,7 +42,8 @@ bool C2DComponent::AddFont(const char *name, int32_t priority, const char *layer
   CLayerComponent *layer = GetLayerComponent(layerName);
   if (layer == nullptr) return false;
   auto font = std::make_unique<CFontComponent>();
-  font->Create(priority, layer, clipPath, color, fit, alignment, format, args);
+  font->Create(priority, layer, clipPath, color, fit, alignment);
+  if (format != nullptr) font->SetTextV(format, args);
   fonts_[name] = std::move(font);
   return true;
 }

@@ -4,14 +4,13 @@
 #include "app-layer-component.h"
 
 void CFontComponent::Create(int32_t priority, CLayerComponent *layer, const char *clipPath, const float color[4],
-                            bool fit, int32_t alignment, const char *format, va_list args) {
+                            bool fit, int32_t alignment) {
   font_.Setup(priority, nullptr, 0, 0, color, false, 0.0f, 0, 0, 0);
   font_.SetLayer(layer == nullptr ? nullptr : layer->GetLayer());
   font_.SetPlaceholderPath(clipPath);
   font_.SetFitToWidth(fit);
   font_.SetAlignment(alignment);
   font_.SetVisible(true);
-  if (format != nullptr) font_.SetTextV(format, args);
 }
 
 void CFontComponent::SetText(const char *format, ...) {

@@ -41,8 +41,8 @@ TL2D::PackageSlot *FindComponentPackage(int32_t id, int32_t stage) {
 
 CLayerComponent::~CLayerComponent() { Release(); }
 
-bool CLayerComponent::CreateFromSlot(TL2D::PackageSlot *slot, const char *movie, int32_t priority, bool hidden,
-                                     uint32_t flags) {
+bool CLayerComponent::Create(TL2D::PackageSlot *slot, const char *movie, int32_t priority, bool hidden,
+                             uint32_t flags) {
   Release();
   if (slot == nullptr || movie == nullptr) return false;
   if (!GraphicUtility::CreateLayerFromPackage(&layer_, slot, movie, priority, flags, !hidden)) {
@@ -58,12 +58,12 @@ bool CLayerComponent::CreateFromSlot(TL2D::PackageSlot *slot, const char *movie,
 bool CLayerComponent::Create(const char *packagePath, const char *movie, int32_t priority, bool hidden,
                              uint32_t flags) {
   TL2D::PackageSlot *slot = FindComponentPackage(packagePath, GraphicUtility::kFirstScenePackageStage);
-  return CreateFromSlot(slot, movie, priority, hidden, flags);
+  return Create(slot, movie, priority, hidden, flags);
 }
 
 bool CLayerComponent::Create(int32_t packageId, const char *movie, int32_t priority, bool hidden, uint32_t flags) {
   TL2D::PackageSlot *slot = FindComponentPackage(packageId, GraphicUtility::kStageFromTable);
-  return CreateFromSlot(slot, movie, priority, hidden, flags);
+  return Create(slot, movie, priority, hidden, flags);
 }
 
 void CLayerComponent::Release() {

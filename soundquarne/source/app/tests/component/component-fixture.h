@@ -102,6 +102,15 @@ class ComponentTest : public tl2d_test::PackageTest {
     board_ = true;
   }
 
+  // Writes the packages of a manifest of the content's graphics folder.
+  void WriteContentPackages(const char *manifest) {
+    std::vector<layoutgen::Package> packages;
+    std::string error;
+    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
+        << error;
+    WriteLayoutPackages(root, packages);
+  }
+
   static int32_t FreeLayers() { return TL2D::CountFreeLayers(TL2D::GetLayerPool()); }
 
  private:
