@@ -20,7 +20,7 @@ CStageLoading *GetStageLoading() { return g_stageLoading; }
 
 CStageLoading *CStageLoading::Create(int32_t priority) {
   if (g_stageLoading == nullptr) g_stageLoading = new CStageLoading;
-  if (g_stageLoading->state_ == kStageLoadingNone && !g_stageLoading->Make(priority)) return nullptr;
+  if (g_stageLoading->state_ == kStageLoadingNone && !g_stageLoading->Make(priority)) Destroy();
   return g_stageLoading;
 }
 

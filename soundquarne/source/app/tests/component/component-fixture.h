@@ -30,6 +30,8 @@
 namespace app_component_test {
 
 constexpr char kTestPackage[] = "component/test.ifs";
+// The colour of the tests' texts (red, green, blue, alpha).
+constexpr float kWhiteText[4] = {1, 1, 1, 1};
 constexpr char kCaptionFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 
 inline layoutgen::Package TestPackage() {

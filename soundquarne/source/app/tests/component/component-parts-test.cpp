@@ -10,12 +10,10 @@
 namespace app_component_test {
 namespace {
 
-const float kWhite[4] = {1, 1, 1, 1};
-
 void AddMainAndName(ProbeComponent *self, int32_t step) {
   if (step != 0) return;
   ASSERT_TRUE(self->AddLayerComponent("main", kTestPackage, "scene", 10, 0, nullptr));
-  ASSERT_TRUE(self->AddFontComponent("name", 0, "main", "name_usr", kWhite, false, "%s", "text"));
+  ASSERT_TRUE(self->AddFontComponent("name", 0, "main", "name_usr", kWhiteText, false, "%s", "text"));
 }
 
 TEST_F(ComponentTest, CountersOfResetResetStateAndRestart) {
@@ -102,9 +100,9 @@ TEST_F(ComponentTest, FontsFollowAMovingPlaceholderAndHideIt) {
 
 TEST_F(ComponentTest, AFontNeedsItsLayer) {
   ProbeComponent component(nullptr);
-  EXPECT_FALSE(component.AddFontComponent("name", 0, "main", "name_usr", kWhite, false, 1, nullptr));
+  EXPECT_FALSE(component.AddFontComponent("name", 0, "main", "name_usr", kWhiteText, false, 1, nullptr));
   ASSERT_TRUE(component.AddLayerComponent("main", kTestPackage, "scene", 10, 0, nullptr));
-  EXPECT_TRUE(component.AddFontComponent("name", 0, "main", "name_usr", kWhite, true, 1, nullptr));
+  EXPECT_TRUE(component.AddFontComponent("name", 0, "main", "name_usr", kWhiteText, true, 1, nullptr));
   EXPECT_EQ(component.GetFontComponent("name")->GetFont()->GetAlignment(), 1);
   // A hidden layer places nothing.
   Frame();

@@ -75,7 +75,7 @@ TEST_F(StageLoadingTest, ReleaseFreesItsLayerAndTexts) {
 
 TEST_F(ComponentTest, StageLoadingWithoutItsPackageIsNotMade) {
   EXPECT_EQ(CStageLoading::Create(10), nullptr);
-  CStageLoading::Destroy();
+  EXPECT_EQ(GetStageLoading(), nullptr);
 }
 
 class MenuBackgroundTest : public ComponentTest {
