@@ -144,8 +144,9 @@ void print_ratio(const bench_ratio_reporter::times &times) {
   double ours = bench_ratio_reporter::time_of(times, "BM_ComponentTriggers");
   double msm = bench_ratio_reporter::time_of(times, "BM_MsmTriggers");
   if (ours <= 0 || msm <= 0) return;
+  // The times are in the benchmarks' unit, microseconds a frame.
   std::printf("component triggers: %.3g steps/s; Boost.MSM: %.3g steps/s; ours / MSM: %.2f (rate ratio)\n",
-              kComponents / ours * 1e9, kComponents / msm * 1e9, msm / ours);
+              kComponents / ours * 1e6, kComponents / msm * 1e6, msm / ours);
 }
 
 }  // namespace
