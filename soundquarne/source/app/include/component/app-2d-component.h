@@ -7,8 +7,9 @@
 // Triggers: a label or the end of a layer's root clip, a label of a child
 // clip, a wait of n steps (0 at once, negative until a skip) and a fade of
 // a clip's additive colour over 15 steps. A trigger waiting on a layer,
-// clip or label that is missing counts as met. Only waits can be skipped,
-// by the IsBusy test (START or both FX). Main thread only.
+// clip or label that is missing counts as met. Only waits and child clip
+// label triggers armed skippable can be cut short, by the IsBusy test
+// (START or both FX). Main thread only.
 #ifndef APP_2D_COMPONENT_H
 #define APP_2D_COMPONENT_H
 
@@ -99,15 +100,12 @@ class C2DComponent : public CDebugPrint {
   int32_t GetStep() const { return step_; }
   void SetStep(int32_t step) { step_ = step; }
   bool IsSkippable() const { return skippable_; }
-  int32_t GetWaitCount() const { return waitCount_; }
   int32_t GetPriority() const { return priority_; }
   void SetPriority(int32_t priority) { priority_ = priority; }
 
- protected:
-  using TriggerState = CStateFuncHolder<C2DComponent>;
-  TriggerState &GetTriggerState() { return trigger_; }
-
  private:
+  using TriggerState = CStateFuncHolder<C2DComponent>;
+
   // What a trigger waits on.
   struct TriggerParams {
     std::string layer, clip, label;
@@ -136,7 +134,6 @@ class C2DComponent : public CDebugPrint {
   TriggerParams params_;
   bool skippable_ = false;
   int32_t step_ = -1;
-  int32_t waitCount_ = 0;
   int32_t priority_ = 0;
 };
 

@@ -55,7 +55,6 @@ void C2DComponent::SetEndTrigger(const char *layerName) {
 void C2DComponent::StartWait(int32_t steps, bool skippable) {
   params_ = TriggerParams();
   params_.count = steps;
-  waitCount_ = steps;
   skippable_ = skippable;
   Arm(&C2DComponent::StateWait);
 }
@@ -77,7 +76,7 @@ void C2DComponent::StartFadeOut(const char *layerName, const char *clipPath) {
 
 void C2DComponent::StateLabel() {
   CLayerComponent *layer = GetLayerComponent(params_.layer.c_str());
-  if (layer == nullptr || layer->IsClipPastLabel(params_.clip.c_str(), params_.label.c_str(), 0)) Fire();
+  if (layer == nullptr || layer->IsClipPastLabel(params_.clip.c_str(), params_.label.c_str(), 0) || IsBusy()) Fire();
 }
 
 void C2DComponent::StateEnd() {
@@ -87,14 +86,10 @@ void C2DComponent::StateEnd() {
 
 void C2DComponent::StateWait() {
   if (params_.count == 0 || IsBusy()) {
-    waitCount_ = 0;
     Fire();
     return;
   }
-  if (params_.count > 0) {
-    waitCount_ = --params_.count;
-    if (params_.count == 0) Fire();
-  }
+  if (params_.count > 0 && --params_.count == 0) Fire();
 }
 
 // Colours at n = 15 down to 0; the step at 0 leaves the end colour and

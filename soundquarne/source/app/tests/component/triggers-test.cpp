@@ -42,8 +42,10 @@ const TriggerCase kTriggerCases[] = {
     {"both FX held 6", PLAN(self->StartWait(-1, true)),
      "0 button 8 down\n0 button 9 down\n7 button 8 up\n", 6, -1},
     {"not skippable", PLAN(self->StartWait(-1, false)), "20 button 3 down\n22 button 3 up\n", -1, -1},
+    {"skippable clip label, both FX held 6", PLAN(AddMain(self); self->SetClipLabelTrigger("main", "/", "out", true)),
+     "0 button 8 down\n0 button 9 down\n7 button 8 up\n", 6, -1},
     {"label not skippable", PLAN(AddMain(self); self->SetLabelTrigger("main", "out")),
-     "20 button 3 down\n0 button 8 down\n0 button 9 down\n", -2, 20},
+     "0 button 8 down\n0 button 9 down\n20 button 3 down\n", -2, 20},
 };
 
 class TriggerTest : public ComponentTest, public ::testing::WithParamInterface<TriggerCase> {};
