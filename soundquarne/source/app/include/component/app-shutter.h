@@ -54,7 +54,8 @@ class CShutter {
 
  private:
   CShutter() = default;
-  // The five layers, made once; false when none could be made.
+  // The five layers, made once from the shared stage; a clip whose movie
+  // is missing stays without a layer.
   void MakeClips();
   void PlaySound(bool playSound);
 
