@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "app-cabinet-input.h"
+#include "app-component-life.h"
 #include "app-debug-trace.h"
 #include "app-ends.h"
 #include "app-frame-pacing.h"
 #include "app-input-script.h"
 #include "app-shell-table.h"
+#include "app-shutter.h"
 #include "app-virtual-keys.h"
 #include "app-watchdog.h"
 #include "d3d9lite/host_device.h"
@@ -217,6 +219,7 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  ReleaseSharedComponents();
   TermFontSystem();
   InputShutdown();
   StopGraphics();
@@ -254,6 +257,8 @@ void CApp::Move() {
   InputUpdate();
   StepShopClosingWatch();
   dispatcher_->Move();
+  // The scene change under way sees the shutter where its scene left it.
+  UpdateShutter();
 }
 
 void CApp::Render() {

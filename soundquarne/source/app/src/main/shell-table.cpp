@@ -1,9 +1,11 @@
 // The module's process table. The step scenes stand in for the boot scene
 // and the main flow until those exist: 0 hands over to 2, which calls the
-// test scene 3; the test scene waits, fades, calls the loading scene 1 and
-// waits again. TEST in the test scene returns to 2.
+// test scene 3; the test scene waits, fades, calls the loading scene 1,
+// waits again and calls the component test scene 4 (shutter and 2D
+// component steps). TEST in the test scene returns to 2.
 #include "app-shell-table.h"
 
+#include "app-component-test-scene.h"
 #include "app-pjo-scene.h"
 #include "app-step-scene.h"
 #include "kzm-log.h"
@@ -35,10 +37,10 @@ class CShellLoadScene : public CPJOBaseScene {
 const SceneStep kBootSteps[] = {{kStepChange, 2, 0}};
 const SceneStep kFlowSteps[] = {{kStepCall, 3, 0}, {kStepWait, 1, 0}};
 const SceneStep kTestSteps[] = {
-    {kStepWait, 10, 0}, {kStepFade, 0, 20}, {kStepCall, 1, 7}, {kStepWait, 10, 0}};
+    {kStepWait, 10, 0}, {kStepFade, 0, 20}, {kStepCall, 1, 7}, {kStepWait, 10, 0}, {kStepCall, 4, 0}};
 const SceneStepList kBootList = {kBootSteps, 1};
 const SceneStepList kFlowList = {kFlowSteps, 2};
-const SceneStepList kTestList = {kTestSteps, 4};
+const SceneStepList kTestList = {kTestSteps, 5};
 
 // A step scene that runs its own list whatever its start data.
 template <const SceneStepList *List>
@@ -59,6 +61,7 @@ const CProcessTable kShellTable[] = {
     {1, 1, MakeShellLoadScene, "LOADER", kNoIds, kNoIds},
     {2, 1, MakeListedStepScene<&kFlowList>, "FLOW", kNoIds, kNoIds},
     {3, 1, MakeListedStepScene<&kTestList>, "TESTSCENE", kNoIds, kNoIds},
+    {4, 1, MakeComponentTestScene, "COMPONENTS", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -39,7 +39,11 @@ run --frames 120; rc=$?
 in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
   "BOOT: step 0: change 2" "FLOW: step 0: call 3" "TESTSCENE: step 0: wait 10" \
   "TESTSCENE: step 1: fade 0 over 20" "TESTSCENE: step 2: call 1" "LOADER: job ran" \
-  "TESTSCENE: step 2: returned 8" "TESTSCENE: step 3: wait 10" "TESTSCENE: step 4: done" \
+  "TESTSCENE: step 2: returned 8" "TESTSCENE: step 3: wait 10" "TESTSCENE: step 4: call 4" \
+  "COMPONENTS: step 0: shutter close 0" "COMPONENTS: step 0: shutter closed" "COMPONENTS: step 1: shutter open" \
+  "COMPONENTS: step 1: shutter opened" "COMPONENTS: step 2: component" "COMPONENTS: step 2: component setup 3" \
+  "COMPONENTS: step 2: component settled" "COMPONENTS: step 3: return 0" "TESTSCENE: step 4: returned 0" \
+  "TESTSCENE: step 5: done" \
   "I:App: main loop ended after 120 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 [ -d "$work/debug/log" ] && [ -d "$work/debug/dump" ] || fail "no debug folders"

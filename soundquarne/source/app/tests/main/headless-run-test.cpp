@@ -43,7 +43,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   std::ofstream("game.xml") << kHeadlessGameConfig;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
-  config.frames = 70;  // the test scene is done by frame 60
+  config.frames = 100;  // the test scene is done by frame 85
   ClearQuitRequest();
   StartWatchdog(10, 60000);
   {
@@ -55,7 +55,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
     ASSERT_TRUE(checker.IsLoaded());
     checker.Start(1);
     app.MainLoop();
-    EXPECT_EQ(app.GetFrameCount(), 70);
+    EXPECT_EQ(app.GetFrameCount(), 100);
     for (int i = 0; i < 20000 && checker.GetState() == kDataStoreRunning; ++i) kzm_thread_delay(1);
     EXPECT_EQ(checker.GetState(), kDataStoreBad);  // the listed digest is not the file's
     app.Term();
@@ -63,7 +63,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   }
   StopWatchdog();
   ClearQuitRequest();
-  EXPECT_TRUE(WaitLogged("TESTSCENE: step 4: done")) << Logged();
+  EXPECT_TRUE(WaitLogged("TESTSCENE: step 5: done")) << Logged();
   EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
 }
 

@@ -120,6 +120,9 @@ void StopLoaderThread() {
   g_loaderStop.store(true);
   while (!g_loaderEnded.load()) PauseWhileWaiting();
   kzm_thread_join(g_loaderThread, nullptr);
+  // The id is freed too: the table of thread ids is small, and a loader
+  // started again after enough stops would find none.
+  kzm_thread_destroy(g_loaderThread);
   g_loaderThread = 0;
 }
 

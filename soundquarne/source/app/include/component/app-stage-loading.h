@@ -1,0 +1,66 @@
+// CStageLoading: the track loading screen a play starts behind. States:
+// 0 not made, 1 reset (no track), 2 filled and waiting for the jacket,
+// 3 on screen and ready for the scene change. One instance, made by
+// Create and reached through GetStageLoading. Main thread only.
+#ifndef APP_STAGE_LOADING_H
+#define APP_STAGE_LOADING_H
+
+#include <cstdint>
+#include <memory>
+
+#include "app-font-component.h"
+#include "app-layer-component.h"
+
+enum CStageLoadingState { kStageLoadingNone = 0, kStageLoadingReset = 1, kStageLoadingFilling = 2, kStageLoadingReady = 3 };
+
+constexpr char kStageLoadingPackage[] = "ver05/stage_loading.ifs";
+constexpr int32_t kStageNoMusic = -1;
+constexpr int32_t kStageNoDifficulty = 6;
+// Setup's mode of a generated MIX: its parts name the track.
+constexpr int32_t kStageModeMix = 1;
+
+class CStageLoading {
+ public:
+  // The instance with its layer and texts at the priority (made once);
+  // null when its layer cannot be made.
+  static CStageLoading *Create(int32_t priority);
+  // Frees the instance (before the 2D engine ends).
+  static void Destroy();
+
+  // Reset for a new chart.
+  void Prepare() { Reset(); }
+  // Layers stopped, no track (music -1, difficulty 6), state 1.
+  void Reset();
+  // Fills the texts from the music record (mode 1: the MIX's parts) and
+  // waits for the jacket: state 2, then 3 once the jacket is in.
+  void Setup(int32_t musicId, int32_t difficulty, int32_t mode);
+  void Show();
+  void Update();
+  void Draw();
+  // Frees its texts and layer; state 0.
+  void Release();
+
+  int32_t GetState() const { return state_; }
+  bool IsReady() const { return state_ >= kStageLoadingFilling; }
+  int32_t GetMusicId() const { return musicId_; }
+  int32_t GetDifficulty() const { return difficulty_; }
+  CLayerComponent *GetLayer() { return &layer_; }
+  CFontComponent *GetFont(int32_t index);
+
+ private:
+  enum { kTitle, kArtist, kLevel, kFontCount };
+  CStageLoading() = default;
+  bool Make(int32_t priority);
+  void CheckJacket();
+
+  CLayerComponent layer_;
+  std::unique_ptr<CFontComponent> fonts_[kFontCount];
+  int32_t state_ = kStageLoadingNone;
+  int32_t musicId_ = kStageNoMusic;
+  int32_t difficulty_ = kStageNoDifficulty;
+};
+
+// The loading screen; null before Create.
+CStageLoading *GetStageLoading();
+
+#endif

@@ -1,0 +1,153 @@
+// The 2D engine on the recording device with the package loader running,
+// a package the layout generator writes into the test's /data, and the
+// cabinet's buttons from the I/O board's script back end.
+//
+// The package "component/test.ifs" holds the movie "scene" (labels "in"
+// 0-9, "active" 10-19 and "out" 20-29, stopping at its last frame 29) with
+// the placeholders "name_usr" at (100, 200) and "tx_box", and the movie
+// "part" (labels "in" 0-4, "loop" 5-9) placed as its clip "part"; the
+// images "swatch" and "spare".
+#ifndef APP_TESTS_COMPONENT_FIXTURE_H
+#define APP_TESTS_COMPONENT_FIXTURE_H
+
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app-2d-component.h"
+#include "device-table.h"
+#include "layoutgen.h"
+#include "pwio-host.h"
+#include "pwio.h"
+#include "tl2d-engine.h"
+#include "tl2d-layer-pool.h"
+#include "tl2d-package-fixture.h"
+#include "tl2d-package-loader.h"
+#include "ui-default-font-set.h"
+
+namespace app_component_test {
+
+constexpr char kTestPackage[] = "component/test.ifs";
+// The colour of the tests' texts (red, green, blue, alpha).
+constexpr float kWhiteText[4] = {1, 1, 1, 1};
+constexpr char kCaptionFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+
+inline layoutgen::Package TestPackage() {
+  layoutgen::Package package;
+  package.path = kTestPackage;
+  package.images = {{"swatch", 64, 32, layoutgen::Fill::Solid, 0, ""}, {"spare", 32, 32, layoutgen::Fill::Solid, 0, ""}};
+  layoutgen::Movie part;
+  part.name = "part";
+  part.width = part.height = 64;
+  part.labels = {{"in", 5, layoutgen::End::Run}, {"loop", 5, layoutgen::End::Loop}};
+  part.pictures = {{"swatch", 0, 0, 1, 1, 1, 1, ""}};
+  layoutgen::Movie scene;
+  scene.name = "scene";
+  scene.width = 1080;
+  scene.height = 1920;
+  scene.labels = {{"in", 10, layoutgen::End::Run}, {"active", 10, layoutgen::End::Run},
+                  {"out", 10, layoutgen::End::Stop}};
+  scene.pictures = {{"swatch", 0, 0, 1, 1, 1, 1, ""}};
+  scene.placeholders = {{"name_usr", 100, 200, 200, 40}, {"tx_box", 0, 0, 10, 10}};
+  scene.children = {{"part", "part", 300, 300}};
+  package.movies = {part, scene};
+  return package;
+}
+
+// Writes the layout generator's packages into the fixture's /data.
+inline void WriteLayoutPackages(const std::string &root, const std::vector<layoutgen::Package> &packages) {
+  layoutgen::Options options;
+  options.data = root;
+  options.font = kCaptionFont;
+  for (const layoutgen::Package &package : packages) {
+    std::string error;
+    ASSERT_TRUE(layoutgen::WritePackage(package, options, &error)) << error;
+  }
+}
+
+class ComponentTest : public tl2d_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    WriteLayoutPackages(root, {TestPackage()});
+    GraphicUtility::InitPackageLoader();
+  }
+  void TearDown() override {
+    GraphicUtility::TermPackageLoader();
+    EndBoard();
+    // The texts' default set holds chips of this test's device.
+    ReleaseDefaultFontSet();
+    PackageTest::TearDown();
+  }
+
+  // The engine's frame and the board's frame; then the caller's step.
+  void Frame() {
+    TL2D::Period(1.0f / 60.0f);
+    if (board_) UpdateIODevices();
+  }
+
+  // Board lines "<frame> button <n> down|up"; frame 0 is the first Frame.
+  void ScriptButtons(const std::string &lines) {
+    std::string path = ::testing::TempDir() + "component-buttons-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << lines;
+    pwio_host_config config = {};
+    config.backend = PWIO_BACKEND_SCRIPT;
+    config.script_path = path.c_str();
+    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+    int status = 0;
+    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
+    ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
+    ASSERT_TRUE(CreateIODevices());
+    board_ = true;
+  }
+
+  // Writes the packages of a manifest of the content's graphics folder.
+  void WriteContentPackages(const char *manifest) {
+    std::vector<layoutgen::Package> packages;
+    std::string error;
+    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
+        << error;
+    WriteLayoutPackages(root, packages);
+  }
+
+  static int32_t FreeLayers() { return TL2D::CountFreeLayers(TL2D::GetLayerPool()); }
+
+ private:
+  void EndBoard() {
+    if (!board_) return;
+    DestroyIODevices();
+    pwio_host_config none = {};
+    none.backend = PWIO_BACKEND_ABSENT;
+    pwio_host_configure(&none);
+    board_ = false;
+  }
+
+  bool board_ = false;
+};
+
+// A component whose Setup runs the test's plan for each step and records
+// the frame of each call.
+class ProbeComponent : public C2DComponent {
+ public:
+  using Plan = void (*)(ProbeComponent *self, int32_t step);
+  explicit ProbeComponent(Plan plan) : plan_(plan) {}
+  void Setup() override {
+    setups.push_back(frame);
+    int32_t step = GetStep();
+    SetStep(step + 1);
+    if (plan_ != nullptr) plan_(this, step);
+  }
+  // The frame of the test loop, kept by the test.
+  int32_t frame = -1;
+  std::vector<int32_t> setups;
+
+ private:
+  Plan plan_;
+};
+
+}  // namespace app_component_test
+
+#endif

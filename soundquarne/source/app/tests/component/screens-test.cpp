@@ -1,0 +1,155 @@
+// The track loading screen over the content's package, and the menus'
+// shared background on the movie player stand-in.
+#include <gtest/gtest.h>
+
+#include "app-menu-bg2.h"
+#include "app-stage-loading.h"
+#include "component-fixture.h"
+#include "component/movie-player.h"
+
+namespace app_component_test {
+namespace {
+
+class StageLoadingTest : public ComponentTest {
+ protected:
+  void SetUp() override {
+    ComponentTest::SetUp();
+    WriteContentPackages("stage-loading.xml");
+  }
+  void TearDown() override {
+    CStageLoading::Destroy();
+    ComponentTest::TearDown();
+  }
+};
+
+TEST_F(StageLoadingTest, NullBeforeCreate) {
+  EXPECT_EQ(GetStageLoading(), nullptr);
+  CStageLoading *loading = CStageLoading::Create(10);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(GetStageLoading(), loading);
+  EXPECT_EQ(CStageLoading::Create(10), loading);
+}
+
+TEST_F(StageLoadingTest, ResetValuesThenSetupToReady) {
+  CStageLoading *loading = CStageLoading::Create(10);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->GetState(), kStageLoadingReset);
+  EXPECT_FALSE(loading->IsReady());
+  loading->Show();
+  EXPECT_TRUE(loading->GetLayer()->GetLayer()->IsVisible());
+  loading->Setup(1200, 2, 0);
+  EXPECT_EQ(loading->GetMusicId(), 1200);
+  EXPECT_EQ(loading->GetDifficulty(), 2);
+  EXPECT_TRUE(loading->IsReady());
+  // No jacket is to be had: the placeholder's picture stays and the
+  // screen is ready.
+  Frame();
+  loading->Update();
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+
+  loading->Prepare();
+  EXPECT_EQ(loading->GetState(), kStageLoadingReset);
+  EXPECT_EQ(loading->GetMusicId(), kStageNoMusic);
+  EXPECT_EQ(loading->GetDifficulty(), kStageNoDifficulty);
+  EXPECT_FALSE(loading->GetLayer()->GetLayer()->IsVisible());
+  EXPECT_FALSE(loading->GetLayer()->GetLayer()->IsPlaying());
+  loading->Setup(1438, 3, kStageModeMix);
+  Frame();
+  loading->Update();
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+}
+
+TEST_F(StageLoadingTest, ReleaseFreesItsLayerAndTexts) {
+  int32_t free = FreeLayers();
+  CStageLoading *loading = CStageLoading::Create(10);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(FreeLayers(), free - 1);
+  EXPECT_NE(loading->GetFont(0), nullptr);
+  loading->Release();
+  EXPECT_EQ(FreeLayers(), free);
+  EXPECT_EQ(loading->GetFont(0), nullptr);
+  EXPECT_EQ(loading->GetState(), kStageLoadingNone);
+  loading->Setup(1200, 2, 0);
+  EXPECT_EQ(loading->GetState(), kStageLoadingNone);
+}
+
+TEST_F(ComponentTest, StageLoadingWithoutItsPackageIsNotMade) {
+  EXPECT_EQ(CStageLoading::Create(10), nullptr);
+  EXPECT_EQ(GetStageLoading(), nullptr);
+}
+
+class MenuBackgroundTest : public ComponentTest {
+ protected:
+  void TearDown() override {
+    CMenuBG2::Destroy();
+    ReleaseMoviePlayer();
+    ComponentTest::TearDown();
+  }
+};
+
+TEST_F(MenuBackgroundTest, OneInstanceOverTwoOpens) {
+  EXPECT_EQ(CMenuBG2::GetInstance(), nullptr);
+  CMenuBG2 *background = CMenuBG2::Open(1);
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->IsVisible());
+  EXPECT_EQ(background->GetPriority(), kMenuBackgroundPriority);
+  background->Show(false);
+  EXPECT_EQ(CMenuBG2::Open(3), background);
+  EXPECT_EQ(background->GetKind(), 3);
+  EXPECT_FALSE(background->IsVisible());
+  EXPECT_EQ(CMenuBG2::GetInstance(), background);
+}
+
+TEST_F(MenuBackgroundTest, MovieOfTheCabinetType) {
+  EXPECT_STREQ(MenuBackgroundMovie(4), "testbg2_fhd_vip.wmv");
+  for (int32_t type : {0, 1, 3, 5}) EXPECT_STREQ(MenuBackgroundMovie(type), "testbg2_fhd.wmv") << type;
+  // Without the devices the cabinet is of no type.
+  CMenuBG2::Open(0);
+  EXPECT_EQ(GetMoviePlayer()->GetName(), "testbg2_fhd.wmv");
+  // The demo content has no movie files: the stand-in does not claim one.
+  EXPECT_FALSE(GetMoviePlayer()->IsFileFound());
+}
+
+TEST_F(MenuBackgroundTest, ShownLoopsHiddenRewinds) {
+  CMenuBG2 *background = CMenuBG2::Open(0);
+  CMoviePlayer *player = GetMoviePlayer();
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_TRUE(player->IsLooping());
+  for (int i = 0; i < 3; i++) {
+    background->Update();
+    background->Draw();
+  }
+  EXPECT_EQ(player->GetFrame(), 3);
+  background->Show(false);
+  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_EQ(player->GetFrame(), 0);
+  background->Draw();
+  background->Show();
+  EXPECT_TRUE(player->IsPlaying());
+}
+
+TEST_F(MenuBackgroundTest, RefreshMovieStartsAStoppedPlayer) {
+  CMenuBG2 *background = CMenuBG2::Open(0);
+  CMoviePlayer *player = GetMoviePlayer();
+  player->Load("other.wmv", false);
+  EXPECT_FALSE(player->IsPlaying());
+  background->RefreshMovie();
+  EXPECT_EQ(player->GetName(), "testbg2_fhd.wmv");
+  EXPECT_TRUE(player->IsPlaying());
+  background->Show(false);
+  background->RefreshMovie();
+  EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(MenuBackgroundTest, DestroyAndClose) {
+  CMenuBG2::Open(0);
+  CMenuBG2::Destroy();
+  EXPECT_EQ(CMenuBG2::GetInstance(), nullptr);
+  EXPECT_FALSE(GetMoviePlayer()->IsPlaying());
+  CMenuBG2::Open(0);
+  CMenuBG2::Close();
+  EXPECT_EQ(CMenuBG2::GetInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace app_component_test
