@@ -6,6 +6,7 @@
 #include "gamehelper-genesis.h"
 #include "gamehelper-music.h"
 #include "gamehelper-player.h"
+#include "gamehelper-printed-cards.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void InstallCrewStoryRules() {
       GetCrewGrade,
       GetGeneratorCardCount,
       catalogue_card_values,
-      nullptr,  // the printed cards by kind: none printed yet
+      CountRealGeneratorCardsOfKinds,
       GetPlayerItemType4Count,
       [] { return CountLoadedCharts(6, 6, 2, -1, -1, -1, 2, 0, nullptr); },
       CountGenre4LoadedClears,

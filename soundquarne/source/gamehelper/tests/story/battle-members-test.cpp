@@ -268,7 +268,7 @@ namespace {
 
 TEST_F(BattleTest, CardMembersFromTheCatalogue) {
   // Rows 0..5, of which the file fills only 2 and 5 (and row 0, the test card).
-  LoadCatalogueOf({2, 5});
+  LoadCatalogueOf({{2, 1}, {5, 1}});
   log_.Clear();
   LoadAnswer(Answer("<item>" + Item(4, 2, 3) + "</item>"));
   ASSERT_EQ(Battle()->GetCardMemberCount(), 6);
@@ -323,6 +323,22 @@ TEST_F(BattleTest, CardMembersFromTheDemoCatalogue) {
   Battle()->ComputeCreditBonus();
   EXPECT_EQ(Battle()->GetCardTotal().atk, 223);
   EXPECT_EQ(Battle()->GetCardTotal().crt, 3300);
+}
+
+// Skill 24 (kind 16, 800 percent, all four values, base 240) counts the
+// held cards whose valid byte has bit 0x2 set.
+TEST_F(BattleTest, SkillCountingFlaggedHeldCards) {
+  LoadCatalogueOf({{1, 3}, {2, 2}, {3, 1}, {4, 2}});
+  LoadAnswer(Answer("<item>" + Item(11, 4, 1) + Item(4, 1, 1) + Item(4, 2, 2) + Item(4, 3, 1) + "</item>"));
+  ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
+  BattleMember *leader = Battle()->GetMember(0, 0);
+  ASSERT_EQ(leader->awakening, 1);
+  leader->skill = 24;
+  Battle()->ComputeSkillEffect(0);
+  // Cards 1 and 2 count (card 4 is not held, card 3 lacks the bit): 2 x 8.
+  const BattleMember *effect = Battle()->GetSkillEffect(0);
+  ASSERT_NE(effect, nullptr);
+  for (int32_t value : {effect->hp, effect->atk, effect->spd, effect->crt}) EXPECT_EQ(value, 16);
 }
 
 }  // namespace

@@ -43,13 +43,16 @@ class StoryTest : public StoreTest {
   }
   // The card members follow the catalogue from the next load answer on.
   static void LoadDemoCatalogue() { ASSERT_TRUE(LoadGenesisCardCatalog()); }
-  // A catalogue of the ids given, each card with the battle values
+  // A catalogue of the cards given, each with the battle values
   // (hp, atk, spd, crt) = (100, 40, 20, 10) and naming no crew.
-  void LoadCatalogueOf(std::initializer_list<int32_t> ids) {
+  struct Card {
+    int32_t id, valid;
+  };
+  void LoadCatalogueOf(std::initializer_list<Card> cards) {
     std::string x = "<genesis_card_data>";
-    for (int32_t id : ids)
-      x += "<card id=\"" + std::to_string(id) + "\"><info><valid __type=\"u8\">1</valid>"
-           "<hp __type=\"s32\">100</hp><atk __type=\"s32\">40</atk><spd __type=\"s32\">20</spd>"
+    for (const Card &c : cards)
+      x += "<card id=\"" + std::to_string(c.id) + "\"><info><valid __type=\"u8\">" + std::to_string(c.valid) +
+           "</valid><hp __type=\"s32\">100</hp><atk __type=\"s32\">40</atk><spd __type=\"s32\">20</spd>"
            "<crt __type=\"s32\">10</crt></info></card>";
     ASSERT_TRUE(PutFile("/data/others/genesis_card.xml", x + "</genesis_card_data>"));
     ASSERT_TRUE(LoadGenesisCardCatalog());
