@@ -11,7 +11,7 @@
 // The battle values of one printed card of the catalogue.
 struct BattleCardRecord {
   int32_t hp, atk, spd, crt;
-  uint32_t flags;
+  uint32_t flags;  // the card's valid flag byte; bit 0x2 counts it for the owned-cards skill
 };
 
 struct StoryRuleHooks {

@@ -40,8 +40,12 @@ const char *GetCrewRarityFrameName(int32_t crew);
 int32_t GetCrewLive2DModelIndex(int32_t crew);
 bool IsLive2DCrew(int32_t crew);
 bool IsCrewStoryUnlocked(int32_t crew);
+// A genesis card names a crew by its character id 1..103; 0 (crew 0,
+// no crew) is what a card without one reads, so it names none.
 bool IsCrewLinkedToGeneratorCard(const CrewLevelInfo *record, int32_t card_row);
 bool GrantCrewBaseForm(int32_t crew);
+// The base form of every crew a held genesis card names; answers the
+// number of those crews, each counted once.
 int32_t GrantCrewsFromPrintedCards();
 
 // The result screens' 2D crew picture: the package index of a crew (1 for

@@ -2,8 +2,8 @@
 // owned forms (bits of item type 11: 0x1 level 0, 0x2 level 1, 0x4 level
 // 2) and the per-crew counter of parameter list (1, 0) that raises a
 // crew's grade.
-#include "crews/crew-card-catalog.h"
 #include "gamehelper-crews.h"
+#include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
 #include "player/player-access.h"
 
@@ -24,6 +24,13 @@ bool grant_base_form(int32_t crew) {
   forms->MarkObtained();
   forms->SetParam(forms->param | kBaseFormBit, true);
   return true;
+}
+
+// The crew a printed card of the catalogue names, -1 for none: crew 0
+// stands for no crew, and it is what a card without a "character_id" reads.
+int32_t crew_of_card(int32_t card_row) {
+  const GenesisCardDefinition *card = GetGeneratorCardInfo(card_row);
+  return card && card->character_id > 0 && is_crew_id(card->character_id) ? card->character_id : -1;
 }
 
 bool holds_card(int32_t card) {
@@ -72,8 +79,7 @@ bool IsCrewStoryUnlocked(int32_t crew) {
 }
 
 bool IsCrewLinkedToGeneratorCard(const CrewLevelInfo *record, int32_t card_row) {
-  return record && card_row >= 0 && card_row < CrewCardCatalogRows() &&
-         CrewOfCatalogCard(card_row) == record->crew;
+  return record && crew_of_card(card_row) == record->crew;
 }
 
 bool GrantCrewBaseForm(int32_t crew) {
@@ -82,12 +88,15 @@ bool GrantCrewBaseForm(int32_t crew) {
 }
 
 int32_t GrantCrewsFromPrintedCards() {
+  // Several cards may name one crew; it counts once.
+  bool counted[kCrewCount] = {};
   int32_t crews = 0;
-  for (int32_t row = 1; row < CrewCardCatalogRows(); ++row) {
-    int32_t crew = CrewOfCatalogCard(row);
-    if (!is_crew_id(crew) || !holds_card(row) || !find_item(kItemTypeCrewForms, crew)) continue;
+  for (int32_t row = 1; row < GetGeneratorCardCount(); ++row) {
+    int32_t crew = crew_of_card(row);
+    if (crew < 0 || !holds_card(row) || !find_item(kItemTypeCrewForms, crew)) continue;
     grant_base_form(crew);
-    ++crews;
+    if (!counted[crew]) ++crews;
+    counted[crew] = true;
   }
   return crews;
 }

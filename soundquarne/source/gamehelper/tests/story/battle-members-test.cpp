@@ -266,18 +266,9 @@ TEST(BattleRateTest, RateRatioAndScore) {
 namespace gamedata_test {
 namespace {
 
-// A catalogue of cards 0..5 in which only cards 2 and 5 have battle values.
-bool two_catalogue_cards(int32_t card, BattleCardRecord *out) {
-  if (card != 2 && card != 5) return false;
-  *out = BattleCardRecord{100, 40, 20, 10, 2};
-  return true;
-}
-
 TEST_F(BattleTest, CardMembersFromTheCatalogue) {
-  StoryRuleHooks hooks{};
-  hooks.card_count = [] { return 6; };
-  hooks.card_record = two_catalogue_cards;
-  SetStoryRuleHooks(&hooks);
+  // Rows 0..5, of which the file fills only 2 and 5 (and row 0, the test card).
+  LoadCatalogueOf({{2, 1}, {5, 1}});
   log_.Clear();
   LoadAnswer(Answer("<item>" + Item(4, 2, 3) + "</item>"));
   ASSERT_EQ(Battle()->GetCardMemberCount(), 6);
@@ -302,6 +293,52 @@ TEST_F(BattleTest, CardMembersFromTheCatalogue) {
   ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
   Battle()->ComputeCreditBonus();
   EXPECT_EQ(Battle()->GetCardTotal().atk, 52);
+}
+
+TEST_F(BattleTest, CardMembersFromTheDemoCatalogue) {
+  LoadDemoCatalogue();
+  log_.Clear();
+  LoadAnswer(Answer("<item>" + Item(4, 3, 2) + Item(4, 5, 4) + Item(4, 38, 1) + "</item>"));
+  ASSERT_EQ(Battle()->GetCardMemberCount(), 41);
+  // Demo card 3: hp 1030, atk 203, spd 103, crt 3000, awakening 2: x 11 / 10.
+  const BattleMember *three = Battle()->FindMemberByCardId(3);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->type, kBattleTypeCard);
+  EXPECT_EQ(three->source, nullptr);
+  EXPECT_EQ(three->awakening, 2);
+  struct { int32_t got, want; } values[] = {
+      {three->hp, 1133}, {three->max_hp, 1133}, {three->atk, 223}, {three->spd, 113}, {three->crt, 3300}};
+  for (const auto &v : values) EXPECT_EQ(v.got, v.want);
+  // A card the player does not hold has awakening 0 and so no values.
+  const BattleMember *four = Battle()->FindMemberByCardId(4);
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(four->awakening, 0);
+  EXPECT_EQ(four->hp, 0);
+  // Card 5 is character 501's; card 38's node has no "info": a record
+  // all the same, whose values are 0.
+  EXPECT_EQ(Battle()->GetCardMember(5)->type, 0);
+  EXPECT_EQ(Battle()->FindMemberByCardId(38)->atk, 0);
+  EXPECT_EQ(log_.Count("has no catalogue record"), 0);
+  ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
+  Battle()->ComputeCreditBonus();
+  EXPECT_EQ(Battle()->GetCardTotal().atk, 223);
+  EXPECT_EQ(Battle()->GetCardTotal().crt, 3300);
+}
+
+// Skill 24 (kind 16, 800 percent, all four values, base 240) counts the
+// held cards whose valid byte has bit 0x2 set.
+TEST_F(BattleTest, SkillCountingFlaggedHeldCards) {
+  LoadCatalogueOf({{1, 3}, {2, 2}, {3, 1}, {4, 2}});
+  LoadAnswer(Answer("<item>" + Item(11, 4, 1) + Item(4, 1, 1) + Item(4, 2, 2) + Item(4, 3, 1) + "</item>"));
+  ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
+  BattleMember *leader = Battle()->GetMember(0, 0);
+  ASSERT_EQ(leader->awakening, 1);
+  leader->skill = 24;
+  Battle()->ComputeSkillEffect(0);
+  // Cards 1 and 2 count (card 4 is not held, card 3 lacks the bit): 2 x 8.
+  const BattleMember *effect = Battle()->GetSkillEffect(0);
+  ASSERT_NE(effect, nullptr);
+  for (int32_t value : {effect->hp, effect->atk, effect->spd, effect->crt}) EXPECT_EQ(value, 16);
 }
 
 }  // namespace

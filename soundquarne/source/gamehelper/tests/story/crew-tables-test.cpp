@@ -107,9 +107,39 @@ TEST_F(CrewTest, OwnershipFromTheItems) {
   EXPECT_TRUE(GrantCrewBaseForm(12));
   EXPECT_FALSE(GrantCrewBaseForm(12));
   EXPECT_TRUE(IsCrewValuePositive(12));
-  // No printed-card catalogue yet: no card names a crew.
+  // No catalogue loaded: no card names a crew.
   EXPECT_EQ(GrantCrewsFromPrintedCards(), 0);
-  EXPECT_FALSE(IsCrewLinkedToGeneratorCard(GetCrewLevelInfo(4, 0), 1));
+  EXPECT_FALSE(IsCrewLinkedToGeneratorCard(GetCrewLevelInfo(4, 0), 4));
+}
+
+// Demo card n names crew n % 5; card 38's node has no "info" (crew 0).
+TEST_F(CrewTest, CrewsGrantedFromPrintedCards) {
+  LoadDemoCatalogue();
+  // Cards 2 and 7 name crew 2, card 4 crew 4 (owned already), card 5 crew 0;
+  // card 3 (crew 3) is held with a count of 0.
+  LoadAnswer(Answer("<item>" + Item(4, 2, 1) + Item(4, 7, 2) + Item(4, 4, 1) + Item(4, 5, 1) +
+                    Item(4, 3, 0) + Item(11, 4, 1) + "</item>"));
+  ASSERT_FALSE(IsCrewValuePositive(2));
+  EXPECT_EQ(GrantCrewsFromPrintedCards(), 2);
+  EXPECT_TRUE(IsCrewValuePositive(2));
+  EXPECT_TRUE(IsCrewValuePositive(4));
+  EXPECT_FALSE(IsCrewValuePositive(3));
+  EXPECT_EQ(GetPlayerItemGameData()->FindItem(11, 0)->param, 0);
+  // Granting again changes nothing but still counts the crews.
+  EXPECT_EQ(GrantCrewsFromPrintedCards(), 2);
+  EXPECT_EQ(GetPlayerItemGameData()->FindItem(11, 2)->GetParam(true), 1);
+}
+
+TEST_F(CrewTest, CrewLinkedToAGeneratorCard) {
+  LoadDemoCatalogue();
+  const CrewLevelInfo *four = GetCrewLevelInfo(4, 0);
+  struct { const CrewLevelInfo *record; int32_t row; bool linked; } rows[] = {
+      {four, 4, true},   {four, 9, true},  {GetCrewLevelInfo(4, 1), 39, true},
+      {four, 3, false},  {four, 41, false}, {four, -1, false},
+      {GetCrewLevelInfo(0, 0), 5, false},   // crew 0 is no crew
+      {GetCrewLevelInfo(0, 0), 38, false},  {nullptr, 4, false},
+  };
+  for (const auto &r : rows) EXPECT_EQ(IsCrewLinkedToGeneratorCard(r.record, r.row), r.linked) << r.row;
 }
 
 TEST_F(CrewTest, StoryUnlockOnlyForCrewFour) {
