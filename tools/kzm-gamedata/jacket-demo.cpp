@@ -31,7 +31,8 @@ bool write_jacket_png(const std::string &path, int side, int id, int number, std
   std::vector<png_byte> row((size_t)side * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
+  // Set again after a longjmp from libpng: kept in memory, not a register.
+  volatile bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png))) {
     ok = false;
   } else if (ok) {

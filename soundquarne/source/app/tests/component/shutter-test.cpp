@@ -51,7 +51,9 @@ TEST_F(ShutterTest, ClosesAtLoopAndOpensAtOutEnd) {
   ASSERT_NE(shown->GetLayer(), nullptr);
   EXPECT_TRUE(shown->GetLayer()->IsVisible());
   for (int32_t kind = 0; kind < kShutterKinds; kind++)
-    if (kind != 2) EXPECT_FALSE(shutter->GetClip(kind)->GetLayer()->IsVisible()) << kind;
+    if (kind != 2) {
+      EXPECT_FALSE(shutter->GetClip(kind)->GetLayer()->IsVisible()) << kind;
+    }
   int32_t loop = shown->GetLabelFrame("loop");
   EXPECT_EQ(StepsUntilStateLeaves(shutter, kShutterClosing), loop);
   EXPECT_EQ(shutter->GetState(), kShutterClosed);

@@ -67,8 +67,12 @@ TEST_P(TriggerTest, SetupRunsAgainWhenTheTriggerIsMet) {
     return;
   }
   ASSERT_EQ(component.setups.size(), 2u);
-  if (c.firesAt >= 0) EXPECT_EQ(component.setups[1], c.firesAt);
-  if (c.layerFrameAtFire >= 0) EXPECT_EQ(layerFrame, c.layerFrameAtFire);
+  if (c.firesAt >= 0) {
+    EXPECT_EQ(component.setups[1], c.firesAt);
+  }
+  if (c.layerFrameAtFire >= 0) {
+    EXPECT_EQ(layerFrame, c.layerFrameAtFire);
+  }
   EXPECT_TRUE(component.IsIdle());
 }
 

@@ -106,7 +106,9 @@ TEST_F(data_LegacyChart, HeaderOnlyVersions) {
     EXPECT_EQ(nd.endTick, k.endTick);
     EXPECT_EQ(nd.lastTempo, k.lastTempo);
     EXPECT_TRUE(nd.events.empty());
-    if (k.loaded) EXPECT_EQ(nd.objectCount, 1073741823);
+    if (k.loaded) {
+      EXPECT_EQ(nd.objectCount, 1073741823);
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST_F(judge_LaserLane, SlamIsHitByATurnItsWayWhileDue) {
     EXPECT_EQ(work_->criticalByKind[3], c.hit ? 1 : 0) << c.turnAt << " " << c.turn;
     EXPECT_EQ(work_->errorByKind[3], c.hit ? 0 : 1) << c.turnAt << " " << c.turn;
     EXPECT_EQ(lasers_->GetSlamResult(0, kAt), c.hit ? kSlamResultHit : kSlamResultMissed);
-    if (c.hit) EXPECT_EQ(pad_.GetPosition(), 127);
+    if (c.hit) {
+      EXPECT_EQ(pad_.GetPosition(), 127);
+    }
   }
 }
 

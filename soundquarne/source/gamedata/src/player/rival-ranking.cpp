@@ -6,6 +6,7 @@
 #include "gamedata-game-rules.h"
 #include "gamedata-manager.h"
 #include "gamedata-rivals.h"
+#include "kzm-std.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr RankingSlot kEmptySlot = {{}, -1, 0, kNoRank, 0, 0, false};
 
 void fill_player_slot(RankingSlot *slot, const MusicRecordData &record, const char *name) {
   *slot = kEmptySlot;
-  std::strncpy(slot->name, name, sizeof slot->name - 1);
+  std_strlcpy(slot->name, name, (int32_t)sizeof slot->name);
   slot->rank = 0;
   slot->score = (int32_t)record.GetScore(2);
   slot->clear_mark = record.GetClearMark(2);

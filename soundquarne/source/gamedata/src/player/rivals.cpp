@@ -5,6 +5,7 @@
 #include "gamedata-property-file.h"
 #include "gamedata-readers.h"
 #include "gamedata-rivals.h"
+#include "kzm-std.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void read_rival_text(property_node node, const char *name, char *out, uint32_t s
   if (!child) return;
   char buffer[256] = {};
   if (property_node_read(child, PROP_TYPE_STR, buffer, sizeof buffer - 1) < 0) return;
-  std::strncpy(out, buffer, size - 1);
+  std_strlcpy(out, buffer, (int32_t)size);
 }
 
 }  // namespace

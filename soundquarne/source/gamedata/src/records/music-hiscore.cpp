@@ -7,6 +7,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-property-file.h"
 #include "gamedata-readers.h"
+#include "kzm-std.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void take_over(char *code, size_t code_size, char *name, size_t name_size) {
   std::memset(code, 0, code_size);
   std::memset(name, 0, name_size);
   if (!player) return;
-  std::strncpy(code, player->code, code_size - 1);
-  std::strncpy(name, player->name, name_size - 1);
+  std_strlcpy(code, player->code, (int32_t)code_size);
+  std_strlcpy(name, player->name, (int32_t)name_size);
 }
 
 }  // namespace

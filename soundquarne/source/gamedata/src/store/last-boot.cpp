@@ -19,7 +19,7 @@ constexpr uint32_t kDocumentFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG
 
 void set_code(LastBootRecord *record, const char *code) {
   std::memset(record->soft_id_code, 0, sizeof record->soft_id_code);
-  std::strncpy(record->soft_id_code, code, sizeof record->soft_id_code - 1);
+  std_strlcpy(record->soft_id_code, code, (int32_t)sizeof record->soft_id_code);
 }
 
 void read_file(LastBootRecord *record) {

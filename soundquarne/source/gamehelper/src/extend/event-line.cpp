@@ -6,6 +6,7 @@
 #include "gamedata-music-records.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-extend.h"
+#include "kzm-std.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool FillExtendEventLine(ExtendEventLine *line, int32_t index) {
   line->durationSeconds = (int32_t)((uint32_t)entry->paramNum[3] * 60u);
   const char *text = GetSoftRegion() == 0 ? entry->paramStr[1] : entry->paramStr[2];
   if (line->textType == 1) {
-    std::strncpy(line->text, text, kExtendEventTextSize - 1);
+    std_strlcpy(line->text, text, (int32_t)sizeof line->text);
   } else if (line->textType == 2) {
     FormatExtendText(line->text, sizeof line->text, text, line->value);
     line->shownValue = line->value;

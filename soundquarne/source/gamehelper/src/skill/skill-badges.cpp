@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamehelper-skill.h"
+#include "kzm-printf.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const char *BuildSkillBadgeText(int32_t entry, int32_t variant, int32_t *level) 
   if (entry < 0 || entry >= GetSkillNameCount()) entry = 0;
   int32_t v = variant == 1 ? 1 : 0;
   const SkillNameEntry *name = GetSkillName(entry);
-  std::snprintf(text, sizeof text, "%s%s%s", entry == 0 ? "" : badge_colour(*level, v), name->prefix[v],
+  std_snprintf(text, (int)sizeof text, "%s%s%s", entry == 0 ? "" : badge_colour(*level, v), name->prefix[v],
                 name->name);
   *level = name->level == -1 ? 0 : name->level;
   return text;

@@ -97,7 +97,9 @@ TEST_F(GenesisCatalogTest, DemoCatalogRowsAndVolumes) {
   EXPECT_EQ(GetGeneratorCardInfo(38)->id, 38);  // no "info"
   EXPECT_FALSE(IsGeneratorCardUsable(38));
   for (int32_t row = 1; row < 41; ++row)
-    if (GetGeneratorCardInfo(row)->rarity == 4) EXPECT_FALSE(IsGeneratorCardUsable(row)) << row;
+    if (GetGeneratorCardInfo(row)->rarity == 4) {
+      EXPECT_FALSE(IsGeneratorCardUsable(row)) << row;
+    }
 
   ASSERT_TRUE(PutOthersFile("genesis_card.xml", "<other/>"));
   EXPECT_FALSE(LoadGenesisCardCatalog());

@@ -61,7 +61,9 @@ TEST_F(PrizeDrawsTest, PrizeTexts) {
     GeneratorTypeRecord type = Parse(row.prizes);
     EXPECT_EQ(IsGeneratorTypeValid(type), row.valid) << row.prizes;
     EXPECT_EQ(Cards(type), row.cards) << row.prizes;
-    if (!row.valid) EXPECT_EQ(type.id, 0) << row.prizes;
+    if (!row.valid) {
+      EXPECT_EQ(type.id, 0) << row.prizes;
+    }
   }
   GeneratorTypeRecord type = Parse("100:1-3,7 50:7");
   ASSERT_EQ(Cards(type), (std::vector<int32_t>{1, 2, 3, 7}));

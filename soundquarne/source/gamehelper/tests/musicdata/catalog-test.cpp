@@ -132,7 +132,9 @@ TEST_F(CatalogBuildTest, RefreshTakesEntriesWithoutChartsOffTheOffer) {
   // The build already refreshed: the table's musics this database lacks.
   for (int32_t kind : {0, 2, 3})
     for (int32_t row = 0; const CatalogEntry *e = GetCatalogEntry(kind, row); ++row)
-      if (e->items.empty()) EXPECT_EQ(e->state, 0) << kind << " " << e->id;
+      if (e->items.empty()) {
+        EXPECT_EQ(e->state, 0) << kind << " " << e->id;
+      }
   struct {
     int32_t kind, state;
     bool with_item;

@@ -196,7 +196,9 @@ TEST_F(BattleTest, EqualSeedsGiveEqualBattles) {
       EXPECT_EQ(s->damage, first[i].damage);
       EXPECT_EQ(s->critical, first[i].critical);
     }
-    if (run == 1) EXPECT_EQ((size_t)Battle()->GetStepCount(), first.size());
+    if (run == 1) {
+      EXPECT_EQ((size_t)Battle()->GetStepCount(), first.size());
+    }
   }
   EXPECT_EQ(Battle()->GetStep(Battle()->GetStepCount()), nullptr);
 }

@@ -48,7 +48,9 @@ TEST_F(CrewTest, RecordTableShape) {
       ++records;
       EXPECT_EQ(std::strncmp(info->icon, "icon_", 5), 0) << crew;
       EXPECT_EQ(std::strncmp(info->name_plate, "name0_", 6), 0) << crew;
-      if (info->package_a[0]) EXPECT_EQ(std::strncmp(info->package_a, "chara/chara_", 12), 0) << crew;
+      if (info->package_a[0]) {
+        EXPECT_EQ(std::strncmp(info->package_a, "chara/chara_", 12), 0) << crew;
+      }
     }
   EXPECT_EQ(records, kCrewRecordRows - 1);
 }

@@ -33,7 +33,9 @@ class GlEngineTest : public ::testing::Test {
   void TearDown() override {
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
-    if (device != nullptr) EXPECT_EQ(device->Release(), 0u);
+    if (device != nullptr) {
+      EXPECT_EQ(device->Release(), 0u);
+    }
     EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore_);
   }
 

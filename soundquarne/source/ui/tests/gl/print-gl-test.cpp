@@ -42,7 +42,9 @@ class PrintGlTest : public ui_test::FontDataTest {
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) EXPECT_EQ(device_->Release(), 0u);
+    if (device_ != nullptr) {
+      EXPECT_EQ(device_->Release(), 0u);
+    }
     FontDataTest::TearDown();
   }
   std::vector<uint32_t> Render() {

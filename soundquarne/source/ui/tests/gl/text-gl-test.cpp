@@ -51,7 +51,9 @@ class TextGlTest : public ui_test::FontDataTest {
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) EXPECT_EQ(device_->Release(), 0u);
+    if (device_ != nullptr) {
+      EXPECT_EQ(device_->Release(), 0u);
+    }
     TermFontSystem();
     FontDataTest::TearDown();
   }

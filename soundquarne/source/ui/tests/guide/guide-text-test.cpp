@@ -48,7 +48,9 @@ TEST(GuideTextTableTest, LookupsFallBackOrGiveNothing) {
     SCOPED_TRACE(testing::Message() << c.key << " in " << c.language);
     std::string text = GetGuideText(c.key, c.language);
     EXPECT_TRUE(StartsWith(text, c.text)) << text;
-    if (c.text[0] == '\0') EXPECT_EQ(text, "");
+    if (c.text[0] == '\0') {
+      EXPECT_EQ(text, "");
+    }
   }
 }
 

@@ -20,7 +20,9 @@ TEST(OptionPages, ModesOfferTheirPagesWithoutPageSeven) {
     EXPECT_EQ(OptionPageLists::OfferedPages(c.mode), c.offered) << c.mode;
     const std::vector<int32_t> &listed = OptionPageLists::ForMode(c.mode);
     EXPECT_EQ(listed.size(), c.offered.empty() ? 0u : c.offered.size() + 1) << c.mode;
-    if (!listed.empty()) EXPECT_EQ(listed.back(), kOptionPageNeverOffered);
+    if (!listed.empty()) {
+      EXPECT_EQ(listed.back(), kOptionPageNeverOffered);
+    }
   }
 }
 

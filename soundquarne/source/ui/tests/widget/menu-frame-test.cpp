@@ -69,8 +69,9 @@ TEST_F(MenuFrameTest, CountsDownWithTicksAndIsTimeUpBackAtTheLoop) {
     if (firstTurnOver.empty() && GraphicUtility::IsLayerAtLabel(frame->GetLayer(3), "loop_timer", 1))
       firstTurnOver = Digits(frame);
     if (frame->IsTimeUp()) timeUpAt = f;
-    if (frame->GetRemaining() == 0 && timeUpAt < 0)
+    if (frame->GetRemaining() == 0 && timeUpAt < 0) {
       EXPECT_FALSE(GraphicUtility::IsLayerAtLabel(frame->GetLayer(3), "loop_timer", 0));
+    }
   }
   ASSERT_GE(timeUpAt, 0);
   EXPECT_EQ(frame->GetRemaining(), 0);

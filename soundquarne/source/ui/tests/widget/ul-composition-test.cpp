@@ -57,7 +57,9 @@ TEST_F(CompositionTest, ShowsItsLayerOnlyOverAShownPlaceholder) {
     composition.Draw();
     EXPECT_EQ(composition.GetLayer()->IsVisible(), c.layerShown);
     EXPECT_EQ(composition.IsPlaced(), c.placed);
-    if (!c.hostShown) EXPECT_EQ(ClipsInUse(), before);
+    if (!c.hostShown) {
+      EXPECT_EQ(ClipsInUse(), before);
+    }
     if (c.placed) {
       EXPECT_FLOAT_EQ(LayerX(composition.GetLayer()), 53.0f);
       EXPECT_FALSE(Clip(host, "comp_usr")->IsVisible());  // hidden at the first placement

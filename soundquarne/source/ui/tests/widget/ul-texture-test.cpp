@@ -44,7 +44,9 @@ TEST_F(TextureTest, NothingHappensWithoutAShownHostOrAPlaceholder) {
     texture.Draw();
     EXPECT_FALSE(texture.IsVisibilityApplied());
     EXPECT_FALSE(texture.IsTextureApplied());
-    if (!c.hostShown) EXPECT_EQ(ClipsInUse(), before);  // not even resolved
+    if (!c.hostShown) {
+      EXPECT_EQ(ClipsInUse(), before);  // not even resolved
+    }
     Frame();
   }
 }

@@ -49,7 +49,9 @@ TEST(TabooChecksumTest, MatchesZlib) {
   std::string bytes;
   for (int i = 0; i < 1000; i++) {
     bytes += static_cast<char>(i * 37 + (i >> 3));
-    if (i % 97 == 0) EXPECT_EQ(Crc32(bytes.data(), bytes.size()), ZlibCrc(bytes)) << i;
+    if (i % 97 == 0) {
+      EXPECT_EQ(Crc32(bytes.data(), bytes.size()), ZlibCrc(bytes)) << i;
+    }
   }
   EXPECT_EQ(Crc32("", 0), ZlibCrc(""));
   uint8_t word[4];
