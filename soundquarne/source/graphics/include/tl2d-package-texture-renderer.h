@@ -24,8 +24,8 @@ class PackageTextureRenderer {
   PackageTextureRenderer &operator=(const PackageTextureRenderer &) = delete;
 
   // False, with nothing bound, when no loaded package holds the image or
-  // the target cannot be made. A sprite that is null or missing leaves
-  // the target cleared. A second Begin drops what the first drew.
+  // the target cannot be made. A sprite that is null or missing draws
+  // nothing into the new target. A second Begin drops what the first drew.
   bool Begin(const char *textureName, const char *spriteName);
   // False when nothing was begun or a surface cannot be locked or
   // copied. The target goes either way; a second Commit is false.
