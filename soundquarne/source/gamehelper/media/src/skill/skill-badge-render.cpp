@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kBadgeSetCapacity = 1024;
-constexpr int32_t kBadgeChipWidth = 512, kBadgeChipHeight = 256;
+constexpr int32_t kBadgeSetCapacity = 256;
+constexpr int32_t kBadgeChipWidth = 1024, kBadgeChipHeight = 512;
 constexpr const char *kBadgeFace = "DFMincho-UB";
 constexpr uint32_t kBadgeCharset = 128;
 constexpr float kBadgeTextX = 60, kBadgeTextY = 12;
