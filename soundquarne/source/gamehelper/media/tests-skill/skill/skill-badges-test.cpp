@@ -65,12 +65,13 @@ class SkillBadgeTest : public ui_test::FontSetTest {
     ngppack::Package package;
     package.name = "skill";
     package.textures = ngppack::TextureList{"none", {}};
+    std::vector<ngppack::Texture> &textures = package.textures->textures;
     uint32_t seed = 1;
-    for (const std::string &badge : badges) package.textures->textures.push_back(ImageTexture(badge, 96, 24, seed++));
+    for (const std::string &badge : badges) textures.push_back(ImageTexture(badge, 96, 24, seed++));
     uint16_t side = 4;
     for (const char *sprite : kLevelSprites) {
       side = static_cast<uint16_t>(side + 2);
-      if (without.count(sprite) == 0) package.textures->textures.push_back(ImageTexture(sprite, side, side, seed++));
+      if (without.count(sprite) == 0) textures.push_back(ImageTexture(sprite, side, side, seed++));
     }
     ngppack::Set set;
     set.packages = {package};
