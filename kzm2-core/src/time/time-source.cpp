@@ -1,6 +1,10 @@
 // Time sources and clocks: raw host counters of any frequency and width
 // turned into 64-bit counts of a clock's own unit, extended lock-free past
 // the wrap of narrow counters.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -56,10 +60,36 @@ void choose_high_precision_candidate() {
   set_msec_source(&g_sources.hpt);
 }
 
+// A test run starts thousands of processes on one machine. When it names
+// a file in KZM_COUNTER_FREQUENCY_FILE, the first process's measurement is
+// kept there and the later ones read it instead of measuring again.
+constexpr uint64_t kLowestFrequency = 1000000ull;
+constexpr uint64_t kHighestFrequency = 1000000000000ull;
+
+uint64_t read_shared_frequency(const char *path) {
+  FILE *in = std::fopen(path, "r");
+  if (!in) return 0;
+  unsigned long long value = 0;
+  bool read = std::fscanf(in, "%llu", &value) == 1;
+  std::fclose(in);
+  return read && value >= kLowestFrequency && value <= kHighestFrequency ? value : 0;
+}
+
+// Written whole under another name first, so that a reader never sees half.
+void write_shared_frequency(const char *path, uint64_t freq) {
+  char partial[4096];
+  if (std::snprintf(partial, sizeof partial, "%s.%d", path, (int)getpid()) >= (int)sizeof partial) return;
+  FILE *out = std::fopen(partial, "w");
+  if (!out) return;
+  bool written = std::fprintf(out, "%llu\n", (unsigned long long)freq) > 0;
+  if (std::fclose(out) != 0 || !written || std::rename(partial, path) != 0) std::remove(partial);
+}
+
 uint64_t counter_frequency(kzm_time_reader counter) {
   if (!g_measured_counter_frequency)
     g_measured_counter_frequency =
-        kzm_time_measure_frequency(counter, g_sources.hpt.reader, g_sources.hpt.freq);
+        kzm_time_counter_frequency(counter, g_sources.hpt.reader, g_sources.hpt.freq,
+                                   std::getenv("KZM_COUNTER_FREQUENCY_FILE"));
   return g_measured_counter_frequency;
 }
 
@@ -197,6 +227,16 @@ uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref
   }
   if (elapsed == 0) return 0;
   return (uint64_t)((unsigned __int128)counted * ref_freq / elapsed);
+}
+
+uint64_t kzm_time_counter_frequency(kzm_time_reader counter, kzm_time_reader ref,
+                                    uint64_t ref_freq, const char *shared_file) {
+  bool shared = shared_file && *shared_file;
+  uint64_t freq = shared ? read_shared_frequency(shared_file) : 0;
+  if (freq) return freq;
+  freq = kzm_time_measure_frequency(counter, ref, ref_freq);
+  if (shared) write_shared_frequency(shared_file, freq);
+  return freq;
 }
 
 void kzm_time_source_boot(uint32_t debug_time_source) {

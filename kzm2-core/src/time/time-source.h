@@ -111,6 +111,11 @@ uint64_t kzm_time_host_msec32(void);
 /* Counts of `counter` per second, timed over half a second of `ref`. */
 uint64_t kzm_time_measure_frequency(kzm_time_reader counter, kzm_time_reader ref,
                                     uint64_t ref_freq);
+/* The same, taken from shared_file when it holds a plausible frequency
+ * (1 MHz to 1 THz), else measured and written there for the next process;
+ * null or "" measures. */
+uint64_t kzm_time_counter_frequency(kzm_time_reader counter, kzm_time_reader ref,
+                                    uint64_t ref_freq, const char *shared_file);
 
 /* ---- conversion and clocks ---- */
 

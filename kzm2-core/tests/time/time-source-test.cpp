@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 #include <atomic>
 #include <ctime>
@@ -238,6 +242,42 @@ TEST(TimeSourceMeasure, OvershootOfTheWaitIsNotCountedAsCounterTicks) {
   g_stall_at = 99;
   EXPECT_EQ(kzm_time_measure_frequency(fake_counter_3x, fake_ref, 1000), 3000u);
   g_stall_at = UINT64_MAX;
+}
+
+// The shared file: a plausible frequency in it is taken as it stands, a
+// missing or implausible one is measured and written for the next process.
+TEST(TimeSourceMeasure, TheSharedFileCarriesOneMeasurementToLaterProcesses) {
+  std::string path = ::testing::TempDir() + "counter-frequency-" + std::to_string(getpid());
+  auto write = [&](const char *text) { std::ofstream(path, std::ios::trunc) << text; };
+  auto read = [&] {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char *contents;  // null: no file
+    uint64_t expected;
+    const char *after;
+  } cases[] = {
+      {nullptr, 3000000u, "3000000\n"},
+      {"2400000000\n", 2400000000u, "2400000000\n"},
+      {"12\n", 3000000u, "3000000\n"},  // below 1 MHz
+      {"garbage", 3000000u, "3000000\n"},
+      {"2000000000000", 3000000u, "3000000\n"},  // above 1 THz
+  };
+  for (const Case &c : cases) {
+    std::remove(path.c_str());
+    if (c.contents) write(c.contents);
+    g_ref = 0;
+    g_stall_at = UINT64_MAX;
+    EXPECT_EQ(kzm_time_counter_frequency(fake_counter_3x, fake_ref, 1000000, path.c_str()), c.expected)
+        << (c.contents ? c.contents : "no file");
+    EXPECT_EQ(read(), c.after) << (c.contents ? c.contents : "no file");
+  }
+  std::remove(path.c_str());
+  g_ref = 0;
+  EXPECT_EQ(kzm_time_counter_frequency(fake_counter_3x, fake_ref, 1000000, nullptr), 3000000u);
+  EXPECT_EQ(kzm_time_counter_frequency(fake_counter_3x, fake_ref, 1000000, ""), 3000000u);
+  EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST(TimeSourceHost, ReadersAgreeWithTheHost) {
