@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "device-table.h"
 #include "kzm-test-core.h"
@@ -39,8 +40,8 @@ class CabinetTest : public ::testing::Test {
     core_.shutdown();
   }
 
-  // The board with its frame script, brought up to active, and the table.
-  void BringUp(const std::string &script) {
+  // The board with its frame script and the begin statuses it answers.
+  void ConfigureBoard(const std::string &script, const std::vector<int> &statuses = {}) {
     script_path_ = folder_ + "/script.txt";
     trace_path_ = folder_ + "/trace.txt";
     std::ofstream(script_path_) << script;
@@ -48,7 +49,14 @@ class CabinetTest : public ::testing::Test {
     config.backend = PWIO_BACKEND_SCRIPT;
     config.script_path = script_path_.c_str();
     config.trace_path = trace_path_.c_str();
+    for (size_t i = 0; i < statuses.size(); ++i) config.begin_statuses[i] = statuses[i];
+    config.begin_status_count = (int)statuses.size();
     ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+  }
+
+  // The board configured, brought up to active, and the table.
+  void BringUp(const std::string &script) {
+    ConfigureBoard(script);
     int status = 0;
     ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
     for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
@@ -56,10 +64,15 @@ class CabinetTest : public ::testing::Test {
     CreateIODevices();
   }
 
-  void StartCreditLibrary() {
+  void ConfigureCreditLibrary(unsigned fail_calls = 0) {
     wbq_host_config config = {};
     config.folder = folder_.c_str();
+    config.fail_calls = fail_calls;
     ASSERT_EQ(wbq_host_configure(&config), 0);
+  }
+
+  void StartCreditLibrary() {
+    ConfigureCreditLibrary();
     ASSERT_EQ(wbq_init(0), 0);
     int answer = WBQ_INIT_STARTING;
     for (int poll = 0; poll < 10 && answer == WBQ_INIT_STARTING; ++poll) answer = wbq_init_wait(nullptr);
