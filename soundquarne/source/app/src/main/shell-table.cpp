@@ -9,6 +9,7 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "kzmx-worker-pool.h"
+#include "ui-credit-footer.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ const CProcessTable kShellTable[] = {
     {1, 1, MakeShellLoadScene, "LOADER", kNoIds, kNoIds},
     {2, 1, MakeListedStepScene<&kFlowList>, "FLOW", kNoIds, kNoIds},
     {3, 1, MakeListedStepScene<&kTestList>, "TESTSCENE", kNoIds, kNoIds},
+    {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
+     "CREDITDISPPROCESS", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
