@@ -11,13 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "MirtINTR.h"
 #include "app-dispatcher.h"
+#include "board-sim-client.h"
 #include "app-sequence.h"
 #include "device-boot-rows.h"
 #include "device-boot.h"
 #include "device-card-printer.h"
+#include "device-mirtintr.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
+#include "kzm-thread.h"
 #include "support/cabinet-fixture.h"
 #include "ui-boot-scene.h"
 #include "ui-error-status.h"
@@ -202,6 +206,35 @@ TEST_F(BootSceneTest, TheCreditLibraryErrorLeadsWhereItsHintsSay) {
     DestroyIODevices();
     EndBoard();
   }
+}
+
+// A board that is linked already and forbids position 0 when the boot
+// starts: the partner row fails with the link's error.
+TEST_F(BootSceneTest, AForbiddingPartnerBoardRaisesItsLinkError) {
+  ConfigureCreditLibrary();
+  ConfigureBoard("");
+  mirt_test::BoardSim sim(
+      "ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\nat 0 frame 40 1 8 01\n");
+  CreateIODevices();
+  MirtINTRDevice *partner = GetMirtINTRDevice();
+  ASSERT_EQ(partner->StartLink(), 0);
+  ASSERT_TRUE(mirt_test::WaitFor([partner] {
+    if (partner->PollLink() == -1) kzm_thread_delay(16);
+    partner->Update();
+    return partner->IsLinked() && !partner->IsPlayAllowed();
+  }));
+  SetDeviceBootPassPause(16);
+  StartBootScene();
+  ASSERT_TRUE(FramesUntil([this] { return ShowsError(); }));
+  Frame(false);
+  EXPECT_EQ(GetBootRow(kBootRowPartner).value, 3);
+  EXPECT_EQ(GetErrorStatus()->GetStatus(), 32);
+  EXPECT_EQ(g_toldErrors, std::vector<std::string>{"5-1509-0001"});
+  delete dispatcher_;
+  dispatcher_ = nullptr;
+  TermDeviceBoot();
+  DestroyIODevices();
+  ReleaseInstance();
 }
 
 }  // namespace
