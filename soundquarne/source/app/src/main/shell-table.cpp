@@ -11,6 +11,7 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "kzmx-worker-pool.h"
+#include "ui-credit-footer.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ const CProcessTable kShellTable[] = {
     {2, 1, MakeListedStepScene<&kFlowList>, "FLOW", kNoIds, kNoIds},
     {3, 1, MakeListedStepScene<&kTestList>, "TESTSCENE", kNoIds, kNoIds},
     {4, 1, MakeComponentTestScene, "COMPONENTS", kNoIds, kNoIds},
+    {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
+     "CREDITDISPPROCESS", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
