@@ -9,6 +9,8 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "kzmx-worker-pool.h"
+#include "ui-network-info.h"
+#include "ui-serial-number.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ const CProcessTable kShellTable[] = {
     {1, 1, MakeShellLoadScene, "LOADER", kNoIds, kNoIds},
     {2, 1, MakeListedStepScene<&kFlowList>, "FLOW", kNoIds, kNoIds},
     {3, 1, MakeListedStepScene<&kTestList>, "TESTSCENE", kNoIds, kNoIds},
+    {42, 4, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},
+    {100, 6, MakeSerialNumberDisplay, "SERIAL_NUMBER_DISPPROCESS", kNoIds, kNoIds},
+    {102, 6, MakeNetworkInformation, "NETWORK_INFORMATION", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 

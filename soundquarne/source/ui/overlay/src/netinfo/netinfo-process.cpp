@@ -1,0 +1,116 @@
+// The network information's frame: every watched source sets its notice,
+// then the main flow's phase hides what it does not allow.
+#include "device-input.h"
+#include "netinfo/netinfo-internal.h"
+#include "netinfo/netinfo-state.h"
+#include "ui-network-info.h"
+#include "ui-shop-closing.h"
+#include "wbq.h"
+
+namespace ui_overlay {
+
+namespace {
+
+// Answers of the credit library's start-up poll that mean "start again".
+bool InitWantsRestart(int r) { return r == 2 || r == 3 || r == 5; }
+
+void WatchCreditLibrary() {
+  wbq_error error = {};
+  int r = wbq_init_wait(nullptr);
+  if (InitWantsRestart(r)) wbq_init(0);
+  if (r == WBQ_INIT_FAILED) wbq_get_last_error(&error);
+  wbq_get_last_error(&error);
+  wbq_init_error();
+}
+
+void WatchPartner() {
+  GetNetworkInfoSources().read_partner(&g_netinfo.playAllowed, &g_netinfo.serverConnected);
+  if (g_netinfo.playAllowed && g_netinfo.serverConnected)
+    ShowNotice(kNoticeNetworkError, false);
+  else
+    ShowNotice(kNoticeNetworkError, true, "error_usr",
+               g_netinfo.playAllowed ? "network_error_03" : "network_error");
+}
+
+void WatchUpdater() {
+  bool ready = GetNetworkInfoSources().updater_state() == kUpdaterReadyForInstall;
+  if (ready) ShowNotice(kNoticeUpdateReady, true);
+  NoteUpdaterReady(ready ? kUpdaterReadyNote : 0);
+}
+
+// Within ten minutes of the closing, no new play may start.
+void WatchShopClosing() {
+  static const char *const kTextures[] = {nullptr, "notice_01", "notice_02", "notice_03"};
+  int32_t stage = GetShopClosingWatch()->GetState();
+  if (stage == ShopClosingUtilitySpace::kShopOpen) {
+    ShowNotice(kNoticeShopClosing, false);
+  } else if (stage >= ShopClosingUtilitySpace::kShopClosingSoon &&
+             stage <= ShopClosingUtilitySpace::kShopClosed) {
+    ShowNotice(kNoticeShopClosing, true, "close_usr", kTextures[stage]);
+    if (stage >= ShopClosingUtilitySpace::kShopClosingNow)
+      g_netinfo.playAllowed = g_netinfo.serverConnected = false;
+  }
+}
+
+bool EcoConditionHolds() {
+  if (!GetNetworkInfoSources().eco_time()) return false;
+  if (g_netinfo.state != kNetworkInfoAttract && g_netinfo.state != kNetworkInfoAttractLoop)
+    return false;
+  int shortfall = 0;
+  wbq_credit_confirm(1, 1, &shortfall);
+  return shortfall != 0;
+}
+
+void WatchEco() {
+  if (EcoConditionHolds()) {
+    if (g_netinfo.ecoCounter <= kEcoDelayFrames) ++g_netinfo.ecoCounter;
+    if (g_netinfo.ecoCounter > kEcoDelayFrames && !g_netinfo.ecoActive) {
+      GetNetworkInfoSources().set_eco_outputs(true);
+      g_netinfo.ecoActive = true;
+    }
+  } else {
+    g_netinfo.ecoCounter = 0;
+    if (g_netinfo.ecoActive) GetNetworkInfoSources().set_eco_outputs(false);
+    g_netinfo.ecoActive = false;
+  }
+  ShowNotice(kNoticeEco, g_netinfo.ecoCounter > kEcoDelayFrames);
+}
+
+bool StateAllows(int32_t state, int32_t notice) {
+  switch (state) {
+    case kNetworkInfoAttract:
+      return notice == kNoticeUpdateReady;
+    case kNetworkInfoSession:
+      return notice == kNoticeHeadphone;
+    case kNetworkInfoShopClosing:
+      return notice == kNoticeShopClosing;
+    case kNetworkInfoAttractLoop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+}  // namespace ui_overlay
+
+using namespace ui_overlay;
+
+void CNetworkInformation::Move() {
+  WatchCreditLibrary();
+  WatchPartner();
+  WatchUpdater();
+  WatchShopClosing();
+  ShowNotice(kNoticeHeadphone, IsButtonHeld(kInputRecorder));
+  WatchEco();
+  ShowNotice(kNoticeGene, false);
+  AdvanceNetworkTicker();
+  if (g_netinfo.state == kNetworkInfoAttractLoop) AdvanceNetworkTicker();
+  for (int32_t notice = 0; notice < kNoticeCount; ++notice)
+    if (!StateAllows(g_netinfo.state, notice)) ShowNotice(notice, false);
+}
+
+void CNetworkInformation::Render() {
+  if (g_netinfo.state == kNetworkInfoAttractLoop) RenderNetworkTicker();
+}
