@@ -1,6 +1,8 @@
 // The attract loop's information ticker. Its texts, speed and box come
 // from the online service, so the format passes the checked formatter and
 // the box is drawn only with a positive size.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +20,9 @@ namespace {
 
 // Hundredths of a percent of the default set's texture or chips.
 constexpr int64_t kGlyphCacheLimit = 7500;
-constexpr int32_t kTickerBoxCoordinateLimit = 1 << 20;
+// The service's positions and widths are kept to this, so that the line
+// and its images can add their offsets without overflow.
+constexpr int32_t kTickerCoordinateLimit = 1 << 20;
 enum { kTickerY = 1, kTickerWidth = 2, kTickerSpeed = 3 };
 enum { kTickerFormat = 1, kTickerBoxText = 2, kTickerArgumentA = 3, kTickerArgumentB = 4 };
 
@@ -59,10 +63,12 @@ void StartTicker(const ExtendData *record, InlineTextLine *line) {
   SetSharedInlineText(format, record->GetString(kTickerArgumentA),
                       record->GetString(kTickerArgumentB));
   if (line->GetTextObject() != nullptr) line->GetTextObject()->SetAlignment(0);
-  g_ticker.y = record->GetParam(kTickerY);
+  g_ticker.y =
+      std::clamp(record->GetParam(kTickerY), -kTickerCoordinateLimit, kTickerCoordinateLimit);
   g_ticker.speed = (float)record->GetParam(kTickerSpeed) / 100.0f;
   int32_t width = record->GetParam(kTickerWidth);
-  g_ticker.width = width > 0 ? width : MeasuredWidth(line, format);
+  g_ticker.width =
+      std::min(width > 0 ? width : MeasuredWidth(line, format), kTickerCoordinateLimit);
   g_ticker.distance = g_ticker.width <= kTickerScreenWidth
                           ? ((float)g_ticker.width + kTickerScreenWidth) / 2.0f
                           : 0.0f;
@@ -80,10 +86,9 @@ void StartTicker(const ExtendData *record, InlineTextLine *line) {
   g_ticker.hasBox = true;
 }
 
-// The far edges must stay within the 2D engine's integer coordinates.
 bool BoxFitsCoordinates(const int32_t box[4]) {
   for (int32_t i = 0; i < 4; ++i)
-    if (box[i] < -kTickerBoxCoordinateLimit || box[i] > kTickerBoxCoordinateLimit) return false;
+    if (box[i] < -kTickerCoordinateLimit || box[i] > kTickerCoordinateLimit) return false;
   return true;
 }
 
@@ -130,9 +135,11 @@ void AdvanceNetworkTicker() {
   double rate = GetFrameTiming()->rate;
   if (rate > 0) g_ticker.distance += (float)(g_ticker.speed * 60.0 / rate);
   float period = (float)g_ticker.width + kTickerScreenWidth;
-  while (g_ticker.distance > period) g_ticker.distance -= period;
-  while (g_ticker.distance < 0) g_ticker.distance += period;
-  g_ticker.x = kTickerScreenWidth - (int32_t)g_ticker.distance;
+  if (g_ticker.distance > period || g_ticker.distance < 0) {
+    g_ticker.distance = std::fmod(g_ticker.distance, period);
+    if (g_ticker.distance < 0) g_ticker.distance += period;
+  }
+  g_ticker.x = (int32_t)((double)kTickerScreenWidth - (double)(int64_t)g_ticker.distance);
   InlineTextLine *line = GetSharedInlineText();
   line->SetPosition(g_ticker.x, g_ticker.y);
   line->Refresh();
