@@ -2,6 +2,7 @@
 // starts and how it scrolls, when it stops, and the box behind it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "app-frame-timing.h"
@@ -69,6 +70,18 @@ TEST_F(NetworkTickerTest, ScrollsLeftAndComesBackFromTheRight) {
   EXPECT_EQ(GetNetworkTicker().x, -400);  // just off the left edge
   ui_overlay::AdvanceNetworkTicker();
   EXPECT_EQ(GetNetworkTicker().x, 1078);  // in again from the right
+}
+
+TEST_F(NetworkTickerTest, ServiceExtremesStayDrawable) {
+  ExtendData record = TickerRecord(INT32_MIN, INT32_MAX, INT32_MIN);
+  ui_overlay::ReloadNetworkTicker(&record, true);
+  EXPECT_EQ(GetNetworkTicker().y, -(1 << 20));
+  EXPECT_EQ(GetNetworkTicker().width, 1 << 20);
+  for (int i = 0; i < 3; ++i) {
+    ui_overlay::AdvanceNetworkTicker();
+    EXPECT_LE(GetNetworkTicker().x, 1080);
+    EXPECT_GE(GetNetworkTicker().x, -(1 << 20));
+  }
 }
 
 TEST_F(NetworkTickerTest, MovementFollowsTheFrameRate) {
