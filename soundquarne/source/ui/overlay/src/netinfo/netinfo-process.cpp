@@ -18,7 +18,7 @@ void WatchCreditLibrary() {
   wbq_error error = {};
   int r = wbq_init_wait(nullptr);
   if (InitWantsRestart(r)) wbq_init(0);
-  if (r == WBQ_INIT_FAILED) wbq_get_last_error(&error);
+  // The boot scene has shown a start-up error already; it is only cleared.
   wbq_get_last_error(&error);
   wbq_init_error();
 }

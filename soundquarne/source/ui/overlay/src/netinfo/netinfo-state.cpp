@@ -89,6 +89,12 @@ void StartNetworkInformation(CDispatcher *dispatcher) {
                                                       GraphicUtility::kStageFromTable, false, 0);
   if (g_noticeLayers.Create(kNoticeLayers, kNoticeCount, kNoticeBasePriority)) {
     g_noticeLayers.CenterAll();
+    for (int32_t notice = 0; notice < kNoticeCount; ++notice) {
+      TL2D::CLayer *layer = g_noticeLayers.GetLayer(notice);
+      if (layer == nullptr) continue;
+      layer->SetPosition(0, 0);
+      layer->SetPlaySpeed(1.0f);
+    }
     g_noticeLayers.SetVisibleAll(false);
   }
   ResetNetworkInfo();

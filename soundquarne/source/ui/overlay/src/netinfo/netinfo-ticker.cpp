@@ -75,7 +75,11 @@ void StartTicker(const ExtendData *record, InlineTextLine *line) {
   line->SetVisible(true);
   int32_t box[4];
   TL2D::PrimitiveColor color;
-  if (!ParseTickerBox(record->GetString(kTickerBoxText), box, &color)) return;
+  // A record without a box leaves none of an earlier record's behind.
+  if (!ParseTickerBox(record->GetString(kTickerBoxText), box, &color)) {
+    DeleteTickerBox();
+    return;
+  }
   if (g_tickerBox == nullptr) {
     g_tickerBox = new TL2D::CBoxFillPrim;
     g_tickerBox->Create(kTickerBoxPriority, 1);
@@ -109,6 +113,7 @@ bool ParseTickerBox(const char *text, int32_t box[4], TL2D::PrimitiveColor *colo
 }
 
 void ResetNetworkTicker() {
+  DeleteTickerBox();
   g_ticker = NetworkTicker{};
   InlineTextLine *line = GetSharedInlineText();
   line->Create(nullptr, nullptr);
@@ -148,10 +153,11 @@ void AdvanceNetworkTicker() {
 void RenderNetworkTicker() {
   if (g_ticker.width != 0) GetSharedInlineText()->Update();
   if (!g_ticker.hasBox || g_tickerBox == nullptr) return;
-  const int32_t *box = g_ticker.box;
-  if (box[2] <= 0 || box[3] <= 0 || !BoxFitsCoordinates(box)) return;
+  // Emptied first: a box that may not be drawn leaves no earlier quad.
   g_tickerBox->Clear();
-  g_tickerBox->AddBox(box[0], box[1], box[2], box[3], g_ticker.boxColor);
+  const int32_t *box = g_ticker.box;
+  if (box[2] > 0 && box[3] > 0 && BoxFitsCoordinates(box))
+    g_tickerBox->AddBox(box[0], box[1], box[2], box[3], g_ticker.boxColor);
   g_tickerBox->Update();
 }
 

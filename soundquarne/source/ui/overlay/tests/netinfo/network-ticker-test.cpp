@@ -133,6 +133,26 @@ TEST_F(NetworkTickerTest, BoxIsDrawnOnlyWithAPositiveSize) {
   }
 }
 
+// A record with a box, then one whose box may not be drawn or has none:
+// the earlier quad must not stay on screen.
+TEST_F(NetworkTickerTest, LaterRecordLeavesNoEarlierBox) {
+  for (const char *later : {"0,1800,-1080,40,80ff0000", "none"}) {
+    SCOPED_TRACE(later);
+    ExtendData first = TickerRecord(1800, 400, 0, "0,1800,1080,40,80ff0000");
+    ui_overlay::ReloadNetworkTicker(&first, true);
+    ui_overlay::RenderNetworkTicker();
+    ExtendData second = TickerRecord(1800, 400, 0, later);
+    std::snprintf(second.paramStr[1], sizeof second.paramStr[1], "%s", "other: %s");
+    ui_overlay::ReloadNetworkTicker(&second, true);
+    lines_.clear();
+    ui_overlay::RenderNetworkTicker();
+    TL2D::RenderAll();
+    for (const std::string &line : lines_)
+      EXPECT_NE(line.rfind("DrawPrimitiveUP TRIANGLELIST 2 ", 0), 0u) << line;
+    ui_overlay::ReloadNetworkTicker(nullptr, false);
+  }
+}
+
 TEST(TickerBoxText, ReadsFourIntegersAndAnArgbColour) {
   int32_t box[4];
   TL2D::PrimitiveColor color;
