@@ -15,11 +15,8 @@ namespace {
 bool InitWantsRestart(int r) { return r == 2 || r == 3 || r == 5; }
 
 void WatchCreditLibrary() {
-  wbq_error error = {};
-  int r = wbq_init_wait(nullptr);
-  if (InitWantsRestart(r)) wbq_init(0);
+  if (InitWantsRestart(wbq_init_wait(nullptr))) wbq_init(0);
   // The boot scene has shown a start-up error already; it is only cleared.
-  wbq_get_last_error(&error);
   wbq_init_error();
 }
 
@@ -76,7 +73,7 @@ void WatchEco() {
   ShowNotice(kNoticeEco, g_netinfo.ecoCounter > kEcoDelayFrames);
 }
 
-bool StateAllows(int32_t state, int32_t notice) {
+bool NoticeAllowedInState(int32_t state, int32_t notice) {
   switch (state) {
     case kNetworkInfoAttract:
       return notice == kNoticeUpdateReady;
@@ -91,13 +88,8 @@ bool StateAllows(int32_t state, int32_t notice) {
   }
 }
 
-}  // namespace
-
-}  // namespace ui_overlay
-
-using namespace ui_overlay;
-
-void CNetworkInformation::Move() {
+// The frame's steps in their order; the phase has the last word.
+void MoveNetworkInformation() {
   WatchCreditLibrary();
   WatchPartner();
   WatchUpdater();
@@ -108,9 +100,15 @@ void CNetworkInformation::Move() {
   AdvanceNetworkTicker();
   if (g_netinfo.state == kNetworkInfoAttractLoop) AdvanceNetworkTicker();
   for (int32_t notice = 0; notice < kNoticeCount; ++notice)
-    if (!StateAllows(g_netinfo.state, notice)) ShowNotice(notice, false);
+    if (!NoticeAllowedInState(g_netinfo.state, notice)) ShowNotice(notice, false);
 }
 
+}  // namespace
+
+}  // namespace ui_overlay
+
+void CNetworkInformation::Move() { ui_overlay::MoveNetworkInformation(); }
+
 void CNetworkInformation::Render() {
-  if (g_netinfo.state == kNetworkInfoAttractLoop) RenderNetworkTicker();
+  if (ui_overlay::g_netinfo.state == kNetworkInfoAttractLoop) ui_overlay::RenderNetworkTicker();
 }

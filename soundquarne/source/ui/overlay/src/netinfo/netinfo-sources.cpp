@@ -20,7 +20,7 @@ void ReadPartnerDevice(bool *play_allowed, bool *server_connected) {
   *server_connected = device != nullptr && device->IsServerConnected();
 }
 
-int32_t UpdaterIdle() { return 0; }
+int32_t UpdaterNotBuilt() { return 0; }
 
 bool EcoScheduleNow() {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -32,16 +32,16 @@ void SetCabinetEcoOutputs(bool eco) {
   if (CJRMADevice *board = GetJRMADevice()) board->SetEcoMode(eco);
 }
 
-const NetworkInfoSources kCabinetSources = {ReadPartnerDevice, UpdaterIdle, EcoScheduleNow,
+const NetworkInfoSources kCabinetSources = {ReadPartnerDevice, UpdaterNotBuilt, EcoScheduleNow,
                                             SetCabinetEcoOutputs};
-NetworkInfoSources g_sources = kCabinetSources;
+NetworkInfoSources g_netinfoSources = kCabinetSources;
 
 }  // namespace
 
 void SetNetworkInfoSources(const NetworkInfoSources *sources) {
-  g_sources = sources ? *sources : kCabinetSources;
+  g_netinfoSources = sources ? *sources : kCabinetSources;
 }
 
-const NetworkInfoSources &GetNetworkInfoSources() { return g_sources; }
+const NetworkInfoSources &GetNetworkInfoSources() { return g_netinfoSources; }
 
 }  // namespace ui_overlay

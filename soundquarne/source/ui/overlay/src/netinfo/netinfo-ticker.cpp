@@ -19,7 +19,7 @@ namespace ui_overlay {
 namespace {
 
 // Hundredths of a percent of the default set's texture or chips.
-constexpr int64_t kGlyphCacheLimit = 7500;
+constexpr int64_t kTickerGlyphCacheLimit = 7500;
 // The service's positions and widths are kept to this, so that the line
 // and its images can add their offsets without overflow.
 constexpr int32_t kTickerCoordinateLimit = 1 << 20;
@@ -44,11 +44,12 @@ void StopTicker() {
 
 void TrimDefaultGlyphCache() {
   FontSetHandle *set = GetDefaultFontSet();
-  if (GetFontSetTextureUsage(set) > kGlyphCacheLimit || GetFontSetChipUsage(set) > kGlyphCacheLimit)
+  if (GetFontSetTextureUsage(set) > kTickerGlyphCacheLimit ||
+      GetFontSetChipUsage(set) > kTickerGlyphCacheLimit)
     ClearFontSetChips(set);
 }
 
-int32_t MeasuredWidth(InlineTextLine *line, const char *format) {
+int32_t MeasuredTickerWidth(InlineTextLine *line, const char *format) {
   CULKazariFontMcOff *text = line->GetTextObject();
   if (text == nullptr || text->GetFontSet() == nullptr) return 0;
   RECT box = {};
@@ -68,7 +69,7 @@ void StartTicker(const ExtendData *record, InlineTextLine *line) {
   g_ticker.speed = (float)record->GetParam(kTickerSpeed) / 100.0f;
   int32_t width = record->GetParam(kTickerWidth);
   g_ticker.width =
-      std::min(width > 0 ? width : MeasuredWidth(line, format), kTickerCoordinateLimit);
+      std::min(width > 0 ? width : MeasuredTickerWidth(line, format), kTickerCoordinateLimit);
   g_ticker.distance = g_ticker.width <= kTickerScreenWidth
                           ? ((float)g_ticker.width + kTickerScreenWidth) / 2.0f
                           : 0.0f;

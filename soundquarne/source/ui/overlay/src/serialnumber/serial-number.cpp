@@ -10,32 +10,32 @@
 
 namespace {
 
-constexpr int32_t kVeilPriority = 35;
-constexpr int32_t kVeilQuads = 1024;
-constexpr int32_t kGestureFrames = 60;
-constexpr int32_t kHoldFrames = 120;
-constexpr int32_t kShowFrames = 1200;
-constexpr int32_t kIdFont = 1;
-constexpr int32_t kIdPriority = 20;
-constexpr int32_t kAlignRight = 2;
-constexpr int32_t kIdX = 660;
-enum { kShowing = 0, kWatching = 1 };
+constexpr int32_t kSerialVeilPriority = 35;
+constexpr int32_t kSerialVeilQuads = 1024;
+constexpr int32_t kSerialGestureFrames = 60;
+constexpr int32_t kSerialHoldFrames = 120;
+constexpr int32_t kSerialShowFrames = 1200;
+constexpr int32_t kSerialIdFont = 1;
+constexpr int32_t kSerialIdPriority = 20;
+constexpr int32_t kSerialIdAlign = 2;
+constexpr int32_t kSerialIdX = 660;
+enum { kSerialShowing = 0, kSerialWatching = 1 };
 
 int32_t g_serialDisplayMode = kSerialDisplayOff;
 bool g_serialDisplayEnabled = false;
 
-bool CreditInMachine() {
+bool SerialSeesCredit() {
   wbq_credit_status status = {};
   if (wbq_credit_get_status(1, &status) != WBQ_OK) return false;
   return status.credits != 0 || status.coins != 0;
 }
 
 // The id cut to its field's size, as the profile's fields are fixed.
-void PrintProfileId(int32_t y, const char *format, const char *path, int32_t size) {
+void PrintSerialId(int32_t y, const char *format, const char *path, int32_t size) {
   char id[256] = "";
   if (std_getenv(path, id, sizeof id) < 0) id[0] = 0;
   id[size - 1] = 0;
-  PrintText(kIdX, y, format, id);
+  PrintText(kSerialIdX, y, format, id);
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ int32_t GetSerialDisplayMode() { return g_serialDisplayMode; }
 bool IsSerialDisplayEnabled() { return g_serialDisplayEnabled; }
 
 bool CDispSerialNumber::Attach() {
-  phase_ = kWatching;
+  phase_ = kSerialWatching;
   shown_ = false;
   counter_ = step_ = 0;
   SetSerialDisplayMode(kSerialDisplayOff);
-  veil_.Create(kVeilPriority, kVeilQuads);
+  veil_.Create(kSerialVeilPriority, kSerialVeilQuads);
   veil_.Clear();
   veil_.AddBox(0, 0, 1080, 1920, {0, 0, 0, 0.7f});
   veil_.Update();
@@ -66,16 +66,16 @@ void CDispSerialNumber::Detach() { veil_.Destroy(); }
 void CDispSerialNumber::Close() {
   shown_ = false;
   counter_ = step_ = 0;
-  phase_ = kWatching;
+  phase_ = kSerialWatching;
 }
 
 void CDispSerialNumber::Move() {
-  if (CreditInMachine() || !g_serialDisplayEnabled) {
+  if (SerialSeesCredit() || !g_serialDisplayEnabled) {
     Close();
     return;
   }
-  if (phase_ == kShowing) {
-    if (counter_ >= kShowFrames || IsButtonPressed(kInputStart)) Close();
+  if (phase_ == kSerialShowing) {
+    if (counter_ >= kSerialShowFrames || IsButtonPressed(kInputStart)) Close();
     ++counter_;
     return;
   }
@@ -94,18 +94,18 @@ void CDispSerialNumber::Watch() {
     }
   } else if (step_ < 3) {
     if (pressed) {
-      if (counter_ > kGestureFrames) {
+      if (counter_ > kSerialGestureFrames) {
         counter_ = step_ = 0;
       } else {
         ++step_;
       }
     }
-    if (counter_ > kGestureFrames) counter_ = step_ = 0;
+    if (counter_ > kSerialGestureFrames) counter_ = step_ = 0;
   } else if (IsButtonHeld(kInputStart)) {
-    if (counter_ >= kHoldFrames) {
+    if (counter_ >= kSerialHoldFrames) {
       counter_ = 0;
       shown_ = true;
-      phase_ = kShowing;
+      phase_ = kSerialShowing;
     }
   } else {
     counter_ = step_ = 0;
@@ -118,13 +118,13 @@ void CDispSerialNumber::Render() {
     veil_.SetVisible(false);
     return;
   }
-  SetPrintFont(kIdFont);
-  SetPrintPriority(kIdPriority);
+  SetPrintFont(kSerialIdFont);
+  SetPrintPriority(kSerialIdPriority);
   SetPrintColor(1, 1, 1, 1);
-  SetPrintAlign(kAlignRight);
-  PrintProfileId(1202, "SOFTWARE ID %s", "/env/profile/software_id", 13);
-  PrintProfileId(1218, " SYSTEM  ID %s", "/env/profile/system_id", 25);
-  PrintProfileId(1234, "HARDWARE ID %s", "/env/profile/hardware_id", 25);
+  SetPrintAlign(kSerialIdAlign);
+  PrintSerialId(1202, "SOFTWARE ID %s", "/env/profile/software_id", 13);
+  PrintSerialId(1218, " SYSTEM  ID %s", "/env/profile/system_id", 25);
+  PrintSerialId(1234, "HARDWARE ID %s", "/env/profile/hardware_id", 25);
   veil_.SetVisible(true);
   veil_.Clear();
   veil_.AddBox(0, 0, 1080, 1920, {0, 0, 0, 0.7f});
