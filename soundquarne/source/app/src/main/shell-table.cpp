@@ -12,6 +12,8 @@
 #include "kzm-thread.h"
 #include "kzmx-worker-pool.h"
 #include "ui-credit-footer.h"
+#include "ui-network-info.h"
+#include "ui-serial-number.h"
 
 namespace {
 
@@ -65,6 +67,9 @@ const CProcessTable kShellTable[] = {
     {4, 1, MakeComponentTestScene, "COMPONENTS", kNoIds, kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
+    {42, 4, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},
+    {100, 6, MakeSerialNumberDisplay, "SERIAL_NUMBER_DISPPROCESS", kNoIds, kNoIds},
+    {102, 6, MakeNetworkInformation, "NETWORK_INFORMATION", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
