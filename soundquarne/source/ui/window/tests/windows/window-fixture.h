@@ -5,11 +5,15 @@
 //   150 "qrne.ifs": "qrne_rb" (clips "qrne" and "rb")
 //   264 "qrnfes.ifs": "sp_bonus", "sp_bonus_2", "bd_fuda1".."bd_fuda3"
 //   75 "connect.ifs": the widget tests' "connect"
+//   45 "pop_up.ifs": "popup_2" ("in" 0, "loop" 20, "decide" 41; the
+//      placeholders of the unlock window) and the difficulty icons
+//   178 "psd_level.ifs": the level digits
 // Every window movie runs 60 frames: "in" 0, "loop" 20, "out" 40,
 // "out_end" 50, stopping at its last frame.
 #ifndef UI_WINDOW_TESTS_WINDOW_FIXTURE_H
 #define UI_WINDOW_TESTS_WINDOW_FIXTURE_H
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
 #include "ui-default-font-set.h"
+#include "ui-music-unlock-window.h"
 #include "ui-window-sound.h"
 #include "widget/scripted-cabinet.h"
 #include "widget/widget-layouts.h"
@@ -46,8 +51,34 @@ inline ngppack::Package WindowPackage(const std::string &name, const std::vector
   return p;
 }
 
+inline ngppack::Package PopupPackage() {
+  std::vector<std::string> icons;
+  for (int kind = 0; kind < 8; kind++) icons.push_back(UnlockDifficultyIcon(kind));
+  ngppack::Package p = ui_test::BitmapPackage("pop_up", icons);
+  std::vector<ui_test::ClipAt> clips = {{"title_usr", 0, 0}, {"tx_usr", 0, 0}, {"jacket_usr", 0, 0}};
+  for (int slot = 1; slot <= 4; slot++) {
+    for (const char *format : {"diff_%d_usr", "diff%d_01_usr", "diff%d_10_usr"}) {
+      char name[32];
+      snprintf(name, sizeof name, format, slot);
+      clips.push_back({name, 0, 0});
+    }
+  }
+  // The closing holds at the last frame; from "decide" at either speed
+  // the root lands on it.
+  p.animations = {ui_test::LayoutMovie("popup_2", 60, {{0, "in"}, {20, "loop"}, {41, "decide"}}, clips, 59)};
+  return p;
+}
+
+inline ngppack::Package LevelPackage() {
+  std::vector<std::string> digits;
+  for (int d = 0; d < 10; d++) digits.push_back("level_no_0" + std::to_string(d) + "_i_eab");
+  return ui_test::BitmapPackage("psd_level", digits);
+}
+
 constexpr char kWindowPackageTable[] =
     "<packages><language region=\"J\" suffix=\"jpn\"/>"
+    "<row id=\"45\" path=\"pop_up.ifs\" stage=\"5\" mode=\"1\"/>"
+    "<row id=\"178\" path=\"psd_level.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"75\" path=\"connect.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"150\" path=\"qrne.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"212\" path=\"yes_no.ifs\" stage=\"5\" mode=\"1\"/>"
@@ -65,9 +96,9 @@ class WindowTest : public tl2d_test::PackageTest {
     for (int n = 1; n <= 3; n++) fes.push_back(LayoutMovie("bd_fuda" + std::to_string(n), 2, {}, {}));
     Write({WindowPackage("yes_no", {LayoutMovie("window", 60, kWindowLabels, {{"text2_usr", 10, 10}})}),
            WindowPackage("qrne", {LayoutMovie("qrne_rb", 60, kWindowLabels, {{"qrne", 0, 0}, {"rb", 0, 0}})}),
-           WindowPackage("qrnfes", fes), ui_test::ConnectPackage()});
+           WindowPackage("qrnfes", fes), ui_test::ConnectPackage(), PopupPackage(), LevelPackage()});
     ASSERT_EQ(ParseGraphicPackageTable(kWindowPackageTable, sizeof kWindowPackageTable - 1), 0);
-    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrnfes.ifs", "connect.ifs"}) ASSERT_NE(Load(name, 5), nullptr);
+    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrnfes.ifs", "connect.ifs", "pop_up.ifs", "psd_level.ifs"}) ASSERT_NE(Load(name, 5), nullptr);
     GraphicUtility::InitPackageLoader();
     WindowVoices().clear();
     SetUiWindowSound(&kRecording);
