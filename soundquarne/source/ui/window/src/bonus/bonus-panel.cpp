@@ -15,11 +15,13 @@ static const char *const kBonusCardMovies[kBonusCardCount] = {"bd_fuda1", "bd_fu
 static const int32_t kBonusPriorityOffset = 31;
 static const int32_t kBonusDaySeconds = 86400;
 
-const char *BonusKindName(int32_t kind) { return kind >= 0 && kind < kBonusKindCount ? kBonusKindNames[kind] : nullptr; }
+const char *BonusKindName(int32_t kind) {
+  return kind >= 0 && kind < kBonusKindCount ? kBonusKindNames[kind] : nullptr;
+}
 
 bool CBonusPointPanel::Create(int32_t variant) {
-  const GraphicUtility::LayerDefinition layer = {kBonusPackage, variant == kBonusPanelFestival ? "sp_bonus_2" : "sp_bonus",
-                                                 kBonusPriorityOffset, 0, true};
+  const char *movie = variant == kBonusPanelFestival ? "sp_bonus_2" : "sp_bonus";
+  const GraphicUtility::LayerDefinition layer = {kBonusPackage, movie, kBonusPriorityOffset, 0, false};
   layers_.Create(&layer, 1, 0);
   variant_ = variant;
   runner_.Init(this, &CBonusPointPanel::StateIdle);
@@ -96,7 +98,8 @@ void CBonusPointPanel::FillFestival() {
 void CBonusPointPanel::FillCards() {
   int32_t count = static_cast<int32_t>(shown_.size());
   cardMovie_ = count >= 1 && count <= kBonusCardCount ? kBonusCardMovies[count - 1] : nullptr;
-  if (cardMovie_ != nullptr) GraphicUtility::AttachPackageMovieToClip(GetLayer(), "fes_bd_usr", kBonusPackage, cardMovie_);
+  if (cardMovie_ != nullptr)
+    GraphicUtility::AttachPackageMovieToClip(GetLayer(), "fes_bd_usr", kBonusPackage, cardMovie_);
   for (int32_t n = 0; n < kBonusCardCount && n < count; n++) {
     char path[64];
     snprintf(path, sizeof path, "fes_bd_usr/fes_fuda%d_usr/bd_text1_usr", n + 1);
@@ -133,12 +136,18 @@ static void PlayBonusLabel(TL2D::CLayer *layer, const char *label) {
   layer->SetFrameLabel(label, false, true);
 }
 
+// A panel whose layer could not be made goes on rather than waiting for
+// ever.
+static bool IsBonusLayerPast(const TL2D::CLayer *layer, const char *label) {
+  return layer == nullptr || GraphicUtility::IsLayerPastLabel(layer, label, 0);
+}
+
 void CBonusPointPanel::StateOpening() {
   if (runner_.IsFirstFrame()) {
     PlayBonusLabel(GetLayer(), "in");
     PlayWindowVoice(kWindowVoiceOpen, false);
   }
-  if (GraphicUtility::IsLayerPastLabel(GetLayer(), "loop", 0)) {
+  if (IsBonusLayerPast(GetLayer(), "loop")) {
     closeRequest_ = false;
     runner_.SetNextState(&CBonusPointPanel::StateHolding);
   }
@@ -154,7 +163,7 @@ void CBonusPointPanel::StateClosing() {
     PlayBonusLabel(GetLayer(), "out");
     PlayWindowVoice(kWindowVoiceClose, false);
   }
-  if (GraphicUtility::IsLayerPastLabel(GetLayer(), "out_end", 0)) {
+  if (IsBonusLayerPast(GetLayer(), "out_end")) {
     if (GetLayer() != nullptr) GetLayer()->SetPlaySpeed(0);
     runner_.SetNextState(&CBonusPointPanel::StateIdle);
   }

@@ -11,6 +11,7 @@
 #include "ui-window-sound.h"
 
 // Rolling up takes 30 frames, any other move 60.
+static const int32_t kInfectionStage = 5;  // the scene's packages
 static const int32_t kInfectionRiseFrames = 30, kInfectionOtherFrames = 60;
 
 struct InfectionNumberPlace {
@@ -25,7 +26,8 @@ static const InfectionNumberPlace kInfectionPlaces[kInfectionCountKinds] = {
 bool CPBCInfectionPanel::Create(int32_t priority) {
   Release();
   CMenuComponentBase::Create(priority);
-  if (FindLoadedGraphicPackage(kInfectionPackage) == nullptr) GraphicUtility::LoadPackage(kInfectionPackage, 5, false, 0);
+  if (FindLoadedGraphicPackage(kInfectionPackage) == nullptr)
+    GraphicUtility::LoadPackage(kInfectionPackage, kInfectionStage, false, 0);
   const GraphicUtility::LayerDefinition layer = {kInfectionPackage, "qrne_rb", 1, 0, true};
   if (!layers_.Create(&layer, 1, priority)) return false;
   layers_.StopAll();

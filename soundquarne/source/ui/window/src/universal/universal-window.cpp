@@ -52,6 +52,12 @@ void CUniversalWindow::Prepare() {
   SetVisible(true);
 }
 
+// A window whose layer could not be made goes on rather than waiting for
+// ever.
+static bool IsUniversalLayerPast(const TL2D::CLayer *layer, const char *label) {
+  return layer == nullptr || GraphicUtility::IsLayerPastLabel(layer, label, 0);
+}
+
 bool CUniversalWindow::Update() {
   if (!IsActive()) return false;
   ++frames_;
@@ -62,7 +68,7 @@ bool CUniversalWindow::Update() {
       state_ = kUniversalOpening;
       break;
     case kUniversalOpening:
-      if (GraphicUtility::IsLayerPastLabel(layer, "loop", 0)) state_ = kUniversalHolding;
+      if (IsUniversalLayerPast(layer, "loop")) state_ = kUniversalHolding;
       break;
     case kUniversalHolding:
       if (closable_ && (IsStartPressed() || frames_ > kUniversalHoldFrames)) closeRequest_ = true;
@@ -72,7 +78,7 @@ bool CUniversalWindow::Update() {
       }
       break;
     case kUniversalClosing:
-      if (GraphicUtility::IsLayerPastLabel(layer, "out_end", 0)) state_ = kUniversalFinishing;
+      if (IsUniversalLayerPast(layer, "out_end")) state_ = kUniversalFinishing;
       break;
     default:
       Release();

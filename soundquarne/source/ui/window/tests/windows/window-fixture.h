@@ -98,7 +98,8 @@ class WindowTest : public tl2d_test::PackageTest {
            WindowPackage("qrne", {LayoutMovie("qrne_rb", 60, kWindowLabels, {{"qrne", 0, 0}, {"rb", 0, 0}})}),
            WindowPackage("qrnfes", fes), ui_test::ConnectPackage(), PopupPackage(), LevelPackage()});
     ASSERT_EQ(ParseGraphicPackageTable(kWindowPackageTable, sizeof kWindowPackageTable - 1), 0);
-    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrnfes.ifs", "connect.ifs", "pop_up.ifs", "psd_level.ifs"}) ASSERT_NE(Load(name, 5), nullptr);
+    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrnfes.ifs", "connect.ifs", "pop_up.ifs", "psd_level.ifs"})
+      ASSERT_NE(Load(name, 5), nullptr);
     GraphicUtility::InitPackageLoader();
     WindowVoices().clear();
     SetUiWindowSound(&kRecording);
