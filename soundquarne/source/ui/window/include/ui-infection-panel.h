@@ -9,6 +9,7 @@
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
+#include "kzm-property.h"
 #include "tl2d-layer-set.h"
 #include "ui-scroll-number.h"
 #include "ui-ul-number.h"
@@ -31,6 +32,9 @@ class CPBCInfectionPanel : public CMenuComponentBase {
 
   // The six event values, each clamped to 0..100,000,000.
   void SetValues(const int32_t before[kInfectionCountKinds], const int32_t after[kInfectionCountKinds]);
+  // From the player's answer: "before" and "after" under "packet",
+  // "block" and "coloris"; 0 for each one absent, all 0 without a node.
+  void ReadValues(property_node answer);
   void Start();
   // From the run that switches to StateDone on: nothing more is drawn.
   bool IsDone() const { return done_; }

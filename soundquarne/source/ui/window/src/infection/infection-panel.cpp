@@ -1,8 +1,10 @@
 // The infection panel: its creation, frame and showing sequence.
 #include <algorithm>
+#include <cstdio>
 
 #include "device-input.h"
 #include "gamedata-music-records.h"
+#include "gamedata-readers.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
@@ -65,6 +67,26 @@ void CPBCInfectionPanel::SetValues(const int32_t before[kInfectionCountKinds],
     before_[n] = std::clamp(before[n], 0, kInfectionValueMax);
     after_[n] = std::clamp(after[n], 0, kInfectionValueMax);
   }
+}
+
+static const char *const kInfectionNodes[kInfectionCountKinds] = {"packet", "block", "coloris"};
+
+// 0 when the value is absent.
+static int32_t ReadInfectionValue(property_node answer, const char *count, const char *which) {
+  char path[32];
+  snprintf(path, sizeof path, "%s/%s", count, which);
+  int32_t value = 0;
+  if (answer == nullptr || ReadPropertyS32(nullptr, answer, path, &value) <= 0) return 0;
+  return value;
+}
+
+void CPBCInfectionPanel::ReadValues(property_node answer) {
+  int32_t before[kInfectionCountKinds], after[kInfectionCountKinds];
+  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
+    before[n] = ReadInfectionValue(answer, kInfectionNodes[n], "before");
+    after[n] = ReadInfectionValue(answer, kInfectionNodes[n], "after");
+  }
+  SetValues(before, after);
 }
 
 void CPBCInfectionPanel::Start() {

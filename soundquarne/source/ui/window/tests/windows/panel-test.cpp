@@ -168,6 +168,36 @@ class InfectionPanelTest : public GameDataWindowTest {
   }
 };
 
+// The values of the answer: absent ones 0, all of them clamped.
+TEST_F(InfectionPanelTest, ValuesComeFromTheAnswer) {
+  std::string xml =
+      "<player><packet><before __type=\"s32\">-5</before><after __type=\"s32\">40</after></packet>"
+      "<block><before __type=\"s32\">2</before></block>"
+      "<coloris><after __type=\"s32\">200000000</after></coloris></player>";
+  std::vector<uint64_t> memory(1 << 17);
+  property doc = property_mem_read(xml.data(), static_cast<uint32_t>(xml.size()), PROP_FLAG_READ | PROP_FLAG_CREATE,
+                                   memory.data(), static_cast<uint32_t>(memory.size() * sizeof(uint64_t)));
+  ASSERT_NE(doc, nullptr);
+  property_node top = property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  CPBCInfectionPanel panel;
+  ASSERT_TRUE(panel.Create(20));
+  panel.ReadValues(top);
+  property_destroy(doc);
+  PressStartAt(-1);
+  panel.Start();
+  RunOne([&] { panel.Update(); });
+  // Prepared: each number starts at its before value.
+  EXPECT_EQ(panel.GetPacketValue(), 0);
+  EXPECT_EQ(panel.GetScroll(kInfectionBlock).GetValue(), 2);
+  EXPECT_EQ(panel.GetScroll(kInfectionPacket).GetTarget(), 40);
+  EXPECT_EQ(panel.GetScroll(kInfectionBlock).GetTarget(), 0);
+  EXPECT_EQ(panel.GetScroll(kInfectionColoris).GetTarget(), kInfectionValueMax);
+
+  // Without a node everything is 0 and the panel ends at once.
+  panel.ReadValues(nullptr);
+  EXPECT_EQ(Show(&panel), std::vector<int32_t>{-1});
+}
+
 TEST_F(InfectionPanelTest, BlockBeforeBelowOneEndsSilently) {
   PressStartAt(-1);
   CPBCInfectionPanel panel;
