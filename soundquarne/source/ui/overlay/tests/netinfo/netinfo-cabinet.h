@@ -37,7 +37,7 @@ inline std::string TestFileName(const char *what) {
   return ::testing::TempDir() + "overlay-" + name;
 }
 
-class CabinetTest : public ::testing::Test {
+class NetworkCabinetTest : public ::testing::Test {
  protected:
   void SetUp() override { core_ = std::make_unique<kzm_test::booted_core>(); }
   void TearDown() override {

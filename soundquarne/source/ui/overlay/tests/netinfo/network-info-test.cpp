@@ -48,10 +48,10 @@ int32_t TimeOfDayIn(int32_t ahead) {
   return (parts.hour * 3600 + parts.min * 60 + parts.sec + ahead) % kSecondsPerCabinetDay;
 }
 
-class NetworkInfoTest : public overlay_test::CabinetTest {
+class NetworkInfoTest : public overlay_test::NetworkCabinetTest {
  protected:
   void SetUp() override {
-    CabinetTest::SetUp();
+    NetworkCabinetTest::SetUp();
     g_cabinet = FakeCabinet{};
     ui_overlay::SetNetworkInfoSources(&kFakeSources);
     ui_overlay::g_netinfo = {};
@@ -61,7 +61,7 @@ class NetworkInfoTest : public overlay_test::CabinetTest {
     ui_overlay::SetNetworkInfoSources(nullptr);
     ui_overlay::g_netinfo = {};
     SetShopClosing(-1);
-    CabinetTest::TearDown();
+    NetworkCabinetTest::TearDown();
   }
   // The closing this many seconds ahead; -1 disables the watch.
   static void SetShopClosing(int32_t ahead) {

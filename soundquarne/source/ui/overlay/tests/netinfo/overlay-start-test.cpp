@@ -19,17 +19,17 @@ const CProcessTable kSystemTable[] = {
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
-class OverlayStartTest : public overlay_test::CabinetTest {
+class OverlayStartTest : public overlay_test::NetworkCabinetTest {
  protected:
   void SetUp() override {
-    CabinetTest::SetUp();
+    NetworkCabinetTest::SetUp();
     StartEngine();
     GraphicUtility::InitPackageLoader();
   }
   void TearDown() override {
     ReleaseSharedInlineText();  // its font set belongs to this test's device
     GraphicUtility::TermPackageLoader();
-    CabinetTest::TearDown();
+    NetworkCabinetTest::TearDown();
   }
 };
 

@@ -20,7 +20,7 @@ void RecordIdLine(TL2D::SystemPrintContext *context, const char *text) {
                          text);
 }
 
-class SerialNumberTest : public overlay_test::CabinetTest {
+class SerialNumberTest : public overlay_test::NetworkCabinetTest {
  protected:
   void Open(const std::string &script) {
     BringUp(script);
@@ -34,7 +34,7 @@ class SerialNumberTest : public overlay_test::CabinetTest {
     if (display_) display_->Detach();
     display_.reset();
     SetSerialDisplayMode(kSerialDisplayOff);
-    CabinetTest::TearDown();
+    NetworkCabinetTest::TearDown();
   }
   // Moves the display up to (not including) frame `to`.
   void RunTo(int32_t to) {
