@@ -12,6 +12,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ovm-serv.h"
+#include "standin/scripted-requests.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
     case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
     case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
+    case OvmServ::kRequestSavePolicyBreak: return OvmServ::OnSavePolicyBreakAnswer(top);
     default: return false;
   }
 }
@@ -69,6 +71,9 @@ int32_t state_of(int32_t kind) {
 }
 
 }  // namespace
+
+bool StartScriptedRequest(int32_t kind) { return start(kind); }
+int32_t ScriptedRequestState(int32_t kind) { return state_of(kind); }
 
 void OvmServ::Update() {
   if (g_queued_kind < 0) return;
