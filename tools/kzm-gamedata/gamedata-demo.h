@@ -19,7 +19,8 @@
 // "automation_tracks.xml" and "automation_records.xml" (the generated-music
 // answers), "rivals.xml" (a rival answer of four rivals) and "hiscore.xml"
 // (a high-score answer with rows outside the charts), "buy.xml" (a
-// purchase answer, see cards-demo.h), "music/" (the demo
+// purchase answer, see cards-demo.h), "goods_common.xml", "policy_break.xml"
+// and "policy_break_save.xml" (see notices-demo.h), "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
 // overrides, the extend entries and the festival.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
@@ -29,7 +30,8 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
 
 // Only the files the game reads from its data tree into dir (the game's
 // "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words),
-// "genesis_card.xml" (the printed-card catalogue, see cards-demo.h). 0 on success, else -1 with *error set.
+// "genesis_card.xml" (the printed-card catalogue, see cards-demo.h),
+// "game_db/present_db.xml" (see notices-demo.h). 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif
