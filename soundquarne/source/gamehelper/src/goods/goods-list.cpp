@@ -73,14 +73,18 @@ void read_display_adjust(property_node adjust, CGoodsDataList *list) {
 void apply_definition(CGoodsDataList *list, const ExtendData &e, const std::vector<int32_t> &factories) {
   int32_t factory_id = e.GetParam(1), goods_id = e.GetParam(2);
   if (e.GetParam(4) == kRemoveGoods) return list->RemoveGoods(goods_id, factory_id);
+  // New goods take their id and factory from the entry's numbers.
   GoodsRecord entry;
+  entry.id = goods_id;
+  entry.factoryId = factory_id;
   if (const GoodsRecord *stored = list->FindGoods(goods_id, factory_id)) entry = *stored;
   std::string text = kFragmentPrefix;
   for (int32_t k = 0; k < kExtendParams; ++k) text += e.GetString(k);
   text += kFragmentSuffix;
   void *work = kzm_heap_alloc(nullptr, kFragmentWorkArea, 0);
   if (!work) return;
-  property prop = property_mem_read(text.data(), (uint32_t)text.size(), kFragmentReadFlags, work, kFragmentWorkArea);
+  property prop =
+      property_mem_read(text.data(), (uint32_t)text.size(), kFragmentReadFlags, work, kFragmentWorkArea);
   property_node info = prop ? property_search(prop, nullptr, "/info") : nullptr;
   if (info) {
     read_definition(info, &entry);
