@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata-policy-break.h"
+#include "gamehelper-appeal-draw.h"
 #include "gamehelper-policy-break.h"
 #include "notices/notices-fixture.h"
 
@@ -87,6 +88,9 @@ TEST_F(PolicyBreakTest, StationEntries) {
   EXPECT_EQ(entry.max_point, 900);
   EXPECT_EQ(energy, 0);  // no energy of target 3
   EXPECT_FALSE(GetPolicyBreakEntry(3, &entry, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(HasPolicyBreakNotice());  // only for an entered player
+  Enter(true);
+  EXPECT_TRUE(HasPolicyBreakNotice());
 }
 
 TEST_F(PolicyBreakTest, NextMusicFollowsTheExp) {
@@ -191,6 +195,22 @@ TEST_F(PolicyBreakTest, PresentList) {
   ASSERT_TRUE(PutFile("/data/others/game_db/present_db.xml", "<other/>"));
   LoadPresentDb();
   EXPECT_EQ(GetPresentDbCount(), 0);
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+TEST_F(NoticesTest, LastStoryRow) {
+  EXPECT_EQ(GetLastStoryRow(2), 0);  // no story table yet
+  ASSERT_TRUE(PutOthersFile("story_db.xml", Demo("others/story_db.xml")));
+  ASSERT_TRUE(GetStoryGameData()->LoadDatabase());
+  EXPECT_EQ(GetLastStoryRow(2), 35);  // rows 19..35 chained through their first links
+  EXPECT_EQ(GetStoryGameData()->GetNode(GetLastStoryRow(24)).story, 24);
+  EXPECT_EQ(GetLastStoryRow(34), 0);
+  EXPECT_EQ(GetLastStoryRow(-3), 0);
 }
 
 }  // namespace
