@@ -21,7 +21,9 @@ constexpr uint32_t kFragmentWorkArea = 1560;
 constexpr uint32_t kFragmentReadFlags = 17;
 const char kFragmentPrefix[] = "<?xml version=\"1.0\" encoding=\"shift-jis\" standalone=\"yes\"?><info>";
 const char kFragmentSuffix[] = "</info>";
-const char kDefaultInventoryCaption[] = "\u3000交換待ち";
+// "\u3000交換待ち" (a full-width space and "waiting for exchange") in
+// Shift-JIS, as the service's captions come.
+const char kDefaultInventoryCaption[] = "\x81\x40\x8c\xf0\x8a\xb7\x91\xd2\x82\xbf";
 
 // A text node of at most max_length characters; false when absent or longer.
 bool read_text(property_node info, const char *name, size_t max_length, std::string *out) {

@@ -2,9 +2,12 @@
 // shadow prefix, the row's character colour, the first line, "[br:6]" and
 // the second line. Row 1 speaks lines of its own; the other characters
 // speak the category's lines in their own manner of speech, and a few rows
-// are the same character under another id and share a row's texts.
+// are the same character under another id and share a row's texts. The
+// lines are written here in UTF-8 and kept in Shift-JIS, as the markup
+// draws them.
 #include <string>
 
+#include "app-property-strings.h"
 #include "gamehelper-navigator.h"
 
 namespace {
@@ -118,10 +121,15 @@ const NavigatorRow kRows[kNavigatorRows] = {
 
 std::string colour_tag(const char *rgb) { return std::string("[c:99") + rgb + ":" + rgb + "]"; }
 
+std::string to_shift_jis(const std::string &utf8) {
+  char out[512];
+  return ConvertTextEncoding("UTF-8", "CP932", utf8.c_str(), out, sizeof out) < 0 ? "" : out;
+}
+
 std::string compose(const NavigatorRow &row, const std::string &first, const std::string &second) {
   std::string text = kCommentPrefix + colour_tag(row.colour) + first + kLineBreak;
   if (row.second_colour) text += colour_tag(row.second_colour);
-  return text + second;
+  return to_shift_jis(text + second);
 }
 
 std::string own_text(int32_t index, int32_t column) {

@@ -12,6 +12,9 @@ namespace {
 
 class GoodsListTest : public NoticesTest {};
 
+// "\u3000交換待ち" in Shift-JIS.
+const char kWaitingCaption[] = "\x81\x40\x8c\xf0\x8a\xb7\x91\xd2\x82\xbf";
+
 std::string image_file(const GoodsRecord &goods) {
   return std::string(goods.imageName, strnlen(goods.imageName, sizeof goods.imageName));
 }
@@ -60,7 +63,7 @@ TEST_F(GoodsListTest, RemovalIgnoresTheFactoryList) {
   ASSERT_TRUE(BuildGoodsList(&list));
   EXPECT_EQ(list.FindGoods(22, 5), nullptr);
   ASSERT_NE(list.FindGoods(23, 5), nullptr);  // common goods take no factory filter
-  EXPECT_EQ(list.inventoryCaption, "\u3000交換待ち");
+  EXPECT_EQ(list.inventoryCaption, kWaitingCaption);
   EXPECT_EQ(list.includeReserve, 1);
 }
 
@@ -71,7 +74,7 @@ TEST_F(GoodsListTest, NothingWithoutFactories) {
   list.inventoryCaption = "old";
   EXPECT_FALSE(BuildGoodsList(&list));
   EXPECT_EQ(list.GetGoodsCount(), 0);
-  EXPECT_EQ(list.inventoryCaption, "\u3000交換待ち");
+  EXPECT_EQ(list.inventoryCaption, kWaitingCaption);
 }
 
 TEST(GoodsRecordTest, StoreRemoveAndImageNames) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app-property-strings.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-navigator.h"
 #include "notices/notices-fixture.h"
@@ -16,6 +17,13 @@ const char kPrefix[] = "[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:32]";
 const std::set<int32_t> kRowsWithoutColumn16 = {2, 4, 13, 14, 15, 17, 20, 21, 22, 24, 29, 31, 39, 42};
 
 std::string text(int32_t row, int32_t column) { return GetNavigatorComment(row, column); }
+
+// The table keeps Shift-JIS; these tests speak UTF-8.
+std::string shift_jis(const std::string &utf8) {
+  char out[512];
+  EXPECT_GE(ConvertTextEncoding("UTF-8", "CP932", utf8.c_str(), out, sizeof out), 0) << utf8;
+  return out;
+}
 
 TEST(NavigatorTableTest, Shape) {
   for (int32_t row = 0; row < kNavigatorRows; ++row) {
@@ -37,11 +45,14 @@ TEST(NavigatorTableTest, Shape) {
 }
 
 TEST(NavigatorTableTest, ColoursTellingLinesAndSharedRows) {
-  EXPECT_EQ(text(1, 1), std::string(kPrefix) +
-                            "[c:99FF00A8:FF00A8]はわ～!!素晴らしいデス…！[br:6]これが最the高というものなのデスネ！");
-  EXPECT_EQ(text(1, 9), std::string(kPrefix) + "[c:99FF00A8:FF00A8]はわわ…；；ざんねんデス；；[br:6]ワタシも悲しいデス…");
-  EXPECT_EQ(text(1, 16),
-            std::string(kPrefix) + "[c:99FF00A8:FF00A8]お疲れさまデス！[br:6]いい思い出になりマシタか？");
+  EXPECT_EQ(text(1, 1), shift_jis(std::string(kPrefix) + "[c:99FF00A8:FF00A8]はわ～!!素晴らしいデス…！[br:6]"
+                                                         "これが最the高というものなのデスネ！"));
+  EXPECT_EQ(text(1, 6), shift_jis(std::string(kPrefix) +
+                                  "[c:99FF00A8:FF00A8]クリアおめでとうございマス～！！[br:6]がんばりマシタね！"));
+  EXPECT_EQ(text(1, 9),
+            shift_jis(std::string(kPrefix) + "[c:99FF00A8:FF00A8]はわわ…；；ざんねんデス；；[br:6]ワタシも悲しいデス…"));
+  EXPECT_EQ(text(1, 16), shift_jis(std::string(kPrefix) +
+                                   "[c:99FF00A8:FF00A8]お疲れさまデス！[br:6]いい思い出になりマシタか？"));
   EXPECT_NE(text(2, 1).find("[c:99DB0505:DB0505]"), std::string::npos);
   EXPECT_NE(text(3, 1).find("[c:9900C7DB:00C7DB]"), std::string::npos);
   struct {
