@@ -29,8 +29,8 @@ void boot() {
 
 property read_document(const std::string &bytes, std::vector<uint64_t> &memory) {
   return property_mem_read(bytes.data(), (uint32_t)bytes.size(),
-                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND, memory.data(),
-                           (uint32_t)(memory.size() * 8));
+                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory.data(), (uint32_t)(memory.size() * 8));
 }
 
 property_node top_of(property prop) {
@@ -56,7 +56,10 @@ void goods(const std::string &bytes) {
   property_destroy(prop);
   CGoodsDataList list;
   BuildGoodsList(&list);
-  for (int32_t i = 0; i < list.GetGoodsCount(); ++i) check(list.GetGoodsAt(i)->id != 0 && list.GetGoodsAt(i)->HasName());
+  for (int32_t i = 0; i < list.GetGoodsCount(); ++i) {
+    const GoodsRecord *stored = list.GetGoodsAt(i);
+    check(stored->id != 0 && stored->HasName());
+  }
 }
 
 void policy_break(const std::string &bytes) {

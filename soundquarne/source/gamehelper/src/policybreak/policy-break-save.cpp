@@ -49,10 +49,10 @@ int32_t PollPolicyBreakSave(int32_t *out_value) {
   int32_t state = g_save_requests.state();
   if (state != kRequestDone) return state;
   const int32_t *answer = g_save_requests.result();
-  CPolicyBreakGameData *data = GetPolicyBreakGameData();
-  PolicyBreakEvent *event = data ? data->GetEvent(g_selected_event) : nullptr;
   // A done request without its answer cannot give the new exp.
   if (!answer) return kRequestFailed;
+  CPolicyBreakGameData *data = GetPolicyBreakGameData();
+  PolicyBreakEvent *event = data ? data->GetEvent(g_selected_event) : nullptr;
   if (event) event->exp = answer[1];
   if (out_value) *out_value = answer[1];
   return kRequestDone;

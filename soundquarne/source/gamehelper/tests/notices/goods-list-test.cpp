@@ -58,7 +58,7 @@ TEST_F(GoodsListTest, RemovalIgnoresTheFactoryList) {
          "<name __type=\"str\">Mug</name><tex_name __type=\"str\">mug</tex_name></info>"
          "<info><factory_id __type=\"u8\">5</factory_id><goods_id __type=\"s32\">23</goods_id>"
          "<name __type=\"str\">Pen</name><tex_name __type=\"str\">pen</tex_name></info></goods></quarn_factory>" +
-         Entries({{16, 1, {0, 5, 22, 0, 1}, {}}}).substr(0));
+         Entries({{16, 1, {0, 5, 22, 0, 1}, {}}}));
   CGoodsDataList list;
   ASSERT_TRUE(BuildGoodsList(&list));
   EXPECT_EQ(list.FindGoods(22, 5), nullptr);
