@@ -8,6 +8,7 @@
 #include "jacket-demo.h"
 #include "link-demo.h"
 #include "music-demo.h"
+#include "notices-demo.h"
 #include "player-demo.h"
 #include "story-demo.h"
 #include "report-demo.h"
@@ -151,6 +152,14 @@ bool write_skill_answers(const std::filesystem::path &out, std::string *error) {
          write_file(out / "play_end_report.xml", play_end_report_demo(), error);
 }
 
+// The present list lies one folder down, as the game opens it.
+bool write_present_db(const std::filesystem::path &others, std::string *error) {
+  std::error_code ec;
+  std::filesystem::create_directories(others / "game_db", ec);
+  if (ec) return *error = "cannot create " + (others / "game_db").string(), false;
+  return write_file(others / "game_db" / "present_db.xml", present_db_file_demo(), error);
+}
+
 }  // namespace
 
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,
@@ -181,6 +190,9 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "buy.xml", buy_answer_demo(), error) ||
       !write_file(out / "player_load_story.xml", story_load_answer_demo(), error) ||
       !write_skill_answers(out, error) ||
+      !write_file(out / "goods_common.xml", goods_common_answer_demo(), error) ||
+      !write_file(out / "policy_break.xml", policy_break_answer_demo(), error) ||
+      !write_file(out / "policy_break_save.xml", policy_break_save_answer_demo(), error) ||
       gamedata_demo_write_jackets((out / "music").string(), error) != 0)
     return -1;
   for (const auto &record : demo.records)
@@ -207,6 +219,7 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
                  write_file(others / "taboo", taboo_file_demo(), error) &&
                  write_file(others / "genesis_card.xml", genesis_card_file_demo(), error) &&
                  write_file(others / "character_param.xml", character_param_file_demo(), error) &&
-                 write_file(others / "story_db.xml", story_db_file_demo(), error);
+                 write_file(others / "story_db.xml", story_db_file_demo(), error) &&
+                 write_present_db(others, error);
   return written ? 0 : -1;
 }

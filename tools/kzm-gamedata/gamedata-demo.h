@@ -23,7 +23,8 @@
 // "skill_results.xml", "floor_infection.xml", "creator_items.xml",
 // "serial_code.xml" and "serial_code_no_block.xml" (see skill-demo.h),
 // "stage_report.xml" and "play_end_report.xml" (see report-demo.h),
-// "music/" (the demo
+// "goods_common.xml", "policy_break.xml" and "policy_break_save.xml" (see
+// notices-demo.h), "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
 // overrides, the extend entries and the festival.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
@@ -33,7 +34,8 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
 
 // Only the files the game reads from its data tree into dir (the game's
 // "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words),
-// "genesis_card.xml" (the printed-card catalogue, see cards-demo.h). 0 on success, else -1 with *error set.
+// "genesis_card.xml" (the printed-card catalogue, see cards-demo.h),
+// "game_db/present_db.xml" (see notices-demo.h). 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif

@@ -12,6 +12,7 @@
 
 #include "gamedata-base.h"
 #include "gamedata-music-db.h"
+#include "gamedata-policy-break.h"
 #include "kzm-property.h"
 
 // Implements the four operations of an object whose start state is empty
@@ -58,24 +59,6 @@ class CFloorInfectionGameData : public CListGameData {
 
  protected:
   void Clear() override { events.clear(); }
-};
-
-struct PolicyBreakEvent {
-  int32_t event_id = 0;
-  int32_t state = 0;
-  std::vector<int32_t> items;
-};
-
-class CPolicyBreakGameData : public CListGameData {
- public:
-  std::vector<PolicyBreakEvent> events;
-  std::vector<int32_t> presents;
-
- protected:
-  void Clear() override {
-    events.clear();
-    presents.clear();
-  }
 };
 
 #endif

@@ -92,13 +92,15 @@ TEST_F(ManagerTest, ResetPlayerGameDataKeepsTheShopWideObjects) {
   property_node_create(answer.prop, nullptr, PROP_TYPE_STR, "r/event/info/event_id", "A");
   GetCommonGameData()->ReadCommonAnswer(property_search(answer.prop, nullptr, "/r"));
   GetFloorInfectionGameData()->events.push_back({});
-  GetPolicyBreakGameData()->presents.push_back(3);
+  property_node_create(answer.prop, nullptr, PROP_TYPE_S32, "r/pb/info/id", 5);
+  GetPolicyBreakGameData()->ReadResponse(property_search(answer.prop, nullptr, "/r"));
+  ASSERT_NE(GetPolicyBreakGameData()->FindEvent(5), nullptr);
   ResetPlayerGameData();
   EXPECT_EQ(GetCabinetSettingGameData()->GetGameSettings()->operationMode, 1);
   EXPECT_EQ(GetMusicInfoGameData()->GetMusicCount(), 1);
   EXPECT_EQ(GetCommonGameData()->GetEventCount(), 1);
   EXPECT_TRUE(GetFloorInfectionGameData()->events.empty());
-  EXPECT_TRUE(GetPolicyBreakGameData()->presents.empty());
+  EXPECT_EQ(GetPolicyBreakGameData()->GetEventCount(), 0);
   DestroyAllGameData();
 }
 

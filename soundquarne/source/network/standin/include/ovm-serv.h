@@ -24,6 +24,7 @@ class OvmServ {
   static constexpr int32_t kRequestPlayStart = 3;
   static constexpr int32_t kRequestHiscore = 8;
   static constexpr int32_t kRequestBuy = 10;
+  static constexpr int32_t kRequestSavePolicyBreak = 16;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -42,6 +43,14 @@ class OvmServ {
   static const BuyAnswer *GetBuyResult();
   static bool OnBuyAnswer(property_node answer);
   static const BuyRecord *GetLastBuyRecord();
+  // The policy-break save: values {event id, energy} are kept as sent
+  // (GetLastSavePolicyBreakRecord); the answer's "result" and "after" become
+  // GetSavePolicyBreakResult's {result, after}. Null before an answer.
+  static bool StartSavePolicyBreak(const int32_t values[2]);
+  static int32_t GetSavePolicyBreakState();
+  static const int32_t *GetSavePolicyBreakResult();
+  static const int32_t *GetLastSavePolicyBreakRecord();
+  static bool OnSavePolicyBreakAnswer(property_node answer);
   // The common answer: the common data is reset and reads the node, then
   // the music database takes the day's overrides from it, and the appeal
   // cards, the skill courses, the extend entries, the festival and the
@@ -56,8 +65,8 @@ class OvmServ {
   // creator items and the skill results (without a reset), the story
   // (reset first), the floor-infection events (reset, and read only
   // outside the tournament operation), then the parameter lists and the
-  // generated-music tracks, each reset first, and last the battle members
-  // from what was read.
+  // generated-music tracks, each reset first, the battle members from
+  // what was read, and last the policy-break events (reset first).
   static bool OnLoadAnswer(property_node answer);
   // The high-score answer: the high scores are reset and read the node.
   static bool OnHiscoreAnswer(property_node answer);

@@ -13,6 +13,7 @@
 #include "kzm-time.h"
 #include "ovm-serv.h"
 #include "standin/request-script.h"
+#include "standin/scripted-requests.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
     case OvmServ::kRequestSaveFloorInfection: return OvmServ::OnSaveFloorInfectionAnswer(top);
     case OvmServ::kRequestSerialCode: return OvmServ::OnSerialCodeAnswer(top);
+    case OvmServ::kRequestSavePolicyBreak: return OvmServ::OnSavePolicyBreakAnswer(top);
     default: return false;
   }
 }
@@ -81,6 +83,9 @@ bool standin::IsScriptedFailure(int32_t kind) {
 }
 
 int32_t standin::GetScriptedState(int32_t kind) { return state_of(kind); }
+
+bool StartScriptedRequest(int32_t kind) { return start(kind); }
+int32_t ScriptedRequestState(int32_t kind) { return state_of(kind); }
 
 void OvmServ::Update() {
   if (g_queued_kind < 0) return;

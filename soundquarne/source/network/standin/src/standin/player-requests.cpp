@@ -93,6 +93,7 @@ bool OvmServ::OnLoadAnswer(property_node answer) {
   }
   // Built from the items and parameter lists read above, without a reset.
   if (CBattleMemberGameData *battle = GetBattleMemberGameData()) battle->ReadAnswer(answer);
+  reset_and_read(GetPolicyBreakGameData(), answer);
   return true;
 }
 

@@ -1,4 +1,0 @@
-// No policy-break queries yet: no entries.
-#include "gamehelper-policy-break.h"
-
-int32_t CountPolicyBreakEntries() { return 0; }
