@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gamedata-buy.h"
 #include "kzm-property.h"
@@ -20,6 +21,8 @@ class OvmServ {
   static constexpr int32_t kRequestPlayStart = 3;
   static constexpr int32_t kRequestHiscore = 8;
   static constexpr int32_t kRequestBuy = 10;
+  static constexpr int32_t kRequestPrint = 21;
+  static constexpr int32_t kRequestPrintHistory = 22;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -90,6 +93,22 @@ class OvmServ {
   // (the game helpers' ApplyBonusSettings and ApplyRankSettings); the shell
   // installs them, null applies nothing.
   static void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
+
+  // The print request: its body below "genesis_card_print" is the printed
+  // cards' request (kept as sent, GetLastPrintRequest, XML); the answer goes
+  // to the printed cards. The print-history request's answer fills the
+  // player's print history.
+  static bool StartPrint();
+  static int32_t GetPrintState();
+  static const std::string &GetLastPrintRequest();
+  static bool OnPrintAnswer(property_node answer);
+  static bool StartPrintHistory();
+  static int32_t GetPrintHistoryState();
+  static bool OnPrintHistoryAnswer(property_node answer);
+  // An operator event ("/coin/..."): recorded in order, nothing is sent.
+  static void SendPcbEvent(const char *path);
+  static const std::vector<std::string> &GetSentPcbEvents();
+  static void ClearPcbEvents();
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);

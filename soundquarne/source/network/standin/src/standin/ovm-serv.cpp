@@ -12,6 +12,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "ovm-serv.h"
+#include "standin/print-requests.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestPlayStart: return OvmServ::OnPlayStartAnswer(top);
     case OvmServ::kRequestHiscore: return OvmServ::OnHiscoreAnswer(top);
     case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
+    case OvmServ::kRequestPrint: return OvmServ::OnPrintAnswer(top);
+    case OvmServ::kRequestPrintHistory: return OvmServ::OnPrintHistoryAnswer(top);
     default: return false;
   }
 }
@@ -85,6 +88,10 @@ bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
 bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
 int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
+bool OvmServ::StartPrint() { return KeepPrintRequest() && start(kRequestPrint); }
+int32_t OvmServ::GetPrintState() { return state_of(kRequestPrint); }
+bool OvmServ::StartPrintHistory() { return start(kRequestPrintHistory); }
+int32_t OvmServ::GetPrintHistoryState() { return state_of(kRequestPrintHistory); }
 
 bool OvmServ::StartBuy(const BuyRecord *record) {
   if (!record || record->itemCount < 0 || record->itemCount > kBuyItemLines) return false;
