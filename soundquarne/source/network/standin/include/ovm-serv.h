@@ -95,7 +95,9 @@ class OvmServ {
   static void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
 
   // The print request: its body below "genesis_card_print" is the printed
-  // cards' request (kept as sent, GetLastPrintRequest, XML); the answer goes
+  // cards' request as they are when it is sent at the next Update (kept,
+  // GetLastPrintRequest, XML); a body that cannot be built fails the
+  // request. The answer goes
   // to the printed cards. The print-history request's answer fills the
   // player's print history.
   static bool StartPrint();

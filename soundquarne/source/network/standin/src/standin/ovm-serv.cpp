@@ -78,6 +78,7 @@ void OvmServ::Update() {
   int32_t kind = g_queued_kind;
   g_queued_kind = -1;
   auto found = g_script.find(kind);
+  if (kind == kRequestPrint && !KeepPrintRequest()) found = g_script.end();
   bool done = found != g_script.end() && !found->second.fails && apply_answer(kind, found->second.document);
   g_states[kind] = done ? kRequestDone : kRequestFailed;
 }
@@ -88,7 +89,7 @@ bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
 bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
 int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
-bool OvmServ::StartPrint() { return KeepPrintRequest() && start(kRequestPrint); }
+bool OvmServ::StartPrint() { return start(kRequestPrint); }
 int32_t OvmServ::GetPrintState() { return state_of(kRequestPrint); }
 bool OvmServ::StartPrintHistory() { return start(kRequestPrintHistory); }
 int32_t OvmServ::GetPrintHistoryState() { return state_of(kRequestPrintHistory); }
