@@ -21,7 +21,9 @@
 // (a high-score answer with rows outside the charts), "buy.xml" (a
 // purchase answer, see cards-demo.h), "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
-// overrides, the extend entries and the festival.
+// overrides, the extend entries and the festival. The printed cards'
+// "rc_history.xml" (the cabinet's history file), "print_history.xml" and
+// "print.xml" (the two answers) are described in print-demo.h.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
 // 0 on success, else -1 with *error set.
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,

@@ -130,7 +130,7 @@ bool LoadPrintHistory(PrintHistory *history) {
   history->dirty = 0;
   int32_t size = file_document_size(kPrintHistoryPath);
   if (size <= 0) return true;
-  CKzmProperty file(kPrintHistoryPath, 0, size + (int32_t)kSizingSlack);
+  CKzmProperty file(kPrintHistoryPath, PROP_FLAG_READ | PROP_FLAG_APPEND, size + (int32_t)kSizingSlack);
   if (file.GetTree()) read_document(file.GetTree(), history);
   return true;
 }
