@@ -31,6 +31,8 @@ bool SavePrintHistory(PrintHistory *history);
 // entries; a missing file logs "cannot open '%s'" under "property" and
 // leaves it empty. True.
 bool LoadPrintHistory(PrintHistory *history);
+// The counts and at most 30 entries of a history document already read.
+void ReadPrintHistoryDocument(PrintHistory *history, property doc);
 // Empties the history (dirty clear) and reads the "history" nodes below
 // the answer's "genesis_card", at most 30, times in milliseconds. True.
 bool ReadServerPrintHistory(PrintHistory *history, property_node answer);

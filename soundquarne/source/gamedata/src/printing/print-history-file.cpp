@@ -80,7 +80,10 @@ void read_entry(property doc, property_node node, PrintHistoryEntry *entry) {
   ReadPropertyS32(doc, node, "oc_param", &entry->oc_param);
 }
 
-void read_document(property doc, PrintHistory *history) {
+}  // namespace
+
+void ReadPrintHistoryDocument(PrintHistory *history, property doc) {
+  history->count = history->test_count = history->total_count = 0;
   property_node root = property_search(doc, nullptr, "/genesis_card");
   if (!root) return;
   property_node node = property_search(doc, root, "history");
@@ -93,6 +96,8 @@ void read_document(property doc, PrintHistory *history) {
   ReadPropertyS32(doc, root, "test_count", &history->test_count);
   ReadPropertyS32(doc, root, "total_count", &history->total_count);
 }
+
+namespace {
 
 // The document's memory from the file's sizing query, or 0.
 int32_t file_document_size(const char *path) {
@@ -131,6 +136,6 @@ bool LoadPrintHistory(PrintHistory *history) {
   int32_t size = file_document_size(kPrintHistoryPath);
   if (size <= 0) return true;
   CKzmProperty file(kPrintHistoryPath, PROP_FLAG_READ | PROP_FLAG_APPEND, size + (int32_t)kSizingSlack);
-  if (file.GetTree()) read_document(file.GetTree(), history);
+  if (file.GetTree()) ReadPrintHistoryDocument(history, file.GetTree());
   return true;
 }
