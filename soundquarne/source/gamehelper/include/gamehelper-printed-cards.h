@@ -17,10 +17,8 @@
 struct RealGeneratorHooks {
   // The printer's job id for the image, negative on refusal (-1).
   int32_t (*print_image)(const PrintImage *image);
-  // Paper left in the printer (0).
-  int32_t (*paper_remain)();
-  // Composes the face into the slot's print image; on failure the renderer
-  // sets the slot to state 5 itself (the slot fails: state 5).
+  // Composes the face into the slot's print image (render stage 3); a
+  // renderer that fails sets the slot to state 5 (none installed: it fails).
   bool (*render_face)(RealGeneratorSlot *slot);
   // Frees what the face holds beyond the print image (nothing).
   void (*release_face)(RealGeneratorSlot *slot);

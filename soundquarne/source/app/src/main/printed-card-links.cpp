@@ -1,6 +1,6 @@
 // The printed cards between the card printer and the game helpers: the
 // printer reports finished jobs and steps the cards each frame; the cards
-// hand their print images to the printer and ask its paper. No face
+// hand their print images to the printer. No face
 // composer is installed, so a card fails before it reaches the printer.
 #include "device-card-printer.h"
 #include "device-printed-cards.h"
@@ -17,13 +17,11 @@ int32_t print_image(const PrintImage *image) {
   return CCardPrinterDevice::GetInstance()->PrintImage(&job);
 }
 
-int32_t paper_remain() { return CCardPrinterDevice::GetInstance()->GetPaperRemain(); }
-
 const PrintedCardHooks kCardsForDevices = {OnRealGeneratorPrintFinished, UpdateRealGenerator,
                                            AddRealGeneratorChangeCard,   RenderRealGeneratorFacesOf,
                                            RequestRealGeneratorPrint,    CountRealGeneratorCardsAnyKind};
 
-const RealGeneratorHooks kPrinterForCards = {print_image, paper_remain, nullptr, nullptr, nullptr, nullptr};
+const RealGeneratorHooks kPrinterForCards = {print_image, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

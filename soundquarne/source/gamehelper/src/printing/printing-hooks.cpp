@@ -9,7 +9,6 @@
 namespace {
 
 int32_t refuse_job(const PrintImage *) { return -1; }
-int32_t no_paper() { return 0; }
 
 bool no_renderer(RealGeneratorSlot *slot) {
   SetRealGeneratorSlotState(slot, kSlotFailed);
@@ -25,7 +24,7 @@ uint32_t monotonic_ms() {
   return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
 }
 
-constexpr RealGeneratorHooks kDefaults = {refuse_job, no_paper, no_renderer, nothing_held, drop_event,
+constexpr RealGeneratorHooks kDefaults = {refuse_job, no_renderer, nothing_held, drop_event,
                                           monotonic_ms};
 RealGeneratorHooks g_hooks = kDefaults;
 
@@ -35,7 +34,6 @@ void SetRealGeneratorHooks(const RealGeneratorHooks *hooks) {
   g_hooks = kDefaults;
   if (!hooks) return;
   if (hooks->print_image) g_hooks.print_image = hooks->print_image;
-  if (hooks->paper_remain) g_hooks.paper_remain = hooks->paper_remain;
   if (hooks->render_face) g_hooks.render_face = hooks->render_face;
   if (hooks->release_face) g_hooks.release_face = hooks->release_face;
   if (hooks->send_pcb_event) g_hooks.send_pcb_event = hooks->send_pcb_event;

@@ -1,6 +1,5 @@
 // What the scenes, the generators and the devices ask of the printed-card
 // slots.
-#include "gamehelper-cabinet.h"
 #include "printing/printing-hooks.h"
 
 RealGeneratorSlot *GetRealGeneratorSlot(int32_t index) {

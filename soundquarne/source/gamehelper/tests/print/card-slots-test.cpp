@@ -120,7 +120,7 @@ TEST_F(CardSlotsTest, AFailedPlayerCardOfKind5WaitsForTheRequeue) {
 }
 
 TEST_F(CardSlotsTest, WithoutARendererTheCardFailsAndIsNeverPrinted) {
-  static const RealGeneratorHooks no_face = {Print, nullptr, nullptr, nullptr, OvmServ::SendPcbEvent,
+  static const RealGeneratorHooks no_face = {Print, nullptr, nullptr, OvmServ::SendPcbEvent,
                                              [] { return now_; }};
   SetRealGeneratorHooks(&no_face);
   ASSERT_TRUE(AddRealGeneratorCard(1, 0, 0, 0, nullptr, 0, 0, 0, 0.75f));

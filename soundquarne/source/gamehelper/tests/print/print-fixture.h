@@ -32,7 +32,7 @@ class PrintTest : public CardsTest {
     next_job_ = 1;
     refuse_jobs_ = false;
     printed_masks_.clear();
-    static const RealGeneratorHooks hooks = {Print, nullptr, Render, nullptr, OvmServ::SendPcbEvent,
+    static const RealGeneratorHooks hooks = {Print, Render, nullptr, OvmServ::SendPcbEvent,
                                              [] { return now_; }};
     SetRealGeneratorHooks(&hooks);
     static const PrintRequestHooks requests = {OvmServ::StartPrint, OvmServ::GetPrintState};
