@@ -10,6 +10,7 @@
 #include "music-demo.h"
 #include "notices-demo.h"
 #include "player-demo.h"
+#include "print-demo.h"
 #include "story-demo.h"
 #include "report-demo.h"
 #include "skill-demo.h"
@@ -194,6 +195,10 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "policy_break.xml", policy_break_answer_demo(), error) ||
       !write_file(out / "policy_break_save.xml", policy_break_save_answer_demo(), error) ||
       gamedata_demo_write_jackets((out / "music").string(), error) != 0)
+    return -1;
+  if (!write_file(out / "rc_history.xml", rc_history_file_demo(), error) ||
+      !write_file(out / "print_history.xml", print_history_answer_demo(), error) ||
+      !write_file(out / "print.xml", print_answer_demo(), error))
     return -1;
   for (const auto &record : demo.records)
     if (!write_file(out / ("rb_" + record.first + ".xml"), record_document(record.first, record.second), error))

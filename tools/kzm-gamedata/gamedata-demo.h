@@ -26,7 +26,9 @@
 // "goods_common.xml", "policy_break.xml" and "policy_break_save.xml" (see
 // notices-demo.h), "music/" (the demo
 // jackets, see jacket-demo.h). The common answers carry the day's music
-// overrides, the extend entries and the festival.
+// overrides, the extend entries and the festival. The printed cards'
+// "rc_history.xml" (the cabinet's history file), "print_history.xml" and
+// "print.xml" (the two answers) are described in print-demo.h.
 // Distribution dates lie in 2010..2019, the range the loader keeps.
 // 0 on success, else -1 with *error set.
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,

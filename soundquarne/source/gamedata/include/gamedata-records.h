@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gamedata-base.h"
+#include "gamedata-genesis-card.h"
 #include "gamedata-music-info.h"
 #include "kzm-property.h"
 
@@ -175,7 +176,7 @@ struct PrintImage {
 // Its constructor and destructor put it into and take it out of the empty
 // state; the face's graphics resources belong to the face composition.
 struct RealGeneratorSlot {
-  const void *card = nullptr;
+  const GenesisCardDefinition *card = nullptr;
   int32_t kind = -1;
   int32_t state = 0;
   int32_t render_stage = 0;
@@ -226,19 +227,62 @@ struct PrintHistory {
 
 enum { kRealGeneratorSlots = 32 };
 
+// Slot states; kRealGeneratorAnyState is never set and matches every state
+// in counts.
+enum {
+  kSlotNone = 0,
+  kSlotQueued = 1,
+  kSlotPrinting = 2,
+  kSlotPrinted = 3,
+  kRealGeneratorAnyState = 4,
+  kSlotFailed = 5,
+  kSlotAbandoned = 6
+};
+
+// Back to the empty state: kind -1, no card, job -1, the print image's
+// defaults and zero options. The image buffer is freed.
+void ClearRealGeneratorSlot(RealGeneratorSlot *slot);
+
+// Cards a player earns in play: kinds 0, 1, 2 and 5.
+bool IsPlayerCardKind(int32_t kind);
+
 class CRealGeneratorGameData : public CBaseGameData {
  public:
-  CRealGeneratorGameData() { Reset(); }
-  void Initialize() override { Reset(); }
-  void Finalize() override {}
+  CRealGeneratorGameData() { ClearAll(); }
+  // Clears the slots, flags and counters and loads the cabinet history
+  // (capacity 10); the card catalogue is loaded by the game helpers.
+  void Initialize() override;
+  void Finalize() override { Reset(); }
+  // Gives every used slot its release rule by kind (player cards 2, others
+  // 1) and saves the cabinet history when it changed.
   void Reset() override;
   bool IsValid() override { return true; }
 
+  // The player history: cleared, capacity 30, filled from the answer.
+  bool ReadPrintHistoryAnswer(property_node answer);
+  // One "genesis_card" node per slot not in state 0; false when a node
+  // cannot be made.
+  bool WritePrintRequest(property doc, property_node request) const;
+  // Print ids and shown states by slot index, then the player's tickets
+  // and powers; false when a "genesis_card" node lacks its index or id.
+  bool ReadPrintAnswer(property_node answer);
+
   RealGeneratorSlot *GetSlot(int32_t index);
+  const RealGeneratorSlot *GetSlot(int32_t index) const;
+  // Slots whose card has an id other than -1, in the state (4: any) and of
+  // the kind (-1: any).
+  int32_t CountCards(int32_t state_filter, int32_t kind_filter) const;
+  // The n-th slot (0-based) of a player card kind, or null.
+  const RealGeneratorSlot *FindPlayerSlot(int32_t n) const;
   PrintHistory *GetCabinetHistory() { return &cabinetHistory_; }
   PrintHistory *GetPlayerHistory() { return &playerHistory_; }
+  int32_t *FailureEvents() { return &failureEvents_; }
+  uint8_t *PrintRequests() { return printRequests_; }  // six flags, kinds 0..5
+  int32_t *DelayFrames() { return &delayFrames_; }
 
  private:
+  void ClearAll();
+
   int32_t failureEvents_ = 0;
   RealGeneratorSlot slots_[kRealGeneratorSlots];  // destroyed in reverse order
   uint8_t printRequests_[6] = {};

@@ -44,6 +44,9 @@ struct GameConfig {
   // "card_id_key": the card-ID code's Triple DES key; empty keeps the
   // built-in one, so stored codes read the same.
   std::string card_id_key;
+  // "printer/mask_folder": the host folder the card printer's overcoat
+  // mask files are written to.
+  std::string overcoat_mask_folder = "cpusbxpkm_data";
   // "font_aliases": rows of "name" (the face the game asks for) and
   // "family" (an installed family); none keeps the built-in table.
   struct FontAliasRow {

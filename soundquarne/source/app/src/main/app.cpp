@@ -28,6 +28,7 @@
 #include "floor-links.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-card-face.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "memory-document.h"
@@ -199,6 +200,7 @@ bool CApp::Init(const CProcessTable *table) {
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
+  SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
   // The partner device asks the game helpers for the configured version
   // when the boot links the board.
   SetPartnerSoftVersionMajor(config_->version_major);

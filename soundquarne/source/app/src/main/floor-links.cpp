@@ -13,6 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "play-pads.h"
+#include "printed-card-links.h"
 #include "tl2d-package-loader.h"
 
 namespace {
@@ -58,6 +59,7 @@ void InstallFloorLinks() {
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);
+  InstallPrintedCardLinks();
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

@@ -5,7 +5,7 @@
 // and wave entries move it further themselves before use. The entries that
 // fade out start from full again when asked to restart.
 #include "device-jrma.h"
-#include "stand-ins/printed-cards.h"
+#include "device-printed-cards.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ void CJRMADevice::RefreshSideLamp(int32_t type, bool force) {
     if (type == kSideTypeNone) side_lamp_mode_ = 0;
     if (type == kSideTypeDark) side_lamp_mode_ = 5;
     if (type == kSideTypeCards)
-      side_lamp_mode_ = CountRealGeneratorCardsAnyKind(kSideCardValue) > 0 ? 3 : 2;
+      side_lamp_mode_ = PrintedCards()->count_any_kind(kSideCardValue) > 0 ? 3 : 2;
   }
   side_lamp_phase_ = (side_lamp_phase_ + 4) & 511;
   uint8_t v = (uint8_t)(side_lamp_phase_ < 256 ? side_lamp_phase_ : 256 - (side_lamp_phase_ - 256));

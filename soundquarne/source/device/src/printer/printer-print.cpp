@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "device-card-printer.h"
+#include "device-printed-cards.h"
 #include "printer/printer-library.h"
-#include "stand-ins/print-results.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const int kRowPitch = kPrintCardWidth * 3;
 const int kPanelCount = 31;
 const int kPrintKindWithPanelByNumber = 7;
 const uint16_t kNoSendPrinter = 73;
-const int kCardValueOfPrints = 4;
+const int kChangeCardKind = 4;  // the printed cards' kind the printer adds
 
 // 0x101, 0x101, 0x102, ... 0x11E.
 int PanelCode(int index) { return index < 2 ? 0x101 : 0x100 + index; }
@@ -73,15 +73,15 @@ void CCardPrinterDevice::Update() {
     state = StateLocked();
   }
   for (const Finished &job : finished)
-    OnRealGeneratorPrintFinished(job.job, job.failed != 0, job.code);
+    PrintedCards()->print_finished(job.job, job.failed != 0, job.code);
   if (state == kPrinterStatePrinting) job_seen_ = true;
   if (state == kPrinterStateReady && job_seen_) {
-    EnsurePrintPlaceholder();
-    ResetRealGeneratorSlotsOf(kCardValueOfPrints);
-    MarkRealGeneratorSeen(kCardValueOfPrints);
+    PrintedCards()->add_change_card();
+    PrintedCards()->render_faces_of(kChangeCardKind);
+    PrintedCards()->request_print(kChangeCardKind);
     job_seen_ = false;
   }
-  UpdateRealGenerator();
+  PrintedCards()->update();
 }
 
 int CCardPrinterDevice::ErrorCodeLocked() const {

@@ -8,17 +8,33 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device-card-printer.h"
+#include "device-printed-cards.h"
 #include "mirtintr/platform-boot.h"
-#include "stand-ins/print-results.h"
 
 namespace {
 
 using device_test::PlatformBoot;
+
+// The finished jobs as the printed cards would get them; main thread.
+struct FinishedJob {
+  bool failed;
+  int code;
+};
+std::map<int32_t, FinishedJob> g_finished;
+
+bool GetRealGeneratorPrintResult(int job, bool *failed, int *code) {
+  auto found = g_finished.find(job);
+  if (found == g_finished.end()) return false;
+  *failed = found->second.failed;
+  *code = found->second.code;
+  return true;
+}
 
 bool WaitFor(const std::function<bool()> &done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -40,11 +56,17 @@ class Printer : public ::testing::Test {
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
     CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
     printer_->TakePendingError();
+    static const PrintedCardHooks cards = {
+        [](int32_t job, bool failed, int32_t code) { g_finished[job] = {failed, code}; }, nullptr, nullptr,
+        nullptr, nullptr, nullptr};
+    SetPrintedCardHooks(&cards);
   }
 
   void TearDown() override {
     printer_->Term();
     printer_->SetPrinterEnabled(false);
+    SetPrintedCardHooks(nullptr);
+    g_finished.clear();
   }
 
   void Control(const std::string &text) { std::ofstream(folder_ + "/printer-control.txt") << text; }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamedata-manager.h"
+#include "gamedata-property-file.h"
 #include "gamedata-readers.h"
 #include "gamedata-story-rules.h"
 #include "gamedata-story.h"

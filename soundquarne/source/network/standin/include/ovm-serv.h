@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <vector>
 
@@ -25,6 +26,8 @@ class OvmServ {
   static constexpr int32_t kRequestHiscore = 8;
   static constexpr int32_t kRequestBuy = 10;
   static constexpr int32_t kRequestSavePolicyBreak = 16;
+  static constexpr int32_t kRequestPrint = 23;
+  static constexpr int32_t kRequestPrintHistory = 24;
 
   // One step: the queued request, if any, gets its scripted answer.
   static void Update();
@@ -133,6 +136,24 @@ class OvmServ {
     std::string document;
   };
   static std::vector<RecordedRequest> TakeRecordedRequests();
+
+  // The print request: its body below "genesis_card_print" is the printed
+  // cards' request as they are when it is sent at the next Update (kept,
+  // GetLastPrintRequest, XML); a body that cannot be built fails the
+  // request. The answer goes
+  // to the printed cards. The print-history request's answer fills the
+  // player's print history.
+  static bool StartPrint();
+  static int32_t GetPrintState();
+  static const std::string &GetLastPrintRequest();
+  static bool OnPrintAnswer(property_node answer);
+  static bool StartPrintHistory();
+  static int32_t GetPrintHistoryState();
+  static bool OnPrintHistoryAnswer(property_node answer);
+  // An operator event ("/coin/..."): recorded in order, nothing is sent.
+  static void SendPcbEvent(const char *path);
+  static const std::vector<std::string> &GetSentPcbEvents();
+  static void ClearPcbEvents();
 
   // Scripting. document: a property document whose top node is the answer.
   static void ScriptAnswer(int32_t kind, const std::string &document);

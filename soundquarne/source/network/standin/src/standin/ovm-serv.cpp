@@ -14,6 +14,7 @@
 #include "ovm-serv.h"
 #include "standin/request-script.h"
 #include "standin/scripted-requests.h"
+#include "standin/print-requests.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestSaveFloorInfection: return OvmServ::OnSaveFloorInfectionAnswer(top);
     case OvmServ::kRequestSerialCode: return OvmServ::OnSerialCodeAnswer(top);
     case OvmServ::kRequestSavePolicyBreak: return OvmServ::OnSavePolicyBreakAnswer(top);
+    case OvmServ::kRequestPrint: return OvmServ::OnPrintAnswer(top);
+    case OvmServ::kRequestPrintHistory: return OvmServ::OnPrintHistoryAnswer(top);
     default: return false;
   }
 }
@@ -92,6 +95,7 @@ void OvmServ::Update() {
   int32_t kind = g_queued_kind;
   g_queued_kind = -1;
   auto found = g_script.find(kind);
+  if (kind == kRequestPrint && !KeepPrintRequest()) found = g_script.end();
   bool done = found != g_script.end() && !found->second.fails && apply_answer(kind, found->second.document);
   g_states[kind] = done ? kRequestDone : kRequestFailed;
 }
@@ -102,6 +106,10 @@ bool OvmServ::StartPlayStart() { return start(kRequestPlayStart); }
 int32_t OvmServ::GetPlayStartState() { return state_of(kRequestPlayStart); }
 bool OvmServ::StartHiscore() { return start(kRequestHiscore); }
 int32_t OvmServ::GetHiscoreState() { return state_of(kRequestHiscore); }
+bool OvmServ::StartPrint() { return start(kRequestPrint); }
+int32_t OvmServ::GetPrintState() { return state_of(kRequestPrint); }
+bool OvmServ::StartPrintHistory() { return start(kRequestPrintHistory); }
+int32_t OvmServ::GetPrintHistoryState() { return state_of(kRequestPrintHistory); }
 
 bool OvmServ::StartBuy(const BuyRecord *record) {
   if (!record || record->itemCount < 0 || record->itemCount > kBuyItemLines) return false;

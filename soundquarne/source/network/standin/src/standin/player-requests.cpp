@@ -24,22 +24,23 @@ void reset_and_read(T *object, property_node answer) {
   object->ReadResponse(answer);
 }
 
-bool is_player_card_kind(int32_t kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 5; }
-
-// The printed cards of the player: a count and one id per card. The
-// printed-card slots are filled only once the card catalogue exists, whose
-// records carry the ids; a slot holding a card before then cannot be
-// named, and the request is not built rather than sent with a wrong id.
+// The printed cards of the player: the count of queued player cards, then
+// one "info" per counted card in slot order, its id or -1 without a card.
 bool write_printed_cards(property doc, property_node request) {
   property_node print = CreatePropertyChild(doc, request, "print");
   if (!print) return false;
+  const CRealGeneratorGameData *cards = GetRealGeneratorGameData();
   int32_t count = 0;
-  CRealGeneratorGameData *cards = GetRealGeneratorGameData();
-  for (int32_t i = 0; cards && i < kRealGeneratorSlots; ++i) {
-    const RealGeneratorSlot *slot = cards->GetSlot(i);
-    if (slot->card && is_player_card_kind(slot->kind)) ++count;
+  if (cards)
+    for (int32_t kind : {0, 1, 2, 5}) count += cards->CountCards(kRealGeneratorAnyState, kind);
+  if (WritePropertyS32(doc, print, "count", count) < 0) return false;
+  for (int32_t n = 0; n < count; ++n) {
+    const RealGeneratorSlot *slot = cards->FindPlayerSlot(n);
+    property_node info = CreatePropertyChild(doc, print, "info");
+    if (!info || WritePropertyS32(doc, info, "id", slot && slot->card ? slot->card->id : -1) < 0)
+      return false;
   }
-  return count == 0 && WritePropertyS32(doc, print, "count", 0) > 0;
+  return true;
 }
 
 int32_t start_option() { return g_start_option_source ? g_start_option_source() : 0; }

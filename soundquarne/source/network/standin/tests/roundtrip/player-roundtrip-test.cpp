@@ -11,6 +11,7 @@
 
 #include "gamedata-demo.h"
 #include "gamedata-manager.h"
+#include "gamedata-readers.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
 
@@ -113,13 +114,20 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   ASSERT_NE(written.find("diff_param"), std::string::npos);
   EXPECT_EQ(written, Written(golden));
 
-  // A printed card in a slot cannot be named yet: no request.
+  // A queued player card is counted and named by its id.
+  GenesisCardDefinition card;
+  ResetGenesisCardDefinition(&card);
+  card.id = 755;
   RealGeneratorSlot *slot = GetRealGeneratorGameData()->GetSlot(3);
   slot->kind = 1;
-  slot->card = &stage;
-  property refused = Empty();
-  property_node refused_body = property_node_create(refused, nullptr, PROP_TYPE_VOID, "save");
-  EXPECT_FALSE(OvmServ::FillSaveRequest(refused, refused_body));
+  slot->card = &card;
+  property with_card = Empty();
+  ASSERT_TRUE(OvmServ::FillSaveRequest(with_card, property_node_create(with_card, nullptr, PROP_TYPE_VOID, "save")));
+  int32_t count = 0, id = 0;
+  EXPECT_GT(ReadPropertyS32(with_card, nullptr, "/save/print/count", &count), 0);
+  EXPECT_GT(ReadPropertyS32(with_card, nullptr, "/save/print/info/id", &id), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(id, 755);
   slot->card = nullptr;
   slot->kind = -1;
 }

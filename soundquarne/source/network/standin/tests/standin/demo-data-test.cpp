@@ -26,6 +26,11 @@ class DemoDataTest : public StoreTest {
     ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0)
         << error;
   }
+  // Warnings about the data files: a fresh store has no print history
+  // yet, which its loader notes.
+  int DataWarnings() {
+    return log_.Count("W:") - log_.Count("cannot open '/dev/nvram/rc_history.xml'");
+  }
   std::string Demo(const std::string &name) {
     std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
     std::stringstream bytes;
@@ -100,7 +105,7 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   log_.Clear();
   CreateAllGameData();
   CMusicInfoGameData *db = GetMusicInfo();
-  EXPECT_EQ(log_.Count("W:"), 0);
+  EXPECT_EQ(DataWarnings(), 0);
   EXPECT_EQ(log_.Count("PROP"), 0);
   EXPECT_EQ(db->GetMusicCount(), 24);
   EXPECT_STREQ(db->FindMusic(200)->ascii, "twice_b");
@@ -129,7 +134,7 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   EXPECT_EQ(demo_a->level[2], 13);
   EXPECT_EQ(demo_a->GetLimited(2), 2);
   EXPECT_EQ(db->GetLatestDate(), latest);  // the latest date reads the base records
-  EXPECT_EQ(log_.Count("W:"), 0);
+  EXPECT_EQ(DataWarnings(), 0);
   SetCommonRequestHooks(nullptr);
   OvmServ::ClearScript();
   DestroyAllGameData();
@@ -179,7 +184,7 @@ TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
   ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/data/others", &error), 0) << error;
   log_.Clear();
   CreateAllGameData();
-  EXPECT_EQ(log_.Count("W:"), 0);
+  EXPECT_EQ(DataWarnings(), 0);
   CAppealCardInfoGameData *cards = GetAppealCardInfoGameData();
   ASSERT_EQ(cards->GetCount(), 7);
   EXPECT_STREQ(cards->Find(1001)->title, "FirstSeriesCard");
