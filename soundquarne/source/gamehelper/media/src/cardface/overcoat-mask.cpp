@@ -75,7 +75,7 @@ bool WriteOvercoatMask(int32_t mask_number, int32_t overcoat_type, float overcoa
     bytes[2 * i] = (uint8_t)(value >> 8);
     bytes[2 * i + 1] = (uint8_t)value;
   }
-  char name[16];
+  char name[24];  // room for any int, though numbers stay two digits
   std::snprintf(name, sizeof name, "kmat_%02d.raw", (int)(mask_number + kMaskFileOffset));
   std::string path = g_mask_folder + "/" + name;
   FILE *file = std::fopen(path.c_str(), "wb");

@@ -195,7 +195,9 @@ TEST_F(NetworkInfoTest, EcoWaitsForAnIdleAttractLoop) {
     SCOPED_TRACE(c.what);
     BringUp("");
     StartCredits();
-    if (c.credit) ASSERT_EQ(wbq_credit_service(), WBQ_OK);
+    if (c.credit) {
+      ASSERT_EQ(wbq_credit_service(), WBQ_OK);
+    }
     SetNetworkInfoState(c.state);
     g_cabinet.ecoTime = true;
     Frames(kEcoDelayFrames + 2);

@@ -73,7 +73,9 @@ TEST_F(OverlayRenderTest, TheFooterDrawsItsLinesOnlyInACreditMode) {
     EXPECT_EQ(primitives > 0, c.drawn);
     // The partner line comes on top of the credit line.
     if (c.mode == kCreditModeCredits) credit_primitives = primitives;
-    if (c.mode == kCreditModePartner) EXPECT_GT(primitives, credit_primitives);
+    if (c.mode == kCreditModePartner) {
+      EXPECT_GT(primitives, credit_primitives);
+    }
   }
   SetPartnerServiceMember(false, 0, "");
   // The auto-start mode is 0: frames past the first second show no notice.
