@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
 #include "gamehelper-events.h"
-#include "kzm-boot.h"
 #include "ovm-serv.h"
 
 namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
-}
 
 void ask_everything(const CCommonGameData *common) {
   std::vector<int32_t> values;
@@ -45,7 +36,7 @@ void ask_everything(const CCommonGameData *common) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool booted = (boot(), true);
+  static bool booted = (fuzz_boot_game_data(), true);
   (void)booted;
   static std::vector<uint64_t> memory((1u << 20) / 8);
   property prop = property_mem_read(data, (uint32_t)size,

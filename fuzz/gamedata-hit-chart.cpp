@@ -5,19 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
-#include "kzm-boot.h"
 
 namespace {
 
-void quiet(const void *, uint32_t, void *) {}
-
 void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
+  fuzz_boot_game_data();
   for (int32_t id = 0; id < 40; ++id) {
     MusicInfoData r;
     InitMusicInfoData(&r);

@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamedata-property-file.h"
-#include "kzm-boot.h"
 
 namespace {
 
-void quiet(const void *, uint32_t, void *) {}
-
 void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
+  fuzz_boot_game_data();
   CMusicInfoGameData *db = GetMusicInfo();
   for (int32_t id = 0; id < 40; ++id) {
     MusicInfoData r;
@@ -43,10 +38,6 @@ property read_document(const uint8_t *data, size_t size, std::vector<uint64_t> *
   return property_mem_read(data, (uint32_t)size,
                            PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
                            memory->data(), (uint32_t)(memory->size() * 8));
-}
-
-property_node top_of(property prop) {
-  return property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
 }
 
 void overrides(property_node top) {
@@ -125,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static std::vector<uint64_t> memory((1u << 20) / 8);
   property prop = read_document(data + 1, size - 1, &memory);
   if (!prop) return 0;
-  if (property_node top = top_of(prop)) which == 0 ? overrides(top) : music_records(top);
+  if (property_node top = fuzz_top_node(prop)) which == 0 ? overrides(top) : music_records(top);
   property_destroy(prop);
   return 0;
 }

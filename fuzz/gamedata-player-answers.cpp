@@ -7,18 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-akaname.h"
 #include "gamedata-appeal-card.h"
 #include "gamedata-automation.h"
 #include "gamedata-manager.h"
 #include "gamedata-readers.h"
-#include "kzm-boot.h"
 #include "ovm-serv.h"
 
 namespace {
-
-void quiet(const void *, uint32_t, void *) {}
 
 const char kDemoCards[] =
     "<appeal_card_data>"
@@ -27,23 +25,6 @@ const char kDemoCards[] =
     "<generator_no __type=\"u8\">5</generator_no></info></card>"
     "<card id=\"2005\"><info><rarity __type=\"u8\">2</rarity></info></card>"
     "</appeal_card_data>";
-
-void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
-}
-
-property read_document(const void *data, size_t size, std::vector<uint64_t> *memory) {
-  return property_mem_read(data, (uint32_t)size,
-                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                           memory->data(), (uint32_t)(memory->size() * 8));
-}
-
-property_node top_of(property prop) {
-  return property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
-}
 
 bool terminated(const char *field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
 
@@ -76,12 +57,12 @@ void card_file(property doc) {
 
 void card_answer(property doc) {
   std::vector<uint64_t> memory(1 << 12);
-  property demo = read_document(kDemoCards, sizeof kDemoCards - 1, &memory);
+  property demo = fuzz_read_document(kDemoCards, sizeof kDemoCards - 1, &memory);
   check(demo != nullptr);
   CAppealCardInfoGameData cards;
   check(cards.ReadAppealCardDocument(demo));
   property_destroy(demo);
-  check(cards.ReadAppealCardAnswer(top_of(doc)));
+  check(cards.ReadAppealCardAnswer(fuzz_top_node(doc)));
   ask_cards(cards, false);
   check(cards.GetCount() == 3);
 }
@@ -109,7 +90,7 @@ void check_saved_items(property_node request) {
 
 void load_and_save(property doc) {
   ResetPlayerGameData();
-  check(OvmServ::OnLoadAnswer(top_of(doc)));
+  check(OvmServ::OnLoadAnswer(fuzz_top_node(doc)));
   PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
   check(terminated(profile->name, sizeof profile->name) && terminated(profile->code, sizeof profile->code));
   check(terminated(profile->qrne_id, sizeof profile->qrne_id) &&
@@ -129,14 +110,14 @@ void load_and_save(property doc) {
 
 void tracks_answer(property doc) {
   CAutomationTrackGameData tracks;
-  check(tracks.ReadAnswer(top_of(doc)));
+  check(tracks.ReadAnswer(fuzz_top_node(doc)));
   check(tracks.GetTrackCount() >= 0);
   check(!tracks.HasTrackWithCode("\x01no such code"));
 }
 
 void records_answer(property doc) {
   CAutomationRecordGameData records;
-  check(records.ReadAnswer(top_of(doc)));
+  check(records.ReadAnswer(fuzz_top_node(doc)));
   std::shared_ptr<AutomaRecordData> record = records.GetOrCreateRecord(MixId{});
   check(record != nullptr && !record->mix_id.has_value());
 }
@@ -144,7 +125,7 @@ void records_answer(property doc) {
 void rivals_answer(property doc) {
   CRivalGameData *rivals = GetRivalGameData();
   rivals->Reset();
-  rivals->ReadRivals(top_of(doc));
+  rivals->ReadRivals(fuzz_top_node(doc));
   check(rivals->GetRivalCount() >= 0 && rivals->GetRivalCount() <= kRivalCount);
   for (int32_t k = 0; k < rivals->GetRivalCount(); ++k) {
     const RivalRecord *rival = rivals->GetRival(k);
@@ -156,7 +137,7 @@ void rivals_answer(property doc) {
 void hiscore_answer(property doc) {
   CMusicHiscoreGameData *hiscores = GetMusicHiscoreGameData();
   hiscores->Reset();
-  check(hiscores->ReadHiscoreAnswer(top_of(doc)));
+  check(hiscores->ReadHiscoreAnswer(fuzz_top_node(doc)));
   for (int32_t d = 0; d < kDifficultyCount; ++d)
     for (int32_t m = 0; m < kMusicIdCount; m += 37) {
       const MusicHiscoreData *r = GetMusicHiscoreRecord(m, d);
@@ -168,11 +149,11 @@ void hiscore_answer(property doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool booted = (boot(), true);
+  static bool booted = (fuzz_boot_game_data(), true);
   (void)booted;
   if (size < 1) return 0;
   std::vector<uint64_t> memory(1 << 16);
-  property doc = read_document(data + 1, size - 1, &memory);
+  property doc = fuzz_read_document(data + 1, size - 1, &memory);
   if (!doc) return 0;
   switch (data[0] % 8) {
     case 0: card_file(doc); break;

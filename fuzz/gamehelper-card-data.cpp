@@ -12,25 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "app-numbers.h"
 #include "gamehelper-appeal-draw.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
 #include "gamehelper-generator.h"
 #include "gamehelper-genesis.h"
-#include "kzm-boot.h"
 #include "ovm-serv.h"
 
 namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
-}
 
 // The pieces between zero bytes (the last one up to the end).
 std::vector<std::string> split(const uint8_t *data, size_t size, size_t count) {
@@ -131,7 +122,7 @@ void ask_service_text(const std::string &text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool booted = (boot(), true);
+  static bool booted = (fuzz_boot_game_data(), true);
   (void)booted;
   if (size < 1 || data[0] != 0) return 0;
   SeedRandom(size);

@@ -6,22 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-manager.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-extend.h"
-#include "kzm-boot.h"
 #include "ovm-serv.h"
 
 namespace {
 
-void quiet(const void *, uint32_t, void *) {}
-
 void boot() {
-  // The core's threads outlive static destructors: the heap is never freed.
-  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
-  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, quiet, nullptr);
-  CreateAllGameData();
+  fuzz_boot_game_data();
   OvmServ::SetSettingLineAppliers(ApplyBonusSettings, ApplyRankSettings);
   // A play of two stages for the expressions to count.
   StageResultData stage;

@@ -1,0 +1,34 @@
+// Targets over the game data objects: the core booted small, once, with
+// every object of the table created, and documents read from the bytes.
+#ifndef KZM_FUZZ_GAME_DATA_H
+#define KZM_FUZZ_GAME_DATA_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz-data-root.h"
+#include "gamedata-manager.h"
+#include "kzm-boot.h"
+#include "kzm-property.h"
+
+inline void fuzz_boot_game_data() {
+  // The core's threads outlive static destructors: the heap is never freed.
+  static uint64_t *heap = new uint64_t[(32u << 20) / 8];
+  kzm_boot_mini(nullptr, heap, (int32_t)(32u << 20), nullptr, fuzz_quiet_log, nullptr);
+  CreateAllGameData();
+}
+
+// The bytes as a property document in `memory` (null when they are none).
+inline property fuzz_read_document(const void *data, size_t size, std::vector<uint64_t> *memory) {
+  return property_mem_read(data, (uint32_t)size,
+                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                           memory->data(), (uint32_t)(memory->size() * 8));
+}
+
+// The document's top element.
+inline property_node fuzz_top_node(property prop) {
+  return property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+}
+
+#endif
