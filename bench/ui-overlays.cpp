@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench-boot.h"
+#include "bench-files.h"
 #include "bench-ratio.h"
 #include "d3d9lite/host_device.h"
 #include "gamedata-fixed-tables.h"
@@ -65,21 +66,12 @@ constexpr const char *kTickerPango =
     "NEWS: New songs every week - the summer event opens on Friday";
 constexpr int kTextsPerFrame = sizeof kFrameTexts / sizeof kFrameTexts[0] + 1;
 
-std::vector<uint8_t> ReadFile(const char *path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 // The engine on a recording device, a font set of the face, and the ticker
 // started from a service record on the shared line.
 class OverlayScene {
  public:
   OverlayScene() {
-    bytes_ = ReadFile(kFaceFile);
+    bytes_ = bench_read_file(kFaceFile);
     DWORD faces = 0;
     resource_ =
         AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench-boot.h"
+#include "bench-files.h"
 #include "bench-ratio.h"
 #include "d3d9lite/host_device.h"
 #include "tl2d-engine.h"
@@ -48,20 +49,11 @@ const std::string kLineUtf8 =
     "\xe3\x81\x8b\xe3\x81\x8d\xe3\x81\x8f\xe3\x81\x91\xe3\x81\x93 AB";
 constexpr int kGlyphsPerLine = 40;
 
-std::vector<uint8_t> ReadFile(const char *path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 // The engine on a recording device without a trace, and a font set of the face.
 class TextScene {
  public:
   TextScene() {
-    bytes_ = ReadFile(kFaceFile);
+    bytes_ = bench_read_file(kFaceFile);
     DWORD faces = 0;
     resource_ = AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);
     d3d9lite::DeviceConfig config;
@@ -149,7 +141,7 @@ void BM_FontSetColdGlyphs(benchmark::State &state) {
 
 struct HarfBuzzFace {
   HarfBuzzFace() {
-    bytes = ReadFile(kFaceFile);
+    bytes = bench_read_file(kFaceFile);
     if (FT_Init_FreeType(&library) != 0) return;
     if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
       return;

@@ -40,13 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool booted = (boot(), true);
   (void)booted;
   static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_mem_read(data, (uint32_t)size,
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE |
-                                        PROP_FLAG_APPEND,
-                                    memory.data(), (uint32_t)(memory.size() * 8));
+  property prop = fuzz_read_document(data, size, &memory);
   if (!prop) return 0;
-  property_node top = property_node_traversal(property_search(prop, nullptr, "/"),
-                                              PROP_TRAVERSE_FIRST);
+  property_node top = fuzz_top_node(prop);
   CHitChartGameData *hits = GetHitChartGameData();
   hits->Reset();
   if (top) check(hits->ReadHitChartAnswer(top));

@@ -34,12 +34,6 @@ void boot() {
   }
 }
 
-property read_document(const uint8_t *data, size_t size, std::vector<uint64_t> *memory) {
-  return property_mem_read(data, (uint32_t)size,
-                           PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                           memory->data(), (uint32_t)(memory->size() * 8));
-}
-
 void overrides(property_node top) {
   CMusicInfoGameData *db = GetMusicInfo();
   db->LoadMusicOverrides(top);
@@ -114,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = read_document(data + 1, size - 1, &memory);
+  property prop = fuzz_read_document(data + 1, size - 1, &memory);
   if (!prop) return 0;
   if (property_node top = fuzz_top_node(prop)) which == 0 ? overrides(top) : music_records(top);
   property_destroy(prop);

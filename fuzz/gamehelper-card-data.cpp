@@ -39,9 +39,7 @@ std::vector<std::string> split(const uint8_t *data, size_t size, size_t count) {
 
 void load_catalogue(const std::string &bytes) {
   static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_mem_read(bytes.data(), (uint32_t)bytes.size(),
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                    memory.data(), (uint32_t)(memory.size() * 8));
+  property prop = fuzz_read_document(bytes.data(), bytes.size(), &memory);
   bool loaded = LoadGenesisCardDocument(prop);
   if (prop) property_destroy(prop);
   check(loaded || GetGeneratorCardCount() == 0);
@@ -103,11 +101,9 @@ void ask_service_text(const std::string &text) {
                        "<info><extend_type __type=\"s32\">8</extend_type><param_str_1 __type=\"str\">" +
                        value + "</param_str_1></info></extend></qn5_common>";
   static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_mem_read(answer.data(), (uint32_t)answer.size(),
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                    memory.data(), (uint32_t)(memory.size() * 8));
+  property prop = fuzz_read_document(answer.data(), answer.size(), &memory);
   if (!prop) return;
-  property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  property_node top = fuzz_top_node(prop);
   if (top) OvmServ::OnCommonAnswer(top);
   property_destroy(prop);
   for (int32_t id : {0, 1, 7, 4001, 65535}) {
