@@ -26,8 +26,8 @@ int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
     if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
-  if (testModeRequested) return EnterTestMode();
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
+  if (testModeRequested) return EnterTestMode();
   if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
   return ChooseAfter(finished, result);
 }

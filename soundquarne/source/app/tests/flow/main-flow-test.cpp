@@ -229,8 +229,15 @@ TEST_F(MainFlowTest, ProcessWithoutFactoryGivesWayToTheAttractFlow) {
   EXPECT_EQ(logged.find("cannot call process 11", first + 1), std::string::npos);
 }
 
+bool g_in_game = false;
+void RecordInGame(bool in_game) { g_in_game = in_game; }
+
 TEST_F(MainFlowTest, AttachStartsEverythingInOrderAndDetachStopsIt) {
+  g_in_game = false;
+  SetMainFlowInGameSetter(RecordInGame);
   StartMainFlow(3);
+  SetMainFlowInGameSetter(nullptr);
+  EXPECT_TRUE(g_in_game);
   EXPECT_EQ(app_flow::StandInJournal(), std::vector<std::string>({"story-table", "camera-defaults"}));
   EXPECT_TRUE(AreIODevicesCreated());
   EXPECT_NE(GetCabinetSettingGameData(), nullptr);
