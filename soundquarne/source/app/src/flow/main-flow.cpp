@@ -73,7 +73,8 @@ int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
     default:
       break;
   }
-  log_warning(kMainFlowModule, "no next process after %d (result %ld)", (int)finished, (long)result);
+  log_warning(kMainFlowModule, "no next process after %d (result %ld)", (int)finished,
+              (long)result);
   return kTitleDemoFlowId;
 }
 

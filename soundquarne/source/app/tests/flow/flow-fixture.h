@@ -64,7 +64,9 @@ class ScriptedScene : public CSequence {
     }
     return true;
   }
-  void OnDetach() override { g_flow_script->journal.push_back(std::to_string(GetId()) + " detach"); }
+  void OnDetach() override {
+    g_flow_script->journal.push_back(std::to_string(GetId()) + " detach");
+  }
   void OnMove(bool, intptr_t) override {
     if (!has_step_ || ++frames_ < step_.frames) return;
     has_step_ = false;

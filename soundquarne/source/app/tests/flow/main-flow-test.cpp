@@ -41,10 +41,9 @@ struct RunCase {
 
 // Start-up to the card entry, with the play mode the card entry chose.
 std::vector<Queued> ToCardEntry(int32_t mode, intptr_t entry_result = 0) {
-  return {{1, {}},
-          {11, {}},
-          {42, {kAttractEnd}},
-          {21, {entry_result, 1, [mode] { SetPlayMode(mode); }}}};
+  return {{1, {}}, {11, {}}, {42, {kAttractEnd}}, {21, {entry_result, 1, [mode] {
+                                                          SetPlayMode(mode);
+                                                        }}}};
 }
 
 std::vector<Queued> Join(std::vector<Queued> a, const std::vector<Queued> &b) {
@@ -52,9 +51,9 @@ std::vector<Queued> Join(std::vector<Queued> a, const std::vector<Queued> &b) {
   return a;
 }
 
-const std::vector<std::string> kToCardEntryRows = {
-    "2: -1 returned 0 -> 1", "2: 1 returned 0 -> 11", "2: 11 returned 0 -> 4",
-    "2: 4 returned 2147483647 -> 21"};
+const std::vector<std::string> kToCardEntryRows = {"2: -1 returned 0 -> 1", "2: 1 returned 0 -> 11",
+                                                   "2: 11 returned 0 -> 4",
+                                                   "2: 4 returned 2147483647 -> 21"};
 
 std::vector<std::string> Rows(std::vector<std::string> rows) {
   std::vector<std::string> all = kToCardEntryRows;
@@ -63,7 +62,8 @@ std::vector<std::string> Rows(std::vector<std::string> rows) {
 }
 
 const RunCase kRunCases[] = {
-    {"PlayToGameOver", nullptr,
+    {"PlayToGameOver",
+     nullptr,
      Join(ToCardEntry(0), {{8, {}},
                            {17, {kRequest}},
                            {18, {0}},
@@ -74,7 +74,8 @@ const RunCase kRunCases[] = {
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
            "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5", "2: 5 returned 0 -> 4"}),
      {15}},
-    {"ContinueAfterTotalResult", nullptr,
+    {"ContinueAfterTotalResult",
+     nullptr,
      Join(ToCardEntry(0), {{8, {}},
                            {17, {kRequest}},
                            {18, {}},
@@ -85,41 +86,51 @@ const RunCase kRunCases[] = {
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
            "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5", "2: 5 returned 0 -> 21"}),
      {15}},
-    {"NextStageAndInterruptedPlay", nullptr,
-     Join(ToCardEntry(0), {{8, {}}, {17, {kRequest}}, {18, {17}}, {17, {kRequest}}, {18, {}}, {15, {}}}),
+    {"NextStageAndInterruptedPlay",
+     nullptr,
+     Join(ToCardEntry(0),
+          {{8, {}}, {17, {kRequest}}, {18, {17}}, {17, {kRequest}}, {18, {}}, {15, {}}}),
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
            "2: 18 returned 17 -> 17", "2: 17 returned 80 -> 18", "2: 18 returned 0 -> 15",
            "2: 15 returned 0 -> 17"}),
      {15}},
-    {"NoPlayModeEndsInGameOver", nullptr, Join(ToCardEntry(7), {{9, {}}}),
+    {"NoPlayModeEndsInGameOver",
+     nullptr,
+     Join(ToCardEntry(7), {{9, {}}}),
      Rows({"2: 21 returned 0 -> 9", "2: 9 returned 0 -> 4"}),
      {}},
-    {"TutorialAndSkillCourse", nullptr,
-     Join(ToCardEntry(3, 1), {{8, {}},
-                              {36, {}},
-                              {35, {kSkillRequest}},
-                              {18, {}},
-                              {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}},
-                              {18, {}},
-                              {15, {0, 1, EndOnGameOverStage}}}),
+    {"TutorialAndSkillCourse",
+     nullptr,
+     Join(ToCardEntry(3, 1),
+          {{8, {}},
+           {36, {}},
+           {35, {kSkillRequest}},
+           {18, {}},
+           {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}},
+           {18, {}},
+           {15, {0, 1, EndOnGameOverStage}}}),
      Rows({"2: 21 returned 1 -> 8", "2: 8 returned 0 -> 36", "2: 36 returned 0 -> 35",
            "2: 35 returned 96 -> 18", "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 18",
            "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5"}),
      {17}},
-    {"StoryMovieAfterTheCaution", nullptr,
+    {"StoryMovieAfterTheCaution",
+     nullptr,
      Join(ToCardEntry(0), {{8, {0, 1, [] { app_flow::ScriptStoryMovieNumber(4); }}}, {14, {}}}),
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 14", "2: 14 returned 0 -> 17"}),
      {15}},
-    {"QcModeFirst", [] { GetApplicationConfig().SetInt("qc_mode", 1); },
+    {"QcModeFirst",
+     [] { GetApplicationConfig().SetInt("qc_mode", 1); },
      {{79, {}}, {1, {}}, {11, {}}},
      {"2: -1 returned 0 -> 79", "2: 79 returned 0 -> 1", "2: 1 returned 0 -> 11",
       "2: 11 returned 0 -> 4"},
      {}},
-    {"BootTestRequest", [] { testModeRequested = true; },
+    {"BootTestRequest",
+     [] { testModeRequested = true; },
      {{43, {}}},
      {"2: -1 returned 0 -> 3", "2: 3 returned 0 -> 4"},
      {2, 1}},
-    {"TestDuringPlay", nullptr,
+    {"TestDuringPlay",
+     nullptr,
      Join(ToCardEntry(0), {{8, {}}, {17, {kRequest}}, {18, {0, 3, nullptr, true}}, {43, {}}}),
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
            "2: 18 returned 0 -> 3", "2: 3 returned 0 -> 4"}),
@@ -139,18 +150,21 @@ TEST_P(MainFlowRunTest, ChoicesRowByRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MainFlowRunTest, ::testing::ValuesIn(kRunCases),
-                         [](const ::testing::TestParamInfo<RunCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RunCase> &info) {
+                           return info.param.name;
+                         });
 
 using MainFlowTest = FlowTest;
 
 TEST_F(MainFlowTest, PlayRequestsAndMovieModesAreTheStartData) {
   for (const Queued &queued :
-       Join(ToCardEntry(3, 1), {{8, {}},
-                                {36, {0, 1, [] { app_flow::ScriptStoryMovieNumber(2); }}},
-                                {14, {}},
-                                {35, {kSkillRequest}},
-                                {18, {}},
-                                {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}}}))
+       Join(ToCardEntry(3, 1),
+            {{8, {}},
+             {36, {0, 1, [] { app_flow::ScriptStoryMovieNumber(2); }}},
+             {14, {}},
+             {35, {kSkillRequest}},
+             {18, {}},
+             {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}}}))
     Queue(queued.id, queued.step);
   StartMainFlow(200);
   EXPECT_EQ(Attaches(14), std::vector<std::string>({"14 attach 3 serial 0 credit 2 info 2"}));
@@ -180,9 +194,9 @@ TEST_F(MainFlowTest, CardEntryClearsTheEMoneyDeclinedFlag) {
 
 TEST_F(MainFlowTest, ResetBetweenPlayersAfterGameOver) {
   for (const Queued &queued : Join(ToCardEntry(7), {{9, {0, 1, [] {
-                                                          CountGameEnd();
-                                                          SetGameEndSaved(1);
-                                                        }}}}))
+                                                           CountGameEnd();
+                                                           SetGameEndSaved(1);
+                                                         }}}}))
     Queue(queued.id, queued.step);
   StartMainFlow(100);
   EXPECT_FALSE(IsGameEndSaved());
@@ -191,8 +205,8 @@ TEST_F(MainFlowTest, ResetBetweenPlayersAfterGameOver) {
 }
 
 TEST_F(MainFlowTest, TestDuringPlayDisposesTheChainAndResets) {
-  for (const Queued &queued :
-       Join(ToCardEntry(0), {{8, {}}, {17, {kRequest}}, {18, {0, 3, [] { CountGameEnd(); }, true}}}))
+  for (const Queued &queued : Join(
+           ToCardEntry(0), {{8, {}}, {17, {kRequest}}, {18, {0, 3, [] { CountGameEnd(); }, true}}}))
     Queue(queued.id, queued.step);
   StartMainFlow(100);
   EXPECT_EQ(dispatcher_->Find(18), nullptr);
@@ -238,17 +252,16 @@ TEST_F(MainFlowTest, AttachStartsEverythingInOrderAndDetachStopsIt) {
   StartMainFlow(3);
   SetMainFlowInGameSetter(nullptr);
   EXPECT_TRUE(g_in_game);
-  EXPECT_EQ(app_flow::StandInJournal(), std::vector<std::string>({"story-table", "camera-defaults"}));
+  EXPECT_EQ(app_flow::StandInJournal(),
+            std::vector<std::string>({"story-table", "camera-defaults"}));
   EXPECT_TRUE(AreIODevicesCreated());
   EXPECT_NE(GetCabinetSettingGameData(), nullptr);
   EXPECT_TRUE(GetShopClosingWatch()->IsActive());
   EXPECT_NE(GetKnobPad(0, 0), nullptr);
-  for (int32_t id : kOverlayIds)
-    EXPECT_NE(dispatcher_->Find(id), nullptr) << id;
+  for (int32_t id : kOverlayIds) EXPECT_NE(dispatcher_->Find(id), nullptr) << id;
   dispatcher_->PostDispose(kMainFlowId);
   RunFrames(1);
-  for (int32_t id : kOverlayIds)
-    EXPECT_EQ(dispatcher_->Find(id), nullptr) << id;
+  for (int32_t id : kOverlayIds) EXPECT_EQ(dispatcher_->Find(id), nullptr) << id;
   EXPECT_EQ(GetCabinetSettingGameData(), nullptr);
 }
 

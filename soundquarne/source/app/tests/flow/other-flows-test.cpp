@@ -18,19 +18,25 @@ struct AttractCase {
 };
 
 const AttractCase kAttractCases[] = {
-    {"WithInformationPage", true, false,
+    {"WithInformationPage",
+     true,
+     false,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20", "4: 20 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 19", "4: 19 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 37", "4: 37 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 13"}},
-    {"WithoutInformationPage", false, false,
+    {"WithoutInformationPage",
+     false,
+     false,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20", "4: 20 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 19", "4: 19 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20"}},
-    {"TournamentSkipsTheDemos", true, true,
+    {"TournamentSkipsTheDemos",
+     true,
+     true,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 42", "4: 42 returned 0 -> 12",
       "4: 12 returned 0 -> 42", "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 37",
@@ -46,8 +52,8 @@ const char kInformationPage[] =
 void AddInformationPage() {
   std::vector<uint64_t> memory(1 << 14);
   property doc = property_mem_read(kInformationPage, sizeof(kInformationPage) - 1,
-                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, memory.data(),
-                                   (uint32_t)(memory.size() * sizeof(uint64_t)));
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE,
+                                   memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
   ASSERT_NE(doc, nullptr);
   GetExtendGameData()->ReadExtend(
       property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST));
@@ -91,7 +97,9 @@ TEST_P(AttractFlowTest, Rotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttractFlowTest, ::testing::ValuesIn(kAttractCases),
-                         [](const ::testing::TestParamInfo<AttractCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<AttractCase> &info) {
+                           return info.param.name;
+                         });
 
 using AttractFlowEndTest = OtherFlowTest;
 
@@ -118,7 +126,8 @@ TEST_F(AttractFlowEndTest, IntMaxEndsTheFlow) {
   Queue(42, {INT_MAX});
   StartFlow(kTitleDemoFlowId, 10);
   EXPECT_EQ(Choices(kTitleDemoFlowId),
-            std::vector<std::string>({"4: -1 returned 0 -> 42", "4: 42 returned 2147483647 -> 2147483647"}));
+            std::vector<std::string>(
+                {"4: -1 returned 0 -> 42", "4: 42 returned 2147483647 -> 2147483647"}));
   EXPECT_EQ(dispatcher_->Find(kTitleDemoFlowId), nullptr);
 }
 
@@ -172,7 +181,9 @@ TEST_P(MainFlowRowTest, Next) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MainFlowRowTest, ::testing::ValuesIn(kRowCases),
-                         [](const ::testing::TestParamInfo<RowCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RowCase> &info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace flow_test
