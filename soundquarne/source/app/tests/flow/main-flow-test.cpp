@@ -237,10 +237,12 @@ TEST_F(MainFlowTest, ProcessWithoutFactoryGivesWayToTheAttractFlow) {
   EXPECT_EQ(Choices(kMainFlowId),
             std::vector<std::string>({"2: -1 returned 0 -> 1", "2: 1 returned 0 -> 11"}));
   EXPECT_EQ(Attaches(42).size(), 1u);
-  std::string logged = core_->logged();
-  size_t first = logged.find("cannot call process 11");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(logged.find("cannot call process 11", first + 1), std::string::npos);
+  std::istringstream lines(core_->logged());
+  std::vector<std::string> about_11;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("process 11") != std::string::npos) about_11.push_back(line);
+  ASSERT_EQ(about_11.size(), 1u);
+  EXPECT_NE(about_11[0].find("cannot call process 11"), std::string::npos);
 }
 
 bool g_in_game = false;
