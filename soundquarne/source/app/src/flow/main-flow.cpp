@@ -27,8 +27,8 @@ int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
-  if (testModeRequested) return EnterTestMode();
   if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
+  if (testModeRequested) return EnterTestMode();
   return ChooseAfter(finished, result);
 }
 

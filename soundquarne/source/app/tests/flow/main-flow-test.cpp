@@ -4,6 +4,8 @@
 // hooks each scene saw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device-card-printer.h"
 #include "device-table.h"
 #include "flow/flow-fixture.h"
@@ -173,16 +175,31 @@ TEST_F(MainFlowTest, PlayRequestsAndMovieModesAreTheStartData) {
 }
 
 // Serial display 1 only for the attract flow; credits and the information
-// state follow the attract flow, the card entry and the reset.
+// state follow the attract flow, the card entry and the reset. Each line is
+// what a scene saw when it attached.
 TEST_F(MainFlowTest, HookValuesAtEveryChange) {
-  for (const Queued &queued : Join(ToCardEntry(7), {{9, {}}})) Queue(queued.id, queued.step);
-  StartMainFlow(100);
-  EXPECT_EQ(Attaches(1), std::vector<std::string>({"1 attach 0 serial 0 credit 0 info 0"}));
-  EXPECT_EQ(Attaches(11), std::vector<std::string>({"11 attach 0 serial 0 credit 0 info 0"}));
-  EXPECT_EQ(Attaches(42), std::vector<std::string>({"42 attach 0 serial 1 credit 2 info 4",
-                                                    "42 attach 0 serial 1 credit 2 info 4"}));
-  EXPECT_EQ(Attaches(21), std::vector<std::string>({"21 attach 0 serial 0 credit 2 info 2"}));
-  EXPECT_EQ(Attaches(9), std::vector<std::string>({"9 attach 0 serial 0 credit 2 info 2"}));
+  for (const Queued &queued : kRunCases[0].scenes) Queue(queued.id, queued.step);
+  StartMainFlow(200);
+  std::vector<std::string> scenes;
+  for (const std::string &line : script_.journal)
+    if (line.find(" attach ") != std::string::npos && line.rfind("99 ", 0) != 0 &&
+        line.rfind("100 ", 0) != 0 && line.rfind("102 ", 0) != 0)
+      scenes.push_back(line);
+  EXPECT_EQ(scenes, std::vector<std::string>({
+                        "1 attach 0 serial 0 credit 0 info 0",
+                        "11 attach 0 serial 0 credit 0 info 0",
+                        "42 attach 0 serial 1 credit 2 info 4",
+                        "21 attach 0 serial 0 credit 2 info 2",
+                        "8 attach 0 serial 0 credit 2 info 2",
+                        "17 attach 0 serial 0 credit 2 info 2",
+                        "18 attach 80 serial 0 credit 2 info 2",
+                        "15 attach 0 serial 0 credit 2 info 2",
+                        "16 attach 0 serial 0 credit 2 info 2",
+                        "33 attach 0 serial 0 credit 2 info 2",
+                        "9 attach 0 serial 0 credit 2 info 2",
+                        "42 attach 0 serial 1 credit 2 info 4",
+                    }));
+  EXPECT_EQ(GetNetworkInfoState(), kNetworkInfoAttractLoop);
 }
 
 TEST_F(MainFlowTest, CardEntryClearsTheEMoneyDeclinedFlag) {
@@ -213,6 +230,9 @@ TEST_F(MainFlowTest, TestDuringPlayDisposesTheChainAndResets) {
   EXPECT_NE(dispatcher_->Find(kTestModeFlowId), nullptr);
   EXPECT_NE(dispatcher_->Find(43), nullptr);
   EXPECT_EQ(GetGameCount(), 0);
+  EXPECT_EQ(std::count(app_flow::StandInJournal().begin(), app_flow::StandInJournal().end(),
+                       "generated-music-clear"),
+            1);
   EXPECT_TRUE(IsMainFlowInTestMode());
   EXPECT_TRUE(GetCardPrinterDevice()->IsTestMode());
 }
