@@ -281,10 +281,12 @@ TEST_F(MainFlowTest, AttachStartsEverythingInOrderAndDetachStopsIt) {
   EXPECT_TRUE(GetShopClosingWatch()->IsActive());
   EXPECT_NE(GetKnobPad(0, 0), nullptr);
   for (int32_t id : kOverlayIds) EXPECT_NE(dispatcher_->Find(id), nullptr) << id;
+  script_.journal.clear();
   dispatcher_->PostDispose(kMainFlowId);
   RunFrames(1);
   for (int32_t id : kOverlayIds) EXPECT_EQ(dispatcher_->Find(id), nullptr) << id;
   EXPECT_EQ(GetCabinetSettingGameData(), nullptr);
+  EXPECT_EQ(script_.journal, std::vector<std::string>({"99 detach", "102 detach", "100 detach"}));
 }
 
 }  // namespace
