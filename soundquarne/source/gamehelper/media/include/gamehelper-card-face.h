@@ -86,8 +86,9 @@ bool ComposeSkillFace(RealGeneratorSlot *slot);
 bool DrawRealGeneratorFace(RealGeneratorSlot *slot);
 // The pipeline of a slot in render stage 2: packages by face kind, the
 // 712 x 1072 target on the application's device, the draw and the saved
-// image (render stage 3, true). Missing packages, target or layout fail
-// the slot (state 5) before anything reaches the printer.
+// image (render stage 3, true). Missing packages, target or layout, and a
+// bitmap refused or a mask not written, fail the slot (state 5) before
+// anything reaches the printer.
 bool RenderRealGeneratorFaceImage(RealGeneratorSlot *slot);
 // The face's layers, sprites, texts and packages go; the target stays.
 void ReleaseRealGeneratorFaceLayers(RealGeneratorSlot *slot);

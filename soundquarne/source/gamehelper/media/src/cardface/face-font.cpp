@@ -9,16 +9,20 @@ constexpr int32_t kFaceFontWidth = 2048, kFaceFontHeight = 1024;
 constexpr const char *kFaceFontName = "DFPMaruGothic-SB";
 constexpr uint32_t kFaceFontCharset = 128;
 
-FontSetHandle g_face_fonts;
-
 }  // namespace
 
-FontSetHandle *GetCardFaceFontSet() { return &g_face_fonts; }
-
-void CreateCardFaceFontSet() {
-  CreateFontSet(&g_face_fonts, kFaceFontCapacity, kFaceFontWidth, kFaceFontHeight);
-  SetFontFace(&g_face_fonts, 0, kFaceFontName, kFaceFontCharset);
-  SetFontSetRenderGroup(&g_face_fonts, kFaceDrawGroup);
+// Never destroyed at exit: the set is released with the last slot, while
+// the device it draws on still exists.
+FontSetHandle *GetCardFaceFontSet() {
+  static FontSetHandle *fonts = new FontSetHandle;
+  return fonts;
 }
 
-void DeleteCardFaceFontSet() { ReleaseFontSet(&g_face_fonts); }
+void CreateCardFaceFontSet() {
+  FontSetHandle *fonts = GetCardFaceFontSet();
+  CreateFontSet(fonts, kFaceFontCapacity, kFaceFontWidth, kFaceFontHeight);
+  SetFontFace(fonts, 0, kFaceFontName, kFaceFontCharset);
+  SetFontSetRenderGroup(fonts, kFaceDrawGroup);
+}
+
+void DeleteCardFaceFontSet() { ReleaseFontSet(GetCardFaceFontSet()); }

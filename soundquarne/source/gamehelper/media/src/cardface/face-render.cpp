@@ -54,7 +54,10 @@ void fail(RealGeneratorSlot *slot, CardFace *face) {
 }
 
 void first_slot() { CreateCardFaceFontSet(); }
-void last_slot() { DeleteCardFaceFontSet(); }
+void last_slot() {
+  ForgetAllCardFaces();
+  DeleteCardFaceFontSet();
+}
 
 }  // namespace
 
@@ -89,7 +92,11 @@ bool RenderRealGeneratorFaceImage(RealGeneratorSlot *slot) {
     return false;
   }
   ReleaseCardFaceLayers(face);
-  if (!SaveRealGeneratorFaceImage(slot, face->target->texture)) return false;
+  // A refused bitmap or an unwritable mask: no card is printed without them.
+  if (!SaveRealGeneratorFaceImage(slot, face->target->texture)) {
+    fail(slot, face);
+    return false;
+  }
   ReleaseCardFaceTarget(face);
   slot->render_stage = 3;
   return true;

@@ -10,9 +10,11 @@
 
 namespace {
 
+// Never destroyed at exit: what a face holds goes with the slots, while
+// the engine and the device still exist.
 std::map<const RealGeneratorSlot *, std::unique_ptr<CardFace>> &faces() {
-  static std::map<const RealGeneratorSlot *, std::unique_ptr<CardFace>> map;
-  return map;
+  static auto *map = new std::map<const RealGeneratorSlot *, std::unique_ptr<CardFace>>;
+  return *map;
 }
 
 void release_layer(TL2D::CLayerBase **layer) {
@@ -84,4 +86,12 @@ void ForgetCardFace(const RealGeneratorSlot *slot) {
   ReleaseCardFaceLayers(found->second.get());
   ReleaseCardFaceTarget(found->second.get());
   faces().erase(found);
+}
+
+void ForgetAllCardFaces() {
+  for (auto &entry : faces()) {
+    ReleaseCardFaceLayers(entry.second.get());
+    ReleaseCardFaceTarget(entry.second.get());
+  }
+  faces().clear();
 }

@@ -46,5 +46,7 @@ void ReleaseCardFaceLayers(CardFace *face);
 void ReleaseCardFaceTarget(CardFace *face);
 // All of it, and the slot's entry.
 void ForgetCardFace(const RealGeneratorSlot *slot);
+// Every slot's, when the slots go.
+void ForgetAllCardFaces();
 
 #endif

@@ -2,6 +2,8 @@
 // draws: a hook at the end of the faces' draw group fills the target with
 // a gradient face (blue and green count the column, red marks the top ten
 // rows), so the print image shows how the face was turned.
+#include <filesystem>
+
 #include "face/face-fixture.h"
 #include "gamehelper-card-face.h"
 #include "gamehelper-printed-cards.h"
@@ -91,6 +93,29 @@ TEST_F(FacePipelineTest, AMissingLayoutOrCardFailsTheSlotBeforeItPrints) {
     EXPECT_EQ(face->face_layer, nullptr);
     EXPECT_EQ(face->target, nullptr);
   }
+}
+
+TEST_F(FacePipelineTest, AMaskedFinishWritesItsMaskOrFailsTheSlot) {
+  std::string folder = root_ + "/masks";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string folder;
+    bool rendered;
+  } cases[] = {{folder, true}, {root_ + "/no-such-folder", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetOvercoatMaskFolder(c.folder.c_str());
+    RealGeneratorSlot *slot = FillSlot(2);
+    slot->print_image.overcoat_type = 9;
+    slot->print_image.overcoat_param = 0.5f;
+    slot->print_image.mask_number = 23;
+    EXPECT_EQ(RenderRealGeneratorFaceImage(slot), c.rendered);
+    EXPECT_EQ(slot->state, c.rendered ? kSlotQueued : kSlotFailed);
+    EXPECT_EQ(slot->print_image.image != nullptr, c.rendered);
+  }
+  SetOvercoatMaskFolder(nullptr);
+  std::error_code error;
+  EXPECT_EQ(std::filesystem::file_size(folder + "/kmat_30.raw", error), (uintmax_t)kOvercoatMaskBytes);
 }
 
 TEST_F(FacePipelineTest, TheSlotsRenderThroughTheInstalledFaces) {
