@@ -228,5 +228,31 @@ TEST_F(ResultFaceTest, CourseOptionsComeBackAsTheyWerePacked) {
   EXPECT_EQ(view.tracks[2].graph[10], -1);
 }
 
+// A long comment carries its size in a tag at characters 42 and 43; it
+// shrinks until it fits the clip (no bitmap: 0 wide, so 50 pixels).
+TEST_F(ResultFaceTest, ALongNavigatorCommentShrinksToItsClip) {
+  const std::string head = "[c:ffffff][c:ffffff][ds:1][ds:1][ds:1][sz:";
+  ASSERT_EQ(head.size(), 42u);
+  const std::string line = "]A navigator comment far wider than its balloon";
+  RealGeneratorSlot *slot = Composed(10, PrintOptions{}, ComposeResultFace);
+  const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(Face(slot)->face_layer, "fukidashi_usr");
+  ASSERT_NE(clip, nullptr);
+  CKazariFont text;
+  const float white[4] = {1, 1, 1, 1};
+  text.SetupWithFontSet(GetCardFaceFontSet(), kFaceTextPriority, (head + "40" + line).c_str(), 0, 0, white, false, 0,
+                        0, 0, 0);
+  ASSERT_GT(text.GetTextWidth(), 50);
+  FitNavigatorText(&text, clip);
+  std::string fitted = text.GetText();
+  int32_t size = std::stoi(fitted.substr(42, 2));
+  EXPECT_LT(size, 40);
+  EXPECT_TRUE(text.GetTextWidth() <= 50 || size == 1) << fitted;
+  EXPECT_EQ(fitted.substr(0, 42) + fitted.substr(44), head + line);
+  // Shorter than 64 characters: left as it is.
+  text.SetText("%s", (head + "40]short").c_str());
+  FitNavigatorText(&text, clip);
+  EXPECT_EQ(std::string(text.GetText()), head + "40]short");
+}
+
 }  // namespace
 }  // namespace face_test
