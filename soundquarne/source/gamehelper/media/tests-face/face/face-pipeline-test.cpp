@@ -55,6 +55,11 @@ TEST_F(FacePipelineTest, OutputRowsAreTheFacesColumnsTopFirst) {
     EXPECT_EQ(bgr[1], p.row >> 8) << p.row << "," << p.column;
     EXPECT_EQ(bgr[2], p.column < kTopBand ? 0x80 : 0) << p.row << "," << p.column;
   }
+  // The texts' glyphs were drawn with the face.
+  int32_t glyph_draws = 0;
+  for (const std::string &line : trace_)
+    glyph_draws += line.rfind("DrawPrimitiveUP ", 0) == 0 && line.find("stride 24") != std::string::npos;
+  EXPECT_GT(glyph_draws, 0);
   // The face is gone but for its image; the target went after the save.
   const CardFace *face = Face(slot);
   ASSERT_NE(face, nullptr);
