@@ -246,6 +246,15 @@ void ClearRealGeneratorSlot(RealGeneratorSlot *slot);
 // Cards a player earns in play: kinds 0, 1, 2 and 5.
 bool IsPlayerCardKind(int32_t kind);
 
+// What the faces share lives as long as some slot does: first_created runs
+// when the count of live slots leaves 0, last_destroyed when it returns to
+// 0. Null members do nothing; install before the slots are made.
+struct RealGeneratorSlotLifeHooks {
+  void (*first_created)();
+  void (*last_destroyed)();
+};
+void SetRealGeneratorSlotLifeHooks(const RealGeneratorSlotLifeHooks *hooks);
+
 class CRealGeneratorGameData : public CBaseGameData {
  public:
   CRealGeneratorGameData() { ClearAll(); }

@@ -68,6 +68,30 @@ bool IsRealGeneratorKindIdle(int32_t kind);
 int32_t GetRealGeneratorPrintableCount();
 int32_t GetRealGeneratorPrintLimit();
 
+// The option blocks of the result and course faces. Graph points are
+// written in a 101-character alphabet: the v-th character for 0..100, 0
+// outside; decoding gives -1 for a character outside the alphabet.
+uint8_t EncodeGraphValue(int32_t value);
+int32_t DecodeGraphValue(uint8_t c);
+enum { kCardGraphPoints = 150, kCourseTracks = 3 };
+// A course-result record (592 bytes) as its face reads it again.
+struct CourseResultTrack {
+  int32_t music_id;  // -1: no track
+  int32_t difficulty, clear_mark, grade, gauge_type, clear_override;
+  int16_t graph[kCardGraphPoints];  // -1: no point
+};
+struct CourseResultView {
+  int32_t card_id, character, comment_column, appeal_card_id, title_icon_id;
+  int32_t badge_values[2];
+  int32_t skill_level, title_part_id;
+  int32_t carried[2];
+  int32_t date, course_list_key, course_key;
+  char name[9];
+  CourseResultTrack tracks[kCourseTracks];
+};
+void PackCourseResultOptions(const uint8_t *record, PrintOptions *options);
+void UnpackCourseResultOptions(const PrintOptions *options, CourseResultView *view);
+
 // The play-scene hold: 10800 frames while a song plays (not music 9001).
 void HoldRealGeneratorPrintsForStage(int32_t music_id);
 void ReleaseRealGeneratorPrintHold();

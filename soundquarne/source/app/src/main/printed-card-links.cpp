@@ -1,9 +1,10 @@
 // The printed cards between the card printer and the game helpers: the
 // printer reports finished jobs and steps the cards each frame; the cards
-// hand their print images to the printer. No face
-// composer is installed, so a card fails before it reaches the printer.
+// hand their print images to the printer; the faces are composed into
+// those images, and share a font set while any slot lives.
 #include "device-card-printer.h"
 #include "device-printed-cards.h"
+#include "gamehelper-card-face.h"
 #include "gamehelper-printed-cards.h"
 #include "printed-card-links.h"
 
@@ -21,11 +22,13 @@ const PrintedCardHooks kCardsForDevices = {OnRealGeneratorPrintFinished, UpdateR
                                            AddRealGeneratorChangeCard,   RenderRealGeneratorFacesOf,
                                            RequestRealGeneratorPrint,    CountRealGeneratorCardsAnyKind};
 
-const RealGeneratorHooks kPrinterForCards = {print_image, nullptr, nullptr, nullptr, nullptr};
+const RealGeneratorHooks kPrinterForCards = {print_image, RenderRealGeneratorFaceImage,
+                                             ReleaseRealGeneratorFaceResources, nullptr, nullptr};
 
 }  // namespace
 
 void InstallPrintedCardLinks() {
   SetPrintedCardHooks(&kCardsForDevices);
   SetRealGeneratorHooks(&kPrinterForCards);
+  InstallRealGeneratorFaceService();
 }

@@ -6,9 +6,24 @@
 #include "gamedata-print-history.h"
 #include "gamedata-records.h"
 
-RealGeneratorSlot::RealGeneratorSlot() = default;
+namespace {
 
-RealGeneratorSlot::~RealGeneratorSlot() = default;
+int32_t g_live_slots = 0;
+RealGeneratorSlotLifeHooks g_slot_life = {nullptr, nullptr};
+
+}  // namespace
+
+void SetRealGeneratorSlotLifeHooks(const RealGeneratorSlotLifeHooks *hooks) {
+  g_slot_life = hooks ? *hooks : RealGeneratorSlotLifeHooks{nullptr, nullptr};
+}
+
+RealGeneratorSlot::RealGeneratorSlot() {
+  if (g_live_slots++ == 0 && g_slot_life.first_created) g_slot_life.first_created();
+}
+
+RealGeneratorSlot::~RealGeneratorSlot() {
+  if (--g_live_slots == 0 && g_slot_life.last_destroyed) g_slot_life.last_destroyed();
+}
 
 bool IsPlayerCardKind(int32_t kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 5; }
 

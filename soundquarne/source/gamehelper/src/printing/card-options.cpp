@@ -72,3 +72,31 @@ void PackCourseResultOptions(const uint8_t *record, PrintOptions *options) {
     encode_graph(options->option_str[1 + n], record + 84 + 176 * n);
   }
 }
+
+void UnpackCourseResultOptions(const PrintOptions *options, CourseResultView *view) {
+  const int32_t *in = options->option_int;
+  *view = CourseResultView{};
+  view->card_id = in[0];
+  view->character = in[1];
+  view->comment_column = in[2];
+  view->appeal_card_id = in[3];
+  view->title_icon_id = in[4];
+  view->badge_values[0] = in[5];
+  view->badge_values[1] = in[6];
+  view->skill_level = in[7];
+  view->title_part_id = in[8];
+  view->carried[0] = in[9];
+  view->carried[1] = in[10];
+  view->date = in[11];
+  view->course_list_key = in[12];
+  view->course_key = in[13];
+  std::memcpy(view->name, options->option_str[0], kNameBytes - 1);
+  for (int32_t n = 0; n < kCourseTracks; ++n) {
+    CourseResultTrack &track = view->tracks[n];
+    int32_t *fields[6] = {&track.music_id,   &track.difficulty,  &track.clear_mark,
+                          &track.grade,      &track.gauge_type,  &track.clear_override};
+    for (int32_t i = 0; i < 6; ++i) *fields[i] = in[14 + n + 3 * i];
+    const uint8_t *graph = (const uint8_t *)options->option_str[1 + n];
+    for (int32_t i = 0; i < kGraphPoints; ++i) track.graph[i] = (int16_t)DecodeGraphValue(graph[i]);
+  }
+}

@@ -1,6 +1,7 @@
 // The printed-card slots: queueing with and without a free slot, mask
 // numbers and forced finishes, the print order, failures and their
 // reports, release rules and the play-scene hold.
+#include "gamedata-manager.h"
 #include "print/print-fixture.h"
 
 namespace gamedata_test {
@@ -192,6 +193,22 @@ TEST_F(CardSlotsTest, StateChangesAreReportedAndTheAnswerGivesPrintIds) {
   EXPECT_EQ(Slot(0)->print_id, 4711);
   EXPECT_EQ(Slot(0)->shown_state, kSlotPrinting);
   EXPECT_EQ(Slot(31)->print_id, 0);  // a slot in state 0 is not named
+}
+
+// What the faces share is made when the first slot is and goes with the
+// last: a second set of slots beside the game data's changes nothing.
+TEST_F(CardSlotsTest, TheSlotLifeHooksRunOnTheFirstAndTheLastSlot) {
+  static int32_t created = 0, destroyed = 0;
+  created = destroyed = 0;
+  static const RealGeneratorSlotLifeHooks hooks = {[] { ++created; }, [] { ++destroyed; }};
+  SetRealGeneratorSlotLifeHooks(&hooks);
+  { CRealGeneratorGameData beside; }
+  EXPECT_EQ(created + destroyed, 0);
+  DestroyAllGameData();
+  EXPECT_EQ(destroyed, 1);
+  CreateAllGameData();
+  EXPECT_EQ(created, 1);
+  SetRealGeneratorSlotLifeHooks(nullptr);
 }
 
 }  // namespace
