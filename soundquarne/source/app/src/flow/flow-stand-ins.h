@@ -11,9 +11,6 @@
 
 namespace app_flow {
 
-// A cabinet event for the online-service client ("pcb N"): there is no
-// game-server client here, so the event is kept, not sent.
-void SendPcbEvent(int32_t number);
 // The story scripts ("story-table"): none are read; null.
 const void *GetStoryScriptTable();
 // The camera's defaults ("camera-defaults"): no camera module to set.
@@ -35,7 +32,6 @@ int32_t GetStoryMovieNumber();
 std::vector<std::string> &StandInJournal();
 void ScriptNextCourseRequest(intptr_t request);
 void ScriptStoryMovieNumber(int32_t number);
-std::vector<int32_t> TakeSentPcbEvents();
 
 }  // namespace app_flow
 

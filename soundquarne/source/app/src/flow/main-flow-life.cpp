@@ -17,13 +17,11 @@
 #include "ui-credit-footer.h"
 #include "ui-menu-frame.h"
 #include "ui-network-info.h"
+#include "ui-pcb-event.h"
 #include "ui-serial-number.h"
 #include "ui-shop-closing.h"
 
 namespace {
-
-// Cabinet events of the test mode.
-enum : int32_t { kPcbEventGameMode = 1, kPcbEventTestMode = 2 };
 
 bool g_atlases_built = false;
 bool g_tutorial_requested = false;

@@ -10,6 +10,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "kzm-log.h"
+#include "ui-pcb-event.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
 // The pcb event tells the online service which play mode was chosen.
 int32_t CAppMainFlow::ChooseAfterCardEntry() {
   int32_t mode = GetPlayMode();
-  if (mode == kPlayModeOnline) app_flow::SendPcbEvent(15);
-  if (mode == kPlayModeLocal) app_flow::SendPcbEvent(16);
-  if (mode == kPlayModeSkill) app_flow::SendPcbEvent(17);
+  if (mode == kPlayModeOnline) SendPcbEvent(kPcbEventOnlineMode);
+  if (mode == kPlayModeLocal) SendPcbEvent(kPcbEventLocalMode);
+  if (mode == kPlayModeSkill) SendPcbEvent(kPcbEventSkillMode);
   if (mode == kPlayModeNone) return kGameOverSceneId;
   return kCautionSceneId;
 }

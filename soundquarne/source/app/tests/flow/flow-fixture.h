@@ -27,6 +27,7 @@
 #include "tl2d-package-loader.h"
 #include "ui-credit-footer.h"
 #include "ui-network-info.h"
+#include "ui-pcb-event.h"
 #include "ui-serial-number.h"
 #include "ui-text-line.h"
 
@@ -122,7 +123,7 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
     testModeRequested = false;
     GetApplicationConfig().Clear();
     app_flow::StandInJournal().clear();
-    app_flow::TakeSentPcbEvents();
+    ui_overlay::TakePendingPcbEvents();
     app_flow::ScriptNextCourseRequest(0);
     app_flow::ScriptStoryMovieNumber(0);
     SetPlayMode(7);

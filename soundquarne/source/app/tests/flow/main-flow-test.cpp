@@ -147,7 +147,7 @@ TEST_P(MainFlowRunTest, ChoicesRowByRow) {
   for (const Queued &queued : c.scenes) Queue(queued.id, queued.step);
   StartMainFlow(200);
   EXPECT_EQ(Choices(kMainFlowId), c.choices);
-  EXPECT_EQ(app_flow::TakeSentPcbEvents(), c.events);
+  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), c.events);
   EXPECT_FALSE(testModeRequested);
 }
 
@@ -246,7 +246,7 @@ TEST_F(MainFlowTest, BootTestRequestTakesTheDevicesInAndOut) {
   RunFrames(40);
   EXPECT_FALSE(IsMainFlowInTestMode());
   EXPECT_FALSE(GetCardPrinterDevice()->IsTestMode());
-  EXPECT_EQ(app_flow::TakeSentPcbEvents(), std::vector<int32_t>({2, 1}));
+  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), std::vector<int32_t>({2, 1}));
 }
 
 // A record without a factory: one warning, and the attract loop instead.

@@ -11,7 +11,7 @@
 #include "netinfo/netinfo-cabinet.h"
 #include "netinfo/netinfo-internal.h"
 #include "netinfo/netinfo-state.h"
-#include "netinfo/pcb-event.h"
+#include "ui-pcb-event.h"
 #include "ui-cabinet-clock.h"
 #include "ui-error-status.h"
 #include "ui-network-info.h"

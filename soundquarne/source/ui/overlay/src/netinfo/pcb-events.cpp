@@ -1,4 +1,4 @@
-#include "netinfo/pcb-event.h"
+#include "ui-pcb-event.h"
 
 #include <utility>
 
