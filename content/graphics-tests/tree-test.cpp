@@ -116,14 +116,18 @@ TEST_F(GraphicsTreeTest, RegionsJAndCResolveTheLocalisedTitle) {
   EXPECT_EQ(table.rows.at(11).texture_mode, 1);
 }
 
+// The build's own run of the generator is the first run: a second one into
+// another folder writes the graphics folder and nothing else, byte for byte
+// the same.
 TEST_F(GraphicsTreeTest, TwoRunsWriteTheSameBytes) {
   std::string out;
-  for (const char *run : {"/a", "/b"})
-    ASSERT_EQ(RunCommand(std::string(KZM_LAYOUTGEN_PROGRAM) + " " + KZM_CONTENT_GRAPHICS + " " + scratch_ + run, &out),
-              0)
-        << out;
-  EXPECT_EQ(Digest(scratch_ + "/a"), Digest(scratch_ + "/b"));
-  EXPECT_EQ(Digest(scratch_ + "/a/graphics"), Digest(KZM_CONTENT_DATA "/graphics"));
+  ASSERT_EQ(RunCommand(std::string(KZM_LAYOUTGEN_PROGRAM) + " " + KZM_CONTENT_GRAPHICS + " " + scratch_ + "/again", &out),
+            0)
+      << out;
+  std::vector<std::string> written;
+  for (const auto &e : fs::directory_iterator(scratch_ + "/again")) written.push_back(e.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"graphics"});
+  EXPECT_EQ(Digest(scratch_ + "/again/graphics"), Digest(KZM_CONTENT_DATA "/graphics"));
 }
 
 TEST_F(GraphicsTreeTest, TreeStaysUnderFiftyMegabytes) {

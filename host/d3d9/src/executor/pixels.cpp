@@ -13,24 +13,33 @@ static uint32_t Get(const Image &image, const std::vector<uint8_t> &bytes, unsig
   return ReadArgb(image.info->format, bytes.data() + (size_t)y * image.pitch + (size_t)x * image.info->bytes);
 }
 
+// Every clear of a frame comes here: each pixel takes the same bytes,
+// encoded once, and each row is walked from its first pixel.
 void FillPixels(const Image &image, std::vector<uint8_t> &bytes, const RECT &rect, uint32_t argb) {
   if (image.info->block || image.info->depth) return;
-  for (LONG y = rect.top; y < rect.bottom; y++)
-    for (LONG x = rect.left; x < rect.right; x++) WriteArgb(image.info->format, At(image, bytes, x, y), argb);
+  const size_t size = image.info->bytes;
+  uint8_t pixel[4];
+  if (size > sizeof pixel || rect.left >= rect.right) return;
+  WriteArgb(image.info->format, pixel, argb);
+  for (LONG y = rect.top; y < rect.bottom; y++) {
+    uint8_t *p = At(image, bytes, rect.left, y);
+    for (LONG x = rect.left; x < rect.right; x++, p += size) memcpy(p, pixel, size);
+  }
 }
 
 void ClearDepthPixels(const Image &image, std::vector<uint8_t> &bytes, const RECT &rect, DWORD flags, float z,
                       DWORD stencil) {
   uint32_t depth = (uint32_t)std::lround((double)z * 0xffffff);
-  for (LONG y = rect.top; y < rect.bottom && (UINT)y < image.height; y++)
-    for (LONG x = rect.left; x < rect.right && (UINT)x < image.width; x++) {
-      uint8_t *p = At(image, bytes, x, y);
+  for (LONG y = rect.top; y < rect.bottom && (UINT)y < image.height; y++) {
+    uint8_t *p = At(image, bytes, rect.left, y);
+    for (LONG x = rect.left; x < rect.right && (UINT)x < image.width; x++, p += image.info->bytes) {
       uint32_t word;
       memcpy(&word, p, 4);
       if (flags & D3DCLEAR_ZBUFFER) word = (word & 0xff000000u) | depth;
       if (flags & D3DCLEAR_STENCIL) word = (word & 0x00ffffffu) | (stencil & 0xff) << 24;
       memcpy(p, &word, 4);
     }
+  }
 }
 
 static uint32_t Mix(uint32_t a, uint32_t b, float t) {

@@ -14,7 +14,7 @@
 #include "app-debug-config.h"
 #include "app-numbers.h"
 #include "extend/extend-fixture.h"
-#include "gamedata-demo.h"
+#include "demo-files.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-genesis.h"
 
@@ -42,14 +42,7 @@ class CardsTest : public ExtendTest {
     ExtendTest::TearDown();
   }
   // The data tool's file of that name (below its output folder).
-  std::string Demo(const std::string &name) {
-    std::string error;
-    EXPECT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0) << error;
-    std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static std::string Demo(const std::string &name) { return ReadDemoFile(name); }
   bool PutOthersFile(const char *name, const std::string &bytes) {
     std::filesystem::create_directories(root_ + "/data/others");
     return PutFile((std::string("/data/others/") + name).c_str(), bytes);

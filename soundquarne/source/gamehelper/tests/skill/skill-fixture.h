@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "gamedata-demo.h"
+#include "demo-files.h"
 #include "music-demo.h"
 #include "music/music-query-fixture.h"
 
@@ -20,19 +20,13 @@ class SkillTest : public MusicQueryTest {
  protected:
   void SetUp() override {
     MusicQueryTest::SetUp();
-    std::string error;
-    ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0) << error;
+    ASSERT_EQ(WrittenDemoFiles().error, "");
     std::filesystem::create_directories(root_ + "/data/others");
     ASSERT_TRUE(PutFile("/data/others/music_db.xml", music_db_demo()));
     ASSERT_TRUE(GetMusicInfo()->LoadMusicDb());
     GetMusicRecordGameData()->Reset();
   }
-  std::string Demo(const std::string &name) {
-    std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static std::string Demo(const std::string &name) { return ReadDemoFile(name); }
   // The demo answer as a document; the test keeps it alive.
   std::unique_ptr<AnswerText> DemoAnswer(const std::string &name) {
     auto answer = std::make_unique<AnswerText>(Demo(name));
