@@ -53,6 +53,12 @@ struct GameConfig {
     std::string name, family;
   };
   std::vector<FontAliasRow> font_aliases;
+  // "stub_scenes", the stand-in scenes' script: rows of "id", "frames" and
+  // "result" (see stub-scene.h); none leaves them unscripted.
+  struct StubSceneRow {
+    int32_t id, frames, result;
+  };
+  std::vector<StubSceneRow> stub_scenes;
 };
 
 // Reads the document at path; false after a logged reason. The settings

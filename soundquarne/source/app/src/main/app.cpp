@@ -34,6 +34,7 @@
 #include "memory-document.h"
 #include "play-clock.h"
 #include "play-pads.h"
+#include "stub-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
@@ -184,6 +185,7 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  SetStubSceneScript(config_->stub_scenes);
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);

@@ -76,6 +76,24 @@ void ReadFontAliases(property prop, GameConfig *config) {
   }
 }
 
+// Each child of "stub_scenes" with its three numbers is a row; others
+// are logged.
+void ReadStubScenes(property prop, GameConfig *config) {
+  property_node table = property_search(prop, nullptr, "/config/stub_scenes");
+  if (!table) return;
+  for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;
+       row = property_node_traversal(row, PROP_TRAVERSE_NEXT)) {
+    GameConfig::StubSceneRow read = {};
+    if (property_node_refer(prop, row, "id", PROP_TYPE_S32, &read.id, sizeof read.id) < 0 ||
+        property_node_refer(prop, row, "frames", PROP_TYPE_S32, &read.frames, sizeof read.frames) < 0 ||
+        property_node_refer(prop, row, "result", PROP_TYPE_S32, &read.result, sizeof read.result) < 0) {
+      log_warning(kGameConfigModule, "stub_scenes: a row without id, frames or result");
+      continue;
+    }
+    config->stub_scenes.push_back(read);
+  }
+}
+
 }  // namespace
 
 bool ReadGameConfig(const char *path, GameConfig *config) {
@@ -108,6 +126,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadText(prop, "/config/printer/mask_folder", &config->overcoat_mask_folder);
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);
+  ReadStubScenes(prop, config);
   return true;
 }
 
