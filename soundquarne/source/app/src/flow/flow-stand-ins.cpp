@@ -1,0 +1,65 @@
+#include "flow/flow-stand-ins.h"
+
+#include <utility>
+
+#include "kzm-log.h"
+
+namespace app_flow {
+
+namespace {
+
+const char kStandInModule[] = "FlowStandIn";
+
+std::vector<std::string> g_journal;
+std::vector<int32_t> g_pcb_events;
+bool g_emoney_declined = false;
+intptr_t g_next_course_request = 0;
+int32_t g_story_movie_number = 0;
+
+void Note(const std::string &line) { g_journal.push_back(line); }
+
+}  // namespace
+
+void SendPcbEvent(int32_t number) {
+  Note("pcb " + std::to_string(number));
+  log_info(kStandInModule, "event %d kept: no game-server client in this build", (int)number);
+  g_pcb_events.push_back(number);
+}
+
+const void *GetStoryScriptTable() {
+  Note("story-table");
+  return nullptr;
+}
+
+void ApplyCameraDefaults() { Note("camera-defaults"); }
+
+void ClearEMoneyDeclined() {
+  Note("emoney-declined-clear");
+  g_emoney_declined = false;
+}
+
+bool IsEMoneyDeclined() { return g_emoney_declined; }
+
+void SetEMoneyDeclined(bool declined) { g_emoney_declined = declined; }
+
+void ClearGeneratedMusic() { Note("generated-music-clear"); }
+
+intptr_t TakeNextCourseRequest() {
+  Note("course-next");
+  return std::exchange(g_next_course_request, 0);
+}
+
+int32_t GetStoryMovieNumber() {
+  Note("story-movie");
+  return std::exchange(g_story_movie_number, 0);
+}
+
+std::vector<std::string> &StandInJournal() { return g_journal; }
+
+void ScriptNextCourseRequest(intptr_t request) { g_next_course_request = request; }
+
+void ScriptStoryMovieNumber(int32_t number) { g_story_movie_number = number; }
+
+std::vector<int32_t> TakeSentPcbEvents() { return std::exchange(g_pcb_events, {}); }
+
+}  // namespace app_flow

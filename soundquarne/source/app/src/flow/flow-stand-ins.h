@@ -1,0 +1,42 @@
+// What the flows call of modules this build does not have yet. Each stands
+// in with the same interface, does nothing it cannot do and writes every
+// call into one journal, in call order, for the tests to read; each goes
+// when its module comes.
+#ifndef APP_FLOW_STAND_INS_H
+#define APP_FLOW_STAND_INS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app_flow {
+
+// A cabinet event for the online-service client ("pcb N"): there is no
+// game-server client here, so the event is kept, not sent.
+void SendPcbEvent(int32_t number);
+// The story scripts ("story-table"): none are read; null.
+const void *GetStoryScriptTable();
+// The camera's defaults ("camera-defaults"): no camera module to set.
+void ApplyCameraDefaults();
+// The entry flow's e-money-declined flag ("emoney-declined-clear").
+void ClearEMoneyDeclined();
+bool IsEMoneyDeclined();
+void SetEMoneyDeclined(bool declined);
+// The generated-music system's leftovers of a play ("generated-music-clear").
+void ClearGeneratedMusic();
+// The play request of the skill course's next track, 0 when the course
+// has ended ("course-next"). Nothing builds one yet.
+intptr_t TakeNextCourseRequest();
+// The story movie to show after the caution or the tutorial, 0 for none
+// ("story-movie"). No story module chooses one yet.
+int32_t GetStoryMovieNumber();
+
+// The journal, and the answers the tests script (both start empty).
+std::vector<std::string> &StandInJournal();
+void ScriptNextCourseRequest(intptr_t request);
+void ScriptStoryMovieNumber(int32_t number);
+std::vector<int32_t> TakeSentPcbEvents();
+
+}  // namespace app_flow
+
+#endif

@@ -1,0 +1,133 @@
+// The main flow's start-up and shut-down, the reset between players, the
+// test mode's way in and out, and what the overlays show for each child.
+#include "app-dispatcher.h"
+#include "app-flow.h"
+#include "device-input.h"
+#include "device-table.h"
+#include "flow/flow-ids.h"
+#include "flow/flow-stand-ins.h"
+#include "flow/main-flow-internal.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
+#include "gamedata-policy-break.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-play-mode.h"
+#include "play-pads.h"
+#include "tl2d-texture-managers.h"
+#include "ui-credit-footer.h"
+#include "ui-menu-frame.h"
+#include "ui-network-info.h"
+#include "ui-serial-number.h"
+#include "ui-shop-closing.h"
+
+namespace {
+
+// Cabinet events of the test mode.
+enum : int32_t { kPcbEventGameMode = 1, kPcbEventTestMode = 2 };
+
+bool g_atlases_built = false;
+bool g_tutorial_requested = false;
+bool g_test_mode_running = false;
+void (*g_set_in_game)(bool) = nullptr;
+
+void StartOverlays(CDispatcher *dispatcher) {
+  StartSerialNumberDisplay(dispatcher);
+  dispatcher->PostCreate(kCreditFooterProcessId, 0);
+  StartNetworkInformation(dispatcher);
+}
+
+void StartGameData() {
+  CreateAllGameData();
+  ResetPlayerGameData();
+  LoadPresentDb();
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  ApplyPendingCoinFactorySettings(settings);
+  if (settings) {
+    settings->GetMonitorSettings()->Apply();
+    settings->GetSoundSettings()->Apply();
+  }
+}
+
+// The atlases live for the whole run: a second main flow keeps them.
+void BuildAtlasesOnce() {
+  if (g_atlases_built) return;
+  g_atlases_built = true;
+  ThreadedTextureLoader::GetAppealCardTextureManager().GenerateAtlas();
+  ThreadedTextureLoader::GetJacketTextureManager().GenerateAtlas();
+}
+
+}  // namespace
+
+bool IsMainFlowTutorialRequested() { return g_tutorial_requested; }
+
+void SetMainFlowTutorialRequested(bool requested) { g_tutorial_requested = requested; }
+
+bool IsMainFlowInTestMode() { return g_test_mode_running; }
+
+void SetMainFlowInGameSetter(void (*set_in_game)(bool in_game)) { g_set_in_game = set_in_game; }
+
+bool CAppMainFlow::OnAttach(intptr_t data) {
+  app_flow::StartMainFlowServices(GetDispatcher());
+  return CBaseFlow::OnAttach(data);
+}
+
+void CAppMainFlow::OnDetach() { app_flow::StopMainFlowServices(GetDispatcher()); }
+
+namespace app_flow {
+
+void StartMainFlowServices(CDispatcher *dispatcher) {
+  CreateIODevices();
+  if (dispatcher) StartOverlays(dispatcher);
+  StartGameData();
+  GetShopClosingWatch()->Activate();
+  ConfigureShopClosingWatch();
+  BuildAtlasesOnce();
+  GetStoryScriptTable();
+  InputReset();
+  ApplyCameraDefaults();
+  if (g_set_in_game) g_set_in_game(true);
+}
+
+void StopMainFlowServices(CDispatcher *dispatcher) {
+  if (dispatcher) {
+    if (dispatcher->Find(kCreditFooterProcessId)) dispatcher->PostDispose(kCreditFooterProcessId);
+    StopNetworkInformation(dispatcher);
+    StopSerialNumberDisplay(dispatcher);
+  }
+  DestroyAllGameData();
+}
+
+void ResetBetweenPlayers() {
+  ResetPlayerGameData();
+  ClearGameCount();
+  SetGameEndSaved(0);
+  ClearMenuFrameFlag();
+  SetCreditOption(kCreditModeNone);
+  SetNetworkInfoState(kNetworkInfoReset);
+  g_tutorial_requested = false;
+}
+
+void ApplyChildChangeHooks(int32_t next) {
+  SetSerialDisplayMode(next == kTitleDemoFlowId ? kSerialDisplayAttract : kSerialDisplayOff);
+  if (next == kTitleDemoFlowId || next == kCardEntrySceneId) SetCreditOption(kCreditModeCredits);
+  if (next == kTitleDemoFlowId) SetNetworkInfoState(kNetworkInfoAttract);
+  if (next == kCardEntrySceneId) {
+    SetNetworkInfoState(kNetworkInfoSession);
+    ClearEMoneyDeclined();
+  }
+}
+
+void EnterTestModeServices() {
+  if (AreIODevicesCreated()) EnterTestModeIODevices();
+  ResetDeviceOutputs();
+  SendPcbEvent(kPcbEventTestMode);
+  g_test_mode_running = true;
+}
+
+void LeaveTestModeServices() {
+  if (AreIODevicesCreated()) LeaveTestModeIODevices();
+  SendPcbEvent(kPcbEventGameMode);
+  g_test_mode_running = false;
+}
+
+}  // namespace app_flow

@@ -1,0 +1,133 @@
+// CAppMainFlow's choice of the next process: the first matching row wins;
+// a process the table does not name leads back to the attract loop.
+#include "app-debug-config.h"
+#include "app-flow.h"
+#include "flow/flow-ids.h"
+#include "flow/flow-stand-ins.h"
+#include "flow/main-flow-internal.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-records.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-play-mode.h"
+#include "kzm-log.h"
+
+namespace {
+
+const char kMainFlowModule[] = "MainFlow";
+
+}  // namespace
+
+CAppMainFlow::~CAppMainFlow() = default;
+
+CProcess *CreateAppMainFlow() { return new CAppMainFlow; }
+
+int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
+  if (finished == kNoProcess) {
+    if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
+    return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
+  }
+  if (testModeRequested) return EnterTestMode();
+  if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
+  if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
+  return ChooseAfter(finished, result);
+}
+
+int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
+  switch (finished) {
+    case kQcMenuSceneId:
+      return kOnlineUpdateCheckId;
+    case kOnlineUpdateCheckId:
+      return kConfigVersionCheckId;
+    case kConfigVersionCheckId:
+    case kTestModeFlowId:
+      return kTitleDemoFlowId;
+    case kTitleDemoFlowId:
+      if (result == kFlowReturn) return kCardEntrySceneId;
+      break;
+    case kCardEntrySceneId:
+      SetMainFlowTutorialRequested(result == kCardEntryTutorialAsked);
+      return ChooseAfterCardEntry();
+    case kCautionSceneId:
+    case kTutorialSceneId:
+    case kMovieSceneId:
+      return ChooseAfterCaution(finished);
+    case kSkillLevelSelectId:
+    case kMusicSelectSceneId:
+      play_request_ = result;
+      SetNextData(play_request_);
+      return kGameSceneId;
+    case kGameSceneId:
+      if (result == 0) return kResultSceneId;
+      if (result == kGameInterrupted) return kMusicSelectSceneId;
+      break;
+    case kResultSceneId:
+      return ChooseAfterResult();
+    case kTotalResultFlowId:
+      return IsGameEndSaved() ? kCardEntrySceneId : ResetToAttract();
+    case kCardOutSceneId:
+      return IsGameEndSaved() ? kCardEntrySceneId : kGameOverSceneId;
+    case kStationSceneId:
+      return IsPlayerEntered() ? kCardOutSceneId : kGameOverSceneId;
+    case kGameOverSceneId:
+      return ResetToAttract();
+    default:
+      break;
+  }
+  log_warning(kMainFlowModule, "no next process after %d (result %ld)", (int)finished, (long)result);
+  return kTitleDemoFlowId;
+}
+
+// The pcb event tells the online service which play mode was chosen.
+int32_t CAppMainFlow::ChooseAfterCardEntry() {
+  int32_t mode = GetPlayMode();
+  if (mode == kPlayModeOnline) app_flow::SendPcbEvent(15);
+  if (mode == kPlayModeLocal) app_flow::SendPcbEvent(16);
+  if (mode == kPlayModeSkill) app_flow::SendPcbEvent(17);
+  if (mode == kPlayModeNone) return kGameOverSceneId;
+  return kCautionSceneId;
+}
+
+// After the caution the tutorial (when asked), then a story movie (when
+// one is due), then the track select of the play mode.
+int32_t CAppMainFlow::ChooseAfterCaution(int32_t finished) {
+  if (finished == kCautionSceneId && IsMainFlowTutorialRequested()) return kTutorialSceneId;
+  if (finished != kMovieSceneId && app_flow::GetStoryMovieNumber() != 0) {
+    SetNextData(finished == kCautionSceneId ? kMovieAfterCaution : kMovieAfterTutorial);
+    return kMovieSceneId;
+  }
+  return ChooseTrackSelect();
+}
+
+int32_t CAppMainFlow::ChooseTrackSelect() {
+  return GetPlayMode() == kPlayModeSkill ? kSkillLevelSelectId : kMusicSelectSceneId;
+}
+
+int32_t CAppMainFlow::ChooseAfterResult() {
+  if (GetPlayMode() == kPlayModeSkill) {
+    intptr_t next_track = app_flow::TakeNextCourseRequest();
+    if (next_track != 0) {
+      play_request_ = next_track;
+      SetNextData(play_request_);
+      return kGameSceneId;
+    }
+  }
+  CStageResultGameData *stages = GetStageResultGameData();
+  if (stages && stages->CanPlayNextStage()) return kMusicSelectSceneId;
+  return kTotalResultFlowId;
+}
+
+int32_t CAppMainFlow::ResetToAttract() {
+  app_flow::ResetBetweenPlayers();
+  return kTitleDemoFlowId;
+}
+
+int32_t CAppMainFlow::EnterTestMode() {
+  testModeRequested = false;
+  app_flow::ResetBetweenPlayers();
+  app_flow::EnterTestModeServices();
+  return kTestModeFlowId;
+}
+
+int32_t CAppMainFlow::GetFallbackProcessId() { return kTitleDemoFlowId; }
+
+void CAppMainFlow::OnChildChange(int32_t next) { app_flow::ApplyChildChangeHooks(next); }
