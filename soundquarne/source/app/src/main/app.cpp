@@ -23,6 +23,8 @@
 #include "app-watchdog.h"
 #include "d3d9lite/host_device.h"
 #include "data-store.h"
+#include "device-boot.h"
+#include "device-card-printer.h"
 #include "device-card-id.h"
 #include "device-table.h"
 #include "floor-links.h"
@@ -49,7 +51,7 @@
 namespace {
 
 const char kAppModule[] = "App";
-const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
+const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
 // The input file in the I/O layer's form, which the layer reads itself.
 const char kBoardScriptPath[] = "debug/input-script.txt";
 
@@ -198,6 +200,7 @@ bool CApp::Init(const CProcessTable *table) {
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
+  if (!ConfigureCreditLibrary()) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.
@@ -208,6 +211,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetPartnerSoftVersionMajor(config_->version_major);
   SetPartnerSoftVersionMinor(config_->version_minor);
   InstallFloorLinks();
+  SetDeviceBootPassPause((uint32_t)config_->boot_pass_ms);
   CreateIODevices();
   StartIODevices();
   if (device_ && !StartGraphics(device_)) return false;
@@ -223,6 +227,11 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  // A run that ends while the cabinet boots must not wait for the boot's
+  // slow steps, nor leave its thread running on after the shutdown.
+  TermDeviceBoot();
+  // The boot starts the printer's work thread, which outlives the table.
+  CCardPrinterDevice::GetInstance()->Term();
   ReleaseSharedComponents();
   TermFontSystem();
   InputShutdown();

@@ -1,5 +1,6 @@
 #include "floor-links.h"
 
+#include "app-flow.h"
 #include "app-main.h"
 #include "app-sequence.h"
 #include "device-boot-rows.h"
@@ -51,11 +52,16 @@ int32_t KnobPadSteps(int32_t knob, int32_t kind) {
 
 bool IsAppInGame() { return GetApp() && GetApp()->IsInGame(); }
 
+void SetAppInGame(bool in_game) {
+  if (GetApp()) GetApp()->SetInGame(in_game);
+}
+
 }  // namespace
 
 void InstallFloorLinks() {
   SetKnobStepReader(KnobPadSteps);
   SetInputInGameQuery(IsAppInGame);
+  SetMainFlowInGameSetter(SetAppInGame);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);

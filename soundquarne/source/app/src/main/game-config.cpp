@@ -90,6 +90,8 @@ void ReadStubScenes(property prop, GameConfig *config) {
       log_warning(kGameConfigModule, "stub_scenes: a row without id, frames or result");
       continue;
     }
+    property_node_refer(prop, row, "play_mode", PROP_TYPE_S32, &read.play_mode, sizeof read.play_mode);
+    property_node_refer(prop, row, "stage_state", PROP_TYPE_S32, &read.stage_state, sizeof read.stage_state);
     config->stub_scenes.push_back(read);
   }
 }
@@ -119,6 +121,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   std::string executor;
   ReadText(prop, "/config/device/executor", &executor);
   config->recording_executor = executor == "recording";
+  ReadInt(prop, "/config/device/boot_pass_ms", PROP_TYPE_U32, &config->boot_pass_ms);
   ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);

@@ -8,6 +8,9 @@
 #include "app-scene.h"
 #include "device-buttons.h"
 #include "device-input.h"
+#include "gamedata-manager.h"
+#include "gamedata-stage-result.h"
+#include "gamehelper-play-mode.h"
 #include "kzm-log.h"
 #include "ui-print.h"
 
@@ -41,6 +44,17 @@ const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
   return found;
 }
 
+// What the row says its scene leaves behind.
+void LeaveScriptedState(const GameConfig::StubSceneRow &row) {
+  if (row.play_mode >= 0) SetPlayMode(row.play_mode);
+  CStageResultGameData *stages = GetStageResultGameData();
+  if (row.stage_state < 0 || !stages) return;
+  StageResultData stage;
+  ClearStageResult(&stage);
+  stage.stage_state = (uint8_t)row.stage_state;
+  stages->AddStage(stage);
+}
+
 class CStubScene : public CBaseScene {
  public:
   using CBaseScene::OnAttach;
@@ -49,10 +63,7 @@ class CStubScene : public CBaseScene {
     CBaseScene::OnAttach();
     const GameConfig::StubSceneRow *row = TakeScriptRow(GetId());
     scripted_ = row != nullptr;
-    if (row) {
-      frames_ = row->frames;
-      result_ = row->result;
-    }
+    if (row) row_ = *row;
     log_info(kStubModule, "process %d %s", GetId(), GetInfo()->name);
     return true;
   }
@@ -62,9 +73,10 @@ class CStubScene : public CBaseScene {
   void MoveMain() override {
     if (returned_) return;
     bool start = !scripted_ && IsButtonPressed(kInputStart);
-    if (GetFrameCount() < frames_ && !start) return;
+    if (GetFrameCount() < row_.frames && !start) return;
     returned_ = true;
-    ReturnProcess(result_);
+    LeaveScriptedState(row_);
+    ReturnProcess(row_.result);
   }
 
   void OnRender() override {
@@ -76,8 +88,7 @@ class CStubScene : public CBaseScene {
  private:
   bool scripted_ = false;
   bool returned_ = false;
-  int32_t frames_ = kStubSceneFrames;
-  int32_t result_ = 0;
+  GameConfig::StubSceneRow row_ = {kNoProcess, kStubSceneFrames, 0};
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 // START press, so a run keeps flowing; scripted (the game configuration's
 // "stub_scenes"), the n-th start of an id returns the result of that id's
 // n-th row after the row's frames, the last row standing for every later
-// start. TEST leaves it for the test mode like any scene.
+// start; a row may also leave behind what its scene would (the play mode
+// a card entry chose, a stage a play recorded), so that a scripted run
+// takes the flows' other ways. TEST leaves it for the test mode like any
+// scene.
 #ifndef STUB_SCENE_H
 #define STUB_SCENE_H
 
