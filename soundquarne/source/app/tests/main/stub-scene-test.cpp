@@ -9,6 +9,7 @@
 #include "app-dispatcher.h"
 #include "app-game-config.h"
 #include "app-sequence.h"
+#include "gamehelper-play-mode.h"
 #include "stub-scene.h"
 #include "support/platform-fixture.h"
 
@@ -120,6 +121,18 @@ TEST_F(StubSceneTest, ANewScriptStartsTheCountsAgain) {
   ASSERT_EQ(CallingSequence::returns.size(), 2u);
   EXPECT_EQ(CallingSequence::returns[0].result, 7);
   EXPECT_EQ(CallingSequence::returns[1].result, 8);
+}
+
+// A row's play mode is in force once the stub returned; a row without one
+// leaves the mode alone.
+TEST_F(StubSceneTest, ARowLeavesThePlayModeItNames) {
+  SetPlayMode(7);
+  SetStubSceneScript({{kScriptedId, 0, 0, 3, -1}, {kOtherId, 0, 0}});
+  RunCalls({kOtherId});
+  EXPECT_EQ(GetPlayMode(), 7);
+  RunCalls({kScriptedId});
+  EXPECT_EQ(GetPlayMode(), 3);
+  SetPlayMode(7);
 }
 
 }  // namespace
