@@ -27,8 +27,8 @@ void CBaseFlow::Advance(int32_t finished, intptr_t result) {
   Start(next);
 }
 
-// A child that cannot be made gives way to the fallback once; a flow whose
-// fallback cannot be made either stays idle, which the log tells.
+// A child that cannot be made (the sequence logs why) gives way to the
+// fallback once; a flow whose fallback cannot be made either stays idle.
 void CBaseFlow::Start(int32_t next) {
   for (int32_t attempt = 0; attempt < 2; ++attempt) {
     if (next == kFlowReturn) {
@@ -40,7 +40,6 @@ void CBaseFlow::Start(int32_t next) {
     if (CallProcess(next, next_data_, false, false)) return;
     int32_t fallback = GetFallbackProcessId();
     if (fallback == next) break;
-    log_info(kFlowModule, "%d: %d cannot be called -> %d", (int)GetId(), (int)next, (int)fallback);
     next = fallback;
     next_data_ = 0;
   }

@@ -26,9 +26,9 @@ int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
     if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
-  if (testModeRequested) return EnterTestMode();
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
   if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
+  if (testModeRequested) return EnterTestMode();
   return ChooseAfter(finished, result);
 }
 
@@ -73,7 +73,8 @@ int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
     default:
       break;
   }
-  log_warning(kMainFlowModule, "no next process after %d (result %ld)", (int)finished, (long)result);
+  log_warning(kMainFlowModule, "no next process after %d (result %ld)", (int)finished,
+              (long)result);
   return kTitleDemoFlowId;
 }
 
