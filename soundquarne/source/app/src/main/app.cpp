@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MirtINTR.h"
 #include "app-cabinet-input.h"
 #include "app-component-life.h"
 #include "app-debug-trace.h"
@@ -230,8 +231,10 @@ void CApp::Term() {
   // A run that ends while the cabinet boots must not wait for the boot's
   // slow steps, nor leave its thread running on after the shutdown.
   TermDeviceBoot();
-  // The boot starts the printer's work thread, which outlives the table.
+  // The boot starts the printer's work thread and the partner board's
+  // link threads, which outlive the table.
   CCardPrinterDevice::GetInstance()->Term();
+  ReleaseInstance();
   ReleaseSharedComponents();
   TermFontSystem();
   InputShutdown();

@@ -63,8 +63,9 @@ case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
 sed -e "/<mounttable>/e cat $work/stubs.xml" \
-  -e 's|<executor __type="str">gl</executor>|&<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
+  -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
+grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
 printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
   >"$work/keys.txt"
 run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
