@@ -19,6 +19,12 @@
 // of its two keys, or a key SDL has no name for, is logged here).
 std::string MakeBoardKeyMap(const GameConfig *config);
 
+// The credit library's host set-up: its state in the host folder
+// kCreditStateFolder (made by the start-up, under the working directory),
+// its notes in the log. False after a logged reason.
+constexpr const char *kCreditStateFolder = "credit";
+bool ConfigureCreditLibrary();
+
 // Configures the layer; script_path empty: the SDL back end, its keyboard
 // the window's (GetWindowKeyboard). False after a logged reason.
 bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path);

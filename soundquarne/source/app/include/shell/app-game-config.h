@@ -18,6 +18,8 @@ struct GameConfig {
   TLSoundLib2017::SoundSettings sound;
   // "device/executor": "gl" draws, "recording" only records the calls.
   bool recording_executor = false;
+  // "device/boot_pass_ms": the device boot's pause between its passes.
+  int32_t boot_pass_ms = 16;
   bool headless = false;
   int32_t frames = 0;  // 0: no frame limit
   std::string input_file;
@@ -53,6 +55,16 @@ struct GameConfig {
     std::string name, family;
   };
   std::vector<FontAliasRow> font_aliases;
+  // "stub_scenes", the stand-in scenes' script: rows of "id", "frames" and
+  // "result", and where the scene stands in for what its scene leaves
+  // behind, "play_mode" (the mode the card entry chose) and "stage_state"
+  // (a stage the play recorded, with that state); see stub-scene.h. No
+  // rows leave the stubs unscripted.
+  struct StubSceneRow {
+    int32_t id, frames, result;
+    int32_t play_mode = -1, stage_state = -1;  // -1: none
+  };
+  std::vector<StubSceneRow> stub_scenes;
 };
 
 // Reads the document at path; false after a logged reason. The settings

@@ -1,6 +1,6 @@
-// The module's process table. Until the boot scene exists, record 0 is a
-// step scene that exercises the framework; record 2 is the test mode's
-// place, a scene that waits.
+// The module's process table: record 0 is the boot scene, which hands
+// over to the main flow (2); scenes not built yet are stubs that show
+// their id and return.
 #ifndef APP_SHELL_TABLE_H
 #define APP_SHELL_TABLE_H
 

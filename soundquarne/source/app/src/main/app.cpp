@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MirtINTR.h"
 #include "app-cabinet-input.h"
 #include "app-component-life.h"
 #include "app-debug-trace.h"
@@ -23,6 +24,8 @@
 #include "app-watchdog.h"
 #include "d3d9lite/host_device.h"
 #include "data-store.h"
+#include "device-boot.h"
+#include "device-card-printer.h"
 #include "device-card-id.h"
 #include "device-table.h"
 #include "floor-links.h"
@@ -34,6 +37,7 @@
 #include "memory-document.h"
 #include "play-clock.h"
 #include "play-pads.h"
+#include "stub-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
@@ -48,7 +52,7 @@
 namespace {
 
 const char kAppModule[] = "App";
-const char *const kFolders[] = {"debug", "debug/log", "debug/dump"};
+const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
 // The input file in the I/O layer's form, which the layer reads itself.
 const char kBoardScriptPath[] = "debug/input-script.txt";
 
@@ -184,6 +188,7 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  SetStubSceneScript(config_->stub_scenes);
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);
@@ -196,6 +201,7 @@ bool CApp::Init(const CProcessTable *table) {
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
+  if (!ConfigureCreditLibrary()) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.
@@ -206,6 +212,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetPartnerSoftVersionMajor(config_->version_major);
   SetPartnerSoftVersionMinor(config_->version_minor);
   InstallFloorLinks();
+  SetDeviceBootPassPause((uint32_t)config_->boot_pass_ms);
   CreateIODevices();
   StartIODevices();
   if (device_ && !StartGraphics(device_)) return false;
@@ -221,6 +228,13 @@ bool CApp::Init(const CProcessTable *table) {
 void CApp::Term() {
   delete dispatcher_;
   dispatcher_ = nullptr;
+  // A run that ends while the cabinet boots must not wait for the boot's
+  // slow steps, nor leave its thread running on after the shutdown.
+  TermDeviceBoot();
+  // The boot starts the printer's work thread and the partner board's
+  // link threads, which outlive the table.
+  CCardPrinterDevice::GetInstance()->Term();
+  ReleaseInstance();
   ReleaseSharedComponents();
   TermFontSystem();
   InputShutdown();

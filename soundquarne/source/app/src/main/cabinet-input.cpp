@@ -5,6 +5,7 @@
 #include "key-names.h"
 #include "pwio-host.h"
 #include "pwio.h"
+#include "wbq-host.h"
 #include "window-events.h"
 
 namespace {
@@ -23,6 +24,7 @@ const int kBeginPolls = 64;
 const int kBeginErrorStatus = 8;
 
 void LogLayer(const char *line) { log_warning("PWIO", "%s", line); }
+void LogCreditLibrary(const char *line) { log_warning("wbq", "%s", line); }
 
 // The key's name as a map entry writes it, or "" (logged).
 std::string MapKeyName(int32_t virtual_key, const char *entry) {
@@ -76,6 +78,17 @@ bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_p
   host.keyboard = GetWindowKeyboard;
   if (int rc = pwio_host_configure(&host)) {
     log_warning("App", "the I/O layer does not take its configuration (%d)", rc);
+    return false;
+  }
+  return true;
+}
+
+bool ConfigureCreditLibrary() {
+  wbq_host_config host = {};
+  host.folder = kCreditStateFolder;
+  host.log = LogCreditLibrary;
+  if (int rc = wbq_host_configure(&host)) {
+    log_warning("App", "the credit library does not take its configuration (%d)", rc);
     return false;
   }
   return true;

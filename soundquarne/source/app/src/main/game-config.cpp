@@ -76,6 +76,26 @@ void ReadFontAliases(property prop, GameConfig *config) {
   }
 }
 
+// Each child of "stub_scenes" with its three numbers is a row; others
+// are logged.
+void ReadStubScenes(property prop, GameConfig *config) {
+  property_node table = property_search(prop, nullptr, "/config/stub_scenes");
+  if (!table) return;
+  for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;
+       row = property_node_traversal(row, PROP_TRAVERSE_NEXT)) {
+    GameConfig::StubSceneRow read = {};
+    if (property_node_refer(prop, row, "id", PROP_TYPE_S32, &read.id, sizeof read.id) < 0 ||
+        property_node_refer(prop, row, "frames", PROP_TYPE_S32, &read.frames, sizeof read.frames) < 0 ||
+        property_node_refer(prop, row, "result", PROP_TYPE_S32, &read.result, sizeof read.result) < 0) {
+      log_warning(kGameConfigModule, "stub_scenes: a row without id, frames or result");
+      continue;
+    }
+    property_node_refer(prop, row, "play_mode", PROP_TYPE_S32, &read.play_mode, sizeof read.play_mode);
+    property_node_refer(prop, row, "stage_state", PROP_TYPE_S32, &read.stage_state, sizeof read.stage_state);
+    config->stub_scenes.push_back(read);
+  }
+}
+
 }  // namespace
 
 bool ReadGameConfig(const char *path, GameConfig *config) {
@@ -101,6 +121,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   std::string executor;
   ReadText(prop, "/config/device/executor", &executor);
   config->recording_executor = executor == "recording";
+  ReadInt(prop, "/config/device/boot_pass_ms", PROP_TYPE_U32, &config->boot_pass_ms);
   ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
@@ -108,6 +129,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadText(prop, "/config/printer/mask_folder", &config->overcoat_mask_folder);
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);
+  ReadStubScenes(prop, config);
   return true;
 }
 

@@ -1,9 +1,12 @@
 // The application headless on the recording executor, as the thread
-// checker runs it: the shell's scenes (worker-pool jobs, a load thread),
-// the watchdog and a data-store check, all at once.
+// checker runs it: the device boot's thread, the flows over the stub
+// scenes, the watchdog and a data-store check, all at once.
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app-main.h"
 #include "app-rom-check.h"
@@ -32,8 +35,27 @@ const char kHeadlessGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </config>
 )";
 
-class HeadlessRunTest : public app_test::PlatformTest {};
+class HeadlessRunTest : public app_test::PlatformTest {
+ protected:
+  // Frames, unpaced, until the log holds text (looked for every few frames).
+  bool RunFramesUntilLogged(CApp *app, const std::string &text) {
+    for (int frame = 0; frame < 200000; ++frame) {
+      app->RunFrame();
+      if (frame % 16 == 0 && Logged().find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
 
+// One play through the flows: the stubs return at once, the card entry
+// leaves play mode 0 and the play a stage that ends it.
+const std::vector<GameConfig::StubSceneRow> kOnePlay = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
+    {17, 0, 0}, {18, 0, 0, -1, 1}, {15, 0, 0}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
+
+// The device boot's thread (its passes back to back), the flows and their
+// stub scenes, the watchdog and a data-store check, all at once; then the
+// frame limit ends the loop.
 TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
   std::ofstream("data/a.bin") << std::string(300000, 'x');
@@ -43,7 +65,8 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   std::ofstream("game.xml") << kHeadlessGameConfig;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
-  config.frames = 100;  // the test scene is done by frame 85
+  config.boot_pass_ms = 0;
+  config.stub_scenes = kOnePlay;
   ClearQuitRequest();
   StartWatchdog(10, 60000);
   {
@@ -54,8 +77,12 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
     CExtDrmFSChecker checker("/data");
     ASSERT_TRUE(checker.IsLoaded());
     checker.Start(1);
+    EXPECT_TRUE(RunFramesUntilLogged(&app, "Flow: 2: 5 returned 0 -> 4")) << Logged();
+    // Each frame costs a third of a second here (the recording device
+    // clears its whole target pixel by pixel): two more are enough.
+    config.frames = app.GetFrameCount() + 2;
     app.MainLoop();
-    EXPECT_EQ(app.GetFrameCount(), 100);
+    EXPECT_EQ(app.GetFrameCount(), config.frames);
     for (int i = 0; i < 20000 && checker.GetState() == kDataStoreRunning; ++i) kzm_thread_delay(1);
     EXPECT_EQ(checker.GetState(), kDataStoreBad);  // the listed digest is not the file's
     app.Term();
@@ -63,8 +90,16 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   }
   StopWatchdog();
   ClearQuitRequest();
-  EXPECT_TRUE(WaitLogged("TESTSCENE: step 5: done")) << Logged();
-  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
+  const std::string log = Logged();
+  size_t at = 0;
+  for (const char *line : {"Flow: 2: -1 returned 0 -> 1", "Flow: 2: 4 returned 2147483647 -> 21",
+                           "Flow: 2: 21 returned 0 -> 8", "Flow: 2: 18 returned 0 -> 15",
+                           "Flow: 2: 15 returned 0 -> 5", "Flow: 5: 9 returned 0 -> 2147483647",
+                           "Flow: 2: 5 returned 0 -> 4"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  // The main flow's atlases live until the process ends.
 }
 
 TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {

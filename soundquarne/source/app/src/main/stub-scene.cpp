@@ -1,0 +1,102 @@
+// The stub scene and its script. The script is the shell's, set once at
+// start-up; the starts of each id are counted so that a scripted run can
+// give one id different results in turn.
+#include "stub-scene.h"
+
+#include <map>
+
+#include "app-scene.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "gamedata-manager.h"
+#include "gamedata-stage-result.h"
+#include "gamehelper-play-mode.h"
+#include "kzm-log.h"
+#include "ui-print.h"
+
+namespace {
+
+const char kStubModule[] = "StubScene";
+constexpr int32_t kStubTextFont = 1;
+constexpr int32_t kStubTextAlignment = 5;  // centred on the point
+constexpr int32_t kStubTextX = 540, kStubTextY = 960;
+
+struct StubScript {
+  std::vector<GameConfig::StubSceneRow> rows;
+  std::map<int32_t, int32_t> starts;  // by id
+};
+
+StubScript &GetStubScript() {
+  static StubScript script;
+  return script;
+}
+
+// The row of this start of id, or null when the script has none for it.
+const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
+  StubScript &script = GetStubScript();
+  int32_t start = script.starts[id]++;
+  const GameConfig::StubSceneRow *found = nullptr;
+  for (const GameConfig::StubSceneRow &row : script.rows) {
+    if (row.id != id) continue;
+    found = &row;
+    if (start-- == 0) break;
+  }
+  return found;
+}
+
+// What the row says its scene leaves behind.
+void LeaveScriptedState(const GameConfig::StubSceneRow &row) {
+  if (row.play_mode >= 0) SetPlayMode(row.play_mode);
+  CStageResultGameData *stages = GetStageResultGameData();
+  if (row.stage_state < 0 || !stages) return;
+  StageResultData stage;
+  ClearStageResult(&stage);
+  stage.stage_state = (uint8_t)row.stage_state;
+  stages->AddStage(stage);
+}
+
+class CStubScene : public CBaseScene {
+ public:
+  using CBaseScene::OnAttach;
+
+  bool OnAttach() override {
+    CBaseScene::OnAttach();
+    const GameConfig::StubSceneRow *row = TakeScriptRow(GetId());
+    scripted_ = row != nullptr;
+    if (row) row_ = *row;
+    log_info(kStubModule, "process %d %s", GetId(), GetInfo()->name);
+    return true;
+  }
+
+  void MoveIn() override { StartMain(); }
+
+  void MoveMain() override {
+    if (returned_) return;
+    bool start = !scripted_ && IsButtonPressed(kInputStart);
+    if (GetFrameCount() < row_.frames && !start) return;
+    returned_ = true;
+    LeaveScriptedState(row_);
+    ReturnProcess(row_.result);
+  }
+
+  void OnRender() override {
+    CBaseScene::OnRender();
+    PrintTextEx(kStubTextX, kStubTextY, {1, 1, 1, 1}, kStubTextFont, kStubTextAlignment, "process %d %s",
+                GetId(), GetInfo()->name);
+  }
+
+ private:
+  bool scripted_ = false;
+  bool returned_ = false;
+  GameConfig::StubSceneRow row_ = {kNoProcess, kStubSceneFrames, 0};
+};
+
+}  // namespace
+
+void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows) {
+  StubScript &script = GetStubScript();
+  script.rows = rows;
+  script.starts.clear();
+}
+
+CProcess *MakeStubScene() { return new CStubScene; }

@@ -1,0 +1,26 @@
+// The stand-in of a scene that is not built yet: it shows "process N NAME"
+// (its record's id and name), logs that line once, and returns to its
+// caller. Unscripted it returns 0 after kStubSceneFrames frames or at a
+// START press, so a run keeps flowing; scripted (the game configuration's
+// "stub_scenes"), the n-th start of an id returns the result of that id's
+// n-th row after the row's frames, the last row standing for every later
+// start; a row may also leave behind what its scene would (the play mode
+// a card entry chose, a stage a play recorded), so that a scripted run
+// takes the flows' other ways. TEST leaves it for the test mode like any
+// scene.
+#ifndef STUB_SCENE_H
+#define STUB_SCENE_H
+
+#include <vector>
+
+#include "app-game-config.h"
+#include "app-process.h"
+
+enum { kStubSceneFrames = 120 };
+
+// Replaces the script and starts every id's count anew; an empty script
+// leaves every stub unscripted.
+void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows);
+CProcess *MakeStubScene();
+
+#endif
