@@ -74,6 +74,12 @@ class CAppealCardTextureResourceManager : private TYPEDEF::IUncopyable,
 // Built on first use (start delays 300 ms and 80 ms).
 CJacketTextureResourceManager &GetJacketTextureManager();
 CAppealCardTextureResourceManager &GetAppealCardTextureManager();
+// The thumbnail atlases of the appeal-card manager, then of the jacket
+// manager; built once while the managers live.
+void GenerateTextureManagerAtlases();
+// Both managers go with their textures and atlases (the next use makes them
+// anew); before the graphics device does.
+void ReleaseTextureManagers();
 // The frame's Update of the jacket manager, then of the card manager, of
 // those made so far.
 void UpdateTextureManagers();

@@ -23,7 +23,6 @@
 
 namespace {
 
-bool g_atlases_built = false;
 bool g_tutorial_requested = false;
 bool g_test_mode_running = false;
 void (*g_set_in_game)(bool) = nullptr;
@@ -44,14 +43,6 @@ void StartGameData() {
     settings->GetMonitorSettings()->Apply();
     settings->GetSoundSettings()->Apply();
   }
-}
-
-// The atlases live for the whole run: a second main flow keeps them.
-void BuildAtlasesOnce() {
-  if (g_atlases_built) return;
-  g_atlases_built = true;
-  ThreadedTextureLoader::GetAppealCardTextureManager().GenerateAtlas();
-  ThreadedTextureLoader::GetJacketTextureManager().GenerateAtlas();
 }
 
 }  // namespace
@@ -79,7 +70,8 @@ void StartMainFlowServices(CDispatcher *dispatcher) {
   StartGameData();
   GetShopClosingWatch()->Activate();
   ConfigureShopClosingWatch();
-  BuildAtlasesOnce();
+  // A second main flow of the run keeps the atlases of the first.
+  ThreadedTextureLoader::GenerateTextureManagerAtlases();
   GetStoryScriptTable();
   InputReset();
   ApplyCameraDefaults();

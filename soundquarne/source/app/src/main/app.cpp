@@ -41,11 +41,13 @@
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "tlsound-ctrl.h"
-#include "ui-font-system.h"
+#include "ui-default-font-set.h"
 #include "ui-error-status.h"
+#include "ui-font-system.h"
 #include "ui-font.h"
 #include "ui-shop-closing.h"
 #include "ui-taboo.h"
+#include "ui-text-line.h"
 #include "ui-volume.h"
 #include "window-events.h"
 
@@ -235,7 +237,12 @@ void CApp::Term() {
   // link threads, which outlive the table.
   CCardPrinterDevice::GetInstance()->Term();
   ReleaseInstance();
+  ThreadedTextureLoader::ReleaseTextureManagers();
   ReleaseSharedComponents();
+  // The network ticker's line and the footer's default set hold textures
+  // of the device.
+  ReleaseSharedInlineText();
+  ReleaseDefaultFontSet();
   TermFontSystem();
   InputShutdown();
   StopGraphics();

@@ -80,7 +80,7 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
   "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "StubScene: process 43 MAIN_TEST_MENU" \
   "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
-  "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: " \
+  "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 # Each change once: the run above and nothing more.
 changes=$(grep -c "I:Flow: " "$work/err")

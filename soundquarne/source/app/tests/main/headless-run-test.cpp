@@ -99,7 +99,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
-  // The main flow's atlases live until the process ends.
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
 }
 
 TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {
