@@ -51,19 +51,6 @@ void place_picture(TL2D::CLayerBase *layer, const ClipPlacement &at, int32_t eff
   layer->SetVisible(true);
 }
 
-TL2D::BitmapInfo bitmap_of(const TL2D::TextureRegion &region) {
-  TL2D::BitmapInfo info = {};
-  info.texture_id = (uint32_t)region.textureId;
-  info.texture_width = (uint32_t)region.displayWidth;
-  info.texture_height = (uint32_t)region.displayHeight;
-  info.u_left = region.u0;
-  info.u_right = region.u1;
-  info.v_top = region.v0;
-  info.v_bottom = region.v1;
-  info.name = "appeal_card";
-  return info;
-}
-
 }  // namespace
 
 int32_t FramePackageOfVersion(int32_t version) { return version == 5 ? 172 : version == 4 ? 171 : 170; }
@@ -104,7 +91,7 @@ void SetCardImage(CardFace *face, int32_t title_icon_id) {
   if (title_icon_id > 0 && CreatePlayerTitleIconLayer(&face->title_icon_layer, kTitleIconPriority,
                                                       (uint32_t)title_icon_id))
     place_picture(face->title_icon_layer, at, kCardImageEffect);
-  TL2D::BitmapInfo info = bitmap_of(face->appeal_texture.info);
+  TL2D::BitmapInfo info = FaceBitmapInfo(face->appeal_texture.info, "appeal_card");
   face->appeal_sprite = TL2D::CreateSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, kCardImagePriority);
   if (face->appeal_sprite) place_picture(face->appeal_sprite, at, kCardImageEffect);
 }

@@ -95,9 +95,8 @@ void FitNavigatorText(CKazariFont *text, const TL2D::CMovieClip *clip) {
   int32_t limit = clip->GetWidth() + kFitSlack;
   while (text->GetTextWidth() > limit && size > 1) {
     --size;
-    char number[3];
-    std::snprintf(number, sizeof number, "%02d", (int)size);
-    markup = markup.substr(0, kFitSizeAt) + number + markup.substr(kFitSizeAt + 2);
+    const char number[2] = {(char)('0' + size / 10), (char)('0' + size % 10)};
+    markup.replace(kFitSizeAt, 2, number, 2);
     text->SetText("%s", markup.c_str());
   }
 }
