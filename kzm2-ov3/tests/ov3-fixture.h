@@ -110,7 +110,10 @@ inline std::string CoreConfig(bool enable_raw, const std::string &log_keys = "")
 // Boots the core in a fresh working directory; shuts it down afterwards.
 class CoreTest : public ::testing::Test {
  protected:
-  static constexpr size_t kHeap = 64u << 20;
+  // Room for the busiest case with plenty to spare: the core zeroes its
+  // whole heap at every boot, and under ThreadSanitizer each boot's share
+  // of that grows with the size.
+  static constexpr size_t kHeap = 16u << 20;
 
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -134,9 +137,10 @@ class CoreTest : public ::testing::Test {
     if (!trust_file_.empty())
       config.insert(config.find("</net>"), "<ssl><ca_file __type=\"str\">" + trust_file_ + "</ca_file></ssl>");
     config_ = std::make_unique<Document>(config);
-    // Left unfilled, as the core's own tests leave theirs: zeroing 64 MiB
-    // for every test costs more than most tests (under ThreadSanitizer
-    // above all, which tracks every byte written).
+    // Left unfilled, as the core's own tests leave theirs: the core clears
+    // what it uses, and a second clearing for every test costs more than
+    // most tests (under ThreadSanitizer above all, which tracks every byte
+    // written).
     if (!heap_) heap_.reset(new char[kHeap]);
     kzm_boot(config_->Node("/config"), heap_.get(), (int32_t)kHeap, nullptr, capture,
              nullptr);
