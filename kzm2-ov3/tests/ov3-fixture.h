@@ -20,6 +20,7 @@
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-property.h"
+#include "kzm-test-block.h"
 
 namespace ov3test {
 
@@ -127,6 +128,8 @@ class CoreTest : public ::testing::Test {
 
   void TearDown() override {
     if (kzm_get_boot_type()) kzm_shutdown();
+    if (heap_) kzm_test::core_block::give_back(heap_);
+    heap_ = nullptr;
     log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
     std::filesystem::current_path(old_dir_);
     std::filesystem::remove_all(dir_);
@@ -141,15 +144,14 @@ class CoreTest : public ::testing::Test {
     // what it uses, and a second clearing for every test costs more than
     // most tests (under ThreadSanitizer above all, which tracks every byte
     // written).
-    if (!heap_) heap_.reset(new char[kHeap]);
-    kzm_boot(config_->Node("/config"), heap_.get(), (int32_t)kHeap, nullptr, capture,
-             nullptr);
+    if (!heap_) heap_ = kzm_test::core_block::take(kHeap);
+    kzm_boot(config_->Node("/config"), heap_, (int32_t)kHeap, nullptr, capture, nullptr);
   }
 
   std::string dir_;
   std::filesystem::path old_dir_;
   std::unique_ptr<Document> config_;
-  std::unique_ptr<char[]> heap_;
+  char *heap_ = nullptr;
   std::string trust_file_;  // certificates https peers are trusted by
 };
 

@@ -18,17 +18,19 @@
 
 #include "kzm-boot.h"
 #include "kzm-log.h"
+#include "kzm-test-block.h"
 
 namespace kzm_test {
 
 class booted_core {
  public:
-  explicit booted_core(size_t block_bytes = 16u << 20) : memory_(new char[block_bytes + 16]) {
-    char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory_.get()) + 15) &
-                                           ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, (int32_t)block_bytes, nullptr, capture, this);
+  explicit booted_core(size_t block_bytes = 16u << 20) : block_(core_block::take(block_bytes)) {
+    kzm_boot_mini(nullptr, block_, (int32_t)block_bytes, nullptr, capture, this);
   }
-  ~booted_core() { shutdown(); }
+  ~booted_core() {
+    shutdown();
+    core_block::give_back(block_);
+  }
 
   // Shuts the core down and puts the early log back; the core's memory
   // stays until the object goes, for what a test still holds of it.
@@ -76,7 +78,7 @@ class booted_core {
     self->arrived_.notify_all();
   }
 
-  std::unique_ptr<char[]> memory_;
+  char *block_;
   bool running_ = true;
   std::mutex lock_;
   std::condition_variable arrived_;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 #include "kzm-boot.h"
+#include "kzm-test-block.h"
 #include "kzm-vfs.h"
 #include "tl2d-fixture.h"
 
@@ -29,16 +29,17 @@ class PlatformBoot : public ::testing::Environment {
   void SetUp() override {
     // Room for the player to hold a full sprite pool of layers.
     constexpr size_t kBlock = 128u << 20;
-    memory_.reset(new char[kBlock + 16]);
-    char *block = reinterpret_cast<char *>(
-        (reinterpret_cast<uintptr_t>(memory_.get()) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, static_cast<int32_t>(kBlock), nullptr, &WriteToSink, nullptr);
+    block_ = kzm_test::core_block::take(kBlock);
+    kzm_boot_mini(nullptr, block_, static_cast<int32_t>(kBlock), nullptr, &WriteToSink, nullptr);
     ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
   }
-  void TearDown() override { kzm_shutdown(); }
+  void TearDown() override {
+    kzm_shutdown();
+    kzm_test::core_block::give_back(block_);
+  }
 
  private:
-  std::unique_ptr<char[]> memory_;
+  char *block_ = nullptr;
 };
 
 ::testing::Environment *const g_platformBoot =
