@@ -1,6 +1,7 @@
 // The 2D engine on the recording device with the package loader running,
-// a package the layout generator writes into the test's /data, and the
-// cabinet's buttons from the I/O board's script back end.
+// a package the layout generator writes once a process and each test
+// copies into its own /data, and the cabinet's buttons from the I/O
+// board's script back end.
 //
 // The package "component/test.ifs" holds the movie "scene" (labels "in"
 // 0-9, "active" 10-19 and "out" 20-29, stopping at its last frame 29) with
