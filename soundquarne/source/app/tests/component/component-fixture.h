@@ -1,6 +1,7 @@
 // The 2D engine on the recording device with the package loader running,
-// a package the layout generator writes into the test's /data, and the
-// cabinet's buttons from the I/O board's script back end.
+// a package the layout generator writes once a process and each test
+// copies into its own /data, and the cabinet's buttons from the I/O
+// board's script back end.
 //
 // The package "component/test.ifs" holds the movie "scene" (labels "in"
 // 0-9, "active" 10-19 and "out" 20-29, stopping at its last frame 29) with
@@ -10,9 +11,12 @@
 #ifndef APP_TESTS_COMPONENT_FIXTURE_H
 #define APP_TESTS_COMPONENT_FIXTURE_H
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,11 +71,64 @@ inline void WriteLayoutPackages(const std::string &root, const std::vector<layou
   }
 }
 
+// The generator's compressor is most of a case's cost, and the cases of
+// a process write the same packages: each list is written once, under a
+// name of its own, into a DATA tree of the process's temporary folder, and
+// every case copies that tree into its own fresh /data. The folder goes at
+// exit.
+class PackageCache {
+ public:
+  ~PackageCache() {
+    std::error_code ignored;
+    if (!base_.empty()) std::filesystem::remove_all(base_, ignored);
+  }
+  static PackageCache &Get() {
+    static PackageCache cache;
+    return cache;
+  }
+  // The DATA tree of `name` (a plain file name); "" when the process's
+  // folder cannot be made.
+  std::string Tree(const std::string &name) {
+    if (base_.empty()) {
+      char pattern[] = "/tmp/app-component-packages-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) return "";
+      base_ = pattern;
+    }
+    return base_ + "/" + name;
+  }
+  bool IsWritten(const std::string &name) const { return written_.count(name) != 0; }
+  void MarkWritten(const std::string &name) { written_.insert(name); }
+
+ private:
+  std::string base_;
+  std::set<std::string> written_;
+};
+
+// Writes into root the packages that `make` lists, from the process's tree
+// of `name`, which the first use of the name writes.
+template <typename Make>
+void WriteCachedPackages(const std::string &root, const std::string &name, Make make) {
+  PackageCache &cache = PackageCache::Get();
+  std::string tree = cache.Tree(name);
+  ASSERT_FALSE(tree.empty()) << "no folder for the package cache";
+  if (!cache.IsWritten(name)) {
+    std::vector<layoutgen::Package> packages;
+    ASSERT_NO_FATAL_FAILURE(make(&packages));
+    ASSERT_NO_FATAL_FAILURE(WriteLayoutPackages(tree, packages));
+    cache.MarkWritten(name);
+  }
+  std::error_code error;
+  std::filesystem::copy(tree, root,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                        error);
+  ASSERT_FALSE(error) << tree << ": " << error.message();
+}
+
 class ComponentTest : public tl2d_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    WriteLayoutPackages(root, {TestPackage()});
+    WriteCachedPackages(root, "test", [](std::vector<layoutgen::Package> *out) { *out = {TestPackage()}; });
     GraphicUtility::InitPackageLoader();
   }
   void TearDown() override {
@@ -106,11 +163,11 @@ class ComponentTest : public tl2d_test::PackageTest {
 
   // Writes the packages of a manifest of the content's graphics folder.
   void WriteContentPackages(const char *manifest) {
-    std::vector<layoutgen::Package> packages;
-    std::string error;
-    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
-        << error;
-    WriteLayoutPackages(root, packages);
+    WriteCachedPackages(root, manifest, [manifest](std::vector<layoutgen::Package> *out) {
+      std::string error;
+      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, out, &error))
+          << error;
+    });
   }
 
   static int32_t FreeLayers() { return TL2D::CountFreeLayers(TL2D::GetLayerPool()); }

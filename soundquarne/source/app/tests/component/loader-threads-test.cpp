@@ -42,6 +42,23 @@ void WaitThenFade(ProbeComponent *self, int32_t step) {
   }
 }
 
+// The threads need the shutter's movies and labels, not its full-screen
+// panels: the content's shutter package with each image an eighth as wide
+// and high keeps the generator's compressor, which was most of the run
+// under the thread checker, short.
+void WriteSmallShutterPackage(const std::string &root) {
+  std::vector<layoutgen::Package> packages;
+  std::string error;
+  ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/shutter.xml", &packages, &error))
+      << error;
+  for (layoutgen::Package &package : packages)
+    for (layoutgen::Image &image : package.images) {
+      image.width /= 8;
+      image.height /= 8;
+    }
+  WriteLayoutPackages(root, packages);
+}
+
 class ComponentLoaderThreadsTest : public ComponentTest {
  protected:
   void TearDown() override {
@@ -53,8 +70,8 @@ class ComponentLoaderThreadsTest : public ComponentTest {
 TEST_F(ComponentLoaderThreadsTest, ASceneThreadLoadsWhileComponentsStep) {
   layoutgen::Package second = TestPackage();
   second.path = kSecondPackage;
-  WriteContentPackages("shutter.xml");
-  WriteLayoutPackages(root, {second});
+  ASSERT_NO_FATAL_FAILURE(WriteSmallShutterPackage(root));
+  ASSERT_NO_FATAL_FAILURE(WriteLayoutPackages(root, {second}));
   ProbeComponent component(WaitThenFade);
   component.Restart();
   CShutter *shutter = CShutter::GetInstance();
