@@ -272,15 +272,21 @@ TEST_F(FindCircleLan, IntervalEventsAreHeldToTheInterval) {
   Reports reports;
   find_circle_regist_callback(fc_, Record, &reports, FIND_CIRCLE_EVENT_RECV);
   ov3lan::Cabinet &p = Peer();
-  Send(p, 2, "020000000002", 1, "a");
-  Send(p, 2, "020000000002", 2, "b");
-  for (int waited = 0; waited < 20000; waited += 20) {
-    {
-      std::lock_guard<std::mutex> guard(reports.lock);
-      if (reports.times.size() >= 2) break;
+  // The second packet goes out once the first is reported: sent together,
+  // both can land in one held event (the interval also counts from boot).
+  auto wait_for_reports = [&reports](size_t count) {
+    for (int waited = 0; waited < 20000; waited += 20) {
+      {
+        std::lock_guard<std::mutex> guard(reports.lock);
+        if (reports.times.size() >= count) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  };
+  Send(p, 2, "020000000002", 1, "a");
+  wait_for_reports(1);
+  Send(p, 2, "020000000002", 2, "b");
+  wait_for_reports(2);
   std::lock_guard<std::mutex> guard(reports.lock);
   ASSERT_GE(reports.times.size(), 2u);
   EXPECT_GE(reports.times[1] - reports.times[0], 500u);

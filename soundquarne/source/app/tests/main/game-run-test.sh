@@ -9,6 +9,9 @@
 set -u
 launcher=$1 ov3_config=$2 game_config=$3
 root=$(mktemp -d)
+# Mesa's software rasteriser draws on the calling thread: its worker threads
+# would only spin beside the launcher's own, on a machine the other tests share.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -40 "$work/err"; exit 1; }
 
