@@ -280,7 +280,13 @@ TEST_F(KeepaliveTest, RpcTargetsJumpToSteadyWithTheirFirstAnswer) {
   std::string base = "http%3A%2F%2F127.0.0.1%3A" + std::to_string(peer_->port());
   Route("http://127.0.0.1/?ga=127.0.0.1&pa=127.0.0.1&t1=15&t2=120",
         "uc=" + base + "%2Fcom%2F&uf=" + base + "%2Ffun%2F");
-  ASSERT_EQ(keepalive_reconfigure(), 1);
+  // The scheduler's first step, late on a busy machine, may take the
+  // route before this call does.
+  ASSERT_GE(keepalive_reconfigure(), 0);
+  keepalive_lock();
+  EXPECT_TRUE(keepalive_find("com")->enabled);
+  EXPECT_TRUE(keepalive_find("fun")->enabled);
+  keepalive_unlock();
   // Their first probes at boot found no module; the next come a long
   // interval later.
   g_clock += 120000;
