@@ -4,6 +4,7 @@
 #define UI_TESTS_DECORATED_FIXTURE_H
 
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
@@ -16,24 +17,24 @@
 
 namespace ui_test {
 
-class DecoratedTest : public FontSetTest {
- protected:
-  void SetUp() override {
-    FontSetTest::SetUp();
+// The 2D engine's test movie, written once for the process; each stream
+// takes a copy, since the player prepares its code in place.
+inline const std::vector<uint8_t> &PlaceholderMovie() {
+  static const std::vector<uint8_t> data = [] {
     ixaw::Strings strings;
     ixaw::Movie movie = tl2d_test::TestMovie(strings);
-    data_ = ixaw::write(movie, strings).data;
-    stream_ = ixa_stream_create(data_.data(), static_cast<uint32_t>(data_.size()), 0);
-    ASSERT_GE(stream_, 0);
-  }
-  // The default set outlives a test; its chips belong to this test's device.
-  void TearDown() override {
-    ReleaseDefaultFontSet();
-    FontSetTest::TearDown();
-  }
+    return ixaw::write(movie, strings).data;
+  }();
+  return data;
+}
+
+// Layers of a placeholder stream, destroyed with the object.
+class PlaceholderLayers {
+ public:
+  explicit PlaceholderLayers(int32_t stream) : stream_(stream) {}
 
   // A visible layer whose "single" clip sits at (x, y).
-  tl2d_test::TestLayer *PlaceholderLayer(float x, float y) {
+  tl2d_test::TestLayer *Make(float x, float y) {
     layers_.emplace_back();
     int32_t id = ixa_layer_create(stream_, "test", 0, nullptr);
     EXPECT_GT(id, 0);
@@ -46,9 +47,32 @@ class DecoratedTest : public FontSetTest {
   }
 
  private:
-  std::vector<uint8_t> data_;
-  int32_t stream_ = -1;
+  int32_t stream_;
   std::list<tl2d_test::TestLayer> layers_;
+};
+
+class DecoratedTest : public FontSetTest {
+ protected:
+  void SetUp() override {
+    FontSetTest::SetUp();
+    data_ = PlaceholderMovie();
+    stream_ = ixa_stream_create(data_.data(), static_cast<uint32_t>(data_.size()), 0);
+    ASSERT_GE(stream_, 0);
+    layers_.emplace(stream_);
+  }
+  // The default set outlives a test; its chips belong to this test's device.
+  void TearDown() override {
+    ReleaseDefaultFontSet();
+    FontSetTest::TearDown();
+  }
+
+  tl2d_test::TestLayer *PlaceholderLayer(float x, float y) { return layers_->Make(x, y); }
+
+  int32_t stream_ = -1;
+
+ private:
+  std::vector<uint8_t> data_;
+  std::optional<PlaceholderLayers> layers_;
 };
 
 }  // namespace ui_test

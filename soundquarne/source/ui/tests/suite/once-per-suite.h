@@ -22,6 +22,7 @@ class OncePerSuite : public ::testing::Test {
     shared_ = nullptr;
   }
   void SetUp() override { ASSERT_TRUE(started_) << "the suite's fixture failed to start"; }
+  static Fixture &Shared() { return *shared_; }
 
  private:
   struct Started : Fixture {
