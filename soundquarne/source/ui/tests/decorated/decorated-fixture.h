@@ -1,15 +1,17 @@
-// The font-set fixture with a player layer of the 2D engine's test movie,
+// The font-set fixture with player layers of the 2D engine's test movie,
 // whose clip "single" serves as a placeholder.
 #ifndef UI_TESTS_DECORATED_FIXTURE_H
 #define UI_TESTS_DECORATED_FIXTURE_H
 
 #include <list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "ixa-layer.h"
 #include "ixa-stream.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-clip-raw.h"
 #include "tl2d-engine-fixture.h"
 #include "tl2d-movie-clip.h"
@@ -51,29 +53,52 @@ class PlaceholderLayers {
   std::list<tl2d_test::TestLayer> layers_;
 };
 
-class DecoratedTest : public FontSetTest {
+// The font-set fixture with a stream of the placeholder movie.
+class DecoratedSystem : public FontSetTest {
+ public:
+  int32_t PlaceholderStream() const { return stream_; }
+  using FontSetTest::DrawFrame;
+
  protected:
   void SetUp() override {
     FontSetTest::SetUp();
     data_ = PlaceholderMovie();
     stream_ = ixa_stream_create(data_.data(), static_cast<uint32_t>(data_.size()), 0);
     ASSERT_GE(stream_, 0);
-    layers_.emplace(stream_);
   }
-  // The default set outlives a test; its chips belong to this test's device.
+  // The default set outlives a test; its chips belong to this fixture's device.
   void TearDown() override {
     ReleaseDefaultFontSet();
     FontSetTest::TearDown();
   }
 
-  tl2d_test::TestLayer *PlaceholderLayer(float x, float y) { return layers_->Make(x, y); }
-
-  int32_t stream_ = -1;
-
  private:
   std::vector<uint8_t> data_;
+  int32_t stream_ = -1;
+};
+
+// A system started once for the suite; each case's placeholder layers go
+// with the case, and so does the default set a case makes.
+template <class System>
+class DecoratedSuite : public OncePerSuite<System> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite<System>::SetUp());
+    layers_.emplace(this->Shared().PlaceholderStream());
+  }
+  void TearDown() override {
+    layers_.reset();
+    ReleaseDefaultFontSet();
+  }
+
+  tl2d_test::TestLayer *PlaceholderLayer(float x, float y) { return layers_->Make(x, y); }
+  std::vector<std::string> DrawFrame() { return this->Shared().DrawFrame(); }
+
+ private:
   std::optional<PlaceholderLayers> layers_;
 };
+
+using DecoratedTest = DecoratedSuite<DecoratedSystem>;
 
 }  // namespace ui_test
 

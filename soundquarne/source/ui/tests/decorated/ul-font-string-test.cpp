@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "decorated/decorated-fixture.h"
-#include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "ui-print.h"
 #include "ui-ul-font-string.h"
@@ -25,13 +23,10 @@ void RecordPrintedLine(SystemPrintContext *context, const char *text) {
 }
 
 // The print context up and its draws recorded, started once for the suite.
-class RecordedPrint : public ui_test::DecoratedTest {
- public:
-  int32_t PlaceholderStream() const { return stream_; }
-
+class RecordedPrint : public ui_test::DecoratedSystem {
  protected:
   void SetUp() override {
-    DecoratedTest::SetUp();
+    DecoratedSystem::SetUp();
     InitFontSystem();
     TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrintedLine, nullptr, 0};
     TL2D::SetSystemPrintLink(&link);
@@ -39,30 +34,25 @@ class RecordedPrint : public ui_test::DecoratedTest {
   void TearDown() override {
     TermFontSystem();
     TL2D::BitmapFont::Release();
-    DecoratedTest::TearDown();
+    DecoratedSystem::TearDown();
   }
 };
 
 // Each case's own placeholder with its origin at (10, 20), which puts its
 // position at (310.4, 420.6).
-class FontStringTest : public ui_test::OncePerSuite<RecordedPrint> {
+class FontStringTest : public ui_test::DecoratedSuite<RecordedPrint> {
  protected:
   void SetUp() override {
-    OncePerSuite::SetUp();
+    ASSERT_NO_FATAL_FAILURE(DecoratedSuite::SetUp());
     g_printedLines.clear();
-    layers_.emplace(Shared().PlaceholderStream());
-    layer = layers_->Make(300.4f, 400.6f);
+    layer = PlaceholderLayer(300.4f, 400.6f);
     TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, "single");
     ASSERT_NE(clip, nullptr);
     TL2D::SetPivotById(clip->GetId(), 10.0f, 20.0f);
     TL2D::SetMultiplyColorById(clip->GetId(), 1, 1, 1, 0.5f);
   }
-  void TearDown() override { layers_.reset(); }
 
   tl2d_test::TestLayer *layer = nullptr;
-
- private:
-  std::optional<ui_test::PlaceholderLayers> layers_;
 };
 
 constexpr PrintColor kOpaque = {1, 1, 1, 1};

@@ -54,7 +54,7 @@ class PrintDrawTest : public ui_test::FontSetTest {
 class PrintReadTest : public ui_test::OncePerSuite<PrintDrawTest> {
  protected:
   void SetUp() override {
-    OncePerSuite::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
     ASSERT_NE(GetSystemPrintContext(), nullptr);
     found_ = *GetSystemPrintContext();
     g_printedTexts.clear();
