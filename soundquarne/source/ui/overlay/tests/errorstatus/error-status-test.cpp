@@ -10,6 +10,7 @@
 #include "fontset/fontset-fixture.h"
 #include "gamehelper-cabinet.h"
 #include "ov3-control.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-print.h"
 #include "tl2d-sprite.h"
@@ -38,13 +39,29 @@ void RecordPrint(SystemPrintContext *context, const char *text) {
 }
 void RecordPartner(const char *code_text) { g_told.push_back(code_text); }
 
-class ErrorStatusTest : public ui_test::FontSetTest {
+// The text system up with every print recorded, started once for the suite.
+class RecordedErrorPrint : public ui_test::FontSetTest {
  protected:
   void SetUp() override {
     FontSetTest::SetUp();
     InitFontSystem();
-    link_ = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link_);
+    TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
+    TL2D::SetSystemPrintLink(&link);
+  }
+  void TearDown() override {
+    TermFontSystem();
+    TL2D::BitmapFont::Release();
+    FontSetTest::TearDown();
+  }
+};
+
+// Each case's own status box; the print context goes back as the case found it.
+class ErrorStatusTest : public ui_test::OncePerSuite<RecordedErrorPrint> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    ASSERT_NE(GetSystemPrintContext(), nullptr);
+    found_ = *GetSystemPrintContext();
     SetPartnerErrorSink(RecordPartner);
     g_printed.clear();
     g_told.clear();
@@ -56,9 +73,7 @@ class ErrorStatusTest : public ui_test::FontSetTest {
   }
   void TearDown() override {
     SetPartnerErrorSink(nullptr);
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
+    if (GetSystemPrintContext() != nullptr) *GetSystemPrintContext() = found_;
   }
   static void SetRegion(int32_t region) { ProcessCabinetQueryCache()->softRegion = region; }
 
@@ -72,8 +87,10 @@ class ErrorStatusTest : public ui_test::FontSetTest {
     return g_printed;
   }
 
-  TL2D::SystemPrintLink link_;
   CErrorStatus status_;
+
+ private:
+  SystemPrintContext found_ = {};
 };
 
 }  // namespace
