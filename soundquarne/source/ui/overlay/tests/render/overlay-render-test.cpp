@@ -12,6 +12,7 @@
 #include "tl2d-print.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
+#include "ui-default-font-set.h"
 #include "ui-footer-stand-ins.h"
 
 namespace {
@@ -46,8 +47,10 @@ class OverlayRenderTest : public ui_test::FontSetTest {
     TL2D::SetSystemPrintLink(&link_);
     g_renderPrints.clear();
   }
+  // The footer's default set would outlive the case with chips of its device.
   void TearDown() override {
     SetCreditOption(kCreditModeNone);
+    ReleaseDefaultFontSet();
     TermFontSystem();
     TL2D::BitmapFont::Release();
     FontSetTest::TearDown();
