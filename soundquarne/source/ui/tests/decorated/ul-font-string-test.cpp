@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "decorated/decorated-fixture.h"
-#include "tl2d-bitmap-font.h"
+#include "print/text-system-fixture.h"
 #include "ui-print.h"
 #include "ui-ul-font-string.h"
 
@@ -23,24 +23,11 @@ void RecordPrintedLine(SystemPrintContext *context, const char *text) {
 }
 
 // The print context up and its draws recorded, started once for the suite.
-class RecordedPrint : public ui_test::DecoratedSystem {
- protected:
-  void SetUp() override {
-    DecoratedSystem::SetUp();
-    InitFontSystem();
-    TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrintedLine, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link);
-  }
-  void TearDown() override {
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    DecoratedSystem::TearDown();
-  }
-};
+using RecordedLines = ui_test::RecordedPrint<ui_test::DecoratedSystem, RecordPrintedLine>;
 
 // Each case's own placeholder with its origin at (10, 20), which puts its
 // position at (310.4, 420.6).
-class FontStringTest : public ui_test::DecoratedSuite<RecordedPrint> {
+class FontStringTest : public ui_test::DecoratedSuite<RecordedLines> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(DecoratedSuite::SetUp());

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
+#include "print/text-system-fixture.h"
 #include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "ui-font-string.h"
@@ -27,54 +29,38 @@ void RecordPrint(SystemPrintContext *context, const char *text) {
                             context->clipOn, context->priority});
 }
 
-// Lends the engine a drawer that keeps what each print would draw.
-void Record() {
-  TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
-  TL2D::SetSystemPrintLink(&link);
-}
+using TextSystem = ui_test::TextSystemStarted<ui_test::FontSetTest>;
 
 // The text system up on a recording device, fresh for each case: for the
 // cases that draw, which leave glyphs in the print fonts.
-class PrintDrawTest : public ui_test::FontSetTest {
+class PrintDrawTest : public TextSystem {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
+    TextSystem::SetUp();
     g_printedTexts.clear();
-  }
-  void TearDown() override {
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
   }
 };
 
-// The same text system started once for the suite; each case gets the
-// print context back as it found it.
-class PrintReadTest : public ui_test::OncePerSuite<PrintDrawTest> {
+// A text system started once for the suite; each case gets the print
+// context back as it found it.
+template <class System>
+class PrintContextCase : public ui_test::OncePerSuite<System> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    ASSERT_NO_FATAL_FAILURE(ui_test::OncePerSuite<System>::SetUp());
     ASSERT_NE(GetSystemPrintContext(), nullptr);
-    found_ = *GetSystemPrintContext();
+    kept_.emplace();
     g_printedTexts.clear();
   }
-  void TearDown() override {
-    if (GetSystemPrintContext() != nullptr) *GetSystemPrintContext() = found_;
-  }
+  void TearDown() override { kept_.reset(); }
 
  private:
-  SystemPrintContext found_ = {};
+  std::optional<ui_test::KeptPrintContext> kept_;
 };
 
-// Started once for the suite with every print recorded.
-class PrintRecordTest : public PrintReadTest {
- protected:
-  static void SetUpTestSuite() {
-    PrintReadTest::SetUpTestSuite();
-    Record();
-  }
-};
+using PrintReadTest = PrintContextCase<TextSystem>;
+// With every print recorded.
+using PrintRecordTest = PrintContextCase<ui_test::RecordedPrint<ui_test::FontSetTest, RecordPrint>>;
 
 // A font string whose measured width a test chooses.
 class MeasuredFontString : public CFontString {

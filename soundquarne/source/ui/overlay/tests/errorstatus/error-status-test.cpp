@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "gamehelper-cabinet.h"
 #include "ov3-control.h"
+#include "print/text-system-fixture.h"
 #include "suite/once-per-suite.h"
-#include "tl2d-bitmap-font.h"
 #include "tl2d-print.h"
 #include "tl2d-sprite.h"
 #include "ui-error-status.h"
@@ -39,29 +40,16 @@ void RecordPrint(SystemPrintContext *context, const char *text) {
 }
 void RecordPartner(const char *code_text) { g_told.push_back(code_text); }
 
-// The text system up with every print recorded, started once for the suite.
-class RecordedErrorPrint : public ui_test::FontSetTest {
- protected:
-  void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
-    TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link);
-  }
-  void TearDown() override {
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
-  }
-};
-
-// Each case's own status box; the print context goes back as the case found it.
-class ErrorStatusTest : public ui_test::OncePerSuite<RecordedErrorPrint> {
+// The text system started once for the suite with every print recorded;
+// each case's own status box, and the print context back as the case
+// found it.
+class ErrorStatusTest
+    : public ui_test::OncePerSuite<ui_test::RecordedPrint<ui_test::FontSetTest, RecordPrint>> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
     ASSERT_NE(GetSystemPrintContext(), nullptr);
-    found_ = *GetSystemPrintContext();
+    kept_.emplace();
     SetPartnerErrorSink(RecordPartner);
     g_printed.clear();
     g_told.clear();
@@ -73,7 +61,7 @@ class ErrorStatusTest : public ui_test::OncePerSuite<RecordedErrorPrint> {
   }
   void TearDown() override {
     SetPartnerErrorSink(nullptr);
-    if (GetSystemPrintContext() != nullptr) *GetSystemPrintContext() = found_;
+    kept_.reset();
   }
   static void SetRegion(int32_t region) { ProcessCabinetQueryCache()->softRegion = region; }
 
@@ -90,7 +78,7 @@ class ErrorStatusTest : public ui_test::OncePerSuite<RecordedErrorPrint> {
   CErrorStatus status_;
 
  private:
-  SystemPrintContext found_ = {};
+  std::optional<ui_test::KeptPrintContext> kept_;
 };
 
 }  // namespace

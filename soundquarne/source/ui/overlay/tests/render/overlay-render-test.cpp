@@ -3,12 +3,14 @@
 // without the auto-start mode, and the boot rows with their state texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "gamedata-boot-check.h"
-#include "tl2d-bitmap-font.h"
+#include "print/text-system-fixture.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-print.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
@@ -38,25 +40,26 @@ void RecordRenderPrint(TL2D::SystemPrintContext *context, const char *text) {
   g_renderPrints.push_back({text, context->x, context->y});
 }
 
-class OverlayRenderTest : public ui_test::FontSetTest {
+// The text system started once for the suite with every print recorded.
+// The footer's default set would outlive a case with chips of the suite's
+// device: it goes with each case, as does the credit mode.
+class OverlayRenderTest
+    : public ui_test::OncePerSuite<ui_test::RecordedPrint<ui_test::FontSetSystem, RecordRenderPrint>> {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
-    link_ = {TL2D::GetSystemPrintContext(), RecordRenderPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link_);
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    kept_.emplace();
     g_renderPrints.clear();
   }
-  // The footer's default set would outlive the case with chips of its device.
   void TearDown() override {
     SetCreditOption(kCreditModeNone);
     ReleaseDefaultFontSet();
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
+    kept_.reset();
   }
+  static std::vector<std::string> DrawFrame() { return Shared().DrawFrame(); }
 
-  TL2D::SystemPrintLink link_;
+ private:
+  std::optional<ui_test::KeptPrintContext> kept_;
 };
 
 TEST_F(OverlayRenderTest, TheFooterDrawsItsLinesOnlyInACreditMode) {
