@@ -5,13 +5,11 @@
 
 #include <list>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "ixa-layer.h"
 #include "ixa-stream.h"
-#include "suite/once-per-suite.h"
 #include "tl2d-clip-raw.h"
 #include "tl2d-engine-fixture.h"
 #include "tl2d-movie-clip.h"
@@ -54,14 +52,13 @@ class PlaceholderLayers {
 };
 
 // The font-set fixture with a stream of the placeholder movie.
-class DecoratedSystem : public FontSetTest {
+class DecoratedSystem : public FontSetSystem {
  public:
   int32_t PlaceholderStream() const { return stream_; }
-  using FontSetTest::DrawFrame;
 
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
+    FontSetSystem::SetUp();
     data_ = PlaceholderMovie();
     stream_ = ixa_stream_create(data_.data(), static_cast<uint32_t>(data_.size()), 0);
     ASSERT_GE(stream_, 0);
@@ -69,7 +66,7 @@ class DecoratedSystem : public FontSetTest {
   // The default set outlives a test; its chips belong to this fixture's device.
   void TearDown() override {
     ReleaseDefaultFontSet();
-    FontSetTest::TearDown();
+    FontSetSystem::TearDown();
   }
 
  private:
@@ -80,10 +77,10 @@ class DecoratedSystem : public FontSetTest {
 // A system started once for the suite; each case's placeholder layers go
 // with the case, and so does the default set a case makes.
 template <class System>
-class DecoratedSuite : public OncePerSuite<System> {
+class DecoratedSuite : public SharedFontSetCase<System> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OncePerSuite<System>::SetUp());
+    ASSERT_NO_FATAL_FAILURE(SharedFontSetCase<System>::SetUp());
     layers_.emplace(this->Shared().PlaceholderStream());
   }
   void TearDown() override {
@@ -92,7 +89,6 @@ class DecoratedSuite : public OncePerSuite<System> {
   }
 
   tl2d_test::TestLayer *PlaceholderLayer(float x, float y) { return layers_->Make(x, y); }
-  std::vector<std::string> DrawFrame() { return this->Shared().DrawFrame(); }
 
  private:
   std::optional<PlaceholderLayers> layers_;

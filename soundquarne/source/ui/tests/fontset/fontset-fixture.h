@@ -83,15 +83,20 @@ class FontSetSystem : public FontSetTest {
 
 // A case on the fonts and engine started once for its suite; the log
 // starts empty for each case.
-class SharedFontSetTest : public OncePerSuite<FontSetSystem> {
+template <class System = FontSetSystem>
+class SharedFontSetCase : public OncePerSuite<System> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
-    Shared().ForgetLogged();
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite<System>::SetUp());
+    OncePerSuite<System>::Shared().ForgetLogged();
   }
-  static std::vector<std::string> DrawFrame() { return Shared().DrawFrame(); }
-  static int CountLogged(const std::string &text) { return Shared().CountLogged(text); }
+  static std::vector<std::string> DrawFrame() { return OncePerSuite<System>::Shared().DrawFrame(); }
+  static int CountLogged(const std::string &text) {
+    return OncePerSuite<System>::Shared().CountLogged(text);
+  }
 };
+
+using SharedFontSetTest = SharedFontSetCase<>;
 
 }  // namespace ui_test
 

@@ -10,7 +10,6 @@
 #include "fontset/fontset-fixture.h"
 #include "gamedata-boot-check.h"
 #include "print/text-system-fixture.h"
-#include "suite/once-per-suite.h"
 #include "tl2d-print.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
@@ -41,13 +40,14 @@ void RecordRenderPrint(TL2D::SystemPrintContext *context, const char *text) {
 }
 
 // The text system started once for the suite with every print recorded.
+using RecordedRender = ui_test::RecordedPrint<ui_test::FontSetSystem, RecordRenderPrint>;
+
 // The footer's default set would outlive a case with chips of the suite's
 // device: it goes with each case, as does the credit mode.
-class OverlayRenderTest
-    : public ui_test::OncePerSuite<ui_test::RecordedPrint<ui_test::FontSetSystem, RecordRenderPrint>> {
+class OverlayRenderTest : public ui_test::SharedFontSetCase<RecordedRender> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    ASSERT_NO_FATAL_FAILURE(SharedFontSetCase::SetUp());
     kept_.emplace();
     g_renderPrints.clear();
   }
@@ -56,7 +56,6 @@ class OverlayRenderTest
     ReleaseDefaultFontSet();
     kept_.reset();
   }
-  static std::vector<std::string> DrawFrame() { return Shared().DrawFrame(); }
 
  private:
   std::optional<ui_test::KeptPrintContext> kept_;
