@@ -78,6 +78,7 @@ class FontSetSystem : public FontSetTest {
  public:
   using FontSetTest::CountLogged;
   using FontSetTest::DrawFrame;
+  using FontSetTest::lines_;
   void ForgetLogged() { core_.reset_logged(); }
 };
 
@@ -94,6 +95,8 @@ class SharedFontSetCase : public OncePerSuite<System> {
   static int CountLogged(const std::string &text) {
     return OncePerSuite<System>::Shared().CountLogged(text);
   }
+  // The device's trace lines since the last frame or clearing.
+  static std::vector<std::string> &Lines() { return OncePerSuite<System>::Shared().lines_; }
 };
 
 using SharedFontSetTest = SharedFontSetCase<>;
