@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "decorated/decorated-fixture.h"
-#include "tl2d-bitmap-font.h"
+#include "print/text-system-fixture.h"
 #include "ui-print.h"
 #include "ui-ul-font-string.h"
 
@@ -22,26 +22,21 @@ void RecordPrintedLine(SystemPrintContext *context, const char *text) {
   g_printedLines.push_back({text, context->x, context->y, context->color[3]});
 }
 
-// The print context up, its draws recorded, and a placeholder with its
-// origin at (10, 20), which puts its position at (310.4, 420.6).
-class FontStringTest : public ui_test::DecoratedTest {
+// The print context up and its draws recorded, started once for the suite.
+using RecordedLines = ui_test::RecordedPrint<ui_test::DecoratedSystem, RecordPrintedLine>;
+
+// Each case's own placeholder with its origin at (10, 20), which puts its
+// position at (310.4, 420.6).
+class FontStringTest : public ui_test::DecoratedSuite<RecordedLines> {
  protected:
   void SetUp() override {
-    DecoratedTest::SetUp();
-    InitFontSystem();
-    TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrintedLine, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link);
+    ASSERT_NO_FATAL_FAILURE(DecoratedSuite::SetUp());
     g_printedLines.clear();
     layer = PlaceholderLayer(300.4f, 400.6f);
     TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, "single");
     ASSERT_NE(clip, nullptr);
     TL2D::SetPivotById(clip->GetId(), 10.0f, 20.0f);
     TL2D::SetMultiplyColorById(clip->GetId(), 1, 1, 1, 0.5f);
-  }
-  void TearDown() override {
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    DecoratedTest::TearDown();
   }
 
   tl2d_test::TestLayer *layer = nullptr;

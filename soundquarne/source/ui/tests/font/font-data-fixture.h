@@ -1,6 +1,6 @@
-// The game's font files in a data tree of their own, copied from Debian's
-// font packages by the build's list, with the core booted and "/data"
-// mounted on the tree; and the bytes of one listed file.
+// The game's font files in a data tree, copied from Debian's font packages
+// by the build's list, with the core booted and "/data" mounted on the
+// tree; and the bytes of one listed file.
 #ifndef UI_TESTS_FONT_DATA_FIXTURE_H
 #define UI_TESTS_FONT_DATA_FIXTURE_H
 
@@ -48,23 +48,44 @@ inline std::vector<uint8_t> FontFileBytes(const std::string &name) {
   return {};
 }
 
+// The listed files copied into a fresh folder's "graphics/font"; the
+// folder, empty when it could not be made.
+inline std::string WriteFontTree() {
+  namespace fs = std::filesystem;
+  std::string pattern = fs::temp_directory_path().string() + "/ui-fonts-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  fs::create_directories(pattern + "/graphics/font");
+  for (const ListedFontFile &file : ListedFontFiles())
+    fs::copy_file(file.source, pattern + "/graphics/font/" + file.name);
+  return pattern;
+}
+
+// One tree for every test of the process that leaves it as it is: the
+// files are tens of megabytes, copied again for each case otherwise.
+inline const std::string &SharedFontTree() {
+  struct Tree {
+    std::string root = WriteFontTree();
+    ~Tree() {
+      std::error_code ignored;
+      if (!root.empty()) std::filesystem::remove_all(root, ignored);
+    }
+  };
+  static const Tree tree;
+  return tree.root;
+}
+
 class FontDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    std::string pattern = fs::temp_directory_path().string() + "/ui-fonts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directories(root_ + "/graphics/font");
-    for (const ListedFontFile &file : ListedFontFiles())
-      fs::copy_file(file.source, root_ + "/graphics/font/" + file.name);
+    root_ = ownsTree_ ? WriteFontTree() : SharedFontTree();
+    ASSERT_FALSE(root_.empty());
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
   }
   void TearDown() override {
     kzm_fs_umount("/data");
     core_.shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    if (ownsTree_ && !root_.empty()) std::filesystem::remove_all(root_, ignored);
   }
   void RemoveDataFile(const std::string &name) {
     std::filesystem::remove(root_ + "/graphics/font/" + name);
@@ -78,6 +99,8 @@ class FontDataTest : public ::testing::Test {
 
   kzm_test::booted_core core_{128u << 20};  // room for the engine's player
   std::string root_;
+  // Set before SetUp by a test that changes the tree: it gets a copy of its own.
+  bool ownsTree_ = false;
 };
 
 }  // namespace ui_test

@@ -8,6 +8,12 @@ namespace {
 
 using FontFilesTest = ui_test::FontDataTest;
 
+// Cases that remove or spoil a file, on a tree of their own.
+class ChangedFontFilesTest : public ui_test::FontDataTest {
+ protected:
+  ChangedFontFilesTest() { ownsTree_ = true; }
+};
+
 TEST_F(FontFilesTest, InstallingAgainReplacesTheNineFiles) {
   ASSERT_TRUE(InstallFontFile());
   ASSERT_TRUE(InstallFontFile());
@@ -23,7 +29,7 @@ TEST_F(FontFilesTest, InstallingAgainReplacesTheNineFiles) {
             nullptr);
 }
 
-TEST_F(FontFilesTest, AMissingFileStopsTheInstallationAfterTheFilesBeforeIt) {
+TEST_F(ChangedFontFilesTest, AMissingFileStopsTheInstallationAfterTheFilesBeforeIt) {
   RemoveDataFile("0005");  // index 3
   EXPECT_FALSE(InstallFontFile());
   EXPECT_EQ(CountLogged("nr_fonts="), 3);
@@ -35,7 +41,7 @@ TEST_F(FontFilesTest, AMissingFileStopsTheInstallationAfterTheFilesBeforeIt) {
   TermFontSystem();
 }
 
-TEST_F(FontFilesTest, RefusedBytesAreLoggedByIndex) {
+TEST_F(ChangedFontFilesTest, RefusedBytesAreLoggedByIndex) {
   std::ofstream(root_ + "/graphics/font/0003", std::ios::trunc) << "no font";
   EXPECT_FALSE(InstallFontFile());
   EXPECT_EQ(CountLogged("FONT[1]の登録失敗"), 1);

@@ -8,11 +8,12 @@
 
 namespace {
 
-class DefaultFontSetTest : public ui_test::FontSetTest {
+// Each case makes the default set afresh and lets it go.
+class DefaultFontSetTest : public ui_test::SharedFontSetTest {
  protected:
   void TearDown() override {
     FontEx::ResetWork();
-    FontSetTest::TearDown();
+    ReleaseDefaultFontSet();
   }
   static int32_t Width(const char *text) {
     RECT box = {};

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ui_test::FontSetTest;
+using ui_test::SharedFontSetTest;
 
 int32_t Width(FontSetHandle *set, const char *text) {
   RECT box = {};
@@ -15,7 +15,7 @@ int32_t Width(FontSetHandle *set, const char *text) {
   return box.right - box.left;
 }
 
-TEST_F(FontSetTest, SizesOutsideTheTableTakeTheDefaultObject) {
+TEST_F(SharedFontSetTest, SizesOutsideTheTableTakeTheDefaultObject) {
   FontSetHandle set;
   CreateFontSet(&set, 256, 256, 256);
   SetFontFace(&set, 0, "DFMaruGothic-SB", 128);  // fixed pitch, unlike the default
@@ -28,7 +28,7 @@ TEST_F(FontSetTest, SizesOutsideTheTableTakeTheDefaultObject) {
   EXPECT_GT(Width(&set, "[sz:127]iiWW"), defaultWidth);
 }
 
-TEST_F(FontSetTest, ANewFaceRendersItsGlyphsAgain) {
+TEST_F(SharedFontSetTest, ANewFaceRendersItsGlyphsAgain) {
   FontSetHandle set;
   CreateFontSet(&set, 256, 256, 256);
   SetFontFace(&set, 0, "DFPMaruGothic-SB", 128);
@@ -50,7 +50,7 @@ TEST_F(FontSetTest, ANewFaceRendersItsGlyphsAgain) {
 }
 
 // On a 100 x 100 texture one chip's usage is (w + 2) x (h + 2): its size with the border.
-TEST_F(FontSetTest, AThicknessAddsTwiceItselfToEachChipSide) {
+TEST_F(SharedFontSetTest, AThicknessAddsTwiceItselfToEachChipSide) {
   HFONT big = CreateFontA(4 * 24, 0, 1, 0, FW_NORMAL, 0, 0, 0, 128, OUT_TT_ONLY_PRECIS,
                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0, "DFPMaruGothic-SB");
   GLYPHMETRICS metrics = {};
@@ -68,7 +68,7 @@ TEST_F(FontSetTest, AThicknessAddsTwiceItselfToEachChipSide) {
   }
 }
 
-TEST_F(FontSetTest, AnImageGlyphTakesSeventeenKeysOnce) {
+TEST_F(SharedFontSetTest, AnImageGlyphTakesSeventeenKeysOnce) {
   FontSetHandle set;
   CreateFontSet(&set, 10000, 64, 64);  // usage in 1/10000: the number of keys
   std::vector<uint8_t> image(20 * 16, 0xFF);

@@ -6,6 +6,8 @@
 namespace {
 
 using ui_test::FontSetTest;
+using ui_test::Queue;
+using ui_test::SharedFontSetTest;
 using ui_test::kClear;
 using ui_test::kWhite;
 using Draws = std::vector<std::string>;
@@ -16,7 +18,7 @@ FontSetHandle *NewSet(FontSetHandle *set, int32_t capacity = 1024, int32_t side 
   return set;
 }
 
-TEST_F(FontSetTest, TextsOfOneLookGoOutInOneDrawPerLevel) {
+TEST_F(SharedFontSetTest, TextsOfOneLookGoOutInOneDrawPerLevel) {
   FontSetHandle set;
   NewSet(&set);
   const float red[4] = {0.5f, 0, 0, 0};
@@ -41,7 +43,7 @@ TEST_F(FontSetTest, TextsOfOneLookGoOutInOneDrawPerLevel) {
   EXPECT_TRUE(DrawFrame().empty());  // the queue went with the frame
 }
 
-TEST_F(FontSetTest, NoRoomForCommandsDrawsNothing) {
+TEST_F(SharedFontSetTest, NoRoomForCommandsDrawsNothing) {
   FontSetHandle empty;
   NewSet(&empty, 0);
   Queue(&empty, "ABC");
@@ -53,6 +55,7 @@ TEST_F(FontSetTest, NoRoomForCommandsDrawsNothing) {
   EXPECT_TRUE(DrawFrame().empty());
 }
 
+// Keeps a fixture of its own: a render group once made stays.
 TEST_F(FontSetTest, ASetOfAnotherRenderGroupNeverDrawsOnTheScreen) {
   FontSetHandle set;
   NewSet(&set);
@@ -70,7 +73,7 @@ TEST_F(FontSetTest, ASetOfAnotherRenderGroupNeverDrawsOnTheScreen) {
   EXPECT_EQ(DrawFrame(), Draws{"DrawPrimitiveUP TRIANGLESTRIP 26"});
 }
 
-TEST_F(FontSetTest, AFullTextureBlanksTheGlyphsThatDoNotFit) {
+TEST_F(SharedFontSetTest, AFullTextureBlanksTheGlyphsThatDoNotFit) {
   FontSetHandle set;
   NewSet(&set, 1024, 64);
   const char *text = "[sz:30]ABCDEFGHIJKLMNOPQRSTUVWXYZ";

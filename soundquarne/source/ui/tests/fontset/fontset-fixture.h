@@ -8,6 +8,7 @@
 
 #include "d3d9lite/host_device.h"
 #include "font/font-data-fixture.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 #include "tl2d-render.h"
@@ -19,6 +20,13 @@ namespace ui_test {
 
 constexpr float kWhite[4] = {1, 1, 1, 1};
 constexpr float kClear[4] = {0, 0, 0, 0};
+
+// Queues a text of a set at (10, 10), to be drawn with the next frame.
+inline void Queue(FontSetHandle *set, const char *text, int32_t priority = 100,
+                  const float *add = kClear) {
+  DrawFontSetText(set, 10, 10, priority, text, nullptr, 1, 1, kWhite, add, 0, kAnchorStart,
+                  kAnchorStart);
+}
 
 class FontSetTest : public FontDataTest {
  protected:
@@ -61,15 +69,37 @@ class FontSetTest : public FontDataTest {
     return draws;
   }
 
-  void Queue(FontSetHandle *set, const char *text, int32_t priority = 100,
-             const float *add = kClear) {
-    DrawFontSetText(set, 10, 10, priority, text, nullptr, 1, 1, kWhite, add, 0, kAnchorStart,
-                    kAnchorStart);
-  }
-
   IDirect3DDevice9 *device_ = nullptr;
   std::vector<std::string> lines_;
 };
+
+// FontSetTest as the system a suite shares.
+class FontSetSystem : public FontSetTest {
+ public:
+  using FontSetTest::CountLogged;
+  using FontSetTest::DrawFrame;
+  using FontSetTest::lines_;
+  void ForgetLogged() { core_.reset_logged(); }
+};
+
+// A case on the fonts and engine started once for its suite; the log
+// starts empty for each case.
+template <class System = FontSetSystem>
+class SharedFontSetCase : public OncePerSuite<System> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite<System>::SetUp());
+    OncePerSuite<System>::Shared().ForgetLogged();
+  }
+  static std::vector<std::string> DrawFrame() { return OncePerSuite<System>::Shared().DrawFrame(); }
+  static int CountLogged(const std::string &text) {
+    return OncePerSuite<System>::Shared().CountLogged(text);
+  }
+  // The device's trace lines since the last frame or clearing.
+  static std::vector<std::string> &Lines() { return OncePerSuite<System>::Shared().lines_; }
+};
+
+using SharedFontSetTest = SharedFontSetCase<>;
 
 }  // namespace ui_test
 

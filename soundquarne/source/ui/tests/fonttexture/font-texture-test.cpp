@@ -6,7 +6,7 @@
 
 namespace {
 
-using FontTextureTest = ui_test::FontSetTest;
+using FontTextureTest = ui_test::SharedFontSetTest;
 
 FontTexRect MeasureText(cQNFontTex *texture, const char *text) {
   FontTexRect rect = {0, 0, 0, 0};

@@ -11,6 +11,7 @@
 #include "font/font-data-fixture.h"
 #include "golden.h"
 #include "read_target.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
@@ -26,7 +27,11 @@ constexpr uint32_t kBackground = 0xFF303030u;
 constexpr float kWhite[4] = {1, 1, 1, 1};
 constexpr float kClear[4] = {0, 0, 0, 0};
 
-class TextGlTest : public ui_test::FontDataTest {
+// The fonts, the text system and the engine on a GL device.
+class GlTextSystem : public ui_test::FontDataTest {
+ public:
+  IDirect3DDevice9 *Device() const { return device_; }
+
  protected:
   void SetUp() override {
     FontDataTest::SetUp();
@@ -41,13 +46,8 @@ class TextGlTest : public ui_test::FontDataTest {
     TL2D::InitializeAllocator();
     TL2D::SetNearFar(1.0f, 1000.0f);
     ASSERT_EQ(TL2D::SystemInitialize(device_), 1);
-    CreateFontSet(&set_, 4096, 1024, 1024);
-    SetFontFace(&set_, 0, "DFPMaruGothic-SB", 128);
-    SetFontFace(&set_, 1, "Atilla Wide Bold", 0);
   }
   void TearDown() override {
-    TL2D::BitmapFont::Release();
-    ReleaseFontSet(&set_);
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
@@ -56,6 +56,27 @@ class TextGlTest : public ui_test::FontDataTest {
     }
     TermFontSystem();
     FontDataTest::TearDown();
+  }
+
+ private:
+  IDirect3DDevice9 *device_ = nullptr;
+  std::string lastLine_;
+};
+
+// The system started once for the suite; each case draws with a font set
+// of its own and leaves the bitmap font empty.
+class TextGlTest : public ui_test::OncePerSuite<GlTextSystem> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    device_ = Shared().Device();
+    CreateFontSet(&set_, 4096, 1024, 1024);
+    SetFontFace(&set_, 0, "DFPMaruGothic-SB", 128);
+    SetFontFace(&set_, 1, "Atilla Wide Bold", 0);
+  }
+  void TearDown() override {
+    TL2D::BitmapFont::Release();
+    ReleaseFontSet(&set_);
   }
 
   std::vector<uint32_t> Draw(const char *text, float rotation = 0, int32_t anchor = kAnchorStart) {
@@ -86,7 +107,6 @@ class TextGlTest : public ui_test::FontDataTest {
 
   IDirect3DDevice9 *device_ = nullptr;
   FontSetHandle set_;
-  std::string lastLine_;
 };
 
 TEST_F(TextGlTest, ADropShadowLiesUnderTheFace) {

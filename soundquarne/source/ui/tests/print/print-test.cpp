@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
+#include "print/text-system-fixture.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "ui-font-string.h"
 #include "ui-print.h"
@@ -26,25 +29,38 @@ void RecordPrint(SystemPrintContext *context, const char *text) {
                             context->clipOn, context->priority});
 }
 
-// The text system up on a recording device; `Record` lends the engine a
-// drawer that keeps what each print would draw.
-class PrintTest : public ui_test::FontSetTest {
+using TextSystem = ui_test::TextSystemStarted<ui_test::FontSetTest>;
+
+// The text system up on a recording device, fresh for each case: for the
+// cases that draw, which leave glyphs in the print fonts.
+class PrintDrawTest : public TextSystem {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
+    TextSystem::SetUp();
     g_printedTexts.clear();
   }
-  void TearDown() override {
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
-  }
-  void Record() {
-    TL2D::SystemPrintLink link = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link);
-  }
 };
+
+// A text system started once for the suite; each case gets the print
+// context back as it found it.
+template <class System>
+class PrintContextCase : public ui_test::OncePerSuite<System> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ui_test::OncePerSuite<System>::SetUp());
+    ASSERT_NE(GetSystemPrintContext(), nullptr);
+    kept_.emplace();
+    g_printedTexts.clear();
+  }
+  void TearDown() override { kept_.reset(); }
+
+ private:
+  std::optional<ui_test::KeptPrintContext> kept_;
+};
+
+using PrintReadTest = PrintContextCase<TextSystem>;
+// With every print recorded.
+using PrintRecordTest = PrintContextCase<ui_test::RecordedPrint<ui_test::FontSetTest, RecordPrint>>;
 
 // A font string whose measured width a test chooses.
 class MeasuredFontString : public CFontString {
@@ -67,7 +83,7 @@ struct AlignCase {
   int32_t bits, horizontal, vertical;
 };
 
-TEST_F(PrintTest, AlignmentFieldsOutsideTheirValuesGiveZero) {
+TEST_F(PrintReadTest, AlignmentFieldsOutsideTheirValuesGiveZero) {
   const AlignCase cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 0, 0}, {4, 0, 4},
                              {8, 0, 8}, {12, 0, 0}, {9, 1, 8}, {15, 0, 0}, {6, 2, 4}};
   SystemPrintContext *context = GetSystemPrintContext();
@@ -79,7 +95,7 @@ TEST_F(PrintTest, AlignmentFieldsOutsideTheirValuesGiveZero) {
   }
 }
 
-TEST_F(PrintTest, TheContextStartsWithTheStartValues) {
+TEST_F(PrintReadTest, TheContextStartsWithTheStartValues) {
   const SystemPrintContext *context = GetSystemPrintContext();
   EXPECT_EQ(context->font, 0);
   EXPECT_EQ(context->color[3], 1);
@@ -97,10 +113,9 @@ struct SqueezeCase {
   float textWidth, maximumWidth, scale;
 };
 
-TEST_F(PrintTest, AFontStringTooWideIsSqueezedToItsMaximumWidth) {
+TEST_F(PrintRecordTest, AFontStringTooWideIsSqueezedToItsMaximumWidth) {
   const SqueezeCase cases[] = {
       {300, 200, 2.0f / 3.0f}, {300, 400, 1}, {300, -1, 1}, {300, 0, 1}, {300, 300, 1}};
-  Record();
   for (const SqueezeCase &c : cases) {
     MeasuredFontString line;
     line.Setup(1, 0, 40, "wide", 0, 0, {1, 1, 1, 1}, false);
@@ -118,8 +133,7 @@ TEST_F(PrintTest, AFontStringTooWideIsSqueezedToItsMaximumWidth) {
   }
 }
 
-TEST_F(PrintTest, AFontStringDrawsItsTextAsItStands) {
-  Record();
+TEST_F(PrintRecordTest, AFontStringDrawsItsTextAsItStands) {
   CFontString line;
   line.FormatFontText("%s", "50%s %n");
   line.SetPosition(7, 9);
@@ -132,7 +146,7 @@ TEST_F(PrintTest, AFontStringDrawsItsTextAsItStands) {
   EXPECT_EQ(g_printedTexts[0].y, 9);
 }
 
-TEST_F(PrintTest, FullWidthConvertsEverySingleByteCharacter) {
+TEST_F(PrintDrawTest, FullWidthConvertsEverySingleByteCharacter) {
   CFontString line;
   line.Setup(6, 0, 0, "ABC", 0, 0, {1, 1, 1, 1}, true);
   EXPECT_STREQ(line.GetText(), "\x82\x60\x82\x61\x82\x62");
@@ -169,7 +183,7 @@ TEST(FullWidth, ConvertsAndCutsWithoutSplittingACharacter) {
   }
 }
 
-TEST_F(PrintTest, FontSixRasterisesACharacterWhenItIsFirstPrinted) {
+TEST_F(PrintDrawTest, FontSixRasterisesACharacterWhenItIsFirstPrinted) {
   const char kanji[] = "\x88\x9f";  // the first level-1 kanji
   EXPECT_FALSE(TL2D::BitmapFont::HasGlyphs(6, false, kanji));
   PrintTextFont(0, 0, {1, 1, 1, 1}, 6, "%s", kanji);
@@ -180,7 +194,7 @@ TEST_F(PrintTest, FontSixRasterisesACharacterWhenItIsFirstPrinted) {
   EXPECT_EQ(TL2D::BitmapFont::QuadCount(), quads + 1);
 }
 
-TEST_F(PrintTest, AMissingBitmapShowsItsName) {
+TEST_F(PrintDrawTest, AMissingBitmapShowsItsName) {
   int32_t quads = TL2D::BitmapFont::QuadCount();
   PrintTextFont(0, 0, {1, 1, 1, 0.5f}, kPrintSpriteFont, "%s", "");
   EXPECT_EQ(TL2D::BitmapFont::QuadCount(), quads);
@@ -188,8 +202,7 @@ TEST_F(PrintTest, AMissingBitmapShowsItsName) {
   EXPECT_EQ(TL2D::BitmapFont::QuadCount(), quads + 5);
 }
 
-TEST_F(PrintTest, ADisabledContextDrawsNothing) {
-  Record();
+TEST_F(PrintRecordTest, ADisabledContextDrawsNothing) {
   GetSystemPrintContext()->enabled = false;
   PrintText(0, 0, "x");
   EXPECT_TRUE(g_printedTexts.empty());

@@ -20,8 +20,10 @@ class MenuFrameTest : public ui_test::WidgetTest {
     WidgetTest::SetUp();
     ClearMenuFrameFlag();
   }
+  // The volume levels belong to the process: a case's steps would meet the next case.
   void TearDown() override {
     DestroyMenuFrame();
+    SetVolumeLevels(0, 0, 0);
     WidgetTest::TearDown();
   }
   // One frame: the cabinet's inputs, the frame's move and render steps,

@@ -49,6 +49,7 @@ ngppack::Texture ImageTexture(const std::string &name, uint16_t width, uint16_t 
 
 class SkillBadgeTest : public ui_test::FontSetTest {
  protected:
+  SkillBadgeTest() { ownsTree_ = true; }  // its packages go into the tree
   void SetUp() override {
     FontSetTest::SetUp();
     CreateAllGameData();

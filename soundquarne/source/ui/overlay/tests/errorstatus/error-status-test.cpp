@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "gamehelper-cabinet.h"
 #include "ov3-control.h"
-#include "tl2d-bitmap-font.h"
+#include "print/text-system-fixture.h"
+#include "suite/once-per-suite.h"
 #include "tl2d-print.h"
 #include "tl2d-sprite.h"
 #include "ui-error-status.h"
@@ -38,13 +40,16 @@ void RecordPrint(SystemPrintContext *context, const char *text) {
 }
 void RecordPartner(const char *code_text) { g_told.push_back(code_text); }
 
-class ErrorStatusTest : public ui_test::FontSetTest {
+// The text system started once for the suite with every print recorded;
+// each case's own status box, and the print context back as the case
+// found it.
+class ErrorStatusTest
+    : public ui_test::OncePerSuite<ui_test::RecordedPrint<ui_test::FontSetTest, RecordPrint>> {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
-    link_ = {GetSystemPrintContext(), RecordPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link_);
+    ASSERT_NO_FATAL_FAILURE(OncePerSuite::SetUp());
+    ASSERT_NE(GetSystemPrintContext(), nullptr);
+    kept_.emplace();
     SetPartnerErrorSink(RecordPartner);
     g_printed.clear();
     g_told.clear();
@@ -56,9 +61,7 @@ class ErrorStatusTest : public ui_test::FontSetTest {
   }
   void TearDown() override {
     SetPartnerErrorSink(nullptr);
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
+    kept_.reset();
   }
   static void SetRegion(int32_t region) { ProcessCabinetQueryCache()->softRegion = region; }
 
@@ -72,8 +75,10 @@ class ErrorStatusTest : public ui_test::FontSetTest {
     return g_printed;
   }
 
-  TL2D::SystemPrintLink link_;
   CErrorStatus status_;
+
+ private:
+  std::optional<ui_test::KeptPrintContext> kept_;
 };
 
 }  // namespace

@@ -29,10 +29,12 @@ ExtendData TickerRecord(int32_t y, int32_t width, int32_t speedHundredths, const
   return record;
 }
 
-class NetworkTickerTest : public ui_test::FontSetTest {
+// The fonts and engine started once for the suite; the ticker, its text
+// line and the default set go with each case.
+class NetworkTickerTest : public ui_test::SharedFontSetTest {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SharedFontSetCase::SetUp());
     ui_overlay::ResetNetworkTicker();
   }
   void TearDown() override {
@@ -40,7 +42,6 @@ class NetworkTickerTest : public ui_test::FontSetTest {
     ReleaseSharedInlineText();
     ReleaseDefaultFontSet();
     SetFrameTimingMode(GetFrameTiming(), 0);
-    FontSetTest::TearDown();
   }
 };
 
@@ -122,11 +123,11 @@ TEST_F(NetworkTickerTest, BoxIsDrawnOnlyWithAPositiveSize) {
     ExtendData record = TickerRecord(1800, 400, 0, c.box);
     ui_overlay::ReloadNetworkTicker(&record, true);
     EXPECT_EQ(GetNetworkTicker().hasBox, c.hasBox);
-    lines_.clear();
+    Lines().clear();
     ui_overlay::RenderNetworkTicker();
     TL2D::RenderAll();
     int32_t boxes = 0;
-    for (const std::string &line : lines_)
+    for (const std::string &line : Lines())
       if (line.rfind("DrawPrimitiveUP TRIANGLELIST 2 ", 0) == 0) ++boxes;
     EXPECT_EQ(boxes, c.quads);
     ui_overlay::ReloadNetworkTicker(nullptr, false);
@@ -144,10 +145,10 @@ TEST_F(NetworkTickerTest, LaterRecordLeavesNoEarlierBox) {
     ExtendData second = TickerRecord(1800, 400, 0, later);
     std::snprintf(second.paramStr[1], sizeof second.paramStr[1], "%s", "other: %s");
     ui_overlay::ReloadNetworkTicker(&second, true);
-    lines_.clear();
+    Lines().clear();
     ui_overlay::RenderNetworkTicker();
     TL2D::RenderAll();
-    for (const std::string &line : lines_)
+    for (const std::string &line : Lines())
       EXPECT_NE(line.rfind("DrawPrimitiveUP TRIANGLELIST 2 ", 0), 0u) << line;
     ui_overlay::ReloadNetworkTicker(nullptr, false);
   }

@@ -3,15 +3,17 @@
 // without the auto-start mode, and the boot rows with their state texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontset/fontset-fixture.h"
 #include "gamedata-boot-check.h"
-#include "tl2d-bitmap-font.h"
+#include "print/text-system-fixture.h"
 #include "tl2d-print.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
+#include "ui-default-font-set.h"
 #include "ui-footer-stand-ins.h"
 
 namespace {
@@ -37,23 +39,26 @@ void RecordRenderPrint(TL2D::SystemPrintContext *context, const char *text) {
   g_renderPrints.push_back({text, context->x, context->y});
 }
 
-class OverlayRenderTest : public ui_test::FontSetTest {
+// The text system started once for the suite with every print recorded.
+using RecordedRender = ui_test::RecordedPrint<ui_test::FontSetSystem, RecordRenderPrint>;
+
+// The footer's default set would outlive a case with chips of the suite's
+// device: it goes with each case, as does the credit mode.
+class OverlayRenderTest : public ui_test::SharedFontSetCase<RecordedRender> {
  protected:
   void SetUp() override {
-    FontSetTest::SetUp();
-    InitFontSystem();
-    link_ = {TL2D::GetSystemPrintContext(), RecordRenderPrint, nullptr, 0};
-    TL2D::SetSystemPrintLink(&link_);
+    ASSERT_NO_FATAL_FAILURE(SharedFontSetCase::SetUp());
+    kept_.emplace();
     g_renderPrints.clear();
   }
   void TearDown() override {
     SetCreditOption(kCreditModeNone);
-    TermFontSystem();
-    TL2D::BitmapFont::Release();
-    FontSetTest::TearDown();
+    ReleaseDefaultFontSet();
+    kept_.reset();
   }
 
-  TL2D::SystemPrintLink link_;
+ private:
+  std::optional<ui_test::KeptPrintContext> kept_;
 };
 
 TEST_F(OverlayRenderTest, TheFooterDrawsItsLinesOnlyInACreditMode) {
