@@ -314,24 +314,33 @@ void pkglist_download_set_pauses(uint32_t before_batch, uint32_t between_looks) 
   g_touch_delay.store(between_looks ? (int32_t)between_looks : kTouchDelay, std::memory_order_relaxed);
 }
 
+void pkglist_download_schedule(pkglist_mach *m) {
+  m->download_checks = ov3_balancer2_new("pkglist-download-all-check", 10, true, false);
+  m->download_progress = ov3_balancer2_new("pkglist-download-all-progress", 1800, true, false);
+}
+
+void pkglist_download_unschedule(pkglist_mach *m) {
+  ov3_balancer2_delete(m->download_checks);
+  ov3_balancer2_delete(m->download_progress);
+  m->download_checks = m->download_progress = nullptr;
+}
+
 intptr_t pkglist_download_all(void *mach) {
-  download_state s = {static_cast<pkglist_mach *>(mach), nullptr, g_share.nr_entry};
+  pkglist_mach *m = static_cast<pkglist_mach *>(mach);
+  download_state s = {m, nullptr, g_share.nr_entry};
   uint32_t bytes = (uint32_t)s.count * (uint32_t)sizeof(download_record);
   s.records = static_cast<download_record *>(ov3_malloc(bytes ? bytes : 1));
   if (!s.records) {
     log_warning(kModule, "%s: no more memory.1.", kThread);
-    return 0;
+  } else {
+    std::memset(static_cast<void *>(s.records), 0, bytes);
+    if (m->download_checks && m->download_progress)
+      run(&s, m->download_checks, m->download_progress);
+    else
+      log_warning(kModule, "cannot create balancer");
+    for (uint16_t i = 0; i < s.count; ++i) record_release(&s.records[i]);
+    ov3_free(s.records);
   }
-  std::memset(static_cast<void *>(s.records), 0, bytes);
-  ov3_balancer2 *checks = ov3_balancer2_new("pkglist-download-all-check", 10, true, false);
-  ov3_balancer2 *progress = ov3_balancer2_new("pkglist-download-all-progress", 1800, true, false);
-  if (checks && progress)
-    run(&s, checks, progress);
-  else
-    log_warning(kModule, "cannot create balancer");
-  ov3_balancer2_delete(checks);
-  ov3_balancer2_delete(progress);
-  for (uint16_t i = 0; i < s.count; ++i) record_release(&s.records[i]);
-  ov3_free(s.records);
+  pkglist_download_unschedule(m);
   return 0;
 }

@@ -149,9 +149,12 @@ bool mach_init(pkglist_mach *m, ov3_client *owner, int32_t id) {
   if (m->mutex_swap <= 0) return log_warning(kModule, "%s: cannot create mutex_swap.", kWork), false;
   m->list_thread = kzm_thread_create(list_thread, m, 4096, 2);
   if (m->list_thread <= 0) return log_warning(kModule, "%s: cannot create thread(%s)", kWork, "pkglist"), false;
+  pkglist_download_schedule(m);
   m->download_thread = kzm_thread_create(pkglist_download_all, m, 65536, 2);
-  if (m->download_thread <= 0)
+  if (m->download_thread <= 0) {
+    pkglist_download_unschedule(m);
     return log_warning(kModule, "%s: cannot create thread(%s)", kWork, "download"), false;
+  }
   __atomic_store_n(&m->attached, (uint8_t)1, __ATOMIC_SEQ_CST);
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "ov3-share.h"
 
+struct ov3_balancer2;
 struct ov3_client;
 
 struct pkglist_list {
@@ -19,6 +20,11 @@ struct pkglist_mach {
   ov3_client *owner;
   int32_t list_thread;
   int32_t download_thread;
+  // The download thread's schedules, made with the machine (so that they
+  // count from its start, however late the thread first runs) and deleted
+  // by the thread at its end.
+  ov3_balancer2 *download_checks;
+  ov3_balancer2 *download_progress;
   int32_t wake;
   int32_t mutex_swap;
   uint8_t stop;
@@ -72,6 +78,8 @@ int32_t pkglist_pkg_open_entry(pkglist_mach *m, const pkglist_entry *e);
 
 // The download thread (pkglist-download.cpp).
 int32_t pkglist_dlstatus_add(void);
+void pkglist_download_schedule(pkglist_mach *m);
+void pkglist_download_unschedule(pkglist_mach *m);
 intptr_t pkglist_download_all(void *mach);
 // For tests only: the pause before each package's batch and between the
 // looks at a running batch, in milliseconds; 0 keeps the fixed 2000 and
