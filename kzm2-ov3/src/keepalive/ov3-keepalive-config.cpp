@@ -97,8 +97,11 @@ int32_t apply(const ov3_target &target, config_values *v) {
     std_snprintf(line, sizeof line, "host=%{ip4}, ga=%s, pa=%s, t1=%u, t2=%u", server, v->ga, v->pa, t1, t2);
   else
     std_snprintf(line, sizeof line, "host=%{ip4}, ga=%s, pa=%{ip4}, t1=%u, t2=%u", server, v->ga, router, t1, t2);
+  // The scheduler and a caller of its own may reconfigure at once.
+  keepalive_lock();
   if (g_last_line != line) log_misc(kKeepaliveModule, "%s", line);
   g_last_line = line;
+  keepalive_unlock();
   if (!resolve(v->ga, &center)) return log_info(kKeepaliveModule, "unknown ga/ma host: %s.", v->ga), -1;
   if (v->has_pa && !resolve(v->pa, &router))
     return log_info(kKeepaliveModule, "unknown pa/ia host: %s.", v->pa), -1;

@@ -332,15 +332,16 @@ intptr_t pkglist_download_all(void *mach) {
   s.records = static_cast<download_record *>(ov3_malloc(bytes ? bytes : 1));
   if (!s.records) {
     log_warning(kModule, "%s: no more memory.1.", kThread);
-  } else {
-    std::memset(static_cast<void *>(s.records), 0, bytes);
-    if (m->download_checks && m->download_progress)
-      run(&s, m->download_checks, m->download_progress);
-    else
-      log_warning(kModule, "cannot create balancer");
-    for (uint16_t i = 0; i < s.count; ++i) record_release(&s.records[i]);
-    ov3_free(s.records);
+    pkglist_download_unschedule(m);
+    return 0;
   }
+  std::memset(static_cast<void *>(s.records), 0, bytes);
+  if (m->download_checks && m->download_progress)
+    run(&s, m->download_checks, m->download_progress);
+  else
+    log_warning(kModule, "cannot create balancer");
   pkglist_download_unschedule(m);
+  for (uint16_t i = 0; i < s.count; ++i) record_release(&s.records[i]);
+  ov3_free(s.records);
   return 0;
 }
