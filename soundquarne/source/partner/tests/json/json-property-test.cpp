@@ -16,12 +16,10 @@ const std::string kEmpty = "<?xml version=\"1.0\"?><response></response>";
 
 std::string Xml(const std::string &body) { return "<?xml version=\"1.0\"?><response>" + body + "</response>"; }
 
-// An answer document as the JSON-RPC client makes it: a repeated name
-// adds a sibling.
+// An answer document as the JSON-RPC client makes it; its flags add a
+// repeated name as a further sibling.
 std::shared_ptr<KzmPropertyDescriptor> AnswerDocument() {
-  auto document = KzmPropertyDescriptor::Create(1u << 20, "response");
-  property_set_flag(document->Document(), PROP_FLAG_APPEND, 0);
-  return document;
+  return KzmPropertyDescriptor::Create(1u << 20, "response");
 }
 
 TEST(JsonToProperty, Conversions) {

@@ -89,7 +89,9 @@ TEST(StringBuffer64Test, CopiesFollowTheLength) {
     for (size_t size : c.parts) source.Append(std::string(size, 'x').c_str());
     StringBuffer64 copy(source);
     ExpectShape(copy, c.copy, source.Text());
-    if (source.HeapBlock()) EXPECT_NE(copy.HeapBlock(), source.HeapBlock());
+    if (source.HeapBlock()) {
+      EXPECT_NE(copy.HeapBlock(), source.HeapBlock());
+    }
   }
 }
 
