@@ -16,7 +16,7 @@ TEST(FirstUseThreads, ReaderAndIdentifiers) {
   constexpr int kThreads = 8;
   std::atomic<int> waiting{kThreads};
   std::vector<std::string> ids(kThreads);
-  std::vector<bool> undefined(kThreads);
+  std::vector<int> undefined(kThreads);  // not vector<bool>: its elements share words
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
