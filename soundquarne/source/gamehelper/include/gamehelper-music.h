@@ -73,8 +73,11 @@ bool IsGeneratedPartOpen(int32_t music_id);
 // has a score at least the player's best on a chart the player played
 // without a perfect score.
 bool IsRivalAhead(int32_t music_id, int32_t difficulty, int32_t rival_index);
-// The music is a target of in-store matching.
+// The music is a target of in-store matching: the installed test (music
+// select's target list, which exists only while music select runs), false
+// without one.
 bool IsMatchingTargetMusic(int32_t music_id);
+void SetMatchingTargetTest(bool (*test)(int32_t music_id));
 // The blaster entry can be offered: it exists, its chart is playable with
 // a playable gate chart, every prerequisite chart that exists is owned,
 // and its own chart is not owned yet unless kind is 4.

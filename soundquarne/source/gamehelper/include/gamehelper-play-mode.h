@@ -45,6 +45,10 @@ int32_t GetPlayId();
 // The start option the card entry chose for this play, a signed byte.
 void SetPlayStartOption(int32_t option);
 int32_t GetPlayStartOption();
+// How the play was started: 0..3 the entry flow's start kinds (0 the light
+// start), -1 (the value at start-up) none of them.
+void SetStartKind(int32_t kind);
+int32_t GetStartKind();
 void CountGameEnd();
 int32_t GetGameCount();
 void ClearGameCount();

@@ -13,6 +13,8 @@
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
+#include "gamehelper-music.h"
+#include "musicselect-matching-targets.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "tl2d-package-loader.h"
@@ -66,6 +68,7 @@ void InstallFloorLinks() {
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
+  SetMatchingTargetTest(IsListedMatchingTarget);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

@@ -1,7 +1,6 @@
 // What the music queries ask of parts of the game this build does not have
 // yet: the music bonus entries of the server's extend data, the generated-
-// music system's source lists, music select's matching target list and its
-// event-folder panel grid. Each answers as the game does before that part
+// music system's source lists and music select's event-folder panel grid. Each answers as the game does before that part
 // has run: nothing listed, nothing earned.
 #include "charts/chart-record.h"
 #include "gamehelper-charts.h"
@@ -12,9 +11,6 @@ bool HasMusicBonusLeft(int32_t /*music_id*/) { return false; }
 
 // No music is in the generated-music source list 8 without that system.
 bool IsGeneratedPartOpen(int32_t /*music_id*/) { return false; }
-
-// The list exists only while music select runs, and it is not built yet.
-bool IsMatchingTargetMusic(int32_t /*music_id*/) { return false; }
 
 // Key 0 asks for no phase; the panel grid of the other keys is music
 // select's and not built yet, so no phase counts as complete.

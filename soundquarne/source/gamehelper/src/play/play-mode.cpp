@@ -11,6 +11,7 @@ int32_t g_play_id;
 int8_t g_play_start_option;
 int32_t g_game_count;
 int32_t g_failed_stages;
+int32_t g_start_kind = -1;
 
 }  // namespace
 
@@ -45,3 +46,5 @@ int32_t GetPlayStartOption() { return g_play_start_option; }
 void CountGameEnd() { ++g_game_count; }
 int32_t GetGameCount() { return g_game_count; }
 void ClearGameCount() { g_game_count = 0; }
+void SetStartKind(int32_t kind) { g_start_kind = kind; }
+int32_t GetStartKind() { return g_start_kind; }

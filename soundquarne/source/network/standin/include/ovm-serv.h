@@ -128,6 +128,18 @@ class OvmServ {
   static int32_t GetSaveFloorInfectionState();
   static void GetSaveFloorInfectionResult(int32_t *result, int32_t *after);
   static bool OnSaveFloorInfectionAnswer(property_node answer);
+  // The lounge request ("qn5_lounge"): the server's current matching
+  // target musics. Its answer's "interval" (seconds) and "music_id" nodes
+  // (at most "count" of them when given) become GetLoungeResult's answer.
+  static constexpr int32_t kRequestLounge = 14;
+  struct LoungeAnswer {
+    int32_t interval_seconds = 0;
+    std::vector<int32_t> music_ids;
+  };
+  static bool StartLounge();
+  static int32_t GetLoungeState();
+  static const LoungeAnswer &GetLoungeResult();
+  static bool OnLoungeAnswer(property_node answer);
   // The serial-code answer: the serial code is reset and reads the node.
   static bool OnSerialCodeAnswer(property_node answer);
   // The request documents started so far, oldest first, as XML text.

@@ -41,6 +41,7 @@ bool handle(int32_t kind, property_node top) {
     case OvmServ::kRequestBuy: return OvmServ::OnBuyAnswer(top);
     case OvmServ::kRequestSaveFloorInfection: return OvmServ::OnSaveFloorInfectionAnswer(top);
     case OvmServ::kRequestSerialCode: return OvmServ::OnSerialCodeAnswer(top);
+    case OvmServ::kRequestLounge: return OvmServ::OnLoungeAnswer(top);
     case OvmServ::kRequestSavePolicyBreak: return OvmServ::OnSavePolicyBreakAnswer(top);
     case OvmServ::kRequestPrint: return OvmServ::OnPrintAnswer(top);
     case OvmServ::kRequestPrintHistory: return OvmServ::OnPrintHistoryAnswer(top);

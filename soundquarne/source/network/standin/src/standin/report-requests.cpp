@@ -18,6 +18,7 @@ constexpr uint32_t kRequestFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_
 
 std::vector<OvmServ::RecordedRequest> g_recorded;
 int32_t g_fi_result = 0, g_fi_after = 0;
+OvmServ::LoungeAnswer g_lounge;
 
 // A request document under construction, in memory it owns.
 class RequestDocument {
@@ -226,6 +227,31 @@ bool OvmServ::OnSaveFloorInfectionAnswer(property_node answer) {
     return false;
   g_fi_result = result;
   g_fi_after = after;
+  return true;
+}
+
+bool OvmServ::StartLounge() {
+  RequestDocument r("qn5_lounge");
+  bool built = r.body && write_ver(r);
+  if (!built || !standin::StartScripted(kRequestLounge)) return false;
+  return keep_request(kRequestLounge, r, true);
+}
+
+int32_t OvmServ::GetLoungeState() { return standin::GetScriptedState(kRequestLounge); }
+
+const OvmServ::LoungeAnswer &OvmServ::GetLoungeResult() { return g_lounge; }
+
+bool OvmServ::OnLoungeAnswer(property_node answer) {
+  LoungeAnswer read;
+  if (ReadPropertyS32(nullptr, answer, "interval", &read.interval_seconds) <= 0) return false;
+  int32_t count = -1;
+  if (ReadPropertyS32(nullptr, answer, "count", &count) <= 0) count = -1;
+  for (property_node id = FindPropertyNode(answer, "music_id"); id && count != 0;
+       id = NextSameNameNode(id), --count) {
+    int32_t music_id = 0;
+    if (ReadPropertyS32(nullptr, id, "/", &music_id) > 0) read.music_ids.push_back(music_id);
+  }
+  g_lounge = read;
   return true;
 }
 

@@ -1,0 +1,105 @@
+// The matching target list over the request stand-in: the frames at which
+// it asks, what an answer and a failure leave in the set, and the game
+// helpers' test through the hook the shell installs.
+#include "gamehelper-music.h"
+#include "model/grid-fixture.h"
+#include "musicselect-matching-targets.h"
+
+namespace gamedata_test {
+namespace {
+
+std::string LoungeAnswer(int32_t interval, const std::vector<int32_t> &ids) {
+  std::string answer = "<lounge><interval __type=\"s32\">" + std::to_string(interval) + "</interval>";
+  for (int32_t id : ids) answer += "<music_id __type=\"s32\">" + std::to_string(id) + "</music_id>";
+  return answer + "</lounge>";
+}
+
+class MatchingTargetTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    OvmServ::TakeRecordedRequests();
+    SetMatchingTargetTest(IsListedMatchingTarget);
+    ASSERT_TRUE(CreateMatchingTargetList());
+  }
+  void TearDown() override {
+    DestroyMatchingTargetList();
+    SetMatchingTargetTest(nullptr);
+    GridTest::TearDown();
+  }
+  // Runs frames as the scene does (the list, then the request machine)
+  // and notes the frames at which a lounge request went out.
+  void Frames(int32_t n) {
+    for (int32_t i = 0; i < n; ++i, ++frame_) {
+      GetMatchingTargetList()->Update();
+      for (const auto &request : OvmServ::TakeRecordedRequests())
+        if (request.kind == OvmServ::kRequestLounge) asked_.push_back(frame_);
+      OvmServ::Update();
+    }
+  }
+  int32_t frame_ = 0;
+  std::vector<int32_t> asked_;
+};
+
+TEST_F(MatchingTargetTest, IntervalZeroAsksAgainAtOnceAndZerosAreSkipped) {
+  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(0, {12, 0, 15}));
+  GetMatchingTargetList()->EnableRefresh(true);
+  Frames(7);
+  EXPECT_EQ(asked_, (std::vector<int32_t>{0, 3, 6}));
+  EXPECT_EQ(GetMatchingTargetList()->GetTargets(), (std::list<int32_t>{12, 15}));
+  EXPECT_TRUE(IsMatchingTargetMusic(15));
+  EXPECT_FALSE(IsMatchingTargetMusic(0));
+}
+
+TEST_F(MatchingTargetTest, IntervalInSeconds) {
+  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(2, {12}));
+  GetMatchingTargetList()->EnableRefresh(true);
+  Frames(130);
+  // Answered at frame 1, then 120 frames of wait.
+  EXPECT_EQ(asked_, (std::vector<int32_t>{0, 123}));
+  // An answer replaces the whole set.
+  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(2, {14}));
+  Frames(120);
+  EXPECT_EQ(GetMatchingTargetList()->GetTargets(), (std::list<int32_t>{14}));
+}
+
+TEST_F(MatchingTargetTest, FailureKeepsTheSetAndRetriesAfter600Frames) {
+  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(100, {12}));
+  GetMatchingTargetList()->EnableRefresh(true);
+  Frames(2);
+  ASSERT_TRUE(IsMatchingTargetMusic(12));
+  // Refresh off and on again asks at once; this time it fails.
+  GetMatchingTargetList()->EnableRefresh(false);
+  Frames(1);
+  OvmServ::ScriptFailure(OvmServ::kRequestLounge);
+  GetMatchingTargetList()->EnableRefresh(true);
+  int32_t failed_at = frame_;
+  Frames(610);
+  EXPECT_TRUE(IsMatchingTargetMusic(12));
+  ASSERT_EQ(asked_.size(), 3u);
+  EXPECT_EQ(asked_[1], failed_at);
+  // Failed on the next frame, the retry wait set on the one after, then
+  // 600 frames of wait.
+  EXPECT_EQ(asked_[2], failed_at + 4 + CMusicMatchingTargetList::kRetryFrames);
+  // Idle keeps the set and asks nothing.
+  GetMatchingTargetList()->EnableRefresh(false);
+  Frames(700);
+  EXPECT_EQ(asked_.size(), 3u);
+  EXPECT_TRUE(IsMatchingTargetMusic(12));
+}
+
+TEST_F(MatchingTargetTest, NoInstanceNoTarget) {
+  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(100, {12}));
+  GetMatchingTargetList()->EnableRefresh(true);
+  Frames(2);
+  ASSERT_TRUE(IsMatchingTargetMusic(12));
+  DestroyMatchingTargetList();
+  EXPECT_EQ(GetMatchingTargetList(), nullptr);
+  EXPECT_FALSE(IsMatchingTargetMusic(12));
+  // Creating again keeps nothing of the old set.
+  ASSERT_TRUE(CreateMatchingTargetList());
+  EXPECT_FALSE(IsMatchingTargetMusic(12));
+}
+
+}  // namespace
+}  // namespace gamedata_test
