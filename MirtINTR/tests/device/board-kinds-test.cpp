@@ -85,7 +85,7 @@ const Kind kKinds[] = {
 
 std::string Script() {
   std::string script = "ports 1\nboard 1\nanswer 105 00\ntime 1000\n";
-  int at = 1500;
+  int at = 2500;  // well after the board was found, as the other port tests do
   for (const Kind &kind : kKinds) script += "at " + std::to_string(at += 20) + " frame " + kind.request + "\n";
   return script;
 }

@@ -66,7 +66,9 @@ TEST_F(PlaceVariableTest, MembersFollowTheNamedChild) {
     ASSERT_NE(b, nullptr);
     ixa_member *m = Member();
     EXPECT_EQ(m != nullptr, c.start != kNone);
-    if (m) EXPECT_EQ(m->value.v.p == b, c.bound);
+    if (m) {
+      EXPECT_EQ(m->value.v.p == b, c.bound);
+    }
     EXPECT_EQ(host.logged(1, "variable[b] is not "), c.reported);
     Tick(2);
     EXPECT_EQ(Child(Root(), "b"), nullptr);
