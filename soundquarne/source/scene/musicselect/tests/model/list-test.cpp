@@ -4,7 +4,7 @@
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
 
-namespace gamedata_test {
+namespace musicselect_test {
 namespace {
 
 class ListTest : public GridTest {
@@ -199,4 +199,4 @@ TEST_F(ListTest, ChartFolderListsEachChart) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace musicselect_test

@@ -5,7 +5,7 @@
 #include "model/grid-fixture.h"
 #include "musicselect-panel.h"
 
-namespace gamedata_test {
+namespace musicselect_test {
 namespace {
 
 TEST_F(GridTest, CellMarksByGrade) {
@@ -72,4 +72,4 @@ TEST_F(GridTest, CellQuestionMarkLevels) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace musicselect_test
