@@ -67,9 +67,11 @@ TEST_F(ListTest, TitleGroupsExpandedAndCollapsed) {
   int32_t etc = FolderEntry("etc.");
   EXPECT_EQ(list_.GetEntries()[etc + 1].selection.music_id, 20);
   // Every group after the first starts a row.
-  for (const auto &e : list_.GetEntries())
-    if (e.folder.type == kFolderGroupHeader && e.folder.name != "etc.")
+  for (const auto &e : list_.GetEntries()) {
+    if (e.folder.type == kFolderGroupHeader && e.folder.name != "etc.") {
       EXPECT_EQ(e.column, 0) << e.folder.name;
+    }
+  }
   // The cursor is on the stored chart.
   EXPECT_EQ(list_.GetCursorIndex(), MusicEntry(13));
   EXPECT_EQ(list_.GetCurrentKind(), MusicSelect::kPanelMusic);
@@ -108,8 +110,9 @@ TEST_F(ListTest, EmptyFoldersHiddenOrUnlit) {
   EXPECT_GE(FolderEntry(GetFolderTree()[7].name), 0);
   EXPECT_FALSE(list_.GetEntries()[FolderEntry(GetFolderTree()[7].name)].folder.lit);
   // The event dimension folders never show.
-  for (const auto &e : list_.GetEntries())
+  for (const auto &e : list_.GetEntries()) {
     EXPECT_FALSE(e.folder.folderId >= 94 && e.folder.folderId <= 102) << e.folder.name;
+  }
 }
 
 TEST_F(ListTest, RebuildWithoutTheCursorsChart) {
