@@ -191,6 +191,7 @@ void CMusicList::StateFuncOpen() {
   if (state_.IsFirstFrame()) {
     remembered_.Normalize();
     RebuildEntries();
+    listAlpha_ = 1.0f;
     return;
   }
   cursorScroller_.SetTarget(cursor_, false);
@@ -218,6 +219,7 @@ void CMusicList::StateFuncSortWait() {
 }
 
 void CMusicList::StateFuncClose() {
+  listAlpha_ = 1.0f;
   if (state_.GetReturnState()) {
     state_.ChangeToReturnState();
     return;

@@ -201,5 +201,51 @@ TEST_F(ListTest, ChartFolderListsEachChart) {
   EXPECT_EQ(list_.GetBreadcrumb().substr(0, 11), ">[c:F58F98]");
 }
 
+TEST_F(ListTest, CellAndCursorPlacement) {
+  Open(0, kSortTitle, false);
+  ASSERT_EQ(list_.GetEntries().size(), 8u);
+  struct {
+    int32_t slot;
+    float x, y, alpha;
+  } cells[] = {{0, 30, 548, 1}, {4, 360, 860, 1}, {7, 360, 1172, 1}, {8, 0, 0, 0}};
+  for (const auto &c : cells) {
+    CMusicList::Placement p = list_.GetSlotPlacement(c.slot);
+    EXPECT_EQ(p.x, c.x) << c.slot;
+    EXPECT_EQ(p.y, c.y) << c.slot;
+    EXPECT_EQ(p.alpha, c.alpha) << c.slot;
+  }
+  CMusicList::Placement at = list_.GetCursorPlacement();
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(at.y, 548);
+  EXPECT_EQ(at.alpha, 1);
+  // Sliding right one cell: 0.3 of the way after a frame, no fade.
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(1);
+  at = list_.GetCursorPlacement();
+  EXPECT_EQ(at.x, 30 + 99);
+  EXPECT_EQ(at.alpha, 1);
+  // From the row's last cell to the next row's first: it fades across.
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(20);
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(1);
+  at = list_.GetCursorPlacement();
+  EXPECT_NEAR(at.alpha, (1 - 0.6f) * (1 - 0.6f), 1e-3);
+
+  // Ten rows: the last three visible, row 0 wrapped below them is faded out.
+  CursorTo(FolderEntry(GetFolderTree()[2].name));
+  ASSERT_TRUE(list_.DecideFolder());
+  list_.RebuildEntries();
+  int32_t rows = list_.GetRowCount();
+  CursorTo((int32_t)list_.GetEntries().size() - 1);
+  Frames(60);
+  EXPECT_EQ(list_.GetSlotPlacement(0).y, 548);
+  EXPECT_EQ(list_.GetSlotParameter(0).row, rows - 3);
+  EXPECT_EQ(list_.GetSlotParameter(9).row, 0);
+  EXPECT_EQ(list_.GetSlotPlacement(9).y, 548 + 3 * 312);
+  EXPECT_EQ(list_.GetSlotPlacement(9).alpha, 0);
+  EXPECT_EQ(list_.GetCursorPlacement().y, 548 + 2 * 312);
+}
+
 }  // namespace
 }  // namespace musicselect_test
