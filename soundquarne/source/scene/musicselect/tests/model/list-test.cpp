@@ -1,6 +1,7 @@
 // The list's entries and operations over the fixture: the grid of folders,
 // headers and charts, the cursor placement after a rebuild, the cursor,
 // group and difficulty moves, folders opened and closed.
+#include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
 
@@ -245,6 +246,43 @@ TEST_F(ListTest, CellAndCursorPlacement) {
   EXPECT_EQ(list_.GetSlotPlacement(9).y, 548 + 3 * 312);
   EXPECT_EQ(list_.GetSlotPlacement(9).alpha, 0);
   EXPECT_EQ(list_.GetCursorPlacement().y, 548 + 2 * 312);
+}
+
+TEST_F(ListTest, SortRequestWaitsThenRebuilds) {
+  Open(0, kSortTitle, true);
+  list_.RequestSort(kSortLevel);
+  Frames(1);
+  EXPECT_TRUE(list_.IsSortWaiting());
+  Frames(30);
+  EXPECT_EQ(list_.GetSortIndex(), kSortTitle);
+  // Past 30 frames of waiting: closed, rebuilt, ready.
+  Frames(5);
+  EXPECT_TRUE(list_.IsReady());
+  EXPECT_EQ(list_.GetSortIndex(), kSortLevel);
+  std::vector<std::string> headers = HeaderNames();
+  ASSERT_FALSE(headers.empty());
+  EXPECT_EQ(headers[0], "Lv.8");  // music 22's advanced chart, the lowest
+  EXPECT_EQ(list_.GetCursorIndex(), MusicEntry(13));
+  // The same order asked again only waits.
+  list_.RequestSort(kSortLevel);
+  Frames(35);
+  EXPECT_TRUE(list_.IsReady());
+  // Closing leaves the list idle; an idle list takes no cursor move.
+  list_.Close();
+  Frames(2);
+  EXPECT_TRUE(list_.IsIdle());
+  EXPECT_FALSE(list_.MoveCursor(1, false, false));
+}
+
+TEST_F(ListTest, FavouriteToggle) {
+  Open(0, kSortTitle, true);
+  ASSERT_EQ(list_.GetCurrentEntry().selection.music_id, 13);
+  EXPECT_TRUE(list_.ToggleFavorite());
+  EXPECT_TRUE(IsFavoriteMusic(13));
+  EXPECT_TRUE(list_.ToggleFavorite());
+  EXPECT_FALSE(IsFavoriteMusic(13));
+  CursorTo(FolderEntry("ALL"));
+  EXPECT_FALSE(list_.ToggleFavorite());  // a folder entry
 }
 
 }  // namespace
