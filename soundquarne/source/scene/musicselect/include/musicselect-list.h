@@ -138,6 +138,16 @@ class CMusicList : public CMenuComponentBase {
   // The entry slot s (0..14) shows, or the empty slot's parameter.
   PanelParameter GetSlotParameter(int32_t slot) const;
 
+  // Where a slot's cells stand this frame and how far they have faded
+  // leaving the visible band, and the cursor frame's place and alpha.
+  struct Placement {
+    float x = 0, y = 0, alpha = 0;
+  };
+  Placement GetSlotPlacement(int32_t slot) const;
+  Placement GetCursorPlacement() const;
+  static constexpr float kCellWidth = 330, kCellHeight = 312;
+  static constexpr float kGridLeft = 30, kBandTop = 548, kBandBottom = 1172;
+
  private:
   void StateFuncIdle();
   void StateFuncOpen();
@@ -180,6 +190,7 @@ class CMusicList : public CMenuComponentBase {
   std::vector<FolderCount> folderCounts_;
   std::vector<MixId> mixIds_;
   bool existenceOnly_ = false;
+  float listAlpha_ = 1.0f;
 };
 
 #endif

@@ -33,6 +33,9 @@ struct MusicSelection {
   bool HasMusic() const { return music_id != kNoMusic; }
 };
 
+// The generated musics 1259 and 1438.
+bool IsGeneratedMusicId(int32_t music_id);
+
 MusicSelection MakeEmptySelection();
 // The selection of (music, difficulty, MIX id) in its built form: a
 // difficulty outside 0..4 other than 6 becomes 0.

@@ -3,6 +3,7 @@
 // scrollers' per-frame step. The cells' opening wave and fades belong to
 // the cells, which this list does not draw yet: the open state builds the
 // entries and is ready on its next frame.
+#include "device-auto-start.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
 #include "musicselect-list.h"
@@ -24,8 +25,29 @@ int32_t step_down_to_available(int32_t music_id, int32_t d) {
   return -1;
 }
 
+// The developer auto-start walks every chart, one a screen; the first use
+// gives music 0's novice.
+struct AutoStartCursor {
+  int32_t music = 0, difficulty = -1;
+  void Advance() {
+    for (int32_t i = 0; i < kMusicIdCount * kDifficultyCount; ++i) {
+      if (++difficulty == kDifficultyCount) {
+        difficulty = 0;
+        music = (music + 1) % kMusicIdCount;
+      }
+      if (is_available(music, difficulty)) return;
+    }
+  }
+};
+AutoStartCursor g_auto_start_cursor;
+
 MusicSelection starting_chart() {
   int32_t music = GetLastMusicId(), difficulty = GetLastMusicType();
+  if (GetAutoStart() != 0) {
+    g_auto_start_cursor.Advance();
+    music = g_auto_start_cursor.music;
+    difficulty = g_auto_start_cursor.difficulty;
+  }
   int32_t d = step_down_to_available(music, difficulty);
   if (d >= 0) return MakeSelection(music, d);
   d = step_down_to_available(kFallbackMusicId, difficulty);
@@ -169,6 +191,7 @@ void CMusicList::StateFuncOpen() {
   if (state_.IsFirstFrame()) {
     remembered_.Normalize();
     RebuildEntries();
+    listAlpha_ = 1.0f;
     return;
   }
   cursorScroller_.SetTarget(cursor_, false);
@@ -196,6 +219,7 @@ void CMusicList::StateFuncSortWait() {
 }
 
 void CMusicList::StateFuncClose() {
+  listAlpha_ = 1.0f;
   if (state_.GetReturnState()) {
     state_.ChangeToReturnState();
     return;

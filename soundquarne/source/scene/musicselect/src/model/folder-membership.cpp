@@ -25,10 +25,6 @@ constexpr int32_t kGenreMasks[6] = {64, 4, 1, 8, 2, 16};
 // musics when walking the database.
 constexpr int32_t kMixInputFolder = 107;
 
-bool is_generated_music(int32_t music_id) {
-  return music_id == kGeneratedMusicId || music_id == kStyleOnlyMusicId;
-}
-
 bool is_rival_folder(int32_t folder_id) { return folder_id >= 88 && folder_id <= 91; }
 
 bool is_status_limited(const MusicInfoData *music, int32_t d) {
@@ -96,7 +92,7 @@ void add_database_charts(int32_t folder_id, int32_t column, bool existence_only,
   for (int32_t i = 0; db && i < db->GetMusicCount(); ++i) {
     const MusicInfoData *music = db->GetMusicByIndex(i);
     if (!music || !has_available_difficulty(music, counts_existence)) continue;
-    if (is_generated_music(music->music_id) && !keeps_generated) continue;
+    if (IsGeneratedMusicId(music->music_id) && !keeps_generated) continue;
     if (per_chart) {
       for (int32_t d = 0; d < kDifficultyCount; ++d) {
         if (!IsFolderDifficultyAvailable(music, d, counts_existence)) continue;
@@ -156,7 +152,7 @@ bool PassesFolderChartTest(int32_t folder_id, const MusicInfoData *music, int32_
     case 86: return HasMusicBonusLeft(id);
     case 87: return IsThirdRecordBetter(id, d);
     case 92: return IsFolderDifficultyAvailable(music, d, false) && is_status_limited(music, d);
-    case 103: return is_generated_music(id);
+    case 103: return IsGeneratedMusicId(id);
     case 104: return IsGeneratedPartOpen(id);
     // No extra-track list is read yet: the folder stays empty and hidden.
     case 108: return false;

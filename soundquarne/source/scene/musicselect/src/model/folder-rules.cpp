@@ -7,7 +7,7 @@
 #include "gamehelper-music.h"
 #include "gamehelper-play-mode.h"
 #include "musicselect-folders.h"
-#include "tl2d-guide-text.h"
+#include "model/guide-texts.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ bool is_extra_stage_state() { return GetCurrentStageState(false) == 3; }
 FolderSelectability refused(std::string message) { return {false, std::move(message)}; }
 
 FolderSelectability refused_guide(int32_t id) {
-  return refused(GraphicUtility::GetGuideText(
-      id, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting())));
+  return refused(CurrentGuideText(id));
 }
 
 }  // namespace

@@ -5,16 +5,14 @@
 #include <cstdio>
 
 #include "musicselect-folders.h"
-#include "tl2d-guide-text.h"
+#include "model/guide-texts.h"
 
 namespace {
 
 MusicFolderContentNames g_content_names;
 bool g_has_content_names = false;
 
-std::string guide_text(int32_t id) {
-  return GraphicUtility::GetGuideText(id, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()));
-}
+std::string guide_text(int32_t id) { return CurrentGuideText(id); }
 
 std::string content_name(const std::string &installed, int32_t folder_id) {
   if (g_has_content_names && !installed.empty()) return installed;

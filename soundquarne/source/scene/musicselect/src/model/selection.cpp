@@ -19,6 +19,8 @@ void MusicSelection::Normalize() {
   if (difficulty < 0 || difficulty > 5) difficulty = 0;
 }
 
+bool IsGeneratedMusicId(int32_t id) { return id == kGeneratedMusicId || id == kStyleOnlyMusicId; }
+
 MusicSelection MakeEmptySelection() { return MusicSelection(); }
 
 MusicSelection MakeSelection(int32_t music_id, int32_t difficulty, MixId mix_id) {

@@ -119,7 +119,7 @@ const char *GetSortGroupLabel(int32_t music_id, int32_t difficulty, int32_t sort
   g_label[0] = 0;
   const MusicInfoData *music = FindMusicInfo(music_id);
   const MusicRecordData *record = chart_record(music_id, difficulty);
-  if (!music || !record || music_id == kGeneratedMusicId || music_id == kStyleOnlyMusicId)
+  if (!music || !record || IsGeneratedMusicId(music_id))
     return g_label;
   int32_t source = GetMusicSelectRecordSource();
   uint32_t date = music->GetDistributionDate();

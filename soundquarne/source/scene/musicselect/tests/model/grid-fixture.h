@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "music/music-query-fixture.h"
-#include "musicselect-list.h"
+#include <gtest/gtest.h>
 
-namespace gamedata_test {
+#include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-play-mode.h"
+#include "musicselect-list.h"
+#include "ovm-serv.h"
+
+namespace musicselect_test {
 
 struct GridMusic {
   int32_t id;
@@ -43,10 +49,17 @@ inline const std::vector<GridMusic> &GridMusics() {
   return kMusics;
 }
 
-class GridTest : public MusicQueryTest {
+// The platform core is booted once for the program (grid-fixture.cpp);
+// each case gets fresh game data objects over the helpers' rules.
+class GridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MusicQueryTest::SetUp();
+    InstallGameHelperRules();
+    CreateAllGameData();
+    SetPlayMode(0);
+    SetPlayStyle(0);
+    SetStartKind(-1);
+    SetFreeFirstPlayCredit(false);
     for (const GridMusic &m : GridMusics()) AddMusic(m);
     GetMusicRecordGameData()->Reset();
     // Records of the own (0), second (1) and best (2) sources.
@@ -54,6 +67,14 @@ class GridTest : public MusicQueryTest {
     Played(11, 2, 3, 6, 9000000, 0);
     Played(12, 2, 2, 8, 9500000, 1);
     Played(13, 2, 5, 10, 10000000, 0);
+  }
+  void TearDown() override {
+    OvmServ::ClearScript();
+    DestroyAllGameData();
+    SetGameRuleHooks(nullptr);
+    SetPlayMode(7);
+    SetPlayStyle(5);
+    SetSpecialGeneratorFlag(0);
   }
   static void AddMusic(const GridMusic &m) {
     MusicInfoData r;
@@ -93,6 +114,6 @@ class GridTest : public MusicQueryTest {
   }
 };
 
-}  // namespace gamedata_test
+}  // namespace musicselect_test
 
 #endif

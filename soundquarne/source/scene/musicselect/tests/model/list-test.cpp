@@ -1,10 +1,11 @@
 // The list's entries and operations over the fixture: the grid of folders,
 // headers and charts, the cursor placement after a rebuild, the cursor,
 // group and difficulty moves, folders opened and closed.
+#include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
 
-namespace gamedata_test {
+namespace musicselect_test {
 namespace {
 
 class ListTest : public GridTest {
@@ -67,9 +68,11 @@ TEST_F(ListTest, TitleGroupsExpandedAndCollapsed) {
   int32_t etc = FolderEntry("etc.");
   EXPECT_EQ(list_.GetEntries()[etc + 1].selection.music_id, 20);
   // Every group after the first starts a row.
-  for (const auto &e : list_.GetEntries())
-    if (e.folder.type == kFolderGroupHeader && e.folder.name != "etc.")
+  for (const auto &e : list_.GetEntries()) {
+    if (e.folder.type == kFolderGroupHeader && e.folder.name != "etc.") {
       EXPECT_EQ(e.column, 0) << e.folder.name;
+    }
+  }
   // The cursor is on the stored chart.
   EXPECT_EQ(list_.GetCursorIndex(), MusicEntry(13));
   EXPECT_EQ(list_.GetCurrentKind(), MusicSelect::kPanelMusic);
@@ -108,8 +111,9 @@ TEST_F(ListTest, EmptyFoldersHiddenOrUnlit) {
   EXPECT_GE(FolderEntry(GetFolderTree()[7].name), 0);
   EXPECT_FALSE(list_.GetEntries()[FolderEntry(GetFolderTree()[7].name)].folder.lit);
   // The event dimension folders never show.
-  for (const auto &e : list_.GetEntries())
+  for (const auto &e : list_.GetEntries()) {
     EXPECT_FALSE(e.folder.folderId >= 94 && e.folder.folderId <= 102) << e.folder.name;
+  }
 }
 
 TEST_F(ListTest, RebuildWithoutTheCursorsChart) {
@@ -198,5 +202,88 @@ TEST_F(ListTest, ChartFolderListsEachChart) {
   EXPECT_EQ(list_.GetBreadcrumb().substr(0, 11), ">[c:F58F98]");
 }
 
+TEST_F(ListTest, CellAndCursorPlacement) {
+  Open(0, kSortTitle, false);
+  ASSERT_EQ(list_.GetEntries().size(), 8u);
+  struct {
+    int32_t slot;
+    float x, y, alpha;
+  } cells[] = {{0, 30, 548, 1}, {4, 360, 860, 1}, {7, 360, 1172, 1}, {8, 0, 0, 0}};
+  for (const auto &c : cells) {
+    CMusicList::Placement p = list_.GetSlotPlacement(c.slot);
+    EXPECT_EQ(p.x, c.x) << c.slot;
+    EXPECT_EQ(p.y, c.y) << c.slot;
+    EXPECT_EQ(p.alpha, c.alpha) << c.slot;
+  }
+  CMusicList::Placement at = list_.GetCursorPlacement();
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(at.y, 548);
+  EXPECT_EQ(at.alpha, 1);
+  // Sliding right one cell: 0.3 of the way after a frame, no fade.
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(1);
+  at = list_.GetCursorPlacement();
+  EXPECT_EQ(at.x, 30 + 99);
+  EXPECT_EQ(at.alpha, 1);
+  // From the row's last cell to the next row's first: it fades across.
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(20);
+  ASSERT_TRUE(list_.MoveCursor(1, false, false));
+  Frames(1);
+  at = list_.GetCursorPlacement();
+  EXPECT_NEAR(at.alpha, (1 - 0.6f) * (1 - 0.6f), 1e-3);
+
+  // Ten rows: the last three visible, row 0 wrapped below them is faded out.
+  CursorTo(FolderEntry(GetFolderTree()[2].name));
+  ASSERT_TRUE(list_.DecideFolder());
+  list_.RebuildEntries();
+  int32_t rows = list_.GetRowCount();
+  CursorTo((int32_t)list_.GetEntries().size() - 1);
+  Frames(60);
+  EXPECT_EQ(list_.GetSlotPlacement(0).y, 548);
+  EXPECT_EQ(list_.GetSlotParameter(0).row, rows - 3);
+  EXPECT_EQ(list_.GetSlotParameter(9).row, 0);
+  EXPECT_EQ(list_.GetSlotPlacement(9).y, 548 + 3 * 312);
+  EXPECT_EQ(list_.GetSlotPlacement(9).alpha, 0);
+  EXPECT_EQ(list_.GetCursorPlacement().y, 548 + 2 * 312);
+}
+
+TEST_F(ListTest, SortRequestWaitsThenRebuilds) {
+  Open(0, kSortTitle, true);
+  list_.RequestSort(kSortLevel);
+  Frames(1);
+  EXPECT_TRUE(list_.IsSortWaiting());
+  Frames(30);
+  EXPECT_EQ(list_.GetSortIndex(), kSortTitle);
+  // Past 30 frames of waiting: closed, rebuilt, ready.
+  Frames(5);
+  EXPECT_TRUE(list_.IsReady());
+  EXPECT_EQ(list_.GetSortIndex(), kSortLevel);
+  std::vector<std::string> headers = HeaderNames();
+  ASSERT_FALSE(headers.empty());
+  EXPECT_EQ(headers[0], "Lv.8");  // music 22's advanced chart, the lowest
+  EXPECT_EQ(list_.GetCursorIndex(), MusicEntry(13));
+  // The same order asked again only waits.
+  list_.RequestSort(kSortLevel);
+  Frames(35);
+  EXPECT_TRUE(list_.IsReady());
+  // Closing leaves the list idle; an idle list takes no cursor move.
+  list_.Close();
+  Frames(2);
+  EXPECT_TRUE(list_.IsIdle());
+  EXPECT_FALSE(list_.MoveCursor(1, false, false));
+}
+
+TEST_F(ListTest, FavouriteToggle) {
+  Open(0, kSortTitle, true);
+  ASSERT_EQ(list_.GetCurrentEntry().selection.music_id, 13);
+  EXPECT_TRUE(list_.ToggleFavorite());
+  EXPECT_TRUE(IsFavoriteMusic(13));
+  EXPECT_TRUE(list_.ToggleFavorite());
+  EXPECT_FALSE(IsFavoriteMusic(13));
+  CursorTo(FolderEntry("ALL"));
+  EXPECT_FALSE(list_.ToggleFavorite());  // a folder entry
+}
+
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace musicselect_test

@@ -5,7 +5,7 @@
 #include "model/grid-fixture.h"
 #include "musicselect-matching-targets.h"
 
-namespace gamedata_test {
+namespace musicselect_test {
 namespace {
 
 std::string LoungeAnswer(int32_t interval, const std::vector<int32_t> &ids) {
@@ -102,4 +102,4 @@ TEST_F(MatchingTargetTest, NoInstanceNoTarget) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace musicselect_test

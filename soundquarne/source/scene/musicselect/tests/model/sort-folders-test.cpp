@@ -6,7 +6,7 @@
 #include "musicselect-folders.h"
 #include "musicselect-sort.h"
 
-namespace gamedata_test {
+namespace musicselect_test {
 namespace {
 
 using IdList = std::vector<int32_t>;
@@ -135,4 +135,4 @@ TEST_F(GridTest, Selectability) {
 }
 
 }  // namespace
-}  // namespace gamedata_test
+}  // namespace musicselect_test

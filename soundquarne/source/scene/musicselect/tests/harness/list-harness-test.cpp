@@ -1,0 +1,126 @@
+// The list driven as the browsing screen drives it, from the I/O board's
+// script back end: the left knob moves the cursor, START decides a folder
+// (and the list is closed and rebuilt), FX-L and FX-R jump between sort
+// groups. The log of cursor, folder and rebuilds is the table below.
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device-buttons.h"
+#include "device-input.h"
+#include "device-table.h"
+#include "gamehelper-player.h"
+#include "model/grid-fixture.h"
+#include "pwio-host.h"
+#include "pwio.h"
+
+namespace musicselect_test {
+namespace {
+
+class ListHarnessTest : public GridTest {
+ protected:
+  void TearDown() override {
+    DestroyIODevices();
+    pwio_host_config none = {};
+    none.backend = PWIO_BACKEND_ABSENT;
+    pwio_host_configure(&none);
+    GridTest::TearDown();
+  }
+  void Script(const std::string &lines) {
+    std::string path = ::testing::TempDir() + "musicselect-harness-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << lines;
+    pwio_host_config config = {};
+    config.backend = PWIO_BACKEND_SCRIPT;
+    config.script_path = path.c_str();
+    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+    int status = 0;
+    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
+    ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
+    ASSERT_TRUE(CreateIODevices());
+  }
+  void Note(int32_t frame, const char *what) {
+    std::ostringstream line;
+    line << frame << " " << what << " cursor " << list_.GetCursorIndex() << " folder "
+         << list_.GetFolderId() << " entries " << list_.GetEntries().size();
+    log_.push_back(line.str());
+  }
+  // One frame of the browsing screen.
+  void Frame(int32_t frame) {
+    UpdateIODevices();
+    bool was_ready = list_.IsReady();
+    if (list_.IsReady()) {
+      int32_t knob = GetKnobMovement(kKnobVolL);
+      if (knob != 0 && list_.MoveCursor(knob > 0 ? 1 : -1, false, false)) Note(frame, "knob");
+      if (IsButtonPressed(kInputFxL) && list_.MoveCursor(-1, true, false)) Note(frame, "fx-l");
+      if (IsButtonPressed(kInputFxR) && list_.MoveCursor(1, true, false)) Note(frame, "fx-r");
+      if (IsButtonPressed(kInputStart)) {
+        if (list_.DecideFolder()) {
+          list_.ChangeSort(list_.GetSortIndex());
+          Note(frame, "decide");
+        } else {
+          Note(frame, "refused");
+        }
+      }
+    }
+    list_.Update();
+    if (!was_ready && list_.IsReady()) Note(frame, "rebuilt");
+  }
+
+  CMusicList list_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(ListHarnessTest, KnobStartAndGroupJumps) {
+  // Knob L from 512: +20 a turn, cursor one entry down; -20, one up.
+  Script("0 knob 0 512\n"
+         "5 knob 0 532\n"
+         "10 button 3 down\n11 button 3 up\n"   // opens the genre group
+         "20 knob 0 552\n30 knob 0 572\n40 knob 0 592\n"
+         "50 button 3 down\n51 button 3 up\n"   // genre folder 3 (bit 1)
+         "60 button 8 down\n61 button 8 up\n"   // FX-L: back to the group's header
+         "70 button 9 down\n71 button 9 up\n"   // FX-R: the next group
+         "80 button 3 down\n81 button 3 up\n"   // the header: the groups collapse
+         "90 knob 0 572\n91 knob 0 552\n92 knob 0 532\n93 knob 0 512\n"
+         "94 knob 0 492\n95 knob 0 472\n96 knob 0 452\n"
+         "100 button 3 down\n101 button 3 up\n"   // ALL: the genre group closes
+         "105 button 3 down\n106 button 3 up\n");  // a chart: nothing to decide
+  SetLastMusic(11, 2);
+  list_.Setup(0, kSortTitle, false);
+  list_.Open(kSortTitle);
+  for (int32_t frame = 0; frame < 110; ++frame) Frame(frame);
+  // The top level holds eight folders here; the genre group adds its seven;
+  // genre folder 3 lists musics 10, 11 and 22 under the headers "ア行",
+  // "カ行" and "サ行", the cursor on the stored chart (music 11); collapsed,
+  // the headers alone; ALL lists all 13 under ten headers.
+  const std::vector<std::string> expected = {
+      "2 rebuilt cursor 0 folder 0 entries 8",
+      "5 knob cursor 1 folder 0 entries 8",
+      "10 decide cursor 1 folder 0 entries 8",
+      "13 rebuilt cursor 1 folder 0 entries 15",
+      "20 knob cursor 2 folder 0 entries 15",
+      "30 knob cursor 3 folder 0 entries 15",
+      "40 knob cursor 4 folder 0 entries 15",
+      "50 decide cursor 4 folder 3 entries 15",
+      "53 rebuilt cursor 8 folder 3 entries 21",
+      "60 fx-l cursor 7 folder 3 entries 21",
+      "70 fx-r cursor 9 folder 3 entries 21",
+      "80 decide cursor 9 folder 3 entries 21",
+      "83 rebuilt cursor 7 folder 3 entries 18",
+      "90 knob cursor 6 folder 3 entries 18",
+      "91 knob cursor 5 folder 3 entries 18",
+      "92 knob cursor 4 folder 3 entries 18",
+      "93 knob cursor 3 folder 3 entries 18",
+      "94 knob cursor 2 folder 3 entries 18",
+      "95 knob cursor 1 folder 3 entries 18",
+      "96 knob cursor 0 folder 3 entries 18",
+      "100 decide cursor 0 folder 0 entries 18",
+      "103 rebuilt cursor 7 folder 0 entries 31",
+      "105 refused cursor 7 folder 0 entries 31",
+  };
+  EXPECT_EQ(log_, expected);
+}
+
+}  // namespace
+}  // namespace musicselect_test
