@@ -56,9 +56,7 @@ TEST_F(chart_genSourceSet, TwoRunsWriteTheSameTree) {
   ASSERT_EQ(chartgen_automa(scratch_ + "/one"), "");
   ASSERT_EQ(chartgen_automa(scratch_ + "/two"), "");
   std::vector<std::string> one = source_set_files(scratch_ + "/one");
-  size_t phrases = 0;
-  for (const synth::AutomaSource &s : content_.automa) phrases += s.phrases.size();
-  EXPECT_EQ(one.size(), phrases * chartgen::kDifficulties + 8);
+  EXPECT_EQ(one.size(), content_.automa.size() * chartgen::kDifficulties + 8);
   EXPECT_EQ(one, source_set_files(scratch_ + "/two"));
   EXPECT_EQ(TreeDigest(scratch_ + "/one", one), TreeDigest(scratch_ + "/two", one));
   EXPECT_EQ(one, source_set_files(KZM_CONTENT_DATA));

@@ -1,6 +1,6 @@
 // The generated music's sources: their wave information, under the name of
-// every version, and the charts of each phrase wave, one per difficulty, on
-// the wave's grid. Each chart is read back through the chart parser and the
+// every version, and the charts of each source's wave, one per difficulty,
+// on the wave's grid. Each chart is read back through the chart parser and the
 // wave information through its reader before the tool succeeds.
 #include <cstdio>
 #include <filesystem>
@@ -16,24 +16,28 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kWaveInfoVersions = 8;
+// A length the charts' grid always fits in: every bar of the wave is charted.
+constexpr double kLongEnough = 600.0;
 // Note density, laser, slam and FX use of the phrase charts per difficulty.
 const Use kAutomaUse[kDifficulties] = {{0.12, 0.25, 0.1, 0.2}, {0.22, 0.4, 0.25, 0.35},
                                        {0.35, 0.55, 0.4, 0.5}};
 
 std::string Link(const std::string &name) { return name.empty() ? "-" : name; }
 
-void AppendPhrase(std::string *x, const synth::AutomaPhrase &p) {
+// Only the last phrase rings on, into the wave's closing bar: after the
+// others their next phrase begins.
+void AppendPhrase(std::string *x, const synth::AutomaPhrase &p, int index, bool last) {
   char numbers[320];
   std::snprintf(numbers, sizeof numbers,
                 "<wave>%d</wave><start __type=\"float\">%d</start><length __type=\"float\">%d"
                 "</length><preMargin __type=\"float\">0</preMargin><postMargin __type=\"float\">%d"
                 "</postMargin>",
-                p.wave, 1 + synth::kAutomaLeadBars, p.bars, 4 * synth::kAutomaTailBars);
+                synth::kAutomaWave, 1 + p.firstBar, p.bars, last ? 4 * synth::kAutomaTailBars : 0);
   *x += "<phrase><meta><name>" + p.name + "</name>" + numbers + "</meta><link><previous>" +
         Link(p.previous) + "</previous><next>" + Link(p.next) + "</next></link><chord><bass>" +
         p.bass + "</bass><overlay>" + p.overlay +
         "</overlay><transpose __type=\"s32\">0</transpose></chord><part><type>" + p.type +
-        "</type><index __type=\"s32\">" + std::to_string(p.wave + 1) +
+        "</type><index __type=\"s32\">" + std::to_string(index) +
         "</index></part><attributes><value __type=\"u32\">" + std::to_string(p.attributes) +
         "</value></attributes></phrase>";
 }
@@ -46,31 +50,28 @@ bool WriteFile(const std::string &path, const std::string &text, std::string *er
   return true;
 }
 
-bool WritePhraseCharts(const synth::Content &content, const synth::AutomaSource &source,
+bool WriteSourceCharts(const synth::Content &content, const synth::AutomaSource &source,
                        const std::string &dataDir, std::string *error) {
-  for (const synth::AutomaPhrase &phrase : source.phrases) {
-    synth::TrackDesc track;
-    track.id = source.id;
-    track.ascii = source.path;
-    track.style = source.style;
-    track.grid = synth::AutomaGrid(source, phrase);
-    track.key = source.key;
-    ChartDesc desc;
-    desc.track = source.id * 100 + phrase.wave;
-    desc.seed = (uint32_t)source.id;
-    for (int d = 0; d < kDifficulties; ++d) desc.use[d] = kAutomaUse[d];
-    for (int d = 0; d < kDifficulties; ++d) {
-      Chart chart;
-      if (!BuildChart(content, track, desc, d, 600.0, &chart, error)) return false;
-      std::string base = synth::AutomaWaveBase(dataDir, source, phrase.wave);
-      std::string path = base + "_" + kDifficultySuffixes[d] + ".qel";
-      std::string text = ChartText(chart, source.name + " " + phrase.name + " " + kDifficultySuffixes[d]);
-      ChartData data;
-      std::string why;
-      if (!ParseQelData(&data, text.data(), text.size(), 0) || !SameObjects(chart, data, &why))
-        return *error = path + ": does not read back " + why, false;
-      if (!WriteFile(path, text, error)) return false;
-    }
+  synth::TrackDesc track;
+  track.id = source.id;
+  track.ascii = source.path;
+  track.style = source.style;
+  track.grid = synth::AutomaGrid(source);
+  track.key = source.key;
+  ChartDesc desc;
+  desc.track = source.id;
+  desc.seed = (uint32_t)source.id;
+  for (int d = 0; d < kDifficulties; ++d) desc.use[d] = kAutomaUse[d];
+  for (int d = 0; d < kDifficulties; ++d) {
+    Chart chart;
+    if (!BuildChart(content, track, desc, d, kLongEnough, &chart, error)) return false;
+    std::string path = synth::AutomaWaveBase(dataDir, source) + "_" + kDifficultySuffixes[d] + ".qel";
+    std::string text = ChartText(chart, source.name + " " + kDifficultySuffixes[d]);
+    ChartData data;
+    std::string why;
+    if (!ParseQelData(&data, text.data(), text.size(), 0) || !SameObjects(chart, data, &why))
+      return *error = path + ": does not read back " + why, false;
+    if (!WriteFile(path, text, error)) return false;
   }
   return true;
 }
@@ -96,7 +97,8 @@ std::string AutomaWaveInfoText(const synth::Content &content) {
   std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wave_info><phrases>";
   for (const synth::AutomaSource &s : content.automa) {
     x += "<" + s.name + ">";
-    for (const synth::AutomaPhrase &p : s.phrases) AppendPhrase(&x, p);
+    for (size_t i = 0; i < s.phrases.size(); ++i)
+      AppendPhrase(&x, s.phrases[i], (int)i + 1, i + 1 == s.phrases.size());
     x += "</" + s.name + ">";
   }
   x += "</phrases><mdb>";
@@ -119,7 +121,7 @@ bool WriteAutomaSources(const synth::Content &content, const std::string &dataDi
   std::error_code ec;
   std::string root = fs::absolute(dataDir, ec).string();
   for (const synth::AutomaSource &source : content.automa)
-    if (!WritePhraseCharts(content, source, root, error)) return false;
+    if (!WriteSourceCharts(content, source, root, error)) return false;
   const std::string text = AutomaWaveInfoText(content);
   for (uint32_t v = 1; v <= kWaveInfoVersions; ++v)
     if (!WriteFile(root + "/sound/automa/waves/wave_info_" + GetWaveInfoVersionName(v) + ".xml",

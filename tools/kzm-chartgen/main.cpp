@@ -20,8 +20,8 @@ void usage(FILE *out) {
                "  is kept. --package also writes DATA/others/qel_ifs/qel_NN.ifs.\n"
                "       kzm-chartgen automa SOUND DATA\n"
                "  writes the wave information of the generated music's sources of SOUND's\n"
-               "  automa.xml under DATA/sound/automa/waves, with the charts of every phrase\n"
-               "  wave beside it; each is read back before it is kept.\n"
+               "  automa.xml under DATA/sound/automa/waves, with the charts of every\n"
+               "  source's wave beside it; each is read back before it is kept.\n"
                "The same descriptions give the same bytes.\n");
 }
 

@@ -274,14 +274,16 @@ bool read_automa(const DescNode &root, Content *content, std::string *error) {
     if (!plain_name(source.path)) return r.Fail("path is lower-case letters, digits and '_'");
     if (!content->styles.count(source.style)) return r.Fail("unknown style \"" + source.style + "\"");
     if (!ids.insert(source.id).second) return r.Fail("given twice");
+    int firstBar = kAutomaLeadBars;
     for (const DescNode &p : node.children) {
       source.phrases.emplace_back();
       AutomaPhrase &phrase = source.phrases.back();
-      phrase.wave = (int)source.phrases.size() - 1;
       if (!read_phrase(p, "automa.xml: source " + std::to_string(source.id) + " phrase " +
                               r_text(p, "name"),
                        &phrase, error))
         return false;
+      phrase.firstBar = firstBar;
+      firstBar += phrase.bars;
     }
     if (source.phrases.empty()) return r.Fail("no phrases");
     for (AutomaPhrase &phrase : source.phrases)

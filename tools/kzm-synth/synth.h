@@ -143,12 +143,12 @@ struct TrackDesc {
   bool effectTrack = false;
 };
 
-// A source music of generated music, cut into phrases; each phrase has a
-// wave of its own (its index in the source).
+// A source music of generated music: one wave cut into phrases, which lie
+// in it one after another from its second bar.
 struct AutomaPhrase {
   std::string name, next, previous, type, bass, overlay;
-  int wave = 0;
   int bars = 4;
+  int firstBar = 0;  // in the wave, from 0
   uint32_t attributes = 0;
 };
 
@@ -161,11 +161,12 @@ struct AutomaSource {
   std::vector<AutomaPhrase> phrases;
 };
 
-// The wave of a phrase: one bar before it, its bars, one bar after.
+// The wave of a source: one bar before its phrases, one bar after.
 constexpr int kAutomaLeadBars = 1, kAutomaTailBars = 1;
-Grid AutomaGrid(const AutomaSource &source, const AutomaPhrase &phrase);
-// "DATA/sound/automa/waves/<path>/<path>_<wave>"
-std::string AutomaWaveBase(const std::string &dataDir, const AutomaSource &source, int wave);
+constexpr int kAutomaWave = 0;
+Grid AutomaGrid(const AutomaSource &source);
+// "DATA/sound/automa/waves/<path>/<path>_0"
+std::string AutomaWaveBase(const std::string &dataDir, const AutomaSource &source);
 
 struct Content {
   std::map<std::string, Style> styles;
