@@ -44,12 +44,14 @@ class ChartTest : public ContentTest {
 };
 
 // The charts and chart packages under dir, relative, sorted; the other
-// generators' packages beside them are not the charts'.
+// generators' packages beside them, and the generated music's phrase
+// charts under "sound/", are not the charts'.
 std::vector<std::string> chart_files(const std::string &dir) {
   std::vector<std::string> out;
   for (const auto &entry : fs::recursive_directory_iterator(dir)) {
     std::string relative = fs::relative(entry.path(), dir).string();
-    bool chart = entry.path().extension() == ".qel" || relative.rfind("others/qel_ifs/", 0) == 0;
+    bool chart = (entry.path().extension() == ".qel" && relative.rfind("music/", 0) == 0) ||
+                 relative.rfind("others/qel_ifs/", 0) == 0;
     if (entry.is_regular_file() && chart) out.push_back(relative);
   }
   std::sort(out.begin(), out.end());

@@ -29,7 +29,7 @@ struct Rng {
 };
 
 Rng chart_rng(const ChartDesc &desc, int difficulty) {
-  Rng rng{desc.seed * 2654435761u ^ (uint32_t)(desc.track * 40503 + difficulty + 1)};
+  Rng rng{desc.seed * 2654435761u ^ ((uint32_t)desc.track * 40503u + (uint32_t)difficulty + 1u)};
   if (rng.state == 0) rng.state = 1;
   for (int i = 0; i < 8; ++i) rng.Next();
   return rng;

@@ -85,6 +85,15 @@ std::string ChartPath(const synth::TrackDesc &track, int difficulty);
 bool WriteCharts(const synth::Content &content, const std::vector<ChartDesc> &charts,
                  const std::string &dataDir, double seconds, bool package, std::string *error);
 
+// The generated music's sources of automa.xml: the charts of every source's
+// wave, "DATA/sound/automa/waves/<path>/<path>_0_<suffix>.qel", and
+// the wave information "wave_info_<version>.xml" beside them under every
+// version's name. Each chart and file is read back first.
+bool WriteAutomaSources(const synth::Content &content, const std::string &dataDir,
+                        std::string *error);
+// The wave information document of the sources.
+std::string AutomaWaveInfoText(const synth::Content &content);
+
 }  // namespace chartgen
 
 #endif

@@ -18,6 +18,10 @@ void usage(FILE *out) {
                "  chart block CHARTS, on the grid of the tracks in SOUND's tracks.xml (the\n"
                "  music kzm-synth renders SECONDS long); each chart is read back before it\n"
                "  is kept. --package also writes DATA/others/qel_ifs/qel_NN.ifs.\n"
+               "       kzm-chartgen automa SOUND DATA\n"
+               "  writes the wave information of the generated music's sources of SOUND's\n"
+               "  automa.xml under DATA/sound/automa/waves, with the charts of every\n"
+               "  source's wave beside it; each is read back before it is kept.\n"
                "The same descriptions give the same bytes.\n");
 }
 
@@ -27,6 +31,15 @@ bool parse_seconds(const char *text, double *seconds) {
   if (!*text || *end || v < 10 || v > 600) return false;
   *seconds = (double)v;
   return true;
+}
+
+int run_automa(char **argv) {
+  synth::Content content;
+  std::string error;
+  bool ok = synth::LoadContent(argv[2], &content, &error) &&
+            chartgen::WriteAutomaSources(content, argv[3], &error);
+  if (!ok) std::fprintf(stderr, "kzm-chartgen: %s\n", error.c_str());
+  return ok ? 0 : 1;
 }
 
 int run(int argc, char **argv) {
@@ -54,6 +67,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   bool build = (argc == 6 || (argc == 7 && !std::strcmp(argv[6], "--package"))) && !std::strcmp(argv[1], "build");
+  bool automa = argc == 4 && !std::strcmp(argv[1], "automa");
+  if (automa) return RunInPlatformCore("kzm-chartgen", [&] { return run_automa(argv); });
   if (!build) {
     usage(stderr);
     return 2;

@@ -51,6 +51,13 @@ const DemoMusic kMusics[] = {
     {204, "label_eight", "Label Eight", "LABEL8XX", 4, -1, 20160101, 2, 21, {3, 6, 9, 0, 0}, {3, 3, 3, -1, -1}},
     {300, "unlock_rules", "Unlock Rules", "RULES", 2, 2, 20130101, 2, 23, {2, 5, 10, 14, 0}, {0, 2, 4, 9, -1}},
     {301, "old_edition", "Old Edition", "OLD", 1, -1, 20100101, 16, 26, {1, 4, 8, 0, 0}, {3, 3, 3, -1, -1}},
+    // The generated music's source musics (content/sound/automa.xml).
+    {1501, "auto_drive", "Auto Drive", "AUTOD", 5, -1, 20190806, 16, 12, {3, 7, 12, 0, 0}, {3, 3, 3, -1, -1}},
+    {1502, "auto_break", "Auto Break", "AUTOB", 5, -1, 20190806, 32, 20, {4, 8, 13, 0, 0}, {3, 3, 3, -1, -1}},
+    {1503, "auto_rush", "Auto Rush", "AUTOR", 5, -1, 20190806, 2, 36, {5, 9, 14, 0, 0}, {3, 3, 3, -1, -1}},
+    {1504, "auto_dense", "Auto Dense", "AUTON", 5, -1, 20190806, 64, 56, {6, 10, 15, 0, 0}, {3, 3, 3, -1, -1}},
+    {1505, "auto_lounge", "Auto Lounge", "AUTOL", 5, -1, 20190806, 8, 14, {2, 6, 11, 0, 0}, {3, 3, 3, -1, -1}},
+    {1506, "auto_title", "Auto Title", "AUTOT", 5, -1, 20190806, 4, 9, {3, 8, 13, 0, 0}, {3, 3, 3, -1, -1}},
 };
 
 const char *const kDifficultyNodes[5] = {"novice", "advanced", "exhaust", "infinite", "maximum"};

@@ -1,6 +1,7 @@
 // The demo music database and the answers that go with it: the music file
-// of two dozen musics (the content's tracks, the musics the game treats
-// specially and one of each defect the loader repairs), a generated file of
+// of thirty musics (the content's tracks, the musics the game treats
+// specially, one of each defect the loader repairs and the generated
+// music's source musics), a generated file of
 // every music id for benchmarks, the common answer's day overrides, a
 // music-record answer and a play-start answer. Each depends on nothing but
 // this code.

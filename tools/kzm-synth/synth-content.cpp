@@ -1,9 +1,10 @@
-// The content descriptions: styles of parts, the default banks' slots and
-// the demo tracks.
+// The content descriptions: styles of parts, the default banks' slots, the
+// demo tracks and the source musics of generated music.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -231,17 +232,82 @@ bool read_tracks(const DescNode &root, Content *content, std::string *error) {
   return true;
 }
 
+// A source's path names its folder and files below the wave folder.
+bool plain_name(const std::string &text) {
+  return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+                              std::string::npos;
+}
+
+bool read_phrase(const DescNode &node, const std::string &where, AutomaPhrase *phrase,
+                 std::string *error) {
+  Reader r(node, where, error);
+  if (node.name != "phrase" || !r.Require("name") || !r.Int("bars", 1, 64, &phrase->bars))
+    return false;
+  phrase->name = r.Text("name");
+  phrase->next = r.Text("next");
+  phrase->type = r.Text("type", "-");
+  phrase->bass = r.Text("bass", "-");
+  phrase->overlay = r.Text("overlay");
+  std::string bits = r.Text("attributes", "0");
+  char *end = nullptr;
+  unsigned long v = std::strtoul(bits.c_str(), &end, 0);
+  if (bits.empty() || *end || v > 0xFFFF) return r.Fail("bad attributes=\"" + bits + "\"");
+  phrase->attributes = (uint32_t)v;
+  return true;
+}
+
+bool read_automa(const DescNode &root, Content *content, std::string *error) {
+  std::set<int> ids;
+  for (const DescNode &node : root.children) {
+    AutomaSource source;
+    Reader r(node, "automa.xml: source " + r_text(node, "id"), error);
+    int limited = 0;
+    if (node.name != "source" || !r.Require("id") || !r.Int("id", 1, 999999, &source.id) ||
+        !r.Real("tempo", 30, 300, &source.tempo) || !r.Int("key", 0, 127, &source.key) ||
+        !r.Int("limited", 0, 15, &limited))
+      return false;
+    source.limited = (uint32_t)limited;
+    source.name = r.Text("name");
+    source.path = r.Text("path");
+    source.style = r.Text("style");
+    if (source.name.empty()) return r.Fail("name is needed");
+    if (!plain_name(source.path)) return r.Fail("path is lower-case letters, digits and '_'");
+    if (!content->styles.count(source.style)) return r.Fail("unknown style \"" + source.style + "\"");
+    if (!ids.insert(source.id).second) return r.Fail("given twice");
+    int firstBar = kAutomaLeadBars;
+    for (const DescNode &p : node.children) {
+      source.phrases.emplace_back();
+      AutomaPhrase &phrase = source.phrases.back();
+      if (!read_phrase(p, "automa.xml: source " + std::to_string(source.id) + " phrase " +
+                              r_text(p, "name"),
+                       &phrase, error))
+        return false;
+      phrase.firstBar = firstBar;
+      firstBar += phrase.bars;
+    }
+    if (source.phrases.empty()) return r.Fail("no phrases");
+    for (AutomaPhrase &phrase : source.phrases)
+      for (const AutomaPhrase &other : source.phrases)
+        if (other.next == phrase.name && phrase.previous.empty()) phrase.previous = other.name;
+    content->automa.push_back(source);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadContent(const std::string &dir, Content *content, std::string *error) {
-  DescNode styles, banks, tracks;
+  DescNode styles, banks, tracks, automa;
   *content = Content();
   return LoadDescription(dir + "/styles.xml", "styles", &styles, error) &&
          read_styles(styles, content, error) &&
          LoadDescription(dir + "/banks.xml", "banks", &banks, error) &&
          read_banks(banks, content, error) &&
          LoadDescription(dir + "/tracks.xml", "tracks", &tracks, error) &&
-         read_tracks(tracks, content, error);
+         read_tracks(tracks, content, error) &&
+         (!std::filesystem::exists(dir + "/automa.xml") ||
+          (LoadDescription(dir + "/automa.xml", "automa", &automa, error) &&
+           read_automa(automa, content, error)));
 }
 
 }  // namespace synth

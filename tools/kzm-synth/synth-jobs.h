@@ -15,6 +15,10 @@ typedef std::function<bool(std::string *error)> Job;
 // order.
 bool RunJobs(const std::vector<Job> &jobs, std::string *error);
 
+struct Content;
+// One job a phrase wave of the generated music's sources.
+std::vector<Job> AutomaJobs(const Content &content, const std::string &dataDir);
+
 }  // namespace synth
 
 #endif

@@ -243,9 +243,14 @@ bool write_track(const Content &content, const TrackDesc &track, const std::stri
 
 }  // namespace
 
+bool WriteVorbis(const std::string &path, const std::vector<float> &samples, double peakDb,
+                 std::string *error) {
+  return write_vorbis(path, samples, 2, peakDb, error);
+}
+
 bool WriteContent(const Content &content, const std::string &dataDir, double seconds,
                   std::string *error) {
-  std::vector<Job> jobs;
+  std::vector<Job> jobs = AutomaJobs(content, dataDir);
   // The tracks first: they are the longest jobs.
   for (const TrackDesc &track : content.tracks)
     jobs.push_back([&content, &track, &dataDir, seconds](std::string *e) {

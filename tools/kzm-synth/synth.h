@@ -143,13 +143,39 @@ struct TrackDesc {
   bool effectTrack = false;
 };
 
+// A source music of generated music: one wave cut into phrases, which lie
+// in it one after another from its second bar.
+struct AutomaPhrase {
+  std::string name, next, previous, type, bass, overlay;
+  int bars = 4;
+  int firstBar = 0;  // in the wave, from 0
+  uint32_t attributes = 0;
+};
+
+struct AutomaSource {
+  int id = 0;
+  std::string name, path, style;
+  double tempo = 180.0;
+  int key = 57;
+  uint32_t limited = 0;
+  std::vector<AutomaPhrase> phrases;
+};
+
+// The wave of a source: one bar before its phrases, one bar after.
+constexpr int kAutomaLeadBars = 1, kAutomaTailBars = 1;
+constexpr int kAutomaWave = 0;
+Grid AutomaGrid(const AutomaSource &source);
+// "DATA/sound/automa/waves/<path>/<path>_0"
+std::string AutomaWaveBase(const std::string &dataDir, const AutomaSource &source);
+
 struct Content {
   std::map<std::string, Style> styles;
   std::vector<BankDesc> banks;
   std::vector<TrackDesc> tracks;
+  std::vector<AutomaSource> automa;
 };
 
-// Reads styles.xml, banks.xml and tracks.xml of dir.
+// Reads styles.xml, banks.xml, tracks.xml and automa.xml of dir.
 bool LoadContent(const std::string &dir, Content *content, std::string *error);
 
 // The bars a track of the given length plays: all that end a second before
@@ -170,6 +196,9 @@ std::vector<float> EffectTrack(const TrackDesc &track, const std::vector<float> 
 // demo tracks under dataDir/music.
 bool WriteContent(const Content &content, const std::string &dataDir, double seconds,
                   std::string *error);
+// Encodes levelled stereo as Ogg Vorbis into the file.
+bool WriteVorbis(const std::string &path, const std::vector<float> &samples, double peakDb,
+                 std::string *error);
 // Small fuzzing seeds from the same sounds: a bank and a Vorbis file.
 bool WriteSeeds(const Content &content, const std::string &dir, std::string *error);
 

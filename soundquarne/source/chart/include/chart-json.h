@@ -38,7 +38,8 @@ struct JsonValue {
 };
 
 void JsonValue_Init(JsonValue *value);
-// One JSON value; a text that is not JSON gives an undefined value.
+// One JSON value, white space and comments skipped; a text that is not
+// JSON gives an undefined value.
 JsonValue JsonReader_ParseValue(const std::string &text);
 
 enum { kJsonWriteSingleLine = 0 };

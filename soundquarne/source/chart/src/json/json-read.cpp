@@ -1,5 +1,7 @@
-// JSON values from the platform core's JSON property documents. The text is
-// read as the one member "v" of a document, so any value (not only an
+// JSON values from the platform core's JSON property documents. Comments
+// ("//" to the line's end, "/* */") are blanked first, outside strings, as
+// the documents take none. The text is read as the one member "v" of a
+// document, so any value (not only an
 // object of one member) has a place; the document must take the whole text,
 // or the text is not JSON, so nothing after the value can reach the
 // document. Members of one name that the document holds as siblings come
@@ -146,10 +148,36 @@ JsonValue ValueOfNode(property_node node) {
   }
 }
 
+// False for a block comment left open.
+bool BlankComments(std::string *text) {
+  std::string &t = *text;
+  bool inString = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (inString) {
+      if (t[i] == '\\') ++i;
+      else if (t[i] == '"') inString = false;
+      continue;
+    }
+    if (t[i] == '"') {
+      inString = true;
+    } else if (t.compare(i, 2, "//") == 0) {
+      for (; i < t.size() && t[i] != '\n'; ++i) t[i] = ' ';
+    } else if (t.compare(i, 2, "/*") == 0) {
+      size_t end = t.find("*/", i + 2);
+      if (end == std::string::npos) return false;
+      for (; i < end + 2; ++i) t[i] = t[i] == '\n' ? '\n' : ' ';
+      --i;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 JsonValue JsonReader_ParseValue(const std::string &text) {
-  const std::string wrapped = "{\"v\": " + text + "\n}";
+  std::string plain = text;
+  if (!BlankComments(&plain)) return JsonValue();
+  const std::string wrapped = "{\"v\": " + plain + "\n}";
   Rewind(&wrapped);
   int32_t needed = property_read_query_memsize(ReadText, 0, nullptr, nullptr);
   if (needed <= 0) return JsonValue();

@@ -33,7 +33,9 @@ void QelDjVer1::WriteControls(std::string *out, const std::vector<TrackStateEntr
     std::map<int, std::vector<const SpControl *>> byId;
     for (const SpControl &c : part.chart->controls)
       if (c.parameterId == 3 || c.parameterId == 4) byId[c.parameterId].push_back(&c);
-    if (part.record->routeFlag != 1) {
+    // A part that spans no measure (the route's end) gets no camera ramp,
+    // and a hold is written only where the part outlasts its ramp.
+    if (part.record->routeFlag != 1 && part.measures > 0) {
       for (int id : kTrackedIds) {
         if (byId[id].size() >= 2) continue;
         std::vector<OutControl> &list = written[id];
@@ -51,7 +53,7 @@ void QelDjVer1::WriteControls(std::string *out, const std::vector<TrackStateEntr
         hold.values[0] = DefaultOf(id);
         hold.length = part.measures * 192 - 384;
         list.push_back(ramp);
-        list.push_back(hold);
+        if (hold.length > 0) list.push_back(hold);
       }
     }
     for (int id : kTrackedIds) {

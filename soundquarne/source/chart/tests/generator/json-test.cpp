@@ -37,6 +37,15 @@ TEST_F(genJson, TextsThatAreNotOneValueAreRefused) {
     EXPECT_NE(JsonReader_ParseValue(text).kind, kJsonObject);
   }
   EXPECT_EQ(JsonReader_ParseValue("3").kind, kJsonInteger);
+  EXPECT_NE(JsonReader_ParseValue("{\"a\": 1} /* open").kind, kJsonObject);
+}
+
+TEST_F(genJson, CommentsAreSkipped) {
+  JsonValue v = JsonReader_ParseValue(
+      "// parameters\n{\"seed\": /* the id */ 7, \"url\": \"a//b/*c*/\"} // end");
+  ASSERT_EQ(v.kind, kJsonObject);
+  EXPECT_EQ(v["seed"].integer, 7);
+  EXPECT_EQ(v["url"].text, "a//b/*c*/");
 }
 
 TEST_F(genJson, WritesTheSpacedOneLineForm) {

@@ -176,7 +176,9 @@ TEST_F(genStructure, ListsOfAJumpWithFill) {
   // b fills from beat 16, then keeps its main level from b1 into b2: no
   // stop between.
   for (const TrackStateEntry &e : g.GetTrackList())
-    if (e.musicName == "b" && e.beat > 0 && e.beat < 68) EXPECT_NE(e.state, 3);
+    if (e.musicName == "b" && e.beat > 0 && e.beat < 68) {
+      EXPECT_NE(e.state, 3);
+    }
   const std::vector<SectionEntry> &sections = g.GetSectionList();
   ASSERT_GE(sections.size(), 3u);
   EXPECT_EQ(sections[0].position, 0.0f);
@@ -201,7 +203,9 @@ TEST_F(genStructure, StatesOfEqualBeatsFollowTheDefinitions) {
   for (size_t i = 1; i < list.size(); ++i) {
     const TrackStateEntry &a = list[i - 1], &b = list[i];
     ASSERT_LE(a.beat, b.beat);
-    if (a.beat == b.beat && a.state == b.state) EXPECT_LT(a.musicName, b.musicName);
+    if (a.beat == b.beat && a.state == b.state) {
+      EXPECT_LT(a.musicName, b.musicName);
+    }
   }
 }
 

@@ -252,8 +252,35 @@ TEST_F(genTracks, CrewPlacement) {
             std::string::npos)
       << controls;
   // The camera of parts whose sources have no camera controls goes to
-  // the defaults and holds.
-  EXPECT_NE(controls.find("001,01,00\t3\t2\t384\tf60.12\tf60.12\tf0.00\tf0.00\n"), std::string::npos);
+  // the defaults and holds; the route's end, spanning no measure, adds
+  // nothing.
+  EXPECT_NE(controls.find("001,01,00\t3\t2\t384\tf60.12\tf60.12\tf0.00\tf0.00\n"
+                          "003,01,00\t3\t2\t2688\tf60.12\tf60.12\tf0.00\tf0.00\n"
+                          "017,01,00\t3\t2\t384\tf60.12\tf60.12\tf0.00\tf0.00\n"
+                          "019,01,00\t3\t2\t2688\tf60.12\tf60.12\tf0.00\tf0.00\n"
+                          "001,01,00\t4\t2\t384"),
+            std::string::npos)
+      << controls;
+}
+
+TEST_F(genTracks, CameraControlsAreBridgedBetweenParts) {
+  const std::string a = Source("#SPCONTROLER\n005,01,00\tCAM_Radi\t2\t192\tf10\tf20\tf0\tf0\n"
+                               "006,01,00\tCAM_Radi\t2\t192\tf20\tf30\tf0\tf0\n#END\n");
+  const std::string b = Source("#SPCONTROLER\n001,01,00\tCAM_Radi\t2\t192\tf40\tf50\tf0\tf0\n"
+                               "002,01,00\tCAM_Radi\t2\t192\tf50\tf60\tf0\tf0\n#END\n");
+  Written w = Write({{"a", {a}}, {"b", {b}}},
+                    {Item(0, 0, "a", 0, 16), Item(16, 0, "b", 0, 0), Item(32, 2, "", 0, 0)});
+  const std::string controls = Section(w.text, "#SPCONTROLER");
+  EXPECT_NE(controls.find("001,01,00\t3\t2\t192\tf10.00\tf20.00\tf0.00\tf0.00\n"
+                          "002,01,00\t3\t2\t384\tf20.00\tf30.00\tf0.00\tf0.00\n"
+                          "004,01,00\t3\t2\t192\tf30.00\tf40.00\tf0.00\tf0.00\n"
+                          "005,01,00\t3\t2\t192\tf40.00\tf50.00\tf0.00\tf0.00\n"
+                          "006,01,00\t3\t2\t192\tf50.00\tf60.00\tf0.00\tf0.00\n"),
+            std::string::npos)
+      << controls;
+  int cameraLines = 0;
+  for (const SpControl &c : w.chart.controls) cameraLines += c.parameterId == 3;
+  EXPECT_EQ(cameraLines, 5);
 }
 
 }  // namespace

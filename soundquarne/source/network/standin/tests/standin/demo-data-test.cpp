@@ -107,7 +107,7 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   CMusicInfoGameData *db = GetMusicInfo();
   EXPECT_EQ(DataWarnings(), 0);
   EXPECT_EQ(log_.Count("PROP"), 0);
-  EXPECT_EQ(db->GetMusicCount(), 24);
+  EXPECT_EQ(db->GetMusicCount(), 30);
   EXPECT_STREQ(db->FindMusic(200)->ascii, "twice_b");
   EXPECT_EQ(db->FindMusic(201)->version, 4);
   EXPECT_FALSE(db->FindMusic(202)->HasDifficulty(3));
