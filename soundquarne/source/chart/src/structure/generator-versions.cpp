@@ -1,7 +1,7 @@
 // The generator's factory, its version tables, its parameter text and the
 // random draws. The parameter text is read as values only: "seed" and
 // "minorVer" never reach a format or a path.
-#include "chart-json.h"
+#include "nanojson.h"
 #include "structure/track-generator.h"
 
 namespace AutoDj {
@@ -47,26 +47,21 @@ TrackGenerator::TrackGeneratorVer3::TrackGeneratorVer3(const std::string &params
     seed_ = NonDeterministicValue();
     minor_ = kMinorVersionDefault;
   } else {
-    JsonValue value = JsonReader_ParseValue(params);
+    JsonValue value = JsonParse_String(params);
     uint32_t drawn = NonDeterministicValue();
-    const JsonValue &seed = value["seed"];
-    seed_ = seed.kind == kJsonInteger ? (uint32_t)seed.integer : drawn;
-    const JsonValue &minor = value["minorVer"];
-    minor_ = GetMinorVersionNumber(minor.kind == kJsonString ? minor.text : kMinorVersion2);
+    const JsonValue &seed = JsonValue_Member(value, "seed");
+    seed_ = JsonValue_IsInteger(seed) ? (uint32_t)seed.integer : drawn;
+    const JsonValue &minor = JsonValue_Member(value, "minorVer");
+    minor_ = GetMinorVersionNumber(JsonValue_IsString(minor) ? minor.string : kMinorVersion2);
   }
   random_.seed(seed_);
 }
 
 std::string TrackGenerator::TrackGeneratorVer3::DumpText() const {
-  JsonValue dump;
-  dump.kind = kJsonObject;
-  dump.members["minorVer"].kind = kJsonString;
-  dump.members["minorVer"].text = GetMinorVersionName(minor_);
-  dump.members["seed"].kind = kJsonInteger;
-  dump.members["seed"].integer = seed_;
-  std::string text;
-  JsonValue_Write(dump, &text, kJsonWriteSingleLine);
-  return text;
+  JsonObject dump;
+  dump["minorVer"] = JsonValue_FromString(GetMinorVersionName(minor_));
+  dump["seed"] = JsonValue_FromInt64(seed_);
+  return JsonValue_Write(JsonValue_FromObject(dump), true, false, 0);
 }
 
 uint32_t TrackGenerator::TrackGeneratorVer3::IndexBelow(uint32_t n) {
