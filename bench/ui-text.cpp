@@ -220,14 +220,16 @@ void print_ratios(const bench_ratio_reporter::times &times) {
 
 }  // namespace
 
-void *operator new(size_t size) {
+// Not inlined, neither of them: GCC, seeing the malloc and free of inlined
+// replacements at new and delete expressions, takes them for a mismatch.
+[[gnu::noinline]] void *operator new(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   void *block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) throw std::bad_alloc();
   return block;
 }
-void operator delete(void *block) noexcept { std::free(block); }
-void operator delete(void *block, size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void *block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void *block, size_t) noexcept { std::free(block); }
 
 int main(int argc, char **argv) {
   bench_boot_mini(128u << 20, nullptr);

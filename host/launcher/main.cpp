@@ -15,6 +15,7 @@
 #include <string>
 
 #include "boot/boot-settings.h"
+#include "device-folders.h"
 #include "kzm-boot.h"
 #include "kzm-property.h"
 #include "kzm-std.h"
@@ -67,6 +68,12 @@ void usage(FILE *out) {
                "  --png-at FRAME:FILE  after the render of frame FRAME (the first is 1)\n"
                "                   write the back buffer to the PNG file FILE; repeatable\n"
                "  --help           show this text\n"
+               "The working directory is the platform's root folder: the default boot\n"
+               "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
+               "/dev/nvram, the game's configuration data/, prop/ and g_drive/ as /data,\n"
+               "/prop and /mnt/g_drive; these folders must exist (the launcher checks\n"
+               "that the boot's can be written). scripts/run prepares them in its state\n"
+               "folder, build/release/state.\n"
                "The boot log lists every setting the library booted with.\n",
                kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
 }
@@ -246,7 +253,7 @@ int main(int argc, char **argv) {
   std::string config_path = opt.config.empty() ? default_config_path() : opt.config;
   memory_document document;
   property_node config = load_config(config_path, &document);
-  if (!config) return 1;
+  if (!config || !device_folders_ready(config)) return 1;
 
   size_t heap_size = opt.heap_mib << 20;
   void *heap = mmap(nullptr, heap_size, PROT_READ | PROT_WRITE,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cpusbxpkm.h"
+#include "kzm-test-folder.h"
 
 namespace cpux_test {
 
@@ -54,12 +55,7 @@ struct Recorder {
 class CpuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char &c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = ::testing::TempDir() + "cpux-" + name;
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
@@ -77,7 +73,8 @@ class CpuxTest : public ::testing::Test {
     return record;
   }
 
-  std::string folder_;
+  kzm_test::host_folder files_{"cpux"};
+  std::string folder_ = files_.path();
 };
 
 }  // namespace cpux_test

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-test-folder.h"
 #include "pwio-host.h"
 #include "pwio.h"
 
@@ -30,7 +31,7 @@ inline std::string temp_path(const std::string &name) {
   for (char &c : test) {
     if (c == '/') c = '_';
   }
-  return ::testing::TempDir() + "pwio-" + test + "-" + name;
+  return kzm_test::program_folder().file("pwio-" + test + "-" + name);
 }
 
 inline std::string read_text(const std::string &path) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-test-folder.h"
 #include "wbq-host.h"
 #include "wbq.h"
 
@@ -23,12 +24,7 @@ inline void capture_log(const char *line) { log_lines().push_back(line); }
 class WbqTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char &c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = ::testing::TempDir() + "wbq-" + name;
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     log_lines().clear();
@@ -72,7 +68,8 @@ class WbqTest : public ::testing::Test {
 
   std::string state_path() const { return folder_ + "/credit.state"; }
 
-  std::string folder_;
+  kzm_test::host_folder files_{"wbq"};
+  std::string folder_ = files_.path();
 };
 
 }  // namespace wbq_test

@@ -49,8 +49,8 @@ bool read_exact(int32_t fd, uint8_t *into, uint32_t bytes) {
   return bytes == 0 || kzm_fs_read(fd, into, bytes) == (int32_t)bytes;
 }
 
-bool stream_plain(placement &p, int32_t fd, uint8_t *buffer, uint32_t capacity) {
-  uint32_t lines = calc_line(capacity, p.format, p.height, p.lsize);
+// Rows as stored, `lines` to a strip and the rest in the last one.
+bool stream_plain(placement &p, int32_t fd, uint8_t *buffer, uint32_t lines) {
   for (uint32_t left = p.height; left > 0;) {
     uint32_t now = lines < left ? lines : left;
     if (!read_exact(fd, buffer, now * p.lsize) || !emit(p, buffer, now * p.lsize)) return false;
@@ -107,23 +107,34 @@ uint32_t big_endian(const uint8_t *at) {
   return (uint32_t)at[0] << 24 | (uint32_t)at[1] << 16 | (uint32_t)at[2] << 8 | at[3];
 }
 
-// One pass over the file: counting rows, or placing them.
-bool stream_pass(placement &p, ixau_image_stream *stream, const char *path, uint64_t file_size) {
+// One pass over the file: counting rows, or placing them. The file is
+// opened first and its size then read from the open file.
+bool stream_pass(placement &p, ixau_image_stream *stream, const char *path) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
     ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
     return false;
   }
-  uint64_t expected = (uint64_t)p.height * p.lsize;
+  kzm_stat st;
+  if (kzm_fs_fstat(fd, &st) <= 0) {
+    ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
+    kzm_fs_close(fd);
+    return false;
+  }
+  uint64_t file_size = st.st_size, expected = (uint64_t)p.height * p.lsize;
   bool ok;
   if (stream->compress == IXAU_COMPRESS_NONE) {
-    ok = file_size == expected && stream_plain(p, fd, stream->buffer, IXAU_NGP_WORK_BUFFER);
+    ok = file_size == expected &&
+         stream_plain(p, fd, stream->buffer, calc_line(IXAU_NGP_WORK_BUFFER, p.format, p.height, p.lsize));
   } else {
     uint8_t header[LZ_HEADER];
     ok = read_exact(fd, header, LZ_HEADER) && big_endian(header) == expected;
     uint32_t compressed = ok ? big_endian(header + 4) : 0;
+    // Stored data go with twice the lines of a decoded strip, which is half
+    // the buffer.
+    uint32_t stored_lines = 2 * p.strip_lines < p.height ? 2 * p.strip_lines : p.height;
     if (ok && compressed == 0)
-      ok = file_size - LZ_HEADER == expected && stream_plain(p, fd, stream->buffer, IXAU_NGP_WORK_BUFFER);
+      ok = file_size - LZ_HEADER == expected && stream_plain(p, fd, stream->buffer, stored_lines);
     else if (ok)
       ok = compressed == file_size - LZ_HEADER &&
            (stream->compress == IXAU_COMPRESS_ORGLZ ? stream_orglz(p, fd, stream->buffer, compressed)
@@ -168,17 +179,12 @@ bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *textu
                      rect[2], rect[3], texture->text);
     return false;
   }
-  kzm_stat st;
-  if (!kzm_fs_lstat(path, &st)) {
-    ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
-    return false;
-  }
   p.strip_lines = calc_line(HALF, p.format, p.height, p.lsize);
   p.swap = stream->swap;
   // Compressed data are decoded once to see that they fill the image
   // exactly before any row goes to the host.
-  if (stream->compress != IXAU_COMPRESS_NONE && !stream_pass(p, stream, path, st.st_size)) return false;
+  if (stream->compress != IXAU_COMPRESS_NONE && !stream_pass(p, stream, path)) return false;
   p.done = 0;
   p.upload = true;
-  return stream_pass(p, stream, path, st.st_size);
+  return stream_pass(p, stream, path);
 }

@@ -153,7 +153,9 @@ void ixau_ngp_create_texture(property prop, property_node node, ixau_texture_rec
   property_node_refer(prop, node, "size", TYPE_2U16, size, sizeof size);
   texture->width = size[0];
   texture->height = size[1];
-  if (info || !ixau_texture_format_is_supported((int32_t)texture->format)) return;
+  // A format this library cannot stream is still the host's to create (its
+  // images are skipped by the list).
+  if (info) return;
   ixau_set_current_texture(texture);
   texture->handle = ixau_render_create_texture((int32_t)texture->format, (int32_t)texture->width,
                                                (int32_t)texture->height, texture->wrap_s, texture->wrap_t,

@@ -59,12 +59,14 @@ TEST_F(TextureListTest, TallImageInStrips) {
   struct Case {
     std::string compress;
     ngppack::Encoding encoding;
-    int32_t strip;
-  } cases[] = {{"none", ngppack::Encoding::Match, 327},
-               {"orglz", ngppack::Encoding::Match, 163},
-               {"orglz", ngppack::Encoding::Literal, 163},
-               {"kzmlz", ngppack::Encoding::Match, 163},
-               {"orglz", ngppack::Encoding::Stored, 327}};
+    int32_t strip, last;
+  } cases[] = {{"none", ngppack::Encoding::Match, 327, 1000 - 3 * 327},
+               {"orglz", ngppack::Encoding::Match, 163, 1000 - 6 * 163},
+               {"orglz", ngppack::Encoding::Literal, 163, 1000 - 6 * 163},
+               {"kzmlz", ngppack::Encoding::Match, 163, 1000 - 6 * 163},
+               // Stored data of a compressed kind: twice the lines of half the buffer.
+               {"orglz", ngppack::Encoding::Stored, 326, 1000 - 3 * 326},
+               {"kzmlz", ngppack::Encoding::Stored, 326, 1000 - 3 * 326}};
   int n = 0;
   for (const Case &c : cases) {
     ngppack::Image tall = image("tall", 0, 0, 100, 1000, 7);
@@ -76,6 +78,7 @@ TEST_F(TextureListTest, TallImageInStrips) {
     EXPECT_EQ(t.pixels, pixels(7, "rgba8888", 100, 1000)) << c.compress;
     ASSERT_FALSE(t.strips.empty());
     EXPECT_EQ(t.strips[0], c.strip) << c.compress;
+    EXPECT_EQ(t.strips.back(), c.last) << c.compress;
     ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
     EXPECT_TRUE(textures.live.empty());
   }
@@ -135,7 +138,8 @@ TEST_F(TextureListTest, ImagesThatDoNotFitStayUnfilled) {
   EXPECT_TRUE(host.logged(2, "image[outside] rect(120, 136, 0, 8) does not fit texture[p-tex]"));
   EXPECT_TRUE(host.logged(2, "image[empty] rect"));
   EXPECT_TRUE(host.logged(2, "image[half] rect"));
-  EXPECT_TRUE(host.logged(2, "get stat failed"));
+  EXPECT_TRUE(host.logged(2, "open failed"));
+  EXPECT_FALSE(host.logged(2, "get stat failed"));
   EXPECT_EQ(ixau_package_query(IXAU_ALL_ID, IXAU_QUERY_IMAGES), 4);
 }
 
@@ -168,7 +172,11 @@ TEST_F(TextureListTest, UnsupportedFormatsAndTwinNames) {
   ngppack::Package p = textured("p", "none", "", 16, 16, {image("btn", 0, 0, 4, 4, 1)});
   EXPECT_GT(ixau_ngp_read("p", write(p).c_str(), 0), 0);
   EXPECT_TRUE(host.logged(2, "unsupported texture format[0]"));
-  EXPECT_TRUE(textures.live.empty());
+  // The host still makes the texture, with that format; its images are skipped.
+  ASSERT_EQ(textures.live.size(), 1u);
+  EXPECT_EQ(only_texture().format, 0);
+  EXPECT_EQ(only_texture().width, 16);
+  EXPECT_TRUE(only_texture().strips.empty());
   ngppack::Package q = textured("q", "none", "rgba8888", 16, 16, {image("btn", 0, 0, 4, 4, 1)});
   EXPECT_GT(ixau_ngp_read("q", write(q).c_str(), 0), 0);
   EXPECT_FALSE(host.logged(2, "image[btn] multi entried"));  // p's record stayed empty

@@ -1,17 +1,12 @@
 // For the tests of the layers above the platform core: the core booted in
 // its reduced form over a block of its own with its log lines kept, and a
-// fresh host folder that is removed again.
+// fresh host folder that is removed again (kzm-test-folder.h).
 #ifndef KZM_TEST_CORE_H
 #define KZM_TEST_CORE_H
-
-#include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +14,7 @@
 #include "kzm-boot.h"
 #include "kzm-log.h"
 #include "kzm-test-block.h"
+#include "kzm-test-folder.h"
 
 namespace kzm_test {
 
@@ -83,40 +79,6 @@ class booted_core {
   std::mutex lock_;
   std::condition_variable arrived_;
   std::string text_;
-};
-
-// A folder "/tmp/<prefix>-XXXXXX" made for one test; path() is empty when
-// it could not be made.
-class host_folder {
- public:
-  explicit host_folder(const std::string &prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~host_folder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  host_folder(const host_folder &) = delete;
-  host_folder &operator=(const host_folder &) = delete;
-
-  const std::string &path() const { return path_; }
-  std::string file(const std::string &relative) const { return path_ + "/" + relative; }
-
-  // Writes bytes to a file below the folder, making the folders on the way.
-  void write(const std::string &relative, const std::string &bytes) const {
-    std::filesystem::path file = std::filesystem::path(path_) / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
-  std::string read(const std::string &relative) const {
-    std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::string path_;
 };
 
 }  // namespace kzm_test

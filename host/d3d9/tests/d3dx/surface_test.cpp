@@ -1,12 +1,12 @@
 // Surface loads, compressed pages, bitmap saves and PNG saves.
 #include <stb_dxt.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "d3d9lite/d3dx9.h"
 #include "d3dx/image.h"
 #include "device_fixture.h"
+#include "kzm-test-folder.h"
 #include "png_fixture.h"
 #include "resources/resources.h"
 
@@ -181,7 +181,7 @@ TEST_F(SurfaceLoads, CardFaceSavesAsABottomUpBitmap) {
   EXPECT_EQ(last_row[2], 0x0a);
   EXPECT_EQ(bytes[54 + 2], 0);
   file->Release();
-  std::string path = ::testing::TempDir() + "d3dx_save.bmp";
+  std::string path = kzm_test::program_folder().file("d3dx_save.bmp");
   EXPECT_EQ(D3DXSaveTextureToFileA(path.c_str(), D3DXIFF_BMP, face, nullptr), D3D_OK);
   FILE *f = fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -217,7 +217,7 @@ TEST_F(SurfaceLoads, BackBufferRectangleSavesAsAPng) {
   RECT inner{100, 200, 140, 230};
   device->ColorFill(back, nullptr, 0xff000000);
   device->ColorFill(back, &inner, 0xff336699);
-  std::string path = ::testing::TempDir() + "d3dx_rect_" + std::to_string(getpid()) + ".png";
+  std::string path = kzm_test::program_folder().file("d3dx_rect.png");
   ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, &inner), D3D_OK);
   RECT outside{1000, 0, 1100, 10};
   EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, &outside), D3DERR_INVALIDCALL);

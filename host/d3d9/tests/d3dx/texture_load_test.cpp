@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "d3d9lite/d3dx9.h"
 #include "device_fixture.h"
+#include "kzm-test-folder.h"
 #include "png_fixture.h"
 #include "resources/resources.h"
 
@@ -199,7 +200,7 @@ TEST_F(Loads, CompressedManagedTextureMatchesTheBlockCompressor) {
 
 TEST_F(Loads, FileFormLoadsFromAHostPath) {
   std::vector<uint8_t> png = Jacket(20);
-  std::string path = ::testing::TempDir() + "d3dx_load.png";
+  std::string path = kzm_test::program_folder().file("d3dx_load.png");
   FILE *f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   fwrite(png.data(), 1, png.size(), f);

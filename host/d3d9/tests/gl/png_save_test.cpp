@@ -9,6 +9,7 @@
 
 #include "d3dx/image.h"
 #include "gl_fixture.h"
+#include "kzm-test-folder.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class PngSave : public GlDeviceTest, public ::testing::WithParamInterface<float>
     ASSERT_EQ(device->EndScene(), D3D_OK);
   }
 
-  std::string path = ::testing::TempDir() + "d3dx_back_buffer_" + std::to_string(getpid()) + ".png";
+  std::string path = kzm_test::program_folder().file("back_buffer.png");
 };
 
 TEST_P(PngSave, BackBufferFileHoldsTheDrawnPixels) {
@@ -62,7 +63,7 @@ TEST_P(PngSave, UnwritablePathFailsAndLeavesNothing) {
   DrawQuarters();
   IDirect3DSurface9 *back = nullptr;
   ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-  std::string missing = ::testing::TempDir() + "no-such-folder-" + std::to_string(getpid()) + "/frame.png";
+  std::string missing = kzm_test::program_folder().file("no-such-folder/frame.png");
   EXPECT_EQ(D3DXSaveSurfaceToFileA(missing.c_str(), D3DXIFF_PNG, back, nullptr, nullptr), E_FAIL);
   EXPECT_NE(access(missing.c_str(), F_OK), 0);
   EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, back, nullptr, nullptr), D3DERR_INVALIDCALL);

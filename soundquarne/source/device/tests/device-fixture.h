@@ -14,6 +14,7 @@
 #include "device-auto-start.h"
 #include "device-jrma.h"
 #include "device-table.h"
+#include "kzm-test-folder.h"
 #include "pwio-host.h"
 #include "pwio.h"
 
@@ -32,7 +33,7 @@ inline std::string TempPath(const std::string &name) {
   for (char &c : test) {
     if (c == '/') c = '_';
   }
-  return ::testing::TempDir() + "device-" + test + "-" + name;
+  return kzm_test::program_folder().file("device-" + test + "-" + name);
 }
 
 inline std::string ReadText(const std::string &path) {

@@ -16,13 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "MirtINTR.h"
 #include "board-sim-client.h"
 #include "device-boot-rows.h"
 #include "device-boot.h"
 #include "device-card-printer.h"
 #include "device-mirtintr.h"
 #include "device-table.h"
+#include "kzm-test-folder.h"
+#include "MirtINTR.h"
 #include "mirtintr/platform-boot.h"
 #include "pwio-host.h"
 #include "stand-ins/partner-requests.h"
@@ -84,8 +85,7 @@ class Boot : public ::testing::Test {
  protected:
   void SetUp() override {
     PlatformBoot::Get();
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = ::testing::TempDir() + "device-boot-" + info->name();
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
@@ -149,7 +149,8 @@ class Boot : public ::testing::Test {
     return false;
   }
 
-  std::string folder_, script_;
+  kzm_test::host_folder files_{"device-boot"};
+  std::string folder_ = files_.path(), script_;
 };
 
 class BootWithoutCredit : public Boot {

@@ -15,6 +15,7 @@
 
 #include "device-card-printer.h"
 #include "device-printed-cards.h"
+#include "kzm-test-folder.h"
 #include "mirtintr/platform-boot.h"
 
 namespace {
@@ -49,8 +50,7 @@ class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
     PlatformBoot::Get();
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = ::testing::TempDir() + "device-printer-" + info->name();
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
@@ -72,7 +72,8 @@ class Printer : public ::testing::Test {
   void Control(const std::string &text) { std::ofstream(folder_ + "/printer-control.txt") << text; }
 
   CCardPrinterDevice *printer_ = CCardPrinterDevice::GetInstance();
-  std::string folder_;
+  kzm_test::host_folder files_{"device-printer"};
+  std::string folder_ = files_.path();
 };
 
 std::vector<uint8_t> CardImage() {

@@ -39,8 +39,7 @@ class PadsTest : public ::testing::Test {
   }
 
   void BringUp(const std::string &script) {
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = ::testing::TempDir() + "pads-" + info->name() + ".txt";
+    std::string path = files_.file("script.txt");
     std::ofstream(path) << script;
     pwio_host_config config = {};
     config.backend = PWIO_BACKEND_SCRIPT;
@@ -62,6 +61,7 @@ class PadsTest : public ::testing::Test {
   }
 
   std::unique_ptr<kzm_test::booted_core> core_;
+  kzm_test::host_folder files_{"pads"};
 };
 
 }  // namespace pads_test

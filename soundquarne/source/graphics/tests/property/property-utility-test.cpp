@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-test-folder.h"
 #include "tl2d-property-utility.h"
 #include "wbq-host.h"
 #include "wbq.h"
@@ -101,9 +102,9 @@ TEST_F(PropertyUtilityTest, StructuresRoundTripThroughNewAndFoundNodes) {
 }
 
 TEST(PlayEventTest, KindsZeroToFourReachTheServiceLibrary) {
-  std::string folder = ::testing::TempDir() + "tl2d-play-events";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  kzm_test::host_folder files("tl2d-play-events");
+  const std::string &folder = files.path();
+  ASSERT_FALSE(folder.empty());
   wbq_host_config config = {};
   config.folder = folder.c_str();
   config.log = [](const char *) {};

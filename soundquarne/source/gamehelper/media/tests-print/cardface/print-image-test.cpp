@@ -11,6 +11,7 @@
 
 #include "device-card-printer.h"
 #include "gamehelper-card-face.h"
+#include "kzm-test-folder.h"
 
 namespace {
 
@@ -131,20 +132,20 @@ TEST(CardFaceImage, MaskValuesByType) {
 class CardFaceMaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "card-face-masks";
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     SetOvercoatMaskFolder(folder_.c_str());
   }
   void TearDown() override {
     SetOvercoatMaskFolder(nullptr);
-    std::filesystem::remove_all(folder_);
   }
   std::vector<uint8_t> Read(const char *name) {
     std::ifstream in(folder_ + "/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-  std::string folder_;
+  kzm_test::host_folder files_{"card-face-masks"};
+  std::string folder_ = files_.path();
 };
 
 TEST_F(CardFaceMaskTest, MasksAreNumberedFrom07AndWrittenBigEndianFromGridRow0) {

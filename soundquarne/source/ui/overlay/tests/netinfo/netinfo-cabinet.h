@@ -29,14 +29,6 @@ namespace overlay_test {
 
 inline void IgnoreLine(const char *) {}
 
-inline std::string TestFileName(const char *what) {
-  const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name() + "-" + what;
-  for (char &c : name)
-    if (c == '/') c = '_';
-  return ::testing::TempDir() + "overlay-" + name;
-}
-
 class NetworkCabinetTest : public ::testing::Test {
  protected:
   void SetUp() override { core_ = std::make_unique<kzm_test::booted_core>(); }
@@ -52,7 +44,7 @@ class NetworkCabinetTest : public ::testing::Test {
 
   // The input script ("<frame> button <n> down|up" lines) from frame 0.
   void BringUp(const std::string &script) {
-    std::string path = TestFileName("script.txt");
+    std::string path = files_.file("script.txt");
     std::ofstream(path) << script;
     pwio_host_config config = {};
     config.backend = PWIO_BACKEND_SCRIPT;
@@ -68,7 +60,7 @@ class NetworkCabinetTest : public ::testing::Test {
   // The credit library configured with the start-up answers; with ready,
   // started and active.
   void StartCredits(std::vector<int> answers = {}, bool ready = true) {
-    folder_ = TestFileName("wbq");
+    folder_ = files_.file("wbq");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     wbq_host_config config = {};
@@ -104,6 +96,8 @@ class NetworkCabinetTest : public ::testing::Test {
   }
 
   std::unique_ptr<kzm_test::booted_core> core_;
+  // The case's own files: the input script and the credit library's folder.
+  kzm_test::host_folder files_{"overlay"};
   std::string folder_;
   IDirect3DDevice9 *device_ = nullptr;
   std::vector<std::string> drawLines_;

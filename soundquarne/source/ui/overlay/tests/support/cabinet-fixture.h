@@ -24,12 +24,9 @@ namespace overlay_test {
 
 class CabinetTest : public ::testing::Test {
  protected:
+  // Empties the case's folder: a case may tear down and set up again.
   void SetUp() override {
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string test = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char &c : test)
-      if (c == '/') c = '_';
-    folder_ = ::testing::TempDir() + "overlay-" + test;
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -95,7 +92,10 @@ class CabinetTest : public ::testing::Test {
   }
 
   kzm_test::booted_core core_;
-  std::string folder_, script_path_, trace_path_;
+  // The case's own folder: the board's script and trace, the credit
+  // library's files.
+  kzm_test::host_folder files_{"overlay"};
+  std::string folder_ = files_.path(), script_path_, trace_path_;
 };
 
 }  // namespace overlay_test
