@@ -17,7 +17,7 @@ expect_log() { grep -Eq "$1" "$work/err" || fail "no '$1' in the log of: $*"; }
 
 # The default configuration serves /dev/raw from "raw" here and keeps its
 # log there as well as on the console.
-mkdir -p raw
+mkdir -p raw nvram/a nvram/b
 run || fail "default configuration: exit $?"
 expect_log "I:fs: boot: nr_filesys=32, nr_mountpoint=128, nr_mounttable=4, nr_filedesc=32"
 grep -q "I:boot: finish" raw/log/default.log || fail "no log file raw/log/default.log after the boot"

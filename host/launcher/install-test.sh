@@ -20,7 +20,7 @@ done
 extra=$(cd "$prefix/include" && find . -type f ! -name 'kzm*.h')
 [ -z "$extra" ] || fail "installed headers that are not public: $extra"
 
-mkdir -p "$work/run/raw" && cd "$work/run" || exit 1
+mkdir -p "$work/run/raw" "$work/run/nvram/a" "$work/run/nvram/b" && cd "$work/run" || exit 1
 "$prefix/bin/kzm-launcher" --heap-size 16 --mini --boot-only >"$work/out" 2>"$work/err" ||
   fail "installed launcher exited with $?"
 grep -q "^configuration: $prefix/bin/boot.xml$" "$work/out" ||

@@ -3,8 +3,9 @@ set(args --heap-size 16 --boot-only)
 if(MODE STREQUAL "mini")
   list(APPEND args --mini)
 endif()
-# The stored settings the online-service client needs (its coin settings).
-file(MAKE_DIRECTORY nvram/a nvram/b)
+# The device folders of the boot's mount table: the log folder and the
+# stored settings the online-service client needs (its coin settings).
+file(MAKE_DIRECTORY raw nvram/a nvram/b)
 execute_process(COMMAND ${LAUNCHER} ${args}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 if(NOT rc EQUAL 0)

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,27 @@ inline size_t count_of(const std::string &text) {
   size_t n = 0;
   for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
   return n;
+}
+
+// Secrets no log line can hold by chance, drawn afresh for every run.
+inline std::string random_text(const char *alphabet, size_t length) {
+  static std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, std::strlen(alphabet) - 1);
+  std::string text;
+  while (text.size() < length) text += alphabet[pick(random)];
+  return text;
+}
+
+// A pass code, which the services take as four digits: with a leading zero
+// and a nonzero second digit, which no measured figure, count, address or
+// date printed in the log has as a number of its own.
+inline std::string random_pass_code() {
+  return "0" + random_text("123456789", 1) + random_text("0123456789", 2);
+}
+
+// Whether the log holds the pass code as a number of its own.
+inline bool log_holds_pass_code(const std::string &log, const std::string &pass) {
+  return std::regex_search(log, std::regex("(^|[^0-9A-Za-z])" + pass + "([^0-9A-Za-z]|$)"));
 }
 
 inline void clear_log() {

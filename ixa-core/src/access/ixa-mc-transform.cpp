@@ -9,6 +9,7 @@
 #include "ixa-m44.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-param.h"
+#include "ixa-variant.h"
 
 namespace {
 
@@ -19,9 +20,11 @@ T *out_arg(va_list ap) {
   return va_arg(ap, T *);
 }
 
+// The turns are counted as the script engine converts any number in an
+// integer position, so that NaN and the infinities stay defined.
 float wrap_angle(double value) {
   float v = (float)value;
-  float a = v + (float)(int32_t)(v * -0.15915494f) * kTwoPi;
+  float a = v + (float)ixa_truncate_to_int32(v * -0.15915494f) * kTwoPi;
   if (v >= 0 && a > kPi) return a - kTwoPi;
   if (v < 0 && a < -kPi) return a + kTwoPi;
   return a;

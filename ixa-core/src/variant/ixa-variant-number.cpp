@@ -27,7 +27,7 @@ int32_t ixa_text_numeric_type(const char *text) {
 static const char *own_text(const ixa_variant *v) { return v->v.text; }
 static bool const_named(const ixa_variant *v) { return (uint16_t)v->sub >= IXA_NAME_FIRST; }
 
-static int32_t truncate_to_int32(double d) {
+int32_t ixa_truncate_to_int32(double d) {
   if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
   return (int32_t)d;
 }
@@ -93,7 +93,7 @@ int32_t ixa_variant_get_integer(const ixa_variant *v) {
     case IXA_TAG_FLOAT: {
       uint32_t bits;
       memcpy(&bits, &v->v.f, 4);
-      return bits == 0x7FC00000u ? 0 : truncate_to_int32(v->v.f);
+      return bits == 0x7FC00000u ? 0 : ixa_truncate_to_int32(v->v.f);
     }
     case IXA_TAG_DOUBLE:
       if (isnan(v->v.d) || fabs(v->v.d) >= 9223372036854775808.0) return 0;
@@ -201,8 +201,8 @@ int32_t ixa_variant_to_int32(const ixa_variant *v) {
     case IXA_TAG_BOOLEAN: return v->v.b;
     case IXA_TAG_INTEGER: case IXA_TAG_S64: case IXA_TAG_INT: case IXA_TAG_UINT:
       return (int32_t)(uint32_t)v->v.bits;
-    case IXA_TAG_FLOAT: return truncate_to_int32(v->v.f);
-    default: return truncate_to_int32(ixa_variant_get_dv(v));
+    case IXA_TAG_FLOAT: return ixa_truncate_to_int32(v->v.f);
+    default: return ixa_truncate_to_int32(ixa_variant_get_dv(v));
   }
 }
 

@@ -133,6 +133,10 @@ float ixa_variant_get_fv(const ixa_variant *v);
 double ixa_variant_get_dv(const ixa_variant *v);
 bool ixa_variant_get_boolean(const ixa_variant *v);
 int32_t ixa_variant_to_int32(const ixa_variant *v);
+// A number in an integer position: truncated toward zero; NaN, the
+// infinities and numbers outside the 32-bit range give INT32_MIN, as the
+// processor's own conversion does.
+int32_t ixa_truncate_to_int32(double d);
 uint32_t ixa_variant_to_uint32(const ixa_variant *v);
 int32_t ixa_variant_sign(const ixa_variant *v);
 int32_t ixa_variant_compare_numbers(const ixa_variant *a, const ixa_variant *b);

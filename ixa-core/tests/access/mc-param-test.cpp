@@ -83,6 +83,25 @@ TEST_F(McParamTest, RotationIsWrappedIntoOneTurn) {
   EXPECT_TRUE(w->display_flags & IXA_DISPLAY_SCRIPT_ROTATION);
 }
 
+// Angles that are not numbers of one turn: each rotation setter converts
+// the turns as the script engine converts numbers in integer positions
+// (a non-finite angle stays non-finite), the degree setter ignores them.
+TEST_F(McParamTest, NonFiniteAnglesThroughEveryRotationSetter) {
+  const double kAngles[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300};
+  for (double angle : kAngles) {
+    for (uint32_t mode : {0x1001u, 0x100Cu}) {
+      EXPECT_EQ(ixa_mc_set(clip, mode, 0.5), IXA_OK);
+      EXPECT_EQ(ixa_mc_set(clip, mode, angle), IXA_OK) << std::hex << mode << " " << angle;
+      float got = 0;
+      EXPECT_EQ(ixa_mc_get(clip, 0x1001, &got), IXA_OK);
+      EXPECT_FALSE(std::isfinite(got)) << std::hex << mode << " " << angle;
+    }
+    EXPECT_EQ(ixa_mc_set(clip, 0x1001, 0.5), IXA_OK);
+    ixa_play_work_set_rotation_degrees(w, (float)angle);
+    EXPECT_NEAR(w->rotation[2], 0.5f, 1e-6) << angle;
+  }
+}
+
 TEST_F(McParamTest, ValuesFlagsAndRefusals) {
   int32_t i = -1;
   uint8_t b = 9;

@@ -367,33 +367,31 @@ std::string FolderText(const std::string &folder) {
   return all;
 }
 
-// The log without the transport's timing lines ("... result
-// make/pkt/comm/resp/fin=105/176/23226/9876/41"): their measured figures
-// can match a secret of digits by chance.
-std::string LoggedWithoutTimings() {
-  std::istringstream lines(logged());
-  std::string kept, line;
-  while (std::getline(lines, line))
-    if (line.find(" result make/") == std::string::npos) kept += line + "\n";
-  return kept;
-}
-
+// The secrets drawn afresh for every run, as long as their fields take:
+// the card id 16 hexadecimal digits, the operator's passwords 16 letters
+// and digits; every log line is searched.
 TEST_F(OvcoinSessionTest, SecretsNeverReachTheLogAndNoFileChanges) {
+  const char *const letters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  const std::string card = "E004" + random_text("0123456789ABCDEF", 12);
+  const std::string pass = random_pass_code();
+  const std::string operator_pass = random_text(letters, 16), new_pass = random_text(letters, 16);
   Boot();
   std::string nvram = FolderText("nvram");
-  ASSERT_EQ(CheckIn(), 0);
+  ASSERT_EQ(ov3_ovcoin_checkin("/opt/p1", "E1", "C02", card.c_str(), pass.c_str()), 0);
+  ASSERT_EQ(Settled(5, "/opt/p1"), 0);
   ASSERT_EQ(Consume(), 0);
-  ASSERT_EQ(ov3_ovcoin_cmd(21, "/opt/p1", "9876"), 0);
+  ASSERT_EQ(ov3_ovcoin_cmd(21, "/opt/p1", pass.c_str()), 0);
   CheckOut();
   std::unique_ptr<ovcoin_log, void (*)(void *)> log(ov3_ovcoin_log_create(), ov3_ovcoin_log_destroy);
-  ASSERT_EQ(ov3_ovcoin_op_getlog("E1", "OPPASS77", log.get()), 0);
+  ASSERT_EQ(ov3_ovcoin_op_getlog("E1", operator_pass.c_str(), log.get()), 0);
   EXPECT_EQ(Settled(23, nullptr), 0);
-  ASSERT_EQ(ov3_ovcoin_cmd(22, "OPPASS77", "NEWPASS88"), 0);
+  ASSERT_EQ(ov3_ovcoin_cmd(22, operator_pass.c_str(), new_pass.c_str()), 0);
   EXPECT_EQ(Settled(23, nullptr), 0);
-  std::string text = LoggedWithoutTimings();
-  for (const char *secret : {"9876", "E004010012345678", kPeerSessid, "OPPASS77", "NEWPASS88"})
+  std::string text = logged();
+  for (const std::string &secret : {card, std::string(kPeerSessid), operator_pass, new_pass})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
-  EXPECT_TRUE(has_line("*5678"));
+  EXPECT_FALSE(log_holds_pass_code(text, pass)) << pass;
+  EXPECT_TRUE(has_line("*" + card.substr(card.size() - 4)));
   EXPECT_TRUE(has_line("****"));
   EXPECT_EQ(FolderText("nvram"), nvram);
 }

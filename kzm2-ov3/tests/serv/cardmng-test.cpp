@@ -84,20 +84,22 @@ TEST_F(CardmngBodyTest, DataListCountsOnlyItemsWhoseDatesParse) {
   EXPECT_EQ(Call("cardmng.getdatalist", "><item><mcode __type=\"str\">A</mcode></item>", &missing), -10);
 }
 
+// The pass codes are drawn afresh for every run; every log line is searched.
 TEST_F(CardmngBodyTest, PasswordsAreSentButNeverLogged) {
-  ov3serv_cardmng_getrefid w{"QKS", 1, "E004010000000001", 1, "Q4Z7"};
+  const std::string first = random_pass_code(), second = random_pass_code();
+  ov3serv_cardmng_getrefid w{"QKS", 1, "E004010000000001", 1, first.c_str()};
   std::string doc;
   EXPECT_EQ(Call("cardmng.getrefid", " refid=\"R2\">", &w), 0);
   EXPECT_STREQ(w.refid, "R2");
   doc = peer_->Requests().back().document;
-  EXPECT_NE(doc.find("passwd=\"Q4Z7\""), std::string::npos) << doc;
-  ov3serv_cardmng_authpass a{"QKS", "R2", "W0X8"};
+  EXPECT_NE(doc.find("passwd=\"" + first + "\""), std::string::npos) << doc;
+  ov3serv_cardmng_authpass a{"QKS", "R2", second.c_str()};
   EXPECT_EQ(Call("cardmng.authpass", ">", &a), 0);
-  EXPECT_NE(peer_->Requests().back().document.find("pass=\"W0X8\""), std::string::npos);
+  EXPECT_NE(peer_->Requests().back().document.find("pass=\"" + second + "\""), std::string::npos);
   EXPECT_TRUE(has_line("cardmng.authpass")) << "the calls were not dumped";
-  // Not digits nor hexadecimal, so no timing, counter or address line can hold them.
-  EXPECT_FALSE(has_line("Q4Z7"));
-  EXPECT_FALSE(has_line("W0X8"));
+  std::string log = logged();
+  EXPECT_FALSE(log_holds_pass_code(log, first)) << first;
+  EXPECT_FALSE(log_holds_pass_code(log, second)) << second;
 }
 
 }  // namespace

@@ -27,13 +27,19 @@ struct GraphicPackagePath {
   char text[kGraphicPackagePathBytes];
 };
 
+// LoadGraphicPackageTable's codes.
+constexpr int32_t kGraphicPackageTableUnreadable = -1;
+constexpr int32_t kGraphicPackageTableNoDocument = -2;
+constexpr int32_t kGraphicPackageTableBadRow = -5;
+
 // Reads the completed table from the file system (kGraphicPackageTableFile
 // when path is null), replacing the rows held. 0, or a negative code
 // (-1 unreadable, -2 no table document, -5 a bad row); the table is then
-// empty.
-int32_t LoadGraphicPackageTable(const char *path);
+// empty. With -2, *document_error (when given) is the document reader's
+// code, or 0 for a document without a "packages" node.
+int32_t LoadGraphicPackageTable(const char *path, int32_t *document_error = nullptr);
 // The same from bytes in memory.
-int32_t ParseGraphicPackageTable(const void *bytes, size_t size);
+int32_t ParseGraphicPackageTable(const void *bytes, size_t size, int32_t *document_error = nullptr);
 // Forgets every row.
 void ClearGraphicPackageTable();
 

@@ -43,16 +43,21 @@ class CBaseFlow : public CSequence {
  protected:
   // Before each call of a child.
   virtual void OnChildChange(int32_t next) { (void)next; }
-  // Called instead when a child cannot be made; kFlowReturn gives up.
-  virtual int32_t GetFallbackProcessId() { return kFlowReturn; }
+  // Called instead when a child cannot be made; kNoProcess for none.
+  virtual int32_t GetFallbackProcessId() { return kNoProcess; }
+  // While no child can be made, the error that says so.
+  void OnRender() override;
   void SetNextData(intptr_t data) { next_data_ = data; }
   // Chooses and calls the child that follows finished.
   void Advance(int32_t finished, intptr_t result);
 
  private:
   void Start(int32_t next);
+  void Stall(int32_t process_id);
+  void LeaveStallForTestMode();
 
   int32_t current_ = kNoProcess;
+  int32_t stalled_ = kNoProcess;  // the child that could not be made
   intptr_t next_data_ = 0;
 };
 

@@ -2,7 +2,9 @@
 // itself neither moves nor draws while a child runs. Every choice is
 // logged as "<flow>: <finished> returned <result> -> <next>".
 #include "app-flow.h"
+#include "device-input.h"
 #include "kzm-log.h"
+#include "ui-error-status.h"
 
 namespace {
 
@@ -16,7 +18,14 @@ bool CBaseFlow::OnAttach(intptr_t) {
 }
 
 void CBaseFlow::OnMove(bool returned, intptr_t data) {
-  if (returned) Advance(current_, data);
+  if (returned)
+    Advance(current_, data);
+  else if (stalled_ != kNoProcess && IsButtonPressed(kInputTest))
+    LeaveStallForTestMode();
+}
+
+void CBaseFlow::OnRender() {
+  if (stalled_ != kNoProcess) GetErrorStatus()->Draw();
 }
 
 void CBaseFlow::Advance(int32_t finished, intptr_t result) {
@@ -28,8 +37,11 @@ void CBaseFlow::Advance(int32_t finished, intptr_t result) {
 }
 
 // A child that cannot be made (the sequence logs why) gives way to the
-// fallback once; a flow whose fallback cannot be made either stays idle.
+// fallback once. Without one that can be made, the cabinet cannot go on:
+// the flow shows the error with the first child's id until TEST asks for
+// the test mode.
 void CBaseFlow::Start(int32_t next) {
+  const int32_t asked = next;
   for (int32_t attempt = 0; attempt < 2; ++attempt) {
     if (next == kFlowReturn) {
       ReturnProcess(next_data_);
@@ -39,9 +51,29 @@ void CBaseFlow::Start(int32_t next) {
     current_ = next;
     if (CallProcess(next, next_data_, false, false)) return;
     int32_t fallback = GetFallbackProcessId();
-    if (fallback == next) break;
+    if (fallback == kNoProcess || fallback == next) break;
     next = fallback;
     next_data_ = 0;
   }
-  log_warning(kFlowModule, "%d: no process to call; the flow waits", (int)GetId());
+  Stall(asked);
+}
+
+void CBaseFlow::Stall(int32_t process_id) {
+  log_warning(kFlowModule, "%d: process %d cannot be created; the error is shown until TEST", (int)GetId(),
+              (int)process_id);
+  stalled_ = process_id;
+  CErrorStatus *status = GetErrorStatus();
+  status->RaiseProcessFault(process_id);
+  status->SetVisible(true);
+}
+
+// As a scene's TEST press does: the main flow chooses the test mode itself,
+// any other flow returns to it.
+void CBaseFlow::LeaveStallForTestMode() {
+  stalled_ = kNoProcess;
+  testModeRequested = true;
+  if (GetId() == kTestModeProcessId)
+    Advance(current_, 0);
+  else
+    ReturnToProcess(kTestModeProcessId);
 }

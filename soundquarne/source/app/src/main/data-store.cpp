@@ -2,6 +2,8 @@
 // own node, so the document must stay alive while it is open.
 #include "data-store.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,32 @@ bool SameHex(const std::string &a, const std::string &b) {
   return true;
 }
 
+std::string Attribute(property_node entry, const char *name) {
+  char text[256] = "";
+  if (!property_search(nullptr, entry, name)) return "";
+  if (property_node_refer(nullptr, entry, name, PROP_TYPE_ATTR, text, sizeof text - 1) < 0) return "";
+  return text;
+}
+
+// The host folders the table's "fs" entries serve, relative to the working
+// directory (the platform's root folder), must be there: a missing one
+// would mount as an empty tree and the game would run on without its data.
+bool ServedFoldersThere(property_node table) {
+  property_node entry = property_search(nullptr, table, "/vfs");
+  for (; entry; entry = property_node_traversal(entry, PROP_TRAVERSE_NEXT_SAME)) {
+    if (Attribute(entry, "fstype@") != "fs") continue;
+    std::string src = Attribute(entry, "src@");
+    struct stat st;
+    if (stat(src.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    log_warning(kDataStoreModule,
+                "the folder \"%s\" (served as %s) is missing; run the game in a state folder as scripts/run "
+                "prepares it (raw, nvram/a, nvram/b, prop, data and g_drive)",
+                src.c_str(), Attribute(entry, "dst@").c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MountDataStore(const GameConfig *config) {
@@ -52,6 +80,7 @@ bool MountDataStore(const GameConfig *config) {
     log_warning(kDataStoreModule, "%s has no \"config/mounttable\"", config->path.c_str());
     return false;
   }
+  if (!ServedFoldersThere(node)) return false;
   int32_t table = kzm_fs_mounttable_open_node(config->document.prop, node);
   if (table < 0) {
     log_warning(kDataStoreModule, "cannot open the mount table (%08x)", (unsigned)table);

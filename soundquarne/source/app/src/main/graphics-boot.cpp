@@ -33,9 +33,21 @@ void ReleaseStage(int32_t stage) { GraphicUtility::ReleasePackagesOfStage(stage)
 
 const ScenePackageHooks kScenePackageHooks = {nullptr, ReleaseScenePackages, LoadStage, ReleaseStage};
 
+// Without a table the scenes find no packages; a table that is there but
+// does not read says why, since its packages are then missing too.
 void ReadPackageTable() {
-  if (int32_t rc = LoadGraphicPackageTable(nullptr))
-    log_warning(kGraphicsModule, "no graphics package table %s (%d): no packages", kGraphicPackageTableFile, rc);
+  int32_t document_error = 0;
+  int32_t rc = LoadGraphicPackageTable(nullptr, &document_error);
+  const char *file = kGraphicPackageTableFile;
+  if (rc == kGraphicPackageTableUnreadable)
+    log_warning(kGraphicsModule, "no graphics package table %s (%d): no packages", file, rc);
+  else if (rc == kGraphicPackageTableNoDocument && document_error)
+    log_warning(kGraphicsModule, "the graphics package table %s does not parse (reader error %08x): no packages",
+                file, (unsigned)document_error);
+  else if (rc == kGraphicPackageTableNoDocument)
+    log_warning(kGraphicsModule, "the graphics package table %s has no \"packages\" node: no packages", file);
+  else if (rc)
+    log_warning(kGraphicsModule, "the graphics package table %s has a bad row (%d): no packages", file, rc);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "flow/flow-fixture.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
+#include "device-input.h"
 #include "play-pads.h"
+#include "ui-error-status.h"
 #include "ui-shop-closing.h"
 
 namespace flow_test {
@@ -156,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainFlowRunTest, ::testing::ValuesIn(kRunCases),
                            return info.param.name;
                          });
 
-using MainFlowTest = FlowTest;
+class MainFlowTest : public FlowTest {
+ protected:
+  void ExpectErrorUntilTest(int32_t missing, int32_t stalled_flow);
+};
 
 TEST_F(MainFlowTest, PlayRequestsAndMovieModesAreTheStartData) {
   for (const Queued &queued :
@@ -263,6 +268,48 @@ TEST_F(MainFlowTest, ProcessWithoutFactoryGivesWayToTheAttractFlow) {
     if (line.find("process 11") != std::string::npos) about_11.push_back(line);
   ASSERT_EQ(about_11.size(), 1u);
   EXPECT_NE(about_11[0].find("cannot call process 11"), std::string::npos);
+}
+
+// A table without a record the flows ask for: the flow neither waits
+// unseen nor tries again every frame; it shows the error with the id until
+// TEST, which leads to the test mode (a sub-flow returns to the main flow
+// for it).
+void MainFlowTest::ExpectErrorUntilTest(int32_t missing, int32_t stalled_flow) {
+  table_.erase(std::remove_if(table_.begin(), table_.end(),
+                              [&](const CProcessTable &record) { return record.id == missing; }),
+               table_.end());
+  Queue(1, {});
+  Queue(11, {});
+  Queue(42, {});
+  Queue(43, {});
+  StartMainFlow(30);
+  std::string logged = core_->logged();
+  std::string stall = std::to_string(stalled_flow) + ": process " + std::to_string(missing) +
+                      " cannot be created; the error is shown until TEST";
+  EXPECT_NE(logged.find(stall), std::string::npos) << logged;
+  EXPECT_LT(std::count(logged.begin(), logged.end(), '\n'), 400) << "a retry every frame";
+  CErrorStatus *status = GetErrorStatus();
+  EXPECT_EQ(status->GetStatus(), kStatusProcessFault);
+  char code[16];
+  std::snprintf(code, sizeof code, "5-1510-%04d", (int)missing);
+  EXPECT_STREQ(status->GetLine(CErrorStatus::kCodeLine).GetText(), code);
+  EXPECT_TRUE(status->IsVisible());
+  EXPECT_TRUE(Attaches(43).empty());
+  BringUp("0 button 0 down\n1 button 0 up\n");
+  UpdateIODevices();
+  ASSERT_TRUE(IsButtonPressed(kInputTest));
+  RunFrames(5);
+  EXPECT_EQ(Attaches(43).size(), 1u) << "TEST does not lead to the test menu";
+  // The next case raises its own.
+  status->SetStatus(1, 0);
+}
+
+TEST_F(MainFlowTest, MissingAttractFlowShowsTheErrorUntilTest) {
+  ExpectErrorUntilTest(kTitleDemoFlowId, kMainFlowId);
+}
+
+TEST_F(MainFlowTest, MissingAttractSceneShowsTheErrorUntilTest) {
+  ExpectErrorUntilTest(13, kTitleDemoFlowId);
 }
 
 bool g_in_game = false;

@@ -25,7 +25,8 @@ constexpr const char *kRegionLetters = "JKAYC";
 constexpr int32_t kMaxStage = 16;
 constexpr int32_t kMaxTextureMode = 3;
 
-enum { kTableOk = 0, kTableUnreadable = -1, kTableNoDocument = -2, kTableBadRow = -5 };
+constexpr int32_t kTableOk = 0, kTableUnreadable = kGraphicPackageTableUnreadable,
+                  kTableNoDocument = kGraphicPackageTableNoDocument, kTableBadRow = kGraphicPackageTableBadRow;
 
 bool ReadText(property_node node, const char *attribute, char *out, uint32_t size) {
   int32_t n = property_node_refer(nullptr, node, attribute, PROP_TYPE_ATTR, out, size);
@@ -112,12 +113,14 @@ int32_t ReadRows(property prop, GraphicPackageRows *rows) {
 }  // namespace
 }  // namespace TL2D
 
-int32_t ParseGraphicPackageTable(const void *bytes, size_t size) {
+int32_t ParseGraphicPackageTable(const void *bytes, size_t size, int32_t *document_error) {
   std::unique_ptr<TL2D::GraphicPackageRows> parsed(new TL2D::GraphicPackageRows());
   memory_document document;
   int32_t rc = TL2D::kTableNoDocument;
-  if (bytes != nullptr && memory_document_read(bytes, size, TL2D::kTableDocumentFlags, &document) == 0)
-    rc = TL2D::ReadRows(document.prop, parsed.get());
+  int32_t read = bytes != nullptr ? memory_document_read(bytes, size, TL2D::kTableDocumentFlags, &document)
+                                  : TL2D::kTableNoDocument;
+  if (read == 0) rc = TL2D::ReadRows(document.prop, parsed.get());
+  if (document_error) *document_error = read;
   std::lock_guard<std::mutex> lock(TL2D::GetGraphicPackageTableMutex());
   if (rc == TL2D::kTableOk)
     std::memcpy(TL2D::GetGraphicPackageRows(), parsed.get(), sizeof *parsed);
@@ -126,7 +129,7 @@ int32_t ParseGraphicPackageTable(const void *bytes, size_t size) {
   return rc;
 }
 
-int32_t LoadGraphicPackageTable(const char *path) {
+int32_t LoadGraphicPackageTable(const char *path, int32_t *document_error) {
   if (path == nullptr) path = kGraphicPackageTableFile;
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0);
   if (fd < 0) {
@@ -143,5 +146,5 @@ int32_t LoadGraphicPackageTable(const char *path) {
     ClearGraphicPackageTable();
     return TL2D::kTableUnreadable;
   }
-  return ParseGraphicPackageTable(bytes.data(), bytes.size());
+  return ParseGraphicPackageTable(bytes.data(), bytes.size(), document_error);
 }

@@ -13,7 +13,9 @@
 
 enum { kErrorLayout = 0, kNoticeLayout = 1 };
 enum { kHintNone = 0, kHintTest = 1, kHintOffline = 2, kHintStandby = 3 };
-enum { kStatusNone = 0, kStatusBlank = 16, kStatusOtherNetwork = 17, kLastStatus = 32 };
+// kStatusProcessFault: a process the game asked for cannot be created; the
+// number is its id.
+enum { kStatusNone = 0, kStatusBlank = 16, kStatusOtherNetwork = 17, kStatusProcessFault = 33, kLastStatus = 33 };
 
 constexpr int32_t kErrorStatusDetailLines = 6;
 
@@ -40,13 +42,14 @@ class CErrorStatus : public CMenuComponentBase {
   void RaisePrinterError() { SetStatus(30, 0); }
   void RaiseCameraError() { SetStatus(31, 0); }
   void RaiseNetworkDeviceError(int32_t number) { SetStatus(32, number); }
+  void RaiseProcessFault(int32_t process_id) { SetStatus(kStatusProcessFault, process_id); }
 
   // False when the status is already shown; an out-of-range status is
   // ignored (true). A status with a code tells the partner board.
   bool SetStatus(int32_t status, int32_t number);
   int32_t GetStatus() const { return status_; }
   int32_t GetLayout() const { return layout_; }
-  // The hints of the shown status in the region's table; 0 above 32.
+  // The hints of the shown status in the region's table; 0 above 33.
   int32_t GetFirstHint() const;
   int32_t GetSecondHint() const;
   const CFontString &GetLine(int32_t line) const { return lines_[line]; }

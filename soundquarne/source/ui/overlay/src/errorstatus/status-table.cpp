@@ -84,6 +84,8 @@ const RawRow kEnglishRows[] = {
     {31, u"RGB Camera initialization failed", "5-1508-%04d",
      {u"Please confirm connection.", POWER_CYCLE_EN}, kErrorLayout, 0, 0},
     {32, u"NETWORK DEVICE ERROR", "5-1509-%04d", {u"NETWORK DEVICE ERROR"}, kErrorLayout, 0, 0},
+    {33, u"SYSTEM ERROR", "5-1510-%04d", {u"A part of the program cannot start.", POWER_CYCLE_EN}, kErrorLayout,
+     kHintTest, 0},
 };
 
 // The Japanese wording; rows 16 and 20 to 24 keep the English rows' texts,
@@ -125,6 +127,7 @@ const JapaneseText kJapaneseTexts[] = {
     {30, u"プリンタの初期化に失敗しました", {POWER_CYCLE_JA}},
     {31, u"カメラの初期化に失敗しました", {u"カメラの接続を確認してください。", POWER_CYCLE_JA}},
     {32, u"NETWORK DEVICE ERROR", {u"NETWORK DEVICE ERROR"}},
+    {33, u"システムエラー", {u"プログラムの一部が起動できません。", POWER_CYCLE_JA}},
 };
 
 constexpr int32_t kRowCount = kLastStatus + 1;

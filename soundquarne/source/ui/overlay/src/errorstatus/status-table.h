@@ -19,7 +19,7 @@ struct StatusRow {
   int32_t firstHint, secondHint;
 };
 
-// Status 0..32 of the Japanese (region J) or the English table.
+// Status 0..33 of the Japanese (region J) or the English table.
 const StatusRow &GetStatusRow(bool japanese, int32_t status);
 // The hint text of a hint value, by language.
 const std::string &GetHintText(bool japanese, int32_t hint);

@@ -100,7 +100,7 @@ TEST_F(ErrorStatusTest, RaisingTheShownStatusAgainChangesNothing) {
   // A status without a code tells nobody; one out of range is ignored.
   EXPECT_TRUE(status_.SetStatus(27, 0));
   EXPECT_TRUE(status_.SetStatus(0, 0));
-  EXPECT_TRUE(status_.SetStatus(33, 0));
+  EXPECT_TRUE(status_.SetStatus(34, 0));
   EXPECT_EQ(status_.GetStatus(), 27);
   EXPECT_EQ(g_told.size(), 1u);
 }
