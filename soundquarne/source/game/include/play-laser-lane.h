@@ -124,6 +124,7 @@ class cGameAirTex : public cUtScene {
   void FreeSlot(LaserSlot *slot);
   void StepTilt();
   void CreateDrawing();
+  void BeginDrawing();
   void DrawSlot(LaserSlot *slot, double y, int32_t tailY);
   void RetextureChains();
 

@@ -96,6 +96,8 @@ class cGsTexPrim : public TL2D::CTexturePrim {
   // The buffer of quads and the custom-render layer at the priority; once.
   void Create(int32_t priority, int32_t quads) override;
   bool IsCreated() const { return buffer != nullptr; }
+  // The frame starts empty, whether or not the last one was rendered.
+  void Clear() override { count = 0; }
   void SetVisible(bool visible) override;
   void SetPriority(int32_t priority) override;
   void SetSubPriority(int32_t value) override;

@@ -146,9 +146,12 @@ void cGameGeoTex::CreateDrawing() {
 
 void cGameGeoTex::BeginDrawing() {
   if (!drawing_) return;
-  if (drawing_->longs) drawing_->longs->Lock();
-  if (drawing_->fxChips) drawing_->fxChips->Lock();
-  if (drawing_->measureLines) drawing_->measureLines->Lock();
+  for (cGsTexPrim *p : {(cGsTexPrim *)drawing_->longs, (cGsTexPrim *)drawing_->fxChips,
+                        (cGsTexPrim *)drawing_->measureLines}) {
+    if (!p) continue;
+    p->Clear();
+    p->Lock();
+  }
   if (drawing_->chips)
     for (int32_t q = 0; q < kChipQuads; q++) drawing_->chips->SetQuadVisible(q, false);
   DrawMeasureLines();

@@ -107,6 +107,12 @@ void cGameAirTex::CreateDrawing() {
   }
 }
 
+// The quads are added anew every frame, whether or not the last one was
+// rendered.
+void cGameAirTex::BeginDrawing() {
+  if (drawing_ && drawing_->lasers) drawing_->lasers->ReleaseAllQuads();
+}
+
 void cGameAirTex::DrawSlot(LaserSlot *slot, double y, int32_t tailY) {
   slot->quad = -1;
   if (!drawing_ || !drawing_->lasers) return;

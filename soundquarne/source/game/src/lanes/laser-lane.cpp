@@ -233,6 +233,7 @@ int32_t cGameAirTex::Update() {
   if (moved) traced = false;
   int32_t upcoming[2] = {-1, -1};
   bool judged[2] = {false, false};
+  BeginDrawing();
   for (int32_t i = 0; i < kLaserSlots; ++i) {
     if (slots[i].length >= 0) StepSlot(i, upcoming, judged);
   }
