@@ -52,7 +52,9 @@ class FieldTest : public ::testing::Test {
     ClearGraphicPackageTable();
     kzm_fs_umount("/data");
     TL2D::SetTextureDevice(nullptr);
-    if (device()) EXPECT_EQ(device()->Release(), 0u);
+    if (device()) {
+      EXPECT_EQ(device()->Release(), 0u);
+    }
     device() = nullptr;
     EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore());
     core().reset();

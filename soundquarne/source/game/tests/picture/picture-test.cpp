@@ -5,6 +5,7 @@
 // goldens: the swatches' colours come from the layout manifests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -135,11 +136,12 @@ TEST_F(field_Picture, LasersShowTheirColourAtTheirPixelX) {
     if (slot.length < 0 || slot.quad < 0 || slot.kind != kLaserNormal) continue;
     const TL2D::TextureQuad &q = *lasers->GetQuad(slot.quad);
     double top = q.vertices[0].y, bottom = q.vertices[2].y;
-    if (bottom - top < 40 || top < 0 || bottom > 1536) continue;
-    // Three quarters down the segment, between its end x and its start x.
-    double f = 0.75;
+    double shownTop = std::max(top, 0.0), shownBottom = std::min(bottom, 1536.0);
+    if (shownBottom - shownTop < 40) continue;
+    // Three quarters down the part on the lane, between the segment's end
+    // x at its top and its start x at its bottom.
+    double y = shownTop + 0.75 * (shownBottom - shownTop), f = (y - top) / (bottom - top);
     double centre = LaserPixelX(slot.endX + f * (slot.startX - slot.endX), 1);
-    double y = top + f * (bottom - top);
     uint32_t swatch = SwatchAt(layout_, segments[slot.side], 0.5, f);
     uint32_t found = At(picture, centre, y);
     EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec
