@@ -151,6 +151,10 @@ class cBillboardGeoBed : public CDrawObj {
   bool Setup(IDirect3DTexture9 *laneTexture, cCamera3d *camera, cGameGeoTex *lane);
   void ResetPose();
   void SetCameraTilt(float a);
+  void SetRotZ(float a) { if (model) model->rz = a; }
+  void SetRotX(float a) { if (model) model->rx = a; }
+  float GetRotZ() const { return model ? model->rz : 0.0f; }
+  float GetRotX() const { return model ? model->rx : 0.0f; }
   void Update() override;
   // The bed's shape with the morph weights applied.
   const FieldVertex *Shape() const { return shape_; }
@@ -176,8 +180,10 @@ class cBillboardAirBed : public CDrawObj {
              const cBillboardGeoBed *buttonBed);
   void ResetPose();
   void Update() override;
+  // The laser lane draws a side's lasers widened by its value.
   void SetSideValue(int32_t side, float v);
   float GetSideValue(int32_t side) const;
+  // Value 1 and the lane's laser width of the side back to its default.
   void ResetSide(int32_t side);
   bool Updated() const { return updated_; }
 

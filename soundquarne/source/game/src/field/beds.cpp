@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "play-field.h"
+#include "play-laser-lane.h"
 
 namespace {
 
 constexpr float kBedScale = 60.0f, kGeoBedLength = 779.4f, kAirBedLength = 13.99f * 60.0f;
 constexpr float kTiltHidden = 0.01f, kTiltDropFrom = 0.15f, kTiltDrop = -70.0f;
 constexpr int32_t kAirBedPriority = 7, kGeoBedPriority = 8;
+constexpr double kDefaultHalfRange = 0.5;
 
 float gMorphWeights[kMorphTargets] = {};
 bool gMorphChanged = false;
@@ -150,12 +152,17 @@ void cBillboardAirBed::ResetPose() {
 }
 
 void cBillboardAirBed::SetSideValue(int32_t side, float v) {
-  if (side == 0 || side == 1) sideValues[side] = v;
+  if (side != 0 && side != 1) return;
+  sideValues[side] = v;
+  if (lane) lane->widthFactor[side] = v;
 }
 float cBillboardAirBed::GetSideValue(int32_t side) const {
   return side == 0 || side == 1 ? sideValues[side] : 0.0f;
 }
-void cBillboardAirBed::ResetSide(int32_t side) { SetSideValue(side, 1.0f); }
+void cBillboardAirBed::ResetSide(int32_t side) {
+  SetSideValue(side, 1.0f);
+  if (lane && (side == 0 || side == 1)) lane->SetLaserWidth(side, kDefaultHalfRange);
+}
 
 void cBillboardAirBed::Update() {
   updated_ = false;
