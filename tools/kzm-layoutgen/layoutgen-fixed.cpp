@@ -1,8 +1,11 @@
 // The fixed files of the graphics folder: the stand-in jacket pictures in
-// three sizes (PNG without a time chunk, so the bytes never change) and a
-// mebibyte of zeros.
+// three sizes (PNG without a time chunk, so the bytes never change), the
+// play's backdrop textures of the demo musics' backgrounds (normal and
+// clear), the lane's two arrow pictures and a mebibyte of zeros.
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +37,42 @@ bool write_png(const std::string &path, const Rgba &picture, std::string *error)
   return true;
 }
 
+bool write_picture(const std::string &path, const char *name, int width, int height, Fill fill,
+                   const std::string &font, std::string *error) {
+  Image image;
+  image.name = name;
+  image.width = width, image.height = height;
+  image.fill = fill;
+  image.border = 2;
+  Rgba picture;
+  return DrawImage(image, font, &picture, error) && write_png(path, picture, error);
+}
+
+bool make_folder(const std::string &path, std::string *error) {
+  if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+  return *error = "cannot make " + path, false;
+}
+
+// The texture sets of the demo musics' backgrounds (12, 20, 36, 56).
+const char *const kBackdropSets[] = {"set06", "set09", "vqt01", "set14"};
+constexpr int kBackdropSide = 256;
+
+bool write_play_pictures(const std::string &graphics, const std::string &font, std::string *error) {
+  if (!make_folder(graphics + "/game_tex", error) || !make_folder(graphics + "/ver04", error))
+    return false;
+  for (const char *set : kBackdropSets) {
+    std::string base = graphics + "/game_tex/tex_" + set;
+    std::string normal = std::string("tex_") + set + "_no", clear = std::string("tex_") + set + "_cl";
+    if (!write_picture(base + "_no.png", normal.c_str(), kBackdropSide, kBackdropSide, Fill::Gradient,
+                       font, error) ||
+        !write_picture(base + "_cl.png", clear.c_str(), kBackdropSide, kBackdropSide, Fill::Checker,
+                       font, error))
+      return false;
+  }
+  return write_picture(graphics + "/ver04/yl_ll.png", "yl_ll", 128, 64, Fill::Solid, font, error) &&
+         write_picture(graphics + "/ver04/yl_rr.png", "yl_rr", 128, 64, Fill::Solid, font, error);
+}
+
 }  // namespace
 
 bool WriteFixedFiles(const std::string &graphics, const std::string &font, std::string *error) {
@@ -52,6 +91,7 @@ bool WriteFixedFiles(const std::string &graphics, const std::string &font, std::
         !write_png(graphics + "/" + j.name + ".png", picture, error))
       return false;
   }
+  if (!write_play_pictures(graphics, font, error)) return false;
   std::string zeros = graphics + "/zerofill.bin";
   FILE *f = std::fopen(zeros.c_str(), "wb");
   std::vector<uint8_t> block(1u << 20, 0);

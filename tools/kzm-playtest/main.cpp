@@ -13,10 +13,14 @@ void Usage(FILE *out) {
   std::fprintf(out,
                "usage: kzm-playtest --chart PATH --sound PATH [--data DIR] [--autoplay]\n"
                "                    [--input FILE] [--difficulty N] [--mirror] [--random]\n"
-               "                    [--frames N]\n"
+               "                    [--frames N] [--gl] [--png-at FRAME PICTURE]\n"
                "  plays the chart PATH with the sound PATH (platform paths; --data DIR is\n"
                "  served as /data) on auto-play or from the input script FILE, whose frames\n"
-               "  count the cabinet input's frames, for at most N frames. Prints one line\n"
+               "  count the cabinet input's frames, for at most N frames. The play draws\n"
+               "  on the recording device, or with --gl on the GL device (headless);\n"
+               "  --png-at writes the lanes' picture after frame FRAME to PICTURE (.png),\n"
+               "  and the button and laser lanes' to PICTURE-button.png and\n"
+               "  PICTURE-laser.png. Prints one line\n"
                "  per tally; exits 0 when the play ended, 1 when the frames ran out, 2 for\n"
                "  bad options or a chart or sound that does not load.\n");
 }
@@ -29,6 +33,10 @@ int Run(const playtest::Options &options) {
     return 2;
   }
   bool ended = session.Run(options.frames);
+  if (!options.png_path.empty() && !session.PicturesWritten()) {
+    std::fprintf(stderr, "kzm-playtest: %s\n", session.PictureError().c_str());
+    return 2;
+  }
   std::fputs(playtest::FormatTallies(session.GetTallies()).c_str(), stdout);
   if (!ended)
     std::fprintf(stderr, "kzm-playtest: the play did not end in %lld frames\n",

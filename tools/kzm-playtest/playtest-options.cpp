@@ -24,9 +24,10 @@ bool ParseNumber(const char *text, int64_t low, int64_t high, int64_t *out) {
 bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *error) {
   for (int i = 0; i < argc; ++i) {
     std::string name = argv[i];
-    if (name == "--autoplay" || name == "--mirror" || name == "--random") {
+    if (name == "--autoplay" || name == "--mirror" || name == "--random" || name == "--gl") {
       bool *flag = name == "--autoplay" ? &o->autoplay
                    : name == "--mirror" ? &o->mirror
+                   : name == "--gl"     ? &o->gl
                                         : &o->random;
       *flag = true;
       continue;
@@ -36,6 +37,17 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
                         : name == "--data"  ? &o->data
                         : name == "--input" ? &o->input
                                             : nullptr;
+    if (name == "--png-at") {
+      int64_t frame = 0;
+      if (i + 2 >= argc || !ParseNumber(argv[i + 1], 1, INT64_MAX, &frame) || !*argv[i + 2]) {
+        *error = "--png-at needs a frame (1 or more) and a path";
+        return false;
+      }
+      o->png_frame = frame;
+      o->png_path = argv[i + 2];
+      i += 2;
+      continue;
+    }
     bool number = name == "--difficulty" || name == "--frames";
     if (!text && !number) {
       *error = "unknown option " + name;

@@ -128,7 +128,8 @@ bool Session::Open(const Options &options, std::string *error) {
   }
   CreateAllGameData();
   gameData_ = true;
-  if (!OpenInput(options, error) || !OpenChart(options, error) || !OpenSound(options, error)) {
+  if (!OpenGraphics(options, error) || !OpenInput(options, error) || !OpenChart(options, error) ||
+      !OpenSound(options, error)) {
     Close();
     return false;
   }
@@ -168,6 +169,7 @@ bool Session::Step() {
   if (!frame_ || over_) return over_;
   bool over = StepPlay();
   StepSound();
+  Render();
   return over;
 }
 
@@ -197,6 +199,7 @@ void Session::Close() {
     ClearPadTable();
   }
   if (gameData_) DestroyAllGameData();
+  CloseGraphics();
   // The chart packages the chart loader mounted lie on the data folder.
   kzm_fs_umount(kQelMountPoint);
   if (mounted_) kzm_fs_umount(kDataMount);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+struct IDirect3DDevice9;
 class cNoteData;
 class cSGame2;
 class cPlayHud;
@@ -28,6 +29,13 @@ struct Options {
   int32_t difficulty = 0;
   bool mirror = false, random = false;
   int64_t frames = kDefaultFrameLimit;
+  // The GL executor over Mesa (headless) instead of the recording one.
+  bool gl = false;
+  // After rendering frame png_frame (the count of frames stepped), the
+  // lanes' target is written to png_path and the button and laser lanes'
+  // targets beside it ("-button", "-laser" before the extension).
+  int64_t png_frame = 0;
+  std::string png_path;
 };
 
 enum { kLaneKindBt = 0, kLaneKindFx = 1, kLaneKindLaser = 2, kLaneKinds = 3 };
@@ -65,13 +73,29 @@ class Session {
   cPlayHud *Hud() const { return hud_; }
   cNoteData *NoteData() const;
   int64_t FramesStepped() const { return stepped_; }
+  // Whether the pictures --png-at asked for were written; the reason when
+  // they were not.
+  bool PicturesWritten() const { return pngWritten_; }
+  const std::string &PictureError() const { return pngError_; }
 
  private:
   bool OpenInput(const Options &options, std::string *error);
   bool OpenSound(const Options &options, std::string *error);
   bool OpenChart(const Options &options, std::string *error);
+  bool OpenGraphics(const Options &options, std::string *error);
+  void CloseGraphics();
+  // The engine's frame; the play's render pass and the pictures at the
+  // frame --png-at names.
+  void Render();
+  bool WritePictures(std::string *error);
 
   bool opened_ = false;
+  IDirect3DDevice9 *device_ = nullptr;
+  bool engine_ = false;
+  int64_t pngFrame_ = 0;
+  std::string pngPath_;
+  bool pngWritten_ = false;
+  std::string pngError_;
   bool mounted_ = false, input_ = false, sound_ = false, gameData_ = false;
   bool musicStarted_ = false, over_ = false;
   cSGame2 *frame_ = nullptr;

@@ -16,6 +16,8 @@
 #include "play-objects.h"
 
 class cGameSceneWork;
+struct ButtonLaneDrawing;
+struct IDirect3DTexture9;
 
 // Offsets of the chip judgements, by class: below -8, -8..-3, -2..2 one
 // class each, 3..8, 9 and above. Row 0 button chips, row 1 FX chips.
@@ -76,13 +78,23 @@ class cGameGeoTex : public cUtScene {
   // fxSwapped: the note data's FX exchange, which maps the FX sides to the
   // effect sides.
   explicit cGameGeoTex(bool fxSwapped = false);
+  ~cGameGeoTex() override;
   const char *GetClassName() const override { return "cGameGeoTex"; }
   // Takes the play work (a cGameSceneWork): places every object of its
   // note data on the scroll and resets the lane.
   bool Init(const void *work) override;
-  bool Release() override { return true; }
+  // Frees the render target and the primitives; always true.
+  bool Release() override;
   int32_t Update() override;
+  // Renders the lane into its texture: cleared to the clear colour, then
+  // the layers of its draw group. Nothing without a target.
+  void Draw() override;
   void Reset();
+
+  IDirect3DTexture9 *GetTexture() const;
+  const ButtonLaneDrawing *GetDrawing() const { return drawing_; }
+  void SetClearColour(uint32_t argb) { clearColour = argb; }
+  uint32_t clearColour = 0;
 
   // Scroll position of a tick with a fresh segment cursor.
   double TickToPosition(int32_t tick) const;
@@ -146,6 +158,16 @@ class cGameGeoTex : public cUtScene {
                      uint16_t *errors);
   int32_t NearestOffset(int32_t time) const;
   void Hit(int32_t laneIndex, int32_t kind, float value);
+  void CreateDrawing();
+  void BeginDrawing();
+  void EndDrawing();
+  void DrawButtonSlot(int32_t lane, const ButtonSlot &slot, int32_t look);
+  void DrawMeasureLines();
+  void DrawFxChip(const FxSlot &slot);
+  void DrawFxLong(int32_t index, const FxSlot &slot);
+  void HideFxLong(int32_t index);
+  void LightBeam(int32_t laneIndex, int32_t kind);
+  void LightPressedBeams();
   void UpdateFx();
   bool UpdateFxLong(FxSlot *slot, const FxSlot *candidate);
   void JudgePress(FxSlot *slot);
@@ -155,6 +177,7 @@ class cGameGeoTex : public cUtScene {
   bool IsAuto(int32_t bit) const;
 
   cGameSceneWork *work_ = nullptr;
+  ButtonLaneDrawing *drawing_ = nullptr;
   int32_t segment_ = 0;
   double segmentStart_[kTempoSegmentMax + 1] = {};
   int32_t sides_[2];

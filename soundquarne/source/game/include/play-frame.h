@@ -12,6 +12,9 @@
 
 #include "play-objects.h"
 
+class cBillboardAirBed;
+class cBillboardGeoBed;
+class cCamera3d;
 class cGameAirTex;
 class cGameGeoTex;
 class cGameSceneWork;
@@ -20,6 +23,7 @@ class cPadButton;
 class cPadVol;
 class cPlayHud;
 struct PlayFrameStandIns;
+struct RenderTargetRecord;
 
 enum {
   kLaneSpeedMin = 15,
@@ -47,11 +51,23 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
 
   void OnChartEvent(int32_t kind, int32_t value, int32_t extra) override;
   void OnChartEvent44(int32_t tick, double value, const int32_t words[4]) override;
+  // What a stored chart parameter moves: the camera, the beds, the lanes,
+  // the background, the HUD and the frame's own values.
+  void ApplyChartParameter(int32_t number, float value);
 
   cPlayHud *GetHud() const;
   cGameGeoTex *GetButtonLane() const { return buttonLane_; }
   cGameAirTex *GetLaserLane() const { return laserLane_; }
   cNoteCursor *GetCursor() const { return cursor_; }
+  cCamera3d *GetCamera() const { return camera_; }
+  cBillboardAirBed *GetLaserBed() const { return laserBed_; }
+  cBillboardGeoBed *GetButtonBed() const { return buttonBed_; }
+  // The target the lanes and beds are drawn into (3072 x 1536).
+  const RenderTargetRecord *GetLanesTarget() const { return lanesTarget_; }
+  // Chart parameters 31..33 and 42.
+  float frameValues[4] = {};
+  // Chart parameters 18 and 27, scaled for the button lane.
+  float laneValues[2] = {};
   int32_t GetFrameCount() const { return frameCount_; }
   bool IsMusicFinished() const { return finished_; }
 
@@ -72,6 +88,9 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   void Fail();
   void FadeOutMusic();
   double CursorTempo() const;
+  void BuildField();
+  void FreeField();
+  void StepBackground();
 
   cGameSceneWork *work_;
   cPadVol *leftKnob_, *rightKnob_;
@@ -80,6 +99,10 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cGameAirTex *laserLane_;
   cNoteCursor *cursor_;
   PlayFrameStandIns *standIns_;
+  cCamera3d *camera_ = nullptr;
+  cBillboardAirBed *laserBed_ = nullptr;
+  cBillboardGeoBed *buttonBed_ = nullptr;
+  RenderTargetRecord *lanesTarget_ = nullptr;
   int32_t notedLaserTick_[2] = {-999, -999};
   bool finished_ = false;
   int32_t frameCount_ = 0;

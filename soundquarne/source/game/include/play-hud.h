@@ -72,6 +72,16 @@ class cPlayHud : public cPlayFramePart {
            {(double)score, (double)gauge, (double)playMs, scrollTempo, hi, (double)chain});
   }
 
+  // The frame of a background: its number and its row's frame columns.
+  void Init(int32_t background, int32_t package, const char *layerText, int32_t secondPackage,
+            const float colours[4][4], int32_t variant, uint8_t style) {
+    Record("Init", {(double)background, (double)package, (double)secondPackage, colours[0][0],
+                    colours[0][1], colours[0][2], (double)variant, (double)style});
+    this->layerText = layerText ? layerText : "";
+  }
+  // The gauge (0..10000) from which the backdrop shows its clear picture.
+  int32_t GetClearThreshold() const { return clearThreshold; }
+
   void UpdateFrame(int32_t tick);
   void Draw() {}
 
@@ -95,6 +105,8 @@ class cPlayHud : public cPlayFramePart {
   const HudCall *LastCall(const std::string &op) const;
 
   int32_t state = 5;
+  int32_t clearThreshold = 7000;
+  std::string layerText;
   int32_t layout = 0;
   bool speedMode = false;
   bool flag = false;

@@ -14,6 +14,8 @@
 
 class cGameSceneWork;
 class cPadVol;
+struct LaserLaneDrawing;
+struct IDirect3DTexture9;
 
 enum { kLaserSlots = 256, kSlamHistory = 4, kDefaultCursorTime = 6, kNoLaserX = -1000 };
 // GetSlamResult's answers.
@@ -36,6 +38,7 @@ struct LaserSlot {
   uint8_t effect, ended;
   int32_t previous, next;  // slots of the same chain, -1 none
   uint8_t colourSide;
+  int32_t quad;  // drawn this frame, -1 none
 };
 
 struct SlamRecord {
@@ -61,13 +64,24 @@ class cGameAirTex : public cUtScene {
   // The knob cursors of VOL-L and VOL-R (either may be null: that knob
   // stands still at 0).
   cGameAirTex(cPadVol *left = nullptr, cPadVol *right = nullptr);
+  ~cGameAirTex() override;
   const char *GetClassName() const override { return "cGameAirTex"; }
   // Takes the play work (a cGameSceneWork): places its note data's lasers
   // on the scroll and resets the lane.
   bool Init(const void *work) override;
-  bool Release() override { return true; }
+  // Frees the laser primitive and the render target; always true.
+  bool Release() override;
   int32_t Update() override;
+  // The lasers into the lane's texture; nothing without a target.
+  void Draw() override;
   void Reset();
+
+  IDirect3DTexture9 *GetTexture() const;
+  const LaserLaneDrawing *GetDrawing() const { return drawing_; }
+  // The lane bed's width factor of a width index (1 for normal lasers).
+  double widthFactor[2] = {1.0, 1.0};
+  uint32_t clearColour = 0;
+  int32_t judgedSlot[2] = {-1, -1};
 
   // Dropped when all 256 slots are in use.
   void AddLaser(int32_t side, const LaserSegment *segment);
@@ -109,8 +123,13 @@ class cGameAirTex : public cUtScene {
   void PassSlot(LaserSlot *slot);
   void FreeSlot(LaserSlot *slot);
   void StepTilt();
+  void CreateDrawing();
+  void BeginDrawing();
+  void DrawSlot(LaserSlot *slot, double y, int32_t tailY);
+  void RetextureChains();
 
   cGameSceneWork *work_ = nullptr;
+  LaserLaneDrawing *drawing_ = nullptr;
   cPadVol *pads_[2];
   int32_t segment_ = 0;
   double segmentStart_[kTempoSegmentMax + 1] = {};

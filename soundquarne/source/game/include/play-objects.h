@@ -72,30 +72,51 @@ class cGameScreen : public cUtScene {
   cGSWork *work = nullptr;
 };
 
-// What the play frame's base owns besides itself: the HUD, the 3D
-// background and its model, each deleted through this base.
+// What the play frame's base owns and deletes through it: the HUD.
 class cPlayFramePart {
  public:
   virtual ~cPlayFramePart() = default;
 };
 
+class cPlayHud;
+class CBack3d;
+class CBackModel;
+
+// The play background: the HUD frame built for the music's background and,
+// for the backgrounds that have one, the textured 3D backdrop.
 class cSGameBack : public cUtBase {
  public:
-  // Takes ownership of the three parts; any of them may be null.
-  cSGameBack(cPlayFramePart *hud, cPlayFramePart *background, cPlayFramePart *model);
-  // Deletes the model, then the background, then the HUD.
+  // Takes ownership of the HUD, which it initialises with the background's
+  // row; builds the backdrop when the row has one.
+  explicit cSGameBack(cPlayHud *hud);
+  // The clear colour back to opaque black; the backdrop's model, the
+  // backdrop and the HUD are deleted.
   ~cSGameBack() override;
   const char *GetClassName() const override { return "cSGameBack"; }
-  // True once the play frame has finished.
-  virtual bool Update() { return false; }
+  // The backdrop's step: its clear texture while the gauge is at the HUD's
+  // clear threshold or above. True once the play frame has finished.
+  virtual bool Update();
   virtual void Draw() {}
   virtual void Hook() {}
 
+  int32_t GetBackgroundIndex() const { return background_; }
+  CBack3d *GetBackdrop() const { return back_; }
+
  protected:
   cPlayFramePart *hud_;
-  cPlayFramePart *background_;
-  cPlayFramePart *model_;
+  int32_t background_ = 0;
+  CBack3d *back_ = nullptr;
+  CBackModel *backModel_ = nullptr;
+
+ private:
+  void BuildBackdrop();
 };
+
+// The background number of the music being played: its id when 0..81,
+// else 3.
+int32_t GetPlayBackgroundIndex();
+int32_t GetBackgroundFramePackage();
+int32_t GetBackgroundSecondPackage();
 
 // What the chart cursor calls when a chart event falls due: the text
 // events (kind, value, extra) and the lane event 44 with its record's

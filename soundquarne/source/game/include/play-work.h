@@ -147,6 +147,9 @@ class cGameSceneWork : public cUtScene {
   void *camera = nullptr, *laserBed = nullptr, *buttonBed = nullptr;
   cSGame2 *frame = nullptr;
   float laneAngle = 0.0f;
+  // Chart parameters 15 and 17, and whether 17 was set.
+  float parameter15 = 0.0f, parameter17 = 0.0f;
+  bool parameter17Set = false;
   bool musicFlag = false;
   int32_t leftCursorColour = 0, rightCursorColour = 1;
   int32_t playKind = 0;

@@ -15,6 +15,7 @@
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
 #include "musicselect-matching-targets.h"
+#include "play-field.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "tl2d-package-loader.h"
@@ -54,6 +55,11 @@ int32_t KnobPadSteps(int32_t knob, int32_t kind) {
 
 bool IsAppInGame() { return GetApp() && GetApp()->IsInGame(); }
 
+// The play background's clear colour is the application's.
+void SetAppClearColor(D3DCOLOR color) {
+  if (GetApp()) GetApp()->SetClearColor(color);
+}
+
 void SetAppInGame(bool in_game) {
   if (GetApp()) GetApp()->SetInGame(in_game);
 }
@@ -64,6 +70,7 @@ void InstallFloorLinks() {
   SetKnobStepReader(KnobPadSteps);
   SetInputInGameQuery(IsAppInGame);
   SetMainFlowInGameSetter(SetAppInGame);
+  SetPlayClearColorHook(SetAppClearColor);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetSettingDeviceOps(&kSettingDevices);

@@ -54,7 +54,7 @@ double StartingHiSpeed(const PlayerSettingData *settings, uint32_t laneSpeed, do
 }  // namespace
 
 cSGame2::cSGame2(cPlayHud *hud)
-    : cSGameBack(hud, nullptr, nullptr),
+    : cSGameBack(hud),
       work_(GetGameSceneWork()),
       leftKnob_(new cPadVol(0, 0, kLaserPlaceMax, kKnobScale, false)),
       rightKnob_(new cPadVol(1, 0, kLaserPlaceMax, kKnobScale, false)),
@@ -89,6 +89,7 @@ cSGame2::cSGame2(cPlayHud *hud)
   work_->musicFlag = IsMarkedDifficulty(work_->musicId, work_->difficulty);
   if (nd) GetHud()->SetEndTime((int32_t)((int64_t)nd->endTick * 1000 / 60));
   GetHud()->SetTempo(cursor_->GetCurrentTempo());
+  BuildField();
   work_->frame = this;
   startCountdown_ = 0;
   startMask_ = kStartPadBit;
@@ -98,6 +99,7 @@ cSGame2::~cSGame2() {
   TracePrintf("ONC,%d %c", work_->musicId, "NAES"[work_->difficulty & 3]);
   if (work_->cursor == cursor_) work_->cursor = nullptr;
   if (work_->frame == this) work_->frame = nullptr;
+  FreeField();
   delete standIns_;
   delete cursor_;
   delete buttons_;

@@ -3,6 +3,7 @@
 // voices. The button lane's marker events (kinds 4 and 8, and event 44)
 // belong to its lane markers, which keep none yet.
 #include "frame/frame-standins.h"
+#include "play-field.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
@@ -40,6 +41,9 @@ void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
       break;
     case 15:
       hud->ChartOperation(kind, value / 100, 0, 0);
+      break;
+    case 16:
+      if (back_) back_->displayValue = value;
       break;
     case 22:
       hud->ChartOperation(kind, value != 0, value, extra);

@@ -1,8 +1,7 @@
 // What the play frame drives besides its lanes and the HUD, in the
 // smallest form until each is built: the play effects (no judgement line,
 // no lane shake), the lane spin (no spin: angle 0, line scale and size 1),
-// the lane tilt (no wobble), the 3D field and the background (draw
-// nothing), and the matching state of a play that is not matched (it may
+// the lane tilt (no wobble), and the matching state of a play that is not matched (it may
 // start and end at once, keeps nothing, saves nothing).
 #ifndef PLAY_FRAME_STANDINS_H
 #define PLAY_FRAME_STANDINS_H
@@ -36,11 +35,6 @@ struct LaneTiltStandIn {
   }
 };
 
-struct PlayFieldStandIn {
-  void Draw() {}
-  void StepBackground(double) {}
-};
-
 struct MatchingStandIn {
   bool LetsStart() const { return true; }
   bool LetsEnd() const { return true; }
@@ -57,7 +51,6 @@ struct PlayFrameStandIns {
   PlayEffectsStandIn effects;
   LaneSpinStandIn spin;
   LaneTiltStandIn tilt;
-  PlayFieldStandIn field;
   MatchingStandIn matching;
 };
 

@@ -8,6 +8,7 @@
 #include "frame/frame-standins.h"
 #include "play-button-lane.h"
 #include "play-cursor.h"
+#include "play-field.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
@@ -41,7 +42,7 @@ bool cSGame2::Update() {
   StepChart();
   StepChartEvents();
   standIns_->effects.Step();
-  standIns_->field.StepBackground(CursorTempo() / 60.0 / 60.0 * 0.25);
+  StepBackground();
   StepSoundMix();
   StepHud();
   GetHud()->UpdateFrame(work_->playTick);
@@ -137,7 +138,11 @@ void cSGame2::StepHud() {
   lift = lift < 0.0 ? 0.0 : (lift > 1.0 ? 1.0 : lift);
   hud->PlaceFrame(standIns_->effects.LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
                   spin.HudAngle(), spin.LineScale());
-  standIns_->field.Draw();
+  if (back_) {
+    back_->extraRoll = (float)-spin.HudAngle();
+    if (camera_) back_->ownCamera.CopyPose(*camera_);
+  }
+  cSGameBack::Update();
 
   double roll =
       work_->fixedCamera ? 0.0 : (spin.SwingAngle() + standIns_->tilt.Value()) * kAngleUnit;
@@ -169,9 +174,4 @@ void cSGame2::StepLaserSides() {
   }
 }
 
-void cSGame2::Draw() {
-  buttonLane_->Draw();
-  laserLane_->Draw();
-  standIns_->field.Draw();
-  GetHud()->Draw();
-}
+

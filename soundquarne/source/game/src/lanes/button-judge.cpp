@@ -28,6 +28,7 @@ void cGameGeoTex::Hit(int32_t laneIndex, int32_t kind, float value) {
   if (work_ && work_->frozen) return;
   hits[laneIndex].kind = kind;
   hits[laneIndex].value = value;
+  LightBeam(laneIndex, kind);
 }
 
 // Ticks and record times come from the chart, so the offsets are taken

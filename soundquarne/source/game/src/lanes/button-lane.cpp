@@ -26,6 +26,8 @@ bool cGameGeoTex::Init(const void *work) {
   if (work_ && work_->noteData) PlaceObjects();
   Reset();
   if (work_) work_->laneStatistics = &histogram;
+  CreateDrawing();
+  clearColour = 0;
   perspectiveSquared = 0.25;
   return true;
 }
@@ -154,12 +156,17 @@ int32_t cGameGeoTex::Update() {
   }
   if (beatPulse) ++judgeTickCounter;
   speedFactor = ((hiSpeed - 0.5) / 6.5 + 1) * ((tempo - 60) / 780 + 1);
+  BeginDrawing();
+  LightPressedBeams();
   for (int32_t lane = 0; lane < kButtonLanes; ++lane) {
     ButtonSlot *candidate = nullptr;
     for (ButtonSlot &slot : slots[lane]) ScanButtonSlot(lane, &slot, &candidate);
-    JudgeButton(lane, candidate);
+    int32_t look = JudgeButton(lane, candidate);
+    for (const ButtonSlot &slot : slots[lane])
+      DrawButtonSlot(lane, slot, &slot == candidate ? look : 0);
   }
   UpdateFx();
+  EndDrawing();
   previousTick = currentTick;
   return 0;
 }

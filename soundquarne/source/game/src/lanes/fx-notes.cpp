@@ -194,10 +194,20 @@ void cGameGeoTex::UpdateFx() {
     }
     FreeFxSlot(&slot);
   }
-  for (FxSlot &slot : fxSlots) {
-    if (slot.lane < 0) continue;
+  for (int32_t index = 0; index < kFxSlots; ++index) {
+    FxSlot &slot = fxSlots[index];
+    if (slot.lane < 0) {
+      HideFxLong(index);
+      continue;
+    }
     if (UpdateFxLong(&slot, candidates[SideOf(slot)])) candidates[SideOf(slot)] = nullptr;
-    if (slot.lengthTicks > 0) PassFxLong(&slot);
+    if (slot.lengthTicks == 0) {
+      DrawFxChip(slot);
+      continue;
+    }
+    DrawFxLong(index, slot);
+    PassFxLong(&slot);
+    if (slot.lane < 0) HideFxLong(index);
   }
   JudgePress(candidates[0]);
   JudgePress(candidates[1]);

@@ -41,6 +41,7 @@ bool cGameAirTex::Init(const void *work) {
   }
   int32_t timer = work_ && work_->freeInput ? cursorTime : 0;
   for (LaserCursor &cursor : cursors) cursor.cursorTimer = timer;
+  CreateDrawing();
   return true;
 }
 
@@ -90,6 +91,7 @@ void cGameAirTex::AddLaser(int32_t side, const LaserSegment *segment) {
   LaserSlot &slot = slots[index];
   slot = LaserSlot{};
   slot.previous = slot.next = -1;
+  slot.quad = -1;
   if (segment->kind != kLaserLeadIn) {
     for (int32_t i = 0; i < kLaserSlots; ++i) {
       LaserSlot &other = slots[i];
@@ -181,11 +183,13 @@ void cGameAirTex::StepSlot(int32_t index, int32_t upcoming[2], bool judged[2]) {
       upcoming[side] = index;
     widthIndex[side] = slot->width;
   }
+  DrawSlot(slot, y, tailY);
   if (currentTick == previousTick) return;
   for (int64_t t = (int64_t)previousTick + 1; t <= currentTick; ++t) {
     bool now = t == currentTick;
     int32_t result = JudgeTick((int32_t)t, now && beatPulse, slot);
     if (result == kNothing) continue;
+    judgedSlot[side] = index;
     cursor.lastResult = result;
     if (now) judged[side] = true;
     if (result == kTraced) traced = true;
@@ -229,6 +233,7 @@ int32_t cGameAirTex::Update() {
   if (moved) traced = false;
   int32_t upcoming[2] = {-1, -1};
   bool judged[2] = {false, false};
+  BeginDrawing();
   for (int32_t i = 0; i < kLaserSlots; ++i) {
     if (slots[i].length >= 0) StepSlot(i, upcoming, judged);
   }
@@ -243,6 +248,7 @@ int32_t cGameAirTex::Update() {
     if (work_ && work_->freeInput && turned) cursor.cursorTimer = cursorTime;
     if (cursor.cursorTimer > 0) --cursor.cursorTimer;
   }
+  RetextureChains();
   StepTilt();
   previousTick = currentTick;
   return 0;

@@ -1,5 +1,6 @@
 // What the HUD and the result read of a play: the rates of each object
 // kind, the progress and the end of the track; and the hi-speed steps.
+#include "play-frame.h"
 #include "play-work.h"
 #include "work/chart-counts.h"
 
@@ -53,5 +54,8 @@ float cGameSceneWork::GetChartParameter(int32_t number) const {
 
 void cGameSceneWork::SetChartParameter(int32_t number, float value) {
   if (number < 0 || number >= kChartParameterCount) return;
+  // The fixed camera keeps its pose and the lanes their angle.
+  if (fixedCamera && (number == 1 || number == 2 || number == 10)) return;
   chartParameters_[number] = value;
+  if (frame) frame->ApplyChartParameter(number, value);
 }

@@ -16,12 +16,11 @@
 
 namespace {
 
-// A part that notes its own deletion.
-struct NotedPart : cPlayFramePart {
-  NotedPart(std::vector<std::string> *log, const char *name) : log_(log), name_(name) {}
-  ~NotedPart() override { log_->push_back(name_); }
+// A HUD that notes its own deletion.
+struct NotedHud : cPlayHud {
+  explicit NotedHud(std::vector<std::string> *log) : cPlayHud(nullptr), log_(log) {}
+  ~NotedHud() override { log_->push_back("hud"); }
   std::vector<std::string> *log_;
-  const char *name_;
 };
 
 template <class Lane>
@@ -44,23 +43,15 @@ TEST(dataObjects, LaneFinishOnlySetsItsFlag) {
   ExpectLaneBaseSlots<cGameGeoTex>("cGameGeoTex");
 }
 
-TEST(dataObjects, PlayFrameBaseDeletesWhatItHas) {
-  struct Row {
-    bool background, model;
-    std::vector<std::string> deleted;
-  } rows[] = {
-      {false, false, {"hud"}},
-      {true, true, {"model", "background", "hud"}},
-  };
-  for (const Row &r : rows) {
-    std::vector<std::string> log;
-    auto *back = new cSGameBack(new NotedPart(&log, "hud"),
-                                r.background ? new NotedPart(&log, "background") : nullptr,
-                                r.model ? new NotedPart(&log, "model") : nullptr);
-    EXPECT_FALSE(back->Update());
-    delete back;
-    EXPECT_EQ(log, r.deleted);
-  }
+TEST(dataObjects, PlayFrameBaseDeletesItsHud) {
+  // Without a device the backdrop is left out; the HUD is still built and
+  // deleted with the base.
+  std::vector<std::string> log;
+  auto *back = new cSGameBack(new NotedHud(&log));
+  EXPECT_EQ(back->GetBackdrop(), nullptr);
+  EXPECT_FALSE(back->Update());
+  delete back;
+  EXPECT_EQ(log, std::vector<std::string>{"hud"});
 }
 
 TEST(dataObjects, LiveCountBackAfterTeardown) {

@@ -1,0 +1,191 @@
+// The play's picture on the GL device: the first demo chart on auto-play
+// to frame 600, its lanes' targets written as the harness's --png-at
+// writes them, and regions of those pictures against where the lanes
+// placed their objects and the camera projects the beds (regions, not
+// goldens: the swatches' colours come from the layout manifests).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "kzm-test-core.h"
+#include "lanes/lane-drawing.h"
+#include "picture-check.h"
+#include "play-field.h"
+#include "play-frame.h"
+#include "playtest.h"
+
+namespace {
+
+constexpr int64_t kPictureFrame = 600;
+constexpr const char *kManifest = KZM_CONTENT_GRAPHICS "/play-field.xml";
+constexpr const char *kFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+constexpr int kTolerance = 24;
+
+struct Colour {
+  int r, g, b;
+};
+Colour Split(uint32_t argb) {
+  return {(int)(argb >> 16 & 0xFF), (int)(argb >> 8 & 0xFF), (int)(argb & 0xFF)};
+}
+bool Near(uint32_t a, uint32_t b) {
+  Colour x = Split(a), y = Split(b);
+  return std::abs(x.r - y.r) <= kTolerance && std::abs(x.g - y.g) <= kTolerance &&
+         std::abs(x.b - y.b) <= kTolerance;
+}
+
+// The colour the generator draws an image of the manifest with at (u, v).
+uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v) {
+  for (const layoutgen::Package &p : layout.packages) {
+    for (const layoutgen::Image &image : p.images) {
+      if (image.name != name) continue;
+      layoutgen::Rgba rgba;
+      std::string error;
+      EXPECT_TRUE(layoutgen::DrawImage(image, kFont, &rgba, &error)) << error;
+      int x = (int)(u * (rgba.width - 1)), y = (int)(v * (rgba.height - 1));
+      const uint8_t *px = &rgba.pixels[((size_t)y * rgba.width + x) * 4];
+      return 0xFF000000u | (uint32_t)px[0] << 16 | (uint32_t)px[1] << 8 | px[2];
+    }
+  }
+  ADD_FAILURE() << "no image " << name;
+  return 0;
+}
+
+// A 3 x 3 mean around a point.
+uint32_t At(const picture_check::Picture &picture, double x, double y) {
+  return picture_check::MeanColour(picture, {(int)x - 1, (int)y - 1, 3, 3});
+}
+
+class PlayPicture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    core_.emplace();
+    folder_.emplace("play-picture");
+    ASSERT_FALSE(folder_->path().empty());
+    playtest::Options options;
+    options.data = KZM_CONTENT_DATA;
+    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
+    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
+    options.autoplay = true;
+    options.gl = true;
+    options.png_frame = kPictureFrame;
+    options.png_path = folder_->file("lanes.png");
+    session_ = new playtest::Session;
+    std::string error;
+    ASSERT_TRUE(session_->Open(options, &error)) << error;
+    session_->Run(kPictureFrame);
+    ASSERT_TRUE(session_->PicturesWritten()) << session_->PictureError();
+    ASSERT_TRUE(picture_check::ReadLayout(kManifest, &layout_, &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+    folder_.reset();
+    core_.reset();
+  }
+  static picture_check::Picture Read(const char *name) {
+    picture_check::Picture picture;
+    std::string error;
+    EXPECT_TRUE(picture_check::ReadPng(folder_->file(name), &picture, &error)) << error;
+    return picture;
+  }
+
+  static inline std::optional<kzm_test::booted_core> core_;
+  static inline std::optional<kzm_test::host_folder> folder_;
+  static inline playtest::Session *session_ = nullptr;
+  static inline picture_check::Layout layout_;
+};
+
+using field_Picture = PlayPicture;
+
+TEST_F(field_Picture, ChipsShowTheirSwatchWhereTheLanePlacedThem) {
+  picture_check::Picture picture = Read("lanes-button.png");
+  ASSERT_EQ(picture.width, 768);
+  const cGameGeoTex *lane = session_->Frame()->GetButtonLane();
+  const cTpBtChip *chips = lane->GetDrawing()->chips;
+  uint32_t swatch = SwatchAt(layout_, "test_notes_b", 0.08, 0.5);
+  int32_t checked = 0;
+  for (int32_t n = 0; n < kButtonLanes; n++) {
+    for (const ButtonSlot &slot : lane->slots[n]) {
+      if (slot.quad < 0 || slot.headY < 40 || slot.headY > 1400) continue;
+      const TL2D::TextureQuad &q = *chips->GetQuad(slot.quad);
+      if (q.flags & TL2D::kQuadHidden) continue;
+      float left = q.vertices[0].x, right = q.vertices[1].x;
+      EXPECT_NEAR((left + right) / 2, 181 + 135 * n + 0.5, 0.01) << n;
+      EXPECT_NEAR(q.vertices[2].y, slot.headY + 0.5, 0.01);
+      double x = left + 0.08 * (right - left), y = (q.vertices[0].y + q.vertices[2].y) / 2;
+      uint32_t found = At(picture, x, y);
+      EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << " at lane "
+                                       << n << ", y " << std::dec << slot.headY;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(field_Picture, LasersShowTheirColourAtTheirPixelX) {
+  picture_check::Picture picture = Read("lanes-laser.png");
+  ASSERT_EQ(picture.width, 512);
+  const cGameAirTex *lane = session_->Frame()->GetLaserLane();
+  const CTexturePrimEx *lasers = lane->GetDrawing()->lasers;
+  const char *segments[2] = {"track_blue", "track_red"};
+  int32_t checked = 0;
+  for (const LaserSlot &slot : lane->slots) {
+    if (slot.length < 0 || slot.quad < 0 || slot.kind != kLaserNormal) continue;
+    const TL2D::TextureQuad &q = *lasers->GetQuad(slot.quad);
+    double top = q.vertices[0].y, bottom = q.vertices[2].y;
+    double shownTop = std::max(top, 0.0), shownBottom = std::min(bottom, 1536.0);
+    if (shownBottom - shownTop < 40) continue;
+    // Three quarters down the part on the lane, between the segment's end
+    // x at its top and its start x at its bottom.
+    double y = shownTop + 0.75 * (shownBottom - shownTop), f = (y - top) / (bottom - top);
+    double centre = LaserPixelX(slot.endX + f * (slot.startX - slot.endX), 1);
+    uint32_t swatch = SwatchAt(layout_, segments[slot.side], 0.5, f);
+    uint32_t found = At(picture, centre, y);
+    EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec
+                                     << " at " << centre << ", " << y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A point of the bed's model space on the lanes' target.
+void Project(const D3DXMATRIX &world, const cCamera3d &camera, float x, float z, double *px,
+             double *py) {
+  D3DXMATRIX m = world * camera.view * camera.projection;
+  float cx = x * m._11 + z * m._31 + m._41, cy = x * m._12 + z * m._32 + m._42;
+  float cw = x * m._14 + z * m._34 + m._44;
+  *px = (cx / cw + 1) / 2 * 3072;
+  *py = (1 - cy / cw) / 2 * 1536;
+}
+
+TEST_F(field_Picture, TheBedsLieWhereTheCameraProjectsThem) {
+  picture_check::Picture picture = Read("lanes.png");
+  ASSERT_EQ(picture.width, 3072);
+  cSGame2 *frame = session_->Frame();
+  const cBillboardGeoBed *bed = frame->GetButtonBed();
+  const cCamera3d *camera = frame->GetCamera();
+  ASSERT_TRUE(bed && camera && bed->model);
+  double nearLeftX, nearLeftY, nearRightX, nearRightY, farLeftX, farLeftY;
+  Project(bed->model->world, *camera, -0.5f, 0.0f, &nearLeftX, &nearLeftY);
+  Project(bed->model->world, *camera, 0.5f, 0.0f, &nearRightX, &nearRightY);
+  Project(bed->model->world, *camera, -0.5f, 1.0f, &farLeftX, &farLeftY);
+  ASSERT_LT(nearLeftX, nearRightX);
+  ASSERT_LT(farLeftY, nearLeftY);
+  uint32_t black = 0xFF000000u;
+  int inside = (int)((nearLeftX + nearRightX) / 2), nearY = (int)nearLeftY;
+  // Just inside the near edge the bed covers the target; outside its
+  // corners the clear colour shows.
+  picture_check::Rect in = {inside - 20, nearY - 30, 40, 20};
+  picture_check::Rect below = {inside - 20, nearY + 10, 40, 20};
+  picture_check::Rect left = {(int)nearLeftX - 60, nearY - 30, 40, 20};
+  picture_check::Rect right = {(int)nearRightX + 20, nearY - 30, 40, 20};
+  picture_check::Rect above = {inside - 20, (int)farLeftY - 40, 40, 20};
+  EXPECT_GT(picture_check::Coverage(picture, in, black, 8), 0.9);
+  for (const picture_check::Rect &r : {below, left, right, above})
+    EXPECT_LT(picture_check::Coverage(picture, r, black, 8), 0.1) << r.x << ", " << r.y;
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The session's graphics: the graphics layer's device (recording, or GL
+// over Mesa without a window) with the 2D engine on it and the play's
+// graphics packages loaded from the data folder's package table, as the
+// play scene loads them; each frame's render pass, and the pictures of the
+// lanes' targets at the frame --png-at names.
+#include "d3d9lite/d3dx9.h"
+#include "d3d9lite/host_device.h"
+#include "play-button-lane.h"
+#include "play-frame.h"
+#include "play-laser-lane.h"
+#include "play-primitives.h"
+#include "playtest.h"
+#include "tl2d-engine.h"
+#include "tl2d-memory.h"
+#include "tl2d-package-table.h"
+#include "tl2d-package.h"
+#include "tl2d-render.h"
+#include "tl2d-texture.h"
+
+namespace playtest {
+
+namespace {
+
+constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
+// The lane pictures and the beams.
+constexpr int32_t kPlayPackages[] = {14, 16};
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// PICTURE with a suffix before its extension.
+std::string Beside(const std::string &path, const char *suffix) {
+  size_t dot = path.rfind('.');
+  size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return path + suffix;
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+bool SaveTexture(IDirect3DTexture9 *texture, const std::string &path, std::string *error) {
+  IDirect3DSurface9 *surface = nullptr;
+  if (!texture || texture->GetSurfaceLevel(0, &surface) != D3D_OK) {
+    *error = "no target to write to " + path;
+    return false;
+  }
+  HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr);
+  surface->Release();
+  if (hr != D3D_OK) *error = "the picture " + path + " cannot be written";
+  return hr == D3D_OK;
+}
+
+}  // namespace
+
+bool Session::OpenGraphics(const Options &options, std::string *error) {
+  d3d9lite::DeviceConfig config;
+  config.executor = options.gl ? d3d9lite::ExecutorKind::Gl : d3d9lite::ExecutorKind::Recording;
+  config.provider = d3d9lite::WindowProvider::Surfaceless;
+  if (d3d9lite::CreateDevice(config, &device_) != D3D_OK) {
+    device_ = nullptr;
+    *error = options.gl ? "the GL device does not start" : "the graphics device does not start";
+    return false;
+  }
+  TL2D::SetTextureDevice(device_);
+  TL2D::InitializeAllocator();
+  TL2D::SetNearFar(1.0f, 1000.0f);
+  if (TL2D::SystemInitialize(device_) != 1) {
+    *error = "the 2D engine does not start";
+    return false;
+  }
+  engine_ = true;
+  if (!options.data.empty() && LoadGraphicPackageTable(kPackageTable) >= 0) {
+    for (int32_t id : kPlayPackages) {
+      GraphicPackagePath path = GetGraphicPackagePath(id);
+      TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
+    }
+  }
+  pngFrame_ = options.png_frame;
+  pngPath_ = options.png_path;
+  pngWritten_ = false;
+  pngError_ = pngPath_.empty() ? "" : "the play ended before frame " + std::to_string(pngFrame_);
+  return true;
+}
+
+void Session::CloseGraphics() {
+  if (engine_) {
+    TL2D::GetPackageSlotTable()->ReleaseAllPackages();
+    TL2D::SystemTerminate();
+    ClearGraphicPackageTable();
+  }
+  if (device_ || engine_) TL2D::TerminateAllocator();
+  engine_ = false;
+  TL2D::SetTextureDevice(nullptr);
+  if (device_) device_->Release();
+  device_ = nullptr;
+}
+
+// Every frame places its objects in the lanes as it steps; the render
+// pass, which only copies that out, runs for the frame a picture is taken
+// of.
+void Session::Render() {
+  if (!engine_ || !frame_) return;
+  TL2D::Period(kFrameSeconds);
+  if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
+  device_->BeginScene();
+  frame_->Draw();
+  device_->EndScene();
+  pngWritten_ = WritePictures(&pngError_);
+}
+
+bool Session::WritePictures(std::string *error) {
+  const RenderTargetRecord *lanes = frame_->GetLanesTarget();
+  return SaveTexture(lanes ? lanes->target.texture : nullptr, pngPath_, error) &&
+         SaveTexture(frame_->GetButtonLane()->GetTexture(), Beside(pngPath_, "-button"), error) &&
+         SaveTexture(frame_->GetLaserLane()->GetTexture(), Beside(pngPath_, "-laser"), error);
+}
+
+}  // namespace playtest
