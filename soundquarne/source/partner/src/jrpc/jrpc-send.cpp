@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "jrpc/jrpc-answer.h"
 #include "jrpc/jrpc-envelope.h"
 #include "jrpc/jrpc-transport.h"
 #include "kzm-log.h"
@@ -20,12 +21,6 @@ namespace {
 using namespace KzmXAlphaVersion::Property;
 using ChinaOvWtrpLib::WebRequest::HttpRequestCallbacks;
 using ChinaOvWtrpLib::WebRequest::HttpRequestResult;
-
-constexpr size_t kAnswerCap = 0x400000;
-
-JrpcStatus StatusOf(int16_t result, int32_t detail = 0, int32_t status = 0) {
-  return {result, static_cast<int16_t>(detail & 0xFFFF), static_cast<int16_t>(status & 0xFFFF), 0};
-}
 
 void Complete(const JrpcJob &job, JrpcStatus status) {
   if (job.done) {
@@ -70,14 +65,8 @@ bool SecureUrl(const std::string &url, std::string *lowered) {
   return true;
 }
 
-struct Response {
-  HttpRequestResult result = HttpRequestResult::Ok;
-  int32_t http_status = 0;
-  std::string body;
-};
-
-Response Post(const JrpcJob &job, const std::string &url, const std::string &body) {
-  Response response;
+JrpcResponse Post(const JrpcJob &job, const std::string &url, const std::string &body) {
+  JrpcResponse response;
   size_t offset = 0;
   HttpRequestCallbacks callbacks;
   callbacks.Log = [](std::string_view text) { log_misc("WebRequest", "%s", std::string(text).c_str()); };
@@ -91,7 +80,7 @@ Response Post(const JrpcJob &job, const std::string &url, const std::string &bod
     response.http_status = header.GetStatusCode();
   };
   callbacks.WriteResponseBody = [&](const void *bytes, size_t count) {
-    size_t taken = std::min(count, kAnswerCap - response.body.size());
+    size_t taken = std::min(count, kJrpcAnswerCap - response.body.size());
     response.body.append(static_cast<const char *>(bytes), taken);
     return taken;
   };
@@ -100,57 +89,27 @@ Response Post(const JrpcJob &job, const std::string &url, const std::string &bod
   return response;
 }
 
-void LogResponse(const Response &response) {
-  if (const char *name = ChinaOvWtrpLib::WebRequest::HttpRequestResultName(response.result))
-    log_misc("WebRequest", "result = %s", name);
-  else
-    log_misc("WebRequest", "result = ??? (%d)", static_cast<int>(response.result));
-  JsonValue answer = JsonParse_String(response.body);
-  log_misc("WebRequest", "HTTP status code: %d", response.http_status);
-  if (JsonValue_IsUndefined(answer)) {
-    log_warning("WebRequest", "RESPONSE is not json.");
-    return;
-  }
-  const JsonValue &code = JsonValue_Member(answer, "code");
-  const JsonValue &message = JsonValue_Member(answer, "message");
-  const JsonValue &detail = JsonValue_Member(answer, "detail");
-  log_misc("WebRequest", "RESPONSE code: %d", JsonValue_IsInteger(code) ? static_cast<int>(code.integer) : 999);
-  log_misc("WebRequest", "RESPONSE msg: %s", JsonValue_IsString(message) ? message.string.c_str() : "???");
-  log_misc("WebRequest", "RESPONSE detail: %s", JsonValue_IsString(detail) ? detail.string.c_str() : "???");
-}
-
-JrpcStatus Outcome(const JrpcJob &job, const Response &response) {
-  if (response.result != HttpRequestResult::Ok) return StatusOf(kJrpcExchangeFailed, response.http_status);
-  auto answer = KzmPropertyDescriptor::Create(static_cast<uint32_t>(job.document_size), "response");
-  property_node root = answer->Root();
-  if (!answer->Document() || !JsonText_ToProperty(root, response.body.c_str())) return StatusOf(kJrpcAnswerUnreadable);
-  auto code = static_cast<uint16_t>(ReadOrDefault(root, "code", 999) & 0xFFFF);
-  if (code > 1) return StatusOf(kJrpcServerRefused, 0, code);
-  if (job.descriptor.answer) job.descriptor.answer(job.user, KzmPropertyNode::Find(root, "/data"));
-  return StatusOf(0);
-}
-
 }  // namespace
 
 void JrpcTransport::SendRequest(const JrpcJob &job) {
   JrpcEnvelopeFields fields{job.application_code, job.token, job.private_value, {}, NextMessageId(), 0,
                             job.descriptor.name, {}};
-  if (!BuildContent(job, &fields.content)) return Complete(job, StatusOf(kJrpcBuildFailed));
+  if (!BuildContent(job, &fields.content)) return Complete(job, JrpcAnswer_Status(kJrpcBuildFailed));
   fields.session_id = Uuid_GenerateV4();
   fields.request_time = RequestTime();
   std::string body = JsonValue_Write(JrpcEnvelope_Make(fields), false, false, 0);
 
-  Response response;
+  JrpcResponse response;
   if (std::optional<CannedReply> canned = GetCannedReplies(job.descriptor.name)) {
     response.body = canned->text;
   } else {
     std::string url;
     if (!SecureUrl(job.url, &url)) {
       log_warning("WebRequest", "%s: the endpoint is not https; nothing is sent", job.descriptor.name);
-      return Complete(job, StatusOf(kJrpcExchangeFailed));
+      return Complete(job, JrpcAnswer_Status(kJrpcExchangeFailed));
     }
     response = Post(job, url, body);
   }
-  LogResponse(response);
-  Complete(job, Outcome(job, response));
+  JrpcAnswer_Log(response);
+  Complete(job, JrpcAnswer_Outcome(job, response));
 }
