@@ -90,4 +90,8 @@ struct PartnerTranspChannel {
 // Tests and fuzz targets put another in; null puts the device's back.
 void PartnerBoard_SetChannel(const PartnerTranspChannel *channel);
 
+// The endpoint and token requests for the device boot's table.
+struct DevicePartnerRequests;
+const DevicePartnerRequests *PartnerBoard_DeviceRequests();
+
 #endif

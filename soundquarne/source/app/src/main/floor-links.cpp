@@ -8,11 +8,13 @@
 #include "device-game-queries.h"
 #include "device-knob-steps.h"
 #include "device-monitor.h"
+#include "device-partner-requests.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
+#include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "tl2d-package-loader.h"
@@ -64,6 +66,7 @@ void InstallFloorLinks() {
   SetMainFlowInGameSetter(SetAppInGame);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
+  SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
   // Scene packages belong to the scene attached last.
