@@ -8,6 +8,7 @@
 #include "device-game-queries.h"
 #include "device-knob-steps.h"
 #include "device-monitor.h"
+#include "device-partner-requests.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-setting-devices.h"
@@ -16,6 +17,7 @@
 #include "gamehelper-music.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
+#include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "tl2d-package-loader.h"
@@ -73,6 +75,7 @@ void InstallFloorLinks() {
   SetPlayClearColorHook(SetAppClearColor);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
+  SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "boot/boot-clock.h"
+#include "boot/boot-partner-requests.h"
 #include "boot/boot-rows.h"
 #include "device-boot.h"
 #include "device-buttons.h"
@@ -17,7 +18,6 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "pwio.h"
-#include "stand-ins/partner-requests.h"
 #include "wbq.h"
 
 namespace {
@@ -207,11 +207,11 @@ int StepClock() {
 int StepAccessWait() {
   int endpoint = PollPartnerEndpointRequest(), token = PollPartnerTokenRequest();
   if (endpoint == kPartnerRequestRunning || token == kPartnerRequestRunning) return kStateAccessWait;
-  const PartnerAccess *access = GetPartnerAccess();
-  log_misc(kNetModule, "endpoint : %s", access->endpoint);
-  log_misc(kNetModule, "token length : %d", (int)strnlen(access->token, sizeof access->token));
-  log_misc(kNetModule, "secret length : %d", (int)strnlen(access->secret, sizeof access->secret));
-  log_misc(kNetModule, "expiration : %ld", (long)access->expiration);
+  PartnerAccess access = ReadPartnerAccess();
+  log_misc(kNetModule, "endpoint : %s", access.endpoint);
+  log_misc(kNetModule, "token length : %d", (int)strnlen(access.token, sizeof access.token));
+  log_misc(kNetModule, "secret length : %d", (int)strnlen(access.secret, sizeof access.secret));
+  log_misc(kNetModule, "expiration : %ld", (long)access.expiration);
   bool fetched = endpoint == kPartnerRequestDone && token == kPartnerRequestDone;
   Row(kBootRowNetwork, fetched ? kBootOk : kBootError);
   WriteBootRowValue(kBootRowNetwork, 0);

@@ -21,12 +21,12 @@
 #include "device-boot.h"
 #include "device-card-printer.h"
 #include "device-mirtintr.h"
+#include "device-partner-requests.h"
 #include "device-table.h"
 #include "kzm-test-folder.h"
 #include "MirtINTR.h"
 #include "mirtintr/platform-boot.h"
 #include "pwio-host.h"
-#include "stand-ins/partner-requests.h"
 #include "wbq-host.h"
 
 namespace {
@@ -188,16 +188,24 @@ TEST_F(Boot, SilentPartnerBoardStillBootsTheCabinet) {
   EXPECT_EQ(logged.find("secret : "), std::string::npos);
 }
 
+// Partner requests that succeed at once with g_answer, as the partner
+// services would once the board answered.
+PartnerAccess g_answer = {};
+const DevicePartnerRequests kAnsweringRequests = {
+    [] {}, [] {}, [] { return static_cast<int>(kPartnerRequestDone); },
+    [] { return static_cast<int>(kPartnerRequestDone); }, [](PartnerAccess *access) { *access = g_answer; }};
+
 TEST_F(Boot, FetchedTokenAndSecretAreLoggedOnlyByTheirLengths) {
   PartnerAccess access = {};
   std::snprintf(access.endpoint, sizeof access.endpoint, "https://partner.invalid/api");
   std::snprintf(access.token, sizeof access.token, "TOKEN-VALUE-0123456789");
   std::snprintf(access.secret, sizeof access.secret, "SECRET-VALUE-42");
-  SetPartnerAccessAnswer(&access);
+  g_answer = access;
+  SetDevicePartnerRequests(&kAnsweringRequests);
   Board("");
   ASSERT_TRUE(StartDeviceBoot());
   bool ended = RunFrames();
-  SetPartnerAccessAnswer(nullptr);
+  SetDevicePartnerRequests(nullptr);
   ASSERT_TRUE(ended);
   EXPECT_FALSE(IsDeviceBootFailed());
   EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootOk);
