@@ -7,14 +7,29 @@
 
 #include "gamedata-demo.h"
 
+namespace {
+
+void usage(FILE *out) {
+  std::fprintf(out,
+               "usage: kzm-gamedata DESCRIPTION OUT_DIR | --data-others DIR\n"
+               "  writes the demo game data documents the description names into OUT_DIR;\n"
+               "  --data-others writes only the files of the game's /data/others into DIR\n");
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kzm-gamedata DESCRIPTION OUT_DIR | --data-others DIR\n");
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    usage(stdout);
+    return 0;
+  }
+  bool others = argc == 3 && std::strcmp(argv[1], "--data-others") == 0;
+  if (argc != 3 || (!others && argv[1][0] == '-') || argv[2][0] == '-') {
+    usage(stderr);
     return 2;
   }
   std::string error;
-  int rc = std::strcmp(argv[1], "--data-others") == 0
-               ? gamedata_demo_write_data_others(argv[2], &error)
+  int rc = others ? gamedata_demo_write_data_others(argv[2], &error)
                : gamedata_demo_write(argv[1], argv[2], &error);
   if (rc != 0) {
     std::fprintf(stderr, "kzm-gamedata: %s\n", error.c_str());

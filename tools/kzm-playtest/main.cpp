@@ -17,8 +17,9 @@ void Usage(FILE *out) {
                "  plays the chart PATH with the sound PATH (platform paths; --data DIR is\n"
                "  served as /data) on auto-play or from the input script FILE, whose frames\n"
                "  count the cabinet input's frames, for at most N frames. Prints one line\n"
-               "  per tally; exits 0 when the play ended, 1 when the frames ran out, 2 for\n"
-               "  bad options or a chart or sound that does not load.\n");
+               "  per tally; exits 0 when the play ended, 1 when the frames ran out or the\n"
+               "  input script does not read, 2 for bad options or a chart or sound that\n"
+               "  does not load.\n");
 }
 
 int Run(const playtest::Options &options) {
@@ -26,7 +27,7 @@ int Run(const playtest::Options &options) {
   std::string error;
   if (!session.Open(options, &error)) {
     std::fprintf(stderr, "kzm-playtest: %s\n", error.c_str());
-    return 2;
+    return session.InputFailed() ? 1 : 2;
   }
   bool ended = session.Run(options.frames);
   std::fputs(playtest::FormatTallies(session.GetTallies()).c_str(), stdout);
