@@ -79,12 +79,13 @@ int main(int argc, char **argv) {
   std::string list = "{\"metadata\":{\"files\":{\"file\":[";
   for (size_t i = 0; i < files.size(); ++i) {
     std::string sha1 = Sha1Hex(files[i]);
-    if (sha1.empty()) {
+    uintmax_t size = fs::file_size(files[i], error);
+    if (sha1.empty() || error) {
       std::fprintf(stderr, "kzm-datalist: cannot read %s\n", files[i].c_str());
       return 1;
     }
     list += (i ? ",\n" : "\n") + std::string("{\"path\":") + JsonText(files[i].lexically_relative(root).generic_string()) +
-            ",\"size\":" + std::to_string(fs::file_size(files[i])) + ",\"sha1\":\"" + sha1 + "\"}";
+            ",\"size\":" + std::to_string(size) + ",\"sha1\":\"" + sha1 + "\"}";
   }
   list += "\n]}}}\n";
   // Written beside the list and renamed, so a failed write leaves the old list or none.

@@ -3,6 +3,7 @@
 // music, appeal-card, title-part and forbidden-word files) into DIR, the game's "/data/others".
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "gamedata-demo.h"
@@ -28,11 +29,16 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
+  // A failed run takes away the output folder it made; one that was there
+  // before stays.
+  std::error_code ec;
+  bool existed = std::filesystem::exists(argv[2], ec);
   std::string error;
   int rc = others ? gamedata_demo_write_data_others(argv[2], &error)
                : gamedata_demo_write(argv[1], argv[2], &error);
   if (rc != 0) {
     std::fprintf(stderr, "kzm-gamedata: %s\n", error.c_str());
+    if (!existed) std::filesystem::remove_all(argv[2], ec);
     return 1;
   }
   return 0;
