@@ -167,9 +167,10 @@ class ToolTable : public ::testing::Test {
       int status = Run(row, &output);
       EXPECT_EQ(status, row.status) << line << "\n" << output;
       EXPECT_NE(output.find(row.word), std::string::npos) << line << ": no '" << row.word << "' in\n" << output;
-      if (!row.unwanted.empty())
+      if (!row.unwanted.empty()) {
         EXPECT_EQ(output.find(row.unwanted), std::string::npos) << line << ": '" << row.unwanted << "' in\n"
                                                                 << output;
+      }
       for (const char *report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "terminate called"})
         EXPECT_EQ(output.find(report), std::string::npos) << line << "\n" << output;
       for (const std::string &a : row.absent) EXPECT_FALSE(fs::exists(root_ / a)) << line << " left " << a;
