@@ -161,7 +161,7 @@ int main(int argc, char **argv) {
   std::string temporary = std::string(argv[1]) + ".part";
   FILE *out = std::fopen(temporary.c_str(), "w");
   if (out == nullptr) {
-    std::fprintf(stderr, "kzm-glyphgen: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "kzm-glyphgen: cannot write %s: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
   Write(out, glyphs);
