@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,15 @@ std::string shipped_path(const char *name, const std::string &source) {
   return source;
 }
 
+// A folder opens like a file but fails its first read; the stream's own
+// read turns that into its bad state (and an empty text) where the buffer
+// iterator would throw.
 std::string read_file(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, (size_t)in.gcount());
+  return in.bad() ? std::string() : text;
 }
 
 // The library stops without the operator's coin settings: a first boot

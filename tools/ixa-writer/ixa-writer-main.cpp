@@ -88,12 +88,26 @@ std::string error_text(int32_t code) {
   return text;
 }
 
+// Each output goes to a name beside its own first; both are renamed only
+// once both are written, so a failure leaves neither.
+std::string part_name(const std::string &path) { return path + ".part"; }
+
 bool store(const std::string &path, const void *bytes, size_t size) {
-  FILE *out = fopen(path.c_str(), "wb");
+  FILE *out = fopen(part_name(path).c_str(), "wb");
   bool ok = out && fwrite(bytes, 1, size, out) == size;
   if (out && fclose(out) != 0) ok = false;
-  if (!ok) fprintf(stderr, "ixa-writer: cannot write %s: %s\n", path.c_str(), strerror(errno));
+  if (!ok) {
+    fprintf(stderr, "ixa-writer: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    remove(part_name(path).c_str());
+  }
   return ok;
+}
+
+bool publish(const std::string &path) {
+  if (rename(part_name(path).c_str(), path.c_str()) == 0) return true;
+  fprintf(stderr, "ixa-writer: cannot write %s: %s\n", path.c_str(), strerror(errno));
+  remove(part_name(path).c_str());
+  return false;
 }
 
 int write_movie(const options &opt, property_node root) {
@@ -110,9 +124,17 @@ int write_movie(const options &opt, property_node root) {
     fprintf(stderr, "ixa-writer: %s: cannot write the movie: %s\n", opt.input.c_str(), e.what());
     return 1;
   }
+  bool swap = !opt.swap_list.empty();
   if (!store(opt.output, written.data.data(), written.data.size())) return 1;
-  if (!opt.swap_list.empty() && !store(opt.swap_list, written.swap.data(), 2 * written.swap.size())) return 1;
-  return 0;
+  if (swap && !store(opt.swap_list, written.swap.data(), 2 * written.swap.size())) {
+    remove(part_name(opt.output).c_str());
+    return 1;
+  }
+  if (swap && !publish(opt.swap_list)) {
+    remove(part_name(opt.output).c_str());
+    return 1;
+  }
+  return publish(opt.output) ? 0 : 1;
 }
 
 int read_and_write(const options &opt) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -318,8 +319,10 @@ std::string shift_jis_literal(const std::string &utf8) {
   return literal + "\"";
 }
 
+// Written beside the target and renamed, so a failed run leaves no half file.
 void write(const std::vector<Row> &rows, const std::string &path) {
-  std::ofstream out(path, std::ios::binary);
+  std::string temporary = path + ".part";
+  std::ofstream out(temporary, std::ios::binary);
   out << "// Generated from achievement-rows.txt by kzm-achievements; do not edit.\n";
   for (int id = 0; id < kRecordCount; ++id) {
     const Row &r = rows[id];
@@ -328,20 +331,35 @@ void write(const std::vector<Row> &rows, const std::string &path) {
         << r.args[2] << ", " << r.args[3] << "}, {0, 0, 0, 0}}, " << shift_jis_literal(r.text)
         << "},\n";
   }
-  if (!out) {
+  out.close();
+  if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+    std::remove(temporary.c_str());
     std::exit(1);
   }
+}
+
+void usage(FILE *out) {
+  std::fprintf(out,
+               "usage: kzm-achievements ROWS.txt OUT.inc\n"
+               "  expands the compressed achievement rows into the 704 records of the\n"
+               "  achievement table, written as C++ initialisers to OUT.inc\n");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kzm-achievements <rows.txt> <out.inc>\n");
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    usage(stdout);
+    return 0;
+  }
+  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+    usage(stderr);
     return 2;
   }
   g_path = argv[1];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(g_path, ec)) fail("not a readable file");
   std::ifstream in(g_path, std::ios::binary);
   if (!in) fail("cannot read");
   std::vector<Row> rows(kRecordCount);
@@ -372,6 +390,7 @@ int main(int argc, char **argv) {
       fail("line outside a known section");
     }
   }
+  if (in.bad()) g_line = 0, fail("cannot read");
   prefecture_rows(s, rows);
   contest_rows(s, rows);
   number_titles(s, rows);

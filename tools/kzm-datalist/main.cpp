@@ -58,12 +58,13 @@ std::string Sha1Hex(const fs::path &path) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2 || !std::strcmp(argv[1], "--help")) {
-    std::fprintf(argc == 2 ? stdout : stderr,
+  bool help = argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"));
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(help ? stdout : stderr,
                  "usage: kzm-datalist FOLDER\n"
                  "Writes FOLDER/%s: the path, size and SHA-1 of every file below FOLDER.\n",
                  kListName);
-    return argc == 2 ? 0 : 2;
+    return help ? 0 : 2;
   }
   fs::path root = argv[1];
   std::error_code error;
@@ -78,18 +79,23 @@ int main(int argc, char **argv) {
   std::string list = "{\"metadata\":{\"files\":{\"file\":[";
   for (size_t i = 0; i < files.size(); ++i) {
     std::string sha1 = Sha1Hex(files[i]);
-    if (sha1.empty()) {
+    uintmax_t size = fs::file_size(files[i], error);
+    if (sha1.empty() || error) {
       std::fprintf(stderr, "kzm-datalist: cannot read %s\n", files[i].c_str());
       return 1;
     }
     list += (i ? ",\n" : "\n") + std::string("{\"path\":") + JsonText(files[i].lexically_relative(root).generic_string()) +
-            ",\"size\":" + std::to_string(fs::file_size(files[i])) + ",\"sha1\":\"" + sha1 + "\"}";
+            ",\"size\":" + std::to_string(size) + ",\"sha1\":\"" + sha1 + "\"}";
   }
   list += "\n]}}}\n";
-  std::ofstream out(root / kListName, std::ios::binary | std::ios::trunc);
+  // Written beside the list and renamed, so a failed write leaves the old list or none.
+  fs::path target = root / kListName, temporary = root / (std::string(kListName) + ".part");
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out << list;
-  if (!out.flush()) {
-    std::fprintf(stderr, "kzm-datalist: cannot write %s\n", (root / kListName).c_str());
+  out.close();
+  if (!out || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    std::fprintf(stderr, "kzm-datalist: cannot write %s\n", target.c_str());
+    fs::remove(temporary, error);
     return 1;
   }
   return 0;

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "device-card-unit.h"
@@ -42,11 +41,13 @@ struct Options {
 
 enum { kDefaultScriptFrames = 60, kBeginPolls = 16, kFrameMilliseconds = 16, kEnableCalls = 16 };
 
-int Usage() {
-  std::fprintf(stderr,
+int Usage(FILE *out = stderr) {
+  std::fprintf(out,
                "usage: kzm-devview --script FILE | --sdl [--map FILE] [--frames N] [--test-mode] "
-               "[--card-unit] [--drm FOLDER] [--trace FILE]\n");
-  return 2;
+               "[--card-unit] [--drm FOLDER] [--trace FILE]\n"
+               "  prints the device table frame by frame on the input script FILE or the\n"
+               "  keyboard (--sdl, with the key map FILE)\n");
+  return out == stderr ? 2 : 0;
 }
 
 bool ParseFrames(const char *text, int *frames) {
@@ -84,10 +85,13 @@ bool ParseOptions(int argc, char **argv, Options *options) {
   return options->sdl != (options->script != nullptr);
 }
 
+// A folder opens like a file but fails its first read; the stream's own
+// read turns that into its bad state where the buffer iterator would throw.
 bool ReadFile(const char *path, std::string *text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text->append(chunk, (size_t)in.gcount());
   return !in.bad();
 }
 
@@ -144,7 +148,7 @@ void RunFrames(const Options &options) {
 int Run(const Options &options) {
   std::string map;
   if (options.map && !ReadFile(options.map, &map)) {
-    std::fprintf(stderr, "kzm-devview: %s does not open\n", options.map);
+    std::fprintf(stderr, "kzm-devview: %s is not a readable file\n", options.map);
     return 1;
   }
   pwio_host_config config = {};
@@ -169,6 +173,7 @@ int Run(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) return Usage(stdout);
   Options options;
   if (!ParseOptions(argc, argv, &options)) return Usage();
   SDL_Window *window = nullptr;

@@ -56,12 +56,17 @@ std::string escape_xml(const std::string &text) {
 }
 
 bool parse(const std::string &path, Demo *demo, std::string *error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return *error = path + ": not a readable file", false;
   std::ifstream in(path);
   if (!in) return *error = "cannot read " + path, false;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    // Every line of the description ends with a line feed; one that does
+    // not is the end of a file cut short.
+    if (in.eof()) return *error = path + ":" + std::to_string(number) + ": the description is cut short", false;
     if (line.empty() || line[0] == '#') continue;
     size_t space = line.find(' ');
     std::string key = line.substr(0, space), rest = space == std::string::npos ? "" : line.substr(space + 1);
@@ -82,6 +87,8 @@ bool parse(const std::string &path, Demo *demo, std::string *error) {
       return *error = path + ":" + std::to_string(number) + ": unknown item " + key, false;
     }
   }
+  if (in.bad()) return *error = "cannot read " + path, false;
+  if (number == 0) return *error = path + ": the description is empty", false;
   return true;
 }
 

@@ -9,8 +9,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,17 +109,33 @@ void Write(FILE *out, const std::vector<Glyph> &glyphs) {
   std::fprintf(out, "};\n\n}  // namespace TL2D\n");
 }
 
+void Usage(FILE *out) {
+  std::fprintf(out,
+               "usage: kzm-glyphgen OUT.cpp [FONT]\n"
+               "  rasterises the 2D engine's built-in symbol glyphs from FONT (the graphics\n"
+               "  layer's default face) into the C++ table OUT.cpp\n");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: kzm-glyphgen <output.cpp> [font file]\n");
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    Usage(stdout);
+    return 0;
+  }
+  bool option = false;
+  for (int i = 1; i < argc; ++i) option = option || argv[i][0] == '-';
+  if (argc < 2 || argc > 3 || option) {
+    Usage(stderr);
     return 2;
   }
   std::string fontFile = argc == 3 ? argv[2] : d3d9lite::DeviceConfig().font_file;
   FT_Library library;
   FT_Face face;
-  if (FT_Init_FreeType(&library) != 0) return 1;
+  if (FT_Init_FreeType(&library) != 0) {
+    std::fprintf(stderr, "kzm-glyphgen: the font library does not start\n");
+    return 1;
+  }
   if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) {
     std::fprintf(stderr, "kzm-glyphgen: cannot open the face %s\n", fontFile.c_str());
     FT_Done_FreeType(library);
@@ -142,8 +160,17 @@ int main(int argc, char **argv) {
   if (!complete) return 1;
   std::string temporary = std::string(argv[1]) + ".part";
   FILE *out = std::fopen(temporary.c_str(), "w");
-  if (out == nullptr) return 1;
+  if (out == nullptr) {
+    std::fprintf(stderr, "kzm-glyphgen: cannot write %s: %s\n", argv[1], std::strerror(errno));
+    return 1;
+  }
   Write(out, glyphs);
-  bool written = std::fclose(out) == 0;
-  return written && std::rename(temporary.c_str(), argv[1]) == 0 ? 0 : 1;
+  bool written = !std::ferror(out);
+  written = std::fclose(out) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), argv[1]) != 0) {
+    std::fprintf(stderr, "kzm-glyphgen: cannot write %s: %s\n", argv[1], std::strerror(errno));
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -174,6 +174,13 @@ struct Mounted {
 
   int mount(const std::string &pkg) {
     if (!library.boot()) return fail("cannot start the library%s", "");
+    // The mount cannot tell a missing file from a broken one.
+    struct stat st;
+    if (stat(pkg.c_str(), &st) != 0) {
+      std::string why = "cannot open '%s': " + std::string(std::strerror(errno));
+      return fail(why.c_str(), pkg);
+    }
+    if (!S_ISREG(st.st_mode)) return fail("'%s' is not a file", pkg);
     if (kzm_fs_mount(kMountPoint, absolute_path(pkg).c_str(), "imagefs", nullptr) <= 0)
       return fail("cannot mount '%s': not an image package", pkg);
     mounted = true;

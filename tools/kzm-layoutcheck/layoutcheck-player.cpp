@@ -54,6 +54,7 @@ int32_t LoadPackage(const std::string &path, std::string *error) {
   int32_t fd = kzm_fs_open(file.c_str(), KZM_O_RDONLY, 0);
   if (fd <= 0) return *error = "no such file", -1;
   kzm_fs_close(fd);
+  if (!layoutgen::PackageReadsWhole(file, error)) return -1;
   TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.c_str(), 0, false);
   if (slot == nullptr) return *error = "the package does not load", -1;
   int32_t id = (int32_t)slot->GetPackageId();

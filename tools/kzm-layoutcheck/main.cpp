@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     usage(stdout);
     return 0;
   }
-  if (argc != 2 && argc != 3) {
+  if ((argc != 2 && argc != 3) || argv[1][0] == '-' || (argc == 3 && argv[2][0] == '-')) {
     usage(stderr);
     return 2;
   }

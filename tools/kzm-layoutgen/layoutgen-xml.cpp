@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "kzm-property.h"
 
@@ -52,7 +51,12 @@ const std::string *Node::Attr(const std::string &key) const {
 bool ReadDocument(const std::string &path, const std::string &root, Node *out, std::string *error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return *error = path + ": " + std::strerror(errno), false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A folder opens like a file but fails its first read; the stream's own
+  // read turns that into its bad state where the buffer iterator would throw.
+  std::string bytes;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, (size_t)in.gcount());
+  if (in.bad()) return *error = path + ": not a readable file", false;
   g_reading = {&bytes, 0};
   int32_t size = property_read_query_memsize(read_bytes, 0, nullptr, nullptr);
   if (size <= 0) return *error = path + ": not a property document", false;

@@ -111,6 +111,9 @@ constexpr int kTableIds = 269;
 // A relative path of ".ifs" file below the graphics folder: no empty, "."
 // or ".." component, no leading "/", backslash or control byte.
 bool IsPackagePath(const std::string &path);
+// Whether the package at the platform path file mounts and every file in
+// it lies within it; false with the reason.
+bool PackageReadsWhole(const std::string &file, std::string *error);
 
 bool ReadTable(const std::string &path, Table *out, std::string *error);
 // Gives every id from 0 to 268 without a row "ver05/pkg_NNN.ifs", stage 5,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "d3d9lite/host_device.h"
+#include "layoutgen.h"
 #include "layoutview.h"
 #include "tl2d-engine.h"
 #include "tl2d-layer-pool.h"
@@ -53,6 +54,8 @@ void FillOutline(const TL2D::CLayer *layer, const std::vector<std::string> &plac
 // engine's shutdown.
 bool PlayFrames(IDirect3DDevice9 *device, const Request &request, const std::string &path,
                 const std::vector<std::string> &placeholders, Picture *out, std::string *error) {
+  if (!layoutgen::PackageReadsWhole(TL2D::GetGraphicsBaseDirectory() + path, error))
+    return *error = path + ": " + *error, false;
   TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.c_str(), 0, false);
   if (slot == nullptr) return *error = path + ": the package does not load", false;
   TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), slot, request.movie.c_str(), kMoviePriority, 1);

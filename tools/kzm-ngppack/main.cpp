@@ -1,6 +1,7 @@
 // kzm-ngppack: writes animation package folders, their image package
 // files and package mount tables from a package description.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,19 @@ description's folder; images without one get a pattern of their seed.
 
 void usage(FILE *out) { std::fputs(kUsage, out); }
 
+// A failed run takes away the output folder it made; one that was there
+// before stays.
 int run(const std::string &description, const std::string &out, bool images) {
   ngppack::Set set;
   std::string error;
+  std::error_code ec;
+  bool existed = std::filesystem::exists(out, ec);
   bool ok = ngppack::ReadDescriptionFile(description, &set, &error) &&
             ngppack::WriteSet(set, out, images, &error);
-  if (!ok) std::fprintf(stderr, "kzm-ngppack: %s\n", error.c_str());
+  if (!ok) {
+    std::fprintf(stderr, "kzm-ngppack: %s\n", error.c_str());
+    if (!existed) std::filesystem::remove_all(out, ec);
+  }
   return ok ? 0 : 1;
 }
 

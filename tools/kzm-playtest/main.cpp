@@ -20,9 +20,9 @@ void Usage(FILE *out) {
                "  on the recording device, or with --gl on the GL device (headless);\n"
                "  --png-at writes the lanes' picture after frame FRAME to PICTURE (.png),\n"
                "  and the button and laser lanes' to PICTURE-button.png and\n"
-               "  PICTURE-laser.png. Prints one line\n"
-               "  per tally; exits 0 when the play ended, 1 when the frames ran out, 2 for\n"
-               "  bad options or a chart or sound that does not load.\n");
+               "  PICTURE-laser.png. Prints one line per tally; exits 0 when the play\n"
+               "  ended, 1 when the frames ran out or the input script does not read, 2\n"
+               "  for bad options or a chart or sound that does not load.\n");
 }
 
 int Run(const playtest::Options &options) {
@@ -30,7 +30,7 @@ int Run(const playtest::Options &options) {
   std::string error;
   if (!session.Open(options, &error)) {
     std::fprintf(stderr, "kzm-playtest: %s\n", error.c_str());
-    return 2;
+    return session.InputFailed() ? 1 : 2;
   }
   bool ended = session.Run(options.frames);
   if (!options.png_path.empty() && !session.PicturesWritten()) {

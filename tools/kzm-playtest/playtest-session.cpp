@@ -2,6 +2,7 @@
 // the device update (libpwio's frame), the input step, the music position,
 // the play work's step, the play frame, then 1/60 s of sound.
 #include <cstdio>
+#include <string>
 
 #include "chart-qel.h"
 #include "device-card-unit.h"
@@ -56,8 +57,11 @@ bool Session::OpenInput(const Options &options, std::string *error) {
   config.backend = PWIO_BACKEND_SCRIPT;
   config.script_path = options.input.empty() ? kNoScript : options.input.c_str();
   config.log = QuietLog;
-  if (pwio_host_configure(&config) != PWIO_OK) {
-    *error = "the input script " + options.input + " does not open";
+  int rc = pwio_host_configure(&config);
+  inputFailed_ = rc != PWIO_OK;
+  if (rc != PWIO_OK) {
+    *error = "the input script " + options.input +
+             (rc == PWIO_ERR_SCRIPT ? " has no line that parses" : " is not a readable file");
     return false;
   }
   input_ = true;
@@ -105,6 +109,20 @@ bool Session::OpenChart(const Options &options, std::string *error) {
   work->noteData = new cNoteData;
   if (!work->noteData->Load(options.chart.c_str(), options.mirror, options.random)) {
     *error = "the chart " + options.chart + " does not load";
+    return false;
+  }
+  // The game plays what it can of any chart; a harness that passes on one
+  // without a single object to play, or on a text that stops inside a
+  // section, would pass on a broken file.
+  const cNoteData &notes = *work->noteData;
+  if (notes.chipCount + notes.longTickCount + notes.laserTickCount + notes.slamCount == 0) {
+    *error = "the chart " + options.chart + " does not load: it has nothing to play";
+    return false;
+  }
+  ChartData text;
+  if (LoadQelFile(&text, options.chart.c_str()) && text.openSectionOffset >= 0) {
+    *error = "the chart " + options.chart + " loads only in part: the text ends inside the section at byte " +
+             std::to_string(text.openSectionOffset) + ", which no #END closes";
     return false;
   }
   work->Init(nullptr);

@@ -57,6 +57,8 @@ class Session {
   // False with a message when a part cannot be started or loaded; what did
   // start is stopped again.
   bool Open(const Options &options, std::string *error);
+  // After a failed Open: whether the input script was what failed.
+  bool InputFailed() const { return inputFailed_; }
   // One frame; true once the play is over. A frame is the play's part
   // (devices, input, clock, play work, play frame with its HUD) and then
   // 1/60 s of sound; the two can be run apart to time the play alone.
@@ -97,7 +99,7 @@ class Session {
   bool pngWritten_ = false;
   std::string pngError_;
   bool mounted_ = false, input_ = false, sound_ = false, gameData_ = false;
-  bool musicStarted_ = false, over_ = false;
+  bool musicStarted_ = false, over_ = false, inputFailed_ = false;
   cSGame2 *frame_ = nullptr;
   cPlayHud *hud_ = nullptr;
   int64_t stepped_ = 0;

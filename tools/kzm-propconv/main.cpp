@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "kzm-error.h"
 #include "kzm-log.h"
 #include "kzm-printf.h"
 #include "kzm-property.h"
@@ -134,6 +135,10 @@ bool read_document(const options &opt, const std::string &bytes, memory_document
     const char *name = opt.input == "-" ? "standard input" : opt.input.c_str();
     std::fprintf(stderr, "kzm-propconv: %s: cannot read the document: %s\n", name,
                  error_text(rc).c_str());
+    uint32_t code = KZM_ERROR_CODE(rc);
+    if (!opt.append && (code == KZM_PROP_XML_DUPNODE || code == KZM_PROP_BIN_DUPNODE || code == KZM_PROP_NODE_DUPNODE))
+      std::fprintf(stderr, "kzm-propconv: %s repeats a node of one name under one parent; --append reads it\n",
+                   name);
     return false;
   }
   return true;
@@ -209,8 +214,11 @@ bool convert(const options &opt, memory_document *doc, std::string *out) {
   return true;
 }
 
+// A file is written beside its name and renamed, so a failed write leaves
+// no half document.
 bool store_output(const std::string &name, const std::string &bytes) {
-  FILE *out = name.empty() ? stdout : std::fopen(name.c_str(), "wb");
+  std::string temporary = name + ".part";
+  FILE *out = name.empty() ? stdout : std::fopen(temporary.c_str(), "wb");
   if (!out) {
     std::fprintf(stderr, "kzm-propconv: cannot write %s: %s\n", name.c_str(),
                  std::strerror(errno));
@@ -218,6 +226,10 @@ bool store_output(const std::string &name, const std::string &bytes) {
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   ok = (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
+  if (out != stdout) {
+    ok = ok && std::rename(temporary.c_str(), name.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+  }
   if (!ok) std::fprintf(stderr, "kzm-propconv: write error on %s\n",
                         name.empty() ? "standard output" : name.c_str());
   return ok;

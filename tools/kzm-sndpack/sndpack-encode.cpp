@@ -105,11 +105,19 @@ bool ReadHostFile(const std::string &path, std::vector<uint8_t> *bytes) {
   return ok;
 }
 
+// Written beside the target and renamed, so a failed write leaves no half file.
 bool WriteHostFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-  FILE *out = std::fopen(path.c_str(), "wb");
+  std::string temporary = path + ".part";
+  FILE *out = std::fopen(temporary.c_str(), "wb");
   if (!out) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    int saved = errno;
+    std::remove(temporary.c_str());
+    errno = saved;
+  }
+  return ok;
 }
 
 bool EncodeFile(const std::string &wavePath, const std::string &outPath, std::string *error) {
@@ -118,6 +126,13 @@ bool EncodeFile(const std::string &wavePath, const std::string &outPath, std::st
     return *error = wavePath + ": " + std::strerror(errno), false;
   if (wave.size() < 4 || std::memcmp(wave.data(), "RIFF", 4))
     return *error = wavePath + ": not a RIFF WAVE file", false;
+  // A file cut short would otherwise read as a format the reader does not take.
+  uint64_t declared = 8;
+  for (int i = 0; i < 4 && wave.size() >= 8; ++i) declared += (uint64_t)wave[4 + i] << (8 * i);
+  if (declared > wave.size())
+    return *error = wavePath + ": truncated: the header gives " + std::to_string(declared) + " bytes, the file has " +
+                    std::to_string(wave.size()),
+           false;
   auto pcm = TLSoundLib2017::DecodeAudioFromMemory(wave.data(), wave.size());
   if (!pcm) return *error = wavePath + ": not 16-bit PCM mono or stereo", false;
   if (!EncodeVorbis(pcm->Samples16(), pcm->Frames(), pcm->format->channels,

@@ -1,6 +1,7 @@
 // kzm-soundcheck: checks the default sound banks and demo music of a data
 // folder through the sound library, one line per fault.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,17 @@ void usage(FILE *out) {
 }
 
 int check(const char *data) {
+  // The mount takes a folder that is not there; every bank would then be
+  // reported missing without a word about the folder.
+  struct stat st;
+  if (stat(data, &st) != 0) {
+    std::fprintf(stderr, "kzm-soundcheck: %s: %s\n", data, std::strerror(errno));
+    return 2;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "kzm-soundcheck: %s: not a folder\n", data);
+    return 2;
+  }
   if (kzm_fs_mount("/data", data, "fs", nullptr) <= 0) {
     std::fprintf(stderr, "kzm-soundcheck: cannot mount %s at /data\n", data);
     return 2;
@@ -54,7 +66,7 @@ int main(int argc, char **argv) {
     usage(stdout);
     return 0;
   }
-  if (argc != 2) {
+  if (argc != 2 || argv[1][0] == '-') {
     usage(stderr);
     return 2;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "synth.h"
@@ -37,10 +38,15 @@ int run(int argc, char **argv) {
     std::fprintf(stderr, "kzm-synth: SECONDS is a whole number from 10 to 600\n");
     return 2;
   }
+  // The writers change folder while they pack: a relative name would then
+  // name another folder.
+  std::error_code ec;
+  std::string source = std::filesystem::absolute(argv[2], ec).string();
+  std::string target = std::filesystem::absolute(argv[3], ec).string();
   synth::Content content;
-  bool ok = synth::LoadContent(argv[2], &content, &error) &&
-            (command == "build" ? synth::WriteContent(content, argv[3], seconds, &error)
-                                : synth::WriteSeeds(content, argv[3], &error));
+  bool ok = synth::LoadContent(source, &content, &error) &&
+            (command == "build" ? synth::WriteContent(content, target, seconds, &error)
+                                : synth::WriteSeeds(content, target, &error));
   if (!ok) std::fprintf(stderr, "kzm-synth: %s\n", error.c_str());
   return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -307,7 +308,9 @@ bool WriteSeeds(const Content &content, const std::string &dir, std::string *err
   }
   bank.files.back() = musicFile;
   bank.loopEnds.back() = (uint32_t)(music.size() / 2);
-  return pack_bank(bank, error);
+  if (pack_bank(bank, error)) return true;
+  std::remove(musicFile.c_str());
+  return false;
 }
 
 }  // namespace synth

@@ -20,7 +20,8 @@ enum pwio_backend {
 enum {
   PWIO_OK = 0,
   PWIO_ERR_ARGUMENT = -1, /* a bad field; nothing changed */
-  PWIO_ERR_OPEN = -2      /* the script or trace file does not open */
+  PWIO_ERR_OPEN = -2,     /* the script or trace file does not open */
+  PWIO_ERR_SCRIPT = -3    /* not one line of the script parses */
 };
 
 enum { PWIO_MAX_BEGIN_STATUSES = 16 };

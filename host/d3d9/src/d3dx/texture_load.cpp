@@ -1,6 +1,5 @@
 // Texture creation and image loading of the helper library.
 #include <fstream>
-#include <iterator>
 
 #include "core/device.h"
 #include "d3dx/image.h"
@@ -125,7 +124,13 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile,
   *ppTexture = nullptr;
   std::ifstream file(pSrcFile, std::ios::binary);
   if (!file) return D3DERR_NOTFOUND;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // A folder opens like a file but fails its first read; the stream's own
+  // read turns that into its bad state where the buffer iterator would throw.
+  std::vector<char> bytes;
+  char chunk[4096];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+  if (file.bad()) return D3DERR_NOTFOUND;
   if (bytes.empty()) return D3DXERR_INVALIDDATA;
   return D3DXCreateTextureFromFileInMemoryEx(pDevice, bytes.data(), (UINT)bytes.size(), width, height, mipLevels,
                                              usage, format, pool, filter, mipFilter, colorKey, pSrcInfo, pPalette,

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/layer.h"
 #include "core/log.h"
@@ -15,10 +16,13 @@ using namespace pwio;
 
 namespace {
 
+// A folder opens like a file but fails its first read; the stream's own
+// read turns that into its bad state where the buffer iterator would throw.
 bool read_file(const char *path, std::string *text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text->append(chunk, (size_t)in.gcount());
   return !in.bad();
 }
 
@@ -56,10 +60,22 @@ extern "C" int pwio_host_configure(const pwio_host_config *config) {
     return PWIO_ERR_ARGUMENT;
   }
   if (config->backend == PWIO_BACKEND_SCRIPT && !config->script_path) return PWIO_ERR_ARGUMENT;
-  std::string script;
-  if (config->backend == PWIO_BACKEND_SCRIPT && !read_file(config->script_path, &script)) {
-    log_line(config->log, "script %s does not open", config->script_path);
-    return PWIO_ERR_OPEN;
+  std::vector<ScriptEvent> events;
+  if (config->backend == PWIO_BACKEND_SCRIPT) {
+    std::string script;
+    if (!read_file(config->script_path, &script)) {
+      log_line(config->log, "script %s is not a readable file", config->script_path);
+      return PWIO_ERR_OPEN;
+    }
+    // Single broken lines are skipped; a script of nothing but broken
+    // lines is not a script at all.
+    int first_bad = 0;
+    events = script_parse(script.data(), script.size(), config->log, &first_bad);
+    if (events.empty() && first_bad > 0) {
+      log_line(config->log, "script %s: no line parses (the first bad one is line %d)", config->script_path,
+               first_bad);
+      return PWIO_ERR_SCRIPT;
+    }
   }
 
   Layer &l = layer();
@@ -85,7 +101,7 @@ extern "C" int pwio_host_configure(const pwio_host_config *config) {
   }
   if (config->key_map) keymap_parse(&l.map, config->key_map, std::strlen(config->key_map), l.log);
   if (l.backend == PWIO_BACKEND_SCRIPT) {
-    script_player_load(&l.script, script_parse(script.data(), script.size(), l.log));
+    script_player_load(&l.script, std::move(events));
   }
   return PWIO_OK;
 }

@@ -138,8 +138,10 @@ int script_parse_line(const char *line, size_t length, ScriptEvent *event) {
   return parse_event(words, event) ? kScriptLineEvent : kScriptLineBad;
 }
 
-std::vector<ScriptEvent> script_parse(const char *text, size_t length, pwio_log_fn log) {
+std::vector<ScriptEvent> script_parse(const char *text, size_t length, pwio_log_fn log,
+                                      int *first_bad) {
   std::vector<ScriptEvent> events;
+  if (first_bad) *first_bad = 0;
   for_each_line(text, length, [&](int line, const char *start, size_t size) {
     ScriptEvent event;
     int rc = script_parse_line(start, size, &event);
@@ -147,6 +149,7 @@ std::vector<ScriptEvent> script_parse(const char *text, size_t length, pwio_log_
       events.push_back(event);
     } else if (rc == kScriptLineBad) {
       log_line(log, "script line %d: malformed, skipped", line);
+      if (first_bad && *first_bad == 0) *first_bad = line;
     }
   });
   std::stable_sort(events.begin(), events.end(),

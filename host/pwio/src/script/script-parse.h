@@ -36,8 +36,10 @@ enum { kScriptLineEmpty = 0, kScriptLineEvent = 1, kScriptLineBad = -1 };
 
 int script_parse_line(const char *line, size_t length, ScriptEvent *event);
 // Events in frame order (lines of one frame in file order); a malformed
-// line is logged with its number and left out.
-std::vector<ScriptEvent> script_parse(const char *text, size_t length, pwio_log_fn log);
+// line is logged with its number and left out. first_bad, when given,
+// receives the number of the first malformed line (0: none).
+std::vector<ScriptEvent> script_parse(const char *text, size_t length, pwio_log_fn log,
+                                      int *first_bad = nullptr);
 
 }  // namespace pwio
 

@@ -227,6 +227,17 @@ TEST_F(Board, BadScriptLinesAreLoggedAndTheGoodOnesRun) {
                                                    "script line 3: malformed, skipped"}));
 }
 
+// Single broken lines are skipped, a script of nothing else is refused
+// (comments and blank lines are no events, and no fault either).
+TEST_F(Board, AScriptOfOnlyBrokenLinesIsRefused) {
+  LayerSetup setup;
+  setup.script = "# a comment\n\nnonsense\n1 button 99 down\n";
+  EXPECT_EQ(configure(setup), PWIO_ERR_SCRIPT);
+  EXPECT_EQ(log_lines().back(), "script " + script_path_ + ": no line parses (the first bad one is line 3)");
+  setup.script = "# only a comment\n";
+  EXPECT_EQ(configure(setup), PWIO_OK);
+}
+
 TEST_F(Board, ConfigurationErrorsLeaveTheLayerAsItWas) {
   pwio_host_config config = {};
   config.backend = 7;
@@ -235,6 +246,9 @@ TEST_F(Board, ConfigurationErrorsLeaveTheLayerAsItWas) {
   config.script_path = "/nonexistent/script.txt";
   config.log = capture_log;
   EXPECT_EQ(pwio_host_configure(&config), PWIO_ERR_OPEN);
+  config.script_path = "/";  // a folder opens but does not read
+  EXPECT_EQ(pwio_host_configure(&config), PWIO_ERR_OPEN);
+  EXPECT_EQ(log_lines().back(), "script / is not a readable file");
   config.script_path = nullptr;
   EXPECT_EQ(pwio_host_configure(&config), PWIO_ERR_ARGUMENT);
   config.backend = PWIO_BACKEND_SDL;

@@ -149,6 +149,9 @@ struct ChartData {
   // Filled only by BuildSampleTimelines.
   TLSoundLib2017::EffectTimelines timelines;
   std::vector<BeatSample> beatSamples;
+  // The text ended inside a section (a file cut short): the byte offset of
+  // that section's header; -1 when every section was closed.
+  int64_t openSectionOffset = -1;
 
   void Reset();
   // Needs at least one beat entry (0 without).

@@ -45,6 +45,10 @@ int32_t OpenInPackage(const std::string &name) {
   std::snprintf(package, sizeof package, "%sqel_%02d.ifs", kQelPackageFolder,
                 NumberOfSecondField(name) / 100 + 1);
   kzm_fs_umount(kQelMountPoint);
+  // Most charts lie as plain files: a package that is not there is no
+  // fault to log, one that is there and does not mount is.
+  kzm_stat st;
+  if (kzm_fs_lstat(package, &st) != 1) return 0;
   if (kzm_fs_mount(kQelMountPoint, package, "imagefs", nullptr) <= 0) return 0;
   std::string inner = std::string(kQelMountPoint) + "/" + name;
   return kzm_fs_open(inner.c_str(), kOpenFlags, kOpenMode);

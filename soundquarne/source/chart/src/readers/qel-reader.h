@@ -32,6 +32,7 @@ struct QelReadState {
   bool fxOpen = false;         // first line of an FX effect pair read
   FxButtonEffect fxPending;    // the pair being read
   NameTable names;             // while a control section is read
+  const char *openHeader = nullptr;  // the header of a section the text ends in
 };
 
 // Reads every section of the text's lines into state->data (which the

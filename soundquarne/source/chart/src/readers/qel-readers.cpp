@@ -21,6 +21,7 @@ void ReadLayout(ChartData *data, const char *text, size_t length, QelLayout layo
   state.data = data;
   state.layout = layout;
   ReadQelSections(&state, lines);
+  if (state.openHeader) data->openSectionOffset = state.openHeader - buffer.data();
 }
 
 bool ReadVersioned(ChartData *data, const char *text, size_t length, QelLayout layout) {

@@ -94,10 +94,11 @@ void ReadDataLine(QelReadState *state, QelSection kind, const char *line) {
 
 void ReadQelSections(QelReadState *state, const std::vector<char *> &lines) {
   const SectionName *section = nullptr;
+  const char *header = nullptr;
   for (const char *line : lines) {
     if (!section) {
       section = FindHeader(state->layout, line);
-      if (section) BeginSection(state, *section);
+      if (section) BeginSection(state, *section), header = line;
     } else if (std::strncmp(line, "#END", 4) == 0) {
       EndSection(state, section->kind);
       section = nullptr;
@@ -105,5 +106,8 @@ void ReadQelSections(QelReadState *state, const std::vector<char *> &lines) {
       ReadDataLine(state, section->kind, line);
     }
   }
-  if (section) EndSection(state, section->kind);
+  if (section) {
+    EndSection(state, section->kind);
+    state->openHeader = header;
+  }
 }

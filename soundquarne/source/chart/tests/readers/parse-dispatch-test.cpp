@@ -43,6 +43,19 @@ TEST(ChartParseDispatch, BeatAndTempoAreRequired) {
   EXPECT_FALSE(Parse(&data, "", 0));
 }
 
+// A text cut short still reads as far as it goes; the header of the
+// section it ends in is kept, so a tool can tell it from a whole chart.
+TEST(ChartParseDispatch, ASectionLeftOpenAtTheEndIsKept) {
+  const std::string whole = ChartText(11, "#TRACK3\n001,01,00\t0\t0\n#END\n");
+  ChartData data;
+  ASSERT_TRUE(Parse(&data, whole));
+  EXPECT_EQ(data.openSectionOffset, -1);
+  const std::string cut = whole.substr(0, whole.size() - 5);
+  ASSERT_TRUE(Parse(&data, cut));
+  EXPECT_EQ(data.slots[2].notes.size(), 1u);
+  EXPECT_EQ(data.openSectionOffset, (int64_t)whole.find("#TRACK3"));
+}
+
 TEST(ChartParseDispatch, FallbackModeLeavesTheOldestReadersData) {
   const std::string noBeat =
       "#FORMAT VERSION\n11\n#END\n#BPM INFO\n001,01,00\t120\t4\n#END\n"
