@@ -16,7 +16,8 @@ struct MovieSpec {
   int32_t frames = 90;  // frame i shows pattern i mod 256
 };
 
-// False with the reason in `error` when the file cannot be written.
+// False with the reason in `error` when the file cannot be written. Sets
+// libav's log level to errors only.
 bool WriteMovie(const std::string &path, const MovieSpec &spec, std::string *error);
 
 // An ASF file with one second of sound and no picture, for readers that
