@@ -24,6 +24,9 @@ bool WriteMovie(const std::string &path, const MovieSpec &spec, std::string *err
 // must refuse a movie without video.
 bool WriteSoundOnlyMovie(const std::string &path, std::string *error);
 
+// A camera picture: one JPEG of the bar pattern's frame 1 at the size.
+bool WriteCameraPicture(const std::string &path, int32_t width, int32_t height, std::string *error);
+
 }  // namespace moviegen
 
 #endif
