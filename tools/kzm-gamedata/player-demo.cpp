@@ -24,6 +24,9 @@ const DemoCard kCards[] = {
     {1001, "ap_1001", "First[br:0]Series[br:0]Card", "Ink[br:0]Well", 20180101, 1, 0b00101, 1, 3, 1},
     {2005, "ap_2005", "Second Series", "Ink Well", 20181001, 2, 0b01000, 0, 6, 5},
     {3007, "ap_3007", "Third Series", "Lumen", 20191201, 5, 0b10000, 0, 7, 7},
+    // The story cards the second story movie hands out: never released by date.
+    {2564, "ap_2564", "Story[br:0]Prologue", "Studio", 20991231, 3, 0, 0, 5, 64},
+    {2565, "ap_2565", "Story[br:0]Epilogue", "Studio", 20991231, 3, 0, 0, 5, 65},
 };
 
 void card_element(std::ostringstream &x, const DemoCard &c) {

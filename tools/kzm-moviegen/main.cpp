@@ -1,6 +1,7 @@
 // kzm-moviegen MOVIES.XML DATA-DIR: writes every movie the list names into
-// DATA-DIR/movie. Exits 1 naming the fault when the list cannot be read or
-// a movie cannot be written.
+// DATA-DIR/movie. kzm-moviegen seeds movie|camera DIR: writes the fuzz
+// targets' seeds (small movies; a camera picture) into DIR. Exits 1 naming
+// the fault when the list cannot be read or a file cannot be written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,31 @@ int Fail(const std::string &why) {
   return 1;
 }
 
+int WriteSeeds(const std::string &kind, const std::filesystem::path &folder) {
+  std::string error;
+  if (kind == "movie") {
+    moviegen::MovieSpec spec;
+    spec.width = 32;
+    spec.height = 48;
+    spec.frames = 8;
+    if (!moviegen::WriteMovie((folder / "small.wmv").string(), spec, &error) ||
+        !moviegen::WriteSoundOnlyMovie((folder / "sound.wmv").string(), &error))
+      return Fail(error);
+    return 0;
+  }
+  if (kind == "camera") {
+    if (!moviegen::WriteCameraPicture((folder / "camera.jpg").string(), 64, 32, &error)) return Fail(error);
+    return 0;
+  }
+  return Fail("seeds: movie or camera, not " + kind);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   av_log_set_level(AV_LOG_ERROR);
-  if (argc != 3) return Fail("usage: kzm-moviegen MOVIES.XML DATA-DIR");
+  if (argc == 4 && std::string(argv[1]) == "seeds") return WriteSeeds(argv[2], argv[3]);
+  if (argc != 3) return Fail("usage: kzm-moviegen MOVIES.XML DATA-DIR | seeds movie|camera DIR");
   std::ifstream in(argv[1]);
   if (!in) return Fail(std::string(argv[1]) + ": cannot be read");
   std::stringstream text;

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 }
 
 #include <cstring>
@@ -128,6 +129,8 @@ void FillPattern(AVFrame *frame, int32_t number) {
 }  // namespace
 
 bool WriteMovie(const std::string &path, const MovieSpec &spec, std::string *error) {
+  // The encoder notes every clipped coefficient of the bars' sharp edges.
+  av_log_set_level(AV_LOG_ERROR);
   Output out;
   if (!out.Open(path, AV_CODEC_ID_WMV2, error)) return false;
   AVCodecContext *codec = out.codec();

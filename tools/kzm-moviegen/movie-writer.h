@@ -16,12 +16,16 @@ struct MovieSpec {
   int32_t frames = 90;  // frame i shows pattern i mod 256
 };
 
-// False with the reason in `error` when the file cannot be written.
+// False with the reason in `error` when the file cannot be written. Sets
+// libav's log level to errors only.
 bool WriteMovie(const std::string &path, const MovieSpec &spec, std::string *error);
 
 // An ASF file with one second of sound and no picture, for readers that
 // must refuse a movie without video.
 bool WriteSoundOnlyMovie(const std::string &path, std::string *error);
+
+// A camera picture: one JPEG of the bar pattern's frame 1 at the size.
+bool WriteCameraPicture(const std::string &path, int32_t width, int32_t height, std::string *error);
 
 }  // namespace moviegen
 

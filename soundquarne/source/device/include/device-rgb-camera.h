@@ -1,5 +1,6 @@
 // The RGB camera's table entry. It holds the camera object the camera
-// screens use; nothing in the game attaches one, so no camera is ready.
+// screens use; the shell attaches one when the game's configuration names
+// a capture, else no camera is ready.
 #ifndef DEVICE_RGB_CAMERA_H
 #define DEVICE_RGB_CAMERA_H
 
@@ -27,6 +28,9 @@ class CRgbCameraDevice : public CIODeviceBase {
   virtual bool IsCameraReady();
   virtual void SetCameraOption(int32_t) {}
   virtual CRgbCamera *GetCamera() { return camera_; }
+  // The device holds the camera from now on and releases it at Term (an
+  // earlier camera is released first).
+  void AttachCamera(CRgbCamera *camera);
 
  private:
   CRgbCamera *camera_ = nullptr;

@@ -45,6 +45,11 @@ bool IsAppealCardAvailable(int32_t id, bool with_cloud);
 void CountAppealCardItem(int32_t id);
 // Not owned by the player (pending items included).
 bool IsAppealCardNew(int32_t id);
+// A card whose date in force has come is the player's by its release: it
+// is counted when it is new, and the answer is true. False for no card or
+// one not released by date (a card only a story hands out), which the
+// caller counts itself. A non-zero flag takes pending cloud items as held.
+bool GrantAppealCard(int32_t id, int32_t flag);
 
 // ---- Favourites and recent cards ----
 // The event "FAVORITE_APPEALCARD_MAX" when it carries an integer, else 100.

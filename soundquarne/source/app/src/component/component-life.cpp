@@ -4,11 +4,9 @@
 #include "app-menu-bg2.h"
 #include "app-shutter.h"
 #include "app-stage-loading.h"
-#include "component/movie-player.h"
 
 void ReleaseSharedComponents() {
   CMenuBG2::Destroy();
   CStageLoading::Destroy();
   CShutter::Destroy();
-  ReleaseMoviePlayer();
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "component/movie-player.h"
+#include "media-movie-player.h"
 #include "device-monitor.h"
 #include "device-table.h"
 
@@ -54,7 +54,8 @@ void CMenuBG2::SetKind(int32_t kind) {
 void CMenuBG2::RefreshMovie() {
   CMoviePlayer *player = GetMoviePlayer();
   const char *movie = MenuBackgroundMovie(CabinetType());
-  if (!player->IsPlaying() || player->GetName() != movie) player->Load(movie, false);
+  // Without its movie the menus show no background.
+  if (!player->IsLoaded(movie) && !player->Load(movie, nullptr, 0)) player->Stop();
   SetVisible(IsVisible());
 }
 
@@ -69,7 +70,7 @@ void CMenuBG2::SetVisible(bool visible) {
   }
 }
 
-void CMenuBG2::Release() { GetMoviePlayer()->Release(); }
+void CMenuBG2::Release() { GetMoviePlayer()->Stop(); }
 
 bool CMenuBG2::Update() {
   if (!IsActive()) return false;

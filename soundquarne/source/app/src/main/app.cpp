@@ -35,6 +35,7 @@
 #include "gamehelper-card-face.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
+#include "media-movie-player.h"
 #include "memory-document.h"
 #include "play-clock.h"
 #include "play-pads.h"
@@ -166,6 +167,7 @@ bool CApp::Start() {
     return false;
   }
   if (!LoadSharedGraphics()) return false;
+  CreateVideoLibrary();
   return true;
 }
 
@@ -246,6 +248,8 @@ void CApp::Term() {
   ReleaseDefaultFontSet();
   TermFontSystem();
   InputShutdown();
+  // The movie's texture and quad belong to the device and the 2D engine.
+  GetMoviePlayer()->Release();
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();

@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "scene-movie.h"
 #include "stub-scene.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
@@ -33,7 +34,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(11, "CONFIG_VERISON_CHECK"),
     StubRecord(12, "TITLE_SCENE"),
     StubRecord(13, "WARNING_SCENE"),
-    StubRecord(14, "MOVIE_SCENE"),
+    {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     StubRecord(15, "RESULT_SCENE"),
     StubRecord(16, "T_RESULT_SCENE"),
     StubRecord(17, "MUSICSELECT"),

@@ -1,11 +1,12 @@
 // The track loading screen over the content's package, and the menus'
-// shared background on the movie player stand-in.
+// shared background on the movie player.
 #include <gtest/gtest.h>
 
 #include "app-menu-bg2.h"
 #include "app-stage-loading.h"
 #include "component-fixture.h"
-#include "component/movie-player.h"
+#include "media-movie-player.h"
+#include "movie-writer.h"
 
 namespace app_component_test {
 namespace {
@@ -78,11 +79,23 @@ TEST_F(ComponentTest, StageLoadingWithoutItsPackageIsNotMade) {
   EXPECT_EQ(GetStageLoading(), nullptr);
 }
 
+// The real player over a small background movie the test writes.
 class MenuBackgroundTest : public ComponentTest {
  protected:
+  void SetUp() override {
+    ComponentTest::SetUp();
+    ASSERT_EQ(system(("mkdir -p '" + root + "/movie'").c_str()), 0);
+    moviegen::MovieSpec spec;
+    spec.width = 32;
+    spec.height = 48;
+    spec.frames = 6;
+    std::string error;
+    ASSERT_TRUE(moviegen::WriteMovie(root + "/movie/testbg2_fhd.wmv", spec, &error)) << error;
+    CreateVideoLibrary();
+  }
   void TearDown() override {
     CMenuBG2::Destroy();
-    ReleaseMoviePlayer();
+    GetMoviePlayer()->Release();
     ComponentTest::TearDown();
   }
 };
@@ -105,9 +118,7 @@ TEST_F(MenuBackgroundTest, MovieOfTheCabinetType) {
   for (int32_t type : {0, 1, 3, 5}) EXPECT_STREQ(MenuBackgroundMovie(type), "testbg2_fhd.wmv") << type;
   // Without the devices the cabinet is of no type.
   CMenuBG2::Open(0);
-  EXPECT_EQ(GetMoviePlayer()->GetName(), "testbg2_fhd.wmv");
-  // The demo content has no movie files: the stand-in does not claim one.
-  EXPECT_FALSE(GetMoviePlayer()->IsFileFound());
+  EXPECT_TRUE(GetMoviePlayer()->IsLoaded("testbg2_fhd.wmv"));
 }
 
 TEST_F(MenuBackgroundTest, ShownLoopsHiddenRewinds) {
@@ -118,11 +129,10 @@ TEST_F(MenuBackgroundTest, ShownLoopsHiddenRewinds) {
   for (int i = 0; i < 3; i++) {
     background->Update();
     background->Draw();
+    Frame();
   }
-  EXPECT_EQ(player->GetFrame(), 3);
   background->Show(false);
   EXPECT_FALSE(player->IsPlaying());
-  EXPECT_EQ(player->GetFrame(), 0);
   background->Draw();
   background->Show();
   EXPECT_TRUE(player->IsPlaying());
@@ -131,14 +141,23 @@ TEST_F(MenuBackgroundTest, ShownLoopsHiddenRewinds) {
 TEST_F(MenuBackgroundTest, RefreshMovieStartsAStoppedPlayer) {
   CMenuBG2 *background = CMenuBG2::Open(0);
   CMoviePlayer *player = GetMoviePlayer();
-  player->Load("other.wmv", false);
-  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_FALSE(player->Load("other.wmv", nullptr, 0));
+  player->Stop();
+  EXPECT_FALSE(player->IsLoaded("testbg2_fhd.wmv"));
   background->RefreshMovie();
-  EXPECT_EQ(player->GetName(), "testbg2_fhd.wmv");
+  EXPECT_TRUE(player->IsLoaded("testbg2_fhd.wmv"));
   EXPECT_TRUE(player->IsPlaying());
   background->Show(false);
   background->RefreshMovie();
   EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(MenuBackgroundTest, WithoutItsMovieNothingPlays) {
+  ASSERT_EQ(system(("rm '" + root + "/movie/testbg2_fhd.wmv'").c_str()), 0);
+  CMenuBG2 *background = CMenuBG2::Open(0);
+  EXPECT_FALSE(GetMoviePlayer()->IsPlaying());
+  background->Update();
+  background->Draw();
 }
 
 TEST_F(MenuBackgroundTest, DestroyAndClose) {

@@ -13,3 +13,9 @@ void CRgbCameraDevice::Term() {
 bool CRgbCameraDevice::IsAvailable() { return camera_ && camera_->IsReady(); }
 
 bool CRgbCameraDevice::IsCameraReady() { return CRgbCameraDevice::IsAvailable(); }
+
+void CRgbCameraDevice::AttachCamera(CRgbCamera *camera) {
+  if (camera_ == camera) return;
+  if (camera_) camera_->Release();
+  camera_ = camera;
+}

@@ -54,6 +54,13 @@ void CountAppealCardItem(int32_t id) { count_item(appeal_item(id)); }
 
 bool IsAppealCardNew(int32_t id) { return !IsAppealCardAvailable(id, true); }
 
+bool GrantAppealCard(int32_t id, int32_t flag) {
+  if (!HasAppealCardInfo(id) || GetAppealCardReleaseDate(id) > static_cast<uint32_t>(GetTodayDateNumber()))
+    return false;
+  if (!IsAppealCardAvailable(id, flag != 0)) CountAppealCardItem(id);
+  return true;
+}
+
 void CPlayerItemGameData::GrantDefaultAppealCards() {
   for (int32_t i = 0; i < GetAppealCardCount(); ++i) {
     const AppealCardInfo *card = GetAppealCardInfoByIndex(i);

@@ -1,5 +1,6 @@
-// The video tests' world: a recording device, "/data" mounted on a fresh
-// host folder that holds the test movies, and a movie clock the test sets.
+// The video tests' world: a recording device and the 2D engine, "/data"
+// mounted on a fresh host folder that holds the test movies, and a movie
+// clock the test sets.
 // The movies are written once per program (small, so decoding stays
 // cheap): "bars.wmv" 96 x 160, 30 a second, 90 frames (3 s) of the
 // numbered bar pattern, and "sound.wmv" with sound and no picture.
@@ -18,7 +19,7 @@ extern "C" {
 
 #include "kzm-vfs.h"
 #include "movie-writer.h"
-#include "tl2d-device.h"
+#include "tl2d-package-fixture.h"
 
 namespace media_test {
 
@@ -30,14 +31,14 @@ constexpr int32_t kMovieFrames = 90;
 inline double g_clockMs = 0;
 inline double TestClock(void *) { return g_clockMs; }
 
-class VideoTest : public tl2d_test::DeviceTest {
+class VideoTest : public tl2d_test::PackageTest {
  protected:
   static void SetUpTestSuite() {
     av_log_set_level(AV_LOG_ERROR);  // the encoder's notes on the sharp bars
     char pattern[] = "/tmp/media-video-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::string folder = root_ + "/movie";
+    suiteRoot_ = pattern;
+    const std::string folder = suiteRoot_ + "/movie";
     ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
     moviegen::MovieSpec spec;
     spec.width = kMovieWidth;
@@ -47,19 +48,15 @@ class VideoTest : public tl2d_test::DeviceTest {
     ASSERT_TRUE(moviegen::WriteMovie(folder + "/bars.wmv", spec, &error)) << error;
     ASSERT_TRUE(moviegen::WriteSoundOnlyMovie(folder + "/sound.wmv", &error)) << error;
   }
-  static void TearDownTestSuite() { EXPECT_EQ(system(("rm -rf '" + root_ + "'").c_str()), 0); }
+  static void TearDownTestSuite() { EXPECT_EQ(system(("rm -rf '" + suiteRoot_ + "'").c_str()), 0); }
 
   void SetUp() override {
-    DeviceTest::SetUp();
+    PackageTest::SetUp();
     g_clockMs = 1000;
-    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
-  }
-  void TearDown() override {
-    kzm_fs_umount("/data");
-    DeviceTest::TearDown();
+    ASSERT_EQ(system(("cp -r '" + suiteRoot_ + "/movie' '" + root + "/'").c_str()), 0);
   }
 
-  static std::string HostPath(const std::string &name) { return root_ + "/movie/" + name; }
+  std::string HostPath(const std::string &name) const { return root + "/movie/" + name; }
 
   // Level 0 of a texture as rows of BGRX bytes.
   static std::vector<uint8_t> ReadTexture(IDirect3DTexture9 *texture, int32_t *width) {
@@ -76,7 +73,7 @@ class VideoTest : public tl2d_test::DeviceTest {
     return pixels;
   }
 
-  static inline std::string root_;
+  static inline std::string suiteRoot_;
 };
 
 }  // namespace media_test

@@ -186,7 +186,8 @@ TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
   CreateAllGameData();
   EXPECT_EQ(DataWarnings(), 0);
   CAppealCardInfoGameData *cards = GetAppealCardInfoGameData();
-  ASSERT_EQ(cards->GetCount(), 7);
+  ASSERT_EQ(cards->GetCount(), 9);  // with the two story cards
+  EXPECT_EQ(cards->Find(2564)->date, 20991231u);
   EXPECT_STREQ(cards->Find(1001)->title, "FirstSeriesCard");
   EXPECT_STREQ(cards->Find(1001)->illustrator, "InkWell");
   EXPECT_EQ(cards->Find(4001)->is_default, 1);

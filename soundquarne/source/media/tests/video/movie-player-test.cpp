@@ -1,0 +1,135 @@
+// The movie player over the video library and the 2D engine, on the test
+// movies and the test's clock.
+#include <gtest/gtest.h>
+
+#include "media-movie-player.h"
+#include "movie-pattern.h"
+#include "tl2d-fixture.h"
+#include "tl2d-texture-prim.h"
+#include "video-fixture.h"
+
+namespace media_test {
+
+namespace {
+
+class MoviePlayerTest : public VideoTest {
+ protected:
+  void SetUp() override {
+    VideoTest::SetUp();
+    player.SetClock(&TestClock, nullptr);
+    player.CreateVideoLibrary();
+  }
+  void TearDown() override {
+    player.Release();
+    VideoTest::TearDown();
+  }
+
+  int32_t ShownNumber() {
+    player.Draw(10);
+    int32_t width = 0;
+    std::vector<uint8_t> pixels = ReadTexture(player.GetTexture(), &width);
+    return moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width);
+  }
+
+  CMoviePlayer player;
+};
+
+TEST_F(MoviePlayerTest, NamesThatOpenNothingAreRefused) {
+  ASSERT_EQ(system(("cp '" + HostPath("bars.wmv") + "' '" + root + "/x'").c_str()), 0);
+  for (const char *name : {"none.wmv", "../x", "..", "sub/bars.wmv", "sub\\bars.wmv", ""}) {
+    tl2d_test::LogCapture log;
+    EXPECT_FALSE(player.Load(name, nullptr, 0)) << name;
+    EXPECT_EQ(log.Count("Not Exist File"), 1) << name;
+  }
+  EXPECT_FALSE(player.IsLoaded("none.wmv"));
+}
+
+TEST_F(MoviePlayerTest, WithoutALibraryNothingLoads) {
+  CMoviePlayer bare;
+  tl2d_test::LogCapture log;
+  EXPECT_FALSE(bare.Load("bars.wmv", nullptr, 0));
+  EXPECT_EQ(log.Count("not initialized"), 1);
+  EXPECT_TRUE(bare.IsEnded());
+  EXPECT_EQ(bare.GetFrameRate(), -1);
+  EXPECT_EQ(bare.Draw(10), 0);
+}
+
+TEST_F(MoviePlayerTest, LoadingParksAtTheStartAndIsLoadedByName) {
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  EXPECT_TRUE(player.IsLoaded("bars.wmv"));
+  EXPECT_FALSE(player.IsLoaded("other.wmv"));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.GetFrameRate(), 30);
+  EXPECT_EQ(ShownNumber(), 0);
+  player.Stop();
+  EXPECT_FALSE(player.IsLoaded("bars.wmv"));
+  EXPECT_EQ(player.GetFrameRate(), -1);
+}
+
+TEST_F(MoviePlayerTest, LoadingTwiceReplacesTheFirstMovie) {
+  ASSERT_EQ(system(("cp '" + HostPath("bars.wmv") + "' '" + HostPath("second.wmv") + "'").c_str()), 0);
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  player.Play();
+  g_clockMs += 1000;
+  EXPECT_EQ(ShownNumber(), 30);
+  IDirect3DTexture9 *first = player.GetTexture();
+  first->AddRef();
+  ASSERT_TRUE(player.Load("second.wmv", nullptr, 0));
+  // The first texture was released and a new one made for the new movie.
+  EXPECT_EQ(first->Release(), 0u);
+  EXPECT_TRUE(player.IsLoaded("second.wmv"));
+  EXPECT_FALSE(player.IsLoaded("bars.wmv"));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(ShownNumber(), 0);
+}
+
+TEST_F(MoviePlayerTest, ALoopingMovieStartsAgainOtherwiseKeepsItsLastFrame) {
+  for (bool loop : {false, true}) {
+    ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+    player.SetLoop(loop);
+    player.Play();
+    g_clockMs += 3100;
+    EXPECT_TRUE(player.IsEnded());
+    player.Update();
+    EXPECT_EQ(ShownNumber(), loop ? 0 : kMovieFrames - 1) << loop;
+    EXPECT_EQ(player.IsEnded(), !loop);
+    g_clockMs += 500;
+    player.Update();
+    EXPECT_EQ(ShownNumber(), loop ? 15 : kMovieFrames - 1) << loop;
+  }
+}
+
+TEST_F(MoviePlayerTest, HoldAndRewind) {
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  player.Play();
+  g_clockMs += 500;
+  player.Hold();
+  g_clockMs += 500;
+  EXPECT_EQ(ShownNumber(), 15);
+  player.Play();
+  g_clockMs += 500;
+  EXPECT_EQ(ShownNumber(), 30);
+  player.Rewind();
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(ShownNumber(), 0);
+}
+
+TEST_F(MoviePlayerTest, StoryMovieNumbersOutsideTheTableTouchNothing) {
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  for (int32_t number : {0, 4, -1}) EXPECT_FALSE(player.LoadStoryMovie(number)) << number;
+  EXPECT_TRUE(player.IsLoaded("bars.wmv"));
+  // The table's movies are not in this folder.
+  tl2d_test::LogCapture log;
+  EXPECT_FALSE(player.LoadStoryMovie(2));
+  EXPECT_EQ(log.Count("Not Exist File /data/movie/last.wmv"), 1);
+}
+
+TEST_F(MoviePlayerTest, DrawAddsOneFullScreenQuad) {
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  const int32_t index = player.Draw(33);
+  EXPECT_GE(index, 0);
+}
+
+}  // namespace
+
+}  // namespace media_test

@@ -1,0 +1,44 @@
+// What the movie scene calls of modules this build does not have yet,
+// each the smallest stand-in with the same interface. They record every
+// call into one journal, in call order, for the tests to read; each goes
+// when its module comes.
+#ifndef SCENE_STAND_INS_H
+#define SCENE_STAND_INS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scene_standin {
+
+std::vector<std::string> &Journal();
+// The credit confirmation's answer (false until scripted).
+void ScriptCreditConfirm(bool answer);
+// The story data's movie numbers of its two entries (0: no story data).
+void ScriptStoryMovieNumbers(int32_t first, int32_t second);
+
+}  // namespace scene_standin
+
+// Whether the credit covers `plays` plays ("credit-confirm <plays>").
+bool CreditConfirm(int32_t plays);
+// The movie number of story entry 0 or 1 ("story-movie-number <entry>").
+int32_t GetStoryEntryMovieNumber(int32_t entry);
+
+// The appeal-card window of the station: it records what it is asked
+// ("card-window create <priority>", "card-window set <id>",
+// "card-window open"); an opened window reads closed on the next update.
+class CAppealCardGetWindow {
+ public:
+  static CAppealCardGetWindow *Create(int32_t priority);
+  void SetCard(int32_t id);
+  void Open();
+  bool IsClosed() const { return !open_; }
+  void Update();
+  void Draw() {}
+
+ private:
+  bool open_ = false;
+  bool shownOneFrame_ = false;
+};
+
+#endif

@@ -1,0 +1,58 @@
+// The movie scene's stand-ins: a journal and scripted answers.
+#include <string>
+
+#include "scene-stand-ins.h"
+
+namespace {
+
+bool g_creditConfirm = false;
+int32_t g_storyNumbers[2] = {0, 0};
+
+void Note(const std::string &line) { scene_standin::Journal().push_back(line); }
+
+}  // namespace
+
+namespace scene_standin {
+
+std::vector<std::string> &Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+void ScriptCreditConfirm(bool answer) { g_creditConfirm = answer; }
+
+void ScriptStoryMovieNumbers(int32_t first, int32_t second) {
+  g_storyNumbers[0] = first;
+  g_storyNumbers[1] = second;
+}
+
+}  // namespace scene_standin
+
+bool CreditConfirm(int32_t plays) {
+  Note("credit-confirm " + std::to_string(plays));
+  return g_creditConfirm;
+}
+
+int32_t GetStoryEntryMovieNumber(int32_t entry) {
+  Note("story-movie-number " + std::to_string(entry));
+  return entry == 0 || entry == 1 ? g_storyNumbers[entry] : 0;
+}
+
+CAppealCardGetWindow *CAppealCardGetWindow::Create(int32_t priority) {
+  Note("card-window create " + std::to_string(priority));
+  return new CAppealCardGetWindow;
+}
+
+void CAppealCardGetWindow::SetCard(int32_t id) { Note("card-window set " + std::to_string(id)); }
+
+void CAppealCardGetWindow::Open() {
+  Note("card-window open");
+  open_ = true;
+  shownOneFrame_ = false;
+}
+
+void CAppealCardGetWindow::Update() {
+  if (!open_) return;
+  if (shownOneFrame_) open_ = false;
+  shownOneFrame_ = true;
+}

@@ -1,0 +1,210 @@
+// The movie scene on the real dispatcher, called by a scripted caller with
+// a mode: the story movies written at test time, the shutter's and the
+// frame's packages from the content manifests, the board's input script,
+// and a movie clock that follows the frames.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app-dispatcher.h"
+#include "app-frame-timing.h"
+#include "app-shutter.h"
+#include "component/component-fixture.h"
+#include "layoutgen.h"
+#include "media-movie-player.h"
+#include "movie-writer.h"
+#include "scene-movie.h"
+#include "scene-stand-ins.h"
+#include "tl2d-package-loader.h"
+#include "tl2d-package-table.h"
+
+namespace {
+
+constexpr int32_t kCallerId = 1;
+constexpr intptr_t kNoReturn = -12345;
+
+double g_movieMs = 0;
+double MovieClock(void *) { return g_movieMs; }
+
+intptr_t g_mode = 0;
+intptr_t g_returned = kNoReturn;
+
+// Calls the movie scene with the mode on its first move; keeps the return.
+class Caller : public CSequence {
+ public:
+  void OnMove(bool returned, intptr_t data) override {
+    if (returned) {
+      g_returned = data;
+      return;
+    }
+    if (!called_) called_ = CallProcess(kMovieSceneProcessId, g_mode, false, false);
+  }
+
+ private:
+  bool called_ = false;
+};
+
+CProcess *MakeCaller() { return new Caller; }
+
+const int32_t kNoIds[] = {kProcessTableEnd};
+const CProcessTable kTable[] = {
+    {kCallerId, 4, MakeCaller, "CALLER", kNoIds, kNoIds},
+    {kMovieSceneProcessId, 4, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
+    {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
+};
+
+class MovieSceneTest : public app_component_test::ComponentTest {
+ protected:
+  void SetUp() override {
+    ComponentTest::SetUp();
+    WriteContentPackages("shutter.xml");
+    WriteFramePackage();
+    ASSERT_EQ(system(("mkdir -p '" + root + "/movie'").c_str()), 0);
+    moviegen::MovieSpec spec;
+    spec.width = 96;
+    spec.height = 160;
+    spec.frames = 120;  // 4 s
+    std::string error;
+    for (const char *name : {"prologue_852_8k-10k_30.wmv", "last.wmv", "2nd_open.wmv"})
+      ASSERT_TRUE(moviegen::WriteMovie(root + "/movie/" + name, spec, &error)) << error;
+    GetMoviePlayer()->SetClock(&MovieClock, nullptr);
+    CreateVideoLibrary();
+    scene_standin::Journal().clear();
+    scene_standin::ScriptStoryMovieNumbers(0, 0);
+    scene_standin::ScriptCreditConfirm(false);
+    g_movieMs = 0;
+    g_returned = kNoReturn;
+    SetFrameTimingMode(GetFrameTiming(), 0);
+  }
+  void TearDown() override {
+    dispatcher_.reset();
+    CShutter::Destroy();
+    GetMoviePlayer()->Release();
+    GetMoviePlayer()->SetClock(nullptr, nullptr);
+    ClearGraphicPackageTable();
+    ComponentTest::TearDown();
+  }
+
+  // Package 138 at the path the content's table gives it.
+  void WriteFramePackage() {
+    layoutgen::Table table;
+    std::string error;
+    ASSERT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &table, &error)) << error;
+    layoutgen::CompleteTable(&table);
+    const std::string xml = layoutgen::TableXml(table);
+    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
+    const std::string path = layoutgen::ResolvePath(table, table.rows[kMovieFramePackage], "J");
+    app_component_test::WriteCachedPackages(root, "movie.xml", [&path](std::vector<layoutgen::Package> *out) {
+      std::string why;
+      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/movie.xml", out, &why)) << why;
+      for (layoutgen::Package &package : *out) package.path = path;
+    });
+  }
+
+  void Start(intptr_t mode) {
+    g_mode = mode;
+    dispatcher_ = std::make_unique<CDispatcher>(kTable);
+    ASSERT_TRUE(dispatcher_->PostCreate(kCallerId, 0));
+  }
+  // One frame: the dispatcher, the engine and the board, the shutter, and
+  // the movie clock by the frame timing's rate.
+  void RunFrame() {
+    dispatcher_->RunFrame();
+    Frame();
+    UpdateShutter();
+    g_movieMs += 1000.0 / GetFrameTiming()->rate;
+  }
+  // Frames until the scene returns; the frames it took.
+  int RunUntilReturned(int limit) {
+    for (int frame = 1; frame <= limit; frame++) {
+      RunFrame();
+      if (g_returned != kNoReturn) return frame;
+    }
+    return -1;
+  }
+  CMovieScene *Scene() { return static_cast<CMovieScene *>(dispatcher_->Find(kMovieSceneProcessId)); }
+
+  std::unique_ptr<CDispatcher> dispatcher_;
+};
+
+TEST_F(MovieSceneTest, WithoutAStoryMovieItReturnsAtOnce) {
+  for (intptr_t mode : {0, 2, 4, -1}) {
+    Start(mode);
+    // Six frames are the dispatcher's: call, attach, move, dispose, resume.
+    const int frames = RunUntilReturned(40);
+    EXPECT_GT(frames, 0) << mode;
+    EXPECT_LE(frames, 6) << mode;
+    EXPECT_EQ(g_returned, 0) << mode;
+    g_returned = kNoReturn;
+  }
+}
+
+TEST_F(MovieSceneTest, AMissingMovieFileReturnsAtOnce) {
+  ASSERT_EQ(system(("rm '" + root + "/movie/last.wmv'").c_str()), 0);
+  scene_standin::ScriptStoryMovieNumbers(2, 0);
+  Start(2);
+  const int frames = RunUntilReturned(40);
+  EXPECT_GT(frames, 0);
+  EXPECT_LE(frames, 6);
+  EXPECT_EQ(g_returned, 0);
+  // No card was counted or shown for a movie that was not shown.
+  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+}
+
+TEST_F(MovieSceneTest, TheSecondMovieSkipsAfterTwoSecondsAndShowsBothCards) {
+  // FX held from the first frame with START pressed at frame 30 (too early)
+  // and at frame 100 (after two seconds of the movie's 30 a second).
+  ScriptButtons("0 button 8 down\n0 button 9 down\n30 button 3 down\n32 button 3 up\n"
+                "100 button 3 down\n102 button 3 up\n");
+  scene_standin::ScriptStoryMovieNumbers(2, 0);
+  Start(2);
+  for (int i = 0; i < 4; i++) RunFrame();
+  ASSERT_NE(Scene(), nullptr);
+  EXPECT_EQ(Scene()->GetMode(), 2);
+  EXPECT_EQ(Scene()->GetCardList()[0], 2564);
+  EXPECT_EQ(Scene()->GetCardList()[1], 2565);
+  int skipAt = -1;
+  for (int frame = 4; frame < 140 && g_returned == kNoReturn; frame++) {
+    RunFrame();
+    if (skipAt < 0 && Scene() != nullptr && Scene()->GetSkipCounter() > 0) skipAt = frame;
+  }
+  EXPECT_GE(skipAt, 98);
+  EXPECT_LE(skipAt, 104);
+  EXPECT_EQ(g_returned, 0);  // mode 2 leaves without the shutter
+  const std::vector<std::string> expected = {"story-movie-number 0", "card-window create 30", "card-window set 2564",
+                                             "card-window open", "card-window set 2565", "card-window open"};
+  EXPECT_EQ(scene_standin::Journal(), expected);
+  EXPECT_EQ(GetFrameTiming()->mode, 0);
+}
+
+TEST_F(MovieSceneTest, ThePrologueEndsAndTheShutterCloses) {
+  Start(1);
+  const int frames = RunUntilReturned(400);
+  EXPECT_GT(frames, 120);  // the whole movie played
+  EXPECT_EQ(g_returned, 0);
+  EXPECT_EQ(CShutter::GetInstance()->GetState(), kShutterClosed);
+  EXPECT_FALSE(GetMoviePlayer()->IsLoaded("prologue_852_8k-10k_30.wmv"));
+}
+
+TEST_F(MovieSceneTest, TheFadeDarkensOverSixteenFrames) {
+  ScriptButtons("0 button 8 down\n0 button 9 down\n100 button 3 down\n102 button 3 up\n");
+  scene_standin::ScriptStoryMovieNumbers(0, 3);
+  Start(3);
+  // Once skipped, the counter grows a frame at a time to 16, where the
+  // movie ends and the shutter closes.
+  int32_t previous = 0;
+  int32_t highest = 0;
+  for (int frame = 0; frame < 300 && g_returned == kNoReturn; frame++) {
+    RunFrame();
+    if (Scene() == nullptr) continue;
+    const int32_t counter = Scene()->GetSkipCounter();
+    if (previous > 0 && previous < 16) EXPECT_EQ(counter, previous + 1);
+    previous = counter;
+    highest = std::max(highest, counter);
+  }
+  EXPECT_EQ(highest, 16);
+  EXPECT_EQ(g_returned, 0);
+  EXPECT_EQ(CShutter::GetInstance()->GetState(), kShutterClosed);
+}
+
+}  // namespace
