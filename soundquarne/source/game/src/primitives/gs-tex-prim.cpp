@@ -3,10 +3,7 @@
 // render of the layer draws them as one triangle list and starts the next
 // frame empty. The layer, its priority rule and its buffer live with the
 // primitive.
-#include <cstring>
-
 #include "app-debug-trace.h"
-
 #include "ixa-layer.h"
 #include "ixau-records.h"
 #include "play-primitives.h"
