@@ -159,6 +159,8 @@ class cGameGeoTex : public cUtScene {
   int32_t NearestOffset(int32_t time) const;
   void Hit(int32_t laneIndex, int32_t kind, float value);
   void CreateDrawing();
+  // Every chip and FX long note off the lane's picture.
+  void HideObjects();
   void BeginDrawing();
   void EndDrawing();
   void DrawButtonSlot(int32_t lane, const ButtonSlot &slot, int32_t look);

@@ -68,7 +68,7 @@ class CBackModel : public cObjBase {
   int32_t textureId = -1;
 };
 
-// The process-wide 3D device, taken once from the 2D engine's device.
+// The 3D device: the 2D engine's. Set3dDevice answers whether there is one.
 bool Set3dDevice();
 IDirect3DDevice9 *Get3dDevice();
 

@@ -5,22 +5,11 @@
 #include "play-field.h"
 #include "tl2d-texture.h"
 
-namespace {
+// The 3D objects draw with the 2D engine's device, so a device made again
+// (a test's, a restarted engine's) is the one they take.
+bool Set3dDevice() { return Get3dDevice() != nullptr; }
 
-IDirect3DDevice9 *g3dDevice = nullptr;
-
-}  // namespace
-
-bool Set3dDevice() {
-  if (g3dDevice == nullptr) g3dDevice = TL2D::GetTextureDevice();
-  return g3dDevice != nullptr;
-}
-
-IDirect3DDevice9 *Get3dDevice() {
-  // A device that went away with the engine is not drawn with again.
-  if (g3dDevice != TL2D::GetTextureDevice()) g3dDevice = TL2D::GetTextureDevice();
-  return g3dDevice;
-}
+IDirect3DDevice9 *Get3dDevice() { return TL2D::GetTextureDevice(); }
 
 cGeoParm cGeoParm::Combine(const cGeoParm &o) const {
   cGeoParm r;

@@ -31,16 +31,18 @@ void cSGame2::BuildField() {
   if (bracket) TL2D::RenderTargetBegin(&lanesTarget_->target);
   camera_ = new cCamera3d;
   camera_->InitPlayCamera();
+  if ((laserBed_ = new cBillboardAirBed) != nullptr &&
+      laserBed_->Setup(laserLane_, laserLane_->GetTexture(), camera_, nullptr)) {
+    laserBed_->SetSubPriority(kBedGroup);
+    laserBed_->SetVisible(true);
+  }
   if ((buttonBed_ = new cBillboardGeoBed) != nullptr &&
       buttonBed_->Setup(buttonLane_->GetTexture(), camera_, buttonLane_)) {
     buttonBed_->SetSubPriority(kBedGroup);
     buttonBed_->SetVisible(true);
   }
-  if ((laserBed_ = new cBillboardAirBed) != nullptr &&
-      laserBed_->Setup(laserLane_, laserLane_->GetTexture(), camera_, buttonBed_)) {
-    laserBed_->SetSubPriority(kBedGroup);
-    laserBed_->SetVisible(true);
-  }
+  // The laser bed follows the button bed's shape.
+  if (laserBed_) laserBed_->buttonBed = buttonBed_;
   if (bracket) TL2D::RenderTargetEnd(&lanesTarget_->target);
   work_->camera = camera_;
   work_->laserBed = laserBed_;

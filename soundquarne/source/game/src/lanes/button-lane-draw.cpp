@@ -144,6 +144,14 @@ void cGameGeoTex::CreateDrawing() {
   }
 }
 
+void cGameGeoTex::HideObjects() {
+  if (!drawing_) return;
+  if (drawing_->chips)
+    for (int32_t q = 0; q < kChipQuads; q++) drawing_->chips->SetQuadVisible(q, false);
+  for (int32_t index = 0; index < kFxSlots; index++) HideFxLong(index);
+  if (drawing_->longs) drawing_->longs->Clear();
+}
+
 void cGameGeoTex::BeginDrawing() {
   if (!drawing_) return;
   for (cGsTexPrim *p : {(cGsTexPrim *)drawing_->longs, (cGsTexPrim *)drawing_->fxChips,
@@ -152,6 +160,7 @@ void cGameGeoTex::BeginDrawing() {
     p->Clear();
     p->Lock();
   }
+  // The chips still on the lane are shown again as they are placed.
   if (drawing_->chips)
     for (int32_t q = 0; q < kChipQuads; q++) drawing_->chips->SetQuadVisible(q, false);
   DrawMeasureLines();

@@ -44,6 +44,7 @@ void cGameGeoTex::Reset() {
   }
   for (int32_t &index : writeIndex) index = 0;
   for (FxSlot &slot : fxSlots) FreeFxSlot(&slot);
+  HideObjects();
   RemoveFxEffects();
   for (double &line : measureLines) line = -2147483647.0;
   measureLineNext = 0;

@@ -58,6 +58,9 @@ struct LaserLaneDrawing {
   // slam left, advance notice.
   ixau_image_info templates[3][2][4] = {};
   bool found[3][2][4] = {};
+  // The event parameter "EffectMiss": the colour of a chain just missed.
+  bool missColoured = false;
+  TL2D::PrimitiveColor missColour = {};
 };
 
 // The picture names of a laser colour (0 blue, 1 red, 2 green, 3 yellow),

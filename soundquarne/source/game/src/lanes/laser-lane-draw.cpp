@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gamehelper-events.h"
 #include "lanes/lane-drawing.h"
 #include "play-work.h"
 #include "tl2d-engine.h"
@@ -101,6 +102,12 @@ void cGameAirTex::CreateDrawing() {
       }
     }
   }
+  int32_t miss = 0;
+  if (GetEventParam("EffectMiss", &miss)) {
+    float grey = (float)(miss % 10) / 10.0f;
+    d->missColoured = true;
+    d->missColour = {grey, grey, grey, (float)(miss / 10) / 10.0f};
+  }
   if ((d->lasers = new CTexturePrimEx) != nullptr) {
     d->lasers->Create(kLaserPriority, kLaserQuads);
     d->lasers->SetSubPriority(kLaserLaneGroup);
@@ -138,21 +145,25 @@ void cGameAirTex::DrawSlot(LaserSlot *slot, double y, int32_t tailY) {
 
 // The chain each side judged this frame, from the judged slot along its
 // links while they were drawn: missed when the side lost the laser, else
-// traced on every other three ticks.
+// traced on every other three ticks; tinted while a miss is fresh.
 void cGameAirTex::RetextureChains() {
   if (!drawing_ || !drawing_->lasers) return;
   for (int32_t side = 0; side < 2; side++) {
     int32_t index = judgedSlot[side];
     judgedSlot[side] = -1;
     int32_t look = cursors[side].judgedX < kLostLaserX ? 2 : (currentTick / 3) % 2 ? 1 : 0;
-    for (int32_t n = 0; look != 0 && index >= 0 && n < kLaserSlots; n++) {
+    bool tinted = drawing_->missColoured && cursors[side].missCountdown != 0;
+    const TL2D::PrimitiveColor &c = drawing_->missColour;
+    const TL2D::QuadColors tint = {{c, c, c, c}};
+    for (int32_t n = 0; (look != 0 || tinted) && index >= 0 && n < kLaserSlots; n++) {
       LaserSlot &slot = slots[index];
       if (slot.side != side || slot.quad < 0) break;
-      if (slot.look != 3 && drawing_->found[look][side][slot.look]) {
-        drawing_->lasers->SetImageUV(slot.quad, drawing_->templates[look][side][slot.look]);
-        drawing_->lasers->SetTextureId(slot.quad,
-                                       (int32_t)drawing_->templates[look][side][slot.look].texture_id);
+      const ixau_image_info &t = drawing_->templates[look][side][slot.look];
+      if (look != 0 && slot.look != 3 && drawing_->found[look][side][slot.look]) {
+        drawing_->lasers->SetImageUV(slot.quad, t);
+        drawing_->lasers->SetTextureId(slot.quad, (int32_t)t.texture_id);
       }
+      if (tinted) drawing_->lasers->SetColors(slot.quad, tint);
       index = slot.next;
     }
   }

@@ -3,10 +3,7 @@
 // render of the layer draws them as one triangle list and starts the next
 // frame empty. The layer, its priority rule and its buffer live with the
 // primitive.
-#include <cstring>
-
 #include "app-debug-trace.h"
-
 #include "ixa-layer.h"
 #include "ixau-records.h"
 #include "play-primitives.h"
@@ -151,9 +148,10 @@ bool cPopPrim::Create(const char *pictureName) {
   return true;
 }
 
+// Centred on x (a measure line on the lane's middle), its foot on y.
 int32_t cPopPrim::AddPop(float x, float y, float scaleX, float scaleY) {
   float w = (float)picture.width, h = (float)picture.height;
-  float left = x - w * scaleX, right = x + (w - 1 - halfWidth) * scaleX;
+  float left = x - halfWidth * scaleX, right = x + (w - 1 - halfWidth) * scaleX;
   float top = y - h * scaleY, bottom = y + (h - 1 - heightMinusOne) * scaleY;
   const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   return DrawQuad(corners, nullptr);

@@ -3,6 +3,8 @@
 // FX beams' strongest request, and the long-note and FX-chip layouts.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "field/field-fixture.h"
 #include "ixa-layer.h"
 #include "play-field.h"
@@ -83,7 +85,25 @@ TEST_F(field_Primitives, TheFiftyFirstPopUpIsDroppedAndTheRenderStartsOver) {
   pop->Draw();
   EXPECT_EQ(Count("DrawPrimitive TRIANGLELIST"), 1);
   EXPECT_EQ(pop->GetCount(), 0);
-  EXPECT_EQ(pop->AddPop(100, 100, 1, 1), 0);
+  // Centred on its x, its foot on its y.
+  ASSERT_TRUE(pop->Lock());
+  EXPECT_EQ(pop->AddPop(384, 700, 1, 2), 0);
+  PlayVertex quad[kVerticesPerQuad];
+  IDirect3DVertexBuffer9 *buffer = nullptr;
+  UINT offset = 0, stride = 0;
+  pop->Unlock();
+  pop->Draw();
+  ASSERT_EQ(device()->GetStreamSource(0, &buffer, &offset, &stride), D3D_OK);
+  ASSERT_NE(buffer, nullptr);
+  void *data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, sizeof quad, &data, D3DLOCK_READONLY), D3D_OK);
+  std::memcpy(quad, data, sizeof quad);
+  buffer->Unlock();
+  buffer->Release();
+  EXPECT_FLOAT_EQ(quad[0].x, 384 - 300);
+  EXPECT_FLOAT_EQ(quad[1].x, 384 + 299);
+  EXPECT_FLOAT_EQ(quad[0].y, 700 - 16);
+  EXPECT_FLOAT_EQ(quad[2].y, 700);
   delete pop;
 }
 
