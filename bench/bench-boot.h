@@ -40,15 +40,23 @@ inline void bench_boot_mini(size_t heap_size, const char *root) {
                 nullptr);
 }
 
-// Boots with "/" on a new folder under KZM_BENCH_DIR (else /tmp), so the
-// files a benchmark writes sit on the disk it means to measure; answers it.
-inline std::string bench_boot_in_temp_root(const char *name, size_t heap_size) {
+// A new folder "bench-<name>-XXXXXX" under KZM_BENCH_DIR (else /tmp), made
+// by mkdtemp so that runs sharing a machine never meet in it; the program
+// ends when none can be made.
+inline std::string bench_fresh_folder(const char *name) {
   const char *base = std::getenv("KZM_BENCH_DIR");
-  std::string root = std::string(base && *base ? base : "/tmp") + "/bench-" + name + "-XXXXXX";
-  if (!mkdtemp(root.data())) {
+  std::string folder = std::string(base && *base ? base : "/tmp") + "/bench-" + name + "-XXXXXX";
+  if (!mkdtemp(folder.data())) {
     std::perror("mkdtemp");
     std::exit(1);
   }
+  return folder;
+}
+
+// Boots with "/" on a fresh folder, so the files a benchmark writes sit on
+// the disk it means to measure; answers it.
+inline std::string bench_boot_in_temp_root(const char *name, size_t heap_size) {
+  std::string root = bench_fresh_folder(name);
   bench_boot_mini(heap_size, root.c_str());
   return root;
 }

@@ -37,7 +37,7 @@ std::vector<std::string> captions() {
 }
 
 void BM_GraphicsTree(benchmark::State &state) {
-  std::string data = std::filesystem::temp_directory_path() / "bench-content-graphics";
+  const std::string folder = bench_fresh_folder("content-graphics"), data = folder + "/data";
   for (auto _ : state) {
     std::filesystem::remove_all(data);
     layoutgen::Options options{KZM_CONTENT_GRAPHICS, data, kFont};
@@ -52,7 +52,7 @@ void BM_GraphicsTree(benchmark::State &state) {
     state.counters["seconds"] = seconds;
     state.counters["budget_seconds"] = kTreeBudgetSeconds;
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GraphicsTree)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

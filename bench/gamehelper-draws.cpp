@@ -136,5 +136,7 @@ int main(int argc, char **argv) {
   if (g_rate[0] > 0 && g_rate[1] > 0)
     std::printf("prize draws of %zu demo generators: %.2f M draws/s, GSL %.2f M draws/s, ratio %.2f\n",
                 g_types.size(), g_rate[0] / 1e6, g_rate[1] / 1e6, g_rate[0] / g_rate[1]);
+  // The core and its threads stop before the block it runs in is freed.
+  kzm_shutdown();
   return 0;
 }

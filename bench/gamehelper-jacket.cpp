@@ -165,8 +165,7 @@ void PrintRatios(const bench_ratio_reporter::times &times) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  g_root = (std::filesystem::temp_directory_path() / "bench-gamehelper-jacket").string();
-  std::filesystem::remove_all(g_root);
+  g_root = bench_fresh_folder("gamehelper-jacket");
   std::string error;
   if (gamedata_demo_write_jackets(g_root + "/data/music", &error) != 0) {
     std::fprintf(stderr, "bench-gamehelper-jacket: %s\n", error.c_str());

@@ -138,5 +138,7 @@ int main(int argc, char **argv) {
   if (g_rate[0] > 0 && g_rate[1] > 0)
     std::printf("price lists per second: ovcoin %.1f, pugixml %.1f, ratio %.2f\n", g_rate[0], g_rate[1],
                 g_rate[0] / g_rate[1]);
+  // The core and its threads stop before the block it runs in is freed.
+  kzm_shutdown();
   return 0;
 }

@@ -27,10 +27,10 @@ constexpr const char *kDenseChart = "/data/music/0104_dense/0104_dense_3e.qel";
 constexpr const char *kDenseSound = "/data/music/0104_dense/0104_dense.t8v";
 constexpr double kFrameBudgetUs = 1e6 / 60.0;
 
-// Presses on every lane at an uneven beat and turns of both knobs.
-std::string WriteScript() {
-  std::string path =
-      std::filesystem::temp_directory_path().string() + "/bench-play-frame-input.txt";
+// Presses on every lane at an uneven beat and turns of both knobs, in a
+// file of the fresh folder.
+std::string WriteScript(const std::string &folder) {
+  std::string path = folder + "/input.txt";
   std::ofstream out(path);
   for (int32_t f = 30, n = 0; f < 4000; f += 5 + n % 4, ++n) {
     int32_t button = 4 + n % 6;
@@ -53,14 +53,15 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
   options.chart = kDenseChart;
   options.sound = kDenseSound;
   options.autoplay = autoplay;
-  if (!autoplay) options.input = WriteScript();
+  const std::string folder = bench_fresh_folder("play-frame");
+  if (!autoplay) options.input = WriteScript(folder);
   std::vector<double> frames;
   for (auto _ : state) {
     playtest::Session session;
     std::string error;
     if (!session.Open(options, &error)) {
       state.SkipWithError(error.c_str());
-      return;
+      break;
     }
     frames.clear();
     for (int64_t f = 0; f < playtest::kDefaultFrameLimit; ++f) {
@@ -80,6 +81,7 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
   state.counters["p99_us"] = p99;
   state.counters["max_us"] = frames.empty() ? 0.0 : frames.back();
   state.counters["p99_budget"] = p99 / kFrameBudgetUs;
+  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -93,5 +95,7 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The core and its threads stop before the block it runs in is freed.
+  kzm_shutdown();
   return 0;
 }

@@ -86,5 +86,7 @@ int main(int argc, char **argv) {
   bench_ratio_reporter reporter(PrintRatio);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The core and its threads stop before the block it runs in is freed.
+  kzm_shutdown();
   return 0;
 }

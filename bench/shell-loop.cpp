@@ -70,6 +70,8 @@ void BM_AppLoopFrame(benchmark::State &state) {
     frames.push_back((double)GetFrameTimer().GetFrame().last);
   }
   g_app = Summarise(frames);
+  // The frame-time goal's figure (scripts/bench).
+  state.counters["p99_us"] = g_app.p99 / 1e3;
 }
 
 void BM_BareSdlLoopFrame(benchmark::State &state) {

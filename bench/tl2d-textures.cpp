@@ -71,8 +71,7 @@ void WriteJacket(const std::string &path, int n) {
 }
 
 void WriteJackets() {
-  g_root = std::filesystem::temp_directory_path() / "bench-tl2d-textures";
-  std::filesystem::remove_all(g_root);
+  g_root = bench_fresh_folder("tl2d-textures");
   WriteJacket(g_root + "/data/graphics/jk_dummy_s.png", 0);
   for (int id = 1; id <= kJackets; id++) {
     char folder[64];
