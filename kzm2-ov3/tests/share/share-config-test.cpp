@@ -133,7 +133,7 @@ TEST_F(ShareConfig, DebugNodeOnlyInDevelopMode) {
 
 TEST_F(ShareConfig, ControlCommands) {
   Boot("");
-  EXPECT_EQ(share_ctrl(11), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_PERM));
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_SERVER_STATE + 1), (int32_t)KZM_ERROR(KZM_EMOD_SHARE, KZM_SC_PERM));
   EXPECT_EQ(share_ctrl(SHARE_CTRL_DEBUG_DUMP), 0);
   EXPECT_TRUE(ov3test::has_line("debug: end."));
   // No package list is held yet: an empty dump, and nothing downloaded.
