@@ -62,13 +62,13 @@ stub_scenes() {
   stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
-  stub_row 43 20 0 ""
   echo "</stub_scenes>"
 }
 
 # The boot's passes 1 ms apart, so that it is through in well under 3000
 # frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
-# finds the attract loop waiting.
+# finds the attract loop waiting, and each time the MAIN MENU is left by
+# GAME MODE (BT-A to the last row, START).
 case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
@@ -78,6 +78,10 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
 grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
 printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
   >"$work/keys.txt"
+for at in 3000 3300; do
+  printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
+    $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
+done
 run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "flow run exited $rc"
 in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
@@ -88,8 +92,9 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "Flow: 2: 17 returned 0 -> 18" "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
   "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
-  "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "StubScene: process 43 MAIN_TEST_MENU" \
-  "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
+  "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
+  "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
+  "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
   "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 # Each change once: the run above and nothing more.
