@@ -54,7 +54,7 @@ int wbq_host_configure(const struct wbq_host_config *config);
  * wbq_ovcoin_query_abort_status, wbq_get_pp_application_status,
  * wbq_ov3_get_online_update_status and wbq_ov3_download_unlimit, one line
  * each, oldest first ("wbq_ov3_download_unlimit(1)"), since the last
- * configuration or take. Copies at most size - 1 bytes and a terminator
+ * configuration or take; past 64 KiB only the newest lines are kept. Copies at most size - 1 bytes and a terminator
  * and empties the record; answers the length of the whole record. */
 int wbq_host_take_calls(char *buffer, int size);
 

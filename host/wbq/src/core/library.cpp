@@ -49,6 +49,10 @@ int library_commit(Library &l, const State &next) {
   return rc;
 }
 
+// A menu asks for the update status every frame: the record keeps only its
+// newest lines once it grows past this.
+constexpr size_t kCallRecordBytes = 64 * 1024;
+
 void library_record_call(Library &l, const char *format, ...) {
   char line[96];
   va_list args;
@@ -57,6 +61,9 @@ void library_record_call(Library &l, const char *format, ...) {
   va_end(args);
   l.calls += line;
   l.calls += '\n';
+  if (l.calls.size() <= kCallRecordBytes) return;
+  size_t cut = l.calls.find('\n', l.calls.size() - kCallRecordBytes / 2);
+  l.calls.erase(0, cut + 1);
 }
 
 }  // namespace wbq

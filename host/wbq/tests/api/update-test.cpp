@@ -71,6 +71,15 @@ TEST_F(UpdateTest, CallsAreRecordedInOrder) {
   EXPECT_EQ(take(), "");
 }
 
+TEST_F(UpdateTest, RecordKeepsTheNewestLinesOnly) {
+  start_with(0, 0, 0, 0);
+  for (int i = 0; i < 5000; ++i) wbq_ovcoin_query_abort_status();
+  wbq_ov3_download_unlimit(0);
+  int length = wbq_host_take_calls(nullptr, 0);
+  EXPECT_LE(length, 64 * 1024);
+  EXPECT_GT(length, 1000);
+}
+
 TEST_F(UpdateTest, InactiveLibraryRefuses) {
   ASSERT_EQ(configure(), WBQ_OK);
   EXPECT_EQ(wbq_ov3_download_unlimit(0), WBQ_ERR_INACTIVE);

@@ -1,4 +1,5 @@
 // CBaseTestMenuScene and its yes/no dialog.
+#include "kzm-log.h"
 #include "testmenu-base.h"
 
 namespace {
@@ -46,6 +47,7 @@ void TestMenuConfirm::Draw() const {
 
 bool CBaseTestMenuScene::OnAttach(intptr_t) {
   CBaseScene::OnAttach();
+  log_info("TestMenu", "process %d %s", GetId(), GetInfo()->name);
   ClearTestMenuPressedKeys();
   title_ = "MAIN MENU";
   subtitle_ = nullptr;

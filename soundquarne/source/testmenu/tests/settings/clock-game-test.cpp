@@ -67,6 +67,17 @@ TEST_F(SettingsMenuTest, HourPastTheWindowMovesTheDateBackADay) {
   EXPECT_LT(At(600, 124)->text, date);
 }
 
+TEST_F(SettingsMenuTest, StoredOffsetPastTheWindowComesBackIntoIt) {
+  // SET TIME, hour up, B three times, down to SAVE AND EXIT, START.
+  StartCabinet(InputScript().Press(3, kInputStart).Press(6, kD).Press(8, kB).Press(10, kB)
+                   .Press(12, kB).Press(14, kB).Press(16, kInputStart));
+  Clock()->offsetSeconds = 2000000000;  // a record the menu never writes
+  StartMenu(kClockTestMenuId);
+  ASSERT_TRUE(RunUntilPrinted("NOW SAVING", 30));
+  // 2000000000 is 23148 whole days and 12800 seconds; an hour on.
+  EXPECT_EQ(Clock()->offsetSeconds, 12800 + 3600);
+}
+
 TEST_F(SettingsMenuTest, SaveWithoutAChangeMarksTheClockSetExitDoesNot) {
   struct Case {
     int32_t ups;  // A presses from SET TIME: 2 SAVE AND EXIT, 1 EXIT
