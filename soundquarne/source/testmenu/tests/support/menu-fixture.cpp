@@ -204,6 +204,18 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   TakeCreditCalls();
 }
 
+void MenuTest::RestartCreditLibrary() {
+  wbq_term();
+  wbq_host_config credit = {};
+  credit.folder = credit_folder_.c_str();
+  credit.log = IgnoreLine;
+  ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  ASSERT_TRUE(wbq_is_active());
+}
+
 void MenuTest::RestartGameData() {
   dispatcher_.reset();
   DestroyAllGameData();

@@ -69,6 +69,8 @@ class MenuTest : public ::testing::Test {
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
+  // The credit library stopped and started again on its folder.
+  void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
   void RestartGameData();
   // A dispatcher over the test menus' table, with id started.
