@@ -48,7 +48,7 @@ void usage(FILE *out) {
                "usage: kzm-launcher [--heap-size MIB] [--config PATH] [--mini]\n"
                "                    [--boot-only [--stay]] [--headless] [--frames N]\n"
                "                    [--input FILE] [--game-config PATH]\n"
-               "                    [--png-at FRAME:FILE]...\n"
+               "                    [--png-at FRAME:FILE]... [--scene ID]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -67,6 +67,8 @@ void usage(FILE *out) {
                "                   to the launcher)\n"
                "  --png-at FRAME:FILE  after the render of frame FRAME (the first is 1)\n"
                "                   write the back buffer to the PNG file FILE; repeatable\n"
+               "  --scene ID       the game calls process ID first after its boot, then\n"
+               "                   goes on as after the test mode (for tests)\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -152,6 +154,10 @@ int parse_options(int argc, char **argv, options *opt) {
       if (!parse_png_at(png, &picture))
         return bad_argument("--png-at %s: not a frame above 0, a colon and a file name", png);
       opt->game.pictures.push_back(picture);
+    } else if (const char *scene = option_value("--scene", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a process id", "--scene");
+      if (!parse_frames(scene, &opt->game.scene))
+        return bad_argument("--scene %s: not a process id above 0", scene);
     } else if (const char *game = option_value("--game-config", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs a file name", "--game-config");
       opt->game.game_config = game;

@@ -77,6 +77,7 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   for (const module_options::png_at &picture : g_pictures) g_png_at.push_back({picture.frame, picture.path.c_str()});
   g_host.options.png_at = g_png_at.data();
   g_host.options.png_at_count = (int32_t)g_png_at.size();
+  g_host.options.scene = options.scene;
   g_host.HostExit = host_exit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);

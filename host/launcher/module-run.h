@@ -18,6 +18,7 @@ struct module_options {
     std::string path;
   };
   std::vector<png_at> pictures;  // --png-at FRAME:FILE, in the order given
+  int32_t scene = 0;             // --scene ID; 0: none
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

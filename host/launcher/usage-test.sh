@@ -32,5 +32,7 @@ extra|unknown argument 'extra'
 --png-at 12:|--png-at 12:: not a frame
 --png-at=x:a.png|--png-at x:a.png: not a frame
 --frames 10 --png-at 11:a.png|--png-at 11:a.png: the run ends before that frame
+--scene|--scene needs a process id
+--scene 0|--scene 0: not a process id above 0
 CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

@@ -23,6 +23,7 @@ typedef struct kzm_host_options {
   const char *input_file;  /* "frame key down|up" and libpwio script lines, or null */
   const kzm_host_png_at *png_at;  /* png_at_count pictures to write */
   int32_t png_at_count;
+  int32_t scene;  /* a process the game calls first after its boot; 0: none */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

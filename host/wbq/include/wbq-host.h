@@ -16,7 +16,8 @@ enum {
   WBQ_FAIL_OVCOIN_SET = 2,
   WBQ_FAIL_OVCOIN_STATUS = 4,
   WBQ_FAIL_NET_PROPERTY = 8,
-  WBQ_FAIL_INIT = 16 /* wbq_init: a library that cannot start */
+  WBQ_FAIL_INIT = 16, /* wbq_init: a library that cannot start */
+  WBQ_FAIL_CREDIT_UPDATE = 32 /* wbq_credit_update_option_blocking: options refused */
 };
 
 /* One log line without its newline; called with the library's lock held,
@@ -37,9 +38,25 @@ struct wbq_host_config {
   int ovcoin_status;            /* what wbq_ovcoin_get_status answers */
   unsigned fail_calls;          /* WBQ_FAIL_* bits */
   unsigned net_address[2];      /* address and gateway of wbq_net_property_get */
+  /* The online update wbq_get_pp_application_status reports (0: none),
+   * and the state and percent wbq_ov3_get_online_update_status answers. */
+  int update_pending;
+  int update_state;
+  float update_percent;
+  /* How many wbq_ovcoin_query_abort_status calls after an abort still
+   * answer busy. */
+  int abort_busy_queries;
 };
 
 int wbq_host_configure(const struct wbq_host_config *config);
+
+/* The record of the service calls wbq_ovcoin_abort,
+ * wbq_ovcoin_query_abort_status, wbq_get_pp_application_status,
+ * wbq_ov3_get_online_update_status and wbq_ov3_download_unlimit, one line
+ * each, oldest first ("wbq_ov3_download_unlimit(1)"), since the last
+ * configuration or take; past 64 KiB only the newest lines are kept. Copies at most size - 1 bytes and a terminator
+ * and empties the record; answers the length of the whole record. */
+int wbq_host_take_calls(char *buffer, int size);
 
 #ifdef __cplusplus
 }

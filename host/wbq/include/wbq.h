@@ -88,11 +88,24 @@ int wbq_ovcoin_set_option(const struct wbq_ovcoin_options *options);
 /* The e-money service's status as the host configured it. */
 int wbq_ovcoin_get_status(int *status);
 int wbq_net_property_get(struct wbq_net_property *property);
+/* Asks for the abort of a pending e-money operation; the status query
+ * answers 1 while the abort is still busy, then 0. */
+int wbq_ovcoin_abort(void);
+int wbq_ovcoin_query_abort_status(void);
 
 int wbq_eventlog_request_game_start(void);
 int wbq_eventlog_request_game_end(void);
 int wbq_eventlog_request_otdemo(void);
 int wbq_ov3_send_pp_event(int kind, int count);
+/* The partner application's status; the second output is non-zero while
+ * an online update is pending. Any output may be NULL. */
+int wbq_get_pp_application_status(int *status, int *update_pending, int *reserved1,
+                                  int *reserved2, int *reserved3);
+/* The pending online update: its number, its state (3 complete) and its
+ * download progress in percent. */
+int wbq_ov3_get_online_update_status(int *update, int *state, float *percent);
+/* 1 lifts the background download's bandwidth limit, 0 restores it. */
+int wbq_ov3_download_unlimit(int unlimit);
 
 /* Clock 0: monotonic, 1: calendar time (UTC); milliseconds. */
 int wbq_time_get_clock(int clock, uint64_t *milliseconds);

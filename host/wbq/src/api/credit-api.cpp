@@ -41,6 +41,8 @@ int wbq_credit_get_option_blocking(wbq_credit_options *options) {
 int wbq_credit_update_option_blocking(const wbq_credit_options *options) {
   if (!options) return WBQ_ERR_ARGUMENT;
   return change_state([options](State *s) {
+    // Called under the library's lock.
+    if (library().fail_calls & WBQ_FAIL_CREDIT_UPDATE) return WBQ_ERR_IO;
     s->options = *options;
     return WBQ_OK;
   });

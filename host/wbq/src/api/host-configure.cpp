@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "core/library.h"
@@ -23,5 +24,22 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   l.ovcoin_status = config->ovcoin_status;
   l.fail_calls = config->fail_calls;
   l.net = wbq_net_property{config->net_address[0], config->net_address[1]};
+  l.update_pending = config->update_pending;
+  l.update_state = config->update_state;
+  l.update_percent = config->update_percent;
+  l.abort_busy_queries = config->abort_busy_queries;
   return WBQ_OK;
+}
+
+extern "C" int wbq_host_take_calls(char *buffer, int size) {
+  Library &l = library();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  int length = static_cast<int>(l.calls.size());
+  if (buffer && size > 0) {
+    size_t n = std::min(l.calls.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, l.calls.data(), n);
+    buffer[n] = 0;
+  }
+  l.calls.clear();
+  return length;
 }

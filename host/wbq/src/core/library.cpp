@@ -1,5 +1,7 @@
 #include "core/library.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace wbq {
@@ -28,6 +30,12 @@ void library_reset(Library &l) {
   l.ovcoin_status = 0;
   l.fail_calls = 0;
   l.net = wbq_net_property{};
+  l.update_pending = 0;
+  l.update_state = 0;
+  l.update_percent = 0;
+  l.abort_busy_queries = 0;
+  l.calls.clear();
+  l.abort_busy_left = 0;
   l.starting = false;
   l.active = false;
   l.polls = 0;
@@ -39,6 +47,23 @@ int library_commit(Library &l, const State &next) {
   int rc = state_save(l.folder, next);
   if (rc == WBQ_OK) l.state = next;
   return rc;
+}
+
+// A menu asks for the update status every frame: the record keeps only its
+// newest lines once it grows past this.
+constexpr size_t kCallRecordBytes = 64 * 1024;
+
+void library_record_call(Library &l, const char *format, ...) {
+  char line[96];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  l.calls += line;
+  l.calls += '\n';
+  if (l.calls.size() <= kCallRecordBytes) return;
+  size_t cut = l.calls.find('\n', l.calls.size() - kCallRecordBytes / 2);
+  l.calls.erase(0, cut + 1);
 }
 
 }  // namespace wbq

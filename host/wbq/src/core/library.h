@@ -24,6 +24,13 @@ struct Library {
   int ovcoin_status;
   unsigned fail_calls;
   wbq_net_property net;
+  int update_pending;
+  int update_state;
+  float update_percent;
+  int abort_busy_queries;
+  // the service calls' record and the abort still busy
+  std::string calls;
+  int abort_busy_left;
   // start-up
   bool starting;
   bool active;
@@ -38,6 +45,8 @@ void library_reset(Library &l);
 // was when the write fails.
 int library_commit(Library &l, const State &next);
 bool is_status_name(const char *name);
+// One line of the call record.
+void library_record_call(Library &l, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace wbq
 

@@ -209,6 +209,9 @@ struct CabinetBookkeeping {
   void AddDrawsSecond(int32_t n);
   // Whatever the enabled flag: takes back the first play of a running play.
   void CancelPlay(const CabinetClockSettings &clock);
+  // The test mode was entered: a running play is taken back and the
+  // record stored (CancelPlay stores it).
+  void OnTestModeEntry(const CabinetClockSettings &clock) { CancelPlay(clock); }
 
  private:
   void SetTotals(const BookkeepingTotals &totals);

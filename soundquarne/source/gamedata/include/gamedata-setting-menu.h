@@ -28,6 +28,10 @@ void SetShopClosingWatchOps(const ShopClosingWatchOps *ops);
 // time, the switch (on when it is 1), then one update.
 void RearmShopClosingWatch(const CabinetGameSettings &game, const CabinetClockSettings &clock);
 
+// The pending settings-update request's bits (2 coin options, 4 virtual
+// coin) of the operator settings; the stored -1 and no settings read 0.
+int32_t GetSettingsUpdateRequest();
+
 // --- record texts and comparisons -----------------------------------------
 
 // "%02d:%02d" of the minutes after midnight; buffer of at least 6 bytes.

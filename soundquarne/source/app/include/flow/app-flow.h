@@ -82,6 +82,7 @@ class CAppMainFlow : public CBaseFlow {
   int32_t ResetToAttract();
 
   intptr_t play_request_ = 0;
+  int32_t first_scene_ = kNoProcess;
 };
 
 class CTitleDemoFlow : public CBaseFlow {
@@ -116,6 +117,9 @@ class CTestModeFlow : public CBaseFlow {
 bool IsMainFlowTutorialRequested();
 void SetMainFlowTutorialRequested(bool requested);
 bool IsMainFlowInTestMode();
+// A process the main flow calls first, right after the boot, and then
+// goes on as after the test mode (test support); kNoProcess for none.
+void SetMainFlowFirstScene(int32_t id);
 
 // Where the main flow sets the application's in-game flag; installed by
 // the shell (without it the flag is not set).

@@ -30,6 +30,8 @@ struct GameConfig {
     std::string path;
   };
   std::vector<PngAt> png_at;
+  // The launcher's --scene: the process the main flow calls first; 0 none.
+  int32_t first_scene = 0;
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;

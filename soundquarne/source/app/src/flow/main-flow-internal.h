@@ -15,6 +15,8 @@ void StartMainFlowServices(CDispatcher *dispatcher);
 void StopMainFlowServices(CDispatcher *dispatcher);
 // The next player starts from nothing.
 void ResetBetweenPlayers();
+// The first scene SetMainFlowFirstScene asked for, once; kNoProcess after.
+int32_t TakeMainFlowFirstScene();
 // What the overlays show for the child that starts now.
 void ApplyChildChangeHooks(int32_t next);
 // Devices into or out of the test mode, with their cabinet events.

@@ -24,6 +24,7 @@
 namespace {
 
 bool g_tutorial_requested = false;
+int32_t g_first_scene = kNoProcess;
 bool g_test_mode_running = false;
 void (*g_set_in_game)(bool) = nullptr;
 
@@ -48,6 +49,14 @@ void StartGameData() {
 }  // namespace
 
 bool IsMainFlowTutorialRequested() { return g_tutorial_requested; }
+
+void SetMainFlowFirstScene(int32_t id) { g_first_scene = id; }
+
+int32_t app_flow::TakeMainFlowFirstScene() {
+  int32_t id = g_first_scene;
+  g_first_scene = kNoProcess;
+  return id;
+}
 
 void SetMainFlowTutorialRequested(bool requested) { g_tutorial_requested = requested; }
 

@@ -24,12 +24,18 @@ CProcess *CreateAppMainFlow() { return new CAppMainFlow; }
 
 int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
   if (finished == kNoProcess) {
+    first_scene_ = app_flow::TakeMainFlowFirstScene();
+    if (first_scene_ != kNoProcess) return first_scene_;
     if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
   if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
   if (testModeRequested) return EnterTestMode();
+  if (finished == first_scene_) {
+    first_scene_ = kNoProcess;
+    return ChooseAfter(kTestModeFlowId, result);
+  }
   return ChooseAfter(finished, result);
 }
 

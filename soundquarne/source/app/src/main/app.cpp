@@ -28,6 +28,7 @@
 #include "device-card-printer.h"
 #include "device-card-id.h"
 #include "device-table.h"
+#include "app-flow.h"
 #include "floor-links.h"
 #include "frame-pictures.h"
 #include "graphics-boot.h"
@@ -194,6 +195,7 @@ bool CApp::Init(const CProcessTable *table) {
   }
   InitFontSystem();
   SetStubSceneScript(config_->stub_scenes);
+  SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);

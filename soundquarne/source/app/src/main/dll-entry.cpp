@@ -75,6 +75,7 @@ bool ReadConfiguration() {
   config->headless = host->options.headless != 0;
   config->frames = host->options.frames;
   if (host->options.input_file) config->input_file = host->options.input_file;
+  config->first_scene = host->options.scene;
   for (int32_t i = 0; i < host->options.png_at_count; ++i)
     config->png_at.push_back({host->options.png_at[i].frame, host->options.png_at[i].path});
   if (config->headless) {

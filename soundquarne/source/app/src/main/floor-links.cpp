@@ -20,6 +20,7 @@
 #include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
+#include "testmenu-base.h"
 #include "tl2d-package-loader.h"
 
 namespace {
@@ -66,6 +67,12 @@ void SetAppInGame(bool in_game) {
   if (GetApp()) GetApp()->SetInGame(in_game);
 }
 
+void SetAppClearColor(uint32_t argb) {
+  if (GetApp()) GetApp()->SetClearColor(argb);
+}
+
+const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor};
+
 }  // namespace
 
 void InstallFloorLinks() {
@@ -79,6 +86,7 @@ void InstallFloorLinks() {
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
+  SetTestMenuShellOps(&kTestMenuShellOps);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

@@ -9,45 +9,11 @@
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
 set -u
 launcher=$1 ov3_config=$2 game_config=$3
-root=$(mktemp -d)
-# Mesa's software rasteriser draws on the calling thread: its worker threads
-# would only spin beside the launcher's own, on a machine the other tests share.
-export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-trap 'rm -rf "$root"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -40 "$work/err"; exit 1; }
+. "$(dirname "$0")/game-run-helpers.sh"
 
-# A working folder as scripts/run prepares it, with the marker unless asked.
-prepare() {
-  work=$root/$1
-  mkdir -p "$work/data" "$work/prop" "$work/g_drive" "$work/raw" "$work/nvram/a" "$work/nvram/b"
-  cp "$ov3_config" "$work/prop/ov3-config-JA.xml"
-  [ "${2:-marker}" = marker ] && touch "$work/raw/J.dest"
-  return 0
-}
-run() { (cd "$work" && exec "$launcher" --heap-size 64 --headless "$@" >"$work/out" 2>"$work/err"); }
-# The lines of the log, in this order, each once at least.
-in_order() {
-  local at=0 line
-  for line in "$@"; do
-    local found
-    found=$(tail -n +"$((at + 1))" "$work/err" | grep -n -F -m1 -- "$line" | cut -d: -f1)
-    [ -n "$found" ] || fail "$case: no '$line' after line $at"
-    at=$((at + found))
-  done
-}
-
-# A PNG file of the game's back buffer: the signature and 1080 x 1920.
-is_frame_png() {
-  [ "$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' ')" = 89504e470d0a1a0a ] &&
-    [ "$(od -An -tx1 -j16 -N8 "$1" | tr -d ' ')" = 0000043800000780 ]
-}
-
-# The stub scenes' script: id, frames, result, and what a scene leaves
-# behind (the card entry's play mode, the play's stage, here one that ends
-# the play). The warning scene's second start waits for TEST.
-stub_row() {
-  printf '<row><id __type="s32">%s</id><frames __type="s32">%s</frames><result __type="s32">%s</result>%s</row>' "$@"
-}
+# The stub scenes' script (the card entry's play mode, the play's stage,
+# here one that ends the play). The warning scene's second start waits for
+# TEST.
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
@@ -62,13 +28,13 @@ stub_scenes() {
   stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
-  stub_row 43 20 0 ""
   echo "</stub_scenes>"
 }
 
 # The boot's passes 1 ms apart, so that it is through in well under 3000
 # frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
-# finds the attract loop waiting.
+# finds the attract loop waiting, and each time the MAIN MENU is left by
+# GAME MODE (BT-A to the last row, START).
 case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
@@ -78,6 +44,10 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
 grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
 printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
   >"$work/keys.txt"
+for at in 3000 3300; do
+  printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
+    $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
+done
 run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "flow run exited $rc"
 in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
@@ -88,8 +58,9 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "Flow: 2: 17 returned 0 -> 18" "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
   "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
-  "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "StubScene: process 43 MAIN_TEST_MENU" \
-  "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
+  "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
+  "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
+  "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
   "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 # Each change once: the run above and nothing more.

@@ -90,11 +90,18 @@ void CabinetClockSettings::SetDefaults(int32_t soft_region) {
 }
 
 int32_t CabinetClockSettings::GetLocalSeconds() const {
-  return (int32_t)(uint32_t)(kzm_time_clock_get(0) / 1000) + offsetSeconds;
+  // A stored offset is outside data: the sum wraps rather than overflows.
+  return (int32_t)((uint32_t)(kzm_time_clock_get(0) / 1000) + (uint32_t)offsetSeconds);
 }
 
 void CabinetClockSettings::StepTimeField(int32_t field, int32_t direction) {
   int32_t sign = direction == kStepNext ? 1 : -1;
+  // A stored offset past the window (the menu never writes one) is first
+  // brought back into it, a whole number of days away.
+  if (offsetSeconds > kOffsetLimit || offsetSeconds < -kOffsetLimit) {
+    int32_t of_day = ((offsetSeconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+    offsetSeconds = of_day > kOffsetLimit ? of_day - kSecondsPerDay : of_day;
+  }
   int32_t local = GetLocalSeconds();
   int32_t of_day = ((local % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
   int32_t minutes = of_day / 60 % 60, seconds = of_day % 60;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gamedata-cabinet-blob.h"
+#include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
 
@@ -29,6 +30,12 @@ void RearmShopClosingWatch(const CabinetGameSettings &game, const CabinetClockSe
     watch->set_closing_time(clock.GetLocalSeconds(), game.shopCloseMinutes * 60);
   if (watch->set_enabled) watch->set_enabled(game.shopClose == 1);
   if (watch->update) watch->update();
+}
+
+int32_t GetSettingsUpdateRequest() {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  int32_t flags = settings ? settings->GetSettingsUpgradeFlags() : 0;
+  return flags < 0 ? 0 : flags;
 }
 
 bool CCabinetSettingGameData::SaveGameSettings(const CabinetGameSettings &edited) {

@@ -18,6 +18,11 @@
 #include "gamedata-skill.h"
 #include "kzm-property.h"
 
+// The test-menu entries the cabinet state report carries: one more at
+// every entry of the MAIN MENU.
+void CountTestModeEntry();
+int32_t GetTestModeEntryCount();
+
 class OvmServ {
  public:
   static constexpr int32_t kRequestCommon = 6;

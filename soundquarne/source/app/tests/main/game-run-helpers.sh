@@ -1,0 +1,43 @@
+# What the tests that run the launcher with the game module share: a root
+# folder removed at the end, working folders as scripts/run prepares them,
+# the run, and the log and picture tests. Sourced after launcher,
+# ov3_config and game_config are set.
+root=$(mktemp -d)
+# Mesa's software rasteriser draws on the calling thread: its worker threads
+# would only spin beside the launcher's own, on a machine the other tests share.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -40 "$work/err"; exit 1; }
+
+# A working folder as scripts/run prepares it, with the marker unless asked.
+prepare() {
+  work=$root/$1
+  mkdir -p "$work/data" "$work/prop" "$work/g_drive" "$work/raw" "$work/nvram/a" "$work/nvram/b"
+  cp "$ov3_config" "$work/prop/ov3-config-JA.xml"
+  [ "${2:-marker}" = marker ] && touch "$work/raw/J.dest"
+  return 0
+}
+run() { (cd "$work" && exec "$launcher" --heap-size 64 --headless "$@" >"$work/out" 2>"$work/err"); }
+# The lines of the log, in this order, each once at least.
+in_order() {
+  local at=0 line
+  for line in "$@"; do
+    local found
+    found=$(tail -n +"$((at + 1))" "$work/err" | grep -n -F -m1 -- "$line" | cut -d: -f1)
+    [ -n "$found" ] || fail "$case: no '$line' after line $at"
+    at=$((at + found))
+  done
+}
+
+# A PNG file of the game's back buffer: the signature and 1080 x 1920.
+is_frame_png() {
+  [ "$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' ')" = 89504e470d0a1a0a ] &&
+    [ "$(od -An -tx1 -j16 -N8 "$1" | tr -d ' ')" = 0000043800000780 ]
+}
+
+# A stub scene's script row: id, frames, result, and what the scene leaves
+# behind.
+stub_row() {
+  printf '<row><id __type="s32">%s</id><frames __type="s32">%s</frames><result __type="s32">%s</result>%s</row>' "$@"
+}
+

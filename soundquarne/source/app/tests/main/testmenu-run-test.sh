@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs the launcher with the game module headless through the operator
+# test mode: TEST in the attract loop leads to the MAIN MENU, an input
+# script enters and leaves every row (the menus not built yet are stub
+# scenes returning at once), saves FREE PLAY ON in COIN OPTIONS and
+# leaves with EVENT MODE. Then the game starts again in the same folder
+# with --scene 43: EVENT MODE, which free play alone enables, is two rows
+# up from the first and ends the test mode.
+#   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
+set -u
+launcher=$1 ov3_config=$2 game_config=$3
+. "$(dirname "$0")/game-run-helpers.sh"
+
+# Buttons: 3 START, 4 BT-A, 5 BT-B, 7 BT-D.
+press() { printf '%d button %d down\n%d button %d up\n' "$1" "$2" $(($1 + 1)) "$2"; }
+
+# The MAIN MENU's rows in region J, top to bottom (UPDATE SETTINGS and QC
+# MODE are hidden), each entered with START after a BT-B, and what each
+# menu is given: GAME OPTIONS and CLOCK are left by EXIT (BT-A, START),
+# COIN OPTIONS turns FREE PLAY ON and saves (BT-D, BT-B twice, START),
+# ALL FACTORY SETTINGS is answered NO (START). EVENT MODE comes last.
+menu_keys() {
+  at=3060
+  press $at 3
+  at=$((at + 15))
+  for row in 50 51 52 71 72 61 62 54 60 63 78 74; do
+    press $at 5
+    press $((at + 5)) 3
+    case $row in
+      72 | 60)
+        press $((at + 15)) 4
+        press $((at + 20)) 3
+        at=$((at + 40))
+        ;;
+      61)
+        press $((at + 15)) 7
+        press $((at + 20)) 5
+        press $((at + 25)) 5
+        press $((at + 30)) 3
+        at=$((at + 190))
+        ;;
+      78)
+        press $((at + 15)) 3
+        at=$((at + 170))
+        ;;
+      *) at=$((at + 20)) ;;
+    esac
+  done
+  press $at 5
+  press $((at + 5)) 3
+  end_frame=$((at + 100))
+}
+
+stub_scenes() {
+  echo "<stub_scenes>"
+  stub_row 1 1 0 ""
+  stub_row 11 1 0 ""
+  stub_row 13 100000 0 ""
+  for id in 44 50 51 52 54 62 63 71 74; do stub_row $id 1 0 ""; done
+  echo "</stub_scenes>"
+}
+
+case=test-mode
+prepare test-mode
+stub_scenes >"$work/stubs.xml"
+sed -e "/<mounttable>/e cat $work/stubs.xml" \
+  -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
+  "$game_config" >"$work/game.xml"
+printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
+menu_keys >>"$work/keys.txt"
+run --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
+rows=""
+for name in "StubScene: process 44 IO_TEST_MENU" "StubScene: process 50 SCREEN_TEST_MENU" \
+  "StubScene: process 51 COLOR_TEST_MENU" "StubScene: process 52 ROM_CHECK_TEST_MENU" \
+  "StubScene: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
+  "TestMenu: process 61 COIN_TEST_MENU" "StubScene: process 62 ECO_MODE_TEST_MENU" \
+  "StubScene: process 54 NETWORK_TEST_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \
+  "StubScene: process 63 VR_MAIN_TEST_MENU" "TestMenu: process 78 ALL_FACTORY_SETTINGS" \
+  "StubScene: process 74 SYSTEM_INFO_TEST_MENU"; do
+  rows+="$name"$'\n'
+done
+mapfile -t row_lines <<<"${rows%$'\n'}"
+in_order "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "TestMenu: process 43 MAIN_TEST_MENU" \
+  "${row_lines[@]}" "MainTestMenu: the test mode ends in operation mode 1" \
+  "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "I:App: shutdown: exit 0"
+grep -q "settings could not be written" "$work/err" && fail "a settings file was not written"
+
+# The same folder again, straight into the MAIN MENU once the boot is
+# through: BT-A twice, START.
+case=restart
+{ press 2900 4; press 2910 4; press 2920 3; } >"$work/keys2.txt"
+run --frames 3000 --game-config "$work/game.xml" --scene 43 --input "$work/keys2.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "the restart exited $rc"
+in_order "Flow: 2: -1 returned 0 -> 43" "TestMenu: process 43 MAIN_TEST_MENU" \
+  "MainTestMenu: the test mode ends in operation mode 1" "Flow: 2: 43 returned 0 -> 4"
+exit 0

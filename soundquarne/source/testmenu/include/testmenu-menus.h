@@ -1,0 +1,31 @@
+// The operator menus this library builds, as the shell's process table
+// creates them, and the process-wide flags they share.
+#ifndef TESTMENU_MENUS_H
+#define TESTMENU_MENUS_H
+
+#include <cstdint>
+
+#include "app-process.h"
+
+enum {
+  kMainTestMenuId = 43,
+  kClockTestMenuId = 60,
+  kCoinTestMenuId = 61,
+  kGameTestMenuId = 72,
+  kAllFactorySettingsId = 78
+};
+
+CProcess *CreateMainTestMenuScene();
+CProcess *CreateCoinTestMenuScene();
+CProcess *CreateClockTestMenuScene();
+CProcess *CreateGameOptionTestMenuScene();
+CProcess *CreateAllFactorySettingsTestMenuScene();
+
+// The virtual-coin attention flags: the tax-rate update and the three
+// setting pages' confirmations, set and cleared by the virtual-coin menus.
+void SetVirtualCoinTaxUpdateAttention(bool on);
+void SetVirtualCoinPageAttention(int32_t page, bool on);  // page 0..2
+bool GetVirtualCoinPageAttention(int32_t page);
+bool IsVirtualCoinAttentionNeeded();
+
+#endif

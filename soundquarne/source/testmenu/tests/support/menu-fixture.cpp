@@ -1,0 +1,288 @@
+#include "support/menu-fixture.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app-debug-config.h"
+#include "app-sequence.h"
+#include "d3d9lite/host_device.h"
+#include "device-card-unit.h"
+#include "device-table.h"
+#include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
+#include "kzm-boot.h"
+#include "kzm-log.h"
+#include "kzm-std.h"
+#include "kzm-vfs.h"
+#include "pwio-host.h"
+#include "pwio.h"
+#include "testmenu-menus.h"
+#include "tl2d-engine.h"
+#include "tl2d-memory.h"
+#include "tl2d-print.h"
+#include "tl2d-render.h"
+#include "tl2d-texture.h"
+#include "wbq-host.h"
+#include "wbq.h"
+
+namespace testmenu_test {
+
+std::vector<Print> MenuTest::prints_;
+
+namespace {
+
+constexpr size_t kHeapBytes = 32u << 20;
+
+struct Program {
+  void *heap = nullptr;
+  std::string root;
+  std::string logged;
+  IDirect3DDevice9 *device = nullptr;
+  TL2D::SystemPrintContext context = {};
+  int32_t case_number = 0;
+};
+
+Program &program() {
+  static Program p;
+  return p;
+}
+
+void KeepLog(const void *data, uint32_t size, void *) {
+  program().logged.append(static_cast<const char *>(data), size);
+}
+
+void KeepPrint(TL2D::SystemPrintContext *context, const char *text) {
+  MenuTest::prints_.push_back({context->x, context->y, context->font, context->alignH,
+                               context->color[0], context->color[1], context->color[2], text});
+}
+
+void IgnoreLine(const char *) {}
+
+// The core, its store drivers and the engine, once for the program.
+class MenuEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    Program &p = program();
+    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/testmenu-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    p.root = pattern;
+    std::filesystem::create_directories(p.root + "/data");
+    p.heap = std::malloc(kHeapBytes);
+    kzm_boot_mini(nullptr, p.heap, (int32_t)kHeapBytes, nullptr, KeepLog, nullptr);
+    for (const kzm_filesys *driver : {kzm_fs_old_nvramfs_driver(), kzm_fs_mirrorfs_driver(),
+                                      kzm_fs_cryptfs_driver(), kzm_fs_nvram2fs_driver()})
+      ASSERT_GT(kzm_fs_addfs(driver), 0);
+    ASSERT_GT(kzm_fs_mount("/host", p.root.c_str(), "fs", "posix=1"), 0);
+    ASSERT_GT(kzm_fs_mount("/data", (p.root + "/data").c_str(), "fs", "posix=1"), 0);
+    d3d9lite::DeviceConfig config;
+    ASSERT_EQ(d3d9lite::CreateDevice(config, &p.device), D3D_OK);
+    TL2D::SetTextureDevice(p.device);
+    TL2D::InitializeAllocator();
+    TL2D::SetNearFar(1.0f, 1000.0f);
+    ASSERT_EQ(TL2D::SystemInitialize(p.device), 1);
+    p.context.enabled = true;
+    TL2D::SystemPrintLink link = {&p.context, KeepPrint, nullptr, 0};
+    TL2D::SetSystemPrintLink(&link);
+  }
+  void TearDown() override {
+    Program &p = program();
+    TL2D::SetSystemPrintLink(nullptr);
+    TL2D::SystemTerminate();
+    TL2D::TerminateAllocator();
+    TL2D::SetTextureDevice(nullptr);
+    p.device->Release();
+    kzm_fs_umount("/data");
+    kzm_fs_umount("/host");
+    kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+    std::free(p.heap);
+    std::error_code ec;
+    std::filesystem::remove_all(p.root, ec);
+  }
+};
+
+const ::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new MenuEnvironment);
+
+// What a menu calls that the case does not build: it returns at once.
+class ReturningScene : public CSequence {
+ public:
+  void OnMove(bool, intptr_t) override { ReturnProcess(0); }
+};
+
+CProcess *MakeReturningScene() { return new ReturningScene; }
+
+const int32_t kNoIds[] = {kProcessTableEnd};
+
+}  // namespace
+
+InputScript &InputScript::Press(int32_t frame, int32_t button, int32_t frames) {
+  text_ += std::to_string(frame) + " button " + std::to_string(button) + " down\n";
+  text_ += std::to_string(frame + frames) + " button " + std::to_string(button) + " up\n";
+  return *this;
+}
+
+InputScript &InputScript::Keypad(int32_t frame, const char *key, int32_t frames) {
+  text_ += std::to_string(frame) + " keypad " + key + " down\n";
+  text_ += std::to_string(frame + frames) + " keypad " + key + " up\n";
+  return *this;
+}
+
+InputScript &InputScript::Knob(int32_t frame, int32_t knob, int32_t position) {
+  text_ += std::to_string(frame) + " knob " + std::to_string(knob) + " " + std::to_string(position) +
+           "\n";
+  return *this;
+}
+
+void MenuTest::SetUp() {
+  Program &p = program();
+  std::string name = std::to_string(++p.case_number);
+  store_folder_ = "/host/store-" + name;
+  std::filesystem::create_directories(p.root + "/store-" + name + "/a");
+  std::filesystem::create_directories(p.root + "/store-" + name + "/b");
+  credit_folder_ = p.root + "/credit-" + name;
+  std::filesystem::create_directories(credit_folder_);
+  ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
+                         ("mirror_device=" + store_folder_ + "/b").c_str()),
+            0);
+  GetApplicationConfig().Clear();
+  prints_.clear();
+  p.logged.clear();
+}
+
+void MenuTest::TearDown() {
+  dispatcher_.reset();
+  if (game_data_) DestroyAllGameData();
+  wbq_term();
+  DestroyIODevices();
+  pwio_host_config none = {};
+  none.backend = PWIO_BACKEND_ABSENT;
+  pwio_host_configure(&none);
+  kzm_fs_umount("/dev/nvram");
+}
+
+void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
+  std::string path = credit_folder_ + "/script.txt";
+  FILE *out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(script.Text().c_str(), out);
+  std::fclose(out);
+  pwio_host_config config = {};
+  config.backend = PWIO_BACKEND_SCRIPT;
+  config.script_path = path.c_str();
+  config.log = IgnoreLine;
+  ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+  int status = 0;
+  ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+  for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
+  ASSERT_TRUE(CreateIODevices());
+  // The card unit enabled, as the cabinet's device boot leaves it.
+  for (int calls = 0; !GetCardUnitDevice()->EnableCardUnit(); ++calls) ASSERT_LT(calls, 10);
+
+  wbq_host_config credit = {};
+  credit.folder = credit_folder_.c_str();
+  credit.log = IgnoreLine;
+  credit.update_pending = cabinet.update_pending;
+  credit.update_state = cabinet.update_state;
+  credit.update_percent = cabinet.update_percent;
+  credit.abort_busy_queries = cabinet.abort_busy;
+  credit.fail_calls = cabinet.wbq_fail;
+  ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  ASSERT_TRUE(wbq_is_active());
+
+  std::string code = std::string("TMEN") + cabinet.region;
+  ASSERT_GE(std_setenv("/env/profile/soft_id_code", code.c_str()), 0);
+  *ProcessCabinetQueryCache() = CabinetQueryCache();
+  CreateAllGameData();
+  game_data_ = true;
+  TakeCreditCalls();
+}
+
+void MenuTest::RestartCreditLibrary() {
+  wbq_term();
+  wbq_host_config credit = {};
+  credit.folder = credit_folder_.c_str();
+  credit.log = IgnoreLine;
+  ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
+  ASSERT_EQ(wbq_init(0), WBQ_OK);
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  ASSERT_TRUE(wbq_is_active());
+}
+
+void MenuTest::RestartGameData() {
+  dispatcher_.reset();
+  DestroyAllGameData();
+  CreateAllGameData();
+}
+
+void MenuTest::StartMenu(int32_t id) {
+  table_.clear();
+  table_.push_back({kMainTestMenuId, 4, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kClockTestMenuId, 4, CreateClockTestMenuScene, "CLOCK_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kCoinTestMenuId, 4, CreateCoinTestMenuScene, "COIN_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kGameTestMenuId, 4, CreateGameOptionTestMenuScene, "GAME_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,
+                    "ALL_FACTORY_SETTINGS", kNoIds, kNoIds});
+  for (int32_t other = 44; other <= 79; ++other) {
+    bool built = false;
+    for (const CProcessTable &record : table_) built = built || record.id == other;
+    if (!built) table_.push_back({other, 4, MakeReturningScene, "MENU", kNoIds, kNoIds});
+  }
+  table_.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
+  dispatcher_ = std::make_unique<CDispatcher>(table_.data());
+  ASSERT_TRUE(dispatcher_->PostCreate(id, 0));
+  dispatcher_->EndFrame();
+}
+
+void MenuTest::RunFrames(int32_t frames) {
+  for (int32_t i = 0; i < frames; ++i) {
+    UpdateIODevices();
+    prints_.clear();
+    dispatcher_->RunFrame();
+  }
+}
+
+bool MenuTest::RunUntilPrinted(const std::string &text, int32_t limit) {
+  for (int32_t frame = 0; frame < limit; ++frame) {
+    RunFrames(1);
+    if (Find(text)) return true;
+  }
+  return false;
+}
+
+bool MenuTest::IsRunning(int32_t id) { return dispatcher_ && dispatcher_->Find(id) != nullptr; }
+
+CProcess *MenuTest::Process(int32_t id) { return dispatcher_ ? dispatcher_->Find(id) : nullptr; }
+
+void MenuTest::StopMenus() { dispatcher_.reset(); }
+
+int32_t MenuTest::RunningMenu() {
+  std::vector<int32_t> ids = dispatcher_->GetProcessIds();
+  return ids.empty() ? kNoProcess : ids.back();
+}
+
+const Print *MenuTest::Find(const std::string &text) const {
+  for (const Print &print : prints_)
+    if (print.text == text) return &print;
+  return nullptr;
+}
+
+std::string MenuTest::TakeCreditCalls() {
+  char buffer[8192];
+  wbq_host_take_calls(buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string MenuTest::Logged() {
+  log_ctl(nullptr, LOG_CTL_FLUSH);
+  return program().logged;
+}
+
+}  // namespace testmenu_test

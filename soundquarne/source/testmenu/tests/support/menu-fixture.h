@@ -1,0 +1,105 @@
+// The cabinet the test menus run on: the core booted once for the program
+// with the mirrored nvram store, the 2D engine on a recording device and
+// every print kept; per case a fresh store folder, libpwio on its script
+// back end with the case's input script, the device table, the credit
+// library (host/wbq) started on a folder of its own, and the game data.
+// Menus run on the real dispatcher: each frame is the devices' update,
+// then one dispatcher frame. Processes the menus call that a case does not
+// build return at once.
+#ifndef TESTMENU_TESTS_MENU_FIXTURE_H
+#define TESTMENU_TESTS_MENU_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app-dispatcher.h"
+#include "app-process-table.h"
+#include "ui-print.h"
+
+namespace testmenu_test {
+
+// One print: where, how and what.
+struct Print {
+  int32_t x, y, font, align;
+  float r, g, b;
+  std::string text;
+  bool IsRed() const { return r == 1 && g == 0 && b == 0; }
+  bool IsWhite() const { return r == 1 && g == 1 && b == 1; }
+  bool IsGreen() const { return r == 0 && g == 1 && b == 0; }
+  bool IsGrey() const { return r == 0.5f && g == 0.5f && b == 0.5f; }
+};
+
+// An input script under construction: "<frame> button <n> down|up" and
+// "<frame> keypad <key> down|up" lines; frames count from 0, the first
+// frame a case runs.
+class InputScript {
+ public:
+  // Down at frame, up after `frames` frames.
+  InputScript &Press(int32_t frame, int32_t button, int32_t frames = 1);
+  InputScript &Keypad(int32_t frame, const char *key, int32_t frames = 1);
+  InputScript &Knob(int32_t frame, int32_t knob, int32_t position);
+  const std::string &Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class MenuTest : public ::testing::Test {
+ public:
+  // The prints of the last frame run.
+  static std::vector<Print> prints_;
+
+ protected:
+  // Region: the software region's letter ("J", "A", ...).
+  void SetUp() override;
+  void TearDown() override;
+
+  // The cabinet up: script, devices, credit library, game data. Call
+  // once per case; update_* and abort_busy as host/wbq takes them.
+  struct Cabinet {
+    const char *region = "J";
+    int update_pending = 0;
+    int update_state = 0;
+    float update_percent = 0;
+    int abort_busy = 0;
+    unsigned wbq_fail = 0;
+  };
+  void StartCabinet(const InputScript &script, const Cabinet &cabinet);
+  void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
+  // The credit library stopped and started again on its folder.
+  void RestartCreditLibrary();
+  // The game data ended and made again from the store, as a restart.
+  void RestartGameData();
+  // A dispatcher over the test menus' table, with id started.
+  void StartMenu(int32_t id);
+  // Runs frames; the prints are those of the last frame.
+  void RunFrames(int32_t frames);
+  // Frames until text is printed; false past limit frames.
+  bool RunUntilPrinted(const std::string &text, int32_t limit);
+  bool IsRunning(int32_t id);
+  CProcess *Process(int32_t id);
+  // Ends the dispatcher, which detaches every menu.
+  void StopMenus();
+  int32_t RunningMenu();
+
+  const std::vector<Print> &Prints() const { return prints_; }
+  const Print *Find(const std::string &text) const;
+  // The host/wbq call record since the last take.
+  std::string TakeCreditCalls();
+  std::string Logged();
+  // The host path of the credit library's state folder.
+  const std::string &CreditFolder() const { return credit_folder_; }
+
+ private:
+  std::vector<CProcessTable> table_;
+  std::unique_ptr<CDispatcher> dispatcher_;
+  std::string store_folder_, credit_folder_;
+  bool game_data_ = false;
+};
+
+}  // namespace testmenu_test
+
+#endif
