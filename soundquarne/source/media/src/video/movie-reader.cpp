@@ -20,6 +20,8 @@ namespace {
 
 constexpr size_t kFramesAhead = 3;
 constexpr DWORD kFrameLockFlags = D3DLOCK_DISCARD | D3DLOCK_NOSYSLOCK;
+// ASF stores whole milliseconds: a frame within half of one is due.
+constexpr int64_t kDueTolerance = 5000;  // 100-ns units
 
 }  // namespace
 
@@ -201,7 +203,7 @@ void CMovieReader::Show(Frame *frame) {
 
 void CMovieReader::AdvanceLocked(std::unique_lock<std::mutex> &lock) {
   if (!IsOpen() || status_ == kStatusEndOfFile) return;
-  const auto now = static_cast<int64_t>(clock_.Now() * 10000.0);
+  const auto now = static_cast<int64_t>(clock_.Now() * 10000.0) + kDueTolerance;
   for (;;) {
     if (!ready_.empty()) {
       if (ready_.front().time > now) return;
