@@ -93,7 +93,7 @@ void CMovieReader::Close() {
 }
 
 std::vector<uint8_t> CMovieReader::TakeBuffer() {
-  if (spare_.empty()) return std::vector<uint8_t>(static_cast<size_t>(target_.width) * target_.height * 4);
+  if (spare_.empty()) return std::vector<uint8_t>(decoder_->GetFrameBytes());
   std::vector<uint8_t> buffer = std::move(spare_.back());
   spare_.pop_back();
   return buffer;
@@ -247,7 +247,7 @@ HRESULT CMovieReader::UpdateTexture() {
   const size_t rowBytes = static_cast<size_t>(std::min<int32_t>(target_.width, static_cast<int32_t>(desc.Width))) * 4;
   for (int32_t y = 0; y < rows; y++)
     std::memcpy(static_cast<uint8_t *>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch,
-                shown_.pixels.data() + static_cast<size_t>(y) * target_.width * 4, rowBytes);
+                shown_.pixels.data() + static_cast<size_t>(y) * decoder_->GetPitch(), rowBytes);
   texture->UnlockRect(0);
   textureStale_ = false;
   return S_OK;

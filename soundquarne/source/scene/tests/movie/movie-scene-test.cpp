@@ -198,7 +198,9 @@ TEST_F(MovieSceneTest, TheFadeDarkensOverSixteenFrames) {
     RunFrame();
     if (Scene() == nullptr) continue;
     const int32_t counter = Scene()->GetSkipCounter();
-    if (previous > 0 && previous < 16) EXPECT_EQ(counter, previous + 1);
+    if (previous > 0 && previous < 16) {
+      EXPECT_EQ(counter, previous + 1);
+    }
     previous = counter;
     highest = std::max(highest, counter);
   }
