@@ -73,7 +73,9 @@ class MovieSceneGlTest : public ::testing::Test {
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) EXPECT_EQ(device_->Release(), 0u);
+    if (device_ != nullptr) {
+      EXPECT_EQ(device_->Release(), 0u);
+    }
     kzm_fs_umount("/data");
     EXPECT_EQ(system(("rm -rf '" + root_ + "'").c_str()), 0);
   }
