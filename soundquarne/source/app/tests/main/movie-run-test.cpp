@@ -2,7 +2,7 @@
 // over the content's graphics and demo movies: the flows over stub scenes
 // reach the story movie after the caution, the input script skips it once
 // the skip is allowed, its two story cards are shown, and the flow goes on
-// to the track select.
+// to the track select; and the camera's capture the configuration names.
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app-main.h"
+#include "device-rgb-camera.h"
+#include "device-table.h"
 #include "flow/flow-stand-ins.h"
 #include "scene-stand-ins.h"
 #include "support/platform-fixture.h"
@@ -106,6 +108,34 @@ TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
   EXPECT_LE(sceneFrames, 6);
   EXPECT_NE(Logged().find("Not Exist File /data/movie/last.wmv"), std::string::npos);
   for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration's camera capture: the moving pattern makes the camera
+// ready; a file without a picture is logged and leaves no camera.
+TEST_F(MovieRunTest, TheConfigurationNamesTheCameraCapture) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::ofstream("empty.mjpg") << "no pictures";
+  for (const std::string capture : {"pattern", "empty.mjpg"}) {
+    GameConfig config;
+    std::ofstream("game.xml") << kMovieRunConfig;
+    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+    config.headless = true;
+    config.frames = 1;
+    config.camera_capture = capture;
+    ClearQuitRequest();
+    CApp app(&config);
+    SetApp(&app);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(GetRgbCameraDevice()->IsCameraReady(), capture == "pattern") << capture;
+    app.Term();
+    SetApp(nullptr);
+    ClearQuitRequest();
+  }
+  EXPECT_NE(Logged().find("camera capture empty.mjpg holds no JPEG picture"), std::string::npos) << Logged();
 }
 
 }  // namespace
