@@ -81,7 +81,7 @@ class MovieSceneGlTest : public ::testing::Test {
   }
 
   void StartBoard(const std::string &lines) {
-    std::string path = root_ + "-buttons.txt";
+    std::string path = root_ + "/buttons.txt";
     std::ofstream(path) << lines;
     pwio_host_config config = {};
     config.backend = PWIO_BACKEND_SCRIPT;
