@@ -186,18 +186,32 @@ void fill_bank(int fill, const std::string &prefix, BankDesc *bank) {
 
 bool read_banks(const DescNode &root, Content *content, std::string *error) {
   std::set<int> seen;
+  std::set<std::string> files;
   for (const DescNode &node : root.children) {
-    Reader r(node, "banks.xml: bank " + r_text(node, "number"), error);
+    const bool byFile = node.attrs.count("file") != 0;
+    Reader r(node, "banks.xml: bank " + r_text(node, byFile ? "file" : "number"), error);
     BankDesc bank;
     int fill = 0;
-    if (node.name != "bank" || !r.Require("number") || !r.Int("number", 0, 15, &bank.bank) ||
-        !r.Int("fill", 0, 4096, &fill))
-      return false;
-    if (!seen.insert(bank.bank).second) return r.Fail("given twice");
+    if (node.name != "bank" || !r.Int("fill", 0, 4096, &fill)) return false;
+    if (byFile) {
+      // A bank a scene loads by name: one plain file name of a bank.
+      bank.bank = -1;
+      bank.file = r.Text("file");
+      const size_t dot = bank.file.rfind(".q7w");
+      if (r.Has("number") || bank.file.find_first_of("/\\") != std::string::npos ||
+          bank.file.find("..") != std::string::npos || dot == std::string::npos || dot + 4 != bank.file.size() ||
+          dot == 0)
+        return r.Fail("a bank by file has a plain \"<name>.q7w\" and no number");
+      if (!files.insert(bank.file).second) return r.Fail("given twice");
+    } else {
+      if (!r.Require("number") || !r.Int("number", 0, 15, &bank.bank)) return false;
+      if (!seen.insert(bank.bank).second) return r.Fail("given twice");
+    }
     std::set<int> indices;
     for (const DescNode &s : node.children) {
       SlotDesc slot;
-      std::string where = "banks.xml: bank " + std::to_string(bank.bank) + " slot " + r_text(s, "index");
+      std::string where = "banks.xml: bank " + (byFile ? bank.file : std::to_string(bank.bank)) + " slot " +
+                          r_text(s, "index");
       Reader sr(s, where, error);
       if (!sr.Require("index") || !sr.Int("index", 0, 4095, &slot.index)) return false;
       if (!indices.insert(slot.index).second) return sr.Fail("given twice");

@@ -261,7 +261,7 @@ bool WriteContent(const Content &content, const std::string &dataDir, double sec
   for (const BankDesc &desc : content.banks) {
     auto bank = std::make_unique<StagedBank>();
     bank->desc = &desc;
-    bank->path = bank_file(dataDir, desc.bank);
+    bank->path = desc.file.empty() ? bank_file(dataDir, desc.bank) : dataDir + "/sound/" + desc.file;
     if (bank->path.empty()) return *error = "bank " + std::to_string(desc.bank) + " is not loaded at boot", false;
     if (bank->stage.dir.empty()) return *error = "cannot make a staging folder", false;
     bank->files.resize(desc.slots.size());

@@ -130,7 +130,8 @@ struct SlotDesc {
 };
 
 struct BankDesc {
-  int bank = 0;
+  int bank = 0;  // -1 for a bank loaded by its file name
+  std::string file;  // that name under "/data/sound", else empty
   std::vector<SlotDesc> slots;
 };
 

@@ -52,6 +52,10 @@ struct GameConfig {
   int32_t card_key = -1;
   // "office_mode_md5": 32 hex digits, or empty for no office mode.
   std::string office_md5;
+  // "camera/capture": the camera's capture stand-in: empty for none (the
+  // cabinet's default), "pattern" for a moving pattern, else the host file
+  // of JPEG pictures it delivers in turn.
+  std::string camera_capture;
   // "card_id_key": the card-ID code's Triple DES key; empty keeps the
   // built-in one, so stored codes read the same.
   std::string card_id_key;

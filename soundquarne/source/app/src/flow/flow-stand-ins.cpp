@@ -20,8 +20,6 @@ const void *GetStoryScriptTable() {
   return nullptr;
 }
 
-void ApplyCameraDefaults() { Note("camera-defaults"); }
-
 void ClearEMoneyDeclined() {
   Note("emoney-declined-clear");
   g_emoney_declined = false;

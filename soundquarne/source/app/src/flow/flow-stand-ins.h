@@ -13,8 +13,6 @@ namespace app_flow {
 
 // The story scripts ("story-table"): none are read; null.
 const void *GetStoryScriptTable();
-// The camera's defaults ("camera-defaults"): no camera module to set.
-void ApplyCameraDefaults();
 // The entry flow's e-money-declined flag ("emoney-declined-clear").
 void ClearEMoneyDeclined();
 bool IsEMoneyDeclined();

@@ -12,6 +12,7 @@
 #include "gamedata-policy-break.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "media-camera.h"
 #include "play-pads.h"
 #include "tl2d-texture-managers.h"
 #include "ui-credit-footer.h"
@@ -83,7 +84,8 @@ void StartMainFlowServices(CDispatcher *dispatcher) {
   ThreadedTextureLoader::GenerateTextureManagerAtlases();
   GetStoryScriptTable();
   InputReset();
-  ApplyCameraDefaults();
+  // The camera's image properties at their defaults, once per attach.
+  PlayVideoApp::CameraProcAmpController().ApplyAll();
   if (g_set_in_game) g_set_in_game(true);
 }
 

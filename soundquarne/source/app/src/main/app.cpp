@@ -36,6 +36,7 @@
 #include "gamehelper-card-face.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
+#include "media-camera.h"
 #include "media-movie-player.h"
 #include "memory-document.h"
 #include "play-clock.h"
@@ -55,6 +56,11 @@
 #include "window-events.h"
 
 namespace {
+
+// Movie time of a headless run: the frames' length at the frame timing's
+// rate, so that a run shows the same pictures at any speed.
+double g_headlessMovieMs = 0;
+double HeadlessMovieClock(void *) { return g_headlessMovieMs; }
 
 const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
@@ -169,6 +175,7 @@ bool CApp::Start() {
   }
   if (!LoadSharedGraphics()) return false;
   CreateVideoLibrary();
+  if (config_->headless) GetMoviePlayer()->SetClock(&HeadlessMovieClock, nullptr);
   return true;
 }
 
@@ -183,6 +190,24 @@ bool CApp::LoadInputScript() {
   board_script_path_ = kBoardScriptPath;
   return true;
 }
+
+namespace {
+
+// The camera device holds the capture from now on; a file without a
+// picture leaves the cabinet without a camera, as it ships.
+void AttachCameraCapture(const std::string &capture) {
+  if (capture.empty() || GetRgbCameraDevice() == nullptr) return;
+  CaptureStandInConfig config;
+  if (capture != "pattern") config.jpegFile = capture;
+  CameraCapture *standIn = CreateCameraCaptureStandIn(config);
+  if (standIn == nullptr) {
+    log_warning(kAppModule, "camera capture %s holds no JPEG picture", capture.c_str());
+    return;
+  }
+  GetRgbCameraDevice()->AttachCamera(standIn);
+}
+
+}  // namespace
 
 bool CApp::Init(const CProcessTable *table) {
   // The fonts are in place before any scene draws a text; a missing file
@@ -221,6 +246,7 @@ bool CApp::Init(const CProcessTable *table) {
   InstallFloorLinks();
   SetDeviceBootPassPause((uint32_t)config_->boot_pass_ms);
   CreateIODevices();
+  AttachCameraCapture(config_->camera_capture);
   StartIODevices();
   if (device_ && !StartGraphics(device_)) return false;
   frames_ = 0;
@@ -252,6 +278,7 @@ void CApp::Term() {
   InputShutdown();
   // The movie's texture and quad belong to the device and the 2D engine.
   GetMoviePlayer()->Release();
+  GetMoviePlayer()->SetClock(nullptr, nullptr);
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
@@ -336,6 +363,7 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepJacketLoader, GetPerformanceCounter());
   timer.EndFrame(GetPerformanceCounter());
   ++frames_;
+  g_headlessMovieMs += 1000.0 / GetFrameTiming()->rate;
   SetCrashFrame(frames_);
   SetDebugTraceFrame(frames_);
   if (config_->frames > 0 && frames_ >= config_->frames) RequestQuit();

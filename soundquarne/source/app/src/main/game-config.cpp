@@ -126,6 +126,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
   ReadText(prop, "/config/card_id_key", &config->card_id_key);
+  ReadText(prop, "/config/camera/capture", &config->camera_capture);
   ReadText(prop, "/config/printer/mask_folder", &config->overcoat_mask_folder);
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);

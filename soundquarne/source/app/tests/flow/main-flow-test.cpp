@@ -321,8 +321,7 @@ TEST_F(MainFlowTest, AttachStartsEverythingInOrderAndDetachStopsIt) {
   StartMainFlow(3);
   SetMainFlowInGameSetter(nullptr);
   EXPECT_TRUE(g_in_game);
-  EXPECT_EQ(app_flow::StandInJournal(),
-            std::vector<std::string>({"story-table", "camera-defaults"}));
+  EXPECT_EQ(app_flow::StandInJournal(), std::vector<std::string>({"story-table"}));
   EXPECT_TRUE(AreIODevicesCreated());
   EXPECT_NE(GetCabinetSettingGameData(), nullptr);
   EXPECT_TRUE(GetShopClosingWatch()->IsActive());

@@ -87,6 +87,21 @@ TEST_F(AppealQueriesTest, AvailabilityAndCounting) {
   CountAppealCardItem(9999);  // no item: nothing
 }
 
+// A released card is the player's by its release (counted once, when new);
+// a card not yet released, or none, is left to the caller.
+TEST_F(AppealQueriesTest, GrantAppealCardByRelease) {
+  PlayerItemData *released = GetPlayerItemGameData()->FindItem(1, 4010);
+  EXPECT_TRUE(GrantAppealCard(4010, 0));
+  EXPECT_EQ(released->state, kItemStateOwned);
+  EXPECT_EQ(released->param, 1);
+  EXPECT_TRUE(GrantAppealCard(4010, 0));
+  EXPECT_EQ(released->param, 1);  // held: not counted again
+  PlayerItemData *later = GetPlayerItemGameData()->FindItem(1, 4011);
+  EXPECT_FALSE(GrantAppealCard(4011, 0));  // out on 20190601
+  EXPECT_NE(later->state, kItemStateOwned);
+  EXPECT_FALSE(GrantAppealCard(9999, 0));
+}
+
 TEST_F(AppealQueriesTest, DefaultCardsAreCountedOnce) {
   ASSERT_TRUE(PutOthersFile("appeal_card.xml",
                             "<appeal_card_data>"

@@ -38,7 +38,7 @@ class MjpegDecoderTransform final : public MfTransform {
   }
 
   HRESULT GetInputStatus(uint32_t, uint32_t *flags) override {
-    *flags = pending_ == nullptr ? MFT_INPUT_STATUS_ACCEPT_DATA : 0;
+    *flags = pending_ == nullptr ? MFT_INPUT_STATUS_ACCEPT_DATA : 0u;
     return S_OK;
   }
 
@@ -51,7 +51,7 @@ class MjpegDecoderTransform final : public MfTransform {
   }
 
   HRESULT GetOutputStatus(uint32_t *flags) override {
-    *flags = pending_ != nullptr ? MFT_OUTPUT_STATUS_SAMPLE_READY : 0;
+    *flags = pending_ != nullptr ? MFT_OUTPUT_STATUS_SAMPLE_READY : 0u;
     return S_OK;
   }
 

@@ -4,6 +4,7 @@
 // in vector registers.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "media-camera.h"
 
@@ -20,20 +21,28 @@ inline int16_t AddS(int16_t a, int16_t b) { return Saturate(int32_t{a} + b); }
 inline int16_t SubS(int16_t a, int16_t b) { return Saturate(int32_t{a} - b); }
 inline uint8_t ClampByte(int16_t value) { return static_cast<uint8_t>(std::clamp<int16_t>(value, 0, 255)); }
 
+// One group: the 16 source bytes are spread into lanes, the lanes run the
+// same saturating steps, and the 32 result bytes go out in one copy.
 void ConvertGroup(uint8_t *out, const uint8_t *in) {
+  uint8_t bytes[kGroup * 2];
+  std::memcpy(bytes, in, sizeof bytes);
+  int16_t y[kGroup], u[kGroup], v[kGroup];
   for (int32_t k = 0; k < kGroup; k++) {
-    const int32_t pair = k / 2;
-    const auto y = static_cast<int16_t>((in[2 * k] - 16) * 74);
-    const auto u = static_cast<int16_t>(in[4 * pair + 1] - 128);
-    const auto v = static_cast<int16_t>(in[4 * pair + 3] - 128);
-    const int16_t r = AddS(AddS(static_cast<int16_t>(102 * v), y), 32);
-    const int16_t g = AddS(SubS(SubS(y, static_cast<int16_t>(52 * v)), static_cast<int16_t>(25 * u)), 32);
-    const int16_t b = AddS(AddS(static_cast<int16_t>(129 * u), y), 32);
-    out[4 * k + 0] = ClampByte(static_cast<int16_t>(b >> 6));
-    out[4 * k + 1] = ClampByte(static_cast<int16_t>(g >> 6));
-    out[4 * k + 2] = ClampByte(static_cast<int16_t>(r >> 6));
-    out[4 * k + 3] = 0xFF;
+    y[k] = static_cast<int16_t>((bytes[2 * k] - 16) * 74);
+    u[k] = static_cast<int16_t>(bytes[4 * (k / 2) + 1] - 128);
+    v[k] = static_cast<int16_t>(bytes[4 * (k / 2) + 3] - 128);
   }
+  uint8_t pixels[kGroup * 4];
+  for (int32_t k = 0; k < kGroup; k++) {
+    const int16_t r = AddS(AddS(static_cast<int16_t>(102 * v[k]), y[k]), 32);
+    const int16_t g = AddS(SubS(SubS(y[k], static_cast<int16_t>(52 * v[k])), static_cast<int16_t>(25 * u[k])), 32);
+    const int16_t b = AddS(AddS(static_cast<int16_t>(129 * u[k]), y[k]), 32);
+    pixels[4 * k + 0] = ClampByte(static_cast<int16_t>(b >> 6));
+    pixels[4 * k + 1] = ClampByte(static_cast<int16_t>(g >> 6));
+    pixels[4 * k + 2] = ClampByte(static_cast<int16_t>(r >> 6));
+    pixels[4 * k + 3] = 0xFF;
+  }
+  std::memcpy(out, pixels, sizeof pixels);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/macros.h>
 #include <libavutil/mathematics.h>
 #include <libswscale/swscale.h>
 }
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kIoBufferSize = 32768;
 constexpr AVRational kHundredNanoseconds = {1, 10000000};
+constexpr int kRowAlignment = 64;
 
 int ReadPacket(void *opaque, uint8_t *buffer, int size) {
   uint32_t read = 0;
@@ -93,6 +95,7 @@ HRESULT MovieDecoder::Open(CKzmStream *stream) {
   if (avcodec_open2(codec_, decoder, nullptr) < 0) return NoRgbVideo();
   width_ = codec_->width;
   height_ = codec_->height;
+  pitch_ = FFALIGN(width_ * 4, kRowAlignment);
   if (width_ <= 0 || height_ <= 0 || codec_->pix_fmt == AV_PIX_FMT_NONE ||
       sws_isSupportedInput(codec_->pix_fmt) == 0)
     return NoRgbVideo();
@@ -106,6 +109,10 @@ HRESULT MovieDecoder::Open(CKzmStream *stream) {
   return S_OK;
 }
 
+size_t MovieDecoder::GetFrameBytes() const {
+  return static_cast<size_t>(pitch_) * static_cast<size_t>(height_) + AV_INPUT_BUFFER_PADDING_SIZE;
+}
+
 int64_t MovieDecoder::GetFrameDuration() const {
   return frameRate_ > 0 ? static_cast<int64_t>(10000000.0 / frameRate_) : 0;
 }
@@ -115,7 +122,7 @@ bool MovieDecoder::Receive(uint8_t *pixels, int64_t *time) {
     int rc = avcodec_receive_frame(codec_, frame_);
     if (rc == 0) {
       uint8_t *const rows[4] = {pixels, nullptr, nullptr, nullptr};
-      const int pitch[4] = {width_ * 4, 0, 0, 0};
+      const int pitch[4] = {pitch_, 0, 0, 0};
       sws_scale(scaler_, frame_->data, frame_->linesize, 0, height_, rows, pitch);
       const int64_t pts = frame_->best_effort_timestamp == AV_NOPTS_VALUE ? startTime_ : frame_->best_effort_timestamp;
       *time = av_rescale_q(pts - startTime_, format_->streams[streamIndex_]->time_base, kHundredNanoseconds);

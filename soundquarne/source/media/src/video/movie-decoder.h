@@ -1,6 +1,6 @@
 // MovieDecoder: the first video stream of an ASF movie, demuxed, decoded
-// and converted to X8R8G8B8 rows (top row first, 4 bytes a pixel, no
-// padding) with libavformat, libavcodec and libswscale, reading its bytes
+// and converted to X8R8G8B8 rows (top row first, 4 bytes a pixel, rows
+// GetPitch bytes apart) with libavformat, libavcodec and libswscale, reading its bytes
 // from a CKzmStream. Not thread-safe: opened by the main thread, then used
 // by the reader's decode thread alone.
 #ifndef MEDIA_VIDEO_MOVIE_DECODER_H
@@ -34,10 +34,14 @@ class MovieDecoder {
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }
   float GetFrameRate() const { return frameRate_; }
+  int32_t GetPitch() const { return pitch_; }
+  // The bytes a frame buffer needs: the converter writes whole vectors, so
+  // rows are aligned and the last one has room behind it.
+  size_t GetFrameBytes() const;
   // 100-ns units a frame lasts.
   int64_t GetFrameDuration() const;
 
-  // The next frame into `pixels` (width x height x 4 bytes) with its time
+  // The next frame into `pixels` (GetFrameBytes) with its time
   // in 100-ns units from the movie's start; false at the end or on a
   // fault that ends the stream.
   bool Next(uint8_t *pixels, int64_t *time);
@@ -58,6 +62,7 @@ class MovieDecoder {
   int64_t startTime_ = 0;  // in the stream's time base
   int32_t width_ = 0;
   int32_t height_ = 0;
+  int32_t pitch_ = 0;
   float frameRate_ = 0;
   bool draining_ = false;
 };

@@ -20,6 +20,8 @@ namespace {
 
 constexpr size_t kFramesAhead = 3;
 constexpr DWORD kFrameLockFlags = D3DLOCK_DISCARD | D3DLOCK_NOSYSLOCK;
+// ASF stores whole milliseconds: a frame within half of one is due.
+constexpr int64_t kDueTolerance = 5000;  // 100-ns units
 
 }  // namespace
 
@@ -91,7 +93,7 @@ void CMovieReader::Close() {
 }
 
 std::vector<uint8_t> CMovieReader::TakeBuffer() {
-  if (spare_.empty()) return std::vector<uint8_t>(static_cast<size_t>(target_.width) * target_.height * 4);
+  if (spare_.empty()) return std::vector<uint8_t>(decoder_->GetFrameBytes());
   std::vector<uint8_t> buffer = std::move(spare_.back());
   spare_.pop_back();
   return buffer;
@@ -201,7 +203,7 @@ void CMovieReader::Show(Frame *frame) {
 
 void CMovieReader::AdvanceLocked(std::unique_lock<std::mutex> &lock) {
   if (!IsOpen() || status_ == kStatusEndOfFile) return;
-  const auto now = static_cast<int64_t>(clock_.Now() * 10000.0);
+  const auto now = static_cast<int64_t>(clock_.Now() * 10000.0) + kDueTolerance;
   for (;;) {
     if (!ready_.empty()) {
       if (ready_.front().time > now) return;
@@ -245,7 +247,7 @@ HRESULT CMovieReader::UpdateTexture() {
   const size_t rowBytes = static_cast<size_t>(std::min<int32_t>(target_.width, static_cast<int32_t>(desc.Width))) * 4;
   for (int32_t y = 0; y < rows; y++)
     std::memcpy(static_cast<uint8_t *>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch,
-                shown_.pixels.data() + static_cast<size_t>(y) * target_.width * 4, rowBytes);
+                shown_.pixels.data() + static_cast<size_t>(y) * decoder_->GetPitch(), rowBytes);
   texture->UnlockRect(0);
   textureStale_ = false;
   return S_OK;

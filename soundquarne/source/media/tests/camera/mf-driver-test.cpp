@@ -23,7 +23,7 @@ class ScriptedTransform final : public MfTransform {
     return S_OK;
   }
   HRESULT GetInputStatus(uint32_t, uint32_t *flags) override {
-    *flags = accepts ? MFT_INPUT_STATUS_ACCEPT_DATA : 0;
+    *flags = accepts ? MFT_INPUT_STATUS_ACCEPT_DATA : 0u;
     return S_OK;
   }
   HRESULT ProcessInput(uint32_t, const MfSamplePtr &, uint32_t) override {
@@ -32,7 +32,7 @@ class ScriptedTransform final : public MfTransform {
   }
   HRESULT GetOutputStatus(uint32_t *flags) override {
     if (outputStatusFails) return E_NOTIMPL;
-    *flags = ready > 0 ? MFT_OUTPUT_STATUS_SAMPLE_READY : 0;
+    *flags = ready > 0 ? MFT_OUTPUT_STATUS_SAMPLE_READY : 0u;
     return S_OK;
   }
   HRESULT GetOutputStreamInfo(uint32_t, MftOutputStreamInfo *info) override {

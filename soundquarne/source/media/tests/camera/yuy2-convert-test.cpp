@@ -14,8 +14,12 @@ struct ConvertCase {
 
 // One row of 8 pixels of the same Y, U and V.
 std::vector<uint8_t> Convert(const ConvertCase &c) {
-  std::vector<uint8_t> yuy2;
-  for (int i = 0; i < 4; i++) yuy2.insert(yuy2.end(), {c.y, c.u, c.y, c.v});
+  std::vector<uint8_t> yuy2(16);
+  for (size_t i = 0; i < yuy2.size(); i += 4) {
+    yuy2[i] = yuy2[i + 2] = c.y;
+    yuy2[i + 1] = c.u;
+    yuy2[i + 3] = c.v;
+  }
   std::vector<uint8_t> out(32, 0);
   PlayVideo::ConvertYuy2ToXrgb(out.data(), 32, yuy2.data(), 16, 8, 1);
   return out;
@@ -42,9 +46,11 @@ TEST(Yuy2ConvertTest, LimitedRangeValues) {
 
 TEST(Yuy2ConvertTest, TheRowsTailAndNegativePitch) {
   // Two rows of 12 pixels: the first white, the second black.
-  std::vector<uint8_t> yuy2;
-  for (int i = 0; i < 6; i++) yuy2.insert(yuy2.end(), {255, 128, 255, 128});
-  for (int i = 0; i < 6; i++) yuy2.insert(yuy2.end(), {16, 128, 16, 128});
+  std::vector<uint8_t> yuy2(48);
+  for (size_t i = 0; i < yuy2.size(); i += 2) {
+    yuy2[i] = i < 24 ? 255 : 16;
+    yuy2[i + 1] = 128;
+  }
   std::vector<uint8_t> out(2 * 48, 7);
   // Starting at the last row and walking up.
   PlayVideo::ConvertYuy2ToXrgb(out.data(), 48, yuy2.data() + 24, -24, 12, 2);

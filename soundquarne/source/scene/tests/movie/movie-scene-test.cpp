@@ -9,64 +9,21 @@
 #include "app-dispatcher.h"
 #include "app-frame-timing.h"
 #include "app-shutter.h"
-#include "component/component-fixture.h"
-#include "layoutgen.h"
 #include "media-movie-player.h"
-#include "movie-writer.h"
-#include "scene-movie.h"
 #include "scene-stand-ins.h"
+#include "support/movie-scene-world.h"
 #include "tl2d-package-loader.h"
-#include "tl2d-package-table.h"
 
 namespace {
 
-constexpr int32_t kCallerId = 1;
-constexpr intptr_t kNoReturn = -12345;
-
-double g_movieMs = 0;
-double MovieClock(void *) { return g_movieMs; }
-
-intptr_t g_mode = 0;
-intptr_t g_returned = kNoReturn;
-
-// Calls the movie scene with the mode on its first move; keeps the return.
-class Caller : public CSequence {
- public:
-  void OnMove(bool returned, intptr_t data) override {
-    if (returned) {
-      g_returned = data;
-      return;
-    }
-    if (!called_) called_ = CallProcess(kMovieSceneProcessId, g_mode, false, false);
-  }
-
- private:
-  bool called_ = false;
-};
-
-CProcess *MakeCaller() { return new Caller; }
-
-const int32_t kNoIds[] = {kProcessTableEnd};
-const CProcessTable kTable[] = {
-    {kCallerId, 4, MakeCaller, "CALLER", kNoIds, kNoIds},
-    {kMovieSceneProcessId, 4, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
-    {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
-};
+using namespace scene_test;
 
 class MovieSceneTest : public app_component_test::ComponentTest {
  protected:
   void SetUp() override {
     ComponentTest::SetUp();
-    WriteContentPackages("shutter.xml");
-    WriteFramePackage();
-    ASSERT_EQ(system(("mkdir -p '" + root + "/movie'").c_str()), 0);
-    moviegen::MovieSpec spec;
-    spec.width = 96;
-    spec.height = 160;
-    spec.frames = 120;  // 4 s
-    std::string error;
-    for (const char *name : {"prologue_852_8k-10k_30.wmv", "last.wmv", "2nd_open.wmv"})
-      ASSERT_TRUE(moviegen::WriteMovie(root + "/movie/" + name, spec, &error)) << error;
+    WriteScenePackages(root);
+    WriteStoryMovies(root, 96, 160);
     GetMoviePlayer()->SetClock(&MovieClock, nullptr);
     CreateVideoLibrary();
     scene_standin::Journal().clear();
@@ -83,22 +40,6 @@ class MovieSceneTest : public app_component_test::ComponentTest {
     GetMoviePlayer()->SetClock(nullptr, nullptr);
     ClearGraphicPackageTable();
     ComponentTest::TearDown();
-  }
-
-  // Package 138 at the path the content's table gives it.
-  void WriteFramePackage() {
-    layoutgen::Table table;
-    std::string error;
-    ASSERT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &table, &error)) << error;
-    layoutgen::CompleteTable(&table);
-    const std::string xml = layoutgen::TableXml(table);
-    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
-    const std::string path = layoutgen::ResolvePath(table, table.rows[kMovieFramePackage], "J");
-    app_component_test::WriteCachedPackages(root, "movie.xml", [&path](std::vector<layoutgen::Package> *out) {
-      std::string why;
-      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/movie.xml", out, &why)) << why;
-      for (layoutgen::Package &package : *out) package.path = path;
-    });
   }
 
   void Start(intptr_t mode) {
@@ -198,7 +139,9 @@ TEST_F(MovieSceneTest, TheFadeDarkensOverSixteenFrames) {
     RunFrame();
     if (Scene() == nullptr) continue;
     const int32_t counter = Scene()->GetSkipCounter();
-    if (previous > 0 && previous < 16) EXPECT_EQ(counter, previous + 1);
+    if (previous > 0 && previous < 16) {
+      EXPECT_EQ(counter, previous + 1);
+    }
     previous = counter;
     highest = std::max(highest, counter);
   }

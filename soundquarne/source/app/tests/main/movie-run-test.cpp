@@ -1,0 +1,141 @@
+// The application headless on the recording executor as the cabinet boots,
+// over the content's graphics and demo movies: the flows over stub scenes
+// reach the story movie after the caution, the input script skips it once
+// the skip is allowed, its two story cards are shown, and the flow goes on
+// to the track select; and the camera's capture the configuration names.
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app-main.h"
+#include "device-rgb-camera.h"
+#include "device-table.h"
+#include "flow/flow-stand-ins.h"
+#include "scene-stand-ins.h"
+#include "support/platform-fixture.h"
+
+namespace {
+
+const char kMovieRunConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
+  <sound><backend __type="str">null</backend></sound>
+  <device><executor __type="str">recording</executor></device>
+  <mounttable>
+    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
+    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
+    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
+  </mounttable>
+</config>
+)";
+
+// Up to the caution; the track select then waits.
+const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0}, {17, 100000, 0}};
+
+class MovieRunTest : public app_test::PlatformTest {
+ protected:
+  bool RunFramesUntilLogged(CApp *app, const std::string &text, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      app->RunFrame();
+      if (Logged().find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The content's graphics and movies (without `leaveOut`) in data/.
+  void WriteData(const std::string &leaveOut) {
+    for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+    const auto options = std::filesystem::copy_options::recursive;
+    std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", options);
+    std::filesystem::copy(APP_CONTENT_DATA "/movie", "data/movie", options);
+    if (!leaveOut.empty()) std::filesystem::remove("data/movie/" + leaveOut);
+  }
+  // The frames from the flow's call of the movie scene to its return.
+  void Run(const std::string &until, int limit, int *sceneFrames = nullptr) {
+    GameConfig config;
+    std::ofstream("game.xml") << kMovieRunConfig;
+    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+    config.headless = true;
+    config.boot_pass_ms = 0;
+    config.stub_scenes = kToTheTrackSelect;
+    // Both FX held throughout, START pressed every 8 frames.
+    std::ofstream input("input.txt");
+    input << "0 button 8 down\n0 button 9 down\n";
+    for (int frame = 4; frame < limit; frame += 8) input << frame << " button 3 down\n" << frame + 2 << " button 3 up\n";
+    input.close();
+    config.input_file = "input.txt";
+    app_flow::ScriptStoryMovieNumber(1);
+    scene_standin::ScriptStoryMovieNumbers(2, 0);
+    scene_standin::Journal().clear();
+    ClearQuitRequest();
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(RunFramesUntilLogged(&app, "-> 14", limit)) << Logged();
+    const int32_t called = app.GetFrameCount();
+    EXPECT_TRUE(RunFramesUntilLogged(&app, until, limit)) << Logged();
+    if (sceneFrames != nullptr) *sceneFrames = app.GetFrameCount() - called;
+    app.Term();
+    SetApp(nullptr);
+    ClearQuitRequest();
+  }
+};
+
+TEST_F(MovieRunTest, TheStoryMovieSkipsShowsItsCardsAndTheFlowGoesOn) {
+  WriteData("");
+  int sceneFrames = 0;
+  Run("Flow: 2: 14 returned 0 -> 17", 600, &sceneFrames);
+  // The 4 s movie at 30 a second was skipped: after its first two seconds,
+  // before its end.
+  EXPECT_GT(sceneFrames, 60);
+  EXPECT_LT(sceneFrames, 110);
+  const std::string log = Logged();
+  EXPECT_NE(log.find("Flow: 2: 8 returned 0 -> 14"), std::string::npos) << log;
+  const std::vector<std::string> &journal = scene_standin::Journal();
+  const std::vector<std::string> cards = {"card-window set 2564", "card-window open", "card-window set 2565",
+                                          "card-window open"};
+  ASSERT_GE(journal.size(), cards.size());
+  EXPECT_TRUE(std::equal(cards.begin(), cards.end(), journal.end() - static_cast<ptrdiff_t>(cards.size())));
+}
+
+TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
+  WriteData("last.wmv");
+  int sceneFrames = 0;
+  Run("Flow: 2: 14 returned 0 -> 17", 200, &sceneFrames);
+  EXPECT_LE(sceneFrames, 6);
+  EXPECT_NE(Logged().find("Not Exist File /data/movie/last.wmv"), std::string::npos);
+  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration's camera capture: the moving pattern makes the camera
+// ready; a file without a picture is logged and leaves no camera.
+TEST_F(MovieRunTest, TheConfigurationNamesTheCameraCapture) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::ofstream("empty.mjpg") << "no pictures";
+  for (const std::string capture : {"pattern", "empty.mjpg"}) {
+    GameConfig config;
+    std::ofstream("game.xml") << kMovieRunConfig;
+    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+    config.headless = true;
+    config.frames = 1;
+    config.camera_capture = capture;
+    ClearQuitRequest();
+    CApp app(&config);
+    SetApp(&app);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(GetRgbCameraDevice()->IsCameraReady(), capture == "pattern") << capture;
+    app.Term();
+    SetApp(nullptr);
+    ClearQuitRequest();
+  }
+  EXPECT_NE(Logged().find("camera capture empty.mjpg holds no JPEG picture"), std::string::npos) << Logged();
+}
+
+}  // namespace
