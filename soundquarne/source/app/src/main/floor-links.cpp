@@ -58,17 +58,13 @@ int32_t KnobPadSteps(int32_t knob, int32_t kind) {
 
 bool IsAppInGame() { return GetApp() && GetApp()->IsInGame(); }
 
-// The play background's clear colour is the application's.
+// The play background's and the test menus' clear colour is the application's.
 void SetAppClearColor(D3DCOLOR color) {
   if (GetApp()) GetApp()->SetClearColor(color);
 }
 
 void SetAppInGame(bool in_game) {
   if (GetApp()) GetApp()->SetInGame(in_game);
-}
-
-void SetAppClearColor(uint32_t argb) {
-  if (GetApp()) GetApp()->SetClearColor(argb);
 }
 
 const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor};
