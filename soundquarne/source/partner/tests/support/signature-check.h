@@ -1,36 +1,15 @@
-// The loopback servers' own check of an envelope's signature, with
-// libcrypto's HMAC over the signing text in its order.
+// The loopback servers' check of an envelope's signature: the game server
+// tool's.
 #ifndef PARTNER_TESTS_SIGNATURE_CHECK_H
 #define PARTNER_TESTS_SIGNATURE_CHECK_H
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
-#include <string>
-
-#include "nanojson.h"
+#include "gameserver.h"
 
 namespace partner_test {
 
 inline bool EnvelopeSignatureHolds(const JsonValue &envelope, const std::string &application_code,
                                    const std::string &token, const std::string &key) {
-  auto text = [&](const char *name) { return JsonValue_GetString(JsonValue_Member(envelope, name)); };
-  auto number = [&](const char *name) { return std::to_string(JsonValue_GetInteger(JsonValue_Member(envelope, name))); };
-  std::string signing = application_code + "account" + text("account") + "bizContent" +
-                        JsonValue_ToText(JsonValue_Member(envelope, "bizContent"), true) + "requestTime" +
-                        number("requestTime") + "method" + text("method") + "version" + text("version") +
-                        "sessionId" + text("sessionId") + "messageId" + number("messageId") + token;
-  unsigned char digest[32];
-  unsigned length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char *>(signing.data()),
-       signing.size(), digest, &length);
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
-  }
-  return text("signature") == hex;
+  return kzm_gameserver::SignatureHolds(envelope, application_code, token, key);
 }
 
 }  // namespace partner_test
