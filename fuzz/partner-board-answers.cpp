@@ -31,7 +31,7 @@ const PartnerTranspChannel kFuzzChannel = {
 template <typename Request>
 int32_t Run(Request *request) {
   check(request->Start() == 0);
-  for (int i = 0; i < 2; ++i) check(request->Poll() == kNetServRunning || g_channel > 2);
+  for (int i = 0; i < 2; ++i) check(request->Poll() == kNetServRunning);
   g_answered = true;
   int32_t result = request->Poll();
   check(result == kNetServDone || result == kNetServFailed);

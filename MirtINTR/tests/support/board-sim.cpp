@@ -15,6 +15,8 @@
 //   qr POS TEXT             answer the QR request of POS with TEXT
 //   time MS                 answer the time request with MS
 //   transp answer|ignore    answer the game's envelopes (retCode 0)
+//   reply CODE PREFIX HEX   answer an envelope of CODE whose payload starts
+//                           with the bytes PREFIX with the payload HEX
 //   at MS frame FL POS ID [HEX]   a board request, MS after the link-up
 //   at MS envelope JSON     a server message through the board
 //   at MS raw HEX           bytes as they are (garbage, corrupt frames)
@@ -29,6 +31,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -133,8 +136,17 @@ struct Script {
   std::map<int, std::string> qr;
   std::string time;
   bool answerTransp = false;
+  struct Reply {
+    std::string code, prefix, payload;  // hexadecimal in lower case
+  };
+  std::vector<Reply> replies;
   std::vector<Timed> timed;
 };
+
+std::string Lower(std::string text) {
+  for (char &c : text) c = (char)std::tolower((unsigned char)c);
+  return text;
+}
 
 Script ReadScript(const char *path) {
   Script script;
@@ -163,6 +175,13 @@ Script ReadScript(const char *path) {
     if (word == "transp") {
       words >> word;
       script.answerTransp = word == "answer";
+    }
+    if (word == "reply") {
+      Script::Reply reply;
+      words >> reply.code >> reply.prefix >> reply.payload;
+      reply.prefix = Lower(reply.prefix);
+      reply.payload = Lower(reply.payload);
+      script.replies.push_back(reply);
     }
     if (word == "at") {
       Timed timed;
@@ -244,13 +263,22 @@ class Board {
     answer["retCode"] = 0;
     answer["retMsg"] = "";
     answer["message"] = "";
+    const Script::Reply *reply = ReplyTo(root["code"].asString(), Lower(root["message"].asString()));
     if (root["code"].asString() == "GetSeq") {
       if (script_.time.empty()) return;
       answer["message"] = Json::Value((Json::Int64)std::stoll(script_.time));
+    } else if (reply) {
+      answer["message"] = reply->payload;
     } else if (!script_.answerTransp) {
       return;
     }
     Write(Envelope(Json::FastWriter().write(answer)));
+  }
+
+  const Script::Reply *ReplyTo(const std::string &code, const std::string &message) const {
+    for (const Script::Reply &reply : script_.replies)
+      if (reply.code == code && message.compare(0, reply.prefix.size(), reply.prefix) == 0) return &reply;
+    return nullptr;
   }
 
   void Write(const Bytes &bytes) {

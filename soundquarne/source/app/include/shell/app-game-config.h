@@ -78,6 +78,16 @@ struct GameConfig {
     int32_t play_mode = -1, stage_state = -1;  // -1: none
   };
   std::vector<StubSceneRow> stub_scenes;
+  // "partner/trusted_certs": rows of "sha1" and "md5", the hexadecimal
+  // digests of a server certificate the partner client trusts beside its
+  // built-in ones (test support); none by default.
+  struct TrustedCertRow {
+    uint8_t sha1[20], md5[16];
+  };
+  std::vector<TrustedCertRow> trusted_certs;
+  // "partner/ca_file": the certificate authorities of the partner client's
+  // chain check; empty for the system's store.
+  std::string partner_ca_file;
 };
 
 // Reads the document at path; false after a logged reason. The settings

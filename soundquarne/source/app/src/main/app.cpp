@@ -39,6 +39,8 @@
 #include "media-camera.h"
 #include "media-movie-player.h"
 #include "memory-document.h"
+#include "partner-trusted-certs.h"
+#include "partner-web-request.h"
 #include "play-clock.h"
 #include "play-pads.h"
 #include "stub-scene.h"
@@ -239,6 +241,8 @@ bool CApp::Init(const CProcessTable *table) {
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
   SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
+  for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
+  ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
   // The partner device asks the game helpers for the configured version
   // when the boot links the board.
   SetPartnerSoftVersionMajor(config_->version_major);

@@ -96,6 +96,44 @@ void ReadStubScenes(property prop, GameConfig *config) {
   }
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly size bytes as 2 * size hexadecimal digits.
+bool ReadHexDigest(const char *text, uint8_t *out, size_t size) {
+  if (std::strlen(text) != 2 * size) return false;
+  for (size_t i = 0; i < size; ++i) {
+    int high = HexValue(text[2 * i]), low = HexValue(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    out[i] = static_cast<uint8_t>(high << 4 | low);
+  }
+  return true;
+}
+
+// Each child of "partner/trusted_certs" with both digests is a row; others
+// are logged.
+void ReadPartner(property prop, GameConfig *config) {
+  ReadText(prop, "/config/partner/ca_file", &config->partner_ca_file);
+  property_node table = property_search(prop, nullptr, "/config/partner/trusted_certs");
+  if (!table) return;
+  for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;
+       row = property_node_traversal(row, PROP_TRAVERSE_NEXT)) {
+    char sha1[48] = "", md5[40] = "";
+    GameConfig::TrustedCertRow read = {};
+    property_node_refer(prop, row, "sha1", PROP_TYPE_STR, sha1, sizeof sha1);
+    property_node_refer(prop, row, "md5", PROP_TYPE_STR, md5, sizeof md5);
+    if (!ReadHexDigest(sha1, read.sha1, sizeof read.sha1) || !ReadHexDigest(md5, read.md5, sizeof read.md5)) {
+      log_warning(kGameConfigModule, "partner/trusted_certs: a row without a SHA-1 and an MD5 digest");
+      continue;
+    }
+    config->trusted_certs.push_back(read);
+  }
+}
+
 }  // namespace
 
 bool ReadGameConfig(const char *path, GameConfig *config) {
@@ -131,6 +169,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);
   ReadStubScenes(prop, config);
+  ReadPartner(prop, config);
   return true;
 }
 

@@ -10,7 +10,7 @@ namespace {
 void ReadAccess(PartnerAccess *access) {
   CNetServ_GetEndpoint *endpoint = CNetServ_GetEndpoint::GetInstance();
   CNetServ_GetToken *token = CNetServ_GetToken::GetInstance();
-  std::snprintf(access->endpoint, sizeof access->endpoint, "%s", endpoint->Url());
+  std::snprintf(access->endpoint, sizeof access->endpoint, "%.255s", endpoint->Url());
   std::snprintf(access->token, sizeof access->token, "%s", token->Token());
   std::snprintf(access->secret, sizeof access->secret, "%s", token->Secret());
   access->expiration = token->Expiration();

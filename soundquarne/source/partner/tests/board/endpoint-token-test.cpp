@@ -63,7 +63,13 @@ class EndpointTokenTest : public ::testing::Test {
     g_script = ScriptedChannel();
     partner_test::Core().reset_logged();
   }
-  void TearDown() override { PartnerBoard_SetChannel(nullptr); }
+  // A request a case left running is ended, as the singletons outlive it.
+  void TearDown() override {
+    for (int channel : {1, 2}) g_script.answered[channel] = {0};
+    CNetServ_GetEndpoint::GetInstance()->Poll();
+    CNetServ_GetToken::GetInstance()->Poll();
+    PartnerBoard_SetChannel(nullptr);
+  }
 };
 
 TEST_F(EndpointTokenTest, BootValuesAreHandedOverAtTheThirdStep) {

@@ -2,7 +2,6 @@
 // trusted: the envelope and its signature as the server recomputes it,
 // the outcomes of the answers, and the context's queue and lifecycle.
 #include <gtest/gtest.h>
-#include <openssl/hmac.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +17,7 @@
 #include "partner-web-request.h"
 #include "support/loopback-server.h"
 #include "support/partner-core.h"
+#include "support/signature-check.h"
 
 namespace {
 
@@ -27,16 +27,6 @@ using partner_test::TestPki;
 constexpr const char *kAppCode = "Q-123";
 constexpr const char *kToken = "token-abc";
 constexpr const char *kPrivate = "private-xyz";
-
-std::string HexOf(const unsigned char *bytes, size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
 
 // Holds a worker until the test lets it go.
 struct Gate {
@@ -61,21 +51,6 @@ struct Seen {
   std::vector<std::string> members;
   bool signature_ok = false;
 };
-
-// The server's own check of the signature, with libcrypto's HMAC.
-bool SignatureHolds(const JsonValue &envelope, const std::string &token, const std::string &key) {
-  auto text = [&](const char *name) { return JsonValue_GetString(JsonValue_Member(envelope, name)); };
-  auto number = [&](const char *name) { return std::to_string(JsonValue_GetInteger(JsonValue_Member(envelope, name))); };
-  std::string signing = std::string(kAppCode) + "account" + text("account") + "bizContent" +
-                        JsonValue_ToText(JsonValue_Member(envelope, "bizContent"), true) + "requestTime" +
-                        number("requestTime") + "method" + text("method") + "version" + text("version") +
-                        "sessionId" + text("sessionId") + "messageId" + number("messageId") + token;
-  unsigned char digest[32];
-  unsigned length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char *>(signing.data()),
-       signing.size(), digest, &length);
-  return text("signature") == HexOf(digest, length);
-}
 
 class JrpcTest : public ::testing::Test {
  protected:
@@ -159,7 +134,7 @@ class JrpcTest : public ::testing::Test {
     seen.authorization = http.get_header_value("Authorization");
     seen.envelope = JsonParse_String(http.body);
     for (const auto &member : JsonValue_GetObject(seen.envelope)) seen.members.push_back(member.first);
-    seen.signature_ok = SignatureHolds(seen.envelope, seen.authorization, private_key_);
+    seen.signature_ok = partner_test::EnvelopeSignatureHolds(seen.envelope, kAppCode, seen.authorization, private_key_);
     std::string what = JsonValue_GetString(JsonValue_Member(JsonValue_Member(seen.envelope, "bizContent"), "what"));
     {
       std::lock_guard<std::mutex> guard(seen_lock_);

@@ -1,4 +1,4 @@
-// Calls and endpoint changes from two threads while the worker runs the
+// Calls and endpoint changes from two threads while the worker posts the
 // jobs, and the first lookups of the trusted set from eight threads.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "partner-jrpc.h"
 #include "partner-trusted-certs.h"
+#include "support/loopback-server.h"
 
 namespace {
 
@@ -17,23 +18,26 @@ std::atomic<int> g_done{0};
 bool Build(void *, property_node content) {
   return property_node_create(nullptr, content, PROP_TYPE_S32, "n", 1) != nullptr;
 }
+// Every post goes to a port nothing listens on.
 void Done(void *, JrpcStatus status, void *) {
-  if (status.result == 0) g_done.fetch_add(1);
+  if (status.result == kJrpcExchangeFailed) g_done.fetch_add(1);
 }
 
 TEST(JrpcThreads, CallsAndEndpointsFromTwoThreads) {
-  static const JrpcMethodDescriptor kMethods[] = {{"qn5_lounge", nullptr, Build, nullptr, {}},
+  static const JrpcMethodDescriptor kMethods[] = {{"qn5_threads", nullptr, Build, nullptr, {}},
                                                   {nullptr, nullptr, nullptr, nullptr, {}}};
   OvmServ::RegisterJrpcMethods(kMethods);
   void *handle = ovu_jrpc_new("utf-8");
+  const std::string closed_url = "https://127.0.0.1:" + std::to_string(partner_test::ClosedPort()) + "/";
+  ASSERT_EQ(ovu_jrpc_set_endpoint(handle, "Q-123", closed_url.c_str(), "token", "key"), 0);
   constexpr int kCalls = 40;
   std::thread caller([&] {
-    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(ovu_jrpc_call(handle, "game.qn5_lounge", nullptr, Done, nullptr, nullptr), 0);
+    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(ovu_jrpc_call(handle, "game.qn5_threads", nullptr, Done, nullptr, nullptr), 0);
   });
   std::thread endpoints([&] {
     for (int i = 0; i < kCalls; ++i) {
       std::string token = "token-" + std::to_string(i);
-      EXPECT_EQ(ovu_jrpc_set_endpoint(handle, "Q-123", "https://127.0.0.1:1/", token.c_str(), "key"), 0);
+      EXPECT_EQ(ovu_jrpc_set_endpoint(handle, "Q-123", closed_url.c_str(), token.c_str(), "key"), 0);
     }
   });
   caller.join();

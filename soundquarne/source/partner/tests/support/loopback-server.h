@@ -27,6 +27,9 @@ class LoopbackServer {
       server_ = std::make_unique<httplib::SSLServer>(pki->ChainFile().c_str(), pki->KeyFile().c_str());
     else
       server_ = std::make_unique<httplib::Server>();
+    // Without it a response written in two parts waits for the client's
+    // delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([this](const httplib::Request &, httplib::Response &) {
       ++requests_;
       return httplib::Server::HandlerResponse::Unhandled;

@@ -1,4 +1,4 @@
-#include "support/test-pki.h"
+#include "gameserver-pki.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace partner_test {
+namespace kzm_gameserver {
 
 namespace {
 
@@ -78,10 +78,10 @@ std::string Hex(const uint8_t *bytes, size_t count) {
 }  // namespace
 
 std::string CertDigests::Hex() const {
-  return "SHA1:" + partner_test::Hex(sha1.data(), sha1.size()) + "/MD5:" + partner_test::Hex(md5.data(), md5.size());
+  return "SHA1:" + kzm_gameserver::Hex(sha1.data(), sha1.size()) + "/MD5:" + kzm_gameserver::Hex(md5.data(), md5.size());
 }
 
-TestPki::TestPki(const std::string &name) {
+ServerPki::ServerPki(const std::string &name) {
   std::string pattern = "/tmp/" + name + "-XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no folder for the certificates");
   folder_ = pattern;
@@ -101,9 +101,9 @@ TestPki::TestPki(const std::string &name) {
   for (EVP_PKEY *key : {root_key, middle_key, leaf_key}) EVP_PKEY_free(key);
 }
 
-TestPki::~TestPki() {
+ServerPki::~ServerPki() {
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
-}  // namespace partner_test
+}  // namespace kzm_gameserver

@@ -1,0 +1,108 @@
+// The server over cpp-httplib. The TLS handshake is the library's: a
+// request that reaches the handler came over a completed handshake, which
+// its log line records as "tls": "ok".
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "gameserver.h"
+
+namespace kzm_gameserver {
+
+namespace {
+
+std::string AnswerBody(const CannedAnswer &answer) {
+  if (!answer.body.empty()) return answer.body;
+  JsonValue data = JsonParse_String(answer.data);
+  JsonObject members;
+  members["code"] = JsonValue_FromInt64(answer.code);
+  members["data"] = JsonValue_IsUndefined(data) ? JsonValue_FromObject({}) : data;
+  return JsonValue_ToText(JsonValue_FromObject(members), true);
+}
+
+}  // namespace
+
+bool ReadCannedAnswers(const std::string &text, std::map<std::string, CannedAnswer> *answers) {
+  JsonValue table = JsonParse_String(text);
+  if (!JsonValue_IsObject(table)) return false;
+  for (const auto &row : JsonValue_GetObject(table)) {
+    CannedAnswer answer;
+    const JsonValue &value = row.second;
+    if (JsonValue_IsInteger(JsonValue_Member(value, "code"))) answer.code = JsonValue_Member(value, "code").integer;
+    if (!JsonValue_IsUndefined(JsonValue_Member(value, "data")))
+      answer.data = JsonValue_ToText(JsonValue_Member(value, "data"), true);
+    if (JsonValue_IsInteger(JsonValue_Member(value, "status")))
+      answer.status = static_cast<int>(JsonValue_Member(value, "status").integer);
+    answer.body = JsonValue_GetString(JsonValue_Member(value, "body"));
+    answer.delay_ms = static_cast<int>(JsonValue_GetInteger(JsonValue_Member(value, "delay_ms")));
+    answer.drop = JsonValue_GetBool(JsonValue_Member(value, "drop"));
+    (*answers)[row.first] = answer;
+  }
+  return true;
+}
+
+struct GameServer::Impl {
+  GameServerOptions options;
+  httplib::SSLServer server;
+  std::thread thread;
+
+  Impl(const ServerPki &pki, GameServerOptions server_options)
+      : options(std::move(server_options)), server(pki.ChainFile().c_str(), pki.KeyFile().c_str()) {
+    server.set_tcp_nodelay(true);
+    server.Post(".*", [this](const httplib::Request &request, httplib::Response &response) {
+      Handle(request, response);
+    });
+  }
+
+  void Handle(const httplib::Request &request, httplib::Response &response) {
+    JsonValue envelope = JsonParse_String(request.body);
+    std::string authorization = request.get_header_value("Authorization");
+    JsonObject headers;
+    for (const auto &header : request.headers)
+      headers[header.first] = JsonValue_FromString(header.first == "Authorization"
+                                                       ? "<" + std::to_string(header.second.size()) + " bytes>"
+                                                       : header.second);
+    JsonObject line;
+    line["path"] = JsonValue_FromString(request.path);
+    line["headers"] = JsonValue_FromObject(headers);
+    line["envelope"] = envelope;
+    line["authorization"] = JsonValue_FromBool(authorization == options.token);
+    line["signature"] = JsonValue_FromBool(
+        SignatureHolds(envelope, options.application_code, authorization, options.private_value));
+    line["tls"] = JsonValue_FromString("ok");
+    if (options.log) options.log(JsonValue_ToText(JsonValue_FromObject(line), true));
+
+    std::string method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
+    auto found = options.answers.find(method);
+    CannedAnswer answer = found == options.answers.end() ? CannedAnswer() : found->second;
+    if (answer.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
+    response.status = answer.status;
+    if (answer.drop) {
+      response.set_content_provider(
+          1024, "application/json", [](size_t, size_t, httplib::DataSink &) { return false; });
+      return;
+    }
+    response.set_content(AnswerBody(answer), "application/json");
+  }
+};
+
+GameServer::GameServer(const ServerPki &pki, GameServerOptions options)
+    : impl_(std::make_unique<Impl>(pki, std::move(options))) {}
+
+GameServer::~GameServer() { Stop(); }
+
+int GameServer::Start() {
+  int port = impl_->server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return -1;
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  return port;
+}
+
+void GameServer::Stop() {
+  if (!impl_->thread.joinable()) return;
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
+}  // namespace kzm_gameserver
