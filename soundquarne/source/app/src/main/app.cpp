@@ -212,15 +212,6 @@ void AttachCameraCapture(const std::string &capture) {
 }  // namespace
 
 bool CApp::Init(const CProcessTable *table) {
-  // The fonts are in place before any scene draws a text; a missing file
-  // is logged and the game runs on with the fonts before it.
-  if (!config_->font_aliases.empty()) {
-    std::vector<FontAlias> aliases;
-    for (const GameConfig::FontAliasRow &row : config_->font_aliases)
-      aliases.push_back({row.name.c_str(), row.family.c_str()});
-    SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
-  }
-  InitFontSystem();
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   // The boot and the network check draw why the cabinet cannot run.
@@ -253,6 +244,17 @@ bool CApp::Init(const CProcessTable *table) {
   AttachCameraCapture(config_->camera_capture);
   StartIODevices();
   if (device_ && !StartGraphics(device_)) return false;
+  // The fonts are in place before any scene draws a text; a missing file
+  // is logged and the game runs on with the fonts before it. The system
+  // print rasterises its fonts into the engine's glyph textures, so this
+  // comes once the engine has its device.
+  if (!config_->font_aliases.empty()) {
+    std::vector<FontAlias> aliases;
+    for (const GameConfig::FontAliasRow &row : config_->font_aliases)
+      aliases.push_back({row.name.c_str(), row.family.c_str()});
+    SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
+  }
+  InitFontSystem();
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {

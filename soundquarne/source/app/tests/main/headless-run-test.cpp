@@ -17,6 +17,7 @@
 #include "gamehelper-cabinet.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
+#include "tl2d-bitmap-font.h"
 #include "support/platform-fixture.h"
 #include "ui-taboo.h"
 
@@ -130,6 +131,41 @@ TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {
     SetApp(nullptr);
   }
   ClearQuitRequest();
+}
+
+// The system print rasterises its fonts into the engine's glyph textures:
+// made before the engine had its device, every print font was left empty
+// and no scene's print reached the screen.
+TEST_F(HeadlessRunTest, TheSystemPrintHasItsGlyphsOnceTheShellStarted) {
+  for (const char *folder : {"data", "data/graphics", "data/graphics/font", "prop", "g_drive"})
+    std::filesystem::create_directory(folder);
+  std::ifstream list(UI_FONT_FILES);
+  for (std::string name, source; list >> name;) {
+    if (name[0] == '#') {
+      std::getline(list, name);
+      continue;
+    }
+    list >> source;
+    std::filesystem::create_symlink(source, "data/graphics/font/" + name);
+  }
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.frames = 1;
+  ClearQuitRequest();
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    for (int32_t font : {0, 1, 2}) EXPECT_TRUE(TL2D::BitmapFont::HasGlyphs(font, false, "process 12")) << font;
+    app.Term();
+    SetApp(nullptr);
+  }
+  ClearQuitRequest();
+  std::filesystem::remove_all("data/graphics");
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
 }
 
 // The code a card of this UID gets under the key in force.

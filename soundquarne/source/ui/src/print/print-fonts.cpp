@@ -85,7 +85,8 @@ void CreatePrintContext() {
 void ReleasePrintContext() {
   if (ui_print::g_printContext == nullptr) return;
   TL2D::SetSystemPrintLink(nullptr);
-  for (int32_t font = 1; font < kPrintFontCount; font++) TL2D::BitmapFont::RemoveFont(font);
+  // The context set the bitmap font up, so its glyph textures go with it.
+  TL2D::BitmapFont::Release();
   delete ui_print::g_printContext;
   ui_print::g_printContext = nullptr;
 }
