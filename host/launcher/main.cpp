@@ -47,6 +47,7 @@ void usage(FILE *out) {
                "usage: kzm-launcher [--heap-size MIB] [--config PATH] [--mini]\n"
                "                    [--boot-only [--stay]] [--headless] [--frames N]\n"
                "                    [--input FILE] [--game-config PATH]\n"
+               "                    [--png-at FRAME:FILE]...\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -63,6 +64,8 @@ void usage(FILE *out) {
                "                   down|up\" lines and the I/O layer's script lines\n"
                "  --game-config PATH  the game's configuration (default: game.xml next\n"
                "                   to the launcher)\n"
+               "  --png-at FRAME:FILE  after the render of frame FRAME (the first is 1)\n"
+               "                   write the back buffer to the PNG file FILE; repeatable\n"
                "  --help           show this text\n"
                "The boot log lists every setting the library booted with.\n",
                kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
@@ -89,6 +92,16 @@ bool parse_frames(const char *text, int32_t *frames) {
   long value = std::strtol(text, &end, 10);
   if (!*text || *end || errno || value <= 0 || value > INT32_MAX) return false;
   *frames = (int32_t)value;
+  return true;
+}
+
+// "FRAME:FILE": a frame from 1 and a file name that is not empty.
+bool parse_png_at(const char *text, module_options::png_at *picture) {
+  const char *colon = std::strchr(text, ':');
+  if (!colon || !colon[1]) return false;
+  std::string frame(text, (size_t)(colon - text));
+  if (!parse_frames(frame.c_str(), &picture->frame)) return false;
+  picture->path = colon + 1;
   return true;
 }
 
@@ -126,6 +139,12 @@ int parse_options(int argc, char **argv, options *opt) {
     } else if (const char *input = option_value("--input", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs a file name", "--input");
       opt->game.input_file = input;
+    } else if (const char *png = option_value("--png-at", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs FRAME:FILE", "--png-at");
+      module_options::png_at picture;
+      if (!parse_png_at(png, &picture))
+        return bad_argument("--png-at %s: not a frame above 0, a colon and a file name", png);
+      opt->game.pictures.push_back(picture);
     } else if (const char *game = option_value("--game-config", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs a file name", "--game-config");
       opt->game.game_config = game;
@@ -140,6 +159,10 @@ int parse_options(int argc, char **argv, options *opt) {
       return bad_argument("unknown argument '%s'", arg);
     }
   }
+  for (const module_options::png_at &picture : opt->game.pictures)
+    if (opt->game.frames > 0 && picture.frame > opt->game.frames)
+      return bad_argument("--png-at %s: the run ends before that frame (--frames)",
+                          std::to_string(picture.frame) + ":" + picture.path);
   return 1;
 }
 

@@ -24,6 +24,8 @@ kzm_host_interface g_host;
 std::string g_game_config;
 std::string g_input_file;
 std::vector<char *> g_argv;
+std::vector<module_options::png_at> g_pictures;
+std::vector<kzm_host_png_at> g_png_at;
 std::function<void()> g_shutdown;
 
 __attribute__((noreturn)) void host_exit(int32_t code) {
@@ -70,6 +72,11 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   g_host.options.headless = options.headless;
   g_host.options.frames = options.frames;
   g_host.options.input_file = g_input_file.empty() ? nullptr : g_input_file.c_str();
+  g_pictures = options.pictures;
+  g_png_at.clear();
+  for (const module_options::png_at &picture : g_pictures) g_png_at.push_back({picture.frame, picture.path.c_str()});
+  g_host.options.png_at = g_png_at.data();
+  g_host.options.png_at_count = (int32_t)g_png_at.size();
   g_host.HostExit = host_exit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);

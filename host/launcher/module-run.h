@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct module_options {
   bool headless = false;
   int32_t frames = 0;
   std::string input_file;
   std::string game_config;  // empty: game.xml next to the launcher
+  struct png_at {
+    int32_t frame;
+    std::string path;
+  };
+  std::vector<png_at> pictures;  // --png-at FRAME:FILE, in the order given
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

@@ -26,5 +26,11 @@ extra|unknown argument 'extra'
 --frames|--frames needs a number of frames
 --input|--input needs a file name
 --game-config=|--game-config needs a file name
+--png-at|--png-at needs FRAME:FILE
+--png-at 0:a.png|--png-at 0:a.png: not a frame above 0
+--png-at 12|--png-at 12: not a frame above 0, a colon and a file name
+--png-at 12:|--png-at 12:: not a frame
+--png-at=x:a.png|--png-at x:a.png: not a frame
+--frames 10 --png-at 11:a.png|--png-at 11:a.png: the run ends before that frame
 CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

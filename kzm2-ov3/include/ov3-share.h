@@ -21,7 +21,16 @@ enum {
   SHARE_CTRL_DOWNLOADS_DONE = 7,    /* () */
   SHARE_CTRL_RESET = 8,             /* (int keep sizes) */
   SHARE_CTRL_CONFIG_INFO = 9,       /* (share_config_info *) */
-  SHARE_CTRL_TOTAL_SIZE = 10        /* (uint64_t *) */
+  SHARE_CTRL_TOTAL_SIZE = 10,       /* (uint64_t *) */
+  SHARE_CTRL_SERVER_STATE = 11      /* (int32_t *): a SHARE_SERVER_ state */
+};
+
+/* The peer server's state. While another program holds its port the share
+ * runs on without serving peers, and the server keeps trying the port. */
+enum {
+  SHARE_SERVER_OFF = 0,        /* not started, or stopped */
+  SHARE_SERVER_SERVING = 1,    /* bound and listening */
+  SHARE_SERVER_PORT_TAKEN = 2  /* the port could not be bound yet */
 };
 
 typedef struct share_config_info {
@@ -44,7 +53,7 @@ typedef struct share_config_info {
   uint32_t retry_time_direct;
 } share_config_info;
 
-/* 0 or a code of module SHARE (EPERM above command 10). */
+/* 0 or a code of module SHARE (EPERM above command 11). */
 int32_t share_ctrl(uint32_t command, ...);
 
 /* Descriptor type of open file-cache readers. */

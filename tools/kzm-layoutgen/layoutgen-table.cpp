@@ -1,6 +1,7 @@
 // The graphics package table: the rows the program names, the language
 // suffixes of the regions, and the packages loaded by path. Ids without a
 // row get a generated path, so every id from 0 to 268 names a file.
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -25,6 +26,15 @@ bool IsPackagePath(const std::string &p) {
 }
 
 namespace {
+
+// A suffix lands inside a package path, so it is one plain name: no
+// separator, no dot that could climb a folder, nothing unprintable.
+bool is_plain_name(const std::string &s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  return true;
+}
 
 bool read_row(const AttrReader &r, Table *table) {
   TableRow row;
@@ -55,8 +65,8 @@ bool ReadTable(const std::string &path, Table *out, std::string *error) {
     } else if (c.name == "language") {
       std::string region, suffix;
       if (!r.Text("region", &region, true) || !r.Text("suffix", &suffix, true)) return false;
-      if (region.size() != 1 || suffix.empty() || suffix.find('/') != std::string::npos)
-        return r.Fail("a region is one letter, a suffix a plain name");
+      if (region.size() != 1) return r.Fail("region '" + region + "' is not one letter");
+      if (!is_plain_name(suffix)) return r.Fail("suffix is not a plain name (letters, digits, '_', '-')");
       out->suffixes[region] = suffix;
     } else if (c.name == "path") {
       std::string p;

@@ -11,10 +11,18 @@
 extern "C" {
 #endif
 
+/* A picture of the back buffer to write after the render of a frame. */
+typedef struct kzm_host_png_at {
+  int32_t frame;     /* the frame's number, the first frame being 1 */
+  const char *path;  /* the PNG file to write */
+} kzm_host_png_at;
+
 typedef struct kzm_host_options {
   int32_t headless;        /* no window: EGL surfaceless, sound "null" in real time */
   int32_t frames;          /* frames to run before quitting; 0: until asked */
   const char *input_file;  /* "frame key down|up" and libpwio script lines, or null */
+  const kzm_host_png_at *png_at;  /* png_at_count pictures to write */
+  int32_t png_at_count;
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

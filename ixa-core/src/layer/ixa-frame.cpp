@@ -225,11 +225,20 @@ static void advance_ticks(ixa_movie_work *m, float dt) {
       m->accumulator -= e;
       ticks++;
     }
+    // The tick's frame actions run before the timers, the XML controller
+    // and the eManager get their step; what each of those queues runs
+    // right after it.
     pass_roots(m, tick, x >= 0 ? 1 : -1);
-    if (m->xmlctrl) ixa_xmlctrl_update(m->xmlctrl);
-    ixa_timer_layer_advance(m->timers);
     ixa_layer_run_actions(m);
     ixa_layer_loop_bookkeeping(m, before);
+    if (m->timers) {
+      ixa_timer_layer_advance(m->timers);
+      ixa_layer_run_actions(m);
+    }
+    if (m->xmlctrl) {
+      ixa_xmlctrl_update(m->xmlctrl);
+      ixa_layer_run_actions(m);
+    }
     if (m->emanager) {
       ixa_emanager_dispatch(m->emanager);
       ixa_layer_run_actions(m);

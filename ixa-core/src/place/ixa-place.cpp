@@ -222,6 +222,7 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
   apply_fields(child, &r, &filters, frame, run_init);
   ixa_filter_list_clear(&filters);
   name_child(child, &r);
+  if (r.flags & IXA_PLACE_NAME) ixa_place_bind_variable(parent, child);
   if (fresh) ixa_play_work_queue_load_actions(child);
   if (fresh && (r.flags & IXA_PLACE_CLIP_DEPTH)) child->clip_depth = r.clip_depth;
   if ((r.flags & IXA_PLACE_CHARACTER) && replace) {
@@ -245,6 +246,8 @@ int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t
     ixa_play_work_dispatch(child, IXA_EV_REMOVED, IXA_EV_CLASS_DISPLAY_LIST);
     if (!(ixa_play_work_top(child)->display_flags & IXA_DISPLAY_OFF_STAGE)) ixa_play_work_removed_from_stage(child);
   }
+  // The member's reference goes first: the display list's may be the last.
+  ixa_place_unbind_variable(parent, child);
   ixa_play_work_remove(child);
   return IXA_OK;
 }

@@ -94,6 +94,12 @@ void ixa_play_work_place_object(ixa_play_work *parent, ixa_tag *tag, int32_t fra
                                 uint16_t end_frame, bool run_init);
 int32_t ixa_remove_object_at_depth(ixa_play_work *parent, int32_t frame, int32_t depth);
 void ixa_play_work_reset_placement(ixa_play_work *w);
+// The newer-dialect parent's member named like the child refers to it from
+// its placement (a value other than an object is reported and replaced)
+// and is emptied when it is removed; a parent without such a member gets
+// none.
+void ixa_place_bind_variable(ixa_play_work *parent, ixa_play_work *child);
+void ixa_place_unbind_variable(ixa_play_work *parent, ixa_play_work *child);
 // A duplicate takes the source's character (evaluated), transform, colour,
 // ratio and clip actions, and is marked kept.
 void ixa_play_work_copy_placement(ixa_play_work *target, const ixa_play_work *source);

@@ -4,7 +4,9 @@
 //
 // The boot tries the port once; while another program holds it the thread
 // retries every second, watching the stop flag between tries, so neither
-// the boot nor a shutdown waits for the port to come free.
+// the boot nor a shutdown waits for the port to come free. The share is a
+// side service: a port that stays taken is logged once a retry period and
+// reported by the server's state, and the process runs on without it.
 #include <atomic>
 #include <cstring>
 
@@ -20,9 +22,10 @@ constexpr uint64_t kAcceptTimeout = 1000, kServeTimeout = 15000;
 constexpr uint32_t kStack = 20480, kPriority = 1;
 constexpr int kBindEvery = 16, kBindGiveUp = 300;
 constexpr uint64_t kBindPause = 1000, kPauseStep = 100;
-// How long the shutdown may wait for the accepting thread; shortened by
-// tests only (share_fscache_server_set_accept_timeout).
+// How long the shutdown may wait for the accepting thread, and the pause
+// between binds; shortened by tests only.
 std::atomic<uint64_t> g_accept_timeout{kAcceptTimeout};
+std::atomic<uint64_t> g_bind_pause{kBindPause};
 
 #define DETAIL(...) SHARE_LOG(SHARE_LOG_MISC, kModule, __VA_ARGS__)
 
@@ -33,6 +36,7 @@ struct server_record {
   int32_t client;  // the connection being served, 0 between them
   uint8_t stop;    // atomic
   bool bound;      // by the boot's try; else the thread binds
+  int32_t state;   // atomic, a SHARE_SERVER_ state
 };
 
 server_record g_server;
@@ -117,13 +121,23 @@ void serve(int32_t fd) {
 
 bool stopping() { return __atomic_load_n(&g_server.stop, __ATOMIC_ACQUIRE) != 0; }
 
-// Attempts 0, 16, 32 ... of a port still taken are logged; one of them
-// above the give-up count is fatal.
+void set_state(int32_t state) { __atomic_store_n(&g_server.state, state, __ATOMIC_RELEASE); }
+
+// Attempts 0, 16, 32 ... of a port still taken are logged; the first of
+// them above the give-up count says that peers go unserved, and the
+// retries go on.
 bool bind_attempt(int attempt) {
-  if (kzm_net_bind(g_server.socket, 0, g_share.proxy_port) >= 0) return true;
+  if (kzm_net_bind(g_server.socket, 0, g_share.proxy_port) >= 0) {
+    set_state(SHARE_SERVER_SERVING);
+    return true;
+  }
+  set_state(SHARE_SERVER_PORT_TAKEN);
   if (attempt % kBindEvery == 0) {
-    if (attempt > kBindGiveUp) log_fatal(kModule, "bind failed.");
-    log_warning(kModule, "bind failed. retry.");
+    if (attempt > kBindGiveUp && attempt - kBindEvery <= kBindGiveUp)
+      log_warning(kModule, "bind failed. port %u stays taken: no peer is served until it is free.",
+                  (unsigned)g_share.proxy_port);
+    else
+      log_warning(kModule, "bind failed. retry.");
   }
   return false;
 }
@@ -131,9 +145,10 @@ bool bind_attempt(int attempt) {
 // The retries after the boot's attempt 0; false when stopped first.
 bool bind_when_free() {
   for (int attempt = 1;; ++attempt) {
-    for (uint64_t waited = 0; waited < kBindPause; waited += kPauseStep) {
+    uint64_t pause = g_bind_pause.load();
+    for (uint64_t waited = 0; waited < pause; waited += kPauseStep) {
       if (stopping()) return false;
-      kzm_thread_delay(kPauseStep);
+      kzm_thread_delay(pause < kPauseStep ? pause : kPauseStep);
     }
     if (stopping()) return false;
     if (bind_attempt(attempt)) break;
@@ -173,6 +188,10 @@ intptr_t server_main(void *) {
 
 void share_fscache_server_reset(void) { std::memset(&g_server, 0, sizeof g_server); }
 
+void share_fscache_server_set_bind_pause(uint64_t msec) { g_bind_pause.store(msec ? msec : kBindPause); }
+
+int32_t share_fscache_server_state(void) { return __atomic_load_n(&g_server.state, __ATOMIC_ACQUIRE); }
+
 void share_fscache_server_set_accept_timeout(uint64_t msec) {
   g_accept_timeout.store(msec ? msec : kAcceptTimeout);
 }
@@ -206,4 +225,5 @@ void share_fscache_server_shutdown(void *) {
   kzm_thread_destroy(thread);
   kzm_net_close(g_server.socket);
   g_server.socket = -1;
+  set_state(SHARE_SERVER_OFF);
 }

@@ -126,6 +126,12 @@ int32_t run(uint32_t command, va_list ap) {
       *out = t.bytes;
       return 0;
     }
+    case SHARE_CTRL_SERVER_STATE: {
+      int32_t *out = va_arg(ap, int32_t *);
+      if (!out) return SHARE_ERR(SC_INVAL);
+      *out = share_fscache_server_state();
+      return 0;
+    }
     default:
       return SHARE_ERR(SC_PERM);
   }

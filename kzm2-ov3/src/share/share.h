@@ -326,6 +326,11 @@ void share_fscache_server_boot(void);
 // Tests shorten the accept time-out of a second, which is what the server's
 // shutdown waits at most; 0 restores it. Read at boot.
 void share_fscache_server_set_accept_timeout(uint64_t msec);
+// Tests shorten the pause of a second between binds of a taken port; 0
+// restores it.
+void share_fscache_server_set_bind_pause(uint64_t msec);
+// A SHARE_SERVER_ state (ov3-share.h).
+int32_t share_fscache_server_state(void);
 void share_fscache_server_shutdown(void *unused = nullptr);
 // One request for the entry over a connected socket: 1 data follows,
 // 0 nothing to fetch, or an error.

@@ -98,6 +98,7 @@ class ShareTest : public CoreTest {
     if (booted_) share_finalize(nullptr);
     share_commander_wall_clock(nullptr);
     share_fscache_server_set_accept_timeout(0);
+    share_fscache_server_set_bind_pause(0);
     ov3_option_set(OV3_OPT_PRODUCT, 0);
     CoreTest::TearDown();
   }

@@ -252,6 +252,38 @@ TEST_F(SharePeer, ServerTakesAHeldPortOnceItIsFree) {
   EXPECT_TRUE(WaitFor("connected from"));
 }
 
+// A port that stays taken past the retries' give-up count no longer ends
+// the process: one line a retry period, one line saying that peers go
+// unserved, the state says why, and the port is still taken once it is
+// free. The pause between binds is shortened to a millisecond.
+TEST_F(SharePeer, PortTakenPastTheGiveUpCountLeavesTheProcessRunning) {
+  HeldPort held;
+  ASSERT_NE(held.port(), 0);
+  share_fscache_server_set_bind_pause(1);
+  int32_t state = -1;
+  ASSERT_EQ(share_ctrl(SHARE_CTRL_SERVER_STATE, &state), 0);
+  EXPECT_EQ(state, SHARE_SERVER_OFF);
+  BootPeer(true, "", held.port());
+  const std::string gave_up = "bind failed. port " + std::to_string(held.port()) + " stays taken";
+  EXPECT_TRUE(WaitFor(gave_up));
+  EXPECT_TRUE(WaitUntil([] { return count_of("bind failed. retry.") >= 22; }, 30));
+  EXPECT_EQ(count_of(gave_up), 1u);
+  ASSERT_EQ(share_ctrl(SHARE_CTRL_SERVER_STATE, &state), 0);
+  EXPECT_EQ(state, SHARE_SERVER_PORT_TAKEN);
+  EXPECT_EQ(share_ctrl(SHARE_CTRL_SERVER_STATE, nullptr), SHARE_ERR(SC_INVAL));
+  // Retries 16 attempts apart: about a line for every 16 ms here.
+  size_t lines = count_of("bind failed. retry.");
+  EXPECT_LT(lines, 400u) << "a line for every retry";
+  held.Release();
+  EXPECT_TRUE(WaitUntil([&] {
+    share_ctrl(SHARE_CTRL_SERVER_STATE, &state);
+    return state == SHARE_SERVER_SERVING;
+  }, 30));
+  int fd = Connect(port_);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) close(fd);
+}
+
 // A peer answering one request with the given bytes; it records the request.
 class ScriptedPeer {
  public:

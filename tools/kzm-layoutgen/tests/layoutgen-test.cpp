@@ -138,6 +138,26 @@ TEST_F(LayoutgenTest, TableIsCompletedAndResolvedPerRegion) {
   }
 }
 
+TEST_F(LayoutgenTest, TableSuffixIsAPlainName) {
+  const struct {
+    const char *suffix;
+    bool kept;
+  } cases[] = {{"\\", false}, {"..", false}, {".", false}, {"a/b", false}, {"a\nb", false},
+               {"a\tb", false}, {"", false}, {"jpn", true}, {"zh-s", true}};
+  for (const auto &c : cases) {
+    std::string path = Write("suffix.xml", std::string(R"(<packages><language region="J" suffix=")") + c.suffix +
+                                               R"("/><row id="8" path="%s/title.ifs"/></packages>)");
+    layoutgen::Table table;
+    std::string error;
+    EXPECT_EQ(layoutgen::ReadTable(path, &table, &error), c.kept) << c.suffix;
+    if (c.kept) {
+      EXPECT_EQ(layoutgen::ResolvePath(table, table.rows.at(8), "J"), std::string(c.suffix) + "/title.ifs");
+    } else {
+      EXPECT_NE(error.find(path + ": language: suffix is not a plain name"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(LayoutgenTest, PagesShelveByHeightThenName) {
   auto image = [](const char *name, int w, int h) {
     layoutgen::Image i;

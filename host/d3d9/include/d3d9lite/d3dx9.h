@@ -168,6 +168,9 @@ HRESULT D3DXSaveTextureToFileInMemory(ID3DXBuffer **ppDestBuf, D3DXIMAGE_FILEFOR
                                       IDirect3DBaseTexture9 *pSrcTexture, const PALETTEENTRY *pSrcPalette);
 HRESULT D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT destFormat, IDirect3DBaseTexture9 *pSrcTexture,
                                const PALETTEENTRY *pSrcPalette);
+// PNG only: the surface (or pSrcRect of it) as drawn, alpha as stored.
+HRESULT D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT destFormat, IDirect3DSurface9 *pSrcSurface,
+                               const PALETTEENTRY *pSrcPalette, const RECT *pSrcRect);
 
 HRESULT D3DXCreateFontA(IDirect3DDevice9 *pDevice, INT height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
                         DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR pFaceName,

@@ -22,6 +22,8 @@ constexpr unsigned kMaxImageSide = 8192;
 // PNG bytes to an image; info gets the file's facts. Sides over 8192 and
 // anything that is not a whole PNG are D3DXERR_INVALIDDATA.
 HRESULT DecodePng(const void *data, size_t size, ArgbImage *image, D3DXIMAGE_INFO *info);
+// An image to the bytes of an 8-bit RGBA PNG file.
+HRESULT EncodePng(const ArgbImage &image, std::vector<uint8_t> *out);
 
 // `image` made `width` x `height` by a D3DX filter: NONE puts it top-left
 // over zeros, POINT takes the nearest pixel, the others average.

@@ -1,9 +1,11 @@
-// Surface loads, compressed pages and bitmap saves.
+// Surface loads, compressed pages, bitmap saves and PNG saves.
 #include <stb_dxt.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include "d3d9lite/d3dx9.h"
+#include "d3dx/image.h"
 #include "device_fixture.h"
 #include "png_fixture.h"
 #include "resources/resources.h"
@@ -206,6 +208,31 @@ TEST_F(SurfaceLoads, MessageImageInTheManagedPoolSavesItsAlpha) {
   EXPECT_EQ(bytes[54 + 53 * 156 * 4 + 3], 0xc8);
   file->Release();
   message->Release();
+}
+
+// A rectangle of the back buffer saves as a PNG of that rectangle alone.
+TEST_F(SurfaceLoads, BackBufferRectangleSavesAsAPng) {
+  IDirect3DSurface9 *back = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  RECT inner{100, 200, 140, 230};
+  device->ColorFill(back, nullptr, 0xff000000);
+  device->ColorFill(back, &inner, 0xff336699);
+  std::string path = ::testing::TempDir() + "d3dx_rect_" + std::to_string(getpid()) + ".png";
+  ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, &inner), D3D_OK);
+  RECT outside{1000, 0, 1100, 10};
+  EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, &outside), D3DERR_INVALIDCALL);
+  back->Release();
+  FILE *f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<uint8_t> bytes(1 << 16);
+  bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+  fclose(f);
+  remove(path.c_str());
+  d3d9lite::ArgbImage image;
+  ASSERT_EQ(d3d9lite::DecodePng(bytes.data(), bytes.size(), &image, nullptr), D3D_OK);
+  EXPECT_EQ(image.width, 40u);
+  EXPECT_EQ(image.height, 30u);
+  EXPECT_EQ(image.pixels, std::vector<uint32_t>(40 * 30, 0xff336699u));
 }
 
 }  // namespace

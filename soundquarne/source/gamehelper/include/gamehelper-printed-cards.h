@@ -44,6 +44,10 @@ bool AddRealGeneratorChangeCard();
 
 void RequestRealGeneratorPrint(int32_t kind);
 void RenderRealGeneratorFacesOf(int32_t kind);
+// The scenes' bookkeeping after they queued cards of a kind: the faces of
+// its slots rendered, then its print requested.
+void ResetRealGeneratorSlotsOf(int32_t kind);
+void MarkRealGeneratorSeen(int32_t kind);
 // Failed kind-5 cards back to the queue, with their print request.
 void RequeueFailedRealGeneratorPrints();
 void AbandonRealGeneratorSlots();

@@ -10,7 +10,9 @@
 // count: above 0 it counts as neutralized.
 int32_t GetStoryValue(int32_t story_id);
 bool IsStoryOpen(int32_t story_id);
-// Open and never entered: no node of its route passed yet.
+// No node of the story's route passed yet.
+bool IsStoryRouteEmpty(int32_t story_id);
+// Open and never entered.
 bool IsStoryNew(int32_t story_id);
 // 0..100: the overall progress and the share of missions passed.
 int32_t GetStoryProgress(int32_t story_id);
@@ -18,6 +20,8 @@ int32_t GetStoryNeutralizePercent(int32_t story_id);
 int32_t GetCurrentStoryId();
 // The next step that is not a drama is a battle.
 bool IsStoryBattle(int32_t story_id);
+// Asks the story data to select the story; it leaves none current.
+void SelectStoryById(int32_t story_id);
 
 // The current story's progress. No story is started in this game, so no
 // mission is current: the chapter values are 0 or "", the mission texts ""
@@ -32,6 +36,13 @@ const char *GetStoryNextMissionText();
 bool IsStoryMissionAchieved();
 int32_t GetStoryMissionLevel();
 int32_t GetStoryPendingChat();
+// The result index of the current mission: -1, there being none.
+int32_t GetCurrentMissionBranch();
+// The script of the current drama and scene nodes and the current value
+// node's value: 0, there being none.
+int32_t GetStoryDramaScriptId();
+int32_t GetStoryKind2ScriptId();
+int32_t GetStoryKind4Value();
 
 // The node graph.
 int32_t GetStoryFirstNode(int32_t story_id);

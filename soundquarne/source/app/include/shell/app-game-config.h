@@ -23,6 +23,13 @@ struct GameConfig {
   bool headless = false;
   int32_t frames = 0;  // 0: no frame limit
   std::string input_file;
+  // The launcher's --png-at: after the render of `frame` (from 1) the back
+  // buffer goes to the PNG file `path`.
+  struct PngAt {
+    int32_t frame;
+    std::string path;
+  };
+  std::vector<PngAt> png_at;
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;

@@ -29,6 +29,7 @@
 #include "device-card-id.h"
 #include "device-table.h"
 #include "floor-links.h"
+#include "frame-pictures.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-card-face.h"
@@ -296,6 +297,7 @@ void CApp::Render() {
   RenderGraphics();
   TL2D::BitmapFont::DrawRest();
   device_->EndScene();
+  WriteFramePictures(device_, frames_ + 1, config_->png_at);
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }

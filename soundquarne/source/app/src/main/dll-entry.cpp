@@ -75,6 +75,8 @@ bool ReadConfiguration() {
   config->headless = host->options.headless != 0;
   config->frames = host->options.frames;
   if (host->options.input_file) config->input_file = host->options.input_file;
+  for (int32_t i = 0; i < host->options.png_at_count; ++i)
+    config->png_at.push_back({host->options.png_at[i].frame, host->options.png_at[i].path});
   if (config->headless) {
     config->sound.backend = "null";
     config->sound.nullClock = "realtime";

@@ -4,7 +4,8 @@
 # configuration scripts them, TEST from an input file in both of its
 # forms), the first boot, version 0.0, no configuration, no
 # online-service configuration, no model, the stop signals mid-run, a
-# window on SDL's offscreen driver, no display and a bad input file.
+# window on SDL's offscreen driver, no display and a bad input file; the
+# frames --png-at asks for, headless and in the window.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
 set -u
 launcher=$1 ov3_config=$2 game_config=$3
@@ -33,6 +34,12 @@ in_order() {
     [ -n "$found" ] || fail "$case: no '$line' after line $at"
     at=$((at + found))
   done
+}
+
+# A PNG file of the game's back buffer: the signature and 1080 x 1920.
+is_frame_png() {
+  [ "$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' ')" = 89504e470d0a1a0a ] &&
+    [ "$(od -An -tx1 -j16 -N8 "$1" | tr -d ' ')" = 0000043800000780 ]
 }
 
 # The stub scenes' script: id, frames, result, and what a scene leaves
@@ -146,10 +153,21 @@ prepare window
 # The window's GL driver leaves a leak of its own behind (see the window
 # test); everything else is still checked.
 (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
-  exec "$launcher" --heap-size 64 --frames 120 >"$work/out" 2>"$work/err"); rc=$?
+  exec "$launcher" --heap-size 64 --frames 120 --png-at 120:window.png >"$work/out" 2>"$work/err"); rc=$?
 [ "$rc" -eq 0 ] || fail "window run exited $rc"
+is_frame_png "$work/window.png" || fail "window.png is not a 1080 x 1920 PNG"
 in_order "DEVICE BOOT: PWIO BEGIN" "I:App: main loop ended after 120 frames" \
   "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+
+case=headless-png
+prepare headless-png
+run --frames 30 --png-at 1:first.png --png-at=30:last.png --png-at 20:missing/x.png; rc=$?
+[ "$rc" -eq 0 ] || fail "the run with pictures exited $rc"
+is_frame_png "$work/first.png" || fail "first.png is not a 1080 x 1920 PNG"
+is_frame_png "$work/last.png" || fail "last.png is not a 1080 x 1920 PNG"
+in_order "I:App: frame 1: picture written to first.png" "W:App: frame 20: cannot write the picture missing/x.png" \
+  "I:App: frame 30: picture written to last.png"
+[ -e "$work/missing" ] && fail "a picture that could not be written left something"
 
 case=no-display
 prepare no-display

@@ -121,6 +121,9 @@ void RenderRealGeneratorFacesOf(int32_t kind) {
   }
 }
 
+void ResetRealGeneratorSlotsOf(int32_t kind) { RenderRealGeneratorFacesOf(kind); }
+void MarkRealGeneratorSeen(int32_t kind) { RequestRealGeneratorPrint(kind); }
+
 void RequeueFailedRealGeneratorPrints() {
   CRealGeneratorGameData *data = RealGeneratorData();
   if (!data) return;

@@ -21,9 +21,15 @@ bool IsStoryOpen(int32_t story_id) {
   return story && story->IsAvailable(clamp_story_id(story_id));
 }
 
-bool IsStoryNew(int32_t story_id) {
+bool IsStoryRouteEmpty(int32_t story_id) {
   CStoryGameData *story = GetStoryGameData();
-  return IsStoryOpen(story_id) && story->IsRouteEmpty(clamp_story_id(story_id));
+  return story && story->IsRouteEmpty(clamp_story_id(story_id));
+}
+
+bool IsStoryNew(int32_t story_id) { return IsStoryOpen(story_id) && IsStoryRouteEmpty(story_id); }
+
+void SelectStoryById(int32_t story_id) {
+  if (CStoryGameData *story = GetStoryGameData()) story->SelectStory(story_id);
 }
 
 int32_t GetStoryProgress(int32_t story_id) {
@@ -73,6 +79,11 @@ const char *GetStoryNextMissionText() { return ""; }
 bool IsStoryMissionAchieved() { return false; }
 int32_t GetStoryMissionLevel() { return 0; }
 int32_t GetStoryPendingChat() { return 0; }
+int32_t GetCurrentMissionBranch() { return -1; }
+// Nor do the drama, scene and value objects of its current nodes.
+int32_t GetStoryDramaScriptId() { return 0; }
+int32_t GetStoryKind2ScriptId() { return 0; }
+int32_t GetStoryKind4Value() { return 0; }
 
 int32_t GetStoryFirstNode(int32_t story_id) {
   CStoryGameData *story = GetStoryGameData();

@@ -81,6 +81,25 @@ TEST_F(CardSlotsTest, PrintsOneCardAtATimeChangeCardsFirst) {
   EXPECT_EQ(Slot(1)->state, kSlotPrinting);
 }
 
+// The scenes queue their cards, render the faces of the kind and ask for
+// its print; other kinds wait for their own request.
+TEST_F(CardSlotsTest, ScenesRenderAndRequestTheirKindOnly) {
+  ASSERT_TRUE(AddRealGeneratorCard(1, 5, 0, 0, nullptr, 0, 0, 0, 0.75f));
+  ASSERT_TRUE(AddRealGeneratorCard(2, 0, 0, 0, nullptr, 0, 0, 0, 0.75f));
+  ResetRealGeneratorSlotsOf(5);
+  EXPECT_NE(Slot(0)->render_stage, 1);
+  EXPECT_EQ(Slot(1)->render_stage, 1);
+  MarkRealGeneratorSeen(5);
+  Frames(1);
+  EXPECT_EQ(Slot(0)->state, kSlotPrinting);
+  EXPECT_EQ(Slot(1)->state, kSlotQueued);
+  // Kinds outside 0..5 ask for the nearest one.
+  OnRealGeneratorPrintFinished(Slot(0)->printer_job_id, false, 0);
+  MarkRealGeneratorSeen(-3);
+  Frames(1);
+  EXPECT_EQ(Slot(1)->state, kSlotPrinting);
+}
+
 TEST_F(CardSlotsTest, AFailedChangeCardIsPrintedAgainWithANewJob) {
   ASSERT_TRUE(AddRealGeneratorChangeCard());
   RequestRealGeneratorPrint(4);

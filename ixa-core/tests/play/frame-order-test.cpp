@@ -1,0 +1,107 @@
+// The steps of one layer advance in their order: the roots' tick and the
+// frame actions it queues, then the timers, then the eManager's events.
+// Each step's script leaves a line of its own in the log.
+#include <string>
+#include <vector>
+
+#include "ixa-action-codes.h"
+#include "ixa-call-fixture.h"
+#include "ixa-clip-methods.h"
+#include "ixa-emanager.h"
+#include "ixa-script-functions.h"
+#include "ixa-timer.h"
+#include "ixa-writer-code.h"
+#include "ixa-xml-fixture.h"
+
+namespace {
+
+using ixaw::Actions;
+
+// A failing script leaves these; the functions increment a register that
+// they do not have.
+constexpr const char *kFrameActionMark = "gotoAndStop frame";
+constexpr const char *kTimerMark = "inc local data not exist(101/";
+constexpr const char *kEventMark = "inc local data not exist(102/";
+
+class FrameOrderTest : public IxaXmlFixture {
+ protected:
+  void TearDown() override {
+    scripts.release();
+    if (system) ixa_object_delete(&system->header);
+    if (target) ixa_object_delete(target);
+    IxaXmlFixture::TearDown();
+  }
+  // Two frames; frame 1 sends the root to a label it does not have.
+  void LoadTwoFrames() {
+    Actions a;
+    a.constants({strings.ref("nowhere")})
+        .push({Actions::constant(0), Actions::integer(1), Actions::name(IXA_METHOD_GOTO_AND_STOP)})
+        .action(IXA_ACTION_CALL_FUNCTION)
+        .action(IXA_ACTION_POP)
+        .end();
+    ixaw::Tag script;
+    script.code = IXA_TAG_DO_ACTION;
+    script.body.raw(a.bytes());
+    if (script.body.size() % 2) script.body.u8(IXA_ACTION_END);
+    ixaw::Movie m;
+    m.xmax = 100, m.ymax = 50;
+    ixaw::add_frame(m.root, {});
+    ixaw::add_frame(m.root, {script});
+    Load(m);
+    ixa_layer_select(Layer());
+  }
+  ixa_variant Marker(uint32_t reg, uint8_t params) {
+    return scripts.make(ixaw::Code().op(vmtest::kIncLocalI).u30(reg).op(vmtest::kReturnVoid), params);
+  }
+  // setInterval(function, 0): due at every advance.
+  void StartTimer() {
+    NativeCall c("setInterval", {Marker(101, 0), IntArg(0)});
+    ASSERT_EQ(ixa_timer_set(&c.call, false), 0);
+  }
+  // An eManager event on a node of the layer's document; it fires at the
+  // first dispatch after it was attached.
+  void AttachEvent() {
+    property doc = Document("<root><a __type=\"s32\">1</a></root>");
+    system = ixa_xml_new();
+    NativeCall top("set_data_top", {Share(NodeValue(system, Node(doc, "/root")))});
+    ASSERT_EQ(ixa_emanager_call(&top.call), 0);
+    target = ixa_object_new(31);
+    ixa_variant f = Marker(102, 1);
+    int32_t id = ixa_script_name_id("onChange");
+    alignas(4) char padded[16];
+    ixa_str32_from_text(padded, "onChange", sizeof padded);
+    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
+    ixa_object_store_member(target, &key, &f, IXA_COPY_SHARE, true, 0, 0);
+    ixa_variant t = {};
+    ixa_object_object_share(target, 31);
+    t.tag = IXA_TAG_OBJECT, t.sub = 31, t.v.p = target;
+    NativeCall attach("attach_event", {t, TextArg("a"), TextArg("onChange")});
+    ASSERT_EQ(ixa_emanager_call(&attach.call), 0);
+  }
+  // The marks in the order the log holds them.
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> steps;
+    for (const IxaReport &r : host.reports) {
+      if (r.text.find(kFrameActionMark) != std::string::npos) steps.push_back("frame action");
+      if (r.text.rfind(kTimerMark, 0) == 0) steps.push_back("timer");
+      if (r.text.rfind(kEventMark, 0) == 0) steps.push_back("eManager");
+    }
+    return steps;
+  }
+
+  ScriptFunctions scripts;
+  ixa_xml *system = nullptr;
+  ixa_object *target = nullptr;
+};
+
+TEST_F(FrameOrderTest, OneFrameTicksThenRunsItsActionsThenTimersThenEvents) {
+  LoadTwoFrames();
+  StartTimer();
+  AttachEvent();
+  host.clear();
+  Tick();
+  EXPECT_EQ(Root()->frame, 1);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"frame action", "timer", "eManager"}));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// CMovieReader: one open movie. A decode thread runs the decoder ahead of
+// the movie's time into a few CPU frames; the main thread takes the frame
+// due at the movie time (waiting for the decoder when it has none ready)
+// and copies it into the texture. Starting at a position (start, seek,
+// rewind) is a request to the thread that the main thread waits for, like
+// the "started" notification of a media reader.
+//
+// Status codes as a media reader reports them: 1 opened, 4 end of file
+// (the last frame has been shown for its duration), 11 started, 12
+// stopped, 13 closed. Everything the two threads share is guarded by one
+// mutex; the texture is touched on the main thread only.
+#ifndef MEDIA_VIDEO_MOVIE_READER_H
+#define MEDIA_VIDEO_MOVIE_READER_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "media-video.h"
+#include "video/kzm-stream.h"
+#include "video/movie-clock.h"
+#include "video/movie-decoder.h"
+
+namespace WmvPlayLib {
+
+enum MovieStatus : int32_t {
+  kStatusNone = 0,
+  kStatusOpened = 1,
+  kStatusEndOfFile = 4,
+  kStatusStarted = 11,
+  kStatusStopped = 12,
+  kStatusClosed = 13,
+};
+
+struct FrameTarget {
+  IDirect3DDevice9 *device;
+  IDirect3DTexture9 **texture;
+  D3DFORMAT format;
+  int32_t width;
+  int32_t height;
+  float frameRate;
+};
+
+class CMovieReader {
+ public:
+  explicit CMovieReader(const FrameTarget &target);
+  ~CMovieReader();
+  CMovieReader(const CMovieReader &) = delete;
+  CMovieReader &operator=(const CMovieReader &) = delete;
+
+  HRESULT Open(const char *path);
+  bool IsOpen() const { return thread_.joinable(); }
+  void SetClock(MovieClockFunc function, void *argument);
+  // Position in microseconds; the movie runs from there.
+  HRESULT StartAt(uint64_t position);
+  // The same, then stopped there.
+  HRESULT SeekPaused(uint64_t position);
+  HRESULT Resume();
+  HRESULT Pause();
+  void Close();
+
+  // The frame due now into the texture (main thread).
+  HRESULT UpdateTexture();
+  int32_t GetStatus();
+  // 100-ns units.
+  uint64_t GetLastSampleTime();
+  const FrameTarget &GetTarget() const { return target_; }
+
+ private:
+  struct Frame {
+    std::vector<uint8_t> pixels;
+    int64_t time = 0;
+  };
+
+  HRESULT PrepareTexture();
+  void DecodeThreadMain();
+  void DecodeOne(std::unique_lock<std::mutex> &lock);
+  void SeekOne(std::unique_lock<std::mutex> &lock);
+  // Call under the lock.
+  void Show(Frame *frame);
+  std::vector<uint8_t> TakeBuffer();
+  // Takes every due frame; waits for the decoder while it may hold one.
+  void AdvanceLocked(std::unique_lock<std::mutex> &lock);
+
+  FrameTarget target_;
+  std::unique_ptr<CKzmStream> stream_;
+  std::unique_ptr<MovieDecoder> decoder_;
+  std::thread thread_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  MovieClock clock_;
+  int32_t status_ = kStatusNone;
+  uint64_t lastSampleTime_ = 0;
+  std::deque<Frame> ready_;
+  std::vector<std::vector<uint8_t>> spare_;
+  bool endOfStream_ = false;
+  bool quit_ = false;
+  int64_t seekTarget_ = 0;
+  uint32_t seeksAsked_ = 0;
+  uint32_t seeksDone_ = 0;
+
+  // Main thread only.
+  Frame shown_;
+  bool haveShown_ = false;
+  bool textureStale_ = false;
+};
+
+}  // namespace WmvPlayLib
+
+#endif

@@ -1,0 +1,84 @@
+// The video tests' world: a recording device, "/data" mounted on a fresh
+// host folder that holds the test movies, and a movie clock the test sets.
+// The movies are written once per program (small, so decoding stays
+// cheap): "bars.wmv" 96 x 160, 30 a second, 90 frames (3 s) of the
+// numbered bar pattern, and "sound.wmv" with sound and no picture.
+#ifndef MEDIA_TESTS_VIDEO_FIXTURE_H
+#define MEDIA_TESTS_VIDEO_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "kzm-vfs.h"
+#include "movie-writer.h"
+#include "tl2d-device.h"
+
+namespace media_test {
+
+constexpr int32_t kMovieWidth = 96;
+constexpr int32_t kMovieHeight = 160;
+constexpr int32_t kMovieFrames = 90;
+
+// The clock the movies run on: the test moves it.
+inline double g_clockMs = 0;
+inline double TestClock(void *) { return g_clockMs; }
+
+class VideoTest : public tl2d_test::DeviceTest {
+ protected:
+  static void SetUpTestSuite() {
+    av_log_set_level(AV_LOG_ERROR);  // the encoder's notes on the sharp bars
+    char pattern[] = "/tmp/media-video-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::string folder = root_ + "/movie";
+    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    moviegen::MovieSpec spec;
+    spec.width = kMovieWidth;
+    spec.height = kMovieHeight;
+    spec.frames = kMovieFrames;
+    std::string error;
+    ASSERT_TRUE(moviegen::WriteMovie(folder + "/bars.wmv", spec, &error)) << error;
+    ASSERT_TRUE(moviegen::WriteSoundOnlyMovie(folder + "/sound.wmv", &error)) << error;
+  }
+  static void TearDownTestSuite() { EXPECT_EQ(system(("rm -rf '" + root_ + "'").c_str()), 0); }
+
+  void SetUp() override {
+    DeviceTest::SetUp();
+    g_clockMs = 1000;
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+  }
+  void TearDown() override {
+    kzm_fs_umount("/data");
+    DeviceTest::TearDown();
+  }
+
+  static std::string HostPath(const std::string &name) { return root_ + "/movie/" + name; }
+
+  // Level 0 of a texture as rows of BGRX bytes.
+  static std::vector<uint8_t> ReadTexture(IDirect3DTexture9 *texture, int32_t *width) {
+    D3DSURFACE_DESC desc = {};
+    texture->GetLevelDesc(0, &desc);
+    D3DLOCKED_RECT locked = {};
+    std::vector<uint8_t> pixels(static_cast<size_t>(desc.Width) * desc.Height * 4);
+    if (FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) return {};
+    for (UINT y = 0; y < desc.Height; y++)
+      std::copy_n(static_cast<const uint8_t *>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch,
+                  desc.Width * 4, pixels.begin() + static_cast<ptrdiff_t>(y) * desc.Width * 4);
+    texture->UnlockRect(0);
+    *width = static_cast<int32_t>(desc.Width);
+    return pixels;
+  }
+
+  static inline std::string root_;
+};
+
+}  // namespace media_test
+
+#endif

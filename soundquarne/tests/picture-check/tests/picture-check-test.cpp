@@ -1,0 +1,169 @@
+// The region checks on a known picture: a manifest places an image (scaled),
+// a placeholder and a child clip's image; the picture is drawn to match,
+// written as a PNG and read back, and every kind of check passes where the
+// picture matches and names the fault where it does not.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "kzm-boot.h"
+#include "kzm-log.h"
+#include "picture-check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using picture_check::Check;
+using picture_check::Measure;
+
+constexpr char kFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+constexpr uint32_t kBlack = 0xFF000000u, kSlot = 0xFF20C040u;
+
+constexpr char kManifest[] = R"(<graphics><package id="26">
+  <image name="panel" size="40 30" fill="gradient" border="2" caption="P"/>
+  <image name="dot" size="10 10" fill="solid"/>
+  <movie name="badge" size="20 20"><label name="in" length="1" end="stop"/><picture image="dot" at="5 5"/></movie>
+  <movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
+    <picture image="panel" at="10 20" scale="2 1"/>
+    <placeholder path="slot_usr" at="100 200" size="50 40"/>
+    <placeholder path="empty_usr" at="10 200" size="40 40"/>
+    <child movie="badge" clip="badge_clip" at="120 30"/>
+  </movie></package></graphics>)";
+
+class PictureCheckTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    heap_.reset(new uint64_t[kHeapBytes / 8]);
+    kzm_boot_mini(nullptr, heap_.get(), (int32_t)kHeapBytes, nullptr, Quiet, nullptr);
+    char pattern[] = "/tmp/picture-check-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ + "/screen.xml") << kManifest;
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadLayout(dir_ + "/screen.xml", &layout_, &error)) << error;
+    ASSERT_TRUE(WriteKnownPicture(dir_ + "/frame.png", &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    kzm_shutdown();
+    log_boot_early(nullptr, nullptr, LOG_LEVEL_ALL);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    heap_.reset();
+  }
+
+  // The image drawn by the generator, each pixel repeated to its scale.
+  static bool Paint(picture_check::Picture *out, const std::string &region, int scale_x, std::string *error) {
+    picture_check::Rect rect;
+    if (!picture_check::FindRegion(layout_, region, &rect, error)) return false;
+    const std::string name = region.substr(region.rfind('/') + 1);
+    layoutgen::Image image;
+    for (const layoutgen::Image &i : layout_.packages[0].images)
+      if (i.name == name) image = i;
+    layoutgen::Rgba drawn;
+    if (!layoutgen::DrawImage(image, kFont, &drawn, error)) return false;
+    for (int y = 0; y < rect.height; y++)
+      for (int x = 0; x < rect.width; x++) {
+        const uint8_t *p = &drawn.pixels[((size_t)y * drawn.width + x / scale_x) * 4];
+        out->pixels[(size_t)(rect.y + y) * out->width + rect.x + x] =
+            0xFF000000u | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+      }
+    return true;
+  }
+
+  static bool WriteKnownPicture(const std::string &path, std::string *error) {
+    picture_check::Picture picture;
+    picture.width = 200, picture.height = 300;
+    picture.pixels.assign(200 * 300, kBlack);
+    if (!Paint(&picture, "screen/panel", 2, error) || !Paint(&picture, "screen/badge_clip/dot", 1, error))
+      return false;
+    for (int y = 200; y < 240; y++)
+      for (int x = 100; x < 150; x++) picture.pixels[(size_t)y * 200 + x] = kSlot;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 200, image.height = 300, image.format = PNG_FORMAT_BGRA;
+    if (png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr)) return true;
+    *error = image.message;
+    return false;
+  }
+
+  static void Quiet(const void *, uint32_t, void *) {}
+  static constexpr size_t kHeapBytes = 16u << 20;
+  static inline std::unique_ptr<uint64_t[]> heap_;
+  static inline std::string dir_;
+  static inline picture_check::Layout layout_;
+};
+
+TEST_F(PictureCheckTest, RegionsAreWhereTheManifestPlacesThem) {
+  struct {
+    const char *region;
+    int x, y, width, height;
+  } cases[] = {{"screen/panel", 10, 20, 80, 30},
+               {"screen/slot_usr", 100, 200, 50, 40},
+               {"screen/badge_clip/dot", 125, 35, 10, 10}};
+  for (const auto &c : cases) {
+    picture_check::Rect rect;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, c.region, &rect, &error)) << error;
+    EXPECT_EQ(rect.x, c.x) << c.region;
+    EXPECT_EQ(rect.y, c.y) << c.region;
+    EXPECT_EQ(rect.width, c.width) << c.region;
+    EXPECT_EQ(rect.height, c.height) << c.region;
+  }
+}
+
+TEST_F(PictureCheckTest, ChecksPassWhereThePictureMatchesAndNameTheFaultElsewhere) {
+  picture_check::Picture picture;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(dir_ + "/frame.png", &picture, &error)) << error;
+  ASSERT_EQ(picture.width, 200);
+  ASSERT_EQ(picture.height, 300);
+  struct {
+    Check check;
+    int origin_x;
+    const char *failure;  // "" when the check passes
+  } cases[] = {
+      {{"screen/panel", Measure::Mean, std::nullopt, 4}, 0, ""},
+      {{"screen/badge_clip/dot", Measure::Mean, std::nullopt}, 0, ""},
+      {{"screen/slot_usr", Measure::Mean, kSlot, 0}, 0, ""},
+      {{"screen/slot_usr", Measure::Coverage, kBlack, 8, 0.99, 1}, 0, ""},
+      {{"screen/empty_usr", Measure::Coverage, kBlack, 8, 0, 0.01}, 0, ""},
+      {{"screen/panel", Measure::Mean, std::nullopt, 4}, 60, "screen/panel at 70,20 size 80x30: mean colour"},
+      {{"screen/empty_usr", Measure::Coverage, kBlack, 8, 0.5, 1}, 0,
+       "screen/empty_usr at 10,200 size 40x40: 0.000 of it differs from #000000, expected 0.500 to 1.000"},
+      {{"screen/slot_usr", Measure::Mean, 0xFF2040C0u, 8}, 0, "mean colour #20c040, expected #2040c0 +-8"},
+      {{"screen/empty_usr", Measure::Mean, std::nullopt}, 0, "screen/empty_usr: a placeholder has no picture of its own"},
+      {{"screen/panel", Measure::Mean, std::nullopt}, 500, "screen/panel at 510,20 size 80x30: outside the 200x300 picture"},
+      {{"screen/nothing", Measure::Mean, std::nullopt}, 0, "screen/nothing: movie \"screen\" places no \"nothing\""},
+      {{"screen/badge_clip/nothing", Measure::Mean, std::nullopt}, 0, "movie \"badge\" places no \"nothing\""},
+      {{"title/panel", Measure::Mean, std::nullopt}, 0, "no movie \"title\" in the manifests"},
+      {{"screen", Measure::Mean, std::nullopt}, 0, "region \"screen\" is not MOVIE/NAME"},
+  };
+  for (const auto &c : cases) {
+    picture_check::Options options;
+    options.origin_x = c.origin_x;
+    std::vector<std::string> failures = picture_check::CheckRegions(picture, layout_, {c.check}, options);
+    if (!*c.failure) {
+      EXPECT_TRUE(failures.empty()) << c.check.region << ": " << failures[0];
+      continue;
+    }
+    ASSERT_EQ(failures.size(), 1u) << c.check.region << " at origin " << c.origin_x;
+    EXPECT_NE(failures[0].find(c.failure), std::string::npos) << failures[0];
+  }
+}
+
+TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {
+  std::ofstream(dir_ + "/cut.png") << "\x89PNG\r\n\x1a\n";
+  for (const std::string name : {"missing.png", "cut.png", "screen.xml"}) {
+    picture_check::Picture picture;
+    std::string error;
+    EXPECT_FALSE(picture_check::ReadPng(dir_ + "/" + name, &picture, &error)) << name;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_TRUE(picture.pixels.empty()) << name;
+  }
+}
+
+}  // namespace
