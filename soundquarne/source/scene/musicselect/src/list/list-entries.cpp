@@ -92,6 +92,9 @@ void CMusicList::RefreshPanels() {
       continue;
     e.folder.lit = CheckFolderSelectable(e.folder).selectable && GetFolderCount(e.folder) > 0;
   }
+  for (CMusicPanel &panel : panels_) panel.SetSelection(panel.GetSelection(), true);
+  for (auto &plate : folderPanels_)
+    if (plate) plate->SetFolder(plate->GetFolder(), GetFolderCount(plate->GetFolder()), false);
 }
 
 // ---- Entries ----
