@@ -17,6 +17,7 @@
 #include "tl2d-package-fixture.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
+#include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
 
 namespace musicselect_test {
@@ -77,6 +78,7 @@ class GraphicsTest : public tl2d_test::PackageTest {
   void TearDown() override {
     data_.TearDown();
     GraphicUtility::TermPackageLoader();
+    ThreadedTextureLoader::ReleaseTextureLoaderPool();
     ReleaseDefaultFontSet();
     ReleaseMusicFontSet();
     ClearGraphicPackageTable();
