@@ -1,9 +1,12 @@
 // The music cell on its layer: the content applied to the widgets, a
 // repeated selection ignored unless forced, the appear, difficulty-change
 // and close animations.
+#include <cstring>
+
 #include "gamedata-music-records.h"
 #include "graphics/graphics-fixture.h"
 #include "musicselect-music-panel.h"
+#include "tl2d-sprite.h"
 
 namespace musicselect_test {
 namespace {
@@ -22,10 +25,18 @@ class CellTest : public GraphicsTest {
   void Frames(int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
       cell_.Update();
+      cell_.Draw();
       Frame();
     }
   }
   const char *Shown(CMusicPanel::Widget w) const { return cell_.GetWidget(w).GetTextureName(); }
+  // Whether the number's ones place shows the package's bitmap of that name.
+  bool OnesShow(const char *bitmap) const {
+    TL2D::BitmapInfo expected = {};
+    if (!TL2D::GetBitmapInfo(bitmap, FindLoadedGraphicPackage(kMusicSelectPackage), &expected)) return false;
+    const CULTexture *ones = cell_.GetNumber(CMusicPanel::kLevel).GetDigit(0);
+    return ones && std::memcmp(&ones->GetRecord(), &expected, sizeof expected) == 0;
+  }
 
   CMusicPanel cell_;
 };
@@ -128,9 +139,18 @@ TEST_F(CellTest, LockedChartShowsItsPlate) {
   EXPECT_TRUE(cell_.GetWidget(CMusicPanel::kCondition).IsVisible());
   EXPECT_STREQ(Shown(CMusicPanel::kCondition), "input_tx2_i_eab");
   EXPECT_EQ(cell_.GetNumber(CMusicPanel::kLevel).GetTargetValue(), 14);
-  // The generated music without a MIX id shows the question-mark level.
-  cell_.SetSelection(MakeSelection(1259, 0), false);
-  if (cell_.GetContent().shown) EXPECT_EQ(cell_.GetNumber(CMusicPanel::kLevel).GetTargetValue(), 0);
+}
+
+TEST_F(CellTest, GeneratedMusicShowsTheQuestionMarkLevel) {
+  GridData::AddMusic({1259, "\xB1", "\xB1", {3, 6, 9, -1, -1}, 20200101, 3, 1});
+  cell_.Open(MakeSelection(1259, 0));
+  Frames(15);
+  ASSERT_TRUE(cell_.GetContent().shown);
+  EXPECT_TRUE(OnesShow("ms_diff_num_s_que"));
+  cell_.SetSelection(MakeSelection(10, 2), false);  // level 10
+  Frames(1);
+  EXPECT_TRUE(OnesShow("ms_diff_num_s0"));
+  EXPECT_FALSE(OnesShow("ms_diff_num_s_que"));
 }
 
 }  // namespace

@@ -87,12 +87,16 @@ TEST_F(FolderPanelTest, GreyFrameMarksAFolderThatCannotBeOpened) {
 TEST_F(FolderPanelTest, UnchangedFolderAndNegativeCount) {
   MusicFolder f = Folder(kFolderTopLevel, 1, "N");
   plate_->SetFolder(f, 5, false);
-  const CULKazariFont *before = plate_->GetTexts()[0].get();
-  plate_->SetFolder(f, 5, false);
-  EXPECT_EQ(plate_->GetTexts()[0].get(), before);  // not rebuilt
-  plate_->SetFolder(f, -1, true);
-  EXPECT_NE(plate_->GetTexts()[0].get(), before);  // forced: rebuilt, the count kept
+  // Selectability is no part of a record's identity: unforced, the plate
+  // keeps what it shows; forced, it is built again, the count kept.
+  MusicFolder shut = f;
+  shut.selectable = 0;
+  plate_->SetFolder(shut, 5, false);
+  EXPECT_FALSE(plate_->GetGreyFrame().IsVisible());
+  plate_->SetFolder(shut, -1, true);
+  EXPECT_TRUE(plate_->GetGreyFrame().IsVisible());
   EXPECT_EQ(plate_->GetCount(), 5);
+  EXPECT_EQ(Texts()[2], "[sz:24][c:ffffff]5");
   plate_->SetFolder(GetEmptyFolder(), 5, false);
   EXPECT_FALSE(plate_->GetLayer()->IsVisible());
 }

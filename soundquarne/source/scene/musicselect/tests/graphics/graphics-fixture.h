@@ -59,6 +59,7 @@ class GridData : public GridTest {
   void TestBody() override {}
   using GridTest::SetUp;
   using GridTest::TearDown;
+  using GridTest::AddMusic;
 };
 
 class GraphicsTest : public tl2d_test::PackageTest {
