@@ -1,10 +1,10 @@
 // The list drawn by the 2D engine on the graphics layer's GL executor
-// (headless, over Mesa) on the demo music database, opened in the ALL
-// folder under the title order: sixty frames after the open every visible
-// cell holds its picture where the manifest places it (a chart's jacket
-// and level digit, a group header's plate), the cursor card is lit round
-// the cursor's cell and the fourth row, faded out below the band, is not
-// drawn.
+// (headless, over Mesa) on the demo music database under the title order,
+// in the ALL folder and at the top level: sixty frames after the open
+// every visible cell holds its picture where the manifest places it (a
+// chart's jacket and level digit, a folder's plate), the cursor card is lit
+// round the cursor's cell, and neither an empty slot nor the fourth row,
+// faded out below the band, is drawn.
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +25,11 @@ using picture_check::Measure;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int32_t kFramesAfterOpen = 60;
+
+// What the slots showed: charts, plates and dark places.
+struct Shown {
+  int32_t charts = 0, plates = 0, dark = 0;
+};
 
 class ListPictureTest : public ::testing::Test {
  protected:
@@ -66,7 +71,7 @@ class ListPictureTest : public ::testing::Test {
         << failure;
   }
   void TearDown() override {
-    list_.Release();
+    list_.reset();
     data_.TearDown();
     if (engine_) {
       GraphicUtility::TermPackageLoader();
@@ -85,8 +90,8 @@ class ListPictureTest : public ::testing::Test {
 
   // The game's frame: the list's step and draw, the engine's period, the render.
   void Frame() {
-    list_.Update();
-    list_.Draw();
+    list_->Update();
+    list_->Draw();
     TL2D::Period(1.0f / 60.0f);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
     device_->BeginScene();
@@ -126,63 +131,81 @@ class ListPictureTest : public ::testing::Test {
       ADD_FAILURE() << where << ": " << failure;
   }
 
+  // Every slot of the three visible rows holds its picture where its cell
+  // stands; the fourth row, faded below the band, and empty slots stay dark.
+  Shown CheckSlots(const picture_check::Picture &picture) {
+    Shown shown;
+    for (int32_t s = 0; s < 12; ++s) {
+      CMusicList::PanelParameter entry = list_->GetSlotParameter(s);
+      float x = (float)(s % 3) * 330 + 30, y = (float)(s / 3) * 312 + 548;
+      std::string where = "slot " + std::to_string(s);
+      if (s >= 9 || entry.kind == MusicSelect::kPanelNone) {
+        ++shown.dark;
+        Expect(picture, {{"s_frame/frame_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(x, y), where);
+        continue;
+      }
+      CMusicList::Placement at = list_->GetSlotPlacement(s);
+      EXPECT_EQ(at.x, x) << where;
+      EXPECT_EQ(at.y, y) << where;
+      if (entry.kind == MusicSelect::kPanelFolder) {
+        ++shown.plates;
+        std::string n = std::to_string(entry.folder.type + 1);
+        Expect(picture, {{"genre_folder_" + n + "/genre_folder_plate_" + n, Measure::Coverage, kBlack, 8, 0.9, 1}},
+               At(x, y), where);
+        continue;
+      }
+      ++shown.charts;
+      int32_t ones = list_->GetMusicPanel(s).GetContent().level_number % 10;
+      Expect(picture,
+             {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+              {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}},
+             At(x, y), where);
+    }
+    return shown;
+  }
+  // The card's four edges on the cursor's cell's border, their pictures as
+  // drawn (the card's movie corner is 18 left and 40 above the cell).
+  void CheckCursorCard(const picture_check::Picture &picture) {
+    CMusicList::Placement cursor = list_->GetCursorPlacement();
+    std::vector<Check> edges;
+    for (const char *edge : {"top", "bottom", "left", "right"})
+      edges.push_back({std::string("select_card/select_card_") + edge, Measure::Mean, std::nullopt, 16});
+    Expect(picture, edges, At(cursor.x - 18, cursor.y - 40), "cursor card");
+  }
+
   std::string root_, lastTrace_;
   bool mounted_ = false, engine_ = false;
   IDirect3DDevice9 *device_ = nullptr;
   GridData data_;
   picture_check::Layout layout_;
-  CMusicList list_;
+  std::unique_ptr<CMusicList> list_;
 };
 
 TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
-  const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
-  ASSERT_NE(first, nullptr);
-  SetLastMusic(first->music_id, 0);
-  ASSERT_TRUE(list_.Setup(0, kSortTitle, true));
-  list_.Open(kSortTitle);
-  for (int32_t f = 0; f < kFramesAfterOpen; ++f) Frame();
-  ASSERT_TRUE(list_.IsReady());
-  picture_check::Picture picture;
-  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
-
-  int32_t charts = 0;
-  for (int32_t s = 0; s < 12; ++s) {
-    CMusicList::PanelParameter entry = list_.GetSlotParameter(s);
-    float x = (float)(s % 3) * 330 + 30, y = (float)(s / 3) * 312 + 548;
-    std::string where = "slot " + std::to_string(s);
-    if (s >= 9 || entry.kind == MusicSelect::kPanelNone) {
-      // Below the band, or nothing in the slot: the cell's place stays dark.
-      Expect(picture, {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(x, y), where);
-      continue;
-    }
-    CMusicList::Placement at = list_.GetSlotPlacement(s);
-    EXPECT_EQ(at.x, x) << where;
-    EXPECT_EQ(at.y, y) << where;
-    if (entry.kind == MusicSelect::kPanelFolder) {
-      std::string n = std::to_string(entry.folder.type + 1);
-      Expect(picture, {{"genre_folder_" + n + "/genre_folder_plate_" + n, Measure::Coverage, kBlack, 8, 0.9, 1}},
-             At(x, y), where);
-      continue;
-    }
-    ++charts;
-    const CMusicPanel &cell = list_.GetMusicPanel(s);
-    int32_t ones = cell.GetContent().level_number % 10;
-    Expect(picture,
-           {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
-            {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}},
-           At(x, y), where);
+  struct Case {
+    bool expand;  // the ALL folder opened, else the top level
+    bool charts, plates, dark;
+  } cases[] = {{true, true, false, false}, {false, false, true, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expand ? "ALL" : "top level");
+    const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
+    ASSERT_NE(first, nullptr);
+    SetLastMusic(first->music_id, 0);
+    list_ = std::make_unique<CMusicList>();
+    ASSERT_TRUE(list_->Setup(0, kSortTitle, c.expand));
+    list_->Open(kSortTitle);
+    for (int32_t f = 0; f < kFramesAfterOpen; ++f) Frame();
+    ASSERT_TRUE(list_->IsReady());
+    picture_check::Picture picture;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+    Shown shown = CheckSlots(picture);
+    EXPECT_EQ(shown.charts > 0, c.charts);
+    EXPECT_EQ(shown.plates > 0, c.plates);
+    EXPECT_EQ(shown.dark > 3, c.dark);  // the fourth row is always dark
+    CheckCursorCard(picture);
   }
-  EXPECT_GT(charts, 0);
-  // The card's edges round the cursor's cell (its top above the band for
-  // the first row), their pictures as drawn.
-  CMusicList::Placement cursor = list_.GetCursorPlacement();
-  ASSERT_LT(cursor.y, 548 + 312);
-  Expect(picture,
-         {{"select_card/select_card_bottom", Measure::Mean, std::nullopt, 16},
-          {"select_card/select_card_left", Measure::Coverage, kBlack, 8, 0.8, 1},
-          {"select_card/select_card_right", Measure::Coverage, kBlack, 8, 0.8, 1}},
-         At(cursor.x - 18, cursor.y - 40), "cursor card");
 }
+
 
 }  // namespace
 }  // namespace musicselect_test
