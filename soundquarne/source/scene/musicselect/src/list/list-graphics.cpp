@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gamehelper-player.h"
+#include "list/folder-display-name.h"
 #include "musicselect-list.h"
 #include "tl2d-package-table.h"
 #include "ui-default-font-set.h"
@@ -208,7 +209,7 @@ void CMusicList::DrawBarLabel() {
     return;
   }
   if (current_.kind == MusicSelect::kPanelFolder)
-    barLabel_ = "[f:0]" + current_.folder.name;
+    barLabel_ = FolderDisplayName(current_.folder.name);
   else
     barLabel_ = GetSortGroupLabel(current_.selection.music_id, current_.selection.difficulty, sortIndex_, false);
   barText_.SetText("%s%s", kLabelPrefix, barLabel_.c_str());

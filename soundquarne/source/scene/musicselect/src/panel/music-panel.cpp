@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kCellPriority = 73;
 constexpr int32_t kMatchingPriority = 70;
-constexpr int32_t kTextFont = 72;
+constexpr int32_t kCellTextPriority = 72;
 constexpr int32_t kCloseFrames = 6;
 constexpr float kTitleSpeed = 1.5f;
 constexpr int32_t kTitlePause = 120, kTitleGap = 40;
@@ -74,9 +74,9 @@ bool CMusicPanel::Setup() {
   numbers_[kPrice].SetupBasic(layer, 4, false, kPricePaths, "score_num_s_%d", nullptr, nullptr);
   for (CULNumberTexture &n : numbers_) n.SetPackageId(kMusicSelectPackage);
   // Without the package there is nothing to draw on, and no font set is made.
-  title_.SetupWithFontSet(layer ? GetMusicFontSet() : nullptr, kTextFont, "", 0, 0, kCellTextColour, true, kTitleSpeed, kTitlePause,
+  title_.SetupWithFontSet(layer ? GetMusicFontSet() : nullptr, kCellTextPriority, "", 0, 0, kCellTextColour, true, kTitleSpeed, kTitlePause,
                           kTitleGap, 0);
-  limitText_.SetupWithFontSet(layer ? GetDefaultFontSet() : nullptr, kTextFont, "", 0, 0, kCellTextColour, false, 0, 0, 0, 0);
+  limitText_.SetupWithFontSet(layer ? GetDefaultFontSet() : nullptr, kCellTextPriority, "", 0, 0, kCellTextColour, false, 0, 0, 0, 0);
   title_.SetLayer(layer);
   title_.SetPlaceholderPath("title_usr");
   limitText_.SetLayer(layer);

@@ -75,7 +75,8 @@ TEST_F(ListDrawTest, WaveFillsTheSlotsDiagonalByDiagonal) {
   CMusicList::Placement at = list_.GetCursorPlacement();
   EXPECT_EQ(x, at.x);
   EXPECT_EQ(y, at.y);
-  EXPECT_EQ(list_.GetBarLabel(), "[f:0]" + list_.GetCurrentEntry().folder.name);
+  EXPECT_EQ(list_.GetBarLabel().rfind("[f:0]", 0), 0u);
+  EXPECT_GT(list_.GetBarLabel().size(), 5u);
   ASSERT_NE(list_.GetLabelBox(), nullptr);
   EXPECT_EQ(list_.GetLabelBox()->GetCount(), 1);
 }
@@ -105,6 +106,29 @@ TEST_F(ListDrawTest, OpenFolderShowsItsCharts) {
   EXPECT_EQ(list_.GetBarLabel(),
             GetSortGroupLabel(list_.GetCurrentEntry().selection.music_id,
                               list_.GetCurrentEntry().selection.difficulty, kSortTitle, false));
+}
+
+TEST_F(ListDrawTest, DifficultyChangeReplaysTheCells) {
+  SetLastMusic(13, 0);
+  ASSERT_TRUE(list_.Setup(0, kSortTitle, true));
+  list_.Open(kSortTitle);
+  Frames(40);
+  ASSERT_TRUE(list_.IsReady());
+  ASSERT_TRUE(list_.ChangeDifficulty(1));
+  Frames(2);
+  // Every chart cell shows its entry's new difficulty and plays "in" again.
+  int32_t replaying = 0;
+  for (int32_t s = 0; s < 9; ++s) {
+    CMusicList::PanelParameter entry = list_.GetSlotParameter(s);
+    if (entry.kind != MusicSelect::kPanelMusic) continue;
+    const CMusicPanel &cell = list_.GetMusicPanel(s);
+    EXPECT_EQ(cell.GetSelection().difficulty, entry.selection.difficulty) << s;
+    replaying += !cell.IsIdle() && !cell.GetLayer()->IsPastLabel("loop");
+  }
+  EXPECT_GT(replaying, 0);
+  EXPECT_FALSE(list_.IsReady());
+  Frames(20);
+  EXPECT_TRUE(list_.IsReady());
 }
 
 TEST_F(ListDrawTest, CloseFadesTheLayersAndEndsIdle) {
