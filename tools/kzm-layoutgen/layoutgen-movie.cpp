@@ -118,17 +118,29 @@ void add_path(ClipNode *root, const Placeholder &p) {
   node->rect = &p;
 }
 
-uint16_t clip_sprite(Builder &b, const ClipNode &node) {
+// Where a node's clip stands, in its movie's coordinates: a node with a
+// rectangle stands at the rectangle's corner, so that a bitmap set on the
+// clip shows where the placeholder is; one without stands where its
+// parent does.
+void node_origin(const ClipNode &node, float parent_x, float parent_y, float *x, float *y) {
+  *x = node.rect ? node.rect->x : parent_x;
+  *y = node.rect ? node.rect->y : parent_y;
+}
+
+uint16_t clip_sprite(Builder &b, const ClipNode &node, float x, float y) {
   std::vector<ixaw::Tag> tags;
   uint16_t depth = 1;
   if (node.rect) {
     const Placeholder &p = *node.rect;
     uint16_t id = b.shape({0, (float)p.width, 0, (float)p.height}, "", p.width, p.height);
-    tags.push_back(ixaw::place_tag(ixaw::place_at(depth++, id, p.x, p.y), b.strings));
+    tags.push_back(ixaw::place_tag(ixaw::place_at(depth++, id, 0, 0), b.strings));
   }
   for (const std::string &name : node.order) {
-    uint16_t id = clip_sprite(b, node.children.at(name));
-    tags.push_back(ixaw::place_tag(named_place(depth++, id, name, 0, 0), b.strings));
+    const ClipNode &child = node.children.at(name);
+    float cx = 0, cy = 0;
+    node_origin(child, x, y, &cx, &cy);
+    uint16_t id = clip_sprite(b, child, cx, cy);
+    tags.push_back(ixaw::place_tag(named_place(depth++, id, name, cx - x, cy - y), b.strings));
   }
   ixaw::Timeline t;
   ixaw::add_frame(t, tags);
@@ -178,8 +190,11 @@ bool place_content(Builder &b, const Movie &m, int nesting, std::vector<std::vec
   ClipNode clips;
   for (const Placeholder &p : m.placeholders) add_path(&clips, p);
   for (const std::string &name : clips.order) {
-    uint16_t id = clip_sprite(b, clips.children.at(name));
-    first.push_back(ixaw::place_tag(named_place(depth++, id, name, 0, 0), b.strings));
+    const ClipNode &node = clips.children.at(name);
+    float x = 0, y = 0;
+    node_origin(node, 0, 0, &x, &y);
+    uint16_t id = clip_sprite(b, node, x, y);
+    first.push_back(ixaw::place_tag(named_place(depth++, id, name, x, y), b.strings));
   }
   for (const Child &c : m.children) {
     const Movie *child = find_movie(b.package, c.movie);

@@ -70,6 +70,8 @@ class CStateFuncHolder {
   State GetReturnState() const { return return_state_; }
   bool IsState(State state) const { return state_ == state; }
   bool IsStatePending() const { return has_next_state_; }
+  // The state the next step applies; null when none is pending.
+  State GetNextState() const { return has_next_state_ ? next_state_ : nullptr; }
   bool IsEnabled() const { return enabled_; }
   int32_t GetStep() const { return step_; }
   int32_t GetFramesInState() const { return frames_in_state_; }

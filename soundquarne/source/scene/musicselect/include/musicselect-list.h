@@ -10,11 +10,18 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
+#include "musicselect-folder-panel.h"
+#include "musicselect-music-panel.h"
+#include "tl2d-layer-set.h"
+#include "tl2d-primitive.h"
+#include "ui-kazari-font.h"
+#include "ui-ul-control.h"
 #include "musicselect-folders.h"
 #include "musicselect-selection.h"
 #include "musicselect-sort.h"
@@ -86,6 +93,7 @@ class CMusicList : public CMenuComponentBase {
   bool Setup(int32_t folder_id, int32_t sort_index, bool expand);
   void Release() override;
   bool Update() override;
+  void Draw() override;
   // Sort index 0..5 (else 0); builds the entries.
   void Open(int32_t sort_index);
   void ChangeSort(int32_t sort_index);
@@ -147,6 +155,19 @@ class CMusicList : public CMenuComponentBase {
   Placement GetCursorPlacement() const;
   static constexpr float kCellWidth = 330, kCellHeight = 312;
   static constexpr float kGridLeft = 30, kBandTop = 548, kBandBottom = 1172;
+  static constexpr int32_t kSlotCount = 15;
+
+  // ---- Graphics ----
+  // The MIX composition's music ids: their cells show the composition mark.
+  void SetMixComposition(const std::vector<int32_t> &music_ids);
+  const CMusicPanel &GetMusicPanel(int32_t slot) const { return panels_[slot]; }
+  const CGenreFolderPanel *GetFolderPanel(int32_t slot) const { return folderPanels_[slot].get(); }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+  float GetListAlpha() const { return listAlpha_; }
+  // The text beside the scroll bar's knob this frame ("" for none) and its box.
+  const std::string &GetBarLabel() const { return barLabel_; }
+  // Null while the list has no graphics.
+  const TL2D::CBoxFillPrim *GetLabelBox() const { return labelBox_.get(); }
 
  private:
   void StateFuncIdle();
@@ -169,6 +190,20 @@ class CMusicList : public CMenuComponentBase {
   void RememberCursorEntry(int32_t previous);
   MusicSelection &RememberedFor(int32_t folder_id);
   void StartRebuild();
+  void CreateGraphics();
+  void ReleaseGraphics();
+  bool IsLayoutRunning() const;
+  void LayOutFrame();
+  void LayOutSlots();
+  void LayOutCursorFrame();
+  void ShowOptionIcons();
+  void FillWaveDiagonal(int32_t diagonal);
+  void FillUnopenedSlots();
+  bool AreSlotsIdle() const;
+  bool AreSlotsClosed() const;
+  void SetListAlpha(float alpha);
+  void DrawBarLabel();
+  void ClosePanels();
 
   CStateFuncHolder<CMusicList> state_;
   int32_t column_ = kNoDifficulty;
@@ -191,6 +226,14 @@ class CMusicList : public CMenuComponentBase {
   std::vector<MixId> mixIds_;
   bool existenceOnly_ = false;
   float listAlpha_ = 1.0f;
+  GraphicUtility::CLayerSet layers_;
+  CMusicPanel panels_[kSlotCount];
+  std::unique_ptr<CGenreFolderPanel> folderPanels_[kSlotCount];
+  CULControl optionIcons_[6];
+  std::unique_ptr<TL2D::CBoxFillPrim> labelBox_;
+  CULKazariFont barText_;
+  std::string barLabel_;
+  std::vector<int32_t> composition_;
 };
 
 #endif

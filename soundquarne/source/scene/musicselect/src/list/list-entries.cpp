@@ -9,6 +9,7 @@
 
 #include "app-property-strings.h"
 #include "gamehelper-music.h"
+#include "list/folder-display-name.h"
 #include "musicselect-list.h"
 
 namespace {
@@ -34,14 +35,14 @@ int32_t count_distinct_musics(const std::vector<MusicSelection> &list) {
   return (int32_t)musics.size();
 }
 
-std::string display_name(const std::string &name) {
+}  // namespace
+
+std::string FolderDisplayName(const std::string &name) {
   bool chinese = name.find("[f:8]") != std::string::npos;
   char converted[kCodePageNameSize];
   ConvertCodePage(name.c_str(), converted, chinese ? 936 : 932);
   return std::string(chinese ? "[f:8]" : "[f:0]") + converted;
 }
-
-}  // namespace
 
 // ---- Folder counts ----
 
@@ -92,6 +93,9 @@ void CMusicList::RefreshPanels() {
       continue;
     e.folder.lit = CheckFolderSelectable(e.folder).selectable && GetFolderCount(e.folder) > 0;
   }
+  for (CMusicPanel &panel : panels_) panel.SetSelection(panel.GetSelection(), true);
+  for (auto &plate : folderPanels_)
+    if (plate) plate->SetFolder(plate->GetFolder(), GetFolderCount(plate->GetFolder()), false);
 }
 
 // ---- Entries ----
@@ -256,7 +260,7 @@ std::string CMusicList::GetBreadcrumb() const {
     if (f.name.empty()) continue;
     if (f.type == kFolderChild) text += "[c:EE7800]";
     if (f.type == kFolderTopLevel) text += "[c:F58F98]";
-    text += display_name(f.name) + "[/c][/f]>";
+    text += FolderDisplayName(f.name) + "[/c][/f]>";
   }
   int32_t type = current_.folder.type;
   if (!groupsExpanded_ || !(type == kFolderGroupHeader || type < 0 || type > 5)) return text;

@@ -1,8 +1,9 @@
 // The list's life and states: setup with the starting chart and the stored
-// folder, the open, close, sort-wait and difficulty-refresh states, and the
-// scrollers' per-frame step. The cells' opening wave and fades belong to
-// the cells, which this list does not draw yet: the open state builds the
-// entries and is ready on its next frame.
+// folder, the open, close, sort-wait and difficulty-refresh states, the
+// opening wave that fills the slots diagonal by diagonal and the fade of
+// the close.
+#include <algorithm>
+
 #include "device-auto-start.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int32_t kSortWaitFrames = 30;
 constexpr int32_t kRefreshDifficultyFrames = 10;
+constexpr int32_t kWaveFramesPerDiagonal = 3, kWaveDiagonals = 7;
+constexpr int32_t kCloseFadeFrames = 10;
+constexpr float kBarPlayRate = 2.0f;
 
 int32_t valid_sort_index(int32_t i) { return (i >= 0 && i < kSortOrderCount) ? i : kSortTitle; }
 
@@ -71,9 +75,10 @@ CMusicList::CMusicList() {
   current_.folder = GetEmptyFolder();
 }
 
-CMusicList::~CMusicList() = default;
+CMusicList::~CMusicList() { ReleaseGraphics(); }
 
 void CMusicList::Release() {
+  ReleaseGraphics();
   cursor_ = -1;
   column_ = kNoDifficulty;
   chartDifficulty_ = kNoDifficulty;
@@ -83,7 +88,10 @@ void CMusicList::Release() {
   current_.folder = GetEmptyFolder();
 }
 
-void CMusicList::SetExistenceOnly(bool on) { existenceOnly_ = on; }
+void CMusicList::SetExistenceOnly(bool on) {
+  existenceOnly_ = on;
+  for (CMusicPanel &panel : panels_) panel.SetExistenceOnly(on);
+}
 
 bool CMusicList::Setup(int32_t folder_id, int32_t sort_index, bool expand) {
   Release();
@@ -93,6 +101,7 @@ bool CMusicList::Setup(int32_t folder_id, int32_t sort_index, bool expand) {
   remembered_ = starting_chart();
   remembered_.Normalize();
   column_ = remembered_.difficulty == 4 ? 3 : remembered_.difficulty;
+  CreateGraphics();
   SetExistenceOnly(false);
   BuildFolderCounts();
   MusicFolder stored;
@@ -140,10 +149,11 @@ void CMusicList::OpenStoredFolder(bool expand) {
 
 bool CMusicList::Update() {
   state_.Step();
-  if (!IsIdle()) {
-    cursorScroller_.Step();
-    rowScroller_.Step();
-  }
+  if (IsLayoutRunning()) LayOutFrame();
+  for (CMusicPanel &panel : panels_) panel.Update();
+  for (auto &plate : folderPanels_)
+    if (plate) plate->Update();
+  for (CULControl &icon : optionIcons_) icon.Apply();
   return CMenuComponentBase::Update();
 }
 
@@ -188,14 +198,29 @@ void CMusicList::StartRebuild() {
 void CMusicList::StateFuncIdle() {}
 
 void CMusicList::StateFuncOpen() {
-  if (state_.IsFirstFrame()) {
-    remembered_.Normalize();
-    RebuildEntries();
-    listAlpha_ = 1.0f;
+  if (state_.GetStep() == 1) {
+    if (!AreSlotsIdle()) return;
+    cursorScroller_.SetTarget(cursor_, false);
+    state_.SetNextState(&CMusicList::StateFuncReady);
     return;
   }
-  cursorScroller_.SetTarget(cursor_, false);
-  state_.SetNextState(&CMusicList::StateFuncReady);
+  if (state_.GetStep() != 0) return state_.SetStep(0);
+  int32_t frame = state_.GetFramesInStep();
+  if (frame == 0) {
+    remembered_.Normalize();
+    RebuildEntries();
+    SetListAlpha(1.0f);
+    if (TL2D::CLayer *bar = GetLayer(2)) {
+      bar->SetFrameToStart(false, true);
+      bar->Play(true);
+      bar->SetPlaySpeed(kBarPlayRate);
+    }
+  }
+  if (frame % kWaveFramesPerDiagonal == 0) FillWaveDiagonal(frame / kWaveFramesPerDiagonal);
+  if (frame / kWaveFramesPerDiagonal == kWaveDiagonals - 1) {
+    FillUnopenedSlots();
+    state_.SetStep(1);
+  }
 }
 
 void CMusicList::StateFuncReady() {
@@ -203,8 +228,19 @@ void CMusicList::StateFuncReady() {
 }
 
 void CMusicList::StateFuncRefreshDifficulty() {
-  if (state_.GetFramesInState() >= kRefreshDifficultyFrames)
-    state_.SetNextState(&CMusicList::StateFuncReady);
+  if (state_.GetStep() == 0) {
+    for (int32_t s = 0; s < kSlotCount; ++s) {
+      PanelParameter entry = GetSlotParameter(s);
+      if (entry.kind == MusicSelect::kPanelMusic) panels_[s].SetDifficulty(entry.selection.difficulty);
+    }
+    state_.SetStep(1);
+    return;
+  }
+  if (state_.GetStep() != 1) return state_.SetStep(0);
+  if (state_.GetFramesInStep() < kRefreshDifficultyFrames) return;
+  for (const CMusicPanel &panel : panels_)
+    if (!panel.IsIdle()) return;
+  state_.SetNextState(&CMusicList::StateFuncReady);
 }
 
 void CMusicList::StateFuncSortWait() {
@@ -219,7 +255,20 @@ void CMusicList::StateFuncSortWait() {
 }
 
 void CMusicList::StateFuncClose() {
-  listAlpha_ = 1.0f;
+  float fade = 1.0f - static_cast<float>(state_.GetFramesInState()) / kCloseFadeFrames;
+  SetListAlpha(std::clamp(fade, 0.0f, 1.0f));
+  if (state_.GetStep() == 0) {
+    ClosePanels();
+    state_.SetStep(1);
+    return;
+  }
+  if (state_.GetStep() != 1) return state_.SetStep(0);
+  if (!AreSlotsClosed()) return;
+  for (int32_t i = 0; i < 2; ++i)
+    if (TL2D::CLayer *card = GetLayer(i)) card->SetVisible(false);
+  SetListAlpha(1.0f);
+  for (int32_t i = 2; i < layers_.GetCount(); ++i)
+    if (TL2D::CLayer *layer = GetLayer(i)) layer->Stop(false);
   if (state_.GetReturnState()) {
     state_.ChangeToReturnState();
     return;

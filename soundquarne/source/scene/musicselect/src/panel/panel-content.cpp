@@ -71,10 +71,10 @@ const char *GetMusicPanelFrame(const MusicInfoData *music, const MusicSelection 
     case 4: return "s_frame_max";
     case 3:
       switch (music ? music->GetDifficultyKind(3) : 0) {
-        case 3: return "s_frame_4th_a";
-        case 4: return "s_frame_4th_b";
-        case 5: return "s_frame_4th_c";
-        default: return "s_frame_4th_d";
+        case 3: return "s_frame_vvd";
+        case 4: return "s_frame_hvn";
+        case 5: return "s_frame_grv";
+        default: return "s_frame_inf";
       }
     default: return "";
   }

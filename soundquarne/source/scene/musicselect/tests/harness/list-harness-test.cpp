@@ -74,50 +74,52 @@ class ListHarnessTest : public GridTest {
 
 TEST_F(ListHarnessTest, KnobStartAndGroupJumps) {
   // Knob L from 512: +20 a turn, cursor one entry down; -20, one up.
+  // Each decision closes the list and opens it again: the cells fade out,
+  // the opening wave fills the slots, then the list is ready.
   Script("0 knob 0 512\n"
-         "5 knob 0 532\n"
-         "10 button 3 down\n11 button 3 up\n"   // opens the genre group
-         "20 knob 0 552\n30 knob 0 572\n40 knob 0 592\n"
-         "50 button 3 down\n51 button 3 up\n"   // genre folder 3 (bit 1)
-         "60 button 8 down\n61 button 8 up\n"   // FX-L: back to the group's header
-         "70 button 9 down\n71 button 9 up\n"   // FX-R: the next group
-         "80 button 3 down\n81 button 3 up\n"   // the header: the groups collapse
-         "90 knob 0 572\n91 knob 0 552\n92 knob 0 532\n93 knob 0 512\n"
-         "94 knob 0 492\n95 knob 0 472\n96 knob 0 452\n"
-         "100 button 3 down\n101 button 3 up\n"   // ALL: the genre group closes
-         "105 button 3 down\n106 button 3 up\n");  // a chart: nothing to decide
+         "25 knob 0 532\n"
+         "30 button 3 down\n31 button 3 up\n"   // opens the genre group
+         "80 knob 0 552\n90 knob 0 572\n100 knob 0 592\n"
+         "110 button 3 down\n111 button 3 up\n"   // genre folder 3 (bit 1)
+         "160 button 8 down\n161 button 8 up\n"   // FX-L: back to the group's header
+         "170 button 9 down\n171 button 9 up\n"   // FX-R: the next group
+         "180 button 3 down\n181 button 3 up\n"   // the header: the groups collapse
+         "230 knob 0 572\n231 knob 0 552\n232 knob 0 532\n233 knob 0 512\n"
+         "234 knob 0 492\n235 knob 0 472\n236 knob 0 452\n"
+         "240 button 3 down\n241 button 3 up\n"   // ALL: the genre group closes
+         "290 button 3 down\n291 button 3 up\n");  // a chart: nothing to decide
   SetLastMusic(11, 2);
   list_.Setup(0, kSortTitle, false);
   list_.Open(kSortTitle);
-  for (int32_t frame = 0; frame < 110; ++frame) Frame(frame);
+  for (int32_t frame = 0; frame < 300; ++frame) Frame(frame);
   // The top level holds eight folders here; the genre group adds its seven;
   // genre folder 3 lists musics 10, 11 and 22 under the headers "ア行",
   // "カ行" and "サ行", the cursor on the stored chart (music 11); collapsed,
   // the headers alone; ALL lists all 13 under ten headers.
   const std::vector<std::string> expected = {
-      "2 rebuilt cursor 0 folder 0 entries 8",
-      "5 knob cursor 1 folder 0 entries 8",
-      "10 decide cursor 1 folder 0 entries 8",
-      "13 rebuilt cursor 1 folder 0 entries 15",
-      "20 knob cursor 2 folder 0 entries 15",
-      "30 knob cursor 3 folder 0 entries 15",
-      "40 knob cursor 4 folder 0 entries 15",
-      "50 decide cursor 4 folder 3 entries 15",
-      "53 rebuilt cursor 8 folder 3 entries 21",
-      "60 fx-l cursor 7 folder 3 entries 21",
-      "70 fx-r cursor 9 folder 3 entries 21",
-      "80 decide cursor 9 folder 3 entries 21",
-      "83 rebuilt cursor 7 folder 3 entries 18",
-      "90 knob cursor 6 folder 3 entries 18",
-      "91 knob cursor 5 folder 3 entries 18",
-      "92 knob cursor 4 folder 3 entries 18",
-      "93 knob cursor 3 folder 3 entries 18",
-      "94 knob cursor 2 folder 3 entries 18",
-      "95 knob cursor 1 folder 3 entries 18",
-      "96 knob cursor 0 folder 3 entries 18",
-      "100 decide cursor 0 folder 0 entries 18",
-      "103 rebuilt cursor 7 folder 0 entries 31",
-      "105 refused cursor 7 folder 0 entries 31",
+      "21 rebuilt cursor 0 folder 0 entries 8",
+      "25 knob cursor 1 folder 0 entries 8",
+      "30 decide cursor 1 folder 0 entries 8",
+      "60 rebuilt cursor 1 folder 0 entries 15",
+      "80 knob cursor 2 folder 0 entries 15",
+      "90 knob cursor 3 folder 0 entries 15",
+      "100 knob cursor 4 folder 0 entries 15",
+      "110 decide cursor 4 folder 3 entries 15",
+      "140 rebuilt cursor 8 folder 3 entries 21",
+      "160 fx-l cursor 7 folder 3 entries 21",
+      "170 fx-r cursor 9 folder 3 entries 21",
+      "180 decide cursor 9 folder 3 entries 21",
+      "210 rebuilt cursor 7 folder 3 entries 18",
+      "230 knob cursor 6 folder 3 entries 18",
+      "231 knob cursor 5 folder 3 entries 18",
+      "232 knob cursor 4 folder 3 entries 18",
+      "233 knob cursor 3 folder 3 entries 18",
+      "234 knob cursor 2 folder 3 entries 18",
+      "235 knob cursor 1 folder 3 entries 18",
+      "236 knob cursor 0 folder 3 entries 18",
+      "240 decide cursor 0 folder 0 entries 18",
+      "270 rebuilt cursor 7 folder 0 entries 31",
+      "290 refused cursor 7 folder 0 entries 31",
   };
   EXPECT_EQ(log_, expected);
 }

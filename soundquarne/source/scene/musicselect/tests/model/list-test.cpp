@@ -8,6 +8,10 @@
 namespace musicselect_test {
 namespace {
 
+// Opening: the wave over seven diagonals three frames apart, the cells'
+// appearing, then ready. Closing: the cells' six-frame fade.
+constexpr int32_t kOpenFrames = 24, kCloseFrames = 10;
+
 class ListTest : public GridTest {
  protected:
   // The list set up on a chart and opened on a folder (0: the top level).
@@ -16,7 +20,7 @@ class ListTest : public GridTest {
     SetLastMusic(music, difficulty);
     list_.Setup(folder_id, sort_index, expand);
     list_.Open(sort_index);
-    Frames(3);
+    Frames(kOpenFrames);
   }
   void Frames(int32_t n) {
     for (int32_t i = 0; i < n; ++i) list_.Update();
@@ -256,7 +260,7 @@ TEST_F(ListTest, SortRequestWaitsThenRebuilds) {
   Frames(30);
   EXPECT_EQ(list_.GetSortIndex(), kSortTitle);
   // Past 30 frames of waiting: closed, rebuilt, ready.
-  Frames(5);
+  Frames(kCloseFrames + kOpenFrames);
   EXPECT_TRUE(list_.IsReady());
   EXPECT_EQ(list_.GetSortIndex(), kSortLevel);
   std::vector<std::string> headers = HeaderNames();
@@ -269,7 +273,7 @@ TEST_F(ListTest, SortRequestWaitsThenRebuilds) {
   EXPECT_TRUE(list_.IsReady());
   // Closing leaves the list idle; an idle list takes no cursor move.
   list_.Close();
-  Frames(2);
+  Frames(kCloseFrames);
   EXPECT_TRUE(list_.IsIdle());
   EXPECT_FALSE(list_.MoveCursor(1, false, false));
 }

@@ -1,0 +1,11 @@
+// A folder's name as the breadcrumb and the scroll bar's label show it:
+// converted from its code page (936 for names marked "[f:8]", else 932)
+// after the font mark.
+#ifndef MUSICSELECT_LIST_FOLDER_DISPLAY_NAME_H
+#define MUSICSELECT_LIST_FOLDER_DISPLAY_NAME_H
+
+#include <string>
+
+std::string FolderDisplayName(const std::string &name);
+
+#endif

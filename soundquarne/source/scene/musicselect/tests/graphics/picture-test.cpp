@@ -1,0 +1,211 @@
+// The list drawn by the 2D engine on the graphics layer's GL executor
+// (headless, over Mesa) on the demo music database under the title order,
+// in the ALL folder and at the top level: sixty frames after the open
+// every visible cell holds its picture where the manifest places it (a
+// chart's jacket and level digit, a folder's plate), the cursor card is lit
+// round the cursor's cell, and neither an empty slot nor the fourth row,
+// faded out below the band, is drawn.
+#include <filesystem>
+#include <fstream>
+
+#include "d3d9lite/host_device.h"
+#include "gamehelper-player.h"
+#include "graphics/graphics-fixture.h"
+#include "music-demo.h"
+#include "musicselect-list.h"
+#include "picture-check.h"
+#include "tl2d-render.h"
+#include "tl2d-texture-loader.h"
+
+namespace musicselect_test {
+namespace {
+
+using picture_check::Check;
+using picture_check::Measure;
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr int32_t kFramesAfterOpen = 60;
+
+// What the slots showed: charts, plates and dark places.
+struct Shown {
+  int32_t charts = 0, plates = 0, dark = 0;
+};
+
+class ListPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/musicselect-picture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    std::string tree = GridPackageTree();
+    ASSERT_FALSE(tree.empty());
+    std::error_code error;
+    std::filesystem::copy(tree, root_, std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::create_directories(root_ + "/others");
+    std::ofstream(root_ + "/others/music_db.xml") << music_db_demo();
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+    mounted_ = true;
+
+    d3d9lite::DeviceConfig config;
+    config.executor = d3d9lite::ExecutorKind::Gl;
+    config.back_buffer_width = 1080;
+    config.back_buffer_height = 1920;
+    config.trace = [this](const std::string &line) { lastTrace_ = line; };
+    ASSERT_EQ(d3d9lite::CreateDevice(config, &device_), D3D_OK) << "no GL device: " << lastTrace_;
+    TL2D::InitializeAllocator();
+    TL2D::SetNearFar(1.0f, 1000.0f);
+    ASSERT_EQ(TL2D::SystemInitialize(device_), 1);
+    engine_ = true;
+    ASSERT_EQ(ParseGraphicPackageTable(kGridPackageTable, sizeof kGridPackageTable - 1), 0);
+    ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, kGridPackagePath, 5, false), nullptr);
+    GraphicUtility::InitPackageLoader();
+
+    data_.SetUp();
+    GetMusicInfo()->Reset();
+    ASSERT_TRUE(GetMusicInfo()->LoadMusicDb());
+    GetMusicRecordGameData()->Reset();
+    std::string failure;
+    ASSERT_TRUE(picture_check::ReadLayout(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/music-select.xml",
+                                          &layout_, &failure))
+        << failure;
+  }
+  void TearDown() override {
+    list_.reset();
+    data_.TearDown();
+    if (engine_) {
+      GraphicUtility::TermPackageLoader();
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseDefaultFontSet();
+      ReleaseMusicFontSet();
+      ClearGraphicPackageTable();
+      TL2D::SystemTerminate();
+      TL2D::TerminateAllocator();
+    }
+    if (device_) device_->Release();
+    if (mounted_) kzm_fs_umount("/data");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // The game's frame: the list's step and draw, the engine's period, the render.
+  void Frame() {
+    list_->Update();
+    list_->Draw();
+    TL2D::Period(1.0f / 60.0f);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
+    device_->BeginScene();
+    TL2D::RenderAll();
+    device_->EndScene();
+  }
+  void ReadBack(picture_check::Picture *out) {
+    ASSERT_EQ(d3d9lite::ReadBackBuffer(device_, &out->pixels), D3D_OK);
+    out->width = 1080, out->height = 1920;
+  }
+  // The mean colour of a bitmap of the package as the generator draws it.
+  uint32_t ImageColour(const std::string &name) const {
+    for (const layoutgen::Image &image : layout_.packages[0].images) {
+      if (image.name != name) continue;
+      layoutgen::Rgba drawn;
+      std::string error;
+      EXPECT_TRUE(layoutgen::DrawImage(image, kCaptionFont, &drawn, &error)) << error;
+      uint64_t sum[3] = {};
+      size_t count = drawn.pixels.size() / 4;
+      for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c) sum[c] += drawn.pixels[i * 4 + c];
+      if (count == 0) return 0;
+      return kBlack | (uint32_t)(sum[0] / count) << 16 | (uint32_t)(sum[1] / count) << 8 | (uint32_t)(sum[2] / count);
+    }
+    ADD_FAILURE() << "no image " << name;
+    return 0;
+  }
+  static picture_check::Options At(float x, float y) {
+    picture_check::Options options;
+    options.origin_x = (int)x, options.origin_y = (int)y;
+    options.font = kCaptionFont;
+    return options;
+  }
+  void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks,
+              const picture_check::Options &at, const std::string &where) {
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
+      ADD_FAILURE() << where << ": " << failure;
+  }
+
+  // Every slot of the three visible rows holds its picture where its cell
+  // stands; the fourth row, faded below the band, and empty slots stay dark.
+  Shown CheckSlots(const picture_check::Picture &picture) {
+    Shown shown;
+    for (int32_t s = 0; s < 12; ++s) {
+      CMusicList::PanelParameter entry = list_->GetSlotParameter(s);
+      float x = (float)(s % 3) * 330 + 30, y = (float)(s / 3) * 312 + 548;
+      std::string where = "slot " + std::to_string(s);
+      if (s >= 9 || entry.kind == MusicSelect::kPanelNone) {
+        ++shown.dark;
+        Expect(picture, {{"s_frame/frame_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(x, y), where);
+        continue;
+      }
+      CMusicList::Placement at = list_->GetSlotPlacement(s);
+      EXPECT_EQ(at.x, x) << where;
+      EXPECT_EQ(at.y, y) << where;
+      if (entry.kind == MusicSelect::kPanelFolder) {
+        ++shown.plates;
+        std::string n = std::to_string(entry.folder.type + 1);
+        Expect(picture, {{"genre_folder_" + n + "/genre_folder_plate_" + n, Measure::Coverage, kBlack, 8, 0.9, 1}},
+               At(x, y), where);
+        continue;
+      }
+      ++shown.charts;
+      int32_t ones = list_->GetMusicPanel(s).GetContent().level_number % 10;
+      Expect(picture,
+             {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+              {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}},
+             At(x, y), where);
+    }
+    return shown;
+  }
+  // The card's four edges on the cursor's cell's border, their pictures as
+  // drawn (the card's movie corner is 18 left and 40 above the cell).
+  void CheckCursorCard(const picture_check::Picture &picture) {
+    CMusicList::Placement cursor = list_->GetCursorPlacement();
+    std::vector<Check> edges;
+    for (const char *edge : {"top", "bottom", "left", "right"})
+      edges.push_back({std::string("select_card/select_card_") + edge, Measure::Mean, std::nullopt, 16});
+    Expect(picture, edges, At(cursor.x - 18, cursor.y - 40), "cursor card");
+  }
+
+  std::string root_, lastTrace_;
+  bool mounted_ = false, engine_ = false;
+  IDirect3DDevice9 *device_ = nullptr;
+  GridData data_;
+  picture_check::Layout layout_;
+  std::unique_ptr<CMusicList> list_;
+};
+
+TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
+  struct Case {
+    bool expand;  // the ALL folder opened, else the top level
+    bool charts, plates, dark;
+  } cases[] = {{true, true, false, false}, {false, false, true, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expand ? "ALL" : "top level");
+    const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
+    ASSERT_NE(first, nullptr);
+    SetLastMusic(first->music_id, 0);
+    list_ = std::make_unique<CMusicList>();
+    ASSERT_TRUE(list_->Setup(0, kSortTitle, c.expand));
+    list_->Open(kSortTitle);
+    for (int32_t f = 0; f < kFramesAfterOpen; ++f) Frame();
+    ASSERT_TRUE(list_->IsReady());
+    picture_check::Picture picture;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+    Shown shown = CheckSlots(picture);
+    EXPECT_EQ(shown.charts > 0, c.charts);
+    EXPECT_EQ(shown.plates > 0, c.plates);
+    EXPECT_EQ(shown.dark > 3, c.dark);  // the fourth row is always dark
+    CheckCursorCard(picture);
+  }
+}
+
+
+}  // namespace
+}  // namespace musicselect_test
