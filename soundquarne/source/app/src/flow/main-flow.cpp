@@ -9,6 +9,7 @@
 #include "gamedata-music-records.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "genmusic-system.h"
 #include "kzm-log.h"
 #include "ui-pcb-event.h"
 
@@ -28,7 +29,7 @@ int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
-  if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
+  if (finished == kGameSceneId) VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
   if (testModeRequested) return EnterTestMode();
   return ChooseAfter(finished, result);
 }

@@ -10,10 +10,12 @@
 #include "device-monitor.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
+#include "gamedata-game-rules.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
+#include "genmusic-registry.h"
 #include "musicselect-matching-targets.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
@@ -69,6 +71,7 @@ void InstallFloorLinks() {
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
+  SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

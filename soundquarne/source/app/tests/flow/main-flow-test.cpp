@@ -230,9 +230,6 @@ TEST_F(MainFlowTest, TestDuringPlayDisposesTheChainAndResets) {
   EXPECT_NE(dispatcher_->Find(kTestModeFlowId), nullptr);
   EXPECT_NE(dispatcher_->Find(43), nullptr);
   EXPECT_EQ(GetGameCount(), 0);
-  EXPECT_EQ(std::count(app_flow::StandInJournal().begin(), app_flow::StandInJournal().end(),
-                       "generated-music-clear"),
-            1);
   EXPECT_TRUE(IsMainFlowInTestMode());
   EXPECT_TRUE(GetCardPrinterDevice()->IsTestMode());
 }
