@@ -39,13 +39,42 @@ std::string FormatNotesFinding(int32_t musicId, int32_t difficulty, const cNoteD
 bool IsNotesCheckTarget(std::FILE *targets, int32_t musicId);
 
 // One chart of the music database through both checks into the CSV; true
-// when it gave no line (or was skipped). firstFinding, when not null,
-// receives the first finding's kind once (the caller clears its wish).
+// when it gave no line (or was skipped). Its findings are appended; the
+// first line it writes goes to firstLine when that is given and empty.
 bool CheckChart(const MusicInfoData *music, int32_t difficulty, std::FILE *csv, std::FILE *targets,
-                bool strict, std::vector<NotesFinding> *findings);
-// The whole run over the music database in the working directory's files;
-// the first finding of the run is logged and returned in first (empty
-// reason when there was none). False when the CSV cannot be written.
-bool RunNotesCheck(bool strict, NotesFinding *first);
+                bool strict, std::vector<NotesFinding> *findings, std::string *firstLine = nullptr);
+// A run over the music database in the working directory's files, one
+// music a step; the first finding of the run is logged and kept.
+class NotesCheckRun {
+ public:
+  NotesCheckRun() = default;
+  ~NotesCheckRun();
+  NotesCheckRun(const NotesCheckRun &) = delete;
+  NotesCheckRun &operator=(const NotesCheckRun &) = delete;
+
+  // Writes the CSV's header; false, logged, when the CSV cannot be made
+  // (the run is then done with no chart loaded).
+  bool Start(bool strict);
+  // Checks the next music at every difficulty; true once the run is done
+  // and both files are closed.
+  bool Step();
+  bool IsDone() const { return !csv_; }
+  const NotesFinding *GetFirstFinding() const { return findings_.empty() ? nullptr : &findings_[0]; }
+  // The first finding's CSV line, "" before one.
+  const std::string &GetFirstLine() const { return firstLine_; }
+
+ private:
+  void Finish();
+
+  std::FILE *csv_ = nullptr;
+  std::FILE *targets_ = nullptr;
+  bool strict_ = false;
+  int32_t next_ = 0;
+  std::vector<NotesFinding> findings_;
+  std::string firstLine_;
+};
+
+// The whole run at once; false when the CSV cannot be written.
+bool RunNotesCheck(bool strict);
 
 #endif

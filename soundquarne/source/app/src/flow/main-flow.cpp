@@ -17,6 +17,17 @@ namespace {
 
 const char kMainFlowModule[] = "MainFlow";
 
+// "notes_check" 1 starts the normal check (mode 0), 2 the strict one
+// (mode 1); the check reads its mode through its start data.
+int32_t g_notes_check_mode = 0;
+
+bool NotesCheckRequested() {
+  int32_t check = GetApplicationConfig().GetInt("notes_check");
+  if (check != 1 && check != 2) return false;
+  g_notes_check_mode = check - 1;
+  return true;
+}
+
 }  // namespace
 
 CAppMainFlow::~CAppMainFlow() = default;
@@ -25,6 +36,10 @@ CProcess *CreateAppMainFlow() { return new CAppMainFlow; }
 
 int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
   if (finished == kNoProcess) {
+    if (NotesCheckRequested()) {
+      SetNextData(reinterpret_cast<intptr_t>(&g_notes_check_mode));
+      return kNotesCheckSceneId;
+    }
     if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }

@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "devtest-scenes.h"
 #include "stub-scene.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
@@ -46,6 +47,8 @@ const CProcessTable kShellTable[] = {
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),
     StubRecord(37, "INFORMATION SCENE"),
+    {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
+     kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
     {42, kSceneList, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},

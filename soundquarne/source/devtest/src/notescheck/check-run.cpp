@@ -78,7 +78,7 @@ bool IsNotesCheckTarget(std::FILE *targets, int32_t musicId) {
 }
 
 bool CheckChart(const MusicInfoData *music, int32_t difficulty, std::FILE *csv, std::FILE *targets,
-                bool strict, std::vector<NotesFinding> *findings) {
+                bool strict, std::vector<NotesFinding> *findings, std::string *firstLine) {
   if (!music || !music->HasDifficulty(difficulty) || !IsNotesCheckTarget(targets, music->music_id) ||
       IsSkipped(music->music_id))
     return true;
@@ -94,33 +94,56 @@ bool CheckChart(const MusicInfoData *music, int32_t difficulty, std::FILE *csv, 
   for (const NotesFinding &f : found) {
     std::string line = FormatNotesFinding(music->music_id, difficulty, *notes, f);
     std::fwrite(line.data(), 1, line.size(), csv);
+    if (firstLine && firstLine->empty()) *firstLine = line;
   }
   findings->insert(findings->end(), found.begin(), found.end());
   return found.empty();
 }
 
-bool RunNotesCheck(bool strict, NotesFinding *first) {
-  *first = NotesFinding();
-  first->reason.clear();
-  std::FILE *csv = std::fopen(kNotesCheckCsv, "wb");
-  if (!csv) {
+NotesCheckRun::~NotesCheckRun() { Finish(); }
+
+bool NotesCheckRun::Start(bool strict) {
+  Finish();
+  strict_ = strict;
+  next_ = 0;
+  findings_.clear();
+  firstLine_.clear();
+  csv_ = std::fopen(kNotesCheckCsv, "wb");
+  if (!csv_) {
     log_warning(kCheckModule, "cannot write %s", kNotesCheckCsv);
     return false;
   }
-  std::fputs(kNotesCheckHeader, csv);
-  std::FILE *targets = std::fopen(kNotesCheckTargets, "rb");
+  std::fputs(kNotesCheckHeader, csv_);
+  targets_ = std::fopen(kNotesCheckTargets, "rb");
+  return true;
+}
+
+bool NotesCheckRun::Step() {
   CMusicInfoGameData *db = GetMusicInfo();
-  std::vector<NotesFinding> findings;
-  for (int32_t index = 0; targets && db && index < db->GetMusicCount(); ++index)
-    for (int32_t d = 0; d < kDifficultyCount; ++d) {
-      bool none = findings.empty();
-      const MusicInfoData *music = db->GetMusicByIndex(index);
-      if (!CheckChart(music, d, csv, targets, strict, &findings) && none)
-        log_warning(kCheckModule, "first finding: music %03d difficulty %d at tick %d: %s",
-                    music->music_id, d, findings[0].tick, findings[0].reason.c_str());
-    }
-  if (!findings.empty()) *first = findings[0];
-  if (targets) std::fclose(targets);
-  std::fclose(csv);
+  if (!csv_ || !targets_ || !db || next_ >= db->GetMusicCount()) {
+    Finish();
+    return true;
+  }
+  const MusicInfoData *music = db->GetMusicByIndex(next_++);
+  for (int32_t d = 0; d < kDifficultyCount; ++d) {
+    bool none = firstLine_.empty();
+    CheckChart(music, d, csv_, targets_, strict_, &findings_, &firstLine_);
+    if (none && !firstLine_.empty())
+      log_warning(kCheckModule, "first finding: %s", firstLine_.substr(0, firstLine_.size() - 1).c_str());
+  }
+  return false;
+}
+
+void NotesCheckRun::Finish() {
+  if (targets_) std::fclose(targets_);
+  if (csv_) std::fclose(csv_);
+  targets_ = csv_ = nullptr;
+}
+
+bool RunNotesCheck(bool strict) {
+  NotesCheckRun run;
+  if (!run.Start(strict)) return false;
+  while (!run.Step()) {
+  }
   return true;
 }
