@@ -81,6 +81,8 @@ void GenMusicEnvironment::WriteDataFile(const std::string &relative, const std::
   g_folder->write(relative, bytes);
 }
 
+std::string GenMusicEnvironment::HostRoot() { return g_folder->path(); }
+
 void GenMusicEnvironment::RemoveDataFile(const std::string &relative) {
   std::filesystem::remove(g_folder->path() + "/" + relative);
 }

@@ -25,6 +25,8 @@ class GenMusicEnvironment : public ::testing::Environment {
   // Writes a file under the host folder ("a/b" is "/data/a/b").
   static void WriteDataFile(const std::string &relative, const std::string &bytes);
   static void RemoveDataFile(const std::string &relative);
+  // The host folder mounted at "/data".
+  static std::string HostRoot();
   // The demo music database, or only the listed ids of it (none: empty).
   static void LoadDemoMusics();
   static void KeepMusics(const std::vector<int32_t> &ids);

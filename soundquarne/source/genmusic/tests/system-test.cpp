@@ -1,5 +1,6 @@
 // The generated-music system over the demo source set: planning, building,
 // mounting, clearing, and its queries.
+#include <cstdio>
 #include <random>
 
 #include "chart-qel.h"
@@ -107,6 +108,19 @@ TEST_F(SystemTest, PlanBuildMountAndClear) {
   ChartData parsed;
   ASSERT_TRUE(ParseQelData(&parsed, chart.data(), chart.size(), 0));
   EXPECT_EQ(parsed.formatVersion, 11);
+
+  // The headless play on auto-play reaches the top score on the track.
+  Env::WriteDataFile("music/generated/track.wav", wave);
+  Env::WriteDataFile("music/generated/track.qel", chart);
+  std::string command = std::string(KZM_PLAYTEST_PROGRAM) + " --autoplay --data " + Env::HostRoot() +
+                        " --chart /data/music/generated/track.qel --sound /data/music/generated/track.wav 2>&1";
+  std::FILE *play = popen(command.c_str(), "r");
+  ASSERT_NE(play, nullptr);
+  std::string report;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, play)) report += buffer;
+  EXPECT_EQ(pclose(play), 0) << report;
+  EXPECT_NE(report.find("score 10000000\n"), std::string::npos) << report;
 
   ASSERT_TRUE(System()->Build(true));
   EXPECT_EQ(Env::Count("Generating WAVE..."), 2);
