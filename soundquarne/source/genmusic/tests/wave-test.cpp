@@ -137,14 +137,16 @@ TEST_F(SourcePartTest, WavesAndChartsLoadOncePerWaveNumber) {
   Put("test_src", "test_src_2.t8v", WaveFile(2, 50, [](uint32_t, int) { return 0.25f; }));
   Put("test_src", "test_src_2_3e.qel", "chart two");
   Put("test_src", "test_src_2_.qel", "no grade");
-  WaveInfo info = Source("test_src", {{"a", 2}, {"b", 2}, {"c", 0}});
+  WaveInfo info = Source("test_src", {{"a", 2}, {"b", 2}, {"c", 0}, {"d", 2000000000}, {"e", -3}});
+  Env::ResetLogged();
   LoadedSourcePart part = LoadSourcePart(info, 2, true);
+  EXPECT_EQ(Env::Count("is out of range; skipped"), 2);
   ASSERT_EQ(part.waves.size(), 3u);
   EXPECT_FALSE(part.waves[0]);
   ASSERT_TRUE(part.waves[2]);
   EXPECT_EQ(part.waves[2]->Frames(), 50u);
   EXPECT_EQ(part.chartTexts[2], "chart two");
-  EXPECT_EQ(part.definition.phrases.size(), 3u);
+  EXPECT_EQ(part.definition.phrases.size(), 5u);
   // A grade outside 0..4 has no suffix.
   EXPECT_EQ(LoadSourcePart(info, 6, true).chartTexts[2], "no grade");
   EXPECT_EQ(LoadSourcePart(info, 0, true).chartTexts[2], "");

@@ -8,6 +8,16 @@
 namespace {
 
 const char kWaveModule[] = "APU";
+// Slots are kept by wave number; a number from the file beyond this would
+// only make a huge empty list.
+constexpr int32_t kMostWaveNumbers = 1024;
+
+bool UsableWave(const WaveInfo &info, const PhraseDefinition &phrase) {
+  if (phrase.wave >= 0 && phrase.wave < kMostWaveNumbers) return true;
+  log_warning(kWaveModule, "%s: wave number %d of phrase %s is out of range; skipped", info.path.c_str(),
+              phrase.wave, phrase.name.c_str());
+  return false;
+}
 
 std::string PartFile(const WaveInfo &info, int32_t wave, const std::string &tail) {
   return std::string(kWaveInfoFolder) + "/" + info.path + "/" + info.path + "_" +
@@ -44,8 +54,8 @@ LoadedSourcePart LoadSourcePart(const WaveInfo &info, int32_t grade, bool withDa
   part.definition = info.definition;
   if (!withData) return part;
   for (const auto &[name, phrase] : info.definition.phrases)
-    if (phrase.wave >= 0) LoadWave(info, phrase.wave, &part);
+    if (UsableWave(info, phrase)) LoadWave(info, phrase.wave, &part);
   for (const auto &[name, phrase] : info.definition.phrases)
-    if (phrase.wave >= 0) LoadChartText(info, phrase.wave, grade, &part);
+    if (phrase.wave >= 0 && phrase.wave < kMostWaveNumbers) LoadChartText(info, phrase.wave, grade, &part);
   return part;
 }
