@@ -136,7 +136,10 @@ bool NotesCheckRun::Step() {
 
 void NotesCheckRun::Finish() {
   if (targets_) std::fclose(targets_);
-  if (csv_) std::fclose(csv_);
+  if (csv_) {
+    std::fclose(csv_);
+    log_info(kCheckModule, "notes check written to %s: %d findings", kNotesCheckCsv, (int)findings_.size());
+  }
   targets_ = csv_ = nullptr;
 }
 
