@@ -10,8 +10,9 @@
 
 #include "chart-generator.h"
 #include "gamedata-automation.h"
+#include "gamedata-music-info.h"
 
-constexpr int32_t GeneratedMusicId = 1259;
+constexpr int32_t GeneratedMusicId = kGeneratedMusicId;
 // The save request's field for the parameter text holds 1024 bytes with
 // its terminator.
 constexpr size_t kMixTextFieldBytes = 1024;
