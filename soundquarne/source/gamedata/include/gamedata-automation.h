@@ -31,7 +31,8 @@ struct AutomaMusicData {
 };
 
 // One "automation" node into a mix record (code page 932 texts of at most
-// 1023 bytes); a missing node keeps the field.
+// 1023 bytes); a missing text node keeps the field, a missing "mix_id"
+// gives id 0.
 void ReadAutomaMusicData(AutomaMusicData *mix, property_node node);
 
 struct AutomaRecordData {

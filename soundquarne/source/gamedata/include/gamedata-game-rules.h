@@ -42,8 +42,9 @@ void SetGameRuleHooks(const GameRuleHooks *hooks);
 // Never null, every member set.
 const GameRuleHooks *GameRules();
 
-// The generated-music system answers whether it can make a music now; it
-// is not part of this cabinet build yet, so the answer is no.
+// Whether the generated-music system can make a music now: the query the
+// shell installs (null, the default, answers no).
 bool IsGeneratedMusicAvailable();
+void SetGeneratedMusicAvailableQuery(bool (*query)());
 
 #endif

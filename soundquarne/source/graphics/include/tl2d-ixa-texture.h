@@ -18,26 +18,7 @@
 
 #include "d3d9lite/d3d9.h"
 #include "tl2d-texture.h"
-
-namespace TYPEDEF {
-
-class IUncopyable {
- protected:
-  IUncopyable() = default;
-  ~IUncopyable() = default;
-
- public:
-  IUncopyable(const IUncopyable &) = delete;
-  IUncopyable &operator=(const IUncopyable &) = delete;
-};
-
-// A base of interfaces that are owned and ended through their base.
-class InterfaceClass {
- public:
-  virtual ~InterfaceClass() = default;
-};
-
-}  // namespace TYPEDEF
+#include "tl2d-typedef.h"
 
 namespace TL2D {
 

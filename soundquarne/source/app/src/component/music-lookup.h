@@ -1,9 +1,8 @@
 // What the track loading screen reads of a chart: the music record's
 // texts and level, the jacket image, and for a generated MIX the texts of
-// its parts. Until the game data store, the game helpers and the
-// generated music exist, these stand-ins know no music: the texts are not
-// found and there is no jacket, so the loading screen shows its
-// placeholders' own pictures.
+// its parts. The record and jacket lookups stand in until the game helpers
+// serve them: their texts are not found and there is no jacket, so the
+// loading screen shows its placeholders' own pictures.
 #ifndef APP_COMPONENT_MUSIC_LOOKUP_H
 #define APP_COMPONENT_MUSIC_LOOKUP_H
 
@@ -17,7 +16,9 @@ struct StageMusicTexts {
 
 // False when the music or difficulty is unknown.
 bool LookUpStageMusic(int32_t musicId, int32_t difficulty, StageMusicTexts *out);
-// A MIX's parts joined as one title and artist; false when unknown.
+// The generated music's source parts, their titles and artists each
+// joined with " / ", and its level; false when nothing is generated or no
+// part is in the music database.
 bool LookUpStageMixParts(int32_t musicId, StageMusicTexts *out);
 enum StageJacketState { kStageJacketPending, kStageJacketReady, kStageJacketNone };
 // The jacket's image name once it is loaded (ready), still loading

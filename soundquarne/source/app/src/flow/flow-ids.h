@@ -27,6 +27,8 @@ constexpr int32_t kInformationSceneId = 37;
 constexpr int32_t kNetworkCheckSceneId = 42;
 constexpr int32_t kTestMenuSceneId = 43;
 constexpr int32_t kQcMenuSceneId = 79;
+// The unplayable-notes check; its start data points at its mode.
+constexpr int32_t kNotesCheckSceneId = 38;
 
 // Play modes the main flow tells apart.
 constexpr int32_t kPlayModeOnline = 0;

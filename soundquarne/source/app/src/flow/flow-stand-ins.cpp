@@ -29,8 +29,6 @@ bool IsEMoneyDeclined() { return g_emoney_declined; }
 
 void SetEMoneyDeclined(bool declined) { g_emoney_declined = declined; }
 
-void ClearGeneratedMusic() { Note("generated-music-clear"); }
-
 intptr_t TakeNextCourseRequest() {
   Note("course-next");
   return std::exchange(g_next_course_request, 0);

@@ -17,8 +17,6 @@ const void *GetStoryScriptTable();
 void ClearEMoneyDeclined();
 bool IsEMoneyDeclined();
 void SetEMoneyDeclined(bool declined);
-// The generated-music system's leftovers of a play ("generated-music-clear").
-void ClearGeneratedMusic();
 // The play request of the skill course's next track, 0 when the course
 // has ended ("course-next"). Nothing builds one yet.
 intptr_t TakeNextCourseRequest();

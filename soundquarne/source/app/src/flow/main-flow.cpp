@@ -9,12 +9,24 @@
 #include "gamedata-music-records.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "genmusic-system.h"
 #include "kzm-log.h"
 #include "ui-pcb-event.h"
 
 namespace {
 
 const char kMainFlowModule[] = "MainFlow";
+
+// "notes_check" 1 starts the normal check (mode 0), 2 the strict one
+// (mode 1); the check reads its mode through its start data.
+int32_t g_notes_check_mode = 0;
+
+bool NotesCheckRequested() {
+  int32_t check = GetApplicationConfig().GetInt("notes_check");
+  if (check != 1 && check != 2) return false;
+  g_notes_check_mode = check - 1;
+  return true;
+}
 
 }  // namespace
 
@@ -26,11 +38,15 @@ int32_t CAppMainFlow::GetNextProcessId(int32_t finished, intptr_t result) {
   if (finished == kNoProcess) {
     first_scene_ = app_flow::TakeMainFlowFirstScene();
     if (first_scene_ != kNoProcess) return first_scene_;
+    if (NotesCheckRequested()) {
+      SetNextData(reinterpret_cast<intptr_t>(&g_notes_check_mode));
+      return kNotesCheckSceneId;
+    }
     if (GetApplicationConfig().GetInt("qc_mode") > 0) return kQcMenuSceneId;
     return testModeRequested ? EnterTestMode() : kOnlineUpdateCheckId;
   }
   if (finished == kTestModeFlowId) app_flow::LeaveTestModeServices();
-  if (finished == kGameSceneId) app_flow::ClearGeneratedMusic();
+  if (finished == kGameSceneId) VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
   if (testModeRequested) return EnterTestMode();
   if (finished == first_scene_) {
     first_scene_ = kNoProcess;

@@ -11,10 +11,12 @@
 #include "device-partner-requests.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
+#include "gamedata-game-rules.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
+#include "genmusic-registry.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
@@ -83,6 +85,7 @@ void InstallFloorLinks() {
   InstallPrintedCardLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
+  SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }

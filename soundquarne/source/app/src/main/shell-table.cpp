@@ -5,6 +5,7 @@
 
 #include "app-flow.h"
 #include "scene-movie.h"
+#include "devtest-scenes.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
 #include "ui-boot-scene.h"
@@ -48,6 +49,8 @@ const CProcessTable kShellTable[] = {
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),
     StubRecord(37, "INFORMATION SCENE"),
+    {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
+     kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
     {42, kSceneList, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},

@@ -128,6 +128,11 @@ const RunCase kRunCases[] = {
      {"2: -1 returned 0 -> 79", "2: 79 returned 0 -> 1", "2: 1 returned 0 -> 11",
       "2: 11 returned 0 -> 4"},
      {}},
+    {"NotesCheckFirst",
+     [] { GetApplicationConfig().SetInt("notes_check", 2); },
+     {{38, {}}},
+     {"2: -1 returned 0 -> 38"},
+     {}},
     {"BootTestRequest",
      [] { testModeRequested = true; },
      {{43, {}}},
@@ -235,9 +240,6 @@ TEST_F(MainFlowTest, TestDuringPlayDisposesTheChainAndResets) {
   EXPECT_NE(dispatcher_->Find(kTestModeFlowId), nullptr);
   EXPECT_NE(dispatcher_->Find(43), nullptr);
   EXPECT_EQ(GetGameCount(), 0);
-  EXPECT_EQ(std::count(app_flow::StandInJournal().begin(), app_flow::StandInJournal().end(),
-                       "generated-music-clear"),
-            1);
   EXPECT_TRUE(IsMainFlowInTestMode());
   EXPECT_TRUE(GetCardPrinterDevice()->IsTestMode());
 }

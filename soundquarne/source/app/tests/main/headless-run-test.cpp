@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app-debug-config.h"
 #include "app-main.h"
 #include "app-rom-check.h"
 #include "app-watchdog.h"
@@ -18,6 +21,7 @@
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
 #include "tl2d-bitmap-font.h"
+#include "music-demo.h"
 #include "support/platform-fixture.h"
 #include "ui-taboo.h"
 
@@ -237,3 +241,42 @@ TEST_F(HeadlessRunTest, TheStartLoadsTheTabooList) {
 }
 
 }  // namespace
+
+// The unplayable-notes check started first by "notes_check" 2, over the
+// demo music database and charts: one music a frame until the CSV is
+// written with lines of the listed musics only.
+TEST_F(HeadlessRunTest, NotesCheckRunsFirstOverTheListedMusics) {
+  for (const char *folder : {"data", "data/others", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+  std::ofstream("data/others/music_db.xml") << music_db_demo();
+  std::ofstream("CheckTargetMusic.txt") << "101\n104\n1259\n";
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.boot_pass_ms = 0;
+  GetApplicationConfig().SetInt("notes_check", 2);
+  ClearQuitRequest();
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(RunFramesUntilLogged(&app, "notes check written to ImpossibleNotes.csv")) << Logged();
+    config.frames = app.GetFrameCount() + 2;
+    app.MainLoop();
+    app.Term();
+    SetApp(nullptr);
+  }
+  GetApplicationConfig().SetInt("notes_check", 0);
+  ClearQuitRequest();
+  EXPECT_NE(Logged().find("Flow: 2: -1 returned 0 -> 38"), std::string::npos) << Logged();
+  std::ifstream in("ImpossibleNotes.csv", std::ios::binary);
+  std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(csv.rfind("musicID,level,point,beat,reason\n", 0), 0u) << csv;
+  std::istringstream lines(csv.substr(csv.find('\n') + 1));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_TRUE(line.rfind("101,", 0) == 0 || line.rfind("104,", 0) == 0) << line;
+  EXPECT_GT(count, 0);
+}

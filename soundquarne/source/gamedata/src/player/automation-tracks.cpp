@@ -20,8 +20,10 @@ void read_mix_text(property_node node, const char *name, std::string *out) {
 }  // namespace
 
 void ReadAutomaMusicData(AutomaMusicData *mix, property_node node) {
+  // The typed reader logs a missing id and leaves 0: the record has id 0.
   int32_t id = 0;
-  if (ReadPropertyS32(nullptr, node, "mix_id", &id) > 0) mix->mix_id = id;
+  ReadPropertyS32(nullptr, node, "mix_id", &id);
+  mix->mix_id = id;
   read_mix_text(node, "mix_code", &mix->mix_code);
   read_mix_text(node, "mix_name", &mix->mix_name);
   read_mix_text(node, "seq", &mix->seq);

@@ -79,4 +79,12 @@ void SetGameRuleHooks(const GameRuleHooks *hooks) {
 
 const GameRuleHooks *GameRules() { return &g_rules; }
 
-bool IsGeneratedMusicAvailable() { return false; }
+namespace {
+
+bool (*g_generated_music_available)() = nullptr;
+
+}  // namespace
+
+bool IsGeneratedMusicAvailable() { return g_generated_music_available && g_generated_music_available(); }
+
+void SetGeneratedMusicAvailableQuery(bool (*query)()) { g_generated_music_available = query; }

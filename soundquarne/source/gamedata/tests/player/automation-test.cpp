@@ -23,8 +23,8 @@ TEST_F(AutomationTest, TracksAreReplacedByIdAndFoundByCode) {
                        "<automation><mix_code __type=\"str\">NOID</mix_code></automation></player>");
   ASSERT_TRUE(tracks.ReadAnswer(first.Top()));
   EXPECT_EQ(tracks.GetTrackCount(), 3);
-  EXPECT_TRUE(tracks.HasTrack(MixId{}));  // a mix without an id sorts first
-  EXPECT_EQ(tracks.FindTrackByCode("NOID")->mix_id, MixId{});
+  EXPECT_TRUE(tracks.HasTrack(MixId{0}));  // a mix without an id reads as id 0
+  EXPECT_EQ(tracks.FindTrackByCode("NOID")->mix_id, MixId{0});
   std::shared_ptr<AutomaMusicData> kept = tracks.FindTrack(5);
   AnswerDocument second("<player>" + Mix(5, "AB12", "Replaced") + "</player>");
   ASSERT_TRUE(tracks.ReadAnswer(second.Top()));
