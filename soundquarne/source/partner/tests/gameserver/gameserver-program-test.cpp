@@ -58,7 +58,9 @@ void ExpectCalls(void *context, const std::vector<Call> &calls) {
     EXPECT_EQ(g_program_status.result, c.result) << c.method;
     EXPECT_EQ(g_program_status.detail, c.detail) << c.method;
     EXPECT_EQ(g_program_status.status, c.status) << c.method;
-    if (c.result == 0) EXPECT_EQ(g_program_rank, c.rank) << c.method;
+    if (c.result == 0) {
+      EXPECT_EQ(g_program_rank, c.rank) << c.method;
+    }
     g_program_rank = -1;
   }
 }
