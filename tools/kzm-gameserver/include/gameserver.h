@@ -2,40 +2,62 @@
 // port with the chain of a ServerPki. Each request is checked (its
 // "Authorization" against the token, its signature recomputed in the
 // client's signing order), logged as one JSON line, and answered by its
-// envelope's "method" from the canned answers.
+// envelope's "method" from the answer table.
 #ifndef KZM_GAMESERVER_H
 #define KZM_GAMESERVER_H
 
 #include <functional>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "gameserver-pki.h"
 #include "nanojson.h"
 
 namespace kzm_gameserver {
 
-// One canned answer; a method without one gets {"code":0,"data":{}}.
-struct CannedAnswer {
+// One row of the answer table: the answer to the next `times` requests of
+// its method (0: to every later one).
+struct AnswerRow {
+  std::string method;
+  int times = 1;
+  int http_status = 200;
+  int delay_ms = 0;  // before the answer goes out
   int64_t code = 0;
+  std::string message;    // the answer's "message", when not empty
   std::string data = "{}";  // JSON text of "data"
-  int status = 200;
-  std::string body;         // sent as it is instead, when not empty
-  int delay_ms = 0;         // before the answer goes out
-  bool drop = false;        // the connection ends without an answer body
+  std::string body;       // sent as it is instead, when given
+  bool has_body = false;
+  bool close = false;     // the connection ends after the headers
 };
+
+// The rows, taken in order per method; a method without a row left gets
+// code 0 and empty data. Safe to use from the server's threads.
+class AnswerTable {
+ public:
+  void Replace(std::vector<AnswerRow> rows);
+  AnswerRow Take(const std::string &method);
+
+ private:
+  std::mutex lock_;
+  std::vector<AnswerRow> rows_;
+};
+
+// Reads an XML document of <answer> rows (fields as attributes); a "data"
+// file is named relative to folder and must be a property document in any
+// of its encodings. False, with the reason in error, on anything else.
+bool ReadAnswerTable(const std::string &text, const std::string &folder, std::vector<AnswerRow> *rows,
+                     std::string *error);
+// The same for a file, its data files named relative to its folder.
+bool ReadAnswerTableFile(const std::string &path, std::vector<AnswerRow> *rows, std::string *error);
 
 struct GameServerOptions {
   std::string application_code, token, private_value;
-  std::map<std::string, CannedAnswer> answers;
+  std::shared_ptr<AnswerTable> answers = std::make_shared<AnswerTable>();
   // Receives each request's JSON line.
   std::function<void(const std::string &)> log;
 };
-
-// Reads {"name": {"code", "data", "status", "body", "delay_ms", "drop"}};
-// false when the text is not such an object.
-bool ReadCannedAnswers(const std::string &text, std::map<std::string, CannedAnswer> *answers);
 
 // Recomputes an envelope's HMAC-SHA256 over the client's signing text.
 bool SignatureHolds(const JsonValue &envelope, const std::string &application_code, const std::string &token,

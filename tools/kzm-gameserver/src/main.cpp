@@ -1,22 +1,30 @@
 // kzm-gameserver: the loopback partner game server as a program.
 //
-//   kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.json [LOG]]
+//   kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]
 //
 // Makes its certificate chain in a fresh folder, prints "folder DIR" (its
 // "ca.pem" is the authority to trust), "port N", "sha1 HEX" and "md5 HEX"
 // (the root certificate's digests, for the client's trusted set), one a
-// line, then serves until its standard input closes. Each request's JSON
-// line goes to LOG (appended), else to the standard output.
-#include <unistd.h>
+// line, then serves until its standard input closes. An empty ANSWERS
+// starts without a table. An input line
+// "answers FILE" replaces the answer table and prints "answers ok", or
+// "answers failed REASON" keeping the old one. Each request's JSON line
+// goes to LOG (appended), else to the standard output.
+#include <sys/mman.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <mutex>
 
 #include "gameserver.h"
+#include "kzm-boot.h"
+#include "kzm-property.h"
+#include "memory-document.h"
 
 namespace {
+
+// The data files' JSON is staged on the library's heap.
+constexpr size_t kHeapBytes = 128u << 20;
 
 std::string Hex(const uint8_t *bytes, size_t count) {
   static const char kDigits[] = "0123456789abcdef";
@@ -28,24 +36,37 @@ std::string Hex(const uint8_t *bytes, size_t count) {
   return text;
 }
 
-}  // namespace
+void WriteToStderr(const void *data, uint32_t size, void *) { std::fwrite(data, 1, size, stderr); }
 
-int main(int argc, char **argv) {
-  if (argc < 4 || argc > 6) {
-    std::fprintf(stderr, "usage: kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.json [LOG]]\n");
-    return 2;
-  }
+// Warnings only, and no log file, vexlo or network log.
+memory_document BootSettings() {
+  memory_document doc;
+  doc.memory.assign(1024, 0);
+  doc.prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, doc.memory.data(),
+                             static_cast<uint32_t>(doc.memory.size() * 8));
+  property_node_create(doc.prop, nullptr, PROP_TYPE_STR, "config/log/level", "warning");
+  property_node_create(doc.prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
+  property_node_create(doc.prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
+  property_node_create(doc.prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
+  return doc;
+}
+
+bool LoadAnswers(const std::string &path, kzm_gameserver::AnswerTable *table, std::string *error) {
+  std::vector<kzm_gameserver::AnswerRow> rows;
+  if (!kzm_gameserver::ReadAnswerTableFile(path, &rows, error)) return false;
+  table->Replace(std::move(rows));
+  return true;
+}
+
+int Serve(int argc, char **argv) {
   kzm_gameserver::GameServerOptions options;
   options.application_code = argv[1];
   options.token = argv[2];
   options.private_value = argv[3];
-  if (argc >= 5) {
-    std::ifstream in(argv[4], std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (!in || !kzm_gameserver::ReadCannedAnswers(text, &options.answers)) {
-      std::fprintf(stderr, "kzm-gameserver: %s is not a table of answers\n", argv[4]);
-      return 1;
-    }
+  std::string error;
+  if (argc >= 5 && argv[4][0] != '\0' && !LoadAnswers(argv[4], options.answers.get(), &error)) {
+    std::fprintf(stderr, "kzm-gameserver: %s is not a table of answers: %s\n", argv[4], error.c_str());
+    return 1;
   }
   FILE *log = argc == 6 ? std::fopen(argv[5], "a") : stdout;
   if (!log) return 1;
@@ -55,6 +76,7 @@ int main(int argc, char **argv) {
     std::fprintf(log, "%s\n", line.c_str());
     std::fflush(log);
   };
+  std::shared_ptr<kzm_gameserver::AnswerTable> table = options.answers;
   kzm_gameserver::ServerPki pki("kzm-gameserver");
   kzm_gameserver::GameServer server(pki, options);
   int port = server.Start();
@@ -62,10 +84,31 @@ int main(int argc, char **argv) {
   std::printf("folder %s\nport %d\nsha1 %s\nmd5 %s\n", pki.Folder().c_str(), port,
               Hex(pki.Root().sha1.data(), 20).c_str(), Hex(pki.Root().md5.data(), 16).c_str());
   std::fflush(stdout);
-  char byte;
-  while (read(STDIN_FILENO, &byte, 1) > 0) {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line.compare(0, 8, "answers ") != 0) continue;
+    if (LoadAnswers(line.substr(8), table.get(), &error)) std::printf("answers ok\n");
+    else std::printf("answers failed %s\n", error.c_str());
+    std::fflush(stdout);
   }
   server.Stop();
   if (log != stdout) std::fclose(log);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr, "usage: kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]\n");
+    return 2;
+  }
+  void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (heap == MAP_FAILED) return 1;
+  memory_document settings = BootSettings();
+  kzm_boot_mini(property_search(settings.prop, nullptr, "/config"), heap, static_cast<int32_t>(kHeapBytes),
+                nullptr, WriteToStderr, nullptr);
+  int rc = Serve(argc, argv);
+  kzm_shutdown();
+  munmap(heap, kHeapBytes);
+  return rc;
 }

@@ -12,35 +12,17 @@ namespace kzm_gameserver {
 
 namespace {
 
-std::string AnswerBody(const CannedAnswer &answer) {
-  if (!answer.body.empty()) return answer.body;
+std::string AnswerBody(const AnswerRow &answer) {
+  if (answer.has_body) return answer.body;
   JsonValue data = JsonParse_String(answer.data);
   JsonObject members;
   members["code"] = JsonValue_FromInt64(answer.code);
+  if (!answer.message.empty()) members["message"] = JsonValue_FromString(answer.message);
   members["data"] = JsonValue_IsUndefined(data) ? JsonValue_FromObject({}) : data;
   return JsonValue_ToText(JsonValue_FromObject(members), true);
 }
 
 }  // namespace
-
-bool ReadCannedAnswers(const std::string &text, std::map<std::string, CannedAnswer> *answers) {
-  JsonValue table = JsonParse_String(text);
-  if (!JsonValue_IsObject(table)) return false;
-  for (const auto &row : JsonValue_GetObject(table)) {
-    CannedAnswer answer;
-    const JsonValue &value = row.second;
-    if (JsonValue_IsInteger(JsonValue_Member(value, "code"))) answer.code = JsonValue_Member(value, "code").integer;
-    if (!JsonValue_IsUndefined(JsonValue_Member(value, "data")))
-      answer.data = JsonValue_ToText(JsonValue_Member(value, "data"), true);
-    if (JsonValue_IsInteger(JsonValue_Member(value, "status")))
-      answer.status = static_cast<int>(JsonValue_Member(value, "status").integer);
-    answer.body = JsonValue_GetString(JsonValue_Member(value, "body"));
-    answer.delay_ms = static_cast<int>(JsonValue_GetInteger(JsonValue_Member(value, "delay_ms")));
-    answer.drop = JsonValue_GetBool(JsonValue_Member(value, "drop"));
-    (*answers)[row.first] = answer;
-  }
-  return true;
-}
 
 struct GameServer::Impl {
   GameServerOptions options;
@@ -74,11 +56,10 @@ struct GameServer::Impl {
     if (options.log) options.log(JsonValue_ToText(JsonValue_FromObject(line), true));
 
     std::string method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
-    auto found = options.answers.find(method);
-    CannedAnswer answer = found == options.answers.end() ? CannedAnswer() : found->second;
+    AnswerRow answer = options.answers->Take(method);
     if (answer.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
-    response.status = answer.status;
-    if (answer.drop) {
+    response.status = answer.http_status;
+    if (answer.close) {
       response.set_content_provider(
           1024, "application/json", [](size_t, size_t, httplib::DataSink &) { return false; });
       return;
