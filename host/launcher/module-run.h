@@ -18,6 +18,8 @@ struct module_options {
     std::string path;
   };
   std::vector<png_at> pictures;  // --png-at FRAME:FILE, in the order given
+  std::string play;              // --play MUSIC:DIFFICULTY; empty: none
+  bool autoplay = false;
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

@@ -23,6 +23,8 @@ typedef struct kzm_host_options {
   const char *input_file;  /* "frame key down|up" and libpwio script lines, or null */
   const kzm_host_png_at *png_at;  /* png_at_count pictures to write */
   int32_t png_at_count;
+  const char *play;  /* "MUSIC:DIFFICULTY" the music select stands in with, or null */
+  int32_t autoplay;  /* the play runs on auto-play */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

@@ -194,6 +194,7 @@ bool CApp::Init(const CProcessTable *table) {
   }
   InitFontSystem();
   SetStubSceneScript(config_->stub_scenes);
+  SetStubScenePlayRequest(config_->play_music, config_->play_difficulty, config_->autoplay);
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);
