@@ -19,6 +19,7 @@ class cGameAirTex;
 class cGameGeoTex;
 class cGameSceneWork;
 class GaugeHistory;
+class PlayEffects;
 class cNoteCursor;
 class cPadButton;
 class cPadVol;
@@ -74,6 +75,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   // copied, for a null buffer or another gauge.
   bool GetGaugeHistory(int8_t *out, int32_t gauge) const;
   bool IsMusicFinished() const { return finished_; }
+  const PlayEffects *GetEffects() const { return effects_; }
 
  private:
   void StepPreStart();
@@ -104,6 +106,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cNoteCursor *cursor_;
   PlayFrameStandIns *standIns_;
   GaugeHistory *gaugeHistory_;
+  PlayEffects *effects_;
   cCamera3d *camera_ = nullptr;
   cBillboardAirBed *laserBed_ = nullptr;
   cBillboardGeoBed *buttonBed_ = nullptr;

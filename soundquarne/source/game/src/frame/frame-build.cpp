@@ -11,6 +11,7 @@
 #include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-cursor.h"
+#include "play-effects.h"
 #include "play-frame.h"
 #include "play-gauge-history.h"
 #include "play-timing.h"
@@ -65,7 +66,8 @@ cSGame2::cSGame2(cPlayHud *hud)
       laserLane_(nullptr),
       cursor_(nullptr),
       standIns_(new PlayFrameStandIns),
-      gaugeHistory_(new GaugeHistory(work_)) {
+      gaugeHistory_(new GaugeHistory(work_)),
+      effects_(new PlayEffects) {
   TracePrintf("new g2");
   rightKnob_->SetPosition(kLaserPlaceMax);
   cNoteData *nd = work_->noteData;
@@ -105,6 +107,7 @@ cSGame2::~cSGame2() {
   if (work_->cursor == cursor_) work_->cursor = nullptr;
   if (work_->frame == this) work_->frame = nullptr;
   FreeField();
+  delete effects_;
   delete gaugeHistory_;
   delete standIns_;
   delete cursor_;
