@@ -53,6 +53,10 @@ CProcess *CreateGameScene();
 // cannot be opened gives the sound as it is.
 bool LoadPlaySound(const char *soundPath, const char *chartPath);
 
+// The music starts with the play clock: once the clock runs, the first
+// call plays bank 2's voices with the plain one heard and sets *started.
+void StartPlayMusicWithClock(bool *started);
+
 // The play's graphics packages, loaded and released together.
 bool LoadPlayPackages();
 bool ReleasePlayPackages();

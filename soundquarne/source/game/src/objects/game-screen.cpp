@@ -15,15 +15,15 @@ namespace {
 
 const char kScreenModule[] = "APP";
 
-void StartMusicWithClock(bool *started) {
+}  // namespace
+
+void StartPlayMusicWithClock(bool *started) {
   if (*started || !GetGameSceneWork()->clockRunning) return;
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
   sound.PlayBankVoices(TLSoundLib2017::kMusicBank, 0, false);
   sound.SoloBank2Voice(0);
   *started = true;
 }
-
-}  // namespace
 
 cGSWork::~cGSWork() {
   delete game;
@@ -37,7 +37,7 @@ int32_t cGSWork::Step() {
   // would gather it all.
   game->GetHud()->calls.clear();
   bool over = game->Update();
-  StartMusicWithClock(&musicStarted);
+  StartPlayMusicWithClock(&musicStarted);
   return over ? 1 : 0;
 }
 
