@@ -37,6 +37,9 @@ class CGameScene : public CPJOBaseScene {
   bool DataLoad();
   // Stores the play's stage; its clear mark.
   int32_t SetStageResultGameData();
+  // What a finished play leaves: the player's hi-speed and last music,
+  // the stage, a failed stage's count.
+  void HandOverPlay();
 
  protected:
   PlayMusicRecord record_ = {};

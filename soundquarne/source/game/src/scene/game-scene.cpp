@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "play-clock.h"
 #include "play-note-data.h"
@@ -19,6 +21,8 @@ namespace {
 
 const char kSceneModule[] = "CGameScene";
 constexpr intptr_t kPlayInterrupted = 17;
+constexpr double kHiSpeedScale = 1e8;
+constexpr int32_t kClearMarkFailed = 1;
 
 }  // namespace
 
@@ -93,8 +97,24 @@ void CGameScene::MoveMain(bool) {
   m_pGameSceneWork->Update();
   if (screen_->Update() != 1) return;
   resultHanded_ = true;
-  if (record_.musicId != kTutorialMusicId) SetStageResultGameData();
+  if (record_.musicId != kTutorialMusicId) HandOverPlay();
   RequestEnd(screen_->interrupted ? kPlayInterrupted : 0);
+}
+
+// The player's settings keep the hi-speed and, for a play on the normal
+// or the excessive gauge, the music played last; a failed stage counts.
+void CGameScene::HandOverPlay() {
+  const cGameSceneWork &work = *m_pGameSceneWork;
+  if (PlayerSettingData *settings = GetPlayerSettingRecord()) {
+    settings->hispeed = (int32_t)(work.hiSpeed * kHiSpeedScale);
+    bool keepsMusic = work.gaugeKind == 0 || work.gaugeKind == kGaugeKindExcessive;
+    if (keepsMusic && !work.generatedMusic) {
+      settings->last_music_id = work.musicId;
+      settings->last_music_type = work.difficulty >= 1 && work.difficulty <= 4 ? work.difficulty : 0;
+      AddRecentMusic(work.musicId);
+    }
+  }
+  if (SetStageResultGameData() == kClearMarkFailed) AddFailedStage();
 }
 
 void CGameScene::OnRender() {
