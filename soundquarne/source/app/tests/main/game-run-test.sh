@@ -6,8 +6,8 @@
 # online-service configuration, no model, the stop signals mid-run, a
 # window on SDL's offscreen driver, no display and a bad input file; the
 # frames --png-at asks for, headless and in the window; a play of the
-# demo content's music 101 on auto-play (--play, --autoplay) over the
-# build's data with the data tool's music database.
+# demo content's music 101 on auto-play (--play, --autoplay), whole and
+# left mid-way, over the build's data with the data tool's music database.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
@@ -120,6 +120,19 @@ in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 1
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
   "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+
+# The same play left mid-way (the run ends 15 seconds in at most): the
+# scene goes away cleanly and stores no stage.
+case=play-left
+data=$work/data
+prepare play-left
+rmdir "$work/data" && ln -s "$data" "$work/data"
+cp "$root/play/game.xml" "$work/game.xml"
+run --frames 900 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+[ "$rc" -eq 0 ] || fail "left play run exited $rc"
+in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+grep -q "CGameScene: stage" "$work/err" && fail "a play left mid-way stored a stage"
 
 case=first-boot
 prepare first-boot none
