@@ -49,6 +49,7 @@ void usage(FILE *out) {
                "                    [--boot-only [--stay]] [--headless] [--frames N]\n"
                "                    [--input FILE] [--game-config PATH]\n"
                "                    [--png-at FRAME:FILE]... [--scene ID]\n"
+               "                    [--play MUSIC:DIFFICULTY] [--autoplay]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -69,6 +70,9 @@ void usage(FILE *out) {
                "                   write the back buffer to the PNG file FILE; repeatable\n"
                "  --scene ID       the game calls process ID first after its boot, then\n"
                "                   goes on as after the test mode (for tests)\n"
+               "  --play MUSIC:DIFFICULTY  the music select chooses that chart (difficulty\n"
+               "                   0..4) of the music database's music MUSIC\n"
+               "  --autoplay       the play plays itself\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -112,6 +116,16 @@ bool parse_png_at(const char *text, module_options::png_at *picture) {
   if (!parse_frames(frame.c_str(), &picture->frame)) return false;
   picture->path = colon + 1;
   return true;
+}
+
+// "MUSIC:DIFFICULTY": a music id from 0 and a difficulty 0..4.
+bool parse_play(const char *text) {
+  char *end = nullptr;
+  errno = 0;
+  long music = std::strtol(text, &end, 10);
+  if (end == text || *end != ':' || errno || music < 0 || music > INT32_MAX) return false;
+  const char *difficulty = end + 1;
+  return difficulty[0] >= '0' && difficulty[0] <= '4' && !difficulty[1];
 }
 
 // The value of "--name VALUE" or "--name=VALUE" at argv[*i], or null when
@@ -158,6 +172,12 @@ int parse_options(int argc, char **argv, options *opt) {
       if (missing) return bad_argument("%s needs a process id", "--scene");
       if (!parse_frames(scene, &opt->game.scene))
         return bad_argument("--scene %s: not a process id above 0", scene);
+    } else if (arg == "--autoplay") {
+      opt->game.autoplay = true;
+    } else if (const char *play = option_value("--play", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs MUSIC:DIFFICULTY", "--play");
+      if (!parse_play(play)) return bad_argument("--play %s: not a music id, a colon and a difficulty 0..4", play);
+      opt->game.play = play;
     } else if (const char *game = option_value("--game-config", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs a file name", "--game-config");
       opt->game.game_config = game;

@@ -23,6 +23,7 @@ typedef void (*entry_main)();
 kzm_host_interface g_host;
 std::string g_game_config;
 std::string g_input_file;
+std::string g_play;
 std::vector<char *> g_argv;
 std::vector<module_options::png_at> g_pictures;
 std::vector<kzm_host_png_at> g_png_at;
@@ -78,6 +79,9 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   g_host.options.png_at = g_png_at.data();
   g_host.options.png_at_count = (int32_t)g_png_at.size();
   g_host.options.scene = options.scene;
+  g_play = options.play;
+  g_host.options.play = g_play.empty() ? nullptr : g_play.c_str();
+  g_host.options.autoplay = options.autoplay;
   g_host.HostExit = host_exit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);

@@ -19,6 +19,8 @@ struct module_options {
   };
   std::vector<png_at> pictures;  // --png-at FRAME:FILE, in the order given
   int32_t scene = 0;             // --scene ID; 0: none
+  std::string play;              // --play MUSIC:DIFFICULTY; empty: none
+  bool autoplay = false;
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

@@ -34,5 +34,11 @@ extra|unknown argument 'extra'
 --frames 10 --png-at 11:a.png|--png-at 11:a.png: the run ends before that frame
 --scene|--scene needs a process id
 --scene 0|--scene 0: not a process id above 0
+--play|--play needs MUSIC:DIFFICULTY
+--play 101|--play 101: not a music id, a colon and a difficulty 0..4
+--play 101:5|--play 101:5: not a music id
+--play x:0|--play x:0: not a music id
+--play -1:0|--play -1:0: not a music id
+--play=101:01|--play 101:01: not a music id
 CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

@@ -16,6 +16,7 @@
 #include "play-hud.h"
 #include "play-note-data.h"
 #include "play-pads.h"
+#include "play-scene.h"
 #include "play-work.h"
 #include "playtest.h"
 #include "pwio-host.h"
@@ -92,11 +93,7 @@ bool Session::OpenSound(const Options &options, std::string *error) {
     return false;
   }
   sound_ = true;
-  TLSoundLib2017::CEffectedAudioGenerator generator;
-  generator.Finalize();
-  TLSoundLib2017::EffectTimelines timelines;
-  timelines.chartVersion = NoteData()->version;
-  if (!CtrlSound::Get().LoadBank2Effected(options.sound.c_str(), generator, timelines)) {
+  if (!LoadPlaySound(options.sound.c_str(), options.chart.c_str())) {
     *error = "the sound " + options.sound + " does not load";
     return false;
   }
@@ -168,12 +165,7 @@ bool Session::StepPlay() {
   ReadMusicChannelPosition();
   work->Update();
   over_ = frame_->Update();
-  // The music starts with the clock, as the play screen starts it.
-  if (work->clockRunning && !musicStarted_) {
-    CtrlSound::Get().PlayBankVoices(TLSoundLib2017::kMusicBank, 0, false);
-    CtrlSound::Get().SoloBank2Voice(0);
-    musicStarted_ = true;
-  }
+  StartPlayMusicWithClock(&musicStarted_);
   return over_;
 }
 

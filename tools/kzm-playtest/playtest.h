@@ -2,7 +2,8 @@
 // a window, on auto-play or from an input script. The session mounts the
 // data folder at "/data", starts the sound library on the null back end's
 // manual clock and the cabinet input on libpwio's script back end, loads
-// the chart into note data and its sound into bank 2, and steps the play a
+// the chart into note data and its sound into bank 2 as the play scene
+// does (LoadPlaySound), and steps the play a
 // frame at a time the way the shell does; the manual clock makes every run
 // of one script give the same result on any machine. Needs a booted
 // platform core; one session at a time, main thread only.

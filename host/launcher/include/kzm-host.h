@@ -24,6 +24,8 @@ typedef struct kzm_host_options {
   const kzm_host_png_at *png_at;  /* png_at_count pictures to write */
   int32_t png_at_count;
   int32_t scene;  /* a process the game calls first after its boot; 0: none */
+  const char *play;  /* "MUSIC:DIFFICULTY" the music select stands in with, or null */
+  int32_t autoplay;  /* the play runs on auto-play */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

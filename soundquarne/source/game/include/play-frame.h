@@ -18,6 +18,8 @@ class cCamera3d;
 class cGameAirTex;
 class cGameGeoTex;
 class cGameSceneWork;
+class GaugeHistory;
+class PlayEffects;
 class cNoteCursor;
 class cPadButton;
 class cPadVol;
@@ -69,7 +71,11 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   // Chart parameters 18 and 27, scaled for the button lane.
   float laneValues[2] = {};
   int32_t GetFrameCount() const { return frameCount_; }
+  // The 150 samples of gauge 0 (normal) or 1 (hard); false, nothing
+  // copied, for a null buffer or another gauge.
+  bool GetGaugeHistory(int8_t *out, int32_t gauge) const;
   bool IsMusicFinished() const { return finished_; }
+  const PlayEffects *GetEffects() const { return effects_; }
 
  private:
   void StepPreStart();
@@ -99,6 +105,8 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cGameAirTex *laserLane_;
   cNoteCursor *cursor_;
   PlayFrameStandIns *standIns_;
+  GaugeHistory *gaugeHistory_;
+  PlayEffects *effects_;
   cCamera3d *camera_ = nullptr;
   cBillboardAirBed *laserBed_ = nullptr;
   cBillboardGeoBed *buttonBed_ = nullptr;

@@ -49,23 +49,31 @@ class cGSWork : public cUtBase {
   ~cGSWork() override;
   const char *GetClassName() const override { return "cGSWork"; }
   void Finish() { finished = true; }
+  // One frame of the play frame: 0 go on, 1 ended.
+  int32_t Step();
 
   int32_t state = kNone;
   int32_t reserved = -1;
   bool finished = false;
   cSGame2 *game = nullptr;
+  bool musicStarted = false;
 };
 
 // The play screen: the scene-like object the play scene creates once the
-// chart, the sound and the graphics have loaded. Until the play frame can be
-// built its Init refuses, so no work is created.
+// chart, the sound and the graphics have loaded. Its Init refuses, and no
+// work is created, while a play package is unknown or the chart is not
+// loaded; Update answers 1 once the play is over (at once without a work).
 class cGameScreen : public cUtScene {
  public:
   ~cGameScreen() override;
   const char *GetClassName() const override { return "cGameScreen"; }
+  bool Load() override;
+  bool IsLoaded() override;
+  bool Unload() override;
   bool Init(const void *params) override;
   bool Release() override;
   int32_t Update() override;
+  void Draw() override;
   void Finish() override;
 
   bool interrupted = false;

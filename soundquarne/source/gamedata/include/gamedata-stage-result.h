@@ -10,7 +10,7 @@
 #include "gamedata-base.h"
 #include "kzm-property.h"
 
-enum { kStageSlots = 4, kStagePartners = 3, kStageSourceMusics = 16 };
+enum { kStageSlots = 4, kStagePartners = 3, kStageSourceMusics = 16, kStageGaugeGraph = 150 };
 
 // Gauge options of a play: 0 effective, 1 permissive, 2 excessive,
 // 3..12 the BLASTIVE levels 1..10.
@@ -93,6 +93,9 @@ struct StageResultData {
   int32_t source_count;  // 0..kStageSourceMusics
   uint32_t lowest_tempo, highest_tempo;
   StageReportFacts report;
+  // The active gauge in percent at 150 evenly spaced points of the chart,
+  // -1 where the play took no sample.
+  int8_t gauge_graph[kStageGaugeGraph];
 };
 
 void ClearStageResult(StageResultData *record);

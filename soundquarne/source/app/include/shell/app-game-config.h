@@ -32,6 +32,10 @@ struct GameConfig {
   std::vector<PngAt> png_at;
   // The launcher's --scene: the process the main flow calls first; 0 none.
   int32_t first_scene = 0;
+  // The launcher's --play MUSIC:DIFFICULTY (music -1: none) and
+  // --autoplay: the music select's stand-in asks for that chart.
+  int32_t play_music = -1, play_difficulty = 0;
+  bool autoplay = false;
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;

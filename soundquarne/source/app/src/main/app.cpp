@@ -214,6 +214,7 @@ void AttachCameraCapture(const std::string &capture) {
 bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
+  SetStubScenePlayRequest(config_->play_music, config_->play_difficulty, config_->autoplay);
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);

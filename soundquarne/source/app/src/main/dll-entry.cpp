@@ -78,6 +78,9 @@ bool ReadConfiguration() {
   config->first_scene = host->options.scene;
   for (int32_t i = 0; i < host->options.png_at_count; ++i)
     config->png_at.push_back({host->options.png_at[i].frame, host->options.png_at[i].path});
+  if (host->options.play)
+    std::sscanf(host->options.play, "%d:%d", &config->play_music, &config->play_difficulty);
+  config->autoplay = host->options.autoplay != 0;
   if (config->headless) {
     config->sound.backend = "null";
     config->sound.nullClock = "realtime";

@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "play-scene.h"
 #include "scene-movie.h"
 #include "devtest-scenes.h"
 #include "stub-scene.h"
@@ -40,7 +41,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(15, "RESULT_SCENE"),
     StubRecord(16, "T_RESULT_SCENE"),
     StubRecord(17, "MUSICSELECT"),
-    StubRecord(18, "GAME"),
+    {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     StubRecord(19, "DEMO_GAME"),
     StubRecord(20, "DEMO_TUTORIAL"),
     StubRecord(21, "CARD_ENTRY_SCENE"),

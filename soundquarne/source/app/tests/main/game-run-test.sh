@@ -5,15 +5,17 @@
 # forms), the first boot, version 0.0, no configuration, no
 # online-service configuration, no model, the stop signals mid-run, a
 # window on SDL's offscreen driver, no display and a bad input file; the
-# frames --png-at asks for, headless and in the window.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
+# frames --png-at asks for, headless and in the window; a play of the
+# demo content's music 101 on auto-play (--play, --autoplay), whole and
+# left mid-way, over the build's data with the data tool's music database.
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL
 set -u
-launcher=$1 ov3_config=$2 game_config=$3
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
 . "$(dirname "$0")/game-run-helpers.sh"
 
-# The stub scenes' script (the card entry's play mode, the play's stage,
-# here one that ends the play). The warning scene's second start waits for
-# TEST.
+# The stub scenes' script (the card entry's play mode; a stage, here one
+# that ends the credit, which the result's stub adds since the play without
+# a request adds none). The warning scene's second start waits for TEST.
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
@@ -23,8 +25,7 @@ stub_scenes() {
   stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
   stub_row 8 1 0 ""
   stub_row 17 1 0 ""
-  stub_row 18 1 0 '<stage_state __type="s32">1</stage_state>'
-  stub_row 15 1 0 ""
+  stub_row 15 1 0 '<stage_state __type="s32">1</stage_state>'
   stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
@@ -55,7 +56,8 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "Flow: 2: 11 returned 0 -> 4" "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
   "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
   "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
-  "Flow: 2: 17 returned 0 -> 18" "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
+  "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
+  "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
   "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
   "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
@@ -68,6 +70,39 @@ changes=$(grep -c "I:Flow: " "$work/err")
 [ "$changes" -le 40 ] || fail "$changes flow changes logged"
 grep -q "W:BOOT\|the device boot did not start" "$work/err" && fail "the boot did not go through"
 [ -d "$work/debug/log" ] && [ -d "$work/debug/dump" ] || fail "no debug folders"
+
+grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request loaded something"
+
+# The play: the music select's stub asks for music 101's first chart; the
+# whole chart plays itself, every object critical, and its stage is stored
+# before the result.
+case=play
+prepare play
+cp -a "$content_data/." "$work/data/"
+"$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
+sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
+  -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
+  "$game_config" >"$work/game.xml"
+run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+[ "$rc" -eq 0 ] || fail "play run exited $rc"
+in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
+  "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
+  "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
+  "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+
+# The same play left mid-way (the run ends 15 seconds in at most): the
+# scene goes away cleanly and stores no stage.
+case=play-left
+data=$work/data
+prepare play-left
+rmdir "$work/data" && ln -s "$data" "$work/data"
+cp "$root/play/game.xml" "$work/game.xml"
+run --frames 900 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+[ "$rc" -eq 0 ] || fail "left play run exited $rc"
+in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+grep -q "CGameScene: stage" "$work/err" && fail "a play left mid-way stored a stage"
 
 case=first-boot
 prepare first-boot none

@@ -53,10 +53,12 @@ class HeadlessRunTest : public app_test::PlatformTest {
 };
 
 // One play through the flows: the stubs return at once, the card entry
-// leaves play mode 0 and the play a stage that ends it.
+// leaves play mode 0, the play (given no request by the music select's
+// stub) returns at once without a stage, and the result's stub leaves a
+// stage that ends the credit.
 const std::vector<GameConfig::StubSceneRow> kOnePlay = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
-    {17, 0, 0}, {18, 0, 0, -1, 1}, {15, 0, 0}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
+    {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
 // The device boot's thread (its passes back to back), the flows and their
 // stub scenes, the watchdog and a data-store check, all at once; then the
@@ -98,7 +100,8 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   const std::string log = Logged();
   size_t at = 0;
   for (const char *line : {"Flow: 2: -1 returned 0 -> 1", "Flow: 2: 4 returned 2147483647 -> 21",
-                           "Flow: 2: 21 returned 0 -> 8", "Flow: 2: 18 returned 0 -> 15",
+                           "Flow: 2: 21 returned 0 -> 8", "Flow: 2: 17 returned 0 -> 18",
+                           "CGameScene: no play request: nothing is played", "Flow: 2: 18 returned 0 -> 15",
                            "Flow: 2: 15 returned 0 -> 5", "Flow: 5: 9 returned 0 -> 2147483647",
                            "Flow: 2: 5 returned 0 -> 4"}) {
     at = log.find(line, at);

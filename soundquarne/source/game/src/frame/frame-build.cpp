@@ -11,7 +11,10 @@
 #include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-cursor.h"
+#include "play-effects.h"
 #include "play-frame.h"
+#include "play-gauge-history.h"
+#include "play-timing.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
 #include "play-pads.h"
@@ -62,17 +65,21 @@ cSGame2::cSGame2(cPlayHud *hud)
       buttonLane_(nullptr),
       laserLane_(nullptr),
       cursor_(nullptr),
-      standIns_(new PlayFrameStandIns) {
+      standIns_(new PlayFrameStandIns),
+      gaugeHistory_(new GaugeHistory(work_)),
+      effects_(new PlayEffects) {
   TracePrintf("new g2");
   rightKnob_->SetPosition(kLaserPlaceMax);
   cNoteData *nd = work_->noteData;
   buttonLane_ = new cGameGeoTex(nd && nd->fxSwapped);
   buttonLane_->Init(work_);
+  buttonLane_->judgeOffset = GetButtonJudgeOffset();
   if (nd)
     for (ParamControllerRecord &c : nd->params)
       c.scrollPosition = buttonLane_->TickToPosition(c.startTick);
   laserLane_ = new cGameAirTex(leftKnob_, rightKnob_);
   laserLane_->Init(work_);
+  laserLane_->judgeOffset = GetLaserJudgeOffset();
 
   PlayerSettingData *settings = GetPlayerSettingRecord();
   uint32_t laneSpeed = CheckedLaneSpeed(settings);
@@ -100,6 +107,8 @@ cSGame2::~cSGame2() {
   if (work_->cursor == cursor_) work_->cursor = nullptr;
   if (work_->frame == this) work_->frame = nullptr;
   FreeField();
+  delete effects_;
+  delete gaugeHistory_;
   delete standIns_;
   delete cursor_;
   delete buttons_;

@@ -4,6 +4,7 @@
 // belong to its lane markers, which keep none yet.
 #include "frame/frame-standins.h"
 #include "play-field.h"
+#include "play-effects.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
@@ -37,7 +38,7 @@ void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
       hud->flag = value != 0;
       break;
     case 13:
-      standIns_->effects.AddLaneShake(value);
+      effects_->AddLaneShake(value);
       break;
     case 15:
       hud->ChartOperation(kind, value / 100, 0, 0);

@@ -7,6 +7,7 @@
 #include "frame/frame-standins.h"
 #include "play-button-lane.h"
 #include "play-frame.h"
+#include "play-gauge-history.h"
 #include "play-hud.h"
 #include "play-note-data.h"
 #include "play-pads.h"
@@ -45,6 +46,7 @@ bool IsLaneIdle(const cGameGeoTex *lane) {
 
 bool cSGame2::StepFinish() {
   work_->CountClockFrame();
+  gaugeHistory_->Sample();
   switch (GetHud()->GetFinishState()) {
     case kHudFinishPlaying:
       StepPlaying();
@@ -62,6 +64,8 @@ bool cSGame2::StepFinish() {
       return false;
   }
 }
+
+bool cSGame2::GetGaugeHistory(int8_t *out, int32_t gauge) const { return gaugeHistory_->Copy(out, gauge); }
 
 void cSGame2::FadeOutMusic() {
   for (int32_t v = 0; v < kMusicVoices; ++v)

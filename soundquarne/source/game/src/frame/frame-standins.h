@@ -1,19 +1,11 @@
-// What the play frame drives besides its lanes and the HUD, in the
-// smallest form until each is built: the play effects (no judgement line,
-// no lane shake), the lane spin (no spin: angle 0, line scale and size 1),
+// What the play frame drives besides its lanes, its effects and the HUD,
+// in the smallest form until each is built: the lane spin (no spin: angle 0, line scale and size 1),
 // the lane tilt (no wobble), and the matching state of a play that is not matched (it may
 // start and end at once, keeps nothing, saves nothing).
 #ifndef PLAY_FRAME_STANDINS_H
 #define PLAY_FRAME_STANDINS_H
 
 #include <cstdint>
-
-struct PlayEffectsStandIn {
-  void ShowJudgementLine(bool, int32_t) {}
-  void AddLaneShake(int32_t) {}
-  void Step() {}
-  double LaneShake() const { return 0.0; }
-};
 
 struct LaneSpinStandIn {
   void Trigger(int32_t) {}
@@ -48,7 +40,6 @@ struct MatchingStandIn {
 };
 
 struct PlayFrameStandIns {
-  PlayEffectsStandIn effects;
   LaneSpinStandIn spin;
   LaneTiltStandIn tilt;
   MatchingStandIn matching;

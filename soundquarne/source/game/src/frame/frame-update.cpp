@@ -9,6 +9,7 @@
 #include "play-button-lane.h"
 #include "play-cursor.h"
 #include "play-field.h"
+#include "play-effects.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
@@ -25,7 +26,7 @@ enum {
   kCallbackEvent = -14,
   kSpinEvents = 12
 };
-enum { kLampPatternPlay = 7, kMixVersion = 4, kLaserEffectSwept = 2 };
+enum { kLampPatternPlay = 7, kMixVersion = 4 };
 constexpr int32_t kSpinEffects[kSpinEvents] = {1, 2, 3, 4, 5, 6, 9, 10, 13, 14, 17, 18};
 constexpr double kAngleUnit = M_PI / 32768.0;
 
@@ -41,12 +42,12 @@ bool cSGame2::Update() {
   if (startCountdown_ > 0) --startCountdown_;
   StepChart();
   StepChartEvents();
-  standIns_->effects.Step();
+  effects_->Step(work_, *buttonLane_, *laserLane_, standIns_->spin.SpinAngle() + standIns_->tilt.Value());
   StepBackground();
   StepSoundMix();
   StepHud();
   GetHud()->UpdateFrame(work_->playTick);
-  if (!work_->clockRunning && GetHud()->state > 3) standIns_->effects.ShowJudgementLine(true, 1);
+  if (!work_->clockRunning && GetHud()->state > 3) effects_->ShowJudgementLine(true, 1);
   bool over = StepFinish();
   if (CJRMADevice *board = Board())
     board->SetLampPatternEx(kLampPatternPlay, cursor_->GetBeatCount() != previousBeat_);
@@ -62,7 +63,7 @@ void cSGame2::StepPreStart() {
   }
   if (hud->state == 0) {
     frameCount_ = 0;
-    standIns_->effects.ShowJudgementLine(false, -1);
+    effects_->ShowJudgementLine(false, -1);
   } else if (hud->state == 1) {
     if (standIns_->matching.LetsStart()) hud->StartGame();
   } else if (hud->state == 5) {
@@ -119,7 +120,7 @@ void cSGame2::StepSoundMix() {
   if (!changed || !work_->noteData || work_->noteData->version < kMixVersion) return;
   int32_t voice = work_->fxEffectState;
   if (voice < 0 || voice > 2) voice = 0;
-  if (work_->laserEffectState == kLaserEffectSwept) voice += 3;
+  if (work_->laserEffectState == kLaserEffectPeak) voice += 3;
   TLSoundLib2017::CtrlSound::Get().SoloBank2Voice(voice);
 }
 
@@ -136,7 +137,7 @@ void cSGame2::StepHud() {
   const LaneSpinStandIn &spin = standIns_->spin;
   double lift = 1.0 - (std::abs(spin.SpinAngle()) - 4096) * kAngleUnit;
   lift = lift < 0.0 ? 0.0 : (lift > 1.0 ? 1.0 : lift);
-  hud->PlaceFrame(standIns_->effects.LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
+  hud->PlaceFrame(effects_->LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
                   spin.HudAngle(), spin.LineScale());
   if (back_) {
     back_->extraRoll = (float)-spin.HudAngle();

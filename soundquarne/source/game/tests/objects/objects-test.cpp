@@ -70,11 +70,13 @@ TEST(dataObjects, LiveCountBackAfterTeardown) {
   EXPECT_EQ(cUtBase::GetLiveCount(), before);
 }
 
+// Without the play's packages the screen refuses, and the play is over at
+// once: the scene goes on instead of waiting for ever.
 TEST(dataObjects, ScreenWithoutPlayFrameMakesNoWork) {
   cGameScreen screen;
   EXPECT_FALSE(screen.Init(nullptr));
   EXPECT_EQ(screen.work, nullptr);
-  EXPECT_EQ(screen.Update(), 0);
+  EXPECT_EQ(screen.Update(), 1);
 }
 
 TEST(dataObjects, LaneScaleGrowsTowardTheTop) {

@@ -1,0 +1,76 @@
+// The play scene (process 18): plays the chart of one play request. It
+// loads the chart, the music and the play's graphics packages on its load
+// thread, runs the play screen once per frame until the play is over,
+// hands the play's stage to the stage results and returns to its caller:
+// 0 after a play (or a play that could not start), 17 after an
+// interrupted one. Without a request it returns 0 at once and records no
+// stage.
+#ifndef PLAY_SCENE_H
+#define PLAY_SCENE_H
+
+#include <cstdint>
+
+#include "app-pjo-scene.h"
+#include "chart-play-record.h"
+
+class cGameScreen;
+class cGameSceneWork;
+
+class CGameScene : public CPJOBaseScene {
+ public:
+  CGameScene();
+  ~CGameScene() override;
+
+  bool OnAttachScene(intptr_t data) override;
+  void LoadInThread() override;
+  void OnLoaded() override;
+  void MoveMain(bool first) override;
+  void OnRender() override;
+  void OnDetachScene() override;
+  // The play gives back its own packages: the whole stage 5 would take
+  // the shell's with it (the error screen's), which stay in use.
+  void OnDetach() override { Dispose(false); }
+  virtual void RequestMain() { SetNextPhase(kPjoPhaseMain); }
+  virtual void RequestEnd(intptr_t data) { FinishScene(data); }
+
+  // True when the chart, the music and the graphics packages all loaded.
+  bool DataLoad();
+  // Stores the play's stage; its clear mark.
+  int32_t SetStageResultGameData();
+  // What a finished play leaves: the player's hi-speed and last music,
+  // the stage, a failed stage's count.
+  void HandOverPlay();
+
+ protected:
+  PlayMusicRecord record_ = {};
+  cGameScreen *screen_ = nullptr;
+  cGameSceneWork *m_pGameSceneWork = nullptr;
+  bool resultHanded_ = false;
+  bool chartLoaded_ = false, soundLoaded_ = false;
+  bool playing_ = false;
+};
+
+CProcess *CreateGameScene();
+
+// Bank 2 from the sound file, effected as the chart asks; a chart that
+// cannot be opened gives the sound as it is.
+bool LoadPlaySound(const char *soundPath, const char *chartPath);
+
+// The music starts with the play clock: once the clock runs, the first
+// call plays bank 2's voices with the plain one heard and sets *started.
+void StartPlayMusicWithClock(bool *started);
+
+// The play's graphics packages, loaded and released together.
+bool LoadPlayPackages();
+bool ReleasePlayPackages();
+bool ArePlayPackagesKnown();
+
+// The stage-music guard: the music each stage of the credit started with.
+// LogMax300 answers the music recorded for the current stage, logging the
+// mismatch, when id differs from it while the guard is armed.
+void RecordStageMusic(const PlayMusicRecord &record, bool counts);
+int32_t LogMax300(int32_t id, const char *label);
+void ResetStageMusicGuard();
+void SetStageMatchedCount(int32_t count);
+
+#endif

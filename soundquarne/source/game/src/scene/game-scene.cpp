@@ -1,0 +1,134 @@
+// The play scene's phases: attach copies the request, the load thread
+// loads the chart, the music and the graphics, the loaded step builds the
+// play screen, the main step runs it each frame and hands the stage over
+// once the play is over; detach gives everything back. A play that could
+// not load (chart, music) ends at once without a stage.
+#include "play-scene.h"
+
+#include <cstring>
+
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
+#include "play-clock.h"
+#include "play-note-data.h"
+#include "play-objects.h"
+#include "play-timing.h"
+#include "play-work.h"
+#include "tlsound-ctrl.h"
+
+namespace {
+
+const char kSceneModule[] = "CGameScene";
+constexpr intptr_t kPlayInterrupted = 17;
+constexpr double kHiSpeedScale = 1e8;
+constexpr int32_t kClearMarkFailed = 1;
+
+}  // namespace
+
+CGameScene::CGameScene() = default;
+
+CGameScene::~CGameScene() { delete screen_; }
+
+CProcess *CreateGameScene() { return new CGameScene; }
+
+// The caller gets 0 at once when there is nothing to play: a scene that
+// refused the attach would be attached again each frame.
+bool CGameScene::OnAttachScene(intptr_t data) {
+  if (!data) {
+    log_warning(kSceneModule, "no play request: nothing is played");
+    RequestEnd(0);
+    return true;
+  }
+  std::memcpy(&record_, (const void *)data, sizeof record_);
+  ApplyTimingAdjustments();
+  m_pGameSceneWork = GetGameSceneWork();
+  m_pGameSceneWork->coursePlay = record_.selectionId;
+  m_pGameSceneWork->generatedMusic = record_.generatedMusic;
+  m_pGameSceneWork->generatedId = record_.extraValue.value;
+  m_pGameSceneWork->generatedIdPresent = record_.extraValue.present;
+  RecordStageMusic(record_, !m_pGameSceneWork->demoMode);
+  log_info(kSceneModule, "Game Attach %d %d", record_.musicId, record_.difficulty);
+  return true;
+}
+
+bool CGameScene::DataLoad() {
+  cGameSceneWork *work = m_pGameSceneWork;
+  work->SetMusic(record_.musicId);
+  work->fixedCamera = record_.reservedFlagB;
+  work->Release();
+  work->noteData = new cNoteData;
+  chartLoaded_ = work->noteData->Load(record_.chartPath, record_.noteOptionHigh, record_.noteOptionLow);
+  if (!chartLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.chartPath);
+  soundLoaded_ = chartLoaded_ && LoadPlaySound(record_.soundPath, record_.chartPath);
+  if (chartLoaded_ && !soundLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.soundPath);
+  bool packages = LoadPlayPackages();
+  work->stageIndex = record_.stage;
+  work->difficulty = record_.difficulty;
+  work->playFlag = record_.counted;
+  log_info(kSceneModule, "CGameScene::DataLoad %s diff= %d", record_.chartPath, record_.difficulty);
+  return chartLoaded_ && soundLoaded_ && packages;
+}
+
+void CGameScene::LoadInThread() {
+  if (!m_pGameSceneWork) return;
+  log_info(kSceneModule, "Loading: mid%d ng%d", record_.musicId, record_.difficulty);
+  if (!DataLoad()) log_warning(kSceneModule, "Load Failed mid%d", record_.musicId);
+}
+
+void CGameScene::OnLoaded() {
+  if (!m_pGameSceneWork) return;
+  m_pGameSceneWork->Init(&record_);
+  m_pGameSceneWork->counting = !m_pGameSceneWork->demoMode;
+  screen_ = new cGameScreen;
+  // A play without its chart or its music would never end: it ends here.
+  playing_ = chartLoaded_ && soundLoaded_ && screen_->Init(nullptr);
+  if (!playing_) {
+    log_warning(kSceneModule, "mid%d cannot be played", record_.musicId);
+    RequestEnd(0);
+    return;
+  }
+  RequestMain();
+}
+
+void CGameScene::MoveMain(bool) {
+  if (!playing_ || resultHanded_) return;
+  ReadMusicChannelPosition();
+  m_pGameSceneWork->Update();
+  if (screen_->Update() != 1) return;
+  resultHanded_ = true;
+  if (record_.musicId != kTutorialMusicId) HandOverPlay();
+  RequestEnd(screen_->interrupted ? kPlayInterrupted : 0);
+}
+
+// The player's settings keep the hi-speed and, for a play on the normal
+// or the excessive gauge, the music played last; a failed stage counts.
+void CGameScene::HandOverPlay() {
+  const cGameSceneWork &work = *m_pGameSceneWork;
+  if (PlayerSettingData *settings = GetPlayerSettingRecord()) {
+    settings->hispeed = (int32_t)(work.hiSpeed * kHiSpeedScale);
+    bool keepsMusic = work.gaugeKind == 0 || work.gaugeKind == kGaugeKindExcessive;
+    if (keepsMusic && !work.generatedMusic) {
+      settings->last_music_id = work.musicId;
+      settings->last_music_type = work.difficulty >= 1 && work.difficulty <= 4 ? work.difficulty : 0;
+      AddRecentMusic(work.musicId);
+    }
+  }
+  if (SetStageResultGameData() == kClearMarkFailed) AddFailedStage();
+}
+
+void CGameScene::OnRender() {
+  if (screen_ && IsDrawEnabled()) screen_->Draw();
+}
+
+void CGameScene::OnDetachScene() {
+  delete screen_;
+  screen_ = nullptr;
+  if (!m_pGameSceneWork) return;
+  m_pGameSceneWork->Release();
+  m_pGameSceneWork->clockRunning = false;
+  SetTargetTick(-1);
+  ReleasePlayPackages();
+  TLSoundLib2017::CtrlSound::Get().ReleaseBank2();
+  log_info(kSceneModule, "CGameScene::OnDetach");
+}

@@ -1,0 +1,97 @@
+// The play's stage for the stage results, and the stage-music guard that
+// keeps the music each stage of the credit started with.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "gamedata-manager.h"
+#include "gamedata-stage-result.h"
+#include "gamehelper-reports.h"
+#include "kzm-log.h"
+#include "play-frame.h"
+#include "play-scene.h"
+#include "play-work.h"
+
+namespace {
+
+const char kGuardModule[] = "CGameScene";
+constexpr int32_t kGuardStages = 4;
+constexpr const char kDifficultyLetters[] = "naeim";
+
+struct StageMusic {
+  int32_t music, difficulty, gaugeOption, excessive, blaster, matched;
+};
+
+struct StageMusicGuard {
+  StageMusic stages[kGuardStages] = {};
+  int32_t stage = 0;
+  bool armed = false;
+};
+
+StageMusicGuard g_guard;
+
+char DifficultyLetter(int32_t difficulty) {
+  return difficulty >= 0 && difficulty < 5 ? kDifficultyLetters[difficulty] : '?';
+}
+
+}  // namespace
+
+void RecordStageMusic(const PlayMusicRecord &record, bool counts) {
+  g_guard.armed = false;
+  if (!counts || record.musicId == kTutorialMusicId || record.stage < 0 || record.stage >= kGuardStages)
+    return;
+  if (record.stage == 0) std::fill(std::begin(g_guard.stages), std::end(g_guard.stages), StageMusic{});
+  g_guard.stages[record.stage] = {record.musicId, record.difficulty, record.playMode,
+                                  record.excessive, record.blaster, -1};
+  g_guard.stage = record.stage;
+  g_guard.armed = true;
+}
+
+int32_t LogMax300(int32_t id, const char *label) {
+  const StageMusic &recorded = g_guard.stages[g_guard.stage];
+  if (!g_guard.armed || id == recorded.music) return id;
+  log_warning(kGuardModule, "Max300! %.31s st%d mid%d-%d%c %d %d %d %d", label, g_guard.stage, id,
+              recorded.music, DifficultyLetter(recorded.difficulty), recorded.gaugeOption,
+              recorded.excessive, recorded.blaster, recorded.matched);
+  return recorded.music;
+}
+
+void ResetStageMusicGuard() { g_guard = StageMusicGuard{}; }
+
+void SetStageMatchedCount(int32_t count) { g_guard.stages[g_guard.stage].matched = count; }
+
+int32_t CGameScene::SetStageResultGameData() {
+  const cGameSceneWork &work = *m_pGameSceneWork;
+  StageResultData stage;
+  ClearStageResult(&stage);
+  stage.music_id = (uint32_t)LogMax300(work.musicId, "SetStageResultGameData");
+  StagePlayerResult &player = stage.player;
+  int32_t score = std::clamp(work.score, 0, (int32_t)kScoreMax);
+  int32_t gauge = work.GetCurrentGauge();
+  player.settings.gauge_option = (uint8_t)work.gaugeKind;
+  player.difficulty = work.difficulty;
+  player.clear_mark = GetClearMark((uint32_t)score, gauge, work.errorCount, work.gaugeKind, 0, true,
+                                   false, work.arsSwitched);
+  player.score_grade = GetScoreGrade(score, kScoreMax);
+  player.score = (uint32_t)score;
+  player.gauge_rate = work.GetGauge(kGaugeNormal) / (float)kGaugeMax;
+  player.chosen_gauge_rate = work.GetGauge(kGaugeHard) / (float)kGaugeMax;
+  player.rate = (uint8_t)(gauge / 100);
+  player.max_chain = work.maxChain;
+  player.critical = work.criticalCount;
+  player.near = work.nearCount;
+  player.error = work.errorCount;
+  player.completion_ratio = work.GetProgress();
+  stage.generated_music = work.generatedMusic;
+  stage.report.btn_rate = (uint32_t)work.GetChipRate();
+  stage.report.long_rate = (uint32_t)work.GetLongRate();
+  stage.report.vol_rate = (uint32_t)work.GetLaserRate();
+  if (!work.frame || !work.frame->GetGaugeHistory(stage.gauge_graph, work.activeGauge))
+    std::memset(stage.gauge_graph, -1, sizeof stage.gauge_graph);
+  CStageResultGameData *stages = GetStageResultGameData();
+  if (stages) stages->AddStage(stage);
+  log_info(kGuardModule, "stage %d: mid%d score %d near %d error %d max chain %d clear mark %d",
+           record_.stage, (int)stage.music_id, score, player.near, player.error, player.max_chain,
+           player.clear_mark);
+  return player.clear_mark;
+}

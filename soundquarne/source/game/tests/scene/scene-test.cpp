@@ -1,0 +1,153 @@
+// The play scene's parts that stand alone: the timing adjustments' lines
+// and their bounds, the play screen's answers without a play, and the
+// stage-music guard.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "device-monitor.h"
+#include "device-table.h"
+#include "gamehelper-cabinet.h"
+#include "kzm-test-core.h"
+#include "play-clock.h"
+#include "play-note-data.h"
+#include "play-objects.h"
+#include "play-scene.h"
+#include "play-timing.h"
+#include "play-work.h"
+
+namespace {
+
+class scene_Timing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { core_.emplace(); }
+  static void TearDownTestSuite() {
+    core_->shutdown();
+    core_.reset();
+  }
+  void SetUp() override {
+    AdjKeyDrawAdjTime("0");
+    AdjKeyGeoHitAdjTime("3");
+    AdjKeyAirHitAdjTime("0");
+    AdjKeyScoreAdjTime("0");
+  }
+  void TearDown() override { SetUp(); }
+
+  static int32_t Monitor() {
+    CMonitorDevice *monitor = GetMonitorDevice();
+    return monitor ? monitor->GetMonitorType() : 0;
+  }
+
+  static std::optional<kzm_test::booted_core> core_;
+};
+
+std::optional<kzm_test::booted_core> scene_Timing::core_;
+
+TEST_F(scene_Timing, LinesSetTheirValueOnlyWhereTheirConditionsHold) {
+  std::string pc = std::to_string(GetPcNumber()), other = std::to_string(GetPcNumber() + 1);
+  std::string monitor = std::to_string(Monitor());
+  struct Row {
+    std::string line;
+    int32_t button, laser;
+    double draw, score;
+  } rows[] = {
+      {"geohitadjtime:5", 5, 0, 0.0, 0.0},
+      {":geohitadjtime:5", 5, 0, 0.0, 0.0},
+      {"airhitadjtime:-2", 3, -2, 0.0, 0.0},
+      {"[PC=" + pc + "][MONITOR=" + monitor + "]drawadjtime:-0.8", 3, 0, -0.8, 0.0},
+      {"drawadjtime:-0.8[PC=" + pc + "]", 3, 0, -0.8, 0.0},
+      {"[PC=" + other + "][MONITOR=" + monitor + "]drawadjtime:-0.8", 3, 0, 0.0, 0.0},
+      {"[NOSUCH=1]geohitadjtime:7", 3, 0, 0.0, 0.0},
+      {"[PC=" + pc + "geohitadjtime:7", 3, 0, 0.0, 0.0},
+      {"nosuchkey:7", 3, 0, 0.0, 0.0},
+      {"scoreadjtime:2", 3, 0, 0.0, 2.0},
+      {"geohitadjtime:", 3, 0, 0.0, 0.0},
+      {"geohitadjtime:%n%s", 3, 0, 0.0, 0.0},
+      // Outside the player's own ranges: refused.
+      {"drawadjtime:9", 3, 0, 0.0, 0.0},
+      {"geohitadjtime:17", 3, 0, 0.0, 0.0},
+      {"airhitadjtime:-17", 3, 0, 0.0, 0.0},
+      {"scoreadjtime:1e300", 3, 0, 0.0, 0.0},
+      {"drawadjtime:4", 3, 0, 4.0, 0.0},
+      {"geohitadjtime:-16", -16, 0, 0.0, 0.0},
+  };
+  for (const Row &row : rows) {
+    SetUp();
+    ApplyTimingAdjustLine(row.line.c_str());
+    EXPECT_EQ(GetButtonJudgeOffset(), row.button) << row.line;
+    EXPECT_EQ(GetLaserJudgeOffset(), row.laser) << row.line;
+    EXPECT_DOUBLE_EQ(GetDefaultDrawOffset(), row.draw) << row.line;
+    EXPECT_DOUBLE_EQ(GetChartScoreAdjustment(), row.score) << row.line;
+  }
+}
+
+TEST_F(scene_Timing, LaterLinesOverwriteEarlierOnes) {
+  ApplyTimingAdjustLine("geohitadjtime:5");
+  ApplyTimingAdjustLine("geohitadjtime:-1");
+  ApplyTimingAdjustLine("geohitadjtime:99");
+  EXPECT_EQ(GetButtonJudgeOffset(), -1);
+}
+
+TEST(scene_Screen, NoPlayMeansTheEndAtOnce) {
+  int32_t before = cUtBase::GetLiveCount();
+  {
+    cGameScreen screen;
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_FALSE(screen.Init(nullptr));
+    EXPECT_EQ(screen.work, nullptr);
+    EXPECT_EQ(screen.Update(), 1);
+    screen.Draw();
+    screen.Finish();
+    EXPECT_EQ(screen.work, nullptr);
+  }
+  EXPECT_EQ(cUtBase::GetLiveCount(), before);
+}
+
+// An ended work stays ended: the screen reports the end, never steps again.
+TEST(scene_Screen, EndedWorkAnswersTheEnd) {
+  int32_t before = cUtBase::GetLiveCount();
+  {
+    cGameScreen screen;
+    screen.work = new cGSWork;
+    for (int32_t state : {(int32_t)cGSWork::kNone, (int32_t)cGSWork::kEnded}) {
+      screen.work->state = state;
+      EXPECT_EQ(screen.Update(), 1) << state;
+      EXPECT_EQ(screen.work->state, state);
+    }
+  }
+  EXPECT_EQ(cUtBase::GetLiveCount(), before);
+}
+
+PlayMusicRecord Request(int32_t music, int32_t stage) {
+  PlayMusicRecord record = {};
+  record.musicId = music;
+  record.stage = stage;
+  record.difficulty = 2;
+  return record;
+}
+
+TEST(scene_Guard, Max300AnswersTheStagesMusic) {
+  ResetStageMusicGuard();
+  EXPECT_EQ(LogMax300(7, "unarmed"), 7);
+  RecordStageMusic(Request(101, 0), true);
+  EXPECT_EQ(LogMax300(101, "same"), 101);
+  EXPECT_EQ(LogMax300(102, "other"), 101);
+  RecordStageMusic(Request(103, 1), true);
+  EXPECT_EQ(LogMax300(104, "second stage"), 103);
+  // Stage 4 and above is not recorded: the guard is disarmed.
+  RecordStageMusic(Request(105, 4), true);
+  EXPECT_EQ(LogMax300(105, "fifth"), 105);
+  // The tutorial's music, and a play that does not count, neither.
+  RecordStageMusic(Request(kTutorialMusicId, 0), true);
+  EXPECT_EQ(LogMax300(1, "tutorial"), 1);
+  RecordStageMusic(Request(106, 2), false);
+  EXPECT_EQ(LogMax300(1, "demo"), 1);
+  // A first stage clears what the credit before recorded.
+  RecordStageMusic(Request(107, 0), true);
+  EXPECT_EQ(LogMax300(1, "new credit"), 107);
+  ResetStageMusicGuard();
+  EXPECT_EQ(LogMax300(1, "reset"), 1);
+}
+
+}  // namespace
