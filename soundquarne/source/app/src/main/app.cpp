@@ -35,6 +35,7 @@
 #include "gamehelper-card-face.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
+#include "media-character-model.h"
 #include "media-movie-player.h"
 #include "memory-document.h"
 #include "play-clock.h"
@@ -221,6 +222,8 @@ bool CApp::Init(const CProcessTable *table) {
   CreateIODevices();
   StartIODevices();
   if (device_ && !StartGraphics(device_)) return false;
+  // The models' draw hook joins the engine's hook list, live from here.
+  if (device_) GetLive2DManager()->Init(device_);
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
@@ -231,6 +234,7 @@ bool CApp::Init(const CProcessTable *table) {
 }
 
 void CApp::Term() {
+  GetLive2DManager()->Term();
   delete dispatcher_;
   dispatcher_ = nullptr;
   // A run that ends while the cabinet boots must not wait for the boot's
@@ -285,6 +289,7 @@ void CApp::Move() {
   InputUpdate();
   StepShopClosingWatch();
   dispatcher_->Move();
+  GetLive2DManager()->Update();
   // The scene change under way sees the shutter where its scene left it.
   UpdateShutter();
 }

@@ -15,6 +15,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
+#include "media-character-model.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
@@ -79,6 +80,8 @@ void InstallFloorLinks() {
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
+  // Models loaded in region K lose their chest sway.
+  SetCharacterModelRegionQuery(IsSoftRegionK);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }
