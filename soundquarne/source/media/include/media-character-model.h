@@ -100,6 +100,8 @@ class LAppModel {
   void BindTextures();
   const std::vector<uint64_t> &GetBoundTextureIds() const { return texture_ids_; }
   bool HasContent() const;
+  // The physics settings as the kit took them, written back as text.
+  std::string GetPhysicsText() const;
 
   void SetReleasePending() { release_pending_ = true; }
   bool IsReleasePending() const { return release_pending_; }

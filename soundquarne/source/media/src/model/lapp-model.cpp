@@ -62,6 +62,8 @@ LAppModel::~LAppModel() {
 
 bool LAppModel::HasContent() const { return core_ != nullptr && !core_->moc.empty(); }
 
+std::string LAppModel::GetPhysicsText() const { return core_ ? JsonValue_ToText(core_->physics, true) : ""; }
+
 void LAppModel::LoadModelFiles(const std::string &folder, const std::string &file, bool patchPhysics) {
   folder_ = folder;
   LogPrint("[APP]load model setting: %s", file.c_str());

@@ -164,3 +164,58 @@ TEST_F(ModelManager, TheEnginePassCallsTheHookAtEveryLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> OutsideNames(LAppModel &model) {
+  std::vector<std::string> names;
+  for (const auto &entry : model.GetOutsideParameters()) names.push_back(entry.first->name);
+  return names;
+}
+
+TEST_F(ModelManager, HandleAccessors) {
+  LAppModel *model = handle->Load("/data/c/m.model3.json");
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_FALSE(model->IsAutoIdle());
+  EXPECT_EQ(model->GetScaleX(), 1.0f);
+  handle->SetScale(0.5f);
+  EXPECT_EQ(model->GetScaleY(), 0.5f);
+  handle->SetPositionX(120);
+  handle->SetPositionY(-40);
+  handle->SetAutoIdle(true);
+  EXPECT_TRUE(model->IsAutoIdle());
+  int32_t x = 7, y = 7;
+  handle->GetPosition(nullptr, &y);
+  EXPECT_EQ(x, 7) << "a null output is skipped";
+  EXPECT_EQ(y, -40);
+  handle->GetPosition(&x, nullptr);
+  EXPECT_EQ(x, 120);
+  handle->SetParamAll(25, -50, 0.75f);
+  EXPECT_EQ(model->GetParamAllX(), 25.0f);
+  EXPECT_EQ(model->GetParamAllY(), -50.0f);
+  for (const char *name : {"ParamAngleX", "ParamEyeLOpen", "ParamMouthOpenY"}) handle->SetParameter(name, 1.0f, 1.0f);
+  EXPECT_EQ(GetCubismId("ParamAngleX"), GetCubismId("ParamAngleX"));
+  handle->RemoveParameter("ParamNotThere");
+  EXPECT_EQ(OutsideNames(*model), (std::vector<std::string>{"ParamAngleX", "ParamEyeLOpen", "ParamMouthOpenY"}));
+  handle->RemoveOutsideParameter("ParamEyeLOpen");
+  EXPECT_EQ(OutsideNames(*model), (std::vector<std::string>{"ParamAngleX", "ParamMouthOpenY"}));
+  handle->ClearOutsideParameters();
+  EXPECT_TRUE(model->GetOutsideParameters().empty());
+}
+
+bool g_region_k = false;
+bool IsRegionK() { return g_region_k; }
+
+TEST_F(ModelManager, LoadFiltersThePhysicsInRegionKOnly) {
+  Write("c/m.physics3.json",
+        R"({"Meta":{"PhysicsSettingCount":1,"PhysicsDictionary":[{"Id":"P","Name":"胸揺れ"}]},"PhysicsSettings":[{"Id":"P"}]})");
+  SetCharacterModelRegionQuery(IsRegionK);
+  for (bool region_k : {false, true}) {
+    g_region_k = region_k;
+    LAppModel *model = handle->Load("/data/c/m.model3.json");
+    EXPECT_EQ(model->GetPhysicsText().find("胸揺れ") == std::string::npos, region_k) << region_k;
+  }
+  SetCharacterModelRegionQuery(nullptr);
+}
+
+}  // namespace
