@@ -65,7 +65,7 @@ class Crew : public media_test::ModelFiles {
     }
     WriteModel(folder, "{" + groups + "}");
     std::string settings = root + "/" + folder + "/m.model3.json";
-    char name[64];
+    char name[128];
     snprintf(name, sizeof name, "%s/crew%02d.model3.json", folder, index);
     ASSERT_EQ(rename(settings.c_str(), (root + "/" + name).c_str()), 0);
   }
