@@ -5,6 +5,7 @@
 #ifndef MEDIA_NULLKIT_QUAD_RENDERER_H
 #define MEDIA_NULLKIT_QUAD_RENDERER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
