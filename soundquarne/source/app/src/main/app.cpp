@@ -37,6 +37,7 @@
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "media-camera.h"
+#include "media-character-model.h"
 #include "media-movie-player.h"
 #include "memory-document.h"
 #include "partner-trusted-certs.h"
@@ -256,6 +257,8 @@ bool CApp::Init(const CProcessTable *table) {
     SetFontAliases(aliases.data(), static_cast<int32_t>(aliases.size()));
   }
   InitFontSystem();
+  // The models' draw hook joins the engine's hook list, live from here.
+  if (device_) GetLive2DManager()->Init(device_);
   frames_ = 0;
   dispatcher_ = new CDispatcher(table);
   if (!dispatcher_->PostCreate(0, 0)) {
@@ -266,6 +269,7 @@ bool CApp::Init(const CProcessTable *table) {
 }
 
 void CApp::Term() {
+  GetLive2DManager()->Term();
   delete dispatcher_;
   dispatcher_ = nullptr;
   // A run that ends while the cabinet boots must not wait for the boot's
@@ -321,6 +325,7 @@ void CApp::Move() {
   InputUpdate();
   StepShopClosingWatch();
   dispatcher_->Move();
+  GetLive2DManager()->Update();
   // The scene change under way sees the shutter where its scene left it.
   UpdateShutter();
 }

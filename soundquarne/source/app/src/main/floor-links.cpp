@@ -17,6 +17,7 @@
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
 #include "genmusic-registry.h"
+#include "media-character-model.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
@@ -86,6 +87,8 @@ void InstallFloorLinks() {
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);
+  // Models loaded in region K lose their chest sway.
+  SetCharacterModelRegionQuery(IsSoftRegionK);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
 }
