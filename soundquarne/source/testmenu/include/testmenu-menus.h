@@ -9,8 +9,10 @@
 
 enum {
   kMainTestMenuId = 43,
+  kPrinterTestMenuId = 58,
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
+  kEcoModeTestMenuId = 62,
   kGameTestMenuId = 72,
   kAllFactorySettingsId = 78
 };
@@ -19,6 +21,8 @@ CProcess *CreateMainTestMenuScene();
 CProcess *CreateCoinTestMenuScene();
 CProcess *CreateClockTestMenuScene();
 CProcess *CreateGameOptionTestMenuScene();
+CProcess *CreateEcoModeTestMenuScene();
+CProcess *CreatePrinterOptionTestMenuScene();
 CProcess *CreateAllFactorySettingsTestMenuScene();
 
 // The virtual-coin attention flags: the tax-rate update and the three
