@@ -10,12 +10,14 @@
 enum {
   kMainTestMenuId = 43,
   kColorTestMenuId = 51,
+  kPartnerCheckMenuId = 56,
   kShopNameEditTestMenuId = 57,
   kPrinterTestMenuId = 58,
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
   kGameTestMenuId = 72,
+  kUpdateSettingsTestMenuId = 73,
   kAllFactorySettingsId = 78
 };
 
@@ -27,6 +29,8 @@ CProcess *CreateGameOptionTestMenuScene();
 CProcess *CreateEcoModeTestMenuScene();
 CProcess *CreatePrinterOptionTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
+CProcess *CreateMirtINTRDeviceCheckMenuScene();
+CProcess *CreateUpdateSettingsTestMenuScene();
 
 // The shop name the SHOP NAME SETTING edits: up to 12 two-byte Shift_JIS
 // characters and a zero byte. The caller sets it before the call (a

@@ -232,6 +232,10 @@ void MenuTest::StartMenu(int32_t id) {
                     kNoIds});
   table_.push_back({kShopNameEditTestMenuId, 4, CreateShopNameEditTestMenuScene,
                     "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kPartnerCheckMenuId, 4, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU",
+                    kNoIds, kNoIds});
+  table_.push_back({kUpdateSettingsTestMenuId, 4, CreateUpdateSettingsTestMenuScene,
+                    "UPDATE_SETTING_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kPrinterTestMenuId, 4, CreatePrinterOptionTestMenuScene, "PRINTER_TEST_MENU",
                     kNoIds, kNoIds});
   table_.push_back({kEcoModeTestMenuId, 4, CreateEcoModeTestMenuScene, "ECO_MODE_TEST_MENU", kNoIds,
