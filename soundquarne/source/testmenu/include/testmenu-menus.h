@@ -10,6 +10,8 @@
 enum {
   kMainTestMenuId = 43,
   kColorTestMenuId = 51,
+  kNetworkTestMenuId = 54,
+  kNetworkCheckMenuId = 55,
   kPartnerCheckMenuId = 56,
   kShopNameEditTestMenuId = 57,
   kPrinterTestMenuId = 58,
@@ -30,6 +32,7 @@ CProcess *CreateEcoModeTestMenuScene();
 CProcess *CreatePrinterOptionTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
+CProcess *CreateNetworkTestMenuScene();
 CProcess *CreateUpdateSettingsTestMenuScene();
 
 // The shop name the SHOP NAME SETTING edits: up to 12 two-byte Shift_JIS

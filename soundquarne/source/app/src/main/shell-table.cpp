@@ -62,7 +62,7 @@ const CProcessTable kShellTable[] = {
     {51, kSceneList, CreateColorTestMenuScene, "COLOR_TEST_MENU", kNoIds, kNoIds},
     StubRecord(52, "ROM_CHECK_TEST_MENU"),
     StubRecord(53, "IC_CARD_CHECK_TEST_MENU"),
-    StubRecord(54, "NETWORK_TEST_MENU"),
+    {54, kSceneList, CreateNetworkTestMenuScene, "NETWORK_TEST_MENU", kNoIds, kNoIds},
     StubRecord(55, "NETWORK_CHECK_MENU"),
     {56, kSceneList, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU", kNoIds, kNoIds},
     {57, kSceneList, CreateShopNameEditTestMenuScene, "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds},

@@ -232,6 +232,8 @@ void MenuTest::StartMenu(int32_t id) {
                     kNoIds});
   table_.push_back({kShopNameEditTestMenuId, 4, CreateShopNameEditTestMenuScene,
                     "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kNetworkTestMenuId, 4, CreateNetworkTestMenuScene, "NETWORK_TEST_MENU",
+                    kNoIds, kNoIds});
   table_.push_back({kPartnerCheckMenuId, 4, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU",
                     kNoIds, kNoIds});
   table_.push_back({kUpdateSettingsTestMenuId, 4, CreateUpdateSettingsTestMenuScene,
