@@ -1,7 +1,7 @@
 // Any bytes as the settings the test menus show: the coin file
-// "/dev/nvram/qn_coin.xml" as it is, then the "clock", "game" and "game2"
-// records and the coin record, read through the store's loaders; the rest
-// are button presses. Each menu then attaches, runs 120 frames of those
+// "/dev/nvram/qn_coin.xml" as it is, then the "clock", "game", "game2",
+// "eco", "printer", "net" and "monitor" records and the coin record, read
+// through the store's loaders; the rest are button presses. Each menu then attaches, runs 120 frames of those
 // presses and renders.
 #include <cstring>
 #include <memory>
@@ -20,6 +20,15 @@
 namespace {
 
 constexpr size_t kClockBytes = 8, kGameBytes = 8, kGame2Bytes = 4;
+// The records the menus edit whole, by their stored names.
+struct WholeRecord {
+  const char *name;
+  size_t size;
+};
+const WholeRecord kWholeRecords[] = {{"eco", sizeof(CabinetEcoSettings)},
+                                     {"printer", sizeof(CabinetPrinterSettings)},
+                                     {"net", sizeof(CabinetNetSettings)},
+                                     {"monitor", sizeof(CabinetMonitorSettings)}};
 constexpr int32_t kFrames = 120;
 const int32_t kButtons[] = {0, 1, 3, 4, 5, 6, 7, 12};
 const int32_t kNoIds[] = {kProcessTableEnd};
@@ -87,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SaveCabinetBlob("clock", clock, sizeof clock);
   SaveCabinetBlob("game", game, sizeof game);
   SaveCabinetBlob("game2", game2, sizeof game2);
+  for (const WholeRecord &record : kWholeRecords) {
+    uint8_t bytes[64];
+    in.Take(bytes, record.size);
+    SaveCabinetBlob(record.name, bytes, record.size);
+  }
   std::string script;
   for (size_t i = 0; i < in.size && i < (size_t)kFrames; ++i) {
     int32_t button = kButtons[in.data[i] & 7];
@@ -101,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   RunMenu(kClockTestMenuId, CreateClockTestMenuScene);
   RunMenu(kGameTestMenuId, CreateGameOptionTestMenuScene);
   RunMenu(kAllFactorySettingsId, CreateAllFactorySettingsTestMenuScene);
+  RunMenu(kEcoModeTestMenuId, CreateEcoModeTestMenuScene);
+  RunMenu(kPrinterTestMenuId, CreatePrinterOptionTestMenuScene);
+  RunMenu(kNetworkTestMenuId, CreateNetworkTestMenuScene);
+  RunMenu(kColorTestMenuId, CreateColorTestMenuScene);
   DestroyAllGameData();
   fuzz_stop_cabinet();
   return 0;

@@ -9,16 +9,38 @@
 
 enum {
   kMainTestMenuId = 43,
+  kColorTestMenuId = 51,
+  kNetworkTestMenuId = 54,
+  kNetworkCheckMenuId = 55,
+  kPartnerCheckMenuId = 56,
+  kShopNameEditTestMenuId = 57,
+  kPrinterTestMenuId = 58,
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
+  kEcoModeTestMenuId = 62,
   kGameTestMenuId = 72,
+  kUpdateSettingsTestMenuId = 73,
   kAllFactorySettingsId = 78
 };
 
 CProcess *CreateMainTestMenuScene();
 CProcess *CreateCoinTestMenuScene();
+CProcess *CreateColorTestMenuScene();
 CProcess *CreateClockTestMenuScene();
 CProcess *CreateGameOptionTestMenuScene();
+CProcess *CreateEcoModeTestMenuScene();
+CProcess *CreatePrinterOptionTestMenuScene();
+CProcess *CreateShopNameEditTestMenuScene();
+CProcess *CreateMirtINTRDeviceCheckMenuScene();
+CProcess *CreateNetworkTestMenuScene();
+CProcess *CreateUpdateSettingsTestMenuScene();
+
+// The shop name the SHOP NAME SETTING edits: up to 12 two-byte Shift_JIS
+// characters and a zero byte. The caller sets it before the call (a
+// longer text is cut to 24 bytes) and reads the edited name after it.
+constexpr int32_t kShopNameBufferSize = 25;
+void SetShopNameEditBuffer(const char *text);
+const char *GetShopNameEditBuffer();
 CProcess *CreateAllFactorySettingsTestMenuScene();
 
 // The virtual-coin attention flags: the tax-rate update and the three

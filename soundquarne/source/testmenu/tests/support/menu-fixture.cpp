@@ -228,6 +228,20 @@ void MenuTest::StartMenu(int32_t id) {
   table_.push_back({kClockTestMenuId, 4, CreateClockTestMenuScene, "CLOCK_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kCoinTestMenuId, 4, CreateCoinTestMenuScene, "COIN_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kGameTestMenuId, 4, CreateGameOptionTestMenuScene, "GAME_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kColorTestMenuId, 4, CreateColorTestMenuScene, "COLOR_TEST_MENU", kNoIds,
+                    kNoIds});
+  table_.push_back({kShopNameEditTestMenuId, 4, CreateShopNameEditTestMenuScene,
+                    "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kNetworkTestMenuId, 4, CreateNetworkTestMenuScene, "NETWORK_TEST_MENU",
+                    kNoIds, kNoIds});
+  table_.push_back({kPartnerCheckMenuId, 4, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU",
+                    kNoIds, kNoIds});
+  table_.push_back({kUpdateSettingsTestMenuId, 4, CreateUpdateSettingsTestMenuScene,
+                    "UPDATE_SETTING_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kPrinterTestMenuId, 4, CreatePrinterOptionTestMenuScene, "PRINTER_TEST_MENU",
+                    kNoIds, kNoIds});
+  table_.push_back({kEcoModeTestMenuId, 4, CreateEcoModeTestMenuScene, "ECO_MODE_TEST_MENU", kNoIds,
+                    kNoIds});
   table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,
                     "ALL_FACTORY_SETTINGS", kNoIds, kNoIds});
   for (int32_t other = 44; other <= 79; ++other) {
