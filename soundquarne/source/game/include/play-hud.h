@@ -160,6 +160,8 @@ class cPlayHud : public cPlayFramePart {
   const int32_t *LampColours() const { return lampColours_; }
   int32_t FallbackStep() const { return fallbackStep_; }
   int32_t KnobState(int32_t side) const { return knobState_[side & 1]; }
+  // The lamp layer's frame; -1 without the layer.
+  int32_t LampFrame(int32_t lane) const;
   int32_t ClearMark() const { return clearMark_; }
   int32_t ChainMark() const { return chainMark_; }
   bool HasMarkLayer() const { return mark_ != nullptr; }

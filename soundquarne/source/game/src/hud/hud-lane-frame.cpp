@@ -1,5 +1,7 @@
 // The lane frame: the six button lamps, the knob lamps and laser notices,
 // the early/late indicator, and the lane transform they all follow.
+#include <initializer_list>
+
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "tl2d-graphic-utility.h"
@@ -96,6 +98,10 @@ void cPlayHud::SetButtonLamp(int32_t lane, bool held) {
     GoTo(lamp, "btn_push");
   else if (!held && f >= lamp->GetLabelFrame("btn_push"))
     GoTo(lamp, "btn_nor");
+}
+
+int32_t cPlayHud::LampFrame(int32_t lane) const {
+  return InLane(lane) && lamps_[lane] ? lamps_[lane]->GetCurrentFrame() : -1;
 }
 
 void cPlayHud::ResetButtonEffect(int32_t lane) {

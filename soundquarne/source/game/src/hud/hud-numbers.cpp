@@ -116,7 +116,7 @@ void cPlayHud::StepCombo() {
     chainHitShown_ = chain_;
     if (chain_ >= nextMilestone_) {
       int32_t reached = nextMilestone_;
-      char label[16];
+      char label[32];
       std::snprintf(label, sizeof label, "eff_combo_0%d",
                     reached >= 500 ? kFirstDigitLabel : reached / kMilestoneStep);
       milestoneLabel_ = label;

@@ -222,6 +222,25 @@ TEST_F(hud_LaneFrame, EarlyLateIndicator) {
   push.Release();
 }
 
+TEST_F(hud_LaneFrame, AHeldButtonPressesOnlyFromTheIdleLoop) {
+  // The swatch lamps' labels: "btn_nor" 5, "btn_hit" 25, "btn_push" 35.
+  auto hud = Make();
+  Frame(*hud, 10);
+  hud->ResetButtonEffect(0);
+  EXPECT_EQ(hud->LampFrame(0), 5);
+  hud->PlayButtonEffect(0, 1);
+  hud->SetButtonLamp(0, true);  // the hit is not cut
+  EXPECT_EQ(hud->LampFrame(0), 25);
+  hud->ResetButtonEffect(0);
+  hud->SetButtonLamp(0, true);  // idle: the press starts
+  EXPECT_EQ(hud->LampFrame(0), 35);
+  hud->SetButtonLamp(0, false);  // released: back to the idle loop
+  EXPECT_EQ(hud->LampFrame(0), 5);
+  hud->PlayButtonEffect(0, 2);
+  EXPECT_EQ(hud->LampFrame(0), 35);
+  hud->SetButtonLamp(7, true);  // no such lane
+}
+
 TEST_F(hud_LaneFrame, LaserNoticesKeep110TicksApart) {
   const struct {
     int32_t gap, notices;
