@@ -28,9 +28,9 @@ int32_t HudValueIndex(int32_t number) {
   return -1;
 }
 
-// The background's packages come through the scene's loader, which the
-// main thread never waits for: the layers that use them are made once the
-// package is in (a load that is never served then blocks nothing).
+// The background's packages are asked of the scene's loader without
+// waiting, so the main thread never blocks on a load nobody serves; a
+// package whose file is missing still fails.
 bool LoadBackgroundPackage(int32_t id) {
   return GraphicUtility::LoadPackage(id, kBackgroundPackageStage, true,
                                      GraphicUtility::kCurrentSceneKey) != nullptr;
