@@ -42,8 +42,8 @@ Tallies Session::GetTallies() const {
   t.normalGauge = work->GetGauge(kGaugeNormal);
   t.hardGauge = work->GetGauge(kGaugeHard);
   if (hud_) {
-    t.clearMark = hud_->clearMark;
-    t.chainMark = hud_->chainMark;
+    t.clearMark = hud_->ClearMark();
+    t.chainMark = hud_->ChainMark();
   }
   return t;
 }

@@ -157,9 +157,6 @@ bool Session::Open(const Options &options, std::string *error) {
 bool Session::StepPlay() {
   if (!frame_ || over_) return over_;
   cGameSceneWork *work = GetGameSceneWork();
-  // The HUD keeps what it was told in the last frame only: a long play
-  // would gather it all.
-  hud_->calls.clear();
   UpdateIODevices();
   InputUpdate();
   ReadMusicChannelPosition();

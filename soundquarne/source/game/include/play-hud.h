@@ -1,9 +1,10 @@
-// The play HUD as the play frame drives it. Until the HUD itself is built
-// this is a stand-in that records every call it receives (in order, with
-// its arguments) and plays the smallest HUD: ready to start at once, the
-// chain and clear marks done at once, and after a mark the finish states
-// 1 (deciding the clear), 3 (end display) and 5 (finished) on successive
-// frames. It draws nothing. Main thread only.
+// The play HUD: everything the play screen draws in 2D around the lanes
+// while one chart is played (score, chain, gauge, numbers, the lane frame's
+// lamps, the early/late indicator, the intro and the end-of-track marks).
+// It owns no game logic: the play frame hands it the values every frame and
+// asks it for its end-of-track state. Every operation checks its layer
+// first, so a HUD whose packages did not load still runs its intro and its
+// finish states and the play ends. Main thread only.
 #ifndef PLAY_HUD_H
 #define PLAY_HUD_H
 
@@ -14,111 +15,227 @@
 #include "play-objects.h"
 
 class cGameSceneWork;
+namespace TL2D {
+class CLayer;
+}
 
 enum {
   kHudFinishPlaying = 0,
   kHudFinishDeciding = 1,
+  kHudFinishMarkShown = 2,
   kHudFinishEndDisplay = 3,
+  kHudFinishShutter = 4,
   kHudFinishDone = 5
 };
 enum { kClearMarkComplete = 4, kClearMarkSaved = 5, kClearMarkCrash = 6 };
 enum { kChainMarkPerfect = 0, kChainMarkUltimate = 2, kChainMarkNone = 7 };
+enum { kHudLanes = 6, kHudSides = 2 };
 
+// A chart event the HUD keeps until its background operations are built.
 struct HudCall {
   std::string op;
   std::vector<double> args;
 };
 
+// The early/late indicator under the chain: a near or critical press more
+// than two ticks off shows "early" or "late" for 45 frames.
+class PushTimingIndicator {
+ public:
+  enum { kEarly = 0, kLate = 1, kNone = 2, kShowFrames = 45 };
+  // The kind of an offset in ticks (negative is early); -1 outside -8..8.
+  static int32_t KindOf(int32_t offset);
+  // The indicator's y by the early/late display option.
+  static int32_t PositionOf(int32_t option);
+
+  void Create(int32_t y);
+  void Show(int32_t offset);
+  void Update();
+  void Reset();
+  void Release();
+
+  int32_t Kind() const { return kind_; }
+  int32_t Countdown() const { return countdown_; }
+  int32_t Y() const { return y_; }
+
+ private:
+  TL2D::CLayer *early_ = nullptr, *late_ = nullptr;
+  int32_t countdown_ = 0, kind_ = kNone, pending_ = 0, y_ = 0;
+  bool hasPending_ = false;
+};
+
+// The adjust panel of the hi-speed pop-up: the fixed-speed target and the
+// draw and judge offsets, each signed offset clamped to -99..99.
+class cSpriteNumber {
+ public:
+  void SetOffset(int32_t which, int32_t value) { offsets_[which & 1] = value; }
+  int32_t Offset(int32_t which) const { return offsets_[which & 1]; }
+  // An offset shows only when it is not 0; clamped, with the sign 4 px
+  // lower below 1.
+  static bool OffsetShown(int32_t value) { return value != 0; }
+  static int32_t ClampedOffset(int32_t value);
+  static int32_t SignDrop(int32_t value) { return value < 1 ? 4 : 0; }
+
+ private:
+  int32_t offsets_[2] = {};
+};
+
 class cPlayHud : public cPlayFramePart {
  public:
-  explicit cPlayHud(cGameSceneWork *) {}
+  explicit cPlayHud(cGameSceneWork *work);
+  ~cPlayHud() override;
 
+  // Builds the layers for a background: its number and its row's columns.
+  // False when the background or lane package does not load.
+  bool Init(int32_t background, int32_t package, const char *layerText, int32_t secondPackage,
+            const float colours[4][4], int32_t variant, uint8_t style);
+  void Release();
+
+  // ---- intro ----
   bool IsReadyToStart() const { return state > 4; }
-  void StartGame() { Record("StartGame", {}); }
+  bool IsIntroDone() const { return state > 4; }
+  void StartGame() { AdvanceIntroPhase(); }
+  void AdvanceIntroPhase();
+  // Matched players (1 when alone); the matching of a later issue sets it.
+  void SetMatchedPlayers(int32_t players) { matchedPlayers_ = players; }
 
-  void SetLaneSpeed(int32_t laneSpeed) { Record("SetLaneSpeed", {(double)laneSpeed}); }
-  void ClearSpeedMode() { Record("ClearSpeedMode", {}); }
-  void SetTempo(double tempo) { Record("SetTempo", {tempo}); }
-  void SetButtonHeld(int32_t lane, bool held) {
-    Record("SetButtonHeld", {(double)lane, (double)held});
-  }
-  void ClearLaneState(int32_t lane) { Record("ClearLaneState", {(double)lane}); }
-  void SetLaneState(int32_t lane, int32_t s) { Record("SetLaneState", {(double)lane, (double)s}); }
-  void PlaceFrame(double shake, int32_t offset, double angle, double scale) {
-    Record("PlaceFrame", {shake, (double)offset, angle, scale});
-  }
-  void SetLaneDisplacement(double x, double y, double angle, double lineSize) {
-    Record("SetLaneDisplacement", {x, y, angle, lineSize});
-  }
-  void SetActiveGauge(int32_t gauge) { Record("SetActiveGauge", {(double)gauge}); }
-  void SetLaserSideState(int32_t side, int32_t s) {
-    Record("SetLaserSideState", {(double)side, (double)s});
-  }
-  void PlaySlamEffect(int32_t side) { Record("PlaySlamEffect", {(double)side}); }
-  void ShowJudgement(int32_t judgement, int32_t chain, int32_t kind, bool noErrorYet) {
-    Record("ShowJudgement", {(double)judgement, (double)chain, (double)kind, (double)noErrorYet});
-  }
-  void SetLastTimingOffset(int32_t offset) { Record("SetLastTimingOffset", {(double)offset}); }
-  // Shows the player's adjustments: the draw adjustment in steps, the judge
-  // adjustment.
-  void ShowDrawAdjust(int32_t steps) { Record("ShowDrawAdjust", {(double)steps}); }
-  void ShowJudgeAdjust(int32_t value) { Record("ShowJudgeAdjust", {(double)value}); }
-  void SetEndTime(int32_t ms) { Record("SetEndTime", {(double)ms}); }
+  // ---- values of the play frame ----
+  void SetScore(int64_t score) { score_ = score; }
+  void SetPlayTime(int32_t ms) { playMs_ = ms; }
+  void SetEndTime(int32_t ms) { lengthMs_ = ms; }
+  void SetBpm(double bpm) { bpm_ = bpm; }
+  void SetHiSpeed(double hi) { hiSpeed_ = hi; }
+  void SetMaxCombo(int32_t chain) { maxChain_ = chain; }
+  void SetSpeedTarget(int32_t target) { speedTarget_ = target; }
+  void HideSpeedTarget() { speedTarget_ = 0; }
+  int32_t GetSpeedTarget() const { return speedTarget_; }
+  void SetChainState(int32_t kind, int32_t chain, int32_t objectKind, bool noError);
+  void SetLastTimingOffset(int32_t offset) { push_.Show(offset); }
+  void ShowDrawAdjust(int32_t steps) { adjust_.SetOffset(0, steps); }
+  void ShowJudgeAdjust(int32_t value) { adjust_.SetOffset(1, value); }
 
-  // The per-frame values.
-  void SetPlayValues(int32_t score, int32_t gauge, int32_t playMs, double scrollTempo, double hi,
-                     int32_t chain) {
-    Record("SetPlayValues",
-           {(double)score, (double)gauge, (double)playMs, scrollTempo, hi, (double)chain});
-  }
+  // ---- lane frame ----
+  void SetButtonLamp(int32_t lane, bool held);
+  void ResetButtonEffect(int32_t lane);
+  void PlayButtonEffect(int32_t lane, int32_t value);
+  void SetKnobState(int32_t side, int32_t value);
+  void ResetKnobLamp(int32_t side);
+  bool ShowKnobNotice(int32_t side);
+  void SetLaneTransform(double x, double y, double angle, double scale);
+  void SetBackgroundTransform(double x, double y, double angle, double scale);
+  void ShowLaneFrame();
 
-  // The frame of a background: its number and its row's frame columns.
-  void Init(int32_t background, int32_t package, const char *layerText, int32_t secondPackage,
-            const float colours[4][4], int32_t variant, uint8_t style) {
-    Record("Init", {(double)background, (double)package, (double)secondPackage, colours[0][0],
-                    colours[0][1], colours[0][2], (double)variant, (double)style});
-    this->layerText = layerText ? layerText : "";
-  }
+  // ---- gauge and marks ----
+  void SetGauge(int32_t gauge) { gauge_ = gauge; }
+  void SwitchToNormalGauge();
   // The gauge (0..10000) from which the backdrop shows its clear picture.
-  int32_t GetClearThreshold() const { return clearThreshold; }
+  int32_t GetClearThreshold() const { return clearLine_; }
+  void ShowChainMark(int32_t kind);
+  bool IsChainMarkDone() const;
+  void ShowClearMark(int32_t kind);
+  void SkipFinishWait() { skipWait_ = true; }
+  int32_t GetFinishState();
 
   void UpdateFrame(int32_t tick);
   void Draw() {}
 
-  int32_t GetFinishState() const { return finishState_; }
-  bool IsChainMarkDone() const { return true; }
-  void ShowClearMark(int32_t mark);
-  void ShowChainMark(int32_t mark);
-  void CutEndDisplay() { Record("CutEndDisplay", {}); }
-  void ShowArsSwitch() { Record("ShowArsSwitch", {}); }
-
   // Chart events: an operation by its chart kind with its values.
   void ChartOperation(int32_t kind, int32_t a, int32_t b, int32_t c) {
-    Record("ChartOperation", {(double)kind, (double)a, (double)b, (double)c});
+    events_.push_back({"ChartOperation", {(double)kind, (double)a, (double)b, (double)c}});
   }
+  const std::vector<HudCall> &ChartOperations() const { return events_; }
   // The HUD values of chart parameters 20 and 34..37.
   float GetValue(int32_t number) const;
   void SetValue(int32_t number, float value);
 
-  // The calls named op, and the last one (null when none).
-  int32_t CountCalls(const std::string &op) const;
-  const HudCall *LastCall(const std::string &op) const;
+  // ---- what the displays show, for the play frame and its checks ----
+  int64_t ShownScore() const { return shownScore_; }
+  int32_t ChainWindow() const { return chainWindow_; }
+  int32_t NextMilestone() const { return nextMilestone_; }
+  const std::string &MilestoneLabel() const { return milestoneLabel_; }
+  int32_t ShownGauge() const { return shownGauge_; }
+  int32_t GaugeTop() const { return gaugeTop_; }
+  int32_t GaugeAlpha() const { return gaugeAlpha_; }
+  bool GaugeClear() const { return gaugeClear_; }
+  int32_t SeventyEffects() const { return seventyEffects_; }
+  const int32_t *LampColours() const { return lampColours_; }
+  int32_t FallbackStep() const { return fallbackStep_; }
+  int32_t KnobState(int32_t side) const { return knobState_[side & 1]; }
+  // The lamp layer's frame; -1 without the layer.
+  int32_t LampFrame(int32_t lane) const;
+  int32_t ClearMark() const { return clearMark_; }
+  int32_t ChainMark() const { return chainMark_; }
+  bool HasMarkLayer() const { return mark_ != nullptr; }
+  const PushTimingIndicator &Push() const { return push_; }
+  const cSpriteNumber &Adjust() const { return adjust_; }
+  int32_t Background() const { return background_; }
+  int32_t BackgroundPackage() const { return packages_[0]; }
+  bool IsTiltBoxShown() const { return tiltBox_; }
+  const std::string &TitleLine() const { return titleLine_; }
+  // Percent digits of a gauge: ones, tens, and whether "1" shows.
+  static void GaugePercentDigits(int32_t gauge, int32_t *ones, int32_t *tens, bool *hundred);
+  // The title line's markup: the title alone when the artist is empty or
+  // one full-width space; both sit in escapes so a "[" opens no tag.
+  static std::string FormatTitleLine(const char *title, const char *artist);
 
-  int32_t state = 5;
-  int32_t clearThreshold = 7000;
+  // The intro phase 0..6 (the play frame starts the clock above 4).
+  int32_t state = 0;
   std::string layerText;
   int32_t layout = 0;
   bool speedMode = false;
-  bool flag = false;
-  int32_t clearMark = -1, chainMark = -1;
-  std::vector<HudCall> calls;
+  // Background row 6 follows the background transform (chart event 12).
+  bool flag = true;
 
  private:
-  void Record(const char *op, std::vector<double> args) { calls.push_back({op, std::move(args)}); }
+  void CreateLayers();
+  void DestroyLayer(TL2D::CLayer *&layer);
+  void SetLampColours(const int32_t colours[6]);
+  void StepIntro();
+  void StepScore();
+  void StepNumbers();
+  void StepCombo();
+  void StepGauge();
+  void ApplyLaneTransform();
+  void UpdateKnobNotices();
+  bool HardGauge() const { return gaugeKind_ >= 2; }
 
-  int32_t finishState_ = kHudFinishPlaying;
-  int32_t nextFinishState_ = kHudFinishPlaying;
-  float values_[5] = {};
+  cGameSceneWork *work_;
+  bool active_ = false;
+  int32_t background_ = -1, packages_[2] = {-1, -1};
+  int32_t phaseFrames_ = 0, tick_ = -1, matchedPlayers_ = 1;
+  // Finish.
+  int32_t finishState_ = kHudFinishPlaying, finishFrames_ = 0;
+  int32_t clearMark_ = -1, chainMark_ = -1;
+  bool skipWait_ = false;
+  // Values of the play frame.
+  int64_t score_ = 0, shownScore_ = 0;
+  int32_t playMs_ = 0, lengthMs_ = 0, maxChain_ = 0, speedTarget_ = 0;
+  double bpm_ = 0, hiSpeed_ = 0;
+  // Chain.
+  bool chainPending_ = false, chainNoError_ = true;
+  int32_t chainKind_ = -1, chainObject_ = -1, chain_ = 0, lastKind_ = 2, lastObject_ = -1;
+  int32_t chainWindow_ = 0, chainHitShown_ = 0, nextMilestone_ = 100;
+  std::string milestoneLabel_;
+  // Lane frame.
+  int32_t knobState_[kHudSides] = {}, noticeTick_[kHudSides] = {-99999, -99999};
+  double lane_[4] = {0, 0, 0, 1};
+  bool tiltBox_ = false;
+  // Gauge.
+  int32_t gaugeKind_ = 0, gauge_ = 0, shownGauge_ = 0, clearLine_ = 7000;
+  int32_t fallbackStep_ = 0, gaugeTop_ = 0, gaugeAlpha_ = 100, seventyEffects_ = 0;
+  bool seventyPlayed_ = false, gaugeClear_ = false, fallbackActive_ = false;
+  int32_t lampColours_[6] = {};
+  std::string titleLine_;
+  float values_[5] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+  std::vector<HudCall> events_;
+  PushTimingIndicator push_;
+  cSpriteNumber adjust_;
+
+  // Layers (null when absent).
+  TL2D::CLayer *hud_ = nullptr, *io_ = nullptr, *intro_ = nullptr;
+  TL2D::CLayer *chainLayer_ = nullptr, *chainHit_ = nullptr, *comboEffect_ = nullptr;
+  TL2D::CLayer *lamps_[kHudLanes] = {}, *knobs_[kHudSides] = {}, *notices_[kHudSides] = {};
+  TL2D::CLayer *bar_ = nullptr, *fallbackBar_ = nullptr, *position_ = nullptr;
+  TL2D::CLayer *seventy_ = nullptr, *mark_ = nullptr, *markBack_ = nullptr, *wait_ = nullptr;
 };
 
 #endif

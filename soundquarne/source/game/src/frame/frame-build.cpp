@@ -83,7 +83,7 @@ cSGame2::cSGame2(cPlayHud *hud)
 
   PlayerSettingData *settings = GetPlayerSettingRecord();
   uint32_t laneSpeed = CheckedLaneSpeed(settings);
-  GetHud()->SetLaneSpeed((int32_t)laneSpeed);
+  GetHud()->SetSpeedTarget((int32_t)laneSpeed);
   double firstTempo = nd && nd->segmentCount > 0 ? nd->segments[0].timingTempo : 0.0;
   work_->SetupGaugeRates(StartingHiSpeed(settings, laneSpeed, firstTempo));
 
@@ -95,7 +95,7 @@ cSGame2::cSGame2(cPlayHud *hud)
   work_->cursor = cursor_;
   work_->musicFlag = IsMarkedDifficulty(work_->musicId, work_->difficulty);
   if (nd) GetHud()->SetEndTime((int32_t)((int64_t)nd->endTick * 1000 / 60));
-  GetHud()->SetTempo(cursor_->GetCurrentTempo());
+  GetHud()->SetBpm(cursor_->GetCurrentTempo());
   BuildField();
   work_->frame = this;
   startCountdown_ = 0;

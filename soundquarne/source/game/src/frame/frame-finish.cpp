@@ -89,7 +89,7 @@ void cSGame2::StepPlaying() {
     if (work_->arsAllowed && !work_->arsSwitched) {
       work_->SwitchToNormalGauge();
       work_->forcedFailure = false;
-      GetHud()->ShowArsSwitch();
+      GetHud()->SwitchToNormalGauge();
     } else {
       Fail();
     }
@@ -133,7 +133,7 @@ void cSGame2::StepEndDisplay() {
   bool hardLow = work_->activeGauge == kGaugeHard &&
                  work_->GetGauge(kGaugeHard) < kHardEndDisplay && !standIns_->matching.KeepsPlay();
   bool bothFx = (buttons_->GetState() & kBitFxBoth) == kBitFxBoth;
-  if (bothFx || standIns_->matching.MatchedPlayers() < 2 || hardLow) GetHud()->CutEndDisplay();
+  if (bothFx || standIns_->matching.MatchedPlayers() < 2 || hardLow) GetHud()->SkipFinishWait();
   if (!finished_ && standIns_->matching.LetsEnd()) {
     FadeOutMusic();
     finished_ = true;

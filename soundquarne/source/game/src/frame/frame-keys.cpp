@@ -33,14 +33,14 @@ void cSGame2::StepPlayerKeys() {
     leftKnob_->SetEnabled(false);
     rightKnob_->SetEnabled(false);
     hud->speedMode = startCountdown_ > 0;
-    if (!hud->speedMode) hud->ClearSpeedMode();
+    if (!hud->speedMode) hud->HideSpeedTarget();
     startCountdown_ = startCountdown_ > 0 ? 0 : kStartRepeatFrames;
   }
   StepHiSpeedKnobs();
   PlayerSettingData *settings = GetPlayerSettingRecord();
   if (buttons_->IsPressed(kPadBitBtA) && settings) {
     settings->lanespeed = settings->lanespeed ? 0 : (uint32_t)(CursorTempo() * work_->hiSpeed);
-    hud->SetLaneSpeed((int32_t)settings->lanespeed);
+    hud->SetSpeedTarget((int32_t)settings->lanespeed);
   }
   StepAdjustKeys();
 }

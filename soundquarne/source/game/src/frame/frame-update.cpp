@@ -127,17 +127,17 @@ void cSGame2::StepSoundMix() {
 void cSGame2::StepHud() {
   cPlayHud *hud = GetHud();
   for (int32_t lane = 0; lane < kLaneIndexes; ++lane) {
-    hud->SetButtonHeld(lane, buttons_->IsHeld(1u << lane));
+    hud->SetButtonLamp(lane, buttons_->IsHeld(1u << lane));
     int32_t s = buttonLane_->laneIndicator[lane];
     if (s == -2)
-      hud->ClearLaneState(lane);
+      hud->ResetButtonEffect(lane);
     else if (s != -1)
-      hud->SetLaneState(lane, s);
+      hud->PlayButtonEffect(lane, s);
   }
   const LaneSpinStandIn &spin = standIns_->spin;
   double lift = 1.0 - (std::abs(spin.SpinAngle()) - 4096) * kAngleUnit;
   lift = lift < 0.0 ? 0.0 : (lift > 1.0 ? 1.0 : lift);
-  hud->PlaceFrame(effects_->LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
+  hud->SetLaneTransform(effects_->LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
                   spin.HudAngle(), spin.LineScale());
   if (back_) {
     back_->extraRoll = (float)-spin.HudAngle();
@@ -149,16 +149,19 @@ void cSGame2::StepHud() {
       work_->fixedCamera ? 0.0 : (spin.SwingAngle() + standIns_->tilt.Value()) * kAngleUnit;
   double x = 0.0, y = 0.0, angle = 0.0;
   standIns_->tilt.RollWobble(roll, &x, &y, &angle);
-  hud->SetLaneDisplacement(x, y, angle, spin.LineSize());
+  hud->SetBackgroundTransform(x, y, angle, spin.LineSize());
 
   int32_t tick = work_->playTick;
   int32_t ms = tick < 0 ? 0 : (int32_t)((int64_t)tick * 1000 / 60);
-  hud->SetActiveGauge(work_->activeGauge);
-  hud->SetPlayValues(work_->score, work_->GetCurrentGauge(), ms, cursor_->GetScrollTempo(),
-                     work_->hiSpeed, work_->maxChain);
+  hud->SetScore(work_->score);
+  hud->SetGauge(work_->GetCurrentGauge());
+  hud->SetPlayTime(ms);
+  hud->SetBpm(cursor_->GetScrollTempo());
+  hud->SetHiSpeed(work_->hiSpeed);
+  hud->SetMaxCombo(work_->maxChain);
   StepLaserSides();
   if (work_->lastJudgement >= 0)
-    hud->ShowJudgement(work_->lastJudgement, work_->chain, work_->lastJudgedKind,
+    hud->SetChainState(work_->lastJudgement, work_->chain, work_->lastJudgedKind,
                        work_->errorCount == 0);
 }
 
@@ -167,9 +170,9 @@ void cSGame2::StepLaserSides() {
   int32_t tick = work_->playTick;
   for (int32_t side = 0; side < 2; ++side) {
     const LaserCursor &c = laserLane_->cursors[side];
-    if (c.indicator != -1) hud->SetLaserSideState(side, c.indicator == -3 ? 0 : c.indicator);
+    if (c.indicator != -1) hud->SetKnobState(side, c.indicator == -3 ? 0 : c.indicator);
     if (c.inRange && tick - notedLaserTick_[side] > 10) {
-      hud->PlaySlamEffect(side);
+      hud->ShowKnobNotice(side);
       notedLaserTick_[side] = tick;
     }
   }

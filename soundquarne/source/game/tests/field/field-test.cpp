@@ -169,14 +169,11 @@ TEST_F(field_Background, GaugeAtTheThresholdShowsTheClearTexture) {
   cSGameBack back(hud);
   EXPECT_EQ(GetLastMessage(), "cSGameBack LoadBackTextureT");
   ASSERT_NE(back.GetBackdrop(), nullptr);
-  const HudCall *init = hud->LastCall("Init");
-  ASSERT_NE(init, nullptr);
-  EXPECT_EQ(init->args[0], 12);
-  EXPECT_EQ(init->args[1], 84);
+  EXPECT_EQ(hud->Background(), 12);
   CBack3d *backdrop = back.GetBackdrop();
   const struct {
     int32_t gauge, texture;
-  } rows[] = {{hud->clearThreshold - 1, 0}, {hud->clearThreshold, 1}, {0, 0}, {10000, 1}};
+  } rows[] = {{hud->GetClearThreshold() - 1, 0}, {hud->GetClearThreshold(), 1}, {0, 0}, {10000, 1}};
   for (const auto &r : rows) {
     work->gauges[work->activeGauge & 1] = r.gauge;
     back.Update();

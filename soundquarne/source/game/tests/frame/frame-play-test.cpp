@@ -49,15 +49,16 @@ class judge_Frame : public FrameTest {
     SetCommonRequestHooks(nullptr);
     OvmServ::ClearScript();
   }
-  // Steps to the end of the play, counting the HUD calls named op.
-  int32_t PlayOut(const std::string &op = "") {
-    int32_t seen = 0;
+  // Steps to the end of the play; answers whether the HUD switched to the
+  // normal gauge on the way.
+  bool PlayOut() {
+    bool switched = false;
     for (int32_t i = 0; i < 5000; ++i) {
       bool over = session_.Step();
-      if (!op.empty()) seen += session_.Hud()->CountCalls(op);
+      switched |= session_.Hud()->FallbackStep() > 0;
       if (over) break;
     }
-    return seen;
+    return switched;
   }
 };
 
@@ -112,17 +113,16 @@ TEST_F(judge_Frame, EmptiedHardGaugeFailsAtOnceOrSwitchesWithArs) {
     work->activeGauge = kGaugeHard;
     work->SetGaugeValue(kGaugeHard, 0);
     work->arsAllowed = ars;
-    int32_t switches = PlayOut("ShowArsSwitch");
-    EXPECT_EQ(switches, ars ? 1 : 0);
+    EXPECT_EQ(PlayOut(), ars);
     if (ars) {
       // Played to the end on the normal gauge, every chip critical.
       EXPECT_EQ(work->activeGauge, kGaugeNormal);
       EXPECT_EQ(work->criticalCount, 4);
-      EXPECT_EQ(session_.Hud()->chainMark, kChainMarkPerfect);
+      EXPECT_EQ(session_.Hud()->ChainMark(), kChainMarkPerfect);
       EXPECT_GE(work->finalTick, kFourChipTicks[3]);
     } else {
-      EXPECT_EQ(session_.Hud()->clearMark, kClearMarkCrash);
-      EXPECT_EQ(session_.Hud()->chainMark, -1);
+      EXPECT_EQ(session_.Hud()->ClearMark(), kClearMarkCrash);
+      EXPECT_EQ(session_.Hud()->ChainMark(), -1);
       EXPECT_LT(work->finalTick, kFourChipTicks[0]);
       EXPECT_EQ(work->criticalCount, 0);
     }
@@ -151,7 +151,7 @@ TEST_F(judge_Frame, ChainMarkFollowsTheScoreAndTheErrors) {
     Open(kFourChips, c.script, c.autoplay);
     PlayOut();
     cGameSceneWork *work = GetGameSceneWork();
-    EXPECT_EQ(session_.Hud()->chainMark, c.chainMark) << c.name;
+    EXPECT_EQ(session_.Hud()->ChainMark(), c.chainMark) << c.name;
     if (c.chainMark == kChainMarkUltimate) {
       EXPECT_EQ(work->nearCount, 4) << c.name;
       EXPECT_LT(work->score, kScoreMax) << c.name;

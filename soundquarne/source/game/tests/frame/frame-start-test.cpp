@@ -44,8 +44,7 @@ class judge_FrameStart : public ::testing::Test {
     GetPlayerSettingRecord()->hispeed = storedHiSpeed;
     cPlayHud *hud = new cPlayHud(work_);
     cSGame2 frame(hud);
-    const HudCall *shown = hud->LastCall("SetLaneSpeed");
-    return shown ? (int32_t)shown->args[0] : -1;
+    return hud->GetSpeedTarget();
   }
 
   std::unique_ptr<kzm_test::booted_core> core_;
@@ -116,13 +115,14 @@ TEST_F(judge_FrameStart, ChartEventsReachTheirTargets) {
                {22, 3, 8, 1, 3, 8}, {22, 0, 8, 0, 0, 8},   {23, 5, 6, 5, 6, 0}};
   for (const auto &c : cases) {
     frame.OnChartEvent(c.kind, c.value, c.extra);
-    const HudCall *op = hud->LastCall("ChartOperation");
-    ASSERT_NE(op, nullptr);
-    EXPECT_EQ(op->args, (std::vector<double>{(double)c.kind, c.a, c.b, c.c})) << c.kind;
+    ASSERT_FALSE(hud->ChartOperations().empty());
+    EXPECT_EQ(hud->ChartOperations().back().args,
+              (std::vector<double>{(double)c.kind, c.a, c.b, c.c}))
+        << c.kind;
   }
-  int32_t operations = hud->CountCalls("ChartOperation");
+  size_t operations = hud->ChartOperations().size();
   for (int32_t kind : {0, 5, 6, 17, 24, 99}) frame.OnChartEvent(kind, 1, 1);
-  EXPECT_EQ(hud->CountCalls("ChartOperation"), operations);
+  EXPECT_EQ(hud->ChartOperations().size(), operations);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int64_t kPictureFrame = 600;
+// The band of the lane effect's glow ("lame_eff_glow" at y 1434, 48 high).
+constexpr double kJudgementGlowTop = 1434, kJudgementGlowBottom = 1482;
 constexpr const char *kManifest = KZM_CONTENT_GRAPHICS "/play-field.xml";
 constexpr const char *kFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 constexpr int kTolerance = 24;
@@ -141,6 +143,8 @@ TEST_F(field_Picture, LasersShowTheirColourAtTheirPixelX) {
     // Three quarters down the part on the lane, between the segment's end
     // x at its top and its start x at its bottom.
     double y = shownTop + 0.75 * (shownBottom - shownTop), f = (y - top) / (bottom - top);
+    // The lane's glow at the judgement line blends over whatever lies there.
+    if (y >= kJudgementGlowTop && y <= kJudgementGlowBottom) continue;
     double centre = LaserPixelX(slot.endX + f * (slot.startX - slot.endX), 1);
     uint32_t swatch = SwatchAt(layout_, segments[slot.side], 0.5, f);
     uint32_t found = At(picture, centre, y);

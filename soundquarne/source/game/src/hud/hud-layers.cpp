@@ -1,0 +1,79 @@
+// The HUD's layers: each from its package at the base priority plus its
+// offset; a package that is not loaded leaves its layers out.
+#include "gamehelper-player.h"
+#include "hud/hud-layout.h"
+#include "play-hud.h"
+#include "play-work.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
+
+namespace {
+
+enum : uint32_t { kCentred = GraphicUtility::kLayerCentredFlag };
+
+constexpr const char *kLampMovies[kHudLanes] = {"io_button1", "io_button2", "io_button3",
+                                                "io_button4", "io_long1",   "io_long2"};
+constexpr const char *kKnobMovies[kHudSides] = {"io_vol_left", "io_vol_right"};
+constexpr const char *kNoticeMovies[kHudSides] = {"vol_left_notice", "vol_right_notice"};
+// The gauge bar by gauge kind: effective, carried hard, excessive, blastive.
+constexpr const char *kBarMovies[4] = {"gauge_ef", "gauge_skill", "guage_excessive",
+                                       "guage_blastive"};
+constexpr const char *kBarBases[4] = {"gauge_ef_base", "gauge_skill_base", "guage_excessive_base",
+                                      "guage_blastive_base"};
+
+TL2D::CLayer *Make(int32_t package, const char *movie, int32_t offset, uint32_t flags, bool visible) {
+  TL2D::CLayer *layer = nullptr;
+  GraphicUtility::CreateLayerByPackageId(&layer, package, movie, kHudBasePriority + offset, flags,
+                                         visible);
+  return layer;
+}
+
+void StopHidden(TL2D::CLayer *layer) {
+  if (layer) layer->Stop(false);
+}
+
+int32_t BarRow(int32_t kind) { return kind < 3 ? (kind < 0 ? 0 : kind) : 3; }
+
+}  // namespace
+
+void cPlayHud::CreateLayers() {
+  intro_ = Make(kHudIntroPackage, "loading_shita", 2, 1, true);
+  io_ = Make(kHudFramePackage, "io", 19, kCentred, true);
+  hud_ = Make(kHudPackage, "hud", 15, 1, true);
+  int32_t row = BarRow(gaugeKind_);
+  if (hud_) {
+    GraphicUtility::SetMovieClipTexture(hud_, "gauge_base_usr", kBarBases[row]);
+    GraphicUtility::SetMovieClipFrameLabel(hud_, "gauge_base_usr", "guage_noclear", false);
+  }
+  bar_ = Make(kHudPackage, kBarMovies[row], 5, 0, false);
+  if (gaugeKind_ != 0) {
+    fallbackBar_ = Make(kHudPackage, kBarMovies[0], 5, 0, false);
+    StopHidden(fallbackBar_);
+  }
+  position_ = Make(kHudPackage, "guage_posi", 3, 0, false);
+  StopHidden(position_);
+  seventy_ = Make(kHudPackage, "hud_70_eff", 16, 1, false);
+  StopHidden(seventy_);
+  StopHidden(io_);
+  StopHidden(hud_);
+  for (int32_t side = 0; side < kHudSides; ++side) {
+    knobs_[side] = Make(kHudFramePackage, kKnobMovies[side], 18, kCentred, true);
+    notices_[side] = Make(kHudPackage, kNoticeMovies[side], 16, 1, false);
+    StopHidden(notices_[side]);
+    if (knobs_[side]) knobs_[side]->Stop(true);
+  }
+  chainLayer_ = Make(kHudPackage, "chain", 28, 0, false);
+  chainHit_ = Make(kHudPackage, "chain_hit", 27, 1, false);
+  comboEffect_ = Make(kHudPackage, "eff_combo", 26, 1, false);
+  StopHidden(comboEffect_);
+  for (int32_t lane = 0; lane < kHudLanes; ++lane) {
+    lamps_[lane] = Make(kHudFramePackage, kLampMovies[lane], 17, kCentred, true);
+    if (lamps_[lane]) lamps_[lane]->Stop(true);
+  }
+  // The indicator shows only where the chain layer has its place.
+  if (chainLayer_ && chainLayer_->GetClipId("push_usr") > 0) {
+    GraphicUtility::SetMovieClipVisible(chainLayer_, "push_usr", false);
+    PlayerSettingData *settings = GetPlayerSettingRecord();
+    push_.Create(PushTimingIndicator::PositionOf(settings ? settings->early_late_disp : 0));
+  }
+}

@@ -1,0 +1,17 @@
+// What the HUD's files share: the packages its layers come from, its base
+// priority and the cabinet's default lamp colours.
+#ifndef HUD_LAYOUT_H
+#define HUD_LAYOUT_H
+
+#include <cstdint>
+
+enum {
+  kHudBasePriority = 40,
+  kHudPackage = 13,
+  kHudFramePackage = 15,
+  kHudMarkPackage = 18,
+  kHudIntroPackage = 31
+};
+inline constexpr int32_t kHudDefaultLamps[6] = {50, 200, 20, 40, 30, 60};
+
+#endif

@@ -1,0 +1,210 @@
+// The HUD's life: construction, the layers of a background, the intro
+// phases, the per-frame step and the finish states the play frame reads.
+#include <cstring>
+#include <initializer_list>
+
+#include "device-jrma.h"
+#include "gamedata-music-info.h"
+#include "hud/hud-layout.h"
+#include "play-hud.h"
+#include "play-work.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
+#include "app-debug-trace.h"
+#include "tl2d-package-loader.h"
+#include "kzm-thread.h"
+
+namespace {
+
+enum { kHardClearLine = 3000, kNormalClearLine = 7000, kBackgroundPackageStage = 16 };
+enum { kMarkShownFrames = 121, kEndDisplayFrames = 361 };
+// The intro without matching: waiting, then game in, then play.
+enum { kPhaseWaiting = 0, kPhaseGameIn = 4, kPhasePlaying = 5 };
+
+// Parameter 20 and 34..37 keep a value each; others none.
+int32_t HudValueIndex(int32_t number) {
+  if (number == 20) return 0;
+  if (number >= 34 && number <= 37) return number - 33;
+  return -1;
+}
+
+// The background's packages are asked of the scene's loader without
+// waiting, so the main thread never blocks on a load nobody serves; a
+// package whose file is missing still fails.
+bool LoadBackgroundPackage(int32_t id) {
+  return GraphicUtility::LoadPackage(id, kBackgroundPackageStage, true,
+                                     GraphicUtility::kCurrentSceneKey) != nullptr;
+}
+
+}  // namespace
+
+cPlayHud::cPlayHud(cGameSceneWork *work) : work_(work) { SetLampColours(kHudDefaultLamps); }
+
+cPlayHud::~cPlayHud() { Release(); }
+
+bool cPlayHud::Init(int32_t background, int32_t package, const char *text, int32_t secondPackage,
+                    const float[4][4], int32_t, uint8_t) {
+  background_ = background;
+  layerText = text ? text : "";
+  gaugeKind_ = work_ ? work_->gaugeKind : 0;
+  clearLine_ = HardGauge() ? kHardClearLine : kNormalClearLine;
+  seventyPlayed_ = HardGauge();
+  // A HUD whose packages are missing keeps no layer but still runs its
+  // intro and finish states, so the play goes on and ends.
+  active_ = true;
+  state = kPhaseWaiting;
+  if (work_ && work_->musicRecord)
+    titleLine_ = FormatTitleLine(work_->musicRecord->title_name, work_->musicRecord->artist_name);
+  SetLastMessage("HudInit");
+  if (!LoadBackgroundPackage(package)) {
+    DebugTrace("BgLoadErr%d", package);
+    return false;
+  }
+  packages_[0] = package;
+  SetLastMessage("HudInitBGLoaded");
+  if (!LoadBackgroundPackage(secondPackage)) {
+    DebugTrace("BgLaneLoadErr%d", secondPackage);
+    return false;
+  }
+  packages_[1] = secondPackage;
+  SetLastMessage("HudInitLaneLoaded");
+  CreateLayers();
+  SetLastMessage("HudInit out");
+  return true;
+}
+
+void cPlayHud::DestroyLayer(TL2D::CLayer *&layer) {
+  if (layer) layer->Destroy();
+  layer = nullptr;
+}
+
+void cPlayHud::Release() {
+  push_.Release();
+  for (TL2D::CLayer **layer : {&hud_, &io_, &intro_, &chainLayer_, &chainHit_, &comboEffect_, &bar_,
+                               &fallbackBar_, &position_, &seventy_, &mark_, &markBack_, &wait_})
+    DestroyLayer(*layer);
+  for (TL2D::CLayer *&lamp : lamps_) DestroyLayer(lamp);
+  for (int32_t side = 0; side < kHudSides; ++side) {
+    DestroyLayer(knobs_[side]);
+    DestroyLayer(notices_[side]);
+  }
+  active_ = false;
+  SetLampColours(kHudDefaultLamps);
+}
+
+void cPlayHud::SetLampColours(const int32_t colours[6]) {
+  std::memcpy(lampColours_, colours, sizeof lampColours_);
+  SetLampFlashColor(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5]);
+}
+
+std::string cPlayHud::FormatTitleLine(const char *title, const char *artist) {
+  static const char kMarkup[] = "[c:FFF][dsc:3666:8666][ds:2][sz:22]";
+  std::string line = std::string(kMarkup) + "[esc:]" + (title ? title : "") + "[/esc]";
+  bool noArtist = artist == nullptr || artist[0] == '\0' || std::strcmp(artist, "\x81\x40") == 0;
+  if (!noArtist) line += std::string(" / [esc:]") + artist + "[/esc]";
+  return line;
+}
+
+void cPlayHud::AdvanceIntroPhase() {
+  if (state == kPhaseWaiting) {
+    // Without matching the intro goes straight to the game-in.
+    if (io_) io_->Play(true);
+    if (intro_) intro_->SetFrameLabel("game_start", true, true);
+    state = matchedPlayers_ > 1 ? 1 : kPhaseGameIn;
+  } else if (state < 6) {
+    ++state;
+  }
+  phaseFrames_ = 0;
+}
+
+void cPlayHud::StepIntro() {
+  switch (state) {
+    case kPhaseWaiting:
+      if (matchedPlayers_ <= 1) AdvanceIntroPhase();
+      break;
+    case 1:
+      state = matchedPlayers_ > 1 ? 2 : 3;
+      phaseFrames_ = 0;
+      break;
+    case 2:
+      if (phaseFrames_ >= 300) {
+        state = 3;
+        phaseFrames_ = 0;
+      }
+      break;
+    case 3:
+      AdvanceIntroPhase();
+      break;
+    case kPhaseGameIn: {
+      // The HUD comes in; the game-in ends once it has and the intro is
+      // over. A missing layer has nothing left to play.
+      if (hud_ && !hud_->IsVisible()) {
+        hud_->SetFrameLabel("hud_in", true, true);
+        hud_->Play(true);
+      }
+      bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
+      bool introOut = !intro_ || intro_->IsAtLastFrame();
+      if (hudIn && introOut) {
+        kzm_thread_delay(1);
+        DestroyLayer(intro_);
+        if (bar_) bar_->Play(true);
+        ShowLaneFrame();
+        AdvanceIntroPhase();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void cPlayHud::UpdateFrame(int32_t tick) {
+  if (!active_) return;
+  ++phaseFrames_;
+  tick_ = tick;
+  StepIntro();
+  StepScore();
+  if (hud_) StepNumbers();
+  StepGauge();
+  StepCombo();
+  UpdateKnobNotices();
+  ApplyLaneTransform();
+  push_.Update();
+  ++finishFrames_;
+}
+
+int32_t cPlayHud::GetFinishState() {
+  switch (finishState_) {
+    case kHudFinishMarkShown:
+      if (finishFrames_ >= kMarkShownFrames) {
+        AdvanceIntroPhase();
+        finishState_ = kHudFinishEndDisplay;
+        finishFrames_ = 0;
+      }
+      break;
+    case kHudFinishEndDisplay:
+      // No matched player to wait for: the end display runs its frames
+      // unless the player skips it.
+      if (skipWait_ || finishFrames_ >= kEndDisplayFrames) {
+        finishState_ = kHudFinishShutter;
+        finishFrames_ = 0;
+      }
+      break;
+    case kHudFinishShutter:
+      finishState_ = kHudFinishDone;
+      break;
+    default:
+      break;
+  }
+  return finishState_;
+}
+
+float cPlayHud::GetValue(int32_t number) const {
+  int32_t i = HudValueIndex(number);
+  return i < 0 ? 0.0f : values_[i];
+}
+
+void cPlayHud::SetValue(int32_t number, float value) {
+  int32_t i = HudValueIndex(number);
+  if (i >= 0) values_[i] = value;
+}

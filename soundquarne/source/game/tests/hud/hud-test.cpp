@@ -1,0 +1,341 @@
+// The play HUD over its swatch packages (13 the HUD, 15 the lane frame, 18
+// the marks) on the recording device: the intro and finish states, the
+// score, chain and numbers, the lamps and the early/late indicator, the
+// gauge and the marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "field/field-fixture.h"
+#include "play-hud.h"
+#include "play-work.h"
+#include "tl2d-engine.h"
+#include "tl2d-package-table.h"
+
+namespace {
+
+class HudTest : public field_test::FieldTest {
+ protected:
+  static void SetUpTestSuite() {
+    FieldTest::SetUpTestSuite();
+    for (int32_t id : {13, 15, 18}) {
+      GraphicPackagePath path = GetGraphicPackagePath(id);
+      ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
+          << path.text;
+    }
+  }
+  // One frame of the 2D engine and the HUD.
+  static void Frame(cPlayHud &hud, int32_t tick) {
+    TL2D::Advance(1.0f / 60.0f);
+    hud.UpdateFrame(tick);
+  }
+  // A HUD on the loaded packages for a gauge kind, past its intro.
+  std::unique_ptr<cPlayHud> Make(int32_t gaugeKind = 0) {
+    cGameSceneWork *work = GetGameSceneWork();
+    work->gaugeKind = gaugeKind;
+    auto hud = std::make_unique<cPlayHud>(work);
+    const float colours[4][4] = {};
+    EXPECT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+    for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
+    EXPECT_TRUE(hud->IsIntroDone());
+    work->gaugeKind = 0;
+    return hud;
+  }
+};
+
+using hud_Intro = HudTest;
+using hud_Numbers = HudTest;
+using hud_LaneFrame = HudTest;
+using hud_Gauge = HudTest;
+
+TEST_F(hud_Intro, PhasesWithAndWithoutMatching) {
+  auto hud = std::make_unique<cPlayHud>(GetGameSceneWork());
+  const float colours[4][4] = {};
+  hud->Init(0, 14, "", 16, colours, 0, 0);
+  Frame(*hud, -100);
+  EXPECT_EQ(hud->state, 4);  // no matching: straight to the game-in
+  // One matched player leaves the matching for phase 3 at once; more wait
+  // in phase 2 for 300 frames.
+  const struct {
+    int32_t players, framesInTwo;
+  } cases[] = {{1, 0}, {2, 300}};
+  for (const auto &c : cases) {
+    hud->SetMatchedPlayers(c.players);
+    hud->state = 1;
+    Frame(*hud, -100);
+    int32_t frames = 0;
+    while (hud->state == 2 && frames < 1000) {
+      Frame(*hud, -100);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.framesInTwo) << c.players;
+    EXPECT_GE(hud->state, 3) << c.players;
+  }
+}
+
+TEST_F(hud_Intro, TitleLineEscapesAndDropsAnEmptyArtist) {
+  const struct {
+    const char *title, *artist;
+    bool withArtist;
+  } cases[] = {{"t", "", false}, {"t", "\x81\x40", false}, {"t", "a", true}};
+  for (const auto &c : cases) {
+    std::string line = cPlayHud::FormatTitleLine(c.title, c.artist);
+    EXPECT_EQ(line.find(" / ") != std::string::npos, c.withArtist) << c.artist;
+    EXPECT_EQ(line.rfind("[c:FFF][dsc:3666:8666][ds:2][sz:22]", 0), 0u);
+  }
+  EXPECT_NE(cPlayHud::FormatTitleLine("[c:F00]x", "").find("[esc:][c:F00]x[/esc]"),
+            std::string::npos);
+}
+
+TEST_F(hud_Intro, FinishStatesRunToTheEnd) {
+  // Chain mark 7 shows nothing but still enters state 1; a clear mark
+  // then shows for 121 frames, the end display waits (or is skipped), the
+  // shutter closes and the play is over.
+  for (bool skip : {false, true}) {
+    auto hud = Make();
+    hud->ShowChainMark(kChainMarkNone);
+    EXPECT_EQ(hud->GetFinishState(), kHudFinishDeciding);
+    EXPECT_FALSE(hud->HasMarkLayer());
+    EXPECT_TRUE(hud->IsChainMarkDone());
+    hud->ShowClearMark(kClearMarkComplete);
+    EXPECT_TRUE(hud->HasMarkLayer());
+    std::vector<int32_t> seen = {hud->GetFinishState()};
+    for (int32_t f = 0; f < 1000 && seen.back() != kHudFinishDone; ++f) {
+      Frame(*hud, 5000 + f);
+      if (skip && seen.back() == kHudFinishEndDisplay) hud->SkipFinishWait();
+      int32_t s = hud->GetFinishState();
+      if (s != seen.back()) seen.push_back(s);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 4, 5})) << skip;
+  }
+  // A mark the table lacks creates nothing but still enters state 2.
+  auto hud = Make();
+  hud->ShowClearMark(7);
+  EXPECT_FALSE(hud->HasMarkLayer());
+  EXPECT_EQ(hud->GetFinishState(), kHudFinishMarkShown);
+}
+
+TEST_F(hud_Intro, AChainMarkHoldsTheDecisionWhilePlaying) {
+  auto hud = Make();
+  hud->ShowChainMark(kChainMarkPerfect);
+  ASSERT_TRUE(hud->HasMarkLayer());
+  EXPECT_FALSE(hud->IsChainMarkDone());
+}
+
+TEST_F(hud_Numbers, ScoreCountsUpInThreeStepSizesAndLands) {
+  auto hud = Make();
+  hud->SetScore(1000000);
+  std::vector<std::pair<int64_t, int32_t>> steps;  // step size, count
+  int64_t shown = hud->ShownScore();
+  for (int32_t f = 0; f < 200 && shown != 1000000; ++f) {
+    Frame(*hud, f + 1);
+    int64_t step = hud->ShownScore() - shown;
+    shown = hud->ShownScore();
+    if (steps.empty() || steps.back().first != step)
+      steps.push_back({step, 1});
+    else
+      ++steps.back().second;
+  }
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0], (std::pair<int64_t, int32_t>{17190, 49}));
+  EXPECT_EQ(steps[1], (std::pair<int64_t, int32_t>{5730, 25}));
+  EXPECT_EQ(steps[2], (std::pair<int64_t, int32_t>{573, 25}));
+  EXPECT_EQ(steps[3], (std::pair<int64_t, int32_t>{115, 1}));
+  EXPECT_EQ(hud->ShownScore(), 1000000);
+}
+
+TEST_F(hud_Numbers, ChainWindowByKindAndObject) {
+  auto hud = Make();
+  // (kind, object) -> the window after the frame.
+  const struct {
+    int32_t kind, object, window;
+  } cases[] = {{0, 0, 59}, {0, 0, 29}, {1, 0, 59}, {1, 1, 59}, {1, 1, 29}};
+  int32_t chain = 0;
+  for (const auto &c : cases) {
+    hud->SetChainState(c.kind, ++chain, c.object, true);
+    Frame(*hud, chain);
+    EXPECT_EQ(hud->ChainWindow(), c.window) << chain;
+  }
+}
+
+TEST_F(hud_Numbers, MilestonesFireOnceAndNeverMoveBack) {
+  auto hud = Make();
+  const struct {
+    int32_t chain;
+    const char *label;
+    int32_t next;
+  } cases[] = {{99, "", 100},
+               {150, "eff_combo_01", 200},
+               {160, "eff_combo_01", 200},
+               {0, "eff_combo_01", 200},
+               {200, "eff_combo_02", 300}};
+  for (const auto &c : cases) {
+    hud->SetChainState(0, c.chain, 0, true);
+    Frame(*hud, 1);
+    EXPECT_EQ(hud->MilestoneLabel(), c.label) << c.chain;
+    EXPECT_EQ(hud->NextMilestone(), c.next) << c.chain;
+  }
+  for (int32_t chain = 300; chain <= 1200; chain += 100) {
+    hud->SetChainState(0, chain, 0, true);
+    Frame(*hud, 1);
+  }
+  EXPECT_EQ(hud->MilestoneLabel(), "eff_combo_05");
+}
+
+TEST_F(hud_Numbers, AdjustOffsetsClampAndDropTheMinus) {
+  const struct {
+    int32_t value, clamped, drop;
+    bool shown;
+  } cases[] = {{-3, -3, 4, true}, {0, 0, 4, false}, {150, 99, 0, true}, {-150, -99, 4, true}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(cSpriteNumber::ClampedOffset(c.value), c.clamped) << c.value;
+    EXPECT_EQ(cSpriteNumber::SignDrop(c.value), c.drop) << c.value;
+    EXPECT_EQ(cSpriteNumber::OffsetShown(c.value), c.shown) << c.value;
+  }
+}
+
+TEST_F(hud_LaneFrame, EarlyLateIndicator) {
+  for (int32_t offset : {-2, 0, 2}) EXPECT_EQ(PushTimingIndicator::KindOf(offset), 2) << offset;
+  for (int32_t offset : {-9, 9}) EXPECT_EQ(PushTimingIndicator::KindOf(offset), -1) << offset;
+  EXPECT_EQ(PushTimingIndicator::KindOf(-3), PushTimingIndicator::kEarly);
+  EXPECT_EQ(PushTimingIndicator::KindOf(8), PushTimingIndicator::kLate);
+  EXPECT_EQ(PushTimingIndicator::PositionOf(3), -100);
+  EXPECT_EQ(PushTimingIndicator::PositionOf(8), -100);
+  PushTimingIndicator push;
+  push.Create(PushTimingIndicator::PositionOf(3));  // off-screen, still runs
+  push.Show(-5);
+  push.Update();
+  EXPECT_EQ(push.Kind(), PushTimingIndicator::kEarly);
+  // Offsets inside -2..2 and errors cut nothing.
+  for (int32_t offset : {-2, 0, 2, -9, 9}) push.Show(offset);
+  for (int32_t f = 0; f < 10; ++f) push.Update();
+  EXPECT_EQ(push.Kind(), PushTimingIndicator::kEarly);
+  EXPECT_EQ(push.Countdown(), 34);
+  // A late press within the 45 frames switches and shows 45 more.
+  push.Show(4);
+  push.Update();
+  EXPECT_EQ(push.Kind(), PushTimingIndicator::kLate);
+  EXPECT_EQ(push.Countdown(), 44);
+  for (int32_t f = 0; f < 44; ++f) push.Update();
+  EXPECT_EQ(push.Kind(), PushTimingIndicator::kNone);
+  push.Release();
+}
+
+TEST_F(hud_LaneFrame, AHeldButtonPressesOnlyFromTheIdleLoop) {
+  // The swatch lamps' labels: "btn_nor" 5, "btn_hit" 25, "btn_push" 35.
+  auto hud = Make();
+  Frame(*hud, 10);
+  hud->ResetButtonEffect(0);
+  EXPECT_EQ(hud->LampFrame(0), 5);
+  hud->PlayButtonEffect(0, 1);
+  hud->SetButtonLamp(0, true);  // the hit is not cut
+  EXPECT_EQ(hud->LampFrame(0), 25);
+  hud->ResetButtonEffect(0);
+  hud->SetButtonLamp(0, true);  // idle: the press starts
+  EXPECT_EQ(hud->LampFrame(0), 35);
+  hud->SetButtonLamp(0, false);  // released: back to the idle loop
+  EXPECT_EQ(hud->LampFrame(0), 5);
+  hud->PlayButtonEffect(0, 2);
+  EXPECT_EQ(hud->LampFrame(0), 35);
+  hud->SetButtonLamp(7, true);  // no such lane
+}
+
+TEST_F(hud_LaneFrame, LaserNoticesKeep110TicksApart) {
+  const struct {
+    int32_t gap, notices;
+  } cases[] = {{100, 1}, {111, 2}};
+  for (const auto &c : cases) {
+    auto hud = Make();
+    int32_t notices = 0;
+    for (int32_t tick : {200, 200 + c.gap}) {
+      Frame(*hud, tick);
+      notices += hud->ShowKnobNotice(0);
+    }
+    EXPECT_EQ(notices, c.notices) << c.gap;
+  }
+}
+
+TEST_F(hud_LaneFrame, KnobStatesAndTiltBox) {
+  auto hud = Make();
+  hud->SetKnobState(0, 2);
+  EXPECT_EQ(hud->KnobState(0), 2);
+  hud->SetKnobState(0, 5);
+  EXPECT_EQ(hud->KnobState(0), 0);
+  hud->ResetKnobLamp(0);
+  EXPECT_EQ(hud->KnobState(0), -1);
+  hud->SetKnobState(3, 2);  // no such side
+  hud->SetLaneTransform(20, 30, 0.0, 1.0);
+  Frame(*hud, 1);
+  EXPECT_FALSE(hud->IsTiltBoxShown());
+  hud->SetLaneTransform(20, 30, 0.1, 1.0);
+  Frame(*hud, 2);
+  EXPECT_TRUE(hud->IsTiltBoxShown());
+}
+
+TEST_F(hud_Gauge, ClearLineEffectAndLamps) {
+  const int32_t kDefault[6] = {50, 200, 20, 40, 30, 60};
+  const int32_t kExcessive[6] = {0, 0, 160, 15, 224, 31};
+  const int32_t kBlastive[6] = {256, 0, 0, 0, 0, 0};
+  const struct {
+    int32_t kind, line, high, low, effects;
+    const int32_t *lampsAfterFall;
+  } cases[] = {{0, 7000, 7500, 6000, 1, kDefault},
+               {2, 3000, 5000, 2000, 0, kExcessive},
+               {5, 3000, 5000, 2000, 0, kBlastive}};
+  for (const auto &c : cases) {
+    auto hud = Make(c.kind);
+    EXPECT_EQ(hud->GetClearThreshold(), c.line) << c.kind;
+    auto lamps = [&] { return std::vector<int32_t>(hud->LampColours(), hud->LampColours() + 6); };
+    // Low, up through the line, down again, up again.
+    const int32_t series[4] = {c.low, c.high, c.low, c.high};
+    for (int32_t i = 0; i < 4; ++i) {
+      hud->SetGauge(series[i]);
+      Frame(*hud, 1);
+      EXPECT_EQ(hud->GaugeClear(), series[i] >= c.line) << c.kind << " " << i;
+      const int32_t *want = i == 2 ? c.lampsAfterFall : kDefault;
+      EXPECT_EQ(lamps(), std::vector<int32_t>(want, want + 6)) << c.kind << " " << i;
+    }
+    EXPECT_EQ(hud->SeventyEffects(), c.effects) << c.kind;
+  }
+}
+
+TEST_F(hud_Gauge, PercentDigitsTopAndBlink) {
+  const struct {
+    int32_t gauge, ones, tens;
+    bool hundred;
+  } digits[] = {{10000, 0, 0, true}, {9999, 9, 9, false}, {0, 0, 0, false}};
+  for (const auto &d : digits) {
+    int32_t ones, tens;
+    bool hundred;
+    cPlayHud::GaugePercentDigits(d.gauge, &ones, &tens, &hundred);
+    EXPECT_EQ(ones, d.ones) << d.gauge;
+    EXPECT_EQ(tens, d.tens) << d.gauge;
+    EXPECT_EQ(hundred, d.hundred) << d.gauge;
+  }
+  auto normal = Make();
+  normal->SetGauge(0);
+  Frame(*normal, 1);
+  EXPECT_EQ(normal->GaugeTop(), 1090);
+  auto hard = Make(2);
+  hard->SetGauge(1500);
+  int32_t low = 1000, high = 0;
+  for (int32_t tick = 100; tick < 120; ++tick) {
+    Frame(*hard, tick);
+    low = std::min(low, hard->GaugeAlpha());
+    high = std::max(high, hard->GaugeAlpha());
+  }
+  EXPECT_EQ(low, 30);
+  EXPECT_EQ(high, 120);
+}
+
+TEST_F(hud_Gauge, SwitchToTheNormalGauge) {
+  auto hud = Make(2);
+  hud->SwitchToNormalGauge();
+  EXPECT_EQ(hud->GetClearThreshold(), 7000);
+  Frame(*hud, 1);
+  EXPECT_GE(hud->FallbackStep(), 2);
+  EXPECT_EQ(hud->ShownGauge(), 0);
+}
+
+}  // namespace
