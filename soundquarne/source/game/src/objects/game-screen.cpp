@@ -33,9 +33,6 @@ cGSWork::~cGSWork() {
 
 int32_t cGSWork::Step() {
   if (finished) return 1;
-  // The HUD keeps what it was told in the last frame only: a long play
-  // would gather it all.
-  game->GetHud()->calls.clear();
   bool over = game->Update();
   StartPlayMusicWithClock(&musicStarted);
   return over ? 1 : 0;
