@@ -10,6 +10,7 @@
 #include <string>
 
 #include "component/component-fixture.h"
+#include "gamedata-demo.h"
 #include "scene-story-scripts.h"
 #include "scene-story.h"
 
@@ -177,6 +178,36 @@ TEST_F(StoryPlayerTest, DramaTitle) {
   EXPECT_STREQ(reader.GetDramaTitle(0), "The Harbour");
   EXPECT_STREQ(reader.GetDramaTitle(1), "");
   EXPECT_STREQ(reader.GetDramaTitle(7), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The data tool's chats: every one played to its end, a pause resumed by
+// the owner's Setup, with both FX held to hurry the texts.
+TEST_F(StoryPlayerTest, DemoChatsPlayToTheirEnd) {
+  std::string error;
+  ASSERT_EQ(gamedata_demo_write_data_others(root + "/others", &error), 0) << error;
+  ASSERT_TRUE(ReloadStoryScripts());
+  ASSERT_EQ(GetStoryScriptTable()->chats.size(), 5u);
+  EXPECT_STREQ(GetChatScript(2), "");
+  EXPECT_EQ(std::string(GetChatScript(3)).size(), 1023u);
+  EXPECT_STREQ(story_.GetDramaTitle(0), "The Harbour");
+  ScriptButtons("0 button 8 down\n0 button 9 down\n");
+  for (int32_t chat = 0; chat < 5; ++chat) {
+    story_.Reset();
+    story_.PlayChat(chat);
+    int32_t frames = 0;
+    for (; frames < 2000 && !story_.IsIdleAndSettled(); ++frames) {
+      Frame();
+      if (story_.IsIdle() && story_.GetStep() != -1) story_.Setup();
+      story_.Update();
+    }
+    EXPECT_TRUE(story_.IsIdleAndSettled()) << chat;
+    // The cut piece of chat 3 never forms a line; it stays unread.
+    EXPECT_EQ(story_.GetPendingScript().empty(), chat != 3) << chat;
+  }
 }
 
 }  // namespace
