@@ -94,7 +94,9 @@ TEST(StoryMissionRewardTest, TokenLengthsAndFailures) {
     StoryMissionReward r;
     r.step = -7;
     EXPECT_EQ(ParseStoryMissionToken(c.text, &r, false, false), c.length) << c.text;
-    if (c.length == 0) EXPECT_EQ(r.step, -7) << c.text;
+    if (c.length == 0) {
+      EXPECT_EQ(r.step, -7) << c.text;
+    }
   }
 }
 
