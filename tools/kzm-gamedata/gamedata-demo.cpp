@@ -12,6 +12,7 @@
 #include "player-demo.h"
 #include "print-demo.h"
 #include "story-demo.h"
+#include "story-scripts-demo.h"
 #include "report-demo.h"
 #include "skill-demo.h"
 #include "taboo-demo.h"
@@ -168,6 +169,14 @@ bool write_present_db(const std::filesystem::path &others, std::string *error) {
   return write_file(others / "game_db" / "present_db.xml", present_db_file_demo(), error);
 }
 
+// The story scripts lie one folder down, as the game opens them.
+bool write_story_scripts(const std::filesystem::path &others, std::string *error) {
+  std::error_code ec;
+  std::filesystem::create_directories(others / "story", ec);
+  if (ec) return *error = "cannot create " + (others / "story").string(), false;
+  return write_file(others / "story" / "story_scripts.xml", story_scripts_file_demo(), error);
+}
+
 }  // namespace
 
 int gamedata_demo_write(const std::string &description, const std::string &out_dir,
@@ -232,6 +241,7 @@ int gamedata_demo_write_data_others(const std::string &dir, std::string *error) 
                  write_file(others / "genesis_card.xml", genesis_card_file_demo(), error) &&
                  write_file(others / "character_param.xml", character_param_file_demo(), error) &&
                  write_file(others / "story_db.xml", story_db_file_demo(), error) &&
-                 write_present_db(others, error);
+                 write_present_db(others, error) &&
+                 write_story_scripts(others, error);
   return written ? 0 : -1;
 }

@@ -37,7 +37,8 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
 // Only the files the game reads from its data tree into dir (the game's
 // "/data/others"): "music_db.xml", "appeal_card.xml", "akaname_parts.xml", "taboo" (the forbidden words),
 // "genesis_card.xml" (the printed-card catalogue, see cards-demo.h),
-// "game_db/present_db.xml" (see notices-demo.h). 0 on success, else -1 with *error set.
+// "game_db/present_db.xml" (see notices-demo.h), "story/story_scripts.xml" (see
+// story-scripts-demo.h). 0 on success, else -1 with *error set.
 int gamedata_demo_write_data_others(const std::string &dir, std::string *error);
 
 #endif

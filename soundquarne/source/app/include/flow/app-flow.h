@@ -124,6 +124,9 @@ void SetMainFlowFirstScene(int32_t id);
 // Where the main flow sets the application's in-game flag; installed by
 // the shell (without it the flag is not set).
 void SetMainFlowInGameSetter(void (*set_in_game)(bool in_game));
+// What reads the story script table at the attach (once per process);
+// installed by the shell (without it no table is read).
+void SetMainFlowStoryScriptReader(void (*read)());
 
 // The factories of records 2, 3, 4 and 5.
 CProcess *CreateAppMainFlow();

@@ -15,11 +15,6 @@ void Note(const std::string &line) { g_journal.push_back(line); }
 
 }  // namespace
 
-const void *GetStoryScriptTable() {
-  Note("story-table");
-  return nullptr;
-}
-
 void ClearEMoneyDeclined() {
   Note("emoney-declined-clear");
   g_emoney_declined = false;

@@ -11,8 +11,6 @@
 
 namespace app_flow {
 
-// The story scripts ("story-table"): none are read; null.
-const void *GetStoryScriptTable();
 // The entry flow's e-money-declined flag ("emoney-declined-clear").
 void ClearEMoneyDeclined();
 bool IsEMoneyDeclined();

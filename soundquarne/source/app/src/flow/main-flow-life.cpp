@@ -28,6 +28,7 @@ bool g_tutorial_requested = false;
 int32_t g_first_scene = kNoProcess;
 bool g_test_mode_running = false;
 void (*g_set_in_game)(bool) = nullptr;
+void (*g_read_story_scripts)() = nullptr;
 
 void StartOverlays(CDispatcher *dispatcher) {
   StartSerialNumberDisplay(dispatcher);
@@ -65,6 +66,8 @@ bool IsMainFlowInTestMode() { return g_test_mode_running; }
 
 void SetMainFlowInGameSetter(void (*set_in_game)(bool in_game)) { g_set_in_game = set_in_game; }
 
+void SetMainFlowStoryScriptReader(void (*read)()) { g_read_story_scripts = read; }
+
 bool CAppMainFlow::OnAttach(intptr_t data) {
   app_flow::StartMainFlowServices(GetDispatcher());
   return CBaseFlow::OnAttach(data);
@@ -82,7 +85,7 @@ void StartMainFlowServices(CDispatcher *dispatcher) {
   ConfigureShopClosingWatch();
   // A second main flow of the run keeps the atlases of the first.
   ThreadedTextureLoader::GenerateTextureManagerAtlases();
-  GetStoryScriptTable();
+  if (g_read_story_scripts) g_read_story_scripts();
   InputReset();
   // The camera's image properties at their defaults, once per attach.
   PlayVideoApp::CameraProcAmpController().ApplyAll();

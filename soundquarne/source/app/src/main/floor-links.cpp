@@ -24,6 +24,7 @@
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "testmenu-base.h"
+#include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
 
 namespace {
@@ -72,12 +73,15 @@ void SetAppInGame(bool in_game) {
 
 const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor};
 
+void ReadStoryScripts() { GetStoryScriptTable(); }
+
 }  // namespace
 
 void InstallFloorLinks() {
   SetKnobStepReader(KnobPadSteps);
   SetInputInGameQuery(IsAppInGame);
   SetMainFlowInGameSetter(SetAppInGame);
+  SetMainFlowStoryScriptReader(ReadStoryScripts);
   SetPlayClearColorHook(SetAppClearColor);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);

@@ -316,14 +316,20 @@ TEST_F(MainFlowTest, MissingAttractSceneShowsTheErrorUntilTest) {
 
 bool g_in_game = false;
 void RecordInGame(bool in_game) { g_in_game = in_game; }
+int g_story_reads = 0;
+void CountStoryRead() { ++g_story_reads; }
 
 TEST_F(MainFlowTest, AttachStartsEverythingInOrderAndDetachStopsIt) {
   g_in_game = false;
+  g_story_reads = 0;
   SetMainFlowInGameSetter(RecordInGame);
+  SetMainFlowStoryScriptReader(CountStoryRead);
   StartMainFlow(3);
   SetMainFlowInGameSetter(nullptr);
+  SetMainFlowStoryScriptReader(nullptr);
   EXPECT_TRUE(g_in_game);
-  EXPECT_EQ(app_flow::StandInJournal(), std::vector<std::string>({"story-table"}));
+  EXPECT_EQ(g_story_reads, 1);
+  EXPECT_TRUE(app_flow::StandInJournal().empty());
   EXPECT_TRUE(AreIODevicesCreated());
   EXPECT_NE(GetCabinetSettingGameData(), nullptr);
   EXPECT_TRUE(GetShopClosingWatch()->IsActive());
