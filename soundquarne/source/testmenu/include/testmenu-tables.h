@@ -104,6 +104,23 @@ class CSettingsTestMenuScene : public CBaseTestMenuScene {
   // EXIT from step 1: the question when something changed, then the
   // saving or no-modification status, then return.
   int32_t ExitStep(int32_t step, int32_t frames);
+  // A SAVE AND EXIT or EXIT row's frame: the cursor walks on (walk answers
+  // true when it moved) until the row's press, whose status shows in the
+  // frame of the press; then the steps run to the return.
+  template <class Holder, class Walk>
+  void RunRowSteps(Holder &holder, bool save, Walk walk) {
+    int32_t step = holder.GetStep();
+    if (step == kStepWalk) {
+      if (walk()) return;
+      if (IsTestMenuKeyPressed(kTestKeysExecute)) {
+        if (save) status_ = kStatusSaving;
+        holder.SetStep(1);
+      }
+      return;
+    }
+    int32_t next = save ? SaveAndExitStep(step, holder.GetFramesInStep()) : ExitStep(step, holder.GetFramesInStep());
+    if (next != step) holder.SetStep(next);
+  }
 
   TestMenuStatus status_ = kStatusNone;
 

@@ -150,18 +150,7 @@ void CGameOptionTestMenuScene::StateFactory() {
 }
 
 void CGameOptionTestMenuScene::RunSteps(bool save) {
-  int32_t step = holder_.GetStep();
-  if (step == kStepWalk) {
-    if (Walk()) return;
-    if (IsTestMenuKeyPressed(kTestKeysExecute)) {
-      if (save) status_ = kStatusSaving;
-      holder_.SetStep(1);
-    }
-    return;
-  }
-  int32_t next = save ? SaveAndExitStep(step, holder_.GetFramesInStep())
-                      : ExitStep(step, holder_.GetFramesInStep());
-  if (next != step) holder_.SetStep(next);
+  RunRowSteps(holder_, save, [this] { return Walk(); });
 }
 
 void CGameOptionTestMenuScene::StateSaveAndExit() {
