@@ -8,23 +8,11 @@
 #include "app-main.h"
 #include "d3d9lite/host_device.h"
 #include "ngppack.h"
+#include "support/headless-game-config.h"
 #include "support/platform-fixture.h"
 #include "tl2d-package-loader.h"
 
 namespace {
-
-const char kGraphicsGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<config>
-  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
-  <sound><backend __type="str">null</backend></sound>
-  <device><executor __type="str">recording</executor></device>
-  <mounttable>
-    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
-  </mounttable>
-</config>
-)";
 
 // Ids 3 (resident), 4 (shared) and 5 (a scene's) of three small packages.
 const char kGraphicsTable[] =
@@ -58,7 +46,7 @@ class GraphicsBootTest : public app_test::PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     for (const char *folder : {"data", "data/graphics", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-    std::ofstream("game.xml") << kGraphicsGameConfig;
+    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config_));
     config_.headless = true;
     config_.frames = 2;

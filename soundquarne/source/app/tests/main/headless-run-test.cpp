@@ -22,23 +22,11 @@
 #include "kzm-thread.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
+#include "support/headless-game-config.h"
 #include "support/platform-fixture.h"
 #include "ui-taboo.h"
 
 namespace {
-
-const char kHeadlessGameConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<config>
-  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
-  <sound><backend __type="str">null</backend></sound>
-  <device><executor __type="str">recording</executor></device>
-  <mounttable>
-    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
-  </mounttable>
-</config>
-)";
 
 class HeadlessRunTest : public app_test::PlatformTest {
  protected:
@@ -69,7 +57,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   std::ofstream("data/" APP_DATA_LIST_NAME)
       << R"({"metadata":{"files":{"file":[{"path":"a.bin","size":300000,"sha1":"0000000000000000000000000000000000000000"}]}}})";
   GameConfig config;
-  std::ofstream("game.xml") << kHeadlessGameConfig;
+  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
   config.boot_pass_ms = 0;
@@ -112,7 +100,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
 
 TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {
   for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-  std::string text = kHeadlessGameConfig;
+  std::string text = app_test::kHeadlessGameConfig;
   text.replace(text.find("<major __type=\"s32\">1</major><minor __type=\"s32\">0</minor>"),
                std::strlen("<major __type=\"s32\">1</major><minor __type=\"s32\">0</minor>"),
                "<major __type=\"s32\">3</major><minor __type=\"s32\">7</minor>");
@@ -155,7 +143,7 @@ TEST_F(HeadlessRunTest, TheSystemPrintHasItsGlyphsOnceTheShellStarted) {
     list >> source;
     std::filesystem::create_symlink(source, "data/graphics/font/" + name);
   }
-  std::ofstream("game.xml") << kHeadlessGameConfig;
+  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
@@ -191,7 +179,7 @@ TEST_F(HeadlessRunTest, TheGameConfigurationNamesTheCardIdKey) {
     bool changes_codes;
   } cases[] = {{"", false}, {"Hb4!Qz8@Lm2#Wx6$Rt0%Kc9*", true}, {"AAAAAAAAAAAAAAAAAAAAAAAA", false}};
   for (const auto &c : cases) {
-    std::string text = kHeadlessGameConfig;
+    std::string text = app_test::kHeadlessGameConfig;
     text.insert(text.rfind("</config>"), std::string("<card_id_key __type=\"str\">") + c.key + "</card_id_key>");
     std::ofstream("game.xml") << text;
     GameConfig config;
@@ -221,7 +209,7 @@ TEST_F(HeadlessRunTest, TheGameConfigurationNamesTheCardIdKey) {
 TEST_F(HeadlessRunTest, TheStartLoadsTheTabooList) {
   for (const char *folder : {"data", "data/others", "prop", "g_drive"})
     std::filesystem::create_directory(folder);
-  std::ofstream("game.xml") << kHeadlessGameConfig;
+  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
@@ -253,7 +241,7 @@ TEST_F(HeadlessRunTest, NotesCheckRunsFirstOverTheListedMusics) {
   std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
   std::ofstream("data/others/music_db.xml") << music_db_demo();
   std::ofstream("CheckTargetMusic.txt") << "101\n104\n1259\n";
-  std::ofstream("game.xml") << kHeadlessGameConfig;
+  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;

@@ -14,22 +14,10 @@
 #include "device-table.h"
 #include "flow/flow-stand-ins.h"
 #include "scene-stand-ins.h"
+#include "support/headless-game-config.h"
 #include "support/platform-fixture.h"
 
 namespace {
-
-const char kMovieRunConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<config>
-  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
-  <sound><backend __type="str">null</backend></sound>
-  <device><executor __type="str">recording</executor></device>
-  <mounttable>
-    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
-  </mounttable>
-</config>
-)";
 
 // Up to the caution; the track select then waits.
 const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
@@ -55,7 +43,7 @@ class MovieRunTest : public app_test::PlatformTest {
   // The frames from the flow's call of the movie scene to its return.
   void Run(const std::string &until, int limit, int *sceneFrames = nullptr) {
     GameConfig config;
-    std::ofstream("game.xml") << kMovieRunConfig;
+    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
     config.headless = true;
     config.boot_pass_ms = 0;
@@ -121,7 +109,7 @@ TEST_F(MovieRunTest, TheConfigurationNamesTheCameraCapture) {
   std::ofstream("empty.mjpg") << "no pictures";
   for (const std::string capture : {"pattern", "empty.mjpg"}) {
     GameConfig config;
-    std::ofstream("game.xml") << kMovieRunConfig;
+    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
     config.headless = true;
     config.frames = 1;

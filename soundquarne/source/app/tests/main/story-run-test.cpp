@@ -11,22 +11,10 @@
 #include "app-main.h"
 #include "gamedata-demo.h"
 #include "scene-story-scripts.h"
+#include "support/headless-game-config.h"
 #include "support/platform-fixture.h"
 
 namespace {
-
-const char kStoryRunConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<config>
-  <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
-  <sound><backend __type="str">null</backend></sound>
-  <device><executor __type="str">recording</executor></device>
-  <mounttable>
-    <vfs name="game" fstype="fs" dst="/data" src="data" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/prop" src="prop" opt="posix=1"/>
-    <vfs name="game" fstype="fs" dst="/mnt/g_drive" src="g_drive" opt="posix=1"/>
-  </mounttable>
-</config>
-)";
 
 class StoryRunTest : public app_test::PlatformTest {
  protected:
@@ -37,7 +25,7 @@ class StoryRunTest : public app_test::PlatformTest {
     ASSERT_EQ(gamedata_demo_write_data_others("data/others", &error), 0) << error;
     if (!with_scripts) std::filesystem::remove("data/others/story/story_scripts.xml");
     GameConfig config;
-    std::ofstream("game.xml") << kStoryRunConfig;
+    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
     config.headless = true;
     config.boot_pass_ms = 0;
