@@ -14,9 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The model generator writes its models under the same folder.
 std::string Digest(const std::string &folder) {
   std::map<std::string, std::string> files;
-  for (const auto &e : fs::recursive_directory_iterator(folder)) {
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
+    const fs::directory_entry &e = *it;
+    if (e.path() == fs::path(folder) / "live2d") {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (!e.is_regular_file()) continue;
     // Read whole: a character at a time is most of the test's time.
     std::string bytes(e.file_size(), '\0');
