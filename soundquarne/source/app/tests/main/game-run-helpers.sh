@@ -35,6 +35,16 @@ is_frame_png() {
     [ "$(od -An -tx1 -j16 -N8 "$1" | tr -d ' ')" = 0000043800000780 ]
 }
 
+# The game's font files linked into the working folder's data, by the
+# text library's list, for runs whose pictures show printed text.
+link_fonts() {
+  mkdir -p "$work/data/graphics/font"
+  local name source
+  while read -r name source; do
+    [[ -z "$name" || "$name" == \#* ]] || ln -s "$source" "$work/data/graphics/font/$name"
+  done <"$1"
+}
+
 # A stub scene's script row: id, frames, result, and what the scene leaves
 # behind.
 stub_row() {

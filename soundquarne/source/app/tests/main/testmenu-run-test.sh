@@ -5,10 +5,11 @@
 # scenes returning at once), saves FREE PLAY ON in COIN OPTIONS and
 # leaves with EVENT MODE. Then the game starts again in the same folder
 # with --scene 43: EVENT MODE, which free play alone enables, is two rows
-# up from the first and ends the test mode.
-#   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG
+# up from the first and ends the test mode. Two frames of the first run
+# are checked: the MAIN MENU as it stands and the coin menu saving.
+#   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
 set -u
-launcher=$1 ov3_config=$2 game_config=$3
+launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # Buttons: 3 START, 4 BT-A, 5 BT-B, 7 BT-D.
@@ -80,13 +81,14 @@ stub_scenes() {
 
 case=test-mode
 prepare test-mode
+link_fonts "$font_list"
 stub_scenes >"$work/stubs.xml"
 sed -e "/<mounttable>/e cat $work/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 3030:main.png --png-at 3260:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "StubScene: process 44 IO_TEST_MENU" "StubScene: process 50 SCREEN_TEST_MENU" \
@@ -104,6 +106,20 @@ in_order "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "TestMenu: 
   "${row_lines[@]}" "MainTestMenu: the test mode ends in operation mode 1" \
   "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "I:App: shutdown: exit 0"
 grep -q "settings could not be written" "$work/err" && fail "a settings file was not written"
+
+# The printed text of a menu row, left aligned at x 100 from y 100 on, 24
+# pixels a row; of a line centred on x 540 at y.
+row() { echo "100,$((100 + 24 * $1)),200,24=$2"; }
+centred() { echo "440,$1,200,24=$2"; }
+# The MAIN MENU stands with the cursor on I/O CHECK, the twelve rows under
+# it white; the coin menu, FREE PLAY turned ON and saved, has the cursor on
+# SAVE AND EXIT (FACTORY SETTINGS above, EXIT below) and says NOW SAVING.
+main_rows=()
+for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
+"$region_check" "$work/main.png" "$(centred 16 lit)" "$(row 0 red)" "${main_rows[@]}" ||
+  fail "the MAIN MENU's picture"
+"$region_check" "$work/saving.png" "$(centred 16 lit)" "$(row 0 white)" "$(row 3 white)" "$(row 4 red)" \
+  "$(row 5 white)" "$(centred 1660 red)" || fail "the coin menu's NOW SAVING picture"
 
 # The same folder again, straight into the MAIN MENU once the boot is
 # through: BT-A twice, START.
