@@ -3,10 +3,10 @@
 // music, appeal-card, title-part and forbidden-word files) into DIR, the game's "/data/others".
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "gamedata-demo.h"
+#include "staged-output.h"
 
 namespace {
 
@@ -29,16 +29,15 @@ int main(int argc, char **argv) {
     usage(stderr);
     return 2;
   }
-  // A failed run takes away the output folder it made; one that was there
-  // before stays.
-  std::error_code ec;
-  bool existed = std::filesystem::exists(argv[2], ec);
-  std::string error;
-  int rc = others ? gamedata_demo_write_data_others(argv[2], &error)
-               : gamedata_demo_write(argv[1], argv[2], &error);
-  if (rc != 0) {
-    std::fprintf(stderr, "kzm-gamedata: %s\n", error.c_str());
-    if (!existed) std::filesystem::remove_all(argv[2], ec);
+  // Written beside the output folder and moved into it on success: a
+  // failed run leaves the folder as it was.
+  std::string staging, error;
+  int rc = staged::Begin(argv[2], &staging, &error) ? 0 : -1;
+  if (rc == 0)
+    rc = others ? gamedata_demo_write_data_others(staging, &error) : gamedata_demo_write(argv[1], staging, &error);
+  if (rc != 0) staged::Drop(staging);
+  if (rc != 0 || !staged::Commit(staging, argv[2], &error)) {
+    std::fprintf(stderr, "kzm-gamedata: %s\n", staged::Unstaged(error, staging, argv[2]).c_str());
     return 1;
   }
   return 0;

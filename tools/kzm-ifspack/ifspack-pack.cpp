@@ -235,14 +235,19 @@ bool PackFolder(const std::string &dir, const std::string &outPath, uint32_t sta
                                           scan.extended ? PROP_FLAG_MODE_EXTEND : 0);
   if (worksize <= 0) return fail(error, "cannot measure the file tree%s", "");
   std::vector<uint8_t> head = make_head(tree, (uint32_t)worksize, scan.extended, stamp);
-  int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Written under a temporary name beside the package and renamed over
+  // it: a failed run leaves a package that was there as it was, and one
+  // inside the folder packed is read whole before it is replaced.
+  std::string temporary = outPath + ".part";
+  int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) return fail(error, "cannot create '%s'", outPath);
   std::vector<uint8_t> chunk(kCopyChunk);
   bool ok = WriteAll(out, head.data(), head.size())
                 ? copy_files(out, root, &chunk, error)
                 : fail(error, "cannot write '%s'", outPath);
   if (close(out) != 0 && ok) ok = fail(error, "cannot write '%s'", outPath);
-  if (!ok) unlink(outPath.c_str());
+  if (ok && rename(temporary.c_str(), outPath.c_str()) != 0) ok = fail(error, "cannot write '%s'", outPath);
+  if (!ok) unlink(temporary.c_str());
   return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layoutgen.h"
+#include "staged-output.h"
 #include "tool-boot.h"
 
 namespace {
@@ -33,10 +34,16 @@ int main(int argc, char **argv) {
     return 2;
   }
   return RunInPlatformCore("kzm-layoutgen", [&] {
-    layoutgen::Options options{argv[1], argv[2], argc == 4 ? argv[3] : kDefaultFont};
-    std::string error;
-    bool ok = layoutgen::WriteTree(options, &error);
-    if (!ok) std::fprintf(stderr, "kzm-layoutgen: %s\n", error.c_str());
+    // The tree is written beside DATA and its files moved into DATA on
+    // success: a failed run leaves the packages that were there as they
+    // were, and DATA's other folders are never touched.
+    std::string staging, error;
+    layoutgen::Options options{argv[1], "", argc == 4 ? argv[3] : kDefaultFont};
+    bool ok = staged::Begin(argv[2], &staging, &error);
+    if (ok) options.data = staging, ok = layoutgen::WriteTree(options, &error);
+    if (!ok) staged::Drop(staging);
+    if (ok) ok = staged::Commit(staging, argv[2], &error);
+    if (!ok) std::fprintf(stderr, "kzm-layoutgen: %s\n", staged::Unstaged(error, staging, argv[2]).c_str());
     return ok ? 0 : 1;
   });
 }

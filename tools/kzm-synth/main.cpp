@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "staged-output.h"
 #include "synth.h"
 #include "tool-boot.h"
 
@@ -44,10 +45,20 @@ int run(int argc, char **argv) {
   std::string source = std::filesystem::absolute(argv[2], ec).string();
   std::string target = std::filesystem::absolute(argv[3], ec).string();
   synth::Content content;
-  bool ok = synth::LoadContent(source, &content, &error) &&
-            (command == "build" ? synth::WriteContent(content, target, seconds, &error)
-                                : synth::WriteSeeds(content, target, &error));
-  if (!ok) std::fprintf(stderr, "kzm-synth: %s\n", error.c_str());
+  if (!synth::LoadContent(source, &content, &error)) return std::fprintf(stderr, "kzm-synth: %s\n", error.c_str()), 1;
+  if (command == "seeds") {
+    bool ok = synth::WriteSeeds(content, target, &error);
+    if (!ok) std::fprintf(stderr, "kzm-synth: %s\n", error.c_str());
+    return ok ? 0 : 1;
+  }
+  // The banks and tracks are written beside DATA and moved into it on
+  // success: a failed run leaves those that were there as they were.
+  std::string staging;
+  bool ok = staged::Begin(target, &staging, &error);
+  if (ok) ok = synth::WriteContent(content, staging, seconds, &error);
+  if (!ok) staged::Drop(staging);
+  if (ok) ok = staged::Commit(staging, target, &error);
+  if (!ok) std::fprintf(stderr, "kzm-synth: %s\n", staged::Unstaged(error, staging, target).c_str());
   return ok ? 0 : 1;
 }
 

@@ -28,16 +28,19 @@ const std::map<std::string, std::string> kTools = {
 
 struct Row {
   Row(std::string tool_, std::vector<std::string> args_, int status_, std::string word_,
-      std::vector<std::string> absent_ = {}, std::string unwanted_ = "")
+      std::vector<std::string> absent_ = {}, std::string unwanted_ = "", std::vector<std::string> kept_ = {})
       : tool(std::move(tool_)), args(std::move(args_)), status(status_), word(std::move(word_)),
-        absent(std::move(absent_)), unwanted(std::move(unwanted_)) {}
+        absent(std::move(absent_)), unwanted(std::move(unwanted_)), kept(std::move(kept_)) {}
   std::string tool;                 // the program's file name
   std::vector<std::string> args;    // "{tmp}", "{data}" and "{src}" are replaced
   int status;
   std::string word;                 // in the output ("": none asked for)
   std::vector<std::string> absent;  // below {tmp}, not there afterwards
   std::string unwanted;             // never in the output
+  std::vector<std::string> kept;    // below {tmp}, an old output the run leaves as it was
 };
+
+const char kOldOutput[] = "an output of an earlier run\n";
 
 std::string Slurp(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,6 +103,23 @@ class ToolTable : public ::testing::Test {
     Spit(root_ / "tiny.xml", R"(<movie bounds="0 640 0 480"><timeline><frame><remove depth="1"/></frame></timeline></movie>)");
     Spit(root_ / "damage-nothing.xml", R"(<package name="p"><damage file="nope" truncate="3"/></package>)");
     fs::create_directories(root_ / "content/packages.xml");
+    Spit(root_ / "bad-record.txt", Slurp(src / "tools/kzm-gamedata/demo/demo-gamedata.txt") + "record x/y 4\n");
+    // A folder that holds the package packed from it.
+    fs::create_directories(root_ / "pack");
+    Spit(root_ / "pack/a", RandomBytes(100));
+    Spit(root_ / "pack/b", RandomBytes(200));
+    // A package dressed by two manifests: the second fails after the first is written.
+    fs::create_directories(root_ / "twice");
+    for (const char *name : {"packages.xml", "movie.xml"}) fs::copy_file(src / "content/graphics" / name, root_ / "twice" / name);
+    fs::copy_file(src / "content/graphics/movie.xml", root_ / "twice/movie-again.xml");
+    // A short track that renders and one whose lead-in leaves no bar.
+    fs::create_directories(root_ / "synth");
+    Spit(root_ / "synth/styles.xml",
+         "<styles><style name=\"s\"><part kind=\"kick\" steps=\"x...\"/></style></styles>");
+    Spit(root_ / "synth/banks.xml", "<banks><bank number=\"0\" fill=\"2\"/></banks>");
+    Spit(root_ / "synth/tracks.xml",
+         "<tracks><track id=\"1\" ascii=\"a\" style=\"s\" lead_in_beats=\"2\"/>"
+         "<track id=\"2\" ascii=\"b\" style=\"s\" lead_in_beats=\"39\"/></tracks>");
     // A data folder with the first demo track, its chart, and broken charts beside it.
     fs::path music = root_ / "play/music/0101_demo_a", demo = data / "music/0101_demo_a";
     fs::create_directories(music);
@@ -163,6 +183,7 @@ class ToolTable : public ::testing::Test {
       std::string line = row.tool;
       for (const std::string &a : row.args) line += " " + a;
       for (const std::string &a : row.absent) fs::remove_all(root_ / a);
+      for (const std::string &k : row.kept) fs::create_directories((root_ / k).parent_path()), Spit(root_ / k, kOldOutput);
       std::string output;
       int status = Run(row, &output);
       EXPECT_EQ(status, row.status) << line << "\n" << output;
@@ -174,6 +195,9 @@ class ToolTable : public ::testing::Test {
       for (const char *report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "terminate called"})
         EXPECT_EQ(output.find(report), std::string::npos) << line << "\n" << output;
       for (const std::string &a : row.absent) EXPECT_FALSE(fs::exists(root_ / a)) << line << " left " << a;
+      for (const std::string &k : row.kept) EXPECT_TRUE(Slurp(root_ / k) == kOldOutput) << line << " changed " << k;
+      for (const fs::directory_entry &e : fs::recursive_directory_iterator(root_))
+        EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << line << " left " << e.path();
     }
   }
 
@@ -272,6 +296,32 @@ TEST_F(ToolOutputs, FailuresLeaveNoOutput) {
        {"missing"}},
       {"kzm-datalist", {"{tmp}/missing"}, 1, "missing", {"missing"}},
   });
+}
+
+// A run that fails mid-way, after some of its files are written, leaves
+// neither part of a new output nor a changed old one.
+TEST_F(ToolOutputs, FailuresMidWayKeepTheOldOutput) {
+  Check({
+      {"kzm-gamedata", {"{tmp}/bad-record.txt", "{tmp}/gamedata-new"}, 1, "gamedata-new/rb_x/y.xml", {"gamedata-new"}},
+      {"kzm-gamedata", {"{tmp}/bad-record.txt", "{tmp}/gamedata-old"}, 1, "rb_x/y.xml", {}, ".part-",
+       {"gamedata-old/common.xml", "gamedata-old/others/music_db.xml"}},
+      {"kzm-layoutgen", {"{tmp}/twice", "{tmp}/layout-new"}, 1, "dressed twice", {"layout-new"}},
+      {"kzm-layoutgen", {"{tmp}/twice", "{tmp}/layout-old"}, 1, "dressed twice", {}, ".part-",
+       {"layout-old/graphics/ver05/pkg_138.ifs", "layout-old/graphics/package_table.xml"}},
+      {"kzm-synth", {"build", "{tmp}/synth", "{tmp}/synth-new", "20"}, 1, "track 2: no bar fits", {"synth-new"}},
+      {"kzm-synth", {"build", "{tmp}/synth", "{tmp}/synth-old", "20"}, 1, "track 2: no bar fits", {}, ".part-",
+       {"synth-old/music/0001_a/0001_a.t8v", "synth-old/sound/sys_sd_credit.q7w"}},
+  });
+}
+
+// A package written over one of the files it packs holds that file as it
+// was before, not the package's own first bytes.
+TEST_F(ToolOutputs, PackageOverAFileItPacks) {
+  std::string output;
+  ASSERT_EQ(Run({"kzm-ifspack", {"create", "{tmp}/pack/a", "{tmp}/pack"}, 0, ""}, &output), 0) << output;
+  ASSERT_EQ(Run({"kzm-ifspack", {"extract", "{tmp}/pack/a", "{tmp}/unpacked"}, 0, ""}, &output), 0) << output;
+  EXPECT_TRUE(Slurp(root_ / "unpacked/a") == RandomBytes(100));
+  EXPECT_TRUE(Slurp(root_ / "unpacked/b") == RandomBytes(200));
 }
 
 // The message says what is wrong with which file.
