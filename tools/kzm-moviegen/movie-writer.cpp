@@ -1,6 +1,6 @@
 // The ASF writer over libavformat and libavcodec. Every stream is coded on
 // one thread with the bit-exact flags, and the muxer leaves out its dates,
-// so the bytes depend on the spec alone.
+// so the bytes depend on the movie's description alone.
 #include "movie-writer.h"
 
 extern "C" {
