@@ -44,6 +44,10 @@ void DrawGroup(int32_t group);
 void DrawGroups(const int32_t *groups, int32_t count);
 // Draws every layer and the queued texts and ends the frame's statistics.
 void RenderAll();
+// The application's frame: the layers of group 0 (the screen), the queued
+// texts, the end of the frame's statistics. Layers of the other groups are
+// drawn only where their owners draw them, into their targets.
+void RenderScreen();
 // Ends the frame's render statistics: the previous frame's become readable.
 void EndRenderStatistics();
 

@@ -83,7 +83,7 @@ void StepGraphicsPeriod() {
 }
 
 void RenderGraphics() {
-  if (g_graphics_started) TL2D::RenderAll();
+  if (g_graphics_started) TL2D::RenderScreen();
 }
 
 void StopGraphics() {

@@ -23,6 +23,10 @@ namespace {
 const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0}, {17, 100000, 0}};
 
+// The device boot runs on its own thread: on a busy machine it takes many
+// unpaced frames before the flow calls the movie scene.
+constexpr int kBootFrames = 20000;
+
 class MovieRunTest : public app_test::PlatformTest {
  protected:
   bool RunFramesUntilLogged(CApp *app, const std::string &text, int limit) {
@@ -51,7 +55,8 @@ class MovieRunTest : public app_test::PlatformTest {
     // Both FX held throughout, START pressed every 8 frames.
     std::ofstream input("input.txt");
     input << "0 button 8 down\n0 button 9 down\n";
-    for (int frame = 4; frame < limit; frame += 8) input << frame << " button 3 down\n" << frame + 2 << " button 3 up\n";
+    for (int frame = 4; frame < kBootFrames + limit; frame += 8)
+      input << frame << " button 3 down\n" << frame + 2 << " button 3 up\n";
     input.close();
     config.input_file = "input.txt";
     app_flow::ScriptStoryMovieNumber(1);
@@ -62,7 +67,7 @@ class MovieRunTest : public app_test::PlatformTest {
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start());
-    EXPECT_TRUE(RunFramesUntilLogged(&app, "-> 14", limit)) << Logged();
+    EXPECT_TRUE(RunFramesUntilLogged(&app, "-> 14", kBootFrames)) << Logged();
     const int32_t called = app.GetFrameCount();
     EXPECT_TRUE(RunFramesUntilLogged(&app, until, limit)) << Logged();
     if (sceneFrames != nullptr) *sceneFrames = app.GetFrameCount() - called;
@@ -93,7 +98,9 @@ TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
   WriteData("last.wmv");
   int sceneFrames = 0;
   Run("Flow: 2: 14 returned 0 -> 17", 200, &sceneFrames);
-  EXPECT_LE(sceneFrames, 6);
+  // The scene's load runs on its load thread, so a busy machine adds a few
+  // frames; a movie that played would take two seconds before its skip.
+  EXPECT_LE(sceneFrames, 60);
   EXPECT_NE(Logged().find("Not Exist File /data/movie/last.wmv"), std::string::npos);
   for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
 }

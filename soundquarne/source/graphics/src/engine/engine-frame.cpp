@@ -139,6 +139,15 @@ void RenderAll() {
   EndRenderStatistics();
 }
 
+void RenderScreen() {
+  BitmapFont::ResetDrawMark();
+  BeginRenderHookPass(kScreenGroup);
+  ixa_system_draw(2, kScreenGroup);
+  EndRenderHookPass();
+  BitmapFont::DrawRest();
+  EndRenderStatistics();
+}
+
 void EndRenderStatistics() {
   int32_t layers, visible;
   CountLayers(&layers, &visible);

@@ -85,4 +85,15 @@ TEST_F(EngineTest, RenderAllDrawsEveryLayerAndEndsTheStatistics) {
   EXPECT_EQ(TL2D::GetCurrentRenderStats()->layers, 0);
 }
 
+// The application's frame shows the screen's group only: a lane drawn into
+// its own target must not also land on the screen.
+TEST_F(EngineTest, RenderScreenDrawsGroupZeroAndEndsTheStatistics) {
+  NotingLayer(0);
+  NotingLayer(2);
+  TL2D::Period(1.0f / 60.0f);
+  TL2D::RenderScreen();
+  EXPECT_EQ(g_drawn, (std::vector<int32_t>{0}));
+  EXPECT_EQ(TL2D::GetPreviousRenderStatistics().layers, 2);
+}
+
 }  // namespace
