@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench-ratio.h"
+#include "bench-sox.h"
 #include "genmusic-wave.h"
 
 namespace {
@@ -68,67 +69,22 @@ void BM_GeneratedWave(benchmark::State &state) {
 }
 BENCHMARK(BM_GeneratedWave)->Unit(benchmark::kMillisecond);
 
-// libsox: the samples come from an input effect and leave through an output
-// effect that keeps them.
-std::vector<sox_sample_t> g_soxIn, g_soxOut;
-size_t g_soxAt;
-
-int sox_drain(sox_effect_t *, sox_sample_t *obuf, size_t *osamp) {
-  size_t n = std::min(*osamp, g_soxIn.size() - g_soxAt);
-  n -= n % 2;
-  std::memcpy(obuf, g_soxIn.data() + g_soxAt, n * sizeof(sox_sample_t));
-  g_soxAt += n;
-  *osamp = n;
-  return n ? SOX_SUCCESS : SOX_EOF;
-}
-
-int sox_keep(sox_effect_t *, const sox_sample_t *ibuf, sox_sample_t *, size_t *isamp,
-             size_t *osamp) {
-  g_soxOut.insert(g_soxOut.end(), ibuf, ibuf + *isamp);
-  *osamp = 0;
-  return SOX_SUCCESS;
-}
-
-void add(sox_effects_chain_t *chain, const char *name, std::vector<std::string> options,
-         sox_signalinfo_t *signal) {
-  sox_effect_t *e = sox_create_effect(sox_find_effect(name));
-  std::vector<char *> args;
-  for (std::string &o : options) args.push_back(o.data());
-  sox_effect_options(e, (int)args.size(), args.data());
-  sox_add_effect(chain, e, signal, signal);
-  free(e);
-}
-
 void BM_SoxGeneratedWave(benchmark::State &state) {
-  static sox_effect_handler_t input = {"input", nullptr, SOX_EFF_MCHAN, nullptr, nullptr, nullptr,
-                                       sox_drain, nullptr, nullptr, 0};
-  static sox_effect_handler_t output = {"output", nullptr, SOX_EFF_MCHAN, nullptr, nullptr,
-                                        sox_keep, nullptr, nullptr, nullptr, 0};
-  g_soxIn.resize(music().size());
-  for (size_t i = 0; i < music().size(); ++i) g_soxIn[i] = (sox_sample_t)music()[i] << 16;
-  g_soxOut.reserve(music().size());
+  bench_sox_samples &sox = g_bench_sox;
+  sox.in.resize(music().size());
+  for (size_t i = 0; i < music().size(); ++i) sox.in[i] = (sox_sample_t)music()[i] << 16;
+  sox.out.reserve(music().size());
   for (auto _ : state) {
-    g_soxAt = 0;
-    g_soxOut.clear();
-    sox_signalinfo_t signal = {44100.0, 2, 16, SOX_UNSPEC, nullptr};
-    sox_encodinginfo_t encoding = {SOX_ENCODING_SIGN2, 16, 0, sox_option_default,
-                                   sox_option_default, sox_option_default, sox_false};
-    sox_effects_chain_t *chain = sox_create_effects_chain(&encoding, &encoding);
-    sox_effect_t *in = sox_create_effect(&input);
-    sox_add_effect(chain, in, &signal, &signal);
-    free(in);
-    for (const Pass &p : kPasses) add(chain, "equalizer", {p.centre, p.width, p.gain}, &signal);
+    sox_signalinfo_t signal;
+    sox_effects_chain_t *chain = bench_sox_begin(&signal, 16);
+    for (const Pass &p : kPasses) bench_sox_add(chain, "equalizer", {p.centre, p.width, p.gain}, &signal);
     // Ratio 10 above -10 dB, attack 0.01 ms, release 200 ms; twice.
     for (int pass = 0; pass < 2; ++pass)
-      add(chain, "compand", {"0.00001,0.2", "-70,-70,-10,-10,0,-9"}, &signal);
-    sox_effect_t *out = sox_create_effect(&output);
-    sox_add_effect(chain, out, &signal, &signal);
-    free(out);
-    sox_flow_effects(chain, nullptr, nullptr);
-    sox_delete_effects_chain(chain);
-    benchmark::DoNotOptimize(g_soxOut.data());
+      bench_sox_add(chain, "compand", {"0.00001,0.2", "-70,-70,-10,-10,0,-9"}, &signal);
+    bench_sox_run(chain, &signal);
+    benchmark::DoNotOptimize(sox.out.data());
   }
-  if (g_soxOut.size() != g_soxIn.size()) state.SkipWithError("libsox lost samples");
+  if (sox.out.size() != sox.in.size()) state.SkipWithError("libsox lost samples");
   count_frames(state);
 }
 BENCHMARK(BM_SoxGeneratedWave)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench-ratio.h"
+#include "bench-sox.h"
 #include "tlsound-effects.h"
 
 namespace {
@@ -65,65 +66,25 @@ void BM_LibraryEqualiser(benchmark::State &state) {
 }
 BENCHMARK(BM_LibraryEqualiser)->Unit(benchmark::kMillisecond);
 
-// libsox: the samples come from an input effect and leave through an output
-// effect that keeps them.
-std::vector<sox_sample_t> g_soxIn, g_soxOut;
-size_t g_soxAt;
-
-int sox_drain(sox_effect_t *, sox_sample_t *obuf, size_t *osamp) {
-  size_t n = std::min(*osamp, g_soxIn.size() - g_soxAt);
-  n -= n % 2;
-  std::memcpy(obuf, g_soxIn.data() + g_soxAt, n * sizeof(sox_sample_t));
-  g_soxAt += n;
-  *osamp = n;
-  return n ? SOX_SUCCESS : SOX_EOF;
-}
-
-int sox_keep(sox_effect_t *, const sox_sample_t *ibuf, sox_sample_t *, size_t *isamp,
-             size_t *osamp) {
-  g_soxOut.insert(g_soxOut.end(), ibuf, ibuf + *isamp);
-  *osamp = 0;
-  return SOX_SUCCESS;
-}
-
-void add(sox_effects_chain_t *chain, sox_effect_t *e, sox_signalinfo_t *signal) {
-  sox_add_effect(chain, e, signal, signal);
-  free(e);
-}
-
 void BM_SoxEqualizer(benchmark::State &state) {
-  static sox_effect_handler_t input = {"input", nullptr, SOX_EFF_MCHAN, nullptr, nullptr, nullptr,
-                                       sox_drain, nullptr, nullptr, 0};
-  static sox_effect_handler_t output = {"output", nullptr, SOX_EFF_MCHAN, nullptr, nullptr,
-                                        sox_keep, nullptr, nullptr, nullptr, 0};
-  g_soxIn.resize(music().size());
-  for (size_t i = 0; i < music().size(); ++i)
-    g_soxIn[i] = (sox_sample_t)std::lrint(music()[i] * 2147483647.0);
-  g_soxOut.reserve(music().size());
+  bench_sox_samples &sox = g_bench_sox;
+  sox.in.resize(music().size());
+  for (size_t i = 0; i < music().size(); ++i) sox.in[i] = (sox_sample_t)std::lrint(music()[i] * 2147483647.0);
+  sox.out.reserve(music().size());
   for (auto _ : state) {
-    g_soxAt = 0;
-    g_soxOut.clear();
-    sox_signalinfo_t signal = {44100.0, 2, 32, SOX_UNSPEC, nullptr};
-    sox_encodinginfo_t encoding = {SOX_ENCODING_SIGN2, 32, 0, sox_option_default,
-                                   sox_option_default, sox_option_default, sox_false};
-    sox_effects_chain_t *chain = sox_create_effects_chain(&encoding, &encoding);
-    add(chain, sox_create_effect(&input), &signal);
+    sox_signalinfo_t signal;
+    sox_effects_chain_t *chain = bench_sox_begin(&signal, 32);
     for (const Pass &p : passes()) {
       char centre[32], width[32], gain[32];
       std::snprintf(centre, sizeof centre, "%g", p.centre);
       std::snprintf(width, sizeof width, "%go", p.semitones / 12.0);
       std::snprintf(gain, sizeof gain, "%g", p.gain);
-      char *args[] = {centre, width, gain};
-      sox_effect_t *e = sox_create_effect(sox_find_effect("equalizer"));
-      sox_effect_options(e, 3, args);
-      add(chain, e, &signal);
+      bench_sox_add(chain, "equalizer", {centre, width, gain}, &signal);
     }
-    add(chain, sox_create_effect(&output), &signal);
-    sox_flow_effects(chain, nullptr, nullptr);
-    sox_delete_effects_chain(chain);
-    benchmark::DoNotOptimize(g_soxOut.data());
+    bench_sox_run(chain, &signal);
+    benchmark::DoNotOptimize(sox.out.data());
   }
-  if (g_soxOut.size() != g_soxIn.size()) state.SkipWithError("libsox lost samples");
+  if (sox.out.size() != sox.in.size()) state.SkipWithError("libsox lost samples");
   count_frames(state);
 }
 BENCHMARK(BM_SoxEqualizer)->Unit(benchmark::kMillisecond);

@@ -5,27 +5,10 @@
 
 #include "chart-generator.h"
 #include "fuzz-support.h"
-#include "kzm-boot.h"
-
-namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot_once() {
-  static bool booted = [] {
-    char *memory = new char[(4u << 20) + 16];
-    char *block =
-        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, 4 << 20, nullptr, quiet, nullptr);
-    return true;
-  }();
-  check(booted);
-}
-
-}  // namespace
+#include "fuzz-core-boot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  boot_once();
+  fuzz_boot_core_once(4u << 20);
   std::string bytes(reinterpret_cast<const char *>(data), size);
   size_t split = bytes.find('\n');
   std::string root = bytes.substr(0, split);

@@ -8,23 +8,9 @@
 #include "chart-generator.h"
 #include "chart-qel.h"
 #include "fuzz-support.h"
-#include "kzm-boot.h"
+#include "fuzz-core-boot.h"
 
 namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot_once() {
-  static bool booted = [] {
-    // Never freed: the core's threads outlive the exit handlers.
-    char *memory = new char[(8u << 20) + 16];
-    char *block =
-        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, 8 << 20, nullptr, quiet, nullptr);
-    return true;
-  }();
-  check(booted);
-}
 
 const char kSourceChart[] =
     "#FORMAT VERSION\n11\n#END\n#BEAT INFO\n001,01,00\t4\t4\n#END\n#BPM INFO\n001,01,00\t150.0\t4\n"
@@ -34,7 +20,7 @@ const char kSourceChart[] =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  boot_once();
+  fuzz_boot_core_once(8u << 20);
   constexpr uint32_t kBytes = 1u << 20;
   static std::unique_ptr<uint64_t[]> memory(new uint64_t[kBytes / 8]);
   property doc = property_mem_read(data, (uint32_t)size, 0x17, memory.get(), kBytes);

@@ -7,25 +7,10 @@
 #include <vector>
 
 #include "gameserver.h"
-#include "kzm-boot.h"
-
-namespace {
-
-void Discard(const void *, uint32_t, void *) {}
-
-// The core's threads outlive the static destructors at exit, so its heap
-// is never freed.
-bool Boot() {
-  static std::vector<char> &heap = *new std::vector<char>(16u << 20);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)heap.size(), nullptr, Discard, nullptr);
-  return true;
-}
-
-}  // namespace
+#include "fuzz-core-boot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool booted = Boot();
-  (void)booted;
+  fuzz_boot_core_once(16u << 20);
   std::string text(reinterpret_cast<const char *>(data), size);
   std::vector<kzm_gameserver::AnswerRow> rows;
   std::string error;

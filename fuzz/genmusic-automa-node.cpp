@@ -5,28 +5,11 @@
 #include "fuzz-support.h"
 #include "gamedata-automation.h"
 #include "genmusic-params.h"
-#include "kzm-boot.h"
+#include "fuzz-core-boot.h"
 #include "kzm-property.h"
 
-namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot_once() {
-  static bool booted = [] {
-    char *memory = new char[(8u << 20) + 16];
-    char *block =
-        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, 8 << 20, nullptr, quiet, nullptr);
-    return true;
-  }();
-  check(booted);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  boot_once();
+  fuzz_boot_core_once(8u << 20);
   constexpr uint32_t kBytes = 1u << 20;
   static std::unique_ptr<uint64_t[]> memory(new uint64_t[kBytes / 8]);
   property doc = property_mem_read(data, (uint32_t)size, 0x17, memory.get(), kBytes);

@@ -8,28 +8,10 @@
 #include "genmusic-params.h"
 #include "genmusic-registry.h"
 #include "genmusic-system.h"
-#include "kzm-boot.h"
-
-namespace {
-
-void quiet(const void *, uint32_t, void *) {}
-
-void boot_once() {
-  static bool booted = [] {
-    // Never freed: the core's threads outlive the exit handlers.
-    char *memory = new char[(8u << 20) + 16];
-    char *block =
-        reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-    kzm_boot_mini(nullptr, block, 8 << 20, nullptr, quiet, nullptr);
-    return true;
-  }();
-  check(booted);
-}
-
-}  // namespace
+#include "fuzz-core-boot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  boot_once();
+  fuzz_boot_core_once(8u << 20);
   std::string text(reinterpret_cast<const char *>(data), size);
   AutomationParams params = AutomationParamsFromText(text);
   check(!ValidateAutomationParams(params));  // nothing refreshed the registry

@@ -8,19 +8,9 @@
 
 #include "fuzz-support.h"
 #include "jrpc/jrpc-answer.h"
-#include "kzm-boot.h"
+#include "fuzz-core-boot.h"
 
 namespace {
-
-void Discard(const void *, uint32_t, void *) {}
-
-// The core's threads outlive the static destructors at exit, so its heap
-// is never freed.
-bool Boot() {
-  static std::vector<char> &heap = *new std::vector<char>(16u << 20);
-  kzm_boot_mini(nullptr, heap.data(), (int32_t)heap.size(), nullptr, Discard, nullptr);
-  return true;
-}
 
 int g_answers;
 
@@ -42,8 +32,7 @@ void Answer(void *, property_node data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool booted = Boot();
-  (void)booted;
+  fuzz_boot_core_once(16u << 20);
   JrpcJob job{{"qn5_sample", nullptr, nullptr, Answer, {}}, nullptr, nullptr, nullptr, 0x400000, "", "", "", ""};
   JrpcResponse response;
   response.http_status = 200;
