@@ -1,6 +1,7 @@
 // A step's reward record: every token of the step merged in token order,
 // then the default explanation and the halvings of the currencies.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "gamehelper-mission-reward.h"
@@ -10,13 +11,19 @@ namespace {
 constexpr const char *kDefaultExplanation = "ミッションを達成し、新たなターゲット探索しよう";
 constexpr int32_t kCurrencyFloor = 100;
 
+// Amounts come from the story data, so a sum of huge tokens stops at the
+// int range instead of wrapping into a negative reward.
+int32_t add_clamped(int32_t a, int32_t b) {
+  return (int32_t)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX);
+}
+
 // t takes r's sums, its texts, kind and music where t has none, and the
 // cards in token order; the crews stay t's own.
 void merge_into(StoryMissionReward *t, const StoryMissionReward &r) {
-  t->blocks += r.blocks;
-  t->packets += r.packets;
-  t->k_amount += r.k_amount;
-  t->l_amount += r.l_amount;
+  t->blocks = add_clamped(t->blocks, r.blocks);
+  t->packets = add_clamped(t->packets, r.packets);
+  t->k_amount = add_clamped(t->k_amount, r.k_amount);
+  t->l_amount = add_clamped(t->l_amount, r.l_amount);
   if (t->explanation[0] == '\0') std::memcpy(t->explanation, r.explanation, sizeof t->explanation);
   if (t->reward_text[0] == '\0') std::memcpy(t->reward_text, r.reward_text, sizeof t->reward_text);
   if (t->kind == 0) t->kind = r.kind;

@@ -58,6 +58,8 @@ TEST(StoryMissionRewardTest, Halvings) {
   } cases[] = {
       {"2:B:500", 3, 100, 0},  {"2:B:1200", 1, 600, 0}, {"2:B:90", 5, 90, 0},
       {"2:P:4000 2:B:4000", 2, 1000, 1000}, {"2:B:800 2:B:800", 40, 100, 0}, {"2:B:800", -2, 800, 0},
+      // Sums past the int range stop at its end.
+      {"2:P:3 2:P:99999999999 2:B:-99999999999 2:B:-5", 0, INT32_MIN, INT32_MAX},
   };
   for (const Case &c : cases) {
     StoryMissionReward r = Merge(2, c.text, c.halvings);
