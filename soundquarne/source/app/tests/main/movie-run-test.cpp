@@ -6,6 +6,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,24 @@ class MovieRunTest : public app_test::PlatformTest {
     std::filesystem::copy(APP_CONTENT_DATA "/movie", "data/movie", options);
     if (!leaveOut.empty()) std::filesystem::remove("data/movie/" + leaveOut);
   }
-  // The frames from the flow's call of the movie scene to its return.
-  void Run(const std::string &until, int limit, int *sceneFrames = nullptr) {
+  // What the cabinet keeps between runs: every file it may write, outside
+  // the content and the test's own script.
+  static std::map<std::string, std::string> StoredFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(".")) {
+      const std::string path = entry.path().lexically_normal().string();
+      if (!entry.is_regular_file() || path.rfind("data/", 0) == 0 || path == "input.txt") continue;
+      std::ostringstream bytes;
+      bytes << std::ifstream(path, std::ios::binary).rdbuf();
+      files[path] = bytes.str();
+    }
+    return files;
+  }
+  // The frames from the flow's call of the movie scene to its return, or,
+  // with `quitAfter`, the stored files at the call and after a quit that
+  // many frames into the scene.
+  void Run(const std::string &until, int limit, int *sceneFrames = nullptr, int quitAfter = -1,
+           std::map<std::string, std::string> *atCall = nullptr, std::map<std::string, std::string> *atQuit = nullptr) {
     GameConfig config;
     std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
@@ -69,9 +87,17 @@ class MovieRunTest : public app_test::PlatformTest {
     ASSERT_TRUE(app.Start());
     EXPECT_TRUE(RunFramesUntilLogged(&app, "-> 14", kBootFrames)) << Logged();
     const int32_t called = app.GetFrameCount();
-    EXPECT_TRUE(RunFramesUntilLogged(&app, until, limit)) << Logged();
-    if (sceneFrames != nullptr) *sceneFrames = app.GetFrameCount() - called;
-    app.Term();
+    if (quitAfter >= 0) {
+      *atCall = StoredFiles();
+      for (int frame = 0; frame < quitAfter; ++frame) app.RunFrame();
+      RequestQuit();
+      app.Term();
+      *atQuit = StoredFiles();
+    } else {
+      EXPECT_TRUE(RunFramesUntilLogged(&app, until, limit)) << Logged();
+      if (sceneFrames != nullptr) *sceneFrames = app.GetFrameCount() - called;
+      app.Term();
+    }
     SetApp(nullptr);
     ClearQuitRequest();
   }
@@ -103,6 +129,25 @@ TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
   EXPECT_LE(sceneFrames, 60);
   EXPECT_NE(Logged().find("Not Exist File /data/movie/last.wmv"), std::string::npos);
   for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+}
+
+TEST_F(MovieRunTest, AQuitMidMovieKeepsTheStoredDataAsAtTheScenesStart) {
+  WriteData("");
+  std::map<std::string, std::string> atCall, atQuit;
+  // Forty frames: the movie plays, before its skip and its cards.
+  Run("", 0, nullptr, 40, &atCall, &atQuit);
+  EXPECT_EQ(Logged().find("Flow: 2: 14 returned"), std::string::npos) << Logged();
+  // The credit library's state is what the cabinet keeps of a run.
+  EXPECT_EQ(atCall.count("credit/credit.state"), 1u);
+  std::vector<std::string> changed;
+  for (const auto &[path, bytes] : atQuit) {
+    auto before = atCall.find(path);
+    if (before == atCall.end() || before->second != bytes) changed.push_back(path);
+  }
+  for (const auto &[path, bytes] : atCall)
+    if (atQuit.count(path) == 0) changed.push_back(path);
+  EXPECT_EQ(changed, std::vector<std::string>{});
+  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window set"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "scene-stand-ins.h"
 #include "support/movie-scene-world.h"
 #include "tl2d-package-loader.h"
+#include "ui-cabinet-clock.h"
+#include "ui-shop-closing.h"
 
 namespace {
 
@@ -125,6 +127,32 @@ TEST_F(MovieSceneTest, ThePrologueEndsAndTheShutterCloses) {
   EXPECT_EQ(g_returned, 0);
   EXPECT_EQ(CShutter::GetInstance()->GetState(), kShutterClosed);
   EXPECT_FALSE(GetMoviePlayer()->IsLoaded("prologue_852_8k-10k_30.wmv"));
+}
+
+TEST_F(MovieSceneTest, TheAttractPrologueLeavesForTheClosingOnceTheShopIsClosed) {
+  // The closing time is this very second, so the watch reads closed.
+  CShopClosingWatch *watch = GetShopClosingWatch();
+  watch->SetEnabled(true);
+  const int32_t now = GetCabinetTime();
+  watch->SetClosingTime(now, (int32_t)((uint32_t)now % kSecondsPerCabinetDay));
+  ASSERT_EQ(watch->GetState(), ShopClosingUtilitySpace::kShopClosed);
+  Start(1);
+  const int frames = RunUntilReturned(40);
+  watch->SetEnabled(false);
+  watch->Update();
+  EXPECT_GT(frames, 0);
+  EXPECT_LE(frames, 6);
+  EXPECT_EQ(g_returned, kMovieReturnShopClosing);
+  // Closing soon is not closed: the prologue plays.
+  watch->SetEnabled(true);
+  watch->SetClosingTime(now, (int32_t)(((uint32_t)now + 900) % kSecondsPerCabinetDay));
+  EXPECT_EQ(watch->GetState(), ShopClosingUtilitySpace::kShopClosingSoon);
+  g_returned = kNoReturn;
+  Start(1);
+  for (int i = 0; i < 20; i++) RunFrame();
+  watch->SetEnabled(false);
+  watch->Update();
+  EXPECT_EQ(g_returned, kNoReturn);
 }
 
 TEST_F(MovieSceneTest, TheFadeDarkensOverSixteenFrames) {
