@@ -199,6 +199,7 @@ class CLive2DManager {
   void Init(IDirect3DDevice9 *device);
   // Advances every shown model by one step, in the order they were shown.
   void Update();
+  // Deletes the released models at once, then stops the kit.
   void Term();
   // The engine's level hook: draws the models of that priority.
   void DrawHook(int32_t level);

@@ -269,9 +269,11 @@ bool CApp::Init(const CProcessTable *table) {
 }
 
 void CApp::Term() {
-  GetLive2DManager()->Term();
   delete dispatcher_;
   dispatcher_ = nullptr;
+  // After the scenes: the models they released on their way out are
+  // deleted with the kit, not left to a draw that no longer comes.
+  GetLive2DManager()->Term();
   // A run that ends while the cabinet boots must not wait for the boot's
   // slow steps, nor leave its thread running on after the shutdown.
   TermDeviceBoot();

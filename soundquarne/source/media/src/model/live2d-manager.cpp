@@ -36,6 +36,7 @@ void CLive2DManager::Update() {
 }
 
 void CLive2DManager::Term() {
+  GetLAppLive2DManager()->FlushReleases();
   if (!kit_started_) return;
   TL2D::RemoveAfterLevelHook(0, this, DrawHookThunk);
   kit_started_ = false;

@@ -78,6 +78,11 @@ void LAppLive2DManager::TickReleases() {
   }
 }
 
+void LAppLive2DManager::FlushReleases() {
+  for (const SReleaseModel &release : releases_) delete release.model;
+  releases_.clear();
+}
+
 void LAppLive2DManager::DrawPriority(int32_t priority) {
   const std::vector<LAppModel *> *members = nullptr;
   for (const Group &group : groups_)

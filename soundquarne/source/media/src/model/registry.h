@@ -31,6 +31,9 @@ class LAppLive2DManager {
   void MoveModel(LAppModel *model, int32_t priority);
   void ReleaseModel(LAppModel *model);
   void TickReleases();
+  // Deletes every released model at once, for the shutdown, where no
+  // further draw would tick them away.
+  void FlushReleases();
   void DrawPriority(int32_t priority);
 
   const std::vector<LAppModel *> &GetModels() const { return models_; }

@@ -61,6 +61,20 @@ TEST(ModelRegistry, ReleasedModelsWaitTwoTicks) {
   EXPECT_TRUE(registry.GetReleases().empty());
 }
 
+TEST(ModelRegistry, TheShutdownDeletesReleasedModelsAtOnce) {
+  LAppLive2DManager registry;
+  int destroyed = 0;
+  NotingModel kept(&destroyed);
+  registry.AddModel(&kept, 1);
+  registry.ReleaseModel(new NotingModel(&destroyed));
+  registry.ReleaseModel(new NotingModel(&destroyed));
+  registry.TickReleases();
+  registry.FlushReleases();
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_TRUE(registry.GetReleases().empty());
+  EXPECT_EQ(registry.GetModels().size(), 1u) << "a shown model is its owner's";
+}
+
 class ModelRegistryFiles : public media_test::ModelFiles {};
 
 TEST_F(ModelRegistryFiles, APathWithoutASlashIsTheFileName) {
