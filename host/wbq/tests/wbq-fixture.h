@@ -14,6 +14,14 @@
 
 namespace wbq_test {
 
+// A card, its PIN and another PIN; the loopback address and how long a
+// receive may wait.
+inline constexpr char kCard[] = "E004010012345678";
+inline constexpr char kPin[] = "8642";
+inline constexpr char kWrongPin[] = "1357";
+inline constexpr uint32_t kLoopback = 0x7f000001;
+inline constexpr int kWaitMs = 5000;
+
 inline std::vector<std::string> &log_lines() {
   static std::vector<std::string> lines;
   return lines;
@@ -42,14 +50,25 @@ class WbqTest : public ::testing::Test {
     return wbq_host_configure(&config);
   }
 
-  // Configured with the default answers, started and active.
-  void start() {
-    ASSERT_EQ(configure(), WBQ_OK);
+  // The test's folder and log, everything else the defaults.
+  wbq_host_config base_config() {
+    wbq_host_config config = {};
+    config.folder = folder_.c_str();
+    config.log = capture_log;
+    return config;
+  }
+
+  // Configured so, started and active.
+  void start_with(const wbq_host_config &config) {
+    ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
     ASSERT_EQ(wbq_init(0), WBQ_OK);
     while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
     }
     ASSERT_TRUE(wbq_is_active());
   }
+
+  // Configured with the default answers, started and active.
+  void start() { start_with(base_config()); }
 
   wbq_credit_status status() {
     wbq_credit_status s = {};

@@ -51,6 +51,9 @@ TEST_F(OvcoinTest, StatusNetworkAndScriptedFailures) {
   config.ovcoin_status = 2;
   config.net_address[0] = 0x0a000001;
   config.net_address[1] = 0x0a0000fe;
+  config.net_mask = 0xffffff00;
+  config.net_ports[0] = 5700;
+  config.net_ports[1] = 5731;
   ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
   ASSERT_EQ(wbq_init(0), WBQ_OK);
   while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
@@ -61,6 +64,10 @@ TEST_F(OvcoinTest, StatusNetworkAndScriptedFailures) {
   wbq_net_property net{};
   EXPECT_EQ(wbq_net_property_get(&net), WBQ_OK);
   EXPECT_EQ(net.gateway, 0x0a0000feu);
+  EXPECT_EQ(net.mask, 0xffffff00u);
+  EXPECT_EQ(net.port, 5700);
+  EXPECT_EQ(net.gateway_port, 5731);
+  EXPECT_EQ(wbq_reget_net_property(), WBQ_OK);
   wbq_term();
 
   config.fail_calls = WBQ_FAIL_OVCOIN_GET | WBQ_FAIL_OVCOIN_SET | WBQ_FAIL_OVCOIN_STATUS |
@@ -74,6 +81,7 @@ TEST_F(OvcoinTest, StatusNetworkAndScriptedFailures) {
   EXPECT_EQ(wbq_ovcoin_set_option(&options), WBQ_ERR_IO);
   EXPECT_EQ(wbq_ovcoin_get_status(&state), WBQ_ERR_IO);
   EXPECT_EQ(wbq_net_property_get(&net), WBQ_ERR_IO);
+  EXPECT_EQ(wbq_reget_net_property(), WBQ_ERR_IO);
   EXPECT_EQ(wbq_ovcoin_get_option(nullptr), WBQ_ERR_ARGUMENT);
 }
 
