@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "state/state.h"
 #include "wbq-fixture.h"
@@ -29,19 +30,32 @@ TEST_F(OvcoinTest, OptionsSurviveARestart) {
   EXPECT_EQ(std::memcmp(&back, &options, sizeof options), 0);
 }
 
-TEST_F(OvcoinTest, FirstVersionStateFileReads) {
-  // A version 1 file: magic, version, 64 option bytes, four counters, CRC.
-  uint8_t bytes[wbq::kStateFileSizeV1] = {'W', 'B', 'Q', 'S', 1, 0, 0, 0};
-  bytes[8 + 59] = 0x1A;
-  bytes[72] = 5;  // credits
-  uint32_t crc = (uint32_t)crc32(0L, bytes, wbq::kStateFileSizeV1 - 4);
-  for (int i = 0; i < 4; ++i) bytes[wbq::kStateFileSizeV1 - 4 + i] = (uint8_t)(crc >> (8 * i));
-  std::ofstream(state_path(), std::ios::binary).write(reinterpret_cast<char *>(bytes), sizeof bytes);
-  start();
-  EXPECT_EQ(status().credits, 5);
-  wbq_credit_options options{};
-  ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
-  EXPECT_EQ(options.bytes[59], 0x1A);
+// Files of the earlier versions read: version 1 (magic, version, 64
+// option bytes, four counters, CRC) without the e-money options, version
+// 2 with them but without cards; the next write keeps what they held.
+TEST_F(OvcoinTest, EarlierVersionStateFilesRead) {
+  for (size_t size : {size_t{wbq::kStateFileSizeV1}, size_t{wbq::kStateFileSizeV2}}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> bytes(size);
+    std::memcpy(bytes.data(), "WBQS", 4);
+    bytes[4] = size == wbq::kStateFileSizeV1 ? 1 : 2;
+    bytes[8 + 59] = 0x02;  // one coin, two credits
+    bytes[72] = 5;  // credits
+    if (size == wbq::kStateFileSizeV2) bytes[88 + 4] = 77;  // e-money price of kind 1
+    uint32_t crc = (uint32_t)crc32(0L, bytes.data(), (uInt)(size - 4));
+    for (int i = 0; i < 4; ++i) bytes[size - 4 + i] = (uint8_t)(crc >> (8 * i));
+    std::ofstream(state_path(), std::ios::binary).write(reinterpret_cast<char *>(bytes.data()), (std::streamsize)size);
+    start();
+    ASSERT_EQ(wbq_credit_coin_throw(1, 1), WBQ_OK);  // written as the current version
+    wbq_term();
+    start();
+    EXPECT_EQ(status().credits, 7);
+    wbq_credit_options options{};
+    ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
+    EXPECT_EQ(options.bytes[59], 0x02);
+    EXPECT_EQ(wbq_ovcoin_query_price(1), size == wbq::kStateFileSizeV2 ? 77 : 0);
+    wbq_term();
+  }
 }
 
 TEST_F(OvcoinTest, StatusNetworkAndScriptedFailures) {
