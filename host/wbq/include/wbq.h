@@ -169,9 +169,11 @@ int wbq_cardmng_get_refid(int slot, char *refid);
  * answers 1 while the check-in runs, 0 once checked in (out, when not
  * NULL, then holds the balance), WBQ_OVCOIN_MAINTENANCE while the service
  * is in maintenance and WBQ_OVCOIN_DENIED for an unknown card, a wrong PIN
- * or an unusable service. Charges count towards notches: the service
- * asks for the PIN again after each notch amount and calls the session
- * over its limit after the notch count's next notch. */
+ * or an unusable service. Charges count towards notches: once the
+ * session's charged total passes the next notch amount the PIN is asked
+ * for again (wbq_ovcoin_query_reauth_need 1), and once it passes (notch
+ * count + 1) notch amounts the session is over its limit
+ * (wbq_ovcoin_query_consume_excess 1). */
 enum { WBQ_OVCOIN_MAINTENANCE = -17, WBQ_OVCOIN_DENIED = -10 };
 enum { WBQ_SESSION_NONE = 0, WBQ_SESSION_CHECKING_IN = 1, WBQ_SESSION_ACTIVE = 2 };
 int wbq_ovcoin_checkin(const char *card_id, int card_type, const char *pin);

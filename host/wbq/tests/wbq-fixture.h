@@ -2,7 +2,9 @@
 #ifndef WBQ_TESTS_WBQ_FIXTURE_H
 #define WBQ_TESTS_WBQ_FIXTURE_H
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +23,14 @@ inline constexpr char kPin[] = "8642";
 inline constexpr char kWrongPin[] = "1357";
 inline constexpr uint32_t kLoopback = 0x7f000001;
 inline constexpr int kWaitMs = 5000;
+
+inline sockaddr_in loopback(uint16_t port) {
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(kLoopback);
+  sa.sin_port = htons(port);
+  return sa;
+}
 
 inline std::vector<std::string> &log_lines() {
   static std::vector<std::string> lines;

@@ -102,10 +102,7 @@ int wbq_net_tcp_client_connect_request(uint32_t address, uint16_t port) {
     // wherever the host's announcement said it is.
     n.client.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (n.client.fd < 0) return WBQ_REFUSED;
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(address);
-    sa.sin_port = htons(port);
+    sockaddr_in sa = inet_endpoint(address, port);
     if (connect(n.client.fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 && errno != EINPROGRESS) {
       drop_client(n);
       return WBQ_REFUSED;

@@ -62,10 +62,7 @@ int wbq_net_udp_sendto(const void *data, int size, uint32_t address, uint16_t po
   if (!data || size <= 0 || size > WBQ_NET_MESSAGE_MAX) return WBQ_ERR_SIZE;
   if (address == 0 || port == 0) return WBQ_ERR_ARGUMENT;
   return with_udp(true, [=](Net &n) -> int {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(address);
-    sa.sin_port = htons(port);
+    sockaddr_in sa = inet_endpoint(address, port);
     ssize_t sent = sendto(n.udp_fd, data, static_cast<size_t>(size), MSG_NOSIGNAL,
                           reinterpret_cast<sockaddr *>(&sa), sizeof sa);
     return sent == size ? WBQ_OK : WBQ_ERR_NET;

@@ -15,6 +15,14 @@ Net &net() {
   return *instance;
 }
 
+sockaddr_in inet_endpoint(uint32_t address, uint16_t port) {
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(address);
+  sa.sin_port = htons(port);
+  return sa;
+}
+
 void close_fd(int *fd) {
   if (*fd >= 0) close(*fd);
   *fd = -1;
@@ -53,10 +61,7 @@ int bound_socket(int type, uint32_t address, uint16_t port, uint16_t *bound) {
   int fd = socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int on = 1;
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(address);
-  sa.sin_port = htons(port);
+  sockaddr_in sa = inet_endpoint(address, port);
   socklen_t length = sizeof sa;
   if ((type == SOCK_STREAM && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
       bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 ||

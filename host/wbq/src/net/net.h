@@ -6,6 +6,8 @@
 #ifndef WBQ_NET_NET_H
 #define WBQ_NET_NET_H
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <mutex>
 
@@ -40,6 +42,8 @@ void net_reset(int connect_busy_polls);
 // lock, so call it before the network lock.
 uint32_t own_address();
 
+// The socket address of a host-order address and port.
+sockaddr_in inet_endpoint(uint32_t address, uint16_t port);
 void close_fd(int *fd);
 void link_drop(Link *link);
 // The server link of an id, the client link for -1; NULL for others.

@@ -127,7 +127,9 @@ TEST_F(OvcoinSessionTest, NotchesReauthenticationAndTheLimit) {
   } steps[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1000, 1, 0}, {3, 2000, 1, 1}};
   int total = 0;
   for (const auto &step : steps) {
-    if (step.kind) ASSERT_EQ(wbq_ovcoin_consume(step.kind), WBQ_OK);
+    if (step.kind) {
+      ASSERT_EQ(wbq_ovcoin_consume(step.kind), WBQ_OK);
+    }
     total += step.kind == 1 ? 500 : step.kind == 3 ? 1200 : 0;
     SCOPED_TRACE(total);
     EXPECT_EQ(wbq_ovcoin_query_last_notch(), step.last_notch);

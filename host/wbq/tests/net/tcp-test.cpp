@@ -114,10 +114,7 @@ TEST_F(TcpTest, AClosedPeerReadsClosedAfterItsLastMessage) {
 TEST_F(TcpTest, APeerSendingNoMessagesReadsClosed) {
   uint16_t port = listen_port();
   int raw = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(kLoopback);
-  sa.sin_port = htons(port);
+  sockaddr_in sa = loopback(port);
   ASSERT_EQ(connect(raw, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
   accept_into(3);
   ASSERT_EQ(write(raw, "GET / HTTP/1.0\r\n\r\n", 18), 18);

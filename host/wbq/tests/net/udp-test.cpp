@@ -23,7 +23,7 @@ class UdpTest : public WbqTest {
     ASSERT_EQ(wbq_net_udp_initialize(), WBQ_OK);
     ASSERT_EQ(wbq_net_udp_open(0, &port_), WBQ_OK);
     peer_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in sa = address(0);
+    sockaddr_in sa = loopback(0);
     socklen_t length = sizeof sa;
     ASSERT_EQ(bind(peer_, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
     ASSERT_EQ(getsockname(peer_, reinterpret_cast<sockaddr *>(&sa), &length), 0);
@@ -35,16 +35,8 @@ class UdpTest : public WbqTest {
     WbqTest::TearDown();
   }
 
-  static sockaddr_in address(uint16_t port) {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(kLoopback);
-    sa.sin_port = htons(port);
-    return sa;
-  }
-
   void peer_send(const std::string &text) {
-    sockaddr_in to = address(port_);
+    sockaddr_in to = loopback(port_);
     ASSERT_EQ(sendto(peer_, text.data(), text.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
               static_cast<ssize_t>(text.size()));
   }

@@ -127,8 +127,11 @@ TEST(StateCodec, BadCardRecordsDoNotRead) {
   for (const wbq::Card *second : cases) {
     wbq::State with = state;
     with.cards = {card};
-    if (second != &twice) with.cards[0] = *second;
-    else with.cards.push_back(twice);
+    if (second == &twice) {
+      with.cards.push_back(twice);
+    } else {
+      with.cards[0] = *second;
+    }
     std::vector<uint8_t> bytes = wbq::state_encode(with);
     wbq::State back;
     EXPECT_FALSE(wbq::state_decode(bytes.data(), bytes.size(), &back));
