@@ -208,12 +208,14 @@ int wbq_reget_net_property(void);
 /* The shop network. Addresses and ports are in host order. A TCP link
  * carries whole messages of 1 to WBQ_NET_MESSAGE_MAX bytes: each receive
  * gives one message as it was sent, 0 when none is whole yet, and
- * WBQ_NET_CLOSED once the peer closed the link (or sent bytes that are no
- * message). Server links are numbered 0 to WBQ_NET_LINKS - 1, the client
- * link is -1. Sockets bind to the cabinet's own address, the loopback
- * address when it is unknown; port 0 binds an ephemeral port, and bound
- * (when not NULL) receives the port. A receive waits at most wait_ms for
- * data (0: not at all). */
+ * WBQ_NET_CLOSED once the peer closed the link (or sent bytes that are
+ * no message); a message larger than the buffer stays for a larger one
+ * and answers WBQ_ERR_SIZE. Server links are numbered 0 to
+ * WBQ_NET_LINKS - 1, the client link is -1. Listening and UDP sockets
+ * bind to the cabinet's own address, the loopback address when it is
+ * unknown; port 0 binds an ephemeral port, and bound (when not NULL)
+ * receives the port. A receive waits at most wait_ms for data (0: not at
+ * all), holding the network calls meanwhile. */
 enum { WBQ_NET_MESSAGE_MAX = 4096, WBQ_NET_LINKS = 16, WBQ_NET_CLIENT_LINK = -1 };
 enum { WBQ_NET_CLOSED = -2 /* the receive calls never answer WBQ_ERR_ARGUMENT */ };
 int wbq_net_tcp_initialize(void);
