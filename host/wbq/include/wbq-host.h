@@ -1,6 +1,8 @@
-/* Where the credit library keeps its state and how its start-up answers.
- * Called before wbq_init; a later call replaces the configuration (the
- * library is stopped first). */
+/* Where the credit library keeps its state, how its start-up answers, and
+ * how the services behind it (card manager, e-money, update service,
+ * network) behave. Called before wbq_init; a later call replaces the
+ * configuration (the library is stopped first and the shop network's
+ * sockets are closed). A zeroed field keeps the default. */
 #ifndef WBQ_HOST_H
 #define WBQ_HOST_H
 
