@@ -1,8 +1,10 @@
-/* The cabinet's credit and service library, part one: start-up, the last
- * error, credits, the event log, the service clock and the software text.
- * Calls return 0 on success and a negative WBQ_ERR_* code otherwise; every
- * call is safe from any thread. Credit state survives restarts: each change
- * is on disk before the call returns. */
+/* The cabinet's credit and service library: start-up, the last error,
+ * credits, the card manager, e-money, the event log, the online update,
+ * the service clock, the software text and the shop network's links.
+ * Calls return 0 on success and a negative WBQ_ERR_* code otherwise unless
+ * said otherwise; every call is safe from any thread. Credit state, the
+ * cards' reference ids and their e-money balances survive restarts: each
+ * change is on disk before the call returns. */
 #ifndef WBQ_H
 #define WBQ_H
 
@@ -19,8 +21,15 @@ enum {
   WBQ_ERR_ARGUMENT = -2,
   WBQ_ERR_IO = -3,       /* the state or event log could not be written */
   WBQ_ERR_CREDIT = -4,   /* not enough credit for the play */
-  WBQ_ERR_CONFIG = -5    /* no state folder configured */
+  WBQ_ERR_CONFIG = -5,   /* no state folder configured */
+  WBQ_ERR_STATE = -6,    /* out of order: nothing pending, no card, no session, no link */
+  WBQ_ERR_SIZE = -7,     /* a message larger than the buffer or than WBQ_NET_MESSAGE_MAX */
+  WBQ_ERR_NET = -8       /* a socket call failed, or a bad link or buffer to a receive */
 };
+
+/* A start the library refuses: a request is already pending, or there
+ * is nothing to act on. */
+enum { WBQ_REFUSED = 1 };
 
 /* Answers of wbq_init_wait. */
 enum {
@@ -51,10 +60,15 @@ struct wbq_ovcoin_options {
   uint8_t bytes[WBQ_OVCOIN_OPTIONS_SIZE];
 };
 
-/* The cabinet's network as the service sees it; 0 where unknown. */
+/* The cabinet's network as the service sees it, host order; 0 where
+ * unknown: the own address, the second (the gateway's) address, the
+ * subnet mask, and the ports that go with the two addresses. */
 struct wbq_net_property {
   uint32_t address;
   uint32_t gateway;
+  uint32_t mask;
+  uint16_t port;
+  uint16_t gateway_port;
 };
 
 struct wbq_credit_status {
@@ -106,6 +120,129 @@ int wbq_get_pp_application_status(int *status, int *update_pending, int *reserve
 int wbq_ov3_get_online_update_status(int *update, int *state, float *percent);
 /* 1 lifts the background download's bandwidth limit, 0 restores it. */
 int wbq_ov3_download_unlimit(int unlimit);
+
+/* The card manager, one request at a time. A start answers 0 (accepted)
+ * or WBQ_REFUSED; its wait answers WBQ_WAIT_BUSY while the request runs
+ * and WBQ_WAIT_DONE when it ended, the status then giving the outcome, and
+ * WBQ_ERR_STATE when no request of its kind is pending. Card ids are 16
+ * letters and digits, card types 1 or 2, PINs 4 digits; a PIN is never
+ * logged nor stored. */
+enum { WBQ_WAIT_DONE = 0, WBQ_WAIT_BUSY = 2 };
+enum {
+  WBQ_CARD_OK = 0,
+  WBQ_CARD_REFUSED = 2,  /* activation of a known or unusable card; a wrong PIN */
+  WBQ_CARD_NEW = 3,      /* inquiry: a card not registered yet */
+  WBQ_CARD_UNUSABLE = 4, /* inquiry: 4 and 5, cards that cannot play */
+  WBQ_CARD_BLOCKED = 5
+};
+enum { WBQ_REFID_SIZE = 33, WBQ_CARD_SLOT = 1 };
+
+/* What an inquiry learns: 1 for a registered card, the card type, and 1
+ * when the card may check in to e-money (registered, service usable). */
+struct wbq_card_info {
+  int32_t registered;
+  int32_t card_type;
+  int32_t ovcoin_state;
+};
+
+/* The inquired card stays in the slot for the log-in and the reference
+ * id until the log-out; flags are the caller's own. */
+int wbq_cardmng_inquire(const char *card_id, int card_type, int flags);
+int wbq_cardmng_inquire_wait(int *status, struct wbq_card_info *info);
+/* Registers a new card with its PIN; reserved is 0. */
+int wbq_cardmng_cardactivate(const char *card_id, int card_type, int reserved, const char *pin);
+int wbq_cardmng_cardactivate_wait(int *status);
+/* Logs in the registered card in the slot. */
+int wbq_cardmng_playerlogin(const char *pin);
+int wbq_cardmng_playerlogin_wait(int *status);
+int wbq_cardmng_playerlogout(void);
+int wbq_cardmng_playerlogout_wait(int *status);
+/* Binds the logged-in player to this game; model is 0. */
+int wbq_cardmng_bindmodel(int model);
+int wbq_cardmng_bindmodel_wait(int *status);
+/* The reference id (32 characters) of the registered card in the slot
+ * (only WBQ_CARD_SLOT) into refid, WBQ_REFID_SIZE bytes; "" and
+ * WBQ_ERR_STATE when the slot holds none. */
+int wbq_cardmng_get_refid(int slot, char *refid);
+
+/* E-money sessions of a registered card. wbq_ovcoin_query_checkin_status
+ * answers 1 while the check-in runs, 0 once checked in (out, when not
+ * NULL, then holds the balance), WBQ_OVCOIN_MAINTENANCE while the service
+ * is in maintenance and WBQ_OVCOIN_DENIED for an unknown card, a wrong PIN
+ * or an unusable service. Charges count towards notches: once the
+ * session's charged total passes the next notch amount the PIN is asked
+ * for again (wbq_ovcoin_query_reauth_need 1), and once it passes (notch
+ * count + 1) notch amounts the session is over its limit
+ * (wbq_ovcoin_query_consume_excess 1). */
+enum { WBQ_OVCOIN_MAINTENANCE = -17, WBQ_OVCOIN_DENIED = -10 };
+enum { WBQ_SESSION_NONE = 0, WBQ_SESSION_CHECKING_IN = 1, WBQ_SESSION_ACTIVE = 2 };
+int wbq_ovcoin_checkin(const char *card_id, int card_type, const char *pin);
+int wbq_ovcoin_query_checkin_status(int *out);
+int wbq_ovcoin_checkout(void);
+/* Charges the price of kind (1..15) to the session's card;
+ * WBQ_ERR_CREDIT when the balance does not cover it. */
+int wbq_ovcoin_consume(int kind);
+/* 0 when the PIN is the card's (the need then clears until the next
+ * notch), WBQ_OVCOIN_DENIED otherwise. */
+int wbq_ovcoin_reauth(const char *pin);
+/* The price of kind from the e-money options (kind 1 at byte 4, kind n at
+ * byte 8 + 2n, 16-bit little-endian). */
+int wbq_ovcoin_query_price(int kind);
+int wbq_ovcoin_query_balance(void);
+int wbq_ovcoin_query_session_state(void);
+int wbq_ovcoin_query_reauth_need(void);
+int wbq_ovcoin_query_consume_excess(void);
+/* The largest multiple of the notch amount below the session's charged
+ * total (0 for none). */
+int wbq_ovcoin_query_last_notch(void);
+
+/* The online-update service: its state, whether an update is pending,
+ * and the service status; answers 1 when the service does not answer. */
+int wbq_ov3_get_status(int *state, int *update_pending, int *service_status);
+/* Pauses the background download for so many milliseconds. */
+int wbq_ov3_download_pause(int milliseconds);
+
+/* Reads the cabinet's network anew. */
+int wbq_reget_net_property(void);
+
+/* The shop network. Addresses and ports are in host order. A TCP link
+ * carries whole messages of 1 to WBQ_NET_MESSAGE_MAX bytes: each receive
+ * gives one message as it was sent, 0 when none is whole yet, and
+ * WBQ_NET_CLOSED once the peer closed the link (or sent bytes that are
+ * no message); a message larger than the buffer stays for a larger one
+ * and answers WBQ_ERR_SIZE. Server links are numbered 0 to
+ * WBQ_NET_LINKS - 1, the client link is -1. Listening and UDP sockets
+ * bind to the cabinet's own address, the loopback address when it is
+ * unknown; port 0 binds an ephemeral port, and bound (when not NULL)
+ * receives the port. A receive waits at most wait_ms for data (0: not at
+ * all), holding the network calls meanwhile. */
+enum { WBQ_NET_MESSAGE_MAX = 4096, WBQ_NET_LINKS = 16, WBQ_NET_CLIENT_LINK = -1 };
+enum { WBQ_NET_CLOSED = -2 /* the receive calls never answer WBQ_ERR_ARGUMENT */ };
+int wbq_net_tcp_initialize(void);
+int wbq_net_tcp_finalize(void);
+int wbq_net_tcp_server_listen(uint16_t port, uint16_t *bound);
+/* 1 when a waiting peer was accepted as link slot, 0 when none waits;
+ * address and port may be NULL. */
+int wbq_net_tcp_server_accept(int slot, uint32_t *address, uint16_t *port);
+int wbq_net_tcp_server_close_dstsocket(int link);
+/* Closes every server link and stops listening. */
+int wbq_net_tcp_server_close_dstsocket_all(void);
+/* 0 when the connect started, WBQ_REFUSED when it could not. */
+int wbq_net_tcp_client_connect_request(uint32_t address, uint16_t port);
+/* WBQ_WAIT_BUSY while connecting, 0 once linked; a failed connect
+ * answers WBQ_ERR_NET with the socket error in output. */
+int wbq_net_tcp_client_connect_wait(int *output);
+int wbq_net_tcp_client_disconnect(void);
+int wbq_net_tcp_sendto(int link, const void *data, int size);
+int wbq_net_tcp_recvfrom(int link, void *buffer, int size, int wait_ms);
+int wbq_net_udp_initialize(void);
+int wbq_net_udp_finalize(void);
+int wbq_net_udp_open(uint16_t port, uint16_t *bound);
+int wbq_net_udp_close(void);
+int wbq_net_udp_sendto(const void *data, int size, uint32_t address, uint16_t port);
+/* The datagram's length, 0 when none waits; a datagram larger than the
+ * buffer is dropped with WBQ_ERR_SIZE. */
+int wbq_net_udp_recvfrom(void *buffer, int size, uint32_t *address, uint16_t *port, int wait_ms);
 
 /* Clock 0: monotonic, 1: calendar time (UTC); milliseconds. */
 int wbq_time_get_clock(int clock, uint64_t *milliseconds);

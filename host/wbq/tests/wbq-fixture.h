@@ -2,7 +2,9 @@
 #ifndef WBQ_TESTS_WBQ_FIXTURE_H
 #define WBQ_TESTS_WBQ_FIXTURE_H
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +15,22 @@
 #include "wbq.h"
 
 namespace wbq_test {
+
+// A card, its PIN and another PIN; the loopback address and how long a
+// receive may wait.
+inline constexpr char kCard[] = "E004010012345678";
+inline constexpr char kPin[] = "8642";
+inline constexpr char kWrongPin[] = "1357";
+inline constexpr uint32_t kLoopback = 0x7f000001;
+inline constexpr int kWaitMs = 5000;
+
+inline sockaddr_in loopback(uint16_t port) {
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(kLoopback);
+  sa.sin_port = htons(port);
+  return sa;
+}
 
 inline std::vector<std::string> &log_lines() {
   static std::vector<std::string> lines;
@@ -42,14 +60,25 @@ class WbqTest : public ::testing::Test {
     return wbq_host_configure(&config);
   }
 
-  // Configured with the default answers, started and active.
-  void start() {
-    ASSERT_EQ(configure(), WBQ_OK);
+  // The test's folder and log, everything else the defaults.
+  wbq_host_config base_config() {
+    wbq_host_config config = {};
+    config.folder = folder_.c_str();
+    config.log = capture_log;
+    return config;
+  }
+
+  // Configured so, started and active.
+  void start_with(const wbq_host_config &config) {
+    ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
     ASSERT_EQ(wbq_init(0), WBQ_OK);
     while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
     }
     ASSERT_TRUE(wbq_is_active());
   }
+
+  // Configured with the default answers, started and active.
+  void start() { start_with(base_config()); }
 
   wbq_credit_status status() {
     wbq_credit_status s = {};

@@ -1,5 +1,6 @@
 // The e-money options (committed to the state file like the credit
-// options), the e-money status and the network property. A host
+// options), the e-money status and the network property and its
+// re-read. A host
 // configuration can make each of them fail, as a service that does not
 // answer would.
 #include "core/library.h"
@@ -52,6 +53,16 @@ int wbq_net_property_get(wbq_net_property *property) {
   int rc = precheck(l, property, WBQ_FAIL_NET_PROPERTY);
   if (rc == WBQ_OK) *property = l.net;
   return rc;
+}
+
+int wbq_reget_net_property(void) {
+  Library &l = library();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  library_record_call(l, "wbq_reget_net_property()");
+  if (!l.active) return WBQ_ERR_INACTIVE;
+  if (l.fail_calls & WBQ_FAIL_NET_PROPERTY) return WBQ_ERR_IO;
+  l.net = l.net_source;
+  return WBQ_OK;
 }
 
 }  // extern "C"

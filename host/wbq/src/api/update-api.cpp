@@ -1,5 +1,5 @@
-// The online update the partner application reports, the download's
-// bandwidth switch and the e-money abort: answered from the host
+// The online update the partner application and the update service
+// report, the download's pause and bandwidth switch and the e-money abort: answered from the host
 // configuration, each call written into the call record.
 #include "core/library.h"
 
@@ -58,6 +58,28 @@ int wbq_ov3_get_online_update_status(int *update, int *state, float *percent) {
   *update = l.update_pending;
   *state = l.update_state;
   *percent = l.update_percent;
+  return WBQ_OK;
+}
+
+int wbq_ov3_get_status(int *state, int *update_pending, int *service_status) {
+  Library &l = library();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  library_record_call(l, "wbq_ov3_get_status()");
+  if (!state || !update_pending || !service_status) return WBQ_ERR_ARGUMENT;
+  if (!l.active) return WBQ_ERR_INACTIVE;
+  if (l.fail_calls & WBQ_FAIL_OV3_STATUS) return 1;
+  *state = l.ov3_state;
+  *update_pending = l.update_pending;
+  *service_status = l.ov3_service_status;
+  return WBQ_OK;
+}
+
+int wbq_ov3_download_pause(int milliseconds) {
+  Library &l = library();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  library_record_call(l, "wbq_ov3_download_pause(%d)", milliseconds);
+  if (milliseconds < 0) return WBQ_ERR_ARGUMENT;
+  if (!l.active) return WBQ_ERR_INACTIVE;
   return WBQ_OK;
 }
 

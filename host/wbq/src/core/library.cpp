@@ -9,6 +9,8 @@ namespace wbq {
 namespace {
 
 const int kDefaultInitAnswers[] = {WBQ_INIT_STARTING, WBQ_INIT_READY};
+const int kDefaultNotchAmount = 3000;
+const int kDefaultNotchCount = 3;
 
 }  // namespace
 
@@ -29,11 +31,19 @@ void library_reset(Library &l) {
   l.log = nullptr;
   l.ovcoin_status = 0;
   l.fail_calls = 0;
+  l.net_source = wbq_net_property{};
   l.net = wbq_net_property{};
   l.update_pending = 0;
   l.update_state = 0;
   l.update_percent = 0;
   l.abort_busy_queries = 0;
+  l.ov3_state = 0;
+  l.ov3_service_status = 0;
+  l.busy_polls = 0;
+  l.unusable_cards.clear();
+  l.ovcoin_maintenance = false;
+  l.ovcoin_start_balance = 0;
+  l.notches = Notches{kDefaultNotchAmount, kDefaultNotchCount};
   l.calls.clear();
   l.abort_busy_left = 0;
   l.starting = false;
@@ -41,6 +51,8 @@ void library_reset(Library &l) {
   l.polls = 0;
   l.last_error = wbq_error{};
   state_default(&l.state);
+  l.cardmng = CardManager{};
+  session_clear(&l.session);
 }
 
 int library_commit(Library &l, const State &next) {
@@ -54,7 +66,7 @@ int library_commit(Library &l, const State &next) {
 constexpr size_t kCallRecordBytes = 64 * 1024;
 
 void library_record_call(Library &l, const char *format, ...) {
-  char line[96];
+  char line[128];
   va_list args;
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "card/cardmng.h"
+#include "ovcoin/session.h"
 #include "state/state.h"
 #include "wbq-host.h"
 #include "wbq.h"
@@ -23,11 +26,19 @@ struct Library {
   wbq_log_fn log;
   int ovcoin_status;
   unsigned fail_calls;
-  wbq_net_property net;
+  wbq_net_property net_source;  // what a read of the network finds
+  wbq_net_property net;         // what the last read found
   int update_pending;
   int update_state;
   float update_percent;
   int abort_busy_queries;
+  int ov3_state;
+  int ov3_service_status;
+  int busy_polls;
+  std::vector<std::pair<std::string, int>> unusable_cards;
+  bool ovcoin_maintenance;
+  int ovcoin_start_balance;
+  Notches notches;
   // the service calls' record and the abort still busy
   std::string calls;
   int abort_busy_left;
@@ -37,6 +48,8 @@ struct Library {
   size_t polls;
   wbq_error last_error;
   State state;
+  CardManager cardmng;
+  Session session;
 };
 
 Library &library();

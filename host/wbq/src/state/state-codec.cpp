@@ -9,8 +9,11 @@ namespace wbq {
 namespace {
 
 const uint8_t kMagic[4] = {'W', 'B', 'Q', 'S'};
-const uint32_t kVersion = 2;
+const uint32_t kVersion = 3;
+const size_t kCounterOffset = 72;
 const size_t kOvcoinOffset = 88;
+const size_t kCardCountOffset = kStateFileSizeV2 - 4;
+const size_t kCardsOffset = kCardCountOffset + 4;
 
 void put32(uint8_t *out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -31,10 +34,54 @@ int32_t *counter(wbq_credit_status *credit, int i) {
   return fields[i];
 }
 
+// Card record fields: id, reference id, balance, salt, digest.
+void encode_card(const Card &card, uint8_t *out) {
+  std::memcpy(out, card.id, kCardIdLength);
+  std::memcpy(out + 16, card.refid, kRefIdLength);
+  put32(out + 48, static_cast<uint32_t>(card.balance));
+  std::memcpy(out + 52, card.salt, kPinSaltSize);
+  std::memcpy(out + 68, card.digest, kPinDigestSize);
+}
+
+bool decode_card(const uint8_t *in, Card *card) {
+  *card = Card{};
+  std::memcpy(card->id, in, kCardIdLength);
+  std::memcpy(card->refid, in + 16, kRefIdLength);
+  card->balance = static_cast<int32_t>(get32(in + 48));
+  std::memcpy(card->salt, in + 52, kPinSaltSize);
+  std::memcpy(card->digest, in + 68, kPinDigestSize);
+  return card_id_valid(card->id) && refid_valid(card->refid) && card->balance >= 0;
+}
+
+// The size a file of this version and card count has; 0 when none fits.
+size_t expected_size(uint32_t version, const uint8_t *bytes, size_t size) {
+  if (version == 1) return kStateFileSizeV1;
+  if (version == 2) return kStateFileSizeV2;
+  if (version != kVersion || size < kCardsOffset) return 0;
+  uint32_t count = get32(bytes + kCardCountOffset);
+  return count <= kMaxCards ? kCardsOffset + count * kCardRecordSize + 4 : 0;
+}
+
+bool decode_cards(const uint8_t *bytes, State *state) {
+  uint32_t count = get32(bytes + kCardCountOffset);
+  for (uint32_t i = 0; i < count; ++i) {
+    Card card;
+    if (!decode_card(bytes + kCardsOffset + i * kCardRecordSize, &card) ||
+        card_find(state->cards, card.id)) {
+      return false;
+    }
+    state->cards.push_back(card);
+  }
+  return true;
+}
+
 }  // namespace
 
 void state_default(State *state) {
-  std::memset(state, 0, sizeof *state);
+  state->options = wbq_credit_options{};
+  state->credit = wbq_credit_status{};
+  state->ovcoin = wbq_ovcoin_options{};
+  state->cards.clear();
   // The game's default image: free play and kind 4 at 0, every other
   // field 1; the unused last byte 0.
   std::memset(state->options.bytes, 1, WBQ_KIND_COUNT);
@@ -42,34 +89,36 @@ void state_default(State *state) {
   state->options.bytes[4] = 0;
 }
 
-void state_encode(const State &state, uint8_t out[kStateFileSize]) {
-  std::memcpy(out, kMagic, 4);
-  put32(out + 4, kVersion);
-  std::memcpy(out + 8, state.options.bytes, WBQ_CREDIT_OPTIONS_SIZE);
+std::vector<uint8_t> state_encode(const State &state) {
+  std::vector<uint8_t> out(kCardsOffset + state.cards.size() * kCardRecordSize + 4);
+  std::memcpy(out.data(), kMagic, 4);
+  put32(&out[4], kVersion);
+  std::memcpy(&out[8], state.options.bytes, WBQ_CREDIT_OPTIONS_SIZE);
   wbq_credit_status credit = state.credit;
-  for (int i = 0; i < 4; ++i) put32(out + 72 + 4 * i, static_cast<uint32_t>(*counter(&credit, i)));
-  std::memcpy(out + kOvcoinOffset, state.ovcoin.bytes, WBQ_OVCOIN_OPTIONS_SIZE);
-  put32(out + kStateFileSize - 4, checksum(out, kStateFileSize - 4));
+  for (int i = 0; i < 4; ++i) put32(&out[kCounterOffset + 4 * i], static_cast<uint32_t>(*counter(&credit, i)));
+  std::memcpy(&out[kOvcoinOffset], state.ovcoin.bytes, WBQ_OVCOIN_OPTIONS_SIZE);
+  put32(&out[kCardCountOffset], static_cast<uint32_t>(state.cards.size()));
+  for (size_t i = 0; i < state.cards.size(); ++i) encode_card(state.cards[i], &out[kCardsOffset + i * kCardRecordSize]);
+  put32(&out[out.size() - 4], checksum(out.data(), out.size() - 4));
+  return out;
 }
 
 bool state_decode(const uint8_t *bytes, size_t size, State *state) {
   uint32_t version = size >= 8 ? get32(bytes + 4) : 0;
-  bool known = (version == kVersion && size == kStateFileSize) ||
-               (version == 1 && size == kStateFileSizeV1);
-  if (!known || std::memcmp(bytes, kMagic, 4) != 0 ||
+  if (size < 8 || size != expected_size(version, bytes, size) || std::memcmp(bytes, kMagic, 4) != 0 ||
       get32(bytes + size - 4) != checksum(bytes, size - 4)) {
     return false;
   }
   State decoded;
   state_default(&decoded);
-  if (version == kVersion)
-    std::memcpy(decoded.ovcoin.bytes, bytes + kOvcoinOffset, WBQ_OVCOIN_OPTIONS_SIZE);
+  if (version >= 2) std::memcpy(decoded.ovcoin.bytes, bytes + kOvcoinOffset, WBQ_OVCOIN_OPTIONS_SIZE);
   std::memcpy(decoded.options.bytes, bytes + 8, WBQ_CREDIT_OPTIONS_SIZE);
   for (int i = 0; i < 4; ++i) {
-    int32_t value = static_cast<int32_t>(get32(bytes + 72 + 4 * i));
+    int32_t value = static_cast<int32_t>(get32(bytes + kCounterOffset + 4 * i));
     if (value < 0) return false;
     *counter(&decoded.credit, i) = value;
   }
+  if (version == kVersion && !decode_cards(bytes, &decoded)) return false;
   *state = decoded;
   return true;
 }

@@ -49,7 +49,7 @@ bool sync_folder(const std::string &folder) {
 void state_load(const std::string &folder, State *state, wbq_log_fn log) {
   state_default(state);
   std::string path = state_path(folder), bytes;
-  if (!read_file(path, &bytes, kStateFileSize)) return;
+  if (!read_file(path, &bytes, kStateFileSizeMax)) return;
   if (state_decode(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), state)) return;
   std::string bad = path + ".bad";
   bool kept = std::rename(path.c_str(), bad.c_str()) == 0;
@@ -58,12 +58,11 @@ void state_load(const std::string &folder, State *state, wbq_log_fn log) {
 }
 
 int state_save(const std::string &folder, const State &state) {
-  uint8_t bytes[kStateFileSize];
-  state_encode(state, bytes);
+  std::vector<uint8_t> bytes = state_encode(state);
   std::string path = state_path(folder), temporary = path + ".tmp";
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return WBQ_ERR_IO;
-  bool ok = write_all(fd, bytes, sizeof bytes) && fdatasync(fd) == 0;
+  bool ok = write_all(fd, bytes.data(), bytes.size()) && fdatasync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0 && sync_folder(folder);
   if (!ok) std::remove(temporary.c_str());

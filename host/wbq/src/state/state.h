@@ -1,18 +1,23 @@
 // The credit state and its file. Layout (little-endian): "WBQS", version
-// 2, the 64 option bytes, credits, coins, services, coin total (int32
-// each), the 64 e-money option bytes, then the CRC-32 of everything before
-// it: 156 bytes. A version 1 file (92 bytes, without the e-money options)
-// still reads, with the e-money defaults. The file is
-// replaced whole: written to "credit.state.tmp", synced, renamed over
-// "credit.state" and the folder synced, so a kill at any point leaves
-// either the old or the new state.
+// 3, the 64 option bytes, credits, coins, services, coin total (int32
+// each), the 64 e-money option bytes, the card count (uint32) and that
+// many card records of 100 bytes (card id 16, reference id 32, e-money
+// balance int32, PIN salt 16, PIN digest 32), then the CRC-32 of
+// everything before it. Version 2 (156 bytes, without the cards) and
+// version 1 (92 bytes, without the e-money options either) still read,
+// with the defaults for what they lack. The file is replaced whole:
+// written to "credit.state.tmp", synced, renamed over "credit.state" and
+// the folder synced, so a kill at any point leaves either the old or the
+// new state.
 #ifndef WBQ_STATE_STATE_H
 #define WBQ_STATE_STATE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "card/card.h"
 #include "wbq-host.h"
 #include "wbq.h"
 
@@ -22,13 +27,20 @@ struct State {
   wbq_credit_options options;
   wbq_credit_status credit;
   wbq_ovcoin_options ovcoin;
+  std::vector<Card> cards;
 };
 
-enum { kStateFileSize = 156, kStateFileSizeV1 = 92 };
+enum : size_t {
+  kStateFileSizeV1 = 92,
+  kStateFileSizeV2 = 156,
+  kCardRecordSize = 100,
+  kMaxCards = 1024,
+  kStateFileSizeMax = kStateFileSizeV2 + 4 + kMaxCards * kCardRecordSize
+};
 
 void state_default(State *state);
-void state_encode(const State &state, uint8_t out[kStateFileSize]);
-// False when the bytes are not a whole state of this version.
+std::vector<uint8_t> state_encode(const State &state);
+// False when the bytes are not a whole state of a known version.
 bool state_decode(const uint8_t *bytes, size_t size, State *state);
 
 // A missing file gives the defaults; one that does not read is logged,

@@ -80,6 +80,28 @@ TEST_F(UpdateTest, RecordKeepsTheNewestLinesOnly) {
   EXPECT_GT(length, 1000);
 }
 
+TEST_F(UpdateTest, StatusTripleAndItsFailure) {
+  wbq_host_config config = base_config();
+  config.ov3_state = 3;
+  config.update_pending = 1;
+  config.ov3_service_status = 5;
+  WbqTest::start_with(config);
+  int state = 0, pending = 0, service = 0;
+  ASSERT_EQ(wbq_ov3_get_status(&state, &pending, &service), WBQ_OK);
+  EXPECT_EQ(state, 3);
+  EXPECT_EQ(pending, 1);
+  EXPECT_EQ(service, 5);
+  EXPECT_EQ(wbq_ov3_get_status(&state, nullptr, &service), WBQ_ERR_ARGUMENT);
+  wbq_term();
+  config.fail_calls = WBQ_FAIL_OV3_STATUS;
+  WbqTest::start_with(config);
+  EXPECT_EQ(wbq_ov3_get_status(&state, &pending, &service), 1);
+  take();
+  EXPECT_EQ(wbq_ov3_download_pause(0x7fffffff), WBQ_OK);
+  EXPECT_EQ(wbq_reget_net_property(), WBQ_OK);
+  EXPECT_EQ(take(), "wbq_ov3_download_pause(2147483647)\nwbq_reget_net_property()\n");
+}
+
 TEST_F(UpdateTest, InactiveLibraryRefuses) {
   ASSERT_EQ(configure(), WBQ_OK);
   EXPECT_EQ(wbq_ov3_download_unlimit(0), WBQ_ERR_INACTIVE);

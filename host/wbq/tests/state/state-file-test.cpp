@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "state/state.h"
 #include "wbq-fixture.h"
@@ -24,9 +25,8 @@ class StateFile : public WbqTest {
     wbq::State state;
     wbq::state_default(&state);
     state.credit.credits = credits;
-    uint8_t bytes[wbq::kStateFileSize];
-    wbq::state_encode(state, bytes);
-    return std::string(reinterpret_cast<char *>(bytes), sizeof bytes);
+    std::vector<uint8_t> bytes = wbq::state_encode(state);
+    return std::string(bytes.begin(), bytes.end());
   }
 };
 
@@ -98,11 +98,44 @@ TEST(StateCodec, RoundTrip) {
   wbq::state_default(&state);
   state.options.bytes[59] = 0x1A;
   state.credit = {12, 3, 4, 99};
-  uint8_t bytes[wbq::kStateFileSize];
-  wbq::state_encode(state, bytes);
+  state.ovcoin.bytes[4] = 200;
+  wbq::Card card;
+  ASSERT_TRUE(wbq::card_make("E004010012345678", "4321", 5000, &card));
+  state.cards.push_back(card);
+  std::vector<uint8_t> bytes = wbq::state_encode(state);
   wbq::State back;
-  ASSERT_TRUE(wbq::state_decode(bytes, sizeof bytes, &back));
-  EXPECT_EQ(std::memcmp(&back, &state, sizeof state), 0);
+  ASSERT_TRUE(wbq::state_decode(bytes.data(), bytes.size(), &back));
+  EXPECT_EQ(wbq::state_encode(back), bytes);
+  ASSERT_EQ(back.cards.size(), 1u);
+  EXPECT_STREQ(back.cards[0].refid, card.refid);
+  EXPECT_EQ(back.cards[0].balance, 5000);
+  EXPECT_TRUE(wbq::card_pin_matches(back.cards[0], "4321"));
+}
+
+// Card records that would load a card twice, an id or reference id that
+// is no text of letters and digits, or a negative balance do not read.
+TEST(StateCodec, BadCardRecordsDoNotRead) {
+  wbq::State state;
+  wbq::state_default(&state);
+  wbq::Card card;
+  ASSERT_TRUE(wbq::card_make("E004010012345678", "4321", 10, &card));
+  wbq::Card twice = card, bad_id = card, bad_refid = card, negative = card;
+  bad_id.id[3] = '-';
+  bad_refid.refid[31] = ' ';
+  negative.balance = -1;
+  const wbq::Card *cases[] = {&twice, &bad_id, &bad_refid, &negative};
+  for (const wbq::Card *second : cases) {
+    wbq::State with = state;
+    with.cards = {card};
+    if (second == &twice) {
+      with.cards.push_back(twice);
+    } else {
+      with.cards[0] = *second;
+    }
+    std::vector<uint8_t> bytes = wbq::state_encode(with);
+    wbq::State back;
+    EXPECT_FALSE(wbq::state_decode(bytes.data(), bytes.size(), &back));
+  }
 }
 
 }  // namespace
