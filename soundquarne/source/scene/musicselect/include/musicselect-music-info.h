@@ -16,6 +16,8 @@
 #include "app-state-func.h"
 #include "musicselect-selection.h"
 #include "tl2d-layer.h"
+#include "ui-ul-number.h"
+#include "ui-ul-texture.h"
 
 constexpr int32_t kMusicInfoSlots = 5;
 
@@ -79,12 +81,13 @@ class CMusicInfo : public CMenuComponentBase {
   CMusicInfo();
   ~CMusicInfo() override;
 
-  // The scene's layer and the panel's level layer (either may be null: the
-  // labels are then skipped). Rests idle.
+  // The scene's layer, whose clip "ms_sel_usr" holds the pictures, and the
+  // panel's level layer (either may be null: nothing is drawn there and
+  // the labels are only remembered). Rests idle.
   bool Setup(TL2D::CLayer *sceneLayer, TL2D::CLayer *levelLayer);
   void Release() override;
   bool Update() override;
-  void Draw() override {}
+  void Draw() override;
 
   void Refresh();
   // Nothing happens unforced for the selection held.
@@ -115,6 +118,8 @@ class CMusicInfo : public CMenuComponentBase {
   void StateFuncSteady() {}
   void StateFuncLevelMove();
   void SendLevelLayer(const char *label);
+  void CreateElements();
+  void ApplyContent();
 
   CStateFuncHolder<CMusicInfo> state_;
   TL2D::CLayer *sceneLayer_ = nullptr;
@@ -125,6 +130,13 @@ class CMusicInfo : public CMenuComponentBase {
   int32_t barrierLevel_ = 2;
   std::string levelLabel_;
   std::string barrierLabel_;
+  // On the scene layer, per plate: its base, shutter and lock mark, and its
+  // level; the player's medal, grade and plus mark, the data title, and
+  // the score's upper and lower four digits.
+  CULTexture plates_[kMusicInfoSlots], shutters_[kMusicInfoSlots], locks_[kMusicInfoSlots];
+  CULNumberTexture levels_[kMusicInfoSlots];
+  CULTexture medal_, grade_, gradePlus_, dataTitle_;
+  CULNumberTexture scoreHigh_, scoreLow_;
 };
 
 }  // namespace MusicSelectComponent

@@ -43,7 +43,7 @@ int32_t base_barrier(int32_t a) {
 
 CMusicInfo::CMusicInfo() { state_.Init(this, &CMusicInfo::StateFuncIdle); }
 
-CMusicInfo::~CMusicInfo() = default;
+CMusicInfo::~CMusicInfo() { Release(); }
 
 bool CMusicInfo::Setup(TL2D::CLayer *sceneLayer, TL2D::CLayer *levelLayer) {
   sceneLayer_ = sceneLayer;
@@ -51,21 +51,35 @@ bool CMusicInfo::Setup(TL2D::CLayer *sceneLayer, TL2D::CLayer *levelLayer) {
   selection_ = MusicSelection();
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
+  if (sceneLayer_) CreateElements();
   state_.Init(this, &CMusicInfo::StateFuncIdle);
   return true;
 }
 
 void CMusicInfo::Release() {
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
+    for (CULTexture *t : {&plates_[s], &shutters_[s], &locks_[s]}) t->Release();
+    levels_[s].Release();
+  }
+  for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
+  scoreHigh_.Release();
+  scoreLow_.Release();
   sceneLayer_ = levelLayer_ = nullptr;
   content_ = MusicInfoContent();
 }
 
 bool CMusicInfo::Update() {
   state_.Step();
+  for (CULNumberTexture &n : levels_) n.Update();
+  scoreHigh_.Update();
+  scoreLow_.Update();
   return true;
 }
 
-void CMusicInfo::Refresh() { content_ = MakeMusicInfoContent(selection_, mode_); }
+void CMusicInfo::Refresh() {
+  content_ = MakeMusicInfoContent(selection_, mode_);
+  ApplyContent();
+}
 
 void CMusicInfo::SetMode(const MusicInfoMode &mode) {
   mode_ = mode;
