@@ -5,9 +5,10 @@
 #define BENCH_MUSICSELECT_DATA_H
 
 #include <algorithm>
-#include <chrono>
 #include <tuple>
+#include <vector>
 
+#include "bench-rate.h"
 #include "app-reading.h"
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
@@ -19,15 +20,6 @@ namespace musicselect_bench {
 constexpr int32_t kMusics = 1500;
 constexpr int32_t kColumn = 2;
 
-
-struct RateClock {
-  double *out;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  void stop(int64_t iterations) {
-    std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    if (iterations > 0) *out = ms.count() / (double)iterations;
-  }
-};
 
 inline void fill_database() {
   InstallGameHelperRules();
@@ -107,6 +99,13 @@ inline bool keyed_before(int32_t order, const KeyedEntry &a, const KeyedEntry &b
       return a.date != b.date ? a.date < b.date : title_before(a, b);
     default: return title_before(a, b);
   }
+}
+
+// A copy of the list sorted by the order's keys.
+inline std::vector<KeyedEntry> sorted_by_order(std::vector<KeyedEntry> list, int32_t order) {
+  std::sort(list.begin(), list.end(),
+            [order](const KeyedEntry &a, const KeyedEntry &b) { return keyed_before(order, a, b); });
+  return list;
 }
 
 }  // namespace musicselect_bench

@@ -34,7 +34,7 @@ void BM_ListRebuild(benchmark::State &state) {
   list.Setup(kAllFolder, order, true);
   list.Open(order);
   list.Update();
-  RateClock clock{&g_rebuild_ms[order]};
+  bench_ms_clock clock{&g_rebuild_ms[order]};
   for (auto _ : state) {
     list.BuildFolderCounts();
     list.RebuildEntries();
@@ -49,12 +49,9 @@ void BM_StdSortReadKeys(benchmark::State &state) {
   int32_t order = (int32_t)state.range(0);
   std::vector<KeyedEntry> keyed;
   for (const MusicSelection &s : CollectFolderSelections(kAllFolder, kColumn, false, {})) keyed.push_back(read_keys(s));
-  RateClock clock{&g_sort_ms[order]};
+  bench_ms_clock clock{&g_sort_ms[order]};
   for (auto _ : state) {
-    std::vector<KeyedEntry> copy = keyed;
-    std::sort(copy.begin(), copy.end(),
-              [order](const KeyedEntry &a, const KeyedEntry &b) { return keyed_before(order, a, b); });
-    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(sorted_by_order(keyed, order).data());
   }
   clock.stop(state.iterations());
   state.counters["entries"] = (double)keyed.size();

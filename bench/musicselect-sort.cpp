@@ -37,7 +37,7 @@ std::vector<int32_t> top_folder_ids() {
 void BM_MusicSelectRebuild(benchmark::State &state) {
   std::vector<int32_t> folders = top_folder_ids();
   size_t listed = 0;
-  RateClock clock{&g_ms[0]};
+  bench_ms_clock clock{&g_ms[0]};
   for (auto _ : state) {
     listed = 0;
     for (int32_t order = 0; order < kSortOrderCount; ++order)
@@ -58,15 +58,12 @@ void BM_StdSortReadKeys(benchmark::State &state) {
     lists.push_back(keyed);
   }
   size_t listed = 0;
-  RateClock clock{&g_ms[1]};
+  bench_ms_clock clock{&g_ms[1]};
   for (auto _ : state) {
     listed = 0;
     for (int32_t order = 0; order < kSortOrderCount; ++order)
       for (const std::vector<KeyedEntry> &list : lists) {
-        std::vector<KeyedEntry> copy = list;
-        std::sort(copy.begin(), copy.end(),
-                  [order](const KeyedEntry &a, const KeyedEntry &b) { return keyed_before(order, a, b); });
-        listed += copy.size();
+        listed += sorted_by_order(list, order).size();
       }
     benchmark::DoNotOptimize(listed);
   }
