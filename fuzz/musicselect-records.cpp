@@ -76,7 +76,7 @@ void check_list(const CMusicList &list) {
 
 void show_info(const MusicSelection &selection) {
   MusicSelectComponent::CMusicInfo info;
-  info.Setup(nullptr, nullptr);
+  info.Setup({});
   info.SetMusic(selection, true);
   const MusicInfoContent &c = info.GetContent();
   check(c.medal >= 0 && c.medal <= 5 && c.grade >= 0 && c.grade <= 10);

@@ -82,9 +82,17 @@ class CMusicInfo : public CMenuComponentBase {
   ~CMusicInfo() override;
 
   // The scene's layer, whose clip "ms_sel_usr" holds the pictures, and the
-  // panel's level layer (either may be null: nothing is drawn there and
-  // the labels are only remembered). Rests idle.
-  bool Setup(TL2D::CLayer *sceneLayer, TL2D::CLayer *levelLayer);
+  // panel's level, best-score and rival layers. Any may be null: nothing
+  // is drawn there, the labels are only remembered and an animation on it
+  // ends at once.
+  struct Layers {
+    TL2D::CLayer *scene = nullptr;
+    TL2D::CLayer *level = nullptr;
+    TL2D::CLayer *best = nullptr;
+    TL2D::CLayer *rival = nullptr;
+  };
+  // Rests idle.
+  bool Setup(const Layers &layers);
   void Release() override;
   bool Update() override;
   void Draw() override;
@@ -97,6 +105,16 @@ class CMusicInfo : public CMenuComponentBase {
   // Steps along 0, 1, 2, 4, 3 over the playable difficulties.
   bool ChangeDifficulty(int32_t step);
   void SetMode(const MusicInfoMode &mode);
+  // Opening runs the rival window (when there are rivals) then the best
+  // scores; closing the best scores then the rivals.
+  void ShowRecordWindows(bool show);
+  bool IsBestShown() const { return bestShown_; }
+  bool IsRivalShown() const { return rivalShown_; }
+  // A non-zero value opens the event folder's barrier mode: the barrier
+  // label shows and the sort clips hide; 0 shows them again. with_sound
+  // starts the mode's loop.
+  void SetEventFolder(int32_t value, bool with_sound);
+  void PlayLocalIn();
   const MusicSelection &GetSelectedMusic() const { return selection_; }
   const MusicInfoContent &GetContent() const { return content_; }
 
@@ -117,6 +135,12 @@ class CMusicInfo : public CMenuComponentBase {
   void StateFuncIdle() {}
   void StateFuncSteady() {}
   void StateFuncLevelMove();
+  void StateFuncBestIn();
+  void StateFuncBestOut();
+  void StateFuncRivalIn();
+  void StateFuncRivalOut();
+  void OpenWindow(TL2D::CLayer *layer, bool *shown);
+  void CloseWindow(TL2D::CLayer *layer, const char *label, bool *shown);
   void SendLevelLayer(const char *label);
   void CreateElements();
   void ApplyContent();
@@ -124,6 +148,10 @@ class CMusicInfo : public CMenuComponentBase {
   CStateFuncHolder<CMusicInfo> state_;
   TL2D::CLayer *sceneLayer_ = nullptr;
   TL2D::CLayer *levelLayer_ = nullptr;
+  TL2D::CLayer *bestLayer_ = nullptr;
+  TL2D::CLayer *rivalLayer_ = nullptr;
+  bool bestShown_ = false, rivalShown_ = false;
+  int32_t eventValue_ = 0;
   MusicSelection selection_;
   MusicInfoMode mode_;
   MusicInfoContent content_;

@@ -4,12 +4,12 @@
 // remembered; the content is computed all the same.
 #include "gamehelper-charts.h"
 #include "musicselect-music-info.h"
+#include "widgets/panel-sounds.h"
 #include "tlsound-ctrl.h"
 
 namespace MusicSelectComponent {
 namespace {
 
-constexpr int32_t kSystemBank = 3;
 constexpr int32_t kBarrierVoice = 195;
 constexpr int32_t kBarrierRecordValue = 2;
 constexpr int32_t kLowestBarrier = 2, kHighestBarrier = 8;
@@ -45,9 +45,13 @@ CMusicInfo::CMusicInfo() { state_.Init(this, &CMusicInfo::StateFuncIdle); }
 
 CMusicInfo::~CMusicInfo() { Release(); }
 
-bool CMusicInfo::Setup(TL2D::CLayer *sceneLayer, TL2D::CLayer *levelLayer) {
-  sceneLayer_ = sceneLayer;
-  levelLayer_ = levelLayer;
+bool CMusicInfo::Setup(const Layers &layers) {
+  sceneLayer_ = layers.scene;
+  levelLayer_ = layers.level;
+  bestLayer_ = layers.best;
+  rivalLayer_ = layers.rival;
+  bestShown_ = rivalShown_ = false;
+  eventValue_ = 0;
   selection_ = MusicSelection();
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
@@ -64,7 +68,7 @@ void CMusicInfo::Release() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
   scoreHigh_.Release();
   scoreLow_.Release();
-  sceneLayer_ = levelLayer_ = nullptr;
+  sceneLayer_ = levelLayer_ = bestLayer_ = rivalLayer_ = nullptr;
   content_ = MusicInfoContent();
 }
 
@@ -98,7 +102,7 @@ void CMusicInfo::SetMusic(const MusicSelection &selection, bool force) {
   selection_.Normalize();
   Refresh();
   if (selection_.difficulty != previous) SendLevelLayer(kLoopLabels[slot_of(content_, selection_.difficulty)]);
-  if (mode_.eventFolder != 0) UpdateBarrierLabel();
+  if (eventValue_ != 0) UpdateBarrierLabel();
 }
 
 bool CMusicInfo::SetDifficulty(int32_t difficulty) {
@@ -137,7 +141,7 @@ bool CMusicInfo::ChangeBarrierLevel(int32_t step) {
   int32_t level = GetBarrierLevel() + (step > 0 ? 1 : -1);
   bool inside = level >= kLowestBarrier && level <= kHighestBarrier;
   barrierLevel_ = level > kHighestBarrier ? kHighestBarrier : level < kLowestBarrier ? kLowestBarrier : level;
-  if (inside) TLSoundLib2017::CtrlSound::Get().PlayVoice(kSystemBank, kBarrierVoice, false);
+  if (inside) TLSoundLib2017::CtrlSound::Get().PlayVoice(kSystemVoiceBank, kBarrierVoice, false);
   UpdateBarrierLabel();
   return inside;
 }

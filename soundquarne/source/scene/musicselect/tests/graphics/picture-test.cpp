@@ -231,7 +231,9 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
   ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->Setup(infoLayers_.GetLayer(0), nullptr));
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = infoLayers_.GetLayer(0);
+  ASSERT_TRUE(info_->Setup(layers));
   info_->SetMusic(MakeSelection(music->music_id, 1), true);
   for (int32_t f = 0; f < 3; ++f) Frame();
   picture_check::Picture picture;

@@ -100,7 +100,7 @@ TEST(InfoTexts, EnergyAndRate) {
 TEST_F(GridTest, InfoBarrierLevel) {
   GetMusicRecordGameData()->GetRecord(10, 4)->open_state = 2;
   CMusicInfo info;
-  info.Setup(nullptr, nullptr);
+  info.Setup({});
   info.SetMusic(MakeSelection(10, 4), true);
   EXPECT_EQ(info.GetBarrierLevel(), 6);
   struct Step {
@@ -119,7 +119,7 @@ TEST_F(GridTest, InfoBarrierLevel) {
 
 TEST_F(GridTest, InfoDifficultyStepsThroughMaximumFirst) {
   CMusicInfo info;
-  info.Setup(nullptr, nullptr);
+  info.Setup({});
   info.SetMusic(MakeSelection(10, 2), true);
   EXPECT_FALSE(info.SetDifficulty(2));
   ASSERT_TRUE(info.ChangeDifficulty(1));
@@ -132,6 +132,44 @@ TEST_F(GridTest, InfoDifficultyStepsThroughMaximumFirst) {
   EXPECT_EQ(info.GetSelectedMusic().difficulty, 3);
   EXPECT_EQ(info.GetLevelLabel(), "level_to05_04");
   EXPECT_EQ(info.GetContent().selectedSlot, 3);
+}
+
+// The record windows, without their layers, end on the frame after they
+// start: the rivals' window before the best scores and after them on the
+// way back, when there are rivals. Each step names the windows shown
+// ("b" best, "r" rivals, "-" none) until the panel is steady.
+std::vector<std::string> RunWindows(CMusicInfo *info, bool show) {
+  std::vector<std::string> steps;
+  info->ShowRecordWindows(show);
+  for (int32_t frame = 0; frame < 8; ++frame) {
+    info->Update();
+    if (info->IsSteady()) return steps.push_back("steady"), steps;
+    std::string shown = std::string(info->IsBestShown() ? "b" : "") + (info->IsRivalShown() ? "r" : "");
+    steps.push_back(shown.empty() ? "-" : shown);
+  }
+  return steps;
+}
+
+TEST_F(GridTest, InfoRecordWindowsInTheirOrder) {
+  struct Case {
+    const char *rivals;
+    std::vector<std::string> opening, closing;
+  };
+  const Case cases[] = {
+      {"", {"b", "b", "steady"}, {"-", "-", "steady"}},
+      {"<rival><no __type=\"s16\">1</no><seq __type=\"str\">S</seq><name __type=\"str\">R</name></rival>",
+       {"r", "r", "br", "br", "steady"},
+       {"r", "r", "-", "-", "steady"}},
+  };
+  for (const Case &c : cases) {
+    GetRivalGameData()->Reset();
+    ReadRivals(std::string("<qn5_rival>") + c.rivals + "</qn5_rival>");
+    CMusicInfo info;
+    info.Setup({});
+    info.SetMusic(MakeSelection(13, 2), true);
+    EXPECT_EQ(RunWindows(&info, true), c.opening) << c.rivals;
+    EXPECT_EQ(RunWindows(&info, false), c.closing) << c.rivals;
+  }
 }
 
 }  // namespace

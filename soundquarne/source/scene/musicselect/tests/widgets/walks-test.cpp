@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gamehelper-player.h"
-#include "kzm-property.h"
 #include "model/grid-fixture.h"
 
 namespace musicselect_test {
@@ -39,16 +38,6 @@ class WalksTest : public GridTest {
       places.push_back({list_.GetEntries()[i].column, list_.GetEntries()[i].row - list_.GetEntries()[first].row});
     return places;
   }
-  static void ReadRivals(const std::string &xml) {
-    std::vector<uint64_t> memory(1 << 17);
-    property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                      memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
-    ASSERT_NE(prop, nullptr);
-    GetRivalGameData()->ReadRivals(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
-    property_destroy(prop);
-  }
-
   CMusicList list_;
 };
 
