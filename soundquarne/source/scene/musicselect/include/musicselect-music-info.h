@@ -115,6 +115,8 @@ class CMusicInfo : public CMenuComponentBase {
   // starts the mode's loop.
   void SetEventFolder(int32_t value, bool with_sound);
   void PlayLocalIn();
+  // The level plates slide in on the selected difficulty's slot.
+  void PlayLevelIn() { state_.SetNextState(&CMusicInfo::StateFuncLevelIn); }
   const MusicSelection &GetSelectedMusic() const { return selection_; }
   const MusicInfoContent &GetContent() const { return content_; }
 
@@ -134,6 +136,7 @@ class CMusicInfo : public CMenuComponentBase {
  private:
   void StateFuncIdle() {}
   void StateFuncSteady() {}
+  void StateFuncLevelIn();
   void StateFuncLevelMove();
   void StateFuncBestIn();
   void StateFuncBestOut();

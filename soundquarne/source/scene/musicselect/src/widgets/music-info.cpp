@@ -22,6 +22,12 @@ const char *const kUpLabels[kMusicInfoSlots] = {"level_basic_loop", "level_to01_
 const char *const kDownLabels[kMusicInfoSlots] = {"level_to02_01", "level_to03_02", "level_to04_03",
                                                   "level_to05_04", "level_4_loop"};
 
+const char *const kLevelInLabels[kMusicInfoSlots] = {"level_in_nov", "level_in_adv", "level_in_exh",
+                                                     "level_in_tal", "level_in_exh"};
+// Where each slot's slide-in ends.
+const char *const kLevelInEnds[kMusicInfoSlots] = {"level_in_adv", "level_in_exh", "level_in_tal",
+                                                   "level_basic_loop", "level_in_tal"};
+
 // The slot a difficulty takes, 0 when it has none.
 int32_t slot_of(const MusicInfoContent &c, int32_t difficulty) {
   for (int32_t s = 0; s < kMusicInfoSlots; ++s)
@@ -118,6 +124,19 @@ bool CMusicInfo::SetDifficulty(int32_t difficulty) {
 
 bool CMusicInfo::ChangeDifficulty(int32_t step) {
   return SetDifficulty(StepDifficulty(selection_.difficulty, step, selection_.music_id, 0));
+}
+
+void CMusicInfo::StateFuncLevelIn() {
+  int32_t slot = slot_of(content_, selection_.difficulty);
+  if (state_.IsFirstFrame()) {
+    selection_.Normalize();
+    SendLevelLayer(kLevelInLabels[slot]);
+    if (levelLayer_) levelLayer_->Play(true);
+    return;
+  }
+  if (levelLayer_ && levelLayer_->GetCurrentFrame() < levelLayer_->GetLabelFrame(kLevelInEnds[slot]) - 1) return;
+  SendLevelLayer(kLoopLabels[slot]);
+  state_.SetNextState(&CMusicInfo::StateFuncSteady);
 }
 
 void CMusicInfo::StateFuncLevelMove() {

@@ -132,6 +132,12 @@ TEST_F(GridTest, InfoDifficultyStepsThroughMaximumFirst) {
   EXPECT_EQ(info.GetSelectedMusic().difficulty, 3);
   EXPECT_EQ(info.GetLevelLabel(), "level_to05_04");
   EXPECT_EQ(info.GetContent().selectedSlot, 3);
+  // The slide-in starts on the fourth plate's label and rests on its loop.
+  info.PlayLevelIn();
+  info.Update();
+  EXPECT_EQ(info.GetLevelLabel(), "level_in_tal");
+  info.Update();
+  EXPECT_EQ(info.GetLevelLabel(), "level_4_loop");
 }
 
 // The record windows, without their layers, end on the frame after they
