@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench-rate.h"
 #include "bench-boot.h"
 #include "gamedata-music-db.h"
 #include "kzm-vfs.h"
@@ -121,18 +122,9 @@ void parse_with_pugixml(pugi::xml_node music, MusicInfoData *r) {
   ValidateMusicInfoData(r);
 }
 
-struct RateClock {
-  double *out;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  void stop(int64_t iterations) {
-    std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    if (iterations > 0) *out = ms.count() / (double)iterations;
-  }
-};
-
 void BM_MusicDbInitialize(benchmark::State &state) {
   CMusicInfoGameData db;
-  RateClock clock{&g_ms[0]};
+  bench_ms_clock clock{&g_ms[0]};
   for (auto _ : state) {
     db.Initialize();
     if (db.GetMusicCount() != kMusics) return state.SkipWithError("music file not loaded");
@@ -155,7 +147,7 @@ void BM_PugixmlMusicDb(benchmark::State &state) {
   pugi::set_memory_management_functions(counted_alloc, counted_free);
   std::vector<MusicInfoData> list;
   std::map<int32_t, size_t> index;
-  RateClock clock{&g_ms[1]};
+  bench_ms_clock clock{&g_ms[1]};
   for (auto _ : state) {
     g_pugi_now = g_pugi_peak = 0;
     list.clear();

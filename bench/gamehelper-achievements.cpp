@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench-rate.h"
 #include "achievement-demo.h"
 #include "bench-boot.h"
 #include "gamedata-manager.h"
@@ -32,15 +33,6 @@ constexpr uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE 
 
 double g_ms[2];
 std::vector<PlayerItemData *> g_items;
-
-struct RateClock {
-  double *out;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  void stop(int64_t iterations) {
-    std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    if (iterations > 0) *out = ms.count() / (double)iterations;
-  }
-};
 
 bool read_answer(const std::string &xml, bool (*handler)(property_node)) {
   std::vector<uint64_t> memory(xml.size() * 4 / 8 + (1u << 16));
@@ -232,7 +224,7 @@ bool g_ready = false;
 void BM_StoreAchievementCredit(benchmark::State &state) {
   if (!g_ready) return state.SkipWithError("synthetic player not loaded");
   size_t won = 0;
-  RateClock clock{&g_ms[0]};
+  bench_ms_clock clock{&g_ms[0]};
   for (auto _ : state) {
     reopen_achievements();
     UpdateAchievementStatistics();
@@ -254,7 +246,7 @@ void BM_SqliteAchievementCredit(benchmark::State &state) {
     return state.SkipWithError("SQLite's counts differ from the statistics");
   }
   size_t won = 0;
-  RateClock clock{&g_ms[1]};
+  bench_ms_clock clock{&g_ms[1]};
   for (auto _ : state) {
     if (!ok) break;
     reopen_achievements();

@@ -37,6 +37,14 @@ enum PanelKind : int32_t { kPanelNone = -1, kPanelMusic = 0, kPanelFolder = 1 };
 int32_t GetSortGroupKey(int32_t music_id, int32_t difficulty, int32_t sort_index, bool grouped);
 const char *GetSortGroupLabel(int32_t music_id, int32_t difficulty, int32_t sort_index,
                               bool grouped);
+// The group labels (code page 932, static texts): the full-width form of
+// a half-width kana initial and the kana row holding it ("etc." for any
+// other byte; the small tsu has a letter but no row); the clear-medal
+// (0..5) and grade (0..10) labels, "" outside.
+const char *GetKanaLetterLabel(uint8_t initial);
+const char *GetKanaRowLabel(uint8_t initial);
+const char *GetMedalLabel(int32_t index);
+const char *GetGradeLabel(int32_t index);
 // 1-based position of a half-width kana (code page 932 byte) in the kana
 // sequence, 56 for any other byte.
 int32_t GetKanaIndex(uint8_t character);
@@ -81,6 +89,23 @@ class CMusicList : public CMenuComponentBase {
     MusicFolder folder;
     int32_t count;
   };
+  // What the cursor restore reads of the list: the remembered panel's
+  // kind and folder, the remembered chart of the current folder, the sort
+  // order, the open-folder path (oldest first) and whether the chart may
+  // match whatever kind was remembered.
+  struct RestoreContext {
+    int32_t kind = MusicSelect::kPanelNone;
+    MusicFolder folder;
+    MusicSelection music;
+    int32_t sortIndex = 0;
+    const std::deque<MusicFolder> *openPath = nullptr;
+    bool matchAnyKind = false;
+  };
+  // The panel the cursor goes to after a rebuild: the first accepted by
+  // the remembered chart, the remembered folder, the chart's group header,
+  // an open sub-folder, an open top-level folder, tried in that order;
+  // then the open path's folders, newest first; panels.size() for none.
+  static size_t FindRestorePanel(const std::vector<PanelParameter> &panels, const RestoreContext &context);
   static constexpr int32_t kColumns = 3;
   static constexpr int32_t kVisibleRows = 3;
 

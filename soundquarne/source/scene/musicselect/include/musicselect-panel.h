@@ -43,6 +43,12 @@ struct MusicPanelContent {
 MusicPanelContent MakeMusicPanelContent(const MusicSelection &selection, bool mix_id_input,
                                         bool existence_only);
 
+// The clear-medal and grade pictures of the player's marks, clamped into
+// their tables (medal 0..5, grade 0..10); grades 5, 7 and 9 add the plus.
+const char *GetMedalTexture(int32_t medal);
+const char *GetGradeTexture(int32_t grade);
+bool IsPlusGrade(int32_t grade);
+
 // The "frame_usr" label of a difficulty of the music; the MIX frame for a
 // selection with a MIX id.
 const char *GetMusicPanelFrame(const MusicInfoData *music, const MusicSelection &selection);

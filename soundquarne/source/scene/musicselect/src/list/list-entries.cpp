@@ -14,6 +14,10 @@
 
 namespace {
 
+bool is_open(const std::deque<MusicFolder> &path, const MusicFolder &folder) {
+  return std::find(path.begin(), path.end(), folder) != path.end();
+}
+
 bool is_group_header(const MusicFolder &f) { return f.type == kFolderGroupHeader; }
 
 void advance(int32_t *column, int32_t *row) {
@@ -100,9 +104,7 @@ void CMusicList::RefreshPanels() {
 
 // ---- Entries ----
 
-bool CMusicList::IsOnOpenPath(const MusicFolder &folder) const {
-  return std::find(openPath_.begin(), openPath_.end(), folder) != openPath_.end();
-}
+bool CMusicList::IsOnOpenPath(const MusicFolder &folder) const { return is_open(openPath_, folder); }
 
 void CMusicList::AddFolderEntries(const std::vector<MusicFolder> &folders, int32_t *column,
                                   int32_t *row) {
@@ -192,39 +194,62 @@ void CMusicList::RebuildEntries() {
 
 // ---- Cursor placement ----
 
-void CMusicList::PlaceCursor() {
-  MusicSelection remembered = GetRememberedSelection();
-  bool music = current_.kind == MusicSelect::kPanelMusic;
-  bool folder = current_.kind == MusicSelect::kPanelFolder;
-  int32_t remembered_group =
-      GetSortGroupKey(remembered.music_id, remembered.difficulty, sortIndex_, true);
-  auto path_folder_of_type = [this](const PanelParameter &e, int32_t type) {
-    return e.folder.type == type && IsOnOpenPath(e.folder);
+namespace {
+
+size_t first_accepted(const std::vector<CMusicList::PanelParameter> &panels,
+                      const std::function<bool(const CMusicList::PanelParameter &)> &test) {
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (test(panels[i])) return i;
+  return panels.size();
+}
+
+}  // namespace
+
+size_t CMusicList::FindRestorePanel(const std::vector<PanelParameter> &panels, const RestoreContext &context) {
+  const MusicSelection remembered = context.music;
+  const std::deque<MusicFolder> &path = *context.openPath;
+  bool music = context.kind == MusicSelect::kPanelMusic;
+  bool folder = context.kind == MusicSelect::kPanelFolder;
+  int32_t group = GetSortGroupKey(remembered.music_id, remembered.difficulty, context.sortIndex, true);
+  auto open_of_type = [&path](const PanelParameter &e, int32_t type) {
+    return e.folder.type == type && is_open(path, e.folder);
   };
-  const std::function<bool(const PanelParameter &)> tests[] = {
-      [&](const PanelParameter &e) { return (music || expandRequest_) && e.selection == remembered; },
-      [&](const PanelParameter &e) { return folder && e.folder == current_.folder; },
-      [&](const PanelParameter &e) {
-        return music && e.folder.groupKey == remembered_group && e.folder.sortIndex != -1;
-      },
-      [&](const PanelParameter &e) { return folder && path_folder_of_type(e, kFolderChild); },
-      [&](const PanelParameter &e) { return folder && path_folder_of_type(e, kFolderTopLevel); },
+  const std::function<bool(const PanelParameter &)> filters[] = {
+      [&](const PanelParameter &e) { return (music || context.matchAnyKind) && e.selection == remembered; },
+      [&](const PanelParameter &e) { return folder && e.folder == context.folder; },
+      [&](const PanelParameter &e) { return music && e.folder.groupKey == group && e.folder.sortIndex != -1; },
+      [&](const PanelParameter &e) { return folder && open_of_type(e, kFolderChild); },
+      [&](const PanelParameter &e) { return folder && open_of_type(e, kFolderTopLevel); },
   };
-  int32_t found = -1;
-  for (const auto &test : tests) {
-    for (size_t i = 0; i < entries_.size() && found < 0; ++i)
-      if (test(entries_[i])) found = (int32_t)i;
-    if (found >= 0) break;
+  for (const auto &filter : filters) {
+    size_t found = first_accepted(panels, filter);
+    if (found < panels.size()) return found;
   }
-  for (auto f = openPath_.rbegin(); found < 0 && f != openPath_.rend(); ++f)
-    for (size_t i = 0; i < entries_.size() && found < 0; ++i)
-      if (entries_[i].kind == MusicSelect::kPanelFolder && entries_[i].folder == *f) found = (int32_t)i;
-  cursor_ = found;
-  if (found < 0) return;
+  for (auto f = path.rbegin(); f != path.rend(); ++f) {
+    size_t found = first_accepted(panels, [&](const PanelParameter &e) { return e.folder == *f; });
+    if (found < panels.size()) return found;
+  }
+  return panels.size();
+}
+
+void CMusicList::PlaceCursor() {
+  RestoreContext context;
+  context.kind = current_.kind;
+  context.folder = current_.folder;
+  context.music = GetRememberedSelection();
+  context.sortIndex = sortIndex_;
+  context.openPath = &openPath_;
+  context.matchAnyKind = expandRequest_;
+  size_t found = FindRestorePanel(entries_, context);
+  if (found == entries_.size()) {
+    cursor_ = -1;
+    return;
+  }
+  cursor_ = (int32_t)found;
   current_ = entries_[found];
   chartDifficulty_ = remembered_.difficulty;
   if (IsWrapping()) rowScroller_.SetTarget(current_.row, true);
-  cursorScroller_.SetTarget(found, true);
+  cursorScroller_.SetTarget(cursor_, true);
 }
 
 // ---- Remembered charts, MIX ids, counts, breadcrumb ----

@@ -7,6 +7,7 @@
 #include "device-auto-start.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
+#include "musicselect-helpers.h"
 #include "musicselect-list.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool is_available(int32_t music_id, int32_t d) { return IsDifficultyAvailable(mu
 // d, then downwards (0 wraps to 4); -1 when the music has none.
 int32_t step_down_to_available(int32_t music_id, int32_t d) {
   if (d < 0 || d >= kDifficultyCount) d = kDifficultyCount - 1;
-  for (int32_t i = 0; i < kDifficultyCount; ++i, d = d == 0 ? kDifficultyCount - 1 : d - 1)
+  for (int32_t i = 0; i < kDifficultyCount; ++i, d = PreviousDifficulty(d))
     if (is_available(music_id, d)) return d;
   return -1;
 }
@@ -35,10 +36,9 @@ struct AutoStartCursor {
   int32_t music = 0, difficulty = -1;
   void Advance() {
     for (int32_t i = 0; i < kMusicIdCount * kDifficultyCount; ++i) {
-      if (++difficulty == kDifficultyCount) {
-        difficulty = 0;
-        music = (music + 1) % kMusicIdCount;
-      }
+      MusicSelection next = NextAutoStartChart(MusicSelection{music, difficulty, MixId()});
+      music = next.music_id;
+      difficulty = next.difficulty;
       if (is_available(music, difficulty)) return;
     }
   }
@@ -59,7 +59,7 @@ MusicSelection starting_chart() {
   const CMusicInfoGameData *db = GetMusicInfo();
   int32_t last = kFallbackMusicId;
   d = (difficulty >= 0 && difficulty < kDifficultyCount) ? difficulty : kDifficultyCount - 1;
-  for (int32_t ring = 0; ring < kDifficultyCount; ++ring, d = d == 0 ? kDifficultyCount - 1 : d - 1)
+  for (int32_t ring = 0; ring < kDifficultyCount; ++ring, d = PreviousDifficulty(d))
     for (int32_t i = 0; db && i < db->GetMusicCount(); ++i) {
       last = db->GetMusicByIndex(i)->music_id;
       if (is_available(last, d)) return MakeSelection(last, d);

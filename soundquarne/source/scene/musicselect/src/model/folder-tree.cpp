@@ -4,10 +4,14 @@
 // so every generated name is distinct within its group.
 #include <cstdio>
 
+#include "gamedata-manager.h"
+#include "gamedata-rivals.h"
 #include "musicselect-folders.h"
 #include "model/guide-texts.h"
 
 namespace {
+
+constexpr int32_t kFirstRivalFolder = 89;
 
 MusicFolderContentNames g_content_names;
 bool g_has_content_names = false;
@@ -119,10 +123,29 @@ std::vector<MusicFolder> build_tree() {
   };
 }
 
-void light(std::vector<MusicFolder> &folders) {
+// The rival folders 89..91 carry the first to third rival's name once the
+// rival data holds that many; the folder keeps its own name otherwise.
+void name_rival_folder(MusicFolder &f) {
+  if (f.folderId < kFirstRivalFolder || f.folderId > kFirstRivalFolder + 2) return;
+  const CRivalGameData *rivals = GetRivalGameData();
+  const RivalRecord *rival = rivals ? rivals->GetRival(f.folderId - kFirstRivalFolder) : nullptr;
+  if (!rival) return;
+  char name[9];
+  CRivalGameData::CopyRivalName(rival, name);
+  name[8] = 0;
+  f.name = name;
+}
+
+// Every available node is lit again, knows its parent's name and carries
+// its rival's name; an unavailable node and its children are left as they
+// are.
+void refresh_labels(std::vector<MusicFolder> &folders, const MusicFolder *parent) {
   for (MusicFolder &f : folders) {
+    if (!IsFolderAvailable(f)) continue;
     f.lit = 1;
-    light(f.children);
+    f.parentName = parent ? parent->name : std::string();
+    name_rival_folder(f);
+    refresh_labels(f.children, &f);
   }
 }
 
@@ -147,6 +170,6 @@ const MusicFolder &GetEmptyFolder() {
 
 std::vector<MusicFolder> &GetFolderTree() {
   static std::vector<MusicFolder> tree = build_tree();
-  light(tree);
+  refresh_labels(tree, nullptr);
   return tree;
 }

@@ -19,12 +19,16 @@ const char kKanaSequence[] =
     "\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xA6\xDD"
     "\xA7\xA8\xA9\xAA\xAB\xAF\xAC\xAD\xAE";
 constexpr int32_t kKanaCount = sizeof kKanaSequence - 1;
-const char kFullWidthKana[] =
-    "\x83" "A\x83" "C\x83" "E\x83G\x83I\x83J\x83L\x83N\x83P\x83R\x83T\x83V\x83X\x83Z\x83\\\x83^"
-    "\x83`\x83" "c\x83" "e\x83g\x83i\x83j\x83k\x83l\x83m\x83n\x83q\x83t\x83w\x83z\x83}\x83~\x83\x80"
-    "\x83\x81\x83\x82\x83\x84\x83\x86\x83\x88\x83\x89\x83\x8A\x83\x8B\x83\x8C\x83\x8D\x83\x8F\x83\x92"
-    "\x83\x93\x83@\x83" "B\x83" "D\x83" "F\x83H\x83" "b\x83\x83\x83\x85\x83\x87";
-static_assert(sizeof kFullWidthKana - 1 == 2 * kKanaCount, "one full-width kana per kana");
+// Three-byte slots: the letter's two bytes and a terminating zero.
+const char kFullWidthKana[][3] = {
+    "\x83" "A", "\x83" "C", "\x83" "E", "\x83G", "\x83I", "\x83J", "\x83L", "\x83N", "\x83P", "\x83R",
+    "\x83T", "\x83V", "\x83X", "\x83Z", "\x83\\", "\x83^", "\x83`", "\x83" "c", "\x83" "e", "\x83g",
+    "\x83i", "\x83j", "\x83k", "\x83l", "\x83m", "\x83n", "\x83q", "\x83t", "\x83w", "\x83z",
+    "\x83}", "\x83~", "\x83\x80", "\x83\x81", "\x83\x82", "\x83\x84", "\x83\x86", "\x83\x88", "\x83\x89", "\x83\x8A",
+    "\x83\x8B", "\x83\x8C", "\x83\x8D", "\x83\x8F", "\x83\x92", "\x83\x93", "\x83@", "\x83" "B", "\x83" "D", "\x83" "F",
+    "\x83H", "\x83" "b", "\x83\x83", "\x83\x85", "\x83\x87"};
+static_assert(sizeof kFullWidthKana / sizeof kFullWidthKana[0] == kKanaCount,
+              "one full-width kana per kana");
 
 struct KanaRow {
   const char *members;
@@ -73,17 +77,24 @@ const char *set_label(const char *text) {
 }
 
 const char *kana_label(uint8_t c, bool grouped) {
-  if (grouped) {
-    const KanaRow *row = kana_row(c);
-    return set_label(row ? row->name : kOtherGroup);
-  }
-  int32_t index = GetKanaIndex(c);
-  if (index > kKanaCount) return set_label(kOtherGroup);
-  snprintf(g_label, sizeof g_label, "%.2s", kFullWidthKana + 2 * (index - 1));
-  return g_label;
+  return set_label(grouped ? GetKanaRowLabel(c) : GetKanaLetterLabel(c));
 }
 
 }  // namespace
+
+const char *GetKanaLetterLabel(uint8_t initial) {
+  int32_t index = GetKanaIndex(initial);
+  return index > kKanaCount ? kOtherGroup : kFullWidthKana[index - 1];
+}
+
+const char *GetKanaRowLabel(uint8_t initial) {
+  const KanaRow *row = kana_row(initial);
+  return row ? row->name : kOtherGroup;
+}
+
+const char *GetMedalLabel(int32_t index) { return index >= 0 && index <= 5 ? kClearMarkLabels[index] : ""; }
+
+const char *GetGradeLabel(int32_t index) { return index >= 0 && index <= 10 ? kGradeLabels[index] : ""; }
 
 int32_t GetKanaIndex(uint8_t character) {
   const char *at = character ? strchr(kKanaSequence, (char)character) : nullptr;
@@ -136,16 +147,8 @@ const char *GetSortGroupLabel(int32_t music_id, int32_t difficulty, int32_t sort
         snprintf(g_label, sizeof g_label, "%02u/%02u/%02u", date / 10000 % 100, date / 100 % 100,
                  date % 100);
       break;
-    case kSortClearMark: {
-      int32_t c = record->GetClearMark(source);
-      if (c >= 0 && c <= 5) set_label(kClearMarkLabels[c]);
-      break;
-    }
-    case kSortGrade: {
-      int32_t g = record->GetGrade(source);
-      if (g >= 0 && g <= 10) set_label(kGradeLabels[g]);
-      break;
-    }
+    case kSortClearMark: return set_label(GetMedalLabel(record->GetClearMark(source)));
+    case kSortGrade: return set_label(GetGradeLabel(record->GetGrade(source)));
     default: break;
   }
   return g_label;

@@ -30,11 +30,9 @@ constexpr int32_t kSafeGaugeKind = 2;
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void apply_marks(MusicPanelContent *c, int32_t clear_mark, int32_t grade) {
-  clear_mark = clamp(clear_mark, 0, 5);
-  grade = clamp(grade, 0, 10);
-  c->medal = kMedals[clear_mark];
-  c->grade = kGrades[grade];
-  c->grade_plus = grade == 5 || grade == 7 || grade == 9;
+  c->medal = GetMedalTexture(clear_mark);
+  c->grade = GetGradeTexture(grade);
+  c->grade_plus = IsPlusGrade(grade);
 }
 
 void apply_lock(MusicPanelContent *c, const MusicInfoData *music, int32_t d, bool existence_only) {
@@ -61,6 +59,14 @@ void apply_lock(MusicPanelContent *c, const MusicInfoData *music, int32_t d, boo
 }
 
 }  // namespace
+
+const char *GetMedalTexture(int32_t medal) { return kMedals[clamp(medal, 0, 5)]; }
+const char *GetGradeTexture(int32_t grade) { return kGrades[clamp(grade, 0, 10)]; }
+
+bool IsPlusGrade(int32_t grade) {
+  grade = clamp(grade, 0, 10);
+  return grade == 5 || grade == 7 || grade == 9;
+}
 
 const char *GetMusicPanelFrame(const MusicInfoData *music, const MusicSelection &selection) {
   if (selection.mix_id) return "s_frame_apmix";

@@ -13,6 +13,7 @@
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
 #include "musicselect-list.h"
+#include "musicselect-music-info.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
@@ -72,6 +73,8 @@ class ListPictureTest : public ::testing::Test {
   }
   void TearDown() override {
     list_.reset();
+    info_.reset();
+    infoLayers_.Release();
     data_.TearDown();
     if (engine_) {
       GraphicUtility::TermPackageLoader();
@@ -90,8 +93,14 @@ class ListPictureTest : public ::testing::Test {
 
   // The game's frame: the list's step and draw, the engine's period, the render.
   void Frame() {
-    list_->Update();
-    list_->Draw();
+    if (list_) {
+      list_->Update();
+      list_->Draw();
+    }
+    if (info_) {
+      info_->Update();
+      info_->Draw();
+    }
     TL2D::Period(1.0f / 60.0f);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
     device_->BeginScene();
@@ -179,6 +188,8 @@ class ListPictureTest : public ::testing::Test {
   GridData data_;
   picture_check::Layout layout_;
   std::unique_ptr<CMusicList> list_;
+  GraphicUtility::CLayerSet infoLayers_;
+  std::unique_ptr<MusicSelectComponent::CMusicInfo> info_;
 };
 
 TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
@@ -206,6 +217,51 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
   }
 }
 
+// The information panel on its scene layer: each of the five plates shows
+// its base where the chart has the difficulty and its shutter where not,
+// with the level's ones digit; the player's medal, grade, plus mark and
+// both groups of the score stand where the manifest places them.
+TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  MusicRecordData *record = GetMusicRecordGameData()->GetRecord(music->music_id, 1);
+  record->clear_mark = 2;
+  record->grade = 7;
+  record->score = 9876543;
+  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = infoLayers_.GetLayer(0);
+  ASSERT_TRUE(info_->Setup(layers));
+  info_->SetMusic(MakeSelection(music->music_id, 1), true);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  const MusicInfoContent &c = info_->GetContent();
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
+    const MusicInfoSlot &slot = c.slots[s];
+    std::string where = "plate " + std::to_string(s + 1);
+    picture_check::Options at = At(15.0f + 212.0f * (float)s, 80);
+    if (!slot.exists) {
+      Expect(picture, {{"diff_plate/shutter_usr", Measure::Mean, ImageColour("diff_shutter"), 24}}, at, where);
+      continue;
+    }
+    Expect(picture,
+           {{"diff_plate/diff_base", Measure::Coverage, kBlack, 8, 0.9, 1},
+            {"diff_plate/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(slot.level % 10)), 24}},
+           at, where);
+  }
+  Expect(picture,
+         {{"info_data/medal_usr", Measure::Mean, ImageColour("usr_comp"), 24},
+          {"info_data/grade_usr", Measure::Mean, ImageColour("usr_aa"), 24},
+          {"info_data/grade_plus_usr", Measure::Mean, ImageColour("usr_plus"), 24},
+          {"info_data/score_4_usr", Measure::Mean, ImageColour("score_num_s_7"), 24},
+          {"info_data/score_2_usr", Measure::Mean, ImageColour("score_num_s_9"), 24},
+          {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
+          {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
+         At(20, 260), "data");
+}
 
 }  // namespace
 }  // namespace musicselect_test

@@ -12,8 +12,10 @@
 #include "device-table.h"
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
+#include "musicselect-helpers.h"
 #include "pwio-host.h"
 #include "pwio.h"
+#include "tl2d-texture-loader.h"
 
 namespace musicselect_test {
 namespace {
@@ -25,6 +27,8 @@ class ListHarnessTest : public GridTest {
     pwio_host_config none = {};
     none.backend = PWIO_BACKEND_ABSENT;
     pwio_host_configure(&none);
+    // The cells' jackets start the texture loader's workers.
+    ThreadedTextureLoader::ReleaseTextureLoaderPool();
     GridTest::TearDown();
   }
   void Script(const std::string &lines) {
@@ -122,6 +126,52 @@ TEST_F(ListHarnessTest, KnobStartAndGroupJumps) {
       "290 refused cursor 7 folder 0 entries 31",
   };
   EXPECT_EQ(log_, expected);
+}
+
+// The chart or panel under the cursor.
+std::string Under(const CMusicList &list) {
+  const CMusicList::PanelParameter &p = list.GetCurrentEntry();
+  if (p.kind == MusicSelect::kPanelMusic)
+    return "chart " + std::to_string(p.selection.music_id) + "/" + std::to_string(p.selection.difficulty);
+  if (p.folder.type == kFolderGroupHeader) return "header " + std::to_string(p.folder.groupKey);
+  return "folder " + std::to_string(p.folder.folderId);
+}
+
+TEST_F(ListHarnessTest, SortChangesAndCollapseKeepTheChart) {
+  // BT-A steps the sort order; FX-L goes to the chart's group header and
+  // START there collapses the groups and expands them again.
+  std::string script = "0 knob 0 512\n";
+  for (int32_t i = 0; i < 6; ++i) {
+    int32_t at = 30 + 40 * i;
+    script += std::to_string(at) + " button 4 down\n" + std::to_string(at + 1) + " button 4 up\n";
+  }
+  script += "300 button 8 down\n301 button 8 up\n"
+            "310 button 3 down\n311 button 3 up\n"
+            "350 button 3 down\n351 button 3 up\n";
+  Script(script);
+  SetLastMusic(12, 1);
+  list_.Setup(0, kSortTitle, true);
+  list_.Open(kSortTitle);
+  std::vector<std::string> seen;
+  for (int32_t frame = 0; frame < 390; ++frame) {
+    bool was_ready = list_.IsReady();
+    Frame(frame);
+    if (was_ready && IsButtonPressed(kInputBtA)) list_.ChangeSort(StepSortOrder(list_.GetSortIndex(), 1));
+    if (!was_ready && list_.IsReady())
+      seen.push_back("sort " + std::to_string(list_.GetSortIndex()) + " " + Under(list_));
+  }
+  // Music 12 ("ｶﾞ", advanced level 5, released 2016/03, medal and grade
+  // of its advanced none) under each order, then its "カ行" header (key 6),
+  // collapsed and expanded.
+  const std::vector<std::string> expected = {
+      "sort 0 chart 12/1", "sort 1 chart 12/1", "sort 2 chart 12/1", "sort 3 chart 12/1",
+      "sort 4 chart 12/1", "sort 5 chart 12/1", "sort 0 chart 12/1", "sort 0 header 6",
+      "sort 0 header 6",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(list_.GetRememberedSelection(), MakeSelection(12, 1));
+  // The widgets read the store only: nothing was sent.
+  EXPECT_TRUE(OvmServ::TakeRecordedRequests().empty());
 }
 
 }  // namespace

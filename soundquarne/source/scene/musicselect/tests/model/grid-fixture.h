@@ -13,6 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-play-mode.h"
+#include "kzm-property.h"
 #include "musicselect-list.h"
 #include "ovm-serv.h"
 
@@ -106,6 +107,16 @@ class GridTest : public ::testing::Test {
       r->play_grade = grade;
       r->play_score = score;
     }
+  }
+  // The rival-load answer from XML text into the rival data.
+  static void ReadRivals(const std::string &xml) {
+    std::vector<uint64_t> memory(1 << 17);
+    property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                      memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
+    ASSERT_NE(prop, nullptr);
+    GetRivalGameData()->ReadRivals(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
+    property_destroy(prop);
   }
   static std::vector<int32_t> Ids(const std::vector<MusicSelection> &list) {
     std::vector<int32_t> ids;

@@ -1,0 +1,175 @@
+// The information panel for the chart under the cursor: what it shows for
+// a selection (the five difficulty plates, the player's score, medal and
+// grade, the unlock price, the energy gauge text and the best scores'
+// rate), computed from the game data whenever the selection, the
+// difficulty or the folder mode changes; and CMusicInfo, the widget that
+// holds the selection, steps its difficulty and barrier level and runs the
+// level animations on the panel's level layer. The widgets read the store
+// only; nothing here saves or asks a server.
+#ifndef MUSICSELECT_MUSIC_INFO_H
+#define MUSICSELECT_MUSIC_INFO_H
+
+#include <cstdint>
+#include <string>
+
+#include "app-menu-component.h"
+#include "app-state-func.h"
+#include "musicselect-selection.h"
+#include "tl2d-layer.h"
+#include "ui-ul-number.h"
+#include "ui-ul-texture.h"
+
+constexpr int32_t kMusicInfoSlots = 5;
+
+struct MusicInfoSlot {
+  int32_t difficulty = -1;  // -1: an empty slot
+  bool exists = false;
+  bool selectable = false;
+  bool hasRecord = false;
+  bool isNew = false;
+  bool limited = false;
+  bool locked = false;
+  int32_t level = 0;        // the level number, 0 when not selectable
+  int32_t displayKind = 0;  // which name and plate the difficulty shows
+  const char *plate = "";   // "diff_base": "sel_nov_i_eab" ...
+};
+
+// The panel's modes as the scene sets them.
+struct MusicInfoMode {
+  bool fixedChart = false;  // the blaster list or the MIX input supplies the chart
+  int32_t eventFolder = 0;  // the open event folder, 0 for none
+  bool showBestScores = false;
+};
+
+struct MusicInfoContent {
+  bool hasMusic = false;
+  bool playable = false;
+  bool purchasable = false;
+  bool limited = false;
+  int32_t limitKind = 0;
+  bool purchaseLocked = false;  // lock bit 1
+  bool eventLocked = false;     // lock bit 2
+  int32_t price = 0;
+  uint32_t blocks = 0;
+  MusicInfoSlot slots[kMusicInfoSlots];
+  int32_t selectedSlot = 0;
+  int32_t medal = 0, grade = 0;
+  const char *medalTexture = "usr_no_medal";
+  const char *gradeTexture = "usr_no_grade";
+  bool gradePlus = false;
+  bool hasScore = false;
+  int32_t scoreHigh = 0, scoreLow = 0;  // score / 10000, score % 10000
+  int32_t scoreAlpha = 50;              // percent: 100 with a score
+  const char *conditionTexture = "";    // "shop_usr/con_tx", shown when not playable
+  const char *dataTitleTexture = "sel_score_text";
+  int32_t bpmMin = 0, bpmMax = 0;
+  bool bpmVariable = false;
+  std::string title, artist, energy, rate, bpm;
+};
+
+// The content for a selection under the modes, read from the store.
+MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const MusicInfoMode &mode);
+// The energy gauge's text: "%3d.%d%%" of energy 0..10000.
+std::string FormatBlasterEnergy(uint32_t energy);
+// A best-score rate in hundredths, rounded to one decimal: 1234 "12.3".
+std::string FormatScoreRate(int32_t rate);
+
+namespace MusicSelectComponent {
+
+class CMusicInfo : public CMenuComponentBase {
+ public:
+  CMusicInfo();
+  ~CMusicInfo() override;
+
+  // The scene's layer, whose clip "ms_sel_usr" holds the pictures, and the
+  // panel's level, best-score and rival layers. Any may be null: nothing
+  // is drawn there, the labels are only remembered and an animation on it
+  // ends at once.
+  struct Layers {
+    TL2D::CLayer *scene = nullptr;
+    TL2D::CLayer *level = nullptr;
+    TL2D::CLayer *best = nullptr;
+    TL2D::CLayer *rival = nullptr;
+  };
+  // Rests idle.
+  bool Setup(const Layers &layers);
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+
+  void Refresh();
+  // Nothing happens unforced for the selection held.
+  void SetMusic(const MusicSelection &selection, bool force);
+  // False when the difficulty stays; else runs the level move.
+  bool SetDifficulty(int32_t difficulty);
+  // Steps along 0, 1, 2, 4, 3 over the playable difficulties.
+  bool ChangeDifficulty(int32_t step);
+  void SetMode(const MusicInfoMode &mode);
+  // Opening runs the rival window (when there are rivals) then the best
+  // scores; closing the best scores then the rivals.
+  void ShowRecordWindows(bool show);
+  bool IsBestShown() const { return bestShown_; }
+  bool IsRivalShown() const { return rivalShown_; }
+  // A non-zero value opens the event folder's barrier mode: the barrier
+  // label shows and the sort clips hide; 0 shows them again. with_sound
+  // starts the mode's loop.
+  void SetEventFolder(int32_t value, bool with_sound);
+  void PlayLocalIn();
+  // The level plates slide in on the selected difficulty's slot.
+  void PlayLevelIn() { state_.SetNextState(&CMusicInfo::StateFuncLevelIn); }
+  const MusicSelection &GetSelectedMusic() const { return selection_; }
+  const MusicInfoContent &GetContent() const { return content_; }
+
+  // The barrier level 2..8 of a chart whose record value is 2.
+  int32_t GetBarrierLevel() const;
+  // True when the step asked for the barrier sound.
+  bool ChangeBarrierLevel(int32_t step);
+  void UpdateBarrierLabel();
+  // The label the level layer was last sent to ("" none).
+  const std::string &GetLevelLabel() const { return levelLabel_; }
+  const std::string &GetBarrierLabel() const { return barrierLabel_; }
+
+  bool IsIdle() const { return state_.IsState(&CMusicInfo::StateFuncIdle); }
+  bool IsSteady() const { return state_.IsState(&CMusicInfo::StateFuncSteady); }
+  bool IsLevelMoving() const { return state_.IsState(&CMusicInfo::StateFuncLevelMove); }
+
+ private:
+  void StateFuncIdle() {}
+  void StateFuncSteady() {}
+  void StateFuncLevelIn();
+  void StateFuncLevelMove();
+  void StateFuncBestIn();
+  void StateFuncBestOut();
+  void StateFuncRivalIn();
+  void StateFuncRivalOut();
+  void OpenWindow(TL2D::CLayer *layer, bool *shown);
+  void CloseWindow(TL2D::CLayer *layer, const char *label, bool *shown);
+  void SendLevelLayer(const char *label);
+  void CreateElements();
+  void ApplyContent();
+
+  CStateFuncHolder<CMusicInfo> state_;
+  TL2D::CLayer *sceneLayer_ = nullptr;
+  TL2D::CLayer *levelLayer_ = nullptr;
+  TL2D::CLayer *bestLayer_ = nullptr;
+  TL2D::CLayer *rivalLayer_ = nullptr;
+  bool bestShown_ = false, rivalShown_ = false;
+  int32_t eventValue_ = 0;
+  MusicSelection selection_;
+  MusicInfoMode mode_;
+  MusicInfoContent content_;
+  int32_t barrierLevel_ = 2;
+  std::string levelLabel_;
+  std::string barrierLabel_;
+  // On the scene layer, per plate: its base, shutter and lock mark, and its
+  // level; the player's medal, grade and plus mark, the data title, and
+  // the score's upper and lower four digits.
+  CULTexture plates_[kMusicInfoSlots], shutters_[kMusicInfoSlots], locks_[kMusicInfoSlots];
+  CULNumberTexture levels_[kMusicInfoSlots];
+  CULTexture medal_, grade_, gradePlus_, dataTitle_;
+  CULNumberTexture scoreHigh_, scoreLow_;
+};
+
+}  // namespace MusicSelectComponent
+
+#endif

@@ -1,0 +1,170 @@
+// What the information panel shows for a selection. The generated musics'
+// records are never read and their charts are never limited; with the
+// chart fixed by the scene or an event folder open, the locks and limits
+// give way to the mode's own rule of what can be played.
+#include <cstdio>
+
+#include "gamedata-catalog.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-records.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-player.h"
+#include "musicselect-helpers.h"
+#include "musicselect-music-info.h"
+#include "musicselect-panel.h"
+#include "musicselect-sort.h"
+
+namespace {
+
+constexpr int32_t kScoreSplit = 10000;
+constexpr int32_t kMedalCount = 6, kGradeCount = 11;
+
+// The plate of a display kind: 0, 1, 2, 6 the first three and maximum;
+// 3, 4, 5, 7 the fourth difficulty's kinds.
+const char *plate_of_kind(int32_t kind) {
+  switch (kind) {
+    case 0: return "sel_nov_i_eab";
+    case 1: return "sel_adv_i_eab";
+    case 2: return "sel_exh_i_eab";
+    case 3: return "sel_tal_i_eab";
+    case 4: return "sel_bek_i_eab";
+    case 5: return "sel_dor_i_eab";
+    case 6: return "sel_max_i_eab";
+    case 7: return "sel_fen_i_eab";
+    default: return "";
+  }
+}
+
+uint32_t lock_flags(const MusicInfoData *music, int32_t d) { return GetChartStatus(music, d); }
+
+bool has_lock_bit(uint32_t flags) { return (flags & (kChartCatalogState3 | kChartCatalogState2)) != 0; }
+
+bool slot_selectable(const MusicInfoData *music, int32_t d, const MusicSelection &selection,
+                     const MusicInfoMode &mode) {
+  // No event here limits its difficulties further, so an open event
+  // folder leaves every existing difficulty selectable.
+  if (mode.eventFolder != 0) return true;
+  if (mode.fixedChart) return d == selection.difficulty;
+  return IsChartSelectable(music, d);
+}
+
+MusicInfoSlot make_slot(const MusicInfoData *music, int32_t d, const MusicSelection &selection,
+                        const MusicInfoMode &mode, int32_t record_kind) {
+  MusicInfoSlot s;
+  s.difficulty = d;
+  s.displayKind = music->GetDifficultyKind(d);
+  s.plate = plate_of_kind(s.displayKind);
+  s.exists = music->HasDifficulty(d) && (music->GetLimited(d) != 0 || IsChartFullyOpen(music, d));
+  s.selectable = s.exists && slot_selectable(music, d, selection, mode);
+  const MusicRecordData *record = GetMusicRecordGameData()->GetRecord(music->music_id, d);
+  s.hasRecord = s.exists && record && record->GetPlayCount(record_kind) != 0;
+  s.isNew = music->IsNewMusic();
+  s.locked = s.selectable && has_lock_bit(lock_flags(music, d));
+  s.limited = s.selectable && !s.locked && IsChartLevelCapped(music, d);
+  bool fixed_here = mode.fixedChart && d == selection.difficulty;
+  if (fixed_here || mode.eventFolder != 0) s.limited = s.locked = false;
+  if (IsGeneratedMusicId(music->music_id)) s.limited = false;
+  s.level = s.selectable ? music->GetLevelNumber(d) : 0;
+  return s;
+}
+
+void fill_slots(MusicInfoContent *c, const MusicInfoData *music, const MusicSelection &selection,
+                const MusicInfoMode &mode, int32_t record_kind) {
+  int32_t filled = 0;
+  for (int32_t d = 0; d < kDifficultyCount; ++d) {
+    if (d == selection.difficulty) c->selectedSlot = filled;
+    // The fourth and fifth plates hold only the difficulties that exist.
+    if (d >= 3 && !music->HasDifficulty(d)) continue;
+    c->slots[filled++] = make_slot(music, d, selection, mode, record_kind);
+  }
+}
+
+void fill_marks(MusicInfoContent *c, const MusicRecordData *record, int32_t record_kind) {
+  if (record) {
+    c->medal = ClampIndex(record->GetClearMark(record_kind), 0, kMedalCount);
+    c->grade = ClampIndex(record->GetGrade(record_kind), 0, kGradeCount);
+  }
+  c->medalTexture = GetMedalTexture(c->medal);
+  c->gradeTexture = GetGradeTexture(c->grade);
+  c->gradePlus = IsPlusGrade(c->grade);
+  c->hasScore = c->medal != 0 || c->grade != 0;
+  if (!c->hasScore) return;
+  uint32_t score = record->GetScore(record_kind);
+  c->scoreHigh = (int32_t)(score / kScoreSplit);
+  c->scoreLow = (int32_t)(score % kScoreSplit);
+  c->scoreAlpha = 100;
+}
+
+void fill_locks(MusicInfoContent *c, const MusicInfoData *music, const MusicSelection &selection,
+                const MusicInfoMode &mode) {
+  int32_t d = selection.difficulty;
+  uint32_t flags = lock_flags(music, d);
+  c->limited = IsChartLevelCapped(music, d);
+  c->limitKind = GetChartRequiredStage(music, d);
+  c->purchaseLocked = (flags & kChartCatalogState3) != 0;
+  c->eventLocked = (flags & kChartCatalogState2) != 0;
+  c->price = GetCatalogPriceUpTo(music->music_id, d);
+  c->blocks = GetPlayerBlocks();
+  c->playable = IsChartFullyOpen(music, d);
+  if (mode.fixedChart || mode.eventFolder != 0) {
+    c->limited = c->purchaseLocked = c->eventLocked = false;
+    if (mode.eventFolder != 0) c->playable = IsMusicDifficultyPlayable(music, d);
+  }
+  bool affordable = c->price <= (int64_t)c->blocks;
+  c->purchasable = c->purchaseLocked && !c->eventLocked && affordable;
+  if (IsGeneratedMusicId(music->music_id)) {
+    c->limited = false;
+    c->playable = true;
+  }
+  c->conditionTexture = c->eventLocked ? "input_tx2_i_eab" : affordable ? "input_tx1_i_eab" : "input_tx3_i_eab";
+  c->dataTitleTexture = (c->purchaseLocked || c->eventLocked) ? "sel_input_tx" : "sel_score_text";
+}
+
+void fill_texts(MusicInfoContent *c, const MusicInfoData *music, int32_t d, const MusicInfoMode &mode) {
+  c->title = std::string("[c:FF545754][dsc:33666666:88666666][ds:2][sz:36]") + music->GetTitleName(d);
+  c->artist = std::string("[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]") + music->GetArtistName(d);
+  c->bpmMin = music->GetBpmMin();
+  c->bpmMax = music->GetBpmMax();
+  c->bpmVariable = music->IsBpmVariable();
+  char bpm[64];
+  if (c->bpmVariable)
+    snprintf(bpm, sizeof bpm, "[f:6][sz:22]%d-%d", (int)c->bpmMin, (int)c->bpmMax);
+  else
+    snprintf(bpm, sizeof bpm, "[f:6][sz:22]%d", (int)c->bpmMin);
+  c->bpm = bpm;
+  c->energy = FormatBlasterEnergy(GetPlayerBlasterEnergy());
+  const MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(music->music_id, d);
+  c->rate = "[c:000000][sz:16]";
+  if (mode.showBestScores && best && best->cr != 0) c->rate += FormatScoreRate(best->cr);
+}
+
+}  // namespace
+
+std::string FormatBlasterEnergy(uint32_t energy) {
+  char text[64];
+  snprintf(text, sizeof text, "[c:FFFFFF][dsc:88000000:CC000000][ds:1][sz:10]%3u.%u%%", energy / 100,
+           energy / 10 % 10);
+  return text;
+}
+
+std::string FormatScoreRate(int32_t rate) {
+  char text[32];
+  snprintf(text, sizeof text, "%d.%1d", (rate + 5) / 100, (rate + 5) % 100 / 10);
+  return text;
+}
+
+MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const MusicInfoMode &mode) {
+  MusicInfoContent c;
+  const MusicInfoData *music = FindMusicInfo(selection.music_id);
+  if (!music) return c;
+  c.hasMusic = true;
+  int32_t record_kind = GetMusicSelectRecordSource();
+  bool special = IsGeneratedMusicId(selection.music_id);
+  const MusicRecordData *record =
+      special ? nullptr : GetMusicRecordGameData()->GetRecord(selection.music_id, selection.difficulty);
+  fill_slots(&c, music, selection, mode, record_kind);
+  fill_marks(&c, record, record_kind);
+  fill_locks(&c, music, selection, mode);
+  fill_texts(&c, music, selection.difficulty, mode);
+  return c;
+}

@@ -1,0 +1,89 @@
+// The information panel's pictures on the scene layer: the five plates
+// (base by display kind, the shutter of an empty plate, the lock mark,
+// the level digits), the player's medal, grade and plus mark, the data
+// title and the score in two groups of four digits, dimmed without one.
+#include <string>
+
+#include "musicselect-music-info.h"
+#include "musicselect-music-panel.h"
+
+namespace MusicSelectComponent {
+namespace {
+
+const char kPanelClip[] = "ms_sel_usr/";
+const char kShutterTexture[] = "diff_shutter";
+const char kLockTexture[] = "diff_lock";
+const char kPlusTexture[] = "usr_plus";
+const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_sel_usr/data_usr/score_3_usr",
+                                       "ms_sel_usr/data_usr/score_2_usr", "ms_sel_usr/data_usr/score_1_usr"};
+const char *const kScoreLowPaths[] = {"ms_sel_usr/data_usr/score_8_usr", "ms_sel_usr/data_usr/score_7_usr",
+                                      "ms_sel_usr/data_usr/score_6_usr", "ms_sel_usr/data_usr/score_5_usr"};
+constexpr int32_t kScoreDigits = 4, kLevelDigits = 2;
+
+std::string plate_path(int32_t slot, const char *clip) {
+  return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
+}
+
+void show(CULTexture *picture, bool visible, const char *texture) {
+  if (texture && *texture) picture->SetTexture(texture, kMusicSelectPackage);
+  picture->SetVisible(visible);
+}
+
+}  // namespace
+
+void CMusicInfo::CreateElements() {
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
+    plates_[s].SetupBasic(sceneLayer_, plate_path(s, "diff_base").c_str(), nullptr);
+    shutters_[s].SetupBasic(sceneLayer_, plate_path(s, "shutter_usr").c_str(), nullptr);
+    locks_[s].SetupBasic(sceneLayer_, plate_path(s, "lock_usr").c_str(), nullptr);
+    // The ones' place first, as every number's places run.
+    std::string ones = plate_path(s, "diff_2_usr"), tens = plate_path(s, "diff_1_usr");
+    const char *paths[] = {ones.c_str(), tens.c_str()};
+    levels_[s].SetupBasic(sceneLayer_, kLevelDigits, false, paths, "ms_diff_num_s%d", nullptr, nullptr);
+    levels_[s].SetPackageId(kMusicSelectPackage);
+  }
+  medal_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/medal_usr", nullptr);
+  grade_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_usr", nullptr);
+  gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
+  dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
+  scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
+  scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
+  scoreHigh_.SetPackageId(kMusicSelectPackage);
+  scoreLow_.SetPackageId(kMusicSelectPackage);
+}
+
+void CMusicInfo::ApplyContent() {
+  if (!sceneLayer_) return;
+  const MusicInfoContent &c = content_;
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
+    const MusicInfoSlot &slot = c.slots[s];
+    show(&plates_[s], slot.exists, slot.plate);
+    show(&shutters_[s], !slot.exists, kShutterTexture);
+    show(&locks_[s], slot.locked, kLockTexture);
+    levels_[s].SetDigitVisible(slot.exists);
+    levels_[s].SetColor(slot.selectable ? 100 : 50, 1, 1, 1);
+    levels_[s].SetValue(slot.level, 0);
+  }
+  show(&medal_, true, c.medalTexture);
+  show(&grade_, true, c.gradeTexture);
+  show(&gradePlus_, c.gradePlus, kPlusTexture);
+  show(&dataTitle_, true, c.dataTitleTexture);
+  for (CULNumberTexture *n : {&scoreHigh_, &scoreLow_}) n->SetColor(c.scoreAlpha, 1, 1, 1);
+  scoreHigh_.SetValue(c.scoreHigh, 0);
+  scoreLow_.SetValue(c.scoreLow, 0);
+}
+
+void CMusicInfo::Draw() {
+  if (!sceneLayer_) return;
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
+    plates_[s].Draw();
+    shutters_[s].Draw();
+    locks_[s].Draw();
+    levels_[s].Draw();
+  }
+  for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
+  scoreHigh_.Draw();
+  scoreLow_.Draw();
+}
+
+}  // namespace MusicSelectComponent
