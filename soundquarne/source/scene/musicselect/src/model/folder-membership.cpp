@@ -67,11 +67,10 @@ struct ChartMarks {
   int32_t clear_mark = 0, grade = 0;
 };
 
-ChartMarks chart_marks(int32_t music_id, int32_t d) {
+ChartMarks chart_marks(int32_t music_id, int32_t d, int32_t source) {
   ChartMarks marks;
   const MusicRecordData *r = GetMusicRecordGameData()->GetRecord(music_id, d);
   if (!r) return marks;
-  int32_t source = GetMusicSelectRecordSource();
   marks.clear_mark = r->GetClearMark(source);
   marks.grade = r->GetGrade(source);
   return marks;
@@ -89,6 +88,9 @@ void add_database_charts(int32_t folder_id, int32_t column, bool existence_only,
   bool counts_existence = existence_only && !is_rival_folder(folder_id);
   bool keeps_generated = folder_id == 86 || folder_id == 103;
   bool per_chart = IsPerDifficultyFolder(folder_id);
+  // Asked once: the answer walks the event list, and a folder asks for
+  // every chart of the database.
+  int32_t source = GetMusicSelectRecordSource();
   for (int32_t i = 0; db && i < db->GetMusicCount(); ++i) {
     const MusicInfoData *music = db->GetMusicByIndex(i);
     if (!music || !has_available_difficulty(music, counts_existence)) continue;
@@ -96,7 +98,7 @@ void add_database_charts(int32_t folder_id, int32_t column, bool existence_only,
     if (per_chart) {
       for (int32_t d = 0; d < kDifficultyCount; ++d) {
         if (!IsFolderDifficultyAvailable(music, d, counts_existence)) continue;
-        ChartMarks marks = chart_marks(music->music_id, d);
+        ChartMarks marks = chart_marks(music->music_id, d, source);
         if (PassesFolderChartTest(folder_id, music, d, marks.clear_mark, marks.grade))
           out->push_back(MakeSelection(music->music_id, d));
       }
@@ -104,7 +106,7 @@ void add_database_charts(int32_t folder_id, int32_t column, bool existence_only,
     }
     int32_t d = ChooseMusicDifficulty(music, column, counts_existence);
     if (d < 0) continue;
-    ChartMarks marks = chart_marks(music->music_id, d);
+    ChartMarks marks = chart_marks(music->music_id, d, source);
     if (PassesFolderChartTest(folder_id, music, d, marks.clear_mark, marks.grade))
       out->push_back(MakeSelection(music->music_id, d));
   }
