@@ -25,6 +25,8 @@ class cPadButton;
 class cPadVol;
 class cPlayHud;
 struct PlayFrameStandIns;
+class LaneSpin;
+struct LaneTiltState;
 struct RenderTargetRecord;
 
 enum {
@@ -84,6 +86,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   void StepAdjustKeys();
   void StepChart();
   void StepChartEvents();
+  void StepLaneMotion();
   void StepSoundMix();
   void StepHud();
   void StepLaserSides();
@@ -105,6 +108,10 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cGameAirTex *laserLane_;
   cNoteCursor *cursor_;
   PlayFrameStandIns *standIns_;
+  LaneSpin *spin_;
+  LaneTiltState *tilt_;
+  // This frame's lane tilt angle (angle units).
+  int32_t tiltAngle_ = 0;
   GaugeHistory *gaugeHistory_;
   PlayEffects *effects_;
   cCamera3d *camera_ = nullptr;

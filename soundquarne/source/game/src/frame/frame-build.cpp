@@ -16,6 +16,8 @@
 #include "play-gauge-history.h"
 #include "play-timing.h"
 #include "play-hud.h"
+#include "play-lane-spin.h"
+#include "play-lane-tilt.h"
 #include "play-laser-lane.h"
 #include "play-pads.h"
 #include "play-work.h"
@@ -66,6 +68,8 @@ cSGame2::cSGame2(cPlayHud *hud)
       laserLane_(nullptr),
       cursor_(nullptr),
       standIns_(new PlayFrameStandIns),
+      spin_(new LaneSpin(hud ? hud->layout : 0)),
+      tilt_(new LaneTiltState),
       gaugeHistory_(new GaugeHistory(work_)),
       effects_(new PlayEffects) {
   TracePrintf("new g2");
@@ -109,6 +113,8 @@ cSGame2::~cSGame2() {
   FreeField();
   delete effects_;
   delete gaugeHistory_;
+  delete tilt_;
+  delete spin_;
   delete standIns_;
   delete cursor_;
   delete buttons_;
