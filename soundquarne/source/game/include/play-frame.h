@@ -24,7 +24,6 @@ class cNoteCursor;
 class cPadButton;
 class cPadVol;
 class cPlayHud;
-struct PlayFrameStandIns;
 class LaneSpin;
 struct LaneTiltState;
 struct RenderTargetRecord;
@@ -107,7 +106,6 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cGameGeoTex *buttonLane_;
   cGameAirTex *laserLane_;
   cNoteCursor *cursor_;
-  PlayFrameStandIns *standIns_;
   LaneSpin *spin_;
   LaneTiltState *tilt_;
   // This frame's lane tilt angle (angle units).

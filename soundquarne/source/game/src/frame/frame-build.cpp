@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app-debug-trace.h"
-#include "frame/frame-standins.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
 #include "gamehelper-player.h"
@@ -67,7 +66,6 @@ cSGame2::cSGame2(cPlayHud *hud)
       buttonLane_(nullptr),
       laserLane_(nullptr),
       cursor_(nullptr),
-      standIns_(new PlayFrameStandIns),
       spin_(new LaneSpin(hud ? hud->layout : 0)),
       tilt_(new LaneTiltState),
       gaugeHistory_(new GaugeHistory(work_)),
@@ -115,7 +113,6 @@ cSGame2::~cSGame2() {
   delete gaugeHistory_;
   delete tilt_;
   delete spin_;
-  delete standIns_;
   delete cursor_;
   delete buttons_;
   delete rightKnob_;

@@ -5,7 +5,6 @@
 
 #include "device-jrma.h"
 #include "device-table.h"
-#include "frame/frame-standins.h"
 #include "play-button-lane.h"
 #include "play-cursor.h"
 #include "play-field.h"
@@ -15,6 +14,7 @@
 #include "play-lane-spin.h"
 #include "play-lane-tilt.h"
 #include "play-laser-lane.h"
+#include "play-matching.h"
 #include "play-pads.h"
 #include "play-work.h"
 #include "tlsound-ctrl.h"
@@ -60,7 +60,7 @@ bool cSGame2::Update() {
 
 void cSGame2::StepPreStart() {
   cPlayHud *hud = GetHud();
-  if (hud->IsReadyToStart() && standIns_->matching.LetsStart()) {
+  if (hud->IsReadyToStart() && CanStartPlay()) {
     work_->StartClock();
     return;
   }
@@ -68,9 +68,9 @@ void cSGame2::StepPreStart() {
     frameCount_ = 0;
     effects_->ShowJudgementLine(false, -1);
   } else if (hud->state == 1) {
-    if (standIns_->matching.LetsStart()) hud->StartGame();
+    if (CanStartPlay()) hud->StartGame();
   } else if (hud->state == 5) {
-    standIns_->matching.GoOn();
+    AllowMatchSkip();
   }
 }
 

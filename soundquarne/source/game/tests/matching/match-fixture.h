@@ -6,6 +6,7 @@
 #ifndef PLAY_TESTS_MATCH_FIXTURE_H
 #define PLAY_TESTS_MATCH_FIXTURE_H
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <memory>
