@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <flatbuffers/flatbuffers.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench-rate.h"
 #include "match-records.h"
 
 namespace {
@@ -32,12 +32,12 @@ std::vector<MatchStatusRecord> MakeRecords() {
   return records;
 }
 
+// Records a second over the whole run, kept for the ratio.
 template <typename Pass>
 void RunPasses(benchmark::State &state, double *rate, Pass &&pass) {
-  auto start = std::chrono::steady_clock::now();
+  bench_rate_meter meter{rate, kRecords};
   for (auto _ : state) pass();
-  std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-  *rate = static_cast<double>(state.iterations()) * kRecords / s.count();
+  meter.stop(state.iterations());
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 

@@ -58,6 +58,15 @@ TEST_F(match_State, NotActiveStartsAtOnceWithoutNetwork) {
   EXPECT_EQ(GetMatchingSucceedNum(), 0);
 }
 
+TEST_F(match_State, KeepAliveSyncWaitsForThePeersMark) {
+  EXPECT_FALSE(KeepAliveSync());  // not active
+  EnterPlay(1, 2);
+  peers_[0]->net.StartSync(1800);
+  EXPECT_TRUE(KeepAliveSync());
+  EXPECT_LT(GetKeepAliveElapsed(), 1000);
+  EXPECT_EQ(GetKeepAliveElapsed() % 16, 0);
+}
+
 TEST_F(match_State, EachPositionSendsInItsSlotAndEveryTenthIsKept) {
   for (int32_t own = 0; own < kMatchPositions; ++own) {
     EnterPlay(own, 4);
