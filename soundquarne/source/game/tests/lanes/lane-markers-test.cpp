@@ -111,7 +111,9 @@ TEST_F(lanes_Markers, KindsGiveDirectionsAndPlayKindsDecide) {
     Reserve(1);
     bool arrow = Offer(0, row.kind);
     EXPECT_EQ(arrow, row.direction != 0) << row.playKind << " " << row.kind;
-    if (arrow) EXPECT_EQ(Arrow()->direction, row.direction) << row.playKind << " " << row.kind;
+    if (arrow) {
+      EXPECT_EQ(Arrow()->direction, row.direction) << row.playKind << " " << row.kind;
+    }
     for (MarkerSlot &slot : lane_->markers) slot = MarkerSlot{};
   }
   work_->playKind = 0;
