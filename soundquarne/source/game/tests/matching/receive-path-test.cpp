@@ -82,6 +82,17 @@ TEST_F(match_Standin, SendAlwaysRepeatsUntilAcknowledged) {
   EXPECT_LE(net_->GetSentCount(), sent + 2);  // keep-alives only
 }
 
+TEST_F(match_Standin, IdleBeforeTheMatchLosesNoMember) {
+  Link(0, 2);
+  for (int i = 0; i < 600; ++i) net_->Update();
+  EXPECT_EQ(net_->GetPeerStatus(1), 1);
+  peers_[1]->net.StartOnlineMatching(Entry(), 1, 45, false);
+  net_->StartOnlineMatching(Entry(), 1, 45, false);
+  Pump();
+  EXPECT_TRUE(net_->GetOnlineMatchingInfo().HasEntry(1));
+  EXPECT_TRUE(peers_[1]->net.GetOnlineMatchingInfo().HasEntry(0));
+}
+
 TEST_F(match_Standin, RecordsRoundTripFieldByField) {
   MatchStatusRecord r;
   r.sequence = 0xfffffffeu;

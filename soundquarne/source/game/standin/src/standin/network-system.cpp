@@ -228,8 +228,10 @@ void CNetworkSystem::Update() {
   int32_t n;
   while (socket_ > 0 && (n = kzm_net_recvfrom(socket_, buffer, sizeof buffer, &address, &port)) > 0)
     Receive(buffer, (size_t)n, address, port);
+  // Silence counts only while matching runs: a cabinet idle in the attract
+  // loop still reaches its members when the next match starts.
   for (Member &m : members_)
-    if (m.port != 0) ++m.silentSteps;
+    if (m.port != 0 && running_) ++m.silentSteps;
   Resend();
   if (running_ && ++keepAliveSteps_ >= kAliveEvery) {
     keepAliveSteps_ = 0;
@@ -259,7 +261,10 @@ void CNetworkSystem::StartOnlineMatching(const PlayerEntryRecord &entry, int32_t
     info_.SetFullCapacity();
     info_.SetOwnSlot(own_);
     info_.SetHost(own_ == 0);
-    for (Member &m : members_) m.entryIn = false;
+    for (Member &m : members_) {
+      m.entryIn = false;
+      m.silentSteps = 0;
+    }
   }
   running_ = true;
   exitRequested_ = false;
