@@ -43,7 +43,23 @@ enum {
 };
 
 // Hit-effect request kinds besides the judgements 0 critical, 1 near, 2 error.
-enum { kHitNone = -1, kHitLongEnded = -2, kHitLongStarted = -4 };
+enum { kHitNone = -1, kHitLongEnded = -2, kHitLongStarted = -4, kHitArrow = -6 };
+
+// Arrows and chart markers on the two sides of the lane. A slot in use
+// with a direction is drawn and fires at the judgement line; without one
+// it holds a place for one arrow.
+enum { kMarkerSlots = 100, kMarkerFree = 0, kMarkerInUse = 1 };
+struct MarkerSlot {
+  int32_t tick;
+  double position;
+  int32_t side;       // 0 left, 1 right
+  int32_t direction;  // 1 up, 2 left, 3 down, 4 right; 0 none
+  int32_t state;
+};
+// What a chart marker event carries, from its first three words.
+struct LaneMarkerRecord {
+  int32_t state, side, direction;
+};
 
 struct HitRequest {
   float value;
@@ -109,6 +125,16 @@ class cGameGeoTex : public cUtScene {
   int32_t CountActiveButtonNotes(int32_t lane) const;
   int32_t CountActiveFxNotes() const;
   void ApplyFxEffect(const FxSlot &slot, bool remove);
+
+  // A chart marker takes the next free marker slot; dropped when none is.
+  void AddLaneMarker(int32_t tick, double position, const LaneMarkerRecord &record);
+  // An FX record of kind 2..5 becomes an arrow in the next slot in use;
+  // false when it stays an FX note.
+  bool AddFxArrow(int32_t fxLane, const NoteRecord *note);
+  // The markers' frame step: scrolled, drawn, fired at the line or freed.
+  void DrawArrows();
+  MarkerSlot markers[kMarkerSlots] = {};
+  int32_t markerCursor = 0;
 
   void AddMeasureLine(double position);
   void RestartMeasureLines() { measureLineNext = 0; }

@@ -24,7 +24,8 @@ class cNoteCursor;
 class cPadButton;
 class cPadVol;
 class cPlayHud;
-struct PlayFrameStandIns;
+class LaneSpin;
+struct LaneTiltState;
 struct RenderTargetRecord;
 
 enum {
@@ -84,6 +85,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   void StepAdjustKeys();
   void StepChart();
   void StepChartEvents();
+  void StepLaneMotion();
   void StepSoundMix();
   void StepHud();
   void StepLaserSides();
@@ -104,7 +106,10 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cGameGeoTex *buttonLane_;
   cGameAirTex *laserLane_;
   cNoteCursor *cursor_;
-  PlayFrameStandIns *standIns_;
+  LaneSpin *spin_;
+  LaneTiltState *tilt_;
+  // This frame's lane tilt angle (angle units).
+  int32_t tiltAngle_ = 0;
   GaugeHistory *gaugeHistory_;
   PlayEffects *effects_;
   cCamera3d *camera_ = nullptr;

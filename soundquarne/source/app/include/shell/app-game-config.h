@@ -66,6 +66,10 @@ struct GameConfig {
   // "printer/mask_folder": the host folder the card printer's overcoat
   // mask files are written to.
   std::string overcoat_mask_folder = "cpusbxpkm_data";
+  // "matching/peers": the loopback ports of the cabinets matched with this
+  // one (positions 1 up, this cabinet hosting at 0), as "PORT,PORT"; test
+  // support of the matching stand-in, none by default.
+  std::vector<uint16_t> matching_peers;
   // "font_aliases": rows of "name" (the face the game asks for) and
   // "family" (an installed family); none keeps the built-in table.
   struct FontAliasRow {

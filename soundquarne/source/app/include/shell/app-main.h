@@ -54,7 +54,7 @@ class CApp {
  private:
   bool CreateDevice();
   void StepNetwork() {}
-  void StepP2PNetwork() {}
+  void StepP2PNetwork();
   bool LoadInputScript();
   void StepInput();
   void StepPeriod();

@@ -40,6 +40,7 @@
 #include "media-character-model.h"
 #include "media-movie-player.h"
 #include "memory-document.h"
+#include "p2p-network.h"
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
 #include "play-clock.h"
@@ -241,6 +242,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetPartnerSoftVersionMajor(config_->version_major);
   SetPartnerSoftVersionMinor(config_->version_minor);
   InstallFloorLinks();
+  BootP2PNetwork(config_->matching_peers);
   SetDeviceBootPassPause((uint32_t)config_->boot_pass_ms);
   CreateIODevices();
   AttachCameraCapture(config_->camera_capture);
@@ -296,6 +298,7 @@ void CApp::Term() {
   KzmX::ReleaseBackgroundJobPool();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();
+  ShutdownP2PNetwork();
   // Before SDL_Quit: the layer closes the game controllers it opened.
   EndBoardLink();
   if (sound_booted_) TLSoundLib2017::CtrlSound::Get().Shutdown();

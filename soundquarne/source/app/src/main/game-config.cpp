@@ -2,6 +2,7 @@
 // host path before the module mounts anything.
 #include "app-game-config.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app-input-script.h"
@@ -116,6 +117,25 @@ bool ReadHexDigest(const char *text, uint8_t *out, size_t size) {
 
 // Each child of "partner/trusted_certs" with both digests is a row; others
 // are logged.
+// Ports 1..65535 separated by commas; a bad one is logged and left out.
+void ReadMatchingPeers(property prop, GameConfig *config) {
+  std::string text;
+  ReadText(prop, "/config/matching/peers", &text);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(at, end - at);
+    char *rest = nullptr;
+    unsigned long port = std::strtoul(item.c_str(), &rest, 10);
+    if (item.empty() || *rest != '\0' || port == 0 || port > 65535)
+      log_warning(kGameConfigModule, "matching/peers: \"%s\" is no port", item.c_str());
+    else
+      config->matching_peers.push_back((uint16_t)port);
+    at = end + 1;
+  }
+}
+
 void ReadPartner(property prop, GameConfig *config) {
   ReadText(prop, "/config/partner/ca_file", &config->partner_ca_file);
   property_node table = property_search(prop, nullptr, "/config/partner/trusted_certs");
@@ -170,6 +190,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadFontAliases(prop, config);
   ReadStubScenes(prop, config);
   ReadPartner(prop, config);
+  ReadMatchingPeers(prop, config);
   return true;
 }
 

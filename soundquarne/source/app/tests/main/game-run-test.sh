@@ -90,6 +90,9 @@ in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 1
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
   "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+# Alone, the in-store link sends nothing.
+grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
+grep -q "I:P2PNetwork: in-store link: 0 datagrams sent" "$work/err" || fail "the cabinet alone sent datagrams"
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.

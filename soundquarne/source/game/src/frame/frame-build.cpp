@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app-debug-trace.h"
-#include "frame/frame-standins.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
 #include "gamehelper-player.h"
@@ -16,6 +15,8 @@
 #include "play-gauge-history.h"
 #include "play-timing.h"
 #include "play-hud.h"
+#include "play-lane-spin.h"
+#include "play-lane-tilt.h"
 #include "play-laser-lane.h"
 #include "play-pads.h"
 #include "play-work.h"
@@ -65,7 +66,8 @@ cSGame2::cSGame2(cPlayHud *hud)
       buttonLane_(nullptr),
       laserLane_(nullptr),
       cursor_(nullptr),
-      standIns_(new PlayFrameStandIns),
+      spin_(new LaneSpin(hud ? hud->layout : 0)),
+      tilt_(new LaneTiltState),
       gaugeHistory_(new GaugeHistory(work_)),
       effects_(new PlayEffects) {
   TracePrintf("new g2");
@@ -109,7 +111,8 @@ cSGame2::~cSGame2() {
   FreeField();
   delete effects_;
   delete gaugeHistory_;
-  delete standIns_;
+  delete tilt_;
+  delete spin_;
   delete cursor_;
   delete buttons_;
   delete rightKnob_;

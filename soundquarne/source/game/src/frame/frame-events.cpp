@@ -1,8 +1,8 @@
 // The chart's text events as the chart cursor hands them over: laser width
 // entries, HUD operations, the camera switch, the lane shake and system
-// voices. The button lane's marker events (kinds 4 and 8, and event 44)
-// belong to its lane markers, which keep none yet.
-#include "frame/frame-standins.h"
+// voices; event 44 places a marker on the button lane. Kinds 4 and 8 name
+// the button lane but have no effect.
+#include "play-button-lane.h"
 #include "play-field.h"
 #include "play-effects.h"
 #include "play-frame.h"
@@ -57,4 +57,6 @@ void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
   }
 }
 
-void cSGame2::OnChartEvent44(int32_t, double, const int32_t *) {}
+void cSGame2::OnChartEvent44(int32_t tick, double value, const int32_t words[4]) {
+  buttonLane_->AddLaneMarker(tick, value, LaneMarkerRecord{words[0], words[1], words[2]});
+}

@@ -4,11 +4,11 @@
 // display and the music's fade; finished once the HUD is done.
 #include "device-jrma.h"
 #include "device-table.h"
-#include "frame/frame-standins.h"
 #include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-gauge-history.h"
 #include "play-hud.h"
+#include "play-matching.h"
 #include "play-note-data.h"
 #include "play-pads.h"
 #include "play-work.h"
@@ -73,9 +73,9 @@ void cSGame2::FadeOutMusic() {
 }
 
 void cSGame2::Fail() {
-  standIns_->matching.TellFailure();
+  SendFinalStatus();
   PlaySystemVoice(kVoiceCrash);
-  if (!standIns_->matching.KeepsMusic()) FadeOutMusic();
+  if (!AnyLocalMemberPlaying()) FadeOutMusic();
   GetHud()->ShowClearMark(kClearMarkCrash);
   // Frozen, the work books no further judgement of the lanes.
   work_->frozen = true;
@@ -115,12 +115,12 @@ void cSGame2::StepDeciding() {
   const cNoteData *nd = work_->noteData;
   int32_t endTick = nd ? (int32_t)nd->endTick : 0;
   if (!GetHud()->IsChainMarkDone() || work_->playTick < endTick) return;
-  standIns_->matching.TellEnd();
-  if (work_->playTick < endTick + kEndMargin || !standIns_->matching.LetsEnd()) return;
+  SendFinalStatus();
+  if (work_->playTick < endTick + kEndMargin || !WaitAllFinished()) return;
   if (work_->GetCurrentGauge() >= kClearLine || work_->activeGauge == kGaugeHard) {
     PlaySystemVoice(kVoiceClear);
     GetHud()->ShowClearMark(kClearMarkComplete);
-  } else if (standIns_->matching.PartnerSaves()) {
+  } else if (AnyMemberCleared()) {
     PlaySystemVoice(kVoiceSaved);
     GetHud()->ShowClearMark(kClearMarkSaved);
   } else {
@@ -131,10 +131,10 @@ void cSGame2::StepDeciding() {
 
 void cSGame2::StepEndDisplay() {
   bool hardLow = work_->activeGauge == kGaugeHard &&
-                 work_->GetGauge(kGaugeHard) < kHardEndDisplay && !standIns_->matching.KeepsPlay();
+                 work_->GetGauge(kGaugeHard) < kHardEndDisplay && !AnyLocalMemberPlaying();
   bool bothFx = (buttons_->GetState() & kBitFxBoth) == kBitFxBoth;
-  if (bothFx || standIns_->matching.MatchedPlayers() < 2 || hardLow) GetHud()->SkipFinishWait();
-  if (!finished_ && standIns_->matching.LetsEnd()) {
+  if (bothFx || GetMatchMemberCount() < 2 || hardLow) GetHud()->SkipFinishWait();
+  if (!finished_ && WaitAllFinished()) {
     FadeOutMusic();
     finished_ = true;
   }

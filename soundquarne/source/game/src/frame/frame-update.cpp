@@ -5,14 +5,16 @@
 
 #include "device-jrma.h"
 #include "device-table.h"
-#include "frame/frame-standins.h"
 #include "play-button-lane.h"
 #include "play-cursor.h"
 #include "play-field.h"
 #include "play-effects.h"
 #include "play-frame.h"
 #include "play-hud.h"
+#include "play-lane-spin.h"
+#include "play-lane-tilt.h"
 #include "play-laser-lane.h"
+#include "play-matching.h"
 #include "play-pads.h"
 #include "play-work.h"
 #include "tlsound-ctrl.h"
@@ -42,7 +44,8 @@ bool cSGame2::Update() {
   if (startCountdown_ > 0) --startCountdown_;
   StepChart();
   StepChartEvents();
-  effects_->Step(work_, *buttonLane_, *laserLane_, standIns_->spin.SpinAngle() + standIns_->tilt.Value());
+  StepLaneMotion();
+  effects_->Step(work_, *buttonLane_, *laserLane_, spin_->SpinAngle() + tiltAngle_);
   StepBackground();
   StepSoundMix();
   StepHud();
@@ -57,7 +60,7 @@ bool cSGame2::Update() {
 
 void cSGame2::StepPreStart() {
   cPlayHud *hud = GetHud();
-  if (hud->IsReadyToStart() && standIns_->matching.LetsStart()) {
+  if (hud->IsReadyToStart() && CanStartPlay()) {
     work_->StartClock();
     return;
   }
@@ -65,9 +68,9 @@ void cSGame2::StepPreStart() {
     frameCount_ = 0;
     effects_->ShowJudgementLine(false, -1);
   } else if (hud->state == 1) {
-    if (standIns_->matching.LetsStart()) hud->StartGame();
+    if (CanStartPlay()) hud->StartGame();
   } else if (hud->state == 5) {
-    standIns_->matching.GoOn();
+    AllowMatchSkip();
   }
 }
 
@@ -105,11 +108,19 @@ void cSGame2::StepChartEvents() {
     if (kind == kCallbackEvent) {
       if (work_->eventCallback) work_->eventCallback(events[i].parameter);
     } else if (kind == kTiltEvent) {
-      standIns_->tilt.SetTiltMode(events[i].parameter);
+      SetTiltMode(tilt_, events[i].parameter);
     } else if (kind < 0 && kind >= -kSpinEvents) {
-      standIns_->spin.Trigger(kSpinEffects[-kind - 1]);
+      spin_->Trigger(kSpinEffects[-kind - 1], work_->playTick);
     }
   }
+}
+
+// The laser tilt through the tilt filter, then the spin effect's step.
+void cSGame2::StepLaneMotion() {
+  tiltAngle_ = (int32_t)FilterTilt(tilt_, laserLane_->tilt * kLaserTiltUnit);
+  SpinFrameInput in{work_->playTick, work_->laneAngle, laserLane_->slamSide >= 0, CursorTempo(), tiltAngle_,
+                    laserLane_->tilt};
+  spin_->Step(in);
 }
 
 void cSGame2::StepSoundMix() {
@@ -134,21 +145,21 @@ void cSGame2::StepHud() {
     else if (s != -1)
       hud->PlayButtonEffect(lane, s);
   }
-  const LaneSpinStandIn &spin = standIns_->spin;
+  const LaneSpin &spin = *spin_;
   double lift = 1.0 - (std::abs(spin.SpinAngle()) - 4096) * kAngleUnit;
   lift = lift < 0.0 ? 0.0 : (lift > 1.0 ? 1.0 : lift);
   hud->SetLaneTransform(effects_->LaneShake(), (int32_t)(lift * verticalOffsetFactor_),
-                  spin.HudAngle(), spin.LineScale());
+                  spin.HudAngle(tiltAngle_), spin.LineScale());
   if (back_) {
-    back_->extraRoll = (float)-spin.HudAngle();
+    back_->extraRoll = (float)-spin.HudAngle(tiltAngle_);
     if (camera_) back_->ownCamera.CopyPose(*camera_);
   }
   cSGameBack::Update();
 
   double roll =
-      work_->fixedCamera ? 0.0 : (spin.SwingAngle() + standIns_->tilt.Value()) * kAngleUnit;
-  double x = 0.0, y = 0.0, angle = 0.0;
-  standIns_->tilt.RollWobble(roll, &x, &y, &angle);
+      work_->fixedCamera ? 0.0 : (spin.SwingAngle() + tiltAngle_) * kAngleUnit;
+  double x = 0.0, y = 0.0;
+  double angle = RollWobble(tilt_, &x, &y, roll);
   hud->SetBackgroundTransform(x, y, angle, spin.LineSize());
 
   int32_t tick = work_->playTick;

@@ -158,6 +158,7 @@ int32_t cGameGeoTex::Update() {
   if (beatPulse) ++judgeTickCounter;
   speedFactor = ((hiSpeed - 0.5) / 6.5 + 1) * ((tempo - 60) / 780 + 1);
   BeginDrawing();
+  DrawArrows();
   LightPressedBeams();
   for (int32_t lane = 0; lane < kButtonLanes; ++lane) {
     ButtonSlot *candidate = nullptr;

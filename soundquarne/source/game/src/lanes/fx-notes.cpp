@@ -29,6 +29,7 @@ uint32_t BitOf(const FxSlot &slot) { return 16u << SideOf(slot); }
 
 void cGameGeoTex::AddFxNote(int32_t fxLane, const NoteRecord *note) {
   if (fxLane != 0 && fxLane != 2) return;
+  if (AddFxArrow(fxLane, note)) return;
   for (FxSlot &slot : fxSlots) {
     if (slot.lane >= 0) continue;
     slot.lane = fxLane;

@@ -2,10 +2,12 @@
 // frame once the chart and the play's graphics have loaded, steps the work
 // each frame until the play frame reports the end, and draws the frame.
 // The music starts with the play clock.
+#include "app-debug-trace.h"
 #include "kzm-log.h"
 #include "play-clock.h"
 #include "play-frame.h"
 #include "play-hud.h"
+#include "play-matching.h"
 #include "play-objects.h"
 #include "play-scene.h"
 #include "play-work.h"
@@ -63,12 +65,17 @@ bool cGameScreen::Release() {
 }
 
 // Without a work (Init refused) the play is over at once.
+// Once this cabinet's play has ended, the screen waits for the matched
+// play to complete.
 int32_t cGameScreen::Update() {
   if (!work) return 1;
+  int32_t complete = StepPlayMatching();
+  SetLastMessageF("gsn%c%d", complete ? 'T' : 'F', work->state);
   if (work->state == cGSWork::kCreated) work->state = cGSWork::kRunning;
-  if (work->state != cGSWork::kRunning && work->state != cGSWork::kFinishing) return 1;
+  if (work->state != cGSWork::kRunning && work->state != cGSWork::kFinishing) return complete;
   int32_t step = work->Step();
   if (step == 0) return 0;
+  FinishPlayMatching();
   work->state = cGSWork::kEnded;
   if (step == 2) interrupted = true;
   return 0;

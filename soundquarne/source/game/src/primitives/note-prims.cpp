@@ -5,6 +5,7 @@
 
 #include "gamehelper-events.h"
 #include "play-primitives.h"
+#include "tl2d-texture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // judgements the lanes report, and the damages. The hard gauge's damage is
 // scaled down below 30 % by the kind's two scales; a last chance leaves 1
 // when the gauge held at least half the damage.
+#include "play-matching.h"
 #include "play-work.h"
 #include "work/chart-counts.h"
 
@@ -155,6 +156,7 @@ void cGameSceneWork::SwitchToNormalGauge() {
   activeGauge = kGaugeNormal;
   gaugeKind = 0;
   for (int32_t &gain : hardGain) gain = 0;
+  SetOwnArsSwitched();
 }
 
 void cGameSceneWork::ForceClearedEnd() {

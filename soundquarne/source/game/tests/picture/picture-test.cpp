@@ -155,6 +155,27 @@ TEST_F(field_Picture, LasersShowTheirColourAtTheirPixelX) {
   EXPECT_GT(checked, 0);
 }
 
+// The measure lines show their swatch where the lane put them (a band that
+// ends at the line's y), left of the chips, and the lane just below.
+TEST_F(field_Picture, MeasureLinesLieWhereTheLanePutThem) {
+  picture_check::Picture picture = Read("lanes-button.png");
+  const cGameGeoTex *lane = session_->Frame()->GetButtonLane();
+  constexpr double kLineX = 100, kLineHeight = 8;
+  uint32_t swatch = SwatchAt(layout_, "line_01_shou", 0.5, 0.5);
+  int32_t checked = 0;
+  for (double line : lane->measureLines) {
+    double y = (lane->scrollPosition - line) * lane->hiSpeed + 1458;
+    double height = (std::max(0.0, (1458 - y) / 200) + 1) * kLineHeight;
+    if (y - height < 40 || y + 8 >= 1536 || (y >= kJudgementGlowTop - 8 && y - height <= kJudgementGlowBottom))
+      continue;
+    uint32_t on = At(picture, kLineX, y - height / 2), beside = At(picture, kLineX, y + 6);
+    EXPECT_TRUE(Near(on, swatch)) << std::hex << on << " for " << swatch << " at y " << std::dec << y;
+    EXPECT_FALSE(Near(beside, swatch)) << std::hex << beside << " below the line at y " << std::dec << y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // A point of the bed's model space on the lanes' target.
 void Project(const D3DXMATRIX &world, const cCamera3d &camera, float x, float z, double *px,
              double *py) {

@@ -1,0 +1,166 @@
+// The status exchange. Members send their own record on frames 2 x their
+// position of every ten, the host all four records on frame 0; every tenth
+// send of each goes as the kind that the other side keeps (11 from a
+// member, 12 from the host). A received record replaces the held one only
+// with a higher sequence during play; in the host's final collection any
+// member's final record replaces it.
+#include "matching/matching-state.h"
+#include "play-work.h"
+
+namespace {
+
+enum {
+  kMemberKeptKind = 11,
+  kHostKeptKind = 12,
+  kMemberKind = 16,
+  kHostKind = 17,
+  kSendSlots = 10,
+  kKeptEvery = 10
+};
+
+bool Newer(const MatchStatusRecord &incoming, const MatchStatusRecord &held) {
+  return held.sequence < incoming.sequence;
+}
+
+// Every waiting host item of the kind: newer records replace the held ones.
+void TakeHostItems(int32_t kind) {
+  PlayMatchingState &s = MatchingState();
+  uint8_t item[kMatchHostItemBytes];
+  while (GetRecvDataManager()->TakeItem(kind, item)) {
+    MatchStatusRecord records[kMatchPositions];
+    ReadMatchHostItem(item, records);
+    for (int32_t m = 0; m < kMatchPositions; ++m)
+      if (Newer(records[m], s.received[m])) s.received[m] = records[m];
+  }
+}
+
+// Every waiting member item of the kind into the slot its position names.
+void TakeMemberItems(int32_t kind, bool sequenceTest) {
+  PlayMatchingState &s = MatchingState();
+  uint8_t item[kMatchStatusBytes];
+  while (GetRecvDataManager()->TakeItem(kind, item)) {
+    MatchStatusRecord r = ReadMatchStatus(item);
+    bool placed = sequenceTest ? r.position >= 1 && r.position < kMatchPositions : r.position < kMatchPositions;
+    if (placed && (!sequenceTest || Newer(r, s.received[r.position]))) s.received[r.position] = r;
+  }
+}
+
+void SendOwn(int32_t kind, const MatchStatusRecord &record) {
+  uint8_t item[kMatchStatusBytes];
+  PackMatchStatus(record, item);
+  MatchingState().network->Send(kind, item);
+}
+
+void SendAllOwn(int32_t kind) {
+  uint8_t item[kMatchHostItemBytes];
+  PackMatchHostItem(MatchingState().own, item);
+  MatchingState().network->SendAlways(kind, item);
+}
+
+void ExchangeAsClient() {
+  PlayMatchingState &s = MatchingState();
+  int32_t position = GetOwnMemberIndex();
+  if (!IsValidPosition(position)) return;
+  TakeHostItems(kHostKeptKind);
+  TakeHostItems(kHostKind);
+  if (!s.forceSend && s.frameCounter % kSendSlots != position * 2) return;
+  MatchStatusRecord &own = s.own[position];
+  own.flags = (uint8_t)((own.flags & ~kMatchFlagReady) | (s.ready ? kMatchFlagReady : 0));
+  UpdateOwnStatus(position);
+  if (s.network->GetOnlineMatchingInfo().HasEntry(0)) {
+    ++s.clientSends;
+    SendOwn(s.clientSends % kKeptEvery == 0 ? kMemberKeptKind : kMemberKind, own);
+  } else {
+    s.received[position] = own;
+  }
+  own.flags &= (uint8_t)~kMatchFlagSent;
+  s.forceSend = false;
+}
+
+void ExchangeAsHost() {
+  PlayMatchingState &s = MatchingState();
+  TakeMemberItems(kMemberKeptKind, true);
+  TakeMemberItems(kMemberKind, true);
+  if (!s.forceSend && s.frameCounter % kSendSlots != 0) return;
+  UpdateOwnStatus(0);
+  for (int32_t p = 1; p < kMatchPositions; ++p)
+    if (IsMemberActive(p)) s.own[p] = s.received[p];
+  s.received[0] = s.own[0];
+  ++s.hostSends;
+  SendAllOwn(s.hostSends % kKeptEvery == 0 ? kHostKeptKind : kHostKind);
+  s.own[0].flags &= (uint8_t)~kMatchFlagSent;
+  s.forceSend = false;
+}
+
+bool IsHost() {
+  CNetworkSystem *net = MatchingState().network;
+  return net && net->GetOnlineMatchingInfo().IsHost();
+}
+
+}  // namespace
+
+void ExchangeMatchStatus() {
+  PlayMatchingState &s = MatchingState();
+  if (s.memberCount <= 1 || !s.network) return;
+  if (IsHost())
+    ExchangeAsHost();
+  else
+    ExchangeAsClient();
+}
+
+void UpdateOwnStatus(int32_t position) {
+  if (!IsValidPosition(position)) return;
+  cGameSceneWork *work = GetGameSceneWork();
+  MatchStatusRecord &own = MatchingState().own[position];
+  ++own.sequence;
+  own.position = (uint8_t)position;
+  if (work->playTick < 0)
+    own.playTick = -1;
+  else if (!(own.flags & kMatchFlagFinished))
+    own.playTick = work->playTick;
+  own.score = work->score;
+  own.normalGauge = (uint16_t)work->GetGauge(kGaugeNormal);
+  own.hardGauge = (uint16_t)work->GetGauge(kGaugeHard);
+}
+
+void SendFinalStatus() {
+  PlayMatchingState &s = MatchingState();
+  if (s.subState != 6) return;
+  s.subState = 7;
+  int32_t position = GetOwnMemberIndex();
+  if (!IsValidPosition(position)) {
+    if (!s.network) s.subState = 9;
+    return;
+  }
+  cGameSceneWork *work = GetGameSceneWork();
+  UpdateOwnStatus(position);
+  MatchStatusRecord &own = s.own[position];
+  own.choice = 0;
+  own.flags &= (uint8_t)~(kMatchFlagSent | kMatchFlagChoice | kMatchFlagNoError);
+  own.flags |= kMatchFlagFinished;
+  if (work->errorCount == 0) own.flags |= kMatchFlagNoError;
+  if (work->activeGauge == kGaugeHard && work->GetCurrentGauge() == 0) own.flags |= kMatchFlagCrashed;
+  if (!IsHost() && s.network) SendOwn(kMemberKeptKind, own);
+}
+
+void GatherFinalStatus() {
+  PlayMatchingState &s = MatchingState();
+  UpdateOwnStatus(GetOwnMemberIndex());
+  if (!s.network) return;
+  if (IsHost()) {
+    TakeMemberItems(kMemberKeptKind, false);
+    s.received[0] = s.own[0];
+    if (!WaitAllFinished() && !(s.own[0].flags & kMatchFlagCrashed)) return;
+    for (int32_t i = 0; i < kMatchPositions; ++i) s.own[i] = s.received[i];
+    SendAllOwn(kHostKeptKind);
+    s.subState = 8;
+    return;
+  }
+  uint8_t item[kMatchHostItemBytes];
+  if (GetRecvDataManager()->TakeItem(kHostKeptKind, item)) {
+    ReadMatchHostItem(item, s.received);
+    s.subState = 8;
+  } else if (!s.network->IsOnlineMatchingRunning()) {
+    s.subState = 8;
+  }
+}

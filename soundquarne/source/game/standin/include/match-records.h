@@ -1,0 +1,56 @@
+// The records matched cabinets exchange, packed and read field by field in
+// little-endian order, never by casting:
+//   MatchStatusRecord (36 bytes): 0 u32 sequence, 4 s32 play tick, 8 s32
+//   score, 12 reserved, 16 u16 normal gauge, 18 u16 hard gauge, 20 u8
+//   position, 21 u8 choice, 22 u8 flags, 23..35 reserved (0).
+//   The host's item: the four records in position order (144 bytes).
+//   PlayerEntryRecord (140 bytes): the entry every member publishes; its
+//   bytes are kept as they are.
+#ifndef MATCH_RECORDS_H
+#define MATCH_RECORDS_H
+
+#include <cstddef>
+#include <cstdint>
+
+enum {
+  kMatchPositions = 4,
+  kMatchStatusBytes = 36,
+  kMatchHostItemBytes = kMatchStatusBytes * kMatchPositions,
+  kPlayerEntryRecordBytes = 140,
+  kMatchStatusPositionOffset = 20
+};
+// The status flags.
+enum : uint8_t {
+  kMatchFlagSent = 1 << 0,
+  kMatchFlagFinished = 1 << 1,
+  kMatchFlagChoice = 1 << 2,
+  kMatchFlagReady = 1 << 3,
+  kMatchFlagNoError = 1 << 4,
+  kMatchFlagCrashed = 1 << 5,
+  kMatchFlagArs = 1 << 6
+};
+
+struct MatchStatusRecord {
+  uint32_t sequence = 0;
+  int32_t playTick = 0;
+  int32_t score = 0;
+  uint16_t normalGauge = 0, hardGauge = 0;
+  uint8_t position = 0, choice = 0, flags = 0;
+};
+
+struct PlayerEntryRecord {
+  uint8_t bytes[kPlayerEntryRecordBytes] = {};
+};
+
+void PackMatchStatus(const MatchStatusRecord &record, uint8_t out[kMatchStatusBytes]);
+MatchStatusRecord ReadMatchStatus(const uint8_t in[kMatchStatusBytes]);
+void PackMatchHostItem(const MatchStatusRecord records[kMatchPositions], uint8_t out[kMatchHostItemBytes]);
+void ReadMatchHostItem(const uint8_t in[kMatchHostItemBytes], MatchStatusRecord records[kMatchPositions]);
+
+// Little-endian fields of the records and of the stand-in's datagrams.
+void PutLe16(uint8_t *p, uint16_t v);
+void PutLe32(uint8_t *p, uint32_t v);
+uint16_t GetLe16(const uint8_t *p);
+uint32_t GetLe32(const uint8_t *p);
+
+#endif

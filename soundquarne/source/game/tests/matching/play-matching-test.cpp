@@ -1,0 +1,227 @@
+// The play matching state against peer cabinets over the loopback
+// stand-in: a cabinet alone, the send slots of every position, which
+// records replace the held ones, the frozen tick, the clear line of a
+// partner, the sync flag, a member that dies, and items the stand-in drops.
+#include <cstring>
+
+#include "match-fixture.h"
+
+namespace {
+
+using match_test::g_nowMs;
+using match_test::MatchTest;
+
+class match_State : public MatchTest {};
+
+int32_t SubState() {
+  int32_t sub = 0;
+  GetPlayMatchingState(&sub);
+  return sub;
+}
+
+TEST_F(match_State, AloneSendsNothingAndEndsAtOnce) {
+  net_->SetOwnPosition(0);
+  SetPlayMatchingActive(true);
+  InitPlayMatching(0, 0);
+  StartPlayMatching(1, Entry());
+  EXPECT_EQ(StepPlayMatching(), 0);
+  EXPECT_EQ(SubState(), 2);
+  EXPECT_FALSE(CanStartPlay());
+  g_nowMs = 47000;  // the waiting room's time is up: ready
+  for (int32_t i = 0; i < 5 && SubState() == 2; ++i) StepPlayMatching();
+  ASSERT_EQ(SubState(), 3);
+  EXPECT_TRUE(IsMatchSyncStarted());
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 4);
+  EXPECT_TRUE(CanStartPlay());
+  StartEndPhase();
+  EXPECT_TRUE(WaitEndSync());
+  SendFinalStatus();
+  EXPECT_EQ(SubState(), 7);
+  EXPECT_TRUE(WaitAllFinished());
+  EXPECT_FALSE(AnyMemberCleared());
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 8);
+  FinishPlayMatching();
+  EXPECT_EQ(StepPlayMatching(), 1);
+  EXPECT_EQ(net_->GetSentCount(), 0);
+}
+
+TEST_F(match_State, NotActiveStartsAtOnceWithoutNetwork) {
+  InitPlayMatching(0, 0);
+  StartPlayMatching(1, Entry());
+  EXPECT_TRUE(CanStartPlay());
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 4);
+  EXPECT_EQ(GetOwnMemberIndex(), kMatchNoPosition);
+  EXPECT_FALSE(IsMemberActive(0));
+  EXPECT_EQ(GetMatchingSucceedNum(), 0);
+}
+
+TEST_F(match_State, KeepAliveSyncWaitsForThePeersMark) {
+  EXPECT_FALSE(KeepAliveSync());  // not active
+  EnterPlay(1, 2);
+  peers_[0]->net.StartSync(1800);
+  EXPECT_TRUE(KeepAliveSync());
+  EXPECT_LT(GetKeepAliveElapsed(), 1000);
+  EXPECT_EQ(GetKeepAliveElapsed() % 16, 0);
+}
+
+TEST_F(match_State, EachPositionSendsInItsSlotAndEveryTenthIsKept) {
+  for (int32_t own = 0; own < kMatchPositions; ++own) {
+    EnterPlay(own, 4);
+    int32_t observer = own == 0 ? 1 : 0;
+    int32_t often = own == 0 ? 17 : 16, kept = own == 0 ? 12 : 11;
+    CRecvDataManager &store = peers_[observer]->store;
+    std::vector<int32_t> frames;
+    int32_t keptSeen = 0;
+    for (int32_t frame = 0; frame < 100; ++frame) {
+      int32_t before = store.Count(often) + store.Count(kept);
+      StepPlayMatching();
+      Pump();
+      if (store.Count(often) + store.Count(kept) > before) frames.push_back(frame);
+      keptSeen = store.Count(kept);
+    }
+    ASSERT_EQ(frames.size(), 10u) << own;
+    for (size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k], own * 2 + 10 * (int32_t)k) << own;
+    EXPECT_EQ(keptSeen, 1) << own;
+    EXPECT_EQ(store.Count(often), 9) << own;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(match_State, EqualSequenceKeepsTheRecordUntilTheFinalCollection) {
+  EnterPlay(0, 2);
+  auto status = [](uint32_t sequence, int32_t score) {
+    MatchStatusRecord r;
+    r.sequence = sequence;
+    r.score = score;
+    r.position = 1;
+    return r;
+  };
+  struct Step {
+    int32_t kind;
+    uint32_t sequence;
+    int32_t score, held;
+  } steps[] = {{16, 5, 100, 100}, {16, 5, 200, 100}, {11, 4, 250, 100}, {11, 6, 300, 300}};
+  for (const Step &step : steps) {
+    PeerSendsStatus(1, step.kind, status(step.sequence, step.score));
+    MatchingState().frameCounter = 1;  // not the host's slot: only taken
+    StepPlayMatching();
+    EXPECT_EQ(GetReceivedMatchStatus(1).score, step.held) << step.score;
+  }
+  MatchingState().mode = kMatchModeEnd;
+  MatchingState().subState = 7;
+  PeerSendsStatus(1, 11, status(1, 400));
+  StepPlayMatching();
+  EXPECT_EQ(GetReceivedMatchStatus(1).score, 400);
+}
+
+TEST_F(match_State, TickFreezesAtTheFinishedBitAndNegativeIsMinusOne) {
+  EnterPlay(1, 2);
+  struct Row {
+    int32_t tick;
+    bool finished;
+    int32_t sent;
+  } rows[] = {{-5, false, -1}, {100, false, 100}, {200, true, 100}, {-3, true, -1}, {300, true, -1}};
+  for (const Row &row : rows) {
+    work_->playTick = row.tick;
+    if (row.finished) MatchingState().own[1].flags |= kMatchFlagFinished;
+    UpdateOwnStatus(1);
+    EXPECT_EQ(GetOwnMatchStatus(1).playTick, row.sent) << row.tick;
+  }
+}
+
+TEST_F(match_State, PartnerClearsAtSevenThousand) {
+  EnterPlay(0, 2);
+  struct Row {
+    uint16_t gauge;
+    uint8_t flags;
+    bool cleared;
+  } rows[] = {{6999, 0, false}, {7000, 0, true}, {10000, kMatchFlagArs, true}, {0, kMatchFlagFinished, false}};
+  for (const Row &row : rows) {
+    MatchingState().received[1] = MatchStatusRecord{};
+    MatchingState().received[1].normalGauge = row.gauge;
+    MatchingState().received[1].flags = row.flags;
+    EXPECT_EQ(AnyMemberCleared(), row.cleared) << row.gauge;
+  }
+}
+
+TEST_F(match_State, SyncFlagOnlyInTheSecondAfterTheWaitingRoom) {
+  struct Row {
+    int32_t mode, subState;
+    bool started;
+  } rows[] = {{0, 3, false}, {1, 1, false}, {1, 2, false}, {1, 3, true}, {1, 4, false},
+              {2, 5, true},  {2, 8, true},  {4, 0, true}};
+  for (const Row &row : rows) {
+    MatchingState().mode = row.mode;
+    MatchingState().subState = row.subState;
+    EXPECT_EQ(IsMatchSyncStarted(), row.started) << row.mode << " " << row.subState;
+  }
+}
+
+TEST_F(match_State, DeadMemberIsFlaggedAndTheOthersEnd) {
+  EnterPlay(0, 3);
+  for (int32_t frame = 0; frame < 900; ++frame) {
+    StepPlayMatching();
+    Pump();
+  }
+  EXPECT_TRUE(IsMemberConnected(2));
+  peers_[2].reset();
+  for (int32_t frame = 0; frame < 80; ++frame) {
+    StepPlayMatching();
+    Pump();
+  }
+  EXPECT_FALSE(IsMemberConnected(2));
+  EXPECT_TRUE(IsMemberConnected(1));
+  StartEndPhase();
+  peers_[1]->net.StartSync(450);
+  for (int32_t i = 0; i < 20 && !WaitEndSync(); ++i) Pump();
+  ASSERT_EQ(SubState(), 6);
+  SendFinalStatus();
+  MatchStatusRecord last;
+  last.sequence = 99999;
+  last.position = 1;
+  last.flags = kMatchFlagFinished;
+  PeerSendsStatus(1, 11, last);
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 8);
+  EXPECT_TRUE(GetReceivedMatchStatus(2).flags & kMatchFlagFinished);
+  Pump();
+  // The member that is left gets the final set, the dead one in it finished.
+  uint8_t item[kMatchHostItemBytes];
+  bool handed = false;
+  while (peers_[1]->store.TakeItem(12, item)) handed = true;
+  ASSERT_TRUE(handed);
+  MatchStatusRecord records[kMatchPositions];
+  ReadMatchHostItem(item, records);
+  EXPECT_TRUE(records[1].flags & kMatchFlagFinished);
+  EXPECT_TRUE(records[2].flags & kMatchFlagFinished);
+}
+
+TEST_F(match_State, StrangersAndWrongPositionsAreDropped) {
+  EnterPlay(0, 2);
+  match_test::Peer stranger;
+  ASSERT_TRUE(stranger.net.Open());
+  stranger.net.SetOwnPosition(1);
+  stranger.net.SetMember(0, net_->GetPort());
+  stranger.net.StartOnlineMatching(Entry(), 1, 45, false);
+  MatchStatusRecord r;
+  r.sequence = 1;
+  r.position = 1;
+  uint8_t item[kMatchStatusBytes];
+  PackMatchStatus(r, item);
+  int32_t dropped = net_->GetDroppedCount();
+  ASSERT_TRUE(stranger.net.Send(16, item));
+  Pump();
+  EXPECT_GT(net_->GetDroppedCount(), dropped);
+  EXPECT_EQ(GetRecvDataManager()->Count(16), 0);
+  dropped = net_->GetDroppedCount();
+  r.position = 3;
+  PeerSendsStatus(1, 16, r);
+  EXPECT_EQ(net_->GetDroppedCount(), dropped + 1);
+  EXPECT_EQ(GetRecvDataManager()->Count(16), 0);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The player entry's accessors: ranges that store 0, the skill value by
+// the skill form, the shown skill and rank, and the placeholder member.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "play-player-entry.h"
+
+namespace {
+
+TEST(match_Entry, SettersKeepTheirRanges) {
+  PlayerEntryRecord e;
+  const uint8_t values[4] = {1, 2, 3, 4};
+  struct Row {
+    int32_t crewId, stored;
+  } crews[] = {{0, 0}, {103, 103}, {104, 0}, {-1, 0}};
+  for (const Row &row : crews) {
+    SetEntryCrew(&e, row.crewId, 2, values);
+    EXPECT_EQ(GetEntryCrewByte(e, 0), row.stored) << row.crewId;
+  }
+  EXPECT_EQ(GetEntryCrewByte(e, 4), 4);
+  EXPECT_EQ(GetEntryCrewByte(e, 5), 0);
+  EXPECT_TRUE(SetEntryCrewRarity(&e, 4));
+  EXPECT_FALSE(SetEntryCrewRarity(&e, 5));
+  EXPECT_EQ(e.bytes[119], 0);
+  for (int32_t analyzer : {0, 1, 3, 4}) {
+    SetEntrySkill(&e, 5, 9, analyzer);
+    EXPECT_EQ(GetEntrySkillAnalyzer(e), analyzer >= 1 && analyzer <= 3 ? analyzer : 0) << analyzer;
+  }
+  SetEntrySkill(&e, 0, 9, 2);  // no skill level: no analyzer
+  EXPECT_EQ(GetEntrySkillAnalyzer(e), 0);
+  e.bytes[101] = 1;  // flag bit 8
+  e.bytes[102] = 2;
+  EXPECT_EQ(GetEntryStageRuleFlag(e) & 0xff, 1u);
+}
+
+TEST(match_Entry, SkillValueFollowsTheSkillForm) {
+  struct Row {
+    uint8_t form, level, nameId, shown;
+    int32_t value, returned, shownValue;
+  } rows[] = {{8, 5, 42, 1, 42, 5, 42}, {1, 5, 42, 1, 5, 5, 5}, {0, 11, 42, 1, 0, 11, 0}, {8, 5, 42, 0, 42, 5, 0}};
+  for (const Row &row : rows) {
+    PlayerEntryRecord e;
+    e.bytes[103] = row.form;
+    e.bytes[69] = row.level;
+    e.bytes[104] = row.nameId;
+    e.bytes[71] = row.shown;
+    int32_t value = -1, shown = -1;
+    EXPECT_EQ(GetEntrySkillValue(e, &value), row.returned);
+    EXPECT_EQ(value, row.value);
+    GetEntrySkillShown(e, &shown);
+    EXPECT_EQ(shown, row.shownValue);
+  }
+}
+
+TEST(match_Entry, PlaceholderMember) {
+  const uint8_t values[4] = {5, 6, 7, 8};
+  const int32_t title[3] = {11, -2, 33};
+  LocalMatchingMember member(3, 200, values, title);
+  const uint8_t *b = member.entry.bytes;
+  EXPECT_EQ(b[0], 1);
+  EXPECT_EQ(std::string((const char *)b + 1), "TARGETPC");
+  EXPECT_EQ(std::string((const char *)b + 76), "NOCARD");
+  EXPECT_EQ(b[68], 3);
+  EXPECT_EQ(b[70], 1);
+  EXPECT_EQ(b[71], 1);
+  EXPECT_EQ(b[103], 8);
+  EXPECT_EQ(b[112], 9);
+  EXPECT_EQ(b[114], 0);  // crew id outside 0..103
+  EXPECT_EQ(b[118], 8);
+  EXPECT_EQ(b[119], 3);
+  EXPECT_EQ(GetLe32(b + 132), (uint32_t)-2);
+  EXPECT_EQ(GetEntryRank(member.entry), 0);
+}
+
+}  // namespace
