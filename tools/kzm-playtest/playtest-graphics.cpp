@@ -22,8 +22,9 @@ namespace playtest {
 namespace {
 
 constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
-// The lane pictures and the beams.
-constexpr int32_t kPlayPackages[] = {14, 16};
+// The laser cursors, the lane pictures, the judgement line, the beams and
+// the button effects.
+constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // PICTURE with a suffix before its extension.

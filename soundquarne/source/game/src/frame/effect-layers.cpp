@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "lanes/lane-drawing.h"
 #include "play-button-lane.h"
 #include "play-laser-lane.h"
 #include "tl2d-graphic-utility.h"
@@ -196,18 +197,22 @@ void PlayEffectLayers::PlaceLongEffects(const cGameGeoTex &buttons) {
 
 void PlayEffectLayers::DrawLaserCursors(const cGameAirTex &lasers, const int32_t knobs[2],
                                         const D3DXMATRIX *bed) {
-  for (int32_t side = 0; side < 2; ++side) DrawCursor(side, lasers.cursors[side].active != 0, knobs[side], bed);
+  for (int32_t side = 0; side < 2; ++side) {
+    const LaserCursor &cursor = lasers.cursors[side];
+    // Across the bed as the laser lane draws the laser into its texture.
+    double widthFactor = lasers.widthFactor[lasers.GetWidthIndex(side) & 1];
+    float u = LaserPixelX(cursor.expectedX, widthFactor) / (float)kLaserLaneWidth;
+    DrawCursor(side, cursor.active != 0, knobs[side], D3DXVECTOR3(u - 0.5f, 0.0f, kCursorBedZ), bed);
+  }
 }
 
-void PlayEffectLayers::DrawCursor(int32_t side, bool active, int32_t knob, const D3DXMATRIX *bed) {
+void PlayEffectLayers::DrawCursor(int32_t side, bool active, int32_t knob, const D3DXVECTOR3 &point,
+                                  const D3DXMATRIX *bed) {
   CursorLayers &s = sides_[side];
   if (!s.loop) return;
   int32_t frame = knob * cursorFrames_ / kLaserRangeSpan;
   ScreenPoint at = {0, 0, false};
-  if (active && bed) {
-    D3DXVECTOR3 point((float)knob / (float)kLaserRangeSpan - 0.5f, 0.0f, kCursorBedZ);
-    at = ProjectToScreen(point, *bed, 1.0f);
-  }
+  if (active && bed) at = ProjectToScreen(point, *bed, 1.0f);
   bool shown = active && at.inFront;
   s.loop->SetVisible(shown);
   ShowLayer(s.cursor, shown);

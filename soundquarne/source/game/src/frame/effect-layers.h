@@ -70,12 +70,13 @@ class PlayEffectLayers {
   const TL2D::CTexturePrim *Picture() const { return picture_; }
   const TL2D::CLayer *JudgementLine() const { return line_; }
   const CursorLayers &Cursor(int32_t side) const { return sides_[side & 1]; }
+  const TL2D::CLayer *FlashLayer(int32_t slot) const { return flashes_[slot & (kFlashSlots - 1)]; }
 
  private:
   void BuildSide(int32_t side, int32_t colour);
   void PlaceFlashes(const PlayEffects &effects);
   void PlaceLongEffects(const cGameGeoTex &buttons);
-  void DrawCursor(int32_t side, bool active, int32_t knob, const D3DXMATRIX *bed);
+  void DrawCursor(int32_t side, bool active, int32_t knob, const D3DXVECTOR3 &point, const D3DXMATRIX *bed);
 
   TL2D::CTexturePrim *picture_ = nullptr;
   CursorLayers sides_[2];

@@ -79,14 +79,13 @@ void cSGame2::DrawLaserCursors() {
   if (!effectLayers_) return;
   D3DXMATRIX bed;
   bool onBed = laserBed_ && laserBed_->model && camera_;
-  if (onBed) bed = laserBed_->model->world * camera_->viewProjection;
+  if (onBed) bed = laserBed_->model->world * camera_->view * camera_->projection;
   const int32_t knobs[2] = {leftKnob_->GetPosition(), rightKnob_->GetPosition()};
   effectLayers_->DrawLaserCursors(*laserLane_, knobs, onBed ? &bed : nullptr);
 }
 
 void cSGame2::Draw() {
   if (effectLayers_) effectLayers_->Place(*effects_, *buttonLane_);
-  DrawLaserCursors();
   buttonLane_->Draw();
   laserLane_->Draw();
   if (camera_) {
@@ -98,6 +97,8 @@ void cSGame2::Draw() {
   ClearMorphChanged();
   if (buttonBed_) buttonBed_->Update();
   if (laserBed_) laserBed_->Update();
+  // The cursors stand where this frame's laser bed lies.
+  DrawLaserCursors();
   if (!lanesTarget_ || !lanesTarget_->target.texture) return;
   TL2D::RenderTargetBegin(&lanesTarget_->target);
   if (IDirect3DDevice9 *device = TL2D::GetTextureDevice())

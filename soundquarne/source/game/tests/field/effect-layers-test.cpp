@@ -8,6 +8,7 @@
 
 #include "field/field-fixture.h"
 #include "frame/effect-layers.h"
+#include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-primitives.h"
@@ -86,6 +87,41 @@ TEST_F(field_EffectLayers, APlayPlacesItsPicturesOverTheLanes) {
   // Before the play starts no laser is held: both cursors stay hidden.
   for (int32_t side = 0; side < 2; ++side) EXPECT_FALSE(layers->Cursor(side).loop->IsVisible()) << side;
   delete frame;
+}
+
+// Without a lanes target there is no picture, but the layers drawn into
+// the target still follow the effects: a judged chip lights the next
+// flash slot until its countdown runs out, a held FX long note shows its
+// side's long effect, and the judgement line shows when the step shows it.
+TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
+  PlayEffects effects;
+  cGameGeoTex buttons(false);
+  PlayEffectLayers layers;
+  const int32_t colours[2] = {0, 1};
+  layers.Build(nullptr, colours);
+  EXPECT_EQ(layers.Picture(), nullptr);
+  ASSERT_NE(layers.FlashLayer(0), nullptr);
+  ASSERT_NE(layers.JudgementLine(), nullptr);
+  int32_t events[kFlashSlots] = {-1, -1, kFlashCritical, -1};
+  effects.StepFlashes(events);
+  buttons.fxHeld[1] = 1;
+  effects.ShowJudgementLine(true, 1);
+  layers.Place(effects, buttons);
+  EXPECT_TRUE(layers.FlashLayer(0)->IsVisible());
+  EXPECT_FALSE(layers.FlashLayer(1)->IsVisible());
+  EXPECT_TRUE(layers.Cursor(1).longShown);
+  EXPECT_FALSE(layers.Cursor(0).longShown);
+  EXPECT_TRUE(layers.JudgementLine()->IsVisible());
+  const int32_t none[kFlashSlots] = {-1, -1, -1, -1};
+  for (int32_t frame = 0; frame < 31; ++frame) effects.StepFlashes(none);
+  buttons.fxHeld[1] = 0;
+  effects.ShowJudgementLine(false, -1);
+  layers.Place(effects, buttons);
+  EXPECT_FALSE(layers.FlashLayer(0)->IsVisible());
+  EXPECT_FALSE(layers.Cursor(1).longShown);
+  EXPECT_FALSE(layers.JudgementLine()->IsVisible());
+  layers.Free();
+  EXPECT_EQ(layers.FlashLayer(0), nullptr);
 }
 
 }  // namespace
