@@ -26,6 +26,7 @@ constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
 // the button effects.
 constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr UINT kScreenWidth = 1080, kScreenHeight = 1920;
 
 // PICTURE with a suffix before its extension.
 std::string Beside(const std::string &path, const char *suffix) {
@@ -54,6 +55,11 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   d3d9lite::DeviceConfig config;
   config.executor = options.gl ? d3d9lite::ExecutorKind::Gl : d3d9lite::ExecutorKind::Recording;
   config.provider = d3d9lite::WindowProvider::Surfaceless;
+  config.render_scale = options.renderScale;
+  if (options.drawScreen) {
+    config.back_buffer_width = kScreenWidth;
+    config.back_buffer_height = kScreenHeight;
+  }
   if (d3d9lite::CreateDevice(config, &device_) != D3D_OK) {
     device_ = nullptr;
     *error = options.gl ? "the GL device does not start" : "the graphics device does not start";
@@ -73,6 +79,7 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
       TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
     }
   }
+  drawScreen_ = options.drawScreen;
   pngFrame_ = options.png_frame;
   pngPath_ = options.png_path;
   pngWritten_ = false;
@@ -81,6 +88,8 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
 }
 
 void Session::CloseGraphics() {
+  if (screenCopy_) screenCopy_->Release();
+  screenCopy_ = nullptr;
   if (engine_) {
     TL2D::GetPackageSlotTable()->ReleaseAllPackages();
     TL2D::SystemTerminate();
@@ -99,11 +108,28 @@ void Session::CloseGraphics() {
 void Session::Render() {
   if (!engine_ || !frame_) return;
   TL2D::Period(kFrameSeconds);
+  if (drawScreen_) DrawScreen();
   if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
   device_->BeginScene();
   frame_->Draw();
   device_->EndScene();
   pngWritten_ = WritePictures(&pngError_);
+}
+
+// The frame as the shell draws it: the play into its targets, then the
+// screen's layers; the back buffer's copy waits for the drawing.
+void Session::DrawScreen() {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->BeginScene();
+  frame_->Draw();
+  TL2D::RenderScreen();
+  device_->EndScene();
+  IDirect3DSurface9 *back = nullptr;
+  if (device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return;
+  if (screenCopy_ || device_->CreateOffscreenPlainSurface(kScreenWidth, kScreenHeight, D3DFMT_X8R8G8B8,
+                                                          D3DPOOL_SYSTEMMEM, &screenCopy_, nullptr) == D3D_OK)
+    device_->GetRenderTargetData(back, screenCopy_);
+  back->Release();
 }
 
 bool Session::WritePictures(std::string *error) {

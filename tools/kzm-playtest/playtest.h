@@ -14,6 +14,7 @@
 #include <string>
 
 struct IDirect3DDevice9;
+struct IDirect3DSurface9;
 class cNoteData;
 class cSGame2;
 class cPlayHud;
@@ -32,6 +33,11 @@ struct Options {
   int64_t frames = kDefaultFrameLimit;
   // The GL executor over Mesa (headless) instead of the recording one.
   bool gl = false;
+  // The whole screen drawn every frame into a 1080 x 1920 back buffer (the
+  // play's render pass, then the screen's layers), at this render scale
+  // (1 or 0.5) of the GL executor.
+  bool drawScreen = false;
+  float renderScale = 1.0f;
   // After rendering frame png_frame (the count of frames stepped), the
   // lanes' target is written to png_path and the button and laser lanes'
   // targets beside it ("-button", "-laser" before the extension).
@@ -90,11 +96,14 @@ class Session {
   // The engine's frame; the play's render pass and the pictures at the
   // frame --png-at names.
   void Render();
+  void DrawScreen();
   bool WritePictures(std::string *error);
 
   bool opened_ = false;
   IDirect3DDevice9 *device_ = nullptr;
   bool engine_ = false;
+  bool drawScreen_ = false;
+  IDirect3DSurface9 *screenCopy_ = nullptr;
   int64_t pngFrame_ = 0;
   std::string pngPath_;
   bool pngWritten_ = false;

@@ -8,9 +8,9 @@
 # frames --png-at asks for, headless and in the window; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
 # left mid-way, over the build's data with the data tool's music database.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The stub scenes' script (the card entry's play mode; a stage, here one
@@ -83,13 +83,22 @@ cp -a "$content_data/." "$work/data/"
 sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
-run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+# The play's frames 300 and 600 (the play starts some 300 frames in).
+run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay \
+  --png-at 600:play-300.png --png-at 900:play-600.png; rc=$?
 [ "$rc" -eq 0 ] || fail "play run exited $rc"
 in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
   "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
   "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+# The lanes picture puts the lanes target on the screen, its point
+# (1536, 376) at (540, 660): the lane beds in the middle, the judgement
+# line (1000 x 16 about the target's (1536, 1066)) across them.
+for picture in play-300 play-600; do
+  "$region_check" "$work/$picture.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
+    fail "$picture: the lanes or the judgement line are not on the screen"
+done
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.
