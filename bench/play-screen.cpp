@@ -92,7 +92,8 @@ void BM_PlainGlQuads(benchmark::State &state) {
   if (d3d9lite::CreateDevice(config, &device) != D3D_OK) return state.SkipWithError("no GL device");
   int64_t frames = 0;
   {
-    bench_gl_quads loop(kScreenWidth * percent / 100, kScreenHeight * percent / 100, kQuadSide * percent / 100);
+    bench_gl_quads loop(kScreenWidth * percent / 100, kScreenHeight * percent / 100,
+                        kQuadSide * percent / 100);
     loop.Frame(figures.quads);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

@@ -110,7 +110,8 @@ void PlayEffectLayers::Build(IDirect3DTexture9 *lanesTarget, const int32_t curso
     flash->SetPlaySpeed(0.0f);
     flash->SetVisible(false);
   }
-  for (int32_t label = 0; label < 5; ++label) flashFrames_[label] = LabelFrame(flashes_[0], kFlashLabels[label]);
+  for (int32_t label = 0; label < 5; ++label)
+    flashFrames_[label] = LabelFrame(flashes_[0], kFlashLabels[label]);
   line_ = MakeEffectLayer(kJudgementLinePackage, "hantei_line", 6, 0);
   if (line_) {
     line_->SetOrigin(kLineOriginX, kLineOriginY);
@@ -145,7 +146,8 @@ void PlayEffectLayers::Free() {
   for (TL2D::CLayer *&flash : flashes_) ReleaseLayer(&flash);
   ReleaseLayer(&line_);
   for (CursorLayers &s : sides_) {
-    for (TL2D::CLayer **layer : {&s.cursor, &s.loop, &s.in, &s.corner, &s.out, &s.longEffect}) ReleaseLayer(layer);
+    for (TL2D::CLayer **layer : {&s.cursor, &s.loop, &s.in, &s.corner, &s.out, &s.longEffect})
+      ReleaseLayer(layer);
     s = CursorLayers{};
   }
 }
