@@ -110,8 +110,8 @@ void BM_PlainGlQuads(benchmark::State &state) {
   state.counters["fps"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_PlayScreen)->Arg(100)->Arg(50)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGlQuads)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreen)->Arg(100)->Arg(50)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGlQuads)->Arg(100)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
