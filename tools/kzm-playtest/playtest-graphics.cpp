@@ -37,16 +37,21 @@ std::string Beside(const std::string &path, const char *suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+// Takes the surface's reference.
+bool SaveSurface(IDirect3DSurface9 *surface, const std::string &path, std::string *error) {
+  HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr);
+  surface->Release();
+  if (hr != D3D_OK) *error = "the picture " + path + " cannot be written";
+  return hr == D3D_OK;
+}
+
 bool SaveTexture(IDirect3DTexture9 *texture, const std::string &path, std::string *error) {
   IDirect3DSurface9 *surface = nullptr;
   if (!texture || texture->GetSurfaceLevel(0, &surface) != D3D_OK) {
     *error = "no target to write to " + path;
     return false;
   }
-  HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr);
-  surface->Release();
-  if (hr != D3D_OK) *error = "the picture " + path + " cannot be written";
-  return hr == D3D_OK;
+  return SaveSurface(surface, path, error);
 }
 
 }  // namespace
@@ -56,10 +61,8 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   config.executor = options.gl ? d3d9lite::ExecutorKind::Gl : d3d9lite::ExecutorKind::Recording;
   config.provider = d3d9lite::WindowProvider::Surfaceless;
   config.render_scale = options.renderScale;
-  if (options.drawScreen) {
-    config.back_buffer_width = kScreenWidth;
-    config.back_buffer_height = kScreenHeight;
-  }
+  config.back_buffer_width = kScreenWidth;
+  config.back_buffer_height = kScreenHeight;
   if (d3d9lite::CreateDevice(config, &device_) != D3D_OK) {
     device_ = nullptr;
     *error = options.gl ? "the GL device does not start" : "the graphics device does not start";
@@ -116,9 +119,8 @@ void Session::Render() {
   pngWritten_ = WritePictures(&pngError_);
 }
 
-// The frame as the shell draws it: the play into its targets, then the
-// screen's layers; the back buffer's copy waits for the drawing.
 void Session::DrawScreen() {
+  if (!engine_ || !frame_) return;
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device_->BeginScene();
   frame_->Draw();
@@ -130,6 +132,15 @@ void Session::DrawScreen() {
                                                           D3DPOOL_SYSTEMMEM, &screenCopy_, nullptr) == D3D_OK)
     device_->GetRenderTargetData(back, screenCopy_);
   back->Release();
+}
+
+bool Session::SaveScreen(const std::string &path, std::string *error) {
+  IDirect3DSurface9 *back = nullptr;
+  if (!device_ || device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) {
+    *error = "no screen to write to " + path;
+    return false;
+  }
+  return SaveSurface(back, path, error);
 }
 
 bool Session::WritePictures(std::string *error) {

@@ -33,9 +33,8 @@ struct Options {
   int64_t frames = kDefaultFrameLimit;
   // The GL executor over Mesa (headless) instead of the recording one.
   bool gl = false;
-  // The whole screen drawn every frame into a 1080 x 1920 back buffer (the
-  // play's render pass, then the screen's layers), at this render scale
-  // (1 or 0.5) of the GL executor.
+  // The whole screen drawn every frame into the 1080 x 1920 back buffer
+  // (see DrawScreen), at this render scale (1 or 0.5) of the GL executor.
   bool drawScreen = false;
   float renderScale = 1.0f;
   // After rendering frame png_frame (the count of frames stepped), the
@@ -85,6 +84,11 @@ class Session {
   // Whether the pictures --png-at asked for were written; the reason when
   // they were not.
   bool PicturesWritten() const { return pngWritten_; }
+  // The frame as the shell draws it, into the 1080 x 1920 back buffer: the
+  // play into its targets, then the screen's layers; it waits for the
+  // drawing. SaveScreen writes the back buffer as a PNG file.
+  void DrawScreen();
+  bool SaveScreen(const std::string &path, std::string *error);
   const std::string &PictureError() const { return pngError_; }
 
  private:
@@ -96,7 +100,6 @@ class Session {
   // The engine's frame; the play's render pass and the pictures at the
   // frame --png-at names.
   void Render();
-  void DrawScreen();
   bool WritePictures(std::string *error);
 
   bool opened_ = false;
