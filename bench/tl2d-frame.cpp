@@ -122,82 +122,6 @@ struct Engine {
   }
 };
 
-const char kVertexSource[] = R"(#version 330 core
-layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_tex;
-out vec2 v_tex;
-void main() {
-  v_tex = a_tex;
-  gl_Position = vec4(a_pos.x * 2.0 / 1080.0 - 1.0, 1.0 - a_pos.y * 2.0 / 1920.0, 0.0, 1.0);
-}
-)";
-const char kPixelSource[] = R"(#version 330 core
-in vec2 v_tex;
-out vec4 o_col;
-uniform sampler2D s0;
-void main() { o_col = texture(s0, v_tex) * vec4(1.0, 1.0, 1.0, 0.5); }
-)";
-
-// The same quads as plain GL in the engine's context, into an FBO of the
-// same size, one draw call a quad as the engine's layers make.
-struct PlainLoop {
-  GLuint program = 0, vao = 0, vbo = 0, fbo = 0, colour = 0, texture = 0;
-  std::vector<float> vertices;
-
-  PlainLoop() {
-    program = bench_gl_program(kVertexSource, kPixelSource);
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    std::vector<uint32_t> pixels(kQuadSide * kQuadSide);
-    for (size_t p = 0; p < pixels.size(); p++) pixels[p] = 0xFF000000u | (uint32_t)(p * 977);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kQuadSide, kQuadSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  }
-  ~PlainLoop() {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &colour);
-    glDeleteTextures(1, &texture);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-  }
-
-  void Frame(int quads) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.125f, 0.1875f, 0.25f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(program);
-    glBindVertexArray(vao);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void *)(2 * sizeof(float)));
-    for (int i = 0; i < quads; i++) {
-      float x = (float)((i * 37) % (kWidth - kQuadSide)), y = (float)((i * 53) % (kHeight - kQuadSide));
-      float s = kQuadSide;
-      const float quad[16] = {x, y, 0, 0, x + s, y, 1, 0, x, y + s, 0, 1, x + s, y + s, 1, 1};
-      glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-    glFinish();
-  }
-};
-
 void Skip(benchmark::State &state, const char *why) { state.SkipWithError(why); }
 
 // Arg 0: layers; arg 1: sprites.
@@ -225,7 +149,7 @@ void BM_PlainGl(benchmark::State &state) {
   IDirect3DDevice9 *device = nullptr;
   if (d3d9lite::CreateDevice(config, &device) != D3D_OK) return Skip(state, "no GL device");
   {
-    PlainLoop loop;
+    bench_gl_quads loop(kWidth, kHeight, kQuadSide);
     int quads = (int)(state.range(0) + state.range(1));
     loop.Frame(quads);
     for (auto _ : state) loop.Frame(quads);

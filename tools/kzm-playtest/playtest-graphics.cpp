@@ -22,9 +22,11 @@ namespace playtest {
 namespace {
 
 constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
-// The lane pictures and the beams.
-constexpr int32_t kPlayPackages[] = {14, 16};
+// The laser cursors, the lane pictures, the judgement line, the beams and
+// the button effects.
+constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr UINT kScreenWidth = 1080, kScreenHeight = 1920;
 
 // PICTURE with a suffix before its extension.
 std::string Beside(const std::string &path, const char *suffix) {
@@ -35,16 +37,21 @@ std::string Beside(const std::string &path, const char *suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+// Takes the surface's reference.
+bool SaveSurface(IDirect3DSurface9 *surface, const std::string &path, std::string *error) {
+  HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr);
+  surface->Release();
+  if (hr != D3D_OK) *error = "the picture " + path + " cannot be written";
+  return hr == D3D_OK;
+}
+
 bool SaveTexture(IDirect3DTexture9 *texture, const std::string &path, std::string *error) {
   IDirect3DSurface9 *surface = nullptr;
   if (!texture || texture->GetSurfaceLevel(0, &surface) != D3D_OK) {
     *error = "no target to write to " + path;
     return false;
   }
-  HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr);
-  surface->Release();
-  if (hr != D3D_OK) *error = "the picture " + path + " cannot be written";
-  return hr == D3D_OK;
+  return SaveSurface(surface, path, error);
 }
 
 }  // namespace
@@ -53,6 +60,9 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   d3d9lite::DeviceConfig config;
   config.executor = options.gl ? d3d9lite::ExecutorKind::Gl : d3d9lite::ExecutorKind::Recording;
   config.provider = d3d9lite::WindowProvider::Surfaceless;
+  config.render_scale = options.renderScale;
+  config.back_buffer_width = kScreenWidth;
+  config.back_buffer_height = kScreenHeight;
   if (d3d9lite::CreateDevice(config, &device_) != D3D_OK) {
     device_ = nullptr;
     *error = options.gl ? "the GL device does not start" : "the graphics device does not start";
@@ -72,6 +82,7 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
       TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
     }
   }
+  drawScreen_ = options.drawScreen;
   pngFrame_ = options.png_frame;
   pngPath_ = options.png_path;
   pngWritten_ = false;
@@ -80,6 +91,8 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
 }
 
 void Session::CloseGraphics() {
+  if (screenCopy_) screenCopy_->Release();
+  screenCopy_ = nullptr;
   if (engine_) {
     TL2D::GetPackageSlotTable()->ReleaseAllPackages();
     TL2D::SystemTerminate();
@@ -98,11 +111,36 @@ void Session::CloseGraphics() {
 void Session::Render() {
   if (!engine_ || !frame_) return;
   TL2D::Period(kFrameSeconds);
+  if (drawScreen_) DrawScreen();
   if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
   device_->BeginScene();
   frame_->Draw();
   device_->EndScene();
   pngWritten_ = WritePictures(&pngError_);
+}
+
+void Session::DrawScreen() {
+  if (!engine_ || !frame_) return;
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->BeginScene();
+  frame_->Draw();
+  TL2D::RenderScreen();
+  device_->EndScene();
+  IDirect3DSurface9 *back = nullptr;
+  if (device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return;
+  if (screenCopy_ || device_->CreateOffscreenPlainSurface(kScreenWidth, kScreenHeight, D3DFMT_X8R8G8B8,
+                                                          D3DPOOL_SYSTEMMEM, &screenCopy_, nullptr) == D3D_OK)
+    device_->GetRenderTargetData(back, screenCopy_);
+  back->Release();
+}
+
+bool Session::SaveScreen(const std::string &path, std::string *error) {
+  IDirect3DSurface9 *back = nullptr;
+  if (!device_ || device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) {
+    *error = "no screen to write to " + path;
+    return false;
+  }
+  return SaveSurface(back, path, error);
 }
 
 bool Session::WritePictures(std::string *error) {

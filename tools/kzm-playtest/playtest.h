@@ -14,6 +14,7 @@
 #include <string>
 
 struct IDirect3DDevice9;
+struct IDirect3DSurface9;
 class cNoteData;
 class cSGame2;
 class cPlayHud;
@@ -32,6 +33,10 @@ struct Options {
   int64_t frames = kDefaultFrameLimit;
   // The GL executor over Mesa (headless) instead of the recording one.
   bool gl = false;
+  // The whole screen drawn every frame into the 1080 x 1920 back buffer
+  // (see DrawScreen), at this render scale (1 or 0.5) of the GL executor.
+  bool drawScreen = false;
+  float renderScale = 1.0f;
   // After rendering frame png_frame (the count of frames stepped), the
   // lanes' target is written to png_path and the button and laser lanes'
   // targets beside it ("-button", "-laser" before the extension).
@@ -79,6 +84,11 @@ class Session {
   // Whether the pictures --png-at asked for were written; the reason when
   // they were not.
   bool PicturesWritten() const { return pngWritten_; }
+  // The frame as the shell draws it, into the 1080 x 1920 back buffer: the
+  // play into its targets, then the screen's layers; it waits for the
+  // drawing. SaveScreen writes the back buffer as a PNG file.
+  void DrawScreen();
+  bool SaveScreen(const std::string &path, std::string *error);
   const std::string &PictureError() const { return pngError_; }
 
  private:
@@ -95,6 +105,8 @@ class Session {
   bool opened_ = false;
   IDirect3DDevice9 *device_ = nullptr;
   bool engine_ = false;
+  bool drawScreen_ = false;
+  IDirect3DSurface9 *screenCopy_ = nullptr;
   int64_t pngFrame_ = 0;
   std::string pngPath_;
   bool pngWritten_ = false;

@@ -35,6 +35,8 @@ LaserSound DecideLaserSound(int32_t left, int32_t right, bool leftSlam, bool rig
 struct FlashSlot {
   int32_t x = 0, y = 0, countdown = -1, lane = -1, label = kFlashLabelCritical;
   bool visible = false;
+  // Grows each time the slot starts a label, so its picture restarts.
+  uint32_t serial = 0;
 };
 
 class PlayEffects {
@@ -54,6 +56,8 @@ class PlayEffects {
   // The rotation total grows by the shortest way from the last angle to
   // angle h (radians), in hundredths of a degree.
   void AddLaneAngle(double h, int64_t *total);
+  // The lanes' angle of the last step, radians.
+  double LaneAngle() const { return lastAngle_; }
 
   void ShowJudgementLine(bool show, int32_t frame);
   bool IsJudgementLineShown() const { return lineShown_; }

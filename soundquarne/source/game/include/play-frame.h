@@ -19,6 +19,7 @@ class cGameAirTex;
 class cGameGeoTex;
 class cGameSceneWork;
 class GaugeHistory;
+class PlayEffectLayers;
 class PlayEffects;
 class cNoteCursor;
 class cPadButton;
@@ -77,6 +78,8 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   bool GetGaugeHistory(int8_t *out, int32_t gauge) const;
   bool IsMusicFinished() const { return finished_; }
   const PlayEffects *GetEffects() const { return effects_; }
+  // Null when the play draws nothing.
+  const PlayEffectLayers *GetEffectLayers() const { return effectLayers_; }
 
  private:
   void StepPreStart();
@@ -99,6 +102,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   void BuildField();
   void FreeField();
   void StepBackground();
+  void DrawLaserCursors();
 
   cGameSceneWork *work_;
   cPadVol *leftKnob_, *rightKnob_;
@@ -116,6 +120,7 @@ class cSGame2 : public cSGameBack, public cChartEventTarget {
   cBillboardAirBed *laserBed_ = nullptr;
   cBillboardGeoBed *buttonBed_ = nullptr;
   RenderTargetRecord *lanesTarget_ = nullptr;
+  PlayEffectLayers *effectLayers_ = nullptr;
   int32_t notedLaserTick_[2] = {-999, -999};
   bool finished_ = false;
   int32_t frameCount_ = 0;

@@ -7,10 +7,11 @@
 # window on SDL's offscreen driver, no display and a bad input file; the
 # frames --png-at asks for, headless and in the window; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
-# left mid-way, over the build's data with the data tool's music database.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL
+# left mid-way, headless and in the window, over the build's data with the
+# data tool's music database, its lanes checked on the pictures.
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The stub scenes' script (the card entry's play mode; a stage, here one
@@ -83,7 +84,10 @@ cp -a "$content_data/." "$work/data/"
 sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
-run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+# Two frames of the play (it starts some 300 frames in, its lanes show
+# well before frame 900).
+run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay \
+  --png-at 900:play-900.png --png-at 1200:play-1200.png; rc=$?
 [ "$rc" -eq 0 ] || fail "play run exited $rc"
 in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
   "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
@@ -93,6 +97,13 @@ grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
 # Alone, the in-store link sends nothing.
 grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
 grep -q "I:P2PNetwork: in-store link: 0 datagrams sent" "$work/err" || fail "the cabinet alone sent datagrams"
+# The lanes picture puts the lanes target on the screen, its point
+# (1536, 376) at (540, 660): the lane beds in the middle, the judgement
+# line (1000 x 16 about the target's (1536, 1066)) across them.
+for picture in play-900 play-1200; do
+  "$region_check" "$work/$picture.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
+    fail "$picture: the lanes or the judgement line are not on the screen"
+done
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.
@@ -106,6 +117,23 @@ run --frames 900 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
 in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
   "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "CGameScene: stage" "$work/err" && fail "a play left mid-way stored a stage"
+
+# The same play in a window on SDL's offscreen driver, the window closing
+# mid-play: the lanes are on the window's last picture, the scene goes
+# away cleanly and stores no stage.
+case=window-play
+prepare window-play
+rmdir "$work/data" && ln -s "$data" "$work/data"
+cp "$root/play/game.xml" "$work/game.xml"
+(cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+  exec "$launcher" --heap-size 64 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
+  --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
+[ "$rc" -eq 0 ] || fail "window play run exited $rc"
+in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+grep -q "CGameScene: stage" "$work/err" && fail "a window play left mid-way stored a stage"
+"$region_check" "$work/window-play.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
+  fail "the window's play shows no lanes"
 
 case=first-boot
 prepare first-boot none

@@ -4,11 +4,13 @@
 // moved by the chart's camera and lane parameters.
 #include <cmath>
 
+#include "frame/effect-layers.h"
 #include "play-button-lane.h"
 #include "play-field.h"
 #include "play-frame.h"
 #include "play-hud.h"
 #include "play-laser-lane.h"
+#include "play-pads.h"
 #include "play-primitives.h"
 #include "play-work.h"
 #include "tl2d-engine.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum { kLanesWidth = 3072, kLanesHeight = 1536, kLanesFormat = 21, kBedGroup = 4 };
+enum { kLanesWidth = 3072, kLanesHeight = 1536, kLanesFormat = 21, kBedGroup = kLanesGroup };
 constexpr float kCameraSwitchBase = 60.12f, kCameraSwitchSpan = 779.88f, kLaneValueScale = 1.5f;
 
 }  // namespace
@@ -47,9 +49,15 @@ void cSGame2::BuildField() {
   work_->camera = camera_;
   work_->laserBed = laserBed_;
   work_->buttonBed = buttonBed_;
+  effectLayers_ = new PlayEffectLayers;
+  const int32_t colours[2] = {work_->leftCursorColour, work_->rightCursorColour};
+  effectLayers_->Build(lanesTarget_->target.texture, colours);
 }
 
 void cSGame2::FreeField() {
+  if (effectLayers_) effectLayers_->Free();
+  delete effectLayers_;
+  effectLayers_ = nullptr;
   if (work_->laserBed == laserBed_) work_->laserBed = nullptr;
   if (work_->buttonBed == buttonBed_) work_->buttonBed = nullptr;
   if (work_->camera == camera_) work_->camera = nullptr;
@@ -67,7 +75,17 @@ void cSGame2::StepBackground() {
   if (back_) back_->scrollSpeed = (float)(CursorTempo() / 60.0 / 60.0 * 0.25);
 }
 
+void cSGame2::DrawLaserCursors() {
+  if (!effectLayers_) return;
+  D3DXMATRIX bed;
+  bool onBed = laserBed_ && laserBed_->model && camera_;
+  if (onBed) bed = laserBed_->model->world * camera_->view * camera_->projection;
+  const int32_t knobs[2] = {leftKnob_->GetPosition(), rightKnob_->GetPosition()};
+  effectLayers_->DrawLaserCursors(*laserLane_, knobs, onBed ? &bed : nullptr);
+}
+
 void cSGame2::Draw() {
+  if (effectLayers_) effectLayers_->Place(*effects_, *buttonLane_);
   buttonLane_->Draw();
   laserLane_->Draw();
   if (camera_) {
@@ -79,6 +97,8 @@ void cSGame2::Draw() {
   ClearMorphChanged();
   if (buttonBed_) buttonBed_->Update();
   if (laserBed_) laserBed_->Update();
+  // The cursors stand where this frame's laser bed lies.
+  DrawLaserCursors();
   if (!lanesTarget_ || !lanesTarget_->target.texture) return;
   TL2D::RenderTargetBegin(&lanesTarget_->target);
   if (IDirect3DDevice9 *device = TL2D::GetTextureDevice())

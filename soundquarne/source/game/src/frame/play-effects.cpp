@@ -55,7 +55,7 @@ void PlayEffects::Flash(int32_t lane, int32_t label) {
     int32_t at = (nextFlash_ + i) % kFlashSlots;
     FlashSlot &slot = flashes_[at];
     if (slot.countdown >= kHoldingCountdown) continue;
-    slot = {FlashX(lane), kFlashY, kFlashFrames, lane, label, true};
+    slot = {FlashX(lane), kFlashY, kFlashFrames, lane, label, true, slot.serial + 1};
     nextFlash_ = (at + 1) % kFlashSlots;
     return;
   }
@@ -66,7 +66,7 @@ void PlayEffects::HoldFlash(int32_t lane) {
   for (int32_t i = 0; i < kFlashSlots; ++i)
     if (flashes_[i].lane == lane) at = i;
   if (at == nextFlash_) nextFlash_ = (nextFlash_ + 1) % kFlashSlots;
-  flashes_[at] = {FlashX(lane), kFlashY, kHoldFrames, lane, kFlashLabelIn, true};
+  flashes_[at] = {FlashX(lane), kFlashY, kHoldFrames, lane, kFlashLabelIn, true, flashes_[at].serial + 1};
 }
 
 void PlayEffects::EndHoldFlash(int32_t lane) {
@@ -74,6 +74,7 @@ void PlayEffects::EndHoldFlash(int32_t lane) {
     if (slot.lane != lane || slot.countdown < kHoldEndingCountdown) continue;
     slot.countdown = kHoldEndFrames;
     slot.label = kFlashLabelOut;
+    ++slot.serial;
   }
 }
 

@@ -1,6 +1,7 @@
 // The 2D engine on a recording device, started once for a suite over the
 // demo content's data folder at "/data" with the play's graphics packages
-// (14, the lane pictures; 16, the beams) loaded, as the play scene loads
+// (12 the laser cursors, 14 the lane pictures, 15 the judgement line, 16
+// the beams, 17 the button effects) loaded, as the play scene loads
 // them. Each case takes the device's trace lines from its start.
 #ifndef PLAY_TESTS_FIELD_FIXTURE_H
 #define PLAY_TESTS_FIELD_FIXTURE_H
@@ -39,7 +40,7 @@ class FieldTest : public ::testing::Test {
     TL2D::SetNearFar(1.0f, 1000.0f);
     ASSERT_EQ(TL2D::SystemInitialize(device()), 1);
     ASSERT_GE(LoadGraphicPackageTable("/data/graphics/package_table.xml"), 0);
-    for (int32_t id : {14, 16}) {
+    for (int32_t id : {12, 14, 15, 16, 17}) {
       GraphicPackagePath path = GetGraphicPackagePath(id);
       ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
           << path.text;

@@ -13,53 +13,21 @@
 #include "kzm-test-core.h"
 #include "lanes/lane-drawing.h"
 #include "picture-check.h"
+#include "picture/picture-swatch.h"
 #include "play-field.h"
 #include "play-frame.h"
 #include "playtest.h"
 
 namespace {
 
+using picture_swatch::At;
+using picture_swatch::Near;
+using picture_swatch::SwatchAt;
+
 constexpr int64_t kPictureFrame = 600;
 // The band of the lane effect's glow ("lame_eff_glow" at y 1434, 48 high).
 constexpr double kJudgementGlowTop = 1434, kJudgementGlowBottom = 1482;
 constexpr const char *kManifest = KZM_CONTENT_GRAPHICS "/play-field.xml";
-constexpr const char *kFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
-constexpr int kTolerance = 24;
-
-struct Colour {
-  int r, g, b;
-};
-Colour Split(uint32_t argb) {
-  return {(int)(argb >> 16 & 0xFF), (int)(argb >> 8 & 0xFF), (int)(argb & 0xFF)};
-}
-bool Near(uint32_t a, uint32_t b) {
-  Colour x = Split(a), y = Split(b);
-  return std::abs(x.r - y.r) <= kTolerance && std::abs(x.g - y.g) <= kTolerance &&
-         std::abs(x.b - y.b) <= kTolerance;
-}
-
-// The colour the generator draws an image of the manifest with at (u, v).
-uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v) {
-  for (const layoutgen::Package &p : layout.packages) {
-    for (const layoutgen::Image &image : p.images) {
-      if (image.name != name) continue;
-      layoutgen::Rgba rgba;
-      std::string error;
-      EXPECT_TRUE(layoutgen::DrawImage(image, kFont, &rgba, &error)) << error;
-      int x = (int)(u * (rgba.width - 1)), y = (int)(v * (rgba.height - 1));
-      const uint8_t *px = &rgba.pixels[((size_t)y * rgba.width + x) * 4];
-      return 0xFF000000u | (uint32_t)px[0] << 16 | (uint32_t)px[1] << 8 | px[2];
-    }
-  }
-  ADD_FAILURE() << "no image " << name;
-  return 0;
-}
-
-// A 3 x 3 mean around a point.
-uint32_t At(const picture_check::Picture &picture, double x, double y) {
-  return picture_check::MeanColour(picture, {(int)x - 1, (int)y - 1, 3, 3});
-}
-
 class PlayPicture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

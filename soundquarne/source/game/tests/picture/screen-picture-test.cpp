@@ -1,0 +1,143 @@
+// The play screen's picture on the GL device: the first demo chart on
+// auto-play, the whole screen drawn as the shell draws it at frames 300
+// and 600, and the effect pictures found on it where the lanes picture
+// puts the lanes target: the judgement line, a laser's cursor and the
+// button flashes, each showing its swatch (regions, not goldens).
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "frame/effect-layers.h"
+#include "kzm-test-core.h"
+#include "picture-check.h"
+#include "picture/picture-swatch.h"
+#include "play-effects.h"
+#include "play-frame.h"
+#include "playtest.h"
+
+namespace {
+
+using picture_swatch::At;
+using picture_swatch::Near;
+using picture_swatch::SwatchAt;
+
+// The lanes target's point (1536, 376) stands at (540, 660) of the screen.
+constexpr double kTargetToScreenX = 540 - 1536, kTargetToScreenY = 660 - 376;
+// The judgement line's layer: its position and its origin.
+constexpr double kLineX = 1536 - 900, kLineY = 1066 - 260;
+
+class ScreenPicture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    core_.emplace();
+    folder_.emplace("play-screen-picture");
+    ASSERT_FALSE(folder_->path().empty());
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadLayout(KZM_CONTENT_GRAPHICS, &layout_, &error)) << error;
+    playtest::Options options;
+    options.data = KZM_CONTENT_DATA;
+    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
+    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
+    options.autoplay = true;
+    options.gl = true;
+    options.drawScreen = true;
+    session_ = new playtest::Session;
+    ASSERT_TRUE(session_->Open(options, &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+    folder_.reset();
+    core_.reset();
+  }
+
+  // The screen as the play's frame drew it, read back.
+  static picture_check::Picture ScreenAt(int64_t frame) {
+    session_->Run(frame - session_->FramesStepped());
+    std::string path = folder_->file("screen-" + std::to_string(frame) + ".png"), error;
+    EXPECT_TRUE(session_->SaveScreen(path, &error)) << error;
+    picture_check::Picture picture;
+    EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
+    return picture;
+  }
+  // A point of the lanes target on the screen, the lanes unturned.
+  static double ScreenX(double x) { return x + kTargetToScreenX + Effects()->LaneShake(); }
+  static double ScreenY(double y) { return y + kTargetToScreenY; }
+  static const PlayEffects *Effects() { return session_->Frame()->GetEffects(); }
+
+  // The region's image at its points (u, v) of each across and each down.
+  static void ExpectImage(const picture_check::Picture &picture, const std::string &region,
+                          double targetX, double targetY, std::initializer_list<double> across,
+                          std::initializer_list<double> down) {
+    picture_check::Rect rect;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    std::string image = region.substr(region.rfind('/') + 1);
+    for (double u : across)
+      for (double v : down) {
+        double x = ScreenX(targetX + rect.x + u * rect.width), y = ScreenY(targetY + rect.y + v * rect.height);
+        uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, image, u, v);
+        EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " of "
+                                         << region << " at " << x << ", " << y;
+      }
+  }
+
+  void ExpectFrame(int64_t frame) {
+    picture_check::Picture picture = ScreenAt(frame);
+    ASSERT_EQ(picture.width, 1080);
+    ASSERT_EQ(picture.height, 1920);
+    // Without spin and tilt the lanes stand upright.
+    ASSERT_EQ(Effects()->LaneAngle(), 0.0);
+    ASSERT_TRUE(Effects()->IsJudgementLineShown());
+    // Near its ends, beyond where the cursors and their effects reach.
+    ExpectImage(picture, "hantei_line/hantei_line_pic", kLineX, kLineY, {0.05, 0.95}, {0.3, 0.7});
+    const PlayEffectLayers *layers = session_->Frame()->GetEffectLayers();
+    ASSERT_NE(layers, nullptr);
+    int32_t cursors = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+      const CursorLayers &cursor = layers->Cursor(side);
+      if (!cursor.wasActive) continue;
+      ++cursors;
+      // Centred on the cursor's point, the corner effect over its right half.
+      const char *loop = side == 0 ? "l_vol_loop/vol_loop_l_pic" : "r_vol_loop/vol_loop_r_pic";
+      picture_check::Rect rect;
+      std::string error;
+      ASSERT_TRUE(picture_check::FindRegion(layout_, loop, &rect, &error)) << error;
+      double x = ScreenX(cursor.lastX - rect.width / 4.0), y = ScreenY(cursor.lastY + rect.height / 2.0);
+      uint32_t found = At(picture, x, y);
+      uint32_t swatch = SwatchAt(layout_, side == 0 ? "vol_loop_l_pic" : "vol_loop_r_pic", 0.25, 0.5);
+      EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " side "
+                                       << side << " at " << x << ", " << y;
+    }
+    EXPECT_GT(cursors, 0) << "no laser at frame " << frame;
+    // Flashes add to what is under them (two of one lane add up), so only
+    // their place is checked: drawn over the black below the lanes.
+    picture_check::Rect flashRect;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, "btn_all/btn_flash_pic", &flashRect, &error)) << error;
+    for (int32_t slot = 0; slot < kFlashSlots; ++slot) {
+      const FlashSlot &flash = Effects()->Flash(slot);
+      if (!flash.visible) continue;
+      picture_check::Rect at = {(int)ScreenX(flash.x + flashRect.x), (int)ScreenY(flash.y + flashRect.y) + 16,
+                                flashRect.width, flashRect.height - 16};
+      EXPECT_GT(picture_check::Coverage(picture, at, 0xFF000000u, 24), 0.9) << "flash " << slot << " at "
+                                                                             << at.x << ", " << at.y;
+    }
+  }
+
+  static inline std::optional<kzm_test::booted_core> core_;
+  static inline std::optional<kzm_test::host_folder> folder_;
+  static inline playtest::Session *session_ = nullptr;
+  static inline picture_check::Layout layout_;
+};
+
+using field_ScreenPicture = ScreenPicture;
+
+TEST_F(field_ScreenPicture, TheEffectPicturesStandOnTheLanesAtFrames300And600) {
+  ExpectFrame(300);
+  ExpectFrame(600);
+}
+
+}  // namespace
