@@ -4,6 +4,7 @@
 // slots keeping every note.
 #include "lane-fixture.h"
 #include "play-cursor.h"
+#include "play-laser-lane.h"
 
 namespace {
 
