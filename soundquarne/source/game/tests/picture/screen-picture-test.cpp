@@ -5,6 +5,7 @@
 // button flashes, each showing its swatch (regions, not goldens).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ using picture_swatch::At;
 using picture_swatch::Near;
 using picture_swatch::SwatchAt;
 
-// The lanes target's point (1536, 376) stands at (540, 660) of the screen.
-constexpr double kTargetToScreenX = 540 - 1536, kTargetToScreenY = 660 - 376;
+// The lanes target's point (1536, 376) stands at (540, 660) of the screen,
+// the lanes turned about it.
+constexpr double kTargetPivotX = 1536, kTargetPivotY = 376, kScreenPivotX = 540, kScreenPivotY = 660;
 // The judgement line's layer: its position and its origin.
 constexpr double kLineX = 1536 - 900, kLineY = 1066 - 260;
 
@@ -62,9 +64,16 @@ class ScreenPicture : public ::testing::Test {
     EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
     return picture;
   }
-  // A point of the lanes target on the screen, the lanes unturned.
-  static double ScreenX(double x) { return x + kTargetToScreenX + Effects()->LaneShake(); }
-  static double ScreenY(double y) { return y + kTargetToScreenY; }
+  // A point of the lanes target on the screen, turned by the lanes' angle
+  // (the tilt follows the lasers) and moved by their shake.
+  struct Point {
+    double x, y;
+  };
+  static Point OnScreen(double x, double y) {
+    double a = Effects()->LaneAngle(), c = std::cos(a), s = std::sin(a);
+    double dx = x - kTargetPivotX, dy = y - kTargetPivotY;
+    return {dx * c - dy * s + kScreenPivotX + Effects()->LaneShake(), dx * s + dy * c + kScreenPivotY};
+  }
   static const PlayEffects *Effects() { return session_->Frame()->GetEffects(); }
 
   // The region's image at its points (u, v) of each across and each down.
@@ -77,7 +86,7 @@ class ScreenPicture : public ::testing::Test {
     std::string image = region.substr(region.rfind('/') + 1);
     for (double u : across)
       for (double v : down) {
-        double x = ScreenX(targetX + rect.x + u * rect.width), y = ScreenY(targetY + rect.y + v * rect.height);
+        auto [x, y] = OnScreen(targetX + rect.x + u * rect.width, targetY + rect.y + v * rect.height);
         uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, image, u, v);
         EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " of "
                                          << region << " at " << x << ", " << y;
@@ -88,8 +97,8 @@ class ScreenPicture : public ::testing::Test {
     picture_check::Picture picture = ScreenAt(frame);
     ASSERT_EQ(picture.width, 1080);
     ASSERT_EQ(picture.height, 1920);
-    // Without spin and tilt the lanes stand upright.
-    ASSERT_EQ(Effects()->LaneAngle(), 0.0);
+    // The demo chart has no spin: only the tilt turns the lanes, a little.
+    ASSERT_LT(std::abs(Effects()->LaneAngle()), 0.2);
     ASSERT_TRUE(Effects()->IsJudgementLineShown());
     // Near its ends, beyond where the cursors and their effects reach.
     ExpectImage(picture, "hantei_line/hantei_line_pic", kLineX, kLineY, {0.05, 0.95}, {0.3, 0.7});
@@ -105,7 +114,7 @@ class ScreenPicture : public ::testing::Test {
       picture_check::Rect rect;
       std::string error;
       ASSERT_TRUE(picture_check::FindRegion(layout_, loop, &rect, &error)) << error;
-      double x = ScreenX(cursor.lastX - rect.width / 4.0), y = ScreenY(cursor.lastY + rect.height / 2.0);
+      auto [x, y] = OnScreen(cursor.lastX - rect.width / 4.0, cursor.lastY + rect.height / 2.0);
       uint32_t found = At(picture, x, y);
       uint32_t swatch = SwatchAt(layout_, side == 0 ? "vol_loop_l_pic" : "vol_loop_r_pic", 0.25, 0.5);
       EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " side "
@@ -120,8 +129,11 @@ class ScreenPicture : public ::testing::Test {
     for (int32_t slot = 0; slot < kFlashSlots; ++slot) {
       const FlashSlot &flash = Effects()->Flash(slot);
       if (!flash.visible) continue;
-      picture_check::Rect at = {(int)ScreenX(flash.x + flashRect.x), (int)ScreenY(flash.y + flashRect.y) + 16,
-                                flashRect.width, flashRect.height - 16};
+      // Its middle where the turn puts it; a small turn leaves the rest
+      // of it about upright.
+      Point middle = OnScreen(flash.x + flashRect.x + flashRect.width / 2.0, flash.y + flashRect.y + flashRect.height / 2.0);
+      picture_check::Rect at = {(int)(middle.x - flashRect.width / 2.0) + 4, (int)(middle.y - flashRect.height / 2.0) + 16,
+                                flashRect.width - 8, flashRect.height - 24};
       EXPECT_GT(picture_check::Coverage(picture, at, 0xFF000000u, 24), 0.9) << "flash " << slot << " at "
                                                                              << at.x << ", " << at.y;
     }
