@@ -24,6 +24,7 @@ enum {
   kStoryNodeBranches = 3,
   kStoryTitleSize = 128,
   kStoryAnswerInfos = 33,
+  kStoryRewardTexts = 4,
 };
 constexpr int32_t kStoryEndNode = 2147483647;
 constexpr int32_t kStoryBattleKind = 18;
@@ -56,7 +57,7 @@ struct StoryChapter {
 
 struct StoryReward {
   int32_t chapter;
-  std::string texts[4];
+  std::string texts[kStoryRewardTexts];  // mission reward definitions, "" for none
 };
 
 struct StoryTables {
@@ -122,6 +123,9 @@ class CStoryGameData : public CBaseGameData {
   // node; the part's number through *number. Null at the story's end.
   const char *GetChapterReward(int32_t node, int32_t *number) const;
   const char *GetChapterRewardBefore(int32_t node, int32_t *number) const;
+  // Text index 0..3 of the chapter's reward row; null when the chapter has
+  // no row or the row no such text.
+  const char *GetMissionDefinition(int32_t chapter, int32_t index) const;
 
   // Table lookups; the empty row for ids outside the tables.
   const StoryNode &GetNode(int32_t node) const;
@@ -143,6 +147,7 @@ class CStoryGameData : public CBaseGameData {
   void ChooseCurrentStory();
   int32_t MissionsBefore(int32_t node) const;
   const char *FindReward(int32_t node, int32_t *number, bool backwards) const;
+  const StoryReward *FindRewardRow(int32_t chapter) const;
 
   std::unique_ptr<StoryTables> tables_;
   int32_t current_ = 0;

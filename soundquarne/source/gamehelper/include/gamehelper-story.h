@@ -52,6 +52,12 @@ int32_t GetStoryNodeNext(int32_t node, int32_t branch);
 bool IsStoryChatNode(int32_t node);
 // The drama script of a chat node, 0 for other nodes.
 int32_t GetStoryChatId(int32_t node);
+// The same by story number (a node, 0..292): the chat of the story script
+// file the number's drama plays; 0 for other numbers.
+int32_t GetStoryChatIndex(int32_t number);
+// The reward definition text index 0..3 of a stage (a chapter) in the
+// mission reward format; null when the stage has no such text.
+const char *GetStoryMissionDefinition(int32_t stage, int32_t index);
 
 // A reward record's seventh value holds music id x 100 + difficulty bits:
 // the music id, and bits 0..4 into flags[0..4] when flags is not null.

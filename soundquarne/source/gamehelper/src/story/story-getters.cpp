@@ -112,6 +112,13 @@ int32_t GetStoryChatId(int32_t node) {
   return IsStoryChatNode(node) ? story->GetNode(node).param2 : 0;
 }
 
+int32_t GetStoryChatIndex(int32_t number) { return GetStoryChatId(number); }
+
+const char *GetStoryMissionDefinition(int32_t stage, int32_t index) {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetMissionDefinition(stage, index) : nullptr;
+}
+
 int32_t DecodeMusicReward(const int32_t record[7], uint8_t flags[5]) {
   int32_t value = record[kRewardMusicField];
   if (flags)
