@@ -48,6 +48,7 @@ struct StoryDefinition {
   int32_t member;            // 0: none
   int32_t item_kind;         // -1: none
   int32_t item_id, item_count;
+  std::string place;         // where the story plays, "" for none
 };
 
 struct StoryChapter {
@@ -113,6 +114,8 @@ class CStoryGameData : public CBaseGameData {
   int32_t GetLoadedClearCount(int32_t story_id) const { return GetRecord(story_id).loaded_clear_cnt; }
   bool IsAvailable(int32_t story_id) const { return GetRecord(story_id).available != 0; }
   const char *GetTitle(int32_t story_id) const { return GetRecord(story_id).title; }
+  // The story's place; "" for an id outside 0..33.
+  const char *GetPlace(int32_t story_id) const;
   bool IsRouteEmpty(int32_t story_id) const { return GetRecord(story_id).route_flg == 0; }
   int32_t GetMissionPercent(int32_t story_id) const;
   int32_t GetOverallPercent(int32_t story_id) const;

@@ -14,6 +14,8 @@ bool IsStoryOpen(int32_t story_id);
 bool IsStoryRouteEmpty(int32_t story_id);
 // Open and never entered.
 bool IsStoryNew(int32_t story_id);
+// Where the story plays; "" for an id outside 0..33.
+const char *GetStoryPlace(int32_t story_id);
 // 0..100: the overall progress and the share of missions passed.
 int32_t GetStoryProgress(int32_t story_id);
 int32_t GetStoryNeutralizePercent(int32_t story_id);

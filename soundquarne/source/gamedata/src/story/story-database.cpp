@@ -70,6 +70,7 @@ bool CStoryGameData::ReadDatabaseDocument(property doc) {
     s.item_kind = read_story_s32(row, "item_kind", -1);
     s.item_id = read_story_s32(row, "item_id", 0);
     s.item_count = read_story_s32(row, "item_count", 0);
+    s.place = read_story_text(row, "place");
   });
   for_each_row(doc, "/story_db/chapter", kStoryChapterCount, [&t](property_node row, int32_t id) {
     StoryChapter &c = t.chapters[id];

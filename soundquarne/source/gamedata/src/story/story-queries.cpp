@@ -170,6 +170,10 @@ const StoryReward *CStoryGameData::FindRewardRow(int32_t chapter) const {
   return nullptr;
 }
 
+const char *CStoryGameData::GetPlace(int32_t story_id) const {
+  return story_id >= 0 && story_id < kStoryCount ? tables_->stories[story_id].place.c_str() : "";
+}
+
 const char *CStoryGameData::GetMissionDefinition(int32_t chapter, int32_t index) const {
   const StoryReward *reward = FindRewardRow(chapter);
   if (reward == nullptr || index < 0 || index >= kStoryRewardTexts || reward->texts[index].empty()) return nullptr;

@@ -28,6 +28,11 @@ bool IsStoryRouteEmpty(int32_t story_id) {
 
 bool IsStoryNew(int32_t story_id) { return IsStoryOpen(story_id) && IsStoryRouteEmpty(story_id); }
 
+const char *GetStoryPlace(int32_t story_id) {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetPlace(story_id) : "";
+}
+
 void SelectStoryById(int32_t story_id) {
   if (CStoryGameData *story = GetStoryGameData()) story->SelectStory(story_id);
 }

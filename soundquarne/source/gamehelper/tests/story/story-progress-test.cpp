@@ -173,6 +173,13 @@ TEST_F(StoryProgressTest, MissionDefinitionsAndChatIndexesByNumber) {
     EXPECT_EQ(GetStoryChatIndex(number), chat) << number;
 }
 
+// Unlike the other queries, an id past the table is not taken for story 33.
+TEST_F(StoryProgressTest, PlacesByStoryId) {
+  for (auto [id, place] : {std::pair<int32_t, const char *>{1, "Sector 1"}, {33, "Sector 33"}, {0, ""}, {34, ""},
+                           {-1, ""}})
+    EXPECT_STREQ(GetStoryPlace(id), place) << id;
+}
+
 }  // namespace
 }  // namespace gamedata_test
 
