@@ -104,6 +104,7 @@ std::string story_row(int s) {
                   s32("prerequisite", s > 1 ? s - 1 : 0);
   if (s == 10) x += "<prerequisites __type=\"s32\" __count=\"3\">3 4 0</prerequisites>";
   x += s32("type", s % 5 == 0 ? 2 : 1) + story_value("event", "str", "DUMMY_AVAILABLE");
+  x += story_value("place", "str", "Sector " + std::to_string(s));
   if (s == 5) x += s32("member", 4);
   if (s == 6) x += s32("item_kind", 5) + s32("item_id", 3) + s32("item_count", 1);
   return x + "</story>";

@@ -24,6 +24,7 @@ enum {
   kStoryNodeBranches = 3,
   kStoryTitleSize = 128,
   kStoryAnswerInfos = 33,
+  kStoryRewardTexts = 4,
 };
 constexpr int32_t kStoryEndNode = 2147483647;
 constexpr int32_t kStoryBattleKind = 18;
@@ -47,6 +48,7 @@ struct StoryDefinition {
   int32_t member;            // 0: none
   int32_t item_kind;         // -1: none
   int32_t item_id, item_count;
+  std::string place;         // where the story plays, "" for none
 };
 
 struct StoryChapter {
@@ -56,7 +58,7 @@ struct StoryChapter {
 
 struct StoryReward {
   int32_t chapter;
-  std::string texts[4];
+  std::string texts[kStoryRewardTexts];  // mission reward definitions, "" for none
 };
 
 struct StoryTables {
@@ -112,6 +114,8 @@ class CStoryGameData : public CBaseGameData {
   int32_t GetLoadedClearCount(int32_t story_id) const { return GetRecord(story_id).loaded_clear_cnt; }
   bool IsAvailable(int32_t story_id) const { return GetRecord(story_id).available != 0; }
   const char *GetTitle(int32_t story_id) const { return GetRecord(story_id).title; }
+  // The story's place; "" for an id outside 0..33.
+  const char *GetPlace(int32_t story_id) const;
   bool IsRouteEmpty(int32_t story_id) const { return GetRecord(story_id).route_flg == 0; }
   int32_t GetMissionPercent(int32_t story_id) const;
   int32_t GetOverallPercent(int32_t story_id) const;
@@ -122,6 +126,9 @@ class CStoryGameData : public CBaseGameData {
   // node; the part's number through *number. Null at the story's end.
   const char *GetChapterReward(int32_t node, int32_t *number) const;
   const char *GetChapterRewardBefore(int32_t node, int32_t *number) const;
+  // Text index 0..3 of the chapter's reward row; null when the chapter has
+  // no row or the row no such text.
+  const char *GetMissionDefinition(int32_t chapter, int32_t index) const;
 
   // Table lookups; the empty row for ids outside the tables.
   const StoryNode &GetNode(int32_t node) const;
@@ -143,6 +150,7 @@ class CStoryGameData : public CBaseGameData {
   void ChooseCurrentStory();
   int32_t MissionsBefore(int32_t node) const;
   const char *FindReward(int32_t node, int32_t *number, bool backwards) const;
+  const StoryReward *FindRewardRow(int32_t chapter) const;
 
   std::unique_ptr<StoryTables> tables_;
   int32_t current_ = 0;

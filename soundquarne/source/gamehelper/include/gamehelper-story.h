@@ -14,6 +14,8 @@ bool IsStoryOpen(int32_t story_id);
 bool IsStoryRouteEmpty(int32_t story_id);
 // Open and never entered.
 bool IsStoryNew(int32_t story_id);
+// Where the story plays; "" for an id outside 0..33.
+const char *GetStoryPlace(int32_t story_id);
 // 0..100: the overall progress and the share of missions passed.
 int32_t GetStoryProgress(int32_t story_id);
 int32_t GetStoryNeutralizePercent(int32_t story_id);
@@ -52,6 +54,12 @@ int32_t GetStoryNodeNext(int32_t node, int32_t branch);
 bool IsStoryChatNode(int32_t node);
 // The drama script of a chat node, 0 for other nodes.
 int32_t GetStoryChatId(int32_t node);
+// The same by story number (a node, 0..292): the chat of the story script
+// file the number's drama plays; 0 for other numbers.
+int32_t GetStoryChatIndex(int32_t number);
+// The reward definition text index 0..3 of a stage (a chapter) in the
+// mission reward format; null when the stage has no such text.
+const char *GetStoryMissionDefinition(int32_t stage, int32_t index);
 
 // A reward record's seventh value holds music id x 100 + difficulty bits:
 // the music id, and bits 0..4 into flags[0..4] when flags is not null.

@@ -70,6 +70,7 @@ bool CStoryGameData::ReadDatabaseDocument(property doc) {
     s.item_kind = read_story_s32(row, "item_kind", -1);
     s.item_id = read_story_s32(row, "item_id", 0);
     s.item_count = read_story_s32(row, "item_count", 0);
+    s.place = read_story_text(row, "place");
   });
   for_each_row(doc, "/story_db/chapter", kStoryChapterCount, [&t](property_node row, int32_t id) {
     StoryChapter &c = t.chapters[id];
@@ -80,8 +81,8 @@ bool CStoryGameData::ReadDatabaseDocument(property doc) {
   for_each_row(doc, "/story_db/reward", kStoryRewardCount, [&t](property_node row, int32_t id) {
     StoryReward &r = t.rewards[id];
     r.chapter = read_story_s32(row, "chapter", 0);
-    static const char *const kTextNames[4] = {"text1", "text2", "text3", "text4"};
-    for (int32_t k = 0; k < 4; ++k) r.texts[k] = read_story_text(row, kTextNames[k]);
+    static const char *const kTextNames[kStoryRewardTexts] = {"text1", "text2", "text3", "text4"};
+    for (int32_t k = 0; k < kStoryRewardTexts; ++k) r.texts[k] = read_story_text(row, kTextNames[k]);
   });
   for (int32_t n = kStoryNodeCount - 1; n >= 1; --n)
     for (int32_t next : t.nodes[n].next)

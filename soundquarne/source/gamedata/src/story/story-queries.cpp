@@ -149,20 +149,35 @@ const char *CStoryGameData::FindReward(int32_t node, int32_t *number, bool backw
   int32_t part = MissionsBefore(at);
   if (part + 1 > 9) return nullptr;  // a token's mission number is one digit
   char wanted = (char)('0' + part + 1);
-  for (const StoryReward &reward : tables_->rewards) {
-    if (reward.chapter != GetChapterOf(at)) continue;
-    for (const std::string &text : reward.texts) {
-      for (size_t i = 0; i < text.size(); ++i) {
-        bool token_start = i == 0 || text[i - 1] == ' ';
-        if (token_start && text[i] == wanted && i + 1 < text.size() && text[i + 1] == ':') {
-          if (number) *number = part;
-          return text.c_str();
-        }
+  const StoryReward *reward = FindRewardRow(GetChapterOf(at));
+  if (reward == nullptr) return nullptr;
+  for (const std::string &text : reward->texts) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      bool token_start = i == 0 || text[i - 1] == ' ';
+      if (token_start && text[i] == wanted && i + 1 < text.size() && text[i + 1] == ':') {
+        if (number) *number = part;
+        return text.c_str();
       }
     }
-    break;
   }
   return nullptr;
+}
+
+// The first reward row of the chapter.
+const StoryReward *CStoryGameData::FindRewardRow(int32_t chapter) const {
+  for (const StoryReward &reward : tables_->rewards)
+    if (reward.chapter == chapter) return &reward;
+  return nullptr;
+}
+
+const char *CStoryGameData::GetPlace(int32_t story_id) const {
+  return story_id >= 0 && story_id < kStoryCount ? tables_->stories[story_id].place.c_str() : "";
+}
+
+const char *CStoryGameData::GetMissionDefinition(int32_t chapter, int32_t index) const {
+  const StoryReward *reward = FindRewardRow(chapter);
+  if (reward == nullptr || index < 0 || index >= kStoryRewardTexts || reward->texts[index].empty()) return nullptr;
+  return reward->texts[index].c_str();
 }
 
 const char *CStoryGameData::GetChapterReward(int32_t node, int32_t *number) const {

@@ -28,6 +28,11 @@ bool IsStoryRouteEmpty(int32_t story_id) {
 
 bool IsStoryNew(int32_t story_id) { return IsStoryOpen(story_id) && IsStoryRouteEmpty(story_id); }
 
+const char *GetStoryPlace(int32_t story_id) {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetPlace(story_id) : "";
+}
+
 void SelectStoryById(int32_t story_id) {
   if (CStoryGameData *story = GetStoryGameData()) story->SelectStory(story_id);
 }
@@ -110,6 +115,13 @@ bool IsStoryChatNode(int32_t node) {
 int32_t GetStoryChatId(int32_t node) {
   CStoryGameData *story = GetStoryGameData();
   return IsStoryChatNode(node) ? story->GetNode(node).param2 : 0;
+}
+
+int32_t GetStoryChatIndex(int32_t number) { return GetStoryChatId(number); }
+
+const char *GetStoryMissionDefinition(int32_t stage, int32_t index) {
+  CStoryGameData *story = GetStoryGameData();
+  return story ? story->GetMissionDefinition(stage, index) : nullptr;
 }
 
 int32_t DecodeMusicReward(const int32_t record[7], uint8_t flags[5]) {

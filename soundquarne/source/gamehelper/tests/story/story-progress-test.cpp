@@ -1,5 +1,6 @@
 // The story records from the load answer and the queries on them.
 #include <cstring>
+#include <utility>
 
 #include "gamehelper-story.h"
 #include "player-demo.h"
@@ -149,6 +150,34 @@ TEST_F(StoryProgressTest, BattlesAndRewardsAlongTheGraph) {
   ASSERT_NE(reward, nullptr);
   EXPECT_EQ(number, 1);
   EXPECT_EQ(Story()->GetChapterReward(18, &number), nullptr);  // the story ends
+}
+
+// The demo gives every chapter two definition texts.
+TEST_F(StoryProgressTest, MissionDefinitionsAndChatIndexesByNumber) {
+  struct {
+    int32_t stage, index;
+    const char *text;  // null: absent
+  } definitions[] = {
+      {1, 0, "1:B:100 2:P:200"}, {1, 1, "3:B:300"}, {1, 2, nullptr}, {1, 3, nullptr}, {1, 4, nullptr},
+      {1, -1, nullptr},          {0, 0, nullptr},   {80, 0, nullptr},
+  };
+  for (const auto &d : definitions) {
+    const char *text = GetStoryMissionDefinition(d.stage, d.index);
+    if (d.text == nullptr)
+      EXPECT_EQ(text, nullptr) << d.stage << "/" << d.index;
+    else
+      EXPECT_STREQ(text, d.text) << d.stage << "/" << d.index;
+  }
+  // The drama of story number 1, a mission node, and numbers outside the table.
+  for (auto [number, chat] : {std::pair{1, 1001}, {2, 1100}, {3, 0}, {292, 0}, {293, 0}, {-1, 0}})
+    EXPECT_EQ(GetStoryChatIndex(number), chat) << number;
+}
+
+// Unlike the other queries, an id past the table is not taken for story 33.
+TEST_F(StoryProgressTest, PlacesByStoryId) {
+  for (auto [id, place] : {std::pair<int32_t, const char *>{1, "Sector 1"}, {33, "Sector 33"}, {0, ""}, {34, ""},
+                           {-1, ""}})
+    EXPECT_STREQ(GetStoryPlace(id), place) << id;
 }
 
 }  // namespace

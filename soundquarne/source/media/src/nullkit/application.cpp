@@ -9,6 +9,16 @@ namespace {
 constexpr D3DRENDERSTATETYPE kPassStateTypes[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
                                                   D3DRS_CULLMODE};
 constexpr DWORD kPassStateValues[] = {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DCULL_CW};
+// What the quads set on stage 0 to modulate the texture by the colour.
+constexpr D3DTEXTURESTAGESTATETYPE kPassStageStateTypes[] = {D3DTSS_COLOROP,   D3DTSS_COLORARG1, D3DTSS_COLORARG2,
+                                                             D3DTSS_ALPHAOP,   D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2};
+
+// The device's getters hand out a reference.
+template <typename T>
+void ReleaseSaved(T **object) {
+  if (*object != nullptr) (*object)->Release();
+  *object = nullptr;
+}
 
 }  // namespace
 
@@ -40,19 +50,40 @@ void LAppApplication::Dispose() {
 
 void LAppApplication::BeginLive2DPass() {
   if (device_ == nullptr) return;
-  for (int i = 0; i < kPassStates; ++i) {
-    device_->GetRenderState(kPassStateTypes[i], &saved_states_[i]);
-    device_->SetRenderState(kPassStateTypes[i], kPassStateValues[i]);
-  }
+  SaveDrawState();
+  for (int i = 0; i < kPassStates; ++i) device_->SetRenderState(kPassStateTypes[i], kPassStateValues[i]);
+  device_->SetVertexShader(nullptr);
+  device_->SetPixelShader(nullptr);
   pass_open_ = true;
 }
 
 void LAppApplication::EndLive2DPass() {
-  if (pass_open_) {
-    for (int i = 0; i < kPassStates; ++i) device_->SetRenderState(kPassStateTypes[i], saved_states_[i]);
-    pass_open_ = false;
-  }
+  if (pass_open_) RestoreDrawState();
+  pass_open_ = false;
   GetLAppLive2DManager()->TickReleases();
+}
+
+void LAppApplication::SaveDrawState() {
+  for (int i = 0; i < kPassStates; ++i) device_->GetRenderState(kPassStateTypes[i], &saved_states_[i]);
+  for (int i = 0; i < kPassStageStates; ++i)
+    device_->GetTextureStageState(0, kPassStageStateTypes[i], &saved_stage_states_[i]);
+  device_->GetFVF(&saved_fvf_);
+  device_->GetVertexShader(&saved_vertex_shader_);
+  device_->GetPixelShader(&saved_pixel_shader_);
+  device_->GetTexture(0, &saved_texture_);
+}
+
+void LAppApplication::RestoreDrawState() {
+  for (int i = 0; i < kPassStates; ++i) device_->SetRenderState(kPassStateTypes[i], saved_states_[i]);
+  for (int i = 0; i < kPassStageStates; ++i)
+    device_->SetTextureStageState(0, kPassStageStateTypes[i], saved_stage_states_[i]);
+  device_->SetFVF(saved_fvf_);
+  device_->SetVertexShader(saved_vertex_shader_);
+  device_->SetPixelShader(saved_pixel_shader_);
+  device_->SetTexture(0, saved_texture_);
+  ReleaseSaved(&saved_vertex_shader_);
+  ReleaseSaved(&saved_pixel_shader_);
+  ReleaseSaved(&saved_texture_);
 }
 
 void LAppScreen::Render(LAppApplication *app, int32_t priority) {

@@ -1,8 +1,11 @@
 // The glue's application object: the kit's allocator and start-up, the
 // device, the fixed 1080 x 1920 client size, the texture manager, and the
 // bracket of every model pass. The pass runs inside the frame's open
-// scene: it sets its render states, draws and puts the previous states
-// back; it opens no scene of its own.
+// scene, in the middle of the 2D engine's draw: it sets its render states,
+// draws without the engine's shaders and puts back everything its quads
+// change (states, vertex format, shaders, stage 0), since the engine's
+// next layers draw on with what they set before; it opens no scene of its
+// own.
 #ifndef MEDIA_NULLKIT_APPLICATION_H
 #define MEDIA_NULLKIT_APPLICATION_H
 
@@ -61,7 +64,11 @@ class LAppApplication {
   LAppScreen *GetScreen() { return &screen_; }
 
  private:
+  void SaveDrawState();
+  void RestoreDrawState();
+
   static constexpr int kPassStates = 4;
+  static constexpr int kPassStageStates = 6;
   LAppScreen screen_;
   LAppTextureManager textures_;
   void *window_ = nullptr;
@@ -69,6 +76,11 @@ class LAppApplication {
   bool kit_started_ = false;
   bool pass_open_ = false;
   DWORD saved_states_[kPassStates] = {};
+  DWORD saved_stage_states_[kPassStageStates] = {};
+  DWORD saved_fvf_ = 0;
+  IDirect3DVertexShader9 *saved_vertex_shader_ = nullptr;
+  IDirect3DPixelShader9 *saved_pixel_shader_ = nullptr;
+  IDirect3DBaseTexture9 *saved_texture_ = nullptr;
 };
 
 LAppApplication *GetLAppApplication();

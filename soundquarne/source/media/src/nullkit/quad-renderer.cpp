@@ -61,7 +61,9 @@ void QuadRenderer::Draw(IDirect3DDevice9 *device, const QuadDraw &draw) const {
   DWORD grey = premultiplied_ ? alpha : 255u;
   D3DCOLOR color = D3DCOLOR_ARGB(alpha, grey, grey, grey);
   QuadVertex quad[4];
-  const float corners[4][4] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, -1, 1, 1}};
+  // Top left, bottom left, top right, bottom right: counter-clockwise on
+  // the screen, as the pass culls clockwise faces.
+  const float corners[4][4] = {{-1, 1, 0, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}};
   for (int i = 0; i < 4; ++i) {
     float px = 0, py = 0;
     Transform(draw.mvp, draw.shift_u + corners[i][0] * half_u, draw.shift_v + corners[i][1] * half_v, &px, &py);

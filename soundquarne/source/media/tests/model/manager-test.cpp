@@ -1,5 +1,7 @@
 // The manager and the scenes' model handle: motion queues, showing and
 // loading, and the draw hook's passes.
+#include <initializer_list>
+
 #include "media-character-model.h"
 #include "model-fixture.h"
 #include "model/registry.h"
@@ -161,6 +163,52 @@ TEST_F(ModelManager, TheEnginePassCallsTheHookAtEveryLevel) {
   EXPECT_EQ(TakeCount("DrawPrimitiveUP"), 1);
   TL2D::RenderAll();
   EXPECT_EQ(TakeCount("SetTransform"), 201);
+}
+
+// What a layer of the engine leaves bound when the engine's walk reaches
+// a model's level.
+struct DrawState {
+  DWORD fvf = 0, colour_op = 0, alpha_arg1 = 0, cull = 0;
+  IDirect3DVertexShader9 *vertex_shader = nullptr;
+  IDirect3DPixelShader9 *pixel_shader = nullptr;
+  IDirect3DBaseTexture9 *texture = nullptr;
+  bool operator==(const DrawState &) const = default;
+};
+
+DrawState ReadDrawState(IDirect3DDevice9 *device) {
+  DrawState state;
+  device->GetFVF(&state.fvf);
+  device->GetTextureStageState(0, D3DTSS_COLOROP, &state.colour_op);
+  device->GetTextureStageState(0, D3DTSS_ALPHAARG1, &state.alpha_arg1);
+  device->GetRenderState(D3DRS_CULLMODE, &state.cull);
+  device->GetVertexShader(&state.vertex_shader);
+  device->GetPixelShader(&state.pixel_shader);
+  device->GetTexture(0, &state.texture);
+  // The device's getters add a reference; the test's own ones hold them.
+  for (IUnknown *object : std::initializer_list<IUnknown *>{state.vertex_shader, state.pixel_shader, state.texture})
+    if (object != nullptr) object->Release();
+  return state;
+}
+
+// The engine draws its next layers on with what it bound before the
+// model's level: the pass draws its quad and puts all of it back.
+TEST_F(ModelManager, ThePassPutsBackWhatTheEngineDrawsWith) {
+  LoadAndShow(30);
+  TL2D::RenderAll();
+  IDirect3DTexture9 *texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const DrawState before = ReadDrawState(device);
+  TakeCount("");
+  GetLive2DManager()->DrawHook(30);
+  EXPECT_EQ(TakeCount("DrawPrimitiveUP"), 1);
+  EXPECT_TRUE(ReadDrawState(device) == before);
+  device->SetTexture(0, nullptr);
+  texture->Release();
 }
 
 }  // namespace
