@@ -105,7 +105,9 @@ void CRomCheckTestMenuScene::OnDetach() {
 }
 
 void CRomCheckTestMenuScene::Record(uint8_t result) {
-  if (!WriteRomCheckRecord((uint32_t)std::time(nullptr), result))
+  if (WriteRomCheckRecord((uint32_t)std::time(nullptr), result))
+    log_info("ROM CHECK", "result %d recorded", result);
+  else
     log_warning("ROM CHECK", "the result %d was not recorded", result);
 }
 

@@ -139,7 +139,11 @@ bool CIOInputCheckTestMenuScene::RowState(const InputRow &row) {
     case kHeld:
       return IsButtonHeld(row.index);
     case kCoin:
-      if (IsButtonHeld(row.index)) coin_frames_ = kCoinHoldFrames;
+      // A pulse is often one frame long: it stays on 30 frames after it.
+      if (IsButtonHeld(row.index)) {
+        coin_frames_ = kCoinHoldFrames;
+        return true;
+      }
       if (coin_frames_ <= 0) return false;
       --coin_frames_;
       return true;

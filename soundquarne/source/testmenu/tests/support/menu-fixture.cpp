@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app-debug-config.h"
 #include "app-sequence.h"
@@ -137,6 +139,11 @@ InputScript &InputScript::Knob(int32_t frame, int32_t knob, int32_t position) {
   return *this;
 }
 
+InputScript &InputScript::Card(int32_t frame, const char *uid, bool felica) {
+  text_ += std::to_string(frame) + " card " + uid + (felica ? " felica\n" : "\n");
+  return *this;
+}
+
 void MenuTest::SetUp() {
   Program &p = program();
   std::string name = std::to_string(++p.case_number);
@@ -174,6 +181,9 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   config.backend = PWIO_BACKEND_SCRIPT;
   config.script_path = path.c_str();
   config.log = IgnoreLine;
+  std::string trace = credit_folder_ + "/trace.txt";
+  if (cabinet.trace) config.trace_path = trace.c_str();
+  config.uid_answer_delay = cabinet.uid_answer_delay;
   ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
   int status = 0;
   ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
@@ -244,6 +254,24 @@ void MenuTest::StartMenu(int32_t id) {
                     kNoIds});
   table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,
                     "ALL_FACTORY_SETTINGS", kNoIds, kNoIds});
+  const struct {
+    int32_t id;
+    CProcess *(*create)();
+    const char *name;
+  } checks[] = {
+      {kIoTestMenuId, CreateIOTestMenuScene, "IO_TEST_MENU"},
+      {kIoCalibrationMenuId, CreateIOCalibrationTestMenuScene, "IO_CALIBRATION_TEST_MENU"},
+      {kIoInputCheckMenuId, CreateIOInputCheckTestMenuScene, "IO_INPUT_CHECK_TEST_MENU"},
+      {kIoCameraCheckMenuId, CreateIOCameraCheckTestMenuScene, "IO_CAMERA_CHECK_TEST_MENU"},
+      {kIoLampCheckMenuId, CreateIOLampCheckTestMenuScene, "IO_LAMP_CHECK_TEST_MENU"},
+      {kIoMechanismCheckMenuId, CreateIOMechanismCheckTestMenuScene, "IO_MECHA_CHECK_TEST_MENU"},
+      {kScreenTestMenuId, CreateScreenTestMenuScene, "SCREEN_TEST_MENU"},
+      {kRomCheckTestMenuId, CreateRomCheckTestMenuScene, "ROM_CHECK_TEST_MENU"},
+      {kIcCardCheckMenuId, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU"},
+      {kSystemInfoTestMenuId, CreateSystemInfoTestMenuScene, "SYSTEM_INFO_TEST_MENU"},
+  };
+  for (const auto &check : checks)
+    table_.push_back({check.id, 4, check.create, check.name, kNoIds, kNoIds});
   for (int32_t other = 44; other <= 79; ++other) {
     bool built = false;
     for (const CProcessTable &record : table_) built = built || record.id == other;
@@ -286,6 +314,13 @@ const Print *MenuTest::Find(const std::string &text) const {
   for (const Print &print : prints_)
     if (print.text == text) return &print;
   return nullptr;
+}
+
+std::string MenuTest::DataFolder() { return program().root + "/data"; }
+
+std::string MenuTest::Trace() const {
+  std::ifstream in(credit_folder_ + "/trace.txt");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string MenuTest::TakeCreditCalls() {

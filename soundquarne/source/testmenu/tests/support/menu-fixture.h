@@ -41,6 +41,8 @@ class InputScript {
   InputScript &Press(int32_t frame, int32_t button, int32_t frames = 1);
   InputScript &Keypad(int32_t frame, const char *key, int32_t frames = 1);
   InputScript &Knob(int32_t frame, int32_t knob, int32_t position);
+  // A card on the reader: 16 hexadecimal digits, FeliCa or the other kind.
+  InputScript &Card(int32_t frame, const char *uid, bool felica);
   const std::string &Text() const { return text_; }
 
  private:
@@ -66,6 +68,8 @@ class MenuTest : public ::testing::Test {
     float update_percent = 0;
     int abort_busy = 0;
     unsigned wbq_fail = 0;
+    bool trace = false;  // the board's output trace, read with Trace()
+    int uid_answer_delay = 0;  // polls the reader leaves a card read unanswered
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
@@ -87,9 +91,13 @@ class MenuTest : public ::testing::Test {
 
   const std::vector<Print> &Prints() const { return prints_; }
   const Print *Find(const std::string &text) const;
+  // The board's output trace so far: "frame call arguments" lines.
+  std::string Trace() const;
   // The host/wbq call record since the last take.
   std::string TakeCreditCalls();
   std::string Logged();
+  // The host folder mounted at "/data".
+  static std::string DataFolder();
   // The host path of the credit library's state folder.
   const std::string &CreditFolder() const { return credit_folder_; }
 
