@@ -57,6 +57,8 @@ CProcess *CreateICCardCheckTestMenuScene();
 CProcess *CreateRomCheckTestMenuScene();
 CProcess *CreateScreenTestMenuScene();
 CProcess *CreateSystemInfoTestMenuScene();
+// The factory's QC board.
+CProcess *CreateQCTestMenuScene();
 
 // The shop name the SHOP NAME SETTING edits: up to 12 two-byte Shift_JIS
 // characters and a zero byte. The caller sets it before the call (a

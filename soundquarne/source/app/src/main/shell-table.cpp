@@ -96,7 +96,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(76, "VESK_CAMPAIGN_LIST_TEST_MENU"),
     StubRecord(77, "GOODS_CAMPAIGN_LIST_TEST_MENU"),
     {78, kSceneList, CreateAllFactorySettingsTestMenuScene, "ALL_FACTORY_SETTINGS", kNoIds, kNoIds},
-    StubRecord(79, "QC_TEST_MENU"),
+    {79, kSceneList, CreateQCTestMenuScene, "QC_TEST_MENU", kNoIds, kNoIds},
     {100, kOverlayList, MakeSerialNumberDisplay, "SERIAL_NUMBER_DISPPROCESS", kNoIds, kNoIds},
     {102, kOverlayList, MakeNetworkInformation, "NETWORK_INFORMATION", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},

@@ -3,7 +3,6 @@
 // AUTO cycle and switch-off, the coin blocker, the calibration record and
 // the IC card check's reads.
 #include <map>
-#include <sstream>
 
 #include "device-buttons.h"
 #include "device-card-unit.h"
@@ -35,20 +34,15 @@ class DeviceCheckTest : public MenuTest {
     }
     return on;
   }
-  // The last value the trace shows for each "call argument" of the calls
-  // with an argument and a value; the blocker's last call as "blocker".
+  // The last value the trace shows for each "call argument"; the
+  // blocker's last call as "blocker".
   std::map<std::string, std::string> LastOutputs() const {
     std::map<std::string, std::string> last;
-    std::istringstream lines(Trace());
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::istringstream fields(line);
-      std::string frame, call, argument, value;
-      fields >> frame >> call >> argument >> value;
-      if (call.find("coin_blocker") != std::string::npos)
-        last["blocker"] = call;
+    for (const TraceLine &line : TraceLines()) {
+      if (line.call.find("coin_blocker") != std::string::npos)
+        last["blocker"] = line.call;
       else
-        last[call + " " + argument] = value;
+        last[line.call + " " + line.argument] = line.value;
     }
     return last;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "app-debug-config.h"
 #include "app-sequence.h"
@@ -116,6 +117,19 @@ class ReturningScene : public CSequence {
 };
 
 CProcess *MakeReturningScene() { return new ReturningScene; }
+
+// The attract demo behind the QC board: it plays for a while and ends.
+class DemoScene : public CSequence {
+ public:
+  void OnMove(bool, intptr_t) override {
+    if (++frames_ >= MenuTest::kDemoFrames) ReturnProcess(0);
+  }
+
+ private:
+  int32_t frames_ = 0;
+};
+
+CProcess *MakeDemoScene() { return new DemoScene; }
 
 const int32_t kNoIds[] = {kProcessTableEnd};
 
@@ -269,6 +283,8 @@ void MenuTest::StartMenu(int32_t id) {
       {kRomCheckTestMenuId, CreateRomCheckTestMenuScene, "ROM_CHECK_TEST_MENU"},
       {kIcCardCheckMenuId, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU"},
       {kSystemInfoTestMenuId, CreateSystemInfoTestMenuScene, "SYSTEM_INFO_TEST_MENU"},
+      {kQcTestMenuId, CreateQCTestMenuScene, "QC_TEST_MENU"},
+      {kDemoGameId, MakeDemoScene, "DEMO_GAME"},
   };
   for (const auto &check : checks)
     table_.push_back({check.id, 4, check.create, check.name, kNoIds, kNoIds});
@@ -321,6 +337,19 @@ std::string MenuTest::DataFolder() { return program().root + "/data"; }
 std::string MenuTest::Trace() const {
   std::ifstream in(credit_folder_ + "/trace.txt");
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<MenuTest::TraceLine> MenuTest::TraceLines() const {
+  std::vector<TraceLine> lines;
+  std::istringstream text(Trace());
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream fields(line);
+    TraceLine parsed = {};
+    fields >> parsed.frame >> parsed.call >> parsed.argument >> parsed.value;
+    lines.push_back(parsed);
+  }
+  return lines;
 }
 
 std::string MenuTest::TakeCreditCalls() {

@@ -51,6 +51,9 @@ class InputScript {
 
 class MenuTest : public ::testing::Test {
  public:
+  // The attract demo's process and how many frames it plays.
+  static constexpr int32_t kDemoGameId = 19;
+  static constexpr int32_t kDemoFrames = 100;
   // The prints of the last frame run.
   static std::vector<Print> prints_;
 
@@ -93,6 +96,13 @@ class MenuTest : public ::testing::Test {
   const Print *Find(const std::string &text) const;
   // The board's output trace so far: "frame call arguments" lines.
   std::string Trace() const;
+  // Its lines as their first four fields (the arguments past the second
+  // are left out).
+  struct TraceLine {
+    int32_t frame;
+    std::string call, argument, value;
+  };
+  std::vector<TraceLine> TraceLines() const;
   // The host/wbq call record since the last take.
   std::string TakeCreditCalls();
   std::string Logged();
