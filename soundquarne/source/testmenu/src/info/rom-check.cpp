@@ -9,6 +9,7 @@
 
 #include "app-state-func.h"
 #include "device-drive-identity.h"
+#include "info/identity.h"
 #include "info/rom-record.h"
 #include "kzm-log.h"
 #include "testmenu-menus.h"
@@ -24,7 +25,6 @@ constexpr int32_t kFillPriority = 31, kOutlinePriority = 30;
 constexpr int32_t kBarX = 270, kBarY = 947, kBarWidth = 540, kBarHeight = 26;
 constexpr int32_t kDriveX = 520, kResultX = 590, kResultY = 897, kPercentX = 830, kPercentY = 952;
 constexpr int32_t kAbortedFrames = 119;
-constexpr int32_t kRotationRateWord = 217;  // 1: not rotating, a solid-state drive
 
 const char *const kFooter[] = {"START BUTTON = ABORT", "SERVICE BUTTON = ABORT", nullptr};
 
@@ -40,11 +40,10 @@ const ResultLook kResultLooks[] = {
     {"----", kTestMenuGrey, {0.5f, 0.5f, 0.5f, 1}},
 };
 
+// A drive that does not answer is shown as a hard disk.
 bool IsSolidStateDrive() {
   uint8_t identify[kDriveIdentitySize];
-  if (!QuerySystemDriveIdentity(identify)) return false;
-  int32_t rate = identify[2 * kRotationRateWord] | identify[2 * kRotationRateWord + 1] << 8;
-  return rate == 1;
+  return QuerySystemDriveIdentity(identify) && IsSolidStateIdentity(identify);
 }
 
 class CRomCheckTestMenuScene : public CBaseTestMenuScene {

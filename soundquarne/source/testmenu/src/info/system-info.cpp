@@ -1,7 +1,6 @@
 // CSystemInfoTestMenuScene (SYSTEM INFORMATION): the cabinet's software
 // and hardware identification, read from the environment each frame.
-#include <cstring>
-
+#include "info/identity.h"
 #include "kzm-std.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
@@ -10,34 +9,12 @@ namespace {
 
 constexpr int32_t kVersionSize = 32;
 constexpr int32_t kIdSize = 128;
-constexpr int32_t kGroupedIdSize = 256;
-constexpr int32_t kIdGroup = 4;
 const char kNoVersion[] = "-.-.-";
-
-struct InfoRow {
-  int32_t y;
-  const char *label;
-};
 
 // The environment value at path, or fallback when it cannot be read.
 void ReadEnvironment(const char *path, char *text, int32_t size, const char *fallback) {
   if (std_getenv(path, text, size) < 0) std_strlcpy(text, fallback, size);
   text[size - 1] = '\0';
-}
-
-// "-" before every fourth character after the first four, unless the id
-// starts with "-" (an id the cabinet could not read).
-void GroupHardwareId(const char *id, char *out) {
-  if (id[0] == '-') {
-    std_strlcpy(out, id, kGroupedIdSize);
-    return;
-  }
-  int32_t length = 0;
-  for (int32_t i = 0; id[i] && length < kGroupedIdSize - 2; ++i) {
-    if (i > 0 && i % kIdGroup == 0) out[length++] = '-';
-    out[length++] = id[i];
-  }
-  out[length] = '\0';
 }
 
 class CSystemInfoTestMenuScene : public CBaseTestMenuScene {

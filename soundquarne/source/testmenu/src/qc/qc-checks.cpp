@@ -76,10 +76,7 @@ void CQCTestMenuScene::CheckNetwork() {
     QcKeepAliveRequest(0);
     log_info("APP", "wbq_keepalive_test_request end");
   }
-  bool connected = true;
-  for (int32_t target = 0; target < kQcKeepAliveTargets; ++target)
-    connected = connected && keepalive_[kQcKeepAliveRecord * target] != 0;
-  if (connected)
+  if (IsQcKeepAliveConnected(keepalive_))
     ++net_connected_;
   else
     ++net_disconnected_;

@@ -17,6 +17,15 @@ enum {
   kQcKeepAliveBusy = 2    // the test is still under way
 };
 
+// What a result says of one target (0 ROUTER, 1 CENTER, 2 SERVER).
+struct QcKeepAliveTarget {
+  bool connected;
+  int32_t sent, received;
+};
+QcKeepAliveTarget ReadQcKeepAliveTarget(const uint8_t buffer[kQcKeepAliveSize], int32_t target);
+// Every target connected.
+bool IsQcKeepAliveConnected(const uint8_t buffer[kQcKeepAliveSize]);
+
 // One of the three answers above; the buffer is filled with the first.
 int32_t QcKeepAliveWait(uint8_t buffer[kQcKeepAliveSize]);
 // Starts a test; mode 1 starts over.

@@ -50,19 +50,17 @@ const char kHelp[] =
     "EFFECT R + EFFECT L = EXIT\nLEFT + BUTTON 1 or BUTTON 2  = SELECT\nBUTTON 1 or BUTTON 2  = CHANGE\n"
     "TEST+SERVICE = COUNTER CLEAR\nEFFECT L+START = DEMO START\nEFFECT R+BUTTON 4 = ERASE THE WORDS\n";
 
-int32_t Percent(int32_t part, int32_t whole) { return whole ? part * 100 / whole : 0; }
+// Counts from outside (the keep-alive result) may be anything: the
+// product is taken in 64 bits.
+int32_t Percent(int32_t part, int32_t whole) {
+  return whole ? (int32_t)((int64_t)part * 100 / whole) : 0;
+}
 
 void Text(int32_t x, int32_t y, PrintColor colour, const char *text) {
   PrintTextEx(x, y, colour, kFont, kTestMenuAlignLeft, "%s", text);
 }
 
 PrintColor OkColour(bool ok) { return ok ? kTestMenuGreen : kTestMenuRed; }
-
-uint32_t ReadInt(const uint8_t *bytes) {
-  uint32_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
 
 void DrawFontText(int32_t x, int32_t y, const char *text) {
   DrawFontSetText(GetDefaultFontSet(), (float)x, (float)y, kCameraTextPriority, text, nullptr, 1, 1,
@@ -146,14 +144,12 @@ void CQCTestMenuScene::DrawBars() {
 
 void CQCTestMenuScene::DrawNetwork() const {
   Text(0, 936, kTestMenuWhite, "TAIWAN");
-  bool all = true;
-  for (int32_t t = 0; t < kQcKeepAliveTargets; ++t) all = all && keepalive_[kQcKeepAliveRecord * t] != 0;
+  bool all = IsQcKeepAliveConnected(keepalive_);
   Text(32, 960, OkColour(all), all ? "STATUS : CONNECTED" : "STATUS : DISCONNECTED");
   for (int32_t t = 0; t < kQcKeepAliveTargets; ++t) {
-    const uint8_t *record = keepalive_ + kQcKeepAliveRecord * t;
-    int32_t sent = (int32_t)ReadInt(record + 24), received = (int32_t)ReadInt(record + 28);
-    PrintTextEx(32, 984 + 24 * t, OkColour(record[0] != 0), kFont, kTestMenuAlignLeft, kTargetLines[t],
-                received, sent, Percent(received, sent));
+    QcKeepAliveTarget target = ReadQcKeepAliveTarget(keepalive_, t);
+    PrintTextEx(32, 984 + 24 * t, OkColour(target.connected), kFont, kTestMenuAlignLeft, kTargetLines[t],
+                target.received, target.sent, Percent(target.received, target.sent));
   }
   PrintTextEx(896, 1056, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d", net_disconnected_,
               net_connected_);
