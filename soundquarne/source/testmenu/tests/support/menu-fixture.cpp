@@ -166,12 +166,21 @@ void MenuTest::SetUp() {
   std::filesystem::create_directories(p.root + "/store-" + name + "/b");
   credit_folder_ = p.root + "/credit-" + name;
   std::filesystem::create_directories(credit_folder_);
-  ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
-                         ("mirror_device=" + store_folder_ + "/b").c_str()),
-            0);
+  MountStore();
   GetApplicationConfig().Clear();
   prints_.clear();
   p.logged.clear();
+}
+
+void MenuTest::MountStore() {
+  ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
+                         ("mirror_device=" + store_folder_ + "/b").c_str()),
+            0);
+}
+
+void MenuTest::RemountStore() {
+  kzm_fs_umount("/dev/nvram");
+  MountStore();
 }
 
 void MenuTest::TearDown() {

@@ -76,6 +76,9 @@ class MenuTest : public ::testing::Test {
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
+  // The store at "/dev/nvram" mounted again from its folders, as a restart
+  // finds it.
+  void RemountStore();
   // The credit library stopped and started again on its folder.
   void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
@@ -112,6 +115,8 @@ class MenuTest : public ::testing::Test {
   const std::string &CreditFolder() const { return credit_folder_; }
 
  private:
+  void MountStore();
+
   std::vector<CProcessTable> table_;
   std::unique_ptr<CDispatcher> dispatcher_;
   std::string store_folder_, credit_folder_;
