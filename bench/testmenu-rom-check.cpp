@@ -13,7 +13,6 @@
 #include "app-data-list.h"
 #include "app-rom-check.h"
 #include "bench-boot.h"
-#include "kzm-mdigest.h"
 #include "kzm-thread.h"
 #include "kzm-vfs.h"
 
@@ -29,16 +28,6 @@ struct Tree {
   int64_t bytes = 0;
 };
 
-std::string Hex(const uint8_t *digest, uint32_t size) {
-  std::string hex;
-  char pair[3];
-  for (uint32_t i = 0; i < size; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
-
 // The tree and its list under "/data" of a booted core, made once.
 const Tree &GetTree() {
   static Tree tree = [] {
@@ -53,10 +42,8 @@ const Tree &GetTree() {
       std::string path = "sound/f" + std::to_string(i) + ".bin";
       std::ofstream(data + "/" + path, std::ios::binary)
           .write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
-      uint8_t digest[MDIGEST_MAX_SIZE];
-      uint32_t size = mdigest_calc(MDIGEST_SHA1, bytes.data(), (uint32_t)bytes.size(), digest, sizeof digest);
       list += (i ? "," : "") + std::string("{\"path\":\"") + path + "\",\"size\":" +
-              std::to_string(bytes.size()) + ",\"sha1\":\"" + Hex(digest, size) + "\"}";
+              std::to_string(bytes.size()) + ",\"sha1\":\"" + DataListSha1(bytes.data(), bytes.size()) + "\"}";
       made.paths.push_back(data + "/" + path);
       made.bytes += (int64_t)bytes.size();
     }

@@ -4,6 +4,7 @@
 // state report reads. A check left with START or SERVICE records nothing.
 // The record is written whole each time; the store keeps the previous
 // document until the new one is closed.
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -193,7 +194,7 @@ void CRomCheckTestMenuScene::StateFuncAborted() {
 
 void CRomCheckTestMenuScene::OnRender() {
   CBaseTestMenuScene::OnRender();
-  const ResultLook &look = kResultLooks[result_ > kResultAborted ? kResultAborted : result_];
+  const ResultLook &look = kResultLooks[std::min<uint32_t>(result_, kResultAborted)];
   PrintTextEx(kDriveX, kResultY, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft,
               solid_state_ ? "SSD :" : "HDD :");
   PrintTextEx(kResultX, kResultY, look.text_colour, kTestMenuFontPlain, kTestMenuAlignLeft, "%s",

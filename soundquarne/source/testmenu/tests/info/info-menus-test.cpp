@@ -8,14 +8,7 @@
 namespace testmenu_test {
 namespace {
 
-class InfoMenuTest : public MenuTest {
- protected:
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
-};
+using InfoMenuTest = MenuTest;
 
 TEST_F(InfoMenuTest, TheHardwareIdIsGroupedAndMissingVersionsShowDashes) {
   const struct {

@@ -7,7 +7,6 @@
 
 #include "app-data-list.h"
 #include "device-buttons.h"
-#include "kzm-mdigest.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
 #include "support/menu-fixture.h"
@@ -18,18 +17,6 @@ namespace testmenu_test {
 namespace {
 
 constexpr int32_t kFileCount = 40;
-
-std::string Sha1Hex(const std::string &bytes) {
-  uint8_t digest[MDIGEST_MAX_SIZE];
-  uint32_t size = mdigest_calc(MDIGEST_SHA1, bytes.data(), (uint32_t)bytes.size(), digest, sizeof digest);
-  std::string hex;
-  char pair[3];
-  for (uint32_t i = 0; i < size; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
 
 const char *g_library = TQX_LIBRARY_PATH;
 
@@ -57,7 +44,7 @@ class RomCheckTest : public MenuTest {
       std::string bytes(20000 + 97 * i, (char)('a' + i % 26));
       std::ofstream(DataFolder() + "/" + path, std::ios::binary) << bytes;
       list += (i ? "," : "") + std::string("{\"path\":\"") + path + "\",\"size\":" +
-              std::to_string(bytes.size()) + ",\"sha1\":\"" + Sha1Hex(bytes) + "\"}";
+              std::to_string(bytes.size()) + ",\"sha1\":\"" + DataListSha1(bytes.data(), bytes.size()) + "\"}";
     }
     list += "]}}}";
     std::ofstream(DataFolder() + "/" APP_DATA_LIST_NAME) << list;
@@ -93,11 +80,6 @@ class RomCheckTest : public MenuTest {
       if (result && result->text != "----") return result->text;
     }
     return "";
-  }
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
   }
   int32_t Recorded(int32_t result) {
     std::string log = Logged(), line = "result " + std::to_string(result) + " recorded";

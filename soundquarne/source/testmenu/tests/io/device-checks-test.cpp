@@ -18,11 +18,6 @@ constexpr int32_t kInputBtB = kInputBtA + 1;
 
 class DeviceCheckTest : public MenuTest {
  protected:
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
   // The lamp check's 25 states as drawn this frame.
   std::vector<bool> LampStates() const {
     std::vector<bool> on(25, false);
@@ -169,7 +164,9 @@ TEST_F(DeviceCheckTest, AutoLightsEachLampThenAllFiftyFramesEachAndLeavingSwitch
   EXPECT_FALSE(IsRunning(kIoLampCheckMenuId));
   UpdateIODevices();
   for (const auto &[output, value] : LastOutputs())
-    if (output.find("jrma_control") == 0) EXPECT_EQ(value, "0") << output;
+    if (output.find("jrma_control") == 0) {
+      EXPECT_EQ(value, "0") << output;
+    }
 }
 
 TEST_F(DeviceCheckTest, TheMechanismCheckFlipsTheBlockerAndClosesItOnLeaving) {

@@ -29,11 +29,6 @@ class QcMenuTest : public MenuTest {
     MenuTest::TearDown();
   }
   CQCTestMenuScene *Board() { return dynamic_cast<CQCTestMenuScene *>(Process(kQcTestMenuId)); }
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
   std::string TextAt(int32_t x, int32_t y) const {
     const Print *print = At(x, y);
     return print ? print->text : "(none)";

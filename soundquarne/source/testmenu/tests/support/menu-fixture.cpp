@@ -341,6 +341,12 @@ const Print *MenuTest::Find(const std::string &text) const {
   return nullptr;
 }
 
+const Print *MenuTest::At(int32_t x, int32_t y) const {
+  for (const Print &print : prints_)
+    if (print.x == x && print.y == y) return &print;
+  return nullptr;
+}
+
 std::string MenuTest::DataFolder() { return program().root + "/data"; }
 
 std::string MenuTest::Trace() const {

@@ -97,6 +97,8 @@ class MenuTest : public ::testing::Test {
 
   const std::vector<Print> &Prints() const { return prints_; }
   const Print *Find(const std::string &text) const;
+  // The print at (x, y) of the last frame, or null.
+  const Print *At(int32_t x, int32_t y) const;
   // The board's output trace so far: "frame call arguments" lines.
   std::string Trace() const;
   // Its lines as their first four fields (the arguments past the second
