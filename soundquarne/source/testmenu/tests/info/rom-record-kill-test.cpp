@@ -2,8 +2,6 @@
 // process that is killed after a varying number of writes, so that the
 // kill lands at different points of a write: after each the store holds
 // the previous result or the new one, whole.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "info/rom-record.h"
@@ -17,13 +15,10 @@ using RomRecordKillTest = MenuTest;
 
 constexpr uint32_t kOkDate = 1700000000, kBadDate = 1800000000;
 
-// Writes OK and BAD in turn for ever, one byte down the pipe after each.
-[[noreturn]] void WriteForEver(int pipe_out) {
-  for (int i = 0;; ++i) {
-    bool bad = i % 2 != 0;
-    if (!WriteRomCheckRecord(bad ? kBadDate : kOkDate, bad ? 2 : 1)) _exit(1);
-    if (write(pipe_out, "w", 1) != 1) _exit(1);
-  }
+// OK and BAD in turn.
+void WriteOnce(int32_t call) {
+  bool bad = call % 2 != 0;
+  if (!WriteRomCheckRecord(bad ? kBadDate : kOkDate, bad ? 2 : 1)) _exit(1);
 }
 
 // The stored result and date; false when the record does not read.
@@ -42,21 +37,7 @@ bool ReadRecord(int32_t *result, uint32_t *date) {
 TEST_F(RomRecordKillTest, AKilledWriteLeavesTheOldOrTheNewResultWhole) {
   ASSERT_TRUE(WriteRomCheckRecord(kOkDate, 1));
   for (int writes : {0, 1, 2, 3, 5, 8, 13, 21}) {
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      WriteForEver(pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
-    char byte;
-    for (int i = 0; i < writes; ++i) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(pipe_fds[0]);
+    KillWriterAfter(writes, WriteOnce);
     RemountStore();
     int32_t result = 0;
     uint32_t date = 0;

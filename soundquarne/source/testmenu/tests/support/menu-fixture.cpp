@@ -1,6 +1,9 @@
 #include "support/menu-fixture.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +179,27 @@ void MenuTest::MountStore() {
   ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
                          ("mirror_device=" + store_folder_ + "/b").c_str()),
             0);
+}
+
+void MenuTest::KillWriterAfter(int32_t writes, void (*write_once)(int32_t call)) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    for (int32_t call = 0;; ++call) {
+      write_once(call);
+      if (write(pipe_fds[1], "w", 1) != 1) _exit(1);
+    }
+  }
+  close(pipe_fds[1]);
+  char byte;
+  for (int32_t i = 0; i < writes; ++i) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(pipe_fds[0]);
 }
 
 void MenuTest::RemountStore() {

@@ -76,6 +76,9 @@ class MenuTest : public ::testing::Test {
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
+  // Forks a child that calls write_once for ever, lets it finish `writes`
+  // calls and kills it, so that the kill lands somewhere in a write.
+  static void KillWriterAfter(int32_t writes, void (*write_once)(int32_t call));
   // The store at "/dev/nvram" mounted again from its folders, as a restart
   // finds it.
   void RemountStore();
