@@ -24,6 +24,7 @@
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "testmenu-base.h"
+#include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
 
@@ -71,7 +72,11 @@ void SetAppInGame(bool in_game) {
   if (GetApp()) GetApp()->SetInGame(in_game);
 }
 
-const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor};
+TestMenuDataChecks *CreateTestMenuDataChecks(const char *root) {
+  return CreateShellDataChecks(root, nullptr);
+}
+
+const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuDataChecks};
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
