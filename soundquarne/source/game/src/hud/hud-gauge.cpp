@@ -2,6 +2,8 @@
 // percent digits on the bar's top, the blinking of an endangered hard
 // gauge, the switch to the effective gauge, the cabinet lamp colours that
 // follow it, and the chain and clear marks of the track's end.
+#include <algorithm>
+
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-work.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+enum { kSkillBonusDelay = 60, kSkillBonusStep = 50 };
 constexpr int32_t kExcessiveLamps[6] = {0, 0, 160, 15, 224, 31};
 constexpr int32_t kBlastiveLamps[6] = {256, 0, 0, 0, 0, 0};
 
@@ -78,7 +81,7 @@ void cPlayHud::StepGauge() {
     if (seventy_ && seventyPlayed_ && seventy_->IsAtLastFrame()) DestroyLayer(seventy_);
     shownGauge_ = gauge_;
   }
-  int32_t f = shownGauge_ < 0 ? 0 : shownGauge_;
+  int32_t f = shownGauge_ - skillBonus_ < 0 ? 0 : shownGauge_ - skillBonus_;
   gaugeTop_ = 1088 + raise - (494 * f - 20000) / 10000;
   if (position_ && playMs_ > 0 && active && active->IsVisible()) {
     int32_t ones, tens;
@@ -90,6 +93,7 @@ void cPlayHud::StepGauge() {
     GraphicUtility::SetMovieClipVisible(position_, "usr_posi_num000", hundred);
     position_->SetPosition(790, gaugeTop_);
     position_->SetVisible(true);
+    StepSkillBonus(gaugeTop_);
   }
   if (active) active->SetRect(0, gaugeTop_, 1080, 1920 - gaugeTop_);
   gaugeAlpha_ = 100;
@@ -98,6 +102,36 @@ void cPlayHud::StepGauge() {
     gaugeAlpha_ = (tick_ < 0 ? 0 : tick_ % period) * 100 / period + shownGauge_ / 50;
   }
   if (active) active->SetMultiplyColorPercent(gaugeAlpha_, 1.0f, 1.0f, 1.0f);
+}
+
+void cPlayHud::ApplySkillBonus() {
+  if (matchedPlayers_ <= 1 || !HardGauge() || !work_ || !work_->matchingGaugeBonus) return;
+  int32_t room = 10000 - work_->GetCurrentGauge();
+  skillBonus_ = std::min(1000 * (matchedPlayers_ - 1), room < 0 ? 0 : room);
+  work_->AddHardGauge(skillBonus_);
+  if (skillBonus_ > 0) skillDelay_ = kSkillBonusDelay;
+}
+
+// The bonus waits out its delay, then runs down by 50 a frame beside the
+// bar's top; its layer goes once the bonus is spent and its end has played.
+void cPlayHud::StepSkillBonus(int32_t top) {
+  if (!skillUp_) return;
+  if (skillBonus_ <= 0) {
+    if (skillUp_->IsAtLastFrame()) DestroyLayer(skillUp_);
+    return;
+  }
+  if (skillDelay_ > 0)
+    --skillDelay_;
+  else
+    skillBonus_ = std::max(skillBonus_ - kSkillBonusStep, 0);
+  SetSmallDigit(skillUp_, "skill_bonus0_usr", skillBonus_ / 100 % 10);
+  SetSmallDigit(skillUp_, "skill_bonus00_usr", skillBonus_ / 1000 % 10);
+  skillUp_->SetPosition(960, top);
+  if (!skillUp_->IsVisible()) {
+    skillUp_->SetVisible(true);
+    skillUp_->Play(true);
+  }
+  if (skillBonus_ == 0) skillUp_->SetFrameLabel("skill_bonus_end", true, true);
 }
 
 void cPlayHud::SwitchToNormalGauge() {

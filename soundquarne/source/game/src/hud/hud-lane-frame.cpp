@@ -83,10 +83,6 @@ void PushTimingIndicator::Release() {
   }
 }
 
-int32_t cSpriteNumber::ClampedOffset(int32_t value) {
-  return value < -99 ? -99 : value > 99 ? 99 : value;
-}
-
 // ---- lamps ----
 
 void cPlayHud::SetButtonLamp(int32_t lane, bool held) {
