@@ -148,6 +148,7 @@ void cPlayHud::SwitchToNormalGauge() {
 void cPlayHud::ShowChainMark(int32_t kind) {
   finishState_ = kHudFinishDeciding;
   chainMark_ = kind;
+  DestroyLayer(mark_);
   if (kind >= 0 && kind <= 3) mark_ = MakeMark(kind < 2 ? "perfect" : "ultimate", 1, 0x80000001);
 }
 
