@@ -242,7 +242,6 @@ class cPlayHud : public cPlayFramePart {
   // The layer of a row of the layer set; null when absent.
   TL2D::CLayer *RowLayer(int32_t row) const;
   int32_t RowCount() const;
-  bool IsGaugeLabelClear() const { return gaugeLabelClear_; }
   // The name of the difficulty sprite of a display kind 0..7.
   static std::string DifficultySprite(int32_t kind);
   // Percent digits of a gauge: ones, tens, and whether "1" shows.
@@ -280,6 +279,8 @@ class cPlayHud : public cPlayFramePart {
   void UpdateTrackCursor();
   void StepGaugeLabel();
   void SetBackgroundShown(bool shown);
+  void ReadFrameAnchor();
+  void PlaceGaugeBar(TL2D::CLayer *bar, const char *clip, bool effectiveRow);
   void ApplyLaneTransform();
   void UpdateKnobNotices();
   bool HardGauge() const { return gaugeKind_ >= 2; }
@@ -304,6 +305,9 @@ class cPlayHud : public cPlayFramePart {
   // Lane frame.
   int32_t knobState_[kHudSides] = {}, noticeTick_[kHudSides] = {-99999, -99999};
   double lane_[4] = {0, 0, 0, 1};
+  // Where the lane frame's centre stands: the "io_usr" clip of row 0 (off
+  // the screen until it is read).
+  int32_t anchorX_ = 0, anchorY_ = 2048;
   bool tiltBox_ = false;
   // Gauge.
   int32_t gaugeKind_ = 0, gauge_ = 0, shownGauge_ = 0, clearLine_ = 7000;

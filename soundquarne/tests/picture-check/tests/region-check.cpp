@@ -1,6 +1,6 @@
 // A frame's text regions checked from a shell script: each rectangle must
 // hold drawn text ("lit"), or text of one colour ("red", "white"), on the
-// black background.
+// black background, or hold nothing drawn ("dark").
 //   kzm-picture-region-check PICTURE X,Y,W,H=CLASS...
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <algorithm>
@@ -26,7 +26,8 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
       used == 0 || rect->width <= 0 || rect->height <= 0)
     return false;
   *colour_class = text + used;
-  return *colour_class == "lit" || *colour_class == "red" || *colour_class == "white";
+  return *colour_class == "lit" || *colour_class == "red" || *colour_class == "white" ||
+         *colour_class == "dark";
 }
 
 // Red text keeps green and blue near zero; white text keeps the three
@@ -42,7 +43,7 @@ bool HasClass(uint32_t mean, const std::string &colour_class) {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PICTURE X,Y,W,H=lit|red|white...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PICTURE X,Y,W,H=lit|red|white|dark...\n", argv[0]);
     return 2;
   }
   picture_check::Picture picture;
@@ -56,12 +57,13 @@ int main(int argc, char **argv) {
     picture_check::Rect rect;
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|white\n", argv[i]);
+      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|white|dark\n", argv[i]);
       return 2;
     }
     double share = picture_check::Coverage(picture, rect, kBlack, kTextTolerance);
     uint32_t mean = picture_check::MeanColour(picture, rect);
-    if (share >= kLeastTextShare && HasClass(mean, colour_class)) continue;
+    bool dark = colour_class == "dark";
+    if (dark ? share < kLeastTextShare : share >= kLeastTextShare && HasClass(mean, colour_class)) continue;
     std::fprintf(stderr, "%s: %s expected, text covers %.3f with mean #%06x\n", argv[i], colour_class.c_str(),
                  share, (unsigned)(mean & 0xFFFFFF));
     ++failed;

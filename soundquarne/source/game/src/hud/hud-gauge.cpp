@@ -3,12 +3,14 @@
 // gauge, the switch to the effective gauge, the cabinet lamp colours that
 // follow it, and the chain and clear marks of the track's end.
 #include <algorithm>
+#include <cmath>
 
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 
 namespace {
 
@@ -47,18 +49,41 @@ void cPlayHud::GaugePercentDigits(int32_t gauge, int32_t *ones, int32_t *tens, b
   *hundred = percent == 100;
 }
 
+// The bar stands on its clip of the HUD layer, a pixel or two left of
+// it; without the clip it is hidden.
+void cPlayHud::PlaceGaugeBar(TL2D::CLayer *bar, const char *clip, bool effectiveRow) {
+  if (!bar) return;
+  TL2D::CMovieClip placeholder;
+  if (!hud_ || !placeholder.Init(hud_->GetLayerId(), clip)) {
+    bar->SetVisible(false);
+    return;
+  }
+  float x, y;
+  placeholder.GetPosition(&x, &y);
+  bar->SetPosition((int32_t)std::lround(x) - (effectiveRow ? 1 : 2), (int32_t)y);
+  bar->SetVisible(true);
+}
+
 void cPlayHud::StepGauge() {
   int32_t raise = shownGauge_ <= 7000 ? 0 : -((4 * shownGauge_ - 28000) / 3000);
   TL2D::CLayer *active = fallbackActive_ ? fallbackBar_ : bar_;
+  if (state < 5) PlaceGaugeBar(bar_, "gauge_usr", gaugeKind_ == 0);
   if (fallbackStep_ == 1) {
     fallbackActive_ = true;
     active = fallbackBar_;
-    if (active) active->Play(true);
+    PlaceGaugeBar(active, "arf_gauge_usr", true);
+    if (active) {
+      active->Play(true);
+      active->SetRect(0, raise + 1090, 1080, 1920 - (raise + 1090));
+    }
     shownGauge_ = 0;
     fallbackStep_ = 2;
-  } else if (fallbackStep_ == 2 && (!hud_ || hud_->IsPastLabel("arf_end"))) {
-    if (bar_) bar_->Stop(false);
-    fallbackStep_ = 3;
+  } else if (fallbackStep_ == 2) {
+    PlaceGaugeBar(active, "arf_gauge_usr", true);
+    if (!hud_ || hud_->IsPastLabel("arf_end")) {
+      if (bar_) bar_->Stop(false);
+      fallbackStep_ = 3;
+    }
   }
   if (gauge_ != shownGauge_) {
     if (gauge_ >= clearLine_) {

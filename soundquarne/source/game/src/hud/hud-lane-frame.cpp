@@ -169,8 +169,8 @@ void cPlayHud::ShowLaneFrame() {
 // ---- lane transform ----
 
 void cPlayHud::SetLaneTransform(double x, double y, double angle, double scale) {
-  lane_[0] = x;
-  lane_[1] = y + 68;
+  lane_[0] = x + anchorX_;
+  lane_[1] = y + anchorY_ + 68;
   lane_[2] = angle;
   lane_[3] = scale;
 }

@@ -10,6 +10,7 @@
 #include "play-hud.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 
 namespace {
 
@@ -132,6 +133,14 @@ void cPlayHud::CreateLayerSet(int32_t package, int32_t style) {
     else
       part0->SetAlign(1, 1);
   }
+}
+
+void cPlayHud::ReadFrameAnchor() {
+  TL2D::CLayer *row = RowLayer(kRowAnchors);
+  TL2D::CMovieClip clip;
+  if (!row || !clip.Init(row->GetLayerId(), "io_usr")) return;
+  clip.GetPosition(&anchorX_, &anchorY_);
+  clip.SetVisible(false);
 }
 
 TL2D::CLayer *cPlayHud::RowLayer(int32_t row) const { return rows_ ? rows_->GetLayer(row) : nullptr; }

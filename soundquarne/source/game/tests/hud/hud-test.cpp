@@ -1,7 +1,8 @@
 // The play HUD over its swatch packages (13 the HUD, 15 the lane frame, 18
-// the marks) on the recording device: the intro and finish states, the
-// score, chain and numbers, the lamps and the early/late indicator, the
-// gauge and the marks.
+// the marks) on the recording device: the layer set's rows and the
+// background's text, the intro and finish states, the score, chain and
+// numbers with the adjust panel, the lamps and the early/late indicator,
+// the gauge with the skill bonus, and the marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
