@@ -7,19 +7,16 @@
 #include <cstdio>
 #include <string>
 
-#include "d3d9lite/host_device.h"
 #include "fuzz-core-boot.h"
+#include "fuzz-play-engine.h"
 #include "fuzz-support.h"
 #include "gamedata-music-info.h"
 #include "kzm-vfs.h"
 #include "play-hud.h"
 #include "play-work.h"
 #include "tl2d-engine.h"
-#include "tl2d-memory.h"
 #include "tl2d-package-table.h"
 #include "tl2d-package.h"
-#include "tl2d-render.h"
-#include "tl2d-texture.h"
 
 namespace {
 
@@ -30,14 +27,7 @@ void boot_once() {
   static bool booted = [] {
     fuzz_boot_core(64u << 20);
     if (kzm_fs_mount("/data", KZM_CONTENT_DATA, "fs", nullptr) <= 0) return false;
-    IDirect3DDevice9 *device = nullptr;
-    d3d9lite::DeviceConfig config;
-    config.trace = [](const std::string &) {};
-    if (d3d9lite::CreateDevice(config, &device) != D3D_OK) return false;
-    TL2D::SetTextureDevice(device);
-    TL2D::InitializeAllocator();
-    TL2D::SetNearFar(1.0f, 1000.0f);
-    if (TL2D::SystemInitialize(device) != 1) return false;
+    if (!fuzz_start_play_engine()) return false;
     if (LoadGraphicPackageTable("/data/graphics/package_table.xml") < 0) return false;
     for (int32_t id : {13, 15, 18}) {
       GraphicPackagePath path = GetGraphicPackagePath(id);

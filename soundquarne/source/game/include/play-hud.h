@@ -96,6 +96,7 @@ class PushTimingIndicator {
 // draw and judge offsets, each signed offset clamped to -99..99.
 class cSpriteNumber {
  public:
+  enum { kDigitNameBytes = 24 };
   ~cSpriteNumber() { Release(); }
   // Four digits of the fixed-speed number and a sign and two digits for
   // each offset, hidden; the digit pitch is the integer part of scale x 20.
@@ -129,7 +130,7 @@ class cSpriteNumber {
   void UpdateOffset(int32_t which);
 
   TL2D::CSprite *digits_[4] = {}, *signed_[2][3] = {};
-  char digitNames_[4][16] = {};
+  char digitNames_[4][kDigitNameBytes] = {};
   int32_t offsets_[2] = {}, drawnOffsets_[2] = {INT32_MIN, INT32_MIN};
   int32_t value_ = 0, drawnValue_ = -1, pitch_ = 0, x_ = -1000, y_ = -1000;
   float colour_[4] = {1, 1, 1, 1}, offsetColours_[2][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}};

@@ -5,30 +5,13 @@
 # the HUD's manifest are drawn and the clear mark's is not, and before the
 # play ends the clear mark shows; with an input script that misses the
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
-# with its errors, and the crash mark shown. Frames are taken every 25 from the
-# latest the play could be over at, so that a slower load only moves which
-# of them shows the mark.
+# with its errors, and the crash mark shown. The end's frames are taken
+# every 25 up to the run's last, so that a slower load only moves which of
+# them shows the mark.
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
 . "$(dirname "$0")/game-run-helpers.sh"
-
-# The flows to the play and on, as the game-run test scripts them.
-stub_scenes() {
-  echo "<stub_scenes>"
-  stub_row 1 1 0 ""
-  stub_row 11 1 0 ""
-  stub_row 13 1 2147483647 ""
-  stub_row 13 100000 0 ""
-  stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
-  stub_row 8 1 0 ""
-  stub_row 17 1 0 ""
-  stub_row 15 1 0 '<stage_state __type="s32">1</stage_state>'
-  stub_row 16 1 0 ""
-  stub_row 33 1 0 ""
-  stub_row 9 1 0 ""
-  echo "</stub_scenes>"
-}
 
 # Regions of content/graphics/play-hud.xml: the eight score digits, the
 # chain's four, the BPM's three, the bottom of the gauge bar (full on
@@ -48,11 +31,11 @@ prepare_play() {
     "$game_config" >"$work/game.xml"
 }
 end_pictures() { for f in $end_frames; do echo --png-at "$f:end-$f.png"; done; }
-# The first of the end frames whose mark region is drawn; none when none is.
-first_marked() {
+# Whether one of the end frames has its mark region drawn.
+any_marked() {
   local f
   for f in $end_frames; do
-    "$region_check" "$work/end-$f.png" "$mark=lit" 2>/dev/null && { echo "$f"; return 0; }
+    "$region_check" "$work/end-$f.png" "$mark=lit" 2>/dev/null && return 0
   done
   return 1
 }
@@ -69,7 +52,7 @@ in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
 "$region_check" "$work/mid.png" "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" "$mark=dark" ||
   fail "the HUD mid-way"
-first_marked >/dev/null || fail "no clear mark at the end of the auto-play"
+any_marked || fail "no clear mark at the end of the auto-play"
 
 # One press far from any chip: the chips are missed (only lasers that run
 # under the resting knobs count), the gauge stays below the clear line and
@@ -88,5 +71,5 @@ grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* cl
   fail "the missed play was not stored failed with its errors"
 "$region_check" "$work/mid.png" "$score=lit" "$bpm=lit" "$mark=dark" ||
   fail "the HUD of a missed play mid-way"
-first_marked >/dev/null || fail "no crash mark at the end of the missed play"
+any_marked || fail "no crash mark at the end of the missed play"
 exit 0

@@ -64,13 +64,13 @@ void cPlayHud::StepNumbers() {
 }
 
 void cPlayHud::SetTrackNumber() {
-  char name[24];
+  char name[32];
   std::snprintf(name, sizeof name, "hud_left_track0%d", trackIndex_ + 1);
   GraphicUtility::SetMovieClipTexture(hud_, "usr_track", name);
 }
 
 std::string cPlayHud::DifficultySprite(int32_t kind) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "lv_0%d_k%d", kind + 1, kind + 1);
   return name;
 }

@@ -24,7 +24,7 @@ struct Tint {
 void SetSmallDigits(TL2D::CLayer *layer, std::initializer_list<const char *> clips, int32_t value,
                const Tint *tint = nullptr) {
   for (const char *clip : clips) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "h_hi_bpm_0%d", value % 10);
     GraphicUtility::SetMovieClipTexture(layer, clip, name);
     TL2D::CMovieClip movieClip;

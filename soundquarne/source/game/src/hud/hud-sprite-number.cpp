@@ -22,7 +22,7 @@ TL2D::CSprite *MakeDigitSprite(int32_t priority, float scale) {
   return sprite;
 }
 
-void SetSpriteDigit(TL2D::CSprite *sprite, char (&name)[16], int32_t digit) {
+void SetSpriteDigit(TL2D::CSprite *sprite, char (&name)[cSpriteNumber::kDigitNameBytes], int32_t digit) {
   std::snprintf(name, sizeof name, "h_hi_bpm_0%d", digit);
   if (sprite) sprite->SetBitmap(name);
 }
@@ -120,7 +120,7 @@ void cSpriteNumber::UpdateOffset(int32_t which) {
   int32_t size = value < 0 ? -value : value;
   if (changed) {
     if (sprites[0]) sprites[0]->SetBitmap(value >= 1 ? "h_hi_bpm_plus" : "h_hi_bpm_minus");
-    char name[16];
+    char name[cSpriteNumber::kDigitNameBytes];
     SetSpriteDigit(sprites[1], name, size < 10 ? size : size / 10);
     SetSpriteDigit(sprites[2], name, size % 10);
     ShowSprite(sprites[2], size >= 10);
