@@ -320,6 +320,8 @@ class cPlayHud : public cPlayFramePart {
   // Numbers.
   int32_t popUpStep_ = -1, trackIndex_ = 0, level_ = 0, difficultyKind_ = 0;
   int32_t cursorFrames_ = -1, style_ = 0;
+  // A generated music's source parts, one monitor row each.
+  int32_t partRows_ = 0;
   bool popUpLocked_ = false;
   std::string titleLine_;
   float values_[5] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f};

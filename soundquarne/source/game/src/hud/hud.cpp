@@ -138,10 +138,13 @@ void cPlayHud::ReadStage() {
   level_ = known ? music->level[difficulty] : 0;
   difficultyKind_ = known ? music->GetDifficultyKind(difficulty) : 0;
   int32_t id = music ? music->music_id : -1;
+  partRows_ = 0;
   if (id == kGeneratedMusicId || id == kStyleOnlyMusicId) {
     using VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem;
-    if (const auto *generated = GetVavodovevoZizeruzuSystem()->GetGeneratedMusic())
+    if (const auto *generated = GetVavodovevoZizeruzuSystem()->GetGeneratedMusic()) {
       level_ = generated->GetLevel();
+      partRows_ = (int32_t)generated->GetSourceParts().size();
+    }
   }
 }
 
