@@ -14,25 +14,6 @@ set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
 . "$(dirname "$0")/game-run-helpers.sh"
 
-# The stub scenes' script (the card entry's play mode; a stage, here one
-# that ends the credit, which the result's stub adds since the play without
-# a request adds none). The warning scene's second start waits for TEST.
-stub_scenes() {
-  echo "<stub_scenes>"
-  stub_row 1 1 0 ""
-  stub_row 11 1 0 ""
-  stub_row 13 1 2147483647 ""
-  stub_row 13 100000 0 ""
-  stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
-  stub_row 8 1 0 ""
-  stub_row 17 1 0 ""
-  stub_row 15 1 0 '<stage_state __type="s32">1</stage_state>'
-  stub_row 16 1 0 ""
-  stub_row 33 1 0 ""
-  stub_row 9 1 0 ""
-  echo "</stub_scenes>"
-}
-
 # The boot's passes 1 ms apart, so that it is through in well under 3000
 # frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
 # finds the attract loop waiting, and each time the MAIN MENU is left by
