@@ -14,8 +14,9 @@ launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The stub scenes' script (the card entry's play mode; a stage, here one
-# that ends the credit, which the result's stub adds since the play without
-# a request adds none). The warning scene's second start waits for TEST.
+# that ends the credit, which the music select's stub adds since the play
+# without a request adds none). The warning scene's second start waits for
+# TEST.
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
@@ -24,8 +25,7 @@ stub_scenes() {
   stub_row 13 100000 0 ""
   stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
   stub_row 8 1 0 ""
-  stub_row 17 1 0 ""
-  stub_row 15 1 0 '<stage_state __type="s32">1</stage_state>'
+  stub_row 17 1 0 '<stage_state __type="s32">1</stage_state>'
   stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
@@ -33,9 +33,10 @@ stub_scenes() {
 }
 
 # The boot's passes 1 ms apart, so that it is through in well under 3000
-# frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
-# finds the attract loop waiting, and each time the MAIN MENU is left by
-# GAME MODE (BT-A to the last row, START).
+# frames, and the result screen waits for its menu timer (15 seconds);
+# TEST at 3900 (the replay's form) and at 4500 (the I/O layer's) finds the
+# attract loop waiting, and each time the MAIN MENU is left by GAME MODE
+# (BT-A to the last row, START).
 case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
@@ -43,13 +44,13 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
 grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
-printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
+printf '# TEST in the attract loop, twice\n3900 T down\n3901 T up\n4500 button 0 down\n4501 button 0 up\n' \
   >"$work/keys.txt"
-for at in 3000 3300; do
+for at in 3900 4500; do
   printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
     $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
 done
-run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --frames 5200 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "flow run exited $rc"
 in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
   "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
@@ -57,13 +58,13 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
   "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
   "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
-  "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
+  "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
   "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
   "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
   "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
   "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
-  "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
+  "I:App: main loop ended after 5200 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 # Each change once: the run above and nothing more.
 changes=$(grep -c "I:Flow: " "$work/err")
@@ -88,7 +89,8 @@ run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
 in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
   "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
-  "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
