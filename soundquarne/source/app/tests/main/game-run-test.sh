@@ -7,10 +7,11 @@
 # window on SDL's offscreen driver, no display and a bad input file; the
 # frames --png-at asks for, headless and in the window; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
-# left mid-way, over the build's data with the data tool's music database.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL
+# left mid-way, over the build's data with the data tool's music database;
+# the result screen's picture of that play.
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL RESULT_CHECK RESULT_MANIFEST
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 result_check=$6 result_manifest=$7
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The stub scenes' script (the card entry's play mode; a stage, here one
@@ -33,10 +34,10 @@ stub_scenes() {
 }
 
 # The boot's passes 1 ms apart, so that it is through in well under 3000
-# frames, and the result screen waits for its menu timer (15 seconds);
-# TEST at 3900 (the replay's form) and at 4500 (the I/O layer's) finds the
-# attract loop waiting, and each time the MAIN MENU is left by GAME MODE
-# (BT-A to the last row, START).
+# frames; START at 2400 leaves the result screen (whose menu timer has no
+# picture to run on here); TEST at 3000 (the replay's form) and at 3300
+# (the I/O layer's) finds the attract loop waiting, and each time the MAIN
+# MENU is left by GAME MODE (BT-A to the last row, START).
 case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
@@ -44,13 +45,13 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
 grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
-printf '# TEST in the attract loop, twice\n3900 T down\n3901 T up\n4500 button 0 down\n4501 button 0 up\n' \
+printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
   >"$work/keys.txt"
-for at in 3900 4500; do
+for at in 3000 3300; do
   printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
     $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
 done
-run --frames 5200 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "flow run exited $rc"
 in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
   "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
@@ -64,7 +65,7 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
   "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
   "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
-  "I:App: main loop ended after 5200 frames" "I:App: shutdown: graphics objects alive: 0" \
+  "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
   "I:App: shutdown: exit 0" "I:shutdown: sysdep"
 # Each change once: the run above and nothing more.
 changes=$(grep -c "I:Flow: " "$work/err")
@@ -76,7 +77,8 @@ grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request load
 
 # The play: the music select's stub asks for music 101's first chart; the
 # whole chart plays itself, every object critical, and its stage is stored
-# before the result.
+# before the result, which shows it until START (at 3000) queues its music
+# save; the credit then ends.
 case=play
 prepare play
 cp -a "$content_data/." "$work/data/"
@@ -84,14 +86,18 @@ cp -a "$content_data/." "$work/data/"
 sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
-run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+printf '3000 button 3 down\n3001 button 3 up\n' >"$work/keys.txt"
+run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
+  --png-at 2000:result.png; rc=$?
 [ "$rc" -eq 0 ] || fail "play run exited $rc"
 in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
   "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
   "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
+  "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
   "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+"$result_check" "$work/result.png" "$result_manifest" || fail "the result's picture"
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.

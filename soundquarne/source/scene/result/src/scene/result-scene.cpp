@@ -16,6 +16,7 @@
 #include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "play-scene.h"
+#include "result-credit.h"
 #include "tl2d-package-loader.h"
 #include "ui-menu-frame.h"
 
@@ -93,12 +94,7 @@ void CResultScene::LoadInThread() {
 
 void CResultScene::OnLoaded() {
   Create();
-  const StageResultData &stage = LastStage();
-  uint32_t energy = GetPlayerBlasterEnergy();
-  exGain_ = ComputeExEnergyGain(stage.player.settings.gauge_option, GetStartKind(), energy,
-                                GetBlasterEnergyBase(GetPlayMode(), GetStartKind(), stage.player.settings.gauge_option),
-                                GetResultParam());
-  AddPlayerBlasterEnergy((int32_t)exGain_);
+  exGain_ = GainResultExEnergy(LastStage());
   log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d", musicId_,
            figures_.score, figures_.grade, figures_.clear_mark);
   SetNextPhase(kPjoPhaseMain);
@@ -127,14 +123,8 @@ void CResultScene::Create() {
 // The bonuses are credited and the play written into the chart's record
 // before anything shows them.
 void CResultScene::CreditPlay() {
-  const StageResultData &stage = LastStage();
-  const BonusList *bonuses = ComputeStageBonuses(stage, figures_.stored_clear_mark, figures_.stored_grade);
-  if (stage.report.is_extrack && GetStartKind() != 2) SpendPlayerBlasterEnergy(GetPlayerBlasterEnergy());
-  BonusTotals totals = SumBonusTotals(*bonuses);
-  AddPlayerPackets((int32_t)totals.packets, false);
-  AddPlayerBlocks((int32_t)totals.blocks, false);
-  plateCount_ = BuildBonusPlates(*bonuses, plates_);
-  WriteStageIntoRecord(stage, RecordOf(musicId_, stage.player.difficulty));
+  ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
+  plateCount_ = BuildBonusPlates(*credit.bonuses, plates_);
 }
 
 void CResultScene::MoveMain(bool) {

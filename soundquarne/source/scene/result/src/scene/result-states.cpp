@@ -14,6 +14,7 @@
 #include "gamehelper-player.h"
 #include "gamehelper-reports.h"
 #include "kzm-log.h"
+#include "result-credit.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -148,8 +149,8 @@ void CResultScene::StateFuncMain() {
 // The save of the stage goes out as the player leaves; what it becomes is
 // followed through the way out.
 void CResultScene::QueueMusicSave() {
-  saveQueued_ = SendStageReport(false);
-  saveStatus_ = saveQueued_ ? 0 : kResultSaveFailed;
+  saveStatus_ = QueueResultMusicSave();
+  saveQueued_ = saveStatus_ != kResultSaveFailed;
   log_info(kResultStatesModule, "music save %s", saveQueued_ ? "queued" : "not queued");
 }
 
