@@ -25,11 +25,11 @@ namespace {
 
 constexpr size_t kHeapSize = 64u << 20;
 constexpr int kMusics = 1536, kDifficulties = 5, kHolders = 64;
-const char kProbe[] = "C0000000000000017";
+const char kProbe[] = "C000000000000017";
 
 std::string HolderCode(int n) {
   char code[18];
-  std::snprintf(code, sizeof code, "C%016d", n);
+  std::snprintf(code, sizeof code, "C%015d", n);
   return code;
 }
 
@@ -64,6 +64,7 @@ sqlite3 *OpenSqlite() {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (int m = 0; m < kMusics; ++m)
     for (int d = 0; d < kDifficulties; ++d) {
+      if (!GetMusicInfo()->FindMusic(m)->HasDifficulty(d)) continue;
       int holder = HolderOf(m, d);
       std::string code = holder < 0 ? "NOCARD" : HolderCode(holder);
       sqlite3_bind_text(insert, 1, code.c_str(), -1, SQLITE_TRANSIENT);

@@ -52,7 +52,9 @@ std::vector<Holder> CollectHolders() {
                                 [&](const Holder &h) { return std::strcmp(h.code, record->area_code) == 0; });
       if (found == holders.end()) {
         Holder fresh = {};
-        std::strncpy(fresh.code, record->area_code, sizeof fresh.code - 1);
+        static_assert(sizeof fresh.code == sizeof record->area_code, "a holder keeps the whole code");
+        std::memcpy(fresh.code, record->area_code, sizeof fresh.code);
+        fresh.code[sizeof fresh.code - 1] = '\0';
         found = holders.insert(holders.end(), fresh);
       }
       ++found->counts[TierOf(d)];

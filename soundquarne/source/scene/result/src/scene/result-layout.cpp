@@ -2,6 +2,7 @@
 // the grade panel and its shine, the gauge with its stars, the track
 // number and the figures of both pages.
 #include <cstdio>
+#include <string>
 
 #include "gamedata-manager.h"
 #include "gamehelper-play-mode.h"
@@ -27,12 +28,11 @@ void SetDigitTexture(TL2D::CLayer *layer, const char *clip, const char *prefix, 
 }
 
 // Four digit clips "<base>1".."<base>4" (thousands first) of a page.
-void SetFourDigits(TL2D::CLayer *layer, const char *page, const char *base, int32_t first,
+void SetFourDigits(TL2D::CLayer *layer, const std::string &page, const char *base, int32_t first,
                    const int32_t digits[4], const char *prefix) {
   for (int32_t i = 0; i < 4; ++i) {
-    char clip[96];
-    std::snprintf(clip, sizeof clip, "%s/%s%d_usr", page, base, first + i);
-    SetDigitTexture(layer, clip, prefix, digits[i]);
+    std::string clip = page + "/" + base + std::to_string(first + i) + "_usr";
+    SetDigitTexture(layer, clip.c_str(), prefix, digits[i]);
   }
 }
 
@@ -97,16 +97,16 @@ void CResultScene::SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_
     GraphicUtility::SetMovieClipVisible(main, clip, new_record && best < score);
     std::snprintf(clip, sizeof clip, "%s/score_usr/num_pm_usr", page);
     GraphicUtility::SetMovieClipTexture(main, clip, score < best ? "num_minus" : "num_plus");
-    std::snprintf(clip, sizeof clip, "%s/score_usr", page);
+    std::string figures = std::string(page) + "/score_usr";
     SplitFigure(score, upper, lower);
-    SetFourDigits(main, clip, "score_n_", 1, upper, "score_n_");
-    SetFourDigits(main, clip, "score_n_", 5, lower, "score_ns_");
+    SetFourDigits(main, figures, "score_n_", 1, upper, "score_n_");
+    SetFourDigits(main, figures, "score_n_", 5, lower, "score_ns_");
     SplitFigure(best, upper, lower);
-    SetFourDigits(main, clip, "num_", 1, upper, "num_");
-    SetFourDigits(main, clip, "num_", 5, lower, "num_s_");
+    SetFourDigits(main, figures, "num_", 1, upper, "num_");
+    SetFourDigits(main, figures, "num_", 5, lower, "num_s_");
     SplitFigure(difference, upper, lower);
-    SetFourDigits(main, clip, "hisco_", 1, upper, "num_");
-    SetFourDigits(main, clip, "hisco_", 5, lower, "num_s_");
+    SetFourDigits(main, figures, "hisco_", 1, upper, "num_");
+    SetFourDigits(main, figures, "hisco_", 5, lower, "num_s_");
   }
   int32_t percent[4];
   FourDigits(gauge_percent, percent);
