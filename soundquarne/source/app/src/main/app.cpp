@@ -303,6 +303,7 @@ void CApp::Term() {
   EndBoardLink();
   if (sound_booted_) TLSoundLib2017::CtrlSound::Get().Shutdown();
   sound_booted_ = false;
+  GetFrameTimer().GetDebugText().ReleaseFont();
   if (device_) {
     device_->Release();
     device_ = nullptr;

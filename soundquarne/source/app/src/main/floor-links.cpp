@@ -16,9 +16,11 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
+#include "gamehelper-reports.h"
 #include "genmusic-registry.h"
 #include "media-character-model.h"
 #include "musicselect-matching-targets.h"
+#include "ovm-serv.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
 #include "play-pads.h"
@@ -80,6 +82,9 @@ const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuData
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
+// The stage and play-end reports go out through the request machine.
+const ReportRequestHooks kReportRequests = {OvmServ::StartSaveMusic, OvmServ::StartPlayEnd};
+
 }  // namespace
 
 void InstallFloorLinks() {
@@ -93,6 +98,7 @@ void InstallFloorLinks() {
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
+  SetReportRequestHooks(&kReportRequests);
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);

@@ -5,6 +5,7 @@
 
 #include "app-flow.h"
 #include "play-scene.h"
+#include "result-scene.h"
 #include "scene-movie.h"
 #include "devtest-scenes.h"
 #include "stub-scene.h"
@@ -38,7 +39,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(12, "TITLE_SCENE"),
     StubRecord(13, "WARNING_SCENE"),
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
-    StubRecord(15, "RESULT_SCENE"),
+    {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(16, "T_RESULT_SCENE"),
     StubRecord(17, "MUSICSELECT"),
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},

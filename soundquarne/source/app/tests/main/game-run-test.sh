@@ -8,16 +8,19 @@
 # frames --png-at asks for, headless and in the window; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
 # left mid-way, headless and in the window, over the build's data with the
-# data tool's music database, its lanes checked on the pictures.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
+# data tool's music database, its lanes checked on the pictures, and the
+# result screen's picture of that play.
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK RESULT_MANIFEST
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 result_check=$7
+result_manifest=$8
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The boot's passes 1 ms apart, so that it is through in well under 3000
-# frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
-# finds the attract loop waiting, and each time the MAIN MENU is left by
-# GAME MODE (BT-A to the last row, START).
+# frames; START at 2400 leaves the result screen (whose menu timer has no
+# picture to run on here); TEST at 3000 (the replay's form) and at 3300
+# (the I/O layer's) finds the attract loop waiting, and each time the MAIN
+# MENU is left by GAME MODE (BT-A to the last row, START).
 case=flow
 prepare flow
 stub_scenes >"$work/stubs.xml"
@@ -25,7 +28,7 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
 grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
-printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
+printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
   >"$work/keys.txt"
 for at in 3000 3300; do
   printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
@@ -39,7 +42,7 @@ in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I
   "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
   "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
   "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
-  "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
+  "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
   "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
   "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
   "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
@@ -57,7 +60,8 @@ grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request load
 
 # The play: the music select's stub asks for music 101's first chart; the
 # whole chart plays itself, every object critical, and its stage is stored
-# before the result.
+# before the result, which shows it until START (at 3000) queues its music
+# save; the credit then ends.
 case=play
 prepare play
 cp -a "$content_data/." "$work/data/"
@@ -66,14 +70,17 @@ sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
 # Two frames of the play (it starts some 300 frames in, its lanes show
-# well before frame 900).
-run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay \
-  --png-at 900:play-900.png --png-at 1200:play-1200.png; rc=$?
+# well before frame 900), and one of its result.
+printf '3000 button 3 down\n3001 button 3 up\n' >"$work/keys.txt"
+run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
+  --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2000:result.png; rc=$?
 [ "$rc" -eq 0 ] || fail "play run exited $rc"
 in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
   "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
-  "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
+  "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
 # Alone, the in-store link sends nothing.
 grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
@@ -85,6 +92,7 @@ for picture in play-900 play-1200; do
   "$region_check" "$work/$picture.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
     fail "$picture: the lanes or the judgement line are not on the screen"
 done
+"$result_check" "$work/result.png" "$result_manifest" || fail "the result's picture"
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.
