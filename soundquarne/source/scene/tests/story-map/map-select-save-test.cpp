@@ -41,5 +41,21 @@ TEST_F(MapSelectSaveTest, TheSaveCarriesThePageItems) {
             std::string::npos);
 }
 
+TEST_F(MapSelectSaveTest, ATimeOutKeepsTheEpisodeUnderTheCursorForTheNextVisit) {
+  LoadStories(23);
+  Start(15);
+  Step(1);
+  ASSERT_EQ(map.CurrentEpisode(), 16);
+  bool decided = false;
+  ASSERT_EQ(SelectFrame(&map, &decided, {false, true, 0, 0}), kSelectEnd);
+  SetCurrentStory(map.CurrentEpisode());  // the end state's hand-over
+  SetCurrentStory(GetCurrentStoryId());   // a later visit's entry
+  CRadarMapNavigator next;
+  next.Setup(Holes());
+  EXPECT_EQ(next.CurrentEpisode(), 16);
+  EXPECT_EQ(next.CurrentPage(), 2);
+  EXPECT_EQ(LoadPageSelection(2), 16);
+}
+
 }  // namespace
 }  // namespace gamedata_test
