@@ -24,6 +24,8 @@ void CRadarMapNavigator::Setup(CWHoleDataMan *holes) {
     if (current_id_ == kNoWormholeId && GetStoryValue(newest) == 0) current_id_ = newest;
     SetPlayerItemType5Value(kNewestMainItem, current_id_);
   }
+  // A current story that is not open is the empty entry, on the last page.
+  if (!holes->IsWormholeOpen(current_id_, -1)) current_id_ = kNoWormholeId;
   const WormholeRecord *start = holes->FindWormhole(current_id_);
   page_count_ = holes->GetOpenGroupCount() > 0 ? holes->GetOpenGroupCount() : 0;
   if (start) {
@@ -32,8 +34,6 @@ void CRadarMapNavigator::Setup(CWHoleDataMan *holes) {
     current_page_ = GetPlayerItemType5Value(kLastPageItem);
     if (current_page_ < 0 || current_page_ >= page_count_) current_page_ = 0;
   }
-  // A remembered episode that is no longer open is the empty entry.
-  if (!holes->IsWormholeOpen(current_id_, current_page_)) current_id_ = kNoWormholeId;
   for (int32_t p = 0; p < kRadarMaxPages; ++p) page_states_[p] = holes->AreGroupHolesStarted(p) ? 2 : 1;
   RefreshPages();
   offsets_[current_page_ & 1] = 0;

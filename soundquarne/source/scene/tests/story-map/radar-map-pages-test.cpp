@@ -63,7 +63,7 @@ TEST_F(RadarMapTest, StartEpisodeAndPage) {
       {"the current story's page", 15, 0, 99, {}, 2, 15},
       {"no story: the remembered page", 0, 3, 99, {}, 3, kNoWormholeId},
       {"a remembered page outside the pages gives page 0", 0, 7, 99, {}, 0, kNoWormholeId},
-      {"a closed current story is the empty entry", 5, 1, 99, {}, 0, kNoWormholeId},
+      {"a closed current story is the empty entry on the remembered page", 5, 1, 99, {}, 1, kNoWormholeId},
       {"the newest main episode not yet focused", 0, 0, 0, {23}, 3, 23},
       {"a neutralized newest episode is not focused", 0, 0, 0, {}, 0, kNoWormholeId},
   };
