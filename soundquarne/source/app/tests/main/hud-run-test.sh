@@ -8,9 +8,11 @@
 # with its errors, and the crash mark shown. The end's frames are taken
 # every 25 up to the run's last, so that a slower load only moves which of
 # them shows the mark.
-#   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
+# The lanes picture lies under the marks, so a mark region is told shown
+# by its image's colour, not by anything being drawn there.
+#   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 hud_manifest=$7
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # Regions of content/graphics/play-hud.xml: the eight score digits, the
@@ -31,13 +33,21 @@ prepare_play() {
     "$game_config" >"$work/game.xml"
 }
 end_pictures() { for f in $end_frames; do echo --png-at "$f:end-$f.png"; done; }
-# Whether one of the end frames has its mark region drawn.
+# Whether the picture's mark region shows the mark MOVIE/IMAGE (exit 0),
+# something else (1), or cannot be told (2).
+shows_mark() { "$region_check" --layout "$hud_manifest" "$1" "$mark=image:$2" 2>/dev/null; }
+# Whether one of the end frames shows the mark.
 any_marked() {
   local f
   for f in $end_frames; do
-    "$region_check" "$work/end-$f.png" "$mark=lit" 2>/dev/null && return 0
+    shows_mark "$work/end-$f.png" "$1" && return 0
   done
   return 1
+}
+# Mid-way the mark is not shown yet.
+unmarked_mid_way() {
+  shows_mark "$work/mid.png" "$1"
+  [ $? -eq 1 ]
 }
 
 case=hud-autoplay
@@ -50,9 +60,9 @@ in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
-"$region_check" "$work/mid.png" "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" "$mark=dark" ||
-  fail "the HUD mid-way"
-any_marked || fail "no clear mark at the end of the auto-play"
+"$region_check" "$work/mid.png" "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" || fail "the HUD mid-way"
+unmarked_mid_way complete/complete_pic || fail "the clear mark mid-way"
+any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
 
 # One press far from any chip: the chips are missed (only lasers that run
 # under the resting knobs count), the gauge stays below the clear line and
@@ -69,7 +79,7 @@ in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 
   "I:App: shutdown: exit 0"
 grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* clear mark 1$" "$work/err" ||
   fail "the missed play was not stored failed with its errors"
-"$region_check" "$work/mid.png" "$score=lit" "$bpm=lit" "$mark=dark" ||
-  fail "the HUD of a missed play mid-way"
-any_marked || fail "no crash mark at the end of the missed play"
+"$region_check" "$work/mid.png" "$score=lit" "$bpm=lit" || fail "the HUD of a missed play mid-way"
+unmarked_mid_way crash/crash_pic || fail "the crash mark mid-way"
+any_marked crash/crash_pic || fail "no crash mark at the end of the missed play"
 exit 0
