@@ -177,7 +177,8 @@ bool OnPrintAnswer(property_node answer);
 bool OnPrintHistoryAnswer(property_node answer);
 // Any kind's reader over its request data as it stands.
 void ReadAnswer(int32_t kind, property_node answer);
-// Any kind's builder over its request data as it stands.
+// Any kind's builder over the request last started (its fields copied to
+// the request data first); false while a call runs.
 bool BuildRequest(int32_t kind, property doc, property_node body);
 // The save request's body: identity, then the profile, play settings,
 // items, changed parameter lists and stages, the printed cards and the
@@ -194,8 +195,6 @@ void SetPlayIdReceiver(void (*receiver)(int32_t play_id));
 void SetPlayIdSource(int32_t (*source)());
 // What applies the server's setting lines at the end of a common answer.
 void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
-// The tournament operation mode (IsVorsenMode); null: the shop's own.
-void SetTournamentModeSource(bool (*source)());
 // The course save's tournament id, when the stored course is a tournament
 // course of the current season; null: none.
 void SetTournamentIdSource(const char *(*source)());

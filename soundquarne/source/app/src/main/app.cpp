@@ -30,6 +30,7 @@
 #include "device-table.h"
 #include "app-flow.h"
 #include "floor-links.h"
+#include "ovm-serv.h"
 #include "frame-pictures.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
@@ -269,6 +270,7 @@ bool CApp::Init(const CProcessTable *table) {
 }
 
 void CApp::Term() {
+  OvmServ::Shutdown();
   GetLive2DManager()->Term();
   delete dispatcher_;
   dispatcher_ = nullptr;
@@ -318,6 +320,8 @@ void CApp::StepInput() {
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
+
+void CApp::StepNetwork() { OvmServ::Update(); }
 
 void CApp::StepPeriod() { StepGraphicsPeriod(); }
 

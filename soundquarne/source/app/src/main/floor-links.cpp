@@ -23,6 +23,7 @@
 #include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
+#include "request-links.h"
 #include "testmenu-base.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
@@ -88,6 +89,7 @@ void InstallFloorLinks() {
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
+  InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);

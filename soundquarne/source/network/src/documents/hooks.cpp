@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "gamedata-game-rules.h"
 #include "ovm-serv.h"
 
 namespace {
@@ -12,7 +13,6 @@ void (*g_play_id_receiver)(int32_t);
 int32_t (*g_play_id_source)();
 void (*g_apply_bonus)();
 void (*g_apply_rank)();
-bool (*g_tournament_mode)();
 const char *(*g_tournament_id)();
 std::string g_campaign_key = "event_campaign";
 
@@ -27,7 +27,6 @@ void SetSettingLineAppliers(void (*bonus)(), void (*rank)()) {
   g_apply_bonus = bonus;
   g_apply_rank = rank;
 }
-void SetTournamentModeSource(bool (*source)()) { g_tournament_mode = source; }
 void SetTournamentIdSource(const char *(*source)()) { g_tournament_id = source; }
 void SetCampaignKey(const char *key) { g_campaign_key = key && *key ? key : "event_campaign"; }
 
@@ -40,7 +39,7 @@ void ApplySettingLines() {
   if (g_apply_bonus) g_apply_bonus();
   if (g_apply_rank) g_apply_rank();
 }
-bool IsTournamentMode() { return g_tournament_mode && g_tournament_mode(); }
+bool IsTournamentMode() { return GameRules()->tournament_mode(); }
 const char *TournamentId() { return g_tournament_id ? g_tournament_id() : nullptr; }
 const char *CampaignKey() { return g_campaign_key.c_str(); }
 

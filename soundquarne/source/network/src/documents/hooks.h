@@ -1,5 +1,5 @@
 // What the readers and builders take from the game helpers, through the
-// functions the shell installs.
+// functions the shell installs, and from the game data store's rules.
 #ifndef NETWORK_DOCUMENTS_HOOKS_H
 #define NETWORK_DOCUMENTS_HOOKS_H
 

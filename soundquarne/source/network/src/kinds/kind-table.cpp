@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "documents/documents.h"
+#include "machine/request-machine.h"
 #include "partner-jrpc.h"
 
 namespace {
@@ -85,7 +86,13 @@ namespace OvmServ {
 
 const KindEntry &KindEntryOf(int32_t kind) { return kEntries[kind]; }
 
-void CreateRequestObjects() {
+}  // namespace OvmServ
+
+namespace {
+
+// The objects exist from their first use on; starts before Init queue into
+// a queue that Init empties.
+void MakeRequestObjects() {
   static bool made = false;
   if (!made) {
     made = true;
@@ -121,11 +128,21 @@ void CreateRequestObjects() {
     FillMethods(methods, std::make_integer_sequence<int, kRequestKinds>{});
     RegisterJrpcMethods(methods);
   }
+}
+
+}  // namespace
+
+namespace OvmServ {
+
+void CreateRequestObjects() {
+  MakeRequestObjects();
   for (auto &object : g_objects) object->SetStatus(kStateIdle);
 }
 
 COvmServBase *RequestObject(int32_t kind) {
-  return kind >= 0 && kind < kRequestKinds ? g_objects[kind].get() : nullptr;
+  if (kind < 0 || kind >= kRequestKinds) return nullptr;
+  MakeRequestObjects();
+  return g_objects[kind].get();
 }
 
 OvmServCallRecord *CallRecord(int32_t kind) { return &g_records[kind]; }
@@ -143,7 +160,10 @@ void ReadAnswer(int32_t kind, property_node answer) {
 }
 
 bool BuildRequest(int32_t kind, property, property_node body) {
-  return RequestObject(kind) && kEntries[kind].build(body);
+  COvmServBase *object = RequestObject(kind);
+  if (!object || IsMachineBusy()) return false;
+  object->Prepare(0);
+  return kEntries[kind].build(body);
 }
 
 }  // namespace OvmServ
