@@ -67,6 +67,8 @@ constexpr int32_t kExceptionTextMax = 5120;
 void Init();
 // One step of the machine, the queue and the endpoint service.
 void Update();
+// Between Init and Shutdown.
+bool IsInitialised();
 // Stops the endpoint service and the transport's worker; the request set
 // stays, and requests fail until the next Init.
 void Shutdown();

@@ -101,6 +101,7 @@ void StopMainFlowServices(CDispatcher *dispatcher) {
     StopSerialNumberDisplay(dispatcher);
   }
   DestroyAllGameData();
+  OvmServ::Shutdown();
 }
 
 void ResetBetweenPlayers() {

@@ -71,6 +71,8 @@ void Update() {
   if (g_endpoint_service) g_endpoint_service->Update();
 }
 
+bool IsInitialised() { return g_initialised; }
+
 void Shutdown() {
   if (g_endpoint_service) g_endpoint_service->Stop();
   g_endpoint_service.reset();
