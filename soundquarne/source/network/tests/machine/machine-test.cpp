@@ -47,6 +47,9 @@ struct Loopback {
     server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "", folder + "/log.jsonl");
     TrustedCertSet_Add(server->Sha1(), server->Md5());
     ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
+  }
+  // A fresh machine on the server's endpoint.
+  void Start() {
     OvmServ::Init();
     OvmServ::SetJrpcEndpoint(kModel, server->Url().c_str(), kToken, kSecret);
   }
@@ -86,6 +89,7 @@ class MachineTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(g_loop->linked) << "the simulated board did not connect";
     ASSERT_TRUE(g_loop->server->Started());
+    g_loop->Start();
     first_ = g_loop->server->RequestLog().size();
   }
   void Answers(const std::string &rows) {
