@@ -171,7 +171,8 @@ TEST_F(MachineTest, AnswerCodesDecideTheTries) {
     EXPECT_EQ(OvmServ::GetHiscoreState(), c.state);
     EXPECT_EQ(Methods(c.tries).size(), c.tries);
     EXPECT_EQ(OvmServ::TotalRetries() - retries, (int)c.tries - 1);
-    if (c.tries > 1) EXPECT_GE(updates, 302 * ((int)c.tries - 1));
+    // Each pause lasts 302 updates.
+    EXPECT_GE(updates, 302 * ((int)c.tries - 1));
   }
 }
 
