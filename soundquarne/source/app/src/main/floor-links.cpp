@@ -25,6 +25,7 @@
 #include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
+#include "request-links.h"
 #include "testmenu-base.h"
 #include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
@@ -82,9 +83,6 @@ const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuData
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
-// The stage and play-end reports go out through the request machine.
-const ReportRequestHooks kReportRequests = {OvmServ::StartSaveMusic, OvmServ::StartPlayEnd};
-
 }  // namespace
 
 void InstallFloorLinks() {
@@ -98,7 +96,7 @@ void InstallFloorLinks() {
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
-  SetReportRequestHooks(&kReportRequests);
+  InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);

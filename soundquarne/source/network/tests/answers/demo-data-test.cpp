@@ -12,6 +12,7 @@
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-demo.h"
 #include "gamedata-manager.h"
+#include "network-answers.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
 
@@ -41,12 +42,8 @@ class DemoDataTest : public StoreTest {
 
 TEST_F(DemoDataTest, CommonAnswerOfTheDemo) {
   CreateAllGameData();
-  OvmServ::ClearScript();
-  OvmServ::InstallCommonHooks();
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common-gbk40.xml"));
+  network_testing::DeliverCommonAnswer(Demo("common-gbk40.xml"));
   CCommonGameData *common = GetCommonGameData();
-  common->RestartLoad();
-  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
   ASSERT_TRUE(common->IsLoadValid());
   ASSERT_EQ(common->GetEventCount(), 4);
   EXPECT_STREQ(common->GetEventText(0), "DEMO_FLAG");
@@ -58,8 +55,6 @@ TEST_F(DemoDataTest, CommonAnswerOfTheDemo) {
   EXPECT_EQ(common->GetFactoryStock(2)->status, 0);
   EXPECT_EQ(common->GetShopName().size(), 49u);
   EXPECT_EQ(std::string(GetCabinetSettingGameData()->GetNetSettings()->GetShopName()).size(), 47u);
-  SetCommonRequestHooks(nullptr);
-  OvmServ::ClearScript();
   DestroyAllGameData();
 }
 
@@ -118,12 +113,8 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   uint32_t latest = db->GetLatestDate();
   EXPECT_NE(latest, 0u);
 
-  OvmServ::ClearScript();
-  OvmServ::InstallCommonHooks();
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  network_testing::DeliverCommonAnswer(Demo("common.xml"));
   CCommonGameData *common = GetCommonGameData();
-  common->RestartLoad();
-  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
   ASSERT_TRUE(common->IsLoadValid());
   const MusicInfoData *twelve = db->FindMusic(12);
   EXPECT_STREQ(twelve->title_name, "First Light [Today]");
@@ -135,8 +126,6 @@ TEST_F(DemoDataTest, MusicFileOfTheRunLoadsWithoutWarningsAndTheDayOverrides) {
   EXPECT_EQ(demo_a->GetLimited(2), 2);
   EXPECT_EQ(db->GetLatestDate(), latest);  // the latest date reads the base records
   EXPECT_EQ(DataWarnings(), 0);
-  SetCommonRequestHooks(nullptr);
-  OvmServ::ClearScript();
   DestroyAllGameData();
 }
 
@@ -162,18 +151,11 @@ TEST_F(DemoDataTest, MusicRecordAndPlayStartAnswersOfTheDemo) {
 
   static int32_t received;
   received = 0;
-  OvmServ::ClearScript();
   OvmServ::SetPlayIdReceiver([](int32_t id) { received = id; });
-  OvmServ::ScriptAnswer(OvmServ::kRequestPlayStart, Demo("play_start.xml"));
-  EXPECT_TRUE(OvmServ::StartPlayStart());
-  EXPECT_EQ(OvmServ::GetPlayStartState(), 1);
-  OvmServ::Update();
-  EXPECT_EQ(OvmServ::GetPlayStartState(), 0);
+  network_testing::AnswerDocument play_start(Demo("play_start.xml"));
+  OvmServ::ReadAnswer(OvmServ::kRequestPlayStart, play_start.top);
   EXPECT_EQ(received, 4242);
   OvmServ::SetPlayIdReceiver(nullptr);
-  OvmServ::ClearScript();
-  EXPECT_FALSE(OvmServ::StartPlayStart());
-  EXPECT_EQ(OvmServ::GetPlayStartState(), 0xffff);
   DestroyAllGameData();
 }
 
@@ -197,12 +179,8 @@ TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
   EXPECT_EQ(titles->FindPartIdByText("Echo"), 7);
   EXPECT_EQ(titles->DefaultPartIds(), (std::vector<int32_t>{1, 2, 3, 5, 10}));
 
-  OvmServ::ClearScript();
-  OvmServ::InstallCommonHooks();
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, Demo("common.xml"));
+  network_testing::DeliverCommonAnswer(Demo("common.xml"));
   CCommonGameData *common = GetCommonGameData();
-  common->RestartLoad();
-  for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
   ASSERT_TRUE(common->IsLoadValid());
   const AppealCardInfo *summer = cards->Find(4011);
   EXPECT_STREQ(summer->title, "Summer Festival");
@@ -212,8 +190,6 @@ TEST_F(DemoDataTest, AppealCardsAndTitlePartsOfTheDemo) {
   EXPECT_EQ(cards->GetByIndex(2), summer);
   EXPECT_EQ(cards->Find(3007)->rarity, 4);
   EXPECT_EQ(cards->Find(9999), nullptr);
-  SetCommonRequestHooks(nullptr);
-  OvmServ::ClearScript();
   DestroyAllGameData();
 }
 
@@ -264,19 +240,15 @@ TEST_F(DemoDataTest, RivalAnswerOfTheDemo) {
   DestroyAllGameData();
 }
 
-// The demo's high-score answer through the scripted high-score request.
+// The demo's high-score answer.
 TEST_F(DemoDataTest, HiscoreAnswerOfTheDemo) {
   CreateAllGameData();
-  OvmServ::ClearScript();
-  OvmServ::ScriptAnswer(OvmServ::kRequestHiscore, Demo("hiscore.xml"));
-  ASSERT_TRUE(OvmServ::StartHiscore());
-  OvmServ::Update();
-  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  network_testing::AnswerDocument answer(Demo("hiscore.xml"));
+  EXPECT_TRUE(OvmServ::OnHiscoreAnswer(answer.top));
   EXPECT_EQ(GetMusicHiscoreRecord(101, 2)->area_score, 9900000u);
   EXPECT_STREQ(GetMusicHiscoreRecord(101, 2)->area_code, "AREA-0000-000001");
   EXPECT_EQ(GetMusicHiscoreRecord(103, 4)->area_score, 0u);
   EXPECT_EQ(GetMusicHiscoreRecord(0, 0)->area_score, 0u);
-  OvmServ::ClearScript();
   DestroyAllGameData();
 }
 

@@ -1,5 +1,5 @@
-// The common data through the scripted request machine: the load state,
-// failures, and what each answer group stores.
+// The common data and the request machine: the load state of a request
+// that cannot be sent, and what each answer group stores.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "app-property-strings.h"
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-manager.h"
+#include "network-answers.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
 
@@ -18,26 +19,13 @@ class CommonAnswerTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     CreateAllGameData();
-    OvmServ::ClearScript();
-    OvmServ::InstallCommonHooks();
   }
   void TearDown() override {
     SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
     DestroyAllGameData();
     StoreTest::TearDown();
   }
-  // Runs a whole load as a waiting scene does; the frames it took.
-  int Load() {
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    int frames = 0;
-    while (!common->UpdateLoad() && frames < 10) {
-      OvmServ::Update();
-      ++frames;
-    }
-    return frames;
-  }
+  static void Load(const std::string &answer) { network_testing::DeliverCommonAnswer(answer); }
 };
 
 const char kAnswer[] =
@@ -65,35 +53,33 @@ const char kAnswer[] =
     "<setting><gameover_url __type=\"str\">http://example.invalid/over</gameover_url></setting>"
     "</qn5_common>";
 
-TEST_F(CommonAnswerTest, LoadStateFollowsTheRequest) {
+// Without the online service and the partner board the request is never
+// sent: it ends failed when its turn comes, and the common data
+// counts as loaded but not valid, keeping what it held.
+TEST_F(CommonAnswerTest, ARequestThatCannotBeSentLoadsInvalid) {
+  Load(kAnswer);
   CCommonGameData *common = GetCommonGameData();
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, kAnswer);
+  ASSERT_EQ(common->GetEventCount(), 2);
+  static const CommonRequestHooks hooks = {OvmServ::StartCommon, OvmServ::GetCommonState};
+  SetCommonRequestHooks(&hooks);
+  OvmServ::Init();
   common->RestartLoad();
   EXPECT_FALSE(common->UpdateLoad());  // starts
-  EXPECT_FALSE(common->UpdateLoad());  // running
-  OvmServ::Update();
-  EXPECT_FALSE(common->UpdateLoad());  // sees done
-  EXPECT_TRUE(common->UpdateLoad());
-  EXPECT_TRUE(common->UpdateLoad());   // no new request
-  EXPECT_TRUE(common->IsLoaded());
-  EXPECT_TRUE(common->IsLoadValid());
-  EXPECT_EQ(common->GetEventCount(), 2);
-
-  // A failed request keeps the last lists and still counts as loaded.
-  OvmServ::ScriptFailure(OvmServ::kRequestCommon);
-  Load();
+  EXPECT_EQ(OvmServ::GetCommonState(), 1);
+  int updates = 0;
+  while (!common->UpdateLoad() && updates < 10) {
+    OvmServ::Update();
+    ++updates;
+  }
+  OvmServ::Shutdown();
+  EXPECT_EQ(OvmServ::GetCommonState(), 0xffff);
   EXPECT_TRUE(common->IsLoaded());
   EXPECT_FALSE(common->IsLoadValid());
   EXPECT_EQ(common->GetEventCount(), 2);
-  // Unscripted: not queued at all, failed at once.
-  OvmServ::ClearScript();
-  EXPECT_FALSE(OvmServ::StartCommon());
-  EXPECT_EQ(OvmServ::GetCommonState(), 0xffff);
 }
 
 TEST_F(CommonAnswerTest, AnswerGroups) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, kAnswer);
-  Load();
+  Load(kAnswer);
   const CCommonGameData *common = GetCommonGameData();
   ASSERT_NE(common->FindLimitedMusic(5, 1), nullptr);
   EXPECT_EQ(common->FindLimitedMusic(5, 1)->limited, 3);  // the later one wins
@@ -117,14 +103,12 @@ TEST_F(CommonAnswerTest, AnswerGroups) {
 
 TEST_F(CommonAnswerTest, LongEventIdsAreSkippedAndCampaignSevenMayBeMissing) {
   std::string long_id(128, 'E');
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
-                        "<qn5_common><event><info><event_id __type=\"str\">" + long_id +
+  Load("<qn5_common><event><info><event_id __type=\"str\">" + long_id +
                             "</event_id></info><info><event_id __type=\"str\">" +
                             long_id.substr(0, 127) +
                             "</event_id></info></event><campaign><stock><campaign_id "
                             "__type=\"s32\">3</campaign_id><stock_num __type=\"s32\">8</stock_num>"
                             "</stock></campaign></qn5_common>");
-  Load();
   const CCommonGameData *common = GetCommonGameData();
   ASSERT_EQ(common->GetEventCount(), 1);
   EXPECT_EQ(std::string(common->GetEventText(0)), long_id.substr(0, 127));
@@ -135,10 +119,8 @@ TEST_F(CommonAnswerTest, ShopNameInCodePage936AndTheNetworkField) {
   // 20 characters of two GBK bytes each: 40 bytes, 49 with the tags.
   std::string name;
   for (int i = 0; i < 20; ++i) name += "\xe4\xb8\xad";  // U+4E2D
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
-                        "<qn5_common><setting><shop_name __type=\"str\">" + name +
+  Load("<qn5_common><setting><shop_name __type=\"str\">" + name +
                             "</shop_name></setting></qn5_common>");
-  Load();
   std::string gbk;
   for (int i = 0; i < 20; ++i) gbk += "\xd6\xd0";
   EXPECT_EQ(GetCommonGameData()->GetShopName(), "[f:8]" + gbk + "[/f]");
@@ -164,9 +146,7 @@ TEST_F(CommonAnswerTest, ExtendEntriesByTypeFromTheFirst256Nodes) {
                       ExtendInfo("__type=\"u32\">3");
   for (int i = 0; i < 296; ++i)
     infos += ExtendInfo("__type=\"u32\">5", "<extend_id __type=\"u32\">" + std::to_string(i) + "</extend_id>");
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon,
-                        "<qn5_common><extend>" + infos + "</extend></qn5_common>");
-  Load();
+  Load("<qn5_common><extend>" + infos + "</extend></qn5_common>");
   CExtendGameData *extend = GetExtendGameData();
   EXPECT_EQ(extend->GetCount(18), 0);
   EXPECT_EQ(extend->GetCount(-1), 0);
@@ -189,8 +169,7 @@ TEST_F(CommonAnswerTest, ExtendEntriesByTypeFromTheFirst256Nodes) {
   EXPECT_EQ(extend->FindExtendEntry(18, 77), nullptr);
 
   // The next answer replaces the entries; one without "extend" leaves none.
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common></qn5_common>");
-  Load();
+  Load("<qn5_common></qn5_common>");
   EXPECT_EQ(extend->GetCount(3), 0);
   EXPECT_EQ(extend->GetCount(5), 0);
 }

@@ -12,6 +12,7 @@
 #include "gamedata-demo.h"
 #include "gamedata-manager.h"
 #include "gamedata-readers.h"
+#include "network-answers.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
 
@@ -30,8 +31,10 @@ class PlayerRoundTripTest : public StoreTest {
     CreateAllGameData();
   }
   void TearDown() override {
-    OvmServ::SetPlayerIdentity(nullptr, 0);
+    OvmServ::SetRefId(nullptr);
+    GetPlayerMirtInfo()->SetPlayerValue(0);
     OvmServ::SetStartOptionSource(nullptr);
+    network_testing::ClearRequests();
     DestroyAllGameData();
     StoreTest::TearDown();
   }
@@ -84,7 +87,8 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   EXPECT_EQ(property_search(nullptr, body, "refid"), nullptr);
 
   profile->entered = 1;
-  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  OvmServ::SetRefId("DEMOREF");
+  GetPlayerMirtInfo()->SetPlayerValue(1234);
   profile->AddBlasterEnergy(50);
   profile->AddCurrency(kCurrencyBlocks, 30, false);
   profile->SetPlayStart(1766000000000ull);
@@ -106,8 +110,12 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   GetStageResultGameData()->AddStage(stage);
   OvmServ::SetStartOptionSource([] { return -1; });
 
+  // The save request as the machine builds it, with the identity it was
+  // started with.
+  ASSERT_TRUE(OvmServ::StartSave());
   property request = Empty();
-  ASSERT_TRUE(OvmServ::FillSaveRequest(request, property_node_create(request, nullptr, PROP_TYPE_VOID, "save")));
+  ASSERT_TRUE(OvmServ::BuildRequest(OvmServ::kRequestSave, request,
+                                    property_node_create(request, nullptr, PROP_TYPE_VOID, "save")));
   property golden = Read(Demo("player_save.xml"));
   ASSERT_NE(golden, nullptr);
   std::string written = Written(request);
@@ -122,7 +130,8 @@ TEST_F(PlayerRoundTripTest, LoadThenSaveSendsOnlyTheChanges) {
   slot->kind = 1;
   slot->card = &card;
   property with_card = Empty();
-  ASSERT_TRUE(OvmServ::FillSaveRequest(with_card, property_node_create(with_card, nullptr, PROP_TYPE_VOID, "save")));
+  ASSERT_TRUE(OvmServ::BuildRequest(OvmServ::kRequestSave, with_card,
+                                    property_node_create(with_card, nullptr, PROP_TYPE_VOID, "save")));
   int32_t count = 0, id = 0;
   EXPECT_GT(ReadPropertyS32(with_card, nullptr, "/save/print/count", &count), 0);
   EXPECT_GT(ReadPropertyS32(with_card, nullptr, "/save/print/info/id", &id), 0);
@@ -136,7 +145,7 @@ TEST_F(PlayerRoundTripTest, PlayInfoCarriesTheCreditAndTheRankings) {
   PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
   profile->AddRankingValue(9, 40);
   profile->AddRankingValue(2, 7);
-  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  OvmServ::SetRefId("DEMOREF");
   struct {
     int32_t campaign_count;
     int32_t emoney;
@@ -144,21 +153,23 @@ TEST_F(PlayerRoundTripTest, PlayInfoCarriesTheCreditAndTheRankings) {
     const char *tessum;
   } rows[] = {{0, 1, false, "1"}, {2, 0x100, true, "0"}};
   for (const auto &row : rows) {
-    OvmServ::PlayInfoRecord record{};
+    PlayEventRecord record{};
     std::strcpy(record.card_number, "E004010000000001");
-    std::strcpy(record.location_id, "OV001234");
     record.play_id = 77;
     record.campaign_id = 5;
     record.campaign_count = row.campaign_count;
     record.emoney = row.emoney;  // only the low byte counts
     record.start_option = -1;
     record.print_num = 2;
+    network_testing::ClearRequests();
+    ASSERT_TRUE(OvmServ::StartSaveEvent(record));
     property request = Empty();
     property_node body = property_node_create(request, nullptr, PROP_TYPE_VOID, "save_e");
-    ASSERT_TRUE(OvmServ::FillPlayInfoRequest(request, body, record));
+    ASSERT_TRUE(OvmServ::BuildRequest(OvmServ::kRequestSaveEvent, request, body));
     std::string written = Written(request);
     EXPECT_NE(written.find("<cardnumber __type=\"str\">E004010000000001</cardnumber>"), std::string::npos);
-    EXPECT_NE(written.find("<locid __type=\"str\">OV001234</locid>"), std::string::npos);
+    // No online client here to tell the shop's location.
+    EXPECT_NE(written.find("<locid __type=\"str\"></locid>"), std::string::npos);
     EXPECT_NE(written.find(std::string("<is_tessum __type=\"bool\">") + row.tessum + "</is_tessum>"),
               std::string::npos);
     EXPECT_NE(written.find("<start_option __type=\"s32\">-1</start_option>"), std::string::npos);
