@@ -27,7 +27,8 @@ std::string SaveDocument() {
 TEST_F(MapSelectSaveTest, TheSaveCarriesThePageItems) {
   LoadStories(23);
   GetPlayerInfoGameData()->GetPlayerInfoRecord()->entered = 1;
-  OvmServ::SetPlayerIdentity("MAPREF", 77);
+  OvmServ::SetRefId("MAPREF");
+  GetPlayerMirtInfo()->SetPlayerValue(77);
   Start(15);
   bool decided = false;
   ASSERT_EQ(SelectFrame(&map, &decided, {true, false, 0, 0}), kSelectEnd);
