@@ -12,6 +12,7 @@
 
 #include "app-debug-config.h"
 #include "app-main.h"
+#include "app-shell-table.h"
 #include "app-rom-check.h"
 #include "app-watchdog.h"
 #include "device-card-id.h"
@@ -20,6 +21,7 @@
 #include "gamehelper-cabinet.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
+#include "main/stub-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
 #include "support/headless-game-config.h"
@@ -48,6 +50,19 @@ const std::vector<GameConfig::StubSceneRow> kOnePlay = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
     {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
+// The module's table with the track result a stub again: the real one
+// waits for START on every result, and a frame costs a third of a second
+// on this device.
+std::vector<CProcessTable> TableWithStubResult() {
+  std::vector<CProcessTable> table;
+  for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
+    table.push_back(*row);
+    if (row->id == 15) table.back().factory = MakeStubScene;
+  }
+  table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
+  return table;
+}
+
 // The device boot's thread (its passes back to back), the flows and their
 // stub scenes, the watchdog and a data-store check, all at once; then the
 // frame limit ends the loop.
@@ -64,10 +79,12 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   config.stub_scenes = kOnePlay;
   ClearQuitRequest();
   StartWatchdog(10, 60000);
+  const std::vector<CProcessTable> table = TableWithStubResult();
   {
     CApp app(&config);
     SetApp(&app);
     app.SetPacing(false);
+    app.SetProcessTable(table.data());
     ASSERT_TRUE(app.Start());
     CExtDrmFSChecker checker("/data");
     ASSERT_TRUE(checker.IsLoaded());
