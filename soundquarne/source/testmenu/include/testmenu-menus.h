@@ -15,6 +15,7 @@ enum {
   kPartnerCheckMenuId = 56,
   kShopNameEditTestMenuId = 57,
   kPrinterTestMenuId = 58,
+  kBookkeepingTestMenuId = 59,
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
@@ -30,6 +31,7 @@ CProcess *CreateClockTestMenuScene();
 CProcess *CreateGameOptionTestMenuScene();
 CProcess *CreateEcoModeTestMenuScene();
 CProcess *CreatePrinterOptionTestMenuScene();
+CProcess *CreateBookkeepingTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
 CProcess *CreateNetworkTestMenuScene();

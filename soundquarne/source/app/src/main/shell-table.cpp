@@ -71,7 +71,7 @@ const CProcessTable kShellTable[] = {
     {56, kSceneList, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU", kNoIds, kNoIds},
     {57, kSceneList, CreateShopNameEditTestMenuScene, "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds},
     {58, kSceneList, CreatePrinterOptionTestMenuScene, "PRINTER_TEST_MENU", kNoIds, kNoIds},
-    StubRecord(59, "BOOKKEEPING_TEST_MENU"),
+    {59, kSceneList, CreateBookkeepingTestMenuScene, "BOOKKEEPING_TEST_MENU", kNoIds, kNoIds},
     {60, kSceneList, CreateClockTestMenuScene, "CLOCK_TEST_MENU", kNoIds, kNoIds},
     {61, kSceneList, CreateCoinTestMenuScene, "COIN_TEST_MENU", kNoIds, kNoIds},
     {62, kSceneList, CreateEcoModeTestMenuScene, "ECO_MODE_TEST_MENU", kNoIds, kNoIds},
