@@ -149,6 +149,33 @@ TEST_F(BookkeepingMenuTest, ExitAfterTheSwitchAsksAndSaves) {
   EXPECT_EQ(stored.book.GetDayRow(0).recorded, 1);
 }
 
+// Coins, a play and a save, then the clock set back a day and a restart:
+// the record keeps its play data and coin slots, and today's row is fresh.
+TEST_F(BookkeepingMenuTest, RestartAfterTheClockWentBackKeepsTheStatistics) {
+  StartCabinet(InputScript());
+  // Noon, so that no midnight falls between the steps.
+  Clock()->offsetSeconds += 12 * 3600 - Clock()->GetLocalSeconds() % kDay;
+  Book()->SetEnabledFromMenu(1);
+  Book()->CountCoins(6, *Clock());
+  Book()->BeginFirstPlay(*Clock());
+  Clock()->offsetSeconds += 90;
+  Book()->EndPlay(*Clock());
+  ASSERT_TRUE(Book()->Save(*Clock()));
+  CabinetClockSettings back = *Clock();
+  back.offsetSeconds -= kDay;
+  ASSERT_TRUE(GetCabinetSettingGameData()->SaveClockSettings(back));
+  RestartGameData();
+  const BookRecord &record = Book()->book;
+  EXPECT_EQ(record.GetStats().firstPlays, 1);
+  EXPECT_EQ(record.GetStats().playSeconds, 90);
+  int32_t today = CabinetDayOf(Clock()->GetLocalSeconds());
+  EXPECT_EQ(record.GetDayRow(0).day, today);
+  EXPECT_EQ(record.GetDayRow(0).coins, 0);
+  int32_t coins = 0;
+  for (int32_t w = 0; w < kBookWeekdayRows; ++w) coins += record.GetWeekdayRow(w).coins;
+  EXPECT_EQ(coins, 6);
+}
+
 BookRecord StampedRecord() {
   BookRecord record;
   record.Init();
