@@ -19,6 +19,7 @@ enum {
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
+  kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
   kAllFactorySettingsId = 78
@@ -32,6 +33,7 @@ CProcess *CreateGameOptionTestMenuScene();
 CProcess *CreateEcoModeTestMenuScene();
 CProcess *CreatePrinterOptionTestMenuScene();
 CProcess *CreateBookkeepingTestMenuScene();
+CProcess *CreateSoundTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
 CProcess *CreateNetworkTestMenuScene();

@@ -83,7 +83,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(68, "VR_SUPPLY_TEST_MENU"),
     StubRecord(69, "VR_INCOMELOG_TEST_MENU"),
     StubRecord(70, "VR_PLAYERLOG_TEST_MENU"),
-    StubRecord(71, "SOUND_TEST_MENU"),
+    {71, kSceneList, CreateSoundTestMenuScene, "SOUND_TEST_MENU", kNoIds, kNoIds},
     {72, kSceneList, CreateGameOptionTestMenuScene, "GAME_TEST_MENU", kNoIds, kNoIds},
     {73, kSceneList, CreateUpdateSettingsTestMenuScene, "UPDATE_SETTING_TEST_MENU", kNoIds,
      kNoIds},

@@ -18,7 +18,7 @@ press() { printf '%d button %d down\n%d button %d up\n' "$1" "$2" $(($1 + 1)) "$
 # The MAIN MENU's rows in region J, top to bottom (UPDATE SETTINGS and QC
 # MODE are hidden), each entered with START after a BT-B, and what each
 # menu is given: GAME OPTIONS, ECOMODE OPTIONS and CLOCK are left by EXIT
-# (BT-A, START), COLOR CHECK without the monitor's control by START,
+# (BT-A, START), as is SOUND OPTIONS, COLOR CHECK without the monitor's control by START,
 # NETWORK OPTIONS calls WIRELESS NETWORK CHECK (BT-B twice, START), leaves
 # it (START) and then itself by EXIT (BT-A three times, START), COIN
 # OPTIONS turns FREE PLAY ON and saves (BT-D, BT-B twice, START), ALL
@@ -31,7 +31,7 @@ menu_keys() {
     press $at 5
     press $((at + 5)) 3
     case $row in
-      72 | 62 | 60)
+      72 | 71 | 62 | 60)
         press $((at + 15)) 4
         press $((at + 20)) 3
         at=$((at + 40))
@@ -75,7 +75,7 @@ stub_scenes() {
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
   stub_row 13 100000 0 ""
-  for id in 44 50 52 63 71 74; do stub_row $id 1 0 ""; done
+  for id in 44 50 52 63 74; do stub_row $id 1 0 ""; done
   echo "</stub_scenes>"
 }
 
@@ -93,7 +93,7 @@ run --png-at 3030:main.png --png-at 3260:saving.png --frames "$end_frame" --game
 rows=""
 for name in "StubScene: process 44 IO_TEST_MENU" "StubScene: process 50 SCREEN_TEST_MENU" \
   "TestMenu: process 51 COLOR_TEST_MENU" "StubScene: process 52 ROM_CHECK_TEST_MENU" \
-  "StubScene: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
+  "TestMenu: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
   "TestMenu: process 61 COIN_TEST_MENU" "TestMenu: process 62 ECO_MODE_TEST_MENU" \
   "TestMenu: process 54 NETWORK_TEST_MENU" \
   "TestMenu: process 56 ZLB_CHECK_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \

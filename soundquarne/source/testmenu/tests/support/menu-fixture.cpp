@@ -242,6 +242,8 @@ void MenuTest::StartMenu(int32_t id) {
                     kNoIds, kNoIds});
   table_.push_back({kBookkeepingTestMenuId, 4, CreateBookkeepingTestMenuScene,
                     "BOOKKEEPING_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kSoundTestMenuId, 4, CreateSoundTestMenuScene, "SOUND_TEST_MENU", kNoIds,
+                    kNoIds});
   table_.push_back({kEcoModeTestMenuId, 4, CreateEcoModeTestMenuScene, "ECO_MODE_TEST_MENU", kNoIds,
                     kNoIds});
   table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,
