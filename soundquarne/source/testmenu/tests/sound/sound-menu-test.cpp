@@ -90,9 +90,13 @@ TEST_F(SoundMenuTest, ScaleCheckPlaysTheEightNotesInTurn) {
   ASSERT_GE(first, 1);
   for (size_t i = 0; i < plays.size(); ++i) {
     EXPECT_EQ(plays[i].what, "play 1 " + std::to_string((first - 1 + (int32_t)i) % 8 + 1)) << i;
-    if (i > 0) EXPECT_EQ(plays[i].frame - plays[i - 1].frame, 45) << i;
+    if (i > 0) {
+      EXPECT_EQ(plays[i].frame - plays[i - 1].frame, 45) << i;
+    }
   }
-  for (size_t i = 1; i < sides.size(); ++i) EXPECT_NE(sides[i], sides[i - 1]) << i;
+  for (size_t i = 1; i < sides.size(); ++i) {
+    EXPECT_NE(sides[i], sides[i - 1]) << i;
+  }
   EXPECT_TRUE(sides[0] == "LEFT" || sides[0] == "RIGHT");
 }
 
