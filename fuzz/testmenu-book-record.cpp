@@ -28,14 +28,14 @@ bool HasRowAfterToday(const BookRecord &record, int32_t now) {
   return false;
 }
 
-void DrawPages(const BookRecord &record) {
+void DrawPages(const BookRecord &record, int32_t now) {
   using namespace testmenu_book;
   DrawLast7Days(ComputeLast7Days(record));
   DrawLast52Weeks(ComputeLast52Weeks(record));
   DrawEachDay(record);
   DrawEachHour(record);
   for (bool on : {false, true}) DrawPlaySummary(ComputePlaySummary(record.GetStats()), {on, on, on});
-  DrawCabinetClock(record.GetDayRow(0).day, false);
+  DrawCabinetClock(now, false);
 }
 
 }  // namespace
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (!(data[at] & 1) && HasRowAfterToday(book.book, now)) __builtin_trap();
   }
-  DrawPages(book.book);
+  DrawPages(book.book, now);
   return 0;
 }
