@@ -283,7 +283,8 @@ int main(int argc, char **argv) {
   std::string root = bench_boot_in_temp_root("gamedata-player", kHeapSize);
   g_answer = player_load_answer_demo(0);
   CreateAllGameData();
-  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  OvmServ::SetRefId("DEMOREF");
+  GetPlayerMirtInfo()->SetPlayerValue(1234);
   benchmark::RunSpecifiedBenchmarks();
   DestroyAllGameData();
   bench_shutdown_temp_root(root);

@@ -10,6 +10,7 @@
 
 #include "d3d9lite/host_device.h"
 #include "fuzz-data-root.h"
+#include "fuzz-play-engine.h"
 #include "fuzz-support.h"
 #include "gamedata-music-info.h"
 #include "play-field.h"
@@ -32,14 +33,7 @@ void boot_once() {
         fuzz_boot_data_root(32u << 20, "/tmp/fuzz-play-background-XXXXXX", {"graphics", "graphics/game_tex"});
     if (root.empty()) return false;
     g_textures = root + "/graphics/game_tex";
-    IDirect3DDevice9 *device = nullptr;
-    d3d9lite::DeviceConfig config;
-    config.trace = [](const std::string &) {};
-    if (d3d9lite::CreateDevice(config, &device) != D3D_OK) return false;
-    TL2D::SetTextureDevice(device);
-    TL2D::InitializeAllocator();
-    TL2D::SetNearFar(1.0f, 1000.0f);
-    return TL2D::SystemInitialize(device) == 1;
+    return fuzz_start_play_engine();
   }();
   check(booted);
 }

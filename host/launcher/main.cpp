@@ -50,6 +50,7 @@ void usage(FILE *out) {
                "                    [--input FILE] [--game-config PATH]\n"
                "                    [--png-at FRAME:FILE]... [--scene ID]\n"
                "                    [--play MUSIC:DIFFICULTY] [--autoplay]\n"
+               "                    [--start-request NAME]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -73,6 +74,8 @@ void usage(FILE *out) {
                "  --play MUSIC:DIFFICULTY  the music select chooses that chart (difficulty\n"
                "                   0..4) of the music database's music MUSIC\n"
                "  --autoplay       the play plays itself\n"
+               "  --start-request NAME  after the boot the game-server request NAME\n"
+               "                   (\"qn5_common\", ...) starts once; its end state is logged\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -172,6 +175,9 @@ int parse_options(int argc, char **argv, options *opt) {
       if (missing) return bad_argument("%s needs a process id", "--scene");
       if (!parse_frames(scene, &opt->game.scene))
         return bad_argument("--scene %s: not a process id above 0", scene);
+    } else if (const char *request = option_value("--start-request", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a request name", "--start-request");
+      opt->game.start_request = request;
     } else if (arg == "--autoplay") {
       opt->game.autoplay = true;
     } else if (const char *play = option_value("--play", argc, argv, &i, &missing)) {

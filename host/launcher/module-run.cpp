@@ -24,6 +24,7 @@ kzm_host_interface g_host;
 std::string g_game_config;
 std::string g_input_file;
 std::string g_play;
+std::string g_start_request;
 std::vector<char *> g_argv;
 std::vector<module_options::png_at> g_pictures;
 std::vector<kzm_host_png_at> g_png_at;
@@ -82,6 +83,8 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   g_play = options.play;
   g_host.options.play = g_play.empty() ? nullptr : g_play.c_str();
   g_host.options.autoplay = options.autoplay;
+  g_start_request = options.start_request;
+  g_host.options.start_request = g_start_request.empty() ? nullptr : g_start_request.c_str();
   g_host.HostExit = host_exit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);

@@ -21,6 +21,7 @@ struct module_options {
   int32_t scene = 0;             // --scene ID; 0: none
   std::string play;              // --play MUSIC:DIFFICULTY; empty: none
   bool autoplay = false;
+  std::string start_request;     // --start-request NAME; empty: none
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

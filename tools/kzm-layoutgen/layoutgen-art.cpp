@@ -77,6 +77,7 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   uint32_t h = Fnv1a(image.name);
   const uint8_t *base = kPalette[h % kColours], *accent = kPalette[(h / kColours + 1 + h % kColours) % kColours];
   if (accent == base) accent = kPalette[(h % kColours + 1) % kColours];
+  if (image.has_colours) base = image.colour, accent = image.accent;
   fill(image, base, accent, out);
   border(image.border, base, out);
   std::string caption = image.caption.empty() ? image.name : image.caption;

@@ -25,6 +25,25 @@ bool read_size(const AttrReader &r, int *width, int *height, bool required) {
   return true;
 }
 
+// "RRGGBB" into three bytes.
+bool read_colour(const AttrReader &r, const char *key, uint8_t rgb[3]) {
+  std::string text;
+  if (!r.Text(key, &text, true)) return false;
+  if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return r.Fail(std::string(key) + " is six hexadecimal digits RRGGBB");
+  for (int c = 0; c < 3; c++) rgb[c] = (uint8_t)std::stoi(text.substr(2 * c, 2), nullptr, 16);
+  return true;
+}
+
+// colour alone paints both colours of the fill; accent the second one.
+bool read_colours(const AttrReader &r, Image *out) {
+  if (!r.node.Attr("colour")) return r.node.Attr("accent") ? r.Fail("accent without colour") : true;
+  if (!read_colour(r, "colour", out->colour)) return false;
+  std::copy(out->colour, out->colour + 3, out->accent);
+  out->has_colours = true;
+  return !r.node.Attr("accent") || read_colour(r, "accent", out->accent);
+}
+
 bool read_image(const AttrReader &r, Image *out) {
   if (!r.Text("name", &out->name, true) || !read_size(r, &out->width, &out->height, false)) return false;
   std::string fill = "solid";
@@ -33,7 +52,7 @@ bool read_image(const AttrReader &r, Image *out) {
   else if (fill == "gradient") out->fill = Fill::Gradient;
   else if (fill == "checker") out->fill = Fill::Checker;
   else return r.Fail("fill is solid, gradient or checker");
-  return r.Text("caption", &out->caption, false);
+  return read_colours(r, out) && r.Text("caption", &out->caption, false);
 }
 
 bool read_label(const AttrReader &r, Label *out) {

@@ -25,6 +25,9 @@ struct Image {
   Fill fill = Fill::Solid;
   int border = 0;       // pixels of a darker frame around the picture
   std::string caption;  // empty: the image's name
+  // The fill's two colours; unset, both come from the name's hash.
+  bool has_colours = false;
+  uint8_t colour[3] = {}, accent[3] = {};
 };
 
 // How a label's last frame goes on: stop there, go back to the label's

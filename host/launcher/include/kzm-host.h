@@ -26,6 +26,7 @@ typedef struct kzm_host_options {
   int32_t scene;  /* a process the game calls first after its boot; 0: none */
   const char *play;  /* "MUSIC:DIFFICULTY" the music select stands in with, or null */
   int32_t autoplay;  /* the play runs on auto-play */
+  const char *start_request;  /* a game-server request started once after the boot, or null */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

@@ -2,6 +2,7 @@
 // completion and resolution, shelf packing, and drawn captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,10 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
       {R"(<package path="../up.ifs"/>)", "'../up.ifs' is not a relative .ifs path"},
       {R"(<package id="1"><image name="a" fill="stripes"/></package>)", "image 'a': fill is solid"},
       {R"(<package id="1"><image name="a" size="5000 1"/></package>)", "size is two whole numbers from 1 to 4096"},
+      {R"(<package id="1"><image name="a" colour="fffff"/></package>)", "colour is six hexadecimal digits"},
+      {R"(<package id="1"><image name="a" colour="ffffff" accent="00000g"/></package>)",
+       "accent is six hexadecimal digits"},
+      {R"(<package id="1"><image name="a" accent="000000"/></package>)", "accent without colour"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
       {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
@@ -209,6 +214,23 @@ TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error));
   EXPECT_NE(a.pixels, b.pixels);
   EXPECT_FALSE(layoutgen::DrawImage(im, "/nonexistent.ttf", &b, &error));
+}
+
+TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {
+  layoutgen::Image im;
+  im.name = "white";
+  im.width = 32, im.height = 32, im.caption = " ";
+  im.has_colours = true;
+  std::fill(im.colour, im.colour + 3, 0xff);
+  layoutgen::Rgba out;
+  std::string error;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
+  EXPECT_EQ(out.pixels, std::vector<uint8_t>(out.pixels.size(), 0xff)) << "all white, no caption";
+  im.fill = layoutgen::Fill::Checker;
+  std::fill(im.accent, im.accent + 3, 0);
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
+  EXPECT_EQ(out.pixels[0], 0xff);
+  EXPECT_EQ(out.pixels[16 * 4], 0) << "the next square";
 }
 
 }  // namespace

@@ -15,8 +15,13 @@
 #include "play-objects.h"
 
 class cGameSceneWork;
+class CKazariFont;
 namespace TL2D {
 class CLayer;
+class CSprite;
+}
+namespace GraphicUtility {
+class CLayerSet;
 }
 
 enum {
@@ -30,6 +35,30 @@ enum {
 enum { kClearMarkComplete = 4, kClearMarkSaved = 5, kClearMarkCrash = 6 };
 enum { kChainMarkPerfect = 0, kChainMarkUltimate = 2, kChainMarkNone = 7 };
 enum { kHudLanes = 6, kHudSides = 2 };
+
+// One row of the HUD's layer set: rows 0 to 10 the frame, the pop-up, the
+// background and the matching parts; from row 11 one monitor per source
+// part of a generated music.
+enum { kHudFixedRows = 11, kHudMaxPartRows = 30, kHudMaxRows = kHudFixedRows + kHudMaxPartRows };
+enum { kHudBackgroundNameBytes = 128 };
+struct HudLayerRow {
+  int32_t package = -1;  // -1: no layer
+  char movie[kHudBackgroundNameBytes] = {};
+  int32_t priority = 0;  // above the HUD's base priority
+  uint32_t flags = 0;
+  bool visible = false;
+};
+
+// Part `part` of a background's text: comma-separated parts, a double
+// quote toggling quoting (and dropped), CR or LF ending the text, at most
+// 127 characters a part. The integer after ':' is the part's priority
+// offset (0 without). A null text or a missing part gives an empty name.
+void ReadBackgroundPart(char name[kHudBackgroundNameBytes], const char *text, int32_t part,
+                        int32_t *offset);
+// The layer set's rows for a background kind, its package and text; the
+// number of rows (11 plus the part rows, at most 41).
+int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool matchingPicture,
+                          int32_t partRows, HudLayerRow rows[kHudMaxRows]);
 
 // A chart event the HUD keeps until its background operations are built.
 struct HudCall {
@@ -67,8 +96,29 @@ class PushTimingIndicator {
 // draw and judge offsets, each signed offset clamped to -99..99.
 class cSpriteNumber {
  public:
+  enum { kDigitNameBytes = 24 };
+  ~cSpriteNumber() { Release(); }
+  // Four digits of the fixed-speed number and a sign and two digits for
+  // each offset, hidden; the digit pitch is the integer part of scale x 20.
+  void Create(int32_t priority, float scale);
+  void Release();
+  // The fixed-speed number's value and placement (alpha in percent).
+  void Show(int32_t value, int32_t x, int32_t y, int32_t alphaPercent);
+  void SetVisible(bool visible) { visible_ = visible; }
+  // Both offsets shown while the pop-up is open (and not 0).
+  void SetOffsetsOpen(bool open) { offsetsOpen_ = open; }
+  void SetColour(const float colour[4]);
+  void SetOffsetColour(int32_t which, const float colour[4]);
+  void Update();
+
   void SetOffset(int32_t which, int32_t value) { offsets_[which & 1] = value; }
   int32_t Offset(int32_t which) const { return offsets_[which & 1]; }
+  int32_t Value() const { return value_; }
+  bool IsShown() const { return shown_; }
+  bool IsOffsetShown(int32_t which) const { return offsetShown_[which & 1]; }
+  // The sign sprite's y of an offset; the sprites' bitmaps, for checks.
+  int32_t SignY(int32_t which) const;
+  const char *DigitName(int32_t i) const;
   // An offset shows only when it is not 0; clamped, with the sign 4 px
   // lower below 1.
   static bool OffsetShown(int32_t value) { return value != 0; }
@@ -76,7 +126,16 @@ class cSpriteNumber {
   static int32_t SignDrop(int32_t value) { return value < 1 ? 4 : 0; }
 
  private:
-  int32_t offsets_[2] = {};
+  void UpdateNumber();
+  void UpdateOffset(int32_t which);
+
+  TL2D::CSprite *digits_[4] = {}, *signed_[2][3] = {};
+  char digitNames_[4][kDigitNameBytes] = {};
+  int32_t offsets_[2] = {}, drawnOffsets_[2] = {INT32_MIN, INT32_MIN};
+  int32_t value_ = 0, drawnValue_ = -1, pitch_ = 0, x_ = -1000, y_ = -1000;
+  float colour_[4] = {1, 1, 1, 1}, offsetColours_[2][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+  bool visible_ = false, shown_ = false, redraw_ = true, offsetsOpen_ = false;
+  bool offsetShown_[2] = {};
 };
 
 class cPlayHud : public cPlayFramePart {
@@ -136,7 +195,10 @@ class cPlayHud : public cPlayFramePart {
   int32_t GetFinishState();
 
   void UpdateFrame(int32_t tick);
-  void Draw() {}
+  // The title line; after the play frame's draw.
+  void Draw();
+  // The tutorial keeps the hi-speed pop-up shut.
+  void LockHiSpeedPopUp(bool locked) { popUpLocked_ = locked; }
 
   // Chart events: an operation by its chart kind with its values.
   void ChartOperation(int32_t kind, int32_t a, int32_t b, int32_t c) {
@@ -171,6 +233,18 @@ class cPlayHud : public cPlayFramePart {
   int32_t BackgroundPackage() const { return packages_[0]; }
   bool IsTiltBoxShown() const { return tiltBox_; }
   const std::string &TitleLine() const { return titleLine_; }
+  // The pop-up's step: -1 until the speed digits have faded in, then 0
+  // (shut) to 6 (open).
+  int32_t HiSpeedStep() const { return popUpStep_; }
+  // 0 to 4: first to third stage, final stage, extra stage.
+  int32_t TrackIndex() const { return trackIndex_; }
+  int32_t LevelNumber() const { return level_; }
+  int32_t SkillBonus() const { return skillBonus_; }
+  // The layer of a row of the layer set; null when absent.
+  TL2D::CLayer *RowLayer(int32_t row) const;
+  int32_t RowCount() const;
+  // The name of the difficulty sprite of a display kind 0..7.
+  static std::string DifficultySprite(int32_t kind);
   // Percent digits of a gauge: ones, tens, and whether "1" shows.
   static void GaugePercentDigits(int32_t gauge, int32_t *ones, int32_t *tens, bool *hundred);
   // The title line's markup: the title alone when the artist is empty or
@@ -194,6 +268,20 @@ class cPlayHud : public cPlayFramePart {
   void StepNumbers();
   void StepCombo();
   void StepGauge();
+  void CreateLayerSet(int32_t package, int32_t style);
+  void StepHiSpeedPopUp();
+  void SetHiSpeedDigits();
+  void SetTrackNumber();
+  void SetLevelDigits();
+  void ReadStage();
+  void CreateAdjustPanel();
+  void ApplySkillBonus();
+  void StepSkillBonus(int32_t top);
+  void UpdateTrackCursor();
+  void StepGaugeLabel();
+  void SetBackgroundShown(bool shown);
+  void ReadFrameAnchor();
+  void PlaceGaugeBar(TL2D::CLayer *bar, const char *clip, bool effectiveRow);
   void ApplyLaneTransform();
   void UpdateKnobNotices();
   bool HardGauge() const { return gaugeKind_ >= 2; }
@@ -218,12 +306,23 @@ class cPlayHud : public cPlayFramePart {
   // Lane frame.
   int32_t knobState_[kHudSides] = {}, noticeTick_[kHudSides] = {-99999, -99999};
   double lane_[4] = {0, 0, 0, 1};
+  // Where the lane frame's centre stands: the "io_usr" clip of row 0 (off
+  // the screen until it is read).
+  int32_t anchorX_ = 0, anchorY_ = 2048;
   bool tiltBox_ = false;
   // Gauge.
   int32_t gaugeKind_ = 0, gauge_ = 0, shownGauge_ = 0, clearLine_ = 7000;
   int32_t fallbackStep_ = 0, gaugeTop_ = 0, gaugeAlpha_ = 100, seventyEffects_ = 0;
   bool seventyPlayed_ = false, gaugeClear_ = false, fallbackActive_ = false;
   int32_t lampColours_[6] = {};
+  int32_t skillBonus_ = 0, skillDelay_ = 0;
+  bool gaugeLabelClear_ = false;
+  // Numbers.
+  int32_t popUpStep_ = -1, trackIndex_ = 0, level_ = 0, difficultyKind_ = 0;
+  int32_t cursorFrames_ = -1, style_ = 0;
+  // A generated music's source parts, one monitor row each.
+  int32_t partRows_ = 0;
+  bool popUpLocked_ = false;
   std::string titleLine_;
   float values_[5] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
   std::vector<HudCall> events_;
@@ -236,6 +335,9 @@ class cPlayHud : public cPlayFramePart {
   TL2D::CLayer *lamps_[kHudLanes] = {}, *knobs_[kHudSides] = {}, *notices_[kHudSides] = {};
   TL2D::CLayer *bar_ = nullptr, *fallbackBar_ = nullptr, *position_ = nullptr;
   TL2D::CLayer *seventy_ = nullptr, *mark_ = nullptr, *markBack_ = nullptr, *wait_ = nullptr;
+  TL2D::CLayer *skillUp_ = nullptr, *cursor_ = nullptr;
+  GraphicUtility::CLayerSet *rows_ = nullptr;
+  CKazariFont *title_ = nullptr;
 };
 
 #endif

@@ -21,6 +21,8 @@ class CPlayerMirtInfo : public CBaseGameData {
   void FillFromStartPlay();
 
   uint32_t GetPlayerValue() const { return playerValue_; }
+  // As a start-play message would give it.
+  void SetPlayerValue(uint32_t value) { playerValue_ = value; }
   // At most 12 characters, zero-terminated.
   const char16_t *GetName() const { return name_; }
   const uint8_t *GetMessageBytes() const { return bytes_; }

@@ -102,6 +102,9 @@ class CStoryGameData : public CBaseGameData {
   void SelectStory(int32_t story_id);
 
   int32_t GetCurrentStoryId() const { return current_; }
+  // The episode the player chose on the map; an id outside the stories
+  // (the map's empty entry among them) leaves none current.
+  void SetCurrentStoryId(int32_t story_id) { current_ = story_id >= 1 && story_id < kStoryCount ? story_id : 0; }
   int32_t GetCurrentNodeId() const;
   int32_t GetChapterIndex() const { return 0; }
   int32_t GetMissionsBeforeNode() const { return 0; }

@@ -40,6 +40,13 @@ uint32_t GetPlayerBlocks();
 uint32_t GetPlayerCurrency(int32_t index);
 // 0 in the tournament operation mode.
 uint32_t GetPlayerBlasterEnergy();
+// The profile's blaster energy grows by a gain (negative adds nothing) and
+// is spent down to 0 at most; both answer the energy after.
+uint32_t AddPlayerBlasterEnergy(int32_t amount);
+uint32_t SpendPlayerBlasterEnergy(uint32_t amount);
+// The EX energy a track earns before the server's rate, by play mode,
+// start kind and gauge option. No table gives the amounts yet: 0.
+int32_t GetBlasterEnergyBase(int32_t play_mode, int32_t start_kind, int32_t gauge_option);
 // IsPlayerEntered and IsBlasterEnergyFull come with the music records.
 int32_t GetPlayerPacketBooster();
 int32_t GetPlayerBlockBooster();

@@ -24,6 +24,12 @@ int32_t GetCurrentStoryId();
 bool IsStoryBattle(int32_t story_id);
 // Asks the story data to select the story; it leaves none current.
 void SelectStoryById(int32_t story_id);
+// Stores the chosen episode as the current story (0: none); it reaches the
+// server with the regular save.
+void SetCurrentStory(int32_t story_id);
+// The map's page memory: the episode last chosen on page 0..9 (0 none).
+void SavePageSelection(int32_t story_id, int32_t page);
+int32_t LoadPageSelection(int32_t page);
 
 // The current story's progress. No story is started in this game, so no
 // mission is current: the chapter values are 0 or "", the mission texts ""

@@ -115,9 +115,33 @@ class CBaseTestMenuScene : public CBaseScene {
   TestMenuConfirm confirm_{};
 };
 
+// The checks of the installed game data that the ROM check runs: the data
+// files through the outside check library, stepped on the caller's
+// thread, then every file of the data store against its size and SHA-1
+// on a thread of the checks' own. The store states are 1 running, 2 all
+// files good, 3 a file bad, 4 aborted; any other value is not started.
+class TestMenuDataChecks {
+ public:
+  virtual ~TestMenuDataChecks() = default;
+  virtual void StepFiles() = 0;
+  virtual uint64_t GetFilesTotal() const = 0;
+  virtual uint64_t GetFilesChecked() const = 0;
+  virtual bool AreFilesInProgress() const = 0;
+  virtual void FinishFiles() = 0;
+  virtual bool DidFilesSucceed() const = 0;
+  virtual void StartStore() = 0;
+  virtual void AbortStore() = 0;
+  virtual uint64_t GetStoreTotal() const = 0;
+  virtual uint64_t GetStoreChecked() const = 0;
+  virtual int32_t GetStoreState() const = 0;
+};
+
 // What the menus need of the shell above them; the shell installs it.
 struct TestMenuShellOps {
   void (*set_clear_color)(uint32_t argb);
+  // The data checks over the store mounted at root, started and owned by
+  // the caller; null when the shell has none.
+  TestMenuDataChecks *(*create_data_checks)(const char *root);
 };
 // Keeps the table (which must outlive its use); null removes it.
 void SetTestMenuShellOps(const TestMenuShellOps *ops);

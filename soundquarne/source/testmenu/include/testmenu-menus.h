@@ -9,7 +9,16 @@
 
 enum {
   kMainTestMenuId = 43,
+  kIoTestMenuId = 44,
+  kIoCalibrationMenuId = 45,
+  kIoInputCheckMenuId = 46,
+  kIoCameraCheckMenuId = 47,
+  kIoLampCheckMenuId = 48,
+  kIoMechanismCheckMenuId = 49,
+  kScreenTestMenuId = 50,
   kColorTestMenuId = 51,
+  kRomCheckTestMenuId = 52,
+  kIcCardCheckMenuId = 53,
   kNetworkTestMenuId = 54,
   kNetworkCheckMenuId = 55,
   kPartnerCheckMenuId = 56,
@@ -22,7 +31,9 @@ enum {
   kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
-  kAllFactorySettingsId = 78
+  kSystemInfoTestMenuId = 74,
+  kAllFactorySettingsId = 78,
+  kQcTestMenuId = 79
 };
 
 CProcess *CreateMainTestMenuScene();
@@ -38,6 +49,20 @@ CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
 CProcess *CreateNetworkTestMenuScene();
 CProcess *CreateUpdateSettingsTestMenuScene();
+// The device checks.
+CProcess *CreateIOTestMenuScene();
+CProcess *CreateIOCalibrationTestMenuScene();
+CProcess *CreateIOInputCheckTestMenuScene();
+CProcess *CreateIOCameraCheckTestMenuScene();
+CProcess *CreateIOLampCheckTestMenuScene();
+CProcess *CreateIOMechanismCheckTestMenuScene();
+CProcess *CreateICCardCheckTestMenuScene();
+// The informational menus.
+CProcess *CreateRomCheckTestMenuScene();
+CProcess *CreateScreenTestMenuScene();
+CProcess *CreateSystemInfoTestMenuScene();
+// The factory's QC board.
+CProcess *CreateQCTestMenuScene();
 
 // The shop name the SHOP NAME SETTING edits: up to 12 two-byte Shift_JIS
 // characters and a zero byte. The caller sets it before the call (a

@@ -1,13 +1,18 @@
 // A frame's text regions checked from a shell script: each rectangle must
-// hold drawn text ("lit"), or text of one colour ("red", "white"), on the
-// black background.
-//   kzm-picture-region-check PICTURE X,Y,W,H=CLASS...
+// hold drawn text or boxes ("lit"), or ones of a colour ("red", "green",
+// "white"), on the black background, or stay dark ("dark": nothing drawn),
+// or show an image of a manifest ("image:MOVIE/NAME": its mean colour as
+// the layout generator draws it), whatever lies under it.
+//   kzm-picture-region-check [--layout MANIFEST] PICTURE X,Y,W,H=CLASS...
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "kzm-boot.h"
 #include "picture-check.h"
 
 namespace {
@@ -17,6 +22,13 @@ constexpr uint32_t kBlack = 0xFF000000u;
 // line of text covers well above the least share of its row's rectangle.
 constexpr int kTextTolerance = 48;
 constexpr double kLeastTextShare = 0.03;
+// How far a region's mean may lie from the mean of the image it shows.
+constexpr int kImageTolerance = 24;
+const char kImageClass[] = "image:";
+// The manifests are property documents, read on a booted core.
+constexpr size_t kLayoutHeapBytes = 16u << 20;
+
+void Quiet(const void *, uint32_t, void *) {}
 
 int Channel(uint32_t argb, int shift) { return (int)(argb >> shift & 0xFF); }
 
@@ -26,7 +38,9 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
       used == 0 || rect->width <= 0 || rect->height <= 0)
     return false;
   *colour_class = text + used;
-  return *colour_class == "lit" || *colour_class == "red" || *colour_class == "white";
+  if (colour_class->rfind(kImageClass, 0) == 0) return colour_class->size() > sizeof kImageClass - 1;
+  return *colour_class == "lit" || *colour_class == "red" || *colour_class == "green" ||
+         *colour_class == "white" || *colour_class == "dark";
 }
 
 // Red text keeps green and blue near zero; white text keeps the three
@@ -34,34 +48,79 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
 bool HasClass(uint32_t mean, const std::string &colour_class) {
   int r = Channel(mean, 16), g = Channel(mean, 8), b = Channel(mean, 0);
   if (colour_class == "red") return r > 4 * std::max(g, b);
+  if (colour_class == "green") return g > 4 * std::max(r, b);
   if (colour_class == "white") return std::min({r, g, b}) * 5 >= std::max({r, g, b}) * 4;
   return true;
+}
+
+bool NearColour(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(Channel(a, shift) - Channel(b, shift)) > kImageTolerance) return false;
+  return true;
+}
+
+// Whether the region shows the named image of the layout; false with the
+// reason when the layout does not draw it.
+bool ShowsImage(uint32_t mean, const picture_check::Layout &layout, const std::string &region, bool *known,
+                std::string *error) {
+  uint32_t expected = 0;
+  *known = picture_check::ImageMean(layout, region, picture_check::Options().font, &expected, error);
+  if (*known && !NearColour(mean, expected)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "#%06x", (unsigned)(expected & 0xFFFFFF));
+    *error = std::string("the image's mean is ") + text;
+  }
+  return *known && NearColour(mean, expected);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PICTURE X,Y,W,H=lit|red|white...\n", argv[0]);
+  picture_check::Layout layout;
+  std::string error;
+  int first = 1;
+  std::unique_ptr<uint64_t[]> heap;
+  if (argc > 2 && std::strcmp(argv[1], "--layout") == 0) {
+    heap.reset(new uint64_t[kLayoutHeapBytes / 8]);
+    kzm_boot_mini(nullptr, heap.get(), (int32_t)kLayoutHeapBytes, nullptr, Quiet, nullptr);
+    if (!picture_check::ReadLayout(argv[2], &layout, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    first = 3;
+  }
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: %s [--layout MANIFEST] PICTURE X,Y,W,H=lit|red|green|white|dark|image:REGION...\n",
+                 argv[0]);
     return 2;
   }
   picture_check::Picture picture;
-  std::string error;
-  if (!picture_check::ReadPng(argv[1], &picture, &error)) {
+  if (!picture_check::ReadPng(argv[first], &picture, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   int failed = 0;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     picture_check::Rect rect;
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|white\n", argv[i]);
+      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION\n", argv[i]);
       return 2;
+    }
+    if (colour_class.rfind(kImageClass, 0) == 0) {
+      bool known = false;
+      uint32_t mean = picture_check::MeanColour(picture, rect);
+      if (ShowsImage(mean, layout, colour_class.substr(sizeof kImageClass - 1), &known, &error)) continue;
+      std::fprintf(stderr, "%s: mean #%06x: %s\n", argv[i], (unsigned)(mean & 0xFFFFFF), error.c_str());
+      if (!known) return 2;
+      ++failed;
+      continue;
     }
     double share = picture_check::Coverage(picture, rect, kBlack, kTextTolerance);
     uint32_t mean = picture_check::MeanColour(picture, rect);
-    if (share >= kLeastTextShare && HasClass(mean, colour_class)) continue;
+    if (colour_class == "dark" ? share < kLeastTextShare
+                               : share >= kLeastTextShare && HasClass(mean, colour_class))
+      continue;
     std::fprintf(stderr, "%s: %s expected, text covers %.3f with mean #%06x\n", argv[i], colour_class.c_str(),
                  share, (unsigned)(mean & 0xFFFFFF));
     ++failed;

@@ -27,6 +27,9 @@ bool ParseDataList(const char *bytes, size_t size, std::vector<DataListEntry> *e
 // Reads "<root>/__metadata.metatxt" through the platform's file system.
 bool ReadDataList(const std::string &root, std::vector<DataListEntry> *entries, std::string *error);
 
+// The 40 lowercase hexadecimal digits the list gives for bytes' SHA-1.
+std::string DataListSha1(const void *bytes, size_t size);
+
 enum DataFileVerdict { kDataFileGood, kDataFileBad, kDataFileStopped };
 // Reads "<root>/<path>", adding its bytes to *checked as they go: good when
 // its size and SHA-1 match; stopped when *stop was raised in between.

@@ -1,9 +1,12 @@
 // Frame-time figures of the main loop: the whole frame (pacing sleep left
-// out) and each named step of it, in performance-counter ticks.
+// out) and each named step of it, in performance-counter ticks. The timer
+// also carries the debug text table, from its first use to process exit.
 #ifndef APP_FRAME_TIMER_H
 #define APP_FRAME_TIMER_H
 
 #include <cstdint>
+
+#include "app-debug-text.h"
 
 enum FrameStep {
   kFrameStepEvents,
@@ -24,10 +27,17 @@ struct FrameFigures {
 
 class CFrameTimer {
  public:
+  CFrameTimer();
+  ~CFrameTimer();
+  CFrameTimer(const CFrameTimer &) = delete;
+  CFrameTimer &operator=(const CFrameTimer &) = delete;
+
   void BeginFrame(int64_t now);
   void EndStep(FrameStep step, int64_t now);
   void EndFrame(int64_t now);
+  // The figures start again; the debug lines stay.
   void Reset();
+  DebugTextTable &GetDebugText() { return debugText_; }
 
   int64_t GetFrameCount() const { return frames_; }
   const FrameFigures &GetFrame() const { return frame_; }
@@ -39,6 +49,7 @@ class CFrameTimer {
  private:
   static void Add(FrameFigures *figures, int64_t ticks);
 
+  DebugTextTable debugText_;
   FrameFigures frame_{}, steps_[kFrameStepCount]{};
   int64_t frame_start_ = 0, step_start_ = 0, frames_ = 0;
 };

@@ -36,6 +36,12 @@ struct GameConfig {
   // --autoplay: the music select's stand-in asks for that chart.
   int32_t play_music = -1, play_difficulty = 0;
   bool autoplay = false;
+  // The launcher's --start-request NAME: that game-server request starts
+  // once after the boot and its end state is logged; empty: none.
+  std::string start_request;
+  // "network/campaign_key": the node of the event campaign in the
+  // campaign save.
+  std::string campaign_key = "event_campaign";
   // "watchdog/check_ms", "watchdog/timeout_ms".
   int32_t watchdog_check_ms = 10000;
   int32_t watchdog_timeout_ms = 300000;

@@ -53,7 +53,7 @@ class CApp {
 
  private:
   bool CreateDevice();
-  void StepNetwork() {}
+  void StepNetwork();
   void StepP2PNetwork();
   bool LoadInputScript();
   void StepInput();

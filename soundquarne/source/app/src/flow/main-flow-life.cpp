@@ -13,6 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "media-camera.h"
+#include "ovm-serv.h"
 #include "play-pads.h"
 #include "tl2d-texture-managers.h"
 #include "ui-credit-footer.h"
@@ -78,6 +79,7 @@ void CAppMainFlow::OnDetach() { app_flow::StopMainFlowServices(GetDispatcher());
 namespace app_flow {
 
 void StartMainFlowServices(CDispatcher *dispatcher) {
+  OvmServ::Init();
   CreateIODevices();
   if (dispatcher) StartOverlays(dispatcher);
   StartGameData();
@@ -99,6 +101,7 @@ void StopMainFlowServices(CDispatcher *dispatcher) {
     StopSerialNumberDisplay(dispatcher);
   }
   DestroyAllGameData();
+  OvmServ::Shutdown();
 }
 
 void ResetBetweenPlayers() {

@@ -30,6 +30,8 @@
 #include "device-table.h"
 #include "app-flow.h"
 #include "floor-links.h"
+#include "ovm-serv.h"
+#include "start-request.h"
 #include "frame-pictures.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
@@ -217,6 +219,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   SetStubScenePlayRequest(config_->play_music, config_->play_difficulty, config_->autoplay);
+  OvmServ::SetCampaignKey(config_->campaign_key.c_str());
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
   GetErrorStatus()->SetVisible(true);
@@ -271,6 +274,7 @@ bool CApp::Init(const CProcessTable *table) {
 }
 
 void CApp::Term() {
+  OvmServ::Shutdown();
   delete dispatcher_;
   dispatcher_ = nullptr;
   // After the scenes: the models they released on their way out are
@@ -303,6 +307,7 @@ void CApp::Term() {
   EndBoardLink();
   if (sound_booted_) TLSoundLib2017::CtrlSound::Get().Shutdown();
   sound_booted_ = false;
+  GetFrameTimer().GetDebugText().ReleaseFont();
   if (device_) {
     device_->Release();
     device_ = nullptr;
@@ -323,6 +328,11 @@ void CApp::StepInput() {
 }
 
 void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
+
+void CApp::StepNetwork() {
+  OvmServ::Update();
+  StepStartRequest(config_->start_request);
+}
 
 void CApp::StepPeriod() { StepGraphicsPeriod(); }
 

@@ -148,3 +148,15 @@ DataFileVerdict CheckDataFile(const std::string &root, const DataListEntry &entr
     return kDataFileBad;
   return kDataFileGood;
 }
+
+std::string DataListSha1(const void *bytes, size_t size) {
+  uint8_t digest[MDIGEST_MAX_SIZE];
+  uint32_t length = mdigest_calc(MDIGEST_SHA1, bytes, (uint32_t)size, digest, sizeof digest);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (uint32_t i = 0; i < length; ++i) {
+    hex += kDigits[digest[i] >> 4];
+    hex += kDigits[digest[i] & 15];
+  }
+  return hex;
+}

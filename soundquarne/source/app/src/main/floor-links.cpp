@@ -16,14 +16,18 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
+#include "gamehelper-reports.h"
 #include "genmusic-registry.h"
 #include "media-character-model.h"
 #include "musicselect-matching-targets.h"
+#include "ovm-serv.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
 #include "play-pads.h"
 #include "printed-card-links.h"
+#include "request-links.h"
 #include "testmenu-base.h"
+#include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
 
@@ -71,7 +75,11 @@ void SetAppInGame(bool in_game) {
   if (GetApp()) GetApp()->SetInGame(in_game);
 }
 
-const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor};
+TestMenuDataChecks *CreateTestMenuDataChecks(const char *root) {
+  return CreateShellDataChecks(root, nullptr);
+}
+
+const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuDataChecks};
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
@@ -88,6 +96,7 @@ void InstallFloorLinks() {
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
+  InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);

@@ -8,6 +8,15 @@ const char *const kStepNames[kFrameStepCount] = {
 
 }  // namespace
 
+CFrameTimer::CFrameTimer() { SetDebugTextTable(&debugText_); }
+
+// The shutdown step has released the table's holder already; this second
+// release finds nothing.
+CFrameTimer::~CFrameTimer() {
+  debugText_.ReleaseFont();
+  SetDebugTextTable(nullptr);
+}
+
 void CFrameTimer::Add(FrameFigures *figures, int64_t ticks) {
   figures->last = ticks;
   figures->total += ticks;
@@ -26,7 +35,11 @@ void CFrameTimer::EndFrame(int64_t now) {
   ++frames_;
 }
 
-void CFrameTimer::Reset() { *this = CFrameTimer(); }
+void CFrameTimer::Reset() {
+  frame_ = {};
+  for (FrameFigures &step : steps_) step = {};
+  frame_start_ = step_start_ = frames_ = 0;
+}
 
 double CFrameTimer::GetMeanFrame() const {
   return frames_ ? (double)frame_.total / (double)frames_ : 0.0;

@@ -8,215 +8,233 @@
 # frames --png-at asks for, headless and in the window; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
 # left mid-way, headless and in the window, over the build's data with the
-# data tool's music database, its lanes checked on the pictures.
-#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK
+# data tool's music database, its lanes checked on the pictures, and the
+# result screen's picture of that play.
+# The cases named run, in that order: flow, play, play-left, window-play
+# and short (the runs of a few frames); ctest runs each case as a test.
+#   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
+#                    RESULT_MANIFEST CASE...
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 result_check=$7
+result_manifest=$8
+shift 8
 . "$(dirname "$0")/game-run-helpers.sh"
 
-# The stub scenes' script (the card entry's play mode; a stage, here one
-# that ends the credit, which the result's stub adds since the play without
-# a request adds none). The warning scene's second start waits for TEST.
-stub_scenes() {
-  echo "<stub_scenes>"
-  stub_row 1 1 0 ""
-  stub_row 11 1 0 ""
-  stub_row 13 1 2147483647 ""
-  stub_row 13 100000 0 ""
-  stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
-  stub_row 8 1 0 ""
-  stub_row 17 1 0 ""
-  stub_row 15 1 0 '<stage_state __type="s32">1</stage_state>'
-  stub_row 16 1 0 ""
-  stub_row 33 1 0 ""
-  stub_row 9 1 0 ""
-  echo "</stub_scenes>"
+# The game configuration with the stub scenes' script and the boot's
+# passes 1 ms apart, so that the boot is through in well under 3000 frames.
+scripted_game_config() {
+  stub_scenes >"$work/stubs.xml"
+  sed -e "/<mounttable>/e cat $work/stubs.xml" \
+    -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
+    "$game_config" >"$work/game.xml"
+  grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
 }
 
-# The boot's passes 1 ms apart, so that it is through in well under 3000
-# frames; TEST at 3000 (the replay's form) and at 3300 (the I/O layer's)
-# finds the attract loop waiting, and each time the MAIN MENU is left by
-# GAME MODE (BT-A to the last row, START).
-case=flow
-prepare flow
-stub_scenes >"$work/stubs.xml"
-sed -e "/<mounttable>/e cat $work/stubs.xml" \
-  -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
-  "$game_config" >"$work/game.xml"
-grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
-printf '# TEST in the attract loop, twice\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
-  >"$work/keys.txt"
-for at in 3000 3300; do
-  printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
-    $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
-done
-run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
-[ "$rc" -eq 0 ] || fail "flow run exited $rc"
-in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
-  "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
-  "Flow: 2: 11 returned 0 -> 4" "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
-  "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
-  "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
-  "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
-  "Flow: 2: 18 returned 0 -> 15" "Flow: 2: 15 returned 0 -> 5" \
-  "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
-  "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
-  "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
-  "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
-  "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
-  "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
-  "I:App: shutdown: exit 0" "I:shutdown: sysdep"
-# Each change once: the run above and nothing more.
-changes=$(grep -c "I:Flow: " "$work/err")
-[ "$changes" -le 40 ] || fail "$changes flow changes logged"
-grep -q "W:BOOT\|the device boot did not start" "$work/err" && fail "the boot did not go through"
-[ -d "$work/debug/log" ] && [ -d "$work/debug/dump" ] || fail "no debug folders"
+# The build's data with the data tool's music database, for the plays.
+play_data() {
+  cp -a "$content_data/." "$work/data/"
+  "$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
+}
 
-grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request loaded something"
+# START at 2400 leaves the result screen (whose menu timer has no picture
+# to run on here); TEST at 3000 (the replay's form) and at 3300 (the I/O
+# layer's) finds the attract loop waiting, and each time the MAIN MENU is
+# left by GAME MODE (BT-A to the last row, START).
+case_flow() {
+  case=flow
+  prepare flow
+  scripted_game_config
+  printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
+    >"$work/keys.txt"
+  for at in 3000 3300; do
+    printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
+      $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
+  done
+  run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "flow run exited $rc"
+  in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
+    "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
+    "Flow: 2: 11 returned 0 -> 4" "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
+    "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
+    "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
+    "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
+    "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
+    "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
+    "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
+    "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
+    "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
+    "Flow: 2: 3 returned 0 -> 4" "Flow: 2: 4 returned 0 -> 3" \
+    "I:App: main loop ended after 4000 frames" "I:App: shutdown: graphics objects alive: 0" \
+    "I:App: shutdown: exit 0" "I:shutdown: sysdep"
+  # Each change once: the run above and nothing more.
+  changes=$(grep -c "I:Flow: " "$work/err")
+  [ "$changes" -le 40 ] || fail "$changes flow changes logged"
+  grep -q "W:BOOT\|the device boot did not start" "$work/err" && fail "the boot did not go through"
+  [ -d "$work/debug/log" ] && [ -d "$work/debug/dump" ] || fail "no debug folders"
+
+  grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request loaded something"
+}
 
 # The play: the music select's stub asks for music 101's first chart; the
 # whole chart plays itself, every object critical, and its stage is stored
-# before the result.
-case=play
-prepare play
-cp -a "$content_data/." "$work/data/"
-"$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
-sed -e "/<mounttable>/e cat $root/flow/stubs.xml" \
-  -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
-  "$game_config" >"$work/game.xml"
-# Two frames of the play (it starts some 300 frames in, its lanes show
-# well before frame 900).
-run --frames 3600 --game-config "$work/game.xml" --play 101:0 --autoplay \
-  --png-at 900:play-900.png --png-at 1200:play-1200.png; rc=$?
-[ "$rc" -eq 0 ] || fail "play run exited $rc"
-in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
-  "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
-  "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
-  "Flow: 2: 18 returned 0 -> 15" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
-grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
-# Alone, the in-store link sends nothing.
-grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
-grep -q "I:P2PNetwork: in-store link: 0 datagrams sent" "$work/err" || fail "the cabinet alone sent datagrams"
-# The lanes picture puts the lanes target on the screen, its point
-# (1536, 376) at (540, 660): the lane beds in the middle, the judgement
-# line (1000 x 16 about the target's (1536, 1066)) across them.
-for picture in play-900 play-1200; do
-  "$region_check" "$work/$picture.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
-    fail "$picture: the lanes or the judgement line are not on the screen"
-done
+# before the result, which shows it until START (at 3000) queues its music
+# save; the credit then ends.
+case_play() {
+  case=play
+  prepare play
+  play_data
+  scripted_game_config
+  # Two frames of the play (it starts some 300 frames in, its lanes show
+  # well before frame 900), and one of its result.
+  printf '3000 button 3 down\n3001 button 3 up\n' >"$work/keys.txt"
+  run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
+    --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2000:result.png; rc=$?
+  [ "$rc" -eq 0 ] || fail "play run exited $rc"
+  in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
+    "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
+    "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
+    "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
+    "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+  # Alone, the in-store link sends nothing.
+  grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
+  grep -q "I:P2PNetwork: in-store link: 0 datagrams sent" "$work/err" || fail "the cabinet alone sent datagrams"
+  # The lanes picture puts the lanes target on the screen, its point
+  # (1536, 376) at (540, 660): the lane beds in the middle, the judgement
+  # line (1000 x 16 about the target's (1536, 1066)) across them.
+  for picture in play-900 play-1200; do
+    "$region_check" "$work/$picture.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
+      fail "$picture: the lanes or the judgement line are not on the screen"
+  done
+  "$result_check" "$work/result.png" "$result_manifest" || fail "the result's picture"
+}
 
 # The same play left mid-way (the run ends 15 seconds in at most): the
 # scene goes away cleanly and stores no stage.
-case=play-left
-data=$work/data
-prepare play-left
-rmdir "$work/data" && ln -s "$data" "$work/data"
-cp "$root/play/game.xml" "$work/game.xml"
-run --frames 900 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
-[ "$rc" -eq 0 ] || fail "left play run exited $rc"
-in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
-  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
-grep -q "CGameScene: stage" "$work/err" && fail "a play left mid-way stored a stage"
+case_play_left() {
+  case=play-left
+  prepare play-left
+  play_data
+  scripted_game_config
+  run --frames 900 --game-config "$work/game.xml" --play 101:0 --autoplay; rc=$?
+  [ "$rc" -eq 0 ] || fail "left play run exited $rc"
+  in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  grep -q "CGameScene: stage" "$work/err" && fail "a play left mid-way stored a stage"
+}
 
 # The same play in a window on SDL's offscreen driver, the window closing
 # mid-play: the lanes are on the window's last picture, the scene goes
 # away cleanly and stores no stage.
-case=window-play
-prepare window-play
-rmdir "$work/data" && ln -s "$data" "$work/data"
-cp "$root/play/game.xml" "$work/game.xml"
-(cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
-  exec "$launcher" --heap-size 64 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
-  --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
-[ "$rc" -eq 0 ] || fail "window play run exited $rc"
-in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
-  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
-grep -q "CGameScene: stage" "$work/err" && fail "a window play left mid-way stored a stage"
-"$region_check" "$work/window-play.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
-  fail "the window's play shows no lanes"
+case_window_play() {
+  case=window-play
+  prepare window-play
+  play_data
+  scripted_game_config
+  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+    exec "$launcher" --heap-size 64 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
+    --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
+  [ "$rc" -eq 0 ] || fail "window play run exited $rc"
+  in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  grep -q "CGameScene: stage" "$work/err" && fail "a window play left mid-way stored a stage"
+  "$region_check" "$work/window-play.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
+    fail "the window's play shows no lanes"
+}
 
-case=first-boot
-prepare first-boot none
-run --frames 120; rc=$?
-[ "$rc" -eq 0 ] || fail "first boot exited $rc"
-[ -f "$work/raw/J.dest" ] || fail "first boot made no marker"
-grep -q "main loop" "$work/err" && fail "first boot ran the main loop"
+case_short() {
+  case=first-boot
+  prepare first-boot none
+  run --frames 120; rc=$?
+  [ "$rc" -eq 0 ] || fail "first boot exited $rc"
+  [ -f "$work/raw/J.dest" ] || fail "first boot made no marker"
+  grep -q "main loop" "$work/err" && fail "first boot ran the main loop"
 
-case=version-0.0
-prepare version
-sed -e 's|<major __type="s32">1</major>|<major __type="s32">0</major>|' "$game_config" >"$work/game.xml"
-run --frames 120 --game-config "$work/game.xml"; rc=$?
-[ "$rc" -eq 1 ] || fail "version 0.0 exited $rc"
-grep -q "partner interface version 0.0" "$work/err" || fail "version 0.0 not logged"
+  case=version-0.0
+  prepare version
+  sed -e 's|<major __type="s32">1</major>|<major __type="s32">0</major>|' "$game_config" >"$work/game.xml"
+  run --frames 120 --game-config "$work/game.xml"; rc=$?
+  [ "$rc" -eq 1 ] || fail "version 0.0 exited $rc"
+  grep -q "partner interface version 0.0" "$work/err" || fail "version 0.0 not logged"
 
-case=no-configuration
-prepare no-config
-run --frames 120 --game-config "$work/missing.xml"; rc=$?
-[ "$rc" -eq 1 ] || fail "no configuration exited $rc"
-grep -q "cannot read the game configuration" "$work/err" || fail "missing configuration not named"
+  case=no-configuration
+  prepare no-config
+  run --frames 120 --game-config "$work/missing.xml"; rc=$?
+  [ "$rc" -eq 1 ] || fail "no configuration exited $rc"
+  grep -q "cannot read the game configuration" "$work/err" || fail "missing configuration not named"
 
-case=no-service-config
-prepare no-service-config
-rm "$work/prop/ov3-config-JA.xml"
-run --frames 120; rc=$?
-[ "$rc" -eq 1 ] || fail "no online-service configuration exited $rc"
-grep -q "no online-service configuration /prop/ov3-config-JA.xml" "$work/err" || fail "missing file not named"
+  case=no-service-config
+  prepare no-service-config
+  rm "$work/prop/ov3-config-JA.xml"
+  run --frames 120; rc=$?
+  [ "$rc" -eq 1 ] || fail "no online-service configuration exited $rc"
+  grep -q "no online-service configuration /prop/ov3-config-JA.xml" "$work/err" || fail "missing file not named"
 
-# A minimal boot has no online-service client, so no model identifier.
-case=no-model
-prepare no-model
-run --frames 120 --mini; rc=$?
-[ "$rc" -eq 1 ] || fail "no model exited $rc"
-grep -q 'no model identifier' "$work/err" || fail "missing model not named"
+  # A minimal boot has no online-service client, so no model identifier.
+  case=no-model
+  prepare no-model
+  run --frames 120 --mini; rc=$?
+  [ "$rc" -eq 1 ] || fail "no model exited $rc"
+  grep -q 'no model identifier' "$work/err" || fail "missing model not named"
 
-for signal in TERM INT; do
-  case=sig$signal
-  prepare "sig$signal"
-  (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err") &
-  pid=$!
-  for _ in $(seq 1 600); do
-    grep -q "DEVICE BOOT: PWIO BEGIN" "$work/err" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+  for signal in TERM INT; do
+    case=sig$signal
+    prepare "sig$signal"
+    (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err") &
+    pid=$!
+    for _ in $(seq 1 600); do
+      grep -q "DEVICE BOOT: PWIO BEGIN" "$work/err" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "-$signal" "$pid"
+    wait "$pid"; rc=$?
+    [ "$rc" -eq 0 ] || fail "SIG$signal: exit $rc"
+    in_order "quitting" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   done
-  kill "-$signal" "$pid"
-  wait "$pid"; rc=$?
-  [ "$rc" -eq 0 ] || fail "SIG$signal: exit $rc"
-  in_order "quitting" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+
+  case=window
+  prepare window
+  # The window's GL driver leaves a leak of its own behind (see the window
+  # test); everything else is still checked.
+  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+    exec "$launcher" --heap-size 64 --frames 120 --png-at 120:window.png >"$work/out" 2>"$work/err"); rc=$?
+  [ "$rc" -eq 0 ] || fail "window run exited $rc"
+  is_frame_png "$work/window.png" || fail "window.png is not a 1080 x 1920 PNG"
+  in_order "DEVICE BOOT: PWIO BEGIN" "I:App: main loop ended after 120 frames" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+
+  case=headless-png
+  prepare headless-png
+  run --frames 30 --png-at 1:first.png --png-at=30:last.png --png-at 20:missing/x.png; rc=$?
+  [ "$rc" -eq 0 ] || fail "the run with pictures exited $rc"
+  is_frame_png "$work/first.png" || fail "first.png is not a 1080 x 1920 PNG"
+  is_frame_png "$work/last.png" || fail "last.png is not a 1080 x 1920 PNG"
+  in_order "I:App: frame 1: picture written to first.png" "W:App: frame 20: cannot write the picture missing/x.png" \
+    "I:App: frame 30: picture written to last.png"
+  [ -e "$work/missing" ] && fail "a picture that could not be written left something"
+
+  case=no-display
+  prepare no-display
+  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$launcher" --heap-size 64 \
+    --frames 120 >"$work/out" 2>"$work/err"); rc=$?
+  [ "$rc" -eq 1 ] || fail "a run without a display exited $rc"
+  grep -q -- "--headless" "$work/err" || fail "no display: --headless not named"
+
+  case=bad-input
+  prepare bad-input
+  printf '5 T sideways\n' >"$work/keys.txt"
+  run --frames 60 --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 1 ] || fail "a bad input file exited $rc"
+  grep -q "line 1: neither down nor up" "$work/err" || fail "bad input line not named"
+}
+
+[ $# -gt 0 ] || { echo "FAIL: no case named"; exit 1; }
+for name in "$@"; do
+  case $name in
+    flow | play | play-left | window-play | short) "case_${name//-/_}" ;;
+    *) echo "FAIL: no case '$name'"; exit 1 ;;
+  esac
 done
-
-case=window
-prepare window
-# The window's GL driver leaves a leak of its own behind (see the window
-# test); everything else is still checked.
-(cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
-  exec "$launcher" --heap-size 64 --frames 120 --png-at 120:window.png >"$work/out" 2>"$work/err"); rc=$?
-[ "$rc" -eq 0 ] || fail "window run exited $rc"
-is_frame_png "$work/window.png" || fail "window.png is not a 1080 x 1920 PNG"
-in_order "DEVICE BOOT: PWIO BEGIN" "I:App: main loop ended after 120 frames" \
-  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
-
-case=headless-png
-prepare headless-png
-run --frames 30 --png-at 1:first.png --png-at=30:last.png --png-at 20:missing/x.png; rc=$?
-[ "$rc" -eq 0 ] || fail "the run with pictures exited $rc"
-is_frame_png "$work/first.png" || fail "first.png is not a 1080 x 1920 PNG"
-is_frame_png "$work/last.png" || fail "last.png is not a 1080 x 1920 PNG"
-in_order "I:App: frame 1: picture written to first.png" "W:App: frame 20: cannot write the picture missing/x.png" \
-  "I:App: frame 30: picture written to last.png"
-[ -e "$work/missing" ] && fail "a picture that could not be written left something"
-
-case=no-display
-prepare no-display
-(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$launcher" --heap-size 64 \
-  --frames 120 >"$work/out" 2>"$work/err"); rc=$?
-[ "$rc" -eq 1 ] || fail "a run without a display exited $rc"
-grep -q -- "--headless" "$work/err" || fail "no display: --headless not named"
-
-case=bad-input
-prepare bad-input
-printf '5 T sideways\n' >"$work/keys.txt"
-run --frames 60 --input "$work/keys.txt"; rc=$?
-[ "$rc" -eq 1 ] || fail "a bad input file exited $rc"
-grep -q "line 1: neither down nor up" "$work/err" || fail "bad input line not named"
 exit 0

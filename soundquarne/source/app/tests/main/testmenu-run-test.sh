@@ -2,7 +2,8 @@
 # Runs the launcher with the game module headless through the operator
 # test mode: TEST in the attract loop leads to the MAIN MENU, an input
 # script enters and leaves every row (the menus not built yet are stub
-# scenes returning at once), saves FREE PLAY ON in COIN OPTIONS and
+# scenes returning at once) and, in I/O CHECK, the input and the lamp
+# check, saves FREE PLAY ON in COIN OPTIONS and
 # leaves with EVENT MODE. Then the game starts again in the same folder
 # with --scene 43: EVENT MODE, which free play alone enables, is two rows
 # up from the first and ends the test mode. Two frames of the first run
@@ -12,8 +13,11 @@ set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
 . "$(dirname "$0")/game-run-helpers.sh"
 
-# Buttons: 3 START, 4 BT-A, 5 BT-B, 7 BT-D.
+# Buttons: 3 START, 4 BT-A, 5 BT-B, 7 BT-D, 8 FX-L, 9 FX-R.
 press() { printf '%d button %d down\n%d button %d up\n' "$1" "$2" $(($1 + 1)) "$2"; }
+# Both FX buttons held for a few frames.
+press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d button 9 up\n' \
+  "$1" $(($1 + 1)) $(($1 + 5)) $(($1 + 5)); }
 
 # The MAIN MENU's rows in region J, top to bottom (UPDATE SETTINGS and QC
 # MODE are hidden), each entered with START after a BT-B, and what each
@@ -22,15 +26,34 @@ press() { printf '%d button %d down\n%d button %d up\n' "$1" "$2" $(($1 + 1)) "$
 # NETWORK OPTIONS calls WIRELESS NETWORK CHECK (BT-B twice, START), leaves
 # it (START) and then itself by EXIT (BT-A three times, START), COIN
 # OPTIONS turns FREE PLAY ON and saves (BT-D, BT-B twice, START), ALL
-# FACTORY SETTINGS is answered NO (START). EVENT MODE comes last.
+# FACTORY SETTINGS is answered NO (START), SCREEN CHECK, ROM CHECK (its
+# checks end at once without a data list) and SYSTEM INFORMATION are left
+# by START. EVENT MODE comes last.
 menu_keys() {
   at=3060
+  # I/O CHECK: INPUT CHECK left by both FX buttons, LAMP CHECK by START,
+  # then EXIT past the two spacers.
   press $at 3
-  at=$((at + 15))
+  press $((at + 10)) 3
+  press_fx $((at + 20))
+  press $((at + 35)) 5
+  press $((at + 40)) 3
+  press $((at + 50)) 3
+  press $((at + 60)) 5
+  press $((at + 65)) 3
+  at=$((at + 80))
   for row in 50 51 52 71 72 61 62 54 60 63 78 74; do
     press $at 5
     press $((at + 5)) 3
     case $row in
+      50 | 74)
+        press $((at + 15)) 3
+        at=$((at + 30))
+        ;;
+      52)
+        press $((at + 15)) 3
+        at=$((at + 40))
+        ;;
       72 | 71 | 62 | 60)
         press $((at + 15)) 4
         press $((at + 20)) 3
@@ -75,7 +98,7 @@ stub_scenes() {
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
   stub_row 13 100000 0 ""
-  for id in 44 50 52 63 74; do stub_row $id 1 0 ""; done
+  for id in 63; do stub_row $id 1 0 ""; done
   echo "</stub_scenes>"
 }
 
@@ -88,17 +111,18 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 3030:main.png --png-at 3280:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 3030:main.png --png-at 3375:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
-for name in "StubScene: process 44 IO_TEST_MENU" "StubScene: process 50 SCREEN_TEST_MENU" \
-  "TestMenu: process 51 COLOR_TEST_MENU" "StubScene: process 52 ROM_CHECK_TEST_MENU" \
+for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
+  "TestMenu: process 48 IO_LAMP_CHECK_TEST_MENU" "TestMenu: process 50 SCREEN_TEST_MENU" \
+  "TestMenu: process 51 COLOR_TEST_MENU" "TestMenu: process 52 ROM_CHECK_TEST_MENU" \
   "TestMenu: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
   "TestMenu: process 61 COIN_TEST_MENU" "TestMenu: process 62 ECO_MODE_TEST_MENU" \
   "TestMenu: process 54 NETWORK_TEST_MENU" \
   "TestMenu: process 56 ZLB_CHECK_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \
   "StubScene: process 63 VR_MAIN_TEST_MENU" "TestMenu: process 78 ALL_FACTORY_SETTINGS" \
-  "StubScene: process 74 SYSTEM_INFO_TEST_MENU"; do
+  "TestMenu: process 74 SYSTEM_INFO_TEST_MENU"; do
   rows+="$name"$'\n'
 done
 mapfile -t row_lines <<<"${rows%$'\n'}"

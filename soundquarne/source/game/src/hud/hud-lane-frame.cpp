@@ -83,10 +83,6 @@ void PushTimingIndicator::Release() {
   }
 }
 
-int32_t cSpriteNumber::ClampedOffset(int32_t value) {
-  return value < -99 ? -99 : value > 99 ? 99 : value;
-}
-
 // ---- lamps ----
 
 void cPlayHud::SetButtonLamp(int32_t lane, bool held) {
@@ -173,8 +169,8 @@ void cPlayHud::ShowLaneFrame() {
 // ---- lane transform ----
 
 void cPlayHud::SetLaneTransform(double x, double y, double angle, double scale) {
-  lane_[0] = x;
-  lane_[1] = y + 68;
+  lane_[0] = x + anchorX_;
+  lane_[1] = y + anchorY_ + 68;
   lane_[2] = angle;
   lane_[3] = scale;
 }

@@ -5,7 +5,11 @@
 #include "play-hud.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
+#include "gamehelper-music-font.h"
+#include "ui-kazari-font.h"
 
 namespace {
 
@@ -34,10 +38,37 @@ void StopHidden(TL2D::CLayer *layer) {
 
 int32_t BarRow(int32_t kind) { return kind < 3 ? (kind < 0 ? 0 : kind) : 3; }
 
+// The layer of `movie` placed where the clip first stands in the HUD
+// movie's frames, centred; the clip is looked for frame by frame.
+void PlaceAtClip(TL2D::CLayer *layer, TL2D::CLayer *hud, const char *clip) {
+  if (!layer || !hud) return;
+  int32_t current = hud->GetCurrentFrame();
+  for (int32_t frame = 0; frame < hud->GetFrameCount(); ++frame) {
+    hud->SetFrame(frame, true, false);
+    TL2D::CMovieClip placeholder;
+    if (!placeholder.Init(hud->GetLayerId(), clip)) continue;
+    layer->SetPosition(placeholder.GetPositionX(), placeholder.GetPositionY());
+    break;
+  }
+  hud->SetFrame(current, true, false);
+  layer->SetAlign(1, 1);
+}
+
+void CreateTitle(CKazariFont *title, const std::string &line) {
+  static const float kWhite[4] = {1, 1, 1, 1};
+  title->SetupWithFontSet(GetMusicFontSet(), kHudBasePriority + 16, nullptr, 0, 0, kWhite, true, 1.5f,
+                          120, 40, 0);
+  title->SetText("%s", line.c_str());
+  title->SetVisible(false);
+}
+
 }  // namespace
 
 void cPlayHud::CreateLayers() {
+  CreateLayerSet(packages_[0], style_);
+  ReadFrameAnchor();
   intro_ = Make(kHudIntroPackage, "loading_shita", 2, 1, true);
+  if (rows_) rows_->StopAll();
   io_ = Make(kHudFramePackage, "io", 19, kCentred, true);
   hud_ = Make(kHudPackage, "hud", 15, 1, true);
   int32_t row = BarRow(gaugeKind_);
@@ -52,6 +83,14 @@ void cPlayHud::CreateLayers() {
   }
   position_ = Make(kHudPackage, "guage_posi", 3, 0, false);
   StopHidden(position_);
+  if (position_) position_->SetAlign(0, 1);
+  if (HardGauge()) {
+    skillUp_ = Make(kHudPackage, "skill_up", 15, 0, false);
+    StopHidden(skillUp_);
+    if (skillUp_) skillUp_->SetAlign(0, 1);
+  }
+  cursor_ = Make(kHudPackage, "track_cursor", 3, 0, false);
+  PlaceAtClip(cursor_, hud_, "your_psition_usr");
   seventy_ = Make(kHudPackage, "hud_70_eff", 16, 1, false);
   StopHidden(seventy_);
   StopHidden(io_);
@@ -76,4 +115,6 @@ void cPlayHud::CreateLayers() {
     PlayerSettingData *settings = GetPlayerSettingRecord();
     push_.Create(PushTimingIndicator::PositionOf(settings ? settings->early_late_disp : 0));
   }
+  title_ = new CKazariFont;
+  ::CreateTitle(title_, titleLine_);
 }

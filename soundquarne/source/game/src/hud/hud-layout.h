@@ -1,5 +1,6 @@
 // What the HUD's files share: the packages its layers come from, its base
-// priority and the cabinet's default lamp colours.
+// priority, the rows of its layer set the other files step, and the
+// cabinet's default lamp colours.
 #ifndef HUD_LAYOUT_H
 #define HUD_LAYOUT_H
 
@@ -7,11 +8,14 @@
 
 enum {
   kHudBasePriority = 40,
+  kHudCommonPackage = 8,
   kHudPackage = 13,
   kHudFramePackage = 15,
   kHudMarkPackage = 18,
-  kHudIntroPackage = 31
+  kHudIntroPackage = 31,
+  kHudMonitorPackage = 161
 };
+enum { kHudRowHiSpeed = 2 };
 inline constexpr int32_t kHudDefaultLamps[6] = {50, 200, 20, 40, 30, 60};
 
 #endif

@@ -53,15 +53,45 @@ void cPlayHud::StepNumbers() {
     SetDigit(hud_, clip, "h_hi_bpm_0", bpm % 10);
     bpm /= 10;
   }
-  int32_t hi = (int32_t)(hiSpeed_ * 10);
-  SetDigit(hud_, "usr_speed_03", "h_hi_bpm_0", hi % 10);
-  SetDigit(hud_, "usr_speed_02", "h_hi_bpm_0", hi / 10 % 10);
+  SetHiSpeedDigits();
   int32_t chain = maxChain_;
   for (const char *clip :
        {"usr_max_combo_0", "usr_max_combo_00", "usr_max_combo_000", "usr_max_combo_0005"}) {
     SetDigit(hud_, clip, "h_hi_bpm_0", chain % 10);
     chain /= 10;
   }
+  SetTrackNumber();
+}
+
+void cPlayHud::SetTrackNumber() {
+  char name[32];
+  std::snprintf(name, sizeof name, "hud_left_track0%d", trackIndex_ + 1);
+  GraphicUtility::SetMovieClipTexture(hud_, "usr_track", name);
+}
+
+std::string cPlayHud::DifficultySprite(int32_t kind) {
+  char name[32];
+  std::snprintf(name, sizeof name, "lv_0%d_k%d", kind + 1, kind + 1);
+  return name;
+}
+
+void cPlayHud::SetLevelDigits() {
+  GraphicUtility::SetMovieClipTexture(hud_, "lv_usr", DifficultySprite(difficultyKind_).c_str());
+  SetDigit(hud_, "level_00", "h_hi_bpm_0", level_ % 10);
+  SetDigit(hud_, "level_0", "h_hi_bpm_0", level_ / 10 % 10);
+}
+
+void cPlayHud::UpdateTrackCursor() {
+  if (lengthMs_ < 1 || !cursor_) return;
+  if (playMs_ <= 0) {
+    cursor_->SetVisible(false);
+    return;
+  }
+  // The cursor movie's frame count is read once.
+  if (cursorFrames_ < 0) cursorFrames_ = cursor_->GetFrameCount();
+  int64_t elapsed = playMs_ < lengthMs_ ? playMs_ : lengthMs_;
+  cursor_->SetVisible(true);
+  cursor_->SetFrame((int32_t)(elapsed * (cursorFrames_ - 1) / lengthMs_), false, false);
 }
 
 void cPlayHud::SetChainState(int32_t kind, int32_t chain, int32_t objectKind, bool noError) {

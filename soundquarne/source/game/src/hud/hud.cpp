@@ -13,6 +13,10 @@
 #include "app-debug-trace.h"
 #include "tl2d-package-loader.h"
 #include "kzm-thread.h"
+#include "genmusic-system.h"
+#include "gamehelper-play-mode.h"
+#include "ui-kazari-font.h"
+#include "tl2d-layer-set.h"
 
 namespace {
 
@@ -43,12 +47,14 @@ cPlayHud::cPlayHud(cGameSceneWork *work) : work_(work) { SetLampColours(kHudDefa
 cPlayHud::~cPlayHud() { Release(); }
 
 bool cPlayHud::Init(int32_t background, int32_t package, const char *text, int32_t secondPackage,
-                    const float[4][4], int32_t, uint8_t) {
+                    const float[4][4], int32_t, uint8_t style) {
   background_ = background;
+  style_ = style;
   layerText = text ? text : "";
   gaugeKind_ = work_ ? work_->gaugeKind : 0;
   clearLine_ = HardGauge() ? kHardClearLine : kNormalClearLine;
   seventyPlayed_ = HardGauge();
+  ReadStage();
   // A HUD whose packages are missing keeps no layer but still runs its
   // intro and finish states, so the play goes on and ends.
   active_ = true;
@@ -69,6 +75,12 @@ bool cPlayHud::Init(int32_t background, int32_t package, const char *text, int32
   packages_[1] = secondPackage;
   SetLastMessage("HudInitLaneLoaded");
   CreateLayers();
+  SetLastMessage("HudCreatedLayer");
+  SetBackgroundShown(true);
+  for (int32_t row : {4, 5})
+    if (TL2D::CLayer *layer = RowLayer(row)) layer->Stop(false);
+  SetLastMessage("HudCreatedLayerANA");
+  CreateAdjustPanel();
   SetLastMessage("HudInit out");
   return true;
 }
@@ -80,8 +92,13 @@ void cPlayHud::DestroyLayer(TL2D::CLayer *&layer) {
 
 void cPlayHud::Release() {
   push_.Release();
+  adjust_.Release();
+  delete title_;
+  title_ = nullptr;
+  delete rows_;
+  rows_ = nullptr;
   for (TL2D::CLayer **layer : {&hud_, &io_, &intro_, &chainLayer_, &chainHit_, &comboEffect_, &bar_,
-                               &fallbackBar_, &position_, &seventy_, &mark_, &markBack_, &wait_})
+                               &fallbackBar_, &position_, &seventy_, &mark_, &markBack_, &wait_, &skillUp_, &cursor_})
     DestroyLayer(*layer);
   for (TL2D::CLayer *&lamp : lamps_) DestroyLayer(lamp);
   for (int32_t side = 0; side < kHudSides; ++side) {
@@ -105,6 +122,46 @@ std::string cPlayHud::FormatTitleLine(const char *title, const char *artist) {
   return line;
 }
 
+// The track number and level the HUD shows: the stage of the credit and
+// the chart's level (a generated music's own level).
+void cPlayHud::ReadStage() {
+  int32_t stage = work_ ? work_->stageIndex : 0;
+  if (stage == 3 || GetCurrentStageState(false) == 3)
+    trackIndex_ = 4;
+  else if (stage >= GetStageCountForMode(GetPlayMode()) - 1)
+    trackIndex_ = 3;
+  else
+    trackIndex_ = stage < 0 ? 0 : stage;
+  const MusicInfoData *music = work_ ? work_->musicRecord : nullptr;
+  int32_t difficulty = work_ ? work_->difficulty : 0;
+  bool known = music && difficulty >= 0 && difficulty < kDifficultyCount;
+  level_ = known ? music->level[difficulty] : 0;
+  difficultyKind_ = known ? music->GetDifficultyKind(difficulty) : 0;
+  int32_t id = music ? music->music_id : -1;
+  partRows_ = 0;
+  if (id == kGeneratedMusicId || id == kStyleOnlyMusicId) {
+    using VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem;
+    if (const auto *generated = GetVavodovevoZizeruzuSystem()->GetGeneratedMusic()) {
+      level_ = generated->GetLevel();
+      partRows_ = (int32_t)generated->GetSourceParts().size();
+    }
+  }
+}
+
+void cPlayHud::CreateAdjustPanel() {
+  static const float kPlacement[4] = {1, 0, 0, 1}, kDraw[4] = {0, 0.75f, 1.0f, 1.0f},
+                     kJudge[4] = {0.93f, 0.72f, 0.09f, 1.0f};
+  adjust_.Create(kHudBasePriority + 14, 0.8f);
+  adjust_.Show(0, 0, -100, 100);
+  adjust_.SetColour(kPlacement);
+  adjust_.SetOffsetColour(0, kDraw);
+  adjust_.SetOffsetColour(1, kJudge);
+}
+
+void cPlayHud::Draw() {
+  if (title_) title_->Draw();
+}
+
 void cPlayHud::AdvanceIntroPhase() {
   if (state == kPhaseWaiting) {
     // Without matching the intro goes straight to the game-in.
@@ -118,6 +175,10 @@ void cPlayHud::AdvanceIntroPhase() {
 }
 
 void cPlayHud::StepIntro() {
+  if (state <= kPhaseGameIn && hud_) {
+    SetTrackNumber();
+    SetLevelDigits();
+  }
   switch (state) {
     case kPhaseWaiting:
       if (matchedPlayers_ <= 1) AdvanceIntroPhase();
@@ -139,6 +200,7 @@ void cPlayHud::StepIntro() {
       // The HUD comes in; the game-in ends once it has and the intro is
       // over. A missing layer has nothing left to play.
       if (hud_ && !hud_->IsVisible()) {
+        ApplySkillBonus();
         hud_->SetFrameLabel("hud_in", true, true);
         hud_->Play(true);
       }
@@ -161,14 +223,19 @@ void cPlayHud::StepIntro() {
 void cPlayHud::UpdateFrame(int32_t tick) {
   if (!active_) return;
   ++phaseFrames_;
+  if (title_) title_->Refresh();
   tick_ = tick;
+  StepHiSpeedPopUp();
   StepIntro();
   StepScore();
   if (hud_) StepNumbers();
   StepGauge();
+  adjust_.Update();
   StepCombo();
+  UpdateTrackCursor();
   UpdateKnobNotices();
   ApplyLaneTransform();
+  StepGaugeLabel();
   push_.Update();
   ++finishFrames_;
 }

@@ -9,7 +9,7 @@
 #include "frame/frame-fixture.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
-#include "ovm-serv.h"
+#include "network-answers.h"
 #include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-hud.h"
@@ -41,13 +41,7 @@ class judge_Frame : public FrameTest {
     for (const std::string &entry : entries)
       answer += "<info><event_id __type=\"str\">" + entry + "</event_id></info>";
     answer += "</event></qn5_common>";
-    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, answer);
-    OvmServ::InstallCommonHooks();
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
-    SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
+    network_testing::DeliverCommonAnswer(answer);
   }
   // Steps to the end of the play; answers whether the HUD switched to the
   // normal gauge on the way.

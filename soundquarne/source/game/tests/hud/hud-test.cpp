@@ -1,7 +1,8 @@
 // The play HUD over its swatch packages (13 the HUD, 15 the lane frame, 18
-// the marks) on the recording device: the intro and finish states, the
-// score, chain and numbers, the lamps and the early/late indicator, the
-// gauge and the marks.
+// the marks) on the recording device: the layer set's rows and the
+// background's text, the intro and finish states, the score, chain and
+// numbers with the adjust panel, the lamps and the early/late indicator,
+// the gauge with the skill bonus, and the marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,10 +45,78 @@ class HudTest : public field_test::FieldTest {
   }
 };
 
+using hud_Layers = HudTest;
 using hud_Intro = HudTest;
 using hud_Numbers = HudTest;
 using hud_LaneFrame = HudTest;
 using hud_Gauge = HudTest;
+
+TEST_F(hud_Layers, BackgroundPartsByCommaQuoteAndColon) {
+  const struct {
+    const char *text;
+    int32_t part;
+    const char *name;
+    int32_t offset;
+  } cases[] = {{"bg_a:5,bg_b,bg_c", 0, "bg_a", 5},
+               {"bg_a:5,bg_b,bg_c", 1, "bg_b", 0},
+               {"bg_a,\"bg,b\":-2,bg_c", 1, "bg,b", -2},
+               {"bg_a,bg_b\r\n,bg_c", 2, "", 0},
+               {"bg_a", 2, "", 0},
+               {nullptr, 0, "", 0},
+               {"bg:x", 0, "bg", 0}};
+  for (const auto &c : cases) {
+    char name[kHudBackgroundNameBytes];
+    int32_t offset = -1;
+    ReadBackgroundPart(name, c.text, c.part, &offset);
+    EXPECT_STREQ(name, c.name) << (c.text ? c.text : "null") << " " << c.part;
+    EXPECT_EQ(offset, c.offset) << (c.text ? c.text : "null") << " " << c.part;
+  }
+  // A part keeps 127 characters.
+  char name[kHudBackgroundNameBytes];
+  int32_t offset;
+  ReadBackgroundPart(name, std::string(300, 'a').c_str(), 0, &offset);
+  EXPECT_EQ(std::string(name).size(), 127u);
+}
+
+TEST_F(hud_Layers, RowsOfTheBackground) {
+  HudLayerRow rows[kHudMaxRows];
+  // Part 0 with '#' goes under the lanes with the create flag; row 3 still
+  // takes part 0's offset.
+  EXPECT_EQ(BuildHudLayerRows(3, 90, "mv_a#more:3,mv_b:1,mv_c:2", false, 0, rows), 11);
+  EXPECT_STREQ(rows[6].movie, "mv_a");
+  EXPECT_EQ(rows[6].priority, 2);
+  EXPECT_EQ(rows[6].flags, 1u);
+  EXPECT_EQ(rows[3].priority, 43 + 3 + 2);
+  EXPECT_STREQ(rows[3].movie, "bg_all");
+  EXPECT_EQ(rows[9].priority, 43 + 1);
+  EXPECT_TRUE(rows[9].visible);
+  EXPECT_EQ(rows[10].priority, 43 + 2 + 3);
+  EXPECT_EQ(rows[8].package, -1);  // no matching picture
+  BuildHudLayerRows(3, 90, "mv_a,mv_b,mv_c", false, 0, rows);
+  EXPECT_EQ(rows[6].priority, 44);
+  EXPECT_EQ(rows[6].flags, 0u);
+  BuildHudLayerRows(76, 90, "", true, 0, rows);
+  EXPECT_STREQ(rows[3].movie, "ap_bg_all");
+  EXPECT_EQ(rows[6].package, -1);  // an empty part makes no layer
+  EXPECT_STREQ(rows[8].movie, "chara_usr");
+  // The part monitors of a generated music, at most 30.
+  EXPECT_EQ(BuildHudLayerRows(3, 90, "", false, 4, rows), 15);
+  EXPECT_STREQ(rows[14].movie, "ap_monitor");
+  EXPECT_EQ(rows[14].package, 224);
+  EXPECT_EQ(BuildHudLayerRows(3, 90, "", false, 99, rows), 41);
+}
+
+TEST_F(hud_Layers, TheHiSpeedPopUpRowAndTheNumbers) {
+  auto hud = Make();
+  // Row 2 is the pop-up of package 13; rows of packages not loaded stay
+  // empty.
+  ASSERT_EQ(hud->RowCount(), 11);
+  EXPECT_NE(hud->RowLayer(2), nullptr);
+  EXPECT_EQ(hud->RowLayer(5), nullptr);
+  EXPECT_EQ(hud->HiSpeedStep(), 0);  // the speed digits are in
+  EXPECT_EQ(cPlayHud::DifficultySprite(0), "lv_01_k1");
+  EXPECT_EQ(cPlayHud::DifficultySprite(7), "lv_08_k8");
+}
 
 TEST_F(hud_Intro, PhasesWithAndWithoutMatching) {
   auto hud = std::make_unique<cPlayHud>(GetGameSceneWork());
@@ -181,6 +250,26 @@ TEST_F(hud_Numbers, MilestonesFireOnceAndNeverMoveBack) {
     Frame(*hud, 1);
   }
   EXPECT_EQ(hud->MilestoneLabel(), "eff_combo_05");
+}
+
+TEST_F(hud_Numbers, TheAdjustPanelShowsItsOffsetsWhileOpen) {
+  cSpriteNumber panel;
+  panel.Create(54, 0.8f);
+  panel.Show(1234, 380, 560, 100);
+  panel.SetVisible(true);
+  panel.SetOffset(0, -3);
+  panel.SetOffset(1, 0);
+  panel.Update();
+  EXPECT_TRUE(panel.IsShown());
+  EXPECT_STREQ(panel.DigitName(0), "h_hi_bpm_04");
+  EXPECT_STREQ(panel.DigitName(3), "h_hi_bpm_01");
+  EXPECT_FALSE(panel.IsOffsetShown(0));  // shut: no offsets
+  panel.SetOffsetsOpen(true);
+  panel.Update();
+  EXPECT_TRUE(panel.IsOffsetShown(0));
+  EXPECT_FALSE(panel.IsOffsetShown(1));  // 0 is hidden
+  EXPECT_EQ(panel.SignY(0), 564);
+  panel.Release();
 }
 
 TEST_F(hud_Numbers, AdjustOffsetsClampAndDropTheMinus) {
@@ -327,6 +416,24 @@ TEST_F(hud_Gauge, PercentDigitsTopAndBlink) {
   }
   EXPECT_EQ(low, 30);
   EXPECT_EQ(high, 120);
+}
+
+TEST_F(hud_Gauge, TheSkillBonusOfAMatchedHardGauge) {
+  cGameSceneWork *work = GetGameSceneWork();
+  work->gaugeKind = 2;
+  work->matchingGaugeBonus = true;
+  work->gauges[0] = work->gauges[1] = 9500;
+  auto hud = std::make_unique<cPlayHud>(work);
+  const float colours[4][4] = {};
+  hud->Init(0, 14, "", 16, colours, 0, 0);
+  hud->SetMatchedPlayers(3);
+  hud->state = 4;
+  Frame(*hud, -10);
+  // 2,000 for two others, but no more than the gauge has room for.
+  EXPECT_EQ(hud->SkillBonus(), 500);
+  work->gaugeKind = 0;
+  work->matchingGaugeBonus = false;
+  work->gauges[0] = work->gauges[1] = 0;
 }
 
 TEST_F(hud_Gauge, SwitchToTheNormalGauge) {

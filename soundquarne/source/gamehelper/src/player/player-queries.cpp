@@ -63,6 +63,22 @@ uint32_t GetPlayerBlasterEnergy() {
   return p ? p->GetBlasterEnergy() : 0;
 }
 
+uint32_t AddPlayerBlasterEnergy(int32_t amount) {
+  PlayerInfoData *p = current_profile();
+  if (!p) return 0;
+  if (amount > 0) p->blaster_energy += (uint32_t)amount;
+  return p->blaster_energy;
+}
+
+uint32_t SpendPlayerBlasterEnergy(uint32_t amount) {
+  PlayerInfoData *p = current_profile();
+  if (!p) return 0;
+  p->blaster_energy -= std::min(amount, p->blaster_energy);
+  return p->blaster_energy;
+}
+
+int32_t GetBlasterEnergyBase(int32_t, int32_t, int32_t) { return 0; }
+
 uint32_t GetBoostablePackets() {
   const PlayerInfoData *p = current_profile();
   return p ? p->bonus_currency[kCurrencyPackets] : 0;

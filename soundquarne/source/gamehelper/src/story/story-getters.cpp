@@ -1,6 +1,7 @@
 // Thin forwards to the story data with the fallbacks the story screens
 // expect when it is absent.
 #include "gamedata-manager.h"
+#include "gamehelper-player.h"
 #include "gamehelper-story.h"
 
 namespace {
@@ -36,6 +37,14 @@ const char *GetStoryPlace(int32_t story_id) {
 void SelectStoryById(int32_t story_id) {
   if (CStoryGameData *story = GetStoryGameData()) story->SelectStory(story_id);
 }
+
+void SetCurrentStory(int32_t story_id) {
+  if (CStoryGameData *story = GetStoryGameData()) story->SetCurrentStoryId(story_id);
+}
+
+void SavePageSelection(int32_t story_id, int32_t page) { SetPlayerItemType5ByIndex(story_id, page); }
+
+int32_t LoadPageSelection(int32_t page) { return GetPlayerItemType5ByIndex(page); }
 
 int32_t GetStoryProgress(int32_t story_id) {
   CStoryGameData *story = GetStoryGameData();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "cards/cards-fixture.h"
+#include "gamedata-readers.h"
 #include "gamehelper-appeal-draw.h"
 
 namespace gamedata_test {
@@ -120,26 +121,51 @@ TEST_F(AppealDrawsTest, Batches) {
   EXPECT_EQ(GetBatchCount(), 0);
 }
 
+// The request machine as the purchase meets it: the record as queued, then
+// the answer the test gives.
+BuyRecord g_buy_record;
+bool g_buy_sent;
+int32_t g_buy_state = kRequestFailed;
+BuyAnswer g_buy_answer;
+
+bool QueueBuy(const BuyRecord *record) {
+  g_buy_record = *record;
+  g_buy_sent = true;
+  g_buy_state = kRequestRunning;
+  return true;
+}
+
+void AnswerBuy(property_node answer) {
+  int8_t result = -1;
+  ReadPropertyS8(nullptr, answer, "result", &result);
+  g_buy_answer.result = result;
+  ReadPropertyU32(nullptr, answer, "gamecoin_packet", &g_buy_answer.packets);
+  ReadPropertyU32(nullptr, answer, "gamecoin_block", &g_buy_answer.blocks);
+  g_buy_state = kRequestDone;
+}
+
 TEST_F(AppealDrawsTest, Purchases) {
   CatalogEntry *price = GetCatalogInfoGameData()->AppendEntry(1);
   price->id = 2;  // row 1
   price->SetPrice(120);
-  static const BuyRequestHooks hooks = {OvmServ::StartBuy, OvmServ::GetBuyState, OvmServ::GetBuyResult};
+  static const BuyRequestHooks hooks = {QueueBuy, [] { return g_buy_state; },
+                                        []() -> const BuyAnswer * { return &g_buy_answer; }};
   SetBuyRequestHooks(&hooks);
-  OvmServ::ScriptAnswer(OvmServ::kRequestBuy, Demo("buy.xml"));
+  network_testing::AnswerDocument answer(Demo("buy.xml"));
+  ASSERT_NE(answer.top, nullptr);
   Enter(true);
   int32_t ids[30] = {4006, 9999};
   int32_t state = 0;
   StartAppealCardPurchase(1, ids, 0);
   StartAppealCardPurchase(1, ids, 30);
   StartAppealCardPurchase(1, nullptr, 1);
-  EXPECT_EQ(OvmServ::GetLastBuyRecord(), nullptr);
+  EXPECT_FALSE(g_buy_sent);
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, 0);  // nothing started
 
   StartAppealCardPurchase(1, ids, 1);
-  const BuyRecord *sent = OvmServ::GetLastBuyRecord();
-  ASSERT_NE(sent, nullptr);
+  ASSERT_TRUE(g_buy_sent);
+  const BuyRecord *sent = &g_buy_record;
   EXPECT_EQ(sent->catalogType, 1);
   EXPECT_EQ(sent->catalogId, 2);
   EXPECT_EQ(sent->itemCount, 1);
@@ -147,15 +173,14 @@ TEST_F(AppealDrawsTest, Purchases) {
             std::vector<int32_t>({1, 4006, 1, 120}));
   EXPECT_FALSE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseRunning);
-  OvmServ::Update();
+  AnswerBuy(answer.top);
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseDone);
   EXPECT_EQ(GetPlayerPackets(), 900u);
 
-  OvmServ::ScriptFailure(OvmServ::kRequestBuy);
   StartAppealCardPurchase(1, ids, 2);
-  EXPECT_EQ(OvmServ::GetLastBuyRecord()->itemIds[1], kNoAppealCard);  // no such card
-  OvmServ::Update();
+  EXPECT_EQ(g_buy_record.itemIds[1], kNoAppealCard);  // no such card
+  g_buy_state = kRequestFailed;
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseFailed);
 

@@ -17,6 +17,7 @@
 #include "demo-files.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-genesis.h"
+#include "network-answers.h"
 
 namespace gamedata_test {
 
@@ -76,13 +77,7 @@ class CardsTest : public ExtendTest {
   // A common answer of the groups through the common data's load flow, so
   // that the data counts as loaded and its events are asked.
   static void Common(const std::string &groups) {
-    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common>" + groups + "</qn5_common>");
-    OvmServ::InstallCommonHooks();
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
-    SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
+    network_testing::DeliverCommonAnswer("<qn5_common>" + groups + "</qn5_common>");
   }
   void Today(int32_t date) { UseDebugConfig("[TESTDATE]\n" + std::to_string(date) + "\n"); }
   void UseDebugConfig(const std::string &text) {

@@ -13,7 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
 #include "kzm-std.h"
-#include "ovm-serv.h"
+#include "network-answers.h"
 #include "wbq-host.h"
 #include "wbq.h"
 #include "store/store-fixture.h"
@@ -37,13 +37,7 @@ class HelperTest : public StoreTest {
     for (const std::string &entry : entries)
       answer += "<info><event_id __type=\"str\">" + entry + "</event_id></info>";
     answer += "</event></qn5_common>";
-    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, answer);
-    OvmServ::InstallCommonHooks();
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
-    SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
+    network_testing::DeliverCommonAnswer(answer);
   }
 };
 

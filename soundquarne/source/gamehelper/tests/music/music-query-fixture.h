@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "musicdata/music-fixture.h"
-#include "ovm-serv.h"
+#include "network-answers.h"
 
 namespace gamedata_test {
 
@@ -16,18 +16,11 @@ class MusicQueryTest : public MusicTest {
  protected:
   void TearDown() override {
     SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
     MusicTest::TearDown();
   }
   // Delivers a whole common answer as the request machine would.
   static void CommonAnswer(const std::string &answer) {
-    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, answer);
-    OvmServ::InstallCommonHooks();
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
-    SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
+    network_testing::DeliverCommonAnswer(answer);
   }
   static void Events(const std::vector<std::string> &entries) {
     std::string answer = "<qn5_common><event>";

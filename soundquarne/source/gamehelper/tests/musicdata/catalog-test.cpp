@@ -7,7 +7,7 @@
 
 #include "gamedata-catalog.h"
 #include "musicdata/music-fixture.h"
-#include "ovm-serv.h"
+#include "network-answers.h"
 
 namespace gamedata_test {
 namespace {
@@ -16,7 +16,6 @@ class CatalogBuildTest : public MusicTest {
  protected:
   void TearDown() override {
     SetCommonRequestHooks(nullptr);
-    OvmServ::ClearScript();
     MusicTest::TearDown();
   }
   // A common answer with these events and discounts, loaded as scenes do.
@@ -25,13 +24,7 @@ class CatalogBuildTest : public MusicTest {
     for (const std::string &event : events)
       answer += "<info><event_id __type=\"str\">" + event + "</event_id></info>";
     answer += "</event><catalog>" + catalog + "</catalog></qn5_common>";
-    OvmServ::ClearScript();
-    OvmServ::InstallCommonHooks();
-    OvmServ::ScriptAnswer(OvmServ::kRequestCommon, answer);
-    CCommonGameData *common = GetCommonGameData();
-    common->RestartLoad();
-    for (int frame = 0; frame < 10 && !common->UpdateLoad(); ++frame) OvmServ::Update();
-    ASSERT_TRUE(common->IsLoadValid());
+    ASSERT_TRUE(network_testing::DeliverCommonAnswer(answer));
   }
   static std::vector<int32_t> GeneratorPrices() {
     GetCatalogInfoGameData()->Reset();

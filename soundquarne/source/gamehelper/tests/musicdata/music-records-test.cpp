@@ -4,7 +4,6 @@
 
 #include "gamedata-catalog.h"
 #include "musicdata/music-fixture.h"
-#include "ovm-serv.h"
 
 namespace gamedata_test {
 namespace {
@@ -191,14 +190,15 @@ TEST_F(MusicRecordsTest, ResetWaitsOutASilentCommonRequest) {
   EXPECT_EQ(sleeps, 1875);
   EXPECT_EQ(updates, 1875);
   EXPECT_EQ(Record(6, 0)->GetOpenState(), 1);  // and it went on
-  // A request that the stand-in answers ends the wait on its first pass.
-  static const CommonWaitHooks standin = {[] { return now; },
-                                          [](uint32_t ms) { now += ms; },
-                                          OvmServ::Update};
-  OvmServ::ClearScript();
-  OvmServ::InstallCommonHooks();
-  SetCommonWaitHooks(&standin);
-  OvmServ::ScriptAnswer(OvmServ::kRequestCommon, "<qn5_common></qn5_common>");
+  // A request that the machine's first step answers ends the wait on its
+  // first pass.
+  static bool answered;
+  static const CommonRequestHooks request = {[] { return answered = false, true; },
+                                             [] { return answered ? kRequestDone : kRequestRunning; }};
+  static const CommonWaitHooks machine = {[] { return now; }, [](uint32_t ms) { now += ms; },
+                                          [] { answered = true; }};
+  SetCommonRequestHooks(&request);
+  SetCommonWaitHooks(&machine);
   common->RestartLoad();
   common->UpdateLoad();
   uint64_t before = now;
@@ -207,7 +207,6 @@ TEST_F(MusicRecordsTest, ResetWaitsOutASilentCommonRequest) {
   EXPECT_TRUE(common->IsLoadValid());
   SetCommonWaitHooks(nullptr);
   SetCommonRequestHooks(nullptr);
-  OvmServ::ClearScript();
 }
 
 TEST_F(MusicRecordsTest, CountsOfThisCredit) {

@@ -5,6 +5,8 @@
 #include "gamedata-policy-break.h"
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-policy-break.h"
+#include "gamedata-readers.h"
+#include "network-answers.h"
 #include "notices/notices-fixture.h"
 
 namespace gamedata_test {
@@ -29,10 +31,28 @@ class PolicyBreakTest : public NoticesTest {
     EXPECT_TRUE(GetPolicyBreakEntry(0, nullptr, nullptr, nullptr, &next));
     return next;
   }
+  // The request machine as the save meets it: the values as queued, then
+  // the answer the test gives.
+  static inline int32_t sent_[2], state_ = kRequestFailed, answer_[2];
   static void InstallSaveRequests() {
-    static const PolicyBreakSaveHooks hooks = {OvmServ::StartSavePolicyBreak, OvmServ::GetSavePolicyBreakState,
-                                               OvmServ::GetSavePolicyBreakResult};
+    static const PolicyBreakSaveHooks hooks = {[](const int32_t values[2]) {
+                                                 sent_[0] = values[0];
+                                                 sent_[1] = values[1];
+                                                 state_ = kRequestRunning;
+                                                 return true;
+                                               },
+                                               [] { return state_; }, [] { return (const int32_t *)answer_; }};
+    state_ = kRequestFailed;
     SetPolicyBreakSaveHooks(&hooks);
+  }
+  // {result, after} of the demo answer.
+  static void Answer(const std::string &xml) {
+    network_testing::AnswerDocument answer(xml);
+    int8_t result = -1;
+    ReadPropertyS8(nullptr, answer.top, "result", &result);
+    ReadPropertyS32(nullptr, answer.top, "after", &answer_[1]);
+    answer_[0] = result;
+    state_ = kRequestDone;
   }
 };
 
@@ -123,34 +143,30 @@ TEST_F(PolicyBreakTest, AnUnplayableMusicHidesItsEventAndTheLaterOnes) {
 TEST_F(PolicyBreakTest, SaveThroughTheRequestMachine) {
   InstallSaveRequests();
   Enter(true);
-  OvmServ::ScriptAnswer(OvmServ::kRequestSavePolicyBreak, Demo("policy_break_save.xml"));
   ASSERT_TRUE(StartPolicyBreakSave(0, 77));
-  EXPECT_EQ(OvmServ::GetLastSavePolicyBreakRecord()[0], 7);
-  EXPECT_EQ(OvmServ::GetLastSavePolicyBreakRecord()[1], 77);
+  EXPECT_EQ(sent_[0], 7);
+  EXPECT_EQ(sent_[1], 77);
   uint8_t done = 9;
   int32_t value = -1;
   EXPECT_FALSE(UpdatePolicyBreakSave(&done, &value));  // running
   EXPECT_EQ(done, 0);
-  OvmServ::Update();
+  Answer(Demo("policy_break_save.xml"));
   EXPECT_TRUE(UpdatePolicyBreakSave(&done, &value));
   EXPECT_EQ(done, 1);
   EXPECT_EQ(value, 450);
   EXPECT_EQ(GetPolicyBreakGameData()->GetEvent(0)->exp, 450);  // shown without a reload
 
-  OvmServ::ScriptFailure(OvmServ::kRequestSavePolicyBreak);
   ASSERT_TRUE(StartPolicyBreakSave(1, 5));
-  OvmServ::Update();
+  state_ = kRequestFailed;
   EXPECT_TRUE(UpdatePolicyBreakSave(&done, &value));
   EXPECT_EQ(done, 0);
   EXPECT_EQ(GetPolicyBreakGameData()->GetEvent(1)->exp, 50);
   EXPECT_TRUE(RequestPolicyBreakSave(9, 5));  // no such event: nothing queued, still true
   EXPECT_EQ(PollPolicyBreakSave(nullptr), 0xffff);
-  OvmServ::ClearScript();
 }
 
 TEST_F(PolicyBreakTest, NoSaveWithoutPlayerOrMachine) {
   InstallSaveRequests();
-  OvmServ::ScriptAnswer(OvmServ::kRequestSavePolicyBreak, Demo("policy_break_save.xml"));
   Enter(false);
   EXPECT_FALSE(StartPolicyBreakSave(0, 1));
   uint8_t done = 9;
@@ -160,7 +176,6 @@ TEST_F(PolicyBreakTest, NoSaveWithoutPlayerOrMachine) {
   Enter(true);
   EXPECT_FALSE(StartPolicyBreakSave(0, 1));
   EXPECT_EQ(PollPolicyBreakSave(nullptr), 0xffff);
-  OvmServ::ClearScript();
 }
 
 TEST_F(PolicyBreakTest, CollaborationSprites) {

@@ -188,21 +188,19 @@ TEST_F(CardSlotsTest, TheStageHoldDelaysPrintsAndFailureReports) {
 }
 
 TEST_F(CardSlotsTest, StateChangesAreReportedAndTheAnswerGivesPrintIds) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestPrint,
-                        "<genesis_card_print><genesis_card><index __type=\"s32\">0</index>"
-                        "<print_id __type=\"s32\">4711</print_id></genesis_card>"
-                        "<genesis_card><index __type=\"s32\">31</index><print_id __type=\"s32\">9</print_id>"
-                        "</genesis_card></genesis_card_print>");
   PrintOptions options{};
   std::snprintf(options.option_str[0], sizeof options.option_str[0], "NAME");
   ASSERT_TRUE(AddRealGeneratorCard(5, 0, 12, 0, &options, 3, 1, 9, 2.5f));
-  EXPECT_EQ(OvmServ::GetPrintState(), kRequestRunning);
+  EXPECT_EQ(print_state_, kRequestRunning);
   // A change while the request runs is not sent again, but counts as
   // reported; the body goes out with the slot as it then is.
   SetRealGeneratorSlotState(Slot(0), kSlotPrinting);
   EXPECT_EQ(Slot(0)->last_reported_state, kSlotPrinting);
-  OvmServ::Update();
-  const std::string &body = OvmServ::GetLastPrintRequest();
+  AnswerPrint("<genesis_card_print><genesis_card><index __type=\"s32\">0</index>"
+              "<print_id __type=\"s32\">4711</print_id></genesis_card>"
+              "<genesis_card><index __type=\"s32\">31</index><print_id __type=\"s32\">9</print_id>"
+              "</genesis_card></genesis_card_print>");
+  const std::string &body = print_body_;
   EXPECT_NE(body.find("<card_id __type=\"s32\">5</card_id>"), std::string::npos) << body;
   EXPECT_NE(body.find("<status __type=\"s32\">2</status>"), std::string::npos);
   EXPECT_NE(body.find("<option_str_0 __type=\"str\">NAME</option_str_0>"), std::string::npos);

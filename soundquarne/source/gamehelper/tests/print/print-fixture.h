@@ -25,6 +25,24 @@ class PrintTest : public CardsTest {
   static inline int32_t next_job_ = 1;
   static inline bool refuse_jobs_ = false;
   static inline std::vector<int32_t> printed_masks_;
+  static inline int32_t print_state_ = kRequestFailed;
+  static inline std::string print_body_;
+
+  // The queued print request's turn, as the request machine takes it: the
+  // body is written from the slots as they then are, and the answer read.
+  static void AnswerPrint(const std::string &xml) {
+    std::vector<uint64_t> memory(1 << 15);
+    property doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+    property_node body = property_node_create(doc, nullptr, PROP_TYPE_VOID, "genesis_card_print");
+    ASSERT_TRUE(Data()->WritePrintRequest(doc, body));
+    std::string text(memory.size() * 8, '\0');
+    int32_t size = property_mem_write(doc, text.data(), (uint32_t)text.size());
+    property_destroy(doc);
+    print_body_ = text.substr(0, size > 0 ? (size_t)size : 0);
+    network_testing::AnswerDocument answer(xml);
+    print_state_ = OvmServ::OnPrintAnswer(answer.top) ? kRequestDone : kRequestFailed;
+  }
 
   void SetUp() override {
     CardsTest::SetUp();
@@ -35,7 +53,9 @@ class PrintTest : public CardsTest {
     static const RealGeneratorHooks hooks = {Print, Render, nullptr, OvmServ::SendPcbEvent,
                                              [] { return now_; }};
     SetRealGeneratorHooks(&hooks);
-    static const PrintRequestHooks requests = {OvmServ::StartPrint, OvmServ::GetPrintState};
+    static const PrintRequestHooks requests = {[] { return print_state_ = kRequestRunning, true; },
+                                               [] { return print_state_; }};
+    print_state_ = kRequestFailed;
     SetPrintRequestHooks(&requests);
     OvmServ::ClearPcbEvents();
   }
@@ -43,7 +63,6 @@ class PrintTest : public CardsTest {
     SetRealGeneratorHooks(nullptr);
     SetPrintRequestHooks(nullptr);
     OvmServ::ClearPcbEvents();
-    OvmServ::ClearScript();
     CardsTest::TearDown();
   }
   void Cards(std::initializer_list<PrintCard> cards) {

@@ -134,10 +134,8 @@ TEST_F(PrintHistoryTest, AMissingFileLeavesTheHistoryEmptyWithAWarning) {
 }
 
 TEST_F(PrintHistoryTest, ThePrintHistoryAnswerFillsThePlayersHistoryUpTo30) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestPrintHistory, Demo("print_history.xml"));
-  ASSERT_TRUE(OvmServ::StartPrintHistory());
-  OvmServ::Update();
-  ASSERT_EQ(OvmServ::GetPrintHistoryState(), kRequestDone);
+  network_testing::AnswerDocument answer(Demo("print_history.xml"));
+  ASSERT_TRUE(OvmServ::OnPrintHistoryAnswer(answer.top));
   PrintHistory *player = Data()->GetPlayerHistory();
   EXPECT_EQ(player->count, 30);
   EXPECT_EQ(player->capacity, 30);
@@ -154,10 +152,10 @@ TEST_F(PrintHistoryTest, ThePrintHistoryAnswerFillsThePlayersHistoryUpTo30) {
 
 TEST_F(PrintHistoryTest, ThePrintAnswerNamesSlotsInUseAndSetsTicketsAndPowers) {
   Cards({{0, 0}, {1, 0}});
-  OvmServ::ScriptAnswer(OvmServ::kRequestPrint, Demo("print.xml"));
   ASSERT_TRUE(AddRealGeneratorCard(1, 0, 0, 0, nullptr, 0, 0, 0, 0.75f));
-  OvmServ::Update();
-  EXPECT_EQ(OvmServ::GetPrintState(), kRequestDone);
+  EXPECT_EQ(print_state_, kRequestRunning);
+  AnswerPrint(Demo("print.xml"));
+  EXPECT_EQ(print_state_, kRequestDone);
   EXPECT_EQ(GetRealGeneratorSlot(0)->print_id, 7001);
   EXPECT_EQ(GetRealGeneratorSlot(1)->print_id, 0);  // empty: not named
 }

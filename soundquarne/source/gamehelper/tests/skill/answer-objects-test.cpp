@@ -79,9 +79,21 @@ TEST_F(AnswerObjectsTest, TournamentOperationLeavesTheEventsEmpty) {
 
 TEST_F(AnswerObjectsTest, TheFloorInfectionSaveTakesTheAnswersProgress) {
   Load("floor_infection.xml");
-  static const FloorInfectionRequestHooks hooks = {OvmServ::StartSaveFloorInfection,
-                                                   OvmServ::GetSaveFloorInfectionState,
-                                                   OvmServ::GetSaveFloorInfectionResult};
+  // The request machine as the save meets it: the values as queued, then
+  // the answer the test gives.
+  static int32_t state, answer[2], sent[2];
+  static const FloorInfectionRequestHooks hooks = {[](int32_t event_id, int32_t value) {
+                                                     sent[0] = event_id;
+                                                     sent[1] = value;
+                                                     state = kRequestRunning;
+                                                     return true;
+                                                   },
+                                                   [] { return state; },
+                                                   [](int32_t *result, int32_t *after) {
+                                                     *result = answer[0];
+                                                     *after = answer[1];
+                                                   }};
+  state = kRequestFailed;
   SetFloorInfectionRequestHooks(&hooks);
   FloorInfectionRecord record{};
   int32_t progress = 0;
@@ -89,22 +101,20 @@ TEST_F(AnswerObjectsTest, TheFloorInfectionSaveTakesTheAnswersProgress) {
   EXPECT_TRUE(PollFloorInfectionSave(&record, &progress));
   Enter(true);
   EXPECT_FALSE(SendFloorInfectionSave(9, 50));  // no such event
-  OvmServ::ScriptAnswer(OvmServ::kRequestSaveFloorInfection,
-                        "<qn5_save_fi><result __type=\"s8\">0</result><after __type=\"s32\">350</after></qn5_save_fi>");
   ASSERT_TRUE(SendFloorInfectionSave(1, 50));
+  EXPECT_EQ(sent[0], 1);
+  EXPECT_EQ(sent[1], 50);
   EXPECT_FALSE(PollFloorInfectionSave(&record, &progress));  // running
-  OvmServ::Update();
+  answer[0] = 0;
+  answer[1] = 350;
+  state = kRequestDone;
   ASSERT_TRUE(PollFloorInfectionSave(&record, &progress));
   EXPECT_EQ(record.id, 0);
   EXPECT_EQ(progress, 350);
   EXPECT_EQ(GetFloorInfectionGameData()->FindFloorInfection(1)->exp, 350);
-  std::vector<OvmServ::RecordedRequest> sent = OvmServ::TakeRecordedRequests();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_NE(sent[0].document.find("energy"), std::string::npos);
 
-  OvmServ::ScriptFailure(OvmServ::kRequestSaveFloorInfection);
   ASSERT_TRUE(SendFloorInfectionSave(1, 60));
-  OvmServ::Update();
+  state = kRequestFailed;
   progress = 0;
   ASSERT_TRUE(PollFloorInfectionSave(&record, &progress));
   EXPECT_EQ(record.id, -1);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gamedata-readers.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-reports.h"
-#include "ovm-serv.h"
 #include "report-demo.h"
 #include "skill/skill-fixture.h"
 #include "wbq-host.h"
@@ -19,12 +19,15 @@ class ReportsTest : public SkillTest {
  protected:
   void SetUp() override {
     SkillTest::SetUp();
+    network_testing::ClearRequests();
     static const ReportRequestHooks hooks = {OvmServ::StartSaveMusic, OvmServ::StartPlayEnd};
     SetReportRequestHooks(&hooks);
   }
   void TearDown() override {
     SetReportRequestHooks(nullptr);
-    OvmServ::SetPlayerIdentity(nullptr, 0);
+    network_testing::ClearRequests();
+    OvmServ::SetRefId(nullptr);
+    GetPlayerMirtInfo()->SetPlayerValue(0);
     SetPlayId(0);
     ClearGameCount();
     wbq_term();
@@ -33,7 +36,8 @@ class ReportsTest : public SkillTest {
   // The demo's player and its two stages (the first a plain clear).
   static void DemoCredit() {
     const DemoReport &d = demo_report();
-    OvmServ::SetPlayerIdentity(d.refid, d.player_id);
+    OvmServ::SetRefId(d.refid);
+    GetPlayerMirtInfo()->SetPlayerValue(d.player_id);
     SetPlayId(d.play_id);
     SetPlayStyle(d.play_style);
     Enter(true);
@@ -99,10 +103,10 @@ class ReportsTest : public SkillTest {
     EXPECT_GT(size, 0);
     return size < 0 ? "" : std::string(bytes.data(), (size_t)size);
   }
-  std::string Sent(int32_t kind) {
-    std::vector<OvmServ::RecordedRequest> sent = OvmServ::TakeRecordedRequests();
-    EXPECT_EQ(sent.size(), 1u);
-    return !sent.empty() && sent[0].kind == kind ? sent[0].document : "";
+  // The document of the queued request of the kind, as the machine sends it.
+  static std::string Sent(int32_t kind) {
+    EXPECT_EQ(OvmServ::GetKindState(kind), 1);
+    return network_testing::RequestText(kind);
   }
 };
 
@@ -112,10 +116,32 @@ TEST_F(ReportsTest, TheStageReportEqualsTheGolden) {
   EXPECT_EQ(Canonical(Sent(OvmServ::kRequestSaveMusic)), Canonical(Demo("stage_report.xml")));
 }
 
-TEST_F(ReportsTest, ThePlayEndReportEqualsTheGolden) {
+// The play end goes out only with the shop's location id, which the
+// online client gives; here the report's record is checked against the
+// golden's values, and the document is refused without the location.
+TEST_F(ReportsTest, ThePlayEndReportCarriesTheGoldensValues) {
   DemoCredit();
   ASSERT_TRUE(SendPlayEndReport());
-  EXPECT_EQ(Canonical(Sent(OvmServ::kRequestPlayEnd)), Canonical(Demo("play_end_report.xml")));
+  network_testing::AnswerDocument golden(Demo("play_end_report.xml"));
+  ASSERT_NE(golden.top, nullptr);
+  PlayEndRecord r{};
+  ASSERT_TRUE(BuildPlayEndReport(&r));
+  struct {
+    const char *node;
+    uint32_t value;
+  } values[] = {{"play_id", r.play_id}, {"track_num", r.track_num}, {"print_card", r.print_card},
+                {"print_result", r.print_result}, {"blaster_num", r.blaster_num}, {"today_cnt", r.today_cnt},
+                {"play_chain", r.play_chain}, {"week_play_cnt", r.week_play_cnt}, {"week_chain", r.week_chain},
+                {"mode", r.mode}, {"start_type", r.start_type}};
+  for (const auto &v : values) {
+    uint32_t expected = 0;
+    ASSERT_GT(ReadPropertyU32(nullptr, golden.top, v.node, &expected), 0) << v.node;
+    EXPECT_EQ(v.value, expected) << v.node;
+  }
+  char etc[64] = {};
+  property_node_refer(nullptr, golden.top, "etc", PROP_TYPE_STR, etc, sizeof etc);
+  EXPECT_STREQ(r.etc, etc);
+  EXPECT_EQ(Sent(OvmServ::kRequestPlayEnd), "");  // no location id: not built
 }
 
 TEST_F(ReportsTest, GeneratedMusicAndPartnersInTheStageReport) {
@@ -153,17 +179,19 @@ TEST_F(ReportsTest, AchievementCountersCountTheReportedStages) {
   s.generated_music = 1;
   Enter(true);
   GetStageResultGameData()->AddStage(s);
+  // Each report goes out before the next is queued.
   ASSERT_TRUE(SendStageReport(false));
+  network_testing::ClearRequests();
   EXPECT_EQ(GetPlayerParamType5(14), 0);  // the event is off
   Events({"ACHIEVEMENT_ENABLE"});
   ASSERT_TRUE(SendStageReport(false));
+  network_testing::ClearRequests();
   GetStageResultGameData()->AddStage(s);
   ASSERT_TRUE(SendStageReport(false));
   EXPECT_EQ(GetPlayerParamType5(14), 4);  // two online partners on each stage
   EXPECT_EQ(GetPlayerParamType5(15), 1);  // the local ones on the first stage only
   for (int32_t counter : {72, 73, 77}) EXPECT_EQ(GetPlayerParamType5(counter), 2) << counter;
-  OvmServ::ScriptFailure(OvmServ::kRequestSaveMusic);
-  EXPECT_FALSE(SendStageReport(false));  // the queue refuses it
+  EXPECT_FALSE(SendStageReport(false));  // the last still waits in the queue: refused
 }
 
 TEST_F(ReportsTest, ForgivingGaugesReportClearsAsFailed) {

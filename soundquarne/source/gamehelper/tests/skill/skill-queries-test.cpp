@@ -92,15 +92,17 @@ TEST_F(SkillQueriesTest, ASavedCourseIsSentAndRaisesTheStoredResults) {
 TEST_F(SkillQueriesTest, TheCourseSaveDocumentCarriesTheRecord) {
   LoadDemoResults();
   SetSkillCourseSender(OvmServ::StartSaveCourse);
-  OvmServ::SetPlayerIdentity("DEMOREF", 1234);
+  network_testing::ClearRequests();
+  OvmServ::SetRefId("DEMOREF");
+  GetPlayerMirtInfo()->SetPlayerValue(1234);
   AddStage(101, 4, 9600000, 1);
   SelectSkillCourse(3, 2);
   ASSERT_TRUE(SaveSkillCourseResult());
-  std::vector<OvmServ::RecordedRequest> sent = OvmServ::TakeRecordedRequests();
-  OvmServ::SetPlayerIdentity(nullptr, 0);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].kind, OvmServ::kRequestSaveCourse);
-  AnswerText document(sent[0].document);
+  EXPECT_EQ(OvmServ::GetSaveCourseState(), 1);
+  AnswerText document(network_testing::RequestText(OvmServ::kRequestSaveCourse));
+  OvmServ::SetRefId(nullptr);
+  GetPlayerMirtInfo()->SetPlayerValue(0);
+  network_testing::ClearRequests();
   ASSERT_NE(document.top, nullptr);
   int16_t course = 0, track = -1;
   uint32_t score = 0, player = 0;

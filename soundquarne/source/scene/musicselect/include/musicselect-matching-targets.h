@@ -11,6 +11,17 @@
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
+#include "ovm-serv-records.h"
+
+// How the list reaches the game server's lounge request; the shell
+// installs the request machine's. Without it nothing is asked and every
+// fetch fails.
+struct LoungeRequestHooks {
+  bool (*start)();
+  int32_t (*state)();  // 1 running, 0 answered, another value failed
+  const LoungeAnswer &(*result)();
+};
+void SetLoungeRequestHooks(const LoungeRequestHooks *hooks);
 
 class CMusicMatchingTargetList : public CMenuComponentBase {
  public:

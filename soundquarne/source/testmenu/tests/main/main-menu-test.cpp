@@ -184,8 +184,9 @@ TEST_F(MainMenuTest, LastRowsLeaveInTheirOperationMode) {
 TEST_F(MainMenuTest, WaitsForTheAbortThenTellsTheDownloadWhenItRuns) {
   Cabinet cabinet;
   cabinet.abort_busy = 4;
-  // Down to SCREEN CHECK and into it; its stand-in returns at once.
-  StartCabinet(InputScript().Press(12, kInputBtA + 1).Press(16, kInputStart), cabinet);
+  // Down to SCREEN CHECK, into it and out again.
+  StartCabinet(InputScript().Press(12, kInputBtA + 1).Press(16, kInputStart).Press(20, kInputStart),
+               cabinet);
   int32_t entries = GetTestModeEntryCount();
   StartMenu(kMainTestMenuId);
   RunFrames(1);
@@ -204,7 +205,8 @@ TEST_F(MainMenuTest, WaitsForTheAbortThenTellsTheDownloadWhenItRuns) {
   RunFrames(17 - frames);
   calls = TakeCreditCalls();
   EXPECT_NE(calls.find("wbq_ov3_download_unlimit(0)"), std::string::npos) << calls;
-  RunFrames(4);
+  RunFrames(8);
+  EXPECT_FALSE(IsRunning(kScreenTestMenuId));
   EXPECT_TRUE(IsRunning(kMainTestMenuId));
   EXPECT_EQ(Menu()->GetCursor(), 1);
   EXPECT_NE(TakeCreditCalls().find("wbq_ov3_download_unlimit(1)"), std::string::npos);

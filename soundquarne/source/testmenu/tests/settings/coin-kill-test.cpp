@@ -2,10 +2,6 @@
 // process that is killed after a varying number of writes, so that the
 // kill lands at different points of a write: after each restart the
 // stored options are the old or the new record, whole.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "gamedata-cabinet-setting.h"
@@ -23,18 +19,14 @@ wbq_credit_options StoredOptions() {
   return options;
 }
 
-// Writes old and new in turn for ever, one byte down the pipe after each.
-[[noreturn]] void WriteForEver(const CabinetCoinSettings &old_coin,
-                               const CabinetCoinSettings &new_coin, int pipe_out) {
-  for (int i = 0;; ++i) {
-    WriteCreditOptions(i % 2 ? old_coin : new_coin);
-    if (write(pipe_out, "w", 1) != 1) _exit(1);
-  }
-}
+// The two records the writer takes in turn.
+CabinetCoinSettings g_old_coin, g_new_coin;
+
+void WriteOnce(int32_t call) { WriteCreditOptions(call % 2 ? g_old_coin : g_new_coin); }
 
 TEST_F(CoinKillTest, KilledSaveLeavesTheOldOrTheNewRecord) {
   StartCabinet(InputScript());
-  CabinetCoinSettings old_coin = {}, new_coin = {};
+  CabinetCoinSettings &old_coin = g_old_coin, &new_coin = g_new_coin;
   old_coin.SetDefaults(kSoftRegionJ);
   new_coin = old_coin;
   new_coin.freePlay = 1;
@@ -45,21 +37,7 @@ TEST_F(CoinKillTest, KilledSaveLeavesTheOldOrTheNewRecord) {
   wbq_credit_options old_options = StoredOptions();
   ASSERT_NE(std::memcmp(&old_options, &new_options, sizeof old_options), 0);
   for (int writes : {0, 1, 2, 3, 5, 8, 13, 21}) {
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      WriteForEver(old_coin, new_coin, pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
-    char byte;
-    for (int i = 0; i < writes; ++i) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(pipe_fds[0]);
+    KillWriterAfter(writes, WriteOnce);
     RestartCreditLibrary();
     wbq_credit_options stored = StoredOptions();
     bool whole = std::memcmp(&stored, &old_options, sizeof stored) == 0 ||

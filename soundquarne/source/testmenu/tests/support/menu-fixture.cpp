@@ -1,9 +1,15 @@
 #include "support/menu-fixture.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "app-debug-config.h"
 #include "app-sequence.h"
@@ -115,6 +121,19 @@ class ReturningScene : public CSequence {
 
 CProcess *MakeReturningScene() { return new ReturningScene; }
 
+// The attract demo behind the QC board: it plays for a while and ends.
+class DemoScene : public CSequence {
+ public:
+  void OnMove(bool, intptr_t) override {
+    if (++frames_ >= MenuTest::kDemoFrames) ReturnProcess(0);
+  }
+
+ private:
+  int32_t frames_ = 0;
+};
+
+CProcess *MakeDemoScene() { return new DemoScene; }
+
 const int32_t kNoIds[] = {kProcessTableEnd};
 
 }  // namespace
@@ -137,6 +156,11 @@ InputScript &InputScript::Knob(int32_t frame, int32_t knob, int32_t position) {
   return *this;
 }
 
+InputScript &InputScript::Card(int32_t frame, const char *uid, bool felica) {
+  text_ += std::to_string(frame) + " card " + uid + (felica ? " felica\n" : "\n");
+  return *this;
+}
+
 void MenuTest::SetUp() {
   Program &p = program();
   std::string name = std::to_string(++p.case_number);
@@ -145,12 +169,42 @@ void MenuTest::SetUp() {
   std::filesystem::create_directories(p.root + "/store-" + name + "/b");
   credit_folder_ = p.root + "/credit-" + name;
   std::filesystem::create_directories(credit_folder_);
-  ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
-                         ("mirror_device=" + store_folder_ + "/b").c_str()),
-            0);
+  MountStore();
   GetApplicationConfig().Clear();
   prints_.clear();
   p.logged.clear();
+}
+
+void MenuTest::MountStore() {
+  ASSERT_GT(kzm_fs_mount("/dev/nvram", (store_folder_ + "/a").c_str(), "nvram2",
+                         ("mirror_device=" + store_folder_ + "/b").c_str()),
+            0);
+}
+
+void MenuTest::KillWriterAfter(int32_t writes, void (*write_once)(int32_t call)) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    for (int32_t call = 0;; ++call) {
+      write_once(call);
+      if (write(pipe_fds[1], "w", 1) != 1) _exit(1);
+    }
+  }
+  close(pipe_fds[1]);
+  char byte;
+  for (int32_t i = 0; i < writes; ++i) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(pipe_fds[0]);
+}
+
+void MenuTest::RemountStore() {
+  kzm_fs_umount("/dev/nvram");
+  MountStore();
 }
 
 void MenuTest::TearDown() {
@@ -174,6 +228,9 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   config.backend = PWIO_BACKEND_SCRIPT;
   config.script_path = path.c_str();
   config.log = IgnoreLine;
+  std::string trace = credit_folder_ + "/trace.txt";
+  if (cabinet.trace) config.trace_path = trace.c_str();
+  config.uid_answer_delay = cabinet.uid_answer_delay;
   ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
   int status = 0;
   ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
@@ -248,6 +305,26 @@ void MenuTest::StartMenu(int32_t id) {
                     kNoIds});
   table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,
                     "ALL_FACTORY_SETTINGS", kNoIds, kNoIds});
+  const struct {
+    int32_t id;
+    CProcess *(*create)();
+    const char *name;
+  } checks[] = {
+      {kIoTestMenuId, CreateIOTestMenuScene, "IO_TEST_MENU"},
+      {kIoCalibrationMenuId, CreateIOCalibrationTestMenuScene, "IO_CALIBRATION_TEST_MENU"},
+      {kIoInputCheckMenuId, CreateIOInputCheckTestMenuScene, "IO_INPUT_CHECK_TEST_MENU"},
+      {kIoCameraCheckMenuId, CreateIOCameraCheckTestMenuScene, "IO_CAMERA_CHECK_TEST_MENU"},
+      {kIoLampCheckMenuId, CreateIOLampCheckTestMenuScene, "IO_LAMP_CHECK_TEST_MENU"},
+      {kIoMechanismCheckMenuId, CreateIOMechanismCheckTestMenuScene, "IO_MECHA_CHECK_TEST_MENU"},
+      {kScreenTestMenuId, CreateScreenTestMenuScene, "SCREEN_TEST_MENU"},
+      {kRomCheckTestMenuId, CreateRomCheckTestMenuScene, "ROM_CHECK_TEST_MENU"},
+      {kIcCardCheckMenuId, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU"},
+      {kSystemInfoTestMenuId, CreateSystemInfoTestMenuScene, "SYSTEM_INFO_TEST_MENU"},
+      {kQcTestMenuId, CreateQCTestMenuScene, "QC_TEST_MENU"},
+      {kDemoGameId, MakeDemoScene, "DEMO_GAME"},
+  };
+  for (const auto &check : checks)
+    table_.push_back({check.id, 4, check.create, check.name, kNoIds, kNoIds});
   for (int32_t other = 44; other <= 79; ++other) {
     bool built = false;
     for (const CProcessTable &record : table_) built = built || record.id == other;
@@ -290,6 +367,32 @@ const Print *MenuTest::Find(const std::string &text) const {
   for (const Print &print : prints_)
     if (print.text == text) return &print;
   return nullptr;
+}
+
+const Print *MenuTest::At(int32_t x, int32_t y) const {
+  for (const Print &print : prints_)
+    if (print.x == x && print.y == y) return &print;
+  return nullptr;
+}
+
+std::string MenuTest::DataFolder() { return program().root + "/data"; }
+
+std::string MenuTest::Trace() const {
+  std::ifstream in(credit_folder_ + "/trace.txt");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<MenuTest::TraceLine> MenuTest::TraceLines() const {
+  std::vector<TraceLine> lines;
+  std::istringstream text(Trace());
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream fields(line);
+    TraceLine parsed = {};
+    fields >> parsed.frame >> parsed.call >> parsed.argument >> parsed.value;
+    lines.push_back(parsed);
+  }
+  return lines;
 }
 
 std::string MenuTest::TakeCreditCalls() {

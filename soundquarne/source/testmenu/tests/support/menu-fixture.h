@@ -41,6 +41,8 @@ class InputScript {
   InputScript &Press(int32_t frame, int32_t button, int32_t frames = 1);
   InputScript &Keypad(int32_t frame, const char *key, int32_t frames = 1);
   InputScript &Knob(int32_t frame, int32_t knob, int32_t position);
+  // A card on the reader: 16 hexadecimal digits, FeliCa or the other kind.
+  InputScript &Card(int32_t frame, const char *uid, bool felica);
   const std::string &Text() const { return text_; }
 
  private:
@@ -49,6 +51,9 @@ class InputScript {
 
 class MenuTest : public ::testing::Test {
  public:
+  // The attract demo's process and how many frames it plays.
+  static constexpr int32_t kDemoGameId = 19;
+  static constexpr int32_t kDemoFrames = 100;
   // The prints of the last frame run.
   static std::vector<Print> prints_;
 
@@ -66,9 +71,17 @@ class MenuTest : public ::testing::Test {
     float update_percent = 0;
     int abort_busy = 0;
     unsigned wbq_fail = 0;
+    bool trace = false;  // the board's output trace, read with Trace()
+    int uid_answer_delay = 0;  // polls the reader leaves a card read unanswered
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
+  // Forks a child that calls write_once for ever, lets it finish `writes`
+  // calls and kills it, so that the kill lands somewhere in a write.
+  static void KillWriterAfter(int32_t writes, void (*write_once)(int32_t call));
+  // The store at "/dev/nvram" mounted again from its folders, as a restart
+  // finds it.
+  void RemountStore();
   // The credit library stopped and started again on its folder.
   void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
@@ -87,13 +100,28 @@ class MenuTest : public ::testing::Test {
 
   const std::vector<Print> &Prints() const { return prints_; }
   const Print *Find(const std::string &text) const;
+  // The print at (x, y) of the last frame, or null.
+  const Print *At(int32_t x, int32_t y) const;
+  // The board's output trace so far: "frame call arguments" lines.
+  std::string Trace() const;
+  // Its lines as their first four fields (the arguments past the second
+  // are left out).
+  struct TraceLine {
+    int32_t frame;
+    std::string call, argument, value;
+  };
+  std::vector<TraceLine> TraceLines() const;
   // The host/wbq call record since the last take.
   std::string TakeCreditCalls();
   std::string Logged();
+  // The host folder mounted at "/data".
+  static std::string DataFolder();
   // The host path of the credit library's state folder.
   const std::string &CreditFolder() const { return credit_folder_; }
 
  private:
+  void MountStore();
+
   std::vector<CProcessTable> table_;
   std::unique_ptr<CDispatcher> dispatcher_;
   std::string store_folder_, credit_folder_;

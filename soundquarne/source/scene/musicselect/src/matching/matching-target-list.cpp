@@ -6,7 +6,6 @@
 
 #include "kzm-log.h"
 #include "musicselect-matching-targets.h"
-#include "ovm-serv.h"
 
 namespace {
 
@@ -15,8 +14,11 @@ constexpr int32_t kRunning = 1, kDone = 0;
 constexpr int32_t kFramesPerSecond = 60;
 
 std::unique_ptr<CMusicMatchingTargetList> g_instance;
+const LoungeRequestHooks *g_lounge;
 
 }  // namespace
+
+void SetLoungeRequestHooks(const LoungeRequestHooks *hooks) { g_lounge = hooks; }
 
 bool CMusicMatchingTargetList::Setup() {
   Release();
@@ -41,21 +43,21 @@ bool CMusicMatchingTargetList::Contains(int32_t music_id) const {
 void CMusicMatchingTargetList::StateFuncIdle() {}
 
 void CMusicMatchingTargetList::ReadAnswer() {
-  const OvmServ::LoungeAnswer &answer = OvmServ::GetLoungeResult();
+  const LoungeAnswer &answer = g_lounge->result();
   targets_.clear();
-  for (int32_t id : answer.music_ids)
-    if (id != 0) targets_.push_back(id);
-  waitFrames_ = answer.interval_seconds * kFramesPerSecond;
+  for (int32_t i = 0; i < answer.count; ++i)
+    if (answer.music_ids[i] != 0) targets_.push_back(answer.music_ids[i]);
+  waitFrames_ = (int32_t)answer.interval * kFramesPerSecond;
 }
 
 void CMusicMatchingTargetList::StateFuncFetch() {
   switch (state_.GetStep()) {
     case kAsk: {
       if (state_.GetFramesInStep() == 0) {
-        OvmServ::StartLounge();
+        if (g_lounge) g_lounge->start();
         return;
       }
-      int32_t status = OvmServ::GetLoungeState();
+      int32_t status = g_lounge ? g_lounge->state() : -1;
       if (status == kRunning) return;
       if (status == kDone) {
         ReadAnswer();

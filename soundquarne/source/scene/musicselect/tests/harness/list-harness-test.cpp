@@ -170,8 +170,9 @@ TEST_F(ListHarnessTest, SortChangesAndCollapseKeepTheChart) {
   };
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(list_.GetRememberedSelection(), MakeSelection(12, 1));
-  // The widgets read the store only: nothing was sent.
-  EXPECT_TRUE(OvmServ::TakeRecordedRequests().empty());
+  // The widgets read the store only: no request was started.
+  for (int32_t kind = 0; kind < OvmServ::kRequestKinds; ++kind)
+    EXPECT_EQ(OvmServ::GetKindState(kind), OvmServ::kStateIdle) << kind;
 }
 
 }  // namespace

@@ -70,7 +70,6 @@ class GridTest : public ::testing::Test {
     Played(13, 2, 5, 10, 10000000, 0);
   }
   void TearDown() override {
-    OvmServ::ClearScript();
     DestroyAllGameData();
     SetGameRuleHooks(nullptr);
     SetPlayMode(7);

@@ -1,6 +1,7 @@
-// The matching target list over the request stand-in: the frames at which
-// it asks, what an answer and a failure leave in the set, and the game
-// helpers' test through the hook the shell installs.
+// The matching target list over a request machine of the test's own, which
+// answers a request at its next step: the frames at which the list asks,
+// what an answer and a failure leave in the set, and the game helpers'
+// test through the hook the shell installs.
 #include "gamehelper-music.h"
 #include "model/grid-fixture.h"
 #include "musicselect-matching-targets.h"
@@ -8,33 +9,60 @@
 namespace musicselect_test {
 namespace {
 
-std::string LoungeAnswer(int32_t interval, const std::vector<int32_t> &ids) {
-  std::string answer = "<lounge><interval __type=\"s32\">" + std::to_string(interval) + "</interval>";
-  for (int32_t id : ids) answer += "<music_id __type=\"s32\">" + std::to_string(id) + "</music_id>";
-  return answer + "</lounge>";
-}
+// The lounge request as the test answers it: queued by the list, then
+// answered (or failed) at the machine's next step.
+struct Lounge {
+  static inline bool queued = false, fails = false;
+  static inline int32_t state = 0xffff;
+  static inline LoungeAnswer scripted{}, answer{};
+
+  static void Script(uint32_t interval, const std::vector<int32_t> &ids) {
+    fails = false;
+    scripted = {};
+    scripted.interval = interval;
+    for (int32_t id : ids) scripted.music_ids[scripted.count++] = id;
+  }
+  static bool Start() {
+    if (queued) return false;
+    queued = true;
+    state = 1;
+    return true;
+  }
+  static void Step() {
+    if (!queued) return;
+    queued = false;
+    if (!fails) answer = scripted;
+    state = fails ? 0xffff : 0;
+  }
+};
+
 
 class MatchingTargetTest : public GridTest {
  protected:
   void SetUp() override {
     GridTest::SetUp();
-    OvmServ::TakeRecordedRequests();
+    static const LoungeRequestHooks hooks = {Lounge::Start, [] { return Lounge::state; },
+                                             []() -> const LoungeAnswer & { return Lounge::answer; }};
+    Lounge::queued = false;
+    Lounge::state = 0xffff;
+    SetLoungeRequestHooks(&hooks);
     SetMatchingTargetTest(IsListedMatchingTarget);
     ASSERT_TRUE(CreateMatchingTargetList());
   }
   void TearDown() override {
     DestroyMatchingTargetList();
     SetMatchingTargetTest(nullptr);
+    SetLoungeRequestHooks(nullptr);
     GridTest::TearDown();
   }
   // Runs frames as the scene does (the list, then the request machine)
   // and notes the frames at which a lounge request went out.
   void Frames(int32_t n) {
     for (int32_t i = 0; i < n; ++i, ++frame_) {
+      bool was_queued = Lounge::queued;
       GetMatchingTargetList()->Update();
-      for (const auto &request : OvmServ::TakeRecordedRequests())
-        if (request.kind == OvmServ::kRequestLounge) asked_.push_back(frame_);
-      OvmServ::Update();
+      if (!was_queued && Lounge::queued) asked_.push_back(frame_);
+      Lounge::Step();
     }
   }
   int32_t frame_ = 0;
@@ -42,7 +70,7 @@ class MatchingTargetTest : public GridTest {
 };
 
 TEST_F(MatchingTargetTest, IntervalZeroAsksAgainAtOnceAndZerosAreSkipped) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(0, {12, 0, 15}));
+  Lounge::Script(0, {12, 0, 15});
   GetMatchingTargetList()->EnableRefresh(true);
   Frames(7);
   EXPECT_EQ(asked_, (std::vector<int32_t>{0, 3, 6}));
@@ -52,26 +80,26 @@ TEST_F(MatchingTargetTest, IntervalZeroAsksAgainAtOnceAndZerosAreSkipped) {
 }
 
 TEST_F(MatchingTargetTest, IntervalInSeconds) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(2, {12}));
+  Lounge::Script(2, {12});
   GetMatchingTargetList()->EnableRefresh(true);
   Frames(130);
   // Answered at frame 1, then 120 frames of wait.
   EXPECT_EQ(asked_, (std::vector<int32_t>{0, 123}));
   // An answer replaces the whole set.
-  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(2, {14}));
+  Lounge::Script(2, {14});
   Frames(120);
   EXPECT_EQ(GetMatchingTargetList()->GetTargets(), (std::list<int32_t>{14}));
 }
 
 TEST_F(MatchingTargetTest, FailureKeepsTheSetAndRetriesAfter600Frames) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(100, {12}));
+  Lounge::Script(100, {12});
   GetMatchingTargetList()->EnableRefresh(true);
   Frames(2);
   ASSERT_TRUE(IsMatchingTargetMusic(12));
   // Refresh off and on again asks at once; this time it fails.
   GetMatchingTargetList()->EnableRefresh(false);
   Frames(1);
-  OvmServ::ScriptFailure(OvmServ::kRequestLounge);
+  Lounge::fails = true;
   GetMatchingTargetList()->EnableRefresh(true);
   int32_t failed_at = frame_;
   Frames(610);
@@ -89,7 +117,7 @@ TEST_F(MatchingTargetTest, FailureKeepsTheSetAndRetriesAfter600Frames) {
 }
 
 TEST_F(MatchingTargetTest, NoInstanceNoTarget) {
-  OvmServ::ScriptAnswer(OvmServ::kRequestLounge, LoungeAnswer(100, {12}));
+  Lounge::Script(100, {12});
   GetMatchingTargetList()->EnableRefresh(true);
   Frames(2);
   ASSERT_TRUE(IsMatchingTargetMusic(12));

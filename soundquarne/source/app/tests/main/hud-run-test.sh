@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the launcher with the game module headless through a play of the
+# demo content's music 101 (--play 101:0) and checks the play HUD in its
+# frames: on auto-play, mid-way the score, chain, gauge and BPM regions of
+# the HUD's manifest are drawn and the clear mark's is not, and before the
+# play ends the clear mark shows; with an input script that misses the
+# chips, the play ends failed, its stage stored as failed (clear mark 1)
+# with its errors, and the crash mark shown. The end's frames are taken
+# every 25 up to the run's last, so that a slower load only moves which of
+# them shows the mark.
+# The lanes picture lies under the marks, so a mark region is told shown
+# by its image's colour, not by anything being drawn there.
+#   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
+set -u
+launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 hud_manifest=$7
+. "$(dirname "$0")/game-run-helpers.sh"
+
+# Regions of content/graphics/play-hud.xml: the eight score digits, the
+# chain's four, the BPM's three, the bottom of the gauge bar (full on
+# auto-play), and the clear marks' picture.
+score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
+mark=420,870,240,110
+mid_frame=700 last_frame=1700
+end_frames=$(seq 1100 25 "$last_frame")
+
+prepare_play() {
+  prepare "$1"
+  cp -a "$content_data/." "$work/data/"
+  "$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
+  stub_scenes >"$work/stubs.xml"
+  sed -e "/<mounttable>/e cat $work/stubs.xml" \
+    -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
+    "$game_config" >"$work/game.xml"
+}
+end_pictures() { for f in $end_frames; do echo --png-at "$f:end-$f.png"; done; }
+# Whether the picture's mark region shows the mark MOVIE/IMAGE (exit 0),
+# something else (1), or cannot be told (2).
+shows_mark() { "$region_check" --layout "$hud_manifest" "$1" "$mark=image:$2" 2>/dev/null; }
+# Whether one of the end frames shows the mark.
+any_marked() {
+  local f
+  for f in $end_frames; do
+    shows_mark "$work/end-$f.png" "$1" && return 0
+  done
+  return 1
+}
+# Mid-way the mark is not shown yet.
+unmarked_mid_way() {
+  shows_mark "$work/mid.png" "$1"
+  [ $? -eq 1 ]
+}
+
+case=hud-autoplay
+prepare_play hud-autoplay
+# shellcheck disable=SC2046
+run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay \
+  --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
+[ "$rc" -eq 0 ] || fail "auto-play run exited $rc"
+in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 101 0" \
+  "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
+  "I:App: shutdown: exit 0"
+grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+"$region_check" "$work/mid.png" "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" || fail "the HUD mid-way"
+unmarked_mid_way complete/complete_pic || fail "the clear mark mid-way"
+any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
+
+# One press far from any chip: the chips are missed (only lasers that run
+# under the resting knobs count), the gauge stays below the clear line and
+# the track ends failed.
+case=hud-missed
+prepare_play hud-missed
+printf '# BT-A far from any chip\n460 button 4 down\n461 button 4 up\n' >"$work/keys.txt"
+# shellcheck disable=SC2046
+run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --input "$work/keys.txt" \
+  --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
+[ "$rc" -eq 0 ] || fail "missed run exited $rc"
+in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 101 0" \
+  "I:CGameScene: stage 0: mid101 score" "Flow: 2: 18 returned 0 -> 15" \
+  "I:App: shutdown: exit 0"
+grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* clear mark 1$" "$work/err" ||
+  fail "the missed play was not stored failed with its errors"
+"$region_check" "$work/mid.png" "$score=lit" "$bpm=lit" || fail "the HUD of a missed play mid-way"
+unmarked_mid_way crash/crash_pic || fail "the crash mark mid-way"
+any_marked crash/crash_pic || fail "no crash mark at the end of the missed play"
+exit 0

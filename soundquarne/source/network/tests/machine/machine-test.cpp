@@ -1,0 +1,203 @@
+// The request machine against the loopback game server, with the board
+// simulator giving the partner board's server connection: requests reach
+// the server one at a time in queue order, and the answer codes decide
+// between finishing, failing and trying again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MirtINTR.h"
+#include "board-sim-client.h"
+#include "device-mirtintr.h"
+#include "gameserver-process.h"
+#include "kzm-test-core.h"
+#include "kzm-thread.h"
+#include "machine/request-machine.h"
+#include "ovm-serv.h"
+#include "partner-trusted-certs.h"
+#include "partner-web-request.h"
+
+namespace {
+
+const char kModel[] = "KZM";
+const char kToken[] = "machine-token";
+const char kSecret[] = "machine-secret-0123456789";
+
+struct Loopback {
+  kzm_test::booted_core core{32u << 20};
+  std::string folder = testing::TempDir() + "network-machine";
+  std::unique_ptr<mirt_test::BoardSim> sim;
+  MirtINTRDevice device;
+  std::unique_ptr<kzm_gameserver::GameServerProcess> server;
+  bool linked = false;
+
+  Loopback() {
+    std::system(("mkdir -p " + folder).c_str());
+    sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
+    if (!device.Init() || device.StartLink() != 0) return;
+    int result = -1;
+    mirt_test::WaitFor([&] { return (result = device.PollLink()) != -1; });
+    linked = result == 0 && mirt_test::WaitFor([&] {
+               device.Update();
+               return IsConnectServer();
+             });
+    server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "", folder + "/log.jsonl");
+    TrustedCertSet_Add(server->Sha1(), server->Md5());
+    ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
+  }
+  // A fresh machine on the server's endpoint.
+  void Start() {
+    OvmServ::Init();
+    OvmServ::SetJrpcEndpoint(kModel, server->Url().c_str(), kToken, kSecret);
+  }
+  ~Loopback() {
+    OvmServ::Shutdown();
+    ReleaseInstance();
+  }
+};
+
+Loopback *g_loop;
+
+class LoopbackEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { g_loop = new Loopback; }
+  void TearDown() override { delete g_loop; }
+};
+
+testing::Environment *const g_environment = testing::AddGlobalTestEnvironment(new LoopbackEnvironment);
+
+// The methods the server saw since the table was last loaded, in order.
+std::vector<std::string> MethodsSince(size_t first) {
+  std::vector<std::string> methods;
+  std::vector<std::string> lines = g_loop->server->RequestLog();
+  const std::string key = "\"method\":";
+  for (size_t i = first; i < lines.size(); ++i) {
+    size_t at = lines[i].find(key);
+    if (at == std::string::npos) continue;
+    size_t open = lines[i].find('"', at + key.size());
+    size_t close = lines[i].find('"', open + 1);
+    methods.push_back(lines[i].substr(open + 1, close - open - 1));
+  }
+  return methods;
+}
+
+class MachineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(g_loop->linked) << "the simulated board did not connect";
+    ASSERT_TRUE(g_loop->server->Started());
+    g_loop->Start();
+    first_ = g_loop->server->RequestLog().size();
+  }
+  void Answers(const std::string &rows) {
+    std::string path = g_loop->folder + "/answers.xml";
+    std::ofstream(path) << "<answers>" << rows << "</answers>";
+    ASSERT_TRUE(g_loop->server->LoadAnswers(path));
+  }
+  // Updates (each a frame) until the machine has nothing left to do.
+  int RunToIdle() {
+    int updates = 0;
+    mirt_test::WaitFor([&] {
+      for (int i = 0; i < 8; ++i, ++updates) OvmServ::Update();
+      bool idle = OvmServ::MachineState() != OvmServ::kMachinePoll && OvmServ::GetLoadState() != 1 &&
+                  OvmServ::GetLoadMusicState() != 1 && OvmServ::GetLoadRivalState() != 1 &&
+                  OvmServ::GetSaveState() != 1 && OvmServ::GetHiscoreState() != 1;
+      if (!idle) kzm_thread_delay(1);
+      return idle;
+    });
+    return updates;
+  }
+  // The methods logged since the case began, once the log holds count.
+  std::vector<std::string> Methods(size_t count = 0) const {
+    mirt_test::WaitFor([&] { return MethodsSince(first_).size() >= count; }, std::chrono::seconds(5));
+    return MethodsSince(first_);
+  }
+
+  size_t first_ = 0;
+};
+
+TEST_F(MachineTest, KindsStartedInOneFrameReachTheServerOneAtATimeInOrder) {
+  Answers("");
+  ASSERT_TRUE(OvmServ::StartLoad("E004010000000001"));
+  ASSERT_TRUE(OvmServ::StartLoadMusic());
+  ASSERT_TRUE(OvmServ::StartLoadRival());
+  EXPECT_EQ(OvmServ::GetLoadState(), 1);
+  EXPECT_EQ(OvmServ::GetLoadMusicState(), 1);
+  EXPECT_EQ(OvmServ::GetLoadRivalState(), 1);
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetLoadState(), 0);
+  EXPECT_EQ(OvmServ::GetLoadMusicState(), 0);
+  EXPECT_EQ(OvmServ::GetLoadRivalState(), 0);
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  // The transport answers the rival load in place; it never reaches the server.
+  EXPECT_EQ(Methods(3), (std::vector<std::string>{"qn5_load", "qn5_load_m", "qn5_hiscore"}));
+}
+
+TEST_F(MachineTest, AKindStartedTwiceBeforeItsTurnIsRefused) {
+  Answers("");
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  EXPECT_FALSE(OvmServ::StartHiscore());
+  EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  EXPECT_EQ(Methods(1), (std::vector<std::string>{"qn5_hiscore"}));
+}
+
+// How many tries each answer gets, and the state it leaves.
+TEST_F(MachineTest, AnswerCodesDecideTheTries) {
+  struct Case {
+    const char *rows;
+    size_t tries;
+    int32_t state;
+  } cases[] = {
+      {"<answer method=\"qn5_hiscore\" times=\"3\" code=\"200\"/>", 3, OvmServ::kStateIdle},
+      {"<answer method=\"qn5_hiscore\" times=\"2\" code=\"200\"/>", 3, 0},
+      {"<answer method=\"qn5_hiscore\" code=\"110\"/>", 1, OvmServ::kStateIdle},
+      {"<answer method=\"qn5_hiscore\" http_status=\"500\" body=\"down\"/>", 1, OvmServ::kStateIdle},
+      {"<answer method=\"qn5_hiscore\" body=\"not json\"/>", 2, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rows);
+    first_ = g_loop->server->RequestLog().size();
+    Answers(c.rows);
+    int retries = OvmServ::TotalRetries();
+    ASSERT_TRUE(OvmServ::StartHiscore());
+    int updates = RunToIdle();
+    EXPECT_EQ(OvmServ::GetHiscoreState(), c.state);
+    EXPECT_EQ(Methods(c.tries).size(), c.tries);
+    EXPECT_EQ(OvmServ::TotalRetries() - retries, (int)c.tries - 1);
+    // Each pause lasts 302 updates.
+    EXPECT_GE(updates, 302 * ((int)c.tries - 1));
+  }
+}
+
+TEST_F(MachineTest, AFailedRequestCancelsTheSameKindQueuedBehindIt) {
+  Answers("<answer method=\"qn5_hiscore\" times=\"0\" code=\"110\"/>");
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  // Popped and running: a second start of the kind is queued behind it.
+  for (int i = 0; i < 3; ++i) OvmServ::Update();
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 1);
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+  EXPECT_EQ(Methods(1).size(), 1u);
+}
+
+// Without a signed-in player the save builds nothing: the request ends
+// failed without being sent, and is not tried again.
+TEST_F(MachineTest, ASaveWithoutAPlayerIsNeverSent) {
+  Answers("");
+  ASSERT_TRUE(OvmServ::StartSave());
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetSaveState(), OvmServ::kStateIdle);
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  RunToIdle();
+  EXPECT_EQ(Methods(1), (std::vector<std::string>{"qn5_hiscore"}));
+}
+
+}  // namespace

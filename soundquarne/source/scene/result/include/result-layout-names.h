@@ -1,0 +1,22 @@
+// The names the result screen's layout picks by the play: movies of the
+// main layer, the jackets, the clear mark, the grade panel and its shine,
+// the gauge and its stars, and the track number.
+#ifndef RESULT_LAYOUT_NAMES_H
+#define RESULT_LAYOUT_NAMES_H
+
+#include <cstdint>
+
+const char *ResultMainMovie(bool generated);
+// Null without generated music.
+const char *ResultMixJacketMovie(bool generated, int32_t parts);
+const char *ResultClearMarkMovie(bool saved, int32_t clear_mark);
+const char *ResultGradeBackMovie(bool grade_up, bool generated);
+// Null unless the play reached a new plus or top grade.
+const char *ResultGradeEffectMovie(int32_t grade, bool generated, bool new_grade);
+const char *ResultGradeName(int32_t grade);
+const char *ResultGaugeMovie(int32_t gauge_option);
+// The textures of the five star clips of a BLASTIVE level; null hides.
+void ResultGaugeStars(int32_t blastive_level, const char *textures[5]);
+const char *ResultTrackNoName(int32_t stage_state);
+
+#endif

@@ -1,0 +1,99 @@
+// The track result scene (process 15): shows the last stage's play on a
+// simple and a detail page, writes it into the chart's record and the
+// profile, queues its music save as the player leaves, closes the shutter
+// and returns 0. The calling flow chooses what follows from the stage
+// results.
+#ifndef RESULT_SCENE_H
+#define RESULT_SCENE_H
+
+#include <cstdint>
+
+#include "app-pjo-scene.h"
+#include "app-state-func.h"
+#include "result-bonus-plates.h"
+#include "result-figures.h"
+#include "tl2d-layer-set.h"
+
+class MenuFrame;
+
+enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
+
+// How the scene follows its music save: the shell installs the request
+// machine's state of the queued save. Without it the scene knows only
+// whether the save could be queued.
+struct ResultSaveHooks {
+  int32_t (*save_state)();
+};
+void SetResultSaveHooks(const ResultSaveHooks *hooks);
+
+class CResultScene : public CPJOBaseScene {
+ public:
+  CResultScene();
+  ~CResultScene() override;
+
+  void OnDetach() override { Dispose(false); }
+  void OnRender() override;
+  bool OnAttachScene(intptr_t data) override;
+  void LoadInThread() override;
+  void OnLoaded() override;
+  void MoveMain(bool first) override;
+  void OnDetachScene() override;
+
+  // The states, in their order.
+  void StateFuncIntro();
+  void StateFuncGradeReveal();
+  void StateFuncEventPopUp();
+  void StateFuncBlaster();
+  void StateFuncUnlock();
+  void StateFuncMain();
+  void StateFuncOut();
+  void StateFuncEnd();
+
+  const ResultFigures &GetFigures() const { return figures_; }
+  bool IsDetailPage() const { return detailPage_; }
+  uint32_t GetExEnergyGain() const { return exGain_; }
+  int32_t GetSaveStatus() const { return saveStatus_; }
+  bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
+  const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
+  int32_t GetPlateCount() const { return plateCount_; }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void SetResultData();
+  void Create();
+  void CreditPlay();
+  void BuildLayout();
+  void SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record);
+  void SetDetailCounts();
+  void SwitchPage();
+  void FireSoundCues();
+  void ShowGradeIcon();
+  void QueueMusicSave();
+  void FollowMusicSave();
+
+  CStateFuncHolder<CResultScene> states_;
+  GraphicUtility::CLayerSet layers_;
+  MenuFrame *menuFrame_ = nullptr;
+  ResultFigures figures_ = {};
+  ResultSoundCue cues_[kResultSoundCues] = {};
+  BonusPlate plates_[kBonusListEntries] = {};
+  int32_t plateCount_ = 0;
+  CrewMotionList crewMotions_ = {};
+  int32_t musicId_ = -1;
+  int32_t stageState_ = 6;
+  int32_t crew_ = 0;
+  int32_t resultMusic_ = 2;
+  bool generated_ = false;
+  bool detailPage_ = false;
+  bool fxHeld_ = false;
+  bool finished_ = false;
+  bool saveQueued_ = false;
+  bool saveReported_ = false;
+  uint32_t exGain_ = 0;
+  int32_t saveStatus_ = 0;
+  int32_t saveMessageFrames_ = 0;
+};
+
+CProcess *CreateResultScene();
+
+#endif

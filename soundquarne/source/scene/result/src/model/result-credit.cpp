@@ -1,0 +1,36 @@
+// The result's steps over the store.
+#include "result-credit.h"
+
+#include "gamedata-manager.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "gamehelper-reports.h"
+
+namespace {
+
+constexpr int32_t kStartKindKeepsEnergy = 2, kSaveNotQueued = 0xffff;
+
+}  // namespace
+
+ResultCredit CreditResultPlay(const StageResultData &stage, int32_t music, const ResultFigures &figures) {
+  ResultCredit credit = {};
+  credit.bonuses = ComputeStageBonuses(stage, figures.stored_clear_mark, figures.stored_grade);
+  credit.energy_spent = stage.report.is_extrack && GetStartKind() != kStartKindKeepsEnergy;
+  if (credit.energy_spent) SpendPlayerBlasterEnergy(GetPlayerBlasterEnergy());
+  credit.totals = SumBonusTotals(*credit.bonuses);
+  AddPlayerPackets((int32_t)credit.totals.packets, false);
+  AddPlayerBlocks((int32_t)credit.totals.blocks, false);
+  CMusicRecordGameData *records = GetMusicRecordGameData();
+  if (records) WriteStageIntoRecord(stage, records->GetRecord(music, stage.player.difficulty));
+  return credit;
+}
+
+uint32_t GainResultExEnergy(const StageResultData &stage) {
+  int32_t gauge = stage.player.settings.gauge_option;
+  uint32_t gain = ComputeExEnergyGain(gauge, GetStartKind(), GetPlayerBlasterEnergy(),
+                                      GetBlasterEnergyBase(GetPlayMode(), GetStartKind(), gauge), GetResultParam());
+  AddPlayerBlasterEnergy((int32_t)gain);
+  return gain;
+}
+
+int32_t QueueResultMusicSave() { return SendStageReport(false) ? 0 : kSaveNotQueued; }

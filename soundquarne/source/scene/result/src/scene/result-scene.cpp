@@ -1,0 +1,141 @@
+// The result scene's life: attach reads the last stage's figures, the load
+// thread loads the screen's packages, the loaded step credits the play
+// (bonuses, the chart's record, the EX energy) and builds the screen, the
+// main step runs the states until the end state finishes the scene.
+#include "result-scene.h"
+
+#include "app-debug-trace.h"
+#include "app-shutter.h"
+#include "gamedata-boot-check.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-db.h"
+#include "gamehelper-bonus.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-crews.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
+#include "play-scene.h"
+#include "result-credit.h"
+#include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
+
+namespace {
+
+const char kResultModule[] = "CResultScene";
+constexpr int32_t kShutterPriority = 23;
+constexpr int32_t kMenuFrameMode = 4, kMenuFramePriority = 40, kMenuSeconds = 15, kEventSeconds = 99;
+constexpr int32_t kEventFolderMusic = 9, kGeneratedResultMusic = 10, kPlainResultMusic = 2;
+const int32_t kResultPackages[] = {41, 42, 161, 54, 55, 48, 116, 112, 45, 46, 169, 176, 190, 226};
+
+int32_t g_attaches = 0;
+
+const StageResultData &LastStage() {
+  static StageResultData empty = [] {
+    StageResultData s;
+    ClearStageResult(&s);
+    return s;
+  }();
+  const CStageResultGameData *stages = GetStageResultGameData();
+  const StageResultData *last = stages ? stages->GetLastStage() : nullptr;
+  return last ? *last : empty;
+}
+
+MusicRecordData *RecordOf(int32_t music, int32_t difficulty) {
+  CMusicRecordGameData *records = GetMusicRecordGameData();
+  return records ? records->GetRecord(music, difficulty) : nullptr;
+}
+
+}  // namespace
+
+CResultScene::CResultScene() = default;
+
+CResultScene::~CResultScene() {
+  if (menuFrame_) DestroyMenuFrame();
+}
+
+CProcess *CreateResultScene() { return new CResultScene; }
+
+bool CResultScene::OnAttachScene(intptr_t) {
+  DebugTrace("CResultScene::OnAttach in");
+  DebugTrace("CResultScene::OnAttach Init in");
+  CrashLogPrintf("CResultScene::OnAttach %d", ++g_attaches);
+  CShutter::GetInstance()->SetPriority(kShutterPriority);
+  SetResultData();
+  return true;
+}
+
+// A stage result without a stage gets an empty one first, so the screen
+// shows that record's zero figures.
+void CResultScene::SetResultData() {
+  CStageResultGameData *stages = GetStageResultGameData();
+  if (stages && stages->GetStageCount() == 0) {
+    StageResultData empty;
+    ClearStageResult(&empty);
+    stages->AddStage(empty);
+  }
+  const StageResultData &stage = LastStage();
+  musicId_ = LogMax300((int32_t)stage.music_id, "CResultScene::SetResultData");
+  stageState_ = GetCurrentStageState(true);
+  generated_ = stage.generated_music != 0 && musicId_ != kGeneratedMusicExempt;
+  CMusicInfoGameData *musics = GetMusicInfo();
+  const MusicInfoData *music = musics ? musics->FindMusic(musicId_) : nullptr;
+  int32_t level = music ? music->GetLevelNumber(stage.player.difficulty) : 0;
+  FillResultFigures(stage, RecordOf(musicId_, stage.player.difficulty), level, &figures_);
+}
+
+void CResultScene::LoadInThread() {
+  for (int32_t id : kResultPackages)
+    if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
+      ShowHddDataError();
+  crew_ = GetPlayerCrewId();
+  if (GetCrewPackageIndex(crew_) == 0 && !IsLive2DCrew(crew_)) crew_ = 0;
+}
+
+void CResultScene::OnLoaded() {
+  Create();
+  exGain_ = GainResultExEnergy(LastStage());
+  log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d", musicId_,
+           figures_.score, figures_.grade, figures_.clear_mark);
+  SetNextPhase(kPjoPhaseMain);
+}
+
+void CResultScene::Create() {
+  CreditPlay();
+  BuildLayout();
+  const StageResultData &stage = LastStage();
+  resultMusic_ = stage.report.is_omega ? kEventFolderMusic : generated_ ? kGeneratedResultMusic : kPlainResultMusic;
+  menuFrame_ = CreateMenuFrame(kMenuFrameMode, kMenuFramePriority);
+  if (menuFrame_) {
+    bool event = IsEventOperationMode();
+    menuFrame_->InitTimer(event ? kEventSeconds : kMenuSeconds, !event, true);
+  }
+  crewMotions_ = ChooseCrewMotions(crew_, figures_.grade);
+  BuildResultSoundCues(figures_, cues_);
+  states_.Init(this, &CResultScene::StateFuncIntro);
+  musicId_ = LogMax300(musicId_, "CResultScene::Create out");
+  detailPage_ = GetPlayerMainParam(kDetailPageParameter) != 0;
+  CShutter *shutter = CShutter::GetInstance();
+  if (CShutter::IsActive()) shutter->SetClosed();
+  shutter->Open(true, true);
+}
+
+// The bonuses are credited and the play written into the chart's record
+// before anything shows them.
+void CResultScene::CreditPlay() {
+  ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
+  plateCount_ = BuildBonusPlates(*credit.bonuses, plates_);
+}
+
+void CResultScene::MoveMain(bool) {
+  states_.Step();
+  if (saveMessageFrames_ > 0) --saveMessageFrames_;
+  if (menuFrame_) menuFrame_->Update();
+  if (finished_) FinishScene(0);
+}
+
+void CResultScene::OnDetachScene() {
+  CrashLogPrintf("CResultScene::OnDetach");
+  layers_.Release();
+  for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
+}

@@ -1,0 +1,192 @@
+// The result scene's states: the intro starts the result music, the grade
+// reveal plays its sound cues, the pop-up states pass through while the
+// pop-ups are absent, the main state waits for START or the menu timer,
+// the way out queues the music save and closes the shutter, and the end
+// stores the shop high score and finishes the scene. A save the server
+// refused is told in the message line before the shutter closes.
+#include "app-shutter.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-records.h"
+#include "gamedata-records.h"
+#include "gamedata-stage-result.h"
+#include "gamehelper-player.h"
+#include "gamehelper-reports.h"
+#include "kzm-log.h"
+#include "result-credit.h"
+#include "result-scene.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
+#include "tlsound-ctrl.h"
+#include "ui-menu-frame.h"
+#include "ui-print.h"
+
+namespace {
+
+const char kResultStatesModule[] = "CResultScene";
+const char kSaveFailedText[] = "THE PLAY COULD NOT BE SAVED";
+constexpr int32_t kSystemBank = 3, kResultBank = 8;
+constexpr int32_t kIntroSound = 177, kPageSound = 94, kOutSound = 95;
+constexpr int32_t kSaveMessageFrames = 120, kResultShutterClosed = 3;
+constexpr int32_t kMessageX = 540, kMessageY = 1500, kMessageFont = 1, kMessageAlignment = 5;
+
+const ResultSaveHooks *g_save_hooks = nullptr;
+
+TLSoundLib2017::CtrlSound &Sound() { return TLSoundLib2017::CtrlSound::Get(); }
+
+}  // namespace
+
+void SetResultSaveHooks(const ResultSaveHooks *hooks) { g_save_hooks = hooks; }
+
+void CResultScene::StateFuncIntro() {
+  Sound().StopAll();
+  Sound().SetVoiceGain(kResultBank, resultMusic_, 127);
+  Sound().SetVoiceVolume(kResultBank, resultMusic_, 127);
+  Sound().PlayVoice(kResultBank, resultMusic_, true);
+  Sound().PlayVoice(kSystemBank, kIntroSound, false);
+  states_.SetNextState(&CResultScene::StateFuncGradeReveal);
+}
+
+void CResultScene::FireSoundCues() {
+  for (const ResultSoundCue &cue : cues_) {
+    TL2D::CLayer *layer = layers_.GetLayer(cue.layer);
+    if (layer && IsCueDue(cue, figures_.grade, layer->GetCurrentFrame()))
+      Sound().PlayVoice(kSystemBank, cue.sound, false);
+  }
+}
+
+void CResultScene::StateFuncGradeReveal() {
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  TL2D::CLayer *effect = layers_.GetLayer(8);
+  bool newGrade = IsResultNewTopGrade(figures_) || IsResultNewPlusGrade(figures_);
+  switch (states_.GetStep()) {
+    case 0:
+      for (int32_t index : {2, 3, 0, 1}) {
+        if (TL2D::CLayer *layer = layers_.GetLayer(index)) {
+          layer->SetVisible(true);
+          GraphicUtility::RestartLayer(layer);
+        }
+      }
+      if (effect && newGrade) {
+        effect->SetVisible(true);
+        GraphicUtility::RestartLayer(effect);
+      }
+      if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
+      if (menuFrame_) menuFrame_->Open();
+      states_.SetStep(1);
+      break;
+    case 1: {
+      bool revealed = newGrade ? !effect || effect->IsAtLastFrame() || GraphicUtility::IsLayerPastLabel(effect, "grade_icon_on", 30)
+                               : !main || main->IsPastLabel("loop") || main->IsAtLastFrame();
+      if (revealed) ShowGradeIcon();
+      if (revealed) states_.SetStep(2);
+      break;
+    }
+    default:
+      states_.SetNextState(&CResultScene::StateFuncEventPopUp);
+      break;
+  }
+  FireSoundCues();
+}
+
+void CResultScene::ShowGradeIcon() {
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (!main) return;
+  for (const char *clip : {"kantan_usr/grade_usr/grade_icon_usr", "syousai_usr/grade_usr/grade_icon_usr"}) {
+    GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(figures_.grade));
+    GraphicUtility::SetMovieClipVisible(main, clip, true);
+  }
+}
+
+// The event-folder, blaster gate and unlock pop-ups come with their own
+// screens; until then their states pass straight on.
+void CResultScene::StateFuncEventPopUp() { states_.SetNextState(&CResultScene::StateFuncBlaster); }
+void CResultScene::StateFuncBlaster() { states_.SetNextState(&CResultScene::StateFuncUnlock); }
+void CResultScene::StateFuncUnlock() { states_.SetNextState(&CResultScene::StateFuncMain); }
+
+void CResultScene::SwitchPage() {
+  bool held = IsButtonHeld(kInputFxL) && IsButtonHeld(kInputFxR);
+  bool pressed = held && !fxHeld_;
+  fxHeld_ = held;
+  if (!pressed) return;
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (!detailPage_) {
+    Sound().PlayVoice(kSystemBank, kPageSound, false);
+    if (main) main->SetFrameLabel("kirikae_kantan_to_syousai", false, true);
+    detailPage_ = true;
+  } else if (!main || main->IsAtLabelWithOffset("syousai_loop", 0) || main->IsPastLabel("syousai_loop")) {
+    Sound().PlayVoice(kSystemBank, kPageSound, false);
+    if (main) main->SetFrameLabel("kirikae_syousai_to_kantan", false, true);
+    detailPage_ = false;
+  }
+  SetPlayerMainParam(kDetailPageParameter, detailPage_ ? 1 : 0);
+}
+
+void CResultScene::StateFuncMain() {
+  switch (states_.GetStep()) {
+    case 0:
+      states_.SetStep(1);
+      break;
+    case 1:
+      if (states_.GetFramesInStep() == 0 && menuFrame_) {
+        menuFrame_->ShowButton(1);
+        menuFrame_->StartTimer();
+      }
+      SwitchPage();
+      if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
+        if (menuFrame_) menuFrame_->SetRemaining(0);
+        states_.SetStep(2);
+      }
+      break;
+    default:
+      QueueMusicSave();
+      states_.SetNextState(&CResultScene::StateFuncOut);
+      break;
+  }
+}
+
+// The save of the stage goes out as the player leaves; what it becomes is
+// followed through the way out.
+void CResultScene::QueueMusicSave() {
+  saveStatus_ = QueueResultMusicSave();
+  saveQueued_ = saveStatus_ != kResultSaveFailed;
+  log_info(kResultStatesModule, "music save %s", saveQueued_ ? "queued" : "not queued");
+}
+
+void CResultScene::FollowMusicSave() {
+  if (saveQueued_ && g_save_hooks && g_save_hooks->save_state) saveStatus_ = g_save_hooks->save_state();
+  if (saveStatus_ != kResultSaveFailed || saveReported_) return;
+  saveReported_ = true;
+  saveMessageFrames_ = kSaveMessageFrames;
+  log_warning(kResultStatesModule, "the music save failed: the play stays in the records");
+}
+
+void CResultScene::StateFuncOut() {
+  FollowMusicSave();
+  CShutter *shutter = CShutter::GetInstance();
+  if (states_.GetFramesInState() == 0) {
+    if (menuFrame_) menuFrame_->Close();
+    Sound().PlayVoice(kSystemBank, kOutSound, false);
+    const CStageResultGameData *stages = GetStageResultGameData();
+    shutter->Close(true, false, stages && stages->CanPlayNextStage() ? 2 : 0);
+    Sound().FadeOutVoice(kResultBank, resultMusic_);
+  }
+  // The failure stays readable before the shutter hides it.
+  if (shutter->GetState() == kResultShutterClosed && saveMessageFrames_ == 0)
+    states_.SetNextState(&CResultScene::StateFuncEnd);
+}
+
+void CResultScene::StateFuncEnd() {
+  const StageResultData *stage = GetStageResultGameData()->GetLastStage();
+  if (IsPlayerEntered() && stage) UpdateMusicHiscore(musicId_, stage->player.difficulty, stage->player.score);
+  Sound().FadeOutAll();
+  finished_ = true;
+}
+
+void CResultScene::OnRender() {
+  if (!IsDrawEnabled()) return;
+  if (menuFrame_) menuFrame_->Draw();
+  if (saveMessageFrames_ > 0)
+    PrintTextEx(kMessageX, kMessageY, {1, 1, 1, 1}, kMessageFont, kMessageAlignment, "%s", kSaveFailedText);
+}

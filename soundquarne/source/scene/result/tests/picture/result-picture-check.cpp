@@ -1,0 +1,151 @@
+// The result screen's picture at a frame of its main state, checked from
+// the shell script that plays music 101's chart whole (score 10,000,000,
+// max chain 261, no near or error, a full gauge, clear mark 5): the score
+// halves, the gauge percentage, the clear mark, the gauge, the grade
+// panel, the top frame and the background show where the manifest puts
+// them, and the detail counts on the detail page.
+//   result-picture-check PICTURE MANIFEST
+// Exits 1 with one line for each region that fails, 2 for bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "picture-check.h"
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr size_t kHeapBytes = 16u << 20;
+const char kMainMovie[] = "result_all3";
+constexpr int kTolerance = 24;
+
+void Quiet(const void *, uint32_t, void *) {}
+
+// The mean colour of an image of the manifest as the generator draws it.
+bool ImageColour(const picture_check::Layout &layout, const std::string &name, const std::string &font,
+                 uint32_t *argb, std::string *error) {
+  for (const layoutgen::Package &package : layout.packages)
+    for (const layoutgen::Image &image : package.images) {
+      if (image.name != name) continue;
+      layoutgen::Rgba drawn;
+      if (!layoutgen::DrawImage(image, font, &drawn, error)) return false;
+      uint64_t sum[3] = {};
+      size_t count = drawn.pixels.size() / 4;
+      for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c) sum[c] += drawn.pixels[i * 4 + c];
+      if (count == 0) return false;
+      *argb = kOpaque | (uint32_t)(sum[0] / count) << 16 | (uint32_t)(sum[1] / count) << 8 |
+              (uint32_t)(sum[2] / count);
+      return true;
+    }
+  *error = "no image " + name;
+  return false;
+}
+
+// A placeholder of the main movie by its whole path (the region names of
+// the picture check split paths at their slashes).
+bool FindPlaceholder(const picture_check::Layout &layout, const std::string &path, picture_check::Rect *out) {
+  for (const layoutgen::Package &package : layout.packages)
+    for (const layoutgen::Movie &movie : package.movies) {
+      if (movie.name != kMainMovie) continue;
+      for (const layoutgen::Placeholder &p : movie.placeholders)
+        if (p.path == path) {
+          *out = {(int)p.x, (int)p.y, p.width, p.height};
+          return true;
+        }
+    }
+  return false;
+}
+
+int Channel(uint32_t argb, int shift) { return (int)(argb >> shift & 0xFF); }
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
+  return true;
+}
+
+struct Expected {
+  std::string region, image;
+};
+
+std::vector<Expected> ExpectedRegions() {
+  std::vector<Expected> all;
+  for (const char *page : {"kantan_usr", "syousai_usr"}) {
+    std::string score = std::string(page) + "/score_usr/";
+    all.push_back({score + "score_n_1_usr", "score_n_1"});
+    for (int i = 2; i <= 4; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_n_0"});
+    for (int i = 5; i <= 8; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_ns_0"});
+    all.push_back({std::string(page) + "/hantei_usr", "hantei_per_pic"});
+  }
+  all.push_back({"rate_1_usr", "score_n_1"});
+  all.push_back({"rate_2_usr", "score_n_0"});
+  all.push_back({"rate_3_usr", "score_n_0"});
+  const char *const kChain[4] = {"num_s_0", "num_s_2", "num_s_6", "num_s_1"};
+  for (int i = 1; i <= 4; ++i) {
+    std::string at = "syousai_usr/chain_usr/";
+    all.push_back({at + "chain_" + std::to_string(i) + "_usr", kChain[i - 1]});
+    all.push_back({at + "near_" + std::to_string(i) + "_usr", "num_s_0"});
+    all.push_back({at + "error_" + std::to_string(i) + "_usr", "num_s_0"});
+  }
+  return all;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PICTURE MANIFEST\n", argv[0]);
+    return 2;
+  }
+  std::unique_ptr<uint64_t[]> heap(new uint64_t[kHeapBytes / 8]);
+  kzm_boot_mini(nullptr, heap.get(), (int32_t)kHeapBytes, nullptr, Quiet, nullptr);
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  if (!picture_check::ReadPng(argv[1], &picture, &error) || !picture_check::ReadLayout(argv[2], &layout, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  picture_check::Options options;
+  int failed = 0;
+  for (const Expected &e : ExpectedRegions()) {
+    uint32_t colour = 0;
+    picture_check::Rect rect;
+    if (!ImageColour(layout, e.image, options.font, &colour, &error) || !FindPlaceholder(layout, e.region, &rect)) {
+      std::fprintf(stderr, "%s: %s\n", e.region.c_str(), error.empty() ? "no such placeholder" : error.c_str());
+      return 2;
+    }
+    uint32_t mean = picture_check::MeanColour(picture, rect);
+    if (Near(mean, colour, kTolerance)) continue;
+    std::printf("%s at %d,%d size %dx%d: mean colour #%06x, expected %s #%06x\n", e.region.c_str(), rect.x, rect.y,
+                rect.width, rect.height, mean & 0xFFFFFFu, e.image.c_str(), colour & 0xFFFFFFu);
+    ++failed;
+  }
+  std::vector<picture_check::Check> checks;
+  // Pictures of the movies as they are drawn, at their own places.
+  for (const char *region : {"top_frame_result_s/top_frame_pic", "result_all3/page_pic"}) {
+    picture_check::Check check;
+    check.region = region;
+    check.tolerance = kTolerance;
+    checks.push_back(check);
+  }
+  // The grade panel and the gauge sit over the page: most of them differ
+  // from it.
+  uint32_t page = 0;
+  if (!ImageColour(layout, "page_pic", options.font, &page, &error)) return 2;
+  for (const char *path : {"kantan_usr/grade_usr", "kantan_usr/gauge_usr"}) {
+    picture_check::Rect rect;
+    if (!FindPlaceholder(layout, path, &rect)) return 2;
+    double share = picture_check::Coverage(picture, rect, page, 40);
+    if (share >= 0.5) continue;
+    std::printf("%s: %.2f of it differs from the page, expected half at least\n", path, share);
+    ++failed;
+  }
+  std::vector<std::string> failures = picture_check::CheckRegions(picture, layout, checks, options);
+  for (const std::string &failure : failures) std::printf("%s\n", failure.c_str());
+  return failures.empty() && failed == 0 ? 0 : 1;
+}
