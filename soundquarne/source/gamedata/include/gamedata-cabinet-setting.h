@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gamedata-base.h"
+#include "gamedata-book-record.h"
 
 enum { kSoftRegionJ = 0 };
 
@@ -165,30 +166,16 @@ struct CabinetSoundSettings {
   void Apply() const;
 };
 
-// The nine running totals inside the bookkeeping data, at its byte 6184.
-struct BookkeepingTotals {
-  int32_t operationSeconds;
-  int32_t playSeconds;
-  int32_t longestPlay;
-  int32_t shortestPlay;  // 0: none yet
-  int32_t firstPlays;
-  int32_t playsAfterGameEnd;
-  int32_t drawsFirst;
-  int32_t drawsSecond;
-  int32_t newcomerPlays;
-};
-
-// enabled and data are stored (6224 bytes); the two start times are not.
+// enabled and book are stored (6224 bytes); the two start times are not.
 // Every operation but CancelPlay does nothing while disabled. "now" is the
 // local time of the clock settings given.
 struct CabinetBookkeeping {
   int32_t enabled;
-  uint8_t data[6220];
+  BookRecord book;
   int32_t operationStart;
   int32_t playStart;
 
   static constexpr uint32_t kStoredBytes = 6224;
-  static constexpr uint32_t kTotalsOffset = 6184;
 
   bool IsEnabled() const { return (enabled & 0xff) != 0; }
   void SetEnabledFromMenu(int32_t on) { enabled = on; }
@@ -197,7 +184,9 @@ struct CabinetBookkeeping {
   bool Load();
   // Accumulates, restarts the operation timer, then stores the record.
   bool Save(const CabinetClockSettings &clock);
-  BookkeepingTotals GetTotals() const;
+  BookkeepingTotals GetTotals() const { return book.GetStats(); }
+  // New coins into today's, the weekday's and the hour's rows.
+  void CountCoins(int32_t coins, const CabinetClockSettings &clock);
   void StartOperationTimer(const CabinetClockSettings &clock);
   void AccumulateOperationTime(const CabinetClockSettings &clock);
   int32_t GetOperationSeconds(const CabinetClockSettings &clock) const;
@@ -212,9 +201,6 @@ struct CabinetBookkeeping {
   // The test mode was entered: a running play is taken back and the
   // record stored (CancelPlay stores it).
   void OnTestModeEntry(const CabinetClockSettings &clock) { CancelPlay(clock); }
-
- private:
-  void SetTotals(const BookkeepingTotals &totals);
 };
 
 struct CabinetNetSettings {

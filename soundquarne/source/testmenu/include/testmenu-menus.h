@@ -24,9 +24,11 @@ enum {
   kPartnerCheckMenuId = 56,
   kShopNameEditTestMenuId = 57,
   kPrinterTestMenuId = 58,
+  kBookkeepingTestMenuId = 59,
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
+  kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
   kSystemInfoTestMenuId = 74,
@@ -41,6 +43,8 @@ CProcess *CreateClockTestMenuScene();
 CProcess *CreateGameOptionTestMenuScene();
 CProcess *CreateEcoModeTestMenuScene();
 CProcess *CreatePrinterOptionTestMenuScene();
+CProcess *CreateBookkeepingTestMenuScene();
+CProcess *CreateSoundTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
 CProcess *CreateNetworkTestMenuScene();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gamedata-book-record.h"  // WeekdayAdd
 #include "kzm-std-number.h"
 
 constexpr int32_t kSecondsPerCabinetDay = 86400;
@@ -17,8 +18,6 @@ int32_t GetCabinetDay();
 // 0 Sunday .. 6 Saturday.
 int32_t GetCabinetWeekday();
 int32_t GetCabinetHour();
-// The weekday a signed number of days away, 0..6.
-int32_t WeekdayAdd(int32_t weekday, int32_t days);
 // The cabinet time broken down as UTC (years since 1900).
 void FormatCurrentTime(std_tm *out);
 

@@ -22,7 +22,7 @@ press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d butt
 # The MAIN MENU's rows in region J, top to bottom (UPDATE SETTINGS and QC
 # MODE are hidden), each entered with START after a BT-B, and what each
 # menu is given: GAME OPTIONS, ECOMODE OPTIONS and CLOCK are left by EXIT
-# (BT-A, START), COLOR CHECK without the monitor's control by START,
+# (BT-A, START), as is SOUND OPTIONS, COLOR CHECK without the monitor's control by START,
 # NETWORK OPTIONS calls WIRELESS NETWORK CHECK (BT-B twice, START), leaves
 # it (START) and then itself by EXIT (BT-A three times, START), COIN
 # OPTIONS turns FREE PLAY ON and saves (BT-D, BT-B twice, START), ALL
@@ -54,7 +54,7 @@ menu_keys() {
         press $((at + 15)) 3
         at=$((at + 40))
         ;;
-      72 | 62 | 60)
+      72 | 71 | 62 | 60)
         press $((at + 15)) 4
         press $((at + 20)) 3
         at=$((at + 40))
@@ -98,7 +98,7 @@ stub_scenes() {
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
   stub_row 13 100000 0 ""
-  for id in 63 71; do stub_row $id 1 0 ""; done
+  for id in 63; do stub_row $id 1 0 ""; done
   echo "</stub_scenes>"
 }
 
@@ -111,13 +111,13 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 3030:main.png --png-at 3355:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 3030:main.png --png-at 3375:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
   "TestMenu: process 48 IO_LAMP_CHECK_TEST_MENU" "TestMenu: process 50 SCREEN_TEST_MENU" \
   "TestMenu: process 51 COLOR_TEST_MENU" "TestMenu: process 52 ROM_CHECK_TEST_MENU" \
-  "StubScene: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
+  "TestMenu: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
   "TestMenu: process 61 COIN_TEST_MENU" "TestMenu: process 62 ECO_MODE_TEST_MENU" \
   "TestMenu: process 54 NETWORK_TEST_MENU" \
   "TestMenu: process 56 ZLB_CHECK_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \

@@ -30,7 +30,10 @@ void InitCabinetSoundSettings(CabinetSoundSettings *sound) {
   *sound = CabinetSoundSettings{10, 30, 30};
 }
 
-void InitCabinetBookkeeping(CabinetBookkeeping *book) { std::memset(book, 0, sizeof *book); }
+void InitCabinetBookkeeping(CabinetBookkeeping *book) {
+  std::memset(book, 0, sizeof *book);
+  book->book.Init();
+}
 
 void InitCabinetEcoSettings(CabinetEcoSettings *eco, int32_t soft_region) {
   for (CabinetEcoPattern &pattern : eco->patterns) pattern = kEcoPatternDefault;

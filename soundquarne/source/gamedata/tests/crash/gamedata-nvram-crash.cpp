@@ -17,8 +17,9 @@ namespace {
 void fill_book(CabinetBookkeeping *book, uint32_t counter) {
   std::memset(book, 0, sizeof *book);
   book->enabled = (int32_t)counter;
-  for (size_t i = 0; i < sizeof book->data; ++i)
-    book->data[i] = (uint8_t)(counter * 31 + i * 7 + (i >> 8));
+  auto *bytes = reinterpret_cast<uint8_t *>(&book->book);
+  for (size_t i = 0; i < sizeof book->book; ++i)
+    bytes[i] = (uint8_t)(counter * 31 + i * 7 + (i >> 8));
 }
 
 int save_round(uint32_t counter) {

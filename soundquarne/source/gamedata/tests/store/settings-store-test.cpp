@@ -109,9 +109,7 @@ TEST_F(SettingsStoreTest, BookkeepingPlaysAndCancels) {
   EXPECT_EQ(totals.playsAfterGameEnd, 1);
 
   for (int32_t plays : {0, 5}) {
-    BookkeepingTotals set = book->GetTotals();
-    set.firstPlays = plays;
-    std::memcpy(book->data + CabinetBookkeeping::kTotalsOffset - 4, &set, sizeof set);
+    book->book.stats.firstPlays = plays;
     book->playStart = clock->GetLocalSeconds();
     book->CancelPlay(*clock);
     EXPECT_EQ(book->GetTotals().firstPlays, plays == 0 ? 0 : 4);

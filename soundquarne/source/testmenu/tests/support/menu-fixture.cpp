@@ -297,6 +297,10 @@ void MenuTest::StartMenu(int32_t id) {
                     "UPDATE_SETTING_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kPrinterTestMenuId, 4, CreatePrinterOptionTestMenuScene, "PRINTER_TEST_MENU",
                     kNoIds, kNoIds});
+  table_.push_back({kBookkeepingTestMenuId, 4, CreateBookkeepingTestMenuScene,
+                    "BOOKKEEPING_TEST_MENU", kNoIds, kNoIds});
+  table_.push_back({kSoundTestMenuId, 4, CreateSoundTestMenuScene, "SOUND_TEST_MENU", kNoIds,
+                    kNoIds});
   table_.push_back({kEcoModeTestMenuId, 4, CreateEcoModeTestMenuScene, "ECO_MODE_TEST_MENU", kNoIds,
                     kNoIds});
   table_.push_back({kAllFactorySettingsId, 4, CreateAllFactorySettingsTestMenuScene,

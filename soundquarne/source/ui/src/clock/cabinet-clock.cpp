@@ -2,6 +2,7 @@
 // zone, so every screen and the bookkeeping agree on the day.
 #include "ui-cabinet-clock.h"
 
+#include "gamedata-book-record.h"
 #include "gamedata-manager.h"
 #include "kzm-time.h"
 
@@ -11,9 +12,9 @@ int32_t GetCabinetTime() {
   return (int32_t)(uint32_t)(kzm_time_clock_get(0) / 1000);
 }
 
-int32_t GetCabinetDay() { return GetCabinetTime() / kSecondsPerCabinetDay; }
+int32_t GetCabinetDay() { return CabinetDayOf(GetCabinetTime()); }
 
-int32_t GetCabinetWeekday() { return (GetCabinetDay() + 4) % 7; }
+int32_t GetCabinetWeekday() { return CabinetWeekdayOf(GetCabinetTime()); }
 
 void FormatCurrentTime(std_tm *out) { std_gmtime(out, (uint32_t)GetCabinetTime()); }
 
@@ -21,11 +22,4 @@ int32_t GetCabinetHour() {
   std_tm now;
   FormatCurrentTime(&now);
   return now.hour;
-}
-
-int32_t WeekdayAdd(int32_t weekday, int32_t days) {
-  if (days > 0) return (weekday + days) % 7;
-  if (days == 0) return weekday;
-  int32_t sum = weekday + days;
-  return sum >= 0 ? sum : 6 - ((-sum - 1) % 7);
 }

@@ -9,6 +9,8 @@
 #include "device-mirtintr.h"
 #include "device-table.h"
 #include "footer/footer-internal.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
 #include "tlsound-ctrl.h"
 #include "ui-credit-footer.h"
 #include "ui-footer-stand-ins.h"
@@ -43,7 +45,13 @@ int32_t NewCoins(int32_t counted, int32_t c) {
   return 0;
 }
 
+void CountCoinsInBook(int32_t coins) {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  if (settings) settings->GetBookkeeping()->CountCoins(coins, *settings->GetClockSettings());
+}
+
 void ThrowCoins(int32_t coins) {
+  CountCoinsInBook(coins);
   wbq_credit_coin_throw(kCoinCreditKind, coins);
   g_outputs.send_coins(coins);
   g_outputs.play_coin_sound();

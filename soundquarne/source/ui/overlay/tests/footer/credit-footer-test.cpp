@@ -137,6 +137,30 @@ TEST_F(CreditFooterTest, ShownCreditsStopAt99) {
   EXPECT_NE(CreditLine().find("[sz:20](99/1)"), std::string::npos) << CreditLine();
 }
 
+// With bookkeeping on, the board's new coins reach today's row and the
+// current hour's row of the record; with it off the record stays as it was.
+TEST_F(CreditFooterTest, CoinsReachTheBookkeepingRecordWhenItIsOn) {
+  for (int32_t on : {1, 0}) {
+    SCOPED_TRACE(on);
+    CreateAllGameData();
+    CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+    ASSERT_NE(settings, nullptr);
+    CabinetBookkeeping *book = settings->GetBookkeeping();
+    book->SetEnabledFromMenu(on);
+    BringUp("1 coin 4\n");
+    ASSERT_TRUE(footer_.Attach());
+    Frames(3);
+    int32_t now = settings->GetClockSettings()->GetLocalSeconds();
+    EXPECT_EQ(book->book.GetDayRow(0).coins, on ? 4 : 0);
+    EXPECT_EQ(book->book.GetDayRow(0).day, on ? CabinetDayOf(now) : 0);
+    EXPECT_EQ(book->book.GetHourRow(CabinetHourOf(now)).coins, on ? 4 : 0);
+    EXPECT_EQ(book->book.GetHourRow(CabinetHourOf(now)).recorded, on);
+    DestroyIODevices();
+    EndBoard();
+    DestroyAllGameData();
+  }
+}
+
 // The operation mode and the free-play flag choose the line; the price of
 // a play is the settings' credits-per-play index plus one.
 TEST_F(CreditFooterTest, ModeLinesTakeTheirTurn) {
