@@ -20,7 +20,6 @@ namespace musicselect_bench {
 constexpr int32_t kMusics = 1500;
 constexpr int32_t kColumn = 2;
 
-
 inline void fill_database() {
   InstallGameHelperRules();
   CreateAllGameData();
