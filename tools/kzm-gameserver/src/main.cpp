@@ -115,7 +115,10 @@ int main(int argc, char **argv) {
   }
   if (argc < 4 || argc > 6) return Usage(stderr), 2;
   void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) return 1;
+  if (heap == MAP_FAILED) {
+    std::fprintf(stderr, "kzm-gameserver: cannot map its heap: %s\n", std::strerror(errno));
+    return 1;
+  }
   memory_document settings = BootSettings();
   kzm_boot_mini(property_search(settings.prop, nullptr, "/config"), heap, static_cast<int32_t>(kHeapBytes),
                 nullptr, WriteToStderr, nullptr);
