@@ -21,7 +21,7 @@ constexpr int32_t kStampValueMax = 9999, kRewardAmountMax = 9, kCrewMax = 103;
 constexpr int32_t kWorkTextSize = 1024, kTokenValueMax = 256, kWeeklyBitsMax = 32;
 constexpr time_t kWeekSeconds = 604800;
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
+int32_t ClampStampValue(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
 
 // YYYYMMDDHH of the local clock, minutes and seconds 0.
 bool DecodeHourStamp(const char *value, time_t *out) {
@@ -82,7 +82,7 @@ bool ApplyToken(StampReward *stamp, char letter, const char *value) {
     case 'k':
     case 'l':
       if (!ReadInt(value, &v)) return false;
-      (letter == 'k' ? stamp->kAmount : stamp->lAmount) += Clamp(v, 0, kRewardAmountMax);
+      (letter == 'k' ? stamp->kAmount : stamp->lAmount) += ClampStampValue(v, 0, kRewardAmountMax);
       if (!stamp->kind) stamp->kind = letter;
       return true;
     case 't': {
@@ -144,8 +144,8 @@ bool ParseStampReward(StampReward *stamp, const char *text, int32_t i) {
     if (std::sscanf(word, "%d:%c:%256s", &number, &letter, value) != 3 || number != i + 1) continue;
     if (!ApplyToken(stamp, (char)std::tolower((unsigned char)letter), value)) return false;
   }
-  stamp->blocks = Clamp(stamp->blocks, 0, kStampValueMax);
-  stamp->packets = Clamp(stamp->packets, 0, kStampValueMax);
+  stamp->blocks = ClampStampValue(stamp->blocks, 0, kStampValueMax);
+  stamp->packets = ClampStampValue(stamp->packets, 0, kStampValueMax);
   return true;
 }
 
