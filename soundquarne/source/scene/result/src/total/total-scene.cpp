@@ -38,6 +38,8 @@ constexpr int32_t kPlainStageBonus = 7;
 const int32_t kTotalPackages[] = {167, 168, 43,  44,  75,  76,  45,  46,  178, 83,  87,  89,  213,
                                   150, 151, 161, 106, 116, 54,  169, 174, 190, 212, 264, 265, 266,
                                   239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
+// The title's package and the main panel's skill frames, beside the list.
+const int32_t kTotalExtraPackages[] = {8, 72};
 const GraphicUtility::LayerDefinition kTitleLayer = {8, "top_title_totalresult", 39, 1, false};
 
 }  // namespace
@@ -114,6 +116,8 @@ void CTotalResultScene::LoadInThread() {
   for (int32_t id : kTotalPackages)
     if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
       ShowHddDataError();
+  for (int32_t id : kTotalExtraPackages)
+    GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);
   CrashLogPrintf("CTotalResultScene %d", 415);
 }
 
@@ -134,7 +138,7 @@ void CTotalResultScene::StartMusic() {
 }
 
 void CTotalResultScene::OnLoaded() {
-  GraphicUtility::CreateLayerFromDef(&titleLayer_, &kTitleLayer);
+  if (!GraphicUtility::CreateLayerFromDef(&titleLayer_, &kTitleLayer)) log_warning(total::kModule, "no title layer");
   mainPanel_ = new CTotalResultComponent;
   if (!mainPanel_->Setup(GetPlayerBlockBooster(), GetPlayerPacketBooster()))
     log_warning(total::kModule, "the main panel has no layers");
@@ -179,4 +183,5 @@ void CTotalResultScene::OnDetachScene() {
     menuFrame_ = nullptr;
   }
   for (int32_t id : kTotalPackages) GraphicUtility::ReleasePackage(id, false);
+  for (int32_t id : kTotalExtraPackages) GraphicUtility::ReleasePackage(id, false);
 }
