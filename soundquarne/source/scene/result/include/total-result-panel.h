@@ -43,13 +43,10 @@ class CTotalResultComponent : public CMenuComponentBase {
   void StartOut();
   bool IsIdle() const { return states_.IsState(&CTotalResultComponent::StateFuncIdle); }
   bool IsHidden() const { return states_.IsState(&CTotalResultComponent::StateFuncHidden); }
-  bool IsFestivalOpen() const { return festivalOpen_; }
   int32_t GetBlockBoosters() const { return blockBoosters_; }
   int32_t GetPacketBoosters() const { return packetBoosters_; }
-  const CScrollNumber &GetCounter(int32_t i) const { return counters_[i]; }
   // The alpha the live energy's digits are drawn with (a quarter at 0).
   float GetLiveEnergyAlpha() const;
-  TL2D::CLayer *GetLayer(int32_t i) const { return layers_.GetLayer(i); }
 
   void StateFuncHidden() {}
   void StateFuncIntro();

@@ -72,13 +72,6 @@ class CTotalResultScene : public CPJOBaseScene {
 
   void StartSaveEvent();
   bool IsSaveEventDone() const;
-  bool IsSaveEventQueued() const { return saveEventQueued_; }
-  bool IsSaveFailureShown() const { return saveFailureFrames_ > 0; }
-  bool IsSaveFailureReported() const { return saveFailureReported_; }
-  int32_t GetEventBonusIndex() const { return eventBonusIndex_; }
-  CTotalResultComponent *GetMainPanel() const { return mainPanel_; }
-  TL2D::CLayer *GetTitleLayer() const { return titleLayer_; }
-  bool IsState(void (CTotalResultScene::*state)()) const { return states_.IsState(state); }
 
  private:
   struct Binding {
