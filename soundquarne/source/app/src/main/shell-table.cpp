@@ -7,6 +7,7 @@
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-movie.h"
+#include "total-result-scene.h"
 #include "devtest-scenes.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
@@ -40,7 +41,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(13, "WARNING_SCENE"),
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
-    StubRecord(16, "T_RESULT_SCENE"),
+    {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(17, "MUSICSELECT"),
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     StubRecord(19, "DEMO_GAME"),

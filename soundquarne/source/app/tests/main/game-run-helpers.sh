@@ -64,7 +64,6 @@ stub_scenes() {
   stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
   stub_row 8 1 0 ""
   stub_row 17 1 0 '<stage_state __type="s32">1</stage_state>'
-  stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
   echo "</stub_scenes>"

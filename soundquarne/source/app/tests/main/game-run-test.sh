@@ -37,7 +37,8 @@ play_data() {
 }
 
 # START at 2400 leaves the result screen (whose menu timer has no picture
-# to run on here); TEST at 3000 (the replay's form) and at 3300 (the I/O
+# to run on here), START every 25 frames from 2500 ends the total result's
+# memorial offer; TEST at 3000 (the replay's form) and at 3300 (the I/O
 # layer's) finds the attract loop waiting, and each time the MAIN MENU is
 # left by GAME MODE (BT-A to the last row, START).
 case_flow() {
@@ -46,6 +47,9 @@ case_flow() {
   scripted_game_config
   printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
     >"$work/keys.txt"
+  for at in $(seq 2500 25 2950); do
+    printf '%d button 3 down\n%d button 3 up\n' "$at" $((at + 1)) >>"$work/keys.txt"
+  done
   for at in 3000 3300; do
     printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
       $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
@@ -59,7 +63,7 @@ case_flow() {
     "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
     "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
-    "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
+    "Flow: 5: -1 returned 0 -> 16" "I:CTotalResultScene: event save not sent" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
     "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
     "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
     "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
