@@ -26,8 +26,11 @@ mkdir -p "$bin" "$work/data" "$work/prop" "$work/g_drive" "$work/raw" "$work/nvr
 cp "$launcher" "$bin/"
 ln -s "$(dirname "$launcher")/modules" "$bin/modules"
 for file in boot.xml game.xml coin.xml; do cp "$(dirname "$launcher")/$file" "$bin/"; done
-debug="<debug><fscache><proxy_port __type=\"u16\">$port</proxy_port><bind_pause __type=\"u32\">2</bind_pause></fscache></debug>"
-sed "s|</ov3>|$debug</ov3>|" "$ov3_config" >"$bin/ov3-config.xml"
+# The tests' configuration asks for system-picked ports; only the peer port
+# is the held one.
+held="<proxy_port __type=\"u16\">$port</proxy_port><bind_pause __type=\"u32\">2</bind_pause>"
+sed "s|<proxy_port __type=\"u16\">0</proxy_port>|$held|" "$ov3_config" >"$bin/ov3-config.xml"
+grep -q -F "$held" "$bin/ov3-config.xml" || fail "the configuration has no peer port to set"
 cp "$bin/ov3-config.xml" "$work/prop/ov3-config-JA.xml"
 touch "$work/raw/J.dest"
 

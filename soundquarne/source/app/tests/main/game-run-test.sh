@@ -168,12 +168,20 @@ case_short() {
   [ "$rc" -eq 1 ] || fail "no configuration exited $rc"
   grep -q "cannot read the game configuration" "$work/err" || fail "missing configuration not named"
 
+  # Without the working folder's file the launcher boots with the one it
+  # ships: a copy of the launcher ships the tests' copy here, whose servers
+  # listen on ports the system picks.
   case=no-service-config
   prepare no-service-config
   rm "$work/prop/ov3-config-JA.xml"
-  run --frames 120; rc=$?
+  mkdir "$work/bin"
+  cp "$launcher" "$work/bin/" && cp "$ov3_config" "$work/bin/ov3-config.xml" || fail "no launcher copy"
+  ln -s "$(dirname "$launcher")/modules" "$(dirname "$launcher")/game.xml" "$work/bin/"
+  (cd "$work" && exec "$work/bin/$(basename "$launcher")" --heap-size 64 --headless --frames 120 \
+    >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 1 ] || fail "no online-service configuration exited $rc"
   grep -q "no online-service configuration /prop/ov3-config-JA.xml" "$work/err" || fail "missing file not named"
+  grep -qx "online-service configuration: $work/bin/ov3-config.xml" "$work/out" || fail "not the shipped file"
 
   # A minimal boot has no online-service client, so no model identifier.
   case=no-model
@@ -185,15 +193,17 @@ case_short() {
   for signal in TERM INT; do
     case=sig$signal
     prepare "sig$signal"
-    (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err") &
+    # The log goes to err through tee, which goes on writing it after the
+    # reader of its copy has seen the line the signal waits for.
+    mkfifo "$work/err.pipe" "$work/log.pipe"
+    (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err.pipe") &
     pid=$!
-    for _ in $(seq 1 600); do
-      grep -q "DEVICE BOOT: PWIO BEGIN" "$work/err" 2>/dev/null && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+    tee -p "$work/err" <"$work/err.pipe" >"$work/log.pipe" &
+    tee_pid=$!
+    grep -q -m1 -F "DEVICE BOOT: PWIO BEGIN" <"$work/log.pipe"
     kill "-$signal" "$pid"
     wait "$pid"; rc=$?
+    wait "$tee_pid"
     [ "$rc" -eq 0 ] || fail "SIG$signal: exit $rc"
     in_order "quitting" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   done
