@@ -13,6 +13,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "media-camera.h"
+#include "network-entry.h"
 #include "ovm-serv.h"
 #include "play-pads.h"
 #include "tl2d-texture-managers.h"
@@ -120,7 +121,7 @@ void ApplyChildChangeHooks(int32_t next) {
   if (next == kTitleDemoFlowId) SetNetworkInfoState(kNetworkInfoAttract);
   if (next == kCardEntrySceneId) {
     SetNetworkInfoState(kNetworkInfoSession);
-    ClearEMoneyDeclined();
+    SetOvcoinDeclined(0);
   }
 }
 

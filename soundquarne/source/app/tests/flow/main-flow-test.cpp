@@ -11,6 +11,7 @@
 #include "flow/flow-fixture.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
+#include "network-entry.h"
 #include "device-input.h"
 #include "play-pads.h"
 #include "ui-error-status.h"
@@ -213,10 +214,10 @@ TEST_F(MainFlowTest, HookValuesAtEveryChange) {
 }
 
 TEST_F(MainFlowTest, CardEntryClearsTheEMoneyDeclinedFlag) {
-  app_flow::SetEMoneyDeclined(true);
+  SetOvcoinDeclined(1);
   for (const Queued &queued : ToCardEntry(0)) Queue(queued.id, queued.step);
   StartMainFlow(60);
-  EXPECT_FALSE(app_flow::IsEMoneyDeclined());
+  EXPECT_EQ(IsOvcoinDeclined(), 0);
 }
 
 TEST_F(MainFlowTest, ResetBetweenPlayersAfterGameOver) {
