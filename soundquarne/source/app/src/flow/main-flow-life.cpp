@@ -20,7 +20,7 @@
 #include "ui-credit-footer.h"
 #include "ui-menu-frame.h"
 #include "ui-network-info.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-event.h"
 #include "ui-serial-number.h"
 #include "ui-shop-closing.h"
 

@@ -155,7 +155,7 @@ TEST_P(MainFlowRunTest, ChoicesRowByRow) {
   for (const Queued &queued : c.scenes) Queue(queued.id, queued.step);
   StartMainFlow(200);
   EXPECT_EQ(Choices(kMainFlowId), c.choices);
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), c.events);
+  EXPECT_EQ(network_testing::TakePcbEvents(), c.events);
   EXPECT_FALSE(testModeRequested);
 }
 
@@ -254,7 +254,7 @@ TEST_F(MainFlowTest, BootTestRequestTakesTheDevicesInAndOut) {
   RunFrames(40);
   EXPECT_FALSE(IsMainFlowInTestMode());
   EXPECT_FALSE(GetCardPrinterDevice()->IsTestMode());
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), std::vector<int32_t>({2, 1}));
+  EXPECT_EQ(network_testing::TakePcbEvents(), std::vector<int32_t>({2, 1}));
 }
 
 // A record without a factory: one warning, and the attract loop instead.
