@@ -1,6 +1,7 @@
 // The screen pieces of the log-in: the frame with the shared countdown,
-// the card-waiting screen, the card-inquiry message, the error and
-// warning windows. Each is built once a log-in inside the
+// the card-waiting screen, the card-inquiry message, the two PIN
+// panels, the error and warning windows, the yes/no confirmations and the
+// registration guides. Each is built once a log-in inside the
 // card-entry work and driven by the sub-scenes through its commands and
 // queries. Main thread only.
 #ifndef ENTRY_COMPONENTS_H
@@ -11,6 +12,7 @@
 #include "entry-component.h"
 #include "entry-placeholder-text.h"
 #include "tl2d-ixa-texture.h"
+#include "ui-ul-composition.h"
 
 class MenuFrame;
 class CMenuBG2;
@@ -126,6 +128,69 @@ class CCardEntryCardInquire : public CEntryComponent<CCardEntryCardInquire> {
   int32_t shownKind_ = 2;
 };
 
+// The PIN keypad of the log-in (one row of marks) and of a new card's PIN
+// (the new PIN and its confirmation): a mark lit for each digit typed, a
+// cursor on the next, the step's title, the card's code with its middle
+// masked until FX-L, and the card pass's share URL. The digits themselves
+// are never shown.
+class CCardEntryPasswordPanel : public CEntryComponent<CCardEntryPasswordPanel> {
+ public:
+  static constexpr int32_t kMainLayer = 1;
+  static constexpr bool kRestartOnClose = true;
+  // What tells the two panels apart.
+  struct Shape {
+    const char *drawMessage, *panelMovie, *keypadClip, *keypadMovie, *titleClip;
+    const char *const *titles;
+    int32_t titleCount, marks, firstShownTitle;
+    // The registration panel: its opening restarts the panel layer, every
+    // mark gets the new-PIN texture, and a title not found is tried again.
+    bool registration;
+  };
+  explicit CCardEntryPasswordPanel(const Shape &shape) : shape_(shape), shownTitleKind_(shape.firstShownTitle) {}
+  ~CCardEntryPasswordPanel() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+
+  void Open();
+  void SetDigitCount(int32_t count) { digitCount_ = count; }
+  void SetRowOffset(int32_t offset) { rowOffset_ = offset; }
+  // Answers the previous kind.
+  int32_t SetTitleKind(int32_t kind);
+  int32_t GetTitleKind() const { return titleKind_; }
+  bool IsCodeMasked() const { return maskCode_; }
+  TL2D::CLayerBase *GetKeypadLayer() const { return keypad_.GetLayer(); }
+  const PlaceholderText &GetShareUrl() const { return shareUrl_; }
+
+ private:
+  friend class CEntryComponent<CCardEntryPasswordPanel>;
+  void StartOpening();
+  void DrawTitle(TL2D::CLayerBase *keypad);
+  void DrawMarks(TL2D::CLayerBase *keypad);
+
+  const Shape &shape_;
+  CULComposition keypad_;
+  PlaceholderText shareUrl_;
+  int32_t titleKind_ = 0;
+  int32_t shownTitleKind_;
+  int32_t digitCount_ = 0;
+  int32_t rowOffset_ = 0;
+  bool maskCode_ = true;
+};
+
+extern const CCardEntryPasswordPanel::Shape kAuthPasswordShape, kRegistPasswordShape;
+
+class CCardEntryAuthPassword : public CCardEntryPasswordPanel {
+ public:
+  CCardEntryAuthPassword() : CCardEntryPasswordPanel(kAuthPasswordShape) {}
+};
+
+class CCardEntryRegistPassword : public CCardEntryPasswordPanel {
+ public:
+  CCardEntryRegistPassword() : CCardEntryPasswordPanel(kRegistPasswordShape) {}
+};
+
 // The attention window with one error picture the caller names.
 class CCardEntryError : public CEntryComponent<CCardEntryError> {
  public:
@@ -168,6 +233,97 @@ class CCardEntryWarning : public CEntryComponent<CCardEntryWarning> {
   void FinishOpening();
 
   PlaceholderText text_;
+};
+
+// A yes/no panel: the terms of a new registration (the agreement) and a
+// data take-over. A choice is 0 none, 1 yes, 2 no; the panel closes by
+// itself once the decision's animation has played.
+class CCardEntryAgreement : public CEntryComponent<CCardEntryAgreement> {
+ public:
+  static constexpr int32_t kMainLayer = 1;
+  static constexpr bool kRestartOnClose = false;
+  explicit CCardEntryAgreement(const char *panelMovie = "entry_04",
+                               const char *drawMessage = "CCardEntryAgreement::Draw")
+      : panelMovie_(panelMovie), drawMessage_(drawMessage) {}
+  ~CCardEntryAgreement() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override { layers_.Release(); }
+  void Draw() override;
+
+  void SetChoice(int32_t choice);
+  int32_t GetChoice() const { return choice_; }
+  void Open(int32_t choice = 0);
+  void Decide() { state_.SetNextState(&CCardEntryAgreement::StateDecision); }
+  bool IsDeciding() const { return state_.IsState(&CCardEntryAgreement::StateDecision); }
+
+ private:
+  friend class CEntryComponent<CCardEntryAgreement>;
+  void StartOpening();
+  void StateDecision();
+
+  const char *panelMovie_;
+  const char *drawMessage_;
+  int32_t choice_ = 0;
+};
+
+// The data take-over's panel: an agreement with its own page and no
+// last-step marker.
+class CCardEntryDataInheritance : public CCardEntryAgreement {
+ public:
+  CCardEntryDataInheritance() : CCardEntryAgreement("entry_10", nullptr) {}
+};
+
+// The guide page for registering a new card, with the card's code masked
+// in the middle until FX-L.
+class CCardEntryNewRegistGuide : public CEntryComponent<CCardEntryNewRegistGuide> {
+ public:
+  static constexpr int32_t kMainLayer = 0;
+  static constexpr bool kRestartOnClose = false;
+  ~CCardEntryNewRegistGuide() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  bool IsCodeMasked() const { return maskCode_; }
+  TL2D::CLayerBase *GetCodeLayer() const { return codeBox_.GetLayer(); }
+
+ private:
+  CULComposition codeBox_;
+  bool maskCode_ = true;
+};
+
+// The guide for a card not yet tied to an online-service account: a page
+// with the whole card code and the share URL, then a yes/no page.
+class CCardEntryNotTiedOVPassGuide : public CEntryComponent<CCardEntryNotTiedOVPassGuide> {
+ public:
+  static constexpr int32_t kMainLayer = 0;
+  static constexpr bool kRestartOnClose = false;
+  ~CCardEntryNotTiedOVPassGuide() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+
+  void OpenChoice();
+  void SetChoice(int32_t choice);
+  int32_t GetChoice() const { return choice_; }
+  void Decide();
+  void Close() { state_.SetNextState(&CCardEntryNotTiedOVPassGuide::StateClosingPages); }
+  bool IsChoiceIdle() const { return state_.IsState(&CCardEntryNotTiedOVPassGuide::StateChoiceIdle); }
+  bool IsChoiceOutDone() const;
+  TL2D::CLayerBase *GetCodeLayer() const { return codeBox_.GetLayer(); }
+
+ private:
+  friend class CEntryComponent<CCardEntryNotTiedOVPassGuide>;
+  void StartOpening();
+  void StateChoiceOpening();
+  void StateChoiceIdle() {}
+  void StateDecision();
+  void StateClosingPages();
+
+  int32_t choice_ = 0;
+  PlaceholderText shareUrl_;
+  CULComposition codeBox_;
 };
 
 }  // namespace CardEntryComponent

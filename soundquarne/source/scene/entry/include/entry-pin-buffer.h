@@ -16,8 +16,12 @@ class PinInputBuffer {
   void Init() { Clear(); }
   void Clear();
   void Commit();
-  // One keypad key a frame, with its sound.
+  // The first keypad key pressed this frame (or, in the automatic input
+  // mode, a digit now and then) goes to Press.
   void Update();
+  // One key: 0..9 a digit, 10 the double-zero key, 12 none (no sound); a
+  // key that reaches the entry plays its sound even when it added nothing.
+  void Press(int32_t key);
 
   const char *GetDigits() const { return digits_; }
   int32_t GetLength() const { return length_; }

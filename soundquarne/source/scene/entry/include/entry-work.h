@@ -18,6 +18,10 @@ constexpr int32_t kEntryFramePriority = 30;
 constexpr int32_t kEntryComponentPriority = 45;
 constexpr int32_t kEntryFadePriority = 24;
 
+// The graphics packages a log-in loads, in load order.
+constexpr int32_t kCardEntryPackageCount = 45;
+extern const int32_t kCardEntryPackages[kCardEntryPackageCount];
+
 struct CardEntryCardInfo {
   int32_t registered, cardType, ovcoinState;
 };
@@ -48,8 +52,14 @@ class CCardEntryWork {
   CardEntryComponent::CCardEntryBG frame;
   CardEntryComponent::CCardEntryWaitCard waitCard;
   CardEntryComponent::CCardEntryCardInquire cardInquire;
+  CardEntryComponent::CCardEntryAuthPassword authPassword;
+  CardEntryComponent::CCardEntryRegistPassword registPassword;
+  CardEntryComponent::CCardEntryAgreement agreement;
+  CardEntryComponent::CCardEntryNewRegistGuide newRegistGuide;
   CardEntryComponent::CCardEntryWarning warning;
   CardEntryComponent::CCardEntryError error;
+  CardEntryComponent::CCardEntryNotTiedOVPassGuide notTiedGuide;
+  CardEntryComponent::CCardEntryDataInheritance dataInheritance;
 
   bool playerIdentified = false;
   bool newPlayer = false;

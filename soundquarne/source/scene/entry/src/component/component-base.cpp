@@ -1,6 +1,6 @@
 // What the card-entry components share beside their state template.
 #include "entry-component.h"
-#include "tlsound-ctrl.h"
+#include "ui-sound-output.h"
 
 namespace CardEntryComponent {
 
@@ -14,6 +14,6 @@ void PlayRootFrom(TL2D::CLayerBase *layer, const char *label) {
   if (layer != nullptr) layer->SetFrameLabel(label, true, true);
 }
 
-void PlaySystemSound(int32_t voice) { TLSoundLib2017::CtrlSound::Get().PlayVoice(kSystemBank, voice, false); }
+void PlaySystemSound(int32_t voice) { GetUiSoundOutput()->playVoice(kSystemBank, voice, false); }
 
 }  // namespace CardEntryComponent

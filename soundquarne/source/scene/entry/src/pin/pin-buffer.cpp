@@ -5,14 +5,14 @@
 
 #include "app-numbers.h"
 #include "device-input.h"
+#include "entry-component.h"
 #include "entry-pin-buffer.h"
-#include "tlsound-ctrl.h"
 
 namespace {
 
 constexpr int32_t kDoubleZeroKey = 10;
 constexpr int32_t kNoPinKey = 12;
-constexpr int kPinSoundBank = 3, kDigitSound = 4, kFullSound = 5;
+constexpr int32_t kDigitSound = 4, kFullSound = 5;
 
 int32_t g_autoFrames = 0;
 int32_t g_autoLimit = 10;
@@ -58,14 +58,18 @@ void PinInputBuffer::Update() {
     }
     ++g_autoFrames;
   }
-  if (key == kNoPinKey) return;
+  Press(key);
+}
+
+void PinInputBuffer::Press(int32_t key) {
+  if (!open_ || length_ >= kPinDigits || key == kNoPinKey) return;
   if (key == kDoubleZeroKey) {
     Append('0');
     Append('0');
   } else if (key >= 0 && key <= 9) {
     Append(static_cast<char>('0' + key));
   }
-  TLSoundLib2017::CtrlSound::Get().PlayVoice(kPinSoundBank, length_ == kPinDigits ? kFullSound : kDigitSound, false);
+  CardEntryComponent::PlaySystemSound(length_ == kPinDigits ? kFullSound : kDigitSound);
 }
 
 bool PinInputBuffer::IsAllSameDigit() const {

@@ -11,11 +11,12 @@
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 
+const int32_t kCardEntryPackages[kCardEntryPackageCount] = {
+    48,  49,  52,  53,  54, 55, 190, 212, 223, 77,  78,  75,  76,  94,  83,  85,  150, 151, 112, 113, 33,  118, 167,
+    168, 116, 250, 251, 66, 67, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
+
 namespace {
 
-const int32_t kEntryPackages[] = {48,  49,  52,  53,  54,  55,  190, 212, 223, 77,  78,  75,  76,  94,  83,
-                                  85,  150, 151, 112, 113, 33,  118, 167, 168, 116, 250, 251, 66,  67,  239,
-                                  240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
 const int32_t kTrimmedPackages[] = {48,  49,  52,  53,  54,  55,  77,  78,  75,  76,  94,  83,  150,
                                     112, 113, 33,  118, 250, 251, 66,  67,  239, 240, 241, 242, 243,
                                     244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
@@ -34,7 +35,7 @@ CCardEntryWork::CCardEntryWork() { fade.kind = kScreenFadeNone; }
 CCardEntryWork::~CCardEntryWork() { Term(); }
 
 bool CCardEntryWork::LoadResources() {
-  if (!GraphicUtility::LoadPackages(kEntryPackages, CountOf(kEntryPackages))) {
+  if (!GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount)) {
     ShowHddDataError();
     return false;
   }
@@ -54,9 +55,10 @@ void CCardEntryWork::AddComponent(CMenuComponentBase *component, int32_t priorit
 
 void CCardEntryWork::RegisterComponents() {
   AddComponent(&frame, kEntryFramePriority);
-  for (CMenuComponentBase *component :
-       std::initializer_list<CMenuComponentBase *>{&waitCard, &cardInquire, &warning, &error})
-    AddComponent(component, kEntryComponentPriority);
+  CMenuComponentBase *const others[] = {&waitCard,     &cardInquire,    &authPassword, &registPassword,
+                                        &agreement,    &newRegistGuide, &warning,      &error,
+                                        &notTiedGuide, &dataInheritance};
+  for (CMenuComponentBase *component : others) AddComponent(component, kEntryComponentPriority);
 }
 
 void CCardEntryWork::Update() {
