@@ -1,0 +1,146 @@
+// The entry's components drawn by the 2D engine on the graphics layer's GL
+// executor (headless, over Mesa) at the portrait screen's size, once open:
+// the frame's title and base, the error window and the PIN panel's lit
+// marks lie where the content's manifests place them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "component/component-fixture.h"
+#include "d3d9lite/host_device.h"
+#include "entry-components.h"
+#include "kzm-vfs.h"
+#include "picture-check.h"
+#include "support/entry-fixture.h"
+#include "tl2d-engine.h"
+#include "tl2d-render.h"
+#include "tl2d-texture-loader.h"
+#include "ui-default-font-set.h"
+
+namespace {
+
+using namespace CardEntryComponent;
+using picture_check::Check;
+using picture_check::Measure;
+
+constexpr uint32_t kBlack = 0xFF000000u;
+// Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
+constexpr int kKeypadX = 90, kKeypadY = 450;
+
+class EntryPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/entry-picture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+    mounted_ = true;
+    d3d9lite::DeviceConfig config;
+    config.executor = d3d9lite::ExecutorKind::Gl;
+    config.back_buffer_width = 1080;
+    config.back_buffer_height = 1920;
+    config.trace = [this](const std::string &line) { lastTrace_ = line; };
+    ASSERT_EQ(d3d9lite::CreateDevice(config, &device_), D3D_OK) << "no GL device: " << lastTrace_;
+    TL2D::InitializeAllocator();
+    TL2D::SetNearFar(1.0f, 1000.0f);
+    ASSERT_EQ(TL2D::SystemInitialize(device_), 1);
+    engine_ = true;
+    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
+    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
+    GraphicUtility::InitPackageLoader();
+    const int32_t frame[] = {entry_test::kMenuFramePackage};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
+    ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
+    std::string error;
+    for (const char *manifest : {"card-entry.xml", "menu-frame.xml"}) {
+      picture_check::Layout one;
+      ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
+      layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
+    }
+  }
+  void TearDown() override {
+    if (engine_) {
+      GraphicUtility::TermPackageLoader();
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseDefaultFontSet();
+      ClearGraphicPackageTable();
+      TL2D::SystemTerminate();
+      TL2D::TerminateAllocator();
+    }
+    if (device_) device_->Release();
+    if (mounted_) kzm_fs_umount("/data");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // The game's frame for the components: their update and draw, the
+  // engine's period, the render.
+  void Frames(const std::vector<CMenuComponentBase *> &components, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      for (CMenuComponentBase *component : components) {
+        component->Update();
+        component->Draw();
+      }
+      TL2D::Period(1.0f / 60.0f);
+      device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
+      device_->BeginScene();
+      TL2D::RenderAll();
+      device_->EndScene();
+    }
+  }
+  picture_check::Picture ReadBack() {
+    picture_check::Picture picture;
+    EXPECT_EQ(d3d9lite::ReadBackBuffer(device_, &picture.pixels), D3D_OK);
+    picture.width = 1080, picture.height = 1920;
+    return picture;
+  }
+  void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
+    picture_check::Options at;
+    at.origin_x = x, at.origin_y = y;
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
+      ADD_FAILURE() << failure;
+  }
+
+  std::string root_, lastTrace_;
+  bool mounted_ = false, engine_ = false;
+  IDirect3DDevice9 *device_ = nullptr;
+  picture_check::Layout layout_;
+};
+
+TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
+  CCardEntryBG frame;
+  CCardEntryError error;
+  CCardEntryAuthPassword pin;
+  ASSERT_TRUE(frame.Create(kEntryFramePriority));
+  ASSERT_TRUE(error.Create(kEntryComponentPriority));
+  ASSERT_TRUE(pin.Create(kEntryComponentPriority));
+  frame.Open();
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(frame.IsFrameOpened());
+  error.ShowSprite("error_01");
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(error.IsOpen());
+  picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"top_title_entry/entry_title", Measure::Mean, std::nullopt, 24},
+                   {"flame_base/entry_base", Measure::Mean, std::nullopt, 24},
+                   {"entry_attention/attention_frame", Measure::Coverage, kBlack, 8, 0.95, 1}});
+
+  error.Close();
+  pin.Open();
+  pin.SetDigitCount(3);
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(pin.IsOpen());
+  ASSERT_TRUE(error.IsClosed());
+  picture = ReadBack();
+  Expect(picture,
+         {{"entry_07_keyinput/up_key_01_usr/key_mark", Measure::Mean, std::nullopt, 24},
+          {"entry_07_keyinput/up_key_02_usr/key_mark", Measure::Mean, std::nullopt, 24},
+          {"entry_07_keyinput/up_key_03_usr/key_mark", Measure::Mean, std::nullopt, 24}},
+         kKeypadX, kKeypadY);
+  frame.Release();
+}
+
+}  // namespace
