@@ -15,6 +15,7 @@
 #include "app-state-func.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer-set.h"
+#include "tl2d-movie-clip.h"
 
 namespace CardEntryComponent {
 
@@ -27,6 +28,8 @@ bool IsRootPastLabel(const TL2D::CLayerBase *layer, const char *label);
 // The layer's root clip to the label, nested clips too, playing.
 void PlayRootFrom(TL2D::CLayerBase *layer, const char *label);
 void PlaySystemSound(int32_t voice);
+// The layer takes the clip's position, scale and colour.
+void PlaceLayerOnClip(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip);
 
 // Self names its main layer (kMainLayer) and whether closing restarts the
 // layers first (kRestartOnClose); it may hide StartOpening to set more.

@@ -11,10 +11,10 @@
 #include "component/component-fixture.h"
 #include "d3d9lite/host_device.h"
 #include "entry-components.h"
+#include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
 #include "support/entry-fixture.h"
-#include "tl2d-engine.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
@@ -29,28 +29,21 @@ constexpr uint32_t kBlack = 0xFF000000u;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
 
-class EntryPictureTest : public ::testing::Test {
+class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:
+  EntryPictureTest() : GlEngineTest(1080, 1920) {}
   void SetUp() override {
+    GlEngineTest::SetUp();
     char pattern[] = "/tmp/entry-picture-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
-    d3d9lite::DeviceConfig config;
-    config.executor = d3d9lite::ExecutorKind::Gl;
-    config.back_buffer_width = 1080;
-    config.back_buffer_height = 1920;
-    config.trace = [this](const std::string &line) { lastTrace_ = line; };
-    ASSERT_EQ(d3d9lite::CreateDevice(config, &device_), D3D_OK) << "no GL device: " << lastTrace_;
-    TL2D::InitializeAllocator();
-    TL2D::SetNearFar(1.0f, 1000.0f);
-    ASSERT_EQ(TL2D::SystemInitialize(device_), 1);
-    engine_ = true;
     const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
     GraphicUtility::InitPackageLoader();
+    loader_ = true;
     const int32_t frame[] = {entry_test::kMenuFramePackage};
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
@@ -62,18 +55,16 @@ class EntryPictureTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (engine_) {
+    if (loader_) {
       GraphicUtility::TermPackageLoader();
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
-      TL2D::SystemTerminate();
-      TL2D::TerminateAllocator();
     }
-    if (device_) device_->Release();
     if (mounted_) kzm_fs_umount("/data");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+    GlEngineTest::TearDown();
   }
 
   // The game's frame for the components: their update and draw, the
@@ -85,15 +76,15 @@ class EntryPictureTest : public ::testing::Test {
         component->Draw();
       }
       TL2D::Period(1.0f / 60.0f);
-      device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
-      device_->BeginScene();
+      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
+      device->BeginScene();
       TL2D::RenderAll();
-      device_->EndScene();
+      device->EndScene();
     }
   }
   picture_check::Picture ReadBack() {
     picture_check::Picture picture;
-    EXPECT_EQ(d3d9lite::ReadBackBuffer(device_, &picture.pixels), D3D_OK);
+    EXPECT_EQ(d3d9lite::ReadBackBuffer(device, &picture.pixels), D3D_OK);
     picture.width = 1080, picture.height = 1920;
     return picture;
   }
@@ -104,9 +95,8 @@ class EntryPictureTest : public ::testing::Test {
       ADD_FAILURE() << failure;
   }
 
-  std::string root_, lastTrace_;
-  bool mounted_ = false, engine_ = false;
-  IDirect3DDevice9 *device_ = nullptr;
+  std::string root_;
+  bool mounted_ = false, loader_ = false;
   picture_check::Layout layout_;
 };
 

@@ -16,4 +16,13 @@ void PlayRootFrom(TL2D::CLayerBase *layer, const char *label) {
 
 void PlaySystemSound(int32_t voice) { GetUiSoundOutput()->playVoice(kSystemBank, voice, false); }
 
+void PlaceLayerOnClip(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip) {
+  float x = 0, y = 0, alpha = 1, red = 1, green = 1, blue = 1;
+  clip->GetPosition(&x, &y);
+  clip->GetColor(&alpha, &red, &green, &blue);
+  layer->SetPosition(x, y);
+  layer->SetScale(clip->GetScaleX(), clip->GetScaleY());
+  layer->SetMultiplyColor(alpha, red, green, blue);
+}
+
 }  // namespace CardEntryComponent

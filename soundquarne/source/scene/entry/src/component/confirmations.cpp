@@ -31,12 +31,7 @@ void CCardEntryAgreement::Draw() {
   TL2D::CLayer *yesNo = layers_.GetLayer(kYesNoLayer);
   TL2D::CMovieClip *place = panel ? TL2D::CreateMovieClip(panel, "confirmation_usr") : nullptr;
   if (place == nullptr || yesNo == nullptr) return;
-  float x = 0, y = 0, alpha = 1, red = 1, green = 1, blue = 1;
-  place->GetPosition(&x, &y);
-  place->GetColor(&alpha, &red, &green, &blue);
-  yesNo->SetPosition(x, y);
-  yesNo->SetScale(place->GetScaleX(), place->GetScaleY());
-  yesNo->SetMultiplyColor(alpha, red, green, blue);
+  PlaceLayerOnClip(yesNo, place);
   place->SetVisible(false);
 }
 

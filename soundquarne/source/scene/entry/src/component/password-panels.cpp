@@ -119,12 +119,7 @@ void CCardEntryPasswordPanel::DrawMarks(TL2D::CLayerBase *keypad) {
     cursor->SetMultiplyColor(0.0f, 1.0f, 1.0f, 1.0f);
     return;
   }
-  float x = 0, y = 0, alpha = 1, red = 1, green = 1, blue = 1;
-  next->GetPosition(&x, &y);
-  next->GetColor(&alpha, &red, &green, &blue);
-  cursor->SetPosition(x, y);
-  cursor->SetScale(next->GetScaleX(), next->GetScaleY());
-  cursor->SetMultiplyColor(alpha, red, green, blue);
+  PlaceLayerOnClip(cursor, next);
   cursor->SetAlign(3, 3);
 }
 
