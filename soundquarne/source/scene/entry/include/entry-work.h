@@ -8,11 +8,13 @@
 #define ENTRY_WORK_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app-screen-fade.h"
 #include "entry-components.h"
 #include "entry-pin-buffer.h"
+#include "play-pads.h"
 
 constexpr int32_t kEntryFramePriority = 30;
 constexpr int32_t kEntryComponentPriority = 45;
@@ -71,6 +73,9 @@ class CCardEntryWork {
   bool commonLoaded = false;
   bool entryResult = false;
   bool crewStarted = false;
+  // The two knobs (0..127) and the buttons, from Setup to Term.
+  std::unique_ptr<cPadVol> knobLeft, knobRight;
+  std::unique_ptr<cPadButton> button;
   ScreenFade fade = {};
   CardEntryCardInfo cardInfo = {};
   int32_t chosenMode = 7;

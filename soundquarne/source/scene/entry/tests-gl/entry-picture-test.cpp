@@ -1,7 +1,8 @@
 // The entry's components drawn by the 2D engine on the graphics layer's GL
 // executor (headless, over Mesa) at the portrait screen's size, once open:
-// the frame's title and base, the error window and the PIN panel's lit
-// marks lie where the content's manifests place them.
+// the frame's title and base, the error window, the PIN panel's lit
+// marks and the inquiry message's text and stripes lie where the content's
+// manifests place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,8 @@ using picture_check::Measure;
 constexpr uint32_t kBlack = 0xFF000000u;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
+// Where the inquiry message attaches its text and its stripes.
+constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
 
 class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:
@@ -130,6 +133,25 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
           {"entry_07_keyinput/up_key_02_usr/key_mark", Measure::Mean, std::nullopt, 24},
           {"entry_07_keyinput/up_key_03_usr/key_mark", Measure::Mean, std::nullopt, 24}},
          kKeypadX, kKeypadY);
+
+  // The inquiry message: its first draw, hidden, attaches "text_02" to
+  // "entry02_usr", which shows once it opens;
+  // a new kind replaces it without replaying the opening; no festival is
+  // open, so the stripes are the pink ones.
+  CCardEntryCardInquire inquire;
+  ASSERT_TRUE(inquire.Create(kEntryComponentPriority));
+  pin.Close();
+  Frames({&frame, &pin, &inquire}, 1);
+  inquire.Open();
+  Frames({&frame, &pin, &inquire}, 60);
+  ASSERT_TRUE(inquire.IsOpen());
+  picture = ReadBack();
+  Expect(picture, {{"text_02/text_02_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  Expect(picture, {{"shima_pk/stripe_pink", Measure::Mean, std::nullopt, 24}}, kStripesX, kStripesY);
+  inquire.SetMessageKind(1);
+  Frames({&frame, &pin, &inquire}, 2);
+  EXPECT_TRUE(inquire.IsOpen());
+  Expect(ReadBack(), {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
   frame.Release();
 }
 

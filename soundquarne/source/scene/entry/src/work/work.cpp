@@ -21,6 +21,7 @@ const int32_t kTrimmedPackages[] = {48,  49,  52,  53,  54,  55,  77,  78,  75, 
                                     112, 113, 33,  118, 250, 251, 66,  67,  239, 240, 241, 242, 243,
                                     244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
 constexpr int32_t kEntryLampPattern = 13;
+constexpr int32_t kLeftKnob = 0, kRightKnob = 1, kKnobMin = 0, kKnobMax = 127, kKnobScale = 2;
 constexpr int kCrewVoiceBank = 3, kCrewVoiceA = 96, kCrewVoiceB = 97;
 
 template <size_t N>
@@ -46,6 +47,9 @@ bool CCardEntryWork::Setup() {
   if (!LoadResources()) return false;
   RegisterComponents();
   ScreenFade_Init(&fade, kEntryFadePriority);
+  knobLeft = std::make_unique<cPadVol>(kLeftKnob, kKnobMin, kKnobMax, kKnobScale, false);
+  knobRight = std::make_unique<cPadVol>(kRightKnob, kKnobMin, kKnobMax, kKnobScale, false);
+  button = std::make_unique<cPadButton>();
   return true;
 }
 
@@ -86,6 +90,9 @@ bool CCardEntryWork::TrimComponents() {
 void CCardEntryWork::Term() {
   for (CMenuComponentBase *component : components_) component->Release();
   components_.clear();
+  button.reset();
+  knobLeft.reset();
+  knobRight.reset();
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
   sound.StopVoice(kCrewVoiceBank, kCrewVoiceA);
   sound.StopVoice(kCrewVoiceBank, kCrewVoiceB);
