@@ -12,8 +12,8 @@
 #include "board-sim-client.h"
 #include "device-mirtintr.h"
 #include "kzm-test-core.h"
-#include "kzm-thread.h"
 #include "partner-service.h"
+#include "support/board-link.h"
 
 namespace {
 
@@ -186,18 +186,7 @@ TEST(PartnerServiceBoard, RepliesArriveThroughTheDevice) {
   static MirtINTRDevice *device = nullptr;
   MirtINTRDevice linked;
   device = &linked;
-  ASSERT_TRUE(linked.Init());
-  ASSERT_EQ(linked.StartLink(), 0);
-  int result = -1;
-  for (int pass = 0; pass < 6000 && result == -1; ++pass) {
-    result = linked.PollLink();
-    if (result == -1) kzm_thread_delay(16);
-  }
-  ASSERT_EQ(result, 0) << "the simulated board did not link";
-  ASSERT_TRUE(mirt_test::WaitFor([] {
-    device->Update();
-    return device->IsServerConnected();
-  }));
+  ASSERT_TRUE(partner_test::LinkBoard(&linked)) << "the simulated board did not link";
   static const PartnerPayoutChannel kDevice = {
       [](const uint8_t *request, int length) { return device->SendPayoutRequest(request, length); },
       [](int64_t id) {
