@@ -15,6 +15,7 @@
 #include "media-camera.h"
 #include "network-entry.h"
 #include "ovm-serv.h"
+#include "partner-service.h"
 #include "play-pads.h"
 #include "tl2d-texture-managers.h"
 #include "ui-credit-footer.h"
@@ -82,6 +83,7 @@ namespace app_flow {
 void StartMainFlowServices(CDispatcher *dispatcher) {
   OvmServ::Init();
   CreateIODevices();
+  PartnerService_Start();
   if (dispatcher) StartOverlays(dispatcher);
   StartGameData();
   GetShopClosingWatch()->Activate();
@@ -102,6 +104,7 @@ void StopMainFlowServices(CDispatcher *dispatcher) {
     StopSerialNumberDisplay(dispatcher);
   }
   DestroyAllGameData();
+  PartnerService_Stop();
   OvmServ::Shutdown();
 }
 
