@@ -11,6 +11,7 @@
 
 #include "entry-component.h"
 #include "entry-placeholder-text.h"
+#include "entry-qr-code.h"
 #include "tl2d-ixa-texture.h"
 #include "ui-ul-composition.h"
 
@@ -19,9 +20,6 @@ class CMenuBG2;
 
 namespace CardEntryComponent {
 
-constexpr int32_t kQrUrlBytes = 134;
-constexpr int32_t kQrImagePixels = 246;
-constexpr int32_t kQrModulePixels = 6;
 constexpr int32_t kEventModeSeconds = 99;
 
 // The frame around every entry screen and the front of the shared menu

@@ -2,13 +2,10 @@
 // partner board publishes later shows from the next log-in. A URL longer
 // than the device's 134-byte copy is refused rather than shown cut, since
 // a cut URL encodes a wrong address; the plain prompt shows instead.
-#include <cstring>
-
 #include "device-mirtintr.h"
 #include "device-table.h"
 #include "entry-components.h"
 #include "kzm-log.h"
-#include "tl2d-qr-texture.h"
 #include "ui-network-info.h"
 
 namespace CardEntryComponent {
@@ -37,7 +34,7 @@ bool CCardEntryWaitCard::ReadQrUrl(char *url, int *length) const {
   MirtINTRDevice *device = GetMirtINTRDevice();
   if (device == nullptr || !device->GetQRCodeUrl(url, length)) return false;
   int reported = device->GetReportedQRCodeLength();
-  if (reported > kQrUrlBytes) {
+  if (!IsQrUrlShown(reported)) {
     log_warning(kWaitCardModule, "QR URL of %d bytes refused: at most %d fit", reported, kQrUrlBytes);
     return false;
   }
@@ -45,16 +42,7 @@ bool CCardEntryWaitCard::ReadQrUrl(char *url, int *length) const {
 }
 
 void CCardEntryWaitCard::ShowQr(const char *url, int length) {
-  if (qrTexture_) {
-    QrTextureParams params = {};
-    params.texture = qrTexture_->GetTexture();
-    params.width = params.height = kQrImagePixels;
-    params.scale = kQrModulePixels;
-    params.length = length < kQrTextureTextSize ? length : kQrTextureTextSize;
-    std::memcpy(params.text, url, static_cast<size_t>(params.length));
-    if (length > kQrTextureTextSize) params.length = length;
-    QRTex::CreateQRCodeTexture(&params);
-  }
+  if (qrTexture_) DrawEntryQrCode(qrTexture_->GetTexture(), url, length);
   TL2D::CLayer *waiting = layers_.GetLayer(kWaitingLayer);
   if (waiting == nullptr || !qrTexture_) return;
   TL2D::BitmapInfo info = {};
