@@ -30,5 +30,5 @@ int32_t GetPriceByPaymentType(int32_t kind) {
   if (kind == kCreditKindPlay && IsFreeCreditPlay()) return 0;
   wbq_credit_options options;
   if (wbq_credit_get_option_blocking(&options) != 0) return kPriceUnknown;
-  return has_option_price(kind) ? options.bytes[kind] : kPriceUnknown;
+  return has_option_price(kind) ? static_cast<int32_t>(options.bytes[kind]) : static_cast<int32_t>(kPriceUnknown);
 }
