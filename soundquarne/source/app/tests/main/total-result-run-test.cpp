@@ -35,11 +35,11 @@ constexpr int kFrameLimit = 6000;
 const char kIntroPicture[] = "total-intro.png";
 constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
 
-// One credit: the card entry leaves play mode 0, the play returns at once,
+// One credit: the card entry's mode select leaves play mode 0, the play returns at once,
 // the track result's stub leaves a stage that ends the credit.
 const std::vector<GameConfig::StubSceneRow> kOneCredit = {
-    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
-    {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
+    {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
 
 // The track result a stub: only the total result is the real scene here.
 std::vector<CProcessTable> TableWithStubTrackResult() {
