@@ -41,9 +41,12 @@ class LoopbackServer {
 
   // Binds (the socket listens from here on) and serves; the routes are set
   // before.
+  // Start returns once the server runs: a stop before that would be lost,
+  // and the serving thread would never end.
   void Start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (port_ > 0 && !server_->is_running()) std::this_thread::yield();
   }
   void Stop() {
     if (!thread_.joinable()) return;
@@ -64,7 +67,10 @@ class LoopbackServer {
   int port_ = 0;
 };
 
-// A port of 127.0.0.1 that nothing listens on: bound once, then let go.
+// A port of 127.0.0.1 that nothing listens on. The socket stays bound
+// without listening until the program ends: a port let go could be taken
+// by another test's server before the connection is tried, and a client
+// that reached such a server would wait on it.
 inline int ClosedPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -73,7 +79,6 @@ inline int ClosedPort() {
   bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
   socklen_t length = sizeof address;
   getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
   return ntohs(address.sin_port);
 }
 
