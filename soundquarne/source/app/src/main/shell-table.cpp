@@ -6,6 +6,7 @@
 #include "app-flow.h"
 #include "play-scene.h"
 #include "result-scene.h"
+#include "scene-attract.h"
 #include "scene-movie.h"
 #include "devtest-scenes.h"
 #include "stub-scene.h"
@@ -18,6 +19,11 @@
 namespace {
 
 const int32_t kNoIds[] = {kProcessTableEnd};
+// The graphics packages a scene's record preloads.
+const int32_t kTitlePreloads[] = {26, 27, 28, 7, kProcessTableEnd};
+const int32_t kWarningPreloads[] = {29, 30, kProcessTableEnd};
+const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
+const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -32,19 +38,20 @@ const CProcessTable kShellTable[] = {
     {kTestModeFlowId, kFlowProcessList, CreateTestModeFlow, "TESTMODE_FLOW", kNoIds, kNoIds},
     {kTitleDemoFlowId, kFlowProcessList, CreateTitleDemoFlow, "TITLEDEMO_FLOW", kNoIds, kNoIds},
     {kTotalResultFlowId, kFlowProcessList, CreateTotalResultFlow, "TOTALRESULT_FLOW", kNoIds, kNoIds},
-    StubRecord(7, "SHOPCLOSING"),
+    {kShopClosingSceneProcessId, kSceneList, CreateShopClosingScene, "SHOPCLOSING", kNoIds, kNoIds},
     StubRecord(8, "CAUTION"),
     StubRecord(9, "GAMEOVER"),
     StubRecord(11, "CONFIG_VERISON_CHECK"),
-    StubRecord(12, "TITLE_SCENE"),
-    StubRecord(13, "WARNING_SCENE"),
+    {kTitleSceneProcessId, kSceneList, CreateTitleScene, "TITLE_SCENE", kNoIds, kTitlePreloads},
+    {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(16, "T_RESULT_SCENE"),
     StubRecord(17, "MUSICSELECT"),
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
-    StubRecord(19, "DEMO_GAME"),
-    StubRecord(20, "DEMO_TUTORIAL"),
+    {kDemoGameSceneProcessId, kSceneList, CreateDemoGameScene, "DEMO_GAME", kNoIds, kDemoGamePreloads},
+    {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,
+     kDemoTutorialPreloads},
     StubRecord(21, "CARD_ENTRY_SCENE"),
     StubRecord(33, "CARD_OUT_SCENE"),
     StubRecord(34, "STATION_SCENE"),
