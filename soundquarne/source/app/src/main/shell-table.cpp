@@ -24,6 +24,7 @@ const int32_t kTitlePreloads[] = {26, 27, 28, 7, kProcessTableEnd};
 const int32_t kWarningPreloads[] = {29, 30, kProcessTableEnd};
 const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
 const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
+const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -57,7 +58,8 @@ const CProcessTable kShellTable[] = {
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),
-    StubRecord(37, "INFORMATION SCENE"),
+    {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
+     kInformationPreloads},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,

@@ -1,10 +1,11 @@
 // The attract loop's pure rules: the demo track choice and the title's
-// knob filter.
+// knob filter, the store information board.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "attract/demo-choice.h"
+#include "attract/information-board.h"
 #include "attract/title-knob-filter.h"
 
 namespace {
@@ -71,6 +72,45 @@ TEST(TitleKnobFilterTest, KnobOneSweptToTheBottomGivesTheFullFilter) {
   TitleKnobFilter filter;
   filter.Step(false, 0, true, 127);
   EXPECT_EQ(filter.Step(false, 0, true, 0), 127);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<InformationPage> TwoPages() {
+  return {{60, 2, 0, "second", "", ""}, {60, 1, 0, "first", "", ""}};
+}
+
+TEST(InformationBoardTest, NoPageIsFinishedAtOnce) {
+  InformationBoard board;
+  board.SetPages({});
+  EXPECT_TRUE(board.IsFinished());
+}
+
+TEST(InformationBoardTest, PagesGoInTheirOrderAndSlideOnAfterTheirTime) {
+  InformationBoard board;
+  board.SetPages(TwoPages());
+  EXPECT_EQ(board.Page(0).first, "first");
+  for (int frame = 0; frame < 60; ++frame) board.Update();
+  EXPECT_EQ(board.GetPage(), 0);
+  for (int frame = 0; frame < 40; ++frame) board.Update();
+  EXPECT_EQ(board.GetPage(), 1);
+  EXPECT_EQ(board.SlotPage(1), 1);
+  EXPECT_EQ(board.SlotOffset(1), 0);
+  EXPECT_FALSE(board.IsFinished());
+}
+
+TEST(InformationBoardTest, TheTotalTimeEndsTheBoardWhileTheKnobHoldsAPage) {
+  InformationBoard board;
+  board.SetPages(TwoPages());
+  int frames = 0;
+  while (!board.IsFinished() && frames < 1000) {
+    board.SetPage(0);  // the knob turned back every frame
+    board.Update();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2 * (60 + 31) + 1);
 }
 
 }  // namespace
