@@ -15,8 +15,8 @@ constexpr int32_t kLineFont = 5;
 constexpr int32_t kLineAlignment = 1;  // centred
 constexpr int32_t kLinePriority = 50;
 constexpr int32_t kPanelPriority = 51;
-constexpr int32_t kPanelEffect = (int32_t)0x80000000u;
 constexpr int32_t kCentreX = 540;
+constexpr int32_t kPanelY = 960;
 constexpr int32_t kLinePitch = 22;
 constexpr int32_t kLogoLine = 21;
 constexpr int32_t kLogoDrop = 15;
@@ -72,11 +72,7 @@ bool IsKitSongUnlocked() {
 
 
 void LicencePages::Build() {
-  panel_ = TL2D::CreateSprite(TL2D::GetSpritePools(), "licence", kPanelPriority);
-  if (panel_) {
-    panel_->SetEffectKind(kPanelEffect);
-    panel_->SetVisible(false);
-  }
+  panelVisible_ = false;
   entries_.clear();
   int32_t index = 0;
   for (const Notice &notice : kNotices) {
@@ -90,8 +86,7 @@ void LicencePages::Build() {
 }
 
 void LicencePages::Release() {
-  if (panel_) panel_->Release();
-  panel_ = nullptr;
+  panelVisible_ = false;
   entries_.clear();
 }
 
@@ -174,17 +169,25 @@ void LicencePages::ShowPage(int32_t page) {
 void LicencePages::SetVisible(bool visible) {
   for (int32_t i = 0; i < linesOnPage_; ++i) lines_[i].visible = visible;
   if (linesOnPage_ == 0) lines_[0].visible = false;
-  if (panel_) panel_->SetVisible(visible);
+  panelVisible_ = visible;
 }
 
 void LicencePages::Draw() const {
+  TL2D::SpritePools *pools = TL2D::GetSpritePools();
+  if (panelVisible_) {
+    if (TL2D::CSprite *panel = TL2D::DrawSprite(pools, "licence", kCentreX, kPanelY, 1.0f, kPanelPriority, 0)) {
+      int32_t width = 0, height = 0;
+      panel->GetSize(&width, &height);
+      panel->SetOrigin(width / 2, height / 2);
+    }
+  }
   for (const Line &line : lines_) {
     if (line.visible && !line.text.empty())
       PrintTextExPriority(kCentreX, line.y, {0, 0, 0, 1}, kLineFont, kLineAlignment, kLinePriority, "%s",
                           line.text.c_str());
   }
   if (currentPage_ != 0 || !lines_[kLogoLine].visible) return;
-  if (TL2D::CSprite *logo = TL2D::DrawSprite(TL2D::GetSpritePools(), "live2d", kCentreX,
+  if (TL2D::CSprite *logo = TL2D::DrawSprite(pools, "live2d", kCentreX,
                                              lines_[kLogoLine].y + kLogoDrop, 1.0f, kLinePriority, 0)) {
     int32_t width = 0, height = 0;
     logo->GetSize(&width, &height);

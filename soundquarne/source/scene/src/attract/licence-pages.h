@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace TL2D {
-class CSprite;
-}
-
 constexpr int32_t kLicenceAlways = 0x40000001;
 constexpr int32_t kLicencePageLines = 33;
 constexpr int32_t kLicenceLineObjects = 34;
@@ -57,7 +53,7 @@ class LicencePages {
   int32_t PageTop() const;
 
   Line lines_[kLicenceLineObjects];
-  TL2D::CSprite *panel_ = nullptr;
+  bool panelVisible_ = false;
   std::vector<LicenceEntry> entries_;
   int32_t pageCount_ = 0;
   int32_t linesOnPage_ = 0;

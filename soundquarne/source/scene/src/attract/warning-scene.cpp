@@ -42,7 +42,7 @@ constexpr int32_t kIdFrames = 1200;
 constexpr int32_t kRefreshAttaches = 10;
 constexpr int32_t kAnniversaryEnd = 1585699200;  // 2020-04-01 00:00:00 UTC
 constexpr int32_t kSpritePriority = 50;
-constexpr int32_t kLogoEffect = (int32_t)0x80000000u;
+constexpr int32_t kLogoX = 540, kLogoY = 960;
 constexpr int32_t kShopClosed = 3;
 enum Fade : int32_t { kFromBlack = 0, kToBlack = 1, kFromWhite = 3, kToWhite = 4, kFromRed = 6, kToRed = 7 };
 enum Refresh : int32_t { kRefreshHiscore = 0, kRefreshCommon = 1, kRefreshDone = 2 };
@@ -160,7 +160,12 @@ class CWarningScene : public CBaseScene {
   TL2D::CBoxFillPrim *idBackground_ = nullptr;
   TL2D::CBoxFillPrim *logoBackground_ = nullptr;
   int32_t idCountdown_ = 0;
-  TL2D::CSprite *logoSprite_ = nullptr;
+  // The logo shown, drawn each frame at the screen's centre; null: none.
+  const char *logoBitmap_ = nullptr;
+  TL2D::PackageSlot *logoPackage_ = nullptr;
+  void ShowLogo(const char *bitmap) { logoBitmap_ = bitmap; }
+  void HideLogo() { logoBitmap_ = nullptr; }
+  void DrawLogo() const;
   LicencePages pages_;
 };
 
@@ -178,11 +183,8 @@ bool CWarningScene::OnAttach() {
     ShowAttractDataError();
     return false;
   }
-  logoSprite_ = TL2D::CreateSprite(TL2D::GetSpritePools(), "warning", kSpritePriority);
-  if (logoSprite_) {
-    logoSprite_->SetEffectKind(kLogoEffect);
-    logoSprite_->SetVisible(false);
-  }
+  HideLogo();
+  logoPackage_ = nullptr;
   WarningSound().StopAll();
   ApplyAttractSoundSettings();
   StartRefresh();
@@ -271,10 +273,7 @@ bool CWarningScene::StartFade(int32_t kind) {
 void CWarningScene::RunLogo(const Logo &logo) {
   switch (states_.GetStep()) {
     case 0:
-      if (FirstFrame() && logoSprite_) {
-        if (logo.bitmap) logoSprite_->SetBitmap(logo.bitmap);
-        logoSprite_->SetVisible(true);
-      }
+      if (FirstFrame()) ShowLogo(logo.bitmap);
       if (StartFade(logo.fadeIn)) NextStep(1);
       break;
     case 1:
@@ -282,7 +281,8 @@ void CWarningScene::RunLogo(const Logo &logo) {
       break;
     default:
       if (!StartFade(kToWhite)) break;
-      if (logoSprite_) logoSprite_->SetVisible(false);
+      HideLogo();
+      logoPackage_ = nullptr;
       SetLamps(1);
       states_.SetNextState(logo.next);
       break;
@@ -314,10 +314,8 @@ void CWarningScene::StateFuncMakerLogo() {
     case 2:
       if (FirstFrame()) {
         logoBackground_->Clear();
-        if (logoSprite_) {
-          logoSprite_->SetBitmap(IsAnniversaryLogo() ? "dorvel_red50" : "dorvel_red");
-          logoSprite_->SetVisible(true);
-        }
+        logoBackground_->Update();
+        ShowLogo(IsAnniversaryLogo() ? "dorvel_red50" : "dorvel_red");
         if (CShutter::GetInstance()->GetState() == kShutterOpen) WarningSound().PlayVoice(1, 0, false);
       }
       if (StartFade(kFromRed)) NextStep(3);
@@ -327,7 +325,7 @@ void CWarningScene::StateFuncMakerLogo() {
       break;
     case 4:
       if (!StartFade(kToRed)) break;
-      if (logoSprite_) logoSprite_->SetVisible(false);
+      HideLogo();
       SetLamps(1);
       g_firstLogoPending = false;
       NextStep(5);
@@ -343,11 +341,9 @@ void CWarningScene::StateFuncPartnerLogo() {
 }
 
 void CWarningScene::StateFuncServiceLogo() {
-  if (IsSoftRegionC() && FirstFrame() && states_.GetStep() == 0 && logoSprite_) {
-    if (TL2D::PackageSlot *slot = FindLoadedGraphicPackage(30))
-      logoSprite_->SetBitmapFromPackage(slot, "orv-u");
-  }
-  RunLogo({IsSoftRegionC() ? nullptr : "orv-u", kFromWhite, &CWarningScene::StateFuncSeriesLogo});
+  // Region C has a service logo of its own, in package 30.
+  if (IsSoftRegionC() && FirstFrame() && states_.GetStep() == 0) logoPackage_ = FindLoadedGraphicPackage(30);
+  RunLogo({"orv-u", kFromWhite, &CWarningScene::StateFuncSeriesLogo});
 }
 
 void CWarningScene::StateFuncSeriesLogo() {
@@ -390,8 +386,22 @@ void CWarningScene::StateFuncLicencePages() {
   }
 }
 
+void CWarningScene::DrawLogo() const {
+  if (!logoBitmap_) return;
+  TL2D::SpritePools *pools = TL2D::GetSpritePools();
+  TL2D::CSprite *logo =
+      logoPackage_ ? TL2D::DrawSpriteFromPackage(pools, logoPackage_, logoBitmap_, kLogoX, kLogoY, 1.0f,
+                                                 kSpritePriority, 0)
+                   : TL2D::DrawSprite(pools, logoBitmap_, kLogoX, kLogoY, 1.0f, kSpritePriority, 0);
+  if (!logo) return;
+  int32_t width = 0, height = 0;
+  logo->GetSize(&width, &height);
+  logo->SetOrigin(width / 2, height / 2);
+}
+
 void CWarningScene::OnRender() {
   CBaseScene::OnRender();
+  DrawLogo();
   if (idCountdown_ > 0) DrawIdTexts();
   if (states_.IsState(&CWarningScene::StateFuncLicencePages)) pages_.Draw();
 }
@@ -410,8 +420,7 @@ void CWarningScene::OnDetach() {
   if (common && common->IsLoaded() && common->IsLoadValid()) DeleteInstallLeftovers();
   DestroyBox(idBackground_);
   DestroyBox(logoBackground_);
-  if (logoSprite_) logoSprite_->Release();
-  logoSprite_ = nullptr;
+  HideLogo();
   pages_.Release();
   CBaseScene::OnDetach(false);
   CrashLogPrintf("CWarningScene::OnDetach");
