@@ -153,9 +153,10 @@ case_window_play() {
     fail "the window's play shows no lanes"
 }
 
-# The attract loop's own scenes, the game server silent: the warning
-# (whose crash report cannot be sent and so stays for the next start-up),
-# the title, and a coin with START there reaching card entry.
+# The attract loop's own scenes, the game server silent: the warning with
+# a logo and the licence page (whose crash report cannot be sent and so
+# stays for the next start-up), the title with its logo and prompt, and a
+# coin with START there reaching card entry.
 case_attract() {
   case=attract
   prepare attract
@@ -163,8 +164,12 @@ case_attract() {
   scripted_game_config
   mkdir -p "$work/debug/dump"
   printf 'a\nb\nc\n' >"$work/debug/dump/exception.txt"
-  coin_and_start >"$work/keys.txt"
-  run --frames 2400 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+  {
+    echo "1700 coin"
+    for at in 1900 2000 2100; do printf '%d button 3 down\n%d button 3 up\n' $at $((at + 1)); done
+  } >"$work/keys.txt"
+  run --frames 2300 --game-config "$work/game.xml" --input "$work/keys.txt" \
+    --png-at 900:logo.png --png-at 1600:licence.png --png-at 1850:title.png; rc=$?
   [ "$rc" -eq 0 ] || fail "attract run exited $rc"
   in_order "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
     "Flow: 4: 13 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 12" "CTitleSceneQuarne::OnAttach 0" \
@@ -172,6 +177,11 @@ case_attract() {
     "Flow: 2: 4 returned 2147483647 -> 21" "I:App: shutdown: exit 0"
   [ "$(cat "$work/debug/dump/exception.txt" 2>/dev/null)" = "$(printf 'a\nb\nc\n')" ] ||
     fail "the crash report unsent was not kept"
+  # The logos and the licence panel at the screen's centre; the title logo
+  # and the coin prompt where package 26 puts them.
+  "$region_check" "$work/logo.png" 60,720,960,480=lit 0,0,1080,600=dark || fail "the logo"
+  "$region_check" "$work/licence.png" 60,520,960,880=lit || fail "the licence page"
+  "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
 }
 
 case_short() {

@@ -36,7 +36,7 @@ void InformationBoard::SetPages(std::vector<InformationPage> pages) {
 
 void InformationBoard::SetPage(int32_t page) {
   if (page < GetCount()) {
-    target_ = page;
+    target_ = std::max(page, 0);
     framesOnPage_ = 0;
   } else {
     finished_ = true;

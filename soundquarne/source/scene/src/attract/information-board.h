@@ -26,6 +26,7 @@ class InformationBoard {
  public:
   // The pages sorted by order.
   void SetPages(std::vector<InformationPage> pages);
+  // A page before the first is the first; one past the last ends the board.
   void SetPage(int32_t page);
   int32_t GetPage() const { return (int32_t)(position_ + 0.5f); }
   int32_t GetCount() const { return (int32_t)pages_.size(); }
