@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "MirtINTR.h"
-#include "app-debug-config.h"
 #include "app-debug-trace.h"
 #include "app-scene.h"
 #include "app-shutter.h"
