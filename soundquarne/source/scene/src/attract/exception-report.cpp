@@ -1,8 +1,8 @@
 // The crash reports' upload: read the report, send it as an Exception
 // request, and once the server has it delete the file (a dated copy stays
 // on developer cabinets). A report the request could not carry whole (the
-// size notice went instead) is kept under the dated copy's name, so the
-// crash text is never lost; three failed sends leave the file for the
+// size notice went instead, or a NUL byte cut the text) is kept under the
+// dated copy's name, so the crash text is never lost; three failed sends leave the file for the
 // next start-up.
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +99,9 @@ void ReportUpload::Read() {
     if (got > 0) {
       read.resize(got);
       text_ = AsOneLine(read);
-      whole_ = true;
+      // The request carries text up to a NUL byte; what follows stays in
+      // the kept copy.
+      whole_ = read.find('\0') == std::string::npos;
       state_ = kSend;
     }
   }

@@ -115,6 +115,16 @@ TEST_F(ExceptionReportTest, AnOversizedReportIsKeptUnderTheDatedNameOnceTheNotic
   EXPECT_EQ(fs::file_size("debug/dump/" + copies[0]), 6000u);
 }
 
+TEST_F(ExceptionReportTest, AReportCutByANulByteIsKeptUnderTheDatedName) {
+  Write(std::string("J\0tail\n", 7));
+  Run();
+  ASSERT_EQ(g_recorder.sent.size(), 1u);
+  EXPECT_EQ(g_recorder.sent[0], "J");
+  std::vector<std::string> copies = DatedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(fs::file_size("debug/dump/" + copies[0]), 7u);
+}
+
 TEST_F(ExceptionReportTest, AFullQueueKeepsTheFile) {
   g_recorder.queueFull = true;
   Write("crash\n");
