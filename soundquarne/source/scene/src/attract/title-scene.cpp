@@ -5,6 +5,7 @@
 // over the title music.
 #include <climits>
 
+#include "app-debug-config.h"
 #include "app-scene.h"
 #include "app-shutter.h"
 #include "app-state-func.h"
@@ -21,6 +22,7 @@
 #include "tlsound-ctrl.h"
 #include "ui-coin-blocker.h"
 #include "ui-network-info.h"
+#include "ui-print.h"
 #include "ui-shop-closing.h"
 #include "wbq.h"
 
@@ -46,6 +48,7 @@ class CTitleSceneQuarne : public CBaseScene {
   void OnDetach() override;
   void OnMove(bool returned, intptr_t data) override;
   void MoveIn() override { StartMain(); }
+  void OnRender() override;
 
  private:
   void StateFuncTitleIn();
@@ -180,6 +183,18 @@ void CTitleSceneQuarne::StateFuncTimeout() {
   if (shutter->GetState() != kShutterClosed) return;
   ResetDeviceOutputs();
   Return(0);
+}
+
+// The credit library's software information at the top-left corner, red
+// on a developer cabinet.
+void CTitleSceneQuarne::OnRender() {
+  CBaseScene::OnRender();
+  char info[22] = {};
+  wbq_soft_info_get(1, info, sizeof info);
+  info[sizeof info - 1] = '\0';
+  bool developer = GetDebugConfig().debug_mask != kDebugMaskWithoutConfig;
+  PrintColor colour = developer ? PrintColor{1, 0, 0, 1} : PrintColor{1, 1, 1, 1};
+  PrintTextExPriority(10, 10, colour, 1, 0, 30, "%s", info);
 }
 
 void CTitleSceneQuarne::OnDetach() {
