@@ -4,10 +4,12 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-attract.h"
 #include "scene-movie.h"
+#include "total-result-scene.h"
 #include "devtest-scenes.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
@@ -47,13 +49,24 @@ const CProcessTable kShellTable[] = {
     {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
-    StubRecord(16, "T_RESULT_SCENE"),
+    {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(17, "MUSICSELECT"),
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     {kDemoGameSceneProcessId, kSceneList, CreateDemoGameScene, "DEMO_GAME", kNoIds, kDemoGamePreloads},
     {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,
      kDemoTutorialPreloads},
-    StubRecord(21, "CARD_ENTRY_SCENE"),
+    {kCardEntrySceneProcessId, kSceneList, CreateCardEntryScene, "CARD_ENTRY_SCENE", kNoIds, kNoIds},
+    StubRecord(kCardEntryJoinId, "CARD_ENTRY_JOIN_SCENE"),
+    StubRecord(kCardEntryNewOvPassId, "CARD_ENTRY_NEWOVPASS_SCENE"),
+    StubRecord(kCardEntryRegistId, "CARD_ENTRY_REGIST_SCENE"),
+    StubRecord(kCardEntryAuthId, "CARD_ENTRY_AUTH_SCENE"),
+    StubRecord(kCardEntryCheckinId, "CARD_ENTRY_CHECKIN_SCENE"),
+    StubRecord(kCardEntryInformationId, "CARD_ENTRY_INFORMATION_SCENE"),
+    StubRecord(kCardEntryModeSelectId, "CARD_ENTRY_MODE_SELECT_SCENE"),
+    StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
+    StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
+    StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
+    StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
     StubRecord(33, "CARD_OUT_SCENE"),
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
@@ -64,6 +77,7 @@ const CProcessTable kShellTable[] = {
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
+    StubRecord(kMyRoomSceneId, "MYROOM_SCENE"),
     {42, kSceneList, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},
     {43, kSceneList, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds},
     {44, kSceneList, CreateIOTestMenuScene, "IO_TEST_MENU", kNoIds, kNoIds},
