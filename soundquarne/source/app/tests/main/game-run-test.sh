@@ -53,7 +53,7 @@ case_flow() {
   case=flow
   prepare flow
   play_data
-  scripted_game_config
+  attract_loop=real scripted_game_config
   coin_and_start >"$work/keys.txt"
   printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
     >>"$work/keys.txt"
@@ -165,7 +165,7 @@ case_attract() {
   case=attract
   prepare attract
   play_data
-  scripted_game_config
+  attract_loop=real scripted_game_config
   mkdir -p "$work/debug/dump"
   printf 'a\nb\nc\n' >"$work/debug/dump/exception.txt"
   {
