@@ -89,7 +89,7 @@ class GraphicsPixelsTest : public GraphicsTest {
 TEST_F(GraphicsPixelsTest, ImagesReachTheirTexturesAsDrawn) {
   for (const layoutgen::Image &image : Manifest(29).images) ExpectAsDrawn("ver05/logo.ifs", image);
   for (const layoutgen::Image &image : Manifest(8).images) ExpectAsDrawn("ver05/cmn_sys.ifs", image);
-  ExpectAsDrawn("ver05/pkg_011.ifs", layoutgen::StubPackage("ver05/pkg_011.ifs", "11").images.at(0));
+  ExpectAsDrawn("ver05/pkg_000.ifs", layoutgen::StubPackage("ver05/pkg_000.ifs", "0").images.at(0));
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class CJRMADevice : public CIODeviceBase {
 
   int32_t GetCoinStock() const { return (int32_t)counter_[kInputCount]; }
   bool HasCoinStockChanged() const { return coin_stock_changed_; }
+  // A coin went in this frame.
+  bool IsCoinInserted() const { return coin_stock_changed_; }
   int32_t GetHeadphoneCount() const { return headphone_count_; }
   int32_t GetRecorderCount() const { return recorder_count_; }
 

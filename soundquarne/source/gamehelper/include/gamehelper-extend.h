@@ -110,4 +110,9 @@ int32_t EvaluatePlayCountExpression(const char *text);
 // sequence stays as text. The text is never used as a format.
 void FormatExtendText(char *out, size_t size, const char *text, int32_t number);
 
+// ---- Store information pages ----
+// The index-th entry of extend type 1 whose first number is 5 (the shop's
+// information pages, in the server's order); null past the last.
+const ExtendData *GetExtendType5Entry(int32_t index);
+
 #endif

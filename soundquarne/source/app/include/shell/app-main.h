@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
@@ -25,7 +26,8 @@ class CApp {
   CApp(const CApp &) = delete;
   CApp &operator=(const CApp &) = delete;
 
-  // The process table Start runs (the module's own by default).
+  // The process table Start runs (the module's own by default); a process
+  // the game configuration's stub script names runs as its stand-in.
   void SetProcessTable(const CProcessTable *table) { table_ = table; }
   // False after a logged reason. No display without headless is one.
   bool Start();
@@ -63,6 +65,7 @@ class CApp {
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;
+  std::vector<CProcessTable> scripted_table_;
   IDirect3DDevice9 *device_ = nullptr;
   CDispatcher *dispatcher_ = nullptr;
   D3DCOLOR clear_color_ = 0xFF000000;

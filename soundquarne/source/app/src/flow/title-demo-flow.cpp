@@ -6,17 +6,12 @@
 #include "flow/flow-ids.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-extend.h"
 #include "ui-network-info.h"
 
 namespace {
 
-// The information scene shows page 0 of the extend data's kind 5.
-enum : int32_t { kInformationExtendType = 5 };
-
-bool HasInformationPage() {
-  CExtendGameData *extend = GetExtendGameData();
-  return extend && extend->GetEntry(kInformationExtendType, 0) != nullptr;
-}
+bool HasInformationPage() { return GetExtendType5Entry(0) != nullptr; }
 
 bool IsDemoScene(int32_t id) { return id == kDemoGameSceneId || id == kDemoTutorialSceneId; }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -163,6 +164,25 @@ bool CApp::CreateDevice() {
   return true;
 }
 
+namespace {
+
+// A scripted run passes the screens it is not about: each process the stub
+// script has rows for runs as the stand-in that plays those rows.
+std::vector<CProcessTable> WithScriptedStubs(const CProcessTable *table,
+                                             const std::vector<GameConfig::StubSceneRow> &rows) {
+  std::vector<CProcessTable> scripted;
+  for (const CProcessTable *row = table; row->id != kProcessTableEnd; ++row) {
+    scripted.push_back(*row);
+    bool named = std::any_of(rows.begin(), rows.end(),
+                             [row](const GameConfig::StubSceneRow &stub) { return stub.id == row->id; });
+    if (named && row->factory) scripted.back().factory = MakeStubScene;
+  }
+  scripted.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
+  return scripted;
+}
+
+}  // namespace
+
 bool CApp::Start() {
   if (!config_->headless && !HasDisplay()) {
     std::fprintf(stderr, "no display: run with --headless, or set DISPLAY\n");
@@ -174,7 +194,8 @@ bool CApp::Start() {
   if (!CreateDevice()) return false;
   if (!MakeFolders()) return false;
   if (!LoadInputScript()) return false;
-  if (!Init(table_ ? table_ : GetShellProcessTable())) return false;
+  scripted_table_ = WithScriptedStubs(table_ ? table_ : GetShellProcessTable(), config_->stub_scenes);
+  if (!Init(scripted_table_.data())) return false;
   sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
   if (!sound_booted_) {
     log_warning(kAppModule, "the sound does not start");

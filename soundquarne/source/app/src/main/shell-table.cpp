@@ -7,6 +7,7 @@
 #include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
+#include "scene-attract.h"
 #include "scene-movie.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
@@ -20,6 +21,12 @@
 namespace {
 
 const int32_t kNoIds[] = {kProcessTableEnd};
+// The graphics packages a scene's record preloads.
+const int32_t kTitlePreloads[] = {26, 27, 28, 7, kProcessTableEnd};
+const int32_t kWarningPreloads[] = {29, 30, kProcessTableEnd};
+const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
+const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
+const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -34,19 +41,20 @@ const CProcessTable kShellTable[] = {
     {kTestModeFlowId, kFlowProcessList, CreateTestModeFlow, "TESTMODE_FLOW", kNoIds, kNoIds},
     {kTitleDemoFlowId, kFlowProcessList, CreateTitleDemoFlow, "TITLEDEMO_FLOW", kNoIds, kNoIds},
     {kTotalResultFlowId, kFlowProcessList, CreateTotalResultFlow, "TOTALRESULT_FLOW", kNoIds, kNoIds},
-    StubRecord(7, "SHOPCLOSING"),
+    {kShopClosingSceneProcessId, kSceneList, CreateShopClosingScene, "SHOPCLOSING", kNoIds, kNoIds},
     StubRecord(8, "CAUTION"),
     StubRecord(9, "GAMEOVER"),
     StubRecord(11, "CONFIG_VERISON_CHECK"),
-    StubRecord(12, "TITLE_SCENE"),
-    StubRecord(13, "WARNING_SCENE"),
+    {kTitleSceneProcessId, kSceneList, CreateTitleScene, "TITLE_SCENE", kNoIds, kTitlePreloads},
+    {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(17, "MUSICSELECT"),
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
-    StubRecord(19, "DEMO_GAME"),
-    StubRecord(20, "DEMO_TUTORIAL"),
+    {kDemoGameSceneProcessId, kSceneList, CreateDemoGameScene, "DEMO_GAME", kNoIds, kDemoGamePreloads},
+    {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,
+     kDemoTutorialPreloads},
     {kCardEntrySceneProcessId, kSceneList, CreateCardEntryScene, "CARD_ENTRY_SCENE", kNoIds, kNoIds},
     StubRecord(kCardEntryJoinId, "CARD_ENTRY_JOIN_SCENE"),
     StubRecord(kCardEntryNewOvPassId, "CARD_ENTRY_NEWOVPASS_SCENE"),
@@ -63,7 +71,8 @@ const CProcessTable kShellTable[] = {
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),
-    StubRecord(37, "INFORMATION SCENE"),
+    {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
+     kInformationPreloads},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,

@@ -5,6 +5,7 @@
 #include "flow/flow-fixture.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
+#include "gamehelper-extend.h"
 #include "kzm-property.h"
 
 namespace flow_test {
@@ -46,7 +47,8 @@ const AttractCase kAttractCases[] = {
 
 const char kInformationPage[] =
     "<common><extend><info><extend_id __type=\"u32\">1</extend_id>"
-    "<extend_type __type=\"u32\">5</extend_type></info></extend></common>";
+    "<extend_type __type=\"u32\">1</extend_type><param_num_1 __type=\"s32\">5</param_num_1></info>"
+    "</extend></common>";
 
 // Reads the extend answer with one information page into the game data.
 void AddInformationPage() {
@@ -58,7 +60,7 @@ void AddInformationPage() {
   GetExtendGameData()->ReadExtend(
       property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST));
   property_destroy(doc);
-  ASSERT_NE(GetExtendGameData()->GetEntry(5, 0), nullptr);
+  ASSERT_NE(GetExtendType5Entry(0), nullptr);
 }
 
 class OtherFlowTest : public FlowTest {

@@ -52,15 +52,18 @@ stub_row() {
 }
 
 # The stub scenes' script of the runs through the flows (the card entry's
-# guest way: join, news, mode select with its play mode, my room, end; a stage, here one that ends the credit, which the result's
-# stub adds since the play without a request adds none). The warning
-# scene's second start waits for TEST.
+# guest way: join, news, mode select with its play mode, my room, end). The
+# warning scene's rows stand the attract loop in, its second start waiting
+# for TEST, unless the run is about the attract loop's own scenes
+# (attract_loop=real).
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
-  stub_row 13 1 2147483647 ""
-  stub_row 13 100000 0 ""
+  if [ "${attract_loop:-stub}" = stub ]; then
+    stub_row 13 1 2147483647 ""
+    stub_row 13 100000 0 ""
+  fi
   stub_row 22 1 0 ""
   stub_row 27 1 0 ""
   stub_row 28 1 0 '<play_mode __type="s32">0</play_mode>'

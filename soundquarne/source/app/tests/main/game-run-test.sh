@@ -10,8 +10,8 @@
 # left mid-way, headless and in the window, over the build's data with the
 # data tool's music database, its lanes checked on the pictures, and the
 # result screen's picture of that play.
-# The cases named run, in that order: flow, play, play-left, window-play
-# and short (the runs of a few frames); ctest runs each case as a test.
+# The cases named run, in that order: flow, play, play-left, window-play,
+# attract and short (the runs of a few frames); ctest runs each case as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
 #                    RESULT_MANIFEST CASE...
 set -u
@@ -30,6 +30,14 @@ scripted_game_config() {
   grep -q '<boot_pass_ms __type="u32">1<' "$work/game.xml" || fail "the boot's pause was not set"
 }
 
+# A coin after the first maker logo and START presses: the warning ends
+# for the title, whose START then hands over to card entry.
+coin_and_start() {
+  echo "1400 coin"
+  local at
+  for at in 1500 1600 1700 1800 1900 2000; do printf '%d button 3 down\n%d button 3 up\n' $at $((at + 1)); done
+}
+
 # The build's data with the data tool's music database, for the plays.
 play_data() {
   cp -a "$content_data/." "$work/data/"
@@ -44,9 +52,11 @@ play_data() {
 case_flow() {
   case=flow
   prepare flow
-  scripted_game_config
+  play_data
+  attract_loop=real scripted_game_config
+  coin_and_start >"$work/keys.txt"
   printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
-    >"$work/keys.txt"
+    >>"$work/keys.txt"
   for at in $(seq 2500 25 2950); do
     printf '%d button 3 down\n%d button 3 up\n' "$at" $((at + 1)) >>"$work/keys.txt"
   done
@@ -59,7 +69,7 @@ case_flow() {
   in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
     "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
     "Flow: 2: 11 returned 0 -> 4" "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
-    "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
+    "Flow: 4: 13 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 12" "Flow: 4: 12 returned 2147483647 -> 2147483647" \
     "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
     "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
@@ -145,6 +155,37 @@ case_window_play() {
   grep -q "CGameScene: stage" "$work/err" && fail "a window play left mid-way stored a stage"
   "$region_check" "$work/window-play.png" 400,1100,280,80=lit 200,1344,680,12=lit ||
     fail "the window's play shows no lanes"
+}
+
+# The attract loop's own scenes, the game server silent: the warning with
+# a logo and the licence page (whose crash report cannot be sent and so
+# stays for the next start-up), the title with its logo and prompt, and a
+# coin with START there reaching card entry.
+case_attract() {
+  case=attract
+  prepare attract
+  play_data
+  attract_loop=real scripted_game_config
+  mkdir -p "$work/debug/dump"
+  printf 'a\nb\nc\n' >"$work/debug/dump/exception.txt"
+  {
+    echo "1700 coin"
+    for at in 1900 2000 2100; do printf '%d button 3 down\n%d button 3 up\n' $at $((at + 1)); done
+  } >"$work/keys.txt"
+  run --frames 2300 --game-config "$work/game.xml" --input "$work/keys.txt" \
+    --png-at 900:logo.png --png-at 1600:licence.png --png-at 1850:title.png; rc=$?
+  [ "$rc" -eq 0 ] || fail "attract run exited $rc"
+  in_order "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
+    "Flow: 4: 13 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 12" "CTitleSceneQuarne::OnAttach 0" \
+    "CTitleSceneQuarne: start: card entry follows" "Flow: 4: 12 returned 2147483647 -> 2147483647" \
+    "Flow: 2: 4 returned 2147483647 -> 21" "I:App: shutdown: exit 0"
+  [ "$(cat "$work/debug/dump/exception.txt" 2>/dev/null)" = "$(printf 'a\nb\nc\n')" ] ||
+    fail "the crash report unsent was not kept"
+  # The logos and the licence panel at the screen's centre; the title logo
+  # and the coin prompt where package 26 puts them.
+  "$region_check" "$work/logo.png" 60,720,960,480=lit 0,0,1080,600=dark || fail "the logo"
+  "$region_check" "$work/licence.png" 60,520,960,880=lit || fail "the licence page"
+  "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
 }
 
 case_short() {
@@ -247,7 +288,7 @@ case_short() {
 [ $# -gt 0 ] || { echo "FAIL: no case named"; exit 1; }
 for name in "$@"; do
   case $name in
-    flow | play | play-left | window-play | short) "case_${name//-/_}" ;;
+    flow | play | play-left | window-play | attract | short) "case_${name//-/_}" ;;
     *) echo "FAIL: no case '$name'"; exit 1 ;;
   esac
 done

@@ -90,7 +90,7 @@ touch "$work/g_drive/jrmfact00.txt"
 run --png-at 3020:qc.png --png-at 3170:white.png --frames 3180 --game-config "$work/game.xml" \
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the QC run exited $rc"
-in_order "qc_mode = 1" "TestMenu: process 79 QC_TEST_MENU" "StubScene: process 19 DEMO_GAME"
+in_order "qc_mode = 1" "TestMenu: process 79 QC_TEST_MENU" "I:CDemoGameBase: "
 "$region_check" "$work/qc.png" "0,96,80,24=white" "512,192,64,24=white" "544,216,60,24=green" \
   "100,1600,300,200=dark" || fail "the QC board"
 "$region_check" "$work/white.png" "100,1600,300,200=white" || fail "DISPLAY MODE WHITE"

@@ -1,0 +1,52 @@
+#include "attract/attract-input.h"
+
+#include "device-input.h"
+#include "gamedata-boot-check.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
+#include "ui-network-info.h"
+#include "ui-shop-closing.h"
+#include "wbq.h"
+
+bool IsAttractCardTouched() { return GetCardReaderState() && IsPartnerServerConnected() && IsShopOpen(); }
+
+int32_t CreditShortfall() {
+  int shortfall = 0;
+  wbq_credit_confirm(1, 1, &shortfall);
+  return shortfall;
+}
+
+bool ReadCreditStatus(int32_t values[2]) {
+  wbq_credit_status status = {};
+  if (wbq_credit_get_status(1, &status) != WBQ_OK) return false;
+  values[0] = status.credits;
+  values[1] = status.coins;
+  return true;
+}
+
+void CreditWatch::Start() {
+  readable_ = true;
+  read_ = ReadCreditStatus(values_);
+}
+
+bool CreditWatch::HasChanged() {
+  if (!readable_) return false;
+  int32_t now[2] = {};
+  if (!ReadCreditStatus(now)) return false;
+  if (!read_) {
+    values_[0] = now[0];
+    values_[1] = now[1];
+    read_ = true;
+    return false;
+  }
+  bool changed = now[0] != values_[0] || now[1] != values_[1];
+  values_[0] = now[0];
+  values_[1] = now[1];
+  return changed;
+}
+
+void ApplyAttractSoundSettings() {
+  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData()) settings->GetSoundSettings()->Apply();
+}
+
+void ShowAttractDataError() { ShowHddDataError(); }

@@ -1,0 +1,31 @@
+// What the attract scenes ask of the cabinet alike: a card handed over for
+// card entry, the credit's shortfall, the credit status, the data error.
+#ifndef SCENE_ATTRACT_INPUT_H
+#define SCENE_ATTRACT_INPUT_H
+
+#include <cstdint>
+
+// A card on the reader, the partner's server connected and the shop open.
+bool IsAttractCardTouched();
+// Credits still missing for one play (0: a play can start).
+int32_t CreditShortfall();
+// Reads the credit status; false (values kept) when the read fails.
+bool ReadCreditStatus(int32_t values[2]);
+// Watches the credit status for a change, the first good read kept.
+class CreditWatch {
+ public:
+  void Start();
+  // A later good read whose values differ from the kept ones.
+  bool HasChanged();
+
+ private:
+  bool read_ = false;
+  bool readable_ = true;
+  int32_t values_[2] = {};
+};
+// The operator's cabinet volumes, and the amplifier's third channel at 1.
+void ApplyAttractSoundSettings();
+// The fatal "HDD DATA ERROR (GRAPHIC)" screen.
+void ShowAttractDataError();
+
+#endif

@@ -1,0 +1,116 @@
+// The attract loop's pure rules: the demo track choice and the title's
+// knob filter, the store information board.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "attract/demo-choice.h"
+#include "attract/information-board.h"
+#include "attract/title-knob-filter.h"
+
+namespace {
+
+std::vector<int32_t> Kinds(int32_t featured, int32_t regular) {
+  std::vector<int32_t> kinds(featured, 2);
+  kinds.insert(kinds.end(), regular, 1);
+  kinds.push_back(0);
+  return kinds;
+}
+
+TEST(DemoChoiceTest, PoolsByTheCountsOfFeaturedAndRegularTracks) {
+  const struct {
+    int32_t featured, regular;
+    std::vector<int32_t> kindsPlayed;  // of the first calls
+  } cases[] = {
+      {3, 10, {2, 1, 2, 1, 2, 1}},
+      {9, 10, {2, 2, 2, 2}},
+      {0, 4, {1, 1, 1}},
+      {5, 0, {2, 2, 2}},
+  };
+  for (const auto &c : cases) {
+    std::vector<int32_t> kinds = Kinds(c.featured, c.regular);
+    DemoCounters counters;
+    for (size_t call = 0; call < c.kindsPlayed.size(); ++call) {
+      int32_t index = ChooseDemoIndex(kinds, &counters);
+      ASSERT_GE(index, 0);
+      EXPECT_EQ(kinds[index], c.kindsPlayed[call]) << c.featured << "/" << c.regular << " call " << call;
+    }
+  }
+}
+
+TEST(DemoChoiceTest, EachPoolWalksItsTracksInDatabaseOrder) {
+  std::vector<int32_t> kinds = {1, 2, 1, 2, 1};
+  DemoCounters counters;
+  std::vector<int32_t> played;
+  for (int i = 0; i < 6; ++i) played.push_back(ChooseDemoIndex(kinds, &counters));
+  EXPECT_EQ(played, (std::vector<int32_t>{1, 0, 3, 2, 1, 4}));
+}
+
+TEST(DemoChoiceTest, NothingPlayableChoosesNothing) {
+  DemoCounters counters;
+  int32_t tutorial = 0;
+  EXPECT_EQ(ChooseDemoIndex({0, 0}, &counters), -1);
+  EXPECT_EQ(ChooseDemoIndex({}, &counters), -1);
+  EXPECT_EQ(ChooseDemoTutorialIndex({0}, &tutorial), -1);
+  EXPECT_EQ(ChooseDemoTutorialIndex({0, 1, 0, 2}, &tutorial), 1);
+  EXPECT_EQ(ChooseDemoTutorialIndex({0, 1, 0, 2}, &tutorial), 3);
+}
+
+TEST(TitleKnobFilterTest, KnobValuesAndTheHold) {
+  TitleKnobFilter filter;
+  // Knob 1 starts at 127: no effect.
+  EXPECT_EQ(filter.Step(false, 0, true, 40), 0);
+  filter.Reset();
+  EXPECT_EQ(filter.Step(true, 20, false, 0), 0);
+  EXPECT_EQ(filter.Step(true, 70, false, 0), 50);
+  for (int frame = 1; frame < TitleKnobFilter::kHoldFrames; ++frame)
+    EXPECT_EQ(filter.Step(false, 0, false, 0), 50) << frame;
+  EXPECT_EQ(filter.Step(false, 0, false, 0), 0) << "idle for 5 frames";
+}
+
+TEST(TitleKnobFilterTest, KnobOneSweptToTheBottomGivesTheFullFilter) {
+  TitleKnobFilter filter;
+  filter.Step(false, 0, true, 127);
+  EXPECT_EQ(filter.Step(false, 0, true, 0), 127);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<InformationPage> TwoPages() {
+  return {{60, 2, 0, "second", "", ""}, {60, 1, 0, "first", "", ""}};
+}
+
+TEST(InformationBoardTest, NoPageIsFinishedAtOnce) {
+  InformationBoard board;
+  board.SetPages({});
+  EXPECT_TRUE(board.IsFinished());
+}
+
+TEST(InformationBoardTest, PagesGoInTheirOrderAndSlideOnAfterTheirTime) {
+  InformationBoard board;
+  board.SetPages(TwoPages());
+  EXPECT_EQ(board.Page(0).first, "first");
+  for (int frame = 0; frame < 60; ++frame) board.Update();
+  EXPECT_EQ(board.GetPage(), 0);
+  for (int frame = 0; frame < 40; ++frame) board.Update();
+  EXPECT_EQ(board.GetPage(), 1);
+  EXPECT_EQ(board.SlotPage(1), 1);
+  EXPECT_EQ(board.SlotOffset(1), 0);
+  EXPECT_FALSE(board.IsFinished());
+}
+
+TEST(InformationBoardTest, TheTotalTimeEndsTheBoardWhileTheKnobHoldsAPage) {
+  InformationBoard board;
+  board.SetPages(TwoPages());
+  int frames = 0;
+  while (!board.IsFinished() && frames < 1000) {
+    board.SetPage(0);  // the knob turned back every frame
+    board.Update();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2 * (60 + 31) + 1);
+}
+
+}  // namespace
