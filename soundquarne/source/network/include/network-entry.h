@@ -26,7 +26,7 @@ enum {
 // Kind 1 is the one-play credit; in free play it is read as kind 4.
 enum { kCreditKindPlay = 1, kCreditKindFree = 4 };
 // A price that cannot be read.
-enum { kPriceUnknown = 999 };
+constexpr int32_t kPriceUnknown = 999;
 // Polls before `WaitCardMngExit` gives up, and its pause between two.
 enum { kCardMngExitPolls = 3600, kCardMngExitPollMs = 16 };
 // Frames a title waits at least, unless START is pressed.
