@@ -8,6 +8,7 @@
 #include "result-scene.h"
 #include "scene-movie.h"
 #include "devtest-scenes.h"
+#include "musicselect-scene.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
 #include "ui-boot-scene.h"
@@ -41,7 +42,7 @@ const CProcessTable kShellTable[] = {
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     StubRecord(16, "T_RESULT_SCENE"),
-    StubRecord(17, "MUSICSELECT"),
+    {kMusicSelectProcessId, kSceneList, CreateMusicSelectScene, "MUSICSELECT", kNoIds, kNoIds},
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     StubRecord(19, "DEMO_GAME"),
     StubRecord(20, "DEMO_TUTORIAL"),
