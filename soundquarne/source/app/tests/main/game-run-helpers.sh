@@ -52,9 +52,7 @@ stub_row() {
 }
 
 # The stub scenes' script of the runs through the flows (the card entry's
-# play mode; a stage, here one that ends the credit, which the result's
-# stub adds since the play without a request adds none). The warning
-# scene's second start waits for TEST.
+# play mode). The warning scene's second start waits for TEST.
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
@@ -63,7 +61,6 @@ stub_scenes() {
   stub_row 13 100000 0 ""
   stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
   stub_row 8 1 0 ""
-  stub_row 17 1 0 '<stage_state __type="s32">1</stage_state>'
   stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""

@@ -22,6 +22,7 @@
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
 #include "main/stub-scene.h"
+#include "musicselect-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
 #include "support/headless-game-config.h"
@@ -50,14 +51,14 @@ const std::vector<GameConfig::StubSceneRow> kOnePlay = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
     {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
-// The module's table with the track result a stub again: the real one
-// waits for START on every result, and a frame costs a third of a second
-// on this device.
+// The module's table with the music select and the track result stubs
+// again: the real ones wait for the player, and a frame costs a third of a
+// second on this device.
 std::vector<CProcessTable> TableWithStubResult() {
   std::vector<CProcessTable> table;
   for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
     table.push_back(*row);
-    if (row->id == 15) table.back().factory = MakeStubScene;
+    if (row->id == 15 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
   }
   table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
   return table;

@@ -88,6 +88,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::string message_;
   int32_t messageFrames_ = 0;
   int32_t stageState_ = 0;
+  int32_t shownSort_ = -1;
+  int32_t browsingFrames_ = 0;
+  bool browsing_ = false;
   bool promptGiven_ = false;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;

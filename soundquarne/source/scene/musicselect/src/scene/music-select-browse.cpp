@@ -24,7 +24,7 @@ const char kBrowseModule[] = "MusicSelect";
 using namespace music_select_sounds;
 
 constexpr int32_t kFavouriteFolder = 85, kFavouriteMixFolder = 105;
-constexpr int32_t kFirstSecondsIgnored = 2;
+constexpr int32_t kFirstFramesIgnored = 2 * 60;
 struct IntroRow {
   const char *label, *hiddenClip, *shutterMovie, *frameLabel;
 };
@@ -45,6 +45,15 @@ std::mt19937 &Random() {
   return random;
 }
 
+// A missing layer has passed every label.
+bool HasPassed(const TL2D::CLayer *layer, const char *label) {
+  return !layer || GraphicUtility::IsLayerPastLabel(layer, label, 0);
+}
+
+bool HasReached(const TL2D::CLayer *layer, const char *label) {
+  return HasPassed(layer, label) || GraphicUtility::IsLayerAtLabel(layer, label, 0);
+}
+
 void TurnLampsOff() {
   if (CJRMADevice *device = GetJRMADevice()) device->SetAllButtonLamps(false);
 }
@@ -60,7 +69,7 @@ void CMusicSelectScene::StateFuncIntro() {
     case 0:
       CShutter::GetInstance()->Open(false, false);
       if (main) {
-        main->SetFrameLabel(row.label, false, false);
+        main->SetFrameLabel(row.label, false, true);
         GraphicUtility::SetMovieClipVisible(main, row.hiddenClip, false);
         main->Play(true);
       }
@@ -76,7 +85,7 @@ void CMusicSelectScene::StateFuncIntro() {
       states_.SetStep(3);
       break;
     case 3:
-      if (main && !GraphicUtility::IsLayerPastLabel(main, row.frameLabel, 0)) break;
+      if (!HasPassed(main, row.frameLabel)) break;
       list_->Open(StartingSortIndex());
       info_->PlayLevelIn();
       if (TL2D::CLayer *blocks = layers_.GetLayer(5)) {
@@ -86,7 +95,7 @@ void CMusicSelectScene::StateFuncIntro() {
       states_.SetStep(4);
       break;
     case 4:
-      if (!main || GraphicUtility::IsLayerPastLabel(main, "selected_music", 0)) states_.SetStep(10);
+      if (HasReached(main, "selected_music")) states_.SetStep(10);
       break;
     case 10:
       if (!list_->IsReady()) break;
@@ -106,6 +115,8 @@ int32_t CMusicSelectScene::StartingSortIndex() const {
 
 void CMusicSelectScene::StartSelect() {
   if (menuFrame_) menuFrame_->StartTimer();
+  browsing_ = true;
+  log_info(kBrowseModule, "browsing folder %d sort %d", list_->GetFolderId(), list_->GetSortIndex());
 }
 
 void CMusicSelectScene::UpdateFxTaps() {
@@ -117,16 +128,24 @@ void CMusicSelectScene::UpdateFxTaps() {
 
 bool CMusicSelectScene::IsTimeUp() const { return menuFrame_ && menuFrame_->IsTimeUp(); }
 
+// Counted in frames since browsing started: a countdown without its
+// picture never runs, and would hold every decision back.
 bool CMusicSelectScene::IsInFirstSeconds() const {
-  return menuFrame_ && menuFrame_->IsTimerEnabled() && menuFrame_->GetElapsed() < kFirstSecondsIgnored;
+  return menuFrame_ && menuFrame_->IsTimerEnabled() && browsingFrames_ < kFirstFramesIgnored;
 }
 
 void CMusicSelectScene::FollowCursor() {
+  const CMusicList::PanelParameter &entry = list_->GetCurrentEntry();
+  if (entry.kind == MusicSelect::kPanelFolder) {
+    log_info(kBrowseModule, "cursor on folder %d", entry.folder.folderId);
+    return;
+  }
   MusicSelection remembered = list_->GetRememberedSelection();
-  if (remembered == selection_) return;
-  selection_ = remembered;
-  info_->SetMusic(selection_, false);
-  log_info(kBrowseModule, "cursor mid%d-%d%s", selection_.music_id, selection_.difficulty,
+  if (!(remembered == selection_)) {
+    selection_ = remembered;
+    info_->SetMusic(selection_, false);
+  }
+  log_info(kBrowseModule, "cursor on mid%d-%d%s", selection_.music_id, selection_.difficulty,
            info_->GetContent().playable ? "" : " locked");
 }
 
@@ -147,9 +166,11 @@ void CMusicSelectScene::StateFuncSelect() {
     if (list_->IsSortWaiting()) return;
     if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up) {
       if (list_->IsReady() && list_->DecideFolder()) {
+        log_info(kBrowseModule, "folder %d opened", list_->GetFolderId());
         Voice(kFolderOpenBank, 0);
         OnFolderChanged();
       } else {
+        log_info(kBrowseModule, "folder %d cannot be opened", list_->GetCurrentEntry().folder.folderId);
         Voice(kSystemBank, kRefusedVoice);
       }
       return;
@@ -251,6 +272,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   if (!content.playable) {
     bool buy = content.purchasable && !(time_up && (content.limited || promptGiven_));
     if (!buy && !time_up) {
+      log_info(kBrowseModule, "mid%d-%d is locked", selection_.music_id, selection_.difficulty);
       Voice(kSystemBank, kRefusedVoice);
       SetMessage("THIS CHART IS LOCKED");
       return;
@@ -267,6 +289,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
     ChooseOpenDifficulty();
   }
   if (IsInFirstSeconds()) return;
+  log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
   optionPanel_->Open(0);
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }

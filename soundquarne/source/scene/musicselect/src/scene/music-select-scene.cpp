@@ -36,7 +36,7 @@ constexpr int32_t kSeconds = 90, kLightStartSeconds = 80, kLightStartMode = 5, k
 constexpr int32_t kLastStartFolder = 107, kSortNameText = 66;
 constexpr int32_t kBlockDigits = 8;
 constexpr int32_t kLampBrowsing = 5, kLampStill = 6;
-constexpr int32_t kTextFont = 1, kTextLeft = 0, kSortX = 40, kSortY = 1210, kFolderX = 40, kFolderY = 1250;
+constexpr int32_t kTextFont = 1, kTextLeft = 0, kSortX = 40, kSortY = 1560, kFolderX = 40, kFolderY = 1600;
 constexpr int32_t kMessageX = 540, kMessageY = 1400, kMessageCentred = 5;
 const char *const kTrackTextures[] = {"usr_track_01", "usr_track_02", "usr_track_final", "usr_track_ex"};
 
@@ -74,10 +74,16 @@ std::string SortName(int32_t sort_index) {
   return text ? text : "";
 }
 
-// The "[sz:20]" size mark is the decorated fonts'; the plain print shows
-// the text after it.
-const char *Unmarked(const std::string &text) {
-  return text.compare(0, sizeof kSizeMark - 1, kSizeMark) == 0 ? text.c_str() + sizeof kSizeMark - 1 : text.c_str();
+// The size, colour and face marks ("[sz:20]", "[c:...]", "[/c]") are the
+// decorated fonts'; the plain print shows the text between them.
+std::string Unmarked(const std::string &text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t close = text[i] == '[' ? text.find(']', i) : std::string::npos;
+    if (close == std::string::npos) plain += text[i];
+    else i = close;
+  }
+  return plain;
 }
 
 }  // namespace
@@ -114,7 +120,10 @@ void CMusicSelectScene::OnLoaded() {
 }
 
 void CMusicSelectScene::BuildScreen() {
-  layers_.Create(kLayers, kMusicSelectLayers, 0);
+  // A movie the packages lack leaves its slot empty; the rest still shows.
+  layers_.Allocate(kMusicSelectLayers);
+  for (int32_t index = 0; index < kMusicSelectLayers; ++index)
+    if (kLayers[index].packageId >= 0) layers_.CreateLayerAtFromDefinition(index, &kLayers[index]);
   if (stageState_ == kExtraStageState) layers_.CreateLayerAt(6, kIntroTopPackage, "in_top_ex", 30, 1, false);
   layers_.StopAll();
   music_select_sounds::Sound().StopBank(music_select_sounds::kPreviewBank);
@@ -131,7 +140,8 @@ void CMusicSelectScene::BuildScreen() {
   optionPanel_ = std::make_unique<MusicSelectComponent::CLevelOptionPanel>();
   purchase_ = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
-  SetSortLabels(StartingSort(), false);
+  shownSort_ = StartingSort();
+  SetSortLabels(shownSort_, false);
   folderText_.clear();
   selection_ = list_->GetRememberedSelection();
   selection_.SetMusicId(selection_.music_id);
@@ -162,6 +172,7 @@ void CMusicSelectScene::SetSortLabels(int32_t sort_index, bool labels_only) {
 
 void CMusicSelectScene::MoveMain(bool) {
   states_.Step();
+  if (browsing_) ++browsingFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
@@ -172,9 +183,12 @@ void CMusicSelectScene::MoveMain(bool) {
     if (still) device->SetLampPattern(kLampStill);
     else device->SetLampPatternEx(kLampBrowsing, false);
   }
-  TL2D::CLayer *main = layers_.GetLayer(0);
-  if (main && GraphicUtility::IsLayerAtLabel(main, "sel_sort_genre_usr/sort_kirikae1", 0))
-    sortText_ = kSizeMark + SortName(list_->GetPendingSortIndex());
+  // The layout has no sort carousel yet: the current-sort text follows the
+  // order the list applied.
+  if (list_ && list_->GetSortIndex() != shownSort_) {
+    shownSort_ = list_->GetSortIndex();
+    sortText_ = kSizeMark + SortName(shownSort_);
+  }
   if (list_) folderText_ = kSizeMark + list_->GetBreadcrumb();
   if (CStageLoading *loading = GetStageLoading()) loading->Update();
 }
@@ -191,8 +205,8 @@ void CMusicSelectScene::OnRender() {
   if (info_) info_->Draw();
   if (list_) list_->Draw();
   if (optionPanel_) optionPanel_->Draw();
-  PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_));
-  PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_));
+  PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_).c_str());
+  PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_).c_str());
   if (messageFrames_ > 0)
     PrintTextEx(kMessageX, kMessageY, {1, 1, 1, 1}, kTextFont, kMessageCentred, "%s", message_.c_str());
   if (CStageLoading *loading = GetStageLoading()) loading->Draw();
