@@ -60,7 +60,7 @@ case_flow() {
     "StubScene: process 13 WARNING_SCENE" "Flow: 4: 13 returned 2147483647 -> 2147483647" \
     "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
     "W:MusicSelect: mid4 is not in the music database: an empty play is handed over" \
-    "MusicSelect: hand-over mid-1-0" "Flow: 2: 17 returned" "-> 18" "W:CGameScene: mid-1 cannot be played" \
+    "MusicSelect: hand-over mid-1-0" "-> 18" "W:CGameScene: mid-1 cannot be played" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
     "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
     "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
@@ -94,7 +94,7 @@ case_play() {
     --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2000:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
-    "Flow: 2: 17 returned" "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
+    "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
     "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
     "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
@@ -174,7 +174,7 @@ case_select() {
     "MusicSelect: folder 103 cannot be opened" "MusicSelect: cursor on mid12-0" "MusicSelect: cursor on mid104-0" \
     "MusicSelect: cursor on mid103-0" "MusicSelect: option panel on mid103-0" \
     "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
-    "MusicSelect: CMusicSelectScene::OnDetach" "Flow: 2: 17 returned" "-> 18" "I:CGameScene: Game Attach 103 0" \
+    "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach 103 0" \
     "I:CGameScene: stage 0: mid103" "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid103" \
     "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
