@@ -128,20 +128,36 @@ endfunction()
 
 # ctest starts the costliest tests first; on a fresh checkout it knows no
 # costs yet and would start the long tests late, leaving the run to wait on
-# them alone at its end. The long ones are named here, by their ctest names:
-#   kzm_start_early_test(<test>...)     tests added with add_test
-#   kzm_start_early_gtests(<test>...)   discovered tests, after that call
+# them alone at its end. The long ones are named here, by their ctest names;
+# those that take minutes give about their seconds in the sanitizer build,
+# so that the longest of them start first where few run at once:
+#   kzm_start_early_test([SECONDS <s>] <test>...)     tests added with add_test
+#   kzm_start_early_gtests([SECONDS <s>] <test>...)   discovered tests, after that call
 set(KZM_EARLY_COST 500)
+function(kzm_early_cost out)
+  cmake_parse_arguments(ARG "" "SECONDS" "" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 0)
+  endif()
+  math(EXPR cost "${KZM_EARLY_COST} + ${ARG_SECONDS}")
+  set(${out} ${cost} PARENT_SCOPE)
+  set(${out}_TESTS ${ARG_UNPARSED_ARGUMENTS} PARENT_SCOPE)
+endfunction()
 function(kzm_start_early_test)
-  set_tests_properties(${ARGN} PROPERTIES COST ${KZM_EARLY_COST})
+  kzm_early_cost(cost ${ARGN})
+  set_tests_properties(${cost_TESTS} PROPERTIES COST ${cost})
 endfunction()
 function(kzm_start_early_gtests)
-  kzm_discovered_tests_properties(COST ${KZM_EARLY_COST} ${ARGN})
+  kzm_early_cost(cost ${ARGN})
+  kzm_discovered_tests_properties(COST ${cost} ${cost_TESTS})
 endfunction()
 
-# The online client's file-cache server binds fixed ports (5703, 6001) and
-# retries while they are taken; tests whose boot starts it take one lock, so
-# two of them never wait out each other's bind in one run.
+# In product mode the file share's peer server binds its fixed port 5703,
+# which no debug node changes there, and retries while it is taken; tests
+# that boot it so take one lock, so two of them never wait out each other's
+# bind in one run. Every other test gives it port 0, the system's pick (the
+# launcher's runs: the tests' copy of the online-service configuration), a
+# port the test holds, or no server.
 function(kzm_share_port_test)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK share-port)
 endfunction()

@@ -1,6 +1,7 @@
 // Any bytes as a message on the partner board's channels 1 to 4 (the
 // first byte picks the channel) through the four requests' Polls: each
 // ends done or failed, and what it stores stays within its fields.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,7 @@ const PartnerTranspChannel kFuzzChannel = {
     [](int channel) { return channel == g_channel && g_answered ? 2 : 1; },
     [](int channel, uint8_t *buffer, int *length) {
       if (channel != g_channel || !g_answered) return false;
-      std::memcpy(buffer, g_message.data(), g_message.size());
+      std::copy(g_message.begin(), g_message.end(), buffer);  // an empty message has no bytes to point at
       *length = static_cast<int>(g_message.size());
       return true;
     },

@@ -22,11 +22,12 @@
 #include "ov3-fuzz-boot.h"
 #include "share.h"
 
-// name: the pool directory's prefix under /tmp; server_port: where the
-// peer server listens, 0 for none (targets may run side by side).
-inline void share_fuzz_boot(const char *name, uint16_t server_port = 0) {
+// name: the pool directory's prefix under /tmp; server: a peer server,
+// on a port the system picks (share_fscache_server_port), so that targets
+// may run side by side.
+inline void share_fuzz_boot(const char *name, bool server = false) {
   ov3_fuzz_boot();
-  static bool booted = [name, server_port] {
+  static bool booted = [name, server] {
     check(std_setenv("/env/profile/soft_id_code", "JRM:J:A:A:2026121700") >= 0);
     check(std_setenv("/env/profile/system_id", "0123456789ABCDEF") >= 0);
     static char dir[64];
@@ -40,9 +41,9 @@ inline void share_fuzz_boot(const char *name, uint16_t server_port = 0) {
     std::fclose(f);
     char debug_text[160];
     int n = std::snprintf(debug_text, sizeof debug_text,
-                          "<fscache><proxy_port __type=\"u16\">%u</proxy_port><enable_server "
+                          "<fscache><proxy_port __type=\"u16\">0</proxy_port><enable_server "
                           "__type=\"bool\">%d</enable_server></fscache>",
-                          (unsigned)server_port, server_port ? 1 : 0);
+                          server ? 1 : 0);
     static uint8_t debug_memory[4096];
     property debug = property_mem_read(debug_text, (uint32_t)n, PROP_FLAG_READ, debug_memory, sizeof debug_memory);
     share_boot(nullptr, "/dev/raw/share-config.xml", debug ? property_search(debug, nullptr, "/fscache") : nullptr);

@@ -99,10 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool ready = [] {
     ov3_fuzz_boot();
     kzm_net_boot(nullptr);  // the minimal boot has no network
-    // The server's port: free a moment ago.
-    int probe = share_fuzz_listen(0, &g_server_port);
-    close(probe);
-    share_fuzz_boot("share-peer-fuzz", g_server_port);
+    share_fuzz_boot("share-peer-fuzz", true);
+    g_server_port = share_fscache_server_port();
+    check(g_server_port != 0);
     alignas(8) uint8_t memory[MDIGEST_LOCAL_SIZE];
     mdigest_ctx *ctx = mdigest_create_local(MDIGEST_MD5, memory, sizeof memory);
     mdigest_update(ctx, kContent, kSize);

@@ -83,6 +83,9 @@ void usage(FILE *out) {
                "/prop and /mnt/g_drive; these folders must exist (the launcher checks\n"
                "that the boot's can be written). scripts/run prepares them in its state\n"
                "folder, build/release/state.\n"
+               "The online-service client boots with the working directory's\n"
+               "prop/ov3-config-<dest><spec>.xml, the letters of ov3-config.xml next to\n"
+               "the launcher, when it is there, else with ov3-config.xml itself.\n"
                "The boot log lists every setting the library booted with.\n",
                kMaxHeapMiB, kDefaultHeapMiB, kConfigName);
 }

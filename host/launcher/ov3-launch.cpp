@@ -1,17 +1,24 @@
 // The online-service client's part of the launcher: reads the "ov3" node
-// of the configuration it ships (next to the launcher, else in the source
-// tree) and boots the library with it.
+// of its configuration and boots the library with it. A working folder
+// that keeps its cabinet's own configuration ("prop/ov3-config-<dest><spec>.xml",
+// the file the game links at "/mnt/ov3-config.xml") is booted with that
+// one; else the launcher boots with the file it ships (next to it, else in
+// the source tree), whose model names the working folder's file.
 #include "ov3-launch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kzm-property.h"
 #include "kzm-vfs.h"
+#include "memory-document.h"
+#include "module-run.h"
 #include "ov3.h"
 
 namespace {
@@ -27,26 +34,77 @@ bool g_booted = false;
 
 // A shipped file next to the launcher, else the source tree's.
 std::string shipped_path(const char *name, const std::string &source) {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    std::string path(self, (size_t)n);
-    path.erase(path.rfind('/') + 1);
-    path += name;
-    if (access(path.c_str(), R_OK) == 0) return path;
-  }
+  std::string folder = launcher_folder();
+  if (!folder.empty() && access((folder + name).c_str(), R_OK) == 0) return folder + name;
   return source;
 }
 
-// A folder opens like a file but fails its first read; the stream's own
-// read turns that into its bad state (and an empty text) where the buffer
-// iterator would throw.
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
+std::string source_folder() {
+  std::string source = KZM_LAUNCHER_SOURCE_OV3_CONFIG;
+  return source.substr(0, source.rfind('/') + 1);
+}
+
+void drop_document() {
+  if (g_document) property_destroy(g_document);
+  g_document = nullptr;
+}
+
+// The document at path with its "ov3" node, in g_document; false after one
+// message on stderr.
+bool load(const std::string &path) {
+  drop_document();
   std::string text;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, (size_t)in.gcount());
-  return in.bad() ? std::string() : text;
+  if (int error = host_file_read(path.c_str(), HOST_CONFIG_MAX_SIZE, &text)) {
+    std::fprintf(stderr, "kzm-launcher: cannot read %s: %s\n", path.c_str(), std::strerror(error));
+    return false;
+  }
+  g_memory.assign(1 << 13, 0);
+  if (!text.empty())
+    g_document = property_mem_read(text.data(), (uint32_t)text.size(), kFlags, g_memory.data(),
+                                   (uint32_t)(g_memory.size() * sizeof(uint64_t)));
+  if (!g_document || !property_search(g_document, nullptr, "/ov3")) {
+    std::fprintf(stderr, "kzm-launcher: %s has no readable \"ov3\" node\n", path.c_str());
+    drop_document();
+    return false;
+  }
+  return true;
+}
+
+// One letter of the model ("soft/dest", "soft/spec"), or 0.
+char model_letter(const char *field) {
+  char value[8] = "";
+  std::string path = std::string("/ov3/soft/") + field;
+  if (property_node_refer(g_document, nullptr, path.c_str(), PROP_TYPE_STR, value, sizeof value) < 0 ||
+      !value[0] || value[1])
+    return 0;
+  return value[0];
+}
+
+std::string working_folder_path(char destination, char specification) {
+  char path[64];
+  std::snprintf(path, sizeof path, "prop/ov3-config-%c%c.xml", destination, specification);
+  return path;
+}
+
+// The working folder's file replaces the shipped one whenever it is there:
+// one that cannot be read stops the launcher rather than booting the
+// cabinet with settings it was not given. Its model must be the one its
+// name says, the file the game looks for.
+bool load_working_folder_file(std::string *path) {
+  char destination = model_letter("dest"), specification = model_letter("spec");
+  if (!destination || !specification) return true;
+  std::string working = working_folder_path(destination, specification);
+  struct stat st;
+  if (lstat(working.c_str(), &st) != 0 && errno == ENOENT) return true;
+  if (!load(working)) return false;
+  if (model_letter("dest") != destination || model_letter("spec") != specification) {
+    std::fprintf(stderr, "kzm-launcher: %s does not name destination %c and specification %c in \"soft\"\n",
+                 working.c_str(), destination, specification);
+    drop_document();
+    return false;
+  }
+  *path = working;
+  return true;
 }
 
 // The library stops without the operator's coin settings: a first boot
@@ -54,8 +112,9 @@ std::string read_file(const std::string &path) {
 void ensure_coin_settings() {
   kzm_stat st;
   if (kzm_fs_lstat(kCoinSettings, &st) == 1) return;
-  std::string dir = KZM_LAUNCHER_SOURCE_OV3_CONFIG;
-  std::string text = read_file(shipped_path(kCoinFileName, dir.substr(0, dir.rfind('/') + 1) + kCoinFileName));
+  std::string text;
+  host_file_read(shipped_path(kCoinFileName, source_folder() + kCoinFileName).c_str(), HOST_CONFIG_MAX_SIZE,
+                 &text);
   int32_t fd = kzm_fs_open(kCoinSettings, KZM_O_WRONLY | KZM_O_CREAT | KZM_O_TRUNC, 0644);
   if (fd < 0) return;
   kzm_fs_write(fd, text.data(), (uint32_t)text.size());
@@ -66,18 +125,11 @@ void ensure_coin_settings() {
 
 bool ov3_launch_boot() {
   std::string path = shipped_path(kFileName, KZM_LAUNCHER_SOURCE_OV3_CONFIG);
-  std::string text = read_file(path);
-  g_memory.assign(1 << 13, 0);
-  g_document = !text.empty() ? property_mem_read(text.data(), (uint32_t)text.size(), kFlags, g_memory.data(),
-                                      (uint32_t)(g_memory.size() * sizeof(uint64_t)))
-                  : nullptr;
-  property_node node = g_document ? property_search(g_document, nullptr, "/ov3") : nullptr;
-  if (!node) {
-    std::fprintf(stderr, "kzm-launcher: %s has no readable \"ov3\" node\n", path.c_str());
-    return false;
-  }
+  if (!load(path) || !load_working_folder_file(&path)) return false;
+  std::printf("online-service configuration: %s\n", path.c_str());
+  std::fflush(stdout);
   ensure_coin_settings();
-  ov3_boot(node);
+  ov3_boot(property_search(g_document, nullptr, "/ov3"));
   g_booted = true;
   return true;
 }
@@ -85,8 +137,7 @@ bool ov3_launch_boot() {
 void ov3_launch_shutdown() {
   if (g_booted) ov3_shutdown();
   g_booted = false;
-  if (g_document) property_destroy(g_document);
-  g_document = nullptr;
+  drop_document();
 }
 
 std::string ov3_launch_model() {

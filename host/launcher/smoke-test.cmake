@@ -1,12 +1,16 @@
-# Runs the launcher once (MODE full or mini) and checks its exit code and log.
+# Runs the launcher once (MODE full or mini) in the working folder WORK,
+# made afresh, and checks its exit code and log. OV3_CONFIG is the tests'
+# online-service configuration, put in the working folder.
 set(args --heap-size 16 --boot-only)
 if(MODE STREQUAL "mini")
   list(APPEND args --mini)
 endif()
 # The device folders of the boot's mount table: the log folder and the
 # stored settings the online-service client needs (its coin settings).
-file(MAKE_DIRECTORY raw nvram/a nvram/b)
-execute_process(COMMAND ${LAUNCHER} ${args}
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/raw ${WORK}/nvram/a ${WORK}/nvram/b ${WORK}/prop)
+configure_file(${OV3_CONFIG} ${WORK}/prop/ov3-config-JA.xml COPYONLY)
+execute_process(COMMAND ${LAUNCHER} ${args} WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "kzm-launcher ${args} exited with ${rc}\n${err}")

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # With --stay the launcher stays up after the boot and shuts down cleanly on
-# SIGTERM.
+# SIGTERM. OV3_CONFIG: the tests' online-service configuration.
+#   stay-test.sh LAUNCHER OV3_CONFIG
 set -u
-launcher=$1
+launcher=$1 ov3_config=$2
 log=$(mktemp)
 out=$(mktemp)
 # A working folder of its own: the stored settings (the online-service
 # client needs its coin settings) are not shared with the other tests.
 work=$(mktemp -d)
 trap 'rm -f "$log" "$out"; rm -rf "$work"' EXIT
-mkdir -p "$work/nvram/a" "$work/nvram/b" "$work/raw"
+mkdir -p "$work/nvram/a" "$work/nvram/b" "$work/raw" "$work/prop"
+cp "$ov3_config" "$work/prop/ov3-config-JA.xml"
 cd "$work" || exit 1
-"$launcher" --heap-size 16 --boot-only --stay 2>"$log" >"$out" &
+# Up once the launcher says so, after the core's and the online services'
+# boots: its standard output is read through a pipe until that line.
+mkfifo "$work/out.pipe"
+"$launcher" --heap-size 16 --boot-only --stay 2>"$log" >"$work/out.pipe" &
 pid=$!
-# Up once the core has booted and the launcher has said so (the online
-# services boot in between).
-for _ in $(seq 1 600); do
-  grep -q "I:boot: finish" "$log" && grep -q "staying up" "$out" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+exec 3<"$work/out.pipe"
+while IFS= read -r -t 100 line <&3; do
+  echo "$line" >>"$out"
+  [[ $line == *"staying up"* ]] && break
 done
 if ! grep -q "I:boot: finish" "$log"; then
   echo "launcher did not finish its boot"; cat "$log"; kill -KILL "$pid" 2>/dev/null; exit 1

@@ -1,6 +1,7 @@
 // kzm-modelgen LIST DATA: writes the models the list names into
 // DATA/graphics/live2d/crewNN/. The output depends only on the list, so
-// two runs write the same bytes.
+// two runs write the same bytes. The models are written into a staging
+// folder first, so that a failed run leaves the earlier models as they were.
 #include <png.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "staged-output.h"
 
 namespace {
 
@@ -32,8 +35,13 @@ const MotionRow kMotions[] = {{"Idle", 2.0f, false}, {"In", 1.0f, false},    {"O
                               {"R_Verygood", 1.5f, false}};
 
 bool ReadList(const char *path, std::vector<ModelRow> *rows) {
-  std::ifstream in(path);
-  if (!in) return false;
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path);
+  if (!in.is_open()) {
+    std::cerr << "kzm-modelgen: " << path << " is not a readable file\n";
+    return false;
+  }
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -43,14 +51,16 @@ bool ReadList(const char *path, std::vector<ModelRow> *rows) {
     ModelRow row;
     std::string colour;
     if (!(fields >> row.index >> colour >> row.side) || row.index < 1 || row.index > 99 || colour.size() != 6 ||
-        row.side < 1 || row.side > 2048) {
+        colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos || row.side < 1 ||
+        row.side > 2048) {
       std::cerr << path << ":" << number << ": expected: index RRGGBB side\n";
       return false;
     }
     row.colour = static_cast<unsigned>(std::stoul(colour, nullptr, 16));
     rows->push_back(row);
   }
-  return true;
+  if (rows->empty()) std::cerr << "kzm-modelgen: " << path << " names no model\n";
+  return !rows->empty();
 }
 
 bool WriteFile(const std::filesystem::path &path, const std::string &bytes) {
@@ -123,21 +133,42 @@ bool WriteModel(const std::filesystem::path &live2d, const ModelRow &row) {
   ok = ok && WriteFile(folder / (std::string(name) + ".2048") / "texture_00.png", swatch);
   for (const MotionRow &motion : kMotions)
     ok = ok && WriteFile(folder / "motions" / (std::string(motion.group) + ".motion3.json"), Motion(motion));
-  if (!ok) std::cerr << "kzm-modelgen: cannot write " << folder << "\n";
   return ok;
+}
+
+void Usage(FILE *to) { std::fprintf(to, "usage: kzm-modelgen LIST DATA\n"); }
+
+// Writes every model into a staging folder beside DATA's live2d folder,
+// then moves them into place.
+int WriteModels(const std::vector<ModelRow> &rows, const std::string &live2d) {
+  std::string staging, error;
+  if (!staged::Begin(live2d, &staging, &error)) {
+    std::cerr << "kzm-modelgen: " << error << "\n";
+    return 1;
+  }
+  for (const ModelRow &row : rows) {
+    if (!WriteModel(staging, row)) {
+      staged::Drop(staging);
+      std::cerr << "kzm-modelgen: cannot write the models of " << live2d << "\n";
+      return 1;
+    }
+  }
+  if (!staged::Commit(staging, live2d, &error)) {
+    std::cerr << "kzm-modelgen: " << error << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kzm-modelgen LIST DATA\n";
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return Usage(stdout), 0;
+    if (argv[i][0] == '-') return Usage(stderr), 2;
   }
+  if (argc != 3) return Usage(stderr), 2;
   std::vector<ModelRow> rows;
   if (!ReadList(argv[1], &rows)) return 1;
-  std::filesystem::path live2d = std::filesystem::path(argv[2]) / "graphics" / "live2d";
-  for (const ModelRow &row : rows)
-    if (!WriteModel(live2d, row)) return 1;
-  return 0;
+  return WriteModels(rows, (std::filesystem::path(argv[2]) / "graphics" / "live2d").string());
 }

@@ -312,6 +312,7 @@ bool read_automa(const DescNode &root, Content *content, std::string *error) {
 
 bool LoadContent(const std::string &dir, Content *content, std::string *error) {
   DescNode styles, banks, tracks, automa;
+  std::error_code ec;
   *content = Content();
   return LoadDescription(dir + "/styles.xml", "styles", &styles, error) &&
          read_styles(styles, content, error) &&
@@ -319,7 +320,7 @@ bool LoadContent(const std::string &dir, Content *content, std::string *error) {
          read_banks(banks, content, error) &&
          LoadDescription(dir + "/tracks.xml", "tracks", &tracks, error) &&
          read_tracks(tracks, content, error) &&
-         (!std::filesystem::exists(dir + "/automa.xml") ||
+         (!std::filesystem::exists(dir + "/automa.xml", ec) ||
           (LoadDescription(dir + "/automa.xml", "automa", &automa, error) &&
            read_automa(automa, content, error)));
 }

@@ -135,6 +135,10 @@ class ToolTable : public ::testing::Test {
       fs::create_directories(e.is_directory() ? to : to.parent_path());
       if (!e.is_directory()) fs::create_symlink(e.path(), to);
     }
+    // Model and movie lists: one that writes, and values out of bounds.
+    Spit(root_ / "models.txt", "1 ff8000 4\n");
+    Spit(root_ / "models-bad-colour.txt", "1 ff8000 4\n2 zzzzzz 4\n");
+    Spit(root_ / "movies-long.xml", R"(<movies><movie name="a.wmv" seconds="99999999999"/></movies>)");
     for (const char *cut : {"graphics/ver05/pkg_000.ifs", "graphics/ver05/title.ifs"}) {
       fs::remove(root_ / "cut" / cut);
       Spit(root_ / "cut" / cut, FirstHalf(data / cut));
@@ -206,11 +210,12 @@ class ToolTable : public ::testing::Test {
 
 fs::path ToolTable::root_;
 
-const char *const kAllTools[] = {"ixa-writer",    "kzm-achievements", "kzm-chartgen",   "kzm-datalist",
-                                 "kzm-devview",   "kzm-gamedata",     "kzm-glyphgen",   "kzm-ifspack",
-                                 "kzm-layoutcheck", "kzm-layoutgen",  "kzm-layoutview", "kzm-ngppack",
-                                 "kzm-playtest",  "kzm-printchars",   "kzm-propconv",   "kzm-sndpack",
-                                 "kzm-soundcheck", "kzm-synth"};
+const char *const kAllTools[] = {"ixa-writer",     "kzm-achievements", "kzm-chartgen",   "kzm-datalist",
+                                 "kzm-devview",    "kzm-gamedata",     "kzm-gameserver", "kzm-glyphgen",
+                                 "kzm-ifspack",    "kzm-layoutcheck",  "kzm-layoutgen",  "kzm-layoutview",
+                                 "kzm-modelgen",   "kzm-moviegen",     "kzm-ngppack",    "kzm-playtest",
+                                 "kzm-printchars", "kzm-propconv",     "kzm-sndpack",    "kzm-soundcheck",
+                                 "kzm-synth"};
 
 class ToolOptions : public ToolTable {};
 class ToolFolders : public ToolTable {};
@@ -250,6 +255,9 @@ TEST_F(ToolFolders, FolderWhereAFileBelongs) {
       {"kzm-ngppack", {"{tmp}/folder", "{tmp}/ngp-out"}, 1, "Is a directory", {"ngp-out"}},
       {"kzm-sndpack", {"encode", "{tmp}/folder", "{tmp}/folder.t8v"}, 1, "folder", {"folder.t8v"}},
       {"kzm-propconv", {"{tmp}/folder"}, 1, "folder"},
+      {"kzm-modelgen", {"{tmp}/folder", "{tmp}/model-out"}, 1, "is not a readable file", {"model-out"}},
+      {"kzm-moviegen", {"{tmp}/folder", "{tmp}/movie-out"}, 1, "is not a readable file", {"movie-out"}},
+      {"kzm-gameserver", {"app", "token", "private", "{tmp}/folder"}, 1, "is not a table of answers"},
   });
 }
 
@@ -276,6 +284,18 @@ TEST_F(ToolBrokenInput, BrokenFilesFail) {
       {"kzm-ifspack", {"list", "{tmp}/cut/graphics/ver05/pkg_000.ifs"}, 1, "broken entry"},
       {"kzm-propconv", {"{tmp}/random"}, 1, "cannot read the document"},
       {"kzm-sndpack", {"encode", "{tmp}/random", "{tmp}/random.t8v"}, 1, "not a RIFF WAVE file", {"random.t8v"}},
+      {"kzm-modelgen", {"{tmp}/missing", "{tmp}/model-out"}, 1, "is not a readable file", {"model-out"}},
+      {"kzm-modelgen", {"{tmp}/empty", "{tmp}/model-out"}, 1, "names no model", {"model-out"}},
+      {"kzm-modelgen", {"{tmp}/random", "{tmp}/model-out"}, 1, "random:1: expected", {"model-out"}},
+      {"kzm-modelgen", {"{tmp}/models-bad-colour.txt", "{tmp}/model-out"}, 1, "bad-colour.txt:2: expected",
+       {"model-out"}},
+      {"kzm-moviegen", {"{tmp}/missing", "{tmp}/movie-out"}, 1, "is not a readable file", {"movie-out"}},
+      {"kzm-moviegen", {"{tmp}/empty", "{tmp}/movie-out"}, 1, "names no movie", {"movie-out"}},
+      {"kzm-moviegen", {"{tmp}/random", "{tmp}/movie-out"}, 1, "names no movie", {"movie-out"}},
+      {"kzm-moviegen", {"{tmp}/movies-long.xml", "{tmp}/movie-out"}, 1, "1 to 60 seconds", {"movie-out"}},
+      {"kzm-moviegen", {"seeds", "film", "{tmp}/seeds-out"}, 2, "movie or camera", {"seeds-out"}},
+      {"kzm-gameserver", {"app", "token", "private", "{tmp}/missing"}, 1, "is not a table of answers"},
+      {"kzm-gameserver", {"app", "token", "private", "{tmp}/random"}, 1, "is not a table of answers"},
   });
 }
 
@@ -295,6 +315,9 @@ TEST_F(ToolOutputs, FailuresLeaveNoOutput) {
       {"kzm-propconv", {"-o", "{tmp}/missing/boot.xml", "--append", "{src}/host/launcher/boot.xml"}, 1, "missing/boot.xml",
        {"missing"}},
       {"kzm-datalist", {"{tmp}/missing"}, 1, "missing", {"missing"}},
+      {"kzm-modelgen", {"{tmp}/models.txt", "{tmp}/models-over-file"}, 1, "cannot move", {}, "",
+       {"models-over-file/graphics/live2d"}},
+      {"kzm-gameserver", {"app", "token", "private", "", "{tmp}/missing/log"}, 1, "cannot write the log"},
   });
 }
 

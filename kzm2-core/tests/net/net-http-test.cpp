@@ -24,6 +24,7 @@
 #include "kzm-http.h"
 #include "kzm-time.h"
 #include "net/net-fixture.h"
+#include "support/kzm-test-folder.h"
 
 namespace {
 
@@ -586,7 +587,7 @@ class HttpTlsTest : public HttpTest {
     NetTest::SetUp();
     MakeIdentity(&trusted_);
     MakeIdentity(&other_);
-    trust_path_ = "/tmp/net-http-test-" + std::to_string(getpid()) + ".pem";
+    trust_path_ = kzm_test::program_folder().file("net-http-test.pem");
     FILE *file = std::fopen(trust_path_.c_str(), "w");
     PEM_write_X509(file, trusted_.cert);
     std::fclose(file);

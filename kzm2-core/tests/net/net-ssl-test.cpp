@@ -18,6 +18,7 @@
 
 #include "net/net-fixture.h"
 #include "net/net.h"
+#include "support/kzm-test-folder.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void make_identity(identity *id, long not_before_days = -1, long not_after_days 
 }
 
 std::string write_pem(const identity &id, const char *tag) {
-  std::string path = "/tmp/net-ssl-test-" + std::to_string(getpid()) + "-" + tag + ".pem";
+  std::string path = kzm_test::program_folder().file(std::string("net-ssl-test-") + tag + ".pem");
   FILE *file = std::fopen(path.c_str(), "w");
   PEM_write_X509(file, id.cert);
   std::fclose(file);

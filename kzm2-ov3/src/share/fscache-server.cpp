@@ -37,6 +37,7 @@ struct server_record {
   uint8_t stop;    // atomic
   bool bound;      // by the boot's try; else the thread binds
   int32_t state;   // atomic, a SHARE_SERVER_ state
+  uint16_t port;   // atomic, the bound port; 0 until bound
 };
 
 server_record g_server;
@@ -128,6 +129,10 @@ void set_state(int32_t state) { __atomic_store_n(&g_server.state, state, __ATOMI
 // retries go on.
 bool bind_attempt(int attempt) {
   if (kzm_net_bind(g_server.socket, 0, g_share.proxy_port) >= 0) {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    kzm_net_sockname(g_server.socket, &address, &port);
+    __atomic_store_n(&g_server.port, port, __ATOMIC_RELEASE);
     set_state(SHARE_SERVER_SERVING);
     return true;
   }
@@ -192,6 +197,8 @@ void share_fscache_server_set_bind_pause(uint64_t msec) { g_bind_pause.store(mse
 
 int32_t share_fscache_server_state(void) { return __atomic_load_n(&g_server.state, __ATOMIC_ACQUIRE); }
 
+uint16_t share_fscache_server_port(void) { return __atomic_load_n(&g_server.port, __ATOMIC_ACQUIRE); }
+
 void share_fscache_server_set_accept_timeout(uint64_t msec) {
   g_accept_timeout.store(msec ? msec : kAcceptTimeout);
 }
@@ -225,5 +232,6 @@ void share_fscache_server_shutdown(void *) {
   kzm_thread_destroy(thread);
   kzm_net_close(g_server.socket);
   g_server.socket = -1;
+  __atomic_store_n(&g_server.port, (uint16_t)0, __ATOMIC_RELEASE);
   set_state(SHARE_SERVER_OFF);
 }

@@ -55,16 +55,21 @@ const psmap_row kTable[] = {
     {PSMAP_TYPE_U16, 1, AT(log_mask), 2, "log_mask", {.value = 9}},
     {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}};
 
+// The develop-mode debug node: the peer ports, whether to serve peers, and
+// the pause between binds of a taken port, which a test shortens (0: as it
+// is).
 struct debug_config {
   uint16_t port;
   uint16_t proxy_port;
   uint8_t enable_server;
+  uint32_t bind_pause;
 };
 #define DAT(field) (uint16_t) offsetof(debug_config, field)
 const psmap_row kDebugTable[] = {
     {PSMAP_TYPE_U16, 1, DAT(port), 2, "port", {.value = 5854}},
     {PSMAP_TYPE_U16, 1, DAT(proxy_port), 2, "proxy_port", {.value = 5703}},
     {PSMAP_TYPE_BOOL, 1, DAT(enable_server), 1, "enable_server", {.value = 1}},
+    {PSMAP_TYPE_U32, 1, DAT(bind_pause), 4, "bind_pause", {.value = 0}},
     {PSMAP_TYPE_END, 0, 0, 0, nullptr, {.value = 0}}};
 #undef DAT
 #undef AT
@@ -117,6 +122,7 @@ void apply_debug(property_node debug) {
   g_share.port = d.port;
   g_share.proxy_port = d.proxy_port;
   g_share.enable_server = d.enable_server;
+  if (d.bind_pause) share_fscache_server_set_bind_pause(d.bind_pause);
   log_misc(kModule, "enable debug config");
   property_psmap_dump(&d, kDebugTable, 0, nullptr, kModule);
 }

@@ -77,7 +77,8 @@ void fill_info(share_config_info *info) {
   info->period = g_share.period;
   info->min_force = g_share.min_force;
   info->nr_desc = g_share.nr_desc;
-  info->proxy_port = g_share.proxy_port;
+  // Configured 0, the server's port is the one the system picked.
+  info->proxy_port = g_share.proxy_port ? g_share.proxy_port : share_fscache_server_port();
   info->max_bps_server = g_share.max_bps_server;
   info->max_bps_direct = g_share.effective_max_bps_direct;
   info->retry_time_server = g_share.retry_time_server;

@@ -331,6 +331,9 @@ void share_fscache_server_set_accept_timeout(uint64_t msec);
 void share_fscache_server_set_bind_pause(uint64_t msec);
 // A SHARE_SERVER_ state (ov3-share.h).
 int32_t share_fscache_server_state(void);
+// The port the server listens on (the system's pick for proxy_port 0), or
+// 0 while it is not bound.
+uint16_t share_fscache_server_port(void);
 void share_fscache_server_shutdown(void *unused = nullptr);
 // One request for the entry over a connected socket: 1 data follows,
 // 0 nothing to fetch, or an error.

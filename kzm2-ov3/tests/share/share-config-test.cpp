@@ -118,8 +118,10 @@ TEST_F(ShareConfig, OverridesAndOneDiscardPerValue) {
 }
 
 TEST_F(ShareConfig, DebugNodeOnlyInDevelopMode) {
+  // No server on the debug node's port: only the product mode's binds.
   ov3test::Document debug("<fscache><port __type=\"u16\">6000</port>"
-                          "<proxy_port __type=\"u16\">6001</proxy_port></fscache>");
+                          "<proxy_port __type=\"u16\">6001</proxy_port>"
+                          "<enable_server __type=\"bool\">0</enable_server></fscache>");
   Boot("", debug.Node("/fscache"));
   EXPECT_EQ(Info().port, 6000);
   EXPECT_EQ(Info().proxy_port, 6001);

@@ -103,13 +103,17 @@ std::string ReadAll(int fd) {
 
 class SharePeer : public ServedShareTest {
  protected:
+  // Without a port a server listens on one the system picks, which the
+  // share's information reports; a share without a server gets a free
+  // port for the peer the test runs.
   void BootPeer(bool server, const std::string &extra = "", uint16_t port = 0) {
-    port_ = port ? port : FreePort();
-    debug_ = std::make_unique<Document>("<fscache><proxy_port __type=\"u16\">" + std::to_string(port_) +
+    if (!port && !server) port = FreePort();
+    debug_ = std::make_unique<Document>("<fscache><proxy_port __type=\"u16\">" + std::to_string(port) +
                                         "</proxy_port><enable_server __type=\"bool\">" +
                                         std::to_string(server) + "</enable_server></fscache>");
     Boot("<verbose __type=\"bool\">1</verbose><log_mask __type=\"u16\">1</log_mask>" + extra,
          debug_->Node("/fscache"));
+    port_ = Info().proxy_port;
     share_addr_register(Loopback());
   }
   static uint32_t Loopback() { return htonl(INADDR_LOOPBACK); }
@@ -236,6 +240,20 @@ TEST_F(SharePeer, FinalizeReturnsWhileAWorkerAPeerConnectionAndABatchRun) {
   EXPECT_EQ(ReadAll(peer), "");
   close(peer);
   EXPECT_FALSE(share_batch_download(&calls, FillOnce, 1, &options));  // no share any more
+}
+
+// Configured 0, the server listens where the system put it, and the
+// share's information names that port.
+TEST_F(SharePeer, PortZeroServesOnThePortTheSystemPicked) {
+  BootPeer(true);
+  ASSERT_NE(port_, 0);
+  int32_t state = -1;
+  ASSERT_EQ(share_ctrl(SHARE_CTRL_SERVER_STATE, &state), 0);
+  EXPECT_EQ(state, SHARE_SERVER_SERVING);
+  int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_TRUE(WaitFor("connected from"));
 }
 
 // A port another program holds is retried by the server's thread: the boot

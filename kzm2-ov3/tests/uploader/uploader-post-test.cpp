@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "kzm-time.h"
+#include "kzm-test-folder.h"
 #include "time/time-boot.h"
 #include "support/package-server/package-server.h"
 #include "uploader/uploader-fixture.h"
@@ -49,7 +50,7 @@ bool WriteIdentity(const std::string &cert_path, const std::string &key_path) {
 class UploadPostTest : public UploaderTest {
  protected:
   void SetUp() override {
-    std::string base = "/tmp/ov3-upload-" + std::to_string(getpid());
+    std::string base = kzm_test::program_folder().file("ov3-upload");
     cert_ = base + "-cert.pem";
     key_ = base + "-key.pem";
     ASSERT_TRUE(WriteIdentity(cert_, key_));

@@ -12,7 +12,9 @@
 // goes to LOG (appended), else to the standard output.
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 
@@ -69,7 +71,10 @@ int Serve(int argc, char **argv) {
     return 1;
   }
   FILE *log = argc == 6 ? std::fopen(argv[5], "a") : stdout;
-  if (!log) return 1;
+  if (!log) {
+    std::fprintf(stderr, "kzm-gameserver: cannot write the log %s: %s\n", argv[5], std::strerror(errno));
+    return 1;
+  }
   std::mutex log_lock;
   options.log = [&](const std::string &line) {
     std::lock_guard<std::mutex> guard(log_lock);
@@ -80,7 +85,11 @@ int Serve(int argc, char **argv) {
   kzm_gameserver::ServerPki pki("kzm-gameserver");
   kzm_gameserver::GameServer server(pki, options);
   int port = server.Start();
-  if (port <= 0) return 1;
+  if (port <= 0) {
+    std::fprintf(stderr, "kzm-gameserver: cannot listen on 127.0.0.1\n");
+    if (log != stdout) std::fclose(log);
+    return 1;
+  }
   std::printf("folder %s\nport %d\nsha1 %s\nmd5 %s\n", pki.Folder().c_str(), port,
               Hex(pki.Root().sha1.data(), 20).c_str(), Hex(pki.Root().md5.data(), 16).c_str());
   std::fflush(stdout);
@@ -95,15 +104,21 @@ int Serve(int argc, char **argv) {
   return 0;
 }
 
+void Usage(FILE *to) { std::fprintf(to, "usage: kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]\n"); }
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 4 || argc > 6) {
-    std::fprintf(stderr, "usage: kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]\n");
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return Usage(stdout), 0;
+    if (std::strncmp(argv[i], "--", 2) == 0) return Usage(stderr), 2;
   }
+  if (argc < 4 || argc > 6) return Usage(stderr), 2;
   void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (heap == MAP_FAILED) return 1;
+  if (heap == MAP_FAILED) {
+    std::fprintf(stderr, "kzm-gameserver: cannot map its heap: %s\n", std::strerror(errno));
+    return 1;
+  }
   memory_document settings = BootSettings();
   kzm_boot_mini(property_search(settings.prop, nullptr, "/config"), heap, static_cast<int32_t>(kHeapBytes),
                 nullptr, WriteToStderr, nullptr);

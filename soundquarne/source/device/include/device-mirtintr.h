@@ -80,6 +80,9 @@ class MirtINTRDevice : public CIODeviceBase {
   void RefreshPlayerState(int index, int position);
   void SendFaultCode(const char *text);
   bool GetQRCodeUrl(char *buffer, int *length);
+  // The length the library reported at the last GetQRCodeUrl, before the
+  // copy was cut to kMirtQrUrlSize.
+  int GetReportedQRCodeLength() const { return qr_length_; }
 
   int64_t SendTranspRequest(int channel, const uint8_t *data);
   int GetTranspState(int channel);

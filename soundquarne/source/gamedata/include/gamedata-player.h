@@ -59,6 +59,7 @@ struct PlayerInfoData {
   std::vector<int32_t> factory_goods;
   std::vector<int32_t> jackpot_campaigns;
   std::map<int32_t, int64_t> rankings;
+  int32_t report_value = 0;  // carried back by the end-of-play reports
   int32_t fes_id = 0;
   int32_t live_energy = 0;
   int32_t earned_live_energy = 0;

@@ -109,6 +109,10 @@ bool CanRescueStage(const StageResultData &record);
 bool CanRescuePartner(const StageResultData &record, int32_t partner);
 int32_t CountEnteredPartners(const StageResultData &record);
 int32_t CountAbsentPartners(const StageResultData &record);
+// The matching partners who played the stage along, and those of them who
+// cleared it.
+int32_t CountMatchingBonus(const StageResultData &record);
+int32_t CountMatchingClears(const StageResultData &record);
 
 class CStageResultGameData : public CBaseGameData {
  public:
@@ -133,6 +137,8 @@ class CStageResultGameData : public CBaseGameData {
   bool IsPermissiveClearEarly() const;
   bool AnyGeneratedMusic() const;
   bool CanPlayNextStage() const;
+  // Stages were played and the first on the course gauge (option 1).
+  bool IsSkillCoursePlay() const;
   bool IsExtraStageOffered() const;
 
   // The save request's "music" node with one "info" per stage and the

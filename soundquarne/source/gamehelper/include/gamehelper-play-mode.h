@@ -12,6 +12,9 @@ void SetPlayMode(int32_t mode);
 int32_t GetPlayMode();
 void SetPlayStyle(int32_t style);  // starts at 5, no style
 int32_t GetPlayStyle();
+// Whether the play's generator pull was chosen; the card entry clears it.
+void SetGeneratorSelectedFlag(int32_t selected);
+int32_t GetGeneratorSelectedFlag();
 
 // The local-matching link of the in-store matching; no such link exists in
 // this build yet, so never active.

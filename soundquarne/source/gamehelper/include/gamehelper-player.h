@@ -25,6 +25,8 @@ const char *GetPlayerName();
 // call overwrites.
 const char *GetPlayerCode();
 const char *GetNoCardCode();
+// The profile's own code text, empty without a profile.
+const char *GetPlayerCodeText();
 const char *GetPlayerCardId();
 // The shop name of the cabinet's network settings.
 const char *GetShopName();
@@ -56,6 +58,16 @@ bool HasPlayerVqtId();
 bool IsPaidByEMoney();
 bool IsAppLinked();
 int32_t GetPlayerLiveEnergy();
+// The profile pays by electronic money.
+bool IsEmoneyPlay();
+// The profile's value that the end-of-play reports carry.
+int32_t GetPlayerReportValue();
+// What one booster grants: the packets and blocks this play earned that a
+// booster doubles.
+uint32_t GetPacketBoosterBonus();
+uint32_t GetBlockBoosterBonus();
+// The live energy the festival bonuses of this play added.
+int32_t GetFestivalBonusTotal();
 // Bit k-1 for every creator type k = 1..10 the player owns.
 uint32_t GetOwnedCreatorItemBits();
 // Event "CLOUD_LINK_ENABLE" on and the player has not opted out.
@@ -63,6 +75,8 @@ bool IsCloudLinkEnabled();
 
 // ---- Values as loaded ----
 int32_t GetLoadedSkillLevel();
+// The profile as loaded holds a skill level (1 or more).
+bool IsSkillLevelRecorded();
 uint32_t GetLoadedPlayCount();
 bool IsFirstPlay();
 uint32_t GetLoadedTodayCount();

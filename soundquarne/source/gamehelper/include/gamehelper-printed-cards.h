@@ -22,8 +22,8 @@ struct RealGeneratorHooks {
   bool (*render_face)(RealGeneratorSlot *slot);
   // Frees what the face holds beyond the print image (nothing).
   void (*release_face)(RealGeneratorSlot *slot);
-  // An operator event "/coin/..." (dropped).
-  void (*send_pcb_event)(const char *path);
+  // A cabinet event (gamehelper-pcb-events.h; dropped).
+  void (*send_pcb_event)(uint32_t event);
   // Milliseconds of a steady clock, wrapping at 32 bits (CLOCK_MONOTONIC).
   uint32_t (*now_ms)();
 };

@@ -64,11 +64,16 @@ struct GameFrameDrops {
 };
 GameFrameDrops *GetGameFrameDrops();
 
-// What the entry flow will answer until it lands: the coin price (in
-// credits) of a price kind, 999 when no price is known, and the e-money
-// price of a kind, false when it cannot be read.
-int32_t GetPriceByPaymentType(int32_t kind);
-bool WbqOvcoinQueryPrice(int32_t kind, int32_t *price);
+// What the play-end report learns of the prices, as the shell installs
+// them (the entry flow's GetPriceByPaymentType and WbqOvcoinQueryPrice):
+// the credits of a price kind, 999 when no price is known, and the e-money
+// price of a kind, 0 when none.
+struct ReportPriceHooks {
+  int32_t (*coin_price)(int32_t kind);
+  int32_t (*emoney_price)(int32_t kind);
+};
+// Null: the report adds no price.
+void SetReportPriceHooks(const ReportPriceHooks *hooks);
 
 // ---- Floor infection ----
 enum { kFloorInfectionMusicSlots = 5 };

@@ -96,6 +96,10 @@ void OffscreenTarget_BeginScreen(OffscreenTarget *target);
 void OffscreenTarget_Draw(OffscreenTarget *target);
 void OffscreenTarget_ToggleRotation(OffscreenTarget *target);
 void OffscreenTarget_Release(OffscreenTarget *target);
+// Whether the boot version names a local bootstrap, whose drawn-back quad
+// is filtered linearly; the shell installs the game helpers' query (null:
+// a cabinet's boot, never local).
+void OffscreenTarget_SetLocalBootstrapQuery(bool (*query)());
 
 }  // namespace TL2D
 

@@ -201,11 +201,6 @@ void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
 // course of the current season; null: none.
 void SetTournamentIdSource(const char *(*source)());
 
-// ---- Operator events, recorded until the credit layer sends them ----
-void SendPcbEvent(const char *path);
-const std::vector<std::string> &GetSentPcbEvents();
-void ClearPcbEvents();
-
 }  // namespace OvmServ
 
 #endif

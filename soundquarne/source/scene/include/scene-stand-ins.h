@@ -12,15 +12,11 @@
 namespace scene_standin {
 
 std::vector<std::string> &Journal();
-// The credit confirmation's answer (false until scripted).
-void ScriptCreditConfirm(bool answer);
 // The story data's movie numbers of its two entries (0: no story data).
 void ScriptStoryMovieNumbers(int32_t first, int32_t second);
 
 }  // namespace scene_standin
 
-// Whether the credit covers `plays` plays ("credit-confirm <plays>").
-bool CreditConfirm(int32_t plays);
 // The movie number of story entry 0 or 1 ("story-movie-number <entry>").
 int32_t GetStoryEntryMovieNumber(int32_t entry);
 

@@ -7,22 +7,12 @@ namespace app_flow {
 namespace {
 
 std::vector<std::string> g_journal;
-bool g_emoney_declined = false;
 intptr_t g_next_course_request = 0;
 int32_t g_story_movie_number = 0;
 
 void Note(const std::string &line) { g_journal.push_back(line); }
 
 }  // namespace
-
-void ClearEMoneyDeclined() {
-  Note("emoney-declined-clear");
-  g_emoney_declined = false;
-}
-
-bool IsEMoneyDeclined() { return g_emoney_declined; }
-
-void SetEMoneyDeclined(bool declined) { g_emoney_declined = declined; }
 
 intptr_t TakeNextCourseRequest() {
   Note("course-next");

@@ -11,10 +11,6 @@
 
 namespace app_flow {
 
-// The entry flow's e-money-declined flag ("emoney-declined-clear").
-void ClearEMoneyDeclined();
-bool IsEMoneyDeclined();
-void SetEMoneyDeclined(bool declined);
 // The play request of the skill course's next track, 0 when the course
 // has ended ("course-next"). Nothing builds one yet.
 intptr_t TakeNextCourseRequest();

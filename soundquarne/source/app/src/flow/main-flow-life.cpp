@@ -13,13 +13,15 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "media-camera.h"
+#include "network-entry.h"
 #include "ovm-serv.h"
+#include "partner-service.h"
 #include "play-pads.h"
 #include "tl2d-texture-managers.h"
 #include "ui-credit-footer.h"
 #include "ui-menu-frame.h"
 #include "ui-network-info.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-event.h"
 #include "ui-serial-number.h"
 #include "ui-shop-closing.h"
 
@@ -81,6 +83,7 @@ namespace app_flow {
 void StartMainFlowServices(CDispatcher *dispatcher) {
   OvmServ::Init();
   CreateIODevices();
+  PartnerService_Start();
   if (dispatcher) StartOverlays(dispatcher);
   StartGameData();
   GetShopClosingWatch()->Activate();
@@ -101,6 +104,7 @@ void StopMainFlowServices(CDispatcher *dispatcher) {
     StopSerialNumberDisplay(dispatcher);
   }
   DestroyAllGameData();
+  PartnerService_Stop();
   OvmServ::Shutdown();
 }
 
@@ -120,7 +124,7 @@ void ApplyChildChangeHooks(int32_t next) {
   if (next == kTitleDemoFlowId) SetNetworkInfoState(kNetworkInfoAttract);
   if (next == kCardEntrySceneId) {
     SetNetworkInfoState(kNetworkInfoSession);
-    ClearEMoneyDeclined();
+    SetOvcoinDeclined(0);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "gamehelper-play-mode.h"
 #include "genmusic-system.h"
 #include "kzm-log.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-event.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "app-flow.h"
 #include "floor-links.h"
 #include "ovm-serv.h"
+#include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
 #include "graphics-boot.h"
@@ -334,6 +335,7 @@ void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 
 void CApp::StepNetwork() {
   OvmServ::Update();
+  PartnerService_Update();
   StepStartRequest(config_->start_request);
 }
 

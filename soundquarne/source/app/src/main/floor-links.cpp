@@ -28,10 +28,12 @@
 #include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
+#include "tl2d-render-texture.h"
 
 namespace {
 
 int32_t SpecialLocationKind() { return GetSpecialLocationKind(); }
+bool LocalBootstrap() { return IsLocalBootstrap(); }
 
 const DeviceGameQueries kGameHelperQueries = {
     IsGameEndSaved, IsEventActive, SpecialLocationKind, GetPartnerSoftVersionMajor,
@@ -102,4 +104,5 @@ void InstallFloorLinks() {
   SetCharacterModelRegionQuery(IsSoftRegionK);
   // Scene packages belong to the scene attached last.
   GraphicUtility::SetAttachedSceneIdFunction(GetAttachedSequenceId);
+  TL2D::OffscreenTarget_SetLocalBootstrapQuery(LocalBootstrap);
 }

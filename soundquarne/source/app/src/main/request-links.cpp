@@ -12,6 +12,7 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "musicselect-matching-targets.h"
+#include "network-entry.h"
 #include "ovm-serv.h"
 
 namespace {
@@ -22,6 +23,7 @@ const CommonWaitHooks kCommonWait = {kzm_time_get_msec, [](uint32_t ms) { kzm_th
 const BuyRequestHooks kBuy = {OvmServ::StartBuy, OvmServ::GetBuyState, OvmServ::GetBuyResult};
 const PrintRequestHooks kPrint = {OvmServ::StartPrint, OvmServ::GetPrintState};
 const ReportRequestHooks kReports = {OvmServ::StartSaveMusic, OvmServ::StartPlayEnd};
+const ReportPriceHooks kPrices = {GetPriceByPaymentType, WbqOvcoinQueryPrice};
 const PolicyBreakSaveHooks kPolicyBreak = {OvmServ::StartSavePolicyBreak, OvmServ::GetSavePolicyBreakState,
                                            OvmServ::GetSavePolicyBreakResult};
 const FloorInfectionRequestHooks kFloorInfection = {OvmServ::StartSaveFloorInfection,
@@ -37,6 +39,7 @@ void InstallRequestLinks() {
   SetBuyRequestHooks(&kBuy);
   SetPrintRequestHooks(&kPrint);
   SetReportRequestHooks(&kReports);
+  SetReportPriceHooks(&kPrices);
   SetPolicyBreakSaveHooks(&kPolicyBreak);
   SetFloorInfectionRequestHooks(&kFloorInfection);
   SetSkillCourseSender(OvmServ::StartSaveCourse);

@@ -4,9 +4,11 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-movie.h"
+#include "total-result-scene.h"
 #include "devtest-scenes.h"
 #include "musicselect-scene.h"
 #include "stub-scene.h"
@@ -41,12 +43,23 @@ const CProcessTable kShellTable[] = {
     StubRecord(13, "WARNING_SCENE"),
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
-    StubRecord(16, "T_RESULT_SCENE"),
+    {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
     {kMusicSelectProcessId, kSceneList, CreateMusicSelectScene, "MUSICSELECT", kNoIds, kNoIds},
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     StubRecord(19, "DEMO_GAME"),
     StubRecord(20, "DEMO_TUTORIAL"),
-    StubRecord(21, "CARD_ENTRY_SCENE"),
+    {kCardEntrySceneProcessId, kSceneList, CreateCardEntryScene, "CARD_ENTRY_SCENE", kNoIds, kNoIds},
+    StubRecord(kCardEntryJoinId, "CARD_ENTRY_JOIN_SCENE"),
+    StubRecord(kCardEntryNewOvPassId, "CARD_ENTRY_NEWOVPASS_SCENE"),
+    StubRecord(kCardEntryRegistId, "CARD_ENTRY_REGIST_SCENE"),
+    StubRecord(kCardEntryAuthId, "CARD_ENTRY_AUTH_SCENE"),
+    StubRecord(kCardEntryCheckinId, "CARD_ENTRY_CHECKIN_SCENE"),
+    StubRecord(kCardEntryInformationId, "CARD_ENTRY_INFORMATION_SCENE"),
+    StubRecord(kCardEntryModeSelectId, "CARD_ENTRY_MODE_SELECT_SCENE"),
+    StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
+    StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
+    StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
+    StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
     StubRecord(33, "CARD_OUT_SCENE"),
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
@@ -56,6 +69,7 @@ const CProcessTable kShellTable[] = {
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
+    StubRecord(kMyRoomSceneId, "MYROOM_SCENE"),
     {42, kSceneList, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},
     {43, kSceneList, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds},
     {44, kSceneList, CreateIOTestMenuScene, "IO_TEST_MENU", kNoIds, kNoIds},

@@ -8,6 +8,7 @@
 #include "app-scene.h"
 #include "device-buttons.h"
 #include "device-input.h"
+#include "entry-scene.h"
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-play-mode.h"
@@ -44,9 +45,13 @@ const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
   return found;
 }
 
-// What the row says its scene leaves behind.
-void LeaveScriptedState(const GameConfig::StubSceneRow &row) {
-  if (row.play_mode >= 0) SetPlayMode(row.play_mode);
+// What the row says its scene leaves behind. The card entry's mode select
+// leaves its mode in the entry's work, which the master publishes.
+void LeaveScriptedState(const GameConfig::StubSceneRow &row, int32_t id, intptr_t startData) {
+  if (row.play_mode >= 0 && id == kCardEntryModeSelectId && startData != 0)
+    reinterpret_cast<CCardEntryWork *>(startData)->chosenMode = row.play_mode;
+  else if (row.play_mode >= 0)
+    SetPlayMode(row.play_mode);
   CStageResultGameData *stages = GetStageResultGameData();
   if (row.stage_state < 0 || !stages) return;
   StageResultData stage;
@@ -58,6 +63,11 @@ void LeaveScriptedState(const GameConfig::StubSceneRow &row) {
 class CStubScene : public CBaseScene {
  public:
   using CBaseScene::OnAttach;
+
+  bool OnAttach(intptr_t data) override {
+    startData_ = data;
+    return CBaseScene::OnAttach(data);
+  }
 
   bool OnAttach() override {
     CBaseScene::OnAttach();
@@ -75,7 +85,7 @@ class CStubScene : public CBaseScene {
     bool start = !scripted_ && IsButtonPressed(kInputStart);
     if (GetFrameCount() < row_.frames && !start) return;
     returned_ = true;
-    LeaveScriptedState(row_);
+    LeaveScriptedState(row_, GetId(), startData_);
     ReturnProcess(row_.result);
   }
 
@@ -88,6 +98,7 @@ class CStubScene : public CBaseScene {
  private:
   bool scripted_ = false;
   bool returned_ = false;
+  intptr_t startData_ = 0;
   GameConfig::StubSceneRow row_ = {kNoProcess, kStubSceneFrames, 0};
 };
 

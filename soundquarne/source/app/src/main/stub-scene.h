@@ -5,9 +5,9 @@
 // "stub_scenes"), the n-th start of an id returns the result of that id's
 // n-th row after the row's frames, the last row standing for every later
 // start; a row may also leave behind what its scene would (the play mode
-// a card entry chose, a stage a play recorded), so that a scripted run
-// takes the flows' other ways. TEST leaves it for the test mode like any
-// scene.
+// the card entry's mode select chose, a stage a play recorded), so that a
+// scripted run takes the flows' other ways. TEST leaves it for the test
+// mode like any scene.
 #ifndef STUB_SCENE_H
 #define STUB_SCENE_H
 

@@ -27,7 +27,7 @@
 #include "tl2d-package-loader.h"
 #include "ui-credit-footer.h"
 #include "ui-network-info.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-events.h"
 #include "ui-serial-number.h"
 #include "ui-text-line.h"
 
@@ -123,7 +123,8 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
     testModeRequested = false;
     GetApplicationConfig().Clear();
     app_flow::StandInJournal().clear();
-    ui_overlay::TakePendingPcbEvents();
+    network_testing::TakePcbEvents();
+    SetPcbEventReporter(network_testing::ReceivePcbEvent);
     app_flow::ScriptNextCourseRequest(0);
     app_flow::ScriptStoryMovieNumber(0);
     SetPlayMode(7);
@@ -138,6 +139,7 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
     g_flow_script = nullptr;
     ReleaseSharedInlineText();
     GraphicUtility::TermPackageLoader();
+    SetPcbEventReporter(nullptr);
     NetworkCabinetTest::TearDown();
   }
 

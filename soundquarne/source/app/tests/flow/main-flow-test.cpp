@@ -11,6 +11,7 @@
 #include "flow/flow-fixture.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
+#include "network-entry.h"
 #include "device-input.h"
 #include "play-pads.h"
 #include "ui-error-status.h"
@@ -154,7 +155,7 @@ TEST_P(MainFlowRunTest, ChoicesRowByRow) {
   for (const Queued &queued : c.scenes) Queue(queued.id, queued.step);
   StartMainFlow(200);
   EXPECT_EQ(Choices(kMainFlowId), c.choices);
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), c.events);
+  EXPECT_EQ(network_testing::TakePcbEvents(), c.events);
   EXPECT_FALSE(testModeRequested);
 }
 
@@ -213,10 +214,10 @@ TEST_F(MainFlowTest, HookValuesAtEveryChange) {
 }
 
 TEST_F(MainFlowTest, CardEntryClearsTheEMoneyDeclinedFlag) {
-  app_flow::SetEMoneyDeclined(true);
+  SetOvcoinDeclined(1);
   for (const Queued &queued : ToCardEntry(0)) Queue(queued.id, queued.step);
   StartMainFlow(60);
-  EXPECT_FALSE(app_flow::IsEMoneyDeclined());
+  EXPECT_EQ(IsOvcoinDeclined(), 0);
 }
 
 TEST_F(MainFlowTest, ResetBetweenPlayersAfterGameOver) {
@@ -253,7 +254,7 @@ TEST_F(MainFlowTest, BootTestRequestTakesTheDevicesInAndOut) {
   RunFrames(40);
   EXPECT_FALSE(IsMainFlowInTestMode());
   EXPECT_FALSE(GetCardPrinterDevice()->IsTestMode());
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), std::vector<int32_t>({2, 1}));
+  EXPECT_EQ(network_testing::TakePcbEvents(), std::vector<int32_t>({2, 1}));
 }
 
 // A record without a factory: one warning, and the attract loop instead.

@@ -52,16 +52,20 @@ stub_row() {
 }
 
 # The stub scenes' script of the runs through the flows (the card entry's
-# play mode). The warning scene's second start waits for TEST.
+# guest way: join, news, mode select with its play mode, my room, end). The
+# warning scene's second start waits for TEST.
 stub_scenes() {
   echo "<stub_scenes>"
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
   stub_row 13 1 2147483647 ""
   stub_row 13 100000 0 ""
-  stub_row 21 1 0 '<play_mode __type="s32">0</play_mode>'
+  stub_row 22 1 0 ""
+  stub_row 27 1 0 ""
+  stub_row 28 1 0 '<play_mode __type="s32">0</play_mode>'
+  stub_row 41 1 0 ""
+  stub_row 30 1 0 ""
   stub_row 8 1 0 ""
-  stub_row 16 1 0 ""
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
   echo "</stub_scenes>"

@@ -39,7 +39,9 @@ play_data() {
 # The music select decides music 101 at once (--play), which this data
 # has no database for: it hands an empty play over, which ends at once
 # and stores no stage. START at 2400 leaves the result screen (whose menu
-# timer has no picture to run on here); TEST at 3000 (the replay's form) and at 3300 (the I/O
+# timer has no picture to run on here), START every 25 frames from 2500
+# ends the total result's memorial offer; TEST at 3000 (the replay's form)
+# and at 3300 (the I/O
 # layer's) finds the attract loop waiting, and each time the MAIN MENU is
 # left by GAME MODE (BT-A to the last row, START).
 case_flow() {
@@ -48,6 +50,9 @@ case_flow() {
   scripted_game_config
   printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
     >"$work/keys.txt"
+  for at in $(seq 2500 25 2950); do
+    printf '%d button 3 down\n%d button 3 up\n' "$at" $((at + 1)) >>"$work/keys.txt"
+  done
   for at in 3000 3300; do
     printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
       $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
@@ -62,7 +67,7 @@ case_flow() {
     "W:MusicSelect: mid4 is not in the music database: an empty play is handed over" \
     "MusicSelect: hand-over mid-1-0" "-> 18" "W:CGameScene: mid-1 cannot be played" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
-    "Flow: 5: -1 returned 0 -> 16" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
+    "Flow: 5: -1 returned 0 -> 16" "I:CTotalResultScene: event save not sent" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
     "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
     "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
     "MainTestMenu: the test mode ends in operation mode 0" "Flow: 3: 43 returned 0 -> 2147483647" \
@@ -206,12 +211,20 @@ case_short() {
   [ "$rc" -eq 1 ] || fail "no configuration exited $rc"
   grep -q "cannot read the game configuration" "$work/err" || fail "missing configuration not named"
 
+  # Without the working folder's file the launcher boots with the one it
+  # ships: a copy of the launcher ships the tests' copy here, whose servers
+  # listen on ports the system picks.
   case=no-service-config
   prepare no-service-config
   rm "$work/prop/ov3-config-JA.xml"
-  run --frames 120; rc=$?
+  mkdir "$work/bin"
+  cp "$launcher" "$work/bin/" && cp "$ov3_config" "$work/bin/ov3-config.xml" || fail "no launcher copy"
+  ln -s "$(dirname "$launcher")/modules" "$(dirname "$launcher")/game.xml" "$work/bin/"
+  (cd "$work" && exec "$work/bin/$(basename "$launcher")" --heap-size 64 --headless --frames 120 \
+    >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 1 ] || fail "no online-service configuration exited $rc"
   grep -q "no online-service configuration /prop/ov3-config-JA.xml" "$work/err" || fail "missing file not named"
+  grep -qx "online-service configuration: $work/bin/ov3-config.xml" "$work/out" || fail "not the shipped file"
 
   # A minimal boot has no online-service client, so no model identifier.
   case=no-model
@@ -223,15 +236,17 @@ case_short() {
   for signal in TERM INT; do
     case=sig$signal
     prepare "sig$signal"
-    (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err") &
+    # The log goes to err through tee, which goes on writing it after the
+    # reader of its copy has seen the line the signal waits for.
+    mkfifo "$work/err.pipe" "$work/log.pipe"
+    (cd "$work" && exec "$launcher" --heap-size 64 --headless >"$work/out" 2>"$work/err.pipe") &
     pid=$!
-    for _ in $(seq 1 600); do
-      grep -q "DEVICE BOOT: PWIO BEGIN" "$work/err" 2>/dev/null && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+    tee -p "$work/err" <"$work/err.pipe" >"$work/log.pipe" &
+    tee_pid=$!
+    grep -q -m1 -F "DEVICE BOOT: PWIO BEGIN" <"$work/log.pipe"
     kill "-$signal" "$pid"
     wait "$pid"; rc=$?
+    wait "$tee_pid"
     [ "$rc" -eq 0 ] || fail "SIG$signal: exit $rc"
     in_order "quitting" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   done

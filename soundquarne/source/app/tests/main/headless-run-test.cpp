@@ -43,22 +43,22 @@ class HeadlessRunTest : public app_test::PlatformTest {
   }
 };
 
-// One play through the flows: the stubs return at once, the card entry
-// leaves play mode 0, the play (given no request by the music select's
+// One play through the flows: the stubs return at once, the card entry's
+// mode select leaves play mode 0, the play (given no request by the music select's
 // stub) returns at once without a stage, and the result's stub leaves a
 // stage that ends the credit.
 const std::vector<GameConfig::StubSceneRow> kOnePlay = {
-    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0},
-    {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0},        {27, 0, 0},
+    {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
-// The module's table with the music select and the track result stubs
-// again: the real ones wait for the player, and a frame costs a third of a
-// second on this device.
+// The module's table with the music select and the track and total
+// results stubs again: the real ones wait for the player, and a frame
+// costs a third of a second on this device.
 std::vector<CProcessTable> TableWithStubResult() {
   std::vector<CProcessTable> table;
   for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
     table.push_back(*row);
-    if (row->id == 15 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
+    if (row->id == 15 || row->id == 16 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
   }
   table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
   return table;

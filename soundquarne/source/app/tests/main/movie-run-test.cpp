@@ -23,7 +23,7 @@ namespace {
 
 // Up to the caution; the track select then waits.
 const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
-    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 0, 0, -1}, {8, 0, 0}, {17, 100000, 0}};
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 100000, 0}};
 
 // The device boot runs on its own thread: on a busy machine it takes many
 // unpaced frames before the flow calls the movie scene.

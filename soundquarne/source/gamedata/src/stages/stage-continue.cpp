@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kRescueRate = 70;
+constexpr uint8_t kCourseGaugeOption = 1;
 
 bool partner_cleared(const StageResultData &record, int32_t except) {
   for (int32_t i = 0; i < record.partner_count && i < kStagePartners; ++i)
@@ -42,6 +43,10 @@ bool CanRescuePartner(const StageResultData &record, int32_t k) {
     return false;
   return partner.rates[0] + partner.rates[1] >= kRescueRate || record.player.clear_mark >= 2 ||
          partner_cleared(record, k);
+}
+
+bool CStageResultGameData::IsSkillCoursePlay() const {
+  return count_ > 0 && GetGaugeOption(GetStage(0)->player.settings) == kCourseGaugeOption;
 }
 
 bool CStageResultGameData::CanPlayNextStage() const {

@@ -5,6 +5,12 @@
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
 
+namespace {
+
+constexpr int32_t kMatchingClearMark = 2;
+
+}  // namespace
+
 void ClearStageResult(StageResultData *record) {
   std::memset(record, 0, sizeof *record);
   record->player.settings.kind = 5;
@@ -21,6 +27,15 @@ int32_t CountEnteredPartners(const StageResultData &record) {
   int32_t count = 0;
   for (int32_t i = 0; i < record.partner_count && i < kStagePartners; ++i)
     count += record.partners[i].entered != 0;
+  return count;
+}
+
+int32_t CountMatchingBonus(const StageResultData &record) { return CountEnteredPartners(record); }
+
+int32_t CountMatchingClears(const StageResultData &record) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < record.partner_count && i < kStagePartners; ++i)
+    count += record.partners[i].entered != 0 && record.partners[i].clear_mark >= kMatchingClearMark;
   return count;
 }
 

@@ -47,6 +47,11 @@ class CIndividualJacketLoader {
 
 CIndividualJacketLoader &GetIndividualJacketLoader();
 
+// The normal-size jacket of the key, kept by the game-wide loader: the
+// texture lives until the loader releases the entry, so the caller holds
+// no reference of its own.
+TL2D::IxaTextureEx *AcquireJacketTextureKind2(int32_t musicId, int32_t difficulty);
+
 // Thumbnails of the normal size from the 2D engine's threaded jacket
 // manager, for the list widgets; Update runs once a frame.
 class JacketThumbnailService {

@@ -6,6 +6,7 @@ namespace {
 
 int32_t g_play_mode = 7;
 int32_t g_play_style = 5;
+int32_t g_generator_selected;
 int32_t g_stage_saves;
 int32_t g_play_id;
 int8_t g_play_start_option;
@@ -34,6 +35,8 @@ void SetPlayMode(int32_t mode) {
 int32_t GetPlayMode() { return g_play_mode; }
 void SetPlayStyle(int32_t style) { g_play_style = style; }
 int32_t GetPlayStyle() { return g_play_style; }
+void SetGeneratorSelectedFlag(int32_t selected) { g_generator_selected = selected; }
+int32_t GetGeneratorSelectedFlag() { return g_generator_selected; }
 void CountStageSave() { ++g_stage_saves; }
 int32_t GetStageSaveCount() { return g_stage_saves; }
 void AddFailedStage() { ++g_failed_stages; }

@@ -89,6 +89,9 @@ uint32_t GetBoostableBlocks() {
   return p ? p->bonus_currency[kCurrencyBlocks] : 0;
 }
 
+uint32_t GetPacketBoosterBonus() { return GetBoostablePackets(); }
+uint32_t GetBlockBoosterBonus() { return GetBoostableBlocks(); }
+
 uint32_t AddPlayerPackets(int32_t amount, bool boost) { return add_currency(kCurrencyPackets, amount, boost); }
 uint32_t AddPlayerBlocks(int32_t amount, bool boost) { return add_currency(kCurrencyBlocks, amount, boost); }
 void SetPlayerPackets(uint32_t value) { set_currency(kCurrencyPackets, value); }

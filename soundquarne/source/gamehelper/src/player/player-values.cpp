@@ -61,6 +61,27 @@ int32_t GetPlayerBlockBooster() {
   return current_value<int32_t>([](const PlayerInfoData &p) { return p.block_booster; });
 }
 
+const char *GetPlayerCodeText() {
+  const PlayerInfoData *p = current_profile();
+  return p ? p->code : "";
+}
+
+bool IsEmoneyPlay() {
+  return current_value<bool>([](const PlayerInfoData &p) { return p.paid_by_emoney != 0; });
+}
+
+int32_t GetPlayerReportValue() {
+  return current_value<int32_t>([](const PlayerInfoData &p) { return p.report_value; });
+}
+
+int32_t GetFestivalBonusTotal() {
+  return current_value<int32_t>([](const PlayerInfoData &p) {
+    int32_t total = 0;
+    for (const LiveEnergyEntry &entry : p.live_energy_history) total += entry.live_energy;
+    return total;
+  });
+}
+
 bool HasPlayerVqtId() {
   return current_value<bool>([](const PlayerInfoData &p) { return p.vqt_id[0] != '\0'; });
 }
@@ -92,6 +113,8 @@ bool IsCloudLinkEnabled() {
 int32_t GetLoadedSkillLevel() {
   return loaded_value<int32_t>([](const PlayerInfoData &p) { return p.skill_level; });
 }
+
+bool IsSkillLevelRecorded() { return GetLoadedSkillLevel() >= 1; }
 
 uint32_t GetLoadedPlayCount() {
   return loaded_value<uint32_t>([](const PlayerInfoData &p) { return p.play_count; });

@@ -16,7 +16,7 @@ bool no_renderer(RealGeneratorSlot *slot) {
 }
 
 void nothing_held(RealGeneratorSlot *) {}
-void drop_event(const char *) {}
+void drop_event(uint32_t) {}
 
 uint32_t monotonic_ms() {
   timespec now{};

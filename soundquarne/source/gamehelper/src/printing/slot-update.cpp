@@ -1,6 +1,7 @@
 // The per-frame step of the printed cards and the start of one print: at
 // most one card prints at a time, change cards first, then the requested
 // kinds in ascending order, slots in ascending order.
+#include "gamehelper-pcb-events.h"
 #include "kzm-time.h"
 #include "printing/printing-hooks.h"
 
@@ -24,12 +25,14 @@ bool may_release(const RealGeneratorSlot &slot) {
   return kReleaseTable[slot.release_rule][slot.state] && slot.shown_state == slot.state;
 }
 
-const char *start_event(const RealGeneratorSlot &slot) {
-  if (IsPlayerCardKind(slot.kind)) return "/coin/jrm_print_o";
-  if (slot.reprint_parent_id != 0) return "/coin/jrm_print_o_reprint";
-  if (slot.kind == kTestCardKind) return "/coin/jrm_print_o_test";
-  if (slot.kind == kChangeCardKind) return "/coin/jrm_print_o_change";
-  return nullptr;
+constexpr int32_t kNoEvent = -1;
+
+int32_t start_event(const RealGeneratorSlot &slot) {
+  if (IsPlayerCardKind(slot.kind)) return kPcbEventPrint;
+  if (slot.reprint_parent_id != 0) return kPcbEventPrintReprint;
+  if (slot.kind == kTestCardKind) return kPcbEventPrintTest;
+  if (slot.kind == kChangeCardKind) return kPcbEventPrintChange;
+  return kNoEvent;
 }
 
 // Ages every slot and frees the finished ones; true when one is printing.
@@ -76,7 +79,8 @@ bool StartRealGeneratorSlotPrint(RealGeneratorSlot *slot) {
     SetRealGeneratorSlotState(slot, kSlotFailed);
     return false;
   }
-  if (const char *event = start_event(*slot)) RealGeneratorServices()->send_pcb_event(event);
+  int32_t event = start_event(*slot);
+  if (event != kNoEvent) RealGeneratorServices()->send_pcb_event((uint32_t)event);
   PrintHistory *cabinet = RealGeneratorData()->GetCabinetHistory();
   ++cabinet->total_count;
   cabinet->dirty = 1;
@@ -100,7 +104,7 @@ void UpdateRealGenerator() {
   }
   int32_t *failures = data->FailureEvents();
   if (*failures > 0) {
-    RealGeneratorServices()->send_pcb_event("/coin/jrm_print_error");
+    RealGeneratorServices()->send_pcb_event(kPcbEventPrintError);
     --*failures;
   }
   if (printing) return;

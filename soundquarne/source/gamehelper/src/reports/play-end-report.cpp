@@ -14,6 +14,7 @@
 namespace {
 
 GameFrameDrops g_frame_drops;
+const ReportPriceHooks *g_price_hooks;
 
 constexpr int32_t kUnknownPrice = 999;
 constexpr int32_t kNoKind = -1;
@@ -35,13 +36,12 @@ PriceKinds price_kinds_of_style(int32_t style) {
 // A price the entry flow cannot give adds nothing rather than a made-up
 // amount.
 void add_price(PlayEndRecord *r, PriceKinds kinds) {
-  if (kinds.coin == kNoKind) return;
+  if (kinds.coin == kNoKind || !g_price_hooks) return;
   if (IsPaidByEMoney()) {
-    int32_t price = 0;
-    if (WbqOvcoinQueryPrice(kinds.emoney, &price)) r->s_tessum += price;
+    r->s_tessum += g_price_hooks->emoney_price(kinds.emoney);
     return;
   }
-  int32_t credits = GetPriceByPaymentType(kinds.coin);
+  int32_t credits = g_price_hooks->coin_price(kinds.coin);
   if (credits != kUnknownPrice) r->s_coin += CoinPriceToHundredths((int8_t)credits);
 }
 
@@ -68,12 +68,7 @@ void write_play_end_etc(const PlayerInfoData &profile, char *etc, size_t size) {
 
 GameFrameDrops *GetGameFrameDrops() { return &g_frame_drops; }
 
-int32_t GetPriceByPaymentType(int32_t /*kind*/) { return kUnknownPrice; }
-
-bool WbqOvcoinQueryPrice(int32_t /*kind*/, int32_t *price) {
-  *price = 0;
-  return false;
-}
+void SetReportPriceHooks(const ReportPriceHooks *hooks) { g_price_hooks = hooks; }
 
 bool BuildPlayEndReport(PlayEndRecord *r) {
   const CStageResultGameData *stages = GetStageResultGameData();

@@ -65,17 +65,17 @@ TEST_F(CardSlotsTest, PrintsOneCardAtATimeChangeCardsFirst) {
   Frames(1);
   EXPECT_EQ(Slot(2)->state, kSlotPrinting);
   EXPECT_EQ(Slot(0)->state, kSlotQueued);
-  EXPECT_EQ(Events("/coin/jrm_print_o_change"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintChange), 1);
   OnRealGeneratorPrintFinished(Slot(2)->printer_job_id, false, 0);
   Frames(1);
   EXPECT_EQ(Slot(0)->state, kSlotPrinting);
   EXPECT_EQ(Slot(1)->state, kSlotQueued);
-  EXPECT_EQ(Events("/coin/jrm_print_o"), 1);
+  EXPECT_EQ(Events(kPcbEventPrint), 1);
   OnRealGeneratorPrintFinished(Slot(0)->printer_job_id, false, 104);
   EXPECT_EQ(Slot(0)->printer_result, 104);
   Frames(1);
   EXPECT_EQ(Slot(1)->state, kSlotPrinting);
-  EXPECT_EQ(Events("/coin/jrm_print_o_test"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintTest), 1);
   EXPECT_EQ(Data()->GetCabinetHistory()->total_count, 3);
   OnRealGeneratorPrintFinished(999, true, 1);  // no such job: nothing
   EXPECT_EQ(Slot(1)->state, kSlotPrinting);
@@ -110,11 +110,11 @@ TEST_F(CardSlotsTest, AFailedChangeCardIsPrintedAgainWithANewJob) {
   Frames(1, 0);
   EXPECT_EQ(Slot(0)->state, kSlotQueued);
   EXPECT_EQ(Slot(0)->shown_state, kSlotFailed);
-  EXPECT_EQ(Events("/coin/jrm_print_error"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintError), 1);
   // It waits for the next change request, not failing again on its own.
   Frames(4000, 16);
   EXPECT_EQ(Slot(0)->state, kSlotQueued);
-  EXPECT_EQ(Events("/coin/jrm_print_error"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintError), 1);
   OnRealGeneratorPrintFinished(first_job, false, 0);  // the old job ends late
   EXPECT_EQ(Slot(0)->state, kSlotQueued);
   RequestRealGeneratorPrint(4);
@@ -133,14 +133,14 @@ TEST_F(CardSlotsTest, AFailedPlayerCardOfKind5WaitsForTheRequeue) {
   refuse_jobs_ = false;
   Frames(400);
   EXPECT_EQ(Slot(0)->state, kSlotFailed);
-  EXPECT_EQ(Events("/coin/jrm_print_error"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintError), 1);
   RequeueFailedRealGeneratorPrints();
   Frames(1);
   EXPECT_EQ(Slot(0)->state, kSlotPrinting);
 }
 
 TEST_F(CardSlotsTest, WithoutARendererTheCardFailsAndIsNeverPrinted) {
-  static const RealGeneratorHooks no_face = {Print, nullptr, nullptr, OvmServ::SendPcbEvent,
+  static const RealGeneratorHooks no_face = {Print, nullptr, nullptr, RecordEvent,
                                              [] { return now_; }};
   SetRealGeneratorHooks(&no_face);
   ASSERT_TRUE(AddRealGeneratorCard(1, 0, 0, 0, nullptr, 0, 0, 0, 0.75f));
@@ -179,10 +179,10 @@ TEST_F(CardSlotsTest, TheStageHoldDelaysPrintsAndFailureReports) {
   HoldRealGeneratorPrintsForStage(12);
   Frames(10800);
   EXPECT_EQ(Slot(0)->state, kSlotQueued);
-  EXPECT_EQ(Events("/coin/jrm_print_error"), 0);
+  EXPECT_EQ(Events(kPcbEventPrintError), 0);
   Frames(1);
   EXPECT_EQ(Slot(0)->state, kSlotPrinting);
-  EXPECT_EQ(Events("/coin/jrm_print_error"), 1);
+  EXPECT_EQ(Events(kPcbEventPrintError), 1);
   ReleaseRealGeneratorPrintHold();
   EXPECT_EQ(*Data()->DelayFrames(), 0);
 }

@@ -5,12 +5,14 @@
 #ifndef GAMEHELPER_TESTS_PRINT_FIXTURE_H
 #define GAMEHELPER_TESTS_PRINT_FIXTURE_H
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "cards/cards-fixture.h"
 #include "gamedata-print-history.h"
+#include "gamehelper-pcb-events.h"
 #include "gamehelper-printed-cards.h"
 
 namespace gamedata_test {
@@ -25,6 +27,7 @@ class PrintTest : public CardsTest {
   static inline int32_t next_job_ = 1;
   static inline bool refuse_jobs_ = false;
   static inline std::vector<int32_t> printed_masks_;
+  static inline std::vector<uint32_t> events_;
   static inline int32_t print_state_ = kRequestFailed;
   static inline std::string print_body_;
 
@@ -50,19 +53,19 @@ class PrintTest : public CardsTest {
     next_job_ = 1;
     refuse_jobs_ = false;
     printed_masks_.clear();
-    static const RealGeneratorHooks hooks = {Print, Render, nullptr, OvmServ::SendPcbEvent,
+    static const RealGeneratorHooks hooks = {Print, Render, nullptr, RecordEvent,
                                              [] { return now_; }};
     SetRealGeneratorHooks(&hooks);
     static const PrintRequestHooks requests = {[] { return print_state_ = kRequestRunning, true; },
                                                [] { return print_state_; }};
     print_state_ = kRequestFailed;
     SetPrintRequestHooks(&requests);
-    OvmServ::ClearPcbEvents();
+    events_.clear();
   }
   void TearDown() override {
     SetRealGeneratorHooks(nullptr);
     SetPrintRequestHooks(nullptr);
-    OvmServ::ClearPcbEvents();
+    events_.clear();
     CardsTest::TearDown();
   }
   void Cards(std::initializer_list<PrintCard> cards) {
@@ -93,11 +96,8 @@ class PrintTest : public CardsTest {
       UpdateRealGenerator();
     }
   }
-  static int32_t Events(const char *path) {
-    int32_t n = 0;
-    for (const std::string &sent : OvmServ::GetSentPcbEvents()) n += sent == path;
-    return n;
-  }
+  static void RecordEvent(uint32_t event) { events_.push_back(event); }
+  static int32_t Events(uint32_t event) { return (int32_t)std::count(events_.begin(), events_.end(), event); }
 };
 
 }  // namespace gamedata_test

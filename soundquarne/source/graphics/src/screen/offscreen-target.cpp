@@ -2,7 +2,6 @@
 // with its own depth-stencil surface, then drawn back onto the screen as
 // one quad turned a quarter, so a monitor mounted either way shows it
 // upright.
-#include "screen/game-helper-stand-ins.h"
 #include "tl2d-device-utils.h"
 #include "tl2d-render-texture.h"
 
@@ -10,6 +9,10 @@ namespace TL2D {
 namespace {
 
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
+
+bool (*g_local_bootstrap)();
+
+bool IsLocalBootstrap() { return g_local_bootstrap && g_local_bootstrap(); }
 
 void BindAndClear(IDirect3DDevice9 *device, IDirect3DSurface9 *target, IDirect3DSurface9 *depth) {
   device->SetRenderTarget(0, target);
@@ -32,6 +35,8 @@ void SetUpQuad(OffscreenTarget *target, int32_t screenWidth, int32_t screenHeigh
 }
 
 }  // namespace
+
+void OffscreenTarget_SetLocalBootstrapQuery(bool (*query)()) { g_local_bootstrap = query; }
 
 void OffscreenTarget_Create(OffscreenTarget *target, IDirect3DDevice9 *device, int32_t screenWidth,
                             int32_t screenHeight) {

@@ -1,5 +1,5 @@
-// The engine started on a square headless GL device; nothing of the
-// graphics layer outlives a test.
+// The engine started on a headless GL device, square or of the screen's
+// size; nothing of the graphics layer outlives a test.
 #ifndef TL2D_TESTS_GL_FIXTURE_H
 #define TL2D_TESTS_GL_FIXTURE_H
 
@@ -16,14 +16,15 @@ namespace tl2d_test {
 
 class GlEngineTest : public ::testing::Test {
  protected:
-  explicit GlEngineTest(UINT screenSize) : screenSize(screenSize) {}
+  explicit GlEngineTest(UINT screenSize) : GlEngineTest(screenSize, screenSize) {}
+  GlEngineTest(UINT width, UINT height) : screenSize(width), screenHeight(height) {}
 
   void SetUp() override {
     liveBefore_ = d3d9lite::LiveObjectCount();
     d3d9lite::DeviceConfig config;
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = screenSize;
-    config.back_buffer_height = screenSize;
+    config.back_buffer_height = screenHeight;
     config.trace = [this](const std::string &line) { lastLine_ = line; };
     ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << lastLine_;
     TL2D::InitializeAllocator();
@@ -39,7 +40,8 @@ class GlEngineTest : public ::testing::Test {
     EXPECT_EQ(d3d9lite::LiveObjectCount(), liveBefore_);
   }
 
-  const UINT screenSize;
+  const UINT screenSize;  // the width
+  const UINT screenHeight;
   IDirect3DDevice9 *device = nullptr;
 
  private:

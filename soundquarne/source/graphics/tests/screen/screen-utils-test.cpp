@@ -165,6 +165,12 @@ TEST_F(RenderTextureTest, TheOffscreenTargetAlternatesWithTheScreenAndDrawsBackT
   EXPECT_FLOAT_EQ(target.quad.height, 1080.0f);
   EXPECT_FLOAT_EQ(target.quad.rotation, 1.5707964f);
   EXPECT_EQ(target.quad.owner, &target.texture);
+  EXPECT_EQ(target.quad.linearFilter, 0);  // no query installed: a cabinet's boot
+  TL2D::OffscreenTarget_Release(&target);
+  TL2D::OffscreenTarget_SetLocalBootstrapQuery([] { return true; });
+  TL2D::OffscreenTarget_Create(&target, device, 1080, 1920);
+  EXPECT_EQ(target.quad.linearFilter, 1);
+  TL2D::OffscreenTarget_SetLocalBootstrapQuery(nullptr);
 
   lines.clear();
   TL2D::OffscreenTarget_BeginOffscreen(&target);

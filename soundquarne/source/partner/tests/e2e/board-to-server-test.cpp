@@ -13,13 +13,13 @@
 #include "MirtINTR.h"
 #include "board-sim-client.h"
 #include "device-mirtintr.h"
-#include "kzm-thread.h"
 #include "nanojson.h"
 #include "partner-board-requests.h"
 #include "partner-endpoint-token.h"
 #include "partner-jrpc.h"
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
+#include "support/board-link.h"
 #include "support/loopback-server.h"
 #include "support/partner-core.h"
 #include "support/signature-check.h"
@@ -103,18 +103,7 @@ TEST(PartnerEndToEnd, BoardValuesSignARequestThatReachesTheServer) {
   mirt_test::BoardSim sim(script);
   MirtINTRDevice device;
   g_device = &device;
-  ASSERT_TRUE(device.Init());
-  ASSERT_EQ(device.StartLink(), 0);
-  int linked = -1;
-  for (int pass = 0; pass < 6000 && linked == -1; ++pass) {
-    linked = device.PollLink();
-    if (linked == -1) kzm_thread_delay(16);
-  }
-  ASSERT_EQ(linked, 0) << "the simulated board did not link";
-  ASSERT_TRUE(mirt_test::WaitFor([&] {
-    device.Update();
-    return device.IsServerConnected();
-  }));
+  ASSERT_TRUE(partner_test::LinkBoard(&device)) << "the simulated board did not link";
   PartnerBoard_SetChannel(&kDeviceChannel);
 
   // As the device boot does, then the service hands the values over.

@@ -12,6 +12,7 @@
 #include "device-input.h"
 #include "gamehelper-appeal.h"
 #include "media-movie-player.h"
+#include "network-entry.h"
 #include "scene-stand-ins.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"

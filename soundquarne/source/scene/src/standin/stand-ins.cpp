@@ -5,7 +5,6 @@
 
 namespace {
 
-bool g_creditConfirm = false;
 int32_t g_storyNumbers[2] = {0, 0};
 
 void Note(const std::string &line) { scene_standin::Journal().push_back(line); }
@@ -19,19 +18,12 @@ std::vector<std::string> &Journal() {
   return journal;
 }
 
-void ScriptCreditConfirm(bool answer) { g_creditConfirm = answer; }
-
 void ScriptStoryMovieNumbers(int32_t first, int32_t second) {
   g_storyNumbers[0] = first;
   g_storyNumbers[1] = second;
 }
 
 }  // namespace scene_standin
-
-bool CreditConfirm(int32_t plays) {
-  Note("credit-confirm " + std::to_string(plays));
-  return g_creditConfirm;
-}
 
 int32_t GetStoryEntryMovieNumber(int32_t entry) {
   Note("story-movie-number " + std::to_string(entry));

@@ -30,7 +30,6 @@ class MovieSceneTest : public app_component_test::ComponentTest {
     CreateVideoLibrary();
     scene_standin::Journal().clear();
     scene_standin::ScriptStoryMovieNumbers(0, 0);
-    scene_standin::ScriptCreditConfirm(false);
     g_movieMs = 0;
     g_returned = kNoReturn;
     SetFrameTimingMode(GetFrameTiming(), 0);

@@ -4,6 +4,7 @@
 #include "gamehelper-jacket.h"
 #include "kzm-log.h"
 #include "tl2d-jacket-files.h"
+#include "tl2d-texture-managers.h"
 
 namespace {
 
@@ -41,4 +42,8 @@ void CIndividualJacketLoader::ReleaseAll() {
 CIndividualJacketLoader &GetIndividualJacketLoader() {
   static CIndividualJacketLoader loader;
   return loader;
+}
+
+TL2D::IxaTextureEx *AcquireJacketTextureKind2(int32_t musicId, int32_t difficulty) {
+  return GetIndividualJacketLoader().Acquire(musicId, difficulty, ThreadedTextureLoader::kJacketNormal).get();
 }

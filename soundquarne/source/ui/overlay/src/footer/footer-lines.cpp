@@ -10,7 +10,7 @@
 #include "gamehelper-cabinet.h"
 #include "ui-credit-footer.h"
 #include "ui-default-font-set.h"
-#include "ui-footer-stand-ins.h"
+#include "partner-service.h"
 #include "ui-print.h"
 #include "wbq.h"
 
@@ -82,10 +82,9 @@ bool FormatCreditLine(char *out, size_t size) {
 }
 
 bool FormatPartnerLine(char *out, size_t size) {
-  const PartnerServiceMember &member = GetPartnerServiceMember();
-  if (GetCreditOption() != kCreditModePartner || !member.member) return false;
-  std::snprintf(out, size, "[c:FFFFFF][ol:2][olc:000000][sz:20]%d %s", (int)member.value,
-                member.name);
+  if (GetCreditOption() != kCreditModePartner || !PartnerService_GetPaymentFlag()) return false;
+  std::snprintf(out, size, "[c:FFFFFF][ol:2][olc:000000][sz:20]%d %s", (int)PartnerService_GetAmount(),
+                PartnerService_GetPlayerNameUtf8());
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include "app-dispatcher.h"
 #include "gamehelper-extend.h"
 #include "netinfo/netinfo-internal.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-event.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"

@@ -12,6 +12,7 @@
 #include "gamedata-manager.h"
 #include "support/cabinet-fixture.h"
 #include "ui-credit-footer.h"
+#include "support/partner-member.h"
 #include "ui-footer-stand-ins.h"
 
 namespace {
@@ -196,16 +197,17 @@ TEST_F(CreditFooterTest, ModeLinesTakeTheirTurn) {
 
 TEST_F(CreditFooterTest, PartnerLineOnlyForAMemberInPartnerMode) {
   char line[256];
-  SetPartnerServiceMember(true, 1200, "Player");
+  overlay_test::ScriptPartnerMember(true, 1200, "Player");
   SetCreditOption(kCreditModeCredits);
   EXPECT_FALSE(FormatPartnerLine(line, sizeof line));
   SetCreditOption(kCreditModePartner);
   ASSERT_TRUE(FormatPartnerLine(line, sizeof line));
   EXPECT_STREQ(line, "[c:FFFFFF][ol:2][olc:000000][sz:20]1200 Player");
-  // The member's name keeps 17 characters.
-  SetPartnerServiceMember(true, 5, "\xe5\x90\x8d" "0123456789ABCDEFGHIJ");
-  EXPECT_STREQ(GetPartnerServiceMember().name, "\xe5\x90\x8d" "0123456789ABCDEF");
-  SetPartnerServiceMember(false, 5, "Player");
+  // The service keeps 8 characters of the name.
+  overlay_test::ScriptPartnerMember(true, 5, "\xe5\x90\x8d" "0123456789ABCDEFGHIJ");
+  ASSERT_TRUE(FormatPartnerLine(line, sizeof line));
+  EXPECT_STREQ(line, "[c:FFFFFF][ol:2][olc:000000][sz:20]5 \xe5\x90\x8d" "0123456");
+  overlay_test::ScriptPartnerMember(false, 5, "Player");
   EXPECT_FALSE(FormatPartnerLine(line, sizeof line));
 }
 

@@ -11,11 +11,16 @@
 #include "netinfo/netinfo-cabinet.h"
 #include "netinfo/netinfo-internal.h"
 #include "netinfo/netinfo-state.h"
-#include "ui-pcb-event.h"
+#include "network-pcb-events.h"
 #include "ui-cabinet-clock.h"
 #include "ui-error-status.h"
 #include "ui-network-info.h"
 #include "ui-shop-closing.h"
+
+// The tests stand in for the online client's event report.
+extern "C" int32_t ov3_report_one(uint32_t type, const char *path) {
+  return network_testing::ReceivePcbEvent(type, path);
+}
 
 namespace {
 
@@ -55,7 +60,7 @@ class NetworkInfoTest : public overlay_test::NetworkCabinetTest {
     g_cabinet = FakeCabinet{};
     ui_overlay::SetNetworkInfoSources(&kFakeSources);
     ui_overlay::g_netinfo = {};
-    ui_overlay::TakePendingPcbEvents();
+    network_testing::TakePcbEvents();
   }
   void TearDown() override {
     ui_overlay::SetNetworkInfoSources(nullptr);
@@ -152,18 +157,18 @@ TEST_F(NetworkInfoTest, UpdateReadyIsReportedOncePerTransition) {
   NoteUpdaterReady(3);
   NoteUpdaterReady(0);
   NoteUpdaterReady(3);
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), (std::vector<int32_t>{7, 7}));
+  EXPECT_EQ(network_testing::TakePcbEvents(), (std::vector<int32_t>{7, 7}));
 
   BringUp("");
   SetNetworkInfoState(kNetworkInfoAttract);
   g_cabinet.updaterState = ui_overlay::kUpdaterReadyForInstall;
   Frames(5);
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), (std::vector<int32_t>{}));  // still ready
+  EXPECT_EQ(network_testing::TakePcbEvents(), (std::vector<int32_t>{}));  // still ready
   g_cabinet.updaterState = 2;
   Frames(1);
   g_cabinet.updaterState = ui_overlay::kUpdaterReadyForInstall;
   Frames(3);
-  EXPECT_EQ(ui_overlay::TakePendingPcbEvents(), (std::vector<int32_t>{7}));
+  EXPECT_EQ(network_testing::TakePcbEvents(), (std::vector<int32_t>{7}));
 }
 
 TEST_F(NetworkInfoTest, EcoDimsAfter10800FramesOnceAndComesBack) {

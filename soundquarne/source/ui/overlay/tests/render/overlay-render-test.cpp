@@ -14,7 +14,7 @@
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
 #include "ui-default-font-set.h"
-#include "ui-footer-stand-ins.h"
+#include "support/partner-member.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class OverlayRenderTest : public ui_test::SharedFontSetCase<RecordedRender> {
 TEST_F(OverlayRenderTest, TheFooterDrawsItsLinesOnlyInACreditMode) {
   CCreditInfoDisplayProcess footer;
   ASSERT_TRUE(footer.Attach());
-  SetPartnerServiceMember(true, 10, "Member");
+  overlay_test::ScriptPartnerMember(true, 10, "Member");
   const struct {
     int32_t mode;
     bool drawn;
@@ -82,7 +82,7 @@ TEST_F(OverlayRenderTest, TheFooterDrawsItsLinesOnlyInACreditMode) {
       EXPECT_GT(primitives, credit_primitives);
     }
   }
-  SetPartnerServiceMember(false, 0, "");
+  overlay_test::ScriptPartnerMember(false, 0, "");
   // The auto-start mode is 0: frames past the first second show no notice.
   for (int frame = 0; frame < 90; ++frame) footer.Render();
   EXPECT_TRUE(g_renderPrints.empty());

@@ -1,0 +1,209 @@
+// The module booted as the cabinet boots, one credit through the flows to
+// the total result, START pressed every 10 frames: the player entered with
+// a first-play bonus waiting and a block booster (which the panel cannot
+// show while the festival is closed), and no game server to reach. The
+// event save fails; the chain still runs its 24 states in order, the
+// failure is told on the screen, the scene returns 0 and the flow goes on
+// to card out and game over, and what the play granted is in the player's
+// profile and the card-out save document. Drawn with GL on Mesa over the
+// content's graphics, the frame after the panel's intro shows the title,
+// the track slot of the credit's stage and the rolled blocks where the
+// manifests put them.
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app-debug-trace.h"
+#include "app-main.h"
+#include "app-shell-table.h"
+#include "gamedata-manager.h"
+#include "gamedata-readers.h"
+#include "gamehelper-player.h"
+#include "kzm-property.h"
+#include "musicselect-scene.h"
+#include "picture-check.h"
+#include "ovm-serv.h"
+#include "stub-scene.h"
+#include "support/headless-game-config.h"
+#include "support/platform-fixture.h"
+
+namespace {
+
+constexpr int kFrameLimit = 6000;
+const char kIntroPicture[] = "total-intro.png";
+constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
+
+// One credit: the card entry's mode select leaves play mode 0, the play returns at once,
+// the track result's stub leaves a stage that ends the credit.
+const std::vector<GameConfig::StubSceneRow> kOneCredit = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
+    {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
+
+// The music select and the track result stubs: only the total result is the
+// real scene here.
+std::vector<CProcessTable> TableWithStubTrackResult() {
+  std::vector<CProcessTable> table;
+  for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
+    table.push_back(*row);
+    if (row->id == 15 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
+  }
+  table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
+  return table;
+}
+
+// The entered player as the card entry would leave them, with the
+// server's first-play bonus of the day among the extend entries.
+void EnterPlayerWithBonus() {
+  PlayerInfoData *profile = GetPlayerInfoRecord();
+  profile->entered = 1;
+  std::strcpy(profile->code, "C0DE12345678");
+  profile->block_booster = 2;
+  AddPlayerBlocks(kBoostedBlocks, true);
+  std::vector<uint64_t> memory(1 << 14);
+  const std::string xml =
+      "<common><extend><info><extend_id __type=\"u32\">7</extend_id><extend_type __type=\"u32\">3</extend_type>"
+      "<param_num_1 __type=\"s32\">1</param_num_1><param_num_2 __type=\"s32\">" + std::to_string(kBonusPackets) +
+      "</param_num_2><param_num_3 __type=\"s32\">" + std::to_string(kBonusBlocks) +
+      "</param_num_3></info></extend></common>";
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(), PROP_FLAG_READ | PROP_FLAG_CREATE,
+                                   memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
+  ASSERT_NE(doc, nullptr);
+  GetExtendGameData()->ReadExtend(property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST));
+  property_destroy(doc);
+}
+
+// The packets this play earned as the card-out save sends them; -1 when
+// the document cannot be made.
+int64_t SavedEarnedPackets() {
+  std::vector<uint64_t> memory(1 << 16);
+  property doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                 memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
+  property_node request = property_node_create(doc, nullptr, PROP_TYPE_VOID, "request");
+  uint32_t earned = 0;
+  bool read = OvmServ::FillSaveRequest(doc, request) &&
+              ReadPropertyU32(doc, request, "earned_gamecoin_packet", &earned) >= 0;
+  property_destroy(doc);
+  return read ? earned : -1;
+}
+
+class TotalResultRunTest : public app_test::PlatformTest {};
+
+bool TraceHolds(const std::string &text) {
+  for (const std::string &line : ReadDebugTrace())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
+  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  config.headless = true;
+  config.boot_pass_ms = 0;
+  config.recording_executor = false;
+  config.stub_scenes = kOneCredit;
+  std::ofstream input("input.txt");
+  for (int frame = 5; frame < kFrameLimit; frame += 10)
+    input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
+  input.close();
+  config.input_file = "input.txt";
+  const std::vector<CProcessTable> table = TableWithStubTrackResult();
+  ClearQuitRequest();
+  uint32_t packetsBefore = 0, packetsAfter = 0, blocksBefore = 0, blocksAfter = 0;
+  int32_t boostersLeft = -1;
+  bool failureShown = false;
+  std::vector<std::string> trace;
+  int64_t saved = -1;
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    app.SetProcessTable(table.data());
+    ASSERT_TRUE(app.Start()) << Logged();
+    bool entered = false, pictured = false;
+    for (int frame = 0; frame < kFrameLimit; ++frame) {
+      app.RunFrame();
+      std::string log = Logged();
+      if (!entered && log.find("StubScene: process 17") != std::string::npos) {
+        EnterPlayerWithBonus();
+        packetsBefore = GetPlayerPackets();
+        blocksBefore = GetPlayerBlocks();
+        entered = true;
+      }
+      // The intro has ended once the booster's state began.
+      if (entered && !pictured && TraceHolds("TR.StateFuncBoosterBonus")) {
+        config.png_at.push_back({app.GetFrameCount() + 1, kIntroPicture});
+        pictured = true;
+      }
+      failureShown = failureShown || log.find("the event save failed") != std::string::npos;
+      if (log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos && trace.empty()) {
+        trace = ReadDebugTrace();
+        packetsAfter = GetPlayerPackets();
+        blocksAfter = GetPlayerBlocks();
+        boostersLeft = GetPlayerBlockBooster();
+        saved = SavedEarnedPackets();
+      }
+      if (log.find("Flow: 5: 9 returned 0") != std::string::npos) break;
+    }
+    app.Term();
+    SetApp(nullptr);
+  }
+  ClearQuitRequest();
+  const std::string log = Logged();
+  size_t at = 0;
+  for (const char *line : {"Flow: 5: -1 returned 0 -> 16", "CTotalResultScene: event save queued",
+                           "the event save failed", "Flow: 5: 16 returned 0 -> 33", "Flow: 5: 33 returned 0 -> 9"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_TRUE(failureShown);
+
+  static const char *const kChain[] = {
+      "InitialCommunication", "Intro",          "BoosterBonus",    "SkillAnalyzerResult", "EventBonus",
+      "TrackLiberation",      "WeeklyStampBonus", "IkiikiStampBonus", "StampBonus",         "Achievement",
+      "RankingWindow",        "VpGetWindow",    "TicketGetWindow", "PBInfection",         "FloorInfection",
+      "AfterFloorInfection",  "CampaignLottery", "SpecialBonus",   "MemorialSetup",       "MemorialSelect",
+      "GeneratorPrint",       "End"};
+  size_t line = 0;
+  for (const char *state : kChain) {
+    std::string wanted = std::string("TR.StateFunc") + state;
+    while (line < trace.size() && trace[line].find(wanted) == std::string::npos) ++line;
+    ASSERT_LT(line, trace.size()) << "no " << wanted << " in its place";
+  }
+  // The bonuses stay with the player for card out's save: the first play's,
+  // and the booster's over what the play earned boosted, one booster used.
+  EXPECT_EQ(packetsAfter, packetsBefore + kBonusPackets);
+  EXPECT_EQ(blocksAfter, blocksBefore + kBonusBlocks + kBoostedBlocks);
+  EXPECT_EQ(boostersLeft, 1);
+
+  picture_check::Picture picture;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(kIntroPicture, &picture, &error)) << error;
+  picture_check::Layout layout;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  auto mean = [](const char *region) {
+    picture_check::Check check;
+    check.region = region;
+    return check;
+  };
+  auto lit = [](const char *region) {
+    picture_check::Check check;
+    check.region = region;
+    check.measure = picture_check::Measure::Coverage;
+    check.colour = 0xFF000000u;
+    check.min_share = 0.9;
+    return check;
+  };
+  const std::vector<picture_check::Check> checks = {
+      mean("top_title_totalresult/top_title_totalresult_pic"), lit("total_all/fuda01_usr"),
+      lit("result_num/num_b01_usr"), lit("result_num/num_b02_usr")};
+  for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks)) ADD_FAILURE() << failure;
+  EXPECT_GE(saved, kBonusPackets);
+}
+
+}  // namespace

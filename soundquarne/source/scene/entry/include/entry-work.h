@@ -1,0 +1,91 @@
+// The one object a log-in keeps from the card prompt to the hand-over into
+// the play: the PIN entry, every entry component (built once, reused by
+// every sub-scene), the screen fade, the card inquiry's answer and the
+// flags the sub-scenes leave for the master's choice of the next one. The
+// master holds it and passes its address to every child; whichever scene
+// runs calls Update and Draw once a frame. Main thread only.
+#ifndef ENTRY_WORK_H
+#define ENTRY_WORK_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app-screen-fade.h"
+#include "entry-components.h"
+#include "entry-pin-buffer.h"
+#include "play-pads.h"
+
+constexpr int32_t kEntryFramePriority = 30;
+constexpr int32_t kEntryComponentPriority = 45;
+constexpr int32_t kEntryFadePriority = 24;
+
+// The graphics packages a log-in loads, in load order.
+constexpr int32_t kCardEntryPackageCount = 45;
+extern const int32_t kCardEntryPackages[kCardEntryPackageCount];
+
+struct CardEntryCardInfo {
+  int32_t registered, cardType, ovcoinState;
+};
+
+class CCardEntryWork {
+ public:
+  CCardEntryWork();
+  ~CCardEntryWork();
+  CCardEntryWork(const CCardEntryWork &) = delete;
+  CCardEntryWork &operator=(const CCardEntryWork &) = delete;
+
+  // The packages of the entry; false after the fatal data error.
+  bool LoadResources();
+  // The packages again, then the components; false when a package is missing.
+  bool Setup();
+  void Update();
+  void Draw();
+  // Only the frame stays; true when the entry's packages are still loaded.
+  bool TrimComponents();
+  void Term();
+  // No crew component in this build: false, the work goes on without one.
+  bool CreateCrew();
+  void StartCrew();
+
+  const std::vector<CMenuComponentBase *> &GetComponents() const { return components_; }
+
+  PinInputBuffer pin;
+  CardEntryComponent::CCardEntryBG frame;
+  CardEntryComponent::CCardEntryWaitCard waitCard;
+  CardEntryComponent::CCardEntryCardInquire cardInquire;
+  CardEntryComponent::CCardEntryAuthPassword authPassword;
+  CardEntryComponent::CCardEntryRegistPassword registPassword;
+  CardEntryComponent::CCardEntryAgreement agreement;
+  CardEntryComponent::CCardEntryNewRegistGuide newRegistGuide;
+  CardEntryComponent::CCardEntryWarning warning;
+  CardEntryComponent::CCardEntryError error;
+  CardEntryComponent::CCardEntryNotTiedOVPassGuide notTiedGuide;
+  CardEntryComponent::CCardEntryDataInheritance dataInheritance;
+
+  bool playerIdentified = false;
+  bool newPlayer = false;
+  bool inheritOffered = false;
+  bool newCard = false;
+  bool registChosen = false;
+  bool termsAgreed = false;
+  bool nameEntered = false;
+  bool commonLoaded = false;
+  bool entryResult = false;
+  bool crewStarted = false;
+  // The two knobs (0..127) and the buttons, from Setup to Term.
+  std::unique_ptr<cPadVol> knobLeft, knobRight;
+  std::unique_ptr<cPadButton> button;
+  ScreenFade fade = {};
+  CardEntryCardInfo cardInfo = {};
+  int32_t chosenMode = 7;
+  int32_t chosenKind = 0;
+
+ private:
+  void RegisterComponents();
+  void AddComponent(CMenuComponentBase *component, int32_t priority);
+
+  std::vector<CMenuComponentBase *> components_;
+};
+
+#endif

@@ -1,0 +1,106 @@
+// The entry work: its packages, its components in registration order
+// (the frame first, under all others) and their per-frame update and draw.
+// A component whose layers could not be built stays out of both loops.
+#include <algorithm>
+
+#include "app-debug-trace.h"
+#include "device-jrma.h"
+#include "device-table.h"
+#include "entry-work.h"
+#include "gamedata-boot-check.h"
+#include "tl2d-package-loader.h"
+#include "tlsound-ctrl.h"
+
+const int32_t kCardEntryPackages[kCardEntryPackageCount] = {
+    48,  49,  52,  53,  54, 55, 190, 212, 223, 77,  78,  75,  76,  94,  83,  85,  150, 151, 112, 113, 33,  118, 167,
+    168, 116, 250, 251, 66, 67, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
+
+namespace {
+
+const int32_t kTrimmedPackages[] = {48,  49,  52,  53,  54,  55,  77,  78,  75,  76,  94,  83,  150,
+                                    112, 113, 33,  118, 250, 251, 66,  67,  239, 240, 241, 242, 243,
+                                    244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
+constexpr int32_t kEntryLampPattern = 13;
+constexpr int32_t kLeftKnob = 0, kRightKnob = 1, kKnobMin = 0, kKnobMax = 127, kKnobScale = 2;
+constexpr int kCrewVoiceBank = 3, kCrewVoiceA = 96, kCrewVoiceB = 97;
+
+template <size_t N>
+int32_t CountOf(const int32_t (&)[N]) {
+  return static_cast<int32_t>(N);
+}
+
+}  // namespace
+
+CCardEntryWork::CCardEntryWork() { fade.kind = kScreenFadeNone; }
+
+CCardEntryWork::~CCardEntryWork() { Term(); }
+
+bool CCardEntryWork::LoadResources() {
+  if (!GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount)) {
+    ShowHddDataError();
+    return false;
+  }
+  return true;
+}
+
+bool CCardEntryWork::Setup() {
+  if (!LoadResources()) return false;
+  RegisterComponents();
+  ScreenFade_Init(&fade, kEntryFadePriority);
+  knobLeft = std::make_unique<cPadVol>(kLeftKnob, kKnobMin, kKnobMax, kKnobScale, false);
+  knobRight = std::make_unique<cPadVol>(kRightKnob, kKnobMin, kKnobMax, kKnobScale, false);
+  button = std::make_unique<cPadButton>();
+  return true;
+}
+
+void CCardEntryWork::AddComponent(CMenuComponentBase *component, int32_t priority) {
+  if (component->Create(priority)) components_.push_back(component);
+}
+
+void CCardEntryWork::RegisterComponents() {
+  AddComponent(&frame, kEntryFramePriority);
+  CMenuComponentBase *const others[] = {&waitCard,     &cardInquire,    &authPassword, &registPassword,
+                                        &agreement,    &newRegistGuide, &warning,      &error,
+                                        &notTiedGuide, &dataInheritance};
+  for (CMenuComponentBase *component : others) AddComponent(component, kEntryComponentPriority);
+}
+
+void CCardEntryWork::Update() {
+  pin.Update();
+  for (CMenuComponentBase *component : components_) component->Update();
+  ScreenFade_Update(&fade);
+}
+
+void CCardEntryWork::Draw() {
+  if (CJRMADevice *board = GetJRMADevice()) board->SetLampPattern(kEntryLampPattern);
+  for (CMenuComponentBase *component : components_) component->Draw();
+  SetLastMessage("CCardEntryWork::Draw compo term");
+  SetLastMessage("CCardEntryWork::Draw out");
+}
+
+bool CCardEntryWork::TrimComponents() {
+  for (CMenuComponentBase *component : components_)
+    if (component != &frame) component->Release();
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [this](CMenuComponentBase *component) { return component != &frame; }),
+                    components_.end());
+  return GraphicUtility::ArePackagesLoaded(kTrimmedPackages, CountOf(kTrimmedPackages));
+}
+
+void CCardEntryWork::Term() {
+  for (CMenuComponentBase *component : components_) component->Release();
+  components_.clear();
+  button.reset();
+  knobLeft.reset();
+  knobRight.reset();
+  TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
+  sound.StopVoice(kCrewVoiceBank, kCrewVoiceA);
+  sound.StopVoice(kCrewVoiceBank, kCrewVoiceB);
+}
+
+bool CCardEntryWork::CreateCrew() { return false; }
+
+void CCardEntryWork::StartCrew() {
+  if (crewStarted) return;
+  crewStarted = true;
+}

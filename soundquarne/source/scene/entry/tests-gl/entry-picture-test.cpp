@@ -1,0 +1,158 @@
+// The entry's components drawn by the 2D engine on the graphics layer's GL
+// executor (headless, over Mesa) at the portrait screen's size, once open:
+// the frame's title and base, the error window, the PIN panel's lit
+// marks and the inquiry message's text and stripes lie where the content's
+// manifests place them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "component/component-fixture.h"
+#include "d3d9lite/host_device.h"
+#include "entry-components.h"
+#include "gl/tl2d-gl-fixture.h"
+#include "kzm-vfs.h"
+#include "picture-check.h"
+#include "support/entry-fixture.h"
+#include "tl2d-render.h"
+#include "tl2d-texture-loader.h"
+#include "ui-default-font-set.h"
+
+namespace {
+
+using namespace CardEntryComponent;
+using picture_check::Check;
+using picture_check::Measure;
+
+constexpr uint32_t kBlack = 0xFF000000u;
+// Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
+constexpr int kKeypadX = 90, kKeypadY = 450;
+// Where the inquiry message attaches its text and its stripes.
+constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
+
+class EntryPictureTest : public tl2d_test::GlEngineTest {
+ protected:
+  EntryPictureTest() : GlEngineTest(1080, 1920) {}
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    char pattern[] = "/tmp/entry-picture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+    mounted_ = true;
+    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
+    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
+    GraphicUtility::InitPackageLoader();
+    loader_ = true;
+    const int32_t frame[] = {entry_test::kMenuFramePackage};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
+    ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
+    std::string error;
+    for (const char *manifest : {"card-entry.xml", "menu-frame.xml"}) {
+      picture_check::Layout one;
+      ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
+      layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
+    }
+  }
+  void TearDown() override {
+    if (loader_) {
+      GraphicUtility::TermPackageLoader();
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseDefaultFontSet();
+      ClearGraphicPackageTable();
+    }
+    if (mounted_) kzm_fs_umount("/data");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    GlEngineTest::TearDown();
+  }
+
+  // The game's frame for the components: their update and draw, the
+  // engine's period, the render.
+  void Frames(const std::vector<CMenuComponentBase *> &components, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      for (CMenuComponentBase *component : components) {
+        component->Update();
+        component->Draw();
+      }
+      TL2D::Period(1.0f / 60.0f);
+      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
+      device->BeginScene();
+      TL2D::RenderAll();
+      device->EndScene();
+    }
+  }
+  picture_check::Picture ReadBack() {
+    picture_check::Picture picture;
+    EXPECT_EQ(d3d9lite::ReadBackBuffer(device, &picture.pixels), D3D_OK);
+    picture.width = 1080, picture.height = 1920;
+    return picture;
+  }
+  void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
+    picture_check::Options at;
+    at.origin_x = x, at.origin_y = y;
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
+      ADD_FAILURE() << failure;
+  }
+
+  std::string root_;
+  bool mounted_ = false, loader_ = false;
+  picture_check::Layout layout_;
+};
+
+TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
+  CCardEntryBG frame;
+  CCardEntryError error;
+  CCardEntryAuthPassword pin;
+  ASSERT_TRUE(frame.Create(kEntryFramePriority));
+  ASSERT_TRUE(error.Create(kEntryComponentPriority));
+  ASSERT_TRUE(pin.Create(kEntryComponentPriority));
+  frame.Open();
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(frame.IsFrameOpened());
+  error.ShowSprite("error_01");
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(error.IsOpen());
+  picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"top_title_entry/entry_title", Measure::Mean, std::nullopt, 24},
+                   {"flame_base/entry_base", Measure::Mean, std::nullopt, 24},
+                   {"entry_attention/attention_frame", Measure::Coverage, kBlack, 8, 0.95, 1}});
+
+  error.Close();
+  pin.Open();
+  pin.SetDigitCount(3);
+  Frames({&frame, &error, &pin}, 60);
+  ASSERT_TRUE(pin.IsOpen());
+  ASSERT_TRUE(error.IsClosed());
+  picture = ReadBack();
+  Expect(picture,
+         {{"entry_07_keyinput/up_key_01_usr/key_mark", Measure::Mean, std::nullopt, 24},
+          {"entry_07_keyinput/up_key_02_usr/key_mark", Measure::Mean, std::nullopt, 24},
+          {"entry_07_keyinput/up_key_03_usr/key_mark", Measure::Mean, std::nullopt, 24}},
+         kKeypadX, kKeypadY);
+
+  // The inquiry message: its first draw, hidden, attaches "text_02" to
+  // "entry02_usr", which shows once it opens;
+  // a new kind replaces it without replaying the opening; no festival is
+  // open, so the stripes are the pink ones.
+  CCardEntryCardInquire inquire;
+  ASSERT_TRUE(inquire.Create(kEntryComponentPriority));
+  pin.Close();
+  Frames({&frame, &pin, &inquire}, 1);
+  inquire.Open();
+  Frames({&frame, &pin, &inquire}, 60);
+  ASSERT_TRUE(inquire.IsOpen());
+  picture = ReadBack();
+  Expect(picture, {{"text_02/text_02_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  Expect(picture, {{"shima_pk/stripe_pink", Measure::Mean, std::nullopt, 24}}, kStripesX, kStripesY);
+  inquire.SetMessageKind(1);
+  Frames({&frame, &pin, &inquire}, 2);
+  EXPECT_TRUE(inquire.IsOpen());
+  Expect(ReadBack(), {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  frame.Release();
+}
+
+}  // namespace

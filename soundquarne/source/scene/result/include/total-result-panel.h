@@ -1,0 +1,75 @@
+// The total result's main panel: the play's tracks, the player with the
+// skill badge, and four rolling counters (blocks in all, blocks of this
+// play, the live energy and the festival gain). The scene starts its
+// intro, count-ups, booster show and way out, and waits for it to be idle
+// between them. A movie the packages lack leaves its layer empty and the
+// step that would wait for it passes.
+#ifndef TOTAL_RESULT_PANEL_H
+#define TOTAL_RESULT_PANEL_H
+
+#include <cstdint>
+
+#include "app-menu-component.h"
+#include "app-state-func.h"
+#include "tl2d-layer-set.h"
+#include "ui-scroll-number.h"
+
+enum { kTotalPanelLayers = 9, kTotalPanelPriority = 70, kTotalPanelTracks = 4, kTotalPanelRollFrames = 60 };
+
+// What one track slot of the panel shows.
+struct TotalTrackSlot {
+  bool present;
+  bool hasMusic;
+  const char *title;  // the music's, the stage's own or the dashes
+  const char *monitor;  // "moni_non" without a music record
+  uint32_t score;
+  int32_t grade, clearMark;
+};
+TotalTrackSlot DescribeTotalTrack(int32_t stage);
+
+class CTotalResultComponent : public CMenuComponentBase {
+ public:
+  CTotalResultComponent() = default;
+  ~CTotalResultComponent() override { Release(); }
+
+  bool Setup(int32_t blockBoosters, int32_t packetBoosters);
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+
+  void StartIntro();
+  bool StartBooster();
+  bool StartCountUp();
+  void StartOut();
+  bool IsIdle() const { return states_.IsState(&CTotalResultComponent::StateFuncIdle); }
+  bool IsHidden() const { return states_.IsState(&CTotalResultComponent::StateFuncHidden); }
+  int32_t GetBlockBoosters() const { return blockBoosters_; }
+  int32_t GetPacketBoosters() const { return packetBoosters_; }
+  // The alpha the live energy's digits are drawn with (a quarter at 0).
+  float GetLiveEnergyAlpha() const;
+
+  void StateFuncHidden() {}
+  void StateFuncIntro();
+  void StateFuncIdle() {}
+  void StateFuncBooster();
+  void StateFuncCountUp();
+  void StateFuncOut();
+
+ private:
+  void RollCounters();
+  bool CountersStopped() const;
+  bool AnyBoosterLayerAt(const char *label) const;
+  bool ShowsBoosterLayer() const;
+  void DrawCounters();
+  void DrawPlayer();
+  void DrawTracks();
+
+  CStateFuncHolder<CTotalResultComponent> states_;
+  GraphicUtility::CLayerSet layers_;
+  CScrollNumber counters_[4];
+  int32_t blockBoosters_ = 0, packetBoosters_ = 0;
+  int32_t festivalGain_ = 0;
+  bool festivalOpen_ = false;
+};
+
+#endif

@@ -1,0 +1,109 @@
+// The total result scene (process 16): at the end of a play it sends the
+// event save, sums the play up on the main panel (tracks, player, rolling
+// packets and blocks), steps through its fixed chain of windows and
+// returns 0 to the end-of-play flow, which then runs card out. The
+// player's data are saved by card out: what a window grants goes into the
+// profile and items, so a failed event save loses nothing of it.
+#ifndef TOTAL_RESULT_SCENE_H
+#define TOTAL_RESULT_SCENE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app-pjo-scene.h"
+#include "app-state-func.h"
+#include "ovm-serv-records.h"
+
+class MenuFrame;
+class CMenuBG2;
+class CMenuComponentBase;
+class CTotalResultComponent;
+namespace PleaseWaitFrame {
+class CPleaseWaitFrame;
+}
+namespace TL2D {
+class CLayer;
+}
+
+enum { kTotalResultSceneProcessId = 16, kTotalResultSaveFailed = 0xffff, kSaveFailureFrames = 120 };
+
+// The event save's record of this play, as the scene sends it.
+PlayEventRecord BuildPlayEventRecord();
+
+class CTotalResultScene : public CPJOBaseScene {
+ public:
+  CTotalResultScene();
+  ~CTotalResultScene() override;
+
+  void OnDetach() override { Dispose(false); }
+  void OnRender() override;
+  bool OnAttachScene(intptr_t data) override;
+  void LoadInThread() override;
+  void OnLoaded() override;
+  void MoveMain(bool first) override;
+  void OnDetachScene() override;
+
+  // The chain, in its order.
+  void StateFuncInitialCommunication();
+  void StateFuncIntro();
+  void StateFuncBoosterBonus();
+  void StateFuncSkillAnalyzerResult();
+  void StateFuncSkillNameDialog();
+  void StateFuncEventBonus();
+  void StateFuncTrackLiberation();
+  void StateFuncWeeklyStampBonus();
+  void StateFuncIkiikiStampBonus();
+  void StateFuncStampBonus();
+  void StateFuncAchievement();
+  void StateFuncRankingWindow();
+  void StateFuncVpGetWindow();
+  void StateFuncTicketGetWindow();
+  void StateFuncPBInfection();
+  void StateFuncFloorInfection();
+  void StateFuncAfterFloorInfection();
+  void StateFuncCampaignLottery();
+  void StateFuncSpecialBonus();
+  void StateFuncMemorialSetup();
+  void StateFuncMemorialSelect();
+  void StateFuncMemorialPrint();
+  void StateFuncGeneratorPrint();
+  void StateFuncEnd();
+
+  void StartSaveEvent();
+  bool IsSaveEventDone() const;
+
+ private:
+  struct Binding {
+    CMenuComponentBase *object;
+    bool owned;
+  };
+  void RegisterComponent(CMenuComponentBase *component, bool owned);
+  void SetSkillBadges();
+  void SetUpMenuTimer();
+  void StartMusic();
+  void AddFestivalBonuses();
+  void FollowSaveFailure();
+  void DrawSaveFailure();
+  void Trace(const char *state);
+  bool GrantEventBonus(int32_t index);
+  // The one-window states pass on until their windows exist.
+  void PassOn(const char *name, void (CTotalResultScene::*next)());
+
+  CStateFuncHolder<CTotalResultScene> states_;
+  std::vector<Binding> bindings_;
+  TL2D::CLayer *titleLayer_ = nullptr;
+  CTotalResultComponent *mainPanel_ = nullptr;
+  PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
+  MenuFrame *menuFrame_ = nullptr;
+  int32_t eventBonusIndex_ = -1;
+  bool saveEventQueued_ = false;
+  bool saveEventRefused_ = false;
+  bool saveFailureReported_ = false;
+  int32_t saveFailureFrames_ = 0;
+  bool finished_ = false;
+};
+
+CProcess *CreateTotalResultScene();
+
+#endif

@@ -1,0 +1,267 @@
+// The total result's chain of 24 states, one step a frame: the wait for
+// the event save, the main panel's intro and booster, the skill course
+// result, the event bonuses, the stamp cards, the one-window states, the
+// floor infection, the campaign, the memorial offer, the generator prints
+// and the end. Each writes "TR.<state>" to the debug trace on its first
+// frame. A state whose window is not made by the scene has nothing to
+// show and passes on in that frame; what a bonus grants still goes into
+// the profile and rolls up on the main panel.
+#include "app-debug-trace.h"
+#include "app-shutter.h"
+#include "device-auto-start.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-records.h"
+#include "gamedata-stage-result.h"
+#include "gamehelper-events.h"
+#include "gamehelper-player.h"
+#include "gamehelper-skill.h"
+#include "kzm-log.h"
+#include "ovm-serv.h"
+#include "result-stamp-event.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
+#include "total/total-common.h"
+#include "total-result-panel.h"
+#include "total-result-scene.h"
+#include "ui-menu-frame.h"
+#include "ui-please-wait.h"
+#include "ui-print.h"
+
+namespace {
+
+const char kEventSaveFailedText[] = "THE EVENT RECORD COULD NOT BE SENT";
+constexpr int32_t kTotalOutSound = 93;
+constexpr int32_t kWaitOpensAt = 120, kAutoSkipFrames = 60, kTotalShutterClosed = 3, kPassedRate = 100;
+constexpr int32_t kFailureMessageX = 540, kFailureMessageY = 960, kFailureMessageFont = 1, kFailureMessageAlignment = 5;
+
+bool IsCoursePlay() {
+  const CStageResultGameData *stages = GetStageResultGameData();
+  return stages && stages->IsSkillCoursePlay();
+}
+
+bool IsPassedCourse() { return IsCoursePlay() && GetCourseRatePercent() >= kPassedRate; }
+
+}  // namespace
+
+using Scene = CTotalResultScene;
+
+void CTotalResultScene::Trace(const char *state) {
+  if (states_.IsFirstFrame()) DebugTrace("TR.%s", state);
+}
+
+void CTotalResultScene::PassOn(const char *name, void (CTotalResultScene::*next)()) {
+  Trace(name);
+  states_.SetNextState(next);
+}
+
+// ---- The event save ----
+
+// The save failed when the queue refused it or the machine ended it
+// failed; the player is told once, and what the play granted stays in
+// the profile and items for card out's save.
+void CTotalResultScene::FollowSaveFailure() {
+  bool failed = saveEventRefused_ || (saveEventQueued_ && OvmServ::GetSaveEventState() == kTotalResultSaveFailed);
+  if (!failed || saveFailureReported_) return;
+  saveFailureReported_ = true;
+  saveFailureFrames_ = kSaveFailureFrames;
+  log_warning(total::kModule, "the event save failed: the play's rewards stay for the card-out save");
+  if (pleaseWait_ && pleaseWait_->IsClosed()) pleaseWait_->Open(nullptr);
+}
+
+void CTotalResultScene::DrawSaveFailure() {
+  if (saveFailureFrames_ > 0)
+    PrintTextEx(kFailureMessageX, kFailureMessageY, {1, 1, 1, 1}, kFailureMessageFont, kFailureMessageAlignment, "%s", kEventSaveFailedText);
+}
+
+void Scene::StateFuncInitialCommunication() {
+  Trace("StateFuncInitialCommunication");
+  if (states_.IsFirstFrame()) {
+    CShutter::GetInstance()->Open(true, false);
+    if (titleLayer_) {
+      GraphicUtility::RestartLayer(titleLayer_);
+      titleLayer_->SetVisible(true);
+    }
+  }
+  if (!IsSaveEventDone()) {
+    if (states_.GetFramesInStep() == kWaitOpensAt && pleaseWait_) pleaseWait_->OpenWait();
+    return;
+  }
+  FollowSaveFailure();
+  if (saveFailureFrames_ > 0 || !pleaseWait_) {
+    if (!pleaseWait_) states_.SetNextState(&Scene::StateFuncIntro);
+    return;
+  }
+  // A frame without its layer never leaves its opening: nothing shows.
+  if (!pleaseWait_->IsClosed() && pleaseWait_->GetLayer()) {
+    pleaseWait_->Close();
+    return;
+  }
+  states_.SetNextState(&Scene::StateFuncIntro);
+}
+
+// ---- The main panel ----
+
+void Scene::StateFuncIntro() {
+  Trace("StateFuncIntro");
+  if (states_.IsFirstFrame()) mainPanel_->StartIntro();
+  else if (mainPanel_->IsIdle()) states_.SetNextState(&Scene::StateFuncBoosterBonus);
+}
+
+// The bonus of a booster is granted whether the panel can show it or not.
+void Scene::StateFuncBoosterBonus() {
+  Trace("StateFuncBoosterBonus");
+  if (!states_.IsFirstFrame()) {
+    if (mainPanel_->IsIdle()) states_.SetNextState(&Scene::StateFuncSkillAnalyzerResult);
+    return;
+  }
+  int32_t packets = mainPanel_->GetPacketBoosters(), blocks = mainPanel_->GetBlockBoosters();
+  if (!mainPanel_->StartBooster()) return;
+  if (packets != 0) {
+    AddPlayerPackets((int32_t)GetPacketBoosterBonus(), false);
+    ConsumePacketBooster();
+  }
+  if (blocks != 0) {
+    AddPlayerBlocks((int32_t)GetBlockBoosterBonus(), false);
+    ConsumeBlockBooster();
+  }
+}
+
+// ---- The skill course ----
+
+void Scene::StateFuncSkillAnalyzerResult() {
+  Trace("StateFuncSkillAnalyzerResult");
+  states_.SetNextState(IsCoursePlay() ? &Scene::StateFuncSkillNameDialog : &Scene::StateFuncEventBonus);
+}
+
+// A passed course raises the skill level; a player without a skill name
+// takes the course's. Asking a player who holds another name needs the
+// name dialog: until it exists the name is kept.
+void Scene::StateFuncSkillNameDialog() {
+  Trace("StateFuncSkillNameDialog");
+  PlayerInfoData *profile = GetPlayerInfoRecord();
+  const PlayerInfoData *loaded = GetPlayerInfoRecordAtLoad();
+  if (profile && loaded && IsPassedCourse()) {
+    int32_t level = GetSelectedCourseSkillLevel(), courseName = GetSelectedCourseSkillNameId();
+    if (profile->skill_level < level) profile->skill_level = profile->skill_base_id = level;
+    if (loaded->skill_name_id == 0) profile->skill_name_id = courseName;
+  }
+  states_.SetNextState(&Scene::StateFuncEventBonus);
+}
+
+// ---- Event bonuses: the skill bonus (-1), each bonus entry, the first play ----
+
+bool CTotalResultScene::GrantEventBonus(int32_t index) {
+  int32_t packets = 0, blocks = 0;
+  int32_t count = CountBonusListEntries();
+  BonusListEntry entry;
+  bool applies = false;
+  if (index >= 0 && index < count) {
+    applies = GetBonusListEntry(index, &entry) && MarkEventItemObtained(entry.id);
+    packets = entry.value1;
+    blocks = entry.value2;
+  } else if (index == count) {
+    applies = GetEventBonusEntry(&packets, &blocks);
+  }
+  if (!applies) return false;
+  AddPlayerPackets(packets, false);
+  AddPlayerBlocks(blocks, false);
+  log_info(total::kModule, "event bonus %d: %d packets, %d blocks", index, packets, blocks);
+  return mainPanel_->StartCountUp();
+}
+
+void Scene::StateFuncEventBonus() {
+  Trace("StateFuncEventBonus");
+  if (states_.IsFirstFrame()) {
+    eventBonusIndex_ = -1;
+    states_.SetStep(1);
+    return;
+  }
+  if (states_.GetStep() == 2) {
+    if (mainPanel_->IsIdle()) ++eventBonusIndex_, states_.SetStep(1);
+    return;
+  }
+  if (eventBonusIndex_ > CountBonusListEntries()) {
+    states_.SetNextState(&Scene::StateFuncTrackLiberation);
+    return;
+  }
+  if (GrantEventBonus(eventBonusIndex_)) states_.SetStep(2);
+  else ++eventBonusIndex_;
+}
+
+// ---- Windows that pass on until they are made ----
+
+void Scene::StateFuncTrackLiberation() { PassOn("StateFuncTrackLiberation", &Scene::StateFuncWeeklyStampBonus); }
+
+// A card is advanced only by the window that shows it and grants its
+// squares' rewards: until it exists, the cards keep their progress for a
+// later play.
+void Scene::StateFuncWeeklyStampBonus() { PassOn("StateFuncWeeklyStampBonus", &Scene::StateFuncIkiikiStampBonus); }
+void Scene::StateFuncIkiikiStampBonus() { PassOn("StateFuncIkiikiStampBonus", &Scene::StateFuncStampBonus); }
+void Scene::StateFuncStampBonus() { PassOn("StateFuncStampBonus", &Scene::StateFuncAchievement); }
+void Scene::StateFuncAchievement() { PassOn("StateFuncAchievement", &Scene::StateFuncRankingWindow); }
+void Scene::StateFuncRankingWindow() { PassOn("StateFuncRankingWindow", &Scene::StateFuncVpGetWindow); }
+void Scene::StateFuncVpGetWindow() { PassOn("StateFuncVpGetWindow", &Scene::StateFuncTicketGetWindow); }
+void Scene::StateFuncTicketGetWindow() { PassOn("StateFuncTicketGetWindow", &Scene::StateFuncPBInfection); }
+void Scene::StateFuncPBInfection() { PassOn("StateFuncPBInfection", &Scene::StateFuncFloorInfection); }
+
+void Scene::StateFuncFloorInfection() {
+  Trace("StateFuncFloorInfection");
+  states_.SetReturnState(&Scene::StateFuncAfterFloorInfection);
+  states_.GoToStoredState();
+}
+
+void Scene::StateFuncAfterFloorInfection() {
+  PassOn("StateFuncAfterFloorInfection", &Scene::StateFuncCampaignLottery);
+}
+void Scene::StateFuncCampaignLottery() { PassOn("StateFuncCampaignLottery", &Scene::StateFuncSpecialBonus); }
+void Scene::StateFuncSpecialBonus() { PassOn("StateFuncSpecialBonus", &Scene::StateFuncMemorialSetup); }
+void Scene::StateFuncMemorialSetup() { PassOn("StateFuncMemorialSetup", &Scene::StateFuncMemorialSelect); }
+
+// ---- The memorial offer: START, the menu timer or the auto-start skip ends it ----
+
+void Scene::StateFuncMemorialSelect() {
+  Trace("StateFuncMemorialSelect");
+  if (states_.IsFirstFrame() && menuFrame_) {
+    menuFrame_->ShowButton(1);
+    menuFrame_->StartTimer();
+  }
+  bool timeUp = menuFrame_ && menuFrame_->IsTimeUp();
+  bool autoSkip = GetAutoStart() >= 2 && states_.GetFramesInState() > kAutoSkipFrames;
+  if (!IsButtonPressed(kInputStart) && !timeUp && !autoSkip) return;
+  if (menuFrame_) {
+    menuFrame_->SetButtonOut(1);
+    menuFrame_->SetRemaining(0);
+  }
+  states_.SetNextState(&Scene::StateFuncGeneratorPrint);
+}
+
+void Scene::StateFuncMemorialPrint() { PassOn("StateFuncMemorialPrint", &Scene::StateFuncMemorialSelect); }
+void Scene::StateFuncGeneratorPrint() { PassOn("StateFuncGeneratorPrint", &Scene::StateFuncEnd); }
+
+// ---- The end: the panel and the title play out behind the closing shutter ----
+
+void Scene::StateFuncEnd() {
+  Trace("StateFuncEnd");
+  CShutter *shutter = CShutter::GetInstance();
+  switch (states_.GetStep()) {
+    case 0:
+      if (!mainPanel_->IsIdle()) return;
+      if (titleLayer_) titleLayer_->SetFrameLabel("out", false, true);
+      shutter->Close(true, false, 0);
+      total::Sound().PlayVoice(total::kSystemBank, kTotalOutSound, false);
+      total::Sound().FadeOutVoice(total::kResultBank, total::kMusic);
+      mainPanel_->StartOut();
+      states_.SetStep(1);
+      return;
+    case 1: {
+      bool titleOut = !titleLayer_ || titleLayer_->IsAtLastFrame();
+      if (mainPanel_->IsHidden() && titleOut && shutter->GetState() == kTotalShutterClosed) states_.SetStep(2);
+      return;
+    }
+    default:
+      finished_ = true;
+      return;
+  }
+}
