@@ -43,6 +43,8 @@
 #include "media-camera.h"
 #include "media-character-model.h"
 #include "media-movie-player.h"
+#include "musicselect-scene.h"
+#include "play-auto-play.h"
 #include "memory-document.h"
 #include "p2p-network.h"
 #include "partner-trusted-certs.h"
@@ -240,7 +242,8 @@ void AttachCameraCapture(const std::string &capture) {
 bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
-  SetStubScenePlayRequest(config_->play_music, config_->play_difficulty, config_->autoplay);
+  SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
+  SetAutoPlayMask(config_->autoplay ? kAutoPlayAll : 0);
   OvmServ::SetCampaignKey(config_->campaign_key.c_str());
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);

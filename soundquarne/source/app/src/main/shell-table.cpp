@@ -11,6 +11,7 @@
 #include "scene-movie.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
+#include "musicselect-scene.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
 #include "ui-boot-scene.h"
@@ -50,7 +51,7 @@ const CProcessTable kShellTable[] = {
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
-    StubRecord(17, "MUSICSELECT"),
+    {kMusicSelectProcessId, kSceneList, CreateMusicSelectScene, "MUSICSELECT", kNoIds, kNoIds},
     {18, kSceneList, CreateGameScene, "GAME", kNoIds, kNoIds},
     {kDemoGameSceneProcessId, kSceneList, CreateDemoGameScene, "DEMO_GAME", kNoIds, kDemoGamePreloads},
     {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "app-scene.h"
-#include "chart-play-record.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "entry-scene.h"
@@ -14,7 +13,6 @@
 #include "gamedata-stage-result.h"
 #include "gamehelper-play-mode.h"
 #include "kzm-log.h"
-#include "play-auto-play.h"
 #include "ui-print.h"
 
 namespace {
@@ -32,38 +30,6 @@ struct StubScript {
 StubScript &GetStubScript() {
   static StubScript script;
   return script;
-}
-
-constexpr int32_t kMusicSelectId = 17;
-
-struct StubPlayRequest {
-  int32_t music = -1, difficulty = 0;
-  bool autoplay = false;
-  PlayMusicRecord record = {};
-};
-
-StubPlayRequest &GetStubPlayRequest() {
-  static StubPlayRequest request;
-  return request;
-}
-
-// The request for the chart --play named, or 0 (no request: the play
-// refuses) when the music database has no such music.
-intptr_t TakePlayRequest() {
-  StubPlayRequest &request = GetStubPlayRequest();
-  CMusicInfoGameData *musics = GetMusicInfo();
-  const MusicInfoData *music = musics ? musics->FindMusic(request.music) : nullptr;
-  if (!music) {
-    log_warning(kStubModule, "--play %d:%d: no such music in the music database", request.music,
-                request.difficulty);
-    return 0;
-  }
-  request.record = {};
-  SetupPlayMusicRecord(&request.record, music->music_id, GetSoundFilePath(music, request.difficulty),
-                       GetChartFilePath(music, request.difficulty), 0, request.difficulty, true,
-                       GetPlayMode(), 0, 0);
-  SetAutoPlayMask(request.autoplay ? kAutoPlayAll : 0);
-  return (intptr_t)&request.record;
 }
 
 // The row of this start of id, or null when the script has none for it.
@@ -120,8 +86,7 @@ class CStubScene : public CBaseScene {
     if (GetFrameCount() < row_.frames && !start) return;
     returned_ = true;
     LeaveScriptedState(row_, GetId(), startData_);
-    bool play = GetId() == kMusicSelectId && GetStubPlayRequest().music >= 0;
-    ReturnProcess(play ? TakePlayRequest() : row_.result);
+    ReturnProcess(row_.result);
   }
 
   void OnRender() override {
@@ -146,10 +111,3 @@ void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows) {
 }
 
 CProcess *MakeStubScene() { return new CStubScene; }
-
-void SetStubScenePlayRequest(int32_t music, int32_t difficulty, bool autoplay) {
-  StubPlayRequest &request = GetStubPlayRequest();
-  request.music = music;
-  request.difficulty = difficulty;
-  request.autoplay = autoplay;
-}

@@ -22,9 +22,5 @@ enum { kStubSceneFrames = 120 };
 // leaves every stub unscripted.
 void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows);
 CProcess *MakeStubScene();
-// The launcher's --play: the music select's stub (17) returns the play
-// request of that chart of the music database instead of its result, the
-// play on auto-play when asked; music -1 takes the request away.
-void SetStubScenePlayRequest(int32_t music, int32_t difficulty, bool autoplay);
 
 #endif

@@ -70,7 +70,6 @@ stub_scenes() {
   stub_row 41 1 0 ""
   stub_row 30 1 0 ""
   stub_row 8 1 0 ""
-  stub_row 17 1 0 '<stage_state __type="s32">1</stage_state>'
   stub_row 33 1 0 ""
   stub_row 9 1 0 ""
   echo "</stub_scenes>"

@@ -11,7 +11,8 @@
 # data tool's music database, its lanes checked on the pictures, and the
 # result screen's picture of that play.
 # The cases named run, in that order: flow, play, play-left, window-play,
-# attract and short (the runs of a few frames); ctest runs each case as a test.
+# attract, select and short (the runs of a few frames); ctest runs each case
+# as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
 #                    RESULT_MANIFEST CASE...
 set -u
@@ -44,15 +45,19 @@ play_data() {
   "$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
 }
 
-# START at 2400 leaves the result screen (whose menu timer has no picture
-# to run on here), START every 25 frames from 2500 ends the total result's
-# memorial offer; TEST at 3000 (the replay's form) and at 3300 (the I/O
+# The music select decides music 101 at once (--play), which this data
+# has no database for: it hands an empty play over, which ends at once
+# and stores no stage. START at 2400 leaves the result screen (whose menu
+# timer has no picture to run on here), START every 25 frames from 2500
+# ends the total result's memorial offer; TEST at 3000 (the replay's form)
+# and at 3300 (the I/O
 # layer's) finds the attract loop waiting, and each time the MAIN MENU is
 # left by GAME MODE (BT-A to the last row, START).
 case_flow() {
   case=flow
   prepare flow
-  play_data
+  # The attract loop's pictures, but no music database.
+  cp -a "$content_data/." "$work/data/"
   attract_loop=real scripted_game_config
   coin_and_start >"$work/keys.txt"
   printf '# START on the result, TEST in the attract loop, twice\n2400 button 3 down\n2401 button 3 up\n3000 T down\n3001 T up\n3300 button 0 down\n3301 button 0 up\n' \
@@ -64,14 +69,15 @@ case_flow() {
     printf '%d button 4 down\n%d button 4 up\n%d button 3 down\n%d button 3 up\n' \
       $((at + 60)) $((at + 61)) $((at + 70)) $((at + 71)) >>"$work/keys.txt"
   done
-  run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+  run --frames 4000 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0; rc=$?
   [ "$rc" -eq 0 ] || fail "flow run exited $rc"
   in_order "I:App: starting initialization..." "I:App: mirt_soft_version = 1.0" "I:App: ready." \
     "Flow: 2: -1 returned 0 -> 1" "StubScene: process 1 ONLINEUPDATE" "Flow: 2: 1 returned 0 -> 11" \
     "Flow: 2: 11 returned 0 -> 4" "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" \
     "Flow: 4: 13 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 12" "Flow: 4: 12 returned 2147483647 -> 2147483647" \
     "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
-    "Flow: 2: 17 returned 0 -> 18" "W:CGameScene: no play request: nothing is played" \
+    "W:MusicSelect: mid4 is not in the music database: an empty play is handed over" \
+    "MusicSelect: hand-over mid-1-0" "-> 18" "W:CGameScene: mid-1 cannot be played" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
     "Flow: 5: -1 returned 0 -> 16" "I:CTotalResultScene: event save not sent" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
     "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
@@ -86,7 +92,7 @@ case_flow() {
   grep -q "W:BOOT\|the device boot did not start" "$work/err" && fail "the boot did not go through"
   [ -d "$work/debug/log" ] && [ -d "$work/debug/dump" ] || fail "no debug folders"
 
-  grep -q "CGameScene: Loading" "$work/err" && fail "a play without a request loaded something"
+  grep -q "CGameScene: stage" "$work/err" && fail "the empty play stored a stage"
 }
 
 # The play: the music select's stub asks for music 101's first chart; the
@@ -104,8 +110,8 @@ case_play() {
   run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
     --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2000:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
-  in_order "Flow: 2: 8 returned 0 -> 17" "StubScene: process 17 MUSICSELECT" "-> 18" \
-    "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
+  in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
+    "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
     "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
     "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
@@ -186,6 +192,45 @@ case_attract() {
   "$region_check" "$work/logo.png" 60,720,960,480=lit 0,0,1080,600=dark || fail "the logo"
   "$region_check" "$work/licence.png" 60,520,960,880=lit || fail "the licence page"
   "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
+}
+
+# The music select browsed and decided from the input script: START opens
+# the first folder, the right knob walks to the light start's folder 103,
+# whose START is refused (nothing opens, the player hears it), turns back
+# to the third chart, START there opens the option panel and START again
+# decides; that chart is played and its result shown. The browsing
+# screen's picture holds the information panel's plates, the track number,
+# the block count and the grid's cells in the regions the manifest gives.
+case_select() {
+  case=select
+  prepare select
+  play_data
+  scripted_game_config
+  {
+    printf '0 knob 1 512\n480 button 3 down\n481 button 3 up\n'
+    for i in $(seq 1 23); do printf '%d knob 1 %d\n' $((530 + i * 4)) $((512 + i * 20)); done
+    printf '650 button 3 down\n651 button 3 up\n'
+    for i in $(seq 1 21); do printf '%d knob 1 %d\n' $((700 + i * 4)) $((972 - i * 20)); done
+    printf '820 button 3 down\n821 button 3 up\n880 button 3 down\n881 button 3 up\n'
+    printf '3100 button 3 down\n3101 button 3 up\n'
+  } >"$work/keys.txt"
+  run --frames 3300 --game-config "$work/game.xml" --input "$work/keys.txt" \
+    --png-at 690:select.png --png-at 3000:result.png; rc=$?
+  [ "$rc" -eq 0 ] || fail "select run exited $rc"
+  in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
+    "MusicSelect: folder 0 opened" "MusicSelect: cursor on mid102-0" "MusicSelect: cursor on folder 103" \
+    "MusicSelect: folder 103 cannot be opened" "MusicSelect: cursor on mid12-0" "MusicSelect: cursor on mid104-0" \
+    "MusicSelect: cursor on mid103-0" "MusicSelect: option panel on mid103-0" \
+    "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
+    "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach 103 0" \
+    "I:CGameScene: stage 0: mid103" "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid103" \
+    "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
+  grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
+  "$region_check" "$work/select.png" 15,120,180,120=lit 840,260,200,60=lit 820,1700,220,40=lit \
+    40,560,300,280=lit 370,560,300,280=lit || fail "the browsing screen's parts are not in their regions"
+  # The result's figures are the missed play's; its frame and pages show.
+  "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
 
 case_short() {
@@ -288,7 +333,7 @@ case_short() {
 [ $# -gt 0 ] || { echo "FAIL: no case named"; exit 1; }
 for name in "$@"; do
   case $name in
-    flow | play | play-left | window-play | attract | short) "case_${name//-/_}" ;;
+    flow | play | play-left | window-play | attract | select | short) "case_${name//-/_}" ;;
     *) echo "FAIL: no case '$name'"; exit 1 ;;
   esac
 done

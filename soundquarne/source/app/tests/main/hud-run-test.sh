@@ -56,7 +56,7 @@ prepare_play hud-autoplay
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay \
   --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
 [ "$rc" -eq 0 ] || fail "auto-play run exited $rc"
-in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 101 0" \
+in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid101-0" "-> 18" "I:CGameScene: Game Attach 101 0" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
@@ -74,7 +74,7 @@ printf '# BT-A far from any chip\n460 button 4 down\n461 button 4 up\n' >"$work/
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --input "$work/keys.txt" \
   --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
 [ "$rc" -eq 0 ] || fail "missed run exited $rc"
-in_order "StubScene: process 17 MUSICSELECT" "-> 18" "I:CGameScene: Game Attach 101 0" \
+in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid101-0" "-> 18" "I:CGameScene: Game Attach 101 0" \
   "I:CGameScene: stage 0: mid101 score" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* clear mark 1$" "$work/err" ||

@@ -23,6 +23,7 @@
 #include "gamedata-readers.h"
 #include "gamehelper-player.h"
 #include "kzm-property.h"
+#include "musicselect-scene.h"
 #include "picture-check.h"
 #include "ovm-serv.h"
 #include "stub-scene.h"
@@ -41,12 +42,13 @@ const std::vector<GameConfig::StubSceneRow> kOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
 
-// The track result a stub: only the total result is the real scene here.
+// The music select and the track result stubs: only the total result is the
+// real scene here.
 std::vector<CProcessTable> TableWithStubTrackResult() {
   std::vector<CProcessTable> table;
   for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
     table.push_back(*row);
-    if (row->id == 15) table.back().factory = MakeStubScene;
+    if (row->id == 15 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
   }
   table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
   return table;

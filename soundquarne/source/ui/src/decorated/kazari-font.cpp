@@ -50,6 +50,9 @@ RECT CKazariFont::MeasureText() {
   RECT box = {0, 0, 0, 0};
   if (fontSet_ == nullptr) return box;
   MeasureFontSetText(fontSet_, text_, &box);
+  // A text none of whose glyphs the faces have leaves the measure's
+  // opposite extremes in the box: it takes no room.
+  if (box.right < box.left || box.bottom < box.top) box = {0, 0, 0, 0};
   textWidth_ = static_cast<int32_t>(box.right);
   return box;
 }

@@ -1,0 +1,101 @@
+// The music select (process 17): loads behind the loading screen, lets
+// the player browse the grid, decide a chart through the option panel and
+// hands the chosen chart to the play scene as a GameStartData. States:
+// intro, select, difficulty, option, purchase, decide.
+#ifndef MUSICSELECT_SCENE_H
+#define MUSICSELECT_SCENE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app-pjo-scene.h"
+#include "app-state-func.h"
+#include "musicselect-list.h"
+#include "musicselect-music-info.h"
+#include "musicselect-option-panel.h"
+#include "musicselect-purchase.h"
+#include "musicselect-start-data.h"
+#include "tl2d-layer-set.h"
+
+class MenuFrame;
+
+enum { kMusicSelectProcessId = 17, kMusicSelectLayers = 10, kMusicSelectSorts = 6 };
+
+// The launcher's --play: the next music selects decide this chart as soon
+// as browsing starts, instead of waiting for the player; music -1 takes
+// the preset away.
+void SetMusicSelectPreset(int32_t music, int32_t difficulty);
+
+class CMusicSelectScene : public CPJOBaseScene {
+ public:
+  CMusicSelectScene();
+  ~CMusicSelectScene() override;
+
+  void OnDetach() override { Dispose(false); }
+  void OnRender() override;
+  bool OnAttachScene(intptr_t data) override;
+  void LoadInThread() override;
+  void OnLoaded() override;
+  void MoveMain(bool first) override;
+  void OnDetachScene() override;
+
+  void StateFuncIntro();
+  void StateFuncSelect();
+  void StateFuncDifficulty();
+  void StateFuncOption();
+  void StateFuncPurchase();
+  void StateFuncDecide();
+
+  // The sort labels of sort index a: "[sz:20]" and its name, the five
+  // after it; labels_only leaves the current-sort text.
+  void SetSortLabels(int32_t sort_index, bool labels_only);
+  const std::string &GetCurrentSortText() const { return sortText_; }
+  const std::string &GetSortNameText(int32_t index) const { return sortNames_[index]; }
+  const std::string &GetFolderText() const { return folderText_; }
+  const MusicSelection &GetSelection() const { return selection_; }
+  const CMusicList *GetList() const { return list_.get(); }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void BuildScreen();
+  void ShowBlocks();
+  int32_t StartingSortIndex() const;
+  void StartSelect();
+  void UpdateFxTaps();
+  bool IsTimeUp() const;
+  bool IsInFirstSeconds() const;
+  void BrowseButtons(bool time_up);
+  void MoveToRandomChart();
+  void DecisionPath(bool time_up);
+  void FollowCursor();
+  void OnFolderChanged();
+  void ChooseOpenDifficulty();
+  void HandOver();
+  void SetMessage(const char *text);
+
+  CStateFuncHolder<CMusicSelectScene> states_;
+  GraphicUtility::CLayerSet layers_;
+  MenuFrame *menuFrame_ = nullptr;
+  std::unique_ptr<CMusicList> list_;
+  std::unique_ptr<MusicSelectComponent::CMusicInfo> info_;
+  std::unique_ptr<MusicSelectComponent::CLevelOptionPanel> optionPanel_;
+  std::unique_ptr<MusicSelectComponent::CMusicSelectInput> purchase_;
+  MusicSelection selection_;
+  std::string sortText_;
+  std::string sortNames_[6];
+  std::string folderText_;
+  std::string message_;
+  int32_t messageFrames_ = 0;
+  int32_t stageState_ = 0;
+  int32_t shownSort_ = -1;
+  int32_t browsingFrames_ = 0;
+  bool browsing_ = false;
+  bool promptGiven_ = false;
+  bool fxLDown_ = false, fxRDown_ = false;
+  bool fxLTap_ = false, fxRTap_ = false;
+};
+
+CProcess *CreateMusicSelectScene();
+
+#endif

@@ -1,0 +1,29 @@
+// The record the music select hands the play scene: the chart's paths,
+// music, stage and difficulty, the options read from the play settings,
+// and for a blaster gate its id and level. One static record, valid until
+// the next music select fills it again.
+#ifndef MUSICSELECT_START_DATA_H
+#define MUSICSELECT_START_DATA_H
+
+#include <cstdint>
+
+#include "chart-play-record.h"
+#include "musicselect-selection.h"
+
+using GameStartData = PlayMusicRecord;
+
+// The chart of the selection, normalised; a chart the music lacks falls
+// back to its first playable difficulty, then to music 4 difficulty 0.
+// Never null: a music the database lacks hands over a zeroed record
+// (music -1, empty paths), which the play ends at once.
+GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event_value);
+// The gate pair is stored only for a non-zero id, a level 1..10 and an
+// open gate; anything else clears both.
+void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open);
+
+// What the play settings keep of the list: sort 1..5 (else 0) and the
+// folder (-1 as 0, 1..107 kept, 108 as 104, anything else 0).
+int32_t StoredSortType(int32_t sort_index);
+int32_t StoredFolderId(int32_t folder_id);
+
+#endif

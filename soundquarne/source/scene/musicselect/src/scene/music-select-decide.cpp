@@ -1,0 +1,97 @@
+// The decision states: the option panel (its stand-in offers the decision
+// alone), the purchase (its stand-in refuses, nothing is taken), and the
+// decision, which fills the loading screen, keeps the list's sort and
+// folder in the play settings and hands the chart's record over.
+#include "app-stage-loading.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "device-jrma.h"
+#include "device-table.h"
+#include "gamedata-manager.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
+#include "musicselect-scene.h"
+#include "scene/scene-sounds.h"
+#include "ui-menu-frame.h"
+
+namespace {
+
+const char kDecideModule[] = "MusicSelect";
+using namespace music_select_sounds;
+
+constexpr int32_t kMenuOutFrame = 15, kGaugeOptionExcessive = 1;
+
+}  // namespace
+
+void CMusicSelectScene::StateFuncOption() {
+  if (states_.IsFirstFrame()) Voice(kSystemBank, kOptionVoice);
+  const MusicInfoContent &content = info_->GetContent();
+  bool decide = IsTimeUp() || (IsButtonPressed(kInputStart) && optionPanel_->CanDecide());
+  if (IsFxPairPressed() && !decide) {
+    optionPanel_->Close();
+    Voice(kSystemBank, kOptionCloseVoice);
+    states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
+    return;
+  }
+  if (!decide) return;
+  if (!content.playable && content.purchasable && !IsTimeUp()) {
+    optionPanel_->Close();
+    states_.SetNextState(&CMusicSelectScene::StateFuncPurchase);
+    return;
+  }
+  if (!content.playable) ChooseOpenDifficulty();
+  optionPanel_->Close();
+  states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
+}
+
+// The stand-in window refuses: the player is told, the blocks shown are
+// read again and stay what they were.
+void CMusicSelectScene::StateFuncPurchase() {
+  Voice(kSystemBank, kPurchaseVoice);
+  if (purchase_->Open(selection_) != MusicSelectComponent::CMusicSelectInput::kBought) {
+    Voice(kSystemBank, kNoVoice);
+    SetMessage("THE CHART COULD NOT BE BOUGHT");
+  }
+  ShowBlocks();
+  info_->SetMusic(selection_, true);
+  list_->RefreshPanels();
+  states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
+}
+
+void CMusicSelectScene::StateFuncDecide() {
+  if (states_.GetFramesInState() == kMenuOutFrame && menuFrame_) menuFrame_->Close();
+  CStageLoading *loading = GetStageLoading();
+  switch (states_.GetStep()) {
+    case 0:
+      Sound().StopAll();
+      if (CJRMADevice *device = GetJRMADevice()) device->SetAllButtonLamps(false);
+      if (menuFrame_) menuFrame_->FreezeTimer();
+      if (loading) loading->Prepare();
+      Voice(kSystemBank, kDecideVoice);
+      states_.SetStep(4);
+      break;
+    case 4:
+      if (states_.GetFramesInStep() == 0) {
+        Sound().PlayVoice(kSystemBank, kLoadingVoice, true);
+        if (loading) loading->Setup(selection_.music_id, selection_.difficulty, 0);
+        break;
+      }
+      if (loading && loading->GetState() != kStageLoadingReady) break;
+      HandOver();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMusicSelectScene::HandOver() {
+  PlayerSettingData *settings = GetPlayerSettingRecord();
+  if (settings) {
+    settings->sort_type = StoredSortType(list_->GetSortIndex());
+    settings->narrow_down = StoredFolderId(list_->GetFolderId());
+  }
+  GameStartData *record = BuildGameStartData(selection_, 0);
+  record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
+  log_info(kDecideModule, "hand-over mid%d-%d %s", record->musicId, record->difficulty, record->chartPath);
+  FinishScene((intptr_t)record);
+}

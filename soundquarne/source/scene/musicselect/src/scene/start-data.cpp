@@ -1,0 +1,79 @@
+// The hand-over record of an ordinary chart, the blaster gate pair and
+// what the play settings keep of the list.
+#include <cstring>
+
+#include "gamedata-manager.h"
+#include "gamedata-music-db.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
+#include "musicselect-start-data.h"
+
+namespace {
+
+const char kStartDataModule[] = "MusicSelect";
+constexpr int32_t kDifficulties = 5;
+constexpr int32_t kLastStoredFolder = 107, kMixFolder = 108, kMixPickFolder = 104;
+constexpr int32_t kLastStoredSort = 5;
+constexpr int32_t kBlasterLevelLow = 1, kBlasterLevelHigh = 10;
+
+GameStartData g_ordinary = {};
+
+// The difficulty to play: the selection's when the music has it, else
+// its first playable one; -1 when it has none.
+int32_t PlayableDifficulty(const MusicInfoData *music, int32_t difficulty) {
+  if (music->HasDifficulty(difficulty)) return difficulty;
+  for (int32_t d = 0; d < kDifficulties; ++d)
+    if (IsMusicDifficultyPlayable(music, d)) return d;
+  return -1;
+}
+
+GameStartData *ZeroedRecord(int32_t music_id) {
+  log_warning(kStartDataModule, "mid%d is not in the music database: an empty play is handed over", music_id);
+  g_ordinary = {};
+  g_ordinary.musicId = kNoMusic;
+  g_ordinary.counted = true;
+  return &g_ordinary;
+}
+
+}  // namespace
+
+GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event_value) {
+  MusicSelection chart = selection;
+  chart.Normalize();
+  CMusicInfoGameData *musics = GetMusicInfo();
+  const MusicInfoData *music = musics ? musics->FindMusic(chart.music_id) : nullptr;
+  int32_t difficulty = music ? PlayableDifficulty(music, chart.difficulty) : -1;
+  if (difficulty < 0) {
+    chart = MakeSelection(kFallbackMusicId, 0);
+    difficulty = 0;
+    music = musics ? musics->FindMusic(kFallbackMusicId) : nullptr;
+  }
+  if (!music) return ZeroedRecord(chart.music_id);
+  g_ordinary = {};
+  PlayerSettingData *settings = GetPlayerSettingRecord();
+  int32_t notes = settings ? settings->notes_option : 0;
+  SetupPlayMusicRecord(&g_ordinary, music->GetMusicId(), GetSoundFilePath(music, difficulty),
+                       GetChartFilePath(music, difficulty), GetStageIndex(false), difficulty, true, GetPlayMode(),
+                       0, 0);
+  g_ordinary.noteOptionHigh = notes == 2 || notes == 3;
+  g_ordinary.noteOptionLow = notes == 1 || notes == 3;
+  g_ordinary.selectionId = event_value;
+  return &g_ordinary;
+}
+
+void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open) {
+  bool valid = gate_id != 0 && level >= kBlasterLevelLow && level <= kBlasterLevelHigh && gate_open;
+  record->blaster = valid ? gate_id : 0;
+  record->blastiveLevel = valid ? level : 0;
+}
+
+int32_t StoredSortType(int32_t sort_index) {
+  return sort_index >= 1 && sort_index <= kLastStoredSort ? sort_index : 0;
+}
+
+int32_t StoredFolderId(int32_t folder_id) {
+  if (folder_id == kMixFolder) return kMixPickFolder;
+  return folder_id >= 1 && folder_id <= kLastStoredFolder ? folder_id : 0;
+}

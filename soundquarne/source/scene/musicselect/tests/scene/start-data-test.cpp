@@ -1,0 +1,81 @@
+// The hand-over record over the fixture database: the chart it names, the
+// fallbacks, the options it reads, the gate pair and what the play
+// settings keep of the list.
+#include <cstring>
+
+#include "gamedata-music-db.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "model/grid-fixture.h"
+#include "musicselect-start-data.h"
+
+namespace musicselect_test {
+namespace {
+
+class StartDataTest : public GridTest {};
+
+TEST_F(StartDataTest, TheRecordNamesTheChartOrItsFallback) {
+  struct Case {
+    int32_t music, difficulty;
+    int32_t expectMusic, expectDifficulty;
+  };
+  // Music 11 has no difficulty 3: its first playable one; music 300 and
+  // the fallback music 4 are not in the database: a zeroed record.
+  const Case cases[] = {{12, 2, 12, 2}, {11, 3, 11, 0}, {10, 4, 10, 4}, {300, 1, kNoMusic, 0}};
+  for (const Case &c : cases) {
+    const GameStartData *record = BuildGameStartData(MakeSelection(c.music, c.difficulty), 0);
+    ASSERT_NE(record, nullptr) << c.music;
+    EXPECT_EQ(record->musicId, c.expectMusic) << c.music;
+    EXPECT_EQ(record->difficulty, c.expectDifficulty) << c.music;
+    EXPECT_TRUE(record->counted) << c.music;
+    const MusicInfoData *music = GetMusicInfo()->FindMusic(c.expectMusic);
+    EXPECT_STREQ(record->chartPath, music ? GetChartFilePath(music, c.expectDifficulty) : "") << c.music;
+    EXPECT_STREQ(record->soundPath, music ? GetSoundFilePath(music, c.expectDifficulty) : "") << c.music;
+    EXPECT_FALSE(record->extraValue.present) << c.music;
+  }
+}
+
+TEST_F(StartDataTest, NotesOptionSetsTheOptionFlagsAndTheEventValueIsKept) {
+  struct Case {
+    int32_t notes;
+    bool high, low;
+  };
+  const Case cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, true}};
+  for (const Case &c : cases) {
+    GetPlayerSettingRecord()->notes_option = c.notes;
+    const GameStartData *record = BuildGameStartData(MakeSelection(13, 1), 7);
+    EXPECT_EQ(record->noteOptionHigh, c.high) << c.notes;
+    EXPECT_EQ(record->noteOptionLow, c.low) << c.notes;
+    EXPECT_EQ(record->selectionId, 7);
+    EXPECT_EQ(record->blaster, 0);
+    EXPECT_FALSE(record->generatedMusic);
+  }
+}
+
+TEST_F(StartDataTest, TheGatePairNeedsAnIdALevelOneToTenAndAnOpenGate) {
+  struct Case {
+    int32_t id, level;
+    bool open;
+    int32_t expectId, expectLevel;
+  };
+  const Case cases[] = {{5, 0, true, 0, 0},  {5, 11, true, 0, 0}, {5, -1, true, 0, 0},
+                        {5, 10, true, 5, 10}, {0, 4, true, 0, 0},  {5, 4, false, 0, 0}};
+  for (const Case &c : cases) {
+    GameStartData record = {};
+    record.blaster = 9;
+    record.blastiveLevel = 9;
+    SetBlasterSelection(&record, c.id, c.level, c.open);
+    EXPECT_EQ(record.blaster, c.expectId) << c.id << " " << c.level;
+    EXPECT_EQ(record.blastiveLevel, c.expectLevel) << c.id << " " << c.level;
+  }
+}
+
+TEST_F(StartDataTest, ThePlaySettingsKeepTheSortAndTheFolder) {
+  const int32_t sorts[][2] = {{-1, 0}, {0, 0}, {1, 1}, {5, 5}, {6, 0}};
+  for (const auto &s : sorts) EXPECT_EQ(StoredSortType(s[0]), s[1]) << s[0];
+  const int32_t folders[][2] = {{-1, 0}, {0, 0}, {1, 1}, {103, 103}, {107, 107}, {108, 104}, {109, 0}};
+  for (const auto &f : folders) EXPECT_EQ(StoredFolderId(f[0]), f[1]) << f[0];
+}
+
+}  // namespace
+}  // namespace musicselect_test
