@@ -4,8 +4,6 @@
 // scene draws at its 60th shows crew 1's "in" picture where its layer lies
 // and the model's quad at its position; the shutdown leaves no graphics
 // object alive.
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +13,7 @@
 #include "app-scene.h"
 #include "media-crew.h"
 #include "picture-check.h"
-#include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "ui-boot-scene.h"
 
@@ -125,14 +123,9 @@ bool FlatRegionInFrame(const picture_check::Layout &layout, const std::string &r
 class CrewRunTest : public app_test::PlatformTest {};
 
 TEST_F(CrewRunTest, TheFlatCrewAndTheModelShowAndTheShutdownFreesEverything) {
-  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
-  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
-  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  config.headless = true;
+  ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
-  config.boot_pass_ms = 0;
   // Ends a run whose scene never came.
   config.frames = 40000;
   g_config = &config;

@@ -5,7 +5,6 @@
 // event log; a failed join ends through the error end with no play, and
 // no game start is logged. Each case runs in a process of its own.
 #include <climits>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,7 +13,7 @@
 #include "app-cabinet-input.h"
 #include "app-main.h"
 #include "gamehelper-play-mode.h"
-#include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
 namespace {
@@ -29,13 +28,8 @@ class EntryRunTest : public app_test::PlatformTest {
   // Boots with the rows after kToTheCardEntry and runs until `until` is
   // logged.
   void Run(const std::vector<GameConfig::StubSceneRow> &rows, const std::string &until) {
-    for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-    std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
     GameConfig config;
-    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
-    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-    config.headless = true;
-    config.boot_pass_ms = 0;
+    ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.stub_scenes = kToTheCardEntry;
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
     ClearQuitRequest();

@@ -11,7 +11,6 @@
 // manifests put them.
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@
 #include "picture-check.h"
 #include "ovm-serv.h"
 #include "stub-scene.h"
-#include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
 namespace {
@@ -98,13 +97,8 @@ bool TraceHolds(const std::string &text) {
 }
 
 TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost) {
-  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
-  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
-  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  config.headless = true;
-  config.boot_pass_ms = 0;
+  ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
   config.stub_scenes = kOneCredit;
   std::ofstream input("input.txt");

@@ -1,0 +1,27 @@
+// The working folder of an in-process run as the cabinet boots it: the
+// game's three folders with the content's graphics, and the headless game
+// configuration read back as the launcher reads it, its boot unpaced.
+#ifndef APP_TESTS_HEADLESS_RUN_FOLDER_H
+#define APP_TESTS_HEADLESS_RUN_FOLDER_H
+
+#include <filesystem>
+#include <fstream>
+
+#include "app-game-config.h"
+#include "support/headless-game-config.h"
+
+namespace app_test {
+
+inline bool PrepareHeadlessRunFolder(GameConfig *config) {
+  for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  if (!ReadGameConfig("game.xml", config)) return false;
+  config->headless = true;
+  config->boot_pass_ms = 0;
+  return true;
+}
+
+}  // namespace app_test
+
+#endif
