@@ -12,7 +12,6 @@
 
 #include "app-debug-config.h"
 #include "app-main.h"
-#include "app-shell-table.h"
 #include "app-rom-check.h"
 #include "app-watchdog.h"
 #include "device-card-id.h"
@@ -21,8 +20,6 @@
 #include "gamehelper-cabinet.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
-#include "main/stub-scene.h"
-#include "musicselect-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
 #include "support/headless-game-config.h"
@@ -51,19 +48,6 @@ const std::vector<GameConfig::StubSceneRow> kOnePlay = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0},        {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
-// The module's table with the music select and the track and total
-// results stubs again: the real ones wait for the player, and a frame
-// costs a third of a second on this device.
-std::vector<CProcessTable> TableWithStubResult() {
-  std::vector<CProcessTable> table;
-  for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
-    table.push_back(*row);
-    if (row->id == 15 || row->id == 16 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
-  }
-  table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
-  return table;
-}
-
 // The device boot's thread (its passes back to back), the flows and their
 // stub scenes, the watchdog and a data-store check, all at once; then the
 // frame limit ends the loop.
@@ -80,12 +64,10 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   config.stub_scenes = kOnePlay;
   ClearQuitRequest();
   StartWatchdog(10, 60000);
-  const std::vector<CProcessTable> table = TableWithStubResult();
   {
     CApp app(&config);
     SetApp(&app);
     app.SetPacing(false);
-    app.SetProcessTable(table.data());
     ASSERT_TRUE(app.Start());
     CExtDrmFSChecker checker("/data");
     ASSERT_TRUE(checker.IsLoaded());

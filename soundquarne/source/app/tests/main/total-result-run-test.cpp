@@ -17,15 +17,12 @@
 
 #include "app-debug-trace.h"
 #include "app-main.h"
-#include "app-shell-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-readers.h"
 #include "gamehelper-player.h"
 #include "kzm-property.h"
-#include "musicselect-scene.h"
 #include "picture-check.h"
 #include "ovm-serv.h"
-#include "stub-scene.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -35,23 +32,13 @@ constexpr int kFrameLimit = 6000;
 const char kIntroPicture[] = "total-intro.png";
 constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
 
-// One credit: the card entry's mode select leaves play mode 0, the play returns at once,
-// the track result's stub leaves a stage that ends the credit.
+// One credit: the card entry's mode select leaves play mode 0, the music
+// select's stub hands over no chart, so the play returns at once, and the
+// track result's stub leaves a stage that ends the credit; only the total
+// result is a real scene here.
 const std::vector<GameConfig::StubSceneRow> kOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
-
-// The music select and the track result stubs: only the total result is the
-// real scene here.
-std::vector<CProcessTable> TableWithStubTrackResult() {
-  std::vector<CProcessTable> table;
-  for (const CProcessTable *row = GetShellProcessTable(); row->id != kProcessTableEnd; ++row) {
-    table.push_back(*row);
-    if (row->id == 15 || row->id == kMusicSelectProcessId) table.back().factory = MakeStubScene;
-  }
-  table.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
-  return table;
-}
 
 // The entered player as the card entry would leave them, with the
 // server's first-play bonus of the day among the extend entries.
@@ -106,7 +93,6 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
     input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
   input.close();
   config.input_file = "input.txt";
-  const std::vector<CProcessTable> table = TableWithStubTrackResult();
   ClearQuitRequest();
   uint32_t packetsBefore = 0, packetsAfter = 0, blocksBefore = 0, blocksAfter = 0;
   int32_t boostersLeft = -1;
@@ -117,7 +103,6 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
     CApp app(&config);
     SetApp(&app);
     app.SetPacing(false);
-    app.SetProcessTable(table.data());
     ASSERT_TRUE(app.Start()) << Logged();
     bool entered = false, pictured = false;
     for (int frame = 0; frame < kFrameLimit; ++frame) {
