@@ -19,6 +19,8 @@ struct TrustedCertRange {
 bool TrustedCert_Compare(const TrustedCertRecord &a, const TrustedCertRecord &b);
 // The built-in table.
 TrustedCertRange TrustedCertSet_Get();
+// A binary search of records in the order of TrustedCert_Compare.
+bool TrustedCertRange_Contains(TrustedCertRange range, const uint8_t sha1[20], const uint8_t md5[16]);
 bool TrustedCertSet_Contains(const uint8_t sha1[20], const uint8_t md5[16]);
 // Adds a configured pair; it counts from the next lookup on.
 void TrustedCertSet_Add(const uint8_t sha1[20], const uint8_t md5[16]);

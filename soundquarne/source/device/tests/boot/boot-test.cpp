@@ -177,8 +177,8 @@ TEST_F(Boot, SilentPartnerBoardStillBootsTheCabinet) {
   EXPECT_EQ(ReadRow(kBootRowPartner).result, 0);
   EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootOk);
   EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootOk);
-  // The endpoint and token requests are not built yet: they fail, and that
-  // never fails the boot.
+  // No table of the partner services is installed: the endpoint and token
+  // requests fail, and that never fails the boot.
   EXPECT_EQ(ReadRow(kBootRowNetwork).display, kBootError);
   EXPECT_EQ(ReadRow(kBootRowNetwork).result, 0);
   EXPECT_EQ(g_clock_sets, 0) << "no server time, no clock change";

@@ -44,11 +44,15 @@ bool TrustedCert_Compare(const TrustedCertRecord &a, const TrustedCertRecord &b)
 
 TrustedCertRange TrustedCertSet_Get() { return {kFirst, kLast}; }
 
-bool TrustedCertSet_Contains(const uint8_t sha1[20], const uint8_t md5[16]) {
+bool TrustedCertRange_Contains(TrustedCertRange range, const uint8_t sha1[20], const uint8_t md5[16]) {
   TrustedCertRecord key = KeyOf(sha1, md5);
-  TrustedCertRange table = TrustedCertSet_Get();
-  const TrustedCertRecord *found = std::lower_bound(table.first, table.last, key, TrustedCert_Compare);
-  if (found != table.last && !TrustedCert_Compare(key, *found)) return true;
+  const TrustedCertRecord *found = std::lower_bound(range.first, range.last, key, TrustedCert_Compare);
+  return found != range.last && !TrustedCert_Compare(key, *found);
+}
+
+bool TrustedCertSet_Contains(const uint8_t sha1[20], const uint8_t md5[16]) {
+  if (TrustedCertRange_Contains(TrustedCertSet_Get(), sha1, md5)) return true;
+  TrustedCertRecord key = KeyOf(sha1, md5);
   Configured &configured = ConfiguredPairs();
   std::lock_guard<std::mutex> guard(configured.lock);
   return configured.pairs.count(key) > 0;

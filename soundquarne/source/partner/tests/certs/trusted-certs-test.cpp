@@ -39,4 +39,40 @@ TEST(TrustedCerts, PairsMustMatchInFull) {
   EXPECT_FALSE(TrustedCertSet_Contains(high.digests, high.digests + 20));
 }
 
+// Records as the build writes them from a list: the search finds the
+// first and the last, and nothing before, between or after them.
+constexpr TrustedCertRecord kSorted[] = {
+#include "sorted-certs.inc"
+};
+
+TEST(TrustedCerts, SearchOfAWrittenTable) {
+  TrustedCertRange range = {kSorted, kSorted + sizeof kSorted / sizeof kSorted[0]};
+  ASSERT_EQ(range.last - range.first, 3);
+  auto key = [](uint8_t sha1, uint8_t md5) {
+    TrustedCertRecord record;
+    std::memset(record.digests, sha1, 20);
+    std::memset(record.digests + 20, md5, 16);
+    return record;
+  };
+  struct Case {
+    TrustedCertRecord key;
+    bool trusted;
+  } cases[] = {
+      {key(0x11, 0x22), true},   // the first record
+      {key(0xff, 0x33), true},   // the last record
+      {key(0x11, 0x33), true},
+      {key(0x11, 0x11), false},  // orders before the first
+      {key(0xff, 0xff), false},  // after the last
+      {key(0x11, 0x44), false},  // the first's SHA-1, another MD5
+      {key(0x22, 0x33), false},  // the last's MD5, another SHA-1
+  };
+  for (const Case &c : cases) {
+    for (int repeat = 0; repeat < 2; ++repeat)
+      EXPECT_EQ(TrustedCertRange_Contains(range, c.key.digests, c.key.digests + 20), c.trusted)
+          << int(c.key.digests[0]) << " " << int(c.key.digests[20]);
+  }
+  TrustedCertRange empty = {kSorted, kSorted};
+  EXPECT_FALSE(TrustedCertRange_Contains(empty, kSorted[0].digests, kSorted[0].digests + 20));
+}
+
 }  // namespace
