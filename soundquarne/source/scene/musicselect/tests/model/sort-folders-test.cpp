@@ -1,5 +1,6 @@
 // The six sort orders over the fixture, the folder tree, its rules and
 // which charts each folder holds.
+#include "gamedata-stage-result.h"
 #include "gamehelper-music.h"
 #include "gamehelper-play-mode.h"
 #include "model/grid-fixture.h"
@@ -132,6 +133,21 @@ TEST_F(GridTest, Selectability) {
   FolderSelectability plain = CheckFolderSelectable(mix);
   EXPECT_TRUE(plain.selectable);
   EXPECT_TRUE(plain.message.empty());
+}
+
+// The extra-track folder is offered only while the current stage is in
+// state 3: here once a stored stage ended the game.
+TEST_F(GridTest, ExtraTrackFolderOnlyInStageStateThree) {
+  MusicFolder extra;
+  extra.folderId = 108;
+  ASSERT_NE(GetCurrentStageState(false), 3);
+  EXPECT_FALSE(IsFolderAvailable(extra));
+  StageResultData over = {};
+  over.music_id = 10;
+  over.stage_state = 1;
+  GetStageResultGameData()->AddStage(over);
+  ASSERT_EQ(GetCurrentStageState(false), 3);
+  EXPECT_TRUE(IsFolderAvailable(extra));
 }
 
 }  // namespace
