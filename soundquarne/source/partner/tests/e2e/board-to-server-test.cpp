@@ -19,6 +19,7 @@
 #include "partner-jrpc.h"
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
+#include "support/board-answer.h"
 #include "support/board-link.h"
 #include "support/loopback-server.h"
 #include "support/partner-core.h"
@@ -31,23 +32,6 @@ using partner_test::TestPki;
 
 MirtINTRDevice *g_device;
 void *g_context;
-
-std::string HexOfBytes(const std::string &bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
-
-// The board's answers: {3, channel, L, 0, payload}.
-std::string Answer(int channel, const std::string &payload) {
-  std::string bytes = {3, static_cast<char>(channel), static_cast<char>((payload.size() + 1) & 0xFF),
-                       static_cast<char>((payload.size() + 1) >> 8), 0};
-  return HexOfBytes(bytes + payload);
-}
 
 // The device's slots move on in its Update, which the main loop runs.
 const PartnerTranspChannel kDeviceChannel = {
@@ -94,12 +78,8 @@ TEST(PartnerEndToEnd, BoardValuesSignARequestThatReachesTheServer) {
   });
   server.Start();
   std::string url = server.Url("https", "/");
-  std::string expiration(8, '\0');
-  expiration[1] = 0x10;  // 4096 s
-  std::string script = "ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n"
-                       "reply Game 03010000 " + Answer(1, url + std::string(1, '\0')) + "\n" +
-                       "reply Game 03020000 " +
-                       Answer(2, expiration + kToken + std::string(1, '\0') + kSecret + std::string(1, '\0')) + "\n";
+  std::string script = "ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n" +
+                       partner_test::BoardAccessReplies(url, 4096, kToken, kSecret);
   mirt_test::BoardSim sim(script);
   MirtINTRDevice device;
   g_device = &device;
