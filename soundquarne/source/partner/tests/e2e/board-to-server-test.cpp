@@ -5,25 +5,19 @@
 // board's secret and carrying its token.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "MirtINTR.h"
 #include "board-sim-client.h"
 #include "device-mirtintr.h"
-#include "nanojson.h"
 #include "partner-board-requests.h"
-#include "partner-endpoint-token.h"
-#include "partner-jrpc.h"
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
 #include "support/board-answer.h"
+#include "support/board-to-server.h"
 #include "support/board-link.h"
-#include "support/loopback-server.h"
 #include "support/partner-core.h"
-#include "support/signature-check.h"
 
 namespace {
 
@@ -31,7 +25,6 @@ using partner_test::LoopbackServer;
 using partner_test::TestPki;
 
 MirtINTRDevice *g_device;
-void *g_context;
 
 // The device's slots move on in its Update, which the main loop runs.
 const PartnerTranspChannel kDeviceChannel = {
@@ -62,20 +55,8 @@ TEST(PartnerEndToEnd, BoardValuesSignARequestThatReachesTheServer) {
   ChinaOvWtrpLib::WebRequest::SetSendRate(64 << 20);
   ChinaOvWtrpLib::WebRequest::SetReceiveRate(64 << 20);
   const std::string kToken = "board-token-77", kSecret = "board-secret-0123456789";
-  std::mutex lock;
-  int requests = 0;
-  bool signed_ok = false;
-  std::string authorization, method;
   LoopbackServer server(&pki);
-  server.Routes().Post("/", [&](const httplib::Request &http, httplib::Response &response) {
-    JsonValue envelope = JsonParse_String(http.body);
-    std::lock_guard<std::mutex> guard(lock);
-    ++requests;
-    authorization = http.get_header_value("Authorization");
-    method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
-    signed_ok = partner_test::EnvelopeSignatureHolds(envelope, g_device->GetModelCode(), authorization, kSecret);
-    response.set_content("{\"code\":0,\"data\":{}}", "application/json");
-  });
+  partner_test::SignedRequests received(&server, [] { return g_device->GetModelCode(); }, kSecret);
   server.Start();
   std::string url = server.Url("https", "/");
   std::string script = "ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n" +
@@ -90,41 +71,8 @@ TEST(PartnerEndToEnd, BoardValuesSignARequestThatReachesTheServer) {
   EXPECT_EQ(RunToEnd(CNetServ_GetEndpoint::GetInstance()), kNetServDone);
   EXPECT_EQ(RunToEnd(CNetServ_GetToken::GetInstance()), kNetServDone);
   EXPECT_EQ(CNetServ_GetEndpoint::GetInstance()->Url(), url);
-  static const JrpcMethodDescriptor kMethods[] = {
-      {"qn5_sample", nullptr, [](void *, property_node content) {
-         return property_node_create(nullptr, content, PROP_TYPE_S32, "n", 1) != nullptr;
-       }, nullptr, {}},
-      {nullptr, nullptr, nullptr, nullptr, {}}};
-  OvmServ::RegisterJrpcMethods(kMethods);
-  g_context = ovu_jrpc_new("utf-8");
-  EndpointTokenHooks hooks = {
-      [] { return static_cast<int64_t>(100); }, [] { return g_device->GetModelCode(); },
-      [](const char *model, const char *endpoint, const char *token, const char *private_value) {
-        ovu_jrpc_set_endpoint(g_context, model, endpoint, token, private_value);
-      },
-      [](int) {}};
-  {
-    CNetServEndPointTokenService service(hooks);
-    for (int step = 0; step < 3; ++step) service.Update();
-    EXPECT_EQ(service.GetState(), CNetServEndPointTokenService::kWaitRefresh);
-  }
-  static JrpcStatus status;
-  static std::atomic<bool> done{false};
-  done = false;
-  ASSERT_EQ(ovu_jrpc_call(g_context, "game.qn5_sample", nullptr, [](void *, JrpcStatus result, void *) {
-    status = result;
-    done = true;
-  }, nullptr, nullptr), 0);
-  ASSERT_TRUE(mirt_test::WaitFor([] { return done.load(); }));
-  EXPECT_EQ(status.result, 0);
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    EXPECT_EQ(requests, 1);
-    EXPECT_EQ(authorization, kToken);
-    EXPECT_EQ(method, "qn5_sample");
-    EXPECT_TRUE(signed_ok);
-  }
-  ovu_jrpc_delete(g_context);
+  EXPECT_EQ(partner_test::SampleOverHandedValues([] { return g_device->GetModelCode(); }), 0);
+  received.ExpectOneSample(kToken);
   PartnerBoard_SetChannel(nullptr);
   ReleaseInstance();
 }

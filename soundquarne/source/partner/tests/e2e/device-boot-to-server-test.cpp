@@ -6,11 +6,9 @@
 // log names neither the token nor the secret.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,25 +20,19 @@
 #include "device-partner-requests.h"
 #include "device-table.h"
 #include "kzm-test-folder.h"
-#include "nanojson.h"
 #include "partner-board-requests.h"
-#include "partner-endpoint-token.h"
-#include "partner-jrpc.h"
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
 #include "pwio-host.h"
 #include "support/board-answer.h"
-#include "support/loopback-server.h"
+#include "support/board-to-server.h"
 #include "support/partner-core.h"
-#include "support/signature-check.h"
 #include "wbq-host.h"
 
 namespace {
 
 using partner_test::LoopbackServer;
 using partner_test::TestPki;
-
-void *g_boot_context;
 
 // The cabinet's other devices as the device tests run them: an I/O board
 // on the script back end, the credit library and the printer stand-in in
@@ -99,20 +91,8 @@ TEST(PartnerEndToEnd, DeviceBootFetchesWhatSignsARequest) {
   TrustedCertSet_Add(pki.Root().sha1.data(), pki.Root().md5.data());
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(pki.CaFile());
   const std::string kToken = "boot-token-4711", kSecret = "boot-secret-0123456789";
-  std::mutex lock;
-  int requests = 0;
-  bool signed_ok = false;
-  std::string authorization;
   LoopbackServer server(&pki);
-  server.Routes().Post("/", [&](const httplib::Request &http, httplib::Response &response) {
-    JsonValue envelope = JsonParse_String(http.body);
-    std::lock_guard<std::mutex> guard(lock);
-    ++requests;
-    authorization = http.get_header_value("Authorization");
-    signed_ok = partner_test::EnvelopeSignatureHolds(envelope, GetMirtINTRDevice()->GetModelCode(),
-                                                     authorization, kSecret);
-    response.set_content("{\"code\":0,\"data\":{}}", "application/json");
-  });
+  partner_test::SignedRequests received(&server, [] { return GetMirtINTRDevice()->GetModelCode(); }, kSecret);
   server.Start();
   std::string url = server.Url("https", "/");
   // The board's server time is the machine's, so the boot keeps the clock.
@@ -131,38 +111,8 @@ TEST(PartnerEndToEnd, DeviceBootFetchesWhatSignsARequest) {
   EXPECT_EQ(logged.find(kToken), std::string::npos);
   EXPECT_EQ(logged.find(kSecret), std::string::npos);
 
-  static const JrpcMethodDescriptor kMethods[] = {
-      {"qn5_sample", nullptr, [](void *, property_node content) {
-         return property_node_create(nullptr, content, PROP_TYPE_S32, "n", 1) != nullptr;
-       }, nullptr, {}},
-      {nullptr, nullptr, nullptr, nullptr, {}}};
-  OvmServ::RegisterJrpcMethods(kMethods);
-  g_boot_context = ovu_jrpc_new("utf-8");
-  EndpointTokenHooks hooks = {
-      [] { return static_cast<int64_t>(100); }, [] { return GetMirtINTRDevice()->GetModelCode(); },
-      [](const char *model, const char *endpoint, const char *token, const char *private_value) {
-        ovu_jrpc_set_endpoint(g_boot_context, model, endpoint, token, private_value);
-      },
-      [](int) {}};
-  {
-    CNetServEndPointTokenService service(hooks);
-    for (int step = 0; step < 3; ++step) service.Update();
-    EXPECT_EQ(service.GetState(), CNetServEndPointTokenService::kWaitRefresh) << "the boot's values are reused";
-  }
-  static JrpcStatus status;
-  static std::atomic<bool> done{false};
-  done = false;
-  ASSERT_EQ(ovu_jrpc_call(g_boot_context, "game.qn5_sample", nullptr, [](void *, JrpcStatus result, void *) {
-    status = result;
-    done = true;
-  }, nullptr, nullptr), 0);
-  ASSERT_TRUE(mirt_test::WaitFor([] { return done.load(); }));
-  EXPECT_EQ(status.result, 0);
-  ovu_jrpc_delete(g_boot_context);
-  std::lock_guard<std::mutex> guard(lock);
-  EXPECT_EQ(requests, 1);
-  EXPECT_EQ(authorization, kToken);
-  EXPECT_TRUE(signed_ok);
+  EXPECT_EQ(partner_test::SampleOverHandedValues([] { return GetMirtINTRDevice()->GetModelCode(); }), 0);
+  received.ExpectOneSample(kToken);
 }
 
 }  // namespace

@@ -3,66 +3,32 @@
 // the partner board's server connection.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "MirtINTR.h"
 #include "board-sim-client.h"
-#include "device-mirtintr.h"
-#include "gameserver-process.h"
-#include "kzm-test-core.h"
-#include "kzm-test-folder.h"
 #include "kzm-thread.h"
 #include "musicselect-matching-targets.h"
+#include "network-loopback.h"
 #include "ovm-serv.h"
-#include "partner-trusted-certs.h"
-#include "partner-web-request.h"
 
 namespace {
 
-const char kModel[] = "KZM";
-const char kToken[] = "lounge-token";
-const char kSecret[] = "lounge-secret-0123456789";
+using Loopback = network_testing::LoopbackGameServer;
 
-struct Loopback {
-  kzm_test::booted_core core{32u << 20};
-  kzm_test::host_folder folder{"musicselect-lounge"};
-  std::unique_ptr<mirt_test::BoardSim> sim;
-  MirtINTRDevice device;
-  std::unique_ptr<kzm_gameserver::GameServerProcess> server;
-  bool linked = false;
-
-  Loopback() {
-    sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
-    if (!device.Init() || device.StartLink() != 0) return;
-    int result = -1;
-    mirt_test::WaitFor([&] { return (result = device.PollLink()) != -1; });
-    linked = result == 0 && mirt_test::WaitFor([&] {
-               device.Update();
-               return IsConnectServer();
-             });
-    server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "",
-                                                                 folder.file("requests.log"));
-    TrustedCertSet_Add(server->Sha1(), server->Md5());
-    ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
-  }
-  ~Loopback() { ReleaseInstance(); }
-
-  // The lounge requests the server logged.
-  size_t LoungeRequests() const {
-    size_t count = 0;
-    for (const std::string &line : server->RequestLog())
-      if (line.find("\"method\":\"qn5_lounge\"") != std::string::npos) ++count;
-    return count;
-  }
-};
+// The lounge requests the server logged.
+size_t LoungeRequests(const Loopback &loop) {
+  size_t count = 0;
+  for (const std::string &line : loop.server->RequestLog())
+    if (line.find("\"method\":\"qn5_lounge\"") != std::string::npos) ++count;
+  return count;
+}
 
 Loopback *g_loop;
 
 class LoopbackEnvironment : public testing::Environment {
  public:
-  void SetUp() override { g_loop = new Loopback; }
+  void SetUp() override { g_loop = new Loopback("lounge-token", "lounge-secret-0123456789"); }
   void TearDown() override { delete g_loop; }
 };
 
@@ -76,8 +42,7 @@ class MatchingTargetServerTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(g_loop->linked) << "the simulated board did not connect";
     ASSERT_TRUE(g_loop->server->Started());
-    OvmServ::Init();
-    OvmServ::SetJrpcEndpoint(kModel, g_loop->server->Url().c_str(), kToken, kSecret);
+    g_loop->StartMachine();
     SetLoungeRequestHooks(&kLounge);
     ASSERT_TRUE(CreateMatchingTargetList());
   }
@@ -130,7 +95,7 @@ TEST_F(MatchingTargetServerTest, TheLoungeIsAnsweredInPlaceAndAskedEveryThirdFra
   EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
   ASSERT_TRUE(mirt_test::WaitFor([&] { return g_loop->server->RequestLog().size() > logged; },
                                  std::chrono::seconds(5)));
-  EXPECT_EQ(g_loop->LoungeRequests(), 0u);
+  EXPECT_EQ(LoungeRequests(*g_loop), 0u);
 }
 
 }  // namespace
