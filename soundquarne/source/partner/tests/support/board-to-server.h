@@ -86,7 +86,9 @@ inline int32_t SampleOverHandedValues(const char *(*model_code)()) {
     done = true;
   }, nullptr, nullptr);
   EXPECT_EQ(queued, 0);
-  if (queued == 0) EXPECT_TRUE(mirt_test::WaitFor([] { return done.load(); }));
+  if (queued == 0) {
+    EXPECT_TRUE(mirt_test::WaitFor([] { return done.load(); }));
+  }
   ovu_jrpc_delete(context);
   return status.result;
 }
