@@ -19,6 +19,7 @@
 #include "app-ends.h"
 #include "app-frame-pacing.h"
 #include "app-input-script.h"
+#include "app-partner-login-key.h"
 #include "app-shell-table.h"
 #include "app-shutter.h"
 #include "app-virtual-keys.h"
@@ -265,6 +266,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
   for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
+  SetPartnerLoginKey(config_->partner_login_key, config_->partner_board_input);
   // The partner device asks the game helpers for the configured version
   // when the boot links the board.
   SetPartnerSoftVersionMajor(config_->version_major);
