@@ -2,14 +2,17 @@
 # The peers of a windowed run (scripts/run-peers) over a build: the game
 # server and the board simulator start, the run's game configuration trusts
 # the server that runs and names the board's input, the board hands out that
-# server's address, and both peers end once the descriptors the launcher
-# would inherit are closed, the server's certificates with it.
+# server's address, the game's requests reach the server, and both peers end
+# with the game, which alone holds their pipes, the server's certificates
+# with them.
 #   run-peers-test.sh SOURCE_DIR BUILD_DIR
 set -u
 source_dir=$(realpath "$1") build=$(realpath "$2")
 state=$(mktemp -d)
 fail() { echo "FAIL: $*"; cat "$state"/peers/*.err 2>/dev/null; exit 1; }
-trap 'rm -rf "$state"' EXIT
+game=
+# A game still running is ended, so that nothing of the test stays.
+trap '[ -n "$game" ] && kill -TERM "$game" 2>/dev/null && wait "$game"; rm -rf "$state"' EXIT
 cd "$source_dir" || fail "no source folder"
 source scripts/run-peers
 start_peers || fail "the peers did not start"
@@ -34,7 +37,33 @@ payload=${endpoint:10}
 url=$(printf '%s' "${payload%00}" | sed 's/../\\x&/g')
 [ "$(printf "$url")" = "https://127.0.0.1:$port/" ] || fail "the board's endpoint $(printf "$url")"
 
+# The game over them, booted headless with that configuration in a state
+# folder as scripts/run prepares it (without the content): it links the
+# board, takes the server's address and token from it, and its requests
+# reach the server over TLS, with the token and signed with the secret
+# (the shop data request, asked for at the start).
+work=$state/work
+mkdir -p "$work/data" "$work/prop" "$work/g_drive" "$work/raw" "$work/nvram/a" "$work/nvram/b"
+cp "$build/host/launcher/ov3-config-tests.xml" "$work/prop/ov3-config-JA.xml"
+touch "$work/raw/J.dest"
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+(cd "$work" && exec "$build/host/launcher/kzm-launcher" --heap-size 64 --headless --frames 1000000 \
+  --game-config "$peers/game.xml" --start-request qn5_common >"$state/game.out" 2>"$state/game.err") &
+game=$!
+# From here only the game holds the peers' pipes, as after scripts/run's exec.
 for fd in "${peer_fds[@]}"; do exec {fd}>&-; done
+coproc LOG { exec tail -n +1 -f "$peers/gameserver-requests.log"; }
+request=
+read -r -t 100 request <&"${LOG[0]}"
+kill "$LOG_PID"
+[ -n "$request" ] || { grep -E "BootCNNet|WebRequest" "$state/game.err"; fail "no request reached the server"; }
+[ "$(jq -c '[.authorization, .signature, .tls]' <<<"$request")" = '[true,true,"ok"]' ] ||
+  fail "the request was not the run's: $request"
+
+# The game ends, and the peers and the server's certificates with it.
+kill -TERM "$game"
+wait "$game" || fail "the game ended with $?"
+game=
 wait "${peer_pids[@]}"
 for pid in "${peer_pids[@]}"; do kill -0 "$pid" 2>/dev/null && fail "peer $pid is still running"; done
 [ ! -e "$folder" ] || fail "the server's certificates stayed in $folder"
