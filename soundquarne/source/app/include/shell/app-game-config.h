@@ -32,8 +32,10 @@ struct GameConfig {
   std::vector<PngAt> png_at;
   // The launcher's --scene: the process the main flow calls first; 0 none.
   int32_t first_scene = 0;
-  // The launcher's --play MUSIC:DIFFICULTY (music -1: none) and
-  // --autoplay: the music select's stand-in asks for that chart.
+  // The launcher's --play MUSIC:DIFFICULTY (music -1: none): the music
+  // select's stand-in asks for that chart. --autoplay: every play of the
+  // run plays itself for its whole length (test support: held past the
+  // attract loop's demo plays and a player's take-over).
   int32_t play_music = -1, play_difficulty = 0;
   bool autoplay = false;
   // The launcher's --start-request NAME: that game-server request starts

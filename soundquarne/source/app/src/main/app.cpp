@@ -244,7 +244,9 @@ bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
-  SetAutoPlayMask(config_->autoplay ? kAutoPlayAll : 0);
+  // Held, so that the attract loop's demo plays leave it on for the run.
+  SetAutoPlayMask(0);
+  HoldAutoPlay(config_->autoplay ? kAutoPlayAll : 0);
   OvmServ::SetCampaignKey(config_->campaign_key.c_str());
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
