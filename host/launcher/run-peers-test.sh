@@ -4,7 +4,7 @@
 # the server that runs and names the board's input, the board hands out that
 # server's address, the game's requests reach the server, and both peers end
 # with the game, which alone holds their pipes, the server's certificates
-# with them.
+# with them. A demo player the environment names wrongly is refused.
 #   run-peers-test.sh SOURCE_DIR BUILD_DIR
 set -u
 source_dir=$(realpath "$1") build=$(realpath "$2")
@@ -15,6 +15,13 @@ game=
 trap '[ -n "$game" ] && kill -TERM "$game" 2>/dev/null && wait "$game"; rm -rf "$state"' EXIT
 cd "$source_dir" || fail "no source folder"
 source scripts/run-peers
+# A demo player given in the environment is checked before it is used in
+# arithmetic, where bash would run a command in it.
+for player in 'a[$(touch "$state/ran")]' 4294967296 -1; do
+  KZM_DEMO_PLAYER_ID=$player start_peers 2>/dev/null && fail "the demo player id $player was taken"
+done
+KZM_DEMO_PLAYER_NAME=$(printf '%049d' 0) start_peers 2>/dev/null && fail "a demo player name of 49 characters was taken"
+[ ! -e "$state/ran" ] || fail "a command in the demo player id ran"
 start_peers || fail "the peers did not start"
 peers=$state/peers
 
@@ -30,6 +37,7 @@ value() { "$build/tools/kzm-propconv/kzm-propconv" --append --path "/config/$1" 
 [ "$(value partner/board_input)" = "$peers/board-input" ] || fail "the board's input"
 [ "$(value keymap/button_3)" = 13 ] || fail "the launcher's settings are not all there"
 [ -c "$KZM_SERIAL_PORTS" ] || fail "the board's port $KZM_SERIAL_PORTS"
+[ "$(stat -c %a "$peers")" = 700 ] || fail "the peers' folder, with the run's secret, is open to others"
 
 # The endpoint the board answers: 3, 1, the length, 0, the URL and its NUL.
 endpoint=$(sed -n 's/^reply Game 03010000 //p' "$peers/board-script.txt")
