@@ -73,7 +73,7 @@ void usage(FILE *out) {
                "                   goes on as after the test mode (for tests)\n"
                "  --play MUSIC:DIFFICULTY  the music select chooses that chart (difficulty\n"
                "                   0..4) of the music database's music MUSIC\n"
-               "  --autoplay       the play plays itself\n"
+               "  --autoplay       every play of the run plays itself, whole\n"
                "  --start-request NAME  after the boot the game-server request NAME\n"
                "                   (\"qn5_common\", ...) starts once; its end state is logged\n"
                "  --help           show this text\n"

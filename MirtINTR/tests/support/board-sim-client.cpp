@@ -51,8 +51,10 @@ BoardSim::~BoardSim() {
   std::filesystem::remove_all(dir_);
 }
 
-void BoardSim::Silence() {
-  if (pid_ > 0 && write(input_, "s", 1) != 1) throw std::runtime_error("board-sim input");
+void BoardSim::Silence() { Input('s'); }
+
+void BoardSim::Input(char byte) {
+  if (pid_ > 0 && write(input_, &byte, 1) != 1) throw std::runtime_error("board-sim input");
 }
 
 std::vector<SimEvent> BoardSim::Events() const {

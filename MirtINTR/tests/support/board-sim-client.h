@@ -29,6 +29,8 @@ class BoardSim {
 
   // The board stops answering from now on.
   void Silence();
+  // A byte on the simulator's input: the script's "on" messages of it.
+  void Input(char byte);
   // The log so far.
   std::vector<SimEvent> Events() const;
   // Ends the simulator; its complete log.

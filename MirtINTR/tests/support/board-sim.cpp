@@ -22,6 +22,9 @@
 //   at MS raw HEX           bytes as they are (garbage, corrupt frames)
 //   at MS split HEX         a frame's bytes in two writes, 20 ms apart
 //   at MS silence           stop answering
+//   on C envelope JSON      a server message through the board each time
+//                           the byte C arrives on the standard input, its
+//                           "seq" a new one each time
 // Times after "at" count from the board's first received frame. A byte 's'
 // on the standard input also stops the answers, at once.
 #include <fcntl.h>
@@ -141,6 +144,7 @@ struct Script {
   };
   std::vector<Reply> replies;
   std::vector<Timed> timed;
+  std::multimap<char, std::string> onInput;  // envelopes sent at a byte of the input
 };
 
 std::string Lower(std::string text) {
@@ -183,6 +187,12 @@ Script ReadScript(const char *path) {
       reply.payload = Lower(reply.payload);
       script.replies.push_back(reply);
     }
+    if (word == "on") {
+      std::string key, kind, json;
+      words >> key >> kind >> std::ws;
+      std::getline(words, json);
+      if (key.size() == 1 && kind == "envelope") script.onInput.emplace(key[0], json);
+    }
     if (word == "at") {
       Timed timed;
       words >> timed.at >> timed.kind >> std::ws;
@@ -219,6 +229,20 @@ class Board {
   }
 
   void Silence() { silent_ = true; }
+
+  // The "on" messages of the input byte c, once the link is up.
+  void OnInput(char c) {
+    auto range = script_.onInput.equal_range(c);
+    for (auto it = range.first; it != range.second && linkUp_ >= 0; ++it) {
+      Json::Value message;
+      Json::CharReaderBuilder builder;
+      std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+      const std::string &text = it->second;
+      if (!reader->parse(text.data(), text.data() + text.size(), &message, nullptr)) continue;
+      message["seq"] = ++inputSeq_;
+      Write(Envelope(Json::FastWriter().write(message)));
+    }
+  }
 
   void RunTimed() {
     if (linkUp_ < 0) return;
@@ -289,6 +313,8 @@ class Board {
   Port &port_;
   long linkUp_ = -1;
   bool silent_ = false;
+  // The board's own messages count up from here, clear of the scripts' ones.
+  Json::Int64 inputSeq_ = 100000;
 };
 
 }  // namespace
@@ -322,6 +348,7 @@ int main(int argc, char **argv) {
       char c;
       if (read(STDIN_FILENO, &c, 1) <= 0) break;
       if (c == 's') board.Silence();
+      board.OnInput(c);
     }
     for (size_t i = 0; i < ports.size(); ++i) {
       Port &port = ports[i];

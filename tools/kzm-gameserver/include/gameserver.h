@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gameserver-pki.h"
+#include "gameserver-records.h"
 #include "nanojson.h"
 
 namespace kzm_gameserver {
@@ -30,6 +31,12 @@ struct AnswerRow {
   std::string body;       // sent as it is instead, when given
   bool has_body = false;
   bool close = false;     // the connection ends after the headers
+  // The demo mode's records: a success answer (HTTP 200, code 0) to a
+  // "save" row keeps the request's content as that record; a "load" row's
+  // data gets a member of that name, the array of the records whose key
+  // fields hold the request's values.
+  std::string save, load;
+  std::vector<std::string> key = {"refid"};
 };
 
 // The rows, taken in order per method; a method without a row left gets
@@ -55,6 +62,9 @@ bool ReadAnswerTableFile(const std::string &path, std::vector<AnswerRow> *rows, 
 struct GameServerOptions {
   std::string application_code, token, private_value;
   std::shared_ptr<AnswerTable> answers = std::make_shared<AnswerTable>();
+  // The demo mode's store; null: rows that keep or give records are
+  // answered with HTTP 500.
+  std::shared_ptr<RecordStore> records;
   // Receives each request's JSON line.
   std::function<void(const std::string &)> log;
 };

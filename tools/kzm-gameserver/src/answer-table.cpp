@@ -78,6 +78,41 @@ bool ReadNumber(property prop, property_node row, const char *name, int64_t low,
   return false;
 }
 
+// "key": comma-separated field names, none of them empty.
+bool ReadKeyFields(const char *text, std::vector<std::string> *fields) {
+  fields->clear();
+  std::string list = text;
+  for (size_t start = 0;;) {
+    size_t comma = list.find(',', start);
+    std::string field = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (field.empty()) return false;
+    fields->push_back(field);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool ReadRecordFields(property prop, property_node node, bool has_body, AnswerRow *row, std::string *error) {
+  const char *save = Attribute(prop, node, "save");
+  const char *load = Attribute(prop, node, "load");
+  const char *key = Attribute(prop, node, "key");
+  if (save) row->save = save;
+  if (load) row->load = load;
+  if ((save && !*save) || (load && !*load) || (save && load)) {
+    *error = "answer for " + row->method + " needs one record name, to save or to load";
+    return false;
+  }
+  if (load && has_body) {
+    *error = "answer for " + row->method + " loads records but has a body";
+    return false;
+  }
+  if (key && !ReadKeyFields(key, &row->key)) {
+    *error = "answer key \"" + std::string(key) + "\" is not a list of field names";
+    return false;
+  }
+  return true;
+}
+
 bool ReadRow(property prop, property_node node, const std::string &folder, AnswerRow *row, std::string *error) {
   const char *method = Attribute(prop, node, "method");
   if (!method || !*method) {
@@ -103,6 +138,7 @@ bool ReadRow(property prop, property_node node, const std::string &folder, Answe
     *error = "answer for " + row->method + " has both data and body";
     return false;
   }
+  if (!ReadRecordFields(prop, node, body != nullptr, row, error)) return false;
   if (body) {
     row->body = body;
     row->has_body = true;

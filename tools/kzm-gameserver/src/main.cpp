@@ -1,6 +1,6 @@
 // kzm-gameserver: the loopback partner game server as a program.
 //
-//   kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]
+//   kzm-gameserver [--records FILE] APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]
 //
 // Makes its certificate chain in a fresh folder, prints "folder DIR" (its
 // "ca.pem" is the authority to trust), "port N", "sha1 HEX" and "md5 HEX"
@@ -9,7 +9,9 @@
 // starts without a table. An input line
 // "answers FILE" replaces the answer table and prints "answers ok", or
 // "answers failed REASON" keeping the old one. Each request's JSON line
-// goes to LOG (appended), else to the standard output.
+// goes to LOG (appended), else to the standard output. With --records (the
+// demo mode) the table's "save" and "load" rows keep and give records in
+// the SQLite file FILE, which a later run over the same file reads again.
 #include <sys/mman.h>
 
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <vector>
 
 #include "gameserver.h"
 #include "kzm-boot.h"
@@ -60,12 +63,19 @@ bool LoadAnswers(const std::string &path, kzm_gameserver::AnswerTable *table, st
   return true;
 }
 
-int Serve(int argc, char **argv) {
+int Serve(int argc, char **argv, const char *records) {
   kzm_gameserver::GameServerOptions options;
   options.application_code = argv[1];
   options.token = argv[2];
   options.private_value = argv[3];
   std::string error;
+  if (records) {
+    options.records = std::make_shared<kzm_gameserver::RecordStore>();
+    if (!options.records->Open(records, &error)) {
+      std::fprintf(stderr, "kzm-gameserver: cannot keep records in %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (argc >= 5 && argv[4][0] != '\0' && !LoadAnswers(argv[4], options.answers.get(), &error)) {
     std::fprintf(stderr, "kzm-gameserver: %s is not a table of answers: %s\n", argv[4], error.c_str());
     return 1;
@@ -104,16 +114,22 @@ int Serve(int argc, char **argv) {
   return 0;
 }
 
-void Usage(FILE *to) { std::fprintf(to, "usage: kzm-gameserver APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]\n"); }
+void Usage(FILE *to) {
+  std::fprintf(to, "usage: kzm-gameserver [--records FILE] APPCODE TOKEN PRIVATE [ANSWERS.xml [LOG]]\n");
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  const char *records = nullptr;
+  std::vector<char *> arguments = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) return Usage(stdout), 0;
-    if (std::strncmp(argv[i], "--", 2) == 0) return Usage(stderr), 2;
+    if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc && !records) records = argv[++i];
+    else if (std::strncmp(argv[i], "--", 2) == 0) return Usage(stderr), 2;
+    else arguments.push_back(argv[i]);
   }
-  if (argc < 4 || argc > 6) return Usage(stderr), 2;
+  if (arguments.size() < 4 || arguments.size() > 6) return Usage(stderr), 2;
   void *heap = mmap(nullptr, kHeapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (heap == MAP_FAILED) {
     std::fprintf(stderr, "kzm-gameserver: cannot map its heap: %s\n", std::strerror(errno));
@@ -122,7 +138,7 @@ int main(int argc, char **argv) {
   memory_document settings = BootSettings();
   kzm_boot_mini(property_search(settings.prop, nullptr, "/config"), heap, static_cast<int32_t>(kHeapBytes),
                 nullptr, WriteToStderr, nullptr);
-  int rc = Serve(argc, argv);
+  int rc = Serve(static_cast<int>(arguments.size()), arguments.data(), records);
   kzm_shutdown();
   munmap(heap, kHeapBytes);
   return rc;

@@ -22,6 +22,30 @@ std::string AnswerBody(const AnswerRow &answer) {
   return JsonValue_ToText(JsonValue_FromObject(members), true);
 }
 
+// An answer that tells the client its save went through.
+bool Succeeds(const AnswerRow &answer) {
+  return answer.http_status == 200 && answer.code == 0 && !answer.has_body && !answer.close;
+}
+
+// Keeps the save's content or puts the records into the answer's data;
+// false with the reason when the store cannot do what the row asks.
+bool KeepOrGiveRecords(RecordStore *records, const JsonValue &content, AnswerRow *answer, std::string *reason) {
+  bool keeps = !answer->save.empty() && Succeeds(*answer);
+  if (!keeps && answer->load.empty()) return true;
+  if (!records) {
+    *reason = "this server keeps no records";
+    return false;
+  }
+  if (keeps) return records->Put(answer->save, answer->key, content, reason);
+  std::vector<JsonValue> found;
+  if (!records->Find(answer->load, answer->key, content, &found, reason)) return false;
+  JsonValue data = JsonParse_String(answer->data);
+  if (!JsonValue_IsObject(data)) data = JsonValue_FromObject({});
+  JsonValue_GetObject(data)[answer->load] = JsonValue_FromArray(found);
+  answer->data = JsonValue_ToText(data, true);
+  return true;
+}
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -58,6 +82,12 @@ struct GameServer::Impl {
     std::string method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
     AnswerRow answer = options.answers->Take(method);
     if (answer.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
+    std::string reason;
+    if (!KeepOrGiveRecords(options.records.get(), JsonValue_Member(envelope, "bizContent"), &answer, &reason)) {
+      response.status = 500;
+      response.set_content(reason, "text/plain");
+      return;
+    }
     response.status = answer.http_status;
     if (answer.close) {
       response.set_content_provider(

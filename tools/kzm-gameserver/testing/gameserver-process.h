@@ -20,11 +20,15 @@ namespace kzm_gameserver {
 
 class GameServerProcess {
  public:
-  // answers: the XML answer table ("" for none); log: the request log file.
+  // answers: the XML answer table ("" for none); log: the request log file;
+  // records: the demo mode's SQLite file ("" for none).
   GameServerProcess(const std::string &application_code, const std::string &token,
-                    const std::string &private_value, const std::string &answers, const std::string &log)
+                    const std::string &private_value, const std::string &answers, const std::string &log,
+                    const std::string &records = "")
       : log_(log) {
-    std::vector<std::string> arguments = {KZM_GAMESERVER, application_code, token, private_value};
+    std::vector<std::string> arguments = {KZM_GAMESERVER};
+    if (!records.empty()) arguments.insert(arguments.end(), {"--records", records});
+    arguments.insert(arguments.end(), {application_code, token, private_value});
     arguments.push_back(answers);
     if (!log.empty()) arguments.push_back(log);
     Spawn(arguments);

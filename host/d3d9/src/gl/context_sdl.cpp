@@ -60,8 +60,10 @@ std::unique_ptr<GlContext> MakeWindowContext(unsigned width, unsigned height, st
   SDL_GetDisplayUsableBounds(0, &usable);
   int window_height = usable.h * 9 / 10 > 0 ? usable.h * 9 / 10 : (int)height;
   int window_width = (int)((long)window_height * width / height);
+  // Any size the player gives it: each present scales the frame to fit.
   SDL_Window *window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
-                                        window_height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        window_height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (!window) return Fail(error, "no window", nullptr);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
   SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -17,6 +17,9 @@ int32_t GetAutoPlayMask();
 void SetAutoPlayMask(int32_t mask);
 // Every bit when on, none when off.
 void SetAutoPlayAll(bool on);
+// Test support: bits read as set until held again without them, whatever
+// SetAutoPlayMask and SetAutoPlayAll do meanwhile.
+void HoldAutoPlay(int32_t mask);
 // Whether every bit of bits is set; whether any is.
 bool IsAutoPlayAll(int32_t bits);
 bool IsAutoPlayAny(int32_t bits);

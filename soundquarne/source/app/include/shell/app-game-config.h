@@ -32,8 +32,10 @@ struct GameConfig {
   std::vector<PngAt> png_at;
   // The launcher's --scene: the process the main flow calls first; 0 none.
   int32_t first_scene = 0;
-  // The launcher's --play MUSIC:DIFFICULTY (music -1: none) and
-  // --autoplay: the music select's stand-in asks for that chart.
+  // The launcher's --play MUSIC:DIFFICULTY (music -1: none): the music
+  // select's stand-in asks for that chart. --autoplay: every play of the
+  // run plays itself for its whole length (test support: held past the
+  // attract loop's demo plays and a player's take-over).
   int32_t play_music = -1, play_difficulty = 0;
   bool autoplay = false;
   // The launcher's --start-request NAME: that game-server request starts
@@ -49,9 +51,12 @@ struct GameConfig {
   // mouse: "button_<n>" (n 0..16) one key each, "knob_<n>_left" and
   // "knob_<n>_right" (n 0..3) the keys that turn a knob, "knob_<n>_axis" a
   // game controller axis (SDL's name), "knob_<n>_mouse" 1 for the mouse's
-  // x motion, "card" the key that taps the test card. Keys as
-  // ParseVirtualKey reads them; -1 or empty where none, which keeps the
-  // I/O layer's default (MakeBoardKeyMap hands the map over).
+  // x motion, "card" the key that taps the test card, "card_code" that
+  // card's 16 hexadecimal digits, "partner_login" the key that has the
+  // board simulator send a QR log-in (test support, with
+  // "partner/board_input"). Keys as ParseVirtualKey reads them; -1 or
+  // empty where none, which keeps the I/O layer's default (MakeBoardKeyMap
+  // hands the map over).
   struct KeyButton {
     int32_t virtual_key, button;
   };
@@ -60,6 +65,8 @@ struct GameConfig {
   std::string knob_axes[kKnobCount];
   bool knob_mouse[kKnobCount] = {};
   int32_t card_key = -1;
+  std::string card_code;
+  int32_t partner_login_key = -1;
   // "office_mode_md5": 32 hex digits, or empty for no office mode.
   std::string office_md5;
   // "camera/capture": the camera's capture stand-in: empty for none (the
@@ -102,6 +109,9 @@ struct GameConfig {
   // "partner/ca_file": the certificate authorities of the partner client's
   // chain check; empty for the system's store.
   std::string partner_ca_file;
+  // "partner/board_input": the named pipe the board simulator reads its
+  // input from, which the log-in key writes to; empty: none.
+  std::string partner_board_input;
 };
 
 // Reads the document at path; false after a logged reason. The settings

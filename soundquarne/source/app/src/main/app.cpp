@@ -19,6 +19,7 @@
 #include "app-ends.h"
 #include "app-frame-pacing.h"
 #include "app-input-script.h"
+#include "app-partner-login-key.h"
 #include "app-shell-table.h"
 #include "app-shutter.h"
 #include "app-virtual-keys.h"
@@ -243,7 +244,9 @@ bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
-  SetAutoPlayMask(config_->autoplay ? kAutoPlayAll : 0);
+  // Held, so that the attract loop's demo plays leave it on for the run.
+  SetAutoPlayMask(0);
+  HoldAutoPlay(config_->autoplay ? kAutoPlayAll : 0);
   OvmServ::SetCampaignKey(config_->campaign_key.c_str());
   // The boot and the network check draw why the cabinet cannot run.
   GetErrorStatus()->Create(0);
@@ -265,6 +268,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
   for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
+  SetPartnerLoginKey(config_->partner_login_key, config_->partner_board_input);
   // The partner device asks the game helpers for the configured version
   // when the boot links the board.
   SetPartnerSoftVersionMajor(config_->version_major);

@@ -74,6 +74,8 @@ bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_p
   host.backend = script_path.empty() ? PWIO_BACKEND_SDL : PWIO_BACKEND_SCRIPT;
   host.key_map = map.c_str();
   host.script_path = script_path.empty() ? nullptr : script_path.c_str();
+  // A code the layer refuses is logged by it and stops the configuration.
+  host.test_card = config->card_code.empty() ? nullptr : config->card_code.c_str();
   host.log = LogLayer;
   host.keyboard = GetWindowKeyboard;
   if (int rc = pwio_host_configure(&host)) {

@@ -59,6 +59,8 @@ void ReadKeyMap(property prop, GameConfig *config) {
     config->knob_mouse[knob] = mouse != 0;
   }
   config->card_key = ReadKeyOf(prop, "/config/keymap/card");
+  ReadText(prop, "/config/keymap/card_code", &config->card_code);
+  config->partner_login_key = ReadKeyOf(prop, "/config/keymap/partner_login");
 }
 
 // Each child of "font_aliases" with both texts is a row; others are logged.
@@ -138,6 +140,7 @@ void ReadMatchingPeers(property prop, GameConfig *config) {
 
 void ReadPartner(property prop, GameConfig *config) {
   ReadText(prop, "/config/partner/ca_file", &config->partner_ca_file);
+  ReadText(prop, "/config/partner/board_input", &config->partner_board_input);
   property_node table = property_search(prop, nullptr, "/config/partner/trusted_certs");
   if (!table) return;
   for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;

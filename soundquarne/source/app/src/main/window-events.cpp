@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app-main.h"
+#include "app-partner-login-key.h"
 #include "app-virtual-keys.h"
 #include "key-names.h"
 
@@ -22,8 +23,10 @@ void KeyEvent(const SDL_KeyboardEvent &key, bool down) {
   if (key.keysym.scancode > SDL_SCANCODE_UNKNOWN && key.keysym.scancode < SDL_NUM_SCANCODES)
     g_keyboard[key.keysym.scancode] = down;
   if (key.repeat) return;
-  if (int32_t virtual_key = VirtualKeyOfSdlKey(key.keysym.sym); virtual_key >= 0)
+  if (int32_t virtual_key = VirtualKeyOfSdlKey(key.keysym.sym); virtual_key >= 0) {
     InputKeyEvent(virtual_key, down);
+    PartnerLoginKeyEvent(virtual_key, down);
+  }
 }
 
 void HandleEvent(const SDL_Event &event) {

@@ -1,5 +1,6 @@
-// The game configuration's partner block: the trusted certificates it adds
-// and the certificate authorities' file.
+// The game configuration's partner block: the trusted certificates it adds,
+// the certificate authorities' file and the board simulator's input, with
+// the keys of a run with the simulator.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,8 +13,13 @@ namespace {
 const char kPartnerConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <config>
   <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
+  <keymap>
+    <card_code __type="str">E004010203040506</card_code>
+    <partner_login __type="str">117</partner_login>
+  </keymap>
   <partner>
     <ca_file __type="str">state/ca.pem</ca_file>
+    <board_input __type="str">state/peers/board-input</board_input>
     <trusted_certs>
       <cert><sha1 __type="str">a9993e364706816aba3e25717850c26c9cd0d89d</sha1><md5 __type="str">900150983CD24FB0D6963F7D28E17F72</md5></cert>
       <cert><sha1 __type="str">a9993e36</sha1><md5 __type="str">900150983cd24fb0d6963f7d28e17f72</md5></cert>
@@ -31,6 +37,9 @@ TEST_F(PartnerConfigTest, RowsWithBothDigestsAreKept) {
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   EXPECT_EQ(config.partner_ca_file, "state/ca.pem");
+  EXPECT_EQ(config.partner_board_input, "state/peers/board-input");
+  EXPECT_EQ(config.partner_login_key, 117);
+  EXPECT_EQ(config.card_code, "E004010203040506");
   ASSERT_EQ(config.trusted_certs.size(), 1u);
   EXPECT_EQ(config.trusted_certs[0].sha1[0], 0xa9);
   EXPECT_EQ(config.trusted_certs[0].sha1[19], 0x9d);
@@ -45,6 +54,9 @@ TEST_F(PartnerConfigTest, NoneByDefault) {
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   EXPECT_TRUE(config.partner_ca_file.empty());
   EXPECT_TRUE(config.trusted_certs.empty());
+  EXPECT_TRUE(config.partner_board_input.empty());
+  EXPECT_EQ(config.partner_login_key, -1);
+  EXPECT_TRUE(config.card_code.empty());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The auto-play mask. Only its low four bits mean anything; the developer
-// keys may flip a fifth, which nothing reads.
+// keys may flip a fifth, which nothing reads. The held bits (test support)
+// are read as set whatever the mask is set to, so that a demo play's end or
+// a player's take-over cannot switch a scripted run's auto-play off.
 #include "play-auto-play.h"
 
 namespace {
 int32_t g_autoPlayMask = 0;
+int32_t g_heldMask = 0;
 }
 
-int32_t GetAutoPlayMask() { return g_autoPlayMask; }
+int32_t GetAutoPlayMask() { return g_autoPlayMask | g_heldMask; }
 void SetAutoPlayMask(int32_t mask) { g_autoPlayMask = mask; }
 void SetAutoPlayAll(bool on) { g_autoPlayMask = on ? kAutoPlayAll : 0; }
-bool IsAutoPlayAll(int32_t bits) { return (g_autoPlayMask & bits) == bits; }
-bool IsAutoPlayAny(int32_t bits) { return (g_autoPlayMask & bits) != 0; }
+void HoldAutoPlay(int32_t mask) { g_heldMask = mask; }
+bool IsAutoPlayAll(int32_t bits) { return (GetAutoPlayMask() & bits) == bits; }
+bool IsAutoPlayAny(int32_t bits) { return (GetAutoPlayMask() & bits) != 0; }

@@ -107,4 +107,20 @@ TEST(dataObjects, AutoPlayMask) {
   EXPECT_EQ(GetAutoPlayMask(), 0);
 }
 
+// Held bits stay on through what a demo play's end or a take-over sets.
+TEST(dataObjects, HeldAutoPlayStaysOn) {
+  HoldAutoPlay(kAutoPlayAll);
+  SetAutoPlayMask(0);
+  EXPECT_EQ(GetAutoPlayMask(), kAutoPlayAll);
+  SetAutoPlayAll(false);
+  EXPECT_TRUE(IsAutoPlayAll(kAutoPlayButtons | kAutoPlayFx | kAutoPlayLaserLeft | kAutoPlayLaserRight));
+  HoldAutoPlay(kAutoPlayFx);
+  SetAutoPlayMask(kAutoPlayButtons);
+  EXPECT_EQ(GetAutoPlayMask(), kAutoPlayButtons | kAutoPlayFx);
+  EXPECT_FALSE(IsAutoPlayAny(kAutoPlayLaserLeft));
+  HoldAutoPlay(0);
+  SetAutoPlayMask(0);
+  EXPECT_EQ(GetAutoPlayMask(), 0);
+}
+
 }  // namespace

@@ -77,4 +77,38 @@ TEST(PartnerEndToEnd, BoardValuesSignARequestThatReachesTheServer) {
   ReleaseInstance();
 }
 
+// A QR log-in as the simulated board sends it on a byte of its input: the
+// read and the start-play messages, each time with a new sequence number,
+// so a second log-in is not taken for a repeat of the first.
+TEST(PartnerEndToEnd, TheBoardSendsAQrLogInOnItsInput) {
+  partner_test::Core();
+  std::string player = "DEMO";
+  std::string start_play = std::string{2, 0x39, 0x30, 0, 0} + player + std::string{'\0', 1, 1};
+  std::string play_message = std::string{3, 4, static_cast<char>(player.size() + 8), 0} + start_play;
+  mirt_test::BoardSim sim("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n"
+                          "on q envelope {\"code\":\"Game\",\"message\":\"03030000\"}\n"
+                          "on q envelope {\"code\":\"Game\",\"message\":\"" + HexOfBytes(play_message) + "\"}\n");
+  MirtINTRDevice device;
+  g_device = &device;
+  ASSERT_TRUE(partner_test::LinkBoard(&device)) << "the simulated board did not link";
+  PartnerBoard_SetChannel(&kDeviceChannel);
+  CNetServ_ReadQRCode *qr = CNetServ_ReadQRCode::GetInstance();
+  CNetServ_StartPlay *play = CNetServ_StartPlay::GetInstance();
+  for (int login = 0; login < 2; ++login) {
+    ASSERT_EQ(qr->Start(), 0);
+    ASSERT_EQ(play->Start(), 0);
+    sim.Input('q');
+    ASSERT_TRUE(mirt_test::WaitFor([&] {
+      device.Update();
+      return qr->Poll() != kNetServRunning && play->Poll() != kNetServRunning;
+    })) << "log-in " << login;
+    EXPECT_EQ(qr->Poll(), kNetServDone) << "log-in " << login;
+    EXPECT_EQ(play->Poll(), kNetServDone) << "log-in " << login;
+    EXPECT_EQ(play->PlayerId(), 12345u);
+    EXPECT_EQ(play->PlayerName(), player);
+  }
+  PartnerBoard_SetChannel(nullptr);
+  ReleaseInstance();
+}
+
 }  // namespace

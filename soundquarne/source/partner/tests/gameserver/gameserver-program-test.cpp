@@ -144,6 +144,10 @@ TEST(GameServerAnswerTable, RefusesWhatItCannotRead) {
       {"<answers><answer method=\"qn5_load\" data=\"a\" body=\"b\"/></answers>", "both data and body"},
       {"<answers><answer method=\"qn5_load\" data=\"missing.xml\"/></answers>", "missing.xml: No such file"},
       {"<answers><answer method=\"qn5_load\" data=\"broken.xml\"/></answers>", "not a property document"},
+      {"<answers><answer method=\"qn5_load\" save=\"a\" load=\"a\"/></answers>", "one record name"},
+      {"<answers><answer method=\"qn5_load\" load=\"\"/></answers>", "one record name"},
+      {"<answers><answer method=\"qn5_load\" load=\"a\" body=\"b\"/></answers>", "loads records but has a body"},
+      {"<answers><answer method=\"qn5_save\" save=\"a\" key=\"refid,\"/></answers>", "answer key \"refid,\""},
   };
   for (const Case &c : cases) {
     std::vector<kzm_gameserver::AnswerRow> rows(1);

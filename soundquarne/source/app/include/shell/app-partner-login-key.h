@@ -1,0 +1,15 @@
+// Test support: the key that has the partner board simulator send a QR
+// log-in. The simulator reads its input from a named pipe that the run
+// made; a press of the key writes the simulator's log-in byte into it.
+#ifndef APP_PARTNER_LOGIN_KEY_H
+#define APP_PARTNER_LOGIN_KEY_H
+
+#include <cstdint>
+#include <string>
+
+// virtual_key -1 or an empty board_input: no log-in key.
+void SetPartnerLoginKey(int32_t virtual_key, const std::string &board_input);
+// A key's press or release, repeats excluded.
+void PartnerLoginKeyEvent(int32_t virtual_key, bool down);
+
+#endif
