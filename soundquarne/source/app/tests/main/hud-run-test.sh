@@ -5,9 +5,10 @@
 # the HUD's manifest are drawn and the clear mark's is not, and before the
 # play ends the clear mark shows; with an input script that misses the
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
-# with its errors, and the crash mark shown. The end's frames are taken
-# every 25 up to the run's last, so that a slower load only moves which of
-# them shows the mark.
+# with its errors, and the crash mark shown. The mid-way frames are taken
+# every 100 and the end's every 25 up to the run's last, so that a slower
+# load (a longer loading, a play that trails its music) only moves which of
+# them shows the HUD or the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
 # by its image's colour, not by anything being drawn there.
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
@@ -20,8 +21,11 @@ launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region
 # auto-play), and the clear marks' picture.
 score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
-mid_frame=700 last_frame=1700
-end_frames=$(seq 1100 25 "$last_frame")
+# The play follows the music at most two ticks a frame, so the slower a
+# loaded machine runs the frames, the more of them the track takes (past
+# frame 1700 at a load of twice the cores).
+last_frame=2200
+mid_frames=$(seq 700 100 1300) end_frames=$(seq 1100 25 "$last_frame")
 
 prepare_play() {
   prepare "$1"
@@ -32,7 +36,11 @@ prepare_play() {
     -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
     "$game_config" >"$work/game.xml"
 }
-end_pictures() { for f in $end_frames; do echo --png-at "$f:end-$f.png"; done; }
+pictures() {
+  local f
+  for f in $mid_frames; do echo --png-at "$f:mid-$f.png"; done
+  for f in $end_frames; do echo --png-at "$f:end-$f.png"; done
+}
 # Whether the picture's mark region shows the mark MOVIE/IMAGE (exit 0),
 # something else (1), or cannot be told (2).
 shows_mark() { "$region_check" --layout "$hud_manifest" "$1" "$mark=image:$2" 2>/dev/null; }
@@ -44,24 +52,30 @@ any_marked() {
   done
   return 1
 }
-# Mid-way the mark is not shown yet.
-unmarked_mid_way() {
-  shows_mark "$work/mid.png" "$1"
-  [ $? -eq 1 ]
+# Whether one mid-way frame has the HUD's regions REGION=CLASS... drawn and
+# the mark MOVIE/IMAGE not shown yet.
+hud_mid_way() {
+  local image=$1 f
+  shift
+  for f in $mid_frames; do
+    "$region_check" "$work/mid-$f.png" "$@" >/dev/null 2>&1 || continue
+    shows_mark "$work/mid-$f.png" "$image"
+    [ $? -eq 1 ] && return 0
+  done
+  return 1
 }
 
 case=hud-autoplay
 prepare_play hud-autoplay
 # shellcheck disable=SC2046
-run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay \
-  --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
+run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay $(pictures); rc=$?
 [ "$rc" -eq 0 ] || fail "auto-play run exited $rc"
 in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid101-0" "-> 18" "I:CGameScene: Game Attach 101 0" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
-"$region_check" "$work/mid.png" "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" || fail "the HUD mid-way"
-unmarked_mid_way complete/complete_pic || fail "the clear mark mid-way"
+hud_mid_way complete/complete_pic "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" ||
+  fail "no frame mid-way with the HUD drawn and no clear mark"
 any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
 
 # One press far from any chip: the chips are missed (only lasers that run
@@ -72,14 +86,14 @@ prepare_play hud-missed
 printf '# BT-A far from any chip\n460 button 4 down\n461 button 4 up\n' >"$work/keys.txt"
 # shellcheck disable=SC2046
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --input "$work/keys.txt" \
-  --png-at "$mid_frame:mid.png" $(end_pictures); rc=$?
+  $(pictures); rc=$?
 [ "$rc" -eq 0 ] || fail "missed run exited $rc"
 in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid101-0" "-> 18" "I:CGameScene: Game Attach 101 0" \
   "I:CGameScene: stage 0: mid101 score" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* clear mark 1$" "$work/err" ||
   fail "the missed play was not stored failed with its errors"
-"$region_check" "$work/mid.png" "$score=lit" "$bpm=lit" || fail "the HUD of a missed play mid-way"
-unmarked_mid_way crash/crash_pic || fail "the crash mark mid-way"
+hud_mid_way crash/crash_pic "$score=lit" "$bpm=lit" ||
+  fail "no frame of the missed play mid-way with the HUD drawn and no crash mark"
 any_marked crash/crash_pic || fail "no crash mark at the end of the missed play"
 exit 0
