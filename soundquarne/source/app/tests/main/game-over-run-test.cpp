@@ -73,7 +73,8 @@ void ReadServiceData() {
                                     PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
                                     memory.data(), (uint32_t)(memory.size() * 8));
   ASSERT_NE(prop, nullptr);
-  ASSERT_TRUE(OvmServ::OnCommonAnswer(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST)));
+  property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  ASSERT_TRUE(OvmServ::OnCommonAnswer(top));
   property_destroy(prop);
 }
 
@@ -129,7 +130,8 @@ class GameOverRunTest : public app_test::PlatformTest {
   }
 
   // Until the main flow has left the game over, or the frame limit.
-  RunResult Run() {
+  // With `partner` the player comes from the partner service.
+  RunResult Run(bool partner) {
     RunResult result;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
@@ -159,6 +161,7 @@ class GameOverRunTest : public app_test::PlatformTest {
         // The service's endpoint and data, as the boot would have had them.
         OvmServ::SetJrpcEndpoint(kModel, server_->Url().c_str(), kToken, kSecret);
         ReadServiceData();
+        if (partner) GetPlayerMirtInfo()->SetPlayerValue(1);
         entered = true;
       }
       if (entered && !shown && TraceHolds("GO.StateFuncShow")) {
@@ -203,12 +206,75 @@ class GameOverRunTest : public app_test::PlatformTest {
     EXPECT_EQ(ends[0], firstLate);
   }
 
+  // The show's frame: backdrop, banner, information window and characters
+  // always; the balloons and the QR code outside the partner edition, and
+  // nothing where they would be in it.
+  void CheckPicture(const RunResult &run, bool partner) {
+    ASSERT_TRUE(run.pictured);
+    picture_check::Picture picture;
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadPng(kShowPicture, &picture, &error)) << error;
+    picture_check::Layout layout;
+    ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES "/game-over.xml", &layout, &error))
+        << error;
+    auto mean = [](const char *region) {
+      picture_check::Check check;
+      check.region = region;
+      return check;
+    };
+    auto lit = [](const char *region) {
+      picture_check::Check check;
+      check.region = region;
+      check.measure = picture_check::Measure::Coverage;
+      check.colour = 0xFF000000u;
+      check.min_share = 0.9;
+      return check;
+    };
+    auto dark = [](const char *region) {
+      picture_check::Check check;
+      check.region = region;
+      check.measure = picture_check::Measure::Coverage;
+      check.colour = 0xFF000000u;
+      check.max_share = 0.02;
+      return check;
+    };
+    // Modules of both colours: neither a flat balloon nor a flat square.
+    auto code = [](uint32_t background) {
+      picture_check::Check check;
+      check.region = "fuki_c03_mirt/qr_usr";
+      check.measure = picture_check::Measure::Coverage;
+      check.colour = background;
+      check.min_share = 0.2;
+      check.max_share = 0.8;
+      return check;
+    };
+    const std::vector<picture_check::Check> checks = {
+        mean("game_over_all/go_floor_pic"), mean("info_win/info_win_pic"), mean("thank/thank_pic"),
+        lit("chara01/chara_usr"),           lit("chara02/chara_usr"),      lit("chara03/chara_usr")};
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks))
+      ADD_FAILURE() << failure;
+    // The balloon frames lie where each character's "fuki_usr" is.
+    const int balloonLeft[] = {40, 390, 740};
+    for (int i = 0; i < 3; ++i) {
+      picture_check::Options at;
+      at.origin_x = balloonLeft[i];
+      at.origin_y = kBalloonTop;
+      std::string frame = "fuki_c0" + std::to_string(i + 1) + "_mirt/fuki_c0" + std::to_string(i + 1);
+      std::vector<picture_check::Check> balloon = {mean((frame + "_top").c_str()), mean((frame + "_tail").c_str())};
+      if (i == 2) balloon.insert(balloon.end(), {code(0xFF000000u), code(0xFFFFFFFFu)});
+      if (partner)
+        balloon = {dark((frame + "_top").c_str()), dark((frame + "_tail").c_str()), dark("fuki_c03_mirt/qr_usr")};
+      for (const std::string &failure : picture_check::CheckRegions(picture, layout, balloon, at))
+        ADD_FAILURE() << failure;
+    }
+  }
+
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
 };
 
 TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttract) {
-  RunResult run = Run();
+  RunResult run = Run(false);
   ExpectInOrder({"Flow: 5: 33 returned 0 -> 9", "CGameoverScene: game-over entry 1 of 2",
                  "CGameoverScene: play-end request queued", "CGameoverScene: shown at count",
                  "Flow: 5: 9 returned 0 -> 2147483647"});
@@ -227,50 +293,17 @@ TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttrac
     ASSERT_LT(line, trace.size()) << "no " << wanted << " in its place";
   }
 
-  ASSERT_TRUE(run.pictured);
-  picture_check::Picture picture;
-  std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(kShowPicture, &picture, &error)) << error;
-  picture_check::Layout layout;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES "/game-over.xml", &layout, &error)) << error;
-  auto mean = [](const char *region) {
-    picture_check::Check check;
-    check.region = region;
-    return check;
-  };
-  auto lit = [](const char *region) {
-    picture_check::Check check;
-    check.region = region;
-    check.measure = picture_check::Measure::Coverage;
-    check.colour = 0xFF000000u;
-    check.min_share = 0.9;
-    return check;
-  };
-  // Modules of both colours: neither a flat balloon nor a flat square.
-  auto code = [](uint32_t background) {
-    picture_check::Check check;
-    check.region = "fuki_c03_mirt/qr_usr";
-    check.measure = picture_check::Measure::Coverage;
-    check.colour = background;
-    check.min_share = 0.2;
-    check.max_share = 0.8;
-    return check;
-  };
-  const std::vector<picture_check::Check> checks = {
-      mean("game_over_all/go_floor_pic"), mean("info_win/info_win_pic"), mean("thank/thank_pic"),
-      lit("chara01/chara_usr"),           lit("chara02/chara_usr"),      lit("chara03/chara_usr")};
-  for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks)) ADD_FAILURE() << failure;
-  // The balloon frames lie where each character's "fuki_usr" is.
-  const int balloonLeft[] = {40, 390, 740};
-  for (int i = 0; i < 3; ++i) {
-    picture_check::Options at;
-    at.origin_x = balloonLeft[i];
-    at.origin_y = kBalloonTop;
-    std::string frame = "fuki_c0" + std::to_string(i + 1) + "_mirt/fuki_c0" + std::to_string(i + 1);
-    std::vector<picture_check::Check> balloon = {mean((frame + "_top").c_str()), mean((frame + "_tail").c_str())};
-    if (i == 2) balloon.insert(balloon.end(), {code(0xFF000000u), code(0xFFFFFFFFu)});
-    for (const std::string &failure : picture_check::CheckRegions(picture, layout, balloon, at)) ADD_FAILURE() << failure;
-  }
+  CheckPicture(run, false);
+}
+
+// The partner edition: no balloons and no QR code, the rest as ever.
+TEST_F(GameOverRunTest, ThePartnerEditionHidesTheBalloonsAndTheCode) {
+  RunResult run = Run(true);
+  ExpectInOrder({"Flow: 5: 33 returned 0 -> 9", "CGameoverScene: play-end request queued",
+                 "Flow: 5: 9 returned 0 -> 2147483647"});
+  ExpectShowEndedByStart();
+  EXPECT_EQ(Logged().find("CGameoverScene: no QR code"), std::string::npos) << "the partner edition asks for none";
+  CheckPicture(run, true);
 }
 
 }  // namespace
