@@ -31,6 +31,7 @@
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 
 namespace {
 
@@ -217,40 +218,15 @@ class GameOverRunTest : public app_test::PlatformTest {
     picture_check::Layout layout;
     ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES "/game-over.xml", &layout, &error))
         << error;
-    auto mean = [](const char *region) {
-      picture_check::Check check;
-      check.region = region;
-      return check;
-    };
-    auto lit = [](const char *region) {
-      picture_check::Check check;
-      check.region = region;
-      check.measure = picture_check::Measure::Coverage;
-      check.colour = 0xFF000000u;
-      check.min_share = 0.9;
-      return check;
-    };
-    auto dark = [](const char *region) {
-      picture_check::Check check;
-      check.region = region;
-      check.measure = picture_check::Measure::Coverage;
-      check.colour = 0xFF000000u;
-      check.max_share = 0.02;
-      return check;
-    };
+    using app_test::DrawnAsMade;
+    using app_test::Lit;
     // Modules of both colours: neither a flat balloon nor a flat square.
-    auto code = [](uint32_t background) {
-      picture_check::Check check;
-      check.region = "fuki_c03_mirt/qr_usr";
-      check.measure = picture_check::Measure::Coverage;
-      check.colour = background;
-      check.min_share = 0.2;
-      check.max_share = 0.8;
-      return check;
-    };
+    auto code = [](uint32_t background) { return app_test::Differing("fuki_c03_mirt/qr_usr", background, 0.2, 0.8); };
+    auto dark = [](const std::string &region) { return app_test::Differing(region, app_test::kBlack, 0, 0.02); };
     const std::vector<picture_check::Check> checks = {
-        mean("game_over_all/go_floor_pic"), mean("info_win/info_win_pic"), mean("thank/thank_pic"),
-        lit("chara01/chara_usr"),           lit("chara02/chara_usr"),      lit("chara03/chara_usr")};
+        DrawnAsMade("game_over_all/go_floor_pic"), DrawnAsMade("info_win/info_win_pic"),
+        DrawnAsMade("thank/thank_pic"),            Lit("chara01/chara_usr"),
+        Lit("chara02/chara_usr"),                  Lit("chara03/chara_usr")};
     for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks))
       ADD_FAILURE() << failure;
     // The balloon frames lie where each character's "fuki_usr" is.
@@ -260,10 +236,9 @@ class GameOverRunTest : public app_test::PlatformTest {
       at.origin_x = balloonLeft[i];
       at.origin_y = kBalloonTop;
       std::string frame = "fuki_c0" + std::to_string(i + 1) + "_mirt/fuki_c0" + std::to_string(i + 1);
-      std::vector<picture_check::Check> balloon = {mean((frame + "_top").c_str()), mean((frame + "_tail").c_str())};
-      if (i == 2) balloon.insert(balloon.end(), {code(0xFF000000u), code(0xFFFFFFFFu)});
-      if (partner)
-        balloon = {dark((frame + "_top").c_str()), dark((frame + "_tail").c_str()), dark("fuki_c03_mirt/qr_usr")};
+      std::vector<picture_check::Check> balloon = {DrawnAsMade(frame + "_top"), DrawnAsMade(frame + "_tail")};
+      if (i == 2) balloon.insert(balloon.end(), {code(app_test::kBlack), code(app_test::kWhite)});
+      if (partner) balloon = {dark(frame + "_top"), dark(frame + "_tail"), dark("fuki_c03_mirt/qr_usr")};
       for (const std::string &failure : picture_check::CheckRegions(picture, layout, balloon, at))
         ADD_FAILURE() << failure;
     }

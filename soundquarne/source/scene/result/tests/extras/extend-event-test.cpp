@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "extras/extras-fixture.h"
 #include "gamedata-manager.h"
 #include "result-extend-event.h"
-#include "store/store-fixture.h"
 
 namespace {
 
@@ -16,16 +16,8 @@ struct Entry {
   const char *value, *text;
 };
 
-class ExtendEventTest : public gamedata_test::StoreTest {
+class ExtendEventTest : public GameDataTest {
  protected:
-  void SetUp() override {
-    gamedata_test::StoreTest::SetUp();
-    CreateAllGameData();
-  }
-  void TearDown() override {
-    DestroyAllGameData();
-    gamedata_test::StoreTest::TearDown();
-  }
   static void Read(const std::vector<Entry> &entries) {
     std::string xml = "<common><extend>";
     for (const Entry &e : entries) {

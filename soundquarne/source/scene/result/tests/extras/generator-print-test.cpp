@@ -2,23 +2,15 @@
 // error window's texts.
 #include <gtest/gtest.h>
 
+#include "extras/extras-fixture.h"
 #include "gamedata-manager.h"
 #include "gamehelper-printed-cards.h"
 #include "result-generator-print.h"
-#include "store/store-fixture.h"
 
 namespace {
 
-class GeneratorPrintTest : public gamedata_test::StoreTest {
+class GeneratorPrintTest : public GameDataTest {
  protected:
-  void SetUp() override {
-    gamedata_test::StoreTest::SetUp();
-    CreateAllGameData();
-  }
-  void TearDown() override {
-    DestroyAllGameData();
-    gamedata_test::StoreTest::TearDown();
-  }
   static void Put(int32_t index, int32_t kind, int32_t state) {
     RealGeneratorSlot *slot = GetRealGeneratorSlot(index);
     slot->kind = kind;
