@@ -1,10 +1,9 @@
 // The game over screen's build, once packages 4 and 5 are loaded: the six
 // layers of the chosen setup (a "-" name disables a layer, which is made
 // with its default movie and then hidden; a disabled information window
-// only moves behind the banner), the characters placed into the
+// only moves behind the backdrop), the characters placed into the
 // backdrop's clips with their pictures and balloons, the QR code in the
 // third balloon outside the partner edition, and the shared menu frame.
-#include <algorithm>
 #include <cstring>
 
 #include "gamedata-common.h"
@@ -48,7 +47,6 @@ void CGameoverScene::Build() {
   BuildQrCode();
   if (TL2D::CLayer *backdrop = Layer(kBackdropLayer)) backdrop->Stop(true);
   menuFrame_ = CreateMenuFrame(kFarewellFrameMode, kFarewellFramePriority);
-  built_ = true;
 }
 
 // The package is looked up by the loader, which refuses a name that

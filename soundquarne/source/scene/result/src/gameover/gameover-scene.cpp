@@ -99,7 +99,6 @@ void CGameoverScene::Release() {
     menuFrame_ = nullptr;
   }
   qrTexture_.reset();
-  built_ = false;
 }
 
 void CGameoverScene::OnDetach() {

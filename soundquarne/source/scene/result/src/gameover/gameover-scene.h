@@ -65,7 +65,6 @@ class CGameoverScene : public CBaseScene {
   GameOverSetup setup_;
   bool disabled_[kGameOverLayers] = {};
   bool partner_ = false;
-  bool built_ = false;
 };
 
 #endif
