@@ -34,6 +34,11 @@ void InitPackageLoader();
 // then destroys the mutex.
 void TermPackageLoader();
 
+// Relative, below the folder and naming a file in it: not empty, no "."
+// or ".." component, no leading or trailing "/", no backslash or control
+// byte, shorter than the path field.
+bool IsSafePackagePath(const char *path);
+
 TL2D::PackageSlot *LoadPackage(int32_t id, int32_t stage, bool noWait, int32_t key);
 // `unused` is kept for the callers' argument order.
 TL2D::PackageSlot *LoadPackageByPath(const char *path, int32_t stage, int32_t unused, int32_t key);

@@ -30,6 +30,7 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
   <movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
     <picture image="panel" at="10 20" scale="2 1"/>
     <placeholder path="slot_usr" at="100 200" size="50 40"/>
+    <placeholder path="slot_usr/inner_usr" at="110 210" size="20 10"/>
     <placeholder path="empty_usr" at="10 200" size="40 40"/>
     <child movie="badge" clip="badge_clip" at="120 30"/>
   </movie></package></graphics>)";
@@ -103,7 +104,8 @@ TEST_F(PictureCheckTest, RegionsAreWhereTheManifestPlacesThem) {
     int x, y, width, height;
   } cases[] = {{"screen/panel", 10, 20, 80, 30},
                {"screen/slot_usr", 100, 200, 50, 40},
-               {"screen/badge_clip/dot", 125, 35, 10, 10}};
+               {"screen/badge_clip/dot", 125, 35, 10, 10},
+               {"screen/slot_usr/inner_usr", 110, 210, 20, 10}};
   for (const auto &c : cases) {
     picture_check::Rect rect;
     std::string error;

@@ -5,6 +5,7 @@
 
 #include "app-flow.h"
 #include "entry-scene.h"
+#include "game-over-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-attract.h"
@@ -44,7 +45,7 @@ const CProcessTable kShellTable[] = {
     {kTotalResultFlowId, kFlowProcessList, CreateTotalResultFlow, "TOTALRESULT_FLOW", kNoIds, kNoIds},
     {kShopClosingSceneProcessId, kSceneList, CreateShopClosingScene, "SHOPCLOSING", kNoIds, kNoIds},
     StubRecord(8, "CAUTION"),
-    StubRecord(9, "GAMEOVER"),
+    {kGameOverSceneProcessId, kSceneList, CreateGameoverScene, "GAMEOVER", kNoIds, kNoIds},
     StubRecord(11, "CONFIG_VERISON_CHECK"),
     {kTitleSceneProcessId, kSceneList, CreateTitleScene, "TITLE_SCENE", kNoIds, kTitlePreloads},
     {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},

@@ -25,6 +25,7 @@
 #include "ovm-serv.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 
 namespace {
 
@@ -165,22 +166,9 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
   ASSERT_TRUE(picture_check::ReadPng(kIntroPicture, &picture, &error)) << error;
   picture_check::Layout layout;
   ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
-  auto mean = [](const char *region) {
-    picture_check::Check check;
-    check.region = region;
-    return check;
-  };
-  auto lit = [](const char *region) {
-    picture_check::Check check;
-    check.region = region;
-    check.measure = picture_check::Measure::Coverage;
-    check.colour = 0xFF000000u;
-    check.min_share = 0.9;
-    return check;
-  };
   const std::vector<picture_check::Check> checks = {
-      mean("top_title_totalresult/top_title_totalresult_pic"), lit("total_all/fuda01_usr"),
-      lit("result_num/num_b01_usr"), lit("result_num/num_b02_usr")};
+      app_test::DrawnAsMade("top_title_totalresult/top_title_totalresult_pic"), app_test::Lit("total_all/fuda01_usr"),
+      app_test::Lit("result_num/num_b01_usr"), app_test::Lit("result_num/num_b02_usr")};
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks)) ADD_FAILURE() << failure;
   EXPECT_GE(saved, kBonusPackets);
 }

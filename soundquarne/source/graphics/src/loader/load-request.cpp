@@ -10,12 +10,7 @@
 #include "loader/load-requests.h"
 
 namespace GraphicUtility {
-namespace {
 
-
-// Relative, below the folder and naming a file in it: not empty, no "."
-// or ".." component, no leading or trailing "/", no backslash or control
-// byte, shorter than the path field.
 bool IsSafePackagePath(const char *path) {
   size_t length = std::strlen(path);
   if (length == 0 || length >= static_cast<size_t>(kGraphicPackagePathBytes)) return false;
@@ -32,6 +27,8 @@ bool IsSafePackagePath(const char *path) {
   }
   return true;
 }
+
+namespace {
 
 bool FileExistsBelowGraphics(const char *path) {
   char full[kGraphicPackagePathBytes + 16];

@@ -19,6 +19,7 @@ class MenuFrame;
 class CMenuBG2;
 class CMenuComponentBase;
 class CTotalResultComponent;
+class CTotalResultExtendEventComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -28,8 +29,9 @@ class CLayer;
 
 enum { kTotalResultSceneProcessId = 16, kTotalResultSaveFailed = 0xffff, kSaveFailureFrames = 120 };
 
-// The event save's record of this play, as the scene sends it.
-PlayEventRecord BuildPlayEventRecord();
+// The event save's record of this play, as the scene sends it, with the
+// extended event's id and value (none: 0 and 0).
+PlayEventRecord BuildPlayEventRecord(const CTotalResultExtendEventComponent *extendEvent);
 
 class CTotalResultScene : public CPJOBaseScene {
  public:
@@ -94,6 +96,7 @@ class CTotalResultScene : public CPJOBaseScene {
   std::vector<Binding> bindings_;
   TL2D::CLayer *titleLayer_ = nullptr;
   CTotalResultComponent *mainPanel_ = nullptr;
+  CTotalResultExtendEventComponent *extendEvent_ = nullptr;
   PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;

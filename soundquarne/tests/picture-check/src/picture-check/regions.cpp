@@ -69,6 +69,16 @@ bool PlaceInMovie(const Found &found, const std::vector<std::string> &parts, siz
     }
   }
   if (at + 1 < parts.size() && at < (size_t)kMaxDepth) {
+    // A placeholder's path may itself hold several clips.
+    std::string path = name;
+    for (size_t i = at + 1; i < parts.size(); ++i) path += "/" + parts[i];
+    for (const layoutgen::Placeholder &placeholder : found.movie->placeholders) {
+      if (placeholder.path != path) continue;
+      out->image = nullptr;
+      out->rect = Rect{(int)std::lround(x + placeholder.x), (int)std::lround(y + placeholder.y), placeholder.width,
+                       placeholder.height};
+      return true;
+    }
     for (const layoutgen::Child &child : found.movie->children) {
       if (child.clip != name) continue;
       // A child is a movie of the same package.

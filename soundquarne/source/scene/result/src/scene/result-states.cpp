@@ -15,6 +15,7 @@
 #include "gamehelper-reports.h"
 #include "kzm-log.h"
 #include "result-credit.h"
+#include "result-layout-names.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"

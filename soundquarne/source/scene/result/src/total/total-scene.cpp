@@ -21,6 +21,7 @@
 #include "gamehelper-skill.h"
 #include "kzm-log.h"
 #include "ovm-serv.h"
+#include "result-extend-event.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr int32_t kMenuBackground = 78, kTotalMenuFrameMode = 5, kTotalMenuFramePriority = 40, kWaitPriority = 60;
 constexpr int32_t kTotalMenuSeconds = 20, kTotalEventSeconds = 99;
 constexpr int32_t kPlainStageBonus = 7;
+constexpr int32_t kExtendEventPriority = 60;
 const int32_t kTotalPackages[] = {167, 168, 43,  44,  75,  76,  45,  46,  178, 83,  87,  89,  213,
                                   150, 151, 161, 106, 116, 54,  169, 174, 190, 212, 264, 265, 266,
                                   239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
@@ -44,10 +46,14 @@ const GraphicUtility::LayerDefinition kTitleLayer = {8, "top_title_totalresult",
 
 }  // namespace
 
-PlayEventRecord BuildPlayEventRecord() {
+PlayEventRecord BuildPlayEventRecord(const CTotalResultExtendEventComponent *extendEvent) {
   PlayEventRecord record = {};
   std::strncpy(record.card_number, GetPlayerCodeText(), 40);
   record.play_id = GetPlayId();
+  if (extendEvent) {
+    record.campaign_id = extendEvent->GetReportValue1();
+    record.campaign_count = extendEvent->GetReportValue2();
+  }
   record.emoney = IsEmoneyPlay() ? 1 : 0;
   const CStageResultGameData *stages = GetStageResultGameData();
   for (int32_t i = 0; stages && i < stages->GetStageCount(); ++i) {
@@ -74,7 +80,7 @@ void CTotalResultScene::RegisterComponent(CMenuComponentBase *component, bool ow
 // failure the player is told of.
 void CTotalResultScene::StartSaveEvent() {
   bool entered = IsPlayerEntered();
-  saveEventQueued_ = entered && OvmServ::StartSaveEvent(BuildPlayEventRecord());
+  saveEventQueued_ = entered && OvmServ::StartSaveEvent(BuildPlayEventRecord(extendEvent_));
   saveEventRefused_ = entered && !saveEventQueued_;
   log_info(total::kModule, "event save %s", saveEventQueued_ ? "queued" : entered ? "refused" : "not sent");
   if (!saveEventQueued_) return;
@@ -98,6 +104,9 @@ void CTotalResultScene::AddFestivalBonuses() {
 }
 
 bool CTotalResultScene::OnAttachScene(intptr_t) {
+  extendEvent_ = new CTotalResultExtendEventComponent;
+  extendEvent_->Create(kExtendEventPriority);
+  RegisterComponent(extendEvent_, true);
   StartSaveEvent();
   AddFestivalBonuses();
   CrashLogPrintf("CTotalResultScene %d", 367);
@@ -177,6 +186,7 @@ void CTotalResultScene::OnDetachScene() {
     if (binding.owned) delete binding.object;
   bindings_.clear();
   mainPanel_ = nullptr;
+  extendEvent_ = nullptr;
   pleaseWait_ = nullptr;
   if (menuFrame_) {
     DestroyMenuFrame();

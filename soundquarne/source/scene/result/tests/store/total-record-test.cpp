@@ -46,7 +46,7 @@ TEST_F(TotalRecordTest, TheRecordCarriesTheCodePlayMatchingSumsAndStartKind) {
   } kinds[] = {{-1, 0}, {0, 0}, {1, 1}, {3, 3}, {4, 0}};
   for (const auto &k : kinds) {
     SetStartKind(k.kind);
-    PlayEventRecord record = BuildPlayEventRecord();
+    PlayEventRecord record = BuildPlayEventRecord(nullptr);
     EXPECT_STREQ(record.card_number, "C0DE12345678");
     EXPECT_EQ(record.play_id, 4711);
     EXPECT_EQ(record.emoney, 1);
@@ -58,7 +58,7 @@ TEST_F(TotalRecordTest, TheRecordCarriesTheCodePlayMatchingSumsAndStartKind) {
 }
 
 TEST_F(TotalRecordTest, APlayWithoutStagesSendsZeroSums) {
-  PlayEventRecord record = BuildPlayEventRecord();
+  PlayEventRecord record = BuildPlayEventRecord(nullptr);
   EXPECT_EQ(record.online_num, 0);
   EXPECT_EQ(record.local_num, 0);
   EXPECT_STREQ(record.card_number, "");
