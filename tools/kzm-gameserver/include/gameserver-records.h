@@ -6,6 +6,7 @@
 #ifndef KZM_GAMESERVER_RECORDS_H
 #define KZM_GAMESERVER_RECORDS_H
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,11 +28,15 @@ class RecordStore {
   // Opens the file, creating it and its table when new; false with the
   // reason.
   bool Open(const std::string &path, std::string *error);
+  // What replaces the kept record (previous, null when none) once content
+  // is saved.
+  using Merge = std::function<JsonValue(const JsonValue *previous, const JsonValue &content)>;
   // The record `name` of the key fields' values in content, replaced by
-  // content; false when a key field is missing or the file did not take it
-  // (the previous record stays).
+  // content or by what merge makes of it, read and written as one step;
+  // false when a key field is missing or the file did not take it (the
+  // previous record stays).
   bool Put(const std::string &name, const std::vector<std::string> &key_fields, const JsonValue &content,
-           std::string *error);
+           std::string *error, const Merge &merge = nullptr);
   // The records `name` whose key fields named here hold the values content
   // holds, in the order they were first kept; false when a key field is
   // missing or the file cannot be read.

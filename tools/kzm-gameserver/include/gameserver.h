@@ -37,6 +37,9 @@ struct AnswerRow {
   // fields hold the request's values.
   std::string save, load;
   std::vector<std::string> key = {"refid"};
+  // How saves become records and records a load's data
+  // (gameserver-forms.h); "" keeps and gives them as they were sent.
+  std::string form;
 };
 
 // The rows, taken in order per method; a method without a row left gets

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gameserver-forms.h"
 #include "gameserver.h"
 #include "kzm-property.h"
 #include "memory-document.h"
@@ -106,6 +107,12 @@ bool ReadRecordFields(property prop, property_node node, bool has_body, AnswerRo
     *error = "answer for " + row->method + " loads records but has a body";
     return false;
   }
+  const char *form = Attribute(prop, node, "form");
+  if (form && (!IsRecordForm(form) || (!save && !load))) {
+    *error = "answer form \"" + std::string(form) + "\" is not a record form of a row that saves or loads";
+    return false;
+  }
+  if (form) row->form = form;
   if (key && !ReadKeyFields(key, &row->key)) {
     *error = "answer key \"" + std::string(key) + "\" is not a list of field names";
     return false;

@@ -68,11 +68,42 @@ bool RecordStore::Open(const std::string &path, std::string *error) {
   return true;
 }
 
+namespace {
+
+// The record kept under name and key into record (found tells whether
+// there is one); false when the file cannot be read, so that a merge never
+// starts over from nothing by mistake.
+bool Kept(sqlite3 *db, const std::string &name, const std::string &key, JsonValue *record, bool *found) {
+  Statement find;
+  if (sqlite3_prepare_v2(db, "SELECT record FROM records WHERE name = ?1 AND key = ?2", -1, &find.statement,
+                         nullptr) != SQLITE_OK)
+    return false;
+  BindText(find.statement, 1, name);
+  BindText(find.statement, 2, key);
+  int step = sqlite3_step(find.statement);
+  *found = step == SQLITE_ROW;
+  if (*found) *record = JsonParse_String(Column(find.statement, 0));
+  return *found || step == SQLITE_DONE;
+}
+
+}  // namespace
+
 bool RecordStore::Put(const std::string &name, const std::vector<std::string> &key_fields, const JsonValue &content,
-                      std::string *error) {
+                      std::string *error, const Merge &merge) {
   JsonValue key;
   if (!KeyOf(key_fields, content, &key, error)) return false;
+  std::string key_text = JsonValue_ToText(key, true);
   std::lock_guard<std::mutex> guard(lock_);
+  JsonValue record = content;
+  if (merge) {
+    JsonValue previous;
+    bool found = false;
+    if (!Kept(db_, name, key_text, &previous, &found)) {
+      *error = sqlite3_errmsg(db_);
+      return false;
+    }
+    record = merge(found ? &previous : nullptr, content);
+  }
   Statement put;
   // An update in place keeps the record's first place in the order.
   if (sqlite3_prepare_v2(db_,
@@ -83,8 +114,8 @@ bool RecordStore::Put(const std::string &name, const std::vector<std::string> &k
     return false;
   }
   BindText(put.statement, 1, name);
-  BindText(put.statement, 2, JsonValue_ToText(key, true));
-  BindText(put.statement, 3, JsonValue_ToText(content, true));
+  BindText(put.statement, 2, key_text);
+  BindText(put.statement, 3, JsonValue_ToText(record, true));
   if (sqlite3_step(put.statement) != SQLITE_DONE) {
     *error = sqlite3_errmsg(db_);
     return false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "gameserver-forms.h"
 #include "gameserver.h"
 
 namespace kzm_gameserver {
@@ -36,13 +37,15 @@ bool KeepOrGiveRecords(RecordStore *records, const JsonValue &content, AnswerRow
     *reason = "this server keeps no records";
     return false;
   }
-  if (keeps) return records->Put(answer->save, answer->key, content, reason);
+  const std::string form = answer->form;
+  if (keeps)
+    return records->Put(answer->save, answer->key, content, reason,
+                        [&form](const JsonValue *previous, const JsonValue &sent) {
+                          return MergeSave(form, previous, sent);
+                        });
   std::vector<JsonValue> found;
   if (!records->Find(answer->load, answer->key, content, &found, reason)) return false;
-  JsonValue data = JsonParse_String(answer->data);
-  if (!JsonValue_IsObject(data)) data = JsonValue_FromObject({});
-  JsonValue_GetObject(data)[answer->load] = JsonValue_FromArray(found);
-  answer->data = JsonValue_ToText(data, true);
+  answer->data = JsonValue_ToText(LoadData(form, answer->load, found, JsonParse_String(answer->data)), true);
   return true;
 }
 

@@ -25,7 +25,10 @@ namespace network_testing {
 struct LoopbackGameServer {
   static constexpr const char *kModel = "KZM";
 
-  LoopbackGameServer(std::string token, std::string secret) : token(std::move(token)), secret(std::move(secret)) {
+  // keep_records: the server's demo mode, its records in the folder's
+  // "records.sqlite".
+  LoopbackGameServer(std::string token, std::string secret, bool keep_records = false)
+      : token(std::move(token)), secret(std::move(secret)) {
     sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
     if (!device.Init() || device.StartLink() != 0) return;
     int result = -1;
@@ -34,8 +37,9 @@ struct LoopbackGameServer {
                device.Update();
                return IsConnectServer();
              });
-    server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, this->token, this->secret, "",
-                                                                 folder.file("requests.log"));
+    server = std::make_unique<kzm_gameserver::GameServerProcess>(
+        kModel, this->token, this->secret, "", folder.file("requests.log"),
+        keep_records ? folder.file("records.sqlite") : "");
     TrustedCertSet_Add(server->Sha1(), server->Md5());
     ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
   }

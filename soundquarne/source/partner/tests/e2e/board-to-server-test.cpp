@@ -87,7 +87,7 @@ TEST(PartnerEndToEnd, TheBoardSendsAQrLogInOnItsInput) {
   std::string play_message = std::string{3, 4, static_cast<char>(player.size() + 8), 0} + start_play;
   mirt_test::BoardSim sim("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n"
                           "on q envelope {\"code\":\"Game\",\"message\":\"03030000\"}\n"
-                          "on q envelope {\"code\":\"Game\",\"message\":\"" + HexOfBytes(play_message) + "\"}\n");
+                          "on q envelope {\"code\":\"Game\",\"message\":\"" + partner_test::HexOfBytes(play_message) + "\"}\n");
   MirtINTRDevice device;
   g_device = &device;
   ASSERT_TRUE(partner_test::LinkBoard(&device)) << "the simulated board did not link";

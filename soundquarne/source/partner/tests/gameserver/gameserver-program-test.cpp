@@ -148,6 +148,8 @@ TEST(GameServerAnswerTable, RefusesWhatItCannotRead) {
       {"<answers><answer method=\"qn5_load\" load=\"\"/></answers>", "one record name"},
       {"<answers><answer method=\"qn5_load\" load=\"a\" body=\"b\"/></answers>", "loads records but has a body"},
       {"<answers><answer method=\"qn5_save\" save=\"a\" key=\"refid,\"/></answers>", "answer key \"refid,\""},
+      {"<answers><answer method=\"qn5_save\" save=\"a\" form=\"shop\"/></answers>", "answer form \"shop\""},
+      {"<answers><answer method=\"qn5_save\" form=\"player\"/></answers>", "answer form \"player\""},
   };
   for (const Case &c : cases) {
     std::vector<kzm_gameserver::AnswerRow> rows(1);

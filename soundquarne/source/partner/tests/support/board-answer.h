@@ -9,17 +9,21 @@
 
 namespace partner_test {
 
-inline std::string BoardAnswerHex(int channel, const std::string &payload) {
+// Bytes as lower-case hexadecimal text, as the simulator's script takes them.
+inline std::string HexOfBytes(const std::string &bytes) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string bytes = {3, static_cast<char>(channel), static_cast<char>((payload.size() + 1) & 0xFF),
-                       static_cast<char>((payload.size() + 1) >> 8), 0};
-  bytes += payload;
   std::string hex;
   for (unsigned char byte : bytes) {
     hex += kDigits[byte >> 4];
     hex += kDigits[byte & 15];
   }
   return hex;
+}
+
+inline std::string BoardAnswerHex(int channel, const std::string &payload) {
+  std::string bytes = {3, static_cast<char>(channel), static_cast<char>((payload.size() + 1) & 0xFF),
+                       static_cast<char>((payload.size() + 1) >> 8), 0};
+  return HexOfBytes(bytes + payload);
 }
 
 // The expiration is a 64-bit count of seconds, least significant byte
