@@ -6,7 +6,7 @@
 
 #include "lan-fixture.h"
 
-namespace {
+namespace comm_test {
 
 using lan_test::LanTest;
 
@@ -117,4 +117,4 @@ TEST_F(LanCommTest, TwoHundredWaitingDatagramsTakeTwoFrames) {
   EXPECT_EQ(payloads_.back()[1], 199);
 }
 
-}  // namespace
+}  // namespace comm_test

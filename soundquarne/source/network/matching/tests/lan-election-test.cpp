@@ -7,7 +7,7 @@
 #include "lan-fixture.h"
 #include "matching-system.h"
 
-namespace {
+namespace election_test {
 
 using lan_test::LanTest;
 using lan_test::Loopback;
@@ -164,4 +164,4 @@ TEST_F(LanElectionTest, AGuestKeepsTheLowestHostThatAnswered) {
   EXPECT_EQ(guest.GetPeer().port, 0x1000);
 }
 
-}  // namespace
+}  // namespace election_test

@@ -10,7 +10,7 @@
 #include "p2p-udp-system.h"
 #include "switch-transport.h"
 
-namespace {
+namespace peer_test {
 
 using switch_net::SwitchTransport;
 
@@ -257,4 +257,4 @@ TEST(RecvDataTest, ATypeOutside0To17IsRefused) {
   EXPECT_EQ(store.Count(17), 1);
 }
 
-}  // namespace
+}  // namespace peer_test
