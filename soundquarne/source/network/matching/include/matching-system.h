@@ -2,7 +2,11 @@
 // shop datagram library, where searching cabinets of one group and
 // matching version announce themselves every 60 frames and the one with
 // the lowest endpoint becomes host 135 frames after it last heard a lower
-// one. Online: an entry in the game server's matching list.
+// one. Online: an entry in the game server's matching list; a listed
+// cabinet is joined as guest, preferring the first in the own subnet (its
+// own address, reached directly) over the first listed (its second
+// address, reached from outside); with nobody listed the cabinet hosts,
+// unless it only joins.
 //
 // Discovery packets (big-endian fields): id 1 announcement, 5 bytes: u8
 // flag (1 once a host answered), u8 version, u8 group, u16 own value; id 2
@@ -15,6 +19,7 @@
 #include <cstdint>
 
 #include "lan-comm.h"
+#include "ovm-serv-records.h"
 
 // Outcomes of the discovery polls.
 enum {
@@ -58,6 +63,8 @@ class CMatchingSystem {
   bool OnlineEntryStart(int32_t kind, NetEndpoint second, uint32_t ownAddress, int32_t minimum, int32_t maximum,
                         int32_t parameter, int32_t timeoutSeconds);
   int32_t OnlineEntryPoll();
+  // The outcome of the server's answer to the entry.
+  int32_t TakeEntryAnswer(const MatchingAnswer &answer);
   void OnlineEntryEnd();
   void MatchingEndSearch();
 

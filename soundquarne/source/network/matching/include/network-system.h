@@ -45,7 +45,7 @@ struct NetworkSetup {
   CRecvDataManager *store = CRecvDataManager::GetInstance();
   LanSettings lan;
   std::function<bool(wbq_net_property *)> readProperty;  // empty: the credit library's
-  uint16_t linkPort = 0;                                 // TCP and UDP; 0: the property's own port
+  int32_t linkPort = -1;  // TCP and UDP: -1 the property's own port, 0 any free one
 };
 
 class CNetworkSystem {
@@ -137,7 +137,7 @@ class CNetworkSystem {
   NetStateRunner<CNetworkSystem> runner_;
   CRecvDataManager *store_;
   std::function<bool(wbq_net_property *)> readProperty_;
-  uint16_t linkPort_;
+  uint16_t linkPort_ = 0;
   bool onlineEstablished_ = false, localEstablished_ = false;
   OnlineMatchingInfo online_;
   LocalMatchingInfo local_;

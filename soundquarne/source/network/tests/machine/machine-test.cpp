@@ -4,66 +4,23 @@
 // between finishing, failing and trying again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "MirtINTR.h"
-#include "board-sim-client.h"
-#include "device-mirtintr.h"
-#include "gameserver-process.h"
-#include "kzm-test-core.h"
+#include "gameserver-loopback.h"
 #include "kzm-thread.h"
 #include "machine/request-machine.h"
 #include "ovm-serv.h"
-#include "partner-trusted-certs.h"
-#include "partner-web-request.h"
 
 namespace {
 
-const char kModel[] = "KZM";
-const char kToken[] = "machine-token";
-const char kSecret[] = "machine-secret-0123456789";
-
-struct Loopback {
-  kzm_test::booted_core core{32u << 20};
-  std::string folder = testing::TempDir() + "network-machine";
-  std::unique_ptr<mirt_test::BoardSim> sim;
-  MirtINTRDevice device;
-  std::unique_ptr<kzm_gameserver::GameServerProcess> server;
-  bool linked = false;
-
-  Loopback() {
-    std::system(("mkdir -p " + folder).c_str());
-    sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
-    if (!device.Init() || device.StartLink() != 0) return;
-    int result = -1;
-    mirt_test::WaitFor([&] { return (result = device.PollLink()) != -1; });
-    linked = result == 0 && mirt_test::WaitFor([&] {
-               device.Update();
-               return IsConnectServer();
-             });
-    server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "", folder + "/log.jsonl");
-    TrustedCertSet_Add(server->Sha1(), server->Md5());
-    ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
-  }
-  // A fresh machine on the server's endpoint.
-  void Start() {
-    OvmServ::Init();
-    OvmServ::SetJrpcEndpoint(kModel, server->Url().c_str(), kToken, kSecret);
-  }
-  ~Loopback() {
-    OvmServ::Shutdown();
-    ReleaseInstance();
-  }
-};
+using Loopback = network_test::GameServerLoopback;
 
 Loopback *g_loop;
 
 class LoopbackEnvironment : public testing::Environment {
  public:
-  void SetUp() override { g_loop = new Loopback; }
+  void SetUp() override { g_loop = new Loopback("network-machine"); }
   void TearDown() override { delete g_loop; }
 };
 
@@ -92,11 +49,7 @@ class MachineTest : public testing::Test {
     g_loop->Start();
     first_ = g_loop->server->RequestLog().size();
   }
-  void Answers(const std::string &rows) {
-    std::string path = g_loop->folder + "/answers.xml";
-    std::ofstream(path) << "<answers>" << rows << "</answers>";
-    ASSERT_TRUE(g_loop->server->LoadAnswers(path));
-  }
+  void Answers(const std::string &rows) { ASSERT_TRUE(g_loop->Answers(rows)); }
   // Updates (each a frame) until the machine has nothing left to do.
   int RunToIdle() {
     int updates = 0;

@@ -1,8 +1,4 @@
-// The online entry through the game server's matching list: a cabinet
-// listed there is joined as guest, preferring one in the own subnet (its
-// own address, reached directly) over the first listed (its second
-// address, reached from outside); with nobody listed the cabinet hosts,
-// unless it only joins.
+// The online entry through the request machine's EntryStart and EntryEnd.
 #include <algorithm>
 
 #include "common/byte-order.h"
@@ -41,13 +37,17 @@ int32_t CMatchingSystem::OnlineEntryPoll() {
   if (request == kStateRunning) return kSearchPending;
   const MatchingAnswer *answer = OvmServ::GetEntryStartResult();
   if (request != kStateFinished || !answer) return kSearchFailed;
-  uint32_t listed = std::min<uint32_t>(answer->count, kOvmMatchingPeers);
+  return TakeEntryAnswer(*answer);
+}
+
+int32_t CMatchingSystem::TakeEntryAnswer(const MatchingAnswer &answer) {
+  uint32_t listed = std::min<uint32_t>(answer.count, kOvmMatchingPeers);
   if (state_ == kEntryJoinOnly && listed == 0) return kSearchNobody;
   if (state_ != kEntryHostOnly && listed > 0) {
-    const MatchingPeer *taken = &answer->peers[0];
+    const MatchingPeer *taken = &answer.peers[0];
     for (uint32_t i = 0; i < listed; ++i)
-      if (IsSameSubnet(GetBe32(answer->peers[i].lip))) {
-        taken = &answer->peers[i];
+      if (IsSameSubnet(GetBe32(answer.peers[i].lip))) {
+        taken = &answer.peers[i];
         break;
       }
     bool inSubnet = IsSameSubnet(GetBe32(taken->lip));
@@ -56,7 +56,7 @@ int32_t CMatchingSystem::OnlineEntryPoll() {
     sessionKey_ = GetBe32(taken->lip);
     return kSearchGuest;
   }
-  entryNumber_ = answer->entry_id;
+  entryNumber_ = answer.entry_id;
   sessionKey_ = GetNetEndpoint(1).address;
   return kSearchHost;
 }

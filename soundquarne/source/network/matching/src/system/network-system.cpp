@@ -19,13 +19,12 @@ CNetworkSystem::CNetworkSystem(const NetworkSetup &setup)
       udp_(std::make_unique<CP2PUdpSystem>(setup.transport, setup.store)),
       matching_(std::make_unique<CMatchingSystem>(setup.lan)),
       store_(setup.store),
-      readProperty_(setup.readProperty),
-      linkPort_(setup.linkPort) {
+      readProperty_(setup.readProperty) {
   if (!readProperty_) readProperty_ = [](wbq_net_property *property) { return wbq_net_property_get(property) == WBQ_OK; };
   tcp_->Init();
   udp_->Init();
   tcp_->SetPeerLostHandler([this](int32_t position) { OnPeerLost(position); });
-  if (linkPort_ == 0) linkPort_ = OwnEndpoint(1).port;
+  linkPort_ = setup.linkPort < 0 ? OwnEndpoint(1).port : (uint16_t)setup.linkPort;
   udp_->SetPort(linkPort_);
   Reset();
 }
