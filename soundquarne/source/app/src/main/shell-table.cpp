@@ -7,6 +7,7 @@
 #include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
+#include "scene-download.h"
 #include "scene-attract.h"
 #include "scene-movie.h"
 #include "total-result-scene.h"
@@ -37,7 +38,7 @@ constexpr CProcessTable StubRecord(int32_t id, const char *name) {
 
 const CProcessTable kShellTable[] = {
     {kBootSceneProcessId, kSceneList, CreateBootScene, "BOOT", kNoIds, kNoIds},
-    StubRecord(1, "ONLINEUPDATE"),
+    {1, kSceneList, CreatePackageDownLoadScene, "ONLINEUPDATE", kNoIds, kNoIds},
     {kMainFlowId, kFlowProcessList, CreateAppMainFlow, "MAIN_FLOW", kNoIds, kNoIds},
     {kTestModeFlowId, kFlowProcessList, CreateTestModeFlow, "TESTMODE_FLOW", kNoIds, kNoIds},
     {kTitleDemoFlowId, kFlowProcessList, CreateTitleDemoFlow, "TITLEDEMO_FLOW", kNoIds, kNoIds},
