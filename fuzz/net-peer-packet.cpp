@@ -9,39 +9,26 @@
 // the receive queues hold only what was taken.
 #include <arpa/inet.h>
 
-#include <memory>
-
 #include "fuzz-core-boot.h"
 #include "fuzz-support.h"
 #include "kzm-net.h"
 #include "net/net.h"
 #include "network-system.h"
-#include "switch-transport.h"
+#include "switch-cabinet.h"
 
 namespace {
 
 const uint32_t kHost = 0x7f000002u, kGuest = 0x7f000003u;
 
-struct Cabinet {
-  Cabinet(switch_net::Switch *net, uint32_t address, uint32_t other, uint16_t lanPort)
-      : address(address), transport(net, address) {
-    NetworkSetup setup;
-    setup.transport = &transport;
-    setup.store = &store;
-    setup.lan.bindAddress = htonl(address);
-    setup.lan.bindPort = lanPort;
-    setup.lan.targets.push_back(LanEndpoint{htonl(other), lanPort});
-    setup.readProperty = [address](wbq_net_property *property) {
-      *property = wbq_net_property{address, 0, 0xff000000u, 0, 0};
-      return true;
-    };
-    system = std::make_unique<CNetworkSystem>(setup);
-  }
-  uint32_t address;
-  switch_net::SwitchTransport transport;
-  CRecvDataManager store;
-  std::unique_ptr<CNetworkSystem> system;
-};
+using switch_net::Cabinet;
+
+LanSettings Shop(uint32_t own, uint32_t other, uint16_t port) {
+  LanSettings lan;
+  lan.bindAddress = htonl(own);
+  lan.bindPort = port;
+  lan.targets.push_back(LanEndpoint{htonl(other), port});
+  return lan;
+}
 
 uint16_t FreePort() {
   int32_t fd = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
@@ -67,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)booted;
   if (size < 1) return 0;
   switch_net::Switch net;
-  Cabinet host(&net, kHost, kGuest, lanPort), guest(&net, kGuest, kHost, lanPort);
+  Cabinet host(&net, kHost, Shop(kHost, kGuest, lanPort)), guest(&net, kGuest, Shop(kGuest, kHost, lanPort));
   MatchingPlayerEntry entry{};
   entry.bytes[0] = 1;
   host.system->StartLocalMatching(entry, 1, 45, false);

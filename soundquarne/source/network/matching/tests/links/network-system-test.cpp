@@ -7,7 +7,7 @@
 
 #include "lan-fixture.h"
 #include "network-system.h"
-#include "switch-transport.h"
+#include "switch-cabinet.h"
 
 namespace system_test {
 
@@ -15,24 +15,7 @@ using lan_test::LanTest;
 
 const int32_t kGroup = 3;
 
-struct Cabinet {
-  Cabinet(switch_net::Switch *net, int32_t host, LanSettings lan)
-      : address(0x7f000000u | (uint32_t)host), transport(net, address) {
-    NetworkSetup setup;
-    setup.transport = &transport;
-    setup.store = &store;
-    setup.lan = std::move(lan);
-    setup.readProperty = [this](wbq_net_property *property) {
-      *property = wbq_net_property{address, 0, 0xff000000u, 0, 0};
-      return true;
-    };
-    system = std::make_unique<CNetworkSystem>(setup);
-  }
-  uint32_t address;
-  switch_net::SwitchTransport transport;
-  CRecvDataManager store;
-  std::unique_ptr<CNetworkSystem> system;
-};
+using switch_net::Cabinet;
 
 class NetworkSystemTest : public LanTest {
  protected:
@@ -41,7 +24,7 @@ class NetworkSystemTest : public LanTest {
   // (first byte 1, its number at byte 1).
   void StartLocal(int32_t count, int32_t timeoutSeconds = 45) {
     for (int32_t i = 0; i < count; ++i) {
-      cabinets_.push_back(std::make_unique<Cabinet>(&net_, 2 + i, Settings(2 + i, count)));
+      cabinets_.push_back(std::make_unique<Cabinet>(&net_, 0x7f000002u + (uint32_t)i, Settings(2 + i, count)));
       cabinets_.back()->system->StartLocalMatching(Entry(i), kGroup, timeoutSeconds, i == 0);
     }
   }
@@ -122,7 +105,7 @@ TEST_F(NetworkSystemTest, AHostAloneAbortsOnceItsTimeOutHasPassed) {
 // The third cabinet's entry is not in use: the guests count two members.
 TEST_F(NetworkSystemTest, OnlyEntriesInUseCountAsMembersOnAGuest) {
   for (int32_t i = 0; i < 3; ++i) {
-    cabinets_.push_back(std::make_unique<Cabinet>(&net_, 2 + i, Settings(2 + i, 3)));
+    cabinets_.push_back(std::make_unique<Cabinet>(&net_, 0x7f000002u + (uint32_t)i, Settings(2 + i, 3)));
     System(i).StartLocalMatching(Entry(i, i == 2 ? 0 : 1), kGroup, 45, false);
   }
   for (int32_t frame = 0; frame < 2000 && System(0).GetLocalMatchingInfo().GetMemberCount() < 3; ++frame) Step();
