@@ -1,0 +1,72 @@
+#!/bin/bash
+# Cabinets as separate kzm-matchpeer processes on 127.0.0.2 up, each on
+# the credit library's shop network at its own address, searching one
+# group on one datagram port: two, then four close one group with one host
+# and hold the same records; a guest stopped by its process id is closed by
+# the host once its keep-alive of 5400 frames has run out.
+#   loopback-peers-test.sh MATCHPEER
+set -u
+matchpeer=$1
+work=$(mktemp -d)
+trap 'kill -CONT "${pids[@]}" 2>/dev/null; kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+port=$((40000 + RANDOM % 20000))
+fps=1200
+pids=()
+failed=0
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# start COUNT FIRST TIMEOUT [OPTIONS...]: cabinets 127.0.0.FIRST up.
+start() {
+  local count=$1 first=$2 timeout=$3
+  shift 3
+  pids=()
+  for ((i = first; i < first + count; ++i)); do
+    local peers=()
+    for ((j = first; j < first + count; ++j)); do ((j != i)) && peers+=(--peer "127.0.0.$j"); done
+    "$matchpeer" --local 5 --address "127.0.0.$i" "${peers[@]}" --lan-port "$port" --fps "$fps" \
+      --timeout "$timeout" "$@" >"out-$i.txt" 2>&1 &
+    pids+=($!)
+  done
+}
+
+# Every cabinet matched, once, with the same records of count members.
+check_group() {
+  local count=$1 first=$2 name=$3
+  local records=""
+  for ((i = first; i < first + count; ++i)); do
+    grep -q "^state 6$" "out-$i.txt" || fail "$name: 127.0.0.$i did not match: $(tr '\n' ' ' <"out-$i.txt")"
+    local mine
+    mine=$(grep "^record" "out-$i.txt")
+    [[ $(grep -c "^record" <<<"$mine") == "$count" ]] || fail "$name: 127.0.0.$i holds $(grep -c "^record" <<<"$mine") records"
+    [[ -z "$records" || "$mine" == "$records" ]] || fail "$name: 127.0.0.$i holds other records"
+    records=$mine
+  done
+}
+
+# Two close their group when the guest asks to.
+start 2 2 3 --close-after 300
+wait "${pids[@]}"
+check_group 2 2 "two"
+
+# Four close theirs without being asked.
+port=$((port + 1))
+start 4 2 3
+wait "${pids[@]}"
+check_group 4 2 "four"
+
+# The guest stops once matched; the host closes it after its keep-alive.
+port=$((port + 1))
+start 2 2 9 --close-after 300
+timeout 20 grep -q -m1 "^state 6$" <(tail -f out-3.txt) || fail "stop: the guest did not match"
+kill -STOP "${pids[1]}"
+wait "${pids[0]}"
+grep -q "^lost 1$" out-2.txt || fail "stop: the host kept the stopped guest: $(tr '\n' ' ' <out-2.txt)"
+kill -CONT "${pids[1]}"
+wait "${pids[1]}"
+
+exit $failed

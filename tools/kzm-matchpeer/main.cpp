@@ -1,0 +1,164 @@
+// kzm-matchpeer: one cabinet's network system alone over the platform core
+// and the credit library's shop network, paced at --fps frames a second.
+// It searches the shop (--local GROUP) from its own loopback address
+// (--address A.B.C.D, the credit library's own address) with the others'
+// addresses as its broadcast targets (--peer A.B.C.D, repeated) on one
+// datagram port (--lan-port), asks to close the group after --close-after
+// frames (as a player would), and prints:
+//   "state N" whenever its matching state changes,
+//   "record P HEX" for each position's entry (140 bytes) once matched,
+//   "lost P" when a member's link closes,
+//   "drops TOTAL" whenever its drop count rises.
+// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed.
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "kzm-net.h"
+#include "net/net.h"
+#include "network-system.h"
+#include "wbq-host.h"
+#include "wbq.h"
+
+namespace {
+
+void QuietLog(const void *, uint32_t, void *) {}
+
+struct Options {
+  int fps = 60;
+  int group = -1;
+  uint32_t address = 0;  // host order
+  std::vector<uint32_t> peers;
+  uint16_t lanPort = kLanPort;
+  int timeout = 30;
+  int64_t closeAfter = -1;
+};
+
+bool ParseAddress(const char *text, uint32_t *out) {
+  in_addr address;
+  if (inet_pton(AF_INET, text, &address) != 1) return false;
+  *out = ntohl(address.s_addr);
+  return true;
+}
+
+bool Parse(int argc, char **argv, Options *options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string name = argv[i];
+    const char *value = argv[i + 1];
+    uint32_t address = 0;
+    if (name == "--fps") options->fps = std::atoi(value);
+    else if (name == "--local") options->group = std::atoi(value);
+    else if (name == "--timeout") options->timeout = std::atoi(value);
+    else if (name == "--close-after") options->closeAfter = std::atoll(value);
+    else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
+    else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
+    else if (name == "--peer" && ParseAddress(value, &address)) options->peers.push_back(address);
+    else return false;
+  }
+  return options->fps > 0 && options->group >= 0 && options->address != 0 && argc % 2 == 1;
+}
+
+bool StartCreditLibrary(const Options &options) {
+  std::string folder = "matchpeer-" + std::to_string(options.address & 0xff);
+  std::filesystem::create_directories(folder);
+  wbq_host_config config = {};
+  config.folder = folder.c_str();
+  config.net_address[0] = options.address;
+  config.net_mask = 0xff000000u;
+  config.log = [](const char *) {};
+  if (wbq_host_configure(&config) != WBQ_OK || wbq_init(0) != WBQ_OK) return false;
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  return wbq_is_active();
+}
+
+void PrintRecords(const CBaseMatchingInfo &info) {
+  for (int32_t position = 0; position < kPeerPositions; ++position) {
+    if (!info.HasEntry(position)) continue;
+    std::printf("record %d ", position);
+    for (uint8_t byte : info.GetEntry(position).bytes) std::printf("%02x", byte);
+    std::printf("\n");
+  }
+}
+
+int Run(const Options &options) {
+  kzm_net_boot(nullptr);
+  if (!StartCreditLibrary(options)) {
+    std::fprintf(stderr, "kzm-matchpeer: the credit library does not start\n");
+    return 2;
+  }
+  NetworkSetup setup;
+  setup.linkPort = 0;
+  setup.lan.bindAddress = htonl(options.address);
+  setup.lan.bindPort = options.lanPort;
+  for (uint32_t peer : options.peers) setup.lan.targets.push_back(LanEndpoint{htonl(peer), options.lanPort});
+  CNetworkSystem system(setup);
+  std::vector<int32_t> lost;
+  MatchingPlayerEntry entry{};
+  entry.bytes[0] = 1;
+  std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "PEER-%u", options.address & 0xff);
+  system.StartLocalMatching(entry, options.group, options.timeout, false);
+  int32_t state = -1, drops = 0;
+  bool printed = false;
+  std::vector<bool> present(kPeerPositions, false);
+  auto frame = std::chrono::microseconds(1000000 / options.fps);
+  auto next = std::chrono::steady_clock::now();
+  int64_t frames = (int64_t)options.timeout * options.fps;
+  for (int64_t f = 0; f < frames; ++f) {
+    system.Update();
+    if (f == options.closeAfter) system.RequestMatchingExit();
+    const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
+    if (info.GetMatchState() != state) {
+      state = info.GetMatchState();
+      std::printf("state %d\n", state);
+      if (state == kMatchMatched && !printed) {
+        PrintRecords(info);
+        printed = true;
+        for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
+      }
+    }
+    for (int32_t p = 0; printed && p < kPeerPositions; ++p)
+      if (present[p] && !info.HasEntry(p)) {
+        present[p] = false;
+        std::printf("lost %d\n", p);
+      }
+    int32_t total = system.Tcp().Drops().Total() + system.Udp().Drops().Total() +
+                    system.Matching().Comm().Drops().Total();
+    if (total > drops) std::printf("drops %d\n", drops = total);
+    std::fflush(stdout);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+  wbq_term();
+  kzm_net_shutdown();
+  return printed ? 0 : state == kMatchFailed ? 2 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Options options;
+  if (!Parse(argc, argv, &options)) {
+    std::fprintf(stderr,
+                 "usage: kzm-matchpeer --local GROUP --address A.B.C.D [--peer A.B.C.D]... [--lan-port PORT]\n"
+                 "                     [--fps N] [--timeout SECONDS] [--close-after FRAMES]\n");
+    return 64;
+  }
+  // The core's threads may outlive the exit handlers: its memory is never
+  // given back.
+  const size_t bytes = 32u << 20;
+  char *memory = new char[bytes + 16];
+  char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
+  kzm_boot_mini(nullptr, block, (int32_t)bytes, nullptr, QuietLog, nullptr);
+  int result = Run(options);
+  kzm_shutdown();
+  return result;
+}
