@@ -8,8 +8,16 @@
 //   "state N" whenever its matching state changes,
 //   "record P HEX" for each position's entry (140 bytes) once matched,
 //   "lost P" when a member's link closes,
-//   "drops TOTAL" whenever its drop count rises.
+//   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
+//   and packets it dropped (by reason) rise.
+// --link-port fixes the port of its peer links (any free one otherwise).
 // After --timeout seconds it ends: 0 matched, 1 alone, 2 failed.
+//
+// With --spoof A.B.C.D it is no cabinet but a stranger on the shop
+// network: every frame it sends, from its own address, a shop datagram
+// with a bad checksum and one of another product to the datagram port of
+// A.B.C.D, and to its --link-port a peer packet with another session key
+// and one with the right key (A.B.C.D's address) claiming position 1.
 #include <arpa/inet.h>
 
 #include <chrono>
@@ -40,6 +48,8 @@ struct Options {
   uint16_t lanPort = kLanPort;
   int timeout = 30;
   int64_t closeAfter = -1;
+  int32_t linkPort = 0;
+  uint32_t spoofed = 0;  // host order; 0: a cabinet
 };
 
 bool ParseAddress(const char *text, uint32_t *out) {
@@ -58,12 +68,14 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--local") options->group = std::atoi(value);
     else if (name == "--timeout") options->timeout = std::atoi(value);
     else if (name == "--close-after") options->closeAfter = std::atoll(value);
+    else if (name == "--link-port") options->linkPort = std::atoi(value);
+    else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
     else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
     else if (name == "--peer" && ParseAddress(value, &address)) options->peers.push_back(address);
     else return false;
   }
-  return options->fps > 0 && options->group >= 0 && options->address != 0 && argc % 2 == 1;
+  return options->fps > 0 && (options->group >= 0 || options->spoofed) && options->address != 0 && argc % 2 == 1;
 }
 
 bool StartCreditLibrary(const Options &options) {
@@ -89,14 +101,69 @@ void PrintRecords(const CBaseMatchingInfo &info) {
   }
 }
 
+// The drops of the shop datagrams and both peer links, by reason.
+std::string DropLine(CNetworkSystem &system) {
+  std::string line = "drops";
+  for (int32_t reason = 0; reason < kDropReasons; ++reason) {
+    DropReason r = (DropReason)reason;
+    int32_t count = system.Tcp().Drops().Get(r) + system.Udp().Drops().Get(r) +
+                    system.Matching().Comm().Drops().Get(r);
+    line += " " + std::to_string(count);
+  }
+  return line;
+}
+
+template <typename Step>
+void Paced(const Options &options, Step step) {
+  auto frame = std::chrono::microseconds(1000000 / options.fps);
+  auto next = std::chrono::steady_clock::now();
+  int64_t frames = (int64_t)options.timeout * options.fps;
+  for (int64_t f = 0; f < frames; ++f) {
+    step(f);
+    std::fflush(stdout);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+int Spoof(const Options &options) {
+  int32_t fd = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
+  if (fd <= 0 || kzm_net_bind(fd, htonl(options.address), 0) != 0) return 2;
+  uint8_t lan[kLanPacketMax];
+  int32_t lanSize = AmPacket::Build(lan, "JRM", 1, "\0\0\5\0\1", 5);
+  uint8_t badCrc[kLanPacketMax];
+  std::memcpy(badCrc, lan, (size_t)lanSize);
+  badCrc[7] ^= 1;
+  uint8_t otherProduct[kLanPacketMax];
+  AmPacket::Build(otherProduct, "XYZ", 1, "\0\0\5\0\1", 5);
+  uint8_t item[36] = {};
+  uint8_t wrongKey[kPeerUdpBuffer], claimed[kPeerUdpBuffer];
+  int32_t peerSize = BuildPeerPacket(wrongKey, PeerHeader{12345, 16, 1, kToAll}, item);
+  BuildPeerPacket(claimed, PeerHeader{options.spoofed, 16, 1, kToAll}, item);
+  uint32_t target = htonl(options.spoofed);
+  Paced(options, [&](int64_t) {
+    kzm_net_sendto(fd, badCrc, (uint32_t)lanSize, target, options.lanPort);
+    kzm_net_sendto(fd, otherProduct, (uint32_t)lanSize, target, options.lanPort);
+    kzm_net_sendto(fd, wrongKey, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+    kzm_net_sendto(fd, claimed, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+  });
+  kzm_net_close(fd);
+  return 0;
+}
+
 int Run(const Options &options) {
   kzm_net_boot(nullptr);
+  if (options.spoofed) {
+    int result = Spoof(options);
+    kzm_net_shutdown();
+    return result;
+  }
   if (!StartCreditLibrary(options)) {
     std::fprintf(stderr, "kzm-matchpeer: the credit library does not start\n");
     return 2;
   }
   NetworkSetup setup;
-  setup.linkPort = 0;
+  setup.linkPort = options.linkPort;
   setup.lan.bindAddress = htonl(options.address);
   setup.lan.bindPort = options.lanPort;
   for (uint32_t peer : options.peers) setup.lan.targets.push_back(LanEndpoint{htonl(peer), options.lanPort});
@@ -106,13 +173,11 @@ int Run(const Options &options) {
   entry.bytes[0] = 1;
   std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "PEER-%u", options.address & 0xff);
   system.StartLocalMatching(entry, options.group, options.timeout, false);
-  int32_t state = -1, drops = 0;
+  int32_t state = -1;
   bool printed = false;
   std::vector<bool> present(kPeerPositions, false);
-  auto frame = std::chrono::microseconds(1000000 / options.fps);
-  auto next = std::chrono::steady_clock::now();
-  int64_t frames = (int64_t)options.timeout * options.fps;
-  for (int64_t f = 0; f < frames; ++f) {
+  std::string drops = DropLine(system);
+  Paced(options, [&](int64_t f) {
     system.Update();
     if (f == options.closeAfter) system.RequestMatchingExit();
     const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
@@ -130,13 +195,8 @@ int Run(const Options &options) {
         present[p] = false;
         std::printf("lost %d\n", p);
       }
-    int32_t total = system.Tcp().Drops().Total() + system.Udp().Drops().Total() +
-                    system.Matching().Comm().Drops().Total();
-    if (total > drops) std::printf("drops %d\n", drops = total);
-    std::fflush(stdout);
-    next += frame;
-    std::this_thread::sleep_until(next);
-  }
+    if (DropLine(system) != drops) std::printf("%s\n", (drops = DropLine(system)).c_str());
+  });
   wbq_term();
   kzm_net_shutdown();
   return printed ? 0 : state == kMatchFailed ? 2 : 1;
@@ -148,8 +208,9 @@ int main(int argc, char **argv) {
   Options options;
   if (!Parse(argc, argv, &options)) {
     std::fprintf(stderr,
-                 "usage: kzm-matchpeer --local GROUP --address A.B.C.D [--peer A.B.C.D]... [--lan-port PORT]\n"
-                 "                     [--fps N] [--timeout SECONDS] [--close-after FRAMES]\n");
+                 "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
+                 "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
+                 "                     [--close-after FRAMES]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never

@@ -31,7 +31,7 @@ enum {
 };
 // What an online entry asks for.
 enum { kEntryAny = 0, kEntryHostOnly = 1, kEntryJoinOnly = 2 };
-enum { kDefaultPeerPort = 5700 };
+constexpr uint16_t kDefaultPeerPort = 5700;
 
 // An address and port in host order, as the shop network's calls take them.
 struct NetEndpoint {

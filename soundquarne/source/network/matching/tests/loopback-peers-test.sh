@@ -2,8 +2,11 @@
 # Cabinets as separate kzm-matchpeer processes on 127.0.0.2 up, each on
 # the credit library's shop network at its own address, searching one
 # group on one datagram port: two, then four close one group with one host
-# and hold the same records; a guest stopped by its process id is closed by
-# the host once its keep-alive of 5400 frames has run out.
+# and hold the same records, also while a fifth process floods the host
+# with datagrams of a bad checksum, another product, another session key
+# and a member's position claimed from its own address, which the host
+# drops and counts; a guest stopped by its process id is closed by the
+# host once its keep-alive of 5400 frames has run out.
 #   loopback-peers-test.sh MATCHPEER
 set -u
 matchpeer=$1
@@ -20,7 +23,9 @@ fail() {
   failed=1
 }
 
-# start COUNT FIRST TIMEOUT [OPTIONS...]: cabinets 127.0.0.FIRST up.
+# start COUNT FIRST TIMEOUT [OPTIONS...]: cabinets 127.0.0.FIRST up, the
+# first also with the options of the array host_options.
+host_options=()
 start() {
   local count=$1 first=$2 timeout=$3
   shift 3
@@ -28,8 +33,10 @@ start() {
   for ((i = first; i < first + count; ++i)); do
     local peers=()
     for ((j = first; j < first + count; ++j)); do ((j != i)) && peers+=(--peer "127.0.0.$j"); done
+    local own=()
+    ((i == first)) && own=("${host_options[@]}")
     "$matchpeer" --local 5 --address "127.0.0.$i" "${peers[@]}" --lan-port "$port" --fps "$fps" \
-      --timeout "$timeout" "$@" >"out-$i.txt" 2>&1 &
+      --timeout "$timeout" "${own[@]}" "$@" >"out-$i.txt" 2>&1 &
     pids+=($!)
   done
 }
@@ -58,6 +65,22 @@ port=$((port + 1))
 start 4 2 3
 wait "${pids[@]}"
 check_group 4 2 "four"
+
+# Four again, with a stranger flooding the host's datagram port and the
+# port of its peer links.
+port=$((port + 1))
+link=$((port + 500))
+host_options=(--link-port "$link")
+start 4 2 3
+host_options=()
+"$matchpeer" --spoof 127.0.0.2 --address 127.0.0.9 --lan-port "$port" --link-port "$link" --fps "$fps" \
+  --timeout 3 >out-9.txt 2>&1 &
+pids+=($!)
+wait "${pids[@]}"
+check_group 4 2 "four with a stranger"
+read -r _ key length checksum product sender size < <(grep "^drops" out-2.txt | tail -1)
+((${checksum:-0} > 0 && ${product:-0} > 0 && ${key:-0} > 0 && ${sender:-0} > 0)) ||
+  fail "stranger: the host's drops by reason: ${key:-none} ${length:-} ${checksum:-} ${product:-} ${sender:-} ${size:-}"
 
 # The guest stops once matched; the host closes it after its keep-alive.
 port=$((port + 1))

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/byte-order.h"
+
 namespace {
 const int32_t kDatagramsPerFrame = 128;
 }
@@ -81,6 +83,11 @@ void CP2PUdpSystem::Update() {
 }
 
 void CP2PUdpSystem::ReceiveDatagram(const uint8_t *packet, int32_t size, NetEndpoint from) {
+  // Another session's datagrams are told apart before their senders.
+  if (size >= kPeerHeaderBytes && GetLe64(packet) != Key()) {
+    drops_.Count(kDropKey);
+    return;
+  }
   PeerHeader header;
   // The sender the datagram's endpoint vouches for: on the host the
   // member whose endpoint it is, on a guest the host, who relays others.
