@@ -4,6 +4,7 @@
 // group or accepts more; a guest links, learns its position, sends its
 // record and waits for the records and the host's decision.
 #include "common/byte-order.h"
+#include "gamehelper-cabinet.h"
 #include "network-system.h"
 
 namespace {
@@ -200,7 +201,7 @@ void CNetworkSystem::GuestWaitGroup() {
     progress_.exitRequested = false;
     SendPosition(kPeerCloseRequest, active_->GetOwnSlot(), kToHost);
   }
-  if (runner_.FramesInStep() > kGroupWaitFrames) Abort();
+  if (!IsEventOperationMode() && runner_.FramesInStep() > kGroupWaitFrames) Abort();
 }
 
 void CNetworkSystem::Finish(int32_t members) {
