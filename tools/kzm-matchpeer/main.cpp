@@ -3,8 +3,8 @@
 // It searches the shop (--local GROUP) from its own loopback address
 // (--address A.B.C.D, the credit library's own address) with the others'
 // addresses as its broadcast targets (--peer A.B.C.D, repeated) on one
-// datagram port (--lan-port), asks to close the group after --close-after
-// frames (as a player would), and prints:
+// datagram port (--lan-port), asks to close the group --close-after frames
+// after it first had another member (as a player would), and prints:
 //   "state N" whenever its matching state changes,
 //   "record P HEX" for each position's entry (140 bytes) once matched,
 //   "lost P" when a member's link closes,
@@ -17,7 +17,8 @@
 // network: every frame it sends, from its own address, a shop datagram
 // with a bad checksum and one of another product to the datagram port of
 // A.B.C.D, and to its --link-port a peer packet with another session key
-// and one with the right key (A.B.C.D's address) claiming position 1.
+// and, claiming position 1, one with each key the group may have (the
+// address of A.B.C.D or of a --peer, whichever became host).
 #include <arpa/inet.h>
 
 #include <chrono>
@@ -137,15 +138,22 @@ int Spoof(const Options &options) {
   uint8_t otherProduct[kLanPacketMax];
   AmPacket::Build(otherProduct, "XYZ", 1, "\0\0\5\0\1", 5);
   uint8_t item[36] = {};
-  uint8_t wrongKey[kPeerUdpBuffer], claimed[kPeerUdpBuffer];
+  uint8_t wrongKey[kPeerUdpBuffer];
   int32_t peerSize = BuildPeerPacket(wrongKey, PeerHeader{12345, 16, 1, kToAll}, item);
-  BuildPeerPacket(claimed, PeerHeader{options.spoofed, 16, 1, kToAll}, item);
+  std::vector<uint32_t> keys = options.peers;
+  keys.push_back(options.spoofed);
+  std::vector<std::vector<uint8_t>> claimed;
+  for (uint32_t key : keys) {
+    claimed.emplace_back(kPeerUdpBuffer);
+    BuildPeerPacket(claimed.back().data(), PeerHeader{key, 16, 1, kToAll}, item);
+  }
   uint32_t target = htonl(options.spoofed);
   Paced(options, [&](int64_t) {
     kzm_net_sendto(fd, badCrc, (uint32_t)lanSize, target, options.lanPort);
     kzm_net_sendto(fd, otherProduct, (uint32_t)lanSize, target, options.lanPort);
     kzm_net_sendto(fd, wrongKey, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
-    kzm_net_sendto(fd, claimed, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+    for (const std::vector<uint8_t> &packet : claimed)
+      kzm_net_sendto(fd, packet.data(), (uint32_t)peerSize, target, (uint16_t)options.linkPort);
   });
   kzm_net_close(fd);
   return 0;
@@ -177,9 +185,11 @@ int Run(const Options &options) {
   bool printed = false;
   std::vector<bool> present(kPeerPositions, false);
   std::string drops = DropLine(system);
+  int64_t joined = -1;  // the frame another member was first there
   Paced(options, [&](int64_t f) {
     system.Update();
-    if (f == options.closeAfter) system.RequestMatchingExit();
+    if (joined < 0 && system.GetLocalMatchingInfo().GetMemberCount() > 1) joined = f;
+    if (joined >= 0 && f - joined == options.closeAfter) system.RequestMatchingExit();
     const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
     if (info.GetMatchState() != state) {
       state = info.GetMatchState();

@@ -20,6 +20,7 @@
 
 #include "lan-comm.h"
 #include "ovm-serv-records.h"
+#include "wbq.h"
 
 // Outcomes of the discovery polls.
 enum {
@@ -44,6 +45,9 @@ struct NetEndpoint {
 NetEndpoint GetNetEndpoint(int32_t kind);
 // The address is in the own subnet; false when the property cannot be read.
 bool IsSameSubnet(uint32_t address);
+// The same of a property read before; null for one that could not be read.
+NetEndpoint NetEndpointOf(const wbq_net_property *property, int32_t kind);
+bool InSubnetOf(const wbq_net_property *property, uint32_t address);
 
 class CMatchingSystem {
  public:

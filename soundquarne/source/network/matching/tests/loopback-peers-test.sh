@@ -2,10 +2,10 @@
 # Cabinets as separate kzm-matchpeer processes on 127.0.0.2 up, each on
 # the credit library's shop network at its own address, searching one
 # group on one datagram port: two, then four close one group with one host
-# and hold the same records, also while a fifth process floods the host
+# and hold the same records, also while a fifth process floods one of them
 # with datagrams of a bad checksum, another product, another session key
-# and a member's position claimed from its own address, which the host
-# drops and counts; a guest stopped by its process id is closed by the
+# and a member's position claimed from its own address, which it drops and
+# counts; a guest stopped by its process id is closed by the
 # host once its keep-alive of 5400 frames has run out.
 #   loopback-peers-test.sh MATCHPEER
 set -u
@@ -56,7 +56,7 @@ check_group() {
 }
 
 # Two close their group when the guest asks to.
-start 2 2 3 --close-after 300
+start 2 2 3 --close-after 60
 wait "${pids[@]}"
 check_group 2 2 "two"
 
@@ -66,25 +66,26 @@ start 4 2 3
 wait "${pids[@]}"
 check_group 4 2 "four"
 
-# Four again, with a stranger flooding the host's datagram port and the
-# port of its peer links.
+# Four again, with a stranger flooding the datagram port and the port of
+# the peer links of 127.0.0.2 (host or guest, as the start-up's order
+# decided).
 port=$((port + 1))
 link=$((port + 500))
 host_options=(--link-port "$link")
-start 4 2 3
+start 4 2 5
 host_options=()
-"$matchpeer" --spoof 127.0.0.2 --address 127.0.0.9 --lan-port "$port" --link-port "$link" --fps "$fps" \
-  --timeout 3 >out-9.txt 2>&1 &
+"$matchpeer" --spoof 127.0.0.2 --address 127.0.0.9 --peer 127.0.0.3 --peer 127.0.0.4 --peer 127.0.0.5 \
+  --lan-port "$port" --link-port "$link" --fps "$fps" --timeout 5 >out-9.txt 2>&1 &
 pids+=($!)
 wait "${pids[@]}"
 check_group 4 2 "four with a stranger"
 read -r _ key length checksum product sender size < <(grep "^drops" out-2.txt | tail -1)
 ((${checksum:-0} > 0 && ${product:-0} > 0 && ${key:-0} > 0 && ${sender:-0} > 0)) ||
-  fail "stranger: the host's drops by reason: ${key:-none} ${length:-} ${checksum:-} ${product:-} ${sender:-} ${size:-}"
+  fail "stranger: the drops by reason: ${key:-none} ${length:-} ${checksum:-} ${product:-} ${sender:-} ${size:-}"
 
 # The guest stops once matched; the host closes it after its keep-alive.
 port=$((port + 1))
-start 2 2 9 --close-after 300
+start 2 2 9 --close-after 60
 timeout 20 grep -q -m1 "^state 6$" <(tail -f out-3.txt) || fail "stop: the guest did not match"
 kill -STOP "${pids[1]}"
 wait "${pids[0]}"

@@ -9,22 +9,28 @@ bool ReadProperty(wbq_net_property *property) { return wbq_net_property_get(prop
 
 }  // namespace
 
-NetEndpoint GetNetEndpoint(int32_t kind) {
-  wbq_net_property property = {};
-  bool known = ReadProperty(&property);
+NetEndpoint NetEndpointOf(const wbq_net_property *property, int32_t kind) {
   NetEndpoint endpoint;
-  if (kind == 0 && known) {
-    endpoint.address = property.gateway;
-    endpoint.port = property.gateway_port;
+  if (kind == 0 && property) {
+    endpoint.address = property->gateway;
+    endpoint.port = property->gateway_port;
   } else if (kind == 1) {
-    endpoint.address = known ? property.address : 0;
-    endpoint.port = known && property.port != 0 ? property.port : kDefaultPeerPort;
+    endpoint.address = property ? property->address : 0;
+    endpoint.port = property && property->port != 0 ? property->port : kDefaultPeerPort;
   }
   return endpoint;
 }
 
+bool InSubnetOf(const wbq_net_property *property, uint32_t address) {
+  return property && ((address ^ property->address) & property->mask) == 0;
+}
+
+NetEndpoint GetNetEndpoint(int32_t kind) {
+  wbq_net_property property = {};
+  return NetEndpointOf(ReadProperty(&property) ? &property : nullptr, kind);
+}
+
 bool IsSameSubnet(uint32_t address) {
   wbq_net_property property = {};
-  if (!ReadProperty(&property)) return false;
-  return ((address ^ property.address) & property.mask) == 0;
+  return InSubnetOf(ReadProperty(&property) ? &property : nullptr, address);
 }

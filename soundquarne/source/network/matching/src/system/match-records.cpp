@@ -22,16 +22,15 @@ NetEndpoint GetEndpoint(const uint8_t *in) { return NetEndpoint{GetLe32(in), Get
 
 NetEndpoint CNetworkSystem::OwnEndpoint(int32_t kind) const {
   wbq_net_property property = {};
-  bool known = readProperty_(&property);
-  if (kind == 0) return known ? NetEndpoint{property.gateway, property.gateway_port} : NetEndpoint();
-  NetEndpoint own{known ? property.address : 0, known && property.port ? property.port : (uint16_t)kDefaultPeerPort};
-  if (udp_ && udp_->GetBoundPort()) own.port = udp_->GetBoundPort();
-  return own;
+  NetEndpoint endpoint = NetEndpointOf(readProperty_(&property) ? &property : nullptr, kind);
+  // The own endpoint is where the peer links' datagrams reach this cabinet.
+  if (kind == 1 && udp_ && udp_->GetBoundPort()) endpoint.port = udp_->GetBoundPort();
+  return endpoint;
 }
 
 bool CNetworkSystem::InOwnSubnet(uint32_t address) const {
   wbq_net_property property = {};
-  return readProperty_(&property) && ((address ^ property.address) & property.mask) == 0;
+  return InSubnetOf(readProperty_(&property) ? &property : nullptr, address);
 }
 
 void CNetworkSystem::BuildRecord(int32_t position, bool own, uint8_t out[kPeerRecordBytes]) const {

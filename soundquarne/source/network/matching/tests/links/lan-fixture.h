@@ -1,7 +1,8 @@
 // Cabinets of one shop inside one test program: the core booted with its
 // network once, each cabinet on a loopback address of its own
-// (127.0.0.2 up) and all on one port picked free for the program, each
-// naming the others as its broadcast targets.
+// (127.0.0.2 up) and all on one port picked free for the program (and held
+// on 127.0.0.1 meanwhile, so that no other program picks it), each naming
+// the others as its broadcast targets.
 #ifndef NETWORK_MATCHING_LAN_FIXTURE_H
 #define NETWORK_MATCHING_LAN_FIXTURE_H
 
@@ -28,19 +29,18 @@ class LanTest : public ::testing::Test {
     port_ = PickPort();
   }
   static void TearDownTestSuite() {
+    kzm_net_close(probe_);
     kzm_net_shutdown();
     delete core_;
     core_ = nullptr;
   }
 
-  // A port free on the first cabinet's address; the others bind it too.
   static uint16_t PickPort() {
-    int32_t fd = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
+    probe_ = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
     uint32_t address = 0;
     uint16_t port = 0;
-    EXPECT_EQ(kzm_net_bind(fd, Loopback(2), 0), 0);
-    EXPECT_EQ(kzm_net_sockname(fd, &address, &port), 0);
-    kzm_net_close(fd);
+    EXPECT_EQ(kzm_net_bind(probe_, Loopback(1), 0), 0);
+    EXPECT_EQ(kzm_net_sockname(probe_, &address, &port), 0);
     return port;
   }
 
@@ -58,10 +58,12 @@ class LanTest : public ::testing::Test {
 
   static kzm_test::booted_core *core_;
   static uint16_t port_;
+  static int32_t probe_;
 };
 
 inline kzm_test::booted_core *LanTest::core_ = nullptr;
 inline uint16_t LanTest::port_ = 0;
+inline int32_t LanTest::probe_ = 0;
 
 }  // namespace lan_test
 
