@@ -119,6 +119,7 @@ class CNetworkSystem {
   void BeginLink();
   void Finish(int32_t members);
   void Abort();
+  void EndMatching(CBaseMatchingInfo *info);
   void OnPeerLost(int32_t row);
   void Begin(int32_t mode, CBaseMatchingInfo *info, const MatchingPlayerEntry &entry, int32_t timeoutSeconds);
   void Idle() { runner_.Change(&CNetworkSystem::StateIdle); }

@@ -116,30 +116,26 @@ void CNetworkSystem::StartOnlineMatching(const MatchingPlayerEntry &entry, int32
 }
 
 void CNetworkSystem::StopOnlineMatching() {
-  mode_ = kModeNone;
   onlineEstablished_ = false;
   syncDone_ = true;
-  progress_ = Progress();
-  active_ = nullptr;
   ownEntryFlag_ = false;
   entryParameter_ = -1;
-  online_.SetMatchState(kMatchIdle);
-  for (int32_t p = 0; p < kPeerPositions; ++p) online_.SetHasEntry(p, false);
-  matching_->MatchingEndSearch();
-  g_modeIndex = kModeNone;
-  tcp_->Reset();
-  udp_->Close();
-  store_->ClearAll();
-  Idle();
+  EndMatching(&online_);
 }
 
 void CNetworkSystem::StopLocalMatching() {
-  mode_ = kModeNone;
   localEstablished_ = false;
+  EndMatching(&local_);
+}
+
+// What both stops share: no mode, no links, no search, nothing received.
+void CNetworkSystem::EndMatching(CBaseMatchingInfo *info) {
+  mode_ = kModeNone;
+  g_modeIndex = kModeNone;
   progress_ = Progress();
   active_ = nullptr;
-  local_.SetMatchState(kMatchIdle);
-  for (int32_t p = 0; p < kPeerPositions; ++p) local_.SetHasEntry(p, false);
+  info->SetMatchState(kMatchIdle);
+  for (int32_t p = 0; p < kPeerPositions; ++p) info->SetHasEntry(p, false);
   tcp_->Reset();
   udp_->Close();
   matching_->MatchingEndSearch();
