@@ -30,6 +30,9 @@ const char *GetPlayerCodeText();
 const char *GetPlayerCardId();
 // The shop name of the cabinet's network settings.
 const char *GetShopName();
+// The in-store matching group of the cabinet's network settings; 0 without
+// them.
+int32_t GetMatchingGroupNumber();
 
 // ---- Current values ----
 int32_t GetPlayerSkillLevel();

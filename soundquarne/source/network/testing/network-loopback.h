@@ -7,6 +7,7 @@
 #ifndef NETWORK_TESTING_NETWORK_LOOPBACK_H
 #define NETWORK_TESTING_NETWORK_LOOPBACK_H
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,13 @@ struct LoopbackGameServer {
   }
   LoopbackGameServer(const LoopbackGameServer &) = delete;
   LoopbackGameServer &operator=(const LoopbackGameServer &) = delete;
+
+  // The server's answer table: the rows given.
+  bool Answers(const std::string &rows) {
+    std::string path = folder.file("answers.xml");
+    std::ofstream(path) << "<answers>" << rows << "</answers>";
+    return server->LoadAnswers(path);
+  }
 
   // A fresh machine on the server's endpoint.
   void StartMachine() {

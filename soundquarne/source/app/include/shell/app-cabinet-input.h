@@ -21,9 +21,10 @@ std::string MakeBoardKeyMap(const GameConfig *config);
 
 // The credit library's host set-up: its state in the host folder
 // kCreditStateFolder (made by the start-up, under the working directory),
-// its notes in the log. False after a logged reason.
+// its notes in the log, its update service as the configuration sets it.
+// False after a logged reason.
 constexpr const char *kCreditStateFolder = "credit";
-bool ConfigureCreditLibrary();
+bool ConfigureCreditLibrary(const GameConfig *config);
 
 // Configures the layer; script_path empty: the SDL back end, its keyboard
 // the window's (GetWindowKeyboard). False after a logged reason.

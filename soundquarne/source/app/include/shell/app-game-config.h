@@ -83,6 +83,14 @@ struct GameConfig {
   // one (positions 1 up, this cabinet hosting at 0), as "PORT,PORT"; test
   // support of the matching stand-in, none by default.
   std::vector<uint16_t> matching_peers;
+  // "credit/update": the credit library's online-update service as a test
+  // sets it (test support): "state" (3 while the service runs), "pending"
+  // (non-zero while an update is downloaded), and the download's
+  // "update_state" and "percent"; 0 by default (no service).
+  struct CreditUpdate {
+    int32_t state = 0, pending = 0, update_state = 0, percent = 0;
+  };
+  CreditUpdate credit_update;
   // "font_aliases": rows of "name" (the face the game asks for) and
   // "family" (an installed family); none keeps the built-in table.
   struct FontAliasRow {

@@ -260,7 +260,7 @@ bool CApp::Init(const CProcessTable *table) {
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
-  if (!ConfigureCreditLibrary()) return false;
+  if (!ConfigureCreditLibrary(config_)) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.

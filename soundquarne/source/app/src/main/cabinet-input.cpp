@@ -85,10 +85,14 @@ bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_p
   return true;
 }
 
-bool ConfigureCreditLibrary() {
+bool ConfigureCreditLibrary(const GameConfig *config) {
   wbq_host_config host = {};
   host.folder = kCreditStateFolder;
   host.log = LogCreditLibrary;
+  host.ov3_state = config->credit_update.state;
+  host.update_pending = config->credit_update.pending;
+  host.update_state = config->credit_update.update_state;
+  host.update_percent = (float)config->credit_update.percent;
   if (int rc = wbq_host_configure(&host)) {
     log_warning("App", "the credit library does not take its configuration (%d)", rc);
     return false;

@@ -185,6 +185,10 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadInt(prop, "/config/device/boot_pass_ms", PROP_TYPE_U32, &config->boot_pass_ms);
   ReadInt(prop, "/config/watchdog/check_ms", PROP_TYPE_U32, &config->watchdog_check_ms);
   ReadInt(prop, "/config/watchdog/timeout_ms", PROP_TYPE_U32, &config->watchdog_timeout_ms);
+  ReadInt(prop, "/config/credit/update/state", PROP_TYPE_S32, &config->credit_update.state);
+  ReadInt(prop, "/config/credit/update/pending", PROP_TYPE_S32, &config->credit_update.pending);
+  ReadInt(prop, "/config/credit/update/update_state", PROP_TYPE_S32, &config->credit_update.update_state);
+  ReadInt(prop, "/config/credit/update/percent", PROP_TYPE_S32, &config->credit_update.percent);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
   ReadText(prop, "/config/card_id_key", &config->card_id_key);
   ReadText(prop, "/config/camera/capture", &config->camera_capture);

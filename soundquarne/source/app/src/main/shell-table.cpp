@@ -8,6 +8,7 @@
 #include "game-over-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
+#include "scene-download.h"
 #include "scene-attract.h"
 #include "scene-movie.h"
 #include "total-result-scene.h"
@@ -38,7 +39,7 @@ constexpr CProcessTable StubRecord(int32_t id, const char *name) {
 
 const CProcessTable kShellTable[] = {
     {kBootSceneProcessId, kSceneList, CreateBootScene, "BOOT", kNoIds, kNoIds},
-    StubRecord(1, "ONLINEUPDATE"),
+    {1, kSceneList, CreatePackageDownLoadScene, "ONLINEUPDATE", kNoIds, kNoIds},
     {kMainFlowId, kFlowProcessList, CreateAppMainFlow, "MAIN_FLOW", kNoIds, kNoIds},
     {kTestModeFlowId, kFlowProcessList, CreateTestModeFlow, "TESTMODE_FLOW", kNoIds, kNoIds},
     {kTitleDemoFlowId, kFlowProcessList, CreateTitleDemoFlow, "TITLEDEMO_FLOW", kNoIds, kNoIds},

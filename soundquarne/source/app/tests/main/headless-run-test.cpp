@@ -23,6 +23,7 @@
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
 #include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "ui-taboo.h"
 
@@ -132,17 +133,8 @@ TEST_F(HeadlessRunTest, DevicesAskTheGameHelpersOnceTheShellStarted) {
 // made before the engine had its device, every print font was left empty
 // and no scene's print reached the screen.
 TEST_F(HeadlessRunTest, TheSystemPrintHasItsGlyphsOnceTheShellStarted) {
-  for (const char *folder : {"data", "data/graphics", "data/graphics/font", "prop", "g_drive"})
-    std::filesystem::create_directory(folder);
-  std::ifstream list(UI_FONT_FILES);
-  for (std::string name, source; list >> name;) {
-    if (name[0] == '#') {
-      std::getline(list, name);
-      continue;
-    }
-    list >> source;
-    std::filesystem::create_symlink(source, "data/graphics/font/" + name);
-  }
+  for (const char *folder : {"data", "data/graphics", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  app_test::LinkPrintFonts();
   std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));

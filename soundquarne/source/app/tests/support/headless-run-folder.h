@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app-game-config.h"
 #include "support/headless-game-config.h"
@@ -21,6 +22,23 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   config->boot_pass_ms = 0;
   return true;
 }
+
+#ifdef UI_FONT_FILES
+// The system print's fonts under data/graphics/font, linked from the
+// installed files the font list names ("NAME SOURCE" lines, "#" comments).
+inline void LinkPrintFonts() {
+  std::filesystem::create_directories("data/graphics/font");
+  std::ifstream list(UI_FONT_FILES);
+  for (std::string name, source; list >> name;) {
+    if (name[0] == '#') {
+      std::getline(list, name);
+      continue;
+    }
+    list >> source;
+    std::filesystem::create_symlink(source, "data/graphics/font/" + name);
+  }
+}
+#endif
 
 }  // namespace app_test
 

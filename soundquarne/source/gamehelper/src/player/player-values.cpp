@@ -38,6 +38,11 @@ const char *GetShopName() {
   return settings ? settings->GetNetSettings()->GetShopName() : "";
 }
 
+int32_t GetMatchingGroupNumber() {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  return settings ? settings->GetNetSettings()->GetCabinetGroup() : 0;
+}
+
 int32_t GetPlayerSkillLevel() {
   return current_value<int32_t>([](const PlayerInfoData &p) { return p.skill_level; });
 }

@@ -402,6 +402,14 @@ TEST_F(PlayerQueriesTest, StationLampRestartsOnEveryBeat) {
                               {5, false}, {5, false}, {5, true}, {5, false}, {5, true}, {5, true}}));
 }
 
+TEST_F(PlayerQueriesTest, TheMatchingGroupIsTheNetworkSettingsOne) {
+  ASSERT_NE(GetCabinetSettingGameData(), nullptr);
+  GetCabinetSettingGameData()->GetNetSettings()->SetCabinetGroup(7);
+  EXPECT_EQ(GetMatchingGroupNumber(), 7);
+  GetCabinetSettingGameData()->GetNetSettings()->SetCabinetGroup(0);
+  EXPECT_EQ(GetMatchingGroupNumber(), 0);
+}
+
 TEST_F(PlayerQueriesTest, LocalMatchingRecordOfThePlayer) {
   LocalMatchingRecord *r = BuildLocalMatchingRecord();
   EXPECT_EQ(r->marker, 1);

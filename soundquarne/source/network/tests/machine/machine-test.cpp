@@ -4,7 +4,6 @@
 // between finishing, failing and trying again.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,11 +50,7 @@ class MachineTest : public testing::Test {
     g_loop->StartMachine();
     first_ = g_loop->server->RequestLog().size();
   }
-  void Answers(const std::string &rows) {
-    std::string path = g_loop->folder.file("answers.xml");
-    std::ofstream(path) << "<answers>" << rows << "</answers>";
-    ASSERT_TRUE(g_loop->server->LoadAnswers(path));
-  }
+  void Answers(const std::string &rows) { ASSERT_TRUE(g_loop->Answers(rows)); }
   // Updates (each a frame) until the machine has nothing left to do.
   int RunToIdle() {
     int updates = 0;

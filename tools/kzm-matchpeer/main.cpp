@@ -1,0 +1,235 @@
+// kzm-matchpeer: one cabinet's network system alone over the platform core
+// and the credit library's shop network, paced at --fps frames a second.
+// It searches the shop (--local GROUP) from its own loopback address
+// (--address A.B.C.D, the credit library's own address) with the others'
+// addresses as its broadcast targets (--peer A.B.C.D, repeated) on one
+// datagram port (--lan-port), asks to close the group --close-after frames
+// after it first had another member (as a player would), and prints:
+//   "state N" whenever its matching state changes,
+//   "record P HEX" for each position's entry (140 bytes) once matched,
+//   "lost P" when a member's link closes,
+//   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
+//   and packets it dropped (by reason) rise.
+// --link-port fixes the port of its peer links (any free one otherwise).
+// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed.
+//
+// With --spoof A.B.C.D it is no cabinet but a stranger on the shop
+// network: every frame it sends, from its own address, a shop datagram
+// with a bad checksum and one of another product to the datagram port of
+// A.B.C.D, and to its --link-port a peer packet with another session key
+// and, claiming position 1, one with each key the group may have (the
+// address of A.B.C.D or of a --peer, whichever became host).
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kzm-boot.h"
+#include "kzm-net.h"
+#include "net/net.h"
+#include "network-system.h"
+#include "wbq-host.h"
+#include "wbq.h"
+
+namespace {
+
+void QuietLog(const void *, uint32_t, void *) {}
+
+struct Options {
+  int fps = 60;
+  int group = -1;
+  uint32_t address = 0;  // host order
+  std::vector<uint32_t> peers;
+  uint16_t lanPort = kLanPort;
+  int timeout = 30;
+  int64_t closeAfter = -1;
+  int32_t linkPort = 0;
+  uint32_t spoofed = 0;  // host order; 0: a cabinet
+};
+
+bool ParseAddress(const char *text, uint32_t *out) {
+  in_addr address;
+  if (inet_pton(AF_INET, text, &address) != 1) return false;
+  *out = ntohl(address.s_addr);
+  return true;
+}
+
+bool Parse(int argc, char **argv, Options *options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string name = argv[i];
+    const char *value = argv[i + 1];
+    uint32_t address = 0;
+    if (name == "--fps") options->fps = std::atoi(value);
+    else if (name == "--local") options->group = std::atoi(value);
+    else if (name == "--timeout") options->timeout = std::atoi(value);
+    else if (name == "--close-after") options->closeAfter = std::atoll(value);
+    else if (name == "--link-port") options->linkPort = std::atoi(value);
+    else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
+    else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
+    else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
+    else if (name == "--peer" && ParseAddress(value, &address)) options->peers.push_back(address);
+    else return false;
+  }
+  return options->fps > 0 && (options->group >= 0 || options->spoofed) && options->address != 0 && argc % 2 == 1;
+}
+
+bool StartCreditLibrary(const Options &options) {
+  std::string folder = "matchpeer-" + std::to_string(options.address & 0xff);
+  std::filesystem::create_directories(folder);
+  wbq_host_config config = {};
+  config.folder = folder.c_str();
+  config.net_address[0] = options.address;
+  config.net_mask = 0xff000000u;
+  config.log = [](const char *) {};
+  if (wbq_host_configure(&config) != WBQ_OK || wbq_init(0) != WBQ_OK) return false;
+  while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+  }
+  return wbq_is_active();
+}
+
+void PrintRecords(const CBaseMatchingInfo &info) {
+  for (int32_t position = 0; position < kPeerPositions; ++position) {
+    if (!info.HasEntry(position)) continue;
+    std::printf("record %d ", position);
+    for (uint8_t byte : info.GetEntry(position).bytes) std::printf("%02x", byte);
+    std::printf("\n");
+  }
+}
+
+// The drops of the shop datagrams and both peer links, by reason.
+std::string DropLine(CNetworkSystem &system) {
+  std::string line = "drops";
+  for (int32_t reason = 0; reason < kDropReasons; ++reason) {
+    DropReason r = (DropReason)reason;
+    int32_t count = system.Tcp().Drops().Get(r) + system.Udp().Drops().Get(r) +
+                    system.Matching().Comm().Drops().Get(r);
+    line += " " + std::to_string(count);
+  }
+  return line;
+}
+
+template <typename Step>
+void Paced(const Options &options, Step step) {
+  auto frame = std::chrono::microseconds(1000000 / options.fps);
+  auto next = std::chrono::steady_clock::now();
+  int64_t frames = (int64_t)options.timeout * options.fps;
+  for (int64_t f = 0; f < frames; ++f) {
+    step(f);
+    std::fflush(stdout);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+int Spoof(const Options &options) {
+  int32_t fd = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
+  if (fd <= 0 || kzm_net_bind(fd, htonl(options.address), 0) != 0) return 2;
+  uint8_t lan[kLanPacketMax];
+  int32_t lanSize = AmPacket::Build(lan, "JRM", 1, "\0\0\5\0\1", 5);
+  uint8_t badCrc[kLanPacketMax];
+  std::memcpy(badCrc, lan, (size_t)lanSize);
+  badCrc[7] ^= 1;
+  uint8_t otherProduct[kLanPacketMax];
+  AmPacket::Build(otherProduct, "XYZ", 1, "\0\0\5\0\1", 5);
+  uint8_t item[36] = {};
+  uint8_t wrongKey[kPeerUdpBuffer];
+  int32_t peerSize = BuildPeerPacket(wrongKey, PeerHeader{12345, 16, 1, kToAll}, item);
+  std::vector<uint32_t> keys = options.peers;
+  keys.push_back(options.spoofed);
+  std::vector<std::vector<uint8_t>> claimed;
+  for (uint32_t key : keys) {
+    claimed.emplace_back(kPeerUdpBuffer);
+    BuildPeerPacket(claimed.back().data(), PeerHeader{key, 16, 1, kToAll}, item);
+  }
+  uint32_t target = htonl(options.spoofed);
+  Paced(options, [&](int64_t) {
+    kzm_net_sendto(fd, badCrc, (uint32_t)lanSize, target, options.lanPort);
+    kzm_net_sendto(fd, otherProduct, (uint32_t)lanSize, target, options.lanPort);
+    kzm_net_sendto(fd, wrongKey, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+    for (const std::vector<uint8_t> &packet : claimed)
+      kzm_net_sendto(fd, packet.data(), (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+  });
+  kzm_net_close(fd);
+  return 0;
+}
+
+int Run(const Options &options) {
+  kzm_net_boot(nullptr);
+  if (options.spoofed) {
+    int result = Spoof(options);
+    kzm_net_shutdown();
+    return result;
+  }
+  if (!StartCreditLibrary(options)) {
+    std::fprintf(stderr, "kzm-matchpeer: the credit library does not start\n");
+    return 2;
+  }
+  NetworkSetup setup;
+  setup.linkPort = options.linkPort;
+  setup.lan.bindAddress = htonl(options.address);
+  setup.lan.bindPort = options.lanPort;
+  for (uint32_t peer : options.peers) setup.lan.targets.push_back(LanEndpoint{htonl(peer), options.lanPort});
+  CNetworkSystem system(setup);
+  std::vector<int32_t> lost;
+  MatchingPlayerEntry entry{};
+  entry.bytes[0] = 1;
+  std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "PEER-%u", options.address & 0xff);
+  system.StartLocalMatching(entry, options.group, options.timeout, false);
+  int32_t state = -1;
+  bool printed = false;
+  std::vector<bool> present(kPeerPositions, false);
+  std::string drops = DropLine(system);
+  int64_t joined = -1;  // the frame another member was first there
+  Paced(options, [&](int64_t f) {
+    system.Update();
+    if (joined < 0 && system.GetLocalMatchingInfo().GetMemberCount() > 1) joined = f;
+    if (joined >= 0 && f - joined == options.closeAfter) system.RequestMatchingExit();
+    const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
+    if (info.GetMatchState() != state) {
+      state = info.GetMatchState();
+      std::printf("state %d\n", state);
+      if (state == kMatchMatched && !printed) {
+        PrintRecords(info);
+        printed = true;
+        for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
+      }
+    }
+    for (int32_t p = 0; printed && p < kPeerPositions; ++p)
+      if (present[p] && !info.HasEntry(p)) {
+        present[p] = false;
+        std::printf("lost %d\n", p);
+      }
+    if (DropLine(system) != drops) std::printf("%s\n", (drops = DropLine(system)).c_str());
+  });
+  wbq_term();
+  kzm_net_shutdown();
+  return printed ? 0 : state == kMatchFailed ? 2 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Options options;
+  if (!Parse(argc, argv, &options)) {
+    std::fprintf(stderr,
+                 "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
+                 "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
+                 "                     [--close-after FRAMES]\n");
+    return 64;
+  }
+  // The core's threads may outlive the exit handlers: its memory is never
+  // given back.
+  const size_t bytes = 32u << 20;
+  char *memory = new char[bytes + 16];
+  char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
+  kzm_boot_mini(nullptr, block, (int32_t)bytes, nullptr, QuietLog, nullptr);
+  int result = Run(options);
+  kzm_shutdown();
+  return result;
+}
