@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 4000;
+constexpr int kDownloadFrameLimit = 4000;
 uint32_t g_nowMs = 1000;
 uint32_t TestClock() { return g_nowMs; }
 
@@ -54,7 +54,7 @@ TEST_F(DownloadRunTest, TheDownloadIsShownWhileItRunsThenTheFlowGoesOn) {
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
     int running = 0;
-    for (int frame = 0; frame < kFrameLimit && !leftFrame; ++frame) {
+    for (int frame = 0; frame < kDownloadFrameLimit && !leftFrame; ++frame) {
       app.RunFrame();
       std::string log = Logged();
       calls += TakeCalls();

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 12000;
+constexpr int kGameOverFrameLimit = 12000;
 constexpr int kPictureCount = 130;
 constexpr int kBalloonTop = 580;
 constexpr int32_t kBootPassMs = 16;
@@ -146,7 +146,7 @@ class GameOverRunTest : public app_test::PlatformTest {
     config.trusted_certs.push_back(cert);
     config.partner_ca_file = server_->CaFile();
     std::ofstream input("input.txt");
-    for (int frame = 5; frame < kFrameLimit; frame += 10)
+    for (int frame = 5; frame < kGameOverFrameLimit; frame += 10)
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
     input.close();
     config.input_file = "input.txt";
@@ -156,7 +156,7 @@ class GameOverRunTest : public app_test::PlatformTest {
     app.SetPacing(false);
     EXPECT_TRUE(app.Start()) << Logged();
     bool entered = false, shown = false;
-    for (int frame = 0; frame < kFrameLimit; ++frame) {
+    for (int frame = 0; frame < kGameOverFrameLimit; ++frame) {
       app.RunFrame();
       if (!entered && Logged().find("StubScene: process 17") != std::string::npos) {
         // The service's endpoint and data, as the boot would have had them.

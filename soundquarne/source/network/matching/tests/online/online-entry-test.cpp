@@ -1,6 +1,8 @@
 // The online entry through the request machine and the loopback game
 // server, with the credit library giving the cabinet's network property:
 // who hosts and whom a guest links to, by what the server lists.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "network-loopback.h"
