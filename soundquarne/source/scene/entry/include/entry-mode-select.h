@@ -14,6 +14,7 @@
 #include "app-menu-component.h"
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
+#include "entry-matching.h"
 #include "entry-placeholder-text.h"
 #include "entry-work.h"
 #include "tl2d-layer-set.h"
@@ -100,6 +101,7 @@ class CCardEntryModeSelectScene : public CPJOBaseScene {
   int32_t GetPlayKind() const { return playKind_; }
   int32_t GetChosenPlayMode() const { return chosenMode_; }
   CModeSelectComponent *GetModeSelect() const { return modeSelect_.get(); }
+  CMatchingComponent *GetMatching() const { return matching_.get(); }
 
  private:
   void StateFuncSelectMode();
@@ -110,11 +112,13 @@ class CCardEntryModeSelectScene : public CPJOBaseScene {
   void ReadInput();
   void Commit();
   void EndScene();
+  void MatchAlone();
 
   CCardEntryWork *work_ = nullptr;
   CStateFuncHolder<CCardEntryModeSelectScene> state_;
   CStateFuncHolder<CCardEntryModeSelectScene>::State successor_ = nullptr;
   std::unique_ptr<CModeSelectComponent> modeSelect_;
+  std::unique_ptr<CMatchingComponent> matching_;
   GraphicUtility::CLayerSet titleLayers_;
   TL2D::CLayer *title_ = nullptr;
   int32_t chosenMode_ = 7;

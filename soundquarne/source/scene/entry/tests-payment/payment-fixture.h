@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +16,10 @@
 #include "entry-payment.h"
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
-#include "kzm-test-folder.h"
 #include "network-entry.h"
 #include "partner-service.h"
 #include "store/store-fixture.h"
+#include "support/entry-credit.h"
 #include "volume/recording-sound.h"
 #include "wbq-host.h"
 #include "wbq.h"
@@ -35,11 +34,13 @@ struct PartnerScript {
   std::map<int64_t, Bytes> replies;
   std::vector<Bytes> next;
   int64_t last = 0;
+  bool refuse = false;
 };
 inline PartnerScript *g_partner = nullptr;
 
 inline const PartnerPayoutChannel kScriptedPartner = {
     [](const uint8_t *request, int length) -> int64_t {
+      if (g_partner->refuse) return -1;
       g_partner->requests.emplace_back(request, request + length);
       const int64_t id = ++g_partner->last;
       if (!g_partner->next.empty()) {
@@ -86,21 +87,8 @@ class PaymentTest : public gamedata_test::StoreTest {
     StoreTest::TearDown();
   }
 
-  // One credit a coin, one credit a play.
   void StartCredit(int coins, wbq_host_config config = {}) {
-    const std::string folder = kzm_test::program_folder().file("wbq-" + std::to_string(++starts_));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    config.folder = folder.c_str();
-    config.log = [](const char *) {};
-    ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
-    ASSERT_EQ(wbq_init(0), WBQ_OK);
-    while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
-    }
-    wbq_credit_options options = {};
-    options.bytes[kCreditKindPlay] = 1;
-    ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
-    if (coins > 0) ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, coins), WBQ_OK);
+    entry_test::StartEntryCredit("wbq-" + std::to_string(++starts_), config, coins);
   }
   static int32_t Credits() {
     wbq_credit_status status = {};

@@ -118,6 +118,17 @@ TEST_F(PaymentTest, APartnerPaymentTakesOneCreditOnlyWhenPaid) {
   }
 }
 
+TEST_F(PaymentTest, APartnerPaymentThatCannotBeSentEndsWithNothingCharged) {
+  StartCredit(2);
+  PartnerOn({12, 13, 14, 15, 16, 17});
+  partner_.refuse = true;
+  flow_.StartConsume(kTypeStandard);
+  EXPECT_EQ(RunRecordingMessages(2000), (std::vector<int32_t>{5, 7}));
+  EXPECT_TRUE(flow_.IsIdle()) << "no answer is waited for";
+  EXPECT_EQ(flow_.GetStatus(), kConsumeFailed);
+  EXPECT_EQ(Credits(), 2);
+}
+
 TEST_F(PaymentTest, TheReauthenticationTakesThreeTriesThenDeclinesEveryLaterCharge) {
   const struct {
     std::vector<std::string> pins;

@@ -14,15 +14,19 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-pcb-events.h"
+#include "gamehelper-player.h"
 #include "kzm-time.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
+#include "tlsound-ctrl.h"
+#include "ui-menu-frame.h"
 #include "ui-sound-output.h"
 
 namespace {
 
-constexpr int32_t kModeSelectPriority = 35;
+constexpr int32_t kModeSelectPriority = 35, kMatchingPriority = 45;
+constexpr int32_t kSystemBank = 3, kMatchingVoice = 97, kMatchedVoice = 20, kCloseVoice = 93;
 constexpr int32_t kTitlePackage = 8, kTitlePriority = 30;
 constexpr int32_t kSelectSeconds = 60, kMatchingSeconds = 60, kEventSeconds = 99;
 constexpr int32_t kAutoStartFrames = 30, kAutoStartArm = 5;
@@ -77,6 +81,8 @@ bool CCardEntryModeSelectScene::OnAttachScene(intptr_t data) {
   UpdateFreeFirstPlayFlag();
   modeSelect_ = std::make_unique<CModeSelectComponent>();
   modeSelect_->Create(kModeSelectPriority);
+  matching_ = std::make_unique<CMatchingComponent>();
+  matching_->Create(kMatchingPriority);
   const GraphicUtility::LayerDefinition title = {kTitlePackage, "top_title_modesel", 0, 0, true};
   titleLayers_.Create(&title, 1, kTitlePriority);
   title_ = titleLayers_.GetLayer(0);
@@ -85,6 +91,12 @@ bool CCardEntryModeSelectScene::OnAttachScene(intptr_t data) {
     title_->SetVisible(true);
   }
   work_->frame.CloseTitle();
+  // The countdown runs on the frame: a frame no earlier scene opened
+  // would leave the player without one.
+  if (!work_->frame.IsFrameOpened()) {
+    work_->frame.Open();
+    if (MenuFrame *frame = work_->frame.GetFrame()) frame->InitTimer(kSelectSeconds, true, true);
+  }
   work_->frame.StartTimer(kSelectSeconds);
   work_->frame.StopTimer();
   return true;
@@ -99,7 +111,7 @@ void CCardEntryModeSelectScene::MoveLoading() {
 
 void CCardEntryModeSelectScene::OnLoaded() {
   work_->StartCrew();
-  GetUiSoundOutput()->playVoice(3, kWelcomeVoice, false);
+  GetUiSoundOutput()->playVoice(kSystemBank, kWelcomeVoice, false);
 }
 
 void CCardEntryModeSelectScene::MoveMain(bool) {
@@ -107,11 +119,13 @@ void CCardEntryModeSelectScene::MoveMain(bool) {
   state_.Step();
   work_->Update();
   modeSelect_->Update();
+  matching_->Update();
 }
 
 void CCardEntryModeSelectScene::OnRender() {
   work_->Draw();
   modeSelect_->Draw();
+  matching_->Draw();
 }
 
 void CCardEntryModeSelectScene::OnDetachScene() {
@@ -119,6 +133,8 @@ void CCardEntryModeSelectScene::OnDetachScene() {
   title_ = nullptr;
   if (modeSelect_ != nullptr) modeSelect_->Release();
   modeSelect_.reset();
+  if (matching_ != nullptr) matching_->Release();
+  matching_.reset();
   CrashLogPrintf("CCardEntryModeSelectScene::OnDetach");
 }
 
@@ -141,7 +157,7 @@ void CCardEntryModeSelectScene::StateFuncSelectMode() {
       if (input_.btPressed) {
         const int32_t left = work_->frame.GetRemainingSeconds();
         work_->frame.StepDownTimer();
-        if (left - 1 >= kTickFrom && left - 1 <= kTickTo) GetUiSoundOutput()->playVoice(3, kTickVoice, false);
+        if (left - 1 >= kTickFrom && left - 1 <= kTickTo) GetUiSoundOutput()->playVoice(kSystemBank, kTickVoice, false);
       }
       SetAutoStartCountdown(kAutoStartFrames, false);
       modeSelect_->SetInput(input_.direction, input_.start, work_->frame.IsTimerLooping());
@@ -254,7 +270,8 @@ void CCardEntryModeSelectScene::Commit() {
     modeSelect_->Close();
     return;
   }
-  OvmServ::StartPlayStart();
+  const bool queued = OvmServ::StartPlayStart();
+  CrashLogPrintf("CCardEntryModeSelectScene: play start %s", queued ? "queued" : "refused");
   CountCommittedPlay(consumed_);
   const CoinEvent event = CoinEventOf(consumed_);
   if (event.event == kPcbEventLightGame && IsFreeFirstPlayCredit()) SendPcbEvent(kPcbEventFreeFirstGame);
@@ -284,21 +301,44 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
       state_.SetStep(2);
       break;
     case 2:
+      if (state_.GetFramesInStep() == 0) {
+        matching_->Open();
+        matching_->SetSlot(0, GetPlayerName(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), 0);
+        GetUiSoundOutput()->playVoice(kSystemBank, kMatchingVoice, true);
+      }
       // No in-store matching system in this build: no cabinet can join,
       // so the matching ends alone once the player or the countdown asks.
-      if (input_.start || work_->frame.IsTimerLooping()) state_.SetStep(3);
+      if (input_.start || work_->frame.IsTimerLooping()) MatchAlone();
       break;
     case 3:
+      if (state_.GetFramesInStep() == 0) matching_->ShowComplete();
       if (state_.GetFramesInStep() >= kCompleteFrames) {
         work_->frame.StartTimer(0);
         if (title_ != nullptr) title_->SetFrameLabel("out", true, true);
-        state_.SetStep(6);
+        state_.SetStep(4);
+      }
+      break;
+    case 4:
+    case 5:
+      if (state_.GetFramesInStep() == 0) {
+        matching_->Close();
+        if (state_.GetStep() == 4) GetUiSoundOutput()->playVoice(kSystemBank, kCloseVoice, false);
+      } else if (matching_->IsClosed()) {
+        state_.SetStep(8);
       }
       break;
     default:
-      EndScene();
+      if (state_.GetFramesInStep() == 0) EndScene();
       break;
   }
+}
+
+void CCardEntryModeSelectScene::MatchAlone() {
+  TLSoundLib2017::CtrlSound::Get().StopVoice(kSystemBank, kMatchingVoice);
+  GetUiSoundOutput()->playVoice(kSystemBank, kMatchedVoice, false);
+  work_->frame.SetGuide(false, false, false, false, false, false);
+  if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
+  state_.SetStep(3);
 }
 
 void CCardEntryModeSelectScene::EndScene() {

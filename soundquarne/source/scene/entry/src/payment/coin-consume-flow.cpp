@@ -318,7 +318,12 @@ void CoinConsumeFlow::ConsumeService() {
     case 1:
       if (first) {
         CrashLogPrintf("CoinConsume (OVCOIN:%d)", 2);
-        ConsumeByPaymentType(type_, 0);
+        // A request that never went out has no answer to wait for.
+        if (!ConsumeByPaymentType(type_, 0)) {
+          result_ = kConsumeFailed;
+          state_.SetStep(2);
+          break;
+        }
         PlayVoice(kSystemBank, kWaitVoice, true);
         break;
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app-debug-trace.h"
 #include "entry-coin-consume.h"
 #include "entry-component.h"
 #include "gamehelper-cabinet.h"
@@ -249,6 +250,7 @@ void CPaymentSelectComponent::StateIn() {
   }
   if (host_ != nullptr && !IsPast(static_cast<TL2D::CLayer *>(host_), "decide_loop")) return;
   if (plateCount_ == 1) MoveCursor(0);
+  CrashLogPrintf("CoinConsume plates up (%d)", plateCount_);
   state_.SetNextState(&CPaymentSelectComponent::StateSelect);
 }
 
@@ -268,6 +270,7 @@ void CPaymentSelectComponent::StateSelect() {
 
 void CPaymentSelectComponent::StateRefuse() {
   if (state_.IsFirstFrame()) {
+    CrashLogPrintf("CoinConsume refused (%d)", types_[cursor_ == kPaymentBackPosition ? 0 : cursor_]);
     CardEntryComponent::PlaySystemSound(kRefuseVoice);
     refusal_ = kRefusalFrames;
   }
