@@ -122,8 +122,9 @@ TEST_F(PaymentSelectTest, TheBackPositionAndEveryCancelHandBackNothing) {
 
 TEST_F(PaymentSelectTest, APlateTheCreditsDoNotCoverIsRefusedWithTheBuzzer) {
   int shortfall = 0;
-  while (wbq_credit_confirm(kCreditKindPlay, 1, &shortfall) == 0 && shortfall == 0)
+  while (wbq_credit_confirm(kCreditKindPlay, 1, &shortfall) == 0 && shortfall == 0) {
     ASSERT_EQ(wbq_credit_consume(kCreditKindPlay, 0, 0), WBQ_OK);
+  }
   OpenSelecting({{1, 0, 0, 0}});
   select_.SetInput(0, true, false, false);
   Run(&select_, 3);

@@ -184,11 +184,11 @@ void CMatchingComponent::DrawPlate(int32_t slot) {
   const int32_t age = std::max(counters_[slot], 0) + 2;
   TL2D::CLayer *frame = GetFrameLayer();
   if (frame == nullptr) return;
-  char label[16];
+  char label[24];
   std::snprintf(label, sizeof label, "fre_mach_%02d", slot + 1);
   GraphicUtility::SetMovieClipFrameLabel(frame, PlatePath(slot, "player_no_usr").c_str(), label, false);
   for (int32_t letter = 0; letter < kMatchingLetters; ++letter) {
-    char child[16];
+    char child[24];
     std::snprintf(child, sizeof child, "name_%02d_usr", letter + 1);
     TL2D::CMovieClip *clip = TL2D::CreateMovieClip(frame, PlatePath(slot, child).c_str());
     if (clip == nullptr) continue;

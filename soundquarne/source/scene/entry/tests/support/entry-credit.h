@@ -28,7 +28,9 @@ inline void StartEntryCredit(const std::string &name, wbq_host_config config, in
   wbq_credit_options options = {};
   options.bytes[kCreditKindPlay] = 1;
   ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
-  if (coins > 0) ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, coins), WBQ_OK);
+  if (coins > 0) {
+    ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, coins), WBQ_OK);
+  }
 }
 
 }  // namespace entry_test
