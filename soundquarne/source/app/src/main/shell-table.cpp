@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "entry-mode-select.h"
 #include "entry-scene.h"
 #include "game-over-scene.h"
 #include "play-scene.h"
@@ -65,7 +66,8 @@ const CProcessTable kShellTable[] = {
     StubRecord(kCardEntryAuthId, "CARD_ENTRY_AUTH_SCENE"),
     StubRecord(kCardEntryCheckinId, "CARD_ENTRY_CHECKIN_SCENE"),
     StubRecord(kCardEntryInformationId, "CARD_ENTRY_INFORMATION_SCENE"),
-    StubRecord(kCardEntryModeSelectId, "CARD_ENTRY_MODE_SELECT_SCENE"),
+    {kCardEntryModeSelectId, kSceneList, CreateCardEntryModeSelectScene, "CARD_ENTRY_MODE_SELECT_SCENE", kNoIds,
+     kNoIds},
     StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
     StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
     StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),

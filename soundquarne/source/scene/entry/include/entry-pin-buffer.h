@@ -16,6 +16,8 @@ class PinInputBuffer {
   void Init() { Clear(); }
   void Clear();
   void Commit();
+  // Takes digits again after Clear.
+  void Open() { open_ = true; }
   // The first keypad key pressed this frame (or, in the automatic input
   // mode, a digit now and then) goes to Press.
   void Update();

@@ -10,7 +10,7 @@
 #include "tl2d-layer.h"
 #include "ui-print.h"
 
-constexpr int32_t kPlaceholderTextBytes = 256;
+constexpr int32_t kPlaceholderTextBytes = 1024;
 
 class PlaceholderText {
  public:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app-screen-fade.h"
+#include "entry-coin-consume.h"
 #include "entry-components.h"
 #include "entry-pin-buffer.h"
 #include "play-pads.h"
@@ -47,6 +48,8 @@ class CCardEntryWork {
   // No crew component in this build: false, the work goes on without one.
   bool CreateCrew();
   void StartCrew();
+  // The knobs' direction and the buttons of this frame; nothing before Setup.
+  EntryFrameInput ReadInput() const;
 
   const std::vector<CMenuComponentBase *> &GetComponents() const { return components_; }
 
@@ -62,6 +65,7 @@ class CCardEntryWork {
   CardEntryComponent::CCardEntryError error;
   CardEntryComponent::CCardEntryNotTiedOVPassGuide notTiedGuide;
   CardEntryComponent::CCardEntryDataInheritance dataInheritance;
+  CoinConsumeFlow coinConsume;
 
   bool playerIdentified = false;
   bool newPlayer = false;

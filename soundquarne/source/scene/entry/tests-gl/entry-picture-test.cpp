@@ -1,8 +1,8 @@
 // The entry's components drawn by the 2D engine on the graphics layer's GL
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
-// marks and the inquiry message's text and stripes lie where the content's
-// manifests place them.
+// marks, the inquiry message's text and stripes, and the e-money window in
+// its message's colour lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "component/component-fixture.h"
 #include "d3d9lite/host_device.h"
+#include "entry-coin-consume.h"
 #include "entry-components.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
@@ -153,6 +154,23 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   EXPECT_TRUE(inquire.IsOpen());
   Expect(ReadBack(), {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
   frame.Release();
+}
+
+// The e-money window in the colour of its message: the PIN line's gray
+// window, then the red one of a wrong PIN, each alone on the screen.
+TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
+  CoinConsumeComponents::CTessumWindow window;
+  ASSERT_TRUE(window.Create(kEntryComponentPriority));
+  window.Open(13, 2, 0);
+  Frames({&window}, 40);
+  ASSERT_TRUE(window.IsShown());
+  Expect(ReadBack(), {{"entry_08tessum_gray/tessum_window_gray", Measure::Mean, std::nullopt, 24}});
+  window.SetMessage(16, 0, 0);
+  Frames({&window}, 40);
+  Expect(ReadBack(), {{"entry_08tessum_red/tessum_window_red", Measure::Mean, std::nullopt, 24}});
+  window.Close();
+  Frames({&window}, 40);
+  EXPECT_TRUE(window.IsClosed());
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ const int32_t kTrimmedPackages[] = {48,  49,  52,  53,  54,  55,  77,  78,  75, 
 constexpr int32_t kEntryLampPattern = 13;
 constexpr int32_t kLeftKnob = 0, kRightKnob = 1, kKnobMin = 0, kKnobMax = 127, kKnobScale = 2;
 constexpr int kCrewVoiceBank = 3, kCrewVoiceA = 96, kCrewVoiceB = 97;
+constexpr int32_t kPaymentPriority = 35;
+constexpr uint32_t kBtBits = 0x0f, kFxLeft = 1u << 4, kFxRight = 1u << 5, kStartBit = 1u << 6;
+constexpr uint32_t kMenuKeyBits = (1u << 7) | (1u << 8);
 
 template <size_t N>
 int32_t CountOf(const int32_t (&)[N]) {
@@ -50,6 +53,7 @@ bool CCardEntryWork::Setup() {
   knobLeft = std::make_unique<cPadVol>(kLeftKnob, kKnobMin, kKnobMax, kKnobScale, false);
   knobRight = std::make_unique<cPadVol>(kRightKnob, kKnobMin, kKnobMax, kKnobScale, false);
   button = std::make_unique<cPadButton>();
+  coinConsume.Create(kPaymentPriority, &frame);
   return true;
 }
 
@@ -68,12 +72,14 @@ void CCardEntryWork::RegisterComponents() {
 void CCardEntryWork::Update() {
   pin.Update();
   for (CMenuComponentBase *component : components_) component->Update();
+  coinConsume.Update(ReadInput());
   ScreenFade_Update(&fade);
 }
 
 void CCardEntryWork::Draw() {
   if (CJRMADevice *board = GetJRMADevice()) board->SetLampPattern(kEntryLampPattern);
   for (CMenuComponentBase *component : components_) component->Draw();
+  coinConsume.Draw();
   SetLastMessage("CCardEntryWork::Draw compo term");
   SetLastMessage("CCardEntryWork::Draw out");
 }
@@ -90,6 +96,7 @@ bool CCardEntryWork::TrimComponents() {
 void CCardEntryWork::Term() {
   for (CMenuComponentBase *component : components_) component->Release();
   components_.clear();
+  coinConsume.Release();
   button.reset();
   knobLeft.reset();
   knobRight.reset();
@@ -103,4 +110,18 @@ bool CCardEntryWork::CreateCrew() { return false; }
 void CCardEntryWork::StartCrew() {
   if (crewStarted) return;
   crewStarted = true;
+}
+
+EntryFrameInput CCardEntryWork::ReadInput() const {
+  EntryFrameInput input = {};
+  if (button == nullptr || knobLeft == nullptr || knobRight == nullptr) return input;
+  const bool left = knobLeft->GetDelta() < 0 || knobRight->GetDelta() < 0;
+  const bool right = knobLeft->GetDelta() > 0 || knobRight->GetDelta() > 0;
+  input.direction = (right ? 1 : 0) - (left ? 1 : 0);
+  input.start = button->IsPressed(kStartBit);
+  input.fxPair = (button->IsHeld(kFxLeft) && button->IsPressed(kFxRight)) ||
+                 (button->IsHeld(kFxRight) && button->IsPressed(kFxLeft));
+  input.btPressed = button->IsPressed(kBtBits);
+  input.menuKeyPressed = button->IsPressed(kMenuKeyBits);
+  return input;
 }

@@ -22,7 +22,8 @@
 namespace entry_test {
 
 constexpr int32_t kMenuFramePackage = 8;
-constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml"};
+constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml",
+                                          "mode-select.xml"};
 
 inline layoutgen::Table ContentTable() {
   layoutgen::Table table;

@@ -1,0 +1,348 @@
+// The mode select's life: choose a mode, pay for it, commit the paid play,
+// then for the in-store matching mode match the shop's cabinets. Nothing
+// is committed without a payment: a cancelled or refused payment goes back
+// to the mode panels, and a countdown that ran out ends with result 1 and
+// no play. This build has no crew, so the crew's steps pass at once.
+#include "app-debug-trace.h"
+#include "device-auto-start.h"
+#include "device-jrma.h"
+#include "device-table.h"
+#include "entry-mode-select.h"
+#include "entry-payment.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-charts.h"
+#include "gamehelper-pcb-events.h"
+#include "gamehelper-player.h"
+#include "kzm-time.h"
+#include "network-entry.h"
+#include "network-pcb-event.h"
+#include "ovm-serv.h"
+#include "tlsound-ctrl.h"
+#include "ui-menu-frame.h"
+#include "ui-sound-output.h"
+
+namespace {
+
+constexpr int32_t kModeSelectPriority = 35, kMatchingPriority = 45;
+constexpr int32_t kSystemBank = 3, kMatchingVoice = 97, kMatchedVoice = 20, kCloseVoice = 93;
+constexpr int32_t kTitlePackage = 8, kTitlePriority = 30;
+constexpr int32_t kSelectSeconds = 60, kMatchingSeconds = 60, kEventSeconds = 99;
+constexpr int32_t kAutoStartFrames = 30, kAutoStartArm = 5;
+constexpr int32_t kTickVoice = 85, kTickFrom = 1, kTickTo = 11, kWelcomeVoice = 101;
+constexpr int32_t kCompleteFrames = 61;
+constexpr int32_t kNoMode = 7, kNoKind = 5;
+int32_t g_attaches = 0;
+
+struct CoinEvent {
+  uint32_t event;
+  int32_t playKind;
+};
+// By consumed type 1..8: a service type raises its credit twin's event.
+CoinEvent CoinEventOf(int32_t type) {
+  static const CoinEvent kEvents[] = {{kPcbEventLightGame, 0},
+                                      {kPcbEventStandardGame, 1},
+                                      {kPcbEventBlasterGame, 2},
+                                      {kPcbEventParadiseGame, 3}};
+  return kEvents[(type - 1) / 2];
+}
+
+void CountCommittedPlay(int32_t type) {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  if (settings == nullptr) return;
+  CabinetBookkeeping *book = settings->GetBookkeeping();
+  const CabinetClockSettings &clock = *settings->GetClockSettings();
+  if (IsGameEndSaved()) {
+    book->BeginPlayAfterGameEnd(clock);
+  } else {
+    book->BeginFirstPlay(clock);
+  }
+  if (GetPaymentClass(type) == kPaymentClassService) GetVirtualCoinDay()->ConsumePremiumStart();
+  if (IsFreeFirstPlayCredit()) book->CountNewcomerPlay();
+}
+
+uint32_t NowSeconds() { return static_cast<uint32_t>(kzm_time_clock_get(1) / 1000); }
+
+}  // namespace
+
+CProcess *CreateCardEntryModeSelectScene() { return new CCardEntryModeSelectScene; }
+
+bool CCardEntryModeSelectScene::OnAttachScene(intptr_t data) {
+  CrashLogPrintf("CCardEntryModeSelectScene::OnAttach %d", g_attaches++);
+  chosenMode_ = kNoMode;
+  playKind_ = kNoKind;
+  paid_ = false;
+  consumed_ = 0;
+  work_ = reinterpret_cast<CCardEntryWork *>(data);
+  if (work_ == nullptr) return false;
+  state_.Init(this, &CCardEntryModeSelectScene::StateFuncSelectMode);
+  GetVirtualCoinDay()->Update(NowSeconds());
+  UpdateFreeFirstPlayFlag();
+  modeSelect_ = std::make_unique<CModeSelectComponent>();
+  modeSelect_->Create(kModeSelectPriority);
+  matching_ = std::make_unique<CMatchingComponent>();
+  matching_->Create(kMatchingPriority);
+  const GraphicUtility::LayerDefinition title = {kTitlePackage, "top_title_modesel", 0, 0, true};
+  titleLayers_.Create(&title, 1, kTitlePriority);
+  title_ = titleLayers_.GetLayer(0);
+  if (title_ != nullptr) {
+    title_->SetFrameLabel("in", true, true);
+    title_->SetVisible(true);
+  }
+  work_->frame.CloseTitle();
+  // The countdown runs on the frame: a frame no earlier scene opened
+  // would leave the player without one.
+  if (!work_->frame.IsFrameOpened()) {
+    work_->frame.Open();
+    if (MenuFrame *frame = work_->frame.GetFrame()) frame->InitTimer(kSelectSeconds, true, true);
+  }
+  work_->frame.StartTimer(kSelectSeconds);
+  work_->frame.StopTimer();
+  return true;
+}
+
+void CCardEntryModeSelectScene::LoadInThread() { work_->CreateCrew(); }
+
+void CCardEntryModeSelectScene::MoveLoading() {
+  work_->Update();
+  work_->Draw();
+}
+
+void CCardEntryModeSelectScene::OnLoaded() {
+  work_->StartCrew();
+  GetUiSoundOutput()->playVoice(kSystemBank, kWelcomeVoice, false);
+}
+
+void CCardEntryModeSelectScene::MoveMain(bool) {
+  ReadInput();
+  state_.Step();
+  work_->Update();
+  modeSelect_->Update();
+  matching_->Update();
+}
+
+void CCardEntryModeSelectScene::OnRender() {
+  work_->Draw();
+  modeSelect_->Draw();
+  matching_->Draw();
+}
+
+void CCardEntryModeSelectScene::OnDetachScene() {
+  titleLayers_.Release();
+  title_ = nullptr;
+  if (modeSelect_ != nullptr) modeSelect_->Release();
+  modeSelect_.reset();
+  if (matching_ != nullptr) matching_->Release();
+  matching_.reset();
+  CrashLogPrintf("CCardEntryModeSelectScene::OnDetach");
+}
+
+void CCardEntryModeSelectScene::ReadInput() { input_ = work_->ReadInput(); }
+
+void CCardEntryModeSelectScene::StateFuncSelectMode() {
+  successor_ = &CCardEntryModeSelectScene::StateFuncPay;
+  const bool first = state_.GetFramesInStep() == 0;
+  switch (state_.GetStep()) {
+    case 0:
+      if (first) modeSelect_->Open();
+      else if (modeSelect_->IsSelecting()) state_.SetStep(1);
+      break;
+    case 1:
+      if (first) work_->frame.ResumeTimer();
+      if (!modeSelect_->IsSelecting()) {
+        state_.SetStep(2);
+        break;
+      }
+      if (input_.btPressed) {
+        const int32_t left = work_->frame.GetRemainingSeconds();
+        work_->frame.StepDownTimer();
+        if (left - 1 >= kTickFrom && left - 1 <= kTickTo) GetUiSoundOutput()->playVoice(kSystemBank, kTickVoice, false);
+      }
+      SetAutoStartCountdown(kAutoStartFrames, false);
+      modeSelect_->SetInput(input_.direction, input_.start, work_->frame.IsTimerLooping());
+      work_->frame.SetGuide(true, false, true, true, false, false);
+      if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
+      break;
+    default:
+      if (first) {
+        chosenMode_ = modeSelect_->GetChosenPlayMode();
+        if (chosenMode_ != kNoMode)
+          work_->coinConsume.OpenPaymentSelect(modeSelect_->GetPanelLayer(modeSelect_->GetCursor()), chosenMode_, 0);
+        work_->frame.SetGuide(false, false, false, false, false, false);
+        work_->frame.StopTimer();
+      }
+      if (modeSelect_->IsDone()) state_.SetNextState(successor_);
+      break;
+  }
+}
+
+void CCardEntryModeSelectScene::StateFuncPay() {
+  CoinConsumeFlow &flow = work_->coinConsume;
+  const bool first = state_.GetFramesInStep() == 0;
+  if (state_.IsFirstFrame()) successor_ = &CCardEntryModeSelectScene::StateFuncMarkPaid;
+  switch (state_.GetStep()) {
+    case 0:
+      if (IsOvcoinDeclined() != 0) {
+        state_.SetNextState(successor_);
+      } else if (first) {
+        work_->frame.ResumeTimer();
+        taken_ = 0;
+        if (chosenMode_ != kNoMode) ArmAutoStart(kAutoStartArm);
+        else state_.SetStep(5);
+      } else {
+        state_.SetStep(1);
+      }
+      break;
+    case 1:
+      SetAutoStartCountdown(kAutoStartFrames, false);
+      if (flow.WasKindChosen()) work_->frame.StopTimer();
+      if (flow.IsWindowUp()) state_.SetStep(4);
+      else if (flow.IsIdle()) state_.SetStep(5);
+      break;
+    case 4:
+      if (flow.IsIdle()) {
+        work_->frame.StopTimer();
+        state_.SetStep(5);
+      }
+      break;
+    case 5:
+      taken_ = flow.GetChosenKind();
+      if (taken_ != 0) {
+        state_.SetStep(7);
+        break;
+      }
+      modeSelect_->GoBack();
+      if (work_->frame.IsTimerLooping()) {
+        state_.SetStep(6);
+      } else {
+        successor_ = &CCardEntryModeSelectScene::StateFuncSelectMode;
+        state_.SetStep(7);
+      }
+      break;
+    case 6:
+      if (state_.GetFramesInStep() == 10) modeSelect_->SendOut();
+      if (state_.GetFramesInStep() > 10) state_.SetStep(7);
+      break;
+    default:
+      flow.ClearChosenKind();
+      state_.SetNextState(successor_);
+      break;
+  }
+}
+
+void CCardEntryModeSelectScene::StateFuncMarkPaid() {
+  if (state_.GetFramesInState() != 1) return;
+  if (taken_ != 0) paid_ = true;
+  state_.SetNextState(&CCardEntryModeSelectScene::StateFuncCommit);
+}
+
+void CCardEntryModeSelectScene::StateFuncCommit() {
+  CoinConsumeFlow &flow = work_->coinConsume;
+  switch (state_.GetStep()) {
+    case 0:
+      consumed_ = 0;
+      if (!paid_ || taken_ < 1 || taken_ > 8) {
+        state_.SetNextState(&CCardEntryModeSelectScene::StateFuncMatching);
+        break;
+      }
+      flow.StartConsume(taken_);
+      state_.SetStep(2);
+      break;
+    case 2:
+      if (state_.GetFramesInStep() == 0 || !flow.IsFinished()) break;
+      if (flow.GetStatus() == kConsumePaid) consumed_ = taken_;
+      state_.SetStep(5);
+      break;
+    case 5:
+      Commit();
+      state_.SetStep(6);
+      break;
+    default:
+      if (modeSelect_->IsOutEnd()) state_.SetNextState(&CCardEntryModeSelectScene::StateFuncMatching);
+      break;
+  }
+}
+
+void CCardEntryModeSelectScene::Commit() {
+  if (consumed_ < 1 || consumed_ > 8) {
+    OvcoinCheckoutIfActive();
+    modeSelect_->Close();
+    return;
+  }
+  const bool queued = OvmServ::StartPlayStart();
+  CrashLogPrintf("CCardEntryModeSelectScene: play start %s", queued ? "queued" : "refused");
+  CountCommittedPlay(consumed_);
+  const CoinEvent event = CoinEventOf(consumed_);
+  if (event.event == kPcbEventLightGame && IsFreeFirstPlayCredit()) SendPcbEvent(kPcbEventFreeFirstGame);
+  SendPcbEvent(event.event);
+  playKind_ = event.playKind;
+  CrashLogPrintf("CCardEntryModeSelectScene: paid type %d, play kind %d", consumed_, playKind_);
+  modeSelect_->Close();
+}
+
+void CCardEntryModeSelectScene::StateFuncMatching() {
+  if (state_.IsFirstFrame() && IsPaid()) {
+    work_->chosenMode = chosenMode_;
+    work_->chosenKind = playKind_;
+  }
+  switch (state_.GetStep()) {
+    case 0:
+      if (IsPaid() && work_->chosenMode == kPlayModeMatching) {
+        state_.SetStep(1);
+        break;
+      }
+      if (title_ != nullptr) title_->SetFrameLabel("out", true, true);
+      state_.SetStep(5);
+      break;
+    case 1:
+      if (IsEventOperationMode()) work_->frame.StartTimer(kEventSeconds);
+      work_->frame.StartTimer(kMatchingSeconds);
+      state_.SetStep(2);
+      break;
+    case 2:
+      if (state_.GetFramesInStep() == 0) {
+        matching_->Open();
+        matching_->SetSlot(0, GetPlayerName(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), 0);
+        GetUiSoundOutput()->playVoice(kSystemBank, kMatchingVoice, true);
+      }
+      // No in-store matching system in this build: no cabinet can join,
+      // so the matching ends alone once the player or the countdown asks.
+      if (input_.start || work_->frame.IsTimerLooping()) MatchAlone();
+      break;
+    case 3:
+      if (state_.GetFramesInStep() == 0) matching_->ShowComplete();
+      if (state_.GetFramesInStep() >= kCompleteFrames) {
+        work_->frame.StartTimer(0);
+        if (title_ != nullptr) title_->SetFrameLabel("out", true, true);
+        state_.SetStep(4);
+      }
+      break;
+    case 4:
+    case 5:
+      if (state_.GetFramesInStep() == 0) {
+        matching_->Close();
+        if (state_.GetStep() == 4) GetUiSoundOutput()->playVoice(kSystemBank, kCloseVoice, false);
+      } else if (matching_->IsClosed()) {
+        state_.SetStep(8);
+      }
+      break;
+    default:
+      if (state_.GetFramesInStep() == 0) EndScene();
+      break;
+  }
+}
+
+void CCardEntryModeSelectScene::MatchAlone() {
+  TLSoundLib2017::CtrlSound::Get().StopVoice(kSystemBank, kMatchingVoice);
+  GetUiSoundOutput()->playVoice(kSystemBank, kMatchedVoice, false);
+  work_->frame.SetGuide(false, false, false, false, false, false);
+  if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
+  state_.SetStep(3);
+}
+
+void CCardEntryModeSelectScene::EndScene() {
+  work_->frame.SetBaseLabel("out");
+  CrashLogPrintf("CCardEntryModeSelectScene: returns %d", IsPaid() ? 0 : 1);
+  FinishScene(IsPaid() ? 0 : 1);
+}
