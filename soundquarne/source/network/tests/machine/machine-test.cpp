@@ -9,54 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "MirtINTR.h"
-#include "board-sim-client.h"
-#include "device-mirtintr.h"
-#include "gameserver-process.h"
 #include "kzm-test-core.h"
 #include "kzm-thread.h"
 #include "machine/request-machine.h"
-#include "ovm-serv.h"
-#include "partner-trusted-certs.h"
-#include "partner-web-request.h"
+#include "network-loopback.h"
 
 namespace {
 
-const char kModel[] = "KZM";
-const char kToken[] = "machine-token";
-const char kSecret[] = "machine-secret-0123456789";
-
+// The core first: the board link and the machine run over it.
 struct Loopback {
   kzm_test::booted_core core{32u << 20};
-  std::string folder = testing::TempDir() + "network-machine";
-  std::unique_ptr<mirt_test::BoardSim> sim;
-  MirtINTRDevice device;
-  std::unique_ptr<kzm_gameserver::GameServerProcess> server;
-  bool linked = false;
-
-  Loopback() {
-    std::system(("mkdir -p " + folder).c_str());
-    sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
-    if (!device.Init() || device.StartLink() != 0) return;
-    int result = -1;
-    mirt_test::WaitFor([&] { return (result = device.PollLink()) != -1; });
-    linked = result == 0 && mirt_test::WaitFor([&] {
-               device.Update();
-               return IsConnectServer();
-             });
-    server = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "", folder + "/log.jsonl");
-    TrustedCertSet_Add(server->Sha1(), server->Md5());
-    ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
-  }
-  // A fresh machine on the server's endpoint.
-  void Start() {
-    OvmServ::Init();
-    OvmServ::SetJrpcEndpoint(kModel, server->Url().c_str(), kToken, kSecret);
-  }
-  ~Loopback() {
-    OvmServ::Shutdown();
-    ReleaseInstance();
-  }
+  network_test::Loopback net{testing::TempDir() + "network-machine"};
 };
 
 Loopback *g_loop;
@@ -72,7 +35,7 @@ testing::Environment *const g_environment = testing::AddGlobalTestEnvironment(ne
 // The methods the server saw since the table was last loaded, in order.
 std::vector<std::string> MethodsSince(size_t first) {
   std::vector<std::string> methods;
-  std::vector<std::string> lines = g_loop->server->RequestLog();
+  std::vector<std::string> lines = g_loop->net.Server().RequestLog();
   const std::string key = "\"method\":";
   for (size_t i = first; i < lines.size(); ++i) {
     size_t at = lines[i].find(key);
@@ -87,15 +50,12 @@ std::vector<std::string> MethodsSince(size_t first) {
 class MachineTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(g_loop->linked) << "the simulated board did not connect";
-    ASSERT_TRUE(g_loop->server->Started());
-    g_loop->Start();
-    first_ = g_loop->server->RequestLog().size();
+    ASSERT_TRUE(g_loop->net.Ready()) << "the simulated board did not connect";
+    g_loop->net.Start();
+    first_ = g_loop->net.Server().RequestLog().size();
   }
   void Answers(const std::string &rows) {
-    std::string path = g_loop->folder + "/answers.xml";
-    std::ofstream(path) << "<answers>" << rows << "</answers>";
-    ASSERT_TRUE(g_loop->server->LoadAnswers(path));
+    ASSERT_TRUE(g_loop->net.Answers(rows));
   }
   // Updates (each a frame) until the machine has nothing left to do.
   int RunToIdle() {
@@ -163,7 +123,7 @@ TEST_F(MachineTest, AnswerCodesDecideTheTries) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.rows);
-    first_ = g_loop->server->RequestLog().size();
+    first_ = g_loop->net.Server().RequestLog().size();
     Answers(c.rows);
     int retries = OvmServ::TotalRetries();
     ASSERT_TRUE(OvmServ::StartHiscore());
