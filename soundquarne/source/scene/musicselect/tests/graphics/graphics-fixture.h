@@ -77,6 +77,7 @@ class GridData : public GridTest {
   using GridTest::SetUp;
   using GridTest::TearDown;
   using GridTest::AddMusic;
+  using GridTest::ReadRivals;
 };
 
 class GraphicsTest : public tl2d_test::PackageTest {

@@ -17,6 +17,7 @@
 #include "graphics/graphics-fixture.h"
 #include "pwio-host.h"
 #include "pwio.h"
+#include "tl2d-texture-managers.h"
 
 namespace musicselect_test {
 
@@ -50,6 +51,8 @@ class PanelsTest : public tl2d_test::PackageTest {
     none.backend = PWIO_BACKEND_ABSENT;
     pwio_host_configure(&none);
     data_.TearDown();
+    // The jackets the windows showed hold textures of this engine.
+    ThreadedTextureLoader::ReleaseTextureManagers();
     GraphicUtility::TermPackageLoader();
     ThreadedTextureLoader::ReleaseTextureLoaderPool();
     ReleaseDefaultFontSet();
