@@ -43,25 +43,6 @@ void add_musics() {
   }
 }
 
-template <class Reader>
-void read_answer(const uint8_t **data, size_t *size, bool last, Reader reader) {
-  size_t length = *size;
-  if (!last) {
-    if (*size < 2) return;
-    length = (size_t)(*data)[0] << 8 | (*data)[1];
-    *data += 2;
-    *size -= 2;
-    if (length > *size) length = *size;
-  }
-  std::vector<uint64_t> memory(1u << 17);
-  if (property doc = fuzz_read_document(*data, length, &memory)) {
-    if (property_node top = fuzz_top_node(doc)) reader(top);
-    property_destroy(doc);
-  }
-  *data += length;
-  *size -= length;
-}
-
 void offer_every_chart() {
   for (int32_t kind : {0, 2, 3})
     for (int32_t row = 0; row < GetCatalogInfoGameData()->GetCount(kind); ++row) {
@@ -107,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   GetMusicRecordGameData()->Reset();
   GetCatalogInfoGameData()->Reset();
   SetPlayerBlocks(1000);
-  read_answer(&data, &size, false, [](property_node top) { OvmServ::OnCommonAnswer(top); });
-  read_answer(&data, &size, true, [](property_node top) { GetMusicRecordGameData()->ReadResponse(top); });
+  fuzz_read_next_answer(&data, &size, false, [](property_node top) { OvmServ::OnCommonAnswer(top); });
+  fuzz_read_next_answer(&data, &size, true,
+                        [](property_node top) { GetMusicRecordGameData()->ReadResponse(top); });
   GetMusicRecordGameData()->UpdateAllStatusWords();
   BuildCatalog();
   offer_every_chart();

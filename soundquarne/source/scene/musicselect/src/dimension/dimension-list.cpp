@@ -134,7 +134,8 @@ MusicSelection COmegaDimensionList::GetSelection() const {
   const EventFolderEntry *e = cursor_ >= 0 && cursor_ < (int32_t)cells_.size() ? track(cells_[cursor_]) : nullptr;
   if (!e) return MakeSelection(-1, kNoReachableDifficulty);
   int32_t reach = GetReachableDifficulty(e->phase, e->tier);
-  return MakeSelection(e->music_id, reach == kNoReachableDifficulty ? kNoReachableDifficulty : std::min(difficulty_, reach));
+  int32_t difficulty = reach == kNoReachableDifficulty ? kNoReachableDifficulty : std::min(difficulty_, reach);
+  return MakeSelection(e->music_id, difficulty);
 }
 
 int32_t COmegaDimensionList::GetCursorCell() const {

@@ -21,7 +21,9 @@ const int32_t kPages[kDimensionPages][kDimensionCells] = {
     {58, 0, 59, 62, 64, 63, 60, 0, 61},
 };
 
-bool cleared(int32_t music_id, int32_t difficulty) { return GetMusicRecordValue(music_id, difficulty) == kClearedValue; }
+bool cleared(int32_t music_id, int32_t difficulty) {
+  return GetMusicRecordValue(music_id, difficulty) == kClearedValue;
+}
 
 // The limit lowered to below the first difficulty up to it (skipping the
 // fourth) that the test fails; from maximum it falls past the fourth.

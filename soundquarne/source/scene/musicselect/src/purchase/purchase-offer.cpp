@@ -41,7 +41,8 @@ PurchaseOffer MakePurchaseOffer(int32_t music_id, int32_t difficulty) {
   offer.catalogId = entry->id;
   const MusicInfoData *music = FindMusicInfo(music_id);
   for (const CatalogItem &item : entry->items) {
-    if (item.musicId != music_id || item.difficulty > offer.difficulty || item.ownership == kCatalogItemBought) continue;
+    bool wanted = item.musicId == music_id && item.difficulty <= offer.difficulty;
+    if (!wanted || item.ownership == kCatalogItemBought) continue;
     add_plate(&offer, music, item.difficulty);
     offer.price += item.price;
     offer.mask |= 1u << item.difficulty;

@@ -82,15 +82,21 @@ class GridData : public GridTest {
 
 class GraphicsTest : public tl2d_test::PackageTest {
  protected:
+  // The packages the case loads, and the package table that names them.
+  virtual std::vector<ManifestPackage> Packages() const { return {{"music-select.xml", 35, kGridPackagePath}}; }
+  virtual std::string PackageTable() const { return kGridPackageTable; }
+
   void SetUp() override {
     PackageTest::SetUp();
-    std::string tree = GridPackageTree();
+    std::vector<ManifestPackage> packages = Packages();
+    std::string tree = PackageTree(packages);
     ASSERT_FALSE(tree.empty());
     std::error_code error;
     std::filesystem::copy(tree, root, std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << error.message();
-    ASSERT_EQ(ParseGraphicPackageTable(kGridPackageTable, sizeof kGridPackageTable - 1), 0);
-    ASSERT_NE(Load(kGridPackagePath, 5), nullptr);
+    std::string table = PackageTable();
+    ASSERT_EQ(ParseGraphicPackageTable(table.c_str(), table.size()), 0);
+    for (const ManifestPackage &p : packages) ASSERT_NE(Load(p.path, 5), nullptr) << p.path;
     GraphicUtility::InitPackageLoader();
     data_.SetUp();
   }
