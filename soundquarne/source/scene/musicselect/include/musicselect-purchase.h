@@ -24,12 +24,12 @@
 class MenuFrame;
 struct CatalogEntry;
 
-enum PurchaseStatus : int32_t {
-  kPurchaseNone = 0,
-  kPurchaseWaiting = 1,
-  kPurchaseBought = 2,
-  kPurchaseRefused = 3,
-  kPurchaseFailed = 4,
+enum ChartPurchaseStatus : int32_t {
+  kChartPurchaseNone = 0,
+  kChartPurchaseWaiting = 1,
+  kChartPurchaseBought = 2,
+  kChartPurchaseRefused = 3,
+  kChartPurchaseFailed = 4,
 };
 
 constexpr int32_t kPurchasePlates = 4;
@@ -58,9 +58,9 @@ PurchaseOffer MakePurchaseOffer(int32_t music_id, int32_t difficulty);
 std::string InsertPrice(const char *text, int32_t price);
 // The request the game server receives for an offer.
 void FillPurchaseRecord(const PurchaseOffer &offer, BuyRecord *record);
-// Sends the purchase: kPurchaseWaiting once the request is queued; an
-// offline profile pays at once (kPurchaseBought). Without a catalog record,
-// with record id -1, a full queue or too few blocks, kPurchaseFailed, and
+// Sends the purchase: kChartPurchaseWaiting once the request is queued; an
+// offline profile pays at once (kChartPurchaseBought). Without a catalog record,
+// with record id -1, a full queue or too few blocks, kChartPurchaseFailed, and
 // nothing is taken.
 int32_t SendPurchase(const PurchaseOffer &offer);
 // The answer so far: a status other than waiting comes back unchanged. A
@@ -97,7 +97,7 @@ class CMusicSelectInput : public CMenuComponentBase {
   bool IsChoosing() const { return state_.IsState(&CMusicSelectInput::StateFuncChoosing); }
   bool IsIdle() const { return state_.IsState(&CMusicSelectInput::StateFuncIdle); }
   Choice GetChoice() const { return choice_; }
-  // The last purchase's ending; kPurchaseNone until one was sent.
+  // The last purchase's ending; kChartPurchaseNone until one was sent.
   int32_t GetStatus() const { return status_; }
   const PurchaseOffer &GetOffer() const { return offer_; }
   bool IsConnectingShown() const;
@@ -123,7 +123,7 @@ class CMusicSelectInput : public CMenuComponentBase {
   MenuFrame *menuFrame_ = nullptr;
   PurchaseOffer offer_;
   Choice choice_ = kYes;
-  int32_t status_ = kPurchaseNone;
+  int32_t status_ = kChartPurchaseNone;
   bool madeWidgets_ = false;
   CULMusicJacketTexture offerJacket_, successJacket_;
   CULTexture plates_[kPurchasePlates];

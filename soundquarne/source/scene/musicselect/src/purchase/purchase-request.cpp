@@ -26,37 +26,37 @@ int32_t pay_offline(const PurchaseOffer &offer) {
   if (offer.price < 0 || (uint32_t)offer.price > blocks) {
     log_warning(kPurchaseModule, "mid%d-%d: %d blocks needed, %u held", offer.musicId, offer.difficulty,
                 offer.price, blocks);
-    return kPurchaseFailed;
+    return kChartPurchaseFailed;
   }
   SetPlayerBlocks(blocks - (uint32_t)offer.price);
-  return kPurchaseBought;
+  return kChartPurchaseBought;
 }
 
 }  // namespace
 
 int32_t SendPurchase(const PurchaseOffer &offer) {
-  if (!offer.hasRecord || offer.catalogId == -1) return kPurchaseFailed;
+  if (!offer.hasRecord || offer.catalogId == -1) return kChartPurchaseFailed;
   if (!IsPlayerEntered()) return pay_offline(offer);
   auto record = std::make_unique<BuyRecord>();
   FillPurchaseRecord(offer, record.get());
-  return OvmServ::StartBuy(record.get()) ? kPurchaseWaiting : kPurchaseFailed;
+  return OvmServ::StartBuy(record.get()) ? kChartPurchaseWaiting : kChartPurchaseFailed;
 }
 
 int32_t PollPurchase(int32_t status) {
-  if (status != kPurchaseWaiting) return status;
+  if (status != kChartPurchaseWaiting) return status;
   int32_t state = OvmServ::GetBuyState();
-  if (state == kRequestRunning) return kPurchaseWaiting;
+  if (state == kRequestRunning) return kChartPurchaseWaiting;
   const BuyAnswer *answer = state == kRequestDone ? OvmServ::GetBuyResult() : nullptr;
   if (!answer || (answer->result != kAnswerBought && answer->result != kAnswerRefused)) {
     log_warning(kPurchaseModule, "the purchase failed (state %d)", state);
-    return kPurchaseFailed;
+    return kChartPurchaseFailed;
   }
   if (answer->result == kAnswerRefused) {
     log_info(kPurchaseModule, "the purchase was refused");
-    return kPurchaseRefused;
+    return kChartPurchaseRefused;
   }
   SetPlayerBlocks(answer->blocks);
-  return kPurchaseBought;
+  return kChartPurchaseBought;
 }
 
 void GrantPurchase(const PurchaseOffer &offer) {

@@ -227,11 +227,11 @@ void CMusicSelectInput::PurchaseAnswer() {
     return;
   }
   status_ = PollPurchase(status_);
-  if (status_ == kPurchaseWaiting) {
+  if (status_ == kChartPurchaseWaiting) {
     if (state_.GetFramesInStep() == kConnectFrame) play_from(GetLayer(kConnectLayer), "in");
     return;
   }
-  if (status_ == kPurchaseBought) {
+  if (status_ == kChartPurchaseBought) {
     play_from(GetLayer(kSuccessLayer), "in");
     state_.SetStep(2);
     return;

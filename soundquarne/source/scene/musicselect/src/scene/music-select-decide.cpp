@@ -89,7 +89,7 @@ void CMusicSelectScene::AnswerPurchase() {
 void CMusicSelectScene::EndPurchase() {
   if (!purchase_->IsIdle() || !yesNo_->IsClosed()) return;
   if (yesNo_->IsYes()) {
-    if (purchase_->GetStatus() == kPurchaseBought) {
+    if (purchase_->GetStatus() == kChartPurchaseBought) {
       log_info(kDecideModule, "mid%d-%d bought", selection_.music_id, selection_.difficulty);
     } else {
       log_info(kDecideModule, "mid%d-%d not bought (%d)", selection_.music_id, selection_.difficulty,

@@ -69,7 +69,7 @@ TEST_F(PurchaseServerTest, TheServerReceivesOnePurchaseOfTheRecord) {
   ASSERT_TRUE(g_loopback->Answers(BuyAnswer(0, 300)));
   OpenAndSayYes();
   RunToIdle();
-  EXPECT_EQ(window_.GetStatus(), kPurchaseBought);
+  EXPECT_EQ(window_.GetStatus(), kChartPurchaseBought);
   std::vector<std::string> sent = Purchases();
   ASSERT_EQ(sent.size(), 1u);
   for (const char *field : {"\"catalog_type\"", "\"catalog_id\"", "\"earned_gamecoin_block\"", "\"param\"", "\"price\""})
@@ -86,8 +86,8 @@ TEST_F(PurchaseServerTest, ARefusedOrFailedPurchaseTakesNothingAndTellsThePlayer
     std::string rows;
     int32_t status;
   } kCases[] = {
-      {"refused", BuyAnswer(1, 5), kPurchaseRefused},
-      {"HTTP failure", "<answer method=\"qn5_buy\" times=\"0\" http_status=\"500\" body=\"down\"/>", kPurchaseFailed},
+      {"refused", BuyAnswer(1, 5), kChartPurchaseRefused},
+      {"HTTP failure", "<answer method=\"qn5_buy\" times=\"0\" http_status=\"500\" body=\"down\"/>", kChartPurchaseFailed},
   };
   for (const auto &c : kCases) {
     g_loopback->Start();
@@ -124,11 +124,11 @@ TEST_F(PurchaseServerTest, ASlowAnswerShowsTheConnectingIndicatorAtFrame180) {
     Frame(window_);
     shown.push_back(window_.IsConnectingShown());
   }
-  ASSERT_EQ(window_.GetStatus(), kPurchaseWaiting) << "the answer came before frame 180";
+  ASSERT_EQ(window_.GetStatus(), kChartPurchaseWaiting) << "the answer came before frame 180";
   EXPECT_FALSE(shown[177]);
   EXPECT_TRUE(shown[182]);
   RunToIdle();
-  EXPECT_EQ(window_.GetStatus(), kPurchaseBought);
+  EXPECT_EQ(window_.GetStatus(), kChartPurchaseBought);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(PurchaseTest, OfflineTheBlocksFallAtOnceAndTheSuccessPanelStays300Frames)
     if (shown_from >= 0 && !window_.IsSuccessShown()) break;
   }
   ASSERT_GE(shown_from, 0);
-  EXPECT_EQ(window_.GetStatus(), kPurchaseBought);
+  EXPECT_EQ(window_.GetStatus(), kChartPurchaseBought);
   EXPECT_EQ(GetPlayerBlocks(), kHeldBlocks - kSalePrice);
   // The panel shows in the answer's frame; the step's 300 frames follow.
   EXPECT_EQ(frame - shown_from, 301);
@@ -105,7 +105,7 @@ TEST_F(PurchaseTest, EndingsThatTakeNothing) {
       success = success || window_.IsSuccessShown();
     }
     EXPECT_TRUE(window_.IsIdle()) << c.what;
-    EXPECT_EQ(window_.GetStatus(), kPurchaseFailed) << c.what;
+    EXPECT_EQ(window_.GetStatus(), kChartPurchaseFailed) << c.what;
     EXPECT_EQ(window_.GetChoice(), MusicSelectComponent::CMusicSelectInput::kNo) << c.what;
     EXPECT_FALSE(success) << c.what;
     EXPECT_TRUE(TakeHoldings() == before) << c.what;
@@ -122,7 +122,7 @@ TEST_F(PurchaseTest, NoCancelsWithoutSending) {
   window_.Decide();
   for (int32_t f = 0; f < 100 && !window_.IsIdle(); ++f) Frame(window_);
   EXPECT_TRUE(window_.IsIdle());
-  EXPECT_EQ(window_.GetStatus(), kPurchaseNone);
+  EXPECT_EQ(window_.GetStatus(), kChartPurchaseNone);
   EXPECT_TRUE(TakeHoldings() == before);
 }
 

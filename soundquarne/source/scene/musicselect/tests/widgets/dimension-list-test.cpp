@@ -3,6 +3,7 @@
 // empty and closed cells, a track's panel shows its reach when the list's
 // difficulty is above it, and the list refuses moves before it is entered.
 #include "gamedata-records.h"
+#include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
 #include "musicselect-dimension-list.h"
@@ -110,6 +111,21 @@ TEST_F(DimensionListTest, ATrackPanelShowsItsReachWhenTheListIsAbove) {
     for (int32_t d = 0; d < 5; ++d) GetMusicRecordGameData()->SetChartOpenState(kGroupTwo[k], d, 0);
   EXPECT_EQ(GetReachableDifficulty(2, 0), 4);
   EXPECT_EQ(GetReachableDifficulty(2, 1), kNoReachableDifficulty);
+}
+
+// The game helpers' phase test walks this list's page grid once the
+// shell has installed it.
+TEST_F(DimensionListTest, APhaseIsCompleteWhenEveryChartOfItsGridCellsIsOwned) {
+  Clear(kGroupOne, 8, 0);
+  EXPECT_FALSE(IsOmegaPhaseComplete(1, 0)) << "no grid installed";
+  SetOmegaPanelGrid(GetDimensionPageCell);
+  EXPECT_FALSE(IsOmegaPhaseComplete(1, 0)) << "the second step's tracks are not owned";
+  Clear(kGroupOneLater, 2, 0);
+  EXPECT_TRUE(IsOmegaPhaseComplete(1, 0));
+  EXPECT_FALSE(IsOmegaPhaseComplete(1, 1));
+  EXPECT_FALSE(IsOmegaPhaseComplete(2, 0));
+  EXPECT_TRUE(IsOmegaPhaseComplete(0, 3));
+  SetOmegaPanelGrid(nullptr);
 }
 
 TEST_F(DimensionListTest, MovesAreRefusedBeforeTheListIsEnteredAndForNoStep) {
