@@ -72,10 +72,12 @@ TEST_F(PurchaseServerTest, TheServerReceivesOnePurchaseOfTheRecord) {
   EXPECT_EQ(window_.GetStatus(), kChartPurchaseBought);
   std::vector<std::string> sent = Purchases();
   ASSERT_EQ(sent.size(), 1u);
-  for (const char *field : {"\"catalog_type\"", "\"catalog_id\"", "\"earned_gamecoin_block\"", "\"param\"", "\"price\""})
+  // The record's kind and id, no packets, the blocks held, and one item:
+  // the record with the mask of difficulties 0, 1 and 4 and their price.
+  for (const char *field : {"\"catalog_id\":77", "\"catalog_type\":2", "\"earned_gamecoin_block\":1000",
+                            "\"earned_gamecoin_packet\":0", "\"item_id\":[77]", "\"item_type\":[2]",
+                            "\"param\":[19]", "\"price\":[700]"})
     EXPECT_NE(sent[0].find(field), std::string::npos) << field << " in " << sent[0];
-  for (const char *value : {"77", "1000", "19", "700"})
-    EXPECT_NE(sent[0].find(value), std::string::npos) << value << " in " << sent[0];
   EXPECT_EQ(GetPlayerBlocks(), 300u);
   EXPECT_EQ(TakeHoldings().ownership, (std::vector<int32_t>{2, 2, 2, 2}));
 }
