@@ -31,4 +31,26 @@ inline property_node fuzz_top_node(property prop) {
   return property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
 }
 
+// The next of several documents in the bytes: two length bytes and that
+// many bytes (the rest for the last), read and its top element handed to
+// the reader; the bytes move past it.
+template <class Reader>
+void fuzz_read_next_answer(const uint8_t **data, size_t *size, bool last, Reader reader) {
+  size_t length = *size;
+  if (!last) {
+    if (*size < 2) return;
+    length = (size_t)(*data)[0] << 8 | (*data)[1];
+    *data += 2;
+    *size -= 2;
+    if (length > *size) length = *size;
+  }
+  std::vector<uint64_t> memory(1u << 17);
+  if (property doc = fuzz_read_document(*data, length, &memory)) {
+    if (property_node top = fuzz_top_node(doc)) reader(top);
+    property_destroy(doc);
+  }
+  *data += length;
+  *size -= length;
+}
+
 #endif

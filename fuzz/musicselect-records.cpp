@@ -44,27 +44,6 @@ void boot() {
   fuzz_boot_game_data();
 }
 
-// The next document: two length bytes and that many bytes (the rest for
-// the last), read and handed to the reader.
-template <class Reader>
-void read_answer(const uint8_t **data, size_t *size, bool last, Reader reader) {
-  size_t length = *size;
-  if (!last) {
-    if (*size < 2) return;
-    length = (size_t)(*data)[0] << 8 | (*data)[1];
-    *data += 2;
-    *size -= 2;
-    if (length > *size) length = *size;
-  }
-  std::vector<uint64_t> memory(1u << 17);
-  if (property doc = fuzz_read_document(*data, length, &memory)) {
-    if (property_node top = fuzz_top_node(doc)) reader(top);
-    property_destroy(doc);
-  }
-  *data += length;
-  *size -= length;
-}
-
 void check_list(const CMusicList &list) {
   const auto &panels = list.GetEntries();
   check(list.GetCursorIndex() >= -1 && list.GetCursorIndex() < (int32_t)panels.size());
@@ -96,10 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   GetMusicRecordGameData()->Reset();
   GetRivalGameData()->Reset();
   GetMusicHiscoreGameData()->Reset();
-  read_answer(&data, &size, false, [](property_node top) { GetMusicRecordGameData()->ReadResponse(top); });
+  fuzz_read_next_answer(&data, &size, false,
+                        [](property_node top) { GetMusicRecordGameData()->ReadResponse(top); });
   GetMusicRecordGameData()->UpdateAllStatusWords();
-  read_answer(&data, &size, false, [](property_node top) { GetRivalGameData()->ReadRivals(top); });
-  read_answer(&data, &size, true, [](property_node top) { GetMusicHiscoreGameData()->ReadHiscoreAnswer(top); });
+  fuzz_read_next_answer(&data, &size, false, [](property_node top) { GetRivalGameData()->ReadRivals(top); });
+  fuzz_read_next_answer(&data, &size, true,
+                        [](property_node top) { GetMusicHiscoreGameData()->ReadHiscoreAnswer(top); });
   for (int32_t sort = 0; sort < kSortOrderCount; ++sort) {
     CMusicList list;
     list.Setup(0, sort, true);

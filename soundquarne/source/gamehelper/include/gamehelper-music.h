@@ -86,8 +86,13 @@ bool IsMusicSelectLocked();
 // The chart's ZEMTRA value is not 0 and at least the player's entry
 // threshold of the top 50.
 bool IsChartInZemtraTop(int32_t music_id, int32_t difficulty);
-// Every event-folder chart of the phase key on the difficulty is owned;
-// true for key 0.
+// Every event-folder chart of the phase key on the difficulty is owned
+// (its record value is 2), walking music select's panel grid of 9 pages
+// of 9 cells; true for key 0, false while no grid is installed.
 bool IsOmegaPhaseComplete(int32_t phase_key, int32_t difficulty);
+// The grid lives with music select, above this floor; the shell installs
+// its cell reader (page 0..8, cell 0..8: an event folder entry number when
+// positive). Null takes it away.
+void SetOmegaPanelGrid(int32_t (*cell)(int32_t page, int32_t cell));
 
 #endif

@@ -52,6 +52,9 @@ int32_t GetPlayStartOption();
 // start), -1 (the value at start-up) none of them.
 void SetStartKind(int32_t kind);
 int32_t GetStartKind();
+// The gauge's ARS choice may be offered on a play of this start kind: the
+// entry flow's kinds 1..3.
+bool IsArsAllowed(int32_t start_kind);
 void CountGameEnd();
 int32_t GetGameCount();
 void ClearGameCount();

@@ -1,7 +1,8 @@
 // The request machine's way to a loopback game server, as its tests and
 // the scenes' tests over it set it up once for a program: the platform
-// core booted, a partner device linked to a board simulator whose server
-// connection is up, and the game server program trusted by the client.
+// core booted (or, for a program that boots it itself, left to it), a
+// partner device linked to a board simulator whose server connection is
+// up, and the game server program trusted by the client.
 // Link network-testing, kzm-gameserver-process, mirt-sim-client, util and
 // kzm-test-core, and depend on kzm-gameserver and board-sim.
 #ifndef NETWORK_TESTING_NETWORK_LOOPBACK_H
@@ -23,12 +24,12 @@
 
 namespace network_testing {
 
-struct LoopbackGameServer {
+struct LoopbackOnBootedCore {
   static constexpr const char *kModel = "KZM";
 
   // keep_records: the server's demo mode, its records in the folder's
   // "records.sqlite".
-  LoopbackGameServer(std::string token, std::string secret, bool keep_records = false)
+  LoopbackOnBootedCore(std::string token, std::string secret, bool keep_records = false)
       : token(std::move(token)), secret(std::move(secret)) {
     sim = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
     if (!device.Init() || device.StartLink() != 0) return;
@@ -44,12 +45,12 @@ struct LoopbackGameServer {
     TrustedCertSet_Add(server->Sha1(), server->Md5());
     ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(server->CaFile());
   }
-  ~LoopbackGameServer() {
+  ~LoopbackOnBootedCore() {
     OvmServ::Shutdown();
     ReleaseInstance();
   }
-  LoopbackGameServer(const LoopbackGameServer &) = delete;
-  LoopbackGameServer &operator=(const LoopbackGameServer &) = delete;
+  LoopbackOnBootedCore(const LoopbackOnBootedCore &) = delete;
+  LoopbackOnBootedCore &operator=(const LoopbackOnBootedCore &) = delete;
 
   // The server's answer table: the rows given.
   bool Answers(const std::string &rows) {
@@ -64,13 +65,23 @@ struct LoopbackGameServer {
     OvmServ::SetJrpcEndpoint(kModel, server->Url().c_str(), token.c_str(), secret.c_str());
   }
 
-  kzm_test::booted_core core{32u << 20};
+  bool Ready() const { return linked && server && server->Started(); }
+
   kzm_test::host_folder folder{"network-loopback"};
   std::string token, secret;
   std::unique_ptr<mirt_test::BoardSim> sim;
   MirtINTRDevice device;
   std::unique_ptr<kzm_gameserver::GameServerProcess> server;
   bool linked = false;
+};
+
+// The core is the first base, so it is booted before the loopback is made
+// and shut down after it is gone.
+struct BootedCore {
+  kzm_test::booted_core core{32u << 20};
+};
+struct LoopbackGameServer : BootedCore, LoopbackOnBootedCore {
+  using LoopbackOnBootedCore::LoopbackOnBootedCore;
 };
 
 }  // namespace network_testing

@@ -18,6 +18,7 @@
 #include "gamehelper-music.h"
 #include "genmusic-registry.h"
 #include "media-character-model.h"
+#include "musicselect-dimension-list.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
 #include "partner-board-requests.h"
@@ -98,6 +99,7 @@ void InstallFloorLinks() {
   InstallPrintedCardLinks();
   InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
+  SetOmegaPanelGrid(GetDimensionPageCell);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);
   // Models loaded in region K lose their chest sway.

@@ -227,7 +227,7 @@ case_select() {
     "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
   grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
-  "$region_check" "$work/select.png" 15,120,180,120=lit 840,260,200,60=lit 820,1700,220,40=lit \
+  "$region_check" "$work/select.png" 15,209,180,120=lit 840,349,200,60=lit 820,1700,220,40=lit \
     40,560,300,280=lit 370,560,300,280=lit || fail "the browsing screen's parts are not in their regions"
   # The result's figures are the missed play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"

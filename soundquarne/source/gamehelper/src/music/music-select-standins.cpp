@@ -1,7 +1,7 @@
 // What the music queries ask of parts of the game this build does not have
-// yet: the music bonus entries of the server's extend data, the generated-
-// music system's source lists and music select's event-folder panel grid. Each answers as the game does before that part
-// has run: nothing listed, nothing earned.
+// yet: the music bonus entries of the server's extend data and the
+// generated-music system's source lists. Each answers as the game does
+// before that part has run: nothing listed, nothing earned.
 #include "charts/chart-record.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-music.h"
@@ -11,7 +11,3 @@ bool HasMusicBonusLeft(int32_t /*music_id*/) { return false; }
 
 // No music is in the generated-music source list 8 without that system.
 bool IsGeneratedPartOpen(int32_t /*music_id*/) { return false; }
-
-// Key 0 asks for no phase; the panel grid of the other keys is music
-// select's and not built yet, so no phase counts as complete.
-bool IsOmegaPhaseComplete(int32_t phase_key, int32_t /*difficulty*/) { return phase_key == 0; }

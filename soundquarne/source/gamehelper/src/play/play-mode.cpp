@@ -51,3 +51,5 @@ int32_t GetGameCount() { return g_game_count; }
 void ClearGameCount() { g_game_count = 0; }
 void SetStartKind(int32_t kind) { g_start_kind = kind; }
 int32_t GetStartKind() { return g_start_kind; }
+
+bool IsArsAllowed(int32_t start_kind) { return start_kind >= 1 && start_kind <= 3; }

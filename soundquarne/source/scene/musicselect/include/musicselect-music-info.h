@@ -15,7 +15,9 @@
 #include "app-menu-component.h"
 #include "app-state-func.h"
 #include "musicselect-selection.h"
+#include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "ui-kazari-font.h"
 #include "ui-ul-number.h"
 #include "ui-ul-texture.h"
 
@@ -74,6 +76,24 @@ std::string FormatBlasterEnergy(uint32_t energy);
 // A best-score rate in hundredths, rounded to one decimal: 1234 "12.3".
 std::string FormatScoreRate(int32_t rate);
 
+constexpr int32_t kInfoShownY = 189, kInfoHiddenY = -500, kInfoSlideStep = 40;
+constexpr int32_t kMiniJackets = 5;
+
+// The panel's next height on its way to the target, 40 pixels a frame,
+// never past it nor outside -500 .. 189.
+int32_t SlideInfoPanel(int32_t y, int32_t target);
+// The ranking rows shown for the player's rivals: the player's own row
+// takes a place beside up to three rivals' (0 rows without a rival).
+int32_t RankingRowsShown(int32_t rivals);
+// A selectable fifth difficulty puts five mini jackets at 0.8 and 58
+// pixels apart; otherwise four at 1.0, 72 apart.
+struct MiniJacketLayout {
+  int32_t count;
+  float scale;
+  int32_t step;
+};
+MiniJacketLayout GetMiniJacketLayout(bool fifth_selectable);
+
 namespace MusicSelectComponent {
 
 class CMusicInfo : public CMenuComponentBase {
@@ -91,7 +111,8 @@ class CMusicInfo : public CMenuComponentBase {
     TL2D::CLayer *best = nullptr;
     TL2D::CLayer *rival = nullptr;
   };
-  // Rests idle.
+  // Rests idle. The panel's own five mini-jacket layers come from package
+  // 35 when it is loaded.
   bool Setup(const Layers &layers);
   void Release() override;
   bool Update() override;
@@ -105,6 +126,16 @@ class CMusicInfo : public CMenuComponentBase {
   // Steps along 0, 1, 2, 4, 3 over the playable difficulties.
   bool ChangeDifficulty(int32_t step);
   void SetMode(const MusicInfoMode &mode);
+  // The panel slides to 189 (shown) or -500 (hidden).
+  void SetHidden(bool hidden) { targetY_ = hidden ? kInfoHiddenY : kInfoShownY; }
+  int32_t GetTargetY() const { return targetY_; }
+  // Until the scene layer reaches "selected_music" the level layer, the
+  // title and the artist stay hidden.
+  bool IsTitleShown() const { return titleShown_; }
+  TL2D::CLayer *GetMiniJacketLayer(int32_t k) const { return miniLayers_.GetLayer(k); }
+  const CULKazariFont &GetTitleText() const { return title_; }
+  const CULKazariFont &GetTempoText() const { return tempo_; }
+  const char *GetLevelFormat() const { return levelFormat_; }
   // Opening runs the rival window (when there are rivals) then the best
   // scores; closing the best scores then the rivals.
   void ShowRecordWindows(bool show);
@@ -146,7 +177,15 @@ class CMusicInfo : public CMenuComponentBase {
   void CloseWindow(TL2D::CLayer *layer, const char *label, bool *shown);
   void SendLevelLayer(const char *label);
   void CreateElements();
+  void CreateFrameElements();
   void ApplyContent();
+  void ApplyFrameContent();
+  void Slide();
+  void PlaceMiniJackets();
+  void ShowRankingRows();
+  void UpdateFrameElements();
+  void DrawFrameElements();
+  void ReleaseFrameElements();
 
   CStateFuncHolder<CMusicInfo> state_;
   TL2D::CLayer *sceneLayer_ = nullptr;
@@ -168,6 +207,16 @@ class CMusicInfo : public CMenuComponentBase {
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
+  // The jacket, title, artist and tempo of the chart, and the mini
+  // jackets of its difficulties on layers of the panel's own.
+  CULMusicJacketTexture jacket_;
+  CULKazariFont title_, artist_, tempo_;
+  GraphicUtility::CLayerSet miniLayers_;
+  CULMusicJacketTexture miniJackets_[kMiniJackets];
+  int32_t targetY_ = kInfoShownY;
+  int32_t originX_ = 0, originY_ = 0, translationX_ = 0, translationY_ = 0, panelY_ = 0;
+  bool titleShown_ = false;
+  const char *levelFormat_ = "ms_diff_num_s%d";
 };
 
 }  // namespace MusicSelectComponent

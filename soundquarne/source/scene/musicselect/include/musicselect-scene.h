@@ -15,6 +15,7 @@
 #include "musicselect-music-info.h"
 #include "musicselect-option-panel.h"
 #include "musicselect-purchase.h"
+#include "musicselect-yes-no.h"
 #include "musicselect-start-data.h"
 #include "tl2d-layer-set.h"
 
@@ -71,6 +72,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   void FollowCursor();
   void OnFolderChanged();
   void ChooseOpenDifficulty();
+  void AnswerPurchase();
+  void EndPurchase();
   void HandOver();
   void SetMessage(const char *text);
 
@@ -81,6 +84,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::CMusicInfo> info_;
   std::unique_ptr<MusicSelectComponent::CLevelOptionPanel> optionPanel_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectInput> purchase_;
+  std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];

@@ -1,6 +1,6 @@
 // The decision states: the option panel (its stand-in offers the decision
-// alone), the purchase (its stand-in refuses, nothing is taken), and the
-// decision, which fills the loading screen, keeps the list's sort and
+// alone), the purchase through the purchase window and the yes/no prompt,
+// and the decision, which fills the loading screen, keeps the list's sort and
 // folder in the play settings and hands the chart's record over.
 #include "app-stage-loading.h"
 #include "device-buttons.h"
@@ -10,6 +10,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
+#include "model/guide-texts.h"
 #include "musicselect-scene.h"
 #include "scene/scene-sounds.h"
 #include "ui-menu-frame.h"
@@ -20,6 +21,8 @@ const char kDecideModule[] = "MusicSelect";
 using namespace music_select_sounds;
 
 constexpr int32_t kMenuOutFrame = 15, kGaugeOptionExcessive = 1;
+constexpr int32_t kPurchaseQuestionText = 34, kPromptY = 200;
+constexpr float kPromptRate = 2.0f;
 
 }  // namespace
 
@@ -44,17 +47,59 @@ void CMusicSelectScene::StateFuncOption() {
   states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
 }
 
-// The stand-in window refuses: the player is told, the blocks shown are
-// read again and stay what they were.
+// The purchase window shows the offer and makes the purchase; the yes/no
+// prompt above it takes the answer. A time-up answers no. A purchase that
+// did not go through is told; the blocks, the panel and the cells are read
+// again either way.
 void CMusicSelectScene::StateFuncPurchase() {
-  Voice(kSystemBank, kPurchaseVoice);
-  if (purchase_->Open(selection_) != MusicSelectComponent::CMusicSelectInput::kBought) {
-    Voice(kSystemBank, kNoVoice);
-    SetMessage("THE CHART COULD NOT BE BOUGHT");
+  switch (states_.GetStep()) {
+    case 0:
+      if (states_.IsFirstFrame()) {
+        purchase_->Open(selection_.music_id, selection_.difficulty);
+        Voice(kSystemBank, kPurchaseVoice);
+        yesNo_->SetText(CurrentGuideText(kPurchaseQuestionText));
+        yesNo_->SetPlayRate(kPromptRate);
+        yesNo_->SetY(kPromptY);
+        yesNo_->Open();
+      } else if (purchase_->IsChoosing() || yesNo_->IsChoosing()) {
+        states_.SetStep(1);
+      }
+      break;
+    case 1: AnswerPurchase(); break;
+    default: EndPurchase(); break;
   }
-  ShowBlocks();
-  info_->SetMusic(selection_, true);
-  list_->RefreshPanels();
+}
+
+void CMusicSelectScene::AnswerPurchase() {
+  bool time_up = IsTimeUp();
+  if (!time_up && !IsButtonPressed(kInputStart)) return;
+  yesNo_->SetPlayRate(kPromptRate);
+  if (time_up) {
+    purchase_->MoveChoice(1);
+    yesNo_->ChooseNo();
+  }
+  yesNo_->Decide();
+  bool yes = yesNo_->IsYes();
+  purchase_->MoveChoice(yes ? 0 : 1);
+  purchase_->Decide();
+  Voice(kSystemBank, yes ? kYesVoice : kNoVoice);
+  states_.SetStep(2);
+}
+
+void CMusicSelectScene::EndPurchase() {
+  if (!purchase_->IsIdle() || !yesNo_->IsClosed()) return;
+  if (yesNo_->IsYes()) {
+    if (purchase_->GetStatus() == kChartPurchaseBought) {
+      log_info(kDecideModule, "mid%d-%d bought", selection_.music_id, selection_.difficulty);
+    } else {
+      log_info(kDecideModule, "mid%d-%d not bought (%d)", selection_.music_id, selection_.difficulty,
+               purchase_->GetStatus());
+      SetMessage("THE CHART COULD NOT BE BOUGHT");
+    }
+    ShowBlocks();
+    info_->SetMusic(selection_, true);
+    list_->RefreshPanels();
+  }
   states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
 }
 

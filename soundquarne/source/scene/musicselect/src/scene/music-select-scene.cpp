@@ -138,7 +138,10 @@ void CMusicSelectScene::BuildScreen() {
   list_ = std::make_unique<CMusicList>();
   list_->Setup(StartingFolder(), StartingSort(), !(IsFirstPlayToday() && stageState_ == 0));
   optionPanel_ = std::make_unique<MusicSelectComponent::CLevelOptionPanel>();
+  yesNo_ = std::make_unique<MusicSelectComponent::CMusicSelectYesNo>();
+  yesNo_->Setup();
   purchase_ = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
+  purchase_->Setup(menuFrame_);
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
@@ -176,6 +179,8 @@ void CMusicSelectScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
+  if (yesNo_) yesNo_->Update();
+  if (purchase_) purchase_->Update();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
@@ -204,7 +209,9 @@ void CMusicSelectScene::OnRender() {
   if (menuFrame_) menuFrame_->Draw();
   if (info_) info_->Draw();
   if (list_) list_->Draw();
+  if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Draw();
+  if (yesNo_) yesNo_->Draw();
   PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_).c_str());
   PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_).c_str());
   if (messageFrames_ > 0)
@@ -219,6 +226,7 @@ void CMusicSelectScene::OnDetachScene() {
   info_.reset();
   optionPanel_.reset();
   purchase_.reset();
+  yesNo_.reset();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   layers_.Release();

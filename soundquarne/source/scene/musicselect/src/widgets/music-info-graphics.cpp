@@ -39,7 +39,7 @@ void CMusicInfo::CreateElements() {
     // The ones' place first, as every number's places run.
     std::string ones = plate_path(s, "diff_2_usr"), tens = plate_path(s, "diff_1_usr");
     const char *paths[] = {ones.c_str(), tens.c_str()};
-    levels_[s].SetupBasic(sceneLayer_, kLevelDigits, false, paths, "ms_diff_num_s%d", nullptr, nullptr);
+    levels_[s].SetupBasic(sceneLayer_, kLevelDigits, false, paths, levelFormat_, nullptr, nullptr);
     levels_[s].SetPackageId(kMusicSelectPackage);
   }
   medal_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/medal_usr", nullptr);
@@ -84,6 +84,7 @@ void CMusicInfo::Draw() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
+  DrawFrameElements();
 }
 
 }  // namespace MusicSelectComponent

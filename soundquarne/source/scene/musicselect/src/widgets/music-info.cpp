@@ -62,6 +62,7 @@ bool CMusicInfo::Setup(const Layers &layers) {
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
   if (sceneLayer_) CreateElements();
+  CreateFrameElements();
   state_.Init(this, &CMusicInfo::StateFuncIdle);
   return true;
 }
@@ -74,21 +75,25 @@ void CMusicInfo::Release() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
   scoreHigh_.Release();
   scoreLow_.Release();
+  ReleaseFrameElements();
   sceneLayer_ = levelLayer_ = bestLayer_ = rivalLayer_ = nullptr;
   content_ = MusicInfoContent();
 }
 
 bool CMusicInfo::Update() {
+  Slide();
   state_.Step();
   for (CULNumberTexture &n : levels_) n.Update();
   scoreHigh_.Update();
   scoreLow_.Update();
+  UpdateFrameElements();
   return true;
 }
 
 void CMusicInfo::Refresh() {
   content_ = MakeMusicInfoContent(selection_, mode_);
   ApplyContent();
+  ApplyFrameContent();
 }
 
 void CMusicInfo::SetMode(const MusicInfoMode &mode) {

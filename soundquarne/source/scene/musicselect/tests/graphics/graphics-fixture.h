@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,30 +30,45 @@ constexpr char kGridPackageTable[] =
     "<packages><language region=\"J\" suffix=\"jpn\"/>"
     "<row id=\"35\" path=\"ver05/ms_sel.ifs\" stage=\"5\" mode=\"1\"/></packages>";
 
-// The generator's tree of package 35, written on first use; "" on failure.
-inline std::string GridPackageTree() {
-  static std::string tree;
-  if (!tree.empty()) return tree;
+// The generator's tree of the packages of the content's manifests, each
+// package id at its path, written once per list; "" on failure.
+struct ManifestPackage {
+  const char *manifest;
+  int32_t id;
+  const char *path;
+};
+inline std::string PackageTree(const std::vector<ManifestPackage> &wanted) {
+  static std::map<std::string, std::string> trees;
+  std::string key;
+  for (const ManifestPackage &w : wanted) key += std::string(w.manifest) + ":" + std::to_string(w.id) + ";";
+  if (trees.count(key)) return trees[key];
   char pattern[] = "/tmp/musicselect-packages-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return "";
-  std::vector<layoutgen::Package> packages;
-  std::string error;
-  if (!layoutgen::ReadManifest(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/music-select.xml", &packages, &error))
-    return ADD_FAILURE() << error, "";
   layoutgen::Options options;
   options.data = pattern;
   options.font = kCaptionFont;
-  for (layoutgen::Package &p : packages) {
-    p.path = kGridPackagePath;
-    if (!layoutgen::WritePackage(p, options, &error)) return ADD_FAILURE() << error, "";
+  std::string error;
+  for (const ManifestPackage &w : wanted) {
+    std::vector<layoutgen::Package> packages;
+    if (!layoutgen::ReadManifest(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/" + w.manifest, &packages, &error))
+      return ADD_FAILURE() << error, "";
+    for (layoutgen::Package &p : packages) {
+      if (p.id != w.id) continue;
+      p.path = w.path;
+      if (!layoutgen::WritePackage(p, options, &error)) return ADD_FAILURE() << error, "";
+    }
   }
-  tree = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(tree, ignored);
-  });
-  return tree;
+  trees[key] = pattern;
+  if (trees.size() == 1)
+    std::atexit([] {
+      std::error_code ignored;
+      for (const auto &tree : trees) std::filesystem::remove_all(tree.second, ignored);
+    });
+  return trees[key];
 }
+
+// The tree of package 35 alone.
+inline std::string GridPackageTree() { return PackageTree({{"music-select.xml", 35, kGridPackagePath}}); }
 
 // The grid fixture's data, set up and torn down by the graphics fixture.
 class GridData : public GridTest {
@@ -60,19 +77,26 @@ class GridData : public GridTest {
   using GridTest::SetUp;
   using GridTest::TearDown;
   using GridTest::AddMusic;
+  using GridTest::ReadRivals;
 };
 
 class GraphicsTest : public tl2d_test::PackageTest {
  protected:
+  // The packages the case loads, and the package table that names them.
+  virtual std::vector<ManifestPackage> Packages() const { return {{"music-select.xml", 35, kGridPackagePath}}; }
+  virtual std::string PackageTable() const { return kGridPackageTable; }
+
   void SetUp() override {
     PackageTest::SetUp();
-    std::string tree = GridPackageTree();
+    std::vector<ManifestPackage> packages = Packages();
+    std::string tree = PackageTree(packages);
     ASSERT_FALSE(tree.empty());
     std::error_code error;
     std::filesystem::copy(tree, root, std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << error.message();
-    ASSERT_EQ(ParseGraphicPackageTable(kGridPackageTable, sizeof kGridPackageTable - 1), 0);
-    ASSERT_NE(Load(kGridPackagePath, 5), nullptr);
+    std::string table = PackageTable();
+    ASSERT_EQ(ParseGraphicPackageTable(table.c_str(), table.size()), 0);
+    for (const ManifestPackage &p : packages) ASSERT_NE(Load(p.path, 5), nullptr) << p.path;
     GraphicUtility::InitPackageLoader();
     data_.SetUp();
   }

@@ -7,6 +7,7 @@
 // faded out below the band, is drawn.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "d3d9lite/host_device.h"
 #include "gamehelper-player.h"
@@ -17,6 +18,8 @@
 #include "picture-check.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
+#include "tl2d-texture-managers.h"
+#include "ui-font-system.h"
 
 namespace musicselect_test {
 namespace {
@@ -32,6 +35,20 @@ struct Shown {
   int32_t charts = 0, plates = 0, dark = 0;
 };
 
+// The game's font files, by the text library's list, for the names the
+// panel prints.
+void LinkFonts(const std::string &folder) {
+  std::filesystem::create_directories(folder);
+  std::ifstream list(UI_FONT_FILES);
+  for (std::string line; std::getline(list, line);) {
+    std::istringstream fields(line);
+    std::string name, source;
+    if (line.empty() || line[0] == '#' || !(fields >> name >> source)) continue;
+    std::error_code ignored;
+    std::filesystem::create_symlink(source, folder + "/" + name, ignored);
+  }
+}
+
 class ListPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,9 +61,11 @@ class ListPictureTest : public ::testing::Test {
     std::filesystem::copy(tree, root_, std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << error.message();
     std::filesystem::create_directories(root_ + "/others");
+    LinkFonts(root_ + "/graphics/font");
     std::ofstream(root_ + "/others/music_db.xml") << music_db_demo();
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
+    InitFontSystem();
 
     d3d9lite::DeviceConfig config;
     config.executor = d3d9lite::ExecutorKind::Gl;
@@ -77,6 +96,8 @@ class ListPictureTest : public ::testing::Test {
     infoLayers_.Release();
     data_.TearDown();
     if (engine_) {
+      // The jackets the panels showed hold textures of this device.
+      ThreadedTextureLoader::ReleaseTextureManagers();
       GraphicUtility::TermPackageLoader();
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
       ReleaseDefaultFontSet();
@@ -86,6 +107,7 @@ class ListPictureTest : public ::testing::Test {
       TL2D::TerminateAllocator();
     }
     if (device_) device_->Release();
+    TermFontSystem();
     if (mounted_) kzm_fs_umount("/data");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -242,7 +264,7 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
     const MusicInfoSlot &slot = c.slots[s];
     std::string where = "plate " + std::to_string(s + 1);
-    picture_check::Options at = At(15.0f + 212.0f * (float)s, 80);
+    picture_check::Options at = At(15.0f + 212.0f * (float)s, 209);
     if (!slot.exists) {
       Expect(picture, {{"diff_plate/shutter_usr", Measure::Mean, ImageColour("diff_shutter"), 24}}, at, where);
       continue;
@@ -260,7 +282,46 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
           {"info_data/score_2_usr", Measure::Mean, ImageColour("score_num_s_9"), 24},
           {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
           {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
-         At(20, 260), "data");
+         At(20, 389), "data");
+}
+
+// The panel at rest on the select screen, 30 frames after the screen's
+// entrance reached "selected_music": the chart's jacket, title and artist,
+// the five plates and the best score where the manifest places them.
+TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  MusicRecordData *record = GetMusicRecordGameData()->GetRecord(music->music_id, 0);
+  record->clear_mark = 2;
+  record->grade = 7;
+  record->score = 9876543;
+  const GraphicUtility::LayerDefinition screen = {kMusicSelectPackage, "ms_all", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&screen, 1, 0));
+  TL2D::CLayer *layer = infoLayers_.GetLayer(0);
+  MusicFontUtility::PreloadAllCharacters();
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = layer;
+  ASSERT_TRUE(info_->Setup(layers));
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  int32_t after = -1;
+  for (int32_t f = 0; f < 200 && after < 30; ++f) {
+    Frame();
+    if (after >= 0 || layer->IsPastLabel("selected_music")) ++after;
+  }
+  ASSERT_EQ(after, 30);
+  ASSERT_TRUE(info_->IsTitleShown());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"ms_sel_panel/jacket_selected_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"ms_sel_panel/title_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1},
+          {"ms_sel_panel/artist_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
+         At(0, 189), "names");
+  for (int32_t s = 0; s < kMusicInfoSlots; ++s)
+    Expect(picture, {{"diff_plate/diff_base", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(15.0f + 212.0f * (float)s, 209),
+           "plate " + std::to_string(s + 1));
+  Expect(picture, {{"info_data/score_4_usr", Measure::Mean, ImageColour("score_num_s_7"), 24}}, At(20, 389), "score");
 }
 
 }  // namespace

@@ -2,19 +2,15 @@
 // script back end: the left knob moves the cursor, START decides a folder
 // (and the list is closed and rebuilt), FX-L and FX-R jump between sort
 // groups. The log of cursor, folder and rebuilds is the table below.
-#include <unistd.h>
-
-#include <fstream>
 #include <sstream>
 
 #include "device-buttons.h"
 #include "device-input.h"
 #include "device-table.h"
 #include "gamehelper-player.h"
+#include "harness/io-script.h"
 #include "model/grid-fixture.h"
 #include "musicselect-helpers.h"
-#include "pwio-host.h"
-#include "pwio.h"
 #include "tl2d-texture-loader.h"
 
 namespace musicselect_test {
@@ -23,27 +19,12 @@ namespace {
 class ListHarnessTest : public GridTest {
  protected:
   void TearDown() override {
-    DestroyIODevices();
-    pwio_host_config none = {};
-    none.backend = PWIO_BACKEND_ABSENT;
-    pwio_host_configure(&none);
+    StopIoScript();
     // The cells' jackets start the texture loader's workers.
     ThreadedTextureLoader::ReleaseTextureLoaderPool();
     GridTest::TearDown();
   }
-  void Script(const std::string &lines) {
-    std::string path = ::testing::TempDir() + "musicselect-harness-" + std::to_string(getpid()) + ".txt";
-    std::ofstream(path) << lines;
-    pwio_host_config config = {};
-    config.backend = PWIO_BACKEND_SCRIPT;
-    config.script_path = path.c_str();
-    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
-    int status = 0;
-    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
-    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
-    ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
-    ASSERT_TRUE(CreateIODevices());
-  }
+  void Script(const std::string &lines) { StartIoScript(lines, "musicselect-harness"); }
   void Note(int32_t frame, const char *what) {
     std::ostringstream line;
     line << frame << " " << what << " cursor " << list_.GetCursorIndex() << " folder "
