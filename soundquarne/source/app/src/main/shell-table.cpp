@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "entry-card-out.h"
 #include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
@@ -68,7 +69,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
     StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
     StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
-    StubRecord(33, "CARD_OUT_SCENE"),
+    {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),
