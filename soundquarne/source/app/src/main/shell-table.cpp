@@ -5,6 +5,7 @@
 
 #include "app-flow.h"
 #include "entry-card-out.h"
+#include "entry-name-entry.h"
 #include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
@@ -67,7 +68,7 @@ const CProcessTable kShellTable[] = {
     StubRecord(kCardEntryModeSelectId, "CARD_ENTRY_MODE_SELECT_SCENE"),
     StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
     StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
-    StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
+    {kNameEntrySceneId, kSceneList, CreateNameEntryScene, "NAME_ENTRY_SCENE", kNoIds, kNoIds},
     StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
     {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},
     StubRecord(34, "STATION_SCENE"),

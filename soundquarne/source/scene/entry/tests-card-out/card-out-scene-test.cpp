@@ -15,24 +15,18 @@
 #include "app-dispatcher.h"
 #include "app-sequence.h"
 #include "app-shutter.h"
-#include "component/component-fixture.h"
+#include "card-out-fixture.h"
 #include "device-knob-steps.h"
 #include "entry-card-out.h"
 #include "gamedata-boot-check.h"
 #include "gamehelper-cabinet.h"
-#include "layoutgen.h"
-#include "tl2d-package-loader.h"
-#include "tl2d-package-table.h"
-#include "volume/recording-sound.h"
 
 namespace {
 
 constexpr int32_t kCallerId = 1;
-constexpr int32_t kMenuFramePackage = 8;
 constexpr intptr_t kNoReturn = -12345;
 constexpr int32_t kSaveFailed = 5;
 constexpr int32_t kCardMngDone = 0, kCardMngBusy = 2;
-const char *const kManifests[] = {"card-out.xml", "windows.xml", "menu-frame.xml", "shutter.xml"};
 
 struct CaseRun {
   CardOutConditions conditions = {-1, 0, true, false, false, false, false};
@@ -95,38 +89,10 @@ const CProcessTable kTable[] = {
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
-layoutgen::Table ContentTable() {
-  layoutgen::Table table;
-  std::string error;
-  EXPECT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &table, &error)) << error;
-  layoutgen::CompleteTable(&table);
-  return table;
-}
-
-void CardOutPackages(std::vector<layoutgen::Package> *out) {
-  const layoutgen::Table table = ContentTable();
-  for (const char *manifest : kManifests) {
-    std::vector<layoutgen::Package> packages;
-    std::string error;
-    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
-        << error;
-    for (layoutgen::Package &package : packages) {
-      if (package.id >= 0) package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
-      out->push_back(package);
-    }
-  }
-}
-
-class CardOutSceneTest : public app_component_test::ComponentTest {
+class CardOutSceneTest : public card_out_test::CardOutTest {
  protected:
   void SetUp() override {
-    ComponentTest::SetUp();
-    app_component_test::WriteCachedPackages(root, "card-out", CardOutPackages);
-    const std::string xml = layoutgen::TableXml(ContentTable());
-    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
-    // The shared menu frame's package, which the boot loads.
-    const int32_t frame[] = {kMenuFramePackage};
-    ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
+    CardOutTest::SetUp();
     g_case = CaseRun();
     SetCardOutServices(&kFakeServices);
     SetKnobStepReader([](int32_t knob, int32_t) { return knob == 0 ? g_knobStep : 0; });
@@ -140,8 +106,7 @@ class CardOutSceneTest : public app_component_test::ComponentTest {
     CShutter::Destroy();
     SetCardOutServices(nullptr);
     SetKnobStepReader(nullptr);
-    ClearGraphicPackageTable();
-    ComponentTest::TearDown();
+    CardOutTest::TearDown();
   }
   // The frames until the scene returned, -1 past the limit; `each` runs
   // after every frame while the scene lives.
@@ -167,7 +132,6 @@ class CardOutSceneTest : public app_component_test::ComponentTest {
   }
 
   std::unique_ptr<CDispatcher> dispatcher_;
-  ui_test::RecordingSound sound_;
 };
 
 using Events = std::vector<std::string>;
