@@ -11,6 +11,7 @@
 #include "gamedata-boot-check.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "kzm-time.h"
 #include "network-entry.h"
 #include "tl2d-package-loader.h"
@@ -193,6 +194,10 @@ void CCardOutScene::SaveWait() {
     WriteDebugDump();
   }
   saved_ = state == kSaveDone;
+  if (saved_)
+    log_info("CCardOutScene", "the save was answered");
+  else
+    log_info("CCardOutScene", "the save failed (%d): the end text", (int)state);
   save_.ShowResult(saved_ ? CardOutComponent::CCardOutSave::kResultSaved : CardOutComponent::CCardOutSave::kResultEnd);
   state_.SetStep(kSaveResult);
   if (saved_) CardEntryComponent::PlaySystemSound(kSavedVoice);
