@@ -21,7 +21,7 @@
 #include "gamedata-boot-check.h"
 #include "gamehelper-cabinet.h"
 
-namespace {
+namespace card_out_scene_test {
 
 constexpr int32_t kCallerId = 1;
 constexpr intptr_t kNoReturn = -12345;
@@ -265,4 +265,4 @@ TEST_F(CardOutSceneTest, ALogOutBusyForEverEndsAfterAMinute) {
   }
 }
 
-}  // namespace
+}  // namespace card_out_scene_test

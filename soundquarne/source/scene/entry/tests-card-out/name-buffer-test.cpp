@@ -7,7 +7,7 @@
 
 #include "entry-name-entry.h"
 
-namespace {
+namespace name_buffer_test {
 
 constexpr int32_t kA = 0, kZ = 25, kSpace = 44;
 
@@ -75,4 +75,4 @@ TEST(NameEntryBufferTest, TheWheelsLettersAndPictures) {
   EXPECT_STREQ(GetNameTextPicture("AB", 2), "moji_sp");
 }
 
-}  // namespace
+}  // namespace name_buffer_test

@@ -13,7 +13,7 @@
 #include "taboo-demo.h"
 #include "ui-taboo.h"
 
-namespace {
+namespace name_window_test {
 
 class NameEntryWindowTest : public card_out_test::CardOutTest {
  protected:
@@ -147,4 +147,4 @@ TEST_F(NameEntryWindowTest, ATwoStepTurnGlidesOntoItsTargetIn16Frames) {
   EXPECT_LT(drawn[0] - start, (target - start) / 10) << "the curve starts slowly";
 }
 
-}  // namespace
+}  // namespace name_window_test
