@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 8000;
+constexpr int kCardOutFrameLimit = 8000;
 const char kEndTextPicture[] = "card-out-end.png";
 // Frames after the failure is told, when the end text has come in.
 constexpr int kEndTextShownAfter = 40;
@@ -36,7 +36,7 @@ const std::vector<GameConfig::StubSceneRow> kToTheCardOut = {
 
 class CardOutRunTest : public app_test::PlatformTest {};
 
-int Count(const std::string &text, const std::string &what) {
+int CountOf(const std::string &text, const std::string &what) {
   int count = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
   return count;
@@ -57,7 +57,7 @@ TEST_F(CardOutRunTest, AFailedSaveIsToldTheCardIsLoggedOutAndNoGameEndIsLogged) 
     ASSERT_TRUE(app.Start()) << Logged();
     bool entered = false, pictured = false;
     char buffer[1 << 15];
-    for (int frame = 0; frame < kFrameLimit; ++frame) {
+    for (int frame = 0; frame < kCardOutFrameLimit; ++frame) {
       app.RunFrame();
       const std::string log = Logged();
       if (!entered && log.find("StubScene: process 17") != std::string::npos) {
@@ -86,7 +86,7 @@ TEST_F(CardOutRunTest, AFailedSaveIsToldTheCardIsLoggedOutAndNoGameEndIsLogged) 
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
   EXPECT_EQ(log.find("HDD DATA ERROR"), std::string::npos) << "every package of the card out is there";
-  EXPECT_EQ(Count(calls, "wbq_cardmng_playerlogout()"), 1) << calls;
+  EXPECT_EQ(CountOf(calls, "wbq_cardmng_playerlogout()"), 1) << calls;
   EXPECT_FALSE(keptAfter);
   std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
   const std::string eventLog((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
