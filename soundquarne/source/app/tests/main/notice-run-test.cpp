@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kNoticeFrameLimit = 3000;
-constexpr int kNoticeTestPressFrame = 1500;
+constexpr int kNoticeTestPressFrame = 600;
 int32_t g_noticeLastBootMajor = -1;
 
 class NoticeRunTest : public app_test::PlatformTest {
@@ -56,10 +56,12 @@ class NoticeRunTest : public app_test::PlatformTest {
 };
 
 TEST_F(NoticeRunTest, AnOlderLastBootHoldsTheStartUpUntilTest) {
-  const std::string log = Run(3, "-> 43");
+  const std::string log = Run(3, "TestMenu: process 43");
   EXPECT_TRUE(shownBeforeTest_);
   EXPECT_EQ(log.find("Flow: 2: 11 returned 0 -> 4"), std::string::npos) << log;
-  EXPECT_NE(log.find("-> 43"), std::string::npos) << log;
+  const size_t test = log.find("Flow: 2: 11 returned 0 -> 3");
+  ASSERT_NE(test, std::string::npos) << log;
+  EXPECT_NE(log.find("TestMenu: process 43 MAIN_TEST_MENU", test), std::string::npos) << log;
 }
 
 TEST_F(NoticeRunTest, ALastBootOfThisVersionPassesAtOnce) {
