@@ -13,7 +13,6 @@
 
 #include "app-debug-trace.h"
 #include "app-dispatcher.h"
-#include "app-sequence.h"
 #include "app-shutter.h"
 #include "card-out-fixture.h"
 #include "device-knob-steps.h"
@@ -23,8 +22,10 @@
 
 namespace card_out_scene_test {
 
-constexpr int32_t kCallerId = 1;
-constexpr intptr_t kNoReturn = -12345;
+using card_out_test::kCallerId;
+using card_out_test::kNoReturn;
+using card_out_test::MakeCaller;
+using card_out_test::Plan;
 constexpr int32_t kSaveFailed = 5;
 constexpr int32_t kCardMngDone = 0, kCardMngBusy = 2;
 
@@ -39,7 +40,6 @@ struct CaseRun {
   int32_t saveQuestions = 0;
   int32_t result = -1;  // the save window's result once shown
   bool offered = false;
-  intptr_t returned = kNoReturn;
 };
 CaseRun g_case;
 int32_t g_knobStep = 0;  // of the VOL-L knob, in the next frame
@@ -61,17 +61,6 @@ const CardOutServices kFakeServices = {
     [] { g_case.events.push_back("continue"); },
 };
 
-class Caller : public CSequence {
- public:
-  void OnMove(bool returned, intptr_t data) override {
-    if (returned) g_case.returned = data;
-    if (!called_) called_ = CallProcess(kCardOutSceneProcessId, 0, false, false);
-  }
-
- private:
-  bool called_ = false;
-};
-
 // The scene the case looks at while it lives.
 class WatchedScene : public CCardOutScene {
  public:
@@ -79,7 +68,6 @@ class WatchedScene : public CCardOutScene {
   ~WatchedScene() override { g_scene = nullptr; }
 };
 
-CProcess *MakeCaller() { return new Caller; }
 CProcess *MakeScene() { return new WatchedScene; }
 
 const int32_t kNoIds[] = {kProcessTableEnd};
@@ -111,13 +99,14 @@ class CardOutSceneTest : public card_out_test::CardOutTest {
   // The frames until the scene returned, -1 past the limit; `each` runs
   // after every frame while the scene lives.
   int RunUntilReturned(int limit, const std::function<void(int)> &each = nullptr) {
+    Plan() = {kCardOutSceneProcessId, 0, kNoReturn};
     dispatcher_ = std::make_unique<CDispatcher>(kTable);
     EXPECT_TRUE(dispatcher_->PostCreate(kCallerId, 0));
     for (int frame = 1; frame <= limit; ++frame) {
       dispatcher_->RunFrame();
       Frame();
       UpdateShutter();
-      if (g_case.returned != kNoReturn) return frame;
+      if (Plan().returned != kNoReturn) return frame;
       if (g_scene == nullptr) continue;
       g_case.offered = g_case.offered || g_scene->WasContinueOffered();
       if (g_scene->GetSaveWindow().IsShowingResult()) g_case.result = g_scene->GetSaveWindow().GetResult();
@@ -181,7 +170,7 @@ TEST_F(CardOutSceneTest, WithoutAContinueEverySaveEndsInALogOut) {
     EXPECT_FALSE(g_case.offered);
     EXPECT_EQ(g_case.events, (Events{"save", "checkout", "logout"}));
     EXPECT_EQ(g_case.result, row.result);
-    EXPECT_EQ(g_case.returned, 0);
+    EXPECT_EQ(Plan().returned, 0);
     EXPECT_FALSE(IsGameEndSaved());
     EXPECT_FALSE(GetDataErrorReport().raised);
   }
@@ -261,7 +250,7 @@ TEST_F(CardOutSceneTest, ALogOutBusyForEverEndsAfterAMinute) {
     ClearDebugTraces();
     ASSERT_GT(RunUntilReturned(6000), 0) << row.start << " " << row.wait;
     EXPECT_EQ(Traced("CCardOutScene::StateLogout timeout"), row.traced);
-    EXPECT_EQ(g_case.returned, 0);
+    EXPECT_EQ(Plan().returned, 0);
   }
 }
 

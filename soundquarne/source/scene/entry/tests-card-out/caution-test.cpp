@@ -7,31 +7,19 @@
 #include <memory>
 
 #include "app-dispatcher.h"
-#include "app-sequence.h"
 #include "card-out-fixture.h"
 #include "caution-scene.h"
 #include "gamehelper-cabinet.h"
 
 namespace caution_test {
 
-constexpr int32_t kCallerId = 1;
-constexpr intptr_t kNoReturn = -12345;
+using card_out_test::kCallerId;
+using card_out_test::kNoReturn;
+using card_out_test::MakeCaller;
+using card_out_test::Plan;
 
-int32_t g_target = kCautionProcessId;
-intptr_t g_returned = kNoReturn;
 CConfigFileVersionCheckScene *g_notice = nullptr;
 int32_t g_lastBootMajor = -1;
-
-class Caller : public CSequence {
- public:
-  void OnMove(bool returned, intptr_t data) override {
-    if (returned) g_returned = data;
-    if (!called_) called_ = CallProcess(g_target, 0, false, false);
-  }
-
- private:
-  bool called_ = false;
-};
 
 class WatchedNotice : public CConfigFileVersionCheckScene {
  public:
@@ -39,7 +27,6 @@ class WatchedNotice : public CConfigFileVersionCheckScene {
   ~WatchedNotice() override { g_notice = nullptr; }
 };
 
-CProcess *MakeCaller() { return new Caller; }
 CProcess *MakeNotice() { return new WatchedNotice; }
 
 const int32_t kNoIds[] = {kProcessTableEnd};
@@ -54,7 +41,6 @@ class CautionTest : public card_out_test::CardOutTest {
  protected:
   void SetUp() override {
     CardOutTest::SetUp();
-    g_returned = kNoReturn;
     SetLastBootMajorSource([] { return g_lastBootMajor; });
     ResetConfigVersionNotice();
   }
@@ -65,8 +51,7 @@ class CautionTest : public card_out_test::CardOutTest {
     CardOutTest::TearDown();
   }
   void Start(int32_t target) {
-    g_target = target;
-    g_returned = kNoReturn;
+    Plan() = {target, 0, kNoReturn};
     dispatcher_ = std::make_unique<CDispatcher>(kTable);
     ASSERT_TRUE(dispatcher_->PostCreate(kCallerId, 0));
   }
@@ -77,7 +62,7 @@ class CautionTest : public card_out_test::CardOutTest {
   int RunUntilReturned(int limit) {
     for (int frame = 1; frame <= limit; ++frame) {
       Step();
-      if (g_returned != kNoReturn) return frame;
+      if (Plan().returned != kNoReturn) return frame;
     }
     return -1;
   }
@@ -94,7 +79,7 @@ TEST_F(CautionTest, AContinuedPlayPassesTheCaution) {
   const int passed = RunUntilReturned(600);
   EXPECT_GT(passed, 0);
   EXPECT_LT(passed, 10);
-  EXPECT_EQ(g_returned, 0);
+  EXPECT_EQ(Plan().returned, 0);
 }
 
 TEST(CautionLightTest, TheRedPulsesBetween55And255EveryFifteenFrames) {
@@ -151,7 +136,7 @@ TEST_F(CautionTest, TheNoticeBlinksItsFrameAndStays) {
   }
   for (int frame = 0; frame < 2000; ++frame) Step();
   EXPECT_LE(g_notice->GetQuadCount(), 3);
-  EXPECT_EQ(g_returned, kNoReturn);
+  EXPECT_EQ(Plan().returned, kNoReturn);
 }
 
 }  // namespace caution_test

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app-dispatcher.h"
-#include "app-sequence.h"
 #include "card-out-fixture.h"
 #include "entry-map-select.h"
 #include "entry-scene.h"
@@ -14,24 +13,11 @@
 
 namespace map_select_test {
 
-constexpr int32_t kCallerId = 1;
-constexpr intptr_t kNoReturn = -12345;
+using card_out_test::kCallerId;
+using card_out_test::kNoReturn;
+using card_out_test::MakeCaller;
+using card_out_test::Plan;
 
-intptr_t g_returned = kNoReturn;
-intptr_t g_startData = 0;
-
-class Caller : public CSequence {
- public:
-  void OnMove(bool returned, intptr_t data) override {
-    if (returned) g_returned = data;
-    if (!called_) called_ = CallProcess(kRadarMapSelectId, g_startData, false, false);
-  }
-
- private:
-  bool called_ = false;
-};
-
-CProcess *MakeCaller() { return new Caller; }
 
 const int32_t kNoIds[] = {kProcessTableEnd};
 const CProcessTable kTable[] = {
@@ -63,15 +49,14 @@ TEST_F(MapSelectTest, AttachNeedsTheWorkAndBothPackages) {
 
 TEST_F(MapSelectTest, TheFirstStepEndsTheSceneWithZero) {
   CCardEntryWork work;
-  g_startData = reinterpret_cast<intptr_t>(&work);
-  g_returned = kNoReturn;
+  Plan() = {kRadarMapSelectId, reinterpret_cast<intptr_t>(&work), kNoReturn};
   auto dispatcher = std::make_unique<CDispatcher>(kTable);
   ASSERT_TRUE(dispatcher->PostCreate(kCallerId, 0));
-  for (int frame = 0; frame < 20 && g_returned == kNoReturn; ++frame) {
+  for (int frame = 0; frame < 20 && Plan().returned == kNoReturn; ++frame) {
     dispatcher->RunFrame();
     Frame();
   }
-  EXPECT_EQ(g_returned, 0);
+  EXPECT_EQ(Plan().returned, 0);
   EXPECT_FALSE(GraphicUtility::IsPackageLoaded(119));
 }
 

@@ -2,7 +2,7 @@
 // countdown (its end confirms), the confirmed name goes into the profile
 // and to the game server's New request, and the answer ends the scene
 // with 0, or through the error window with 1.
-#include <cstring>
+#include <cstdio>
 
 #include "app-debug-trace.h"
 #include "device-input.h"
@@ -97,10 +97,8 @@ void CNameEntryScene::StateSave() {
   if (state_.GetStep() == 0) {
     char name[kNameCopySize] = {};
     window_->CopyName(name, sizeof name);
-    if (PlayerInfoData *profile = GetPlayerInfoRecord()) {
-      std::memset(profile->name, 0, sizeof profile->name);
-      std::strncpy(profile->name, name, sizeof profile->name - 1);
-    }
+    if (PlayerInfoData *profile = GetPlayerInfoRecord())
+      std::snprintf(profile->name, sizeof profile->name, "%.8s", name);
     log_info("NameEntry", "name \"%s\" to the game server", name);
     if (!OvmServ::StartNew(name)) {
       state_.SetNextState(&CNameEntryScene::StateError);
