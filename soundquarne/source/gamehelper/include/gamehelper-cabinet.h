@@ -68,6 +68,11 @@ void InstallOnlineHolidayQuery();
 
 void SetGameEndSaved(int32_t saved);
 bool IsGameEndSaved();
+// The continues of the player kept from one credit to the next: a saved
+// continue counts one, a card out that ends the session clears them.
+void CountContinue();
+int32_t GetContinueCount();
+void ResetContinueCount();
 void SetSpecialGeneratorFlag(int32_t on);
 bool IsSpecialGeneratorFlag();
 void SetInTestMode(bool on);

@@ -4,7 +4,11 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "caution-scene.h"
+#include "entry-card-out.h"
+#include "entry-map-select.h"
 #include "entry-mode-select.h"
+#include "entry-name-entry.h"
 #include "entry-scene.h"
 #include "game-over-scene.h"
 #include "play-scene.h"
@@ -46,9 +50,10 @@ const CProcessTable kShellTable[] = {
     {kTitleDemoFlowId, kFlowProcessList, CreateTitleDemoFlow, "TITLEDEMO_FLOW", kNoIds, kNoIds},
     {kTotalResultFlowId, kFlowProcessList, CreateTotalResultFlow, "TOTALRESULT_FLOW", kNoIds, kNoIds},
     {kShopClosingSceneProcessId, kSceneList, CreateShopClosingScene, "SHOPCLOSING", kNoIds, kNoIds},
-    StubRecord(8, "CAUTION"),
+    {kCautionProcessId, kSceneList, CreateCautionScene, "CAUTION", kNoIds, kNoIds},
     {kGameOverSceneProcessId, kSceneList, CreateGameoverScene, "GAMEOVER", kNoIds, kNoIds},
-    StubRecord(11, "CONFIG_VERISON_CHECK"),
+    {kConfigVersionCheckProcessId, kSceneList, CreateConfigVersionCheckScene, "CONFIG_VERISON_CHECK", kNoIds,
+     kNoIds},
     {kTitleSceneProcessId, kSceneList, CreateTitleScene, "TITLE_SCENE", kNoIds, kTitlePreloads},
     {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
@@ -70,9 +75,9 @@ const CProcessTable kShellTable[] = {
      kNoIds},
     StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
     StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
-    StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
-    StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
-    StubRecord(33, "CARD_OUT_SCENE"),
+    {kNameEntrySceneId, kSceneList, CreateNameEntryScene, "NAME_ENTRY_SCENE", kNoIds, kNoIds},
+    {kRadarMapSelectId, kSceneList, CreateMapSelectScene, "RADARMAP SELECT SCENE", kNoIds, kNoIds},
+    {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},
     StubRecord(34, "STATION_SCENE"),
     StubRecord(35, "SKILL LEVEL SELECT"),
     StubRecord(36, "TUTORIAL"),

@@ -4,6 +4,7 @@
 namespace {
 
 int32_t g_game_end_saved;
+int32_t g_continues;
 int32_t g_special_generator;
 bool g_in_test_mode;
 int32_t g_partner_major;
@@ -13,6 +14,9 @@ int32_t g_partner_minor;
 
 void SetGameEndSaved(int32_t saved) { g_game_end_saved = saved; }
 bool IsGameEndSaved() { return g_game_end_saved != 0; }
+void CountContinue() { ++g_continues; }
+int32_t GetContinueCount() { return g_continues; }
+void ResetContinueCount() { g_continues = 0; }
 void SetSpecialGeneratorFlag(int32_t on) { g_special_generator = on; }
 bool IsSpecialGeneratorFlag() { return g_special_generator != 0; }
 void SetInTestMode(bool on) { g_in_test_mode = on; }

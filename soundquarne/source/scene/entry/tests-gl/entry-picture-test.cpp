@@ -1,8 +1,9 @@
 // The entry's components drawn by the 2D engine on the graphics layer's GL
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
-// marks, the inquiry message's text and stripes, and the e-money window in
-// its message's colour lie where the content's manifests place them.
+// marks, the inquiry message's text and stripes, the e-money window in its
+// message's colour, the card out's continue prompt and the name entry's
+// wheel with the typed letters lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "component/component-fixture.h"
 #include "d3d9lite/host_device.h"
 #include "entry-coin-consume.h"
+#include "entry-card-out.h"
 #include "entry-components.h"
+#include "entry-name-entry.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
@@ -52,7 +55,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
     std::string error;
-    for (const char *manifest : {"card-entry.xml", "menu-frame.xml"}) {
+    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -171,6 +174,54 @@ TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
   window.Close();
   Frames({&window}, 40);
   EXPECT_TRUE(window.IsClosed());
+}
+
+// The continue prompt open on yes: its yes/no panel.
+TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
+  CCardOutContinue prompt;
+  ASSERT_TRUE(prompt.Create(50));
+  prompt.Open();
+  Frames({&prompt}, 40);
+  ASSERT_TRUE(prompt.IsSelecting());
+  Expect(ReadBack(), {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
+}
+
+// The wheel after two letters: the name's first two slots show their
+// letters over the panel, the third shows the panel alone.
+TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
+  CNameEntryWindow window;
+  ASSERT_TRUE(window.Attach());
+  window.SetName("");
+  window.StartIntro();
+  for (int frame = 0; frame < 120 && !window.IsInInput(); ++frame) {
+    window.Feed(false, false, 0);
+    Frames({}, 1);
+  }
+  ASSERT_TRUE(window.IsInInput());
+  window.Feed(true, false, 0);
+  window.Feed(false, false, 1);
+  window.Feed(true, false, 0);
+  for (int frame = 0; frame < 20; ++frame) {
+    window.Feed(false, false, 0);
+    Frames({}, 1);
+  }
+  ASSERT_STREQ(window.GetBuffer().GetText(), "AB");
+  picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"entry_09/name_panel", Measure::Coverage, kBlack, 8, 0.95, 1}});
+  auto mean = [&](const char *region) {
+    picture_check::Rect rect;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    return picture_check::MeanColour(picture, rect);
+  };
+  const uint32_t panel = mean("entry_09/moji_03_usr");
+  for (const char *letter : {"entry_09/moji_01_usr", "entry_09/moji_02_usr"}) {
+    const uint32_t shown = mean(letter);
+    int difference = 0;
+    for (int shift : {0, 8, 16})
+      difference = std::max(difference, std::abs(int((shown >> shift) & 0xFF) - int((panel >> shift) & 0xFF)));
+    EXPECT_GT(difference, 24) << letter << " shows no letter over the panel";
+  }
 }
 
 }  // namespace
