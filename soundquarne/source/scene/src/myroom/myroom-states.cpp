@@ -49,6 +49,17 @@ void PlaySelector(TL2D::CLayer *layer, const char *label) {
   GraphicUtility::SetMovieClipFrameLabel(layer, kSelector, label, false);
 }
 
+// Starts the activity on the state's first frame; later, whether it has
+// finished.
+template <class Activity, class Owner>
+bool StepActivity(const CStateFuncHolder<CMyRoomScene> &states, Activity *activity,
+                  bool (Owner::*finished)() const) {
+  if (!states.IsFirstFrame()) return (activity->*finished)();
+  activity->Start();
+  SetAutoStartCountdown(kActivityAutoStart, true);
+  return false;
+}
+
 // Either knob's turn; both at once cancel out.
 int32_t MenuStep() {
   const bool right = IsKnobTurnedUp(kKnobEither, kKnobMode), left = IsKnobTurnedDown(kKnobEither, kKnobMode);
@@ -147,30 +158,18 @@ void CMyRoomScene::StateFuncDecide() {
 
 void CMyRoomScene::StateFuncAppealCard() {
   TraceState(states_, "AppealCard");
-  if (states_.IsFirstFrame()) {
-    appealCard_->Start();
-    SetAutoStartCountdown(kActivityAutoStart, true);
-  } else if (appealCard_->IsDone()) {
+  if (StepActivity(states_, appealCard_.get(), &CAppealCardSelect::IsDone))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
-  }
 }
 
 void CMyRoomScene::StateFuncCrewSelect() {
-  if (states_.IsFirstFrame()) {
-    crewSelect_->Start();
-    SetAutoStartCountdown(kActivityAutoStart, true);
-  } else if (crewSelect_->IsDone()) {
+  if (StepActivity(states_, crewSelect_.get(), &CCharacterSelectComponent::IsDone))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
-  }
 }
 
 void CMyRoomScene::StateFuncLiveStation() {
-  if (states_.IsFirstFrame()) {
-    liveStation_->Start();
-    SetAutoStartCountdown(kActivityAutoStart, true);
-  } else if (liveStation_->IsIdle()) {
+  if (StepActivity(states_, liveStation_.get(), &CLiveStationComponent::IsIdle))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
-  }
 }
 
 void CMyRoomScene::StateFuncTutorialConfirm() {
