@@ -55,6 +55,7 @@ class CMyRoomScene : public CPJOBaseScene {
   const char *GetNotAvailableText(int32_t slot) const { return notAvailable_[slot].GetText(); }
   const char *GetEventDaysText() const { return eventDays_.GetText(); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+  bool HasEnded() const { return end_; }
   bool IsInMenu() const { return states_.IsState(&CMyRoomScene::StateFuncSelect); }
   bool IsAsking() const { return states_.IsState(&CMyRoomScene::StateFuncTutorialConfirm); }
   bool IsInAppealCardSelect() const { return states_.IsState(&CMyRoomScene::StateFuncAppealCard); }

@@ -1,7 +1,8 @@
 // The my room over the card entry's work on the 2D engine's recording
 // device, with the content's packages and the board's script: the panel
 // row with and without the festival shop, the cursor's wrap, the first
-// play's question with its countdown, and what a visit gives a guest.
+// play's question with its countdown, the menu's time-out, the tournament
+// mode, the first visit of a day, and what a visit gives a guest.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,11 @@
 
 #include "device-input.h"
 #include "device-knob-steps.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
+#include "kzm-time.h"
 #include "scene-myroom.h"
 #include "support/entry-fixture.h"
 
@@ -54,6 +57,14 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     attached_ = true;
     scene_.LoadInThread();
     scene_.OnLoaded();
+  }
+  // Frames until the scene hands over; false at the limit.
+  bool RunToTheEnd(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      Frames(1);
+      if (scene_.HasEnded()) return true;
+    }
+    return false;
   }
   void Frames(int count) {
     for (int n = 0; n < count; ++n) {
@@ -112,6 +123,57 @@ TEST_F(MyRoomMenuTest, AFirstPlayIsAskedAndATimeOutTurnsNoIntoYes) {
   ASSERT_LT(asked, 200) << "the turn comes while the question is up";
   EXPECT_TRUE(work_.entryResult) << "the tutorial is asked for";
   EXPECT_EQ(scene_.GetAnswer(), 1);
+}
+
+// Once the countdown has run out the cursor glides back to the play panel
+// and, once there, leaves through it.
+TEST_F(MyRoomMenuTest, AMenuTimeOutLeavesThroughThePlayPanelOnceTheCursorArrived) {
+  Start("20 knob 0 532\n40 knob 0 552\n");
+  bool leftFromPlay = false;
+  for (int frame = 0; frame < 8000 && !scene_.IsAsking(); ++frame) {
+    Frames(1);
+    leftFromPlay = scene_.GetCursor() == 0;
+  }
+  ASSERT_TRUE(scene_.IsAsking()) << "the play panel was left";
+  EXPECT_TRUE(leftFromPlay);
+  ASSERT_TRUE(RunToTheEnd(1000));
+  EXPECT_TRUE(work_.entryResult) << "the question's countdown answers yes";
+}
+
+TEST_F(MyRoomMenuTest, TheTournamentModeNeverAsks) {
+  GetCabinetSettingGameData()->SetOperationMode(2);
+  Start(Press(20));
+  ASSERT_TRUE(RunToTheEnd(600));
+  EXPECT_FALSE(work_.entryResult);
+  EXPECT_EQ(scene_.GetAnswer(), 0);
+}
+
+TEST_F(MyRoomMenuTest, TheFirstVisitOfADayOpensTheAppealCardSelectFirst) {
+  Start("");
+  const int32_t now = static_cast<int32_t>(kzm_time_clock_get(1) / 1000);
+  struct VisitCase {
+    const char *name;
+    int32_t previous;
+    bool cardFirst;
+  };
+  for (const VisitCase &c : {VisitCase{"a second visit that day", now, false},
+                             VisitCase{"the first visit two days later", now - 2 * 86400, true}}) {
+    SetPlayerMainParam(3, c.previous);
+    CMyRoomScene scene;
+    ASSERT_TRUE(scene.OnAttachScene(reinterpret_cast<intptr_t>(&work_)));
+    scene.LoadInThread();
+    scene.OnLoaded();
+    bool cardSeen = false, menuSeen = false;
+    for (int frame = 0; frame < 20; ++frame) {
+      scene.MoveMain(false);
+      Frame();
+      cardSeen = cardSeen || (scene.IsInAppealCardSelect() && !menuSeen);
+      menuSeen = menuSeen || scene.IsInMenu();
+    }
+    EXPECT_EQ(cardSeen, c.cardFirst) << c.name;
+    EXPECT_TRUE(menuSeen) << c.name;
+    scene.OnDetachScene();
+  }
 }
 
 TEST_F(MyRoomMenuTest, AGuestIsGivenPacketsAndBlocksAtEveryVisit) {
