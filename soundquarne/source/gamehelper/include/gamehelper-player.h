@@ -146,6 +146,13 @@ int32_t GetPreviousHighestDateNumber();
 // that many hours after midnight (local time).
 bool IsNewDaySinceLastPlay(int32_t hours);
 
+// ---- Play counters of the cabinet's state report ----
+// One more play of an entered card, or of a guest; kept for the run.
+void CountEnteredPlay();
+void CountGuestPlay();
+int32_t GetEnteredPlayCount();
+int32_t GetGuestPlayCount();
+
 // ---- Id lists ----
 // Newest first, at most 100.
 void AddRecentMusic(int32_t music_id);

@@ -16,6 +16,7 @@
 #include "scene-download.h"
 #include "scene-attract.h"
 #include "scene-movie.h"
+#include "scene-myroom.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
 #include "musicselect-scene.h"
@@ -35,6 +36,7 @@ const int32_t kWarningPreloads[] = {29, 30, kProcessTableEnd};
 const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
 const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
 const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
+const int32_t kMyRoomSuccessors[] = {kMusicSelectProcessId, kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -87,7 +89,7 @@ const CProcessTable kShellTable[] = {
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
      "CREDITDISPPROCESS", kNoIds, kNoIds},
-    StubRecord(kMyRoomSceneId, "MYROOM_SCENE"),
+    {kMyRoomSceneId, kSceneList, CreateMyRoomScene, "MYROOM_SCENE", kMyRoomSuccessors, kNoIds},
     {42, kSceneList, MakeNetworkErrorCheckScene, "NETWORK_ERROR_CHECK_SCENE", kNoIds, kNoIds},
     {43, kSceneList, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds},
     {44, kSceneList, CreateIOTestMenuScene, "IO_TEST_MENU", kNoIds, kNoIds},

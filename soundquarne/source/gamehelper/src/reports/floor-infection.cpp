@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kProgressMax = 1000;
 
-const FloorInfectionRequestHooks *g_hooks;
+const FloorInfectionRequestHooks *g_request_hooks;
 bool g_save_sent = false;
 int32_t g_sent_event_id = 0;
 
@@ -64,7 +64,7 @@ const FloorInfectionEvent *walk_open_events(int32_t n, int32_t *count) {
 
 }  // namespace
 
-void SetFloorInfectionRequestHooks(const FloorInfectionRequestHooks *hooks) { g_hooks = hooks; }
+void SetFloorInfectionRequestHooks(const FloorInfectionRequestHooks *hooks) { g_request_hooks = hooks; }
 
 int32_t GetFloorInfectionProgressMax() { return kProgressMax; }
 
@@ -111,14 +111,14 @@ bool SendFloorInfectionSave(int32_t event_id, int32_t value) {
   g_sent_event_id = event_id;
   CFloorInfectionGameData *data = GetFloorInfectionGameData();
   g_save_sent = false;
-  if (!IsPlayerEntered() || !data || !data->FindFloorInfection(event_id) || !g_hooks) return false;
-  g_save_sent = g_hooks->start_save(event_id, value);
+  if (!IsPlayerEntered() || !data || !data->FindFloorInfection(event_id) || !g_request_hooks) return false;
+  g_save_sent = g_request_hooks->start_save(event_id, value);
   return g_save_sent;
 }
 
 bool PollFloorInfectionSave(FloorInfectionRecord *record, int32_t *progress) {
   if (!g_save_sent) return true;
-  int32_t state = g_hooks->state();
+  int32_t state = g_request_hooks->state();
   if (state == kRequestRunning) return false;
   g_save_sent = false;
   if (state != kRequestDone) {
@@ -126,7 +126,7 @@ bool PollFloorInfectionSave(FloorInfectionRecord *record, int32_t *progress) {
     return true;
   }
   int32_t first = 0, second = 0;
-  g_hooks->answer(&first, &second);
+  g_request_hooks->answer(&first, &second);
   record->id = first;
   *progress = second;
   CFloorInfectionGameData *data = GetFloorInfectionGameData();

@@ -1,0 +1,194 @@
+// The my room over the card entry's work on the 2D engine's recording
+// device, with the content's packages and the board's script: the panel
+// row with and without the festival shop, the cursor's wrap, the first
+// play's question with its countdown, the menu's time-out, the tournament
+// mode, the first visit of a day, and what a visit gives a guest.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "device-input.h"
+#include "device-knob-steps.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-festival.h"
+#include "gamedata-manager.h"
+#include "gamehelper-player.h"
+#include "kzm-time.h"
+#include "scene-myroom.h"
+#include "support/entry-fixture.h"
+
+namespace {
+
+std::string Press(int frame) {
+  return std::to_string(frame) + " button 3 down\n" + std::to_string(frame + 1) + " button 3 up\n";
+}
+
+class MyRoomMenuTest : public entry_test::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    CreateAllGameData();
+    // The shell's reader turns the play engine's pads; here the board's
+    // movement stands for them.
+    SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
+    app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
+      const layoutgen::Table table = entry_test::ContentTable();
+      std::string error;
+      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/my-room.xml", out, &error)) << error;
+      for (layoutgen::Package &package : *out)
+        package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+    });
+  }
+  void TearDown() override {
+    if (attached_) scene_.OnDetachScene();
+    work_.Term();
+    SetKnobStepReader(nullptr);
+    DestroyAllGameData();
+    EntryTest::TearDown();
+  }
+
+  void Start(const std::string &board) {
+    ScriptButtons("0 knob 0 512\n" + board);
+    ASSERT_TRUE(LoadEntryPackages());
+    ASSERT_TRUE(work_.Setup());
+    ASSERT_TRUE(scene_.OnAttachScene(reinterpret_cast<intptr_t>(&work_)));
+    attached_ = true;
+    scene_.LoadInThread();
+    scene_.OnLoaded();
+  }
+  // Frames until the scene hands over; false at the limit.
+  bool RunToTheEnd(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      Frames(1);
+      if (scene_.HasEnded()) return true;
+    }
+    return false;
+  }
+  void Frames(int count) {
+    for (int n = 0; n < count; ++n) {
+      scene_.MoveMain(false);
+      scene_.OnRender();
+      Frame();
+    }
+  }
+
+  CCardEntryWork work_;
+  CMyRoomScene scene_;
+  bool attached_ = false;
+};
+
+TEST_F(MyRoomMenuTest, WithoutTheShopThreePanelsWrapBothWays) {
+  Start("20 knob 0 532\n40 knob 0 552\n60 knob 0 572\n80 knob 0 552\n100 knob 0 532\n");
+  Frames(10);
+  ASSERT_TRUE(scene_.IsInMenu());
+  EXPECT_EQ(scene_.GetPanelCount(), 3);
+  EXPECT_STREQ(scene_.GetExplanation(), GetMyRoomPanelText(kPanelPlay));
+  std::vector<int32_t> cursors;
+  for (int turn = 0; turn < 5; ++turn) {
+    Frames(20);
+    cursors.push_back(scene_.GetCursor());
+  }
+  EXPECT_EQ(cursors, (std::vector<int32_t>{1, 2, 0, 2, 1}));
+  EXPECT_STREQ(scene_.GetExplanation(), GetMyRoomPanelText(kPanelCrew));
+}
+
+TEST_F(MyRoomMenuTest, TheFestivalShopAddsItsPanelWithItsDays) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  ASSERT_NE(festival, nullptr);
+  festival->is_shop = true;
+  festival->shop_start = 1803859200;  // 2027-03-01 00:00
+  festival->shop_end = 1803859200 + 7 * 86400;
+  Start("");
+  Frames(10);
+  EXPECT_EQ(scene_.GetPanelCount(), 4);
+  EXPECT_STREQ(scene_.GetEventDaysText(), "[f:0][sz:20][c:f4ea62]03.01～03.07");
+  EXPECT_EQ(scene_.GetPanelState(3), kPanelSelectable) << "the shop has an item to buy";
+  EXPECT_STREQ(scene_.GetNotAvailableText(3), "");
+}
+
+// Leaving on a first play asks the question; the answer turned to "no"
+// becomes "yes" when the countdown runs out, and the request is stored.
+TEST_F(MyRoomMenuTest, AFirstPlayIsAskedAndATimeOutTurnsNoIntoYes) {
+  Start(Press(20) + "200 knob 0 552\n");
+  int asked = -1;
+  for (int frame = 0; frame < 1400 && !work_.entryResult; ++frame) {
+    Frames(1);
+    if (asked < 0 && scene_.IsAsking()) asked = frame;
+  }
+  ASSERT_GE(asked, 0) << "the question was asked";
+  ASSERT_LT(asked, 200) << "the turn comes while the question is up";
+  EXPECT_TRUE(work_.entryResult) << "the tutorial is asked for";
+  EXPECT_EQ(scene_.GetAnswer(), 1);
+}
+
+// Once the countdown has run out the cursor glides back to the play panel
+// and, once there, leaves through it.
+TEST_F(MyRoomMenuTest, AMenuTimeOutLeavesThroughThePlayPanelOnceTheCursorArrived) {
+  Start("20 knob 0 532\n40 knob 0 552\n");
+  bool leftFromPlay = false;
+  for (int frame = 0; frame < 8000 && !scene_.IsAsking(); ++frame) {
+    Frames(1);
+    leftFromPlay = scene_.GetCursor() == 0;
+  }
+  ASSERT_TRUE(scene_.IsAsking()) << "the play panel was left";
+  EXPECT_TRUE(leftFromPlay);
+  ASSERT_TRUE(RunToTheEnd(1000));
+  EXPECT_TRUE(work_.entryResult) << "the question's countdown answers yes";
+}
+
+TEST_F(MyRoomMenuTest, TheTournamentModeNeverAsks) {
+  GetCabinetSettingGameData()->SetOperationMode(2);
+  Start(Press(20));
+  ASSERT_TRUE(RunToTheEnd(600));
+  EXPECT_FALSE(work_.entryResult);
+  EXPECT_EQ(scene_.GetAnswer(), 0);
+}
+
+TEST_F(MyRoomMenuTest, TheFirstVisitOfADayOpensTheAppealCardSelectFirst) {
+  Start("");
+  const int32_t now = static_cast<int32_t>(kzm_time_clock_get(1) / 1000);
+  struct VisitCase {
+    const char *name;
+    int32_t previous;
+    bool cardFirst;
+  };
+  for (const VisitCase &c : {VisitCase{"a second visit that day", now, false},
+                             VisitCase{"the first visit two days later", now - 2 * 86400, true}}) {
+    SetPlayerMainParam(3, c.previous);
+    CMyRoomScene scene;
+    ASSERT_TRUE(scene.OnAttachScene(reinterpret_cast<intptr_t>(&work_)));
+    scene.LoadInThread();
+    scene.OnLoaded();
+    bool cardSeen = false, menuSeen = false;
+    for (int frame = 0; frame < 20; ++frame) {
+      scene.MoveMain(false);
+      Frame();
+      cardSeen = cardSeen || (scene.IsInAppealCardSelect() && !menuSeen);
+      menuSeen = menuSeen || scene.IsInMenu();
+    }
+    EXPECT_EQ(cardSeen, c.cardFirst) << c.name;
+    EXPECT_TRUE(menuSeen) << c.name;
+    scene.OnDetachScene();
+  }
+}
+
+TEST_F(MyRoomMenuTest, AGuestIsGivenPacketsAndBlocksAtEveryVisit) {
+  Start("");
+  const uint32_t packets = GetPlayerPackets(), blocks = GetPlayerBlocks();
+  const int32_t guests = GetGuestPlayCount(), entered = GetEnteredPlayCount();
+  scene_.LoadInThread();
+  EXPECT_EQ(GetPlayerPackets(), packets + 2500);
+  EXPECT_EQ(GetPlayerBlocks(), blocks + 5000);
+  EXPECT_EQ(GetGuestPlayCount(), guests + 1);
+  GetPlayerInfoRecord()->entered = 1;
+  scene_.LoadInThread();
+  EXPECT_EQ(GetPlayerPackets(), packets + 2500) << "a card player is given nothing";
+  EXPECT_EQ(GetEnteredPlayCount(), entered + 1);
+  GetPlayerInfoRecord()->entered = 0;
+}
+
+}  // namespace
