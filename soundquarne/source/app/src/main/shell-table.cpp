@@ -4,6 +4,7 @@
 #include "app-shell-table.h"
 
 #include "app-flow.h"
+#include "entry-children.h"
 #include "entry-scene.h"
 #include "play-scene.h"
 #include "result-scene.h"
@@ -57,15 +58,15 @@ const CProcessTable kShellTable[] = {
     {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,
      kDemoTutorialPreloads},
     {kCardEntrySceneProcessId, kSceneList, CreateCardEntryScene, "CARD_ENTRY_SCENE", kNoIds, kNoIds},
-    StubRecord(kCardEntryJoinId, "CARD_ENTRY_JOIN_SCENE"),
+    {kCardEntryJoinId, kSceneList, CreateCardEntryJoinScene, "CARD_ENTRY_JOIN_SCENE", kNoIds, kNoIds},
     StubRecord(kCardEntryNewOvPassId, "CARD_ENTRY_NEWOVPASS_SCENE"),
     StubRecord(kCardEntryRegistId, "CARD_ENTRY_REGIST_SCENE"),
-    StubRecord(kCardEntryAuthId, "CARD_ENTRY_AUTH_SCENE"),
+    {kCardEntryAuthId, kSceneList, CreateCardEntryAuthScene, "CARD_ENTRY_AUTH_SCENE", kNoIds, kNoIds},
     StubRecord(kCardEntryCheckinId, "CARD_ENTRY_CHECKIN_SCENE"),
     StubRecord(kCardEntryInformationId, "CARD_ENTRY_INFORMATION_SCENE"),
     StubRecord(kCardEntryModeSelectId, "CARD_ENTRY_MODE_SELECT_SCENE"),
-    StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
-    StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
+    {kCardEntryErrorEndId, kSceneList, CreateCardEntryErrorEndScene, "CARD_ENTRY_ERROREND_SCENE", kNoIds, kNoIds},
+    {kCardEntryEndId, kSceneList, CreateCardEntryEndScene, "CARD_ENTRY_END_SCENE", kNoIds, kNoIds},
     StubRecord(kNameEntrySceneId, "NAME_ENTRY_SCENE"),
     StubRecord(kRadarMapSelectId, "RADARMAP SELECT SCENE"),
     StubRecord(33, "CARD_OUT_SCENE"),
