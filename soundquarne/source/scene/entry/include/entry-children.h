@@ -144,11 +144,14 @@ class CCardEntryJoinScene : public CCardEntryChild<CCardEntryJoinScene> {
   void StateFuncReturnFailed() { ReturnFailed(); }
 
  private:
+  void KeepReadingCards();
   void WaitForCard();
   void WaitForStartPlay();
   void LeaveWaiting(State continuation);
   void WaitForCommonData();
   void PostPlayerJob();
+
+  bool readingCards_ = false;
 };
 
 class CCardEntryAuthScene : public CCardEntryChild<CCardEntryAuthScene> {

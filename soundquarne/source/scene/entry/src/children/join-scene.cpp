@@ -5,6 +5,7 @@
 // returns 1.
 #include "app-debug-trace.h"
 #include "app-shutter.h"
+#include "device-card-unit.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
@@ -79,9 +80,19 @@ void CCardEntryJoinScene::LeaveWaiting(State continuation) {
   SetStep(kLeaving);
 }
 
+// The reader keeps reading while the prompt waits, so the player's load
+// carries the tapped card.
+void CCardEntryJoinScene::KeepReadingCards() {
+  CCardUnitDevice *reader = GetCardUnitDevice();
+  if (reader == nullptr || readingCards_ || !reader->EnableCardUnit()) return;
+  reader->StartRead(true);
+  readingCards_ = true;
+}
+
 void CCardEntryJoinScene::WaitForCard() {
   const CardEntryChildServices &services = GetCardEntryChildServices();
   BlinkLamps();
+  KeepReadingCards();
   if (!ShutterOpen()) return;
   const int32_t read = services.poll_qr_read();
   if (work_->frame.IsTimerLooping() || read == kNetServFailed) {
