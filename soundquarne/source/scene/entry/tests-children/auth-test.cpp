@@ -101,7 +101,9 @@ TEST_P(AuthFailureTest, EndsInTheFirstErrorWithResultOne) {
   ASSERT_GT(RunChild(kCardEntryAuthId, 12000), 0);
   EXPECT_EQ(g_run.returned, 1);
   EXPECT_STREQ(ErrorPicture(), "error_01");
-  if (*GetParam().trace) EXPECT_TRUE(Traced(GetParam().trace)) << GetParam().trace;
+  if (*GetParam().trace) {
+    EXPECT_TRUE(Traced(GetParam().trace)) << GetParam().trace;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

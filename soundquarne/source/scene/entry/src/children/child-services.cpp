@@ -1,6 +1,7 @@
 // The children's services on the cabinet: the partner board's QR read and
 // start-play waits and its payment channels, the entry's game-server
 // requests and the card manager's log-out.
+#include <algorithm>
 #include <cstring>
 
 #include "device-mirtintr.h"
@@ -25,7 +26,9 @@ bool TakeStartPlay(PartnerStartPlay *message) {
   if (play->State() != kNetServStateDone) return false;
   std::memset(message, 0, sizeof *message);
   message->player_value = play->PlayerId();
-  std::strncpy(reinterpret_cast<char *>(message->name), play->PlayerName(), sizeof message->name);
+  // The name field holds up to 48 bytes with no terminator of its own.
+  const char *name = play->PlayerName();
+  std::memcpy(message->name, name, std::min(std::strlen(name), sizeof message->name));
   std::memcpy(message->after_name, play->TrailingBytes(), sizeof message->after_name);
   return true;
 }
