@@ -6,6 +6,7 @@
 #ifndef GAMEDATA_COMMON_H
 #define GAMEDATA_COMMON_H
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,7 +102,8 @@ class CCommonGameData : public CBaseGameData {
   void RestartLoad() { loadState_ = 0; }
   // Once per frame while waiting: true once the request has finished.
   bool UpdateLoad();
-  bool IsLoaded() const { return loaded_ != 0; }
+  // Safe from any thread: a background job waits on it.
+  bool IsLoaded() const { return loaded_.load(std::memory_order_acquire) != 0; }
   // Started and not finished yet.
   bool IsLoadInProgress() const { return loadState_ == 1; }
   bool IsLoadValid() const { return valid_ != 0; }
@@ -141,7 +143,7 @@ class CCommonGameData : public CBaseGameData {
   std::string shopName_;
   std::string gameOverUrl_;
   int32_t loadState_ = 0;
-  uint8_t loaded_ = 0;
+  std::atomic<uint8_t> loaded_{0};
   uint8_t valid_ = 0;
 };
 

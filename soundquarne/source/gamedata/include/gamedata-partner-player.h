@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gamedata-base.h"
+#include "gamedata-cabinet-hooks.h"
 
 constexpr int32_t kPartnerNameChars = 12;
 
@@ -19,6 +20,7 @@ class CPlayerMirtInfo : public CBaseGameData {
 
   // Copies from the partner's start-play message; nothing without one.
   void FillFromStartPlay();
+  void FillFromStartPlay(const PartnerStartPlay &message);
 
   uint32_t GetPlayerValue() const { return playerValue_; }
   // As a start-play message would give it.

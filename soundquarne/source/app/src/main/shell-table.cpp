@@ -6,6 +6,7 @@
 #include "app-flow.h"
 #include "caution-scene.h"
 #include "entry-card-out.h"
+#include "entry-children.h"
 #include "entry-map-select.h"
 #include "entry-mode-select.h"
 #include "entry-name-entry.h"
@@ -67,16 +68,16 @@ const CProcessTable kShellTable[] = {
     {kDemoTutorialSceneProcessId, kSceneList, CreateDemoTutorialScene, "DEMO_TUTORIAL", kNoIds,
      kDemoTutorialPreloads},
     {kCardEntrySceneProcessId, kSceneList, CreateCardEntryScene, "CARD_ENTRY_SCENE", kNoIds, kNoIds},
-    StubRecord(kCardEntryJoinId, "CARD_ENTRY_JOIN_SCENE"),
+    {kCardEntryJoinId, kSceneList, CreateCardEntryJoinScene, "CARD_ENTRY_JOIN_SCENE", kNoIds, kNoIds},
     StubRecord(kCardEntryNewOvPassId, "CARD_ENTRY_NEWOVPASS_SCENE"),
     StubRecord(kCardEntryRegistId, "CARD_ENTRY_REGIST_SCENE"),
-    StubRecord(kCardEntryAuthId, "CARD_ENTRY_AUTH_SCENE"),
+    {kCardEntryAuthId, kSceneList, CreateCardEntryAuthScene, "CARD_ENTRY_AUTH_SCENE", kNoIds, kNoIds},
     StubRecord(kCardEntryCheckinId, "CARD_ENTRY_CHECKIN_SCENE"),
     StubRecord(kCardEntryInformationId, "CARD_ENTRY_INFORMATION_SCENE"),
     {kCardEntryModeSelectId, kSceneList, CreateCardEntryModeSelectScene, "CARD_ENTRY_MODE_SELECT_SCENE", kNoIds,
      kNoIds},
-    StubRecord(kCardEntryErrorEndId, "CARD_ENTRY_ERROREND_SCENE"),
-    StubRecord(kCardEntryEndId, "CARD_ENTRY_END_SCENE"),
+    {kCardEntryErrorEndId, kSceneList, CreateCardEntryErrorEndScene, "CARD_ENTRY_ERROREND_SCENE", kNoIds, kNoIds},
+    {kCardEntryEndId, kSceneList, CreateCardEntryEndScene, "CARD_ENTRY_END_SCENE", kNoIds, kNoIds},
     {kNameEntrySceneId, kSceneList, CreateNameEntryScene, "NAME_ENTRY_SCENE", kNoIds, kNoIds},
     {kRadarMapSelectId, kSceneList, CreateMapSelectScene, "RADARMAP SELECT SCENE", kNoIds, kNoIds},
     {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},

@@ -69,14 +69,7 @@ class EntryRunTest : public app_test::PlatformTest {
     SetApp(nullptr);
     ClearQuitRequest();
   }
-  void ExpectInOrder(const std::vector<std::string> &lines) {
-    const std::string log = Logged();
-    size_t at = 0;
-    for (const std::string &line : lines) {
-      at = log.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << "\n" << log;
-    }
-  }
+  void ExpectInOrder(const std::vector<std::string> &lines) { app_test::ExpectLoggedInOrder(Logged(), lines); }
   static int GameStarts() {
     std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
     int starts = 0;

@@ -1,12 +1,16 @@
 // The working folder of an in-process run as the cabinet boots it: the
 // game's three folders with the content's graphics, and the headless game
-// configuration read back as the launcher reads it, its boot unpaced.
+// configuration read back as the launcher reads it, its boot unpaced; and
+// the check of what such a run logged.
 #ifndef APP_TESTS_HEADLESS_RUN_FOLDER_H
 #define APP_TESTS_HEADLESS_RUN_FOLDER_H
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app-game-config.h"
 #include "support/headless-game-config.h"
@@ -39,6 +43,15 @@ inline void LinkPrintFonts() {
   }
 }
 #endif
+
+// The lines appear in the log in this order.
+inline void ExpectLoggedInOrder(const std::string &log, const std::vector<std::string> &lines) {
+  size_t at = 0;
+  for (const std::string &line : lines) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+}
 
 }  // namespace app_test
 

@@ -43,7 +43,7 @@ bool CCommonGameData::UpdateLoad() {
   if (loadState_ == 1) {
     int32_t state = request_state();
     if (state == kRequestDone || state == kRequestFailed) {
-      loaded_ = 1;
+      loaded_.store(1, std::memory_order_release);
       valid_ = state == kRequestDone ? 1 : 0;
       loadState_ = 2;
     }

@@ -14,8 +14,11 @@ void CPlayerMirtInfo::Reset() {
 }
 
 void CPlayerMirtInfo::FillFromStartPlay() {
-  const PartnerStartPlay *message = CabinetDevices()->start_play();
-  if (!message) return;
+  if (const PartnerStartPlay *message = CabinetDevices()->start_play()) FillFromStartPlay(*message);
+}
+
+void CPlayerMirtInfo::FillFromStartPlay(const PartnerStartPlay &start_play) {
+  const PartnerStartPlay *message = &start_play;
   playerValue_ = message->player_value;
   char utf8[sizeof message->name + 1] = {};
   size_t length = 0;

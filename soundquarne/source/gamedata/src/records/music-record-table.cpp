@@ -2,6 +2,7 @@
 // database, a bounded wait for the common data, then the open states the
 // rules give), the music-record answer and the table-wide queries.
 #include <algorithm>
+#include <thread>
 
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
@@ -18,6 +19,9 @@ constexpr uint32_t kCommonWaitStepMs = 16;
 uint64_t platform_ms() { return kzm_time_get_msec(); }
 void platform_sleep(uint32_t ms) { kzm_thread_delay(ms); }
 void no_requests() {}
+
+// The module is loaded, and its statics made, on the main thread.
+const std::thread::id g_mainThread = std::this_thread::get_id();
 
 const CommonWaitHooks kPlatformWait = {platform_ms, platform_sleep, no_requests};
 CommonWaitHooks g_wait = kPlatformWait;
@@ -42,10 +46,17 @@ void CMusicRecordGameData::Initialize() {
   highestClearedLevel_ = -1;
 }
 
+// The request machine and the load state belong to the main thread: a
+// reset on another thread (the join's background job) only waits for the
+// loaded flag and never steps the machine beside the main loop.
 void CMusicRecordGameData::WaitForCommonData() {
   CCommonGameData *common = GetCommonGameData();
   if (!common) return;
   uint64_t start = g_wait.now_ms();
+  if (std::this_thread::get_id() != g_mainThread) {
+    while (!common->IsLoaded() && g_wait.now_ms() - start < kCommonWaitMs) g_wait.sleep_ms(kCommonWaitStepMs);
+    return;
+  }
   while (common->IsLoadInProgress() && g_wait.now_ms() - start < kCommonWaitMs) {
     g_wait.sleep_ms(kCommonWaitStepMs);
     g_wait.update_requests();

@@ -324,6 +324,61 @@ class CCardEntryNotTiedOVPassGuide : public CEntryComponent<CCardEntryNotTiedOVP
   CULComposition codeBox_;
 };
 
+// What the player-data screen shows of a loaded player.
+struct PlayerDataSummary {
+  int32_t liveEnergy, blocks;
+  int16_t appealCardId;
+  int32_t spareValue;
+  // In hundredths: 1234 reads 12 and 34.
+  int32_t rating;
+  const char *name, *shopName;
+  // The remainder by 4, plus one, is the number of stars lit.
+  int32_t ratingStars, ratingEmblem;
+};
+
+// The screen that greets a loaded player: name, shop, rating with its
+// stars, the festival and block currencies and the shop boosters. Opening
+// plays the screen in, then two pauses of 30 frames that a START press
+// cuts short, then it is open.
+class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
+ public:
+  static constexpr int32_t kMainLayer = 0;
+  static constexpr bool kRestartOnClose = false;
+  static constexpr int32_t kBoosterLimit = 999;
+  ~CCardEntryPlayerData() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+
+  void Open(const PlayerDataSummary &summary);
+  const char *GetName() const { return name_; }
+  int32_t GetPacketBooster() const { return packetBooster_; }
+  int32_t GetBlockBooster() const { return blockBooster_; }
+  const PlaceholderText &GetRatingText(int32_t part) const { return ratingTexts_[part]; }
+  const PlaceholderText &GetLocationText() const { return locationText_; }
+  TL2D::CLayerBase *GetPlayDataLayer() const { return playData_.GetLayer(); }
+  int32_t GetOpeningStep() const { return openingStep_; }
+
+ private:
+  friend class CEntryComponent<CCardEntryPlayerData>;
+  void StateOpeningSequence();
+  void StateClosingScreen();
+  void DrawDigits(TL2D::CLayerBase *data);
+  void DrawRating(TL2D::CLayerBase *data);
+  void DrawBoosters(TL2D::CLayerBase *data);
+
+  CULComposition playData_;
+  PlaceholderText locationText_;
+  PlaceholderText ratingTexts_[2];
+  char name_[9] = {};
+  int32_t liveEnergy_ = 0, blocks_ = 0, spareValue_ = -1;
+  int16_t appealCardId_ = 0;
+  int32_t packetBooster_ = 0, blockBooster_ = 0;
+  int32_t rating_ = 0, ratingStars_ = 0, ratingEmblem_ = 0;
+  int32_t openingStep_ = 0;
+};
+
 }  // namespace CardEntryComponent
 
 #endif

@@ -61,6 +61,7 @@ class CCardEntryWork {
   CardEntryComponent::CCardEntryRegistPassword registPassword;
   CardEntryComponent::CCardEntryAgreement agreement;
   CardEntryComponent::CCardEntryNewRegistGuide newRegistGuide;
+  CardEntryComponent::CCardEntryPlayerData playerData;
   CardEntryComponent::CCardEntryWarning warning;
   CardEntryComponent::CCardEntryError error;
   CardEntryComponent::CCardEntryNotTiedOVPassGuide notTiedGuide;

@@ -63,9 +63,9 @@ void CCardEntryWork::AddComponent(CMenuComponentBase *component, int32_t priorit
 
 void CCardEntryWork::RegisterComponents() {
   AddComponent(&frame, kEntryFramePriority);
-  CMenuComponentBase *const others[] = {&waitCard,     &cardInquire,    &authPassword, &registPassword,
-                                        &agreement,    &newRegistGuide, &warning,      &error,
-                                        &notTiedGuide, &dataInheritance};
+  CMenuComponentBase *const others[] = {&waitCard,  &cardInquire,    &authPassword,   &registPassword,
+                                        &agreement, &newRegistGuide, &playerData,     &warning,
+                                        &error,     &notTiedGuide,   &dataInheritance};
   for (CMenuComponentBase *component : others) AddComponent(component, kEntryComponentPriority);
 }
 

@@ -15,10 +15,10 @@ TEST_F(WorkTest, SetupRegistersEveryComponentFrameFirst) {
   ASSERT_TRUE(LoadEntryPackages());
   CCardEntryWork work;
   ASSERT_TRUE(work.Setup());
-  const std::vector<CMenuComponentBase *> expected = {&work.frame,          &work.waitCard,       &work.cardInquire,
-                                                      &work.authPassword,   &work.registPassword, &work.agreement,
-                                                      &work.newRegistGuide, &work.warning,        &work.error,
-                                                      &work.notTiedGuide,   &work.dataInheritance};
+  const std::vector<CMenuComponentBase *> expected = {
+      &work.frame,          &work.waitCard,  &work.cardInquire,    &work.authPassword,
+      &work.registPassword, &work.agreement, &work.newRegistGuide, &work.playerData,
+      &work.warning,        &work.error,     &work.notTiedGuide,   &work.dataInheritance};
   EXPECT_EQ(work.GetComponents(), expected);
   EXPECT_EQ(work.frame.GetPriority(), kEntryFramePriority);
   EXPECT_EQ(work.error.GetPriority(), kEntryComponentPriority);

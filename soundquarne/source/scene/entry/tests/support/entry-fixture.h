@@ -1,8 +1,8 @@
 // What the entry's tests share: the 2D engine on the recording device with
 // the content's package table, the entry's, the menu frame's and the
-// yes/no packages from the content manifests and the generator's stubs for
-// the rest of the entry's load list, the board's input script, and the
-// sounds recorded.
+// yes/no packages and the play data from the content manifests and the
+// generator's stubs for the rest of the entry's load list, the board's
+// input script, and the sounds recorded.
 #ifndef ENTRY_TESTS_ENTRY_FIXTURE_H
 #define ENTRY_TESTS_ENTRY_FIXTURE_H
 
@@ -23,7 +23,7 @@ namespace entry_test {
 
 constexpr int32_t kMenuFramePackage = 8;
 constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml",
-                                          "mode-select.xml"};
+                                           "mode-select.xml", "total-result.xml"};
 
 inline layoutgen::Table ContentTable() {
   layoutgen::Table table;

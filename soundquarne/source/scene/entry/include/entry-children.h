@@ -1,0 +1,235 @@
+// The card entry's children that turn a tapped card into a loaded player:
+// the join (22) waits for the partner's QR log-in and start-play or a
+// guest START and prepares the per-player data in the background; the
+// authentication (25) checks the player with the partner and loads the
+// player's data from the game server in order, each wait bounded; the
+// error end (29) logs the player out; the end (30) closes the frame. Each
+// receives the master's work as start data, drives it every frame and
+// returns 0 (done) or 1 (failed). Main thread only.
+#ifndef ENTRY_CHILDREN_H
+#define ENTRY_CHILDREN_H
+
+#include <cstdint>
+
+#include "app-scene.h"
+#include "app-state-func.h"
+#include "device-jrma.h"
+#include "device-table.h"
+#include "entry-work.h"
+#include "network-entry.h"
+
+struct PartnerStartPlay;
+
+// System sounds of the children.
+enum {
+  kEntryDecideSound = 2,
+  kEntryOpenSound = 89,
+  kEntryWindowOpenSound = 90,
+  kEntryCloseSound = 93,
+  kEntryWindowCloseSound = 94
+};
+
+// Frames a wait for the game server or the partner lasts before it fails.
+constexpr int32_t kEntryRequestWaitFrames = 3600;
+
+// What the children ask of the partner board, the game server and the card
+// manager; the cabinet's own by default. A poll answers 0 done, 1 running,
+// 2 failed; a request state 0 done, 1 running, anything else failed.
+struct CardEntryChildServices {
+  bool (*partner_connected)();
+  void (*start_qr_read)();
+  int32_t (*poll_qr_read)();
+  void (*start_play_wait)();
+  int32_t (*poll_start_play)();
+  // The start-play message's player; false without one.
+  bool (*take_start_play)(PartnerStartPlay *message);
+  void (*refresh_partner_player)();
+  bool (*start_partner_request)(int32_t channel, uint32_t partner_player_id);
+  // 0 in flight, 1 done and valid, anything else done and not valid.
+  int32_t (*partner_state)(int32_t channel);
+  bool (*request_load)(const char *card_id);
+  int32_t (*load_state)();
+  bool (*request_music_load)();
+  int32_t (*music_load_state)();
+  bool (*request_rival_load)();
+  int32_t (*rival_load_state)();
+  bool (*request_frozen)();
+  int32_t (*frozen_state)();
+  int32_t (*frozen_result)();
+  int32_t (*logout)();
+  int32_t (*logout_wait)(int32_t *status);
+  void (*ovcoin_checkout)();
+};
+const CardEntryChildServices &GetCardEntryChildServices();
+// Null restores the cabinet's own.
+void SetCardEntryChildServices(const CardEntryChildServices *services);
+
+// What every child shares: the work from the start data, its state runner,
+// the move and render steps over the work and the shared error window.
+template <class Self>
+class CCardEntryChild : public CBaseScene {
+ public:
+  CCardEntryWork *GetWork() const { return work_; }
+  const CStateFuncHolder<Self> &GetStates() const { return states_; }
+
+ protected:
+  using State = typename CStateFuncHolder<Self>::State;
+
+  // False without a work.
+  bool AttachTo(intptr_t data, State first) {
+    CBaseScene::OnAttach();
+    work_ = reinterpret_cast<CCardEntryWork *>(data);
+    if (work_ == nullptr) return false;
+    states_.Init(static_cast<Self *>(this), first);
+    return true;
+  }
+  void MoveChild() {
+    states_.Step();
+    work_->Update();
+  }
+  void OnRender() override {
+    CBaseScene::OnRender();
+    work_->Draw();
+  }
+  void OnMove(bool returned, intptr_t data) override {
+    CBaseScene::OnMove(returned, data);
+    static_cast<Self *>(this)->MoveChild();
+  }
+  // The first move and render at once, as the attach of every child does.
+  void StepOnce() {
+    static_cast<Self *>(this)->MoveChild();
+    OnRender();
+  }
+  // The button lamps blink, as every waiting screen of the entry has them.
+  static void BlinkLamps() {
+    if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
+  }
+  static void SetLamps(bool on) {
+    if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(on);
+  }
+  bool IsEntryFrame() const { return states_.GetFramesInStep() == 0; }
+  void SetStep(int32_t step) { states_.SetStep(step); }
+  void Continue(State state) { states_.SetReturnState(state); }
+  void ReturnOk() { Return(0); }
+  void ReturnFailed() { Return(1); }
+  // Once: a state may run again before the dispatcher detaches the child.
+  void Return(intptr_t result) {
+    if (returned_) return;
+    returned_ = true;
+    ReturnProcess(result);
+  }
+  // The error window with the picture, then return 1.
+  void StateError();
+  // The frame closes, then return 0.
+  void StateCloseFrame() {
+    if (states_.IsFirstFrame()) work_->frame.Close();
+    if (work_->frame.IsFrameClosed()) ReturnOk();
+  }
+
+  CCardEntryWork *work_ = nullptr;
+  CStateFuncHolder<Self> states_;
+  bool returned_ = false;
+};
+
+class CCardEntryJoinScene : public CCardEntryChild<CCardEntryJoinScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void MoveChild();
+
+  void StateFuncOpen();
+  void StateFuncWaitCard();
+  void StateFuncCommonLoad();
+  void StateFuncError() { StateError(); }
+  void StateFuncReturnFailed() { ReturnFailed(); }
+
+ private:
+  void KeepReadingCards();
+  void WaitForCard();
+  void WaitForStartPlay();
+  void LeaveWaiting(State continuation);
+  void WaitForCommonData();
+  void PostPlayerJob();
+
+  bool readingCards_ = false;
+};
+
+class CCardEntryAuthScene : public CCardEntryChild<CCardEntryAuthScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void MoveChild();
+
+  void StateFuncGetPlayerData();
+  void StateFuncPlayerData();
+  void StateFuncNewPlayerDone();
+  void StateFuncInheritCheck();
+  void StateFuncError() { StateError(); }
+
+  int32_t GetVolumeLevel() const { return volumeLevel_; }
+
+ private:
+  void CheckWithPartner();
+  void LoadPlayer();
+  void LoadMusic();
+  void LoadRivals();
+  void CheckFrozen();
+  // A request's wait: on to `next` when done, the error after a failure or
+  // 3600 frames of running (the busy trace and the dump first).
+  void AwaitRequest(int32_t state, int32_t next, const char *busyTrace);
+  void Fail(const char *format, const char *argument = nullptr);
+  void ChooseAfterLoad();
+  void OpenPlayerData();
+  void RampVolume();
+  void WaitOnPlayerData();
+
+  bool volumeRamp_ = false;
+  int32_t volumeLevel_ = 0, volumeTarget_ = 0, volumeWait_ = 0;
+};
+
+class CCardEntryErrorEndScene : public CCardEntryChild<CCardEntryErrorEndScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void StateFuncLogout();
+  void StateFuncClose() { StateCloseFrame(); }
+};
+
+class CCardEntryEndScene : public CCardEntryChild<CCardEntryEndScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void StateFuncClose() { StateCloseFrame(); }
+};
+
+CProcess *CreateCardEntryJoinScene();
+CProcess *CreateCardEntryAuthScene();
+CProcess *CreateCardEntryErrorEndScene();
+CProcess *CreateCardEntryEndScene();
+
+// The error window's shape every child shares: open, the least wait,
+// close, return 1.
+template <class Self>
+void CCardEntryChild<Self>::StateError() {
+  CardEntryComponent::CCardEntryError &error = work_->error;
+  switch (states_.GetStep()) {
+    case 0:
+      if (IsEntryFrame()) {
+        error.Open();
+        CardEntryComponent::PlaySystemSound(kEntryWindowOpenSound);
+      }
+      if (error.IsOpen()) SetStep(1);
+      break;
+    case 1:
+      if (IsMinWaitElapsed(states_.GetFramesInStep())) SetStep(2);
+      break;
+    default:
+      if (IsEntryFrame()) {
+        error.Close();
+        CardEntryComponent::PlaySystemSound(kEntryWindowCloseSound);
+      }
+      if (error.IsClosed()) ReturnFailed();
+      break;
+  }
+}
+
+#endif
