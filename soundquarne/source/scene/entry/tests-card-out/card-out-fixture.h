@@ -23,7 +23,8 @@
 namespace card_out_test {
 
 constexpr int32_t kMenuFramePackage = 8;
-const char *const kManifests[] = {"card-out.xml", "caution.xml", "map-select.xml", "card-entry.xml", "windows.xml", "menu-frame.xml", "shutter.xml"};
+const char *const kManifests[] = {"card-out.xml",  "game-over.xml", "caution.xml",    "map-select.xml",
+                                  "card-entry.xml", "windows.xml",   "menu-frame.xml", "shutter.xml"};
 
 using entry_test::ContentTable;
 

@@ -67,7 +67,7 @@ int32_t PartnerState(int32_t channel) {
   }
 }
 
-const CardEntryChildServices kCabinetServices = {IsPartnerServerConnected,
+const CardEntryChildServices kCabinetChildServices = {IsPartnerServerConnected,
                                                  StartQrRead,
                                                  PollQrRead,
                                                  StartPlayWait,
@@ -88,12 +88,12 @@ const CardEntryChildServices kCabinetServices = {IsPartnerServerConnected,
                                                  WbqCardmngPlayerLogout,
                                                  WbqCardmngPlayerLogoutWait,
                                                  OvcoinCheckoutIfActive};
-const CardEntryChildServices *g_services = &kCabinetServices;
+const CardEntryChildServices *g_childServices = &kCabinetChildServices;
 
 }  // namespace
 
-const CardEntryChildServices &GetCardEntryChildServices() { return *g_services; }
+const CardEntryChildServices &GetCardEntryChildServices() { return *g_childServices; }
 
 void SetCardEntryChildServices(const CardEntryChildServices *services) {
-  g_services = services != nullptr ? services : &kCabinetServices;
+  g_childServices = services != nullptr ? services : &kCabinetChildServices;
 }
