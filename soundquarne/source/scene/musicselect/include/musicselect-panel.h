@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedata-music-info.h"
 #include "musicselect-selection.h"
 
 struct MusicPanelContent {
