@@ -43,8 +43,8 @@ void draw_part(COptionPanel *panel, const WindowClips &w, int32_t i, const Sourc
   if (w.Has())
     panel->GetClips()->GotoLabel(kOptionLayer, w.At(group + "/mix_diff_usr/level_usr"),
                                  PickOptionName(kKindLabels, 8, kind), false, true);
-  w.Digits(music->GetLevelNumber(part.grade), {group + "/mix_diff_usr/level_00_usr", group + "/mix_diff_usr/level_0_usr"},
-           "level_no_0", "_i_eab");
+  w.Digits(music->GetLevelNumber(part.grade),
+           {group + "/mix_diff_usr/level_00_usr", group + "/mix_diff_usr/level_0_usr"}, "level_no_0", "_i_eab");
 }
 
 }  // namespace

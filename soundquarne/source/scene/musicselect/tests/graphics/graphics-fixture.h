@@ -60,6 +60,7 @@ class GridData : public GridTest {
   using GridTest::SetUp;
   using GridTest::TearDown;
   using GridTest::AddMusic;
+  using GridTest::ReadDocument;
 };
 
 class GraphicsTest : public tl2d_test::PackageTest {

@@ -90,14 +90,7 @@ class OptionPanelTest : public GraphicsTest {
     ASSERT_TRUE(panel_.IsOpen());
   }
   static void ReadTracks(const std::string &xml) {
-    std::vector<uint64_t> memory(1 << 16);
-    property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                      memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
-    ASSERT_NE(prop, nullptr);
-    GetAutomationTrackGameData()->ReadAnswer(
-        property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
-    property_destroy(prop);
+    GridData::ReadDocument(xml, [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
   }
 
   COptionPanel panel_;
@@ -172,7 +165,8 @@ TEST_F(OptionPanelTest, DifficultyChangesOnlyOnTheLevelItemOnceShown) {
     int32_t slot, delta;
     const char *label;
   };
-  const Case cases[] = {{1, 1, "level_to01_02"}, {0, -1, "level_to02_01"}, {4, 1, "level_to03_04"}, {3, 0, "level_4_loop"}};
+  const Case cases[] = {
+      {1, 1, "level_to01_02"}, {0, -1, "level_to02_01"}, {4, 1, "level_to03_04"}, {3, 0, "level_4_loop"}};
   for (const Case &c : cases) {
     panel_.ChangeDifficulty(c.slot, c.delta);
     EXPECT_EQ(clips_->Label(kOptionLevelLayer, ""), c.label) << c.slot;
