@@ -118,7 +118,9 @@ TEST_F(OptionPanelTest, OpeningShowsAnIconPerItemAndTheVolumeNowhere) {
   for (int32_t n = 0; n < kOptionIconSlots; ++n) {
     std::string slot = "option_icon_usr/option_icon0" + std::to_string(n + 1) + "_usr";
     EXPECT_EQ(clips_->Visible(slot), n < 4) << slot;
-    if (n < 4) EXPECT_EQ(clips_->movies[slot], icons[n]) << slot;
+    if (n < 4) {
+      EXPECT_EQ(clips_->movies[slot], icons[n]) << slot;
+    }
   }
   EXPECT_EQ(panel_.GetCurrentItem(), 1);
   EXPECT_EQ(clips_->movies["option1_usr"], "option_hispeed");
@@ -171,7 +173,7 @@ TEST_F(OptionPanelTest, DifficultyChangesOnlyOnTheLevelItemOnceShown) {
     panel_.ChangeDifficulty(c.slot, c.delta);
     EXPECT_EQ(clips_->Label(kOptionLevelLayer, ""), c.label) << c.slot;
     panel_.Move();
-    if (std::string(c.label) != "level_basic_loop") EXPECT_TRUE(panel_.IsLevelChanging()) << c.slot;
+    EXPECT_TRUE(panel_.IsLevelChanging()) << c.slot;
     clips_->labels[{kOptionLevelLayer, ""}] = "level_basic_loop";  // the selected difficulty's loop
     panel_.Move();
     panel_.Move();
@@ -240,7 +242,9 @@ TEST_F(OptionPanelTest, GaugeShowsTheEnergyUnlessFullAndHidesWithoutAPlayer) {
     if (c.bar < 0) clips_->frames.clear();
     panel_.Render();
     EXPECT_EQ(clips_->Visible("ib_gauge_usr"), c.shown) << c.energy;
-    if (c.bar >= 0) EXPECT_EQ(clips_->frames["ib_gauge_usr/gaugebar_usr"], c.bar) << c.energy;
+    if (c.bar >= 0) {
+      EXPECT_EQ(clips_->frames["ib_gauge_usr/gaugebar_usr"], c.bar) << c.energy;
+    }
     EXPECT_EQ(panel_.GetGaugeText(), c.figure) << c.energy;
     panel_.Close();
     clips_->passed[kOptionLayer].insert("out_end");
