@@ -1,9 +1,10 @@
 // Bytes as a generated-track answer read through the store's reader over
-// a few musics; then every track the answer held is selected as the MIX
-// on the option panel, opened, stepped and drawn item by item, its
-// windows reading the track's source parts from its parameter text. The
-// panel has no package to draw on, so only its rules run. Afterwards each
-// detail window shows a listed item or none.
+// a few musics; then every track the answer held is shown on the MIX
+// information panel, and selected as the MIX on the option panel, opened,
+// stepped and drawn item by item, both reading the track's source parts
+// from its parameter text. Neither has a package to draw on, so only their
+// rules run. Afterwards the MIX panel holds its four texts and each detail
+// window shows a listed item or none.
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "fuzz-play-engine.h"
 #include "fuzz-support.h"
 #include "gamehelper-charts.h"
+#include "musicselect-mix-info.h"
 #include "musicselect-options.h"
 
 namespace {
@@ -41,8 +43,12 @@ void boot_once() {
   check(booted);
 }
 
-void show_mix(MusicSelectComponent::COptionPanel *panel, int32_t mix_id) {
+void show_mix(MusicSelectComponent::COptionPanel *panel, CAutomationMusicInfo *info, int32_t mix_id) {
   MusicSelection selected = MakeSelection(kGeneratedMusicId, 0, MixId{mix_id});
+  info->SetMusic(selected);
+  info->Move();
+  info->Render();
+  check(info->GetTexts().size() == 4);
   panel->SetMode(5);
   panel->Open(&selected);
   for (int32_t frame = 0; frame < 3; ++frame) panel->Move();
@@ -70,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   property_destroy(doc);
   MusicSelectComponent::COptionPanel panel;
   panel.Setup();
+  CAutomationMusicInfo info;
+  info.SetShown(1);
+  info.Move();
   for (int32_t id = 0; id < kMixIds; ++id)
-    if (tracks->HasTrack(MixId{id})) show_mix(&panel, id);
+    if (tracks->HasTrack(MixId{id})) show_mix(&panel, &info, id);
   panel.Release();
   return 0;
 }
