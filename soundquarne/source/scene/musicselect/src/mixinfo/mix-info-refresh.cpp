@@ -6,6 +6,7 @@
 #include "gamehelper-play-mode.h"
 #include "genmusic-params.h"
 #include "mixinfo/mix-info-content.h"
+#include "model/difficulty-kinds.h"
 #include "musicselect-mix-info.h"
 #include "tl2d-graphic-utility.h"
 
@@ -19,8 +20,6 @@ const char *const kMedals[6] = {"usr_no_medal", "usr_crash", "usr_comp", "usr_ex
 const char *const kGrades[11] = {"usr_no_grade", "usr_d",  "usr_c",   "usr_b",   "usr_a",  "usr_a",
                                  "usr_aa",       "usr_aa", "usr_aaa", "usr_aaa", "usr_sps"};
 const char *const kTracks[4] = {"usr_track_01", "usr_track_02", "usr_track_final", "usr_track_ex"};
-const char *const kKindLabels[8] = {"moni_s_01_nov", "moni_s_02_adv", "moni_s_03_exh", "moni_s_04_tal",
-                                    "moni_s_04_bek", "moni_s_04_dor", "moni_s_04_max", "moni_s_04_fendo"};
 
 int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
@@ -72,8 +71,8 @@ void CAutomationMusicInfo::RefreshPictures(const MixInfoContent &c) {
     jackets.emplace_back(part.musicId, part.grade);
     static_cast<CULMusicJacketTexture *>(pictures_[kFirstPartJacket + i].get())->SetJacket(part.musicId, part.grade);
     const MusicInfoData *music = FindMusicInfo(part.musicId);
-    int32_t kind = music ? clamp(music->GetDifficultyKind(part.grade), 0, 7) : 0;
-    show(pictures_[kFirstPartLabel + i].get(), kKindLabels[kind], true);
+    int32_t kind = music ? music->GetDifficultyKind(part.grade) : 0;
+    show(pictures_[kFirstPartLabel + i].get(), DifficultyKindMonitorLabel(kind), true);
   }
   auto *composed = static_cast<CULMusicJacketTexture *>(pictures_[kComposedJacket].get());
   if (c.mix) composed->SetJackets(jackets);

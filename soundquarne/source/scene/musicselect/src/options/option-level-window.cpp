@@ -3,6 +3,7 @@
 #include "gamedata-music-records.h"
 #include "gamehelper-charts.h"
 #include "musicselect-options.h"
+#include "model/difficulty-kinds.h"
 #include "options/option-draw.h"
 #include "options/option-table.h"
 #include "options/window-clips.h"
@@ -14,8 +15,6 @@ constexpr int32_t kCells = 4;
 // The fifth difficulty stands before the fourth: a music with both shows
 // the fifth.
 const int32_t kCellOrder[5] = {0, 1, 2, 4, 3};
-const char *const kKindPlates[8] = {"sel_nov_i_eab", "sel_adv_i_eab", "sel_exh_i_eab", "sel_tal_i_eab",
-                                    "sel_bek_i_eab", "sel_dor_i_eab", "sel_max_i_eab", "sel_fen_i_eab"};
 
 std::string cell_name(int32_t k) { return "diff_" + std::to_string(k + 1) + "_usr"; }
 std::string jacket_name(int32_t k) { return "op_level_jak" + std::to_string(k + 1) + "_usr"; }
@@ -37,7 +36,7 @@ void fill_cell(COptionPanel *panel, const WindowClips &w, int32_t k, const Music
   std::string cell = cell_name(k);
   place_jacket(panel, w, k, available ? music->music_id : 0, d);
   int32_t kind = music->GetDifficultyKind(d);
-  w.Texture(cell + "/diff_base", PickOptionName(kKindPlates, 8, kind));
+  w.Texture(cell + "/diff_base", DifficultyKindPlate(kind));
   w.Show(cell + "/lock_usr", locked);
   w.Show(cell + "/limit_usr", marks && !locked && IsChartLevelCapped(music, d));
   w.Show(cell + "/new_eff_usr", music->IsNewMusic());

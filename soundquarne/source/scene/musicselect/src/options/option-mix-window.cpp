@@ -7,6 +7,7 @@
 #include "gamehelper-charts.h"
 #include "genmusic-params.h"
 #include "musicselect-options.h"
+#include "model/difficulty-kinds.h"
 #include "options/option-draw.h"
 #include "options/option-table.h"
 #include "options/window-clips.h"
@@ -15,8 +16,6 @@ namespace MusicSelectComponent {
 namespace {
 
 constexpr int32_t kParts = 4;
-const char *const kKindLabels[8] = {"moni_s_01_nov", "moni_s_02_adv", "moni_s_03_exh", "moni_s_04_tal",
-                                    "moni_s_04_bek", "moni_s_04_dor", "moni_s_04_max", "moni_s_04_fendo"};
 
 std::string group_name(int32_t part) {
   char name[24];
@@ -42,7 +41,7 @@ void draw_part(COptionPanel *panel, const WindowClips &w, int32_t i, const Sourc
   int32_t kind = music->GetDifficultyKind(part.grade);
   if (w.Has())
     panel->GetClips()->GotoLabel(kOptionLayer, w.At(group + "/mix_diff_usr/level_usr"),
-                                 PickOptionName(kKindLabels, 8, kind), false, true);
+                                 DifficultyKindMonitorLabel(kind), false, true);
   w.Digits(music->GetLevelNumber(part.grade),
            {group + "/mix_diff_usr/level_00_usr", group + "/mix_diff_usr/level_0_usr"}, "level_no_0", "_i_eab");
 }
