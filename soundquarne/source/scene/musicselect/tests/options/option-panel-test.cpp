@@ -343,6 +343,16 @@ TEST_F(OptionPanelTest, SpeedWithoutSettingsReadsTenAndIsStored) {
   EXPECT_EQ(clips_->frames["option1_usr/op_hispeed_bar_usr"], 0);
 }
 
+TEST_F(OptionPanelTest, LaneSpeedWithoutATempoKeepsTheStoredSpeed) {
+  // The generated music has no music record to divide the lane speed by.
+  settings_->lanespeed = 150;
+  settings_->hispeed = 200000000;
+  OpenShown(5, kGeneratedMusicId, 0);
+  EXPECT_EQ(settings_->hispeed, 200000000);
+  EXPECT_EQ(clips_->Texture("option_icon_usr/option_icon02_usr/op_i_speed_1_usr"), "ms_diff_num_s2");
+  EXPECT_TRUE(panel_.GetTempoText().IsVisible());
+}
+
 TEST_F(OptionPanelTest, TimingAdjustmentShowsItsSignedStep) {
   struct Case {
     int32_t drawAdjust;
