@@ -13,27 +13,12 @@
 #include "musicselect-music-info.h"
 #include "musicselect-panel.h"
 #include "musicselect-sort.h"
+#include "model/difficulty-kinds.h"
 
 namespace {
 
 constexpr int32_t kScoreSplit = 10000;
 constexpr int32_t kMedalCount = 6, kGradeCount = 11;
-
-// The plate of a display kind: 0, 1, 2, 6 the first three and maximum;
-// 3, 4, 5, 7 the fourth difficulty's kinds.
-const char *plate_of_kind(int32_t kind) {
-  switch (kind) {
-    case 0: return "sel_nov_i_eab";
-    case 1: return "sel_adv_i_eab";
-    case 2: return "sel_exh_i_eab";
-    case 3: return "sel_tal_i_eab";
-    case 4: return "sel_bek_i_eab";
-    case 5: return "sel_dor_i_eab";
-    case 6: return "sel_max_i_eab";
-    case 7: return "sel_fen_i_eab";
-    default: return "";
-  }
-}
 
 uint32_t lock_flags(const MusicInfoData *music, int32_t d) { return GetChartStatus(music, d); }
 
@@ -53,7 +38,7 @@ MusicInfoSlot make_slot(const MusicInfoData *music, int32_t d, const MusicSelect
   MusicInfoSlot s;
   s.difficulty = d;
   s.displayKind = music->GetDifficultyKind(d);
-  s.plate = plate_of_kind(s.displayKind);
+  s.plate = DifficultyKindPlate(s.displayKind);
   s.exists = music->HasDifficulty(d) && (music->GetLimited(d) != 0 || IsChartFullyOpen(music, d));
   s.selectable = s.exists && slot_selectable(music, d, selection, mode);
   const MusicRecordData *record = GetMusicRecordGameData()->GetRecord(music->music_id, d);

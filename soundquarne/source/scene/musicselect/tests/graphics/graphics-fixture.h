@@ -78,6 +78,7 @@ class GridData : public GridTest {
   using GridTest::TearDown;
   using GridTest::AddMusic;
   using GridTest::ReadRivals;
+  using GridTest::ReadDocument;
 };
 
 class GraphicsTest : public tl2d_test::PackageTest {

@@ -107,15 +107,20 @@ class GridTest : public ::testing::Test {
       r->play_score = score;
     }
   }
-  // The rival-load answer from XML text into the rival data.
-  static void ReadRivals(const std::string &xml) {
+  // An answer from XML text, its top node handed to the reader.
+  template <class Reader>
+  static void ReadDocument(const std::string &xml, Reader reader) {
     std::vector<uint64_t> memory(1 << 17);
     property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
                                       PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
                                       memory.data(), (uint32_t)(memory.size() * sizeof(uint64_t)));
     ASSERT_NE(prop, nullptr);
-    GetRivalGameData()->ReadRivals(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
+    reader(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
     property_destroy(prop);
+  }
+  // The rival-load answer from XML text into the rival data.
+  static void ReadRivals(const std::string &xml) {
+    ReadDocument(xml, [](property_node top) { GetRivalGameData()->ReadRivals(top); });
   }
   static std::vector<int32_t> Ids(const std::vector<MusicSelection> &list) {
     std::vector<int32_t> ids;

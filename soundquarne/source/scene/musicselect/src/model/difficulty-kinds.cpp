@@ -1,0 +1,18 @@
+// The difficulty kinds' bitmaps, one table each.
+#include "model/difficulty-kinds.h"
+
+namespace {
+
+constexpr int32_t kKinds = 8;
+const char *const kPlates[kKinds] = {"sel_nov_i_eab", "sel_adv_i_eab", "sel_exh_i_eab", "sel_tal_i_eab",
+                                     "sel_bek_i_eab", "sel_dor_i_eab", "sel_max_i_eab", "sel_fen_i_eab"};
+const char *const kMonitorLabels[kKinds] = {"moni_s_01_nov", "moni_s_02_adv", "moni_s_03_exh", "moni_s_04_tal",
+                                            "moni_s_04_bek", "moni_s_04_dor", "moni_s_04_max", "moni_s_04_fendo"};
+
+bool is_kind(int32_t kind) { return kind >= 0 && kind < kKinds; }
+
+}  // namespace
+
+const char *DifficultyKindPlate(int32_t kind) { return is_kind(kind) ? kPlates[kind] : ""; }
+
+const char *DifficultyKindMonitorLabel(int32_t kind) { return kMonitorLabels[is_kind(kind) ? kind : 0]; }

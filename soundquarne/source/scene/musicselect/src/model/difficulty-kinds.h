@@ -1,0 +1,14 @@
+// The bitmaps a chart's difficulty kind shows on the music select widgets:
+// 0, 1, 2, 6 the first three and maximum; 3, 4, 5, 7 the fourth
+// difficulty's kinds.
+#ifndef MUSICSELECT_MODEL_DIFFICULTY_KINDS_H
+#define MUSICSELECT_MODEL_DIFFICULTY_KINDS_H
+
+#include <cstdint>
+
+// The plate "sel_nov_i_eab" ..., "" outside 0..7.
+const char *DifficultyKindPlate(int32_t kind);
+// The small monitor label "moni_s_01_nov" ..., the first outside 0..7.
+const char *DifficultyKindMonitorLabel(int32_t kind);
+
+#endif
