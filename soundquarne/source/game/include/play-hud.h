@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamehelper-jacket.h"
 #include "play-objects.h"
 
 class cGameSceneWork;
@@ -194,6 +195,16 @@ class cPlayHud : public cPlayFramePart {
   // The tutorial keeps the hi-speed pop-up shut.
   void LockHiSpeedPopUp(bool locked) { popUpLocked_ = locked; }
 
+  // ---- intro ----
+  // The jacket on the HUD's jacket clip; each intro frame.
+  void SetJacket();
+  // The top frame with the title in row 1, by the matched players.
+  void ShowTopMonitor();
+  // Rows 1 and 5 and the HUD layer come in.
+  void ShowHudIn();
+  static const char *TopFrameMovie(int32_t players);
+  bool IsTitleShown() const;
+
   // ---- chart events on the background ----
   void SetBackgroundVisible(bool visible);
   // The cover box darkens the screen while the background is hidden.
@@ -244,6 +255,7 @@ class cPlayHud : public cPlayFramePart {
   const cSpriteNumber &Adjust() const { return adjust_; }
   int32_t Background() const { return background_; }
   bool IsCoverShown() const { return coverShown_; }
+  TL2D::CLayer *HudLayer() const { return hud_; }
   bool IsLaneFrameShown() const { return laneFrameShown_; }
   float BackgroundSpeed() const { return partSpeed_; }
   int32_t BackgroundPackage() const { return packages_[0]; }
@@ -346,6 +358,7 @@ class cPlayHud : public cPlayFramePart {
   float partSpeed_ = 1.0f;
   bool coverShown_ = false, laneFrameShown_ = true;
   TL2D::CBoxFillPrim *cover_ = nullptr;
+  JacketHandle jacket_;
   PushTimingIndicator push_;
   cSpriteNumber adjust_;
 

@@ -87,6 +87,7 @@ void cPlayHud::Release() {
   push_.Release();
   adjust_.Release();
   ReleaseCover();
+  jacket_ = nullptr;
   delete title_;
   title_ = nullptr;
   delete rows_;
@@ -172,6 +173,7 @@ void cPlayHud::StepIntro() {
   if (state <= kPhaseGameIn && hud_) {
     SetTrackNumber();
     SetLevelDigits();
+    SetJacket();
   }
   switch (state) {
     case kPhaseWaiting:
@@ -194,9 +196,9 @@ void cPlayHud::StepIntro() {
       // The HUD comes in; the game-in ends once it has and the intro is
       // over. A missing layer has nothing left to play.
       if (hud_ && !hud_->IsVisible()) {
+        ShowTopMonitor();
+        ShowHudIn();
         ApplySkillBonus();
-        hud_->SetFrameLabel("hud_in", true, true);
-        hud_->Play(true);
       }
       bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
       bool introOut = !intro_ || intro_->IsAtLastFrame();

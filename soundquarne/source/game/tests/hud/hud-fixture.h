@@ -1,5 +1,6 @@
 // The play HUD over its swatch packages (13 the HUD, 15 the lane frame, 18
-// the marks) on the recording device, started once for a suite.
+// the marks, 161 the monitors) on the recording device, started once for a
+// suite.
 #ifndef PLAY_TESTS_HUD_FIXTURE_H
 #define PLAY_TESTS_HUD_FIXTURE_H
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "field/field-fixture.h"
+#include "gamehelper-jacket.h"
 #include "play-hud.h"
 #include "play-work.h"
 #include "tl2d-engine.h"
@@ -20,15 +22,17 @@ class HudTest : public field_test::FieldTest {
  protected:
   static void SetUpTestSuite() {
     FieldTest::SetUpTestSuite();
-    for (int32_t id : {13, 15, 18}) {
+    for (int32_t id : {13, 15, 18, 161}) {
       GraphicPackagePath path = GetGraphicPackagePath(id);
       ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
           << path.text;
     }
   }
-  // The texts' default font set lives on the suite's device.
+  // The texts' default font set and the jackets live on the suite's
+  // device.
   static void TearDownTestSuite() {
     ReleaseDefaultFontSet();
+    GetIndividualJacketLoader().ReleaseAll();
     FieldTest::TearDownTestSuite();
   }
   // One frame of the 2D engine and the HUD.

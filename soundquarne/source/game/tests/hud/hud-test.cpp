@@ -81,7 +81,7 @@ TEST_F(hud_Layers, TheHiSpeedPopUpRowAndTheNumbers) {
   // empty.
   ASSERT_EQ(hud->RowCount(), 11);
   EXPECT_NE(hud->RowLayer(2), nullptr);
-  EXPECT_EQ(hud->RowLayer(5), nullptr);
+  EXPECT_EQ(hud->RowLayer(4), nullptr);
   EXPECT_EQ(hud->HiSpeedStep(), 0);  // the speed digits are in
   EXPECT_EQ(cPlayHud::DifficultySprite(0), "lv_01_k1");
   EXPECT_EQ(cPlayHud::DifficultySprite(7), "lv_08_k8");
