@@ -5,6 +5,7 @@
 #include "gamehelper-jacket.h"
 #include "play-hud.h"
 #include "play-work.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 
@@ -25,15 +26,7 @@ void cPlayHud::SetJacket() {
   TL2D::CMovieClip clip;
   if (!clip.Init(hud_->GetLayerId(), "hud_jac_usr")) return;
   const TL2D::TextureRegion &region = jacket_->GetInfo();
-  TL2D::BitmapInfo info = {};
-  info.texture_id = static_cast<uint32_t>(region.textureId);
-  info.texture_width = static_cast<uint32_t>(region.displayWidth);
-  info.texture_height = static_cast<uint32_t>(region.displayHeight);
-  info.u_left = region.u0;
-  info.u_right = region.u1;
-  info.v_top = region.v0;
-  info.v_bottom = region.v1;
-  info.name = "jacket";
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(region, "jacket");
   hud_->SetChildBitmapInfo("hud_jac_usr", &info);
   clip.SetPosition(region.displayWidth / 2, region.displayHeight / 2);
 }
