@@ -1,5 +1,6 @@
-// Any bytes as a title, an artist, a background text and a run of chart
-// events, values and per-frame play values through the play HUD over its
+// Any bytes as a title, an artist, a background text (its parts read by
+// the HUD's parser into its rows) and a run of chart events, background
+// operations, values and per-frame play values through the play HUD over its
 // swatch packages on a recording device, for 300 frames: the HUD never
 // touches a layer it lacks, its title line keeps any markup of the texts
 // inside escapes, its shown score never passes the stored one and its
@@ -56,12 +57,26 @@ struct Reader {
   }
 };
 
+// A background event with its values; a layout outside 0..32 is refused.
+void BackgroundEvent(cPlayHud &hud, uint8_t kind, int32_t a, int32_t b) {
+  switch (kind % 8) {
+    case 0: hud.SetBackgroundVisible(a != 0), hud.SetCoverVisible(a == 0); break;
+    case 1: hud.PlayBackgroundAction(a, b & 1); break;
+    case 2: hud.SetBackgroundTexture(a); break;
+    case 3: hud.SetBackgroundFrame(a); break;
+    case 4: hud.SetBackgroundSpeed((float)a / 100.0f); break;
+    case 5: hud.SetLaneFrameVisible(a != 0); break;
+    case 6: check(hud.SetMonitorLabel(a, b) || b < 0 || b > 32 || a < 0 || a >= kHudMaxPartRows); break;
+    default: hud.SetBackgroundTransform(a, b, (double)a / 4096.0, 1.5); break;
+  }
+}
+
 // One chart event or value, as the play frame hands them on.
 void Event(cPlayHud &hud, Reader &in, int32_t tick) {
   int32_t a = in.int16(), b = in.int16();
   switch (in.byte() % 12) {
-    case 0: hud.ChartOperation(a, b, in.int16(), in.int16()); break;
-    case 1: hud.SetValue(a, (float)b / 100.0f), (void)hud.GetValue(a); break;
+    case 0: BackgroundEvent(hud, in.byte(), a, b); break;
+    case 1: hud.SetEventValue(a, (float)b / 100.0f), (void)hud.GetEventValue(a), hud.SetBackgroundRate((float)b / 100.0f); break;
     case 2: hud.SetChainState(a % 4 - 1, b, in.byte() % 6, in.byte() & 1); break;
     case 3: hud.SetLastTimingOffset(a % 20); break;
     case 4: hud.SetButtonLamp(a % 8, b & 1), hud.PlayButtonEffect(b % 8, a); break;

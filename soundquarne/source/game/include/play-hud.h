@@ -10,13 +10,14 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "gamehelper-jacket.h"
 #include "play-objects.h"
 
 class cGameSceneWork;
 class CKazariFont;
 namespace TL2D {
+class CBoxFillPrim;
 class CLayer;
 class CSprite;
 }
@@ -59,12 +60,6 @@ void ReadBackgroundPart(char name[kHudBackgroundNameBytes], const char *text, in
 // number of rows (11 plus the part rows, at most 41).
 int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool matchingPicture,
                           int32_t partRows, HudLayerRow rows[kHudMaxRows]);
-
-// A chart event the HUD keeps until its background operations are built.
-struct HudCall {
-  std::string op;
-  std::vector<double> args;
-};
 
 // The early/late indicator under the chain: a near or critical press more
 // than two ticks off shows "early" or "late" for 45 frames.
@@ -200,14 +195,43 @@ class cPlayHud : public cPlayFramePart {
   // The tutorial keeps the hi-speed pop-up shut.
   void LockHiSpeedPopUp(bool locked) { popUpLocked_ = locked; }
 
-  // Chart events: an operation by its chart kind with its values.
-  void ChartOperation(int32_t kind, int32_t a, int32_t b, int32_t c) {
-    events_.push_back({"ChartOperation", {(double)kind, (double)a, (double)b, (double)c}});
+  // ---- intro ----
+  // The jacket on the HUD's jacket clip; each intro frame.
+  void SetJacket();
+  // The top frame with the title in row 1, by the matched players.
+  void ShowTopMonitor();
+  // Rows 1 and 5 and the HUD layer come in.
+  void ShowHudIn();
+  static const char *TopFrameMovie(int32_t players);
+  bool IsTitleShown() const;
+
+  // ---- chart events on the background ----
+  void SetBackgroundVisible(bool visible);
+  // The cover box darkens the screen while the background is hidden.
+  void SetCoverVisible(bool visible);
+  // Actions 0..26: stop, restart, play, labels, colour cues; others none.
+  void PlayBackgroundAction(int32_t kind, bool play);
+  void SetBackgroundTexture(int32_t n);
+  void SetBackgroundFrame(int32_t frame);
+  void SetBackgroundSpeed(float rate);
+  void SetLaneFrameVisible(bool visible);
+  // A part monitor's layout 0..32; false (logged) for another kind.
+  bool SetMonitorLabel(int32_t part, int32_t kind);
+  void SetBackgroundRate(float rate);
+  float GetBackgroundRate() const;
+  void SetBackgroundPartTransform(double x, double y, double angle, double scale);
+  // Four values the chart hands the play screen through the HUD.
+  void SetEventValue(int32_t n, float value) {
+    if (n >= 0 && n < 4) eventValues_[n] = value;
   }
-  const std::vector<HudCall> &ChartOperations() const { return events_; }
-  // The HUD values of chart parameters 20 and 34..37.
-  float GetValue(int32_t number) const;
-  void SetValue(int32_t number, float value);
+  float GetEventValue(int32_t n) const { return n >= 0 && n < 4 ? eventValues_[n] : 0.0f; }
+  // The row an action works on (-1 none), its label (null for the stop
+  // and play actions), a monitor layout's label (null outside 0..32).
+  static int32_t BackgroundActionRow(int32_t kind);
+  static const char *BackgroundActionLabel(int32_t kind);
+  static const char *MonitorLayoutLabel(int32_t kind);
+  // Row 3's place for a background kind and the play screen's shift.
+  static void BackgroundPosition(int32_t kind, double x, double y, int32_t *outX, int32_t *outY);
 
   // ---- what the displays show, for the play frame and its checks ----
   int64_t ShownScore() const { return shownScore_; }
@@ -230,6 +254,10 @@ class cPlayHud : public cPlayFramePart {
   const PushTimingIndicator &Push() const { return push_; }
   const cSpriteNumber &Adjust() const { return adjust_; }
   int32_t Background() const { return background_; }
+  bool IsCoverShown() const { return coverShown_; }
+  TL2D::CLayer *HudLayer() const { return hud_; }
+  bool IsLaneFrameShown() const { return laneFrameShown_; }
+  float BackgroundSpeed() const { return partSpeed_; }
   int32_t BackgroundPackage() const { return packages_[0]; }
   bool IsTiltBoxShown() const { return tiltBox_; }
   const std::string &TitleLine() const { return titleLine_; }
@@ -280,6 +308,8 @@ class cPlayHud : public cPlayFramePart {
   void UpdateTrackCursor();
   void StepGaugeLabel();
   void SetBackgroundShown(bool shown);
+  void CreateCover();
+  void ReleaseCover();
   void ReadFrameAnchor();
   void PlaceGaugeBar(TL2D::CLayer *bar, const char *clip, bool effectiveRow);
   void ApplyLaneTransform();
@@ -324,8 +354,11 @@ class cPlayHud : public cPlayFramePart {
   int32_t partRows_ = 0;
   bool popUpLocked_ = false;
   std::string titleLine_;
-  float values_[5] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-  std::vector<HudCall> events_;
+  float eventValues_[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  float partSpeed_ = 1.0f;
+  bool coverShown_ = false, laneFrameShown_ = true;
+  TL2D::CBoxFillPrim *cover_ = nullptr;
+  JacketHandle jacket_;
   PushTimingIndicator push_;
   cSpriteNumber adjust_;
 

@@ -11,6 +11,7 @@
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "tl2d-package.h"
+#include "tl2d-texture.h"
 
 namespace GraphicUtility {
 
@@ -45,6 +46,9 @@ void RestartLayer(TL2D::CLayer *layer);
 int32_t GetLayerCreationPriority(const TL2D::CLayerBase *layer);
 
 // ---- clips of a layer ----
+// A clip's bitmap over a texture region: its texture, drawn size and
+// texture coordinates.
+TL2D::BitmapInfo MakeRegionBitmapInfo(const TL2D::TextureRegion &region, const char *name);
 void SetMovieClipVisible(TL2D::CLayerBase *layer, const char *path, bool visible);
 bool SetMovieClipTexture(TL2D::CLayerBase *layer, const char *path, const char *textureName);
 bool SetMovieClipTextureChecked(TL2D::CLayerBase *layer, const char *path, const char *textureName);

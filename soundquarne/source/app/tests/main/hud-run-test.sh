@@ -5,15 +5,18 @@
 # the HUD's manifest are drawn and the clear mark's is not, and before the
 # play ends the clear mark shows; with an input script that misses the
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
-# with its errors, and the crash mark shown. The mid-way frames are taken
+# with its errors, and the crash mark shown. Mid-way the single player's
+# top frame of the monitors' manifest shows above the HUD. The mid-way frames are taken
 # every 100 and the end's every 25 up to the run's last, so that a slower
 # load (a longer loading, a play that trails its music) only moves which of
 # them shows the HUD or the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
 # by its image's colour, not by anything being drawn there.
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
+#     MONITOR_MANIFEST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 hud_manifest=$7
+monitor_manifest=$8
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # Regions of content/graphics/play-hud.xml: the eight score digits, the
@@ -21,6 +24,8 @@ launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region
 # auto-play), and the clear marks' picture.
 score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
+# The top frame's band above its title box.
+top=0,122,1080,24
 # The play follows the music at most two ticks a frame, so the slower a
 # loaded machine runs the frames, the more of them the track takes (past
 # frame 1700 at a load of twice the cores).
@@ -65,6 +70,16 @@ hud_mid_way() {
   return 1
 }
 
+# Whether one mid-way frame shows the single player's top frame.
+top_shown() {
+  local f
+  for f in $mid_frames; do
+    "$region_check" --layout "$monitor_manifest" "$work/mid-$f.png" \
+      "$top=image:top_frame_single/top_frame_single_pic" >/dev/null 2>&1 && return 0
+  done
+  return 1
+}
+
 case=hud-autoplay
 prepare_play hud-autoplay
 # shellcheck disable=SC2046
@@ -77,6 +92,7 @@ grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
 hud_mid_way complete/complete_pic "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" ||
   fail "no frame mid-way with the HUD drawn and no clear mark"
 any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
+top_shown || fail "no frame mid-way with the single player's top frame"
 
 # One press far from any chip: the chips are missed (only lasers that run
 # under the resting knobs count), the gauge stays below the clear line and

@@ -19,17 +19,20 @@ void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
       laserLane_->SetWidthMapping(kind - 1, value);
       break;
     case 3:
-      hud->ChartOperation(kind, value != 0, 0, 0);
+      hud->SetBackgroundVisible(value != 0);
+      hud->SetCoverVisible(value == 0);
       break;
     case 7:
-      hud->ChartOperation(kind, value, extra == 0, 0);
+      hud->PlayBackgroundAction(value, extra == 0);
       break;
     case 9:
       TLSoundLib2017::CtrlSound::Get().PlayVoice(TLSoundLib2017::kSystemBank, value, false);
       break;
     case 10:
+      hud->SetBackgroundTexture(value);
+      break;
     case 14:
-      hud->ChartOperation(kind, value, 0, 0);
+      hud->SetBackgroundFrame(value);
       break;
     case 11:
       work_->cameraSwitch = value != 0;
@@ -41,16 +44,16 @@ void cSGame2::OnChartEvent(int32_t kind, int32_t value, int32_t extra) {
       effects_->AddLaneShake(value);
       break;
     case 15:
-      hud->ChartOperation(kind, value / 100, 0, 0);
+      hud->SetBackgroundSpeed((float)value / 100.0f);
       break;
     case 16:
       if (back_) back_->displayValue = value;
       break;
     case 22:
-      hud->ChartOperation(kind, value != 0, value, extra);
+      hud->SetLaneFrameVisible(value != 0);
       break;
     case 23:
-      hud->ChartOperation(kind, value, extra, 0);
+      hud->SetMonitorLabel(value, extra);
       break;
     default:
       break;

@@ -147,8 +147,7 @@ void cSGame2::ApplyChartParameter(int32_t number, float value) {
       laneValues[number == 18 ? 0 : 1] = value * kLaneValueScale;
       break;
     case 20:
-      GetHud()->SetValue(number, value);
-      GetHud()->SetValue(42, work_->GetChartParameter(42));
+      GetHud()->SetBackgroundRate(value);
       frameValues[3] = work_->GetChartParameter(42);
       break;
     case 28:
@@ -167,7 +166,7 @@ void cSGame2::ApplyChartParameter(int32_t number, float value) {
     case 35:
     case 36:
     case 37:
-      GetHud()->SetValue(number, value);
+      GetHud()->SetEventValue(number - 34, value);
       break;
     case 42:
       frameValues[3] = value;

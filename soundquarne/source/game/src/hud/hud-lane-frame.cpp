@@ -175,8 +175,6 @@ void cPlayHud::SetLaneTransform(double x, double y, double angle, double scale) 
   lane_[3] = scale;
 }
 
-void cPlayHud::SetBackgroundTransform(double, double, double, double) {}
-
 void cPlayHud::ApplyLaneTransform() {
   float x = (float)lane_[0], y = (float)lane_[1], angle = (float)lane_[2];
   for (TL2D::CLayer *layer : {io_, knobs_[0], knobs_[1]}) {

@@ -18,14 +18,14 @@ enum {
   kRowAnchors = 0,
   kRowTopFrame = 1,
   kRowHiSpeed = kHudRowHiSpeed,
-  kRowBackground = 3,
+  kRowBackground = kHudRowBackground,
   kRowMatchingMessage = 4,
-  kRowSideMonitor = 5,
-  kRowPart0 = 6,
+  kRowSideMonitor = kHudRowSideMonitor,
+  kRowPart0 = kHudRowPart0,
   kRowMatchingTop = 7,
   kRowCrew = 8,
-  kRowPart1 = 9,
-  kRowPart2 = 10
+  kRowPart1 = kHudRowPart1,
+  kRowPart2 = kHudRowPart2
 };
 enum { kBackgroundSpan = 43, kPartLayoutPackage = 224, kPartLayoutPackageB = 225 };
 enum { kAltBackgroundKind = 76, kPictureFlag = 1 };

@@ -66,6 +66,7 @@ void CreateTitle(CKazariFont *title, const std::string &line) {
 
 void cPlayHud::CreateLayers() {
   CreateLayerSet(packages_[0], style_);
+  CreateCover();
   ReadFrameAnchor();
   intro_ = Make(kHudIntroPackage, "loading_shita", 2, 1, true);
   if (rows_) rows_->StopAll();

@@ -15,7 +15,14 @@ enum {
   kHudIntroPackage = 31,
   kHudMonitorPackage = 161
 };
-enum { kHudRowHiSpeed = 2 };
+enum {
+  kHudRowHiSpeed = 2,
+  kHudRowBackground = 3,
+  kHudRowSideMonitor = 5,
+  kHudRowPart0 = 6,
+  kHudRowPart1 = 9,
+  kHudRowPart2 = 10
+};
 inline constexpr int32_t kHudDefaultLamps[6] = {50, 200, 20, 40, 30, 60};
 
 #endif

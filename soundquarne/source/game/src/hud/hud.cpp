@@ -25,13 +25,6 @@ enum { kMarkShownFrames = 121, kEndDisplayFrames = 361 };
 // The intro without matching: waiting, then game in, then play.
 enum { kPhaseWaiting = 0, kPhaseGameIn = 4, kPhasePlaying = 5 };
 
-// Parameter 20 and 34..37 keep a value each; others none.
-int32_t HudValueIndex(int32_t number) {
-  if (number == 20) return 0;
-  if (number >= 34 && number <= 37) return number - 33;
-  return -1;
-}
-
 // The background's packages are asked of the scene's loader without
 // waiting, so the main thread never blocks on a load nobody serves; a
 // package whose file is missing still fails.
@@ -93,6 +86,8 @@ void cPlayHud::DestroyLayer(TL2D::CLayer *&layer) {
 void cPlayHud::Release() {
   push_.Release();
   adjust_.Release();
+  ReleaseCover();
+  jacket_ = nullptr;
   delete title_;
   title_ = nullptr;
   delete rows_;
@@ -178,6 +173,7 @@ void cPlayHud::StepIntro() {
   if (state <= kPhaseGameIn && hud_) {
     SetTrackNumber();
     SetLevelDigits();
+    SetJacket();
   }
   switch (state) {
     case kPhaseWaiting:
@@ -200,9 +196,9 @@ void cPlayHud::StepIntro() {
       // The HUD comes in; the game-in ends once it has and the intro is
       // over. A missing layer has nothing left to play.
       if (hud_ && !hud_->IsVisible()) {
+        ShowTopMonitor();
+        ShowHudIn();
         ApplySkillBonus();
-        hud_->SetFrameLabel("hud_in", true, true);
-        hud_->Play(true);
       }
       bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
       bool introOut = !intro_ || intro_->IsAtLastFrame();
@@ -264,14 +260,4 @@ int32_t cPlayHud::GetFinishState() {
       break;
   }
   return finishState_;
-}
-
-float cPlayHud::GetValue(int32_t number) const {
-  int32_t i = HudValueIndex(number);
-  return i < 0 ? 0.0f : values_[i];
-}
-
-void cPlayHud::SetValue(int32_t number, float value) {
-  int32_t i = HudValueIndex(number);
-  if (i >= 0) values_[i] = value;
 }

@@ -106,23 +106,24 @@ TEST_F(judge_FrameStart, ChartEventsReachTheirTargets) {
   EXPECT_TRUE(work_->cameraSwitch);
   frame.OnChartEvent(12, 3, 0);
   EXPECT_TRUE(hud->flag);
-  // The HUD operations: (kind, value, extra) -> the operation's values.
-  const struct {
-    int32_t kind, value, extra;
-    double a, b, c;
-  } cases[] = {{3, 7, 9, 1, 0, 0},  {7, 4, 0, 4, 1, 0},    {7, 4, 2, 4, 0, 0},
-               {10, 6, 9, 6, 0, 0}, {14, -2, 9, -2, 0, 0}, {15, 250, 0, 2, 0, 0},
-               {22, 3, 8, 1, 3, 8}, {22, 0, 8, 0, 0, 8},   {23, 5, 6, 5, 6, 0}};
-  for (const auto &c : cases) {
-    frame.OnChartEvent(c.kind, c.value, c.extra);
-    ASSERT_FALSE(hud->ChartOperations().empty());
-    EXPECT_EQ(hud->ChartOperations().back().args,
-              (std::vector<double>{(double)c.kind, c.a, c.b, c.c}))
-        << c.kind;
-  }
-  size_t operations = hud->ChartOperations().size();
-  for (int32_t kind : {0, 5, 6, 17, 24, 99}) frame.OnChartEvent(kind, 1, 1);
-  EXPECT_EQ(hud->ChartOperations().size(), operations);
+  // The HUD's background events: the cover over a hidden background, the
+  // part's speed in hundredths, the lane frame's visibility.
+  frame.OnChartEvent(3, 0, 0);
+  EXPECT_TRUE(hud->IsCoverShown());
+  frame.OnChartEvent(3, 7, 9);
+  EXPECT_FALSE(hud->IsCoverShown());
+  frame.OnChartEvent(15, 50, 0);
+  EXPECT_FLOAT_EQ(hud->BackgroundSpeed(), 0.5f);
+  frame.OnChartEvent(15, 250, 0);
+  EXPECT_FLOAT_EQ(hud->BackgroundSpeed(), 2.5f);
+  frame.OnChartEvent(22, 0, 8);
+  EXPECT_FALSE(hud->IsLaneFrameShown());
+  frame.OnChartEvent(22, 3, 8);
+  EXPECT_TRUE(hud->IsLaneFrameShown());
+  for (int32_t kind : {0, 5, 6, 17, 24, 99}) frame.OnChartEvent(kind, 0, 0);
+  EXPECT_FALSE(hud->IsCoverShown());
+  EXPECT_FLOAT_EQ(hud->BackgroundSpeed(), 2.5f);
+  EXPECT_TRUE(hud->IsLaneFrameShown());
 }
 
 }  // namespace

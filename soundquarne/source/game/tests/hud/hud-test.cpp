@@ -8,42 +8,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "field/field-fixture.h"
-#include "play-hud.h"
-#include "play-work.h"
-#include "tl2d-engine.h"
-#include "tl2d-package-table.h"
+#include "hud/hud-fixture.h"
 
 namespace {
 
-class HudTest : public field_test::FieldTest {
- protected:
-  static void SetUpTestSuite() {
-    FieldTest::SetUpTestSuite();
-    for (int32_t id : {13, 15, 18}) {
-      GraphicPackagePath path = GetGraphicPackagePath(id);
-      ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
-          << path.text;
-    }
-  }
-  // One frame of the 2D engine and the HUD.
-  static void Frame(cPlayHud &hud, int32_t tick) {
-    TL2D::Advance(1.0f / 60.0f);
-    hud.UpdateFrame(tick);
-  }
-  // A HUD on the loaded packages for a gauge kind, past its intro.
-  std::unique_ptr<cPlayHud> Make(int32_t gaugeKind = 0) {
-    cGameSceneWork *work = GetGameSceneWork();
-    work->gaugeKind = gaugeKind;
-    auto hud = std::make_unique<cPlayHud>(work);
-    const float colours[4][4] = {};
-    EXPECT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
-    for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
-    EXPECT_TRUE(hud->IsIntroDone());
-    work->gaugeKind = 0;
-    return hud;
-  }
-};
+using hud_test::HudTest;
 
 using hud_Layers = HudTest;
 using hud_Intro = HudTest;
@@ -112,7 +81,7 @@ TEST_F(hud_Layers, TheHiSpeedPopUpRowAndTheNumbers) {
   // empty.
   ASSERT_EQ(hud->RowCount(), 11);
   EXPECT_NE(hud->RowLayer(2), nullptr);
-  EXPECT_EQ(hud->RowLayer(5), nullptr);
+  EXPECT_EQ(hud->RowLayer(4), nullptr);
   EXPECT_EQ(hud->HiSpeedStep(), 0);  // the speed digits are in
   EXPECT_EQ(cPlayHud::DifficultySprite(0), "lv_01_k1");
   EXPECT_EQ(cPlayHud::DifficultySprite(7), "lv_08_k8");

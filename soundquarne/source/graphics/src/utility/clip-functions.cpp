@@ -82,4 +82,17 @@ void HideMovieClips(TL2D::CLayerBase *layer, const char *const *paths, int32_t c
   }
 }
 
+TL2D::BitmapInfo MakeRegionBitmapInfo(const TL2D::TextureRegion &region, const char *name) {
+  TL2D::BitmapInfo info = {};
+  info.texture_id = static_cast<uint32_t>(region.textureId);
+  info.texture_width = static_cast<uint32_t>(region.displayWidth);
+  info.texture_height = static_cast<uint32_t>(region.displayHeight);
+  info.u_left = region.u0;
+  info.u_right = region.u1;
+  info.v_top = region.v0;
+  info.v_bottom = region.v1;
+  info.name = name;
+  return info;
+}
+
 }  // namespace GraphicUtility

@@ -93,7 +93,7 @@ void SetJacketClip(CardFace *face, int32_t music_id, int32_t difficulty, const c
   JacketHandle jacket = RequestCardJacket(music_id, difficulty);
   face->jackets.push_back(jacket);
   if (!jacket || jacket->GetTextureId() == 0) return;
-  TL2D::BitmapInfo info = FaceBitmapInfo(jacket->GetInfo(), "jacket");
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket->GetInfo(), "jacket");
   face->face_layer->SetChildBitmapInfo(FacePath(prefix, "jacket_usr").c_str(), &info);
 }
 
@@ -113,17 +113,4 @@ void SetGradeClips(CardFace *face, int32_t grade, int32_t grade_before, const ch
   GraphicUtility::AttachPackageMovieToClip(face->face_layer, path.c_str(), kResultFacePackage, symbol);
   set_grade_icon(face, path + "/grade_icon_befor_usr", grade_before);
   set_grade_icon(face, path + "/grade_icon_usr", grade);
-}
-
-TL2D::BitmapInfo FaceBitmapInfo(const TL2D::TextureRegion &region, const char *name) {
-  TL2D::BitmapInfo info = {};
-  info.texture_id = (uint32_t)region.textureId;
-  info.texture_width = (uint32_t)region.displayWidth;
-  info.texture_height = (uint32_t)region.displayHeight;
-  info.u_left = region.u0;
-  info.u_right = region.u1;
-  info.v_top = region.v0;
-  info.v_bottom = region.v1;
-  info.name = name;
-  return info;
 }

@@ -20,8 +20,6 @@ std::string FacePath(const char *prefix, const char *clip);
 // without a face layer.
 CULKazariFontMcOff *AttachFaceText(CardFace *face, const std::string &path, const std::string &text);
 void HideFaceClip(CardFace *face, const std::string &path);
-// A clip's bitmap showing the region of a loaded texture.
-TL2D::BitmapInfo FaceBitmapInfo(const TL2D::TextureRegion &region, const char *name);
 
 void SetDifficultyClip(CardFace *face, const MusicInfoData *music, int32_t difficulty, const char *clip,
                        const char *prefix);

@@ -91,7 +91,7 @@ void SetCardImage(CardFace *face, int32_t title_icon_id) {
   if (title_icon_id > 0 && CreatePlayerTitleIconLayer(&face->title_icon_layer, kTitleIconPriority,
                                                       (uint32_t)title_icon_id))
     place_picture(face->title_icon_layer, at, kCardImageEffect);
-  TL2D::BitmapInfo info = FaceBitmapInfo(face->appeal_texture.info, "appeal_card");
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(face->appeal_texture.info, "appeal_card");
   face->appeal_sprite = TL2D::CreateSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, kCardImagePriority);
   if (face->appeal_sprite) place_picture(face->appeal_sprite, at, kCardImageEffect);
 }

@@ -144,16 +144,7 @@ void CMusicUnlockWindow::StateClose() {
 // The jacket of the difficulty on every instance of "jacket_usr".
 static void SetUnlockJacket(TL2D::CLayer *layer, const JacketHandle &jacket) {
   if (layer == nullptr || jacket == nullptr || jacket->GetTextureId() == 0) return;
-  const TL2D::TextureRegion &region = jacket->GetInfo();
-  TL2D::BitmapInfo info = {};
-  info.texture_id = static_cast<uint32_t>(region.textureId);
-  info.texture_width = static_cast<uint32_t>(region.displayWidth);
-  info.texture_height = static_cast<uint32_t>(region.displayHeight);
-  info.u_left = region.u0;
-  info.u_right = region.u1;
-  info.v_top = region.v0;
-  info.v_bottom = region.v1;
-  info.name = "jacket";
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket->GetInfo(), "jacket");
   layer->SetChildBitmapInfo("jacket_usr", &info);
 }
 

@@ -1,0 +1,41 @@
+// The top monitor that comes in with the HUD, with the title in its box,
+// and the jacket on the HUD's jacket clip.
+#include <gtest/gtest.h>
+
+#include "gamehelper-jacket.h"
+#include "hud/hud-fixture.h"
+#include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
+
+namespace {
+
+using hud2_TopMonitor = hud_test::HudTest;
+
+TEST_F(hud2_TopMonitor, TheFrameByPlayersWithTheTitle) {
+  EXPECT_STREQ(cPlayHud::TopFrameMovie(1), "top_frame_single");
+  EXPECT_STREQ(cPlayHud::TopFrameMovie(2), "top_frame");
+  EXPECT_STREQ(cPlayHud::TopFrameMovie(4), "top_frame");
+  auto hud = Make();
+  TL2D::CLayer *top = hud->RowLayer(1);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->IsVisible());
+  // The title takes the box; its placeholder is hidden.
+  EXPECT_TRUE(hud->IsTitleShown());
+  TL2D::CMovieClip box;
+  ASSERT_TRUE(box.Init(top->GetLayerId(), "title_usr"));
+  EXPECT_FALSE(box.IsVisible());
+}
+
+TEST_F(hud2_TopMonitor, TheJacketSitsByItsSize) {
+  auto hud = Make();
+  JacketHandle jacket = GetIndividualJacketLoader().Acquire(0, GetGameSceneWork()->difficulty, 1);
+  ASSERT_TRUE(jacket && jacket->GetTextureId() != 0);
+  // The HUD layer's clip is the jacket, at half its drawn size.
+  ASSERT_NE(hud->HudLayer(), nullptr);
+  TL2D::CMovieClip clip;
+  ASSERT_TRUE(clip.Init(hud->HudLayer()->GetLayerId(), "hud_jac_usr"));
+  EXPECT_EQ(clip.GetPositionX(), jacket->GetInfo().displayWidth / 2);
+  EXPECT_EQ(clip.GetPositionY(), jacket->GetInfo().displayHeight / 2);
+}
+
+}  // namespace
