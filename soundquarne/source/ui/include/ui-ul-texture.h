@@ -127,7 +127,9 @@ class CULAutoSetTexture : public CULTexture {
  public:
   // Draws the source's record of this frame.
   void Draw() override;
-  // Both stop the source first.
+  // All three stop the source first: a released jacket grid gives its
+  // target back to the device at once.
+  void Release() override;
   bool SetTextureRecord(const ULTextureRecord &record) override;
   bool SetTexture(const char *textureName, int32_t packageId) override;
 

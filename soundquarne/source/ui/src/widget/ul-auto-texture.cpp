@@ -10,6 +10,11 @@ void CULAutoSetTexture::Draw() {
   CULTexture::Draw();
 }
 
+void CULAutoSetTexture::Release() {
+  source_ = nullptr;
+  CULTexture::Release();
+}
+
 bool CULAutoSetTexture::SetTextureRecord(const ULTextureRecord &record) {
   source_ = nullptr;
   return CULTexture::SetTextureRecord(record);

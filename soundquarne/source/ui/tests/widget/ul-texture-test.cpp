@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "d3d9lite/host_device.h"
+#include "tl2d-texture.h"
 #include "ui-jacket-reader.h"
 #include "ui-ul-texture.h"
 #include "widget/widget-fixture.h"
@@ -182,6 +184,23 @@ TEST_F(JacketTest, OneJacketAndAnExplicitTextureStopTheSource) {
   texture.Draw();
   EXPECT_EQ(g_jacketCalls.size(), 2u);
   EXPECT_EQ(texture.GetMode(), kULTextureByName);
+}
+
+TEST_F(JacketTest, ReleaseGivesTheGridsTargetBack) {
+  CULMusicJacketTexture texture;
+  texture.SetupBasic(host, "tex_usr", nullptr);
+  long before = d3d9lite::LiveObjectCount();
+  ASSERT_TRUE(texture.SetJackets({{101, 1}, {102, 2}}));
+  int32_t target = static_cast<int32_t>(texture.GetRecord().texture_id);
+  ASSERT_NE(TL2D::FindTextureById(target), nullptr);
+  ASSERT_GT(d3d9lite::LiveObjectCount(), before);
+  lines.clear();
+  texture.Release();
+  EXPECT_FALSE(texture.HasSource());
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), before);
+  EXPECT_EQ(TL2D::FindTextureById(target), nullptr);
+  texture.Draw();  // and no jacket is read or drawn any more
+  EXPECT_EQ(GridDraws(), 0);
 }
 
 }  // namespace

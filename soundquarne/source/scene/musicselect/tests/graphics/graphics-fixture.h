@@ -20,6 +20,7 @@
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
 #include "tl2d-texture-loader.h"
+#include "tl2d-texture-managers.h"
 #include "ui-default-font-set.h"
 
 namespace musicselect_test {
@@ -103,6 +104,10 @@ class GraphicsTest : public tl2d_test::PackageTest {
   }
   void TearDown() override {
     data_.TearDown();
+    // The process-wide jacket manager's placeholder names this engine's
+    // white texture, which goes with the engine; a manager kept for the
+    // next case would hand its stale id to every jacket not yet loaded.
+    ThreadedTextureLoader::ReleaseTextureManagers();
     GraphicUtility::TermPackageLoader();
     ThreadedTextureLoader::ReleaseTextureLoaderPool();
     ReleaseDefaultFontSet();

@@ -13,7 +13,6 @@
 #include "device-knob-steps.h"
 #include "graphics/graphics-fixture.h"
 #include "harness/io-script.h"
-#include "tl2d-texture-managers.h"
 
 namespace musicselect_test {
 
@@ -34,8 +33,6 @@ class PanelsTest : public GraphicsTest {
   void TearDown() override {
     SetKnobStepReader(nullptr);
     StopIoScript();
-    // The jackets the windows showed hold textures of this engine.
-    ThreadedTextureLoader::ReleaseTextureManagers();
     GraphicsTest::TearDown();
   }
   // The I/O board plays these script lines, one frame a poll.
