@@ -14,6 +14,7 @@
 #include "kzm-net.h"
 #include "net/net.h"
 #include "network-system.h"
+#include "pair-shop.h"
 #include "switch-cabinet.h"
 
 namespace {
@@ -21,24 +22,8 @@ namespace {
 const uint32_t kHost = 0x7f000002u, kGuest = 0x7f000003u;
 
 using switch_net::Cabinet;
-
-LanSettings Shop(uint32_t own, uint32_t other, uint16_t port) {
-  LanSettings lan;
-  lan.bindAddress = htonl(own);
-  lan.bindPort = port;
-  lan.targets.push_back(LanEndpoint{htonl(other), port});
-  return lan;
-}
-
-uint16_t FreePort() {
-  int32_t fd = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
-  uint32_t address = 0;
-  uint16_t port = 0;
-  kzm_net_bind(fd, htonl(kHost), 0);
-  kzm_net_sockname(fd, &address, &port);
-  kzm_net_close(fd);
-  return port;
-}
+using switch_net::FreeShopPort;
+using switch_net::PairShop;
 
 void CheckInRange(const CNetworkSystem &system) {
   const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
@@ -50,11 +35,11 @@ void CheckInRange(const CNetworkSystem &system) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool booted = (fuzz_boot_core(16u << 20), kzm_net_boot(nullptr), true);
-  static const uint16_t lanPort = FreePort();
+  static const uint16_t lanPort = FreeShopPort(kHost);
   (void)booted;
   if (size < 1) return 0;
   switch_net::Switch net;
-  Cabinet host(&net, kHost, Shop(kHost, kGuest, lanPort)), guest(&net, kGuest, Shop(kGuest, kHost, lanPort));
+  Cabinet host(&net, kHost, PairShop(kHost, kGuest, lanPort)), guest(&net, kGuest, PairShop(kGuest, kHost, lanPort));
   MatchingPlayerEntry entry{};
   entry.bytes[0] = 1;
   host.system->StartLocalMatching(entry, 1, 45, false);

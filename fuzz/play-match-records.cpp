@@ -1,74 +1,93 @@
-// Any bytes as datagrams that reach a matched cabinet: the first byte picks
-// this cabinet's position (0..3) and whether the play is under way or
-// collecting the final records; then each datagram is a sender byte (the
-// member at that position, 4 a port that is no member), a length byte and
-// that many bytes, handed to the stand-in's receive path, after which the
-// play matching state takes its step. Whatever arrives, every datagram is
-// either dropped or stored, and the records the state holds keep their
-// positions.
+// Any bytes as the member's status items reaching the host of a group of
+// two matched in the shop, the host being the program's network system and
+// its play matching state under way (or, when bit 0 of the first byte is
+// set, collecting the final records). Each item is a route byte (bit 0:
+// over UDP as type 16, else over TCP as type 11; bit 1: from a stranger's
+// endpoint, else the guest's; bits 2..3: the sender position claimed), a
+// length byte and up to 36 bytes of the record, packed with the session
+// key into a packet for the link's receive path; the play takes a step
+// after each. Whatever arrives, the records the state holds keep their
+// positions and name only members.
+#include <arpa/inet.h>
+
 #include <cstring>
 
 #include "fuzz-core-boot.h"
 #include "fuzz-support.h"
-#include "matching-standin.h"
+#include "kzm-net.h"
 #include "matching/matching-state.h"
+#include "net/net.h"
+#include "network-system.h"
 #include "play-matching.h"
-
-#include <arpa/inet.h>
+#include "pair-shop.h"
+#include "switch-cabinet.h"
 
 namespace {
 
-constexpr uint16_t kMemberPorts[kMatchPositions + 1] = {40001, 40002, 40003, 40004, 40999};
+const uint32_t kHost = 0x7f000002u, kGuest = 0x7f000003u, kStranger = 0x7f000009u;
 
-int32_t StoredItems() {
-  int32_t n = 0;
-  for (int32_t kind = 0; kind < kRecvKinds; ++kind) n += GetRecvDataManager()->Count(kind);
-  return n;
+using switch_net::Cabinet;
+using switch_net::FreeShopPort;
+using switch_net::PairShop;
+
+void Step(Cabinet &host, Cabinet &guest) {
+  host.system->Update();
+  guest.system->Update();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz_boot_core_once(16u << 20);
+  static bool booted = (fuzz_boot_core(16u << 20), kzm_net_boot(nullptr), true);
+  static const uint16_t lanPort = FreeShopPort(kHost);
+  (void)booted;
   if (size < 1) return 0;
-  int32_t own = data[0] & 3;
-  bool finalCollection = (data[0] & 4) != 0;
-  CNetworkSystem net;
-  net.SetOwnPosition(own);
-  for (int32_t p = 0; p < kMatchPositions; ++p) net.SetMember(p, kMemberPorts[p]);
-  SetNetworkSystem(&net);
-  SetPlayMatchingActive(true);
-  InitPlayMatching(0, 0);
+  bool finalCollection = (data[0] & 1) != 0;
+  switch_net::Switch net;
+  Cabinet host(&net, kHost, PairShop(kHost, kGuest, lanPort), true), guest(&net, kGuest, PairShop(kGuest, kHost, lanPort));
   PlayerEntryRecord entry;
   entry.bytes[0] = 1;
+  host.system->StartLocalMatching(ToMatchingEntry(entry), 1, 45, false);
+  guest.system->StartLocalMatching(ToMatchingEntry(entry), 1, 45, false);
+  for (int32_t frame = 0; frame < 400; ++frame) {
+    Step(host, guest);
+    if (frame == 300) host.system->RequestMatchingExit();
+  }
+  SetPlayMatchingActive(true);
+  InitPlayMatching(0, 0);
   StartPlayMatching(1, entry);
   StepPlayMatching();
   PlayMatchingState &s = MatchingState();
-  s.memberCount = kMatchPositions;
+  s.memberCount = 2;
   s.mode = finalCollection ? kMatchModeEnd : kMatchModePlay;
   s.subState = finalCollection ? 7 : 4;
+  uint64_t key = (uint64_t)host.system->GetLocalMatchingInfo().GetMatchId();
 
-  int32_t datagrams = 0, stored = 0;
   for (size_t at = 1; at + 2 <= size;) {
-    int32_t from = data[at] % (kMatchPositions + 1);
+    uint8_t route = data[at];
     size_t length = data[at + 1];
     at += 2;
     if (length > size - at) length = size - at;
-    int32_t dropped = net.GetDroppedCount(), before = StoredItems();
-    net.Receive(data + at, length, htonl(INADDR_LOOPBACK), kMemberPorts[from]);
-    ++datagrams;
-    stored += StoredItems() > before;
-    check(net.GetDroppedCount() >= dropped);
+    uint8_t item[kMatchStatusBytes] = {};
+    std::memcpy(item, data + at, length < sizeof item ? length : sizeof item);
     at += length;
+    bool udp = route & 1;
+    uint8_t packet[kPeerTcpBuffer];
+    int32_t bytes = BuildPeerPacket(packet, PeerHeader{key, udp ? 16 : 11, (route >> 2) & 3, kToHost}, item);
+    if (udp)
+      host.system->Udp().ReceiveDatagram(packet, bytes,
+                                         NetEndpoint{(route & 2) ? kStranger : kGuest, guest.transport.UdpPort()});
+    else
+      host.system->Tcp().ReceivePacket(0, packet, bytes);
+    Step(host, guest);
     StepPlayMatching();
   }
-  check(net.GetDroppedCount() + stored <= datagrams);
-  for (int32_t p = 1; p < kMatchPositions && !finalCollection && own == 0; ++p) {
+  for (int32_t p = 0; p < kMatchPositions; ++p) {
     const MatchStatusRecord &r = GetReceivedMatchStatus(p);
     check(r.sequence == 0 || r.position == p);
+    check(r.sequence == 0 || p < 2);
   }
   SetPlayMatchingActive(false);
   InitPlayMatching(0, 0);
-  SetNetworkSystem(nullptr);
   return 0;
 }

@@ -4,7 +4,7 @@
 // of every member during the play, collects the final records at the end
 // and answers the play frame's, the HUD's and the play scene's questions
 // about the members. The links and the transport are the network system's
-// (GetNetworkSystem). One play at a time; main thread only.
+// (CNetworkSystem::GetInstance). One play at a time; main thread only.
 #ifndef PLAY_MATCHING_H
 #define PLAY_MATCHING_H
 

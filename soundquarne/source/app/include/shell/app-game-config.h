@@ -79,10 +79,19 @@ struct GameConfig {
   // "printer/mask_folder": the host folder the card printer's overcoat
   // mask files are written to.
   std::string overcoat_mask_folder = "cpusbxpkm_data";
-  // "matching/peers": the loopback ports of the cabinets matched with this
-  // one (positions 1 up, this cabinet hosting at 0), as "PORT,PORT"; test
-  // support of the matching stand-in, none by default.
-  std::vector<uint16_t> matching_peers;
+  // The in-store search's datagrams, each endpoint "A.B.C.D" or
+  // "A.B.C.D:PORT" (5865 when left out), the address in network order:
+  // "network/lan_bind" where they are received (any address by default),
+  // "network/lan_targets" the endpoints, separated by commas, they are sent
+  // to in place of the interface's broadcast address (test support; none
+  // by default).
+  struct LanEndpointSetting {
+    uint32_t address = 0;
+    uint16_t port = 5865;
+    bool operator==(const LanEndpointSetting &) const = default;
+  };
+  LanEndpointSetting lan_bind;
+  std::vector<LanEndpointSetting> lan_targets;
   // "credit/update": the credit library's online-update service as a test
   // sets it (test support): "state" (3 while the service runs), "pending"
   // (non-zero while an update is downloaded), and the download's

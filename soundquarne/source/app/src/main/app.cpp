@@ -274,7 +274,7 @@ bool CApp::Init(const CProcessTable *table) {
   SetPartnerSoftVersionMajor(config_->version_major);
   SetPartnerSoftVersionMinor(config_->version_minor);
   InstallFloorLinks();
-  BootP2PNetwork(config_->matching_peers);
+  BootP2PNetwork(*config_);
   SetDeviceBootPassPause((uint32_t)config_->boot_pass_ms);
   CreateIODevices();
   AttachCameraCapture(config_->camera_capture);

@@ -2,6 +2,9 @@
 // host path before the module mounts anything.
 #include "app-game-config.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,27 +120,47 @@ bool ReadHexDigest(const char *text, uint8_t *out, size_t size) {
   return true;
 }
 
-// Each child of "partner/trusted_certs" with both digests is a row; others
-// are logged.
-// Ports 1..65535 separated by commas; a bad one is logged and left out.
-void ReadMatchingPeers(property prop, GameConfig *config) {
-  std::string text;
-  ReadText(prop, "/config/matching/peers", &text);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(',', at);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(at, end - at);
+// "A.B.C.D" or "A.B.C.D:PORT" with a port 1..65535.
+bool ParseLanEndpoint(const std::string &text, GameConfig::LanEndpointSetting *out) {
+  size_t colon = text.find(':');
+  std::string address = text.substr(0, colon);
+  in_addr parsed;
+  if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return false;
+  GameConfig::LanEndpointSetting endpoint;
+  endpoint.address = parsed.s_addr;
+  if (colon != std::string::npos) {
+    std::string port = text.substr(colon + 1);
     char *rest = nullptr;
-    unsigned long port = std::strtoul(item.c_str(), &rest, 10);
-    if (item.empty() || *rest != '\0' || port == 0 || port > 65535)
-      log_warning(kGameConfigModule, "matching/peers: \"%s\" is no port", item.c_str());
+    unsigned long value = std::strtoul(port.c_str(), &rest, 10);
+    if (port.empty() || *rest != '\0' || value == 0 || value > 65535) return false;
+    endpoint.port = (uint16_t)value;
+  }
+  *out = endpoint;
+  return true;
+}
+
+// A bad endpoint is logged and left out: the bind keeps its default.
+void ReadLanSettings(property prop, GameConfig *config) {
+  std::string text;
+  ReadText(prop, "/config/network/lan_bind", &text);
+  if (!text.empty() && !ParseLanEndpoint(text, &config->lan_bind))
+    log_warning(kGameConfigModule, "network/lan_bind: \"%s\" is no endpoint", text.c_str());
+  text.clear();
+  ReadText(prop, "/config/network/lan_targets", &text);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find(',', at), text.size());
+    std::string item = text.substr(at, end - at);
+    GameConfig::LanEndpointSetting endpoint;
+    if (ParseLanEndpoint(item, &endpoint))
+      config->lan_targets.push_back(endpoint);
     else
-      config->matching_peers.push_back((uint16_t)port);
+      log_warning(kGameConfigModule, "network/lan_targets: \"%s\" is no endpoint", item.c_str());
     at = end + 1;
   }
 }
 
+// Each child of "partner/trusted_certs" with both digests is a row; others
+// are logged.
 void ReadPartner(property prop, GameConfig *config) {
   ReadText(prop, "/config/partner/ca_file", &config->partner_ca_file);
   ReadText(prop, "/config/partner/board_input", &config->partner_board_input);
@@ -198,7 +221,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadFontAliases(prop, config);
   ReadStubScenes(prop, config);
   ReadPartner(prop, config);
-  ReadMatchingPeers(prop, config);
+  ReadLanSettings(prop, config);
   return true;
 }
 

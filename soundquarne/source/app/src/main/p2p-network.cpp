@@ -1,40 +1,42 @@
-// The matching network system of the shell. This cabinet hosts at position
-// 0 and the configured peers take positions 1 up; its own port is logged,
-// so that a test can name it to its peers.
+// The shell's network system: made when the shell starts, its in-store
+// search on the configured endpoints, stepped once a frame, gone at the
+// end.
 #include "p2p-network.h"
+
+#include <arpa/inet.h>
 
 #include "app-main.h"
 #include "kzm-log.h"
-#include "matching-standin.h"
+#include "network-system.h"
 
 namespace {
 
 const char kP2PModule[] = "P2PNetwork";
-CNetworkSystem *g_network = nullptr;
+
+LanSettings ToLanSettings(const GameConfig &config) {
+  LanSettings lan;
+  lan.bindAddress = config.lan_bind.address;
+  lan.bindPort = config.lan_bind.port;
+  for (const GameConfig::LanEndpointSetting &target : config.lan_targets)
+    lan.targets.push_back(LanEndpoint{target.address, target.port});
+  return lan;
+}
 
 }  // namespace
 
-void BootP2PNetwork(const std::vector<uint16_t> &peers) {
-  if (g_network) return;
-  g_network = new CNetworkSystem;
-  if (!g_network->Open()) log_warning(kP2PModule, "no socket for the in-store link: the cabinet plays alone");
-  g_network->SetOwnPosition(0);
-  for (size_t i = 0; i < peers.size() && i + 1 < kMatchPositions; ++i)
-    g_network->SetMember((int32_t)i + 1, peers[i]);
-  if (peers.size() + 1 > kMatchPositions) log_warning(kP2PModule, "matching/peers: more than three peers, the rest left out");
-  log_info(kP2PModule, "matching port %u, %d peers", (unsigned)g_network->GetPort(), g_network->GetConfiguredMembers());
-  SetNetworkSystem(g_network);
+void BootP2PNetwork(const GameConfig &config) {
+  if (CNetworkSystem::GetInstance()) return;
+  NetworkSetup setup;
+  setup.lan = ToLanSettings(config);
+  CNetworkSystem::CreateInstance(setup);
+  char bind[INET_ADDRSTRLEN] = "";
+  inet_ntop(AF_INET, &setup.lan.bindAddress, bind, sizeof bind);
+  log_info(kP2PModule, "in-store search on %s:%u, %d targets%s", bind, (unsigned)setup.lan.bindPort,
+           (int)setup.lan.targets.size(), setup.lan.targets.empty() ? " (the broadcast address)" : "");
 }
 
-void ShutdownP2PNetwork() {
-  if (g_network)
-    log_info(kP2PModule, "in-store link: %d datagrams sent, %d dropped", g_network->GetSentCount(),
-             g_network->GetDroppedCount());
-  SetNetworkSystem(nullptr);
-  delete g_network;
-  g_network = nullptr;
-}
+void ShutdownP2PNetwork() { CNetworkSystem::DestroyInstance(); }
 
 void CApp::StepP2PNetwork() {
-  if (CNetworkSystem *network = GetNetworkSystem()) network->Update();
+  if (CNetworkSystem *network = CNetworkSystem::GetInstance()) network->Update();
 }

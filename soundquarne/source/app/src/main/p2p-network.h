@@ -1,13 +1,12 @@
-// The in-store link's network system: made when the shell starts, its
-// members the configuration's matching peers (none: the cabinet plays
-// alone), stepped once a frame, gone at the end.
+// The shell's network system: made when the shell starts with the game
+// configuration's in-store search endpoints, stepped once a frame, gone at
+// the end.
 #ifndef APP_MAIN_P2P_NETWORK_H
 #define APP_MAIN_P2P_NETWORK_H
 
-#include <cstdint>
-#include <vector>
+#include "app-game-config.h"
 
-void BootP2PNetwork(const std::vector<uint16_t> &peers);
+void BootP2PNetwork(const GameConfig &config);
 void ShutdownP2PNetwork();
 
 #endif

@@ -117,9 +117,11 @@ case_play() {
     "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
-  # Alone, the in-store link sends nothing.
-  grep -q "I:P2PNetwork: matching port [0-9]*, 0 peers" "$work/err" || fail "no in-store link"
-  grep -q "I:P2PNetwork: in-store link: 0 datagrams sent" "$work/err" || fail "the cabinet alone sent datagrams"
+  # The network system searches on the broadcast address by default and,
+  # alone, drops nothing.
+  grep -q "I:P2PNetwork: in-store search on 0.0.0.0:5865, 0 targets (the broadcast address)" "$work/err" ||
+    fail "no network system"
+  grep -q "W:P2P[A-Za-z]*: dropped:" "$work/err" && fail "the cabinet alone dropped packets"
   # The lanes picture puts the lanes target on the screen, its point
   # (1536, 376) at (540, 660): the lane beds in the middle, the judgement
   # line (1000 x 16 about the target's (1536, 1066)) across them.

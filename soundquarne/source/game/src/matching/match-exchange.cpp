@@ -26,7 +26,7 @@ bool Newer(const MatchStatusRecord &incoming, const MatchStatusRecord &held) {
 void TakeHostItems(int32_t kind) {
   PlayMatchingState &s = MatchingState();
   uint8_t item[kMatchHostItemBytes];
-  while (GetRecvDataManager()->TakeItem(kind, item)) {
+  while (MatchStore().Pop(kind, item)) {
     MatchStatusRecord records[kMatchPositions];
     ReadMatchHostItem(item, records);
     for (int32_t m = 0; m < kMatchPositions; ++m)
@@ -34,13 +34,14 @@ void TakeHostItems(int32_t kind) {
   }
 }
 
-// Every waiting member item of the kind into the slot its position names.
+// Every waiting member item of the kind into the slot its position names,
+// when a member holds that position.
 void TakeMemberItems(int32_t kind, bool sequenceTest) {
   PlayMatchingState &s = MatchingState();
   uint8_t item[kMatchStatusBytes];
-  while (GetRecvDataManager()->TakeItem(kind, item)) {
+  while (MatchStore().Pop(kind, item)) {
     MatchStatusRecord r = ReadMatchStatus(item);
-    bool placed = sequenceTest ? r.position >= 1 && r.position < kMatchPositions : r.position < kMatchPositions;
+    bool placed = (!sequenceTest || r.position >= 1) && IsMemberActive(r.position);
     if (placed && (!sequenceTest || Newer(r, s.received[r.position]))) s.received[r.position] = r;
   }
 }
@@ -67,7 +68,7 @@ void ExchangeAsClient() {
   MatchStatusRecord &own = s.own[position];
   own.flags = (uint8_t)((own.flags & ~kMatchFlagReady) | (s.ready ? kMatchFlagReady : 0));
   UpdateOwnStatus(position);
-  if (s.network->GetOnlineMatchingInfo().HasEntry(0)) {
+  if (MatchInfo()->HasEntry(0)) {
     ++s.clientSends;
     SendOwn(s.clientSends % kKeptEvery == 0 ? kMemberKeptKind : kMemberKind, own);
   } else {
@@ -93,8 +94,8 @@ void ExchangeAsHost() {
 }
 
 bool IsHost() {
-  CNetworkSystem *net = MatchingState().network;
-  return net && net->GetOnlineMatchingInfo().IsHost();
+  const CBaseMatchingInfo *info = MatchInfo();
+  return info && info->IsHost();
 }
 
 }  // namespace
@@ -157,10 +158,11 @@ void GatherFinalStatus() {
     return;
   }
   uint8_t item[kMatchHostItemBytes];
-  if (GetRecvDataManager()->TakeItem(kHostKeptKind, item)) {
+  if (MatchStore().Pop(kHostKeptKind, item)) {
     ReadMatchHostItem(item, s.received);
     s.subState = 8;
-  } else if (!s.network->IsOnlineMatchingRunning()) {
+  } else if (!s.network->IsOnlineMatchingRunning() && !s.network->IsLocalMatchingEnabled()) {
+    // No session is left that could bring the host's records.
     s.subState = 8;
   }
 }

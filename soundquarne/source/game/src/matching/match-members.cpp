@@ -13,11 +13,6 @@ namespace {
 enum { kEntryValidOffset = 0, kEntryBonusOffset = 107 };
 enum { kClearedGauge = 7000, kMaxSucceedNum = 4, kLocalPlayMode = 1 };
 
-const CBaseMatchingInfo *Info() {
-  CNetworkSystem *net = MatchingState().network;
-  return net ? &net->GetOnlineMatchingInfo() : nullptr;
-}
-
 PlayerEntryRecord EntryOf(const CBaseMatchingInfo &info, int32_t position) {
   PlayerEntryRecord out;
   std::memcpy(out.bytes, info.GetEntry(position).bytes, sizeof out.bytes);
@@ -56,21 +51,21 @@ int32_t SetOwnChoice(int32_t value) {
 int32_t GetMatchMemberCount() { return MatchingState().memberCount; }
 
 int32_t GetOwnMemberIndex() {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   if (MatchingState().subState == 0 || !info) return kMatchNoPosition;
   int32_t slot = info->GetOwnSlot();
   return IsValidPosition(slot) ? slot : kMatchNoPosition;
 }
 
 bool IsMemberActive(int32_t position) {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   // The record holds four slots: position 4 reads as no member.
   if (!info || !MatchingState().started || !IsValidPosition(position)) return false;
   return info->GetEntry(position).bytes[kEntryValidOffset] != 0;
 }
 
 bool IsMemberConnected(int32_t position) {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   return MatchingState().active && info && info->HasEntry(position);
 }
 
@@ -86,12 +81,12 @@ bool IsMemberLocal(int32_t position) {
 bool IsOwnLocal() { return IsMemberLocal(GetOwnMemberIndex()); }
 
 PlayerEntryRecord GetMemberEntry(int32_t position) {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   return info && IsValidPosition(position) ? EntryOf(*info, position) : PlayerEntryRecord{};
 }
 
 uint8_t GetLiveMemberEntry(PlayerEntryRecord *out, int32_t position) {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   if (!info) {
     out->bytes[kEntryValidOffset] = 0;
     return 0;
@@ -135,7 +130,7 @@ bool AnyLocalMemberPlaying() { return LocalMembersPlaying() > 0; }
 bool NoLocalMemberPlaying() { return LocalMembersPlaying() == 0; }
 
 int32_t GetMatchingSucceedNum() {
-  const CBaseMatchingInfo *info = Info();
+  const CBaseMatchingInfo *info = MatchInfo();
   if (!info) return 0;
   int32_t n = info->GetMemberCount();
   if (n < 5) return n < 0 ? 0 : n;
@@ -184,7 +179,7 @@ bool AnyMemberCleared() {
 
 void SnapshotMatchResult() {
   PlayMatchingState &s = MatchingState();
-  if (const CBaseMatchingInfo *info = Info()) {
+  if (const CBaseMatchingInfo *info = MatchInfo()) {
     for (int32_t p = 0; p < kMatchPositions; ++p) {
       s.entrySnapshot[p] = EntryOf(*info, p);
       s.connectedSnapshot[p] = info->HasEntry(p);

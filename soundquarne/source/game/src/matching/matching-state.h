@@ -3,7 +3,7 @@
 #ifndef PLAY_MATCHING_STATE_H
 #define PLAY_MATCHING_STATE_H
 
-#include "matching-standin.h"
+#include "network-system.h"
 #include "play-matching.h"
 
 struct PlayMatchingState {
@@ -31,6 +31,13 @@ struct PlayMatchingState {
 };
 
 PlayMatchingState &MatchingState();
+// The received items: the network system's store, the program's own
+// without one.
+CRecvDataManager &MatchStore();
+// The matching information the play reads: the in-store one while that
+// session goes on, else the online one; null without a network system.
+const CBaseMatchingInfo *MatchInfo();
+MatchingPlayerEntry ToMatchingEntry(const PlayerEntryRecord &record);
 bool IsValidPosition(int32_t position);
 int32_t SyncClockSeconds();
 void ResetSyncClock();

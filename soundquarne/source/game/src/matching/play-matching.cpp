@@ -8,6 +8,7 @@
 // Without matching active, sub-state 1 goes straight to 4 and only the
 // end phase's bookkeeping runs.
 #include <chrono>
+#include <cstring>
 
 #include "app-debug-trace.h"
 #include "device-auto-start.h"
@@ -49,9 +50,9 @@ void TracePeers(const char *format) {
 // or the waiting room's time is up.
 bool AllMembersReady(int32_t seconds) {
   if (seconds >= kForceReadySeconds) return true;
-  const CBaseMatchingInfo &info = g_state.network->GetOnlineMatchingInfo();
+  const CBaseMatchingInfo *info = MatchInfo();
   for (int32_t p = 0; p < g_state.memberCount && p < kMatchPositions; ++p)
-    if (info.HasEntry(p) && !(g_state.received[p].flags & kMatchFlagReady)) return false;
+    if (info->HasEntry(p) && !(g_state.received[p].flags & kMatchFlagReady)) return false;
   return true;
 }
 
@@ -71,13 +72,14 @@ void StepWaitingRoom() {
     s.ready = true;
   }
   if (n != s.memberCount) s.memberCount = n;
-  if (e == kOnlineNone || e == kOnlineLocal || e == kOnlineEnded || e == kOnlineMatched || f >= kGiveUpSeconds) {
-    if (e == kOnlineMatched || s.ready || f >= kStartAnywaySeconds) {
+  // 1 also reads the in-store information active.
+  if (e == kMatchIdle || e == kMatchFailed || e == kMatchAlone || e == kMatchMatched || f >= kGiveUpSeconds) {
+    if (e == kMatchMatched || s.ready || f >= kStartAnywaySeconds) {
       ResetSyncClock();
       s.subState = 3;
       TLSoundLib2017::CtrlSound::Get().PlayVoice(kVoiceBank, kVoiceStart, false);
     } else if (f >= s.lastRetrySecond + kRetryEverySeconds) {
-      net->StartOnlineMatching(s.matchingRecord, s.musicId, kRetryMatchSeconds, s.restricted != 0);
+      net->StartOnlineMatching(ToMatchingEntry(s.matchingRecord), s.musicId, kRetryMatchSeconds, s.restricted != 0);
       s.lastRetrySecond = f;
     }
   }
@@ -89,7 +91,8 @@ void StepPlayMode() {
   switch (s.subState) {
     case 1:
       if (s.active && s.network) {
-        s.network->StartOnlineMatching(s.matchingRecord, s.musicId, kFirstMatchSeconds, s.restricted != 0);
+        s.network->StartOnlineMatching(ToMatchingEntry(s.matchingRecord), s.musicId, kFirstMatchSeconds,
+                                      s.restricted != 0);
         s.started = true;
         ResetSyncClock();
         s.lastRetrySecond = 0;
@@ -118,6 +121,23 @@ void StepPlayMode() {
 }  // namespace
 
 PlayMatchingState &MatchingState() { return g_state; }
+
+CRecvDataManager &MatchStore() {
+  return g_state.network ? g_state.network->Store() : *CRecvDataManager::GetInstance();
+}
+
+const CBaseMatchingInfo *MatchInfo() {
+  CNetworkSystem *net = g_state.network;
+  if (!net) return nullptr;
+  return net->IsLocalMatchingEnabled() ? static_cast<const CBaseMatchingInfo *>(&net->GetLocalMatchingInfo())
+                                       : &net->GetOnlineMatchingInfo();
+}
+
+MatchingPlayerEntry ToMatchingEntry(const PlayerEntryRecord &record) {
+  MatchingPlayerEntry entry;
+  std::memcpy(entry.bytes, record.bytes, sizeof entry.bytes);
+  return entry;
+}
 bool IsValidPosition(int32_t position) { return position >= 0 && position < kMatchPositions; }
 void SetPlayMatchingClock(int64_t (*nowMs)()) { g_clock = nowMs; }
 int32_t SyncClockSeconds() { return (int32_t)((NowMs() - g_state.syncClockBase) / 1000); }
@@ -130,7 +150,8 @@ void ResetPlayMatching() { InitPlayMatching(0, 0); }
 
 void InitPlayMatching(uint8_t demo, uint8_t restricted) {
   PlayMatchingState &s = g_state;
-  for (int32_t kind : {17, 16, 12, 11}) GetRecvDataManager()->ClearList(kind);
+  s.network = CNetworkSystem::GetInstance();
+  for (int32_t kind : {17, 16, 12, 11}) MatchStore().ClearList(kind);
   ClearStatuses(s.received);
   ClearStatuses(s.own);
   for (int32_t i = 0; i < kMatchPositions; ++i) {
@@ -139,7 +160,6 @@ void InitPlayMatching(uint8_t demo, uint8_t restricted) {
     s.statusSnapshot[i] = MatchStatusRecord{};
   }
   if (!demo) s.frameCounter = 0;
-  s.network = GetNetworkSystem();
   s.demo = demo;
   s.restricted = restricted;
   s.memberCount = 0;
@@ -152,8 +172,8 @@ void InitPlayMatching(uint8_t demo, uint8_t restricted) {
 bool KeepAliveSync() {
   PlayMatchingState &s = g_state;
   s.keepAliveElapsed = 0;
-  if (!s.active || !GetNetworkSystem()) return false;
-  s.network = GetNetworkSystem();
+  if (!s.active || !CNetworkSystem::GetInstance()) return false;
+  s.network = CNetworkSystem::GetInstance();
   s.network->StartSync(kKeepAliveSyncSteps);
   TracePeers("SyncInKeepAlive[%d,%d,%d,%d]");
   s.network->Update();

@@ -1,6 +1,7 @@
 // The player entry's fields (layout in the header).
 #include <cstring>
 
+#include "net-byte-order.h"
 #include "play-player-entry.h"
 
 namespace {

@@ -1,60 +1,45 @@
-// The play matching state over the loopback stand-in: the core booted with
+// The play matching state over the network system: the core booted with
 // its network once per test program, this cabinet's network system as the
-// global one, and peer cabinets as further network systems in the same
-// process (each with its own store of received items), all on 127.0.0.1
-// with ephemeral ports. The sync clock reads a clock the test moves.
+// program's own and peer cabinets as further network systems in the same
+// process (each with its own store of received items), every cabinet on a
+// loopback address of its own for the in-store search and on the
+// in-memory shop network for the links. The sync clock reads a clock the
+// test moves.
 #ifndef PLAY_TESTS_MATCH_FIXTURE_H
 #define PLAY_TESTS_MATCH_FIXTURE_H
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "kzm-test-core.h"
-#include "matching-standin.h"
+#include "lan-fixture.h"
 #include "matching/matching-state.h"
-#include "net/net.h"
+#include "network-system.h"
 #include "play-matching.h"
 #include "play-work.h"
+#include "switch-cabinet.h"
 
 namespace match_test {
 
 inline int64_t g_nowMs = 0;
 inline int64_t TestClock() { return g_nowMs; }
 
-struct Peer {
-  CRecvDataManager store;
-  CNetworkSystem net{&store};
-};
+enum { kGroup = 2 };
 
-class MatchTest : public ::testing::Test {
+class MatchTest : public lan_test::LanTest {
  protected:
-  static void SetUpTestSuite() {
-    core_ = new kzm_test::booted_core();
-    kzm_net_boot(nullptr);
-  }
-  static void TearDownTestSuite() {
-    kzm_net_shutdown();
-    delete core_;
-    core_ = nullptr;
-  }
   void SetUp() override {
     g_nowMs = 0;
     SetPlayMatchingClock(TestClock);
     work_ = GetGameSceneWork();
     work_->playTick = 0;
-    net_ = std::make_unique<CNetworkSystem>();
-    ASSERT_TRUE(net_->Open());
-    SetNetworkSystem(net_.get());
   }
   void TearDown() override {
     SetPlayMatchingActive(false);
-    SetNetworkSystem(nullptr);
-    InitPlayMatching(0, 0);
     peers_.clear();
-    net_.reset();
+    own_.reset();
+    InitPlayMatching(0, 0);  // no network system any more
     SetPlayMatchingClock(nullptr);
   }
 
@@ -65,65 +50,88 @@ class MatchTest : public ::testing::Test {
     return e;
   }
 
-  // This cabinet at the position, the peers at the others (positions
-  // 0..count-1), each knowing every other by port; every entry exchanged.
-  void Link(int32_t own, int32_t count) {
-    net_->SetOwnPosition(own);
+  // This cabinet alone: the program's network system, searching nothing.
+  void Alone() {
+    ownPosition_ = 0;
+    peers_.clear();
+    peers_.resize(kMatchPositions);
+    own_ = std::make_unique<switch_net::Cabinet>(&net_, Address(0), Settings(2, 1), true);
+  }
+
+  // This cabinet at the position among count cabinets of one shop, which
+  // take the positions of their addresses' order; the group closed in the
+  // shop (the host asks to exit once all joined). peers_ by position.
+  void Match(int32_t own, int32_t count) {
+    ownPosition_ = own;
     peers_.clear();
     peers_.resize(kMatchPositions);
     for (int32_t p = 0; p < count; ++p) {
-      if (p == own) continue;
-      peers_[p] = std::make_unique<Peer>();
-      ASSERT_TRUE(peers_[p]->net.Open());
-      peers_[p]->net.SetOwnPosition(p);
-      net_->SetMember(p, peers_[p]->net.GetPort());
+      auto cabinet = std::make_unique<switch_net::Cabinet>(&net_, Address(p), Settings(2 + p, count), p == own);
+      cabinet->system->StartLocalMatching(ToMatchingEntry(Entry()), kGroup, 45, false);
+      if (p == own)
+        own_ = std::move(cabinet);
+      else
+        peers_[p] = std::move(cabinet);
     }
-    for (int32_t p = 0; p < count; ++p) {
-      if (!peers_[p]) continue;
-      peers_[p]->net.SetMember(own, net_->GetPort());
-      for (int32_t q = 0; q < count; ++q)
-        if (q != own && q != p && peers_[q]) peers_[p]->net.SetMember(q, peers_[q]->net.GetPort());
-    }
+    CNetworkSystem &host = own == 0 ? Own() : *peers_[0]->system;
+    for (int32_t f = 0; f < 3000 && host.GetLocalMatchingInfo().GetMemberCount() < count; ++f) Pump(1);
+    Pump(100);
+    host.RequestMatchingExit();
+    for (int32_t f = 0; f < 3000 && !AllMatched(); ++f) Pump(1);
+    ASSERT_TRUE(AllMatched());
+    ASSERT_EQ(Own().GetOwnPosition(), own);
   }
-  // Matching started everywhere and pumped until every entry arrived; the
-  // state in play (mode 1, sub-state 4).
+  // Matched in the shop, then the play's matching started over the group;
+  // the state in play (mode 1, sub-state 4).
   void EnterPlay(int32_t own, int32_t count) {
-    Link(own, count);
+    Match(own, count);
     SetPlayMatchingActive(true);
     InitPlayMatching(0, 0);
-    for (auto &peer : peers_)
-      if (peer) peer->net.StartOnlineMatching(Entry(), 1, 45, false);
     StartPlayMatching(1, Entry());
     StepPlayMatching();  // sub-state 1: the matching starts
-    for (int32_t i = 0; i < 50 && GetMatchingSucceedNum() < count; ++i) Pump();
     ASSERT_EQ(GetMatchingSucceedNum(), count);
     PlayMatchingState &s = MatchingState();
     s.memberCount = count;
     s.subState = 4;
     s.frameCounter = 0;
   }
-  // Every network system reads what waits for it.
-  void Pump() {
-    for (int32_t i = 0; i < 3; ++i) {
-      net_->Update();
-      for (auto &peer : peers_)
-        if (peer) peer->net.Update();
-    }
+  // Every network system steps the frames, in the order of the addresses
+  // (the order the guests join in).
+  void Pump(int32_t frames = 3) {
+    for (int32_t i = 0; i < frames; ++i)
+      for (int32_t p = 0; p < kMatchPositions; ++p) {
+        switch_net::Cabinet *cabinet = p == ownPosition_ ? own_.get() : peers_[p].get();
+        if (cabinet) cabinet->system->Update();
+      }
+  }
+  // A frame as the shell runs it: the network system, then the play.
+  int32_t Frame() {
+    Pump(1);
+    return StepPlayMatching();
   }
   void PeerSendsStatus(int32_t from, int32_t kind, const MatchStatusRecord &r) {
     uint8_t item[kMatchStatusBytes];
     PackMatchStatus(r, item);
-    ASSERT_TRUE(peers_[from]->net.Send(kind, item));
+    ASSERT_TRUE(peers_[from]->system->Send(kind, item));
     Pump();
   }
+  CNetworkSystem &Own() { return *CNetworkSystem::GetInstance(); }
+  CRecvDataManager &OwnStore() { return own_->store; }
 
-  static kzm_test::booted_core *core_;
+  static uint32_t Address(int32_t position) { return 0x7f000002u + (uint32_t)position; }
+  bool AllMatched() {
+    bool matched = own_ && own_->system->GetActiveMatchingState() == kMatchMatched;
+    for (auto &peer : peers_)
+      if (peer) matched = matched && peer->system->GetActiveMatchingState() == kMatchMatched;
+    return matched;
+  }
+
   cGameSceneWork *work_ = nullptr;
-  std::unique_ptr<CNetworkSystem> net_;
-  std::vector<std::unique_ptr<Peer>> peers_;
+  switch_net::Switch net_;
+  std::unique_ptr<switch_net::Cabinet> own_;
+  int32_t ownPosition_ = 0;
+  std::vector<std::unique_ptr<switch_net::Cabinet>> peers_;
 };
-
-inline kzm_test::booted_core *MatchTest::core_ = nullptr;
 
 }  // namespace match_test
 

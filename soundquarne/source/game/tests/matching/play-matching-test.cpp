@@ -1,7 +1,7 @@
-// The play matching state against peer cabinets over the loopback
-// stand-in: a cabinet alone, the send slots of every position, which
-// records replace the held ones, the frozen tick, the clear line of a
-// partner, the sync flag, a member that dies, and items the stand-in drops.
+// The play matching state against peer cabinets matched in the shop: a
+// cabinet alone, the send slots of every position, which records replace
+// the held ones, the frozen tick, the clear line of a partner, the sync
+// flag, a member that dies, and items from strangers or naming no member.
 #include <cstring>
 
 #include "match-fixture.h"
@@ -20,18 +20,24 @@ int32_t SubState() {
 }
 
 TEST_F(match_State, AloneSendsNothingAndEndsAtOnce) {
-  net_->SetOwnPosition(0);
+  Alone();
   SetPlayMatchingActive(true);
   InitPlayMatching(0, 0);
   StartPlayMatching(1, Entry());
-  EXPECT_EQ(StepPlayMatching(), 0);
+  EXPECT_EQ(Frame(), 0);
   EXPECT_EQ(SubState(), 2);
   EXPECT_FALSE(CanStartPlay());
-  g_nowMs = 47000;  // the waiting room's time is up: ready
-  for (int32_t i = 0; i < 5 && SubState() == 2; ++i) StepPlayMatching();
+  // No game server answers the online search here: ready at 47 seconds,
+  // the waiting room gives up on the search at 57.
+  g_nowMs = 47000;
+  Frame();
+  EXPECT_TRUE(MatchingState().ready);
+  EXPECT_EQ(SubState(), 2);
+  g_nowMs = 57000;
+  for (int32_t i = 0; i < 5 && SubState() == 2; ++i) Frame();
   ASSERT_EQ(SubState(), 3);
   EXPECT_TRUE(IsMatchSyncStarted());
-  StepPlayMatching();
+  Frame();
   EXPECT_EQ(SubState(), 4);
   EXPECT_TRUE(CanStartPlay());
   StartEndPhase();
@@ -40,11 +46,15 @@ TEST_F(match_State, AloneSendsNothingAndEndsAtOnce) {
   EXPECT_EQ(SubState(), 7);
   EXPECT_TRUE(WaitAllFinished());
   EXPECT_FALSE(AnyMemberCleared());
-  StepPlayMatching();
+  Frame();
+  EXPECT_EQ(SubState(), 7);  // the search still runs: a host's final records could come
+  Own().StopOnlineMatching();
+  Frame();
   EXPECT_EQ(SubState(), 8);
   FinishPlayMatching();
-  EXPECT_EQ(StepPlayMatching(), 1);
-  EXPECT_EQ(net_->GetSentCount(), 0);
+  EXPECT_EQ(Frame(), 1);
+  EXPECT_FALSE(Own().IsMatchingEnabled());
+  EXPECT_FALSE(Own().Tcp().HasAnyLink());
 }
 
 TEST_F(match_State, NotActiveStartsAtOnceWithoutNetwork) {
@@ -58,11 +68,14 @@ TEST_F(match_State, NotActiveStartsAtOnceWithoutNetwork) {
   EXPECT_EQ(GetMatchingSucceedNum(), 0);
 }
 
-TEST_F(match_State, KeepAliveSyncWaitsForThePeersMark) {
+// The sync's exchange itself is the network system's; the play's loop
+// ends once the system reports it done, here as the host's link is gone.
+TEST_F(match_State, KeepAliveSyncEndsWhenTheNetworkSystemIsDone) {
   EXPECT_FALSE(KeepAliveSync());  // not active
   EnterPlay(1, 2);
-  peers_[0]->net.StartSync(1800);
+  peers_[0].reset();
   EXPECT_TRUE(KeepAliveSync());
+  EXPECT_TRUE(Own().IsSyncDone());
   EXPECT_LT(GetKeepAliveElapsed(), 1000);
   EXPECT_EQ(GetKeepAliveElapsed() % 16, 0);
 }
@@ -176,7 +189,7 @@ TEST_F(match_State, DeadMemberIsFlaggedAndTheOthersEnd) {
   EXPECT_FALSE(IsMemberConnected(2));
   EXPECT_TRUE(IsMemberConnected(1));
   StartEndPhase();
-  peers_[1]->net.StartSync(450);
+  peers_[1]->system->StartSync(450);
   for (int32_t i = 0; i < 20 && !WaitEndSync(); ++i) Pump();
   ASSERT_EQ(SubState(), 6);
   SendFinalStatus();
@@ -192,7 +205,7 @@ TEST_F(match_State, DeadMemberIsFlaggedAndTheOthersEnd) {
   // The member that is left gets the final set, the dead one in it finished.
   uint8_t item[kMatchHostItemBytes];
   bool handed = false;
-  while (peers_[1]->store.TakeItem(12, item)) handed = true;
+  while (peers_[1]->store.Pop(12, item)) handed = true;
   ASSERT_TRUE(handed);
   MatchStatusRecord records[kMatchPositions];
   ReadMatchHostItem(item, records);
@@ -200,28 +213,33 @@ TEST_F(match_State, DeadMemberIsFlaggedAndTheOthersEnd) {
   EXPECT_TRUE(records[2].flags & kMatchFlagFinished);
 }
 
-TEST_F(match_State, StrangersAndWrongPositionsAreDropped) {
+// A cabinet outside the group claims member 1's position in a datagram
+// with the session key: the network system drops it. A member's record
+// naming a position without a member is left where it is.
+TEST_F(match_State, StrangersAndRecordsOfNoMemberAreDropped) {
   EnterPlay(0, 2);
-  match_test::Peer stranger;
-  ASSERT_TRUE(stranger.net.Open());
-  stranger.net.SetOwnPosition(1);
-  stranger.net.SetMember(0, net_->GetPort());
-  stranger.net.StartOnlineMatching(Entry(), 1, 45, false);
+  switch_net::SwitchTransport stranger(&net_, Address(7));
+  ASSERT_EQ(stranger.UdpOpen(0, nullptr), 0);
   MatchStatusRecord r;
   r.sequence = 1;
   r.position = 1;
   uint8_t item[kMatchStatusBytes];
   PackMatchStatus(r, item);
-  int32_t dropped = net_->GetDroppedCount();
-  ASSERT_TRUE(stranger.net.Send(16, item));
+  uint8_t packet[kPeerUdpBuffer];
+  uint64_t key = (uint64_t)Own().GetLocalMatchingInfo().GetMatchId();
+  int32_t size = BuildPeerPacket(packet, PeerHeader{key, 16, 1, kToHost}, item);
+  stranger.UdpSend(packet, size, own_->transport.Address(), own_->transport.UdpPort());
   Pump();
-  EXPECT_GT(net_->GetDroppedCount(), dropped);
-  EXPECT_EQ(GetRecvDataManager()->Count(16), 0);
-  dropped = net_->GetDroppedCount();
+  EXPECT_EQ(Own().Udp().Drops().Get(kDropSender), 1);
+  EXPECT_EQ(OwnStore().Count(16), 0);
   r.position = 3;
+  r.score = 500;
   PeerSendsStatus(1, 16, r);
-  EXPECT_EQ(net_->GetDroppedCount(), dropped + 1);
-  EXPECT_EQ(GetRecvDataManager()->Count(16), 0);
+  StepPlayMatching();
+  EXPECT_EQ(OwnStore().Count(16), 0);
+  EXPECT_EQ(GetReceivedMatchStatus(3).score, 0);
+  EXPECT_TRUE(IsMemberActive(1));
+  EXPECT_FALSE(IsMemberActive(3));
 }
 
 }  // namespace

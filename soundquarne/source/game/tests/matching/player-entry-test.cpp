@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "net-byte-order.h"
 #include "play-player-entry.h"
 
 namespace {

@@ -71,6 +71,15 @@ class CNetworkSystem {
   bool RequestMatchingExit2() { return RequestMatchingExit(); }
 
   bool IsMatchingEnabled() const { return onlineEstablished_ || localEstablished_; }
+  // The online information is the active one: searching, or its group
+  // closed and not yet stopped.
+  bool IsOnlineMatchingRunning() const { return active_ == &online_; }
+  bool IsLocalMatchingEnabled() const { return localEstablished_; }
+  // The second of the two session flags, the in-store one.
+  bool GetMatchingFlag() const { return localEstablished_; }
+  // For traces: the peer link's keep-alive count while the position is
+  // present, else -1.
+  int32_t GetPeerStatus(int32_t position) const;
   bool IsHost() const;
   int32_t GetOwnPosition() const;
   int32_t GetActiveMatchingState() const { return active_ ? active_->GetMatchState() : 0; }

@@ -1,6 +1,8 @@
 // A whole cabinet for tests of several in one program: its network system
 // on the in-memory shop network at its address (host order), with a store
 // of its own and a network property naming that address in 127.0.0.0/8.
+// One cabinet may hold the program's own network system instead, gone
+// with the cabinet.
 #ifndef NETWORK_MATCHING_SWITCH_CABINET_H
 #define NETWORK_MATCHING_SWITCH_CABINET_H
 
@@ -13,7 +15,8 @@
 namespace switch_net {
 
 struct Cabinet {
-  Cabinet(Switch *net, uint32_t address, LanSettings lan) : address(address), transport(net, address) {
+  Cabinet(Switch *net, uint32_t address, LanSettings lan, bool programOwn = false)
+      : address(address), transport(net, address), programOwn(programOwn) {
     NetworkSetup setup;
     setup.transport = &transport;
     setup.store = &store;
@@ -22,12 +25,23 @@ struct Cabinet {
       *property = wbq_net_property{address, 0, 0xff000000u, 0, 0};
       return true;
     };
-    system = std::make_unique<CNetworkSystem>(setup);
+    if (programOwn) {
+      CNetworkSystem::CreateInstance(setup);
+      system = CNetworkSystem::GetInstance();
+    } else {
+      owned = std::make_unique<CNetworkSystem>(setup);
+      system = owned.get();
+    }
+  }
+  ~Cabinet() {
+    if (programOwn) CNetworkSystem::DestroyInstance();
   }
   uint32_t address;
   SwitchTransport transport;
   CRecvDataManager store;
-  std::unique_ptr<CNetworkSystem> system;
+  bool programOwn;
+  std::unique_ptr<CNetworkSystem> owned;
+  CNetworkSystem *system = nullptr;
 };
 
 }  // namespace switch_net

@@ -4,7 +4,7 @@
 // a searching cabinet joins the lowest host that answered it.
 #include <arpa/inet.h>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "gamehelper-extend.h"
 #include "matching-system.h"
 

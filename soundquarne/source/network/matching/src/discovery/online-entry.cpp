@@ -1,7 +1,7 @@
 // The online entry through the request machine's EntryStart and EntryEnd.
 #include <algorithm>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "gamehelper-extend.h"
 #include "matching-system.h"
 #include "ovm-serv.h"

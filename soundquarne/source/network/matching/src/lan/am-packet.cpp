@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "kzm-crc.h"
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "lan-comm.h"
 
 namespace {

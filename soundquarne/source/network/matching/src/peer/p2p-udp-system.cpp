@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 
 namespace {
 const int32_t kDatagramsPerFrame = 128;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 
 namespace {
 

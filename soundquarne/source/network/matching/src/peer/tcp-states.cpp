@@ -2,7 +2,7 @@
 // host with its retries, and the linked frame (receive, relay, keep-alive).
 // The connect is polled once a frame: the shop network's connect wait
 // never blocks, so it needs no thread of its own.
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "kzm-log.h"
 #include "kzm-time.h"
 #include "p2p-tcp-system.h"

@@ -2,7 +2,7 @@
 // they carry.
 #include <cstring>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "network-system.h"
 
 namespace {

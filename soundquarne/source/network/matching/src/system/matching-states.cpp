@@ -3,7 +3,7 @@
 // their records and sends every position's record to all, then closes the
 // group or accepts more; a guest links, learns its position, sends its
 // record and waits for the records and the host's decision.
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "gamehelper-cabinet.h"
 #include "network-system.h"
 

@@ -4,7 +4,7 @@
 // the largest minus its own so that all start on the same frame.
 #include <algorithm>
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 #include "network-system.h"
 
 void CNetworkSystem::StartSync(int32_t limitFrames) {

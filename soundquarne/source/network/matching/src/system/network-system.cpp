@@ -2,7 +2,7 @@
 // and what it sends.
 #include "network-system.h"
 
-#include "common/byte-order.h"
+#include "net-byte-order.h"
 
 namespace {
 
@@ -96,11 +96,16 @@ void CNetworkSystem::StartLocalMatching(const MatchingPlayerEntry &entry, int32_
   runner_.Change(&CNetworkSystem::StateSearch);
 }
 
-// An in-store session is not taken online with its members: the online
-// matching starts afresh.
+// An in-store session is not taken online with its members: it stays the
+// active one and goes on as it is, so that the group matched in the shop
+// plays together; without one the online matching starts afresh.
 void CNetworkSystem::StartOnlineMatching(const MatchingPlayerEntry &entry, int32_t entryParameter,
                                          int32_t timeoutSeconds, bool joinOnly) {
   if (onlineEstablished_) StopOnlineMatching();
+  if (localEstablished_) {
+    store_->ClearList(kPeerCloseRequest);
+    return;
+  }
   Reset();
   Begin(kModeOnline, &online_, entry, timeoutSeconds);
   entryParameter_ = entryParameter;
@@ -194,6 +199,10 @@ int32_t CNetworkSystem::GetOwnPosition() const {
 int32_t CNetworkSystem::GetOnlineMatchingState() const {
   if (active_ == &online_) return online_.GetMatchState();
   return active_ == &local_ ? 1 : 0;
+}
+
+int32_t CNetworkSystem::GetPeerStatus(int32_t position) const {
+  return tcp_->IsPositionPresent(position) ? tcp_->GetKeepAliveCount(position) : -1;
 }
 
 bool CNetworkSystem::IsSyncDone() const {

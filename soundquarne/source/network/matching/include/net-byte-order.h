@@ -1,5 +1,5 @@
 // The fields of the discovery and peer packets: shop datagrams are
-// big-endian, peer packets little-endian.
+// big-endian, peer packets and the play's records little-endian.
 #ifndef NETWORK_MATCHING_BYTE_ORDER_H
 #define NETWORK_MATCHING_BYTE_ORDER_H
 

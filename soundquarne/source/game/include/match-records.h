@@ -47,10 +47,4 @@ MatchStatusRecord ReadMatchStatus(const uint8_t in[kMatchStatusBytes]);
 void PackMatchHostItem(const MatchStatusRecord records[kMatchPositions], uint8_t out[kMatchHostItemBytes]);
 void ReadMatchHostItem(const uint8_t in[kMatchHostItemBytes], MatchStatusRecord records[kMatchPositions]);
 
-// Little-endian fields of the records and of the stand-in's datagrams.
-void PutLe16(uint8_t *p, uint16_t v);
-void PutLe32(uint8_t *p, uint32_t v);
-uint16_t GetLe16(const uint8_t *p);
-uint32_t GetLe32(const uint8_t *p);
-
 #endif

@@ -3,21 +3,7 @@
 #include <cstring>
 
 #include "match-records.h"
-
-void PutLe16(uint8_t *p, uint16_t v) {
-  p[0] = (uint8_t)v;
-  p[1] = (uint8_t)(v >> 8);
-}
-
-void PutLe32(uint8_t *p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = (uint8_t)(v >> (8 * i));
-}
-
-uint16_t GetLe16(const uint8_t *p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-
-uint32_t GetLe32(const uint8_t *p) {
-  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
+#include "net-byte-order.h"
 
 void PackMatchStatus(const MatchStatusRecord &r, uint8_t out[kMatchStatusBytes]) {
   std::memset(out, 0, kMatchStatusBytes);
