@@ -198,6 +198,7 @@ class cPlayHud : public cPlayFramePart {
   // ---- intro ----
   // The jacket on the HUD's jacket clip; each intro frame.
   void SetJacket();
+  void ReleaseJacket();
   // The top frame with the title in row 1, by the matched players.
   void ShowTopMonitor();
   // Rows 1 and 5 and the HUD layer come in.

@@ -55,6 +55,7 @@
 #include "stub-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
+#include "gamehelper-jacket.h"
 #include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
 #include "ui-error-status.h"
@@ -317,6 +318,9 @@ void CApp::Term() {
   CCardPrinterDevice::GetInstance()->Term();
   ReleaseInstance();
   ThreadedTextureLoader::ReleaseTextureManagers();
+  // The loader's table holds a reference on every jacket a scene left in
+  // it (a play quit mid-way among them), textures of the device.
+  GetIndividualJacketLoader().ReleaseAll();
   ReleaseSharedComponents();
   // The network ticker's line and the footer's default set hold textures
   // of the device.

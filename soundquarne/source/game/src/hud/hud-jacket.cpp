@@ -1,8 +1,10 @@
 // The jacket of the music on the HUD's "hud_jac_usr", taken from the
 // game's jacket loader once and held while the HUD lives, so that a
 // jacket the loader releases keeps drawing until the play ends.
-#include "hud/hud-layout.h"
+#include <algorithm>
+
 #include "gamehelper-jacket.h"
+#include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
@@ -29,4 +31,14 @@ void cPlayHud::SetJacket() {
   TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(region, "jacket");
   hud_->SetChildBitmapInfo("hud_jac_usr", &info);
   clip.SetPosition(region.displayWidth / 2, region.displayHeight / 2);
+}
+
+// The loader keeps an entry of every jacket it handed out until told, so
+// the play's own entry goes with the HUD; a run of many plays would
+// otherwise hold every chart's jacket it ever showed.
+// The loader keeps a negative music id as 0.
+void cPlayHud::ReleaseJacket() {
+  if (jacket_ && work_)
+    GetIndividualJacketLoader().Release(std::max(work_->musicId, 0), work_->difficulty, kHudJacketKind);
+  jacket_ = nullptr;
 }

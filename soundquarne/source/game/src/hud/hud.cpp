@@ -87,7 +87,7 @@ void cPlayHud::Release() {
   push_.Release();
   adjust_.Release();
   ReleaseCover();
-  jacket_ = nullptr;
+  ReleaseJacket();
   delete title_;
   title_ = nullptr;
   delete rows_;

@@ -2,6 +2,8 @@
 // and the jacket on the HUD's jacket clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamehelper-jacket.h"
 #include "hud/hud-fixture.h"
 #include "tl2d-layer.h"
@@ -36,6 +38,17 @@ TEST_F(hud2_TopMonitor, TheJacketSitsByItsSize) {
   ASSERT_TRUE(clip.Init(hud->HudLayer()->GetLayerId(), "hud_jac_usr"));
   EXPECT_EQ(clip.GetPositionX(), jacket->GetInfo().displayWidth / 2);
   EXPECT_EQ(clip.GetPositionY(), jacket->GetInfo().displayHeight / 2);
+}
+
+// The play's jacket leaves the loader's table with the HUD: plays of many
+// charts must not keep every jacket they showed.
+TEST_F(hud2_TopMonitor, TheReleasedHudTakesItsJacketOutOfTheLoader) {
+  // The loader keeps the fixture's music, which has no id, as 0.
+  const int32_t music = std::max(GetGameSceneWork()->musicId, 0), difficulty = GetGameSceneWork()->difficulty;
+  auto hud = Make();
+  ASSERT_TRUE(GetIndividualJacketLoader().IsLoaded(music, difficulty, 1));
+  hud->Release();
+  EXPECT_FALSE(GetIndividualJacketLoader().IsLoaded(music, difficulty, 1));
 }
 
 }  // namespace
