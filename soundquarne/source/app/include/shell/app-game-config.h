@@ -88,7 +88,10 @@ struct GameConfig {
   struct LanEndpointSetting {
     uint32_t address = 0;
     uint16_t port = 5865;
-    bool operator==(const LanEndpointSetting &) const = default;
+    // Spelled out: the flow benchmarks read this header as C++17.
+    bool operator==(const LanEndpointSetting &other) const {
+      return address == other.address && port == other.port;
+    }
   };
   LanEndpointSetting lan_bind;
   std::vector<LanEndpointSetting> lan_targets;
