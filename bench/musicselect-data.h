@@ -8,12 +8,16 @@
 #include <tuple>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "bench-boot.h"
 #include "bench-rate.h"
 #include "app-reading.h"
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
 #include "gamehelper-charts.h"
 #include "musicselect-selection.h"
+#include "tl2d-texture-loader.h"
 
 namespace musicselect_bench {
 
@@ -50,6 +54,19 @@ inline void fill_database() {
       r->grade = (i * 3 + d) % 11;
       r->score = 8000000 + (uint32_t)((i * 7919 + d * 104729) % 2000000);
     }
+}
+
+// The registered benchmarks over the filled database, on a core booted for
+// them; what they loaded is given back before the benchmark library ends.
+inline void run_over_database(int *argc, char **argv) {
+  constexpr size_t kHeapSize = 128u << 20;
+  benchmark::Initialize(argc, argv);
+  bench_boot_mini(kHeapSize, nullptr);
+  fill_database();
+  benchmark::RunSpecifiedBenchmarks();
+  ThreadedTextureLoader::ReleaseTextureLoaderPool();
+  DestroyAllGameData();
+  benchmark::Shutdown();
 }
 
 // Every key of an order read once per entry.

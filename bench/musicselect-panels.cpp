@@ -22,7 +22,6 @@ namespace {
 
 using namespace musicselect_bench;
 
-constexpr size_t kHeapSize = 128u << 20;
 constexpr double kFrameBudgetUs = 1e6 / 60.0;
 constexpr int32_t kAllFolder = 0, kTitleOrder = 0;
 
@@ -63,12 +62,6 @@ BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_boot_mini(kHeapSize, nullptr);
-  fill_database();
-  benchmark::RunSpecifiedBenchmarks();
-  ThreadedTextureLoader::ReleaseTextureLoaderPool();
-  DestroyAllGameData();
-  benchmark::Shutdown();
+  run_over_database(&argc, argv);
   return 0;
 }

@@ -21,7 +21,6 @@ namespace {
 
 using namespace musicselect_bench;
 
-constexpr size_t kHeapSize = 128u << 20;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int32_t kAllFolder = 0;
 
@@ -61,13 +60,7 @@ BENCHMARK(BM_StdSortReadKeys)->DenseRange(0, kSortOrderCount - 1)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_boot_mini(kHeapSize, nullptr);
-  fill_database();
-  benchmark::RunSpecifiedBenchmarks();
-  ThreadedTextureLoader::ReleaseTextureLoaderPool();
-  DestroyAllGameData();
-  benchmark::Shutdown();
+  run_over_database(&argc, argv);
   for (int32_t order = 0; order < kSortOrderCount; ++order) {
     if (g_rebuild_ms[order] <= 0 || g_sort_ms[order] <= 0) continue;
     std::printf("music select rebuild, order %d: %.2f ms (%.0f%% of the frame), std::sort %.3f ms, ratio %.1f\n",

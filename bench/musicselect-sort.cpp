@@ -22,7 +22,6 @@ namespace {
 
 using namespace musicselect_bench;
 
-constexpr size_t kHeapSize = 128u << 20;
 double g_ms[2];
 
 std::vector<int32_t> top_folder_ids() {
@@ -75,12 +74,7 @@ BENCHMARK(BM_StdSortReadKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_boot_mini(kHeapSize, nullptr);
-  fill_database();
-  benchmark::RunSpecifiedBenchmarks();
-  DestroyAllGameData();
-  benchmark::Shutdown();
+  run_over_database(&argc, argv);
   if (g_ms[0] > 0 && g_ms[1] > 0)
     std::printf("music select rebuild of six orders: %.2f ms, std::sort with keys read %.2f ms, ratio %.2f\n",
                 g_ms[0], g_ms[1], g_ms[0] / g_ms[1]);
