@@ -3,9 +3,13 @@
 // guest START and prepares the per-player data in the background; the
 // authentication (25) checks the player with the partner and loads the
 // player's data from the game server in order, each wait bounded; the
-// error end (29) logs the player out; the end (30) closes the frame. Each
-// receives the master's work as start data, drives it every frame and
-// returns 0 (done) or 1 (failed). Main thread only.
+// new-pass guide (23) asks a card without a service account whether to
+// register; the registration (24) takes the terms, a new PIN twice, the
+// card's activation, the log-in and the first load; the check-in (26)
+// checks the card in with the e-money service; the error end (29) logs
+// the player out; the end (30) closes the frame. Each receives the
+// master's work as start data, drives it every frame and returns 0 (done)
+// or 1 (failed). Main thread only.
 #ifndef ENTRY_CHILDREN_H
 #define ENTRY_CHILDREN_H
 
@@ -26,8 +30,14 @@ enum {
   kEntryOpenSound = 89,
   kEntryWindowOpenSound = 90,
   kEntryCloseSound = 93,
-  kEntryWindowCloseSound = 94
+  kEntryWindowCloseSound = 94,
+  kEntryErrorSound = 6,
+  kEntryYesSound = 82,
+  kEntryNoSound = 83
 };
+
+// The card manager's answers the children tell apart.
+enum { kCardManagerRefused = 1, kCardManagerBusy = 2, kCardManagerStatusPreset = 6 };
 
 // Frames a wait for the game server or the partner lasts before it fails.
 constexpr int32_t kEntryRequestWaitFrames = 3600;
@@ -59,6 +69,12 @@ struct CardEntryChildServices {
   int32_t (*logout)();
   int32_t (*logout_wait)(int32_t *status);
   void (*ovcoin_checkout)();
+  // A start answers 1 when the card manager refused it; a wait 2 while
+  // busy, with the status word preset to 6.
+  int32_t (*card_activate)(const char *card_id, int32_t card_type, const char *pin);
+  int32_t (*card_activate_wait)(int32_t *status);
+  int32_t (*player_login)(const char *pin);
+  int32_t (*player_login_wait)(int32_t *status);
 };
 const CardEntryChildServices &GetCardEntryChildServices();
 // Null restores the cabinet's own.
@@ -100,6 +116,9 @@ class CCardEntryChild : public CBaseScene {
     static_cast<Self *>(this)->MoveChild();
     OnRender();
   }
+  // The bottom guide: six items, each shown or not.
+  void Guide(bool a, bool b, bool c, bool d, bool e, bool f) { work_->frame.SetGuide(a, b, c, d, e, f); }
+  void ClearGuide() { Guide(false, false, false, false, false, false); }
   // The button lamps blink, as every waiting screen of the entry has them.
   static void BlinkLamps() {
     if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
@@ -201,7 +220,72 @@ class CCardEntryEndScene : public CCardEntryChild<CCardEntryEndScene> {
   void StateFuncClose() { StateCloseFrame(); }
 };
 
+class CCardEntryCheckinScene : public CCardEntryChild<CCardEntryCheckinScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void StateFuncCheckin();
+};
+
+class CCardEntryNewOvPassGuide : public CCardEntryChild<CCardEntryNewOvPassGuide> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void MoveChild();
+
+  void StateFuncOpenChoice();
+  void StateFuncChoose();
+  void StateFuncDecided();
+  void StateFuncGuidePage();
+  void StateFuncGuideWait();
+  void StateFuncClose();
+
+ private:
+  CardEntryComponent::CCardEntryNotTiedOVPassGuide *guide_ = nullptr;
+};
+
+class CCardEntryRegistScene : public CCardEntryChild<CCardEntryRegistScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void MoveChild();
+
+  void StateFuncAgreement();
+  void StateFuncNewPin();
+  void StateFuncPinError();
+  void StateFuncRegistError() { StateError(); }
+  void StateFuncNewRegistGuide();
+  void StateFuncFirstLoad();
+  void StateFuncReturnOk() { ReturnOk(); }
+  void StateFuncReturnFailed() { ReturnFailed(); }
+
+  int32_t GetPinErrorCount() const { return pinErrorCount_; }
+
+ private:
+  void ChooseTerms();
+  void TakeFirstPin();
+  void TakeConfirmPin();
+  void RejectPin(bool mismatch);
+  bool PinCountdownOver();
+  void Activate();
+  void LogIn();
+  void ShowRegisteredTitle();
+  // The error window after the panel closes, with the picture.
+  void FailWith(const char *picture);
+  void LoadFirst();
+  void HoldFirst();
+
+  int32_t pinErrorCount_ = 0;
+  // The failure the PIN error shows: the two entries differed, rather
+  // than one of four equal digits. Kept apart from the PIN, which the
+  // panel's closing clears before the error shows.
+  bool pinMismatch_ = false;
+};
+
 CProcess *CreateCardEntryJoinScene();
+CProcess *CreateCardEntryNewOvPassGuide();
+CProcess *CreateCardEntryRegistScene();
+CProcess *CreateCardEntryCheckinScene();
 CProcess *CreateCardEntryAuthScene();
 CProcess *CreateCardEntryErrorEndScene();
 CProcess *CreateCardEntryEndScene();

@@ -37,6 +37,10 @@ struct Script {
   // The player status the load's answer leaves in the profile.
   int32_t loadedStatus = 0;
   int32_t logout = 0, logoutBusyPolls = 0;
+  // The card manager's activation and log-in: the start's answer, then
+  // the wait's result and status word.
+  int32_t activate = 0, activateResult = 0, activateStatus = 0;
+  int32_t login = 0, loginResult = 0, loginStatus = 0;
   int32_t common = kRequestDone;
   std::vector<std::string> calls;
 };
@@ -102,6 +106,22 @@ inline const CardEntryChildServices kScriptServices = {
       return g_script.logoutBusyPolls-- > 0 ? 2 : 0;
     },
     [] { Called("checkout"); },
+    [](const char *card, int32_t, const char *pin) {
+      Called(std::string("activate ") + card + " " + pin);
+      return g_script.activate;
+    },
+    [](int32_t *status) {
+      *status = g_script.activateStatus;
+      return g_script.activateResult;
+    },
+    [](const char *pin) {
+      Called(std::string("login ") + pin);
+      return g_script.login;
+    },
+    [](int32_t *status) {
+      *status = g_script.loginStatus;
+      return g_script.loginResult;
+    },
 };
 
 inline const CommonRequestHooks kScriptCommon = {[] { return true; }, [] { return g_script.common; }};
@@ -134,6 +154,9 @@ inline const int32_t kNoIds[] = {kProcessTableEnd};
 inline const CProcessTable kTable[] = {
     {kCallerId, 4, MakeCaller, "CALLER", kNoIds, kNoIds},
     {kCardEntryJoinId, 4, CreateCardEntryJoinScene, "JOIN", kNoIds, kNoIds},
+    {kCardEntryNewOvPassId, 4, CreateCardEntryNewOvPassGuide, "NEWOVPASS", kNoIds, kNoIds},
+    {kCardEntryRegistId, 4, CreateCardEntryRegistScene, "REGIST", kNoIds, kNoIds},
+    {kCardEntryCheckinId, 4, CreateCardEntryCheckinScene, "CHECKIN", kNoIds, kNoIds},
     {kCardEntryAuthId, 4, CreateCardEntryAuthScene, "AUTH", kNoIds, kNoIds},
     {kCardEntryErrorEndId, 4, CreateCardEntryErrorEndScene, "ERROREND", kNoIds, kNoIds},
     {kCardEntryEndId, 4, CreateCardEntryEndScene, "END", kNoIds, kNoIds},

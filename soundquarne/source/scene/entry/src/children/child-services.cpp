@@ -1,6 +1,6 @@
 // The children's services on the cabinet: the partner board's QR read and
 // start-play waits and its payment channels, the entry's game-server
-// requests and the card manager's log-out.
+// requests and the card manager's activation, log-in and log-out.
 #include <algorithm>
 #include <cstring>
 
@@ -87,7 +87,11 @@ const CardEntryChildServices kCabinetChildServices = {IsPartnerServerConnected,
                                                  GetGameFrozenResult,
                                                  WbqCardmngPlayerLogout,
                                                  WbqCardmngPlayerLogoutWait,
-                                                 OvcoinCheckoutIfActive};
+                                                 OvcoinCheckoutIfActive,
+                                                 WbqCardmngCardActivate,
+                                                 WbqCardmngCardActivateWait,
+                                                 WbqCardmngPlayerLogin,
+                                                 WbqCardmngPlayerLoginWait};
 const CardEntryChildServices *g_childServices = &kCabinetChildServices;
 
 }  // namespace

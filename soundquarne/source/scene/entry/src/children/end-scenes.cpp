@@ -4,12 +4,6 @@
 #include "app-debug-trace.h"
 #include "entry-children.h"
 
-namespace {
-
-constexpr int32_t kRefused = 1, kBusy = 2, kStatusPreset = 6;
-
-}  // namespace
-
 CProcess *CreateCardEntryErrorEndScene() { return new CCardEntryErrorEndScene; }
 CProcess *CreateCardEntryEndScene() { return new CCardEntryEndScene; }
 
@@ -22,13 +16,13 @@ bool CCardEntryErrorEndScene::OnAttach(intptr_t data) {
 
 void CCardEntryErrorEndScene::StateFuncLogout() {
   const CardEntryChildServices &services = GetCardEntryChildServices();
-  if (states_.IsFirstFrame() && services.logout() == kRefused) {
+  if (states_.IsFirstFrame() && services.logout() == kCardManagerRefused) {
     states_.SetNextState(&CCardEntryErrorEndScene::StateFuncClose);
     return;
   }
   if (states_.IsFirstFrame()) return;
-  int32_t status = kStatusPreset;
-  if (services.logout_wait(&status) != kBusy) states_.SetNextState(&CCardEntryErrorEndScene::StateFuncClose);
+  int32_t status = kCardManagerStatusPreset;
+  if (services.logout_wait(&status) != kCardManagerBusy) states_.SetNextState(&CCardEntryErrorEndScene::StateFuncClose);
 }
 
 bool CCardEntryEndScene::OnAttach(intptr_t data) {

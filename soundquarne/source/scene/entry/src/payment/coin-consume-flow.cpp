@@ -102,8 +102,10 @@ void CoinConsumeFlow::StartConsume(int32_t type) {
 
 void CoinConsumeFlow::StartCheckin(const char *cardId, int32_t cardType, const char *pin) {
   result_ = kConsumePending;
-  std::memcpy(cardId_, cardId, sizeof cardId_ - 1);
-  std::memcpy(checkinPin_, pin, sizeof checkinPin_ - 1);
+  // Either text may be shorter than its field (no card read yet, a PIN
+  // not typed): copied up to its end.
+  std::strncpy(cardId_, cardId, sizeof cardId_ - 1);
+  std::strncpy(checkinPin_, pin, sizeof checkinPin_ - 1);
   cardType_ = cardType;
   state_.SetNextState(&CoinConsumeFlow::StateCheckin);
 }
