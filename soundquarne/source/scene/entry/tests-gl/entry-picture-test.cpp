@@ -2,8 +2,10 @@
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
-// message's colour, the card out's continue prompt and the name entry's
-// wheel with the typed letters lie where the content's manifests place them.
+// message's colour, the card out's continue prompt, the name entry's
+// wheel with the typed letters, and the registration's terms, its PIN
+// panel confirming and the new-pass guide's question lie where the
+// content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -222,6 +224,53 @@ TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
       difference = std::max(difference, std::abs(int((shown >> shift) & 0xFF) - int((panel >> shift) & 0xFF)));
     EXPECT_GT(difference, 24) << letter << " shows no letter over the panel";
   }
+}
+
+// The registration's screens: the terms panel; the PIN panel in the
+// confirmation stage after two digits, whose second row lights its first
+// two marks and leaves the third dark; the new-pass guide's yes/no page.
+TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
+  CCardEntryAgreement terms;
+  CCardEntryRegistPassword pin;
+  CCardEntryNotTiedOVPassGuide guide;
+  ASSERT_TRUE(terms.Create(kEntryComponentPriority));
+  ASSERT_TRUE(pin.Create(kEntryComponentPriority));
+  ASSERT_TRUE(guide.Create(kEntryComponentPriority));
+  terms.Open();
+  Frames({&terms, &pin, &guide}, 60);
+  ASSERT_TRUE(terms.IsOpen());
+  Expect(ReadBack(), {{"entry_04/guide_panel", Measure::Mean, std::nullopt, 24}});
+
+  terms.Close();
+  pin.Open();
+  pin.SetRowOffset(4);
+  pin.SetDigitCount(2);
+  Frames({&terms, &pin, &guide}, 60);
+  ASSERT_TRUE(pin.IsOpen());
+  const picture_check::Picture picture = ReadBack();
+  auto mean = [&](const char *mark) {
+    picture_check::Rect rect;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, std::string("entry_05_keyinput/") + mark + "/key_mark", &rect, &error))
+        << error;
+    rect.x += kKeypadX, rect.y += kKeypadY;
+    return picture_check::MeanColour(picture, rect);
+  };
+  const uint32_t dark = mean("down_key_03_usr");
+  for (const char *lit : {"down_key_01_usr", "down_key_02_usr"}) {
+    const uint32_t shown = mean(lit);
+    int difference = 0;
+    for (int shift : {0, 8, 16})
+      difference = std::max(difference, std::abs(int((shown >> shift) & 0xFF) - int((dark >> shift) & 0xFF)));
+    EXPECT_GT(difference, 24) << lit << " is not lit";
+  }
+
+  pin.Close();
+  guide.OpenChoice();
+  Frames({&terms, &pin, &guide}, 60);
+  ASSERT_TRUE(guide.IsChoiceIdle());
+  Expect(ReadBack(), {{"entry_03/guide_panel", Measure::Mean, std::nullopt, 24},
+                      {"entry_03/confirmation_new/message", Measure::Mean, std::nullopt, 24}});
 }
 
 }  // namespace
