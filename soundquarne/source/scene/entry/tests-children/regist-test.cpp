@@ -247,4 +247,18 @@ TEST_F(CheckinTest, TheCheckInReturnsZeroWhateverTheServiceAnswers) {
   }
 }
 
+// Before any card was read the reader gives an empty card id: the
+// check-in hands it on as it is, the service refuses it, and the child
+// still returns 0.
+TEST_F(CheckinTest, ACheckInBeforeAnyCardWasReadIsRefusedAndReturnsZero) {
+  entry_test::StartEntryCredit("wbq-checkin-nocard", {}, 0);
+  ScriptButtons(PlayerTyping("", 3000));
+  ASSERT_STREQ(GetCardId(), "");
+  TakeCreditCalls();
+  RunWithKnob(kCardEntryCheckinId, 0, 3000);
+  EXPECT_EQ(g_run.returned, 0);
+  EXPECT_FALSE(IsOvcoinSessionActive());
+  EXPECT_NE(TakeCreditCalls().find("wbq_ovcoin_checkin("), std::string::npos);
+}
+
 }  // namespace

@@ -179,6 +179,18 @@ TEST_F(PaymentTest, TheCheckInTellsTheServicesMaintenance) {
   EXPECT_EQ(flow_.GetResult(), kConsumeMaintenance);
 }
 
+// A cabinet without a card reader hands an empty card id, and a PIN may
+// be short: the check-in copies only what they hold and is refused.
+TEST_F(PaymentTest, ACheckInWithAnEmptyCardIdAndAShortPinIsRefused) {
+  StartCredit(0);
+  flow_.StartCheckin("", 1, "12");
+  EntryFrameInput start = {};
+  start.start = true;
+  ASSERT_GT(RunUntil([&] { return flow_.HasResult(); }, start), -2);
+  EXPECT_EQ(flow_.GetResult(), kConsumeFailed);
+  EXPECT_FALSE(IsOvcoinSessionActive());
+}
+
 TEST_F(PaymentTest, EachModeOffersItsTypes) {
   StartCredit(1);
   PartnerOn({12, 13, 14, 15, 16, 17});
