@@ -1,6 +1,7 @@
 // Typed views of the server's keyed extend entries: the card entry's news,
-// the game-over notices, the scrolling ticker and the key-5 entries. The
-// texts point into the entry and stay valid until the next common answer.
+// the game-over notices, the scrolling ticker and the key-5 entries, and
+// the news the player has seen. The texts point into the entry and stay
+// valid until the next common answer.
 // Indexes count the entries of one key in their sorted order; a null out
 // record asks only whether the entry is there.
 #ifndef GAMEHELPER_NOTICES_H
@@ -46,6 +47,12 @@ struct Key5ExtendEntry {
 
 // Never in the tournament operation mode.
 bool GetNewsEntry(int32_t index, NewsEntry *out);
+
+// The news the player has seen, by the entry's id: today, or for good.
+bool IsInformationSeenToday(uint32_t id);
+void MarkInformationSeenToday(uint32_t id);
+bool IsInformationSeenEver(uint32_t id);
+void MarkInformationSeenEver(uint32_t id);
 // An entry whose param_num_5 is 1 belongs to the jackpot campaign and is
 // hidden while its stock is empty or the player's jackpot is not open.
 bool GetGameOverNoticeEntry(int32_t index, GameOverNoticeEntry *out);

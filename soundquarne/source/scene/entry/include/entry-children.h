@@ -3,7 +3,8 @@
 // guest START and prepares the per-player data in the background; the
 // authentication (25) checks the player with the partner and loads the
 // player's data from the game server in order, each wait bounded; the
-// new-pass guide (23) asks a card without a service account whether to
+// information (27) shows the news one item at a time; the new-pass
+// guide (23) asks a card without a service account whether to
 // register; the registration (24) takes the terms, a new PIN twice, the
 // card's activation, the log-in and the first load; the check-in (26)
 // checks the card in with the e-money service; the error end (29) logs
@@ -19,6 +20,7 @@
 #include "app-state-func.h"
 #include "device-jrma.h"
 #include "device-table.h"
+#include "entry-information.h"
 #include "entry-work.h"
 #include "network-entry.h"
 
@@ -139,6 +141,7 @@ class CCardEntryChild : public CBaseScene {
   }
   // The error window with the picture, then return 1.
   void StateError();
+  bool ErrorWindowClosed(int32_t closeSound);
   // The frame closes, then return 0.
   void StateCloseFrame() {
     if (states_.IsFirstFrame()) work_->frame.Close();
@@ -227,6 +230,22 @@ class CCardEntryCheckinScene : public CCardEntryChild<CCardEntryCheckinScene> {
   void StateFuncCheckin();
 };
 
+class CCardEntryInformationScene : public CCardEntryChild<CCardEntryInformationScene> {
+ public:
+  bool OnAttach(intptr_t data) override;
+  void OnDetach() override;
+  void MoveChild();
+  void OnRender() override;
+  void StateFuncNews();
+
+  // The news of the common data the player has not seen, into the frame.
+  void SetupNews();
+  const CRecentInformationFrame &GetFrame() const { return infoFrame_; }
+
+ private:
+  CRecentInformationFrame infoFrame_;
+};
+
 class CCardEntryNewOvPassGuide : public CCardEntryChild<CCardEntryNewOvPassGuide> {
  public:
   bool OnAttach(intptr_t data) override;
@@ -286,34 +305,41 @@ CProcess *CreateCardEntryJoinScene();
 CProcess *CreateCardEntryNewOvPassGuide();
 CProcess *CreateCardEntryRegistScene();
 CProcess *CreateCardEntryCheckinScene();
+CProcess *CreateCardEntryInformationScene();
 CProcess *CreateCardEntryAuthScene();
 CProcess *CreateCardEntryErrorEndScene();
 CProcess *CreateCardEntryEndScene();
+
+// The error window's steps once it was opened on the state's first
+// frame: shown, the least wait, closed with the sound; true once closed.
+template <class Self>
+bool CCardEntryChild<Self>::ErrorWindowClosed(int32_t closeSound) {
+  CardEntryComponent::CCardEntryError &error = work_->error;
+  switch (states_.GetStep()) {
+    case 0:
+      if (error.IsOpen()) SetStep(1);
+      return false;
+    case 1:
+      if (IsMinWaitElapsed(states_.GetFramesInStep())) SetStep(2);
+      return false;
+    default:
+      if (IsEntryFrame()) {
+        error.Close();
+        CardEntryComponent::PlaySystemSound(closeSound);
+      }
+      return error.IsClosed();
+  }
+}
 
 // The error window's shape every child shares: open, the least wait,
 // close, return 1.
 template <class Self>
 void CCardEntryChild<Self>::StateError() {
-  CardEntryComponent::CCardEntryError &error = work_->error;
-  switch (states_.GetStep()) {
-    case 0:
-      if (IsEntryFrame()) {
-        error.Open();
-        CardEntryComponent::PlaySystemSound(kEntryWindowOpenSound);
-      }
-      if (error.IsOpen()) SetStep(1);
-      break;
-    case 1:
-      if (IsMinWaitElapsed(states_.GetFramesInStep())) SetStep(2);
-      break;
-    default:
-      if (IsEntryFrame()) {
-        error.Close();
-        CardEntryComponent::PlaySystemSound(kEntryWindowCloseSound);
-      }
-      if (error.IsClosed()) ReturnFailed();
-      break;
+  if (states_.IsFirstFrame()) {
+    work_->error.Open();
+    CardEntryComponent::PlaySystemSound(kEntryWindowOpenSound);
   }
+  if (ErrorWindowClosed(kEntryWindowCloseSound)) ReturnFailed();
 }
 
 #endif

@@ -157,6 +157,7 @@ inline const CProcessTable kTable[] = {
     {kCardEntryNewOvPassId, 4, CreateCardEntryNewOvPassGuide, "NEWOVPASS", kNoIds, kNoIds},
     {kCardEntryRegistId, 4, CreateCardEntryRegistScene, "REGIST", kNoIds, kNoIds},
     {kCardEntryCheckinId, 4, CreateCardEntryCheckinScene, "CHECKIN", kNoIds, kNoIds},
+    {kCardEntryInformationId, 4, CreateCardEntryInformationScene, "INFORMATION", kNoIds, kNoIds},
     {kCardEntryAuthId, 4, CreateCardEntryAuthScene, "AUTH", kNoIds, kNoIds},
     {kCardEntryErrorEndId, 4, CreateCardEntryErrorEndScene, "ERROREND", kNoIds, kNoIds},
     {kCardEntryEndId, 4, CreateCardEntryEndScene, "END", kNoIds, kNoIds},

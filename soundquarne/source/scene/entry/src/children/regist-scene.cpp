@@ -273,34 +273,19 @@ void CCardEntryRegistScene::StateFuncNewPin() {
 }
 
 void CCardEntryRegistScene::StateFuncPinError() {
-  CardEntryComponent::CCardEntryError &error = work_->error;
-  switch (states_.GetStep()) {
-    case 0:
-      if (IsEntryFrame()) {
-        if (pinErrorCount_ < kPinRetries) {
-          error.ShowSprite(pinMismatch_ ? "error_06" : "error_07");
-          Continue(&CCardEntryRegistScene::StateFuncNewPin);
-        } else {
-          error.ShowSprite("error_08");
-          Continue(&CCardEntryRegistScene::StateFuncReturnFailed);
-        }
-        CardEntryComponent::PlaySystemSound(kEntryErrorSound);
-        CardEntryComponent::PlaySystemSound(kEntryWindowOpenSound);
-        ++pinErrorCount_;
-      }
-      if (error.IsOpen()) SetStep(1);
-      break;
-    case 1:
-      if (IsMinWaitElapsed(states_.GetFramesInStep())) SetStep(2);
-      break;
-    default:
-      if (IsEntryFrame()) {
-        error.Close();
-        CardEntryComponent::PlaySystemSound(kEntryCloseSound);
-      }
-      if (error.IsClosed()) states_.ChangeToReturnState();
-      break;
+  if (states_.IsFirstFrame()) {
+    if (pinErrorCount_ < kPinRetries) {
+      work_->error.ShowSprite(pinMismatch_ ? "error_06" : "error_07");
+      Continue(&CCardEntryRegistScene::StateFuncNewPin);
+    } else {
+      work_->error.ShowSprite("error_08");
+      Continue(&CCardEntryRegistScene::StateFuncReturnFailed);
+    }
+    CardEntryComponent::PlaySystemSound(kEntryErrorSound);
+    CardEntryComponent::PlaySystemSound(kEntryWindowOpenSound);
+    ++pinErrorCount_;
   }
+  if (ErrorWindowClosed(kEntryCloseSound)) states_.ChangeToReturnState();
 }
 
 void CCardEntryRegistScene::StateFuncNewRegistGuide() {

@@ -1,0 +1,127 @@
+// The information: the news items of the common data the player has not
+// seen, one after another in the news window, each until START or its
+// countdown, the knob moving a body that does not fit. No item ends the
+// child at once; it always returns 0.
+#include "app-debug-trace.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "entry-children.h"
+#include "gamehelper-notices.h"
+#include "ui-default-font-set.h"
+
+namespace {
+
+constexpr int32_t kNewsEntries = 20;
+constexpr int32_t kNewsSeconds = 20;
+constexpr int32_t kNewsPriority = 70;
+constexpr int32_t kNewsX = 0, kNewsY = 450;
+constexpr int32_t kNewsKnobMode = 3;
+// Kinds of a news entry: shown once a day, shown once for good; the
+// three campaign kinds in between ask lists the common data does not
+// hold, and are not shown.
+enum { kNewsDaily = 0, kNewsLimited = 1, kNewsSecondList = 2, kNewsThirdList = 3, kNewsOnce = 4 };
+
+bool TakeNews(const NewsEntry &entry) {
+  switch (entry.param_num_5) {
+    case kNewsDaily:
+      if (IsInformationSeenToday(entry.extend_id)) return false;
+      MarkInformationSeenToday(entry.extend_id);
+      return true;
+    case kNewsLimited:
+    case kNewsSecondList:
+    case kNewsThirdList:
+      return false;
+    case kNewsOnce:
+      if (IsInformationSeenEver(entry.extend_id)) return false;
+      MarkInformationSeenEver(entry.extend_id);
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+CProcess *CreateCardEntryInformationScene() { return new CCardEntryInformationScene; }
+
+bool CCardEntryInformationScene::OnAttach(intptr_t data) {
+  CrashLogPrintf("CCardEntryInformationScene::OnAttach");
+  if (!AttachTo(data, &CCardEntryInformationScene::StateFuncNews)) return false;
+  if (!work_->frame.IsBaseOutDone()) work_->frame.SetBaseLabel("out");
+  SetupNews();
+  MoveChild();
+  return true;
+}
+
+void CCardEntryInformationScene::OnDetach() {
+  infoFrame_.Release();
+  CrashLogPrintf("CCardEntryInformationScene::OnDetach");
+  CBaseScene::OnDetach();
+}
+
+void CCardEntryInformationScene::MoveChild() {
+  CCardEntryChild::MoveChild();
+  infoFrame_.Update();
+}
+
+void CCardEntryInformationScene::OnRender() {
+  CCardEntryChild::OnRender();
+  infoFrame_.Draw();
+}
+
+void CCardEntryInformationScene::SetupNews() {
+  CRecentInformationList &list = infoFrame_.GetList();
+  list.Clear();
+  NewsEntry entry;
+  for (int32_t index = 0; index < kNewsEntries && GetNewsEntry(index, &entry); ++index)
+    if (TakeNews(entry))
+      list.AddItem(entry.param_str_1, entry.param_str_2, static_cast<uint32_t>(entry.param_num_2), entry.param_num_3);
+  infoFrame_.Release();
+  infoFrame_.SetPosition(kNewsX, kNewsY);
+  infoFrame_.SetClipRect(9999, 9999, 1, 1);
+  infoFrame_.SetFontSet(GetDefaultFontSet());
+  infoFrame_.Create(kNewsPriority);
+}
+
+void CCardEntryInformationScene::StateFuncNews() {
+  if (infoFrame_.GetList().GetCount() == 0) {
+    ReturnOk();
+    return;
+  }
+  switch (states_.GetStep()) {
+    case 0:
+      if (IsEntryFrame()) {
+        infoFrame_.Open();
+        CardEntryComponent::PlaySystemSound(kEntryOpenSound);
+        work_->frame.StartTimer(kNewsSeconds);
+        work_->frame.StopTimer();
+      }
+      if (infoFrame_.IsOpen()) {
+        work_->frame.ResumeTimer();
+        SetStep(1);
+      }
+      break;
+    case 1:
+      if (IsEntryFrame()) Guide(true, false, false, false, false, infoFrame_.CanScroll());
+      if (work_->frame.IsTimerLooping() || IsStartPressed()) {
+        ClearGuide();
+        work_->frame.StartTimer(0);
+        SetStep(2);
+      } else {
+        infoFrame_.ScrollBy(GetKnobDelta(kKnobVolR, kNewsKnobMode, false));
+      }
+      break;
+    default:
+      if (IsEntryFrame()) {
+        infoFrame_.Close();
+        CardEntryComponent::PlaySystemSound(kEntryCloseSound);
+      }
+      if (!infoFrame_.IsClosed()) break;
+      if (infoFrame_.NextItem()) {
+        SetStep(0);
+      } else {
+        ReturnOk();
+      }
+      break;
+  }
+}
