@@ -4,8 +4,9 @@
 // marks, the inquiry message's text and stripes, the e-money window in its
 // message's colour, the card out's continue prompt, the name entry's
 // wheel with the typed letters, and the registration's terms, its PIN
-// panel confirming and the new-pass guide's question lie where the
-// content's manifests place them.
+// panel confirming, the new-pass guide's question and the news window
+// with a short item and no scroll bar lie where the content's manifests
+// place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "entry-coin-consume.h"
 #include "entry-card-out.h"
 #include "entry-components.h"
+#include "entry-information.h"
 #include "entry-name-entry.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
@@ -251,8 +253,8 @@ TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
   auto mean = [&](const char *mark) {
     picture_check::Rect rect;
     std::string error;
-    EXPECT_TRUE(picture_check::FindRegion(layout_, std::string("entry_05_keyinput/") + mark + "/key_mark", &rect, &error))
-        << error;
+    const std::string region = std::string("entry_05_keyinput/") + mark + "/key_mark";
+    EXPECT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
     rect.x += kKeypadX, rect.y += kKeypadY;
     return picture_check::MeanColour(picture, rect);
   };
@@ -271,6 +273,34 @@ TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
   ASSERT_TRUE(guide.IsChoiceIdle());
   Expect(ReadBack(), {{"entry_03/guide_panel", Measure::Mean, std::nullopt, 24},
                       {"entry_03/confirmation_new/message", Measure::Mean, std::nullopt, 24}});
+}
+
+// A short news item: the window and the item's panel drawn, the scroll
+// bar not; drawn by hand over the same frame, the bar would show.
+TEST_F(EntryPictureTest, TheNewsWindowWithAShortItemHasNoBar) {
+  constexpr int kNewsX = 0, kNewsY = 450;
+  CRecentInformationFrame news;
+  ASSERT_TRUE(news.GetList().AddItem("NEWS", "[sz:22]short", 1700000000, 1));
+  news.SetPosition(kNewsX, kNewsY);
+  news.SetFontSet(GetDefaultFontSet());
+  ASSERT_TRUE(news.Create(70));
+  news.Open();
+  Frames({&news}, 90);
+  ASSERT_TRUE(news.IsOpen());
+  ASSERT_FALSE(news.CanScroll());
+  const picture_check::Picture hidden = ReadBack();
+  Expect(hidden, {{"info_all/info_panel", Measure::Mean, std::nullopt, 40}}, kNewsX, kNewsY);
+  picture_check::Rect bar;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "info_all/bar_usr", &bar, &error)) << error;
+  bar.x += kNewsX, bar.y += kNewsY;
+  news.GetBarLayer()->SetVisible(true);
+  Frames({}, 1);
+  const uint32_t without = picture_check::MeanColour(hidden, bar), with = picture_check::MeanColour(ReadBack(), bar);
+  int difference = 0;
+  for (int shift : {0, 8, 16})
+    difference = std::max(difference, std::abs(int((with >> shift) & 0xFF) - int((without >> shift) & 0xFF)));
+  EXPECT_GT(difference, 24) << "the bar's place shows the bar only when it is shown";
 }
 
 }  // namespace
