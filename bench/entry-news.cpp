@@ -1,0 +1,164 @@
+// The card entry's news list beside Pango: 256 items of 16 markup lines
+// each added to the list (value tags expanded, pictures picked out, the
+// order kept) and each body laid out with a font set of the face; Pango
+// parses the same bodies as its markup and lays them out with the same
+// face and size. Prints milliseconds per list and the ratio.
+#include <benchmark/benchmark.h>
+#include <pango/pangoft2.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench-boot.h"
+#include "bench-files.h"
+#include "bench-ratio.h"
+#include "d3d9lite/host_device.h"
+#include "entry-information.h"
+#include "tl2d-engine.h"
+#include "tl2d-memory.h"
+#include "tl2d-texture.h"
+#include "ui-font.h"
+#include "ui-fontset.h"
+
+namespace {
+
+constexpr const char *kFaceFile = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
+constexpr const char *kPangoFace = "VL PGothic 22px";
+constexpr int kLines = 16;
+
+// One item's body in both markups: sixteen lines, every fourth coloured.
+struct NewsBody {
+  std::string ours, pango;
+};
+
+NewsBody MakeBody(int item) {
+  NewsBody body;
+  for (int line = 0; line < kLines; ++line) {
+    const std::string words = "Item " + std::to_string(item) + ", line " + std::to_string(line) +
+                              ": the summer event opens on Friday";
+    const bool coloured = line % 4 == 0;
+    body.ours += coloured ? "[c:FF8800]" + words + "[/c]" : words;
+    body.pango += coloured ? "<span foreground=\"#ff8800\">" + words + "</span>" : words;
+    if (line + 1 < kLines) {
+      body.ours += "\n";
+      body.pango += "\n";
+    }
+  }
+  body.ours = "[sz:22]" + body.ours;
+  return body;
+}
+
+const std::vector<NewsBody> &Bodies() {
+  static const std::vector<NewsBody> bodies = [] {
+    std::vector<NewsBody> made;
+    for (int item = 0; item < kInformationItemCount; ++item) made.push_back(MakeBody(item));
+    return made;
+  }();
+  return bodies;
+}
+
+// The engine on a recording device and a font set of the face.
+class NewsScene {
+ public:
+  NewsScene() {
+    bytes_ = bench_read_file(kFaceFile);
+    DWORD faces = 0;
+    resource_ = AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);
+    d3d9lite::DeviceConfig config;
+    if (resource_ == nullptr || d3d9lite::CreateDevice(config, &device_) != D3D_OK) return;
+    TL2D::SetTextureDevice(device_);
+    TL2D::InitializeAllocator();
+    if (TL2D::SystemInitialize(device_) != 1) return;
+    CreateFontSet(&set_, 65536, 2048, 2048);
+    SetFontFace(&set_, 0, "VL PGothic", 128);
+    ready_ = true;
+  }
+  ~NewsScene() {
+    ReleaseFontSet(&set_);
+    TL2D::SystemTerminate();
+    TL2D::TerminateAllocator();
+    TL2D::SetTextureDevice(nullptr);
+    if (device_ != nullptr) device_->Release();
+    if (resource_ != nullptr) RemoveFontMemResourceEx(resource_);
+  }
+  bool ready() const { return ready_; }
+
+  // The list filled anew and every item's body laid out.
+  int32_t FillAndLayOut() {
+    list_.Clear();
+    for (int item = 0; item < kInformationItemCount; ++item)
+      list_.AddItem("NEWS", Bodies()[item].ours.c_str(), 1700000000u + item, item % 8);
+    int32_t height = 0;
+    for (int32_t item = 0; item < list_.GetCount(); ++item) {
+      RECT box = {};
+      MeasureFontSetText(&set_, list_.GetItem(item).text, &box);
+      height += static_cast<int32_t>(box.bottom - box.top);
+    }
+    return height;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  HANDLE resource_ = nullptr;
+  IDirect3DDevice9 *device_ = nullptr;
+  FontSetHandle set_;
+  CRecentInformationList list_;
+  bool ready_ = false;
+};
+
+void BM_EntryNews(benchmark::State &state) {
+  NewsScene scene;
+  if (!scene.ready()) return state.SkipWithError("no engine or face");
+  scene.FillAndLayOut();  // the chips made
+  for (auto _ : state) benchmark::DoNotOptimize(scene.FillAndLayOut());
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PangoEntryNews(benchmark::State &state) {
+  PangoFontMap *map = pango_ft2_font_map_new();
+  PangoContext *context = pango_font_map_create_context(map);
+  PangoLayout *layout = pango_layout_new(context);
+  PangoFontDescription *face = pango_font_description_from_string(kPangoFace);
+  pango_layout_set_font_description(layout, face);
+  for (auto _ : state) {
+    int height = 0;
+    for (const NewsBody &body : Bodies()) {
+      pango_layout_set_markup(layout, body.pango.c_str(), -1);
+      PangoRectangle ink, logical;
+      pango_layout_get_pixel_extents(layout, &ink, &logical);
+      height += logical.height;
+    }
+    benchmark::DoNotOptimize(height);
+  }
+  state.SetItemsProcessed(state.iterations());
+  pango_font_description_free(face);
+  g_object_unref(layout);
+  g_object_unref(context);
+  g_object_unref(map);
+}
+
+BENCHMARK(BM_EntryNews);
+BENCHMARK(BM_PangoEntryNews);
+
+void print_ratios(const bench_ratio_reporter::times &times) {
+  const double ours = bench_ratio_reporter::time_of(times, "BM_EntryNews");
+  const double pango = bench_ratio_reporter::time_of(times, "BM_PangoEntryNews");
+  std::printf(
+      "\nentry-news: %d news items of %d markup lines added and laid out: %.2f ms per list; Pango laying "
+      "out the same texts: %.2f ms; ratio %.2f\n",
+      kInformationItemCount, kLines, ours / 1e6, pango / 1e6, pango > 0 ? ours / pango : 0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  bench_boot_mini(128u << 20, nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench_ratio_reporter reporter(print_ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  kzm_shutdown();
+  return 0;
+}
