@@ -76,6 +76,17 @@ TEST(TextScanTest, ReplaceAndCodePages) {
   EXPECT_EQ(ConvertTextEncoding("UTF-8", "NO-SUCH-SET", "a", converted, sizeof converted), -1);
 }
 
+// A bad byte into a wide target: its "?" is as wide as the characters
+// around it, and one that no longer fits ends the text inside the buffer.
+TEST(TextScanTest, ABadByteIntoUtf16StaysAlignedAndInside) {
+  char wide[16] = {};
+  EXPECT_EQ(ConvertTextEncoding("UTF-8", "UTF-16LE", "a\xff" "b", wide, sizeof wide), 6);
+  EXPECT_EQ(std::string(wide, 6), std::string("a\0?\0b\0", 6));
+  char exact[5];
+  EXPECT_EQ(ConvertTextEncoding("UTF-8", "UTF-16LE", "ab\xff", exact, sizeof exact), 4);
+  EXPECT_EQ(exact[4], '\0');
+}
+
 TEST(TextScanTest, NamesOfBothCodePagesReachTheDisplayEncoding) {
   // 63 double-byte characters and one more: the last one no longer fits
   // 127 bytes of UTF-8 text after 42 three-byte characters.
