@@ -2,8 +2,9 @@
 // graphics, its sub-scenes the stub scenes the game configuration scripts:
 // a guest start runs join, news, mode select, my room and the end, and
 // the mode select's return logs the game start in the credit library's
-// event log; a failed join ends through the error end with no play, and
-// no game start is logged. The my room runs as itself for a guest's first
+// event log; the news child itself, with no news, ends at once and the
+// mode select follows; a failed join ends through the error end with no
+// play, and no game start is logged. The my room runs as itself for a guest's first
 // play: START every 10 frames leaves through the play panel and takes the
 // tutorial the question offers, and the main flow goes on to the caution
 // and the tutorial; a card that played before is not asked and goes on
@@ -147,6 +148,19 @@ TEST_F(EntryRunTest, AGuestStartRunsTheNewsModeSelectMyRoomAndTheEnd) {
   EXPECT_EQ(Logged().find("HDD DATA ERROR"), std::string::npos) << "every package of the entry is there";
   EXPECT_EQ(playMode_, 0) << "the mode the mode select chose";
   EXPECT_EQ(GameStarts(), 1);
+}
+
+// The news child itself, with no news in the common data: it ends at
+// once and the master goes on to the mode select.
+TEST_F(EntryRunTest, AGuestStartPassesTheNewsChildWithNoNewsOnToTheModeSelect) {
+  Run({{22, 0, 0}, {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION");
+  ExpectInOrder({"StubScene: process 22 CARD_ENTRY_JOIN_SCENE",
+                 "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE", "Flow: 2: 21 returned 0 -> 8"});
+  EXPECT_EQ(Logged().find("process 27 "), std::string::npos) << "no stub stands for the news";
+  bool attached = false;
+  for (const std::string &line : ReadCrashTrace())
+    attached = attached || line.find("CCardEntryInformationScene::OnAttach") != std::string::npos;
+  EXPECT_TRUE(attached);
 }
 
 TEST_F(EntryRunTest, AFailedJoinEndsThroughTheErrorEndWithNoPlay) {
