@@ -240,7 +240,6 @@ class CCardEntryInformationScene : public CCardEntryChild<CCardEntryInformationS
 
   // The news of the common data the player has not seen, into the frame.
   void SetupNews();
-  const CRecentInformationFrame &GetFrame() const { return infoFrame_; }
 
  private:
   CRecentInformationFrame infoFrame_;
@@ -277,8 +276,6 @@ class CCardEntryRegistScene : public CCardEntryChild<CCardEntryRegistScene> {
   void StateFuncFirstLoad();
   void StateFuncReturnOk() { ReturnOk(); }
   void StateFuncReturnFailed() { ReturnFailed(); }
-
-  int32_t GetPinErrorCount() const { return pinErrorCount_; }
 
  private:
   void ChooseTerms();

@@ -101,10 +101,8 @@ class CRecentInformationFrame : public CMenuComponentBase {
   void SetFontSet(FontSetHandle *fontSet) { fontSet_ = fontSet; }
   void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
-  int32_t GetCurrent() const { return current_; }
   float GetScrollTarget() const { return scrollTarget_; }
   float GetMaxScroll() const { return maxScroll_; }
-  TL2D::CLayer *GetFrameLayer() const { return layers_.GetLayer(0); }
   TL2D::CLayer *GetBarLayer() const { return layers_.GetLayer(1); }
 
  private:
