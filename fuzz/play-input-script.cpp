@@ -1,7 +1,8 @@
 // Any bytes as the cabinet's input script against the first demo chart,
 // played through the headless play's loop for 600 frames (10 s) over a
 // silent track: the tallies never count more objects than the chart has,
-// and the score, gauges and hi-speed stay in their ranges.
+// and the score, gauges and hi-speed stay in their ranges. A script the
+// input layer refuses is refused here too.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -97,7 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   options.input = script;
   playtest::Session session;
   std::string error;
-  check(session.Open(options, &error));
+  if (!session.Open(options, &error)) {
+    // Bytes with no line that reads as an input are refused, as the
+    // cabinet's input layer refuses them; nothing else may stop the play.
+    check(error.find("has no line that parses") != std::string::npos);
+    return 0;
+  }
   int32_t objects = session.NoteData()->objectCount;
   session.Run(kFrames);
   const cGameSceneWork *work = GetGameSceneWork();

@@ -35,6 +35,12 @@ struct wbq_host_card {
  * so it must not call back into the library. */
 typedef void (*wbq_log_fn)(const char *line);
 
+/* A keep-alive target, host order; address 0: none, never connected. */
+struct wbq_host_target {
+  unsigned address;
+  unsigned short port;
+};
+
 struct wbq_host_config {
   const char *folder; /* holds "credit.state" and "eventlog.txt"; must exist */
   /* What the wbq_init_wait polls answer, the last one staying; count 0:
@@ -76,6 +82,8 @@ struct wbq_host_config {
   int ovcoin_notch_count;
   /* How many connect waits answer busy before the socket is looked at. */
   int tcp_connect_busy_polls;
+  /* What the keep-alive test connects to: ROUTER, CENTER, SERVER. */
+  struct wbq_host_target keepalive_targets[3];
 };
 
 int wbq_host_configure(const struct wbq_host_config *config);

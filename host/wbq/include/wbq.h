@@ -244,6 +244,25 @@ int wbq_net_udp_sendto(const void *data, int size, uint32_t address, uint16_t po
  * buffer is dropped with WBQ_ERR_SIZE. */
 int wbq_net_udp_recvfrom(void *buffer, int size, uint32_t *address, uint16_t *port, int wait_ms);
 
+/* The keep-alive test of the shop's network: a TCP connect to each of the
+ * three targets the host configured (ROUTER, CENTER, SERVER), a probe sent
+ * on each link and its answer awaited, on a thread of the library's own.
+ * The request starts a test (restart non-zero counts from zero, else the
+ * counts go on from the last test) and answers WBQ_ERR_STATE while one is
+ * under way. The wait answers WBQ_WAIT_BUSY while the test runs,
+ * WBQ_KEEPALIVE_NONE when none was requested, and WBQ_WAIT_DONE with the
+ * result: a record of WBQ_KEEPALIVE_RECORD_SIZE bytes per target, the
+ * connected byte at 0, the probes sent at 24 and the answers received at
+ * 28 (32-bit counts), the other bytes zero. */
+enum {
+  WBQ_KEEPALIVE_TARGETS = 3,
+  WBQ_KEEPALIVE_RECORD_SIZE = 40,
+  WBQ_KEEPALIVE_RESULT_SIZE = 120,
+  WBQ_KEEPALIVE_NONE = 1
+};
+int wbq_keepalive_test_request(int restart);
+int wbq_keepalive_test_request_wait(uint8_t result[WBQ_KEEPALIVE_RESULT_SIZE]);
+
 /* Clock 0: monotonic, 1: calendar time (UTC); milliseconds. */
 int wbq_time_get_clock(int clock, uint64_t *milliseconds);
 int wbq_soft_info_get(int device, char *buffer, int size);

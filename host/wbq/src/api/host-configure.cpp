@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/library.h"
+#include "net/keepalive.h"
 #include "net/net.h"
 
 using namespace wbq;
@@ -57,6 +58,7 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   if (config->ovcoin_notch_amount > 0) l.notches.amount = config->ovcoin_notch_amount;
   if (config->ovcoin_notch_count > 0) l.notches.count = config->ovcoin_notch_count;
   net_reset(config->tcp_connect_busy_polls);
+  keepalive_reset(config->keepalive_targets);
   return WBQ_OK;
 }
 

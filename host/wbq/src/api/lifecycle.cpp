@@ -4,6 +4,7 @@
 // (2, 3, 5) ask the caller to start again.
 #include "core/library.h"
 #include "core/log.h"
+#include "net/keepalive.h"
 
 using namespace wbq;
 
@@ -48,6 +49,8 @@ bool wbq_is_active(void) {
 }
 
 void wbq_term(void) {
+  // No probe outlives the library's run.
+  keepalive_stop();
   Library &l = library();
   std::lock_guard<std::mutex> lock(l.mutex);
   l.active = false;

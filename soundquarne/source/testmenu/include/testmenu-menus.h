@@ -48,6 +48,7 @@ CProcess *CreateSoundTestMenuScene();
 CProcess *CreateShopNameEditTestMenuScene();
 CProcess *CreateMirtINTRDeviceCheckMenuScene();
 CProcess *CreateNetworkTestMenuScene();
+CProcess *CreateNetworkCheckMenuScene();
 CProcess *CreateUpdateSettingsTestMenuScene();
 // The device checks.
 CProcess *CreateIOTestMenuScene();

@@ -95,6 +95,11 @@ struct GameConfig {
   };
   LanEndpointSetting lan_bind;
   std::vector<LanEndpointSetting> lan_targets;
+  // "network/keepalive_targets": the network check's keep-alive test
+  // targets ROUTER, CENTER and SERVER, "A.B.C.D:PORT" each, separated by
+  // commas; one left empty is not tested (none by default).
+  static constexpr size_t kKeepAliveTargets = 3;
+  LanEndpointSetting keepalive_targets[kKeepAliveTargets] = {{0, 0}, {0, 0}, {0, 0}};
   // "credit/update": the credit library's online-update service as a test
   // sets it (test support): "state" (3 while the service runs), "pending"
   // (non-zero while an update is downloaded), and the download's

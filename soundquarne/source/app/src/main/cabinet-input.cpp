@@ -1,6 +1,8 @@
 // The I/O layer's set-up and the board link's begin.
 #include "app-cabinet-input.h"
 
+#include <arpa/inet.h>
+
 #include "kzm-log.h"
 #include "key-names.h"
 #include "pwio-host.h"
@@ -93,6 +95,10 @@ bool ConfigureCreditLibrary(const GameConfig *config) {
   host.update_pending = config->credit_update.pending;
   host.update_state = config->credit_update.update_state;
   host.update_percent = (float)config->credit_update.percent;
+  for (size_t i = 0; i < GameConfig::kKeepAliveTargets; ++i) {
+    const GameConfig::LanEndpointSetting &target = config->keepalive_targets[i];
+    host.keepalive_targets[i] = {ntohl(target.address), target.port};
+  }
   if (int rc = wbq_host_configure(&host)) {
     log_warning("App", "the credit library does not take its configuration (%d)", rc);
     return false;

@@ -139,6 +139,17 @@ bool ParseLanEndpoint(const std::string &text, GameConfig::LanEndpointSetting *o
   return true;
 }
 
+// The items between the commas, empty ones too.
+std::vector<std::string> SplitAtCommas(const std::string &text) {
+  std::vector<std::string> items;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find(',', at), text.size());
+    items.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return items;
+}
+
 // A bad endpoint is logged and left out: the bind keeps its default.
 void ReadLanSettings(property prop, GameConfig *config) {
   std::string text;
@@ -147,15 +158,30 @@ void ReadLanSettings(property prop, GameConfig *config) {
     log_warning(kGameConfigModule, "network/lan_bind: \"%s\" is no endpoint", text.c_str());
   text.clear();
   ReadText(prop, "/config/network/lan_targets", &text);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = std::min(text.find(',', at), text.size());
-    std::string item = text.substr(at, end - at);
+  for (const std::string &item : SplitAtCommas(text)) {
     GameConfig::LanEndpointSetting endpoint;
     if (ParseLanEndpoint(item, &endpoint))
       config->lan_targets.push_back(endpoint);
     else
       log_warning(kGameConfigModule, "network/lan_targets: \"%s\" is no endpoint", item.c_str());
-    at = end + 1;
+  }
+}
+
+// Each target by its place; an empty or bad one (a bad one logged) stays
+// unset, so the test shows it disconnected.
+void ReadKeepAliveTargets(property prop, GameConfig *config) {
+  std::string text;
+  ReadText(prop, "/config/network/keepalive_targets", &text);
+  std::vector<std::string> items = SplitAtCommas(text);
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameConfig::LanEndpointSetting endpoint;
+    if (i >= GameConfig::kKeepAliveTargets)
+      log_warning(kGameConfigModule, "network/keepalive_targets: \"%s\" is past the three targets", items[i].c_str());
+    else if (items[i].find(':') != std::string::npos && ParseLanEndpoint(items[i], &endpoint))
+      config->keepalive_targets[i] = endpoint;
+    else if (!items[i].empty())
+      log_warning(kGameConfigModule, "network/keepalive_targets: \"%s\" is no endpoint with a port",
+                  items[i].c_str());
   }
 }
 
@@ -222,6 +248,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadStubScenes(prop, config);
   ReadPartner(prop, config);
   ReadLanSettings(prop, config);
+  ReadKeepAliveTargets(prop, config);
   return true;
 }
 

@@ -109,7 +109,7 @@ const CProcessTable kShellTable[] = {
     {52, kSceneList, CreateRomCheckTestMenuScene, "ROM_CHECK_TEST_MENU", kNoIds, kNoIds},
     {53, kSceneList, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU", kNoIds, kNoIds},
     {54, kSceneList, CreateNetworkTestMenuScene, "NETWORK_TEST_MENU", kNoIds, kNoIds},
-    StubRecord(55, "NETWORK_CHECK_MENU"),
+    {55, kSceneList, CreateNetworkCheckMenuScene, "NETWORK_CHECK_MENU", kNoIds, kNoIds},
     {56, kSceneList, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU", kNoIds, kNoIds},
     {57, kSceneList, CreateShopNameEditTestMenuScene, "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds},
     {58, kSceneList, CreatePrinterOptionTestMenuScene, "PRINTER_TEST_MENU", kNoIds, kNoIds},

@@ -1,7 +1,8 @@
 // The game configuration's in-store search endpoints: a bind endpoint and
 // targets separated by commas, each "A.B.C.D" or "A.B.C.D:PORT" (5865 when
 // left out), a bad one logged and left out; any address and no targets by
-// default.
+// default. The keep-alive test's three targets by their places, each with
+// a port.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,19 @@ TEST_F(LanConfigTest, AnyAddressAndNoTargetsByDefault) {
   EXPECT_EQ(config.lan_bind.address, 0u);
   EXPECT_EQ(config.lan_bind.port, 5865);
   EXPECT_TRUE(config.lan_targets.empty());
+}
+
+TEST_F(LanConfigTest, KeepAliveTargetsKeepTheirPlaces) {
+  std::ofstream("game.xml") << R"(<config><mirt_soft_version><major __type="s32">1</major></mirt_soft_version>
+<network><keepalive_targets __type="str">127.0.0.7:40003,,127.0.0.8,127.0.0.9:1</keepalive_targets></network></config>)";
+  GameConfig config;
+  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+  EXPECT_EQ(config.keepalive_targets[0], Endpoint("127.0.0.7", 40003));
+  // Left empty, and without its port: not tested.
+  EXPECT_EQ(config.keepalive_targets[1].address, 0u);
+  EXPECT_EQ(config.keepalive_targets[2].address, 0u);
+  EXPECT_TRUE(WaitLogged("network/keepalive_targets: \"127.0.0.8\" is no endpoint with a port")) << Logged();
+  EXPECT_TRUE(WaitLogged("network/keepalive_targets: \"127.0.0.9:1\" is past the three targets")) << Logged();
 }
 
 }  // namespace

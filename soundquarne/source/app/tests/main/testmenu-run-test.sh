@@ -23,8 +23,9 @@ press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d butt
 # MODE are hidden), each entered with START after a BT-B, and what each
 # menu is given: GAME OPTIONS, ECOMODE OPTIONS and CLOCK are left by EXIT
 # (BT-A, START), as is SOUND OPTIONS, COLOR CHECK without the monitor's control by START,
-# NETWORK OPTIONS calls WIRELESS NETWORK CHECK (BT-B twice, START), leaves
-# it (START) and then itself by EXIT (BT-A three times, START), COIN
+# NETWORK OPTIONS calls NETWORK CHECK (BT-B, START) and WIRELESS NETWORK
+# CHECK (BT-B, START), leaves each by START and then itself by EXIT (BT-A
+# three times, START), COIN
 # OPTIONS turns FREE PLAY ON and saves (BT-D, BT-B twice, START), ALL
 # FACTORY SETTINGS is answered NO (START), SCREEN CHECK, ROM CHECK (its
 # checks end at once without a data list) and SYSTEM INFORMATION are left
@@ -65,14 +66,16 @@ menu_keys() {
         ;;
       54)
         press $((at + 15)) 5
-        press $((at + 20)) 5
-        press $((at + 25)) 3
-        press $((at + 35)) 3
-        press $((at + 45)) 4
-        press $((at + 50)) 4
-        press $((at + 55)) 4
-        press $((at + 60)) 3
-        at=$((at + 80))
+        press $((at + 20)) 3
+        press $((at + 30)) 3
+        press $((at + 40)) 5
+        press $((at + 45)) 3
+        press $((at + 55)) 3
+        press $((at + 65)) 4
+        press $((at + 70)) 4
+        press $((at + 75)) 4
+        press $((at + 80)) 3
+        at=$((at + 100))
         ;;
       61)
         press $((at + 15)) 7
@@ -119,7 +122,7 @@ for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_C
   "TestMenu: process 51 COLOR_TEST_MENU" "TestMenu: process 52 ROM_CHECK_TEST_MENU" \
   "TestMenu: process 71 SOUND_TEST_MENU" "TestMenu: process 72 GAME_TEST_MENU" \
   "TestMenu: process 61 COIN_TEST_MENU" "TestMenu: process 62 ECO_MODE_TEST_MENU" \
-  "TestMenu: process 54 NETWORK_TEST_MENU" \
+  "TestMenu: process 54 NETWORK_TEST_MENU" "TestMenu: process 55 NETWORK_CHECK_MENU" \
   "TestMenu: process 56 ZLB_CHECK_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \
   "StubScene: process 63 VR_MAIN_TEST_MENU" "TestMenu: process 78 ALL_FACTORY_SETTINGS" \
   "TestMenu: process 74 SYSTEM_INFO_TEST_MENU"; do

@@ -68,12 +68,12 @@ void CQCTestMenuScene::CheckNetwork() {
   uint8_t buffer[kQcKeepAliveSize];
   std::memcpy(buffer, keepalive_, sizeof buffer);
   log_info("APP", "wbq_keepalive_test_request_wait start");
-  int32_t answer = QcKeepAliveWait(buffer);
+  int32_t answer = wbq_keepalive_test_request_wait(buffer);
   log_info("APP", "wbq_keepalive_test_request_wait end");
-  if (answer == kQcKeepAliveReady) {
+  if (answer == WBQ_WAIT_DONE) {
     std::memcpy(keepalive_, buffer, sizeof keepalive_);
     log_info("APP", "wbq_keepalive_test_request start");
-    QcKeepAliveRequest(0);
+    wbq_keepalive_test_request(0);
     log_info("APP", "wbq_keepalive_test_request end");
   }
   if (IsQcKeepAliveConnected(keepalive_))

@@ -24,7 +24,3 @@ bool IsQcKeepAliveConnected(const uint8_t *buffer) {
     if (!ReadQcKeepAliveTarget(buffer, target).connected) return false;
   return true;
 }
-
-int32_t QcKeepAliveWait(uint8_t *) { return kQcKeepAliveNone; }
-
-void QcKeepAliveRequest(int32_t) {}

@@ -1,20 +1,16 @@
-// The network keep-alive test of the QC board: a request that probes the
-// router, the centre and the server, and a wait that hands back the
-// result. Until the credit library offers the test, no test runs: the wait
-// answers that there is none and the request does nothing, so the board
-// counts every sample as disconnected.
+// What the credit library's network keep-alive test found of the router,
+// the centre and the server.
 #ifndef TESTMENU_QC_QC_KEEPALIVE_H
 #define TESTMENU_QC_QC_KEEPALIVE_H
 
 #include <cstdint>
 
+#include "wbq.h"
+
 enum {
-  kQcKeepAliveTargets = 3,     // ROUTER, CENTER, SERVER
-  kQcKeepAliveRecord = 40,     // connected byte at 0, sent at 24, received at 28
-  kQcKeepAliveSize = 120,
-  kQcKeepAliveReady = 0,  // a new result is in the buffer
-  kQcKeepAliveNone = 1,   // no test was started
-  kQcKeepAliveBusy = 2    // the test is still under way
+  kQcKeepAliveTargets = WBQ_KEEPALIVE_TARGETS,  // ROUTER, CENTER, SERVER
+  kQcKeepAliveRecord = WBQ_KEEPALIVE_RECORD_SIZE,  // connected byte at 0, sent at 24, received at 28
+  kQcKeepAliveSize = WBQ_KEEPALIVE_RESULT_SIZE
 };
 
 // What a result says of one target (0 ROUTER, 1 CENTER, 2 SERVER).
@@ -25,10 +21,5 @@ struct QcKeepAliveTarget {
 QcKeepAliveTarget ReadQcKeepAliveTarget(const uint8_t buffer[kQcKeepAliveSize], int32_t target);
 // Every target connected.
 bool IsQcKeepAliveConnected(const uint8_t buffer[kQcKeepAliveSize]);
-
-// One of the three answers above; the buffer is filled with the first.
-int32_t QcKeepAliveWait(uint8_t buffer[kQcKeepAliveSize]);
-// Starts a test; mode 1 starts over.
-void QcKeepAliveRequest(int32_t mode);
 
 #endif

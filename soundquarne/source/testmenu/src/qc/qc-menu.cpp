@@ -124,9 +124,9 @@ void CQCTestMenuScene::ClearCounters() {
   // A test under way is waited out, but a library that never ends one
   // must not stop the board.
   uint8_t drained[kQcKeepAliveSize];
-  for (int32_t tries = 0; tries < kDrainTries && QcKeepAliveWait(drained) == kQcKeepAliveBusy; ++tries) {
+  for (int32_t tries = 0; tries < kDrainTries && wbq_keepalive_test_request_wait(drained) == WBQ_WAIT_BUSY; ++tries) {
   }
-  QcKeepAliveRequest(1);
+  wbq_keepalive_test_request(1);
   std::fill(keepalive_, keepalive_ + kQcKeepAliveSize, 0);
   storage_.RequestRestart();
   words_hidden_ = false;

@@ -1,16 +1,18 @@
 // The QC board on the script board: the demo behind it and the way out,
 // the volume and knob limits, the LED AUTO walk, the printer's retries,
-// the first draw's counts, and the LCD monitor on a pseudo-terminal whose
-// far end answers.
+// the first draw's counts, the LCD monitor on a pseudo-terminal whose far
+// end answers, and the network's keep-alive test against loopback targets.
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "device-buttons.h"
 #include "device-table.h"
+#include "kzm-test-tcp-target.h"
 #include "qc/qc-menu.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
@@ -185,6 +187,37 @@ TEST_F(QcMenuTest, TheMonitorsAnswerCountsWithoutAPortOnlyQuestions) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(QcMenuTest, TheNetworkLinesShowEachTargetAsItAnswers) {
+  // ROUTER answers its probes, CENTER takes the link and stays silent,
+  // SERVER is a closed port.
+  kzm_test::tcp_echo_target router;
+  uint16_t center_port = 0;
+  int center = kzm_test::tcp_listener(&center_port);
+  ASSERT_GE(center, 0);
+  Cabinet cabinet;
+  cabinet.keepalive[0] = {0x7f000001, router.port()};
+  cabinet.keepalive[1] = {0x7f000001, center_port};
+  cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
+  StartCabinet(InputScript(), cabinet);
+  StartMenu(kQcTestMenuId);
+  // The test runs in the credit library, in its own time.
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  do {
+    RunFrames(1);
+  } while ((TextAt(32, 984) == "(none)" || TextAt(32, 984) == "ROUTER : 0 / 0(0%)") &&
+           std::chrono::steady_clock::now() < give_up);
+  EXPECT_EQ(TextAt(32, 984), "ROUTER : 1 / 1(100%)");
+  ASSERT_NE(At(32, 1032), nullptr);
+  EXPECT_TRUE(At(32, 984)->IsGreen());
+  EXPECT_EQ(TextAt(32, 1008), "CENTER : 0 / 1(0%)");
+  EXPECT_TRUE(At(32, 1008)->IsGreen()) << "connected, though nothing came back";
+  EXPECT_EQ(TextAt(32, 1032), "SERVER : 0 / 0(0%)");
+  EXPECT_TRUE(At(32, 1032)->IsRed());
+  EXPECT_EQ(TextAt(32, 960), "STATUS : DISCONNECTED");
+  StopMenus();
+  close(center);
 }
 
 }  // namespace

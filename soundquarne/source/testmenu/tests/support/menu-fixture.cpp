@@ -247,6 +247,7 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   credit.update_percent = cabinet.update_percent;
   credit.abort_busy_queries = cabinet.abort_busy;
   credit.fail_calls = cabinet.wbq_fail;
+  for (int i = 0; i < 3; ++i) credit.keepalive_targets[i] = cabinet.keepalive[i];
   ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
   ASSERT_EQ(wbq_init(0), WBQ_OK);
   while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
@@ -290,6 +291,8 @@ void MenuTest::StartMenu(int32_t id) {
   table_.push_back({kShopNameEditTestMenuId, 4, CreateShopNameEditTestMenuScene,
                     "SHOP_NAME_EDIT_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kNetworkTestMenuId, 4, CreateNetworkTestMenuScene, "NETWORK_TEST_MENU",
+                    kNoIds, kNoIds});
+  table_.push_back({kNetworkCheckMenuId, 4, CreateNetworkCheckMenuScene, "NETWORK_CHECK_MENU",
                     kNoIds, kNoIds});
   table_.push_back({kPartnerCheckMenuId, 4, CreateMirtINTRDeviceCheckMenuScene, "ZLB_CHECK_MENU",
                     kNoIds, kNoIds});

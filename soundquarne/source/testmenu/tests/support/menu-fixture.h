@@ -18,6 +18,7 @@
 #include "app-dispatcher.h"
 #include "app-process-table.h"
 #include "ui-print.h"
+#include "wbq-host.h"
 
 namespace testmenu_test {
 
@@ -73,6 +74,7 @@ class MenuTest : public ::testing::Test {
     unsigned wbq_fail = 0;
     bool trace = false;  // the board's output trace, read with Trace()
     int uid_answer_delay = 0;  // polls the reader leaves a card read unanswered
+    wbq_host_target keepalive[3] = {};  // the keep-alive test's ROUTER, CENTER, SERVER
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
