@@ -1,10 +1,9 @@
 // The MIX ID input from the card unit's key pad and the I/O board's knobs,
-// START and FX pair:
-// the digits and the cursor at both ends, a code the player's tracks hold
-// (taken without a request), leaving with the FX pair and the code kept
-// for the next opening; and against the loopback game server, one
-// LoadAutomation request per START with the typed code, and each failed
-// answer told and returning to the input with the code kept.
+// START and FX pair: the digits and the cursor at both ends, a code the
+// player's tracks hold (taken without a request), leaving with the FX pair
+// and the code kept for the next opening; and against the loopback game
+// server, one LoadAutomation request per START with the typed code, and
+// each failed answer told and returning to the input with the code kept.
 #include <memory>
 
 #include "gamedata-automation.h"
