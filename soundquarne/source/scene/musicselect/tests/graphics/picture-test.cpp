@@ -6,7 +6,8 @@
 // round the cursor's cell, and neither an empty slot nor the fourth row,
 // faded out below the band, is drawn. The MIX information panel at rest
 // shows the composed jacket of a three-part MIX and the jacket and level
-// of each part, and no fourth part.
+// of each part, and no fourth part. The MIX ID input, come in, shows its
+// twelve digits in their slots and the cursor marks on the first only.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
 #include "musicselect-list.h"
+#include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
 #include "picture-check.h"
@@ -372,6 +374,30 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   // The fourth group is hidden: no level where its digits stand (its jacket's
   // place lies under the third part's full-size jacket).
   Expect(picture, {{"level_s/level_0_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(660, 810), "part 4");
+}
+
+TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
+  MusicSelectComponent::CMusicSelectAutomationIDInput input;
+  input.Setup(nullptr);
+  input.Open();
+  for (int32_t f = 0; f < 30 && !input.IsInput(); ++f) {
+    input.Move();
+    input.Render();
+    Frame();
+  }
+  ASSERT_TRUE(input.IsInput());
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  for (int32_t position = 0; position < kMixIdDigits; ++position) {
+    float x = 90.0f + 76.0f * (float)position + 24.0f * (float)(position / 4);
+    std::string where = "digit " + std::to_string(position + 1);
+    Expect(picture, {{"ap_id_digit/id_num_usr", Measure::Mean, ImageColour("5_ap_id_num0"), 24}}, At(x, 900), where);
+    double least = position == 0 ? 0.9 : 0, most = position == 0 ? 1 : 0.01;
+    Expect(picture, {{"ap_id_cursor/ap_id_cursor_mark", Measure::Coverage, kBlack, 8, least, most}}, At(x, 1002),
+           where + " cursor");
+  }
+  input.Release();
 }
 
 }  // namespace
