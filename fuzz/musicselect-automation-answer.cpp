@@ -1,10 +1,11 @@
 // Bytes as a generated-track answer read through the store's reader over
 // a few musics; then every track the answer held is shown on the MIX
-// information panel, and selected as the MIX on the option panel, opened,
-// stepped and drawn item by item, both reading the track's source parts
-// from its parameter text. Neither has a package to draw on, so only their
-// rules run. Afterwards the MIX panel holds its four texts and each detail
-// window shows a listed item or none.
+// information panel, selected as the MIX on the option panel, opened,
+// stepped and drawn item by item, and its parts shown on the source strip,
+// all reading the track's source parts from its parameter text. None has a
+// package to draw on, so only their rules run. Afterwards the MIX panel
+// holds its four texts, each detail window shows a listed item or none and
+// every part's slot its title in the strip's look.
 #include <cstdio>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "fuzz-play-engine.h"
 #include "fuzz-support.h"
 #include "gamehelper-charts.h"
+#include "genmusic-params.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-options.h"
+#include "musicselect-source-list.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ void boot_once() {
     return fuzz_start_play_engine();
   }();
   check(booted);
+}
+
+void show_parts(CAutomationSourceList *strip, const AutomaMusicData &mix) {
+  std::vector<SourcePart> parts = GetParams(mix).musics;
+  strip->Update(parts.size() > 3 ? 1 : 0, parts);
+  strip->Move();
+  strip->Render();
+  for (const SourcePart &part : parts) check(MakeSourcePickView(part).title.rfind("[sz:22][c:000000]", 0) == 0);
 }
 
 void show_mix(MusicSelectComponent::COptionPanel *panel, CAutomationMusicInfo *info, int32_t mix_id) {
@@ -79,8 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CAutomationMusicInfo info;
   info.SetShown(1);
   info.Move();
-  for (int32_t id = 0; id < kMixIds; ++id)
-    if (tracks->HasTrack(MixId{id})) show_mix(&panel, &info, id);
+  CAutomationSourceList strip;
+  for (int32_t id = 0; id < kMixIds; ++id) {
+    std::shared_ptr<AutomaMusicData> mix = tracks->FindTrack(MixId{id});
+    if (!mix) continue;
+    show_mix(&panel, &info, id);
+    show_parts(&strip, *mix);
+  }
   panel.Release();
   return 0;
 }

@@ -199,31 +199,36 @@ case_attract() {
 # The music select browsed and decided from the input script: START opens
 # the first folder, the right knob walks to the light start's folder 103,
 # whose START is refused (nothing opens, the player hears it), turns back
-# to the third chart, START there opens the option panel and START again
-# decides; that chart is played and its result shown. The browsing
-# screen's picture holds the information panel's plates, the track number,
-# the block count and the grid's cells in the regions the manifest gives.
+# to the third chart, START there opens the option panel, FX-R moves its
+# cursor to the hi-speed, the left knob raises it, FX-L goes back to the
+# difficulty and START there decides; that chart is played and its result
+# shown. The browsing screen's picture holds the information panel's
+# plates, the track number, the block count and the grid's cells in the
+# regions the manifest gives; the option panel's, its icons, the detail
+# window the cursor entered and the guide.
 case_select() {
   case=select
   prepare select
   play_data
   scripted_game_config
   {
-    printf '0 knob 1 512\n480 button 3 down\n481 button 3 up\n'
+    printf '0 knob 0 512\n0 knob 1 512\n480 button 3 down\n481 button 3 up\n'
     for i in $(seq 1 23); do printf '%d knob 1 %d\n' $((530 + i * 4)) $((512 + i * 20)); done
     printf '650 button 3 down\n651 button 3 up\n'
     for i in $(seq 1 21); do printf '%d knob 1 %d\n' $((700 + i * 4)) $((972 - i * 20)); done
-    printf '820 button 3 down\n821 button 3 up\n880 button 3 down\n881 button 3 up\n'
+    printf '820 button 3 down\n821 button 3 up\n840 button 9 down\n841 button 9 up\n850 knob 0 532\n'
+    printf '866 button 8 down\n867 button 8 up\n880 button 3 down\n881 button 3 up\n'
     printf '3100 button 3 down\n3101 button 3 up\n'
   } >"$work/keys.txt"
   run --frames 3300 --game-config "$work/game.xml" --input "$work/keys.txt" \
-    --png-at 690:select.png --png-at 3000:result.png; rc=$?
+    --png-at 690:select.png --png-at 862:options.png --png-at 3000:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "select run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
     "MusicSelect: folder 0 opened" "MusicSelect: cursor on mid102-0" "MusicSelect: cursor on folder 103" \
     "MusicSelect: folder 103 cannot be opened" "MusicSelect: cursor on mid12-0" "MusicSelect: cursor on mid104-0" \
     "MusicSelect: cursor on mid103-0" "MusicSelect: option panel on mid103-0" \
-    "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
+    "MusicSelect: option cursor on item 1" "MusicSelect: option item 1 changed" \
+    "MusicSelect: option cursor on item 0" "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
     "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach 103 0" \
     "I:CGameScene: stage 0: mid103" "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid103" \
     "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
@@ -231,6 +236,12 @@ case_select() {
   grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
   "$region_check" "$work/select.png" 15,209,180,120=lit 840,349,200,60=lit 820,1700,220,40=lit \
     40,560,300,280=lit 370,560,300,280=lit || fail "the browsing screen's parts are not in their regions"
+  # The option panel of a decision: the icons of its seven items (the
+  # volume's is never listed), the hi-speed window on its board and the
+  # guide below it; a guest has no energy gauge.
+  "$region_check" "$work/options.png" 30,1000,90,84=lit 30,1092,90,84=lit 30,1184,90,84=lit 30,1276,90,84=lit \
+    30,1368,90,84=lit 30,1460,90,84=lit 30,1552,90,84=lit 30,1644,90,176=dark 660,1300,300,200=lit \
+    170,1665,840,50=lit 160,1740,300,30=dark || fail "the option panel's parts are not in their regions"
   # The result's figures are the missed play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }

@@ -13,7 +13,7 @@
 #include "app-state-func.h"
 #include "musicselect-list.h"
 #include "musicselect-music-info.h"
-#include "musicselect-option-panel.h"
+#include "musicselect-options.h"
 #include "musicselect-purchase.h"
 #include "musicselect-yes-no.h"
 #include "musicselect-start-data.h"
@@ -69,6 +69,12 @@ class CMusicSelectScene : public CPJOBaseScene {
   void BrowseButtons(bool time_up);
   void MoveToRandomChart();
   void DecisionPath(bool time_up);
+  void OpenOptions(int32_t mode);
+  void OptionInputs();
+  void DecideFromOptions();
+  void CloseOptions();
+  void MoveOptionCursor(int32_t step);
+  void EditOption(int32_t item);
   void FollowCursor();
   void OnFolderChanged();
   void ChooseOpenDifficulty();
@@ -82,7 +88,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   MenuFrame *menuFrame_ = nullptr;
   std::unique_ptr<CMusicList> list_;
   std::unique_ptr<MusicSelectComponent::CMusicInfo> info_;
-  std::unique_ptr<MusicSelectComponent::CLevelOptionPanel> optionPanel_;
+  std::unique_ptr<MusicSelectComponent::COptionPanel> optionPanel_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectInput> purchase_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
   MusicSelection selection_;

@@ -1,6 +1,7 @@
 // The option panel's value rules: the cycling of the owners' option
 // editing and the values the icons and windows show from the play
 // settings and the player's parameters.
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "musicselect-helpers.h"
 #include "musicselect-options.h"
@@ -24,9 +25,9 @@ int32_t IndexOf4(const int32_t values[4], int32_t v) {
   return -1;
 }
 
-// The game data holds neither the global unlock nor the counter this rule
-// reads, so the excessive-ARS gauge stays unavailable until they exist.
-bool IsExcessiveArsAvailable() { return false; }
+// The excessive-ARS gauge is offered where the ARS choice is: on plays of
+// the entry flow's start kinds that allow it.
+bool IsExcessiveArsAvailable() { return IsArsAllowed(GetStartKind()); }
 
 int32_t GetOptionGaugeType(const PlayerSettingData &settings) {
   if (settings.gauge_option != 1) return 0;

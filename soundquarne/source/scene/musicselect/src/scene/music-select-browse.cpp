@@ -210,7 +210,7 @@ void CMusicSelectScene::BrowseButtons(bool time_up) {
     Voice(kSystemBank, kSortVoice);
     list_->RequestSort(next);
   } else if (IsFxPairPressed()) {
-    optionPanel_->Open(1);
+    OpenOptions(kOptionModeOptionsOnly);
     states_.SetNextState(&CMusicSelectScene::StateFuncOption);
   } else if (IsButtonPressed(kInputBtA + 2) && list_->IsReady()) {
     if (list_->ToggleFavorite()) {
@@ -290,7 +290,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   if (IsInFirstSeconds()) return;
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
-  optionPanel_->Open(0);
+  OpenOptions(kOptionModeDecision);
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }
 

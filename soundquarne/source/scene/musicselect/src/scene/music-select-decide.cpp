@@ -1,6 +1,5 @@
-// The decision states: the option panel (its stand-in offers the decision
-// alone), the purchase through the purchase window and the yes/no prompt,
-// and the decision, which fills the loading screen, keeps the list's sort and
+// The decision states: the purchase through the purchase window and the
+// yes/no prompt, and the decision, which fills the loading screen, keeps the list's sort and
 // folder in the play settings and hands the chart's record over.
 #include "app-stage-loading.h"
 #include "device-buttons.h"
@@ -25,27 +24,6 @@ constexpr int32_t kPurchaseQuestionText = 34, kPromptY = 200;
 constexpr float kPromptRate = 2.0f;
 
 }  // namespace
-
-void CMusicSelectScene::StateFuncOption() {
-  if (states_.IsFirstFrame()) Voice(kSystemBank, kOptionVoice);
-  const MusicInfoContent &content = info_->GetContent();
-  bool decide = IsTimeUp() || (IsButtonPressed(kInputStart) && optionPanel_->CanDecide());
-  if (IsFxPairPressed() && !decide) {
-    optionPanel_->Close();
-    Voice(kSystemBank, kOptionCloseVoice);
-    states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
-    return;
-  }
-  if (!decide) return;
-  if (!content.playable && content.purchasable && !IsTimeUp()) {
-    optionPanel_->Close();
-    states_.SetNextState(&CMusicSelectScene::StateFuncPurchase);
-    return;
-  }
-  if (!content.playable) ChooseOpenDifficulty();
-  optionPanel_->Close();
-  states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
-}
 
 // The purchase window shows the offer and makes the purchase; the yes/no
 // prompt above it takes the answer. A time-up answers no. A purchase that

@@ -137,7 +137,8 @@ void CMusicSelectScene::BuildScreen() {
   info_->Setup({main, nullptr, nullptr, nullptr});
   list_ = std::make_unique<CMusicList>();
   list_->Setup(StartingFolder(), StartingSort(), !(IsFirstPlayToday() && stageState_ == 0));
-  optionPanel_ = std::make_unique<MusicSelectComponent::CLevelOptionPanel>();
+  optionPanel_ = std::make_unique<MusicSelectComponent::COptionPanel>();
+  optionPanel_->Setup();
   yesNo_ = std::make_unique<MusicSelectComponent::CMusicSelectYesNo>();
   yesNo_->Setup();
   purchase_ = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
@@ -179,6 +180,7 @@ void CMusicSelectScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
+  if (optionPanel_) optionPanel_->Move();
   if (yesNo_) yesNo_->Update();
   if (purchase_) purchase_->Update();
   if (messageFrames_ > 0) --messageFrames_;
@@ -210,7 +212,7 @@ void CMusicSelectScene::OnRender() {
   if (info_) info_->Draw();
   if (list_) list_->Draw();
   if (purchase_) purchase_->Draw();
-  if (optionPanel_) optionPanel_->Draw();
+  if (optionPanel_) optionPanel_->Render();
   if (yesNo_) yesNo_->Draw();
   PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_).c_str());
   PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_).c_str());
@@ -224,6 +226,7 @@ void CMusicSelectScene::OnDetachScene() {
   if (info_) info_->Release();
   list_.reset();
   info_.reset();
+  if (optionPanel_) optionPanel_->Release();
   optionPanel_.reset();
   purchase_.reset();
   yesNo_.reset();

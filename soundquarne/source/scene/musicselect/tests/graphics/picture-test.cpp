@@ -4,7 +4,10 @@
 // every visible cell holds its picture where the manifest places it (a
 // chart's jacket and level digit, a folder's plate), the cursor card is lit
 // round the cursor's cell, and neither an empty slot nor the fourth row,
-// faded out below the band, is drawn.
+// faded out below the band, is drawn. The MIX information panel at rest
+// shows the composed jacket of a three-part MIX and the jacket and level
+// of each part, and no fourth part. The MIX ID input, come in, shows its
+// twelve digits in their slots and the cursor marks on the first only.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +17,8 @@
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
 #include "musicselect-list.h"
+#include "musicselect-mix-id-input.h"
+#include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
@@ -322,6 +327,77 @@ TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
     Expect(picture, {{"diff_plate/diff_base", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(15.0f + 212.0f * (float)s, 209),
            "plate " + std::to_string(s + 1));
   Expect(picture, {{"info_data/score_4_usr", Measure::Mean, ImageColour("score_num_s_7"), 24}}, At(20, 389), "score");
+}
+
+TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
+  int32_t ids[3];
+  for (int32_t i = 0; i < 3; ++i) {
+    const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(i);
+    ASSERT_NE(music, nullptr);
+    ids[i] = music->GetMusicId();
+  }
+  GridData::ReadDocument(
+      "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
+      "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
+      "<generate_param __type=\"str\">{\"musics\":[{\"id\":" + std::to_string(ids[0]) + ",\"grade\":0},{\"id\":" +
+          std::to_string(ids[1]) + ",\"grade\":0},{\"id\":" + std::to_string(ids[2]) +
+          ",\"grade\":0}]}</generate_param></automation></player>",
+      [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  MusicFontUtility::PreloadAllCharacters();
+  CAutomationMusicInfo mix;
+  mix.SetMusic(MakeSelection(kGeneratedMusicId, 0, MixId{5}));
+  mix.SetShown(1);
+  for (int32_t f = 0; f < 40; ++f) {
+    mix.Move();
+    mix.Render();
+    Frame();
+  }
+  ASSERT_TRUE(mix.IsIdle());
+  ASSERT_EQ(mix.GetY(), -120);
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"sel_frame_mix/jacket_selected_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"sel_frame_mix/title_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
+         At(0, -120), "composed jacket");
+  for (int32_t part = 0; part < 3; ++part) {
+    std::string where = "part " + std::to_string(part + 1);
+    picture_check::Options at = At(20.0f + 210.0f * (float)part, 640);
+    const MusicInfoData *music = FindMusicInfo(ids[part]);
+    int32_t level = music->GetLevelNumber(0);
+    Expect(picture, {{"op_mix_part/mix_jk_usr", Measure::Coverage, kBlack, 8, 0.9, 1}}, at, where);
+    char ones[24];
+    std::snprintf(ones, sizeof ones, "level_no_%02d_i_eab", level % 10);
+    Expect(picture, {{"level_s/level_0_usr", Measure::Mean, ImageColour(ones), 24}},
+           At(30.0f + 210.0f * (float)part, 810), where);
+  }
+  // The fourth group is hidden: no level where its digits stand (its jacket's
+  // place lies under the third part's full-size jacket).
+  Expect(picture, {{"level_s/level_0_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(660, 810), "part 4");
+}
+
+TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
+  MusicSelectComponent::CMusicSelectAutomationIDInput input;
+  input.Setup(nullptr);
+  input.Open();
+  for (int32_t f = 0; f < 30 && !input.IsInput(); ++f) {
+    input.Move();
+    input.Render();
+    Frame();
+  }
+  ASSERT_TRUE(input.IsInput());
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  for (int32_t position = 0; position < kMixIdDigits; ++position) {
+    float x = 90.0f + 76.0f * (float)position + 24.0f * (float)(position / 4);
+    std::string where = "digit " + std::to_string(position + 1);
+    Expect(picture, {{"ap_id_digit/id_num_usr", Measure::Mean, ImageColour("5_ap_id_num0"), 24}}, At(x, 900), where);
+    double least = position == 0 ? 0.9 : 0, most = position == 0 ? 1 : 0.01;
+    Expect(picture, {{"ap_id_cursor/ap_id_cursor_mark", Measure::Coverage, kBlack, 8, least, most}}, At(x, 1002),
+           where + " cursor");
+  }
+  input.Release();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gamedata-player.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "graphics/graphics-fixture.h"
 #include "musicselect-options.h"
@@ -415,6 +416,34 @@ TEST_F(OptionPanelTest, SettingsShowOnTheirIconsAndWindows) {
   DrawOption(&panel_, 5, 1);
   EXPECT_EQ(clips_->Visible("option2_usr/p01"), 1);
   EXPECT_EQ(clips_->Visible("option2_usr/p03"), 0);
+}
+
+// The excessive-ARS gauge is offered on plays of the start kinds that allow
+// the ARS choice, and shows with its third choice there.
+TEST_F(OptionPanelTest, ArsGaugeShowsOnlyWhereTheStartKindAllowsIt) {
+  OpenShown(1, 10, 0);
+  settings_->gauge_option = 1;
+  settings_->ars_option = 1;
+  struct Case {
+    int32_t startKind;
+    const char *window;
+    int sel3Visible;
+    const char *sel3Label;
+  };
+  const Case cases[] = {{-1, "5_op_main_button3_excessive", 0, ""},
+                        {0, "5_op_main_button3_excessive", 0, ""},
+                        {1, "5_op_main_button3_excessive_ars", -1, "loop"},
+                        {3, "5_op_main_button3_excessive_ars", -1, "loop"}};
+  for (const Case &c : cases) {
+    SetStartKind(c.startKind);
+    clips_->Clear();
+    DrawOption(&panel_, 2, 1);
+    EXPECT_EQ(clips_->Texture("option2_usr/op_rate_usr"), c.window) << c.startKind;
+    EXPECT_EQ(clips_->Visible("option2_usr/op_rate_sel3_usr"), c.sel3Visible) << c.startKind;
+    EXPECT_EQ(clips_->Label(kOptionLayer, "option2_usr/op_rate_sel3_usr"), c.sel3Label) << c.startKind;
+    EXPECT_EQ(clips_->Visible("option_icon_usr/option_icon02_usr/op_i_ars_usr"), c.sel3Visible == 0 ? 0 : 1);
+  }
+  SetStartKind(-1);
 }
 
 TEST_F(OptionPanelTest, MixWindowShowsItsPartsAndHidesTheRest) {
