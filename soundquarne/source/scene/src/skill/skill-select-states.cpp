@@ -16,6 +16,7 @@
 #include "skill/skill-option-rows.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
+#include "ui-sound-output.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int32_t kSkillLevelParam = 49;
 constexpr int32_t kSkillFxLeft = 8, kSkillFxRight = 9, kSkillBtA = 4;
 const int32_t kSkillGuideButtons[] = {4, 0, 6};
 
-void PlaySkillVoice(int32_t voice) { TLSoundLib2017::CtrlSound::Get().PlayVoice(kSkillSystemBank, voice, false); }
+void PlaySkillVoice(int32_t voice) { GetUiSoundOutput()->playVoice(kSkillSystemBank, voice, false); }
 
 }  // namespace
 
@@ -54,7 +55,7 @@ void CSkillLevelSelectScene::StepIntro() {
   const int32_t frame = intro ? intro->GetCurrentFrame() : 0;
   if (frame == kSkillShutterFrame) {
     CShutter::GetInstance()->Open(false, false);
-    TLSoundLib2017::CtrlSound::Get().PlayVoice(kSkillIntroBank, kSkillIntroVoice, false);
+    GetUiSoundOutput()->playVoice(kSkillIntroBank, kSkillIntroVoice, false);
   }
   if (intro && !intro->IsAtLastFrame() && states_.GetFramesInStep() <= kSkillCutFrames) return;
   if (intro) {
@@ -78,7 +79,7 @@ void CSkillLevelSelectScene::StartSelecting() {
   sound.StopVoice(kSkillMusicBank, 0);
   sound.SetVoiceGain(kSkillMusicBank, kSkillMusicVoice, 1.0f);
   sound.SetVoiceVolume(kSkillMusicBank, kSkillMusicVoice, 1.0f);
-  sound.PlayVoice(kSkillMusicBank, kSkillMusicVoice, true);
+  GetUiSoundOutput()->playVoice(kSkillMusicBank, kSkillMusicVoice, true);
   if (!frame_) return;
   frame_->StartTimer();
   for (int32_t button : kSkillGuideButtons) frame_->ShowButton(button);

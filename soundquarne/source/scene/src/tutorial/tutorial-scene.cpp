@@ -14,7 +14,7 @@
 #include "play-auto-play.h"
 #include "play-work.h"
 #include "tl2d-package-loader.h"
-#include "tlsound-ctrl.h"
+#include "ui-sound-output.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void ReceiveTutorialCallback(int32_t value) {
 }
 
 void PlayTutorialVoice(int32_t voice) {
-  TLSoundLib2017::CtrlSound::Get().PlayVoice(kTutorialSystemBank, voice, false);
+  GetUiSoundOutput()->playVoice(kTutorialSystemBank, voice, false);
 }
 
 }  // namespace
