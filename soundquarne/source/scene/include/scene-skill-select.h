@@ -36,6 +36,9 @@ class CSkillLevelSelectScene : public CPJOBaseScene {
   void OnLoaded() override;
   void MoveMain(bool first) override;
   void OnDetachScene() override;
+  // The scene gives back its own packages: the whole stage would take the
+  // shell's with it (the error screen's), which stay in use.
+  void OnDetach() override { Dispose(false); }
 
   bool IsSelecting() const { return states_.IsState(&CSkillLevelSelectScene::StateFuncSelect); }
   bool IsInOption() const { return states_.IsState(&CSkillLevelSelectScene::StateFuncOption); }

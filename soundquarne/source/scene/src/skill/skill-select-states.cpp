@@ -1,5 +1,6 @@
 // The skill level select's states: the intro and the list's entrance, the
 // select with the knobs, the option panel and the decision.
+#include "app-debug-trace.h"
 #include "app-menu-bg2.h"
 #include "app-shutter.h"
 #include "app-stage-loading.h"
@@ -33,9 +34,15 @@ const int32_t kSkillGuideButtons[] = {4, 0, 6};
 
 void PlaySkillVoice(int32_t voice) { GetUiSoundOutput()->playVoice(kSkillSystemBank, voice, false); }
 
+// Each state's first frame in the debug trace.
+void TraceSkillState(const CStateFuncHolder<CSkillLevelSelectScene> &states, const char *name) {
+  if (states.IsFirstFrame()) DebugTrace("SL.%s", name);
+}
+
 }  // namespace
 
 void CSkillLevelSelectScene::StateFuncIn() {
+  TraceSkillState(states_, "StateFuncIn");
   if (states_.GetFramesInState() == 0) {
     if (background_) background_->Show();
     if (frame_ && !frame_->IsOpen()) frame_->Open();
@@ -91,6 +98,7 @@ void CSkillLevelSelectScene::StartSelecting() {
 }
 
 void CSkillLevelSelectScene::StateFuncSelect() {
+  TraceSkillState(states_, "StateFuncSelect");
   if (CJRMADevice *device = GetJRMADevice()) device->SetLampPatternEx(kSkillLampPattern, false);
   if (!list_->IsIdle()) return;
   const int32_t level = list_->GetCurrentLevel();
@@ -127,6 +135,7 @@ void CSkillLevelSelectScene::RefreshSelection() {
 }
 
 void CSkillLevelSelectScene::StateFuncOption() {
+  TraceSkillState(states_, "StateFuncOption");
   switch (states_.GetStep()) {
     case 0:
       if (states_.GetFramesInStep() == 0) {
@@ -190,6 +199,7 @@ void CSkillLevelSelectScene::StepOptionRows() {
 }
 
 void CSkillLevelSelectScene::StateFuncDecide() {
+  TraceSkillState(states_, "StateFuncDecide");
   CStageLoading *loading = GetStageLoading();
   switch (states_.GetStep()) {
     case 0:
