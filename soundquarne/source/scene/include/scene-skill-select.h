@@ -18,6 +18,7 @@
 #include "musicselect-options.h"
 #include "musicselect-selection.h"
 #include "scene-skill-list.h"
+#include "scene-skill-options.h"
 
 class CMenuBG2;
 class MenuFrame;
@@ -73,7 +74,7 @@ class CSkillLevelSelectScene : public CPJOBaseScene {
   GraphicUtility::CLayerSet intro_;
   MusicSelection selection_;
   int32_t lastLevel_ = 0;
-  bool fxLeftArmed_ = false, fxRightArmed_ = false;
+  SkillFxButtons fxButtons_;
   bool handedOver_ = false;
   intptr_t handed_ = 0;
 };

@@ -1,6 +1,6 @@
 // The skill level select's option rules. Hi-speed is stored times 10^8;
 // 0 reads as 1.0.
-#include "skill/skill-option-rows.h"
+#include "scene-skill-options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,4 +79,11 @@ bool ApplySkillOptionRow(int32_t row, const SkillOptionInput &input, int32_t bpm
     case kSkillRowTiming: return ApplySkillTiming(input, settings);
     default: return false;
   }
+}
+
+SkillFxRelease StepSkillFxButtons(SkillFxButtons *b, const SkillFxFrame &f) {
+  const bool leftReleased = b->leftArmed && !f.leftHeld, rightReleased = b->rightArmed && !f.rightHeld;
+  b->leftArmed = (b->leftArmed || f.leftDown) && f.leftHeld && !f.pair;
+  b->rightArmed = (b->rightArmed || f.rightDown) && f.rightHeld && !f.pair;
+  return leftReleased ? kSkillFxLeftReleased : rightReleased ? kSkillFxRightReleased : kSkillFxNone;
 }

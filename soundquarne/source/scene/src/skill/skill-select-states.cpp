@@ -14,7 +14,7 @@
 #include "gamehelper-skill.h"
 #include "kzm-log.h"
 #include "scene-skill-select.h"
-#include "skill/skill-option-rows.h"
+#include "scene-skill-options.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
 #include "ui-sound-output.h"
@@ -167,12 +167,11 @@ void CSkillLevelSelectScene::StepOptionRows() {
     device->UpdateButtonLamps(1, 1);
     device->SetAllButtonLamps(false);
   }
-  if (states_.GetFramesInStep() == 0) fxLeftArmed_ = fxRightArmed_ = false;
-  const bool leftHeld = IsButtonHeld(kSkillFxLeft), rightHeld = IsButtonHeld(kSkillFxRight);
-  const bool leftReleased = fxLeftArmed_ && !leftHeld, rightReleased = fxRightArmed_ && !rightHeld;
+  if (states_.GetFramesInStep() == 0) fxButtons_ = SkillFxButtons();
   const bool pair = IsFxPairPressed();
-  fxLeftArmed_ = (fxLeftArmed_ || IsButtonPressed(kSkillFxLeft)) && leftHeld && !pair;
-  fxRightArmed_ = (fxRightArmed_ || IsButtonPressed(kSkillFxRight)) && rightHeld && !pair;
+  const SkillFxRelease release = StepSkillFxButtons(
+      &fxButtons_, {IsButtonPressed(kSkillFxLeft), IsButtonHeld(kSkillFxLeft), IsButtonPressed(kSkillFxRight),
+                    IsButtonHeld(kSkillFxRight), pair});
   if (frame_ && frame_->IsTimeUp()) {
     states_.SetStep(2);
   } else if (IsStartPressed()) {
@@ -182,9 +181,9 @@ void CSkillLevelSelectScene::StepOptionRows() {
       options_->MoveCursor(1);
   } else if (pair) {
     states_.SetStep(2);
-  } else if (leftReleased) {
+  } else if (release == kSkillFxLeftReleased) {
     options_->MoveCursor(-1);
-  } else if (rightReleased) {
+  } else if (release == kSkillFxRightReleased) {
     options_->MoveCursor(1);
   } else {
     const MusicInfoData *music = GetMusicInfo() ? GetMusicInfo()->FindMusic(selection_.music_id) : nullptr;

@@ -2,7 +2,7 @@
 // BT-A, the lane colours, the timing display and the timings.
 #include "gamehelper-player.h"
 #include "skill-model/skill-fixture.h"
-#include "skill/skill-option-rows.h"
+#include "scene-skill-options.h"
 
 namespace skill_test {
 namespace {
@@ -54,6 +54,26 @@ TEST_F(SkillOptionsTest, ColourDisplayAndTimingRows) {
   EXPECT_TRUE(ApplySkillOptionRow(kSkillRowTiming, {3, 0, 3, false}, 150, &s));
   EXPECT_EQ(GetPlayerParam(1, 50), 16);
   EXPECT_FALSE(ApplySkillOptionRow(2, {3, 3, 3, true}, 150, &s)) << "another row ignores the knobs";
+}
+
+TEST_F(SkillOptionsTest, FxButtonsActWhenLetGoAndThePairMovesNoRow) {
+  struct Frame {
+    SkillFxFrame input;
+    SkillFxRelease release;
+  };
+  const std::vector<Frame> leftHeldThenRight = {{{true, true, false, false, false}, kSkillFxNone},
+                                                {{false, true, true, true, true}, kSkillFxNone},
+                                                {{false, true, false, false, false}, kSkillFxNone},
+                                                {{false, false, false, false, false}, kSkillFxNone}};
+  const std::vector<Frame> leftAlone = {{{true, true, false, false, false}, kSkillFxNone},
+                                        {{false, true, false, false, false}, kSkillFxNone},
+                                        {{false, false, false, false, false}, kSkillFxLeftReleased},
+                                        {{false, false, false, false, false}, kSkillFxNone}};
+  for (const std::vector<Frame> *frames : {&leftHeldThenRight, &leftAlone}) {
+    SkillFxButtons buttons;
+    int n = 0;
+    for (const Frame &f : *frames) EXPECT_EQ(StepSkillFxButtons(&buttons, f.input), f.release) << n++;
+  }
 }
 
 }  // namespace
