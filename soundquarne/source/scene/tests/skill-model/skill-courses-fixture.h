@@ -33,6 +33,7 @@ inline void AddSkillTestMusics() {
     music.bpm_max = 15000;
     for (int32_t d = 0; d < 3; ++d) music.level[d] = id - 100 + d * 4;
     std::snprintf(music.title_name, sizeof music.title_name, "track %d", (int)id);
+    std::snprintf(music.ascii, sizeof music.ascii, "track_%d", (int)id);
     GetMusicInfo()->AddMusic(music);
   }
 }

@@ -125,6 +125,19 @@ TEST_F(SkillSelectTest, TheLeftKnobStopsAtTheEndsSilently) {
   EXPECT_EQ(CountVoice(kLevelVoice), 0);
 }
 
+// The board's movement stands for the steps here: a turn of a step moves
+// the cursor by its delta, as far as the level's ends.
+TEST_F(SkillSelectTest, TheRightKnobMovesTheCourseWithItsSoundAndStopsAtTheEnds) {
+  ASSERT_TRUE(Start({{0, 4, 5}, {0, 6, 5}, {0, 7, 5}}, 5));
+  EXPECT_EQ(scene_.GetList()->GetSelectedCourseId(), 7) << "each level starts on its last course";
+  ScriptButtons("0 knob 0 512\n0 knob 1 512\n" + Turn(2, 1, -1) + Turn(60, 1, 0));
+  ASSERT_TRUE(RunUntil([this] { return scene_.GetList()->GetSelectedCourseId() == 4; }, 60));
+  Frames(120);
+  EXPECT_EQ(scene_.GetList()->GetSelectedCourseId(), 7) << "and back on the turn the other way";
+  EXPECT_EQ(CountVoice(kCourseVoice), 2);
+  EXPECT_EQ(scene_.GetPreviewTrack(), 103) << "the shown course's last track";
+}
+
 TEST_F(SkillSelectTest, StartWithAKnobTurnDecidesWithoutMovingAndHandsTheFirstTrackOver) {
   ASSERT_TRUE(Start({{0, 4, 5}, {1, 6, 5}, {0, 7, 5}}, 5));
   const int32_t shown = scene_.GetList()->GetSelectedCourseId();
