@@ -135,6 +135,8 @@ class cGameSceneWork : public cUtScene {
   bool matchingGaugeBonus = false;
   bool forcedFailure = false;
   void (*eventCallback)(int32_t value) = nullptr;
+  // The tutorial's skip: both FX buttons and START held.
+  bool skipRequested = false;
   int32_t lastNearValue = 0;
   void *laneStatistics = nullptr;
   bool cameraSwitch = false, fixedCamera = false;

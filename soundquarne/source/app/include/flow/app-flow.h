@@ -78,11 +78,14 @@ class CAppMainFlow : public CBaseFlow {
   int32_t ChooseAfterCaution(int32_t finished);
   int32_t ChooseTrackSelect();
   int32_t ChooseAfterResult();
+  int32_t StartPlay(intptr_t request);
   int32_t EnterTestMode();
   int32_t ResetToAttract();
 
   intptr_t play_request_ = 0;
   int32_t first_scene_ = kNoProcess;
+  // The skill course's track the play under way plays, 0..2.
+  int32_t course_track_ = 0;
 };
 
 class CTitleDemoFlow : public CBaseFlow {

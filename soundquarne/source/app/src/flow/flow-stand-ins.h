@@ -11,16 +11,12 @@
 
 namespace app_flow {
 
-// The play request of the skill course's next track, 0 when the course
-// has ended ("course-next"). Nothing builds one yet.
-intptr_t TakeNextCourseRequest();
 // The story movie to show after the caution or the tutorial, 0 for none
 // ("story-movie"). No story module chooses one yet.
 int32_t GetStoryMovieNumber();
 
 // The journal, and the answers the tests script (both start empty).
 std::vector<std::string> &StandInJournal();
-void ScriptNextCourseRequest(intptr_t request);
 void ScriptStoryMovieNumber(int32_t number);
 
 }  // namespace app_flow

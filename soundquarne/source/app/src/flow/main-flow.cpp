@@ -3,6 +3,7 @@
 #include "app-debug-config.h"
 #include "app-flow.h"
 #include "flow/flow-ids.h"
+#include "flow/course-tracks.h"
 #include "flow/flow-stand-ins.h"
 #include "flow/main-flow-internal.h"
 #include "gamedata-manager.h"
@@ -75,10 +76,11 @@ int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
     case kMovieSceneId:
       return ChooseAfterCaution(finished);
     case kSkillLevelSelectId:
+      // No course (or its first track's music missing): nothing to play.
+      course_track_ = 0;
+      return result != 0 ? StartPlay(result) : kTotalResultFlowId;
     case kMusicSelectSceneId:
-      play_request_ = result;
-      SetNextData(play_request_);
-      return kGameSceneId;
+      return StartPlay(result);
     case kGameSceneId:
       if (result == 0) return kResultSceneId;
       if (result == kGameInterrupted) return kMusicSelectSceneId;
@@ -126,14 +128,18 @@ int32_t CAppMainFlow::ChooseTrackSelect() {
   return GetPlayMode() == kPlayModeSkill ? kSkillLevelSelectId : kMusicSelectSceneId;
 }
 
+int32_t CAppMainFlow::StartPlay(intptr_t request) {
+  play_request_ = request;
+  SetNextData(play_request_);
+  return kGameSceneId;
+}
+
+// A course plays its three tracks in turn and then ends the play, also
+// when a later track's music is missing.
 int32_t CAppMainFlow::ChooseAfterResult() {
   if (GetPlayMode() == kPlayModeSkill) {
-    intptr_t next_track = app_flow::TakeNextCourseRequest();
-    if (next_track != 0) {
-      play_request_ = next_track;
-      SetNextData(play_request_);
-      return kGameSceneId;
-    }
+    intptr_t next_track = app_flow::BuildCourseTrackRequest(++course_track_);
+    return next_track != 0 ? StartPlay(next_track) : kTotalResultFlowId;
   }
   CStageResultGameData *stages = GetStageResultGameData();
   if (stages && stages->CanPlayNextStage()) return kMusicSelectSceneId;

@@ -18,6 +18,8 @@
 #include "scene-attract.h"
 #include "scene-movie.h"
 #include "scene-myroom.h"
+#include "scene-skill-select.h"
+#include "scene-tutorial.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
 #include "musicselect-scene.h"
@@ -38,6 +40,9 @@ const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
 const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
 const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
 const int32_t kMyRoomSuccessors[] = {kMusicSelectProcessId, kProcessTableEnd};
+const int32_t kSkillSelectSuccessors[] = {18, kProcessTableEnd};
+const int32_t kSkillSelectPreloads[] = {73, 74, 85, kProcessTableEnd};
+const int32_t kTutorialPreloads[] = {79, 80, kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -83,8 +88,9 @@ const CProcessTable kShellTable[] = {
     {kRadarMapSelectId, kSceneList, CreateMapSelectScene, "RADARMAP SELECT SCENE", kNoIds, kNoIds},
     {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},
     StubRecord(34, "STATION_SCENE"),
-    StubRecord(35, "SKILL LEVEL SELECT"),
-    StubRecord(36, "TUTORIAL"),
+    {kSkillLevelSelectProcessId, kSceneList, CreateSkillLevelSelectScene, "SKILL LEVEL SELECT",
+     kSkillSelectSuccessors, kSkillSelectPreloads},
+    {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,

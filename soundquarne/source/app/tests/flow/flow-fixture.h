@@ -21,6 +21,7 @@
 #include "app-dispatcher.h"
 #include "app-flow.h"
 #include "flow/flow-stand-ins.h"
+#include "gamedata-game-rules.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "netinfo/netinfo-cabinet.h"
@@ -125,7 +126,6 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
     app_flow::StandInJournal().clear();
     network_testing::TakePcbEvents();
     SetPcbEventReporter(network_testing::ReceivePcbEvent);
-    app_flow::ScriptNextCourseRequest(0);
     app_flow::ScriptStoryMovieNumber(0);
     SetPlayMode(7);
     SetGameEndSaved(0);
@@ -136,6 +136,7 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
   }
   void TearDown() override {
     dispatcher_.reset();
+    SetGameRuleHooks(nullptr);
     g_flow_script = nullptr;
     ReleaseSharedInlineText();
     GraphicUtility::TermPackageLoader();

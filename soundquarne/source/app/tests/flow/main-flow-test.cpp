@@ -10,7 +10,11 @@
 #include "device-table.h"
 #include "flow/flow-fixture.h"
 #include "gamedata-manager.h"
+#include "gamedata-game-rules.h"
 #include "gamedata-player.h"
+#include "gamedata-skill.h"
+#include "gamehelper-course-track.h"
+#include "gamehelper-skill.h"
 #include "network-entry.h"
 #include "device-input.h"
 #include "play-pads.h"
@@ -23,7 +27,35 @@ namespace {
 constexpr intptr_t kAttractEnd = INT_MAX;
 const int32_t kOverlayIds[] = {kCreditFooterProcessId, kSerialNumberProcessId,
                                kNetworkInformationProcessId};
-constexpr intptr_t kRequest = 0x50, kSkillRequest = 0x60, kCourseRequest = 0x70;
+constexpr intptr_t kRequest = 0x50, kSkillRequest = 0x60;
+
+// A selected course whose first two tracks are in the music database and
+// whose third is not: the flow plays two and then ends the play.
+void SelectTwoTrackCourse() {
+  static GameRuleHooks hooks = {};
+  hooks.chart_playable = [](int32_t, int32_t) { return true; };
+  SetGameRuleHooks(&hooks);
+  for (int32_t id : {201, 202}) {
+    MusicInfoData music;
+    InitMusicInfoData(&music);
+    music.music_id = id;
+    music.level[1] = 9;
+    GetMusicInfo()->AddMusic(music);
+  }
+  SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(1, 0);
+  InitSkillCourseDefinition(course);
+  course->seasonId = 1;
+  course->courseId = 5;
+  course->tracks[0] = {201, 1};
+  course->tracks[1] = {202, 1};
+  course->tracks[2] = {999, 1};
+  SelectSkillCourse(5, 1);
+}
+
+std::string CourseTrackAttach() {
+  return "18 attach " + std::to_string(reinterpret_cast<intptr_t>(GetCourseTrackPlayRecord())) +
+         " serial 0 credit 2 info 2";
+}
 
 void EndOnGameOverStage() {
   StageResultData stage = {};
@@ -109,14 +141,19 @@ const RunCase kRunCases[] = {
      Join(ToCardEntry(3, 1),
           {{8, {}},
            {36, {}},
-           {35, {kSkillRequest}},
+           {35, {kSkillRequest, 1, SelectTwoTrackCourse}},
            {18, {}},
-           {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}},
+           {15, {}},
            {18, {}},
-           {15, {0, 1, EndOnGameOverStage}}}),
+           {15, {}}}),
      Rows({"2: 21 returned 1 -> 8", "2: 8 returned 0 -> 36", "2: 36 returned 0 -> 35",
            "2: 35 returned 96 -> 18", "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 18",
            "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5"}),
+     {17}},
+    {"SkillSelectWithoutACourseEndsThePlay",
+     nullptr,
+     Join(ToCardEntry(3), {{8, {}}, {35, {0}}}),
+     Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 35", "2: 35 returned 0 -> 5"}),
      {17}},
     {"StoryMovieAfterTheCaution",
      nullptr,
@@ -175,14 +212,14 @@ TEST_F(MainFlowTest, PlayRequestsAndMovieModesAreTheStartData) {
             {{8, {}},
              {36, {0, 1, [] { app_flow::ScriptStoryMovieNumber(2); }}},
              {14, {}},
-             {35, {kSkillRequest}},
+             {35, {kSkillRequest, 1, SelectTwoTrackCourse}},
              {18, {}},
-             {15, {0, 1, [] { app_flow::ScriptNextCourseRequest(kCourseRequest); }}}}))
+             {15, {}}}))
     Queue(queued.id, queued.step);
   StartMainFlow(200);
   EXPECT_EQ(Attaches(14), std::vector<std::string>({"14 attach 3 serial 0 credit 2 info 2"}));
-  EXPECT_EQ(Attaches(18), std::vector<std::string>({"18 attach 96 serial 0 credit 2 info 2",
-                                                    "18 attach 112 serial 0 credit 2 info 2"}));
+  EXPECT_EQ(Attaches(18), std::vector<std::string>({"18 attach 96 serial 0 credit 2 info 2", CourseTrackAttach()}));
+  EXPECT_EQ(GetCourseTrackPlayRecord()->musicId, 202) << "the course's second track";
 }
 
 // Serial display 1 only for the attract flow; credits and the information

@@ -92,7 +92,7 @@ class EntryRunTest : public app_test::PlatformTest {
 
 // The mode select leaves play mode 0; only the my room is itself.
 const std::vector<GameConfig::StubSceneRow> kToTheMyRoom = {
-    {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {30, 0, 0}, {8, 0, 0}, {36, 100000, 0}};
+    {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {30, 0, 0}, {8, 0, 0}};
 const char kMenuPicture[] = "myroom-menu.png";
 const char kQuestionPicture[] = "myroom-question.png";
 
@@ -132,7 +132,7 @@ void ExpectMyRoomLeftForTheTutorial(const std::string &log) {
   size_t at = 0;
   for (const char *line : {"StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
                            "StubScene: process 30 CARD_ENTRY_END_SCENE", "Flow: 2: 21 returned 1 -> 8",
-                           "StubScene: process 36 TUTORIAL"}) {
+                           "Flow: 2: 8 returned 0 -> 36", "I:CGameScene: Game Attach 9001 0"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
@@ -179,7 +179,7 @@ TEST_F(EntryRunTest, AGuestLeavesTheMyRoomThroughThePlayPanelAndTakesTheTutorial
   for (int frame = 5; frame < 12000; frame += 10)
     input += std::to_string(frame) + " button 3 down\n" + std::to_string(frame + 1) + " button 3 up\n";
   bool menuPictured = false, questionPictured = false;
-  Run(kToTheMyRoom, "StubScene: process 36 TUTORIAL", input, [&](CApp &app, GameConfig &config) {
+  Run(kToTheMyRoom, "I:CGameScene: Game Attach 9001 0", input, [&](CApp &app, GameConfig &config) {
     if (!menuPictured && TraceHolds("MR.Select")) {
       config.png_at.push_back({app.GetFrameCount() + 1, kMenuPicture});
       menuPictured = true;
@@ -222,7 +222,7 @@ TEST_F(EntryRunTest, ACardThatPlayedBeforeIsNotAskedAndGoesOnToTheMusicSelect) {
   });
   ExpectInOrder({"StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE", "StubScene: process 30 CARD_ENTRY_END_SCENE", "Flow: 2: 21 returned 0 -> 8",
                  "StubScene: process 17 MUSICSELECT"});
-  EXPECT_EQ(Logged().find("process 36 "), std::string::npos);
+  EXPECT_EQ(Logged().find("-> 36"), std::string::npos);
   bool left = false;
   for (const std::string &line : trace_) {
     EXPECT_EQ(line.find("MR.TutorialConfirm"), std::string::npos) << line;

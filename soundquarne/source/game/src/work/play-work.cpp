@@ -12,10 +12,10 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
+#include "gamedata-tutorial-music.h"
 #include "play-clock.h"
 #include "play-note-data.h"
 #include "work/chart-counts.h"
-#include "work/tutorial-music.h"
 
 namespace {
 
@@ -101,6 +101,7 @@ bool cGameSceneWork::Init(const void *param) {
   frozen = false;
   forcedFailure = false;
   eventCallback = nullptr;
+  skipRequested = false;
   lastNearValue = 0;
   cameraSwitch = false;
   laneRotationTotal = 0;

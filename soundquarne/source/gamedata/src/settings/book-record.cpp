@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int64_t kDaySeconds = 86400;
+constexpr int64_t kBookDaySeconds = 86400;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
@@ -18,14 +18,14 @@ void AddCoins(int32_t *count, int32_t coins) {
 
 }  // namespace
 
-int32_t CabinetDayOf(int32_t seconds) { return (int32_t)FloorDiv(seconds, kDaySeconds); }
+int32_t CabinetDayOf(int32_t seconds) { return (int32_t)FloorDiv(seconds, kBookDaySeconds); }
 
 int32_t CabinetWeekdayOf(int32_t seconds) {
   return (int32_t)(((int64_t)CabinetDayOf(seconds) + 4) % 7 + 7) % 7;
 }
 
 int32_t CabinetHourOf(int32_t seconds) {
-  return (int32_t)((seconds - (int64_t)CabinetDayOf(seconds) * kDaySeconds) / 3600);
+  return (int32_t)((seconds - (int64_t)CabinetDayOf(seconds) * kBookDaySeconds) / 3600);
 }
 
 int32_t WeekdayAdd(int32_t weekday, int32_t days) {

@@ -60,4 +60,20 @@ bool VolumeFadeIsPlaying(const VolumeFadeRecord *record);
 void VolumeFadeHold(VolumeFadeRecord *record);
 void VolumeFadeSetEnabled(VolumeFadeRecord *record, bool enabled);
 
+// The preview as one object: SetFade names the ducked background voice,
+// SetTrack asks for a track's preview (a new one only when its sound file
+// differs), Stop ends it, Step runs once a frame.
+class PreviewPlayer {
+ public:
+  PreviewPlayer() { VolumeFadeInit(&record_); }
+  void SetFade(int32_t voice) { VolumeFadeConfigure(&record_, voice); }
+  void SetTrack(int32_t musicId, int32_t difficulty) { VolumeFadeRequest(&record_, musicId, difficulty); }
+  void Stop() { VolumeFadeStop(&record_); }
+  void Step() { VolumeFadeStep(&record_); }
+  const VolumeFadeRecord &GetRecord() const { return record_; }
+
+ private:
+  VolumeFadeRecord record_;
+};
+
 #endif
