@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "d3d9lite/host_device.h"
+#include "device-input.h"
+#include "device-knob-steps.h"
 #include "device-table.h"
 #include "gamehelper-jacket.h"
 #include "harness/io-script.h"
@@ -68,8 +70,14 @@ class EventWindowTest : public gamedata_test::MusicTest {
     for (int32_t id : {43, 75, 183, 261})
       ASSERT_NE(GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, 0), nullptr) << id;
     Enter(true);
+    // A turn of the script's knob is one step.
+    SetKnobStepReader([](int32_t knob, int32_t) {
+      int32_t movement = GetKnobMovement(knob);
+      return (int32_t)(movement > 0) - (int32_t)(movement < 0);
+    });
   }
   void TearDown() override {
+    SetKnobStepReader(nullptr);
     if (scripted_) musicselect_test::StopIoScript();
     ReleaseDefaultFontSet();
     GetIndividualJacketLoader().ReleaseAll();
