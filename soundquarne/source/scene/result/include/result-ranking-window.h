@@ -15,6 +15,17 @@
 #include "ui-kazari-font.h"
 
 constexpr int32_t kRankingPackage = 75, kRankingImagePackage = 94, kRankingShowFrames = 180;
+constexpr int32_t kRankingTextBytes = 1024;
+
+struct RankingInfo;
+struct RankingEntry;
+
+// The window's three texts of one entry under its ranking's definition.
+struct RankingTexts {
+  char heading[kRankingTextBytes], period[kRankingTextBytes], scoreAndRank[kRankingTextBytes];
+};
+// False for a ranking type outside 1..6 (texts unchanged).
+bool FormatRankingTexts(const RankingEntry &entry, const RankingInfo &info, RankingTexts *texts);
 
 class CTotalResultSomethingRanking : public CMenuComponentBase {
  public:

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kRankingTextBytes = 512;
+constexpr int32_t kRankingPartBytes = 256;
 const char kRankingClip[] = "text_usr";
 // The navigator character's event-code picture beside the texts.
 const char kRankingImages[] = "[img:ver05/event_code.ifs:event_code_navi 600,20 0.65x0.65 f:on]";
@@ -53,7 +53,7 @@ CULKazariFont *MakeRankingText(int32_t priority, TL2D::CLayerBase *layer) {
   return text;
 }
 
-bool FormatScore(const RankingInfo &info, int64_t value, char (&out)[kRankingTextBytes]) {
+bool FormatScore(const RankingInfo &info, int64_t value, char (&out)[kRankingPartBytes]) {
   switch (info.ranking_type) {
     case 1: case 2: case 4: case 5: case 6:
       std::snprintf(out, sizeof out, "[ds:0][ol:0][olc:FFF][c:303030]%" PRId64 " [sz:22]%s[/sz]", value,
@@ -68,7 +68,7 @@ bool FormatScore(const RankingInfo &info, int64_t value, char (&out)[kRankingTex
   }
 }
 
-void FormatRank(const RankingInfo &info, int32_t rank, char (&out)[kRankingTextBytes]) {
+void FormatRank(const RankingInfo &info, int32_t rank, char (&out)[kRankingPartBytes]) {
   if (rank > info.border_rank) {
     std::snprintf(out, sizeof out, "%s", kRankingOutside);
     return;
@@ -103,19 +103,28 @@ void CTotalResultSomethingRanking::Release() {
   layers_.Release();
 }
 
+bool FormatRankingTexts(const RankingEntry &entry, const RankingInfo &info, RankingTexts *texts) {
+  char score[kRankingPartBytes], rank[kRankingPartBytes];
+  if (!FormatScore(info, entry.value, score)) return false;
+  FormatRank(info, entry.rank, rank);
+  std::snprintf(texts->heading, sizeof texts->heading, "[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0][sz:36][ol:5][olc:FF1493][c:FFFFFF]%s \x8AJ\x8D\xC3\x92\x86\x83" "f\x83X\x81\xF4[/c][/olc][/ol][/sz][br:120]\x81@", info.ranking_title.c_str());
+  RankingDate s = LocalDate(info.time_start), e = LocalDate(info.time_end);
+  std::snprintf(texts->period, sizeof texts->period, "[sz:22][ol:0][olc:FFF][c:FF1493]%04d/%02d/%02d %2d:%02d \x81` %04d/%02d/%02d %2d:%02d[br:50]\x81@", s.year, s.month, s.day, s.hour, s.minute, e.year,
+                e.month, e.day, e.hour, e.minute);
+  std::snprintf(texts->scoreAndRank, sizeof texts->scoreAndRank, "[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x81@[br:100]\x8C\xBB\x8D\xDD\x82\xCC\x83X\x83R\x83" "A\x81" "F%s[br:16][ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x8C\xBB\x8D\xDD\x82\xCC\x8F\x87\x88\xCA\x81@\x81@\x81" "F%s[br:16][posx:600]\x81@", score, rank);
+  return true;
+}
+
 bool CTotalResultSomethingRanking::BuildRankingText(int32_t index) {
   const std::vector<RankingEntry> &entries = GetRankingEntryList();
   if (index < 0 || index >= (int32_t)entries.size() || !heading_) return false;
-  const RankingEntry &entry = entries[index];
   const CCommonGameData *common = GetCommonGameData();
-  const RankingInfo *info = common ? common->FindRanking(entry.rankingId) : nullptr;
-  char score[kRankingTextBytes], rank[kRankingTextBytes];
-  if (!info || !FormatScore(*info, entry.value, score)) return false;
-  FormatRank(*info, entry.rank, rank);
-  heading_->SetText("[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0][sz:36][ol:5][olc:FF1493][c:FFFFFF]%s \x8AJ\x8D\xC3\x92\x86\x83" "f\x83X\x81\xF4[/c][/olc][/ol][/sz][br:120]\x81@", info->ranking_title.c_str());
-  RankingDate s = LocalDate(info->time_start), e = LocalDate(info->time_end);
-  period_->SetText("[sz:22][ol:0][olc:FFF][c:FF1493]%04d/%02d/%02d %2d:%02d \x81` %04d/%02d/%02d %2d:%02d[br:50]\x81@", s.year, s.month, s.day, s.hour, s.minute, e.year, e.month, e.day, e.hour, e.minute);
-  score_->SetText("[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x81@[br:100]\x8C\xBB\x8D\xDD\x82\xCC\x83X\x83R\x83" "A\x81" "F%s[br:16][ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x8C\xBB\x8D\xDD\x82\xCC\x8F\x87\x88\xCA\x81@\x81@\x81" "F%s[br:16][posx:600]\x81@", score, rank);
+  const RankingInfo *info = common ? common->FindRanking(entries[index].rankingId) : nullptr;
+  RankingTexts texts;
+  if (!info || !FormatRankingTexts(entries[index], *info, &texts)) return false;
+  heading_->SetText("%s", texts.heading);
+  period_->SetText("%s", texts.period);
+  score_->SetText("%s", texts.scoreAndRank);
   return true;
 }
 
