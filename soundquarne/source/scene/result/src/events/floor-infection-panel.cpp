@@ -2,8 +2,8 @@
 // and dates, the "now" gauge of the current step and the "add" gauge of
 // the points previewed. The gauges' frames are percentages of the step.
 #include <cstdio>
-#include <ctime>
 
+#include "events/event-dates.h"
 #include "result-floor-infection-panel.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -22,17 +22,6 @@ void SetPanelDigit(TL2D::CLayerBase *layer, const char *path, const char *prefix
   char name[32];
   std::snprintf(name, sizeof name, "%s%02d", prefix, digit);
   GraphicUtility::SetMovieClipTexture(layer, path, name);
-}
-
-struct PanelDate {
-  int year, month, day, hour, minute;
-};
-
-PanelDate PanelLocalDate(uint32_t seconds) {
-  time_t t = (time_t)seconds;
-  struct tm local = {};
-  localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
 }  // namespace
@@ -103,7 +92,7 @@ void CFloorInfectionPeace::SetEvent(const FloorInfectionEventRecord *record) {
     int32_t step = GetStepPoints(record->event, stepIndex_);
     percent = step > 0 ? stepProgress_ * 100 / step : 0;
   }
-  PanelDate s = PanelLocalDate(record->event.start_date), e = PanelLocalDate(record->event.end_date);
+  EventLocalDate s = ToEventLocalDate(record->event.start_date), e = ToEventLocalDate(record->event.end_date);
   date_.SetText("[c:1445db][p:-1]%04d/%02d/%02d %2d:%02d \x81\xA8 %04d/%02d/%02d %2d:%02d", s.year, s.month, s.day,
                 s.hour, s.minute, e.year, e.month, e.day, e.hour, e.minute);
   jacket_ = GetIndividualJacketLoader().Acquire(music, 0, kPanelJacketKind);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "device-input.h"
+#include "kzm-log.h"
 #include "result-floor-infection.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -128,6 +129,8 @@ void Infection::StepSaveError(bool first) {
   TL2D::CLayer *connect = connectLayer_;
   if (first) {
     crushShown_ = true;
+    log_warning("CTotalResultFloorInfection", "floor infection save refused (%d): %d points are kept back", saveResult_,
+                remaining_);
     if (connect) {
       connect->SetFrame(0, false, true);
       GraphicUtility::SetMovieClipTexture(connect, "text_usr", "text_crush");

@@ -2,13 +2,13 @@
 // data's ranking definitions, and its show sequence.
 #include <cinttypes>
 #include <cstdio>
-#include <ctime>
 
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamedata-common.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
+#include "events/event-dates.h"
 #include "result-answers.h"
 #include "result-ranking-window.h"
 #include "tl2d-graphic-utility.h"
@@ -27,17 +27,6 @@ const char kRankingOutside[] = "[ds:0][ol:0][olc:FFF][c:303030]\x83\x89\x83\x93\
 const char *const kRankingColours[] = {"[c:FFFFFF:FFFFFF:FFEEAA:E6B422]", "[c:FFFFFF:FFFFFF:CCCCCC:AAAAAA]",
                                        "[c:F5B1AA:F5B1AA:C0A080:8C4841]"};
 const char kRankingPlainColour[] = "[ds:0][ol:0][olc:FFF][c:303030]";
-
-struct RankingDate {
-  int year, month, day, hour, minute;
-};
-
-RankingDate LocalDate(uint32_t seconds) {
-  time_t t = (time_t)seconds;
-  struct tm local = {};
-  localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
-}
 
 void LoadRankingPackage(int32_t id) {
   if (!GraphicUtility::IsPackageLoaded(id))
@@ -108,7 +97,7 @@ bool FormatRankingTexts(const RankingEntry &entry, const RankingInfo &info, Rank
   if (!FormatScore(info, entry.value, score)) return false;
   FormatRank(info, entry.rank, rank);
   std::snprintf(texts->heading, sizeof texts->heading, "[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0][sz:36][ol:5][olc:FF1493][c:FFFFFF]%s \x8AJ\x8D\xC3\x92\x86\x83" "f\x83X\x81\xF4[/c][/olc][/ol][/sz][br:120]\x81@", info.ranking_title.c_str());
-  RankingDate s = LocalDate(info.time_start), e = LocalDate(info.time_end);
+  EventLocalDate s = ToEventLocalDate(info.time_start), e = ToEventLocalDate(info.time_end);
   std::snprintf(texts->period, sizeof texts->period, "[sz:22][ol:0][olc:FFF][c:FF1493]%04d/%02d/%02d %2d:%02d \x81` %04d/%02d/%02d %2d:%02d[br:50]\x81@", s.year, s.month, s.day, s.hour, s.minute, e.year,
                 e.month, e.day, e.hour, e.minute);
   std::snprintf(texts->scoreAndRank, sizeof texts->scoreAndRank, "[ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x81@[br:100]\x8C\xBB\x8D\xDD\x82\xCC\x83X\x83R\x83" "A\x81" "F%s[br:16][ds:2][dsc:44333333][sz:32][ol:3][olc:000][c:F0F0F0]\x8C\xBB\x8D\xDD\x82\xCC\x8F\x87\x88\xCA\x81@\x81@\x81" "F%s[br:16][posx:600]\x81@", score, rank);

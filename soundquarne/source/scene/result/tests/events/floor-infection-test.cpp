@@ -216,7 +216,9 @@ TEST_F(FloorInfectionTest, AFailedSaveLeavesTheBudgetAndTheEvent) {
     EXPECT_TRUE(window.IsCrushShown());
     EXPECT_EQ(window.GetRemaining(), 1000);
     EXPECT_EQ(window.GetEvent(0).gainedPoints, 0);
-    if (!refused) EXPECT_EQ(GetFloorInfectionGameData()->FindFloorInfection(7)->exp, 100);
+    if (!refused) {
+      EXPECT_EQ(GetFloorInfectionGameData()->FindFloorInfection(7)->exp, 100);
+    }
   }
 }
 

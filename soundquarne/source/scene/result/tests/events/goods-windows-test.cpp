@@ -102,8 +102,11 @@ TEST_F(GoodsWindowsTest, StandsSixHundredFramesOrUntilStart) {
     }
     int32_t standing = RunUntil(window, [&] { return window.GetStep() != 3; });
     EXPECT_EQ(window.GetCounter(0).GetValue(), 7);
-    if (press) EXPECT_LE(standing, 2);
-    else EXPECT_EQ(standing, kGoodsHoldFrames + 1);
+    if (press) {
+      EXPECT_LE(standing, 2);
+    } else {
+      EXPECT_EQ(standing, kGoodsHoldFrames + 1);
+    }
     RunUntil(window, [&] { return window.IsClosed(); });
     EXPECT_TRUE(window.IsClosed());
   }

@@ -114,8 +114,11 @@ TEST_F(RankingWindowTest, StartHurriesAnEntry) {
     RunUntil(window, [&] { return window.GetLayer()->IsVisible() && window.HasImages(); });
     if (press) Script("40 button 3 down\n41 button 3 up\n");
     int32_t frames = RunUntil(window, [&] { return window.IsClosed(); });
-    if (press) EXPECT_LT(frames, kRankingShowFrames);
-    else EXPECT_GT(frames, kRankingShowFrames);
+    if (press) {
+      EXPECT_LT(frames, kRankingShowFrames);
+    } else {
+      EXPECT_GT(frames, kRankingShowFrames);
+    }
   }
 }
 
