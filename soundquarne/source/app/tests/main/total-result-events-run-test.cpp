@@ -11,8 +11,9 @@
 // saves, one per addition, with the event and the points. With the
 // server refusing the second save, the event keeps the points the first
 // answer gave, the rest of the budget and the other event are left as
-// they were, the player is told and the chain still ends. Drawn with GL on Mesa, the choice's frame shows the two
-// panels with their gauges and numbers and the budget's digits.
+// they were, the player is told and the chain still ends. Drawn with GL
+// on Mesa, the frame of the choice shows the budget's and the event's
+// counter digits where the manifest puts them.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 
@@ -147,11 +149,7 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     config.recording_executor = false;
     config.boot_pass_ms = kEventsBootPassMs;
     config.stub_scenes = kEventsOneCredit;
-    GameConfig::TrustedCertRow cert = {};
-    std::memcpy(cert.sha1, server_->Sha1(), sizeof cert.sha1);
-    std::memcpy(cert.md5, server_->Md5(), sizeof cert.md5);
-    config.trusted_certs.push_back(cert);
-    config.partner_ca_file = server_->CaFile();
+    app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
