@@ -89,9 +89,9 @@ void ask_floor_infection() {
   for (int32_t i = 0; i < open; ++i) check(GetOpenFloorInfectionEvent(i, &record, &progress));
   FloorInfectionMusicTexts texts;
   for (int32_t i = 0; i < 8; ++i) {
-    if (!GetFloorInfectionEvent(i, &record, &progress)) continue;
+    if (!GetFloorInfectionEventEntry(i, &record, &progress)) continue;
     for (int32_t slot = 0; slot < kFloorInfectionMusicSlots; ++slot)
-      if (GetFloorInfectionMusic(&record, slot, &texts)) check(*texts.logo && *texts.title && *texts.artist);
+      if (GetFloorInfectionStepReward(&record, slot, &texts)) check(*texts.logo && *texts.title && *texts.artist);
   }
 }
 

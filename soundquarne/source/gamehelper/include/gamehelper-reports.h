@@ -100,10 +100,10 @@ struct FloorInfectionRequestHooks {
 // Null: nothing can be sent.
 void SetFloorInfectionRequestHooks(const FloorInfectionRequestHooks *hooks);
 
-int32_t GetFloorInfectionProgressMax();
+int32_t GetFloorInfectionPointsPerPlay();
 // False for an index beyond the list, an id or target of -1, no musics, or
 // a music that is missing or not open.
-bool GetFloorInfectionEvent(int32_t index, FloorInfectionRecord *record, int32_t *progress);
+bool GetFloorInfectionEventEntry(int32_t index, FloorInfectionRecord *record, int32_t *progress);
 // The open events (progress below the sum of their points) among the
 // leading run of usable events.
 int32_t CountOpenFloorInfectionEvents();
@@ -117,12 +117,12 @@ struct FloorInfectionMusicTexts {
   const char *title;
   const char *artist;
 };
-bool GetFloorInfectionMusic(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out);
+bool GetFloorInfectionStepReward(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out);
 // False (and nothing to poll) without an entered player or such an event.
-bool SendFloorInfectionSave(int32_t event_id, int32_t value);
-// True once done: the answer's event into record->id and its progress into
-// the event and *progress; a failed request gives record->id -1 and keeps
-// the progress. True at once when nothing was sent.
-bool PollFloorInfectionSave(FloorInfectionRecord *record, int32_t *progress);
+bool StartFloorInfectionSave(int32_t event_id, int32_t value);
+// True once done: the answer's code into *code and its points into the
+// event and *points; a failed request gives code -1 and keeps the points.
+// True at once (outputs untouched) when nothing was sent.
+bool PollFloorInfectionSave(int32_t *code, int32_t *points);
 
 #endif

@@ -200,6 +200,9 @@ void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
 // The course save's tournament id, when the stored course is a tournament
 // course of the current season; null: none.
 void SetTournamentIdSource(const char *(*source)());
+// Who reads the event save's answer (the total result's readers); without
+// one the answer is left unread.
+void SetSaveEventAnswerReader(bool (*reader)(property_node answer));
 
 }  // namespace OvmServ
 

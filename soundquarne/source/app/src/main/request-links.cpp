@@ -14,6 +14,7 @@
 #include "musicselect-matching-targets.h"
 #include "network-entry.h"
 #include "ovm-serv.h"
+#include "result-answers.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ void InstallRequestLinks() {
   OvmServ::SetPlayIdReceiver(SetPlayId);
   OvmServ::SetPlayIdSource(GetPlayId);
   OvmServ::SetSettingLineAppliers(ApplyBonusSettings, ApplyRankSettings);
+  OvmServ::SetSaveEventAnswerReader(ReadTotalResultAnswer);
 }

@@ -30,6 +30,7 @@
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 
@@ -140,11 +141,7 @@ class GameOverRunTest : public app_test::PlatformTest {
     // Paced, so that the simulated board answers before the link gives up.
     config.boot_pass_ms = kBootPassMs;
     config.stub_scenes = kOneCredit;
-    GameConfig::TrustedCertRow cert = {};
-    std::memcpy(cert.sha1, server_->Sha1(), sizeof cert.sha1);
-    std::memcpy(cert.md5, server_->Md5(), sizeof cert.md5);
-    config.trusted_certs.push_back(cert);
-    config.partner_ca_file = server_->CaFile();
+    app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream input("input.txt");
     for (int frame = 5; frame < kGameOverFrameLimit; frame += 10)
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";

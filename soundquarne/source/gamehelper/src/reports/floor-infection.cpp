@@ -66,9 +66,9 @@ const FloorInfectionEvent *walk_open_events(int32_t n, int32_t *count) {
 
 void SetFloorInfectionRequestHooks(const FloorInfectionRequestHooks *hooks) { g_request_hooks = hooks; }
 
-int32_t GetFloorInfectionProgressMax() { return kProgressMax; }
+int32_t GetFloorInfectionPointsPerPlay() { return kProgressMax; }
 
-bool GetFloorInfectionEvent(int32_t index, FloorInfectionRecord *record, int32_t *progress) {
+bool GetFloorInfectionEventEntry(int32_t index, FloorInfectionRecord *record, int32_t *progress) {
   CFloorInfectionGameData *data = GetFloorInfectionGameData();
   const FloorInfectionEvent *event = data ? data->GetFloorInfection(index) : nullptr;
   if (!event || !is_usable(*event)) return false;
@@ -92,7 +92,7 @@ bool GetOpenFloorInfectionEvent(int32_t n, FloorInfectionRecord *record, int32_t
   return true;
 }
 
-bool GetFloorInfectionMusic(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out) {
+bool GetFloorInfectionStepReward(const FloorInfectionRecord *record, int32_t index, FloorInfectionMusicTexts *out) {
   static const char *const kPartnerLogos[9] = {"fi_logo_00", "fi_logo_01", "fi_logo_02",
                                                "fi_logo_03", "fi_logo_04", "fi_logo_05",
                                                "fi_logo_06", "fi_logo_07", "fi_logo_08"};
@@ -107,7 +107,7 @@ bool GetFloorInfectionMusic(const FloorInfectionRecord *record, int32_t index, F
   return *out->logo && *out->title && *out->artist;
 }
 
-bool SendFloorInfectionSave(int32_t event_id, int32_t value) {
+bool StartFloorInfectionSave(int32_t event_id, int32_t value) {
   g_sent_event_id = event_id;
   CFloorInfectionGameData *data = GetFloorInfectionGameData();
   g_save_sent = false;
@@ -116,19 +116,19 @@ bool SendFloorInfectionSave(int32_t event_id, int32_t value) {
   return g_save_sent;
 }
 
-bool PollFloorInfectionSave(FloorInfectionRecord *record, int32_t *progress) {
+bool PollFloorInfectionSave(int32_t *code, int32_t *points) {
   if (!g_save_sent) return true;
   int32_t state = g_request_hooks->state();
   if (state == kRequestRunning) return false;
   g_save_sent = false;
   if (state != kRequestDone) {
-    record->id = -1;
+    *code = -1;
     return true;
   }
   int32_t first = 0, second = 0;
   g_request_hooks->answer(&first, &second);
-  record->id = first;
-  *progress = second;
+  *code = first;
+  *points = second;
   CFloorInfectionGameData *data = GetFloorInfectionGameData();
   if (FloorInfectionEvent *event = data ? data->FindFloorInfection(g_sent_event_id) : nullptr)
     event->exp = second;

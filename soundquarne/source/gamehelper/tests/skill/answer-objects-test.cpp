@@ -40,32 +40,32 @@ TEST_F(AnswerObjectsTest, FloorInfectionEventsOfTheLoadAnswer) {
 
   FloorInfectionRecord record;
   int32_t progress = 0;
-  ASSERT_TRUE(GetFloorInfectionEvent(0, &record, &progress));
+  ASSERT_TRUE(GetFloorInfectionEventEntry(0, &record, &progress));
   EXPECT_EQ(record.music_count, 2);
   EXPECT_EQ(record.musics[1].music_id, 102);
   EXPECT_EQ(progress, 300);
-  ASSERT_TRUE(GetFloorInfectionEvent(1, &record, &progress));
+  ASSERT_TRUE(GetFloorInfectionEventEntry(1, &record, &progress));
   EXPECT_EQ(record.musics[0].point, 500);  // the music of slot 7 is left out
-  EXPECT_FALSE(GetFloorInfectionEvent(2, &record, &progress));  // no musics
+  EXPECT_FALSE(GetFloorInfectionEventEntry(2, &record, &progress));  // no musics
   // Event 4 is done; the walk stops at event 2, before the open event 3.
   EXPECT_EQ(CountOpenFloorInfectionEvents(), 1);
   ASSERT_TRUE(GetOpenFloorInfectionEvent(0, &record, &progress));
   EXPECT_EQ(record.id, 1);
   EXPECT_FALSE(GetOpenFloorInfectionEvent(1, &record, &progress));
-  EXPECT_EQ(GetFloorInfectionProgressMax(), 1000);
+  EXPECT_EQ(GetFloorInfectionPointsPerPlay(), 1000);
 
-  ASSERT_TRUE(GetFloorInfectionEvent(0, &record, &progress));
+  ASSERT_TRUE(GetFloorInfectionEventEntry(0, &record, &progress));
   FloorInfectionMusicTexts texts;
-  EXPECT_FALSE(GetFloorInfectionMusic(&record, 1, &texts));  // target 10 names no partner title
+  EXPECT_FALSE(GetFloorInfectionStepReward(&record, 1, &texts));  // target 10 names no partner title
   EXPECT_STREQ(texts.logo, "");
   record.target_id = 3;
-  ASSERT_TRUE(GetFloorInfectionMusic(&record, 1, &texts));
+  ASSERT_TRUE(GetFloorInfectionStepReward(&record, 1, &texts));
   EXPECT_EQ(texts.music_id, 102);
   EXPECT_STREQ(texts.logo, "fi_logo_03");
   EXPECT_STREQ(texts.title, "Demo B");
   EXPECT_STREQ(texts.artist, "SQ Sound Team");
-  EXPECT_FALSE(GetFloorInfectionMusic(&record, 2, &texts));  // an empty slot: no music
-  EXPECT_FALSE(GetFloorInfectionMusic(&record, 5, &texts));
+  EXPECT_FALSE(GetFloorInfectionStepReward(&record, 2, &texts));  // an empty slot: no music
+  EXPECT_FALSE(GetFloorInfectionStepReward(&record, 5, &texts));
 }
 
 TEST_F(AnswerObjectsTest, TournamentOperationLeavesTheEventsEmpty) {
@@ -95,29 +95,28 @@ TEST_F(AnswerObjectsTest, TheFloorInfectionSaveTakesTheAnswersProgress) {
                                                    }};
   state = kRequestFailed;
   SetFloorInfectionRequestHooks(&hooks);
-  FloorInfectionRecord record{};
-  int32_t progress = 0;
-  EXPECT_FALSE(SendFloorInfectionSave(1, 50));  // not entered
-  EXPECT_TRUE(PollFloorInfectionSave(&record, &progress));
+  int32_t code = 7, progress = 0;
+  EXPECT_FALSE(StartFloorInfectionSave(1, 50));  // not entered
+  EXPECT_TRUE(PollFloorInfectionSave(&code, &progress));
   Enter(true);
-  EXPECT_FALSE(SendFloorInfectionSave(9, 50));  // no such event
-  ASSERT_TRUE(SendFloorInfectionSave(1, 50));
+  EXPECT_FALSE(StartFloorInfectionSave(9, 50));  // no such event
+  ASSERT_TRUE(StartFloorInfectionSave(1, 50));
   EXPECT_EQ(sent[0], 1);
   EXPECT_EQ(sent[1], 50);
-  EXPECT_FALSE(PollFloorInfectionSave(&record, &progress));  // running
+  EXPECT_FALSE(PollFloorInfectionSave(&code, &progress));  // running
   answer[0] = 0;
   answer[1] = 350;
   state = kRequestDone;
-  ASSERT_TRUE(PollFloorInfectionSave(&record, &progress));
-  EXPECT_EQ(record.id, 0);
+  ASSERT_TRUE(PollFloorInfectionSave(&code, &progress));
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(progress, 350);
   EXPECT_EQ(GetFloorInfectionGameData()->FindFloorInfection(1)->exp, 350);
 
-  ASSERT_TRUE(SendFloorInfectionSave(1, 60));
+  ASSERT_TRUE(StartFloorInfectionSave(1, 60));
   state = kRequestFailed;
   progress = 0;
-  ASSERT_TRUE(PollFloorInfectionSave(&record, &progress));
-  EXPECT_EQ(record.id, -1);
+  ASSERT_TRUE(PollFloorInfectionSave(&code, &progress));
+  EXPECT_EQ(code, -1);
   EXPECT_EQ(progress, 0);
   EXPECT_EQ(GetFloorInfectionGameData()->FindFloorInfection(1)->exp, 350);
 }

@@ -15,6 +15,7 @@ void (*g_apply_bonus)();
 void (*g_apply_rank)();
 const char *(*g_tournament_id)();
 std::string g_campaign_key = "event_campaign";
+bool (*g_save_event_reader)(property_node);
 
 }  // namespace
 
@@ -42,5 +43,9 @@ void ApplySettingLines() {
 bool IsTournamentMode() { return GameRules()->tournament_mode(); }
 const char *TournamentId() { return g_tournament_id ? g_tournament_id() : nullptr; }
 const char *CampaignKey() { return g_campaign_key.c_str(); }
+void SetSaveEventAnswerReader(bool (*reader)(property_node)) { g_save_event_reader = reader; }
+void ReadSaveEventAnswer(property_node answer) {
+  if (g_save_event_reader) g_save_event_reader(answer);
+}
 
 }  // namespace OvmServ

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kzm-property.h"
+
 namespace OvmServ {
 
 int32_t StartOption();
@@ -14,6 +16,7 @@ void ApplySettingLines();
 bool IsTournamentMode();
 const char *TournamentId();  // null when none
 const char *CampaignKey();
+void ReadSaveEventAnswer(property_node answer);
 
 }  // namespace OvmServ
 

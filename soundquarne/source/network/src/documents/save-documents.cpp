@@ -222,11 +222,7 @@ bool BuildSaveAutomation(property_node body) {
          property_node_create(nullptr, automation, PROP_TYPE_STR, "etc", "");
 }
 
-void ReadSaveEvent(property_node data) {
-  // The infection panels' and the total result's readers come with their
-  // scenes; the answer is taken as it is until then.
-  (void)data;
-}
+void ReadSaveEvent(property_node data) { ReadSaveEventAnswer(data); }
 
 void ReadSavePolicyBreak(property_node data) {
   ReadEnergy(data, &DataOf<COvmServGameSavePolicyBreak>(kRequestSavePolicyBreak)->answer);

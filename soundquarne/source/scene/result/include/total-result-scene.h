@@ -20,6 +20,11 @@ class CMenuBG2;
 class CMenuComponentBase;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
+class CTotalResultFloorInfectionComponent;
+class CTotalResultPacketBlockBonusComponent;
+class CTotalResultSomethingRanking;
+class CTotalResultTicketGetWindow;
+class CTotalResultVpGetWindow;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -88,7 +93,11 @@ class CTotalResultScene : public CPJOBaseScene {
   void FollowSaveFailure();
   void DrawSaveFailure();
   void Trace(const char *state);
-  bool GrantEventBonus(int32_t index);
+  // The event windows: the bonus window, the ranking, point and ticket
+  // windows and the floor infection.
+  void CreateEventWindows();
+  bool ShowEventBonus(int32_t index);
+  void StepEventBonusWindow();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -100,6 +109,11 @@ class CTotalResultScene : public CPJOBaseScene {
   PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
+  CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;
+  CTotalResultPacketBlockBonusComponent *packetBlockBonus_ = nullptr;
+  CTotalResultSomethingRanking *ranking_ = nullptr;
+  CTotalResultVpGetWindow *vpGetWindow_ = nullptr;
+  CTotalResultTicketGetWindow *ticketGetWindow_ = nullptr;
   bool saveEventQueued_ = false;
   bool saveEventRefused_ = false;
   bool saveFailureReported_ = false;

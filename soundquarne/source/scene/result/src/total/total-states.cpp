@@ -150,46 +150,6 @@ void Scene::StateFuncSkillNameDialog() {
   states_.SetNextState(&Scene::StateFuncEventBonus);
 }
 
-// ---- Event bonuses: the skill bonus (-1), each bonus entry, the first play ----
-
-bool CTotalResultScene::GrantEventBonus(int32_t index) {
-  int32_t packets = 0, blocks = 0;
-  int32_t count = CountBonusListEntries();
-  BonusListEntry entry;
-  bool applies = false;
-  if (index >= 0 && index < count) {
-    applies = GetBonusListEntry(index, &entry) && MarkEventItemObtained(entry.id);
-    packets = entry.value1;
-    blocks = entry.value2;
-  } else if (index == count) {
-    applies = GetEventBonusEntry(&packets, &blocks);
-  }
-  if (!applies) return false;
-  AddPlayerPackets(packets, false);
-  AddPlayerBlocks(blocks, false);
-  log_info(total::kModule, "event bonus %d: %d packets, %d blocks", index, packets, blocks);
-  return mainPanel_->StartCountUp();
-}
-
-void Scene::StateFuncEventBonus() {
-  Trace("StateFuncEventBonus");
-  if (states_.IsFirstFrame()) {
-    eventBonusIndex_ = -1;
-    states_.SetStep(1);
-    return;
-  }
-  if (states_.GetStep() == 2) {
-    if (mainPanel_->IsIdle()) ++eventBonusIndex_, states_.SetStep(1);
-    return;
-  }
-  if (eventBonusIndex_ > CountBonusListEntries()) {
-    states_.SetNextState(&Scene::StateFuncTrackLiberation);
-    return;
-  }
-  if (GrantEventBonus(eventBonusIndex_)) states_.SetStep(2);
-  else ++eventBonusIndex_;
-}
-
 // ---- Windows that pass on until they are made ----
 
 void Scene::StateFuncTrackLiberation() { PassOn("StateFuncTrackLiberation", &Scene::StateFuncWeeklyStampBonus); }
@@ -201,16 +161,7 @@ void Scene::StateFuncWeeklyStampBonus() { PassOn("StateFuncWeeklyStampBonus", &S
 void Scene::StateFuncIkiikiStampBonus() { PassOn("StateFuncIkiikiStampBonus", &Scene::StateFuncStampBonus); }
 void Scene::StateFuncStampBonus() { PassOn("StateFuncStampBonus", &Scene::StateFuncAchievement); }
 void Scene::StateFuncAchievement() { PassOn("StateFuncAchievement", &Scene::StateFuncRankingWindow); }
-void Scene::StateFuncRankingWindow() { PassOn("StateFuncRankingWindow", &Scene::StateFuncVpGetWindow); }
-void Scene::StateFuncVpGetWindow() { PassOn("StateFuncVpGetWindow", &Scene::StateFuncTicketGetWindow); }
-void Scene::StateFuncTicketGetWindow() { PassOn("StateFuncTicketGetWindow", &Scene::StateFuncPBInfection); }
 void Scene::StateFuncPBInfection() { PassOn("StateFuncPBInfection", &Scene::StateFuncFloorInfection); }
-
-void Scene::StateFuncFloorInfection() {
-  Trace("StateFuncFloorInfection");
-  states_.SetReturnState(&Scene::StateFuncAfterFloorInfection);
-  states_.GoToStoredState();
-}
 
 void Scene::StateFuncAfterFloorInfection() {
   PassOn("StateFuncAfterFloorInfection", &Scene::StateFuncCampaignLottery);
