@@ -20,6 +20,13 @@ class CMenuBG2;
 class CMenuComponentBase;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
+class CMusicUnlockWindow;
+class CTotalResultStampBonusComponent;
+class CTotalResultIkiikiStampBonusComponent;
+class CTotalResultWeeklyStampBonusComponent;
+namespace TrackLiberationComponent {
+class CTrackLiberationComponent;
+}
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -74,6 +81,9 @@ class CTotalResultScene : public CPJOBaseScene {
 
   void StartSaveEvent();
   bool IsSaveEventDone() const;
+  // What the stamp windows released, added to the player and counted up;
+  // false when there was nothing.
+  bool HandOutStampRewards(bool final);
 
  private:
   struct Binding {
@@ -89,6 +99,11 @@ class CTotalResultScene : public CPJOBaseScene {
   void DrawSaveFailure();
   void Trace(const char *state);
   bool GrantEventBonus(int32_t index);
+  // The stamp windows and the track liberation, made when the scene loads.
+  void CreateStampWindows();
+  template <class Window, class SetUp>
+  void RunStampCards(const char *name, Window *window, int32_t kind, bool weekly, SetUp setUp,
+                     void (CTotalResultScene::*next)());
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -100,6 +115,12 @@ class CTotalResultScene : public CPJOBaseScene {
   PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
+  CMusicUnlockWindow *unlockWindow_ = nullptr;
+  CTotalResultStampBonusComponent *stampBonus_ = nullptr;
+  CTotalResultIkiikiStampBonusComponent *ikiikiStamp_ = nullptr;
+  CTotalResultWeeklyStampBonusComponent *weeklyStamp_ = nullptr;
+  TrackLiberationComponent::CTrackLiberationComponent *trackLiberation_ = nullptr;
+  int32_t stampSheet_ = 0;
   bool saveEventQueued_ = false;
   bool saveEventRefused_ = false;
   bool saveFailureReported_ = false;

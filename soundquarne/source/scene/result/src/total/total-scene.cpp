@@ -155,6 +155,7 @@ void CTotalResultScene::OnLoaded() {
   pleaseWait_ = new PleaseWaitFrame::CPleaseWaitFrame;
   pleaseWait_->Create(kWaitPriority);
   RegisterComponent(pleaseWait_, true);
+  CreateStampWindows();
   SetUpMenuTimer();
   StartMusic();
   states_.Init(this, &CTotalResultScene::StateFuncInitialCommunication);
@@ -188,6 +189,11 @@ void CTotalResultScene::OnDetachScene() {
   mainPanel_ = nullptr;
   extendEvent_ = nullptr;
   pleaseWait_ = nullptr;
+  unlockWindow_ = nullptr;
+  stampBonus_ = nullptr;
+  ikiikiStamp_ = nullptr;
+  weeklyStamp_ = nullptr;
+  trackLiberation_ = nullptr;
   if (menuFrame_) {
     DestroyMenuFrame();
     menuFrame_ = nullptr;
