@@ -78,7 +78,7 @@ class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
 
  private:
   bool IsCurrent(void (CTotalResultIkiikiStampBonusComponent::*state)()) const {
-    return !states_.IsStatePending() && states_.IsState(state);
+    return states_.IsState(state);
   }
   void SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
   void ShowSquares(int32_t rowEnd);

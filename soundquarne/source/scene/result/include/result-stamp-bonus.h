@@ -81,6 +81,7 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
   // The slot of a square, null for a square without one.
   const StampSquareSlot *GetSlot(int32_t square) const;
   const StampSquareSlot &GetNextBonus() const { return nextBonus_; }
+  const std::string &GetNextBonusLabel() const { return nextBonusLabel_; }
   const StampRewardStack &GetRewards() const { return rewards_; }
   const StampAmounts &GetAmounts() const { return amounts_; }
   const CStampRewardSequence &GetRewardSequence() const { return sequence_; }
@@ -99,7 +100,7 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
 
  private:
   bool IsCurrent(void (CTotalResultStampBonusComponent::*state)()) const {
-    return !states_.IsStatePending() && states_.IsState(state);
+    return states_.IsState(state);
   }
   int32_t SlotIndex(int32_t square) const;
   StampSquareSlot *MutableSlot(int32_t square);

@@ -104,6 +104,9 @@ class CStampRewardSequence {
   ThreadedTextureLoader::TextureAndInfo GetCardTexture(int32_t card);
   void ClearCards() { cards_.clear(); }
   int32_t GetShownCard() const { return shownCard_; }
+  bool IsInState(void (CStampRewardSequence::*state)()) const {
+    return !runner_.IsStatePending() && runner_.IsState(state);
+  }
   int32_t GetShownCrew() const { return shownCrew_; }
 
   void StateFuncRewardOpen();

@@ -81,7 +81,7 @@ class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
 
  private:
   bool IsCurrent(void (CTotalResultWeeklyStampBonusComponent::*state)()) const {
-    return !states_.IsStatePending() && states_.IsState(state);
+    return states_.IsState(state);
   }
   void SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
   void ShowSquareBonus(int32_t index, int32_t packets, int32_t blocks, int32_t rewardId, char kind, bool display);

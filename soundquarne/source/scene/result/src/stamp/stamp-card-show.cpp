@@ -89,8 +89,7 @@ static void AttachStampLayer(TL2D::CLayer *layer, TL2D::CLayerBase *host, const 
 
 void CTotalResultStampBonusComponent::PlaceShortSheet() {
   TL2D::CLayer *sheet = layers_.GetLayer(kStampSheetLayerIndex);
-  int32_t count = std::clamp(squareCount_, 1, 5);
-  squareCount_ = count;
+  int32_t count = std::clamp(squareCount_, 0, 5);
   for (int32_t i = 0; i < count && sheet; ++i) {
     char path[24];
     if (i == count - 1) std::snprintf(path, sizeof path, "stamp_goal_usr");

@@ -319,10 +319,7 @@ class StampWindowTest : public tl2d_test::PackageTest {
     std::snprintf(music.title_escaped, sizeof music.title_escaped, "T%d", id);
     GetMusicInfo()->AddMusic(music);
   }
-  static std::string TextureOf(TL2D::CLayerBase *layer, const char *path) {
-    TL2D::CMovieClip *clip = layer ? TL2D::CreateMovieClip(layer, path) : nullptr;
-    return clip && clip->GetTextureName() ? clip->GetTextureName() : "";
-  }
+
 
  protected:
   std::unique_ptr<ui_test::ScriptedCabinet> cabinet_;
