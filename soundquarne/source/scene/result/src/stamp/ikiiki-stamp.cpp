@@ -51,7 +51,7 @@ bool IkiikiLayerAt(const TL2D::CLayer *layer, const char *label) {
 
 bool IkiikiClipAt(TL2D::CLayerBase *layer, const std::string &path, const char *label) {
   TL2D::CMovieClip *clip = layer ? TL2D::CreateMovieClip(layer, path.c_str()) : nullptr;
-  return !clip || GraphicUtility::IsClipPastLabel(clip, label, 0);
+  return !clip || clip->GetLabelFrame(label) < 0 || GraphicUtility::IsClipPastLabel(clip, label, 0);
 }
 
 void IkiikiClipToLabel(TL2D::CLayerBase *layer, const std::string &path, const char *label) {
@@ -177,8 +177,8 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
   for (int32_t gauge = 1; gauge <= kIkiikiGauges; ++gauge) {
     TL2D::CLayer *layer = layers_.GetLayer(IkiikiGaugeLayer(gauge));
     if (!layer || gauge > shown) continue;
+    layer->Play(true);
     layer->GetRootClip()->SetFrameLabel("loop", false, true);
-    layer->SetVisible(true);
   }
   stampsDone_ = 0;
   stampsToAdd_ = std::max(0, std::min(squareCount_ - progress_, stamps));
@@ -261,8 +261,8 @@ void CTotalResultIkiikiStampBonusComponent::PlayGauge(int32_t layerIndex, const 
   playedGaugeLayer_ = layerIndex;
   TL2D::CLayer *gauge = layers_.GetLayer(layerIndex);
   if (!gauge) return;
+  gauge->Play(true);
   gauge->GetRootClip()->SetFrameLabel(label, false, true);
-  gauge->SetVisible(true);
 }
 
 void CTotalResultIkiikiStampBonusComponent::StoreGaugeLevel() { GaugeRecord()->SetValue(0, gaugeLevel_); }

@@ -28,7 +28,7 @@ const float kWeeklyWhite[4] = {1, 1, 1, 1};
 // missing, so that nothing waits on it).
 bool WeeklyClipAt(TL2D::CLayerBase *sheet, const std::string &path, const char *label) {
   TL2D::CMovieClip *clip = sheet ? TL2D::CreateMovieClip(sheet, path.c_str()) : nullptr;
-  return !clip || GraphicUtility::IsClipPastLabel(clip, label, 0);
+  return !clip || clip->GetLabelFrame(label) < 0 || GraphicUtility::IsClipPastLabel(clip, label, 0);
 }
 
 void WeeklyClipToLabel(TL2D::CLayerBase *sheet, const std::string &path, const char *label) {
