@@ -24,14 +24,19 @@
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "ovm-serv.h"
+#include "picture-check.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 
 namespace {
 
 constexpr int kStampRunFrames = 9000;
 constexpr int32_t kCardId = 21, kWeeklyId = 22, kCardProgress = 27, kSquarePackets = 120, kSquareBlocks = 35;
 constexpr int32_t kWeeklyPackets = 40;
+// Frames after a state's start at which its sheet stands, its stamp made.
+constexpr int kSheetStandsAfter = 30;
+const char kWeeklyPicture[] = "stamps-weekly.png", kCardPicture[] = "stamps-card.png";
 // The event items that hold a card's progress.
 constexpr int32_t kStampCardItemType = 2;
 
@@ -148,8 +153,14 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
         blocksBefore = GetPlayerBlocks();
         entered = true;
       }
-      for (const char *state : states)
-        if (entered && !firstFrame.count(state) && StampTraceHolds(state)) firstFrame[state] = frame;
+      for (const char *state : states) {
+        if (!entered || firstFrame.count(state) || !StampTraceHolds(state)) continue;
+        firstFrame[state] = frame;
+        if (std::string(state) == "TR.StateFuncWeeklyStampBonus")
+          config.png_at.push_back({app.GetFrameCount() + kSheetStandsAfter, kWeeklyPicture});
+        if (std::string(state) == "TR.StateFuncStampBonus")
+          config.png_at.push_back({app.GetFrameCount() + kSheetStandsAfter, kCardPicture});
+      }
       if (!done && log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos) {
         done = true;
         packetsAfter = GetPlayerPackets();
@@ -180,6 +191,27 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
   EXPECT_EQ(packetsAfter, packetsBefore + kSquarePackets + kWeeklyPackets);
   EXPECT_EQ(blocksAfter, blocksBefore + kSquareBlocks);
   EXPECT_GE(saved, kSquarePackets + kWeeklyPackets);
+
+  // The weekly sheet with its squares and goal, and the card with the next
+  // bonus, drawn where the manifest puts them (the card stands 32 lower).
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  struct Shot {
+    const char *file;
+    std::vector<picture_check::Check> checks;
+  } shots[] = {{kWeeklyPicture,
+                {app_test::DrawnAsMade("stamp_weekly/weekly_goal_pic"), app_test::DrawnAsMade("stamp_weekly/weekly_square2"),
+                 app_test::DrawnAsMade("stamp_weekly/weekly_square4")}},
+               {kCardPicture,
+                {app_test::Differing("stamp_every_1/next_usr", app_test::kBlack, 0.5, 1),
+                 app_test::Differing("stamp_every_1/stamp_13", app_test::kBlack, 0.5, 1)}}};
+  for (const Shot &shot : shots) {
+    picture_check::Picture picture;
+    ASSERT_TRUE(picture_check::ReadPng(shot.file, &picture, &error)) << error;
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout, shot.checks))
+      ADD_FAILURE() << shot.file << ": " << failure;
+  }
 }
 
 }  // namespace
