@@ -32,7 +32,7 @@ struct IkiikiSquareSlot {
 // outside the gauges still names one of them.
 int32_t IkiikiGaugeLayer(int32_t gauge);
 
-class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
+class CTotalResultIkiikiStampBonusComponent : public CStampWindowBase {
  public:
   CTotalResultIkiikiStampBonusComponent() = default;
   ~CTotalResultIkiikiStampBonusComponent() override;
@@ -49,11 +49,6 @@ class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
   void Start() { states_.SetNextState(&CTotalResultIkiikiStampBonusComponent::StateFuncIntro); }
   bool IsIdle() const { return IsCurrent(&CTotalResultIkiikiStampBonusComponent::StateFuncIdle); }
   bool IsShowing() const { return !IsIdle() && !IsCurrent(&CTotalResultIkiikiStampBonusComponent::StateFuncIntro); }
-  int32_t TakePackets(bool all) { return amounts_.TakePackets(all); }
-  int32_t TakeBlocks(bool all) { return amounts_.TakeBlocks(all); }
-  void RequestAdvance() { advanceRequested_ = true; }
-  bool IsAdvanceRequested() const { return advanceRequested_; }
-  StampEvent &GetStampEvent() { return stampEvent_; }
 
   int32_t GetSquareCount() const { return squareCount_; }
   int32_t GetProgress() const { return progress_; }
@@ -65,10 +60,7 @@ class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
   int32_t GetCurrentRowEnd() const { return currentRowEnd_; }
   // The gauge layer the last harvest or revive played (-1 for none).
   int32_t GetPlayedGaugeLayer() const { return playedGaugeLayer_; }
-  const StampRewardStack &GetRewards() const { return rewards_; }
-  const StampAmounts &GetAmounts() const { return amounts_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
-  const CStampRewardSequence &GetRewardSequence() const { return sequence_; }
 
   void StateFuncIdle() {}
   void StateFuncIntro();
@@ -80,7 +72,6 @@ class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
   bool IsCurrent(void (CTotalResultIkiikiStampBonusComponent::*state)()) const {
     return states_.IsState(state);
   }
-  void SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
   void ShowSquares(int32_t rowEnd);
   void ShowSquare(int32_t i, bool inCurrentRow);
   void PlayGauge(int32_t layerIndex, const char *label);
@@ -89,19 +80,15 @@ class CTotalResultIkiikiStampBonusComponent : public CMenuComponentBase {
   void HarvestStep(int32_t step, int32_t t, bool start);
   void ReviveStep(int32_t step, int32_t t);
 
+  void EndShow();
+
   CStateFuncHolder<CTotalResultIkiikiStampBonusComponent> states_;
   GraphicUtility::CLayerSet layers_;
-  CMusicUnlockWindow *unlockWindow_ = nullptr;
-  CULKazariFont *texts_[5] = {};  // title, instruction, explanation, reward, help
+  CULKazariFont *fieldTexts_[5] = {};  // title, instruction, explanation, reward, help
   IkiikiSquareSlot squares_[kIkiikiSquares];
   std::string squareLabels_[kIkiikiSquares];
   int32_t squareCount_ = 0, progress_ = 0, stampsToAdd_ = 0, stampsDone_ = 0, gaugeColumns_ = 0;
   int32_t gaugeLevel_ = 0, guideVariant_ = 0, rowLength_ = 5, currentRowEnd_ = 0, playedGaugeLayer_ = -1;
-  bool advanceRequested_ = false;
-  StampAmounts amounts_;
-  StampRewardStack rewards_;
-  CStampRewardSequence sequence_;
-  StampEvent stampEvent_;
 };
 
 #endif

@@ -43,7 +43,7 @@ const char *StampSheetMovie(int32_t squares);
 // rows of five before the current row, never past the last 30.
 int32_t StampFirstVisible(int32_t squareCount, int32_t progress);
 
-class CTotalResultStampBonusComponent : public CMenuComponentBase {
+class CTotalResultStampBonusComponent : public CStampWindowBase {
  public:
   CTotalResultStampBonusComponent() = default;
   ~CTotalResultStampBonusComponent() override;
@@ -64,13 +64,6 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
   void StartShow() { states_.SetNextState(&CTotalResultStampBonusComponent::StateFuncIntro); }
   bool IsIdle() const { return IsCurrent(&CTotalResultStampBonusComponent::StateFuncIdle); }
   bool IsShowing() const { return !IsIdle() && !IsCurrent(&CTotalResultStampBonusComponent::StateFuncIntro); }
-  int32_t TakePackets(bool all) { return amounts_.TakePackets(all); }
-  int32_t TakeBlocks(bool all) { return amounts_.TakeBlocks(all); }
-  void RequestAdvance() { advanceRequested_ = true; }
-  bool IsAdvanceRequested() const { return advanceRequested_; }
-
-  // The record of the event shown: the scene loads it, the show advances it.
-  StampEvent &GetStampEvent() { return stampEvent_; }
 
   int32_t GetSquareCount() const { return squareCount_; }
   int32_t GetProgress() const { return progress_; }
@@ -82,9 +75,6 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
   const StampSquareSlot *GetSlot(int32_t square) const;
   const StampSquareSlot &GetNextBonus() const { return nextBonus_; }
   const std::string &GetNextBonusLabel() const { return nextBonusLabel_; }
-  const StampRewardStack &GetRewards() const { return rewards_; }
-  const StampAmounts &GetAmounts() const { return amounts_; }
-  const CStampRewardSequence &GetRewardSequence() const { return sequence_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   // The layer of a square (the bonus layer is the next, the image layer
   // the one after on a short sheet).
@@ -117,9 +107,10 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
   void PlaceShortSheet();
   void PlaceLongSheet();
 
+  void EndShow();
+
   CStateFuncHolder<CTotalResultStampBonusComponent> states_;
   GraphicUtility::CLayerSet layers_;
-  CMusicUnlockWindow *unlockWindow_ = nullptr;
   CULKazariFont *title_ = nullptr, *explanation_ = nullptr, *rewardText_ = nullptr;
   std::string image1_, image2_;
   int32_t squareCount_ = 0, progress_ = 0, firstVisible_ = 0, stampsToAdd_ = 0, stampsDone_ = 0;
@@ -128,12 +119,7 @@ class CTotalResultStampBonusComponent : public CMenuComponentBase {
   std::string bonusLabels_[kStampVisibleSquares];
   StampSquareSlot nextBonus_;
   std::string nextBonusLabel_;
-  bool advanceRequested_ = false;
-  StampAmounts amounts_;
   int32_t currentPacketBoosters_ = 0, currentBlockBoosters_ = 0;
-  StampRewardStack rewards_;
-  CStampRewardSequence sequence_;
-  StampEvent stampEvent_;
 };
 
 #endif

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app-menu-component.h"
 #include "app-state-func.h"
+#include "result-stamp-event.h"
 #include "tl2d-texture-loader.h"
 
 class CMusicUnlockWindow;
@@ -130,6 +133,53 @@ class CStampRewardSequence {
   std::map<int16_t, ThreadedTextureLoader::TextureAndInfo> cards_;
   int32_t shownCard_ = -1, shownCrew_ = 0;
   int32_t unlockMusic_ = 0;
+};
+
+// What every stamp window is beside its sheet: the amounts it releases,
+// the rewards and their sequence, the record shown, the owner's advance
+// request and the texts it owns and draws.
+class CStampWindowBase : public CMenuComponentBase {
+ public:
+  ~CStampWindowBase() override;
+
+  int32_t TakePackets(bool all) { return amounts_.TakePackets(all); }
+  int32_t TakeBlocks(bool all) { return amounts_.TakeBlocks(all); }
+  void RequestAdvance() { advanceRequested_ = true; }
+  bool IsAdvanceRequested() const { return advanceRequested_; }
+  // The record of the event shown: the scene loads it, the show advances it.
+  StampEvent &GetStampEvent() { return stampEvent_; }
+  const StampRewardStack &GetRewards() const { return rewards_; }
+  const StampAmounts &GetAmounts() const { return amounts_; }
+  const CStampRewardSequence &GetRewardSequence() const { return sequence_; }
+
+ protected:
+  enum OutroFrame { kOutroNoSheet, kOutroPlaying, kOutroDone };
+
+  // The base's creation, the texts of an earlier creation gone.
+  void CreateStampWindow(int32_t priority, CMusicUnlockWindow *unlockWindow, const StampRewardTexts *texts);
+  // A text the window owns: white, empty, bound to no layer.
+  CULKazariFont *AddText();
+  void ReleaseStampWindow();
+  void RefreshTexts();
+  void DrawTexts();
+  // The square now stamped: its amounts pending, its card, crew or track
+  // on the stack.
+  void SetCurrentReward(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
+  // One frame of the outro: every pending amount released; the sheet goes
+  // out (with its sound) on the first frame; once it is out the rewards
+  // begin on the pop-up layer.
+  OutroFrame PlayOutro(TL2D::CLayer *sheet, bool firstFrame, TL2D::CLayer *popup, CULKazariFont *popupText);
+  // One frame of the rewards; true once they are shown and the window is
+  // inactive.
+  bool PlayRewards();
+
+  std::vector<CULKazariFont *> texts_;
+  CMusicUnlockWindow *unlockWindow_ = nullptr;
+  StampAmounts amounts_;
+  StampRewardStack rewards_;
+  CStampRewardSequence sequence_;
+  StampEvent stampEvent_;
+  bool advanceRequested_ = false;
 };
 
 #endif

@@ -34,7 +34,7 @@ std::string WeeklyDateText(time_t start);
 // The sheet's background movie: "bg_hanabi" for 1, else "bg_white".
 const char *WeeklyBackgroundMovie(int32_t background);
 
-class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
+class CTotalResultWeeklyStampBonusComponent : public CStampWindowBase {
  public:
   CTotalResultWeeklyStampBonusComponent() = default;
   ~CTotalResultWeeklyStampBonusComponent() override;
@@ -52,18 +52,11 @@ class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
   void StartShow() { states_.SetNextState(&CTotalResultWeeklyStampBonusComponent::StateFuncIntro); }
   bool IsIdle() const { return IsCurrent(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle); }
   bool IsShowing() const { return !IsIdle() && !IsCurrent(&CTotalResultWeeklyStampBonusComponent::StateFuncIntro); }
-  int32_t TakePackets(bool all) { return amounts_.TakePackets(all); }
-  int32_t TakeBlocks(bool all) { return amounts_.TakeBlocks(all); }
-  void RequestAdvance() { advanceRequested_ = true; }
-  bool IsAdvanceRequested() const { return advanceRequested_; }
-  StampEvent &GetStampEvent() { return stampEvent_; }
 
   int32_t GetSquareCount() const { return squareCount_; }
   int32_t GetStampedMask() const { return stampedMask_; }
   int32_t GetCurrentSquare() const { return currentSquare_; }
   bool IsSheetComplete() const { return sheetComplete_; }
-  const StampRewardStack &GetRewards() const { return rewards_; }
-  const StampAmounts &GetAmounts() const { return amounts_; }
   // The label a square's bonus shows (index -1: the goal's); "" for none.
   const std::string &GetBonusLabel(int32_t index) const { return bonusLabels_[index < 0 ? kWeeklySquares : index]; }
   // The date movie a square's holder was given ("" for none).
@@ -71,7 +64,6 @@ class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
   const std::vector<CULKazariFont *> &GetDateTexts() const { return dateTexts_; }
   const std::string &GetBackgroundMovie() const { return backgroundMovie_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
-  const CStampRewardSequence &GetRewardSequence() const { return sequence_; }
 
   void StateFuncIdle() {}
   void StateFuncIntro();
@@ -83,14 +75,14 @@ class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
   bool IsCurrent(void (CTotalResultWeeklyStampBonusComponent::*state)()) const {
     return states_.IsState(state);
   }
-  void SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
   void ShowSquareBonus(int32_t index, int32_t packets, int32_t blocks, int32_t rewardId, char kind, bool display);
   void AddDateText(const std::string &path, time_t start);
   std::string SquareClip(int32_t index) const;
 
+  void EndShow();
+
   CStateFuncHolder<CTotalResultWeeklyStampBonusComponent> states_;
   GraphicUtility::CLayerSet layers_;
-  CMusicUnlockWindow *unlockWindow_ = nullptr;
   CULKazariFont *title_ = nullptr, *explanation_ = nullptr, *rewardText_ = nullptr;
   std::vector<CULKazariFont *> dateTexts_;
   WeeklySquareSlot squares_[kWeeklySquares];
@@ -98,11 +90,7 @@ class CTotalResultWeeklyStampBonusComponent : public CMenuComponentBase {
   std::string dateMovies_[kWeeklySquares];
   std::string backgroundMovie_;
   int32_t squareCount_ = 0, stampedMask_ = 0, addMask_ = 0, currentSquare_ = 0;
-  bool sheetComplete_ = false, advanceRequested_ = false;
-  StampAmounts amounts_;
-  StampRewardStack rewards_;
-  CStampRewardSequence sequence_;
-  StampEvent stampEvent_;
+  bool sheetComplete_ = false;
 };
 
 #endif

@@ -24,8 +24,7 @@ constexpr int32_t kIkiikiFieldLayer = 1, kIkiikiKanbanLayer = 12, kIkiikiFirstGa
 constexpr int32_t kIkiikiGaugeParamType = 4, kIkiikiGaugeParamId = 7;
 constexpr int32_t kIkiikiFieldY = -64, kIkiikiTitleFrames = 180, kIkiikiHarvestWait = 120, kIkiikiHarvestStartAfter = 30;
 constexpr int32_t kIkiikiIntroSound = 55, kIkiikiHarvestSound = 196, kIkiikiGaugeTakenSound = 198, kIkiikiGaugeGrownSound = 197,
-                  kIkiikiHelpSound = 36, kIkiikiOutSound = 93, kIkiikiLoopSound = 52, kIkiikiFieldBank = 15, kIkiikiFieldOutVoice = 2;
-const float kIkiikiWhite[4] = {1, 1, 1, 1};
+                  kIkiikiHelpSound = 36, kIkiikiLoopSound = 52, kIkiikiFieldBank = 15, kIkiikiFieldOutVoice = 2;
 const char kIkiikiInstruction[] =
     "[ol:5][ds:3][sz:30][c:ffffff]プレーするたびに[sz:24]野菜が[sz:30]育ちます！[br]"
     "[sz:30][c:ffe65a]育った野菜を[sz:24]収穫して[sz:30]ボーナスをゲット！";
@@ -74,49 +73,43 @@ using Field = CTotalResultIkiikiStampBonusComponent;
 CTotalResultIkiikiStampBonusComponent::~CTotalResultIkiikiStampBonusComponent() { Release(); }
 
 bool CTotalResultIkiikiStampBonusComponent::CreateWithWindow(int32_t priority, CMusicUnlockWindow *unlockWindow) {
-  CMenuComponentBase::Create(priority);
-  for (CULKazariFont *&text : texts_) {
-    if (!text) text = new CULKazariFont();
-    text->Setup(0, "", 0, 0, kIkiikiWhite, false, 0, 0, 0, 0);
-  }
-  texts_[kIkiikiRewardText]->SetPriority(12);
-  texts_[kIkiikiRewardText]->SetVisible(false);
-  unlockWindow_ = unlockWindow;
-  sequence_.Init(&rewards_, &advanceRequested_, unlockWindow, &kStampSheetTexts);
+  CreateStampWindow(priority, unlockWindow, &kStampSheetTexts);
+  for (CULKazariFont *&text : fieldTexts_) text = AddText();
+  fieldTexts_[kIkiikiRewardText]->SetPriority(12);
+  fieldTexts_[kIkiikiRewardText]->SetVisible(false);
   states_.Init(this, &Field::StateFuncIdle);
-  SetActive(false);
   return true;
 }
 
 void CTotalResultIkiikiStampBonusComponent::Release() {
-  for (CULKazariFont *&text : texts_) {
-    delete text;
-    text = nullptr;
-  }
-  sequence_.ClearCards();
+  ReleaseStampWindow();
+  for (CULKazariFont *&text : fieldTexts_) text = nullptr;
   layers_.Release();
 }
 
 void CTotalResultIkiikiStampBonusComponent::Reset() {
   layers_.Release();
   for (CULKazariFont *text : texts_)
-    if (text && text != texts_[kIkiikiRewardText]) text->SetLayer(nullptr);
+    if (text != fieldTexts_[kIkiikiRewardText]) text->SetLayer(nullptr);
   advanceRequested_ = false;
 }
 
 bool CTotalResultIkiikiStampBonusComponent::Update() {
   states_.Step();
   if (!IsActive()) return false;
-  for (CULKazariFont *text : texts_)
-    if (text) text->Refresh();
+  RefreshTexts();
   return true;
+}
+
+void CTotalResultIkiikiStampBonusComponent::EndShow() {
+  SetActive(false);
+  states_.SetNextState(&Field::StateFuncIdle);
 }
 
 // The gauges stand side by side along the field's "gauge_usr".
 void CTotalResultIkiikiStampBonusComponent::Draw() {
   if (IsIdle()) return;
-  for (CULKazariFont *text : texts_)
-    if (text) text->Draw();
+  DrawTexts();
   TL2D::CLayer *field = layers_.GetLayer(kIkiikiFieldLayer);
   TL2D::CMovieClip *anchor = field ? TL2D::CreateMovieClip(field, "gauge_usr") : nullptr;
   if (!anchor || gaugeColumns_ <= 0) return;
@@ -143,7 +136,7 @@ std::string CTotalResultIkiikiStampBonusComponent::SquareClip(int32_t i) const {
 // Squares beyond the 20 of the field are cut to them.
 bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t progress, const char *title,
                                                        const char *explanation, int32_t stamps, int32_t gaugeColumns) {
-  if (!IsIdle() || !texts_[0]) return false;
+  if (!IsIdle() || !fieldTexts_[0]) return false;
   rowLength_ = 5;
   squareCount_ = std::clamp(squares, 0, (int32_t)kIkiikiSquares);
   progress_ = std::clamp(progress, 0, squareCount_);
@@ -151,8 +144,8 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
   layers_.Release();
   if (!layers_.Create(kIkiikiLayout, kIkiikiLayers, GetPriority())) return false;
   layers_.StopAll();
-  texts_[kIkiikiRewardText]->SetLayer(layers_.GetLayer(0));
-  texts_[kIkiikiRewardText]->SetPlaceholderPath("font_usr");
+  fieldTexts_[kIkiikiRewardText]->SetLayer(layers_.GetLayer(0));
+  fieldTexts_[kIkiikiRewardText]->SetPlaceholderPath("font_usr");
   TL2D::CLayer *field = layers_.CreateLayerAt(kIkiikiFieldLayer, kIkiikiPackage, "ikiiki_stamp_01", 12, 1, false);
   for (TL2D::CLayer *layer : {field, layers_.GetLayer(kIkiikiKanbanLayer)}) {
     if (!layer) continue;
@@ -167,10 +160,10 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
                 {kIkiikiInstructionText, kIkiikiKanbanLayer, "text_usr", kIkiikiInstruction},
                 {kIkiikiExplanationText, kIkiikiFieldLayer, "explain_usr", explanation ? explanation : ""}};
   for (const Placed &p : placed) {
-    texts_[p.text]->SetLayer(layers_.GetLayer(p.layer));
-    texts_[p.text]->SetPlaceholderPath(p.path);
-    texts_[p.text]->SetText("%s", p.content);
-    texts_[p.text]->SetVisible(false);
+    fieldTexts_[p.text]->SetLayer(layers_.GetLayer(p.layer));
+    fieldTexts_[p.text]->SetPlaceholderPath(p.path);
+    fieldTexts_[p.text]->SetText("%s", p.content);
+    fieldTexts_[p.text]->SetVisible(false);
   }
   gaugeLevel_ = GaugeRecord()->GetValue(0);
   int32_t shown = std::clamp(gaugeLevel_, 1, (int32_t)kIkiikiGauges);
@@ -187,16 +180,10 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
   return true;
 }
 
-void CTotalResultIkiikiStampBonusComponent::SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId,
-                                                             char kind) {
-  amounts_.SetCurrent(packets, blocks);
-  rewards_.Push(kind, rewardId);
-}
-
 void CTotalResultIkiikiStampBonusComponent::SetSquare(int32_t index, int32_t packets, int32_t blocks,
                                                       int32_t rewardId, char kind, bool display) {
   if (index < 0 || index >= squareCount_) return;
-  if (stampsToAdd_ > 0 && index == progress_) SetCurrentSquare(packets, blocks, rewardId, kind);
+  if (stampsToAdd_ > 0 && index == progress_) SetCurrentReward(packets, blocks, rewardId, kind);
   if (kind == 0) kind = blocks > 0 ? 'b' : packets > 0 ? 'p' : 0;
   squares_[index] = {packets, blocks, rewardId, kind, display};
   if (index < progress_) IkiikiClipToLabel(layers_.GetLayer(kIkiikiFieldLayer), SquareClip(index), "loop4");
@@ -274,25 +261,21 @@ static int32_t NextRowEnd(int32_t from, int32_t rowLength) { return (from / rowL
 void Field::StateFuncIntro() {
   TL2D::CLayer *field = layers_.GetLayer(kIkiikiFieldLayer);
   TL2D::CLayer *kanban = layers_.GetLayer(kIkiikiKanbanLayer);
-  if (!field) {
-    SetActive(false);
-    states_.SetNextState(&Field::StateFuncIdle);
-    return;
-  }
+  if (!field) return EndShow();
   int32_t t = states_.GetFramesInStep();
   switch (states_.GetStep()) {
     case 0:
       SetActive(true);
       layers_.ResetEffectAll();
       field->Play(true);
-      for (int32_t text : {kIkiikiTitleText, kIkiikiInstructionText, kIkiikiExplanationText}) texts_[text]->SetVisible(true);
+      for (int32_t text : {kIkiikiTitleText, kIkiikiInstructionText, kIkiikiExplanationText}) fieldTexts_[text]->SetVisible(true);
       PlayIkiikiVoice(kIkiikiIntroSound);
       if (stampsToAdd_ <= 0) {
         guideVariant_ = RandomInt(2) != 0 ? 1 : 0;
-        texts_[kIkiikiHelpText]->SetLayer(field);
-        texts_[kIkiikiHelpText]->SetPlaceholderPath("help_ikiiki_usr/serifu_help_usr");
-        texts_[kIkiikiHelpText]->SetText("%s", kIkiikiHelpLines[guideVariant_][squareCount_ / 2 >= progress_ ? 0 : 1]);
-        texts_[kIkiikiHelpText]->SetVisible(true);
+        fieldTexts_[kIkiikiHelpText]->SetLayer(field);
+        fieldTexts_[kIkiikiHelpText]->SetPlaceholderPath("help_ikiiki_usr/serifu_help_usr");
+        fieldTexts_[kIkiikiHelpText]->SetText("%s", kIkiikiHelpLines[guideVariant_][squareCount_ / 2 >= progress_ ? 0 : 1]);
+        fieldTexts_[kIkiikiHelpText]->SetVisible(true);
         SetCharacterMovie(field, "chara_tired");
         GraphicUtility::AttachPackageMovieToClip(field, "help_ikiiki_usr", kIkiikiPackage, kIkiikiGuideMovies[guideVariant_]);
       } else {
@@ -391,11 +374,7 @@ void CTotalResultIkiikiStampBonusComponent::ReviveStep(int32_t step, int32_t t) 
 }
 
 void Field::StateFuncHarvest() {
-  if (!layers_.GetLayer(kIkiikiFieldLayer)) {
-    SetActive(false);
-    states_.SetNextState(&Field::StateFuncIdle);
-    return;
-  }
+  if (!layers_.GetLayer(kIkiikiFieldLayer)) return EndShow();
   int32_t t = states_.GetFramesInStep(), step = states_.GetStep();
   bool start = IsStartPressed() && t > kIkiikiHarvestStartAfter;
   if (step == 0) {
@@ -407,29 +386,18 @@ void Field::StateFuncHarvest() {
   }
 }
 
+// The sign goes out with the field and the gauges are kept for the player.
 void Field::StateFuncOutro() {
-  amounts_.ReleasePending();
   TL2D::CLayer *field = layers_.GetLayer(kIkiikiFieldLayer);
-  if (!field) {
-    SetActive(false);
-    states_.SetNextState(&Field::StateFuncIdle);
-    return;
-  }
-  if (states_.IsFirstFrame()) {
-    field->GetRootClip()->SetFrameLabel("out", false, true);
+  if (field && states_.IsFirstFrame()) {
     if (TL2D::CLayer *kanban = layers_.GetLayer(kIkiikiKanbanLayer)) kanban->GetRootClip()->SetFrameLabel("out", false, true);
-    PlayIkiikiVoice(kIkiikiOutSound);
     StoreGaugeLevel();
   }
-  if (!IkiikiLayerAt(field, "out_end")) return;
-  sequence_.SetPopup(layers_.GetLayer(0), texts_[kIkiikiRewardText]);
-  sequence_.Start();
-  states_.SetNextState(&Field::StateFuncRewards);
+  OutroFrame frame = PlayOutro(field, states_.IsFirstFrame(), layers_.GetLayer(0), fieldTexts_[kIkiikiRewardText]);
+  if (frame == kOutroNoSheet) EndShow();
+  if (frame == kOutroDone) states_.SetNextState(&Field::StateFuncRewards);
 }
 
 void Field::StateFuncRewards() {
-  sequence_.Step();
-  if (!sequence_.IsDone()) return;
-  SetActive(false);
-  states_.SetNextState(&Field::StateFuncIdle);
+  if (PlayRewards()) states_.SetNextState(&Field::StateFuncIdle);
 }

@@ -185,10 +185,9 @@ void CTotalResultStampBonusComponent::SetSquare(int32_t index, int32_t packets, 
 }
 
 void CTotalResultStampBonusComponent::SetCurrentSquare(const StampSquareSlot &values) {
-  amounts_.SetCurrent(values.packets, values.blocks);
+  SetCurrentReward(values.packets, values.blocks, values.rewardId, values.kind);
   currentPacketBoosters_ = values.packetBoosters;
   currentBlockBoosters_ = values.blockBoosters;
-  rewards_.Push(values.kind, values.rewardId);
 }
 
 // A square beyond the 30 shown has no slot: its values come from the

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kStampSheetLayerIndex = 3;
-constexpr int32_t kStampIntroSound = 55, kStampOnSound = 126, kStampOutSound = 93, kStampLoopSound = 52;
+constexpr int32_t kStampIntroSound = 55, kStampOnSound = 126, kStampLoopSound = 52;
 constexpr int32_t kStampOnAt = 5, kStampReleaseAt = 60, kStampStepEnd = 330, kStampAdvanceAfter = 180;
 constexpr int32_t kLastStampHoldFrom = 66;
 
@@ -28,49 +28,43 @@ using StampCard = CTotalResultStampBonusComponent;
 CTotalResultStampBonusComponent::~CTotalResultStampBonusComponent() { Release(); }
 
 bool CTotalResultStampBonusComponent::CreateWithWindow(int32_t priority, CMusicUnlockWindow *unlockWindow) {
-  CMenuComponentBase::Create(priority);
-  const float white[4] = {1, 1, 1, 1};
-  for (CULKazariFont **text : {&title_, &explanation_, &rewardText_}) {
-    if (!*text) *text = new CULKazariFont();
-    (*text)->Setup(0, "", 0, 0, white, false, 0, 0, 0, 0);
-  }
+  CreateStampWindow(priority, unlockWindow, &kStampCardTexts);
+  title_ = AddText();
+  explanation_ = AddText();
+  rewardText_ = AddText();
   rewardText_->SetPriority(3);
   rewardText_->SetVisible(false);
-  unlockWindow_ = unlockWindow;
-  sequence_.Init(&rewards_, &advanceRequested_, unlockWindow, &kStampCardTexts);
   states_.Init(this, &StampCard::StateFuncIdle);
-  SetActive(false);
   return true;
 }
 
 void CTotalResultStampBonusComponent::Release() {
-  for (CULKazariFont **text : {&title_, &explanation_, &rewardText_}) {
-    delete *text;
-    *text = nullptr;
-  }
-  sequence_.ClearCards();
+  ReleaseStampWindow();
+  title_ = explanation_ = rewardText_ = nullptr;
   layers_.Release();
 }
 
 void CTotalResultStampBonusComponent::Reset() {
   layers_.Release();
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->SetLayer(nullptr);
+  for (CULKazariFont *text : texts_) text->SetLayer(nullptr);
   advanceRequested_ = false;
 }
 
 bool CTotalResultStampBonusComponent::Update() {
   states_.Step();
   if (!IsActive()) return false;
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->Refresh();
+  RefreshTexts();
   return true;
+}
+
+void CTotalResultStampBonusComponent::EndShow() {
+  SetActive(false);
+  states_.SetNextState(&StampCard::StateFuncIdle);
 }
 
 void CTotalResultStampBonusComponent::Draw() {
   if (IsIdle()) return;
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->Draw();
+  DrawTexts();
   if (IsLongSheet()) PlaceLongSheet();
   else PlaceShortSheet();
 }
@@ -127,11 +121,7 @@ void CTotalResultStampBonusComponent::PlaceLongSheet() {
 
 void StampCard::StateFuncIntro() {
   TL2D::CLayer *sheet = layers_.GetLayer(kStampSheetLayerIndex);
-  if (!sheet) {
-    SetActive(false);
-    states_.SetNextState(&StampCard::StateFuncIdle);
-    return;
-  }
+  if (!sheet) return EndShow();
   if (states_.IsFirstFrame()) {
     SetActive(true);
     layers_.ResetEffectAll();
@@ -198,26 +188,12 @@ void StampCard::StateFuncStamp() {
 }
 
 void StampCard::StateFuncOutro() {
-  amounts_.ReleasePending();
-  TL2D::CLayer *sheet = layers_.GetLayer(kStampSheetLayerIndex);
-  if (!sheet) {
-    SetActive(false);
-    states_.SetNextState(&StampCard::StateFuncIdle);
-    return;
-  }
-  if (states_.IsFirstFrame()) {
-    sheet->GetRootClip()->SetFrameLabel("out", false, true);
-    total::Sound().PlayVoice(total::kSystemBank, kStampOutSound, false);
-  }
-  if (!GraphicUtility::IsLayerPastLabel(sheet, "out_end", 0)) return;
-  sequence_.SetPopup(layers_.GetLayer(0), rewardText_);
-  sequence_.Start();
-  states_.SetNextState(&StampCard::StateFuncRewards);
+  OutroFrame frame =
+      PlayOutro(layers_.GetLayer(kStampSheetLayerIndex), states_.IsFirstFrame(), layers_.GetLayer(0), rewardText_);
+  if (frame == kOutroNoSheet) EndShow();
+  if (frame == kOutroDone) states_.SetNextState(&StampCard::StateFuncRewards);
 }
 
 void StampCard::StateFuncRewards() {
-  sequence_.Step();
-  if (!sequence_.IsDone()) return;
-  SetActive(false);
-  states_.SetNextState(&StampCard::StateFuncIdle);
+  if (PlayRewards()) states_.SetNextState(&StampCard::StateFuncIdle);
 }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t kStampDigitMax = 9999, kStampJacketSize = 2, kStampMusicMax = 1535;
-constexpr int32_t kStampRewardPopupSound = 59, kStampRewardPopupCloseSound = 93;
+constexpr int32_t kStampRewardPopupSound = 59, kStampRewardOutSound = 93;
 constexpr int32_t kStampRewardPopupRequestFrom = 30, kStampRewardPopupSelfClose = 150, kStampRewardPopupEffectsBefore = 2;
 const char *const kStampDigitPlaces[4] = {"1000_usr", "0100_usr", "0010_usr", "0001_usr"};
 
@@ -207,7 +207,7 @@ void Sequence::StateFuncRewardWait() {
 void Sequence::StateFuncRewardClose() {
   if (runner_.IsFirstFrame()) {
     if (popup_) popup_->SetFrameLabel("out", false, true);
-    total::Sound().PlayVoice(total::kSystemBank, kStampRewardPopupCloseSound, false);
+    total::Sound().PlayVoice(total::kSystemBank, kStampRewardOutSound, false);
   }
   if (popup_ && !GraphicUtility::IsLayerPastLabel(popup_, "out_end", -kStampRewardPopupEffectsBefore)) return;
   const StampRewardEntry reward = *stack_->Top();
@@ -267,4 +267,68 @@ void Sequence::StateFuncTrackUnlock() {
       NextReward();
       return;
   }
+}
+
+// ---- the stamp windows' base ----
+
+CStampWindowBase::~CStampWindowBase() { ReleaseStampWindow(); }
+
+void CStampWindowBase::CreateStampWindow(int32_t priority, CMusicUnlockWindow *unlockWindow,
+                                         const StampRewardTexts *texts) {
+  CMenuComponentBase::Create(priority);
+  ReleaseStampWindow();
+  unlockWindow_ = unlockWindow;
+  sequence_.Init(&rewards_, &advanceRequested_, unlockWindow, texts);
+  SetActive(false);
+}
+
+CULKazariFont *CStampWindowBase::AddText() {
+  static const float white[4] = {1, 1, 1, 1};
+  CULKazariFont *text = new CULKazariFont();
+  text->Setup(0, "", 0, 0, white, false, 0, 0, 0, 0);
+  texts_.push_back(text);
+  return text;
+}
+
+void CStampWindowBase::ReleaseStampWindow() {
+  for (CULKazariFont *text : texts_) delete text;
+  texts_.clear();
+  sequence_.ClearCards();
+}
+
+void CStampWindowBase::RefreshTexts() {
+  for (CULKazariFont *text : texts_) text->Refresh();
+}
+
+void CStampWindowBase::DrawTexts() {
+  for (CULKazariFont *text : texts_) text->Draw();
+}
+
+void CStampWindowBase::SetCurrentReward(int32_t packets, int32_t blocks, int32_t rewardId, char kind) {
+  amounts_.SetCurrent(packets, blocks);
+  rewards_.Push(kind, rewardId);
+}
+
+CStampWindowBase::OutroFrame CStampWindowBase::PlayOutro(TL2D::CLayer *sheet, bool firstFrame, TL2D::CLayer *popup,
+                                                         CULKazariFont *popupText) {
+  amounts_.ReleasePending();
+  if (!sheet) {
+    SetActive(false);
+    return kOutroNoSheet;
+  }
+  if (firstFrame) {
+    sheet->GetRootClip()->SetFrameLabel("out", false, true);
+    total::Sound().PlayVoice(total::kSystemBank, kStampRewardOutSound, false);
+  }
+  if (!GraphicUtility::IsLayerPastLabel(sheet, "out_end", 0)) return kOutroPlaying;
+  sequence_.SetPopup(popup, popupText);
+  sequence_.Start();
+  return kOutroDone;
+}
+
+bool CStampWindowBase::PlayRewards() {
+  sequence_.Step();
+  if (!sequence_.IsDone()) return false;
+  SetActive(false);
+  return true;
 }

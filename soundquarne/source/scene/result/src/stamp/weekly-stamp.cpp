@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kWeeklyPackage = 89, kWeeklySheetLayer = 1;
-constexpr int32_t kWeeklyIntroSound = 55, kWeeklyOnSound = 126, kWeeklyOutSound = 93;
+constexpr int32_t kWeeklyIntroSound = 55, kWeeklyOnSound = 126;
 constexpr int32_t kWeeklyWaitFrames = 600;
 constexpr time_t kWeeklyRangeSeconds = 518400;
 const GraphicUtility::LayerDefinition kWeeklyLayout[2] = {{kWeeklyPackage, "stamp_get", 1, 1, false},
@@ -56,35 +56,29 @@ using Weekly = CTotalResultWeeklyStampBonusComponent;
 CTotalResultWeeklyStampBonusComponent::~CTotalResultWeeklyStampBonusComponent() { Release(); }
 
 bool CTotalResultWeeklyStampBonusComponent::CreateWithWindow(int32_t priority, CMusicUnlockWindow *unlockWindow) {
-  CMenuComponentBase::Create(priority);
-  for (CULKazariFont **text : {&title_, &explanation_, &rewardText_}) {
-    if (!*text) *text = new CULKazariFont();
-    (*text)->Setup(0, "", 0, 0, kWeeklyWhite, false, 0, 0, 0, 0);
-  }
+  CreateStampWindow(priority, unlockWindow, &kStampSheetTexts);
+  for (CULKazariFont *text : dateTexts_) delete text;
+  dateTexts_.clear();
+  title_ = AddText();
+  explanation_ = AddText();
+  rewardText_ = AddText();
   rewardText_->SetPriority(1);
   rewardText_->SetVisible(false);
-  unlockWindow_ = unlockWindow;
-  sequence_.Init(&rewards_, &advanceRequested_, unlockWindow, &kStampSheetTexts);
   states_.Init(this, &Weekly::StateFuncIdle);
-  SetActive(false);
   return true;
 }
 
 void CTotalResultWeeklyStampBonusComponent::Release() {
-  for (CULKazariFont **text : {&title_, &explanation_, &rewardText_}) {
-    delete *text;
-    *text = nullptr;
-  }
+  ReleaseStampWindow();
+  title_ = explanation_ = rewardText_ = nullptr;
   for (CULKazariFont *text : dateTexts_) delete text;
   dateTexts_.clear();
-  sequence_.ClearCards();
   layers_.Release();
 }
 
 void CTotalResultWeeklyStampBonusComponent::Reset() {
   layers_.Release();
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->SetLayer(nullptr);
+  for (CULKazariFont *text : texts_) text->SetLayer(nullptr);
   for (CULKazariFont *text : dateTexts_) text->SetLayer(nullptr);
   advanceRequested_ = false;
 }
@@ -92,17 +86,20 @@ void CTotalResultWeeklyStampBonusComponent::Reset() {
 bool CTotalResultWeeklyStampBonusComponent::Update() {
   states_.Step();
   if (!IsActive()) return false;
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->Refresh();
+  RefreshTexts();
   for (CULKazariFont *text : dateTexts_) text->Refresh();
   return true;
 }
 
 void CTotalResultWeeklyStampBonusComponent::Draw() {
   if (IsIdle()) return;
-  for (CULKazariFont *text : {title_, explanation_, rewardText_})
-    if (text) text->Draw();
+  DrawTexts();
   for (CULKazariFont *text : dateTexts_) text->Draw();
+}
+
+void CTotalResultWeeklyStampBonusComponent::EndShow() {
+  SetActive(false);
+  states_.SetNextState(&Weekly::StateFuncIdle);
 }
 
 std::string CTotalResultWeeklyStampBonusComponent::SquareClip(int32_t index) const {
@@ -147,16 +144,10 @@ bool CTotalResultWeeklyStampBonusComponent::SetupSheet(int32_t squares, int32_t 
   currentSquare_ = 0;
   ShowSquareBonus(-1, 0, 0, goalId, goalKind, true);
   sheetComplete_ = ((stampedMask_ | addMask_) & full) == full;
-  if (sheetComplete_) SetCurrentSquare(0, 0, goalId, goalKind);
+  if (sheetComplete_) SetCurrentReward(0, 0, goalId, goalKind);
   backgroundMovie_ = WeeklyBackgroundMovie(background);
   GraphicUtility::AttachPackageMovieToClip(sheet, "weekly_bg_usr", kWeeklyPackage, backgroundMovie_.c_str());
   return true;
-}
-
-void CTotalResultWeeklyStampBonusComponent::SetCurrentSquare(int32_t packets, int32_t blocks, int32_t rewardId,
-                                                             char kind) {
-  amounts_.SetCurrent(packets, blocks);
-  rewards_.Push(kind, rewardId);
 }
 
 void CTotalResultWeeklyStampBonusComponent::AddDateText(const std::string &path, time_t start) {
@@ -173,7 +164,7 @@ void CTotalResultWeeklyStampBonusComponent::SetSquare(int32_t index, int32_t pac
                                                       int32_t rewardId, char kind, bool display,
                                                       const std::vector<time_t> &dates) {
   if (index < 0 || index >= squareCount_) return;
-  if (addMask_ & (1 << index)) SetCurrentSquare(packets, blocks, rewardId, kind);
+  if (addMask_ & (1 << index)) SetCurrentReward(packets, blocks, rewardId, kind);
   squares_[index] = {packets, blocks, rewardId, kind, display && rewardId >= 0};
   TL2D::CLayer *sheet = layers_.GetLayer(kWeeklySheetLayer);
   char path[32];
@@ -237,11 +228,7 @@ void CTotalResultWeeklyStampBonusComponent::ShowSquareBonus(int32_t index, int32
 
 void Weekly::StateFuncIntro() {
   TL2D::CLayer *sheet = layers_.GetLayer(kWeeklySheetLayer);
-  if (!sheet) {
-    SetActive(false);
-    states_.SetNextState(&Weekly::StateFuncIdle);
-    return;
-  }
+  if (!sheet) return EndShow();
   if (states_.IsFirstFrame()) {
     SetActive(true);
     layers_.ResetEffectAll();
@@ -293,26 +280,12 @@ void Weekly::StateFuncStamp() {
 }
 
 void Weekly::StateFuncOutro() {
-  amounts_.ReleasePending();
-  TL2D::CLayer *sheet = layers_.GetLayer(kWeeklySheetLayer);
-  if (!sheet) {
-    SetActive(false);
-    states_.SetNextState(&Weekly::StateFuncIdle);
-    return;
-  }
-  if (states_.IsFirstFrame()) {
-    sheet->GetRootClip()->SetFrameLabel("out", false, true);
-    total::Sound().PlayVoice(total::kSystemBank, kWeeklyOutSound, false);
-  }
-  if (!GraphicUtility::IsLayerPastLabel(sheet, "out_end", 0)) return;
-  sequence_.SetPopup(layers_.GetLayer(0), rewardText_);
-  sequence_.Start();
-  states_.SetNextState(&Weekly::StateFuncRewards);
+  OutroFrame frame =
+      PlayOutro(layers_.GetLayer(kWeeklySheetLayer), states_.IsFirstFrame(), layers_.GetLayer(0), rewardText_);
+  if (frame == kOutroNoSheet) EndShow();
+  if (frame == kOutroDone) states_.SetNextState(&Weekly::StateFuncRewards);
 }
 
 void Weekly::StateFuncRewards() {
-  sequence_.Step();
-  if (!sequence_.IsDone()) return;
-  SetActive(false);
-  states_.SetNextState(&Weekly::StateFuncIdle);
+  if (PlayRewards()) states_.SetNextState(&Weekly::StateFuncIdle);
 }
