@@ -2,7 +2,7 @@
 // offered musics (five charts each, the first owned), beside SQLite in
 // memory holding the same charts and entries and answering the same
 // filter (musics, difficulties, levels, editions, date) in one grouped
-// query. Both sides' candidates are compared once before timing. Prints
+// query; the editions list has room for five, so "V:0-5" reads 0 to 4. Both sides' candidates are compared once before timing. Prints
 // microseconds per filter and the ratio.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,7 +29,7 @@ const char kLiberationQuery[] =
     "SELECT i.music, SUM(1 << i.diff) FROM items i JOIN charts c ON c.music = i.music AND c.diff = i.diff "
     "JOIN entries e ON e.id = i.entry WHERE e.state = 3 AND e.open = 1 AND i.owned = 0 AND c.level >= 0 "
     "AND i.music BETWEEN 100 AND 1200 AND i.diff IN (2, 3, 4) AND c.level BETWEEN 11 AND 19 "
-    "AND c.version BETWEEN 0 AND 5 AND c.date <= 20200101 GROUP BY i.music ORDER BY MIN(e.id)";
+    "AND c.version BETWEEN 0 AND 4 AND c.date <= 20200101 GROUP BY i.music ORDER BY MIN(e.id)";
 
 int32_t LevelOf(int m, int d) { return (m * 3 + d * 5) % 20; }
 

@@ -56,7 +56,11 @@ struct LiberationFilter {
   LiberationFilterList<kLiberationLevelFilterMax> levels;  // 0-based
   LiberationFilterList<kLiberationVersionFilterMax> versions;
   int32_t date = 0;  // 0: unset
+  // The music ids in order, for the look-ups of a long list.
+  std::vector<int32_t> sortedMusicIds;
 
+  // After reading: the sorted ids made.
+  void Index();
   bool Passes(const MusicInfoData &music, int32_t difficulty) const;
 };
 

@@ -48,8 +48,15 @@ const CatalogItem *FirstUnopenedItem(const CatalogEntry &entry) {
 
 }  // namespace
 
+void LiberationFilter::Index() {
+  sortedMusicIds.assign(musicIds.values, musicIds.values + musicIds.count);
+  std::sort(sortedMusicIds.begin(), sortedMusicIds.end());
+}
+
 bool LiberationFilter::Passes(const MusicInfoData &music, int32_t difficulty) const {
-  return musicIds.Passes(music.music_id) && difficulties.Passes(difficulty) &&
+  bool musicPasses = musicIds.count == 0 ||
+                     std::binary_search(sortedMusicIds.begin(), sortedMusicIds.end(), music.music_id);
+  return musicPasses && difficulties.Passes(difficulty) &&
          levels.Passes(music.GetLevel(difficulty)) && versions.Passes(music.GetVersion(difficulty)) &&
          (date == 0 || (int64_t)music.GetDistributionDate() <= (int64_t)date);
 }
@@ -101,6 +108,7 @@ bool CTrackLiberationComponent::ParseFilter(const char *text) {
       if (c == '\0') break;
     }
   }
+  filter_.Index();
   return false;
 }
 
@@ -125,7 +133,7 @@ bool CTrackLiberationComponent::CollectCandidates() {
       for (const CatalogItem &item : entry->items) {
         if (item.ownership == kLiberationOwned || item.difficulty < 0 || item.difficulty >= kDifficultyCount) continue;
         const MusicInfoData *music = FindMusicInfo(item.musicId);
-        if (!music || !IsAnyDifficultyPlayable(item.musicId) || !filter_.Passes(*music, item.difficulty)) continue;
+        if (!music || !IsAnyDifficultyPlayableInfo(music) || !filter_.Passes(*music, item.difficulty)) continue;
         musicId = item.musicId;
         bits |= 1 << item.difficulty;
       }

@@ -26,7 +26,7 @@ const char kLiberationWhiteText[] = "[c:ffffff]";
 void PlayLiberationVoice(int32_t voice) { total::Sound().PlayVoice(total::kSystemBank, voice, false); }
 
 std::string LiberationSlotPath(int32_t slot) {
-  char path[16];
+  char path[32];
   std::snprintf(path, sizeof path, "jacket%02d", slot + 1);
   return path;
 }

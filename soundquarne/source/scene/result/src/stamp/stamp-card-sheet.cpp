@@ -156,7 +156,7 @@ bool CTotalResultStampBonusComponent::SetupSheet(int32_t squares, int32_t progre
   explanation_->SetText("%s", explanation ? explanation : "");
   if (IsLongSheet()) {
     for (int32_t i = 1; i <= kStampVisibleSquares; ++i) {
-      char path[16];
+      char path[32];
       std::snprintf(path, sizeof path, "stamp_%02d", i);
       GraphicUtility::SetMovieClipVisible(sheet, path, false);
     }
@@ -238,7 +238,7 @@ void CTotalResultStampBonusComponent::SetShortSquare(int32_t i, const StampSquar
   if (values.kind == 'a') sequence_.GetCardTexture(values.rewardId);
   *slot = values;
   slot->display = values.display && values.rewardId >= 0;
-  char movie[16];
+  char movie[32];
   std::snprintf(movie, sizeof movie, "stamp_image0%d", i == squareCount_ - 1 ? kStampGroups : i + 1);
   slot->imageMovie = movie;
   int32_t group = kStampFirstSquareLayer + kStampGroupLayers * i;

@@ -109,7 +109,7 @@ void CTotalResultStampBonusComponent::PlaceLongSheet() {
   if (!sheet) return;
   for (int32_t slot = 0; slot < kStampVisibleSquares; ++slot) {
     TL2D::CLayer *square = layers_.GetLayer(4 + slot);
-    char path[16];
+    char path[32];
     std::snprintf(path, sizeof path, "stamp_%02d", slot + 1);
     TL2D::CMovieClip *clip = square ? TL2D::CreateMovieClip(sheet, path) : nullptr;
     if (clip) GraphicUtility::CopyClipTransform(square, clip, false, 0, 0);
