@@ -13,6 +13,7 @@
 #include "app-menu-component.h"
 #include "app-state-func.h"
 #include "result-stamp-event.h"
+#include "tl2d-layer-set.h"
 #include "tl2d-texture-loader.h"
 
 class CMusicUnlockWindow;
@@ -165,6 +166,11 @@ class CStampWindowBase : public CMenuComponentBase {
   // The square now stamped: its amounts pending, its card, crew or track
   // on the stack.
   void SetCurrentReward(int32_t packets, int32_t blocks, int32_t rewardId, char kind);
+  // One frame of the intro: on the first the window turns active, the
+  // sheet plays shown, its title and explanation show and the sound plays;
+  // true once the sheet has reached its loop.
+  bool PlayIntro(GraphicUtility::CLayerSet *layers, TL2D::CLayer *sheet, bool firstFrame, CULKazariFont *title,
+                 CULKazariFont *explanation);
   // One frame of the outro: every pending amount released; the sheet goes
   // out (with its sound) on the first frame; once it is out the rewards
   // begin on the pop-up layer.

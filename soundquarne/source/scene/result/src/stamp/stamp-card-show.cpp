@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kStampSheetLayerIndex = 3;
-constexpr int32_t kStampIntroSound = 55, kStampOnSound = 126, kStampLoopSound = 52;
+constexpr int32_t kStampOnSound = 126, kStampLoopSound = 52;
 constexpr int32_t kStampOnAt = 5, kStampReleaseAt = 60, kStampStepEnd = 330, kStampAdvanceAfter = 180;
 constexpr int32_t kLastStampHoldFrom = 66;
 
@@ -122,16 +122,8 @@ void CTotalResultStampBonusComponent::PlaceLongSheet() {
 void StampCard::StateFuncIntro() {
   TL2D::CLayer *sheet = layers_.GetLayer(kStampSheetLayerIndex);
   if (!sheet) return EndShow();
-  if (states_.IsFirstFrame()) {
-    SetActive(true);
-    layers_.ResetEffectAll();
-    sheet->SetPlaySpeed(1.0f);
-    sheet->Play(true);
-    title_->SetVisible(true);
-    explanation_->SetVisible(true);
-    total::Sound().PlayVoice(total::kSystemBank, kStampIntroSound, false);
-  }
-  if (GraphicUtility::IsLayerPastLabel(sheet, "loop", 0)) states_.SetNextState(&StampCard::StateFuncStamp);
+  if (PlayIntro(&layers_, sheet, states_.IsFirstFrame(), title_, explanation_))
+    states_.SetNextState(&StampCard::StateFuncStamp);
 }
 
 void CTotalResultStampBonusComponent::NextStamp() {

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t kStampDigitMax = 9999, kStampJacketSize = 2, kStampMusicMax = 1535;
-constexpr int32_t kStampRewardPopupSound = 59, kStampRewardOutSound = 93;
+constexpr int32_t kStampRewardPopupSound = 59, kStampRewardOutSound = 93, kStampRewardIntroSound = 55;
 constexpr int32_t kStampRewardPopupRequestFrom = 30, kStampRewardPopupSelfClose = 150, kStampRewardPopupEffectsBefore = 2;
 const char *const kStampDigitPlaces[4] = {"1000_usr", "0100_usr", "0010_usr", "0001_usr"};
 
@@ -307,6 +307,20 @@ void CStampWindowBase::DrawTexts() {
 void CStampWindowBase::SetCurrentReward(int32_t packets, int32_t blocks, int32_t rewardId, char kind) {
   amounts_.SetCurrent(packets, blocks);
   rewards_.Push(kind, rewardId);
+}
+
+bool CStampWindowBase::PlayIntro(GraphicUtility::CLayerSet *layers, TL2D::CLayer *sheet, bool firstFrame,
+                                 CULKazariFont *title, CULKazariFont *explanation) {
+  if (firstFrame) {
+    SetActive(true);
+    layers->ResetEffectAll();
+    sheet->SetPlaySpeed(1.0f);
+    sheet->Play(true);
+    title->SetVisible(true);
+    explanation->SetVisible(true);
+    total::Sound().PlayVoice(total::kSystemBank, kStampRewardIntroSound, false);
+  }
+  return GraphicUtility::IsLayerPastLabel(sheet, "loop", 0);
 }
 
 CStampWindowBase::OutroFrame CStampWindowBase::PlayOutro(TL2D::CLayer *sheet, bool firstFrame, TL2D::CLayer *popup,

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kWeeklyPackage = 89, kWeeklySheetLayer = 1;
-constexpr int32_t kWeeklyIntroSound = 55, kWeeklyOnSound = 126;
+constexpr int32_t kWeeklyOnSound = 126;
 constexpr int32_t kWeeklyWaitFrames = 600;
 constexpr time_t kWeeklyRangeSeconds = 518400;
 const GraphicUtility::LayerDefinition kWeeklyLayout[2] = {{kWeeklyPackage, "stamp_get", 1, 1, false},
@@ -229,16 +229,7 @@ void CTotalResultWeeklyStampBonusComponent::ShowSquareBonus(int32_t index, int32
 void Weekly::StateFuncIntro() {
   TL2D::CLayer *sheet = layers_.GetLayer(kWeeklySheetLayer);
   if (!sheet) return EndShow();
-  if (states_.IsFirstFrame()) {
-    SetActive(true);
-    layers_.ResetEffectAll();
-    sheet->SetPlaySpeed(1.0f);
-    sheet->Play(true);
-    title_->SetVisible(true);
-    explanation_->SetVisible(true);
-    total::Sound().PlayVoice(total::kSystemBank, kWeeklyIntroSound, false);
-  }
-  if (GraphicUtility::IsLayerPastLabel(sheet, "loop", 0)) states_.SetNextState(&Weekly::StateFuncStamp);
+  if (PlayIntro(&layers_, sheet, states_.IsFirstFrame(), title_, explanation_)) states_.SetNextState(&Weekly::StateFuncStamp);
 }
 
 // The lowest square of this play's is stamped; then the goal of a
