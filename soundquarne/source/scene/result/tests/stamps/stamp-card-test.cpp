@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "gamedata-player-items.h"
 #include "result-stamp-bonus.h"
 #include "stamps/stamps-fixture.h"
 #include "ui-music-unlock-window.h"
@@ -300,6 +302,49 @@ TEST_F(StampCardTest, StampsPastTheShownSquaresStillPayFromTheRecord) {
   EXPECT_EQ(blocks, 2);
   EXPECT_TRUE(cardPushed);
   EXPECT_TRUE(card.IsIdle());
+}
+
+// The record moves on with each play: a second play of the same card
+// stamps and pays the next square, not the same one again.
+TEST_F(StampCardTest, ASecondPlayStampsTheNextSquare) {
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->entered = 1;
+  std::string xml =
+      "<common><extend><info><extend_id __type=\"u32\">21</extend_id><extend_type __type=\"u32\">3</extend_type>"
+      "<param_num_1 __type=\"s32\">5</param_num_1><param_num_2 __type=\"s32\">60</param_num_2>"
+      "<param_num_4 __type=\"s32\">12</param_num_4><param_num_5 __type=\"s32\">1</param_num_5>"
+      "<param_str_5 __type=\"str\">28:p:120 29:p:7 29:b:3</param_str_5></info></extend></common>";
+  std::vector<uint64_t> memory(1 << 14);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(), PROP_FLAG_READ | PROP_FLAG_CREATE, memory.data(),
+                                   (uint32_t)(memory.size() * sizeof(uint64_t)));
+  ASSERT_NE(doc, nullptr);
+  GetExtendGameData()->ReadExtend(property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST));
+  property_destroy(doc);
+  PlayerItemData *item = GetPlayerItemGameData()->FindItem(kStampEventTypeItem, 21);
+  ASSERT_NE(item, nullptr);
+  item->MarkObtained();
+  item->param = 27;
+  struct Round {
+    int32_t position, packets, blocks;
+  } rounds[] = {{27, 120, 0}, {28, 7, 3}};
+  for (const Round &r : rounds) {
+    StampEvent &event = card.GetStampEvent();
+    int32_t position = -1;
+    ASSERT_TRUE(LoadStampEvent(0, &event, kStampCard, 1700000000));
+    ASSERT_TRUE(event.Advance(&position, false));
+    EXPECT_EQ(position, r.position);
+    ASSERT_TRUE(card.SetupSheet(event.stampCount, position, "T", "E", event.earned, "", ""));
+    for (int32_t i = 0; i < event.stampCount; ++i) {
+      const StampReward &stamp = event.GetStamp(i);
+      card.SetSquare(i, stamp.packets, stamp.blocks, stamp.lAmount, stamp.kAmount, stamp.itemValue, stamp.kind, true);
+    }
+    packets = blocks = 0;
+    card.StartShow();
+    RunToIdle(2000);
+    EXPECT_EQ(packets, r.packets) << r.position;
+    EXPECT_EQ(blocks, r.blocks) << r.position;
+    card.Reset();
+  }
+  EXPECT_EQ(item->param, 29);
 }
 
 }  // namespace
