@@ -47,7 +47,7 @@ const std::vector<GameConfig::StubSceneRow> kStampCredit = {
 std::string StampRunHour(time_t t) {
   struct tm local = {};
   localtime_r(&t, &local);
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%04d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour);
   return text;
