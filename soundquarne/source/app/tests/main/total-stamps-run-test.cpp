@@ -5,7 +5,8 @@
 // track liberation event runs. The weekly, harvest and stamp states show
 // their windows over frames and the chain reaches its end; the card moves
 // on by one square and the weekly sheet gets this week's bit, each
-// square's packets reach the player once, the failed event save is told,
+// square's packets reach the player once (a harvest field without its
+// movies ends at once and still pays), the failed event save is told,
 // and what the play earned is in the card-out save document.
 #include <climits>
 #include <cstdio>
@@ -34,6 +35,9 @@ namespace {
 constexpr int kStampRunFrames = 9000;
 constexpr int32_t kCardId = 21, kWeeklyId = 22, kCardProgress = 27, kSquarePackets = 120, kSquareBlocks = 35;
 constexpr int32_t kWeeklyPackets = 40;
+// A harvest field whose package holds none of its movies: its state must
+// still end, and its square still pay.
+constexpr int32_t kFieldId = 23, kFieldPackets = 9;
 // Frames after a state's start at which its sheet stands, its stamp made.
 constexpr int kSheetStandsAfter = 30;
 const char kWeeklyPicture[] = "stamps-weekly.png", kCardPicture[] = "stamps-card.png";
@@ -80,7 +84,9 @@ void EnterPlayerWithStampCards() {
   const std::string entries[] = {
       StampRunEntry(kCardId, 3, {5, 60, 0, 12, 1}, {"CARD", "CARD", "EXPLAIN", "EXPLAIN", card}),
       StampRunEntry(kWeeklyId, 3, {8, 4, 50, 1, 1}, {"WEEK", "WEEK", "EXPLAIN", "EXPLAIN", weekly}),
-      StampRunEntry(31, 11, {3}, {"LIBERATION", "E:0", "NEW TRACK", "NEW TRACK"})};
+      StampRunEntry(31, 11, {3}, {"LIBERATION", "E:0", "NEW TRACK", "NEW TRACK"}),
+      StampRunEntry(kFieldId, 3, {7, 5, 1, 12, 1},
+                    {"FIELD", "FIELD", "EXPLAIN", "EXPLAIN", "1:p:" + std::to_string(kFieldPackets)})};
   for (const std::string &entry : entries) {
     std::string xml = "<common><extend>" + entry + "</extend></common>";
     std::vector<uint64_t> memory(1 << 14);
@@ -94,6 +100,9 @@ void EnterPlayerWithStampCards() {
   ASSERT_NE(progress, nullptr);
   progress->MarkObtained();
   progress->param = progress->loaded_param = kCardProgress;
+  PlayerItemData *field = GetPlayerItemGameData()->FindItem(kStampCardItemType, kFieldId);
+  ASSERT_NE(field, nullptr);
+  field->MarkObtained();
 }
 
 int32_t StampRunItemParam(int32_t id) {
@@ -188,7 +197,7 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
   EXPECT_GT(firstFrame["TR.StateFuncAchievement"] - firstFrame["TR.StateFuncStampBonus"], 30);
   EXPECT_EQ(cardAfter, kCardProgress + 1);
   EXPECT_EQ(weeklyAfter & 0x2, 0x2);
-  EXPECT_EQ(packetsAfter, packetsBefore + kSquarePackets + kWeeklyPackets);
+  EXPECT_EQ(packetsAfter, packetsBefore + kSquarePackets + kWeeklyPackets + kFieldPackets);
   EXPECT_EQ(blocksAfter, blocksBefore + kSquareBlocks);
   EXPECT_GE(saved, kSquarePackets + kWeeklyPackets);
 

@@ -141,6 +141,10 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
   squareCount_ = std::clamp(squares, 0, (int32_t)kIkiikiSquares);
   progress_ = std::clamp(progress, 0, squareCount_);
   for (int32_t i = 0; i < kIkiikiSquares; ++i) squares_[i] = IkiikiSquareSlot(), squareLabels_[i].clear();
+  // Known before the layers: a field that cannot be shown still pays the
+  // square this play harvests.
+  stampsDone_ = 0;
+  stampsToAdd_ = std::max(0, std::min(squareCount_ - progress_, stamps));
   layers_.Release();
   if (!layers_.Create(kIkiikiLayout, kIkiikiLayers, GetPriority())) return false;
   layers_.StopAll();
@@ -173,8 +177,6 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
     layer->Play(true);
     layer->GetRootClip()->SetFrameLabel("loop", false, true);
   }
-  stampsDone_ = 0;
-  stampsToAdd_ = std::max(0, std::min(squareCount_ - progress_, stamps));
   gaugeColumns_ = gaugeColumns;
   playedGaugeLayer_ = -1;
   return true;
