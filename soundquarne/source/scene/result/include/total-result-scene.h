@@ -25,6 +25,13 @@ class CTotalResultPacketBlockBonusComponent;
 class CTotalResultSomethingRanking;
 class CTotalResultTicketGetWindow;
 class CTotalResultVpGetWindow;
+class CMusicUnlockWindow;
+class CTotalResultStampBonusComponent;
+class CTotalResultIkiikiStampBonusComponent;
+class CTotalResultWeeklyStampBonusComponent;
+namespace TrackLiberationComponent {
+class CTrackLiberationComponent;
+}
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -79,6 +86,9 @@ class CTotalResultScene : public CPJOBaseScene {
 
   void StartSaveEvent();
   bool IsSaveEventDone() const;
+  // What the stamp windows released, added to the player and counted up;
+  // false when there was nothing.
+  bool HandOutStampRewards(bool final);
 
  private:
   struct Binding {
@@ -98,6 +108,11 @@ class CTotalResultScene : public CPJOBaseScene {
   void CreateEventWindows();
   bool ShowEventBonus(int32_t index);
   void StepEventBonusWindow();
+  // The stamp windows and the track liberation, made when the scene loads.
+  void CreateStampWindows();
+  template <class Window, class SetUp>
+  void RunStampCards(const char *name, Window *window, int32_t kind, bool weekly, SetUp setUp,
+                     void (CTotalResultScene::*next)());
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -114,6 +129,12 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultSomethingRanking *ranking_ = nullptr;
   CTotalResultVpGetWindow *vpGetWindow_ = nullptr;
   CTotalResultTicketGetWindow *ticketGetWindow_ = nullptr;
+  CMusicUnlockWindow *unlockWindow_ = nullptr;
+  CTotalResultStampBonusComponent *stampBonus_ = nullptr;
+  CTotalResultIkiikiStampBonusComponent *ikiikiStamp_ = nullptr;
+  CTotalResultWeeklyStampBonusComponent *weeklyStamp_ = nullptr;
+  TrackLiberationComponent::CTrackLiberationComponent *trackLiberation_ = nullptr;
+  int32_t stampSheet_ = 0;
   bool saveEventQueued_ = false;
   bool saveEventRefused_ = false;
   bool saveFailureReported_ = false;

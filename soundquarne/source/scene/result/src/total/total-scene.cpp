@@ -156,6 +156,7 @@ void CTotalResultScene::OnLoaded() {
   pleaseWait_->Create(kWaitPriority);
   RegisterComponent(pleaseWait_, true);
   CreateEventWindows();
+  CreateStampWindows();
   SetUpMenuTimer();
   StartMusic();
   states_.Init(this, &CTotalResultScene::StateFuncInitialCommunication);
@@ -194,6 +195,11 @@ void CTotalResultScene::OnDetachScene() {
   ranking_ = nullptr;
   vpGetWindow_ = nullptr;
   ticketGetWindow_ = nullptr;
+  unlockWindow_ = nullptr;
+  stampBonus_ = nullptr;
+  ikiikiStamp_ = nullptr;
+  weeklyStamp_ = nullptr;
+  trackLiberation_ = nullptr;
   if (menuFrame_) {
     DestroyMenuFrame();
     menuFrame_ = nullptr;

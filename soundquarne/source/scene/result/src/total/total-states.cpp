@@ -152,14 +152,6 @@ void Scene::StateFuncSkillNameDialog() {
 
 // ---- Windows that pass on until they are made ----
 
-void Scene::StateFuncTrackLiberation() { PassOn("StateFuncTrackLiberation", &Scene::StateFuncWeeklyStampBonus); }
-
-// A card is advanced only by the window that shows it and grants its
-// squares' rewards: until it exists, the cards keep their progress for a
-// later play.
-void Scene::StateFuncWeeklyStampBonus() { PassOn("StateFuncWeeklyStampBonus", &Scene::StateFuncIkiikiStampBonus); }
-void Scene::StateFuncIkiikiStampBonus() { PassOn("StateFuncIkiikiStampBonus", &Scene::StateFuncStampBonus); }
-void Scene::StateFuncStampBonus() { PassOn("StateFuncStampBonus", &Scene::StateFuncAchievement); }
 void Scene::StateFuncAchievement() { PassOn("StateFuncAchievement", &Scene::StateFuncRankingWindow); }
 void Scene::StateFuncPBInfection() { PassOn("StateFuncPBInfection", &Scene::StateFuncFloorInfection); }
 
