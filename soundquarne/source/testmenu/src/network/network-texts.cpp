@@ -29,6 +29,7 @@ void ReadNetworkDomainName(char out[kNetworkDomainTextSize]) {
   struct __res_state state;
   std::memset(&state, 0, sizeof state);
   if (res_ninit(&state) != 0) return;
-  std::snprintf(out, kNetworkDomainTextSize, "%s", state.defdname);
+  // Cut to what the row shows.
+  std::snprintf(out, kNetworkDomainTextSize, "%.*s", kNetworkDomainTextSize - 1, state.defdname);
   res_nclose(&state);
 }
