@@ -20,6 +20,9 @@ class CMenuBG2;
 class CMenuComponentBase;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
+class CTotalResultSkillAnalyzerComponent;
+class CTotalResultSkillNameDialog;
+class CAchievementComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -74,6 +77,8 @@ class CTotalResultScene : public CPJOBaseScene {
 
   void StartSaveEvent();
   bool IsSaveEventDone() const;
+  const CTotalResultSkillNameDialog *GetSkillNameDialog() const { return skillNameDialog_; }
+  const CAchievementComponent *GetAchievementWindow() const { return achievementWindow_; }
 
  private:
   struct Binding {
@@ -89,6 +94,10 @@ class CTotalResultScene : public CPJOBaseScene {
   void DrawSaveFailure();
   void Trace(const char *state);
   bool GrantEventBonus(int32_t index);
+  // The skill course's windows and the achievement window.
+  void CreateCourseWindows();
+  void FollowCourseResult();
+  bool TakeCourseSkill();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -98,6 +107,9 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultComponent *mainPanel_ = nullptr;
   CTotalResultExtendEventComponent *extendEvent_ = nullptr;
   PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
+  CTotalResultSkillAnalyzerComponent *skillAnalyzer_ = nullptr;
+  CTotalResultSkillNameDialog *skillNameDialog_ = nullptr;
+  CAchievementComponent *achievementWindow_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
   bool saveEventQueued_ = false;

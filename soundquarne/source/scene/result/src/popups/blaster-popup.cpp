@@ -19,26 +19,26 @@ namespace {
 constexpr int32_t kBlasterCountVoice = 139, kBlasterGetOutVoice = 140;
 constexpr int32_t kBlasterLoopOffset = 15, kBlasterOutLead = -100, kBlasterGetAt = 30;
 constexpr int32_t kBlasterUpFrames = 120, kBlasterOutgetTail = 63;
-const char kOutget[] = "deepPlay outget";
-const char *const kCounterClips[kBlasterDigits] = {"c_life_1000_usr", "c_life_100_usr", "c_life_10_usr",
+const char kBlasterOutget[] = "deepPlay outget";
+const char *const kBlasterCounterClips[kBlasterDigits] = {"c_life_1000_usr", "c_life_100_usr", "c_life_10_usr",
                                                    "c_life_1_usr"};
-const char *const kTotalClips[kBlasterDigits] = {"life_1000_usr", "life_100_usr", "life_10_usr", "life_1_usr"};
-const char *const kLevelClips[2] = {"moni0_usr/level_00_usr", "moni0_usr/level_0_usr"};
-const char *const kChainTextures[10] = {"chain_0", "chain_1", "chain_2", "chain_3", "chain_4",
+const char *const kBlasterTotalClips[kBlasterDigits] = {"life_1000_usr", "life_100_usr", "life_10_usr", "life_1_usr"};
+const char *const kBlasterLevelClips[2] = {"moni0_usr/level_00_usr", "moni0_usr/level_0_usr"};
+const char *const kBlasterChainTextures[10] = {"chain_0", "chain_1", "chain_2", "chain_3", "chain_4",
                                         "chain_5", "chain_6", "chain_7", "chain_8", "chain_9"};
-const char *const kRedChainTextures[10] = {"r_chain_0", "r_chain_1", "r_chain_2", "r_chain_3", "r_chain_4",
+const char *const kBlasterRedChainTextures[10] = {"r_chain_0", "r_chain_1", "r_chain_2", "r_chain_3", "r_chain_4",
                                            "r_chain_5", "r_chain_6", "r_chain_7", "r_chain_8", "r_chain_9"};
-const char *const kScoreTextures[10] = {"score_0", "score_1", "score_2", "score_3", "score_4",
+const char *const kBlasterScoreTextures[10] = {"score_0", "score_1", "score_2", "score_3", "score_4",
                                         "score_5", "score_6", "score_7", "score_8", "score_9"};
 // The fourth difficulty of the other editions (kinds 3, 4, 5 and 7).
 const char *const kBlasterDifficultyTextures[8] = {"moni_01_nov", "moni_02_adv", "moni_03_exh", "moni_04_inf",
                                                    "moni_04_grv", "moni_04_hvn", "moni_04_max", "moni_04_vvd"};
 
-const PopupSoundCue kReachedCues[] = {{"in", 0, 89},      {"out", 0, 93},     {"inget", 0, 134},
+const PopupSoundCue kBlasterReachedCues[] = {{"in", 0, 89},      {"out", 0, 93},     {"inget", 0, 134},
                                       {"inget", 70, 135}, {"inget", 106, 136}, {"inget", 178, 137},
                                       {"inget", 272, 138}, {"inget", 288, 138}, {"inget", 328, 138},
                                       {"inget", 346, 138}, {"inget", 386, 124}};
-const PopupSoundCue kMissedCues[] = {{"in", 2, 60},   {"out", 0, 93},   {"in", 32, 134},
+const PopupSoundCue kBlasterMissedCues[] = {{"in", 2, 60},   {"out", 0, 93},   {"in", 32, 134},
                                      {"in", 85, 121}, {"in", 200, 124}, {"in", 225, 140}};
 
 }  // namespace
@@ -70,7 +70,7 @@ bool CBlasterPopUp::Create(int32_t priority) {
   layers_.ResetEffectAll();
   layers_.StopAll();
   for (int32_t i = 0; i < kBlasterDigits; ++i) {
-    counters_[i].Init(layers_.GetLayer(0), priority + 1, kCounterClips[i], BlasterDigitOf(displayed_, i), red_);
+    counters_[i].Init(layers_.GetLayer(0), priority + 1, kBlasterCounterClips[i], BlasterDigitOf(displayed_, i), red_);
     counters_[i].SetVisible(false);
   }
   const char *title = music_ ? music_->GetTitleName(difficulty_) : "";
@@ -133,14 +133,14 @@ bool CBlasterPopUp::Update() {
 }
 
 void CBlasterPopUp::PlaySoundCues() {
-  if (reached_) cues_.Play(layers_.GetLayer(0), kReachedCues, sizeof kReachedCues / sizeof *kReachedCues);
-  else cues_.Play(layers_.GetLayer(1), kMissedCues, sizeof kMissedCues / sizeof *kMissedCues);
+  if (reached_) cues_.Play(layers_.GetLayer(0), kBlasterReachedCues, sizeof kBlasterReachedCues / sizeof *kBlasterReachedCues);
+  else cues_.Play(layers_.GetLayer(1), kBlasterMissedCues, sizeof kBlasterMissedCues / sizeof *kBlasterMissedCues);
 }
 
 void CBlasterPopUp::ShowRedTotal() {
   TL2D::CLayer *main = layers_.GetLayer(0);
   GraphicUtility::SetMovieClipTexture(main, "life_slash_usr", "r_life_slash");
-  GraphicUtility::SetDigitMovieClips(total_, kBlasterDigits, main, kTotalClips, kRedChainTextures, true);
+  GraphicUtility::SetDigitMovieClips(total_, kBlasterDigits, main, kBlasterTotalClips, kBlasterRedChainTextures, true);
 }
 
 // ---- States ----
@@ -204,13 +204,13 @@ void CBlasterPopUp::StateFuncGet() {
     for (int32_t i = 0; i < kBlasterDigits; ++i) {
       char texture[16];
       std::snprintf(texture, sizeof texture, "r_chain_%d", (frames / 3 + i) % 10);
-      GraphicUtility::SetMovieClipTexture(main, kCounterClips[i], texture);
+      GraphicUtility::SetMovieClipTexture(main, kBlasterCounterClips[i], texture);
     }
   }
   if (frames <= kBlasterGetAt || (!skip_ && frames < kBlasterGetFrames)) return;
   if (main && !GraphicUtility::IsLayerPastLabel(main, "loopget", 0)) return;
   PlayWindowVoice(kBlasterGetOutVoice, false);
-  if (main) main->SetFrameLabel(kOutget, true, true);
+  if (main) main->SetFrameLabel(kBlasterOutget, true, true);
   states_.SetNextState(&CBlasterPopUp::StateFuncOut);
 }
 
@@ -218,7 +218,7 @@ void CBlasterPopUp::StateFuncOut() {
   TL2D::CLayer *main = layers_.GetLayer(0), *side = layers_.GetLayer(1);
   bool done;
   if (reached_) {
-    done = !main || GraphicUtility::IsLayerPastLabel(main, kOutget, kBlasterOutgetTail);
+    done = !main || GraphicUtility::IsLayerPastLabel(main, kBlasterOutget, kBlasterOutgetTail);
   } else {
     if (main && GraphicUtility::IsLayerPastLabel(main, "inget", -1)) main->Stop(false);
     done = !side || GraphicUtility::IsLayerPastLabel(side, "out_end", 0);
@@ -236,11 +236,11 @@ void CBlasterPopUp::DrawTrack() {
   GraphicUtility::AttachMovieToClip(main, "moni0_usr", "level");
   int32_t kind = music_ ? music_->GetDifficultyKind(difficulty_) : 0;
   GraphicUtility::SetMovieClipTexture(main, "moni0_usr/level_usr", kBlasterDifficultyTextures[kind >= 0 && kind < 8 ? kind : 0]);
-  GraphicUtility::SetDigitMovieClips(music_ ? music_->GetLevelNumber(difficulty_) : 0, 2, main, kLevelClips,
-                                     kScoreTextures, true);
+  GraphicUtility::SetDigitMovieClips(music_ ? music_->GetLevelNumber(difficulty_) : 0, 2, main, kBlasterLevelClips,
+                                     kBlasterScoreTextures, true);
   SetPopupJacket(main, "jacket_usr", jacket_);
-  GraphicUtility::SetDigitMovieClips(total_, kBlasterDigits, main, kTotalClips,
-                                     red_ ? kRedChainTextures : kChainTextures, true);
+  GraphicUtility::SetDigitMovieClips(total_, kBlasterDigits, main, kBlasterTotalClips,
+                                     red_ ? kBlasterRedChainTextures : kBlasterChainTextures, true);
 }
 
 void CBlasterPopUp::Draw() {

@@ -97,6 +97,9 @@ class PopupsTest : public tl2d_test::PackageTest {
     table += "</packages>";
     ASSERT_EQ(ParseGraphicPackageTable(table.c_str(), table.size()), 0);
     GraphicUtility::InitPackageLoader();
+    // The scenes load these for their windows before they make them.
+    for (const ManifestPackage &p : Packages())
+      ASSERT_NE(GraphicUtility::LoadPackage(p.id, GraphicUtility::kStageFromTable, false, 0), nullptr) << p.id;
     InstallGameHelperRules();
     CreateAllGameData();
     sounds_.clear();
@@ -140,6 +143,12 @@ class PopupsTest : public tl2d_test::PackageTest {
     musicselect_test::StartIoScript(lines, "result-popups");
     scripted_ = true;
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
+  }
+
+  // Ends the script so that another may start.
+  void StopHolding() {
+    if (scripted_) musicselect_test::StopIoScript();
+    scripted_ = false;
   }
 
   // One frame: the input, the component, the engine's step.
