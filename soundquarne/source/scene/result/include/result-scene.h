@@ -82,11 +82,12 @@ class CResultScene : public CPJOBaseScene {
   // Starts the pop-up by the grade reveal's timing, blinks the lamps while
   // it may be closed, turns START into a skip; true once it is idle again.
   template <class PopUp>
-  bool DrivePopUp(PopUp *popUp, int32_t lateFrames, bool startAtOnce);
+  bool DrivePopUp(PopUp *popUp, const char *name, int32_t lateFrames, bool startAtOnce);
 
   CStateFuncHolder<CResultScene> states_;
   CBlasterPopUp *blaster_ = nullptr;
   CResultOmegaPopUp *omega_ = nullptr;
+  int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};

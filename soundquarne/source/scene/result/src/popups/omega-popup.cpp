@@ -7,6 +7,7 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "result-omega-popup.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -108,6 +109,7 @@ void CResultOmegaPopUp::OpenDifficulties() {
     ShowOmegaLevel(TL2D::CreateMovieClip(main, path), music_ ? music_->GetLevelNumber(k) : 0);
   }
   if (opened_) SetLastMusic(musicId_, difficulty_);
+  log_info("CResultOmegaPopUp", "music %d: %zu difficulties opened", musicId_, openedDifficulties_.size());
 }
 
 void CResultOmegaPopUp::Release() {

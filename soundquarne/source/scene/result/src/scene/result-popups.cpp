@@ -2,6 +2,8 @@
 // track, the blaster gate pop-up after a BLASTIVE play toward an active
 // gate that is not full yet, and the two states that run them. A pop-up
 // whose layers cannot be made is dropped and its state passes on.
+#include <vector>
+
 #include "device-buttons.h"
 #include "device-input.h"
 #include "device-jrma.h"
@@ -51,17 +53,17 @@ void CResultScene::CreateBlasterPopUp(const StageResultData &stage) {
   if (GainBlasterGate(stage, plan)) log_info("CResultScene", "blaster gate %d is full", stage.blaster_gate);
 }
 
-// The pop-ups load their packages for the scene; they go with them.
+// The pop-ups load their packages for the scene; the packages go once
+// the pop-ups' layers have.
 void CResultScene::ReleasePopUps() {
-  if (blaster_)
-    for (int32_t id : {kBlasterPackage, kBlasterSidePackage}) GraphicUtility::ReleasePackage(id, false);
-  if (omega_)
-    for (int32_t id : {omega_->GetPackages().layout, omega_->GetPackages().background})
-      GraphicUtility::ReleasePackage(id, false);
+  std::vector<int32_t> packages;
+  if (blaster_) packages = {kBlasterPackage, kBlasterSidePackage};
+  if (omega_) packages = {omega_->GetPackages().layout, omega_->GetPackages().background};
   delete blaster_;
   blaster_ = nullptr;
   delete omega_;
   omega_ = nullptr;
+  for (int32_t id : packages) GraphicUtility::ReleasePackage(id, false);
 }
 
 void CResultScene::UpdatePopUps() {
@@ -75,25 +77,31 @@ void CResultScene::DrawPopUps() {
 }
 
 template <class PopUp>
-bool CResultScene::DrivePopUp(PopUp *popUp, int32_t lateFrames, bool startAtOnce) {
+bool CResultScene::DrivePopUp(PopUp *popUp, const char *name, int32_t lateFrames, bool startAtOnce) {
   if (!popUp) return true;
+  int32_t frames = states_.GetFramesInStep();
   if (!popUp->IsStarted()) {
-    int32_t frames = states_.GetFramesInStep();
-    if ((frames == 0 && startAtOnce) || frames > lateFrames) popUp->Start();
+    if ((frames == 0 && startAtOnce) || frames > lateFrames) {
+      log_info("CResultScene", "the %s pop-up starts", name);
+      popUp->Start();
+      popUpStartedAt_ = frames;
+    }
     return false;
   }
   if (popUp->IsClosable(true))
     if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
   if (!popUp->IsClosable(false)) return false;
   if (IsButtonPressed(kInputStart)) popUp->RequestSkip();
-  return popUp->IsIdle();
+  if (!popUp->IsIdle()) return false;
+  log_info("CResultScene", "the %s pop-up ran %d frames", name, frames - popUpStartedAt_);
+  return true;
 }
 
 void CResultScene::StateFuncEventPopUp() {
   bool topGrade = IsResultNewTopGrade(figures_);
   if (states_.GetStep() == 0) {
     int32_t late = topGrade ? kEventLateFrames : kPlainLateFrames;
-    if (DrivePopUp(omega_, late, figures_.grade < kGradeAAA)) states_.SetStep(1);
+    if (DrivePopUp(omega_, "event", late, figures_.grade < kGradeAAA)) states_.SetStep(1);
     return;
   }
   states_.SetNextState(&CResultScene::StateFuncBlaster);
@@ -108,7 +116,7 @@ void CResultScene::StateFuncBlaster() {
       break;
     case 1: {
       int32_t late = topGrade ? kBlasterLateFrames : kPlainLateFrames;
-      if (DrivePopUp(blaster_, late, figures_.grade != kGradeAAA)) states_.SetStep(2);
+      if (DrivePopUp(blaster_, "blaster", late, figures_.grade != kGradeAAA)) states_.SetStep(2);
       break;
     }
     default:

@@ -2,6 +2,8 @@
 // reached, and what it granted goes to the profile and rolls up on the
 // main panel.
 #include "gamehelper-events.h"
+#include "kzm-log.h"
+#include "total/total-common.h"
 #include "gamehelper-player.h"
 #include "total-result-achievement.h"
 #include "total-result-panel.h"
@@ -18,6 +20,8 @@ void Scene::StateFuncAchievement() {
   if (states_.GetStep() == 0) {
     if (states_.IsFirstFrame()) {
       achievementWindow_->BuildList();
+      log_info(total::kModule, "%zu new achievements", achievementWindow_->GetLists().shown.size() +
+                                                          achievementWindow_->GetLists().summary.size());
       if (achievementWindow_->HasRows()) achievementWindow_->Restart();
     } else if (achievementWindow_->IsIdle()) {
       states_.SetStep(1);

@@ -95,7 +95,7 @@ int32_t CTotalResultSkillAnalyzerComponent::GetOffsetY() const {
 
 bool CTotalResultSkillAnalyzerComponent::Update() {
   states_.Step();
-  Refresh();
+  if (!IsHidden()) Refresh();
   return IsActive();
 }
 

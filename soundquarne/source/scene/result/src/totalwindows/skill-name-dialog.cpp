@@ -53,6 +53,7 @@ bool CTotalResultSkillNameDialog::Update() {
 }
 
 void CTotalResultSkillNameDialog::Draw() {
+  if (IsClosed()) return;
   TL2D::CLayer *layer = layers_.GetLayer(0);
   GraphicUtility::SetMovieClipTexture(layer, "skill_before_usr", GetSkillBadgeName(3));
   GraphicUtility::SetMovieClipTexture(layer, "skill_after_usr", GetSkillBadgeName(2));

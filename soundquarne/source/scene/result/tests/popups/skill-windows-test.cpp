@@ -61,6 +61,7 @@ class SkillAnalyzerTest : public PopupsTest {
 TEST_F(SkillAnalyzerTest, TheInfiniteLevelHidesTheDigits) {
   for (int32_t level : {5, 12}) {
     analyzer_.Setup(level, 50, 2, 3, false, 3, false);
+    analyzer_.Start();
     Frame(analyzer_);
     TL2D::CLayer *result = analyzer_.GetLayer(0);
     EXPECT_EQ(ClipShown(result, "skill_lv_inf_usr"), level == 12) << level;
