@@ -114,7 +114,7 @@ class BlasterMessageLine {
   bool visible_ = false;
 };
 
-class CBlasterPopUp : public CMenuComponentBase {
+class CBlasterPopUp : public CResultPopUpBase {
  public:
   CBlasterPopUp(int32_t musicId, int32_t difficulty, int32_t remaining, int32_t gain, int32_t rate, int32_t total);
   ~CBlasterPopUp() override;
@@ -125,9 +125,6 @@ class CBlasterPopUp : public CMenuComponentBase {
   void Draw() override;
 
   void Start();
-  bool IsStarted() const { return started_; }
-  bool IsClosable(bool edge) const { return edge ? closableEdge_ : closable_; }
-  bool RequestSkip();
   bool IsIdle() const;
 
   // What the screen shows.
@@ -166,8 +163,7 @@ class CBlasterPopUp : public CMenuComponentBase {
   int32_t difficulty_;
   int32_t remaining_, gain_, rate_, total_;
   int32_t displayed_;
-  bool closable_ = false, closableEdge_ = false, skip_ = false;
-  bool red_, reached_ = false, started_ = false;
+  bool red_, reached_ = false;
   bool countLooping_ = false;
   PopupCuePlayer cues_;
 };

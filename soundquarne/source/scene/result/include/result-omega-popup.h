@@ -35,7 +35,7 @@ std::vector<int32_t> OmegaDifficultiesToOpen(int32_t musicId, int32_t played);
 // The slot a shown difficulty takes: the later ones share the last.
 int32_t OmegaSlotOf(int32_t shown);
 
-class CResultOmegaPopUp : public CMenuComponentBase {
+class CResultOmegaPopUp : public CResultPopUpBase {
  public:
   // group: the track's event-folder group, 0 when the track has none.
   CResultOmegaPopUp(int32_t musicId, int32_t difficulty, bool success, int32_t group = 0);
@@ -47,9 +47,6 @@ class CResultOmegaPopUp : public CMenuComponentBase {
   void Draw() override;
 
   void Start();
-  bool IsStarted() const { return started_; }
-  bool IsClosable(bool edge) const { return edge ? closableEdge_ : closable_; }
-  bool RequestSkip();
   bool IsIdle() const;
 
   bool IsOpened() const { return opened_; }
@@ -77,7 +74,7 @@ class CResultOmegaPopUp : public CMenuComponentBase {
   std::vector<int32_t> openedDifficulties_;
   int32_t musicId_, difficulty_;
   bool success_;
-  bool opened_ = false, closable_ = false, closableEdge_ = false, skip_ = false, started_ = false;
+  bool opened_ = false;
 };
 
 #endif

@@ -1,17 +1,35 @@
-// What the track result's pop-ups share: their 1.5 scale, the jacket at
-// two thirds of its size on every instance of a clip, the fitted texts on
-// a placeholder, and the sound cues tied to a layer's frames.
+// What the track result's pop-ups share: the protocol the scene drives
+// them by, their 1.5 scale, the jacket at two thirds of its size on every
+// instance of a clip, the fitted texts on a placeholder, and the sound
+// cues tied to a layer's frames.
 #ifndef RESULT_POPUP_PARTS_H
 #define RESULT_POPUP_PARTS_H
 
 #include <cstdint>
 
+#include "app-menu-component.h"
 #include "gamehelper-jacket.h"
 
 class CULKazariFont;
 namespace TL2D {
 class CLayer;
 }
+
+// Started, closable (with the edge: it became so in the last update) and
+// a skip request, which tells whether it is new.
+class CResultPopUpBase : public CMenuComponentBase {
+ public:
+  bool IsStarted() const { return started_; }
+  bool IsClosable(bool edge) const { return edge ? closableEdge_ : closable_; }
+  bool RequestSkip() {
+    bool fresh = !skip_;
+    skip_ = true;
+    return fresh;
+  }
+
+ protected:
+  bool closable_ = false, closableEdge_ = false, skip_ = false, started_ = false;
+};
 
 constexpr float kPopupScale = 1.5f;
 constexpr int32_t kPopupJacketKind = 2;

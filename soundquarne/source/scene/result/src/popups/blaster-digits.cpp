@@ -15,7 +15,7 @@ namespace {
 int32_t ClampBlasterDigit(int32_t digit) { return std::clamp(digit, 0, 9); }
 
 void SetBlasterDigitTexture(TL2D::CLayer *layer, const char *clip, int32_t digit, bool red) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "%schain_%d", red ? "r_" : "", digit);
   GraphicUtility::SetMovieClipTexture(layer, clip, name);
 }

@@ -106,12 +106,6 @@ void CBlasterPopUp::Start() {
   states_.SetNextState(&CBlasterPopUp::StateFuncIn);
 }
 
-bool CBlasterPopUp::RequestSkip() {
-  bool fresh = !skip_;
-  skip_ = true;
-  return fresh;
-}
-
 bool CBlasterPopUp::IsIdle() const {
   return !states_.IsStatePending() && states_.IsState(&CBlasterPopUp::StateFuncIdle);
 }
@@ -202,7 +196,7 @@ void CBlasterPopUp::StateFuncGet() {
     SetCounters(false);
   } else if (frames > kBlasterGetAt && frames % 3 == 0) {
     for (int32_t i = 0; i < kBlasterDigits; ++i) {
-      char texture[16];
+      char texture[32];
       std::snprintf(texture, sizeof texture, "r_chain_%d", (frames / 3 + i) % 10);
       GraphicUtility::SetMovieClipTexture(main, kBlasterCounterClips[i], texture);
     }

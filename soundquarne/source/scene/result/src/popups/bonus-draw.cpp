@@ -62,7 +62,7 @@ void cResultBonusDraw::Update() {
 
 void cResultBonusDraw::DrawRow(const BonusDrawRow &row) {
   int32_t line = row.slot + 1;
-  char label[16], icon[16], tens[16], ones[16], hundreds[16];
+  char label[32], icon[32], tens[32], ones[32], hundreds[32];
   std::snprintf(label, sizeof label, "bonus_%d_usr", line);
   std::snprintf(icon, sizeof icon, "unit_%d_usr", line);
   std::snprintf(hundreds, sizeof hundreds, "num_%d_000_usr", line);

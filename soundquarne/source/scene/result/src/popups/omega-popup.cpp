@@ -128,12 +128,6 @@ void CResultOmegaPopUp::Start() {
   states_.SetNextState(&CResultOmegaPopUp::StateFuncIn);
 }
 
-bool CResultOmegaPopUp::RequestSkip() {
-  bool fresh = !skip_;
-  skip_ = true;
-  return fresh;
-}
-
 bool CResultOmegaPopUp::IsIdle() const {
   return !states_.IsStatePending() && states_.IsState(&CResultOmegaPopUp::StateFuncIdle);
 }

@@ -97,7 +97,7 @@ void CAchievementComponent::CreateRows() {
     AddLayerComponent(row.c_str(), kAchievementPackage, "window", kRowPriority, kRowFlags, "in");
     AddFontComponent(("tx" + std::to_string(k)).c_str(), kTextPriority, row.c_str(), "tx", kAchievementWhite, false,
                      5, "%s", "");
-    char prize[16];
+    char prize[32];
     std::snprintf(prize, sizeof prize, "prize%02d", k);
     AddFontComponent(prize, kTextPriority, row.c_str(), "prize_tx", kAchievementWhite, false, 4, "%s", "");
   }
@@ -113,7 +113,7 @@ void CAchievementComponent::CreateRows() {
 void CAchievementComponent::ShowRow(int32_t e) {
   const AchievementRecord &entry = lists_.shown[(size_t)e];
   int32_t k = e % (2 * rows_);
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "tx%d", k);
   if (CFontComponent *text = GetFontComponent(name)) text->SetText("[c:000000][sz:20]%s", entry.text ? entry.text : "");
   std::snprintf(name, sizeof name, "prize%02d", k);
@@ -189,7 +189,7 @@ void CAchievementComponent::OpenSummary() {
     ++titles;
     listed.push_back(entry);
     if (summaryCount_ >= kAchievementSummaryTitles) continue;
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "prize%02d", summaryCount_);
     AddFontComponent(name, kTextPriority, kSummaryLayer, "prize_tx", kAchievementWhite, false, 4, "%s", "");
     CFontComponent *font = GetFontComponent(name);

@@ -20,18 +20,6 @@ TL2D::CMovieClip *SelectionClip(TL2D::CLayer *layer) {
   return clip && clip->IsValid() ? clip : nullptr;
 }
 
-// Inside a label: from its frame up to the next label's.
-bool IsNameClipInLabel(const TL2D::CMovieClip *clip, const char *label) {
-  int32_t start = clip->GetLabelFrame(label);
-  if (start < 0) return false;
-  int32_t frame = clip->GetCurrentFrame(), next = clip->GetFrameCount();
-  for (int32_t i = 0; i < clip->GetLabelCount(); ++i) {
-    int32_t at = clip->GetLabelFrameByIndex(i);
-    if (at > start && at < next) next = at;
-  }
-  return frame >= start && frame < next;
-}
-
 }  // namespace
 
 bool CTotalResultSkillNameDialog::Create(int32_t priority) {
@@ -104,7 +92,7 @@ void CTotalResultSkillNameDialog::StateFuncChoose() {
     return;
   }
   TL2D::CMovieClip *clip = SelectionClip(layers_.GetLayer(0));
-  if (!IsNameClipInLabel(clip, "yes_no") && !IsNameClipInLabel(clip, "no_yes"))
+  if (!GraphicUtility::IsClipInLabel(clip, "yes_no") && !GraphicUtility::IsClipInLabel(clip, "no_yes"))
     states_.SetNextState(&CTotalResultSkillNameDialog::StateFuncDecided);
 }
 

@@ -137,7 +137,9 @@ TEST_F(BlasterPopUpTest, AGainOfNothingWaitsForTheLayoutBeforeUp) {
     EXPECT_EQ(popUp_->GetDisplayed(), 800);
     int32_t frameBefore = main->GetCurrentFrame();
     Frame(*popUp_);
-    if (!popUp_->IsCounting()) EXPECT_GE(frameBefore, outLead);
+    if (!popUp_->IsCounting()) {
+      EXPECT_GE(frameBefore, outLead);
+    }
     ASSERT_LT(frames_, 2000);
   }
   TL2D::CLayer *side = popUp_->GetLayer(1);
@@ -204,8 +206,10 @@ TEST_F(BlasterPopUpTest, ASkipShortensOnlyTheGetState) {
     Make(300, 600);
     popUp_->Start();
     int32_t counting = RunUntil([&] { return popUp_->IsCounting(); });
-    if (skip) EXPECT_TRUE(popUp_->RequestSkip());
-    if (skip) EXPECT_FALSE(popUp_->RequestSkip());
+    if (skip) {
+      EXPECT_TRUE(popUp_->RequestSkip());
+      EXPECT_FALSE(popUp_->RequestSkip());
+    }
     int32_t getting = RunUntil([&] { return popUp_->IsGetting(); });
     int32_t out = RunUntil([&] { return popUp_->IsOut(); });
     ASSERT_GE(out, 0);
