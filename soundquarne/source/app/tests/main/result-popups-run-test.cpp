@@ -127,12 +127,14 @@ std::string PopUpLinesOf(const std::string &log, const std::string &text) {
 // screen's corner, then a move), where something new is drawn since the
 // picture before.
 void ExpectPopUpDrawnOver(const picture_check::Layout &layout, const std::string &region, float scale, int dy,
-                     const picture_check::Picture &before, const picture_check::Picture &after, double share = 0.3) {
+                     const picture_check::Picture &before, const picture_check::Picture &after, double share = 0.3,
+                     const char *backdrop = nullptr) {
   picture_check::Rect rect;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout, region, &rect, &error)) << error;
   rect = {(int)(rect.x * scale), (int)(rect.y * scale) + dy, (int)(rect.width * scale), (int)(rect.height * scale)};
   uint32_t was = picture_check::MeanColour(before, rect);
+  if (backdrop) ASSERT_TRUE(picture_check::ImageMean(layout, backdrop, picture_check::Options().font, &was, &error)) << error;
   EXPECT_GE(picture_check::Coverage(after, rect, was, 12), share)
       << region << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
 }
@@ -216,9 +218,10 @@ TEST_F(ResultPopUpsRunTest, TheGateAndTheEventPopUpsRunAndNothingIsLostWithoutAS
   picture_check::Picture before, count;
   ASSERT_TRUE(picture_check::ReadPng(kBlasterBefore, &before, &error)) << error;
   ASSERT_TRUE(picture_check::ReadPng(kBlasterCount, &count, &error)) << error;
+  // The jacket and the digits stand out of the pop-up's own backdrop.
   for (const char *region : {"blaster_popup/jacket_usr", "blaster_popup/c_life_1000_usr", "blaster_popup/c_life_1_usr",
                              "blaster_popup/life_1000_usr"})
-    ExpectPopUpDrawnOver(layout, region, kBlasterScale, 0, before, count);
+    ExpectPopUpDrawnOver(layout, region, kBlasterScale, 0, before, count, 0.3, "blaster_popup/blaster_popup_pic");
   // A line of text covers a little of its box.
   ExpectPopUpDrawnOver(layout, "blaster_popup/title_usr", kBlasterScale, 0, before, count, 0.01);
 }
