@@ -134,7 +134,9 @@ void ExpectPopUpDrawnOver(const picture_check::Layout &layout, const std::string
   ASSERT_TRUE(picture_check::FindRegion(layout, region, &rect, &error)) << error;
   rect = {(int)(rect.x * scale), (int)(rect.y * scale) + dy, (int)(rect.width * scale), (int)(rect.height * scale)};
   uint32_t was = picture_check::MeanColour(before, rect);
-  if (backdrop) ASSERT_TRUE(picture_check::ImageMean(layout, backdrop, picture_check::Options().font, &was, &error)) << error;
+  if (backdrop) {
+    ASSERT_TRUE(picture_check::ImageMean(layout, backdrop, picture_check::Options().font, &was, &error)) << error;
+  }
   EXPECT_GE(picture_check::Coverage(after, rect, was, 12), share)
       << region << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
 }
