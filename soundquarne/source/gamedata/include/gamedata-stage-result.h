@@ -86,6 +86,7 @@ struct StageResultData {
   uint32_t music_id;
   uint8_t stage_state;      // set when the play ended on a game-over stage
   uint8_t generated_music;  // set for a generated (partial) music
+  int32_t blaster_gate;     // the blaster target the play went for, 0 none
   // A generated music's parts as the play result gave them: the source
   // musics (the first source_count entries) and the generated chart's
   // lowest and highest tempo in hundredths of a BPM (0 when unread).

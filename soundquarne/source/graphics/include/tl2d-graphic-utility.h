@@ -66,6 +66,8 @@ bool IsLayerPastLabel(const TL2D::CLayerBase *layer, const char *label, int32_t 
 bool IsLayerAtLabel(const TL2D::CLayerBase *layer, const char *label, int32_t offset);
 bool IsLayerBetweenLabels(const TL2D::CLayerBase *layer, const char *first, const char *second);
 bool IsClipPastLabel(const TL2D::CMovieClip *clip, const char *label, int32_t offset);
+// The clip stands inside the label: from its frame up to the next label's.
+bool IsClipInLabel(const TL2D::CMovieClip *clip, const char *label);
 // Frames from "end_decide" to the next label (or the end); 0 without it.
 int32_t GetEndDecideLength(const TL2D::CLayerBase *layer);
 

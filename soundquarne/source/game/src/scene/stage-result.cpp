@@ -65,6 +65,7 @@ int32_t CGameScene::SetStageResultGameData() {
   StageResultData stage;
   ClearStageResult(&stage);
   stage.music_id = (uint32_t)LogMax300(work.musicId, "SetStageResultGameData");
+  stage.blaster_gate = work.blasterValue;
   StagePlayerResult &player = stage.player;
   int32_t score = std::clamp(work.score, 0, (int32_t)kScoreMax);
   int32_t gauge = work.GetCurrentGauge();

@@ -45,6 +45,17 @@ bool IsClipPastLabel(const TL2D::CMovieClip *clip, const char *label, int32_t of
   return ClipPastLabel(clip, label, offset);
 }
 
+bool IsClipInLabel(const TL2D::CMovieClip *clip, const char *label) {
+  int32_t start = clip ? clip->GetLabelFrame(label) : -1;
+  if (start < 0) return false;
+  int32_t frame = clip->GetCurrentFrame(), next = clip->GetFrameCount();
+  for (int32_t i = 0; i < clip->GetLabelCount(); ++i) {
+    int32_t at = clip->GetLabelFrameByIndex(i);
+    if (at > start && at < next) next = at;
+  }
+  return frame >= start && frame < next;
+}
+
 int32_t GetEndDecideLength(const TL2D::CLayerBase *layer) {
   if (layer == nullptr) return 0;
   const TL2D::CMovieClip *root = layer->GetRootClip();

@@ -15,6 +15,8 @@
 #include "tl2d-layer-set.h"
 
 class MenuFrame;
+class CBlasterPopUp;
+class CResultOmegaPopUp;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
 
@@ -57,6 +59,8 @@ class CResultScene : public CPJOBaseScene {
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
   int32_t GetPlateCount() const { return plateCount_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+  const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
+  const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
 
  private:
   void SetResultData();
@@ -70,8 +74,20 @@ class CResultScene : public CPJOBaseScene {
   void ShowGradeIcon();
   void QueueMusicSave();
   void FollowMusicSave();
+  void CreatePopUps();
+  void CreateBlasterPopUp(const struct StageResultData &stage);
+  void ReleasePopUps();
+  void UpdatePopUps();
+  void DrawPopUps();
+  // Starts the pop-up by the grade reveal's timing, blinks the lamps while
+  // it may be closed, turns START into a skip; true once it is idle again.
+  template <class PopUp>
+  bool DrivePopUp(PopUp *popUp, const char *name, int32_t lateFrames, bool startAtOnce);
 
   CStateFuncHolder<CResultScene> states_;
+  CBlasterPopUp *blaster_ = nullptr;
+  CResultOmegaPopUp *omega_ = nullptr;
+  int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};

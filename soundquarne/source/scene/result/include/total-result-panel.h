@@ -47,6 +47,13 @@ class CTotalResultComponent : public CMenuComponentBase {
   int32_t GetPacketBoosters() const { return packetBoosters_; }
   // The alpha the live energy's digits are drawn with (a quarter at 0).
   float GetLiveEnergyAlpha() const;
+  // The skill course's marks on the player's badge: the frame of the
+  // player's skill medal, the badge kind shown (0 the current badge, 2 the
+  // new skill name, 3 the course result) and where the frame stands.
+  void UpdateSkillFrame();
+  void SetSkillBadgeMode(int32_t mode) { skillBadgeMode_ = mode; }
+  int32_t GetSkillBadgeMode() const { return skillBadgeMode_; }
+  void SetSkillFramePosition(int32_t x, int32_t y);
 
   void StateFuncHidden() {}
   void StateFuncIntro();
@@ -70,6 +77,7 @@ class CTotalResultComponent : public CMenuComponentBase {
   int32_t blockBoosters_ = 0, packetBoosters_ = 0;
   int32_t festivalGain_ = 0;
   bool festivalOpen_ = false;
+  int32_t skillBadgeMode_ = 0;
 };
 
 #endif

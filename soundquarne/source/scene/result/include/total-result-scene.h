@@ -32,6 +32,9 @@ class CTotalResultWeeklyStampBonusComponent;
 namespace TrackLiberationComponent {
 class CTrackLiberationComponent;
 }
+class CTotalResultSkillAnalyzerComponent;
+class CTotalResultSkillNameDialog;
+class CAchievementComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -89,6 +92,8 @@ class CTotalResultScene : public CPJOBaseScene {
   // What the stamp windows released, added to the player and counted up;
   // false when there was nothing.
   bool HandOutStampRewards(bool final);
+  const CTotalResultSkillNameDialog *GetSkillNameDialog() const { return skillNameDialog_; }
+  const CAchievementComponent *GetAchievementWindow() const { return achievementWindow_; }
 
  private:
   struct Binding {
@@ -113,6 +118,10 @@ class CTotalResultScene : public CPJOBaseScene {
   template <class Window, class SetUp>
   void RunStampCards(const char *name, Window *window, int32_t kind, bool weekly, SetUp setUp,
                      void (CTotalResultScene::*next)());
+  // The skill course's windows and the achievement window.
+  void CreateCourseWindows();
+  void FollowCourseResult();
+  bool TakeCourseSkill();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -122,6 +131,9 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultComponent *mainPanel_ = nullptr;
   CTotalResultExtendEventComponent *extendEvent_ = nullptr;
   PleaseWaitFrame::CPleaseWaitFrame *pleaseWait_ = nullptr;
+  CTotalResultSkillAnalyzerComponent *skillAnalyzer_ = nullptr;
+  CTotalResultSkillNameDialog *skillNameDialog_ = nullptr;
+  CAchievementComponent *achievementWindow_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
   CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;

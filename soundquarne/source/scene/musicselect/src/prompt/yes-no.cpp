@@ -6,6 +6,7 @@
 
 #include "widgets/clip-labels.h"
 #include "device-input.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
@@ -126,8 +127,8 @@ void CMusicSelectYesNo::Switch(const char *label) {
 void CMusicSelectYesNo::SettleSwitch() {
   TL2D::CMovieClip *clip = FindChildClip(GetLayer(), kAnswerClip);
   if (!clip) return;
-  if (IsClipInLabel(clip, "yes_loop") || clip->IsAtFrameLabel("no_yes")) choice_ = kYes;
-  else if (IsClipInLabel(clip, "no_loop") || clip->IsAtFrameLabel("yes_no")) choice_ = kNo;
+  if (GraphicUtility::IsClipInLabel(clip, "yes_loop") || clip->IsAtFrameLabel("no_yes")) choice_ = kYes;
+  else if (GraphicUtility::IsClipInLabel(clip, "no_loop") || clip->IsAtFrameLabel("yes_no")) choice_ = kNo;
 }
 
 void CMusicSelectYesNo::StateFuncOpen() {

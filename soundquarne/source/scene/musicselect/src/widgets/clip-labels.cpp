@@ -14,14 +14,3 @@ bool PlayChildLabel(TL2D::CLayer *layer, const char *path, const char *label) {
   clip->SetFrameLabel(label, false, true);
   return true;
 }
-
-bool IsClipInLabel(const TL2D::CMovieClip *clip, const char *label) {
-  int32_t start = clip->GetLabelFrame(label);
-  if (start < 0) return false;
-  int32_t frame = clip->GetCurrentFrame(), next = clip->GetFrameCount();
-  for (int32_t i = 0; i < clip->GetLabelCount(); ++i) {
-    int32_t at = clip->GetLabelFrameByIndex(i);
-    if (at > start && at < next) next = at;
-  }
-  return frame >= start && frame < next;
-}

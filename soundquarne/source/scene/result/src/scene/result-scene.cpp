@@ -51,6 +51,7 @@ MusicRecordData *RecordOf(int32_t music, int32_t difficulty) {
 CResultScene::CResultScene() = default;
 
 CResultScene::~CResultScene() {
+  ReleasePopUps();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -103,6 +104,7 @@ void CResultScene::OnLoaded() {
 void CResultScene::Create() {
   CreditPlay();
   BuildLayout();
+  CreatePopUps();
   const StageResultData &stage = LastStage();
   resultMusic_ = stage.report.is_omega ? kEventFolderMusic : generated_ ? kGeneratedResultMusic : kPlainResultMusic;
   menuFrame_ = CreateMenuFrame(kMenuFrameMode, kMenuFramePriority);
@@ -129,6 +131,7 @@ void CResultScene::CreditPlay() {
 
 void CResultScene::MoveMain(bool) {
   states_.Step();
+  UpdatePopUps();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -136,6 +139,7 @@ void CResultScene::MoveMain(bool) {
 
 void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
+  ReleasePopUps();
   layers_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
 }

@@ -1,6 +1,6 @@
 // The result scene's states: the intro starts the result music, the grade
-// reveal plays its sound cues, the pop-up states pass through while the
-// pop-ups are absent, the main state waits for START or the menu timer,
+// reveal plays its sound cues, the unlock state passes through, the main
+// state waits for START or the menu timer,
 // the way out queues the music save and closes the shutter, and the end
 // stores the shop high score and finishes the scene. A save the server
 // refused is told in the message line before the shutter closes.
@@ -100,10 +100,8 @@ void CResultScene::ShowGradeIcon() {
   }
 }
 
-// The event-folder, blaster gate and unlock pop-ups come with their own
-// screens; until then their states pass straight on.
-void CResultScene::StateFuncEventPopUp() { states_.SetNextState(&CResultScene::StateFuncBlaster); }
-void CResultScene::StateFuncBlaster() { states_.SetNextState(&CResultScene::StateFuncUnlock); }
+// The unlock window comes with its own screen; until then its state
+// passes straight on.
 void CResultScene::StateFuncUnlock() { states_.SetNextState(&CResultScene::StateFuncMain); }
 
 void CResultScene::SwitchPage() {
@@ -188,6 +186,7 @@ void CResultScene::StateFuncEnd() {
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   if (menuFrame_) menuFrame_->Draw();
+  DrawPopUps();
   if (saveMessageFrames_ > 0)
     PrintTextEx(kMessageX, kMessageY, {1, 1, 1, 1}, kMessageFont, kMessageAlignment, "%s", kSaveFailedText);
 }

@@ -265,7 +265,7 @@ void CTotalResultComponent::DrawPlayer() {
     GraphicUtility::SetMovieClipVisible(data, clip, name[0] != '\0');
     if (*name) ++name;
   }
-  GraphicUtility::SetMovieClipTexture(data, "skill_usr", GetSkillBadgeName(0));
+  GraphicUtility::SetMovieClipTexture(data, "skill_usr", GetSkillBadgeName(skillBadgeMode_));
 }
 
 void CTotalResultComponent::DrawTracks() {

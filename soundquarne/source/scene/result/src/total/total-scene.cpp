@@ -15,6 +15,7 @@
 #include "gamedata-music-records.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-achievements.h"
 #include "gamehelper-events.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -127,6 +128,7 @@ void CTotalResultScene::LoadInThread() {
       ShowHddDataError();
   for (int32_t id : kTotalExtraPackages)
     GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);
+  if (IsEventActive("ACHIEVEMENT_ENABLE")) UpdateAchievementStatistics();
   CrashLogPrintf("CTotalResultScene %d", 415);
 }
 
@@ -148,6 +150,7 @@ void CTotalResultScene::StartMusic() {
 
 void CTotalResultScene::OnLoaded() {
   if (!GraphicUtility::CreateLayerFromDef(&titleLayer_, &kTitleLayer)) log_warning(total::kModule, "no title layer");
+  CreateCourseWindows();
   mainPanel_ = new CTotalResultComponent;
   if (!mainPanel_->Setup(GetPlayerBlockBooster(), GetPlayerPacketBooster()))
     log_warning(total::kModule, "the main panel has no layers");
@@ -168,6 +171,8 @@ void CTotalResultScene::MoveMain(bool) {
   states_.Step();
   if (menuFrame_) menuFrame_->Update();
   for (const Binding &binding : bindings_) binding.object->Update();
+  if (achievementWindow_) achievementWindow_->Update();
+  FollowCourseResult();
   if (saveFailureFrames_ > 0) --saveFailureFrames_;
   if (finished_) FinishScene(0);
 }
@@ -175,18 +180,23 @@ void CTotalResultScene::MoveMain(bool) {
 void CTotalResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   for (const Binding &binding : bindings_) binding.object->Draw();
+  if (achievementWindow_) achievementWindow_->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawSaveFailure();
 }
 
 void CTotalResultScene::OnDetachScene() {
-  if (bindings_.empty() && !titleLayer_ && !menuFrame_) return;
+  if (bindings_.empty() && !titleLayer_ && !menuFrame_ && !achievementWindow_) return;
   total::Sound().StopAll();
   if (titleLayer_) titleLayer_->Destroy();
   titleLayer_ = nullptr;
   for (const Binding &binding : bindings_)
     if (binding.owned) delete binding.object;
   bindings_.clear();
+  delete achievementWindow_;
+  achievementWindow_ = nullptr;
+  skillAnalyzer_ = nullptr;
+  skillNameDialog_ = nullptr;
   mainPanel_ = nullptr;
   extendEvent_ = nullptr;
   pleaseWait_ = nullptr;

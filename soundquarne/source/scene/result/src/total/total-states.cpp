@@ -1,7 +1,6 @@
 // The total result's chain of 24 states, one step a frame: the wait for
-// the event save, the main panel's intro and booster, the skill course
-// result, the event bonuses, the stamp cards, the one-window states, the
-// floor infection, the campaign, the memorial offer, the generator prints
+// the event save, the main panel's intro and booster, the event bonuses,
+// the stamp cards, the one-window states, the floor infection, the campaign, the memorial offer, the generator prints
 // and the end. Each writes "TR.<state>" to the debug trace on its first
 // frame. A state whose window is not made by the scene has nothing to
 // show and passes on in that frame; what a bonus grants still goes into
@@ -25,6 +24,7 @@
 #include "total/total-common.h"
 #include "total-result-panel.h"
 #include "total-result-scene.h"
+#include "total-result-skill.h"
 #include "ui-menu-frame.h"
 #include "ui-please-wait.h"
 #include "ui-print.h"
@@ -33,15 +33,8 @@ namespace {
 
 const char kEventSaveFailedText[] = "THE EVENT RECORD COULD NOT BE SENT";
 constexpr int32_t kTotalOutSound = 93;
-constexpr int32_t kWaitOpensAt = 120, kAutoSkipFrames = 60, kTotalShutterClosed = 3, kPassedRate = 100;
+constexpr int32_t kWaitOpensAt = 120, kAutoSkipFrames = 60, kTotalShutterClosed = 3;
 constexpr int32_t kFailureMessageX = 540, kFailureMessageY = 960, kFailureMessageFont = 1, kFailureMessageAlignment = 5;
-
-bool IsCoursePlay() {
-  const CStageResultGameData *stages = GetStageResultGameData();
-  return stages && stages->IsSkillCoursePlay();
-}
-
-bool IsPassedCourse() { return IsCoursePlay() && GetCourseRatePercent() >= kPassedRate; }
 
 }  // namespace
 
@@ -128,31 +121,8 @@ void Scene::StateFuncBoosterBonus() {
   }
 }
 
-// ---- The skill course ----
-
-void Scene::StateFuncSkillAnalyzerResult() {
-  Trace("StateFuncSkillAnalyzerResult");
-  states_.SetNextState(IsCoursePlay() ? &Scene::StateFuncSkillNameDialog : &Scene::StateFuncEventBonus);
-}
-
-// A passed course raises the skill level; a player without a skill name
-// takes the course's. Asking a player who holds another name needs the
-// name dialog: until it exists the name is kept.
-void Scene::StateFuncSkillNameDialog() {
-  Trace("StateFuncSkillNameDialog");
-  PlayerInfoData *profile = GetPlayerInfoRecord();
-  const PlayerInfoData *loaded = GetPlayerInfoRecordAtLoad();
-  if (profile && loaded && IsPassedCourse()) {
-    int32_t level = GetSelectedCourseSkillLevel(), courseName = GetSelectedCourseSkillNameId();
-    if (profile->skill_level < level) profile->skill_level = profile->skill_base_id = level;
-    if (loaded->skill_name_id == 0) profile->skill_name_id = courseName;
-  }
-  states_.SetNextState(&Scene::StateFuncEventBonus);
-}
-
 // ---- Windows that pass on until they are made ----
 
-void Scene::StateFuncAchievement() { PassOn("StateFuncAchievement", &Scene::StateFuncRankingWindow); }
 void Scene::StateFuncPBInfection() { PassOn("StateFuncPBInfection", &Scene::StateFuncFloorInfection); }
 
 void Scene::StateFuncAfterFloorInfection() {
@@ -196,11 +166,14 @@ void Scene::StateFuncEnd() {
       total::Sound().PlayVoice(total::kSystemBank, kTotalOutSound, false);
       total::Sound().FadeOutVoice(total::kResultBank, total::kMusic);
       mainPanel_->StartOut();
+      if (skillAnalyzer_ && skillAnalyzer_->IsFinished()) skillAnalyzer_->StartOut();
       states_.SetStep(1);
       return;
     case 1: {
       bool titleOut = !titleLayer_ || titleLayer_->IsAtLastFrame();
-      if (mainPanel_->IsHidden() && titleOut && shutter->GetState() == kTotalShutterClosed) states_.SetStep(2);
+      bool analyzerOut = !skillAnalyzer_ || skillAnalyzer_->IsHidden();
+      if (mainPanel_->IsHidden() && titleOut && analyzerOut && shutter->GetState() == kTotalShutterClosed)
+        states_.SetStep(2);
       return;
     }
     default:
