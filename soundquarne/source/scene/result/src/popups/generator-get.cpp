@@ -12,6 +12,7 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
+#include "tl2d-number-clips.h"
 #include "tl2d-package-loader.h"
 #include "ui-kazari-font.h"
 #include "ui-window-sound.h"

@@ -27,6 +27,7 @@
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
 #include "total/total-common.h"
+#include "total-result-achievement.h"
 #include "total-result-panel.h"
 #include "total-result-scene.h"
 #include "ui-menu-frame.h"
