@@ -241,11 +241,11 @@ TEST_F(PlayerQueriesTest, ParametersByListAndNumber) {
   SetPlayerCrewId(12);
   EXPECT_EQ(GetPlayerCrewId(), 12);
   EXPECT_EQ(List(2, 1)->GetValue(24), 12);
-  for (int32_t n = 0; n < 4; ++n) SetMainParamSlot(n, 100 + n);
-  SetMainParamSlot(4, 9);  // outside: nothing
-  EXPECT_EQ(GetMainParamSlot(3), 103);
+  for (int32_t n = 0; n < 4; ++n) SetSubCrew(n, 100 + n);
+  SetSubCrew(4, 9);  // outside: nothing
+  EXPECT_EQ(GetSubCrew(3), 103);
   EXPECT_EQ(List(2, 1)->GetValue(28), 103);
-  EXPECT_EQ(GetMainParamSlot(4), 0);
+  EXPECT_EQ(GetSubCrew(4), 0);
   EXPECT_EQ(List(2, 1)->GetValue(29), 0);
 
   SetPlayerParamType5(300, 5);  // list (5, 1), index 44

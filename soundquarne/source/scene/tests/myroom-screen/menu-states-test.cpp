@@ -14,6 +14,7 @@
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
+#include "gamedata-player-items.h"
 #include "gamehelper-player.h"
 #include "kzm-time.h"
 #include "scene-myroom.h"
@@ -102,12 +103,27 @@ TEST_F(MyRoomMenuTest, TheFestivalShopAddsItsPanelWithItsDays) {
   festival->is_shop = true;
   festival->shop_start = 1803859200;  // 2027-03-01 00:00
   festival->shop_end = 1803859200 + 7 * 86400;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
   Start("");
   Frames(10);
   EXPECT_EQ(scene_.GetPanelCount(), 4);
   EXPECT_STREQ(scene_.GetEventDaysText(), "[f:0][sz:20][c:f4ea62]03.01～03.07");
   EXPECT_EQ(scene_.GetPanelState(3), kPanelSelectable) << "the shop has an item to buy";
   EXPECT_STREQ(scene_.GetNotAvailableText(3), "");
+}
+
+// Once everything of the catalog is bought the shop's panel reads sold out.
+TEST_F(MyRoomMenuTest, TheShopWithNothingLeftToBuyIsSoldOut) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  ASSERT_NE(festival, nullptr);
+  festival->is_shop = true;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
+  GetPlayerItemGameData()->MarkItemObtained(15, 301);
+  Start("");
+  Frames(10);
+  ASSERT_EQ(scene_.GetPanelCount(), 4);
+  EXPECT_EQ(scene_.GetPanelState(3), kPanelSoldOut);
+  EXPECT_STREQ(scene_.GetNotAvailableText(3), "[f:0][sz:34][c:ffffff]SOLD OUT");
 }
 
 // Leaving on a first play asks the question; the answer turned to "no"
