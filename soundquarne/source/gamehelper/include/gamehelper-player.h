@@ -105,7 +105,8 @@ void ConsumeBlockBooster();
 bool AddLiveEnergyBonus(int32_t energy_type);
 // Index 0..3: the bonus of energy type 3..6; other indexes do nothing.
 void AddLiveEnergyByIndex(int32_t index);
-// False (nothing spent) when the live energy does not cover the amount.
+// False (nothing spent) when the live energy does not cover the amount, and
+// for a negative amount, which would give energy rather than take it.
 bool SpendLiveEnergy(int32_t amount);
 // Adds the value to the player's value of every ranking of that kind.
 void AddRankingValue(int32_t ranking_kind, int64_t value);

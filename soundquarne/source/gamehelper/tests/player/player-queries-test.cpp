@@ -3,6 +3,8 @@
 // recent musics, the shop notices and the developer allowance.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -217,6 +219,11 @@ TEST_F(PlayerQueriesTest, LiveEnergyAndRankings) {
   EXPECT_FALSE(SpendLiveEnergy(2000));
   EXPECT_EQ(GetPlayerLiveEnergy(), 1330);
   EXPECT_TRUE(SpendLiveEnergy(330));
+  EXPECT_EQ(GetPlayerLiveEnergy(), 1000);
+  EXPECT_EQ(Player()->earned_live_energy, 1000);
+  // A shop price below 0 from outside gives no energy.
+  EXPECT_FALSE(SpendLiveEnergy(INT32_MIN));
+  EXPECT_FALSE(SpendLiveEnergy(-5));
   EXPECT_EQ(GetPlayerLiveEnergy(), 1000);
   EXPECT_EQ(Player()->earned_live_energy, 1000);
 

@@ -155,6 +155,15 @@ TEST_F(LiveStationRowsTest, APurchaseTakesTheLiveEnergyFirstAndGrantsOnlyThen) {
   EXPECT_EQ(Describe(BuildLiveStationRows(&catalog_)), "B H5 I5:3 F5 H2 I2:1x F2 H3 I3:2x F3");
 }
 
+// A price below 0 from outside would give energy: no purchase.
+TEST_F(LiveStationRowsTest, ANegativePriceBuysNothing) {
+  const std::vector<LiveStationItem> rows = Rows({CrewEntry(1, 103, -50)});
+  GetPlayerInfoRecord()->live_energy = 10;
+  EXPECT_FALSE(BuyLiveStationRows(rows, 2, false));
+  EXPECT_EQ(GetPlayerLiveEnergy(), 10);
+  EXPECT_FALSE(IsHeld(kCrewItems, 103));
+}
+
 // ---- the component ----
 
 // The board's script of a visit: knob turns keep their position.
