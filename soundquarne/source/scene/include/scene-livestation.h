@@ -42,6 +42,9 @@ class CLiveStationComponent {
   int32_t GetCursor() const { return cursor_; }
   const std::vector<LiveStationItem> &GetRows() const { return rows_; }
   TL2D::CLayer *GetRowLayer(int32_t row) const { return rowLayers_.GetLayer(row); }
+  // Where the row's layer stands on the screen (its top left corner).
+  int32_t GetRowX() const { return static_cast<int32_t>(rowX_); }
+  int32_t GetRowY(int32_t row) const { return static_cast<int32_t>(rowY_[row]); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const char *GetRowText(int32_t row, int32_t text) const { return rowTexts_[row]->at(text).GetText(); }
   // Current LE, total, remainder, confirmation, shortage, result.

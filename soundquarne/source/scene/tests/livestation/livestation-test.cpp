@@ -104,7 +104,9 @@ TEST_F(LiveStationRowsTest, AMixSlotCounterCountsAsFiveForSoldOutAndPricesFromWh
     const std::vector<LiveStationItem> rows = Rows({SlotEntry(1, c.most)});
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].available, c.available) << c.counter << " of " << c.most;
-    if (c.available) EXPECT_EQ(rows[2].price, c.price) << c.counter;
+    if (c.available) {
+      EXPECT_EQ(rows[2].price, c.price) << c.counter;
+    }
   }
 }
 
