@@ -4,6 +4,9 @@
 // sub-crew panel's slots and grid, and what a finished selection writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,7 @@ TEST_F(CrewSelectTest, AFinishedSelectionWritesTheCrewItsStylesTheSubCrewsAndThe
   OwnCrew(1, 0b101);
   OwnCrew(12);
   SetPlayerCrewId(1);
+  GetPlayerInfoRecord()->entered = 1;
   GetPlayerItemGameData()->SetItemParam(kStyleItem, 5, 3, false);
   // The wheel turns right once (to crew 0), the left knob is turned while
   // crew 0 has one style, BT-A opens slot 1, the knob puts crew 12 there,
@@ -184,7 +188,24 @@ TEST_F(CrewSelectTest, AFinishedSelectionWritesTheCrewItsStylesTheSubCrewsAndThe
   for (int32_t slot = 1; slot < kSubCrewSlots; ++slot) EXPECT_EQ(GetSubCrew(slot), 0) << slot;
   EXPECT_EQ(StyleOf(5), 0) << "a style crew 5 does not own is stored as its base";
   EXPECT_EQ(StyleOf(1), 0);
-  EXPECT_TRUE(GetPlayerItemGameData()->FindItem(kStyleItem, 5)->changed) << "sent with the save";
+  // The regular save carries the styles and the main parameters with the
+  // crew (index 24) and the sub crews (25 to 28).
+  const std::string saved = myroom_test::SaveDocument();
+  ASSERT_FALSE(saved.empty());
+  EXPECT_NE(saved.find(myroom_test::SavedItem(kStyleItem, 5, 0)), std::string::npos) << saved;
+  const std::smatch params = [&saved] {
+    std::smatch match;
+    std::regex_search(saved, match,
+                      std::regex("<type __type=\"s32\">2</type><id __type=\"s32\">1</id><param __type=\"s32\" "
+                                 "__count=\"\\d+\">([^<]*)</param>"));
+    return match;
+  }();
+  ASSERT_EQ(params.size(), 2u) << saved;
+  std::vector<int32_t> values;
+  std::istringstream numbers(params[1].str());
+  for (int32_t value; numbers >> value;) values.push_back(value);
+  values.resize(std::max<size_t>(values.size(), 29));  // the save ends the list at its last non-zero value
+  EXPECT_EQ((std::vector<int32_t>(values.begin() + 24, values.begin() + 29)), (std::vector<int32_t>{2, 12, 0, 0, 0}));
 }
 
 TEST_F(CrewSelectTest, QuickTurnsRestartTheDelayAndOnlyTheLastCrewReplacesTheNavigator) {

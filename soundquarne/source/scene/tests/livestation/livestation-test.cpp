@@ -254,6 +254,7 @@ TEST_F(LiveStationTest, OneCrewAndTwoMarkedDiscsShowTheCrewWindowThenTheDiscWind
 TEST_F(LiveStationTest, TheBoughtRowMovesToTheSoldOutPartAndTheCursorKeepsItsIndex) {
   SetCatalog({CrewEntry(1, 95, 100), CrewEntry(2, 103, 100), DiscEntry(3, 301, 60)});
   GetPlayerInfoRecord()->live_energy = 100;
+  GetPlayerInfoRecord()->entered = 1;
   Board board;
   board.Down(40).Press(60).Buy(60, 1).Press(300);
   Start(board);
@@ -272,6 +273,13 @@ TEST_F(LiveStationTest, TheBoughtRowMovesToTheSoldOutPartAndTheCursorKeepsItsInd
   EXPECT_TRUE(station_->IsSelecting());
   EXPECT_EQ(GetPlayerLiveEnergy(), 0);
   EXPECT_FALSE(IsHeld(kCrewItems, 103));
+  // The regular save carries the bought crew and the energy spent, once,
+  // and nothing of the refused purchase.
+  const std::string saved = myroom_test::SaveDocument();
+  ASSERT_FALSE(saved.empty());
+  EXPECT_NE(saved.find(myroom_test::SavedItem(kCrewItems, 95, 1)), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(myroom_test::SavedItem(kCrewItems, 103, 1)), std::string::npos);
+  EXPECT_NE(saved.find("<earned_live_energy __type=\"s32\">-100</earned_live_energy>"), std::string::npos) << saved;
 }
 
 TEST_F(LiveStationTest, StartOnASoldOutRowDoesNothingUnlessRowsAreMarked) {
