@@ -36,10 +36,16 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
     app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
       const layoutgen::Table table = entry_test::ContentTable();
-      std::string error;
-      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/my-room.xml", out, &error)) << error;
-      for (layoutgen::Package &package : *out)
-        package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      for (const char *manifest : {"my-room.xml", "crew-select.xml", "live-station.xml"}) {
+        std::string error;
+        std::vector<layoutgen::Package> packages;
+        ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
+            << error;
+        for (layoutgen::Package &package : packages) {
+          package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+          out->push_back(package);
+        }
+      }
     });
   }
   void TearDown() override {
@@ -154,6 +160,32 @@ TEST_F(MyRoomMenuTest, AMenuTimeOutLeavesThroughThePlayPanelOnceTheCursorArrived
   EXPECT_TRUE(leftFromPlay);
   ASSERT_TRUE(RunToTheEnd(1000));
   EXPECT_TRUE(work_.entryResult) << "the question's countdown answers yes";
+}
+
+// The crew panel runs the crew select and comes back to the menu; the
+// shop panel runs the live station, whose one item is bought, and the
+// menu that follows shows the shop sold out.
+TEST_F(MyRoomMenuTest, TheCrewAndShopPanelsRunTheirActivitiesAndComeBack) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  ASSERT_NE(festival, nullptr);
+  festival->is_shop = true;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
+  GetPlayerInfoRecord()->live_energy = 250;
+  // The menu comes back on the play panel: three turns to the shop.
+  Start("20 knob 0 532\n" + Press(40) + Press(120) + "150 knob 0 552\n165 knob 0 572\n180 knob 0 592\n" +
+        Press(200) + "260 knob 0 612\n" + Press(280) + "300 knob 0 592\n" + Press(320) + Press(400) +
+        "430 knob 0 572\n" + Press(450));
+  Frames(100);
+  EXPECT_FALSE(scene_.IsInMenu()) << "in the crew select";
+  Frames(50);
+  ASSERT_TRUE(scene_.IsInMenu()) << "back from the crew select";
+  Frames(150);
+  EXPECT_FALSE(scene_.IsInMenu()) << "in the live station";
+  Frames(220);
+  ASSERT_TRUE(scene_.IsInMenu()) << "back from the live station";
+  EXPECT_EQ(GetPlayerLiveEnergy(), 150);
+  EXPECT_TRUE(GetPlayerItemGameData()->FindItem(15, 301)->IsHeld(false));
+  EXPECT_EQ(scene_.GetPanelState(3), kPanelSoldOut) << "the next visit finds it sold out";
 }
 
 TEST_F(MyRoomMenuTest, TheTournamentModeNeverAsks) {
