@@ -51,11 +51,14 @@ bool HasBuyableLiveStationItem(std::vector<LiveStationItem> *catalog);
 std::vector<LiveStationItem> BuildLiveStationRows(std::vector<LiveStationItem> *catalog);
 
 // The cursor over the rows: it never rests on a header or footer and does
-// not wrap. MoveCursor answers the new row (the old one when a step runs
-// past either end); JumpCategory the first row of the next category in
-// the direction, or the old row; PlaceCursor the first selectable row at
-// or after the index, else from the top.
-int32_t MoveLiveStationCursor(const std::vector<LiveStationItem> &rows, int32_t cursor, int32_t delta);
+// not wrap. MoveCursor takes |delta| steps and answers the new row; a step
+// that would run past either end is not taken and ends the move, which
+// *ranOut then tells (such a move is silent). JumpCategory answers the
+// first row of the next category in the direction, or the old row;
+// PlaceCursor the first selectable row at or after the index, else from
+// the top.
+int32_t MoveLiveStationCursor(const std::vector<LiveStationItem> &rows, int32_t cursor, int32_t delta,
+                              bool *ranOut);
 int32_t JumpLiveStationCategory(const std::vector<LiveStationItem> &rows, int32_t cursor, int32_t direction);
 int32_t PlaceLiveStationCursor(const std::vector<LiveStationItem> &rows, int32_t index);
 

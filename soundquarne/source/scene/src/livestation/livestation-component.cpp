@@ -158,9 +158,12 @@ void CLiveStationComponent::StateFuncSelect() {
         PlayStationVoice(kStationJumpVoice);
       }
     } else {
-      cursor_ = MoveLiveStationCursor(rows_, cursor_, delta);
-      if (cursor_ != from) PlayStationVoice(kStationMoveVoice);
+      bool ranOut = false;
+      cursor_ = MoveLiveStationCursor(rows_, cursor_, delta, &ranOut);
+      if (cursor_ != from && !ranOut) PlayStationVoice(kStationMoveVoice);
     }
+    // Also after a move that ran out part way, so that the total shown is
+    // the new row's.
     if (cursor_ != from) RefreshLeTexts();
   }
   const bool available = cursor_ >= 0 && cursor_ < static_cast<int32_t>(rows_.size()) && rows_[cursor_].available;

@@ -133,13 +133,16 @@ std::vector<LiveStationItem> BuildLiveStationRows(std::vector<LiveStationItem> *
   return rows;
 }
 
-int32_t MoveLiveStationCursor(const std::vector<LiveStationItem> &rows, int32_t cursor, int32_t delta) {
+int32_t MoveLiveStationCursor(const std::vector<LiveStationItem> &rows, int32_t cursor, int32_t delta,
+                              bool *ranOut) {
   const int32_t count = static_cast<int32_t>(rows.size());
   const int32_t step = delta < 0 ? -1 : 1;
+  *ranOut = false;
   for (int32_t n = 0; n < std::abs(delta); ++n) {
     int32_t next = std::clamp(cursor + step, 0, count - 1);
     while (next >= 0 && next < count && !IsStationRowSelectable(rows[next])) next += step;
-    if (next < 0 || next >= count || next == cursor) return cursor;
+    *ranOut = next < 0 || next >= count || next == cursor;
+    if (*ranOut) return cursor;
     cursor = next;
   }
   return cursor;

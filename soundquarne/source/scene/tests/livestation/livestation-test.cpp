@@ -6,6 +6,7 @@
 // countdown on the yes/no window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,12 +120,18 @@ TEST_F(LiveStationRowsTest, TheCursorSkipsFramesStopsAtTheEndsAndJumpsByCategory
   struct MoveCase {
     const char *name;
     int32_t from, delta, to;
+    bool ranOut;  // silent
   };
-  for (const MoveCase &c : {MoveCase{"down past the header", 0, 1, 2}, MoveCase{"down over a footer and header", 2, 1, 5},
-                            MoveCase{"two at once", 2, 2, 8}, MoveCase{"up to the back row", 2, -1, 0},
-                            MoveCase{"not past the top", 0, -1, 0}, MoveCase{"not past the last row", last, 1, last},
-                            MoveCase{"a long way stops at the last", 8, 5, last}})
-    EXPECT_EQ(MoveLiveStationCursor(rows, c.from, c.delta), c.to) << c.name;
+  for (const MoveCase &c : {MoveCase{"down past the header", 0, 1, 2, false},
+                            MoveCase{"down over a footer and header", 2, 1, 5, false},
+                            MoveCase{"two at once", 2, 2, 8, false}, MoveCase{"up to the back row", 2, -1, 0, false},
+                            MoveCase{"not past the top", 0, -1, 0, true},
+                            MoveCase{"not past the last row", last, 1, last, true},
+                            MoveCase{"a long way stops at the last", 8, 5, last, true}}) {
+    bool ranOut = false;
+    EXPECT_EQ(MoveLiveStationCursor(rows, c.from, c.delta, &ranOut), c.to) << c.name;
+    EXPECT_EQ(ranOut, c.ranOut) << c.name;
+  }
   EXPECT_EQ(JumpLiveStationCategory(rows, 0, 1), 2) << "from the back row to the first item";
   EXPECT_EQ(JumpLiveStationCategory(rows, 2, 1), 5);
   EXPECT_EQ(JumpLiveStationCategory(rows, 8, -1), 5);
@@ -334,6 +341,18 @@ TEST_F(LiveStationTest, TheCountdownOnTheYesNoWindowDecidesNo) {
   EXPECT_FALSE(station_->IsShowingResult());
   EXPECT_EQ(GetPlayerLiveEnergy(), 500);
   EXPECT_FALSE(IsHeld(kDiscItems, 301));
+}
+
+TEST_F(LiveStationTest, AKnobMoveAtTheLastRowIsSilent) {
+  SetCatalog({DiscEntry(2, 301, 60)});
+  Board board;
+  board.Down(40).Down(60);
+  Start(board);
+  RunTo(80);
+  ASSERT_TRUE(station_->IsSelecting());
+  EXPECT_EQ(station_->GetCursor(), 2) << "the one item, not the footer";
+  const std::vector<int32_t> voices = Voices();
+  EXPECT_EQ(std::count(voices.begin(), voices.end(), 19), 1) << "the move onto the item only";
 }
 
 TEST_F(LiveStationTest, ADiscWithoutAMusicRecordShowsOnlyItsPrice) {
