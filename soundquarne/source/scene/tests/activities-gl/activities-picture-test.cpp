@@ -45,17 +45,7 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
-  const layoutgen::Table table = entry_test::ContentTable();
-  for (const char *manifest : {"crew-select.xml", "live-station.xml"}) {
-    std::vector<layoutgen::Package> packages;
-    std::string error;
-    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
-        << error;
-    for (layoutgen::Package &package : packages) {
-      package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
-      out->push_back(package);
-    }
-  }
+  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml"}, out);
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {

@@ -35,17 +35,7 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     // movement stands for them.
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
     app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
-      const layoutgen::Table table = entry_test::ContentTable();
-      for (const char *manifest : {"my-room.xml", "crew-select.xml", "live-station.xml"}) {
-        std::string error;
-        std::vector<layoutgen::Package> packages;
-        ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
-            << error;
-        for (layoutgen::Package &package : packages) {
-          package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
-          out->push_back(package);
-        }
-      }
+      entry_test::ManifestPackages({"my-room.xml", "crew-select.xml", "live-station.xml"}, out);
     });
   }
   void TearDown() override {

@@ -65,17 +65,7 @@ class ActivityTest : public entry_test::EntryTest {
       return (movement > 0) - (movement < 0);
     });
     app_component_test::WriteCachedPackages(root, "myroom-activities", [](std::vector<layoutgen::Package> *out) {
-      const layoutgen::Table table = entry_test::ContentTable();
-      for (const char *manifest : {"crew-select.xml", "live-station.xml"}) {
-        std::string error;
-        std::vector<layoutgen::Package> packages;
-        ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
-            << error;
-        for (layoutgen::Package &package : packages) {
-          package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
-          out->push_back(package);
-        }
-      }
+      entry_test::ManifestPackages({"crew-select.xml", "live-station.xml"}, out);
     });
   }
   void TearDown() override {
