@@ -363,7 +363,7 @@ void ixa_layer_draw(ixa_movie_work *m) {
   ixa_render_live.set_priority(m->priority);
   take_renderer_data(m);
   uint32_t f = m->render_flags;
-  float clip_quad[10], stage_quad[10];
+  float *clip_quad = m->clip_quad, *stage_quad = m->stage_quad;
   int32_t clip_n = 0, stage_n = 0, clip_r[4] = {}, stage_r[4] = {};
   const float *cr = m->clip_rect;
   if (f & IXA_RENDER_CLIP_RECT) {

@@ -108,6 +108,10 @@ typedef struct ixa_movie_work {
   uint64_t creation_time;
   float matrix[16];
   float clip_rect[4];  // left, right, top, bottom
+  // The clip and stage outlines drawn as masks: the command buffer keeps
+  // their address until it is replayed, after the draw has returned.
+  float clip_quad[10];
+  float stage_quad[10];
   uint32_t background;
   uint64_t property_document;
   void *property_node;

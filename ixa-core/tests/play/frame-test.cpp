@@ -2,6 +2,8 @@
 // layers, and the draw of layers by priority and group.
 #include "ixa-movie-clip.h"
 #include "ixa-play-fixture.h"
+#include "ixa-render-entry.h"
+#include "ixa-render-table.h"
 #include "ixa-sys.h"
 
 namespace {
@@ -268,6 +270,32 @@ TEST_F(FrameTest, SpriteLayerShowsItsBitmap) {
   EXPECT_EQ(ixa_layer_set_sprite_bitmap(sprite, &half), 0);
   EXPECT_EQ(drawn(), (Trace{"draw_primitive data 6 kind=4 flags=9 alpha=5,0 mul=1,1,1,1 add=0,0,0,0 user=0 "
                             "vertices=0,0,0,0,0.5,0,16,0,0,1,0,16,0.5,0,16,0,0.5,1,16,16,0,1,0,16"}));
+}
+
+// A masked layer's stage outline goes into the command buffer as the
+// address of its points, which the replay reads after the draw returned:
+// two layers replayed from the buffer show the outlines drawn at once.
+TEST_F(FrameTest, AMaskedLayersOutlineOutlivesItsDrawInTheCommandBuffer) {
+  rec.trace_masks = true;
+  rec.shapes["geo"] = {9, {0, 4, 0, 2}};
+  const int32_t layers[2] = {ixa_layer_create_kind(9, "first"), ixa_layer_create_kind(9, "second")};
+  ixa_layer_lookup(layers[1], nullptr)->width = 48;
+  for (int32_t layer : layers) ixa_layer_set_flags(layer, 0xC000, 0x4000);
+  auto outlines = [&](uint32_t buffered) {
+    ixa_system_set_flags(0x810, 0x10 | buffered);
+    ixa_render_set_params(rec.block({}));
+    rec.trace.clear();
+    for (int32_t layer : layers) ixa_system_draw(5, layer);
+    ixa_render_live.finish_frame();
+    Trace masks;
+    for (const std::string &line : Lines("draw_primitive"))
+      if (line.find(" kind=5 ") != std::string::npos) masks.push_back(line);
+    return masks;
+  };
+  const Trace direct = outlines(0);
+  ASSERT_EQ(direct.size(), 2u);
+  EXPECT_EQ(outlines(0x800), direct);
+  ixa_system_set_flags(0x810, 0);
 }
 
 TEST_F(FrameTest, ResetKeepsSettingsAndStopsTime) {

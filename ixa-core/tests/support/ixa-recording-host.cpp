@@ -90,7 +90,8 @@ static void draw_primitive(const void *data, int32_t count, const void *block, u
   const IxaRecordingHost *h = IxaRecordingHost::current;
   std::string tail = head[0] == 11 && data && h->trace_paths ? path_text(data)
                      : head[0] == 4 && data && h->trace_triangles ? triangle_text(data, count, head[1])
-                                                                   : "";
+                     : head[0] == 5 && data && h->trace_masks ? " points=" + floats(static_cast<const float *>(data), 2 * count)
+                                                              : "";
   LINE("draw_primitive %s %d kind=%d flags=%d alpha=%d,%d mul=%s add=%s user=%llu%s",
        data ? "data" : "null", count, head[0], head[1], head[2], head[3],
        floats(colour, 4).c_str(), floats(colour + 4, 4).c_str(), (unsigned long long)user, tail.c_str());

@@ -51,6 +51,7 @@ class IxaRecordingHost {
   std::map<std::string, std::function<bool(void *call)>> functions;
   bool trace_paths = false;   // kind 11 primitives carry a path record to trace
   bool trace_triangles = false;  // kind 4 primitives list their vertices
+  bool trace_masks = false;      // kind 5 mask outlines list their points
   // Font keys get ids 1, 2, ... in the order first asked; keys beginning
   // with a refused prefix are unknown. Missing codes have no glyph.
   std::map<std::string, int32_t> font_ids;

@@ -105,7 +105,8 @@ void ConsumeBlockBooster();
 bool AddLiveEnergyBonus(int32_t energy_type);
 // Index 0..3: the bonus of energy type 3..6; other indexes do nothing.
 void AddLiveEnergyByIndex(int32_t index);
-// False (nothing spent) when the live energy does not cover the amount.
+// False (nothing spent) when the live energy does not cover the amount, and
+// for a negative amount, which would give energy rather than take it.
 bool SpendLiveEnergy(int32_t amount);
 // Adds the value to the player's value of every ranking of that kind.
 void AddRankingValue(int32_t ranking_kind, int64_t value);
@@ -121,9 +122,10 @@ void SetPlayerParam(int32_t list_id, int32_t index, int32_t value);
 int32_t GetPlayerMainParam(int32_t index);
 void SetPlayerMainParam(int32_t index, int32_t value);
 void SetPlayerMainParamFlag(int32_t index);
-// n 0..3: main parameters 25..28; other n read 0 and store nothing.
-int32_t GetMainParamSlot(int32_t n);
-void SetMainParamSlot(int32_t n, int32_t value);
+// The four sub crews, slot n 0..3: main parameters 25..28; other n read 0
+// and store nothing.
+int32_t GetSubCrew(int32_t n);
+void SetSubCrew(int32_t n, int32_t value);
 // Slot 0..7 of the main parameters' (id, count) pairs: the same id counts
 // up, another id starts again at 1. The new count; 0 outside 0..7.
 int32_t IncrementSlotCounter(int32_t slot, int32_t id);

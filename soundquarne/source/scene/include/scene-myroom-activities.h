@@ -1,13 +1,15 @@
-// The three activities the my room's panels lead to, each the smallest
-// stand-in with its component's interface until the component comes: each
-// is done on the second frame after its start, having changed nothing (no
-// crew chosen, no card changed, nothing bought). The shop holds one
-// buyable item, so its panel stays selectable.
+// The three activities the my room's panels lead to: the crew select and
+// the live station, and the appeal-card select, the smallest stand-in with
+// its component's interface until the component comes: it is done on the
+// second frame after its start, having changed no card.
 #ifndef SCENE_MYROOM_ACTIVITIES_H
 #define SCENE_MYROOM_ACTIVITIES_H
 
 #include <cstdint>
 #include <memory>
+
+#include "scene-crew-select.h"
+#include "scene-livestation.h"
 
 class CCardEntryWork;
 
@@ -27,22 +29,6 @@ class CMyRoomActivityStandIn {
 class CAppealCardSelect : public CMyRoomActivityStandIn {
  public:
   static std::unique_ptr<CAppealCardSelect> Create(CCardEntryWork *) { return std::make_unique<CAppealCardSelect>(); }
-};
-
-class CCharacterSelectComponent : public CMyRoomActivityStandIn {
- public:
-  static std::unique_ptr<CCharacterSelectComponent> Create(CCardEntryWork *) {
-    return std::make_unique<CCharacterSelectComponent>();
-  }
-};
-
-class CLiveStationComponent : public CMyRoomActivityStandIn {
- public:
-  static std::unique_ptr<CLiveStationComponent> Create(CCardEntryWork *) {
-    return std::make_unique<CLiveStationComponent>();
-  }
-  bool IsIdle() const { return IsDone(); }
-  bool HasBuyableItem() const { return true; }
 };
 
 #endif

@@ -25,7 +25,7 @@ void AddLiveEnergyByIndex(int32_t index) {
 
 bool SpendLiveEnergy(int32_t amount) {
   PlayerInfoData *p = current_profile();
-  if (!p || p->live_energy < amount) return false;
+  if (!p || amount < 0 || p->live_energy < amount) return false;
   p->SpendLiveEnergy(amount);
   return true;
 }

@@ -64,11 +64,11 @@ int32_t GetPlayerMainParam(int32_t index) { return GetPlayerParam(1, index); }
 void SetPlayerMainParam(int32_t index, int32_t value) { SetPlayerParam(1, index, value); }
 void SetPlayerMainParamFlag(int32_t index) { SetPlayerMainParam(index, 1); }
 
-int32_t GetMainParamSlot(int32_t n) {
+int32_t GetSubCrew(int32_t n) {
   return n >= 0 && n < kMainParamSlots ? GetPlayerMainParam(kParamFirstSlot + n) : 0;
 }
 
-void SetMainParamSlot(int32_t n, int32_t value) {
+void SetSubCrew(int32_t n, int32_t value) {
   if (n >= 0 && n < kMainParamSlots) SetPlayerMainParam(kParamFirstSlot + n, value);
 }
 

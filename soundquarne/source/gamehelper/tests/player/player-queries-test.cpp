@@ -3,6 +3,8 @@
 // recent musics, the shop notices and the developer allowance.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -219,6 +221,11 @@ TEST_F(PlayerQueriesTest, LiveEnergyAndRankings) {
   EXPECT_TRUE(SpendLiveEnergy(330));
   EXPECT_EQ(GetPlayerLiveEnergy(), 1000);
   EXPECT_EQ(Player()->earned_live_energy, 1000);
+  // A shop price below 0 from outside gives no energy.
+  EXPECT_FALSE(SpendLiveEnergy(INT32_MIN));
+  EXPECT_FALSE(SpendLiveEnergy(-5));
+  EXPECT_EQ(GetPlayerLiveEnergy(), 1000);
+  EXPECT_EQ(Player()->earned_live_energy, 1000);
 
   ReadCommon(
       "<qn5_common><something>"
@@ -241,11 +248,11 @@ TEST_F(PlayerQueriesTest, ParametersByListAndNumber) {
   SetPlayerCrewId(12);
   EXPECT_EQ(GetPlayerCrewId(), 12);
   EXPECT_EQ(List(2, 1)->GetValue(24), 12);
-  for (int32_t n = 0; n < 4; ++n) SetMainParamSlot(n, 100 + n);
-  SetMainParamSlot(4, 9);  // outside: nothing
-  EXPECT_EQ(GetMainParamSlot(3), 103);
+  for (int32_t n = 0; n < 4; ++n) SetSubCrew(n, 100 + n);
+  SetSubCrew(4, 9);  // outside: nothing
+  EXPECT_EQ(GetSubCrew(3), 103);
   EXPECT_EQ(List(2, 1)->GetValue(28), 103);
-  EXPECT_EQ(GetMainParamSlot(4), 0);
+  EXPECT_EQ(GetSubCrew(4), 0);
   EXPECT_EQ(List(2, 1)->GetValue(29), 0);
 
   SetPlayerParamType5(300, 5);  // list (5, 1), index 44

@@ -47,6 +47,9 @@ class CCardEntryWork {
   void Term();
   // No crew component in this build: false, the work goes on without one.
   bool CreateCrew();
+  // The crew the player turned to; with no crew component there is no
+  // character to replace, so the change is only noted for the flow.
+  void ChangeCrew(int32_t crew);
   void StartCrew();
   // The knobs' direction and the buttons of this frame; nothing before Setup.
   EntryFrameInput ReadInput() const;
@@ -78,6 +81,8 @@ class CCardEntryWork {
   bool commonLoaded = false;
   bool entryResult = false;
   bool crewStarted = false;
+  bool crewChanged = false;
+  int32_t changedCrew = -1;
   // The two knobs (0..127) and the buttons, from Setup to Term.
   std::unique_ptr<cPadVol> knobLeft, knobRight;
   std::unique_ptr<cPadButton> button;

@@ -24,6 +24,7 @@
 #include "kzm-vfs.h"
 #include "picture-check.h"
 #include "support/entry-fixture.h"
+#include "support/screen-picture.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
@@ -86,24 +87,12 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
         component->Update();
         component->Draw();
       }
-      TL2D::Period(1.0f / 60.0f);
-      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
-      device->BeginScene();
-      TL2D::RenderAll();
-      device->EndScene();
+      entry_test::RenderScreenFrame(device);
     }
   }
-  picture_check::Picture ReadBack() {
-    picture_check::Picture picture;
-    EXPECT_EQ(d3d9lite::ReadBackBuffer(device, &picture.pixels), D3D_OK);
-    picture.width = 1080, picture.height = 1920;
-    return picture;
-  }
+  picture_check::Picture ReadBack() { return entry_test::ReadScreen(device); }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
-    picture_check::Options at;
-    at.origin_x = x, at.origin_y = y;
-    for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
-      ADD_FAILURE() << failure;
+    entry_test::ExpectRegions(picture, layout_, checks, x, y);
   }
 
   std::string root_;

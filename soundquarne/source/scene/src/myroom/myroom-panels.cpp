@@ -18,7 +18,7 @@ constexpr int32_t kUnavailableGuideText = 20, kQuestionGuideText = 30;
 constexpr float kCursorSpeed = 90.0f;
 constexpr int32_t kCursorVoice = 14;
 constexpr char kSoldOutText[] = "[f:0][sz:34][c:ffffff]SOLD OUT";
-const float kWhite[4] = {1, 1, 1, 1};
+const float kRoomTextWhite[4] = {1, 1, 1, 1};
 
 const char *PanelMovie(int32_t kind) {
   switch (kind) {
@@ -39,7 +39,7 @@ void SlotPath(char *out, size_t size, int32_t slot, const char *child) {
 
 void SetupText(CULKazariFontMcOff *text, TL2D::CLayerBase *layer, const char *path, int32_t priority,
                int32_t alignment) {
-  text->Setup(priority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+  text->Setup(priority, "", 0, 0, kRoomTextWhite, false, 0, 0, 0, 0);
   text->SetLayer(layer);
   text->SetPlaceholderPath(path);
   text->SetAlignment(alignment);
@@ -101,7 +101,7 @@ void CMyRoomScene::ComputePanelStates() {
   for (int32_t slot = 0; slot < kMyRoomSlots; ++slot) {
     int32_t state = kPanelSelectable;
     if (slot < panelCount_ && panels_[slot] == kPanelShop)
-      state = !shopOpen ? kPanelUnavailable : !liveStation_->HasBuyableItem() ? kPanelSoldOut : kPanelSelectable;
+      state = !shopOpen ? kPanelUnavailable : liveStation_ == nullptr || !liveStation_->HasBuyableItem() ? kPanelSoldOut : kPanelSelectable;
     panelStates_[slot] = state;
     const char *text = state == kPanelSoldOut ? kSoldOutText
                        : state == kPanelUnavailable ? CurrentGuideText(kUnavailableGuideText)

@@ -96,8 +96,8 @@ void CMyRoomScene::MoveMain(bool) {
   Update();
   states_.Step();
   appealCard_->Update();
-  crewSelect_->Update();
-  liveStation_->Update();
+  if (crewSelect_ != nullptr) crewSelect_->Update();
+  if (liveStation_ != nullptr) liveStation_->Update();
   if (!end_) return;
   work_->entryResult = answer_ == 1;
   FinishScene(0);
@@ -115,8 +115,8 @@ void CMyRoomScene::OnRender() {
   work_->Draw();
   if (appealCard_ == nullptr) return;
   appealCard_->Draw();
-  crewSelect_->Draw();
-  liveStation_->Draw();
+  if (crewSelect_ != nullptr) crewSelect_->Draw();
+  if (liveStation_ != nullptr) liveStation_->Draw();
 }
 
 void CMyRoomScene::OnDetachScene() {

@@ -163,12 +163,12 @@ void CMyRoomScene::StateFuncAppealCard() {
 }
 
 void CMyRoomScene::StateFuncCrewSelect() {
-  if (StepActivity(states_, crewSelect_.get(), &CCharacterSelectComponent::IsDone))
+  if (crewSelect_ == nullptr || StepActivity(states_, crewSelect_.get(), &CCharacterSelectComponent::IsDone))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
 }
 
 void CMyRoomScene::StateFuncLiveStation() {
-  if (StepActivity(states_, liveStation_.get(), &CLiveStationComponent::IsIdle))
+  if (liveStation_ == nullptr || StepActivity(states_, liveStation_.get(), &CLiveStationComponent::IsIdle))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
 }
 

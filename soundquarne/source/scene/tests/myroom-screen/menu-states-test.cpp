@@ -14,6 +14,7 @@
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
+#include "gamedata-player-items.h"
 #include "gamehelper-player.h"
 #include "kzm-time.h"
 #include "scene-myroom.h"
@@ -34,11 +35,7 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     // movement stands for them.
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
     app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
-      const layoutgen::Table table = entry_test::ContentTable();
-      std::string error;
-      ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/my-room.xml", out, &error)) << error;
-      for (layoutgen::Package &package : *out)
-        package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      entry_test::ManifestPackages({"my-room.xml", "crew-select.xml", "live-station.xml"}, out);
     });
   }
   void TearDown() override {
@@ -102,12 +99,27 @@ TEST_F(MyRoomMenuTest, TheFestivalShopAddsItsPanelWithItsDays) {
   festival->is_shop = true;
   festival->shop_start = 1803859200;  // 2027-03-01 00:00
   festival->shop_end = 1803859200 + 7 * 86400;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
   Start("");
   Frames(10);
   EXPECT_EQ(scene_.GetPanelCount(), 4);
   EXPECT_STREQ(scene_.GetEventDaysText(), "[f:0][sz:20][c:f4ea62]03.01～03.07");
   EXPECT_EQ(scene_.GetPanelState(3), kPanelSelectable) << "the shop has an item to buy";
   EXPECT_STREQ(scene_.GetNotAvailableText(3), "");
+}
+
+// Once everything of the catalog is bought the shop's panel reads sold out.
+TEST_F(MyRoomMenuTest, TheShopWithNothingLeftToBuyIsSoldOut) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  ASSERT_NE(festival, nullptr);
+  festival->is_shop = true;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
+  GetPlayerItemGameData()->MarkItemObtained(15, 301);
+  Start("");
+  Frames(10);
+  ASSERT_EQ(scene_.GetPanelCount(), 4);
+  EXPECT_EQ(scene_.GetPanelState(3), kPanelSoldOut);
+  EXPECT_STREQ(scene_.GetNotAvailableText(3), "[f:0][sz:34][c:ffffff]SOLD OUT");
 }
 
 // Leaving on a first play asks the question; the answer turned to "no"
@@ -138,6 +150,32 @@ TEST_F(MyRoomMenuTest, AMenuTimeOutLeavesThroughThePlayPanelOnceTheCursorArrived
   EXPECT_TRUE(leftFromPlay);
   ASSERT_TRUE(RunToTheEnd(1000));
   EXPECT_TRUE(work_.entryResult) << "the question's countdown answers yes";
+}
+
+// The crew panel runs the crew select and comes back to the menu; the
+// shop panel runs the live station, whose one item is bought, and the
+// menu that follows shows the shop sold out.
+TEST_F(MyRoomMenuTest, TheCrewAndShopPanelsRunTheirActivitiesAndComeBack) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  ASSERT_NE(festival, nullptr);
+  festival->is_shop = true;
+  festival->catalog = {{1, 1, 100, 15, 301, 1, 1}};
+  GetPlayerInfoRecord()->live_energy = 250;
+  // The menu comes back on the play panel: three turns to the shop.
+  Start("20 knob 0 532\n" + Press(40) + Press(120) + "150 knob 0 552\n165 knob 0 572\n180 knob 0 592\n" +
+        Press(200) + "260 knob 0 612\n" + Press(280) + "300 knob 0 592\n" + Press(320) + Press(400) +
+        "430 knob 0 572\n" + Press(450));
+  Frames(100);
+  EXPECT_FALSE(scene_.IsInMenu()) << "in the crew select";
+  Frames(50);
+  ASSERT_TRUE(scene_.IsInMenu()) << "back from the crew select";
+  Frames(150);
+  EXPECT_FALSE(scene_.IsInMenu()) << "in the live station";
+  Frames(220);
+  ASSERT_TRUE(scene_.IsInMenu()) << "back from the live station";
+  EXPECT_EQ(GetPlayerLiveEnergy(), 150);
+  EXPECT_TRUE(GetPlayerItemGameData()->FindItem(15, 301)->IsHeld(false));
+  EXPECT_EQ(scene_.GetPanelState(3), kPanelSoldOut) << "the next visit finds it sold out";
 }
 
 TEST_F(MyRoomMenuTest, TheTournamentModeNeverAsks) {

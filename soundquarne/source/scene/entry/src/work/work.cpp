@@ -107,6 +107,11 @@ void CCardEntryWork::Term() {
 
 bool CCardEntryWork::CreateCrew() { return false; }
 
+void CCardEntryWork::ChangeCrew(int32_t crew) {
+  changedCrew = crew;
+  crewChanged = true;
+}
+
 void CCardEntryWork::StartCrew() {
   if (crewStarted) return;
   crewStarted = true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,21 @@ inline layoutgen::Table ContentTable() {
   EXPECT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &table, &error)) << error;
   layoutgen::CompleteTable(&table);
   return table;
+}
+
+// The packages of these content manifests, each at its table path.
+inline void ManifestPackages(std::initializer_list<const char *> manifests, std::vector<layoutgen::Package> *out) {
+  const layoutgen::Table table = ContentTable();
+  for (const char *manifest : manifests) {
+    std::string error;
+    std::vector<layoutgen::Package> packages;
+    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
+        << error;
+    for (layoutgen::Package &package : packages) {
+      package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      out->push_back(package);
+    }
+  }
 }
 
 // The manifests' packages at their table paths, and a stub for every other

@@ -1,0 +1,226 @@
+// The my room's crew select and live station drawn by the 2D engine on the
+// graphics layer's GL executor (headless, over Mesa) at the portrait
+// screen's size over a card-entry work object, once open: the wheel's
+// icons on their row with the selected crew in the middle at full size,
+// the four sub-crew windows with their crew icons, and the shop's rows
+// under their category headers with the LE, total and remainder texts lie
+// where the content's manifests place them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "component/component-fixture.h"
+#include "font/font-data-fixture.h"
+#include "d3d9lite/host_device.h"
+#include "gamedata-festival.h"
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
+#include "gamehelper-crews.h"
+#include "gamehelper-player.h"
+#include "gl/tl2d-gl-fixture.h"
+#include "kzm-vfs.h"
+#include "picture-check.h"
+#include "scene-crew-select.h"
+#include "scene-livestation.h"
+#include "support/entry-fixture.h"
+#include "support/screen-picture.h"
+#include "tl2d-render.h"
+#include "tl2d-texture-loader.h"
+#include "ui-default-font-set.h"
+#include "ui-font-system.h"
+
+namespace {
+
+using picture_check::Check;
+using picture_check::Measure;
+using picture_check::Rect;
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr int kIconSize = 32;
+// The slot windows' left edges and top; the status movie's icon inside.
+constexpr int kSlotWindowX[kSubCrewSlots] = {40, 300, 560, 820};
+constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
+
+void ActivityPackages(std::vector<layoutgen::Package> *out) {
+  entry_test::EntryPackages(out);
+  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml"}, out);
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+class ActivityPictureTest : public tl2d_test::GlEngineTest {
+ protected:
+  ActivityPictureTest() : GlEngineTest(1080, 1920) {}
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    char pattern[] = "/tmp/activity-picture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    app_component_test::WriteCachedPackages(root_, "myroom-activities-gl", ActivityPackages);
+    // The game's fonts, for the texts.
+    std::filesystem::create_directories(root_ + "/graphics/font");
+    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
+      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+    mounted_ = true;
+    InitFontSystem();
+    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
+    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
+    GraphicUtility::InitPackageLoader();
+    loader_ = true;
+    const int32_t frame[] = {entry_test::kMenuFramePackage};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
+    ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
+    CreateAllGameData();
+    ASSERT_TRUE(work_.Setup());
+    work_.frame.Open();
+    work_.frame.StartTimer(99);
+    std::string error;
+    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml"}) {
+      picture_check::Layout one;
+      ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
+      layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
+    }
+  }
+  void TearDown() override {
+    work_.Term();
+    if (loader_) {
+      DestroyAllGameData();
+      GraphicUtility::TermPackageLoader();
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseDefaultFontSet();
+      ClearGraphicPackageTable();
+    }
+    if (mounted_) {
+      TermFontSystem();
+      kzm_fs_umount("/data");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    GlEngineTest::TearDown();
+  }
+
+  // The my room's frame for an activity: its update and the work's, their
+  // draws, the engine's period, the render.
+  template <class Activity>
+  void Frames(Activity *activity, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      activity->Update();
+      work_.Update();
+      activity->Draw();
+      work_.Draw();
+      entry_test::RenderScreenFrame(device);
+    }
+  }
+  picture_check::Picture ReadBack() { return entry_test::ReadScreen(device); }
+  void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
+    entry_test::ExpectRegions(picture, layout_, checks, x, y);
+  }
+  uint32_t ImageMean(const std::string &region) {
+    uint32_t argb = 0;
+    std::string error;
+    EXPECT_TRUE(picture_check::ImageMean(layout_, region, picture_check::Options().font, &argb, &error)) << error;
+    return argb;
+  }
+
+  std::string root_;
+  bool mounted_ = false, loader_ = false;
+  picture_check::Layout layout_;
+  CCardEntryWork work_;
+};
+
+// Crews 1 to 4 and crew 0, the player's crew 0 in the middle.
+TEST_F(ActivityPictureTest, TheWheelsIconsTheCentreCrewAndTheFourSubCrewWindows) {
+  for (int32_t crew = 1; crew <= 4; ++crew) {
+    PlayerItemData *forms = GetPlayerItemGameData()->FindItem(11, crew);
+    forms->MarkObtained();
+    forms->SetParam(1, true);
+  }
+  SetPlayerCrewId(0);
+  std::unique_ptr<CCharacterSelectComponent> crewSelect = CCharacterSelectComponent::Create(&work_);
+  ASSERT_NE(crewSelect, nullptr);
+  crewSelect->Start();
+  Frames(crewSelect.get(), 60);
+  CCharacterSelect *view = crewSelect->GetView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetSelectedCrew(), 0);
+  const picture_check::Picture picture = ReadBack();
+  const uint32_t noCrew = ImageMean("chara_icon/icon_nocrew_i_eab");
+  // The centre icon at full size, the eight others on screen at 0.7 (the
+  // outer two wait off the screen's edges for a slide).
+  const Rect centre = {GetCrewWheelHomeX(kCrewWheelCentre) - kIconSize / 2, kCrewWheelY - kIconSize / 2, kIconSize,
+                       kIconSize};
+  EXPECT_TRUE(Near(picture_check::MeanColour(picture, centre), noCrew, 24)) << "the selected crew in the middle";
+  for (int32_t slot = 0; slot < kCrewWheelSlots; ++slot) {
+    ASSERT_NE(view->GetSlotSprite(slot), nullptr) << slot;
+    if (slot == 0 || slot == kCrewWheelSlots - 1 || slot == kCrewWheelCentre) continue;
+    const int side = kIconSize * 7 / 10;
+    const Rect icon = {GetCrewWheelHomeX(slot) - side / 2 + 4, kCrewWheelY - side / 2 + 4, side - 8, side - 8};
+    EXPECT_GT(picture_check::Coverage(picture, icon, kBlack, 8), 0.9) << "slot " << slot;
+    EXPECT_NE(view->GetSlotCrew(slot), 0) << "crews 1 to 4 around crew 0, slot " << slot;
+    if (slot == kCrewWheelCentre - 1 || slot == kCrewWheelCentre + 1) {
+      EXPECT_FALSE(Near(picture_check::MeanColour(picture, icon), noCrew, 4)) << "another crew's icon, slot " << slot;
+    }
+  }
+  for (int32_t slot = 0; slot < kSubCrewSlots; ++slot) {
+    const Rect icon = {kSlotWindowX[slot] + kSlotIconX, kSlotWindowY + kSlotIconY, kIconSize, kIconSize};
+    EXPECT_TRUE(Near(picture_check::MeanColour(picture, icon), noCrew, 24)) << "sub-crew window " << slot + 1;
+    Expect(picture, {{"sub_status_" + std::to_string(slot + 1) + "/sub_status_pic", Measure::Coverage, kBlack, 8,
+                      0.95, 1}});
+  }
+  Expect(picture, {{"chara_sel_ui/chara_sel_base", Measure::Coverage, kBlack, 8, 0.9, 1}});
+}
+
+// One crew and one disc for sale, one disc sold out; the cursor on the
+// back row.
+TEST_F(ActivityPictureTest, TheShopsRowsUnderTheirHeadersAndTheLiveEnergyTexts) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  festival->is_shop = true;
+  festival->catalog = {{1, 1, 100, 11, 95, 1, 1}, {2, 1, 60, 15, 301, 1, 1}, {3, 1, 70, 15, 302, 1, 1}};
+  GetPlayerItemGameData()->MarkItemObtained(15, 302);
+  GetPlayerInfoRecord()->live_energy = 300;
+  std::unique_ptr<CLiveStationComponent> station = CLiveStationComponent::Create(&work_);
+  ASSERT_NE(station, nullptr);
+  station->Start();
+  Frames(station.get(), 60);
+  ASSERT_TRUE(station->IsSelecting());
+  const std::vector<LiveStationItem> &rows = station->GetRows();
+  // B H2 I2 F2 H3 I3 F3 H3 I3x F3
+  ASSERT_EQ(rows.size(), 10u);
+  const picture_check::Picture picture = ReadBack();
+  const int x = station->GetRowX();
+  Expect(picture, {{"flame_02_back/row_back_pic", Measure::Mean, std::nullopt, 24}}, x, station->GetRowY(0));
+  Expect(picture, {{"flame_02_crew/row_crew_pic", Measure::Mean, std::nullopt, 32}}, x, station->GetRowY(2));
+  // No jacket without a music record: the row's own picture shows there.
+  Expect(picture, {{"flame_02_disc/row_disc_pic", Measure::Mean, std::nullopt, 32}}, x, station->GetRowY(5));
+  // Each header: its backdrop, the category's frame bitmap in its corner
+  // and the category's title and description in their places.
+  const uint32_t backdrop = ImageMean("flame_01/row_header_pic");
+  for (int32_t header : {1, 4, 7}) {
+    ASSERT_EQ(rows[header].kind, kStationHeaderRow);
+    const int y = station->GetRowY(header);
+    Expect(picture, {{"flame_01/row_header_pic", Measure::Mean, std::nullopt, 48}}, x, y);
+    EXPECT_GT(picture_check::Coverage(picture, {x + 2, y + 2, 246, 21}, backdrop, 24), 0.9) << "header " << header;
+    Expect(picture, {{"flame_01/category_top_usr", Measure::Coverage, backdrop, 40, 0.01, 1},
+                     {"flame_01/txt_usr", Measure::Coverage, backdrop, 40, 0.01, 1}},
+           x, y);
+  }
+  Expect(picture, {{"row_sold_out/row_sold_out_pic", Measure::Mean, std::nullopt, 24}}, x + 400,
+         station->GetRowY(8) + 180 / 2 - 40);
+  // The three texts on the totals panel: something other than the panel.
+  const uint32_t panel = ImageMean("_pos/station_totals");
+  for (const char *text : {"_pos/le_total_usr/now_le", "_pos/le_total_usr/total_le", "_pos/le_total_usr/after_le"})
+    Expect(picture, {{text, Measure::Coverage, panel, 40, 0.01, 1}});
+  EXPECT_STREQ(station->GetText(0), "[f:9][sz:28][c:ffffff]300");
+}
+
+}  // namespace
