@@ -56,6 +56,13 @@ struct pwio_host_config {
 
 int pwio_host_configure(const struct pwio_host_config *config);
 
+/* Test support: script lines added while the script back end runs, for a
+ * test that answers what the game shows. Their frames count from the next
+ * frame the board delivers (0: that frame); they join the lines still to
+ * come in frame order. PWIO_ERR_ARGUMENT without the script back end,
+ * PWIO_ERR_SCRIPT (nothing added) when a line does not parse. */
+int pwio_host_script_add(const char *lines);
+
 #ifdef __cplusplus
 }
 #endif

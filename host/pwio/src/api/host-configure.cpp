@@ -105,3 +105,19 @@ extern "C" int pwio_host_configure(const pwio_host_config *config) {
   }
   return PWIO_OK;
 }
+
+extern "C" int pwio_host_script_add(const char *lines) {
+  if (!lines) return PWIO_ERR_ARGUMENT;
+  Layer &l = layer();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (l.backend != PWIO_BACKEND_SCRIPT) return PWIO_ERR_ARGUMENT;
+  int first_bad = 0;
+  std::vector<ScriptEvent> events = script_parse(lines, std::strlen(lines), l.log, &first_bad);
+  if (first_bad > 0) return PWIO_ERR_SCRIPT;
+  // This frame's lines are applied once a frame: the next frame that
+  // takes any is this one until then, the following one after.
+  const uint32_t next = l.frame + (l.script_advanced ? 1u : 0u);
+  for (ScriptEvent &event : events) event.frame += next;
+  script_player_add(&l.script, events);
+  return PWIO_OK;
+}

@@ -1,5 +1,7 @@
 #include "script/script-player.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -46,6 +48,15 @@ void script_player_load(ScriptPlayer *player, std::vector<ScriptEvent> events) {
   player->next = 0;
   std::memset(player->keys, 0, sizeof player->keys);
   player->no_status = false;
+}
+
+void script_player_add(ScriptPlayer *player, const std::vector<ScriptEvent> &events) {
+  auto later = [](const ScriptEvent &a, const ScriptEvent &b) { return a.frame < b.frame; };
+  for (const ScriptEvent &event : events) {
+    auto at = std::upper_bound(player->events.begin() + static_cast<std::ptrdiff_t>(player->next),
+                               player->events.end(), event, later);
+    player->events.insert(at, event);
+  }
 }
 
 void script_player_advance(ScriptPlayer *player, uint32_t frame, Sampler *sampler,

@@ -24,6 +24,8 @@ struct ScriptPlayer {
 };
 
 void script_player_load(ScriptPlayer *player, std::vector<ScriptEvent> events);
+// Adds events still to come; each frame's events stay in the order given.
+void script_player_add(ScriptPlayer *player, const std::vector<ScriptEvent> &events);
 // Applies every event of frames up to and including frame.
 void script_player_advance(ScriptPlayer *player, uint32_t frame, Sampler *sampler,
                            std::deque<CardTap> *taps);

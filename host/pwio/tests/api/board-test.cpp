@@ -261,3 +261,26 @@ TEST_F(Board, ConfigurationErrorsLeaveTheLayerAsItWas) {
 }
 
 }  // namespace
+
+// Lines added while the script runs count from the next frame and fall in
+// among the file's lines still to come; a line that does not parse adds
+// nothing, and a board on another back end takes none.
+TEST_F(Board, AddedScriptLinesCountFromTheNextFrame) {
+  LayerSetup setup;
+  setup.script = "3 button 4 down\n5 button 4 up\n";
+  bring_up(setup);
+  frame();
+  ASSERT_EQ(pwio_host_script_add("0 button 5 down\n3 button 5 up\n1 button 6 down\n"), PWIO_OK);
+  EXPECT_EQ(pwio_host_script_add("0 button 7 down\n0 button 99 down\n"), PWIO_ERR_SCRIPT);
+  std::vector<std::string> held;
+  for (int i = 0; i < 5; ++i) {
+    Frame f = frame();
+    held.push_back(std::string(bit(f.status, 13, 0x04) ? "4" : "") + (bit(f.status, 13, 0x02) ? "5" : "") +
+                   (bit(f.status, 13, 0x01) ? "6" : "") + (bit(f.status, 15, 0x20) ? "7" : ""));
+  }
+  EXPECT_EQ(held, (std::vector<std::string>{"5", "56", "456", "46", "6"}));
+  LayerSetup sdl;
+  sdl.backend = PWIO_BACKEND_SDL;
+  ASSERT_EQ(configure(sdl), PWIO_OK);
+  EXPECT_EQ(pwio_host_script_add("0 button 4 down\n"), PWIO_ERR_ARGUMENT);
+}

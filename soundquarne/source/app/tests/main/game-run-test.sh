@@ -78,7 +78,7 @@ case_flow() {
     "Flow: 2: 4 returned 2147483647 -> 21" "Flow: 2: 21 returned 0 -> 8" "Flow: 2: 8 returned 0 -> 17" \
     "W:MusicSelect: mid4 is not in the music database: an empty play is handed over" \
     "MusicSelect: hand-over mid-1-0" "-> 18" "W:CGameScene: mid-1 cannot be played" \
-    "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
+    "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 5" \
     "Flow: 5: -1 returned 0 -> 16" "I:CTotalResultScene: event save not sent" "Flow: 5: 16 returned 0 -> 33" "Flow: 5: 33 returned 0 -> 9" \
     "Flow: 5: 9 returned 0 -> 2147483647" "Flow: 2: 5 returned 0 -> 4" "Flow: 4: 42 returned 0 -> 13" \
     "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" \
@@ -97,8 +97,8 @@ case_flow() {
 
 # The play: the music select's stub asks for music 101's first chart; the
 # whole chart plays itself, every object critical, and its stage is stored
-# before the result, which shows it until START (at 3000) queues its music
-# save; the credit then ends.
+# before the result, which shows it until START (at 3000), sending no music
+# save for the guest; the credit then ends.
 case_play() {
   case=play
   prepare play
@@ -114,7 +114,7 @@ case_play() {
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
     "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
-    "I:CResultScene: music save queued" "Flow: 2: 15 returned 0 -> 5" \
+    "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 5" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
   # The network system searches on the broadcast address by default and,

@@ -146,8 +146,13 @@ void CResultScene::StateFuncMain() {
 }
 
 // The save of the stage goes out as the player leaves; what it becomes is
-// followed through the way out.
+// followed through the way out. A guest is saved nothing, and misses no
+// save.
 void CResultScene::QueueMusicSave() {
+  if (!IsPlayerEntered()) {
+    log_info(kResultStatesModule, "music save not sent for a guest");
+    return;
+  }
   saveStatus_ = QueueResultMusicSave();
   saveQueued_ = saveStatus_ != kResultSaveFailed;
   log_info(kResultStatesModule, "music save %s", saveQueued_ ? "queued" : "not queued");
