@@ -1,5 +1,6 @@
 // The region checks on a known picture: a manifest places an image (scaled),
-// a placeholder and a child clip's image; the picture is drawn to match,
+// a placeholder and a child clip's image, and a second package's movie of
+// the same name a placeholder of its own; the picture is drawn to match,
 // written as a PNG and read back, and every kind of check passes where the
 // picture matches and names the fault where it does not.
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
     <placeholder path="slot_usr/inner_usr" at="110 210" size="20 10"/>
     <placeholder path="empty_usr" at="10 200" size="40 40"/>
     <child movie="badge" clip="badge_clip" at="120 30"/>
+  </movie></package>
+  <package id="27"><movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
+    <placeholder path="other_usr" at="150 10" size="30 20"/>
   </movie></package></graphics>)";
 
 class PictureCheckTest : public ::testing::Test {
@@ -105,7 +109,9 @@ TEST_F(PictureCheckTest, RegionsAreWhereTheManifestPlacesThem) {
   } cases[] = {{"screen/panel", 10, 20, 80, 30},
                {"screen/slot_usr", 100, 200, 50, 40},
                {"screen/badge_clip/dot", 125, 35, 10, 10},
-               {"screen/slot_usr/inner_usr", 110, 210, 20, 10}};
+               {"screen/slot_usr/inner_usr", 110, 210, 20, 10},
+               // Another package's movie of the same name places it.
+               {"screen/other_usr", 150, 10, 30, 20}};
   for (const auto &c : cases) {
     picture_check::Rect rect;
     std::string error;

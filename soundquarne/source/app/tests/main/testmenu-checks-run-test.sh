@@ -28,12 +28,16 @@ stub_scenes() {
 }
 
 # The working folder's data: fonts, the package table, packages 6 and 47,
-# the zero file and two files of the folder's own, with their list.
+# the resident packages, the zero file and two files of the folder's own,
+# with their list.
 prepare_data() {
   prepare "$1"
   link_fonts "$font_list"
   mkdir -p "$work/data/graphics/ver05" "$work/data/check"
-  for name in package_table.xml ver05/pkg_006.ifs ver05/pkg_047.ifs zerofill.bin; do
+  # The resident packages (the menu frame's, the network notices') load
+  # at boot, or the boot stops.
+  for name in package_table.xml ver05/pkg_006.ifs ver05/pkg_047.ifs ver05/cmn_sys.ifs ver05/error.ifs \
+      ver05/error_jpn.ifs zerofill.bin; do
     ln -s "$content/graphics/$name" "$work/data/graphics/$name"
   done
   head -c 65536 /dev/zero | tr '\0' 'a' >"$work/data/check/a.bin"

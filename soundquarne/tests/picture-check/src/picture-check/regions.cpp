@@ -26,13 +26,15 @@ std::vector<std::string> Split(const std::string &region) {
   return parts;
 }
 
-// The first movie of that name.
-Found FindMovie(const Layout &layout, const std::string &name) {
+// Every movie of that name, in the manifests' order: packages may share a
+// movie's name, and a region is the first of them that places it.
+std::vector<Found> FindMovies(const Layout &layout, const std::string &name) {
+  std::vector<Found> found;
   for (const layoutgen::Package &p : layout.packages) {
     for (const layoutgen::Movie &m : p.movies)
-      if (m.name == name) return {&p, &m};
+      if (m.name == name) found.push_back({&p, &m});
   }
-  return {};
+  return found;
 }
 
 const layoutgen::Image *FindImage(const layoutgen::Package &package, const std::string &name) {
@@ -99,13 +101,17 @@ bool Locate(const Layout &layout, const std::string &region, Place *out, std::st
     *error = "region \"" + region + "\" is not MOVIE/NAME";
     return false;
   }
-  Found found = FindMovie(layout, parts[0]);
-  if (!found.movie) {
+  std::vector<Found> movies = FindMovies(layout, parts[0]);
+  if (movies.empty()) {
     *error = "no movie \"" + parts[0] + "\" in the manifests";
     return false;
   }
-  if (PlaceInMovie(found, parts, 1, 0, 0, out, error)) return true;
-  *error = region + ": " + *error;
+  std::string first_error;
+  for (const Found &found : movies) {
+    if (PlaceInMovie(found, parts, 1, 0, 0, out, error)) return true;
+    if (first_error.empty()) first_error = *error;
+  }
+  *error = region + ": " + first_error;
   return false;
 }
 
