@@ -83,17 +83,23 @@ endfunction()
 # gtest_discover_tests does for cases; a suite's ctest name is the prefix
 # and the suite's name.
 #   kzm_discover_suites(<target> PREFIX <prefix> [TIMEOUT <seconds>])
+# In a folder that sets KZM_MEMORY_HEAVY_TESTS, the suites take a heavy
+# test's share of the memory pool (see kzm_memory_heavy_test).
 set(KZM_SUITE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/kzm-suite-tests.cmake)
 function(kzm_discover_suites target)
   cmake_parse_arguments(ARG "" "PREFIX;TIMEOUT" "" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  set(resources "")
+  if(KZM_MEMORY_HEAVY_TESTS)
+    set(resources ${KZM_HEAVY_TEST_MEMORY})
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${ARG_PREFIX}
             -D TIMEOUT=${ARG_TIMEOUT} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${list_file}
-            -P ${KZM_SUITE_SCRIPT}
+            -D RESOURCES=${resources} -P ${KZM_SUITE_SCRIPT}
     BYPRODUCTS ${list_file}
     VERBATIM)
   # ctest reads the list once the program exists.
@@ -124,6 +130,19 @@ function(kzm_discovered_tests_properties property value)
 endfunction()
 function(kzm_cpu_heavy_gtests)
   kzm_discovered_tests_properties(PROCESSORS ${KZM_TESTS_PER_CORE} ${ARGN})
+endfunction()
+
+# Under the sanitizers a test that boots the module or draws its screens
+# holds 0.5 to 1 GB, and the machine's memory, not its cores, bounds how
+# many of them can run at once: past it the page cache of the programs
+# themselves is evicted and every test slows to a crawl. scripts/test hands
+# ctest a pool of the memory it can spare, the resource "memory" in slots of
+# 100 MB, and such a test takes KZM_HEAVY_TEST_MEMORY of it. ctest run
+# without the pool (no --resource-spec-file) ignores the share.
+#   kzm_memory_heavy_test(<test>...)     tests added with add_test
+set(KZM_HEAVY_TEST_MEMORY "memory:8")
+function(kzm_memory_heavy_test)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS ${KZM_HEAVY_TEST_MEMORY})
 endfunction()
 
 # ctest starts the costliest tests first; on a fresh checkout it knows no

@@ -1,7 +1,7 @@
 # Run after a test program is built (see kzm_discover_suites): lists its
 # test suites and writes a ctest file with one test per suite.
 #   -D EXE=program -D PREFIX=name-prefix -D TIMEOUT=seconds -D WORKDIR=dir
-#   -D OUT=ctest-file
+#   -D OUT=ctest-file [-D RESOURCES=resource-groups]
 execute_process(COMMAND "${EXE}" --gtest_list_tests WORKING_DIRECTORY "${WORKDIR}"
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -20,7 +20,12 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   set(name "${PREFIX}${suite}")
+  set(resources "")
+  if(RESOURCES)
+    set(resources " RESOURCE_GROUPS [==[${RESOURCES}]==]")
+  endif()
   string(APPEND script "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT} WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT} WORKING_DIRECTORY [==[${WORKDIR}]==]"
+    "${resources})\n")
 endforeach()
 file(WRITE "${OUT}" "${script}")

@@ -55,6 +55,9 @@ struct DeviceConfig {
    * (a call refused off the rendering thread is noted once per name).
    * Called with the device lock held; must not call back into the device. */
   std::function<void(const std::string &line)> trace;
+  /* False gives `trace` only the refusals and warnings, not a line per
+   * accepted call (composing those lines costs more than drawing). */
+  bool trace_calls = true;
 };
 
 /* Makes the device; the caller holds its one reference. Returns

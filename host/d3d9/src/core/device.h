@@ -119,6 +119,9 @@ class Device final : public IDirect3DDevice9, public Counted {
   unsigned NextId() { return next_id_.fetch_add(1); }
   const DeviceConfig &config() const { return config_; }
   Executor &executor() { return *executor_; }
+  // Whether accepted calls are traced: describing a call costs more than a
+  // GL device spends on it, so the lines nobody wants are not composed.
+  bool NotesCalls() const { return config_.trace && config_.trace_calls; }
   // Refuses (and notes once) a call made off the rendering thread.
   bool OnRenderThread(const char *call);
   // Notes a refused call (its name, why, and the value refused) and

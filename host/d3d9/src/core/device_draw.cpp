@@ -58,7 +58,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
   refused_fvf_ = fvf;
   if (fvf_refused_) return Refuse("SetFVF", "not a vertex format the layer draws", Format("0x%x", fvf));
   state_.fvf = fvf;
-  executor_->Note(Format("SetFVF 0x%x", fvf));
+  if (NotesCalls()) executor_->Note(Format("SetFVF 0x%x", fvf));
   return D3D_OK;
 }
 

@@ -26,7 +26,8 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *pMatr
   if (slot < 0 || !pMatrix)
     return Refuse("SetTransform", "not WORLD, VIEW or PROJECTION, or no matrix", Format("%d", (int)state));
   state_.transforms[slot] = *pMatrix;
-  executor_->Note(Format("SetTransform %s %s", kTransformNames[slot], Floats(&pMatrix->_11, 16).c_str()));
+  if (NotesCalls())
+    executor_->Note(Format("SetTransform %s %s", kTransformNames[slot], Floats(&pMatrix->_11, 16).c_str()));
   return D3D_OK;
 }
 
@@ -126,7 +127,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   std::string text = RenderStateText(state, value);
   if (text.empty()) return Refuse("SetRenderState", "not a state the layer keeps", Format("%d %u", (int)state, value));
   state_.render[state] = value;
-  executor_->Note(Format("SetRenderState %s", text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetRenderState %s", text.c_str()));
   return D3D_OK;
 }
 
@@ -146,7 +147,7 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
     return Refuse("SetSamplerState", "not a sampler or state the layer keeps",
                   Format("%u %d %u", sampler, (int)type, value));
   state_.sampler[sampler][type] = value;
-  executor_->Note(Format("SetSamplerState %u %s", sampler, text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetSamplerState %u %s", sampler, text.c_str()));
   return D3D_OK;
 }
 
@@ -166,7 +167,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     return Refuse("SetTextureStageState", "not a stage or state the layer keeps",
                   Format("%u %d %u", stage, (int)type, value));
   state_.stage[stage][type] = value;
-  executor_->Note(Format("SetTextureStageState %u %s", stage, text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetTextureStageState %u %s", stage, text.c_str()));
   return D3D_OK;
 }
 
@@ -191,7 +192,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9 *pTexture) {
   if (texture && texture->pool() == D3DPOOL_SYSTEMMEM)
     return Refuse("SetTexture", "a system-memory texture cannot be sampled", Format("%u #%u", stage, texture->id()));
   Rebind(state_.textures[stage], texture);
-  executor_->Note(Format("SetTexture %u %s", stage, TextureName(texture).c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetTexture %u %s", stage, TextureName(texture).c_str()));
   return D3D_OK;
 }
 
@@ -253,7 +254,7 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9 *pShader) {
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
   if (shader && shader->pixel()) return Refuse("SetVertexShader", "a pixel shader", ShaderName(shader));
   Rebind(state_.vertex_shader, shader);
-  executor_->Note(Format("SetVertexShader %s", ShaderName(shader).c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetVertexShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
 }
 
@@ -270,7 +271,7 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9 *pShader) {
   Shader *shader = pShader ? static_cast<Shader *>(pShader) : nullptr;
   if (shader && !shader->pixel()) return Refuse("SetPixelShader", "a vertex shader", ShaderName(shader));
   Rebind(state_.pixel_shader, shader);
-  executor_->Note(Format("SetPixelShader %s", ShaderName(shader).c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetPixelShader %s", ShaderName(shader).c_str()));
   return D3D_OK;
 }
 
@@ -308,7 +309,8 @@ HRESULT Device::SetVertexShaderConstantF(UINT start, const float *data, UINT cou
   if (!ConstantsOk<std::tuple_size_v<decltype(state_.vs_constants)>>(data, start, count))
     return Refuse("SetVertexShaderConstantF", "no data or registers past the bank", ConstantRange(data, start, count));
   StoreConstants(state_.vs_constants, start, data, count);
-  executor_->Note(Format("SetVertexShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
+  if (NotesCalls())
+    executor_->Note(Format("SetVertexShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
   return D3D_OK;
 }
 
@@ -326,7 +328,8 @@ HRESULT Device::SetPixelShaderConstantF(UINT start, const float *data, UINT coun
   if (!ConstantsOk<std::tuple_size_v<decltype(state_.ps_constants)>>(data, start, count))
     return Refuse("SetPixelShaderConstantF", "no data or registers past the bank", ConstantRange(data, start, count));
   StoreConstants(state_.ps_constants, start, data, count);
-  executor_->Note(Format("SetPixelShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
+  if (NotesCalls())
+    executor_->Note(Format("SetPixelShaderConstantF %u %s", start, Floats(data, count * 4).c_str()));
   return D3D_OK;
 }
 

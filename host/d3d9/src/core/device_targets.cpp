@@ -47,7 +47,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9 *pRenderTarget) {
     return Refuse("SetRenderTarget", "not index 0 and a render target of this layer",
                   Format("%u %s", index, surface ? surface->Name().c_str() : "null"));
   BindTarget(surface);
-  executor_->Note(Format("SetRenderTarget 0 %s", surface->Name().c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetRenderTarget 0 %s", surface->Name().c_str()));
   return D3D_OK;
 }
 
@@ -67,7 +67,8 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9 *pNewZStencil) {
     return Refuse("SetDepthStencilSurface", "not a depth-stencil surface of this layer",
                   surface ? surface->Name() : std::string("surface"));
   Rebind(depth_, surface);
-  executor_->Note(Format("SetDepthStencilSurface %s", surface ? surface->Name().c_str() : "null"));
+  if (NotesCalls())
+    executor_->Note(Format("SetDepthStencilSurface %s", surface ? surface->Name().c_str() : "null"));
   return D3D_OK;
 }
 
@@ -188,7 +189,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBa
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
   dst->MarkPending();
-  executor_->Note(Format("UpdateTexture #%u #%u", src->id(), dst->id()));
+  if (NotesCalls()) executor_->Note(Format("UpdateTexture #%u #%u", src->id(), dst->id()));
   return D3D_OK;
 }
 
@@ -200,7 +201,8 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9 *pRenderTarget, IDirect3DS
       src->desc().Height != dst->desc().Height)
     return Refuse("GetRenderTargetData", "not a render target and a system-memory surface of its size and format",
                   (src ? src->Name() : std::string("null")) + " " + (dst ? dst->Name() : std::string("null")));
-  executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
+  if (NotesCalls())
+    executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
   executor_->ReadBack(src);
   CopyShadow(*src, *dst);
   return D3D_OK;

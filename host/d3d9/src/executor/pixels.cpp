@@ -1,5 +1,6 @@
 #include "executor/pixels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,26 +14,44 @@ static uint32_t Get(const Image &image, const std::vector<uint8_t> &bytes, unsig
   return ReadArgb(image.info->format, bytes.data() + (size_t)y * image.pitch + (size_t)x * image.info->bytes);
 }
 
-// Every clear of a frame comes here: each pixel takes the same bytes,
-// encoded once, and each row is walked from its first pixel.
+// Fills the rectangle's rows with one pixel's bytes: the first row from
+// the pixel in doubling copies, the others copied whole from the first.
+// Every clear of a frame comes here; a copy per pixel cost more than the
+// frame's drawing.
+static void FillRows(const Image &image, std::vector<uint8_t> &bytes, const RECT &rect, const uint8_t *pixel,
+                     size_t size) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  const size_t row = (size_t)(rect.right - rect.left) * size;
+  uint8_t *first = At(image, bytes, rect.left, rect.top);
+  memcpy(first, pixel, size);
+  for (size_t done = size; done < row; done *= 2) memcpy(first + done, first, std::min(done, row - done));
+  for (LONG y = rect.top + 1; y < rect.bottom; y++) memcpy(At(image, bytes, rect.left, y), first, row);
+}
+
 void FillPixels(const Image &image, std::vector<uint8_t> &bytes, const RECT &rect, uint32_t argb) {
   if (image.info->block || image.info->depth) return;
   const size_t size = image.info->bytes;
   uint8_t pixel[4];
-  if (size > sizeof pixel || rect.left >= rect.right) return;
+  if (size > sizeof pixel) return;
   WriteArgb(image.info->format, pixel, argb);
-  for (LONG y = rect.top; y < rect.bottom; y++) {
-    uint8_t *p = At(image, bytes, rect.left, y);
-    for (LONG x = rect.left; x < rect.right; x++, p += size) memcpy(p, pixel, size);
-  }
+  FillRows(image, bytes, rect, pixel, size);
 }
 
 void ClearDepthPixels(const Image &image, std::vector<uint8_t> &bytes, const RECT &rect, DWORD flags, float z,
                       DWORD stencil) {
   uint32_t depth = (uint32_t)std::lround((double)z * 0xffffff);
-  for (LONG y = rect.top; y < rect.bottom && (UINT)y < image.height; y++) {
-    uint8_t *p = At(image, bytes, rect.left, y);
-    for (LONG x = rect.left; x < rect.right && (UINT)x < image.width; x++, p += image.info->bytes) {
+  RECT inside = {rect.left, rect.top, std::min<LONG>(rect.right, (LONG)image.width),
+                 std::min<LONG>(rect.bottom, (LONG)image.height)};
+  if ((flags & D3DCLEAR_ZBUFFER) && (flags & D3DCLEAR_STENCIL)) {
+    const uint32_t word = depth | (stencil & 0xff) << 24;
+    uint8_t pixel[4];
+    memcpy(pixel, &word, 4);
+    FillRows(image, bytes, inside, pixel, 4);
+    return;
+  }
+  for (LONG y = inside.top; y < inside.bottom; y++) {
+    uint8_t *p = At(image, bytes, inside.left, y);
+    for (LONG x = inside.left; x < inside.right; x++, p += image.info->bytes) {
       uint32_t word;
       memcpy(&word, p, 4);
       if (flags & D3DCLEAR_ZBUFFER) word = (word & 0xff000000u) | depth;

@@ -60,6 +60,41 @@ TEST_F(Copies, ClearIsClippedToViewportAndScissor) {
   target->Release();
 }
 
+// A clear of a rectangle fills each of its pixels and none beside it, in
+// a format of four bytes and one of two.
+TEST_F(Copies, AClearFillsItsRectangleAndNothingBeside) {
+  const struct {
+    D3DFORMAT format;
+    uint32_t inside, outside;  // the pixels' bytes as read back
+  } kFormats[] = {{D3DFMT_A8R8G8B8, 0xff445566u, 0xff112233u}, {D3DFMT_R5G6B5, 0x42acu, 0x1106u}};
+  for (const auto &f : kFormats) {
+    SCOPED_TRACE(f.format);
+    IDirect3DSurface9 *target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(16, 16, f.format, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr), D3D_OK);
+    device->SetRenderTarget(0, target);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff112233, 1.0f, 0), D3D_OK);
+    const RECT rect{3, 5, 10, 9};
+    ASSERT_EQ(device->Clear(1, &rect, D3DCLEAR_TARGET, 0xff445566, 1.0f, 0), D3D_OK);
+    const int bytes = f.format == D3DFMT_R5G6B5 ? 2 : 4;
+    const uint32_t mask = bytes == 2 ? 0xffffu : 0xffffffffu;
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (int y = 0; y < 16; y++)
+      for (int x = 0; x < 16; x++) {
+        uint32_t value = 0;
+        memcpy(&value, static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch + x * bytes, bytes);
+        const bool in = x >= 3 && x < 10 && y >= 5 && y < 9;
+        EXPECT_EQ(value & mask, in ? f.inside : f.outside) << x << "," << y;
+      }
+    target->UnlockRect();
+    IDirect3DSurface9 *back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device->SetRenderTarget(0, back);
+    back->Release();
+    target->Release();
+  }
+}
+
 TEST_F(Copies, DepthOrStencilClearNeedsADepthSurface) {
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0), D3D_OK);
   IDirect3DSurface9 *depth = nullptr;

@@ -140,4 +140,27 @@ TEST_F(Trace, DrawAfterARefusedFormatIsRefused) {
   EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices.data(), 28), D3D_OK);
 }
 
+// With call tracing off, the state calls trace nothing and a refusal is
+// still traced.
+TEST(TraceCalls, OffLeavesOnlyTheRefusals) {
+  std::vector<std::string> lines;
+  d3d9lite::DeviceConfig config;
+  config.trace = [&lines](const std::string &line) { lines.push_back(line); };
+  config.trace_calls = false;
+  IDirect3DDevice9 *device = nullptr;
+  ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK);
+  const D3DMATRIX identity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+  const float constants[4] = {1, 2, 3, 4};
+  lines.clear();
+  EXPECT_EQ(device->SetTransform(D3DTS_WORLD, &identity), D3D_OK);
+  EXPECT_EQ(device->SetVertexShaderConstantF(0, constants, 1), D3D_OK);
+  EXPECT_EQ(device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+  EXPECT_EQ(device->SetTexture(0, nullptr), D3D_OK);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_EQ(device->SetTransform(D3DTS_TEXTURE0, &identity), D3DERR_INVALIDCALL);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Refused SetTransform", 0), 0u) << lines[0];
+  EXPECT_EQ(device->Release(), 0u);
+}
+
 }  // namespace

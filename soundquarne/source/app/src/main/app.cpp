@@ -159,6 +159,7 @@ bool CApp::CreateDevice() {
   device_config.trace = [](const std::string &line) {
     if (line.rfind("Refused", 0) == 0) log_warning("Device", "%s", line.c_str());
   };
+  device_config.trace_calls = false;
   HRESULT hr = d3d9lite::CreateDevice(device_config, &device_);
   if (FAILED(hr)) {
     log_warning(kAppModule, "cannot create the device (%08x)", (unsigned)hr);

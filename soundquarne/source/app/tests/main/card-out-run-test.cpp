@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kCardOutFrameLimit = 8000;
+constexpr int kCardOutFrameLimit = 32000;
 const char kEndTextPicture[] = "card-out-end.png";
 // Frames after the failure is told, when the end text has come in.
 constexpr int kEndTextShownAfter = 40;

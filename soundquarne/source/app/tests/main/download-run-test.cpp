@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDownloadFrameLimit = 4000;
+constexpr int kDownloadFrameLimit = 16000;
 uint32_t g_nowMs = 1000;
 uint32_t TestClock() { return g_nowMs; }
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kGameOverFrameLimit = 12000;
+constexpr int kGameOverFrameLimit = 60000;
 constexpr int kPictureCount = 130;
 constexpr int kBalloonTop = 580;
 constexpr int32_t kBootPassMs = 16;

@@ -154,7 +154,7 @@ case_window_play() {
   prepare window-play
   play_data
   scripted_game_config
-  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     exec "$launcher" --heap-size 64 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
     --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 0 ] || fail "window play run exited $rc"
@@ -311,7 +311,7 @@ case_short() {
   prepare window
   # The window's GL driver leaves a leak of its own behind (see the window
   # test); everything else is still checked.
-  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+  (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     exec "$launcher" --heap-size 64 --frames 120 --png-at 120:window.png >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 0 ] || fail "window run exited $rc"
   is_frame_png "$work/window.png" || fail "window.png is not a 1080 x 1920 PNG"

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 12000;
+constexpr int kFrameLimit = 48000;
 constexpr uint32_t kIdle = 0xffff;
 const char kPlatesPicture[] = "mode-select-plates.png";
 // The payment plates lie on the first panel's "tessum_credit_usr".

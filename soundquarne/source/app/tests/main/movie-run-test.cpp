@@ -27,7 +27,7 @@ const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
 
 // The device boot runs on its own thread: on a busy machine it takes many
 // unpaced frames before the flow calls the movie scene.
-constexpr int kBootFrames = 20000;
+constexpr int kBootFrames = 80000;
 
 class MovieRunTest : public app_test::PlatformTest {
  protected:

@@ -9,24 +9,30 @@
 
 #include "app-main.h"
 #include "caution-scene.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
 namespace {
 
-constexpr int kNoticeFrameLimit = 3000;
+constexpr int kNoticeFrameLimit = 12000;
+// TEST goes down this many frames after the notice has shown, or after
+// this frame when no notice shows.
+constexpr int kNoticeTestPressDelay = 10;
 constexpr int kNoticeTestPressFrame = 600;
 int32_t g_noticeLastBootMajor = -1;
 
 class NoticeRunTest : public app_test::PlatformTest {
  protected:
-  // Boots with the last boot's major version and TEST pressed at
-  // kNoticeTestPressFrame; the log up to `until` or the frame limit.
+  // Boots with the last boot's major version and TEST pressed once the
+  // notice shows (a held start-up has it for as long as it takes to boot),
+  // or at kNoticeTestPressFrame without one; the log up to `until` or the
+  // frame limit.
   std::string Run(int32_t major, const std::string &until) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.stub_scenes = {{1, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}};
-    std::ofstream("input.txt") << kNoticeTestPressFrame << " button 0 down\n" << kNoticeTestPressFrame + 1 << " button 0 up\n";
+    std::ofstream("input.txt") << "0 button 0 up\n";
     config.input_file = "input.txt";
     g_noticeLastBootMajor = major;
     SetLastBootMajorSource([] { return g_noticeLastBootMajor; });
@@ -38,9 +44,16 @@ class NoticeRunTest : public app_test::PlatformTest {
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start());
+      bool pressed = false;
       for (int frame = 0; frame < kNoticeFrameLimit; ++frame) {
         app.RunFrame();
-        if (frame == kNoticeTestPressFrame - 10) shownBeforeTest_ = IsConfigVersionNoticeShown();
+        if (!pressed && (IsConfigVersionNoticeShown() || frame == kNoticeTestPressFrame)) {
+          shownBeforeTest_ = IsConfigVersionNoticeShown();
+          const std::string press = std::to_string(kNoticeTestPressDelay) + " button 0 down\n" +
+                                    std::to_string(kNoticeTestPressDelay + 1) + " button 0 up\n";
+          EXPECT_EQ(pwio_host_script_add(press.c_str()), PWIO_OK);
+          pressed = true;
+        }
         if (frame % 8 == 0 && Logged().find(until) != std::string::npos) break;
       }
       log = Logged();

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kPopUpFrameLimit = 9000;
+constexpr int kPopUpFrameLimit = 36000;
 constexpr int32_t kGate = 1, kGateMusic = 90, kGateChart = 2, kEventMusic = 91, kEventChart = 2;
 constexpr float kBlasterScale = 1.5f;
 const char kBlasterBefore[] = "blaster-before.png", kBlasterCount[] = "blaster-count.png";

@@ -44,11 +44,13 @@
 
 namespace {
 
-constexpr int kRoadFrameLimit = 40000;
-constexpr int kKnobRest = 512, kKnobStep = 20, kKnobSteps = 3, kTurnFrames = 60;
+constexpr int kRoadFrameLimit = 120000;
+// The knob pads the scenes read step every 85 to 170 angle units.
+constexpr int kKnobRest = 512, kKnobStep = 100, kKnobSteps = 3, kTurnFrames = 60;
 // The road is looked at every 8 frames; START goes down each time it may.
 constexpr int kDriveEvery = 8;
 constexpr int kBoardInputEvery = 30;
+constexpr int kSelectPressEvery = 240;
 constexpr int kCoinsPerRoad = 2;
 constexpr int32_t kBootPassMs = 16;
 constexpr uint32_t kDemoPlayerId = 10001;
@@ -175,7 +177,13 @@ class RoadRunTest : public app_test::PlatformTest {
     }
     const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
     const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
-    if (options.identified && (readingQr || waitingStart)) {
+    // From the card entry's start until the start-play has been answered
+    // the player is logging in: a START there, before the QR read has
+    // begun, would start a guest.
+    startPlaySeen_ = startPlaySeen_ || waitingStart;
+    loggedIn_ = loggedIn_ || (startPlaySeen_ && !waitingStart);
+    const bool loggingIn = log.find("Flow: 2: 4 returned 2147483647 -> 21") != std::string::npos && !loggedIn_;
+    if (options.identified && (readingQr || waitingStart || loggingIn)) {
       if (frame - boardInputAt_ >= kBoardInputEvery) {
         sim_->Input(readingQr ? 'q' : 'p');
         boardInputAt_ = frame;
@@ -195,15 +203,26 @@ class RoadRunTest : public app_test::PlatformTest {
       startHeldUntil_ = frame + kTurnFrames;
       return;
     }
+    // The select's START leads to the question, which takes a START as its
+    // "yes": the next press waits until the question has surely shown.
+    if (LastMyRoomState().find("MR.Select") == 0) {
+      if (frame - selectPressedAt_ < kSelectPressEvery) return;
+      selectPressedAt_ = frame;
+    }
     Script("0 button 3 down\n1 button 3 up\n");
+  }
+
+  // The my room's state the trace names last.
+  static std::string LastMyRoomState() {
+    std::string last;
+    for (const std::string &line : ReadDebugTrace())
+      if (line.rfind("MR.", 0) == 0) last = line;
+    return last;
   }
 
   // The my room's question stands, and no answer was turned to yet.
   bool AskedForTheTutorial() {
-    std::string last;
-    for (const std::string &line : ReadDebugTrace())
-      if (line.rfind("MR.", 0) == 0) last = line;
-    const bool asked = last.find("MR.TutorialConfirm") == 0;
+    const bool asked = LastMyRoomState().find("MR.TutorialConfirm") == 0;
     const bool turn = asked && !tutorialTurned_;
     tutorialTurned_ = asked;
     return turn;
@@ -298,6 +317,8 @@ class RoadRunTest : public app_test::PlatformTest {
   int boardInputAt_ = -kBoardInputEvery;
   int startHeldUntil_ = 0;
   bool tutorialTurned_ = false;
+  bool startPlaySeen_ = false, loggedIn_ = false;
+  int selectPressedAt_ = -kSelectPressEvery;
 };
 
 // The request names the transport answers in place.
@@ -347,14 +368,15 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksTheRoadAndItsPlayIsKept) {
   const std::vector<std::string> pictures = Walk(options);
   const std::string log = Logged();
   app_test::ExpectLoggedInOrder(log, {"CTitleSceneQuarne: start: card entry follows", "Flow: 2: 4 returned 2147483647 -> 21",
-                                      "StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE", "Flow: 2: 21 returned 0 -> 8",
+                                      "Flow: 2: 21 returned 0 -> 8",
                                       "Flow: 2: 8 returned 0 -> 17", "MusicSelect: hand-over mid101-0",
                                       "CGameScene: stage 0: mid101 score 10000000", "Flow: 2: 18 returned 0 -> 15",
                                       "CResultScene: music save queued", "Flow: 2: 15 returned 0 -> 5",
                                       "Flow: 5: 16 returned 0 -> 33", "CCardOutScene: the save was answered",
                                       "Flow: 5: 33 returned 0 -> 9", "Flow: 5: 9 returned 0 -> 2147483647",
                                       "Flow: 2: 5 returned 0 -> 4"});
-  EXPECT_EQ(Count(log, "StubScene: process 36"), 0) << "the player said no to the tutorial";
+  EXPECT_EQ(Count(log, "-> 36"), 0) << "the player said no to the tutorial";
+  EXPECT_EQ(Count(log, "StubScene: process "), 0) << "every screen of the road is the real one";
   const std::vector<std::string> methods = ReceivedMethods();
   ExpectSubsequence(methods, {"qn5_common", "qn5_load", "qn5_load_m", "qn5_save_m", "qn5_save"});
   for (const char *name : kAnsweredInPlace)

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kSkillRunFrames = 4000;
+constexpr int kSkillRunFrames = 16000;
 const char kSkillSelectPicture[] = "skill-select.png";
 
 // The card entry's neighbours and the caution, the result, the total

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kStoryFrameLimit = 20000;
+
 class StoryRunTest : public app_test::PlatformTest {
  protected:
   // Boots and runs until the attract flow is reached.
@@ -35,7 +37,10 @@ class StoryRunTest : public app_test::PlatformTest {
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start());
-    for (int frame = 0; frame < 600 && Logged().find("-> 13") == std::string::npos; ++frame) app.RunFrame();
+    // A bound, not a count: the boot's loads go on in wall time while the
+    // frames run unpaced.
+    for (int frame = 0; frame < kStoryFrameLimit && Logged().find("-> 13") == std::string::npos; ++frame)
+      app.RunFrame();
     EXPECT_NE(Logged().find("-> 13"), std::string::npos) << Logged();
     app.Term();
     SetApp(nullptr);

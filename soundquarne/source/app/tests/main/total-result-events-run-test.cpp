@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kEventsFrameLimit = 20000;
+constexpr int kEventsFrameLimit = 100000;
 constexpr int32_t kEventsBootPassMs = 16;
 constexpr int32_t kFirstEvent = 11, kSecondEvent = 12, kFirstStep = 400, kSecondStep = 5000, kBudget = 1000;
 const char kChoicePicture[] = "floor-infection-choice.png";

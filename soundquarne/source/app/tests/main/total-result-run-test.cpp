@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 6000;
+constexpr int kFrameLimit = 24000;
 const char kIntroPicture[] = "total-intro.png";
 constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kStampRunFrames = 9000;
+constexpr int kStampRunFrames = 36000;
 constexpr int32_t kCardId = 21, kWeeklyId = 22, kCardProgress = 27, kSquarePackets = 120, kSquareBlocks = 35;
 constexpr int32_t kWeeklyPackets = 40;
 // A harvest field whose package holds none of its movies: its state must

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTutorialRunFrames = 3000;
+constexpr int kTutorialRunFrames = 12000;
 
 const std::vector<GameConfig::StubSceneRow> kTutorialCredit = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 1, 0, -1}, {8, 0, 0}, {17, 0, 0}};

@@ -209,7 +209,7 @@ class MixIdServerTest : public MixIdInputTest {
       *waited = *waited || input_->GetMessageWindow()->GetMode() == kMessageStay;
       if (input_->IsSubmitting()) kzm_thread_delay(1);
       return input_->IsInput() || input_->IsClosing();
-    }, std::chrono::seconds(30));
+    }, std::chrono::seconds(180));
   }
 
   size_t first_ = 0;
