@@ -6,9 +6,7 @@
 // as they were before the entry began.
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,20 +33,6 @@ int QuitRunThreads() {
   return threads;
 }
 
-// What the cabinet keeps between runs: every file it may write, outside
-// the content and the test's own script.
-std::map<std::string, std::string> QuitRunStoredFiles() {
-  std::map<std::string, std::string> files;
-  for (const auto &entry : std::filesystem::recursive_directory_iterator(".")) {
-    const std::string path = entry.path().lexically_normal().string();
-    if (!entry.is_regular_file() || path.rfind("data/", 0) == 0) continue;
-    std::ostringstream bytes;
-    bytes << std::ifstream(path, std::ios::binary).rdbuf();
-    files[path] = bytes.str();
-  }
-  return files;
-}
-
 class EntryQuitRunTest : public app_test::PlatformTest {};
 
 TEST_F(EntryQuitRunTest, AQuitWhileTheEntryLoadsEndsTheShutdownWithNothingLeftRunningOrLost) {
@@ -68,7 +52,7 @@ TEST_F(EntryQuitRunTest, AQuitWhileTheEntryLoadsEndsTheShutdownWithNothingLeftRu
     entry = dynamic_cast<CPJOBaseScene *>(app.GetDispatcher()->Find(kQuitRunEntryProcess));
   }
   ASSERT_NE(entry, nullptr) << Logged();
-  const std::map<std::string, std::string> atEntry = QuitRunStoredFiles();
+  const std::map<std::string, std::string> atEntry = app_test::KeptFiles();
   // The attach, then the first move starts the load thread.
   app.RunFrame();
   app.RunFrame();
@@ -83,7 +67,7 @@ TEST_F(EntryQuitRunTest, AQuitWhileTheEntryLoadsEndsTheShutdownWithNothingLeftRu
     detached = detached || line.find("CCardEntryScene::OnDetach") != std::string::npos;
   EXPECT_TRUE(detached);
   EXPECT_EQ(QuitRunThreads(), threadsBefore);
-  EXPECT_EQ(QuitRunStoredFiles(), atEntry);
+  EXPECT_EQ(app_test::KeptFiles(), atEntry);
 }
 
 }  // namespace
