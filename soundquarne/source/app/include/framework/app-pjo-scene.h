@@ -4,7 +4,8 @@
 // MoveMain(true)), 3 main (MoveMain(false) each frame), 5 return to the
 // caller with the return data. Attaching runs Initialize, then
 // OnAttachScene; either refusing fails the attach. Detaching disposes:
-// OnDetachScene, the load thread joined, AfterDispose.
+// OnDetachScene, the load thread joined (the main thread serving its
+// package loads meanwhile), AfterDispose.
 #ifndef APP_PJO_SCENE_H
 #define APP_PJO_SCENE_H
 
@@ -58,6 +59,7 @@ class CPJOBaseScene : public CSequence {
 
  private:
   void StepPhase();
+  void JoinLoadThread();
 
   KzmX::KzmThread load_thread_;
   std::atomic<bool> loaded_{false};

@@ -33,6 +33,9 @@ struct ScenePackageHooks {
   // The packages of a load stage of the graphics package table.
   void (*load_packages_of_stage)(int32_t stage);
   void (*release_packages_of_stage)(int32_t stage);
+  // Waits up to `pause_ms` for, and runs, the main thread's part of the
+  // package loads another thread waits for.
+  void (*serve_package_loads)(uint32_t pause_ms);
 };
 
 // The stage every scene base loads when it attaches, and the one a scene
@@ -42,6 +45,8 @@ enum : int32_t { kSceneAttachPackageStage = 2, kSceneReleasePackageStage = 5 };
 // Through the installed hooks (nothing without them).
 void LoadScenePackageStage(int32_t stage);
 void ReleaseScenePackageStage(int32_t stage);
+// Without the hook it only pauses.
+void ServeScenePackageLoads(uint32_t pause_ms);
 void SetScenePackageHooks(const ScenePackageHooks *hooks);
 const ScenePackageHooks &GetScenePackageHooks();
 

@@ -11,6 +11,7 @@
 #include "tl2d-log.h"
 #include "tl2d-memory.h"
 #include "tl2d-package-loader.h"
+#include "tl2d-player-jobs.h"
 #include "tl2d-render.h"
 
 namespace {
@@ -31,7 +32,9 @@ void LoadStage(int32_t stage) {
 
 void ReleaseStage(int32_t stage) { GraphicUtility::ReleasePackagesOfStage(stage); }
 
-const ScenePackageHooks kScenePackageHooks = {nullptr, ReleaseScenePackages, LoadStage, ReleaseStage};
+void ServeLoads(uint32_t pause_ms) { TL2D::WaitForPlayerJobs(static_cast<int32_t>(pause_ms)); }
+
+const ScenePackageHooks kScenePackageHooks = {nullptr, ReleaseScenePackages, LoadStage, ReleaseStage, ServeLoads};
 
 // Without a table the scenes find no packages; a table that is there but
 // does not read says why, since its packages are then missing too.

@@ -1,5 +1,6 @@
 // Process table look-ups and the preloading of a record's packages.
 #include "app-process-table.h"
+#include "kzm-thread.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ void LoadScenePackageStage(int32_t stage) {
 void ReleaseScenePackageStage(int32_t stage) {
   if (g_scene_package_hooks.release_packages_of_stage)
     g_scene_package_hooks.release_packages_of_stage(stage);
+}
+
+void ServeScenePackageLoads(uint32_t pause_ms) {
+  if (g_scene_package_hooks.serve_package_loads)
+    g_scene_package_hooks.serve_package_loads(pause_ms);
+  else
+    kzm_thread_delay(pause_ms);
 }
 
 int32_t PreloadProcessResources(const CProcessTable *table, int32_t id) {

@@ -8,6 +8,7 @@
 namespace {
 
 const char kPjoSceneModule[] = "CPJOBaseScene";
+constexpr uint32_t kLoadJoinPauseMs = 10;
 
 }  // namespace
 
@@ -73,9 +74,20 @@ void CPJOBaseScene::StepPhase() {
   }
 }
 
+// A load thread still loading waits for the main thread's part of its
+// package loads, which only the main thread can run: the join serves them
+// until the thread has ended, else neither would ever go on (a quit or a
+// flow change while a scene loads).
+void CPJOBaseScene::JoinLoadThread() {
+  while (load_thread_.IsStarted() && !load_thread_.IsFinished()) ServeScenePackageLoads(kLoadJoinPauseMs);
+  load_thread_.Join();
+}
+
+// The graphics go after the join, so that a package the thread loaded
+// meanwhile goes with them.
 void CPJOBaseScene::Dispose(bool release_all) {
   OnDetachScene();
+  JoinLoadThread();
   if (release_all) ReleaseScenePackageStage(kSceneReleasePackageStage);
-  load_thread_.Join();
   AfterDispose();
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "flow/flow-stand-ins.h"
 #include "scene-stand-ins.h"
 #include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
 namespace {
@@ -45,19 +45,6 @@ class MovieRunTest : public app_test::PlatformTest {
     std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", options);
     std::filesystem::copy(APP_CONTENT_DATA "/movie", "data/movie", options);
     if (!leaveOut.empty()) std::filesystem::remove("data/movie/" + leaveOut);
-  }
-  // What the cabinet keeps between runs: every file it may write, outside
-  // the content and the test's own script.
-  static std::map<std::string, std::string> StoredFiles() {
-    std::map<std::string, std::string> files;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(".")) {
-      const std::string path = entry.path().lexically_normal().string();
-      if (!entry.is_regular_file() || path.rfind("data/", 0) == 0 || path == "input.txt") continue;
-      std::ostringstream bytes;
-      bytes << std::ifstream(path, std::ios::binary).rdbuf();
-      files[path] = bytes.str();
-    }
-    return files;
   }
   // The frames from the flow's call of the movie scene to its return, or,
   // with `quitAfter`, the stored files at the call and after a quit that
@@ -88,11 +75,11 @@ class MovieRunTest : public app_test::PlatformTest {
     EXPECT_TRUE(RunFramesUntilLogged(&app, "-> 14", kBootFrames)) << Logged();
     const int32_t called = app.GetFrameCount();
     if (quitAfter >= 0) {
-      *atCall = StoredFiles();
+      *atCall = app_test::KeptFiles();
       for (int frame = 0; frame < quitAfter; ++frame) app.RunFrame();
       RequestQuit();
       app.Term();
-      *atQuit = StoredFiles();
+      *atQuit = app_test::KeptFiles();
     } else {
       EXPECT_TRUE(RunFramesUntilLogged(&app, until, limit)) << Logged();
       if (sceneFrames != nullptr) *sceneFrames = app.GetFrameCount() - called;

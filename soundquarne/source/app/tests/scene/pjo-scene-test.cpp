@@ -1,9 +1,11 @@
 // The loading scene base: its hooks in order, a slow load holding the
 // loading phase, an attach refused by either hook, disposal joining the
-// load thread, the child's return, and load threads running side by side.
+// load thread (and serving the main thread's part of its load), the
+// child's return, and load threads running side by side.
 #include <atomic>
 
 #include "app-pjo-scene.h"
+#include "app-process-table.h"
 #include "kzm-thread.h"
 #include "process/process-fixture.h"
 
@@ -78,6 +80,7 @@ class PjoSceneTest : public app_test::DispatcherTest {
   }
   void TearDown() override {
     g_release_load = true;
+    SetScenePackageHooks(nullptr);
     DispatcherTest::TearDown();
   }
   HookScene *Scene(int32_t id = 10) { return static_cast<HookScene *>(dispatcher_->Find(id)); }
@@ -160,6 +163,25 @@ TEST_F(PjoSceneTest, DisposeJoinsTheLoadThread) {
   ASSERT_GT(releaser.Start(), 0);
   dispatcher_->PostDispose(10);
   Frames();
+  Lines hooks = TakeHooks();
+  Lines tail(hooks.end() - 3, hooks.end());
+  EXPECT_EQ(tail, (Lines{"OnDetachScene", "LoadInThread", "AfterDispose loaded"}));
+}
+
+// A load that can end only once the main thread has run its part, as a
+// package load: a disposal while it loads serves that part until the
+// thread has ended, instead of waiting for it with the part never run.
+TEST_F(PjoSceneTest, DisposeServesTheMainThreadsPartOfTheLoad) {
+  ScenePackageHooks serving = {};
+  serving.serve_package_loads = [](uint32_t) { g_release_load = true; };
+  SetScenePackageHooks(&serving);
+  g_release_load = false;
+  Start(10);
+  Frames(2);
+  ASSERT_FALSE(Scene()->IsLoaded());
+  dispatcher_->PostDispose(10);
+  Frames();
+  EXPECT_EQ(Scene(), nullptr);
   Lines hooks = TakeHooks();
   Lines tail(hooks.end() - 3, hooks.end());
   EXPECT_EQ(tail, (Lines{"OnDetachScene", "LoadInThread", "AfterDispose loaded"}));

@@ -1,12 +1,14 @@
 // The working folder of an in-process run as the cabinet boots it: the
 // game's three folders with the content's graphics, and the headless game
-// configuration read back as the launcher reads it, its boot unpaced; and
-// the check of what such a run logged.
+// configuration read back as the launcher reads it, its boot unpaced; the
+// files such a run keeps; and the check of what it logged.
 #ifndef APP_TESTS_HEADLESS_RUN_FOLDER_H
 #define APP_TESTS_HEADLESS_RUN_FOLDER_H
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,20 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   config->headless = true;
   config->boot_pass_ms = 0;
   return true;
+}
+
+// What the cabinet keeps between runs, by path: every file it may write,
+// outside the content and the test's own input script.
+inline std::map<std::string, std::string> KeptFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(".")) {
+    const std::string path = entry.path().lexically_normal().string();
+    if (!entry.is_regular_file() || path.rfind("data/", 0) == 0 || path == "input.txt") continue;
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    files[path] = bytes.str();
+  }
+  return files;
 }
 
 #ifdef UI_FONT_FILES
