@@ -5,9 +5,9 @@
 // event save fails; the chain still runs its 24 states in order, the
 // failure is told on the screen, the scene returns 0 and the flow goes on
 // to card out and game over, and what the play granted is in the player's
-// profile and the card-out save document; the shutdown leaves no object
-// of the device alive, though every window was made for a play with none
-// of their cards to show. Drawn with GL on Mesa over the
+// profile and the card-out save document; the stamp windows, made though
+// the play has no card to show, leave no object of the device alive at
+// shutdown. Drawn with GL on Mesa over the
 // content's graphics, the frame after the panel's intro shows the title,
 // the track slot of the credit's stage and the rolled blocks where the
 // manifests put them.
