@@ -56,6 +56,7 @@
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "gamehelper-jacket.h"
+#include "gamehelper-music-font.h"
 #include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
 #include "ui-error-status.h"
@@ -327,6 +328,10 @@ void CApp::Term() {
   // of the device.
   ReleaseSharedInlineText();
   ReleaseDefaultFontSet();
+  // The music font set stays preloaded from the first window that asked
+  // for it (the total result's unlock window) to the end: its chip texture
+  // and shaders belong to the device.
+  ReleaseMusicFontSet();
   TermFontSystem();
   InputShutdown();
   // The movie's texture and quad belong to the device and the 2D engine.

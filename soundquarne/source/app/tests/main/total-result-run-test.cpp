@@ -5,7 +5,9 @@
 // event save fails; the chain still runs its 24 states in order, the
 // failure is told on the screen, the scene returns 0 and the flow goes on
 // to card out and game over, and what the play granted is in the player's
-// profile and the card-out save document. Drawn with GL on Mesa over the
+// profile and the card-out save document; the stamp windows, made though
+// the play has no card to show, leave no object of the device alive at
+// shutdown. Drawn with GL on Mesa over the
 // content's graphics, the frame after the panel's intro shows the title,
 // the track slot of the credit's stage and the rolled blocks where the
 // manifests put them.
@@ -137,7 +139,8 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
   const std::string log = Logged();
   size_t at = 0;
   for (const char *line : {"Flow: 5: -1 returned 0 -> 16", "CTotalResultScene: event save queued",
-                           "the event save failed", "Flow: 5: 16 returned 0 -> 33", "Flow: 5: 33 returned 0 -> 9"}) {
+                           "the event save failed", "Flow: 5: 16 returned 0 -> 33", "Flow: 5: 33 returned 0 -> 9",
+                           "shutdown: graphics objects alive: 0"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }

@@ -7,7 +7,8 @@
 // on by one square and the weekly sheet gets this week's bit, each
 // square's packets reach the player once (a harvest field without its
 // movies ends at once and still pays), the failed event save is told,
-// and what the play earned is in the card-out save document.
+// what the play earned is in the card-out save document, and the shutdown
+// leaves no object of the device alive.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -186,7 +187,8 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
   ClearQuitRequest();
   const std::string log = Logged();
   size_t at = 0;
-  for (const char *line : {"Flow: 5: -1 returned 0 -> 16", "the event save failed", "Flow: 5: 16 returned 0 -> 33"}) {
+  for (const char *line : {"Flow: 5: -1 returned 0 -> 16", "the event save failed", "Flow: 5: 16 returned 0 -> 33",
+                           "shutdown: graphics objects alive: 0"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }

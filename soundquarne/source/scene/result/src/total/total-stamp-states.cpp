@@ -40,23 +40,11 @@ class CTrackLiberationBinding : public CMenuComponentBase {
 
 int32_t FullWeeklyMask(int32_t squares) { return squares >= 31 ? -1 : (1 << squares) - 1; }
 
-using Scene = CTotalResultScene;
-
-// The stamp windows are made for a play with stamp cards to show: a window
-// made and never shown still left five device objects behind at shutdown,
-// which is yet to be found.
-bool HasStampCards() {
-  return CountStampEvents(kWeeklyStampCard) + CountStampEvents(kDailyStampCard) + CountStampEvents(kStampCard) > 0;
-}
-
 }  // namespace
 
+using Scene = CTotalResultScene;
+
 void CTotalResultScene::CreateStampWindows() {
-  trackLiberation_ = new TrackLiberationComponent::CTrackLiberationComponent;
-  trackLiberation_->Reset();
-  trackLiberation_->Prepare();
-  RegisterComponent(new CTrackLiberationBinding(trackLiberation_), true);
-  if (!HasStampCards()) return;
   unlockWindow_ = new CMusicUnlockWindow;
   unlockWindow_->Create(kUnlockWindowPriority);
   RegisterComponent(unlockWindow_, true);
@@ -69,6 +57,10 @@ void CTotalResultScene::CreateStampWindows() {
   weeklyStamp_ = new CTotalResultWeeklyStampBonusComponent;
   weeklyStamp_->CreateWithWindow(kWeeklyPriority, unlockWindow_);
   RegisterComponent(weeklyStamp_, true);
+  trackLiberation_ = new TrackLiberationComponent::CTrackLiberationComponent;
+  trackLiberation_->Reset();
+  trackLiberation_->Prepare();
+  RegisterComponent(new CTrackLiberationBinding(trackLiberation_), true);
 }
 
 bool CTotalResultScene::HandOutStampRewards(bool final) {
