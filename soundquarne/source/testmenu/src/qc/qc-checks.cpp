@@ -2,7 +2,8 @@
 // the card reader's link, the network) and the printer's, every 30 frames
 // or, in REGULAR ACCESS, every 10800 while the printer answers without
 // error. A printer error is retried every 30 frames; five failing checks
-// in a row count one failed check.
+// in a row count one failed check. The fresh keep-alive test of a counter
+// clear waits, a frame at a time, for the test under way to end.
 #include <cstring>
 #include <ctime>
 
@@ -33,6 +34,7 @@ enum { kModeSequentialAccess, kModeRegularAccess, kModeSequentialPrint, kModeReg
 }  // namespace
 
 void CQCTestMenuScene::RunChecks() {
+  if (keepalive_draining_) DrainKeepAlive();
   if (frame_ % kQcCheckFrames == 0) {
     CheckMonitor();
     CheckCardLink();
@@ -63,8 +65,11 @@ void CQCTestMenuScene::CheckCardLink() {
   ++card_sent_;
 }
 
-// While a test is under way the sample counts the last stored result.
+// While a test is under way the sample counts the last stored result. The
+// samples of a counter clear start with its fresh test: one that the clear
+// still waits out is neither taken nor counted.
 void CQCTestMenuScene::CheckNetwork() {
+  if (keepalive_draining_) return;
   uint8_t buffer[kQcKeepAliveSize];
   std::memcpy(buffer, keepalive_, sizeof buffer);
   log_info("APP", "wbq_keepalive_test_request_wait start");
@@ -80,6 +85,15 @@ void CQCTestMenuScene::CheckNetwork() {
     ++net_connected_;
   else
     ++net_disconnected_;
+}
+
+// The library refuses a request while a test runs, and a silent target
+// holds one for a while: the board goes on and polls again next frame.
+void CQCTestMenuScene::DrainKeepAlive() {
+  uint8_t drained[kQcKeepAliveSize];
+  if (wbq_keepalive_test_request_wait(drained) == WBQ_WAIT_BUSY) return;
+  wbq_keepalive_test_request(1);
+  keepalive_draining_ = false;
 }
 
 void CQCTestMenuScene::CheckPrinter() {

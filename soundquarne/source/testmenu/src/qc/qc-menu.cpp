@@ -27,7 +27,6 @@ constexpr int32_t kPatternStage = 16;
 constexpr int32_t kComponentPriority = 20;
 constexpr int32_t kMusicBank = 8;
 constexpr int32_t kCoinBank = 0;
-constexpr int32_t kDrainTries = 1000;
 
 // EFFECT L + START alternates; the first press of a program's run is
 // taken by the flag alone.
@@ -121,13 +120,9 @@ void CQCTestMenuScene::ClearCounters() {
   net_connected_ = net_disconnected_ = 0;
   bars_on_ = true;
   for (int32_t &counter : knob_counter_) counter = 0;
-  // A test under way is waited out, but a library that never ends one
-  // must not stop the board.
-  uint8_t drained[kQcKeepAliveSize];
-  for (int32_t tries = 0; tries < kDrainTries && wbq_keepalive_test_request_wait(drained) == WBQ_WAIT_BUSY; ++tries) {
-  }
-  wbq_keepalive_test_request(1);
   std::fill(keepalive_, keepalive_ + kQcKeepAliveSize, 0);
+  keepalive_draining_ = true;
+  DrainKeepAlive();
   storage_.RequestRestart();
   words_hidden_ = false;
   printer_ok_ = printer_done_ = printer_retry_ = 0;

@@ -94,6 +94,7 @@ class CQCTestMenuScene : public CBaseTestMenuScene {
   void CheckMonitor();
   void CheckCardLink();
   void CheckNetwork();
+  void DrainKeepAlive();
   void CheckPrinter();
   void PrintTestCard();
   // qc-render.cpp
@@ -134,6 +135,9 @@ class CQCTestMenuScene : public CBaseTestMenuScene {
   int32_t printer_mode_ = 0, pending_printer_mode_ = 0;
   int64_t last_print_time_ = 0;
   uint8_t keepalive_[kQcKeepAliveSize] = {};
+  // A counter clear waits out the keep-alive test under way, polling once
+  // a frame, before it starts a fresh one.
+  bool keepalive_draining_ = false;
 
   int64_t start_time_ = 0;
   int32_t frame_ = 0;

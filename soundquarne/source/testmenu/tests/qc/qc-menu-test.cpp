@@ -1,7 +1,8 @@
 // The QC board on the script board: the demo behind it and the way out,
 // the volume and knob limits, the LED AUTO walk, the printer's retries,
 // the first draw's counts, the LCD monitor on a pseudo-terminal whose far
-// end answers, and the network's keep-alive test against loopback targets.
+// end answers, and the network's keep-alive test against loopback targets,
+// started afresh by a counter clear once the test under way has ended.
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "device-buttons.h"
 #include "device-table.h"
@@ -29,6 +31,9 @@ class QcMenuTest : public MenuTest {
     if (master_ >= 0) close(master_);
     unsetenv("KZM_SERIAL_PORTS");
     MenuTest::TearDown();
+    if (center_ >= 0) close(center_);
+    center_ = -1;
+    router_.reset();
   }
   CQCTestMenuScene *Board() { return dynamic_cast<CQCTestMenuScene *>(Process(kQcTestMenuId)); }
   std::string TextAt(int32_t x, int32_t y) const {
@@ -52,7 +57,33 @@ class QcMenuTest : public MenuTest {
     ASSERT_EQ(write(master_, kQcMonitorAnswer, sizeof kQcMonitorAnswer - 1),
               (ssize_t)(sizeof kQcMonitorAnswer - 1));
   }
+  // The board over three keep-alive targets: ROUTER answers its probes,
+  // CENTER takes the link and stays silent (each test waits for its
+  // answer a while), SERVER is a closed port.
+  void StartNetworkBoard() {
+    router_ = std::make_unique<kzm_test::tcp_echo_target>();
+    uint16_t center_port = 0;
+    center_ = kzm_test::tcp_listener(&center_port);
+    ASSERT_GE(center_, 0);
+    Cabinet cabinet;
+    cabinet.keepalive[0] = {0x7f000001, router_->port()};
+    cabinet.keepalive[1] = {0x7f000001, center_port};
+    cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
+    StartCabinet(InputScript(), cabinet);
+    StartMenu(kQcTestMenuId);
+  }
+  // Frames until the ROUTER line shows a result; the test runs in the
+  // credit library, in its own time.
+  void RunUntilANetworkResult() {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      RunFrames(1);
+    } while ((TextAt(32, 984) == "(none)" || TextAt(32, 984) == "ROUTER : 0 / 0(0%)") &&
+             std::chrono::steady_clock::now() < give_up);
+  }
   int master_ = -1;
+  std::unique_ptr<kzm_test::tcp_echo_target> router_;
+  int center_ = -1;
 };
 
 TEST_F(QcMenuTest, TheFirstDrawCountsTheFirstChecksAndZeroPercentages) {
@@ -190,24 +221,8 @@ TEST_F(QcMenuTest, TheMonitorsAnswerCountsWithoutAPortOnlyQuestions) {
 }
 
 TEST_F(QcMenuTest, TheNetworkLinesShowEachTargetAsItAnswers) {
-  // ROUTER answers its probes, CENTER takes the link and stays silent,
-  // SERVER is a closed port.
-  kzm_test::tcp_echo_target router;
-  uint16_t center_port = 0;
-  int center = kzm_test::tcp_listener(&center_port);
-  ASSERT_GE(center, 0);
-  Cabinet cabinet;
-  cabinet.keepalive[0] = {0x7f000001, router.port()};
-  cabinet.keepalive[1] = {0x7f000001, center_port};
-  cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
-  StartCabinet(InputScript(), cabinet);
-  StartMenu(kQcTestMenuId);
-  // The test runs in the credit library, in its own time.
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  do {
-    RunFrames(1);
-  } while ((TextAt(32, 984) == "(none)" || TextAt(32, 984) == "ROUTER : 0 / 0(0%)") &&
-           std::chrono::steady_clock::now() < give_up);
+  StartNetworkBoard();
+  RunUntilANetworkResult();
   EXPECT_EQ(TextAt(32, 984), "ROUTER : 1 / 1(100%)");
   ASSERT_NE(At(32, 1032), nullptr);
   EXPECT_TRUE(At(32, 984)->IsGreen());
@@ -216,8 +231,26 @@ TEST_F(QcMenuTest, TheNetworkLinesShowEachTargetAsItAnswers) {
   EXPECT_EQ(TextAt(32, 1032), "SERVER : 0 / 0(0%)");
   EXPECT_TRUE(At(32, 1032)->IsRed());
   EXPECT_EQ(TextAt(32, 960), "STATUS : DISCONNECTED");
-  StopMenus();
-  close(center);
+}
+
+TEST_F(QcMenuTest, ACounterClearWaitsOutTheRunningTestAndStartsAFreshOne) {
+  StartNetworkBoard();
+  RunUntilANetworkResult();
+  ASSERT_EQ(TextAt(32, 984), "ROUTER : 1 / 1(100%)");
+  // The sample that took the first result asked for a repeat, which the
+  // silent CENTER holds.
+  uint8_t result[kQcKeepAliveSize];
+  ASSERT_EQ(wbq_keepalive_test_request_wait(result), WBQ_WAIT_BUSY);
+  TakeCreditCalls();
+  Board()->ClearCounters();
+  RunFrames(1);
+  EXPECT_EQ(TextAt(32, 984), "ROUTER : 0 / 0(0%)");
+  EXPECT_EQ(TextAt(896, 1056), "0/0") << "the test waited out is no sample";
+  RunUntilANetworkResult();
+  EXPECT_EQ(TextAt(32, 984), "ROUTER : 1 / 1(100%)") << "the counts of a fresh test, not of the repeat";
+  EXPECT_EQ(TextAt(32, 1008), "CENTER : 0 / 1(0%)");
+  EXPECT_EQ(TakeCreditCalls(), "wbq_keepalive_test_request(1)\nwbq_keepalive_test_request(0)\n")
+      << "the fresh test, then the repeat its result asks for";
 }
 
 }  // namespace
