@@ -2,7 +2,11 @@
 // hold drawn text or boxes ("lit"), or ones of a colour ("red", "green",
 // "white"), on the black background, or stay dark ("dark": nothing drawn),
 // or show an image of a manifest ("image:MOVIE/NAME": its mean colour as
-// the layout generator draws it), whatever lies under it.
+// the layout generator draws it), whatever lies under it, or look like
+// another rectangle of the frame ("like:X,Y,W,H": the same mean colour),
+// where a backdrop is drawn under a part that should not show: the
+// rectangle beside it, at the same rows of a gradient, shows the backdrop
+// alone.
 //   kzm-picture-region-check [--layout MANIFEST] PICTURE X,Y,W,H=CLASS...
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <algorithm>
@@ -25,6 +29,7 @@ constexpr double kLeastTextShare = 0.03;
 // How far a region's mean may lie from the mean of the image it shows.
 constexpr int kImageTolerance = 24;
 const char kImageClass[] = "image:";
+const char kLikeClass[] = "like:";
 // The manifests are property documents, read on a booted core.
 constexpr size_t kLayoutHeapBytes = 16u << 20;
 
@@ -32,13 +37,25 @@ void Quiet(const void *, uint32_t, void *) {}
 
 int Channel(uint32_t argb, int shift) { return (int)(argb >> shift & 0xFF); }
 
-bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour_class) {
+// "X,Y,W,H", then "=" when asked; *used counts the characters read.
+bool ParseRect(const char *text, bool then_equals, picture_check::Rect *rect, int *used) {
+  *used = 0;
+  int read = then_equals ? std::sscanf(text, "%d,%d,%d,%d=%n", &rect->x, &rect->y, &rect->width, &rect->height, used)
+                         : std::sscanf(text, "%d,%d,%d,%d%n", &rect->x, &rect->y, &rect->width, &rect->height, used);
+  return read == 4 && *used != 0 && rect->width > 0 && rect->height > 0;
+}
+
+// The rectangle, its class and, for "like:", the rectangle it is compared
+// with.
+bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour_class, picture_check::Rect *other) {
   int used = 0;
-  if (std::sscanf(text, "%d,%d,%d,%d=%n", &rect->x, &rect->y, &rect->width, &rect->height, &used) != 4 ||
-      used == 0 || rect->width <= 0 || rect->height <= 0)
-    return false;
+  if (!ParseRect(text, true, rect, &used)) return false;
   *colour_class = text + used;
   if (colour_class->rfind(kImageClass, 0) == 0) return colour_class->size() > sizeof kImageClass - 1;
+  if (colour_class->rfind(kLikeClass, 0) == 0) {
+    const char *rest = text + used + sizeof kLikeClass - 1;
+    return ParseRect(rest, false, other, &used) && rest[used] == '\0';
+  }
   return *colour_class == "lit" || *colour_class == "red" || *colour_class == "green" ||
          *colour_class == "white" || *colour_class == "dark";
 }
@@ -90,7 +107,8 @@ int main(int argc, char **argv) {
     first = 3;
   }
   if (argc < first + 2) {
-    std::fprintf(stderr, "usage: %s [--layout MANIFEST] PICTURE X,Y,W,H=lit|red|green|white|dark|image:REGION...\n",
+    std::fprintf(stderr,
+                 "usage: %s [--layout MANIFEST] PICTURE X,Y,W,H=lit|red|green|white|dark|image:REGION|like:X,Y,W,H...\n",
                  argv[0]);
     return 2;
   }
@@ -101,10 +119,10 @@ int main(int argc, char **argv) {
   }
   int failed = 0;
   for (int i = first + 1; i < argc; ++i) {
-    picture_check::Rect rect;
+    picture_check::Rect rect, other;
     std::string colour_class;
-    if (!ParseCheck(argv[i], &rect, &colour_class)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION\n", argv[i]);
+    if (!ParseCheck(argv[i], &rect, &colour_class, &other)) {
+      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION|like:X,Y,W,H\n", argv[i]);
       return 2;
     }
     if (colour_class.rfind(kImageClass, 0) == 0) {
@@ -113,6 +131,14 @@ int main(int argc, char **argv) {
       if (ShowsImage(mean, layout, colour_class.substr(sizeof kImageClass - 1), &known, &error)) continue;
       std::fprintf(stderr, "%s: mean #%06x: %s\n", argv[i], (unsigned)(mean & 0xFFFFFF), error.c_str());
       if (!known) return 2;
+      ++failed;
+      continue;
+    }
+    if (colour_class.rfind(kLikeClass, 0) == 0) {
+      uint32_t mean = picture_check::MeanColour(picture, rect), expected = picture_check::MeanColour(picture, other);
+      if (NearColour(mean, expected)) continue;
+      std::fprintf(stderr, "%s: mean #%06x, the other rectangle's #%06x\n", argv[i], (unsigned)(mean & 0xFFFFFF),
+                   (unsigned)(expected & 0xFFFFFF));
       ++failed;
       continue;
     }

@@ -238,10 +238,14 @@ case_select() {
     40,560,300,280=lit 370,560,300,280=lit || fail "the browsing screen's parts are not in their regions"
   # The option panel of a decision: the icons of its seven items (the
   # volume's is never listed), the hi-speed window on its board and the
-  # guide below it.
+  # guide below it, above the menu frame's bottom bar (y 1700 on). The
+  # unlisted slots 8 and 9 and a guest's energy gauge show nothing: dark
+  # above the bar, and on the bar only the bar, as beside them at the same
+  # rows (the bar's colour runs down it).
   "$region_check" "$work/options.png" 30,1000,90,84=lit 30,1092,90,84=lit 30,1184,90,84=lit 30,1276,90,84=lit \
-    30,1368,90,84=lit 30,1460,90,84=lit 30,1552,90,84=lit 660,1300,300,200=lit \
-    170,1665,840,50=lit || fail "the option panel's parts are not in their regions"
+    30,1368,90,84=lit 30,1460,90,84=lit 30,1552,90,84=lit 30,1644,90,56=dark 30,1700,90,120=like:125,1700,30,120 \
+    660,1300,300,200=lit 170,1662,840,34=lit 160,1740,300,30=like:125,1740,30,30 ||
+    fail "the option panel's parts are not in their regions"
   # The result's figures are the missed play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
