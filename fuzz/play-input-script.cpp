@@ -55,16 +55,16 @@ bool write_silence(const std::string &path) {
 // The first demo track's chart at its middle difficulty, 30 s long.
 bool write_demo_chart(const std::string &path) {
   synth::Content content;
-  std::vector<chartgen::ChartDesc> charts;
+  chartgen::ChartBlock block;
   std::string error;
   if (!synth::LoadContent(KZM_CONTENT_SOUND, &content, &error) ||
-      !chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &charts, &error) || charts.empty())
+      !chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &block, &error) || block.charts.empty())
     return false;
   auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
-                            [&](const synth::TrackDesc &t) { return t.id == charts[0].track; });
+                            [&](const synth::TrackDesc &t) { return t.id == block.charts[0].track; });
   chartgen::Chart chart;
   if (track == content.tracks.end() ||
-      !chartgen::BuildChart(content, *track, charts[0], 1, 30, &chart, &error))
+      !chartgen::BuildChart(content, *track, block.charts[0], 1, 30, &chart, &error))
     return false;
   std::string text = chartgen::ChartText(chart, "fuzz");
   FILE *f = std::fopen(path.c_str(), "wb");

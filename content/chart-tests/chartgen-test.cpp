@@ -1,8 +1,10 @@
 // The demo charts: the same bytes from every run, each built chart read
 // back with the objects described, on the grid's sixteenths, and a kick
-// heard under every chip on a beat.
+// heard under every chip on a beat; the tutorial chart's lessons and
+// events.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "chartgen.h"
@@ -19,7 +21,8 @@ class ChartTest : public ContentTest {
     ContentTest::SetUp();
     std::string error;
     ASSERT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content_, &error)) << error;
-    ASSERT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content_, &charts_, &error)) << error;
+    ASSERT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content_, &block_, &error)) << error;
+    charts_ = block_.charts;
   }
   void TearDown() override {
     kzm_fs_umount(kQelMountPoint);
@@ -32,14 +35,32 @@ class ChartTest : public ContentTest {
   }
 
   // The chart the tool describes, and the written one read back.
-  void Both(const chartgen::ChartDesc &desc, int difficulty, chartgen::Chart *built, ChartData *read) {
+  void Both(const synth::TrackDesc &track, int difficulty, chartgen::Chart *built, ChartData *read) {
     std::string error;
-    ASSERT_TRUE(chartgen::BuildChart(content_, Track(desc.track), desc, difficulty, kTrackSeconds, built, &error))
-        << error;
-    ASSERT_TRUE(LoadQelFile(read, chartgen::ChartPath(Track(desc.track), difficulty).c_str()));
+    auto desc = std::find_if(charts_.begin(), charts_.end(),
+                             [&](const chartgen::ChartDesc &d) { return d.track == track.id; });
+    bool ok = desc == charts_.end()
+                  ? chartgen::BuildTutorialChart(content_, track, kTrackSeconds, built, &error)
+                  : chartgen::BuildChart(content_, track, *desc, difficulty, kTrackSeconds, built, &error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(LoadQelFile(read, chartgen::ChartPath(track, difficulty).c_str()));
+  }
+  void Both(const chartgen::ChartDesc &desc, int difficulty, chartgen::Chart *built, ChartData *read) {
+    Both(Track(desc.track), difficulty, built, read);
+  }
+
+  // Every written chart: each difficulty of the block's charts, then the
+  // tutorial's one.
+  std::vector<std::pair<const synth::TrackDesc *, int>> Written() const {
+    std::vector<std::pair<const synth::TrackDesc *, int>> out;
+    for (const chartgen::ChartDesc &desc : charts_)
+      for (int d = 0; d < chartgen::kDifficulties; ++d) out.push_back({&Track(desc.track), d});
+    out.push_back({&Track(block_.tutorialTrack), 0});
+    return out;
   }
 
   synth::Content content_;
+  chartgen::ChartBlock block_;
   std::vector<chartgen::ChartDesc> charts_;
 };
 
@@ -71,7 +92,7 @@ TEST_F(ChartTest, TwoRunsWriteTheSameTree) {
   ASSERT_EQ(chartgen_build(scratch_ + "/one"), "");
   ASSERT_EQ(chartgen_build(scratch_ + "/two"), "");
   std::vector<std::string> one = chart_files(scratch_ + "/one");
-  EXPECT_EQ(one.size(), charts_.size() * chartgen::kDifficulties + 1);
+  EXPECT_EQ(one.size(), Written().size() + 1);
   EXPECT_EQ(one.back(), "others/qel_ifs/qel_01.ifs");
   EXPECT_EQ(one.front(), "music/0101_demo_a/0101_demo_a_1n.qel");
   EXPECT_EQ(one, chart_files(scratch_ + "/two"));
@@ -87,46 +108,44 @@ TEST_F(ChartTest, PackageHoldsEveryChart) {
   fs::remove_all(data + "/music");
   kzm_fs_umount("/data");
   ASSERT_GT(kzm_fs_mount("/data", data.c_str(), "fs", nullptr), 0);
-  for (const chartgen::ChartDesc &desc : charts_)
-    for (int d = 0; d < chartgen::kDifficulties; ++d) {
-      SCOPED_TRACE(chartgen::ChartPath(Track(desc.track), d));
-      chartgen::Chart built;
-      ChartData read;
-      ASSERT_NO_FATAL_FAILURE(Both(desc, d, &built, &read));
-      std::string why;
-      EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
-    }
+  for (const auto &[track, d] : Written()) {
+    SCOPED_TRACE(chartgen::ChartPath(*track, d));
+    chartgen::Chart built;
+    ChartData read;
+    ASSERT_NO_FATAL_FAILURE(Both(*track, d, &built, &read));
+    std::string why;
+    EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+  }
 }
 
 TEST_F(ChartTest, ChartsReadBackWithTheDescribedObjects) {
-  for (const chartgen::ChartDesc &desc : charts_)
-    for (int d = 0; d < chartgen::kDifficulties; ++d) {
-      SCOPED_TRACE(chartgen::ChartPath(Track(desc.track), d));
-      chartgen::Chart built;
-      ChartData read;
-      ASSERT_NO_FATAL_FAILURE(Both(desc, d, &built, &read));
-      EXPECT_EQ(read.formatVersion, 11);
-      size_t objects = 0;
-      for (int slot = 0; slot < kQelTrackSlots; ++slot) {
-        EXPECT_EQ(read.slots[slot].notes.size(), built.notes[slot].size()) << "slot " << slot;
-        EXPECT_EQ(read.slots[slot].lasers.size(), built.lasers[slot].size()) << "slot " << slot;
-        objects += read.slots[slot].notes.size() + read.slots[slot].lasers.size();
-        // After the lead-in, on sixteenths only.
-        uint32_t leadIn = (uint32_t)Track(desc.track).grid.leadInBeats * chartgen::kTicksPerBeat;
-        for (const ButtonNote &n : read.slots[slot].notes) {
-          EXPECT_EQ(n.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
-          EXPECT_EQ(n.length % chartgen::kTicksPerSixteenth, 0);
-          EXPECT_GE(n.pos.absoluteTick, leadIn);
-        }
-        for (const LaserPoint &p : read.slots[slot].lasers) {
-          EXPECT_EQ(p.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
-          EXPECT_GE(p.pos.absoluteTick, leadIn);
-        }
+  for (const auto &[track, d] : Written()) {
+    SCOPED_TRACE(chartgen::ChartPath(*track, d));
+    chartgen::Chart built;
+    ChartData read;
+    ASSERT_NO_FATAL_FAILURE(Both(*track, d, &built, &read));
+    EXPECT_EQ(read.formatVersion, 11);
+    size_t objects = 0;
+    for (int slot = 0; slot < kQelTrackSlots; ++slot) {
+      EXPECT_EQ(read.slots[slot].notes.size(), built.notes[slot].size()) << "slot " << slot;
+      EXPECT_EQ(read.slots[slot].lasers.size(), built.lasers[slot].size()) << "slot " << slot;
+      objects += read.slots[slot].notes.size() + read.slots[slot].lasers.size();
+      // After the lead-in, on sixteenths only.
+      uint32_t leadIn = (uint32_t)track->grid.leadInBeats * chartgen::kTicksPerBeat;
+      for (const ButtonNote &n : read.slots[slot].notes) {
+        EXPECT_EQ(n.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
+        EXPECT_EQ(n.length % chartgen::kTicksPerSixteenth, 0);
+        EXPECT_GE(n.pos.absoluteTick, leadIn);
       }
-      EXPECT_GT(objects, 0u);
-      std::string why;
-      EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+      for (const LaserPoint &p : read.slots[slot].lasers) {
+        EXPECT_EQ(p.pos.absoluteTick % chartgen::kTicksPerSixteenth, 0u);
+        EXPECT_GE(p.pos.absoluteTick, leadIn);
+      }
     }
+    EXPECT_GT(objects, 0u);
+    std::string why;
+    EXPECT_TRUE(chartgen::SameObjects(built, read, &why)) << why;
+  }
 }
 
 // The lead-in as leading measures: two beats at 4/4 are a 2/4 measure
@@ -189,15 +208,16 @@ TEST_F(ChartTest, DenseChartKeepsEveryLaneBusy) {
 TEST_F(ChartTest, KickUnderEveryChipOnABeat) {
   const float threshold = (float)std::pow(10.0, -30.0 / 20.0);
   const int64_t lookBack = synth::kRate / 200, oneMs = synth::kRate / 1000;
-  for (const chartgen::ChartDesc &desc : charts_) {
-    const synth::TrackDesc &track = Track(desc.track);
+  std::vector<std::pair<const synth::TrackDesc *, int>> written = Written();
+  for (size_t first = 0; first < written.size();) {
+    const synth::TrackDesc &track = *written[first].first;
     SCOPED_TRACE(track.id);
     std::vector<float> kick = synth::RenderTrack(content_, track, kTrackSeconds, 1u << synth::kKick);
     int64_t frames = (int64_t)kick.size() / 2;
     size_t checked = 0;
-    for (int d = 0; d < chartgen::kDifficulties; ++d) {
+    for (; first < written.size() && written[first].first == &track; ++first) {
       ChartData read;
-      ASSERT_TRUE(LoadQelFile(&read, chartgen::ChartPath(track, d).c_str()));
+      ASSERT_TRUE(LoadQelFile(&read, chartgen::ChartPath(track, written[first].second).c_str()));
       for (const TrackSlot &slot : read.slots)
         for (const ButtonNote &n : slot.notes) {
           if (n.length != 0 || n.pos.absoluteTick % chartgen::kTicksPerBeat) continue;
@@ -211,6 +231,85 @@ TEST_F(ChartTest, KickUnderEveryChipOnABeat) {
     }
     EXPECT_GT(checked, 0u);
   }
+}
+
+// The tutorial chart's events as written, read back from its section:
+// (absolute tick, code) in the order given.
+std::vector<std::pair<uint32_t, int>> tutorial_events(const std::string &hostPath, const ChartData &read) {
+  std::ifstream in(hostPath);
+  std::vector<std::pair<uint32_t, int>> out;
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == chartgen::kTutorialEventSection) inSection = true;
+    else if (line.rfind("#END", 0) == 0) inSection = false;
+    int measure, beat, tick, code;
+    if (inSection && std::sscanf(line.c_str(), "%d,%d,%d\t%d", &measure, &beat, &tick, &code) == 4)
+      out.push_back({read.TickOfPosition(measure, beat, tick), code});
+  }
+  return out;
+}
+
+// The tutorial teaches in turn: the machine plays the opening and the
+// judgement lesson, the player the buttons, FX, the left knob turned right
+// and the right knob turned left, each step's coaching switched with its
+// movie; the machine plays the ending, where the guide says goodbye.
+TEST_F(ChartTest, TutorialChartTeachesItsLessonsInTurn) {
+  const synth::TrackDesc &track = Track(block_.tutorialTrack);
+  chartgen::Chart built;
+  ChartData read;
+  ASSERT_NO_FATAL_FAILURE(Both(track, 0, &built, &read));
+  EXPECT_EQ(read.tempos.at(0).tempo, 120.0f);
+  auto events = tutorial_events(std::string(KZM_CONTENT_DATA) + "/music/9001_tutorial/9001_tutorial_1n.qel", read);
+  ASSERT_EQ(events.size(), built.events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].first, built.events[i].tick) << i;
+    EXPECT_EQ(events[i].second, built.events[i].code) << i;
+  }
+  auto at = [&](int code) {
+    for (const auto &[tick, c] : events)
+      if (c == code) return tick;
+    ADD_FAILURE() << "no event " << code;
+    return 0u;
+  };
+  // The movies 1..8 in turn, the last before the end.
+  for (int movie = 2; movie <= 8; ++movie) EXPECT_LT(at(movie - 1), at(movie)) << movie;
+  EXPECT_LT(at(8), read.endPosition.absoluteTick);
+  // Who plays, and each coaching step with its movie.
+  EXPECT_EQ(at(13), at(1));
+  EXPECT_EQ(at(14), at(3));
+  struct Step {
+    int movie, step;
+  } steps[] = {{3, 23}, {4, 22}, {5, 24}, {6, 25}};
+  for (const Step &s : steps) EXPECT_EQ(at(s.step), at(s.movie)) << s.step;
+  EXPECT_EQ(events.back().second, 18);
+  // The machine plays again from the ending on.
+  uint32_t ending = at(8);
+  EXPECT_EQ(events[events.size() - 4], std::make_pair(ending, 13));
+  // What each lesson of the player holds: chips, FX holds, both knobs.
+  auto inLesson = [&](uint32_t tick, int movie) { return tick >= at(movie) && tick < at(movie + 1); };
+  for (int slot = 2; slot <= 5; ++slot)
+    for (const ButtonNote &n : read.slots[slot].notes)
+      EXPECT_TRUE(inLesson(n.pos.absoluteTick, 2) || inLesson(n.pos.absoluteTick, 3) ||
+                  inLesson(n.pos.absoluteTick, 7))
+          << n.pos.absoluteTick;
+  for (int slot : {1, 6}) {
+    ASSERT_FALSE(read.slots[slot].notes.empty()) << slot;
+    for (const ButtonNote &n : read.slots[slot].notes) EXPECT_TRUE(inLesson(n.pos.absoluteTick, 4));
+  }
+  struct Knob {
+    int slot, movie, turn;  // turn: the sign of the laser's move
+  } knobs[] = {{0, 5, 1}, {7, 6, -1}};
+  for (const Knob &k : knobs) {
+    const std::vector<LaserPoint> &points = read.slots[k.slot].lasers;
+    ASSERT_FALSE(points.empty()) << k.slot;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+      EXPECT_TRUE(inLesson(points[i].pos.absoluteTick, k.movie));
+      EXPECT_EQ((points[i + 1].value - points[i].value) * k.turn, 127);
+    }
+  }
+  // The ending holds nothing to play.
+  for (int slot = 0; slot < kQelTrackSlots; ++slot)
+    for (const ButtonNote &n : read.slots[slot].notes) EXPECT_LT(n.pos.absoluteTick, ending) << slot;
 }
 
 TEST_F(ChartTest, RefusesBadChartBlocks) {
@@ -227,6 +326,11 @@ TEST_F(ChartTest, RefusesBadChartBlocks) {
        "charts.xml: chart 101: density is three fractions"},
       {"<charts><chart track=\"101\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/></charts>",
        "charts.xml: chart 101: seed is a whole number from 1"},
+      {"<charts><tutorial track=\"9001\"/><tutorial track=\"9001\"/></charts>", "charts.xml: tutorial given twice"},
+      {"<charts><tutorial track=\"7\"/></charts>", "charts.xml: tutorial 7: no such track in tracks.xml"},
+      {"<charts><chart track=\"101\" seed=\"1\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/>"
+       "<tutorial track=\"101\"/></charts>",
+       "charts.xml: track 101 is the tutorial's"},
       {"<charts><chart track=\"101\" seed=\"1\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/>"
        "<chart track=\"101\" seed=\"2\" density=\"0 0 0\" laser=\"0 0 0\" slam=\"0 0 0\" fx=\"0 0 0\"/></charts>",
        "charts.xml: chart 101 given twice"},
@@ -234,9 +338,9 @@ TEST_F(ChartTest, RefusesBadChartBlocks) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.error);
     std::ofstream(scratch_ + "/charts.xml") << c.block;
-    std::vector<chartgen::ChartDesc> charts;
+    chartgen::ChartBlock block;
     std::string error;
-    EXPECT_FALSE(chartgen::LoadChartBlock(scratch_ + "/charts.xml", content_, &charts, &error));
+    EXPECT_FALSE(chartgen::LoadChartBlock(scratch_ + "/charts.xml", content_, &block, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   // The tool says why and writes nothing.

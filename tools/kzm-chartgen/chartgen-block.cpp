@@ -1,5 +1,5 @@
 // The chart block: which tracks get charts, their seeds and their use of
-// notes, lasers, slams and FX per difficulty.
+// notes, lasers, slams and FX per difficulty, and the tutorial's track.
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -28,18 +28,26 @@ bool read_use(const synth::DescNode &node, const char *key, double Use::*field, 
   return !(in >> rest);
 }
 
+// The node's track, one of content's.
+bool read_track(const synth::DescNode &node, const synth::Content &content, int *id, std::string *error) {
+  std::string where = "charts.xml: " + node.name + " " + (attr(node, "track").empty() ? "?" : attr(node, "track"));
+  char *end = nullptr;
+  std::string track = attr(node, "track");
+  long value = std::strtol(track.c_str(), &end, 10);
+  if (track.empty() || *end) return *error = where + ": track is needed", false;
+  *id = (int)value;
+  bool known = false;
+  for (const synth::TrackDesc &t : content.tracks) known = known || t.id == *id;
+  if (!known) return *error = where + ": no such track in tracks.xml", false;
+  return true;
+}
+
 bool read_chart(const synth::DescNode &node, const synth::Content &content, ChartDesc *desc,
                 std::string *error) {
-  std::string where = "charts.xml: chart " + (attr(node, "track").empty() ? "?" : attr(node, "track"));
-  if (node.name != "chart") return *error = "charts.xml: unknown node " + node.name, false;
+  if (!read_track(node, content, &desc->track, error)) return false;
+  std::string where = "charts.xml: chart " + std::to_string(desc->track);
   char *end = nullptr;
-  std::string track = attr(node, "track"), seed = attr(node, "seed");
-  long id = std::strtol(track.c_str(), &end, 10);
-  if (track.empty() || *end) return *error = where + ": track is needed", false;
-  desc->track = (int)id;
-  bool known = false;
-  for (const synth::TrackDesc &t : content.tracks) known = known || t.id == desc->track;
-  if (!known) return *error = where + ": no such track in tracks.xml", false;
+  std::string seed = attr(node, "seed");
   unsigned long s = std::strtoul(seed.c_str(), &end, 10);
   if (seed.empty() || *end || s == 0 || s > UINT32_MAX)
     return *error = where + ": seed is a whole number from 1", false;
@@ -56,19 +64,27 @@ bool read_chart(const synth::DescNode &node, const synth::Content &content, Char
 
 }  // namespace
 
-bool LoadChartBlock(const std::string &path, const synth::Content &content,
-                    std::vector<ChartDesc> *charts, std::string *error) {
+bool LoadChartBlock(const std::string &path, const synth::Content &content, ChartBlock *block,
+                    std::string *error) {
   synth::DescNode root;
   if (!synth::LoadDescription(path, "charts", &root, error)) return false;
-  charts->clear();
+  *block = ChartBlock();
   std::set<int> seen;
   for (const synth::DescNode &node : root.children) {
+    if (node.name == "tutorial") {
+      if (block->tutorialTrack) return *error = "charts.xml: tutorial given twice", false;
+      if (!read_track(node, content, &block->tutorialTrack, error)) return false;
+      continue;
+    }
+    if (node.name != "chart") return *error = "charts.xml: unknown node " + node.name, false;
     ChartDesc desc;
     if (!read_chart(node, content, &desc, error)) return false;
     if (!seen.insert(desc.track).second)
       return *error = "charts.xml: chart " + std::to_string(desc.track) + " given twice", false;
-    charts->push_back(desc);
+    block->charts.push_back(desc);
   }
+  if (seen.count(block->tutorialTrack))
+    return *error = "charts.xml: track " + std::to_string(block->tutorialTrack) + " is the tutorial's", false;
   return true;
 }
 

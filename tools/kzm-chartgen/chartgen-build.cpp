@@ -8,8 +8,6 @@ namespace chartgen {
 
 namespace {
 
-constexpr int kLeftLaser = 0, kLeftFx = 1, kFirstButton = 2, kButtons = 4, kRightFx = 6, kRightLaser = 7;
-constexpr int kFxEffectFirst = 2, kFxEffects = 12;  // note effects 2..13 name the twelve FX entries
 constexpr int kTabEffects = 3;
 constexpr int kLaserLow = 20, kLaserSpan = 88;       // a laser's turn goes to 20..107
 constexpr uint32_t kStrikers = (1u << synth::kSnare) | (1u << synth::kHat) | (1u << synth::kBass) |
@@ -35,10 +33,6 @@ Rng chart_rng(const ChartDesc &desc, int difficulty) {
   return rng;
 }
 
-uint32_t chart_tick(const synth::Grid &grid, uint64_t sixteenth) {
-  return (uint32_t)(((uint64_t)grid.leadInBeats * 4 + sixteenth) * kTicksPerSixteenth);
-}
-
 bool strikes(const synth::Style &style, uint32_t kinds, uint64_t tick) {
   for (const synth::Part &part : style.parts)
     if ((kinds & (1u << part.kind)) && synth::PartNoteAt(part, tick)) return true;
@@ -51,7 +45,7 @@ void add_chips(const synth::Style &style, const synth::Grid &grid, uint64_t tick
     bool onBeat = t % 4 == 0;
     if (!strikes(style, onBeat ? 1u << synth::kKick : kStrikers, t)) continue;
     for (int lane = 0; lane < kButtons; ++lane)
-      if (rng->Chance(density)) chart->notes[kFirstButton + lane].push_back({chart_tick(grid, t), 0, 0});
+      if (rng->Chance(density)) chart->notes[kFirstButton + lane].push_back({ChartTick(grid, t), 0, 0});
   }
 }
 
@@ -67,7 +61,7 @@ void add_fx(const synth::Style &style, const synth::Grid &grid, uint64_t ticks, 
       if (held < 2) continue;
       for (int slot : {kLeftFx, kRightFx})
         if (rng->Chance(fx))
-          chart->notes[slot].push_back({chart_tick(grid, t), (uint32_t)((held - 1) * kTicksPerSixteenth),
+          chart->notes[slot].push_back({ChartTick(grid, t), (uint32_t)((held - 1) * kTicksPerSixteenth),
                                         kFxEffectFirst + rng->Below(kFxEffects)});
     }
     return;  // the first pad part leads
@@ -87,8 +81,8 @@ void add_lasers(const synth::Grid &grid, const Use &use, Rng *rng, Chart *chart)
       int turn = kLaserLow + rng->Below(kLaserSpan);
       int tab = 1 + rng->Below(kTabEffects);
       bool slam = rng->Chance(use.slam);
-      uint32_t start = chart_tick(grid, first), at = chart_tick(grid, first + mid),
-               end = chart_tick(grid, first + span);
+      uint32_t start = ChartTick(grid, first), at = ChartTick(grid, first + mid),
+               end = ChartTick(grid, first + span);
       std::vector<Laser> &points = chart->lasers[slot];
       points.push_back({start, edge, 1, tab});
       points.push_back({at, turn, 0, tab});
@@ -104,6 +98,10 @@ void add_lasers(const synth::Grid &grid, const Use &use, Rng *rng, Chart *chart)
 
 }  // namespace
 
+uint32_t ChartTick(const synth::Grid &grid, uint64_t sixteenth) {
+  return (uint32_t)(((uint64_t)grid.leadInBeats * 4 + sixteenth) * kTicksPerSixteenth);
+}
+
 bool BuildChart(const synth::Content &content, const synth::TrackDesc &track, const ChartDesc &desc,
                 int difficulty, double seconds, Chart *chart, std::string *error) {
   *chart = Chart();
@@ -118,7 +116,7 @@ bool BuildChart(const synth::Content &content, const synth::TrackDesc &track, co
   add_chips(*piece.style, piece.grid, ticks, use.density, &rng, chart);
   add_fx(*piece.style, piece.grid, ticks, use.fx, &rng, chart);
   add_lasers(piece.grid, use, &rng, chart);
-  chart->endTick = chart_tick(piece.grid, ticks);
+  chart->endTick = ChartTick(piece.grid, ticks);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The chart text, format version 11: header, signature and tempo, the
-// effect definitions the FX holds and lasers name, then the lanes. Every
-// line ends in one line feed.
+// effect definitions the FX holds and lasers name, then the lanes and the
+// tutorial's events. Every line ends in one line feed.
 #include <cstdarg>
 #include <cstdio>
 
@@ -70,6 +70,18 @@ void track_sections(std::string *out, const Chart &chart) {
   }
 }
 
+// The chart reader passes over it: no line of it begins with a name of its
+// sections.
+void tutorial_event_section(std::string *out, const Chart &chart) {
+  if (chart.events.empty()) return;
+  add(out, "%s\n", kTutorialEventSection);
+  for (const TutorialEvent &e : chart.events) {
+    position(out, chart.grid, e.tick);
+    add(out, "\t%d\n", e.code);
+  }
+  section_end(out);
+}
+
 }  // namespace
 
 std::string ChartText(const Chart &chart, const std::string &title) {
@@ -96,6 +108,7 @@ std::string ChartText(const Chart &chart, const std::string &title) {
   for (const char *line : kFxEffectLines) out += std::string(line) + "\n0\n\n";
   section_end(&out);
   track_sections(&out, chart);
+  tutorial_event_section(&out, chart);
   return out;
 }
 

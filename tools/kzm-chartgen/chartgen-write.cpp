@@ -57,22 +57,37 @@ bool write_text(const std::string &hostPath, const std::string &text, std::strin
   return true;
 }
 
-bool build_all(const synth::Content &content, const std::vector<ChartDesc> &descs, double seconds,
+const synth::TrackDesc *find_track(const synth::Content &content, int id, std::string *error) {
+  for (const synth::TrackDesc &t : content.tracks)
+    if (t.id == id) return &t;
+  *error = "chart " + std::to_string(id) + ": no such track";
+  return nullptr;
+}
+
+Written written_chart(const synth::TrackDesc &track, int difficulty, Chart chart) {
+  Written w;
+  w.path = ChartPath(track, difficulty);
+  w.text = ChartText(chart, synth::TrackStem(track) + " " + kDifficultySuffixes[difficulty]);
+  w.chart = std::move(chart);
+  return w;
+}
+
+bool build_all(const synth::Content &content, const ChartBlock &block, double seconds,
                std::vector<Written> *charts, std::string *error) {
-  for (const ChartDesc &desc : descs) {
-    const synth::TrackDesc *track = nullptr;
-    for (const synth::TrackDesc &t : content.tracks)
-      if (t.id == desc.track) track = &t;
-    if (!track) return *error = "chart " + std::to_string(desc.track) + ": no such track", false;
+  for (const ChartDesc &desc : block.charts) {
+    const synth::TrackDesc *track = find_track(content, desc.track, error);
+    if (!track) return false;
     for (int d = 0; d < kDifficulties; ++d) {
-      Written w;
-      w.path = ChartPath(*track, d);
-      if (!BuildChart(content, *track, desc, d, seconds, &w.chart, error)) return false;
-      std::string title = synth::TrackStem(*track) + " " + kDifficultySuffixes[d];
-      w.text = ChartText(w.chart, title);
-      charts->push_back(std::move(w));
+      Chart chart;
+      if (!BuildChart(content, *track, desc, d, seconds, &chart, error)) return false;
+      charts->push_back(written_chart(*track, d, std::move(chart)));
     }
   }
+  if (!block.tutorialTrack) return true;
+  const synth::TrackDesc *track = find_track(content, block.tutorialTrack, error);
+  Chart chart;
+  if (!track || !BuildTutorialChart(content, *track, seconds, &chart, error)) return false;
+  charts->push_back(written_chart(*track, 0, std::move(chart)));
   return true;
 }
 
@@ -125,10 +140,10 @@ bool write_plain(const std::vector<Written> &charts, const std::string &dataDir,
 // Packages are read back before the plain files exist, so each chart is
 // found in its package; plain files alone are read back themselves. A
 // chart that does not read back is not kept, nor any package of it.
-bool write_and_check(const synth::Content &content, const std::vector<ChartDesc> &descs,
-                     const std::string &dataDir, double seconds, bool package, std::string *error) {
+bool write_and_check(const synth::Content &content, const ChartBlock &block, const std::string &dataDir,
+                     double seconds, bool package, std::string *error) {
   std::vector<Written> charts;
-  if (!build_all(content, descs, seconds, &charts, error)) return false;
+  if (!build_all(content, block, seconds, &charts, error)) return false;
   std::map<int, std::vector<const Written *>> packages;
   for (const Written &w : charts) packages[QelPackageNumber(w.path.c_str())].push_back(&w);
   remove_outputs(charts, dataDir);
@@ -146,14 +161,14 @@ std::string ChartPath(const synth::TrackDesc &track, int difficulty) {
   return std::string(kQelMusicRoot) + stem + "/" + stem + "_" + kDifficultySuffixes[difficulty] + ".qel";
 }
 
-bool WriteCharts(const synth::Content &content, const std::vector<ChartDesc> &charts,
-                 const std::string &dataDir, double seconds, bool package, std::string *error) {
+bool WriteCharts(const synth::Content &content, const ChartBlock &block, const std::string &dataDir,
+                 double seconds, bool package, std::string *error) {
   std::error_code ec;
   std::string root = fs::absolute(dataDir, ec).string();
   fs::create_directories(root, ec);
   if (kzm_fs_mount(kDataRoot, root.c_str(), "fs", nullptr) <= 0)
     return *error = root + ": cannot mount at /data", false;
-  bool ok = write_and_check(content, charts, root, seconds, package, error);
+  bool ok = write_and_check(content, block, root, seconds, package, error);
   kzm_fs_umount(kQelMountPoint);
   kzm_fs_umount(kDataRoot);
   return ok;

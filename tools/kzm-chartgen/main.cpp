@@ -16,8 +16,9 @@ void usage(FILE *out) {
                "usage: kzm-chartgen build SOUND CHARTS DATA SECONDS [--package]\n"
                "  writes DATA/music/NNNN_name/NNNN_name_{1n,2a,3e}.qel for every chart of the\n"
                "  chart block CHARTS, on the grid of the tracks in SOUND's tracks.xml (the\n"
-               "  music kzm-synth renders SECONDS long); each chart is read back before it\n"
-               "  is kept. --package also writes DATA/others/qel_ifs/qel_NN.ifs.\n"
+               "  music kzm-synth renders SECONDS long), and the _1n chart of its tutorial\n"
+               "  track with the tutorial's events; each chart is read back before it is\n"
+               "  kept. --package also writes DATA/others/qel_ifs/qel_NN.ifs.\n"
                "       kzm-chartgen automa SOUND DATA\n"
                "  writes the wave information of the generated music's sources of SOUND's\n"
                "  automa.xml under DATA/sound/automa/waves, with the charts of every\n"
@@ -50,11 +51,11 @@ int run(int argc, char **argv) {
   }
   bool package = argc == 7;
   synth::Content content;
-  std::vector<chartgen::ChartDesc> charts;
+  chartgen::ChartBlock block;
   std::string error;
   bool ok = synth::LoadContent(argv[2], &content, &error) &&
-            chartgen::LoadChartBlock(argv[3], content, &charts, &error) &&
-            chartgen::WriteCharts(content, charts, argv[4], seconds, package, &error);
+            chartgen::LoadChartBlock(argv[3], content, &block, &error) &&
+            chartgen::WriteCharts(content, block, argv[4], seconds, package, &error);
   if (!ok) std::fprintf(stderr, "kzm-chartgen: %s\n", error.c_str());
   return ok ? 0 : 1;
 }

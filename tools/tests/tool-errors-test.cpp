@@ -358,7 +358,7 @@ TEST_F(ToolMessages, MessagesNameTheProblem) {
       {"kzm-propconv", {"{src}/host/launcher/boot.xml"}, 1, "--append"},
       {"kzm-propconv", {"{src}/host/launcher/game.xml"}, 1, "--append"},
       {"kzm-propconv", {"--append", "{src}/host/launcher/boot.xml"}, 0, "<vfs"},
-      {"kzm-chartgen", {"build", "{src}/content/sound", "{src}/content/chart/charts.xml", "{tmp}/chart-data", "10"}, 0,
+      {"kzm-chartgen", {"build", "{src}/content/sound", "{src}/content/chart/charts.xml", "{tmp}/chart-data", "30"}, 0,
        "", {}, "cannot open"},
   });
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class cNoteData;
 
@@ -75,6 +76,17 @@ using TutorialCueFrame = int32_t (*)(int32_t kind);
 // kind and -14. Into the caller's buffer.
 const char *FormatTutorialEvent(const cNoteData &chart, const TutorialEventRecord &event, TutorialCueFrame cue,
                                 char *buffer, size_t size);
+
+// The tutorial chart's own events: the lines "measure,beat,tick code" of
+// its section "#TUTORIAL EVENT INFO", which the chart reader passes over,
+// in the order given. A line that does not read so, or whose numbers do
+// not fit an event record (measure and beat from 1), is passed over.
+std::vector<TutorialEventRecord> ReadTutorialEvents(const char *text, size_t length);
+// The events of a chart file; false when the file cannot be read.
+bool LoadTutorialEvents(const char *chartPath, std::vector<TutorialEventRecord> *events);
+// Each event into the chart's event list as its line of
+// FormatTutorialEvent, then the list sorted again; before the play starts.
+void AddTutorialEvents(cNoteData *chart, const std::vector<TutorialEventRecord> &events, TutorialCueFrame cue);
 
 // The tutorial scene's receiver of the chart's callback values; null
 // while no tutorial scene exists.

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chart-play-record.h"
 #include "play-scene.h"
@@ -26,6 +27,7 @@ class CTutorialScene : public CGameScene {
   ~CTutorialScene() override;
 
   bool OnAttachScene(intptr_t data) override;
+  void LoadInThread() override;
   void OnLoaded() override;
   void MoveMain(bool first) override;
   void OnDetachScene() override;
@@ -56,8 +58,17 @@ class CTutorialScene : public CGameScene {
   int32_t savedHiSpeed_ = 0;
   bool settingsSaved_ = false;
   TutorialPlayState coaching_;
+  // The chart's own events, read on the load thread, added to the play's
+  // events once loaded.
+  std::vector<TutorialEventRecord> chartEvents_;
 };
 
 CProcess *CreateTutorialScene();
+
+// The frame of the label "loop" in the movie of a movie event, where its
+// explanation stands past its way in (package 79 loaded): the chart's
+// event is put that many frames earlier so the explanation stands on the
+// event's time. 0 for an event without a movie or a movie without it.
+int32_t GetTutorialCueFrame(int32_t event);
 
 #endif

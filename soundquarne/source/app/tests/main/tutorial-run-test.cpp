@@ -1,13 +1,17 @@
 // The tutorial headless as the cabinet boots: the card entry (a stub
 // here) returns that the player asked for the tutorial, as the my room's
 // question leaves it, and after the caution the tutorial play (36) runs on
-// its built-in music record, then the music select follows. The demo
-// content has no tutorial chart, so the play ends at once without a stage.
+// its built-in music record and the demo content's tutorial chart: its
+// lessons' events come in turn, the machine plays the opening, the player
+// the lessons between and the machine the ending; then the music select
+// follows.
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app-main.h"
+#include "play-auto-play.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -23,8 +27,10 @@ class TutorialRunTest : public app_test::PlatformTest {};
 TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFollows) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
   config.stub_scenes = kTutorialCredit;
   ClearQuitRequest();
+  std::vector<int32_t> autoPlay;  // the auto-play mask each time it changed
   {
     CApp app(&config);
     SetApp(&app);
@@ -32,16 +38,22 @@ TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFoll
     ASSERT_TRUE(app.Start()) << Logged();
     for (int frame = 0; frame < kTutorialRunFrames; ++frame) {
       app.RunFrame();
+      if (autoPlay.empty() || autoPlay.back() != GetAutoPlayMask()) autoPlay.push_back(GetAutoPlayMask());
       if (Logged().find("StubScene: process 17") != std::string::npos) break;
     }
     app.Term();
     SetApp(nullptr);
   }
   ClearQuitRequest();
-  app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 21 returned 1 -> 8", "Flow: 2: 8 returned 0 -> 36",
-                                           "I:CGameScene: Game Attach 9001 0", "Flow: 2: 36 returned 0 -> 17",
-                                           "StubScene: process 17"});
-  EXPECT_EQ(Logged().find("no tutorial music record"), std::string::npos);
+  app_test::ExpectLoggedInOrder(
+      Logged(), {"Flow: 2: 21 returned 1 -> 8", "Flow: 2: 8 returned 0 -> 36", "I:CGameScene: Game Attach 9001 0",
+                 "event 1 from", "event 2 from", "event 3 from", "event 23 from", "event 14 from", "event 4 from",
+                 "event 5 from", "event 24 from", "event 6 from", "event 25 from", "event 7 from", "event 8 from",
+                 "event 16 from", "Flow: 2: 36 returned 0 -> 17", "StubScene: process 17"});
+  for (const char *fault : {"no tutorial music record", "no tutorial events", "cannot be played", "LoadErr"})
+    EXPECT_EQ(Logged().find(fault), std::string::npos) << fault;
+  EXPECT_EQ(autoPlay, (std::vector<int32_t>{0, kAutoPlayAll, 0, kAutoPlayAll, 0}))
+      << "the machine plays the opening and the ending, the player between; none after";
 }
 
 }  // namespace

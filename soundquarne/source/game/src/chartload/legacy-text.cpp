@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "app-debug-trace.h"
-#include "chart-qel.h"
+#include "chartload/chart-file.h"
 #include "kzm-log.h"
-#include "kzm-vfs.h"
 #include "play-note-data.h"
 #include "notedata/note-numbers.h"
 
@@ -21,21 +20,6 @@ constexpr size_t kLineMax = 1023;
 enum { kWarnDefinitions = 2 };
 
 bool IsSectionedVersion(int32_t version) { return version == 2 || version == 3; }
-
-// The file in a buffer two bytes longer, zeroed; false when it cannot be
-// opened or read, or is empty.
-bool ReadChartFile(const char *path, std::vector<char> *buffer) {
-  int32_t fd = OpenQelFile(path);
-  if (fd <= 0) return false;
-  int32_t size = kzm_fs_lseek(fd, 0, 2);
-  bool ok = size > 0 && kzm_fs_lseek(fd, 0, 0) == 0;
-  if (ok) {
-    buffer->assign((size_t)size + 2, '\0');
-    ok = kzm_fs_read(fd, buffer->data(), (uint32_t)size) == size;
-  }
-  kzm_fs_close(fd);
-  return ok;
-}
 
 // Whether only carriage returns stand between `at` and a line feed.
 bool EndsLineAt(const std::vector<char> &buffer, size_t at, size_t end) {

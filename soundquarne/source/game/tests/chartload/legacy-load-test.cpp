@@ -193,12 +193,12 @@ TEST_F(data_LegacyChart, BothPathsGiveTheSameObjects) {
 // is an object of the note data, and the totals add up.
 TEST_F(data_LegacyChart, TheDenseDemoChartKeepsEveryNote) {
   synth::Content content;
-  std::vector<chartgen::ChartDesc> charts;
+  chartgen::ChartBlock block;
   std::string error;
   ASSERT_TRUE(synth::LoadContent(KZM_CONTENT_SOUND, &content, &error)) << error;
-  ASSERT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &charts, &error)) << error;
-  auto desc = std::find_if(charts.begin(), charts.end(), [](const chartgen::ChartDesc &d) { return d.track == 104; });
-  ASSERT_NE(desc, charts.end());
+  ASSERT_TRUE(chartgen::LoadChartBlock(KZM_CHART_BLOCK, content, &block, &error)) << error;
+  auto desc = std::find_if(block.charts.begin(), block.charts.end(), [](const chartgen::ChartDesc &d) { return d.track == 104; });
+  ASSERT_NE(desc, block.charts.end());
   auto track = std::find_if(content.tracks.begin(), content.tracks.end(),
                             [](const synth::TrackDesc &t) { return t.id == 104; });
   chartgen::Chart chart;

@@ -1,8 +1,10 @@
 // The tutorial play's coaching: marks and messages only go up, the idle
 // player is told what to do, a near says early or late, and the tutorial's
-// chart lines land its animation cues on the event.
+// chart lines land its animation cues on the event and join the chart's
+// events in tick order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,18 +127,46 @@ TEST_F(tutorial_Checks, AutoPlayOnlyRemembersTheTotals) {
 
 int32_t CueOfKind(int32_t kind) { return kind * 10; }
 
+// A chart at 120 in 4/4 to measure 10.
+void MakeTempoMap(cNoteData *chart) {
+  chart->AddTempoChange(1, 1, 0, 120, 4, false);
+  chart->AddBeatChange(1, 1, 0, 4, 4);
+  chart->AddEndSegment(10, 1);
+  chart->RebuildSegmentTimes();
+}
+
 TEST(tutorial_Events, LineCarriesTickKindAndMark) {
   cNoteData chart;
-  chart.AddTempoChange(1, 1, 0, 120, 4, false);
-  chart.AddBeatChange(1, 1, 0, 4, 4);
-  chart.AddEndSegment(10, 1);
-  chart.RebuildSegmentTimes();
+  MakeTempoMap(&chart);
   char buffer[64];
   int32_t tick = (int32_t)chart.TickOf(2, 1, 0);
   EXPECT_EQ(std::string(FormatTutorialEvent(chart, {2, 1, 0, 3}, CueOfKind, buffer, sizeof buffer)),
             std::to_string(tick - 30) + " 0 3 -14");
   EXPECT_EQ(std::string(FormatTutorialEvent(chart, {2, 1, 0, 12}, CueOfKind, buffer, sizeof buffer)),
             std::to_string(tick) + " 0 12 -14");
+}
+
+// Events given out of tick order join the chart's own events sorted, each
+// a play-work callback carrying its code; a movie's comes its cue earlier.
+TEST(tutorial_Events, AddedEventsAreCallbacksInTickOrder) {
+  cNoteData chart;
+  MakeTempoMap(&chart);
+  chart.AddEventText("100 0 0 1");
+  AddTutorialEvents(&chart, {{4, 1, 0, 23}, {2, 1, 0, 3}, {3, 1, 0, 14}}, CueOfKind);
+  ASSERT_EQ(chart.events.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(chart.events.begin(), chart.events.end(),
+                             [](const NoteRecord &a, const NoteRecord &b) { return a.tick < b.tick; }));
+  struct Expected {
+    int32_t tick, kind, count;
+  } expected[] = {{(int32_t)chart.TickOf(2, 1, 0) - 30, kNoteKindWorkCallback, 3},
+                  {100, 1, 0},
+                  {(int32_t)chart.TickOf(3, 1, 0), kNoteKindWorkCallback, 14},
+                  {(int32_t)chart.TickOf(4, 1, 0), kNoteKindWorkCallback, 23}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(chart.events[i].tick, expected[i].tick) << i;
+    EXPECT_EQ(chart.events[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(chart.events[i].count, expected[i].count) << i;
+  }
 }
 
 }  // namespace

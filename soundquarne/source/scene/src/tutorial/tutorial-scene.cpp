@@ -27,6 +27,7 @@ constexpr int32_t kTutorialSkipFade = 10, kTutorialSystemBank = 3;
 constexpr int32_t kTutorialPlayInVoice = 59, kTutorialVoice18 = 22, kTutorialVoice19 = 10;
 const int32_t kTutorialEffect = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kTutorialDefaultHiSpeed = 100000000;
+const char kTutorialCueLabel[] = "loop";
 
 struct TutorialMovieRow {
   const char *movie;  // null: none
@@ -93,6 +94,17 @@ CTutorialScene::~CTutorialScene() {
 
 CProcess *CreateTutorialScene() { return new CTutorialScene; }
 
+// Read through a layer made for it alone, released at once.
+int32_t GetTutorialCueFrame(int32_t kind) {
+  if (kind < 0 || kind >= kTutorialEvents || !kTutorialMovies[kind].movie) return 0;
+  GraphicUtility::CLayerSet probe;
+  if (!probe.Allocate(1)) return 0;
+  TL2D::CLayer *layer =
+      probe.CreateLayerAt(0, kTutorialPackage, kTutorialMovies[kind].movie, kTutorialMoviePriority, 1, false);
+  int32_t frame = layer ? layer->GetLabelFrame(kTutorialCueLabel) : 0;
+  return frame > 0 ? frame : 0;
+}
+
 // Without its record there is nothing to play: the scene ends at once.
 bool CTutorialScene::OnAttachScene(intptr_t) {
   g_tutorialScene = this;
@@ -135,7 +147,17 @@ bool CTutorialScene::OnAttachScene(intptr_t) {
   return true;
 }
 
+void CTutorialScene::LoadInThread() {
+  CGameScene::LoadInThread();
+  chartEvents_.clear();
+  if (chartLoaded_ && (!LoadTutorialEvents(record_.chartPath, &chartEvents_) || chartEvents_.empty()))
+    log_warning(kTutorialModule, "no tutorial events in %s", record_.chartPath);
+}
+
+// The chart's events join the play's before the play takes them.
 void CTutorialScene::OnLoaded() {
+  if (m_pGameSceneWork && m_pGameSceneWork->noteData && chartLoaded_)
+    AddTutorialEvents(m_pGameSceneWork->noteData, chartEvents_, GetTutorialCueFrame);
   CGameScene::OnLoaded();
   if (!m_pGameSceneWork) return;
   m_pGameSceneWork->eventCallback = ForwardTutorialCallback;
@@ -158,6 +180,7 @@ void CTutorialScene::ShowMovie(int32_t event) {
 
 void CTutorialScene::OnTutorialEvent(int32_t code) {
   if (IsSkipping()) return;
+  log_info(kTutorialModule, "event %d from the chart", code);
   TL2D::CLayer *guide = slots_.GetLayer(kTutorialGuideSlot);
   if (code >= 0 && code < kTutorialEvents) {
     ShowMovie(code);

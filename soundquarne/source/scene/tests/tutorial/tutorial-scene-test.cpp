@@ -117,6 +117,18 @@ TEST_F(TutorialSceneTest, EventsPutMoviesUpAndSwitchTheAutoPlay) {
   EXPECT_EQ(scene_.GetGuideStep(1), 21);
 }
 
+// A movie event comes as many frames early as its movie takes to come in
+// (the content's explanations 20); an event without a movie, or whose
+// movie stands from its first frame, comes on time.
+TEST_F(TutorialSceneTest, MovieEventsComeEarlyByTheirMoviesWayIn) {
+  Attach();
+  struct Case {
+    int32_t event, frame;
+  } cases[] = {{1, 20}, {6, 20}, {8, 20}, {0, 0}, {9, 0}, {11, 0}, {12, 0}, {25, 0}, {-1, 0}};
+  for (const Case &c : cases) EXPECT_EQ(GetTutorialCueFrame(c.event), c.frame) << c.event;
+  EXPECT_STREQ(SlotMovie(0), "") << "the probe leaves no movie behind";
+}
+
 TEST_F(TutorialSceneTest, BothFxAndStartSkipAndFadeTheMoviesOverTenFrames) {
   Attach("1 button 8 down\n1 button 9 down\n1 button 3 down\n");
   scene_.OnTutorialEvent(2);
