@@ -16,18 +16,15 @@
 namespace {
 
 constexpr int kNoticeFrameLimit = 12000;
-// TEST goes down this many frames after the notice has shown, or after
-// this frame when no notice shows.
+// TEST goes down this many frames after the notice has shown.
 constexpr int kNoticeTestPressDelay = 10;
-constexpr int kNoticeTestPressFrame = 600;
 int32_t g_noticeLastBootMajor = -1;
 
 class NoticeRunTest : public app_test::PlatformTest {
  protected:
   // Boots with the last boot's major version and TEST pressed once the
-  // notice shows (a held start-up has it for as long as it takes to boot),
-  // or at kNoticeTestPressFrame without one; the log up to `until` or the
-  // frame limit.
+  // notice shows (the boot takes as long as its loads, whatever the
+  // frames); the log up to `until` or the frame limit.
   std::string Run(int32_t major, const std::string &until) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
@@ -47,8 +44,8 @@ class NoticeRunTest : public app_test::PlatformTest {
       bool pressed = false;
       for (int frame = 0; frame < kNoticeFrameLimit; ++frame) {
         app.RunFrame();
-        if (!pressed && (IsConfigVersionNoticeShown() || frame == kNoticeTestPressFrame)) {
-          shownBeforeTest_ = IsConfigVersionNoticeShown();
+        if (!pressed && IsConfigVersionNoticeShown()) {
+          shownBeforeTest_ = true;
           const std::string press = std::to_string(kNoticeTestPressDelay) + " button 0 down\n" +
                                     std::to_string(kNoticeTestPressDelay + 1) + " button 0 up\n";
           EXPECT_EQ(pwio_host_script_add(press.c_str()), PWIO_OK);

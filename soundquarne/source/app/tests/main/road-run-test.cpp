@@ -10,7 +10,8 @@
 // play is auto-played whole. Each road walks the attract loop, card entry,
 // payment, mode select, my room, caution, music select, the play (the one
 // stage the demo cabinet's mode gives), result and total result, card out
-// and the game over, back to the title, its play kept by the server. A
+// and the game over, its play kept by the server; the saved game end then
+// takes the cabinet on to the next card entry. A
 // refused save and a guest's road keep nothing. Drawn with GL on Mesa, the road's frames are
 // pictured (the README's strip) and checked where their manifests put the
 // named parts. Each case boots the module once, in a process of its own.
@@ -374,7 +375,7 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksTheRoadAndItsPlayIsKept) {
                                       "CResultScene: music save queued", "Flow: 2: 15 returned 0 -> 5",
                                       "Flow: 5: 16 returned 0 -> 33", "CCardOutScene: the save was answered",
                                       "Flow: 5: 33 returned 0 -> 9", "Flow: 5: 9 returned 0 -> 2147483647",
-                                      "Flow: 2: 5 returned 0 -> 4"});
+                                      "Flow: 2: 5 returned 0 -> 21"});
   EXPECT_EQ(Count(log, "-> 36"), 0) << "the player said no to the tutorial";
   EXPECT_EQ(Count(log, "StubScene: process "), 0) << "every screen of the road is the real one";
   const std::vector<std::string> methods = ReceivedMethods();
