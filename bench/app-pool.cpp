@@ -54,11 +54,7 @@ void print_ratios(const bench_ratio_reporter::times &times) {
 
 int main(int argc, char **argv) {
   bench_boot_mini(32u << 20, nullptr);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench_ratio_reporter reporter(print_ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int rc = bench_run_with_ratios(argc, argv, print_ratios);
   kzm_shutdown();
-  return 0;
+  return rc;
 }

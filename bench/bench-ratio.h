@@ -44,4 +44,17 @@ class bench_ratio_reporter : public benchmark::ConsoleReporter {
   times times_;
 };
 
+// Runs the program's benchmarks, the summary printing their ratios at the
+// end; the program's exit status (1 for an argument the library does not
+// know).
+inline int bench_run_with_ratios(int argc, char **argv,
+                                 std::function<void(const bench_ratio_reporter::times &)> summary) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench_ratio_reporter reporter(std::move(summary));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 #endif

@@ -99,9 +99,7 @@ void print_ratios(const bench_ratio_reporter::times &times) {
 
 int main(int argc, char **argv) {
   if (sox_init() != SOX_SUCCESS) return 1;
-  benchmark::Initialize(&argc, argv);
-  bench_ratio_reporter reporter(print_ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int rc = bench_run_with_ratios(argc, argv, print_ratios);
   sox_quit();
-  return 0;
+  return rc;
 }

@@ -182,9 +182,7 @@ int main(int argc, char **argv) {
   setenv("GALLIUM_DRIVER", "llvmpipe", 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   bench_boot_mini(256u << 20, nullptr);
-  benchmark::Initialize(&argc, argv);
-  bench_ratio_reporter reporter(print_ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int rc = bench_run_with_ratios(argc, argv, print_ratios);
   kzm_shutdown();
-  return 0;
+  return rc;
 }

@@ -80,6 +80,7 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9 *pStre
   Rebind(state_.stream0.buffer, buffer);
   state_.stream0.offset = buffer ? offset : 0;
   state_.stream0.stride = buffer ? stride : 0;
+  if (!NotesCalls()) return D3D_OK;
   char line[96];
   if (buffer)
     snprintf(line, sizeof line, "SetStreamSource 0 #%u %u %u", buffer->id(), offset, stride);
@@ -106,6 +107,7 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9 *pIndexData) {
   IndexBuffer *buffer = AsIndexBuffer(pIndexData);
   if (pIndexData && !buffer) return Refuse("SetIndices", "not an index buffer of this layer", "buffer");
   Rebind(state_.indices, buffer);
+  if (!NotesCalls()) return D3D_OK;
   char line[48];
   if (buffer)
     snprintf(line, sizeof line, "SetIndices #%u", buffer->id());

@@ -61,7 +61,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9 *pViewport) {
       v.Height > desc.Height - v.Y || !(v.MinZ >= 0.0f && v.MinZ <= v.MaxZ && v.MaxZ <= 1.0f))
     return Refuse("SetViewport", "empty, outside the target or depth not within 0 to 1", ViewportText(v).substr(12));
   state_.viewport = v;
-  executor_->Note(ViewportText(v));
+  if (NotesCalls()) executor_->Note(ViewportText(v));
   return D3D_OK;
 }
 
@@ -79,6 +79,7 @@ HRESULT Device::SetScissorRect(const RECT *pRect) {
     return Refuse("SetScissorRect", "right or bottom before left or top",
                   Format("%d %d %d %d", pRect->left, pRect->top, pRect->right, pRect->bottom));
   state_.scissor = *pRect;
+  if (!NotesCalls()) return D3D_OK;
   char text[96];
   snprintf(text, sizeof text, "SetScissorRect %d %d %d %d", pRect->left, pRect->top, pRect->right, pRect->bottom);
   executor_->Note(text);

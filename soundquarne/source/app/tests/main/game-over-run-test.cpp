@@ -142,10 +142,7 @@ class GameOverRunTest : public app_test::PlatformTest {
     config.boot_pass_ms = kBootPassMs;
     config.stub_scenes = kOneCredit;
     app_test::TrustLoopbackServer(&config, *server_);
-    std::ofstream input("input.txt");
-    for (int frame = 5; frame < kGameOverFrameLimit; frame += 10)
-      input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-    input.close();
+    std::ofstream("input.txt") << app_test::StartPresses(5, kGameOverFrameLimit);
     config.input_file = "input.txt";
     ClearQuitRequest();
     CApp app(&config);

@@ -75,8 +75,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
     std::ofstream input("input.txt");
     for (int coin = 0; coin < coins; ++coin) input << 20 + 10 * coin << " coin\n";
-    for (int frame = 100; frame < kFrameLimit; frame += 10)
-      input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
+    input << app_test::StartPresses(100, kFrameLimit);
     input.close();
     config.input_file = "input.txt";
     g_events.clear();

@@ -148,10 +148,7 @@ TEST_F(ResultPopUpsRunTest, TheGateAndTheEventPopUpsRunAndNothingIsLostWithoutAS
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
   config.stub_scenes = kPopUpTwoTracks;
-  std::ofstream input("input.txt");
-  for (int frame = 5; frame < kPopUpFrameLimit; frame += 10)
-    input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-  input.close();
+  std::ofstream("input.txt") << app_test::StartPresses(5, kPopUpFrameLimit);
   config.input_file = "input.txt";
   ClearQuitRequest();
   std::string saved;

@@ -70,10 +70,7 @@ class SkillRunTest : public app_test::PlatformTest {
     config.recording_executor = false;
     config.autoplay = true;
     config.stub_scenes = kSkillRunCredit;
-    std::ofstream input("input.txt");
-    for (int frame = 5; frame < kSkillRunFrames; frame += 10)
-      input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-    input.close();
+    std::ofstream("input.txt") << app_test::StartPresses(5, kSkillRunFrames);
     config.input_file = "input.txt";
     ClearQuitRequest();
     {

@@ -136,10 +136,7 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
   config.stub_scenes = kStampCredit;
-  std::ofstream input("input.txt");
-  for (int frame = 5; frame < kStampRunFrames; frame += 10)
-    input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-  input.close();
+  std::ofstream("input.txt") << app_test::StartPresses(5, kStampRunFrames);
   config.input_file = "input.txt";
   ClearQuitRequest();
   uint32_t packetsBefore = 0, packetsAfter = 0, blocksBefore = 0, blocksAfter = 0;

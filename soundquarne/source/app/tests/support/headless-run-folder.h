@@ -60,6 +60,15 @@ inline void LinkPrintFonts() {
 }
 #endif
 
+// The input script's lines that press START every ten frames from the
+// first frame on, up to the limit.
+inline std::string StartPresses(int first, int limit) {
+  std::string lines;
+  for (int frame = first; frame < limit; frame += 10)
+    lines += std::to_string(frame) + " button 3 down\n" + std::to_string(frame + 1) + " button 3 up\n";
+  return lines;
+}
+
 // The lines appear in the log in this order.
 inline void ExpectLoggedInOrder(const std::string &log, const std::vector<std::string> &lines) {
   size_t at = 0;
