@@ -4,6 +4,7 @@
 #include "app-state-func.h"
 #include "kzm-net-ifinfo.h"
 #include "network/network-texts.h"
+#include "ov3-share.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "wbq.h"
@@ -15,12 +16,12 @@ constexpr int32_t kFramesBetweenTests = 60;
 
 enum NetworkCheckRow {
   kRowAddress, kRowMask, kRowGateway, kRowDomain, kRowDns, kRowDns2, kRowBlank, kRowDhcp, kRowMac,
-  kNetworkCheckRows
+  kRowShare, kNetworkCheckRows
 };
 
 const char *const kNetworkCheckLabels[kNetworkCheckRows] = {
     "IP ADDRESS", "SUBNET MASK", "DEFAULT GATEWAY", "DOMAIN NAME", "DNS SERVER", "", "", "DHCP SERVER",
-    "MAC ADDRESS"};
+    "MAC ADDRESS", "LAN SHARE"};
 
 // The address rows and the kinds the core answers them by.
 struct AddressRow {
@@ -84,6 +85,8 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
     values_[kRowMac] = mac_;
     ReadNetworkDomainName(domain_);
     values_[kRowDomain] = domain_;
+    int32_t share_state = SHARE_SERVER_OFF;
+    values_[kRowShare] = ShareServerStateText(share_ctrl(SHARE_CTRL_SERVER_STATE, &share_state), share_state);
   }
   // The result itself is the QC board's to read; here the test only runs.
   void StepKeepAlive() {

@@ -1,5 +1,7 @@
 #include "network/network-texts.h"
 
+#include "ov3-share.h"
+
 #include <netinet/in.h>
 #include <resolv.h>
 
@@ -32,4 +34,13 @@ void ReadNetworkDomainName(char out[kNetworkDomainTextSize]) {
   // Cut to what the row shows.
   std::snprintf(out, kNetworkDomainTextSize, "%.*s", kNetworkDomainTextSize - 1, state.defdname);
   res_nclose(&state);
+}
+
+const char *ShareServerStateText(int32_t answer, int32_t state) {
+  if (answer != 0) return "OFF";
+  switch (state) {
+    case SHARE_SERVER_SERVING: return "SERVING";
+    case SHARE_SERVER_PORT_TAKEN: return "PORT TAKEN";
+    default: return "OFF";
+  }
 }

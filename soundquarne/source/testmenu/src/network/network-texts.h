@@ -17,5 +17,9 @@ void FormatNetworkAddress(int32_t answer, const uint8_t bytes[4], char out[kNetw
 void FormatNetworkMac(int32_t answer, const uint8_t bytes[6], char out[kNetworkMacTextSize]);
 // The resolver's default domain, empty when it has none.
 void ReadNetworkDomainName(char out[kNetworkDomainTextSize]);
+// The LAN file share's peer server as the operator reads it: the share
+// runs on without serving peers while another program holds its port, and
+// only this row tells the shop so.
+const char *ShareServerStateText(int32_t answer, int32_t state);
 
 #endif

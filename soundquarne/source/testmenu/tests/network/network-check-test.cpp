@@ -11,6 +11,7 @@
 #include "device-buttons.h"
 #include "kzm-net-ifinfo.h"
 #include "network/network-texts.h"
+#include "ov3-share.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -41,6 +42,18 @@ TEST(NetworkTextsTest, AddressesAndMacsWithTheirPlaceholders) {
   char text[kNetworkAddressTextSize];
   FormatNetworkAddress(4, widest, text);
   EXPECT_STREQ(text, "255.255.255.255");
+}
+
+TEST(NetworkTextsTest, TheSharesPeerServerStates) {
+  const struct {
+    int32_t answer, state;
+    const char *text;
+  } cases[] = {
+      {0, SHARE_SERVER_SERVING, "SERVING"}, {0, SHARE_SERVER_PORT_TAKEN, "PORT TAKEN"},
+      {0, SHARE_SERVER_OFF, "OFF"},         {-1, SHARE_SERVER_SERVING, "OFF"},  // share not booted
+      {0, 7, "OFF"},
+  };
+  for (const auto &c : cases) EXPECT_STREQ(ShareServerStateText(c.answer, c.state), c.text) << c.state;
 }
 
 class NetworkCheckTest : public MenuTest {
@@ -92,6 +105,11 @@ TEST_F(NetworkCheckTest, TheRowsShowTheCoresAnswersAndStartLeaves) {
   EXPECT_EQ(At(600, 100 + 24 * 8)->text.size(), 17u);
   EXPECT_EQ(At(600, 100 + 24 * 6), nullptr);  // the blank row has no value
   EXPECT_EQ(At(100, 100 + 24 * 3)->text, "DOMAIN NAME");
+  // No share runs beside the menu here.
+  ASSERT_NE(At(100, 100 + 24 * 9), nullptr);
+  EXPECT_EQ(At(100, 100 + 24 * 9)->text, "LAN SHARE");
+  ASSERT_NE(At(600, 100 + 24 * 9), nullptr);
+  EXPECT_EQ(At(600, 100 + 24 * 9)->text, "OFF");
   RunFrames(14);
   EXPECT_FALSE(IsRunning(kNetworkCheckMenuId));
 }
