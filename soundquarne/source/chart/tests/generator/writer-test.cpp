@@ -5,6 +5,7 @@
 
 #include "chart-fixture.h"
 #include "generator/gen-fixture.h"
+#include "writer/qel-dj.h"
 
 namespace {
 
@@ -87,6 +88,35 @@ TEST_F(genWriter, AnEmptySourceNameContinuesThePreviousSource) {
   std::snprintf(expected, sizeof expected, "005,01,00\t4\t4\t\t// %8.1f %20s-%d %8.1f\n", 16.0,
                 "a", 0, 24.0);
   EXPECT_NE(Section(w.text, "#BEAT INFO").find(expected), std::string::npos) << w.text;
+}
+
+TEST_F(genWriter, BeatTableRowsOfTempoChangesAndOfBareCharts) {
+  ChartData chart;
+  ASSERT_TRUE(chart_test::Parse(&chart, "#FORMAT VERSION\n11\n#END\n#BEAT INFO\n001,01,00\t4\t4\n"
+                                        "003,01,00\t3\t4\n#END\n#BPM INFO\n001,01,00\t120.0\t4\n"
+                                        "002,01,00\t150.0\t4\n#END\n"));
+  // The tempo change at 002 gets a row of its own in 4/4, the signature
+  // of the row before it.
+  std::vector<QelDj::BeatRow> rows = QelDj::BuildBeatTable(chart);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1].pos.measure, 2);
+  EXPECT_EQ(rows[1].numerator, 4);
+  EXPECT_EQ(rows[1].tempo, 150.0f);
+  EXPECT_EQ(rows[1].beatCount, 4.0f);
+  EXPECT_EQ(rows[1].absoluteTick, 192);
+  EXPECT_EQ(rows[1].time, 2000.0f);
+  EXPECT_EQ(rows[2].pos.measure, 3);
+  EXPECT_EQ(rows[2].numerator, 3);
+  EXPECT_EQ(rows[2].tempo, 150.0f);
+  EXPECT_EQ(rows[2].time, 3600.0f);
+  // A chart without beat entries counts from 001,01,00 in 4/4.
+  ChartData bare;
+  chart_test::Parse(&bare, "#FORMAT VERSION\n11\n#END\n");
+  rows = QelDj::BuildBeatTable(bare);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].pos.measure, 1);
+  EXPECT_EQ(rows[0].numerator, 4);
+  EXPECT_EQ(rows[0].denominator, 4);
 }
 
 TEST_F(genWriter, TiltsOfTheSourceRange) {
@@ -191,6 +221,22 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
   EXPECT_EQ(l[3].pos.absoluteTick, 768u);
   EXPECT_EQ(l[3].kind, 2);
   EXPECT_EQ(l[3].value, 0);
+
+  // No point before the range: the start takes the first point's value.
+  // No point after it: the laser is closed at its last value.
+  Written alone = Write({{"a", {Source("#TRACK1\n006,01,00\t40\t0\t0\t0\t0\t0\n"
+                                       "007,01,00\t20\t0\t0\t0\t0\t0\n#END\n")}}},
+                        kOnePartFrom5);
+  const auto &a = alone.chart.slots[0].lasers;
+  ASSERT_EQ(a.size(), 5u) << alone.text;
+  EXPECT_EQ(a[0].pos.absoluteTick, 0u);
+  EXPECT_EQ(a[0].kind, 1);
+  EXPECT_EQ(a[0].value, 40);
+  EXPECT_EQ(a[3].pos.absoluteTick, 768u);
+  EXPECT_EQ(a[3].kind, 0);
+  EXPECT_EQ(a[3].value, 20);
+  EXPECT_EQ(a[4].kind, 2);
+  EXPECT_EQ(a[4].value, 127);  // slammed away from 20
 }
 
 TEST_F(genTracks, PartsMeetWithASlamOneBeatEarly) {
