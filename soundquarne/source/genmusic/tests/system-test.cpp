@@ -1,6 +1,7 @@
 // The generated-music system over the demo source set: planning, building,
 // mounting, clearing, and its queries.
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "chart-qel.h"
@@ -165,15 +166,28 @@ TEST_F(SystemTest, PartValuesAndLevelOfUnknownMusics) {
   EXPECT_EQ(System()->GetGeneratedMusic()->GetLevel(), 1);
 }
 
-TEST_F(SystemTest, ClearWaitsForARunningBuild) {
-  System()->SetParams(Seeded(kAllSources));
-  ASSERT_TRUE(System()->Plan(165));
+TEST_F(SystemTest, ClearPlanAndSetParamsWaitForARunningBuild) {
+  struct Case {
+    const char *name;
+    std::function<void()> call;
+    bool planned;  // a view afterwards
+  } cases[] = {
+      {"Clear", [] { System()->Clear(); }, false},
+      {"Plan", [] { System()->Plan(165); }, true},
+      {"SetParams", [] { System()->SetParams(Seeded(kAllSources)); }, true},
+  };
   KzmX::KzmBackgroundWorkerThreadPool pool(1);
-  std::shared_ptr<KzmX::KzmBackgroundJob> job = System()->PostBuild(pool);
-  System()->Clear();
-  EXPECT_TRUE(job->IsDone());
-  EXPECT_EQ(System()->GetGeneratedMusic(), nullptr);
-  EXPECT_EQ(ReadAll(kGeneratedWavePath), "<missing>");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    System()->SetParams(Seeded(kAllSources));
+    ASSERT_TRUE(System()->Plan(165));
+    std::shared_ptr<KzmX::KzmBackgroundJob> job = System()->PostBuild(pool);
+    c.call();
+    EXPECT_TRUE(job->IsDone());
+    EXPECT_EQ(System()->GetGeneratedMusic() != nullptr, c.planned);
+  }
+  // The build that SetParams waited for left its track mounted.
+  EXPECT_NE(ReadAll(kGeneratedWavePath), "<missing>");
 }
 
 TEST(CommonFills, NoCandidateDrawsNothing) {
