@@ -11,6 +11,7 @@
 #include "kzmx-worker-pool.h"
 #include "plan-fixture.h"
 #include "system/system-impl.h"
+#include "tlsound-voice.h"
 
 namespace genmusic_test {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(SystemTest, PlanBuildMountAndClear) {
   EXPECT_EQ(music->GetGeneratedId(), 7u);
   EXPECT_EQ(music->GetWavePath(), nullptr);
   EXPECT_EQ(music->GetChartPath(), nullptr);
+  EXPECT_EQ(music->CreateSound(), nullptr);  // no track yet
   EXPECT_EQ(music->GetFoundParts().size(), 6u);
   EXPECT_GE(music->GetLevel(), 1);
   EXPECT_NE(music->GetParams().gene.params.find("\"seed\" : 7"), std::string::npos);
@@ -106,6 +108,10 @@ TEST_F(SystemTest, PlanBuildMountAndClear) {
   std::string wave = ReadAll(kGeneratedWavePath), chart = ReadAll(kGeneratedChartPath);
   ASSERT_NE(wave, "<missing>") << Env::Logged();
   ASSERT_NE(chart, "<missing>") << Env::Logged();
+  // The voice plays the mounted wave's image.
+  std::shared_ptr<TLSoundLib2017::CVoice> voice = music->CreateSound();
+  ASSERT_TRUE(voice);
+  EXPECT_EQ(std::string((const char *)voice->GetSource()->image, voice->GetSource()->imageSize), wave);
   ChartData parsed;
   ASSERT_TRUE(ParseQelData(&parsed, chart.data(), chart.size(), 0));
   EXPECT_EQ(parsed.formatVersion, 11);
