@@ -2,6 +2,7 @@
 // tracks, then how the tracks and controls copy and join their parts. Every
 // written chart reads back as a version-11 chart.
 #include <cstdio>
+#include <tuple>
 
 #include "chart-fixture.h"
 #include "generator/gen-fixture.h"
@@ -195,6 +196,10 @@ TEST_F(genTracks, FillsDropTheirFirstNotes) {
   }
 }
 
+std::tuple<uint32_t, int, int> TickKindValue(const LaserPoint &p) {
+  return {(uint32_t)p.pos.absoluteTick, p.kind, p.value};
+}
+
 TEST_F(genTracks, LasersStartAndEndInTheirRange) {
   // Running through measure 5 without a point there: a start at the
   // interpolated value (0 at tick 384, 64 at 1152: 32 at 768).
@@ -204,9 +209,7 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
                        kOnePartFrom5);
   const auto &in = into.chart.slots[0].lasers;
   ASSERT_GE(in.size(), 2u);
-  EXPECT_EQ(in[0].pos.absoluteTick, 0u);
-  EXPECT_EQ(in[0].kind, 1);
-  EXPECT_EQ(in[0].value, 32);
+  EXPECT_EQ(TickKindValue(in[0]), std::make_tuple(0u, 1, 32));
   // Still moving at the range's end (measure 9): closed there by a middle
   // and an end point at one position, the end slammed to the edge.
   Written out = Write({{"a", {Source("#TRACK1\n005,01,00\t0\t1\t0\t0\t0\t0\n"
@@ -215,12 +218,8 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
                       kOnePartFrom5);
   const auto &l = out.chart.slots[0].lasers;
   ASSERT_EQ(l.size(), 4u);
-  EXPECT_EQ(l[2].pos.absoluteTick, 768u);
-  EXPECT_EQ(l[2].kind, 0);
-  EXPECT_EQ(l[2].value, 80);
-  EXPECT_EQ(l[3].pos.absoluteTick, 768u);
-  EXPECT_EQ(l[3].kind, 2);
-  EXPECT_EQ(l[3].value, 0);
+  EXPECT_EQ(TickKindValue(l[2]), std::make_tuple(768u, 0, 80));
+  EXPECT_EQ(TickKindValue(l[3]), std::make_tuple(768u, 2, 0));
 
   // No point before the range: the start takes the first point's value.
   // No point after it: the laser is closed at its last value.
@@ -229,14 +228,9 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
                         kOnePartFrom5);
   const auto &a = alone.chart.slots[0].lasers;
   ASSERT_EQ(a.size(), 5u) << alone.text;
-  EXPECT_EQ(a[0].pos.absoluteTick, 0u);
-  EXPECT_EQ(a[0].kind, 1);
-  EXPECT_EQ(a[0].value, 40);
-  EXPECT_EQ(a[3].pos.absoluteTick, 768u);
-  EXPECT_EQ(a[3].kind, 0);
-  EXPECT_EQ(a[3].value, 20);
-  EXPECT_EQ(a[4].kind, 2);
-  EXPECT_EQ(a[4].value, 127);  // slammed away from 20
+  EXPECT_EQ(TickKindValue(a[0]), std::make_tuple(0u, 1, 40));
+  EXPECT_EQ(TickKindValue(a[3]), std::make_tuple(768u, 0, 20));
+  EXPECT_EQ(TickKindValue(a[4]), std::make_tuple(768u, 2, 127));  // slammed away from 20
 }
 
 TEST_F(genTracks, PartsMeetWithASlamOneBeatEarly) {
