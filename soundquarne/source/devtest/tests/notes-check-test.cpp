@@ -146,7 +146,7 @@ TEST(NotesCheck, LinesTempoIndexAndTargets) {
   for (const Case &c : cases) EXPECT_EQ(FindTempoIndex(c.tick, c.start, *notes), c.index) << c.tick;
 
   std::FILE *targets = std::tmpfile();
-  std::fputs("101\n7\n1259\n", targets);
+  std::fputs("101\n7\n1259\n1438\n", targets);
   EXPECT_TRUE(IsNotesCheckTarget(targets, 7));
   EXPECT_TRUE(IsNotesCheckTarget(targets, 101));
   EXPECT_FALSE(IsNotesCheckTarget(targets, 10));
@@ -154,10 +154,12 @@ TEST(NotesCheck, LinesTempoIndexAndTargets) {
   std::FILE *csv = std::tmpfile();
   MusicInfoData music;
   InitMusicInfoData(&music);
-  music.music_id = 1259;
   music.level[0] = 3;
   std::vector<NotesFinding> found;
-  EXPECT_TRUE(CheckChart(&music, 0, csv, targets, false, &found));
+  for (int32_t generated : {1259, 1438}) {
+    music.music_id = generated;
+    EXPECT_TRUE(CheckChart(&music, 0, csv, targets, false, &found)) << generated;
+  }
   EXPECT_EQ(std::ftell(csv), 0);
   std::fclose(csv);
   std::fclose(targets);

@@ -34,6 +34,9 @@ struct AutomationParams {
   // A moved-from record keeps no musics and empty texts.
   AutomationParams(AutomationParams &&other) noexcept;
   AutomationParams &operator=(AutomationParams &&other) noexcept;
+
+  // The text the save request carries (AutomationParamsToText).
+  std::string FormatText() const;
 };
 
 bool operator==(const AutomationParams &a, const AutomationParams &b);
@@ -48,6 +51,12 @@ std::string AutomationParamsToText(const AutomationParams &params);
 // Every field from the text: what is missing or of the wrong kind becomes
 // version 0, id -1, grade 6 or an empty text, never the default.
 AutomationParams AutomationParamsFromText(const std::string &text);
+
+inline std::string AutomationParams::FormatText() const { return AutomationParamsToText(*this); }
+inline std::string SerializeGenerationParams(const AutomationParams &p) { return AutomationParamsToText(p); }
+inline AutomationParams DeserializeGenerationParams(const std::string &text) {
+  return AutomationParamsFromText(text);
+}
 
 // ---- saved mixes ----
 

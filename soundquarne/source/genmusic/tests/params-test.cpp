@@ -24,6 +24,9 @@ TEST(MixText, KnownVersionsReadBackEqual) {
     p.dbVer = db;
     EXPECT_TRUE(AutomationParamsFromText(AutomationParamsToText(p)) == p) << db;
   }
+  // The save request's text under the names music select and results use.
+  EXPECT_TRUE(DeserializeGenerationParams(p.FormatText()) == p);
+  EXPECT_EQ(SerializeGenerationParams(p), p.FormatText());
 }
 
 TEST(MixText, MissingOrMistypedMembersAreNotDefaults) {

@@ -1,6 +1,7 @@
 // The generated-music system over the demo source set: planning, building,
 // mounting, clearing, and its queries.
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "chart-qel.h"
@@ -10,6 +11,7 @@
 #include "kzmx-worker-pool.h"
 #include "plan-fixture.h"
 #include "system/system-impl.h"
+#include "tlsound-voice.h"
 
 namespace genmusic_test {
 namespace {
@@ -92,6 +94,7 @@ TEST_F(SystemTest, PlanBuildMountAndClear) {
   EXPECT_EQ(music->GetGeneratedId(), 7u);
   EXPECT_EQ(music->GetWavePath(), nullptr);
   EXPECT_EQ(music->GetChartPath(), nullptr);
+  EXPECT_EQ(music->CreateSound(), nullptr);  // no track yet
   EXPECT_EQ(music->GetFoundParts().size(), 6u);
   EXPECT_GE(music->GetLevel(), 1);
   EXPECT_NE(music->GetParams().gene.params.find("\"seed\" : 7"), std::string::npos);
@@ -105,6 +108,10 @@ TEST_F(SystemTest, PlanBuildMountAndClear) {
   std::string wave = ReadAll(kGeneratedWavePath), chart = ReadAll(kGeneratedChartPath);
   ASSERT_NE(wave, "<missing>") << Env::Logged();
   ASSERT_NE(chart, "<missing>") << Env::Logged();
+  // The voice plays the mounted wave's image.
+  std::shared_ptr<TLSoundLib2017::CVoice> voice = music->CreateSound();
+  ASSERT_TRUE(voice);
+  EXPECT_EQ(std::string((const char *)voice->GetSource()->image, voice->GetSource()->imageSize), wave);
   ChartData parsed;
   ASSERT_TRUE(ParseQelData(&parsed, chart.data(), chart.size(), 0));
   EXPECT_EQ(parsed.formatVersion, 11);
@@ -165,15 +172,28 @@ TEST_F(SystemTest, PartValuesAndLevelOfUnknownMusics) {
   EXPECT_EQ(System()->GetGeneratedMusic()->GetLevel(), 1);
 }
 
-TEST_F(SystemTest, ClearWaitsForARunningBuild) {
-  System()->SetParams(Seeded(kAllSources));
-  ASSERT_TRUE(System()->Plan(165));
+TEST_F(SystemTest, ClearPlanAndSetParamsWaitForARunningBuild) {
+  struct Case {
+    const char *name;
+    std::function<void()> call;
+    bool planned;  // a view afterwards
+  } cases[] = {
+      {"Clear", [] { System()->Clear(); }, false},
+      {"Plan", [] { System()->Plan(165); }, true},
+      {"SetParams", [] { System()->SetParams(Seeded(kAllSources)); }, true},
+  };
   KzmX::KzmBackgroundWorkerThreadPool pool(1);
-  std::shared_ptr<KzmX::KzmBackgroundJob> job = System()->PostBuild(pool);
-  System()->Clear();
-  EXPECT_TRUE(job->IsDone());
-  EXPECT_EQ(System()->GetGeneratedMusic(), nullptr);
-  EXPECT_EQ(ReadAll(kGeneratedWavePath), "<missing>");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    System()->SetParams(Seeded(kAllSources));
+    ASSERT_TRUE(System()->Plan(165));
+    std::shared_ptr<KzmX::KzmBackgroundJob> job = System()->PostBuild(pool);
+    c.call();
+    EXPECT_TRUE(job->IsDone());
+    EXPECT_EQ(System()->GetGeneratedMusic() != nullptr, c.planned);
+  }
+  // The build that SetParams waited for left its track mounted.
+  EXPECT_NE(ReadAll(kGeneratedWavePath), "<missing>");
 }
 
 TEST(CommonFills, NoCandidateDrawsNothing) {

@@ -197,6 +197,9 @@ void SetPlayIdReceiver(void (*receiver)(int32_t play_id));
 void SetPlayIdSource(int32_t (*source)());
 // What applies the server's setting lines at the end of a common answer.
 void SetSettingLineAppliers(void (*bonus)(), void (*rank)());
+// Who hears, after every common answer is read, that the common data
+// changed (the generated music's source registry); null: nobody.
+void SetCommonAnswerListener(void (*listener)());
 // The course save's tournament id, when the stored course is a tournament
 // course of the current season; null: none.
 void SetTournamentIdSource(const char *(*source)());

@@ -9,6 +9,7 @@
 #include "gamehelper-policy-break.h"
 #include "gamehelper-reports.h"
 #include "gamehelper-skill.h"
+#include "genmusic-registry.h"
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "musicselect-matching-targets.h"
@@ -49,5 +50,7 @@ void InstallRequestLinks() {
   OvmServ::SetPlayIdReceiver(SetPlayId);
   OvmServ::SetPlayIdSource(GetPlayId);
   OvmServ::SetSettingLineAppliers(ApplyBonusSettings, ApplyRankSettings);
+  // The usable source musics follow the common data's limits.
+  OvmServ::SetCommonAnswerListener(RefreshAutomationSources);
   OvmServ::SetSaveEventAnswerReader(ReadTotalResultAnswer);
 }

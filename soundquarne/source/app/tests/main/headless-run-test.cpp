@@ -1,11 +1,13 @@
 // The application headless on the recording executor, as the thread
 // checker runs it: the device boot's thread, the flows over the stub
 // scenes, the watchdog and a data-store check, all at once.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +24,12 @@
 #include "kzm-thread.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
+#include "picture-check.h"
+#include "pwio-host.h"
 #include "support/headless-game-config.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 #include "ui-taboo.h"
 
 namespace {
@@ -226,40 +231,101 @@ TEST_F(HeadlessRunTest, TheStartLoadsTheTabooList) {
 }  // namespace
 
 // The unplayable-notes check started first by "notes_check" 2, over the
-// demo music database and charts: one music a frame until the CSV is
-// written with lines of the listed musics only.
+// demo music database and charts, drawn on GL: one music a frame until the
+// CSV holds lines of the listed musics only, the cabinet's files as they
+// were, the end screen's text in its band and nowhere else, and TEST leads
+// on to the test mode.
+namespace {
+
+constexpr int kNotesCheckFrameLimit = 20000;
+// Frames after the CSV is complete, when the end screen is pictured.
+constexpr int kNotesEndScreenAfter = 3;
+const char kNotesEndScreenPicture[] = "notes-check-end.png";
+// Where the end screen prints: from x 30, over the rows 40 to 190.
+const picture_check::Rect kNotesEndScreenBand = {30, 40, 10000, 151};
+
+std::vector<picture_check::Rect> OutsideTheNotesBand(int width, int height) {
+  const picture_check::Rect &b = kNotesEndScreenBand;
+  return {{0, 0, width, b.y}, {0, b.y + b.height, width, height - b.y - b.height}, {0, b.y, b.x, b.height}};
+}
+
+}  // namespace
+
 TEST_F(HeadlessRunTest, NotesCheckRunsFirstOverTheListedMusics) {
-  for (const char *folder : {"data", "data/others", "prop", "g_drive"}) std::filesystem::create_directory(folder);
+  for (const char *folder : {"data", "data/graphics", "data/others", "prop", "g_drive"})
+    std::filesystem::create_directory(folder);
+  app_test::LinkPrintFonts();
   std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
   std::ofstream("data/others/music_db.xml") << music_db_demo();
   std::ofstream("CheckTargetMusic.txt") << "101\n104\n1259\n";
+  std::ofstream("input.txt") << "0 button 0 up\n";
   std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   config.headless = true;
   config.boot_pass_ms = 0;
+  config.recording_executor = false;
+  config.input_file = "input.txt";
   GetApplicationConfig().SetInt("notes_check", 2);
   ClearQuitRequest();
+  std::map<std::string, std::string> keptAtStart, keptAtEnd;
   {
     CApp app(&config);
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start());
-    EXPECT_TRUE(RunFramesUntilLogged(&app, "notes check written to ImpossibleNotes.csv")) << Logged();
-    config.frames = app.GetFrameCount() + 2;
-    app.MainLoop();
+    bool written = false;
+    for (int frame = 0; frame < kNotesCheckFrameLimit; ++frame) {
+      app.RunFrame();
+      const std::string log = Logged();
+      if (keptAtStart.empty() && log.find("-> 38") != std::string::npos) keptAtStart = app_test::KeptFiles();
+      if (!written && log.find("notes check written to ImpossibleNotes.csv") != std::string::npos) {
+        written = true;
+        keptAtEnd = app_test::KeptFiles();
+        config.png_at.push_back({app.GetFrameCount() + kNotesEndScreenAfter, kNotesEndScreenPicture});
+        const std::string press = std::to_string(kNotesEndScreenAfter + 2) + " button 0 down\n" +
+                                  std::to_string(kNotesEndScreenAfter + 3) + " button 0 up\n";
+        EXPECT_EQ(pwio_host_script_add(press.c_str()), PWIO_OK);
+      }
+      if (written && log.find("TestMenu: process 43") != std::string::npos) break;
+    }
     app.Term();
     SetApp(nullptr);
   }
   GetApplicationConfig().SetInt("notes_check", 0);
   ClearQuitRequest();
-  EXPECT_NE(Logged().find("Flow: 2: -1 returned 0 -> 38"), std::string::npos) << Logged();
+  app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: -1 returned 0 -> 38", "notes check written to ImpossibleNotes.csv",
+                                           "Flow: 2: 38 returned", "TestMenu: process 43"});
+
   std::ifstream in("ImpossibleNotes.csv", std::ios::binary);
   std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(csv.rfind("musicID,level,point,beat,reason\n", 0), 0u) << csv;
+  // The listed musics in the database's order, each by difficulty; the
+  // generated music gives no line.
   std::istringstream lines(csv.substr(csv.find('\n') + 1));
-  int count = 0;
-  for (std::string line; std::getline(lines, line); ++count)
-    EXPECT_TRUE(line.rfind("101,", 0) == 0 || line.rfind("104,", 0) == 0) << line;
-  EXPECT_GT(count, 0);
+  std::vector<std::pair<int, int>> order;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_TRUE(line.rfind("101,", 0) == 0 || line.rfind("104,", 0) == 0) << line;
+    order.push_back({std::stoi(line), std::stoi(line.substr(4))});
+  }
+  EXPECT_FALSE(order.empty());
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << csv;
+
+  // What the cabinet keeps, the CSV aside, is untouched by the check.
+  keptAtEnd.erase("ImpossibleNotes.csv");
+  ASSERT_FALSE(keptAtStart.empty());
+  keptAtStart.erase("ImpossibleNotes.csv");
+  for (const auto &[path, bytes] : keptAtEnd) {
+    auto before = keptAtStart.find(path);
+    EXPECT_TRUE(before != keptAtStart.end() && before->second == bytes) << path;
+  }
+  EXPECT_EQ(keptAtStart.size(), keptAtEnd.size());
+
+  picture_check::Picture picture;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(kNotesEndScreenPicture, &picture, &error)) << error;
+  EXPECT_GT(picture_check::Coverage(picture, kNotesEndScreenBand, app_test::kBlack, 40), 0.005);
+  for (const picture_check::Rect &outside : OutsideTheNotesBand(picture.width, picture.height))
+    EXPECT_EQ(picture_check::Coverage(picture, outside, app_test::kBlack, 40), 0.0)
+        << outside.x << "," << outside.y << " " << outside.width << "x" << outside.height;
 }

@@ -137,7 +137,8 @@ TEST_F(genWaveInfo, TableOfAVersion) {
   const std::string xml = std::string("<wave_info>") + kPhrases + "<mdb>" +
                           MdbMusic(10, "songA", "song_a", 0) + MdbMusic(11, "other", "other", 3) +
                           MdbMusic(12, "songA", "../x", 4) + MdbMusic(13, "songA", "a/b", 4) +
-                          MdbMusic(14, "songA", "", 4) + MdbMusic(10, "songA", "song_a2", 4) +
+                          MdbMusic(14, "songA", "", 4) + MdbMusic(15, "songA", "a\\b", 4) +
+                          MdbMusic(10, "songA", "song_a2", 4) +
                           "</mdb></wave_info>";
   WriteDataFile("sound/automa/waves/wave_info_20190806.xml", xml);
   WaveInfoTable table;

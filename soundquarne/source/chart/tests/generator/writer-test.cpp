@@ -2,9 +2,11 @@
 // tracks, then how the tracks and controls copy and join their parts. Every
 // written chart reads back as a version-11 chart.
 #include <cstdio>
+#include <tuple>
 
 #include "chart-fixture.h"
 #include "generator/gen-fixture.h"
+#include "writer/qel-dj.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ TEST_F(genWriter, AnEmptySourceNameContinuesThePreviousSource) {
   EXPECT_NE(Section(w.text, "#BEAT INFO").find(expected), std::string::npos) << w.text;
 }
 
+TEST_F(genWriter, BeatTableRowsOfTempoChangesAndOfBareCharts) {
+  ChartData chart;
+  ASSERT_TRUE(chart_test::Parse(&chart, "#FORMAT VERSION\n11\n#END\n#BEAT INFO\n001,01,00\t4\t4\n"
+                                        "003,01,00\t3\t4\n#END\n#BPM INFO\n001,01,00\t120.0\t4\n"
+                                        "002,01,00\t150.0\t4\n#END\n"));
+  // The tempo change at 002 gets a row of its own in 4/4, the signature
+  // of the row before it.
+  std::vector<QelDj::BeatRow> rows = QelDj::BuildBeatTable(chart);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1].pos.measure, 2);
+  EXPECT_EQ(rows[1].numerator, 4);
+  EXPECT_EQ(rows[1].tempo, 150.0f);
+  EXPECT_EQ(rows[1].beatCount, 4.0f);
+  EXPECT_EQ(rows[1].absoluteTick, 192);
+  EXPECT_EQ(rows[1].time, 2000.0f);
+  EXPECT_EQ(rows[2].pos.measure, 3);
+  EXPECT_EQ(rows[2].numerator, 3);
+  EXPECT_EQ(rows[2].tempo, 150.0f);
+  EXPECT_EQ(rows[2].time, 3600.0f);
+  // A chart without beat entries counts from 001,01,00 in 4/4.
+  ChartData bare;
+  chart_test::Parse(&bare, "#FORMAT VERSION\n11\n#END\n");
+  rows = QelDj::BuildBeatTable(bare);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].pos.measure, 1);
+  EXPECT_EQ(rows[0].numerator, 4);
+  EXPECT_EQ(rows[0].denominator, 4);
+}
+
 TEST_F(genWriter, TiltsOfTheSourceRange) {
   Texts texts = {{"a", {Source("#TILT MODE INFO\n001,01,00\t1\n006,01,00\t2\n020,01,00\t0\n#END\n")}}};
   Written w = Write(texts, {Item(0, 0, "a", 0, 16), Item(16, 0, "a", 0, 16), Item(32, 2, "", 0, 0)});
@@ -165,6 +196,10 @@ TEST_F(genTracks, FillsDropTheirFirstNotes) {
   }
 }
 
+std::tuple<uint32_t, int, int> TickKindValue(const LaserPoint &p) {
+  return {(uint32_t)p.pos.absoluteTick, p.kind, p.value};
+}
+
 TEST_F(genTracks, LasersStartAndEndInTheirRange) {
   // Running through measure 5 without a point there: a start at the
   // interpolated value (0 at tick 384, 64 at 1152: 32 at 768).
@@ -174,9 +209,7 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
                        kOnePartFrom5);
   const auto &in = into.chart.slots[0].lasers;
   ASSERT_GE(in.size(), 2u);
-  EXPECT_EQ(in[0].pos.absoluteTick, 0u);
-  EXPECT_EQ(in[0].kind, 1);
-  EXPECT_EQ(in[0].value, 32);
+  EXPECT_EQ(TickKindValue(in[0]), std::make_tuple(0u, 1, 32));
   // Still moving at the range's end (measure 9): closed there by a middle
   // and an end point at one position, the end slammed to the edge.
   Written out = Write({{"a", {Source("#TRACK1\n005,01,00\t0\t1\t0\t0\t0\t0\n"
@@ -185,12 +218,19 @@ TEST_F(genTracks, LasersStartAndEndInTheirRange) {
                       kOnePartFrom5);
   const auto &l = out.chart.slots[0].lasers;
   ASSERT_EQ(l.size(), 4u);
-  EXPECT_EQ(l[2].pos.absoluteTick, 768u);
-  EXPECT_EQ(l[2].kind, 0);
-  EXPECT_EQ(l[2].value, 80);
-  EXPECT_EQ(l[3].pos.absoluteTick, 768u);
-  EXPECT_EQ(l[3].kind, 2);
-  EXPECT_EQ(l[3].value, 0);
+  EXPECT_EQ(TickKindValue(l[2]), std::make_tuple(768u, 0, 80));
+  EXPECT_EQ(TickKindValue(l[3]), std::make_tuple(768u, 2, 0));
+
+  // No point before the range: the start takes the first point's value.
+  // No point after it: the laser is closed at its last value.
+  Written alone = Write({{"a", {Source("#TRACK1\n006,01,00\t40\t0\t0\t0\t0\t0\n"
+                                       "007,01,00\t20\t0\t0\t0\t0\t0\n#END\n")}}},
+                        kOnePartFrom5);
+  const auto &a = alone.chart.slots[0].lasers;
+  ASSERT_EQ(a.size(), 5u) << alone.text;
+  EXPECT_EQ(TickKindValue(a[0]), std::make_tuple(0u, 1, 40));
+  EXPECT_EQ(TickKindValue(a[3]), std::make_tuple(768u, 0, 20));
+  EXPECT_EQ(TickKindValue(a[4]), std::make_tuple(768u, 2, 127));  // slammed away from 20
 }
 
 TEST_F(genTracks, PartsMeetWithASlamOneBeatEarly) {

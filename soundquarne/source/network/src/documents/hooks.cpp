@@ -13,6 +13,7 @@ void (*g_play_id_receiver)(int32_t);
 int32_t (*g_play_id_source)();
 void (*g_apply_bonus)();
 void (*g_apply_rank)();
+void (*g_common_listener)();
 const char *(*g_tournament_id)();
 std::string g_campaign_key = "event_campaign";
 bool (*g_save_event_reader)(property_node);
@@ -28,6 +29,7 @@ void SetSettingLineAppliers(void (*bonus)(), void (*rank)()) {
   g_apply_bonus = bonus;
   g_apply_rank = rank;
 }
+void SetCommonAnswerListener(void (*listener)()) { g_common_listener = listener; }
 void SetTournamentIdSource(const char *(*source)()) { g_tournament_id = source; }
 void SetCampaignKey(const char *key) { g_campaign_key = key && *key ? key : "event_campaign"; }
 
@@ -39,6 +41,9 @@ int32_t CurrentPlayId() { return g_play_id_source ? g_play_id_source() : 0; }
 void ApplySettingLines() {
   if (g_apply_bonus) g_apply_bonus();
   if (g_apply_rank) g_apply_rank();
+}
+void TellCommonAnswerRead() {
+  if (g_common_listener) g_common_listener();
 }
 bool IsTournamentMode() { return GameRules()->tournament_mode(); }
 const char *TournamentId() { return g_tournament_id ? g_tournament_id() : nullptr; }

@@ -13,6 +13,7 @@ int32_t StartOption();
 void GivePlayId(int32_t play_id);
 int32_t CurrentPlayId();
 void ApplySettingLines();
+void TellCommonAnswerRead();
 bool IsTournamentMode();
 const char *TournamentId();  // null when none
 const char *CampaignKey();

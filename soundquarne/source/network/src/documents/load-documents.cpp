@@ -224,6 +224,7 @@ bool OnCommonAnswer(property_node answer) {
   if (music) music->ComputeLatestDate();
   ApplySettingLines();
   if (CBlasterInfoGameData *blaster = GetBlasterInfoGameData()) blaster->Reset();
+  TellCommonAnswerRead();
   return true;
 }
 

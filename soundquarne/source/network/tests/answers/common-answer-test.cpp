@@ -101,6 +101,24 @@ TEST_F(CommonAnswerTest, AnswerGroups) {
   EXPECT_EQ(common->GetEventText(2), nullptr);
 }
 
+// The listener hears of every answer once its data are stored.
+int g_commonAnswersHeard = 0;
+bool g_limitsStoredWhenHeard = false;
+
+TEST_F(CommonAnswerTest, TheListenerHearsOfEachAnswerAfterItsData) {
+  OvmServ::SetCommonAnswerListener([] {
+    ++g_commonAnswersHeard;
+    g_limitsStoredWhenHeard = GetCommonGameData()->FindLimitedMusic(5, 1) != nullptr;
+  });
+  Load(kAnswer);
+  EXPECT_EQ(g_commonAnswersHeard, 1);
+  EXPECT_TRUE(g_limitsStoredWhenHeard);
+  Load("<qn5_common/>");
+  EXPECT_EQ(g_commonAnswersHeard, 2);
+  EXPECT_FALSE(g_limitsStoredWhenHeard);
+  OvmServ::SetCommonAnswerListener(nullptr);
+}
+
 TEST_F(CommonAnswerTest, LongEventIdsAreSkippedAndCampaignSevenMayBeMissing) {
   std::string long_id(128, 'E');
   Load("<qn5_common><event><info><event_id __type=\"str\">" + long_id +
