@@ -187,6 +187,45 @@ TEST_F(Printer, PollsOnlyWhileTheSettingIsOn) {
   EXPECT_TRUE(WaitFor([&] { return printer_->GetPaperRemain() == 7; }));
 }
 
+// The printed cards' steps that Update asks for, in order.
+std::vector<std::string> g_card_steps;
+
+TEST_F(Printer, BackToReadyAfterPrintingQueuesOneChangeCard) {
+  static const PrintedCardHooks cards = {
+      nullptr,
+      [] { g_card_steps.push_back("update"); },
+      [] {
+        g_card_steps.push_back("add change card");
+        return true;
+      },
+      [](int32_t kind) { g_card_steps.push_back("render faces " + std::to_string(kind)); },
+      [](int32_t kind) { g_card_steps.push_back("request print " + std::to_string(kind)); },
+      nullptr};
+  SetPrintedCardHooks(&cards);
+  const struct {
+    const char *control;
+    int state;
+    std::vector<std::string> steps;
+  } frames[] = {
+      {"status 0\n", kPrinterStateReady, {"update"}},
+      {"status 3\n", kPrinterStatePrinting, {"update"}},
+      {"status 3\n", kPrinterStatePrinting, {"update"}},
+      {"status 0\n", kPrinterStateReady, {"add change card", "render faces 4", "request print 4", "update"}},
+      {"status 0\n", kPrinterStateReady, {"update"}},
+  };
+  Control(frames[0].control);
+  ASSERT_TRUE(printer_->StartDriver());
+  printer_->SetPrinterEnabled(true);
+  for (const auto &frame : frames) {
+    Control(frame.control);
+    printer_->RequestStatusPoll();
+    ASSERT_TRUE(WaitFor([&] { return printer_->GetState() == frame.state; })) << frame.control;
+    g_card_steps.clear();
+    printer_->Update();
+    EXPECT_EQ(g_card_steps, frame.steps) << frame.control;
+  }
+}
+
 TEST_F(Printer, PrintWritesTheImageAndItsResultReachesThePrintedCardsInUpdate) {
   const struct {
     const char *control;
