@@ -1,6 +1,7 @@
-// The steps of one layer advance in their order: the roots' tick and the
-// frame actions it queues, then the timers, then the eManager's events.
-// Each step's script leaves a line of its own in the log.
+// The steps of one frame in their order: the layer's advance (the roots'
+// tick and the frame actions it queues, then the timers, then the
+// eManager's events), then the player-wide tween pass. Each step's script
+// leaves a line of its own in the log.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ixa-emanager.h"
 #include "ixa-script-functions.h"
 #include "ixa-timer.h"
+#include "ixa-tween.h"
 #include "ixa-writer-code.h"
 #include "ixa-xml-fixture.h"
 
@@ -22,10 +24,13 @@ using ixaw::Actions;
 constexpr const char *kFrameActionMark = "gotoAndStop frame";
 constexpr const char *kTimerMark = "inc local data not exist(101/";
 constexpr const char *kEventMark = "inc local data not exist(102/";
+constexpr const char *kTweenMark = "inc local data not exist(103/";
 
 class FrameOrderTest : public IxaXmlFixture {
  protected:
   void TearDown() override {
+    ixa_tween_list_free();
+    for (ixa_object *o : tweened) ixa_object_delete(o);
     scripts.release();
     if (system) ixa_object_delete(&system->header);
     if (target) ixa_object_delete(target);
@@ -78,6 +83,31 @@ class FrameOrderTest : public IxaXmlFixture {
     NativeCall attach("attach_event", {t, TextArg("a"), TextArg("onChange")});
     ASSERT_EQ(ixa_emanager_call(&attach.call), 0);
   }
+  static void Put(ixa_object *o, const char *name, ixa_variant value) {
+    alignas(4) char padded[16];
+    ixa_str32_from_text(padded, name, sizeof padded);
+    int32_t id = ixa_script_name_id(name);
+    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
+    ixa_object_store_member(o, &key, &value, IXA_COPY_SHARE, true, 0, 0);
+  }
+  static ixa_variant ObjectValue(ixa_object *o) {
+    ixa_object_object_share(o, o->type);
+    ixa_variant v = {};
+    v.tag = IXA_TAG_OBJECT, v.sub = o->type, v.v.p = o;
+    return v;
+  }
+  // A tween of no time: it starts, calling its onStart, at the next tween
+  // pass.
+  void StartTween() {
+    ixa_object *moved = ixa_object_new(IXA_TYPE_OBJECT), *params = ixa_object_new(IXA_TYPE_OBJECT);
+    tweened = {moved, params};
+    Put(moved, "x", IntArg(0));
+    Put(params, "x", IntArg(10));
+    Put(params, "onStart", Marker(103, 0));
+    NativeCall add("addAween", {ObjectValue(moved), ObjectValue(params)});
+    ASSERT_EQ(ixa_tween_static(&add.call), 0);
+    ASSERT_EQ(ixa_tween_count(), 1);
+  }
   // The marks in the order the log holds them.
   std::vector<std::string> Steps() const {
     std::vector<std::string> steps;
@@ -85,6 +115,7 @@ class FrameOrderTest : public IxaXmlFixture {
       if (r.text.find(kFrameActionMark) != std::string::npos) steps.push_back("frame action");
       if (r.text.rfind(kTimerMark, 0) == 0) steps.push_back("timer");
       if (r.text.rfind(kEventMark, 0) == 0) steps.push_back("eManager");
+      if (r.text.rfind(kTweenMark, 0) == 0) steps.push_back("tween");
     }
     return steps;
   }
@@ -92,16 +123,18 @@ class FrameOrderTest : public IxaXmlFixture {
   ScriptFunctions scripts;
   ixa_xml *system = nullptr;
   ixa_object *target = nullptr;
+  std::vector<ixa_object *> tweened;
 };
 
-TEST_F(FrameOrderTest, OneFrameTicksThenRunsItsActionsThenTimersThenEvents) {
+TEST_F(FrameOrderTest, OneFrameTicksThenRunsItsActionsThenTimersThenEventsThenTweens) {
   LoadTwoFrames();
   StartTimer();
   AttachEvent();
+  StartTween();
   host.clear();
   Tick();
   EXPECT_EQ(Root()->frame, 1);
-  EXPECT_EQ(Steps(), (std::vector<std::string>{"frame action", "timer", "eManager"}));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"frame action", "timer", "eManager", "tween"}));
 }
 
 }  // namespace
