@@ -11,7 +11,6 @@
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-sound.h"
-#include "ixa-sys-state.h"
 #include "ixa-text-field.h"
 
 static const char kModule[] = "ixa-play";
@@ -362,7 +361,6 @@ static void move(ixa_play_work *w, int32_t step) {
 }
 
 void ixa_play_work_advance(ixa_play_work *w, int32_t step) {
-  ixa_sys.frame_stats[1]++;
   if (w->play_flags & IXA_PLAY_DEAD) {
     ixa_play_work_release_step(w);
     return;

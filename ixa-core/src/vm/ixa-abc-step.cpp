@@ -14,6 +14,7 @@
 #include "ixa-play-events.h"
 #include "ixa-play-work.h"
 #include "ixa-script-status.h"
+#include "ixa-sys-state.h"
 
 static const char kModule[] = "ixa-abc-method";
 
@@ -306,6 +307,7 @@ static void finish_frame_script(ixa_play_work *w, uint32_t before) {
 
 int32_t abc_vm_step(ixa_variant *result, ixa_variant *receiver, ixa_exec_state *state) {
   ixa_script_enter();
+  ixa_sys.frame_stats[2]++;
   uint32_t before = 0;
   ixa_play_work *clip = frame_script_clip(state, &before);
   ixa_abc_pending_warning()[0] = 0;

@@ -10,6 +10,7 @@
 #include "ixa-clip-methods.h"
 #include "ixa-emanager.h"
 #include "ixa-script-functions.h"
+#include "ixa-system.h"
 #include "ixa-timer.h"
 #include "ixa-tween.h"
 #include "ixa-writer-code.h"
@@ -135,6 +136,12 @@ TEST_F(FrameOrderTest, OneFrameTicksThenRunsItsActionsThenTimersThenEventsThenTw
   Tick();
   EXPECT_EQ(Root()->frame, 1);
   EXPECT_EQ(Steps(), (std::vector<std::string>{"frame action", "timer", "eManager", "tween"}));
+  // The frame's statistics: the advance steps of the fixture's layer and the
+  // two-frame movie's, a word that stays 0, the three bytecode functions
+  // run, no layer hit-tested.
+  uint32_t stats[4] = {9, 9, 9, 9};
+  ASSERT_EQ(ixa_system_get_frame_stats(stats), 0);
+  EXPECT_EQ(std::vector<uint32_t>(stats, stats + 4), (std::vector<uint32_t>{2, 0, 3, 0}));
 }
 
 }  // namespace
