@@ -72,24 +72,12 @@ class FrameOrderTest : public IxaXmlFixture {
     NativeCall top("set_data_top", {Share(NodeValue(system, Node(doc, "/root")))});
     ASSERT_EQ(ixa_emanager_call(&top.call), 0);
     target = ixa_object_new(31);
-    ixa_variant f = Marker(102, 1);
-    int32_t id = ixa_script_name_id("onChange");
-    alignas(4) char padded[16];
-    ixa_str32_from_text(padded, "onChange", sizeof padded);
-    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
-    ixa_object_store_member(target, &key, &f, IXA_COPY_SHARE, true, 0, 0);
+    StoreNamed(target, "onChange", Marker(102, 1));
     ixa_variant t = {};
     ixa_object_object_share(target, 31);
     t.tag = IXA_TAG_OBJECT, t.sub = 31, t.v.p = target;
     NativeCall attach("attach_event", {t, TextArg("a"), TextArg("onChange")});
     ASSERT_EQ(ixa_emanager_call(&attach.call), 0);
-  }
-  static void Put(ixa_object *o, const char *name, ixa_variant value) {
-    alignas(4) char padded[16];
-    ixa_str32_from_text(padded, name, sizeof padded);
-    int32_t id = ixa_script_name_id(name);
-    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
-    ixa_object_store_member(o, &key, &value, IXA_COPY_SHARE, true, 0, 0);
   }
   static ixa_variant ObjectValue(ixa_object *o) {
     ixa_object_object_share(o, o->type);
@@ -102,9 +90,9 @@ class FrameOrderTest : public IxaXmlFixture {
   void StartTween() {
     ixa_object *moved = ixa_object_new(IXA_TYPE_OBJECT), *params = ixa_object_new(IXA_TYPE_OBJECT);
     tweened = {moved, params};
-    Put(moved, "x", IntArg(0));
-    Put(params, "x", IntArg(10));
-    Put(params, "onStart", Marker(103, 0));
+    StoreNamed(moved, "x", IntArg(0));
+    StoreNamed(params, "x", IntArg(10));
+    StoreNamed(params, "onStart", Marker(103, 0));
     NativeCall add("addAween", {ObjectValue(moved), ObjectValue(params)});
     ASSERT_EQ(ixa_tween_static(&add.call), 0);
     ASSERT_EQ(ixa_tween_count(), 1);

@@ -12,7 +12,9 @@
 #include "ixa-geom.h"
 #include "ixa-heap.h"
 #include "ixa-native-call.h"
+#include "ixa-object.h"
 #include "ixa-script.h"
+#include "ixa-str32.h"
 #include "ixa-test-host.h"
 
 // Argument values (the call takes over what they own).
@@ -41,6 +43,16 @@ inline ixa_variant NameArg(const char *name) {
   ixa_variant v = {};
   ixa_variant_set_const_string(&v, ixa_script_name_id(name));
   return v;
+}
+
+// Stores a value under a name, by its built-in id when it has one (the
+// object takes a share of the value).
+inline void StoreNamed(ixa_object *o, const char *name, ixa_variant value) {
+  alignas(4) char padded[64];
+  ixa_str32_from_text(padded, name, sizeof padded);
+  int32_t id = ixa_script_name_id(name);
+  ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
+  ixa_object_store_member(o, &key, &value, IXA_COPY_SHARE, true, 0, 0);
 }
 
 inline ixa_variant PointArg(float x, float y) {

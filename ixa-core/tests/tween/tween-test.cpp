@@ -54,13 +54,7 @@ class TweenTest : public IxaTextFixture {
     return v;
   }
   // Stores a value under a name (the object takes a share of it).
-  static void Put(ixa_object *o, const char *name, ixa_variant value) {
-    alignas(4) char padded[64];
-    ixa_str32_from_text(padded, name, sizeof padded);
-    int32_t id = ixa_script_name_id(name);
-    ixa_name_key key = {id ? nullptr : padded, (uint16_t)(id ? id : 1), 0};
-    ixa_object_store_member(o, &key, &value, IXA_COPY_SHARE, true, 0, 0);
-  }
+  static void Put(ixa_object *o, const char *name, ixa_variant value) { StoreNamed(o, name, value); }
   static float Read(ixa_object *o, const char *name) {
     alignas(4) char padded[64];
     ixa_str32_from_text(padded, name, sizeof padded);
