@@ -28,6 +28,10 @@ enum {
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
+  kVcoinSettingTestMenuId = 64,
+  kVcoinTaxRateTestMenuId = 65,
+  kVcoinScheduleTestMenuId = 66,
+  kVcoinPriceTestMenuId = 67,
   kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
@@ -62,6 +66,13 @@ CProcess *CreateICCardCheckTestMenuScene();
 CProcess *CreateRomCheckTestMenuScene();
 CProcess *CreateScreenTestMenuScene();
 CProcess *CreateSystemInfoTestMenuScene();
+// The virtual-coin operation settings: the hub, the tax rate, the
+// schedule and the price pattern editor (its data points at the pattern
+// number, 0..2).
+CProcess *CreateVirtualCoinSettingTestMenuScene();
+CProcess *CreateVirtualCoinTaxRateTestMenuScene();
+CProcess *CreateVirtualCoinSettingScheduleTestMenuScene();
+CProcess *CreateVirtualCoinPriceTestMenuScene();
 // The factory's QC board.
 CProcess *CreateQCTestMenuScene();
 
@@ -76,6 +87,7 @@ CProcess *CreateAllFactorySettingsTestMenuScene();
 // The virtual-coin attention flags: the tax-rate update and the three
 // setting pages' confirmations, set and cleared by the virtual-coin menus.
 void SetVirtualCoinTaxUpdateAttention(bool on);
+bool IsVirtualCoinTaxUpdateAttention();
 void SetVirtualCoinPageAttention(int32_t page, bool on);  // page 0..2
 bool GetVirtualCoinPageAttention(int32_t page);
 bool IsVirtualCoinAttentionNeeded();

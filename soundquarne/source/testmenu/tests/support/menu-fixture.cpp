@@ -280,7 +280,7 @@ void MenuTest::RestartGameData() {
   CreateAllGameData();
 }
 
-void MenuTest::StartMenu(int32_t id) {
+void MenuTest::StartMenu(int32_t id, intptr_t data) {
   table_.clear();
   table_.push_back({kMainTestMenuId, 4, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kClockTestMenuId, 4, CreateClockTestMenuScene, "CLOCK_TEST_MENU", kNoIds, kNoIds});
@@ -324,6 +324,11 @@ void MenuTest::StartMenu(int32_t id) {
       {kIcCardCheckMenuId, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU"},
       {kSystemInfoTestMenuId, CreateSystemInfoTestMenuScene, "SYSTEM_INFO_TEST_MENU"},
       {kQcTestMenuId, CreateQCTestMenuScene, "QC_TEST_MENU"},
+      {kVcoinSettingTestMenuId, CreateVirtualCoinSettingTestMenuScene, "VR_SETTING_TEST_MENU"},
+      {kVcoinTaxRateTestMenuId, CreateVirtualCoinTaxRateTestMenuScene, "VR_TAX_RATE_TEST_MENU"},
+      {kVcoinScheduleTestMenuId, CreateVirtualCoinSettingScheduleTestMenuScene,
+       "VR_SCHEDULE_TEST_MENU"},
+      {kVcoinPriceTestMenuId, CreateVirtualCoinPriceTestMenuScene, "VR_PRICE_TEST_MENU"},
       {kDemoGameId, MakeDemoScene, "DEMO_GAME"},
   };
   for (const auto &check : checks)
@@ -335,7 +340,7 @@ void MenuTest::StartMenu(int32_t id) {
   }
   table_.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
   dispatcher_ = std::make_unique<CDispatcher>(table_.data());
-  ASSERT_TRUE(dispatcher_->PostCreate(id, 0));
+  ASSERT_TRUE(dispatcher_->PostCreate(id, data));
   dispatcher_->EndFrame();
 }
 

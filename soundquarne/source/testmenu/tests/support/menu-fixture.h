@@ -88,8 +88,8 @@ class MenuTest : public ::testing::Test {
   void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
   void RestartGameData();
-  // A dispatcher over the test menus' table, with id started.
-  void StartMenu(int32_t id);
+  // A dispatcher over the test menus' table, with id started on data.
+  void StartMenu(int32_t id, intptr_t data = 0);
   // Runs frames; the prints are those of the last frame.
   void RunFrames(int32_t frames);
   // Frames until text is printed; false past limit frames.
