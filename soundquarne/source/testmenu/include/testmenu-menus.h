@@ -28,10 +28,14 @@ enum {
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
+  kVcoinMainTestMenuId = 63,
   kVcoinSettingTestMenuId = 64,
   kVcoinTaxRateTestMenuId = 65,
   kVcoinScheduleTestMenuId = 66,
   kVcoinPriceTestMenuId = 67,
+  kVcoinSupplyTestMenuId = 68,
+  kVcoinIncomeLogTestMenuId = 69,
+  kVcoinPlayerLogTestMenuId = 70,
   kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
@@ -73,6 +77,11 @@ CProcess *CreateVirtualCoinSettingTestMenuScene();
 CProcess *CreateVirtualCoinTaxRateTestMenuScene();
 CProcess *CreateVirtualCoinSettingScheduleTestMenuScene();
 CProcess *CreateVirtualCoinPriceTestMenuScene();
+// The virtual-coin hub, the extra-value supply and the two e-money logs.
+CProcess *CreateVirtualCoinMainTestMenuScene();
+CProcess *CreateVirtualCoinSupplyTestMenuScene();
+CProcess *CreateVirtualCoinIncomeLogTestMenuScene();
+CProcess *CreateVirtualCoinPlayerLogTestMenuScene();
 // The factory's QC board.
 CProcess *CreateQCTestMenuScene();
 

@@ -247,6 +247,12 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   credit.update_percent = cabinet.update_percent;
   credit.abort_busy_queries = cabinet.abort_busy;
   credit.fail_calls = cabinet.wbq_fail;
+  credit.ovcoin_status = cabinet.ovcoin_status;
+  credit.ovcoin_maintenance = cabinet.ovcoin_maintenance;
+  credit.ovcoin_supply_limit = cabinet.supply_limit;
+  credit.ovcoin_start_balance = cabinet.start_balance;
+  credit.operator_password = cabinet.operator_password;
+  credit.busy_polls = cabinet.busy_polls;
   for (int i = 0; i < 3; ++i) credit.keepalive_targets[i] = cabinet.keepalive[i];
   ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
   ASSERT_EQ(wbq_init(0), WBQ_OK);
@@ -329,6 +335,10 @@ void MenuTest::StartMenu(int32_t id, intptr_t data) {
       {kVcoinScheduleTestMenuId, CreateVirtualCoinSettingScheduleTestMenuScene,
        "VR_SCHEDULE_TEST_MENU"},
       {kVcoinPriceTestMenuId, CreateVirtualCoinPriceTestMenuScene, "VR_PRICE_TEST_MENU"},
+      {kVcoinMainTestMenuId, CreateVirtualCoinMainTestMenuScene, "VR_MAIN_TEST_MENU"},
+      {kVcoinSupplyTestMenuId, CreateVirtualCoinSupplyTestMenuScene, "VR_SUPPLY_TEST_MENU"},
+      {kVcoinIncomeLogTestMenuId, CreateVirtualCoinIncomeLogTestMenuScene, "VR_INCOMELOG_TEST_MENU"},
+      {kVcoinPlayerLogTestMenuId, CreateVirtualCoinPlayerLogTestMenuScene, "VR_PLAYERLOG_TEST_MENU"},
       {kDemoGameId, MakeDemoScene, "DEMO_GAME"},
   };
   for (const auto &check : checks)
