@@ -55,10 +55,15 @@ std::tm log_local_time(uint32_t t) {
   return local;
 }
 
+// "YYYY/MM/DD hh:mm" into a text field of the records.
 void log_date_text(uint32_t t, char *out) {
   std::tm local = log_local_time(t);
-  std::snprintf(out, kLogTextSize, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min);
+  size_t length = strnlen(text, kLogTextSize - 1);
+  std::memcpy(out, text, length);
+  std::memset(out + length, 0, kLogTextSize - length);
 }
 
 int64_t log_day_number(uint32_t t) {

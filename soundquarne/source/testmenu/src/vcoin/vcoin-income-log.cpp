@@ -3,19 +3,15 @@
 // held with SERVICE changes the password instead.
 #include <cstring>
 
-#include "app-state-func.h"
 #include "testmenu-menus.h"
 #include "testmenu-ovcoin.h"
-#include "testmenu-tables.h"
-#include "testmenu-widgets.h"
+#include "vcoin/vcoin-secret-menu.h"
 #include "wbq.h"
 
 namespace {
 
 constexpr int32_t kPasswordLength = 8;
 constexpr int32_t kPasswordSize = kPasswordLength + 1;
-constexpr int32_t kIncomeMessageFrames = 179;
-constexpr int32_t kIncomeTextY = 100;
 
 const char *const kFooterPasswordEntry[] = {"10 KEY = INPUT PASSWORD", "HOLD DOWN TEST + SERVICE = CHANGE PASSWORD",
                                             "START BUTTON = ABORT", "SERVICE BUTTON = ABORT", nullptr};
@@ -30,10 +26,6 @@ const char kIncomeWrongPassword[] = "パスワードが違います";
 
 enum { kChangeStart = 0, kChangeOld = 1, kChangeNew = 2, kChangeConfirm = 3 };
 
-void PrintIncomeText(int32_t y, const char *text) {
-  PrintTextEx(kTestMenuCentreX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre, "%s", text);
-}
-
 // The message of a request's end; null while it is busy.
 const char *RequestMessage(int32_t answer, const char *done, const char *other) {
   switch (answer) {
@@ -47,32 +39,21 @@ const char *RequestMessage(int32_t answer, const char *done, const char *other) 
   }
 }
 
-class CVirtualCoinIncomeLogTestMenuScene : public CBaseTestMenuScene {
+class CVirtualCoinIncomeLogTestMenuScene : public CVcoinSecretMenuScene<CVirtualCoinIncomeLogTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
 
   void StateFuncInputPassword();
   void StateFuncQuery();
   void StateFuncQueryDone();
-  void StateFuncMessage();
   void StateFuncPage();
   void StateFuncChangePassword();
   void StateFuncChangePasswordQuery();
 
  private:
-  void ShowMessage(const char *text);
-  bool LeaveOnExecute();
   void DrawChangeBoxes(int32_t step);
 
-  CStateFuncHolder<CVirtualCoinIncomeLogTestMenuScene> holder_;
-  CInputPassword password_;
   char old_password_[kPasswordSize] = {};
-  const char *message_ = "";
   int32_t page_ = 0;
   wbq_ovcoin_incomelog_record log_{};
 };
@@ -83,54 +64,27 @@ CProcess *CreateVirtualCoinIncomeLogTestMenuScene() { return new CVirtualCoinInc
 
 bool CVirtualCoinIncomeLogTestMenuScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  holder_.Init(this, &CVirtualCoinIncomeLogTestMenuScene::StateFuncInputPassword);
-  if (!password_.Setup(kPasswordLength)) return false;
-  SetTitle("VIRTUAL COIN");
-  SetSubtitle("INCOME LOG");
-  SetFooter(kFooterPasswordEntry);
-  return true;
-}
-
-void CVirtualCoinIncomeLogTestMenuScene::OnMove(bool returned, intptr_t data) {
-  holder_.Step();
-  password_.Update();
-  CBaseTestMenuScene::OnMove(returned, data);
-}
-
-void CVirtualCoinIncomeLogTestMenuScene::OnRender() {
-  password_.Draw();
-  CBaseTestMenuScene::OnRender();
-}
-
-void CVirtualCoinIncomeLogTestMenuScene::ShowMessage(const char *text) {
-  message_ = text;
-  holder_.SetNextState(&CVirtualCoinIncomeLogTestMenuScene::StateFuncMessage);
-}
-
-bool CVirtualCoinIncomeLogTestMenuScene::LeaveOnExecute() {
-  if (!IsTestMenuKeyPressed(kTestKeysExecute)) return false;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
-  return true;
+  return AttachSecret(&CVirtualCoinIncomeLogTestMenuScene::StateFuncInputPassword, kPasswordLength,
+                      "INCOME LOG", kFooterPasswordEntry);
 }
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncInputPassword() {
-  if (holder_.IsFirstFrame()) password_.SetVisible(true);
-  if (password_.IsFull()) {
+  if (holder_.IsFirstFrame()) secret_.SetVisible(true);
+  if (secret_.IsFull()) {
     holder_.SetNextState(&CVirtualCoinIncomeLogTestMenuScene::StateFuncQuery);
   } else if (IsTestMenuKeyHeld(kTestKeyTest) && IsTestMenuKeyPressed(kTestKeyService)) {
-    password_.StoreAndClear();
+    secret_.StoreAndClear();
     holder_.SetNextState(&CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword);
   } else if (LeaveOnExecute()) {
     return;
   }
-  PrintIncomeText(kIncomeTextY, "パスワードを入力してください");
-  DrawPasswordBoxes(148, password_.GetLength(), password_.GetMaxLength(), true);
+  PrintVcoinCentred(kVcoinTextY, "パスワードを入力してください");
+  DrawPasswordBoxes(148, secret_.GetLength(), secret_.GetMaxLength(), true);
 }
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncQuery() {
   SetFooter(nullptr);
-  if (holder_.IsFirstFrame()) wbq_ovcoin_incomelog(password_.GetText());
+  if (holder_.IsFirstFrame()) wbq_ovcoin_incomelog(secret_.GetText());
   DrawBusyLine(holder_.GetFramesInState(), kIncomeChecking);
   int32_t answer = wbq_ovcoin_incomelog_wait(&log_);
   const char *message = RequestMessage(answer, "確認しました", "TESSUMの情報を取得できませんでした");
@@ -144,19 +98,12 @@ void CVirtualCoinIncomeLogTestMenuScene::StateFuncQuery() {
 }
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncQueryDone() {
-  PrintIncomeText(kIncomeTextY, message_);
-  if (holder_.GetFramesInState() <= kIncomeMessageFrames) return;
+  PrintVcoinCentred(kVcoinTextY, message_);
+  if (holder_.GetFramesInState() <= kVcoinMessageFrames) return;
   SetFooter(kFooterIncomePages);
-  password_.SetVisible(false);
+  secret_.SetVisible(false);
   page_ = 0;
   holder_.SetNextState(&CVirtualCoinIncomeLogTestMenuScene::StateFuncPage);
-}
-
-void CVirtualCoinIncomeLogTestMenuScene::StateFuncMessage() {
-  PrintIncomeText(kIncomeTextY, message_);
-  if (holder_.GetFramesInState() <= kIncomeMessageFrames) return;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
 }
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncPage() {
@@ -174,7 +121,7 @@ void CVirtualCoinIncomeLogTestMenuScene::DrawChangeBoxes(int32_t step) {
   const int32_t ys[3] = {172, 244, 268};
   for (int32_t line = 0; line < 3; ++line) {
     int32_t at = kChangeOld + line;
-    int32_t entered = step == at ? password_.GetLength() : step > at ? kPasswordLength : 0;
+    int32_t entered = step == at ? secret_.GetLength() : step > at ? kPasswordLength : 0;
     int32_t length = step >= at ? kPasswordLength : 0;
     DrawPasswordBoxes(ys[line], entered, length, true);
   }
@@ -183,28 +130,28 @@ void CVirtualCoinIncomeLogTestMenuScene::DrawChangeBoxes(int32_t step) {
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword() {
   int32_t step = holder_.GetStep();
   if (LeaveOnExecute()) return;
-  PrintIncomeText(kIncomeTextY, "パスワードを変更します");
-  PrintIncomeText(148, "古いパスワード");
-  if (step >= kChangeNew) PrintIncomeText(220, "新しいパスワード");
+  PrintVcoinCentred(kVcoinTextY, "パスワードを変更します");
+  PrintVcoinCentred(148, "古いパスワード");
+  if (step >= kChangeNew) PrintVcoinCentred(220, "新しいパスワード");
   DrawChangeBoxes(step);
   if (step == kChangeStart) {
     SetFooter(kFooterPasswordChange);
-    password_.StoreAndClear();
+    secret_.StoreAndClear();
     holder_.SetStep(kChangeOld);
     return;
   }
-  if (!password_.IsFull()) return;
+  if (!secret_.IsFull()) return;
   if (step == kChangeOld) {
-    std::strncpy(old_password_, password_.GetText(), kPasswordSize - 1);
-    password_.StoreAndClear();
+    std::strncpy(old_password_, secret_.GetText(), kPasswordSize - 1);
+    secret_.StoreAndClear();
     holder_.SetStep(kChangeNew);
   } else if (step == kChangeNew) {
-    password_.StoreAndClear();
+    secret_.StoreAndClear();
     holder_.SetStep(kChangeConfirm);
-  } else if (!password_.Matches()) {
+  } else if (!secret_.Matches()) {
     SetFooter(nullptr);
     ShowMessage("パスワードの確認入力が正しくありません");
-  } else if (std::strncmp(password_.GetText(), old_password_, kPasswordSize) == 0) {
+  } else if (std::strncmp(secret_.GetText(), old_password_, kPasswordSize) == 0) {
     SetFooter(nullptr);
     ShowMessage("パスワードを変更しません");
   } else {
@@ -214,7 +161,7 @@ void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword() {
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePasswordQuery() {
   SetFooter(nullptr);
-  if (holder_.IsFirstFrame()) wbq_ovcoin_opchpass(old_password_, password_.GetText());
+  if (holder_.IsFirstFrame()) wbq_ovcoin_opchpass(old_password_, secret_.GetText());
   DrawBusyLine(holder_.GetFramesInState(), kIncomeChecking);
   const char *message = RequestMessage(wbq_ovcoin_query_general_status(), "パスワードを変更しました",
                                        "パスワードの変更に失敗した可能性があります");

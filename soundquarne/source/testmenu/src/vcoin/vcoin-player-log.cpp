@@ -2,27 +2,20 @@
 // player's e-money log, read with the player's card and PIN.
 #include <cstring>
 
-#include "app-state-func.h"
 #include "device-card-unit.h"
 #include "device-input.h"
 #include "device-table.h"
 #include "testmenu-menus.h"
 #include "testmenu-ovcoin.h"
-#include "testmenu-tables.h"
-#include "testmenu-widgets.h"
+#include "vcoin/vcoin-secret-menu.h"
 #include "wbq.h"
 
 namespace {
 
 constexpr int32_t kPinLength = 4;
 constexpr int32_t kCardIdSize = 41;
-constexpr int32_t kPlayerMessageFrames = 179;
 const char *const kFooterPlayerExit[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
 const char kPlayerDone[] = "確認しました";
-
-void PrintPlayerText(const char *text) {
-  PrintTextEx(kTestMenuCentreX, 100, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre, "%s", text);
-}
 
 // The message of the request's end; null while it is busy.
 const char *PlayerLogMessage(int32_t answer) {
@@ -40,30 +33,19 @@ const char *PlayerLogMessage(int32_t answer) {
   }
 }
 
-class CVirtualCoinPlayerLogTestMenuScene : public CBaseTestMenuScene {
+class CVirtualCoinPlayerLogTestMenuScene : public CVcoinSecretMenuScene<CVirtualCoinPlayerLogTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
 
   void StateFuncReadCard();
   void StateFuncInputPin();
   void StateFuncQuery();
   void StateFuncQueryDone();
-  void StateFuncMessage();
   void StateFuncShowLog();
 
  private:
-  bool LeaveOnExecute();
-
-  CStateFuncHolder<CVirtualCoinPlayerLogTestMenuScene> holder_;
-  CInputPassword pin_;
   int32_t card_type_ = 1;
   char card_id_[kCardIdSize] = {};
-  const char *message_ = "";
   wbq_ovcoin_playerlog_record log_{};
 };
 
@@ -73,39 +55,25 @@ CProcess *CreateVirtualCoinPlayerLogTestMenuScene() { return new CVirtualCoinPla
 
 bool CVirtualCoinPlayerLogTestMenuScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  holder_.Init(this, &CVirtualCoinPlayerLogTestMenuScene::StateFuncReadCard);
-  if (!pin_.Setup(kPinLength)) return false;
-  SetTitle("VIRTUAL COIN");
-  SetSubtitle("PLAYER'S LOG");
-  SetFooter(kFooterPlayerExit);
-  if (CCardUnitDevice *reader = GetCardUnitDevice()) reader->StartReadOnce();
-  return true;
-}
-
-void CVirtualCoinPlayerLogTestMenuScene::OnMove(bool returned, intptr_t data) {
-  holder_.Step();
-  pin_.Update();
-  CBaseTestMenuScene::OnMove(returned, data);
-}
-
-void CVirtualCoinPlayerLogTestMenuScene::OnRender() {
-  pin_.Draw();
-  CBaseTestMenuScene::OnRender();
-}
-
-bool CVirtualCoinPlayerLogTestMenuScene::LeaveOnExecute() {
-  if (!IsTestMenuKeyPressed(kTestKeysExecute)) return false;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
-  return true;
+  return AttachSecret(&CVirtualCoinPlayerLogTestMenuScene::StateFuncReadCard, kPinLength, "PLAYER'S LOG",
+                      kFooterPlayerExit);
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncReadCard() {
   CCardUnitDevice *reader = GetCardUnitDevice();
-  PrintPlayerText("Orvane passを読み取り部分にあててください");
+  PrintVcoinCentred(kVcoinTextY, "Orvane passを読み取り部分にあててください");
   if (IsTestMenuKeyPressed(kTestKeysExecute)) {
     if (reader) reader->ResetCardRead();
-    LeaveOnExecute();
+    Leave();
+    return;
+  }
+  if (!reader) return;
+  // The reader reads once it is enabled, which outside the card entry
+  // nothing else does.
+  if (holder_.GetStep() == 0) {
+    if (!reader->IsEnabled() && !reader->EnableCardUnit()) return;
+    reader->StartReadOnce();
+    holder_.SetStep(1);
     return;
   }
   if (!GetCardReaderState()) return;
@@ -117,35 +85,30 @@ void CVirtualCoinPlayerLogTestMenuScene::StateFuncReadCard() {
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncInputPin() {
-  if (holder_.IsFirstFrame()) pin_.SetVisible(true);
+  if (holder_.IsFirstFrame()) secret_.SetVisible(true);
   if (LeaveOnExecute()) return;
-  if (pin_.IsFull()) holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncQuery);
-  PrintPlayerText("暗証番号を入力してください");
-  DrawPasswordBoxes(148, pin_.GetLength(), pin_.GetMaxLength(), false);
+  if (secret_.IsFull()) holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncQuery);
+  PrintVcoinCentred(kVcoinTextY, "暗証番号を入力してください");
+  DrawPasswordBoxes(148, secret_.GetLength(), secret_.GetMaxLength(), false);
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncQuery() {
-  if (holder_.IsFirstFrame()) wbq_ovcoin_playerlog(card_id_, card_type_, pin_.GetText());
+  if (holder_.IsFirstFrame()) wbq_ovcoin_playerlog(card_id_, card_type_, secret_.GetText());
   DrawBusyLine(holder_.GetFramesInState(), "確認しています");
   const char *message = PlayerLogMessage(wbq_ovcoin_playerlog_wait(&log_));
   if (!message) return;
   message_ = message;
-  holder_.SetNextState(message == kPlayerDone ? &CVirtualCoinPlayerLogTestMenuScene::StateFuncQueryDone
-                                              : &CVirtualCoinPlayerLogTestMenuScene::StateFuncMessage);
+  if (message == kPlayerDone)
+    holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncQueryDone);
+  else
+    ShowMessage(message);
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncQueryDone() {
-  PrintPlayerText(message_);
-  if (holder_.GetFramesInState() <= kPlayerMessageFrames) return;
-  pin_.SetVisible(false);
+  PrintVcoinCentred(kVcoinTextY, message_);
+  if (holder_.GetFramesInState() <= kVcoinMessageFrames) return;
+  secret_.SetVisible(false);
   holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncShowLog);
-}
-
-void CVirtualCoinPlayerLogTestMenuScene::StateFuncMessage() {
-  PrintPlayerText(message_);
-  if (holder_.GetFramesInState() <= kPlayerMessageFrames) return;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncShowLog() {
