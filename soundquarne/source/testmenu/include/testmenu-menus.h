@@ -40,6 +40,7 @@ enum {
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
   kSystemInfoTestMenuId = 74,
+  kGoodsCampaignListTestMenuId = 77,
   kAllFactorySettingsId = 78,
   kQcTestMenuId = 79
 };
@@ -82,6 +83,8 @@ CProcess *CreateVirtualCoinMainTestMenuScene();
 CProcess *CreateVirtualCoinSupplyTestMenuScene();
 CProcess *CreateVirtualCoinIncomeLogTestMenuScene();
 CProcess *CreateVirtualCoinPlayerLogTestMenuScene();
+// The goods campaign's stock list.
+CProcess *CreateGoodsCampaignListTestMenuScene();
 // The factory's QC board.
 CProcess *CreateQCTestMenuScene();
 

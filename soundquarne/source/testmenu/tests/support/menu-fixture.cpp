@@ -336,6 +336,7 @@ void MenuTest::StartMenu(int32_t id, intptr_t data) {
        "VR_SCHEDULE_TEST_MENU"},
       {kVcoinPriceTestMenuId, CreateVirtualCoinPriceTestMenuScene, "VR_PRICE_TEST_MENU"},
       {kVcoinMainTestMenuId, CreateVirtualCoinMainTestMenuScene, "VR_MAIN_TEST_MENU"},
+      {kGoodsCampaignListTestMenuId, CreateGoodsCampaignListTestMenuScene, "GOODS_CAMPAIGN_LIST_TEST_MENU"},
       {kVcoinSupplyTestMenuId, CreateVirtualCoinSupplyTestMenuScene, "VR_SUPPLY_TEST_MENU"},
       {kVcoinIncomeLogTestMenuId, CreateVirtualCoinIncomeLogTestMenuScene, "VR_INCOMELOG_TEST_MENU"},
       {kVcoinPlayerLogTestMenuId, CreateVirtualCoinPlayerLogTestMenuScene, "VR_PLAYERLOG_TEST_MENU"},
