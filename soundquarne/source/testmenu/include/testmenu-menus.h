@@ -40,6 +40,8 @@ enum {
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
   kSystemInfoTestMenuId = 74,
+  kCampaignConfirmTestMenuId = 75,
+  kCampaignListTestMenuId = 76,
   kGoodsCampaignListTestMenuId = 77,
   kAllFactorySettingsId = 78,
   kQcTestMenuId = 79
@@ -83,6 +85,9 @@ CProcess *CreateVirtualCoinMainTestMenuScene();
 CProcess *CreateVirtualCoinSupplyTestMenuScene();
 CProcess *CreateVirtualCoinIncomeLogTestMenuScene();
 CProcess *CreateVirtualCoinPlayerLogTestMenuScene();
+// The collaboration campaign's win confirmation and stock list.
+CProcess *CreateVeskCampaignConfirmTestMenuScene();
+CProcess *CreateVeskCampaignListTestMenuScene();
 // The goods campaign's stock list.
 CProcess *CreateGoodsCampaignListTestMenuScene();
 // The factory's QC board.

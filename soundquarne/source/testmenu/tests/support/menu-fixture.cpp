@@ -337,6 +337,8 @@ void MenuTest::StartMenu(int32_t id, intptr_t data) {
       {kVcoinPriceTestMenuId, CreateVirtualCoinPriceTestMenuScene, "VR_PRICE_TEST_MENU"},
       {kVcoinMainTestMenuId, CreateVirtualCoinMainTestMenuScene, "VR_MAIN_TEST_MENU"},
       {kGoodsCampaignListTestMenuId, CreateGoodsCampaignListTestMenuScene, "GOODS_CAMPAIGN_LIST_TEST_MENU"},
+      {kCampaignConfirmTestMenuId, CreateVeskCampaignConfirmTestMenuScene, "VESK_CAMPAIGN_CONFIRM_TEST_MENU"},
+      {kCampaignListTestMenuId, CreateVeskCampaignListTestMenuScene, "VESK_CAMPAIGN_LIST_TEST_MENU"},
       {kVcoinSupplyTestMenuId, CreateVirtualCoinSupplyTestMenuScene, "VR_SUPPLY_TEST_MENU"},
       {kVcoinIncomeLogTestMenuId, CreateVirtualCoinIncomeLogTestMenuScene, "VR_INCOMELOG_TEST_MENU"},
       {kVcoinPlayerLogTestMenuId, CreateVirtualCoinPlayerLogTestMenuScene, "VR_PLAYERLOG_TEST_MENU"},
