@@ -9,7 +9,7 @@
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamehelper-goods.h"
-#include "goods/goods-stock.h"
+#include "testmenu-goods.h"
 #include "kzm-std-number.h"
 #include "kzm-time.h"
 #include "ovm-serv.h"

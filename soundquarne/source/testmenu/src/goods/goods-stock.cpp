@@ -1,4 +1,4 @@
-#include "goods/goods-stock.h"
+#include "testmenu-goods.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "device-buttons.h"
 #include "gamedata-manager.h"
-#include "goods/goods-stock.h"
+#include "testmenu-goods.h"
 #include "kzm-property.h"
 #include "ovm-serv.h"
 #include "support/menu-fixture.h"

@@ -2,8 +2,8 @@
 // units of the common data ordered for the list, one line an item with
 // its counts and the operator's change, the edits that take units out of
 // stock and put them back, and the SaveCampaign request of the changes.
-#ifndef TESTMENU_GOODS_STOCK_H
-#define TESTMENU_GOODS_STOCK_H
+#ifndef TESTMENU_GOODS_H
+#define TESTMENU_GOODS_H
 
 #include <cstdint>
 #include <vector>
