@@ -1,6 +1,7 @@
 #include "campaign/campaign-common.h"
 
 #include "gamedata-manager.h"
+#include "ovm-serv.h"
 #include "testmenu-base.h"
 #include "testmenu-widgets.h"
 
@@ -27,4 +28,11 @@ int32_t StepCampaignLoad(bool first_frame, int32_t frames) {
 
 void PrintCampaignCentred(int32_t y, const char *text) {
   PrintTextEx(kTestMenuCentreX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre, "%s", text);
+}
+
+int32_t StepSaveCampaign(bool first_frame, const CampaignRecord &record) {
+  if (first_frame) return OvmServ::StartSaveCampaign(record) ? 0 : -1;
+  int32_t state = OvmServ::GetSaveCampaignState();
+  if (state == kRequestRunning) return 0;
+  return state == kRequestDone && OvmServ::GetSaveCampaignResult() == 0 ? 1 : -1;
 }

@@ -11,7 +11,6 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "network-entry.h"
-#include "ovm-serv.h"
 #include "testmenu-menus.h"
 #include "testmenu-ovcoin.h"
 #include "vcoin/vcoin-secret-menu.h"
@@ -202,16 +201,13 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncExchange() {
     char text[64];
     std::snprintf(text, sizeof text, "通信中%s", kDots[(holder_.GetFramesInState() / 20) % 5]);
     PrintVcoinCentred(244, text);
-    if (holder_.IsFirstFrame()) {
-      const LotteryEntry *entry = FindCardEntry();
-      CampaignRecord record{};
-      if (entry) record = CampaignRecord{entry->entry_no, 1, 2, 0, {}};
-      if (!entry || entry->status != 1 || !OvmServ::StartSaveCampaign(record)) holder_.SetStep(kExchangeFailed);
-      return;
-    }
-    int32_t state = OvmServ::GetSaveCampaignState();
-    if (state == 1) return;
-    holder_.SetStep(state == 0 && OvmServ::GetSaveCampaignResult() == 0 ? kExchangeDone : kExchangeFailed);
+    const LotteryEntry *entry = holder_.IsFirstFrame() ? FindCardEntry() : nullptr;
+    int32_t saved = -1;
+    if (!holder_.IsFirstFrame())
+      saved = StepSaveCampaign(false, CampaignRecord{});
+    else if (entry && entry->status == 1)
+      saved = StepSaveCampaign(true, CampaignRecord{entry->entry_no, 1, 2, 0, {}});
+    if (saved != 0) holder_.SetStep(saved > 0 ? kExchangeDone : kExchangeFailed);
     return;
   }
   if (holder_.GetFramesInStep() == 0) SetFooter(kFooterConfirmExit);

@@ -11,7 +11,6 @@
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "kzm-std-number.h"
-#include "ovm-serv.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -182,15 +181,10 @@ void CVeskCampaignListTestMenuScene::StateFuncSave() {
         holder_.SetNextState(&CVeskCampaignListTestMenuScene::StateFuncMenu);
       return;
     case 1: {
-      if (holder_.GetFramesInStep() == 0) {
-        CampaignRecord record{};
-        record.num = change_;
-        if (!OvmServ::StartSaveCampaign(record)) holder_.SetStep(3);
-        return;
-      }
-      int32_t state = OvmServ::GetSaveCampaignState();
-      if (state == 1) return;
-      holder_.SetStep(state == 0 && OvmServ::GetSaveCampaignResult() == 0 ? 2 : 3);
+      CampaignRecord record{};
+      record.num = change_;
+      int32_t saved = StepSaveCampaign(holder_.GetFramesInStep() == 0, record);
+      if (saved != 0) holder_.SetStep(saved > 0 ? 2 : 3);
       return;
     }
     case 2:

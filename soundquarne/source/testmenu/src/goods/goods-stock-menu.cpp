@@ -12,7 +12,7 @@
 #include "testmenu-goods.h"
 #include "kzm-std-number.h"
 #include "kzm-time.h"
-#include "ovm-serv.h"
+#include "campaign/campaign-common.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "testmenu-widgets.h"
@@ -173,15 +173,11 @@ void CGoodsCampaignListTestMenuScene::StateSave() {
       return;
     case 1: {
       DrawBusyLine(holder_.GetFramesInStep(), "通信中");
-      if (holder_.GetFramesInStep() == 0) {
-        // More changed items than the request holds are not sent at all.
-        CampaignRecord record;
-        if (!stock_.BuildRequest(&record) || !OvmServ::StartSaveCampaign(record)) holder_.SetStep(3);
-        return;
-      }
-      int32_t state = OvmServ::GetSaveCampaignState();
-      if (state == 1) return;
-      holder_.SetStep(state == 0 && OvmServ::GetSaveCampaignResult() == 0 ? 2 : 3);
+      bool first = holder_.GetFramesInStep() == 0;
+      // More changed items than the request holds are not sent at all.
+      CampaignRecord record;
+      int32_t saved = first && !stock_.BuildRequest(&record) ? -1 : StepSaveCampaign(first, record);
+      if (saved != 0) holder_.SetStep(saved > 0 ? 2 : 3);
       return;
     }
     case 2:

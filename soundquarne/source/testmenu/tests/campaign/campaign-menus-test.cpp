@@ -7,7 +7,6 @@
 
 #include "device-buttons.h"
 #include "gamedata-manager.h"
-#include "kzm-property.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 #include "wbq.h"
@@ -19,9 +18,6 @@ constexpr int32_t kC = kInputBtA + 2, kD = kInputBtA + 3;
 constexpr char kCardUid[] = "0123456789ABCDEF";
 constexpr char kCardPin[] = "4680";
 
-bool StartCampaignCommon() { return true; }
-int32_t CampaignCommonDone() { return kRequestDone; }
-const CommonRequestHooks kCampaignHooks = {StartCampaignCommon, CampaignCommonDone};
 
 std::string Entry(int32_t number, int32_t status, const std::string &refid) {
   return "<entry><entry_no __type=\"s32\">" + std::to_string(number) + "</entry_no><status __type=\"s32\">" +
@@ -32,23 +28,7 @@ std::string Entry(int32_t number, int32_t status, const std::string &refid) {
 
 class CampaignMenusTest : public MenuTest {
  protected:
-  void TearDown() override {
-    SetCommonRequestHooks(nullptr);
-    MenuTest::TearDown();
-  }
-  void Common(const std::string &entries) {
-    std::string xml = "<qn5_common><campaign>" + entries + "</campaign></qn5_common>";
-    std::vector<uint64_t> memory(1 << 16);
-    property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                     PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                     memory.data(), (uint32_t)(memory.size() * 8));
-    ASSERT_NE(doc, nullptr);
-    property_node top = property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
-    GetCommonGameData()->Reset();
-    ASSERT_TRUE(GetCommonGameData()->ReadCommonAnswer(top));
-    property_destroy(doc);
-    SetCommonRequestHooks(&kCampaignHooks);
-  }
+  void Common(const std::string &entries) { AnswerCommon("<campaign>" + entries + "</campaign>"); }
   // The card registered with its PIN; its reference id's first 16
   // characters, as an entry keeps them.
   std::string RegisterCard() {

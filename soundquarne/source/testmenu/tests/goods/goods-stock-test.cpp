@@ -9,7 +9,6 @@
 #include "device-buttons.h"
 #include "gamedata-manager.h"
 #include "testmenu-goods.h"
-#include "kzm-property.h"
 #include "ovm-serv.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
@@ -19,9 +18,6 @@ namespace {
 
 constexpr int32_t kC = kInputBtA + 2, kD = kInputBtA + 3;
 
-bool StartCommonRequest() { return true; }
-int32_t CommonRequestDone() { return kRequestDone; }
-const CommonRequestHooks kAnsweredHooks = {StartCommonRequest, CommonRequestDone};
 
 std::string S32(const char *name, int64_t value) {
   return std::string("<") + name + " __type=\"s32\">" + std::to_string(value) + "</" + name + ">";
@@ -48,24 +44,6 @@ std::string FactoryAnswer(int32_t items, int32_t units, int32_t in_stock) {
 
 class GoodsStockTest : public MenuTest {
  protected:
-  void TearDown() override {
-    SetCommonRequestHooks(nullptr);
-    MenuTest::TearDown();
-  }
-  // The common data the load finds: the answer read, the request answered.
-  void Common(const std::string &inner) {
-    std::string xml = "<qn5_common>" + inner + "</qn5_common>";
-    std::vector<uint64_t> memory(1 << 15);
-    property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                     PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                     memory.data(), (uint32_t)(memory.size() * 8));
-    ASSERT_NE(doc, nullptr);
-    property_node top = property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
-    GetCommonGameData()->Reset();
-    ASSERT_TRUE(GetCommonGameData()->ReadCommonAnswer(top));
-    property_destroy(doc);
-    SetCommonRequestHooks(&kAnsweredHooks);
-  }
   // The count at the right of item i's line.
   std::string CountOf(int32_t item) const {
     const Print *count = At(870, 330 + 20 * item);
@@ -75,7 +53,7 @@ class GoodsStockTest : public MenuTest {
 
 TEST_F(GoodsStockTest, EmptyListLeavesAtOnce) {
   StartCabinet(InputScript());
-  Common("<quarn_factory></quarn_factory>");
+  AnswerCommon("<quarn_factory></quarn_factory>");
   StartMenu(kGoodsCampaignListTestMenuId);
   RunFrames(6);
   EXPECT_FALSE(IsRunning(kGoodsCampaignListTestMenuId));
@@ -91,7 +69,7 @@ TEST_F(GoodsStockTest, LoweringTakesTheFirstUnitOutAndRaisingPutsItBack) {
   // Item 1 with two units in stock: C three times (the third is refused),
   // then D once.
   StartCabinet(InputScript().Press(10, kC).Press(12, kC).Press(14, kC).Press(30, kD));
-  Common(FactoryAnswer(1, 3, 2));
+  AnswerCommon(FactoryAnswer(1, 3, 2));
   StartMenu(kGoodsCampaignListTestMenuId);
   ASSERT_TRUE(RunUntilPrinted("交換履歴", 10));
   EXPECT_EQ(CountOf(0), "<color=00ff00ff> 2");
@@ -155,7 +133,7 @@ TEST_F(GoodsStockTest, SeventeenChangedItemsAreNotSentAndTold) {
   for (int32_t i = 0; i < 17; ++i) script.Press(10 + 4 * i, kD).Press(12 + 4 * i, kInputBtA + 1);
   script.Press(90, kInputStart).Press(93, kInputBtA).Press(95, kInputStart);
   StartCabinet(script);
-  Common(FactoryAnswer(17, 1, 1));
+  AnswerCommon(FactoryAnswer(17, 1, 1));
   StartMenu(kGoodsCampaignListTestMenuId);
   ASSERT_TRUE(RunUntilPrinted("グッズの在庫状況の変更を保存します。よろしいですか？", 100));
   ASSERT_TRUE(RunUntilPrinted("情報を更新できませんでした。", 20));
@@ -164,7 +142,7 @@ TEST_F(GoodsStockTest, SeventeenChangedItemsAreNotSentAndTold) {
 
 TEST_F(GoodsStockTest, ManyItemsLeaveFewerHistoryLines) {
   StartCabinet(InputScript());
-  Common(FactoryAnswer(12, 40, 40));
+  AnswerCommon(FactoryAnswer(12, 40, 40));
   StartMenu(kGoodsCampaignListTestMenuId);
   ASSERT_TRUE(RunUntilPrinted("交換履歴", 10));
   const Print *heading = Find("交換履歴");

@@ -20,6 +20,7 @@
 #include "gamehelper-cabinet.h"
 #include "kzm-boot.h"
 #include "kzm-log.h"
+#include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
 #include "pwio-host.h"
@@ -208,6 +209,7 @@ void MenuTest::RemountStore() {
 }
 
 void MenuTest::TearDown() {
+  SetCommonRequestHooks(nullptr);
   dispatcher_.reset();
   if (game_data_) DestroyAllGameData();
   wbq_term();
@@ -278,6 +280,29 @@ void MenuTest::RestartCreditLibrary() {
   while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
   }
   ASSERT_TRUE(wbq_is_active());
+}
+
+namespace {
+
+bool StartAnsweredCommon() { return true; }
+int32_t AnsweredCommonState() { return kRequestDone; }
+const CommonRequestHooks kAnsweredCommonHooks = {StartAnsweredCommon, AnsweredCommonState};
+
+}  // namespace
+
+void MenuTest::AnswerCommon(const std::string &inner) {
+  std::string xml = "<qn5_common>" + inner + "</qn5_common>";
+  std::vector<uint64_t> memory(1 << 16);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  property_node top = property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  GetCommonGameData()->Reset();
+  bool read = GetCommonGameData()->ReadCommonAnswer(top);
+  property_destroy(doc);
+  ASSERT_TRUE(read);
+  SetCommonRequestHooks(&kAnsweredCommonHooks);
 }
 
 void MenuTest::RestartGameData() {

@@ -97,6 +97,9 @@ class MenuTest : public ::testing::Test {
   void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
   void RestartGameData();
+  // The common data a load finds: "<qn5_common>" inner "</qn5_common>"
+  // read, and the common request answered at once (until the case ends).
+  void AnswerCommon(const std::string &inner);
   // A dispatcher over the test menus' table, with id started on data.
   void StartMenu(int32_t id, intptr_t data = 0);
   // Runs frames; the prints are those of the last frame.
