@@ -3,6 +3,7 @@
 // table and its save, and the tax rate's hidden phase, its question and
 // what its save writes.
 #include "gamedata-setting-menu.h"
+#include "kzm-std-number.h"
 #include "testmenu-menus.h"
 #include "vcoin/vcoin-fixture.h"
 
@@ -93,6 +94,24 @@ TEST_F(VcoinSettingsTest, ScheduleSaveKeepsTheEditedDays) {
   EXPECT_EQ(GetVcoinDayEntry(*Vcoin(), 1), 2);
   EXPECT_EQ(GetVcoinDayEntry(*Vcoin(), 2), 2);
   EXPECT_EQ(GetVcoinDayEntry(*Vcoin(), 0), 0);
+}
+
+TEST_F(VcoinSettingsTest, BeforeFiveTheScheduleKeepsThePreviousDay) {
+  StartCabinet(InputScript());
+  SetVcoinDayEntry(Vcoin(), 0, 2);  // Sunday: pattern 3
+  SetVcoinDayEntry(Vcoin(), 1, 1);  // Monday: pattern 2
+  struct Case {
+    int32_t hour, minute, pattern;
+  } cases[] = {{4, 59, 2}, {5, 0, 1}};
+  for (const Case &c : cases) {
+    std_tm monday{};
+    monday.year = 2026 - 1900;
+    monday.mon = 11;
+    monday.mday = 28;  // a Monday
+    monday.hour = (uint8_t)c.hour;
+    monday.min = (uint8_t)c.minute;
+    EXPECT_EQ(GetDayPatternIndex(*Vcoin(), std_mktime(&monday)), c.pattern) << c.hour << ":" << c.minute;
+  }
 }
 
 TEST_F(VcoinSettingsTest, HeldTestShowsThePhaseAndMovesItOnSaved) {
