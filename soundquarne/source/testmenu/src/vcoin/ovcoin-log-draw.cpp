@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t kLogTableX = 150;
 constexpr int32_t kLogFirstLineY = 124;
 constexpr int32_t kLogLineLimit = 60;  // more lines than the screen holds
-constexpr int32_t kLogAlignRight = 2;
 constexpr size_t kDateField = 24, kCardOffset = 36, kCardField = 41;
 constexpr int32_t kBoxesMax = 32;
 
@@ -102,10 +101,10 @@ void DrawOvcoinLogList(const OvcoinLogEntry *entries, int32_t count) {
     int32_t y = 100 + 24 * i;
     PrintTextEx(340, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "%s", entry.label);
     if (entry.text)
-      PrintTextEx(740, y, kTestMenuWhite, kTestMenuFontPlain, kLogAlignRight, "%s", entry.text);
+      PrintTextEx(740, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignRight, "%s", entry.text);
     else if (entry.value < 0)
-      PrintTextEx(740, y, kTestMenuRed, kTestMenuFontPlain, kLogAlignRight, "-");
+      PrintTextEx(740, y, kTestMenuRed, kTestMenuFontPlain, kTestMenuAlignRight, "-");
     else
-      PrintTextEx(740, y, kTestMenuWhite, kTestMenuFontPlain, kLogAlignRight, "%d", (int)entry.value);
+      PrintTextEx(740, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignRight, "%d", (int)entry.value);
   }
 }

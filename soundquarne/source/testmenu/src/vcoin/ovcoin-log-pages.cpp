@@ -11,7 +11,6 @@
 namespace {
 
 constexpr size_t kSectionText = 23;
-constexpr int32_t kPageAlignRight = 2;
 
 struct IncomeSection {
   size_t start;  // the aggregating flag, then the texts
@@ -28,9 +27,9 @@ const char kAggregatingText[] =
 
 void DrawPageValue(int32_t x, int32_t y, int32_t value) {
   if (value < 0)
-    PrintTextEx(x, y, kTestMenuRed, kTestMenuFontPlain, kPageAlignRight, "-");
+    PrintTextEx(x, y, kTestMenuRed, kTestMenuFontPlain, kTestMenuAlignRight, "-");
   else
-    PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontPlain, kPageAlignRight, "%d", (int)value);
+    PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignRight, "%d", (int)value);
 }
 
 void DrawSevenDays(const uint8_t *record) {
@@ -77,7 +76,7 @@ void DrawWeekdays(const uint8_t *record) {
 }
 
 void DrawHours(const uint8_t *record) {
-  PrintTextEx(640, 100, kTestMenuWhite, kTestMenuFontPlain, kPageAlignRight, "TOTAL");
+  PrintTextEx(640, 100, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignRight, "TOTAL");
   for (int32_t h = 0; h < 24; ++h) {
     PrintTextEx(440, 124 + 24 * h, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "%02d:00", (int)h);
     DrawPageValue(640, 124 + 24 * h, OvcoinLogValue(record, 564 + 4 * (size_t)h));

@@ -171,7 +171,7 @@ void CVirtualCoinSupplyTestMenuScene::OnRender() {
                 kTestMenuAlignLeft, "%s", entry.label);
     if (entry.action != kSupplyValue) continue;
     PrintTextEx(kValueRight, entry.y, kTestMenuWhite, kVcoinFontValue, kTestMenuAlignLeft, "%s", GetEmptyString());
-    PrintTextEx(kValueRight, entry.y, kVcoinYellow, kTestMenuFontPlain, 2, "%5d", (int)value_);
+    PrintTextEx(kValueRight, entry.y, kVcoinYellow, kTestMenuFontPlain, kTestMenuAlignRight, "%5d", (int)value_);
   }
   if (no_modification_) DrawTestMenuStatus(kStatusNoModification);
   CBaseTestMenuScene::OnRender();
