@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   wbq::State state;
   if (!wbq::state_decode(bytes.data(), bytes.size(), &state)) return 0;
-  bool current = bytes[4] == 3 && bytes[5] == 0 && bytes[6] == 0 && bytes[7] == 0;
+  bool current = bytes[4] == 4 && bytes[5] == 0 && bytes[6] == 0 && bytes[7] == 0;
   if (current && wbq::state_encode(state) != bytes) __builtin_trap();
   return 0;
 }

@@ -125,6 +125,13 @@ std::string common_answer(const Demo &demo, const std::string &shop_name) {
     x << "<stock><campaign_id __type=\"s32\">" << id << "</campaign_id><stock_num __type=\"s32\">"
       << stock << "</stock_num></stock>";
   }
+  // The collaboration campaign's prize entries, one of each status: in
+  // stock, won, exchanged, past its time.
+  for (int status = 0; status < 4; ++status)
+    x << "<entry><entry_no __type=\"s32\">" << status + 1 << "</entry_no><status __type=\"s32\">" << status
+      << "</status><refid __type=\"str\">" << (status == 0 ? "" : "DEMOREFID" + std::to_string(status))
+      << "</refid><card_number __type=\"str\">" << (status == 0 ? "" : "E00400000000000" + std::to_string(status))
+      << "</card_number><date __type=\"u64\">" << (status == 0 ? 0 : 1766000000000ull) << "</date></entry>";
   x << "</campaign>" << music_overrides_demo() << appeal_card_answer_demo()
     << extend_answer_demo() << festival_answer_demo() << "<setting><shop_name __type=\"str\">" << escape_xml(shop_name)
     << "</shop_name><gameover_url __type=\"str\">http://demo.invalid/gameover</gameover_url>"

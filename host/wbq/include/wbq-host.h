@@ -84,6 +84,11 @@ struct wbq_host_config {
   int tcp_connect_busy_polls;
   /* What the keep-alive test connects to: ROUTER, CENTER, SERVER. */
   struct wbq_host_target keepalive_targets[3];
+  /* The largest extra value wbq_ovcoin_supply_extra takes. */
+  int ovcoin_supply_limit;
+  /* The shop's operator password (8 digits) until it is first changed;
+   * NULL: none, and no password opens the income log. */
+  const char *operator_password;
 };
 
 int wbq_host_configure(const struct wbq_host_config *config);

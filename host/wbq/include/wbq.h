@@ -196,6 +196,51 @@ int wbq_ovcoin_query_consume_excess(void);
  * total (0 for none). */
 int wbq_ovcoin_query_last_notch(void);
 
+/* The extra value the e-money service supplies to players (slot 1 only;
+ * the value stays within 0 .. the supply limit the host configured). */
+int wbq_ovcoin_query_extra(int slot);
+int wbq_ovcoin_query_supply_limit(void);
+int wbq_ovcoin_supply_extra(int slot, int value);
+
+/* The shop's and a player's e-money logs. A request starts at once; its
+ * wait answers 1 while the configured busy polls last, then the outcome
+ * (0 with the record filled, WBQ_OVCOIN_MAINTENANCE, WBQ_OVCOIN_UNUSABLE
+ * while the e-money is not available, WBQ_OVCOIN_UNKNOWN_CARD,
+ * WBQ_OVCOIN_WRONG_SECRET for a wrong operator password or PIN) and
+ * ends the request; WBQ_ERR_STATE without one. The records are byte
+ * images, little-endian. A log row (136 bytes): +0 date and time text
+ * "YYYY/MM/DD hh:mm" (24 bytes), +24 consumed, +28 supplied (int32,
+ * negative: none), +36 card text (17 bytes). A section starts with its
+ * aggregating flag (byte) and its aggregated-at, period-from and period-to
+ * texts (23 bytes each).
+ * Income log (3768 bytes): +0 the 7-day section, its ten values at +72
+ * (today, 7-day average, 7-day total, yesterday, 2 to 7 days ago); +112
+ * the weekly section, 52 values at +184; +392 the weekday section, 7
+ * values (Monday first) at +464; +492 the hourly section, 24 values at
+ * +564; +660 the detail section's flag and aggregated-at text, +688 the
+ * table lines, +692 the filled rows (at most 20), +696 20 rows; +3416 the
+ * monthly section, +3492 the months (0 to 2), +3496 2 month blocks of 136
+ * bytes (year, month, days, 31 day values; int32 each).
+ * Player log (2756 bytes): +0 the flag, +1 the aggregated-at text, +24
+ * the balance, +28 the table lines, +32 the filled rows, +36 20 rows. */
+enum { WBQ_OVCOIN_INCOMELOG_SIZE = 3768, WBQ_OVCOIN_PLAYERLOG_SIZE = 2756 };
+enum { WBQ_OVCOIN_UNUSABLE = -21, WBQ_OVCOIN_UNKNOWN_CARD = -7, WBQ_OVCOIN_WRONG_SECRET = -6 };
+struct wbq_ovcoin_incomelog_record {
+  uint8_t bytes[WBQ_OVCOIN_INCOMELOG_SIZE];
+};
+struct wbq_ovcoin_playerlog_record {
+  uint8_t bytes[WBQ_OVCOIN_PLAYERLOG_SIZE];
+};
+/* The operator password is 8 digits. */
+int wbq_ovcoin_incomelog(const char *password);
+int wbq_ovcoin_incomelog_wait(struct wbq_ovcoin_incomelog_record *log);
+int wbq_ovcoin_playerlog(const char *card_id, int card_type, const char *pin);
+int wbq_ovcoin_playerlog_wait(struct wbq_ovcoin_playerlog_record *log);
+/* Changes the operator password; the outcome comes from
+ * wbq_ovcoin_query_general_status. */
+int wbq_ovcoin_opchpass(const char *old_password, const char *new_password);
+int wbq_ovcoin_query_general_status(void);
+
 /* The online-update service: its state, whether an update is pending,
  * and the service status; answers 1 when the service does not answer. */
 int wbq_ov3_get_status(int *state, int *update_pending, int *service_status);

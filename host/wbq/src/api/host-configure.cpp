@@ -24,7 +24,9 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   if (!config || !config->folder || !*config->folder || config->init_answer_count < 0 ||
       config->init_answer_count > WBQ_MAX_INIT_ANSWERS ||
       (config->error_name && !is_status_name(config->error_name)) || !cards_valid(config) ||
-      config->busy_polls < 0 || config->ovcoin_start_balance < 0 || config->tcp_connect_busy_polls < 0) {
+      config->busy_polls < 0 || config->ovcoin_start_balance < 0 || config->tcp_connect_busy_polls < 0 ||
+      config->ovcoin_supply_limit < 0 ||
+      (config->operator_password && !password_valid(config->operator_password))) {
     return WBQ_ERR_ARGUMENT;
   }
   Library &l = library();
@@ -57,6 +59,9 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   l.ovcoin_start_balance = config->ovcoin_start_balance;
   if (config->ovcoin_notch_amount > 0) l.notches.amount = config->ovcoin_notch_amount;
   if (config->ovcoin_notch_count > 0) l.notches.count = config->ovcoin_notch_count;
+  l.supply_limit = config->ovcoin_supply_limit;
+  if (config->operator_password && !password_make(config->operator_password, &l.configured_password))
+    return WBQ_ERR_IO;
   net_reset(config->tcp_connect_busy_polls);
   keepalive_reset(config->keepalive_targets);
   return WBQ_OK;

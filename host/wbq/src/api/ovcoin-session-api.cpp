@@ -2,6 +2,7 @@
 // polls report it after the configured busy polls; charges take the
 // price from the card's balance in the state file.
 #include <algorithm>
+#include <ctime>
 
 #include "core/library.h"
 
@@ -95,6 +96,9 @@ int wbq_ovcoin_consume(int kind) {
   Card *card = card_find(next.cards, l.session.card);
   if (card->balance < price) return WBQ_ERR_CREDIT;
   card->balance -= price;
+  LogRow row{static_cast<uint32_t>(std::time(nullptr)), price, -1, {}};
+  std::copy(card->id, card->id + kCardIdLength + 1, row.card);
+  log_add_row(&next, row);
   int rc = library_commit(l, next);
   if (rc == WBQ_OK) l.session.total += price;
   return rc;

@@ -22,12 +22,12 @@ bool all_alnum(const char *text, size_t length) {
   return true;
 }
 
+}  // namespace
+
 bool pin_digest(const char *pin, const uint8_t salt[kPinSaltSize], uint8_t out[kPinDigestSize]) {
   return PKCS5_PBKDF2_HMAC(pin, static_cast<int>(std::strlen(pin)), salt, kPinSaltSize, kPinRounds,
                            EVP_sha256(), kPinDigestSize, out) == 1;
 }
-
-}  // namespace
 
 bool card_id_valid(const char *id) { return all_alnum(id, kCardIdLength); }
 

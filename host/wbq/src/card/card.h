@@ -33,6 +33,8 @@ bool pin_valid(const char *pin);
 // the random source fails.
 bool card_make(const char *id, const char *pin, int32_t balance, Card *card);
 bool card_pin_matches(const Card &card, const char *pin);
+// The PBKDF2-SHA-256 digest of a secret text (a PIN or a password).
+bool pin_digest(const char *pin, const uint8_t salt[kPinSaltSize], uint8_t out[kPinDigestSize]);
 Card *card_find(std::vector<Card> &cards, const char *id);
 
 }  // namespace wbq

@@ -44,6 +44,10 @@ void library_reset(Library &l) {
   l.ovcoin_maintenance = false;
   l.ovcoin_start_balance = 0;
   l.notches = Notches{kDefaultNotchAmount, kDefaultNotchCount};
+  l.supply_limit = 0;
+  l.configured_password = OperatorPassword{};
+  l.log_request = LogRequest{};
+  l.password_request = LogRequest{};
   l.calls.clear();
   l.abort_busy_left = 0;
   l.starting = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "card/cardmng.h"
+#include "ovcoin/logs.h"
 #include "ovcoin/session.h"
 #include "state/state.h"
 #include "wbq-host.h"
@@ -39,6 +40,8 @@ struct Library {
   bool ovcoin_maintenance;
   int ovcoin_start_balance;
   Notches notches;
+  int supply_limit;
+  OperatorPassword configured_password;  // counts while the state has none
   // the service calls' record and the abort still busy
   std::string calls;
   int abort_busy_left;
@@ -50,6 +53,8 @@ struct Library {
   State state;
   CardManager cardmng;
   Session session;
+  LogRequest log_request;       // an income or a player log
+  LogRequest password_request;  // a password change
 };
 
 Library &library();

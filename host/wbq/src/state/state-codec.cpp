@@ -9,7 +9,8 @@ namespace wbq {
 namespace {
 
 const uint8_t kMagic[4] = {'W', 'B', 'Q', 'S'};
-const uint32_t kVersion = 3;
+const uint32_t kVersion = 4;
+const uint32_t kCardsVersion = 3;
 const size_t kCounterOffset = 72;
 const size_t kOvcoinOffset = 88;
 const size_t kCardCountOffset = kStateFileSizeV2 - 4;
@@ -53,13 +54,53 @@ bool decode_card(const uint8_t *in, Card *card) {
   return card_id_valid(card->id) && refid_valid(card->refid) && card->balance >= 0;
 }
 
+void encode_row(const LogRow &row, uint8_t *out) {
+  put32(out, row.time);
+  put32(out + 4, static_cast<uint32_t>(row.consumed));
+  put32(out + 8, static_cast<uint32_t>(row.supplied));
+  std::memcpy(out + 12, row.card, kCardIdLength);
+}
+
+bool decode_row(const uint8_t *in, LogRow *row) {
+  *row = LogRow{};
+  row->time = get32(in);
+  row->consumed = static_cast<int32_t>(get32(in + 4));
+  row->supplied = static_cast<int32_t>(get32(in + 8));
+  std::memcpy(row->card, in + 12, kCardIdLength);
+  return row->card[0] == 0 || card_id_valid(row->card);
+}
+
+size_t tail_offset(const uint8_t *bytes) {
+  return kCardsOffset + get32(bytes + kCardCountOffset) * kCardRecordSize;
+}
+
 // The size a file of this version and card count has; 0 when none fits.
 size_t expected_size(uint32_t version, const uint8_t *bytes, size_t size) {
   if (version == 1) return kStateFileSizeV1;
   if (version == 2) return kStateFileSizeV2;
-  if (version != kVersion || size < kCardsOffset) return 0;
+  if ((version != kCardsVersion && version != kVersion) || size < kCardsOffset) return 0;
   uint32_t count = get32(bytes + kCardCountOffset);
-  return count <= kMaxCards ? kCardsOffset + count * kCardRecordSize + 4 : 0;
+  if (count > kMaxCards) return 0;
+  size_t tail = tail_offset(bytes);
+  if (version == kCardsVersion) return tail + 4;
+  if (size < tail + kTailFixedSize) return 0;
+  uint32_t rows = get32(bytes + tail + kTailFixedSize - 4);
+  return rows <= kMaxLogRows ? tail + kTailFixedSize + rows * kLogRowSize + 4 : 0;
+}
+
+bool decode_tail(const uint8_t *tail, State *state) {
+  state->extra = static_cast<int32_t>(get32(tail));
+  uint32_t set = get32(tail + 4);
+  state->password.set = set == 1;
+  std::memcpy(state->password.salt, tail + 8, kPinSaltSize);
+  std::memcpy(state->password.digest, tail + 8 + kPinSaltSize, kPinDigestSize);
+  uint32_t count = get32(tail + kTailFixedSize - 4);
+  for (uint32_t i = 0; i < count; ++i) {
+    LogRow row;
+    if (!decode_row(tail + kTailFixedSize + i * kLogRowSize, &row)) return false;
+    state->rows.push_back(row);
+  }
+  return state->extra >= 0 && set <= 1;
 }
 
 bool decode_cards(const uint8_t *bytes, State *state) {
@@ -82,6 +123,9 @@ void state_default(State *state) {
   state->credit = wbq_credit_status{};
   state->ovcoin = wbq_ovcoin_options{};
   state->cards.clear();
+  state->extra = 0;
+  state->password = OperatorPassword{};
+  state->rows.clear();
   // The game's default image: free play and kind 4 at 0, every other
   // field 1; the unused last byte 0.
   std::memset(state->options.bytes, 1, WBQ_KIND_COUNT);
@@ -90,7 +134,8 @@ void state_default(State *state) {
 }
 
 std::vector<uint8_t> state_encode(const State &state) {
-  std::vector<uint8_t> out(kCardsOffset + state.cards.size() * kCardRecordSize + 4);
+  size_t tail = kCardsOffset + state.cards.size() * kCardRecordSize;
+  std::vector<uint8_t> out(tail + kTailFixedSize + state.rows.size() * kLogRowSize + 4);
   std::memcpy(out.data(), kMagic, 4);
   put32(&out[4], kVersion);
   std::memcpy(&out[8], state.options.bytes, WBQ_CREDIT_OPTIONS_SIZE);
@@ -99,6 +144,13 @@ std::vector<uint8_t> state_encode(const State &state) {
   std::memcpy(&out[kOvcoinOffset], state.ovcoin.bytes, WBQ_OVCOIN_OPTIONS_SIZE);
   put32(&out[kCardCountOffset], static_cast<uint32_t>(state.cards.size()));
   for (size_t i = 0; i < state.cards.size(); ++i) encode_card(state.cards[i], &out[kCardsOffset + i * kCardRecordSize]);
+  put32(&out[tail], static_cast<uint32_t>(state.extra));
+  put32(&out[tail + 4], state.password.set ? 1 : 0);
+  std::memcpy(&out[tail + 8], state.password.salt, kPinSaltSize);
+  std::memcpy(&out[tail + 8 + kPinSaltSize], state.password.digest, kPinDigestSize);
+  put32(&out[tail + kTailFixedSize - 4], static_cast<uint32_t>(state.rows.size()));
+  for (size_t i = 0; i < state.rows.size(); ++i)
+    encode_row(state.rows[i], &out[tail + kTailFixedSize + i * kLogRowSize]);
   put32(&out[out.size() - 4], checksum(out.data(), out.size() - 4));
   return out;
 }
@@ -118,7 +170,8 @@ bool state_decode(const uint8_t *bytes, size_t size, State *state) {
     if (value < 0) return false;
     *counter(&decoded.credit, i) = value;
   }
-  if (version == kVersion && !decode_cards(bytes, &decoded)) return false;
+  if (version >= kCardsVersion && !decode_cards(bytes, &decoded)) return false;
+  if (version == kVersion && !decode_tail(bytes + tail_offset(bytes), &decoded)) return false;
   *state = decoded;
   return true;
 }

@@ -1,5 +1,7 @@
 // The state file: broken files are set aside and the defaults used; a
 // write killed at any point leaves a whole state behind.
+#include <zlib.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ovcoin/logs.h"
 #include "state/state.h"
 #include "wbq-fixture.h"
 
@@ -102,6 +105,9 @@ TEST(StateCodec, RoundTrip) {
   wbq::Card card;
   ASSERT_TRUE(wbq::card_make("E004010012345678", "4321", 5000, &card));
   state.cards.push_back(card);
+  state.extra = 77;
+  ASSERT_TRUE(wbq::password_make("24681357", &state.password));
+  state.rows.push_back(wbq::LogRow{1700000000, 500, -1, "E004010012345678"});
   std::vector<uint8_t> bytes = wbq::state_encode(state);
   wbq::State back;
   ASSERT_TRUE(wbq::state_decode(bytes.data(), bytes.size(), &back));
@@ -110,6 +116,23 @@ TEST(StateCodec, RoundTrip) {
   EXPECT_STREQ(back.cards[0].refid, card.refid);
   EXPECT_EQ(back.cards[0].balance, 5000);
   EXPECT_TRUE(wbq::card_pin_matches(back.cards[0], "4321"));
+  EXPECT_EQ(back.extra, 77);
+  EXPECT_TRUE(wbq::password_matches(back.password, "24681357"));
+  ASSERT_EQ(back.rows.size(), 1u);
+  EXPECT_EQ(back.rows[0].consumed, 500);
+
+  // The earlier layout ends after the cards: it reads with no extra
+  // value, password or rows.
+  size_t tail = bytes.size() - 4 - wbq::kTailFixedSize - wbq::kLogRowSize;
+  std::vector<uint8_t> earlier(bytes.begin(), bytes.begin() + static_cast<long>(tail));
+  earlier[4] = 3;
+  uint32_t crc = static_cast<uint32_t>(crc32(0L, earlier.data(), static_cast<uInt>(earlier.size())));
+  for (int i = 0; i < 4; ++i) earlier.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  ASSERT_TRUE(wbq::state_decode(earlier.data(), earlier.size(), &back));
+  EXPECT_EQ(back.cards.size(), 1u);
+  EXPECT_EQ(back.extra, 0);
+  EXPECT_FALSE(back.password.set);
+  EXPECT_TRUE(back.rows.empty());
 }
 
 // Card records that would load a card twice, an id or reference id that

@@ -113,6 +113,7 @@ class CCommonGameData : public CBaseGameData {
   int32_t GetEventCount() const { return (int32_t)events_.size(); }
   const char *GetEventText(int32_t index) const;
   const LotteryEntry *GetLotteryEntry(int32_t index) const;
+  int32_t GetLotteryEntryCount() const { return (int32_t)lottery_.size(); }
   const FactoryStock *GetFactoryStock(int32_t index) const;
   int32_t GetFactoryStockCount() const { return (int32_t)stock_.size(); }
   int32_t CountFreeFactoryStock() const;

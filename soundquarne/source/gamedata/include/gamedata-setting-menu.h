@@ -90,6 +90,8 @@ void StepVcoinServiceTime(CabinetVirtualCoinSettings *vcoin, int32_t pattern, in
 int32_t GetVcoinDayEntry(const CabinetVirtualCoinSettings &vcoin, int32_t day);
 void SetVcoinDayEntry(CabinetVirtualCoinSettings *vcoin, int32_t day, int32_t pattern);
 void StepVcoinDayEntry(CabinetVirtualCoinSettings *vcoin, int32_t day, int32_t direction);
+// Whether the day of a time is in the online client's holiday list.
+bool IsVirtualCoinHoliday(uint32_t seconds);
 
 // The currency unit the e-money menus print after an amount: none here.
 extern const char kVcoinUnitText[];

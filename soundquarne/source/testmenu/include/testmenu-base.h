@@ -38,7 +38,8 @@ enum {
   kTestMenuFontPlain = 0,
   kTestMenuFontJapanese = 6,
   kTestMenuAlignLeft = 0,
-  kTestMenuAlignCentre = 1
+  kTestMenuAlignCentre = 1,
+  kTestMenuAlignRight = 2
 };
 
 constexpr PrintColor kTestMenuWhite = {1, 1, 1, 1};

@@ -28,10 +28,21 @@ enum {
   kClockTestMenuId = 60,
   kCoinTestMenuId = 61,
   kEcoModeTestMenuId = 62,
+  kVcoinMainTestMenuId = 63,
+  kVcoinSettingTestMenuId = 64,
+  kVcoinTaxRateTestMenuId = 65,
+  kVcoinScheduleTestMenuId = 66,
+  kVcoinPriceTestMenuId = 67,
+  kVcoinSupplyTestMenuId = 68,
+  kVcoinIncomeLogTestMenuId = 69,
+  kVcoinPlayerLogTestMenuId = 70,
   kSoundTestMenuId = 71,
   kGameTestMenuId = 72,
   kUpdateSettingsTestMenuId = 73,
   kSystemInfoTestMenuId = 74,
+  kCampaignConfirmTestMenuId = 75,
+  kCampaignListTestMenuId = 76,
+  kGoodsCampaignListTestMenuId = 77,
   kAllFactorySettingsId = 78,
   kQcTestMenuId = 79
 };
@@ -62,6 +73,23 @@ CProcess *CreateICCardCheckTestMenuScene();
 CProcess *CreateRomCheckTestMenuScene();
 CProcess *CreateScreenTestMenuScene();
 CProcess *CreateSystemInfoTestMenuScene();
+// The virtual-coin operation settings: the hub, the tax rate, the
+// schedule and the price pattern editor (its data points at the pattern
+// number, 0..2).
+CProcess *CreateVirtualCoinSettingTestMenuScene();
+CProcess *CreateVirtualCoinTaxRateTestMenuScene();
+CProcess *CreateVirtualCoinSettingScheduleTestMenuScene();
+CProcess *CreateVirtualCoinPriceTestMenuScene();
+// The virtual-coin hub, the extra-value supply and the two e-money logs.
+CProcess *CreateVirtualCoinMainTestMenuScene();
+CProcess *CreateVirtualCoinSupplyTestMenuScene();
+CProcess *CreateVirtualCoinIncomeLogTestMenuScene();
+CProcess *CreateVirtualCoinPlayerLogTestMenuScene();
+// The collaboration campaign's win confirmation and stock list.
+CProcess *CreateVeskCampaignConfirmTestMenuScene();
+CProcess *CreateVeskCampaignListTestMenuScene();
+// The goods campaign's stock list.
+CProcess *CreateGoodsCampaignListTestMenuScene();
 // The factory's QC board.
 CProcess *CreateQCTestMenuScene();
 
@@ -76,6 +104,7 @@ CProcess *CreateAllFactorySettingsTestMenuScene();
 // The virtual-coin attention flags: the tax-rate update and the three
 // setting pages' confirmations, set and cleared by the virtual-coin menus.
 void SetVirtualCoinTaxUpdateAttention(bool on);
+bool IsVirtualCoinTaxUpdateAttention();
 void SetVirtualCoinPageAttention(int32_t page, bool on);  // page 0..2
 bool GetVirtualCoinPageAttention(int32_t page);
 bool IsVirtualCoinAttentionNeeded();

@@ -101,6 +101,9 @@ class CSettingsTestMenuScene : public CBaseTestMenuScene {
 
   // SAVE AND EXIT from step 1: store, 120 frames of the status, return.
   int32_t SaveAndExitStep(int32_t step, int32_t frames);
+  // Once the status has shown its frames (frames: the frames in the step
+  // that shows it), returns to the caller; true then.
+  bool ReturnAfterStatus(int32_t frames);
   // EXIT from step 1: the question when something changed, then the
   // saving or no-modification status, then return.
   int32_t ExitStep(int32_t step, int32_t frames);

@@ -108,6 +108,15 @@ struct GameConfig {
     int32_t state = 0, pending = 0, update_state = 0, percent = 0;
   };
   CreditUpdate credit_update;
+  // "credit/emoney": the credit library's e-money as a test sets it (test
+  // support): the shop's "operator_password" (8 digits; none by default,
+  // which no password opens), the "supply_limit" of the extra value and
+  // the "start_balance" of a new card; 0 by default.
+  struct CreditEmoney {
+    std::string operator_password;
+    int32_t supply_limit = 0, start_balance = 0;
+  };
+  CreditEmoney credit_emoney;
   // "font_aliases": rows of "name" (the face the game asks for) and
   // "family" (an installed family); none keeps the built-in table.
   struct FontAliasRow {

@@ -95,6 +95,10 @@ bool ConfigureCreditLibrary(const GameConfig *config) {
   host.update_pending = config->credit_update.pending;
   host.update_state = config->credit_update.update_state;
   host.update_percent = (float)config->credit_update.percent;
+  const GameConfig::CreditEmoney &emoney = config->credit_emoney;
+  host.operator_password = emoney.operator_password.empty() ? nullptr : emoney.operator_password.c_str();
+  host.ovcoin_supply_limit = emoney.supply_limit;
+  host.ovcoin_start_balance = emoney.start_balance;
   for (size_t i = 0; i < GameConfig::kKeepAliveTargets; ++i) {
     const GameConfig::LanEndpointSetting &target = config->keepalive_targets[i];
     host.keepalive_targets[i] = {ntohl(target.address), target.port};

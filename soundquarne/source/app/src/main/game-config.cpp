@@ -238,6 +238,9 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadInt(prop, "/config/credit/update/pending", PROP_TYPE_S32, &config->credit_update.pending);
   ReadInt(prop, "/config/credit/update/update_state", PROP_TYPE_S32, &config->credit_update.update_state);
   ReadInt(prop, "/config/credit/update/percent", PROP_TYPE_S32, &config->credit_update.percent);
+  ReadText(prop, "/config/credit/emoney/operator_password", &config->credit_emoney.operator_password);
+  ReadInt(prop, "/config/credit/emoney/supply_limit", PROP_TYPE_S32, &config->credit_emoney.supply_limit);
+  ReadInt(prop, "/config/credit/emoney/start_balance", PROP_TYPE_S32, &config->credit_emoney.start_balance);
   ReadText(prop, "/config/office_mode_md5", &config->office_md5);
   ReadText(prop, "/config/card_id_key", &config->card_id_key);
   ReadText(prop, "/config/camera/capture", &config->camera_capture);

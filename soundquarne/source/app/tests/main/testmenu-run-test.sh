@@ -30,6 +30,67 @@ press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d butt
 # FACTORY SETTINGS is answered NO (START), SCREEN CHECK, ROM CHECK (its
 # checks end at once without a data list) and SYSTEM INFORMATION are left
 # by START. EVENT MODE comes last.
+# VIRTUAL COIN from its first row: OPERATION SETTINGS, in it the TAX RATE
+# SETTING left by EXIT (BT-B twice, START), PATTERN 1 with its BASIC RATE
+# up one and saved (BT-D, BT-A twice, START), SCHEDULE left from its day
+# table by EXIT (BT-A, START), then its EXIT; SUPPLY with one more extra
+# value set (BT-D, BT-B twice, START); INCOME LOG opened with the operator
+# password on the ten-key and left from its first page; PLAYER'S LOG with
+# a card the e-money does not know and its PIN, which the menu tells and
+# leaves; then EXIT.
+keypad_digits() {
+  local digit i=0
+  for digit in $(echo "$2" | grep -o .); do
+    printf '%d keypad %s down\n%d keypad %s up\n' $(($1 + 3 * i)) "$digit" $(($1 + 3 * i + 1)) "$digit"
+    i=$((i + 1))
+  done
+}
+vcoin_keys() {
+  at=$((at + 15))
+  press $at 3
+  press $((at + 10)) 3
+  press $((at + 20)) 5
+  press $((at + 25)) 5
+  press $((at + 30)) 3
+  press $((at + 40)) 5
+  press $((at + 45)) 3
+  press $((at + 55)) 7
+  press $((at + 60)) 4
+  press $((at + 65)) 4
+  press $((at + 70)) 3
+  at=$((at + 210))
+  press $at 5
+  press $((at + 5)) 5
+  press $((at + 10)) 5
+  press $((at + 15)) 3
+  press $((at + 25)) 4
+  press $((at + 30)) 3
+  press $((at + 40)) 5
+  press $((at + 45)) 3
+  at=$((at + 60))
+  press $at 5
+  press $((at + 5)) 3
+  press $((at + 15)) 7
+  press $((at + 20)) 5
+  press $((at + 25)) 5
+  press $((at + 30)) 3
+  at=$((at + 170))
+  press $at 5
+  press $((at + 5)) 3
+  keypad_digits $((at + 15)) 13572468
+  at=$((at + 260))
+  press $at 3
+  at=$((at + 10))
+  press $at 5
+  press $((at + 5)) 3
+  printf '%d card 0123456789ABCDEF\n' $((at + 20))
+  keypad_digits $((at + 40)) 2580
+  at=$((at + 270))
+  press $at 5
+  press $((at + 5)) 3
+  at=$((at + 20))
+}
+
 menu_keys() {
   at=3060
   # I/O CHECK: INPUT CHECK left by both FX buttons, LAMP CHECK by START,
@@ -88,6 +149,9 @@ menu_keys() {
         press $((at + 15)) 3
         at=$((at + 170))
         ;;
+      63)
+        vcoin_keys
+        ;;
       *) at=$((at + 20)) ;;
     esac
   done
@@ -101,8 +165,10 @@ stub_scenes() {
   stub_row 1 1 0 ""
   stub_row 11 1 0 ""
   stub_row 13 100000 0 ""
-  for id in 63; do stub_row $id 1 0 ""; done
   echo "</stub_scenes>"
+  # The e-money the VIRTUAL COIN menus reach.
+  printf '<credit><emoney><operator_password __type="str">13572468</operator_password>'
+  printf '<supply_limit __type="s32">100</supply_limit></emoney></credit>\n'
 }
 
 case=test-mode
@@ -124,7 +190,11 @@ for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_C
   "TestMenu: process 61 COIN_TEST_MENU" "TestMenu: process 62 ECO_MODE_TEST_MENU" \
   "TestMenu: process 54 NETWORK_TEST_MENU" "TestMenu: process 55 NETWORK_CHECK_MENU" \
   "TestMenu: process 56 ZLB_CHECK_MENU" "TestMenu: process 60 CLOCK_TEST_MENU" \
-  "StubScene: process 63 VR_MAIN_TEST_MENU" "TestMenu: process 78 ALL_FACTORY_SETTINGS" \
+  "TestMenu: process 63 VR_MAIN_TEST_MENU" "TestMenu: process 64 VR_SETTING_TEST_MENU" \
+  "TestMenu: process 65 VR_TAX_RATE_TEST_MENU" "TestMenu: process 67 VR_PRICE_TEST_MENU" \
+  "TestMenu: process 66 VR_SCHEDULE_TEST_MENU" "TestMenu: process 68 VR_SUPPLY_TEST_MENU" \
+  "TestMenu: process 69 VR_INCOMELOG_TEST_MENU" "TestMenu: process 70 VR_PLAYERLOG_TEST_MENU" \
+  "TestMenu: process 78 ALL_FACTORY_SETTINGS" \
   "TestMenu: process 74 SYSTEM_INFO_TEST_MENU"; do
   rows+="$name"$'\n'
 done

@@ -126,6 +126,18 @@ bool CCommonGameData::ReadCommonAnswer(property_node answer) {
   each_child(FindPropertyNode(answer, "campaign"), "stock", [this](property_node stock) {
     campaigns_.push_back({s32(stock, "campaign_id"), s32(stock, "stock_num")});
   });
+  // The collaboration campaign's prize entries of this cabinet; a status
+  // outside the four known ones is no entry the menus can show.
+  each_child(FindPropertyNode(answer, "campaign"), "entry", [this](property_node info) {
+    LotteryEntry entry{};
+    entry.entry_no = s32(info, "entry_no");
+    entry.status = s32(info, "status");
+    if (entry.status < 0 || entry.status > 3) return;
+    raw_text(info, "refid", entry.refid, sizeof entry.refid);
+    raw_text(info, "card_number", entry.card_number, sizeof entry.card_number);
+    entry.date = seconds(info, "date");
+    lottery_.push_back(entry);
+  });
   each_child(FindPropertyNode(answer, "something"), "info", [this](property_node info) {
     RankingInfo ranking;
     ranking.ranking_id = s32(info, "ranking_id");

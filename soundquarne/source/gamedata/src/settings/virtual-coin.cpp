@@ -6,6 +6,7 @@
 
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-cabinet-setting.h"
+#include "gamedata-setting-menu.h"
 #include "kzm-log.h"
 #include "kzm-std-number.h"
 #include "wbq.h"
@@ -95,6 +96,8 @@ bool valid_item(int32_t item) { return item >= 0 && item < kVirtualCoinItemCount
 }  // namespace
 
 void SetHolidayQuery(HolidayQuery query) { g_holiday_query = query; }
+
+bool IsVirtualCoinHoliday(uint32_t seconds) { return is_holiday(seconds); }
 
 bool LoadVirtualCoinSettings(CabinetVirtualCoinSettings *vcoin) {
   uint8_t bytes[kRecordBytes];

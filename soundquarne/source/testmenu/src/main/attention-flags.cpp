@@ -10,6 +10,7 @@ bool g_pages[kPageCount];
 }  // namespace
 
 void SetVirtualCoinTaxUpdateAttention(bool on) { g_tax_update = on; }
+bool IsVirtualCoinTaxUpdateAttention() { return g_tax_update; }
 
 void SetVirtualCoinPageAttention(int32_t page, bool on) {
   if (page >= 0 && page < kPageCount) g_pages[page] = on;

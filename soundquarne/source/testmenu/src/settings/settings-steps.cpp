@@ -12,11 +12,15 @@ const char kSettingsModule[] = "TestMenu";
 enum { kExitAsk = 1, kExitAnswer = 2, kExitShow = 3 };
 enum { kSaveStore = 1, kSaveShow = 2 };
 
+}  // namespace
+
 // The status shows from the frame of the answer or the store to the frame
 // of the return, which is the show step's frame `frames`.
-bool IsStatusShownLongEnough(int32_t frames) { return frames + 2 >= kStatusFrames; }
-
-}  // namespace
+bool CSettingsTestMenuScene::ReturnAfterStatus(int32_t frames) {
+  if (frames + 2 < kStatusFrames) return false;
+  ReturnProcess(0);
+  return true;
+}
 
 void CSettingsTestMenuScene::Store(bool on_exit) {
   if (StoreWorking(on_exit)) {
@@ -33,9 +37,7 @@ int32_t CSettingsTestMenuScene::SaveAndExitStep(int32_t step, int32_t frames) {
       Store(false);
       return kSaveShow;
     case kSaveShow:
-      if (!IsStatusShownLongEnough(frames)) return step;
-      ReturnProcess(0);
-      return kStepDone;
+      return ReturnAfterStatus(frames) ? kStepDone : step;
     default:
       return step;
   }
@@ -59,9 +61,7 @@ int32_t CSettingsTestMenuScene::ExitStep(int32_t step, int32_t frames) {
         status_ = kStatusNoModification;
       return kExitShow;
     case kExitShow:
-      if (!IsStatusShownLongEnough(frames)) return step;
-      ReturnProcess(0);
-      return kStepDone;
+      return ReturnAfterStatus(frames) ? kStepDone : step;
     default:
       return step;
   }

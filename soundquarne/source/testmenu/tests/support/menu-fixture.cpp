@@ -20,6 +20,7 @@
 #include "gamehelper-cabinet.h"
 #include "kzm-boot.h"
 #include "kzm-log.h"
+#include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
 #include "pwio-host.h"
@@ -208,6 +209,7 @@ void MenuTest::RemountStore() {
 }
 
 void MenuTest::TearDown() {
+  SetCommonRequestHooks(nullptr);
   dispatcher_.reset();
   if (game_data_) DestroyAllGameData();
   wbq_term();
@@ -247,6 +249,12 @@ void MenuTest::StartCabinet(const InputScript &script, const Cabinet &cabinet) {
   credit.update_percent = cabinet.update_percent;
   credit.abort_busy_queries = cabinet.abort_busy;
   credit.fail_calls = cabinet.wbq_fail;
+  credit.ovcoin_status = cabinet.ovcoin_status;
+  credit.ovcoin_maintenance = cabinet.ovcoin_maintenance;
+  credit.ovcoin_supply_limit = cabinet.supply_limit;
+  credit.ovcoin_start_balance = cabinet.start_balance;
+  credit.operator_password = cabinet.operator_password;
+  credit.busy_polls = cabinet.busy_polls;
   for (int i = 0; i < 3; ++i) credit.keepalive_targets[i] = cabinet.keepalive[i];
   ASSERT_EQ(wbq_host_configure(&credit), WBQ_OK);
   ASSERT_EQ(wbq_init(0), WBQ_OK);
@@ -274,13 +282,36 @@ void MenuTest::RestartCreditLibrary() {
   ASSERT_TRUE(wbq_is_active());
 }
 
+namespace {
+
+bool StartAnsweredCommon() { return true; }
+int32_t AnsweredCommonState() { return kRequestDone; }
+const CommonRequestHooks kAnsweredCommonHooks = {StartAnsweredCommon, AnsweredCommonState};
+
+}  // namespace
+
+void MenuTest::AnswerCommon(const std::string &inner) {
+  std::string xml = "<qn5_common>" + inner + "</qn5_common>";
+  std::vector<uint64_t> memory(1 << 16);
+  property doc = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                   memory.data(), (uint32_t)(memory.size() * 8));
+  ASSERT_NE(doc, nullptr);
+  property_node top = property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST);
+  GetCommonGameData()->Reset();
+  bool read = GetCommonGameData()->ReadCommonAnswer(top);
+  property_destroy(doc);
+  ASSERT_TRUE(read);
+  SetCommonRequestHooks(&kAnsweredCommonHooks);
+}
+
 void MenuTest::RestartGameData() {
   dispatcher_.reset();
   DestroyAllGameData();
   CreateAllGameData();
 }
 
-void MenuTest::StartMenu(int32_t id) {
+void MenuTest::StartMenu(int32_t id, intptr_t data) {
   table_.clear();
   table_.push_back({kMainTestMenuId, 4, CreateMainTestMenuScene, "MAIN_TEST_MENU", kNoIds, kNoIds});
   table_.push_back({kClockTestMenuId, 4, CreateClockTestMenuScene, "CLOCK_TEST_MENU", kNoIds, kNoIds});
@@ -324,6 +355,18 @@ void MenuTest::StartMenu(int32_t id) {
       {kIcCardCheckMenuId, CreateICCardCheckTestMenuScene, "IC_CARD_CHECK_TEST_MENU"},
       {kSystemInfoTestMenuId, CreateSystemInfoTestMenuScene, "SYSTEM_INFO_TEST_MENU"},
       {kQcTestMenuId, CreateQCTestMenuScene, "QC_TEST_MENU"},
+      {kVcoinSettingTestMenuId, CreateVirtualCoinSettingTestMenuScene, "VR_SETTING_TEST_MENU"},
+      {kVcoinTaxRateTestMenuId, CreateVirtualCoinTaxRateTestMenuScene, "VR_TAX_RATE_TEST_MENU"},
+      {kVcoinScheduleTestMenuId, CreateVirtualCoinSettingScheduleTestMenuScene,
+       "VR_SCHEDULE_TEST_MENU"},
+      {kVcoinPriceTestMenuId, CreateVirtualCoinPriceTestMenuScene, "VR_PRICE_TEST_MENU"},
+      {kVcoinMainTestMenuId, CreateVirtualCoinMainTestMenuScene, "VR_MAIN_TEST_MENU"},
+      {kGoodsCampaignListTestMenuId, CreateGoodsCampaignListTestMenuScene, "GOODS_CAMPAIGN_LIST_TEST_MENU"},
+      {kCampaignConfirmTestMenuId, CreateVeskCampaignConfirmTestMenuScene, "VESK_CAMPAIGN_CONFIRM_TEST_MENU"},
+      {kCampaignListTestMenuId, CreateVeskCampaignListTestMenuScene, "VESK_CAMPAIGN_LIST_TEST_MENU"},
+      {kVcoinSupplyTestMenuId, CreateVirtualCoinSupplyTestMenuScene, "VR_SUPPLY_TEST_MENU"},
+      {kVcoinIncomeLogTestMenuId, CreateVirtualCoinIncomeLogTestMenuScene, "VR_INCOMELOG_TEST_MENU"},
+      {kVcoinPlayerLogTestMenuId, CreateVirtualCoinPlayerLogTestMenuScene, "VR_PLAYERLOG_TEST_MENU"},
       {kDemoGameId, MakeDemoScene, "DEMO_GAME"},
   };
   for (const auto &check : checks)
@@ -335,7 +378,7 @@ void MenuTest::StartMenu(int32_t id) {
   }
   table_.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
   dispatcher_ = std::make_unique<CDispatcher>(table_.data());
-  ASSERT_TRUE(dispatcher_->PostCreate(id, 0));
+  ASSERT_TRUE(dispatcher_->PostCreate(id, data));
   dispatcher_->EndFrame();
 }
 

@@ -75,6 +75,15 @@ class MenuTest : public ::testing::Test {
     bool trace = false;  // the board's output trace, read with Trace()
     int uid_answer_delay = 0;  // polls the reader leaves a card read unanswered
     wbq_host_target keepalive[3] = {};  // the keep-alive test's ROUTER, CENTER, SERVER
+    // The e-money service: its status (0 available), maintenance, the
+    // supply limit, a new card's balance, the operator password and the
+    // busy polls before each answer.
+    int ovcoin_status = 0;
+    int ovcoin_maintenance = 0;
+    int supply_limit = 0;
+    int start_balance = 0;
+    const char *operator_password = nullptr;
+    int busy_polls = 0;
   };
   void StartCabinet(const InputScript &script, const Cabinet &cabinet);
   void StartCabinet(const InputScript &script) { StartCabinet(script, Cabinet()); }
@@ -88,8 +97,11 @@ class MenuTest : public ::testing::Test {
   void RestartCreditLibrary();
   // The game data ended and made again from the store, as a restart.
   void RestartGameData();
-  // A dispatcher over the test menus' table, with id started.
-  void StartMenu(int32_t id);
+  // The common data a load finds: "<qn5_common>" inner "</qn5_common>"
+  // read, and the common request answered at once (until the case ends).
+  void AnswerCommon(const std::string &inner);
+  // A dispatcher over the test menus' table, with id started on data.
+  void StartMenu(int32_t id, intptr_t data = 0);
   // Runs frames; the prints are those of the last frame.
   void RunFrames(int32_t frames);
   // Frames until text is printed; false past limit frames.

@@ -1,0 +1,108 @@
+// CVirtualCoinSettingTestMenuScene (VIRTUAL COIN / OPERATION SETTINGS): the
+// tax rate, the three price patterns and the schedule, each its own menu;
+// a page whose settings want checking blinks its marker.
+#include <climits>
+
+#include "app-state-func.h"
+#include "testmenu-menus.h"
+#include "testmenu-tables.h"
+#include "vcoin/vcoin-common.h"
+
+namespace {
+
+struct VirtualCoinSettingRow {
+  int32_t target;  // INT_MAX: leave
+  const char *label;
+  int32_t argument;
+  int32_t y;
+};
+
+enum { kHubRowTax = 0, kHubRowFirstPattern = 1, kHubRowLastPattern = 3, kHubRowCount = 6 };
+
+// The argument reaches the called menu through a pointer, so it lives with
+// the rows.
+VirtualCoinSettingRow g_hub_rows[kHubRowCount] = {
+    {kVcoinTaxRateTestMenuId, "TAX RATE SETTING", 3, 100},
+    {kVcoinPriceTestMenuId, "PATTERN 1", 0, 148},
+    {kVcoinPriceTestMenuId, "PATTERN 2", 1, 172},
+    {kVcoinPriceTestMenuId, "PATTERN 3", 2, 196},
+    {kVcoinScheduleTestMenuId, "SCHEDULE", 3, 244},
+    {INT_MAX, "EXIT", 3, 292},
+};
+
+class CVirtualCoinSettingTestMenuScene : public CBaseTestMenuScene {
+ public:
+  using CBaseTestMenuScene::OnAttach;
+  using CBaseTestMenuScene::OnDetach;
+
+  bool OnAttach(intptr_t data) override;
+  void OnMove(bool returned, intptr_t data) override;
+  void OnRender() override;
+
+  void StateFuncMenu();
+
+ private:
+  void SetTexts();
+  bool RowWantsAttention(int32_t row) const;
+
+  CStateFuncHolder<CVirtualCoinSettingTestMenuScene> holder_;
+  int32_t cursor_ = 0;
+};
+
+}  // namespace
+
+CProcess *CreateVirtualCoinSettingTestMenuScene() { return new CVirtualCoinSettingTestMenuScene; }
+
+void CVirtualCoinSettingTestMenuScene::SetTexts() {
+  SetTitle("VIRTUAL COIN");
+  SetSubtitle("OPERATION SETTINGS");
+  SetFooter(kFooterExecute);
+}
+
+bool CVirtualCoinSettingTestMenuScene::OnAttach(intptr_t data) {
+  CBaseTestMenuScene::OnAttach(data);
+  SetTexts();
+  holder_.Init(this, &CVirtualCoinSettingTestMenuScene::StateFuncMenu);
+  return true;
+}
+
+void CVirtualCoinSettingTestMenuScene::OnMove(bool returned, intptr_t data) {
+  CBaseTestMenuScene::OnMove(returned, data);
+  if (returned) {
+    // The key that left the child must not choose a row here.
+    ClearTestMenuPressedKeys();
+    SetTexts();
+  }
+  holder_.Step();
+}
+
+void CVirtualCoinSettingTestMenuScene::StateFuncMenu() {
+  if (IsTestMenuKeyPressed(kTestKeysExecute)) {
+    VirtualCoinSettingRow &row = g_hub_rows[cursor_];
+    if (row.target == INT_MAX)
+      ReturnProcess(0);
+    else
+      CallProcess(row.target, (intptr_t)&row.argument, false, false);
+  } else if (IsTestMenuKeyRepeat(kTestKeysDown)) {
+    cursor_ = (cursor_ + 1) % kHubRowCount;
+  } else if (IsTestMenuKeyRepeat(kTestKeysUp)) {
+    cursor_ = (cursor_ + kHubRowCount - 1) % kHubRowCount;
+  }
+}
+
+bool CVirtualCoinSettingTestMenuScene::RowWantsAttention(int32_t row) const {
+  if (row == kHubRowTax) return IsVirtualCoinTaxUpdateAttention();
+  if (row >= kHubRowFirstPattern && row <= kHubRowLastPattern)
+    return GetVirtualCoinPageAttention(row - kHubRowFirstPattern);
+  return false;
+}
+
+void CVirtualCoinSettingTestMenuScene::OnRender() {
+  for (int32_t row = 0; row < kHubRowCount; ++row) {
+    const VirtualCoinSettingRow &entry = g_hub_rows[row];
+    PrintTextEx(kTestMenuRowX, entry.y, row == cursor_ ? kTestMenuRed : kTestMenuWhite,
+                kTestMenuFontPlain, kTestMenuAlignLeft, "%s", entry.label);
+    if (RowWantsAttention(row)) DrawVcoinAttentionMarker(entry.y, holder_.GetFramesInState());
+  }
+  CBaseTestMenuScene::OnRender();
+}
