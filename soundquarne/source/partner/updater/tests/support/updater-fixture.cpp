@@ -20,12 +20,12 @@ void StatusLog::Record(void *user, const OnlineUpdaterStatus &status) {
   log->changed_.notify_all();
 }
 
-bool StatusLog::WaitFor(int32_t state, uint64_t task_id) {
+bool StatusLog::WaitFor(int32_t state, uint64_t task_id, size_t count) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::seconds(120), [&] {
-    return std::any_of(statuses_.begin(), statuses_.end(), [&](const OnlineUpdaterStatus &s) {
-      return s.state == state && (task_id == 0 || s.taskId == task_id);
-    });
+    return static_cast<size_t>(std::count_if(statuses_.begin(), statuses_.end(), [&](const OnlineUpdaterStatus &s) {
+             return s.state == state && (task_id == 0 || s.taskId == task_id);
+           })) >= count;
   });
 }
 
@@ -67,21 +67,27 @@ void UpdaterTest::TearDown() {
 
 void UpdaterTest::Serve(const std::string &name, const std::string &package,
                         const std::vector<std::string> &faults) {
-  folder_.write("www/" + name, package);
+  Publish(name, package);
   std::vector<std::string> path_faults;
   for (const std::string &fault : faults) path_faults.push_back("/" + name + "=" + fault);
   ASSERT_TRUE(server_.Start(folder_.file("www"), folder_.file("server.log"), path_faults));
 }
 
-std::vector<std::string> UpdaterTest::RangesAsked() {
+std::vector<std::string> UpdaterTest::RangesAsked(const std::string &name) {
   std::vector<std::string> ranges;
   for (const std::string &line : server_.LogLines()) {
     size_t at = line.find(" range=");
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos || line.rfind("GET /" + name + " ", 0) != 0) continue;
     size_t end = line.find(' ', at + 7);
     ranges.push_back(line.substr(at + 7, end - at - 7));
   }
   return ranges;
+}
+
+std::shared_ptr<MirtOvOnlineUpdater::OnlineUpdater> UpdaterTest::StartUpdater() {
+  auto updater = MirtOvOnlineUpdater::OnlineUpdater::Create(settings_);
+  updater->Start(StatusLog::Record, &statuses_);
+  return updater;
 }
 
 std::vector<std::string> UpdaterTest::Listing(const std::string &host_folder) const {

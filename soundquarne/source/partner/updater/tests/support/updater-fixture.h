@@ -31,8 +31,9 @@ void FastSleep(uint64_t milliseconds);
 class StatusLog {
  public:
   static void Record(void *user, const OnlineUpdaterStatus &status);
-  // True once a status of that state (of any task when id is 0) arrived.
-  bool WaitFor(int32_t state, uint64_t task_id = 0);
+  // True once a status of that state (of any task when id is 0) arrived,
+  // count times.
+  bool WaitFor(int32_t state, uint64_t task_id = 0, size_t count = 1);
   std::vector<OnlineUpdaterStatus> Statuses();
   // The states in arrival order, repeats of a state in a row folded.
   std::vector<int32_t> States(uint64_t task_id = 0);
@@ -50,11 +51,16 @@ class UpdaterTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes the package below the server's folder and starts the server.
+  // Writes a file below the server's folder.
+  void Publish(const std::string &name, const std::string &bytes) { folder_.write("www/" + name, bytes); }
+  // Publishes the package and starts the server, faults on its path.
   void Serve(const std::string &name, const std::string &package, const std::vector<std::string> &faults = {});
   std::string Url(const std::string &name) const { return server_.Url("/" + name); }
-  // The server's log lines' Range values, in order ("" for none).
-  std::vector<std::string> RangesAsked();
+  // The Range values the server got for the package, in order ("" for
+  // none).
+  std::vector<std::string> RangesAsked(const std::string &name);
+  // An updater over the case's folders, delivering to statuses_.
+  std::shared_ptr<MirtOvOnlineUpdater::OnlineUpdater> StartUpdater();
   std::string UpdateFolder() const { return folder_.file("work/JRM-001/update"); }
   std::string CacheFolder() const { return folder_.file("raw/ou/oucache"); }
   // Every entry below the folder, relative, in name order.
