@@ -166,10 +166,11 @@ StateStep WorkerImpl::StateFunc_Complete() {
 StateStep WorkerImpl::StateFunc_FatalError() {
   log_info("OUL", "StateFunc_FatalError");
   log_warning("OUL", "a Fatal Error occured.");
-  SetState(CriticalError);
   {
+    // The state is published once what was half extracted is gone.
     UpdateWorkVolume volume(settings_);
     volume.CleanWorkDir();
+    SetState(CriticalError);
     FlushVolume(volume, true);
   }
   while (!WaitOrCanceled(86400)) {
