@@ -85,9 +85,6 @@ class WorkerImpl final : public Worker {
   StateStep VerifyServerHead(DownloadRetry &retry, const std::string &cached_head);
   StateStep FetchBlocks(DownloadRetry &retry, CpkFileStream &package, uint64_t *next_block);
   StateStep NewDownloadRound(DownloadRetry &retry);
-  // The extraction's steps; each answers the next state, or none to go on.
-  StateStep ExtractMembers(CpkFileStream &package, int32_t count, UpdateWorkVolume &volume);
-  StateStep CopyMember(CpkFileStream &package, uint32_t size, int32_t destination);
 
   std::mutex mutex_;
   OnlineUpdaterStatus status_;
