@@ -1,0 +1,80 @@
+// The game's side of the online updater: the partner board's update
+// messages become updater tasks, every change of the download state is
+// reported back to the board, and the state can be shown as an overlay
+// (keypad 11 held, keypad 8 toggles it).
+#ifndef PARTNER_FRONT_ONLINE_UPDATER_FRONT_H
+#define PARTNER_FRONT_ONLINE_UPDATER_FRONT_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "online-updater.h"
+
+// The board's comm exchange, the keypad and the overlay's drawing. The
+// default is the partner device and the card unit; no drawing.
+struct OnlineUpdaterFrontHooks {
+  // An unasked message's id (0 for none) and bytes.
+  int64_t (*take_unasked)(uint8_t *buffer, int *length);
+  // A request's id, or 0 or less when it was not sent.
+  int64_t (*send)(const uint8_t *data, int length);
+  bool (*is_answered)(int64_t id);
+  // False for a failed reply.
+  bool (*take_reply)(int64_t id, uint8_t *buffer, int *length);
+  void (*clear)(int64_t id);
+  bool (*key_held)(int32_t key);
+  bool (*key_pressed)(int32_t key);
+  void (*draw_text)(const char *text);
+};
+
+const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks();
+
+class OnlineUpdaterFront {
+ public:
+  static constexpr int kReportCodes = 10;
+
+  OnlineUpdaterFront(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings, const OnlineUpdaterFrontHooks &hooks);
+  OnlineUpdaterFront(const OnlineUpdaterFront &) = delete;
+  OnlineUpdaterFront &operator=(const OnlineUpdaterFront &) = delete;
+
+  // False when already started.
+  bool Start();
+  void Stop();
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Once a frame: the overlay, one board message, the replies come in.
+  void Update();
+  MirtOvOnlineUpdater::OnlineUpdaterStatus GetStatus() { return updater_->GetStatus(); }
+  // The status callback (on the updater's delivery thread).
+  static void OnStatus(void *front, const MirtOvOnlineUpdater::OnlineUpdaterStatus &status);
+  // The overlay's text for a status.
+  static std::string FormatStatusText(const MirtOvOnlineUpdater::OnlineUpdaterStatus &status);
+
+ private:
+  void ReportState(const MirtOvOnlineUpdater::OnlineUpdaterStatus &status);
+  void TakeBoardMessage();
+  void TakeReplies();
+  void FormatStatus();
+
+  OnlineUpdaterFrontHooks hooks_;
+  std::atomic<bool> started_{false};
+  std::atomic<bool> enabled_{false};
+  std::mutex mutex_;
+  int64_t pending_[kReportCodes] = {};
+  int32_t last_state_ = 0;
+  bool overlay_on_ = false;
+  std::shared_ptr<MirtOvOnlineUpdater::OnlineUpdater> updater_;
+};
+
+// The process's front, made on first use over the device hooks and the
+// settings given before it (the defaults otherwise).
+void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings);
+OnlineUpdaterFront &OnlineUpdater_GetInstance();
+bool OnlineUpdater_Start();
+void OnlineUpdater_Stop();
+void OnlineUpdater_Enable();
+void OnlineUpdater_Update();
+void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status);
+
+#endif

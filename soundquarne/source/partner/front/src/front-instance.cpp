@@ -1,0 +1,70 @@
+// The process's one front over the partner device and the card unit.
+#include "device-card-unit.h"
+#include "device-mirtintr.h"
+#include "device-table.h"
+#include "online-updater-front.h"
+
+namespace {
+
+int64_t FrontTakeUnasked(uint8_t *buffer, int *length) {
+  MirtINTRDevice *device = GetMirtINTRDevice();
+  return device ? device->TakeUnsolicitedComm(buffer, length) : 0;
+}
+
+int64_t FrontSend(const uint8_t *data, int length) {
+  MirtINTRDevice *device = GetMirtINTRDevice();
+  return device ? device->SendCommRequest(data, length) : -1;
+}
+
+bool FrontIsAnswered(int64_t id) {
+  MirtINTRDevice *device = GetMirtINTRDevice();
+  return device && device->IsCommAnswered(id);
+}
+
+bool FrontTakeReply(int64_t id, uint8_t *buffer, int *length) {
+  MirtINTRDevice *device = GetMirtINTRDevice();
+  return device && device->TakeCommData(id, buffer, length);
+}
+
+void FrontClear(int64_t id) {
+  if (MirtINTRDevice *device = GetMirtINTRDevice()) device->ClearComm(id);
+}
+
+bool FrontKeyHeld(int32_t key) {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  return unit && unit->IsKeyHeld(key);
+}
+
+bool FrontKeyPressed(int32_t key) {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  return unit && unit->IsKeyPressed(key);
+}
+
+MirtOvOnlineUpdater::OnlineUpdaterSettings &FrontSettings() {
+  static MirtOvOnlineUpdater::OnlineUpdaterSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() {
+  static const OnlineUpdaterFrontHooks hooks = {FrontTakeUnasked, FrontSend,    FrontIsAnswered, FrontTakeReply,
+                                                FrontClear,       FrontKeyHeld, FrontKeyPressed, nullptr};
+  return hooks;
+}
+
+void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings) { FrontSettings() = settings; }
+
+OnlineUpdaterFront &OnlineUpdater_GetInstance() {
+  static OnlineUpdaterFront front(FrontSettings(), OnlineUpdaterFront_DeviceHooks());
+  return front;
+}
+
+bool OnlineUpdater_Start() { return OnlineUpdater_GetInstance().Start(); }
+void OnlineUpdater_Stop() { OnlineUpdater_GetInstance().Stop(); }
+void OnlineUpdater_Enable() { OnlineUpdater_GetInstance().SetEnabled(true); }
+void OnlineUpdater_Update() { OnlineUpdater_GetInstance().Update(); }
+
+void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status) {
+  if (status) *status = OnlineUpdater_GetInstance().GetStatus();
+}
