@@ -33,6 +33,7 @@
 #include "app-flow.h"
 #include "floor-links.h"
 #include "ovm-serv.h"
+#include "online-updater-front.h"
 #include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
@@ -269,6 +270,9 @@ bool CApp::Init(const CProcessTable *table) {
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
   SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
+  MirtOvOnlineUpdater::OnlineUpdaterSettings updater;
+  updater.work_drive = config_->updater_work_drive;
+  OnlineUpdater_Configure(updater);
   for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
   SetPartnerLoginKey(config_->partner_login_key, config_->partner_board_input);
@@ -339,6 +343,7 @@ void CApp::Term() {
   GetMoviePlayer()->SetClock(nullptr, nullptr);
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
+  OnlineUpdater_Release();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();
   ShutdownP2PNetwork();
@@ -371,6 +376,7 @@ void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 void CApp::StepNetwork() {
   OvmServ::Update();
   PartnerService_Update();
+  OnlineUpdater_Update();
   StepStartRequest(config_->start_request);
 }
 

@@ -39,13 +39,15 @@ class OnlineUpdaterFront {
   OnlineUpdaterFront(const OnlineUpdaterFront &) = delete;
   OnlineUpdaterFront &operator=(const OnlineUpdaterFront &) = delete;
 
-  // False when already started.
+  // False when already started. The updater lives from the start to the
+  // stop.
   bool Start();
   void Stop();
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   // Once a frame: the overlay, one board message, the replies come in.
   void Update();
-  MirtOvOnlineUpdater::OnlineUpdaterStatus GetStatus() { return updater_->GetStatus(); }
+  // All zero while stopped.
+  MirtOvOnlineUpdater::OnlineUpdaterStatus GetStatus();
   // The status callback (on the updater's delivery thread).
   static void OnStatus(void *front, const MirtOvOnlineUpdater::OnlineUpdaterStatus &status);
   // The overlay's text for a status.
@@ -58,6 +60,7 @@ class OnlineUpdaterFront {
   void FormatStatus();
 
   OnlineUpdaterFrontHooks hooks_;
+  const MirtOvOnlineUpdater::OnlineUpdaterSettings settings_;
   std::atomic<bool> started_{false};
   std::atomic<bool> enabled_{false};
   std::mutex mutex_;
@@ -68,13 +71,16 @@ class OnlineUpdaterFront {
 };
 
 // The process's front, made on first use over the device hooks and the
-// settings given before it (the defaults otherwise).
+// settings given before it (the defaults otherwise). The shell releases it
+// at its shutdown.
 void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings);
 OnlineUpdaterFront &OnlineUpdater_GetInstance();
+void OnlineUpdater_Release();
 bool OnlineUpdater_Start();
 void OnlineUpdater_Stop();
 void OnlineUpdater_Enable();
 void OnlineUpdater_Update();
+// All zero while no front exists.
 void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status);
 
 #endif

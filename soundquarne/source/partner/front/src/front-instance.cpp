@@ -1,4 +1,6 @@
 // The process's one front over the partner device and the card unit.
+#include <memory>
+
 #include "device-card-unit.h"
 #include "device-mirtintr.h"
 #include "device-table.h"
@@ -45,7 +47,28 @@ MirtOvOnlineUpdater::OnlineUpdaterSettings &FrontSettings() {
   return settings;
 }
 
+std::unique_ptr<OnlineUpdaterFront> &FrontSlot() {
+  static std::unique_ptr<OnlineUpdaterFront> front;
+  return front;
+}
+
 }  // namespace
+
+OnlineUpdaterFront &OnlineUpdater_GetInstance() {
+  if (!FrontSlot()) FrontSlot() = std::make_unique<OnlineUpdaterFront>(FrontSettings(), OnlineUpdaterFront_DeviceHooks());
+  return *FrontSlot();
+}
+
+void OnlineUpdater_Release() { FrontSlot().reset(); }
+
+bool OnlineUpdater_Start() { return OnlineUpdater_GetInstance().Start(); }
+void OnlineUpdater_Stop() { OnlineUpdater_GetInstance().Stop(); }
+void OnlineUpdater_Enable() { OnlineUpdater_GetInstance().SetEnabled(true); }
+void OnlineUpdater_Update() { OnlineUpdater_GetInstance().Update(); }
+
+void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status) {
+  if (status) *status = FrontSlot() ? FrontSlot()->GetStatus() : MirtOvOnlineUpdater::OnlineUpdaterStatus{};
+}
 
 const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() {
   static const OnlineUpdaterFrontHooks hooks = {FrontTakeUnasked, FrontSend,    FrontIsAnswered, FrontTakeReply,
@@ -54,17 +77,3 @@ const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() {
 }
 
 void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings) { FrontSettings() = settings; }
-
-OnlineUpdaterFront &OnlineUpdater_GetInstance() {
-  static OnlineUpdaterFront front(FrontSettings(), OnlineUpdaterFront_DeviceHooks());
-  return front;
-}
-
-bool OnlineUpdater_Start() { return OnlineUpdater_GetInstance().Start(); }
-void OnlineUpdater_Stop() { OnlineUpdater_GetInstance().Stop(); }
-void OnlineUpdater_Enable() { OnlineUpdater_GetInstance().SetEnabled(true); }
-void OnlineUpdater_Update() { OnlineUpdater_GetInstance().Update(); }
-
-void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status) {
-  if (status) *status = OnlineUpdater_GetInstance().GetStatus();
-}

@@ -20,7 +20,7 @@ constexpr int32_t kOverlayHoldKey = 11, kOverlayToggleKey = 8;
 }  // namespace
 
 OnlineUpdaterFront::OnlineUpdaterFront(const OnlineUpdaterSettings &settings, const OnlineUpdaterFrontHooks &hooks)
-    : hooks_(hooks), updater_(OnlineUpdater::Create(settings)) {}
+    : hooks_(hooks), settings_(settings) {}
 
 bool OnlineUpdaterFront::Start() {
   if (started_) return false;
@@ -31,11 +31,19 @@ bool OnlineUpdaterFront::Start() {
   }
   last_state_ = 0;
   started_ = true;
+  updater_ = OnlineUpdater::Create(settings_);
   updater_->Start(&OnlineUpdaterFront::OnStatus, this);
   return true;
 }
 
-void OnlineUpdaterFront::Stop() { started_ = false; }
+// The platform's shutdown waits for every thread, so the updater goes with
+// the stop; its tasks are not canceled and their cache stays.
+void OnlineUpdaterFront::Stop() {
+  started_ = false;
+  updater_.reset();
+}
+
+OnlineUpdaterStatus OnlineUpdaterFront::GetStatus() { return updater_ ? updater_->GetStatus() : OnlineUpdaterStatus{}; }
 
 void OnlineUpdaterFront::Update() {
   if (!started_ || !enabled_) return;
@@ -100,7 +108,7 @@ void OnlineUpdaterFront::TakeReplies() {
 void OnlineUpdaterFront::FormatStatus() {
   if (hooks_.key_held(kOverlayHoldKey) && hooks_.key_pressed(kOverlayToggleKey)) overlay_on_ = !overlay_on_;
   if (!overlay_on_ || !hooks_.draw_text) return;
-  hooks_.draw_text(FormatStatusText(updater_->GetStatus()).c_str());
+  hooks_.draw_text(FormatStatusText(GetStatus()).c_str());
 }
 
 std::string OnlineUpdaterFront::FormatStatusText(const OnlineUpdaterStatus &status) {

@@ -85,6 +85,9 @@ class WorkerImpl final : public Worker {
   StateStep VerifyServerHead(DownloadRetry &retry, const std::string &cached_head);
   StateStep FetchBlocks(DownloadRetry &retry, CpkFileStream &package, uint64_t *next_block);
   StateStep NewDownloadRound(DownloadRetry &retry);
+  // One body chunk into the cache file; the count taken.
+  size_t StoreChunk(const std::function<int32_t(const void *, uint32_t)> &write, bool whole_file, const void *bytes,
+                    size_t length, uint64_t *remaining, bool *write_failed);
 
   std::mutex mutex_;
   OnlineUpdaterStatus status_;

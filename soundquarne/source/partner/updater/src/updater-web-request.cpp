@@ -1,23 +1,23 @@
 // The updater's request: the URL is split and checked here, libcurl
 // carries the exchange, and the body is cut into chunks of an eighth of the
 // receive rate (libcurl's speed limit keeps the rate). Failed statuses
-// still deliver their whole body before the failure is reported.
+// still deliver their whole body before the failure is reported. The sent
+// headers are logged with an "Authorization" value shown by its length.
 #include "updater-web-request.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 
-#include "web/response-header.h"
-#include "web/url-parts.h"
+#include "web/curl-exchange.h"
 
 namespace MirtOvOnlineUpdater::WebRequest {
 
 namespace {
 
-using ChinaOvWtrpLib::WebRequest::ResponseHeaderImpl;
+using ChinaOvWtrpLib::WebRequest::CurlExchange_LogSentHeaders;
+using ChinaOvWtrpLib::WebRequest::ResponseGathering;
 
 std::atomic<int32_t> g_updater_receive_rate{102400};
 
@@ -25,47 +25,23 @@ struct UpdaterExchange {
   explicit UpdaterExchange(HttpRequestCallbacks &request_callbacks) : callbacks(request_callbacks) {}
   HttpRequestCallbacks &callbacks;
   CURL *curl = nullptr;
-  ResponseHeaderImpl header;
-  std::vector<std::string> raw_lines;
-  bool header_reported = false;
+  ResponseGathering response;
   bool canceled = false;
 };
-
-void UpdaterLog(const HttpRequestCallbacks &callbacks, std::string_view text) {
-  if (callbacks.Log) callbacks.Log(text);
-}
 
 bool UpdaterCancelRequested(UpdaterExchange *exchange) {
   if (exchange->callbacks.IsCanceled && exchange->callbacks.IsCanceled()) exchange->canceled = true;
   return exchange->canceled;
 }
 
-std::string_view UpdaterLineText(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
-}
-
-// Interim (1xx) blocks are passed over; the final block is reported once.
 size_t UpdaterHeaderLine(char *buffer, size_t size, size_t count, void *argument) {
   auto *exchange = static_cast<UpdaterExchange *>(argument);
-  std::string_view line = UpdaterLineText(std::string_view(buffer, size * count));
-  if (line.substr(0, 5) == "HTTP/") {
-    exchange->header.Clear();
-    exchange->raw_lines.clear();
-  }
-  if (!line.empty()) {
-    exchange->raw_lines.emplace_back(line);
-    exchange->header.AddRawLine(line);
-    return size * count;
-  }
   long code = 0;
   curl_easy_getinfo(exchange->curl, CURLINFO_RESPONSE_CODE, &code);
-  if ((code >= 100 && code < 200) || exchange->header_reported) return size * count;
-  exchange->header.SetStatusCode(static_cast<int32_t>(code));
-  UpdaterLog(exchange->callbacks, "-Response:");
-  for (const std::string &raw : exchange->raw_lines) UpdaterLog(exchange->callbacks, "  " + raw);
-  exchange->header_reported = true;
-  if (exchange->callbacks.OnResponseHeaderArrival) exchange->callbacks.OnResponseHeaderArrival(exchange->header);
+  if (!exchange->response.AddLine(std::string_view(buffer, size * count), code)) return size * count;
+  exchange->response.Log(exchange->callbacks.Log);
+  if (exchange->callbacks.OnResponseHeaderArrival)
+    exchange->callbacks.OnResponseHeaderArrival(exchange->response.Header());
   return UpdaterCancelRequested(exchange) ? 0 : size * count;
 }
 
@@ -82,17 +58,8 @@ size_t UpdaterBody(char *bytes, size_t size, size_t count, void *argument) {
 }
 
 int UpdaterTrace(CURL *, curl_infotype type, char *data, size_t size, void *argument) {
-  if (type != CURLINFO_HEADER_OUT) return 0;
-  const HttpRequestCallbacks &callbacks = static_cast<UpdaterExchange *>(argument)->callbacks;
-  UpdaterLog(callbacks, "-Request:");
-  std::string_view text(data, size);
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = UpdaterLineText(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty()) break;
-    UpdaterLog(callbacks, "  " + std::string(line));
-  }
+  if (type == CURLINFO_HEADER_OUT)
+    CurlExchange_LogSentHeaders(static_cast<UpdaterExchange *>(argument)->callbacks.Log, std::string_view(data, size));
   return 0;
 }
 
@@ -123,16 +90,6 @@ HttpRequestResult UpdaterFail(HttpRequestCallbacks &callbacks, HttpRequestResult
   if (callbacks.OnFailed) callbacks.OnFailed(result, error);
   if (callbacks.OnFinished) callbacks.OnFinished();
   return result;
-}
-
-void UpdaterLogRequest(const HttpRequestCallbacks &callbacks, const std::string &method, const std::string &url,
-                       const UrlParts &parts) {
-  UpdaterLog(callbacks, "HTTP Request: Method = " + method);
-  UpdaterLog(callbacks, "HTTP Request: Request URL = " + url);
-  UpdaterLog(callbacks, "HTTP Request: Scheme = " + std::string(parts.scheme));
-  UpdaterLog(callbacks, "HTTP Request: Host = " + std::string(parts.host));
-  UpdaterLog(callbacks, "HTTP Request: Port = " + std::string(parts.port));
-  UpdaterLog(callbacks, "HTTP Request: Path = " + std::string(parts.path));
 }
 
 // A content type brings its "Content-Length: 0" before the caller's
@@ -181,14 +138,12 @@ void UpdaterSetTransfer(CURL *curl, UpdaterExchange *exchange, bool secure) {
 HttpRequestResult UpdaterFinish(HttpRequestCallbacks &callbacks, UpdaterExchange &exchange, CURLcode code) {
   if (exchange.canceled) return UpdaterFail(callbacks, HttpRequestResult::Failed_Canceled, 0);
   if (code != CURLE_OK) return UpdaterFail(callbacks, UpdaterResultOf(code), static_cast<int32_t>(code));
-  int32_t status = exchange.header.GetStatusCode();
+  int32_t status = exchange.response.Header().GetStatusCode();
   if (status < 200 || status > 299) return UpdaterFail(callbacks, HttpRequestResult::Failed_HttpStatusNotOk, 0);
   if (callbacks.OnSucceeded) callbacks.OnSucceeded();
   if (callbacks.OnFinished) callbacks.OnFinished();
   return HttpRequestResult::Ok;
 }
-
-bool UpdaterCurlInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
 }  // namespace
 
@@ -196,21 +151,19 @@ HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std:
                                      const std::string &url, const std::string &content_type, uint64_t,
                                      const HeaderList &headers) {
   UrlParts parts = UrlParts_Split(url);
-  UpdaterLogRequest(callbacks, method, url, parts);
-  if (method != "HEAD" && method != "GET" && method != "POST" && method != "PUT")
+  ChinaOvWtrpLib::WebRequest::CurlExchange_LogRequest(callbacks.Log, method, url, parts);
+  if (!ChinaOvWtrpLib::WebRequest::CurlExchange_SupportedMethod(method))
     return UpdaterFail(callbacks, HttpRequestResult::Failed_MethodNotSupported, 0);
   bool secure = parts.scheme == "https";
   uint16_t port = 0;
   if (!parts.valid || !UrlParts_Port(parts, secure, &port))
     return UpdaterFail(callbacks, HttpRequestResult::Failed_InvalidUrl, 0);
 
-  static const bool initialised = UpdaterCurlInit();
-  CURL *curl = initialised ? curl_easy_init() : nullptr;
+  CURL *curl = ChinaOvWtrpLib::WebRequest::CurlExchange_Init() ? curl_easy_init() : nullptr;
   if (!curl) return UpdaterFail(callbacks, HttpRequestResult::Failed_to_OpenSession, CURLE_FAILED_INIT);
   UpdaterExchange exchange(callbacks);
   exchange.curl = curl;
-  std::string target = std::string(secure ? "https://" : "http://") + std::string(parts.host) + ":" +
-                       std::to_string(port) + std::string(parts.path);
+  std::string target = ChinaOvWtrpLib::WebRequest::CurlExchange_Target(parts, secure, port);
   std::string user(parts.user), password(parts.password);
   curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
   if (!user.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());

@@ -183,17 +183,8 @@ StateStep WorkerImpl::FetchBlocks(DownloadRetry &retry, CpkFileStream &package, 
   };
   auto on_body = [&](const void *bytes, size_t length) -> size_t {
     if (status != 206) return 0;
-    auto take = static_cast<uint32_t>(std::min<uint64_t>(remaining, length));
-    int32_t written = package.Write(bytes, take);
-    if (written != static_cast<int32_t>(take)) {
-      log_warning("OUL-WebClient", "Failed to WRITE cache file!!! = %08x", static_cast<unsigned>(written));
-      write_failed = true;
-      return 0;
-    }
-    remaining -= take;
-    downloaded_size_ += take;
-    SetState(Downloading);
-    return take;
+    auto write = [&](const void *chunk, uint32_t count) { return package.Write(chunk, count); };
+    return StoreChunk(write, false, bytes, length, &remaining, &write_failed);
   };
   auto canceled = [&] { return CheckCanceled() || header_failed || write_failed; };
   HttpRequestResult result = DownloadRange(retry.url, position, position + size, on_header, on_body, canceled);
@@ -208,6 +199,25 @@ StateStep WorkerImpl::FetchBlocks(DownloadRetry &retry, CpkFileStream &package, 
   SetState(WaitingRetry);
   if (WaitOrCanceled(kRetryPauseSeconds)) return {&WorkerImpl::StateFunc_Canceled};
   return header_failed ? StateStep{&WorkerImpl::StateFunc2_NewDownload} : StateStep{};
+}
+
+// Body bytes beyond what is still expected are dropped.
+size_t WorkerImpl::StoreChunk(const std::function<int32_t(const void *, uint32_t)> &write, bool whole_file,
+                              const void *bytes, size_t length, uint64_t *remaining, bool *write_failed) {
+  auto take = static_cast<uint32_t>(std::min<uint64_t>(*remaining, length));
+  int32_t written = write(bytes, take);
+  if (written != static_cast<int32_t>(take)) {
+    if (whole_file)
+      log_warning("OUL-WebClient", "I/O Error Failed to write cache file. error=0x%08x", static_cast<unsigned>(written));
+    else
+      log_warning("OUL-WebClient", "Failed to WRITE cache file!!! = %08x", static_cast<unsigned>(written));
+    *write_failed = true;
+    return 0;
+  }
+  *remaining -= take;
+  downloaded_size_ += take;
+  SetState(Downloading);
+  return take;
 }
 
 StateStep WorkerImpl::StateFunc2_NewDownload() {
@@ -238,17 +248,8 @@ StateStep WorkerImpl::NewDownloadRound(DownloadRetry &retry) {
   };
   auto on_body = [&](const void *bytes, size_t length) -> size_t {
     if (status != 200) return 0;
-    auto take = static_cast<uint32_t>(std::min<uint64_t>(remaining, length));
-    int32_t written = kzm_fs_write(fd, bytes, take);
-    if (written != static_cast<int32_t>(take)) {
-      log_warning("OUL-WebClient", "I/O Error Failed to write cache file. error=0x%08x", static_cast<unsigned>(written));
-      write_failed = true;
-      return 0;
-    }
-    remaining -= take;
-    downloaded_size_ += take;
-    SetState(Downloading);
-    return take;
+    auto write = [&](const void *chunk, uint32_t count) { return kzm_fs_write(fd, chunk, count); };
+    return StoreChunk(write, true, bytes, length, &remaining, &write_failed);
   };
   auto canceled = [&] { return CheckCanceled() || write_failed; };
   HttpRequestResult result = DownloadRange(retry.url, std::nullopt, std::nullopt, on_header, on_body, canceled);

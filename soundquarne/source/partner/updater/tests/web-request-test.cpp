@@ -72,12 +72,14 @@ TEST_F(UpdaterWebRequestTest, UrlPartsAreLoggedAndRequested) {
   EXPECT_EQ(query.calls, (std::vector<std::string>{"header", "succeeded", "finished"}));
 }
 
+// The credentials reach the server, never the log.
 TEST_F(UpdaterWebRequestTest, UserInformationReachesTheConnection) {
   Recorded both, alone;
   Get(both, "http://user:secret@127.0.0.1:" + std::to_string(server_.port()) + "/file.bin");
-  EXPECT_TRUE(both.Logged("  Authorization: Basic dXNlcjpzZWNyZXQ="));
+  EXPECT_TRUE(both.Logged("  Authorization: <22 bytes>"));
+  for (const std::string &line : both.log) EXPECT_EQ(line.find("dXNlcjpzZWNyZXQ="), std::string::npos) << line;
   Get(alone, "http://user@127.0.0.1:" + std::to_string(server_.port()) + "/file.bin");
-  EXPECT_TRUE(alone.Logged("  Authorization: Basic dXNlcjo="));
+  EXPECT_TRUE(alone.Logged("  Authorization: <14 bytes>"));
 }
 
 TEST_F(UpdaterWebRequestTest, BadUrlsAndMethodsFailBeforeAnyExchange) {
