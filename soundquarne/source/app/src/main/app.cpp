@@ -33,6 +33,7 @@
 #include "app-flow.h"
 #include "floor-links.h"
 #include "ovm-serv.h"
+#include "app-rom-check.h"
 #include "online-updater-front.h"
 #include "partner-service.h"
 #include "start-request.h"
@@ -273,6 +274,7 @@ bool CApp::Init(const CProcessTable *table) {
   MirtOvOnlineUpdater::OnlineUpdaterSettings updater;
   updater.work_drive = config_->updater_work_drive;
   OnlineUpdater_Configure(updater);
+  OnlineUpdater_SetReportSources({IsModuleFileMissing, ReadRomCheckDate});
   for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
   SetPartnerLoginKey(config_->partner_login_key, config_->partner_board_input);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "kzm-property.h"
 #include "online-updater.h"
 
 // The board's comm exchange, the keypad and the overlay's drawing. The
@@ -82,5 +83,17 @@ void OnlineUpdater_Enable();
 void OnlineUpdater_Update();
 // All zero while no front exists.
 void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status);
+
+// What the shell adds to the cabinet state report: whether the module's
+// file was missing at start, and the ROM-check store's date reader (none
+// installed: the module piece and the ROM check are left out).
+struct OnlineUpdaterReportSources {
+  bool (*module_file_missing)();
+  int32_t (*read_rom_check_date)(property document, int32_t *value);
+};
+void OnlineUpdater_SetReportSources(const OnlineUpdaterReportSources &sources);
+// One step of the cabinet state report: the attract loop's warning scene
+// calls it once a frame.
+void OnlineUpdater_BuildPcbStateReport();
 
 #endif

@@ -1,10 +1,13 @@
 // The process's one front over the partner device and the card unit.
 #include <memory>
 
+#include "cabinet-state-report.h"
 #include "device-card-unit.h"
 #include "device-mirtintr.h"
 #include "device-table.h"
+#include "kzm-time.h"
 #include "online-updater-front.h"
+#include "ovm-serv.h"
 
 namespace {
 
@@ -47,6 +50,8 @@ MirtOvOnlineUpdater::OnlineUpdaterSettings &FrontSettings() {
   return settings;
 }
 
+OnlineUpdaterReportSources g_report_sources = {nullptr, nullptr};
+
 std::unique_ptr<OnlineUpdaterFront> &FrontSlot() {
   static std::unique_ptr<OnlineUpdaterFront> front;
   return front;
@@ -77,3 +82,13 @@ const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() {
 }
 
 void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings) { FrontSettings() = settings; }
+
+void OnlineUpdater_SetReportSources(const OnlineUpdaterReportSources &sources) { g_report_sources = sources; }
+
+void OnlineUpdater_BuildPcbStateReport() {
+  static PcbStateReportStep step;
+  static const ShopRequestPort shop = {OvmServ::StartShop, OvmServ::GetShopState, OvmServ::GetShopResult};
+  step.Run(static_cast<uint32_t>(kzm_time_clock_get(1) / 1000), shop, [](PcbStateReport *report, bool answered) {
+    BuildPcbStateReport(report, answered, g_report_sources);
+  });
+}
