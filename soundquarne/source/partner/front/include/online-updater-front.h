@@ -15,7 +15,8 @@
 #include "online-updater.h"
 
 // The board's comm exchange, the keypad and the overlay's drawing. The
-// default is the partner device and the card unit; no drawing.
+// default is the partner device and the card unit, drawing as the shell
+// sets it.
 struct OnlineUpdaterFrontHooks {
   // An unasked message's id (0 for none) and bytes.
   int64_t (*take_unasked)(uint8_t *buffer, int *length);
@@ -75,6 +76,9 @@ class OnlineUpdaterFront {
 // settings given before it (the defaults otherwise). The shell releases it
 // at its shutdown.
 void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings);
+// The overlay's drawing, before the first use (none: the overlay is kept
+// but not drawn).
+void OnlineUpdater_SetOverlayDraw(void (*draw_text)(const char *text));
 OnlineUpdaterFront &OnlineUpdater_GetInstance();
 void OnlineUpdater_Release();
 bool OnlineUpdater_Start();

@@ -75,11 +75,15 @@ void OnlineUpdater_GetStatus(MirtOvOnlineUpdater::OnlineUpdaterStatus *status) {
   if (status) *status = FrontSlot() ? FrontSlot()->GetStatus() : MirtOvOnlineUpdater::OnlineUpdaterStatus{};
 }
 
-const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() {
-  static const OnlineUpdaterFrontHooks hooks = {FrontTakeUnasked, FrontSend,    FrontIsAnswered, FrontTakeReply,
-                                                FrontClear,       FrontKeyHeld, FrontKeyPressed, nullptr};
+OnlineUpdaterFrontHooks &FrontDeviceHooks() {
+  static OnlineUpdaterFrontHooks hooks = {FrontTakeUnasked, FrontSend,    FrontIsAnswered, FrontTakeReply,
+                                          FrontClear,       FrontKeyHeld, FrontKeyPressed, nullptr};
   return hooks;
 }
+
+const OnlineUpdaterFrontHooks &OnlineUpdaterFront_DeviceHooks() { return FrontDeviceHooks(); }
+
+void OnlineUpdater_SetOverlayDraw(void (*draw_text)(const char *text)) { FrontDeviceHooks().draw_text = draw_text; }
 
 void OnlineUpdater_Configure(const MirtOvOnlineUpdater::OnlineUpdaterSettings &settings) { FrontSettings() = settings; }
 

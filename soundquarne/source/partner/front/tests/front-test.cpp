@@ -24,13 +24,15 @@ using namespace MirtOvOnlineUpdater;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Message(uint8_t kind, uint8_t cancel, uint32_t task, const uint8_t (&md5)[16], const std::string &url) {
-  Bytes bytes = {1, kind, 0, 0, 0, cancel, static_cast<uint8_t>(task), static_cast<uint8_t>(task >> 8),
-                 static_cast<uint8_t>(task >> 16), static_cast<uint8_t>(task >> 24)};
-  bytes.insert(bytes.end(), md5, md5 + 16);
-  bytes.insert(bytes.end(), url.begin(), url.end());
-  bytes.push_back(0);
+  Bytes bytes(26 + url.size() + 1, 0);
+  bytes[0] = 1;
+  bytes[1] = kind;
   bytes[2] = static_cast<uint8_t>(bytes.size() - 4);
   bytes[3] = static_cast<uint8_t>((bytes.size() - 4) >> 8);
+  bytes[5] = cancel;
+  for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<uint8_t>(task >> (8 * i));
+  std::copy(md5, md5 + 16, bytes.begin() + 10);
+  std::copy(url.begin(), url.end(), bytes.begin() + 26);
   return bytes;
 }
 

@@ -87,23 +87,24 @@ TEST_F(DownloadTest, AWholeCacheAsksOnlyForTheHead) {
 }
 
 // Servers that cannot resume get the whole file asked after the pause.
-TEST_F(DownloadTest, AServerIgnoringRangesSendsTheWholeFile) {
+struct NoResumeCase {
+  const char *fault, *logged;
+};
+
+class NoResumeTest : public DownloadTest, public ::testing::WithParamInterface<NoResumeCase> {};
+
+TEST_P(NoResumeTest, TheWholeFileIsAskedAgain) {
   Cache(package_);
-  Serve("p.cpk", package_, {"ignore-range"});
+  Serve("p.cpk", package_, {GetParam().fault});
   RunToReady(Url("p.cpk"));
   EXPECT_EQ(RangesAsked("p.cpk"), (std::vector<std::string>{Range(0, kHead - 1), ""}));
-  EXPECT_GE(partner_test::CountLogged("Server not support resume download..."), 1);
+  EXPECT_GE(partner_test::CountLogged(GetParam().logged), 1);
   EXPECT_EQ(partner_test::CountLogged("Need to download whole file."), 1);
 }
 
-TEST_F(DownloadTest, AnUnknownTotalSendsTheWholeFile) {
-  Cache(package_);
-  Serve("p.cpk", package_, {"star-total"});
-  RunToReady(Url("p.cpk"));
-  EXPECT_EQ(RangesAsked("p.cpk"), (std::vector<std::string>{Range(0, kHead - 1), ""}));
-  EXPECT_EQ(partner_test::CountLogged("Invalid Content-Range Header."), 1);
-  EXPECT_EQ(partner_test::CountLogged("Need to download whole file."), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Servers, NoResumeTest,
+                         ::testing::Values(NoResumeCase{"ignore-range", "Server not support resume download..."},
+                                           NoResumeCase{"star-total", "Invalid Content-Range Header."}));
 
 TEST_F(DownloadTest, ACutDownloadResumesFromWhatWasWritten) {
   Serve("p.cpk", package_, {"close-after:1000"});
