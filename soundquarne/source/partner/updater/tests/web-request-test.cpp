@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test-pki.h"
 #include "support/updater-fixture.h"
 
 namespace updater_test {
@@ -127,6 +128,24 @@ TEST_F(UpdaterWebRequestTest, ACancelDuringTheBodyEndsAfterTheChunk) {
   EXPECT_EQ(Get(recorded, Root() + "/file.bin"), HttpRequestResult::Failed_Canceled);
   EXPECT_EQ(recorded.body.size(), 1000u);
   EXPECT_EQ(recorded.calls, (std::vector<std::string>{"header", "failed", "finished"}));
+}
+
+// No certificate is pinned, but the chain is checked: a server whose chain
+// the machine does not trust gets no request.
+TEST(UpdaterSecureRequestTest, AnUntrustedChainIsRefused) {
+  partner_test::Core();
+  partner_test::TestPki pki("updater-tls");
+  kzm_test::host_folder www("updater-tls-www");
+  www.write("file.bin", "secret bytes");
+  ov3test::PackageServer server(UPDATER_PACKAGE_SERVER);
+  ASSERT_TRUE(server.Start(www.path(), www.file("server.log"), {}, "127.0.0.1",
+                           {"--tls-cert", pki.ChainFile(), "--tls-key", pki.KeyFile()}));
+  Recorded recorded;
+  std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/file.bin";
+  EXPECT_EQ(Get(recorded, url), HttpRequestResult::Failed_to_Connect);
+  EXPECT_TRUE(recorded.body.empty());
+  server.Stop();
+  EXPECT_TRUE(server.LogLines().empty());
 }
 
 }  // namespace
