@@ -28,8 +28,8 @@ bool OnlineUpdaterFront::Start() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (int64_t &id : pending_) id = 0;
+    last_state_ = 0;
   }
-  last_state_ = 0;
   started_ = true;
   updater_ = OnlineUpdater::Create(settings_);
   updater_->Start(&OnlineUpdaterFront::OnStatus, this);
@@ -56,12 +56,15 @@ void OnlineUpdaterFront::OnStatus(void *front, const OnlineUpdaterStatus &status
   static_cast<OnlineUpdaterFront *>(front)->ReportState(status);
 }
 
+// Each task delivers on a thread of its own, so the last state is kept
+// under the mutex too.
 void OnlineUpdaterFront::ReportState(const OnlineUpdaterStatus &status) {
-  if (!started_ || status.state == last_state_) return;
+  if (!started_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (status.state == last_state_) return;
   last_state_ = status.state;
   uint8_t code = ReportCodeOf(status.state);
   if (code == 0) return;
-  std::lock_guard<std::mutex> lock(mutex_);
   if (pending_[code] != 0) {
     log_misc("CommServConnector", "already request status, st:%d", code);
     return;

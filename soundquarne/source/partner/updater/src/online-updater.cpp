@@ -92,11 +92,13 @@ class OnlineUpdaterImpl final : public OnlineUpdater {
   Worker *TakeNextTask() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (queue_.empty()) return nullptr;
-    current_id_ = queue_.front();
+    uint64_t id = queue_.front();
     queue_.pop_front();
-    auto found = workers_.find(current_id_);
+    auto found = workers_.find(id);
+    if (found == workers_.end()) return nullptr;
+    current_id_ = id;
     current_valid_ = true;
-    return found == workers_.end() ? nullptr : found->second.get();
+    return found->second.get();
   }
 
   void Sleep(uint64_t milliseconds) const {

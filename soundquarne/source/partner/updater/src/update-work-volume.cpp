@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "kzm-fs.h"
 #include "kzm-log.h"
@@ -18,6 +19,9 @@ UpdateWorkVolume::UpdateWorkVolume(const OnlineUpdaterSettings &settings)
       tmp_(update_ + "/tmp"),
       ex_(update_ + "/ex"),
       cache_base_(settings.cache_base) {
+  // The drive is a host folder, made on first use.
+  std::error_code ignored;
+  std::filesystem::create_directories(drive_root_, ignored);
   if (mount_.Mount((mount_point_ + "/").c_str(), drive_root_.c_str(), "fs", "vf=1") <= 0) return;
   kzm_fs_makedir(update_.c_str(), 0777);
   kzm_fs_makedir(tmp_.c_str(), 0777);
