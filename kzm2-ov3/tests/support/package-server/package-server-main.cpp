@@ -5,7 +5,8 @@
 // its log, and misbehaves per path as its command line asks:
 //   --root DIR  --log FILE  --address IPV4  --fault PATH=KIND  (repeatable)
 // KIND: forbid-once, forbid, unavailable, ignore-range, no-last-modified,
-// close-after:N. It ends when its standard input closes.
+// close-after:N, star-total (a Content-Range total of "*"). It ends when
+// its standard input closes.
 // With --tls-cert FILE --tls-key FILE it speaks TLS. A POST is an upload:
 // its body is kept as DIR/post-N (--save DIR, N from 1) and it is answered
 // 200 with "X-Orvamo-Uploader-Status" as --upload-status PATH=VALUE scripts
@@ -36,6 +37,7 @@ struct path_faults {
   bool unavailable = false;
   bool ignore_range = false;
   bool no_last_modified = false;
+  bool star_total = false;
   long close_after = -1;
   int forbidden_sent = 0;
 };
@@ -77,6 +79,7 @@ bool add_fault(const std::string &arg) {
   else if (kind == "unavailable") f.unavailable = true;
   else if (kind == "ignore-range") f.ignore_range = true;
   else if (kind == "no-last-modified") f.no_last_modified = true;
+  else if (kind == "star-total") f.star_total = true;
   else if (kind.rfind("close-after:", 0) == 0) f.close_after = std::atol(kind.c_str() + 12);
   else return false;
   return true;
@@ -235,7 +238,7 @@ bool answer(connection *fd, std::string *pending, const request &req) {
                      "\r\nContent-Length: " + std::to_string(to - from + 1) + "\r\n";
   if (status == 206)
     head += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
-            std::to_string(size) + "\r\n";
+            (faults.star_total ? std::string("*") : std::to_string(size)) + "\r\n";
   if (!faults.no_last_modified) head += "Last-Modified: " + http_date(st.st_mtime) + "\r\n";
   head += "\r\n";
   log_request(req, status);

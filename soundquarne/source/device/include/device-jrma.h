@@ -56,7 +56,9 @@ class CJRMADevice : public CIODeviceBase {
   bool HasCoinStockChanged() const { return coin_stock_changed_; }
   // A coin went in this frame.
   bool IsCoinInserted() const { return coin_stock_changed_; }
+  // Frames the headphone input came on, and went off again.
   int32_t GetHeadphoneCount() const { return headphone_count_; }
+  int32_t GetHeadphoneOffCount() const { return headphone_off_count_; }
   int32_t GetRecorderCount() const { return recorder_count_; }
 
   // Levels 0..30 (clamped) for the three channels; while RECORDER is on
@@ -113,6 +115,8 @@ class CJRMADevice : public CIODeviceBase {
   bool volume_muted_ = false;
   int32_t headphone_count_ = 0;
   int32_t recorder_count_ = 0;
+  int32_t headphone_off_count_ = 0;
+  bool headphone_was_held_ = false;
   int32_t lamp_pattern_ = 0;
   int32_t lamp_frame_ = 0;
   int32_t button_lamp_mode_ = 0;

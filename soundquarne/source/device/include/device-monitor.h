@@ -28,6 +28,8 @@ class CMonitorDevice : public CIODeviceBase {
   void Term() override;
 
   int32_t GetMonitorType() const;
+  // The model name of the type in use ("" when unknown).
+  const char *GetMonitorName() const;
   int32_t GetConfiguredType() const { return configured_type_; }
   int32_t GetDetectedType() const { return detected_type_; }
   const char *GetIdsText() const { return ids_text_; }

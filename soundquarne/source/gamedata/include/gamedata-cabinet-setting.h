@@ -147,6 +147,8 @@ struct CabinetVirtualCoinSettings {
 struct CTaxRateSettings {
   int32_t revision;
   int32_t mode;
+
+  int32_t GetTaxMode() const { return mode; }
 };
 
 struct CabinetSoundSettings {

@@ -82,10 +82,31 @@ struct LoungeAnswer {
   int32_t music_ids[kOvmLoungeMusics];
 };
 
-// The cabinet state report of the online-updater front; its layout is the
-// front's, the shop request only carries it.
+// The cabinet state report the online updater's front builds: the play
+// price, the coin and shop-close settings, the counters since start, the
+// e-money and online service, the location, the monitor and ROM id, and a
+// text of the cabinet's state. The shop request carries it.
 struct PcbStateReport {
-  uint8_t bytes[256];
+  uint8_t answered_before;
+  uint8_t coins;
+  uint8_t credits;
+  uint8_t start_credit;
+  uint8_t free_play;
+  uint8_t shop_close_enabled;
+  uint32_t shop_close_time;
+  int32_t card_visits;
+  int32_t guest_visits;
+  int32_t play_ends;
+  int32_t test_menu_entries;
+  int32_t credit_services;
+  uint8_t emoney_usable;
+  int32_t service_status;
+  char location_name[81];
+  uint8_t several_pcs;
+  int32_t emoney_price;
+  int32_t monitor_type;
+  char rom_id[16];
+  char state_text[1024];
 };
 
 #endif

@@ -143,6 +143,9 @@ struct GameConfig {
   // "partner/ca_file": the certificate authorities of the partner client's
   // chain check; empty for the system's store.
   std::string partner_ca_file;
+  // "updater/work_drive": the host folder the online updater extracts its
+  // packages onto, mounted while it works on files.
+  std::string updater_work_drive = "ou_work";
   // "partner/board_input": the named pipe the board simulator reads its
   // input from, which the log-in key writes to; empty: none.
   std::string partner_board_input;

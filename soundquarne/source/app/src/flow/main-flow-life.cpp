@@ -14,6 +14,7 @@
 #include "gamehelper-play-mode.h"
 #include "media-camera.h"
 #include "network-entry.h"
+#include "online-updater-front.h"
 #include "ovm-serv.h"
 #include "partner-service.h"
 #include "play-pads.h"
@@ -37,6 +38,12 @@ void StartOverlays(CDispatcher *dispatcher) {
   StartSerialNumberDisplay(dispatcher);
   dispatcher->PostCreate(kCreditFooterProcessId, 0);
   StartNetworkInformation(dispatcher);
+}
+
+int32_t ReadOnlineUpdaterState() {
+  MirtOvOnlineUpdater::OnlineUpdaterStatus status;
+  OnlineUpdater_GetStatus(&status);
+  return status.state;
 }
 
 void StartGameData() {
@@ -84,6 +91,8 @@ void StartMainFlowServices(CDispatcher *dispatcher) {
   OvmServ::Init();
   CreateIODevices();
   PartnerService_Start();
+  OnlineUpdater_Start();
+  SetNetworkInfoUpdaterState(ReadOnlineUpdaterState);
   if (dispatcher) StartOverlays(dispatcher);
   StartGameData();
   GetShopClosingWatch()->Activate();
@@ -104,6 +113,8 @@ void StopMainFlowServices(CDispatcher *dispatcher) {
     StopSerialNumberDisplay(dispatcher);
   }
   DestroyAllGameData();
+  SetNetworkInfoUpdaterState(nullptr);
+  OnlineUpdater_Stop();
   PartnerService_Stop();
   OvmServ::Shutdown();
 }
@@ -121,7 +132,10 @@ void ResetBetweenPlayers() {
 void ApplyChildChangeHooks(int32_t next) {
   SetSerialDisplayMode(next == kTitleDemoFlowId ? kSerialDisplayAttract : kSerialDisplayOff);
   if (next == kTitleDemoFlowId || next == kCardEntrySceneId) SetCreditOption(kCreditModeCredits);
-  if (next == kTitleDemoFlowId) SetNetworkInfoState(kNetworkInfoAttract);
+  if (next == kTitleDemoFlowId) {
+    SetNetworkInfoState(kNetworkInfoAttract);
+    OnlineUpdater_Enable();
+  }
   if (next == kCardEntrySceneId) {
     SetNetworkInfoState(kNetworkInfoSession);
     SetOvcoinDeclined(0);

@@ -33,6 +33,9 @@
 #include "app-flow.h"
 #include "floor-links.h"
 #include "ovm-serv.h"
+#include "app-rom-check.h"
+#include "online-updater-front.h"
+#include "ui-fontset.h"
 #include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
@@ -69,6 +72,13 @@
 #include "window-events.h"
 
 namespace {
+
+// The online updater's status overlay, in the default font.
+void DrawOnlineUpdaterOverlay(const char *text) {
+  static const float kOverlayWhite[4] = {1, 1, 1, 1}, kOverlayNoAdd[4] = {0, 0, 0, 0};
+  DrawFontSetText(GetDefaultFontSet(), 540, 1560, 20, text, nullptr, 1.0f, 1.0f, kOverlayWhite, kOverlayNoAdd, 0.0f,
+                  kAnchorStart, kAnchorStart);
+}
 
 // Movie time of a headless run: the frames' length at the frame timing's
 // rate, so that a run shows the same pictures at any speed.
@@ -269,6 +279,11 @@ bool CApp::Init(const CProcessTable *table) {
   // built-in one stays in force.
   if (!config_->card_id_key.empty()) SetCardIdKey(config_->card_id_key.c_str());
   SetOvercoatMaskFolder(config_->overcoat_mask_folder.c_str());
+  MirtOvOnlineUpdater::OnlineUpdaterSettings updater;
+  updater.work_drive = config_->updater_work_drive;
+  OnlineUpdater_Configure(updater);
+  OnlineUpdater_SetReportSources({IsModuleFileMissing, ReadRomCheckDate});
+  OnlineUpdater_SetOverlayDraw(DrawOnlineUpdaterOverlay);
   for (const GameConfig::TrustedCertRow &row : config_->trusted_certs) TrustedCertSet_Add(row.sha1, row.md5);
   ChinaOvWtrpLib::WebRequest::SetCertificateAuthorityFile(config_->partner_ca_file);
   SetPartnerLoginKey(config_->partner_login_key, config_->partner_board_input);
@@ -339,6 +354,7 @@ void CApp::Term() {
   GetMoviePlayer()->SetClock(nullptr, nullptr);
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
+  OnlineUpdater_Release();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();
   ShutdownP2PNetwork();
@@ -371,6 +387,7 @@ void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
 void CApp::StepNetwork() {
   OvmServ::Update();
   PartnerService_Update();
+  OnlineUpdater_Update();
   StepStartRequest(config_->start_request);
 }
 

@@ -245,6 +245,7 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadText(prop, "/config/card_id_key", &config->card_id_key);
   ReadText(prop, "/config/camera/capture", &config->camera_capture);
   ReadText(prop, "/config/printer/mask_folder", &config->overcoat_mask_folder);
+  ReadText(prop, "/config/updater/work_drive", &config->updater_work_drive);
   ReadText(prop, "/config/network/campaign_key", &config->campaign_key);
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);

@@ -27,6 +27,7 @@
 #include "gameserver-process.h"
 #include "gamehelper-player.h"
 #include "kzm-property.h"
+#include "network-report-counters.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
@@ -243,7 +244,13 @@ class GameOverRunTest : public app_test::PlatformTest {
 };
 
 TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttract) {
+  int32_t ends_before = 0, ends_after = 0;
+  GetReportPlayCounters(nullptr, nullptr, &ends_before);
   RunResult run = Run(false);
+  GetReportPlayCounters(nullptr, nullptr, &ends_after);
+  // No card-out save runs here: the game over's exit is the one play end
+  // the state report counts.
+  EXPECT_EQ(ends_after - ends_before, 1);
   ExpectInOrder({"Flow: 5: 33 returned 0 -> 9", "CGameoverScene: game-over entry 1 of 2",
                  "CGameoverScene: play-end request queued", "CGameoverScene: shown at count",
                  "Flow: 5: 9 returned 0 -> 2147483647"});

@@ -81,6 +81,8 @@ void CJRMADevice::Update() {
   FollowRecorder();
   pw_io_update(0);
   if (IsInputPressed(kInputHeadphone)) headphone_count_++;
+  if (headphone_was_held_ && !IsInputHeld(kInputHeadphone)) headphone_off_count_++;
+  headphone_was_held_ = IsInputHeld(kInputHeadphone);
   if (IsInputPressed(kInputRecorder)) recorder_count_++;
 }
 

@@ -45,6 +45,11 @@ void CMonitorDevice::Term() {
   CIODeviceBase::Term();
 }
 
+const char *CMonitorDevice::GetMonitorName() const {
+  int32_t type = GetMonitorType();
+  return type >= 0 && type < kMonitorTypeCount ? kMonitorModels[type] : "";
+}
+
 int32_t CMonitorDevice::GetMonitorType() const {
   if (DeviceIsEventActive("DISABLE_MONITOR_ID_CHECK") || configured_type_ != 0) return configured_type_;
   return detected_type_;

@@ -4,11 +4,13 @@
 // between finishing, failing and trying again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "board-sim-client.h"
 #include "kzm-thread.h"
+#include "kzm-time.h"
 #include "machine/request-machine.h"
 #include "network-loopback.h"
 #include "ovm-serv.h"
@@ -152,6 +154,39 @@ TEST_F(MachineTest, ASaveWithoutAPlayerIsNeverSent) {
   ASSERT_TRUE(OvmServ::StartHiscore());
   RunToIdle();
   EXPECT_EQ(Methods(1), (std::vector<std::string>{"qn5_hiscore"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The cabinet state report reaches the server inside the shop request;
+// its answer names the next report's time.
+TEST_F(MachineTest, TheCabinetStateReportReachesTheServer) {
+  Answers("");
+  PcbStateReport report = {};
+  report.coins = 2;
+  report.credits = 1;
+  report.play_ends = 7;
+  std::snprintf(report.location_name, sizeof report.location_name, "Arcade Nine");
+  std::snprintf(report.rom_id, sizeof report.rom_id, "-");
+  std::snprintf(report.state_text, sizeof report.state_text, "Moni:TOS0162,TaxMode:0,BasicRate:100/1,FirstFree:0");
+  uint32_t before = (uint32_t)(kzm_time_clock_get(1) / 1000);
+  ASSERT_TRUE(OvmServ::StartShop(report));
+  mirt_test::WaitFor([] {
+    OvmServ::Update();
+    if (OvmServ::GetShopState() == 1) kzm_thread_delay(1);
+    return OvmServ::GetShopState() != 1;
+  });
+  EXPECT_NE(OvmServ::GetShopState(), 0xffff);
+  ASSERT_NE(OvmServ::GetShopResult(), nullptr);
+  EXPECT_GT(*OvmServ::GetShopResult(), before);
+  ASSERT_EQ(Methods(1), std::vector<std::string>{"qn5_shop"});
+  std::string sent;
+  std::vector<std::string> lines = g_loop->server->RequestLog();
+  for (size_t i = first_; i < lines.size(); ++i) sent += lines[i];
+  for (const char *field : {"pcb_state", "Arcade Nine", "Moni:TOS0162,TaxMode:0", "play_ends"})
+    EXPECT_NE(sent.find(field), std::string::npos) << field << " in " << sent;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "web/response-header.h"
+#include "web/curl-exchange.h"
 #include "web/server-chain.h"
 #include "web/url-parts.h"
 
@@ -33,17 +33,11 @@ struct Exchange {
   uint64_t content_length;
   uint64_t sent = 0;
   size_t send_chunk;
-  ResponseHeaderImpl header;
-  std::vector<std::string> raw_lines;
-  bool header_reported = false;
+  ResponseGathering response;
   bool canceled = false;
   bool body_short = false;
   ServerChainCheck chain;
 };
-
-void Log(const HttpRequestCallbacks &callbacks, std::string_view text) {
-  if (callbacks.Log) callbacks.Log(text);
-}
 
 bool CancelRequested(Exchange *exchange) {
   if (exchange->callbacks.IsCanceled && exchange->callbacks.IsCanceled()) exchange->canceled = true;
@@ -65,43 +59,20 @@ size_t ReadBody(char *buffer, size_t size, size_t count, void *argument) {
   return placed;
 }
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
-}
-
-void ReportHeader(Exchange *exchange, CURL *curl) {
-  long code = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-  exchange->header.SetStatusCode(static_cast<int32_t>(code));
-  Log(exchange->callbacks, "-Response:");
-  for (const std::string &line : exchange->raw_lines) Log(exchange->callbacks, "  " + line);
-  exchange->header_reported = true;
-  if (exchange->callbacks.OnResponseHeaderArrival) exchange->callbacks.OnResponseHeaderArrival(exchange->header);
-}
-
 struct HeaderContext {
   Exchange *exchange;
   CURL *curl;
 };
 
-// Interim (1xx) blocks are passed over; the final block is reported once.
 size_t ReadHeaderLine(char *buffer, size_t size, size_t count, void *argument) {
   auto *context = static_cast<HeaderContext *>(argument);
   Exchange *exchange = context->exchange;
-  std::string_view line = WithoutLineEnd(std::string_view(buffer, size * count));
-  if (line.substr(0, 5) == "HTTP/") {
-    exchange->header.Clear();
-    exchange->raw_lines.clear();
-  }
-  if (!line.empty()) {
-    exchange->raw_lines.emplace_back(line);
-    exchange->header.AddRawLine(line);
-    return size * count;
-  }
   long code = 0;
   curl_easy_getinfo(context->curl, CURLINFO_RESPONSE_CODE, &code);
-  if ((code < 100 || code >= 200) && !exchange->header_reported) ReportHeader(exchange, context->curl);
+  if (!exchange->response.AddLine(std::string_view(buffer, size * count), code)) return size * count;
+  exchange->response.Log(exchange->callbacks.Log);
+  if (exchange->callbacks.OnResponseHeaderArrival)
+    exchange->callbacks.OnResponseHeaderArrival(exchange->response.Header());
   return size * count;
 }
 
@@ -117,27 +88,9 @@ size_t WriteBody(char *bytes, size_t size, size_t count, void *argument) {
   return total;
 }
 
-// The token never reaches the log: its header shows its length.
-void LogSentHeaders(const HttpRequestCallbacks &callbacks, std::string_view text) {
-  Log(callbacks, "-Request:");
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = WithoutLineEnd(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty()) break;
-    if (line.substr(0, 14) == "Authorization:") {
-      std::string_view value = line.substr(14);
-      if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-      Log(callbacks, "  Authorization: <" + std::to_string(value.size()) + " bytes>");
-    } else {
-      Log(callbacks, "  " + std::string(line));
-    }
-  }
-}
-
 int Trace(CURL *, curl_infotype type, char *data, size_t size, void *argument) {
   if (type == CURLINFO_HEADER_OUT)
-    LogSentHeaders(static_cast<Exchange *>(argument)->callbacks, std::string_view(data, size));
+    CurlExchange_LogSentHeaders(static_cast<Exchange *>(argument)->callbacks.Log, std::string_view(data, size));
   return 0;
 }
 
@@ -178,20 +131,6 @@ HttpRequestResult Fail(HttpRequestCallbacks &callbacks, HttpRequestResult result
   if (callbacks.OnFailed) callbacks.OnFailed(result, error);
   if (callbacks.OnFinished) callbacks.OnFinished();
   return result;
-}
-
-bool SupportedMethod(const std::string &method) {
-  return method == "HEAD" || method == "GET" || method == "POST" || method == "PUT";
-}
-
-void LogRequest(const HttpRequestCallbacks &callbacks, const std::string &method, const std::string &url,
-                const UrlParts &parts) {
-  Log(callbacks, "HTTP Request: Method = " + method);
-  Log(callbacks, "HTTP Request: Request URL = " + url);
-  Log(callbacks, "HTTP Request: Scheme = " + std::string(parts.scheme));
-  Log(callbacks, "HTTP Request: Host = " + std::string(parts.host));
-  Log(callbacks, "HTTP Request: Port = " + std::string(parts.port));
-  Log(callbacks, "HTTP Request: Path = " + std::string(parts.path));
 }
 
 // libcurl sends the body's "Content-Length" itself (a second one would be
@@ -256,24 +195,17 @@ void SetSecurity(CURL *curl, bool secure, Exchange *exchange) {
   if (!g_ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, g_ca_file.c_str());
 }
 
-std::string TargetUrl(const UrlParts &parts, bool secure, uint16_t port) {
-  return std::string(secure ? "https://" : "http://") + std::string(parts.host) + ":" + std::to_string(port) +
-         std::string(parts.path);
-}
-
 HttpRequestResult Finish(HttpRequestCallbacks &callbacks, Exchange &exchange, CURLcode code) {
   if (exchange.canceled) return Fail(callbacks, HttpRequestResult::Failed_Canceled, 0);
   if (exchange.chain.refused) return Fail(callbacks, HttpRequestResult::Failed_to_VerifyServerCertificate, 1);
   if (exchange.body_short) return Fail(callbacks, HttpRequestResult::Failed_to_SendRequest, CURLE_READ_ERROR);
   if (code != CURLE_OK) return Fail(callbacks, ResultOf(code), static_cast<int32_t>(code));
-  int32_t status = exchange.header.GetStatusCode();
+  int32_t status = exchange.response.Header().GetStatusCode();
   if (status < 200 || status > 299) return Fail(callbacks, HttpRequestResult::Failed_HttpStatusNotOk, 0);
   if (callbacks.OnSucceeded) callbacks.OnSucceeded();
   if (callbacks.OnFinished) callbacks.OnFinished();
   return HttpRequestResult::Ok;
 }
-
-bool GlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
 }  // namespace
 
@@ -281,8 +213,8 @@ HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std:
                                      const std::string &url, const std::string &content_type,
                                      uint64_t content_length, const HeaderList &headers) {
   UrlParts parts = UrlParts_Split(url);
-  LogRequest(callbacks, method, url, parts);
-  if (!SupportedMethod(method)) return Fail(callbacks, HttpRequestResult::Failed_MethodNotSupported, 0);
+  CurlExchange_LogRequest(callbacks.Log, method, url, parts);
+  if (!CurlExchange_SupportedMethod(method)) return Fail(callbacks, HttpRequestResult::Failed_MethodNotSupported, 0);
   if (content_length != 0 && !callbacks.ReadRequestBody)
     return Fail(callbacks, HttpRequestResult::Failed_NeedRequestBody, 0);
   bool secure = parts.scheme == "https";
@@ -290,13 +222,12 @@ HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std:
   if (!parts.valid || !UrlParts_Port(parts, secure, &port))
     return Fail(callbacks, HttpRequestResult::Failed_InvalidUrl, 0);
 
-  static const bool initialised = GlobalInit();
-  CURL *curl = initialised ? curl_easy_init() : nullptr;
+  CURL *curl = CurlExchange_Init() ? curl_easy_init() : nullptr;
   if (!curl) return Fail(callbacks, HttpRequestResult::Failed_to_OpenSession, CURLE_FAILED_INIT);
   Exchange exchange(callbacks, content_length, static_cast<size_t>(std::max(g_send_rate.load(), 8) / 8));
   exchange.chain.log = callbacks.Log;
   HeaderContext header_context{&exchange, curl};
-  std::string target = TargetUrl(parts, secure, port);
+  std::string target = CurlExchange_Target(parts, secure, port);
   std::string user(parts.user), password(parts.password);
   curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
   if (!user.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());

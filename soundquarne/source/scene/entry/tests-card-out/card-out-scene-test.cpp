@@ -19,6 +19,7 @@
 #include "entry-card-out.h"
 #include "gamedata-boot-check.h"
 #include "gamehelper-cabinet.h"
+#include "network-report-counters.h"
 
 namespace card_out_scene_test {
 
@@ -148,7 +149,7 @@ TEST(CardOutContinueRule, TheLimitAndEveryConditionDecide) {
 
 // Without a continue the save runs and the card is logged out, whatever
 // the save answered; a saved play reads the saved text, any other the
-// end text.
+// end text. Every save step counts a play end for the state report.
 TEST_F(CardOutSceneTest, WithoutAContinueEverySaveEndsInALogOut) {
   struct Row {
     const char *what;
@@ -166,7 +167,11 @@ TEST_F(CardOutSceneTest, WithoutAContinueEverySaveEndsInALogOut) {
     g_case.conditions.partnerLinked = false;
     g_case.saveQueued = row.queued;
     g_case.saveState = [&row](int32_t) { return row.state; };
+    int32_t ends_before = 0, ends_after = 0;
+    GetReportPlayCounters(nullptr, nullptr, &ends_before);
     ASSERT_GT(RunUntilReturned(2000), 0);
+    GetReportPlayCounters(nullptr, nullptr, &ends_after);
+    EXPECT_EQ(ends_after - ends_before, 1);
     EXPECT_FALSE(g_case.offered);
     EXPECT_EQ(g_case.events, (Events{"save", "checkout", "logout"}));
     EXPECT_EQ(g_case.result, row.result);

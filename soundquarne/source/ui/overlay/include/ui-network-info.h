@@ -66,6 +66,9 @@ bool IsPartnerPlayAllowed();
 bool IsPartnerServerConnected();
 // Set by nothing: reads false.
 bool IsPlayAllowedOverride();
+// The online updater's state as the information reads it each frame (the
+// shell installs the updater front's; none installed reads idle).
+void SetNetworkInfoUpdaterState(int32_t (*read_state)());
 // 3 when the updater's download is ready, 0 otherwise: the transition
 // into 3 reports "/coin/update_ready" once.
 void NoteUpdaterReady(int32_t value);

@@ -14,6 +14,7 @@
 #include "kzm-log.h"
 #include "kzm-time.h"
 #include "network-entry.h"
+#include "network-report-counters.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
@@ -194,6 +195,7 @@ void CCardOutScene::SaveWait() {
     WriteDebugDump();
   }
   saved_ = state == kSaveDone;
+  RaiseReportPlayEnd();
   if (saved_)
     log_info("CCardOutScene", "the save was answered");
   else

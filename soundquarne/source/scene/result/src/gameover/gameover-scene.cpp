@@ -19,6 +19,7 @@
 #include "gamehelper-reports.h"
 #include "gameover/gameover-scene.h"
 #include "kzm-log.h"
+#include "network-report-counters.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
@@ -105,6 +106,7 @@ void CGameoverScene::OnDetach() {
   Release();
   CMenuBG2::Destroy();
   wbq_eventlog_request_game_end();
+  RaiseReportPlayEnd();
   FarewellSound().StopAll();
   if (CJRMADevice *io = GetJRMADevice()) {
     io->SetAllLedColor(0, 0, 0);

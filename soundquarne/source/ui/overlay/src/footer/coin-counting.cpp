@@ -13,7 +13,7 @@
 #include "gamedata-manager.h"
 #include "tlsound-ctrl.h"
 #include "ui-credit-footer.h"
-#include "ui-footer-stand-ins.h"
+#include "network-report-counters.h"
 #include "wbq.h"
 
 namespace {
@@ -93,7 +93,7 @@ void CountServiceCredit() {
   wbq_credit_service();
   g_outputs.play_coin_sound();
   g_outputs.send_service_credit();
-  AddServiceCredit();
+  RaiseReportCreditService();
 }
 
 }  // namespace ui_footer

@@ -1,7 +1,7 @@
 // The cabinet's own answers to what the network information reads: the
 // partner device of the device table, the eco schedule of the operator's
-// settings, the monitor and the I/O board. The online updater is not part
-// of this build yet, so its state reads idle.
+// settings, the monitor and the I/O board, and the online updater's state
+// as the shell installs its reader (idle while none is installed).
 #include "device-jrma.h"
 #include "device-mirtintr.h"
 #include "device-monitor.h"
@@ -20,7 +20,9 @@ void ReadPartnerDevice(bool *play_allowed, bool *server_connected) {
   *server_connected = device != nullptr && device->IsServerConnected();
 }
 
-int32_t UpdaterNotBuilt() { return 0; }
+int32_t (*g_updaterStateReader)() = nullptr;
+
+int32_t ReadInstalledUpdaterState() { return g_updaterStateReader ? g_updaterStateReader() : 0; }
 
 bool EcoScheduleNow() {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -32,7 +34,7 @@ void SetCabinetEcoOutputs(bool eco) {
   if (CJRMADevice *board = GetJRMADevice()) board->SetEcoMode(eco);
 }
 
-const NetworkInfoSources kCabinetSources = {ReadPartnerDevice, UpdaterNotBuilt, EcoScheduleNow,
+const NetworkInfoSources kCabinetSources = {ReadPartnerDevice, ReadInstalledUpdaterState, EcoScheduleNow,
                                             SetCabinetEcoOutputs};
 NetworkInfoSources g_netinfoSources = kCabinetSources;
 
@@ -45,3 +47,5 @@ void SetNetworkInfoSources(const NetworkInfoSources *sources) {
 const NetworkInfoSources &GetNetworkInfoSources() { return g_netinfoSources; }
 
 }  // namespace ui_overlay
+
+void SetNetworkInfoUpdaterState(int32_t (*read_state)()) { ui_overlay::g_updaterStateReader = read_state; }

@@ -13,9 +13,15 @@
 #include "support/cabinet-fixture.h"
 #include "ui-credit-footer.h"
 #include "support/partner-member.h"
-#include "ui-footer-stand-ins.h"
+#include "network-report-counters.h"
 
 namespace {
+
+int32_t ReportedServiceCredits() {
+  int32_t credits = 0;
+  GetReportServiceCounters(nullptr, &credits);
+  return credits;
+}
 
 std::vector<int32_t> g_toldCoins;
 int32_t g_toldServiceCredits = 0;
@@ -103,11 +109,11 @@ TEST_F(CreditFooterTest, ServiceCreditOnlyInTheCreditModes) {
     SCOPED_TRACE(c.mode);
     BringUp("1 button 1 down\n3 button 1 up\n");
     SetCreditOption(c.mode);
-    int32_t before = GetServiceCreditCount();
+    int32_t before = ReportedServiceCredits();
     g_toldServiceCredits = 0;
     g_sounds = 0;
     Frames(6);
-    EXPECT_EQ(GetServiceCreditCount() - before, c.granted);
+    EXPECT_EQ(ReportedServiceCredits() - before, c.granted);
     EXPECT_EQ(g_toldServiceCredits, c.granted);
     EXPECT_EQ(g_sounds, c.granted);
     wbq_credit_status status = {};

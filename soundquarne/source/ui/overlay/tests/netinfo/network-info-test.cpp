@@ -171,6 +171,17 @@ TEST_F(NetworkInfoTest, UpdateReadyIsReportedOncePerTransition) {
   EXPECT_EQ(network_testing::TakePcbEvents(), (std::vector<int32_t>{7}));
 }
 
+// The cabinet's own sources read the updater's state through the reader
+// the shell installs; without one the updater reads idle.
+TEST(NetworkInfoSourcesTest, TheCabinetReadsTheInstalledUpdaterState) {
+  ui_overlay::SetNetworkInfoSources(nullptr);
+  EXPECT_EQ(ui_overlay::GetNetworkInfoSources().updater_state(), 0);
+  SetNetworkInfoUpdaterState([] { return int32_t{ui_overlay::kUpdaterReadyForInstall}; });
+  EXPECT_EQ(ui_overlay::GetNetworkInfoSources().updater_state(), ui_overlay::kUpdaterReadyForInstall);
+  SetNetworkInfoUpdaterState(nullptr);
+  EXPECT_EQ(ui_overlay::GetNetworkInfoSources().updater_state(), 0);
+}
+
 TEST_F(NetworkInfoTest, EcoDimsAfter10800FramesOnceAndComesBack) {
   BringUp("");
   StartCredits();
