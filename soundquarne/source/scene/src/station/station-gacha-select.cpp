@@ -13,6 +13,7 @@
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "scene-station.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
@@ -21,6 +22,7 @@ namespace station {
 
 namespace {
 
+constexpr char kSelectModule[] = "CStationGachaSelect";
 constexpr int32_t kPanelSpacing = 432;
 constexpr float kScrollRate = 0.3f;
 constexpr int32_t kMoveVoice = 84, kCountVoice = 68, kRefusedVoice = 70, kConfirmVoice = 60, kChoiceVoice = 11,
@@ -232,6 +234,7 @@ void CStationGachaSelect::StateFuncConfirm() {
         confirm_->Open(list_[cursor_], drawCount_);
         confirmCursor_ = 0;
         PlayStationSound(kConfirmVoice);
+        log_info(kSelectModule, "confirmation opened");
       }
       if (confirm_->IsChoosing()) {
         confirm_->SetCursor(confirmCursor_);
@@ -315,6 +318,7 @@ void CStationGachaSelect::Pay() {
   }
   if (!timer_.IsTimeUp()) timer_.Start(-1);
   purchaseState_ = state;
+  log_info(kSelectModule, "purchase ended in state %d", (int)state);
   if (state == kPurchaseDone) GoOut();
   else states_.SetStep(kRefused);
 }

@@ -12,6 +12,7 @@
 #include "gamehelper-appeal.h"
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "scene-station.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
@@ -156,6 +157,7 @@ void CStationGacha::StateFuncDraw() {
   if (HasSeveralCards() && GraphicUtility::IsLayerAtLabel(machine_, "cardout_loop", kRowBefore)) {
     PlayStationSound(kRowVoice);
     row_->ShowList();
+    log_info("CStationGacha", "card row shown");
   }
   if (IsLayerPast(machine_, "cardout_loop")) {
     row_->Reset();

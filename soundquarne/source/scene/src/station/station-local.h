@@ -89,6 +89,7 @@ class CStationBalanceWindow : public CMenuComponentBase {
   void StartOut();
   bool IsOutDone() const { return outDone_; }
   const CULNumberTexture &GetDigits(int32_t currency) const { return currency == 0 ? packets_ : blocks_; }
+  TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
 
  private:
   void StateFuncIdle() {}

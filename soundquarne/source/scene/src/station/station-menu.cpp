@@ -7,6 +7,8 @@
 #include "device-jrma.h"
 #include "device-table.h"
 #include "gamehelper-appeal-draw.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "scene-station.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
@@ -265,7 +267,7 @@ void CStationMenu::StateFuncIn() {
   TL2D::CLayer *menu = layers_.GetLayer(0);
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
   if (states_.IsFirstFrame()) {
-    SetVisible(true);
+    CMenuComponentBase::SetVisible(true);
     RestartStationLayer(menu);
     balance_->StartIn();
     cursor_->StartIn();
@@ -296,7 +298,10 @@ void CStationMenu::StateFuncIn() {
 }
 
 void CStationMenu::StateFuncMain() {
-  if (states_.IsFirstFrame() && !timer_.IsTimeUp()) timer_.SetGuide(true, false, true, true);
+  if (states_.IsFirstFrame()) {
+    if (!timer_.IsTimeUp()) timer_.SetGuide(true, false, true, true);
+    log_info("CStationMenu", "menu ready on entry %d", (int)cursor_->GetEntry());
+  }
   const bool autoInput = GetAutoStartSetting() != 0 && IsAutoStartActive() && RandomInt(60) == 1;
   const int32_t knob = GetKnobDelta(kKnobEither, 2, false);
   const bool start = IsStartPressed();

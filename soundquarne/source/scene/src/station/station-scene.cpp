@@ -163,6 +163,7 @@ void CStationScene::StateFuncGachaSelect() {
   if (states_.IsFirstFrame()) {
     select_->Setup(topFrame_, 0);
     select_->Start(menuFrame_);
+    log_info(kStationModule, "gacha select started");
   }
   if (!select_->IsFinished()) return;
   const int32_t kind = select_->GetSelectedGenerator();
@@ -189,6 +190,7 @@ void CStationScene::StateFuncGacha() {
     gacha_->SetDrawCount(select_->GetDrawCount());
     select_->Release();
     gacha_->Start(menuFrame_);
+    log_info(kStationModule, "card machine started");
   }
   if (!gacha_->IsFinished()) return;
   log_info(kStationModule, "card machine finished");

@@ -1,0 +1,166 @@
+// One frame of the station menu's texts beside Pango: the ticker's place
+// for the frame (its incoming and current messages, eight messages in
+// turn), both messages laid out with a font set of the face, and the two
+// balances as their seven digit names; Pango lays out the same two
+// messages and the two balances' digits with the same face and size.
+// Prints microseconds per frame and the ratio.
+#include <benchmark/benchmark.h>
+#include <pango/pangoft2.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench-boot.h"
+#include "bench-files.h"
+#include "bench-ratio.h"
+#include "d3d9lite/host_device.h"
+#include "scene-station.h"
+#include "tl2d-engine.h"
+#include "tl2d-memory.h"
+#include "tl2d-texture.h"
+#include "ui-font.h"
+#include "ui-fontset.h"
+
+namespace {
+
+constexpr const char *kTickerFaceFile = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
+constexpr const char *kTickerPangoFace = "VL PGothic 22px";
+constexpr int kTickerMessages = 8;
+constexpr int64_t kPackets = 1234567, kBlocks = 10000000;
+
+struct TickerText {
+  std::string ours, pango;
+};
+
+const std::vector<TickerText> &TickerTexts() {
+  static const std::vector<TickerText> texts = [] {
+    std::vector<TickerText> made;
+    for (int i = 0; i < kTickerMessages; ++i) {
+      const std::string words = "Station news " + std::to_string(i) + ": the new generator";
+      const std::string rest = " gives double cards until Sunday";
+      made.push_back({"[sz:22]" + words + "[c:FF8800]" + rest + "[/c]",
+                      words + "<span foreground=\"#ff8800\">" + rest + "</span>"});
+    }
+    return made;
+  }();
+  return texts;
+}
+
+// Seven digit names of a balance as the balance window binds them.
+int32_t BalanceDigitNames(int64_t value, char names[7][8]) {
+  int32_t shown = StationShownBalance(value), sum = 0;
+  for (int place = 0; place < 7; ++place, shown /= 10) {
+    std::snprintf(names[place], sizeof names[place], "num_%d", shown % 10);
+    sum += names[place][4];
+  }
+  return sum;
+}
+
+class TickerScene {
+ public:
+  TickerScene() {
+    bytes_ = bench_read_file(kTickerFaceFile);
+    DWORD faces = 0;
+    resource_ = AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);
+    d3d9lite::DeviceConfig config;
+    if (resource_ == nullptr || d3d9lite::CreateDevice(config, &device_) != D3D_OK) return;
+    TL2D::SetTextureDevice(device_);
+    TL2D::InitializeAllocator();
+    if (TL2D::SystemInitialize(device_) != 1) return;
+    CreateFontSet(&set_, 65536, 2048, 2048);
+    SetFontFace(&set_, 0, "VL PGothic", 128);
+    ready_ = true;
+  }
+  ~TickerScene() {
+    ReleaseFontSet(&set_);
+    TL2D::SystemTerminate();
+    TL2D::TerminateAllocator();
+    TL2D::SetTextureDevice(nullptr);
+    if (device_ != nullptr) device_->Release();
+    if (resource_ != nullptr) RemoveFontMemResourceEx(resource_);
+  }
+  bool ready() const { return ready_; }
+
+  int32_t Frame(int32_t counter) {
+    const StationTickerFrame frame = StationTickerAt(counter, kTickerMessages);
+    int32_t width = frame.incomingX - frame.currentX;
+    for (int32_t message : {frame.incoming, frame.current}) {
+      RECT box = {};
+      MeasureFontSetText(&set_, TickerTexts()[static_cast<size_t>(message)].ours.c_str(), &box);
+      width += static_cast<int32_t>(box.right - box.left);
+    }
+    char names[7][8];
+    return width + BalanceDigitNames(kPackets, names) + BalanceDigitNames(kBlocks, names);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  HANDLE resource_ = nullptr;
+  IDirect3DDevice9 *device_ = nullptr;
+  FontSetHandle set_;
+  bool ready_ = false;
+};
+
+void BM_StationTickerFrame(benchmark::State &state) {
+  TickerScene scene;
+  if (!scene.ready()) return state.SkipWithError("no engine or face");
+  for (int32_t counter = 0; counter < 300 * kTickerMessages; counter += 300) scene.Frame(counter);  // chips made
+  int32_t counter = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Frame(counter = (counter + 7) % (300 * kTickerMessages)));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PangoStationTickerFrame(benchmark::State &state) {
+  PangoFontMap *map = pango_ft2_font_map_new();
+  PangoContext *context = pango_font_map_create_context(map);
+  PangoLayout *layout = pango_layout_new(context);
+  PangoFontDescription *face = pango_font_description_from_string(kTickerPangoFace);
+  pango_layout_set_font_description(layout, face);
+  const std::string balances[2] = {"1234567", "9999999"};
+  int32_t counter = 0;
+  for (auto _ : state) {
+    counter = (counter + 7) % (300 * kTickerMessages);
+    const int32_t k = counter / 300;
+    int width = 0;
+    for (int32_t message : {(k + 1) % kTickerMessages, k % kTickerMessages}) {
+      pango_layout_set_markup(layout, TickerTexts()[static_cast<size_t>(message)].pango.c_str(), -1);
+      PangoRectangle ink, logical;
+      pango_layout_get_pixel_extents(layout, &ink, &logical);
+      width += logical.width;
+    }
+    for (const std::string &digits : balances) {
+      pango_layout_set_text(layout, digits.c_str(), -1);
+      PangoRectangle ink, logical;
+      pango_layout_get_pixel_extents(layout, &ink, &logical);
+      width += logical.width;
+    }
+    benchmark::DoNotOptimize(width);
+  }
+  state.SetItemsProcessed(state.iterations());
+  pango_font_description_free(face);
+  g_object_unref(layout);
+  g_object_unref(context);
+  g_object_unref(map);
+}
+
+BENCHMARK(BM_StationTickerFrame);
+BENCHMARK(BM_PangoStationTickerFrame);
+
+void print_ratios(const bench_ratio_reporter::times &times) {
+  const double ours = bench_ratio_reporter::time_of(times, "BM_StationTickerFrame");
+  const double pango = bench_ratio_reporter::time_of(times, "BM_PangoStationTickerFrame");
+  std::printf(
+      "\nstation-ticker: a frame of the ticker's two messages and the two balances: %.2f us per frame; Pango "
+      "laying out the same texts: %.2f us; ratio %.2f\n",
+      ours / 1e3, pango / 1e3, pango > 0 ? ours / pango : 0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  bench_boot_mini(128u << 20, nullptr);
+  const int rc = bench_run_with_ratios(argc, argv, print_ratios);
+  kzm_shutdown();
+  return rc;
+}
