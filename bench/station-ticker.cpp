@@ -12,15 +12,9 @@
 #include <vector>
 
 #include "bench-boot.h"
-#include "bench-files.h"
+#include "bench-font-scene.h"
 #include "bench-ratio.h"
-#include "d3d9lite/host_device.h"
 #include "scene-station.h"
-#include "tl2d-engine.h"
-#include "tl2d-memory.h"
-#include "tl2d-texture.h"
-#include "ui-font.h"
-#include "ui-fontset.h"
 
 namespace {
 
@@ -59,35 +53,15 @@ int32_t BalanceDigitNames(int64_t value, char names[7][8]) {
 
 class TickerScene {
  public:
-  TickerScene() {
-    bytes_ = bench_read_file(kTickerFaceFile);
-    DWORD faces = 0;
-    resource_ = AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);
-    d3d9lite::DeviceConfig config;
-    if (resource_ == nullptr || d3d9lite::CreateDevice(config, &device_) != D3D_OK) return;
-    TL2D::SetTextureDevice(device_);
-    TL2D::InitializeAllocator();
-    if (TL2D::SystemInitialize(device_) != 1) return;
-    CreateFontSet(&set_, 65536, 2048, 2048);
-    SetFontFace(&set_, 0, "VL PGothic", 128);
-    ready_ = true;
-  }
-  ~TickerScene() {
-    ReleaseFontSet(&set_);
-    TL2D::SystemTerminate();
-    TL2D::TerminateAllocator();
-    TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) device_->Release();
-    if (resource_ != nullptr) RemoveFontMemResourceEx(resource_);
-  }
-  bool ready() const { return ready_; }
+  TickerScene() : fonts_(kTickerFaceFile, "VL PGothic") {}
+  bool ready() const { return fonts_.ready(); }
 
   int32_t Frame(int32_t counter) {
     const StationTickerFrame frame = StationTickerAt(counter, kTickerMessages);
     int32_t width = frame.incomingX - frame.currentX;
     for (int32_t message : {frame.incoming, frame.current}) {
       RECT box = {};
-      MeasureFontSetText(&set_, TickerTexts()[static_cast<size_t>(message)].ours.c_str(), &box);
+      MeasureFontSetText(fonts_.set(), TickerTexts()[static_cast<size_t>(message)].ours.c_str(), &box);
       width += static_cast<int32_t>(box.right - box.left);
     }
     char names[7][8];
@@ -95,11 +69,7 @@ class TickerScene {
   }
 
  private:
-  std::vector<uint8_t> bytes_;
-  HANDLE resource_ = nullptr;
-  IDirect3DDevice9 *device_ = nullptr;
-  FontSetHandle set_;
-  bool ready_ = false;
+  BenchFontScene fonts_;
 };
 
 void BM_StationTickerFrame(benchmark::State &state) {

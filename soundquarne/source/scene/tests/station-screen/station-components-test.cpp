@@ -5,13 +5,17 @@
 // price, and the card machine's row and refusal of an unknown generator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fstream>
 
 #include "device-input.h"
 #include "device-knob-steps.h"
 #include "gamedata-catalog.h"
 #include "gamedata-manager.h"
+#include "gamehelper-appeal-draw.h"
 #include "gamehelper-player.h"
 #include "scene-station.h"
 #include "station/station-local.h"
@@ -43,6 +47,27 @@ class StationScreenTest : public entry_test::EntryTest {
     price->id = 2;  // the generator of panel kind 1
     price->SetPrice(100);
   }
+  // Three cards of generator 2, the generator of panel kind 1, and the
+  // packets the player holds.
+  void GeneratorCards(uint32_t packets) {
+    std::filesystem::create_directories(root + "/others");
+    std::string x = "<appeal_card_data>";
+    for (int32_t id : {4006, 4012, 4013})
+      x += "<card id=\"" + std::to_string(id) +
+           "\"><info><distribution_date __type=\"u32\">20190101</distribution_date><rarity __type=\"u8\">5"
+           "</rarity><generator_no __type=\"u8\">2</generator_no></info></card>";
+    std::ofstream(root + "/others/appeal_card.xml") << x << "</appeal_card_data>";
+    ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+    GetPlayerItemGameData()->Initialize();
+    SetPlayerPackets(packets);
+    UpdateAppealDrawStats();
+  }
+  // Frames of the component up to the board's frame `to` from `*at`.
+  void RunTo(CMenuComponentBase *component, int *at, int to) {
+    Run(component, to - *at);
+    *at = to;
+  }
+
   void TearDown() override {
     SetKnobStepReader(nullptr);
     DestroyAllGameData();
@@ -82,6 +107,41 @@ TEST_F(StationScreenTest, WithoutAGeneratorOnlyTheCancelPanelIsThereAndStartAsks
   EXPECT_FALSE(ClipShown(select.GetConfirm()->GetLayer(), "shop_text_07_usr"));
   EXPECT_FALSE(select.GetConfirm()->GetPrice().IsDigitVisible());
   EXPECT_EQ(select.GetSelectedGenerator(), -1);
+}
+
+TEST_F(StationScreenTest, PacketsShortOfOneDrawShowCountZeroAndStartShowsTheNotice) {
+  GeneratorCards(50);
+  ScriptButtons("0 knob 0 512\n60 button 3 down\n61 button 3 up\n");
+  CStationGachaSelect select;
+  ASSERT_TRUE(select.Setup(nullptr, 0));
+  EXPECT_EQ(select.GetList(), (std::vector<int32_t>{1, -1}));
+  EXPECT_EQ(select.GetCursor(), 0);
+  EXPECT_EQ(select.GetDrawCount(), 0);
+  select.Start(nullptr);
+  ASSERT_GT(RunUntil(&select, [&] { return select.IsShowingNoPackets(); }), 0);
+  EXPECT_FALSE(select.IsConfirming());
+  ASSERT_GT(RunUntil(&select, [&] { return select.IsSelecting(); }), 0) << "the notice ends";
+}
+
+TEST_F(StationScreenTest, TheLeftKnobKeepsTheCountWithinWhatIsPaidAndTheFxPairJumpsToCancel) {
+  GeneratorCards(350);
+  // Down three steps (the last one at the bound), up three (the last one
+  // at the limit), then FX-R goes down while FX-L is held.
+  ScriptButtons("0 knob 0 512\n100 knob 0 492\n120 knob 0 472\n140 knob 0 452\n160 knob 0 472\n"
+                "180 knob 0 492\n200 knob 0 512\n220 button 8 down\n225 button 9 down\n");
+  CStationGachaSelect select;
+  ASSERT_TRUE(select.Setup(nullptr, 0));
+  EXPECT_EQ(select.GetDrawCount(), 3);
+  select.Start(nullptr);
+  int at = 0;
+  for (auto [frame, count] : {std::pair{110, 2}, {130, 1}, {150, 1}, {170, 2}, {190, 3}, {210, 3}}) {
+    RunTo(&select, &at, frame);
+    EXPECT_EQ(select.GetDrawCount(), count) << "at frame " << frame;
+    EXPECT_EQ(select.GetCursor(), 0);
+  }
+  RunTo(&select, &at, 235);
+  EXPECT_EQ(select.GetCursor(), 1) << "the cancel panel";
+  EXPECT_EQ(select.GetDrawCount(), 0);
 }
 
 TEST_F(StationScreenTest, TheConfirmationAsksItsQuestionAndRollsThePriceUp) {
