@@ -22,6 +22,7 @@
 #include "support/entry-fixture.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
 
 namespace {
 
@@ -93,6 +94,32 @@ TEST_F(StationScreenTest, TheMenuWithoutAPolicyBreakGoesFromCardToExitAndBack) {
   ASSERT_GT(RunUntil(&menu, [&] { return menu.GetResult() == kStationExitEntry; }), 0);
   ASSERT_GT(RunUntil(&menu, [&] { return menu.GetResult() == kStationCardEntry; }), 0);
   menu.Release();
+}
+
+TEST_F(StationScreenTest, TheTimeRunningOutInTheMenuMovesToExitAndLeaves) {
+  ASSERT_TRUE(LoadEntryPackages());
+  MenuFrame *frame = CreateMenuFrame(6, 31);
+  ASSERT_NE(frame, nullptr);
+  frame->Open();
+  frame->InitTimer(1, true, true);
+  frame->FreezeTimer();
+  CStationMenu menu(false);
+  ASSERT_TRUE(menu.Create(0));
+  menu.Start(frame, nullptr);
+  bool left = false;
+  for (int i = 0; i < 600 && !left; ++i) {
+    menu.Update();
+    frame->Update();
+    menu.Draw();
+    frame->Draw();
+    Frame();
+    left = menu.IsDone();
+  }
+  EXPECT_TRUE(left);
+  EXPECT_EQ(menu.GetResult(), kStationExitEntry);
+  EXPECT_EQ(frame->GetRemaining(), 0);
+  menu.Release();
+  DestroyMenuFrame();
 }
 
 TEST_F(StationScreenTest, WithoutAGeneratorOnlyTheCancelPanelIsThereAndStartAsksToLeave) {
