@@ -15,6 +15,7 @@
 #include "device-knob-steps.h"
 #include "gamedata-catalog.h"
 #include "gamedata-manager.h"
+#include "gamedata-player-items.h"
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-player.h"
 #include "scene-station.h"
@@ -220,6 +221,45 @@ TEST_F(StationScreenTest, TheRowSelectsItsMiddleCardAndAGuestSeesNoCardText) {
         << c.cards;
     row.Release();
   }
+}
+
+int32_t CountedCards() {
+  int32_t counted = 0;
+  for (int32_t id : {4006, 4012, 4013}) {
+    const PlayerItemData *item = GetPlayerItemGameData()->FindItem(kItemTypeAppealCard, id);
+    if (item != nullptr && item->IsAvailable(false)) counted += item->param;
+  }
+  return counted;
+}
+
+TEST_F(StationScreenTest, TheMachineSkipsToItsStartThenShowsTheRowAndCountsEveryCardOnce) {
+  GeneratorCards(350);
+  DrawAppealCardBatch(2, 3, true);
+  // A knob turn starts the machine, START skips it; START leaves the row
+  // once its first 30 frames have gone.
+  ScriptButtons("0 knob 0 512\n100 knob 0 532\n130 button 3 down\n131 button 3 up\n" +
+                std::string("600 button 3 down\n601 button 3 up\n700 button 3 down\n701 button 3 up\n"));
+  CStationGacha gacha;
+  ASSERT_TRUE(gacha.Create(0));
+  gacha.SetGenerator(1);
+  gacha.SetDrawCount(3);
+  gacha.Start(nullptr);
+  ASSERT_FALSE(gacha.IsFinished());
+  EXPECT_TRUE(gacha.HasSeveralCards());
+  int at = 0;
+  RunTo(&gacha, &at, 125);
+  ASSERT_TRUE(gacha.IsDrawing());
+  const int32_t start = gacha.GetMachine()->GetLabelFrame("start");
+  EXPECT_LT(gacha.GetMachine()->GetCurrentFrame(), start - 60);
+  RunTo(&gacha, &at, 135);
+  EXPECT_GE(gacha.GetMachine()->GetCurrentFrame(), start) << "skipped";
+  EXPECT_EQ(CountedCards(), 0) << "nothing counted before the end";
+  ASSERT_GT(RunUntil(&gacha, [&] { return gacha.IsBrowsing(); }), 0);
+  EXPECT_TRUE(gacha.GetRow()->IsListShown());
+  EXPECT_EQ(gacha.GetRow()->GetSelectedIndex(), 1);
+  ASSERT_GT(RunUntil(&gacha, [&] { return gacha.IsFinished(); }, 800), 0);
+  EXPECT_EQ(CountedCards(), 3);
+  gacha.Release();
 }
 
 TEST_F(StationScreenTest, AMachineOfNoGeneratorFinishesAtOnceWithNoCard) {
