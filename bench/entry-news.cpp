@@ -4,7 +4,6 @@
 // parses the same bodies as its markup and lays them out with the same
 // face and size. Prints milliseconds per list and the ratio.
 #include <benchmark/benchmark.h>
-#include <pango/pangoft2.h>
 
 #include <cstdio>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "bench-boot.h"
 #include "bench-font-scene.h"
+#include "bench-pango-layout.h"
 #include "bench-ratio.h"
 #include "entry-information.h"
 
@@ -86,26 +86,13 @@ void BM_EntryNews(benchmark::State &state) {
 }
 
 void BM_PangoEntryNews(benchmark::State &state) {
-  PangoFontMap *map = pango_ft2_font_map_new();
-  PangoContext *context = pango_font_map_create_context(map);
-  PangoLayout *layout = pango_layout_new(context);
-  PangoFontDescription *face = pango_font_description_from_string(kPangoFace);
-  pango_layout_set_font_description(layout, face);
+  BenchPangoLayout pango(kPangoFace);
   for (auto _ : state) {
     int height = 0;
-    for (const NewsBody &body : Bodies()) {
-      pango_layout_set_markup(layout, body.pango.c_str(), -1);
-      PangoRectangle ink, logical;
-      pango_layout_get_pixel_extents(layout, &ink, &logical);
-      height += logical.height;
-    }
+    for (const NewsBody &body : Bodies()) height += pango.Markup(body.pango.c_str()).height;
     benchmark::DoNotOptimize(height);
   }
   state.SetItemsProcessed(state.iterations());
-  pango_font_description_free(face);
-  g_object_unref(layout);
-  g_object_unref(context);
-  g_object_unref(map);
 }
 
 BENCHMARK(BM_EntryNews);

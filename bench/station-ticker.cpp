@@ -5,7 +5,6 @@
 // messages and the two balances' digits with the same face and size.
 // Prints microseconds per frame and the ratio.
 #include <benchmark/benchmark.h>
-#include <pango/pangoft2.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "bench-boot.h"
 #include "bench-font-scene.h"
+#include "bench-pango-layout.h"
 #include "bench-ratio.h"
 #include "scene-station.h"
 
@@ -82,36 +82,19 @@ void BM_StationTickerFrame(benchmark::State &state) {
 }
 
 void BM_PangoStationTickerFrame(benchmark::State &state) {
-  PangoFontMap *map = pango_ft2_font_map_new();
-  PangoContext *context = pango_font_map_create_context(map);
-  PangoLayout *layout = pango_layout_new(context);
-  PangoFontDescription *face = pango_font_description_from_string(kTickerPangoFace);
-  pango_layout_set_font_description(layout, face);
+  BenchPangoLayout pango(kTickerPangoFace);
   const std::string balances[2] = {"1234567", "9999999"};
   int32_t counter = 0;
   for (auto _ : state) {
     counter = (counter + 7) % (300 * kTickerMessages);
     const int32_t k = counter / 300;
     int width = 0;
-    for (int32_t message : {(k + 1) % kTickerMessages, k % kTickerMessages}) {
-      pango_layout_set_markup(layout, TickerTexts()[static_cast<size_t>(message)].pango.c_str(), -1);
-      PangoRectangle ink, logical;
-      pango_layout_get_pixel_extents(layout, &ink, &logical);
-      width += logical.width;
-    }
-    for (const std::string &digits : balances) {
-      pango_layout_set_text(layout, digits.c_str(), -1);
-      PangoRectangle ink, logical;
-      pango_layout_get_pixel_extents(layout, &ink, &logical);
-      width += logical.width;
-    }
+    for (int32_t message : {(k + 1) % kTickerMessages, k % kTickerMessages})
+      width += pango.Markup(TickerTexts()[static_cast<size_t>(message)].pango.c_str()).width;
+    for (const std::string &digits : balances) width += pango.Text(digits.c_str()).width;
     benchmark::DoNotOptimize(width);
   }
   state.SetItemsProcessed(state.iterations());
-  pango_font_description_free(face);
-  g_object_unref(layout);
-  g_object_unref(context);
-  g_object_unref(map);
 }
 
 BENCHMARK(BM_StationTickerFrame);

@@ -139,10 +139,6 @@ bool CStationGachaUnlockItem::IsListShown() const {
          states_.IsState(&CStationGachaUnlockItem::StateFuncListScroll);
 }
 
-TL2D::CLayer *CStationGachaUnlockItem::GetEntryLayer(int32_t index) const {
-  return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].layer : nullptr;
-}
-
 // Entries about the message's clip: the selected card at (X - 95, Y + 26),
 // the others 60 pixels apart, sliding in from the selected one's place.
 void CStationGachaUnlockItem::PlaceRow(float rise, bool slideIn) {

@@ -88,7 +88,6 @@ class CStationBalanceWindow : public CMenuComponentBase {
   void StartIn();
   void StartOut();
   bool IsOutDone() const { return outDone_; }
-  const CULNumberTexture &GetDigits(int32_t currency) const { return currency == 0 ? packets_ : blocks_; }
   TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
 
  private:
@@ -223,13 +222,10 @@ class CStationGachaSelect : public CMenuComponentBase {
   void UpdateDefaultCount(int32_t index, bool instant);
   const std::vector<int32_t> &GetList() const { return list_; }
   int32_t GetCursor() const { return cursor_; }
-  int32_t GetMaxDraws() const { return maxDraws_; }
   bool IsSelecting() const { return states_.IsState(&CStationGachaSelect::StateFuncSelect); }
   bool IsConfirming() const { return states_.IsState(&CStationGachaSelect::StateFuncConfirm); }
   bool IsShowingNoPackets() const { return states_.IsState(&CStationGachaSelect::StateFuncNoPackets); }
   const CStationMenuGachaConfirmWindow *GetConfirm() const { return confirm_.get(); }
-  const PleaseWaitFrame::CPleaseWaitFrame *GetPleaseWait() const { return wait_.get(); }
-  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
 
  private:
   void StateFuncIdle() {}
@@ -291,9 +287,7 @@ class CStationGachaUnlockItem : public CMenuComponentBase {
   void ShowList() { states_.SetNextState(&CStationGachaUnlockItem::StateFuncListIn); }
   void CloseList() { states_.SetNextState(&CStationGachaUnlockItem::StateFuncListGather); }
   bool IsListShown() const;
-  TL2D::CLayer *GetEntryLayer(int32_t index) const;
   const char *GetTextImage() const { return textImage_.GetTextureName(); }
-  const char *GetMessage() const { return message_.GetText(); }
 
  private:
   struct Entry {
@@ -338,7 +332,6 @@ class CStationGacha : public CMenuComponentBase {
   bool HasSeveralCards() const { return row_ && row_->GetCount() > 1; }
   const CStationGachaUnlockItem *GetRow() const { return row_.get(); }
   TL2D::CLayer *GetMachine() const { return machine_; }
-  bool IsWaitingForKnob() const { return states_.IsState(&CStationGacha::StateFuncWaitKnob); }
   bool IsBrowsing() const { return states_.IsState(&CStationGacha::StateFuncBrowse); }
   bool IsDrawing() const { return states_.IsState(&CStationGacha::StateFuncDraw); }
 

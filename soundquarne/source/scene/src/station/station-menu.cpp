@@ -12,6 +12,7 @@
 #include "scene-station.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 
 namespace station {
@@ -197,7 +198,12 @@ bool CStationMenu::Create(int32_t priority) {
     text->SetLayer(menu);
     text->SetPlaceholderPath(kTickerPath);
   }
-  for (int32_t i = 0; i < GetStationTextCount(); ++i) ticker_[0]->SetText("%s", GetStationText(i));
+  // Every message parsed once, its pictures' packages loaded, before the
+  // ticker first shows it. The loader refuses an unsafe path.
+  for (int32_t i = 0; i < GetStationTextCount(); ++i) {
+    ticker_[0]->SetText("%s", GetStationText(i));
+    GraphicUtility::LoadPackagesInText(GetStationText(i));
+  }
   states_.Init(this, &CStationMenu::StateFuncIdle);
   return true;
 }
