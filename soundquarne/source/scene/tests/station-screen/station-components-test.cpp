@@ -62,6 +62,9 @@ class StationScreenTest : public entry_test::EntryTest {
     ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
     GetPlayerItemGameData()->Initialize();
     SetPlayerPackets(packets);
+    // The pool is built anew only for other override titles, not for a new
+    // card list.
+    BuildAppealDrawPool();
     UpdateAppealDrawStats();
   }
   // Frames of the component up to the board's frame `to` from `*at`.
