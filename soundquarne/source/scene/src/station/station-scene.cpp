@@ -101,7 +101,7 @@ void CStationScene::Dispose() {
 void CStationScene::OnDetach() {
   StationSound().StopAll();
   Dispose();
-  CMenuBG2::Destroy();
+  // The menu background and the menu frame stay for the scene that follows.
   CBaseScene::OnDetach(false);
 }
 
