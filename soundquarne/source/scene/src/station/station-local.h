@@ -50,6 +50,11 @@ struct StationMenuTimer {
   void SetGuide(bool start, bool skip, bool left, bool right);
 };
 
+// The countdown as the station opens: 30 seconds, frozen until the menu
+// starts it; in the event or tournament operation mode 99, hidden, never
+// counting, so that only the visit limit ends the station.
+void PrepareStationCountdown(MenuFrame *frame);
+
 class CStationMenuCursor : public CMenuComponentBase {
  public:
   explicit CStationMenuCursor(bool policyBreakOffered) : offered_(policyBreakOffered) {}

@@ -14,7 +14,6 @@
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamehelper-appeal-draw.h"
-#include "gamehelper-cabinet.h"
 #include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -30,7 +29,6 @@ namespace {
 constexpr char kStationModule[] = "CStationScene";
 const int32_t kStationPackages[] = {56, 57, 75, 76, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
 constexpr int32_t kStationFrameMode = 6, kStationFramePriority = 31, kStationBackground = 79;
-constexpr int32_t kStationSeconds = 30, kEventSeconds = 99;
 constexpr int32_t kStationShutterClosed = 3;
 constexpr int32_t kDeveloperMask = 4, kDeveloperAllowance = 500;
 constexpr double kBeatMs = 60000.0 / 146.0;
@@ -70,16 +68,8 @@ bool CStationScene::OnAttach() {
   gacha_ = std::make_unique<station::CStationGacha>();
   select_ = std::make_unique<station::CStationGachaSelect>();
   menuFrame_ = CreateMenuFrame(kStationFrameMode, kStationFramePriority);
-  if (menuFrame_ != nullptr) {
-    menuFrame_->Open();
-    if (IsEventOperationMode()) {
-      menuFrame_->InitTimer(kEventSeconds, false, false);
-      menuFrame_->SetTimerVisible(false);
-    } else {
-      menuFrame_->InitTimer(kStationSeconds, true, true);
-      menuFrame_->FreezeTimer();
-    }
-  }
+  if (menuFrame_ != nullptr) menuFrame_->Open();
+  station::PrepareStationCountdown(menuFrame_);
   CMenuBG2::Open(kStationBackground);
   StationSound().StopAll();
   GraphicUtility::CreateLayerFromDef(&topFrame_, &kTopFrame);

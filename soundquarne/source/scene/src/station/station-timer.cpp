@@ -33,6 +33,18 @@ bool IsLayerPast(const TL2D::CLayer *layer, const char *label) {
   return layer == nullptr || GraphicUtility::IsLayerPastLabel(layer, label, 0);
 }
 
+void PrepareStationCountdown(MenuFrame *frame) {
+  constexpr int32_t kStationSeconds = 30, kEventSeconds = 99;
+  if (frame == nullptr) return;
+  if (IsEventOperationMode()) {
+    frame->InitTimer(kEventSeconds, false, false);
+    frame->SetTimerVisible(false);
+    return;
+  }
+  frame->InitTimer(kStationSeconds, true, true);
+  frame->FreezeTimer();
+}
+
 void StationMenuTimer::SetTime(int32_t seconds) {
   if (frame == nullptr || IsEventOperationMode()) return;
   frame->SetTimer(seconds, false);

@@ -13,6 +13,7 @@
 
 #include "device-input.h"
 #include "device-knob-steps.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-catalog.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
@@ -67,6 +68,19 @@ class StationScreenTest : public entry_test::EntryTest {
     BuildAppealDrawPool();
     UpdateAppealDrawStats();
   }
+  // The menu with the shared frame's countdown, each frame both updated;
+  // whether the menu was done within the frames.
+  bool RunMenuWithFrame(CStationMenu *menu, MenuFrame *frame, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      menu->Update();
+      frame->Update();
+      menu->Draw();
+      frame->Draw();
+      Frame();
+      if (menu->IsDone()) return true;
+    }
+    return false;
+  }
   // Frames of the component up to the board's frame `to` from `*at`.
   void RunTo(CMenuComponentBase *component, int *at, int to) {
     Run(component, to - *at);
@@ -105,23 +119,33 @@ TEST_F(StationScreenTest, TheTimeRunningOutInTheMenuMovesToExitAndLeaves) {
   MenuFrame *frame = CreateMenuFrame(6, 31);
   ASSERT_NE(frame, nullptr);
   frame->Open();
-  frame->InitTimer(1, true, true);
-  frame->FreezeTimer();
+  PrepareStationCountdown(frame);
+  EXPECT_EQ(frame->GetRemaining(), 30);
+  EXPECT_TRUE(frame->IsTimerFrozen()) << "until the menu starts it";
+  frame->SetTimer(1, false);
   CStationMenu menu(false);
   ASSERT_TRUE(menu.Create(0));
   menu.Start(frame, nullptr);
-  bool left = false;
-  for (int i = 0; i < 600 && !left; ++i) {
-    menu.Update();
-    frame->Update();
-    menu.Draw();
-    frame->Draw();
-    Frame();
-    left = menu.IsDone();
-  }
-  EXPECT_TRUE(left);
+  EXPECT_TRUE(RunMenuWithFrame(&menu, frame, 600));
   EXPECT_EQ(menu.GetResult(), kStationExitEntry);
   EXPECT_EQ(frame->GetRemaining(), 0);
+  menu.Release();
+  DestroyMenuFrame();
+}
+
+TEST_F(StationScreenTest, InTheEventModeTheCountdownHolds99AndNeverRunsOut) {
+  ASSERT_TRUE(LoadEntryPackages());
+  GetCabinetSettingGameData()->SetOperationMode(1);
+  MenuFrame *frame = CreateMenuFrame(6, 31);
+  ASSERT_NE(frame, nullptr);
+  frame->Open();
+  PrepareStationCountdown(frame);
+  CStationMenu menu(false);
+  ASSERT_TRUE(menu.Create(0));
+  menu.Start(frame, nullptr);
+  EXPECT_FALSE(RunMenuWithFrame(&menu, frame, 300));
+  EXPECT_EQ(frame->GetRemaining(), 99);
+  EXPECT_TRUE(menu.IsChoosing());
   menu.Release();
   DestroyMenuFrame();
 }
