@@ -4,22 +4,16 @@
 // parses the same bodies as its markup and lays them out with the same
 // face and size. Prints milliseconds per list and the ratio.
 #include <benchmark/benchmark.h>
-#include <pango/pangoft2.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench-boot.h"
-#include "bench-files.h"
+#include "bench-font-scene.h"
+#include "bench-pango-layout.h"
 #include "bench-ratio.h"
-#include "d3d9lite/host_device.h"
 #include "entry-information.h"
-#include "tl2d-engine.h"
-#include "tl2d-memory.h"
-#include "tl2d-texture.h"
-#include "ui-font.h"
-#include "ui-fontset.h"
 
 namespace {
 
@@ -58,31 +52,11 @@ const std::vector<NewsBody> &Bodies() {
   return bodies;
 }
 
-// The engine on a recording device and a font set of the face.
+// The engine with a font set of the face, and the list.
 class NewsScene {
  public:
-  NewsScene() {
-    bytes_ = bench_read_file(kFaceFile);
-    DWORD faces = 0;
-    resource_ = AddFontMemResourceEx(bytes_.data(), static_cast<DWORD>(bytes_.size()), nullptr, &faces);
-    d3d9lite::DeviceConfig config;
-    if (resource_ == nullptr || d3d9lite::CreateDevice(config, &device_) != D3D_OK) return;
-    TL2D::SetTextureDevice(device_);
-    TL2D::InitializeAllocator();
-    if (TL2D::SystemInitialize(device_) != 1) return;
-    CreateFontSet(&set_, 65536, 2048, 2048);
-    SetFontFace(&set_, 0, "VL PGothic", 128);
-    ready_ = true;
-  }
-  ~NewsScene() {
-    ReleaseFontSet(&set_);
-    TL2D::SystemTerminate();
-    TL2D::TerminateAllocator();
-    TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) device_->Release();
-    if (resource_ != nullptr) RemoveFontMemResourceEx(resource_);
-  }
-  bool ready() const { return ready_; }
+  NewsScene() : fonts_(kFaceFile, "VL PGothic") {}
+  bool ready() const { return fonts_.ready(); }
 
   // The list filled anew and every item's body laid out.
   int32_t FillAndLayOut() {
@@ -92,19 +66,15 @@ class NewsScene {
     int32_t height = 0;
     for (int32_t item = 0; item < list_.GetCount(); ++item) {
       RECT box = {};
-      MeasureFontSetText(&set_, list_.GetItem(item).text, &box);
+      MeasureFontSetText(fonts_.set(), list_.GetItem(item).text, &box);
       height += static_cast<int32_t>(box.bottom - box.top);
     }
     return height;
   }
 
  private:
-  std::vector<uint8_t> bytes_;
-  HANDLE resource_ = nullptr;
-  IDirect3DDevice9 *device_ = nullptr;
-  FontSetHandle set_;
+  BenchFontScene fonts_;
   CRecentInformationList list_;
-  bool ready_ = false;
 };
 
 void BM_EntryNews(benchmark::State &state) {
@@ -116,26 +86,13 @@ void BM_EntryNews(benchmark::State &state) {
 }
 
 void BM_PangoEntryNews(benchmark::State &state) {
-  PangoFontMap *map = pango_ft2_font_map_new();
-  PangoContext *context = pango_font_map_create_context(map);
-  PangoLayout *layout = pango_layout_new(context);
-  PangoFontDescription *face = pango_font_description_from_string(kPangoFace);
-  pango_layout_set_font_description(layout, face);
+  BenchPangoLayout pango(kPangoFace);
   for (auto _ : state) {
     int height = 0;
-    for (const NewsBody &body : Bodies()) {
-      pango_layout_set_markup(layout, body.pango.c_str(), -1);
-      PangoRectangle ink, logical;
-      pango_layout_get_pixel_extents(layout, &ink, &logical);
-      height += logical.height;
-    }
+    for (const NewsBody &body : Bodies()) height += pango.Markup(body.pango.c_str()).height;
     benchmark::DoNotOptimize(height);
   }
   state.SetItemsProcessed(state.iterations());
-  pango_font_description_free(face);
-  g_object_unref(layout);
-  g_object_unref(context);
-  g_object_unref(map);
 }
 
 BENCHMARK(BM_EntryNews);

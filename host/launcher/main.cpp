@@ -50,7 +50,7 @@ void usage(FILE *out) {
                "                    [--input FILE] [--game-config PATH]\n"
                "                    [--png-at FRAME:FILE]... [--scene ID]\n"
                "                    [--play MUSIC:DIFFICULTY] [--autoplay]\n"
-               "                    [--start-request NAME]\n"
+               "                    [--start-request NAME] [--station]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -76,6 +76,8 @@ void usage(FILE *out) {
                "  --autoplay       every play of the run plays itself, whole\n"
                "  --start-request NAME  after the boot the game-server request NAME\n"
                "                   (\"qn5_common\", ...) starts once; its end state is logged\n"
+               "  --station        the game calls the station after card entry, in\n"
+               "                   place of the caution (for tests)\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -183,6 +185,8 @@ int parse_options(int argc, char **argv, options *opt) {
       opt->game.start_request = request;
     } else if (arg == "--autoplay") {
       opt->game.autoplay = true;
+    } else if (arg == "--station") {
+      opt->game.station = true;
     } else if (const char *play = option_value("--play", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs MUSIC:DIFFICULTY", "--play");
       if (!parse_play(play)) return bad_argument("--play %s: not a music id, a colon and a difficulty 0..4", play);

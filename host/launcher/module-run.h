@@ -22,6 +22,7 @@ struct module_options {
   std::string play;              // --play MUSIC:DIFFICULTY; empty: none
   bool autoplay = false;
   std::string start_request;     // --start-request NAME; empty: none
+  bool station = false;          // --station
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

@@ -27,6 +27,7 @@ typedef struct kzm_host_options {
   const char *play;  /* "MUSIC:DIFFICULTY" the music select stands in with, or null */
   int32_t autoplay;  /* the play runs on auto-play */
   const char *start_request;  /* a game-server request started once after the boot, or null */
+  int32_t station;  /* the main flow calls the station after card entry (test support) */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

@@ -73,7 +73,8 @@ struct BuyRequestHooks {
   const BuyAnswer *(*result)();
 };
 void SetBuyRequestHooks(const BuyRequestHooks *hooks);
-// Ids null or a count outside 1..29: nothing. An entered player's purchase
+// Ids null or a count outside 1..29: nothing is sent and the purchase
+// fails (state 4). An entered player's purchase
 // is queued; a guest's is paid from the packets earned in this credit.
 void StartAppealCardPurchase(int32_t row, const int32_t *ids, int32_t count);
 // False while the request runs (state 1); else true with the final state.

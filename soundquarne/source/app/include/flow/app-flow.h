@@ -123,6 +123,9 @@ bool IsMainFlowInTestMode();
 // A process the main flow calls first, right after the boot, and then
 // goes on as after the test mode (test support); kNoProcess for none.
 void SetMainFlowFirstScene(int32_t id);
+// The station after card entry in place of the caution (test support).
+void SetMainFlowStationAfterEntry(bool on);
+bool IsMainFlowStationAfterEntry();
 
 // Where the main flow sets the application's in-game flag; installed by
 // the shell (without it the flag is not set).

@@ -38,6 +38,9 @@ struct GameConfig {
   // attract loop's demo plays and a player's take-over).
   int32_t play_music = -1, play_difficulty = 0;
   bool autoplay = false;
+  // The launcher's --station: the main flow calls the station after card
+  // entry in place of the caution (test support: no flow chooses it).
+  bool station_after_entry = false;
   // The launcher's --start-request NAME: that game-server request starts
   // once after the boot and its end state is logged; empty: none.
   std::string start_request;

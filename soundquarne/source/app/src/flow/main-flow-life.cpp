@@ -30,6 +30,7 @@ namespace {
 
 bool g_tutorial_requested = false;
 int32_t g_first_scene = kNoProcess;
+bool g_station_after_entry = false;
 bool g_test_mode_running = false;
 void (*g_set_in_game)(bool) = nullptr;
 void (*g_read_story_scripts)() = nullptr;
@@ -63,6 +64,9 @@ void StartGameData() {
 bool IsMainFlowTutorialRequested() { return g_tutorial_requested; }
 
 void SetMainFlowFirstScene(int32_t id) { g_first_scene = id; }
+
+void SetMainFlowStationAfterEntry(bool on) { g_station_after_entry = on; }
+bool IsMainFlowStationAfterEntry() { return g_station_after_entry; }
 
 int32_t app_flow::TakeMainFlowFirstScene() {
   int32_t id = g_first_scene;

@@ -110,7 +110,7 @@ int32_t CAppMainFlow::ChooseAfterCardEntry() {
   if (mode == kPlayModeLocal) SendPcbEvent(kPcbEventLocalMode);
   if (mode == kPlayModeSkill) SendPcbEvent(kPcbEventSkillMode);
   if (mode == kPlayModeNone) return kGameOverSceneId;
-  return kCautionSceneId;
+  return IsMainFlowStationAfterEntry() ? kStationSceneId : kCautionSceneId;
 }
 
 // After the caution the tutorial (when asked), then a story movie (when

@@ -256,6 +256,7 @@ void AttachCameraCapture(const std::string &capture) {
 bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
+  SetMainFlowStationAfterEntry(config_->station_after_entry);
   SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
   // Held, so that the attract loop's demo plays leave it on for the run.
   SetAutoPlayMask(0);

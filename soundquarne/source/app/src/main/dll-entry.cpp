@@ -81,6 +81,7 @@ bool ReadConfiguration() {
   if (host->options.play)
     std::sscanf(host->options.play, "%d:%d", &config->play_music, &config->play_difficulty);
   config->autoplay = host->options.autoplay != 0;
+  config->station_after_entry = host->options.station != 0;
   if (host->options.start_request) config->start_request = host->options.start_request;
   if (config->headless) {
     config->sound.backend = "null";

@@ -19,6 +19,7 @@
 #include "scene-movie.h"
 #include "scene-myroom.h"
 #include "scene-skill-select.h"
+#include "scene-station.h"
 #include "scene-tutorial.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
@@ -43,6 +44,9 @@ const int32_t kMyRoomSuccessors[] = {kMusicSelectProcessId, kProcessTableEnd};
 const int32_t kSkillSelectSuccessors[] = {18, kProcessTableEnd};
 const int32_t kSkillSelectPreloads[] = {73, 74, 85, kProcessTableEnd};
 const int32_t kTutorialPreloads[] = {79, 80, kProcessTableEnd};
+const int32_t kStationSuccessors[] = {kCardOutSceneProcessId, kGameOverSceneProcessId, kProcessTableEnd};
+const int32_t kStationPreloads[] = {75,  76,  56,  57,  239, 240, 241, 242, 243, 244,
+                                    245, 246, 247, 248, 249, 81,  82,  83,  kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
 
@@ -87,7 +91,7 @@ const CProcessTable kShellTable[] = {
     {kNameEntrySceneId, kSceneList, CreateNameEntryScene, "NAME_ENTRY_SCENE", kNoIds, kNoIds},
     {kRadarMapSelectId, kSceneList, CreateMapSelectScene, "RADARMAP SELECT SCENE", kNoIds, kNoIds},
     {kCardOutSceneProcessId, kSceneList, CreateCardOutScene, "CARD_OUT_SCENE", kNoIds, kNoIds},
-    StubRecord(34, "STATION_SCENE"),
+    {kStationProcessId, kSceneList, CreateStationScene, "STATION_SCENE", kStationSuccessors, kStationPreloads},
     {kSkillLevelSelectProcessId, kSceneList, CreateSkillLevelSelectScene, "SKILL LEVEL SELECT",
      kSkillSelectSuccessors, kSkillSelectPreloads},
     {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},

@@ -14,6 +14,7 @@
 #include "gamedata-player.h"
 #include "gamedata-skill.h"
 #include "gamehelper-course-track.h"
+#include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "network-entry.h"
 #include "device-input.h"
@@ -159,6 +160,21 @@ const RunCase kRunCases[] = {
      nullptr,
      Join(ToCardEntry(0), {{8, {0, 1, [] { app_flow::ScriptStoryMovieNumber(4); }}}, {14, {}}}),
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 14", "2: 14 returned 0 -> 17"}),
+     {15}},
+    {"StationAfterCardEntryForAGuest",
+     [] { SetMainFlowStationAfterEntry(true); },
+     Join(ToCardEntry(0), {{34, {0, 1, [] { SetMainFlowStationAfterEntry(false); }}}, {9, {}}}),
+     Rows({"2: 21 returned 0 -> 34", "2: 34 returned 0 -> 9", "2: 9 returned 0 -> 4"}),
+     {15}},
+    {"StationAfterCardEntryForACardPlayer",
+     [] { SetMainFlowStationAfterEntry(true); },
+     Join(ToCardEntry(0), {{34, {0, 1, [] {
+                             SetMainFlowStationAfterEntry(false);
+                             GetPlayerInfoRecord()->entered = 1;
+                           }}},
+                           {33, {}},
+                           {9, {}}}),
+     Rows({"2: 21 returned 0 -> 34", "2: 34 returned 0 -> 33", "2: 33 returned 0 -> 9", "2: 9 returned 0 -> 4"}),
      {15}},
     {"QcModeFirst",
      [] { GetApplicationConfig().SetInt("qc_mode", 1); },

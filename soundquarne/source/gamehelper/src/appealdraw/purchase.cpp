@@ -39,8 +39,13 @@ void SetBuyRequestHooks(const BuyRequestHooks *hooks) {
   if (hooks->result) g_requests.result = hooks->result;
 }
 
+// A submission refused here fails: the state of an earlier purchase must
+// not read as this one's.
 void StartAppealCardPurchase(int32_t row, const int32_t *ids, int32_t count) {
-  if (!ids || count < 1 || count > kMaxPurchaseCards) return;
+  if (!ids || count < 1 || count > kMaxPurchaseCards) {
+    g_purchase_state = kPurchaseFailed;
+    return;
+  }
   if (row < 0 || row >= kAppealGenerators) row = 0;
   auto record = std::make_unique<BuyRecord>();
   record->catalogType = kAppealCardCatalogType;

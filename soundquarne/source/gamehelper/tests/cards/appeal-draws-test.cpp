@@ -161,7 +161,7 @@ TEST_F(AppealDrawsTest, Purchases) {
   StartAppealCardPurchase(1, nullptr, 1);
   EXPECT_FALSE(g_buy_sent);
   EXPECT_TRUE(PollAppealCardPurchase(&state));
-  EXPECT_EQ(state, 0);  // nothing started
+  EXPECT_EQ(state, kPurchaseFailed);  // nothing started, and nothing reads as paid
 
   StartAppealCardPurchase(1, ids, 1);
   ASSERT_TRUE(g_buy_sent);
@@ -177,6 +177,10 @@ TEST_F(AppealDrawsTest, Purchases) {
   EXPECT_TRUE(PollAppealCardPurchase(&state));
   EXPECT_EQ(state, kPurchaseDone);
   EXPECT_EQ(GetPlayerPackets(), 900u);
+  // A submission refused after a paid one does not read as paid.
+  StartAppealCardPurchase(1, ids, 30);
+  EXPECT_TRUE(PollAppealCardPurchase(&state));
+  EXPECT_EQ(state, kPurchaseFailed);
 
   StartAppealCardPurchase(1, ids, 2);
   EXPECT_EQ(g_buy_record.itemIds[1], kNoAppealCard);  // no such card
