@@ -27,7 +27,8 @@ void DestroyLayer(TL2D::CLayer **layer) {
 void BindName(CULKazariFontMcOff *font, FontSetHandle *fonts, int32_t priority, TL2D::CLayer *layer,
               const char *placeholder, bool fit) {
   const float white[4] = {1, 1, 1, 1};
-  font->SetupWithFontSet(fonts, priority, "", 0, 0, white, false, 0, 0, 0, 0);
+  // A text of its layer's priority draws behind the layer: one in front.
+  font->SetupWithFontSet(fonts, priority - 1, "", 0, 0, white, false, 0, 0, 0, 0);
   font->SetLayer(layer);
   font->SetPlaceholderPath(placeholder);
   font->SetAlignment(kKazariAlignCentre);

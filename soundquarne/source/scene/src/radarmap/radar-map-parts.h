@@ -20,7 +20,8 @@ extern const char *const kPercentDigits[10];
 // A layer of the map's package, or null when it cannot be made.
 TL2D::CLayer *MakeLayer(const char *movie, int32_t priority, bool visible);
 void DestroyLayer(TL2D::CLayer **layer);
-// A white name text on a placeholder of the layer, with the map's fonts.
+// A white name text on a placeholder of the layer (of the priority given),
+// with the map's fonts.
 std::unique_ptr<CULKazariFontMcOff> MakeName(FontSetHandle *fonts, int32_t priority, TL2D::CLayer *layer,
                                              const char *placeholder, bool fit);
 void BindName(CULKazariFontMcOff *font, FontSetHandle *fonts, int32_t priority, TL2D::CLayer *layer,

@@ -2,7 +2,7 @@
 // (headless, over Mesa) at the portrait screen's size, once in the
 // selection: the radar's big circle, the markers of the first page shown
 // again through the render intercept, the ring list and the selected
-// panel, and the information panel with its tile and name text lie
+// panel, and the information panel with its tile, name and place texts lie
 // where the content's manifest places them.
 #include <gtest/gtest.h>
 
@@ -129,7 +129,9 @@ TEST_F(RadarMapPictureTest, TheRadarTheFirstPagesMarkersTheRingAndTheInformation
   // The radar sheet and the information panel with the selected episode.
   Expect(picture, {{"radar_map_info/ep_data/info_back_pic", Measure::Coverage, kBlack, 8, 0.9, 1}});
   const uint32_t panel = ImageMean("radar_map_info/ep_data/info_back_pic");
-  Expect(picture, {{"radar_map_info/ep_data/ep_name", Measure::Coverage, panel, 40, 0.01, 1}});
+  // The texts at the font set's own size: a few hundred pixels each.
+  for (const char *text : {"radar_map_info/ep_data/ep_name", "radar_map_info/ep_data/ep_place"})
+    Expect(picture, {{text, Measure::Coverage, panel, 40, 0.002, 1}});
   // The episode's tile, drawn at its size from the place's corner.
   Expect(picture, {{"radar_map_info/ep_data/ep_tx", Measure::Coverage, panel, 24, 0.2, 1}});
   // The markers of page 0 through the intercept: each episode's marker
