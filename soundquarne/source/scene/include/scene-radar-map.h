@@ -37,8 +37,6 @@ class CRadarMapMarker {
   bool Show();
   void SetHighlighted(bool on) { highlighted_ = on; }
   const WormholeRecord *Record() const { return record_; }
-  TL2D::CLayer *Layer() const { return layer_; }
-  int32_t Mode() const { return mode_; }
 
  private:
   int32_t mode_ = kMarkerNone;
@@ -59,7 +57,6 @@ class CRadarMapPage {
   void SetX(int32_t x) { x_ = x; }
   void Update();
   CRadarMapMarker *FindMarker(int32_t id);
-  int32_t Page() const { return page_; }
   int32_t Count() const { return count_; }
   CRadarMapMarker &Marker(int32_t index) { return markers_[index]; }
 
@@ -79,8 +76,6 @@ class CRadarMapListPanel {
   void Update();
   void Render();
   void PlayOut();
-  TL2D::CLayer *PanelLayer() const { return panel_; }
-  TL2D::CLayer *EmptyLayer() const { return empty_; }
 
  private:
   TL2D::CLayer *panel_ = nullptr, *empty_ = nullptr;
@@ -132,7 +127,6 @@ class CRadarMap {
   CRadarMapNavigator &Navigator() { return nav_; }
   TL2D::CLayer *Layer(int32_t index) const { return layers_.GetLayer(index); }
   CRadarMapPage &PageObject(int32_t page) { return pages_[page & 1]; }
-  const CRadarMapListPanel &SelectedPanel() const { return selected_; }
 
  private:
   bool SetupIntercept();
@@ -149,7 +143,6 @@ class CRadarMap {
   void PlayOut();
 
   CRadarMapNavigator nav_;
-  CWHoleDataMan *holes_ = nullptr;
   GraphicUtility::CLayerSet layers_;
   FontSetHandle fonts_;
   CRadarMapPage pages_[2];

@@ -42,7 +42,7 @@ void CRadarMap::UpdatePageButtons() {
   const int32_t current = nav_.CurrentPage();
   const int32_t base = current < 9 ? 0 : current - 8;
   for (int32_t page = base; page < base + 9; ++page) {
-    char clip[16];
+    char clip[24];
     std::snprintf(clip, sizeof clip, "geo/page%02d", page - base + 1);
     if (page >= nav_.PageCount()) {
       GraphicUtility::SetMovieClipVisible(info, clip, false);

@@ -44,7 +44,6 @@ TL2D::CSprite *make_map_mask(int32_t priority, bool visible) {
 }  // namespace
 
 bool CRadarMap::Setup(CWHoleDataMan *holes) {
-  holes_ = holes;
   nav_.Setup(holes);
   layers_.Create(kMapLayers, kMapLayerCount, 0);
   if (TL2D::CLayer *cursor = Layer(kMapLayerCursor)) cursor->SetAlign(3, 3);

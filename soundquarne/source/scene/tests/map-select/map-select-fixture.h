@@ -27,6 +27,7 @@
 #include "scene-map-select.h"
 #include "story/story-answers.h"
 #include "support/entry-fixture.h"
+#include "support/myroom-activity-fixture.h"
 
 namespace map_select_test {
 
@@ -62,15 +63,8 @@ const CProcessTable kTable[] = {
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 
-// A press of the button (START by default) on that frame, up on the next.
-inline std::string Press(int frame, int button = 3) {
-  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
-         " button " + std::to_string(button) + " up\n";
-}
-// The knob at that position from that frame.
-inline std::string Turn(int frame, int knob, int position) {
-  return std::to_string(frame) + " knob " + std::to_string(knob) + " " + std::to_string(position) + "\n";
-}
+using myroom_test::Press;
+using myroom_test::Turn;
 
 class MapSelectTest : public entry_test::EntryTest, public gamedata_test::StoryAnswers {
  protected:
