@@ -4,109 +4,20 @@
 // again through the render intercept, the ring list and the selected
 // panel, and the information panel with its tile, name and place texts lie
 // where the content's manifest places them.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "component/component-fixture.h"
-#include "d3d9lite/host_device.h"
-#include "font/font-data-fixture.h"
-#include "gamedata-demo.h"
-#include "gamedata-manager.h"
 #include "gamedata-player.h"
-#include "gamehelper-charts.h"
 #include "gamehelper-story.h"
-#include "gl/tl2d-gl-fixture.h"
-#include "kzm-vfs.h"
-#include "picture-check.h"
+#include "map-select-gl/story-picture-fixture.h"
 #include "scene-radar-map.h"
-#include "story/story-answers.h"
-#include "support/entry-fixture.h"
-#include "support/screen-picture.h"
-#include "tl2d-package-loader.h"
-#include "tl2d-render.h"
-#include "tl2d-texture-loader.h"
-#include "ui-default-font-set.h"
-#include "ui-font-system.h"
 
+namespace story_picture_test {
 namespace {
 
-using picture_check::Check;
-using picture_check::Measure;
-
-constexpr uint32_t kBlack = 0xFF000000u;
-
-void MapPackages(std::vector<layoutgen::Package> *out) { entry_test::ManifestPackages({"map-select.xml"}, out); }
-
-class RadarMapPictureTest : public tl2d_test::GlEngineTest, public gamedata_test::StoryAnswers {
+class RadarMapPictureTest : public StoryPictureTest {
  protected:
-  RadarMapPictureTest() : GlEngineTest(1080, 1920) {}
-  void SetUp() override {
-    GlEngineTest::SetUp();
-    char pattern[] = "/tmp/radar-map-picture-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    app_component_test::WriteCachedPackages(root_, "radar-map-gl", MapPackages);
-    std::filesystem::create_directories(root_ + "/graphics/font");
-    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
-      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/others", &error), 0) << error;
-    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
-    mounted_ = true;
-    InitFontSystem();
-    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
-    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
-    GraphicUtility::InitPackageLoader();
-    loader_ = true;
-    const int32_t map_packages[] = {119, 120};
-    ASSERT_TRUE(GraphicUtility::LoadPackages(map_packages, 2));
-    InstallGameHelperRules();
-    CreateAllGameData();
-    ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/map-select.xml", &layout_, &error))
-        << error;
-  }
   void TearDown() override {
     map_.reset();
-    if (loader_) {
-      DestroyAllGameData();
-      SetGameRuleHooks(nullptr);
-      GraphicUtility::TermPackageLoader();
-      ThreadedTextureLoader::ReleaseTextureLoaderPool();
-      ReleaseDefaultFontSet();
-      ClearGraphicPackageTable();
-    }
-    if (mounted_) {
-      TermFontSystem();
-      kzm_fs_umount("/data");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-    GlEngineTest::TearDown();
+    StoryPictureTest::TearDown();
   }
-  void Frames(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      map_->Update();
-      map_->Draw();
-      entry_test::RenderScreenFrame(device);
-    }
-  }
-  void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
-    entry_test::ExpectRegions(picture, layout_, checks, x, y);
-  }
-  uint32_t ImageMean(const std::string &region) {
-    uint32_t argb = 0;
-    std::string error;
-    EXPECT_TRUE(picture_check::ImageMean(layout_, region, picture_check::Options().font, &argb, &error)) << error;
-    return argb;
-  }
-
-  std::string root_;
-  bool mounted_ = false, loader_ = false;
-  picture_check::Layout layout_;
   std::unique_ptr<CRadarMap> map_;
 };
 
@@ -120,9 +31,9 @@ TEST_F(RadarMapPictureTest, TheRadarTheFirstPagesMarkersTheRingAndTheInformation
   map_ = std::make_unique<CRadarMap>();
   ASSERT_TRUE(map_->Setup(GetWHoleDataMan()));
   map_->SetMode(-1);
-  Frames(30);
+  Frames(map_.get(), 30);
   map_->SetMode(kRadarMapSelect);
-  Frames(30);
+  Frames(map_.get(), 30);
   ASSERT_EQ(map_->CurrentPage(), 0);
   ASSERT_EQ(map_->CurrentEpisode(), 2);
   const picture_check::Picture picture = entry_test::ReadScreen(device);
@@ -149,3 +60,4 @@ TEST_F(RadarMapPictureTest, TheRadarTheFirstPagesMarkersTheRingAndTheInformation
 }
 
 }  // namespace
+}  // namespace story_picture_test
