@@ -6,7 +6,7 @@
 // where the content's manifest places them.
 #include "gamedata-player.h"
 #include "gamehelper-story.h"
-#include "map-select-gl/story-picture-fixture.h"
+#include "story-gl/story-picture-fixture.h"
 #include "scene-radar-map.h"
 
 namespace story_picture_test {

@@ -2,7 +2,7 @@
 // executor (headless, over Mesa) at the portrait screen's size: a chat's
 // background, the upper speaker box with its speaker and its text, and the
 // mission banner lie where the drama packages put them.
-#include "map-select-gl/story-picture-fixture.h"
+#include "story-gl/story-picture-fixture.h"
 #include "scene-story.h"
 
 namespace story_picture_test {
