@@ -86,6 +86,8 @@ class CLayerSet {
   void ResetEffectAll();
   void CenterAll();
   void GotoLabelAll(const char *label);
+  // Every layer from its label (deep), playing.
+  void PlayLabelAll(const char *label);
 
  private:
   bool InRange(int32_t index) const { return index >= 0 && index < count_; }

@@ -18,7 +18,7 @@ class DeviceTest : public ::testing::Test {
   void SetUp() override {
     liveBefore = d3d9lite::LiveObjectCount();
     d3d9lite::DeviceConfig config;
-    config.texture_budget = 64ull << 20;
+    config.texture_budget = textureBudget;
     config.trace = [this](const std::string &line) { lines.push_back(line); };
     ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK);
     TL2D::SetTextureDevice(device);
@@ -41,6 +41,8 @@ class DeviceTest : public ::testing::Test {
     return n;
   }
 
+  // The default pool's budget; a test that needs more sets it before SetUp.
+  uint64_t textureBudget = 64ull << 20;
   long liveBefore = 0;
   IDirect3DDevice9 *device = nullptr;
   std::vector<std::string> lines;

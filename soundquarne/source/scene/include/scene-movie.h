@@ -32,6 +32,7 @@ class CMovieScene : public CBaseScene {
   int32_t GetMode() const { return mode_; }
   int32_t GetSkipCounter() const { return skipCounter_; }
   const int32_t *GetCardList() const { return cards_; }
+  const CAppealCardGetWindow *GetCardWindow() const { return cardWindow_; }
 
   // The card reader, both network answers and an open shop.
   static bool IsCardEntryReady();

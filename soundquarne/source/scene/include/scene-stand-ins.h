@@ -20,21 +20,4 @@ void ScriptStoryMovieNumbers(int32_t first, int32_t second);
 // The movie number of story entry 0 or 1 ("story-movie-number <entry>").
 int32_t GetStoryEntryMovieNumber(int32_t entry);
 
-// The appeal-card window of the station: it records what it is asked
-// ("card-window create <priority>", "card-window set <id>",
-// "card-window open"); an opened window reads closed on the next update.
-class CAppealCardGetWindow {
- public:
-  static CAppealCardGetWindow *Create(int32_t priority);
-  void SetCard(int32_t id);
-  void Open();
-  bool IsClosed() const { return !open_; }
-  void Update();
-  void Draw() {}
-
- private:
-  bool open_ = false;
-  bool shownOneFrame_ = false;
-};
-
 #endif

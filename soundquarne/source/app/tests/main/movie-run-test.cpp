@@ -94,17 +94,16 @@ TEST_F(MovieRunTest, TheStoryMovieSkipsShowsItsCardsAndTheFlowGoesOn) {
   WriteData("");
   int sceneFrames = 0;
   Run("Flow: 2: 14 returned 0 -> 17", 600, &sceneFrames);
-  // The 4 s movie at 30 a second was skipped: after its first two seconds,
-  // before its end.
+  // The 4 s movie at 30 a second was skipped after its first two seconds;
+  // each card's window then closes on the first START held 31 steps into
+  // its show.
   EXPECT_GT(sceneFrames, 60);
-  EXPECT_LT(sceneFrames, 110);
+  EXPECT_LT(sceneFrames, 110 + 2 * 80);
   const std::string log = Logged();
   EXPECT_NE(log.find("Flow: 2: 8 returned 0 -> 14"), std::string::npos) << log;
-  const std::vector<std::string> &journal = scene_standin::Journal();
-  const std::vector<std::string> cards = {"card-window set 2564", "card-window open", "card-window set 2565",
-                                          "card-window open"};
-  ASSERT_GE(journal.size(), cards.size());
-  EXPECT_TRUE(std::equal(cards.begin(), cards.end(), journal.end() - static_cast<ptrdiff_t>(cards.size())));
+  const size_t first = log.find("CAppealCardGetWindow: card 2564");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("CAppealCardGetWindow: card 2565", first), std::string::npos) << log;
 }
 
 TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
@@ -115,7 +114,7 @@ TEST_F(MovieRunTest, WithoutTheMovieTheSceneReturnsAtOnce) {
   // frames; a movie that played would take two seconds before its skip.
   EXPECT_LE(sceneFrames, 60);
   EXPECT_NE(Logged().find("Not Exist File /data/movie/last.wmv"), std::string::npos);
-  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+  EXPECT_EQ(Logged().find("CAppealCardGetWindow: card"), std::string::npos);
 }
 
 TEST_F(MovieRunTest, AQuitMidMovieKeepsTheStoredDataAsAtTheScenesStart) {
@@ -134,7 +133,7 @@ TEST_F(MovieRunTest, AQuitMidMovieKeepsTheStoredDataAsAtTheScenesStart) {
   for (const auto &[path, bytes] : atCall)
     if (atQuit.count(path) == 0) changed.push_back(path);
   EXPECT_EQ(changed, std::vector<std::string>{});
-  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window set"), std::string::npos);
+  EXPECT_EQ(Logged().find("CAppealCardGetWindow: card"), std::string::npos);
 }
 
 }  // namespace

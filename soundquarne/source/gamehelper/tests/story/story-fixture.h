@@ -20,10 +20,11 @@
 #include "gamehelper-genesis.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
+#include "story/story-answers.h"
 
 namespace gamedata_test {
 
-class StoryTest : public StoreTest {
+class StoryTest : public StoreTest, public StoryAnswers {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
@@ -56,36 +57,6 @@ class StoryTest : public StoreTest {
            "<crt __type=\"s32\">10</crt></info></card>";
     ASSERT_TRUE(PutFile("/data/others/genesis_card.xml", x + "</genesis_card_data>"));
     ASSERT_TRUE(LoadGenesisCardCatalog());
-  }
-  // The player changes: the player objects reset, then the answer read.
-  static void LoadAnswer(const std::string &document) {
-    ResetPlayerGameData();
-    std::vector<uint64_t> memory((1u << 20) / 8);
-    property prop = property_mem_read(document.data(), (uint32_t)document.size(),
-                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                      memory.data(), (uint32_t)(memory.size() * 8));
-    ASSERT_NE(prop, nullptr);
-    property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
-    ASSERT_TRUE(OvmServ::OnLoadAnswer(top));
-    property_destroy(prop);
-  }
-  // A load answer of a full profile with the groups given.
-  static std::string Answer(const std::string &groups) {
-    return "<qn5_load><result __type=\"u8\">0</result><name __type=\"str\">T</name>" + groups +
-           "</qn5_load>";
-  }
-  static std::string Item(int type, int id, int param) {
-    return "<info><type __type=\"u8\">" + std::to_string(type) + "</type><id __type=\"u32\">" +
-           std::to_string(id) + "</id><param __type=\"u32\">" + std::to_string(param) +
-           "</param></info>";
-  }
-  static std::string Info(int story, int progress, int param, int clears, unsigned route) {
-    auto s32 = [](const char *name, int v) {
-      return std::string("<") + name + " __type=\"s32\">" + std::to_string(v) + "</" + name + ">";
-    };
-    return "<info>" + s32("story_id", story) + s32("progress_id", progress) +
-           s32("progress_param", param) + s32("clear_cnt", clears) + "<route_flg __type=\"u32\">" +
-           std::to_string(route) + "</route_flg></info>";
   }
   static CStoryGameData *Story() { return GetStoryGameData(); }
   static CBattleMemberGameData *Battle() { return GetBattleMemberGameData(); }

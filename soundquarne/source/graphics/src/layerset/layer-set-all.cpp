@@ -64,6 +64,10 @@ void CLayerSet::GotoLabelAll(const char *label) {
   }
 }
 
+void CLayerSet::PlayLabelAll(const char *label) {
+  FOR_EACH_LAYER(layer) { layer->SetFrameLabel(label, true, true); }
+}
+
 #undef FOR_EACH_LAYER
 
 }  // namespace GraphicUtility

@@ -12,6 +12,7 @@
 #include "device-input.h"
 #include "gamehelper-appeal.h"
 #include "media-movie-player.h"
+#include "scene-appeal-card-window.h"
 #include "network-entry.h"
 #include "scene-stand-ins.h"
 #include "tl2d-package-loader.h"
@@ -79,7 +80,8 @@ bool CMovieScene::OnAttach(intptr_t data) {
     }
     if (granted > 0) {
       GraphicUtility::LoadPackage(kAppealCardPackage, GraphicUtility::kStageFromTable, false, 0);
-      cardWindow_ = CAppealCardGetWindow::Create(kCardWindowPriority);
+      cardWindow_ = new CAppealCardGetWindow;
+      cardWindow_->Create(kCardWindowPriority);
     }
   }
   states_.Init(this, &CMovieScene::StateFuncOpen);
@@ -141,7 +143,7 @@ void CMovieScene::StateFuncCard() {
     ShowCard();
     return;
   }
-  if (!cardWindow_->IsClosed()) return;
+  if (!cardWindow_->IsDone()) return;
   cardIndex_++;
   if (cardIndex_ <= 3 && cards_[cardIndex_] > 0) {
     ShowCard();

@@ -29,22 +29,3 @@ int32_t GetStoryEntryMovieNumber(int32_t entry) {
   Note("story-movie-number " + std::to_string(entry));
   return entry == 0 || entry == 1 ? g_storyNumbers[entry] : 0;
 }
-
-CAppealCardGetWindow *CAppealCardGetWindow::Create(int32_t priority) {
-  Note("card-window create " + std::to_string(priority));
-  return new CAppealCardGetWindow;
-}
-
-void CAppealCardGetWindow::SetCard(int32_t id) { Note("card-window set " + std::to_string(id)); }
-
-void CAppealCardGetWindow::Open() {
-  Note("card-window open");
-  open_ = true;
-  shownOneFrame_ = false;
-}
-
-void CAppealCardGetWindow::Update() {
-  if (!open_) return;
-  if (shownOneFrame_) open_ = false;
-  shownOneFrame_ = true;
-}

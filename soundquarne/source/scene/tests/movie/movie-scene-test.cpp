@@ -10,6 +10,8 @@
 #include "app-frame-timing.h"
 #include "app-shutter.h"
 #include "media-movie-player.h"
+#include "scene-appeal-card-window.h"
+#include "scene-movie.h"
 #include "scene-stand-ins.h"
 #include "support/movie-scene-world.h"
 #include "tl2d-package-loader.h"
@@ -90,7 +92,7 @@ TEST_F(MovieSceneTest, AMissingMovieFileReturnsAtOnce) {
   EXPECT_LE(frames, 6);
   EXPECT_EQ(g_returned, 0);
   // No card was counted or shown for a movie that was not shown.
-  for (const std::string &line : scene_standin::Journal()) EXPECT_EQ(line.find("card-window"), std::string::npos);
+  EXPECT_EQ(scene_standin::Journal(), std::vector<std::string>{"story-movie-number 0"});
 }
 
 TEST_F(MovieSceneTest, TheSecondMovieSkipsAfterTwoSecondsAndShowsBothCards) {
@@ -106,16 +108,21 @@ TEST_F(MovieSceneTest, TheSecondMovieSkipsAfterTwoSecondsAndShowsBothCards) {
   EXPECT_EQ(Scene()->GetCardList()[0], 2564);
   EXPECT_EQ(Scene()->GetCardList()[1], 2565);
   int skipAt = -1;
-  for (int frame = 4; frame < 140 && g_returned == kNoReturn; frame++) {
+  std::vector<int32_t> shown;
+  // Each card's window closes at the latest 240 steps into its show.
+  for (int frame = 4; frame < 800 && g_returned == kNoReturn; frame++) {
     RunFrame();
-    if (skipAt < 0 && Scene() != nullptr && Scene()->GetSkipCounter() > 0) skipAt = frame;
+    if (Scene() == nullptr) continue;
+    if (skipAt < 0 && Scene()->GetSkipCounter() > 0) skipAt = frame;
+    const CAppealCardGetWindow *window = Scene()->GetCardWindow();
+    if (window != nullptr && !window->IsDone() && (shown.empty() || shown.back() != window->GetCard()))
+      shown.push_back(window->GetCard());
   }
   EXPECT_GE(skipAt, 98);
   EXPECT_LE(skipAt, 104);
   EXPECT_EQ(g_returned, 0);  // mode 2 leaves without the shutter
-  const std::vector<std::string> expected = {"story-movie-number 0", "card-window create 30", "card-window set 2564",
-                                             "card-window open", "card-window set 2565", "card-window open"};
-  EXPECT_EQ(scene_standin::Journal(), expected);
+  EXPECT_EQ(shown, (std::vector<int32_t>{2564, 2565}));
+  EXPECT_EQ(scene_standin::Journal(), std::vector<std::string>{"story-movie-number 0"});
   EXPECT_EQ(GetFrameTiming()->mode, 0);
 }
 

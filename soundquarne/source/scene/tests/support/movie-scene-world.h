@@ -61,6 +61,15 @@ inline void WriteScenePackages(const std::string &root) {
     std::string error;
     ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/shutter.xml", out, &error)) << error;
   });
+  // The appeal-card get window's package, at its table path.
+  app_component_test::WriteCachedPackages(root, "story-rewards.xml", [](std::vector<layoutgen::Package> *out) {
+    layoutgen::Table rows;
+    std::string why;
+    ASSERT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &rows, &why)) << why;
+    layoutgen::CompleteTable(&rows);
+    ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/story-rewards.xml", out, &why)) << why;
+    for (layoutgen::Package &package : *out) package.path = layoutgen::ResolvePath(rows, rows.rows.at(package.id), "J");
+  });
   layoutgen::Table table;
   std::string error;
   ASSERT_TRUE(layoutgen::ReadTable(std::string(APP_CONTENT_GRAPHICS) + "/packages.xml", &table, &error)) << error;

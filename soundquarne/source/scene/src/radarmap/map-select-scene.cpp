@@ -1,11 +1,14 @@
-// The map select's frame. Package 120 stays loaded after the scene, as
-// the story screens after it use it; 119 is the map's own.
+// The radar-map select's frame: its packages, the work's frame around it,
+// and the map and the drama that its states create. Package 120 stays
+// loaded after the scene, as the story screens after it use it; 119 is
+// the map's own.
 #include "app-debug-trace.h"
 #include "device-jrma.h"
 #include "device-table.h"
-#include "entry-map-select.h"
 #include "entry-work.h"
-#include "kzm-log.h"
+#include "scene-map-select.h"
+#include "scene-radar-map.h"
+#include "scene-story.h"
 #include "tl2d-package-loader.h"
 
 namespace {
@@ -17,6 +20,8 @@ constexpr int32_t kMapPackage = 119;
 
 CProcess *CreateMapSelectScene() { return new CMapSelectScene; }
 
+CMapSelectScene::CMapSelectScene() = default;
+
 CMapSelectScene::~CMapSelectScene() { OnDetach(false); }
 
 bool CMapSelectScene::OnAttach(intptr_t data) {
@@ -24,7 +29,7 @@ bool CMapSelectScene::OnAttach(intptr_t data) {
   CBaseScene::OnAttach(data);
   work_ = reinterpret_cast<CCardEntryWork *>(data);
   if (!GraphicUtility::LoadPackages(kMapSelectPackages, 2) || work_ == nullptr) return false;
-  state_.Init(this, &CMapSelectScene::StateFirst);
+  state_.Init(this, &CMapSelectScene::StateFuncSetup);
   attached_ = true;
   return true;
 }
@@ -33,24 +38,30 @@ void CMapSelectScene::OnDetach(bool release_all) {
   if (!attached_) return;
   attached_ = false;
   if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
+  story_.reset();
+  map_.reset();
   if (GraphicUtility::IsPackageLoaded(kMapPackage)) GraphicUtility::ReleasePackage(kMapPackage, false);
   CBaseScene::OnDetach(release_all);
 }
 
 void CMapSelectScene::MoveAlways() {
-  if (!attached_) return;
+  if (!attached_ || returned_) return;
   state_.Step();
+  if (returned_) return;
+  if (map_) map_->Update();
+  if (story_) story_->Update();
   work_->Update();
 }
 
 void CMapSelectScene::OnRender() {
   CBaseScene::OnRender();
-  if (attached_) work_->Draw();
+  if (!attached_) return;
+  if (map_) map_->Draw();
+  if (story_) story_->Draw();
+  work_->Draw();
 }
 
-void CMapSelectScene::StateFirst() {
-  if (returned_) return;
+void CMapSelectScene::Return() {
   returned_ = true;
-  log_info("CMapSelectScene", "no story map in this build: the map select ends");
   ReturnProcess(0);
 }
