@@ -118,6 +118,8 @@ void CCardEntryPlayerData::StateOpeningSequence() {
   if (state_.IsFirstFrame()) {
     openingStep_ = kOpeningScreenIn;
     StartOpening();
+    // The serial-code entry has no mark on this screen.
+    ShowClip(GetMainLayer(), "event_code", false);
     pbPanel_.PrepareNumbers();
     pbcPanel_.PrepareNumbers();
   }
