@@ -70,6 +70,10 @@ class CSerialCodeInput : public CMenuComponentBase {
   // The layer shown and playing from the label.
   void PlayLayerFrom(int32_t layer, const char *label);
   bool ClosedLayer(int32_t layer);
+  // A page of the result or a reward: step 0 until it has played in, then
+  // steps 1 and 2, true once it has closed.
+  void PageOpened(int32_t layer);
+  bool PageClosed(int32_t layer, int32_t shownFrames);
   void BindText(int32_t text, int32_t layer, const char *clip, const char *value);
   void UnbindTexts();
   void ApplyRewards();

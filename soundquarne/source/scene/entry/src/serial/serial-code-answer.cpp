@@ -48,14 +48,30 @@ const char *SerialMessage(int32_t requestState, int32_t result) {
   }
 }
 
-// A shown page: after 30 frames START ends it, after `frames` it ends.
-bool SerialPageDone(int32_t framesInStep, int32_t frames) {
-  return framesInStep >= frames || (framesInStep >= kSerialLeastFrames && IsStartPressed());
-}
-
 }  // namespace
 
 int32_t CSerialCodeInput::GetRewardIndex() { return g_serialRewardIndex; }
+
+void CSerialCodeInput::PageOpened(int32_t layer) {
+  if (layers_.GetLayer(layer) == nullptr || CardEntryComponent::IsRootPastLabel(layers_.GetLayer(layer), "loop"))
+    states_.SetStep(1);
+}
+
+// Step 1 shows the page: after 30 frames START ends it, after `shownFrames`
+// it ends; step 2 closes it.
+bool CSerialCodeInput::PageClosed(int32_t layer, int32_t shownFrames) {
+  const int32_t frames = states_.GetFramesInStep();
+  if (states_.GetStep() == 1) {
+    if (frames >= shownFrames || (frames >= kSerialLeastFrames && IsStartPressed())) states_.SetStep(2);
+    return false;
+  }
+  if (IsEntryFrame()) {
+    PlayLayerFrom(layer, "out");
+    CardEntryComponent::PlaySystemSound(kCloseSound);
+    return false;
+  }
+  return ClosedLayer(layer);
+}
 
 void CSerialCodeInput::StateSend() {
   if (states_.IsFirstFrame()) {
@@ -80,21 +96,12 @@ void CSerialCodeInput::StateResult() {
         std::snprintf(message, sizeof message, "[c:0045aa]%s", SerialMessage(requestState_, result));
         BindText(kMessageText, kResultLayer, "text_usr", message);
         CardEntryComponent::PlaySystemSound(accepted_ ? kSerialAcceptedSound : kSerialRefusedSound);
-      } else if (layers_.GetLayer(kResultLayer) == nullptr ||
-                 CardEntryComponent::IsRootPastLabel(layers_.GetLayer(kResultLayer), "loop")) {
-        states_.SetStep(1);
+      } else {
+        PageOpened(kResultLayer);
       }
-      break;
-    case 1:
-      if (SerialPageDone(states_.GetFramesInStep(), kSerialResultShownFrames)) states_.SetStep(2);
       break;
     default:
-      if (IsEntryFrame()) {
-        PlayLayerFrom(kResultLayer, "out");
-        CardEntryComponent::PlaySystemSound(kCloseSound);
-      } else if (ClosedLayer(kResultLayer)) {
-        states_.SetNextState(&CSerialCodeInput::StateReward);
-      }
+      if (PageClosed(kResultLayer, kSerialResultShownFrames)) states_.SetNextState(&CSerialCodeInput::StateReward);
       break;
   }
 }
@@ -218,19 +225,12 @@ void CSerialCodeInput::StateReward() {
           states_.SetNextState(&CSerialCodeInput::StateInput);
           return;
         }
-      } else if (layers_.GetLayer(rewardLayer_) == nullptr ||
-                 CardEntryComponent::IsRootPastLabel(layers_.GetLayer(rewardLayer_), "loop")) {
-        states_.SetStep(1);
+      } else {
+        PageOpened(rewardLayer_);
       }
       break;
-    case 1:
-      if (SerialPageDone(states_.GetFramesInStep(), kSerialRewardShownFrames)) states_.SetStep(2);
-      break;
     default:
-      if (IsEntryFrame()) {
-        PlayLayerFrom(rewardLayer_, "out");
-        CardEntryComponent::PlaySystemSound(kCloseSound);
-      } else if (ClosedLayer(rewardLayer_)) {
+      if (PageClosed(rewardLayer_, kSerialRewardShownFrames)) {
         g_serialRewardIndex++;
         states_.SetStep(0);
       }
