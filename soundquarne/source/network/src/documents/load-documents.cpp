@@ -6,6 +6,7 @@
 #include "documents/documents.h"
 #include "documents/hooks.h"
 #include "gamedata-common.h"
+#include "gamedata-infection-counters.h"
 #include "gamedata-manager.h"
 #include "gamedata-property-file.h"
 #include "gamedata-readers.h"
@@ -201,6 +202,8 @@ bool OnLoadAnswer(property_node answer) {
   ResetAndRead(GetPolicyBreakGameData(), answer);
   // Built from the items and parameter lists read above, without a reset.
   if (CBattleMemberGameData *battle = GetBattleMemberGameData()) battle->ReadAnswer(answer);
+  LoadInfectionCounters(FindPropertyNode(answer, "pbc_infection"));
+  LoadPacketBlockCounters(FindPropertyNode(answer, "pb_infection"));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "documents/document-nodes.h"
 #include "documents/documents.h"
 #include "documents/hooks.h"
+#include "gamedata-infection-counters.h"
 #include "gamedata-manager.h"
 #include "gamedata-property-file.h"
 #include "gamedata-readers.h"
@@ -222,7 +223,10 @@ bool BuildSaveAutomation(property_node body) {
          property_node_create(nullptr, automation, PROP_TYPE_STR, "etc", "");
 }
 
-void ReadSaveEvent(property_node data) { ReadSaveEventAnswer(data); }
+void ReadSaveEvent(property_node data) {
+  LoadPacketBlockCounters(FindPropertyNode(data, "pb_infection"));
+  ReadSaveEventAnswer(data);
+}
 
 void ReadSavePolicyBreak(property_node data) {
   ReadEnergy(data, &DataOf<COvmServGameSavePolicyBreak>(kRequestSavePolicyBreak)->answer);

@@ -15,12 +15,14 @@
 #define ENTRY_CHILDREN_H
 
 #include <cstdint>
+#include <memory>
 
 #include "app-scene.h"
 #include "app-state-func.h"
 #include "device-jrma.h"
 #include "device-table.h"
 #include "entry-information.h"
+#include "entry-serial-code.h"
 #include "entry-work.h"
 #include "network-entry.h"
 
@@ -77,6 +79,9 @@ struct CardEntryChildServices {
   int32_t (*card_activate_wait)(int32_t *status);
   int32_t (*player_login)(const char *pin);
   int32_t (*player_login_wait)(int32_t *status);
+  // The serial-code check: false when it could not be queued.
+  bool (*request_serial_code)(const char *code);
+  int32_t (*serial_code_state)();
 };
 const CardEntryChildServices &GetCardEntryChildServices();
 // Null restores the cabinet's own.
@@ -188,7 +193,10 @@ class CCardEntryAuthScene : public CCardEntryChild<CCardEntryAuthScene> {
   void StateFuncInheritCheck();
   void StateFuncError() { StateError(); }
 
+  void OnRender() override;
+
   int32_t GetVolumeLevel() const { return volumeLevel_; }
+  CSerialCodeInput *GetSerialInput() const { return serialInput_.get(); }
 
  private:
   void CheckWithPartner();
@@ -204,7 +212,9 @@ class CCardEntryAuthScene : public CCardEntryChild<CCardEntryAuthScene> {
   void OpenPlayerData();
   void RampVolume();
   void WaitOnPlayerData();
+  void WaitOnSerialInput();
 
+  std::unique_ptr<CSerialCodeInput> serialInput_;
   bool volumeRamp_ = false;
   int32_t volumeLevel_ = 0, volumeTarget_ = 0, volumeWait_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "entry-placeholder-text.h"
 #include "entry-qr-code.h"
 #include "tl2d-ixa-texture.h"
+#include "ui-infection-panel.h"
 #include "ui-ul-composition.h"
 
 class MenuFrame;
@@ -338,8 +339,10 @@ struct PlayerDataSummary {
 
 // The screen that greets a loaded player: name, shop, rating with its
 // stars, the festival and block currencies and the shop boosters. Opening
-// plays the screen in, then two pauses of 30 frames that a START press
-// cuts short, then it is open.
+// plays the screen in, then the three-counter and the two-counter
+// infection panels, each after a pause of 30 frames that a START press
+// cuts short, then it is open. The block digits leave out what the panels
+// have still to roll in.
 class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
  public:
   static constexpr int32_t kMainLayer = 0;
@@ -359,10 +362,22 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   const PlaceholderText &GetLocationText() const { return locationText_; }
   TL2D::CLayerBase *GetPlayDataLayer() const { return playData_.GetLayer(); }
   int32_t GetOpeningStep() const { return openingStep_; }
+  const CPBCInfectionPanel &GetThreeCounterPanel() const { return pbcPanel_; }
+  const CPBInfectionPanel &GetTwoCounterPanel() const { return pbPanel_; }
+
+  enum OpeningStep {
+    kOpeningScreenIn = 0,
+    kOpeningPauseBeforeThree = 2,
+    kOpeningThreeCounters = 3,
+    kOpeningPauseBeforeTwo = 4,
+    kOpeningTwoCounters = 5,
+    kOpeningDone = 6
+  };
 
  private:
   friend class CEntryComponent<CCardEntryPlayerData>;
   void StateOpeningSequence();
+  void NextOpeningStep(int32_t step);
   void StateClosingScreen();
   void DrawDigits(TL2D::CLayerBase *data);
   void DrawRating(TL2D::CLayerBase *data);
@@ -377,6 +392,8 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   int32_t packetBooster_ = 0, blockBooster_ = 0;
   int32_t rating_ = 0, ratingStars_ = 0, ratingEmblem_ = 0;
   int32_t openingStep_ = 0;
+  CPBCInfectionPanel pbcPanel_;
+  CPBInfectionPanel pbPanel_;
 };
 
 }  // namespace CardEntryComponent

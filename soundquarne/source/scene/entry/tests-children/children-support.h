@@ -42,6 +42,9 @@ struct Script {
   int32_t activate = 0, activateResult = 0, activateStatus = 0;
   int32_t login = 0, loginResult = 0, loginStatus = 0;
   int32_t common = kRequestDone;
+  // The serial-code check's state once queued; not queued: 0xffff.
+  bool serialQueued = true;
+  int32_t serial = 0;
   std::vector<std::string> calls;
 };
 inline Script g_script;
@@ -122,6 +125,11 @@ inline const CardEntryChildServices kScriptServices = {
       *status = g_script.loginStatus;
       return g_script.loginResult;
     },
+    [](const char *code) {
+      Called(std::string("serial ") + code);
+      return g_script.serialQueued;
+    },
+    [] { return g_script.serialQueued ? g_script.serial : 0xffff; },
 };
 
 inline const CommonRequestHooks kScriptCommon = {[] { return true; }, [] { return g_script.common; }};

@@ -1,7 +1,8 @@
 // The news: the list's order and its limits, the window's room for a
 // short item, and the information child over the common answer's news
 // entries: none ends it at once, three open and close the window three
-// times, and a daily or a once-only item is not shown again.
+// times, a daily or a once-only item is not shown again, and a campaign
+// item shows while its campaign has something for the player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "children-support.h"
 #include "entry-information.h"
+#include "gamedata-player.h"
 #include "network-answers.h"
 #include "ui-default-font-set.h"
 
@@ -32,8 +34,10 @@ std::string News(int id, int date, int order, int kind, const char *title = "NEW
 
 class InformationTest : public ChildTest {
  protected:
-  void Deliver(const std::string &entries) {
-    ASSERT_TRUE(network_testing::DeliverCommonAnswer("<qn5_common><extend>" + entries + "</extend></qn5_common>"));
+  // The news entries and any other nodes of the common answer.
+  void Deliver(const std::string &entries, const std::string &others = "") {
+    ASSERT_TRUE(
+        network_testing::DeliverCommonAnswer("<qn5_common><extend>" + entries + "</extend>" + others + "</qn5_common>"));
   }
   // Frames until the child returned, START pressed every 10.
   int RunNews() {
@@ -65,8 +69,8 @@ TEST_F(InformationTest, ThreeItemsOpenAndCloseTheWindowThreeTimes) {
   EXPECT_EQ(Heard(kEntryCloseSound), 3);
 }
 
-// A daily item is shown once a day, a once-only item once for good; the
-// campaign kinds need lists the common data does not hold.
+// A daily item is shown once a day, a once-only item once for good; a
+// campaign kind without its campaign is not shown.
 TEST_F(InformationTest, SeenItemsAreNotShownAgain) {
   const struct {
     const char *name;
@@ -82,6 +86,53 @@ TEST_F(InformationTest, SeenItemsAreNotShownAgain) {
       ASSERT_GT(RunNews(), 0);
       EXPECT_EQ(Heard(kEntryOpenSound), shows);
     }
+  }
+}
+
+// The campaign kinds: the jackpot campaign (id 7) while it has stock and
+// the player has not won it; the factory's free stock and, while the
+// factory runs, its goods in stock, each while the player lacks the
+// goods. No entered player sees none of them.
+TEST_F(InformationTest, CampaignItemsShowWhileTheirCampaignHasSomethingForThePlayer) {
+  const std::string jackpot = "<campaign><stock><campaign_id __type=\"s32\">7</campaign_id>"
+                              "<stock_num __type=\"s32\">3</stock_num></stock></campaign>";
+  const std::string emptyJackpot = "<campaign><stock><campaign_id __type=\"s32\">7</campaign_id>"
+                                   "<stock_num __type=\"s32\">0</stock_num></stock></campaign>";
+  const std::string freeStock = "<quarn_factory><stock><info><factory_id __type=\"u8\">1</factory_id>"
+                                "<goods_id __type=\"s32\">5</goods_id><status __type=\"s32\">0</status>"
+                                "</info></stock></quarn_factory>";
+  const std::string goods = "<quarn_factory><goods><info><factory_id __type=\"u8\">1</factory_id>"
+                            "<goods_id __type=\"s32\">5</goods_id><stock_num __type=\"s32\">2</stock_num>"
+                            "</info></goods></quarn_factory>";
+  const std::string factoryOn = "<event><info><event_id __type=\"str\">FACTORY</event_id></info></event>";
+  const struct {
+    const char *name;
+    int kind;
+    std::string others;
+    bool entered, jackpotWon, holdsGoods;
+    int shows;
+  } cases[] = {
+      {"jackpot", 1, jackpot, true, false, false, 1},
+      {"jackpot won", 1, jackpot, true, true, false, 0},
+      {"jackpot without stock", 1, emptyJackpot, true, false, false, 0},
+      {"jackpot, no player", 1, jackpot, false, false, false, 0},
+      {"free stock", 2, freeStock, true, false, false, 1},
+      {"free stock held", 2, freeStock, true, false, true, 0},
+      {"goods", 3, goods + factoryOn, true, false, false, 1},
+      {"goods, factory off", 3, goods, true, false, false, 0},
+      {"goods held", 3, goods + factoryOn, true, false, true, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Deliver(News(30 + c.kind, 1700000000, 1, c.kind), c.others);
+    PlayerInfoData *player = GetPlayerInfoRecord();
+    player->entered = c.entered ? 1 : 0;
+    player->jackpot_campaigns = c.jackpotWon ? std::vector<int32_t>{7} : std::vector<int32_t>{};
+    player->factory_goods = c.holdsGoods ? std::vector<int32_t>{5} : std::vector<int32_t>{};
+    g_run = {};
+    ui_test::PlayedVoices().clear();
+    ASSERT_GT(RunNews(), 0);
+    EXPECT_EQ(Heard(kEntryOpenSound), c.shows);
   }
 }
 

@@ -1,11 +1,13 @@
 // The player-data screen on the content's manifests: the rating's two
 // texts and its stars, the boosters' clamp and clips, the block digits,
-// and the opening's pauses that START cuts short.
+// the opening's pauses that START cuts short and the infection panels
+// that run after them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "children-support.h"
+#include "gamedata-infection-counters.h"
 #include "gamedata-player.h"
 #include "network-answers.h"
 #include "tl2d-movie-clip.h"
@@ -101,6 +103,57 @@ TEST_F(PlayerDataTest, StartCutsOnlyTheThirtyFramePauses) {
   ASSERT_GT(pressed, 0);
   EXPECT_LT(pressed, unpressed - 20) << "both pauses cut";
   EXPECT_GT(pressed, 15) << "the screen still plays in";
+}
+
+// The load answer's counters: the three-counter panel and then the
+// two-counter one roll their gains in after the screen came in, the block
+// digits leaving out what is still to roll; START held down cuts the
+// pauses but not the panels.
+TEST_F(PlayerDataTest, TheCounterPanelsOfTheLoadAnswerRollInTheirGains) {
+  const std::string load =
+      "<player><result __type=\"s32\">0</result>"
+      "<pbc_infection><block><before __type=\"s32\">10</before><after __type=\"s32\">40</after></block>"
+      "</pbc_infection><pb_infection><block><before __type=\"s32\">5</before><after __type=\"s32\">25</after>"
+      "</block></pb_infection></player>";
+  network_testing::AnswerDocument answer(load);
+  ASSERT_TRUE(OvmServ::OnLoadAnswer(answer.top));
+  ASSERT_TRUE(HasInfectionCounters());
+  ASSERT_TRUE(HasPacketBlockCounters());
+  GetPlayerInfoRecord()->entered = 1;
+
+  const int plain = OpenScreen(Summary(0, 0, 150));
+  ASSERT_GT(plain, 0);
+  EXPECT_EQ(screen().GetThreeCounterPanel().GetHeldBackBlocks(), 0);
+  EXPECT_EQ(screen().GetTwoCounterPanel().GetHeldBackBlocks(), 0);
+  screen().Close();
+  ASSERT_GT(RunUntil(
+                &screen(), [this] { return screen().IsClosed(); }, 600),
+            0);
+
+  ScriptButtons(entry_children_test::StartPresses(0, 2000));
+  screen().Open(Summary(0, 0, 150));
+  std::vector<int32_t> steps;
+  int32_t heldWhileWaiting = -1;
+  ASSERT_GT(RunUntil(
+                &screen(),
+                [&] {
+                  if (steps.empty() || steps.back() != screen().GetOpeningStep())
+                    steps.push_back(screen().GetOpeningStep());
+                  if (screen().GetOpeningStep() == CCardEntryPlayerData::kOpeningPauseBeforeThree)
+                    heldWhileWaiting = screen().GetThreeCounterPanel().GetHeldBackBlocks() +
+                                       screen().GetTwoCounterPanel().GetHeldBackBlocks();
+                  return screen().IsOpen();
+                },
+                2000),
+            0);
+  EXPECT_EQ(heldWhileWaiting, 30 + 20);
+  EXPECT_EQ(steps, (std::vector<int32_t>{CCardEntryPlayerData::kOpeningScreenIn,
+                                         CCardEntryPlayerData::kOpeningPauseBeforeThree,
+                                         CCardEntryPlayerData::kOpeningThreeCounters,
+                                         CCardEntryPlayerData::kOpeningPauseBeforeTwo,
+                                         CCardEntryPlayerData::kOpeningTwoCounters, CCardEntryPlayerData::kOpeningDone}));
+  LoadInfectionCounters(nullptr);
+  LoadPacketBlockCounters(nullptr);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // marks, the inquiry message's text and stripes, the e-money window in its
 // message's colour, the card out's continue prompt, the name entry's
 // wheel with the typed letters, and the registration's terms, its PIN
-// panel confirming, the new-pass guide's question and the news window
-// with a short item and no scroll bar lie where the content's manifests
-// place them.
+// panel confirming, the new-pass guide's question, the news window with
+// a short item and no scroll bar and the player-data screen's name,
+// blocks and booster lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "entry-components.h"
 #include "entry-information.h"
 #include "entry-name-entry.h"
+#include "gamedata-manager.h"
+#include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
@@ -60,7 +64,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
     std::string error;
-    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml"}) {
+    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -290,6 +294,48 @@ TEST_F(EntryPictureTest, TheNewsWindowWithAShortItemHasNoBar) {
   for (int shift : {0, 8, 16})
     difference = std::max(difference, std::abs(int((with >> shift) & 0xFF) - int((without >> shift) & 0xFF)));
   EXPECT_GT(difference, 24) << "the bar's place shows the bar only when it is shown";
+}
+
+// The player-data screen over its play-data layout: the name's letters,
+// the block digits and the booster each show in their manifest regions
+// when the player has them, and not when the player lacks them.
+TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
+  CreateAllGameData();
+  CCardEntryPlayerData screen;
+  ASSERT_TRUE(screen.Create(45));
+  auto shown = [&](const PlayerDataSummary &summary) {
+    screen.Open(summary);
+    for (int frame = 0; frame < 600 && !screen.IsOpen(); ++frame) Frames({&screen}, 1);
+    EXPECT_TRUE(screen.IsOpen());
+    Frames({&screen}, 2);
+    picture_check::Picture picture = ReadBack();
+    screen.Close();
+    for (int frame = 0; frame < 600 && !screen.IsClosed(); ++frame) Frames({&screen}, 1);
+    return picture;
+  };
+  PlayerDataSummary nothing = {};
+  nothing.name = "";
+  nothing.shopName = "";
+  const picture_check::Picture without = shown(nothing);
+
+  GetPlayerInfoRecord()->packet_booster = 7;
+  PlayerDataSummary player = nothing;
+  player.name = "PLAYER";
+  player.blocks = 123;
+  const picture_check::Picture with = shown(player);
+
+  for (const char *region : {"play_data/name_01_usr", "play_data/pcb_06_usr", "play_data/booster_le_usr/bo_le_001_usr"}) {
+    SCOPED_TRACE(region);
+    picture_check::Rect rect;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    const uint32_t a = picture_check::MeanColour(without, rect), b = picture_check::MeanColour(with, rect);
+    int difference = 0;
+    for (int shift : {0, 8, 16}) difference = std::max(difference, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    EXPECT_GT(difference, 8) << "drawn only when the player has it";
+  }
+  screen.Release();
+  DestroyAllGameData();
 }
 
 }  // namespace

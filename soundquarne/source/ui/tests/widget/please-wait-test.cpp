@@ -49,6 +49,28 @@ TEST_F(PleaseWaitTest, OpensWaitsAndCloses) {
   EXPECT_FALSE(panel.GetMessage().IsVisible());
 }
 
+// Opening an open panel only changes its picture; closing a closed one
+// does nothing.
+TEST_F(PleaseWaitTest, OpenWhenOpenAndCloseWhenClosedChangeNothingElse) {
+  CPleaseWaitFrame panel;
+  ASSERT_TRUE(panel.Create(10));
+  panel.Close();
+  Step(panel);
+  EXPECT_TRUE(panel.IsClosed());
+  EXPECT_FALSE(panel.GetLayer()->IsVisible());
+
+  panel.OpenWait();
+  ASSERT_TRUE(StepUntil(panel, [&] { return panel.IsWaiting(); }));
+  Step(panel);
+  const int32_t frame = panel.GetLayer()->GetCurrentFrame();
+  panel.Open("text_other");
+  Step(panel);
+  EXPECT_TRUE(panel.IsWaiting());
+  EXPECT_STREQ(panel.GetMessage().GetTextureName(), "text_other");
+  EXPECT_TRUE(panel.GetMessage().IsVisible());
+  EXPECT_GE(panel.GetLayer()->GetCurrentFrame(), frame);
+}
+
 TEST_F(PleaseWaitTest, ANullTextHidesOnlyTheMessage) {
   CPleaseWaitFrame panel;
   ASSERT_TRUE(panel.Create(10));

@@ -26,9 +26,11 @@ constexpr int32_t kPartnerChannels[] = {2, 3, 5};
 constexpr int32_t kPlayerDataSeconds = 10;
 constexpr int32_t kRampFrames = 20;
 constexpr int32_t kHeadphoneButton = 10;
+constexpr int32_t kSerialInputPriority = 45;
+constexpr int32_t kSerialInputSeconds = 45;
 
 enum LoadStep { kWindow, kPartner, kPlayer, kMusic, kRivals, kFrozen, kFailed, kClosing };
-enum PlayerDataStep { kScreenOpening, kScreenShown, kScreenClosing };
+enum PlayerDataStep { kScreenOpening, kScreenShown, kScreenSerialCode, kScreenClosing };
 
 // The join asked the partner whether its payment applies, and it answered.
 bool PartnerAnswered() { return GetCardEntryChildServices().partner_state(1) != kPartnerServiceInFlight; }
@@ -45,18 +47,28 @@ bool CCardEntryAuthScene::OnAttach(intptr_t data) {
   if (!AttachTo(data, &CCardEntryAuthScene::StateFuncGetPlayerData)) return false;
   work_->frame.SetBaseLabel("in");
   if (!GetCommonGameData()->IsLoaded()) GetCommonGameData()->RestartLoad();
+  serialInput_ = std::make_unique<CSerialCodeInput>();
+  serialInput_->Create(kSerialInputPriority);
+  serialInput_->SetFrame(&work_->frame);
   StepOnce();
   return true;
 }
 
 void CCardEntryAuthScene::OnDetach() {
   CrashLogPrintf("CCardEntryAuthScene::OnDetach");
+  serialInput_.reset();
   CBaseScene::OnDetach();
 }
 
 void CCardEntryAuthScene::MoveChild() {
   GetCommonGameData()->UpdateLoad();
   CCardEntryChild::MoveChild();
+  serialInput_->Update();
+}
+
+void CCardEntryAuthScene::OnRender() {
+  CCardEntryChild::OnRender();
+  serialInput_->Draw();
 }
 
 void CCardEntryAuthScene::Fail(const char *format, const char *argument) {
@@ -227,6 +239,7 @@ void CCardEntryAuthScene::OpenPlayerData() {
     volumeLevel_ = volumeTarget_;
     work_->frame.SetVolumeLevel(volumeLevel_);
   }
+  if (IsSerialCodeEntryEnabled()) serialInput_->Arm();
   CardEntryComponent::PlaySystemSound(kEntryOpenSound);
 }
 
@@ -251,6 +264,25 @@ void CCardEntryAuthScene::WaitOnPlayerData() {
     return;
   }
   BlinkLamps();
+  if (serialInput_->IsArmedWaiting() && IsFxPairPressed()) {
+    work_->frame.StartTimer(kSerialInputSeconds);
+    work_->frame.StopTimer();
+    serialInput_->OpenInput();
+    ClearGuide();
+    SetStep(kScreenSerialCode);
+  }
+}
+
+// The window runs until it is idle again; the countdown running out asks
+// it to close.
+void CCardEntryAuthScene::WaitOnSerialInput() {
+  if (serialInput_->IsIdle()) {
+    work_->frame.StopTimer();
+    work_->frame.StartTimer(kPlayerDataSeconds);
+    SetStep(kScreenShown);
+  } else if (work_->frame.IsTimerLooping()) {
+    serialInput_->RequestClose();
+  }
 }
 
 void CCardEntryAuthScene::StateFuncPlayerData() {
@@ -273,6 +305,9 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
       if (IsEntryFrame()) work_->frame.SetGuide(true, false, false, false, false, false);
       WaitOnPlayerData();
       break;
+    case kScreenSerialCode:
+      WaitOnSerialInput();
+      break;
     default:
       if (IsEntryFrame()) {
         screen.Close();
@@ -280,6 +315,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
         work_->frame.StartTimer(0);
         CardEntryComponent::PlaySystemSound(kEntryCloseSound);
       }
+      serialInput_->RequestClose();
       if (screen.IsClosed()) ReturnOk();
       break;
   }

@@ -1,6 +1,7 @@
 // The children's services on the cabinet: the partner board's QR read and
 // start-play waits and its payment channels, the entry's game-server
-// requests and the card manager's activation, log-in and log-out.
+// requests, the serial-code check and the card manager's activation,
+// log-in and log-out.
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "device-table.h"
 #include "entry-children.h"
 #include "gamedata-cabinet-hooks.h"
+#include "ovm-serv.h"
 #include "partner-board-requests.h"
 #include "partner-service.h"
 #include "ui-network-info.h"
@@ -91,7 +93,9 @@ const CardEntryChildServices kCabinetChildServices = {IsPartnerServerConnected,
                                                  WbqCardmngCardActivate,
                                                  WbqCardmngCardActivateWait,
                                                  WbqCardmngPlayerLogin,
-                                                 WbqCardmngPlayerLoginWait};
+                                                 WbqCardmngPlayerLoginWait,
+                                                 OvmServ::StartSerialCode,
+                                                 OvmServ::GetSerialCodeState};
 const CardEntryChildServices *g_childServices = &kCabinetChildServices;
 
 }  // namespace

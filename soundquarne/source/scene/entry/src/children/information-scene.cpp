@@ -6,6 +6,10 @@
 #include "device-buttons.h"
 #include "device-input.h"
 #include "entry-children.h"
+#include "gamedata-common.h"
+#include "gamedata-manager.h"
+#include "gamehelper-events.h"
+#include "gamehelper-player.h"
 #include "gamehelper-notices.h"
 #include "ui-default-font-set.h"
 
@@ -16,10 +20,11 @@ constexpr int32_t kNewsSeconds = 20;
 constexpr int32_t kNewsPriority = 70;
 constexpr int32_t kNewsX = 0, kNewsY = 450;
 constexpr int32_t kNewsKnobMode = 3;
-// Kinds of a news entry: shown once a day, shown once for good; the
-// three campaign kinds in between ask lists the common data does not
-// hold, and are not shown.
-enum { kNewsDaily = 0, kNewsLimited = 1, kNewsSecondList = 2, kNewsThirdList = 3, kNewsOnce = 4 };
+// Kinds of a news entry: shown once a day; while the jackpot campaign has
+// stock the player has not won; while the factory has free stock the
+// player lacks; while the factory runs and has goods in stock the player
+// lacks; shown once for good.
+enum { kNewsDaily = 0, kNewsJackpot = 1, kNewsFactoryStock = 2, kNewsFactoryGoods = 3, kNewsOnce = 4 };
 
 bool TakeNews(const NewsEntry &entry) {
   switch (entry.param_num_5) {
@@ -27,10 +32,12 @@ bool TakeNews(const NewsEntry &entry) {
       if (IsInformationSeenToday(entry.extend_id)) return false;
       MarkInformationSeenToday(entry.extend_id);
       return true;
-    case kNewsLimited:
-    case kNewsSecondList:
-    case kNewsThirdList:
-      return false;
+    case kNewsJackpot:
+      return GetCommonGameData()->GetCampaign7StockCount() > 0 && IsCampaignJackpotOpen();
+    case kNewsFactoryStock:
+      return GetCommonGameData()->CountFreeFactoryStock() > 0 && HasNewFactoryStock();
+    case kNewsFactoryGoods:
+      return IsEventActive("FACTORY") && HasNewFactoryGoods();
     case kNewsOnce:
       if (IsInformationSeenEver(entry.extend_id)) return false;
       MarkInformationSeenEver(entry.extend_id);

@@ -7,6 +7,7 @@
 #include "children/entry-player-prep.h"
 #include "device-input.h"
 #include "gamedata-cabinet-setting.h"
+#include "gamedata-infection-counters.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
 #include "gamedata-player-params.h"
@@ -91,5 +92,5 @@ CardEntryComponent::PlayerDataSummary SummarizeLoadedPlayer() {
 
 bool HasPlayerDataToShow() {
   const CPlayerItemGameData *items = GetPlayerItemGameData();
-  return items != nullptr && items->GetPresentCount() > 0;
+  return (items != nullptr && items->GetPresentCount() > 0) || HasInfectionCounters() || HasPacketBlockCounters();
 }

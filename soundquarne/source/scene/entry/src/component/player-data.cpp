@@ -20,6 +20,7 @@ namespace {
 
 constexpr int32_t kPlayDataPackage = 167, kPlayDataOffset = 34, kMainOffset = 35;
 constexpr int32_t kPauseFrames = 30;
+constexpr int32_t kPanelOffset = 30;
 constexpr int32_t kCurrencyDigits = 8, kBoosterDigits = 3;
 constexpr int32_t kTextFont = 0, kRatingAlignment = 9, kLocationAlignment = 4;
 constexpr int32_t kStars = 4;
@@ -70,10 +71,14 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   ratingTexts_[1].Setup(data, "force_usr/force_0011_usr", kTextFont, kRatingAlignment, priority + kPlayDataOffset, "",
                         kDataTextColour);
   SetVisible(false);
+  pbcPanel_.Create(priority + kPanelOffset);
+  pbPanel_.Create(0, priority + kPanelOffset);
   return created;
 }
 
 void CCardEntryPlayerData::Release() {
+  pbPanel_.Release();
+  pbcPanel_.Release();
   playData_.Release();
   layers_.Release();
 }
@@ -82,6 +87,8 @@ bool CCardEntryPlayerData::Update() {
   state_.Step();
   locationText_.Update();
   for (PlaceholderText &text : ratingTexts_) text.Update();
+  pbcPanel_.Update();
+  pbPanel_.Update();
   return IsActive();
 }
 
@@ -104,31 +111,48 @@ void CCardEntryPlayerData::Open(const PlayerDataSummary &summary) {
   state_.SetNextState(&CCardEntryPlayerData::StateOpeningSequence);
 }
 
-// The screen in, then the two pauses a press cuts short.
+// The screen in, then the counter panels one after the other, each after
+// a pause of 30 frames that a press cuts short; a panel itself runs on.
 void CCardEntryPlayerData::StateOpeningSequence() {
   const bool pressed = IsButtonPressed(kInputStart);
   if (state_.IsFirstFrame()) {
-    openingStep_ = 0;
+    openingStep_ = kOpeningScreenIn;
     StartOpening();
+    // The serial-code entry has no mark on this screen.
+    ShowClip(GetMainLayer(), "event_code", false);
+    pbPanel_.PrepareNumbers();
+    pbcPanel_.PrepareNumbers();
   }
+  const bool entry = state_.GetFramesInStep() == 0;
   switch (openingStep_) {
-    case 0:
-      if (IsRootPastLabel(GetMainLayer(), "loop")) {
-        openingStep_ = 2;
-        state_.SetStep(0);
+    case kOpeningScreenIn:
+      if (!entry && IsRootPastLabel(GetMainLayer(), "loop")) NextOpeningStep(kOpeningPauseBeforeThree);
+      break;
+    case kOpeningPauseBeforeThree:
+    case kOpeningPauseBeforeTwo:
+      if (pressed || state_.GetFramesInStep() >= kPauseFrames) NextOpeningStep(openingStep_ + 1);
+      break;
+    case kOpeningThreeCounters:
+    case kOpeningTwoCounters: {
+      CInfectionPanelBase &panel = openingStep_ == kOpeningThreeCounters
+                                       ? static_cast<CInfectionPanelBase &>(pbcPanel_)
+                                       : static_cast<CInfectionPanelBase &>(pbPanel_);
+      if (entry) {
+        panel.Start();
+      } else if (panel.IsIdle()) {
+        NextOpeningStep(openingStep_ + 1);
       }
       break;
-    case 2:
-    case 4:
-      if (pressed || state_.GetFramesInStep() >= kPauseFrames) {
-        openingStep_ += 2;
-        state_.SetStep(0);
-      }
-      break;
+    }
     default:
       FinishOpening();
       break;
   }
+}
+
+void CCardEntryPlayerData::NextOpeningStep(int32_t step) {
+  openingStep_ = step;
+  state_.SetStep(0);
 }
 
 void CCardEntryPlayerData::DrawDigits(TL2D::CLayerBase *data) {
@@ -138,7 +162,9 @@ void CCardEntryPlayerData::DrawDigits(TL2D::CLayerBase *data) {
   } else {
     for (const char *clip : kLiveEnergyClips) ShowClip(data, clip, false);
   }
-  GraphicUtility::SetDigitMovieClips(blocks_, kCurrencyDigits, data, kBlockClips, kDigitTextures, false);
+  // The total rises while the panels roll their gains in.
+  const int32_t shownBlocks = blocks_ - pbcPanel_.GetHeldBackBlocks() - pbPanel_.GetHeldBackBlocks();
+  GraphicUtility::SetDigitMovieClips(shownBlocks, kCurrencyDigits, data, kBlockClips, kDigitTextures, false);
 }
 
 void CCardEntryPlayerData::DrawBoosters(TL2D::CLayerBase *data) {
@@ -179,6 +205,8 @@ void CCardEntryPlayerData::Draw() {
   DrawBoosters(data);
   DrawRating(data);
   for (const PlaceholderText &text : ratingTexts_) text.Draw();
+  pbcPanel_.Draw();
+  pbPanel_.Draw();
   SetLastMessage("CCEPD::Draw exit");
 }
 

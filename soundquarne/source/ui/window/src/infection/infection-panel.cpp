@@ -1,173 +1,176 @@
-// The infection panel: its creation, frame and showing sequence.
+// The infection panels: their two shapes, creation, frame and showing
+// sequence.
+#include "ui-infection-panel.h"
+
 #include <algorithm>
-#include <cstdio>
 
 #include "device-input.h"
 #include "gamedata-music-records.h"
-#include "gamedata-readers.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-movie-clip.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
-#include "tl2d-movie-clip.h"
-#include "ui-infection-panel.h"
 #include "ui-window-sound.h"
 
-// Rolling up takes 30 frames, any other move 60.
-static const int32_t kInfectionStage = 5;  // the scene's packages
-static const int32_t kInfectionRiseFrames = 30, kInfectionOtherFrames = 60;
+namespace {
 
-struct InfectionNumberPlace {
-  const char *path;
-  const char *digits;
-  int32_t spacing;
-  bool fixedWidth;
-};
-static const InfectionNumberPlace kInfectionPlaces[kInfectionCountKinds] = {
+constexpr int32_t kInfectionStage = 5;  // the scene's packages
+constexpr int32_t kInfectionDigits = 8, kInfectionLeadingPercent = 100;
+// Rolling up takes 30 frames, any other move 60.
+constexpr int32_t kInfectionRiseFrames = 30, kInfectionOtherFrames = 60;
+constexpr int32_t kInfectionPauseFrames = 30;
+
+const InfectionNumberPlace kCloudPlaces[] = {{"qrne/packet", "qrne_as_", 13, true}, {"qrne/block", "qrne_as_", 13, true}};
+const InfectionNumberPlace kCloudTwoPlaces[] = {{"qrne 2/packet", "qrne_cloud_as_", 13, true},
+                                                {"qrne 2/block", "qrne_cloud_as_", 13, true}};
+const InfectionNumberPlace kRainbowPlaces[] = {
     {"qrne/packet", "qrne_as_", 13, true}, {"qrne/block", "qrne_as_", 13, true}, {"rb/rf", "rb_as_", 24, false}};
 
-bool CPBCInfectionPanel::Create(int32_t priority) {
-  Release();
-  CMenuComponentBase::Create(priority);
-  if (FindLoadedGraphicPackage(kInfectionPackage) == nullptr)
-    GraphicUtility::LoadPackage(kInfectionPackage, kInfectionStage, false, 0);
-  const GraphicUtility::LayerDefinition layer = {kInfectionPackage, "qrne_rb", 1, 0, true};
-  if (!layers_.Create(&layer, 1, priority)) return false;
-  layers_.StopAll();
-  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
-    ULSpriteNumberSetup setup = {};
-    setup.layer = GetLayer();
-    setup.integerPath = kInfectionPlaces[n].path;
-    setup.priority = priority;
-    setup.integerDigits = 8;
-    setup.spacing = setup.oneSpacing = kInfectionPlaces[n].spacing;
-    setup.fixedWidth = kInfectionPlaces[n].fixedWidth;
-    setup.leadingPercent = 100;
-    setup.digitSpriteBase = kInfectionPlaces[n].digits;
-    numbers_[n] = new CULSpriteNumber();
-    numbers_[n]->Setup(setup);
-    scrolls_[n] = CScrollNumber();
-  }
-  variant_ = 0;
-  runner_.Init(this, &CPBCInfectionPanel::StateDone);
-  done_ = true;
-  return true;
+void ZeroPacketBlockCounters() { LoadPacketBlockCounters(nullptr); }
+void ZeroInfectionCounters() { LoadInfectionCounters(nullptr); }
+
+const InfectionPanelShape kPBShapes[2] = {
+    {kPBInfectionPackage, "qrne_cloud_all", "qrne", nullptr, kCloudPlaces, kPacketBlockCounterCount,
+     kPacketBlockCounterCount, 120, false, GetPacketBlockCounters, ZeroPacketBlockCounters},
+    {kPBInfectionPackage, "qrne_cloud_all", "qrne 2", nullptr, kCloudTwoPlaces, kPacketBlockCounterCount,
+     kPacketBlockCounterCount, 60, true, GetPacketBlockCounters, ZeroPacketBlockCounters}};
+const InfectionPanelShape kPBCShape = {kPBCInfectionPackage, "qrne_rb", "qrne", "rb", kRainbowPlaces,
+                                       kInfectionCounterCount, kPacketBlockCounterCount, 120, false,
+                                       GetInfectionCounters, ZeroInfectionCounters};
+
+}  // namespace
+
+bool CPBInfectionPanel::Create(int32_t kind, int32_t priority) {
+  if (kind < 0 || kind > 1) kind = 0;
+  return CreateShape(kPBShapes[kind], kind, priority);
 }
 
-void CPBCInfectionPanel::Release() {
+bool CPBCInfectionPanel::Create(int32_t priority) { return CreateShape(kPBCShape, 0, priority); }
+
+bool CInfectionPanelBase::CreateShape(const InfectionPanelShape &shape, int32_t kind, int32_t priority) {
+  Release();
+  CMenuComponentBase::Create(priority);
+  shape_ = &shape;
+  kind_ = kind;
+  if (FindLoadedGraphicPackage(shape.package) == nullptr)
+    GraphicUtility::LoadPackage(shape.package, kInfectionStage, false, 0);
+  const GraphicUtility::LayerDefinition layer = {shape.package, shape.movie, 1, 0, true};
+  const bool created = layers_.Create(&layer, 1, priority);
+  layers_.StopAll();
+  for (int32_t n = 0; n < shape.numberCount; n++) {
+    ULSpriteNumberSetup setup = {};
+    setup.layer = GetLayer();
+    setup.integerPath = shape.places[n].path;
+    setup.priority = priority;
+    setup.integerDigits = kInfectionDigits;
+    setup.spacing = setup.oneSpacing = shape.places[n].spacing;
+    setup.fixedWidth = shape.places[n].fixedWidth;
+    setup.leadingPercent = kInfectionLeadingPercent;
+    setup.digitSpriteBase = shape.places[n].digits;
+    numbers_[n] = new CULSpriteNumber();
+    numbers_[n]->Setup(setup);
+    scrolls_[n].Set(0, 0, 1);
+  }
+  states_.Init(this, &CInfectionPanelBase::StateIdle);
+  return created;
+}
+
+void CInfectionPanelBase::Release() {
   for (CULSpriteNumber *&number : numbers_) {
     delete number;
     number = nullptr;
   }
+  for (CScrollNumber &scroll : scrolls_) scroll.Set(0, 0, 1);
   layers_.Release();
+  states_.Init(this, &CInfectionPanelBase::StateIdle);
+  kind_ = -1;
 }
 
-void CPBCInfectionPanel::SetValues(const int32_t before[kInfectionCountKinds],
-                                   const int32_t after[kInfectionCountKinds]) {
-  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
-    before_[n] = std::clamp(before[n], 0, kInfectionValueMax);
-    after_[n] = std::clamp(after[n], 0, kInfectionValueMax);
-  }
+bool CInfectionPanelBase::IsIdle() const {
+  const auto state = states_.IsStatePending() ? states_.GetNextState() : states_.GetState();
+  return state == &CInfectionPanelBase::StateIdle;
 }
 
-static const char *const kInfectionNodes[kInfectionCountKinds] = {"packet", "block", "coloris"};
-
-// 0 when the value is absent.
-static int32_t ReadInfectionValue(property_node answer, const char *count, const char *which) {
-  char path[32];
-  snprintf(path, sizeof path, "%s/%s", count, which);
-  int32_t value = 0;
-  if (answer == nullptr || ReadPropertyS32(nullptr, answer, path, &value) <= 0) return 0;
-  return value;
-}
-
-void CPBCInfectionPanel::ReadValues(property_node answer) {
-  int32_t before[kInfectionCountKinds], after[kInfectionCountKinds];
-  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
-    before[n] = ReadInfectionValue(answer, kInfectionNodes[n], "before");
-    after[n] = ReadInfectionValue(answer, kInfectionNodes[n], "after");
-  }
-  SetValues(before, after);
-}
-
-void CPBCInfectionPanel::Start() {
-  done_ = false;
-  runner_.SetNextState(&CPBCInfectionPanel::StateShow, 0);
-}
-
-void CPBCInfectionPanel::Finish() {
-  done_ = true;
-  runner_.SetNextState(&CPBCInfectionPanel::StateDone);
-}
-
-bool CPBCInfectionPanel::Update() {
-  runner_.Step();
-  if (IsDone()) return IsActive();
-  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
+bool CInfectionPanelBase::Update() {
+  states_.Step();
+  if (IsIdle() || shape_ == nullptr) return IsActive();
+  for (int32_t n = 0; n < shape_->numberCount; n++) {
     scrolls_[n].Update();
     if (numbers_[n] != nullptr) numbers_[n]->SetValue(static_cast<float>(scrolls_[n].GetValue()));
   }
   return IsActive();
 }
 
-void CPBCInfectionPanel::Draw() {
-  if (IsDone()) return;
+void CInfectionPanelBase::Draw() {
+  if (IsIdle()) return;
   for (CULSpriteNumber *number : numbers_)
     if (number != nullptr) number->Draw();
 }
 
-void CPBCInfectionPanel::PrepareNumbers() {
-  if (!IsPlayerEntered()) {
-    std::fill(before_, before_ + kInfectionCountKinds, 0);
-    std::fill(after_, after_ + kInfectionCountKinds, 0);
-  }
-  for (int32_t n = 0; n < kInfectionCountKinds; n++) {
-    int32_t frames = before_[n] < after_[n] ? kInfectionRiseFrames : kInfectionOtherFrames;
-    scrolls_[n].Start(before_[n], after_[n], frames);
+void CInfectionPanelBase::PrepareNumbers() {
+  if (shape_ == nullptr) return;
+  if (!IsPlayerEntered()) shape_->zeroCounters();
+  const InfectionCounterTable &table = shape_->counters();
+  for (int32_t n = 0; n < shape_->numberCount; n++) {
+    const int32_t frames = table.before[n] < table.after[n] ? kInfectionRiseFrames : kInfectionOtherFrames;
+    scrolls_[n].Start(table.before[n], table.after[n], frames);
   }
 }
 
-void CPBCInfectionPanel::ShowIn() {
+int32_t CInfectionPanelBase::GetHeldBackBlocks() const {
+  if (shape_ == nullptr) return 0;
+  return scrolls_[kInfectionBlock].GetTarget() - scrolls_[kInfectionBlock].GetValue();
+}
+
+void CInfectionPanelBase::ShowIn() {
   TL2D::CLayer *layer = GetLayer();
   if (layer != nullptr) {
     layer->GetRootClip()->SetFrameLabel("in", false, true);
     layer->Play(true);
   }
-  GraphicUtility::SetMovieClipVisible(layer, "qrne", true);
-  GraphicUtility::SetMovieClipVisible(layer, "rb", false);
-  for (int32_t n = 0; n < kInfectionCountKinds; n++)
-    if (numbers_[n] != nullptr) numbers_[n]->SetVisible(n != kInfectionColoris);
+  GraphicUtility::SetMovieClipVisible(layer, shape_->shownClip, true);
+  if (shape_->hiddenClip != nullptr) GraphicUtility::SetMovieClipVisible(layer, shape_->hiddenClip, false);
+  for (int32_t n = 0; n < shape_->numberCount; n++)
+    if (numbers_[n] != nullptr) numbers_[n]->SetVisible(n < shape_->shownNumbers);
   PlayWindowVoice(kWindowVoicePanelIn, false);
 }
 
 // A pause that START ends early.
-void CPBCInfectionPanel::WaitStep(int32_t frames, int32_t next) {
-  if (runner_.GetFramesInStep() >= frames || IsStartPressed()) runner_.SetStep(next);
+void CInfectionPanelBase::PauseStep(int32_t frames, int32_t next) {
+  if (states_.GetFramesInStep() >= frames || IsStartPressed()) states_.SetStep(next);
 }
 
-bool CPBCInfectionPanel::AllNumbersDone() const {
-  return std::all_of(scrolls_, scrolls_ + kInfectionCountKinds, [](const CScrollNumber &s) { return s.IsDone(); });
+bool CInfectionPanelBase::AllNumbersDone() const {
+  return std::all_of(scrolls_, scrolls_ + shape_->numberCount, [](const CScrollNumber &s) { return s.IsDone(); });
 }
 
-void CPBCInfectionPanel::StateShow() {
-  bool first = runner_.GetFramesInStep() == 0;
+void CInfectionPanelBase::StateShow() {
+  if (shape_ == nullptr) {
+    states_.SetNextState(&CInfectionPanelBase::StateIdle);
+    return;
+  }
+  const bool first = states_.GetFramesInStep() == 0;
   TL2D::CLayer *layer = GetLayer();
-  switch (runner_.GetStep()) {
+  switch (states_.GetStep()) {
     case 0:
       if (first) {
         PrepareNumbers();
-        if (before_[kInfectionBlock] < 1) {
-          Finish();
+        const InfectionCounterTable &table = shape_->counters();
+        const int32_t block = shape_->blockAfterDecides ? table.after[kInfectionBlock] : table.before[kInfectionBlock];
+        if (block < 1) {
+          // Nothing shows, so nothing is held back either.
+          for (CScrollNumber &scroll : scrolls_) scroll.SetTarget(scroll.GetTarget(), true);
+          states_.SetNextState(&CInfectionPanelBase::StateIdle);
           return;
         }
         ShowIn();
       } else if (layer == nullptr || GraphicUtility::IsLayerPastLabel(layer, "loop", 1)) {
-        if (layer != nullptr)
-          layer->GetRootClip()->Pause(false);
-        runner_.SetStep(1);
+        if (layer != nullptr) layer->GetRootClip()->Pause(false);
+        states_.SetStep(1);
       }
       break;
     case 1:
-      WaitStep(kInfectionPauseFrames, 2);
+      PauseStep(kInfectionPauseFrames, 2);
       break;
     case 2:
       if (first) {
@@ -175,11 +178,11 @@ void CPBCInfectionPanel::StateShow() {
         PlayWindowVoice(kWindowVoiceRoll, true);
       } else if (AllNumbersDone()) {
         StopWindowVoice(kWindowVoiceRoll);
-        runner_.SetStep(3);
+        states_.SetStep(3);
       }
       break;
     case 3:
-      WaitStep(kInfectionHoldFrames, 4);
+      PauseStep(shape_->holdFrames, 4);
       break;
     case 4:
       if (first) {
@@ -187,12 +190,15 @@ void CPBCInfectionPanel::StateShow() {
         PlayWindowVoice(kWindowVoiceClose, false);
       } else if (layer == nullptr || GraphicUtility::IsLayerPastLabel(layer, "out_end", 0)) {
         layers_.StopAll();
-        runner_.SetStep(5);
+        states_.SetStep(5);
       }
       break;
+    case 5:
+      if (states_.GetFramesInStep() >= kInfectionPauseFrames || IsStartPressed())
+        states_.SetNextState(&CInfectionPanelBase::StateIdle);
+      break;
     default:
-      if (runner_.GetFramesInStep() >= kInfectionPauseFrames || IsStartPressed())
-        Finish();
+      states_.SetStep(4);
       break;
   }
 }

@@ -3,6 +3,7 @@
 // and the windows' voices recorded.
 //   212 "yes_no.ifs": "window" (placeholder "text2_usr")
 //   150 "qrne.ifs": "qrne_rb" (clips "qrne" and "rb")
+//   151 "qrne_cloud.ifs": "qrne_cloud_all" (clips "qrne" and "qrne 2")
 //   264 "qrnfes.ifs": "sp_bonus", "sp_bonus_2", "bd_fuda1".."bd_fuda3"
 //   75 "connect.ifs": the widget tests' "connect"
 //   45 "pop_up.ifs": "popup_2" ("in" 0, "loop" 20, "decide" 41; the
@@ -81,6 +82,7 @@ constexpr char kWindowPackageTable[] =
     "<row id=\"178\" path=\"psd_level.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"75\" path=\"connect.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"150\" path=\"qrne.ifs\" stage=\"5\" mode=\"1\"/>"
+    "<row id=\"151\" path=\"qrne_cloud.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"212\" path=\"yes_no.ifs\" stage=\"5\" mode=\"1\"/>"
     "<row id=\"264\" path=\"qrnfes.ifs\" stage=\"5\" mode=\"1\"/></packages>";
 
@@ -96,9 +98,11 @@ class WindowTest : public tl2d_test::PackageTest {
     for (int n = 1; n <= 3; n++) fes.push_back(LayoutMovie("bd_fuda" + std::to_string(n), 2, {}, {}));
     Write({WindowPackage("yes_no", {LayoutMovie("window", 60, kWindowLabels, {{"text2_usr", 10, 10}})}),
            WindowPackage("qrne", {LayoutMovie("qrne_rb", 60, kWindowLabels, {{"qrne", 0, 0}, {"rb", 0, 0}})}),
+           WindowPackage("qrne_cloud",
+                         {LayoutMovie("qrne_cloud_all", 60, kWindowLabels, {{"qrne", 0, 0}, {"qrne 2", 0, 0}})}),
            WindowPackage("qrnfes", fes), ui_test::ConnectPackage(), PopupPackage(), LevelPackage()});
     ASSERT_EQ(ParseGraphicPackageTable(kWindowPackageTable, sizeof kWindowPackageTable - 1), 0);
-    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrnfes.ifs", "connect.ifs", "pop_up.ifs", "psd_level.ifs"})
+    for (const char *name : {"yes_no.ifs", "qrne.ifs", "qrne_cloud.ifs", "qrnfes.ifs", "connect.ifs", "pop_up.ifs", "psd_level.ifs"})
       ASSERT_NE(Load(name, 5), nullptr);
     GraphicUtility::InitPackageLoader();
     WindowVoices().clear();

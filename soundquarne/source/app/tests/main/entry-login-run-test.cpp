@@ -1,0 +1,197 @@
+// The card entry's log-in headless as the cabinet boots, with its peers:
+// the partner board simulated (it answers the game server's endpoint and
+// token and the payment service's four requests, and sends the QR log-in
+// and the start-play when asked) and the loopback game server. The player
+// logs in with the QR code and the start-play: the server is asked the
+// common data, the start-play's player and the player's music records, in
+// that order, the authentication shows the player-data screen,
+// and the entry goes on through the news, the mode select and the my room
+// (stub scenes) to its end. A load the server answers with an error code
+// ends in the first error and the error end, with no save asked of the
+// server, so the player's stored record stays as it was. Each case boots
+// the module once, in a process of its own.
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app-debug-trace.h"
+#include "app-main.h"
+#include "board-sim-client.h"
+#include "gamehelper-play-mode.h"
+#include "gameserver-process.h"
+#include "partner-board-requests.h"
+#include "pwio-host.h"
+#include "support/board-answer.h"
+#include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
+#include "support/platform-fixture.h"
+
+namespace {
+
+constexpr int kLoginFrameLimit = 40000;
+constexpr int kLoginDriveEvery = 8;
+constexpr int kLoginBoardInputEvery = 30;
+constexpr int32_t kLoginBootPassMs = 16;
+constexpr uint32_t kLoginPlayerId = 20002;
+const char kLoginPlayerName[] = "LOGIN";
+const char kLoginCode[] = "L-095";
+const char kLoginToken[] = "login-token-0123456789abcdef";
+const char kLoginSecret[] = "login-secret-0123456789abcdef";
+
+// Up to the card entry as the entry's other runs go; after it the news,
+// the mode select and the my room are stub scenes, and the main flow's
+// next scene holds the run.
+const std::vector<GameConfig::StubSceneRow> kLoginRows = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
+    {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
+
+// The board: the server's endpoint and token, the payment service's
+// answers (no partner payment, the name, the price, the balance), the QR
+// log-in on the byte "q" and the start-play on "p".
+std::string LoginBoardScript(const std::string &url) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  auto reply = [](int channel, const std::string &payload) {
+    return "reply Payout 010" + std::to_string(channel) + " " +
+           partner_test::HexOfBytes(std::string{1, static_cast<char>(channel), static_cast<char>(payload.size()), 0} +
+                                    payload) +
+           "\n";
+  };
+  const std::string name = kLoginPlayerName;
+  std::string id(4, '\0');
+  for (int i = 0; i < 4; ++i) id[i] = static_cast<char>((kLoginPlayerId >> (8 * i)) & 0xFF);
+  const std::string startPlay =
+      std::string{3, 4, static_cast<char>(name.size() + 8), 0, 2} + id + name + std::string{'\0', 1, 1};
+  return "ports 1\nboard 1\nanswer 105 00\ntime " + std::to_string(now * 1000) + "\ntransp answer\nqr 1 LOGIN\n" +
+         partner_test::BoardAccessReplies(url, now + 86400, kLoginToken, kLoginSecret) +
+         reply(1, std::string{0, 0}) + reply(2, std::string(1, '\0') + name + std::string(1, '\0')) +
+         reply(3, std::string{0, 1, 2}) + reply(5, std::string{0, 100, 0, 0, 0}) +
+         "on q envelope {\"code\":\"Game\",\"message\":\"03030000\"}\n"
+         "on p envelope {\"code\":\"Game\",\"message\":\"" +
+         partner_test::HexOfBytes(startPlay) + "\"}\n";
+}
+
+class EntryLoginRunTest : public app_test::PlatformTest {
+ protected:
+  void SetUp() override {
+    app_test::PlatformTest::SetUp();
+    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kLoginCode, kLoginToken, kLoginSecret, "",
+                                                                   root_ + "/requests.jsonl");
+    ASSERT_TRUE(server_->Started());
+    sim_ = std::make_unique<mirt_test::BoardSim>(LoginBoardScript(server_->Url()));
+  }
+  void TearDown() override {
+    sim_.reset();
+    server_.reset();
+    app_test::PlatformTest::TearDown();
+  }
+
+  // Boots with the server answering `rows` first, taps the card and logs
+  // in, START every 8 frames after; until `until` is logged.
+  void Run(const std::string &rows, const std::string &until) {
+    std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
+    ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
+    GameConfig config;
+    ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+    config.stub_scenes = kLoginRows;
+    config.boot_pass_ms = kLoginBootPassMs;
+    app_test::TrustLoopbackServer(&config, *server_);
+    ClearDebugTraces();
+    ClearQuitRequest();
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start()) << Logged();
+    bool reached = false;
+    int boardInputAt = -kLoginBoardInputEvery;
+    bool startPlaySeen = false, loggedIn = false;
+    for (int frame = 0; frame < kLoginFrameLimit && !reached; ++frame) {
+      app.RunFrame();
+      if (frame % kLoginDriveEvery != 0) continue;
+      const std::string log = Logged();
+      reached = log.find(until) != std::string::npos;
+      const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
+      const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
+      startPlaySeen = startPlaySeen || waitingStart;
+      loggedIn = loggedIn || (startPlaySeen && !waitingStart);
+      // Until the start-play came a START would begin a guest.
+      if (!loggedIn) {
+        if ((readingQr || waitingStart) && frame - boardInputAt >= kLoginBoardInputEvery) {
+          sim_->Input(readingQr ? 'q' : 'p');
+          boardInputAt = frame;
+        }
+        continue;
+      }
+      ASSERT_EQ(pwio_host_script_add("0 button 3 down\n1 button 3 up\n"), PWIO_OK);
+    }
+    EXPECT_TRUE(reached) << Logged();
+    trace_ = ReadDebugTrace();
+    playMode_ = GetPlayMode();
+    playKind_ = GetPlayStyle();
+    app.Term();
+    SetApp(nullptr);
+    ClearQuitRequest();
+    crash_ = ReadCrashTrace();
+  }
+  std::vector<std::string> ReceivedMethods() const {
+    std::vector<std::string> methods;
+    const std::regex method("\"method\":\"([a-z0-9_]+)\"");
+    std::smatch match;
+    for (const std::string &line : server_->RequestLog())
+      if (std::regex_search(line, match, method)) methods.push_back(match[1]);
+    return methods;
+  }
+  bool LoadCarriedThePlayer() const {
+    const std::string player = "\"player_id\":" + std::to_string(kLoginPlayerId);
+    for (const std::string &line : server_->RequestLog())
+      if (line.find("\"qn5_load\"") != std::string::npos && line.find(player) != std::string::npos) return true;
+    return false;
+  }
+  static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
+    for (const std::string &line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  void ExpectNothingSaved() const {
+    for (const std::string &method : ReceivedMethods())
+      EXPECT_EQ(method.rfind("qn5_save", 0), std::string::npos) << method;
+  }
+
+  std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
+  std::unique_ptr<mirt_test::BoardSim> sim_;
+  std::vector<std::string> trace_, crash_;
+  int32_t playMode_ = -1, playKind_ = -1;
+};
+
+TEST_F(EntryLoginRunTest, AQrLogInLoadsThePlayerShowsThePlayerDataAndGoesOnToTheEnd) {
+  Run("", "StubScene: process 8 CAUTION");
+  app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 4 returned 2147483647 -> 21",
+                                           "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
+                                           "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});
+  EXPECT_EQ(ReceivedMethods(), (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_load_m"}))
+      << "the rival load and the frozen hold are answered in place";
+  EXPECT_TRUE(LoadCarriedThePlayer()) << "the start-play's player";
+  for (const char *scene : {"CCardEntryJoinScene::OnAttach", "CCardEntryAuthScene::OnAttach",
+                            "CCardEntryInformationScene::OnAttach", "CCardEntryEndScene::OnAttach"})
+    EXPECT_TRUE(Holds(crash_, scene)) << scene;
+  EXPECT_NE(playMode_, 7) << "the mode select's play, not the error end's";
+}
+
+// The load answered with an error code: the first error, the error end
+// and the main flow's next scene, with no play and nothing saved.
+TEST_F(EntryLoginRunTest, ALoadAnsweredWithAnErrorCodeEndsThroughTheErrorEndWithNothingSaved) {
+  Run("<answer method=\"qn5_load\" code=\"110\" times=\"0\"/>", "Flow: 2: 21 returned 0 -> 9");
+  // The error end publishes no play.
+  EXPECT_EQ(playMode_, 7);
+  EXPECT_EQ(playKind_, 5);
+  EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  const std::vector<std::string> methods = ReceivedMethods();
+  ASSERT_FALSE(methods.empty());
+  EXPECT_EQ(methods.back(), "qn5_load");
+  ExpectNothingSaved();
+}
+
+}  // namespace
