@@ -9,6 +9,7 @@
 #include "ixa-m44.h"
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-param.h"
+#include "ixa-shape-bitmap.h"
 #include "ixa-variant.h"
 
 namespace {
@@ -69,9 +70,12 @@ ixaMatrix local_of(const ixa_play_work *w, const ixaMatrix &wanted) {
   return local;
 }
 
+// A moved clip on the way from a drawing to its corner clips moves their
+// corners.
 void done(ixa_play_work *w) {
   ixa_mc_script_held(w);
   ixa_mc_stamp();
+  if (w->part_binding >= 2) ixa_play_work_bind_parts(w);
 }
 
 // Marks position, scale and rotation set for each part a matrix moved.

@@ -24,6 +24,7 @@
 #include "ixa-render-entry.h"
 #include "ixa-render-state.h"
 #include "ixa-render-table.h"
+#include "ixa-script-mouse.h"
 #include "ixa-stage.h"
 #include "ixa-sound.h"
 #include "ixa-stream-table.h"
@@ -106,8 +107,9 @@ static void each_frame_end(ixa_movie_work *m, void *) {
 
 extern "C" int32_t ixa_frame_end(void) {
   ixa_local_connection_frame_end();
-  ixa_layer_for_each(each_frame_end, nullptr);
   ixa_key_frame_end();
+  ixa_script_mouse_frame_end();
+  ixa_layer_for_each(each_frame_end, nullptr);
   ixa_sys.mouse[3] = 0;
   ixa_render_end();
   ixa_render_live.flush_point();

@@ -15,6 +15,7 @@
 #include "ixa-matrix-internal.h"
 #include "ixa-mc-access.h"
 #include "ixa-movie-work.h"
+#include "ixa-script-mouse.h"
 #include "ixa-str32.h"
 #include "ixa-stream-table.h"
 #include "ixa-sys-state.h"
@@ -341,6 +342,7 @@ extern "C" int32_t ixa_layer_set_parameter(int32_t id, const char *name, const c
 extern "C" int32_t ixa_layer_set_mouse(int32_t id, int16_t x, int16_t y, int16_t buttons) {
   if (id == IXA_ALL_ID) {
     ixa_sys.mouse[0] = x, ixa_sys.mouse[1] = y, ixa_sys.mouse[2] = buttons;
+    ixa_script_mouse_set(x, y, buttons);
     return IXA_OK;
   }
   ixa_movie_work *m = layer_of(id, "ixa_layer_set_mouse");

@@ -144,6 +144,9 @@ typedef struct ixa_play_work {
   int8_t release_countdown;
   uint8_t blend_mode;
   uint8_t effective_blend;
+  // Corner bitmaps bound into a drawing: 1 the drawing's owner, 2 a play
+  // work between the owner and a corner clip, 16 + n the corner clip of
+  // the drawing's entry n; 0 none of these.
   uint8_t part_binding;
   uint16_t self_events;
   uint16_t subtree_events;
@@ -180,10 +183,8 @@ typedef struct ixa_play_work {
   uint32_t opaque_background;
   // Path data: the path mask or path content, and the many-colour paths.
   struct ixa_aep_path_data *path_mask, *path_shape;
-  // The Graphics shape (play flag IXA_PLAY_DRAWING), and for a corner clip
-  // the index + 16 of its quad in its holder's shape (0: none).
+  // The Graphics shape (play flag IXA_PLAY_DRAWING).
   struct ixa_shape *graphics;
-  int32_t bitmap_corner;
   // A morph instance: its built shape, the ratio it was built at, and the
   // shape at ratio 0 for hit tests.
   struct ixa_shape *morph, *morph_hit;

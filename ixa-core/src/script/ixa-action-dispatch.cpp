@@ -57,6 +57,7 @@ static void function_setup(ixa_action_run *run, const void *context) {
   run->this_value = call->this_value;
   run->state = call->caller;
   run->timeline = call->function->timeline;
+  run->defining_class = call->function->defining_class;
 }
 
 int32_t ixa_action2_execute_function(ixa_variant *result, ixa_variant *this_value,

@@ -26,6 +26,8 @@ typedef struct ixa_action_run {
   // The clip whose timeline the code belongs to: functions and gotos are
   // its own, and its removal stops the run.
   struct ixa_play_work *timeline;
+  // The class the running function was defined in (none for frame actions).
+  const char *defining_class;
 } ixa_action_run;
 
 // What the actions hand over to: movie-clip variables, calls, members and
@@ -60,6 +62,9 @@ int32_t ixa_action_run_loop(ixa_action_run *run);
 
 void ixa_action_push(ixa_action_run *run);
 int32_t ixa_action_get_variable(ixa_action_run *run);
+// Whether the running function belongs to the debug connector's class,
+// whose probing reads of variables that may be missing are never reported.
+bool ixa_action2_is_debug_connector(const ixa_action_run *run);
 void ixa_action_store_register(ixa_action_run *run);
 // Whether the bytes at `at` follow a failed variable read in an accepted
 // way (then its message is not logged).

@@ -20,9 +20,17 @@ void ixa_action_clear_pending(void) {
 
 const char *ixa_action_last_missing_name(void) { return last_missing; }
 
-static void remember_missing(const ixa_name_ref *name) {
+// The debug connector of the script development tools.
+static const char kDebugConnectorClass[] = "__Packages.org.kzm.ixa.DebugConnector";
+
+bool ixa_action2_is_debug_connector(const ixa_action_run *run) {
+  return run->defining_class && strcmp(run->defining_class, kDebugConnectorClass) == 0;
+}
+
+static void remember_missing(const ixa_action_run *run, const ixa_name_ref *name) {
   const char *text = name->text ? name->text : ixa_builtin_name_get(name->id);
   std_snprintf(last_missing, sizeof last_missing, "%s", text ? text : "");
+  if (ixa_action2_is_debug_connector(run)) return;
   std_snprintf(ixa_action_pending_message, sizeof ixa_action_pending_message,
                "ActionGetVariable [%#x:%s] failed", name->id, text ? text : "???");
 }
@@ -35,7 +43,7 @@ int32_t ixa_action_get_variable(ixa_action_run *run) {
   ixa_variant_get_name(top, &name, buffer, sizeof buffer);
   ixa_variant value = {};
   int32_t status = ixa_action_engine_get()->get_variable(run, &name, &value);
-  if (status == -4) remember_missing(&name);
+  if (status == -4) remember_missing(run, &name);
   ixa_variant_move(top, &value);
   return status == -4 ? 0 : status;
 }

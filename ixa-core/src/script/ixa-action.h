@@ -14,7 +14,9 @@ int32_t ixa_action_dispatch(ixa_variant *result, const ixa_variant *target,
 
 // What a compact function body runs with: its data, its timeline clip, the
 // code with its start offset and length (0xFFFF: until END) and the
-// function's own constant table (16-bit big-endian entries, or none).
+// function's own constant table (16-bit big-endian entries, or none), and
+// the class it was defined in: "__Packages." and the class's fully
+// qualified name, as the data exports the class's code (or none).
 typedef struct ixa_action_function {
   struct ixa_data *data;
   struct ixa_play_work *timeline;
@@ -24,6 +26,7 @@ typedef struct ixa_action_function {
   uint16_t code_length;
   const uint8_t *constants;
   int32_t constant_count;
+  const char *defining_class;
 } ixa_action_function;
 
 int32_t ixa_action2_execute_function(ixa_variant *result, ixa_variant *this_value,

@@ -18,7 +18,9 @@
 #include "ixa-system.h"
 
 static const char kModule[] = "ixa-shape";
-enum { kQuadVertices = 6, kCornerValues = 7, kCornerMark = 16 };
+// Part bindings: the drawing's owner, a play work between the owner and a
+// corner clip, and a corner clip (its entry index added).
+enum { kQuadVertices = 6, kCornerValues = 7, kBindingOwner = 1, kBindingBetween = 2, kCornerMark = 16 };
 
 namespace {
 
@@ -317,6 +319,22 @@ void place_corners(ixa_shape *s, const ixa_play_work *p, const ixa_play_work *c,
   s->flags |= IXA_SHAPE_CORNERS_STALE | IXA_SHAPE_BOUNDS_STALE;
 }
 
+// The corner clip is marked with its entry, the play works up to the owner
+// as lying between, so that a moved one finds the corners below it.
+void mark_binding(ixa_play_work *owner, ixa_play_work *corner, int32_t index) {
+  corner->part_binding = (uint8_t)(index + kCornerMark);
+  if (corner == owner) return;
+  for (ixa_play_work *x = corner->parent; x && x != owner; x = x->parent)
+    if (x->part_binding < kCornerMark) x->part_binding = kBindingBetween;
+  if (owner->part_binding < kCornerMark) owner->part_binding = kBindingOwner;
+}
+
+void rebind_parts(ixa_play_work *owner, ixa_play_work *w) {
+  if (w->part_binding >= kCornerMark) return ixa_play_work_update_bitmap_corner(owner, w);
+  for (ixa_play_work *c = w->first_child; c; c = c->next_sibling)
+    if (c->part_binding > kBindingOwner) rebind_parts(owner, c);
+}
+
 const float *corner_point(const ixa_shape *s, uint16_t index) {
   static const float kOrigin[2] = {0, 0};
   return index < corner_point_count(s) ? &s->corner_points[2 * index] : kOrigin;
@@ -334,8 +352,10 @@ int32_t ixa_play_work_add_bitmap_corner(ixa_play_work *p, ixa_play_work *corner,
   ixa_shape *s = ixa_play_work_graphics(p, true);
   uint16_t e[kCornerValues];
   int32_t index = s->geometry.meshes.count;
-  if (s->geometry.shared_bitmap_shape || !corner_entry(s, index, e) || e[4] != (uint16_t)depth) return IXA_E_REFUSED;
-  corner->bitmap_corner = index + kCornerMark;
+  if (s->geometry.shared_bitmap_shape || !corner_entry(s, index, e) || e[4] != (uint16_t)depth ||
+      index + kCornerMark > UINT8_MAX)
+    return IXA_E_REFUSED;
+  mark_binding(p, corner, index);
   ixa_geometry *g = &s->geometry;
   g->fills = static_cast<ixa_shape_style *>(ixa_realloc(g->fills, (g->fill_count + 1) * (int32_t)sizeof(ixa_shape_style)));
   ixa_shape_style *style = &g->fills[g->fill_count];
@@ -360,8 +380,14 @@ int32_t ixa_play_work_add_bitmap_corner(ixa_play_work *p, ixa_play_work *corner,
 void ixa_play_work_update_bitmap_corner(ixa_play_work *p, ixa_play_work *corner) {
   ixa_shape *s = ixa_play_work_graphics(p, false);
   uint16_t e[kCornerValues];
-  if (s && corner->bitmap_corner >= kCornerMark && corner_entry(s, corner->bitmap_corner - kCornerMark, e))
+  if (s && corner->part_binding >= kCornerMark && corner_entry(s, corner->part_binding - kCornerMark, e))
     place_corners(s, p, corner, e);
+}
+
+void ixa_play_work_bind_parts(ixa_play_work *w) {
+  ixa_play_work *owner = w;
+  while (owner && owner->src_tag && owner->part_binding != kBindingOwner) owner = owner->parent;
+  if (owner && owner->src_tag) rebind_parts(owner, w);
 }
 
 void ixa_shape_reapply_corners(ixa_shape *s) {

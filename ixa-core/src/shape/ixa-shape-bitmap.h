@@ -37,5 +37,9 @@ void ixa_shape_set_corner_table(ixa_shape *s, const uint8_t *table, uint32_t len
 int32_t ixa_play_work_add_bitmap_corner(ixa_play_work *p, ixa_play_work *corner, int32_t depth,
                                         const ixa_image_record *bitmap);
 void ixa_play_work_update_bitmap_corner(ixa_play_work *p, ixa_play_work *corner);
+// After a transform change of `w`: places again the corners of the corner
+// clips at and below it in the drawing of their owner (the nearest
+// ancestor, `w` included, that owns one).
+void ixa_play_work_bind_parts(ixa_play_work *w);
 
 #endif

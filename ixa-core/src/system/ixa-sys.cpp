@@ -16,6 +16,7 @@
 #include "ixa-movie-work.h"
 #include "ixa-render-buf.h"
 #include "ixa-render-entry.h"
+#include "ixa-script-mouse.h"
 #include "ixa-script.h"
 #include "ixa-sound.h"
 #include "ixa-stream-table.h"
@@ -63,6 +64,7 @@ extern "C" int32_t ixa_system_init(const ixa_render_params *params, void *) {
   ixa_text_init();
   ixa_play_script_init();
   ixa_key_reset();
+  ixa_script_mouse_init();
   std_setenv("/env/ixa/build", kBuild);
   std_setenv("/env/ixa/version", ixa_sys_version_text);
   std_setenv("/env/ixa/revision", kRevision);
@@ -78,6 +80,7 @@ extern "C" int32_t ixa_system_term(void) {
   ixa_sound_system_term();
   ixa_script_term();
   ixa_key_system_term();
+  ixa_script_mouse_init();
   ixa_stream_system_term();
   ixa_variant_term();
   ixa_render_buf_release();

@@ -60,7 +60,7 @@ TEST_F(BitmapHandoverTest, CornerBitmapsGoToTheirHolderFirst) {
                              sizeof table);
   ShowAgain();
   EXPECT_EQ(holder->graphics->geometry.meshes.count, 1) << "the holder's corner quad";
-  EXPECT_EQ(pic->bitmap_corner, 16);
+  EXPECT_EQ(pic->part_binding, 16);
   EXPECT_NE(pic->graphics, nullptr) << "and the picture's own quad";
 
   // A holder whose table has no entry for the depth refuses it: nothing

@@ -15,7 +15,7 @@ using MotionScriptTest = IxaPlayerTest;
 
 namespace {
 
-enum { kConstruct = 44, kCallPropVoid = 53, kNewArray = 56 };
+enum { kMotionConstruct = 44, kMotionCallPropVoid = 53, kMotionNewArray = 56 };
 
 TEST_F(MotionScriptTest, AScriptFillsAndReadsKeyframeFilters) {
   Block block;
@@ -23,16 +23,16 @@ TEST_F(MotionScriptTest, AScriptFillsAndReadsKeyframeFilters) {
   uint16_t init_filters = block.name("initFilters"), add = block.name("addFilterPropertyArray");
   uint16_t get_filters = block.name("getFilters");
   Code c;
-  c.op(kGetLex).u30(motion_class).op(kConstruct).u30(0).op(kSetLocal1);
+  c.op(kGetLex).u30(motion_class).op(kMotionConstruct).u30(0).op(kSetLocal1);
   c.op(kGetLocal1).op(kPushString).u30(block.string("flash.filters.DropShadowFilter"));
-  c.op(kPushString).u30(block.string("flash.filters.ColorMatrixFilter")).op(kNewArray).u30(2);
-  c.op(kNewArray).u30(0).op(kCallPropVoid).u30(init_filters).u30(2);
+  c.op(kPushString).u30(block.string("flash.filters.ColorMatrixFilter")).op(kMotionNewArray).u30(2);
+  c.op(kMotionNewArray).u30(0).op(kMotionCallPropVoid).u30(init_filters).u30(2);
   // blurX of the shadow 2 then 4; brightness 10 from frame 1.
   c.op(kGetLocal1).op(kPushByte).byte(0).op(kPushString).u30(block.string("blurX"));
-  c.op(kPushByte).byte(2).op(kPushByte).byte(4).op(kNewArray).u30(2).op(kCallPropVoid).u30(add).u30(3);
+  c.op(kPushByte).byte(2).op(kPushByte).byte(4).op(kMotionNewArray).u30(2).op(kMotionCallPropVoid).u30(add).u30(3);
   c.op(kGetLocal1).op(kPushByte).byte(1).op(kPushString).u30(block.string("adjustColorBrightness"));
-  c.op(kPushByte).byte(10).op(kNewArray).u30(1).op(kPushByte).byte(1).op(kPushByte).byte(2);
-  c.op(kCallPropVoid).u30(add).u30(5);
+  c.op(kPushByte).byte(10).op(kMotionNewArray).u30(1).op(kPushByte).byte(1).op(kPushByte).byte(2);
+  c.op(kMotionCallPropVoid).u30(add).u30(5);
   c.op(kGetLocal1).op(kPushByte).byte(1).op(kCallProperty).u30(get_filters).u30(1).op(kReturnValue);
   int32_t m = block.method(c, {}, 8, 2);
   ASSERT_EQ(block.prepare(), 0);

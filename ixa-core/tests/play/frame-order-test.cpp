@@ -10,6 +10,7 @@
 #include "ixa-clip-methods.h"
 #include "ixa-emanager.h"
 #include "ixa-script-functions.h"
+#include "ixa-script-mouse.h"
 #include "ixa-system.h"
 #include "ixa-timer.h"
 #include "ixa-tween.h"
@@ -130,6 +131,24 @@ TEST_F(FrameOrderTest, OneFrameTicksThenRunsItsActionsThenTimersThenEventsThenTw
   uint32_t stats[4] = {9, 9, 9, 9};
   ASSERT_EQ(ixa_system_get_frame_stats(stats), 0);
   EXPECT_EQ(std::vector<uint32_t>(stats, stats + 4), (std::vector<uint32_t>{2, 0, 3, 0}));
+}
+
+// The host's pointer for all layers reaches the script engines' state; the
+// frame end keeps it as the previous one and starts the counts again, so
+// a press held into the next frame is not counted twice.
+TEST_F(FrameOrderTest, FrameEndAgesTheScriptMouse) {
+  LoadTwoFrames();
+  const ixa_script_mouse *m = ixa_script_mouse_state();
+  for (int32_t frame = 0; frame < 2; frame++) {
+    SCOPED_TRACE(frame);
+    ixa_frame_begin();
+    ASSERT_EQ(ixa_layer_set_mouse(IXA_ALL_ID, 40, 20, 1), 0);
+    ixa_system_advance(1.0f / Layer()->frame_rate, IXA_ADVANCE_ALL, 0);
+    EXPECT_EQ(m->presses, frame == 0 ? 1 : 0);
+    ixa_frame_end();
+    EXPECT_EQ((std::vector<int32_t>{m->presses, m->releases, m->previous_x, m->previous_y, m->previous_buttons}),
+              (std::vector<int32_t>{0, 0, 40, 20, 1}));
+  }
 }
 
 }  // namespace

@@ -99,6 +99,46 @@ TEST_F(ActionTest, FailedVariableReadsLogUnlessAnIdiomTestsThem) {
   EXPECT_FALSE(host.logged(1, "ActionGetVariable [0x100:"));
 }
 
+TEST_F(ActionTest, TheDebugConnectorsFailedReadsAreNotReported) {
+  // PUSH "missing" (name 256), GET_VARIABLE, CALL_FUNCTION: the call is no
+  // idiom that tests the read.
+  static const Bytes body = {0xFF, 0x00, 0x43, 1, 16, 0x00, 0x0E, 0x1E, 0x00};
+  static uint8_t data;
+  const std::string missing = ixa_builtin_name_get(256);
+  struct Case {
+    const char *what;
+    const char *defining_class;
+    bool logged;
+  } cases[] = {
+      {"a function of no class", nullptr, true},
+      {"a function of another class", "__Packages.org.kzm.ixa.Other", true},
+      {"the class without the package prefix", "org.kzm.ixa.DebugConnector", true},
+      {"a function of the debug connector", "__Packages.org.kzm.ixa.DebugConnector", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    host.clear();
+    ixa_action_function function = {};
+    function.data = reinterpret_cast<ixa_data *>(&data);
+    function.timeline = owner();
+    function.code = body.data();
+    function.code_size = (int32_t)body.size();
+    function.code_length = IXA_EXEC_CODE_TO_END;
+    function.defining_class = c.defining_class;
+    std::string last_missing;
+    on_call = [&](ixa_action_run *) { last_missing = ixa_action_last_missing_name(); };
+    ixa_variant result = {}, self = {};
+    EXPECT_EQ(ixa_action2_execute_function(&result, &self, &function, nullptr), 0);
+    EXPECT_EQ(host.logged(1, "ActionGetVariable [0x100:"), c.logged);
+    EXPECT_EQ(last_missing, missing) << "the name is kept either way";
+  }
+  // Frame actions belong to no function.
+  host.clear();
+  on_call = nullptr;
+  run_actions(body);
+  EXPECT_TRUE(host.logged(1, "ActionGetVariable [0x100:"));
+}
+
 TEST_F(ActionTest, StoreRegisterCopiesTheTopIntoEveryNamedRegister) {
   on_call = [](ixa_action_run *run) {
     ASSERT_GE(run->registers.count, 21);
