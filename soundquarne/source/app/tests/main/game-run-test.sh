@@ -204,8 +204,8 @@ case_attract() {
 # difficulty and START there decides; that chart is played and its result
 # shown. The browsing screen's picture holds the information panel's
 # plates, the track number, the block count and the grid's cells in the
-# regions the manifest gives; the option panel's, its icons, the detail
-# window the cursor entered and the guide.
+# regions the manifest gives; the option panel's, its icons with their
+# settings, the detail window the cursor entered and the guide.
 case_select() {
   case=select
   prepare select
@@ -246,6 +246,17 @@ case_select() {
     30,1368,90,84=lit 30,1460,90,84=lit 30,1552,90,84=lit 30,1644,90,56=dark 30,1700,90,120=like:125,1700,30,120 \
     660,1300,300,200=lit 170,1662,840,34=lit 160,1740,300,30=like:125,1740,30,30 ||
     fail "the option panel's parts are not in their regions"
+  # Past the column's loop every icon still shows its setting: the first
+  # chart kind, the speed the knob left (also in the hi-speed window), the
+  # effective gauge, neither random nor mirror, a guest's lane colours,
+  # the standard timing display and no adjustment.
+  "$region_check" --layout "$(dirname "$result_manifest")/music-select.xml" "$work/options.png" \
+    36,1006,40,24=picture:5_op_icon_01_tx1 50,1132,24,32=picture:ms_diff_num_s3 74,1132,24,32=picture:ms_diff_num_s0 \
+    36,1224,36,24=picture:5_op_icon_10_rate1 36,1316,36,24=picture:5_op_icon_12_none \
+    76,1316,36,24=picture:5_op_icon_12_none 36,1408,36,24=picture:5_op_icon_13_color1 \
+    76,1408,36,24=picture:5_op_icon_13_color2 36,1500,36,24=picture:5_op_icon_14_posi3 \
+    32,1582,16,24=picture:5_op_icon_03_plusminus 220,1060,32,44=picture:5_op_main_num_3 \
+    252,1060,32,44=picture:5_op_main_num_0 || fail "the option icons do not show their settings"
   # The result's figures are the missed play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
