@@ -11,7 +11,8 @@
 # data tool's music database, its lanes checked on the pictures, and the
 # result screen's picture of that play.
 # The cases named run, in that order: flow, play, play-left, window-play,
-# attract, select and short (the runs of a few frames); ctest runs each case
+# attract, select, short (the runs of a few frames) and play-mix (a MIX that
+# cannot be planned); ctest runs each case
 # as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
 #                    RESULT_MANIFEST CASE...
@@ -196,6 +197,27 @@ case_attract() {
   "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
 }
 
+# A RANDOM MIX decided at once (--play of the generated music): the music
+# select plans it with random tracks of the source set and then with the
+# fallback MIX, ten tries each; the demo source set opens none of its
+# parts and has none of the fallback's musics, so the MIX gives way to an
+# ordinary random chart, which is handed over and played instead of the
+# scene waiting for ever.
+case_play_mix() {
+  case=play-mix
+  prepare play-mix
+  play_data
+  scripted_game_config
+  run --frames 1800 --game-config "$work/game.xml" --play 1259:2 --autoplay; rc=$?
+  [ "$rc" -eq 0 ] || fail "MIX play run exited $rc"
+  in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: AutoPara: music: 120(2)" \
+    "MusicSelect: no MIX could be planned" "MusicSelect: the MIX gives way to mid" "MusicSelect: hand-over mid" \
+    "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach"
+  [ "$(grep -c "MusicSelect: AutoPara: music: 120(2)" "$work/err")" -eq 10 ] || fail "the fallback MIX was not tried ten times"
+  grep -q "hand-over mid1259" "$work/err" && fail "a MIX never built was handed over"
+  grep -q "runtime error\|ERU:" "$work/err" && fail "the MIX run faulted"
+}
+
 # The music select browsed and decided from the input script: START opens
 # the first folder, the right knob walks to the light start's folder 103,
 # whose START is refused (nothing opens, the player hears it), turns back
@@ -361,7 +383,7 @@ case_short() {
 [ $# -gt 0 ] || { echo "FAIL: no case named"; exit 1; }
 for name in "$@"; do
   case $name in
-    flow | play | play-left | window-play | attract | select | short) "case_${name//-/_}" ;;
+    flow | play | play-left | window-play | attract | select | short | play-mix) "case_${name//-/_}" ;;
     *) echo "FAIL: no case '$name'"; exit 1 ;;
   esac
 done
