@@ -14,6 +14,7 @@
 #include "kzmx-worker-pool.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
+#include "musicselect-mix-info.h"
 #include "musicselect-mix-request.h"
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
@@ -81,6 +82,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   void EditOption(int32_t item);
   void FollowCursor();
   void OnFolderChanged();
+  // In the chosen-MIX folders the MIX information panel stands for the
+  // information panel and follows the selection.
+  void FollowMixFolder();
   void ChooseOpenDifficulty();
   void AnswerPurchase();
   void EndPurchase();
@@ -108,6 +112,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::CMusicSelectInput> purchase_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectAutomationIDInput> mixInput_;
+  std::unique_ptr<CAutomationMusicInfo> mixInfo_;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];

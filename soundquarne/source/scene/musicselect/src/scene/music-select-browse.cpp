@@ -145,6 +145,7 @@ void CMusicSelectScene::FollowCursor() {
   if (!(remembered == selection_)) {
     selection_ = remembered;
     info_->SetMusic(selection_, false);
+    FollowMixFolder();
   }
   log_info(kBrowseModule, "cursor on mid%d-%d%s", selection_.music_id, selection_.difficulty,
            info_->GetContent().playable ? "" : " locked");
@@ -248,6 +249,7 @@ void CMusicSelectScene::OnFolderChanged() {
     selection_ = remembered;
     info_->SetMusic(selection_, true);
   }
+  FollowMixFolder();
 }
 
 void CMusicSelectScene::StateFuncDifficulty() {

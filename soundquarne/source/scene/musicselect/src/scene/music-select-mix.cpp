@@ -20,7 +20,7 @@ constexpr int32_t kStyleSecondParameter = 2;
 constexpr int32_t kFourthDifficulty = 3, kMaximumDifficulty = 4;
 constexpr int32_t kDecideSaveStep = 3, kDecideHandOverStep = 4;
 constexpr int32_t kSaveRunning = 1, kSaveDone = 0;
-constexpr int32_t kMixIdFolder = 107;
+constexpr int32_t kMixIdFolder = 107, kFirstChosenMixFolder = 105;
 
 VavodovevoZizeruzu::CVavodovevoZizeruzuSystem *MixSystem() {
   return VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem();
@@ -47,9 +47,22 @@ void CMusicSelectScene::StateFuncMixIdInput() {
   TakeEnteredMix(entered);
 }
 
+void CMusicSelectScene::FollowMixFolder() {
+  int32_t folder = list_ ? list_->GetFolderId() : 0;
+  bool chosen = folder >= kFirstChosenMixFolder && folder <= kLastMixFolder;
+  info_->SetHidden(chosen);
+  if (!chosen) {
+    if (mixInfo_->IsShown()) mixInfo_->SetShown(0);
+    return;
+  }
+  mixInfo_->SetMusic(selection_);
+  if (!mixInfo_->IsShown()) mixInfo_->SetShown(1);
+}
+
 void CMusicSelectScene::TakeEnteredMix(const MixId &mix_id) {
   log_info(kMixDecideModule, "MIX %d entered", *mix_id);
   info_->SetMusic(selection_, true);
+  FollowMixFolder();
   list_->SetRememberedSelection(selection_);
   list_->AddMixId(mix_id);
   list_->RecountFolder(kMixIdFolder);

@@ -145,6 +145,7 @@ void CMusicSelectScene::BuildScreen() {
   purchase_->Setup(menuFrame_);
   mixInput_ = std::make_unique<MusicSelectComponent::CMusicSelectAutomationIDInput>();
   mixInput_->Setup(menuFrame_);
+  mixInfo_ = std::make_unique<CAutomationMusicInfo>();
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
@@ -152,6 +153,7 @@ void CMusicSelectScene::BuildScreen() {
   selection_ = list_->GetRememberedSelection();
   selection_.SetMusicId(selection_.music_id);
   info_->SetMusic(selection_, true);
+  FollowMixFolder();
   ShowBlocks();
 }
 
@@ -186,6 +188,7 @@ void CMusicSelectScene::MoveMain(bool) {
   if (yesNo_) yesNo_->Update();
   if (purchase_) purchase_->Update();
   if (mixInput_) mixInput_->Move();
+  if (mixInfo_) mixInfo_->Move();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
@@ -213,6 +216,7 @@ void CMusicSelectScene::OnRender() {
   if (!IsDrawEnabled()) return;
   if (menuFrame_) menuFrame_->Draw();
   if (info_) info_->Draw();
+  if (mixInfo_) mixInfo_->Render();
   if (list_) list_->Draw();
   if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Render();
@@ -236,6 +240,7 @@ void CMusicSelectScene::OnDetachScene() {
   yesNo_.reset();
   if (mixInput_) mixInput_->Release();
   mixInput_.reset();
+  mixInfo_.reset();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
