@@ -9,7 +9,9 @@
 // of each part, and no fourth part. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
 // The option panel, once its icon column has looped, still shows every
-// listed icon with its setting, and the level window on its board.
+// listed icon with its setting, and the level window on its board. The
+// blaster list, come in, shows its centre panel with the life mark and
+// its rows at their places.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,9 @@
 #include "gamehelper-player.h"
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
+#include "gamedata-blaster.h"
+#include "gamedata-manager.h"
+#include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
@@ -463,6 +468,40 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   Expect(picture, {{"option_level/option_window_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(160, 1000),
          "level window");
   panel.Release();
+}
+
+TEST_F(ListPictureTest, BlasterListShowsItsCentrePanelAndRows) {
+  const MusicInfoData *gate = GetMusicInfo()->GetMusicByIndex(0), *candidate = GetMusicInfo()->GetMusicByIndex(1);
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(candidate, nullptr);
+  GetBlasterInfoGameData()->Targets().clear();
+  GetBlasterInfoGameData()->Targets().emplace_back(2, gate->GetMusicId(), 0, 2000, 20200101,
+                                                   std::vector<BlasterGateChart>{{candidate->GetMusicId(), 0, 3}},
+                                                   std::vector<BlasterChartKey>{});
+  GetPlayerItemGameData()->FindItem(3, 2)->param = 1500;  // 500 to go: the warning slash
+  MusicSelectComponent::CBlasterList list;
+  list.Setup();
+  list.Open();
+  for (int32_t f = 0; f < 120 && !list.IsShown(); ++f) {
+    list.Update();
+    list.Draw();
+    Frame();
+  }
+  ASSERT_TRUE(list.IsShown());
+  ASSERT_EQ(list.GetSelectedBlasterId(), 2);
+  list.Update();
+  list.Draw();
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"ib_list_selected/ib_list_selected_board", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"ib_list_selected/life_slash_usr", Measure::Mean, ImageColour("ib_slash_r"), 24}},
+         At(0, 0), "centre panel");
+  for (float y : {732.0f, 1228.0f})
+    Expect(picture, {{"ib_list/ib_list_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(10, y),
+           "row at " + std::to_string((int)y));
+  list.Release();
 }
 
 }  // namespace
