@@ -149,9 +149,12 @@ static bool set_character(ixa_play_work *w, const ixa_place_record *r) {
 
 static bool is_sprite(const ixa_tag *t) { return t && ixa_tag_code(t) == IXA_TAG_DEFINE_SPRITE; }
 
-// Whether a move or re-use replaces the child's character.
+// Whether a move or re-use replaces the child's character. A child that
+// plays a stream attached to it keeps that stream: the record's character
+// id belongs to the parent's data, not to the stream the child now plays,
+// where the same id may name something else entirely.
 static bool replaces(const ixa_play_work *w, const ixa_place_record *r) {
-  if (!(r->flags & IXA_PLACE_CHARACTER)) return false;
+  if (!(r->flags & IXA_PLACE_CHARACTER) || (w->play_flags & IXA_PLAY_ROOT_TIMELINE)) return false;
   const ixa_tag *now = w->src_tag;
   const ixa_tag *next = w->data ? ixa_data_find_character(&w->data->index, r->character) : nullptr;
   if (is_sprite(now) || is_sprite(next)) return false;

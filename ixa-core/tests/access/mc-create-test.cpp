@@ -112,6 +112,37 @@ TEST_F(McCreateTest, LibrarySymbolsAndStreamsReplaceTheContent) {
   EXPECT_EQ(ixa_stream_is_used(stream, &user), 1);
 }
 
+// A placed clip given another stream's movie keeps it when its parent's
+// timeline goes back over the frame that placed it, even where the guest
+// stream defines a shape under the id the parent placed the clip with.
+TEST_F(McCreateTest, AnAttachedStreamOutlivesItsParentGoingBack) {
+  ixaw::Movie looping;
+  ixaw::Timeline empty;
+  ixaw::add_frame(empty, {});
+  ixaw::add_frame(looping.root, {ixaw::sprite_tag(10, empty, strings, false), Put(strings, 1, 10, "slot")});
+  for (int f = 0; f < 3; f++) ixaw::add_frame(looping.root, {});
+  Load(looping);
+  ixa_mc_id slot = ixa_mc_get_id(layer, "slot");
+  ASSERT_GE(slot, 0);
+
+  ixaw::Movie guest;
+  const float bounds[4] = {0, 10, 0, 10};
+  ixaw::add_frame(guest.root, {ixaw::shape_tag(10, bounds), ixaw::sprite_tag(20, empty, strings, false),
+                               Put(strings, 1, 20, "guest")});
+  blocks.push_back(ixaw::write(guest, strings).data);
+  int32_t stream = ixa_stream_create(blocks.back().data(), (uint32_t)blocks.back().size(), 0);
+  streams.push_back(stream);
+  ASSERT_EQ(ixa_mc_attach_stream(slot, stream), IXA_OK);
+
+  ixa_play_work_goto_frame(Root(), 3);
+  ixa_play_work_goto_frame(Root(), 1);
+  ixa_play_work *w = W(ixa_mc_get_id(layer, "slot"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->data->stream_id, (uint32_t)stream);
+  EXPECT_TRUE(w->play_flags & IXA_PLAY_ROOT_TIMELINE);
+  EXPECT_NE(Child(w, "guest"), nullptr);
+}
+
 TEST_F(McCreateTest, Bitmaps) {
   rec.bitmaps["pic"] = {7, 64, 32};
   host.clear();

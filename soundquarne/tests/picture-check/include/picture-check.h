@@ -45,6 +45,10 @@ bool FindRegion(const Layout &layout, const std::string &region, Rect *out, std:
 // and border included; false for a placeholder or an unknown region.
 bool ImageMean(const Layout &layout, const std::string &region, const std::string &font, uint32_t *argb,
                std::string *error);
+// The same of a package image by its name alone, placed or not: a picture
+// the game sets on a placeholder while it runs.
+bool NamedImageMean(const Layout &layout, const std::string &name, const std::string &font, uint32_t *argb,
+                    std::string *error);
 
 // The mean colour inside the rectangle (clipped to the picture), alpha
 // 0xFF; 0 for a rectangle outside it.

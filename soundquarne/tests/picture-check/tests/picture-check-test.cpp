@@ -27,6 +27,7 @@ constexpr uint32_t kBlack = 0xFF000000u, kSlot = 0xFF20C040u;
 constexpr char kManifest[] = R"(<graphics><package id="26">
   <image name="panel" size="40 30" fill="gradient" border="2" caption="P"/>
   <image name="dot" size="10 10" fill="solid"/>
+  <image name="loose" size="8 8" fill="solid"/>
   <movie name="badge" size="20 20"><label name="in" length="1" end="stop"/><picture image="dot" at="5 5"/></movie>
   <movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
     <picture image="panel" at="10 20" scale="2 1"/>
@@ -161,6 +162,20 @@ TEST_F(PictureCheckTest, ChecksPassWhereThePictureMatchesAndNameTheFaultElsewher
     ASSERT_EQ(failures.size(), 1u) << c.check.region << " at origin " << c.origin_x;
     EXPECT_NE(failures[0].find(c.failure), std::string::npos) << failures[0];
   }
+}
+
+// A picture the game sets on a placeholder is known by its name alone,
+// whether a movie places it or not.
+TEST_F(PictureCheckTest, ImagesAreKnownByTheirNameAlone) {
+  uint32_t placed = 0, named = 0, loose = 0;
+  std::string error;
+  ASSERT_TRUE(picture_check::ImageMean(layout_, "badge/dot", kFont, &placed, &error)) << error;
+  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "dot", kFont, &named, &error)) << error;
+  EXPECT_EQ(named, placed);
+  EXPECT_TRUE(picture_check::NamedImageMean(layout_, "loose", kFont, &loose, &error)) << error;
+  EXPECT_NE(loose, 0u);
+  EXPECT_FALSE(picture_check::NamedImageMean(layout_, "nothing", kFont, &loose, &error));
+  EXPECT_EQ(error, "no image \"nothing\" in the manifests");
 }
 
 TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {

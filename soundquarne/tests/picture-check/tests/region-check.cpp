@@ -2,7 +2,9 @@
 // hold drawn text or boxes ("lit"), or ones of a colour ("red", "green",
 // "white"), on the black background, or stay dark ("dark": nothing drawn),
 // or show an image of a manifest ("image:MOVIE/NAME": its mean colour as
-// the layout generator draws it), whatever lies under it, or look like
+// the layout generator draws it), whatever lies under it, or show a
+// package's image the game sets on a placeholder ("picture:NAME": the
+// image of that name in any package of the manifest), or look like
 // another rectangle of the frame ("like:X,Y,W,H": the same mean colour),
 // where a backdrop is drawn under a part that should not show: the
 // rectangle beside it, at the same rows of a gradient, shows the backdrop
@@ -29,6 +31,7 @@ constexpr double kLeastTextShare = 0.03;
 // How far a region's mean may lie from the mean of the image it shows.
 constexpr int kImageTolerance = 24;
 const char kImageClass[] = "image:";
+const char kPictureClass[] = "picture:";
 const char kLikeClass[] = "like:";
 // The manifests are property documents, read on a booted core.
 constexpr size_t kLayoutHeapBytes = 16u << 20;
@@ -52,6 +55,7 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
   if (!ParseRect(text, true, rect, &used)) return false;
   *colour_class = text + used;
   if (colour_class->rfind(kImageClass, 0) == 0) return colour_class->size() > sizeof kImageClass - 1;
+  if (colour_class->rfind(kPictureClass, 0) == 0) return colour_class->size() > sizeof kPictureClass - 1;
   if (colour_class->rfind(kLikeClass, 0) == 0) {
     const char *rest = text + used + sizeof kLikeClass - 1;
     return ParseRect(rest, false, other, &used) && rest[used] == '\0';
@@ -76,12 +80,17 @@ bool NearColour(uint32_t a, uint32_t b) {
   return true;
 }
 
-// Whether the region shows the named image of the layout; false with the
-// reason when the layout does not draw it.
-bool ShowsImage(uint32_t mean, const picture_check::Layout &layout, const std::string &region, bool *known,
+// Whether the region shows the image the class names (a region of the
+// layout, or for "picture:" an image by its name); false with the reason
+// when the layout does not draw it.
+bool ShowsImage(uint32_t mean, const picture_check::Layout &layout, const std::string &colour_class, bool *known,
                 std::string *error) {
   uint32_t expected = 0;
-  *known = picture_check::ImageMean(layout, region, picture_check::Options().font, &expected, error);
+  const std::string font = picture_check::Options().font;
+  bool named = colour_class.rfind(kPictureClass, 0) == 0;
+  std::string region = colour_class.substr(named ? sizeof kPictureClass - 1 : sizeof kImageClass - 1);
+  *known = named ? picture_check::NamedImageMean(layout, region, font, &expected, error)
+                 : picture_check::ImageMean(layout, region, font, &expected, error);
   if (*known && !NearColour(mean, expected)) {
     char text[32];
     std::snprintf(text, sizeof text, "#%06x", (unsigned)(expected & 0xFFFFFF));
@@ -108,7 +117,8 @@ int main(int argc, char **argv) {
   }
   if (argc < first + 2) {
     std::fprintf(stderr,
-                 "usage: %s [--layout MANIFEST] PICTURE X,Y,W,H=lit|red|green|white|dark|image:REGION|like:X,Y,W,H...\n",
+                 "usage: %s [--layout MANIFEST] PICTURE "
+                 "X,Y,W,H=lit|red|green|white|dark|image:REGION|picture:NAME|like:X,Y,W,H...\n",
                  argv[0]);
     return 2;
   }
@@ -122,13 +132,14 @@ int main(int argc, char **argv) {
     picture_check::Rect rect, other;
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class, &other)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION|like:X,Y,W,H\n", argv[i]);
+      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION|picture:NAME|like:X,Y,W,H\n",
+                   argv[i]);
       return 2;
     }
-    if (colour_class.rfind(kImageClass, 0) == 0) {
+    if (colour_class.rfind(kImageClass, 0) == 0 || colour_class.rfind(kPictureClass, 0) == 0) {
       bool known = false;
       uint32_t mean = picture_check::MeanColour(picture, rect);
-      if (ShowsImage(mean, layout, colour_class.substr(sizeof kImageClass - 1), &known, &error)) continue;
+      if (ShowsImage(mean, layout, colour_class, &known, &error)) continue;
       std::fprintf(stderr, "%s: mean #%06x: %s\n", argv[i], (unsigned)(mean & 0xFFFFFF), error.c_str());
       if (!known) return 2;
       ++failed;

@@ -11,7 +11,8 @@
 # data tool's music database, its lanes checked on the pictures, and the
 # result screen's picture of that play.
 # The cases named run, in that order: flow, play, play-left, window-play,
-# attract, select and short (the runs of a few frames); ctest runs each case
+# attract, select, short (the runs of a few frames) and play-mix (a MIX that
+# cannot be planned); ctest runs each case
 # as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
 #                    RESULT_MANIFEST CASE...
@@ -196,6 +197,27 @@ case_attract() {
   "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
 }
 
+# A RANDOM MIX decided at once (--play of the generated music): the music
+# select plans it with random tracks of the source set and then with the
+# fallback MIX, ten tries each; the demo source set opens none of its
+# parts and has none of the fallback's musics, so the MIX gives way to an
+# ordinary random chart, which is handed over and played instead of the
+# scene waiting for ever.
+case_play_mix() {
+  case=play-mix
+  prepare play-mix
+  play_data
+  scripted_game_config
+  run --frames 1800 --game-config "$work/game.xml" --play 1259:2 --autoplay; rc=$?
+  [ "$rc" -eq 0 ] || fail "MIX play run exited $rc"
+  in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: AutoPara: music: 120(2)" \
+    "MusicSelect: no MIX could be planned" "MusicSelect: the MIX gives way to mid" "MusicSelect: hand-over mid" \
+    "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach"
+  [ "$(grep -c "MusicSelect: AutoPara: music: 120(2)" "$work/err")" -eq 10 ] || fail "the fallback MIX was not tried ten times"
+  grep -q "hand-over mid1259" "$work/err" && fail "a MIX never built was handed over"
+  grep -q "runtime error\|ERU:" "$work/err" && fail "the MIX run faulted"
+}
+
 # The music select browsed and decided from the input script: START opens
 # the first folder, the right knob walks to the light start's folder 103,
 # whose START is refused (nothing opens, the player hears it), turns back
@@ -204,8 +226,8 @@ case_attract() {
 # difficulty and START there decides; that chart is played and its result
 # shown. The browsing screen's picture holds the information panel's
 # plates, the track number, the block count and the grid's cells in the
-# regions the manifest gives; the option panel's, its icons, the detail
-# window the cursor entered and the guide.
+# regions the manifest gives; the option panel's, its icons with their
+# settings, the detail window the cursor entered and the guide.
 case_select() {
   case=select
   prepare select
@@ -246,6 +268,17 @@ case_select() {
     30,1368,90,84=lit 30,1460,90,84=lit 30,1552,90,84=lit 30,1644,90,56=dark 30,1700,90,120=like:125,1700,30,120 \
     660,1300,300,200=lit 170,1662,840,34=lit 160,1740,300,30=like:125,1740,30,30 ||
     fail "the option panel's parts are not in their regions"
+  # Past the column's loop every icon still shows its setting: the first
+  # chart kind, the speed the knob left (also in the hi-speed window), the
+  # effective gauge, neither random nor mirror, a guest's lane colours,
+  # the standard timing display and no adjustment.
+  "$region_check" --layout "$(dirname "$result_manifest")/music-select.xml" "$work/options.png" \
+    36,1006,40,24=picture:5_op_icon_01_tx1 50,1132,24,32=picture:ms_diff_num_s3 74,1132,24,32=picture:ms_diff_num_s0 \
+    36,1224,36,24=picture:5_op_icon_10_rate1 36,1316,36,24=picture:5_op_icon_12_none \
+    76,1316,36,24=picture:5_op_icon_12_none 36,1408,36,24=picture:5_op_icon_13_color1 \
+    76,1408,36,24=picture:5_op_icon_13_color2 36,1500,36,24=picture:5_op_icon_14_posi3 \
+    32,1582,16,24=picture:5_op_icon_03_plusminus 220,1060,32,44=picture:5_op_main_num_3 \
+    252,1060,32,44=picture:5_op_main_num_0 || fail "the option icons do not show their settings"
   # The result's figures are the missed play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
@@ -350,7 +383,7 @@ case_short() {
 [ $# -gt 0 ] || { echo "FAIL: no case named"; exit 1; }
 for name in "$@"; do
   case $name in
-    flow | play | play-left | window-play | attract | select | short) "case_${name//-/_}" ;;
+    flow | play | play-left | window-play | attract | select | short | play-mix) "case_${name//-/_}" ;;
     *) echo "FAIL: no case '$name'"; exit 1 ;;
   esac
 done

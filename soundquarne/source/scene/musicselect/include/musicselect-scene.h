@@ -1,7 +1,7 @@
 // The music select (process 17): loads behind the loading screen, lets
 // the player browse the grid, decide a chart through the option panel and
 // hands the chosen chart to the play scene as a GameStartData. States:
-// intro, select, difficulty, option, purchase, decide.
+// intro, select, difficulty, option, purchase, MIX ID input, decide.
 #ifndef MUSICSELECT_SCENE_H
 #define MUSICSELECT_SCENE_H
 
@@ -11,7 +11,11 @@
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
+#include "kzmx-worker-pool.h"
 #include "musicselect-list.h"
+#include "musicselect-mix-id-input.h"
+#include "musicselect-mix-info.h"
+#include "musicselect-mix-request.h"
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
 #include "musicselect-purchase.h"
@@ -46,6 +50,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   void StateFuncDifficulty();
   void StateFuncOption();
   void StateFuncPurchase();
+  void StateFuncMixIdInput();
   void StateFuncDecide();
 
   // The sort labels of sort index a: "[sz:20]" and its name, the five
@@ -77,10 +82,25 @@ class CMusicSelectScene : public CPJOBaseScene {
   void EditOption(int32_t item);
   void FollowCursor();
   void OnFolderChanged();
+  // In the chosen-MIX folders the MIX information panel stands for the
+  // information panel and follows the selection.
+  void FollowMixFolder();
   void ChooseOpenDifficulty();
   void AnswerPurchase();
   void EndPurchase();
   void HandOver();
+  // A generated MIX is decided: a chosen MIX with its id, or a new one.
+  bool IsMixDecision() const;
+  // Takes a chosen MIX's saved parameters, or fresh random tracks, and
+  // plans it; a MIX that cannot be planned gives way to a random chart.
+  // The step the decision goes on with.
+  int32_t PrepareMix();
+  void SaveMix();
+  // The MIX the input delivered becomes the selection, listed in the ID
+  // input folder, and its options open.
+  void TakeEnteredMix(const MixId &mix_id);
+  // Posts the MIX's build; true once no build is queued or running.
+  bool IsMixBuilt();
   void SetMessage(const char *text);
 
   CStateFuncHolder<CMusicSelectScene> states_;
@@ -91,6 +111,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::COptionPanel> optionPanel_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectInput> purchase_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
+  std::unique_ptr<MusicSelectComponent::CMusicSelectAutomationIDInput> mixInput_;
+  std::unique_ptr<CAutomationMusicInfo> mixInfo_;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];
@@ -104,6 +126,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   bool promptGiven_ = false;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;
+  MixRequest mixRequest_;
+  bool mixDecided_ = false;
+  std::unique_ptr<KzmX::KzmBackgroundWorkerThreadPool> mixJobs_;
 };
 
 CProcess *CreateMusicSelectScene();

@@ -1,7 +1,8 @@
 // The record the music select hands the play scene: the chart's paths,
 // music, stage and difficulty, the options read from the play settings,
-// and for a blaster gate its id and level. One static record, valid until
-// the next music select fills it again.
+// and for a blaster gate its id and level. One static record for ordinary
+// charts and one for generated MIXes, each valid until the next music
+// select fills it again.
 #ifndef MUSICSELECT_START_DATA_H
 #define MUSICSELECT_START_DATA_H
 
@@ -17,6 +18,10 @@ using GameStartData = PlayMusicRecord;
 // Never null: a music the database lacks hands over a zeroed record
 // (music -1, empty paths), which the play ends at once.
 GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event_value);
+// The generated music as the generated-music system built it, with the
+// selection's music, difficulty and MIX id; a music not built hands over
+// a zeroed record (music -1), which the play ends at once.
+GameStartData *BuildGeneratedGameStartData(const MusicSelection &selection);
 // The gate pair is stored only for a non-zero id, a level 1..10 and an
 // open gate; anything else clears both.
 void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open);

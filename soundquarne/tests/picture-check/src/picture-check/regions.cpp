@@ -124,16 +124,11 @@ bool FindRegion(const Layout &layout, const std::string &region, Rect *out, std:
   return true;
 }
 
-bool ImageMean(const Layout &layout, const std::string &region, const std::string &font, uint32_t *argb,
-               std::string *error) {
-  Place place;
-  if (!Locate(layout, region, &place, error)) return false;
-  if (!place.image) {
-    *error = region + ": a placeholder has no picture of its own";
-    return false;
-  }
+namespace {
+
+bool DrawnMean(const layoutgen::Image &image, const std::string &font, uint32_t *argb, std::string *error) {
   layoutgen::Rgba drawn;
-  if (!layoutgen::DrawImage(*place.image, font, &drawn, error)) return false;
+  if (!layoutgen::DrawImage(image, font, &drawn, error)) return false;
   uint64_t sums[3] = {0, 0, 0};
   size_t count = (size_t)drawn.width * drawn.height;
   for (size_t i = 0; i < count; i++)
@@ -142,6 +137,27 @@ bool ImageMean(const Layout &layout, const std::string &region, const std::strin
   for (int c = 0; c < 3; c++) rgb[c] = count ? (uint32_t)((sums[c] + count / 2) / count) : 0;
   *argb = 0xFF000000u | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
   return true;
+}
+
+}  // namespace
+
+bool ImageMean(const Layout &layout, const std::string &region, const std::string &font, uint32_t *argb,
+               std::string *error) {
+  Place place;
+  if (!Locate(layout, region, &place, error)) return false;
+  if (!place.image) {
+    *error = region + ": a placeholder has no picture of its own";
+    return false;
+  }
+  return DrawnMean(*place.image, font, argb, error);
+}
+
+bool NamedImageMean(const Layout &layout, const std::string &name, const std::string &font, uint32_t *argb,
+                    std::string *error) {
+  for (const layoutgen::Package &package : layout.packages)
+    if (const layoutgen::Image *image = FindImage(package, name)) return DrawnMean(*image, font, argb, error);
+  *error = "no image \"" + name + "\" in the manifests";
+  return false;
 }
 
 bool ReadLayout(const std::string &path, Layout *out, std::string *error) {

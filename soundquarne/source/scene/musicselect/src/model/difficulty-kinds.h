@@ -10,5 +10,9 @@
 const char *DifficultyKindPlate(int32_t kind);
 // The small monitor label "moni_s_01_nov" ..., the first outside 0..7.
 const char *DifficultyKindMonitorLabel(int32_t kind);
+// The blaster rows' monitor label "moni_01_nov" ..., and the candidate's
+// plate "ib_bt_nov_i_eab" ...; the first outside 0..7.
+const char *DifficultyKindRowLabel(int32_t kind);
+const char *DifficultyKindCandidatePlate(int32_t kind);
 
 #endif

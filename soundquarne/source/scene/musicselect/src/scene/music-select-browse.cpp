@@ -12,6 +12,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
 #include "kzm-log.h"
+#include "musicselect-folders.h"
 #include "musicselect-scene.h"
 #include "scene/scene-sounds.h"
 #include "tl2d-graphic-utility.h"
@@ -144,6 +145,7 @@ void CMusicSelectScene::FollowCursor() {
   if (!(remembered == selection_)) {
     selection_ = remembered;
     info_->SetMusic(selection_, false);
+    FollowMixFolder();
   }
   log_info(kBrowseModule, "cursor on mid%d-%d%s", selection_.music_id, selection_.difficulty,
            info_->GetContent().playable ? "" : " locked");
@@ -247,6 +249,7 @@ void CMusicSelectScene::OnFolderChanged() {
     selection_ = remembered;
     info_->SetMusic(selection_, true);
   }
+  FollowMixFolder();
 }
 
 void CMusicSelectScene::StateFuncDifficulty() {
@@ -261,15 +264,17 @@ void CMusicSelectScene::StateFuncDifficulty() {
 }
 
 // The first seconds of the countdown ignore a decision; a chart that is
-// not open is bought first, or on time-up replaced by an open one.
+// not open is bought first, or on time-up replaced by an open one. A
+// generated MIX is open to everyone; the ID input folder's first cell asks
+// for a MIX ID.
 void CMusicSelectScene::DecisionPath(bool time_up) {
-  if (IsGeneratedMusicId(selection_.music_id)) {
-    Voice(kSystemBank, kRefusedVoice);
-    SetMessage("GENERATED MIXES CANNOT BE PLAYED ON THIS CABINET YET");
+  if (!time_up && IsMixIdInputCell(list_->GetFolderId(), selection_)) {
+    states_.SetNextState(&CMusicSelectScene::StateFuncMixIdInput);
     return;
   }
   const MusicInfoContent &content = info_->GetContent();
-  if (!content.playable) {
+  bool mix = IsGeneratedMusicId(selection_.music_id);
+  if (!content.playable && !mix) {
     bool buy = content.purchasable && !(time_up && (content.limited || promptGiven_));
     if (!buy && !time_up) {
       log_info(kBrowseModule, "mid%d-%d is locked", selection_.music_id, selection_.difficulty);
@@ -290,7 +295,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   if (IsInFirstSeconds()) return;
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
-  OpenOptions(kOptionModeDecision);
+  OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix : kOptionModeDecision);
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }
 

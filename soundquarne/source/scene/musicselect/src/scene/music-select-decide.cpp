@@ -1,6 +1,7 @@
 // The decision states: the purchase through the purchase window and the
-// yes/no prompt, and the decision, which fills the loading screen, keeps the list's sort and
-// folder in the play settings and hands the chart's record over.
+// yes/no prompt, and the decision, which prepares a generated MIX, fills
+// the loading screen, keeps the list's sort and folder in the play
+// settings and hands the chart's record over.
 #include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
@@ -22,6 +23,7 @@ using namespace music_select_sounds;
 constexpr int32_t kMenuOutFrame = 15, kGaugeOptionExcessive = 1;
 constexpr int32_t kPurchaseQuestionText = 34, kPromptY = 200;
 constexpr float kPromptRate = 2.0f;
+constexpr int32_t kSaveStep = 3, kHandOverStep = 4;
 
 }  // namespace
 
@@ -90,15 +92,20 @@ void CMusicSelectScene::StateFuncDecide() {
       if (CJRMADevice *device = GetJRMADevice()) device->SetAllButtonLamps(false);
       if (menuFrame_) menuFrame_->FreezeTimer();
       if (loading) loading->Prepare();
+      mixDecided_ = false;
+      states_.SetStep(IsMixDecision() ? PrepareMix() : kHandOverStep);
       Voice(kSystemBank, kDecideVoice);
-      states_.SetStep(4);
       break;
-    case 4:
+    case kSaveStep: SaveMix(); break;
+    case kHandOverStep:
       if (states_.GetFramesInStep() == 0) {
         Sound().PlayVoice(kSystemBank, kLoadingVoice, true);
-        if (loading) loading->Setup(selection_.music_id, selection_.difficulty, 0);
+        bool generated = mixDecided_ && selection_.music_id != kStyleOnlyMusicId;
+        if (loading) loading->Setup(selection_.music_id, selection_.difficulty, generated ? 1 : 0);
+        if (mixDecided_) IsMixBuilt();
         break;
       }
+      if (mixDecided_ && !IsMixBuilt()) break;
       if (loading && loading->GetState() != kStageLoadingReady) break;
       HandOver();
       break;
@@ -113,7 +120,7 @@ void CMusicSelectScene::HandOver() {
     settings->sort_type = StoredSortType(list_->GetSortIndex());
     settings->narrow_down = StoredFolderId(list_->GetFolderId());
   }
-  GameStartData *record = BuildGameStartData(selection_, 0);
+  GameStartData *record = mixDecided_ ? BuildGeneratedGameStartData(selection_) : BuildGameStartData(selection_, 0);
   record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
   log_info(kDecideModule, "hand-over mid%d-%d %s", record->musicId, record->difficulty, record->chartPath);
   FinishScene((intptr_t)record);

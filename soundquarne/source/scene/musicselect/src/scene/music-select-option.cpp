@@ -177,11 +177,15 @@ void CMusicSelectScene::EditOption(int32_t item) {
 }
 
 // A chart that is not open is bought first; on time-up it is replaced by
-// an open one.
+// an open one. A generated MIX goes on to its preparation.
 void CMusicSelectScene::DecideFromOptions() {
   const MusicInfoContent &content = info_->GetContent();
   bool time_up = IsTimeUp();
   optionPanel_->Close();
+  if (IsGeneratedMusicId(selection_.music_id)) {
+    states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
+    return;
+  }
   if (!content.playable && content.purchasable && !time_up) {
     states_.SetNextState(&CMusicSelectScene::StateFuncPurchase);
     return;

@@ -143,6 +143,9 @@ void CMusicSelectScene::BuildScreen() {
   yesNo_->Setup();
   purchase_ = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
   purchase_->Setup(menuFrame_);
+  mixInput_ = std::make_unique<MusicSelectComponent::CMusicSelectAutomationIDInput>();
+  mixInput_->Setup(menuFrame_);
+  mixInfo_ = std::make_unique<CAutomationMusicInfo>();
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
@@ -150,6 +153,7 @@ void CMusicSelectScene::BuildScreen() {
   selection_ = list_->GetRememberedSelection();
   selection_.SetMusicId(selection_.music_id);
   info_->SetMusic(selection_, true);
+  FollowMixFolder();
   ShowBlocks();
 }
 
@@ -183,6 +187,8 @@ void CMusicSelectScene::MoveMain(bool) {
   if (optionPanel_) optionPanel_->Move();
   if (yesNo_) yesNo_->Update();
   if (purchase_) purchase_->Update();
+  if (mixInput_) mixInput_->Move();
+  if (mixInfo_) mixInfo_->Move();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
@@ -210,10 +216,12 @@ void CMusicSelectScene::OnRender() {
   if (!IsDrawEnabled()) return;
   if (menuFrame_) menuFrame_->Draw();
   if (info_) info_->Draw();
+  if (mixInfo_) mixInfo_->Render();
   if (list_) list_->Draw();
   if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Render();
   if (yesNo_) yesNo_->Draw();
+  if (mixInput_) mixInput_->Render();
   PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_).c_str());
   PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_).c_str());
   if (messageFrames_ > 0)
@@ -230,8 +238,13 @@ void CMusicSelectScene::OnDetachScene() {
   optionPanel_.reset();
   purchase_.reset();
   yesNo_.reset();
+  if (mixInput_) mixInput_->Release();
+  mixInput_.reset();
+  mixInfo_.reset();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
+  // A MIX build still running is waited out here.
+  mixJobs_.reset();
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);
   for (int32_t id : kScenePackages) GraphicUtility::ReleasePackage(id, false);

@@ -1,5 +1,5 @@
-// The hand-over record of an ordinary chart, the blaster gate pair and
-// what the play settings keep of the list.
+// The hand-over records of an ordinary chart and of a generated MIX, the
+// blaster gate pair and what the play settings keep of the list.
 #include <cstring>
 
 #include "gamedata-manager.h"
@@ -7,6 +7,7 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "genmusic-system.h"
 #include "kzm-log.h"
 #include "musicselect-start-data.h"
 
@@ -19,6 +20,7 @@ constexpr int32_t kLastStoredSort = 5;
 constexpr int32_t kBlasterLevelLow = 1, kBlasterLevelHigh = 10;
 
 GameStartData g_ordinary = {};
+GameStartData g_generated = {};
 
 // The difficulty to play: the selection's when the music has it, else
 // its first playable one; -1 when it has none.
@@ -27,6 +29,13 @@ int32_t PlayableDifficulty(const MusicInfoData *music, int32_t difficulty) {
   for (int32_t d = 0; d < kDifficulties; ++d)
     if (IsMusicDifficultyPlayable(music, d)) return d;
   return -1;
+}
+
+void SetNoteOptions(GameStartData *record) {
+  const PlayerSettingData *settings = GetPlayerSettingRecord();
+  int32_t notes = settings ? settings->notes_option : 0;
+  record->noteOptionHigh = notes == 2 || notes == 3;
+  record->noteOptionLow = notes == 1 || notes == 3;
 }
 
 GameStartData *ZeroedRecord(int32_t music_id) {
@@ -52,15 +61,30 @@ GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event
   }
   if (!music) return ZeroedRecord(chart.music_id);
   g_ordinary = {};
-  PlayerSettingData *settings = GetPlayerSettingRecord();
-  int32_t notes = settings ? settings->notes_option : 0;
   SetupPlayMusicRecord(&g_ordinary, music->GetMusicId(), GetSoundFilePath(music, difficulty),
                        GetChartFilePath(music, difficulty), GetStageIndex(false), difficulty, true, GetPlayMode(),
                        0, 0);
-  g_ordinary.noteOptionHigh = notes == 2 || notes == 3;
-  g_ordinary.noteOptionLow = notes == 1 || notes == 3;
+  SetNoteOptions(&g_ordinary);
   g_ordinary.selectionId = event_value;
   return &g_ordinary;
+}
+
+GameStartData *BuildGeneratedGameStartData(const MusicSelection &selection) {
+  const VavodovevoZizeruzu::CVavodovevoZizeruzuSystem::CGeneratedMusic *music =
+      VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->GetGeneratedMusic();
+  g_generated = {};
+  if (!music || !music->GetWavePath() || !music->GetChartPath()) {
+    log_warning(kStartDataModule, "the generated music was not built: an empty play is handed over");
+    g_generated.musicId = kNoMusic;
+    g_generated.counted = true;
+    return &g_generated;
+  }
+  SetupPlayMusicRecord(&g_generated, selection.music_id, music->GetWavePath(), music->GetChartPath(),
+                       GetStageIndex(false), selection.difficulty, true, GetPlayMode(), 0, 0);
+  SetNoteOptions(&g_generated);
+  g_generated.generatedMusic = true;
+  g_generated.extraValue = {selection.mix_id.value_or(0), selection.mix_id.has_value()};
+  return &g_generated;
 }
 
 void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open) {

@@ -8,6 +8,10 @@
 // shows the composed jacket of a three-part MIX and the jacket and level
 // of each part, and no fourth part. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
+// The option panel, once its icon column has looped, still shows every
+// listed icon with its setting, and the level window on its board. The
+// blaster list, come in, shows its centre panel with the life mark and
+// its rows at their places.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,10 +20,14 @@
 #include "gamehelper-player.h"
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
+#include "gamedata-blaster.h"
+#include "gamedata-manager.h"
+#include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
+#include "musicselect-options.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
@@ -398,6 +406,102 @@ TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
            where + " cursor");
   }
   input.Release();
+}
+
+
+// The option panel of a decision, past the frames where the icon column
+// and the level item's icon loop back: every listed slot still holds its
+// icon with the setting it shows, and the level window stands on its
+// board beside the column.
+TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
+  PlayerSettingData *settings = GetPlayerSettingRecord();
+  ASSERT_NE(settings, nullptr);
+  settings->hispeed = 0;
+  settings->lanespeed = 0;
+  settings->gauge_option = 1;
+  settings->ars_option = 0;
+  settings->notes_option = 1;
+  settings->eff_c_left = 2;
+  settings->eff_c_right = 3;
+  settings->early_late_disp = 3;
+  settings->draw_adjust = 5000;
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  static const char *const kKindIcons[8] = {"tx1", "tx2", "tx3", "tx7", "tx5", "tx6", "tx4", "tx8"};
+  int32_t kind = music->GetDifficultyKind(0);
+  ASSERT_TRUE(kind >= 0 && kind < 8);
+  MusicSelectComponent::COptionPanel panel;
+  panel.Setup();
+  MusicSelection selected = MakeSelection(music->GetMusicId(), 0);
+  panel.SetMode(kOptionModeDecision);
+  panel.Open(&selected);
+  for (int32_t f = 0; f < 40; ++f) {
+    panel.Move();
+    panel.Render();
+    Frame();
+  }
+  ASSERT_TRUE(panel.IsOpen());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  struct Slot {
+    const char *movie;
+    std::vector<std::pair<const char *, std::string>> parts;  // placeholder, picture
+  };
+  const Slot slots[7] = {
+      {"5_option_icon01", {{"op_i_diff_usr", std::string("5_op_icon_01_") + kKindIcons[kind]}}},
+      {"5_option_icon02", {{"op_i_speed_1_usr", "ms_diff_num_s1"}, {"op_i_speed_2_usr", "ms_diff_num_s0"}}},
+      {"5_option_icon03", {{"op_i_rate_usr", "5_op_icon_10_rate2"}}},
+      {"5_option_icon05", {{"op_i_random_usr", "5_op_icon_12_none"}, {"op_i_mirror_usr", "5_op_icon_12_random"}}},
+      {"5_option_icon06", {{"op_i_color_l_usr", "5_op_icon_13_color3"}, {"op_i_color_r_usr", "5_op_icon_13_color4"}}},
+      {"5_option_icon07", {{"op_i_position_usr", "5_op_icon_14_posi1"}}},
+      {"5_option_icon08", {{"op_i_timing_kigou_usr", "5_op_icon_03_minus"}, {"op_i_timing_01_usr", "ms_diff_num_s2"}}},
+  };
+  for (int32_t n = 0; n < 7; ++n) {
+    std::string where = std::string("slot ") + std::to_string(n + 1);
+    picture_check::Options at = At(30, 1000.0f + 92.0f * (float)n);
+    Expect(picture, {{std::string(slots[n].movie) + "/5_op_icon_plate", Measure::Coverage, kBlack, 8, 0.9, 1}}, at,
+           where);
+    for (const auto &[part, image] : slots[n].parts)
+      Expect(picture, {{std::string(slots[n].movie) + "/" + part, Measure::Mean, ImageColour(image), 24}}, at,
+             where + " " + part);
+  }
+  Expect(picture, {{"option_level/option_window_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(160, 1000),
+         "level window");
+  panel.Release();
+}
+
+TEST_F(ListPictureTest, BlasterListShowsItsCentrePanelAndRows) {
+  const MusicInfoData *gate = GetMusicInfo()->GetMusicByIndex(0), *candidate = GetMusicInfo()->GetMusicByIndex(1);
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(candidate, nullptr);
+  GetBlasterInfoGameData()->Targets().clear();
+  GetBlasterInfoGameData()->Targets().emplace_back(2, gate->GetMusicId(), 0, 2000, 20200101,
+                                                   std::vector<BlasterGateChart>{{candidate->GetMusicId(), 0, 3}},
+                                                   std::vector<BlasterChartKey>{});
+  GetPlayerItemGameData()->FindItem(3, 2)->param = 1500;  // 500 to go: the warning slash
+  MusicSelectComponent::CBlasterList list;
+  list.Setup();
+  list.Open();
+  for (int32_t f = 0; f < 120 && !list.IsShown(); ++f) {
+    list.Update();
+    list.Draw();
+    Frame();
+  }
+  ASSERT_TRUE(list.IsShown());
+  ASSERT_EQ(list.GetSelectedBlasterId(), 2);
+  list.Update();
+  list.Draw();
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"ib_list_selected/ib_list_selected_board", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"ib_list_selected/life_slash_usr", Measure::Mean, ImageColour("ib_slash_r"), 24}},
+         At(0, 0), "centre panel");
+  for (float y : {732.0f, 1228.0f})
+    Expect(picture, {{"ib_list/ib_list_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(10, y),
+           "row at " + std::to_string((int)y));
+  list.Release();
 }
 
 }  // namespace
