@@ -13,7 +13,10 @@
 // answer gave, the rest of the budget and the other event are left as
 // they were, the player is told and the chain still ends. Drawn with GL
 // on Mesa, the frame of the choice shows the budget's and the event's
-// counter digits where the manifest puts them.
+// counter digits where the manifest puts them. A cleared skill course
+// of a player who holds another skill name asks whether to take the
+// course's, START answers yes, and the server receives the course save
+// once.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -30,7 +33,10 @@
 #include "gamedata-music-db.h"
 #include "gamedata-music-info.h"
 #include "gameserver-process.h"
+#include "gamedata-game-rules.h"
+#include "gamehelper-charts.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
@@ -43,6 +49,7 @@ namespace {
 constexpr int kEventsFrameLimit = 100000;
 constexpr int32_t kEventsBootPassMs = 16;
 constexpr int32_t kFirstEvent = 11, kSecondEvent = 12, kFirstStep = 400, kSecondStep = 5000, kBudget = 1000;
+constexpr int32_t kCourseSeason = 2, kCourseId = 5, kCourseLevel = 11, kCourseName = 7, kHeldName = 3;
 const char kChoicePicture[] = "floor-infection-choice.png";
 const char kEventsModel[] = "KZM";
 const char kEventsToken[] = "cabinet-token";
@@ -85,6 +92,43 @@ void EnterPlayerWithEvents() {
   infection->events = {first, second};
 }
 
+// A player who holds another skill name back from the three tracks of a
+// chosen course, all cleared on the course gauge; the track result's
+// stub then adds the stage that ends the credit. The shell installs no
+// game rules of the helpers (no course track could be played); the run
+// puts them in for the credit.
+void EnterCoursePlayer() {
+  InstallGameHelperRules();
+  PlayerInfoData *profile = GetPlayerInfoRecord();
+  profile->entered = 1;
+  std::strcpy(profile->code, "C0DE12345678");
+  profile->skill_name_id = GetPlayerInfoRecordAtLoad()->skill_name_id = kHeldName;
+  SkillCourseDefinition course;
+  InitSkillCourseDefinition(&course);
+  course.seasonId = kCourseSeason;
+  course.courseId = kCourseId;
+  course.skillLevel = course.levelClass = kCourseLevel;
+  course.skillNameId = kCourseName;
+  for (int32_t t = 0; t < kSkillTracks; ++t) {
+    AddEventStepMusic(1401 + t);
+    course.tracks[t] = {1401 + t, 0};
+  }
+  GetSkillAnalyzerCourseData()->AddCourse(course);
+  SelectSkillCourse(kCourseId, kCourseSeason);
+  ASSERT_TRUE(HasSelectedSkillCourse());
+  for (int32_t t = 0; t < kSkillTracks; ++t) {
+    StageResultData stage;
+    ClearStageResult(&stage);
+    stage.music_id = (uint32_t)(1401 + t);
+    stage.player.settings.gauge_option = kGaugeOptionPermissive;
+    stage.player.clear_mark = 2;
+    stage.player.score_grade = 6;
+    stage.player.score = 9500000;
+    stage.player.gauge_rate = stage.player.chosen_gauge_rate = stage.player.completion_ratio = 1.0f;
+    GetStageResultGameData()->AddStage(stage);
+  }
+}
+
 struct Save {
   int32_t id, energy;
   bool operator==(const Save &o) const { return id == o.id && energy == o.energy; }
@@ -113,7 +157,16 @@ struct EventsRun {
   std::vector<std::string> trace;
   std::vector<std::string> requests;
   int32_t firstExp = -1, secondExp = -1;
+  int32_t skillName = -1, skillLevel = -1;
+  int32_t nameDialogFrames = -1;
   bool pictured = false, crushed = false;
+};
+
+// What the player does: who enters at the music select, and whether the
+// knob turns beside the START presses.
+struct EventsPlay {
+  void (*enter)();
+  bool turnKnob;
 };
 
 class TotalResultEventsRunTest : public app_test::PlatformTest {
@@ -142,7 +195,7 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     ASSERT_TRUE(server_->Started());
   }
 
-  EventsRun Run() {
+  EventsRun Run(EventsPlay play = {EnterPlayerWithEvents, true}) {
     EventsRun run;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
@@ -153,7 +206,7 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-      if (frame % 40 == 5) input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
+      if (play.turnKnob && frame % 40 == 5) input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
     }
     input.close();
     config.input_file = "input.txt";
@@ -163,14 +216,18 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     app.SetPacing(false);
     EXPECT_TRUE(app.Start()) << Logged();
     bool entered = false;
+    int nameDialogFrom = -1;
     for (int frame = 0; frame < kEventsFrameLimit; ++frame) {
       app.RunFrame();
       std::string log = Logged();
       if (!entered && log.find("StubScene: process 17") != std::string::npos) {
         OvmServ::SetJrpcEndpoint(kEventsModel, server_->Url().c_str(), kEventsToken, kEventsSecret);
-        EnterPlayerWithEvents();
+        play.enter();
         entered = true;
       }
+      if (entered && nameDialogFrom < 0 && EventsTraceHolds("TR.StateFuncSkillNameDialog")) nameDialogFrom = frame;
+      if (nameDialogFrom >= 0 && run.nameDialogFrames < 0 && EventsTraceHolds("TR.StateFuncEventBonus"))
+        run.nameDialogFrames = frame - nameDialogFrom;
       if (entered && !run.pictured && EventsTraceHolds("TR.StateFuncFloorInfection")) {
         config.png_at.push_back({app.GetFrameCount() + 45, kChoicePicture});
         run.pictured = true;
@@ -178,8 +235,12 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
       run.crushed = run.crushed || log.find("floor infection save refused") != std::string::npos;
       if (log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos && run.trace.empty()) {
         run.trace = ReadDebugTrace();
-        run.firstExp = GetFloorInfectionGameData()->FindFloorInfection(kFirstEvent)->exp;
-        run.secondExp = GetFloorInfectionGameData()->FindFloorInfection(kSecondEvent)->exp;
+        const FloorInfectionEvent *first = GetFloorInfectionGameData()->FindFloorInfection(kFirstEvent);
+        const FloorInfectionEvent *second = GetFloorInfectionGameData()->FindFloorInfection(kSecondEvent);
+        run.firstExp = first ? first->exp : -1;
+        run.secondExp = second ? second->exp : -1;
+        run.skillName = GetPlayerInfoRecord()->skill_name_id;
+        run.skillLevel = GetPlayerInfoRecord()->skill_level;
       }
       if (log.find("Flow: 5: 9 returned 0") != std::string::npos) break;
     }
@@ -240,6 +301,27 @@ TEST_F(TotalResultEventsRunTest, ARefusedSecondSaveKeepsTheFirstAndLeavesTheRest
   EXPECT_EQ(run.firstExp, kFirstStep);
   EXPECT_EQ(run.secondExp, 0);
   EXPECT_TRUE(run.crushed);
+}
+
+TEST_F(TotalResultEventsRunTest, ACoursePlayAsksForTheSkillNameAndSavesTheCourseOnce) {
+  StartServer("data=\"fi-later.json\"");
+  EventsRun run = Run({EnterCoursePlayer, false});
+  SetGameRuleHooks(nullptr);
+  ExpectChainReachedItsEnd(run);
+  size_t line = 0;
+  for (const char *state : {"SkillAnalyzerResult", "SkillNameDialog", "EventBonus"}) {
+    std::string wanted = std::string("TR.StateFunc") + state;
+    while (line < run.trace.size() && run.trace[line].find(wanted) == std::string::npos) ++line;
+    ASSERT_LT(line, run.trace.size()) << "no " << wanted << " in its place";
+  }
+  // The question stood until START answered it: the course's name is taken.
+  EXPECT_GT(run.nameDialogFrames, 30);
+  EXPECT_EQ(run.skillName, kCourseName);
+  EXPECT_EQ(run.skillLevel, kCourseLevel);
+  const std::regex courseSave(R"("method"\s*:\s*"(game\.)?qn5_save_c")");
+  int courseSaves = 0;
+  for (const std::string &request : run.requests) courseSaves += std::regex_search(request, courseSave);
+  EXPECT_EQ(courseSaves, 1);
 }
 
 }  // namespace
