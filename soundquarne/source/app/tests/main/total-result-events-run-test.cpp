@@ -16,7 +16,8 @@
 // counter digits where the manifest puts them. A cleared skill course
 // of a player who holds another skill name asks whether to take the
 // course's, START answers yes, and the server receives the course save
-// once.
+// once; with the achievements opened by the common answer, the first page
+// of the achievements the play reached shows five rows over their plates.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -39,6 +40,7 @@
 #include "gamehelper-skill.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "total-result-achievement.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -50,7 +52,7 @@ constexpr int kEventsFrameLimit = 100000;
 constexpr int32_t kEventsBootPassMs = 16;
 constexpr int32_t kFirstEvent = 11, kSecondEvent = 12, kFirstStep = 400, kSecondStep = 5000, kBudget = 1000;
 constexpr int32_t kCourseSeason = 2, kCourseId = 5, kCourseLevel = 11, kCourseName = 7, kHeldName = 3;
-const char kChoicePicture[] = "floor-infection-choice.png";
+const char kChoicePicture[] = "floor-infection-choice.png", kAchievementPicture[] = "achievement-page.png";
 const char kEventsModel[] = "KZM";
 const char kEventsToken[] = "cabinet-token";
 const char kEventsSecret[] = "cabinet-secret-0123456789";
@@ -58,6 +60,11 @@ const char kEventsSecret[] = "cabinet-secret-0123456789";
 const std::vector<GameConfig::StubSceneRow> kEventsOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 0, 0},      {15, 0, 0, -1, 1}, {33, 0, 0}};
+// The same credit with the music select standing long enough for the
+// service's common data to load.
+const std::vector<GameConfig::StubSceneRow> kEventsOneCreditLoadingCommon = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
+    {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 600, 0},    {15, 0, 0, -1, 1}, {33, 0, 0}};
 
 void AddEventStepMusic(int32_t id) {
   MusicInfoData music;
@@ -155,6 +162,7 @@ bool EventsTraceHolds(const std::string &text) {
 
 struct EventsRun {
   std::vector<std::string> trace;
+  bool commonLoaded = false;
   std::vector<std::string> requests;
   int32_t firstExp = -1, secondExp = -1;
   int32_t skillName = -1, skillLevel = -1;
@@ -163,10 +171,15 @@ struct EventsRun {
 };
 
 // What the player does: who enters at the music select, and whether the
-// knob turns beside the START presses.
+// knob turns beside the START presses; whether the common data is loaded
+// first; the frame drawn to a picture, so many frames after a state began.
 struct EventsPlay {
   void (*enter)();
   bool turnKnob;
+  bool loadCommon;
+  const char *pictureState;
+  int pictureDelay;
+  const char *picture;
 };
 
 class TotalResultEventsRunTest : public app_test::PlatformTest {
@@ -183,25 +196,29 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
 
   // The server answers the first floor-infection save with the points its
   // record then holds; the later ones as `later` (an answer row's fields).
-  void StartServer(const std::string &later) {
+  // With `achievements`, the common answer opens the achievements.
+  void StartServer(const std::string &later, bool achievements = false) {
     // The answer's points stand at the top of "data": a document whose
     // root is the field (its result is the envelope's code 0).
     std::ofstream(root_ + "/fi-first.json") << "{\"after\": " + std::to_string(kFirstStep) + "}";
     std::ofstream(root_ + "/fi-later.json") << "{\"after\": " + std::to_string(kBudget) + "}";
+    std::ofstream(root_ + "/common.json") << "{\"event\": {\"info\": {\"event_id\": \"ACHIEVEMENT_ENABLE\"}}}";
     std::ofstream(root_ + "/answers.xml") << "<answers><answer method=\"qn5_save_fi\" data=\"fi-first.json\"/>"
-                                              "<answer method=\"qn5_save_fi\" times=\"0\" " + later + "/></answers>";
+                                          << (achievements ? "<answer method=\"qn5_common\" data=\"common.json\"/>" : "")
+                                          << "<answer method=\"qn5_save_fi\" times=\"0\" " + later + "/></answers>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kEventsModel, kEventsToken, kEventsSecret, root_ + "/answers.xml",
                                                                    root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
   }
 
-  EventsRun Run(EventsPlay play = {EnterPlayerWithEvents, true}) {
+  EventsRun Run(EventsPlay play = {EnterPlayerWithEvents, true, false, "TR.StateFuncFloorInfection", 45,
+                                   kChoicePicture}) {
     EventsRun run;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = false;
     config.boot_pass_ms = kEventsBootPassMs;
-    config.stub_scenes = kEventsOneCredit;
+    config.stub_scenes = play.loadCommon ? kEventsOneCreditLoadingCommon : kEventsOneCredit;
     app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {
@@ -215,21 +232,27 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     SetApp(&app);
     app.SetPacing(false);
     EXPECT_TRUE(app.Start()) << Logged();
-    bool entered = false;
+    bool entered = false, selecting = false;
     int nameDialogFrom = -1;
     for (int frame = 0; frame < kEventsFrameLimit; ++frame) {
       app.RunFrame();
       std::string log = Logged();
-      if (!entered && log.find("StubScene: process 17") != std::string::npos) {
+      if (!selecting && log.find("StubScene: process 17") != std::string::npos) {
         OvmServ::SetJrpcEndpoint(kEventsModel, server_->Url().c_str(), kEventsToken, kEventsSecret);
+        if (play.loadCommon) GetCommonGameData()->RestartLoad();
+        selecting = true;
+      }
+      // The common answer resets the courses: the player enters after it.
+      if (selecting && !entered && (!play.loadCommon || GetCommonGameData()->UpdateLoad())) {
+        run.commonLoaded = log.find("Flow: 5: 17 returned") == std::string::npos;
         play.enter();
         entered = true;
       }
       if (entered && nameDialogFrom < 0 && EventsTraceHolds("TR.StateFuncSkillNameDialog")) nameDialogFrom = frame;
       if (nameDialogFrom >= 0 && run.nameDialogFrames < 0 && EventsTraceHolds("TR.StateFuncEventBonus"))
         run.nameDialogFrames = frame - nameDialogFrom;
-      if (entered && !run.pictured && EventsTraceHolds("TR.StateFuncFloorInfection")) {
-        config.png_at.push_back({app.GetFrameCount() + 45, kChoicePicture});
+      if (entered && !run.pictured && EventsTraceHolds(play.pictureState)) {
+        config.png_at.push_back({app.GetFrameCount() + play.pictureDelay, play.picture});
         run.pictured = true;
       }
       run.crushed = run.crushed || log.find("floor infection save refused") != std::string::npos;
@@ -303,10 +326,11 @@ TEST_F(TotalResultEventsRunTest, ARefusedSecondSaveKeepsTheFirstAndLeavesTheRest
   EXPECT_TRUE(run.crushed);
 }
 
-TEST_F(TotalResultEventsRunTest, ACoursePlayAsksForTheSkillNameAndSavesTheCourseOnce) {
-  StartServer("data=\"fi-later.json\"");
-  EventsRun run = Run({EnterCoursePlayer, false});
+TEST_F(TotalResultEventsRunTest, ACoursePlayAsksForTheSkillNameSavesTheCourseOnceAndListsTheAchievements) {
+  StartServer("data=\"fi-later.json\"", true);
+  EventsRun run = Run({EnterCoursePlayer, false, true, "TR.StateFuncAchievement", 30, kAchievementPicture});
   SetGameRuleHooks(nullptr);
+  EXPECT_TRUE(run.commonLoaded);
   ExpectChainReachedItsEnd(run);
   size_t line = 0;
   for (const char *state : {"SkillAnalyzerResult", "SkillNameDialog", "EventBonus"}) {
@@ -322,6 +346,31 @@ TEST_F(TotalResultEventsRunTest, ACoursePlayAsksForTheSkillNameAndSavesTheCourse
   int courseSaves = 0;
   for (const std::string &request : run.requests) courseSaves += std::regex_search(request, courseSave);
   EXPECT_EQ(courseSaves, 1);
+
+  // The play's achievements take more than a page; the first page's five
+  // rows stand over their plates with their trophies.
+  std::smatch reached;
+  const std::string log = Logged();
+  ASSERT_TRUE(std::regex_search(log, reached, std::regex("([0-9]+) new achievements")));
+  EXPECT_GT(std::stoi(reached[1]), kAchievementRowsAPage);
+  ASSERT_TRUE(run.pictured);
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(kAchievementPicture, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  uint32_t plate = 0, row = 0;
+  const std::string font = picture_check::Options().font;
+  ASSERT_TRUE(picture_check::ImageMean(layout, "base1/ach_plate_pic", font, &plate, &error)) << error;
+  ASSERT_TRUE(picture_check::ImageMean(layout, "window/ach_row_pic", font, &row, &error)) << error;
+  for (int k = 0; k < kAchievementRowsAPage; ++k) {
+    picture_check::Options at;
+    at.origin_y = (k - kAchievementRowsAPage / 2) * kAchievementRowPitch;  // the page's rows about the middle
+    const std::vector<picture_check::Check> checks = {app_test::Differing("window/ach_row_pic", plate, 0.8, 1),
+                                                      app_test::Differing("window/trofi", row, 0.5, 1)};
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks, at))
+      ADD_FAILURE() << "row " << k << ": " << failure;
+  }
 }
 
 }  // namespace
