@@ -70,7 +70,8 @@ class PopUpStage {
     if (TL2D::SystemInitialize(device_) != 1) return;
     std::string table = "<packages><language region=\"J\" suffix=\"jpn\"/>";
     for (const PopUpPackage &p : kPackages)
-      table += "<row id=\"" + std::to_string(p.id) + "\" path=\"" + PopUpPackagePath(p.id) + "\" stage=\"5\" mode=\"1\"/>";
+      table += "<row id=\"" + std::to_string(p.id) + "\" path=\"" + PopUpPackagePath(p.id) +
+               "\" stage=\"5\" mode=\"1\"/>";
     table += "</packages>";
     if (ParseGraphicPackageTable(table.c_str(), table.size()) != 0) return;
     GraphicUtility::InitPackageLoader();

@@ -203,8 +203,8 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     std::ofstream(root_ + "/fi-first.json") << "{\"after\": " + std::to_string(kFirstStep) + "}";
     std::ofstream(root_ + "/fi-later.json") << "{\"after\": " + std::to_string(kBudget) + "}";
     std::ofstream(root_ + "/common.json") << "{\"event\": {\"info\": {\"event_id\": \"ACHIEVEMENT_ENABLE\"}}}";
-    std::ofstream(root_ + "/answers.xml") << "<answers><answer method=\"qn5_save_fi\" data=\"fi-first.json\"/>"
-                                          << (achievements ? "<answer method=\"qn5_common\" data=\"common.json\"/>" : "")
+    const char *common = achievements ? "<answer method=\"qn5_common\" data=\"common.json\"/>" : "";
+    std::ofstream(root_ + "/answers.xml") << "<answers><answer method=\"qn5_save_fi\" data=\"fi-first.json\"/>" << common
                                           << "<answer method=\"qn5_save_fi\" times=\"0\" " + later + "/></answers>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kEventsModel, kEventsToken, kEventsSecret, root_ + "/answers.xml",
                                                                    root_ + "/requests.jsonl");
@@ -223,7 +223,8 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-      if (play.turnKnob && frame % 40 == 5) input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
+      if (play.turnKnob && frame % 40 == 5)
+        input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
     }
     input.close();
     config.input_file = "input.txt";
