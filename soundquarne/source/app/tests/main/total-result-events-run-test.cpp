@@ -13,7 +13,11 @@
 // answer gave, the rest of the budget and the other event are left as
 // they were, the player is told and the chain still ends. Drawn with GL
 // on Mesa, the frame of the choice shows the budget's and the event's
-// counter digits where the manifest puts them.
+// counter digits where the manifest puts them. A cleared skill course
+// of a player who holds another skill name asks whether to take the
+// course's, START answers yes, and the server receives the course save
+// once; with the achievements opened by the common answer, the first page
+// of the achievements the play reached shows five rows over their plates.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -30,9 +34,13 @@
 #include "gamedata-music-db.h"
 #include "gamedata-music-info.h"
 #include "gameserver-process.h"
+#include "gamedata-game-rules.h"
+#include "gamehelper-charts.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "total-result-achievement.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -43,7 +51,8 @@ namespace {
 constexpr int kEventsFrameLimit = 100000;
 constexpr int32_t kEventsBootPassMs = 16;
 constexpr int32_t kFirstEvent = 11, kSecondEvent = 12, kFirstStep = 400, kSecondStep = 5000, kBudget = 1000;
-const char kChoicePicture[] = "floor-infection-choice.png";
+constexpr int32_t kCourseSeason = 2, kCourseId = 5, kCourseLevel = 11, kCourseName = 7, kHeldName = 3;
+const char kChoicePicture[] = "floor-infection-choice.png", kAchievementPicture[] = "achievement-page.png";
 const char kEventsModel[] = "KZM";
 const char kEventsToken[] = "cabinet-token";
 const char kEventsSecret[] = "cabinet-secret-0123456789";
@@ -51,6 +60,11 @@ const char kEventsSecret[] = "cabinet-secret-0123456789";
 const std::vector<GameConfig::StubSceneRow> kEventsOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 0, 0},      {15, 0, 0, -1, 1}, {33, 0, 0}};
+// The same credit with the music select standing long enough for the
+// service's common data to load.
+const std::vector<GameConfig::StubSceneRow> kEventsOneCreditLoadingCommon = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
+    {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 600, 0},    {15, 0, 0, -1, 1}, {33, 0, 0}};
 
 void AddEventStepMusic(int32_t id) {
   MusicInfoData music;
@@ -85,6 +99,43 @@ void EnterPlayerWithEvents() {
   infection->events = {first, second};
 }
 
+// A player who holds another skill name back from the three tracks of a
+// chosen course, all cleared on the course gauge; the track result's
+// stub then adds the stage that ends the credit. The shell installs no
+// game rules of the helpers (no course track could be played); the run
+// puts them in for the credit.
+void EnterCoursePlayer() {
+  InstallGameHelperRules();
+  PlayerInfoData *profile = GetPlayerInfoRecord();
+  profile->entered = 1;
+  std::strcpy(profile->code, "C0DE12345678");
+  profile->skill_name_id = GetPlayerInfoRecordAtLoad()->skill_name_id = kHeldName;
+  SkillCourseDefinition course;
+  InitSkillCourseDefinition(&course);
+  course.seasonId = kCourseSeason;
+  course.courseId = kCourseId;
+  course.skillLevel = course.levelClass = kCourseLevel;
+  course.skillNameId = kCourseName;
+  for (int32_t t = 0; t < kSkillTracks; ++t) {
+    AddEventStepMusic(1401 + t);
+    course.tracks[t] = {1401 + t, 0};
+  }
+  GetSkillAnalyzerCourseData()->AddCourse(course);
+  SelectSkillCourse(kCourseId, kCourseSeason);
+  ASSERT_TRUE(HasSelectedSkillCourse());
+  for (int32_t t = 0; t < kSkillTracks; ++t) {
+    StageResultData stage;
+    ClearStageResult(&stage);
+    stage.music_id = (uint32_t)(1401 + t);
+    stage.player.settings.gauge_option = kGaugeOptionPermissive;
+    stage.player.clear_mark = 2;
+    stage.player.score_grade = 6;
+    stage.player.score = 9500000;
+    stage.player.gauge_rate = stage.player.chosen_gauge_rate = stage.player.completion_ratio = 1.0f;
+    GetStageResultGameData()->AddStage(stage);
+  }
+}
+
 struct Save {
   int32_t id, energy;
   bool operator==(const Save &o) const { return id == o.id && energy == o.energy; }
@@ -111,9 +162,24 @@ bool EventsTraceHolds(const std::string &text) {
 
 struct EventsRun {
   std::vector<std::string> trace;
+  bool commonLoaded = false;
   std::vector<std::string> requests;
   int32_t firstExp = -1, secondExp = -1;
+  int32_t skillName = -1, skillLevel = -1;
+  int32_t nameDialogFrames = -1;
   bool pictured = false, crushed = false;
+};
+
+// What the player does: who enters at the music select, and whether the
+// knob turns beside the START presses; whether the common data is loaded
+// first; the frame drawn to a picture, so many frames after a state began.
+struct EventsPlay {
+  void (*enter)();
+  bool turnKnob;
+  bool loadCommon;
+  const char *pictureState;
+  int pictureDelay;
+  const char *picture;
 };
 
 class TotalResultEventsRunTest : public app_test::PlatformTest {
@@ -130,30 +196,35 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
 
   // The server answers the first floor-infection save with the points its
   // record then holds; the later ones as `later` (an answer row's fields).
-  void StartServer(const std::string &later) {
+  // With `achievements`, the common answer opens the achievements.
+  void StartServer(const std::string &later, bool achievements = false) {
     // The answer's points stand at the top of "data": a document whose
     // root is the field (its result is the envelope's code 0).
     std::ofstream(root_ + "/fi-first.json") << "{\"after\": " + std::to_string(kFirstStep) + "}";
     std::ofstream(root_ + "/fi-later.json") << "{\"after\": " + std::to_string(kBudget) + "}";
-    std::ofstream(root_ + "/answers.xml") << "<answers><answer method=\"qn5_save_fi\" data=\"fi-first.json\"/>"
-                                              "<answer method=\"qn5_save_fi\" times=\"0\" " + later + "/></answers>";
+    std::ofstream(root_ + "/common.json") << "{\"event\": {\"info\": {\"event_id\": \"ACHIEVEMENT_ENABLE\"}}}";
+    const char *common = achievements ? "<answer method=\"qn5_common\" data=\"common.json\"/>" : "";
+    std::ofstream(root_ + "/answers.xml") << "<answers><answer method=\"qn5_save_fi\" data=\"fi-first.json\"/>" << common
+                                          << "<answer method=\"qn5_save_fi\" times=\"0\" " + later + "/></answers>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kEventsModel, kEventsToken, kEventsSecret, root_ + "/answers.xml",
                                                                    root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
   }
 
-  EventsRun Run() {
+  EventsRun Run(EventsPlay play = {EnterPlayerWithEvents, true, false, "TR.StateFuncFloorInfection", 45,
+                                   kChoicePicture}) {
     EventsRun run;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = false;
     config.boot_pass_ms = kEventsBootPassMs;
-    config.stub_scenes = kEventsOneCredit;
+    config.stub_scenes = play.loadCommon ? kEventsOneCreditLoadingCommon : kEventsOneCredit;
     app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {
       input << frame << " button 3 down\n" << frame + 1 << " button 3 up\n";
-      if (frame % 40 == 5) input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
+      if (play.turnKnob && frame % 40 == 5)
+        input << frame + 2 << " knob 0 " << (knob = knob > 40 ? knob - 20 : 1000) << "\n";
     }
     input.close();
     config.input_file = "input.txt";
@@ -162,24 +233,38 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     SetApp(&app);
     app.SetPacing(false);
     EXPECT_TRUE(app.Start()) << Logged();
-    bool entered = false;
+    bool entered = false, selecting = false;
+    int nameDialogFrom = -1;
     for (int frame = 0; frame < kEventsFrameLimit; ++frame) {
       app.RunFrame();
       std::string log = Logged();
-      if (!entered && log.find("StubScene: process 17") != std::string::npos) {
+      if (!selecting && log.find("StubScene: process 17") != std::string::npos) {
         OvmServ::SetJrpcEndpoint(kEventsModel, server_->Url().c_str(), kEventsToken, kEventsSecret);
-        EnterPlayerWithEvents();
+        if (play.loadCommon) GetCommonGameData()->RestartLoad();
+        selecting = true;
+      }
+      // The common answer resets the courses: the player enters after it.
+      if (selecting && !entered && (!play.loadCommon || GetCommonGameData()->UpdateLoad())) {
+        run.commonLoaded = log.find("Flow: 5: 17 returned") == std::string::npos;
+        play.enter();
         entered = true;
       }
-      if (entered && !run.pictured && EventsTraceHolds("TR.StateFuncFloorInfection")) {
-        config.png_at.push_back({app.GetFrameCount() + 45, kChoicePicture});
+      if (entered && nameDialogFrom < 0 && EventsTraceHolds("TR.StateFuncSkillNameDialog")) nameDialogFrom = frame;
+      if (nameDialogFrom >= 0 && run.nameDialogFrames < 0 && EventsTraceHolds("TR.StateFuncEventBonus"))
+        run.nameDialogFrames = frame - nameDialogFrom;
+      if (entered && !run.pictured && EventsTraceHolds(play.pictureState)) {
+        config.png_at.push_back({app.GetFrameCount() + play.pictureDelay, play.picture});
         run.pictured = true;
       }
       run.crushed = run.crushed || log.find("floor infection save refused") != std::string::npos;
       if (log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos && run.trace.empty()) {
         run.trace = ReadDebugTrace();
-        run.firstExp = GetFloorInfectionGameData()->FindFloorInfection(kFirstEvent)->exp;
-        run.secondExp = GetFloorInfectionGameData()->FindFloorInfection(kSecondEvent)->exp;
+        const FloorInfectionEvent *first = GetFloorInfectionGameData()->FindFloorInfection(kFirstEvent);
+        const FloorInfectionEvent *second = GetFloorInfectionGameData()->FindFloorInfection(kSecondEvent);
+        run.firstExp = first ? first->exp : -1;
+        run.secondExp = second ? second->exp : -1;
+        run.skillName = GetPlayerInfoRecord()->skill_name_id;
+        run.skillLevel = GetPlayerInfoRecord()->skill_level;
       }
       if (log.find("Flow: 5: 9 returned 0") != std::string::npos) break;
     }
@@ -240,6 +325,53 @@ TEST_F(TotalResultEventsRunTest, ARefusedSecondSaveKeepsTheFirstAndLeavesTheRest
   EXPECT_EQ(run.firstExp, kFirstStep);
   EXPECT_EQ(run.secondExp, 0);
   EXPECT_TRUE(run.crushed);
+}
+
+TEST_F(TotalResultEventsRunTest, ACoursePlayAsksForTheSkillNameSavesTheCourseOnceAndListsTheAchievements) {
+  StartServer("data=\"fi-later.json\"", true);
+  EventsRun run = Run({EnterCoursePlayer, false, true, "TR.StateFuncAchievement", 30, kAchievementPicture});
+  SetGameRuleHooks(nullptr);
+  EXPECT_TRUE(run.commonLoaded);
+  ExpectChainReachedItsEnd(run);
+  size_t line = 0;
+  for (const char *state : {"SkillAnalyzerResult", "SkillNameDialog", "EventBonus"}) {
+    std::string wanted = std::string("TR.StateFunc") + state;
+    while (line < run.trace.size() && run.trace[line].find(wanted) == std::string::npos) ++line;
+    ASSERT_LT(line, run.trace.size()) << "no " << wanted << " in its place";
+  }
+  // The question stood until START answered it: the course's name is taken.
+  EXPECT_GT(run.nameDialogFrames, 30);
+  EXPECT_EQ(run.skillName, kCourseName);
+  EXPECT_EQ(run.skillLevel, kCourseLevel);
+  const std::regex courseSave(R"("method"\s*:\s*"(game\.)?qn5_save_c")");
+  int courseSaves = 0;
+  for (const std::string &request : run.requests) courseSaves += std::regex_search(request, courseSave);
+  EXPECT_EQ(courseSaves, 1);
+
+  // The play's achievements take more than a page; the first page's five
+  // rows stand over their plates with their trophies.
+  std::smatch reached;
+  const std::string log = Logged();
+  ASSERT_TRUE(std::regex_search(log, reached, std::regex("([0-9]+) new achievements")));
+  EXPECT_GT(std::stoi(reached[1]), kAchievementRowsAPage);
+  ASSERT_TRUE(run.pictured);
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(kAchievementPicture, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  uint32_t plate = 0, row = 0;
+  const std::string font = picture_check::Options().font;
+  ASSERT_TRUE(picture_check::ImageMean(layout, "base1/ach_plate_pic", font, &plate, &error)) << error;
+  ASSERT_TRUE(picture_check::ImageMean(layout, "window/ach_row_pic", font, &row, &error)) << error;
+  for (int k = 0; k < kAchievementRowsAPage; ++k) {
+    picture_check::Options at;
+    at.origin_y = (k - kAchievementRowsAPage / 2) * kAchievementRowPitch;  // the page's rows about the middle
+    const std::vector<picture_check::Check> checks = {app_test::Differing("window/ach_row_pic", plate, 0.8, 1),
+                                                      app_test::Differing("window/trofi", row, 0.5, 1)};
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks, at))
+      ADD_FAILURE() << "row " << k << ": " << failure;
+  }
 }
 
 }  // namespace

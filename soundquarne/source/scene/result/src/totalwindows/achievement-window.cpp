@@ -11,8 +11,11 @@
 
 namespace {
 
-constexpr int32_t kRowLayers = 10, kRowPriority = 30, kPlatePriority = 31, kTextPriority = 30;
-constexpr uint32_t kRowFlags = 31, kPlateFlags = 32, kMarkFlags = 30;
+// Draw priorities, the lower on top: the texts and marks over the rows,
+// the plates behind them. The layers play from their start and stand at
+// the movie's corner.
+constexpr int32_t kRowLayers = 10, kRowPriority = 31, kPlatePriority = 32, kTextPriority = 30;
+constexpr uint32_t kAchievementLayerFlags = 0;
 constexpr int32_t kPageVoice = 59, kRowWait = 3, kLastPageWait = 30;
 constexpr int32_t kSummaryPitch = 42, kSummaryTop = 27, kSummaryLeft = 30, kSummaryRight = 480, kSummaryMore = 600;
 constexpr int32_t kSummaryTitleWidth = 410, kMarkGap = 20;
@@ -94,7 +97,7 @@ void CAchievementComponent::CreateRows() {
   FindPackage(kAchievementPackage, 0);
   for (int32_t k = 0; k < kRowLayers; ++k) {
     std::string row = RowName(k);
-    AddLayerComponent(row.c_str(), kAchievementPackage, "window", kRowPriority, kRowFlags, "in");
+    AddLayerComponent(row.c_str(), kAchievementPackage, "window", kRowPriority, kAchievementLayerFlags, "in");
     AddFontComponent(("tx" + std::to_string(k)).c_str(), kTextPriority, row.c_str(), "tx", kAchievementWhite, false,
                      5, "%s", "");
     char prize[32];
@@ -103,7 +106,7 @@ void CAchievementComponent::CreateRows() {
   }
   for (int32_t i = 0; i < rows_; ++i) {
     std::string plate = "back" + std::to_string(i);
-    if (!AddLayerComponent(plate.c_str(), kAchievementPackage, "base1", kPlatePriority, kPlateFlags, "in")) continue;
+    if (!AddLayerComponent(plate.c_str(), kAchievementPackage, "base1", kPlatePriority, kAchievementLayerFlags, "in")) continue;
     CLayerComponent *layer = GetLayerComponent(plate.c_str());
     layer->GetLayer()->SetPosition(0.0f, (float)(i * kAchievementRowPitch + topOffset_));
     layer->Show();
@@ -174,8 +177,8 @@ void CAchievementComponent::EndPages() {
 }
 
 void CAchievementComponent::OpenSummary() {
-  AddLayerComponent(kSummaryLayer, kAchievementPackage, "window_get", kRowPriority, kRowFlags, "in");
-  AddLayerComponent("back0", kAchievementPackage, "base2", kPlatePriority, kPlateFlags, "in");
+  AddLayerComponent(kSummaryLayer, kAchievementPackage, "window_get", kRowPriority, kAchievementLayerFlags, "in");
+  AddLayerComponent("back0", kAchievementPackage, "base2", kPlatePriority, kAchievementLayerFlags, "in");
   for (const char *name : {kSummaryLayer, "back0"})
     if (CLayerComponent *layer = GetLayerComponent(name)) layer->Show();
   PlayWindowVoice(kPageVoice, false);
@@ -203,7 +206,7 @@ void CAchievementComponent::OpenSummary() {
       font->GetFont()->offsetY = (float)y;
     }
     std::string mark = "mark" + std::to_string(summaryCount_);
-    AddLayerComponent(mark.c_str(), kAchievementPackage, "ach_yj", kTextPriority, kMarkFlags, nullptr);
+    AddLayerComponent(mark.c_str(), kAchievementPackage, "ach_yj", kTextPriority, kAchievementLayerFlags, nullptr);
     markX_.push_back(x - kMarkGap);
     markY_.push_back(y);
     ++summaryCount_;
