@@ -33,7 +33,9 @@ TEST_F(StoryRadarTest, TheSlotsFollowTheMissionIndex) {
     EXPECT_EQ(radar_->GetCurrentSlot(), r.current_slot);
     ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncWait), 0) << r.definition;
     EXPECT_TRUE(StampVisible(r.current)) << r.current;
-    if (r.hidden) EXPECT_FALSE(StampVisible(r.hidden)) << "a step not yet reached: " << r.hidden;
+    if (r.hidden) {
+      EXPECT_FALSE(StampVisible(r.hidden)) << "a step not yet reached: " << r.hidden;
+    }
     EXPECT_TRUE(Played(Voices(), 147));
     radar_.reset();
   }
