@@ -61,6 +61,7 @@ class CStoryRadarComponent : public CMenuComponentBase {
   const CULKazariFont &GetSlotText(int32_t slot) const { return slot_texts_[slot]; }
   const CULKazariFont &GetExplanation() const { return explanation_; }
   const CAppealCardGetWindow *GetCardWindow() const { return card_window_.get(); }
+  const CStoryComponent *GetDrama() const { return drama_.get(); }
   const CCrewGetWindow &GetCrewWindow() const { return crew_window_; }
   const CUniversalWindow &GetTicketWindow() const { return ticket_window_; }
   bool IsState(void (CStoryRadarComponent::*state)()) const { return state_.IsState(state); }

@@ -7,6 +7,8 @@
 #include "gamehelper-appeal.h"
 #include "gamehelper-player.h"
 #include "scene-appeal-card-window.h"
+#include "scene-story.h"
+#include "scene-story-scripts.h"
 #include "story-radar-run/story-radar-fixture.h"
 
 namespace story_radar_test {
@@ -130,6 +132,32 @@ TEST_F(StoryRadarTest, AReachedStepAnnouncesTheNextMission) {
   EXPECT_TRUE(StampVisible("stamp_02_usr")) << "the next step's stamp comes in";
   EXPECT_TRUE(Played(Voices(), 150));
   ASSERT_GT(RunToEnd().frames, 0);
+}
+
+// The chat the story data holds due plays first; the rewards follow it.
+TEST_F(StoryRadarTest, APendingChatPlaysBeforeTheRewards) {
+  ScriptButtons("");
+  // Chat 1 waits 90 frames.
+  const std::vector<std::string> kept = GetStoryScriptTable()->chats;
+  GetStoryScriptTable()->chats = {"", "system\twait\tframe\t\"90\"\n"};
+  ASSERT_TRUE(LoadRadarPackages());
+  unlock_ = std::make_unique<CTotalResultUnlockWindow>();
+  radar_ = std::make_unique<CStoryRadarComponent>(unlock_.get());
+  ASSERT_TRUE(radar_->Create(50));
+  StoryRadarProgress progress;
+  progress.stage = 1;
+  progress.pending_chat = 1;
+  std::snprintf(progress.definition, sizeof progress.definition, "1:B:300");
+  ASSERT_TRUE(radar_->Refresh(progress));
+  radar_->Open();
+  ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncReward), 0);
+  Step();
+  EXPECT_FALSE(radar_->GetDrama()->IsIdleAndSettled()) << "the chat plays";
+  EXPECT_EQ(radar_->TakeBlocks(true), 0) << "no reward before the chat ends";
+  ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncCurrency, 3000), 0);
+  EXPECT_TRUE(radar_->GetDrama()->IsIdleAndSettled());
+  EXPECT_EQ(radar_->TakeBlocks(true), 300);
+  GetStoryScriptTable()->chats = kept;
 }
 
 TEST_F(StoryRadarTest, StagesItCannotShow) {
