@@ -43,6 +43,26 @@ TEST_F(StoryRadarTest, TheSlotsFollowTheMissionIndex) {
   }
 }
 
+TEST_F(StoryRadarTest, TheRewardPanelShowsTheRewardsKind) {
+  struct Row {
+    const char *definition, *label, *text;
+  } rows[] = {
+      {"1:B:300 1:P:20", "b04", ""},  {"1:B:300", "b00", ""},     {"1:A:5 1:P:3", "b02", ""},
+      {"1:A:5", "b03", ""},           {"1:K:1 1:L:2", "b08", ""}, {"1:K:1", "b07", ""},
+      {"1:C:4", "b07", ""},           {"1:T:1", "b05", "[ol:3][olc:fff][c:4CF]SKILL TICKET"},
+      {"1:X:'Well done'", "b05", "Well done"},
+  };
+  for (const Row &r : rows) {
+    Start(r.definition, 0);
+    ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncWait), 0) << r.definition;
+    TL2D::CMovieClip bonus;
+    ASSERT_TRUE(bonus.Init(radar_->GetSheetLayer()->GetLayerId(), "stamp_goal_usr/bonus_usr"));
+    EXPECT_TRUE(bonus.IsAtFrameLabel(r.label)) << r.definition;
+    EXPECT_STREQ(radar_->GetSlotText(0).GetText(), r.text) << r.definition;
+    radar_.reset();
+  }
+}
+
 TEST_F(StoryRadarTest, EachRewardOpensItsWindows) {
   struct Row {
     const char *definition;
