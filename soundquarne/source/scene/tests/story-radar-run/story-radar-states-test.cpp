@@ -143,13 +143,15 @@ TEST_F(StoryRadarTest, StartDuringTheWaitStampsAtOnceAndSkipsTheHold) {
 }
 
 TEST_F(StoryRadarTest, AReachedStepAnnouncesTheNextMission) {
-  Start("1:B:1 2:B:2 3:B:3", 0);
+  Start("1:B:1 1:S:'First' 2:B:2 2:S:'Second' 3:B:3", 0);
   ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncNextStep), 0);
   EXPECT_FALSE(StampVisible("stamp_02_usr"));
+  EXPECT_STREQ(radar_->GetExplanation().GetText(), "[sz:18]First");
   ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncClose), 0);
   EXPECT_EQ(radar_->GetMissionIndex(), 1);
   EXPECT_EQ(radar_->GetCurrentSlot(), 1);
   EXPECT_TRUE(StampVisible("stamp_02_usr")) << "the next step's stamp comes in";
+  EXPECT_STREQ(radar_->GetExplanation().GetText(), "[sz:18]Second") << "the next step's explanation";
   EXPECT_TRUE(Played(Voices(), 150));
   ASSERT_GT(RunToEnd().frames, 0);
 }
