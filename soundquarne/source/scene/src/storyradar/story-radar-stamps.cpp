@@ -12,7 +12,7 @@ namespace {
 constexpr char kSlotTicketText[] = "[ol:3][olc:fff][c:4CF]SKILL TICKET";
 
 // The label of "bonus_usr" for a reward.
-const char *bonus_label(const StoryMissionReward &r) {
+const char *radar_bonus_label(const StoryMissionReward &r) {
   const bool packets = r.packets > 0, blocks = r.blocks > 0;
   switch (r.kind) {
     case kMissionRewardNone:
@@ -53,7 +53,7 @@ void CStoryRadarComponent::ShowBonus(int32_t slot, const char *stamp) {
   TL2D::CLayer *sheet = GetSheetLayer();
   const StoryMissionReward &r = sheet_.slots[slot];
   const std::string bonus = std::string(stamp) + "/bonus_usr";
-  sheet->SetFrameLabelOfPath(bonus.c_str(), bonus_label(r), false, false);
+  sheet->SetFrameLabelOfPath(bonus.c_str(), radar_bonus_label(r), false, false);
   if (r.kind == kMissionRewardText) slot_texts_[slot].SetText("%s", r.reward_text);
   if (r.kind == kMissionRewardSkillTicket) slot_texts_[slot].SetText(kSlotTicketText);
   if (r.kind == kMissionRewardAppealCard) {

@@ -17,14 +17,15 @@
 namespace {
 
 enum RadarVoice { kRadarVoiceIn = 147, kRadarVoiceOut = 148, kRadarVoiceStamp = 149, kRadarVoiceNext = 150 };
-constexpr int32_t kStampWait = 60, kStampHold = 120, kCurrencyHold = 60, kCardDelay = 30, kCrewDelay = 31;
-constexpr int32_t kTicketDelay = 30, kNextHold = 100, kCloseWait = 60, kWindowPriorityDrop = 5;
-constexpr int32_t kLastMusicId = 1536;
-constexpr char kTicketMessage[] = "[pos:0,0] [pos:0,60][sz:26]You got a [ol:2][olc:fff][c:4CF]SKILL TICKET";
+constexpr int32_t kRadarStampWait = 60, kRadarStampHold = 120, kRadarCurrencyHold = 60;
+constexpr int32_t kRadarCardDelay = 30, kRadarCrewDelay = 31;
+constexpr int32_t kRadarTicketDelay = 30, kRadarNextHold = 100, kRadarCloseWait = 60, kRadarWindowPriorityDrop = 5;
+constexpr int32_t kRadarLastMusicId = 1536;
+constexpr char kRadarTicketMessage[] = "[pos:0,0] [pos:0,60][sz:26]You got a [ol:2][olc:fff][c:4CF]SKILL TICKET";
 
-using State = void (CStoryRadarComponent::*)();
+using RadarState = void (CStoryRadarComponent::*)();
 
-State handout_state(StoryRadarHandout handout) {
+RadarState radar_handout_state(StoryRadarHandout handout) {
   switch (handout) {
     case kHandoutCard1:
     case kHandoutCard2:
@@ -58,18 +59,19 @@ void CStoryRadarComponent::StateFuncIntro() {
     for (int32_t s = 0; s < sheet_.step_count; ++s) ShowStep(s);
     sound_ = kRadarVoiceIn;
   }
-  if (GraphicUtility::IsLayerPastLabel(GetSheetLayer(), "loop", 0)) state_.SetNextState(&CStoryRadarComponent::StateFuncWait);
+  if (GraphicUtility::IsLayerPastLabel(GetSheetLayer(), "loop", 0))
+    state_.SetNextState(&CStoryRadarComponent::StateFuncWait);
 }
 
 void CStoryRadarComponent::StateFuncWait() {
   const int32_t frames = state_.GetFramesInStep();
   if (state_.GetStep() == 0) {
-    if (!IsStartPressed() && frames < kStampWait && !skip_) return;
+    if (!IsStartPressed() && frames < kRadarStampWait && !skip_) return;
     if (TL2D::CLayer *sheet = GetSheetLayer(); sheet && StampClip(sheet_.current_slot))
       sheet->SetFrameLabelOfPath(StampClip(sheet_.current_slot), "on", false, true);
     sound_ = kRadarVoiceStamp;
     state_.SetStep(1);
-  } else if (frames >= kStampHold || skip_) {
+  } else if (frames >= kRadarStampHold || skip_) {
     state_.SetNextState(&CStoryRadarComponent::StateFuncReward);
   }
 }
@@ -86,18 +88,18 @@ void CStoryRadarComponent::StateFuncReward() {
   totals_.Add(Current());
   handout_count_ = PlanStoryRadarHandouts(Current(), handouts_);
   handout_ = 0;
-  state_.SetNextState(handout_state(handouts_[0]));
+  state_.SetNextState(radar_handout_state(handouts_[0]));
 }
 
 // The next window of the step's plan, or the next step.
 void CStoryRadarComponent::NextHandout() {
   ++handout_;
-  state_.SetNextState(handout_ < handout_count_ ? handout_state(handouts_[handout_])
+  state_.SetNextState(handout_ < handout_count_ ? radar_handout_state(handouts_[handout_])
                                                 : &CStoryRadarComponent::StateFuncNextStep);
 }
 
 void CStoryRadarComponent::StateFuncCurrency() {
-  if (state_.GetFramesInState() >= kCurrencyHold || skip_) NextHandout();
+  if (state_.GetFramesInState() >= kRadarCurrencyHold || skip_) NextHandout();
 }
 
 void CStoryRadarComponent::StateFuncCard() {
@@ -105,7 +107,7 @@ void CStoryRadarComponent::StateFuncCard() {
   const int32_t card = second ? Current().appeal_card2 : Current().appeal_card1;
   if (state_.GetStep() == 0) {
     // The second card follows the first at once.
-    if (!second && state_.GetFramesInStep() < kCardDelay) return;
+    if (!second && state_.GetFramesInStep() < kRadarCardDelay) return;
     card_window_->SetCard(card);
     card_window_->Open();
     state_.SetStep(1);
@@ -122,7 +124,7 @@ void CStoryRadarComponent::OpenUnlock(int32_t music, const bool difficulties[5])
   entry.textKind = 4;
   bool any = false;
   for (int32_t d = 0; d < 5; ++d) any = any || (entry.difficulties[d] = difficulties[d]);
-  entry.shown = music > 0 && music < kLastMusicId && any;
+  entry.shown = music > 0 && music < kRadarLastMusicId && any;
   unlock_->SetMusic(entry);
   unlock_->Open();
 }
@@ -152,9 +154,9 @@ void CStoryRadarComponent::StateFuncMusic() {
 
 void CStoryRadarComponent::StateFuncCrew() {
   if (state_.GetStep() == 0) {
-    if (state_.GetFramesInStep() < kCrewDelay) return;
+    if (state_.GetFramesInStep() < kRadarCrewDelay) return;
     crew_window_.SetCrew(Current().crew, Current().first_clear_crew);
-    crew_window_.Create(GetPriority() - kWindowPriorityDrop);
+    crew_window_.Create(GetPriority() - kRadarWindowPriorityDrop);
     crew_window_.OpenIfAny();
     state_.SetStep(1);
   } else if (!crew_window_.IsActive()) {
@@ -171,9 +173,9 @@ void CStoryRadarComponent::StateFuncTicket() {
       state_.SetStep(1);
       return;
     case 1:
-      if (state_.GetFramesInStep() < kTicketDelay) return;
-      ticket_window_.Create(GetPriority() - kWindowPriorityDrop);
-      ticket_window_.SetText(kTicketMessage);
+      if (state_.GetFramesInStep() < kRadarTicketDelay) return;
+      ticket_window_.Create(GetPriority() - kRadarWindowPriorityDrop);
+      ticket_window_.SetText(kRadarTicketMessage);
       ticket_window_.Open(true);
       state_.SetStep(2);
       return;
@@ -210,7 +212,7 @@ void CStoryRadarComponent::StateFuncNextStep() {
   } else if (state_.GetStep() == 1) {
     StampAlpha(std::min(3 * frames, 100) / 100.0f);
     if (GraphicUtility::IsLayerPastLabel(next, "end", 0)) state_.SetStep(2);
-  } else if (frames >= kNextHold) {
+  } else if (frames >= kRadarNextHold) {
     state_.SetNextState(&CStoryRadarComponent::StateFuncClose);
   }
 }
@@ -218,7 +220,7 @@ void CStoryRadarComponent::StateFuncNextStep() {
 void CStoryRadarComponent::StateFuncClose() {
   TL2D::CLayer *sheet = GetSheetLayer();
   if (state_.GetStep() == 0) {
-    if (state_.GetFramesInStep() < kCloseWait && !skip_) return;
+    if (state_.GetFramesInStep() < kRadarCloseWait && !skip_) return;
     if (sheet) sheet->SetFrameLabel("out", true, true);
     sound_ = kRadarVoiceOut;
     state_.SetStep(1);
