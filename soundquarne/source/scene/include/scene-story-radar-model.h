@@ -22,7 +22,9 @@ struct StoryRadarSheet {
 // The sheet of a definition text at the current mission index; false when
 // the text has no steps (the sheet is then empty).
 bool BuildStoryRadarSheet(const char *definition, int32_t mission_index, int32_t halvings, StoryRadarSheet *sheet);
-// The sheet of a stage: its reward texts joined up to the mission level.
+// A stage's reward texts joined up to the mission level.
+void JoinStageRadarDefinition(int32_t stage, char definition[kStoryRadarDefinitionSize]);
+// The sheet of a stage's joined reward texts.
 bool BuildStageRadarSheet(int32_t stage, int32_t mission_index, int32_t halvings, StoryRadarSheet *sheet);
 // The stamp clip of a slot: the last step's slot is the goal.
 const char *StoryRadarStampClip(int32_t slot, int32_t step_count);

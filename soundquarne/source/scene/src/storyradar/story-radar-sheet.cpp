@@ -40,10 +40,15 @@ bool BuildStoryRadarSheet(const char *definition, int32_t mission_index, int32_t
   return true;
 }
 
-bool BuildStageRadarSheet(int32_t stage, int32_t mission_index, int32_t halvings, StoryRadarSheet *sheet) {
-  char definition[kStoryRadarDefinitionSize] = "";
+void JoinStageRadarDefinition(int32_t stage, char definition[kStoryRadarDefinitionSize]) {
+  definition[0] = '\0';
   append_definition(definition, GetStoryMissionDefinition(stage, 0));
   for (int32_t i = 1; GetStoryMissionLevel() >= i; ++i) append_definition(definition, GetStoryMissionDefinition(stage, i));
+}
+
+bool BuildStageRadarSheet(int32_t stage, int32_t mission_index, int32_t halvings, StoryRadarSheet *sheet) {
+  char definition[kStoryRadarDefinitionSize];
+  JoinStageRadarDefinition(stage, definition);
   return BuildStoryRadarSheet(definition, mission_index, halvings, sheet);
 }
 

@@ -1,8 +1,8 @@
 // What the story screens' pictures share: the 2D engine on the graphics
 // layer's GL executor (headless, over Mesa) at the portrait screen's size,
-// the radar map's and the drama packages from the content's manifests with
-// the game's fonts, the game data with the demo story files, and the
-// regions of those manifests.
+// the radar map's, the drama and the story rewards' packages from the
+// content's manifests with the game's fonts, the game data with the demo
+// story files, and the regions of those manifests.
 #ifndef SCENE_TESTS_STORY_PICTURE_FIXTURE_H
 #define SCENE_TESTS_STORY_PICTURE_FIXTURE_H
 
@@ -40,7 +40,7 @@ constexpr uint32_t kBlack = 0xFF000000u;
 // path-loaded ones at their own.
 inline void StoryPackages(std::vector<layoutgen::Package> *out) {
   const layoutgen::Table table = entry_test::ContentTable();
-  for (const char *manifest : {"map-select.xml", "drama.xml"}) {
+  for (const char *manifest : {"map-select.xml", "drama.xml", "story-rewards.xml"}) {
     std::vector<layoutgen::Package> packages;
     std::string error;
     ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
@@ -78,7 +78,7 @@ class StoryPictureTest : public tl2d_test::GlEngineTest, public gamedata_test::S
     ASSERT_TRUE(GraphicUtility::LoadPackages(map_packages, 2));
     InstallGameHelperRules();
     CreateAllGameData();
-    for (const char *manifest : {"map-select.xml", "drama.xml"}) {
+    for (const char *manifest : {"map-select.xml", "drama.xml", "story-rewards.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
