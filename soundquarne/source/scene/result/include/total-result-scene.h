@@ -18,6 +18,7 @@
 class MenuFrame;
 class CMenuBG2;
 class CMenuComponentBase;
+class CPBInfectionPanel;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
 class CTotalResultFloorInfectionComponent;
@@ -108,8 +109,8 @@ class CTotalResultScene : public CPJOBaseScene {
   void FollowSaveFailure();
   void DrawSaveFailure();
   void Trace(const char *state);
-  // The event windows: the bonus window, the ranking, point and ticket
-  // windows and the floor infection.
+  // The event windows: the bonus window, the infection panel, the
+  // ranking, point and ticket windows and the floor infection.
   void CreateEventWindows();
   bool ShowEventBonus(int32_t index);
   void StepEventBonusWindow();
@@ -138,6 +139,7 @@ class CTotalResultScene : public CPJOBaseScene {
   int32_t eventBonusIndex_ = -1;
   CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;
   CTotalResultPacketBlockBonusComponent *packetBlockBonus_ = nullptr;
+  CPBInfectionPanel *pbInfection_ = nullptr;
   CTotalResultSomethingRanking *ranking_ = nullptr;
   CTotalResultVpGetWindow *vpGetWindow_ = nullptr;
   CTotalResultTicketGetWindow *ticketGetWindow_ = nullptr;

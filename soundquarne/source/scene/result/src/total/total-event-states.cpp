@@ -1,6 +1,7 @@
 // The total result's event windows in its chain: the packet and block
-// bonuses one window each, the ranking, point and ticket windows, and
-// the floor infection with its timer.
+// bonuses one window each, the ranking, point and ticket windows, the
+// packet and block infection panel, and the floor infection with its
+// timer.
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamehelper-player.h"
@@ -12,11 +13,14 @@
 #include "total-result-panel.h"
 #include "total-result-scene.h"
 #include "total/total-common.h"
+#include "ui-infection-panel.h"
 #include "ui-menu-frame.h"
 
 namespace {
 
 constexpr int32_t kFloorInfectionPriority = 54, kEventWindowPriority = 60;
+// The total result shows the panel's second look.
+constexpr int32_t kTotalInfectionPanelKind = 1;
 constexpr int32_t kBonusFirstWait = 60, kBonusStandFrames = 30, kBonusAfterCountFrames = 90;
 constexpr int32_t kFloorInfectionMinSeconds = 10;
 
@@ -40,11 +44,16 @@ using Scene = CTotalResultScene;
 void CTotalResultScene::CreateEventWindows() {
   floorInfection_ = MakeEventWindow<CTotalResultFloorInfectionComponent>(kFloorInfectionPriority);
   packetBlockBonus_ = MakeEventWindow<CTotalResultPacketBlockBonusComponent>(kEventWindowPriority);
+  pbInfection_ = new CPBInfectionPanel;
+  if (!pbInfection_->Create(kTotalInfectionPanelKind, kEventWindowPriority)) {
+    delete pbInfection_;
+    pbInfection_ = nullptr;
+  }
   vpGetWindow_ = MakeEventWindow<CTotalResultVpGetWindow>(kEventWindowPriority);
   ticketGetWindow_ = MakeEventWindow<CTotalResultTicketGetWindow>(kEventWindowPriority);
   ranking_ = MakeEventWindow<CTotalResultSomethingRanking>(kEventWindowPriority);
   for (CMenuComponentBase *window : std::initializer_list<CMenuComponentBase *>{
-           floorInfection_, packetBlockBonus_, vpGetWindow_, ticketGetWindow_, ranking_})
+           floorInfection_, packetBlockBonus_, pbInfection_, vpGetWindow_, ticketGetWindow_, ranking_})
     RegisterComponent(window, true);
 }
 
@@ -126,7 +135,7 @@ void Scene::StateFuncEventBonus() {
   }
 }
 
-// ---- The ranking, point and ticket windows: each opens and is waited for ----
+// ---- The ranking, point and ticket windows and the infection panel: each opens and is waited for ----
 
 void Scene::StateFuncRankingWindow() {
   Trace("StateFuncRankingWindow");
@@ -144,6 +153,15 @@ void Scene::StateFuncTicketGetWindow() {
   Trace("StateFuncTicketGetWindow");
   if (ticketGetWindow_ && states_.IsFirstFrame()) ticketGetWindow_->Open();
   else if (!ticketGetWindow_ || ticketGetWindow_->IsClosed()) states_.SetNextState(&Scene::StateFuncPBInfection);
+}
+
+// The panel rolls the counters the game server's answers gave, stands
+// until START or its time and plays out; with no blocks after the play
+// it stays idle.
+void Scene::StateFuncPBInfection() {
+  Trace("StateFuncPBInfection");
+  if (pbInfection_ && states_.IsFirstFrame()) pbInfection_->Start();
+  else if (!pbInfection_ || pbInfection_->IsIdle()) states_.SetNextState(&Scene::StateFuncFloorInfection);
 }
 
 // ---- The floor infection: the timer runs while the player chooses ----

@@ -203,6 +203,7 @@ void CTotalResultScene::OnDetachScene() {
   pleaseWait_ = nullptr;
   floorInfection_ = nullptr;
   packetBlockBonus_ = nullptr;
+  pbInfection_ = nullptr;
   ranking_ = nullptr;
   vpGetWindow_ = nullptr;
   ticketGetWindow_ = nullptr;

@@ -123,8 +123,6 @@ void Scene::StateFuncBoosterBonus() {
 
 // ---- Windows that pass on until they are made ----
 
-void Scene::StateFuncPBInfection() { PassOn("StateFuncPBInfection", &Scene::StateFuncFloorInfection); }
-
 void Scene::StateFuncAfterFloorInfection() {
   PassOn("StateFuncAfterFloorInfection", &Scene::StateFuncCampaignLottery);
 }
