@@ -112,4 +112,17 @@ int32_t StationPolicyBreakFirstSlot(int32_t selected, int32_t offset, int32_t co
 // The held power after a break from `before` to `after`, at least 0.
 int32_t StationPolicyBreakHeldAfter(int32_t held, int32_t before, int32_t after);
 
+// ---- Policy break animation ----
+// The fill an unreadable entry plays: 0 to 1 of 24000.
+constexpr int32_t kStationPolicyBreakFallbackTarget = 24000;
+// The power at which stage 1 or 2 breaks: stage x target / 3 - 10.
+int32_t StationPolicyBreakStageAt(int32_t target, int32_t stage);
+// Steps a frame so that a fill takes about 220 frames: 1 .. 10000.
+int32_t StationPolicyBreakFillSpeed(int32_t current, int32_t after);
+// One step of the fill: -1 once the power reached `after`; else the power
+// rises by one and the stage it breaks (1 or 2) or 0 is given.
+int32_t StationPolicyBreakStep(int32_t *current, int32_t after, int32_t target);
+// The gauge's percent, 0 .. 100 (a target of 0 counts as 1).
+int32_t StationPolicyBreakPercent(int32_t current, int32_t target);
+
 #endif

@@ -1,7 +1,7 @@
 // What the station's sources share inside the scene: the countdown handle
 // of its screens, the top menu, the gacha select with its panels and
 // confirmation window, the card machine with its row of cards, and the
-// policy break select with its panels.
+// policy break select with its panels and the policy break itself.
 #ifndef SCENE_STATION_LOCAL_H
 #define SCENE_STATION_LOCAL_H
 
@@ -461,6 +461,66 @@ class CStationPolicyBreakSelect : public CMenuComponentBase {
   int32_t shown_[3] = {-1, -1, -1};
   int32_t choice_ = 0;
   std::vector<std::unique_ptr<CStationPolicyBreakPanel>> panels_;
+};
+
+// The policy break after a save that raised an entry's power: the gauge
+// fills from the power before to the power after, the navigator breaks at
+// a third and at two thirds of the target, and a reached target ends on
+// the unlocked music's jacket and preview; the LEDs glow amber with the
+// music's beat.
+class CStationPolicyBreak : public CMenuComponentBase {
+ public:
+  static constexpr int32_t kLayers = 15;
+  ~CStationPolicyBreak() override { Release(); }
+  void Setup(int32_t entry, int32_t before, int32_t after);
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void Reset() override;
+  void Start(MenuFrame *frame);
+  bool IsDone() const { return done_; }
+  int32_t GetCurrent() const { return current_; }
+  int32_t GetAfter() const { return after_; }
+  int32_t GetTarget() const { return target_; }
+  int32_t GetBreakCount() const { return breaks_; }
+  int32_t GetFillSpeed() const { return speed_; }
+  bool IsFilling() const { return states_.IsState(&CStationPolicyBreak::StateFuncFill); }
+  bool IsInLast() const { return states_.IsState(&CStationPolicyBreak::StateFuncLast); }
+  bool IsInMiddle() const { return states_.IsState(&CStationPolicyBreak::StateFuncMiddle); }
+  bool HasPlayedPreview() const { return previewPlayed_; }
+  const char *GetNavigatorLabel() const { return navigatorLabel_; }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void StateFuncIdle() {}
+  void StateFuncWait();
+  void StateFuncReady();
+  void StateFuncBreakStart();
+  void StateFuncFill();
+  void StateFuncMiddle();
+  void StateFuncLast();
+  void StateFuncEnd();
+  void ShowGauge();
+  void BreakStage(int32_t stage);
+  void SetNavigator(const char *label);
+  void LastSoundCues(int32_t frame);
+  void FadeOutMusic();
+  void SetBeatLight(float x);
+  void HideAll();
+
+  CStateFuncHolder<CStationPolicyBreak> states_;
+  GraphicUtility::CLayerSet layers_;
+  CULComposition nests_[kLayers];
+  CULAutoSetTexture jacket_;
+  StationMenuTimer timer_;
+  int32_t item_ = 0, music_ = -1;
+  int32_t current_ = 0, after_ = 0, target_ = 1;
+  int32_t speed_ = 1, breaks_ = 0;
+  bool done_ = false, previewPlayed_ = false;
+  const char *navigatorLabel_ = "";
+  int32_t beat_ = -1;
+  float beatLevel_ = 1.0f;
 };
 
 }  // namespace station

@@ -1,5 +1,6 @@
-// The policy break select's arithmetic: the panel kinds and their list,
-// the carousel's scroll and the held power a break leaves.
+// The policy break's arithmetic: the select's panel kinds and their list,
+// the carousel's scroll and the held power a break leaves; the
+// animation's stage thresholds, fill speed and percent.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -67,4 +68,24 @@ int32_t StationPolicyBreakFirstSlot(int32_t selected, int32_t offset, int32_t co
 int32_t StationPolicyBreakHeldAfter(int32_t held, int32_t before, int32_t after) {
   const int64_t left = static_cast<int64_t>(held) - (static_cast<int64_t>(after) - before);
   return static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+}
+
+int32_t StationPolicyBreakStageAt(int32_t target, int32_t stage) { return stage * target / 3 - 10; }
+
+int32_t StationPolicyBreakFillSpeed(int32_t current, int32_t after) {
+  constexpr int32_t kFillFrames = 220, kFastest = 10000;
+  return std::clamp((after - current) / kFillFrames, 1, kFastest);
+}
+
+int32_t StationPolicyBreakStep(int32_t *current, int32_t after, int32_t target) {
+  if (*current >= after) return -1;
+  ++*current;
+  for (int32_t stage : {1, 2})
+    if (*current == StationPolicyBreakStageAt(target, stage)) return stage;
+  return 0;
+}
+
+int32_t StationPolicyBreakPercent(int32_t current, int32_t target) {
+  const int64_t percent = static_cast<int64_t>(current) * 100 / std::max(1, target);
+  return static_cast<int32_t>(std::clamp<int64_t>(percent, 0, 100));
 }
