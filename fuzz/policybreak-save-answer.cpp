@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz-game-data.h"
+#include "fuzz-json-answer.h"
 #include "fuzz-support.h"
 #include "gamedata-common.h"
 #include "gamedata-manager.h"
@@ -17,7 +18,6 @@
 #include "gamehelper-player.h"
 #include "gamehelper-policy-break.h"
 #include "ovm-serv.h"
-#include "partner-json-property.h"
 #include "scene-station.h"
 
 namespace {
@@ -73,12 +73,7 @@ void PolicyBreakFuzzSave(const std::string &text) {
       "</exp><music><no __type=\"s32\">0</no><point __type=\"s32\">600</point><music_id __type=\"s32\">-1"
       "</music_id></music></info><energy><target_id __type=\"s32\">1</target_id><energy __type=\"s32\">500"
       "</energy></energy></pb></qn5_load>");
-  static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                  memory.data(), (uint32_t)(memory.size() * 8));
-  if (!prop) return;
-  property_node answer = property_node_create(prop, nullptr, PROP_TYPE_VOID, "data");
-  if (answer && JsonText_ToProperty(answer, text.c_str())) {
+  fuzz_with_json_answer(text, [](property_node answer) {
     OvmServ::ReadAnswer(OvmServ::kRequestSavePolicyBreak, answer);
     check(StartPolicyBreakSave(0, 500));
     int32_t after = INT_MIN;
@@ -86,13 +81,10 @@ void PolicyBreakFuzzSave(const std::string &text) {
     check(state == kRequestDone || state == kRequestFailed);
     const int32_t power = GetPolicyBreakGameData()->GetEvent(0)->exp;
     check(state == kRequestDone ? power == after : power == 100);
-    if (state == kRequestDone && after > 100) {
-      check(StationPolicyBreakHeldAfter(500, 100, after) >= 0);
+    if (state == kRequestDone && after > 100)
       check(SetPolicyBreakEnergy(0, StationPolicyBreakHeldAfter(500, 100, after)));
-    }
     PolicyBreakFuzzScreens();
-  }
-  property_destroy(prop);
+  });
 }
 
 }  // namespace

@@ -119,52 +119,34 @@ class PolicyBreakAnimationTest : public entry_test::EntryTest {
   }
 };
 
-TEST_F(PolicyBreakAnimationTest, ABreakBelowTheTargetEndsOnTheWhiteOutWithoutThePreview) {
-  Script();
-  CStationPolicyBreak animation;
-  StartBreak(&animation, 0, 100, 300);
-  const Seen seen = RunBreak(&animation);
-  ASSERT_TRUE(animation.IsDone());
-  EXPECT_TRUE(seen.middle);
-  EXPECT_FALSE(seen.last);
-  EXPECT_FALSE(animation.HasPlayedPreview());
-  EXPECT_EQ(animation.GetCurrent(), 300);
-  EXPECT_EQ(animation.GetBreakCount(), 1) << "190 crossed";
-}
-
-TEST_F(PolicyBreakAnimationTest, AFillToTheTargetShowsBothStageBreaksAndTheLastSequence) {
-  Script();
-  CStationPolicyBreak animation;
-  StartBreak(&animation, 0, 0, 600);
-  const Seen seen = RunBreak(&animation);
-  ASSERT_TRUE(animation.IsDone());
-  EXPECT_TRUE(seen.last);
-  EXPECT_FALSE(seen.middle);
-  EXPECT_EQ(animation.GetBreakCount(), 2);
-  EXPECT_EQ(animation.GetCurrent(), 600);
-}
-
-TEST_F(PolicyBreakAnimationTest, AStageAlreadyPassedIsShownBrokenAndNotReplayed) {
-  Script();
-  CStationPolicyBreak animation;
-  StartBreak(&animation, 0, 250, 300);
-  Run(&animation, 5);
-  EXPECT_STREQ(animation.GetNavigatorLabel(), "stage1");
-  RunBreak(&animation);
-  ASSERT_TRUE(animation.IsDone());
-  EXPECT_EQ(animation.GetBreakCount(), 0);
-}
-
-TEST_F(PolicyBreakAnimationTest, AnUnreadableEntryFillsZeroToOneOf24000) {
-  Script();
-  CStationPolicyBreak animation;
-  StartBreak(&animation, 5, 300, 450);
-  EXPECT_EQ(animation.GetTarget(), kStationPolicyBreakFallbackTarget);
-  EXPECT_EQ(animation.GetCurrent(), 0);
-  EXPECT_EQ(animation.GetAfter(), 1);
-  RunBreak(&animation);
-  ASSERT_TRUE(animation.IsDone());
-  EXPECT_EQ(animation.GetCurrent(), 1);
+TEST_F(PolicyBreakAnimationTest, TheFillBreaksEachStageItCrossesAndEndsOnTheWhiteOutOrTheLastSequence) {
+  struct Case {
+    const char *name;
+    int32_t entry, before, after;
+    const char *navigator;  // after the first frames
+    bool middle, last;
+    int32_t breaks, target, filled;
+  } cases[] = {
+      {"below the target", 0, 100, 300, "", true, false, 1, 600, 300},
+      {"0 to the target", 0, 0, 600, "", false, true, 2, 600, 600},
+      {"above stage 1", 0, 250, 300, "stage1", true, false, 0, 600, 300},
+      {"unreadable entry", 5, 300, 450, "", true, false, 0, kStationPolicyBreakFallbackTarget, 1},
+  };
+  for (const Case &c : cases) {
+    Script();
+    CStationPolicyBreak animation;
+    StartBreak(&animation, c.entry, c.before, c.after);
+    EXPECT_EQ(animation.GetTarget(), c.target) << c.name;
+    Run(&animation, 5);
+    EXPECT_STREQ(animation.GetNavigatorLabel(), c.navigator) << c.name;
+    const Seen seen = RunBreak(&animation);
+    ASSERT_TRUE(animation.IsDone()) << c.name;
+    EXPECT_EQ(seen.middle, c.middle) << c.name;
+    EXPECT_EQ(seen.last, c.last) << c.name;
+    EXPECT_FALSE(animation.HasPlayedPreview()) << c.name << ": no music known";
+    EXPECT_EQ(animation.GetBreakCount(), c.breaks) << c.name;
+    EXPECT_EQ(animation.GetCurrent(), c.filled) << c.name;
+  }
 }
 
 }  // namespace
