@@ -523,6 +523,31 @@ class CStationPolicyBreak : public CMenuComponentBase {
   float beatLevel_ = 1.0f;
 };
 
+// A small window of one bought item: its jacket and either a two-digit
+// count or a fixed message.
+class CStationStoreUnlockItem : public CMenuComponentBase {
+ public:
+  ~CStationStoreUnlockItem() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void Reset() override;
+  bool IsListShown() const;
+  // A null jacket shows the placeholder jacket; counts above 99 show 99.
+  void Show(const char *jacket, bool withCount, int32_t count);
+  const char *GetJacket() const { return jacket_.GetTextureName(); }
+  const CULNumberTexture &GetCount() const { return count_; }
+  bool IsCountShown() const { return text_.IsVisible(); }
+  bool IsMessageShown() const { return message_.IsVisible(); }
+
+ private:
+  TL2D::CLayer *layer_ = nullptr;
+  CULTexture jacket_, message_;
+  CULComposition text_;
+  CULNumberTexture count_;
+};
+
 }  // namespace station
 
 #endif

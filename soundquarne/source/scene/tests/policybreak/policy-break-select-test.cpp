@@ -4,7 +4,7 @@
 // load and the save seam answering as the request machine does: the
 // refusals on the list, the time running out, the power figures, and a
 // save that raises the entry's power against one refused or failed, which
-// keeps the held power.
+// keeps the held power; and the store's unlock item window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -302,6 +302,28 @@ TEST_F(PolicyBreakSelectTest, OnlyASaveThatRaisesThePowerBreaksAndSpendsTheHeldP
     EXPECT_EQ(Power(0), c.powerAfter) << c.name;
     EXPECT_EQ(SaveSeam::starts, 1) << c.name << ": not sent again";
   }
+}
+
+TEST_F(PolicyBreakSelectTest, TheStoreUnlockItemShowsAPlaceholderJacketAndAtMost99) {
+  CStationStoreUnlockItem window;
+  ASSERT_TRUE(window.Create(0));
+  struct Case {
+    const char *jacket;
+    bool withCount;
+    int32_t count;
+    const char *shown;
+    int32_t digits;
+  } cases[] = {{nullptr, true, 150, "jk_005_dummy", 99}, {"jk_005_dummy", true, 7, "jk_005_dummy", 7},
+               {nullptr, false, 3, "jk_005_dummy", 7}};
+  for (const Case &c : cases) {
+    window.Show(c.jacket, c.withCount, c.count);
+    Run(&window, 2);
+    EXPECT_STREQ(window.GetJacket(), c.shown) << c.count;
+    EXPECT_EQ(window.GetCount().GetValue(), c.digits) << c.count;
+    EXPECT_EQ(window.IsCountShown(), c.withCount) << c.count;
+    EXPECT_EQ(window.IsMessageShown(), !c.withCount) << c.count;
+  }
+  ASSERT_GT(RunUntil(&window, [&] { return window.IsListShown(); }), 0);
 }
 
 }  // namespace
