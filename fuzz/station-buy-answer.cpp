@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "fuzz-game-data.h"
+#include "fuzz-json-answer.h"
 #include "fuzz-support.h"
 #include "gamedata-common.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-player.h"
 #include "ovm-serv.h"
-#include "partner-json-property.h"
 #include "scene-station.h"
 
 namespace {
@@ -32,12 +32,7 @@ void StationFuzzBoot() {
 }
 
 void StationFuzzBuy(const std::string &text) {
-  static std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                  memory.data(), (uint32_t)(memory.size() * 8));
-  if (!prop) return;
-  property_node answer = property_node_create(prop, nullptr, PROP_TYPE_VOID, "data");
-  if (answer && JsonText_ToProperty(answer, text.c_str())) {
+  fuzz_with_json_answer(text, [](property_node answer) {
     SetPlayerPackets(kStationFuzzPackets);
     DrawAppealCardBatch(GetGeneratorOfRow(1), 3, true);
     const int32_t ids[3] = {GetBatchCard(0), GetBatchCard(1), GetBatchCard(2)};
@@ -50,8 +45,7 @@ void StationFuzzBuy(const std::string &text) {
     check(state == kPurchaseFailed ? GetPlayerPackets() == kStationFuzzPackets : GetPlayerPackets() == read->packets);
     if (StationSelectedKind(1, state) != -1)
       for (int32_t j = 0; j < GetBatchCount(); ++j) CountAppealCardItem(GetBatchCard(j));
-  }
-  property_destroy(prop);
+  });
 }
 
 void StationFuzzTicker(const uint8_t *data, size_t size) {

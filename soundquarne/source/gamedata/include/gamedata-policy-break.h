@@ -53,6 +53,7 @@ class CPolicyBreakGameData : public CBaseGameData {
   PolicyBreakEvent *FindEvent(int32_t id);
   const PolicyBreakEnergy *GetEnergy(int32_t index) const;
   const PolicyBreakEnergy *FindEnergy(int32_t target_id) const;
+  PolicyBreakEnergy *FindEnergy(int32_t target_id);
 
  private:
   std::vector<PolicyBreakEvent> events_;

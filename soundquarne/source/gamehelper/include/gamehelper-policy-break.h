@@ -31,6 +31,10 @@ int32_t CountPolicyBreakEntries();
 bool GetPolicyBreakEntry(int32_t index, PolicyBreakEntry *out, int32_t *out_value,
                          int32_t *out_energy, int32_t *out_next_music);
 
+// The power the player holds for the entry's target becomes `energy`;
+// false when the entry or its target's power is not there.
+bool SetPolicyBreakEnergy(int32_t index, int32_t energy);
+
 // How the save reaches the request machine; the shell installs it.
 // Without it nothing is queued.
 struct PolicyBreakSaveHooks {

@@ -1,13 +1,14 @@
 // The station (process 34), the shop: a top menu with the player's packets
 // and blocks and a ticker of the shop's messages, the appeal-card gacha
 // (generator select, confirmation, purchase through the game server, the
-// card machine) and, once it is built, the policy break. The rules below
+// card machine) and the policy break select. The rules below
 // are the screens' arithmetic, kept apart so that they can be checked
 // without drawing. Main thread only.
 #ifndef SCENE_STATION_H
 #define SCENE_STATION_H
 
 #include <cstdint>
+#include <vector>
 
 class CProcess;
 
@@ -72,5 +73,56 @@ int32_t StationBrowsePayBack(int32_t remainingSeconds, int32_t lent);
 // The generator's draw packages (first: its movies) and draw counter
 // element by panel kind 0..4; false for any other kind.
 bool StationDrawPackages(int32_t kind, int32_t *movies, int32_t *variant, int32_t *counter);
+
+// ---- Policy break select ----
+// The panel list holds 64 panels: the cancel panel and at most 63 entries.
+constexpr int32_t kStationPolicyBreakPanels = 64;
+constexpr int32_t kStationPolicyBreakEntriesShown = kStationPolicyBreakPanels - 1;
+constexpr int32_t kStationPolicyBreakSpacing = 220;
+enum StationPolicyBreakKind : int32_t {
+  kPolicyBreakCancel = 0,
+  kPolicyBreakOpen = 1,
+  kPolicyBreakNoPower = 2,
+  kPolicyBreakBroken = 3,
+};
+// What the list needs of an entry: its id, its power now and its target,
+// and the power the player holds for it.
+struct StationPolicyBreakFigures {
+  int32_t id, current, target, held;
+};
+struct StationPolicyBreakPanelKey {
+  int32_t kind;
+  int32_t entry;  // -1 for cancel
+  int32_t weight;
+};
+// Broken once the target is reached, else without power when none is held.
+int32_t StationPolicyBreakKindOf(const StationPolicyBreakFigures &entry);
+// The power the entry reaches with all held power: current .. target.
+int32_t StationPolicyBreakToReach(const StationPolicyBreakFigures &entry);
+// Passes of the cancel panel and the entries by id, largest first, until
+// at least 6 panels; only the first 63 entries take part.
+std::vector<StationPolicyBreakPanelKey> StationPolicyBreakList(const std::vector<StationPolicyBreakFigures> &entries);
+// The first panel of the greatest weight.
+int32_t StationPolicyBreakHeaviest(const std::vector<StationPolicyBreakPanelKey> &panels);
+// One frame of the carousel's scroll: the offset follows the speed, and
+// eases back to rest.
+void StationPolicyBreakScroll(int32_t *offset, int32_t *speed);
+// The panel in the carousel's first full slot, wrapped into 0..count-1.
+int32_t StationPolicyBreakFirstSlot(int32_t selected, int32_t offset, int32_t count);
+// The held power after a break from `before` to `after`, at least 0.
+int32_t StationPolicyBreakHeldAfter(int32_t held, int32_t before, int32_t after);
+
+// ---- Policy break animation ----
+// The fill an unreadable entry plays: 0 to 1 of 24000.
+constexpr int32_t kStationPolicyBreakFallbackTarget = 24000;
+// The power at which stage 1 or 2 breaks: stage x target / 3 - 10.
+int32_t StationPolicyBreakStageAt(int32_t target, int32_t stage);
+// Steps a frame so that a fill takes about 220 frames: 1 .. 10000.
+int32_t StationPolicyBreakFillSpeed(int32_t current, int32_t after);
+// One step of the fill: -1 once the power reached `after`; else the power
+// rises by one and the stage it breaks (1 or 2) or 0 is given.
+int32_t StationPolicyBreakStep(int32_t *current, int32_t after, int32_t target);
+// The gauge's percent, 0 .. 100 (a target of 0 counts as 1).
+int32_t StationPolicyBreakPercent(int32_t current, int32_t target);
 
 #endif

@@ -80,3 +80,7 @@ const PolicyBreakEnergy *CPolicyBreakGameData::FindEnergy(int32_t target_id) con
     if (energy.target_id == target_id) return &energy;
   return nullptr;
 }
+
+PolicyBreakEnergy *CPolicyBreakGameData::FindEnergy(int32_t target_id) {
+  return const_cast<PolicyBreakEnergy *>(static_cast<const CPolicyBreakGameData *>(this)->FindEnergy(target_id));
+}

@@ -63,3 +63,12 @@ int32_t CountPolicyBreakEntries() {
   while (GetPolicyBreakEntry(count, nullptr, nullptr, nullptr, nullptr)) ++count;
   return count;
 }
+
+bool SetPolicyBreakEnergy(int32_t index, int32_t energy) {
+  CPolicyBreakGameData *data = GetPolicyBreakGameData();
+  const PolicyBreakEvent *event = data ? data->GetEvent(index) : nullptr;
+  PolicyBreakEnergy *held = event ? data->FindEnergy(event->target_id) : nullptr;
+  if (!held) return false;
+  held->energy = energy;
+  return true;
+}

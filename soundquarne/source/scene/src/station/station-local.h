@@ -1,6 +1,7 @@
 // What the station's sources share inside the scene: the countdown handle
 // of its screens, the top menu, the gacha select with its panels and
-// confirmation window, and the card machine with its row of cards.
+// confirmation window, the card machine with its row of cards, and the
+// policy break select with its panels and the policy break itself.
 #ifndef SCENE_STATION_LOCAL_H
 #define SCENE_STATION_LOCAL_H
 
@@ -10,6 +11,7 @@
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
+#include "scene-station.h"
 #include "tl2d-layer-set.h"
 #include "ui-kazari-font.h"
 #include "ui-please-wait.h"
@@ -365,6 +367,185 @@ class CStationGacha : public CMenuComponentBase {
   int32_t lent_ = 0;
   std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> wait_;
   StationMenuTimer timer_;
+};
+
+// One panel of the policy break select's carousel: an entry with its
+// jacket, title, artist, period and its gauges now and after the break,
+// marked when broken or without held power; or the cancel panel.
+class CStationPolicyBreakPanel {
+ public:
+  ~CStationPolicyBreakPanel() { Release(); }
+  bool Setup(const StationPolicyBreakPanelKey &key);
+  void Release();
+  void Update(float pulse);
+  void Draw();
+  void Restart();
+  void StartOut();
+  void Park();
+  void Place(int32_t x, int32_t y);
+  int32_t GetKind() const { return key_.kind; }
+  int32_t GetEntry() const { return key_.entry; }
+  TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
+  TL2D::CLayer *GetMark() const { return layers_.GetCount() > 1 ? layers_.GetLayer(1) : nullptr; }
+  const char *GetTitle() const { return title_ ? title_->GetText() : ""; }
+
+ private:
+  void SetupEntry(TL2D::CLayer *panel);
+
+  StationPolicyBreakPanelKey key_ = {kPolicyBreakCancel, -1, -1};
+  GraphicUtility::CLayerSet layers_;
+  CULTexture logo_;
+  CULAutoSetTexture jacket_;
+  std::unique_ptr<CULKazariFont> title_, artist_, period_;
+  CULGaugeComposition now_, add_;
+};
+
+// The policy break select: the carousel of open policy break entries and
+// the cancel panel, the selected entry's power figures, the yes/no
+// confirmation and the save of all held power on the chosen entry. Only
+// a save that raised the entry's power gives a result; a refused or
+// failed one is told and keeps the held power.
+class CStationPolicyBreakSelect : public CMenuComponentBase {
+ public:
+  ~CStationPolicyBreakSelect() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void Reset() override;
+  void Start(MenuFrame *frame);
+  bool IsDone() const { return done_; }
+  bool GetResult(int32_t *entry, int32_t *before, int32_t *after) const;
+  int32_t GetPanelCount() const { return static_cast<int32_t>(panels_.size()); }
+  const CStationPolicyBreakPanel *GetPanel(int32_t index) const;
+  int32_t GetSelected() const { return selected_; }
+  int32_t GetChoice() const { return choice_; }
+  bool IsSelecting() const { return states_.IsState(&CStationPolicyBreakSelect::StateFuncSelect); }
+  bool IsConfirming() const { return states_.IsState(&CStationPolicyBreakSelect::StateFuncConfirm); }
+  bool IsRequesting() const { return states_.IsState(&CStationPolicyBreakSelect::StateFuncRequest); }
+  bool IsShowingMaxPower() const { return powerLayer_ == layers_.GetLayer(kMaxPowerLayer); }
+  const CULNumberTexture &GetHeldFigure() const { return figures_[0]; }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  enum { kBarLayer, kTotalLayer, kFrameLayer, kPositionLayer, kConfirmLayer, kBackLayer, kPowerLayer, kMaxPowerLayer };
+  void StateFuncIdle() {}
+  void StateFuncIn();
+  void StateFuncSelect();
+  void StateFuncDecide();
+  void StateFuncConfirmIn();
+  void StateFuncConfirm();
+  void StateFuncRequest();
+  void StateFuncFinish();
+  void BuildPanels();
+  void SetupFigures();
+  void Select(int32_t index, int32_t speed, int32_t offset);
+  void LayOut();
+  void ShowFigures();
+  void PollSave();
+  void ShowRefusal();
+  StationPolicyBreakFigures SelectedFigures() const;
+
+  CStateFuncHolder<CStationPolicyBreakSelect> states_;
+  GraphicUtility::CLayerSet layers_;
+  CULNumberTexture figures_[3];
+  CULTexture logo_, message_;
+  CULComposition total_, power_;
+  TL2D::CLayer *powerLayer_ = nullptr;
+  StationMenuTimer timer_;
+  std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> wait_;
+  bool done_ = false;
+  int32_t resultEntry_ = -1, powerBefore_ = 0, powerAfter_ = 0;
+  int32_t entryCount_ = 0;
+  int32_t selected_ = 0, speed_ = 0, offset_ = 0;
+  int32_t shown_[3] = {-1, -1, -1};
+  int32_t choice_ = 0;
+  std::vector<std::unique_ptr<CStationPolicyBreakPanel>> panels_;
+};
+
+// The policy break after a save that raised an entry's power: the gauge
+// fills from the power before to the power after, the navigator breaks at
+// a third and at two thirds of the target, and a reached target ends on
+// the unlocked music's jacket and preview; the LEDs glow amber with the
+// music's beat.
+class CStationPolicyBreak : public CMenuComponentBase {
+ public:
+  static constexpr int32_t kLayers = 15;
+  ~CStationPolicyBreak() override { Release(); }
+  void Setup(int32_t entry, int32_t before, int32_t after);
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void Reset() override;
+  void Start(MenuFrame *frame);
+  bool IsDone() const { return done_; }
+  int32_t GetCurrent() const { return current_; }
+  int32_t GetAfter() const { return after_; }
+  int32_t GetTarget() const { return target_; }
+  int32_t GetBreakCount() const { return breaks_; }
+  int32_t GetFillSpeed() const { return speed_; }
+  bool IsFilling() const { return states_.IsState(&CStationPolicyBreak::StateFuncFill); }
+  bool IsInLast() const { return states_.IsState(&CStationPolicyBreak::StateFuncLast); }
+  bool IsInMiddle() const { return states_.IsState(&CStationPolicyBreak::StateFuncMiddle); }
+  bool HasPlayedPreview() const { return previewPlayed_; }
+  const char *GetNavigatorLabel() const { return navigatorLabel_; }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void StateFuncIdle() {}
+  void StateFuncWait();
+  void StateFuncReady();
+  void StateFuncBreakStart();
+  void StateFuncFill();
+  void StateFuncMiddle();
+  void StateFuncLast();
+  void StateFuncEnd();
+  void ShowGauge();
+  void BreakStage(int32_t stage);
+  void SetNavigator(const char *label);
+  void LastSoundCues(int32_t frame);
+  void FadeOutMusic();
+  void SetBeatLight(float x);
+  void HideAll();
+
+  CStateFuncHolder<CStationPolicyBreak> states_;
+  GraphicUtility::CLayerSet layers_;
+  CULComposition nests_[kLayers];
+  CULAutoSetTexture jacket_;
+  StationMenuTimer timer_;
+  int32_t item_ = 0, music_ = -1;
+  int32_t current_ = 0, after_ = 0, target_ = 1;
+  int32_t speed_ = 1, breaks_ = 0;
+  bool done_ = false, previewPlayed_ = false;
+  const char *navigatorLabel_ = "";
+  int32_t beat_ = -1;
+  float beatLevel_ = 1.0f;
+};
+
+// A small window of one bought item: its jacket and either a two-digit
+// count or a fixed message.
+class CStationStoreUnlockItem : public CMenuComponentBase {
+ public:
+  ~CStationStoreUnlockItem() override { Release(); }
+  bool Create(int32_t priority) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void Reset() override;
+  bool IsListShown() const;
+  // A null jacket shows the placeholder jacket; counts above 99 show 99.
+  void Show(const char *jacket, bool withCount, int32_t count);
+  const char *GetJacket() const { return jacket_.GetTextureName(); }
+  const CULNumberTexture &GetCount() const { return count_; }
+  bool IsCountShown() const { return text_.IsVisible(); }
+  bool IsMessageShown() const { return message_.IsVisible(); }
+
+ private:
+  TL2D::CLayer *layer_ = nullptr;
+  CULTexture jacket_, message_;
+  CULComposition text_;
+  CULNumberTexture count_;
 };
 
 }  // namespace station

@@ -1,8 +1,9 @@
 // The station scene's life and states: attach loads the shop's packages,
 // builds the menu frame, its countdown and the components, and opens the
 // shutter; the states run the menu, the gacha select and, after a paid
-// purchase, the card machine, counting the visits; the exit closes the
-// shutter and returns to the main flow.
+// purchase, the card machine, the policy break select and, after a save
+// that raised an entry's power, the policy break, counting the visits; the
+// exit closes the shutter and returns to the main flow.
 #include "app-debug-config.h"
 #include "app-menu-bg2.h"
 #include "app-shutter.h"
@@ -16,6 +17,7 @@
 #include "gamehelper-appeal-draw.h"
 #include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
+#include "gamehelper-policy-break.h"
 #include "kzm-log.h"
 #include "scene-station.h"
 #include "station/station-scene.h"
@@ -30,6 +32,7 @@ constexpr char kStationModule[] = "CStationScene";
 const int32_t kStationPackages[] = {56, 57, 75, 76, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
 constexpr int32_t kStationFrameMode = 6, kStationFramePriority = 31, kStationBackground = 79;
 constexpr int32_t kStationShutterClosed = 3;
+constexpr int32_t kStationPolicyBreakPriority = 41, kStationBreakVoice = 6;
 constexpr int32_t kDeveloperMask = 4, kDeveloperAllowance = 500;
 constexpr double kBeatMs = 60000.0 / 146.0;
 constexpr int32_t kBeatLampPattern = 5;
@@ -62,11 +65,11 @@ bool CStationScene::OnAttach() {
   LoadStationTexts();
   states_.Init(this, &CStationScene::StateFuncMenu);
   UpdateAppealDrawStats();
-  // The policy break's screens are not part of this station: its entry is
-  // not offered.
-  menu_ = std::make_unique<station::CStationMenu>(false);
+  menu_ = std::make_unique<station::CStationMenu>(IsPlayerEntered() && CountPolicyBreakEntries() > 0);
   gacha_ = std::make_unique<station::CStationGacha>();
   select_ = std::make_unique<station::CStationGachaSelect>();
+  policyBreak_ = std::make_unique<station::CStationPolicyBreak>();
+  policyBreakSelect_ = std::make_unique<station::CStationPolicyBreakSelect>();
   menuFrame_ = CreateMenuFrame(kStationFrameMode, kStationFramePriority);
   if (menuFrame_ != nullptr) menuFrame_->Open();
   station::PrepareStationCountdown(menuFrame_);
@@ -81,6 +84,8 @@ bool CStationScene::OnAttach() {
 }
 
 void CStationScene::Dispose() {
+  policyBreak_.reset();
+  policyBreakSelect_.reset();
   select_.reset();
   gacha_.reset();
   menu_.reset();
@@ -102,6 +107,8 @@ void CStationScene::OnMove(bool returned, intptr_t data) {
   if (menu_) menu_->Update();
   if (gacha_) gacha_->Update();
   if (select_) select_->Update();
+  if (policyBreak_) policyBreak_->Update();
+  if (policyBreakSelect_) policyBreakSelect_->Update();
   if (menuFrame_ != nullptr) menuFrame_->Update();
   if (CMenuBG2 *background = CMenuBG2::GetInstance()) background->Update();
   CBaseScene::OnMove(returned, data);
@@ -111,6 +118,8 @@ void CStationScene::OnRender() {
   if (menu_) menu_->Draw();
   if (gacha_) gacha_->Draw();
   if (select_) select_->Draw();
+  if (policyBreak_) policyBreak_->Draw();
+  if (policyBreakSelect_) policyBreakSelect_->Draw();
   if (menuFrame_ != nullptr) menuFrame_->Draw();
   if (CMenuBG2 *background = CMenuBG2::GetInstance()) background->Draw();
   CBaseScene::OnRender();
@@ -145,6 +154,7 @@ void CStationScene::StateFuncMenu() {
   const int32_t choice = menu_->GetResult();
   log_info(kStationModule, "menu entry %d chosen", (int)choice);
   if (choice == kStationCardEntry) states_.SetNextState(&CStationScene::StateFuncGachaSelect);
+  else if (choice == kStationPolicyBreakEntry) states_.SetNextState(&CStationScene::StateFuncPolicyBreakSelect);
   else states_.SetNextState(&CStationScene::StateFuncExit);
   menu_->Release();
 }
@@ -186,6 +196,44 @@ void CStationScene::StateFuncGacha() {
   log_info(kStationModule, "card machine finished");
   EndVisit(gacha_.get(), select_.get());
   gacha_->Release();
+}
+
+void CStationScene::StateFuncPolicyBreakSelect() {
+  if (states_.IsFirstFrame()) {
+    policyBreakSelect_->Create(kStationPolicyBreakPriority);
+    policyBreakSelect_->Start(menuFrame_);
+    log_info(kStationModule, "policy break select started");
+  }
+  if (!policyBreakSelect_->IsDone()) return;
+  int32_t entry = -1, before = 0, after = 0;
+  const bool broke = policyBreakSelect_->GetResult(&entry, &before, &after);
+  log_info(kStationModule, "policy break select finished with entry %d, power %d to %d", (int)entry, (int)before,
+           (int)after);
+  if (broke) {
+    policyBreak_->Setup(entry, before, after);
+    states_.SetNextState(&CStationScene::StateFuncPolicyBreak);
+  } else {
+    EndVisit(nullptr, nullptr);
+  }
+  policyBreakSelect_->Release();
+}
+
+void CStationScene::StateFuncPolicyBreak() {
+  if (states_.IsFirstFrame()) {
+    if (topFrame_ != nullptr) topFrame_->SetFrameLabel("out", true, true);
+    policyBreak_->Create(kStationPolicyBreakPriority);
+    policyBreak_->Start(menuFrame_);
+    StationSound().SetVoiceGain(station::kMusicBank, station::kMusicVoice, 1.0f);
+    StationSound().FadeOutVoice(station::kMusicBank, station::kMusicVoice);
+    StationSound().SetVoiceGain(station::kMusicBank, kStationBreakVoice, 1.0f);
+    StationSound().SetVoiceVolume(station::kMusicBank, kStationBreakVoice, 1.0f);
+    StationSound().PlayVoice(station::kMusicBank, kStationBreakVoice, true);
+    log_info(kStationModule, "policy break started");
+  }
+  if (!policyBreak_->IsDone()) return;
+  log_info(kStationModule, "policy break finished");
+  EndVisit(nullptr, nullptr);
+  policyBreak_->Release();
 }
 
 void CStationScene::EndVisit(station::CStationGacha *gacha, station::CStationGachaSelect *select) {

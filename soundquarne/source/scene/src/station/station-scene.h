@@ -1,7 +1,7 @@
 // The station scene's class: the top frame, the menu frame's countdown,
-// the menu background, the menu and the gacha, and the state machine over
-// them that returns to the main flow when the player leaves or the time
-// or the visit limit runs out.
+// the menu background, the menu, the gacha and the policy break, and the
+// state machine over them that returns to the main flow when the
+// player leaves or the time or the visit limit runs out.
 #ifndef SCENE_STATION_SCENE_H
 #define SCENE_STATION_SCENE_H
 
@@ -28,6 +28,8 @@ class CStationScene : public CBaseScene {
   void StateFuncGachaSelect();
   void StateFuncGachaShutter();
   void StateFuncGacha();
+  void StateFuncPolicyBreakSelect();
+  void StateFuncPolicyBreak();
   void StateFuncExit();
   // After a sub-screen: back to the menu, or the exit.
   void EndVisit(station::CStationGacha *gacha, station::CStationGachaSelect *select);
@@ -40,6 +42,8 @@ class CStationScene : public CBaseScene {
   std::unique_ptr<station::CStationMenu> menu_;
   std::unique_ptr<station::CStationGacha> gacha_;
   std::unique_ptr<station::CStationGachaSelect> select_;
+  std::unique_ptr<station::CStationPolicyBreak> policyBreak_;
+  std::unique_ptr<station::CStationPolicyBreakSelect> policyBreakSelect_;
   MenuFrame *menuFrame_ = nullptr;
   int32_t visits_ = 0;
 };
