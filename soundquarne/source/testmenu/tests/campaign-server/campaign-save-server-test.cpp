@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "campaign/campaign-card.h"
 #include "device-buttons.h"
 #include "gamedata-manager.h"
 #include "kzm-thread.h"
 #include "network-loopback.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
-#include "wbq.h"
 
 namespace testmenu_test {
 namespace {
 
 constexpr int32_t kD = kInputBtA + 3, kDown = kInputBtA + 1;
-constexpr char kCardUid[] = "0123456789ABCDEF";
-constexpr char kCardPin[] = "4680";
 constexpr char kStockSaved[] = "在庫状況の変更を保存しました";
 constexpr char kStockRefused[] = "在庫状況を更新できませんでした。";
 constexpr char kExchangeConfirmed[] = "<color=FF0000FF>当選を確定しました。景品をお渡ししてください。</color>";
@@ -162,25 +160,9 @@ INSTANTIATE_TEST_SUITE_P(LoopbackServer, CampaignStockSaveTest,
 
 TEST_P(CampaignExchangeSaveTest, TheServerTakesTheExchangeAndTheMenuTellsItsAnswer) {
   const SaveCase &c = GetParam();
-  InputScript script;
-  script.Card(6, kCardUid, false);
-  for (int32_t i = 0; i < 4; ++i) {
-    char key[2] = {kCardPin[i], 0};
-    script.Keypad(30 + 3 * i, key);
-  }
-  script.Press(120, kInputStart);
-  StartCabinet(script);
-  int status = 0;
-  ASSERT_EQ(wbq_cardmng_cardactivate(kCardUid, 1, 0, kCardPin), WBQ_OK);
-  while (wbq_cardmng_cardactivate_wait(&status) == WBQ_WAIT_BUSY) {
-  }
-  wbq_card_info info = {};
-  ASSERT_EQ(wbq_cardmng_inquire(kCardUid, 1, 0), WBQ_OK);
-  while (wbq_cardmng_inquire_wait(&status, &info) == WBQ_WAIT_BUSY) {
-  }
-  char refid[WBQ_REFID_SIZE] = {};
-  ASSERT_EQ(wbq_cardmng_get_refid(1, refid), WBQ_OK);
-  AnswerCommon("<campaign>" + CampaignEntry(7, 1, std::string(refid, 16)) + "</campaign>");
+  StartCabinet(CampaignCardAndPin().Press(120, kInputStart));
+  std::string refid = RegisterCampaignCard();
+  AnswerCommon("<campaign>" + CampaignEntry(7, 1, refid) + "</campaign>");
   ASSERT_TRUE(g_campaign_loopback->Answers(SaveCampaignAnswer(c.result)));
   StartMenu(kCampaignConfirmTestMenuId);
   ASSERT_TRUE(RunMachineUntil(c.told));
