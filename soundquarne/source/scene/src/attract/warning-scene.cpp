@@ -20,6 +20,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-std.h"
+#include "online-updater-front.h"
 #include "ovm-serv.h"
 #include "scene-attract.h"
 #include "tl2d-package-loader.h"
@@ -218,6 +219,7 @@ void CWarningScene::OnMove(bool returned, intptr_t data) {
     if (IsStartPressed()) idCountdown_ = 0;
   }
   if (idCountdown_ <= 0 && idBackground_) idBackground_->Clear();
+  OnlineUpdater_BuildPcbStateReport();
   StepRefresh();
   CBaseScene::OnMove(returned, data);
   StepInput();

@@ -5,18 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "campaign/campaign-card.h"
 #include "device-buttons.h"
 #include "gamedata-manager.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
-#include "wbq.h"
 
 namespace testmenu_test {
 namespace {
 
 constexpr int32_t kC = kInputBtA + 2, kD = kInputBtA + 3;
-constexpr char kCardUid[] = "0123456789ABCDEF";
-constexpr char kCardPin[] = "4680";
 
 
 std::string Entry(int32_t number, int32_t status, const std::string &refid) {
@@ -29,31 +27,6 @@ std::string Entry(int32_t number, int32_t status, const std::string &refid) {
 class CampaignMenusTest : public MenuTest {
  protected:
   void Common(const std::string &entries) { AnswerCommon("<campaign>" + entries + "</campaign>"); }
-  // The card registered with its PIN; its reference id's first 16
-  // characters, as an entry keeps them.
-  std::string RegisterCard() {
-    int status = 0;
-    EXPECT_EQ(wbq_cardmng_cardactivate(kCardUid, 1, 0, kCardPin), WBQ_OK);
-    while (wbq_cardmng_cardactivate_wait(&status) == WBQ_WAIT_BUSY) {
-    }
-    wbq_card_info info = {};
-    EXPECT_EQ(wbq_cardmng_inquire(kCardUid, 1, 0), WBQ_OK);
-    while (wbq_cardmng_inquire_wait(&status, &info) == WBQ_WAIT_BUSY) {
-    }
-    char refid[WBQ_REFID_SIZE] = {};
-    EXPECT_EQ(wbq_cardmng_get_refid(1, refid), WBQ_OK);
-    return std::string(refid, 16);
-  }
-  // The card on the reader, its PIN, then the keys given.
-  InputScript CardAndPin() {
-    InputScript script;
-    script.Card(6, kCardUid, false);
-    for (int32_t i = 0; i < 4; ++i) {
-      char key[2] = {kCardPin[i], 0};
-      script.Keypad(30 + 3 * i, key);
-    }
-    return script;
-  }
   // Frames until done() holds; -1 past limit.
   template <class Done>
   int32_t FramesUntil(Done done, int32_t limit) {
@@ -78,10 +51,10 @@ class CampaignMenusTest : public MenuTest {
 };
 
 TEST_F(CampaignMenusTest, CardWithoutAnEntryIsToldAndStartReturns) {
-  InputScript script = CardAndPin();
+  InputScript script = CampaignCardAndPin();
   script.Press(120, kInputStart);
   StartCabinet(script);
-  RegisterCard();
+  RegisterCampaignCard();
   Common(Entry(1, 1, "FFFFFFFFFFFFFFFF"));
   StartMenu(kCampaignConfirmTestMenuId);
   ASSERT_TRUE(RunUntilPart("暗証番号を入力してください", 60));
@@ -90,10 +63,10 @@ TEST_F(CampaignMenusTest, CardWithoutAnEntryIsToldAndStartReturns) {
 }
 
 TEST_F(CampaignMenusTest, TestChoosesNotToExchangeAndStartSendsNothing) {
-  InputScript script = CardAndPin();
+  InputScript script = CampaignCardAndPin();
   script.Press(120, kInputTest).Press(130, kInputStart);
   StartCabinet(script);
-  std::string refid = RegisterCard();
+  std::string refid = RegisterCampaignCard();
   Common(Entry(7, 1, refid));
   StartMenu(kCampaignConfirmTestMenuId);
   ASSERT_TRUE(RunUntilPart("当選しています", 100));
@@ -104,10 +77,10 @@ TEST_F(CampaignMenusTest, TestChoosesNotToExchangeAndStartSendsNothing) {
 }
 
 TEST_F(CampaignMenusTest, ExchangeWhoseEntryIsGoneAsksToTryAgainAndWaitsForStart) {
-  InputScript script = CardAndPin();
+  InputScript script = CampaignCardAndPin();
   script.Press(120, kInputStart).Press(300, kInputStart);
   StartCabinet(script);
-  std::string refid = RegisterCard();
+  std::string refid = RegisterCampaignCard();
   Common(Entry(7, 1, refid));
   StartMenu(kCampaignConfirmTestMenuId);
   ASSERT_TRUE(RunUntilPart("当選しています", 100));
