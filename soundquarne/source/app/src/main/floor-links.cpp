@@ -14,6 +14,7 @@
 #include "gamedata-game-rules.h"
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-charts.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
 #include "genmusic-registry.h"
@@ -87,6 +88,9 @@ void ReadStoryScripts() { GetStoryScriptTable(); }
 }  // namespace
 
 void InstallFloorLinks() {
+  // The stage count of a credit, the chart availability and the other rule
+  // questions the game data asks are the game helpers' to answer.
+  InstallGameHelperRules();
   SetKnobStepReader(KnobPadSteps);
   SetInputInGameQuery(IsAppInGame);
   SetMainFlowInGameSetter(SetAppInGame);

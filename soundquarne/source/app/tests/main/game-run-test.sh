@@ -99,7 +99,8 @@ case_flow() {
 # The play: the music select's stub asks for music 101's first chart; the
 # whole chart plays itself, every object critical, and its stage is stored
 # before the result, which shows it until START (at 3000), sending no music
-# save for the guest; the credit then ends.
+# save for the guest; the standard mode's next stage then goes back to the
+# music select.
 case_play() {
   case=play
   prepare play
@@ -115,7 +116,7 @@ case_play() {
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
     "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
-    "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 5" \
+    "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 17" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
   # The network system searches on the broadcast address by default and,

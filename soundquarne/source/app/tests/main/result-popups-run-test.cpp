@@ -18,7 +18,6 @@
 #include "app-main.h"
 #include "gamedata-game-rules.h"
 #include "gamedata-manager.h"
-#include "gamehelper-charts.h"
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "ovm-serv.h"
@@ -40,11 +39,9 @@ const std::vector<GameConfig::StubSceneRow> kPopUpTwoTracks = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {17, 0, 0},      {18, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
-// The shell installs no game rules of the helpers (the store then answers
-// that no chart can be played and no gate is open to play for); the run
-// puts them in for the credit.
+// The entered player of the credit, with the gate's and the event folder's
+// tracks.
 void EnterGatePlayer() {
-  InstallGameHelperRules();
   PlayerInfoData *profile = GetPlayerInfoRecord();
   profile->entered = 1;
   std::strcpy(profile->code, "C0DE12345678");

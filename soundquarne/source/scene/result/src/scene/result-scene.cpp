@@ -96,8 +96,8 @@ void CResultScene::LoadInThread() {
 void CResultScene::OnLoaded() {
   Create();
   exGain_ = GainResultExEnergy(LastStage());
-  log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d", musicId_,
-           figures_.score, figures_.grade, figures_.clear_mark);
+  log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d best %u", musicId_,
+           figures_.score, figures_.grade, figures_.clear_mark, figures_.best_score);
   SetNextPhase(kPjoPhaseMain);
 }
 

@@ -5,6 +5,7 @@
 // in the order they were made. The windows of the chain's later states are
 // made here once they exist; until then their states pass on.
 #include <cstring>
+#include <iterator>
 
 #include "app-debug-trace.h"
 #include "app-menu-bg2.h"
@@ -216,6 +217,8 @@ void CTotalResultScene::OnDetachScene() {
     DestroyMenuFrame();
     menuFrame_ = nullptr;
   }
-  for (int32_t id : kTotalPackages) GraphicUtility::ReleasePackage(id, false);
-  for (int32_t id : kTotalExtraPackages) GraphicUtility::ReleasePackage(id, false);
+  // The resident ones among them (the title's package 8, which every later
+  // frame and menu is made of) stay loaded for the next credit.
+  GraphicUtility::ReleasePackages(kTotalPackages, static_cast<int32_t>(std::size(kTotalPackages)));
+  GraphicUtility::ReleasePackages(kTotalExtraPackages, static_cast<int32_t>(std::size(kTotalExtraPackages)));
 }
