@@ -48,6 +48,7 @@ class CMapSelectScene : public CBaseScene {
   // The states' steps: true once the step has finished.
   bool PageStep(int32_t page);
   bool RevealStep(int32_t episode, int32_t sound);
+  void StepPageReveal(int32_t episode);
   bool StoryStep(int32_t chat);
   void BackToSelect();
   void Return();

@@ -266,29 +266,19 @@ void CMapSelectScene::StateFuncReveal31() {
   }
 }
 
-void CMapSelectScene::StateFuncReveal32() {
-  const bool settled = PageStep(5);
-  const int32_t value = state_.GetStep();
-  if (value == 0) {
-    if (settled) NextValue(1);
-  } else if (value == 1) {
-    if (RevealStep(32, kVoiceReveal)) {
-      FinishReveal(32);
-      NextValue(2);
-    }
-  } else {
-    BackToSelect();
-  }
-}
+void CMapSelectScene::StateFuncReveal32() { StepPageReveal(32); }
 
-void CMapSelectScene::StateFuncReveal33() {
+void CMapSelectScene::StateFuncReveal33() { StepPageReveal(33); }
+
+// A reveal told by no drama of its own: the page settles, the episode shows.
+void CMapSelectScene::StepPageReveal(int32_t episode) {
   const bool settled = PageStep(5);
   const int32_t value = state_.GetStep();
   if (value == 0) {
     if (settled) NextValue(1);
   } else if (value == 1) {
-    if (RevealStep(33, kVoiceReveal)) {
-      FinishReveal(33);
+    if (RevealStep(episode, kVoiceReveal)) {
+      FinishReveal(episode);
       NextValue(2);
     }
   } else {
