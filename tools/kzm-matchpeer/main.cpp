@@ -11,7 +11,8 @@
 //   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
 //   and packets it dropped (by reason) rise.
 // --link-port fixes the port of its peer links (any free one otherwise).
-// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed.
+// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed; a host
+// waits as long for its first guest.
 //
 // With --spoof A.B.C.D it is no cabinet but a stranger on the shop
 // network: every frame it sends, from its own address, a shop datagram
@@ -180,7 +181,9 @@ int Run(const Options &options) {
   MatchingPlayerEntry entry{};
   entry.bytes[0] = 1;
   std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "PEER-%u", options.address & 0xff);
-  system.StartLocalMatching(entry, options.group, options.timeout, false);
+  // The matching counts its seconds as 60 frames; paced faster, its wait
+  // for a first guest would end long before a guest started under load.
+  system.StartLocalMatching(entry, options.group, (int32_t)((int64_t)options.timeout * options.fps / 60), false);
   int32_t state = -1;
   bool printed = false;
   std::vector<bool> present(kPeerPositions, false);
