@@ -69,6 +69,10 @@ void ClearTestMenuPressedKeys();
 int32_t TestMenuLeadByteFont(const char *text);
 // Whether any byte is 0x80 or above.
 bool HasHighByte(const char *text);
+// A text of the menus' own, written in UTF-8, in the code page the print
+// draws (932); the same pointer for the same text, valid for good. Texts
+// from the game data are in that code page already.
+const char *ShiftJisText(const char *utf8);
 
 struct TestMenuConfirm {
   const char *question = nullptr;

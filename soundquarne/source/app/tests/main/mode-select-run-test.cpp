@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 48000;
+constexpr int kModeSelectFrameLimit = 48000;
 constexpr uint32_t kIdle = 0xffff;
 const char kPlatesPicture[] = "mode-select-plates.png";
 // The payment plates lie on the first panel's "tessum_credit_usr".
@@ -53,7 +53,7 @@ int CrashTraceCount(const std::string &text) {
   return count;
 }
 
-bool CrashTraceHolds(const std::string &text) { return CrashTraceCount(text) > 0; }
+bool ModeSelectTraceHolds(const std::string &text) { return CrashTraceCount(text) > 0; }
 
 class ModeSelectRunTest : public app_test::PlatformTest {
  protected:
@@ -75,7 +75,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
     std::ofstream input("input.txt");
     for (int coin = 0; coin < coins; ++coin) input << 20 + 10 * coin << " coin\n";
-    input << app_test::StartPresses(100, kFrameLimit);
+    input << app_test::StartPresses(100, kModeSelectFrameLimit);
     input.close();
     config.input_file = "input.txt";
     g_events.clear();
@@ -87,14 +87,14 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start()) << Logged();
-      for (int frame = 0; frame < kFrameLimit; ++frame) {
+      for (int frame = 0; frame < kModeSelectFrameLimit; ++frame) {
         app.RunFrame();
         const std::string log = Logged();
         if (seen.creditsBefore < 0 && log.find("StubScene: process 27") != std::string::npos) {
           seen.creditsBefore = Credits();
           seen.price = GetPriceByPaymentType(kCreditKindPlay);
         }
-        if (!seen.pictured && CrashTraceHolds("CoinConsume plates up")) {
+        if (!seen.pictured && ModeSelectTraceHolds("CoinConsume plates up")) {
           config.png_at.push_back({app.GetFrameCount() + 1, kPlatesPicture});
           seen.pictured = true;
         }
@@ -141,14 +141,14 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   ExpectInOrder({"StubScene: process 22 CARD_ENTRY_JOIN_SCENE", "StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE",
                  "StubScene: process 41 MYROOM_SCENE", "StubScene: process 30 CARD_ENTRY_END_SCENE",
                  "Flow: 2: 21 returned 0 -> 8"});
-  EXPECT_TRUE(CrashTraceHolds("CCardEntryModeSelectScene::OnAttach"));
-  EXPECT_TRUE(CrashTraceHolds("CCardEntryModeSelectScene: paid type 1, play kind 0"));
-  EXPECT_TRUE(CrashTraceHolds("CCardEntryModeSelectScene: returns 0"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene::OnAttach"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type 1, play kind 0"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
   EXPECT_EQ(Logged().find("process 29 "), std::string::npos);
   ASSERT_TRUE(seen.reachedMyRoom);
   ASSERT_GT(seen.price, 0);
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price) << "one play's credits";
-  EXPECT_TRUE(CrashTraceHolds("CCardEntryModeSelectScene: play start queued"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start queued"));
   EXPECT_EQ(GameStartEvents(), (std::vector<std::string>{"/coin/jrm_game_s_light"}));
   EXPECT_EQ(playMode_, 0);
   EXPECT_EQ(playKind_, 0);
@@ -181,10 +181,10 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
 TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {
   const Seen seen = Run(0, {}, "CoinConsume refused");
   ExpectInOrder({"StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE"});
-  EXPECT_TRUE(CrashTraceHolds("CoinConsume plates up (1)"));
-  EXPECT_FALSE(CrashTraceHolds("CCardEntryModeSelectScene: paid type"));
-  EXPECT_FALSE(CrashTraceHolds("CCardEntryModeSelectScene: play start"));
-  EXPECT_FALSE(CrashTraceHolds("CCardEntryModeSelectScene: returns"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CoinConsume plates up (1)"));
+  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
+  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start"));
+  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns"));
   EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
   EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";

@@ -34,8 +34,8 @@ press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d butt
 # SETTING left by EXIT (BT-B twice, START), PATTERN 1 with its BASIC RATE
 # up one and saved (BT-D, BT-A twice, START), SCHEDULE left from its day
 # table by EXIT (BT-A, START), then its EXIT; SUPPLY with one more extra
-# value set (BT-D, BT-B twice, START); INCOME LOG opened with the operator
-# password on the ten-key and left from its first page; PLAYER'S LOG with
+# value set (BT-D, BT-B twice, START); INCOME LOG with the operator
+# password typed on the ten-key, left by START; PLAYER'S LOG with
 # a card the e-money does not know and its PIN, which the menu tells and
 # leaves; then EXIT.
 keypad_digits() {
@@ -78,6 +78,8 @@ vcoin_keys() {
   press $at 5
   press $((at + 5)) 3
   keypad_digits $((at + 15)) 13572468
+  # The password's prompt and boxes.
+  income_boxes_frame=$((at + 27))
   at=$((at + 260))
   press $at 3
   at=$((at + 10))
@@ -180,7 +182,7 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 3030:main.png --png-at 3375:saving.png --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 3030:main.png --png-at 3375:saving.png --png-at "$income_boxes_frame:boxes.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
@@ -217,6 +219,8 @@ for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
   fail "the MAIN MENU's picture"
 "$region_check" "$work/saving.png" "$(centred 16 lit)" "$(row 0 white)" "$(row 3 white)" "$(row 4 red)" \
   "$(row 5 white)" "$(centred 1660 red)" || fail "the coin menu's NOW SAVING picture"
+# The income log asks for its password: the prompt and the boxes.
+"$region_check" "$work/boxes.png" "$(centred 100 lit)" "$(centred 148 lit)" || fail "the password boxes' picture"
 
 # The same folder again, straight into the MAIN MENU once the boot is
 # through: BT-A twice, START.

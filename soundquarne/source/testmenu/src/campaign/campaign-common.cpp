@@ -15,7 +15,7 @@ CampaignCounts CountCampaignEntries(const CCommonGameData &common) {
 }
 
 int32_t StepCampaignLoad(bool first_frame, int32_t frames) {
-  DrawBusyLine(frames, "通信中");
+  DrawBusyLine(frames, ShiftJisText("通信中"));
   CCommonGameData *common = GetCommonGameData();
   if (!common) return -1;
   if (first_frame) {

@@ -71,7 +71,7 @@ bool CVeskCampaignConfirmTestMenuScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
   if (!AttachSecret(&CVeskCampaignConfirmTestMenuScene::StateFuncLoad, kConfirmPinLength, nullptr, nullptr))
     return false;
-  SetTitle("キャンペーン当選確認");
+  SetTitle(ShiftJisText("キャンペーン当選確認"));
   return true;
 }
 
@@ -84,7 +84,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncLoad() {
   if (loaded > 0)
     holder_.SetNextState(&CVeskCampaignConfirmTestMenuScene::StateFuncReadCard);
   else if (loaded < 0)
-    ShowMessage(kCampaignLoadFailed);
+    ShowMessage(ShiftJisText(kCampaignLoadFailed));
 }
 
 void CVeskCampaignConfirmTestMenuScene::StateFuncReadCard() {
@@ -94,7 +94,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncReadCard() {
   CampaignCounts counts = common ? CountCampaignEntries(*common) : CampaignCounts();
   char text[400];
   std::snprintf(text, sizeof text,
-                "抽選中: %d件, 当選済: %d件, 交換済: %d件, 無効: %d件\n\n当選したOrvane passを読み取り部分にあててください",
+                ShiftJisText("抽選中: %d件, 当選済: %d件, 交換済: %d件, 無効: %d件\n\n当選したOrvane passを読み取り部分にあててください"),
                 (int)counts.byStatus[0], (int)counts.byStatus[1], (int)counts.byStatus[2], (int)counts.byStatus[3]);
   PrintVcoinCentred(kVcoinTextY, text);
   if (LeaveOnExecute() || !reader) return;
@@ -112,18 +112,18 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncReadCard() {
 void CVeskCampaignConfirmTestMenuScene::StateFuncInquire() {
   if (holder_.IsFirstFrame()) {
     std::snprintf(card_number_, sizeof card_number_, "%s", GetCardCode());
-    if (WbqCardmngInquire(GetCardId(), GetCardType(), 0) != 0) ShowMessage(kPlayerUnread);
+    if (WbqCardmngInquire(GetCardId(), GetCardType(), 0) != 0) ShowMessage(ShiftJisText(kPlayerUnread));
     return;
   }
   int32_t status = -1;
   if (WbqCardmngInquireWait(&status, nullptr) == WBQ_WAIT_BUSY) {
-    DrawBusyLine(holder_.GetFramesInState(), "カード情報読み取り中");
+    DrawBusyLine(holder_.GetFramesInState(), ShiftJisText("カード情報読み取り中"));
     return;
   }
   if (status == 0)
     holder_.SetNextState(&CVeskCampaignConfirmTestMenuScene::StateFuncInputPin);
   else
-    ShowMessage(kPlayerUnread);
+    ShowMessage(ShiftJisText(kPlayerUnread));
 }
 
 void CVeskCampaignConfirmTestMenuScene::StateFuncInputPin() {
@@ -132,7 +132,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncInputPin() {
     secret_.StoreAndClear();
     secret_.SetVisible(true);
   }
-  PrintVcoinCentred(kVcoinTextY, "暗証番号を入力してください");
+  PrintVcoinCentred(kVcoinTextY, ShiftJisText("暗証番号を入力してください"));
   DrawPasswordBoxes(148, secret_.GetLength(), secret_.GetMaxLength(), false);
   if (LeaveOnExecute()) return;
   if (!secret_.IsFull()) return;
@@ -142,25 +142,25 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncInputPin() {
 
 void CVeskCampaignConfirmTestMenuScene::StateFuncLogin() {
   if (holder_.IsFirstFrame()) {
-    if (WbqCardmngPlayerLogin(secret_.GetText()) != 0) ShowMessage(kPlayerUnread);
+    if (WbqCardmngPlayerLogin(secret_.GetText()) != 0) ShowMessage(ShiftJisText(kPlayerUnread));
     return;
   }
   int32_t status = -1;
   if (WbqCardmngPlayerLoginWait(&status) == WBQ_WAIT_BUSY) {
-    DrawBusyLine(holder_.GetFramesInState(), "確認しています");
+    DrawBusyLine(holder_.GetFramesInState(), ShiftJisText("確認しています"));
     return;
   }
   if (status == 0)
     holder_.SetNextState(&CVeskCampaignConfirmTestMenuScene::StateFuncShowEntry);
   else
-    ShowMessage("暗証番号が違います。");
+    ShowMessage(ShiftJisText("暗証番号が違います。"));
 }
 
 void CVeskCampaignConfirmTestMenuScene::DrawCardText(int32_t entry_step) {
   char text[400];
   std::snprintf(text, sizeof text,
-                "このOrvane passのカードナンバー(ユーザーコード)\n\n%.4s %.4s %.4s %.4s\n\nこのOrvane passは%s。",
-                card_number_, card_number_ + 4, card_number_ + 8, card_number_ + 12, kEntryTexts[entry_step]);
+                ShiftJisText("このOrvane passのカードナンバー(ユーザーコード)\n\n%.4s %.4s %.4s %.4s\n\nこのOrvane passは%s。"),
+                card_number_, card_number_ + 4, card_number_ + 8, card_number_ + 12, ShiftJisText(kEntryTexts[entry_step]));
   PrintVcoinCentred(kVcoinTextY, text);
 }
 
@@ -188,7 +188,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncShowEntry() {
   if (IsTestMenuKeyRepeat(kTestKeyA | kTestKeysDown)) choice_ = choice_ == kExchangeYes ? kExchangeNo : kExchangeYes;
   char text[300];
   std::snprintf(text, sizeof text,
-                "<color=FF0000FF>景品を交換しますか？</color>\n\n<color=%s>交換する</color> / <color=%s>交換しない</color>",
+                ShiftJisText("<color=FF0000FF>景品を交換しますか？</color>\n\n<color=%s>交換する</color> / <color=%s>交換しない</color>"),
                 choice_ == kExchangeYes ? "FF0000FF" : "FFFFFFFF", choice_ == kExchangeNo ? "FF0000FF" : "FFFFFFFF");
   PrintVcoinCentred(244, text);
 }
@@ -199,7 +199,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncExchange() {
   int32_t step = holder_.GetStep();
   if (step == kExchangeWaiting) {
     char text[64];
-    std::snprintf(text, sizeof text, "通信中%s", kDots[(holder_.GetFramesInState() / 20) % 5]);
+    std::snprintf(text, sizeof text, ShiftJisText("通信中%s"), kDots[(holder_.GetFramesInState() / 20) % 5]);
     PrintVcoinCentred(244, text);
     const LotteryEntry *entry = holder_.IsFirstFrame() ? FindCardEntry() : nullptr;
     int32_t saved = -1;
@@ -212,7 +212,7 @@ void CVeskCampaignConfirmTestMenuScene::StateFuncExchange() {
   }
   if (holder_.GetFramesInStep() == 0) SetFooter(kFooterConfirmExit);
   PrintVcoinCentred(244, step == kExchangeDone
-                             ? "<color=FF0000FF>当選を確定しました。景品をお渡ししてください。</color>"
-                             : "<color=FF0000FF>通信に失敗しました。もう一度やり直してください。</color>");
+                             ? ShiftJisText("<color=FF0000FF>当選を確定しました。景品をお渡ししてください。</color>")
+                             : ShiftJisText("<color=FF0000FF>通信に失敗しました。もう一度やり直してください。</color>"));
   LeaveOnExecute();
 }

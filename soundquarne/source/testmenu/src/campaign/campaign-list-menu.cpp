@@ -77,7 +77,7 @@ CProcess *CreateVeskCampaignListTestMenuScene() { return new CVeskCampaignListTe
 
 bool CVeskCampaignListTestMenuScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  SetTitle("キャンペーン在庫状況");
+  SetTitle(ShiftJisText("キャンペーン在庫状況"));
   holder_.Init(this, &CVeskCampaignListTestMenuScene::StateFuncLoad);
   return true;
 }
@@ -131,7 +131,7 @@ void CVeskCampaignListTestMenuScene::StateFuncLoad() {
   int32_t loaded = StepCampaignLoad(holder_.IsFirstFrame(), holder_.GetFramesInState());
   if (loaded == 0) return;
   if (loaded < 0) {
-    ShowMessage(kCampaignLoadFailed);
+    ShowMessage(ShiftJisText(kCampaignLoadFailed));
     return;
   }
   item_ = kItemList;
@@ -172,7 +172,7 @@ void CVeskCampaignListTestMenuScene::StateFuncSave() {
     case 0:
       if (holder_.IsFirstFrame()) {
         SetFooter(kFooterExecute);
-        confirm_.Open("在庫状況の変更を保存します。よろしいですか？");
+        confirm_.Open(ShiftJisText("在庫状況の変更を保存します。よろしいですか？"));
       }
       if (!confirm_.IsClosed()) return;
       if (confirm_.GetChoice() == kConfirmYes)
@@ -188,12 +188,12 @@ void CVeskCampaignListTestMenuScene::StateFuncSave() {
       return;
     }
     case 2:
-      PrintCampaignCentred(kTestMenuStatusY, "在庫状況の変更を保存しました");
+      PrintCampaignCentred(kTestMenuStatusY, ShiftJisText("在庫状況の変更を保存しました"));
       if (holder_.GetFramesInStep() >= kListShowFrames)
         holder_.SetNextState(&CVeskCampaignListTestMenuScene::StateFuncLoad);
       return;
     default:
-      ShowMessage("在庫状況を更新できませんでした。");
+      ShowMessage(ShiftJisText("在庫状況を更新できませんでした。"));
   }
 }
 
@@ -206,7 +206,7 @@ void CVeskCampaignListTestMenuScene::StateFuncExit() {
         return;
       }
       SetFooter(kFooterExecute);
-      confirm_.Open("在庫状況の変更を保存せずに終了します。よろしいですか？ ");
+      confirm_.Open(ShiftJisText("在庫状況の変更を保存せずに終了します。よろしいですか？ "));
       holder_.SetStep(1);
       return;
     case 1:
@@ -217,7 +217,7 @@ void CVeskCampaignListTestMenuScene::StateFuncExit() {
         holder_.SetNextState(&CVeskCampaignListTestMenuScene::StateFuncMenu);
       return;
     default:
-      PrintCampaignCentred(kTestMenuStatusY, "在庫状況の変更を保存しませんでした");
+      PrintCampaignCentred(kTestMenuStatusY, ShiftJisText("在庫状況の変更を保存しませんでした"));
       if (holder_.GetFramesInStep() >= kListShowFrames) Leave();
   }
 }
@@ -230,24 +230,24 @@ void CVeskCampaignListTestMenuScene::StateFuncMessage() {
 void CVeskCampaignListTestMenuScene::DrawList() {
   char text[400];
   PrintTextEx(100, 100, item_ == kItemList ? kTestMenuRed : kTestMenuWhite, kTestMenuFontJapanese,
-              kTestMenuAlignLeft, "在庫状況");
+              kTestMenuAlignLeft, "%s", ShiftJisText("在庫状況"));
   int32_t waiting = counts_.byStatus[1];
-  std::snprintf(text, sizeof text, "在庫(内 当選分)　<color=%s>%d ( %d)</color>", Colour(change_ != 0, "00FF00FF"),
+  std::snprintf(text, sizeof text, ShiftJisText("在庫(内 当選分)　<color=%s>%d ( %d)</color>"), Colour(change_ != 0, "00FF00FF"),
                 (int)(change_ + counts_.byStatus[0] + waiting), (int)waiting);
   PrintTextEx(250, 100, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", text);
   PrintTextEx(kTestMenuCentreX, 124, kCampaignYellow, kTestMenuFontJapanese, kTestMenuAlignCentre,
-              "※実際の在庫状況をご確認の上、在庫の個数を変更してください。");
+              "%s", ShiftJisText("※実際の在庫状況をご確認の上、在庫の個数を変更してください。"));
   PrintTextEx(100, 172, item_ == kItemSave ? kTestMenuRed : kTestMenuWhite, kTestMenuFontJapanese,
               kTestMenuAlignLeft, "SAVE");
   PrintTextEx(100, 196, item_ == kItemExit ? kTestMenuRed : kTestMenuWhite, kTestMenuFontJapanese,
               kTestMenuAlignLeft, "EXIT");
-  PrintTextEx(100, 244, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "在庫状況");
+  PrintTextEx(100, 244, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("在庫状況"));
   for (int32_t i = 0; i < kRowsPerPage; ++i) {
     int32_t at = page_ * kRowsPerPage + i;
     if (at >= (int32_t)rows_.size()) break;
     const CampaignListRow &row = rows_[at];
     int32_t status = std::clamp(row.status, 0, 3);
-    const char *status_text = row.removal ? kListStatusTexts[3] : kListStatusTexts[status];
+    const char *status_text = ShiftJisText(row.removal ? kListStatusTexts[3] : kListStatusTexts[status]);
     const char *status_colour = Colour(row.added || row.removal, status <= 1 ? "00FF00FF" : "FFFFFFFF");
     std_tm local{};
     std_localtime(&local, row.time);

@@ -4,18 +4,23 @@
 // Everything is drawn by the states during the move.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app-state-func.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamehelper-goods.h"
 #include "testmenu-goods.h"
+#include "kzm-log.h"
 #include "kzm-std-number.h"
 #include "kzm-time.h"
 #include "campaign/campaign-common.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "testmenu-widgets.h"
+#include "tl2d-package-loader.h"
+#include "tl2d-sprite.h"
 
 namespace {
 
@@ -26,6 +31,10 @@ const char kLoadFailed[] = "情報を取得できませんでした。";
 const char kSaveFailed[] = "情報を更新できませんでした。";
 const char *const kGoodsStatusTexts[5] = {"在庫有り", "交換済み", "　無効　", "交換待ち", "　<color=ff0000ff>無効　"};
 constexpr PrintColor kGoodsYellow = {1, 1, 0, 1};
+constexpr int32_t kGoodsPictureX = 540, kGoodsPictureY = 180;
+constexpr int32_t kGoodsPicturePriority = 31;
+constexpr int32_t kGoodsPictureStage = 5;
+constexpr int32_t kAlignCentre = 3;
 
 uint32_t GoodsNowSeconds() { return (uint32_t)(kzm_time_clock_get(1) / 1000); }
 
@@ -38,6 +47,7 @@ class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
   using CBaseTestMenuScene::OnAttach;
   using CBaseTestMenuScene::OnDetach;
 
+  ~CGoodsCampaignListTestMenuScene() override;
   bool OnAttach(intptr_t data) override;
   void OnMove(bool returned, intptr_t data) override;
 
@@ -51,6 +61,8 @@ class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
   int32_t Items() const { return stock_.ItemCount(); }
   bool IsItem(int32_t row) const { return row >= 0 && row < Items(); }
   void SelectItem(int32_t index);
+  void RequestItemPictures();
+  void BindItemPicture();
   void ShowError(const char *text);
   void Leave();
   void DrawLines();
@@ -63,6 +75,11 @@ class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
   GoodsStock stock_;
   std::vector<FactoryStock> history_;
   CGoodsDataList goods_;
+  // The selected item's picture. Its package may still be loading when the
+  // item is chosen, so the sprite takes the bitmap once it is there.
+  TL2D::CSprite *picture_ = nullptr;
+  std::string picture_name_;
+  bool picture_bound_ = true;
   int32_t cursor_ = 0;
   int32_t visible_lines_ = 30;
   int32_t history_y_ = 780;
@@ -73,9 +90,13 @@ class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
 
 CProcess *CreateGoodsCampaignListTestMenuScene() { return new CGoodsCampaignListTestMenuScene; }
 
+CGoodsCampaignListTestMenuScene::~CGoodsCampaignListTestMenuScene() {
+  if (picture_) picture_->Destroy();
+}
+
 bool CGoodsCampaignListTestMenuScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  SetTitle("キャンペーン在庫確認");
+  SetTitle(ShiftJisText("キャンペーン在庫確認"));
   holder_.Init(this, &CGoodsCampaignListTestMenuScene::StateLoad);
   return true;
 }
@@ -98,11 +119,11 @@ void CGoodsCampaignListTestMenuScene::ShowError(const char *text) {
 void CGoodsCampaignListTestMenuScene::StateLoad() {
   CCommonGameData *common = GetCommonGameData();
   if (holder_.GetStep() == 0) {
-    DrawBusyLine(holder_.GetFramesInState(), "通信中");
+    DrawBusyLine(holder_.GetFramesInState(), ShiftJisText("通信中"));
     if (holder_.IsFirstFrame() && common) common->RestartLoad();
     if (common && !common->UpdateLoad()) return;
     if (!common || !common->IsLoadValid()) {
-      ShowError(kLoadFailed);
+      ShowError(ShiftJisText(kLoadFailed));
       return;
     }
     holder_.SetStep(1);
@@ -114,15 +135,46 @@ void CGoodsCampaignListTestMenuScene::StateLoad() {
     return;
   }
   stock_.Build(goods_, *common);
+  log_info("GoodsStock", "the list of %d items", (int)Items());
+  RequestItemPictures();
   holder_.SetNextState(&CGoodsCampaignListTestMenuScene::StateList);
+}
+
+void CGoodsCampaignListTestMenuScene::RequestItemPictures() {
+  for (const GoodsStockLine &line : stock_.Lines()) {
+    std::string name(line.item.imageName, strnlen(line.item.imageName, sizeof line.item.imageName));
+    if (!line.item.imageFolder.empty() && !name.empty() && !GraphicUtility::IsBitmapLoaded(name.c_str()))
+      GraphicUtility::LoadPackageByPath(line.item.imageFolder.c_str(), kGoodsPictureStage, 0,
+                                        GraphicUtility::kCurrentSceneKey);
+  }
+}
+
+void CGoodsCampaignListTestMenuScene::BindItemPicture() {
+  if (picture_bound_ || !GraphicUtility::IsBitmapLoaded(picture_name_.c_str())) return;
+  if (!picture_) {
+    picture_ = TL2D::CreateSprite(TL2D::GetSpritePools(), picture_name_.c_str(), kGoodsPicturePriority);
+    if (!picture_) return;
+    picture_->SetPosition(kGoodsPictureX, kGoodsPictureY);
+  } else {
+    picture_->SetBitmap(picture_name_.c_str());
+  }
+  picture_->SetAlign(kAlignCentre, kAlignCentre);
+  picture_->SetVisible(true);
+  picture_bound_ = true;
 }
 
 void CGoodsCampaignListTestMenuScene::SelectItem(int32_t index) {
   history_.clear();
+  if (picture_) picture_->SetVisible(false);
+  picture_bound_ = true;
   if (!IsItem(index)) {
     SetFooter(kFooterExecute);
     return;
   }
+  const GoodsRecord &item = stock_.Lines()[index].item;
+  picture_name_.assign(item.imageName, strnlen(item.imageName, sizeof item.imageName));
+  picture_bound_ = picture_name_.empty();
+  BindItemPicture();
   history_ = stock_.History(index);
   SetFooter((int32_t)history_.size() > visible_lines_ ? kFooterListValueScroll : kFooterListValue);
 }
@@ -150,6 +202,7 @@ void CGoodsCampaignListTestMenuScene::StateList() {
   }
   if (IsTestMenuKeyPressed(kTestKeyC) && stock_.Decrease(cursor_, GoodsNowSeconds())) SelectItem(cursor_);
   if (IsTestMenuKeyPressed(kTestKeyD) && stock_.Increase(cursor_)) SelectItem(cursor_);
+  BindItemPicture();
   DrawLines();
   DrawHistory();
   DrawSaveAndExit();
@@ -161,7 +214,7 @@ void CGoodsCampaignListTestMenuScene::StateSave() {
     case 0:
       if (holder_.IsFirstFrame()) {
         SetFooter(kFooterExecute);
-        confirm_.Open("グッズの在庫状況の変更を保存します。よろしいですか？");
+        confirm_.Open(ShiftJisText("グッズの在庫状況の変更を保存します。よろしいですか？"));
       }
       DrawLines();
       DrawNote();
@@ -172,7 +225,7 @@ void CGoodsCampaignListTestMenuScene::StateSave() {
         holder_.SetNextState(&CGoodsCampaignListTestMenuScene::StateList);
       return;
     case 1: {
-      DrawBusyLine(holder_.GetFramesInStep(), "通信中");
+      DrawBusyLine(holder_.GetFramesInStep(), ShiftJisText("通信中"));
       bool first = holder_.GetFramesInStep() == 0;
       // More changed items than the request holds are not sent at all.
       CampaignRecord record;
@@ -184,7 +237,7 @@ void CGoodsCampaignListTestMenuScene::StateSave() {
       holder_.SetNextState(&CGoodsCampaignListTestMenuScene::StateLoad);
       return;
     default:
-      ShowError(kSaveFailed);
+      ShowError(ShiftJisText(kSaveFailed));
   }
 }
 
@@ -199,7 +252,7 @@ void CGoodsCampaignListTestMenuScene::StateExit() {
         return;
       }
       SetFooter(kFooterExecute);
-      confirm_.Open("グッズの在庫状況の変更を保存せずに終了します。よろしいですか？ ");
+      confirm_.Open(ShiftJisText("グッズの在庫状況の変更を保存せずに終了します。よろしいですか？ "));
       holder_.SetStep(1);
       return;
     case 1:
@@ -211,7 +264,7 @@ void CGoodsCampaignListTestMenuScene::StateExit() {
       return;
     default:
       PrintTextEx(kTestMenuCentreX, kTestMenuStatusY, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre,
-                  "変更を保存しませんでした");
+                  "%s", ShiftJisText("変更を保存しませんでした"));
       if (holder_.GetFramesInStep() >= kGoodsShowFrames) Leave();
   }
 }
@@ -242,16 +295,16 @@ void CGoodsCampaignListTestMenuScene::DrawNote() {
   std::string header = goods_.inventoryCaption;
   PrintTextEx(825, 310, kTestMenuGreen, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", header.c_str());
   PrintTextEx(kTestMenuCentreX, 350 + 20 * Items(), kGoodsYellow, kTestMenuFontJapanese, kTestMenuAlignCentre,
-              "※実際のグッズの在庫状況をご確認の上、在庫の個数を変更してください。");
+              "%s", ShiftJisText("※実際のグッズの在庫状況をご確認の上、在庫の個数を変更してください。"));
 }
 
 const char *CGoodsCampaignListTestMenuScene::SaveHint() const {
   if (!IsItem(cursor_)) return "";
   const GoodsStockLine &line = stock_.Lines()[cursor_];
   if (line.inStock + line.change <= 0 && line.waiting > 0)
-    return "    <color=ffff00ff>※当選分の在庫が無い場合は営業担当までご連絡下さい。";
+    return ShiftJisText("    <color=ffff00ff>※当選分の在庫が無い場合は営業担当までご連絡下さい。");
   if (line.change >= 0 && stock_.PositiveTotal() >= kGoodsChangeTotalLimit)
-    return "    <color=ffff00ff>※さらに在庫数を増やす場合は一度 SAVE を行って下さい。";
+    return ShiftJisText("    <color=ffff00ff>※さらに在庫数を増やす場合は一度 SAVE を行って下さい。");
   if (line.change + line.records < kGoodsRecordLimit) return "";
   return goods_.overorderCaption.c_str();
 }
@@ -269,7 +322,7 @@ void CGoodsCampaignListTestMenuScene::DrawHistory() {
   int32_t records = (int32_t)history_.size();
   if (records > visible_lines_) stock_.ScrollHistory(cursor_, GetKnobDelta(0, 0, false), visible_lines_);
   int32_t top = stock_.Lines()[cursor_].historyTop;
-  PrintGoods(90, history_y_, "交換履歴");
+  PrintGoods(90, history_y_, ShiftJisText("交換履歴"));
   char text[400];
   for (int32_t k = 0; k < visible_lines_ && top + k < records; ++k) {
     const FactoryStock &unit = history_[top + k];
@@ -281,7 +334,7 @@ void CGoodsCampaignListTestMenuScene::DrawHistory() {
     std::snprintf(text, sizeof text, "%2d  %.4s %.4s %.4s %.4s  <color=%s>%4d/%02d/%02d %02d:%02d:%02d  <color=00ff00ff>%s",
                   (int)(top + k + 1), code, code + 4, code + 8, code + 12, unit.get_date ? kGoodsWhite : "00000000",
                   (int)local.year + 1900, (int)local.mon + 1, (int)local.mday, (int)local.hour, (int)local.min,
-                  (int)local.sec, kGoodsStatusTexts[status]);
+                  (int)local.sec, ShiftJisText(kGoodsStatusTexts[status]));
     PrintGoods(90, history_y_ + 20 + 20 * k, text);
   }
 }

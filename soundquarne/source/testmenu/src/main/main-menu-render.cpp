@@ -42,16 +42,16 @@ void CMainTestMenuScene::DrawRows() const {
     PrintColor colour = (row.flags & kMainRowDisabled) ? kTestMenuGrey
                         : i == cursor_                 ? kTestMenuRed
                                                        : kTestMenuWhite;
-    PrintTextEx(kTestMenuRowX, y, colour, TestMenuLeadByteFont(row.label), kTestMenuAlignLeft, "%s",
-                row.label);
+    PrintTextEx(kTestMenuRowX, y, colour, TestMenuLeadByteFont(ShiftJisText(row.label)), kTestMenuAlignLeft,
+                "%s", ShiftJisText(row.label));
     if (blink_on && row.target == 73) {
       PrintReminder(kUpdateReminderX, y,
-                    region_j ? " <<-- UPDATE SETTINGSを実行してください。"
+                    region_j ? ShiftJisText(" <<-- UPDATE SETTINGSを実行してください。")
                              : " <<-- PLEASE EXECUTE UPDATE SETTINGS");
     }
     if (blink_on && row.target == 63 && IsVirtualCoinAttentionNeeded()) {
       PrintReminder(kCoinReminderX, y,
-                    region_j ? ">>>                           <<<<<< - 設定してください"
+                    region_j ? ShiftJisText(">>>                           <<<<<< - 設定してください")
                              : ">>>                           <<<<<< - PLEASE SET");
     }
     y += kTestMenuRowPitch;
@@ -65,14 +65,14 @@ void CMainTestMenuScene::DrawProgress() {
   fill_.Clear();
   if (progress_ <= 100) {
     PrintTextEx(kTestMenuRowX, kProgressTextY, kTestMenuWhite, font, kTestMenuAlignLeft,
-                region_j ? "%6.1f%%  オンラインアップデート準備中"
+                region_j ? ShiftJisText("%6.1f%%  オンラインアップデート準備中")
                          : "%6.1f%%  ONLINE UPDATE now download.",
                 (double)progress_);
     int32_t end = kBarX + (int32_t)(progress_ * 8);
     fill_.AddBox(kBarX + 1, kBarY + 1, end - kBarX - 1, kBarHeight - 1, kBarGrey);
   } else if (progress_ == kUpdateComplete) {
     PrintTextEx(kTestMenuRowX, kProgressTextY, kTestMenuWhite, font, kTestMenuAlignLeft,
-                region_j ? "%5.1f%%  オンラインアップデートの準備が整いました。再起動して下さい。"
+                region_j ? ShiftJisText("%5.1f%%  オンラインアップデートの準備が整いました。再起動して下さい。")
                          : "%5.1f%%  ONLINE UPDATE is complete. Please reboot.",
                 100.0);
     fill_.AddBox(kBarX + 1, kBarY + 1, kBarWidth - 1, kBarHeight - 1, kBarGreen);

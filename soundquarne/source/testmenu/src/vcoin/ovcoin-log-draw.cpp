@@ -43,11 +43,11 @@ void DrawPasswordBoxes(int32_t y, int32_t entered, int32_t length, bool split) {
   length = std::clamp(length, 0, kBoxesMax);
   for (int32_t i = 0; i < length; ++i) {
     if (split && i == length / 2) {
-      stars += "　";
-      boxes += "－";
+      stars += ShiftJisText("　");
+      boxes += ShiftJisText("－");
     }
-    stars += i < entered ? "＊" : "　";
-    boxes += "□";
+    stars += i < entered ? ShiftJisText("＊") : ShiftJisText("　");
+    boxes += ShiftJisText("□");
   }
   PrintTextEx(kTestMenuCentreX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre, "%s",
               stars.c_str());
@@ -79,19 +79,19 @@ void DrawOvcoinLogTable(const uint8_t *rows, int32_t filled, int32_t lines) {
 
 void DrawOvcoinLogDate(const char *text) {
   if (!text) return;
-  PrintTextEx(800, 64, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "集計日時");
+  PrintTextEx(800, 64, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("集計日時"));
   if (*text)
     PrintTextEx(800, 88, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", text);
   else
-    PrintTextEx(800, 88, kTestMenuRed, kTestMenuFontJapanese, kTestMenuAlignLeft, "未集計です");
+    PrintTextEx(800, 88, kTestMenuRed, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("未集計です"));
 }
 
 void DrawOvcoinLogPeriod(const char *from, const char *to) {
-  PrintTextEx(800, 16, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "集計期間");
+  PrintTextEx(800, 16, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("集計期間"));
   if (!*from && !*to)
-    PrintTextEx(800, 40, kTestMenuRed, kTestMenuFontJapanese, kTestMenuAlignLeft, "未集計です");
+    PrintTextEx(800, 40, kTestMenuRed, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("未集計です"));
   else
-    PrintTextEx(800, 40, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s～%s", from, to);
+    PrintTextEx(800, 40, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, ShiftJisText("%s～%s"), from, to);
 }
 
 void DrawOvcoinLogList(const OvcoinLogEntry *entries, int32_t count) {

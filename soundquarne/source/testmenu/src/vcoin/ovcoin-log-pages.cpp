@@ -102,7 +102,7 @@ void DrawIncomeLogPage(int32_t page, const uint8_t *record) {
               kIncomeHeadings[page]);
   const IncomeSection &section = kIncomeSections[page];
   if (record[section.start] != 0) {
-    DrawAggregating(kAggregatingText);
+    DrawAggregating(ShiftJisText(kAggregatingText));
     return;
   }
   kPageContents[page](record);
@@ -117,12 +117,12 @@ void DrawIncomeLogPage(int32_t page, const uint8_t *record) {
 
 void DrawPlayerLog(const uint8_t *record) {
   if (record[0] != 0) {
-    DrawAggregating("只今、TESSUMの情報を取得できません\nしばらくたってから再度試してください");
+    DrawAggregating(ShiftJisText("只今、TESSUMの情報を取得できません\nしばらくたってから再度試してください"));
     return;
   }
   DrawOvcoinLogTable(record + 36, OvcoinLogValue(record, 32), OvcoinLogValue(record, 28));
   char date[kSectionText + 1];
   OvcoinLogText(record, 1, kSectionText, date, sizeof date);
-  PrintTextEx(850, 16, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "集計日時\n%s\n残高 %d %s", date,
+  PrintTextEx(850, 16, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, ShiftJisText("集計日時\n%s\n残高 %d %s"), date,
               (int)OvcoinLogValue(record, 24), GetEmptyString());
 }

@@ -30,7 +30,7 @@ uint32_t VcoinNowSeconds() { return (uint32_t)(kzm_time_clock_get(1) / 1000); }
 void DrawVcoinAttentionMarker(int32_t y, int32_t frames) {
   if ((frames / kMarkerBlinkFrames) % 2 != 0) return;
   PrintTextEx(kMarkerX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s",
-              IsSoftRegionJ() ? kMarkerJapanese : kMarkerEnglish);
+              IsSoftRegionJ() ? ShiftJisText(kMarkerJapanese) : kMarkerEnglish);
 }
 
 void DrawVcoinServiceTime(int32_t x, int32_t y, int32_t start, int32_t end, PrintColor colour,
@@ -47,8 +47,8 @@ void DrawVcoinServiceTime(int32_t x, int32_t y, int32_t start, int32_t end, Prin
   }
   PrintTextEx(x + 26, y, colour, kVcoinFontValue, kTestMenuAlignLeft, ":");
   PrintTextEx(x + end_x + 26, y, colour, kVcoinFontValue, kTestMenuAlignLeft, ":");
-  PrintTextEx(x + 60, y, colour, kTestMenuFontJapanese, kTestMenuAlignLeft, "～");
-  if (next_day) PrintTextEx(x + 86, y, colour, kTestMenuFontJapanese, kTestMenuAlignLeft, "翌");
+  PrintTextEx(x + 60, y, colour, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("～"));
+  if (next_day) PrintTextEx(x + 86, y, colour, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("翌"));
 }
 
 void DrawVcoinPrice(int32_t x, int32_t y, int32_t price, bool adjusted) {
@@ -63,7 +63,7 @@ void DrawVcoinPrice(int32_t x, int32_t y, int32_t price, bool adjusted) {
 
 void DrawVcoinParticipationNote(int32_t y, const char *japanese) {
   PrintTextEx(kTestMenuCentreX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre,
-              "%s", IsSoftRegionJ() ? japanese : kNoteEnglish);
+              "%s", IsSoftRegionJ() ? ShiftJisText(japanese) : kNoteEnglish);
 }
 
 bool StoreVirtualCoinRecord(const CabinetVirtualCoinSettings &working,

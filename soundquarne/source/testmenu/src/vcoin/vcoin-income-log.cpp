@@ -32,9 +32,9 @@ const char *RequestMessage(int32_t answer, const char *done, const char *other) 
     case 1: return nullptr;
     case 0: return done;
     case -21:
-    case -15: return kIncomeUnusable;
-    case -17: return kIncomeMaintenance;
-    case -6: return kIncomeWrongPassword;
+    case -15: return ShiftJisText(kIncomeUnusable);
+    case -17: return ShiftJisText(kIncomeMaintenance);
+    case -6: return ShiftJisText(kIncomeWrongPassword);
     default: return other;
   }
 }
@@ -78,16 +78,16 @@ void CVirtualCoinIncomeLogTestMenuScene::StateFuncInputPassword() {
   } else if (LeaveOnExecute()) {
     return;
   }
-  PrintVcoinCentred(kVcoinTextY, "パスワードを入力してください");
+  PrintVcoinCentred(kVcoinTextY, ShiftJisText("パスワードを入力してください"));
   DrawPasswordBoxes(148, secret_.GetLength(), secret_.GetMaxLength(), true);
 }
 
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncQuery() {
   SetFooter(nullptr);
   if (holder_.IsFirstFrame()) wbq_ovcoin_incomelog(secret_.GetText());
-  DrawBusyLine(holder_.GetFramesInState(), kIncomeChecking);
+  DrawBusyLine(holder_.GetFramesInState(), ShiftJisText(kIncomeChecking));
   int32_t answer = wbq_ovcoin_incomelog_wait(&log_);
-  const char *message = RequestMessage(answer, "確認しました", "TESSUMの情報を取得できませんでした");
+  const char *message = RequestMessage(answer, ShiftJisText("確認しました"), ShiftJisText("TESSUMの情報を取得できませんでした"));
   if (!message) return;
   if (answer != 0) {
     ShowMessage(message);
@@ -130,9 +130,9 @@ void CVirtualCoinIncomeLogTestMenuScene::DrawChangeBoxes(int32_t step) {
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword() {
   int32_t step = holder_.GetStep();
   if (LeaveOnExecute()) return;
-  PrintVcoinCentred(kVcoinTextY, "パスワードを変更します");
-  PrintVcoinCentred(148, "古いパスワード");
-  if (step >= kChangeNew) PrintVcoinCentred(220, "新しいパスワード");
+  PrintVcoinCentred(kVcoinTextY, ShiftJisText("パスワードを変更します"));
+  PrintVcoinCentred(148, ShiftJisText("古いパスワード"));
+  if (step >= kChangeNew) PrintVcoinCentred(220, ShiftJisText("新しいパスワード"));
   DrawChangeBoxes(step);
   if (step == kChangeStart) {
     SetFooter(kFooterPasswordChange);
@@ -150,10 +150,10 @@ void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword() {
     holder_.SetStep(kChangeConfirm);
   } else if (!secret_.Matches()) {
     SetFooter(nullptr);
-    ShowMessage("パスワードの確認入力が正しくありません");
+    ShowMessage(ShiftJisText("パスワードの確認入力が正しくありません"));
   } else if (std::strncmp(secret_.GetText(), old_password_, kPasswordSize) == 0) {
     SetFooter(nullptr);
-    ShowMessage("パスワードを変更しません");
+    ShowMessage(ShiftJisText("パスワードを変更しません"));
   } else {
     holder_.SetNextState(&CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePasswordQuery);
   }
@@ -162,8 +162,8 @@ void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePassword() {
 void CVirtualCoinIncomeLogTestMenuScene::StateFuncChangePasswordQuery() {
   SetFooter(nullptr);
   if (holder_.IsFirstFrame()) wbq_ovcoin_opchpass(old_password_, secret_.GetText());
-  DrawBusyLine(holder_.GetFramesInState(), kIncomeChecking);
-  const char *message = RequestMessage(wbq_ovcoin_query_general_status(), "パスワードを変更しました",
-                                       "パスワードの変更に失敗した可能性があります");
+  DrawBusyLine(holder_.GetFramesInState(), ShiftJisText(kIncomeChecking));
+  const char *message = RequestMessage(wbq_ovcoin_query_general_status(), ShiftJisText("パスワードを変更しました"),
+                                       ShiftJisText("パスワードの変更に失敗した可能性があります"));
   if (message) ShowMessage(message);
 }

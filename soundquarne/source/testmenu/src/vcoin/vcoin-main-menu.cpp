@@ -124,7 +124,7 @@ void CVirtualCoinMainTestMenuScene::OnRender() {
     PrintTextEx(205, 100, kTestMenuRed, kTestMenuFontPlain, kTestMenuAlignLeft, "NOTAVAILABLE");
     if (IsFreePlayOrEventMode())
       PrintTextEx(kTestMenuRowX, 124, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft,
-                  "FREE PLAYがONです");
+                  "%s", ShiftJisText("FREE PLAYがONです"));
   }
   for (int32_t row = 0; row < kMainRowCount; ++row) {
     const VirtualCoinMenuRow &entry = kMainRows[row];

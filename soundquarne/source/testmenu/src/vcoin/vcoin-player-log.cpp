@@ -21,15 +21,15 @@ const char kPlayerDone[] = "確認しました";
 const char *PlayerLogMessage(int32_t answer) {
   switch (answer) {
     case 1: return nullptr;
-    case 0: return kPlayerDone;
+    case 0: return ShiftJisText(kPlayerDone);
     case -21:
     case -15:
     case -7:
     case -5:
-    case -1: return "TESSUMを利用できません";
-    case -17: return "TESSUMを利用できません\nただいまサーバーメンテナンス中です";
-    case -6: return "暗証番号が違います";
-    default: return "TESSUMの情報を取得できませんでした";
+    case -1: return ShiftJisText("TESSUMを利用できません");
+    case -17: return ShiftJisText("TESSUMを利用できません\nただいまサーバーメンテナンス中です");
+    case -6: return ShiftJisText("暗証番号が違います");
+    default: return ShiftJisText("TESSUMの情報を取得できませんでした");
   }
 }
 
@@ -61,7 +61,7 @@ bool CVirtualCoinPlayerLogTestMenuScene::OnAttach(intptr_t data) {
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncReadCard() {
   CCardUnitDevice *reader = GetCardUnitDevice();
-  PrintVcoinCentred(kVcoinTextY, "Orvane passを読み取り部分にあててください");
+  PrintVcoinCentred(kVcoinTextY, ShiftJisText("Orvane passを読み取り部分にあててください"));
   if (IsTestMenuKeyPressed(kTestKeysExecute)) {
     if (reader) reader->ResetCardRead();
     Leave();
@@ -88,17 +88,17 @@ void CVirtualCoinPlayerLogTestMenuScene::StateFuncInputPin() {
   if (holder_.IsFirstFrame()) secret_.SetVisible(true);
   if (LeaveOnExecute()) return;
   if (secret_.IsFull()) holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncQuery);
-  PrintVcoinCentred(kVcoinTextY, "暗証番号を入力してください");
+  PrintVcoinCentred(kVcoinTextY, ShiftJisText("暗証番号を入力してください"));
   DrawPasswordBoxes(148, secret_.GetLength(), secret_.GetMaxLength(), false);
 }
 
 void CVirtualCoinPlayerLogTestMenuScene::StateFuncQuery() {
   if (holder_.IsFirstFrame()) wbq_ovcoin_playerlog(card_id_, card_type_, secret_.GetText());
-  DrawBusyLine(holder_.GetFramesInState(), "確認しています");
+  DrawBusyLine(holder_.GetFramesInState(), ShiftJisText("確認しています"));
   const char *message = PlayerLogMessage(wbq_ovcoin_playerlog_wait(&log_));
   if (!message) return;
   message_ = message;
-  if (message == kPlayerDone)
+  if (message == ShiftJisText(kPlayerDone))
     holder_.SetNextState(&CVirtualCoinPlayerLogTestMenuScene::StateFuncQueryDone);
   else
     ShowMessage(message);

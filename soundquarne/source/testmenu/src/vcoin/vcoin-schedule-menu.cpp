@@ -300,7 +300,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::RenderTable(int32_t y) {
     int32_t x = ColumnX(column);
     int32_t entry = GetVcoinDayEntry(working_, ColumnDay(column));
     PrintTextEx(x + 25, y + 4, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignCentre, "%s",
-                kColumnNames[column]);
+                ShiftJisText(kColumnNames[column]));
     PrintTextEx(x + 25, y + 32, entry == 0 ? kTestMenuGreen : kTestMenuRed, kTestMenuFontPlain,
                 kTestMenuAlignCentre, "%d", (int)entry + 1);
   }
@@ -325,13 +325,13 @@ void CVirtualCoinSettingScheduleTestMenuScene::RenderTable(int32_t y) {
 void CVirtualCoinSettingScheduleTestMenuScene::RenderDate(int32_t y) {
   if (IsOnTable()) {
     PrintTextEx(kTestMenuRowX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s",
-                kColumnNames[column_]);
+                ShiftJisText(kColumnNames[column_]));
     return;
   }
   std_tm local{};
   std_localtime(&local, now_);
   PrintTextEx(kTestMenuRowX, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft,
-              "現在 %d.%02d.%02d(%s) %02d:%02d:%02d", (int)local.year + 1900, (int)local.mon + 1,
+              ShiftJisText("現在 %d.%02d.%02d(%s) %02d:%02d:%02d"), (int)local.year + 1900, (int)local.mon + 1,
               (int)local.mday, kWeekdayNames[local.wday % 7], (int)local.hour, (int)local.min,
               (int)local.sec);
 }
@@ -377,7 +377,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnRender() {
       case kScheduleDate: RenderDate(y); break;
       case kScheduleHoliday:
         if (!IsOnTable() && IsVirtualCoinHoliday(now_))
-          PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "(祝日)");
+          PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", ShiftJisText("(祝日)"));
         break;
       case kSchedulePattern:
         PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "PATTERN %d",

@@ -180,7 +180,7 @@ void CVirtualCoinTaxRateTestMenuScene::StateFuncMenu() {
 void CVirtualCoinTaxRateTestMenuScene::StateFuncConfirmTax() {
   if (holder_.GetStep() == kAskOpen) {
     SetFooter(kFooterExecute);
-    confirm_.Open(kTaxQuestion);
+    confirm_.Open(ShiftJisText(kTaxQuestion));
     holder_.SetStep(kAskAnswer);
     return;
   }
@@ -197,7 +197,7 @@ void CVirtualCoinTaxRateTestMenuScene::StateFuncConfirmExit() {
   switch (holder_.GetStep()) {
     case kAskOpen:
       SetFooter(kFooterExecute);
-      confirm_.Open(kTaxExitQuestion);
+      confirm_.Open(ShiftJisText(kTaxExitQuestion));
       holder_.SetStep(kAskAnswer);
       return;
     case kAskAnswer:
@@ -241,7 +241,7 @@ void CVirtualCoinTaxRateTestMenuScene::OnRender() {
     const TaxRateRow &entry = kTaxRows[row];
     if (entry.kind == kTaxHiddenValue && !phase_shown_) continue;
     PrintTextEx(kTestMenuRowX, y, row == cursor_ ? kTestMenuRed : entry.colour, entry.font,
-                kTestMenuAlignLeft, "%s", entry.label);
+                kTestMenuAlignLeft, "%s", ShiftJisText(entry.label));
     if (row == kTaxModeRow)
       PrintTextEx(kTestMenuValueX, y, IsRecommendedTaxMode(working_) ? kTestMenuGreen : kTestMenuRed,
                   kTestMenuFontPlain, kTestMenuAlignLeft, "%s", TaxModeText(working_.mode));
@@ -251,7 +251,7 @@ void CVirtualCoinTaxRateTestMenuScene::OnRender() {
     y += kTestMenuRowPitch;
   }
   PrintTextEx(kTestMenuRowX, 400, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s",
-              kTaxModesText);
+              ShiftJisText(kTaxModesText));
   DrawVcoinParticipationNote(570, kTaxNoteJapanese);
   CSettingsTestMenuScene::OnRender();
 }

@@ -3,6 +3,7 @@
 // deleting, and EXIT with an empty name.
 #include <cstring>
 
+#include "app-property-strings.h"
 #include "device-buttons.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
@@ -12,13 +13,17 @@ namespace {
 
 constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
 
+// The name is kept in code page 932; the prints read as UTF-8.
 const char kA[] = "\x82\xa0";   // あ
 const char kI[] = "\x82\xa2";   // い
-const char kYa[] = "\x82\xe2";  // や
-const char kYo[] = "\x82\xe6";  // よ
-const char kNotice[] =
-    "\x90\xb3\x82\xb5\x82\xad\x96\xbc\x91\x4f\x82\xf0\x93\xfc\x82\xea\x82\xc4\x82\xad\x82\xbe\x82"
-    "\xb3\x82\xa2";
+const char kYa[] = "や";
+const char kYo[] = "よ";
+const char kNotice[] = "正しく名前を入れてください";
+
+std::string Utf8(const std::string &sjis) {
+  char text[16];
+  return ConvertTextEncoding("CP932", "UTF-8", sjis.c_str(), text, sizeof text) < 0 ? "" : text;
+}
 
 class ShopNameTest : public MenuTest {
  protected:
@@ -64,9 +69,9 @@ TEST_F(ShopNameTest, TheWaGroupListsItsKanaThenItsKanji) {
   SetShopNameEditBuffer("");
   StartMenu(kShopNameEditTestMenuId);
   RunFrames(at + 1);
-  std::vector<std::string> expected = {"\x82\xed", "\x83\x8f"};  // わワ
+  std::vector<std::string> expected = {"わ", "ワ"};
   for (uint32_t code = 0x9860; code <= 0x9872; ++code)
-    expected.push_back(std::string{(char)(code >> 8), (char)(code & 0xFF)});
+    expected.push_back(Utf8(std::string{(char)(code >> 8), (char)(code & 0xFF)}));
   EXPECT_EQ(PickerLine(130), expected);
   EXPECT_TRUE(PickerLine(152).empty());
 }

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "app-debug-config.h"
+#include "app-property-strings.h"
 #include "app-sequence.h"
 #include "d3d9lite/host_device.h"
 #include "device-card-unit.h"
@@ -60,9 +62,13 @@ void KeepLog(const void *data, uint32_t size, void *) {
   program().logged.append(static_cast<const char *>(data), size);
 }
 
+// The print draws code page 932; the cases read what it drew as UTF-8.
 void KeepPrint(TL2D::SystemPrintContext *context, const char *text) {
+  std::string readable(4 * std::strlen(text) + 1, '\0');
+  int32_t length = ConvertTextEncoding("CP932", "UTF-8", text, readable.data(), (uint32_t)readable.size());
+  readable.resize(length < 0 ? 0 : (size_t)length);
   MenuTest::prints_.push_back({context->x, context->y, context->font, context->alignH,
-                               context->color[0], context->color[1], context->color[2], text});
+                               context->color[0], context->color[1], context->color[2], readable});
 }
 
 void IgnoreLine(const char *) {}
