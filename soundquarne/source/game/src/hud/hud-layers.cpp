@@ -118,4 +118,5 @@ void cPlayHud::CreateLayers() {
   }
   title_ = new CKazariFont;
   ::CreateTitle(title_, titleLine_);
+  CreateControls();
 }

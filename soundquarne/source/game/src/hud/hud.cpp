@@ -7,6 +7,7 @@
 #include "gamedata-music-info.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
+#include "play-layer-controllers.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -22,6 +23,8 @@ namespace {
 
 enum { kHardClearLine = 3000, kNormalClearLine = 7000, kBackgroundPackageStage = 16 };
 enum { kMarkShownFrames = 121, kEndDisplayFrames = 361 };
+// The hi-speed panel leaves its loop this many frames before the HUD is in.
+enum { kHiSpeedLeadFrames = 20 };
 // The intro without matching: waiting, then game in, then play.
 enum { kPhaseWaiting = 0, kPhaseGameIn = 4, kPhasePlaying = 5 };
 
@@ -88,6 +91,7 @@ void cPlayHud::Release() {
   adjust_.Release();
   ReleaseCover();
   ReleaseJacket();
+  ReleaseControls();
   delete title_;
   title_ = nullptr;
   delete rows_;
@@ -144,17 +148,13 @@ void cPlayHud::ReadStage() {
 }
 
 void cPlayHud::CreateAdjustPanel() {
-  static const float kPlacement[4] = {1, 0, 0, 1}, kDraw[4] = {0, 0.75f, 1.0f, 1.0f},
-                     kJudge[4] = {0.93f, 0.72f, 0.09f, 1.0f};
-  adjust_.Create(kHudBasePriority + 14, 0.8f);
+  adjust_.CreateAdjust(kHudBasePriority + 14);
   adjust_.Show(0, 0, -100, 100);
-  adjust_.SetColour(kPlacement);
-  adjust_.SetOffsetColour(0, kDraw);
-  adjust_.SetOffsetColour(1, kJudge);
 }
 
 void cPlayHud::Draw() {
   if (title_) title_->Draw();
+  DrawControls();
 }
 
 void cPlayHud::AdvanceIntroPhase() {
@@ -202,9 +202,14 @@ void cPlayHud::StepIntro() {
       }
       bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
       bool introOut = !intro_ || intro_->IsAtLastFrame();
+      bool hudNearlyIn = !hud_ || hud_->GetCurrentFrame() + kHiSpeedLeadFrames >= hud_->GetLabelFrame("end_hud_in");
+      StepHiSpeedPanelOut(hudNearlyIn, hudIn && introOut);
       if (hudIn && introOut) {
         kzm_thread_delay(1);
         DestroyLayer(intro_);
+        delete loadingDigits_;
+        loadingDigits_ = nullptr;
+        ReleaseIntroControls();
         if (bar_) bar_->Play(true);
         ShowLaneFrame();
         AdvanceIntroPhase();
@@ -220,6 +225,7 @@ void cPlayHud::UpdateFrame(int32_t tick) {
   if (!active_) return;
   ++phaseFrames_;
   if (title_) title_->Refresh();
+  StepControls();
   tick_ = tick;
   StepHiSpeedPopUp();
   StepIntro();
