@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gamehelper-jacket.h"
+#include "play-match-monitors.h"
 #include "play-objects.h"
 
 class cGameSceneWork;
@@ -64,6 +65,10 @@ void ReadBackgroundPart(char name[kHudBackgroundNameBytes], const char *text, in
 // number of rows (11 plus the part rows, at most 41).
 int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool matchingPicture,
                           int32_t partRows, HudLayerRow rows[kHudMaxRows]);
+
+// An outside text as literal markup: its first `limit` bytes (up to a
+// NUL) between "[esc:]" and "[/esc]", drawn as they are.
+std::string EscapedMarkup(const char *text, size_t limit);
 
 // The jacket of a music and difficulty on the play's panels, from the
 // game's jacket loader.
@@ -283,6 +288,12 @@ class cPlayHud : public cPlayFramePart {
   int32_t TrackIndex() const { return trackIndex_; }
   int32_t LevelNumber() const { return level_; }
   int32_t SkillBonus() const { return skillBonus_; }
+  // The matched players' monitors.
+  const MatchMonitorMap &MonitorMap() const { return monitorMap_; }
+  const PlayerPanelTarget &Panels() const { return panels_; }
+  const MonitorMessage &Message(int32_t monitor) const { return messages_[monitor & 3]; }
+  // The own score less the one ranked above it (first: its lead).
+  int32_t OwnDifference() const { return ownDifference_; }
   // The controllers while their layers stand; null before or after.
   cLcHeadphone *Headphone() const { return headphone_; }
   cLcHiSpeed *HiSpeedPanel() const { return hiSpeedPanel_; }
@@ -341,6 +352,12 @@ class cPlayHud : public cPlayFramePart {
   void ReleaseIntroControls();
   void StepHeadphoneKeys();
   void DrawControls();
+  void CreateMonitorResources();
+  void ReleaseMonitorResources();
+  void UpdateMonitors();
+  void UpdateMonitorRanking();
+  void StepMonitors();
+  static void DebugTraceMonitorTarget();
 
   cGameSceneWork *work_;
   bool active_ = false;
@@ -405,6 +422,11 @@ class cPlayHud : public cPlayFramePart {
   cLcMatchingUe *upperPanel_ = nullptr;
   cLcMatching *loadingDigits_ = nullptr;
   int32_t headphoneRepeat_ = 0;
+  MatchMonitorMap monitorMap_;
+  PlayerPanelTarget panels_;
+  MonitorMessage messages_[kMatchMonitors];
+  SideMessageFollower followers_[kMatchMonitors];
+  int32_t monitorFrames_ = 0, ownDifference_ = 0;
 };
 
 #endif

@@ -119,4 +119,5 @@ void cPlayHud::CreateLayers() {
   title_ = new CKazariFont;
   ::CreateTitle(title_, titleLine_);
   CreateControls();
+  CreateMonitorResources();
 }

@@ -26,8 +26,8 @@ constexpr const char *kUpperBpmMin[3] = {"bpm000_usr", "bpm00_usr", "bpm0_usr"};
 constexpr const char *kUpperBpmMax[3] = {"bpm_b000_usr", "bpm_b00_usr", "bpm_b0_usr"};
 constexpr const char *kUpperTextClips[cLcMatchingUe::kTexts] = {"title_mat_usr", "artist_mat_usr",
                                                                 "effect_mat_usr", "illust_mat_usr"};
-constexpr const char *kUpperTitleMarkup = "[c:FFFFFFFF][dsc:33666666:88666666][ds:2][sz:22][esc:]";
-constexpr const char *kUpperCreditMarkup = "[c:FFFFFFFF][ds:0][sz:16][esc:]";
+constexpr const char *kUpperTitleMarkup = "[c:FFFFFFFF][dsc:33666666:88666666][ds:2][sz:22]";
+constexpr const char *kUpperCreditMarkup = "[c:FFFFFFFF][ds:0][sz:16]";
 // The message clip carries the navigator's name; the layouts name it so.
 constexpr const char *kUpperMessageClip = "navi_mes_usr";
 constexpr const char *kUpperMessages[4] = {"3_mach_txt01", "3_mach_txt02", "3_mach_txt03", "3_mach_txt04"};
@@ -120,7 +120,7 @@ void cLcMatchingUe::SetTexts() {
     text->measuredWidth = 0;
     text->SetFitToWidth(true);
     text->SetTakeColor(false);
-    text->SetText("%s%s[/esc]", i < 2 ? kUpperTitleMarkup : kUpperCreditMarkup, values[i] ? values[i] : "");
+    text->SetText("%s%s", i < 2 ? kUpperTitleMarkup : kUpperCreditMarkup, EscapedMarkup(values[i], SIZE_MAX).c_str());
     TL2D::CMovieClip *placeholder = i < 2 ? TL2D::CreateMovieClip(layer_, kUpperTextClips[i]) : nullptr;
     if (!placeholder) continue;
     float scale = placeholder->GetScaleX();

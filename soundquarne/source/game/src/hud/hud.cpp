@@ -92,6 +92,7 @@ void cPlayHud::Release() {
   ReleaseCover();
   ReleaseJacket();
   ReleaseControls();
+  ReleaseMonitorResources();
   delete title_;
   title_ = nullptr;
   delete rows_;
@@ -108,6 +109,9 @@ void cPlayHud::Release() {
   SetLampColours(kHudDefaultLamps);
 }
 
+// Without the panels' target the monitors go undrawn; the play goes on.
+void cPlayHud::DebugTraceMonitorTarget() { DebugTrace("HudPanelTargetErr"); }
+
 void cPlayHud::SetLampColours(const int32_t colours[6]) {
   std::memcpy(lampColours_, colours, sizeof lampColours_);
   SetLampFlashColor(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5]);
@@ -115,9 +119,9 @@ void cPlayHud::SetLampColours(const int32_t colours[6]) {
 
 std::string cPlayHud::FormatTitleLine(const char *title, const char *artist) {
   static const char kMarkup[] = "[c:FFF][dsc:3666:8666][ds:2][sz:22]";
-  std::string line = std::string(kMarkup) + "[esc:]" + (title ? title : "") + "[/esc]";
+  std::string line = std::string(kMarkup) + EscapedMarkup(title, SIZE_MAX);
   bool noArtist = artist == nullptr || artist[0] == '\0' || std::strcmp(artist, "\x81\x40") == 0;
-  if (!noArtist) line += std::string(" / [esc:]") + artist + "[/esc]";
+  if (!noArtist) line += " / " + EscapedMarkup(artist, SIZE_MAX);
   return line;
 }
 
@@ -226,6 +230,7 @@ void cPlayHud::UpdateFrame(int32_t tick) {
   ++phaseFrames_;
   if (title_) title_->Refresh();
   StepControls();
+  StepMonitors();
   tick_ = tick;
   StepHiSpeedPopUp();
   StepIntro();
