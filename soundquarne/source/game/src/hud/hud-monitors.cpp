@@ -1,10 +1,13 @@
 // The matching monitors' rules: the monitor map, the ranking with the own
 // difference, and the waiting room's messages.
+#include <algorithm>
+
 #include "play-match-monitors.h"
 
 namespace {
 
 enum { kMessageButtons = 4, kMessageTakeBackFrames = 90 };
+constexpr int64_t kMaxDifference = 99999999;
 
 bool IsMatchPosition(int32_t n) { return n >= 0 && n < kMatchPositions; }
 
@@ -52,8 +55,11 @@ int32_t OwnScoreDifference(const int32_t scores[kMatchPositions], const MatchRan
   if (!IsMatchPosition(own) || players < 2) return 0;
   int32_t place = 0;
   while (place < kMatchPositions - 1 && ranking.order[place] != own) ++place;
-  if (place == 0) return scores[own] - scores[ranking.order[1]];
-  return scores[own] - scores[ranking.order[place - 1]];
+  int32_t other = scores[ranking.order[place == 0 ? 1 : place - 1]];
+  // A peer's score is its own bytes: the difference is taken wide and
+  // kept within what the panel's digits can carry.
+  int64_t difference = (int64_t)scores[own] - other;
+  return (int32_t)std::clamp<int64_t>(difference, -kMaxDifference, kMaxDifference);
 }
 
 const float *RankColour(int32_t rank) {

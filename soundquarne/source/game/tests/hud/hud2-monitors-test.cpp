@@ -43,6 +43,9 @@ TEST(hud2_MonitorRules, RanksShareEqualScoresAndTheOwnDifferenceLooksUp) {
       {{300, 500, 400, 100}, 4, 3, {3, 1, 2, 4}, -200},
       {{0, 900, 900, 0}, 4, 2, {3, 1, 1, 3}, 0},
       {{50, 0, 0, 0}, 1, 0, {1}, 0},
+      // A peer's score is its own bytes: the difference stays what the
+      // panel's eight digits carry.
+      {{-2000000000, 2000000000, 0, 0}, 2, 0, {2, 1}, -99999999},
   };
   for (const auto &c : cases) {
     MatchRanking ranking = RankMatchScores(c.scores.data(), c.players);
