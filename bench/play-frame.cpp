@@ -5,7 +5,8 @@
 // GPU or rasteriser work is in it). Once on full auto-play, once from an
 // input script that presses every lane and turns both knobs, and once on
 // auto-play with the HUD's packages, so that its layers, controllers and
-// panels' target are stepped too.
+// panels' target are stepped too, with the 2D engine's animation they
+// wait on.
 // No packaged library plays a chart, so the rival is the frame's budget of
 // 16.67 ms: each run reports p50, p99 and the longest frame in
 // microseconds and p99 as a share of that budget. Meant to be pinned to
@@ -70,6 +71,7 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud) {
     for (int64_t f = 0; f < playtest::kDefaultFrameLimit; ++f) {
       auto start = std::chrono::steady_clock::now();
       bool over = session.StepPlay();
+      if (hud) session.StepEngine();
       auto end = std::chrono::steady_clock::now();
       frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       if (over) break;

@@ -115,9 +115,13 @@ void Session::CloseGraphics() {
 // Every frame places its objects in the lanes as it steps; the render
 // pass, which only copies that out, runs for the frame a picture is taken
 // of.
+void Session::StepEngine() {
+  if (engine_) TL2D::Period(kFrameSeconds);
+}
+
 void Session::Render() {
   if (!engine_ || !frame_) return;
-  TL2D::Period(kFrameSeconds);
+  StepEngine();
   if (drawScreen_) DrawScreen();
   if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
   device_->BeginScene();

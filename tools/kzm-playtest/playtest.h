@@ -73,6 +73,9 @@ class Session {
   bool Step();
   bool StepPlay();
   void StepSound();
+  // The 2D engine's 1/60 s: its layers' animation, which the HUD's
+  // layers wait on to finish (Step runs it with the render pass).
+  void StepEngine();
   // Frames until the play is over (true) or the limit runs out (false).
   bool Run(int64_t frames);
   // Stops what Open started; nothing once closed.

@@ -223,6 +223,9 @@ class cPlayHud : public cPlayFramePart {
   // Rows 1 and 5 and the HUD layer come in.
   void ShowHudIn();
   static const char *TopFrameMovie(int32_t players);
+  // The headphone level after a frame's keys: up or down by one within
+  // 1..10 while plugged (up wins), else as it is.
+  static int32_t NextHeadphoneLevel(int32_t level, bool plugged, bool up, bool down);
   bool IsTitleShown() const;
 
   // ---- chart events on the background ----
@@ -357,7 +360,6 @@ class cPlayHud : public cPlayFramePart {
   void UpdateMonitors();
   void UpdateMonitorRanking();
   void StepMonitors();
-  static void DebugTraceMonitorTarget();
 
   cGameSceneWork *work_;
   bool active_ = false;

@@ -6,9 +6,9 @@
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
-#include "play-pads.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "ui-volume.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void cPlayHud::CreateControls() {
                                false)) {
     headphone_ = new cLcHeadphone;
     controls_->SetObject(kControlHeadphone, headphone_);
-    headphone_->SetVolumeLevel(GetHeadphoneVolume());
+    headphone_->SetVolumeLevel(GetHeadphoneStep());
   }
   if (controls_->CreateLayerAt(kControlHiSpeed, kHudIntroPackage, "hi_speed", kHudBasePriority - 1, 1, true)) {
     hiSpeedPanel_ = new cLcHiSpeed(this);
@@ -84,20 +84,25 @@ void cPlayHud::ReleaseIntroControls() {
   headphone_ = nullptr;
 }
 
-// While the headphone button is held, keypad 7 and 1 step the player's
-// headphone volume within 1..10, one step every 18 frames at most.
+int32_t cPlayHud::NextHeadphoneLevel(int32_t level, bool plugged, bool up, bool down) {
+  if (!plugged || (!up && !down)) return level;
+  int32_t next = level + (up ? 1 : -1);
+  return next < kMinHeadphoneVolume ? kMinHeadphoneVolume : next > kMaxHeadphoneVolume ? kMaxHeadphoneVolume : next;
+}
+
+// While the headphone button is held, keypad 7 and 1 step the amplifier's
+// headphone level, one step every 18 frames at most.
 void cPlayHud::StepHeadphoneKeys() {
   if (headphoneRepeat_ > 0) {
     --headphoneRepeat_;
     return;
   }
-  if (!IsButtonHeld(cLcHeadphone::kPlugInput)) return;
-  int32_t step = IsKeyHeld(kVolumeUpKey) ? 1 : IsKeyHeld(kVolumeDownKey) ? -1 : 0;
-  if (step == 0) return;
-  int32_t level = GetHeadphoneVolume() + step;
-  level = level < kMinHeadphoneVolume ? kMinHeadphoneVolume : level > kMaxHeadphoneVolume ? kMaxHeadphoneVolume : level;
-  SetHeadphoneVolume(level);
-  if (headphone_) headphone_->SetVolumeLevel(level);
+  bool plugged = IsButtonHeld(cLcHeadphone::kPlugInput), up = IsKeyHeld(kVolumeUpKey),
+       down = IsKeyHeld(kVolumeDownKey);
+  if (!plugged || (!up && !down)) return;
+  int32_t next = NextHeadphoneLevel(GetHeadphoneStep(), plugged, up, down);
+  SetHeadphoneStep(next);
+  if (headphone_) headphone_->SetVolumeLevel(next);
   headphoneRepeat_ = kHeadphoneRepeatFrames;
 }
 

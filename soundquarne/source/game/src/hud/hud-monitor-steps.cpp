@@ -2,6 +2,7 @@
 // players from their slots, the waiting room's messages, and the ranking
 // by score while the play runs. Everything is read from the matching
 // state; the panels keep only what they draw.
+#include "app-debug-trace.h"
 #include "device-input.h"
 #include "play-hud.h"
 #include "play-matching.h"
@@ -19,7 +20,8 @@ int32_t MemberScore(int32_t position) {
 }  // namespace
 
 void cPlayHud::CreateMonitorResources() {
-  if (!panels_.Create()) DebugTraceMonitorTarget();
+  // Without the target the panels go undrawn; the play goes on.
+  if (!panels_.Create()) DebugTrace("HudPanelTargetErr");
   int32_t own = GetOwnMemberIndex();
   monitorMap_.SetOwnPosition(own == kMatchNoPosition ? 0 : own);
   for (MonitorMessage &message : messages_) message = MonitorMessage{};

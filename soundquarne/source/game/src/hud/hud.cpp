@@ -109,9 +109,6 @@ void cPlayHud::Release() {
   SetLampColours(kHudDefaultLamps);
 }
 
-// Without the panels' target the monitors go undrawn; the play goes on.
-void cPlayHud::DebugTraceMonitorTarget() { DebugTrace("HudPanelTargetErr"); }
-
 void cPlayHud::SetLampColours(const int32_t colours[6]) {
   std::memcpy(lampColours_, colours, sizeof lampColours_);
   SetLampFlashColor(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5]);

@@ -67,7 +67,9 @@ TEST(hud2_MonitorRules, OwnMessageButtonsSendRestartAndTakeBack) {
   EXPECT_EQ(own.Shown(), 1);
   for (int32_t i = 0; i < 31; ++i) {
     own.Step();
-    if (i < 30) EXPECT_EQ(StepOwnMessageButtons(0, false, &own, 0), -1) << i;
+    if (i < 30) {
+      EXPECT_EQ(StepOwnMessageButtons(0, false, &own, 0), -1) << i;
+    }
   }
   EXPECT_EQ(own.FramesLeft(), 89);
   EXPECT_EQ(StepOwnMessageButtons(0, false, &own, 0), 0) << "taken back";

@@ -88,8 +88,9 @@ TEST_F(hud2_Panels, TheHiSpeedPanelShowsTheBpmRangeOrHidesItsMaximum) {
     EXPECT_EQ(Digits(layer, {"bpm000_usr", "bpm00_usr", "bpm0_usr"}), (std::vector<int32_t>{0, 8, 5}));
     for (const char *clip : {"bpm_b000_usr", "bpm_b00_usr", "bpm_b0_usr", "bpm_hyphen_usr", "kakeru 2"})
       EXPECT_EQ(Shown(layer, clip), c.maximumShown) << clip << " " << c.max;
-    if (c.maximumShown)
+    if (c.maximumShown) {
       EXPECT_EQ(Digits(layer, {"bpm_b000_usr", "bpm_b00_usr", "bpm_b0_usr"}), (std::vector<int32_t>{2, 0, 0}));
+    }
   }
 }
 
@@ -113,7 +114,9 @@ TEST_F(hud2_Panels, HiSpeedBpmAndSpeedDigits) {
     panel->Update();
     EXPECT_EQ(Digits(layer, {"hp0_usr", "hp00_usr"}), c.tenths) << c.hi;
     EXPECT_EQ(Digits(layer, {"his_1_usr", "his_2_usr"}), c.tenths) << c.hi;
-    if (c.bpm < 1000) EXPECT_EQ(Digits(layer, {"his_3_usr", "his_4_usr", "his_5_usr"}), c.bpmDigits) << c.bpm;
+    if (c.bpm < 1000) {
+      EXPECT_EQ(Digits(layer, {"his_3_usr", "his_4_usr", "his_5_usr"}), c.bpmDigits) << c.bpm;
+    }
     EXPECT_EQ(Digits(layer, {"his_6_usr", "his_7_usr", "his_8_usr", "his_9_usr"}), c.panelSpeed) << c.bpm;
 
     cNoteData chart;
@@ -207,10 +210,7 @@ TEST_F(hud2_Panels, TrackTexturesByStageState) {
   } cases[] = {{0, "m_01"}, {1, "m_02"}, {2, "m_03"}, {3, "m_04"}, {4, nullptr}, {-1, nullptr}};
   for (const auto &c : cases) {
     const char *texture = cLcMatchingUe::TrackTexture(c.state);
-    if (c.texture)
-      EXPECT_STREQ(texture, c.texture) << c.state;
-    else
-      EXPECT_EQ(texture, nullptr) << c.state;
+    EXPECT_STREQ(texture ? texture : "none", c.texture ? c.texture : "none") << c.state;
   }
 }
 

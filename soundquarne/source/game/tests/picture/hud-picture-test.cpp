@@ -6,15 +6,10 @@
 // not goldens).
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
-
-#include "kzm-test-core.h"
-#include "picture-check.h"
+#include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
-#include "playtest.h"
 
 namespace {
 
@@ -33,40 +28,10 @@ struct Placed {
 constexpr Placed kHiSpeedPanel = {"hi_speed_panel", 0, 1440, 540, 120};
 constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 
-class HudPicture : public ::testing::Test {
+class HudPicture : public picture_swatch::DemoScreen {
  protected:
-  static void SetUpTestSuite() {
-    core_.emplace();
-    folder_.emplace("play-hud-picture");
-    ASSERT_FALSE(folder_->path().empty());
-    std::string error;
-    ASSERT_TRUE(picture_check::ReadLayout(KZM_CONTENT_GRAPHICS, &layout_, &error)) << error;
-    playtest::Options options;
-    options.data = KZM_CONTENT_DATA;
-    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
-    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
-    options.autoplay = true;
-    options.gl = true;
-    options.drawScreen = true;
-    options.hud = true;
-    session_ = new playtest::Session;
-    ASSERT_TRUE(session_->Open(options, &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-    folder_.reset();
-    core_.reset();
-  }
+  static void SetUpTestSuite() { OpenDemoScreen("play-hud-picture", true); }
 
-  static picture_check::Picture ScreenAt(int64_t frame) {
-    session_->Run(frame - session_->FramesStepped());
-    std::string path = folder_->file("hud-" + std::to_string(frame) + ".png"), error;
-    EXPECT_TRUE(session_->SaveScreen(path, &error)) << error;
-    picture_check::Picture picture;
-    EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
-    return picture;
-  }
   // Whether the picture shows the placed image at the image's points
   // between the digits and texts the layouts put over it.
   static bool Shows(const picture_check::Picture &picture, const Placed &placed) {
@@ -77,11 +42,6 @@ class HudPicture : public ::testing::Test {
       }
     return true;
   }
-
-  static inline std::optional<kzm_test::booted_core> core_;
-  static inline std::optional<kzm_test::host_folder> folder_;
-  static inline playtest::Session *session_ = nullptr;
-  static inline picture_check::Layout layout_;
 };
 
 using field_HudPicture = HudPicture;
