@@ -294,7 +294,6 @@ class cPlayHud : public cPlayFramePart {
   // The matched players' monitors.
   const MatchMonitorMap &MonitorMap() const { return monitorMap_; }
   const PlayerPanelTarget &Panels() const { return panels_; }
-  const MonitorMessage &Message(int32_t monitor) const { return messages_[monitor & 3]; }
   // The own score less the one ranked above it (first: its lead).
   int32_t OwnDifference() const { return ownDifference_; }
   // The controllers while their layers stand; null before or after.
