@@ -1,9 +1,12 @@
 // The play's frame time on kzm-chartgen's dense chart: devices, pads, the
 // clock, the play work, the chart cursor, both lanes, the play frame and
 // the HUD's update, timed frame by frame through the headless play (sound
-// rendering outside the timing; the HUD stand-in records and draws
-// nothing, so no GPU or rasteriser work is in it). Once on full auto-play,
-// once from an input script that presses every lane and turns both knobs.
+// rendering outside the timing; the recording device draws nothing, so no
+// GPU or rasteriser work is in it). Once on full auto-play, once from an
+// input script that presses every lane and turns both knobs, and once on
+// auto-play with the HUD's packages, so that its layers, controllers and
+// panels' target are stepped too, with the 2D engine's animation they
+// wait on.
 // No packaged library plays a chart, so the rival is the frame's budget of
 // 16.67 ms: each run reports p50, p99 and the longest frame in
 // microseconds and p99 as a share of that budget. Meant to be pinned to
@@ -47,12 +50,13 @@ double Percentile(std::vector<double> sorted, double p) {
   return sorted[std::min(i, sorted.size() - 1)];
 }
 
-void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
+void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud) {
   playtest::Options options;
   options.data = KZM_CONTENT_DATA;
   options.chart = kDenseChart;
   options.sound = kDenseSound;
   options.autoplay = autoplay;
+  options.hud = hud;
   const std::string folder = bench_fresh_folder("play-frame");
   if (!autoplay) options.input = WriteScript(folder);
   std::vector<double> frames;
@@ -67,6 +71,7 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
     for (int64_t f = 0; f < playtest::kDefaultFrameLimit; ++f) {
       auto start = std::chrono::steady_clock::now();
       bool over = session.StepPlay();
+      if (hud) session.StepEngine();
       auto end = std::chrono::steady_clock::now();
       frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       if (over) break;
@@ -84,8 +89,9 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay) {
   std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayFrameDense, script, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, script, false, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, hud, true, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

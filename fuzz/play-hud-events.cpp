@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Reader in{data, size};
   std::string title = in.text(), artist = in.text(), layers = in.text();
   std::string line = cPlayHud::FormatTitleLine(title.c_str(), artist.c_str());
-  check(line.find("[esc:]" + title + "[/esc]") != std::string::npos);
+  check(line.find(EscapedMarkup(title.c_str(), SIZE_MAX)) != std::string::npos);
 
   MusicInfoData music = {};
   std::snprintf(music.title_name, sizeof music.title_name, "%s", title.c_str());

@@ -25,6 +25,14 @@ constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
 // The laser cursors, the lane pictures, the judgement line, the beams and
 // the button effects.
 constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
+// The HUD's: the common parts, the HUD frame, the marks, the matching
+// panels and the monitors.
+constexpr int32_t kHudPackages[] = {8, 13, 18, 31, 161};
+void LoadPlaytestPackage(int32_t id) {
+  GraphicPackagePath path = GetGraphicPackagePath(id);
+  TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
+}
+
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr UINT kScreenWidth = 1080, kScreenHeight = 1920;
 
@@ -77,10 +85,9 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   }
   engine_ = true;
   if (!options.data.empty() && LoadGraphicPackageTable(kPackageTable) >= 0) {
-    for (int32_t id : kPlayPackages) {
-      GraphicPackagePath path = GetGraphicPackagePath(id);
-      TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
-    }
+    for (int32_t id : kPlayPackages) LoadPlaytestPackage(id);
+    if (options.hud)
+      for (int32_t id : kHudPackages) LoadPlaytestPackage(id);
   }
   drawScreen_ = options.drawScreen;
   pngFrame_ = options.png_frame;
@@ -108,9 +115,13 @@ void Session::CloseGraphics() {
 // Every frame places its objects in the lanes as it steps; the render
 // pass, which only copies that out, runs for the frame a picture is taken
 // of.
+void Session::StepEngine() {
+  if (engine_) TL2D::Period(kFrameSeconds);
+}
+
 void Session::Render() {
   if (!engine_ || !frame_) return;
-  TL2D::Period(kFrameSeconds);
+  StepEngine();
   if (drawScreen_) DrawScreen();
   if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
   device_->BeginScene();

@@ -36,6 +36,8 @@ struct Options {
   // The whole screen drawn every frame into the 1080 x 1920 back buffer
   // (see DrawScreen), at this render scale (1 or 0.5) of the GL executor.
   bool drawScreen = false;
+  // The HUD's packages loaded too, so that the screen shows the HUD.
+  bool hud = false;
   float renderScale = 1.0f;
   // After rendering frame png_frame (the count of frames stepped), the
   // lanes' target is written to png_path and the button and laser lanes'
@@ -71,6 +73,9 @@ class Session {
   bool Step();
   bool StepPlay();
   void StepSound();
+  // The 2D engine's 1/60 s: its layers' animation, which the HUD's
+  // layers wait on to finish (Step runs it with the render pass).
+  void StepEngine();
   // Frames until the play is over (true) or the limit runs out (false).
   bool Run(int64_t frames);
   // Stops what Open started; nothing once closed.

@@ -2,7 +2,8 @@
 // little-endian order, never by casting:
 //   MatchStatusRecord (36 bytes): 0 u32 sequence, 4 s32 play tick, 8 s32
 //   score, 12 reserved, 16 u16 normal gauge, 18 u16 hard gauge, 20 u8
-//   position, 21 u8 choice, 22 u8 flags, 23..35 reserved (0).
+//   position, 21 u8 choice, 22 u8 flags, 23 u8 message (0 none, 1..4),
+//   24..35 reserved (0).
 //   The host's item: the four records in position order (144 bytes).
 //   PlayerEntryRecord (140 bytes): the entry every member publishes; its
 //   bytes are kept as they are.
@@ -27,7 +28,8 @@ enum : uint8_t {
   kMatchFlagReady = 1 << 3,
   kMatchFlagNoError = 1 << 4,
   kMatchFlagCrashed = 1 << 5,
-  kMatchFlagArs = 1 << 6
+  kMatchFlagArs = 1 << 6,
+  kMatchFlagSkip = 1 << 7
 };
 
 struct MatchStatusRecord {
@@ -36,6 +38,8 @@ struct MatchStatusRecord {
   int32_t score = 0;
   uint16_t normalGauge = 0, hardGauge = 0;
   uint8_t position = 0, choice = 0, flags = 0;
+  // The waiting room's message the member sends, 1..4 (0 none).
+  uint8_t message = 0;
 };
 
 struct PlayerEntryRecord {

@@ -12,10 +12,15 @@
 #include <string>
 
 #include "gamehelper-jacket.h"
+#include "play-match-monitors.h"
 #include "play-objects.h"
 
 class cGameSceneWork;
 class CKazariFont;
+class cLcHeadphone;
+class cLcHiSpeed;
+class cLcMatching;
+class cLcMatchingUe;
 namespace TL2D {
 class CBoxFillPrim;
 class CLayer;
@@ -61,6 +66,14 @@ void ReadBackgroundPart(char name[kHudBackgroundNameBytes], const char *text, in
 int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool matchingPicture,
                           int32_t partRows, HudLayerRow rows[kHudMaxRows]);
 
+// An outside text as literal markup: its first `limit` bytes (up to a
+// NUL) between "[esc:]" and "[/esc]", drawn as they are.
+std::string EscapedMarkup(const char *text, size_t limit);
+
+// The jacket of a music and difficulty on the play's panels, from the
+// game's jacket loader.
+JacketHandle GetPlayJacketTexture(int32_t musicId, int32_t difficulty);
+
 // The early/late indicator under the chain: a near or critical press more
 // than two ticks off shows "early" or "late" for 45 frames.
 class PushTimingIndicator {
@@ -96,6 +109,9 @@ class cSpriteNumber {
   // Four digits of the fixed-speed number and a sign and two digits for
   // each offset, hidden; the digit pitch is the integer part of scale x 20.
   void Create(int32_t priority, float scale);
+  // Created at scale 0.8 in the adjust panel's colours: the number red,
+  // the draw offset blue, the judge offset gold.
+  void CreateAdjust(int32_t priority);
   void Release();
   // The fixed-speed number's value and placement (alpha in percent).
   void Show(int32_t value, int32_t x, int32_t y, int32_t alphaPercent);
@@ -109,6 +125,8 @@ class cSpriteNumber {
   void SetOffset(int32_t which, int32_t value) { offsets_[which & 1] = value; }
   int32_t Offset(int32_t which) const { return offsets_[which & 1]; }
   int32_t Value() const { return value_; }
+  int32_t X() const { return x_; }
+  int32_t Y() const { return y_; }
   bool IsShown() const { return shown_; }
   bool IsOffsetShown(int32_t which) const { return offsetShown_[which & 1]; }
   // The sign sprite's y of an offset; the sprites' bitmaps, for checks.
@@ -156,7 +174,8 @@ class cPlayHud : public cPlayFramePart {
   void SetScore(int64_t score) { score_ = score; }
   void SetPlayTime(int32_t ms) { playMs_ = ms; }
   void SetEndTime(int32_t ms) { lengthMs_ = ms; }
-  void SetBpm(double bpm) { bpm_ = bpm; }
+  // Also the hi-speed panel's.
+  void SetBpm(double bpm);
   void SetHiSpeed(double hi) { hiSpeed_ = hi; }
   void SetMaxCombo(int32_t chain) { maxChain_ = chain; }
   void SetSpeedTarget(int32_t target) { speedTarget_ = target; }
@@ -204,6 +223,9 @@ class cPlayHud : public cPlayFramePart {
   // Rows 1 and 5 and the HUD layer come in.
   void ShowHudIn();
   static const char *TopFrameMovie(int32_t players);
+  // The headphone level after a frame's keys: up or down by one within
+  // 1..10 while plugged (up wins), else as it is.
+  static int32_t NextHeadphoneLevel(int32_t level, bool plugged, bool up, bool down);
   bool IsTitleShown() const;
 
   // ---- chart events on the background ----
@@ -269,6 +291,15 @@ class cPlayHud : public cPlayFramePart {
   int32_t TrackIndex() const { return trackIndex_; }
   int32_t LevelNumber() const { return level_; }
   int32_t SkillBonus() const { return skillBonus_; }
+  // The matched players' monitors.
+  const MatchMonitorMap &MonitorMap() const { return monitorMap_; }
+  const PlayerPanelTarget &Panels() const { return panels_; }
+  // The own score less the one ranked above it (first: its lead).
+  int32_t OwnDifference() const { return ownDifference_; }
+  // The controllers while their layers stand; null before or after.
+  cLcHeadphone *Headphone() const { return headphone_; }
+  cLcHiSpeed *HiSpeedPanel() const { return hiSpeedPanel_; }
+  cLcMatchingUe *UpperPanel() const { return upperPanel_; }
   // The layer of a row of the layer set; null when absent.
   TL2D::CLayer *RowLayer(int32_t row) const;
   int32_t RowCount() const;
@@ -316,6 +347,18 @@ class cPlayHud : public cPlayFramePart {
   void ApplyLaneTransform();
   void UpdateKnobNotices();
   bool HardGauge() const { return gaugeKind_ >= 2; }
+  void CreateControls();
+  void ReleaseControls();
+  void StepControls();
+  void StepHiSpeedPanelOut(bool hudNearlyIn, bool introOver);
+  void ReleaseIntroControls();
+  void StepHeadphoneKeys();
+  void DrawControls();
+  void CreateMonitorResources();
+  void ReleaseMonitorResources();
+  void UpdateMonitors();
+  void UpdateMonitorRanking();
+  void StepMonitors();
 
   cGameSceneWork *work_;
   bool active_ = false;
@@ -372,6 +415,19 @@ class cPlayHud : public cPlayFramePart {
   TL2D::CLayer *skillUp_ = nullptr, *cursor_ = nullptr;
   GraphicUtility::CLayerSet *rows_ = nullptr;
   CKazariFont *title_ = nullptr;
+  // The controlled layers, owned by `controls_` and row 7 of `rows_`; the
+  // loading panel's digits on the intro layer, owned here.
+  GraphicUtility::CLayerSet *controls_ = nullptr;
+  cLcHeadphone *headphone_ = nullptr;
+  cLcHiSpeed *hiSpeedPanel_ = nullptr;
+  cLcMatchingUe *upperPanel_ = nullptr;
+  cLcMatching *loadingDigits_ = nullptr;
+  int32_t headphoneRepeat_ = 0;
+  MatchMonitorMap monitorMap_;
+  PlayerPanelTarget panels_;
+  MonitorMessage messages_[kMatchMonitors];
+  SideMessageFollower followers_[kMatchMonitors];
+  int32_t monitorFrames_ = 0, ownDifference_ = 0;
 };
 
 #endif

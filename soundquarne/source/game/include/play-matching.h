@@ -36,6 +36,8 @@ void SetOwnReady();
 bool IsOwnReady();
 void SetOwnArsSwitched();
 int32_t SetOwnChoice(int32_t value);
+// The waiting room's message 1..4 of the own member (another value: none).
+void SetOwnMessage(int32_t message);
 void StartEndPhase();
 bool WaitEndSync();
 void SendFinalStatus();
@@ -53,6 +55,9 @@ bool IsOwnLocal();
 PlayerEntryRecord GetMemberEntry(int32_t position);
 uint8_t GetLiveMemberEntry(PlayerEntryRecord *out, int32_t position);
 bool GetLiveMemberStatus(MatchStatusRecord *out, int32_t position);
+// The message a member sends (0 none) and whether it skips the wait.
+int32_t GetMemberMessage(int32_t position);
+bool MemberSkips(int32_t position);
 int32_t CountFinishedMembers();
 bool MemberKeepsHardGauge(int32_t position);
 bool AnyLocalMemberPlaying();

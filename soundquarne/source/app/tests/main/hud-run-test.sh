@@ -7,7 +7,8 @@
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
 # with its errors, and the crash mark shown. Mid-way the single player's
 # top frame of the monitors' manifest shows above the HUD. The mid-way frames are taken
-# every 100 and the end's every 25 up to the run's last, so that a slower
+# every 100 and the end's every 50 up to the run's last (the mark stands 121
+# frames; each picture costs a second under the sanitizers), so that a slower
 # load (a longer loading, a play that trails its music) only moves which of
 # them shows the HUD or the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
@@ -30,7 +31,7 @@ top=0,122,1080,24
 # loaded machine runs the frames, the more of them the track takes (past
 # frame 1700 at a load of twice the cores).
 last_frame=2200
-mid_frames=$(seq 700 100 1300) end_frames=$(seq 1100 25 "$last_frame")
+mid_frames=$(seq 700 100 1300) end_frames=$(seq 1100 50 "$last_frame")
 
 prepare_play() {
   prepare "$1"

@@ -21,16 +21,20 @@ JacketHandle GetPlayJacketTexture(int32_t musicId, int32_t difficulty) {
   return GetIndividualJacketLoader().Acquire(musicId, difficulty, kHudJacketKind);
 }
 
+void PutJacketOnClip(TL2D::CLayer *layer, const char *path, const JacketHandle &jacket) {
+  if (!layer || !jacket || jacket->GetTextureId() == 0) return;
+  TL2D::CMovieClip clip;
+  if (!clip.Init(layer->GetLayerId(), path)) return;
+  const TL2D::TextureRegion &region = jacket->GetInfo();
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(region, "jacket");
+  layer->SetChildBitmapInfo(path, &info);
+  clip.SetPosition(region.displayWidth / 2, region.displayHeight / 2);
+}
+
 void cPlayHud::SetJacket() {
   if (!hud_ || !work_) return;
   if (!jacket_) jacket_ = GetPlayJacketTexture(work_->musicId, work_->difficulty);
-  if (!jacket_ || jacket_->GetTextureId() == 0) return;
-  TL2D::CMovieClip clip;
-  if (!clip.Init(hud_->GetLayerId(), "hud_jac_usr")) return;
-  const TL2D::TextureRegion &region = jacket_->GetInfo();
-  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(region, "jacket");
-  hud_->SetChildBitmapInfo("hud_jac_usr", &info);
-  clip.SetPosition(region.displayWidth / 2, region.displayHeight / 2);
+  PutJacketOnClip(hud_, "hud_jac_usr", jacket_);
 }
 
 // The loader keeps an entry of every jacket it handed out until told, so

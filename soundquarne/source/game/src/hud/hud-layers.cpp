@@ -118,4 +118,6 @@ void cPlayHud::CreateLayers() {
   }
   title_ = new CKazariFont;
   ::CreateTitle(title_, titleLine_);
+  CreateControls();
+  CreateMonitorResources();
 }

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+#include "gamehelper-jacket.h"
+
+namespace TL2D {
+class CLayer;
+}
+
 enum {
   kHudBasePriority = 40,
   kHudCommonPackage = 8,
@@ -23,6 +29,10 @@ enum {
   kHudRowPart1 = 9,
   kHudRowPart2 = 10
 };
+// A jacket on a layer's clip, centred on it; nothing without the clip or
+// a loaded jacket.
+void PutJacketOnClip(TL2D::CLayer *layer, const char *clip, const JacketHandle &jacket);
+
 inline constexpr int32_t kHudDefaultLamps[6] = {50, 200, 20, 40, 30, 60};
 
 #endif

@@ -54,6 +54,15 @@ void cSpriteNumber::Create(int32_t priority, float scale) {
   redraw_ = true;
 }
 
+void cSpriteNumber::CreateAdjust(int32_t priority) {
+  static const float kPlacement[4] = {1, 0, 0, 1}, kDraw[4] = {0, 0.75f, 1.0f, 1.0f},
+                     kJudge[4] = {0.93f, 0.72f, 0.09f, 1.0f};
+  Create(priority, 0.8f);
+  SetColour(kPlacement);
+  SetOffsetColour(0, kDraw);
+  SetOffsetColour(1, kJudge);
+}
+
 void cSpriteNumber::Release() {
   for (TL2D::CSprite *&digit : digits_) {
     if (digit) digit->Destroy();

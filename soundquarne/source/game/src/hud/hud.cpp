@@ -7,6 +7,7 @@
 #include "gamedata-music-info.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
+#include "play-layer-controllers.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -22,6 +23,8 @@ namespace {
 
 enum { kHardClearLine = 3000, kNormalClearLine = 7000, kBackgroundPackageStage = 16 };
 enum { kMarkShownFrames = 121, kEndDisplayFrames = 361 };
+// The hi-speed panel leaves its loop this many frames before the HUD is in.
+enum { kHiSpeedLeadFrames = 20 };
 // The intro without matching: waiting, then game in, then play.
 enum { kPhaseWaiting = 0, kPhaseGameIn = 4, kPhasePlaying = 5 };
 
@@ -88,6 +91,8 @@ void cPlayHud::Release() {
   adjust_.Release();
   ReleaseCover();
   ReleaseJacket();
+  ReleaseControls();
+  ReleaseMonitorResources();
   delete title_;
   title_ = nullptr;
   delete rows_;
@@ -111,9 +116,9 @@ void cPlayHud::SetLampColours(const int32_t colours[6]) {
 
 std::string cPlayHud::FormatTitleLine(const char *title, const char *artist) {
   static const char kMarkup[] = "[c:FFF][dsc:3666:8666][ds:2][sz:22]";
-  std::string line = std::string(kMarkup) + "[esc:]" + (title ? title : "") + "[/esc]";
+  std::string line = std::string(kMarkup) + EscapedMarkup(title, SIZE_MAX);
   bool noArtist = artist == nullptr || artist[0] == '\0' || std::strcmp(artist, "\x81\x40") == 0;
-  if (!noArtist) line += std::string(" / [esc:]") + artist + "[/esc]";
+  if (!noArtist) line += " / " + EscapedMarkup(artist, SIZE_MAX);
   return line;
 }
 
@@ -144,17 +149,13 @@ void cPlayHud::ReadStage() {
 }
 
 void cPlayHud::CreateAdjustPanel() {
-  static const float kPlacement[4] = {1, 0, 0, 1}, kDraw[4] = {0, 0.75f, 1.0f, 1.0f},
-                     kJudge[4] = {0.93f, 0.72f, 0.09f, 1.0f};
-  adjust_.Create(kHudBasePriority + 14, 0.8f);
+  adjust_.CreateAdjust(kHudBasePriority + 14);
   adjust_.Show(0, 0, -100, 100);
-  adjust_.SetColour(kPlacement);
-  adjust_.SetOffsetColour(0, kDraw);
-  adjust_.SetOffsetColour(1, kJudge);
 }
 
 void cPlayHud::Draw() {
   if (title_) title_->Draw();
+  DrawControls();
 }
 
 void cPlayHud::AdvanceIntroPhase() {
@@ -202,9 +203,14 @@ void cPlayHud::StepIntro() {
       }
       bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
       bool introOut = !intro_ || intro_->IsAtLastFrame();
+      bool hudNearlyIn = !hud_ || hud_->GetCurrentFrame() + kHiSpeedLeadFrames >= hud_->GetLabelFrame("end_hud_in");
+      StepHiSpeedPanelOut(hudNearlyIn, hudIn && introOut);
       if (hudIn && introOut) {
         kzm_thread_delay(1);
         DestroyLayer(intro_);
+        delete loadingDigits_;
+        loadingDigits_ = nullptr;
+        ReleaseIntroControls();
         if (bar_) bar_->Play(true);
         ShowLaneFrame();
         AdvanceIntroPhase();
@@ -220,6 +226,8 @@ void cPlayHud::UpdateFrame(int32_t tick) {
   if (!active_) return;
   ++phaseFrames_;
   if (title_) title_->Refresh();
+  StepControls();
+  StepMonitors();
   tick_ = tick;
   StepHiSpeedPopUp();
   StepIntro();

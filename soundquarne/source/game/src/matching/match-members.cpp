@@ -48,6 +48,21 @@ int32_t SetOwnChoice(int32_t value) {
   return p;
 }
 
+void SetOwnMessage(int32_t message) {
+  int32_t p = GetOwnMemberIndex();
+  if (IsValidPosition(p)) MatchingState().own[p].message = (uint8_t)(message >= 1 && message <= 4 ? message : 0);
+}
+
+int32_t GetMemberMessage(int32_t position) {
+  MatchStatusRecord status;
+  return GetLiveMemberStatus(&status, position) ? status.message : 0;
+}
+
+bool MemberSkips(int32_t position) {
+  MatchStatusRecord status;
+  return GetLiveMemberStatus(&status, position) && (status.flags & kMatchFlagSkip);
+}
+
 int32_t GetMatchMemberCount() { return MatchingState().memberCount; }
 
 int32_t GetOwnMemberIndex() {

@@ -15,6 +15,7 @@ void PackMatchStatus(const MatchStatusRecord &r, uint8_t out[kMatchStatusBytes])
   out[kMatchStatusPositionOffset] = r.position;
   out[21] = r.choice;
   out[22] = r.flags;
+  out[23] = r.message;
 }
 
 MatchStatusRecord ReadMatchStatus(const uint8_t in[kMatchStatusBytes]) {
@@ -27,6 +28,7 @@ MatchStatusRecord ReadMatchStatus(const uint8_t in[kMatchStatusBytes]) {
   r.position = in[kMatchStatusPositionOffset];
   r.choice = in[21];
   r.flags = in[22];
+  r.message = in[23];
   return r;
 }
 

@@ -182,9 +182,10 @@ TEST_F(field_Drawing, APlayGivesBackWhatItTook) {
   int32_t targets = TL2D::GetLiveRenderTargetCount();
   Forget();
   PlayOneFrame(work);
-  // In and out of a target: the beds' construction, then the render's two
-  // lanes and the beds into the frame's own target.
-  EXPECT_EQ(Count("SetRenderTarget"), 8);
+  // In and out of a target: the beds' construction, the HUD's panel
+  // target cleared as it is made, then the render's two lanes and the beds
+  // into the frame's own target.
+  EXPECT_EQ(Count("SetRenderTarget"), 10);
   EXPECT_EQ(d3d9lite::LiveObjectCount(), live);
   EXPECT_EQ(TL2D::GetAllocatorStats().bytesInUse, bytes);
   EXPECT_EQ(TL2D::GetLiveRenderTargetCount(), targets);

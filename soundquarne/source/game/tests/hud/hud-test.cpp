@@ -123,7 +123,10 @@ TEST_F(hud_Intro, TitleLineEscapesAndDropsAnEmptyArtist) {
     EXPECT_EQ(line.rfind("[c:FFF][dsc:3666:8666][ds:2][sz:22]", 0), 0u);
   }
   EXPECT_NE(cPlayHud::FormatTitleLine("[c:F00]x", "").find("[esc:][c:F00]x[/esc]"),
-            std::string::npos);
+            std::string::npos);  // A title holding the escape's own end stays literal: it leaves the
+  // escape only for a doubled bracket.
+  EXPECT_EQ(cPlayHud::FormatTitleLine("a[/esc][sz:99]", ""),
+            "[c:FFF][dsc:3666:8666][ds:2][sz:22][esc:]a[/esc][[[esc:]/esc][sz:99][/esc]");
 }
 
 TEST_F(hud_Intro, FinishStatesRunToTheEnd) {

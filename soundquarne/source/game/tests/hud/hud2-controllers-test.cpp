@@ -44,6 +44,19 @@ TEST_F(hud2_Controllers, HeadphoneLevelsClampToTheirLabels) {
   EXPECT_STREQ(headphone.GetClassName(), "CLayerControler");
 }
 
+TEST(hud2_HeadphoneKeys, TheLevelStaysWithinOneToTenAndMovesOnlyWhilePlugged) {
+  const struct {
+    int32_t level;
+    bool plugged, up, down;
+    int32_t next;
+  } cases[] = {{5, true, true, false, 6},  {10, true, true, false, 10}, {1, true, false, true, 1},
+               {2, true, false, true, 1},  {5, false, true, false, 5},  {5, true, false, false, 5},
+               {0, true, true, false, 1},  {5, true, true, true, 6}};
+  for (const auto &c : cases)
+    EXPECT_EQ(cPlayHud::NextHeadphoneLevel(c.level, c.plugged, c.up, c.down), c.next)
+        << c.level << c.plugged << c.up << c.down;
+}
+
 TEST_F(hud2_Controllers, CursorHoldCountsDownAndRests) {
   auto hud = Make();
   TL2D::CLayer *layer = hud->RowLayer(2);

@@ -7,12 +7,11 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <string>
 
 #include "frame/effect-layers.h"
-#include "kzm-test-core.h"
 #include "picture-check.h"
+#include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-effects.h"
 #include "play-frame.h"
@@ -30,40 +29,10 @@ constexpr double kTargetPivotX = 1536, kTargetPivotY = 376, kScreenPivotX = 540,
 // The judgement line's layer: its position and its origin.
 constexpr double kLineX = 1536 - 900, kLineY = 1066 - 260;
 
-class ScreenPicture : public ::testing::Test {
+class ScreenPicture : public picture_swatch::DemoScreen {
  protected:
-  static void SetUpTestSuite() {
-    core_.emplace();
-    folder_.emplace("play-screen-picture");
-    ASSERT_FALSE(folder_->path().empty());
-    std::string error;
-    ASSERT_TRUE(picture_check::ReadLayout(KZM_CONTENT_GRAPHICS, &layout_, &error)) << error;
-    playtest::Options options;
-    options.data = KZM_CONTENT_DATA;
-    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
-    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
-    options.autoplay = true;
-    options.gl = true;
-    options.drawScreen = true;
-    session_ = new playtest::Session;
-    ASSERT_TRUE(session_->Open(options, &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-    folder_.reset();
-    core_.reset();
-  }
+  static void SetUpTestSuite() { OpenDemoScreen("play-screen-picture", false); }
 
-  // The screen as the play's frame drew it, read back.
-  static picture_check::Picture ScreenAt(int64_t frame) {
-    session_->Run(frame - session_->FramesStepped());
-    std::string path = folder_->file("screen-" + std::to_string(frame) + ".png"), error;
-    EXPECT_TRUE(session_->SaveScreen(path, &error)) << error;
-    picture_check::Picture picture;
-    EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
-    return picture;
-  }
   // A point of the lanes target on the screen, turned by the lanes' angle
   // (the tilt follows the lasers) and moved by their shake.
   struct Point {
@@ -139,10 +108,6 @@ class ScreenPicture : public ::testing::Test {
     }
   }
 
-  static inline std::optional<kzm_test::booted_core> core_;
-  static inline std::optional<kzm_test::host_folder> folder_;
-  static inline playtest::Session *session_ = nullptr;
-  static inline picture_check::Layout layout_;
 };
 
 using field_ScreenPicture = ScreenPicture;

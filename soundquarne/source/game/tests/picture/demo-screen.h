@@ -1,0 +1,64 @@
+// The first demo chart on auto-play on the GL device with the whole
+// screen drawn as the shell draws it, opened once for a suite, and the
+// screen read back at a frame. The layout of every manifest in the
+// content gives the regions.
+#ifndef PLAY_TESTS_DEMO_SCREEN_H
+#define PLAY_TESTS_DEMO_SCREEN_H
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "kzm-test-core.h"
+#include "picture-check.h"
+#include "playtest.h"
+
+namespace picture_swatch {
+
+class DemoScreen : public ::testing::Test {
+ protected:
+  // With `hud` the HUD's packages too, so that the screen shows the HUD.
+  static void OpenDemoScreen(const char *folder, bool hud) {
+    core_.emplace();
+    folder_.emplace(folder);
+    ASSERT_FALSE(folder_->path().empty());
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadLayout(KZM_CONTENT_GRAPHICS, &layout_, &error)) << error;
+    playtest::Options options;
+    options.data = KZM_CONTENT_DATA;
+    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
+    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
+    options.autoplay = true;
+    options.gl = true;
+    options.drawScreen = true;
+    options.hud = hud;
+    session_ = new playtest::Session;
+    ASSERT_TRUE(session_->Open(options, &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+    folder_.reset();
+    core_.reset();
+  }
+
+  // The screen as the play's frame drew it, read back.
+  static picture_check::Picture ScreenAt(int64_t frame) {
+    session_->Run(frame - session_->FramesStepped());
+    std::string path = folder_->file("screen-" + std::to_string(frame) + ".png"), error;
+    EXPECT_TRUE(session_->SaveScreen(path, &error)) << error;
+    picture_check::Picture picture;
+    EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
+    return picture;
+  }
+
+  static inline std::optional<kzm_test::booted_core> core_;
+  static inline std::optional<kzm_test::host_folder> folder_;
+  static inline playtest::Session *session_ = nullptr;
+  static inline picture_check::Layout layout_;
+};
+
+}  // namespace picture_swatch
+
+#endif
