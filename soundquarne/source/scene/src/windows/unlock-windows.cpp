@@ -58,10 +58,22 @@ void BuildUnlockBase(C2DComponent *window, const char *movie, const char *text) 
   if (CLayerComponent *base = window->GetLayerComponent("base")) base->Show();
 }
 
-void StartUnlockOut(C2DComponent *window) {
-  PlayUnlockVoice(kUnlockOutVoice);
-  if (CLayerComponent *base = window->GetLayerComponent("base")) base->GotoRootLabel("out", false);
-  window->SetEndTrigger("base");
+// The steps after the item is shown, from 0: the skippable hold, then out
+// with its sound to the layer's end, then the reset.
+void StepUnlockTail(C2DComponent *window, int32_t tail_step) {
+  switch (tail_step) {
+    case 0:
+      window->StartWait(kUnlockHoldFrames, true);
+      return;
+    case 1:
+      PlayUnlockVoice(kUnlockOutVoice);
+      if (CLayerComponent *base = window->GetLayerComponent("base")) base->GotoRootLabel("out", false);
+      window->SetEndTrigger("base");
+      return;
+    default:
+      window->ResetState();
+      return;
+  }
 }
 
 // The step this call runs; the counter moves on to the next.
@@ -76,7 +88,8 @@ int32_t TakeUnlockStep(C2DComponent *window) {
 CTarsylCrewUnlockWindow::~CTarsylCrewUnlockWindow() { ClearAll(); }
 
 void CTarsylCrewUnlockWindow::Setup() {
-  switch (TakeUnlockStep(this)) {
+  const int32_t step = TakeUnlockStep(this);
+  switch (step) {
     case 0: {
       FindPackage(kCrewIconPackage, 5);
       BuildUnlockBase(this, "get_crew", CrewUnlockText(crew_));
@@ -86,14 +99,8 @@ void CTarsylCrewUnlockWindow::Setup() {
       SetLabelTrigger("base", "loop");
       return;
     }
-    case 1:
-      StartWait(kUnlockHoldFrames, true);
-      return;
-    case 2:
-      StartUnlockOut(this);
-      return;
     default:
-      ResetState();
+      StepUnlockTail(this, step - 1);
       return;
   }
 }
@@ -101,10 +108,13 @@ void CTarsylCrewUnlockWindow::Setup() {
 CAppealCardUnlockWindow::~CAppealCardUnlockWindow() { ClearAll(); }
 
 void CAppealCardUnlockWindow::Setup() {
-  switch (TakeUnlockStep(this)) {
-    case 0:
-      BuildUnlockBase(this, "get_apcard", IsSoftRegionK() ? kAppealCardTextK : UnlockGuideText(kAppealCardGuide).c_str());
+  const int32_t step = TakeUnlockStep(this);
+  switch (step) {
+    case 0: {
+      const std::string text = IsSoftRegionK() ? kAppealCardTextK : UnlockGuideText(kAppealCardGuide);
+      BuildUnlockBase(this, "get_apcard", text.c_str());
       return;
+    }
     case 1: {
       CLayerComponent *base = GetLayerComponent("base");
       if (!HasAppealCardInfo(card_) || base == nullptr || base->GetLayer() == nullptr) {
@@ -117,14 +127,8 @@ void CAppealCardUnlockWindow::Setup() {
       SetLabelTrigger("base", "loop");
       return;
     }
-    case 2:
-      StartWait(kUnlockHoldFrames, true);
-      return;
-    case 3:
-      StartUnlockOut(this);
-      return;
     default:
-      ResetState();
+      StepUnlockTail(this, step - 2);
       return;
   }
 }
