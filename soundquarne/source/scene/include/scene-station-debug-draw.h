@@ -6,6 +6,7 @@
 #define SCENE_STATION_DEBUG_DRAW_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "app-menu-component.h"
