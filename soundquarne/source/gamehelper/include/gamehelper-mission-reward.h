@@ -52,5 +52,11 @@ int32_t CountStoryMissionSteps(const char *text);
 // x 100 + bits); false when reward names another music or none (music 0,
 // ignored).
 bool MergeMusicReward(int32_t *accumulated, int32_t reward);
+// Grants a merged music reward: each difficulty bit whose chart the player
+// already holds (record value 2) is dropped, every other one opens its
+// chart through the player's music item and makes the music the last one
+// played. The reward that was granted (music x 100 + the bits left; the
+// music alone when no bit is left).
+int32_t GrantMusicReward(int32_t reward);
 
 #endif

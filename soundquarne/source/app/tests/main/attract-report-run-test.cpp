@@ -73,7 +73,9 @@ TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
   std::vector<std::string> shops;
   for (int frame = 0; frame < kAttractFrameLimit && shops.empty(); ++frame) {
     app.RunFrame();
-    if (frame % kAttractLookEvery != 0) continue;
+    // Until the endpoint is set, every frame: the warning's first report
+    // goes out on the warning's first frame.
+    if (endpoint && frame % kAttractLookEvery != 0) continue;
     const std::string log = Logged();
     // The service's endpoint as the boot would have had it, before the
     // warning shows.

@@ -1,7 +1,11 @@
 // The shared draw pool: every appeal card repeated by its weight, shuffled,
 // and walked by one cursor for all five generators. A walk that meets no
 // qualifying card in one full turn gives up with 4001, so a draw never
-// hangs on a generator whose cards are all out of date or owned.
+// hangs on a generator whose cards are all out of date or owned. The pool
+// is built anew when the override titles change and also when the cards
+// or their weights do, so that a new card list or a reweighted card is
+// drawn as it now stands.
+#include <utility>
 #include <vector>
 
 #include "app-numbers.h"
@@ -14,15 +18,29 @@ namespace {
 constexpr int32_t kTopRarity = 6;
 constexpr int32_t kMarkedGeneratorBit = 0x8;
 
+// The cards and weights a pool was built from, in card order.
+using PoolSource = std::vector<std::pair<int32_t, int32_t>>;
+
 struct DrawPool {
   std::vector<int32_t> cards;
   size_t cursor = 0;
   uint16_t checksum = 0;
+  PoolSource source;
   bool built = false;
 };
 DrawPool g_pool;
 int32_t g_available[kAppealGenerators + 1];
 int32_t g_owned[kAppealGenerators + 1];
+
+PoolSource current_pool_source() {
+  PoolSource source;
+  source.reserve((size_t)GetAppealCardCount());
+  for (int32_t i = 0; i < GetAppealCardCount(); ++i) {
+    int32_t id = GetAppealCardIdByIndex(i);
+    source.emplace_back(id, GetAppealCardWeight(id));
+  }
+  return source;
+}
 
 bool is_owned(int32_t id) { return IsAppealCardAvailable(id, true); }
 
@@ -65,10 +83,8 @@ bool take_marked_title(const ExtendData &entry, const AppealDrawItem &item, void
 
 void BuildAppealDrawPool() {
   g_pool.cards.clear();
-  for (int32_t i = 0; i < GetAppealCardCount(); ++i) {
-    int32_t id = GetAppealCardIdByIndex(i);
-    g_pool.cards.insert(g_pool.cards.end(), (size_t)GetAppealCardWeight(id), id);
-  }
+  g_pool.source = current_pool_source();
+  for (const auto &[id, weight] : g_pool.source) g_pool.cards.insert(g_pool.cards.end(), (size_t)weight, id);
   int32_t n = (int32_t)g_pool.cards.size();
   for (int32_t j = 0; j < n; ++j) std::swap(g_pool.cards[(size_t)j], g_pool.cards[(size_t)RandomInt(n)]);
   g_pool.cursor = 0;
@@ -89,7 +105,8 @@ void PeekAppealCards(int32_t generator, int32_t out_ids[kPeekCount]) {
 }
 
 int32_t UpdateAppealDrawStats() {
-  if (!g_pool.built || g_pool.checksum != AppealDrawTitleChecksum()) BuildAppealDrawPool();
+  if (!g_pool.built || g_pool.checksum != AppealDrawTitleChecksum() || g_pool.source != current_pool_source())
+    BuildAppealDrawPool();
   for (int32_t g = 0; g <= kAppealGenerators; ++g) g_available[g] = g_owned[g] = 0;
   for (int32_t i = 0; i < GetAppealCardCount(); ++i) {
     const AppealCardInfo *card = GetAppealCardInfoByIndex(i);

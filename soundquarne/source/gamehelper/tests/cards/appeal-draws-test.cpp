@@ -88,16 +88,29 @@ TEST_F(AppealDrawsTest, SettingsAndCounts) {
   EXPECT_EQ(GetGeneratorOfRow(5), -1);
 }
 
-TEST_F(AppealDrawsTest, ChangedTitleRebuildsThePool) {
+TEST_F(AppealDrawsTest, ThePoolFollowsTheTitlesTheWeightsAndTheCardList) {
   Overrides({{"Spring", "0:4005"}});
   UpdateAppealDrawStats();
   EXPECT_EQ(Drawn(1), (std::set<int32_t>{4001, 4004}));
-  Overrides({{"Spring", "5:4005"}});  // the same title: the pool stays
-  UpdateAppealDrawStats();
-  EXPECT_EQ(Drawn(1), (std::set<int32_t>{4001, 4004}));
-  Overrides({{"Summer", "5:4005"}});
+  Overrides({{"Spring", "5:4005"}});  // the same title, the card weighed again
   UpdateAppealDrawStats();
   EXPECT_EQ(Drawn(1), (std::set<int32_t>{4001, 4004, 4005}));
+  Overrides({{"Summer", "0:4005"}});
+  UpdateAppealDrawStats();
+  EXPECT_EQ(Drawn(1), (std::set<int32_t>{4001, 4004}));
+  // A new card list under the same overrides.
+  LoadAppealCards({{4001, 20190101, 3, 0b001}, {4005, 20190101, 5, 0b001}, {4008, 20190101, 3, 0b001}});
+  UpdateAppealDrawStats();
+  EXPECT_EQ(Drawn(1), (std::set<int32_t>{4001, 4008}));
+}
+
+TEST_F(AppealDrawsTest, AnUnchangedPoolKeepsItsWalk) {
+  UpdateAppealDrawStats();
+  DrawAppealCard(1);
+  int32_t peeked[kPeekCount];
+  PeekAppealCards(1, peeked);
+  UpdateAppealDrawStats();
+  for (int32_t i = 0; i < kPeekCount; ++i) ASSERT_EQ(DrawAppealCard(1), peeked[i]) << i;
 }
 
 TEST_F(AppealDrawsTest, Batches) {

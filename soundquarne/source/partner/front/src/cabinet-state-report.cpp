@@ -85,7 +85,12 @@ void PcbStateReportStep::Run(uint32_t now_seconds, const ShopRequestPort &shop,
     if (next_ > now_seconds) return;
     PcbStateReport report = {};
     build(&report, answered_);
-    shop.start(report);
+    // A request the machine did not queue (another of its kind still
+    // going) has neither failed nor been answered: it is tried again.
+    if (!shop.start(report)) {
+      next_ = now_seconds + kRefusedRetrySeconds;
+      return;
+    }
     waiting_ = true;
     return;
   }

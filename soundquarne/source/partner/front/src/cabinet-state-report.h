@@ -23,6 +23,7 @@ struct ShopRequestPort {
 class PcbStateReportStep {
  public:
   static constexpr uint32_t kRetrySeconds = 300;
+  static constexpr uint32_t kRefusedRetrySeconds = 1;
 
   // build fills a record; answered_before is the step's own.
   void Run(uint32_t now_seconds, const ShopRequestPort &shop,

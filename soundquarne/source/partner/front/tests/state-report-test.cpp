@@ -16,11 +16,17 @@ struct FakeShop {
   std::vector<PcbStateReport> sent;
   int32_t state = 0;
   uint32_t next = 0;
+  int refusals = 0;  // starts still to be refused, the state left idle
 };
 FakeShop *g_shop = nullptr;
 
 const ShopRequestPort kFakeShopPort = {
     [](const PcbStateReport &report) {
+      if (g_shop->refusals > 0) {
+        --g_shop->refusals;
+        g_shop->state = 0;
+        return false;
+      }
       g_shop->sent.push_back(report);
       g_shop->state = 1;
       return true;
@@ -52,6 +58,22 @@ TEST(PcbStateReportStepTest, ReportsAtOnceThenAtTheAnsweredTimeOrAfterAFailure) 
   step.Run(5000, kFakeShopPort, FillAnswered);
   ASSERT_EQ(shop.sent.size(), 3u);
   EXPECT_EQ(shop.sent[2].answered_before, 1);
+  g_shop = nullptr;
+}
+
+TEST(PcbStateReportStepTest, AStartNotQueuedIsTriedAgainTheNextSecondAndCountsAsNoAnswer) {
+  FakeShop shop;
+  shop.refusals = 2;
+  shop.next = 9000;
+  g_shop = &shop;
+  PcbStateReportStep step;
+  step.Run(1000, kFakeShopPort, FillAnswered);
+  step.Run(1000, kFakeShopPort, FillAnswered);
+  EXPECT_EQ(shop.refusals, 1) << "once in its second";
+  step.Run(1001, kFakeShopPort, FillAnswered);
+  step.Run(1002, kFakeShopPort, FillAnswered);
+  ASSERT_EQ(shop.sent.size(), 1u) << "queued on the third try";
+  EXPECT_EQ(shop.sent[0].answered_before, 0) << "no answer came before";
   g_shop = nullptr;
 }
 

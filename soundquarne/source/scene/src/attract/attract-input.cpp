@@ -1,6 +1,8 @@
 #include "attract/attract-input.h"
 
+#include "device-card-unit.h"
 #include "device-input.h"
+#include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
@@ -9,6 +11,16 @@
 #include "wbq.h"
 
 bool IsAttractCardTouched() { return GetCardReaderState() && IsPartnerServerConnected() && IsShopOpen(); }
+
+bool IsCardUnitRearmFrame(int32_t frame, int32_t state, bool holds_card) {
+  constexpr int32_t kCardRearmPeriod = 60;
+  return frame > 0 && frame % kCardRearmPeriod == 0 && state == kCardStateIdle && !holds_card;
+}
+
+void RearmIdleCardUnit(int32_t frame) {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  if (unit != nullptr && IsCardUnitRearmFrame(frame, unit->GetState(), unit->IsCardRead())) unit->StartReadOnce();
+}
 
 int32_t CreditShortfall() {
   int shortfall = 0;

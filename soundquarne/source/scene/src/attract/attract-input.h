@@ -7,6 +7,11 @@
 
 // A card on the reader, the partner's server connected and the shop open.
 bool IsAttractCardTouched();
+// A card unit left idle without a card after a read that ended is started
+// on a new read every 60th frame of a scene (frame 0 never).
+bool IsCardUnitRearmFrame(int32_t frame, int32_t state, bool holds_card);
+// The same over the cabinet's card unit, when it has one.
+void RearmIdleCardUnit(int32_t frame);
 // Credits still missing for one play (0: a play can start).
 int32_t CreditShortfall();
 // Reads the credit status; false (values kept) when the read fails.

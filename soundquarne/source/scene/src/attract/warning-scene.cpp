@@ -14,6 +14,7 @@
 #include "attract/attract-input.h"
 #include "attract/licence-pages.h"
 #include "device-auto-start.h"
+#include "device-card-unit.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
@@ -198,6 +199,7 @@ bool CWarningScene::OnAttach() {
     idCountdown_ = kIdFrames;
     g_idOfferPending = false;
   }
+  if (CCardUnitDevice *reader = GetCardUnitDevice()) reader->ResetCardRead();
   SetAutoStartCountdown(3600, true);
   ResetDebugExceptionReport();
   CShutter::GetInstance()->Open(true, false);
@@ -219,6 +221,7 @@ void CWarningScene::OnMove(bool returned, intptr_t data) {
     if (IsStartPressed()) idCountdown_ = 0;
   }
   if (idCountdown_ <= 0 && idBackground_) idBackground_->Clear();
+  RearmIdleCardUnit(GetFrameCount());
   OnlineUpdater_BuildPcbStateReport();
   StepRefresh();
   CBaseScene::OnMove(returned, data);

@@ -4,7 +4,8 @@
 // icons on their row with the selected crew in the middle at full size,
 // the four sub-crew windows with their crew icons, and the shop's rows
 // under their category headers with the LE, total and remainder texts lie
-// where the content's manifests place them.
+// where the content's manifests place them; so do the crew unlock window's
+// frame, text and crew icon, which the crew select's crews also announce.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "picture-check.h"
 #include "scene-crew-select.h"
 #include "scene-livestation.h"
+#include "scene-unlock-windows.h"
 #include "support/entry-fixture.h"
 #include "support/screen-picture.h"
 #include "tl2d-render.h"
@@ -45,7 +47,7 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
-  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml"}, out);
+  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml", "total-result-events.xml"}, out);
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -85,7 +87,7 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     work_.frame.Open();
     work_.frame.StartTimer(99);
     std::string error;
-    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml"}) {
+    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml", "total-result-events.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -221,6 +223,26 @@ TEST_F(ActivityPictureTest, TheShopsRowsUnderTheirHeadersAndTheLiveEnergyTexts) 
   for (const char *text : {"_pos/le_total_usr/now_le", "_pos/le_total_usr/total_le", "_pos/le_total_usr/after_le"})
     Expect(picture, {{text, Measure::Coverage, panel, 40, 0.01, 1}});
   EXPECT_STREQ(station->GetText(0), "[f:9][sz:28][c:ffffff]300");
+}
+
+// A sub crew announced, held in its loop: the frame, the text over it and
+// the crew's level-0 icon at the crew's place.
+TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon) {
+  constexpr int32_t kAnnouncedCrew = 11;
+  constexpr int kCrewPlaceX = 390, kCrewPlaceY = 780;
+  CTarsylCrewUnlockWindow window;
+  ShowCrewUnlock(&window, kAnnouncedCrew);
+  Frames(&window, 40);
+  ASSERT_EQ(window.GetStep(), 2) << "held after its loop was reached";
+  const picture_check::Picture picture = ReadBack();
+  const uint32_t frame = ImageMean("get_crew/unlock_frame");
+  Expect(picture, {{"get_crew/unlock_frame", Measure::Mean, std::nullopt, 24},
+                   {"get_crew/text_usr", Measure::Coverage, frame, 40, 0.01, 1}});
+  // The icon's face covers the frame at the crew's place.
+  const Rect place = {kCrewPlaceX + 4, kCrewPlaceY + 4, kIconSize - 8, kIconSize - 8};
+  EXPECT_GT(picture_check::Coverage(picture, place, frame, 24), 0.9);
+  EXPECT_TRUE(Near(picture_check::MeanColour(picture, {kCrewPlaceX + kIconSize + 8, kCrewPlaceY, 16, 16}), frame, 24))
+      << "the frame beside it";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The attract loop's pure rules: the demo track choice and the title's
-// knob filter, the store information board.
+// knob filter, the store information board, the card unit's new read.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "attract/attract-input.h"
 #include "attract/demo-choice.h"
+#include "device-card-unit.h"
 #include "attract/information-board.h"
 #include "attract/title-knob-filter.h"
 
@@ -111,6 +113,20 @@ TEST(InformationBoardTest, TheTotalTimeEndsTheBoardWhileTheKnobHoldsAPage) {
     ++frames;
   }
   EXPECT_EQ(frames, 2 * (60 + 31) + 1);
+}
+
+TEST(CardUnitRearmTest, OnlyAnIdleUnitWithoutACardOnEverySixtiethFrame) {
+  struct Case {
+    int32_t frame, state;
+    bool card, rearm;
+  } cases[] = {
+      {0, kCardStateIdle, false, false},    {59, kCardStateIdle, false, false}, {60, kCardStateIdle, false, true},
+      {120, kCardStateIdle, false, true},   {61, kCardStateIdle, false, false}, {60, kCardStateIdle, true, false},
+      {60, kCardStatePoll, false, false},   {60, kCardStateError, false, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(IsCardUnitRearmFrame(c.frame, c.state, c.card), c.rearm)
+        << "frame " << c.frame << " state " << c.state << " card " << c.card;
 }
 
 }  // namespace

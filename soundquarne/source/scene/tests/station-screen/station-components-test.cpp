@@ -63,9 +63,7 @@ class StationScreenTest : public entry_test::EntryTest {
     ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
     GetPlayerItemGameData()->Initialize();
     SetPlayerPackets(packets);
-    // The pool is built anew only for other override titles, not for a new
-    // card list.
-    BuildAppealDrawPool();
+    // The new card list reaches the pool through the counts' refresh.
     UpdateAppealDrawStats();
   }
   // The menu with the shared frame's countdown, each frame both updated;

@@ -34,7 +34,8 @@ inline layoutgen::Table ContentTable() {
   return table;
 }
 
-// The packages of these content manifests, each at its table path.
+// The packages of these content manifests, each at its table path (one
+// named by its path alone keeps it).
 inline void ManifestPackages(std::initializer_list<const char *> manifests, std::vector<layoutgen::Package> *out) {
   const layoutgen::Table table = ContentTable();
   for (const char *manifest : manifests) {
@@ -43,7 +44,7 @@ inline void ManifestPackages(std::initializer_list<const char *> manifests, std:
     ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
         << error;
     for (layoutgen::Package &package : packages) {
-      package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      if (package.id >= 0) package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
       out->push_back(package);
     }
   }

@@ -1,0 +1,49 @@
+// One damage number of the story battle: it waits its delay, flies in on
+// a layer of its own at its place (the player's side in red, the enemy's
+// in white, a mark when critical), shows its four digits once its flight
+// has landed, and reports the hit once. Fast numbers skip the delay and
+// the flight. Main thread only.
+#ifndef SCENE_BATTLE_DAMAGE_NUMBER_H
+#define SCENE_BATTLE_DAMAGE_NUMBER_H
+
+#include <cstdint>
+
+#include "tl2d-layer.h"
+
+enum { kBattleDamagePackage = 124 };
+
+// A landed number: the side hit (0 the player, 1 the enemy) and the damage.
+struct BattleHit {
+  bool landed = false;
+  int32_t side = 0, damage = 0;
+};
+
+class CBattleDamageNumber {
+ public:
+  CBattleDamageNumber(int32_t side, bool critical, int32_t damage, int32_t x, int32_t y, int32_t priority,
+                      int32_t delay);
+  ~CBattleDamageNumber() { Release(); }
+  CBattleDamageNumber(const CBattleDamageNumber &) = delete;
+  CBattleDamageNumber &operator=(const CBattleDamageNumber &) = delete;
+
+  // One frame; the hit once, on the frame the number lands. False once the
+  // landed number's layer has played to its end (or none could be made).
+  bool Step(BattleHit *hit);
+  void SetFast() { fast_ = true; }
+  void Release();
+
+  TL2D::CLayer *GetLayer() const { return layer_; }
+  int32_t GetState() const { return state_; }
+
+ private:
+  bool Fly();
+  void Land(BattleHit *hit);
+
+  TL2D::CLayer *layer_ = nullptr;
+  int32_t side_, damage_, x_, y_, priority_, delay_;
+  bool critical_;
+  int32_t state_ = 1;
+  bool fast_ = false;
+};
+
+#endif

@@ -1,0 +1,75 @@
+// A damage number's three states: waiting its delay, flying until its
+// layer passes "end_number_anime", and landed with its digits shown until
+// the layer ends. Leading zeros are hidden; the ones digit always shows.
+#include "scene-battle-damage-number.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tl2d-graphic-utility.h"
+#include "tlsound-ctrl.h"
+
+namespace {
+
+constexpr int32_t kDamageBank = 3, kPlayerHitVoice = 153, kEnemyHitVoice = 105;
+constexpr int32_t kDamageDigits = 4, kLargestDamage = 9999;
+constexpr char kLandedLabel[] = "end_number_anime";
+const char *const kDamagePlaces[kDamageDigits] = {"1000", "0100", "0010", "0001"};
+
+const char *DamageMovie(int32_t side) { return side == 0 ? "damage_mini" : "attack_mini"; }
+
+}  // namespace
+
+CBattleDamageNumber::CBattleDamageNumber(int32_t side, bool critical, int32_t damage, int32_t x, int32_t y,
+                                         int32_t priority, int32_t delay)
+    : side_(side), damage_(damage), x_(x), y_(y), priority_(priority), delay_(delay), critical_(critical) {}
+
+void CBattleDamageNumber::Release() {
+  if (layer_ != nullptr) layer_->Destroy();
+  layer_ = nullptr;
+}
+
+bool CBattleDamageNumber::Fly() {
+  if (!GraphicUtility::CreateLayerByPackageId(&layer_, kBattleDamagePackage, DamageMovie(side_), priority_, 0, true)) {
+    Release();
+    return false;
+  }
+  layer_->SetAlign(3, 3);
+  layer_->SetPosition(x_, y_);
+  GraphicUtility::SetMovieClipVisible(layer_, "critical_usr", critical_);
+  TLSoundLib2017::CtrlSound::Get().PlayVoice(kDamageBank, side_ == 0 ? kPlayerHitVoice : kEnemyHitVoice, false);
+  return true;
+}
+
+void CBattleDamageNumber::Land(BattleHit *hit) {
+  layer_->SetFrameLabel(kLandedLabel, true, true);
+  const int32_t shown = std::clamp(damage_, 0, kLargestDamage);
+  const std::string prefix = std::string(DamageMovie(side_)) + "_";
+  for (int32_t i = 0, place = 1000; i < kDamageDigits; ++i, place /= 10) {
+    const std::string clip = prefix + kDamagePlaces[i] + "_usr";
+    const std::string digit = "hp_enemy_" + std::to_string(shown / place % 10);
+    GraphicUtility::SetMovieClipTexture(layer_, clip.c_str(), digit.c_str());
+    GraphicUtility::SetMovieClipVisible(layer_, clip.c_str(), place == 1 || shown >= place);
+  }
+  hit->landed = true;
+  hit->side = side_;
+  hit->damage = damage_;
+}
+
+bool CBattleDamageNumber::Step(BattleHit *hit) {
+  *hit = BattleHit();
+  switch (state_) {
+    case 1:
+      if (!fast_ && delay_-- > 0) return true;
+      if (!Fly()) return false;
+      state_ = 2;
+      return true;
+    case 2:
+      if (!fast_ && !GraphicUtility::IsLayerPastLabel(layer_, kLandedLabel, 0)) return true;
+      Land(hit);
+      state_ = 3;
+      return true;
+    default:
+      return layer_ != nullptr && !layer_->GetRootClip()->IsAtLastFrame();
+  }
+}
