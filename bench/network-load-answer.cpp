@@ -1,7 +1,7 @@
-// The demo player's load answer as the game server sends it (JSON) through
-// the transport's conversion into property nodes and the load answer's
-// readers, beside RapidJSON's DOM parse of the same text. Bytes of JSON
-// per second.
+// The demo player's load answer as the game server sends it (JSON), grown
+// to about 1 MiB by a long list of owned charts, through the transport's
+// conversion into property nodes and the load answer's readers, beside
+// RapidJSON's DOM parse of the same text. Bytes of JSON per second.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -18,15 +18,30 @@
 namespace {
 
 constexpr size_t kHeapSize = 64u << 20;
-constexpr uint32_t kDocumentMemory = 4u << 20;
 constexpr uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND;
+
+constexpr uint32_t kDocumentMemory = 32u << 20;
+// Owned charts that bring the answer's JSON to about 1 MiB.
+constexpr int kOwnedCharts = 14000;
 
 std::string g_json;
 
-// The demo answer's XML document written as JSON, as the loopback server
-// sends a data file.
-std::string DemoAnswerJson() {
+// The demo answer with the owned charts added to its item list.
+std::string LargeAnswerXml() {
   std::string xml = player_load_answer_demo(0);
+  std::string charts;
+  for (int id = 1; id <= kOwnedCharts; ++id)
+    charts += "<info><type __type=\"u8\">0</type><id __type=\"u32\">" + std::to_string(1000 + id) +
+              "</id><param __type=\"u32\">" + std::to_string(id % 4) + "</param></info>";
+  size_t end = xml.find("</item>");
+  if (end != std::string::npos) xml.insert(end, charts);
+  return xml;
+}
+
+// The answer's XML document written as JSON, as the loopback server sends
+// a data file.
+std::string DemoAnswerJson() {
+  std::string xml = LargeAnswerXml();
   std::vector<uint64_t> memory(kDocumentMemory / 8);
   property doc = property_mem_read(xml.data(), (uint32_t)xml.size(), kFlags, memory.data(), kDocumentMemory);
   if (!doc) return "";
@@ -70,7 +85,7 @@ int main(int argc, char **argv) {
   std::string root = bench_boot_in_temp_root("network-load-answer", kHeapSize);
   CreateAllGameData();
   g_json = DemoAnswerJson();
-  std::printf("demo load answer: %zu bytes of JSON\n", g_json.size());
+  std::printf("load answer: %zu bytes of JSON\n", g_json.size());
   benchmark::RunSpecifiedBenchmarks();
   DestroyAllGameData();
   bench_shutdown_temp_root(root);

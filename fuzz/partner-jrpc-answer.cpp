@@ -33,7 +33,7 @@ void Answer(void *, property_node data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_boot_core_once(16u << 20);
-  JrpcJob job{{"qn5_sample", nullptr, nullptr, Answer, {}}, nullptr, nullptr, nullptr, 0x400000, "", "", "", ""};
+  JrpcJob job{{"qn5_sample", nullptr, nullptr, Answer, {}}, nullptr, nullptr, nullptr, 0x400000, "", "", "", "", 0, nullptr};
   JrpcResponse response;
   response.http_status = 200;
   response.body.assign(reinterpret_cast<const char *>(data), size < kJrpcAnswerCap ? size : kJrpcAnswerCap);

@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "gameserver-forms.h"
@@ -55,6 +57,9 @@ struct GameServer::Impl {
   GameServerOptions options;
   httplib::SSLServer server;
   std::thread thread;
+  std::mutex hold_lock;
+  std::condition_variable held;
+  bool stopping = false;
 
   Impl(const ServerPki &pki, GameServerOptions server_options)
       : options(std::move(server_options)), server(pki.ChainFile().c_str(), pki.KeyFile().c_str()) {
@@ -62,6 +67,13 @@ struct GameServer::Impl {
     server.Post(".*", [this](const httplib::Request &request, httplib::Response &response) {
       Handle(request, response);
     });
+  }
+
+  // A delayed answer waits for its time or for the server's stop, so that
+  // a long delay never keeps the server from ending.
+  void HoldAnswer(int delay_ms) {
+    std::unique_lock<std::mutex> lock(hold_lock);
+    held.wait_for(lock, std::chrono::milliseconds(delay_ms), [this] { return stopping; });
   }
 
   void Handle(const httplib::Request &request, httplib::Response &response) {
@@ -84,7 +96,7 @@ struct GameServer::Impl {
 
     std::string method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
     AnswerRow answer = options.answers->Take(method);
-    if (answer.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
+    if (answer.delay_ms > 0) HoldAnswer(answer.delay_ms);
     std::string reason;
     if (!KeepOrGiveRecords(options.records.get(), JsonValue_Member(envelope, "bizContent"), &answer, &reason)) {
       response.status = 500;
@@ -115,6 +127,11 @@ int GameServer::Start() {
 
 void GameServer::Stop() {
   if (!impl_->thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(impl_->hold_lock);
+    impl_->stopping = true;
+  }
+  impl_->held.notify_all();
   impl_->server.stop();
   impl_->thread.join();
 }

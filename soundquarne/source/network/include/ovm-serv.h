@@ -69,9 +69,14 @@ void Init();
 void Update();
 // Between Init and Shutdown.
 bool IsInitialised();
-// Stops the endpoint service and the transport's worker; the request set
-// stays, and requests fail until the next Init.
+// Stops the endpoint service and the transport's worker, breaking off the
+// call in flight and dropping the queued ones unsent: nothing waits for
+// the server. The request set stays, and requests fail until the next
+// Init.
 void Shutdown();
+// How long one game-server call may take before it ends failed (30000 ms
+// unless set; tests take a short one).
+void SetCallTimeout(uint32_t milliseconds);
 // Forwarded to the transport when there is one (the endpoint service).
 void SetJrpcEndpoint(const char *model_code, const char *url, const char *token, const char *private_value);
 // The node name of the event campaign in the campaign save ("event_campaign"

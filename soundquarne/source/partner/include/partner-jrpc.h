@@ -51,6 +51,16 @@ void ovu_jrpc_delete(void *handle);
 // For the calls queued from now on; kJrpcUnknownContext for a bad handle.
 int32_t ovu_jrpc_set_endpoint(void *handle, const char *application_code, const char *url, const char *token,
                               const char *private_value);
+// Each call queued from now on ends within this many milliseconds, as a
+// failed exchange when the server is slower (0, as at creation: no bound
+// beyond the web request's own time-outs). kJrpcUnknownContext for a bad
+// handle.
+int32_t ovu_jrpc_set_timeout(void *handle, uint32_t milliseconds);
+// Gives up on every call of the context: the one in flight is broken off,
+// the queued ones and any later ones end without being sent, each as a
+// failed exchange through its done callback. For a shutdown that must not
+// wait for a slow server; kJrpcUnknownContext for a bad handle.
+int32_t ovu_jrpc_cancel(void *handle);
 // method_key: "game." and the method's name. 0 when queued, or when the
 // precheck said no (then no callback runs); kJrpcUnknownContext or
 // kJrpcUnknownMethod.

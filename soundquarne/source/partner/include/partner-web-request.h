@@ -66,9 +66,12 @@ struct HttpRequestCallbacks {
   std::function<bool()> IsCanceled;
 };
 
+// limit_ms bounds the whole exchange, however the server paces it (0: only
+// the connect and idle time-outs hold); running out fails the request with
+// Failed_to_ReceiveResponse and libcurl's time-out code.
 HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std::string &method,
                                      const std::string &url, const std::string &content_type,
-                                     uint64_t content_length, const HeaderList &headers);
+                                     uint64_t content_length, const HeaderList &headers, int32_t limit_ms = 0);
 
 // Bytes per second in each direction (102400 by default); a body moves in
 // chunks of an eighth of the rate.

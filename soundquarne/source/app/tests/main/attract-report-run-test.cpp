@@ -73,17 +73,16 @@ TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
   std::vector<std::string> shops;
   for (int frame = 0; frame < kAttractFrameLimit && shops.empty(); ++frame) {
     app.RunFrame();
-    // Until the endpoint is set, every frame: the warning's first report
-    // goes out on the warning's first frame.
-    if (endpoint && frame % kAttractLookEvery != 0) continue;
-    const std::string log = Logged();
-    // The service's endpoint as the boot would have had it, before the
-    // warning shows.
-    if (!endpoint && log.find("Flow: 4: -1 returned 0 -> 42") != std::string::npos) {
+    // The service's endpoint as the boot would have had it: from the
+    // request machine's start on, before any request goes out. Set on a
+    // look at the log, which lags the frames, the warning's report could
+    // go out first, to no endpoint.
+    if (!endpoint && OvmServ::IsInitialised()) {
       OvmServ::SetJrpcEndpoint(kAttractModel, server_->Url().c_str(), kAttractToken, kAttractSecret);
       endpoint = true;
     }
-    if (log.find("Flow: 4: 42 returned 0 -> 13") != std::string::npos) shops = ShopRequests(*server_);
+    if (frame % kAttractLookEvery != 0) continue;
+    if (Logged().find("Flow: 4: 42 returned 0 -> 13") != std::string::npos) shops = ShopRequests(*server_);
   }
   app.Term();
   SetApp(nullptr);

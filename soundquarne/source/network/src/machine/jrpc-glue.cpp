@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kCallTimeoutMs = 30000;
+constexpr uint32_t kDefaultCallTimeoutMs = 30000;
 
+uint32_t g_call_timeout_ms = kDefaultCallTimeoutMs;
 void *g_transport;
 std::atomic<uint8_t> g_busy{0};
 
@@ -35,14 +36,24 @@ bool CreateJrpcTransport() {
     log_warning("APP", "no game-server transport; requests are not sent.");
     return false;
   }
-  wtrp_set_timeout(g_transport, kCallTimeoutMs);
+  // The online client's setter keeps the time-out where the transport never
+  // looks; the transport's own bound is what holds a slow server to it.
+  wtrp_set_timeout(g_transport, g_call_timeout_ms);
+  ovu_jrpc_set_timeout(g_transport, g_call_timeout_ms);
   return true;
+}
+
+void SetJrpcCallTimeout(uint32_t milliseconds) {
+  g_call_timeout_ms = milliseconds;
+  if (g_transport) ovu_jrpc_set_timeout(g_transport, milliseconds);
 }
 
 void *GetJrpcTransport() { return g_transport; }
 
 void DeleteJrpcTransport() {
-  if (g_transport) ovu_jrpc_delete(g_transport);
+  if (!g_transport) return;
+  ovu_jrpc_cancel(g_transport);
+  ovu_jrpc_delete(g_transport);
   g_transport = nullptr;
 }
 

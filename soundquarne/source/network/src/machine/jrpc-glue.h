@@ -18,8 +18,11 @@ enum { kPollFinished = 1, kPollRunning = 2, kPollFailed = 3, kPollRetry = 4 };
 
 bool CreateJrpcTransport();
 void *GetJrpcTransport();
-// Waits for the call in flight, then ends the transport's worker.
+// Breaks off the call in flight and ends the queued ones as failed, then
+// ends the transport's worker: a shutdown never waits for the server.
 void DeleteJrpcTransport();
+// The bound on each call from now on (30 s unless set).
+void SetJrpcCallTimeout(uint32_t milliseconds);
 // A call that is not handed over writes status -1 into the record, so that
 // its request ends failed and is not tried again.
 int32_t CallJrpc(OvmServCallRecord *record, void *transport, const char *method, void *user, JrpcDone done,

@@ -80,6 +80,8 @@ void Shutdown() {
   g_initialised = false;
 }
 
+void SetCallTimeout(uint32_t milliseconds) { SetJrpcCallTimeout(milliseconds); }
+
 void SetJrpcEndpoint(const char *model_code, const char *url, const char *token, const char *private_value) {
   if (void *transport = GetJrpcTransport()) ovu_jrpc_set_endpoint(transport, model_code, url, token, private_value);
 }

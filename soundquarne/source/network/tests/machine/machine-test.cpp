@@ -144,6 +144,45 @@ TEST_F(MachineTest, AFailedRequestCancelsTheSameKindQueuedBehindIt) {
   EXPECT_EQ(Methods(1).size(), 1u);
 }
 
+// A server that holds its answer past the call's time-out: the request
+// ends failed at the time-out, with no second try, and the transport is
+// free for the next request at once.
+TEST_F(MachineTest, AnAnswerHeldPastTheTimeOutEndsTheRequestFailed) {
+  constexpr uint32_t kShortTimeoutMs = 1000;
+  OvmServ::SetCallTimeout(kShortTimeoutMs);
+  Answers("<answer method=\"qn5_hiscore\" delay_ms=\"20000\"/>");
+  g_loop->core.reset_logged();
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+  EXPECT_NE(g_loop->core.logged().find("qn5_hiscore: no answer within 1000 ms"), std::string::npos)
+      << g_loop->core.logged();
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
+  EXPECT_EQ(Methods(2), (std::vector<std::string>{"qn5_hiscore", "qn5_hiscore"}));
+  OvmServ::SetCallTimeout(30000);
+}
+
+// A shutdown while the server holds an answer breaks the call off rather
+// than waiting for it (or for the call's time-out, set here beyond the
+// server's delay).
+TEST_F(MachineTest, AShutdownBreaksOffTheCallInFlight) {
+  OvmServ::SetCallTimeout(60000);
+  Answers("<answer method=\"qn5_hiscore\" delay_ms=\"30000\"/>");
+  g_loop->core.reset_logged();
+  ASSERT_TRUE(OvmServ::StartHiscore());
+  ASSERT_TRUE(mirt_test::WaitFor([&] {
+    OvmServ::Update();
+    return !MethodsSince(first_).empty();
+  }));
+  OvmServ::Shutdown();
+  const std::string log = g_loop->core.logged();
+  EXPECT_NE(log.find("result = Failed_Canceled"), std::string::npos) << log;
+  EXPECT_EQ(log.find("no answer within"), std::string::npos) << log;
+  OvmServ::SetCallTimeout(30000);
+}
+
 // Without a signed-in player the save builds nothing: the request ends
 // failed without being sent, and is not tried again.
 TEST_F(MachineTest, ASaveWithoutAPlayerIsNeverSent) {
@@ -187,6 +226,31 @@ TEST_F(MachineTest, TheCabinetStateReportReachesTheServer) {
   for (size_t i = first_; i < lines.size(); ++i) sent += lines[i];
   for (const char *field : {"pcb_state", "Arcade Nine", "Moni:TOS0162,TaxMode:0", "play_ends"})
     EXPECT_NE(sent.find(field), std::string::npos) << field << " in " << sent;
+}
+
+// The report started while the common request is with the server waits
+// its turn behind it and goes out the first time.
+TEST_F(MachineTest, AReportStartedWhileTheCommonRequestRunsGoesOutAfterIt) {
+  Answers("<answer method=\"qn5_common\" delay_ms=\"300\"/>");
+  ASSERT_TRUE(OvmServ::StartCommon());
+  ASSERT_TRUE(mirt_test::WaitFor([&] {
+    OvmServ::Update();
+    return !MethodsSince(first_).empty();
+  }));
+  ASSERT_EQ(OvmServ::GetCommonState(), 1);
+  PcbStateReport report = {};
+  std::snprintf(report.state_text, sizeof report.state_text, "Moni:TOS0162");
+  ASSERT_TRUE(OvmServ::StartShop(report));
+  EXPECT_EQ(OvmServ::GetShopState(), 1);
+  mirt_test::WaitFor([] {
+    OvmServ::Update();
+    bool running = OvmServ::GetShopState() == 1 || OvmServ::GetCommonState() == 1;
+    if (running) kzm_thread_delay(1);
+    return !running;
+  });
+  EXPECT_EQ(OvmServ::GetCommonState(), 0);
+  EXPECT_EQ(OvmServ::GetShopState(), 0);
+  EXPECT_EQ(Methods(2), (std::vector<std::string>{"qn5_common", "qn5_shop"}));
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board-sim-client.h"
 #include "gamedata-manager.h"
 #include "kzm-thread.h"
 #include "machine/request-machine.h"
+#include "network-answers.h"
 #include "network-loopback.h"
 #include "ovm-serv.h"
 
@@ -28,6 +30,9 @@ class LoopbackEnvironment : public testing::Environment {
   void SetUp() override {
     g_loop = new Loopback("records-token", "records-secret-0123456789", true);
     CreateAllGameData();
+    // A music load waits for the common data as a cabinet has it by then:
+    // loaded once, not left to its 30 s wait in every case.
+    network_testing::DeliverCommonAnswer("<qn5_common></qn5_common>");
   }
   void TearDown() override {
     DestroyAllGameData();
@@ -223,6 +228,57 @@ TEST_F(DemoRecordsTest, ARefusedSaveLeavesThePreviousRecord) {
     Load();
     EXPECT_EQ(Store(), kept);
   }
+}
+
+// The "bizContent" of the last request of a method the server logged.
+std::string LastContentOf(const std::string &method) {
+  const std::vector<std::string> lines = g_loop->server->RequestLog();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->find("\"method\":\"" + method + "\"") == std::string::npos) continue;
+    size_t open = line->find('{', line->find("\"bizContent\":"));
+    int depth = 0;
+    for (size_t i = open; i < line->size(); ++i) {
+      depth += (*line)[i] == '{' ? 1 : (*line)[i] == '}' ? -1 : 0;
+      if (depth == 0) return line->substr(open, i - open + 1);
+    }
+  }
+  return "";
+}
+
+// A save the server holds past the call's time-out, drops or fails is
+// never taken for kept: it ends failed, the player's data stays as it
+// was, and the save sent again carries the same content byte for byte,
+// which the server then counts once.
+TEST_F(DemoRecordsTest, AFailedSaveIsSentAgainAsItWasAndCountsOnce) {
+  Answers();
+  Load();
+  Loaded before = Store();
+  OvmServ::SetCallTimeout(1000);
+  const struct {
+    const char *what, *rows;
+  } cases[] = {
+      {"an answer held past the time-out", "<answer method=\"qn5_save\" delay_ms=\"4000\"/>"},
+      {"a dropped connection", "<answer method=\"qn5_save\" close=\"1\"/>"},
+      {"an HTTP failure", "<answer method=\"qn5_save\" http_status=\"500\" body=\"down\"/>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Answers(c.rows);
+    EXPECT_NE(Play({}, 10, 0, 101).second, 0);
+    const std::string failed = LastContentOf("qn5_save");
+    ASSERT_FALSE(failed.empty());
+    Answers();
+    ASSERT_TRUE(OvmServ::StartSave());
+    RunToIdle();
+    EXPECT_EQ(OvmServ::GetSaveState(), 0);
+    EXPECT_EQ(LastContentOf("qn5_save"), failed);
+    Load();
+    Loaded after = Store();
+    EXPECT_EQ(after.plays, before.plays + 1);
+    EXPECT_EQ(after.blocks, before.blocks + 10);
+    before = after;
+  }
+  OvmServ::SetCallTimeout(30000);
 }
 
 }  // namespace

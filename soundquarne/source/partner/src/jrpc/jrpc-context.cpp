@@ -72,6 +72,24 @@ int32_t ovu_jrpc_set_endpoint(void *handle, const char *application_code, const 
   return 0;
 }
 
+int32_t ovu_jrpc_set_timeout(void *handle, uint32_t milliseconds) {
+  ContextRegistry &registry = GetRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  JrpcContext *context = Find(registry, handle);
+  if (!context) return kJrpcUnknownContext;
+  context->transport.SetTimeout(milliseconds);
+  return 0;
+}
+
+int32_t ovu_jrpc_cancel(void *handle) {
+  ContextRegistry &registry = GetRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  JrpcContext *context = Find(registry, handle);
+  if (!context) return kJrpcUnknownContext;
+  context->transport.Cancel();
+  return 0;
+}
+
 int32_t ovu_jrpc_call(void *handle, const char *method_key, void *user, JrpcDone done, void *done_argument,
                       void *extra) {
   // Held across the call, so that a delete on another thread cannot end

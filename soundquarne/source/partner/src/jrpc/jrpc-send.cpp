@@ -1,7 +1,10 @@
 // One job on the worker: the request document through the build callback,
 // the signed envelope, the exchange (or a canned reply), the answer
 // document and exactly one done call. The token goes out only over HTTPS:
-// an endpoint of any other scheme sends nothing and fails the exchange.
+// an endpoint of any other scheme sends nothing and fails the exchange, as
+// does every job of a transport that gave up its calls.
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -84,14 +87,24 @@ JrpcResponse Post(const JrpcJob &job, const std::string &url, const std::string 
     response.body.append(static_cast<const char *>(bytes), taken);
     return taken;
   };
-  response.result = ChinaOvWtrpLib::WebRequest::ExecuteHttpRequest(
-      callbacks, "POST", url, "application/json", body.size(), {{"Authorization", job.token}});
+  callbacks.IsCanceled = [&job] { return job.cancelled->load(std::memory_order_acquire); };
+  callbacks.OnFailed = [&job](HttpRequestResult, int32_t error) {
+    if (error == CURLE_OPERATION_TIMEDOUT)
+      log_warning("WebRequest", "%s: no answer within %u ms", job.descriptor.name, job.timeout_ms);
+  };
+  response.result = ChinaOvWtrpLib::WebRequest::ExecuteHttpRequest(callbacks, "POST", url, "application/json",
+                                                                   body.size(), {{"Authorization", job.token}},
+                                                                   static_cast<int32_t>(job.timeout_ms));
   return response;
 }
 
 }  // namespace
 
 void JrpcTransport::SendRequest(const JrpcJob &job) {
+  if (job.cancelled->load(std::memory_order_acquire)) {
+    log_warning("WebRequest", "%s: the transport gave up its calls; nothing is sent", job.descriptor.name);
+    return Complete(job, JrpcAnswer_Status(kJrpcExchangeFailed));
+  }
   JrpcEnvelopeFields fields{job.application_code, job.token, job.private_value, {}, NextMessageId(), 0,
                             job.descriptor.name, {}};
   if (!BuildContent(job, &fields.content)) return Complete(job, JrpcAnswer_Status(kJrpcBuildFailed));

@@ -45,6 +45,13 @@ void JrpcTransport::SetEndpoint(const char *application_code, const char *url, c
   private_value_ = OrEmpty(private_value);
 }
 
+void JrpcTransport::SetTimeout(uint32_t milliseconds) {
+  MutexLock lock(mutex_);
+  timeout_ms_ = milliseconds;
+}
+
+void JrpcTransport::Cancel() { cancelled_.store(true, std::memory_order_release); }
+
 int32_t JrpcTransport::Call(const char *method_key, void *user, JrpcDone done, void *done_argument, void *extra) {
   MutexLock lock(mutex_);
   JrpcMethodDescriptor descriptor;
@@ -56,7 +63,8 @@ int32_t JrpcTransport::Call(const char *method_key, void *user, JrpcDone done, v
     descriptor = found->second;
   }
   if (descriptor.precheck && !descriptor.precheck(user, extra)) return 0;
-  JrpcJob job{descriptor, user, done, done_argument, document_size_, application_code_, url_, token_, private_value_};
+  JrpcJob job{descriptor, user,           done,   done_argument, document_size_, application_code_,
+              url_,       token_,         private_value_, timeout_ms_,   &cancelled_};
   queue_.emplace_back([job = std::move(job)] { SendRequest(job); });
   kzm_semaphore_signal(semaphore_);
   return 0;

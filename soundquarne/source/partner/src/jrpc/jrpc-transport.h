@@ -4,6 +4,7 @@
 #ifndef PARTNER_JRPC_TRANSPORT_H
 #define PARTNER_JRPC_TRANSPORT_H
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,6 +22,9 @@ struct JrpcJob {
   void *done_argument;
   int32_t document_size;
   std::string application_code, url, token, private_value;
+  uint32_t timeout_ms;
+  // The transport's, which outlives every job its worker runs.
+  const std::atomic<bool> *cancelled;
 };
 
 class JrpcTransport {
@@ -31,6 +35,8 @@ class JrpcTransport {
   JrpcTransport &operator=(const JrpcTransport &) = delete;
 
   void SetEndpoint(const char *application_code, const char *url, const char *token, const char *private_value);
+  void SetTimeout(uint32_t milliseconds);
+  void Cancel();
   int32_t Call(const char *method_key, void *user, JrpcDone done, void *done_argument, void *extra);
 
   // Runs one job on the worker: build, exchange, answer, done.
@@ -54,6 +60,8 @@ class JrpcTransport {
   int32_t semaphore_;
   std::deque<std::function<void()>> queue_;
   int32_t document_size_ = 0x400000;
+  uint32_t timeout_ms_ = 0;
+  std::atomic<bool> cancelled_{false};
   std::string application_code_, token_, private_value_, url_;
   KzmX::KzmThread worker_;
 };

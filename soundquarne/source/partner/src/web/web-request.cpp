@@ -211,7 +211,7 @@ HttpRequestResult Finish(HttpRequestCallbacks &callbacks, Exchange &exchange, CU
 
 HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std::string &method,
                                      const std::string &url, const std::string &content_type,
-                                     uint64_t content_length, const HeaderList &headers) {
+                                     uint64_t content_length, const HeaderList &headers, int32_t limit_ms) {
   UrlParts parts = UrlParts_Split(url);
   CurlExchange_LogRequest(callbacks.Log, method, url, parts);
   if (!CurlExchange_SupportedMethod(method)) return Fail(callbacks, HttpRequestResult::Failed_MethodNotSupported, 0);
@@ -236,6 +236,7 @@ HttpRequestResult ExecuteHttpRequest(HttpRequestCallbacks &callbacks, const std:
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
   SetMethod(curl, method, content_length);
   SetTransfer(curl, &exchange, &header_context);
+  if (limit_ms > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limit_ms));
   SetSecurity(curl, secure, &exchange);
 
   CURLcode code = CancelRequested(&exchange) ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);

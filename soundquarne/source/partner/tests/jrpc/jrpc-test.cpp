@@ -3,6 +3,7 @@
 // the outcomes of the answers, and the context's queue and lifecycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -310,12 +311,18 @@ class JrpcQueueTest : public ::testing::Test {
  protected:
   struct Log {
     std::mutex lock;
+    std::condition_variable added;
     std::vector<std::string> events;
     std::vector<std::thread::id> threads;
     void Add(const std::string &event) {
       std::lock_guard<std::mutex> guard(lock);
       events.push_back(event);
       threads.push_back(std::this_thread::get_id());
+      added.notify_all();
+    }
+    void WaitFor(const std::string &event) {
+      std::unique_lock<std::mutex> guard(lock);
+      added.wait(guard, [&] { return std::find(events.begin(), events.end(), event) != events.end(); });
     }
   };
 
@@ -397,6 +404,28 @@ TEST_F(JrpcQueueTest, DeleteWaitsForTheQueuedCalls) {
   EXPECT_EQ(ovu_jrpc_call(handle, "game.qn5_save_e", &second, Done, nullptr, nullptr), kJrpcUnknownContext);
   EXPECT_EQ(ovu_jrpc_set_endpoint(handle, "", "", "", ""), kJrpcUnknownContext);
   ovu_jrpc_delete(handle);
+}
+
+// A cancel lets the call under way finish its course but sends nothing
+// more: the queued call and one made after the cancel end as failed
+// exchanges without being built.
+TEST_F(JrpcQueueTest, ACancelEndsTheQueuedCallsUnsent) {
+  void *handle = ovu_jrpc_new("utf-8");
+  Log log;
+  Gate gate;
+  Call first{"first", &log, &gate}, second{"second", &log}, third{"third", &log};
+  ASSERT_EQ(ovu_jrpc_call(handle, "game.qn5_save_e", &first, Done, nullptr, nullptr), 0);
+  ASSERT_EQ(ovu_jrpc_call(handle, "game.qn5_save_e", &second, Done, nullptr, nullptr), 0);
+  log.WaitFor("build first");
+  EXPECT_EQ(ovu_jrpc_cancel(handle), 0);
+  ASSERT_EQ(ovu_jrpc_call(handle, "game.qn5_save_e", &third, Done, nullptr, nullptr), 0);
+  gate.Open();
+  ovu_jrpc_delete(handle);
+  const std::string failed = std::to_string(kJrpcExchangeFailed);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"build first", "done first 0", "done second " + failed,
+                                                  "done third " + failed}));
+  EXPECT_EQ(ovu_jrpc_cancel(handle), kJrpcUnknownContext);
+  EXPECT_EQ(ovu_jrpc_set_timeout(handle, 1000), kJrpcUnknownContext);
 }
 
 // The reserved area at the handle's start is the transport's to ignore.
