@@ -19,6 +19,7 @@
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
 #include "musicselect-purchase.h"
+#include "musicselect-source-list.h"
 #include "musicselect-yes-no.h"
 #include "musicselect-start-data.h"
 #include "tl2d-layer-set.h"
@@ -101,6 +102,16 @@ class CMusicSelectScene : public CPJOBaseScene {
   void TakeEnteredMix(const MixId &mix_id);
   // Posts the MIX's build; true once no build is queued or running.
   bool IsMixBuilt();
+  // The pick folder, where the player picks the tracks of a new MIX; its
+  // strip and the list's cells show the picks.
+  bool IsMixPickFolder() const;
+  bool IsMixFolder() const;
+  void ShowPicks();
+  void FollowPickFolder();
+  bool TakePickBack(bool start);
+  // The yes/no prompt over a full set of picks: yes (or the countdown's
+  // end) makes the MIX, no takes the last pick back.
+  void ConfirmMix();
   void SetMessage(const char *text);
 
   CStateFuncHolder<CMusicSelectScene> states_;
@@ -113,6 +124,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectAutomationIDInput> mixInput_;
   std::unique_ptr<CAutomationMusicInfo> mixInfo_;
+  std::unique_ptr<CAutomationSourceList> sourceList_;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];

@@ -15,6 +15,7 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-music.h"
 #include "gamehelper-player.h"
+#include "genmusic-registry.h"
 #include "musicselect-folders.h"
 #include "musicselect-sort.h"
 

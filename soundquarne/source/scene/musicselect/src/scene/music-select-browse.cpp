@@ -87,6 +87,7 @@ void CMusicSelectScene::StateFuncIntro() {
       break;
     case 3:
       if (!HasPassed(main, row.frameLabel)) break;
+      FollowPickFolder();
       list_->Open(StartingSortIndex());
       info_->PlayLevelIn();
       if (TL2D::CLayer *blocks = layers_.GetLayer(5)) {
@@ -177,6 +178,7 @@ void CMusicSelectScene::StateFuncSelect() {
       }
       return;
     }
+    if (!time_up && TakePickBack(true)) return;
     DecisionPath(time_up);
   } else if (IsButtonPressed(kInputBtD)) {
     MoveToRandomChart();
@@ -202,7 +204,8 @@ void CMusicSelectScene::StateFuncSelect() {
   else if (CJRMADevice *device = GetJRMADevice()) device->UpdateButtonLamps(1, 1);
 }
 
-// The FX-R tap (sort), the FX pair (options) and BT-C (favourites).
+// The FX-R tap (sort), the FX pair (options), a BT in the MIX folders
+// (the last pick back) and BT-C elsewhere (favourites).
 void CMusicSelectScene::BrowseButtons(bool time_up) {
   if (fxRTap_ && !time_up && (list_->IsReady() || list_->IsSortWaiting())) {
     int32_t next = (list_->GetPendingSortIndex() + 1) % kMusicSelectSorts;
@@ -212,8 +215,10 @@ void CMusicSelectScene::BrowseButtons(bool time_up) {
     Voice(kSystemBank, kSortVoice);
     list_->RequestSort(next);
   } else if (IsFxPairPressed()) {
-    OpenOptions(kOptionModeOptionsOnly);
+    OpenOptions(IsMixPickFolder() ? kOptionModeMixPickOptions : kOptionModeOptionsOnly);
     states_.SetNextState(&CMusicSelectScene::StateFuncOption);
+  } else if (IsMixFolder() && IsAnyBtPressed()) {
+    TakePickBack(false);
   } else if (IsButtonPressed(kInputBtA + 2) && list_->IsReady()) {
     if (list_->ToggleFavorite()) {
       list_->RecountFolder(kFavouriteFolder);
@@ -250,6 +255,7 @@ void CMusicSelectScene::OnFolderChanged() {
     info_->SetMusic(selection_, true);
   }
   FollowMixFolder();
+  FollowPickFolder();
 }
 
 void CMusicSelectScene::StateFuncDifficulty() {
@@ -274,7 +280,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   const MusicInfoContent &content = info_->GetContent();
   bool mix = IsGeneratedMusicId(selection_.music_id);
-  if (!content.playable && !mix) {
+  if (!content.playable && !mix && !IsMixFolder()) {
     bool buy = content.purchasable && !(time_up && (content.limited || promptGiven_));
     if (!buy && !time_up) {
       log_info(kBrowseModule, "mid%d-%d is locked", selection_.music_id, selection_.difficulty);
@@ -295,7 +301,9 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   if (IsInFirstSeconds()) return;
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
-  OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix : kOptionModeDecision);
+  OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix
+              : IsMixPickFolder()       ? kOptionModeMixPick
+                                        : kOptionModeDecision);
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }
 

@@ -34,7 +34,7 @@ constexpr int32_t kStageLoadingPriority = 30, kShutterPriority = 38;
 constexpr int32_t kMenuFrameMode = 2, kMenuFramePriority = 64;
 constexpr int32_t kSeconds = 90, kLightStartSeconds = 80, kLightStartMode = 5, kLightStartFolder = 103;
 constexpr int32_t kLastStartFolder = 107, kSortNameText = 66;
-constexpr int32_t kBlockDigits = 8;
+constexpr int32_t kBlockDigits = 8, kSceneTrackCountParam = 48;
 constexpr int32_t kLampBrowsing = 5, kLampStill = 6;
 constexpr int32_t kTextFont = 1, kTextLeft = 0, kSortX = 40, kSortY = 1560, kFolderX = 40, kFolderY = 1600;
 constexpr int32_t kMessageX = 540, kMessageY = 1400, kMessageCentred = 5;
@@ -146,6 +146,8 @@ void CMusicSelectScene::BuildScreen() {
   mixInput_ = std::make_unique<MusicSelectComponent::CMusicSelectAutomationIDInput>();
   mixInput_->Setup(menuFrame_);
   mixInfo_ = std::make_unique<CAutomationMusicInfo>();
+  sourceList_ = std::make_unique<CAutomationSourceList>();
+  mixRequest_.mode = GetPlayerMainParam(kSceneTrackCountParam);
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
@@ -189,6 +191,7 @@ void CMusicSelectScene::MoveMain(bool) {
   if (purchase_) purchase_->Update();
   if (mixInput_) mixInput_->Move();
   if (mixInfo_) mixInfo_->Move();
+  if (sourceList_) sourceList_->Move();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
@@ -217,6 +220,7 @@ void CMusicSelectScene::OnRender() {
   if (menuFrame_) menuFrame_->Draw();
   if (info_) info_->Draw();
   if (mixInfo_) mixInfo_->Render();
+  if (sourceList_) sourceList_->Render();
   if (list_) list_->Draw();
   if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Render();
@@ -241,6 +245,7 @@ void CMusicSelectScene::OnDetachScene() {
   if (mixInput_) mixInput_->Release();
   mixInput_.reset();
   mixInfo_.reset();
+  sourceList_.reset();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
