@@ -25,6 +25,8 @@
 #include "tl2d-layer-set.h"
 
 class MenuFrame;
+class CNetworkSystem;
+class CRecvDataManager;
 
 enum { kMusicSelectProcessId = 17, kMusicSelectLayers = 10, kMusicSelectSorts = 6 };
 
@@ -109,6 +111,16 @@ class CMusicSelectScene : public CPJOBaseScene {
   void ShowPicks();
   void FollowPickFolder();
   bool TakePickBack(bool start);
+  // In-store matching: a partner's chosen chart is taken (only from a
+  // current partner) and followed; this cabinet's own choice is sent to
+  // the partners before it decides.
+  bool IsMatchingOn() const;
+  CRecvDataManager *PeerItems() const;
+  bool HasWaitingPeerSelection() const;
+  bool ApplyWaitingPeerSelection();
+  // False while the matching state holds the item for the host only.
+  bool SendSelectionToPartners();
+  void SendFromOptions();
   // The yes/no prompt over a full set of picks: yes (or the countdown's
   // end) makes the MIX, no takes the last pick back.
   void ConfirmMix();
@@ -136,6 +148,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   int32_t browsingFrames_ = 0;
   bool browsing_ = false;
   bool promptGiven_ = false;
+  bool peerFlag_ = false;
+  CNetworkSystem *network_ = nullptr;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;
   MixRequest mixRequest_;

@@ -165,6 +165,10 @@ void CMusicSelectScene::StateFuncSelect() {
   bool time_up = IsTimeUp();
   int32_t cursor = GetKnobMovement(kKnobVolR), difficulty = GetKnobMovement(kKnobVolL);
   bool fx_held = IsButtonHeld(kInputFxL) || IsButtonHeld(kInputFxR);
+  if (ApplyWaitingPeerSelection()) {
+    TurnLampsOff();
+    return;
+  }
   if (IsButtonPressed(kInputStart) || time_up) {
     if (list_->IsSortWaiting()) return;
     if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up) {
@@ -256,6 +260,7 @@ void CMusicSelectScene::OnFolderChanged() {
   }
   FollowMixFolder();
   FollowPickFolder();
+  ApplyWaitingPeerSelection();
 }
 
 void CMusicSelectScene::StateFuncDifficulty() {
@@ -300,6 +305,9 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
     ChooseOpenDifficulty();
   }
   if (IsInFirstSeconds()) return;
+  // A time-up tells the partners first; while the matching state holds
+  // the item for the host this frame ends there.
+  if (time_up && IsMatchingOn() && !SendSelectionToPartners()) return;
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
   OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix
               : IsMixPickFolder()       ? kOptionModeMixPick

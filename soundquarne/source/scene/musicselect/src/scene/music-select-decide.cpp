@@ -50,8 +50,9 @@ void CMusicSelectScene::StateFuncPurchase() {
   }
 }
 
+// A partner's choice answers no as a time-up does.
 void CMusicSelectScene::AnswerPurchase() {
-  bool time_up = IsTimeUp();
+  bool time_up = IsTimeUp() || HasWaitingPeerSelection();
   if (!time_up && !IsButtonPressed(kInputStart)) return;
   yesNo_->SetPlayRate(kPromptRate);
   if (time_up) {

@@ -20,7 +20,8 @@ using namespace music_select_sounds;
 const char kOptionModule[] = "MusicSelect";
 constexpr int32_t kOptionLevelItem = 0, kOptionMixItem = 9;
 constexpr int32_t kOptionStepWait = 0, kOptionStepInput = 1, kOptionStepLevel = 2, kOptionStepClose = 3;
-constexpr int32_t kOptionStepConfirmMix = 5;
+constexpr int32_t kOptionStepConfirmMix = 5, kOptionStepSendToPartners = 6;
+constexpr int32_t kPeerChoiceSeconds = 10;
 constexpr int32_t kOptionEditVoice = 71;
 constexpr double kOptionSpeedUnit = 100000000.0, kOptionSpeedLow = 0.5, kOptionSpeedHigh = 8.0;
 constexpr int32_t kOptionTimingUnit = 2500, kOptionTimingLimit = 40000;
@@ -120,14 +121,22 @@ void CMusicSelectScene::OpenOptions(int32_t mode) {
 void CMusicSelectScene::StateFuncOption() {
   switch (states_.GetStep()) {
     case kOptionStepWait:
-      if (states_.IsFirstFrame()) Voice(kSystemBank, kOptionVoice);
-      else if (optionPanel_->IsOpen()) states_.SetStep(kOptionStepInput);
+      if (states_.IsFirstFrame()) {
+        Voice(kSystemBank, kOptionVoice);
+        // A partner's choice leaves ten seconds to set the options.
+        if (peerFlag_ && menuFrame_) {
+          Sound().StopAll();
+          Voice(kSystemBank, kDecideVoice);
+          menuFrame_->SetTimer(kPeerChoiceSeconds, true);
+        }
+      } else if (optionPanel_->IsOpen()) states_.SetStep(kOptionStepInput);
       break;
     case kOptionStepInput: OptionInputs(); break;
     case kOptionStepLevel:
       if (info_->IsIdle()) states_.SetStep(kOptionStepInput);
       break;
     case kOptionStepConfirmMix: ConfirmMix(); break;
+    case kOptionStepSendToPartners: SendFromOptions(); break;
     default: CloseOptions(); break;
   }
 }
@@ -187,6 +196,11 @@ void CMusicSelectScene::EditOption(int32_t item) {
 void CMusicSelectScene::DecideFromOptions() {
   const MusicInfoContent &content = info_->GetContent();
   bool time_up = IsTimeUp();
+  if (IsMatchingOn() && !peerFlag_) {
+    if (!content.playable && !IsGeneratedMusicId(selection_.music_id)) ChooseOpenDifficulty();
+    states_.SetStep(kOptionStepSendToPartners);
+    return;
+  }
   if (IsMixPickFolder()) {
     AppendMixPick(&mixRequest_, {selection_.music_id, selection_.difficulty});
     ShowPicks();

@@ -17,6 +17,7 @@
 #include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "model/guide-texts.h"
+#include "network-system.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
@@ -115,6 +116,7 @@ void CMusicSelectScene::OnLoaded() {
   BuildScreen();
   states_.Init(this, &CMusicSelectScene::StateFuncIntro);
   promptGiven_ = false;
+  peerFlag_ = false;
   CShutter::GetInstance()->SetPriority(kShutterPriority);
   SetNextPhase(kPjoPhaseMain);
 }
@@ -132,6 +134,7 @@ void CMusicSelectScene::BuildScreen() {
     bool event = IsEventOperationMode() || IsVorsenMode();
     menuFrame_->InitTimer(GetPlayMode() == kLightStartMode ? kLightStartSeconds : kSeconds, !event, true);
   }
+  network_ = CNetworkSystem::GetInstance();
   TL2D::CLayer *main = layers_.GetLayer(0);
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
   info_->Setup({main, nullptr, nullptr, nullptr});
@@ -250,6 +253,7 @@ void CMusicSelectScene::OnDetachScene() {
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
   mixJobs_.reset();
+  network_ = nullptr;
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);
   for (int32_t id : kScenePackages) GraphicUtility::ReleasePackage(id, false);
