@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
 #include "kzmx-worker-pool.h"
+#include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
@@ -111,6 +113,18 @@ class CMusicSelectScene : public CPJOBaseScene {
   void ShowPicks();
   void FollowPickFolder();
   bool TakePickBack(bool start);
+  // The blaster gate folder: its list in place of the grid, the gauge of
+  // the decision and the gate handed over.
+  bool IsBlasterFolder() const;
+  void FollowBlasterFolder();
+  void FollowBlasterGate();
+  // True when the gate list took this frame's input.
+  bool BlasterBrowse(int32_t cursor, int32_t difficulty);
+  // The decision's step after it: the gauge's, or the hand-over's.
+  int32_t StartBlasterGauge();
+  void StepBlasterGauge();
+  void HandOverBlasterGate(GameStartData *record);
+  void ReleaseBlasterGauge();
   // In-store matching: a partner's chosen chart is taken (only from a
   // current partner) and followed; this cabinet's own choice is sent to
   // the partners before it decides.
@@ -137,6 +151,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::CMusicSelectAutomationIDInput> mixInput_;
   std::unique_ptr<CAutomationMusicInfo> mixInfo_;
   std::unique_ptr<CAutomationSourceList> sourceList_;
+  std::unique_ptr<MusicSelectComponent::CBlasterList> blaster_;
+  TL2D::CLayer *gaugeLayer_ = nullptr;
+  int32_t gaugePackage_ = -1;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];
@@ -158,5 +175,8 @@ class CMusicSelectScene : public CPJOBaseScene {
 };
 
 CProcess *CreateMusicSelectScene();
+
+// The voices the blaster gauge plays at a frame of its layer.
+std::vector<int32_t> BlasterGaugeVoices(int32_t frame);
 
 #endif

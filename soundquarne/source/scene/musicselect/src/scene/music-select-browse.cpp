@@ -88,7 +88,8 @@ void CMusicSelectScene::StateFuncIntro() {
     case 3:
       if (!HasPassed(main, row.frameLabel)) break;
       FollowPickFolder();
-      list_->Open(StartingSortIndex());
+      if (IsBlasterFolder()) blaster_->Open();
+      else list_->Open(StartingSortIndex());
       info_->PlayLevelIn();
       if (TL2D::CLayer *blocks = layers_.GetLayer(5)) {
         blocks->SetFrameLabel("in", false, true);
@@ -100,7 +101,7 @@ void CMusicSelectScene::StateFuncIntro() {
       if (HasReached(main, "selected_music")) states_.SetStep(10);
       break;
     case 10:
-      if (!list_->IsReady()) break;
+      if (!list_->IsReady() && !blaster_->IsShown()) break;
       layers_.ReleaseLayer(6);
       StartSelect();
       states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
@@ -165,13 +166,15 @@ void CMusicSelectScene::StateFuncSelect() {
   bool time_up = IsTimeUp();
   int32_t cursor = GetKnobMovement(kKnobVolR), difficulty = GetKnobMovement(kKnobVolL);
   bool fx_held = IsButtonHeld(kInputFxL) || IsButtonHeld(kInputFxR);
+  // The gate list holds the frame while it comes or goes.
+  if (IsBlasterFolder() ? !blaster_->IsShown() : blaster_->IsOpening() || blaster_->IsClosing()) return;
   if (ApplyWaitingPeerSelection()) {
     TurnLampsOff();
     return;
   }
   if (IsButtonPressed(kInputStart) || time_up) {
     if (list_->IsSortWaiting()) return;
-    if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up) {
+    if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up && !IsBlasterFolder()) {
       if (list_->IsReady() && list_->DecideFolder()) {
         log_info(kBrowseModule, "folder %d opened", list_->GetFolderId());
         Voice(kFolderOpenBank, 0);
@@ -184,6 +187,8 @@ void CMusicSelectScene::StateFuncSelect() {
     }
     if (!time_up && TakePickBack(true)) return;
     DecisionPath(time_up);
+  } else if (IsBlasterFolder() && BlasterBrowse(cursor, difficulty)) {
+    // The gate list took the buttons and knobs.
   } else if (IsButtonPressed(kInputBtD)) {
     MoveToRandomChart();
   } else if (cursor != 0) {
@@ -251,6 +256,11 @@ void CMusicSelectScene::MoveToRandomChart() {
 void CMusicSelectScene::OnFolderChanged() {
   Voice(kSystemBank, kFolderVoice);
   TurnLampsOff();
+  FollowBlasterFolder();
+  if (IsBlasterFolder()) {
+    ApplyWaitingPeerSelection();
+    return;
+  }
   list_->ChangeSort(list_->GetSortIndex());
   SetSortLabels(list_->GetSortIndex(), true);
   MusicSelection remembered = list_->GetRememberedSelection();
@@ -285,7 +295,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   const MusicInfoContent &content = info_->GetContent();
   bool mix = IsGeneratedMusicId(selection_.music_id);
-  if (!content.playable && !mix && !IsMixFolder()) {
+  if (!content.playable && !mix && !IsMixFolder() && !IsBlasterFolder()) {
     bool buy = content.purchasable && !(time_up && (content.limited || promptGiven_));
     if (!buy && !time_up) {
       log_info(kBrowseModule, "mid%d-%d is locked", selection_.music_id, selection_.difficulty);
@@ -308,6 +318,10 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   // A time-up tells the partners first; while the matching state holds
   // the item for the host this frame ends there.
   if (time_up && IsMatchingOn() && !SendSelectionToPartners()) return;
+  if (IsBlasterFolder()) {
+    states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
+    return;
+  }
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
   OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix
               : IsMixPickFolder()       ? kOptionModeMixPick

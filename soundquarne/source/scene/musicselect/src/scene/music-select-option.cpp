@@ -12,6 +12,7 @@
 #include "musicselect-helpers.h"
 #include "musicselect-scene.h"
 #include "scene/scene-sounds.h"
+#include "ui-menu-frame.h"
 
 namespace {
 

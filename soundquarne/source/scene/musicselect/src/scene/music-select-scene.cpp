@@ -150,6 +150,8 @@ void CMusicSelectScene::BuildScreen() {
   mixInput_->Setup(menuFrame_);
   mixInfo_ = std::make_unique<CAutomationMusicInfo>();
   sourceList_ = std::make_unique<CAutomationSourceList>();
+  blaster_ = std::make_unique<MusicSelectComponent::CBlasterList>();
+  blaster_->Setup();
   mixRequest_.mode = GetPlayerMainParam(kSceneTrackCountParam);
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
@@ -189,6 +191,7 @@ void CMusicSelectScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
+  if (blaster_) blaster_->Update();
   if (optionPanel_) optionPanel_->Move();
   if (yesNo_) yesNo_->Update();
   if (purchase_) purchase_->Update();
@@ -225,6 +228,7 @@ void CMusicSelectScene::OnRender() {
   if (mixInfo_) mixInfo_->Render();
   if (sourceList_) sourceList_->Render();
   if (list_) list_->Draw();
+  if (blaster_) blaster_->Draw();
   if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Render();
   if (yesNo_) yesNo_->Draw();
@@ -249,6 +253,9 @@ void CMusicSelectScene::OnDetachScene() {
   mixInput_.reset();
   mixInfo_.reset();
   sourceList_.reset();
+  if (blaster_) blaster_->Release();
+  blaster_.reset();
+  ReleaseBlasterGauge();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
