@@ -176,6 +176,13 @@ class CMusicSelectScene : public CPJOBaseScene {
 
 CProcess *CreateMusicSelectScene();
 
+// The load step's data work: catalog entries and unlocks, the tournament's
+// chart, the blaster gates and every chart's lock word, capped by the
+// player's skill level in a play that starts from it. The release forgets
+// that cap again.
+void RefreshMusicSelectData();
+void ForgetMusicSelectLevelCap();
+
 // The voices the blaster gauge plays at a frame of its layer.
 std::vector<int32_t> BlasterGaugeVoices(int32_t frame);
 

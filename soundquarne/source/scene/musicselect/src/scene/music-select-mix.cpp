@@ -24,7 +24,7 @@ constexpr int32_t kStyleSecondParameter = 2;
 constexpr int32_t kFourthDifficulty = 3, kMaximumDifficulty = 4;
 constexpr int32_t kDecideSaveStep = 3, kDecideHandOverStep = 4;
 constexpr int32_t kSaveRunning = 1, kSaveDone = 0;
-constexpr int32_t kMixIdFolder = 107, kFirstChosenMixFolder = 105, kMixPickFolder = 104;
+constexpr int32_t kMixIdFolder = 107, kFirstChosenMixFolder = 105, kMixPickFolderId = 104;
 constexpr int32_t kTakenBackVoice = 83, kConfirmText = 39, kConfirmFromFrame = 60;
 constexpr float kConfirmRate = 2.0f;
 
@@ -56,7 +56,7 @@ void CMusicSelectScene::StateFuncMixIdInput() {
 void CMusicSelectScene::FollowMixFolder() {
   int32_t folder = list_ ? list_->GetFolderId() : 0;
   bool chosen = folder >= kFirstChosenMixFolder && folder <= kLastMixFolder;
-  info_->SetHidden(chosen || folder == kMixPickFolder);
+  info_->SetHidden(chosen || folder == kMixPickFolderId);
   if (!chosen) {
     if (mixInfo_->IsShown()) mixInfo_->SetShown(0);
     return;
@@ -85,7 +85,7 @@ bool CMusicSelectScene::IsMixFolder() const {
   return folder >= kFirstMixFolder && folder <= kLastMixFolder;
 }
 
-bool CMusicSelectScene::IsMixPickFolder() const { return list_ && list_->GetFolderId() == kMixPickFolder; }
+bool CMusicSelectScene::IsMixPickFolder() const { return list_ && list_->GetFolderId() == kMixPickFolderId; }
 
 void CMusicSelectScene::ShowPicks() {
   sourceList_->Update(mixRequest_.mode == kMixModeFour ? 1 : 0, mixRequest_.params.musics);

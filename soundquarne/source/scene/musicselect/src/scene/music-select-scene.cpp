@@ -13,6 +13,7 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-music-font.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -103,6 +104,7 @@ bool CMusicSelectScene::OnAttachScene(intptr_t) {
 }
 
 void CMusicSelectScene::LoadInThread() {
+  RefreshMusicSelectData();
   for (int32_t id : kScenePackages)
     if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
       log_warning(kSceneModule, "package %d did not load", id);
@@ -110,6 +112,9 @@ void CMusicSelectScene::LoadInThread() {
 
 void CMusicSelectScene::OnLoaded() {
   stageState_ = StageRow();
+  // The glyphs go onto the font set's texture, which the main thread owns;
+  // the list never renders one while it scrolls.
+  MusicFontUtility::PreloadAllCharacters();
   CStageLoading::Create(kStageLoadingPriority);
   if (stageState_ == kExtraStageState)
     GraphicUtility::LoadPackage(kIntroTopPackage, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);
@@ -264,5 +269,6 @@ void CMusicSelectScene::OnDetachScene() {
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);
   for (int32_t id : kScenePackages) GraphicUtility::ReleasePackage(id, false);
+  ForgetMusicSelectLevelCap();
   log_info(kSceneModule, "CMusicSelectScene::OnDetach");
 }
