@@ -275,7 +275,7 @@ void CMusicSelectScene::OnFolderChanged() {
 
 void CMusicSelectScene::StateFuncDifficulty() {
   int32_t difficulty = GetKnobMovement(kKnobVolL);
-  if (!IsTimeUp() && difficulty != 0 && list_->IsReady() && info_->IsIdle() &&
+  if (!IsTimeUp() && difficulty != 0 && list_->IsReady() && !info_->IsLevelMoving() &&
       list_->GetCurrentKind() == MusicSelect::kPanelMusic && list_->ChangeDifficulty(difficulty > 0 ? 1 : -1)) {
     Voice(kSystemBank, kDifficultyVoice);
     FollowCursor();

@@ -144,6 +144,7 @@ void CMusicSelectScene::ConfirmMix() {
     return;
   }
   RemoveLastMixPick(&mixRequest_);
+  log_info(kMixDecideModule, "no MIX yet: the last pick is taken back");
   ShowPicks();
   sourceList_->SetState(kSourceListScrolledUp);
   states_.SetNextState(&CMusicSelectScene::StateFuncSelect);

@@ -133,8 +133,10 @@ void CMusicSelectScene::StateFuncOption() {
       } else if (optionPanel_->IsOpen()) states_.SetStep(kOptionStepInput);
       break;
     case kOptionStepInput: OptionInputs(); break;
+    // The information panel rests in its steady state once shown; only its
+    // level's move is waited out.
     case kOptionStepLevel:
-      if (info_->IsIdle()) states_.SetStep(kOptionStepInput);
+      if (!info_->IsLevelMoving()) states_.SetStep(kOptionStepInput);
       break;
     case kOptionStepConfirmMix: ConfirmMix(); break;
     case kOptionStepSendToPartners: SendFromOptions(); break;

@@ -1,8 +1,14 @@
 // The music select scene itself over the content's packages on the
 // recording device, stepped a frame at a time from the I/O board's
 // script, with no matching group: a partner's selection item is dropped,
-// and a chart browsed to is decided through the option panel and handed
-// over.
+// a chart browsed to is decided through the option panel and handed over,
+// and the pick folder's picks make a MIX.
+#include <filesystem>
+#include <fstream>
+
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "genmusic-registry.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
 #include "panels/panels-fixture.h"
@@ -26,15 +32,34 @@ class SceneTest : public PanelsTest {
     return log_.Count(text) > 0;
   }
 
+  // Musics 10, 11 and 12 are sources of the generated music with their
+  // parts open to all.
+  void OpenParts() {
+    std::string folder = root + "/sound/automa/waves";
+    std::filesystem::create_directories(folder);
+    std::string xml = "<wave_info><phrases/><mdb>";
+    for (int32_t id : {10, 11, 12})
+      xml += "<music><meta><music_id __type=\"s32\">" + std::to_string(id) + "</music_id><path>part" +
+             std::to_string(id) + "</path><limited __type=\"u32\">3</limited></meta><name>part" +
+             std::to_string(id) + "</name></music>";
+    std::ofstream(folder + "/wave_info_20190806.xml") << xml << "</mdb></wave_info>";
+    RefreshAutomationSources();
+  }
+  void Start(CMusicSelectScene *scene) {
+    ASSERT_TRUE(scene->OnAttachScene(0));
+    scene->LoadInThread();
+    scene->OnLoaded();
+  }
+
   tl2d_test::LogCapture log_;
 };
 
 TEST_F(SceneTest, AnItemFromNoPartnerIsDroppedAndTheChosenChartIsHandedOver) {
   // START after the countdown's first two seconds opens the folder under
-  // the cursor, on its first chart opens the option panel, and on the
-  // panel's difficulty decides.
+  // the cursor, on its first chart opens the option panel; the left knob
+  // raises the panel's difficulty and START there decides.
   Script("0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n260 button 3 down\n261 button 3 up\n"
-         "400 button 3 down\n401 button 3 up\n");
+         "360 knob 0 532\n460 button 3 down\n461 button 3 up\n");
   CMusicSelectScene scene;
   ASSERT_TRUE(scene.OnAttachScene(0));
   scene.LoadInThread();
@@ -50,9 +75,45 @@ TEST_F(SceneTest, AnItemFromNoPartnerIsDroppedAndTheChosenChartIsHandedOver) {
   EXPECT_EQ(log_.Count("a partner chose"), 0);
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 400));
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 600));
-  const MusicSelection chosen = scene.GetSelection();
-  EXPECT_NE(chosen.music_id, 13);
-  EXPECT_EQ(log_.Count("MusicSelect: hand-over mid" + std::to_string(chosen.music_id) + "-"), 1);
+  EXPECT_EQ(log_.Count("MusicSelect: hand-over mid10-1"), 1);
+  scene.OnDetachScene();
+}
+
+// START opens the pick folder; three times START opens the option panel
+// on a music, START there picks it and the right knob moves on; with the
+// third pick the prompt asks, a left turn answers yes and START makes the
+// MIX of the three picks.
+TEST_F(SceneTest, ThePickFolderCollectsThreePicksAndMakesTheirMix) {
+  OpenParts();
+  SetStartKind(3);
+  GetPlayerSettingRecord()->narrow_down = 104;
+  SetPlayerMainParam(48, 0);
+  std::string lines = "0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n";
+  int32_t knob = 512;
+  for (int32_t pick = 0, at = 300; pick < 3; ++pick, at += 200) {
+    for (int32_t press : {at, at + 80})
+      lines += std::to_string(press) + " button 3 down\n" + std::to_string(press + 1) + " button 3 up\n";
+    // Past the next title group's header to music 11, then on to 12.
+    for (int32_t step = 0; step < (pick == 0 ? 2 : pick == 1 ? 1 : 0); ++step) {
+      knob += 20;
+      lines += std::to_string(at + 150 + step * 10) + " knob 1 " + std::to_string(knob) + "\n";
+    }
+  }
+  lines += "1000 knob 0 470\n1100 button 3 down\n1101 button 3 up\n";
+  Script(lines);
+  CMusicSelectScene scene;
+  Start(&scene);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 3000));
+  EXPECT_EQ(log_.Count("picked for the MIX"), 3);
+  EXPECT_EQ(log_.Count("the MIX of 3 picks is made"), 1);
+  // The picks, in pick order, are the tracks the MIX is planned from;
+  // these sources cannot be rendered, so an ordinary chart is played.
+  std::vector<std::string> tracks;
+  for (const std::string &line : log_.Lines())
+    if (line.find("AutoPara: music: ") != std::string::npos && tracks.size() < 3)
+      tracks.push_back(line.substr(line.find("music: ") + 7));
+  EXPECT_EQ(tracks, (std::vector<std::string>{"10(0)", "11(0)", "12(0)"}));
+  EXPECT_EQ(log_.Count("the MIX gives way"), 1);
   scene.OnDetachScene();
 }
 
