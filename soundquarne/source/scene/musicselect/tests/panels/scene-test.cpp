@@ -2,16 +2,21 @@
 // recording device, stepped a frame at a time from the I/O board's
 // script, with no matching group: a partner's selection item is dropped,
 // a chart browsed to is decided through the option panel and handed over,
-// and the pick folder's picks make a MIX.
+// the pick folder's picks make a MIX, and a blaster gate is decided and
+// handed over with its level.
 #include <filesystem>
 #include <fstream>
 
+#include "gamedata-blaster.h"
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "genmusic-registry.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
 #include "panels/panels-fixture.h"
+#include "network-answers.h"
 #include "recv-data.h"
 #include "tl2d-fixture.h"
 
@@ -114,6 +119,36 @@ TEST_F(SceneTest, ThePickFolderCollectsThreePicksAndMakesTheirMix) {
       tracks.push_back(line.substr(line.find("music: ") + 7));
   EXPECT_EQ(tracks, (std::vector<std::string>{"10(0)", "11(0)", "12(0)"}));
   EXPECT_EQ(log_.Count("the MIX gives way"), 1);
+  scene.OnDetachScene();
+}
+
+// Started in the blaster folder, the gate list shows the first gate, the
+// right knob moves to the next, and START decides it at once.
+TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
+  network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">BLASTER_ABLE</event_id></info></event></qn5_common>");
+  SetStartKind(2);
+  GetPlayerSettingRecord()->narrow_down = 93;
+  Script("0 knob 0 512\n0 knob 1 512\n200 knob 1 532\n300 button 3 down\n301 button 3 up\n");
+  CMusicSelectScene scene;
+  ASSERT_TRUE(scene.OnAttachScene(0));
+  scene.LoadInThread();
+  // Two gates on music 10's maximum chart, after the load rebuilt the
+  // table's: 5 with music 11's novice at 3 stars, 7 with 12's advanced at 4.
+  std::vector<BlasterTargetRecord> &gates = GetBlasterInfoGameData()->Targets();
+  gates.clear();
+  gates.emplace_back(5, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{{11, 0, 3}}, std::vector<BlasterChartKey>{});
+  gates.emplace_back(7, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{{12, 1, 4}}, std::vector<BlasterChartKey>{});
+  scene.OnLoaded();
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 1200));
+  EXPECT_EQ(log_.Count("browsing folder 93"), 1);
+  EXPECT_EQ(log_.Count("gate 5 on mid11-0"), 1);
+  EXPECT_EQ(log_.Count("gate 7 on mid12-1"), 1);
+  // Decided at once, without the option panel; the packages have no gauge.
+  EXPECT_EQ(log_.Count("option panel on"), 0);
+  EXPECT_EQ(log_.Count("no blaster gauge to play"), 1);
+  EXPECT_EQ(log_.Count("gate 7 level 4 handed over"), 1);
+  EXPECT_EQ(log_.Count("hand-over mid12-1"), 1);
   scene.OnDetachScene();
 }
 
