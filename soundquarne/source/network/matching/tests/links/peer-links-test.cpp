@@ -101,7 +101,9 @@ TEST_F(PeerLinksTest, AGuestsMessageReachesItsDestinationsOnceThroughTheHost) {
     EXPECT_EQ(Counts(c.type), c.counts);
     for (auto &cabinet : cabinets_) {
       int32_t sender = -1;
-      if (cabinet->store.Pop(c.type, item, &sender)) EXPECT_EQ(sender, 1);
+      if (cabinet->store.Pop(c.type, item, &sender)) {
+        EXPECT_EQ(sender, 1);
+      }
       cabinet->store.ClearList(c.type);
     }
   }
