@@ -273,9 +273,11 @@ void CMusicSelectScene::OnFolderChanged() {
   ApplyWaitingPeerSelection();
 }
 
+// A partner's choice waiting takes no further step; the select state
+// applies it.
 void CMusicSelectScene::StateFuncDifficulty() {
   int32_t difficulty = GetKnobMovement(kKnobVolL);
-  if (!IsTimeUp() && difficulty != 0 && list_->IsReady() && !info_->IsLevelMoving() &&
+  if (!IsTimeUp() && !HasWaitingPeerSelection() && difficulty != 0 && list_->IsReady() && !info_->IsLevelMoving() &&
       list_->GetCurrentKind() == MusicSelect::kPanelMusic && list_->ChangeDifficulty(difficulty > 0 ? 1 : -1)) {
     Voice(kSystemBank, kDifficultyVoice);
     FollowCursor();
