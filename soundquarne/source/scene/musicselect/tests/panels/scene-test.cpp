@@ -137,8 +137,9 @@ TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
   // table's: 5 with music 11's novice at 3 stars, 7 with 12's advanced at 4.
   std::vector<BlasterTargetRecord> &gates = GetBlasterInfoGameData()->Targets();
   gates.clear();
-  gates.emplace_back(5, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{{11, 0, 3}}, std::vector<BlasterChartKey>{});
-  gates.emplace_back(7, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{{12, 1, 4}}, std::vector<BlasterChartKey>{});
+  for (const auto &[id, candidate] : {std::pair{5, BlasterGateChart{11, 0, 3}}, std::pair{7, BlasterGateChart{12, 1, 4}}})
+    gates.emplace_back(id, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{candidate},
+                       std::vector<BlasterChartKey>{});
   scene.OnLoaded();
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 1200));
   EXPECT_EQ(log_.Count("browsing folder 93"), 1);
