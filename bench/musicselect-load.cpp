@@ -67,19 +67,36 @@ void BM_LoadStep(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-void BM_SqliteLockWords(benchmark::State &state) {
+// The statement once an iteration over a fresh table, its one parameter
+// bound to the value and every row it gives read.
+void RunEachIteration(benchmark::State &state, const char *sql, int32_t value) {
   ChartTable table;
-  sqlite3_stmt *update = nullptr;
-  sqlite3_prepare_v2(table.db,
-                     "UPDATE charts SET status = CASE WHEN limited = 0 OR level < 0 THEN 2147483648"
-                     " WHEN level > ?1 THEN 1 ELSE 0 END",
-                     -1, &update, nullptr);
-  for (auto _ : state) {
-    sqlite3_bind_int(update, 1, 12);
-    if (sqlite3_step(update) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(table.db));
-    sqlite3_reset(update);
+  sqlite3_stmt *statement = nullptr;
+  if (sqlite3_prepare_v2(table.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(table.db));
+    return;
   }
-  sqlite3_finalize(update);
+  for (auto _ : state) {
+    sqlite3_bind_int(statement, 1, value);
+    int64_t rows = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) rows += sqlite3_column_int(statement, 0) >= 0;
+    sqlite3_reset(statement);
+    benchmark::DoNotOptimize(rows);
+    if (rc != SQLITE_DONE) {
+      state.SkipWithError(sqlite3_errmsg(table.db));
+      break;
+    }
+  }
+  sqlite3_finalize(statement);
+}
+
+// The lock words of the level cap 12.
+void BM_SqliteLockWords(benchmark::State &state) {
+  RunEachIteration(state,
+                   "UPDATE charts SET status = CASE WHEN limited = 0 OR level < 0 THEN 2147483648"
+                   " WHEN level > ?1 THEN 1 ELSE 0 END",
+                   12);
 }
 BENCHMARK(BM_SqliteLockWords)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
@@ -98,20 +115,10 @@ void BM_LoadedList(benchmark::State &state) {
 BENCHMARK(BM_LoadedList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_SqliteOrderedList(benchmark::State &state) {
-  ChartTable table;
-  sqlite3_stmt *select = nullptr;
-  sqlite3_prepare_v2(table.db,
-                     "SELECT music, difficulty FROM charts WHERE difficulty = ?1 AND status = 0"
-                     " ORDER BY reading, music",
-                     -1, &select, nullptr);
-  for (auto _ : state) {
-    sqlite3_bind_int(select, 1, kColumn);
-    int64_t rows = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) rows += sqlite3_column_int(select, 0) >= 0;
-    sqlite3_reset(select);
-    benchmark::DoNotOptimize(rows);
-  }
-  sqlite3_finalize(select);
+  RunEachIteration(state,
+                   "SELECT music, difficulty FROM charts WHERE difficulty = ?1 AND status = 0"
+                   " ORDER BY reading, music",
+                   kColumn);
 }
 BENCHMARK(BM_SqliteOrderedList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
