@@ -67,8 +67,6 @@ bool HasMusicBonusLeft(int32_t music_id);
 // or clear mark.
 bool IsThirdRecordBetter(int32_t music_id, int32_t difficulty);
 bool IsNewMusicById(int32_t music_id);
-// The music's generated part can be used in a MIX.
-bool IsGeneratedPartOpen(int32_t music_id);
 // The rival (index, or -1 for the best other slot of the chart's ranking)
 // has a score at least the player's best on a chart the player played
 // without a perfect score.

@@ -18,6 +18,10 @@ void RefreshAutomationSources();
 // cannot be read has none, and its file is not read again until then.
 const std::vector<int32_t> &GetUsableSourceMusics(int32_t version);
 bool IsVavodovevoZizeruzuAvailable();
+// The music's part may go into a MIX: it is one of version 8's usable
+// source musics and its part is open to all (part value 3), or held (1)
+// while the player holds the part's item (type 15, a parameter above 0).
+bool IsGeneratedPartOpen(int32_t music_id);
 bool ValidateAutomationParams(const AutomationParams &params);
 
 inline bool IsGeneratedMusicPlayable(const AutomationParams &p) { return ValidateAutomationParams(p); }

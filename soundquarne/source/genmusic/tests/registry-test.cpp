@@ -1,6 +1,8 @@
 // The usable source musics per wave-information version and the checks of
 // a parameter record from elsewhere.
 #include "genmusic-fixture.h"
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
 #include "genmusic-registry.h"
 
 namespace genmusic_test {
@@ -77,6 +79,36 @@ TEST_F(RegistryTest, FourUsableMusicsOfferGeneratedMusic) {
   EXPECT_FALSE(IsVavodovevoZizeruzuAvailable());
   EXPECT_EQ(GetUsableSourceMusics(8).size(), 3u);
   EXPECT_FALSE(ValidateAutomationParams(Record({})));
+}
+
+// 1505's part is open to all, 1501's only with its item; a music the
+// source list lacks, or one without a playable chart, is never open.
+TEST_F(RegistryTest, APartIsOpenToAllOrHeldByItsItem) {
+  RefreshAutomationSources();
+  PlayerItemData *held = GetPlayerItemGameData()->FindItem(15, 1501);
+  ASSERT_NE(held, nullptr);
+  struct Case {
+    int32_t music, item_param, item_state;
+    bool open;
+  } cases[] = {
+      {1505, 0, 0, true},
+      {1501, 0, 0, false},
+      {1501, 1, kItemStateOwned, true},
+      {1501, 0, kItemStateOwned, false},  // the item without its parameter
+      {1501, 1, 0, false},                // the parameter without the item
+      {1601, 0, 0, false},                // only in version 1's list
+      {4242, 0, 0, false},
+  };
+  for (const Case &c : cases) {
+    held->param = c.item_param;
+    held->state = c.item_state;
+    EXPECT_EQ(IsGeneratedPartOpen(c.music), c.open) << c.music << " " << c.item_param << " " << c.item_state;
+  }
+  held->param = 0;
+  held->state = 0;
+  Env::KeepMusics({1501, 1502, 1503, 1504});
+  RefreshAutomationSources();
+  EXPECT_FALSE(IsGeneratedPartOpen(1505));
 }
 
 }  // namespace

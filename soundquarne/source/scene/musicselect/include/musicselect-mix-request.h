@@ -27,6 +27,16 @@ struct MixRequest {
 
 int32_t MixTrackLimit(int32_t mode);
 
+// The picks of the MIX pick folder, in pick order. A pick that would pass
+// the mode's count takes the place of the last ones.
+void AppendMixPick(MixRequest *request, const SourcePart &pick);
+// Every pick of the music; false when it had none.
+bool RemoveMixPicksOf(MixRequest *request, int32_t music_id);
+bool RemoveLastMixPick(MixRequest *request);
+bool IsMixPicked(const MixRequest &request, int32_t music_id);
+bool AreMixPicksFull(const MixRequest &request);
+std::vector<int32_t> MixPickMusicIds(const MixRequest &request);
+
 // Where random tracks come from: the source set's musics and whether a
 // music's source part may be used.
 struct MixSources {

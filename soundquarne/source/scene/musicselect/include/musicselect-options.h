@@ -28,8 +28,10 @@ constexpr int32_t kOptionNoWindow = 11;
 constexpr int32_t kOptionTexts = 6, kOptionJackets = 5;
 constexpr int32_t kOptionIconSlots = 9;
 // The item lists of the music select: a chart to decide, the options
-// alone, or a chosen MIX to confirm.
-constexpr int32_t kOptionModeDecision = 0, kOptionModeOptionsOnly = 1, kOptionModeChosenMix = 5;
+// alone, a pick of the MIX pick folder or its options alone, or a chosen
+// MIX to confirm.
+constexpr int32_t kOptionModeDecision = 0, kOptionModeOptionsOnly = 1, kOptionModeMixPick = 2;
+constexpr int32_t kOptionModeMixPickOptions = 3, kOptionModeChosenMix = 5;
 
 // The clips the panel draws on: paths are of the option layer unless a
 // layer index is given; "" is the root clip.

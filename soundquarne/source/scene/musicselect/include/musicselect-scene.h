@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
 #include "kzmx-worker-pool.h"
+#include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
@@ -19,11 +21,14 @@
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
 #include "musicselect-purchase.h"
+#include "musicselect-source-list.h"
 #include "musicselect-yes-no.h"
 #include "musicselect-start-data.h"
 #include "tl2d-layer-set.h"
 
 class MenuFrame;
+class CNetworkSystem;
+class CRecvDataManager;
 
 enum { kMusicSelectProcessId = 17, kMusicSelectLayers = 10, kMusicSelectSorts = 6 };
 
@@ -101,6 +106,38 @@ class CMusicSelectScene : public CPJOBaseScene {
   void TakeEnteredMix(const MixId &mix_id);
   // Posts the MIX's build; true once no build is queued or running.
   bool IsMixBuilt();
+  // The pick folder, where the player picks the tracks of a new MIX; its
+  // strip and the list's cells show the picks.
+  bool IsMixPickFolder() const;
+  bool IsMixFolder() const;
+  void ShowPicks();
+  void FollowPickFolder();
+  bool TakePickBack(bool start);
+  // The blaster gate folder: its list in place of the grid, the gauge of
+  // the decision and the gate handed over.
+  bool IsBlasterFolder() const;
+  void FollowBlasterFolder();
+  void FollowBlasterGate();
+  // True when the gate list took this frame's input.
+  bool BlasterBrowse(int32_t cursor, int32_t difficulty);
+  // The decision's step after it: the gauge's, or the hand-over's.
+  int32_t StartBlasterGauge();
+  void StepBlasterGauge();
+  void HandOverBlasterGate(GameStartData *record);
+  void ReleaseBlasterGauge();
+  // In-store matching: a partner's chosen chart is taken (only from a
+  // current partner) and followed; this cabinet's own choice is sent to
+  // the partners before it decides.
+  bool IsMatchingOn() const;
+  CRecvDataManager *PeerItems() const;
+  bool HasWaitingPeerSelection() const;
+  bool ApplyWaitingPeerSelection();
+  // False while the matching state holds the item for the host only.
+  bool SendSelectionToPartners();
+  void SendFromOptions();
+  // The yes/no prompt over a full set of picks: yes (or the countdown's
+  // end) makes the MIX, no takes the last pick back.
+  void ConfirmMix();
   void SetMessage(const char *text);
 
   CStateFuncHolder<CMusicSelectScene> states_;
@@ -113,6 +150,10 @@ class CMusicSelectScene : public CPJOBaseScene {
   std::unique_ptr<MusicSelectComponent::CMusicSelectYesNo> yesNo_;
   std::unique_ptr<MusicSelectComponent::CMusicSelectAutomationIDInput> mixInput_;
   std::unique_ptr<CAutomationMusicInfo> mixInfo_;
+  std::unique_ptr<CAutomationSourceList> sourceList_;
+  std::unique_ptr<MusicSelectComponent::CBlasterList> blaster_;
+  TL2D::CLayer *gaugeLayer_ = nullptr;
+  int32_t gaugePackage_ = -1;
   MusicSelection selection_;
   std::string sortText_;
   std::string sortNames_[6];
@@ -124,6 +165,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   int32_t browsingFrames_ = 0;
   bool browsing_ = false;
   bool promptGiven_ = false;
+  bool peerFlag_ = false;
+  CNetworkSystem *network_ = nullptr;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;
   MixRequest mixRequest_;
@@ -132,5 +175,15 @@ class CMusicSelectScene : public CPJOBaseScene {
 };
 
 CProcess *CreateMusicSelectScene();
+
+// The load step's data work: catalog entries and unlocks, the tournament's
+// chart, the blaster gates and every chart's lock word, capped by the
+// player's skill level in a play that starts from it. The release forgets
+// that cap again.
+void RefreshMusicSelectData();
+void ForgetMusicSelectLevelCap();
+
+// The voices the blaster gauge plays at a frame of its layer.
+std::vector<int32_t> BlasterGaugeVoices(int32_t frame);
 
 #endif

@@ -110,7 +110,8 @@ void CP2PUdpSystem::ReceiveDatagram(const uint8_t *packet, int32_t size, NetEndp
     drops_.Count(reason);
     return;
   }
-  if (PeerPacketConcerns(header.destination, packetPosition_)) store_->Push(header.type, packet + kPeerHeaderBytes);
+  if (PeerPacketConcerns(header.destination, packetPosition_))
+    store_->Push(header.type, packet + kPeerHeaderBytes, header.sender);
   if (!IsHost() || header.sender == 0 || header.destination == kToHost) return;
   for (int32_t position = 1; position < kPeerPositions; ++position)
     if ((header.destination == kToAll || header.destination == position) && position != header.sender)

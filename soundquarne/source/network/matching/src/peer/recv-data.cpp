@@ -3,10 +3,12 @@
 
 #include <cstring>
 
-bool CRecvDataList::Pop(uint8_t *out) {
+bool CRecvDataList::Pop(uint8_t *out, int32_t *sender) {
   if (items_.empty()) return false;
   std::memcpy(out, items_.front().data(), items_.front().size());
+  if (sender) *sender = senders_.front();
   items_.pop_front();
+  senders_.pop_front();
   return true;
 }
 
@@ -19,14 +21,14 @@ CRecvDataManager *CRecvDataManager::GetInstance() {
   return &instance;
 }
 
-bool CRecvDataManager::Push(int32_t type, const uint8_t *item) {
+bool CRecvDataManager::Push(int32_t type, const uint8_t *item, int32_t sender) {
   if (type < 0 || type >= kPeerTypes) return false;
-  lists_[type].Push(item);
+  lists_[type].Push(item, sender);
   return true;
 }
 
-bool CRecvDataManager::Pop(int32_t type, uint8_t *out) {
-  return type >= 0 && type < kPeerTypes && lists_[type].Pop(out);
+bool CRecvDataManager::Pop(int32_t type, uint8_t *out, int32_t *sender) {
+  return type >= 0 && type < kPeerTypes && lists_[type].Pop(out, sender);
 }
 
 void CRecvDataManager::ClearList(int32_t type) {

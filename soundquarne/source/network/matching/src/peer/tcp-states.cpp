@@ -119,7 +119,7 @@ void CP2PTcpSystem::ReceivePacket(int32_t link, const uint8_t *packet, int32_t s
     return;
   }
   if (PeerPacketConcerns(header.destination, ownPosition_))
-    store_->Push(header.type, packet + kPeerHeaderBytes);
+    store_->Push(header.type, packet + kPeerHeaderBytes, header.sender);
   if (server_) Relay(header, packet, size);
 }
 

@@ -80,7 +80,8 @@ class PeerLinksTest : public ::testing::Test {
 };
 
 // A message from a guest by destination, over TCP (type 13) and UDP
-// (type 16): who ends up holding it once the host has relayed.
+// (type 16): who ends up holding it once the host has relayed, each
+// holder with the guest as its sender.
 TEST_F(PeerLinksTest, AGuestsMessageReachesItsDestinationsOnceThroughTheHost) {
   Link(4);
   struct Case {
@@ -98,7 +99,13 @@ TEST_F(PeerLinksTest, AGuestsMessageReachesItsDestinationsOnceThroughTheHost) {
     ASSERT_TRUE(sent);
     Step(3);
     EXPECT_EQ(Counts(c.type), c.counts);
-    for (auto &cabinet : cabinets_) cabinet->store.ClearList(c.type);
+    for (auto &cabinet : cabinets_) {
+      int32_t sender = -1;
+      if (cabinet->store.Pop(c.type, item, &sender)) {
+        EXPECT_EQ(sender, 1);
+      }
+      cabinet->store.ClearList(c.type);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-music.h"
 #include "gamehelper-player.h"
+#include "genmusic-registry.h"
 #include "musicselect-folders.h"
 #include "musicselect-sort.h"
 
@@ -31,15 +32,11 @@ bool is_status_limited(const MusicInfoData *music, int32_t d) {
   return (GetChartStatus(music, d) & (kChartCatalogState3 | kChartCatalogState2)) != 0;
 }
 
-// The difficulty a generated track plays at. Its parts are read by the
-// generated-music system; until that reads them a track counts as novice.
-int32_t mix_track_difficulty(const AutomaMusicData & /*track*/) { return 0; }
-
 void add_mix_ids(const std::vector<MixId> &ids, std::vector<MusicSelection> *out) {
   const CAutomationTrackGameData *tracks = GetAutomationTrackGameData();
   for (const MixId &id : ids) {
     std::shared_ptr<AutomaMusicData> track = tracks ? tracks->FindTrack(id) : nullptr;
-    if (track) out->push_back(MakeSelection(kGeneratedMusicId, mix_track_difficulty(*track), id));
+    if (track) out->push_back(MakeSelection(kGeneratedMusicId, GetMaxGrade(*track), id));
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 enum { kOfferLayer, kSuccessLayer, kConnectLayer, kLayerCount };
 constexpr int32_t kMusicSelectPackage = 35, kConnectPackage = 75;
-const GraphicUtility::LayerDefinition kLayers[kLayerCount] = {
+const GraphicUtility::LayerDefinition kPurchaseLayers[kLayerCount] = {
     {kMusicSelectPackage, "shop_yesno", 37, 1, false},
     {kMusicSelectPackage, "shop_input", 35, 1, false},
     {kConnectPackage, "connect", 34, 1, false},
@@ -66,7 +66,7 @@ bool CMusicSelectInput::Setup(MenuFrame *menu_frame) {
   menuFrame_ = menu_frame;
   Release();
   bool packages = FindLoadedGraphicPackage(kMusicSelectPackage) && FindLoadedGraphicPackage(kConnectPackage);
-  if (packages) layers_.Create(kLayers, kLayerCount, 0);
+  if (packages) layers_.Create(kPurchaseLayers, kLayerCount, 0);
   layers_.StopAll();
   TL2D::CLayer *offer = GetLayer(kOfferLayer), *success = GetLayer(kSuccessLayer);
   offerJacket_.SetupBasic(offer, "jacket_usr", nullptr);

@@ -8,7 +8,6 @@
 
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
-#include "gamedata-player-items.h"
 #include "gamehelper-player.h"
 #include "genmusic-registry.h"
 #include "genmusic-system.h"
@@ -18,7 +17,6 @@ namespace {
 
 const char kMixModule[] = "MusicSelect";
 constexpr int32_t kPlanTries = 10;
-constexpr int32_t kPartOpen = 3, kPartHeld = 1, kPartItemType = 15;
 constexpr int32_t kRandomCountParam = 86, kPickedCountParam = 87;
 constexpr size_t kMixNameBytes = 1024;
 // The 0-based level window of each difficulty, both ends included.
@@ -47,12 +45,6 @@ int32_t ChartInWindow(const MusicInfoData *music, int32_t difficulty) {
   return -1;
 }
 
-bool HoldsPart(int32_t music_id) {
-  const CPlayerItemGameData *items = GetPlayerItemGameData();
-  const PlayerItemData *item = items ? items->FindItem(kPartItemType, music_id) : nullptr;
-  return item && item->IsAvailable(false) && item->param > 0;
-}
-
 AutomationParams FallbackParams() {
   AutomationParams params;
   for (int32_t music : kFallbackMusics) params.musics.push_back({music, kFallbackGrade});
@@ -75,15 +67,43 @@ int32_t MixTrackLimit(int32_t mode) {
   return 3;
 }
 
+void AppendMixPick(MixRequest *request, const SourcePart &pick) {
+  std::vector<SourcePart> &picks = request->params.musics;
+  size_t limit = static_cast<size_t>(MixTrackLimit(request->mode));
+  while (!picks.empty() && picks.size() >= limit) picks.pop_back();
+  picks.push_back(pick);
+}
+
+bool RemoveMixPicksOf(MixRequest *request, int32_t music_id) {
+  std::vector<SourcePart> &picks = request->params.musics;
+  size_t before = picks.size();
+  picks.erase(std::remove_if(picks.begin(), picks.end(), [&](const SourcePart &p) { return p.musicId == music_id; }),
+              picks.end());
+  return picks.size() != before;
+}
+
+bool RemoveLastMixPick(MixRequest *request) {
+  if (request->params.musics.empty()) return false;
+  request->params.musics.pop_back();
+  return true;
+}
+
+bool IsMixPicked(const MixRequest &request, int32_t music_id) { return IsPicked(request.params.musics, music_id); }
+
+bool AreMixPicksFull(const MixRequest &request) {
+  return request.params.musics.size() >= static_cast<size_t>(MixTrackLimit(request.mode));
+}
+
+std::vector<int32_t> MixPickMusicIds(const MixRequest &request) {
+  std::vector<int32_t> ids;
+  for (const SourcePart &pick : request.params.musics) ids.push_back(pick.musicId);
+  return ids;
+}
+
 MixSources CabinetMixSources(int32_t source_set) {
   MixSources sources;
   sources.musics = GetUsableSourceMusics(source_set);
-  sources.available = [](int32_t music_id) {
-    const std::vector<int32_t> &set = GetUsableSourceMusics(kMixSourceSet);
-    if (std::find(set.begin(), set.end(), music_id) == set.end()) return false;
-    int32_t part = VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->GetPartValue(music_id);
-    return part == kPartOpen || (part == kPartHeld && HoldsPart(music_id));
-  };
+  sources.available = IsGeneratedPartOpen;
   return sources;
 }
 

@@ -87,7 +87,9 @@ void CMusicSelectScene::StateFuncIntro() {
       break;
     case 3:
       if (!HasPassed(main, row.frameLabel)) break;
-      list_->Open(StartingSortIndex());
+      FollowPickFolder();
+      if (IsBlasterFolder()) blaster_->Open();
+      else list_->Open(StartingSortIndex());
       info_->PlayLevelIn();
       if (TL2D::CLayer *blocks = layers_.GetLayer(5)) {
         blocks->SetFrameLabel("in", false, true);
@@ -99,7 +101,7 @@ void CMusicSelectScene::StateFuncIntro() {
       if (HasReached(main, "selected_music")) states_.SetStep(10);
       break;
     case 10:
-      if (!list_->IsReady()) break;
+      if (!list_->IsReady() && !blaster_->IsShown()) break;
       layers_.ReleaseLayer(6);
       StartSelect();
       states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
@@ -164,9 +166,15 @@ void CMusicSelectScene::StateFuncSelect() {
   bool time_up = IsTimeUp();
   int32_t cursor = GetKnobMovement(kKnobVolR), difficulty = GetKnobMovement(kKnobVolL);
   bool fx_held = IsButtonHeld(kInputFxL) || IsButtonHeld(kInputFxR);
+  // The gate list holds the frame while it comes or goes.
+  if (IsBlasterFolder() ? !blaster_->IsShown() : blaster_->IsOpening() || blaster_->IsClosing()) return;
+  if (ApplyWaitingPeerSelection()) {
+    TurnLampsOff();
+    return;
+  }
   if (IsButtonPressed(kInputStart) || time_up) {
     if (list_->IsSortWaiting()) return;
-    if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up) {
+    if (list_->GetCurrentKind() == MusicSelect::kPanelFolder && !time_up && !IsBlasterFolder()) {
       if (list_->IsReady() && list_->DecideFolder()) {
         log_info(kBrowseModule, "folder %d opened", list_->GetFolderId());
         Voice(kFolderOpenBank, 0);
@@ -177,7 +185,10 @@ void CMusicSelectScene::StateFuncSelect() {
       }
       return;
     }
+    if (!time_up && TakePickBack(true)) return;
     DecisionPath(time_up);
+  } else if (IsBlasterFolder() && BlasterBrowse(cursor, difficulty)) {
+    // The gate list took the buttons and knobs.
   } else if (IsButtonPressed(kInputBtD)) {
     MoveToRandomChart();
   } else if (cursor != 0) {
@@ -202,7 +213,8 @@ void CMusicSelectScene::StateFuncSelect() {
   else if (CJRMADevice *device = GetJRMADevice()) device->UpdateButtonLamps(1, 1);
 }
 
-// The FX-R tap (sort), the FX pair (options) and BT-C (favourites).
+// The FX-R tap (sort), the FX pair (options), a BT in the MIX folders
+// (the last pick back) and BT-C elsewhere (favourites).
 void CMusicSelectScene::BrowseButtons(bool time_up) {
   if (fxRTap_ && !time_up && (list_->IsReady() || list_->IsSortWaiting())) {
     int32_t next = (list_->GetPendingSortIndex() + 1) % kMusicSelectSorts;
@@ -212,8 +224,10 @@ void CMusicSelectScene::BrowseButtons(bool time_up) {
     Voice(kSystemBank, kSortVoice);
     list_->RequestSort(next);
   } else if (IsFxPairPressed()) {
-    OpenOptions(kOptionModeOptionsOnly);
+    OpenOptions(IsMixPickFolder() ? kOptionModeMixPickOptions : kOptionModeOptionsOnly);
     states_.SetNextState(&CMusicSelectScene::StateFuncOption);
+  } else if (IsMixFolder() && IsAnyBtPressed()) {
+    TakePickBack(false);
   } else if (IsButtonPressed(kInputBtA + 2) && list_->IsReady()) {
     if (list_->ToggleFavorite()) {
       list_->RecountFolder(kFavouriteFolder);
@@ -242,6 +256,11 @@ void CMusicSelectScene::MoveToRandomChart() {
 void CMusicSelectScene::OnFolderChanged() {
   Voice(kSystemBank, kFolderVoice);
   TurnLampsOff();
+  FollowBlasterFolder();
+  if (IsBlasterFolder()) {
+    ApplyWaitingPeerSelection();
+    return;
+  }
   list_->ChangeSort(list_->GetSortIndex());
   SetSortLabels(list_->GetSortIndex(), true);
   MusicSelection remembered = list_->GetRememberedSelection();
@@ -250,11 +269,15 @@ void CMusicSelectScene::OnFolderChanged() {
     info_->SetMusic(selection_, true);
   }
   FollowMixFolder();
+  FollowPickFolder();
+  ApplyWaitingPeerSelection();
 }
 
+// A partner's choice waiting takes no further step; the select state
+// applies it.
 void CMusicSelectScene::StateFuncDifficulty() {
   int32_t difficulty = GetKnobMovement(kKnobVolL);
-  if (!IsTimeUp() && difficulty != 0 && list_->IsReady() && info_->IsIdle() &&
+  if (!IsTimeUp() && !HasWaitingPeerSelection() && difficulty != 0 && list_->IsReady() && !info_->IsLevelMoving() &&
       list_->GetCurrentKind() == MusicSelect::kPanelMusic && list_->ChangeDifficulty(difficulty > 0 ? 1 : -1)) {
     Voice(kSystemBank, kDifficultyVoice);
     FollowCursor();
@@ -274,7 +297,7 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
   }
   const MusicInfoContent &content = info_->GetContent();
   bool mix = IsGeneratedMusicId(selection_.music_id);
-  if (!content.playable && !mix) {
+  if (!content.playable && !mix && !IsMixFolder() && !IsBlasterFolder()) {
     bool buy = content.purchasable && !(time_up && (content.limited || promptGiven_));
     if (!buy && !time_up) {
       log_info(kBrowseModule, "mid%d-%d is locked", selection_.music_id, selection_.difficulty);
@@ -294,8 +317,17 @@ void CMusicSelectScene::DecisionPath(bool time_up) {
     ChooseOpenDifficulty();
   }
   if (IsInFirstSeconds()) return;
+  // A time-up tells the partners first; while the matching state holds
+  // the item for the host this frame ends there.
+  if (time_up && IsMatchingOn() && !SendSelectionToPartners()) return;
+  if (IsBlasterFolder()) {
+    states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
+    return;
+  }
   log_info(kBrowseModule, "option panel on mid%d-%d", selection_.music_id, selection_.difficulty);
-  OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix : kOptionModeDecision);
+  OpenOptions(mix && selection_.mix_id ? kOptionModeChosenMix
+              : IsMixPickFolder()       ? kOptionModeMixPick
+                                        : kOptionModeDecision);
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }
 

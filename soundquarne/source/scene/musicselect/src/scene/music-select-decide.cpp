@@ -23,7 +23,7 @@ using namespace music_select_sounds;
 constexpr int32_t kMenuOutFrame = 15, kGaugeOptionExcessive = 1;
 constexpr int32_t kPurchaseQuestionText = 34, kPromptY = 200;
 constexpr float kPromptRate = 2.0f;
-constexpr int32_t kSaveStep = 3, kHandOverStep = 4;
+constexpr int32_t kGaugeStep = 1, kSaveStep = 3, kHandOverStep = 4;
 
 }  // namespace
 
@@ -50,8 +50,9 @@ void CMusicSelectScene::StateFuncPurchase() {
   }
 }
 
+// A partner's choice answers no as a time-up does.
 void CMusicSelectScene::AnswerPurchase() {
-  bool time_up = IsTimeUp();
+  bool time_up = IsTimeUp() || HasWaitingPeerSelection();
   if (!time_up && !IsButtonPressed(kInputStart)) return;
   yesNo_->SetPlayRate(kPromptRate);
   if (time_up) {
@@ -93,9 +94,10 @@ void CMusicSelectScene::StateFuncDecide() {
       if (menuFrame_) menuFrame_->FreezeTimer();
       if (loading) loading->Prepare();
       mixDecided_ = false;
-      states_.SetStep(IsMixDecision() ? PrepareMix() : kHandOverStep);
+      states_.SetStep(IsBlasterFolder() ? StartBlasterGauge() : IsMixDecision() ? PrepareMix() : kHandOverStep);
       Voice(kSystemBank, kDecideVoice);
       break;
+    case kGaugeStep: StepBlasterGauge(); break;
     case kSaveStep: SaveMix(); break;
     case kHandOverStep:
       if (states_.GetFramesInStep() == 0) {
@@ -121,7 +123,8 @@ void CMusicSelectScene::HandOver() {
     settings->narrow_down = StoredFolderId(list_->GetFolderId());
   }
   GameStartData *record = mixDecided_ ? BuildGeneratedGameStartData(selection_) : BuildGameStartData(selection_, 0);
-  record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
+  if (IsBlasterFolder()) HandOverBlasterGate(record);
+  else record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
   log_info(kDecideModule, "hand-over mid%d-%d %s", record->musicId, record->difficulty, record->chartPath);
   FinishScene((intptr_t)record);
 }

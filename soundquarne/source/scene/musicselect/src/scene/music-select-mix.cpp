@@ -10,6 +10,10 @@
 #include "musicselect-scene.h"
 #include "ovm-serv.h"
 #include "ovm-serv-records.h"
+#include "device-buttons.h"
+#include "device-input.h"
+#include "model/guide-texts.h"
+#include "scene/scene-sounds.h"
 #include "ui-menu-frame.h"
 
 namespace {
@@ -20,7 +24,9 @@ constexpr int32_t kStyleSecondParameter = 2;
 constexpr int32_t kFourthDifficulty = 3, kMaximumDifficulty = 4;
 constexpr int32_t kDecideSaveStep = 3, kDecideHandOverStep = 4;
 constexpr int32_t kSaveRunning = 1, kSaveDone = 0;
-constexpr int32_t kMixIdFolder = 107, kFirstChosenMixFolder = 105;
+constexpr int32_t kMixIdFolder = 107, kFirstChosenMixFolder = 105, kMixPickFolderId = 104;
+constexpr int32_t kTakenBackVoice = 83, kConfirmText = 39, kConfirmFromFrame = 60;
+constexpr float kConfirmRate = 2.0f;
 
 VavodovevoZizeruzu::CVavodovevoZizeruzuSystem *MixSystem() {
   return VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem();
@@ -50,7 +56,7 @@ void CMusicSelectScene::StateFuncMixIdInput() {
 void CMusicSelectScene::FollowMixFolder() {
   int32_t folder = list_ ? list_->GetFolderId() : 0;
   bool chosen = folder >= kFirstChosenMixFolder && folder <= kLastMixFolder;
-  info_->SetHidden(chosen);
+  info_->SetHidden(chosen || folder == kMixPickFolderId);
   if (!chosen) {
     if (mixInfo_->IsShown()) mixInfo_->SetShown(0);
     return;
@@ -72,16 +78,88 @@ void CMusicSelectScene::TakeEnteredMix(const MixId &mix_id) {
   states_.SetNextState(&CMusicSelectScene::StateFuncOption);
 }
 
-bool CMusicSelectScene::IsMixDecision() const {
+bool CMusicSelectScene::IsMixDecision() const { return IsGeneratedMusicId(selection_.music_id) || IsMixFolder(); }
+
+bool CMusicSelectScene::IsMixFolder() const {
   int32_t folder = list_ ? list_->GetFolderId() : 0;
-  return IsGeneratedMusicId(selection_.music_id) || (folder >= kFirstMixFolder && folder <= kLastMixFolder);
+  return folder >= kFirstMixFolder && folder <= kLastMixFolder;
+}
+
+bool CMusicSelectScene::IsMixPickFolder() const { return list_ && list_->GetFolderId() == kMixPickFolderId; }
+
+void CMusicSelectScene::ShowPicks() {
+  sourceList_->Update(mixRequest_.mode == kMixModeFour ? 1 : 0, mixRequest_.params.musics);
+  list_->SetMixComposition(MixPickMusicIds(mixRequest_));
+}
+
+// The strip comes in with the pick folder; leaving it drops the picks.
+void CMusicSelectScene::FollowPickFolder() {
+  if (IsMixPickFolder()) {
+    if (!sourceList_->IsShown()) {
+      ShowPicks();
+      sourceList_->SetState(kSourceListShown);
+    }
+  } else if (sourceList_->IsShown()) {
+    mixRequest_.params.musics.clear();
+    ShowPicks();
+    sourceList_->SetState(kSourceListHidden);
+  }
+}
+
+// START on a picked music takes all its picks back; a BT the last one.
+bool CMusicSelectScene::TakePickBack(bool start) {
+  bool taken = start ? IsMixPickFolder() && RemoveMixPicksOf(&mixRequest_, selection_.music_id)
+                     : RemoveLastMixPick(&mixRequest_);
+  if (!taken) return false;
+  ShowPicks();
+  music_select_sounds::Voice(music_select_sounds::kSystemBank, kTakenBackVoice);
+  log_info(kMixDecideModule, "%zu MIX picks left", mixRequest_.params.musics.size());
+  return true;
+}
+
+void CMusicSelectScene::ConfirmMix() {
+  int32_t frames = states_.GetFramesInStep();
+  if (frames == 0) {
+    if (!optionPanel_->IsClosed()) optionPanel_->Close();
+    yesNo_->SetText(CurrentGuideText(kConfirmText));
+    yesNo_->SetPlayRate(kConfirmRate);
+    yesNo_->SetY(0);
+    yesNo_->Open();
+    sourceList_->SetState(kSourceListScrolledDown);
+    return;
+  }
+  if (frames < kConfirmFromFrame) return;
+  bool time_up = IsTimeUp();
+  if (yesNo_->IsChoosing() && (time_up || IsButtonPressed(kInputStart))) {
+    if (time_up) yesNo_->ForceNo();
+    yesNo_->SetPlayRate(kConfirmRate);
+    yesNo_->Decide();
+    return;
+  }
+  if (!yesNo_->IsClosed()) return;
+  // The countdown's end makes the MIX though the prompt shows no.
+  if (yesNo_->IsYes() || time_up) {
+    log_info(kMixDecideModule, "the MIX of %zu picks is made", mixRequest_.params.musics.size());
+    states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
+    return;
+  }
+  RemoveLastMixPick(&mixRequest_);
+  log_info(kMixDecideModule, "no MIX yet: the last pick is taken back");
+  ShowPicks();
+  sourceList_->SetState(kSourceListScrolledUp);
+  states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
 }
 
 int32_t CMusicSelectScene::PrepareMix() {
   std::shared_ptr<AutomaMusicData> saved;
   if (selection_.music_id == kGeneratedMusicId && selection_.mix_id)
     saved = GetAutomationTrackGameData()->FindTrack(selection_.mix_id);
+  // The pick folder keeps its picks and count; elsewhere the MIX is all
+  // random tracks, three of them.
+  MixRequest picked = IsMixPickFolder() ? mixRequest_ : MixRequest();
   mixRequest_ = MixRequest();
+  mixRequest_.mode = picked.mode;
+  mixRequest_.params.musics = picked.params.musics;
   if (saved) mixRequest_.params = GetParams(*saved);
   if (selection_.music_id == kStyleOnlyMusicId) {
     mixRequest_.mode = kMixModeTwenty;
@@ -111,7 +189,7 @@ int32_t CMusicSelectScene::PrepareMix() {
 void CMusicSelectScene::SaveMix() {
   if (states_.GetFramesInStep() == 0) {
     GeneratedMixRecord record = {};
-    std::strncpy(record.mix_name, CountAndNameMix(false).c_str(), sizeof record.mix_name - 1);
+    std::strncpy(record.mix_name, CountAndNameMix(IsMixPickFolder()).c_str(), sizeof record.mix_name - 1);
     const auto *music = MixSystem()->GetGeneratedMusic();
     std::string params = music ? AutomationParamsToText(music->GetParams()) : std::string();
     std::strncpy(record.generate_param, params.c_str(), sizeof record.generate_param - 1);

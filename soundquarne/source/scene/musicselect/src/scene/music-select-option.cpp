@@ -12,6 +12,7 @@
 #include "musicselect-helpers.h"
 #include "musicselect-scene.h"
 #include "scene/scene-sounds.h"
+#include "ui-menu-frame.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ using namespace music_select_sounds;
 const char kOptionModule[] = "MusicSelect";
 constexpr int32_t kOptionLevelItem = 0, kOptionMixItem = 9;
 constexpr int32_t kOptionStepWait = 0, kOptionStepInput = 1, kOptionStepLevel = 2, kOptionStepClose = 3;
+constexpr int32_t kOptionStepConfirmMix = 5, kOptionStepSendToPartners = 6;
+constexpr int32_t kPeerChoiceSeconds = 10;
 constexpr int32_t kOptionEditVoice = 71;
 constexpr double kOptionSpeedUnit = 100000000.0, kOptionSpeedLow = 0.5, kOptionSpeedHigh = 8.0;
 constexpr int32_t kOptionTimingUnit = 2500, kOptionTimingLimit = 40000;
 constexpr int32_t kOptionSoundTimingList = 1, kOptionSoundTimingIndex = 50, kOptionSoundTimingLimit = 16;
-constexpr int32_t kOptionTrackCountParam = 48;
+constexpr int32_t kOptionTrackCountParam = 48, kOptionTrackCountItem = 8;
 // The order the mirror and random setting steps through.
 constexpr int32_t kOptionNotesCycle[4] = {0, 2, 1, 3};
 
@@ -119,13 +122,24 @@ void CMusicSelectScene::OpenOptions(int32_t mode) {
 void CMusicSelectScene::StateFuncOption() {
   switch (states_.GetStep()) {
     case kOptionStepWait:
-      if (states_.IsFirstFrame()) Voice(kSystemBank, kOptionVoice);
-      else if (optionPanel_->IsOpen()) states_.SetStep(kOptionStepInput);
+      if (states_.IsFirstFrame()) {
+        Voice(kSystemBank, kOptionVoice);
+        // A partner's choice leaves ten seconds to set the options.
+        if (peerFlag_ && menuFrame_) {
+          Sound().StopAll();
+          Voice(kSystemBank, kDecideVoice);
+          menuFrame_->SetTimer(kPeerChoiceSeconds, true);
+        }
+      } else if (optionPanel_->IsOpen()) states_.SetStep(kOptionStepInput);
       break;
     case kOptionStepInput: OptionInputs(); break;
+    // The information panel rests in its steady state once shown; only its
+    // level's move is waited out.
     case kOptionStepLevel:
-      if (info_->IsIdle()) states_.SetStep(kOptionStepInput);
+      if (!info_->IsLevelMoving()) states_.SetStep(kOptionStepInput);
       break;
+    case kOptionStepConfirmMix: ConfirmMix(); break;
+    case kOptionStepSendToPartners: SendFromOptions(); break;
     default: CloseOptions(); break;
   }
 }
@@ -171,6 +185,10 @@ void CMusicSelectScene::EditOption(int32_t item) {
     return;
   }
   if (!EditSetting(item, selection_, left, right)) return;
+  if (item == kOptionTrackCountItem) {
+    mixRequest_.mode = GetPlayerMainParam(kOptionTrackCountParam);
+    ShowPicks();
+  }
   log_info(kOptionModule, "option item %d changed", item);
   Voice(kSystemBank, kOptionEditVoice);
   optionPanel_->RefreshCurrent();
@@ -181,6 +199,18 @@ void CMusicSelectScene::EditOption(int32_t item) {
 void CMusicSelectScene::DecideFromOptions() {
   const MusicInfoContent &content = info_->GetContent();
   bool time_up = IsTimeUp();
+  if (IsMatchingOn() && !peerFlag_) {
+    if (!content.playable && !IsGeneratedMusicId(selection_.music_id)) ChooseOpenDifficulty();
+    states_.SetStep(kOptionStepSendToPartners);
+    return;
+  }
+  if (IsMixPickFolder()) {
+    AppendMixPick(&mixRequest_, {selection_.music_id, selection_.difficulty});
+    ShowPicks();
+    log_info(kOptionModule, "mid%d-%d picked for the MIX", selection_.music_id, selection_.difficulty);
+    states_.SetStep(kOptionStepClose);
+    return;
+  }
   optionPanel_->Close();
   if (IsGeneratedMusicId(selection_.music_id)) {
     states_.SetNextState(&CMusicSelectScene::StateFuncDecide);
@@ -199,5 +229,7 @@ void CMusicSelectScene::CloseOptions() {
     optionPanel_->Close();
     Voice(kSystemBank, kOptionCloseVoice);
   }
-  if (optionPanel_->IsClosed()) states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
+  if (!optionPanel_->IsClosed()) return;
+  if (IsMixPickFolder() && AreMixPicksFull(mixRequest_)) states_.SetStep(kOptionStepConfirmMix);
+  else states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
 }

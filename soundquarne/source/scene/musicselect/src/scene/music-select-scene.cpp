@@ -13,10 +13,12 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-music-font.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "model/guide-texts.h"
+#include "network-system.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
@@ -34,7 +36,7 @@ constexpr int32_t kStageLoadingPriority = 30, kShutterPriority = 38;
 constexpr int32_t kMenuFrameMode = 2, kMenuFramePriority = 64;
 constexpr int32_t kSeconds = 90, kLightStartSeconds = 80, kLightStartMode = 5, kLightStartFolder = 103;
 constexpr int32_t kLastStartFolder = 107, kSortNameText = 66;
-constexpr int32_t kBlockDigits = 8;
+constexpr int32_t kBlockDigits = 8, kSceneTrackCountParam = 48;
 constexpr int32_t kLampBrowsing = 5, kLampStill = 6;
 constexpr int32_t kTextFont = 1, kTextLeft = 0, kSortX = 40, kSortY = 1560, kFolderX = 40, kFolderY = 1600;
 constexpr int32_t kMessageX = 540, kMessageY = 1400, kMessageCentred = 5;
@@ -102,6 +104,7 @@ bool CMusicSelectScene::OnAttachScene(intptr_t) {
 }
 
 void CMusicSelectScene::LoadInThread() {
+  RefreshMusicSelectData();
   for (int32_t id : kScenePackages)
     if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
       log_warning(kSceneModule, "package %d did not load", id);
@@ -109,12 +112,16 @@ void CMusicSelectScene::LoadInThread() {
 
 void CMusicSelectScene::OnLoaded() {
   stageState_ = StageRow();
+  // The glyphs go onto the font set's texture, which the main thread owns;
+  // the list never renders one while it scrolls.
+  MusicFontUtility::PreloadAllCharacters();
   CStageLoading::Create(kStageLoadingPriority);
   if (stageState_ == kExtraStageState)
     GraphicUtility::LoadPackage(kIntroTopPackage, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);
   BuildScreen();
   states_.Init(this, &CMusicSelectScene::StateFuncIntro);
   promptGiven_ = false;
+  peerFlag_ = false;
   CShutter::GetInstance()->SetPriority(kShutterPriority);
   SetNextPhase(kPjoPhaseMain);
 }
@@ -132,6 +139,7 @@ void CMusicSelectScene::BuildScreen() {
     bool event = IsEventOperationMode() || IsVorsenMode();
     menuFrame_->InitTimer(GetPlayMode() == kLightStartMode ? kLightStartSeconds : kSeconds, !event, true);
   }
+  network_ = CNetworkSystem::GetInstance();
   TL2D::CLayer *main = layers_.GetLayer(0);
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
   info_->Setup({main, nullptr, nullptr, nullptr});
@@ -146,6 +154,10 @@ void CMusicSelectScene::BuildScreen() {
   mixInput_ = std::make_unique<MusicSelectComponent::CMusicSelectAutomationIDInput>();
   mixInput_->Setup(menuFrame_);
   mixInfo_ = std::make_unique<CAutomationMusicInfo>();
+  sourceList_ = std::make_unique<CAutomationSourceList>();
+  blaster_ = std::make_unique<MusicSelectComponent::CBlasterList>();
+  blaster_->Setup();
+  mixRequest_.mode = GetPlayerMainParam(kSceneTrackCountParam);
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
@@ -184,11 +196,13 @@ void CMusicSelectScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
+  if (blaster_) blaster_->Update();
   if (optionPanel_) optionPanel_->Move();
   if (yesNo_) yesNo_->Update();
   if (purchase_) purchase_->Update();
   if (mixInput_) mixInput_->Move();
   if (mixInfo_) mixInfo_->Move();
+  if (sourceList_) sourceList_->Move();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
@@ -217,7 +231,9 @@ void CMusicSelectScene::OnRender() {
   if (menuFrame_) menuFrame_->Draw();
   if (info_) info_->Draw();
   if (mixInfo_) mixInfo_->Render();
+  if (sourceList_) sourceList_->Render();
   if (list_) list_->Draw();
+  if (blaster_) blaster_->Draw();
   if (purchase_) purchase_->Draw();
   if (optionPanel_) optionPanel_->Render();
   if (yesNo_) yesNo_->Draw();
@@ -241,12 +257,18 @@ void CMusicSelectScene::OnDetachScene() {
   if (mixInput_) mixInput_->Release();
   mixInput_.reset();
   mixInfo_.reset();
+  sourceList_.reset();
+  if (blaster_) blaster_->Release();
+  blaster_.reset();
+  ReleaseBlasterGauge();
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
   mixJobs_.reset();
+  network_ = nullptr;
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);
   for (int32_t id : kScenePackages) GraphicUtility::ReleasePackage(id, false);
+  ForgetMusicSelectLevelCap();
   log_info(kSceneModule, "CMusicSelectScene::OnDetach");
 }

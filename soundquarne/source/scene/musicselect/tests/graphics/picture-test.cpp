@@ -28,6 +28,7 @@
 #include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
+#include "musicselect-source-list.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
@@ -502,6 +503,36 @@ TEST_F(ListPictureTest, BlasterListShowsItsCentrePanelAndRows) {
     Expect(picture, {{"ib_list/ib_list_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(10, y),
            "row at " + std::to_string((int)y));
   list.Release();
+}
+
+TEST_F(ListPictureTest, PickStripShowsEachPicksLevelAndDifficultyInItsSlot) {
+  // Two charts of the demo database at difficulties 0 and 1.
+  std::vector<SourcePart> picks;
+  for (int32_t index : {0, 1}) {
+    const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(index);
+    ASSERT_NE(music, nullptr);
+    picks.push_back({music->GetMusicId(), index});
+  }
+  CAutomationSourceList strip;
+  ASSERT_NE(strip.GetLayer(), nullptr);
+  strip.Update(0, picks);
+  strip.SetState(kSourceListShown);
+  for (int32_t f = 0; f < 40; ++f) {
+    strip.Move();
+    strip.Render();
+    Frame();
+  }
+  ASSERT_TRUE(strip.IsIdle());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  for (size_t i = 0; i < picks.size(); ++i) {
+    SourcePickView view = MakeSourcePickView(picks[i]);
+    Expect(picture,
+           {{"ap_jacket/ap_diff_usr_num1_usr", Measure::Mean, ImageColour(view.tens), 24},
+            {"ap_jacket/ap_diff_usr_num2_usr", Measure::Mean, ImageColour(view.ones), 24},
+            {"ap_jacket/ap_diff_usr", Measure::Coverage, kBlack, 8, 0.9, 1}},
+           At(30.0f + 260.0f * (float)i, 1560.0f + (float)strip.GetOffset()), "pick " + std::to_string(i + 1));
+  }
 }
 
 }  // namespace

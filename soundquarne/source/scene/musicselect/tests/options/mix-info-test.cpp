@@ -1,6 +1,8 @@
 // The MIX information panel without its layer: the slides, what a MIX and
-// the player's record of it show, and a MIX the store does not hold.
+// the player's record of it show, and a MIX the store does not hold; and
+// the MIX as the ID input folder lists it.
 #include "graphics/graphics-fixture.h"
+#include "musicselect-folders.h"
 #include "musicselect-mix-info.h"
 
 namespace musicselect_test {
@@ -30,6 +32,16 @@ class MixInfoTest : public GraphicsTest {
   }
   static std::string Text(const CAutomationMusicInfo &info, int32_t i) { return info.GetTexts()[i].GetText(); }
 };
+
+// A MIX entered by its id is listed at the highest difficulty of its
+// parts, as the ID input's decision takes it; an id the store lacks is
+// not listed.
+TEST_F(MixInfoTest, TheIdInputFolderListsAMixAtItsPartsHighestDifficulty) {
+  std::vector<MusicSelection> listed = CollectFolderSelections(107, 1, false, {MixId{5}, MixId{6}});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], MakeSelection(kGeneratedMusicId, 1));
+  EXPECT_EQ(listed[1], MakeSelection(kGeneratedMusicId, 2, MixId{5}));
+}
 
 TEST_F(MixInfoTest, SlidesTakeSixteenFramesEachWay) {
   CAutomationMusicInfo info;

@@ -77,6 +77,28 @@ TEST_F(MixRequestTest, TheModeCountsThePicksAndTheRandomTracks) {
   EXPECT_EQ(MixTrackLimit(7), 3);
 }
 
+// The pick folder's picks: a pick past the mode's count takes the last
+// one's place, START on a picked music takes all its picks back, a BT
+// the last one.
+TEST_F(MixRequestTest, PicksStayWithinTheModesCount) {
+  MixRequest three = Request(kMixModeThree, {});
+  for (int32_t music : {10, 11, 12, 30}) AppendMixPick(&three, {music, 2});
+  EXPECT_EQ(MixPickMusicIds(three), (std::vector<int32_t>{10, 11, 30}));
+  EXPECT_TRUE(AreMixPicksFull(three));
+  MixRequest four = Request(kMixModeFour, {{10, 2}, {11, 1}, {10, 4}});
+  EXPECT_FALSE(AreMixPicksFull(four));
+  EXPECT_TRUE(IsMixPicked(four, 10));
+  EXPECT_TRUE(RemoveMixPicksOf(&four, 10));
+  EXPECT_FALSE(RemoveMixPicksOf(&four, 10));
+  EXPECT_EQ(MixPickMusicIds(four), std::vector<int32_t>{11});
+  EXPECT_TRUE(RemoveLastMixPick(&four));
+  EXPECT_FALSE(RemoveLastMixPick(&four));
+  // Picks made for four tracks and then cut to three keep room for none.
+  MixRequest shrunk = Request(kMixModeThree, {{10, 2}, {11, 2}, {12, 2}, {30, 2}});
+  AppendMixPick(&shrunk, {14, 0});
+  EXPECT_EQ(MixPickMusicIds(shrunk), (std::vector<int32_t>{10, 11, 14}));
+}
+
 // Without any source the planning ends after its tries, and the MIX that
 // was never built hands over an empty play instead of a stale record.
 TEST_F(MixRequestTest, AMixThatCannotBePlannedEndsTheTriesAndIsNeverHandedOver) {

@@ -1,12 +1,13 @@
 // The hand-over record over the fixture database: the chart it names, the
-// fallbacks, the options it reads, the gate pair and what the play
-// settings keep of the list.
+// fallbacks, the options it reads, the gate pair with its gauge's voices
+// and what the play settings keep of the list.
 #include <cstring>
 
 #include "gamedata-music-db.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "model/grid-fixture.h"
+#include "musicselect-scene.h"
 #include "musicselect-start-data.h"
 
 namespace musicselect_test {
@@ -68,6 +69,14 @@ TEST_F(StartDataTest, TheGatePairNeedsAnIdALevelOneToTenAndAnOpenGate) {
     EXPECT_EQ(record.blaster, c.expectId) << c.id << " " << c.level;
     EXPECT_EQ(record.blastiveLevel, c.expectLevel) << c.id << " " << c.level;
   }
+}
+
+// The gauge of a blaster gate decided: two voices as it starts, one at
+// frame 211 and one at 270, none between.
+TEST_F(StartDataTest, TheBlasterGaugeSpeaksAtItsFrames) {
+  const std::pair<int32_t, std::vector<int32_t>> frames[] = {
+      {0, {130, 131}}, {1, {}}, {210, {}}, {211, {132}}, {270, {133}}, {271, {}}};
+  for (const auto &[frame, voices] : frames) EXPECT_EQ(BlasterGaugeVoices(frame), voices) << frame;
 }
 
 TEST_F(StartDataTest, ThePlaySettingsKeepTheSortAndTheFolder) {

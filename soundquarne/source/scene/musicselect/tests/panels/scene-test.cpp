@@ -1,0 +1,157 @@
+// The music select scene itself over the content's packages on the
+// recording device, stepped a frame at a time from the I/O board's
+// script, with no matching group: a partner's selection item is dropped,
+// a chart browsed to is decided through the option panel and handed over,
+// the pick folder's picks make a MIX, and a blaster gate is decided and
+// handed over with its level.
+#include <filesystem>
+#include <fstream>
+
+#include "gamedata-blaster.h"
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "genmusic-registry.h"
+#include "musicselect-peer-selection.h"
+#include "musicselect-scene.h"
+#include "panels/panels-fixture.h"
+#include "network-answers.h"
+#include "recv-data.h"
+#include "tl2d-fixture.h"
+
+namespace musicselect_test {
+namespace {
+
+class SceneTest : public PanelsTest {
+ protected:
+  // Steps the scene until the log holds the text; false past the limit.
+  bool RunUntil(CMusicSelectScene &scene, const char *text, int32_t limit) {
+    for (int32_t frame = 0; frame < limit && log_.Count(text) == 0; ++frame) {
+      ++frames_;
+      UpdateIODevices();
+      scene.MoveMain(false);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+    return log_.Count(text) > 0;
+  }
+
+  // Musics 10, 11 and 12 are sources of the generated music with their
+  // parts open to all.
+  void OpenParts() {
+    std::string folder = root + "/sound/automa/waves";
+    std::filesystem::create_directories(folder);
+    std::string xml = "<wave_info><phrases/><mdb>";
+    for (int32_t id : {10, 11, 12})
+      xml += "<music><meta><music_id __type=\"s32\">" + std::to_string(id) + "</music_id><path>part" +
+             std::to_string(id) + "</path><limited __type=\"u32\">3</limited></meta><name>part" +
+             std::to_string(id) + "</name></music>";
+    std::ofstream(folder + "/wave_info_20190806.xml") << xml << "</mdb></wave_info>";
+    RefreshAutomationSources();
+  }
+  void Start(CMusicSelectScene *scene) {
+    ASSERT_TRUE(scene->OnAttachScene(0));
+    scene->LoadInThread();
+    scene->OnLoaded();
+  }
+
+  tl2d_test::LogCapture log_;
+};
+
+TEST_F(SceneTest, AnItemFromNoPartnerIsDroppedAndTheChosenChartIsHandedOver) {
+  // START after the countdown's first two seconds opens the folder under
+  // the cursor, on its first chart opens the option panel; the left knob
+  // raises the panel's difficulty and START there decides.
+  Script("0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n260 button 3 down\n261 button 3 up\n"
+         "360 knob 0 532\n460 button 3 down\n461 button 3 up\n");
+  CMusicSelectScene scene;
+  ASSERT_TRUE(scene.OnAttachScene(0));
+  scene.LoadInThread();
+  scene.OnLoaded();
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: browsing", 600));
+  MusicSelectItem item;
+  item.Set(MakeSelection(13, 1), 6);
+  uint8_t bytes[kMusicSelectItemBytes];
+  item.Write(bytes);
+  CRecvDataManager::GetInstance()->Push(kMusicSelectItemType, bytes, 1);
+  ASSERT_TRUE(RunUntil(scene, "no partner of this group, is dropped", 5));
+  EXPECT_FALSE(HasPeerSelection(*CRecvDataManager::GetInstance()));
+  EXPECT_EQ(log_.Count("a partner chose"), 0);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 400));
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 600));
+  EXPECT_EQ(log_.Count("MusicSelect: hand-over mid10-1"), 1);
+  scene.OnDetachScene();
+}
+
+// START opens the pick folder; three times START opens the option panel
+// on a music, START there picks it and the right knob moves on; with the
+// third pick the prompt asks, a left turn answers yes and START makes the
+// MIX of the three picks.
+TEST_F(SceneTest, ThePickFolderCollectsThreePicksAndMakesTheirMix) {
+  OpenParts();
+  SetStartKind(3);
+  GetPlayerSettingRecord()->narrow_down = 104;
+  SetPlayerMainParam(48, 0);
+  std::string lines = "0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n";
+  int32_t knob = 512;
+  for (int32_t pick = 0, at = 300; pick < 3; ++pick, at += 200) {
+    for (int32_t press : {at, at + 80})
+      lines += std::to_string(press) + " button 3 down\n" + std::to_string(press + 1) + " button 3 up\n";
+    // Past the next title group's header to music 11, then on to 12.
+    for (int32_t step = 0; step < (pick == 0 ? 2 : pick == 1 ? 1 : 0); ++step) {
+      knob += 20;
+      lines += std::to_string(at + 150 + step * 10) + " knob 1 " + std::to_string(knob) + "\n";
+    }
+  }
+  lines += "1000 knob 0 470\n1100 button 3 down\n1101 button 3 up\n";
+  Script(lines);
+  CMusicSelectScene scene;
+  Start(&scene);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 3000));
+  EXPECT_EQ(log_.Count("picked for the MIX"), 3);
+  EXPECT_EQ(log_.Count("the MIX of 3 picks is made"), 1);
+  // The picks, in pick order, are the tracks the MIX is planned from;
+  // these sources cannot be rendered, so an ordinary chart is played.
+  std::vector<std::string> tracks;
+  for (const std::string &line : log_.Lines())
+    if (line.find("AutoPara: music: ") != std::string::npos && tracks.size() < 3)
+      tracks.push_back(line.substr(line.find("music: ") + 7));
+  EXPECT_EQ(tracks, (std::vector<std::string>{"10(0)", "11(0)", "12(0)"}));
+  EXPECT_EQ(log_.Count("the MIX gives way"), 1);
+  scene.OnDetachScene();
+}
+
+// Started in the blaster folder, the gate list shows the first gate, the
+// right knob moves to the next, and START decides it at once.
+TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
+  network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">BLASTER_ABLE</event_id></info></event></qn5_common>");
+  SetStartKind(2);
+  GetPlayerSettingRecord()->narrow_down = 93;
+  Script("0 knob 0 512\n0 knob 1 512\n200 knob 1 532\n300 button 3 down\n301 button 3 up\n");
+  CMusicSelectScene scene;
+  ASSERT_TRUE(scene.OnAttachScene(0));
+  scene.LoadInThread();
+  // Two gates on music 10's maximum chart, after the load rebuilt the
+  // table's: 5 with music 11's novice at 3 stars, 7 with 12's advanced at 4.
+  std::vector<BlasterTargetRecord> &gates = GetBlasterInfoGameData()->Targets();
+  gates.clear();
+  for (const auto &[id, candidate] : {std::pair{5, BlasterGateChart{11, 0, 3}}, std::pair{7, BlasterGateChart{12, 1, 4}}})
+    gates.emplace_back(id, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{candidate},
+                       std::vector<BlasterChartKey>{});
+  scene.OnLoaded();
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 1200));
+  EXPECT_EQ(log_.Count("browsing folder 93"), 1);
+  EXPECT_EQ(log_.Count("gate 5 on mid11-0"), 1);
+  EXPECT_EQ(log_.Count("gate 7 on mid12-1"), 1);
+  // Decided at once, without the option panel; the packages have no gauge.
+  EXPECT_EQ(log_.Count("option panel on"), 0);
+  EXPECT_EQ(log_.Count("no blaster gauge to play"), 1);
+  EXPECT_EQ(log_.Count("gate 7 level 4 handed over"), 1);
+  EXPECT_EQ(log_.Count("hand-over mid12-1"), 1);
+  scene.OnDetachScene();
+}
+
+}  // namespace
+}  // namespace musicselect_test
