@@ -1,14 +1,15 @@
 // The road of one play walked again and again in one process, headless,
 // as the booted road runs walk it: the module drawn with GL on Mesa's
-// software rasteriser (two threads) at the cabinet's 1080 x 1920, the
-// partner board simulated and the loopback game server keeping the
-// records. Printed: resident memory after the 10th and the last road (the
-// growth between them), open descriptors and threads after the first and
-// the last road, graphics objects alive at exit, and every scene's frame
-// time p50 and p99. KZM_ROAD_SOAK_ROADS sets the number of roads (100).
-// The frame-time goal's figure is the worst scene's p99. A frame counts
-// for the scene the flows chose last when the road was looked at (every
-// 8 frames), so a few frames of a change count for the scene before.
+// software rasteriser (two threads) for the cabinet's 1080 x 1920, at full
+// size (argument 100) or at render scale 0.5 (50), the partner board
+// simulated and the loopback game server keeping the records. Printed:
+// resident memory after the 10th and the last road (the growth between
+// them), open descriptors and threads after the first and the last road,
+// graphics objects alive at exit, and every scene's frame time p50 and
+// p99. KZM_ROAD_SOAK_ROADS sets the number of roads (100). The frame-time
+// goal's figure is the worst scene's p99. A frame counts for the scene the
+// flows chose last when the road was looked at (every 8 frames), so a few
+// frames of a change count for the scene before.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -79,7 +80,9 @@ struct SoakFigures {
   std::optional<Sample> first, early, last;
   long alive_at_exit = -1;
   std::map<int, std::vector<double>> frame_ms;  // by scene
-} g_soak;
+};
+// By render scale in percent.
+std::map<int64_t, SoakFigures> g_soaks;
 
 // The module's shutdown line names the graphics objects still alive.
 long AliveAtExit(const std::string &log) {
@@ -88,8 +91,9 @@ long AliveAtExit(const std::string &log) {
   return std::regex_search(log, match, kAlive) ? std::stol(match[1]) : -1;
 }
 
-void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::booted_core &core) {
+void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::booted_core &core, SoakFigures &soak) {
   app_test::RoadWalker walker(root, KZM_DEMO_ANSWERS);
+  walker.Config().render_scale = static_cast<float>(state.range(0)) / 100;
   std::string error;
   if (!walker.PeersStarted() || !walker.Boot(true, {[&] { return core.logged(); }, [&] { core.reset_logged(); }},
                                              &error)) {
@@ -110,44 +114,45 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
   auto last = std::chrono::steady_clock::now();
   auto timeFrame = [&] {
     const auto now = std::chrono::steady_clock::now();
-    if (scene >= 0) g_soak.frame_ms[scene].push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    if (scene >= 0) soak.frame_ms[scene].push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   };
   app_test::Road road;
   road.watch = [&](const std::string &log) { scene = CurrentScene(log); };
-  for (int walk = 1; walk <= g_soak.roads; ++walk) {
+  for (int walk = 1; walk <= soak.roads; ++walk) {
     std::string log;
     if (!walker.Walk(road, &log, timeFrame)) {
       state.SkipWithError(("road " + std::to_string(walk) + " did not come back to the attract loop").c_str());
       break;
     }
-    g_soak.walked = walk;
-    if (walk == 1) g_soak.first = Take();
-    if (walk == kEarlyRoad) g_soak.early = Take();
+    soak.walked = walk;
+    if (walk == 1) soak.first = Take();
+    if (walk == kEarlyRoad) soak.early = Take();
   }
-  g_soak.last = Take();
+  soak.last = Take();
   core.reset_logged();
   walker.ShutDown();
-  g_soak.alive_at_exit = AliveAtExit(core.logged());
+  soak.alive_at_exit = AliveAtExit(core.logged());
 }
 
 // The soak's goals besides the frame time: resident memory grows less
 // than 5 % from the 10th road to the last, descriptors and threads not at
 // all from the first, and no graphics object outlives the module.
-std::string MissedGoals() {
+std::string MissedGoals(const SoakFigures &soak) {
   std::string missed;
-  if (g_soak.early && g_soak.last &&
-      g_soak.last->resident_kib * 100 >= g_soak.early->resident_kib * (100 + kResidentGrowthPercent))
+  if (soak.early && soak.last &&
+      soak.last->resident_kib * 100 >= soak.early->resident_kib * (100 + kResidentGrowthPercent))
     missed += "resident memory grew 5 % or more; ";
-  if (g_soak.first && g_soak.last && g_soak.last->descriptors > g_soak.first->descriptors)
+  if (soak.first && soak.last && soak.last->descriptors > soak.first->descriptors)
     missed += "descriptors grew; ";
-  if (g_soak.first && g_soak.last && g_soak.last->threads > g_soak.first->threads) missed += "threads grew; ";
-  if (g_soak.alive_at_exit != 0) missed += "graphics objects alive at exit; ";
+  if (soak.first && soak.last && soak.last->threads > soak.first->threads) missed += "threads grew; ";
+  if (soak.alive_at_exit != 0) missed += "graphics objects alive at exit; ";
   return missed;
 }
 
 void BM_RoadSoak(benchmark::State &state) {
-  g_soak.roads = RoadCount();
+  SoakFigures &soak = g_soaks[state.range(0)];
+  soak.roads = RoadCount();
   for (auto _ : state) {
     kzm_test::booted_core core;
     kzm_fs_addfs(kzm_fs_ramfs_driver());
@@ -155,36 +160,36 @@ void BM_RoadSoak(benchmark::State &state) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     kzm_fs_mount("/t", folder.path().c_str(), "fs", nullptr);
-    WalkRoads(state, folder.path(), core);
+    WalkRoads(state, folder.path(), core, soak);
     kzm_fs_umount("/t");
     kzm_fs_delfs("ramfs");
     core.shutdown();
     std::filesystem::current_path(previous);
   }
-  const std::string missed = MissedGoals();
+  const std::string missed = MissedGoals(soak);
   if (!missed.empty() && !state.error_occurred()) state.SkipWithError(missed.c_str());
   double worst = 0;
-  for (const auto &[scene, times] : g_soak.frame_ms)
+  for (const auto &[scene, times] : soak.frame_ms)
     if (times.size() >= kFramesForTheGoal) worst = std::max(worst, Percentile(times, 0.99));
   // The frame-time goal's figure (scripts/bench).
   state.counters["p99_us"] = worst * 1000;
-  state.counters["roads"] = g_soak.walked;
+  state.counters["roads"] = soak.walked;
 }
 
-BENCHMARK(BM_RoadSoak)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoadSoak)->Arg(100)->Arg(50)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-void PrintFigures() {
-  std::printf("roads walked: %d of %d\n", g_soak.walked, g_soak.roads);
-  if (g_soak.early && g_soak.last && g_soak.early->resident_kib > 0)
+void PrintFigures(int64_t scale_percent, const SoakFigures &soak) {
+  std::printf("render scale %.2f: roads walked: %d of %d\n", scale_percent / 100.0, soak.walked, soak.roads);
+  if (soak.early && soak.last && soak.early->resident_kib > 0)
     std::printf("resident memory: %ld KiB after road %d, %ld KiB after road %d (%+.1f %%)\n",
-                g_soak.early->resident_kib, kEarlyRoad, g_soak.last->resident_kib, g_soak.walked,
-                100.0 * (g_soak.last->resident_kib - g_soak.early->resident_kib) / g_soak.early->resident_kib);
-  if (g_soak.first && g_soak.last)
+                soak.early->resident_kib, kEarlyRoad, soak.last->resident_kib, soak.walked,
+                100.0 * (soak.last->resident_kib - soak.early->resident_kib) / soak.early->resident_kib);
+  if (soak.first && soak.last)
     std::printf("open descriptors: %ld after road 1, %ld after road %d; threads: %ld, %ld\n",
-                g_soak.first->descriptors, g_soak.last->descriptors, g_soak.walked, g_soak.first->threads,
-                g_soak.last->threads);
-  std::printf("graphics objects alive at exit: %ld\n", g_soak.alive_at_exit);
-  for (const auto &[scene, times] : g_soak.frame_ms)
+                soak.first->descriptors, soak.last->descriptors, soak.walked, soak.first->threads,
+                soak.last->threads);
+  std::printf("graphics objects alive at exit: %ld\n", soak.alive_at_exit);
+  for (const auto &[scene, times] : soak.frame_ms)
     std::printf("process %d: %zu frames, p50 %.2f ms, p99 %.2f ms\n", scene, times.size(), Percentile(times, 0.5),
                 Percentile(times, 0.99));
 }
@@ -200,6 +205,6 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_soak.roads > 0) PrintFigures();
+  for (const auto &[scale, soak] : g_soaks) PrintFigures(scale, soak);
   return 0;
 }
