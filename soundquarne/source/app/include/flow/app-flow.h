@@ -81,6 +81,7 @@ class CAppMainFlow : public CBaseFlow {
   int32_t StartPlay(intptr_t request);
   int32_t EnterTestMode();
   int32_t ResetToAttract();
+  int32_t ContinueCredit();
 
   intptr_t play_request_ = 0;
   int32_t first_scene_ = kNoProcess;

@@ -15,6 +15,9 @@ void StartMainFlowServices(CDispatcher *dispatcher);
 void StopMainFlowServices(CDispatcher *dispatcher);
 // The next player starts from nothing.
 void ResetBetweenPlayers();
+// A continue keeps the player but starts a credit of its own: the stages
+// of the credit before are not counted in it.
+void ResetForNextCredit();
 // The first scene SetMainFlowFirstScene asked for, once; kNoProcess after.
 int32_t TakeMainFlowFirstScene();
 // What the overlays show for the child that starts now.

@@ -133,6 +133,10 @@ void ResetBetweenPlayers() {
   g_tutorial_requested = false;
 }
 
+void ResetForNextCredit() {
+  if (CStageResultGameData *stages = GetStageResultGameData()) stages->Reset();
+}
+
 void ApplyChildChangeHooks(int32_t next) {
   SetSerialDisplayMode(next == kTitleDemoFlowId ? kSerialDisplayAttract : kSerialDisplayOff);
   if (next == kTitleDemoFlowId || next == kCardEntrySceneId) SetCreditOption(kCreditModeCredits);

@@ -88,9 +88,9 @@ int32_t CAppMainFlow::ChooseAfter(int32_t finished, intptr_t result) {
     case kResultSceneId:
       return ChooseAfterResult();
     case kTotalResultFlowId:
-      return IsGameEndSaved() ? kCardEntrySceneId : ResetToAttract();
+      return IsGameEndSaved() ? ContinueCredit() : ResetToAttract();
     case kCardOutSceneId:
-      return IsGameEndSaved() ? kCardEntrySceneId : kGameOverSceneId;
+      return IsGameEndSaved() ? ContinueCredit() : kGameOverSceneId;
     case kStationSceneId:
       return IsPlayerEntered() ? kCardOutSceneId : kGameOverSceneId;
     case kGameOverSceneId:
@@ -149,6 +149,11 @@ int32_t CAppMainFlow::ChooseAfterResult() {
 int32_t CAppMainFlow::ResetToAttract() {
   app_flow::ResetBetweenPlayers();
   return kTitleDemoFlowId;
+}
+
+int32_t CAppMainFlow::ContinueCredit() {
+  app_flow::ResetForNextCredit();
+  return kCardEntrySceneId;
 }
 
 int32_t CAppMainFlow::EnterTestMode() {

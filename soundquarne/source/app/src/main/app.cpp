@@ -167,6 +167,7 @@ bool CApp::CreateDevice() {
   device_config.executor =
       config_->recording_executor ? d3d9lite::ExecutorKind::Recording : d3d9lite::ExecutorKind::Gl;
   device_config.provider = window_ ? d3d9lite::WindowProvider::Sdl : d3d9lite::WindowProvider::Surfaceless;
+  device_config.render_scale = config_->render_scale;
   device_config.trace = [](const std::string &line) {
     if (line.rfind("Refused", 0) == 0) log_warning("Device", "%s", line.c_str());
   };

@@ -64,6 +64,20 @@ void EndOnGameOverStage() {
   GetStageResultGameData()->AddStage(stage);
 }
 
+// The standard mode's stage rules, and a stage the player cleared.
+void UseStandardStageRules() {
+  static GameRuleHooks hooks = {};
+  hooks.play_mode = GetPlayMode;
+  hooks.stage_count_for_mode = GetStageCountForMode;
+  SetGameRuleHooks(&hooks);
+}
+
+void ClearStage() {
+  StageResultData stage = {};
+  stage.player.clear_mark = 2;
+  GetStageResultGameData()->AddStage(stage);
+}
+
 struct Queued {
   int32_t id;
   Step step;
@@ -124,6 +138,35 @@ const RunCase kRunCases[] = {
      Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
            "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5", "2: 5 returned 0 -> 21"}),
      {15}},
+    // A continue is a credit of its own: its first stage is not counted
+    // after the three of the credit before.
+    {"ContinuedCreditPlaysEveryStage",
+     UseStandardStageRules,
+     Join(ToCardEntry(0), {{8, {}},
+                           {17, {kRequest}},
+                           {18, {}},
+                           {15, {0, 1, ClearStage}},
+                           {17, {kRequest}},
+                           {18, {}},
+                           {15, {0, 1, ClearStage}},
+                           {17, {kRequest}},
+                           {18, {}},
+                           {15, {0, 1, ClearStage}},
+                           {16, {}},
+                           {33, {}},
+                           {9, {0, 1, [] { SetGameEndSaved(1); }}},
+                           {21, {0, 1, [] { SetPlayMode(0); }}},
+                           {8, {}},
+                           {17, {kRequest}},
+                           {18, {}},
+                           {15, {0, 1, ClearStage}}}),
+     Rows({"2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
+           "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 17", "2: 17 returned 80 -> 18",
+           "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 17", "2: 17 returned 80 -> 18",
+           "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 5", "2: 5 returned 0 -> 21",
+           "2: 21 returned 0 -> 8", "2: 8 returned 0 -> 17", "2: 17 returned 80 -> 18",
+           "2: 18 returned 0 -> 15", "2: 15 returned 0 -> 17"}),
+     {15, 15}},
     {"NextStageAndInterruptedPlay",
      nullptr,
      Join(ToCardEntry(0),
