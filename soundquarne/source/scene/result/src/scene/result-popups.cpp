@@ -16,6 +16,7 @@
 #include "result-omega-popup.h"
 #include "result-scene.h"
 #include "tl2d-package-loader.h"
+#include "ui-music-unlock-window.h"
 
 namespace {
 
@@ -63,17 +64,21 @@ void CResultScene::ReleasePopUps() {
   blaster_ = nullptr;
   delete omega_;
   omega_ = nullptr;
+  delete unlockWindow_;
+  unlockWindow_ = nullptr;
   for (int32_t id : packages) GraphicUtility::ReleasePackage(id, false);
 }
 
 void CResultScene::UpdatePopUps() {
   if (omega_) omega_->Update();
   if (blaster_) blaster_->Update();
+  if (unlockWindow_) unlockWindow_->Update();
 }
 
 void CResultScene::DrawPopUps() {
   if (omega_) omega_->Draw();
   if (blaster_) blaster_->Draw();
+  if (unlockWindow_) unlockWindow_->Draw();
 }
 
 template <class PopUp>

@@ -105,6 +105,7 @@ void CResultScene::Create() {
   CreditPlay();
   BuildLayout();
   CreatePopUps();
+  CreateUnlockWindow();
   const StageResultData &stage = LastStage();
   resultMusic_ = stage.report.is_omega ? kEventFolderMusic : generated_ ? kGeneratedResultMusic : kPlainResultMusic;
   menuFrame_ = CreateMenuFrame(kMenuFrameMode, kMenuFramePriority);
@@ -126,12 +127,18 @@ void CResultScene::Create() {
 // before anything shows them.
 void CResultScene::CreditPlay() {
   ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
-  plateCount_ = BuildBonusPlates(*credit.bonuses, plates_);
+  BonusPlate plates[kBonusListEntries];
+  int32_t count = BuildBonusPlates(*credit.bonuses, plates);
+  bonusDisplay_.SetPlates(plates, count);
+  log_info(kResultModule, "%d bonus plates", bonusDisplay_.GetCount());
+  if (bonusDisplay_.GetCount() < count)
+    log_warning(kResultModule, "%d of %d bonus plates could not be made", count - bonusDisplay_.GetCount(), count);
 }
 
 void CResultScene::MoveMain(bool) {
   states_.Step();
   UpdatePopUps();
+  bonusDisplay_.Update();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -140,6 +147,9 @@ void CResultScene::MoveMain(bool) {
 void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
   ReleasePopUps();
+  for (CULCompositionMask &bar : rateBars_) bar.Release();
+  bonusDisplay_.Release();
+  jacket_.reset();
   layers_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
 }

@@ -1,5 +1,5 @@
 // The result scene's states: the intro starts the result music, the grade
-// reveal plays its sound cues, the unlock state passes through, the main
+// reveal plays its sound cues and shows the rate bars, the main
 // state waits for START or the menu timer,
 // the way out queues the music save and closes the shutter, and the end
 // stores the shop high score and finishes the scene. A save the server
@@ -74,6 +74,8 @@ void CResultScene::StateFuncGradeReveal() {
         GraphicUtility::RestartLayer(effect);
       }
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
+      ShowRateBars();
+      ShowBonusList();
       if (menuFrame_) menuFrame_->Open();
       states_.SetStep(1);
       break;
@@ -99,10 +101,6 @@ void CResultScene::ShowGradeIcon() {
     GraphicUtility::SetMovieClipVisible(main, clip, true);
   }
 }
-
-// The unlock window comes with its own screen; until then its state
-// passes straight on.
-void CResultScene::StateFuncUnlock() { states_.SetNextState(&CResultScene::StateFuncMain); }
 
 void CResultScene::SwitchPage() {
   bool held = IsButtonHeld(kInputFxL) && IsButtonHeld(kInputFxR);
@@ -190,6 +188,8 @@ void CResultScene::StateFuncEnd() {
 
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
+  for (CULCompositionMask &bar : rateBars_) bar.Draw();
+  bonusDisplay_.Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (saveMessageFrames_ > 0)

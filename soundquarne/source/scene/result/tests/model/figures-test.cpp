@@ -242,4 +242,17 @@ TEST(ResultLayoutNames, ClearMarksGradesGaugesAndStars) {
   EXPECT_STREQ(ResultTrackNoName(2), "rtrack_final");
 }
 
+// The rate bars stand at the frame of their rate: 200 fills a bar, more
+// stays at its last frame, a bar of one frame or none stays at 0.
+TEST(ResultLayoutNames, RateBarFrames) {
+  const struct {
+    int32_t frames;
+    uint32_t rate;
+    int32_t frame;
+  } kCases[] = {{101, 0, 0}, {101, 100, 50}, {101, 199, 99}, {101, 200, 100}, {101, 5000, 100},
+                {1, 150, 0}, {0, 150, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(ResultRateBarFrame(c.frames, c.rate), c.frame) << c.frames << " frames, rate " << c.rate;
+}
+
 }  // namespace
