@@ -20,6 +20,7 @@ class MenuFrame;
 class CBlasterPopUp;
 class CResultOmegaPopUp;
 class CMusicUnlockWindow;
+class CULKazariFont;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
 enum { kResultRateBars = 3 };
@@ -75,6 +76,8 @@ class CResultScene : public CPJOBaseScene {
   void SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record);
   void SetDetailCounts();
   void SetJacket(const struct StageResultData &stage);
+  void SetMusicTexts(const struct StageResultData &stage);
+  void ReleaseMusicTexts();
   void BuildRateBars(const struct StageResultData &stage);
   void ShowRateBars();
   void ShowBonusList();
@@ -102,6 +105,7 @@ class CResultScene : public CPJOBaseScene {
   GraphicUtility::CLayerSet layers_;
   CULCompositionMask rateBars_[kResultRateBars];
   JacketHandle jacket_;
+  CULKazariFont *musicTexts_[2] = {};  // title, artist
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};
   ResultSoundCue cues_[kResultSoundCues] = {};

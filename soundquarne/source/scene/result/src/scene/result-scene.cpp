@@ -18,6 +18,7 @@
 #include "play-scene.h"
 #include "result-credit.h"
 #include "tl2d-package-loader.h"
+#include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
 
 namespace {
@@ -52,6 +53,7 @@ CResultScene::CResultScene() = default;
 
 CResultScene::~CResultScene() {
   ReleasePopUps();
+  ReleaseMusicTexts();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -139,6 +141,8 @@ void CResultScene::MoveMain(bool) {
   states_.Step();
   UpdatePopUps();
   bonusDisplay_.Update();
+  for (CULKazariFont *text : musicTexts_)
+    if (text) text->Refresh();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -149,6 +153,7 @@ void CResultScene::OnDetachScene() {
   ReleasePopUps();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
   bonusDisplay_.Release();
+  ReleaseMusicTexts();
   jacket_.reset();
   layers_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);

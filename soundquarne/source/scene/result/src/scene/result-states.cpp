@@ -20,6 +20,7 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tlsound-ctrl.h"
+#include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
 #include "ui-print.h"
 
@@ -190,6 +191,8 @@ void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   for (CULCompositionMask &bar : rateBars_) bar.Draw();
   bonusDisplay_.Draw();
+  for (CULKazariFont *text : musicTexts_)
+    if (text) text->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (saveMessageFrames_ > 0)

@@ -2,8 +2,8 @@
 // the shell script that plays music 101's chart whole (score 10,000,000,
 // max chain 261, no near or error, a full gauge, clear mark 5): the score
 // halves, the gauge percentage, the clear mark, the gauge, the grade
-// panel, the jacket, the top frame and the background show where the
-// manifest puts them, and the detail counts, full rate bars and the first
+// panel, the jacket, the title and artist, the top frame and the
+// background show where the manifest puts them, and the detail counts, full rate bars and the first
 // bonus plate on the detail page.
 //   result-picture-check PICTURE MANIFEST
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
@@ -150,14 +150,15 @@ int main(int argc, char **argv) {
     std::printf("%s: %.2f of it differs from the page, expected half at least\n", path, share);
     ++failed;
   }
-  // The jacket and the play's first bonus plate (the bonus box's top) each
-  // differ from what their right-hand neighbours show of the page and the
-  // stage background.
+  // The jacket, the title and artist plate and the play's first bonus
+  // plate (the bonus box's top) each differ from what their right-hand
+  // neighbours show of the page and the stage background.
   struct Beside {
     const char *what, *path;
     int height;
   };
   for (const Beside &b : {Beside{"the jacket", "jacket_top_usr/jacket_usr", 0},
+                          Beside{"the title and artist plate", "artist_usr", 0},
                           Beside{"the first bonus plate", "syousai_usr/bonus_usr/bonus_usr", kPlateHeight}}) {
     picture_check::Rect rect;
     if (!FindPlaceholder(layout, b.path, &rect)) return 2;

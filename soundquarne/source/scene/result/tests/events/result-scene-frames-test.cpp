@@ -1,0 +1,110 @@
+// The track result scene run frame by frame over the content's packages
+// after a seeded stage: the rate bars stand at the play's rates, the
+// bonus plates slide into the bonus box, and a play that opens a music
+// shows the unlock window before the main state, one that opens none
+// makes no window.
+#include <gtest/gtest.h>
+
+#include "app-shutter.h"
+#include "events/events-fixture.h"
+#include "gamedata-manager.h"
+#include "ixa-layer.h"
+#include "result-layout-names.h"
+#include "result-scene.h"
+#include "tl2d-layer.h"
+#include "ui-music-unlock-window.h"
+
+namespace result_events_test {
+namespace {
+
+constexpr int32_t kRevealFrames = 240, kNoticeInFrames = 30, kNoticeOutFrames = 40;
+
+class ResultSceneFramesTest : public EventWindowTest {
+ protected:
+  void SetUp() override {
+    EventWindowTest::SetUp();
+    for (int32_t id : {122, 123}) Musics({{id, {4, 9, 14, 15, 17}, {3, 3, 3, 3, 3}}});
+  }
+  void TearDown() override {
+    CShutter::Destroy();
+    EventWindowTest::TearDown();
+  }
+  // Music 123's exhaust and fourth charts open once 122's exhaust is
+  // cleared with grade A or better.
+  static void LockedEntry() {
+    CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+    entry->kind = 0;
+    entry->id = 123;
+    entry->SetState(2, true);
+    for (int32_t d : {2, 3}) EXPECT_TRUE(entry->AddItem(123, d, 100, 0));
+  }
+  static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol) {
+    StageResultData stage = Stage(122, 2, 2);
+    stage.player.score = 9000000;
+    stage.player.score_grade = grade;
+    stage.report.btn_rate = btn;
+    stage.report.long_rate = lng;
+    stage.report.vol_rate = vol;
+    GetStageResultGameData()->AddStage(stage);
+  }
+  void Start(CResultScene &scene) {
+    ASSERT_TRUE(scene.OnAttachScene(0));
+    scene.LoadInThread();
+    scene.OnLoaded();
+  }
+  void Step(CResultScene &scene, int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+      if (scripted_) UpdateIODevices();
+      scene.MoveMain(false);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+  }
+};
+
+TEST_F(ResultSceneFramesTest, TheRateBarsAndBonusPlatesStandOnTheDetailPage) {
+  Played(4, 200, 100, 0);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  const uint32_t rates[] = {200, 100, 0};
+  for (int32_t i = 0; i < kResultRateBars; ++i) {
+    TL2D::CLayer *bar = scene.GetLayer(9 + i);
+    ASSERT_NE(bar, nullptr) << i;
+    EXPECT_TRUE(bar->IsVisible()) << i;
+    EXPECT_EQ(bar->GetCurrentFrame(), ResultRateBarFrame(bar->GetFrameCount(), rates[i])) << i;
+  }
+  const CResultBonusDisplay &bonuses = scene.GetBonusDisplay();
+  ASSERT_GT(bonuses.GetCount(), 0);
+  EXPECT_FALSE(bonuses.IsIdle()) << "sliding in";
+  ixa_layer_info info = {};
+  ASSERT_EQ(ixa_layer_get_info(bonuses.GetPlateLayer(0)->GetLayerId(), &info), 0);
+  EXPECT_EQ((int32_t)info.matrix[4], bonuses.GetBox().x) << "the first plate has come to rest";
+  EXPECT_EQ((int32_t)info.matrix[5], bonuses.GetBox().y);
+  EXPECT_EQ(scene.GetUnlockWindow(), nullptr) << "the play opened nothing";
+  scene.OnDetachScene();
+}
+
+TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {
+  LockedEntry();
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  ASSERT_NE(scene.GetUnlockWindow(), nullptr);
+  ASSERT_EQ(scene.GetUnlockWindow()->GetShownNotices().size(), 0u);
+  const CMusicUnlockWindow *window = scene.GetUnlockWindow();
+  int32_t frames = 0;
+  for (; window->GetShownNotices().empty() && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+  EXPECT_EQ(window->GetShownNotices(), std::vector<int32_t>({0}));
+  // Shown in, the notice waits; START closes it well before its 120 frames.
+  Step(scene, kNoticeInFrames);
+  EXPECT_FALSE(window->IsIdle()) << "the notice waits";
+  Script("1 button 3 down\n2 button 3 up\n");
+  Step(scene, kNoticeOutFrames);
+  EXPECT_TRUE(window->IsIdle());
+  scene.OnDetachScene();
+}
+
+}  // namespace
+}  // namespace result_events_test
+
