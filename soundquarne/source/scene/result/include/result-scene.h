@@ -63,6 +63,7 @@ class CResultScene : public CPJOBaseScene {
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
+  const CULComposition &GetExGauge() const { return exGauge_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -81,6 +82,9 @@ class CResultScene : public CPJOBaseScene {
   void BuildRateBars(const struct StageResultData &stage);
   void ShowRateBars();
   void ShowBonusList();
+  void BuildExGauge(const struct StageResultData &stage);
+  void StartExGauge();
+  void StepExGauge();
   void CreateUnlockWindow();
   void SwitchPage();
   void FireSoundCues();
@@ -104,6 +108,8 @@ class CResultScene : public CPJOBaseScene {
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
   CULCompositionMask rateBars_[kResultRateBars];
+  CULComposition exGauge_;
+  bool exShown_ = false, exFillPending_ = false;
   JacketHandle jacket_;
   CULKazariFont *musicTexts_[2] = {};  // title, artist
   MenuFrame *menuFrame_ = nullptr;

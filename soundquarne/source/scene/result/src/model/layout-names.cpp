@@ -73,3 +73,5 @@ int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
   int64_t frame = (int64_t)(frame_count - 1) * rate / 200;
   return (int32_t)std::min<int64_t>(frame, frame_count - 1);
 }
+
+int32_t ResultExEnergyFrame(uint32_t energy) { return (int32_t)(std::min<uint32_t>(energy, 10000) / 100); }

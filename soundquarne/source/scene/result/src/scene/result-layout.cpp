@@ -87,6 +87,7 @@ void CResultScene::BuildLayout() {
     GraphicUtility::SetMovieClipVisible(main, clip, !IsResultNewTopGrade(figures_));
   }
   BuildRateBars(stage);
+  BuildExGauge(stage);
   if (const char *track = ResultTrackNoName(stageState_))
     GraphicUtility::SetMovieClipTexture(main, "track_no_usr", track);
   SetJacket(stage);

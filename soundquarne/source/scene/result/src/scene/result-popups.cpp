@@ -112,12 +112,12 @@ void CResultScene::StateFuncEventPopUp() {
   states_.SetNextState(&CResultScene::StateFuncBlaster);
 }
 
-// Step 0 is the EX gauge's fill, which this screen does not show.
+// Step 0 is the EX gauge's fill.
 void CResultScene::StateFuncBlaster() {
   bool topGrade = IsResultNewTopGrade(figures_);
   switch (states_.GetStep()) {
     case 0:
-      states_.SetStep(1);
+      StepExGauge();
       break;
     case 1: {
       int32_t late = topGrade ? kBlasterLateFrames : kPlainLateFrames;

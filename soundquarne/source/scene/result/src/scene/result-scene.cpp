@@ -152,6 +152,7 @@ void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
   ReleasePopUps();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
+  exGauge_.Release();
   bonusDisplay_.Release();
   ReleaseMusicTexts();
   jacket_.reset();

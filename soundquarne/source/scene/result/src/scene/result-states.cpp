@@ -77,6 +77,7 @@ void CResultScene::StateFuncGradeReveal() {
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
       ShowRateBars();
       ShowBonusList();
+      StartExGauge();
       if (menuFrame_) menuFrame_->Open();
       states_.SetStep(1);
       break;
@@ -190,6 +191,7 @@ void CResultScene::StateFuncEnd() {
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   for (CULCompositionMask &bar : rateBars_) bar.Draw();
+  exGauge_.Draw();
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();

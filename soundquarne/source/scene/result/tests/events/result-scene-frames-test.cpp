@@ -1,13 +1,14 @@
 // The track result scene run frame by frame over the content's packages
 // after a seeded stage: the rate bars stand at the play's rates, the
-// bonus plates slide into the bonus box, and a play that opens a music
-// shows the unlock window before the main state, one that opens none
-// makes no window.
+// bonus plates slide into the bonus box, the EX gauge shows an entered
+// player's energy, and a play that opens a music shows the unlock window
+// before the main state, one that opens none makes no window.
 #include <gtest/gtest.h>
 
 #include "app-shutter.h"
 #include "events/events-fixture.h"
 #include "gamedata-manager.h"
+#include "gamehelper-player.h"
 #include "ixa-layer.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
@@ -38,8 +39,8 @@ class ResultSceneFramesTest : public EventWindowTest {
     entry->SetState(2, true);
     for (int32_t d : {2, 3}) EXPECT_TRUE(entry->AddItem(123, d, 100, 0));
   }
-  static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol) {
-    StageResultData stage = Stage(122, 2, 2);
+  static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol, uint8_t gauge = 0) {
+    StageResultData stage = Stage(122, 2, 2, gauge);
     stage.player.score = 9000000;
     stage.player.score_grade = grade;
     stage.report.btn_rate = btn;
@@ -83,6 +84,38 @@ TEST_F(ResultSceneFramesTest, TheRateBarsAndBonusPlatesStandOnTheDetailPage) {
   EXPECT_EQ((int32_t)info.matrix[5], bonuses.GetBox().y);
   EXPECT_EQ(scene.GetUnlockWindow(), nullptr) << "the play opened nothing";
   scene.OnDetachScene();
+}
+
+// The energy before the play; BLASTIVE plays and guests show no gauge.
+TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
+  const struct {
+    const char *name;
+    bool entered;
+    uint8_t gauge;
+    int32_t energy;
+    bool shown;
+    int32_t frame;  // -1 at the "max" loop
+  } kCases[] = {{"half", true, 0, 5000, true, 50},   {"full", true, 0, 10000, true, -1},
+                {"blastive", true, 3, 5000, false, 0}, {"guest", false, 0, 5000, false, 0}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    Enter(true);
+    AddPlayerBlasterEnergy(c.energy - (int32_t)GetPlayerBlasterEnergy());
+    Enter(c.entered);
+    Played(4, 200, 200, 200, c.gauge);
+    CResultScene scene;
+    Start(scene);
+    Step(scene, kRevealFrames);
+    TL2D::CLayer *gauge = dynamic_cast<TL2D::CLayer *>(scene.GetExGauge().GetLayer());
+    ASSERT_EQ(gauge != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_TRUE(gauge->IsVisible());
+      if (c.frame >= 0) EXPECT_EQ(gauge->GetCurrentFrame(), c.frame);
+      else EXPECT_GE(gauge->GetCurrentFrame(), gauge->GetLabelFrame("max"));
+    }
+    scene.OnDetachScene();
+  }
 }
 
 TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {

@@ -255,4 +255,9 @@ TEST(ResultLayoutNames, RateBarFrames) {
     EXPECT_EQ(ResultRateBarFrame(c.frames, c.rate), c.frame) << c.frames << " frames, rate " << c.rate;
 }
 
+TEST(ResultLayoutNames, ExEnergyFrames) {
+  const uint32_t kEnergies[][2] = {{0, 0}, {99, 0}, {5050, 50}, {9999, 99}, {10000, 100}, {12000, 100}};
+  for (const auto &e : kEnergies) EXPECT_EQ(ResultExEnergyFrame(e[0]), (int32_t)e[1]) << e[0];
+}
+
 }  // namespace
