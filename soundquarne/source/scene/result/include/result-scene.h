@@ -86,6 +86,8 @@ class CResultScene : public CPJOBaseScene {
   void StartExGauge();
   void StepExGauge();
   void CreateUnlockWindow();
+  void CreateCourseLoading();
+  void StepCourseLoading();
   void SwitchPage();
   void FireSoundCues();
   void ShowGradeIcon();
@@ -110,6 +112,7 @@ class CResultScene : public CPJOBaseScene {
   CULCompositionMask rateBars_[kResultRateBars];
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false;
+  int32_t nextCourseTrack_ = -1;
   JacketHandle jacket_;
   CULKazariFont *musicTexts_[2] = {};  // title, artist
   MenuFrame *menuFrame_ = nullptr;
@@ -131,6 +134,10 @@ class CResultScene : public CPJOBaseScene {
   int32_t saveStatus_ = 0;
   int32_t saveMessageFrames_ = 0;
 };
+
+// The index of the course track that follows the one just played; -1
+// after the course's last track or outside a course.
+int32_t ResultNextCourseTrack();
 
 CProcess *CreateResultScene();
 

@@ -104,6 +104,7 @@ void CResultScene::OnLoaded() {
 }
 
 void CResultScene::Create() {
+  CreateCourseLoading();
   CreditPlay();
   BuildLayout();
   CreatePopUps();

@@ -1,10 +1,12 @@
 // The result scene's states: the intro starts the result music, the grade
 // reveal plays its sound cues and shows the rate bars, the main
 // state waits for START or the menu timer,
-// the way out queues the music save and closes the shutter, and the end
+// the way out queues the music save and closes the shutter (or shows the
+// next course track's loading screen), and the end
 // stores the shop high score and finishes the scene. A save the server
 // refused is told in the message line before the shutter closes.
 #include "app-shutter.h"
+#include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
@@ -168,6 +170,10 @@ void CResultScene::FollowMusicSave() {
 
 void CResultScene::StateFuncOut() {
   FollowMusicSave();
+  if (nextCourseTrack_ >= 0) {
+    StepCourseLoading();
+    return;
+  }
   CShutter *shutter = CShutter::GetInstance();
   if (states_.GetFramesInState() == 0) {
     if (menuFrame_) menuFrame_->Close();
@@ -184,7 +190,7 @@ void CResultScene::StateFuncOut() {
 void CResultScene::StateFuncEnd() {
   const StageResultData *stage = GetStageResultGameData()->GetLastStage();
   if (IsPlayerEntered() && stage) UpdateMusicHiscore(musicId_, stage->player.difficulty, stage->player.score);
-  Sound().FadeOutAll();
+  if (nextCourseTrack_ < 0) Sound().FadeOutAll();
   finished_ = true;
 }
 
@@ -197,6 +203,8 @@ void CResultScene::OnRender() {
     if (text) text->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
+  if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))
+    if (CStageLoading *loading = GetStageLoading()) loading->Draw();
   if (saveMessageFrames_ > 0)
     PrintTextEx(kMessageX, kMessageY, {1, 1, 1, 1}, kMessageFont, kMessageAlignment, "%s", kSaveFailedText);
 }

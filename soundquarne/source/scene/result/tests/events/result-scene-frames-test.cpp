@@ -1,14 +1,19 @@
 // The track result scene run frame by frame over the content's packages
 // after a seeded stage: the rate bars stand at the play's rates, the
 // bonus plates slide into the bonus box, the EX gauge shows an entered
-// player's energy, and a play that opens a music shows the unlock window
+// player's energy, a course's track leaves through the next track's
+// loading screen, and a play that opens a music shows the unlock window
 // before the main state, one that opens none makes no window.
 #include <gtest/gtest.h>
 
 #include "app-shutter.h"
+#include "app-stage-loading.h"
 #include "events/events-fixture.h"
 #include "gamedata-manager.h"
+#include "gamedata-skill.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "ixa-layer.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
@@ -18,7 +23,7 @@
 namespace result_events_test {
 namespace {
 
-constexpr int32_t kRevealFrames = 240, kNoticeInFrames = 30, kNoticeOutFrames = 40;
+constexpr int32_t kRevealFrames = 240, kNoticeInFrames = 30, kNoticeOutFrames = 40, kResultCourseMode = 3;
 
 class ResultSceneFramesTest : public EventWindowTest {
  protected:
@@ -27,6 +32,8 @@ class ResultSceneFramesTest : public EventWindowTest {
     for (int32_t id : {122, 123}) Musics({{id, {4, 9, 14, 15, 17}, {3, 3, 3, 3, 3}}});
   }
   void TearDown() override {
+    SetPlayMode(0);
+    CStageLoading::Destroy();
     CShutter::Destroy();
     EventWindowTest::TearDown();
   }
@@ -47,6 +54,21 @@ class ResultSceneFramesTest : public EventWindowTest {
     stage.report.long_rate = lng;
     stage.report.vol_rate = vol;
     GetStageResultGameData()->AddStage(stage);
+  }
+  // Course 5 of season 0 over musics 122, 123 and 122 again, selected in
+  // the skill analyzer mode; `played` of its tracks stored.
+  static void CoursePlayed(int32_t played) {
+    SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(0, 0);
+    InitSkillCourseDefinition(course);
+    course->courseId = 5;
+    course->skillLevel = 4;
+    course->tracks[0] = {122, 2};
+    course->tracks[1] = {123, 1};
+    course->tracks[2] = {122, 3};
+    GetSkillAnalyzerGameData()->Reset();
+    SetPlayMode(kResultCourseMode);
+    SelectSkillCourse(5, 0);
+    for (int32_t i = 0; i < played; ++i) Played(4, 200, 200, 200);
   }
   void Start(CResultScene &scene) {
     ASSERT_TRUE(scene.OnAttachScene(0));
@@ -116,6 +138,37 @@ TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
     }
     scene.OnDetachScene();
   }
+}
+
+TEST_F(ResultSceneFramesTest, ACoursesNextTrackFollowsTheOnePlayed) {
+  const struct {
+    int32_t mode, played, next;
+  } kCases[] = {{kResultCourseMode, 1, 1}, {kResultCourseMode, 2, 2}, {kResultCourseMode, 3, -1}, {0, 1, -1}};
+  for (const auto &c : kCases) {
+    GetStageResultGameData()->Reset();
+    CoursePlayed(c.played);
+    SetPlayMode(c.mode);
+    EXPECT_EQ(ResultNextCourseTrack(), c.next) << c.mode << " " << c.played;
+  }
+}
+
+// START leaves the first track through the second track's loading screen;
+// the shutter stays open for the play that follows.
+TEST_F(ResultSceneFramesTest, ACoursesTrackLeavesThroughTheNextTracksLoadingScreen) {
+  CoursePlayed(1);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  Script("1 button 3 down\n2 button 3 up\n");
+  CStageLoading *loading = GetStageLoading();
+  ASSERT_NE(loading, nullptr);
+  int32_t frames = 0;
+  for (; loading->GetState() != kStageLoadingReady && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_EQ(loading->GetMusicId(), 123);
+  EXPECT_EQ(loading->GetDifficulty(), 1);
+  EXPECT_NE(CShutter::GetInstance()->GetState(), 3) << "the shutter is not closed";
+  scene.OnDetachScene();
 }
 
 TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {
