@@ -6,6 +6,7 @@
 #include "gamedata-skill.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-skill.h"
+#include "kzm-log.h"
 #include "result-scene.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
@@ -40,6 +41,7 @@ void CResultScene::StepCourseLoading() {
     sound.PlayVoice(kCourseBank, kCourseNextSound, false);
     sound.PlayVoice(kCourseBank, kCourseLoopSound, true);
     const SkillCourseTrack &track = GetSelectedSkillCourse()->tracks[nextCourseTrack_];
+    log_info("CResultScene", "the course goes on: track %d, mid%d", nextCourseTrack_ + 1, track.musicId);
     if (loading) {
       loading->Reset();
       loading->Setup(track.musicId, track.musicType, 0);
