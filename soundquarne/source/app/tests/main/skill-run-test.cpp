@@ -4,10 +4,10 @@
 // configuration scripts (the mode select leaves the skill analyzer mode),
 // a course of the demo musics is offered once the caution is reached, and
 // START is pressed every 10 frames. The course select (35) hands the
-// course's first track to the play, which plays itself; after the result
-// the play starts again on the course's second track. A course whose
-// first track the music database lacks ends at the select: no play
-// starts and the flow goes on to the total result.
+// course's first track to the play, which plays itself; the result leaves
+// through the second track's loading screen and the play starts again on
+// it. A course whose first track the music database lacks ends at the
+// select: no play starts and the flow goes on to the total result.
 // Each case runs in a process of its own.
 #include <climits>
 #include <filesystem>
@@ -31,11 +31,12 @@ namespace {
 constexpr int kSkillRunFrames = 16000;
 const char kSkillSelectPicture[] = "skill-select.png";
 
-// The card entry's neighbours and the caution, the result, the total
-// result and the end as stubs; the mode select leaves play mode 3.
+// The card entry's neighbours and the caution, the total result and the
+// end as stubs; the mode select leaves play mode 3. The track result is
+// the real one.
 const std::vector<GameConfig::StubSceneRow> kSkillRunCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 3, -1},
-    {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {15, 0, 0},      {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
+    {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {16, 0, 0},      {33, 0, 0}, {9, 0, 0}};
 
 // Course 5 of season 0 at level 4: its tracks as given, its result slot
 // laid out over it; the player last chose level 4.
@@ -107,7 +108,8 @@ TEST_F(SkillRunTest, TheCourseSelectHandsTheFirstTrackAndTheFlowPlaysTheSecond) 
       log, {"Flow: 2: 21 returned 0 -> 8", "Flow: 2: 8 returned 0 -> 35", "CSkillLevelSelectScene::OnAttach 0",
             "CSkillLevelSelectScene::OnDetach", "-> 18", "I:CGameScene: Game Attach 101 0",
             "CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel", "Flow: 2: 18 returned 0 -> 15",
-            "Flow: 2: 15 returned 0 -> 18", "I:CGameScene: Game Attach 102 0"});
+            "CResultScene: the course goes on: track 2, mid102", "Flow: 2: 15 returned 0 -> 18",
+            "I:CGameScene: Game Attach 102 0"});
 
   picture_check::Picture picture;
   std::string error;

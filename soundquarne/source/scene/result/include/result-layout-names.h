@@ -18,5 +18,10 @@ const char *ResultGaugeMovie(int32_t gauge_option);
 // The textures of the five star clips of a BLASTIVE level; null hides.
 void ResultGaugeStars(int32_t blastive_level, const char *textures[5]);
 const char *ResultTrackNoName(int32_t stage_state);
+// The frame a rate bar of `frame_count` frames stands at: a rate of 200
+// fills it; a rate beyond stays at its last frame.
+int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate);
+// The EX gauge's frame of an energy: one frame a hundred, 100 full.
+int32_t ResultExEnergyFrame(uint32_t energy);
 
 #endif

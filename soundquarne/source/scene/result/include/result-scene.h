@@ -10,15 +10,20 @@
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
-#include "result-bonus-plates.h"
+#include "gamehelper-jacket.h"
+#include "result-bonus-display.h"
 #include "result-figures.h"
 #include "tl2d-layer-set.h"
+#include "ui-ul-composition.h"
 
 class MenuFrame;
 class CBlasterPopUp;
 class CResultOmegaPopUp;
+class CMusicUnlockWindow;
+class CULKazariFont;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
+enum { kResultRateBars = 3 };
 
 // How the scene follows its music save: the shell installs the request
 // machine's state of the queued save. Without it the scene knows only
@@ -57,10 +62,12 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetSaveStatus() const { return saveStatus_; }
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
-  int32_t GetPlateCount() const { return plateCount_; }
+  const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
+  const CULComposition &GetExGauge() const { return exGauge_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
+  const CMusicUnlockWindow *GetUnlockWindow() const { return unlockWindow_; }
 
  private:
   void SetResultData();
@@ -69,6 +76,18 @@ class CResultScene : public CPJOBaseScene {
   void BuildLayout();
   void SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record);
   void SetDetailCounts();
+  void SetJacket(const struct StageResultData &stage);
+  void SetMusicTexts(const struct StageResultData &stage);
+  void ReleaseMusicTexts();
+  void BuildRateBars(const struct StageResultData &stage);
+  void ShowRateBars();
+  void ShowBonusList();
+  void BuildExGauge(const struct StageResultData &stage);
+  void StartExGauge();
+  void StepExGauge();
+  void CreateUnlockWindow();
+  void CreateCourseLoading();
+  void StepCourseLoading();
   void SwitchPage();
   void FireSoundCues();
   void ShowGradeIcon();
@@ -87,13 +106,19 @@ class CResultScene : public CPJOBaseScene {
   CStateFuncHolder<CResultScene> states_;
   CBlasterPopUp *blaster_ = nullptr;
   CResultOmegaPopUp *omega_ = nullptr;
+  CMusicUnlockWindow *unlockWindow_ = nullptr;
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
+  CULCompositionMask rateBars_[kResultRateBars];
+  CULComposition exGauge_;
+  bool exShown_ = false, exFillPending_ = false;
+  int32_t nextCourseTrack_ = -1;
+  JacketHandle jacket_;
+  CULKazariFont *musicTexts_[2] = {};  // title, artist
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};
   ResultSoundCue cues_[kResultSoundCues] = {};
-  BonusPlate plates_[kBonusListEntries] = {};
-  int32_t plateCount_ = 0;
+  CResultBonusDisplay bonusDisplay_;
   CrewMotionList crewMotions_ = {};
   int32_t musicId_ = -1;
   int32_t stageState_ = 6;
@@ -109,6 +134,10 @@ class CResultScene : public CPJOBaseScene {
   int32_t saveStatus_ = 0;
   int32_t saveMessageFrames_ = 0;
 };
+
+// The index of the course track that follows the one just played; -1
+// after the course's last track or outside a course.
+int32_t ResultNextCourseTrack();
 
 CProcess *CreateResultScene();
 

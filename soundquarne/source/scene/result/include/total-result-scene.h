@@ -36,6 +36,7 @@ class CTrackLiberationComponent;
 class CTotalResultSkillAnalyzerComponent;
 class CTotalResultSkillNameDialog;
 class CAchievementComponent;
+class CGeneratorError_OLD;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -95,6 +96,7 @@ class CTotalResultScene : public CPJOBaseScene {
   bool HandOutStampRewards(bool final);
   const CTotalResultSkillNameDialog *GetSkillNameDialog() const { return skillNameDialog_; }
   const CAchievementComponent *GetAchievementWindow() const { return achievementWindow_; }
+  CGeneratorError_OLD *GetGeneratorError() const { return generatorError_; }
 
  private:
   struct Binding {
@@ -123,6 +125,9 @@ class CTotalResultScene : public CPJOBaseScene {
   void CreateCourseWindows();
   void FollowCourseResult();
   bool TakeCourseSkill();
+  // The print error window while generated cards are pending.
+  void FollowGeneratorPrints();
+  void UpdateGeneratorError();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -135,6 +140,7 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultSkillAnalyzerComponent *skillAnalyzer_ = nullptr;
   CTotalResultSkillNameDialog *skillNameDialog_ = nullptr;
   CAchievementComponent *achievementWindow_ = nullptr;
+  CGeneratorError_OLD *generatorError_ = nullptr;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
   CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;

@@ -43,14 +43,14 @@ class GeneratorErrorTest : public entry_test::EntryTest {
 
 TEST_F(GeneratorErrorTest, ComesInIsHeldAndGoesOutThenResets) {
   CGeneratorError_OLD window;
-  window.Setup();
+  window.Restart();
   ASSERT_NE(window.GetLayerComponent("base"), nullptr);
   ASSERT_NE(window.GetLayerComponent("mask"), nullptr);
   ASSERT_NE(window.GetFontComponent("text"), nullptr);
   EXPECT_FALSE(window.IsIdle()) << "waiting for the loops";
   // The loops reached, the window steps on to its hold by itself.
   EXPECT_GT(RunWhileBusy(&window), 0);
-  EXPECT_EQ(window.GetStep(), 1) << "held";
+  EXPECT_EQ(window.GetStep(), 2) << "held";
   EXPECT_NE(window.GetLayerComponent("base"), nullptr);
   window.Setup();
   EXPECT_FALSE(window.IsIdle()) << "going out";

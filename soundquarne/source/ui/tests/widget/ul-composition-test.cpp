@@ -120,6 +120,59 @@ TEST_F(CompositionTest, RestartsOncePerPlacement) {
   EXPECT_EQ(layer->GetCurrentFrame(), 0);
 }
 
+// The grade panel's shine goes with the panel: hidden with it, started
+// again from its first frame when the panel shows again; without a shine
+// the panel is a plain composition.
+TEST_F(CompositionTest, AGradePanelHidesAndRestartsItsEffectWithIt) {
+  CULComposition plain;
+  CULCompositionGrade bare;
+  for (CULComposition *composition : {&plain, static_cast<CULComposition *>(&bare)}) {
+    CreatePanel(*composition);
+    composition->SetVisible(true, true);
+    composition->GetLayer()->SetFrame(30, true, false);
+    composition->Draw();
+  }
+  plain.SetVisible(false, true);
+  plain.SetVisible(true, true);
+  plain.Draw();
+  bare.SetVisible(false);
+  bare.SetVisible(true);
+  bare.Draw();
+  EXPECT_TRUE(bare.GetLayer()->IsVisible());
+  EXPECT_EQ(bare.IsPlaced(), plain.IsPlaced());
+  EXPECT_EQ(bare.GetLayer()->GetCurrentFrame(), plain.GetLayer()->GetCurrentFrame());
+
+  CULCompositionGrade grade;
+  CreatePanel(grade);
+  TL2D::CLayer *effect = MakeLayer("panel", true);
+  grade.SetSecondLayer(effect);
+  grade.SetVisible(true);
+  grade.Draw();
+  Frame(12);
+  EXPECT_GT(effect->GetCurrentFrame(), 0);
+  grade.SetVisible(false);
+  EXPECT_FALSE(effect->IsVisible());
+  grade.SetVisible(true);
+  EXPECT_TRUE(effect->IsVisible());
+  EXPECT_EQ(effect->GetCurrentFrame(), 0);
+}
+
+// A rate bar whose placeholder is gone hides; with it back it shows again.
+TEST_F(CompositionTest, AMaskWithoutItsPlaceholderHidesItsLayer) {
+  CULCompositionMask mask;
+  CreatePanel(mask);
+  mask.SetVisible(true, false);
+  mask.Draw();
+  EXPECT_TRUE(mask.IsPlaced());
+  EXPECT_TRUE(mask.GetLayer()->IsVisible());
+  mask.SetPath("missing_usr");
+  mask.Draw();
+  EXPECT_FALSE(mask.GetLayer()->IsVisible());
+  mask.SetPath("comp_usr");
+  mask.Draw();
+  EXPECT_TRUE(mask.GetLayer()->IsVisible());
+}
+
 TEST_F(CompositionTest, GaugeFrameFollowsTheValue) {
   struct GaugeCase {
     int32_t value;

@@ -1,6 +1,8 @@
 // The movie and texture names the result layout picks by the play.
 #include "result-layout-names.h"
 
+#include <algorithm>
+
 #include "gamedata-stage-result.h"
 
 const char *ResultMainMovie(bool generated) { return generated ? "result_mix" : "result_all3"; }
@@ -65,3 +67,11 @@ const char *ResultTrackNoName(int32_t stage_state) {
   static const char *const kNames[] = {"rtrack_no1", "rtrack_no2", "rtrack_final", "rtrack_ex"};
   return stage_state >= 0 && stage_state <= 3 ? kNames[stage_state] : nullptr;
 }
+
+int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
+  if (frame_count <= 1) return 0;
+  int64_t frame = (int64_t)(frame_count - 1) * rate / 200;
+  return (int32_t)std::min<int64_t>(frame, frame_count - 1);
+}
+
+int32_t ResultExEnergyFrame(uint32_t energy) { return (int32_t)(std::min<uint32_t>(energy, 10000) / 100); }

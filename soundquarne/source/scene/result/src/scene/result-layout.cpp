@@ -1,10 +1,14 @@
 // The result screen's layout: the layer set of the play, the clear mark,
-// the grade panel and its shine, the gauge with its stars, the track
-// number and the figures of both pages.
+// the grade panel and its shine, the gauge with its stars, the rate bars,
+// the jacket, the music's title and artist, the track number and the
+// figures of both pages.
 #include <cstdio>
 #include <string>
 
+#include "gamedata-boot-check.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-db.h"
+#include "result-popup-parts.h"
 #include "gamehelper-play-mode.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
@@ -14,6 +18,8 @@
 namespace {
 
 constexpr int32_t kMainPackage = 41, kTopFramePackage = 161, kBackgroundPackage = 226;
+constexpr int32_t kRateBarPriority = 65, kResultJacketKind = 1, kMusicTextPriority = 66;
+const char kMusicTextStyle[] = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
 const char *const kPages[] = {"kantan_usr", "syousai_usr"};
 
 struct ResultLayerRow {
@@ -80,8 +86,12 @@ void CResultScene::BuildLayout() {
     GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(ShownGradeIcon(figures_)));
     GraphicUtility::SetMovieClipVisible(main, clip, !IsResultNewTopGrade(figures_));
   }
+  BuildRateBars(stage);
+  BuildExGauge(stage);
   if (const char *track = ResultTrackNoName(stageState_))
     GraphicUtility::SetMovieClipTexture(main, "track_no_usr", track);
+  SetJacket(stage);
+  SetMusicTexts(stage);
   SetScoreFigures(figures_.score, figures_.best_score, figures_.gauge_percent, true);
   SetDetailCounts();
 }
@@ -130,5 +140,76 @@ void CResultScene::SetDetailCounts() {
     int32_t digits[4];
     FourDigits(count.value, digits);
     SetFourDigits(main, "syousai_usr/chain_usr", count.base, 1, digits, count.prefix);
+  }
+}
+
+// The bars stand still at their rates, cut to their places on the detail
+// page; the grade reveal shows them.
+void CResultScene::BuildRateBars(const StageResultData &stage) {
+  static const struct {
+    int32_t index;
+    const char *movie, *clip;
+  } kBars[kResultRateBars] = {{9, "btn", "syousai_usr/rate_usr/btn_usr"},
+                              {10, "long", "syousai_usr/rate_usr/long_usr"},
+                              {11, "vol", "syousai_usr/rate_usr/vol_usr"}};
+  const uint32_t rates[kResultRateBars] = {stage.report.btn_rate, stage.report.long_rate, stage.report.vol_rate};
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  for (int32_t i = 0; i < kResultRateBars; ++i) {
+    TL2D::CLayer *bar = layers_.CreateLayerAt(kBars[i].index, kMainPackage, kBars[i].movie, kRateBarPriority, 1, false);
+    if (!bar) continue;
+    bar->SetFrame(ResultRateBarFrame(bar->GetFrameCount(), rates[i]), true, false);
+    rateBars_[i].Attach(main, kBars[i].clip, bar, 0);
+    rateBars_[i].SetVisible(false, false);
+  }
+}
+
+void CResultScene::ShowRateBars() {
+  for (CULCompositionMask &bar : rateBars_)
+    if (bar.GetLayer()) bar.SetVisible(true, false);
+}
+
+// The small jacket of the chart played; a missing one shows the data
+// error and leaves its place empty.
+void CResultScene::SetJacket(const StageResultData &stage) {
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  jacket_ = GetIndividualJacketLoader().Acquire(musicId_, stage.player.difficulty, kResultJacketKind);
+  if (!jacket_ || jacket_->GetTextureId() == 0) {
+    ShowHddDataError();
+    return;
+  }
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket_->GetInfo(), "jacket");
+  main->SetChildBitmapInfo("jacket_top_usr/jacket_usr", &info);
+}
+
+// The plates slide into the detail page's bonus box, whose placeholders
+// only mark the places.
+void CResultScene::ShowBonusList() {
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (!main || !bonusDisplay_.IsIdle()) return;
+  for (const char *clip : {"syousai_usr/bonus_usr/bonus_usr", "syousai_usr/bonus_usr/bonus_scroll_usr", "bonus_2_usr"})
+    GraphicUtility::SetMovieClipVisible(main, clip, false);
+  bonusDisplay_.SetVisible(true);
+  bonusDisplay_.StartSlideIn(main, "syousai_usr/bonus_usr/bonus_usr", "syousai_usr/bonus_usr/bonus_scroll_usr");
+}
+
+// A plain music's title and artist on the page's artist plate; a music the
+// database lacks shows empty texts.
+void CResultScene::SetMusicTexts(const StageResultData &stage) {
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (generated_) return;
+  GraphicUtility::AttachPackageMovieToClip(main, "artist_usr", kMainPackage, "artist");
+  CMusicInfoGameData *musics = GetMusicInfo();
+  const MusicInfoData *music = musics && musicId_ != 0 ? musics->FindMusic(musicId_) : nullptr;
+  int32_t difficulty = stage.player.difficulty;
+  musicTexts_[0] = CreatePopupText(main, kMusicTextPriority, "artist_usr/music_name_usr", kMusicTextStyle,
+                                   music ? music->GetTitleName(difficulty) : "");
+  musicTexts_[1] = CreatePopupText(main, kMusicTextPriority, "artist_usr/artist_name_usr", kMusicTextStyle,
+                                   music ? music->GetArtistName(difficulty) : "");
+}
+
+void CResultScene::ReleaseMusicTexts() {
+  for (CULKazariFont *&text : musicTexts_) {
+    delete text;
+    text = nullptr;
   }
 }

@@ -16,6 +16,7 @@
 #include "result-omega-popup.h"
 #include "result-scene.h"
 #include "tl2d-package-loader.h"
+#include "ui-music-unlock-window.h"
 
 namespace {
 
@@ -63,17 +64,21 @@ void CResultScene::ReleasePopUps() {
   blaster_ = nullptr;
   delete omega_;
   omega_ = nullptr;
+  delete unlockWindow_;
+  unlockWindow_ = nullptr;
   for (int32_t id : packages) GraphicUtility::ReleasePackage(id, false);
 }
 
 void CResultScene::UpdatePopUps() {
   if (omega_) omega_->Update();
   if (blaster_) blaster_->Update();
+  if (unlockWindow_) unlockWindow_->Update();
 }
 
 void CResultScene::DrawPopUps() {
   if (omega_) omega_->Draw();
   if (blaster_) blaster_->Draw();
+  if (unlockWindow_) unlockWindow_->Draw();
 }
 
 template <class PopUp>
@@ -107,12 +112,12 @@ void CResultScene::StateFuncEventPopUp() {
   states_.SetNextState(&CResultScene::StateFuncBlaster);
 }
 
-// Step 0 is the EX gauge's fill, which this screen does not show.
+// Step 0 is the EX gauge's fill.
 void CResultScene::StateFuncBlaster() {
   bool topGrade = IsResultNewTopGrade(figures_);
   switch (states_.GetStep()) {
     case 0:
-      states_.SetStep(1);
+      StepExGauge();
       break;
     case 1: {
       int32_t late = topGrade ? kBlasterLateFrames : kPlainLateFrames;

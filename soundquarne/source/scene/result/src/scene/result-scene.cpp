@@ -18,6 +18,7 @@
 #include "play-scene.h"
 #include "result-credit.h"
 #include "tl2d-package-loader.h"
+#include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
 
 namespace {
@@ -52,6 +53,7 @@ CResultScene::CResultScene() = default;
 
 CResultScene::~CResultScene() {
   ReleasePopUps();
+  ReleaseMusicTexts();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -102,9 +104,11 @@ void CResultScene::OnLoaded() {
 }
 
 void CResultScene::Create() {
+  CreateCourseLoading();
   CreditPlay();
   BuildLayout();
   CreatePopUps();
+  CreateUnlockWindow();
   const StageResultData &stage = LastStage();
   resultMusic_ = stage.report.is_omega ? kEventFolderMusic : generated_ ? kGeneratedResultMusic : kPlainResultMusic;
   menuFrame_ = CreateMenuFrame(kMenuFrameMode, kMenuFramePriority);
@@ -126,12 +130,20 @@ void CResultScene::Create() {
 // before anything shows them.
 void CResultScene::CreditPlay() {
   ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
-  plateCount_ = BuildBonusPlates(*credit.bonuses, plates_);
+  BonusPlate plates[kBonusListEntries];
+  int32_t count = BuildBonusPlates(*credit.bonuses, plates);
+  bonusDisplay_.SetPlates(plates, count);
+  log_info(kResultModule, "%d bonus plates", bonusDisplay_.GetCount());
+  if (bonusDisplay_.GetCount() < count)
+    log_warning(kResultModule, "%d of %d bonus plates could not be made", count - bonusDisplay_.GetCount(), count);
 }
 
 void CResultScene::MoveMain(bool) {
   states_.Step();
   UpdatePopUps();
+  bonusDisplay_.Update();
+  for (CULKazariFont *text : musicTexts_)
+    if (text) text->Refresh();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -140,6 +152,11 @@ void CResultScene::MoveMain(bool) {
 void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
   ReleasePopUps();
+  for (CULCompositionMask &bar : rateBars_) bar.Release();
+  exGauge_.Release();
+  bonusDisplay_.Release();
+  ReleaseMusicTexts();
+  jacket_.reset();
   layers_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
 }

@@ -1,10 +1,12 @@
 // The result scene's states: the intro starts the result music, the grade
-// reveal plays its sound cues, the unlock state passes through, the main
+// reveal plays its sound cues and shows the rate bars, the main
 // state waits for START or the menu timer,
-// the way out queues the music save and closes the shutter, and the end
+// the way out queues the music save and closes the shutter (or shows the
+// next course track's loading screen), and the end
 // stores the shop high score and finishes the scene. A save the server
 // refused is told in the message line before the shutter closes.
 #include "app-shutter.h"
+#include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
@@ -20,6 +22,7 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tlsound-ctrl.h"
+#include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
 #include "ui-print.h"
 
@@ -74,6 +77,9 @@ void CResultScene::StateFuncGradeReveal() {
         GraphicUtility::RestartLayer(effect);
       }
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
+      ShowRateBars();
+      ShowBonusList();
+      StartExGauge();
       if (menuFrame_) menuFrame_->Open();
       states_.SetStep(1);
       break;
@@ -99,10 +105,6 @@ void CResultScene::ShowGradeIcon() {
     GraphicUtility::SetMovieClipVisible(main, clip, true);
   }
 }
-
-// The unlock window comes with its own screen; until then its state
-// passes straight on.
-void CResultScene::StateFuncUnlock() { states_.SetNextState(&CResultScene::StateFuncMain); }
 
 void CResultScene::SwitchPage() {
   bool held = IsButtonHeld(kInputFxL) && IsButtonHeld(kInputFxR);
@@ -168,6 +170,10 @@ void CResultScene::FollowMusicSave() {
 
 void CResultScene::StateFuncOut() {
   FollowMusicSave();
+  if (nextCourseTrack_ >= 0) {
+    StepCourseLoading();
+    return;
+  }
   CShutter *shutter = CShutter::GetInstance();
   if (states_.GetFramesInState() == 0) {
     if (menuFrame_) menuFrame_->Close();
@@ -184,14 +190,21 @@ void CResultScene::StateFuncOut() {
 void CResultScene::StateFuncEnd() {
   const StageResultData *stage = GetStageResultGameData()->GetLastStage();
   if (IsPlayerEntered() && stage) UpdateMusicHiscore(musicId_, stage->player.difficulty, stage->player.score);
-  Sound().FadeOutAll();
+  if (nextCourseTrack_ < 0) Sound().FadeOutAll();
   finished_ = true;
 }
 
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
+  for (CULCompositionMask &bar : rateBars_) bar.Draw();
+  exGauge_.Draw();
+  bonusDisplay_.Draw();
+  for (CULKazariFont *text : musicTexts_)
+    if (text) text->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
+  if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))
+    if (CStageLoading *loading = GetStageLoading()) loading->Draw();
   if (saveMessageFrames_ > 0)
     PrintTextEx(kMessageX, kMessageY, {1, 1, 1, 1}, kMessageFont, kMessageAlignment, "%s", kSaveFailedText);
 }

@@ -24,6 +24,7 @@
 #include "kzm-log.h"
 #include "ovm-serv.h"
 #include "result-extend-event.h"
+#include "scene-generator-error.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
@@ -174,6 +175,7 @@ void CTotalResultScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   for (const Binding &binding : bindings_) binding.object->Update();
   if (achievementWindow_) achievementWindow_->Update();
+  UpdateGeneratorError();
   FollowCourseResult();
   if (saveFailureFrames_ > 0) --saveFailureFrames_;
   if (finished_) FinishScene(0);
@@ -183,12 +185,13 @@ void CTotalResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   for (const Binding &binding : bindings_) binding.object->Draw();
   if (achievementWindow_) achievementWindow_->Draw();
+  if (generatorError_) generatorError_->DrawFonts();
   if (menuFrame_) menuFrame_->Draw();
   DrawSaveFailure();
 }
 
 void CTotalResultScene::OnDetachScene() {
-  if (bindings_.empty() && !titleLayer_ && !menuFrame_ && !achievementWindow_) return;
+  if (bindings_.empty() && !titleLayer_ && !menuFrame_ && !achievementWindow_ && !generatorError_) return;
   total::Sound().StopAll();
   if (titleLayer_) titleLayer_->Destroy();
   titleLayer_ = nullptr;
@@ -197,6 +200,8 @@ void CTotalResultScene::OnDetachScene() {
   bindings_.clear();
   delete achievementWindow_;
   achievementWindow_ = nullptr;
+  delete generatorError_;
+  generatorError_ = nullptr;
   skillAnalyzer_ = nullptr;
   skillNameDialog_ = nullptr;
   mainPanel_ = nullptr;

@@ -149,7 +149,6 @@ void Scene::StateFuncMemorialSelect() {
 }
 
 void Scene::StateFuncMemorialPrint() { PassOn("StateFuncMemorialPrint", &Scene::StateFuncMemorialSelect); }
-void Scene::StateFuncGeneratorPrint() { PassOn("StateFuncGeneratorPrint", &Scene::StateFuncEnd); }
 
 // ---- The end: the panel and the title play out behind the closing shutter ----
 

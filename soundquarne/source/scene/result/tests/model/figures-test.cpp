@@ -242,4 +242,22 @@ TEST(ResultLayoutNames, ClearMarksGradesGaugesAndStars) {
   EXPECT_STREQ(ResultTrackNoName(2), "rtrack_final");
 }
 
+// The rate bars stand at the frame of their rate: 200 fills a bar, more
+// stays at its last frame, a bar of one frame or none stays at 0.
+TEST(ResultLayoutNames, RateBarFrames) {
+  const struct {
+    int32_t frames;
+    uint32_t rate;
+    int32_t frame;
+  } kCases[] = {{101, 0, 0}, {101, 100, 50}, {101, 199, 99}, {101, 200, 100}, {101, 5000, 100},
+                {1, 150, 0}, {0, 150, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(ResultRateBarFrame(c.frames, c.rate), c.frame) << c.frames << " frames, rate " << c.rate;
+}
+
+TEST(ResultLayoutNames, ExEnergyFrames) {
+  const uint32_t kEnergies[][2] = {{0, 0}, {99, 0}, {5050, 50}, {9999, 99}, {10000, 100}, {12000, 100}};
+  for (const auto &e : kEnergies) EXPECT_EQ(ResultExEnergyFrame(e[0]), (int32_t)e[1]) << e[0];
+}
+
 }  // namespace

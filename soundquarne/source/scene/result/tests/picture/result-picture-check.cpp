@@ -2,8 +2,9 @@
 // the shell script that plays music 101's chart whole (score 10,000,000,
 // max chain 261, no near or error, a full gauge, clear mark 5): the score
 // halves, the gauge percentage, the clear mark, the gauge, the grade
-// panel, the top frame and the background show where the manifest puts
-// them, and the detail counts on the detail page.
+// panel, the jacket, the title and artist, the top frame and the
+// background show where the manifest puts them, and the detail counts, full rate bars and the first
+// bonus plate on the detail page.
 //   result-picture-check PICTURE MANIFEST
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <cstdio>
@@ -21,6 +22,7 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr size_t kHeapBytes = 16u << 20;
 const char kMainMovie[] = "result_all3";
 constexpr int kTolerance = 24;
+constexpr int kPlateHeight = 24, kBesideGap = 24;
 
 void Quiet(const void *, uint32_t, void *) {}
 
@@ -81,6 +83,9 @@ std::vector<Expected> ExpectedRegions() {
     for (int i = 5; i <= 8; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_ns_0"});
     all.push_back({std::string(page) + "/hantei_usr", "hantei_per_pic"});
   }
+  // Every note critical: the three rate bars stand full.
+  for (const char *bar : {"btn_usr", "long_usr", "vol_usr"})
+    all.push_back({std::string("syousai_usr/rate_usr/") + bar, "rate_bar_pic"});
   all.push_back({"rate_1_usr", "score_n_1"});
   all.push_back({"rate_2_usr", "score_n_0"});
   all.push_back({"rate_3_usr", "score_n_0"});
@@ -143,6 +148,25 @@ int main(int argc, char **argv) {
     double share = picture_check::Coverage(picture, rect, page, 40);
     if (share >= 0.5) continue;
     std::printf("%s: %.2f of it differs from the page, expected half at least\n", path, share);
+    ++failed;
+  }
+  // The jacket, the title and artist plate and the play's first bonus
+  // plate (the bonus box's top) each differ from what their right-hand
+  // neighbours show of the page and the stage background.
+  struct Beside {
+    const char *what, *path;
+    int height;
+  };
+  for (const Beside &b : {Beside{"the jacket", "jacket_top_usr/jacket_usr", 0},
+                          Beside{"the title and artist plate", "artist_usr", 0},
+                          Beside{"the first bonus plate", "syousai_usr/bonus_usr/bonus_usr", kPlateHeight}}) {
+    picture_check::Rect rect;
+    if (!FindPlaceholder(layout, b.path, &rect)) return 2;
+    if (b.height > 0) rect.height = b.height;
+    picture_check::Rect beside = {rect.x + rect.width + kBesideGap, rect.y, rect.width / 2, rect.height};
+    double share = picture_check::Coverage(picture, rect, picture_check::MeanColour(picture, beside), 40);
+    if (share >= 0.5) continue;
+    std::printf("%s: %.2f of it differs from beside it, expected half at least\n", b.what, share);
     ++failed;
   }
   std::vector<std::string> failures = picture_check::CheckRegions(picture, layout, checks, options);

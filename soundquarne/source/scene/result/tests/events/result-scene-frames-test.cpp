@@ -1,0 +1,196 @@
+// The track result scene run frame by frame over the content's packages
+// after a seeded stage: the rate bars stand at the play's rates, the
+// bonus plates slide into the bonus box, the EX gauge shows an entered
+// player's energy, a course's track leaves through the next track's
+// loading screen, and a play that opens a music shows the unlock window
+// before the main state, one that opens none makes no window.
+#include <gtest/gtest.h>
+
+#include "app-shutter.h"
+#include "app-stage-loading.h"
+#include "events/events-fixture.h"
+#include "gamedata-manager.h"
+#include "gamedata-skill.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "gamehelper-skill.h"
+#include "ixa-layer.h"
+#include "result-layout-names.h"
+#include "result-scene.h"
+#include "tl2d-layer.h"
+#include "ui-music-unlock-window.h"
+
+namespace result_events_test {
+namespace {
+
+constexpr int32_t kRevealFrames = 240, kNoticeInFrames = 30, kNoticeOutFrames = 40, kResultCourseMode = 3;
+
+class ResultSceneFramesTest : public EventWindowTest {
+ protected:
+  void SetUp() override {
+    EventWindowTest::SetUp();
+    for (int32_t id : {122, 123}) Musics({{id, {4, 9, 14, 15, 17}, {3, 3, 3, 3, 3}}});
+  }
+  void TearDown() override {
+    SetPlayMode(0);
+    CStageLoading::Destroy();
+    CShutter::Destroy();
+    EventWindowTest::TearDown();
+  }
+  // Music 123's exhaust and fourth charts open once 122's exhaust is
+  // cleared with grade A or better.
+  static void LockedEntry() {
+    CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+    entry->kind = 0;
+    entry->id = 123;
+    entry->SetState(2, true);
+    for (int32_t d : {2, 3}) EXPECT_TRUE(entry->AddItem(123, d, 100, 0));
+  }
+  static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol, uint8_t gauge = 0) {
+    StageResultData stage = Stage(122, 2, 2, gauge);
+    stage.player.score = 9000000;
+    stage.player.score_grade = grade;
+    stage.report.btn_rate = btn;
+    stage.report.long_rate = lng;
+    stage.report.vol_rate = vol;
+    GetStageResultGameData()->AddStage(stage);
+  }
+  // Course 5 of season 0 over musics 122, 123 and 122 again, selected in
+  // the skill analyzer mode; `played` of its tracks stored.
+  static void CoursePlayed(int32_t played) {
+    SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(0, 0);
+    InitSkillCourseDefinition(course);
+    course->courseId = 5;
+    course->skillLevel = 4;
+    course->tracks[0] = {122, 2};
+    course->tracks[1] = {123, 1};
+    course->tracks[2] = {122, 3};
+    GetSkillAnalyzerGameData()->Reset();
+    SetPlayMode(kResultCourseMode);
+    SelectSkillCourse(5, 0);
+    for (int32_t i = 0; i < played; ++i) Played(4, 200, 200, 200);
+  }
+  void Start(CResultScene &scene) {
+    ASSERT_TRUE(scene.OnAttachScene(0));
+    scene.LoadInThread();
+    scene.OnLoaded();
+  }
+  void Step(CResultScene &scene, int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+      if (scripted_) UpdateIODevices();
+      scene.MoveMain(false);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+  }
+};
+
+TEST_F(ResultSceneFramesTest, TheRateBarsAndBonusPlatesStandOnTheDetailPage) {
+  Played(4, 200, 100, 0);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  const uint32_t rates[] = {200, 100, 0};
+  for (int32_t i = 0; i < kResultRateBars; ++i) {
+    TL2D::CLayer *bar = scene.GetLayer(9 + i);
+    ASSERT_NE(bar, nullptr) << i;
+    EXPECT_TRUE(bar->IsVisible()) << i;
+    EXPECT_EQ(bar->GetCurrentFrame(), ResultRateBarFrame(bar->GetFrameCount(), rates[i])) << i;
+  }
+  const CResultBonusDisplay &bonuses = scene.GetBonusDisplay();
+  ASSERT_GT(bonuses.GetCount(), 0);
+  EXPECT_FALSE(bonuses.IsIdle()) << "sliding in";
+  ixa_layer_info info = {};
+  ASSERT_EQ(ixa_layer_get_info(bonuses.GetPlateLayer(0)->GetLayerId(), &info), 0);
+  EXPECT_EQ((int32_t)info.matrix[4], bonuses.GetBox().x) << "the first plate has come to rest";
+  EXPECT_EQ((int32_t)info.matrix[5], bonuses.GetBox().y);
+  EXPECT_EQ(scene.GetUnlockWindow(), nullptr) << "the play opened nothing";
+  scene.OnDetachScene();
+}
+
+// The energy before the play; BLASTIVE plays and guests show no gauge.
+TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
+  const struct {
+    const char *name;
+    bool entered;
+    uint8_t gauge;
+    int32_t energy;
+    bool shown;
+    int32_t frame;  // -1 at the "max" loop
+  } kCases[] = {{"half", true, 0, 5000, true, 50},   {"full", true, 0, 10000, true, -1},
+                {"blastive", true, 3, 5000, false, 0}, {"guest", false, 0, 5000, false, 0}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    Enter(true);
+    AddPlayerBlasterEnergy(c.energy - (int32_t)GetPlayerBlasterEnergy());
+    Enter(c.entered);
+    Played(4, 200, 200, 200, c.gauge);
+    CResultScene scene;
+    Start(scene);
+    Step(scene, kRevealFrames);
+    TL2D::CLayer *gauge = dynamic_cast<TL2D::CLayer *>(scene.GetExGauge().GetLayer());
+    ASSERT_EQ(gauge != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_TRUE(gauge->IsVisible());
+      if (c.frame >= 0) EXPECT_EQ(gauge->GetCurrentFrame(), c.frame);
+      else EXPECT_GE(gauge->GetCurrentFrame(), gauge->GetLabelFrame("max"));
+    }
+    scene.OnDetachScene();
+  }
+}
+
+TEST_F(ResultSceneFramesTest, ACoursesNextTrackFollowsTheOnePlayed) {
+  const struct {
+    int32_t mode, played, next;
+  } kCases[] = {{kResultCourseMode, 1, 1}, {kResultCourseMode, 2, 2}, {kResultCourseMode, 3, -1}, {0, 1, -1}};
+  for (const auto &c : kCases) {
+    GetStageResultGameData()->Reset();
+    CoursePlayed(c.played);
+    SetPlayMode(c.mode);
+    EXPECT_EQ(ResultNextCourseTrack(), c.next) << c.mode << " " << c.played;
+  }
+}
+
+// START leaves the first track through the second track's loading screen;
+// the shutter stays open for the play that follows.
+TEST_F(ResultSceneFramesTest, ACoursesTrackLeavesThroughTheNextTracksLoadingScreen) {
+  CoursePlayed(1);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  Script("1 button 3 down\n2 button 3 up\n");
+  CStageLoading *loading = GetStageLoading();
+  ASSERT_NE(loading, nullptr);
+  int32_t frames = 0;
+  for (; loading->GetState() != kStageLoadingReady && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_EQ(loading->GetMusicId(), 123);
+  EXPECT_EQ(loading->GetDifficulty(), 1);
+  EXPECT_NE(CShutter::GetInstance()->GetState(), 3) << "the shutter is not closed";
+  scene.OnDetachScene();
+}
+
+TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {
+  LockedEntry();
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  ASSERT_NE(scene.GetUnlockWindow(), nullptr);
+  ASSERT_EQ(scene.GetUnlockWindow()->GetShownNotices().size(), 0u);
+  const CMusicUnlockWindow *window = scene.GetUnlockWindow();
+  int32_t frames = 0;
+  for (; window->GetShownNotices().empty() && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+  EXPECT_EQ(window->GetShownNotices(), std::vector<int32_t>({0}));
+  // Shown in, the notice waits; START closes it well before its 120 frames.
+  Step(scene, kNoticeInFrames);
+  EXPECT_FALSE(window->IsIdle()) << "the notice waits";
+  Script("1 button 3 down\n2 button 3 up\n");
+  Step(scene, kNoticeOutFrames);
+  EXPECT_TRUE(window->IsIdle());
+  scene.OnDetachScene();
+}
+
+}  // namespace
+}  // namespace result_events_test
+
