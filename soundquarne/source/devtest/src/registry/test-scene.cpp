@@ -6,6 +6,8 @@
 #include "device-buttons.h"
 #include "device-input.h"
 #include "devtest-registry.h"
+#include "devtest-scenes.h"
+#include "kzm-log.h"
 #include "ui-default-font-set.h"
 #include "ui-fontset.h"
 
@@ -71,6 +73,7 @@ void CTeldaneTestScene::EndRunningTest() {
 
 bool CTeldaneTestScene::StepRunningTest(bool returned, intptr_t data) {
   if (!test_->Update(returned, data)) return false;
+  log_info("TeldaneTest", "the test has finished");
   EndRunningTest();
   return true;
 }
@@ -91,6 +94,7 @@ void CTeldaneTestScene::MoveMenu(bool returned, intptr_t data) {
   cursor += GetKnobDelta(kKnobEither, 0, false);
   cursor_ = (cursor % kTeldaneTestCount + kTeldaneTestCount) % kTeldaneTestCount;
   if (IsButtonPressed(kInputStart)) {
+    log_info("TeldaneTest", "row %d \"%s\" starts", (int)cursor_, kTeldaneTestRegistry[cursor_].name);
     test_ = kTeldaneTestRegistry[cursor_].factory();
     test_->Init(returned, data);
   }
@@ -114,4 +118,10 @@ void CTeldaneTestScene::DrawMenu() {
     DrawTestSceneText(kTestSceneRowX, kTestSceneFirstRowY + kTestSceneRowPitch * row, line,
                       row == cursor_ ? kTestSceneRed : kTestSceneWhite);
   }
+}
+
+CProcess *CreateTeldaneTestScene() { return new CTeldaneTestScene; }
+
+CProcess *CreateAutomaParadiseTestScene() {
+  return CTeldaneTestScene::CreateInstanceFixedTest(kTeldaneTestRegistry[kTeldaneAutomaParadiseRow].factory);
 }
