@@ -34,5 +34,9 @@ CProcess *CreateTeldaneTestScene();
 // The test scene's fixed form over the generated-music test's row.
 CProcess *CreateAutomaParadiseTestScene();
 CProcess *CreateStoryTestScene();
+CProcess *CreateWtrpTestScene();
+CProcess *CreateWtrpTestToServer();
+CProcess *CreateWtrpTestPcbEvent();
+CProcess *CreateVonneryTestScene();
 
 #endif

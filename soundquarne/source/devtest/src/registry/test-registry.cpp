@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "device-input.h"
+#include "devtest-coin-consume.h"
 #include "devtest-registry.h"
 
 namespace TeldaneTest {
@@ -33,7 +34,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "TL2DFontManager IROIRO Trial"},
     {CreateEmptyTest, "Information Scene Test"},
     {CreateEmptyTest, "Kazari Rotation Test"},
-    {CreateEmptyTest, "Coin Consume Test"},
+    {CreateCoinConsumeTest, "Coin Consume Test"},
     {CreateEmptyTest, "A.K.A. Name Test"},
     {CreateEmptyTest, "Result Print SERIF Test"},
 };

@@ -3,6 +3,7 @@
 // the screen, so TEST is free to move the menu.
 #include <cstdio>
 
+#include "common/developer-scene-log.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "devtest-registry.h"
@@ -60,7 +61,10 @@ CTeldaneTestScene *CTeldaneTestScene::CreateInstanceFixedTest(TeldaneTestFactory
   return new CTeldaneFixedTestScene(factory());
 }
 
-bool CTeldaneTestScene::OnAttach(intptr_t) { return true; }
+bool CTeldaneTestScene::OnAttach(intptr_t) {
+  LogDeveloperSceneReached(this);
+  return true;
+}
 
 void CTeldaneTestScene::OnDetach() { EndRunningTest(); }
 

@@ -1,7 +1,6 @@
 // DEBUG SCENE CHECK: a short list that starts the caution or the game-over
 // scene. Separator rows are never rested on; EXIT hands the caller a value
 // no scene returns, so that the caller can tell the menu was left.
-#include "common/developer-scene-log.h"
 #include "devtest-scenes.h"
 #include "testmenu-base.h"
 
@@ -49,7 +48,6 @@ const DebugSceneCheckRow kDebugSceneCheckRows[] = {
 
 bool CDebugMenuSceneCheckScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  LogDeveloperSceneReached(this);
   rows_ = 0;
   while (kDebugSceneCheckRows[rows_++].id != kDebugCheckLast) {
   }

@@ -9,7 +9,6 @@
 #include "app-numbers.h"
 #include "app-shutter.h"
 #include "app-stage-loading.h"
-#include "common/developer-scene-log.h"
 #include "device-input.h"
 #include "devtest-scenes.h"
 #include "gamedata-common.h"
@@ -113,7 +112,6 @@ class CSceneCheckMenuScene : public CBaseTestMenuScene {
 bool CSceneCheckMenuScene::OnAttach(intptr_t data) {
   CShutter::GetInstance()->Hide();
   CBaseTestMenuScene::OnAttach(data);
-  LogDeveloperSceneReached(this);
   SetTitle("SCENE CHECK");
   cursor_ = 0;
   idle_frames_ = 0;

@@ -10,7 +10,6 @@
 
 #include "app-menu-bg2.h"
 #include "app-state-func.h"
-#include "common/developer-scene-log.h"
 #include "device-input.h"
 #include "devtest-scenes.h"
 #include "gamehelper-story.h"
@@ -77,7 +76,6 @@ std::vector<int32_t> StoryTestChats(int32_t story) {
 
 bool CStoryTestScene::OnAttach(intptr_t data) {
   CBaseTestMenuScene::OnAttach(data);
-  LogDeveloperSceneReached(this);
   background_ = CMenuBG2::Open(kStoryTestBackground);
   if (background_) background_->Show(false);
   BuildMenu();

@@ -1,0 +1,82 @@
+// The service tests' answer lines. Counts from a peer are bounded by the
+// record they index, so an answer claiming more entries than it holds
+// prints the entries it has.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "devtest-service-lines.h"
+
+namespace {
+
+constexpr int32_t kServiceStateY = 30, kServiceSecondY = 50, kServicePitch = 20;
+
+std::string ServiceText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string ServiceText(const char *format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+}  // namespace
+
+ServiceLines FormatServiceState(int32_t state) { return {{kServiceStateY, ServiceText("E_OVM_RES = %d", state)}}; }
+
+ServiceLines FormatCardResult(int32_t result) { return {{kServiceStateY, ServiceText("result = %d", result)}}; }
+
+ServiceLines FormatCardInquiry(int32_t result, const wbq_card_info &answer) {
+  ServiceLines lines = FormatCardResult(result);
+  lines.push_back({kServiceSecondY, ServiceText("inquire_result \n binded = %d, expired = %d, ecflag = %d",
+                                                answer.registered, answer.card_type, answer.ovcoin_state)});
+  return lines;
+}
+
+ServiceLines FormatOvcoinAnswer(int32_t status, int32_t balance) {
+  return {{kServiceStateY, ServiceText("OVCOIN_RES = %d", status)},
+          {kServiceSecondY, ServiceText("BALANCE = %d", balance)}};
+}
+
+ServiceLines FormatBuyAnswer(int32_t state, const BuyAnswer &answer) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({50, ServiceText("result = %d", answer.result)});
+  lines.push_back({70, ServiceText("PACKET = %u", answer.packets)});
+  lines.push_back({90, ServiceText("BLOCK = %u", answer.blocks)});
+  return lines;
+}
+
+ServiceLines FormatEntryStartAnswer(int32_t state, const MatchingAnswer &answer) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({kServiceSecondY, ServiceText("entry_count = %u", answer.count)});
+  const uint32_t shown = std::min<uint32_t>(answer.count, kOvmMatchingPeers);
+  for (uint32_t i = 0; i < shown; ++i) {
+    const MatchingPeer &peer = answer.peers[i];
+    lines.push_back({70 + kServicePitch * (int32_t)i,
+                     ServiceText("gip = %d,%d,%d,%d lip = %d,%d,%d,%d", peer.gip[0], peer.gip[1], peer.gip[2],
+                                 peer.gip[3], peer.lip[0], peer.lip[1], peer.lip[2], peer.lip[3])});
+  }
+  return lines;
+}
+
+ServiceLines FormatLoungeAnswer(int32_t state, const LoungeAnswer &answer) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({50, ServiceText("count = %d", answer.count)});
+  lines.push_back({70, ServiceText("id[0] = %d", answer.music_ids[0])});
+  lines.push_back({90, ServiceText("interval = %u", answer.interval)});
+  return lines;
+}
+
+ServiceLines FormatEnergyAnswer(int32_t state, const EventEnergyAnswer &answer) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({50, ServiceText("result = %d", answer.result)});
+  lines.push_back({70, ServiceText("after = %d", answer.after)});
+  return lines;
+}
+
+ServiceLines FormatValueAnswer(int32_t state, const char *label, int64_t value) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({kServiceSecondY, ServiceText("%s%lld", label, (long long)value)});
+  return lines;
+}
