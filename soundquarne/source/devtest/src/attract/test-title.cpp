@@ -5,15 +5,11 @@
 #include <cmath>
 
 #include "app-debug-config.h"
-#include "app-scene.h"
 #include "app-state-func.h"
-#include "common/developer-scene-log.h"
+#include "attract/test-attract-scene.h"
 #include "devtest-scenes.h"
-#include "gamedata-boot-check.h"
-#include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
-#include "tl2d-package-loader.h"
 #include "ui-print.h"
 
 namespace {
@@ -23,41 +19,27 @@ constexpr int32_t kTestTitleLayer = 0, kTestTitleCoinLayer = 1;
 constexpr char kTestTitleMarker[] = "insert_coin_usr";
 constexpr int32_t kTestTitleCaptionDx = 55, kTestTitleCaptionDy = 10;
 
-class CDrebTestTitle : public CBaseScene {
+class CDrebTestTitle : public CDrebTestScene {
  public:
-  using CBaseScene::OnAttach;
-  using CBaseScene::OnDetach;
+  using CDrebTestScene::OnAttach;
 
-  ~CDrebTestTitle() override { layers_.Release(); }
   bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseScene::OnMove(returned, data);
-    states_.Step();
-  }
-  void MoveAlways() override { CBaseScene::OnRender(); }
-  void OnRender() override {}
-  void OnDetach() override { CBaseScene::OnDetach(false); }
 
  private:
+  void StepState() override { states_.Step(); }
   void StateIn();
   void StateLoop();
   void StateOut();
   TL2D::CLayer *Layer(int32_t index) const { return layers_.GetLayer(index); }
 
   CStateFuncHolder<CDrebTestTitle> states_;
-  GraphicUtility::CLayerSet layers_;
   TL2D::CMovieClip marker_;
   bool pushed_ = false;
 };
 
 bool CDrebTestTitle::OnAttach(intptr_t) {
-  CBaseScene::OnAttach();
-  LogDeveloperSceneReached(this);
   pushed_ = false;
-  if (!GraphicUtility::LoadPackages(kTestTitlePackages, 3)) {
-    ShowHddDataError();
-    return false;
-  }
+  if (!AttachWithPackages(kTestTitlePackages, 3)) return false;
   if (!layers_.Allocate(2)) return false;
   layers_.CreateLayerAt(kTestTitleLayer, 26, "title", 20, 1, true);
   layers_.CreateLayerAt(kTestTitleCoinLayer, 8, "title_insert_coin", 10, 1, false);

@@ -1,32 +1,21 @@
 // The warning picture on its own. It would return on a developer key,
 // which never triggers here, so it stays up until TEST leaves it.
 #include "app-debug-config.h"
-#include "app-scene.h"
 #include "app-state-func.h"
-#include "common/developer-scene-log.h"
+#include "attract/test-attract-scene.h"
 #include "devtest-scenes.h"
-#include "gamedata-boot-check.h"
-#include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
-#include "tl2d-package-loader.h"
 
 namespace {
 
 constexpr int32_t kTestWarningPackages[] = {29, 30};
 
-class CDrebTestWarning : public CBaseScene {
+class CDrebTestWarning : public CDrebTestScene {
  public:
-  using CBaseScene::OnAttach;
-  using CBaseScene::OnDetach;
+  using CDrebTestScene::OnAttach;
 
-  ~CDrebTestWarning() override { layers_.Release(); }
   bool OnAttach(intptr_t) override {
-    CBaseScene::OnAttach();
-    LogDeveloperSceneReached(this);
-    if (!GraphicUtility::LoadPackages(kTestWarningPackages, 2)) {
-      ShowHddDataError();
-      return false;
-    }
+    if (!AttachWithPackages(kTestWarningPackages, 2)) return false;
     if (!layers_.Allocate(1)) return false;
     layers_.CreateLayerAt(0, 29, "warning", 10, 1, true);
     layers_.CenterAll();
@@ -35,21 +24,14 @@ class CDrebTestWarning : public CBaseScene {
     StartMain();
     return true;
   }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseScene::OnMove(returned, data);
-    states_.Step();
-  }
-  void MoveAlways() override { CBaseScene::OnRender(); }
-  void OnRender() override {}
-  void OnDetach() override { CBaseScene::OnDetach(false); }
 
  private:
+  void StepState() override { states_.Step(); }
   void StateShow() {
     if (IsDebugKeyTriggered(0)) ReturnProcess(0);
   }
 
   CStateFuncHolder<CDrebTestWarning> states_;
-  GraphicUtility::CLayerSet layers_;
 };
 
 }  // namespace

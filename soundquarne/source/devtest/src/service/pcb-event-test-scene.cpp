@@ -1,7 +1,5 @@
 // Sends one of the cabinet's coin and play events, or one of the partner's
 // play events, and shows that it went (the events answer nothing).
-#include "app-scene.h"
-#include "common/developer-scene-log.h"
 #include "device-input.h"
 #include "devtest-scenes.h"
 #include "network-pcb-event.h"
@@ -61,24 +59,14 @@ void SendPpEvent(int32_t kind) {
   if (kind >= 0 && kind < kPartnerEventKinds) wbq_ov3_send_pp_event(kind, 1);
 }
 
-class CWtrpTestPcbEvent : public CBaseScene {
+class CWtrpTestPcbEvent : public CServiceTestScene {
  public:
-  using CBaseScene::OnAttach;
-  using CBaseScene::OnDetach;
+  using CServiceTestScene::OnAttach;
 
-  bool OnAttach(intptr_t) override {
-    CBaseScene::OnAttach();
-    LogDeveloperSceneReached(this);
-    rows_ = 0;
-    while (kPcbEventRows[rows_++].index != kPcbEventExitIndex) {
-    }
-    cursor_ = 0;
+  bool OnAttach(intptr_t data) override {
+    rows_ = CountServiceRows(kPcbEventRows, kPcbEventExitIndex);
     showing_ = busy_ = false;
-    return true;
-  }
-  void OnDetach() override {
-    cursor_ = 0;
-    CBaseScene::OnDetach(false);
+    return CServiceTestScene::OnAttach(data);
   }
   void OnMove(bool returned, intptr_t data) override;
 
@@ -86,7 +74,6 @@ class CWtrpTestPcbEvent : public CBaseScene {
   void Execute(const PcbEventRow &row);
 
   int32_t rows_ = 0;
-  int32_t cursor_ = 0;
   bool showing_ = false, busy_ = false;
 };
 
@@ -113,9 +100,7 @@ void CWtrpTestPcbEvent::OnMove(bool returned, intptr_t data) {
       DrawServiceLines({{30, "RES = 0"}});
   }
   if (!showing_ && !busy_) cursor_ = MoveServiceCursor(cursor_, rows_);
-  const char *names[kPcbEventExitIndex + 1];
-  for (int32_t row = 0; row < rows_; ++row) names[row] = kPcbEventRows[row].name;
-  DrawServiceList(names, rows_, cursor_);
+  DrawServiceRows(kPcbEventRows, rows_, cursor_);
 }
 
 }  // namespace

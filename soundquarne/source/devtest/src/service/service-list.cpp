@@ -13,16 +13,15 @@ constexpr PrintColor kServiceWhite = {1, 1, 1, 1}, kServiceRed = {1, 0, 0, 1};
 
 }  // namespace
 
-void DrawServiceList(const char *const *names, int32_t count, int32_t cursor) {
-  for (int32_t row = 0; row < count; ++row) {
-    const int32_t y = kServiceListY + kServiceListPitch * row;
-    PrintTextEx(kServiceListX, y, kServiceWhite, 0, 0, "%s", row == cursor ? "-> " : "   ");
-    PrintTextEx(kServiceListX, y, row == cursor ? kServiceWhite : kServiceRed, 0, 0, "     %s\n", names[row]);
-  }
+void DrawServiceRow(int32_t row, const char *name, bool cursor) {
+  const int32_t y = kServiceListY + kServiceListPitch * row;
+  PrintTextEx(kServiceListX, y, kServiceWhite, 0, 0, "%s", cursor ? "-> " : "   ");
+  PrintTextEx(kServiceListX, y, cursor ? kServiceWhite : kServiceRed, 0, 0, "     %s\n", name);
 }
 
 void DrawServiceLines(const ServiceLines &lines) {
-  for (const ServiceLine &line : lines) PrintTextEx(kServiceAnswerX, line.y, kServiceWhite, 0, 0, "%s", line.text.c_str());
+  for (const ServiceLine &line : lines)
+    PrintTextEx(kServiceAnswerX, line.y, kServiceWhite, 0, 0, "%s", line.text.c_str());
 }
 
 int32_t MoveServiceCursor(int32_t cursor, int32_t count) {

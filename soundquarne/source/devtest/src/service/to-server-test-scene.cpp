@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "app-debug-config.h"
-#include "app-scene.h"
-#include "common/developer-scene-log.h"
 #include "device-input.h"
 #include "devtest-scenes.h"
 #include "gamedata-report-records.h"
@@ -157,24 +155,16 @@ constexpr int32_t kFirstGameRow = 4, kCheckoutRow = 31, kConsumeRow = 32;
 constexpr int32_t kLastGameRow = kFirstGameRow + (int32_t)(sizeof kGameRequestRows / sizeof kGameRequestRows[0]) - 1;
 static_assert(kLastGameRow == 30, "rows 4 to 30 are the game-server requests");
 
-class CWtrpTestToServer : public CBaseScene {
+class CWtrpTestToServer : public CServiceTestScene {
  public:
-  using CBaseScene::OnAttach;
-  using CBaseScene::OnDetach;
+  using CServiceTestScene::OnAttach;
 
-  bool OnAttach(intptr_t) override {
-    CBaseScene::OnAttach();
-    LogDeveloperSceneReached(this);
-    cursor_ = 0;
+  bool OnAttach(intptr_t data) override {
     showing_ = busy_ = false;
     result_ = 0;
     card_ = {};
     state_ = ovcoin_ = 0;
-    return true;
-  }
-  void OnDetach() override {
-    cursor_ = 0;
-    CBaseScene::OnDetach(false);
+    return CServiceTestScene::OnAttach(data);
   }
   void OnMove(bool returned, intptr_t data) override;
 
@@ -183,7 +173,6 @@ class CWtrpTestToServer : public CBaseScene {
   bool Poll();
   ServiceLines Answer() const;
 
-  int32_t cursor_ = 0;
   bool showing_ = false, busy_ = false;
   int32_t result_ = 0;
   wbq_card_info card_{};
@@ -243,7 +232,7 @@ void CWtrpTestToServer::OnMove(bool returned, intptr_t data) {
     if (!busy_) DrawServiceLines(Answer());
   }
   if (!showing_ && !busy_) cursor_ = MoveServiceCursor(cursor_, kToServerRows);
-  DrawServiceList(kToServerNames, kToServerRows, cursor_);
+  for (int32_t row = 0; row < kToServerRows; ++row) DrawServiceRow(row, kToServerNames[row], row == cursor_);
 }
 
 }  // namespace

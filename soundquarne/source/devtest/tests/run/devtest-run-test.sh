@@ -58,7 +58,7 @@ scene_check_keys() {
   repeat_press 4 6; presses 3                        # WTRP TEST
   presses 3                                          # TO SERVER TEST:
   presses 3; at=$((at + 30)); presses 3              #   the card inquiry answered, cleared
-  repeat_press 5 15; presses 3; at=$((at + 30)); presses 3  # GAME_FROZEN (answered in place), cleared
+  repeat_press 5 15; presses 3; at=$((at + 30)); presses 3  # GAME_FROZEN, answered in place
   repeat_press 4 16; presses 3                       #   > Exit
   presses 5 3; presses 3 3 4 3                       # PCB_EVENT TEST: one event, cleared, > Exit
   presses 5 3                                        # > Exit of WTRP TEST
@@ -72,7 +72,8 @@ case=scene-check
 developer_config
 prepare_game scene-check
 scene_check_keys >"$work/keys.txt"
-run --png-at 395:check.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 --input "$work/keys.txt"; rc=$?
+run --png-at 395:check.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
+  --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
 in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" \
   "process 40 SYSTEM_SOUND_VOLUME_CHECK_SCENE" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
@@ -102,5 +103,6 @@ prepare_game no-config
 run --frames 300 --game-config "$work/game.xml" --scene 88; rc=$?
 [ "$rc" -eq 0 ] || fail "the run without the developer configuration exited $rc"
 in_order "cannot call process 88" "I:App: shutdown: exit 0"
-grep -q "DevTest: process\|process 88 SCENE_CHECK" "$work/err" && fail "a developer scene ran without the developer configuration"
+grep -q "DevTest: process\|process 88 SCENE_CHECK" "$work/err" &&
+  fail "a developer scene ran without the developer configuration"
 exit 0
