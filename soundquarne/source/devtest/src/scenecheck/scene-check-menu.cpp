@@ -9,7 +9,9 @@
 #include "app-numbers.h"
 #include "app-shutter.h"
 #include "app-stage-loading.h"
+#include "device-card-unit.h"
 #include "device-input.h"
+#include "device-table.h"
 #include "devtest-scenes.h"
 #include "gamedata-common.h"
 #include "gamedata-manager.h"
@@ -17,7 +19,9 @@
 #include "gamehelper-appeal.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "kzm-log.h"
 #include "ovm-serv.h"
+#include "scenecheck/graphics-reload.h"
 #include "testmenu-base.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
@@ -106,7 +110,7 @@ class CSceneCheckMenuScene : public CBaseTestMenuScene {
 
   int32_t cursor_ = 0;
   int32_t idle_frames_ = 0;
-  bool music_reloaded_ = false, sound_reloaded_ = false;
+  bool music_reloaded_ = false, graphics_reloaded_ = false, sound_reloaded_ = false;
 };
 
 bool CSceneCheckMenuScene::OnAttach(intptr_t data) {
@@ -135,7 +139,7 @@ void CSceneCheckMenuScene::ClearWhatTheSceneLeft() {
 void CSceneCheckMenuScene::OnMove(bool returned, intptr_t data) {
   CBaseTestMenuScene::OnMove(returned, data);
   if (returned) ClearWhatTheSceneLeft();
-  music_reloaded_ = sound_reloaded_ = false;
+  music_reloaded_ = graphics_reloaded_ = sound_reloaded_ = false;
   bool execute = IsTestMenuKeyPressed(kTestKeysExecute) || IsDebugAutoExecuteDue();
   if (IsDebugFlag(kSceneCheckIdleFlag) && idle_frames_ > kSceneCheckIdleExecute) {
     idle_frames_ = 0;
@@ -180,12 +184,20 @@ void CSceneCheckMenuScene::Execute() {
 }
 
 // While VOID is up the common data keeps loading; VOID with a key reloads
-// one kind of data.
+// one kind of data. The keypad reports only once the card unit is enabled,
+// which outside the card entry nothing else does.
 void CSceneCheckMenuScene::RunKeypad() {
+  CCardUnitDevice *reader = GetCardUnitDevice();
+  if (reader && !reader->IsEnabled()) reader->EnableCardUnit();
   if (!IsKeyHeld(kKeyBlank)) {
     GetCommonGameData()->UpdateLoad();
   } else if (IsKeyPressed(0)) {
     GetCommonGameData()->RestartLoad();
+  } else if (IsKeyPressed(2)) {
+    log_info("SceneCheck", "graphics reload: %d packages loaded again", (int)ReloadUnusedGraphicPackages());
+    graphics_reloaded_ = true;
+  } else if (IsKeyPressed(kKeyDoubleZero)) {
+    // VOID+00 only names the region line; it reloads nothing.
   } else if (IsKeyPressed(1)) {
     GetMusicInfo()->Initialize();
     music_reloaded_ = true;
@@ -228,7 +240,7 @@ void CSceneCheckMenuScene::Draw() {
   PrintTextEx(kSceneCheckX, y + 72, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "Region[VOID+00]: %c",
               region >= 0 && region < 5 ? kRegions[region] : '?');
   PrintTextEx(kSceneCheckX, y + 96, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft,
-              "GraphicDataReload[VOID+2]: %s", "");
+              "GraphicDataReload[VOID+2]: %s", graphics_reloaded_ ? "<color=FF0000FF>RELOAD</color>" : "");
   PrintTextEx(kSceneCheckX, y + 120, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft,
               "SystemSoundReload[VOID+3]: %s", sound_reloaded_ ? "<color=FF0000FF>RELOAD</color>" : "");
 }

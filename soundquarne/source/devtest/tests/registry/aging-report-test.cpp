@@ -84,7 +84,9 @@ TEST(AgingSerialTest, FormEncodingKeepsOnlyTheUnreservedBytes) {
   for (const auto &c : cases) {
     std::string encoded = "old";
     EXPECT_EQ(FormEncodeAgingSerial(c.serial, &encoded), c.accepted) << c.serial;
-    if (c.accepted) EXPECT_EQ(encoded, c.encoded);
+    if (c.accepted) {
+      EXPECT_EQ(encoded, c.encoded);
+    }
   }
   std::string encoded;
   EXPECT_TRUE(FormEncodeAgingSerial(std::string(64, 'x').c_str(), &encoded));

@@ -46,7 +46,9 @@ fx_pair() {
 # The boot is through well before frame 400; the picture at 395 is SCENE
 # CHECK as it first stands.
 scene_check_keys() {
-  at=400
+  # VOID held with 2: the graphics packages no layer shows are loaded again.
+  printf '398 keypad blank down\n404 keypad 2 down\n408 keypad 2 up\n412 keypad blank up\n'
+  at=420
   presses 5 3; at=$((at + 20)); presses 3            # SYSTEM SOUND VOLUME CHECK, left by START
   presses 5 3; at=$((at + 20)); presses 3            # IXA VIEWER, left by START
   repeat_press 4 9; presses 3                        # TELDANE TEST
@@ -75,7 +77,7 @@ scene_check_keys >"$work/keys.txt"
 run --png-at 395:check.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
-in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" \
+in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: graphics reload: " \
   "process 40 SYSTEM_SOUND_VOLUME_CHECK_SCENE" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
   'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
