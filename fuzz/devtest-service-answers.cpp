@@ -24,7 +24,7 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
   const int32_t state = FillServiceRecord<int32_t>(data, size);
   const uint8_t *rest = size > 4 ? data + 4 : data;
   const size_t left = size > 4 ? size - 4 : 0;
-  switch (kind % 9) {
+  switch (kind % 11) {
     case 0: return FormatServiceState(state);
     case 1: return FormatCardInquiry(state, FillServiceRecord<wbq_card_info>(rest, left));
     case 2: return FormatCardResult(state);
@@ -33,6 +33,13 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
     case 5: return FormatEntryStartAnswer(state, FillServiceRecord<MatchingAnswer>(rest, left));
     case 6: return FormatLoungeAnswer(state, FillServiceRecord<LoungeAnswer>(rest, left));
     case 7: return FormatEnergyAnswer(state, FillServiceRecord<EventEnergyAnswer>(rest, left));
+    case 8: return FormatHitChart(FillServiceRecord<HitChartTable>(rest, left));
+    case 9: {
+      // The name a peer sent, cut to its field as the game data keeps it.
+      char name[64] = {};
+      std::memcpy(name, rest, std::min(left, sizeof name - 1));
+      return FormatSerialCodeAnswer(state, {state, name, state, 0, 0});
+    }
     default: return FormatValueAnswer(state, "ret = ", FillServiceValue(rest, left));
   }
 }
@@ -42,7 +49,7 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   const ServiceLines lines = FormatServiceBytes(data[0], data + 1, size - 1);
-  check(!lines.empty() && lines.size() <= 2 + kOvmMatchingPeers);
+  check(!lines.empty() && lines.size() <= 1 + kHitChartEntries);
   for (const ServiceLine &line : lines) check(line.y >= 30 && line.text.size() < 256);
   return 0;
 }

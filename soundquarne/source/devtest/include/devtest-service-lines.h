@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata-buy.h"
+#include "gamedata-hit-chart.h"
 #include "ovm-serv-records.h"
 #include "wbq.h"
 
@@ -30,5 +31,17 @@ ServiceLines FormatLoungeAnswer(int32_t state, const LoungeAnswer &answer);
 ServiceLines FormatEnergyAnswer(int32_t state, const EventEnergyAnswer &answer);
 // The state line, then label and value ("ret = 7") at y 50.
 ServiceLines FormatValueAnswer(int32_t state, const char *label, int64_t value);
+
+// "HITCHART = %d", then one line an entry the table holds.
+ServiceLines FormatHitChart(const HitChartTable &table);
+// What a serial code gave: the state line, the result, the name, the item
+// count and the game coins.
+struct SerialCodeAnswer {
+  int32_t result;
+  const char *name;
+  int32_t count;
+  uint32_t packet, block;
+};
+ServiceLines FormatSerialCodeAnswer(int32_t state, const SerialCodeAnswer &answer);
 
 #endif

@@ -80,3 +80,24 @@ ServiceLines FormatValueAnswer(int32_t state, const char *label, int64_t value) 
   lines.push_back({kServiceSecondY, ServiceText("%s%lld", label, (long long)value)});
   return lines;
 }
+
+ServiceLines FormatHitChart(const HitChartTable &table) {
+  const int32_t shown = std::clamp<int32_t>(table.entryCount, 0, kHitChartEntries);
+  ServiceLines lines = {{kServiceStateY, ServiceText("HITCHART = %d", table.entryCount)}};
+  for (int32_t i = 0; i < shown; ++i) {
+    const HitChartEntry &entry = table.entries[i];
+    lines.push_back({kServiceSecondY + kServicePitch * i,
+                     ServiceText("MUSICID = %d, COUNT=%d", entry.musicId, entry.count)});
+  }
+  return lines;
+}
+
+ServiceLines FormatSerialCodeAnswer(int32_t state, const SerialCodeAnswer &answer) {
+  ServiceLines lines = FormatServiceState(state);
+  lines.push_back({50, ServiceText("result = %d", answer.result)});
+  lines.push_back({70, ServiceText("name = %s", answer.name ? answer.name : "")});
+  lines.push_back({90, ServiceText("count = %d", answer.count)});
+  lines.push_back({110, ServiceText("gamecoin_packet = %u", answer.packet)});
+  lines.push_back({130, ServiceText("gamecoin_block = %u", answer.block)});
+  return lines;
+}

@@ -8,8 +8,12 @@
 #include "app-debug-config.h"
 #include "device-input.h"
 #include "devtest-scenes.h"
+#include "gamedata-hit-chart.h"
+#include "gamedata-manager.h"
 #include "gamedata-report-records.h"
+#include "gamedata-serial-code.h"
 #include "gamedata-skill.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-reports.h"
 #include "ovm-serv.h"
 #include "service/service-list.h"
@@ -117,6 +121,14 @@ ServiceLines PolicyLines(int32_t state) {
   const int32_t *values = OvmServ::GetSavePolicyBreakResult();
   return FormatEnergyAnswer(state, values ? EventEnergyAnswer{values[0], values[1]} : EventEnergyAnswer{});
 }
+ServiceLines HitChartLines(int32_t) { return FormatHitChart(*GetHitChartGameData()->GetHitChartTable(0)); }
+ServiceLines PlayStartLines(int32_t state) { return FormatValueAnswer(state, "PlayID:", GetPlayId()); }
+ServiceLines SerialLines(int32_t state) {
+  const CSerialCodeGameData *serial = GetSerialCodeGameData();
+  return FormatSerialCodeAnswer(state, {serial->GetSerialResult(), serial->GetSerialName(),
+                                        serial->GetSerialItemCount(), serial->GetGamecoinPacket(),
+                                        serial->GetGamecoinBlock()});
+}
 ServiceLines CampaignLines(int32_t state) {
   return FormatValueAnswer(state, "RESULT = ", OvmServ::GetSaveCampaignResult());
 }
@@ -130,7 +142,7 @@ const GameRequestRow kGameRequestRows[] = {
     {OvmServ::StartSave, OvmServ::GetSaveState, StateOnly},
     {StartTestSaveMusic, OvmServ::GetSaveMusicState, StateOnly},
     {OvmServ::StartCommon, OvmServ::GetCommonState, StateOnly},
-    {OvmServ::StartHiscore, OvmServ::GetHiscoreState, StateOnly},
+    {OvmServ::StartHiscore, OvmServ::GetHiscoreState, HitChartLines},
     {StartTestBuy, OvmServ::GetBuyState, BuyLines},
     {StartTestEntryStart, OvmServ::GetEntryStartState, EntryLines},
     {StartTestEntryEnd, OvmServ::GetEntryEndState, StateOnly},
@@ -141,9 +153,9 @@ const GameRequestRow kGameRequestRows[] = {
     {StartTestInfection, OvmServ::GetSaveFloorInfectionState, InfectionLines},
     {StartTestPolicy, OvmServ::GetSavePolicyBreakState, PolicyLines},
     {StartTestCourse, TestCourseState, StateOnly},
-    {OvmServ::StartPlayStart, OvmServ::GetPlayStartState, StateOnly},
+    {OvmServ::StartPlayStart, OvmServ::GetPlayStartState, PlayStartLines},
     {StartTestPlayEnd, OvmServ::GetPlayEndState, StateOnly},
-    {StartTestSerial, OvmServ::GetSerialCodeState, StateOnly},
+    {StartTestSerial, OvmServ::GetSerialCodeState, SerialLines},
     {OvmServ::StartPrint, OvmServ::GetPrintState, StateOnly},
     {OvmServ::StartPrintHistory, OvmServ::GetPrintHistoryState, StateOnly},
     {OvmServ::StartLoadRival, OvmServ::GetLoadRivalState, StateOnly},
