@@ -60,15 +60,8 @@ CProcess *MakeTestScene() { return new CTeldaneTestScene; }
 CProcess *MakeFixedScene() { return CTeldaneTestScene::CreateInstanceFixedTest(CreateRecordedTest); }
 
 // Buttons of the script: 0 TEST, 3 START, 4 BT-A, 5 BT-B, 8 FX-L, 9 FX-R.
-std::string Press(int32_t frame, int32_t button) {
-  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
-         " button " + std::to_string(button) + " up\n";
-}
-// FX-L held from frame, FX-R going down one frame later.
-std::string FxPair(int32_t frame) {
-  return std::to_string(frame) + " button 8 down\n" + std::to_string(frame + 1) + " button 9 down\n" +
-         std::to_string(frame + 2) + " button 8 up\n" + std::to_string(frame + 2) + " button 9 up\n";
-}
+using musicselect_test::ScriptFxPair;
+using musicselect_test::ScriptPress;
 
 class TestSceneTest : public ::testing::Test {
  protected:
@@ -132,8 +125,9 @@ TEST_F(TestSceneTest, TheCursorMovesAndWrapsAtBothEnds) {
   // BT-A from row 0; TEST and BT-B together; BT-A and BT-B together; two
   // BT-A, then TEST from row 18.
   const int32_t k = kFirstMove;
-  Start(kTestSceneId, Press(k, 4) + Press(k + 2, 0) + Press(k + 2, 5) + Press(k + 4, 4) + Press(k + 4, 5) +
-                          Press(k + 6, 4) + Press(k + 8, 4) + Press(k + 10, 0));
+  Start(kTestSceneId, ScriptPress(k, 4) + ScriptPress(k + 2, 0) + ScriptPress(k + 2, 5) + ScriptPress(k + 4, 4) +
+                          ScriptPress(k + 4, 5) + ScriptPress(k + 6, 4) + ScriptPress(k + 8, 4) +
+                          ScriptPress(k + 10, 0));
   const struct {
     int32_t frames, cursor;
   } steps[] = {{1, 18}, {2, 1}, {2, 1}, {2, 0}, {2, 18}, {2, 0}};
@@ -147,7 +141,8 @@ TEST_F(TestSceneTest, AChosenTestRunsUntilTheFxPairAndTheMenuComesBackWithTheCur
   // Row 2, START, the FX pair during the test (FX-R down on the 22nd
   // move), then the FX pair on the menu.
   const int32_t k = kFirstMove;
-  Start(kTestSceneId, Press(k, 5) + Press(k + 2, 5) + Press(k + 4, 3) + FxPair(k + 20) + FxPair(k + 40));
+  Start(kTestSceneId, ScriptPress(k, 5) + ScriptPress(k + 2, 5) + ScriptPress(k + 4, 3) + ScriptFxPair(k + 20) +
+                          ScriptFxPair(k + 40));
   Frames(5);
   ASSERT_EQ(Scene()->GetCursor(), 2);
   auto *test = dynamic_cast<TeldaneTest::EmptyTest *>(Scene()->GetRunningTest());
