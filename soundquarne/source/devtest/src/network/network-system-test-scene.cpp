@@ -4,6 +4,7 @@
 // they sent. The scene stays in its idle state until a developer requests
 // another one; no input of the scene does.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,11 @@ MatchingPlayerEntry CVonneryTestScene::Member(int32_t kind) const {
   const uint8_t crew[4] = {};
   const int32_t title[3] = {};
   LocalMatchingMember member(kind, kNetTestMemberValue, crew, title);
+  // "店舗TARGET(IP:~.%d.%d)" in Shift_JIS, with the cabinet address's last two bytes.
+  char place[64];
+  std::snprintf(place, sizeof place, "\x93\x58\x95\xdc" "TARGET(IP:~.%u.%u)", (property_.address >> 8) & 0xffu,
+                property_.address & 0xffu);
+  member.SetPlace(place);
   MatchingPlayerEntry entry{};
   static_assert(sizeof entry.bytes == sizeof member.entry.bytes, "one entry layout");
   std::memcpy(entry.bytes, member.entry.bytes, sizeof entry.bytes);
