@@ -24,7 +24,7 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
   const int32_t state = FillServiceRecord<int32_t>(data, size);
   const uint8_t *rest = size > 4 ? data + 4 : data;
   const size_t left = size > 4 ? size - 4 : 0;
-  switch (kind % 11) {
+  switch (kind % 12) {
     case 0: return FormatServiceState(state);
     case 1: return FormatCardInquiry(state, FillServiceRecord<wbq_card_info>(rest, left));
     case 2: return FormatCardResult(state);
@@ -39,6 +39,15 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
       char name[64] = {};
       std::memcpy(name, rest, std::min(left, sizeof name - 1));
       return FormatSerialCodeAnswer(state, {state, name, state, 0, 0});
+    }
+    case 10: {
+      // The profile's fixed text fields, filled to the brim by a peer.
+      PlayerInfoData profile;
+      profile.result = state;
+      std::memcpy(profile.code, rest, std::min(left, sizeof profile.code));
+      std::memcpy(profile.name, rest, std::min(left, sizeof profile.name));
+      std::memcpy(profile.vqt_id, rest, std::min(left, sizeof profile.vqt_id));
+      return FormatProfileAnswer(state, profile);
     }
     default: return FormatValueAnswer(state, "ret = ", FillServiceValue(rest, left));
   }

@@ -10,6 +10,7 @@
 
 #include "gamedata-buy.h"
 #include "gamedata-hit-chart.h"
+#include "gamedata-player.h"
 #include "ovm-serv-records.h"
 #include "wbq.h"
 
@@ -32,6 +33,9 @@ ServiceLines FormatEnergyAnswer(int32_t state, const EventEnergyAnswer &answer);
 // The state line, then label and value ("ret = 7") at y 50.
 ServiceLines FormatValueAnswer(int32_t state, const char *label, int64_t value);
 
+// The state line, then "NODATA" for a card the server does not know, else
+// the profile's code, name, blaster values and identity.
+ServiceLines FormatProfileAnswer(int32_t state, const PlayerInfoData &profile);
 // "HITCHART = %d", then one line an entry the table holds.
 ServiceLines FormatHitChart(const HitChartTable &table);
 // What a serial code gave: the state line, the result, the name, the item

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "devtest-service-lines.h"
 
@@ -99,5 +100,23 @@ ServiceLines FormatSerialCodeAnswer(int32_t state, const SerialCodeAnswer &answe
   lines.push_back({90, ServiceText("count = %d", answer.count)});
   lines.push_back({110, ServiceText("gamecoin_packet = %u", answer.packet)});
   lines.push_back({130, ServiceText("gamecoin_block = %u", answer.block)});
+  return lines;
+}
+
+ServiceLines FormatProfileAnswer(int32_t state, const PlayerInfoData &profile) {
+  ServiceLines lines = FormatServiceState(state);
+  if (profile.result == 1) {
+    lines.push_back({50, "NODATA"});
+    return lines;
+  }
+  // The texts are fixed fields that a peer's answer may fill to the brim.
+  const std::string code(profile.code, strnlen(profile.code, sizeof profile.code));
+  const std::string name(profile.name, strnlen(profile.name, sizeof profile.name));
+  const std::string vqt(profile.vqt_id, strnlen(profile.vqt_id, sizeof profile.vqt_id));
+  lines.push_back({50, ServiceText("Code:%s", code.c_str())});
+  lines.push_back({70, ServiceText("Name:%s", name.c_str())});
+  lines.push_back({170, ServiceText("BlasterEnergy:%u", profile.blaster_energy)});
+  lines.push_back({190, ServiceText("BlasterCount:%u", profile.blaster_count)});
+  lines.push_back({350, ServiceText("VQT ID:%s", vqt.c_str())});
   return lines;
 }

@@ -121,6 +121,9 @@ ServiceLines PolicyLines(int32_t state) {
   const int32_t *values = OvmServ::GetSavePolicyBreakResult();
   return FormatEnergyAnswer(state, values ? EventEnergyAnswer{values[0], values[1]} : EventEnergyAnswer{});
 }
+ServiceLines ProfileLines(int32_t state) {
+  return FormatProfileAnswer(state, *GetPlayerInfoGameData()->GetPlayerInfoRecord());
+}
 ServiceLines HitChartLines(int32_t) { return FormatHitChart(*GetHitChartGameData()->GetHitChartTable(0)); }
 ServiceLines PlayStartLines(int32_t state) { return FormatValueAnswer(state, "PlayID:", GetPlayId()); }
 ServiceLines SerialLines(int32_t state) {
@@ -136,7 +139,7 @@ ServiceLines CampaignLines(int32_t state) {
 // Rows 4 to 30.
 const GameRequestRow kGameRequestRows[] = {
     {OvmServ::StartSample, OvmServ::GetSampleState, StateOnly},
-    {StartTestLoad, OvmServ::GetLoadState, StateOnly},
+    {StartTestLoad, OvmServ::GetLoadState, ProfileLines},
     {OvmServ::StartLoadMusic, OvmServ::GetLoadMusicState, StateOnly},
     {StartTestNew, OvmServ::GetNewState, StateOnly},
     {OvmServ::StartSave, OvmServ::GetSaveState, StateOnly},
