@@ -5,6 +5,7 @@
 #include "device-input.h"
 #include "devtest-coin-consume.h"
 #include "devtest-registry.h"
+#include "devtest-sound-level.h"
 
 namespace TeldaneTest {
 
@@ -21,7 +22,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "Quarn5QelMigrationq7wChecker"},
     {CreateEmptyTest, "Quarn5QelMigrationChecker"},
     {CreateEmptyTest, "PlayVideo - CameraPreviewTest"},
-    {CreateEmptyTest, "SoundVolumeTest"},
+    {CreateSoundVolumeTest, "SoundVolumeTest"},
     {CreateEmptyTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
     {CreateEmptyTest, "Priority Range Mask Test"},

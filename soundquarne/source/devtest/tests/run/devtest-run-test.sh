@@ -2,8 +2,8 @@
 # Runs the launcher with the game module headless, booted as the cabinet
 # boots, into the developer scenes. With the developer configuration beside
 # the working folder, SCENE CHECK starts the system sound check, the
-# animation viewer, the test scene (the coin consume test's row and an
-# empty row run and ended by the FX pair), the story test and the service
+# animation viewer, the test scene (the coin consume test's row, an empty
+# row and the sound level monitor's row run and ended by the FX pair), the story test and the service
 # tests (a card inquiry, a request answered in place, an event) and leaves
 # each, then the network system test, which only TEST leaves. DEBUG SCENE
 # CHECK and the test title and warning run on their own for 600 frames
@@ -54,6 +54,7 @@ scene_check_keys() {
   repeat_press 4 9; presses 3                        # TELDANE TEST
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
   presses 5 3; at=$((at + 30)); fx_pair                   # row 17, an empty row
+  repeat_press 4 14; presses 3; at=$((at + 30)); fx_pair  # row 3, the sound level monitor
   fx_pair                                                 # back to SCENE CHECK
   repeat_press 5 4; presses 3                        # STORY TEST
   presses 4 3                                        # its Exit
@@ -81,6 +82,7 @@ in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: gr
   "process 40 SYSTEM_SOUND_VOLUME_CHECK_SCENE" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
   'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
+  'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \
   "process 95 STORY_TEST" "DevTest: process 84 WTRP_TEST" "DevTest: process 85 WTRP_TEST_TO_SERVER" \
   "DevTest: process 86 WTRP_TEST_PCB_EVENT" "DevTest: process 89 NETWORK_SYSTEM_TEST" \
   "TestMenu: process 43 MAIN_TEST_MENU" "I:App: shutdown: exit 0"
