@@ -166,9 +166,3 @@ TEST(NotesCheck, LinesTempoIndexAndTargets) {
 }
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  kzm_test::booted_core core;
-  return RUN_ALL_TESTS();
-}

@@ -36,6 +36,8 @@ uint32_t GetEntryStageRuleFlag(const PlayerEntryRecord &entry);
 // A placeholder member for the developer test scenes.
 struct LocalMatchingMember {
   LocalMatchingMember(int32_t difficulty, int32_t crewId, const uint8_t crewValues[4], const int32_t titleParts[3]);
+  // The place name (58 bytes with its terminator): a longer text is cut.
+  void SetPlace(const char *place);
   PlayerEntryRecord entry;
 };
 

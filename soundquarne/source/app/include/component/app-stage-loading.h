@@ -62,5 +62,8 @@ class CStageLoading {
 
 // The loading screen; null before Create.
 CStageLoading *GetStageLoading();
+// The loading screen released and the shutter opened at once, where
+// either is shown.
+void CloseStageLoadingAndShutter();
 
 #endif

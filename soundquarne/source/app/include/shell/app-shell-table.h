@@ -6,6 +6,10 @@
 
 #include "app-process-table.h"
 
+// With the developer configuration present, the developer scenes too.
 const CProcessTable *GetShellProcessTable();
+// The table, followed by the developer scenes' records while the
+// developer configuration is present (else the table itself).
+const CProcessTable *WithDeveloperRecords(const CProcessTable *table);
 
 #endif

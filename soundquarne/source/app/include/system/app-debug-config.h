@@ -3,6 +3,9 @@
 //   "[DEBUG]"          debug mask, hexadecimal (0x80000000 without the file)
 //   "[DEBUGAUTOSTART]" auto-start mode 0..3
 //   "[TESTDATE]"       fixed date YYYYMMDD for tests
+//   "[TESTCARDUID]", "[TESTCARDCODE]", "[TESTPIN]", "[TESTSERIALCODE]"
+//                      the card, PIN and serial code the developer
+//                      service tests send; secrets, so never logged
 #ifndef APP_DEBUG_CONFIG_H
 #define APP_DEBUG_CONFIG_H
 
@@ -15,10 +18,14 @@
 enum : uint32_t { kDebugMaskWithoutConfig = 0x80000000u };
 
 struct DebugConfig {
-  bool present;
-  uint32_t debug_mask;
-  int32_t auto_start_mode;
-  int32_t test_date;
+  bool present = false;
+  uint32_t debug_mask = 0;
+  int32_t auto_start_mode = 0;
+  int32_t test_date = 0;
+  std::string test_card_uid = "E004010012345678";
+  std::string test_card_code = "A0B1C2D3E4F5G6H7";
+  std::string test_pin = "2864";
+  std::string test_serial_code = "1234567890123456";
 };
 
 // Parses the text of a configuration file; values that do not read as

@@ -51,6 +51,14 @@ void ApplyValue(DebugConfig *config, const std::string &key, const std::string &
     bool ok = ReadWhole(value, 10, &number) && number <= (unsigned long)kAutoStartModeMax;
     config->auto_start_mode = ok ? (int32_t)number : 0;
     if (!ok) log_warning(kConfigModule, "%s: not a mode 0..3: '%s'", key.c_str(), value.c_str());
+  } else if (key == "[TESTCARDUID]") {
+    config->test_card_uid = value;
+  } else if (key == "[TESTCARDCODE]") {
+    config->test_card_code = value;
+  } else if (key == "[TESTPIN]") {
+    config->test_pin = value;
+  } else if (key == "[TESTSERIALCODE]") {
+    config->test_serial_code = value;
   } else if (key == "[TESTDATE]") {
     bool ok = ReadWhole(value, 10, &number) && number >= (unsigned long)kTestDateMin &&
               number <= (unsigned long)kTestDateMax;

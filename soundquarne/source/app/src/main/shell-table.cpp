@@ -97,6 +97,8 @@ const CProcessTable kShellTable[] = {
     {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
+    StubRecord(39, "IXA_VIEWER_SCENE"),
+    StubRecord(40, "SYSTEM_SOUND_VOLUME_CHECK_SCENE"),
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,
@@ -159,4 +161,4 @@ const CProcessTable kShellTable[] = {
 
 }  // namespace
 
-const CProcessTable *GetShellProcessTable() { return kShellTable; }
+const CProcessTable *GetShellProcessTable() { return WithDeveloperRecords(kShellTable); }

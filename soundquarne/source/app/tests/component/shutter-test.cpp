@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app-shutter.h"
+#include "app-stage-loading.h"
 #include "component-fixture.h"
 
 namespace app_component_test {
@@ -105,6 +106,20 @@ TEST_F(ShutterTest, PriorityOnAllFiveClips) {
   shutter->SetPriority(30);
   for (int32_t kind = 0; kind < kShutterKinds; kind++)
     EXPECT_EQ(shutter->GetClip(kind)->GetLayer()->GetPriority(), TL2D::ToPlayerPriority(30)) << kind;
+}
+
+// A scene check menu getting control back from a scene that left the
+// shutter closed or closing: open at once; an unused shutter stays unmade.
+TEST_F(ShutterTest, ClosingTheLoadingScreenOpensAShutterLeftClosed) {
+  CloseStageLoadingAndShutter();
+  EXPECT_FALSE(CShutter::IsActive());
+  CShutter *shutter = CShutter::GetInstance();
+  for (bool immediate : {true, false}) {
+    shutter->Close(false, immediate, 3);
+    CloseStageLoadingAndShutter();
+    EXPECT_EQ(shutter->GetState(), kShutterOpen) << immediate;
+    EXPECT_FALSE(shutter->GetClip(3)->GetLayer()->IsVisible()) << immediate;
+  }
 }
 
 // Without its package every clip is missing: the shutter reaches each

@@ -11,6 +11,7 @@ enum {
   kEntryNameAt = 1,
   kEntryShopAt = 10,
   kEntryDifficultyAt = 68,
+  kEntryShopBytes = kEntryDifficultyAt - kEntryShopAt,
   kEntrySkillLevelAt = 69,
   kEntryStageAt = 70,
   kEntrySkillShownAt = 71,
@@ -132,4 +133,9 @@ LocalMatchingMember::LocalMatchingMember(int32_t difficulty, int32_t crewId, con
   PutLe32(b + kEntryPlayModeAt, 0);
   PutLe32(b + kEntryOperationAt, 0);
   for (int32_t i = 0; i < 3; ++i) PutLe32(b + kEntryTitleAt + 4 * i, (uint32_t)titleParts[i]);
+}
+
+void LocalMatchingMember::SetPlace(const char *place) {
+  std::memset(entry.bytes + kEntryShopAt, 0, kEntryShopBytes);
+  std::strncpy(reinterpret_cast<char *>(entry.bytes + kEntryShopAt), place, kEntryShopBytes - 1);
 }

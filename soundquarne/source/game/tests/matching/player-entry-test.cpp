@@ -74,4 +74,19 @@ TEST(match_Entry, PlaceholderMember) {
   EXPECT_EQ(GetEntryRank(member.entry), 0);
 }
 
+TEST(match_Entry, APlaceLongerThanItsFieldIsCutAndTerminated) {
+  const uint8_t values[4] = {};
+  const int32_t title[3] = {};
+  LocalMatchingMember member(0, 10001, values, title);
+  const struct {
+    std::string place, kept;
+  } cases[] = {{"SHOP", "SHOP"}, {std::string(80, 'P'), std::string(57, 'P')}};
+  for (const auto &c : cases) {
+    member.SetPlace(c.place.c_str());
+    EXPECT_EQ(std::string((const char *)member.entry.bytes + 10), c.kept);
+    EXPECT_EQ(member.entry.bytes[67], 0);
+    EXPECT_EQ(member.entry.bytes[68], 0);  // the difficulty after it stays
+  }
+}
+
 }  // namespace

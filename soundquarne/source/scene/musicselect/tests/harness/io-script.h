@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -29,6 +30,17 @@ inline void StartIoScript(const std::string &lines, const std::string &name) {
   for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
   ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
   ASSERT_TRUE(CreateIODevices());
+}
+
+// Script lines: a button down at frame and up on the next; FX-L held from
+// frame with FX-R going down one frame later (the FX pair).
+inline std::string ScriptPress(int32_t frame, int32_t button) {
+  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
+         " button " + std::to_string(button) + " up\n";
+}
+inline std::string ScriptFxPair(int32_t frame) {
+  return std::to_string(frame) + " button 8 down\n" + std::to_string(frame + 1) + " button 9 down\n" +
+         std::to_string(frame + 2) + " button 8 up\n" + std::to_string(frame + 2) + " button 9 up\n";
 }
 
 inline void StopIoScript() {

@@ -1,0 +1,43 @@
+// The developer test table. Rows whose tests are not built yet create the
+// empty test, which only waits for the FX pair, so every row can be run.
+#include <cmath>
+
+#include "device-input.h"
+#include "devtest-coin-consume.h"
+#include "devtest-registry.h"
+#include "devtest-sound-level.h"
+
+namespace TeldaneTest {
+
+bool EmptyTest::Update(bool, intptr_t) {
+  ++frames_;
+  return IsFxPairPressed();
+}
+
+}  // namespace TeldaneTest
+
+TeldaneTest::ITest *CreateEmptyTest() { return new TeldaneTest::EmptyTest; }
+
+const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
+    {CreateEmptyTest, "Quarn5QelMigrationq7wChecker"},
+    {CreateEmptyTest, "Quarn5QelMigrationChecker"},
+    {CreateEmptyTest, "PlayVideo - CameraPreviewTest"},
+    {CreateSoundVolumeTest, "SoundVolumeTest"},
+    {CreateEmptyTest, "Vavodovevo Zizeruzu v3.0"},
+    {CreateEmptyTest, "Perticle Emitter Test"},
+    {CreateEmptyTest, "Priority Range Mask Test"},
+    {CreateEmptyTest, "IxaRenderBuffer Test"},
+    {CreateEmptyTest, "FontEx"},
+    {CreateEmptyTest, "Test1"},
+    {CreateEmptyTest, "Apeal Card Message Exporter"},
+    {CreateEmptyTest, "Font Rendering Performance Test"},
+    {CreateEmptyTest, "TL2DFontManager Test"},
+    {CreateEmptyTest, "TL2DFontManager IROIRO Trial"},
+    {CreateEmptyTest, "Information Scene Test"},
+    {CreateEmptyTest, "Kazari Rotation Test"},
+    {CreateCoinConsumeTest, "Coin Consume Test"},
+    {CreateEmptyTest, "A.K.A. Name Test"},
+    {CreateEmptyTest, "Result Print SERIF Test"},
+};
+
+float DecibelToGain(float db) { return std::pow(10.0f, db / 20.0f); }
