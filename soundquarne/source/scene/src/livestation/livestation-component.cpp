@@ -12,6 +12,7 @@
 #include "livestation/livestation-local.h"
 #include "scene-livestation.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-package-loader.h"
 
 namespace livestation {
 
