@@ -1,13 +1,15 @@
-// The my room's crew select and live station drawn by the 2D engine on the
+// The my room's crew select, live station and appeal-card select drawn by the 2D engine on the
 // graphics layer's GL executor (headless, over Mesa) at the portrait
 // screen's size over a card-entry work object, once open: the wheel's
 // icons on their row with the selected crew in the middle at full size,
 // the four sub-crew windows with their crew icons, and the shop's rows
-// under their category headers with the LE, total and remainder texts lie
-// where the content's manifests place them.
+// under their category headers with the LE, total and remainder texts, and
+// the card grid's filled and empty slots, the big card and the selection
+// frame on the chosen card lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
+#include "scene-appeal-card-select.h"
 #include "scene-crew-select.h"
 #include "scene-livestation.h"
 #include "support/entry-fixture.h"
@@ -45,7 +48,7 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
-  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml"}, out);
+  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml", "appeal-select.xml"}, out);
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -85,7 +88,7 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     work_.frame.Open();
     work_.frame.StartTimer(99);
     std::string error;
-    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml"}) {
+    for (const char *manifest : {"crew-select.xml", "live-station.xml", "appeal-select.xml", "menu-frame.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -221,6 +224,43 @@ TEST_F(ActivityPictureTest, TheShopsRowsUnderTheirHeadersAndTheLiveEnergyTexts) 
   for (const char *text : {"_pos/le_total_usr/now_le", "_pos/le_total_usr/total_le", "_pos/le_total_usr/after_le"})
     Expect(picture, {{text, Measure::Coverage, panel, 40, 0.01, 1}});
   EXPECT_STREQ(station->GetText(0), "[f:9][sz:28][c:ffffff]300");
+}
+
+// Three owned cards of fifteen slots, the player's card the second: the
+// filled slots show their card places, the empty ones nothing, the frame
+// sits on the chosen card, and the big card beside the status panel.
+TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
+  std::string cards = "<appeal_card_data>";
+  for (int32_t id : {1001, 1002, 1003})
+    cards += "<card id=\"" + std::to_string(id) + "\"><info><distribution_date __type=\"u32\">20000101" +
+             "</distribution_date></info></card>";
+  std::filesystem::create_directories(root_ + "/others");
+  std::ofstream(root_ + "/others/appeal_card.xml", std::ios::binary) << cards + "</appeal_card_data>";
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  GetPlayerItemGameData()->Initialize();
+  for (int32_t id : {1001, 1002, 1003}) GetPlayerItemGameData()->MarkItemObtained(kItemTypeAppealCard, id);
+  GetPlayerInfoRecord()->appeal_id = 1002;
+  CAppealCardSelect select;
+  ASSERT_TRUE(select.Create(&work_));
+  select.Start();
+  Frames(&select, 60);
+  ASSERT_TRUE(select.IsSelecting());
+  ASSERT_EQ(select.GetCursor(), 1);
+  const picture_check::Picture picture = ReadBack();
+  // A filled slot shows its card's picture; the screen is black elsewhere.
+  const uint32_t frame = ImageMean("select_card/apsel_frame");
+  Expect(picture, {{"appeal_card/appealcard01_usr/apsel_slot", Measure::Coverage, kBlack, 8, 0.9, 1},
+                   {"appeal_card/appealcard03_usr/apsel_slot", Measure::Coverage, kBlack, 8, 0.9, 1},
+                   {"appeal_card/appealcard02_usr/apsel_slot", Measure::Coverage, frame, 24, 0, 0.1},
+                   {"appeal_card/fukidashi01_usr/apsel_balloon", Measure::Mean, std::nullopt, 24},
+                   {"play_data/apsel_big_card", Measure::Coverage, kBlack, 8, 0.95, 1},
+                   {"appeal_status/apsel_status", Measure::Coverage, kBlack, 8, 0.95, 1}});
+  for (int32_t empty = 4; empty <= kAppealCardsPerPage; ++empty) {
+    char region[64];
+    snprintf(region, sizeof region, "appeal_card/appealcard%02d_usr/apsel_slot", empty);
+    Expect(picture, {{region, Measure::Coverage, kBlack, 8, 0, 0.05}});
+  }
+  select.Release();
 }
 
 }  // namespace
