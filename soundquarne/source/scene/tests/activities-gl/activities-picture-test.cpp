@@ -48,7 +48,7 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
-  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml", "appeal-select.xml"}, out);
+  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml", "appeal-select.xml", "total-result.xml"}, out);
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -88,7 +88,8 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     work_.frame.Open();
     work_.frame.StartTimer(99);
     std::string error;
-    for (const char *manifest : {"crew-select.xml", "live-station.xml", "appeal-select.xml", "menu-frame.xml"}) {
+    for (const char *manifest :
+         {"crew-select.xml", "live-station.xml", "appeal-select.xml", "total-result.xml", "menu-frame.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -253,8 +254,12 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
                    {"appeal_card/appealcard03_usr/apsel_slot", Measure::Coverage, kBlack, 8, 0.9, 1},
                    {"appeal_card/appealcard02_usr/apsel_slot", Measure::Coverage, frame, 24, 0, 0.1},
                    {"appeal_card/fukidashi01_usr/apsel_balloon", Measure::Mean, std::nullopt, 24},
-                   {"play_data/apsel_big_card", Measure::Coverage, kBlack, 8, 0.95, 1},
                    {"appeal_status/apsel_status", Measure::Coverage, kBlack, 8, 0.95, 1}});
+  // The big card's picture at the corner of its place, at the picture's size.
+  Rect bigCard;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &bigCard, &error)) << error;
+  EXPECT_GT(picture_check::Coverage(picture, {bigCard.x, bigCard.y, 150, 192}, kBlack, 8), 0.9);
   for (int32_t empty = 4; empty <= kAppealCardsPerPage; ++empty) {
     char region[64];
     snprintf(region, sizeof region, "appeal_card/appealcard%02d_usr/apsel_slot", empty);

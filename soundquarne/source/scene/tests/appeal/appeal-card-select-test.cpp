@@ -43,7 +43,7 @@ class AppealSelectTest : public entry_test::EntryTest {
       return (movement > 0) - (movement < 0);
     });
     app_component_test::WriteCachedPackages(root, "appeal-select", [](std::vector<layoutgen::Package> *out) {
-      entry_test::ManifestPackages({"appeal-select.xml"}, out);
+      entry_test::ManifestPackages({"appeal-select.xml", "total-result.xml"}, out);
     });
   }
   void TearDown() override {

@@ -35,7 +35,8 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     // movement stands for them.
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
     app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
-      entry_test::ManifestPackages({"my-room.xml", "crew-select.xml", "live-station.xml", "appeal-select.xml"}, out);
+      entry_test::ManifestPackages(
+          {"my-room.xml", "crew-select.xml", "live-station.xml", "appeal-select.xml", "total-result.xml"}, out);
     });
   }
   void TearDown() override {
