@@ -17,41 +17,30 @@
 #include "gamedata-player-items.h"
 #include "gamehelper-player.h"
 #include "scene-appeal-card-select.h"
-#include "support/entry-fixture.h"
+#include "support/myroom-activity-fixture.h"
 
 namespace {
 
 using AppealCardSelectComponent::CAppealCardNarrowDownSelect;
 
-std::string Press(int frame, int button = 3) {
-  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
-         " button " + std::to_string(button) + " up\n";
-}
+using myroom_test::Press;
 
 struct TestCard {
   int32_t id, sort_no, genre;
   bool owned;
 };
 
-class AppealSelectTest : public entry_test::EntryTest {
+class AppealSelectTest : public myroom_test::ActivityTest {
  protected:
   void SetUp() override {
-    EntryTest::SetUp();
-    CreateAllGameData();
-    SetKnobStepReader([](int32_t knob, int32_t) {
-      const int32_t movement = GetKnobMovement(knob);
-      return (movement > 0) - (movement < 0);
-    });
+    ActivityTest::SetUp();
     app_component_test::WriteCachedPackages(root, "appeal-select", [](std::vector<layoutgen::Package> *out) {
       entry_test::ManifestPackages({"appeal-select.xml", "total-result.xml"}, out);
     });
   }
   void TearDown() override {
     select_.Release();
-    work_.Term();
-    SetKnobStepReader(nullptr);
-    DestroyAllGameData();
-    EntryTest::TearDown();
+    ActivityTest::TearDown();
   }
 
   // The card file, read, and the owned cards' items.
@@ -80,13 +69,6 @@ class AppealSelectTest : public entry_test::EntryTest {
     LoadCards(cards);
   }
 
-  void Boot(const std::string &board) {
-    ScriptButtons("0 knob 0 512\n0 knob 1 512\n" + board);
-    ASSERT_TRUE(LoadEntryPackages());
-    ASSERT_TRUE(work_.Setup());
-    work_.frame.Open();
-    work_.frame.StartTimer(99);
-  }
   void Open() {
     ASSERT_TRUE(select_.Create(&work_));
     select_.Start();
@@ -114,7 +96,6 @@ class AppealSelectTest : public entry_test::EntryTest {
     return ids;
   }
 
-  CCardEntryWork work_;
   CAppealCardSelect select_;
 };
 
@@ -275,6 +256,7 @@ TEST_F(AppealSelectTest, ConfirmingWritesTheCardAndHeadsTheRecentList) {
   Boot(Press(4) + "90 knob 1 532\n" + Press(200));
   LoadCards({{kNoAppealCard, 0, 0, true}, {1001, 1, 0, true}, {1002, 2, 0, true}, {1003, 3, 0, false}});
   GetPlayerInfoRecord()->appeal_id = 1003;
+  GetPlayerInfoRecord()->entered = 1;
   Open();
   ASSERT_TRUE(RunUntil([&] { return select_.IsSelecting(); }, 200));
   EXPECT_EQ(select_.GetPlayerCard(), kNoAppealCard);
@@ -287,6 +269,9 @@ TEST_F(AppealSelectTest, ConfirmingWritesTheCardAndHeadsTheRecentList) {
   EXPECT_EQ(GetPlayerInfoRecord()->appeal_id, 1001);
   EXPECT_TRUE(IsRecentAppealCard(1001));
   EXPECT_EQ(Ids(BuildAppealCardList(kAppealFilterRecent)), (std::vector<int32_t>{1001}));
+  // The regular save at the card out carries the card.
+  const std::string saved = myroom_test::SaveDocument();
+  EXPECT_NE(saved.find("<appeal_id __type=\"u16\">1001</appeal_id>"), std::string::npos) << saved;
 }
 
 }  // namespace
