@@ -130,7 +130,7 @@ class CAppealCardSelect {
   int32_t layerMode_ = 0;
   int32_t playerCard_ = kNoAppealCard;
   int32_t cursor_ = -1;
-  float scroll_ = -1.0f, listBar_ = 0.0f;
+  float scroll_ = -1.0f;
   int32_t messageRow_ = 0, messageColumn_ = 0, messageFade_ = 0;
   int32_t framesSincePage_ = 0;
   bool firstDraw_ = true;

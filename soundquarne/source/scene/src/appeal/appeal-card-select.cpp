@@ -113,15 +113,14 @@ int32_t CAppealCardSelect::CurrentCard() const {
 }
 
 void CAppealCardSelect::MoveCardCursor(int32_t direction, int32_t amount) {
-  const AppealCursorMove move =
-      MoveAppealCardCursor(cursor_, static_cast<int32_t>(list_.size()), direction, amount);
-  if (!move.moved) return;
-  cursor_ = move.cursor;
-  if (move.pageChanged) {
+  const AppealCursorMove step = MoveAppealCardCursor(cursor_, static_cast<int32_t>(list_.size()), direction, amount);
+  if (!step.moved) return;
+  cursor_ = step.cursor;
+  if (step.scrollJumps) scroll_ = step.scroll;
+  if (step.pageChanged) {
     framesSincePage_ = 0;
     PlaySystemVoice(18);
   }
-  if (move.scrollJumps) scroll_ = move.scroll;
   PlaySystemVoice(16);
 }
 
@@ -139,10 +138,6 @@ void CAppealCardSelect::Smooth() {
   const float target = static_cast<float>(cursor_);
   scroll_ = kSmoothKeep * scroll_ + (1.0f - kSmoothKeep) * target;
   if (std::fabs(scroll_ - target) < kSmoothSnap) scroll_ = target;
-  const float barTarget =
-      cursor_ < 0 ? 0.0f : std::min(target, static_cast<float>(list_.size()));
-  listBar_ = kSmoothKeep * listBar_ + (1.0f - kSmoothKeep) * barTarget;
-  if (std::fabs(listBar_ - barTarget) < kSmoothSnap) listBar_ = barTarget;
 }
 
 void CAppealCardSelect::Update() {

@@ -125,7 +125,9 @@ TEST_F(AppealSelectTest, CursorStepsOverCardsAndPages) {
     EXPECT_EQ(move.moved, s.moved);
     EXPECT_EQ(move.pageChanged, s.page);
     EXPECT_EQ(move.scrollJumps, s.jumps);
-    if (s.jumps) EXPECT_FLOAT_EQ(move.scroll, s.scroll);
+    if (s.jumps) {
+      EXPECT_FLOAT_EQ(move.scroll, s.scroll);
+    }
   }
 }
 
