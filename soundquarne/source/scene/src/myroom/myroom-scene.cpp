@@ -84,7 +84,8 @@ void CMyRoomScene::OnLoaded() {
   titleLayers_.Create(&kTitleLayer, 1, 0);
   work_->frame.StartTimer(99);
   work_->frame.SetGuide(true, false, true, true, false, false);
-  appealCard_ = CAppealCardSelect::Create(work_);
+  appealCard_ = std::make_unique<CAppealCardSelect>();
+  appealCard_->Create(work_);
   crewSelect_ = CCharacterSelectComponent::Create(work_);
   liveStation_ = CLiveStationComponent::Create(work_);
   firstVisitToday_ = IsNewDaySinceLastPlay(kDayBoundaryHours);

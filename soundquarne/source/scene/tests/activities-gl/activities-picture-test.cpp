@@ -1,14 +1,17 @@
-// The my room's crew select and live station drawn by the 2D engine on the
+// The my room's crew select, live station and appeal-card select drawn by the 2D engine on the
 // graphics layer's GL executor (headless, over Mesa) at the portrait
 // screen's size over a card-entry work object, once open: the wheel's
 // icons on their row with the selected crew in the middle at full size,
 // the four sub-crew windows with their crew icons, and the shop's rows
-// under their category headers with the LE, total and remainder texts lie
-// where the content's manifests place them; so do the crew unlock window's
-// frame, text and crew icon, which the crew select's crews also announce.
+// under their category headers with the LE, total and remainder texts, and
+// the card grid's filled and empty slots, the big card and the selection
+// frame on the chosen card lie where the content's manifests place them;
+// so do the crew unlock window's frame, text and crew icon, which the crew
+// select's crews also announce.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
+#include "scene-appeal-card-select.h"
 #include "scene-crew-select.h"
 #include "scene-livestation.h"
 #include "scene-unlock-windows.h"
@@ -47,7 +51,8 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
-  entry_test::ManifestPackages({"crew-select.xml", "live-station.xml", "total-result-events.xml"}, out);
+  entry_test::ManifestPackages(
+      {"crew-select.xml", "live-station.xml", "total-result-events.xml", "appeal-select.xml", "total-result.xml"}, out);
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -87,7 +92,8 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     work_.frame.Open();
     work_.frame.StartTimer(99);
     std::string error;
-    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml", "total-result-events.xml"}) {
+    for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml", "total-result-events.xml",
+                                 "appeal-select.xml", "total-result.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -243,6 +249,47 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
   EXPECT_GT(picture_check::Coverage(picture, place, frame, 24), 0.9);
   EXPECT_TRUE(Near(picture_check::MeanColour(picture, {kCrewPlaceX + kIconSize + 8, kCrewPlaceY, 16, 16}), frame, 24))
       << "the frame beside it";
+}
+
+// Three owned cards of fifteen slots, the player's card the second: the
+// filled slots show their card places, the empty ones nothing, the frame
+// sits on the chosen card, and the big card beside the status panel.
+TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
+  std::string cards = "<appeal_card_data>";
+  for (int32_t id : {1001, 1002, 1003})
+    cards += "<card id=\"" + std::to_string(id) + "\"><info><distribution_date __type=\"u32\">20000101" +
+             "</distribution_date></info></card>";
+  std::filesystem::create_directories(root_ + "/others");
+  std::ofstream(root_ + "/others/appeal_card.xml", std::ios::binary) << cards + "</appeal_card_data>";
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  GetPlayerItemGameData()->Initialize();
+  for (int32_t id : {1001, 1002, 1003}) GetPlayerItemGameData()->MarkItemObtained(kItemTypeAppealCard, id);
+  GetPlayerInfoRecord()->appeal_id = 1002;
+  CAppealCardSelect select;
+  ASSERT_TRUE(select.Create(&work_));
+  select.Start();
+  Frames(&select, 60);
+  ASSERT_TRUE(select.IsSelecting());
+  ASSERT_EQ(select.GetCursor(), 1);
+  const picture_check::Picture picture = ReadBack();
+  // A filled slot shows its card's picture; the screen is black elsewhere.
+  const uint32_t frame = ImageMean("select_card/apsel_frame");
+  Expect(picture, {{"appeal_card/appealcard01_usr/apsel_slot", Measure::Coverage, kBlack, 8, 0.9, 1},
+                   {"appeal_card/appealcard03_usr/apsel_slot", Measure::Coverage, kBlack, 8, 0.9, 1},
+                   {"appeal_card/appealcard02_usr/apsel_slot", Measure::Coverage, frame, 24, 0, 0.1},
+                   {"appeal_card/fukidashi01_usr/apsel_balloon", Measure::Mean, std::nullopt, 24},
+                   {"appeal_status/apsel_status", Measure::Coverage, kBlack, 8, 0.95, 1}});
+  // The big card's picture at the corner of its place, at the picture's size.
+  Rect bigCard;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &bigCard, &error)) << error;
+  EXPECT_GT(picture_check::Coverage(picture, {bigCard.x, bigCard.y, 150, 192}, kBlack, 8), 0.9);
+  for (int32_t empty = 4; empty <= kAppealCardsPerPage; ++empty) {
+    char region[64];
+    snprintf(region, sizeof region, "appeal_card/appealcard%02d_usr/apsel_slot", empty);
+    Expect(picture, {{region, Measure::Coverage, kBlack, 8, 0, 0.05}});
+  }
+  select.Release();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     // movement stands for them.
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
     app_component_test::WriteCachedPackages(root, "myroom", [](std::vector<layoutgen::Package> *out) {
-      entry_test::ManifestPackages({"my-room.xml", "crew-select.xml", "live-station.xml"}, out);
+      entry_test::ManifestPackages(
+          {"my-room.xml", "crew-select.xml", "live-station.xml", "appeal-select.xml", "total-result.xml"}, out);
     });
   }
   void TearDown() override {
@@ -50,6 +51,8 @@ class MyRoomMenuTest : public entry_test::EntryTest {
     ScriptButtons("0 knob 0 512\n" + board);
     ASSERT_TRUE(LoadEntryPackages());
     ASSERT_TRUE(work_.Setup());
+    // A visit earlier that day: the menu comes first, not the card select.
+    SetPlayerMainParam(3, static_cast<int32_t>(kzm_time_clock_get(1) / 1000));
     ASSERT_TRUE(scene_.OnAttachScene(reinterpret_cast<intptr_t>(&work_)));
     attached_ = true;
     scene_.LoadInThread();
@@ -187,7 +190,10 @@ TEST_F(MyRoomMenuTest, TheTournamentModeNeverAsks) {
 }
 
 TEST_F(MyRoomMenuTest, TheFirstVisitOfADayOpensTheAppealCardSelectFirst) {
-  Start("");
+  // START now and then: it confirms the card of the select.
+  std::string presses;
+  for (int frame = 30; frame < 1200; frame += 30) presses += Press(frame);
+  Start(presses);
   const int32_t now = static_cast<int32_t>(kzm_time_clock_get(1) / 1000);
   struct VisitCase {
     const char *name;
@@ -202,8 +208,9 @@ TEST_F(MyRoomMenuTest, TheFirstVisitOfADayOpensTheAppealCardSelectFirst) {
     scene.LoadInThread();
     scene.OnLoaded();
     bool cardSeen = false, menuSeen = false;
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int frame = 0; frame < 400 && !menuSeen; ++frame) {
       scene.MoveMain(false);
+      scene.OnRender();
       Frame();
       cardSeen = cardSeen || (scene.IsInAppealCardSelect() && !menuSeen);
       menuSeen = menuSeen || scene.IsInMenu();

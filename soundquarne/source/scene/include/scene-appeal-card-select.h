@@ -1,0 +1,144 @@
+// The my room's appeal-card select: the player's card beside a grid of the
+// owned appeal cards, 15 a page, each with a balloon of one of its eight
+// messages; the knobs move the cursor, BT-A..D and keys 3/9 pick the
+// message, key 0 marks a favourite, an FX button opens the narrow-down
+// (folders of the list) and START confirms the card into the profile and
+// the recently used list. Main thread only.
+#ifndef SCENE_APPEAL_CARD_SELECT_H
+#define SCENE_APPEAL_CARD_SELECT_H
+
+#include <cstdint>
+#include <vector>
+
+#include "app-menu-component.h"
+#include "app-state-func.h"
+#include "scene-appeal-cards.h"
+#include "tl2d-layer-set.h"
+#include "ui-kazari-font.h"
+
+class CCardEntryWork;
+
+namespace AppealCardSelectComponent {
+
+// The folder wheels: closed, the folder column (level 1) or the
+// sub-folder column of the current folder (level 2).
+class CAppealCardNarrowDownSelect : public CMenuComponentBase {
+ public:
+  ~CAppealCardNarrowDownSelect() override { Release(); }
+  // The folders around the sub-folder `filter`, resting closed.
+  bool Create(int32_t filter) override;
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void SetVisible(bool visible) override;
+
+  void PlayNarrowDownLabel(const char *label);
+  void SetPageDisplay(int32_t pageCount, int32_t currentPage);
+  bool NarrowDownEnter();
+  void NarrowDownExit(bool closeAll);
+  bool NarrowDownScroll(int32_t step);
+  bool CanEnterFolder() const;
+  int32_t GetCurrentSubFolderId() const;
+  bool IsNarrowDownSettled() const { return states_.IsState(&CAppealCardNarrowDownSelect::StateFuncSettled); }
+  bool IsNarrowDownClosed() const { return states_.IsState(&CAppealCardNarrowDownSelect::StateFuncClosed); }
+  bool IsOnSubFolderLevel() const { return level_ == 2; }
+  bool IsOnFolderLevel() const { return level_ == 1; }
+
+  const std::vector<AppealCardFolder> &GetFolders() const { return folders_; }
+  int32_t GetCurrentFolder() const { return folder_; }
+  const char *GetFolderNameText() const { return folderName_.GetText(); }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void PlayAnimSet(int32_t set);
+  bool IsAnimSetFinished(int32_t set) const;
+  void UpdateTitle();
+  float *LevelOffset() { return level_ == 2 ? &subOffset_ : &folderOffset_; }
+
+  void StateFuncClosed() {}
+  void StateFuncSettled() {}
+  void StateFuncEntering();
+  void StateFuncScrolling();
+  void StateFuncLeaving();
+
+  CStateFuncHolder<CAppealCardNarrowDownSelect> states_;
+  GraphicUtility::CLayerSet layers_;
+  CULKazariFontMcOff folderName_;
+  std::vector<AppealCardFolder> folders_;
+  int32_t folder_ = 0;
+  float folderOffset_ = 0, subOffset_ = 0;
+  int32_t level_ = 0, target_ = 0;
+};
+
+}  // namespace AppealCardSelectComponent
+
+class CAppealCardSelect {
+ public:
+  CAppealCardSelect() { list_.reserve(kAppealCardListReserve); }
+  virtual ~CAppealCardSelect() { Release(); }
+  bool Create(CCardEntryWork *work);
+  void Release();
+  void Start();
+  bool IsDone() const { return states_.IsState(&CAppealCardSelect::StateFuncIdle); }
+  void Update();
+  void Draw();
+
+  bool IsSelecting() const { return states_.IsState(&CAppealCardSelect::StateFuncCardSelect); }
+  bool IsInFolderSelect() const { return states_.IsState(&CAppealCardSelect::StateFuncFolderSelect); }
+  const std::vector<const AppealCardInfo *> &GetCardList() const { return list_; }
+  int32_t GetCursor() const { return cursor_; }
+  float GetScroll() const { return scroll_; }
+  int32_t GetFilter() const { return filter_; }
+  int32_t GetPlayerCard() const { return playerCard_; }
+  int32_t GetCardFade() const { return GetAppealCardFade(framesSincePage_); }
+  int32_t GetMessageRow() const { return messageRow_; }
+  int32_t GetMessageColumn() const { return messageColumn_; }
+  const char *GetSlotMessage(int32_t slot) const { return messages_[slot].GetText(); }
+  const AppealCardSelectComponent::CAppealCardNarrowDownSelect &GetNarrowDown() const { return narrowDown_; }
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
+ private:
+  void SetupPlayerCard();
+  void BuildCardList();
+  int32_t CurrentCard() const;
+  void MoveCardCursor(int32_t direction, int32_t amount);
+  void SetMessage(int32_t row, int32_t column);
+  void Smooth();
+  void BindSlotTexts();
+  void ShowBigCard(int32_t id);
+  void DrawCardGrid();
+  void DrawSelectionFrame();
+  void MoveCursorByKnobs();
+  void PickMessage();
+  void SetGuideForList();
+  void CloseFolders();
+
+  void StateFuncIdle() {}
+  void StateFuncCardOpen();
+  void StateFuncCardSelect();
+  void StateFuncFolderSelect();
+  void StateFuncFolderClose();
+  void StateFuncCardDecide();
+
+  CCardEntryWork *work_ = nullptr;
+  CStateFuncHolder<CAppealCardSelect> states_;
+  GraphicUtility::CLayerSet layers_;
+  CULKazariFontMcOff messages_[kAppealCardsPerPage];
+  CULKazariFontMcOff title_, illustrator_;
+  AppealCardSelectComponent::CAppealCardNarrowDownSelect narrowDown_;
+  std::vector<const AppealCardInfo *> list_;
+  int32_t layerMode_ = 0;
+  int32_t playerCard_ = kNoAppealCard;
+  int32_t cursor_ = -1;
+  float scroll_ = -1.0f;
+  int32_t messageRow_ = 0, messageColumn_ = 0, messageFade_ = 0;
+  int32_t framesSincePage_ = 0;
+  bool firstDraw_ = true;
+  bool fxDownHere_ = false;
+  int32_t filter_ = kAppealFilterAll;
+};
+
+// The select's packages; true when all are loaded.
+bool PreloadAppealCardSelectPackages();
+
+#endif

@@ -1,0 +1,279 @@
+// The appeal-card select over the card entry's work on the 2D engine's
+// recording device, with the content's packages, a card file written by
+// the test and the player's items: the list of every filter and its order,
+// the cursor over pages, the fades, the narrow-down's folders and wheels,
+// and the decision written into the profile and the recently used list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "device-input.h"
+#include "device-knob-steps.h"
+#include "gamedata-appeal-card.h"
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
+#include "gamehelper-player.h"
+#include "scene-appeal-card-select.h"
+#include "support/myroom-activity-fixture.h"
+
+namespace {
+
+using AppealCardSelectComponent::CAppealCardNarrowDownSelect;
+
+using myroom_test::Press;
+
+struct TestCard {
+  int32_t id, sort_no, genre;
+  bool owned;
+};
+
+class AppealSelectTest : public myroom_test::ActivityTest {
+ protected:
+  void SetUp() override {
+    ActivityTest::SetUp();
+    app_component_test::WriteCachedPackages(root, "appeal-select", [](std::vector<layoutgen::Package> *out) {
+      entry_test::ManifestPackages({"appeal-select.xml", "total-result.xml"}, out);
+    });
+  }
+  void TearDown() override {
+    select_.Release();
+    ActivityTest::TearDown();
+  }
+
+  // The card file, read, and the owned cards' items.
+  void LoadCards(const std::vector<TestCard> &cards) {
+    std::string x = "<appeal_card_data>";
+    for (const TestCard &c : cards)
+      x += "<card id=\"" + std::to_string(c.id) + "\"><info><distribution_date __type=\"u32\">20000101" +
+           "</distribution_date><genre __type=\"u8\">" + std::to_string(c.genre) + "</genre><sort_no __type=\"u16\">" +
+           std::to_string(c.sort_no) + "</sort_no><message_a __type=\"str\">A" + std::to_string(c.id) +
+           "</message_a><message_f __type=\"str\">F" + std::to_string(c.id) + "</message_f></info></card>";
+    std::filesystem::create_directories(root + "/others");
+    std::ofstream(root + "/others/appeal_card.xml", std::ios::binary) << x + "</appeal_card_data>";
+    ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+    GetPlayerItemGameData()->Initialize();
+    for (const TestCard &c : cards) {
+      PlayerItemData *item = GetPlayerItemGameData()->FindItem(kItemTypeAppealCard, c.id);
+      ASSERT_NE(item, nullptr) << c.id;
+      item->state = c.owned ? kItemStateOwned : kItemStateNone;
+      item->param = c.owned ? 1 : 0;
+    }
+  }
+  // Cards 5001.. owned, with 4001 not owned, for a list of that length.
+  void LoadOwnedCards(int32_t count) {
+    std::vector<TestCard> cards = {{kNoAppealCard, 0, 0, false}};
+    for (int32_t n = 0; n < count; ++n) cards.push_back({1001 + n, 1, 0, true});
+    LoadCards(cards);
+  }
+
+  void Open() {
+    ASSERT_TRUE(select_.Create(&work_));
+    select_.Start();
+  }
+  void Frames(int count) {
+    for (int n = 0; n < count; ++n) {
+      select_.Update();
+      work_.Update();
+      select_.Draw();
+      work_.Draw();
+      Frame();
+    }
+  }
+  template <class Done>
+  bool RunUntil(Done done, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      Frames(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+  std::vector<int32_t> Ids(const std::vector<const AppealCardInfo *> &list) {
+    std::vector<int32_t> ids;
+    for (const AppealCardInfo *card : list) ids.push_back(card->card_id);
+    return ids;
+  }
+
+  CAppealCardSelect select_;
+};
+
+TEST_F(AppealSelectTest, CursorStepsOverCardsAndPages) {
+  struct Step {
+    int32_t cursor, count, direction, amount;
+    int32_t next;
+    bool moved, page, jumps;
+    float scroll;
+  } steps[] = {
+      {3, 10, kAppealCursorRight, 1, 4, true, false, false, 0},
+      {9, 10, kAppealCursorRight, 1, 9, false, false, false, 0},  // the last card stays, silently
+      {0, 10, kAppealCursorLeft, 1, 0, false, false, false, 0},
+      {3, 15, kAppealCursorDown, 2, 5, true, false, false, 0},  // up to 15: down is right
+      {3, 16, kAppealCursorDown, 1, 15, true, true, true, 14.51f},
+      {18, 40, kAppealCursorUp, 1, 3, true, true, true, 3.49f},
+      {14, 40, kAppealCursorRight, 1, 15, true, true, false, 0},
+      {35, 40, kAppealCursorDown, 1, 39, true, false, false, 0},  // held at the last card
+      {-1, 40, kAppealCursorDown, 1, 0, true, false, false, 0},  // no cursor: the first turn selects 0
+      {-1, 40, kAppealCursorLeft, 1, -1, false, false, false, 0},
+      {-1, 0, kAppealCursorRight, 1, -1, false, false, false, 0},
+  };
+  for (const Step &s : steps) {
+    const AppealCursorMove move = MoveAppealCardCursor(s.cursor, s.count, s.direction, s.amount);
+    SCOPED_TRACE(std::to_string(s.cursor) + " of " + std::to_string(s.count) + " dir " + std::to_string(s.direction));
+    EXPECT_EQ(move.cursor, s.next);
+    EXPECT_EQ(move.moved, s.moved);
+    EXPECT_EQ(move.pageChanged, s.page);
+    EXPECT_EQ(move.scrollJumps, s.jumps);
+    if (s.jumps) {
+      EXPECT_FLOAT_EQ(move.scroll, s.scroll);
+    }
+  }
+}
+
+TEST_F(AppealSelectTest, FadesAndPageDigits) {
+  const std::pair<int32_t, int32_t> cardFades[] = {{0, 100}, {4, 44}, {5, 30}, {14, 93}, {15, 100}};
+  for (const auto &[n, fade] : cardFades) EXPECT_EQ(GetAppealCardFade(n), fade) << n;
+  const std::pair<float, float> frameFades[] = {{-1.0f, 0}, {-0.5f, 0}, {0, 1}, {4, 1}, {7, 1}, {4.1f, 0.3025f},
+                                                {-0.1f, 0.3025f}, {4.25f, 0.00390625f}, {-0.4f, 0}};
+  for (const auto &[scroll, fade] : frameFades) EXPECT_NEAR(GetAppealCardFrameFade(scroll), fade, 1e-4) << scroll;
+  struct Digits {
+    int32_t count, page, digits[4];
+  } rows[] = {{12, 1, {0, 2, 1, 2}}, {0, 3, {0, 0, 0, 0}}, {1, 0, {0, 1, 0, 1}}};
+  for (const Digits &row : rows) {
+    int32_t digits[4];
+    GetAppealCardPageDigits(row.count, row.page, digits);
+    EXPECT_EQ(std::vector<int32_t>(digits, digits + 4), std::vector<int32_t>(row.digits, row.digits + 4)) << row.count;
+  }
+}
+
+TEST_F(AppealSelectTest, EveryFilterListsItsOwnedCardsBySortNumberThenId) {
+  LoadCards({{kNoAppealCard, 0, 0, true},
+             {1002, 5, 1, true},
+             {1001, 5, 0, true},
+             {2003, 1, 2, true},
+             {3004, 2, 3, false},
+             {4005, 9, 0, true}});
+  ASSERT_TRUE(ToggleFavoriteAppealCard(2003));
+  PushRecentAppealCard(4005);
+  const std::pair<int32_t, std::vector<int32_t>> rows[] = {
+      {kAppealFilterAll, {kNoAppealCard, 2003, 1001, 1002, 4005}},
+      {kAppealFilterGenreA, {1002}},
+      {kAppealFilterGenreB, {2003}},
+      {kAppealFilterSeriesFirst + 1, {1001, 1002}},
+      {kAppealFilterSeriesFirst + 3, {}},  // 3004 is not owned
+      {kAppealFilterSeriesFirst + 4, {kNoAppealCard, 4005}},
+      {kAppealFilterFavorite, {2003}},
+      {kAppealFilterRecent, {4005}},
+  };
+  for (const auto &[filter, ids] : rows) EXPECT_EQ(Ids(BuildAppealCardList(filter)), ids) << filter;
+  EXPECT_EQ(ResolvePlayerAppealCard(3004), kNoAppealCard) << "not owned";
+  EXPECT_EQ(ResolvePlayerAppealCard(9999), kNoAppealCard) << "no record";
+  EXPECT_EQ(ResolvePlayerAppealCard(1001), 1001);
+}
+
+TEST_F(AppealSelectTest, AllWithoutAnyOwnedCardShowsTheDefaultCard) {
+  LoadCards({{kNoAppealCard, 0, 0, false}, {1001, 0, 0, false}});
+  EXPECT_EQ(Ids(BuildAppealCardList(kAppealFilterAll)), (std::vector<int32_t>{kNoAppealCard}));
+  EXPECT_TRUE(BuildAppealCardList(kAppealFilterRecent).empty());
+}
+
+// The offered folders are all, category, series and recently used; the
+// favourites are neither a folder nor counted.
+TEST_F(AppealSelectTest, FoldersHoldTheirSubFoldersAndCounts) {
+  LoadCards({{1001, 0, 1, true}, {2002, 0, 3, true}, {4003, 0, 0, true}, {4004, 0, 0, false}});
+  ASSERT_TRUE(ToggleFavoriteAppealCard(4003));
+  PushRecentAppealCard(1001);
+  int32_t current = -1;
+  std::vector<AppealCardFolder> folders = BuildAppealCardFolders(kAppealFilterRecent, &current);
+  ASSERT_EQ(folders.size(), 4u);
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(folders[3].subFolders, (std::vector<int32_t>{kAppealFilterRecent}));
+  EXPECT_EQ(folders[1].subFolders, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(folders[2].subFolders, (std::vector<int32_t>{3, 4, 5, 6, 7}));
+  CountAppealCardFolders(&folders);
+  EXPECT_EQ(folders[0].counts, (std::vector<int32_t>{3}));
+  EXPECT_EQ(folders[1].counts, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(folders[1].total, 3);
+  EXPECT_EQ(folders[2].counts, (std::vector<int32_t>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(folders[3].counts, (std::vector<int32_t>{1}));
+  BuildAppealCardFolders(kAppealFilterSeriesFirst + 2, &current);
+  EXPECT_EQ(current, 2);
+}
+
+// Category and series can be entered, ALL and recently used cannot; both
+// wheels wrap; closing from the sub-folders runs back to closed.
+TEST_F(AppealSelectTest, NarrowDownWheelsEnterWrapAndClose) {
+  Boot("");
+  LoadOwnedCards(3);
+  CAppealCardNarrowDownSelect narrow;
+  ASSERT_TRUE(narrow.Create(kAppealFilterRecent));
+  const auto run = [&](auto done) {
+    for (int frame = 0; frame < 200; ++frame) {
+      narrow.Update();
+      narrow.Draw();
+      Frame();
+      if (done()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(narrow.IsNarrowDownClosed());
+  EXPECT_EQ(narrow.GetCurrentSubFolderId(), kAppealFilterRecent);
+  ASSERT_TRUE(narrow.NarrowDownEnter());
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  EXPECT_TRUE(narrow.IsOnFolderLevel());
+  EXPECT_FALSE(narrow.CanEnterFolder()) << "recently used has one sub-folder";
+  ASSERT_TRUE(narrow.NarrowDownScroll(1));
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  EXPECT_EQ(narrow.GetCurrentFolder(), 0) << "past the last folder comes the first";
+  EXPECT_FALSE(narrow.CanEnterFolder()) << "ALL";
+  EXPECT_STREQ(narrow.GetFolderNameText(), "[c:FFFFFFFF][sz:18]ALL");
+  ASSERT_TRUE(narrow.NarrowDownScroll(2));
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  ASSERT_TRUE(narrow.CanEnterFolder()) << "series";
+  ASSERT_TRUE(narrow.NarrowDownEnter());
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  EXPECT_TRUE(narrow.IsOnSubFolderLevel());
+  ASSERT_TRUE(narrow.NarrowDownScroll(-1));
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  EXPECT_EQ(narrow.GetCurrentSubFolderId(), kAppealFilterSeriesLast) << "the sub-folder wheel wraps inside";
+  narrow.NarrowDownExit(false);
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  EXPECT_TRUE(narrow.IsOnFolderLevel());
+  ASSERT_TRUE(narrow.NarrowDownEnter());
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownSettled(); }));
+  narrow.NarrowDownExit(true);
+  ASSERT_TRUE(run([&] { return narrow.IsNarrowDownClosed(); })) << narrow.IsOnSubFolderLevel() << narrow.IsOnFolderLevel();
+  EXPECT_FALSE(narrow.IsOnFolderLevel());
+  EXPECT_EQ(narrow.GetCurrentSubFolderId(), kAppealFilterSeriesLast);
+  narrow.Release();
+}
+
+TEST_F(AppealSelectTest, CreateWithoutWorkFails) { EXPECT_FALSE(select_.Create(nullptr)); }
+
+// The player's card is not owned any more: the select starts on 4001,
+// which START confirms once the page has settled; the choice lands in the
+// profile and heads the recently used list.
+TEST_F(AppealSelectTest, ConfirmingWritesTheCardAndHeadsTheRecentList) {
+  Boot(Press(4) + "90 knob 1 532\n" + Press(200));
+  LoadCards({{kNoAppealCard, 0, 0, true}, {1001, 1, 0, true}, {1002, 2, 0, true}, {1003, 3, 0, false}});
+  GetPlayerInfoRecord()->appeal_id = 1003;
+  GetPlayerInfoRecord()->entered = 1;
+  Open();
+  ASSERT_TRUE(RunUntil([&] { return select_.IsSelecting(); }, 200));
+  EXPECT_EQ(select_.GetPlayerCard(), kNoAppealCard);
+  EXPECT_EQ(select_.GetCursor(), 0);
+  EXPECT_TRUE(select_.IsSelecting()) << "START while opening does nothing";
+  ASSERT_TRUE(RunUntil([&] { return select_.GetCursor() == 1; }, 200)) << "the right knob moves right";
+  EXPECT_EQ(std::string(select_.GetSlotMessage(1)),
+            std::string("[ds:0][dsc:373737][sz:16][p:-1][c:0]") + GetAppealCardText(1001, 0, 0));
+  ASSERT_TRUE(RunUntil([&] { return select_.IsDone(); }, 400));
+  EXPECT_EQ(GetPlayerInfoRecord()->appeal_id, 1001);
+  EXPECT_TRUE(IsRecentAppealCard(1001));
+  EXPECT_EQ(Ids(BuildAppealCardList(kAppealFilterRecent)), (std::vector<int32_t>{1001}));
+  // The regular save at the card out carries the card.
+  const std::string saved = myroom_test::SaveDocument();
+  EXPECT_NE(saved.find("<appeal_id __type=\"u16\">1001</appeal_id>"), std::string::npos) << saved;
+}
+
+}  // namespace
