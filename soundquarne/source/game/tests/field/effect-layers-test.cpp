@@ -19,6 +19,18 @@ namespace {
 
 using field_EffectLayers = field_test::FieldTest;
 
+// The layers made without a lanes target, over a fresh effects step and
+// button lane.
+struct TargetlessLayers {
+  TargetlessLayers() {
+    const int32_t colours[2] = {0, 1};
+    layers.Build(nullptr, colours);
+  }
+  PlayEffects effects;
+  cGameGeoTex buttons{false};
+  PlayEffectLayers layers;
+};
+
 TEST(field_EffectLayersMath, TheLanesPictureTurnsAroundTheScreenPoint) {
   TL2D::QuadPosition quads[2];
   LanesPictureQuads(0.0, 0.0, quads);
@@ -95,11 +107,10 @@ TEST_F(field_EffectLayers, APlayPlacesItsPicturesOverTheLanes) {
 // flash slot until its countdown runs out, a held FX long note shows its
 // side's long effect, and the judgement line shows when the step shows it.
 TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
-  PlayEffects effects;
-  cGameGeoTex buttons(false);
-  PlayEffectLayers layers;
-  const int32_t colours[2] = {0, 1};
-  layers.Build(nullptr, colours);
+  TargetlessLayers built;
+  PlayEffects &effects = built.effects;
+  cGameGeoTex &buttons = built.buttons;
+  PlayEffectLayers &layers = built.layers;
   EXPECT_EQ(layers.Picture(), nullptr);
   ASSERT_NE(layers.FlashLayer(0), nullptr);
   ASSERT_NE(layers.JudgementLine(), nullptr);
@@ -129,11 +140,10 @@ TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
 // laser tilt; a spin takes it onto the screen over the lanes picture,
 // its move from the screen point turned with it, sized by the spin.
 TEST_F(field_EffectLayers, TheJudgementLineStandsWhereTheSpinPutsIt) {
-  PlayEffects effects;
-  cGameGeoTex buttons(false);
-  PlayEffectLayers layers;
-  const int32_t colours[2] = {0, 1};
-  layers.Build(nullptr, colours);
+  TargetlessLayers built;
+  PlayEffects &effects = built.effects;
+  cGameGeoTex &buttons = built.buttons;
+  PlayEffectLayers &layers = built.layers;
   const TL2D::CLayer *line = layers.JudgementLine();
   ASSERT_NE(line, nullptr);
   JudgementLinePlacement rest;
