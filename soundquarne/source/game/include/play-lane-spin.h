@@ -28,7 +28,8 @@ struct SpinFrameInput {
 // turned by turn (angle units) and moved by (moveX, moveY).
 struct JudgementLinePlacement {
   int32_t subPriority = kLineSubPriorityRest, priority = kLinePriorityRest;
-  double x = 0.0, y = 0.0, scale = 1.0;
+  // The judgement line's reset puts it at its rest place.
+  double x = 1536.0, y = 1066.0, scale = 1.0;
   double turn = 0.0, moveX = 0.0, moveY = 0.0;
 };
 

@@ -17,7 +17,8 @@ constexpr double kTargetX = 1536.0, kTargetY = 376.0, kScreenX = 540.0, kScreenY
 constexpr double kTargetWidth = 3072.0, kTargetSplit = 506.88, kTargetHeight = 1536.0;
 constexpr float kFrontDepth = 0.2f, kDepthScale = 60.12f;
 constexpr float kLongEffectX[2] = {1386.0f, 1686.0f}, kLongEffectY = 1073.0f;
-constexpr float kLineX = 1536.0f, kLineY = 1066.0f, kLineOriginX = 900.0f, kLineOriginY = 260.0f;
+constexpr float kLineOriginX = 900.0f, kLineOriginY = 260.0f;
+constexpr double kAngleToRadians = M_PI / 32768.0;
 // The cursor's height on the laser bed: its judgement end.
 constexpr float kCursorBedZ = 0.0f;
 
@@ -115,7 +116,7 @@ void PlayEffectLayers::Build(IDirect3DTexture9 *lanesTarget, const int32_t curso
   line_ = MakeEffectLayer(kJudgementLinePackage, "hantei_line", 6, 0);
   if (line_) {
     line_->SetOrigin(kLineOriginX, kLineOriginY);
-    line_->SetPosition(kLineX, kLineY);
+    PlaceJudgementLine(JudgementLinePlacement{});
   }
 }
 
@@ -152,8 +153,10 @@ void PlayEffectLayers::Free() {
   }
 }
 
-void PlayEffectLayers::Place(const PlayEffects &effects, const cGameGeoTex &buttons) {
+void PlayEffectLayers::Place(const PlayEffects &effects, const cGameGeoTex &buttons,
+                             const JudgementLinePlacement &line) {
   PlaceFlashes(effects);
+  PlaceJudgementLine(line);
   PlaceLongEffects(buttons);
   if (line_ && effects.IsJudgementLineShown() != lineShown_) {
     lineShown_ = effects.IsJudgementLineShown();
@@ -165,6 +168,23 @@ void PlayEffectLayers::Place(const PlayEffects &effects, const cGameGeoTex &butt
   TL2D::QuadPosition quads[2];
   LanesPictureQuads(effects.LaneAngle(), effects.LaneShake(), quads);
   for (int32_t q = 0; q < 2; ++q) picture_->SetPosition(q, quads[q]);
+}
+
+LinePoint JudgementLinePosition(const JudgementLinePlacement &line) {
+  double a = line.turn * kAngleToRadians, c = std::cos(a), s = std::sin(a);
+  return {line.x + line.moveX * c - line.moveY * s, line.y + line.moveX * s + line.moveY * c};
+}
+
+// At rest the line lies in the lanes target and turns with the lanes; a
+// spin takes it out onto the screen, where it only sways.
+void PlayEffectLayers::PlaceJudgementLine(const JudgementLinePlacement &line) {
+  if (!line_) return;
+  LinePoint at = JudgementLinePosition(line);
+  line_->SetSubPriority(line.subPriority);
+  line_->SetPriority(line.priority);
+  line_->SetPosition((float)at.x, (float)at.y);
+  line_->SetRotation((float)(line.turn * kAngleToRadians));
+  line_->SetScale((float)line.scale);
 }
 
 void PlayEffectLayers::PlaceFlashes(const PlayEffects &effects) {

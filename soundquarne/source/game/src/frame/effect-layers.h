@@ -12,6 +12,7 @@
 
 #include "d3d9lite/d3dx9.h"
 #include "play-effects.h"
+#include "play-lane-spin.h"
 #include "tl2d-texture-prim.h"
 
 class cGameAirTex;
@@ -29,6 +30,14 @@ enum {
   kLanesGroup = 4,
   kLanesPicturePriority = 81
 };
+
+// Where the judgement line's origin stands: at rest its place in the
+// lanes target; spinning, its move turned by its turn around its place
+// on the screen.
+struct LinePoint {
+  double x, y;
+};
+LinePoint JudgementLinePosition(const JudgementLinePlacement &line);
 
 // The two quads of the lanes picture for lane angle h (radians) and a
 // lane shake: the upper and lower parts of the target around the target
@@ -60,8 +69,8 @@ class PlayEffectLayers {
   void Build(IDirect3DTexture9 *lanesTarget, const int32_t cursorColours[2]);
   void Free();
   // The flashes, the judgement line, the long effects and the lanes
-  // picture as the effects step left them.
-  void Place(const PlayEffects &effects, const cGameGeoTex &buttons);
+  // picture as the effects step left them; the line where the spin put it.
+  void Place(const PlayEffects &effects, const cGameGeoTex &buttons, const JudgementLinePlacement &line);
   // Each side's cursor at its knob on the laser bed; bed is the bed's
   // world matrix times the camera's view and projection, null without a
   // bed (the cursors stay hidden).
@@ -76,6 +85,7 @@ class PlayEffectLayers {
   void BuildSide(int32_t side, int32_t colour);
   void PlaceFlashes(const PlayEffects &effects);
   void PlaceLongEffects(const cGameGeoTex &buttons);
+  void PlaceJudgementLine(const JudgementLinePlacement &line);
   void DrawCursor(int32_t side, bool active, int32_t knob, const D3DXVECTOR3 &point, const D3DXMATRIX *bed);
 
   TL2D::CTexturePrim *picture_ = nullptr;

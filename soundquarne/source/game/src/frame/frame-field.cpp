@@ -85,7 +85,7 @@ void cSGame2::DrawLaserCursors() {
 }
 
 void cSGame2::Draw() {
-  if (effectLayers_) effectLayers_->Place(*effects_, *buttonLane_);
+  if (effectLayers_) effectLayers_->Place(*effects_, *buttonLane_, spin_->Line());
   buttonLane_->Draw();
   laserLane_->Draw();
   if (camera_) {

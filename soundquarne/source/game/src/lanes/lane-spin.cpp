@@ -80,8 +80,6 @@ void LaneSpin::Trigger(int32_t effect, int32_t playTick) {
 
 void LaneSpin::Start(const SpinFrameInput &in) {
   const SpinEffect *e = FindSpinEffect(effect_);
-  line_.subPriority = kLineSubPrioritySpin;
-  line_.priority = kLinePrioritySpin;
   kind_ = e->kind;
   startTick_ = kind_ == kKindA ? in.playTick : in.playTick - 1;
   duration_ = SpinDurationOf(e->rule, in.tempo);
@@ -89,8 +87,6 @@ void LaneSpin::Start(const SpinFrameInput &in) {
 }
 
 void LaneSpin::End() {
-  line_.subPriority = kLineSubPriorityRest;
-  line_.priority = kLinePriorityRest;
   swingAngle_ = 0;
   hudOffset_ = 0;
   if (kind_ == kKindA) spinAngle_ = 0;
@@ -147,6 +143,9 @@ int32_t LaneSpin::Step(const SpinFrameInput &in) {
 void LaneSpin::Place(bool spinning, const SpinFrameInput &in) {
   double tiltShift = std::trunc(in.laserTilt * 110.0 / 100.0);
   line_.turn = line_.moveX = line_.moveY = 0.0;
+  // The line's group follows its form: a turned line stands on the screen
+  // over the lanes picture, whatever put it there.
+  line_.subPriority = spinning ? kLineSubPrioritySpin : kLineSubPriorityRest;
   if (!spinning) {
     line_.x = tiltShift + 1536.0;
     line_.y = 1066.0;

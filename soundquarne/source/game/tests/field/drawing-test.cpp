@@ -1,11 +1,17 @@
 // The lanes drawn into their textures and the play frame's field: chips
 // placed and hidden by their y, the narrow play's chips, slams and laser
 // chains, a lane whose target cannot be made, the chart's camera
-// parameters, and a play's teardown giving back what it took.
+// parameters, a missed chain's tint, and a play's teardown giving back
+// what it took.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "field/field-fixture.h"
+#include "gamedata-manager.h"
 #include "lanes/lane-drawing.h"
+#include "network-answers.h"
+#include "play-pads.h"
 #include "play-field.h"
 #include "play-frame.h"
 #include "play-hud.h"
@@ -104,6 +110,53 @@ TEST_F(field_Drawing, SlamsAreAtLeastSixHighAndAGapSplitsAChain) {
   EXPECT_FLOAT_EQ(a.vertices[2].x, LaserPixelX(0, 1) - 25.5f);
   EXPECT_FLOAT_EQ(a.vertices[0].x, LaserPixelX(64, 1) - 25.5f);
   EXPECT_FLOAT_EQ(b.vertices[2].x, LaserPixelX(64, 1) - 25.5f);
+}
+
+// The event flag "EffectMiss" n tints a chain just missed with grey
+// (n mod 10) / 10 at alpha (n div 10) / 10; a traced chain, or a play
+// without the flag, keeps its colour.
+TEST_F(field_Drawing, AMissedChainTakesTheMissColourOnlyWithItsFlag) {
+  const struct {
+    const char *flag;
+    int32_t knob;
+    uint32_t colour;
+  } cases[] = {
+      {"EffectMiss\t37", 127, 0x4CB3B3B3u},
+      {"EffectMiss\t37", 0, 0xFFFFFFFFu},
+      {"SHADOWCURSOR\t1", 127, 0xFFFFFFFFu},
+  };
+  // The flags come with the common data of the game data store.
+  CreateAllGameData();
+  for (const auto &c : cases) {
+    std::string answer = "<qn5_common><event><info><event_id __type=\"str\">" + std::string(c.flag) +
+                         "</event_id></info></event></qn5_common>";
+    ASSERT_TRUE(network_testing::DeliverCommonAnswer(answer));
+    cPadVol knob(0, 0, kLaserPlaceMax, 1, false);
+    knob.SetPosition(c.knob);
+    cGameAirTex lane(&knob, nullptr);
+    cGameSceneWork *work = GetGameSceneWork();
+    work->playTick = 999;
+    lane.Init(work);
+    ASSERT_NE(lane.GetDrawing(), nullptr);
+    LaserSegment held = Laser(1000, 50, 0, 0, kLaserNormal, 1300);
+    held.tickCount = 4;
+    lane.AddLaser(0, &held);
+    lane.Update();
+    work->playTick = 1001;
+    lane.SetBeatPulse(true);
+    lane.Update();
+    const LaserSlot *slot = nullptr;
+    for (const LaserSlot &s : lane.slots)
+      if (s.length >= 0) slot = &s;
+    ASSERT_NE(slot, nullptr);
+    ASSERT_GE(slot->quad, 0);
+    const TL2D::TextureQuad &q = *lane.GetDrawing()->lasers->GetQuad(slot->quad);
+    for (const TL2D::QuadVertex &v : q.vertices)
+      for (int32_t shift : {24, 16, 8, 0})
+        EXPECT_NEAR((int32_t)(v.color >> shift & 0xFF), (int32_t)(c.colour >> shift & 0xFF), 1)
+            << c.flag << " knob " << c.knob << " channel " << shift;
+  }
+  DestroyAllGameData();
 }
 
 TEST_F(field_Drawing, ALaneWithoutItsTargetDrawsNothing) {

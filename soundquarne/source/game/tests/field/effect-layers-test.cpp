@@ -8,6 +8,7 @@
 
 #include "field/field-fixture.h"
 #include "frame/effect-layers.h"
+#include "ixa-layer.h"
 #include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-hud.h"
@@ -17,6 +18,18 @@
 namespace {
 
 using field_EffectLayers = field_test::FieldTest;
+
+// The layers made without a lanes target, over a fresh effects step and
+// button lane.
+struct TargetlessLayers {
+  TargetlessLayers() {
+    const int32_t colours[2] = {0, 1};
+    layers.Build(nullptr, colours);
+  }
+  PlayEffects effects;
+  cGameGeoTex buttons{false};
+  PlayEffectLayers layers;
+};
 
 TEST(field_EffectLayersMath, TheLanesPictureTurnsAroundTheScreenPoint) {
   TL2D::QuadPosition quads[2];
@@ -94,11 +107,10 @@ TEST_F(field_EffectLayers, APlayPlacesItsPicturesOverTheLanes) {
 // flash slot until its countdown runs out, a held FX long note shows its
 // side's long effect, and the judgement line shows when the step shows it.
 TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
-  PlayEffects effects;
-  cGameGeoTex buttons(false);
-  PlayEffectLayers layers;
-  const int32_t colours[2] = {0, 1};
-  layers.Build(nullptr, colours);
+  TargetlessLayers built;
+  PlayEffects &effects = built.effects;
+  cGameGeoTex &buttons = built.buttons;
+  PlayEffectLayers &layers = built.layers;
   EXPECT_EQ(layers.Picture(), nullptr);
   ASSERT_NE(layers.FlashLayer(0), nullptr);
   ASSERT_NE(layers.JudgementLine(), nullptr);
@@ -106,7 +118,7 @@ TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
   effects.StepFlashes(events);
   buttons.fxHeld[1] = 1;
   effects.ShowJudgementLine(true, 1);
-  layers.Place(effects, buttons);
+  layers.Place(effects, buttons, JudgementLinePlacement{});
   EXPECT_TRUE(layers.FlashLayer(0)->IsVisible());
   EXPECT_FALSE(layers.FlashLayer(1)->IsVisible());
   EXPECT_TRUE(layers.Cursor(1).longShown);
@@ -116,12 +128,55 @@ TEST_F(field_EffectLayers, FlashesLongEffectsAndTheLineFollowTheEffects) {
   for (int32_t frame = 0; frame < 31; ++frame) effects.StepFlashes(none);
   buttons.fxHeld[1] = 0;
   effects.ShowJudgementLine(false, -1);
-  layers.Place(effects, buttons);
+  layers.Place(effects, buttons, JudgementLinePlacement{});
   EXPECT_FALSE(layers.FlashLayer(0)->IsVisible());
   EXPECT_FALSE(layers.Cursor(1).longShown);
   EXPECT_FALSE(layers.JudgementLine()->IsVisible());
   layers.Free();
   EXPECT_EQ(layers.FlashLayer(0), nullptr);
+}
+
+// At rest the line stands in the lanes target, moved sideways by the
+// laser tilt; a spin takes it onto the screen over the lanes picture,
+// its move from the screen point turned with it, sized by the spin.
+TEST_F(field_EffectLayers, TheJudgementLineStandsWhereTheSpinPutsIt) {
+  TargetlessLayers built;
+  PlayEffects &effects = built.effects;
+  cGameGeoTex &buttons = built.buttons;
+  PlayEffectLayers &layers = built.layers;
+  const TL2D::CLayer *line = layers.JudgementLine();
+  ASSERT_NE(line, nullptr);
+  JudgementLinePlacement rest;
+  rest.x = 1646.0;
+  JudgementLinePlacement spin;
+  spin.subPriority = kLineSubPrioritySpin;
+  spin.priority = kLinePrioritySpin;
+  spin.x = 540.0, spin.y = 660.0, spin.moveX = 110.0, spin.moveY = 690.0, spin.scale = 1.05;
+  spin.turn = 16384.0;  // a quarter turn
+  struct Row {
+    JudgementLinePlacement placement;
+    int16_t group;
+    int32_t priority;
+    float x, y, cos, sin, scale;
+  } rows[] = {
+      {JudgementLinePlacement{}, kLanesGroup, kLinePriorityRest, 1536, 1066, 1, 0, 1},
+      {rest, kLanesGroup, kLinePriorityRest, 1646, 1066, 1, 0, 1},
+      {spin, 0, kLinePrioritySpin, 540 - 690, 660 + 110, 0, 1, 1.05f},
+      {JudgementLinePlacement{}, kLanesGroup, kLinePriorityRest, 1536, 1066, 1, 0, 1},
+  };
+  for (const Row &row : rows) {
+    layers.Place(effects, buttons, row.placement);
+    ixa_layer_info info{};
+    ASSERT_EQ(ixa_layer_get_info(line->GetLayerId(), &info), 0);
+    EXPECT_EQ(info.group, row.group) << row.x;
+    EXPECT_EQ(line->GetPriority(), TL2D::ToPlayerPriority(row.priority)) << row.x;
+    EXPECT_NEAR(info.matrix[4], row.x, 1e-3);
+    EXPECT_NEAR(info.matrix[5], row.y, 1e-3);
+    EXPECT_NEAR(info.matrix[0], row.cos, 1e-5) << row.x;
+    EXPECT_NEAR(info.matrix[1], row.sin, 1e-5) << row.x;
+    EXPECT_FLOAT_EQ(line->GetRootClip()->GetScaleX(), row.scale) << row.x;
+  }
+  layers.Free();
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST(lanes_Spin, LinePlacementAtRestAndSpinning) {
   EXPECT_DOUBLE_EQ(spin.Line().y, 1066.0);
   EXPECT_DOUBLE_EQ(spin.LineScale(), 1.0);
   in.workLaneAngle = 0.5;  // the work's lane angle turns the line too
-  EXPECT_EQ(spin.Step(in), kLineSubPriorityRest);
+  EXPECT_EQ(spin.Step(in), kLineSubPrioritySpin);
+  EXPECT_EQ(spin.Line().subPriority, kLineSubPrioritySpin);
   EXPECT_DOUBLE_EQ(spin.Line().x, 540.0);
   EXPECT_DOUBLE_EQ(spin.Line().moveX, 110.0);
   EXPECT_EQ(spin.Line().priority, kLinePrioritySpin);

@@ -14,6 +14,7 @@
 #include "lanes/lane-drawing.h"
 #include "picture-check.h"
 #include "picture/picture-swatch.h"
+#include "play-button-lane.h"
 #include "play-field.h"
 #include "play-frame.h"
 #include "playtest.h"
@@ -45,7 +46,9 @@ class PlayPicture : public ::testing::Test {
     session_ = new playtest::Session;
     std::string error;
     ASSERT_TRUE(session_->Open(options, &error)) << error;
-    session_->Run(kPictureFrame);
+    session_->Run(kPictureFrame - 1);
+    PlaceArrows();
+    session_->Run(1);
     ASSERT_TRUE(session_->PicturesWritten()) << session_->PictureError();
     ASSERT_TRUE(picture_check::ReadLayout(kManifest, &layout_, &error)) << error;
   }
@@ -54,6 +57,35 @@ class PlayPicture : public ::testing::Test {
     session_ = nullptr;
     folder_.reset();
     core_.reset();
+  }
+  // The demo chart has no lane markers: two chart markers on the right
+  // side, pointing up and right, placed a frame before the pictures where
+  // no note or measure line is near, so each shows its own picture.
+  static void PlaceArrows() {
+    cGameGeoTex *lane = session_->Frame()->GetButtonLane();
+    auto lineY = [&](double position) { return (lane->scrollPosition - position) * lane->hiSpeed + 1458; };
+    // Only the right two lanes and FX-R reach under a right arrow.
+    auto clear = [&](double y) {
+      for (int32_t n = 2; n < kButtonLanes; ++n)
+        for (const ButtonSlot &slot : lane->slots[n])
+          if (slot.quad != -1 && y > std::min(slot.tailY, slot.headY) - 50 && y < slot.headY + 50) return false;
+      for (const FxSlot &fx : lane->fxSlots) {
+        double head = lineY(fx.position);
+        if (fx.lane == 2 && y > head - fx.length * lane->hiSpeed - 50 && y < head + 50) return false;
+      }
+      for (double line : lane->measureLines)
+        if (std::abs(lineY(line) - y) < 60) return false;
+      return true;
+    };
+    const int32_t directions[2] = {1, 4};
+    int32_t placed = 0;
+    for (double y = 200; y < 1300 && placed < 2; y += 10) {
+      if (!clear(y)) continue;
+      double position = lane->scrollPosition - (y - 1458) / lane->hiSpeed;
+      lane->AddLaneMarker(0, position, LaneMarkerRecord{kMarkerInUse, 1, directions[placed++]});
+      y += 100;
+    }
+    ASSERT_EQ(placed, 2) << "no clear place for the arrows";
   }
   static picture_check::Picture Read(const char *name) {
     picture_check::Picture picture;
@@ -142,6 +174,27 @@ TEST_F(field_Picture, MeasureLinesLieWhereTheLanePutThem) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// Each marker with a direction shows the picture of its side and
+// direction where its y puts it, on the lane's right side.
+TEST_F(field_Picture, ArrowsShowTheirPictureWhereTheLanePutThem) {
+  picture_check::Picture picture = Read("lanes-button.png");
+  const cGameGeoTex *lane = session_->Frame()->GetButtonLane();
+  const char *pictures[5] = {"", "l_ru", "l_rl", "l_rd", "l_rr"};
+  int32_t checked = 0;
+  for (const MarkerSlot &slot : lane->markers) {
+    if (slot.state != kMarkerInUse || slot.direction < 1 || slot.direction > 4 || slot.side != 1) continue;
+    double y = (double)(int32_t)((lane->scrollPosition - slot.position) * lane->hiSpeed + 1458);
+    if (y < 40 || y >= 1400) continue;
+    // 400 wide about x 684: 600 lies 29 % across it.
+    uint32_t found = At(picture, 600, y), swatch = SwatchAt(layout_, pictures[slot.direction], 0.29, 0.5);
+    EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << " of "
+                                     << pictures[slot.direction] << " at y " << std::dec << y;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+  EXPECT_NE(SwatchAt(layout_, "l_ru", 0.29, 0.5), SwatchAt(layout_, "l_rr", 0.29, 0.5));
 }
 
 // A point of the bed's model space on the lanes' target.

@@ -6,16 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "frame/effect-layers.h"
+#include "ixa-layer.h"
+#include "kzm-test-core.h"
 #include "picture-check.h"
 #include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-effects.h"
+#include "play-cursor.h"
 #include "play-frame.h"
+#include "play-note-data.h"
+#include "play-work.h"
 #include "playtest.h"
+#include "tl2d-layer.h"
 
 namespace {
 
@@ -26,8 +34,8 @@ using picture_swatch::SwatchAt;
 // The lanes target's point (1536, 376) stands at (540, 660) of the screen,
 // the lanes turned about it.
 constexpr double kTargetPivotX = 1536, kTargetPivotY = 376, kScreenPivotX = 540, kScreenPivotY = 660;
-// The judgement line's layer: its position and its origin.
-constexpr double kLineX = 1536 - 900, kLineY = 1066 - 260;
+// The judgement line layer's origin.
+constexpr double kLineOriginX = 900, kLineOriginY = 260;
 
 class ScreenPicture : public picture_swatch::DemoScreen {
  protected:
@@ -45,21 +53,69 @@ class ScreenPicture : public picture_swatch::DemoScreen {
   }
   static const PlayEffects *Effects() { return session_->Frame()->GetEffects(); }
 
-  // The region's image at its points (u, v) of each across and each down.
-  static void ExpectImage(const picture_check::Picture &picture, const std::string &region,
-                          double targetX, double targetY, std::initializer_list<double> across,
-                          std::initializer_list<double> down) {
+  // A point of the judgement line's layer on the screen, where its
+  // placement puts it: in the lanes target, turned with the lanes, at
+  // rest; on the screen itself while a spin holds it there.
+  static Point OnLine(double layerX, double layerY) {
+    return LayerOnScreen(session_->Frame()->GetEffectLayers()->JudgementLine(), layerX, layerY);
+  }
+  // A point of a layer's picture on the screen, through the layer's own
+  // origin, scale, turn and place, then the lanes picture when the layer
+  // is drawn into the lanes target.
+  static Point LayerOnScreen(const TL2D::CLayer *layer, double layerX, double layerY) {
+    ixa_layer_info info{};
+    EXPECT_EQ(ixa_layer_get_info(layer->GetLayerId(), &info), 0);
+    float originX = 0, originY = 0;
+    layer->GetOrigin(&originX, &originY);
+    double scale = layer->GetRootClip()->GetScaleX();
+    double lx = (layerX - originX) * scale, ly = (layerY - originY) * scale;
+    const float *m = info.matrix;
+    double x = m[4] + m[0] * lx + m[2] * ly, y = m[5] + m[1] * lx + m[3] * ly;
+    return info.group == kLanesGroup ? OnScreen(x, y) : Point{x, y};
+  }
+  // Where the turned lanes would have carried the line had it stayed in
+  // the lanes target at rest.
+  static Point OnRestingLine(double layerX, double layerY) {
+    return OnScreen(1536 + layerX - kLineOriginX, 1066 + layerY - kLineOriginY);
+  }
+
+  // The judgement line's image at its points (u, v) of each across and
+  // each down.
+  static void ExpectLine(const picture_check::Picture &picture, std::initializer_list<double> across,
+                         std::initializer_list<double> down) {
+    const std::string region = "hantei_line/hantei_line_pic";
     picture_check::Rect rect;
     std::string error;
     ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
-    std::string image = region.substr(region.rfind('/') + 1);
     for (double u : across)
       for (double v : down) {
-        auto [x, y] = OnScreen(targetX + rect.x + u * rect.width, targetY + rect.y + v * rect.height);
-        uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, image, u, v);
+        auto [x, y] = OnLine(rect.x + u * rect.width, rect.y + v * rect.height);
+        uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, "hantei_line_pic", u, v);
         EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " of "
                                          << region << " at " << x << ", " << y;
       }
+  }
+
+  // Each active laser cursor's loop, centred on the cursor's point in the
+  // lanes target, its corner effect over its right half; how many were.
+  static int32_t ExpectCursors(const picture_check::Picture &picture) {
+    const PlayEffectLayers *layers = session_->Frame()->GetEffectLayers();
+    int32_t cursors = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+      const CursorLayers &cursor = layers->Cursor(side);
+      if (!cursor.wasActive) continue;
+      ++cursors;
+      const char *loop = side == 0 ? "l_vol_loop/vol_loop_l_pic" : "r_vol_loop/vol_loop_r_pic";
+      picture_check::Rect rect;
+      std::string error;
+      EXPECT_TRUE(picture_check::FindRegion(layout_, loop, &rect, &error)) << error;
+      auto [x, y] = OnScreen(cursor.lastX - rect.width / 4.0, cursor.lastY + rect.height / 2.0);
+      uint32_t found = At(picture, x, y);
+      uint32_t swatch = SwatchAt(layout_, side == 0 ? "vol_loop_l_pic" : "vol_loop_r_pic", 0.25, 0.5);
+      EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " side "
+                                       << side << " at " << x << ", " << y;
+    }
+    return cursors;
   }
 
   void ExpectFrame(int64_t frame) {
@@ -70,26 +126,9 @@ class ScreenPicture : public picture_swatch::DemoScreen {
     ASSERT_LT(std::abs(Effects()->LaneAngle()), 0.2);
     ASSERT_TRUE(Effects()->IsJudgementLineShown());
     // Near its ends, beyond where the cursors and their effects reach.
-    ExpectImage(picture, "hantei_line/hantei_line_pic", kLineX, kLineY, {0.05, 0.95}, {0.3, 0.7});
-    const PlayEffectLayers *layers = session_->Frame()->GetEffectLayers();
-    ASSERT_NE(layers, nullptr);
-    int32_t cursors = 0;
-    for (int32_t side = 0; side < 2; ++side) {
-      const CursorLayers &cursor = layers->Cursor(side);
-      if (!cursor.wasActive) continue;
-      ++cursors;
-      // Centred on the cursor's point, the corner effect over its right half.
-      const char *loop = side == 0 ? "l_vol_loop/vol_loop_l_pic" : "r_vol_loop/vol_loop_r_pic";
-      picture_check::Rect rect;
-      std::string error;
-      ASSERT_TRUE(picture_check::FindRegion(layout_, loop, &rect, &error)) << error;
-      auto [x, y] = OnScreen(cursor.lastX - rect.width / 4.0, cursor.lastY + rect.height / 2.0);
-      uint32_t found = At(picture, x, y);
-      uint32_t swatch = SwatchAt(layout_, side == 0 ? "vol_loop_l_pic" : "vol_loop_r_pic", 0.25, 0.5);
-      EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " side "
-                                       << side << " at " << x << ", " << y;
-    }
-    EXPECT_GT(cursors, 0) << "no laser at frame " << frame;
+    ExpectLine(picture, {0.05, 0.95}, {0.3, 0.7});
+    ASSERT_NE(session_->Frame()->GetEffectLayers(), nullptr);
+    EXPECT_GT(ExpectCursors(picture), 0) << "no laser at frame " << frame;
     // Flashes add to what is under them (two of one lane add up), so only
     // their place is checked: drawn over the black below the lanes.
     picture_check::Rect flashRect;
@@ -115,6 +154,56 @@ using field_ScreenPicture = ScreenPicture;
 TEST_F(field_ScreenPicture, TheEffectPicturesStandOnTheLanesAtFrames300And600) {
   ExpectFrame(300);
   ExpectFrame(600);
+}
+
+// A spin chart event that starts at once: a good way into the turn each
+// active cursor's loop stands on the lanes picture turned by the spin,
+// while the judgement line has left the lanes for the screen, swaying
+// only, and is not where the turned lanes would have carried it.
+TEST_F(field_ScreenPicture, ASpinTurnsTheLanesAndHoldsTheLineOnTheScreen) {
+  ASSERT_GE(session_->FramesStepped(), 600);
+  char event[64];
+  std::snprintf(event, sizeof event, "%d 0 0 -3", GetGameSceneWork()->playTick + 2);
+  session_->NoteData()->AddEventText(event);
+  session_->Frame()->GetCursor()->ResortEvents();
+  constexpr double kTurned = 0.6;
+  int64_t limit = session_->FramesStepped() + 120;
+  while (std::abs(Effects()->LaneAngle()) < kTurned && session_->FramesStepped() < limit) session_->Run(1);
+  ASSERT_GE(std::abs(Effects()->LaneAngle()), kTurned) << "the spin never started";
+  picture_check::Picture picture = ScreenAt(session_->FramesStepped());
+  const PlayEffectLayers *layers = session_->Frame()->GetEffectLayers();
+  ixa_layer_info info{};
+  ASSERT_EQ(ixa_layer_get_info(layers->JudgementLine()->GetLayerId(), &info), 0);
+  ASSERT_EQ(info.group, 0);
+  // Its right part: the sway turns its left end off the screen and its
+  // label stands in the middle.
+  ExpectLine(picture, {0.75, 0.9}, {0.3, 0.7});
+  picture_check::Rect rect;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "hantei_line/hantei_line_pic", &rect, &error)) << error;
+  for (double u : {0.75, 0.9}) {
+    auto [x, y] = OnRestingLine(rect.x + u * rect.width, rect.y + rect.height / 2.0);
+    if (x < 0 || x >= 1080 || y < 0 || y >= 1920) continue;
+    uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, "hantei_line_pic", u, 0.5);
+    EXPECT_FALSE(Near(found, swatch)) << "the line turned with the lanes, at " << x << ", " << y;
+  }
+  int32_t loops = 0;
+  for (int32_t side = 0; side < 2; ++side) {
+    const CursorLayers &cursor = layers->Cursor(side);
+    if (!cursor.wasActive) continue;
+    const char *region = side == 0 ? "l_vol_loop/vol_loop_l_pic" : "r_vol_loop/vol_loop_r_pic";
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    // Just inside its left edge, clear of its outline, its label and the
+    // corner effect.
+    auto [x, y] = LayerOnScreen(cursor.loop, rect.x + 0.05 * rect.width, rect.y + rect.height / 2.0);
+    if (x < 0 || x >= 1080 || y < 0 || y >= 1920) continue;
+    uint32_t found = At(picture, x, y);
+    uint32_t swatch = SwatchAt(layout_, std::strrchr(region, '/') + 1, 0.05, 0.5);
+    EXPECT_TRUE(Near(found, swatch)) << std::hex << found << " for " << swatch << std::dec << " side " << side
+                                     << " at " << x << ", " << y;
+    ++loops;
+  }
+  EXPECT_GT(loops, 0) << "no laser cursor on the screen while the lanes spin";
 }
 
 }  // namespace
