@@ -2,9 +2,11 @@
 // the partner board simulated (it answers the game server's endpoint and
 // token and the payment service's four requests, and sends the QR log-in
 // and the start-play when asked) and the loopback game server. The player
-// logs in with the QR code and the start-play: the server is asked the
-// common data, the start-play's player and the player's music records, in
-// that order, the authentication shows the player-data screen,
+// taps a card on the reader (the board script's card line) while the
+// prompt waits and logs in with the QR code and the start-play: the server
+// is asked the common data, the load of the tapped card for the
+// start-play's player and the player's music records, in that order, the
+// authentication shows the player-data screen with the card's code,
 // and the entry goes on through the news, the mode select and the my room
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
@@ -21,7 +23,9 @@
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
+#include "device-card-id.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
 #include "gameserver-process.h"
 #include "partner-board-requests.h"
 #include "pwio-host.h"
@@ -41,6 +45,7 @@ const char kLoginPlayerName[] = "LOGIN";
 const char kLoginCode[] = "L-095";
 const char kLoginToken[] = "login-token-0123456789abcdef";
 const char kLoginSecret[] = "login-secret-0123456789abcdef";
+const char kLoginCardUid[] = "E004010012345678";
 
 // Up to the card entry as the entry's other runs go; after it the news,
 // the mode select and the my room are stub scenes, and the main flow's
@@ -89,8 +94,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     app_test::PlatformTest::TearDown();
   }
 
-  // Boots with the server answering `rows` first, taps the card and logs
-  // in, START every 8 frames after; until `until` is logged.
+  // Boots with the server answering `rows` first, taps the card once the
+  // prompt waits and logs in, START every 8 frames after; until `until` is
+  // logged.
   void Run(const std::string &rows, const std::string &until) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
     ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
@@ -106,8 +112,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
     bool reached = false;
+    const std::string tap = std::string("0 card ") + kLoginCardUid + "\n";
     int boardInputAt = -kLoginBoardInputEvery;
-    bool startPlaySeen = false, loggedIn = false;
+    bool startPlaySeen = false, loggedIn = false, cardTapped = false;
     for (int frame = 0; frame < kLoginFrameLimit && !reached; ++frame) {
       app.RunFrame();
       if (frame % kLoginDriveEvery != 0) continue;
@@ -119,6 +126,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       loggedIn = loggedIn || (startPlaySeen && !waitingStart);
       // Until the start-play came a START would begin a guest.
       if (!loggedIn) {
+        if (readingQr && !cardTapped) cardTapped = pwio_host_script_add(tap.c_str()) == PWIO_OK;
         if ((readingQr || waitingStart) && frame - boardInputAt >= kLoginBoardInputEvery) {
           sim_->Input(readingQr ? 'q' : 'p');
           boardInputAt = frame;
@@ -131,6 +139,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     trace_ = ReadDebugTrace();
     playMode_ = GetPlayMode();
     playKind_ = GetPlayStyle();
+    shownCard_ = GetPlayerInfoRecord()->card_id;
     app.Term();
     SetApp(nullptr);
     ClearQuitRequest();
@@ -144,11 +153,20 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       if (std::regex_search(line, match, method)) methods.push_back(match[1]);
     return methods;
   }
-  bool LoadCarriedThePlayer() const {
+  bool LoadCarriedThePlayerAndTheCard() const {
     const std::string player = "\"player_id\":" + std::to_string(kLoginPlayerId);
+    const std::string card = std::string("\"cardid\":\"") + kLoginCardUid + "\"";
     for (const std::string &line : server_->RequestLog())
-      if (line.find("\"qn5_load\"") != std::string::npos && line.find(player) != std::string::npos) return true;
+      if (line.find("\"qn5_load\"") != std::string::npos && line.find(player) != std::string::npos &&
+          line.find(card) != std::string::npos)
+        return true;
     return false;
+  }
+  static std::string CodeOfTheCard() {
+    CardIdRecord record = {};
+    record.kind = kCardIdKindIso15693;
+    if (ParseCardUid(record.uid, kLoginCardUid) != kCardIdOk || CardIdEncode(&record) != kCardIdOk) return "";
+    return record.code;
   }
   static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     for (const std::string &line : lines)
@@ -163,17 +181,20 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::vector<std::string> trace_, crash_;
+  std::string shownCard_;
   int32_t playMode_ = -1, playKind_ = -1;
 };
 
-TEST_F(EntryLoginRunTest, AQrLogInLoadsThePlayerShowsThePlayerDataAndGoesOnToTheEnd) {
+TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
   Run("", "StubScene: process 8 CAUTION");
   app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 4 returned 2147483647 -> 21",
                                            "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
                                            "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});
   EXPECT_EQ(ReceivedMethods(), (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_load_m"}))
       << "the rival load and the frozen hold are answered in place";
-  EXPECT_TRUE(LoadCarriedThePlayer()) << "the start-play's player";
+  EXPECT_TRUE(LoadCarriedThePlayerAndTheCard()) << "the start-play's player and the tapped card";
+  EXPECT_EQ(shownCard_, CodeOfTheCard()) << "the player data carries the card's code";
+  EXPECT_FALSE(shownCard_.empty());
   for (const char *scene : {"CCardEntryJoinScene::OnAttach", "CCardEntryAuthScene::OnAttach",
                             "CCardEntryInformationScene::OnAttach", "CCardEntryEndScene::OnAttach"})
     EXPECT_TRUE(Holds(crash_, scene)) << scene;
