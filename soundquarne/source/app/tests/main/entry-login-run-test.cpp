@@ -10,8 +10,10 @@
 // and the entry goes on through the news, the mode select and the my room
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
-// server, so the player's stored record stays as it was. Each case boots
+// server, so the player's stored record stays as it was; so does a load
+// the server never answers in time. Each case boots
 // the module once, in a process of its own.
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <fstream>
@@ -212,6 +214,37 @@ TEST_F(EntryLoginRunTest, ALoadAnsweredWithAnErrorCodeEndsThroughTheErrorEndWith
   const std::vector<std::string> methods = ReceivedMethods();
   ASSERT_FALSE(methods.empty());
   EXPECT_EQ(methods.back(), "qn5_load");
+  ExpectNothingSaved();
+}
+
+// The load withheld by the server past the authentication's bound: the
+// wait ends (by the 3600 frames, or sooner by the client's own time-out)
+// in the first error and the error end, and nothing is saved.
+TEST_F(EntryLoginRunTest, ALoadTheServerWithholdsEndsThroughTheErrorEndWithNothingSaved) {
+  Run("<answer method=\"qn5_load\" times=\"0\" delay_ms=\"40000\"/>", "Flow: 2: 21 returned 0 -> 9");
+  EXPECT_EQ(playMode_, 7);
+  EXPECT_EQ(playKind_, 5);
+  EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  const std::vector<std::string> methods = ReceivedMethods();
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), "qn5_load_m"), 0) << "no music load after a failed load";
+  ExpectNothingSaved();
+}
+
+// A player the load answers as new: the first pass ends for the name
+// entry, where START every 8 frames types "A" eight times and confirms; the
+// server receives the name and then the second pass loads the player and
+// the music records.
+TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
+  std::ofstream(root_ + "/new-player.json") << "{\"result\": 1}";
+  std::ofstream(root_ + "/named-player.json") << "{\"result\": 0}";
+  Run("<answer method=\"qn5_load\" data=\"new-player.json\"/>"
+      "<answer method=\"qn5_load\" data=\"named-player.json\"/>",
+      "StubScene: process 8 CAUTION");
+  EXPECT_EQ(ReceivedMethods(),
+            (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_new", "qn5_load", "qn5_load_m"}));
+  EXPECT_TRUE(Holds(crash_, "CNameEntryScene::OnAttach"));
+  EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"AAAAAAAA\"")) << "the typed name";
+  EXPECT_TRUE(Holds(crash_, "CCardEntryInformationScene::OnAttach")) << "the second pass went on";
   ExpectNothingSaved();
 }
 

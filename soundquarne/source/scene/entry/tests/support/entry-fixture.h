@@ -15,6 +15,7 @@
 
 #include "component/component-fixture.h"
 #include "entry-work.h"
+#include "gamehelper-music-font.h"
 #include "layoutgen.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
@@ -24,7 +25,8 @@ namespace entry_test {
 
 constexpr int32_t kMenuFramePackage = 8;
 constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml",
-                                           "mode-select.xml", "total-result.xml"};
+                                           "mode-select.xml", "total-result.xml", "result.xml",
+                                           "live-station.xml"};
 
 inline layoutgen::Table ContentTable() {
   layoutgen::Table table;
@@ -83,6 +85,9 @@ class EntryTest : public app_component_test::ComponentTest {
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
   }
   void TearDown() override {
+    // The player data's unlock window loads the shared music font set,
+    // which the cabinet keeps until it ends.
+    ReleaseMusicFontSet();
     ClearGraphicPackageTable();
     ComponentTest::TearDown();
   }
