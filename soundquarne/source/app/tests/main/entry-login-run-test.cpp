@@ -175,6 +175,12 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
+  // The error end publishes no play, the news never comes.
+  void ExpectTheErrorEndWithNoPlay() const {
+    EXPECT_EQ(playMode_, 7);
+    EXPECT_EQ(playKind_, 5);
+    EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  }
   void ExpectNothingSaved() const {
     for (const std::string &method : ReceivedMethods())
       EXPECT_EQ(method.rfind("qn5_save", 0), std::string::npos) << method;
@@ -207,10 +213,7 @@ TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAn
 // and the main flow's next scene, with no play and nothing saved.
 TEST_F(EntryLoginRunTest, ALoadAnsweredWithAnErrorCodeEndsThroughTheErrorEndWithNothingSaved) {
   Run("<answer method=\"qn5_load\" code=\"110\" times=\"0\"/>", "Flow: 2: 21 returned 0 -> 9");
-  // The error end publishes no play.
-  EXPECT_EQ(playMode_, 7);
-  EXPECT_EQ(playKind_, 5);
-  EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  ExpectTheErrorEndWithNoPlay();
   const std::vector<std::string> methods = ReceivedMethods();
   ASSERT_FALSE(methods.empty());
   EXPECT_EQ(methods.back(), "qn5_load");
@@ -222,9 +225,7 @@ TEST_F(EntryLoginRunTest, ALoadAnsweredWithAnErrorCodeEndsThroughTheErrorEndWith
 // in the first error and the error end, and nothing is saved.
 TEST_F(EntryLoginRunTest, ALoadTheServerWithholdsEndsThroughTheErrorEndWithNothingSaved) {
   Run("<answer method=\"qn5_load\" times=\"0\" delay_ms=\"40000\"/>", "Flow: 2: 21 returned 0 -> 9");
-  EXPECT_EQ(playMode_, 7);
-  EXPECT_EQ(playKind_, 5);
-  EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  ExpectTheErrorEndWithNoPlay();
   const std::vector<std::string> methods = ReceivedMethods();
   EXPECT_EQ(std::count(methods.begin(), methods.end(), "qn5_load_m"), 0) << "no music load after a failed load";
   ExpectNothingSaved();

@@ -108,14 +108,7 @@ void CCardEntryPlayerData::DrawAppealCard(TL2D::CLayerBase *data) {
     const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(rect.region, "appealcard");
     data->SetChildBitmapInfo("card_usr", &info);
   }
-  TL2D::CLayer *floor = layers_.GetLayer(kFloorLayer);
-  if (floor == nullptr) return;
-  float x = 0, y = 0, alpha = 1, red = 1, green = 1, blue = 1;
-  card->GetPosition(&x, &y);
-  card->GetColor(&alpha, &red, &green, &blue);
-  floor->SetPosition(x, y);
-  floor->SetScale(card->GetScaleX(), card->GetScaleY());
-  floor->SetMultiplyColor(alpha, red, green, blue);
+  if (TL2D::CLayer *floor = layers_.GetLayer(kFloorLayer)) PlaceLayerOnClip(floor, card);
 }
 
 // The e-money banner only where e-money can be used.

@@ -36,15 +36,19 @@ inline layoutgen::Table ContentTable() {
   return table;
 }
 
-// The packages of these content manifests, each at its table path.
+// The packages of these content manifests, each at its table path; a
+// package already in out (the entry's own manifests dress some) stays once.
 inline void ManifestPackages(std::initializer_list<const char *> manifests, std::vector<layoutgen::Package> *out) {
   const layoutgen::Table table = ContentTable();
+  std::set<int> present;
+  for (const layoutgen::Package &package : *out) present.insert(package.id);
   for (const char *manifest : manifests) {
     std::string error;
     std::vector<layoutgen::Package> packages;
     ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
         << error;
     for (layoutgen::Package &package : packages) {
+      if (!present.insert(package.id).second) continue;
       package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
       out->push_back(package);
     }
