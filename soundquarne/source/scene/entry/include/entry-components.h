@@ -343,7 +343,8 @@ struct PlayerDataSummary {
 };
 
 // The screen that greets a loaded player: name, shop, rating with its
-// emblem and stars, the festival and block currencies, the shop boosters,
+// emblem and stars, the partner's name for the player, the player's title,
+// the festival and block currencies, the shop boosters,
 // the appeal card on its floor and, while a festival runs, its name and
 // dates. Opening plays the screen in, then the music unlock window with
 // the player's unlocked musics, then the three-counter and the two-counter
@@ -371,6 +372,8 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   const PlaceholderText &GetLocationText() const { return locationText_; }
   const PlaceholderText &GetFestivalDateText() const { return fesDateText_; }
   const PlaceholderText &GetFestivalTitleText() const { return fesTitleText_; }
+  const PlaceholderText &GetCodeText() const { return codeText_; }
+  const PlaceholderText &GetTitleText() const { return titleText_; }
   TL2D::CLayerBase *GetPlayDataLayer() const { return playData_.GetLayer(); }
   int32_t GetOpeningStep() const { return openingStep_; }
   const CPBCInfectionPanel &GetThreeCounterPanel() const { return pbcPanel_; }
@@ -400,6 +403,7 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   void StateClosingScreen();
   void BuildUnlockList();
   void FillFestival();
+  void FillNames();
   void BuildFloor();
   void ShowBanners();
   void ShowCloudLink();
@@ -412,6 +416,7 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   PlaceholderText locationText_;
   PlaceholderText ratingTexts_[2];
   PlaceholderText fesDateText_, fesTitleText_;
+  PlaceholderText codeText_, titleText_;
   char name_[9] = {};
   int32_t liveEnergy_ = 0, blocks_ = 0, spareValue_ = -1;
   int16_t appealCardId_ = 0;

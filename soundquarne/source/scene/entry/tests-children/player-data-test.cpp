@@ -6,13 +6,16 @@
 // festival's dates.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "children-support.h"
+#include "gamedata-cabinet-hooks.h"
 #include "gamedata-festival.h"
 #include "gamedata-infection-counters.h"
 #include "gamedata-music-db.h"
+#include "gamedata-partner-player.h"
 #include "gamedata-music-info.h"
 #include "gamedata-music-records.h"
 #include "gamedata-player-items.h"
@@ -281,6 +284,18 @@ TEST_F(PlayerDataTest, AnOpenFestivalShowsItsNameAndItsLastDay) {
   ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
   EXPECT_FALSE(screen().GetFestivalTitleText().IsShown());
   EXPECT_FALSE(screen().GetFestivalDateText().IsShown());
+}
+
+// The partner's name for the player on the code line; without the
+// achievements the title and its balloon stay away.
+TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAchievements) {
+  PartnerStartPlay message = {};
+  std::memcpy(message.name, "LOGIN", 5);
+  GetPlayerMirtInfo()->FillFromStartPlay(message);
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  EXPECT_STREQ(screen().GetCodeText().GetText(), "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]LOGIN");
+  EXPECT_FALSE(screen().GetTitleText().IsShown());
+  EXPECT_FALSE(Shown("fuki_huta_usr"));
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
-// What the player-data screen shows besides its numbers: the musics the
-// player has unlocked, the festival's name and dates, the appeal card on
-// its floor, and the shop's and the cloud link's banners.
+// What the player-data screen shows besides its numbers: the partner's
+// name for the player and the player's title, the musics the player has
+// unlocked, the festival's name and dates, the appeal card on its floor,
+// and the shop's and the cloud link's banners.
 #include <cstdio>
+#include <string>
 
 #include "entry-components.h"
+#include "gamedata-cp936.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "gamedata-player-items.h"
+#include "gamedata-title-names.h"
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-charts.h"
@@ -49,7 +54,32 @@ void FormatFestival(char *out, size_t size, const char *style, const CQrnFesInfo
 
 bool HasClip(TL2D::CLayerBase *layer, const char *path) { return TL2D::CreateMovieClip(layer, path) != nullptr; }
 
+// The partner's name in code page 936; its twelve characters take at most
+// 24 bytes, inside the 48 the line allows.
+std::string PartnerNameCp936() {
+  const CPlayerMirtInfo *partner = GetPlayerMirtInfo();
+  std::wstring wide;
+  for (const char16_t *c = partner != nullptr ? partner->GetName() : u""; *c != u'\0'; ++c) wide += wchar_t(*c);
+  std::string name;
+  WideToCp936(&name, wide.c_str());
+  return name.c_str();
+}
+
 }  // namespace
+
+void CCardEntryPlayerData::FillNames() {
+  char text[kPlaceholderTextBytes];
+  std::snprintf(text, sizeof text, "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]%s", PartnerNameCp936().c_str());
+  codeText_.SetText(text);
+  std::string title;
+  if (IsEventActive("ACHIEVEMENT_ENABLE")) AkaName_ComposePlayerText(&title);
+  const bool titled = !title.empty();
+  titleText_.SetShown(titled);
+  GraphicUtility::SetMovieClipVisible(playData_.GetLayer(), "fuki_huta_usr", titled);
+  if (!titled) return;
+  std::snprintf(text, sizeof text, "[sz:18][c:000000]%s", title.c_str());
+  titleText_.SetText(text);
+}
 
 void CCardEntryPlayerData::BuildUnlockList() {
   unlocks_.clear();

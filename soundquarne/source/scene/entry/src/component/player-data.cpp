@@ -82,6 +82,9 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
     playData_.Create(main, "play_data_usr", kPlayDataPackage, "play_data", priority + kPlayDataOffset, 0, 0);
   TL2D::CLayerBase *data = playData_.GetLayer();
   const int32_t textPriority = priority + kPlayDataOffset;
+  if (main != nullptr) GraphicUtility::AttachPackageMovieToClipChecked(main, "code_usr", kEntryPackage, "usrcode_mirt");
+  codeText_.Setup(main, "code_usr/code_usr", kTextFont, 0, textPriority, "", kDataTextColour);
+  titleText_.Setup(data, "sub_name_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
   locationText_.Setup(data, "location_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
   fesDateText_.Setup(data, "fes_day_usr", kTextFont, 0, textPriority, "", kDataTextColour);
   fesTitleText_.Setup(main, "fes_usr/fes_season_usr", kTextFont, 0, textPriority, "", kDataTextColour);
@@ -112,7 +115,8 @@ void CCardEntryPlayerData::Release() {
 
 bool CCardEntryPlayerData::Update() {
   state_.Step();
-  for (PlaceholderText *text : {&locationText_, &fesDateText_, &fesTitleText_, &ratingTexts_[0], &ratingTexts_[1]})
+  for (PlaceholderText *text : {&codeText_, &locationText_, &titleText_, &fesDateText_, &fesTitleText_,
+                                &ratingTexts_[0], &ratingTexts_[1]})
     text->Update();
   bonusPanel_->Update();
   pbcPanel_.Update();
@@ -136,6 +140,7 @@ void CCardEntryPlayerData::Open(const PlayerDataSummary &summary) {
   ratingEmblem_ = summary.ratingEmblem;
   packetBooster_ = ClampBooster(GetPlayerPacketBooster());
   blockBooster_ = ClampBooster(GetPlayerBlockBooster());
+  FillNames();
   BuildUnlockList();
   FillFestival();
   openingStep_ = 0;
@@ -265,7 +270,9 @@ void CCardEntryPlayerData::Draw() {
   SetLastMessage("CCEPD::Draw name");
   GraphicUtility::SetCharacterClips(data, kNameClips, name_, 0, kNameColour);
   playData_.Draw();
+  codeText_.Draw();
   locationText_.Draw();
+  titleText_.Draw();
   fesDateText_.Draw();
   fesTitleText_.Draw();
   bonusPanel_->Draw();
