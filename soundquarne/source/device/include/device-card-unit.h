@@ -1,8 +1,8 @@
 // The card unit: the IC card reader and its twelve-key pad (0 to 9 the
 // digits, 10 the key "00", 11 the blank key). Once enabled it asks the
 // reader for a card once a frame, turns the UID into its card-ID code and
-// reads the pad while idle. Nothing in the game enables it, so there it
-// reads no card and no key.
+// reads the pad while idle. Until a scene (the card entry's join, the test
+// menus) enables it, it reads no card and no key.
 #ifndef DEVICE_CARD_UNIT_H
 #define DEVICE_CARD_UNIT_H
 

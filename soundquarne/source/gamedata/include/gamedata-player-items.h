@@ -84,6 +84,8 @@ class CPlayerItemGameData : public CBaseGameData {
   const PlayerItemData *FindItem(int32_t type, int32_t id) const;
   // Records of the type reserved or owned.
   int32_t CountAvailable(int32_t type) const;
+  // Every record of the type, held or not; empty for a type outside 0..15.
+  const std::vector<PlayerItemData> &GetItems(int32_t type) const;
   const PlayerItemData *GetPresent(int32_t index) const;
   int32_t GetPresentCount() const { return (int32_t)presents_.size(); }
 

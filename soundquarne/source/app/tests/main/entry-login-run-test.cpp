@@ -2,14 +2,18 @@
 // the partner board simulated (it answers the game server's endpoint and
 // token and the payment service's four requests, and sends the QR log-in
 // and the start-play when asked) and the loopback game server. The player
-// logs in with the QR code and the start-play: the server is asked the
-// common data, the start-play's player and the player's music records, in
-// that order, the authentication shows the player-data screen,
+// taps a card on the reader (the board script's card line) while the
+// prompt waits and logs in with the QR code and the start-play: the server
+// is asked the common data, the load of the tapped card for the
+// start-play's player and the player's music records, in that order, the
+// authentication shows the player-data screen with the card's code,
 // and the entry goes on through the news, the mode select and the my room
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
-// server, so the player's stored record stays as it was. Each case boots
+// server, so the player's stored record stays as it was; so does a load
+// the server never answers in time. Each case boots
 // the module once, in a process of its own.
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <fstream>
@@ -21,7 +25,9 @@
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
+#include "device-card-id.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
 #include "gameserver-process.h"
 #include "partner-board-requests.h"
 #include "pwio-host.h"
@@ -41,6 +47,7 @@ const char kLoginPlayerName[] = "LOGIN";
 const char kLoginCode[] = "L-095";
 const char kLoginToken[] = "login-token-0123456789abcdef";
 const char kLoginSecret[] = "login-secret-0123456789abcdef";
+const char kLoginCardUid[] = "E004010012345678";
 
 // Up to the card entry as the entry's other runs go; after it the news,
 // the mode select and the my room are stub scenes, and the main flow's
@@ -89,8 +96,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     app_test::PlatformTest::TearDown();
   }
 
-  // Boots with the server answering `rows` first, taps the card and logs
-  // in, START every 8 frames after; until `until` is logged.
+  // Boots with the server answering `rows` first, taps the card once the
+  // prompt waits and logs in, START every 8 frames after; until `until` is
+  // logged.
   void Run(const std::string &rows, const std::string &until) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
     ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
@@ -106,8 +114,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
     bool reached = false;
+    const std::string tap = std::string("0 card ") + kLoginCardUid + "\n";
     int boardInputAt = -kLoginBoardInputEvery;
-    bool startPlaySeen = false, loggedIn = false;
+    bool startPlaySeen = false, loggedIn = false, cardTapped = false;
     for (int frame = 0; frame < kLoginFrameLimit && !reached; ++frame) {
       app.RunFrame();
       if (frame % kLoginDriveEvery != 0) continue;
@@ -119,6 +128,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       loggedIn = loggedIn || (startPlaySeen && !waitingStart);
       // Until the start-play came a START would begin a guest.
       if (!loggedIn) {
+        if (readingQr && !cardTapped) cardTapped = pwio_host_script_add(tap.c_str()) == PWIO_OK;
         if ((readingQr || waitingStart) && frame - boardInputAt >= kLoginBoardInputEvery) {
           sim_->Input(readingQr ? 'q' : 'p');
           boardInputAt = frame;
@@ -131,6 +141,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     trace_ = ReadDebugTrace();
     playMode_ = GetPlayMode();
     playKind_ = GetPlayStyle();
+    shownCard_ = GetPlayerInfoRecord()->card_id;
     app.Term();
     SetApp(nullptr);
     ClearQuitRequest();
@@ -144,16 +155,31 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       if (std::regex_search(line, match, method)) methods.push_back(match[1]);
     return methods;
   }
-  bool LoadCarriedThePlayer() const {
+  bool LoadCarriedThePlayerAndTheCard() const {
     const std::string player = "\"player_id\":" + std::to_string(kLoginPlayerId);
+    const std::string card = std::string("\"cardid\":\"") + kLoginCardUid + "\"";
     for (const std::string &line : server_->RequestLog())
-      if (line.find("\"qn5_load\"") != std::string::npos && line.find(player) != std::string::npos) return true;
+      if (line.find("\"qn5_load\"") != std::string::npos && line.find(player) != std::string::npos &&
+          line.find(card) != std::string::npos)
+        return true;
     return false;
+  }
+  static std::string CodeOfTheCard() {
+    CardIdRecord record = {};
+    record.kind = kCardIdKindIso15693;
+    if (ParseCardUid(record.uid, kLoginCardUid) != kCardIdOk || CardIdEncode(&record) != kCardIdOk) return "";
+    return record.code;
   }
   static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     for (const std::string &line : lines)
       if (line.find(text) != std::string::npos) return true;
     return false;
+  }
+  // The error end publishes no play, the news never comes.
+  void ExpectTheErrorEndWithNoPlay() const {
+    EXPECT_EQ(playMode_, 7);
+    EXPECT_EQ(playKind_, 5);
+    EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
   }
   void ExpectNothingSaved() const {
     for (const std::string &method : ReceivedMethods())
@@ -163,17 +189,20 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::vector<std::string> trace_, crash_;
+  std::string shownCard_;
   int32_t playMode_ = -1, playKind_ = -1;
 };
 
-TEST_F(EntryLoginRunTest, AQrLogInLoadsThePlayerShowsThePlayerDataAndGoesOnToTheEnd) {
+TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
   Run("", "StubScene: process 8 CAUTION");
   app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 4 returned 2147483647 -> 21",
                                            "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
                                            "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});
   EXPECT_EQ(ReceivedMethods(), (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_load_m"}))
       << "the rival load and the frozen hold are answered in place";
-  EXPECT_TRUE(LoadCarriedThePlayer()) << "the start-play's player";
+  EXPECT_TRUE(LoadCarriedThePlayerAndTheCard()) << "the start-play's player and the tapped card";
+  EXPECT_EQ(shownCard_, CodeOfTheCard()) << "the player data carries the card's code";
+  EXPECT_FALSE(shownCard_.empty());
   for (const char *scene : {"CCardEntryJoinScene::OnAttach", "CCardEntryAuthScene::OnAttach",
                             "CCardEntryInformationScene::OnAttach", "CCardEntryEndScene::OnAttach"})
     EXPECT_TRUE(Holds(crash_, scene)) << scene;
@@ -184,13 +213,39 @@ TEST_F(EntryLoginRunTest, AQrLogInLoadsThePlayerShowsThePlayerDataAndGoesOnToThe
 // and the main flow's next scene, with no play and nothing saved.
 TEST_F(EntryLoginRunTest, ALoadAnsweredWithAnErrorCodeEndsThroughTheErrorEndWithNothingSaved) {
   Run("<answer method=\"qn5_load\" code=\"110\" times=\"0\"/>", "Flow: 2: 21 returned 0 -> 9");
-  // The error end publishes no play.
-  EXPECT_EQ(playMode_, 7);
-  EXPECT_EQ(playKind_, 5);
-  EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
+  ExpectTheErrorEndWithNoPlay();
   const std::vector<std::string> methods = ReceivedMethods();
   ASSERT_FALSE(methods.empty());
   EXPECT_EQ(methods.back(), "qn5_load");
+  ExpectNothingSaved();
+}
+
+// The load withheld by the server past the authentication's bound: the
+// wait ends (by the 3600 frames, or sooner by the client's own time-out)
+// in the first error and the error end, and nothing is saved.
+TEST_F(EntryLoginRunTest, ALoadTheServerWithholdsEndsThroughTheErrorEndWithNothingSaved) {
+  Run("<answer method=\"qn5_load\" times=\"0\" delay_ms=\"40000\"/>", "Flow: 2: 21 returned 0 -> 9");
+  ExpectTheErrorEndWithNoPlay();
+  const std::vector<std::string> methods = ReceivedMethods();
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), "qn5_load_m"), 0) << "no music load after a failed load";
+  ExpectNothingSaved();
+}
+
+// A player the load answers as new: the first pass ends for the name
+// entry, where START every 8 frames types "A" eight times and confirms; the
+// server receives the name and then the second pass loads the player and
+// the music records.
+TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
+  std::ofstream(root_ + "/new-player.json") << "{\"result\": 1}";
+  std::ofstream(root_ + "/named-player.json") << "{\"result\": 0}";
+  Run("<answer method=\"qn5_load\" data=\"new-player.json\"/>"
+      "<answer method=\"qn5_load\" data=\"named-player.json\"/>",
+      "StubScene: process 8 CAUTION");
+  EXPECT_EQ(ReceivedMethods(),
+            (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_new", "qn5_load", "qn5_load_m"}));
+  EXPECT_TRUE(Holds(crash_, "CNameEntryScene::OnAttach"));
+  EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"AAAAAAAA\"")) << "the typed name";
+  EXPECT_TRUE(Holds(crash_, "CCardEntryInformationScene::OnAttach")) << "the second pass went on";
   ExpectNothingSaved();
 }
 

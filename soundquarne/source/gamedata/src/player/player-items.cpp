@@ -84,6 +84,11 @@ PlayerItemData *CPlayerItemGameData::FindItem(int32_t type, int32_t id) {
   return const_cast<PlayerItemData *>(std::as_const(*this).FindItem(type, id));
 }
 
+const std::vector<PlayerItemData> &CPlayerItemGameData::GetItems(int32_t type) const {
+  static const std::vector<PlayerItemData> kNoItems;
+  return known_type(type) ? items_[type] : kNoItems;
+}
+
 int32_t CPlayerItemGameData::CountAvailable(int32_t type) const {
   if (!known_type(type)) return 0;
   int32_t count = 0;

@@ -171,7 +171,7 @@ class CCardEntryJoinScene : public CCardEntryChild<CCardEntryJoinScene> {
   void StateFuncReturnFailed() { ReturnFailed(); }
 
  private:
-  void KeepReadingCards();
+  void ReadTappedCard();
   void WaitForCard();
   void WaitForStartPlay();
   void LeaveWaiting(State continuation);

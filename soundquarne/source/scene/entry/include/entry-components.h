@@ -8,16 +8,21 @@
 #define ENTRY_COMPONENTS_H
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "entry-component.h"
 #include "entry-placeholder-text.h"
 #include "entry-qr-code.h"
 #include "tl2d-ixa-texture.h"
 #include "ui-infection-panel.h"
+#include "ui-music-unlock-window.h"
 #include "ui-ul-composition.h"
 
 class MenuFrame;
 class CMenuBG2;
+
+class CBonusPointPanel;
 
 namespace CardEntryComponent {
 
@@ -338,17 +343,22 @@ struct PlayerDataSummary {
 };
 
 // The screen that greets a loaded player: name, shop, rating with its
-// stars, the festival and block currencies and the shop boosters. Opening
-// plays the screen in, then the three-counter and the two-counter
+// emblem and stars, the partner's name for the player, the player's title,
+// the festival and block currencies, the shop boosters,
+// the appeal card on its floor and, while a festival runs, its name and
+// dates. Opening plays the screen in, then the music unlock window with
+// the player's unlocked musics, then the three-counter and the two-counter
 // infection panels, each after a pause of 30 frames that a START press
-// cuts short, then it is open. The block digits leave out what the panels
-// have still to roll in.
+// cuts short, then the festival bonus panel, then it is open. The block
+// digits leave out what the panels have still to roll in.
 class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
  public:
   static constexpr int32_t kMainLayer = 0;
+  static constexpr int32_t kFloorLayer = 1;
   static constexpr bool kRestartOnClose = false;
   static constexpr int32_t kBoosterLimit = 999;
-  ~CCardEntryPlayerData() override { Release(); }
+  CCardEntryPlayerData();
+  ~CCardEntryPlayerData() override;
   bool Create(int32_t priority) override;
   void Release() override;
   bool Update() override;
@@ -360,40 +370,65 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   int32_t GetBlockBooster() const { return blockBooster_; }
   const PlaceholderText &GetRatingText(int32_t part) const { return ratingTexts_[part]; }
   const PlaceholderText &GetLocationText() const { return locationText_; }
+  const PlaceholderText &GetFestivalDateText() const { return fesDateText_; }
+  const PlaceholderText &GetFestivalTitleText() const { return fesTitleText_; }
+  const PlaceholderText &GetCodeText() const { return codeText_; }
+  const PlaceholderText &GetTitleText() const { return titleText_; }
   TL2D::CLayerBase *GetPlayDataLayer() const { return playData_.GetLayer(); }
   int32_t GetOpeningStep() const { return openingStep_; }
   const CPBCInfectionPanel &GetThreeCounterPanel() const { return pbcPanel_; }
   const CPBInfectionPanel &GetTwoCounterPanel() const { return pbPanel_; }
+  const CMusicUnlockWindow *GetUnlockWindow() const { return unlockWindow_.get(); }
+  const CBonusPointPanel &GetBonusPanel() const { return *bonusPanel_; }
+  // The emblem movie the rating shows; null for none.
+  const char *GetEmblemMovie() const { return emblemMovie_; }
 
   enum OpeningStep {
     kOpeningScreenIn = 0,
+    kOpeningUnlocks = 1,
     kOpeningPauseBeforeThree = 2,
     kOpeningThreeCounters = 3,
     kOpeningPauseBeforeTwo = 4,
     kOpeningTwoCounters = 5,
-    kOpeningDone = 6
+    kOpeningBonus = 6,
+    kOpeningBonusRuns = 7,
+    kOpeningDone = 8
   };
 
  private:
   friend class CEntryComponent<CCardEntryPlayerData>;
   void StateOpeningSequence();
+  void StartOpeningSequence();
   void NextOpeningStep(int32_t step);
   void StateClosingScreen();
+  void BuildUnlockList();
+  void FillFestival();
+  void FillNames();
+  void BuildFloor();
+  void ShowBanners();
+  void ShowCloudLink();
   void DrawDigits(TL2D::CLayerBase *data);
   void DrawRating(TL2D::CLayerBase *data);
   void DrawBoosters(TL2D::CLayerBase *data);
+  void DrawAppealCard(TL2D::CLayerBase *data);
 
   CULComposition playData_;
   PlaceholderText locationText_;
   PlaceholderText ratingTexts_[2];
+  PlaceholderText fesDateText_, fesTitleText_;
+  PlaceholderText codeText_, titleText_;
   char name_[9] = {};
   int32_t liveEnergy_ = 0, blocks_ = 0, spareValue_ = -1;
   int16_t appealCardId_ = 0;
   int32_t packetBooster_ = 0, blockBooster_ = 0;
   int32_t rating_ = 0, ratingStars_ = 0, ratingEmblem_ = 0;
   int32_t openingStep_ = 0;
+  const char *emblemMovie_ = nullptr;
   CPBCInfectionPanel pbcPanel_;
   CPBInfectionPanel pbPanel_;
+  std::unique_ptr<CMusicUnlockWindow> unlockWindow_;
+  std::vector<MusicUnlockNotice> unlocks_;
+  std::unique_ptr<CBonusPointPanel> bonusPanel_;
 };
 
 }  // namespace CardEntryComponent

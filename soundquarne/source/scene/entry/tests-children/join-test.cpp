@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "children-support.h"
+#include "device-input.h"
 #include "gamedata-music-records.h"
 #include "gamedata-partner-player.h"
 #include "kzm-thread.h"
@@ -42,6 +43,18 @@ TEST_F(JoinTest, APartnerLogInIdentifiesThePlayer) {
   EXPECT_TRUE(work_->playerIdentified);
   EXPECT_EQ(GetPlayerMirtInfo()->GetPlayerValue(), g_script.partnerPlayer);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"partner 1", "qr", "partner player", "start play"}));
+}
+
+// The reader answers a tapped card once; the card must still be the
+// reader's when the authentication asks the load for it.
+TEST_F(JoinTest, ACardTappedWhileThePromptWaitsStaysReadAfterItLeavesTheReader) {
+  g_script.qr = 0;
+  g_script.startPlay = 0;
+  ScriptButtons("0 card E004010012345678\n");
+  ASSERT_GT(RunChild(kCardEntryJoinId), 0);
+  EXPECT_EQ(g_run.returned, 0);
+  EXPECT_STREQ(GetCardId(), "E004010012345678");
+  EXPECT_EQ(GetCardType(), 1);
 }
 
 TEST_F(JoinTest, TheWaitingScreenIgnoresInputUntilTheShutterIsOpen) {

@@ -1,16 +1,29 @@
 // The player-data screen on the content's manifests: the rating's two
-// texts and its stars, the boosters' clamp and clips, the block digits,
-// the opening's pauses that START cuts short and the infection panels
-// that run after them.
+// texts, its emblem and its stars, the boosters' clamp and clips, the block
+// digits, the unlock window with the player's unlocked musics, the
+// opening's pauses that START cuts short, the infection panels that run
+// after them and the festival bonus that START held hurries, and the
+// festival's dates.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "children-support.h"
+#include "gamedata-cabinet-hooks.h"
+#include "gamedata-festival.h"
 #include "gamedata-infection-counters.h"
+#include "gamedata-music-db.h"
+#include "gamedata-partner-player.h"
+#include "gamedata-music-info.h"
+#include "gamedata-music-records.h"
+#include "gamedata-player-items.h"
 #include "gamedata-player.h"
+#include "gamehelper-player.h"
 #include "network-answers.h"
 #include "tl2d-movie-clip.h"
+#include "ui-bonus-panel.h"
 
 namespace {
 
@@ -42,6 +55,30 @@ class PlayerDataTest : public entry_children_test::ChildTest {
         &screen(), [this] { return screen().IsOpen(); }, 600);
   }
   CCardEntryPlayerData &screen() { return work_->playerData; }
+  // The opening's steps in order, each once, until the screen is open;
+  // frames[step] counts the frames spent in it.
+  std::vector<int32_t> OpeningSteps(const PlayerDataSummary &summary, std::vector<int> *frames = nullptr) {
+    std::vector<int32_t> steps;
+    if (frames != nullptr) frames->assign(CCardEntryPlayerData::kOpeningDone + 1, 0);
+    screen().Open(summary);
+    const int opened = RunUntil(
+        &screen(),
+        [&] {
+          const int32_t step = screen().GetOpeningStep();
+          if (steps.empty() || steps.back() != step) steps.push_back(step);
+          if (frames != nullptr) ++(*frames)[step];
+          return screen().IsOpen();
+        },
+        3000);
+    EXPECT_GT(opened, 0);
+    return steps;
+  }
+  void CloseScreen() {
+    screen().Close();
+    ASSERT_GT(RunUntil(
+                  &screen(), [this] { return screen().IsClosed(); }, 600),
+              0);
+  }
   bool Shown(const char *path) const {
     const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(work_->playerData.GetPlayDataLayer(), path);
     return clip != nullptr && clip->IsVisible();
@@ -147,13 +184,118 @@ TEST_F(PlayerDataTest, TheCounterPanelsOfTheLoadAnswerRollInTheirGains) {
                 2000),
             0);
   EXPECT_EQ(heldWhileWaiting, 30 + 20);
-  EXPECT_EQ(steps, (std::vector<int32_t>{CCardEntryPlayerData::kOpeningScreenIn,
-                                         CCardEntryPlayerData::kOpeningPauseBeforeThree,
-                                         CCardEntryPlayerData::kOpeningThreeCounters,
-                                         CCardEntryPlayerData::kOpeningPauseBeforeTwo,
-                                         CCardEntryPlayerData::kOpeningTwoCounters, CCardEntryPlayerData::kOpeningDone}));
+  EXPECT_EQ(steps, (std::vector<int32_t>{
+                       CCardEntryPlayerData::kOpeningScreenIn, CCardEntryPlayerData::kOpeningUnlocks,
+                       CCardEntryPlayerData::kOpeningPauseBeforeThree, CCardEntryPlayerData::kOpeningThreeCounters,
+                       CCardEntryPlayerData::kOpeningPauseBeforeTwo, CCardEntryPlayerData::kOpeningTwoCounters,
+                       CCardEntryPlayerData::kOpeningBonus, CCardEntryPlayerData::kOpeningBonusRuns,
+                       CCardEntryPlayerData::kOpeningDone}));
   LoadInfectionCounters(nullptr);
   LoadPacketBlockCounters(nullptr);
+}
+
+// The emblem's movie holds the stars the rating tests light.
+TEST_F(PlayerDataTest, TheRatingShowsTheEmblemOfItsClass) {
+  ASSERT_GT(OpenScreen(Summary(1234, 6, 0)), 0);
+  EXPECT_STREQ(screen().GetEmblemMovie(), "play_date_emblem_3");
+  EXPECT_TRUE(Shown("force_usr/force_star_01_usr"));
+}
+
+// Chart items the player holds: one whose parameter names difficulties of
+// a playable music is a notice; an unplayable music or an item without a
+// difficulty is none. The notices show before the counter panels.
+TEST_F(PlayerDataTest, TheUnlockWindowListsTheHeldChartsOfPlayableMusicsBeforeThePanels) {
+  MusicInfoData playable, closed;
+  for (MusicInfoData *music : {&playable, &closed}) {
+    InitMusicInfoData(music);
+    music->version = music->inf_ver = 4;
+    music->level[0] = 3;
+  }
+  playable.music_id = 20;
+  playable.limited[0] = 3;
+  closed.music_id = 21;
+  GetMusicInfo()->AddMusic(playable);
+  GetMusicInfo()->AddMusic(closed);
+  GetMusicRecordGameData()->Reset();
+  CPlayerItemGameData *items = GetPlayerItemGameData();
+  for (const auto &[id, param] : {std::pair{20, 0b101}, {21, 0b1}, {22, 0}}) {
+    ASSERT_TRUE(items->MarkItemObtained(kItemTypeChart, id));
+    ASSERT_TRUE(items->SetItemParam(kItemTypeChart, id, param, false));
+  }
+  ScriptButtons(entry_children_test::StartPresses(0, 3000));
+  std::vector<int> frames;
+  OpeningSteps(Summary(0, 0, 0), &frames);
+  const CMusicUnlockWindow *window = screen().GetUnlockWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetShownNotices(), std::vector<int32_t>{0});
+  const MusicUnlockNotice &notice = const_cast<CMusicUnlockWindow *>(window)->GetQueue().front();
+  EXPECT_EQ(notice.musicId, 20);
+  EXPECT_EQ(std::vector<uint8_t>(notice.show, notice.show + 5), (std::vector<uint8_t>{1, 0, 1, 0, 0}));
+  EXPECT_EQ(notice.kind, kUnlockDone);
+  EXPECT_GT(frames[CCardEntryPlayerData::kOpeningUnlocks], 10) << "the notice opened and closed";
+  EXPECT_EQ(GetLastMusicId(), 20);
+}
+
+// The profile's festival bonuses run the bonus panel after the counters;
+// it holds until START is held.
+TEST_F(PlayerDataTest, TheFestivalBonusRunsAfterThePanelsAndStartHeldHurriesIt) {
+  GetPlayerInfoRecord()->live_energy_bonus = {{0, 100}, {3, 50}};
+  std::vector<int> frames;
+  OpeningSteps(Summary(0, 0, 0), &frames);
+  EXPECT_EQ(screen().GetBonusPanel().GetShownEntries().size(), 2u);
+  const int held = frames[CCardEntryPlayerData::kOpeningBonusRuns];
+  EXPECT_GT(held, 300) << "it holds its 300 frames";
+  CloseScreen();
+  ScriptButtons("0 button 3 down\n");
+  OpeningSteps(Summary(0, 0, 0), &frames);
+  EXPECT_LT(frames[CCardEntryPlayerData::kOpeningBonusRuns], held - 200);
+  CloseScreen();
+  GetPlayerInfoRecord()->live_energy_bonus.clear();
+  OpeningSteps(Summary(0, 0, 0), &frames);
+  EXPECT_LE(frames[CCardEntryPlayerData::kOpeningBonusRuns], 2) << "no bonus, no panel";
+}
+
+std::time_t LocalMidnight(int year, int month, int day) {
+  std::tm tm = {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+// The festival ends at midnight of 1 March: its last day is 28 February.
+// A festival that is not open shows neither text.
+TEST_F(PlayerDataTest, AnOpenFestivalShowsItsNameAndItsLastDay) {
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  festival->fes_id = 3;
+  festival->fes_name = "FES";
+  festival->time_start = static_cast<uint32_t>(LocalMidnight(2027, 2, 1));
+  festival->time_end = static_cast<uint32_t>(LocalMidnight(2027, 3, 1));
+  festival->is_open = true;
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  EXPECT_TRUE(screen().GetFestivalTitleText().IsShown());
+  EXPECT_STREQ(screen().GetFestivalTitleText().GetText(),
+               "[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]FES  02.01 - 02.28");
+  EXPECT_STREQ(screen().GetFestivalDateText().GetText(),
+               "[f:8][sz:20][c:ffffff]FES[f:0] \x81\x9a [f:8]02.01 - 02.28");
+  CloseScreen();
+  festival->is_open = false;
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  EXPECT_FALSE(screen().GetFestivalTitleText().IsShown());
+  EXPECT_FALSE(screen().GetFestivalDateText().IsShown());
+}
+
+// The partner's name for the player on the code line; without the
+// achievements the title and its balloon stay away.
+TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAchievements) {
+  PartnerStartPlay message = {};
+  std::memcpy(message.name, "LOGIN", 5);
+  GetPlayerMirtInfo()->FillFromStartPlay(message);
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  EXPECT_STREQ(screen().GetCodeText().GetText(), "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]LOGIN");
+  EXPECT_FALSE(screen().GetTitleText().IsShown());
+  EXPECT_FALSE(Shown("fuki_huta_usr"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "entry-information.h"
 #include "entry-name-entry.h"
 #include "gamedata-manager.h"
+#include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
@@ -74,6 +75,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     if (loader_) {
       GraphicUtility::TermPackageLoader();
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseMusicFontSet();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }

@@ -105,6 +105,8 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
       DestroyAllGameData();
       GraphicUtility::TermPackageLoader();
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      // The work's player data screen loads the shared music font set.
+      ReleaseMusicFontSet();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }

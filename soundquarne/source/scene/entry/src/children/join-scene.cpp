@@ -66,6 +66,7 @@ void CCardEntryJoinScene::OnDetach() {
 
 void CCardEntryJoinScene::MoveChild() {
   if (GetCommonGameData()->UpdateLoad()) work_->commonLoaded = true;
+  ReadTappedCard();
   CCardEntryChild::MoveChild();
 }
 
@@ -80,19 +81,20 @@ void CCardEntryJoinScene::LeaveWaiting(State continuation) {
   SetStep(kLeaving);
 }
 
-// The reader keeps reading while the prompt waits, so the player's load
-// carries the tapped card.
-void CCardEntryJoinScene::KeepReadingCards() {
+// The reader reads from the join's first frame on and keeps the first card
+// it reads until the entry ends, so the player's load carries the tapped card
+// even after the card has left the reader's field (reading on would drop it
+// at the next empty answer).
+void CCardEntryJoinScene::ReadTappedCard() {
   CCardUnitDevice *reader = GetCardUnitDevice();
   if (reader == nullptr || readingCards_ || !reader->EnableCardUnit()) return;
-  reader->StartRead(true);
+  reader->StartReadOnce();
   readingCards_ = true;
 }
 
 void CCardEntryJoinScene::WaitForCard() {
   const CardEntryChildServices &services = GetCardEntryChildServices();
   BlinkLamps();
-  KeepReadingCards();
   if (!ShutterOpen()) return;
   const int32_t read = services.poll_qr_read();
   if (work_->frame.IsTimerLooping() || read == kNetServFailed) {

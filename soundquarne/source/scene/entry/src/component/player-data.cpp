@@ -1,5 +1,6 @@
-// The player-data screen. Its values are copied at Open and drawn into the
-// play-data composition every frame; a clip the graphics lack is skipped.
+// The player-data screen: its life, its opening sequence and its drawing.
+// Its values are copied at Open and drawn into the play-data composition
+// every frame; a clip the graphics lack is skipped.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,15 +11,18 @@
 #include "entry-components.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
+#include "gamehelper-appeal-frame.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
+#include "gamehelper-zemtra.h"
 #include "tl2d-number-clips.h"
+#include "ui-bonus-panel.h"
 
 namespace CardEntryComponent {
 
 namespace {
 
-constexpr int32_t kPlayDataPackage = 167, kPlayDataOffset = 34, kMainOffset = 35;
+constexpr int32_t kPlayDataPackage = 167, kPlayDataOffset = 34, kMainOffset = 35, kEmblemPackage = 190;
 constexpr int32_t kPauseFrames = 30;
 constexpr int32_t kPanelOffset = 30;
 constexpr int32_t kCurrencyDigits = 8, kBoosterDigits = 3;
@@ -27,7 +31,9 @@ constexpr int32_t kStars = 4;
 constexpr PrintColor kDataTextColour = {1, 1, 1, 1};
 const TL2D::Color kNameColour = {1, 1, 1, 1};
 
-const GraphicUtility::LayerDefinition kPlayerDataLayers[] = {{kEntryPackage, "entry_02_id", kMainOffset, 0, false}};
+// The floor's slot stays empty until the opening builds it.
+const GraphicUtility::LayerDefinition kPlayerDataLayers[] = {{kEntryPackage, "entry_02_id", kMainOffset, 0, false},
+                                                             {-1, nullptr, 0, 0, false}};
 
 const char *const kDigitTextures[] = {"booster_0", "booster_1", "booster_2", "booster_3", "booster_4",
                                       "booster_5", "booster_6", "booster_7", "booster_8", "booster_9"};
@@ -56,39 +62,66 @@ void ShowClip(TL2D::CLayerBase *layer, const char *path, bool shown) {
   if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, path)) clip->SetVisible(shown);
 }
 
+// The currency digits are drawn black over their light plates.
+void DarkenDigits(TL2D::CLayerBase *data) {
+  for (const char *const *clips : {kLiveEnergyClips, kBlockClips})
+    for (int32_t digit = 0; digit < kCurrencyDigits; ++digit)
+      if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(data, clips[digit])) clip->SetColor(1, 0, 0, 0);
+}
+
 }  // namespace
 
+CCardEntryPlayerData::CCardEntryPlayerData() : bonusPanel_(std::make_unique<CBonusPointPanel>()) {}
+
+CCardEntryPlayerData::~CCardEntryPlayerData() { Release(); }
+
 bool CCardEntryPlayerData::Create(int32_t priority) {
-  const bool created = CreateLayers(priority, kPlayerDataLayers, 1);
+  const bool created = CreateLayers(priority, kPlayerDataLayers, 2);
   TL2D::CLayer *main = GetMainLayer();
   if (main != nullptr)
     playData_.Create(main, "play_data_usr", kPlayDataPackage, "play_data", priority + kPlayDataOffset, 0, 0);
   TL2D::CLayerBase *data = playData_.GetLayer();
-  locationText_.Setup(data, "location_usr", kTextFont, kLocationAlignment, priority + kPlayDataOffset, "",
-                      kDataTextColour);
-  ratingTexts_[0].Setup(data, "force_usr/force_1100_usr", kTextFont, kRatingAlignment, priority + kPlayDataOffset, "",
+  const int32_t textPriority = priority + kPlayDataOffset;
+  if (main != nullptr) GraphicUtility::AttachPackageMovieToClipChecked(main, "code_usr", kEntryPackage, "usrcode_mirt");
+  codeText_.Setup(main, "code_usr/code_usr", kTextFont, 0, textPriority, "", kDataTextColour);
+  titleText_.Setup(data, "sub_name_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
+  locationText_.Setup(data, "location_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
+  fesDateText_.Setup(data, "fes_day_usr", kTextFont, 0, textPriority, "", kDataTextColour);
+  fesTitleText_.Setup(main, "fes_usr/fes_season_usr", kTextFont, 0, textPriority, "", kDataTextColour);
+  ratingTexts_[0].Setup(data, "force_usr/force_1100_usr", kTextFont, kRatingAlignment, textPriority, "",
                         kDataTextColour);
-  ratingTexts_[1].Setup(data, "force_usr/force_0011_usr", kTextFont, kRatingAlignment, priority + kPlayDataOffset, "",
+  ratingTexts_[1].Setup(data, "force_usr/force_0011_usr", kTextFont, kRatingAlignment, textPriority, "",
                         kDataTextColour);
   SetVisible(false);
   pbcPanel_.Create(priority + kPanelOffset);
   pbPanel_.Create(0, priority + kPanelOffset);
+  unlockWindow_ = std::make_unique<CMusicUnlockWindow>();
+  unlockWindow_->Create(0);
+  DarkenDigits(data);
+  ShowBanners();
+  bonusPanel_->Create(kBonusPanelPlayer);
   return created;
 }
 
 void CCardEntryPlayerData::Release() {
   pbPanel_.Release();
   pbcPanel_.Release();
+  bonusPanel_->Release();
   playData_.Release();
   layers_.Release();
+  emblemMovie_ = nullptr;
+  unlockWindow_.reset();
 }
 
 bool CCardEntryPlayerData::Update() {
   state_.Step();
-  locationText_.Update();
-  for (PlaceholderText &text : ratingTexts_) text.Update();
+  for (PlaceholderText *text : {&codeText_, &locationText_, &titleText_, &fesDateText_, &fesTitleText_,
+                                &ratingTexts_[0], &ratingTexts_[1]})
+    text->Update();
+  bonusPanel_->Update();
   pbcPanel_.Update();
   pbPanel_.Update();
+  if (unlockWindow_ != nullptr) unlockWindow_->Update();
   return IsActive();
 }
 
@@ -107,26 +140,31 @@ void CCardEntryPlayerData::Open(const PlayerDataSummary &summary) {
   ratingEmblem_ = summary.ratingEmblem;
   packetBooster_ = ClampBooster(GetPlayerPacketBooster());
   blockBooster_ = ClampBooster(GetPlayerBlockBooster());
+  FillNames();
+  BuildUnlockList();
+  FillFestival();
   openingStep_ = 0;
   state_.SetNextState(&CCardEntryPlayerData::StateOpeningSequence);
 }
 
-// The screen in, then the counter panels one after the other, each after
-// a pause of 30 frames that a press cuts short; a panel itself runs on.
+// The screen in, the unlock window, then the counter panels one after the
+// other, each after a pause of 30 frames that a press cuts short (a panel
+// itself runs on), then the festival bonus, which START held hurries.
 void CCardEntryPlayerData::StateOpeningSequence() {
   const bool pressed = IsButtonPressed(kInputStart);
-  if (state_.IsFirstFrame()) {
-    openingStep_ = kOpeningScreenIn;
-    StartOpening();
-    // The serial-code entry has no mark on this screen.
-    ShowClip(GetMainLayer(), "event_code", false);
-    pbPanel_.PrepareNumbers();
-    pbcPanel_.PrepareNumbers();
-  }
+  if (state_.IsFirstFrame()) StartOpeningSequence();
   const bool entry = state_.GetFramesInStep() == 0;
   switch (openingStep_) {
     case kOpeningScreenIn:
-      if (!entry && IsRootPastLabel(GetMainLayer(), "loop")) NextOpeningStep(kOpeningPauseBeforeThree);
+      if (!entry && IsRootPastLabel(GetMainLayer(), "loop")) NextOpeningStep(kOpeningUnlocks);
+      break;
+    case kOpeningUnlocks:
+      if (entry) {
+        unlockWindow_->GetQueue() = unlocks_;
+        unlockWindow_->Start();
+      } else if (unlockWindow_->IsIdle()) {
+        NextOpeningStep(kOpeningPauseBeforeThree);
+      }
       break;
     case kOpeningPauseBeforeThree:
     case kOpeningPauseBeforeTwo:
@@ -144,10 +182,33 @@ void CCardEntryPlayerData::StateOpeningSequence() {
       }
       break;
     }
+    case kOpeningBonus:
+      bonusPanel_->Fill();
+      if (bonusPanel_->HasEntries()) bonusPanel_->Start();
+      NextOpeningStep(kOpeningBonusRuns);
+      break;
+    case kOpeningBonusRuns:
+      if (bonusPanel_->IsFinished()) {
+        NextOpeningStep(kOpeningDone);
+      } else if (IsStartHeld()) {
+        bonusPanel_->RequestClose();
+      }
+      break;
     default:
       FinishOpening();
       break;
   }
+}
+
+void CCardEntryPlayerData::StartOpeningSequence() {
+  openingStep_ = kOpeningScreenIn;
+  StartOpening();
+  BuildFloor();
+  // The serial-code entry has no mark on this screen.
+  ShowClip(GetMainLayer(), "event_code", false);
+  ShowCloudLink();
+  pbPanel_.PrepareNumbers();
+  pbcPanel_.PrepareNumbers();
 }
 
 void CCardEntryPlayerData::NextOpeningStep(int32_t step) {
@@ -176,11 +237,17 @@ void CCardEntryPlayerData::DrawBoosters(TL2D::CLayerBase *data) {
   ShowClip(data, "booster_pcb_usr", blockBooster_ > 0);
 }
 
+// The emblem's movie holds the rating's texts and stars; it is attached
+// only when it changes, so the stars' clips stay those the frame shows.
 void CCardEntryPlayerData::DrawRating(TL2D::CLayerBase *data) {
   if (!IsEventActive("ZEMTRA_ENABLE")) {
     ShowClip(data, "force_usr", false);
     return;
   }
+  const char *emblem = GetPlayDateEmblemName(ratingEmblem_);
+  if (emblem != nullptr && emblem != emblemMovie_ &&
+      GraphicUtility::AttachPackageMovieToClipChecked(data, "force_usr", kEmblemPackage, emblem))
+    emblemMovie_ = emblem;
   ShowClip(data, "force_usr", true);
   ShowClip(data, "force_usr/force_cover_usr", false);
   const int32_t lit = ratingStars_ % kStars;
@@ -198,15 +265,23 @@ void CCardEntryPlayerData::Draw() {
   TL2D::CLayerBase *data = playData_.GetLayer();
   if (data == nullptr) return;
   DrawDigits(data);
+  SetLastMessage("CCEPD::Draw SetAppealCardMC");
+  DrawAppealCard(data);
   SetLastMessage("CCEPD::Draw name");
   GraphicUtility::SetCharacterClips(data, kNameClips, name_, 0, kNameColour);
   playData_.Draw();
+  codeText_.Draw();
   locationText_.Draw();
+  titleText_.Draw();
+  fesDateText_.Draw();
+  fesTitleText_.Draw();
+  bonusPanel_->Draw();
   DrawBoosters(data);
   DrawRating(data);
   for (const PlaceholderText &text : ratingTexts_) text.Draw();
   pbcPanel_.Draw();
   pbPanel_.Draw();
+  if (unlockWindow_ != nullptr) unlockWindow_->Draw();
   SetLastMessage("CCEPD::Draw exit");
 }
 

@@ -15,6 +15,7 @@
 
 #include "component/component-fixture.h"
 #include "entry-work.h"
+#include "gamehelper-music-font.h"
 #include "layoutgen.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
@@ -24,7 +25,8 @@ namespace entry_test {
 
 constexpr int32_t kMenuFramePackage = 8;
 constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml",
-                                           "mode-select.xml", "total-result.xml"};
+                                           "mode-select.xml", "total-result.xml", "result.xml",
+                                           "live-station.xml"};
 
 inline layoutgen::Table ContentTable() {
   layoutgen::Table table;
@@ -35,16 +37,22 @@ inline layoutgen::Table ContentTable() {
 }
 
 // The packages of these content manifests, each at its table path (one
-// named by its path alone keeps it).
+// named by its path alone keeps it); a package already in out (the entry's
+// own manifests dress some) stays once.
 inline void ManifestPackages(std::initializer_list<const char *> manifests, std::vector<layoutgen::Package> *out) {
   const layoutgen::Table table = ContentTable();
+  std::set<int> present;
+  for (const layoutgen::Package &package : *out) present.insert(package.id);
   for (const char *manifest : manifests) {
     std::string error;
     std::vector<layoutgen::Package> packages;
     ASSERT_TRUE(layoutgen::ReadManifest(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &packages, &error))
         << error;
     for (layoutgen::Package &package : packages) {
-      if (package.id >= 0) package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      if (package.id >= 0) {
+        if (!present.insert(package.id).second) continue;
+        package.path = layoutgen::ResolvePath(table, table.rows.at(package.id), "J");
+      }
       out->push_back(package);
     }
   }
@@ -84,6 +92,9 @@ class EntryTest : public app_component_test::ComponentTest {
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
   }
   void TearDown() override {
+    // The player data's unlock window loads the shared music font set,
+    // which the cabinet keeps until it ends.
+    ReleaseMusicFontSet();
     ClearGraphicPackageTable();
     ComponentTest::TearDown();
   }
