@@ -30,8 +30,8 @@ void CKazariFont::Draw() {
   int32_t tickerClip[4];
   if (tickerOn) {
     if (tickerBoxWidth < 1) tickerBoxWidth = adjust.scaledWidth;
-    RECT box = {0, 0, 0, 0};
-    MeasureFontSetText(fontSet_, text_, &box);
+    // Measured as MeasureText does: a text of no glyph takes no room.
+    RECT box = MeasureText();
     measuredWidth = ClipTruncToInt(static_cast<double>(box.right - box.left) * scaleX_);
     measuredHeight = ClipTruncToInt(static_cast<double>(box.bottom - box.top) * scaleY_);
     if (tickerBoxWidth < measuredWidth) {

@@ -60,16 +60,19 @@ TEST_F(DecoratedTest, AHiddenLayerUnbindsAndDrawsNothing) {
 TEST_F(DecoratedTest, TickerDrawsACopyOnlyForAWideText) {
   struct TickerCase {
     const char *what;
+    const char *text;
     int32_t boxWidth;
     Draws draws;
   };
   const TickerCase cases[] = {
-      {"narrow text", 1000, {"DrawPrimitiveUP TRIANGLESTRIP 26"}},
-      {"wide text", 10, {"DrawPrimitiveUP TRIANGLESTRIP 56"}},
+      {"narrow text", "ABC", 1000, {"DrawPrimitiveUP TRIANGLESTRIP 26"}},
+      {"wide text", "ABC", 10, {"DrawPrimitiveUP TRIANGLESTRIP 56"}},
+      // Its measure is the inverted box of nothing laid out.
+      {"no glyph", "", 10, {}},
   };
   for (const TickerCase &c : cases) {
     CKazariFont font;
-    font.Setup(10, "ABC", 540, 500, kWhite, true, 1.5f, 120, 40, c.boxWidth);
+    font.Setup(10, c.text, 540, 500, kWhite, true, 1.5f, 120, 40, c.boxWidth);
     font.Draw();
     EXPECT_EQ(DrawFrame(), c.draws) << c.what;
   }
