@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The operator menus a service engineer starts straight with --scene, each
 # in a fresh working folder booted as the cabinet boots and run for 600
-# frames with no input: the shop name, the bookkeeping pages, the update
-# settings, the partner board check, the input, lamp and screen checks,
-# the system information and the campaign and goods menus (with no game
-# server here, the last three wait on or tell the common data's failure).
+# frames with no input: the input calibration, the camera, mechanism and
+# IC card checks, the shop name, the printer options, the bookkeeping, the
+# update settings and the campaign and goods menus (with no game server
+# here, the last three wait on or tell the common data's failure).
 # Each must be reached and the run end cleanly.
 #   testmenu-scenes-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG FONT_LIST
 set -u
