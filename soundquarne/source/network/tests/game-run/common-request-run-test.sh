@@ -27,6 +27,8 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # that line is echoed, and the run is ended with SIGTERM.
 run_game() {
   local label=$1 line=
+  # The log exists before its reader starts, so the reader never misses it.
+  : >"$state/$label.err"
   (cd "$work" && exec "$build/host/launcher/kzm-launcher" --heap-size 64 --headless --frames 1000000 \
     --game-config "$peers/game.xml" --start-request qn5_common >"$state/$label.out" 2>"$state/$label.err") &
   game=$!
@@ -36,9 +38,9 @@ run_game() {
     [[ $line == *"start-request qn5_common: "* ]] && break
     line=
   done
-  kill "$WATCH_PID"
+  kill "${WATCH_PID-}" 2>/dev/null
   kill -TERM "$game"
-  wait "$game" || { tail -n 30 "$state/$label.err"; fail "the $label run ended with $?"; }
+  wait "$game" || { local rc=$?; game=; tail -n 30 "$state/$label.err"; fail "the $label run ended with $rc"; }
   game=
   [ -n "$line" ] || { grep -E "WebRequest|start-request" "$state/$label.err" | tail -20; fail "the $label run logged no end of its request"; }
   echo "${line#*start-request qn5_common: }"
