@@ -173,9 +173,12 @@ bool ParseQelData_ver06(ChartData *data, const char *text, size_t length);
 bool ParseQelData_ver10(ChartData *data, const char *text, size_t length);
 bool ParseQelDataOldest(ChartData *data, const char *text, size_t length);
 
-// Chart files. Only paths under "/data/music/" and the generated music's
-// memory chart are opened; a ".." component or a control byte is refused.
+// Chart files. Only paths under "/data/music/", the previous tree's charts
+// under "/data/oldqel/" (never taken from a package, where the current
+// chart of the same name lives) and the generated music's memory chart are
+// opened; a ".." component or a control byte is refused.
 constexpr const char *kQelMusicRoot = "/data/music/";
+constexpr const char *kQelOldRoot = "/data/oldqel/";
 constexpr const char *kQelGeneratedChartPath = "/mnt/vavodovevo_zizeruzu.qel";
 constexpr const char *kQelPackageFolder = "/data/others/qel_ifs/";
 constexpr const char *kQelMountPoint = "qel_mp";

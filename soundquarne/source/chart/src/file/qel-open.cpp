@@ -73,7 +73,7 @@ int32_t OpenQelFile(const char *path) {
   }
   std::lock_guard<std::recursive_mutex> guard(ChartLock());
   std::string name = FileNameOf(path);
-  if (!name.empty()) {
+  if (!name.empty() && !IsOldQelPath(path)) {
     int32_t fd = OpenInPackage(name);
     if (fd > 0) return fd;
   }

@@ -25,6 +25,8 @@ bool HasParentComponent(const char *path) {
 bool IsAllowedQelPath(const char *path) {
   if (!path || std::strlen(path) > kQelPathMax) return false;
   if (HasControlByte(path) || HasParentComponent(path)) return false;
-  if (std::strcmp(path, kQelGeneratedChartPath) == 0) return true;
+  if (std::strcmp(path, kQelGeneratedChartPath) == 0 || IsOldQelPath(path)) return true;
   return std::strncmp(path, kQelMusicRoot, std::strlen(kQelMusicRoot)) == 0;
 }
+
+bool IsOldQelPath(const char *path) { return std::strncmp(path, kQelOldRoot, std::strlen(kQelOldRoot)) == 0; }

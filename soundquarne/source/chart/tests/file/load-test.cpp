@@ -113,6 +113,14 @@ TEST_F(ChartLoadTest, UnsafePathsAreRefused) {
   EXPECT_EQ(LoadedNotes("/data/music/0001_a/..x/../0001_a_1n.qel"), 0u);
 }
 
+TEST_F(ChartLoadTest, ThePreviousTreesChartIsReadFromItsOwnFolderOnly) {
+  WritePackage(1, {{"0001_a_1n.qel", ChartWithNotes(4)}});
+  EXPECT_EQ(LoadedNotes("/data/oldqel/0001_a_1n.qel"), 0u);
+  WriteHostFile("oldqel/0001_a_1n.qel", ChartWithNotes(2));
+  EXPECT_EQ(LoadedNotes("/data/oldqel/0001_a_1n.qel"), 2u);
+  EXPECT_EQ(OpenQelFile("/data/oldqel/../x.qel"), kQelOpenRefused);
+}
+
 TEST_F(ChartLoadTest, MemoryChartIsFoundByTheFallback) {
   ASSERT_GT(kzm_fs_addfs(kzm_fs_ramfs_driver()), 0);
   std::string text = ChartWithNotes(5);
