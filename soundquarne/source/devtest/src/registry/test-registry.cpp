@@ -4,6 +4,8 @@
 
 #include "device-input.h"
 #include "devtest-coin-consume.h"
+#include "devtest-genmusic.h"
+#include "devtest-migration.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
 
@@ -19,11 +21,11 @@ bool EmptyTest::Update(bool, intptr_t) {
 TeldaneTest::ITest *CreateEmptyTest() { return new TeldaneTest::EmptyTest; }
 
 const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
-    {CreateEmptyTest, "Quarn5QelMigrationq7wChecker"},
-    {CreateEmptyTest, "Quarn5QelMigrationChecker"},
+    {CreateQuarn5T8vq7wMigrationChecker, "Quarn5QelMigrationq7wChecker"},
+    {CreateQuarn5QelMigrationChecker, "Quarn5QelMigrationChecker"},
     {CreateEmptyTest, "PlayVideo - CameraPreviewTest"},
     {CreateSoundVolumeTest, "SoundVolumeTest"},
-    {CreateEmptyTest, "Vavodovevo Zizeruzu v3.0"},
+    {CreateAutomaParadiseTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
     {CreateEmptyTest, "Priority Range Mask Test"},
     {CreateEmptyTest, "IxaRenderBuffer Test"},

@@ -3,15 +3,17 @@
 # boots, into the developer scenes. With the developer configuration beside
 # the working folder, SCENE CHECK starts the system sound check, the
 # animation viewer, the test scene (the coin consume test's row, an empty
-# row and the sound level monitor's row run and ended by the FX pair), the story test and the service
-# tests (a card inquiry, a request answered in place, an event) and leaves
-# each, then the network system test, which only TEST leaves. DEBUG SCENE
-# CHECK and the test title and warning run on their own for 600 frames
-# each and end without a fault. Without the configuration SCENE CHECK is
+# row, the sound level monitor's, the generated-music test's and both
+# migration checkers' rows run and ended by the FX pair), the story test
+# and the service tests (a card inquiry, a request answered in place, an
+# event) and leaves each, then the network system test, which only TEST
+# leaves. DEBUG SCENE CHECK and the test title and warning run on their own
+# for 600 frames each and end without a fault; the generated-music test on
+# its own returns to its caller. Without the configuration SCENE CHECK is
 # not in the table and the run goes on past it.
-#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
+#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
+launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_data=$6 gamedata_tool=$7
 . "$(dirname "$0")/../../../app/tests/main/game-run-helpers.sh"
 
 # Buttons: 0 TEST, 3 START, 5 BT-B, 8 FX-L, 9 FX-R.
@@ -25,6 +27,12 @@ developer_config() { printf '[DEBUG]\n0x1\n' >"$root/config.txt"; }
 prepare_game() {
   prepare "$1"
   link_fonts "$font_list"
+  # The build's charts and sounds with the data tool's music database, for
+  # the tests that walk them.
+  ln -s "$content_data/music" "$work/data/music"
+  ln -s "$content_data/sound" "$work/data/sound"
+  cp -a "$content_data/others" "$work/data/others"
+  "$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
   sed -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
     "$game_config" >"$work/game.xml"
 }
@@ -55,6 +63,11 @@ scene_check_keys() {
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
   presses 5 3; at=$((at + 30)); fx_pair                   # row 17, an empty row
   repeat_press 4 14; presses 3; at=$((at + 30)); fx_pair  # row 3, the sound level monitor
+  presses 5 3; at=$((at + 30)); automa_keys; fx_pair      # row 4, the generated-music test
+  # The checkers can be left only while charts remain: the pair comes 30
+  # frames in, with far more charts than that in the demo database.
+  repeat_press 4 3; presses 3; at=$((at + 20)); fx_pair   # row 1, the chart checker
+  presses 4 3; at=$((at + 20)); fx_pair                   # row 0, the audio checker
   fx_pair                                                 # back to SCENE CHECK
   repeat_press 5 4; presses 3                        # STORY TEST
   presses 4 3                                        # its Exit
@@ -67,6 +80,14 @@ scene_check_keys() {
   presses 5 3                                        # > Exit of WTRP TEST
   presses 5 3; at=$((at + 60)); presses 0            # NETWORK SYSTEM TEST, TEST leaves for the test mode
   end_frame=$((at + 100))
+}
+
+# Inside the generated-music test: the music select with a part added and
+# left (too few parts to plan), a random pick, FX-R (the parameters
+# serialised when a track was planned).
+automa_keys() {
+  presses 4 7 4 7 9
+  at=$((at + 30))
 }
 
 region() { echo "$1,$2,$3,$4=$5"; }
@@ -83,6 +104,11 @@ in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: gr
   'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \
+  'TeldaneTest: row 4 "Vavodovevo Zizeruzu v3.0" starts' "APU: Generating Music" \
+  "TeldaneTest: the test has finished" \
+  'TeldaneTest: row 1 "Quarn5QelMigrationChecker" starts' "I:CHECKER: Loading: /data/music/" \
+  "TeldaneTest: the test has finished" 'TeldaneTest: row 0 "Quarn5QelMigrationq7wChecker" starts' \
+  "q7w not found." "TeldaneTest: the test has finished" \
   "process 95 STORY_TEST" "DevTest: process 84 WTRP_TEST" "DevTest: process 85 WTRP_TEST_TO_SERVER" \
   "DevTest: process 86 WTRP_TEST_PCB_EVENT" "DevTest: process 89 NETWORK_SYSTEM_TEST" \
   "TestMenu: process 43 MAIN_TEST_MENU" "I:App: shutdown: exit 0"
@@ -99,6 +125,16 @@ for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING; do
   [ "$rc" -eq 0 ] || fail "--scene $case exited $rc"
   in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: exit 0"
 done
+
+# The generated-music test on its own runs at once and, on the FX pair,
+# hands control back to its caller.
+case=automa
+prepare_game automa
+{ at=420; automa_keys; fx_pair; } >"$work/keys.txt"
+run --frames 700 --game-config "$work/game.xml" --scene 91 --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "--scene 91 exited $rc"
+in_order "Flow: 2: -1 returned 0 -> 91" "DevTest: process 91" "TeldaneTest: the test has finished" \
+  "91 returned 0" "I:App: shutdown: exit 0"
 
 # Without the developer configuration SCENE CHECK is no process at all.
 case=no-config
