@@ -16,7 +16,7 @@
 #include "gamehelper-charts.h"
 #include "kzm-test-core.h"
 #include "kzm-vfs.h"
-#include "music-demo.h"
+#include "support/demo-music-db.h"
 
 namespace {
 
@@ -32,15 +32,7 @@ class NotesRunTest : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_->path());
     ASSERT_GT(kzm_fs_mount("/data", KZM_CONTENT_DATA, "fs", nullptr), 0);
-    InstallGameHelperRules();
-    CreateAllGameData();
-    std::string db = music_db_demo();
-    std::vector<uint64_t> memory(1u << 19);
-    property doc = property_mem_read(db.data(), (uint32_t)db.size(), 0x17, memory.data(),
-                                     (uint32_t)(memory.size() * 8));
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(GetMusicInfo()->LoadMusicDbDocument(doc));
-    property_destroy(doc);
+    ASSERT_TRUE(devtest_test::CreateGameDataWithDemoMusics());
   }
   void TearDown() override {
     DestroyAllGameData();

@@ -6,6 +6,7 @@
 
 #include "app-debug-config.h"
 #include "app-shell-table.h"
+#include "devtest-music-volume.h"
 #include "devtest-scenes.h"
 
 namespace {
@@ -29,6 +30,7 @@ const CProcessTable kDeveloperRecords[] = {
     DeveloperRecord(kTeldaneTestSceneId, CreateTeldaneTestScene, "TELDANE_TEST"),
     DeveloperRecord(kAutomaParadiseTestSceneId, CreateAutomaParadiseTestScene, "AUTOMAPARADISE_TEST"),
     DeveloperRecord(kStoryTestSceneId, CreateStoryTestScene, "STORY_TEST"),
+    DeveloperRecord(kMusicVolumeCheckId, CreateBrallumTestScene, "MUSIC_VOLUME_CHECK"),
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "scene-tutorial.h"
 #include "total-result-scene.h"
 #include "devtest-scenes.h"
+#include "devtest-sound-check.h"
 #include "musicselect-scene.h"
 #include "stub-scene.h"
 #include "testmenu-menus.h"
@@ -98,7 +99,8 @@ const CProcessTable kShellTable[] = {
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
     StubRecord(39, "IXA_VIEWER_SCENE"),
-    StubRecord(40, "SYSTEM_SOUND_VOLUME_CHECK_SCENE"),
+    {kSystemVolumeCheckProcessId, kSceneList, CreateSystemSoundVolumeCheckScene, "SYSTEM_VOLUME_CHECK_TEST_MENU",
+     kNoIds, kNoIds},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
      kNoIds},
     {kCreditFooterProcessId, kCreditFooterProcessList, CreateCreditInfoDisplayProcess,

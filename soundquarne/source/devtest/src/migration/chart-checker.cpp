@@ -99,7 +99,7 @@ void Quarn5QelMigrationChecker::CheckChart(uint64_t item) {
   const CMusicInfoGameData *musics = GetMusicInfo();
   const MusicInfoData *music = musics ? musics->FindMusic(id) : nullptr;
   if (!music) return;
-  char name[256], path[300];
+  char name[256], path[600];
   std::snprintf(name, sizeof name, "%04d_%s_%s.qel", (int)id, music->GetAscii(), kMigrationSuffixes[difficulty]);
   std::snprintf(path, sizeof path, "/data/music/%04d_%s/%s", (int)id, music->GetAscii(), name);
   const ChartSummary summary = LoadChartSummary(path);

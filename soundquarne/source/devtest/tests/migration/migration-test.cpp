@@ -19,14 +19,14 @@
 #include "gamehelper-charts.h"
 #include "kzm-test-core.h"
 #include "kzm-vfs.h"
-#include "music-demo.h"
 #include "support/devtest-core.h"
+#include "support/demo-music-db.h"
 
 namespace {
 
 using TeldaneTest::MakeMigrationItem;
 
-std::string ReadContent(const std::string &relative) {
+std::string ReadMigrationContent(const std::string &relative) {
   std::ifstream in(std::string(KZM_CONTENT_DATA) + "/" + relative, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -44,21 +44,13 @@ class MigrationTest : public ::testing::Test {
     tree_.emplace("devtest-migration");
     for (const char *file : {"0101_demo_a.t8v", "0101_demo_a_fx.t8v", "0101_demo_a_pre.t8v", "0101_demo_a_1n.qel",
                              "0101_demo_a_2a.qel", "0101_demo_a_3e.qel"})
-      tree_->write(std::string("music/0101_demo_a/") + file, ReadContent(std::string("music/0101_demo_a/") + file));
-    const std::string novice = ReadContent("music/0102_demo_b/0102_demo_b_1n.qel");
+      tree_->write(std::string("music/0101_demo_a/") + file, ReadMigrationContent(std::string("music/0101_demo_a/") + file));
+    const std::string novice = ReadMigrationContent("music/0102_demo_b/0102_demo_b_1n.qel");
     ASSERT_NE(novice.find("#FORMAT VERSION\n"), std::string::npos);
     tree_->write("music/0102_demo_b/0102_demo_b_1n.qel", AtVersion(novice, 9));
-    tree_->write("oldqel/0101_demo_a_1n.qel", AtVersion(ReadContent("music/0101_demo_a/0101_demo_a_1n.qel"), 9));
+    tree_->write("oldqel/0101_demo_a_1n.qel", AtVersion(ReadMigrationContent("music/0101_demo_a/0101_demo_a_1n.qel"), 9));
     ASSERT_GT(kzm_fs_mount("/data", tree_->path().c_str(), "fs", nullptr), 0);
-    InstallGameHelperRules();
-    CreateAllGameData();
-    std::string db = music_db_demo();
-    std::vector<uint64_t> memory(1u << 19);
-    property doc = property_mem_read(db.data(), (uint32_t)db.size(), 0x17, memory.data(),
-                                     (uint32_t)(memory.size() * 8));
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(GetMusicInfo()->LoadMusicDbDocument(doc));
-    property_destroy(doc);
+    ASSERT_TRUE(devtest_test::CreateGameDataWithDemoMusics());
     from_ = devtest_test::Core().logged().size();
   }
   void TearDown() override {

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Runs the launcher with the game module headless, booted as the cabinet
-# boots, into the developer scenes. With the developer configuration beside
-# the working folder, SCENE CHECK starts the system sound check, the
+# boots, into the developer scenes, over the build's charts and sounds.
+# With the developer configuration beside the working folder, SCENE CHECK
+# starts the system sound check (its first frame's picture checked), the
 # animation viewer, the test scene (the coin consume test's row, an empty
 # row, the sound level monitor's, the generated-music test's and both
 # migration checkers' rows run and ended by the FX pair), the story test
 # and the service tests (a card inquiry, a request answered in place, an
 # event) and leaves each, then the network system test, which only TEST
-# leaves. DEBUG SCENE CHECK and the test title and warning run on their own
-# for 600 frames each and end without a fault; the generated-music test on
-# its own returns to its caller. Without the configuration SCENE CHECK is
-# not in the table and the run goes on past it.
+# leaves. DEBUG SCENE CHECK, the test title and warning and the system
+# sound check run on their own for 600 frames each and end without a
+# fault; the generated-music test and the music volume editor on their own
+# return to their caller. Without the configuration SCENE CHECK is not in
+# the table and the run goes on past it.
 #   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_data=$6 gamedata_tool=$7
@@ -57,7 +59,8 @@ scene_check_keys() {
   # VOID held with 2: the graphics packages no layer shows are loaded again.
   printf '398 keypad blank down\n404 keypad 2 down\n408 keypad 2 up\n412 keypad blank up\n'
   at=420
-  presses 5 3; at=$((at + 20)); presses 3            # SYSTEM SOUND VOLUME CHECK, left by START
+  presses 5 3; at=$((at + 20))                       # SYSTEM SOUND VOLUME CHECK:
+  fx_pair; presses 9                                 #   the pair puts the cursor on EXIT, FX-R leaves
   presses 5 3; at=$((at + 20)); presses 3            # IXA VIEWER, left by START
   repeat_press 4 9; presses 3                        # TELDANE TEST
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
@@ -96,11 +99,11 @@ case=scene-check
 developer_config
 prepare_game scene-check
 scene_check_keys >"$work/keys.txt"
-run --png-at 395:check.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
+run --png-at 395:check.png --png-at 450:sound.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
 in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: graphics reload: " \
-  "process 40 SYSTEM_SOUND_VOLUME_CHECK_SCENE" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
+  "DevTest: process 40 SYSTEM_VOLUME_CHECK_TEST_MENU" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
   'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \
@@ -116,9 +119,15 @@ in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: gr
 # row under it red.
 "$region_check" "$work/check.png" "$(region 440 16 200 24 lit)" "$(region 30 60 300 24 white)" \
   "$(region 30 84 300 24 red)" || fail "SCENE CHECK's picture"
+# The system sound check as it first stands: the title, the cursor row and
+# the row under it lit at their lines, the cursor voice's bars green (its
+# bank just loaded at the file's volumes) inside their frame.
+"$region_check" "$work/sound.png" "$(region 340 0 400 24 lit)" "$(region 30 104 400 20 lit)" \
+  "$(region 30 128 400 20 white)" "$(region 622 106 12 20 green)" "$(region 844 104 200 20 lit)" ||
+  fail "the system sound check's picture"
 
 # The developer scenes that run on their own, 600 frames each.
-for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING; do
+for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 40:SYSTEM_VOLUME_CHECK_TEST_MENU; do
   case=${scene%%:*}
   prepare_game "scene-$case"
   run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
@@ -135,6 +144,16 @@ run --frames 700 --game-config "$work/game.xml" --scene 91 --input "$work/keys.t
 [ "$rc" -eq 0 ] || fail "--scene 91 exited $rc"
 in_order "Flow: 2: -1 returned 0 -> 91" "DevTest: process 91" "TeldaneTest: the test has finished" \
   "91 returned 0" "I:App: shutdown: exit 0"
+
+# The music volume editor on its own: the first music's volume raised and
+# its sound played, then the FX pair hands control back.
+case=volume
+prepare_game volume
+{ at=420; presses 7 9; at=$((at + 30)); fx_pair; } >"$work/keys.txt"
+run --frames 600 --game-config "$work/game.xml" --scene 82 --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "--scene 82 exited $rc"
+in_order "Flow: 2: -1 returned 0 -> 82" "DevTest: process 82 MUSIC_VOLUME_CHECK" "82 returned 0" \
+  "I:App: shutdown: exit 0"
 
 # Without the developer configuration SCENE CHECK is no process at all.
 case=no-config
