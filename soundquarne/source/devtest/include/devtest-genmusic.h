@@ -106,11 +106,6 @@ class AutomaParadiseTest : public ITest {
   void Draw() override;
   void Term() override;
 
-  // Where the combination check writes; the working folder's
-  // "automationNG.csv" unless changed.
-  void SetCheckPath(const std::string &path) { check_path_ = path; }
-  const std::vector<SourcePart> &GetSelection() const { return selection_; }
-  const std::vector<int32_t> &GetCandidates() const { return candidates_; }
 
  private:
   using States = CStateFuncHolder<AutomaParadiseTest>;
@@ -151,7 +146,6 @@ class AutomaParadiseTest : public ITest {
   TL2D::CLayer *screen_ = nullptr;
   CULMusicJacketTexture jacket_;
   int32_t difficulty_cursor_ = -1, music_cursor_ = 0, first_row_ = 0;
-  std::string check_path_ = "automationNG.csv";
   std::unique_ptr<AutomaNgCheck> check_;
 };
 

@@ -62,8 +62,6 @@ class CBrallumTestScene : public CBaseTestMenuScene {
   virtual void Reload();
 
   const std::vector<MusicVolumeRow> &GetEditedRows() const { return edited_; }
-  const MusicVolumeWindow &GetWindow() const { return window_; }
-  int32_t GetDifficulty() const { return difficulty_; }
 
  private:
   bool OnMusicRow() const { return window_.cursor < count_; }

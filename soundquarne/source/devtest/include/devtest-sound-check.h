@@ -69,9 +69,6 @@ class CSystemSoundVolumeCheckScene : public CBaseTestMenuScene {
   void OnRender() override;
   virtual void ResetCursor() { cursor_ = 0; }
 
-  const std::vector<SoundCheckRow> &GetRows() const { return rows_; }
-  int32_t GetCursor() const { return cursor_; }
-
  private:
   struct EqBand {
     float centre, bandwidth, gain;

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int32_t kAutomaScreenPackage = 6;
 constexpr int32_t kAutomaTableRows = 40;
+constexpr const char *kAutomaCheckFile = "automationNG.csv";
 constexpr int32_t kAutomaGameProcess = 18, kAutomaResultProcess = 15;
 constexpr int32_t kAutomaResultKey = 82;
 constexpr float kAutomaPreviewVolume = 90.0f / 127.0f;
@@ -360,7 +361,7 @@ void AutomaParadiseTest::StartNgCheck() {
   }
   for (const SourcePart &part : selection_) selected.push_back(part.musicId);
   if (!check_) check_ = std::make_unique<AutomaNgCheck>();
-  if (check_->Start(check_path_.c_str(), novices, selected, Automa(), grade_)) states_.SetStep(1);
+  if (check_->Start(kAutomaCheckFile, novices, selected, Automa(), grade_)) states_.SetStep(1);
 }
 
 std::string AutomaParadiseTest::NgCheckText() {
