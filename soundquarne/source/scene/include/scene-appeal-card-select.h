@@ -123,6 +123,7 @@ class CAppealCardSelect {
   CCardEntryWork *work_ = nullptr;
   CStateFuncHolder<CAppealCardSelect> states_;
   GraphicUtility::CLayerSet layers_;
+  FontSetHandle *messageFont_ = nullptr;
   CULKazariFontMcOff messages_[kAppealCardsPerPage];
   CULKazariFontMcOff title_, illustrator_;
   AppealCardSelectComponent::CAppealCardNarrowDownSelect narrowDown_;

@@ -10,6 +10,7 @@
 #include "device-input.h"
 #include "entry-work.h"
 #include "gamedata-player.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-player.h"
 #include "myroom/myroom-local.h"
@@ -38,7 +39,6 @@ const GraphicUtility::LayerDefinition kSelectLayers[] = {
 constexpr int32_t kFrameLayer = 1, kStatusLayer = 2, kPlayDataLayer = 3, kGridLayer = 4, kSelLayer = 5,
                   kTitleLayer = 6;
 constexpr float kWhite[4] = {1, 1, 1, 1};
-constexpr char kMessagePrefix[] = "[ds:0][dsc:373737][sz:16][p:-1][c:0]";
 constexpr char kTitlePrefix[] = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
 
 void PlaySystemVoice(int32_t voice) { GetUiSoundOutput()->playVoice(myroom::kRoomSoundBank, voice, false); }
@@ -71,6 +71,7 @@ bool CAppealCardSelect::Create(CCardEntryWork *work) {
   layers_.StopAll();
   layers_.SetVisibleAll(false);
   states_.Init(this, &CAppealCardSelect::StateFuncIdle);
+  messageFont_ = GetAcmFont();
   narrowDown_.Create(kAppealFilterAll);
   narrowDown_.SetVisible(false);
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) {
@@ -156,7 +157,7 @@ void CAppealCardSelect::BindSlotTexts() {
     char path[32];
     SlotPath("word_%02d_usr", slot, path, sizeof path);
     CULKazariFontMcOff &text = messages_[slot];
-    text.Setup(kMessagePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+    text.SetupWithFontSet(messageFont_, kMessagePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
     text.SetLayer(grid);
     text.SetPlaceholderPath(path);
     text.SetFitToWidth(true);
@@ -365,7 +366,7 @@ void CAppealCardSelect::DrawCardGrid() {
     SetCardPicture(grid, card, id);
     if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(grid, card)) clip->SetColorPercent(cardFade, 1, 1, 1);
     if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(grid, balloon)) clip->SetColorPercent(balloonFade, 1, 1, 1);
-    messages_[slot].SetText("%s%s", kMessagePrefix, GetAppealCardText(id, messageRow_, messageColumn_));
+    messages_[slot].SetText("%s%s", kAppealMessagePrefix, GetAppealCardText(id, messageRow_, messageColumn_));
   }
   messageFade_ = std::min(messageFade_ + kMessageFadeStep, 100);
   narrowDown_.SetPageDisplay((static_cast<int32_t>(list_.size()) + kAppealCardsPerPage - 1) / kAppealCardsPerPage, page);

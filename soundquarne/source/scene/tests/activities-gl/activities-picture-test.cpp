@@ -21,6 +21,7 @@
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
@@ -107,6 +108,7 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
       // The work's player data screen loads the shared music font set.
       ReleaseMusicFontSet();
+      ReleaseAcmFont();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }

@@ -15,6 +15,7 @@
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-player.h"
 #include "kzm-time.h"
 #include "scene-myroom.h"
@@ -42,6 +43,7 @@ class MyRoomMenuTest : public entry_test::EntryTest {
   void TearDown() override {
     if (attached_) scene_.OnDetachScene();
     work_.Term();
+    ReleaseAcmFont();
     SetKnobStepReader(nullptr);
     DestroyAllGameData();
     EntryTest::TearDown();

@@ -15,6 +15,7 @@
 #include "device-knob-steps.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "ovm-serv.h"
@@ -70,6 +71,8 @@ class ActivityTest : public entry_test::EntryTest {
   }
   void TearDown() override {
     work_.Term();
+    // The appeal-card select's message font holds a texture of the device.
+    ReleaseAcmFont();
     SetKnobStepReader(nullptr);
     DestroyAllGameData();
     EntryTest::TearDown();
