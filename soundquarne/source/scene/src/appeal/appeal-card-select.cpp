@@ -80,11 +80,14 @@ bool CAppealCardSelect::Create(CCardEntryWork *work) {
   }
   title_.SetPlaceholderPath("title_usr");
   illustrator_.SetPlaceholderPath("illust_usr");
+  SetupCardLines();
   return true;
 }
 
 void CAppealCardSelect::Release() {
   narrowDown_.Release();
+  for (CULKazariFontMcOff &text : ratingTexts_) SetupPlainKazariFont(&text, 0);
+  ratingFont_.reset();
   layers_.Release();
   list_.clear();
   layerMode_ = 0;
@@ -97,8 +100,8 @@ void CAppealCardSelect::Start() {
 }
 
 void CAppealCardSelect::SetupPlayerCard() {
-  const PlayerInfoData *profile = GetPlayerInfoRecord();
-  playerCard_ = profile != nullptr ? profile->appeal_id : kNoAppealCard;
+  card_ = ReadAppealPlayerCard();
+  playerCard_ = card_.appealCard;
   BuildCardList();
 }
 
@@ -148,6 +151,7 @@ void CAppealCardSelect::Update() {
   ++framesSincePage_;
   for (CULKazariFontMcOff &text : messages_) text.Refresh();
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) text->Refresh();
+  RefreshCardLines();
   narrowDown_.Update();
 }
 
@@ -191,6 +195,7 @@ void CAppealCardSelect::StateFuncCardOpen() {
     for (int32_t index : {kFrameLayer, kGridLayer, kSelLayer, kTitleLayer}) PlayRootFrom(layers_.GetLayer(index), "in");
     PlaySystemVoice(kOpenVoice);
     ShowBigCard(CurrentCard());
+    ShowCardSprites();
     return;
   }
   if (!GraphicUtility::IsLayerPastLabel(layers_.GetLayer(kGridLayer), "loop", 0)) return;
@@ -389,6 +394,7 @@ void CAppealCardSelect::Draw() {
   DrawCardGrid();
   for (CULKazariFontMcOff &text : messages_) text.Draw();
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) text->Draw();
+  DrawPlayerCard();
   narrowDown_.Draw();
 }
 
