@@ -206,6 +206,7 @@ void CAppealCardSelect::StateFuncCardOpen() {
 }
 
 void CAppealCardSelect::StateFuncCardSelect() {
+  if (states_.IsFirstFrame()) DebugTrace("AC.Select");
   const bool confirm = IsStartPressed() || work_->frame.IsTimerLooping() || IsFxPairPressed();
   if (confirm) {
     const bool settled = std::fabs(scroll_ - static_cast<float>(cursor_)) <= kSettledDistance &&

@@ -358,9 +358,13 @@ TEST_F(AppealSelectTest, ConfirmingWritesTheCardAndHeadsTheRecentList) {
   EXPECT_EQ(GetPlayerInfoRecord()->appeal_id, 1001);
   EXPECT_TRUE(IsRecentAppealCard(1001));
   EXPECT_EQ(Ids(BuildAppealCardList(kAppealFilterRecent)), (std::vector<int32_t>{1001}));
-  // The regular save at the card out carries the card.
+  // The regular save at the card out carries the card and the list.
   const std::string saved = myroom_test::SaveDocument();
   EXPECT_NE(saved.find("<appeal_id __type=\"u16\">1001</appeal_id>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<type __type=\"s32\">8</type><id __type=\"s32\">2</id><param __type=\"s32\" "
+                       "__count=\"1\">1001</param>"),
+            std::string::npos)
+      << "the recently used list: " << saved;
 }
 
 }  // namespace
