@@ -157,7 +157,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
         continue;
       }
       const std::string input = drive ? drive() : "0 button 3 down\n1 button 3 up\n";
-      if (!input.empty()) ASSERT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+      if (!input.empty()) {
+        ASSERT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+      }
     }
     EXPECT_TRUE(reached) << Logged();
     trace_ = ReadDebugTrace();
