@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "entry-play-data-clips.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
@@ -28,29 +29,10 @@ namespace appeal_player_card {
 constexpr int32_t kCardPlayDataLayer = 3;
 constexpr int32_t kCardEmblemPackage = 190;
 constexpr int32_t kCardLineAlignment = 4, kCardRatingAlignment = 9, kCardRatingPriority = 13;
-constexpr int32_t kCardCurrencyDigits = 8, kCardBoosterDigits = 3;
 constexpr int32_t kCardCurrencyLimit = 99999999, kCardBoosterLimit = 999;
-constexpr int32_t kCardRatingStars = 4;
 constexpr size_t kCardNameLimit = 8, kCardPlaceLimit = 80;
 constexpr float kCardLineWhite[4] = {1, 1, 1, 1};
 const TL2D::Color kCardNameWhite = {1, 1, 1, 1};
-
-const char *const kCardDigitSprites[] = {"booster_0", "booster_1", "booster_2", "booster_3", "booster_4",
-                                     "booster_5", "booster_6", "booster_7", "booster_8", "booster_9"};
-// Most significant first, as the digit clips are filled.
-const char *const kCardLiveEnergyDigits[] = {"le_01_usr", "le_02_usr", "le_03_usr", "le_04_usr",
-                                         "le_05_usr", "le_06_usr", "le_07_usr", "le_08_usr"};
-const char *const kCardBlockDigits[] = {"pcb_01_usr", "pcb_02_usr", "pcb_03_usr", "pcb_04_usr",
-                                    "pcb_05_usr", "pcb_06_usr", "pcb_07_usr", "pcb_08_usr"};
-const char *const kCardPacketBoosterDigits[] = {"booster_le_usr/bo_le_100_usr", "booster_le_usr/bo_le_010_usr",
-                                            "booster_le_usr/bo_le_001_usr"};
-const char *const kCardBlockBoosterDigits[] = {"booster_pcb_usr/bo_pcb_100_usr", "booster_pcb_usr/bo_pcb_010_usr",
-                                           "booster_pcb_usr/bo_pcb_001_usr"};
-const char *const kCardNameSprites[GraphicUtility::kCharacterClipCount] = {
-    "name_01_usr", "name_02_usr", "name_03_usr", "name_04_usr",
-    "name_05_usr", "name_06_usr", "name_07_usr", "name_08_usr"};
-const char *const kCardStarClips[kCardRatingStars] = {"force_usr/force_star_01_usr", "force_usr/force_star_02_usr",
-                                              "force_usr/force_star_03_usr", "force_usr/force_star_04_usr"};
 const char *const kCardRatingClips[2] = {"force_usr/force_1100_usr", "force_usr/force_0011_usr"};
 
 std::string CardDefaultShopName() {
@@ -83,7 +65,8 @@ using namespace appeal_player_card;
 AppealPlayerCard ReadAppealPlayerCard() {
   AppealPlayerCard card;
   const PlayerInfoData *profile = GetPlayerInfoRecord();
-  if (profile != nullptr && IsPlayerEntered()) card.name.assign(profile->name, ::strnlen(profile->name, kCardNameLimit));
+  if (profile != nullptr && IsPlayerEntered())
+    card.name.assign(profile->name, ::strnlen(profile->name, kCardNameLimit));
   if (profile != nullptr) {
     card.appealCard = profile->appeal_id;
     card.liveEnergy = profile->live_energy;
@@ -96,7 +79,8 @@ AppealPlayerCard ReadAppealPlayerCard() {
   card.blockBooster = GetPlayerBlockBooster();
   CCabinetSettingGameData *cabinet = GetCabinetSettingGameData();
   const char *shop = cabinet != nullptr ? cabinet->GetNetSettings()->GetShopName() : nullptr;
-  card.shop = shop != nullptr && shop[0] != '\0' ? std::string(shop, ::strnlen(shop, kCardPlaceLimit)) : CardDefaultShopName();
+  card.shop =
+      shop != nullptr && shop[0] != '\0' ? std::string(shop, ::strnlen(shop, kCardPlaceLimit)) : CardDefaultShopName();
   char region[kCardPlaceLimit + 1];
   if (GetLocationRegionName(region, sizeof region) > 0) card.region = region;
   return card;
@@ -144,9 +128,11 @@ void CAppealCardSelect::ShowCardSprites() {
   if (const char *emblem = GetPlayDateEmblemName(card_.ratingClass))
     GraphicUtility::AttachPackageMovieToClipChecked(data, "force_usr", kCardEmblemPackage, emblem);
   CardShowClip(data, "force_usr/force_cover_usr", false);
-  for (int32_t star = 0; star < kCardRatingStars; ++star) CardShowClip(data, kCardStarClips[star], star <= card_.ratingStars % kCardRatingStars);
+  for (int32_t star = 0; star < play_data_clips::kStars; ++star)
+    CardShowClip(data, play_data_clips::kStarClips[star], star <= card_.ratingStars % play_data_clips::kStars);
   for (int32_t n = 0; n < 2; ++n) {
-    ratingTexts_[n].SetupWithFontSet(ratingFont_.get(), kCardRatingPriority, "", 0, 0, kCardLineWhite, false, 0, 0, 0, 0);
+    ratingTexts_[n].SetupWithFontSet(ratingFont_.get(), kCardRatingPriority, "", 0, 0, kCardLineWhite, false, 0, 0, 0,
+                                     0);
     ratingTexts_[n].SetLayer(data);
     ratingTexts_[n].SetPlaceholderPath(kCardRatingClips[n]);
     ratingTexts_[n].SetAlignment(kCardRatingAlignment);
@@ -158,20 +144,22 @@ void CAppealCardSelect::ShowCardSprites() {
 void CAppealCardSelect::DrawPlayerCard() {
   TL2D::CLayer *data = layers_.GetLayer(kCardPlayDataLayer);
   if (data == nullptr) return;
-  GraphicUtility::SetCharacterClips(data, kCardNameSprites, card_.name.c_str(), 0, kCardNameWhite);
+  GraphicUtility::SetCharacterClips(data, play_data_clips::kNameClips, card_.name.c_str(), 0, kCardNameWhite);
   if (CardIsFestivalOpen()) {
-    GraphicUtility::SetDigitMovieClips(std::clamp(card_.liveEnergy, 0, kCardCurrencyLimit), kCardCurrencyDigits, data,
-                                       kCardLiveEnergyDigits, kCardDigitSprites, false);
+    GraphicUtility::SetDigitMovieClips(std::clamp(card_.liveEnergy, 0, kCardCurrencyLimit),
+                                       play_data_clips::kCurrencyDigits, data, play_data_clips::kLiveEnergyClips,
+                                       play_data_clips::kDigitSprites, false);
   } else {
-    for (const char *clip : kCardLiveEnergyDigits) CardShowClip(data, clip, false);
+    for (const char *clip : play_data_clips::kLiveEnergyClips) CardShowClip(data, clip, false);
   }
-  GraphicUtility::SetDigitMovieClips(std::clamp(card_.blocks, 0, kCardCurrencyLimit), kCardCurrencyDigits, data, kCardBlockDigits,
-                                     kCardDigitSprites, false);
-  const std::pair<int32_t, const char *const *> boosters[] = {{card_.packetBooster, kCardPacketBoosterDigits},
-                                                              {card_.blockBooster, kCardBlockBoosterDigits}};
+  GraphicUtility::SetDigitMovieClips(std::clamp(card_.blocks, 0, kCardCurrencyLimit), play_data_clips::kCurrencyDigits,
+                                     data, play_data_clips::kBlockClips, play_data_clips::kDigitSprites, false);
+  const std::pair<int32_t, const char *const *> boosters[] = {
+      {card_.packetBooster, play_data_clips::kPacketBoosterClips},
+      {card_.blockBooster, play_data_clips::kBlockBoosterClips}};
   for (const auto &[value, clips] : boosters)
-    GraphicUtility::SetDigitMovieClips(std::clamp(value, 0, kCardBoosterLimit), kCardBoosterDigits, data, clips,
-                                       kCardDigitSprites, true);
+    GraphicUtility::SetDigitMovieClips(std::clamp(value, 0, kCardBoosterLimit), play_data_clips::kBoosterDigits, data,
+                                       clips, play_data_clips::kDigitSprites, true);
   CardShowClip(data, "booster_le_usr", card_.packetBooster != 0);
   CardShowClip(data, "booster_pcb_usr", card_.blockBooster != 0);
   for (CULKazariFontMcOff *text : {&location_, &playerTitle_, &festival_, &ratingTexts_[0], &ratingTexts_[1]})

@@ -54,7 +54,8 @@ FontSetHandle *GetAcmFont() {
     LayOutEveryAppealMessage(set);
     g_acm_laid_out = true;
   }
-  log_info("`anonymous-namespace'::GetAcmFont", "AppealCardMessage Font TextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%",
+  log_info("`anonymous-namespace'::GetAcmFont",
+           "AppealCardMessage Font TextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%",
            GetFontSetTextureUsage(set) / 100.0, GetFontSetChipUsage(set) / 100.0);
   return set;
 }
