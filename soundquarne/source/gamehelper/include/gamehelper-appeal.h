@@ -6,6 +6,7 @@
 #define GAMEHELPER_APPEAL_H
 
 #include <cstdint>
+#include <vector>
 
 #include "gamedata-appeal-card.h"
 
@@ -41,6 +42,8 @@ void ApplyAppealCardUnlockEvents();
 // The card exists, its date in force has come and the player's item of it
 // is available (with the pending cloud value when asked). Changes nothing.
 bool IsAppealCardAvailable(int32_t id, bool with_cloud);
+// Every card IsAppealCardAvailable holds for, in the items' order.
+std::vector<const AppealCardInfo *> ListAvailableAppealCards(bool with_cloud);
 // One more of the player's card; a newly obtained one starts from 0.
 void CountAppealCardItem(int32_t id);
 // Not owned by the player (pending items included).

@@ -59,6 +59,9 @@ const char *GetLocationId(CabinetQueryCache *cache = ProcessCabinetQueryCache())
 int32_t GetLocationRegion(char *out, int32_t size);
 // Tests give another source of the text; null restores the online client.
 void SetLocationRegionSource(int32_t (*source)(char *out, int32_t size));
+// The region's display name the same way ("" and -1 when it cannot be read).
+int32_t GetLocationRegionName(char *out, int32_t size);
+void SetLocationRegionNameSource(int32_t (*source)(char *out, int32_t size));
 int32_t GetSpecialLocationKind(CabinetQueryCache *cache = ProcessCabinetQueryCache());
 bool IsSpecialLocation();
 

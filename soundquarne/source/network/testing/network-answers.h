@@ -72,6 +72,22 @@ inline std::string RequestText(int32_t kind) {
   return text;
 }
 
+// The regular save's document as the card out would send it now; "" when
+// it cannot be filled (no entered player).
+inline std::string SaveRequestText() {
+  std::vector<uint64_t> memory((1u << 21) / 8);
+  property doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                 memory.data(), static_cast<uint32_t>(memory.size() * 8));
+  std::string text;
+  if (OvmServ::FillSaveRequest(doc, property_node_create(doc, nullptr, PROP_TYPE_VOID, "save"))) {
+    std::vector<char> bytes(1 << 20);
+    const int32_t size = property_mem_write(doc, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (size > 0) text.assign(bytes.data(), static_cast<size_t>(size));
+  }
+  property_destroy(doc);
+  return text;
+}
+
 // Empties the queue and idles every kind, as a fresh start does.
 inline void ClearRequests() {
   OvmServ::Init();

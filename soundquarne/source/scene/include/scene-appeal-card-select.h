@@ -8,12 +8,15 @@
 #define SCENE_APPEAL_CARD_SELECT_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
 #include "scene-appeal-cards.h"
 #include "tl2d-layer-set.h"
+#include "ui-fontset.h"
 #include "ui-kazari-font.h"
 
 class CCardEntryWork;
@@ -72,6 +75,18 @@ class CAppealCardNarrowDownSelect : public CMenuComponentBase {
 
 }  // namespace AppealCardSelectComponent
 
+// The player's card as the select opens it.
+struct AppealPlayerCard {
+  std::string name;  // empty for a guest
+  std::string shop, region;
+  int32_t appealCard = kNoAppealCard;
+  int32_t liveEnergy = 0, blocks = 0, packetBooster = 0, blockBooster = 0;
+  int32_t rating = 0, ratingStars = 0, ratingClass = 0;
+};
+AppealPlayerCard ReadAppealPlayerCard();
+// The region and the shop, each escaped, a blank between.
+std::string FormatAppealLocationLine(const AppealPlayerCard &card);
+
 class CAppealCardSelect {
  public:
   CAppealCardSelect() { list_.reserve(kAppealCardListReserve); }
@@ -94,6 +109,10 @@ class CAppealCardSelect {
   int32_t GetMessageRow() const { return messageRow_; }
   int32_t GetMessageColumn() const { return messageColumn_; }
   const char *GetSlotMessage(int32_t slot) const { return messages_[slot].GetText(); }
+  const char *GetLocationText() const { return location_.GetText(); }
+  const char *GetPlayerTitleText() const { return playerTitle_.IsVisible() ? playerTitle_.GetText() : nullptr; }
+  const char *GetFestivalText() const { return festival_.IsVisible() ? festival_.GetText() : nullptr; }
+  const char *GetRatingText(int32_t part) const { return ratingTexts_[part].GetText(); }
   const AppealCardSelectComponent::CAppealCardNarrowDownSelect &GetNarrowDown() const { return narrowDown_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
 
@@ -112,6 +131,10 @@ class CAppealCardSelect {
   void PickMessage();
   void SetGuideForList();
   void CloseFolders();
+  void SetupCardLines();
+  void ShowCardSprites();
+  void DrawPlayerCard();
+  void RefreshCardLines();
 
   void StateFuncIdle() {}
   void StateFuncCardOpen();
@@ -123,8 +146,12 @@ class CAppealCardSelect {
   CCardEntryWork *work_ = nullptr;
   CStateFuncHolder<CAppealCardSelect> states_;
   GraphicUtility::CLayerSet layers_;
+  FontSetHandle *messageFont_ = nullptr;
   CULKazariFontMcOff messages_[kAppealCardsPerPage];
   CULKazariFontMcOff title_, illustrator_;
+  AppealPlayerCard card_;
+  CULKazariFontMcOff location_, playerTitle_, festival_, ratingTexts_[2];
+  std::unique_ptr<FontSetHandle> ratingFont_;
   AppealCardSelectComponent::CAppealCardNarrowDownSelect narrowDown_;
   std::vector<const AppealCardInfo *> list_;
   int32_t layerMode_ = 0;

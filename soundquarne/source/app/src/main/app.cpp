@@ -59,6 +59,7 @@
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "gamehelper-jacket.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-music-font.h"
 #include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
@@ -349,6 +350,7 @@ void CApp::Term() {
   // for it (the total result's unlock window) to the end: its chip texture
   // and shaders belong to the device.
   ReleaseMusicFontSet();
+  ReleaseAcmFont();
   TermFontSystem();
   InputShutdown();
   // The movie's texture and quad belong to the device and the 2D engine.

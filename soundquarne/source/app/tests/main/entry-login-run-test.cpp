@@ -11,12 +11,18 @@
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
 // server, so the player's stored record stays as it was; so does a load
-// the server never answers in time. Each case boots
-// the module once, in a process of its own.
+// the server never answers in time. With the my room itself, the player
+// changes the appeal card the first visit of the day opens with, leaves
+// through the play panel and takes the tutorial the first play is asked
+// about; the card and the recently used list are in the save document the
+// card out would send. Each case boots the module once, in a process of
+// its own.
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -29,7 +35,9 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gameserver-process.h"
+#include "network-answers.h"
 #include "partner-board-requests.h"
+#include "player-demo.h"
 #include "pwio-host.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
@@ -55,6 +63,11 @@ const char kLoginCardUid[] = "E004010012345678";
 const std::vector<GameConfig::StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
+
+// The same with the my room itself; the caution hands over to the
+// tutorial, whose stub holds the run.
+const std::vector<GameConfig::StubSceneRow> kLoginToTheMyRoomRows = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1}, {8, 0, 0}, {36, 100000, 0}};
 
 // The board: the server's endpoint and token, the payment service's
 // answers (no partner payment, the name, the price, the balance), the QR
@@ -97,14 +110,22 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   }
 
   // Boots with the server answering `rows` first, taps the card once the
-  // prompt waits and logs in, START every 8 frames after; until `until` is
-  // logged.
-  void Run(const std::string &rows, const std::string &until) {
+  // prompt waits and logs in, START every 8 frames after (or, when given,
+  // what `drive` adds to the board's script on those frames); until `until`
+  // is logged.
+  void Run(const std::string &rows, const std::string &until,
+           const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows,
+           const std::function<std::string()> &drive = nullptr) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
     ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-    config.stub_scenes = kLoginRows;
+    // The my room itself lists the demo's appeal cards.
+    if (std::none_of(stubs.begin(), stubs.end(), [](const GameConfig::StubSceneRow &row) { return row.id == 41; })) {
+      std::filesystem::create_directories("data/others");
+      std::ofstream("data/others/appeal_card.xml") << appeal_card_file_demo();
+    }
+    config.stub_scenes = stubs;
     config.boot_pass_ms = kLoginBootPassMs;
     app_test::TrustLoopbackServer(&config, *server_);
     ClearDebugTraces();
@@ -135,13 +156,18 @@ class EntryLoginRunTest : public app_test::PlatformTest {
         }
         continue;
       }
-      ASSERT_EQ(pwio_host_script_add("0 button 3 down\n1 button 3 up\n"), PWIO_OK);
+      const std::string input = drive ? drive() : "0 button 3 down\n1 button 3 up\n";
+      if (!input.empty()) {
+        ASSERT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+      }
     }
     EXPECT_TRUE(reached) << Logged();
     trace_ = ReadDebugTrace();
     playMode_ = GetPlayMode();
     playKind_ = GetPlayStyle();
     shownCard_ = GetPlayerInfoRecord()->card_id;
+    appealCard_ = GetPlayerInfoRecord()->appeal_id;
+    saved_ = network_testing::SaveRequestText();
     app.Term();
     SetApp(nullptr);
     ClearQuitRequest();
@@ -189,7 +215,8 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::vector<std::string> trace_, crash_;
-  std::string shownCard_;
+  std::string shownCard_, saved_;
+  int32_t appealCard_ = 0;
   int32_t playMode_ = -1, playKind_ = -1;
 };
 
@@ -247,6 +274,40 @@ TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
   EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"AAAAAAAA\"")) << "the typed name";
   EXPECT_TRUE(Holds(crash_, "CCardEntryInformationScene::OnAttach")) << "the second pass went on";
   ExpectNothingSaved();
+}
+
+// The my room opens the appeal-card select on the day's first visit: the
+// right knob turned left moves from the player's unowned card (4001, the
+// default that sorts after 1001) to 1001, START confirms it; the menu's
+// play panel and the question's yes follow. The server receives no save
+// here: the card and the list wait for the card out's save.
+TEST_F(EntryLoginRunTest, ACardChosenInTheMyRoomIsInTheSaveAndTheFirstPlayTakesTheTutorial) {
+  // START until the select opens; the knob rests there for more than the
+  // pads' 60 quiet frames, then, once the cards can be chosen, turns one
+  // step of the pads (85 units) to the left; START again after it.
+  int rested = 0, turned = 0;
+  Run("", "StubScene: process 36", kLoginToTheMyRoomRows, [&]() -> std::string {
+    const std::string press = "0 button 3 down\n1 button 3 up\n";
+    if (rested == 0 && !Holds(ReadDebugTrace(), "AC.Open")) return press;
+    if (rested++ == 0) return "0 knob 1 512\n";
+    if (turned == 0 && (rested < 12 || !Holds(ReadDebugTrace(), "AC.Select"))) return "";
+    if (turned++ == 0) return "0 knob 1 412\n";
+    return turned < 8 ? "" : press;
+  });
+  app_test::ExpectLoggedInOrder(Logged(), {"StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
+                                           "Flow: 2: 21 returned 1 -> 8", "Flow: 2: 8 returned 0 -> 36"});
+  size_t line = 0;
+  for (const char *state : {"AC.Open", "AC.Select", "MR.Select", "MR.TutorialConfirm", "MR.End"}) {
+    while (line < trace_.size() && trace_[line].find(state) == std::string::npos) ++line;
+    ASSERT_LT(line, trace_.size()) << "no " << state << " in its place";
+  }
+  EXPECT_EQ(ReceivedMethods(), (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_load_m"}));
+  EXPECT_EQ(appealCard_, 1001);
+  EXPECT_NE(saved_.find("<appeal_id __type=\"u16\">1001</appeal_id>"), std::string::npos) << saved_;
+  EXPECT_NE(saved_.find("<type __type=\"s32\">8</type><id __type=\"s32\">2</id><param __type=\"s32\" "
+                        "__count=\"1\">1001</param>"),
+            std::string::npos)
+      << saved_;
 }
 
 }  // namespace

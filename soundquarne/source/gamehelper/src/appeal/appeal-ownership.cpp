@@ -19,8 +19,12 @@ constexpr int32_t kItemTypePrintedCard = 4;
 
 PlayerItemData *appeal_item(int32_t id) { return find_item(kItemTypeAppealCard, id); }
 
+bool is_available_on(int32_t today, const AppealCardInfo *card, const PlayerItemData *item, bool with_cloud) {
+  return card && (uint32_t)today >= card->date && item && item->IsAvailable(with_cloud);
+}
+
 bool is_available(const AppealCardInfo *card, const PlayerItemData *item, bool with_cloud) {
-  return card && (uint32_t)GetTodayDateNumber() >= card->date && item && item->IsAvailable(with_cloud);
+  return is_available_on(GetTodayDateNumber(), card, item, with_cloud);
 }
 
 void count_item(PlayerItemData *item) {
@@ -48,6 +52,20 @@ int32_t GetTodayDateNumber() {
 
 bool IsAppealCardAvailable(int32_t id, bool with_cloud) {
   return is_available(FindAppealCardInfo(id), appeal_item(id), with_cloud);
+}
+
+// Walks the items rather than the cards: one lookup a held card instead of
+// a search through the items a card, and today's date read once.
+std::vector<const AppealCardInfo *> ListAvailableAppealCards(bool with_cloud) {
+  std::vector<const AppealCardInfo *> cards;
+  const CPlayerItemGameData *items = GetPlayerItemGameData();
+  if (!items) return cards;
+  const int32_t today = GetTodayDateNumber();
+  for (const PlayerItemData &item : items->GetItems(kItemTypeAppealCard)) {
+    const AppealCardInfo *card = item.id != 0 ? FindAppealCardInfo(item.id) : nullptr;
+    if (is_available_on(today, card, &item, with_cloud)) cards.push_back(card);
+  }
+  return cards;
 }
 
 void CountAppealCardItem(int32_t id) { count_item(appeal_item(id)); }

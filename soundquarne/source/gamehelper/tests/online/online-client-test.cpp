@@ -25,13 +25,17 @@ class OnlineClientTest : public ov3test::CoreTest {
 };
 
 const char kFacilityBody[] =
-    "<location><id __type=\"str\">OV004105</id><region __type=\"str\">JP-13</region></location>"
+    "<location><id __type=\"str\">OV004105</id><region __type=\"str\">JP-13</region>"
+    "<regionjname __type=\"str\">TOKYO</regionjname></location>"
     "<calendar><year __type=\"s16\">2026</year>"
     "<holiday __type=\"s16\" __count=\"2\">40 100</holiday></calendar>";
 
 TEST_F(OnlineClientTest, LocationAndHolidays) {
   CabinetQueryCache cache;
   EXPECT_STREQ(GetLocationId(&cache), "");  // no answer yet: empty, asked again
+  char unread[8] = "x";
+  EXPECT_EQ(GetLocationRegionName(unread, sizeof unread), -1);
+  EXPECT_STREQ(unread, "");
   EXPECT_EQ(GetSpecialLocationKind(&cache), 0);
 
   ov3test::FacilityPeer facility;
@@ -41,6 +45,10 @@ TEST_F(OnlineClientTest, LocationAndHolidays) {
   char region[8] = {};
   EXPECT_GT(ov3_query(4, "location/region", region, sizeof region), 0);
   EXPECT_STREQ(region, "JP-13");
+  // The player's card shows the region's name.
+  char name[16] = {};
+  EXPECT_EQ(GetLocationRegionName(name, sizeof name), 5);
+  EXPECT_STREQ(name, "TOKYO");
 
   InstallOnlineHolidayQuery();
   CabinetVirtualCoinSettings vcoin;

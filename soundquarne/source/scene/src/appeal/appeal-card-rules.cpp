@@ -22,13 +22,12 @@ bool IsAppealCardInFilter(const AppealCardInfo &card, int32_t filter) {
 
 namespace {
 
+// Every owned card once; the lists sort them and the counts do not care
+// for their order.
 template <class Visit>
 void ForEachOwnedAppealCard(Visit visit) {
-  const int32_t count = GetAppealCardCount();
-  for (int32_t index = 0; index < count; ++index) {
-    const AppealCardInfo *card = GetAppealCardInfoByIndex(index);
-    if (card != nullptr && card->card_id != 0 && IsAppealCardOwned(card->card_id, true)) visit(*card);
-  }
+  for (const AppealCardInfo *card : ListAvailableAppealCards(true))
+    if (card->card_id != 0) visit(*card);
 }
 
 }  // namespace

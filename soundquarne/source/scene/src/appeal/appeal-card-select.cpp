@@ -10,6 +10,7 @@
 #include "device-input.h"
 #include "entry-work.h"
 #include "gamedata-player.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-player.h"
 #include "myroom/myroom-local.h"
@@ -38,7 +39,6 @@ const GraphicUtility::LayerDefinition kSelectLayers[] = {
 constexpr int32_t kFrameLayer = 1, kStatusLayer = 2, kPlayDataLayer = 3, kGridLayer = 4, kSelLayer = 5,
                   kTitleLayer = 6;
 constexpr float kWhite[4] = {1, 1, 1, 1};
-constexpr char kMessagePrefix[] = "[ds:0][dsc:373737][sz:16][p:-1][c:0]";
 constexpr char kTitlePrefix[] = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
 
 void PlaySystemVoice(int32_t voice) { GetUiSoundOutput()->playVoice(myroom::kRoomSoundBank, voice, false); }
@@ -71,6 +71,7 @@ bool CAppealCardSelect::Create(CCardEntryWork *work) {
   layers_.StopAll();
   layers_.SetVisibleAll(false);
   states_.Init(this, &CAppealCardSelect::StateFuncIdle);
+  messageFont_ = GetAcmFont();
   narrowDown_.Create(kAppealFilterAll);
   narrowDown_.SetVisible(false);
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) {
@@ -79,11 +80,14 @@ bool CAppealCardSelect::Create(CCardEntryWork *work) {
   }
   title_.SetPlaceholderPath("title_usr");
   illustrator_.SetPlaceholderPath("illust_usr");
+  SetupCardLines();
   return true;
 }
 
 void CAppealCardSelect::Release() {
   narrowDown_.Release();
+  for (CULKazariFontMcOff &text : ratingTexts_) SetupPlainKazariFont(&text, 0);
+  ratingFont_.reset();
   layers_.Release();
   list_.clear();
   layerMode_ = 0;
@@ -96,8 +100,8 @@ void CAppealCardSelect::Start() {
 }
 
 void CAppealCardSelect::SetupPlayerCard() {
-  const PlayerInfoData *profile = GetPlayerInfoRecord();
-  playerCard_ = profile != nullptr ? profile->appeal_id : kNoAppealCard;
+  card_ = ReadAppealPlayerCard();
+  playerCard_ = card_.appealCard;
   BuildCardList();
 }
 
@@ -147,6 +151,7 @@ void CAppealCardSelect::Update() {
   ++framesSincePage_;
   for (CULKazariFontMcOff &text : messages_) text.Refresh();
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) text->Refresh();
+  RefreshCardLines();
   narrowDown_.Update();
 }
 
@@ -156,7 +161,7 @@ void CAppealCardSelect::BindSlotTexts() {
     char path[32];
     SlotPath("word_%02d_usr", slot, path, sizeof path);
     CULKazariFontMcOff &text = messages_[slot];
-    text.Setup(kMessagePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+    text.SetupWithFontSet(messageFont_, kMessagePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
     text.SetLayer(grid);
     text.SetPlaceholderPath(path);
     text.SetFitToWidth(true);
@@ -190,6 +195,7 @@ void CAppealCardSelect::StateFuncCardOpen() {
     for (int32_t index : {kFrameLayer, kGridLayer, kSelLayer, kTitleLayer}) PlayRootFrom(layers_.GetLayer(index), "in");
     PlaySystemVoice(kOpenVoice);
     ShowBigCard(CurrentCard());
+    ShowCardSprites();
     return;
   }
   if (!GraphicUtility::IsLayerPastLabel(layers_.GetLayer(kGridLayer), "loop", 0)) return;
@@ -200,6 +206,7 @@ void CAppealCardSelect::StateFuncCardOpen() {
 }
 
 void CAppealCardSelect::StateFuncCardSelect() {
+  if (states_.IsFirstFrame()) DebugTrace("AC.Select");
   const bool confirm = IsStartPressed() || work_->frame.IsTimerLooping() || IsFxPairPressed();
   if (confirm) {
     const bool settled = std::fabs(scroll_ - static_cast<float>(cursor_)) <= kSettledDistance &&
@@ -365,7 +372,7 @@ void CAppealCardSelect::DrawCardGrid() {
     SetCardPicture(grid, card, id);
     if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(grid, card)) clip->SetColorPercent(cardFade, 1, 1, 1);
     if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(grid, balloon)) clip->SetColorPercent(balloonFade, 1, 1, 1);
-    messages_[slot].SetText("%s%s", kMessagePrefix, GetAppealCardText(id, messageRow_, messageColumn_));
+    messages_[slot].SetText("%s%s", kAppealMessagePrefix, GetAppealCardText(id, messageRow_, messageColumn_));
   }
   messageFade_ = std::min(messageFade_ + kMessageFadeStep, 100);
   narrowDown_.SetPageDisplay((static_cast<int32_t>(list_.size()) + kAppealCardsPerPage - 1) / kAppealCardsPerPage, page);
@@ -388,6 +395,7 @@ void CAppealCardSelect::Draw() {
   DrawCardGrid();
   for (CULKazariFontMcOff &text : messages_) text.Draw();
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) text->Draw();
+  DrawPlayerCard();
   narrowDown_.Draw();
 }
 

@@ -11,6 +11,7 @@
 #include "gamedata-music-records.h"
 #include "gamedata-player-items.h"
 #include "gamehelper-appeal.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
 #include "kzm-time.h"
@@ -71,6 +72,8 @@ void CMyRoomScene::PreparePlayer() {
     if (const CAkaNameGameData *titles = GetAkaNameGameData()) titles->UnlockDefaultParts();
   RecordPlayDateParams();
   ApplyAppealCardUnlockEvents();
+  GrantAppealCardsFromPrintedCards(nullptr, 0, true);
+  GrantCrewsFromPrintedCards();
 }
 
 void CMyRoomScene::MoveLoading() {

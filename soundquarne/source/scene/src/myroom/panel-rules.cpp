@@ -13,14 +13,16 @@ constexpr int32_t kPlayGuideText = 16, kCrewGuideText = 17, kAppealCardGuideText
 constexpr uint32_t kDaySeconds = 86400;
 constexpr char kShopText[] = "[f:0][sz:21][c:ffffff]LIVE ENERGYを消費して[br:5]様々なアイテムをゲットできます";
 
-std::tm LocalDay(uint32_t seconds) {
+}  // namespace myroom
+
+std::tm myroom::LocalDay(uint32_t seconds) {
   const time_t at = static_cast<time_t>(seconds);
   std::tm local = {};
   localtime_r(&at, &local);
   return local;
 }
 
-}  // namespace myroom
+std::tm myroom::LastLocalDay(uint32_t end) { return LocalDay(end - kDaySeconds); }
 
 using namespace myroom;
 
@@ -57,6 +59,6 @@ int32_t StepMyRoomCursor(int32_t cursor, int32_t step, const int32_t *states, in
 
 void FormatShopDays(uint32_t start, uint32_t end, char *out, size_t size) {
   const std::tm first = LocalDay(start);
-  const std::tm last = LocalDay(end - kDaySeconds);
+  const std::tm last = LastLocalDay(end);
   std::snprintf(out, size, "%02d.%02d～%02d.%02d", first.tm_mon + 1, first.tm_mday, last.tm_mon + 1, last.tm_mday);
 }

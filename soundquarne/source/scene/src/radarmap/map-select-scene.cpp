@@ -14,7 +14,7 @@
 namespace {
 
 const int32_t kMapSelectPackages[] = {119, 120};
-constexpr int32_t kMapPackage = 119;
+constexpr int32_t kMapSelectMapPackage = 119;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void CMapSelectScene::OnDetach(bool release_all) {
   if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
   story_.reset();
   map_.reset();
-  if (GraphicUtility::IsPackageLoaded(kMapPackage)) GraphicUtility::ReleasePackage(kMapPackage, false);
+  if (GraphicUtility::IsPackageLoaded(kMapSelectMapPackage)) GraphicUtility::ReleasePackage(kMapSelectMapPackage, false);
   CBaseScene::OnDetach(release_all);
 }
 

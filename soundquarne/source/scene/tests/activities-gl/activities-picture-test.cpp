@@ -4,8 +4,8 @@
 // icons on their row with the selected crew in the middle at full size,
 // the four sub-crew windows with their crew icons, and the shop's rows
 // under their category headers with the LE, total and remainder texts, and
-// the card grid's filled and empty slots, the big card and the selection
-// frame on the chosen card lie where the content's manifests place them;
+// the card grid's filled and empty slots, the big card, the selection
+// frame on the chosen card and the player card's digits lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
 // select's crews also announce.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
@@ -107,6 +108,7 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
       // The work's player data screen loads the shared music font set.
       ReleaseMusicFontSet();
+      ReleaseAcmFont();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }
@@ -267,6 +269,9 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
   GetPlayerItemGameData()->Initialize();
   for (int32_t id : {1001, 1002, 1003}) GetPlayerItemGameData()->MarkItemObtained(kItemTypeAppealCard, id);
   GetPlayerInfoRecord()->appeal_id = 1002;
+  GetPlayerInfoRecord()->currency[1] = 123;
+  GetPlayerInfoRecord()->block_booster = 7;
+  GetPlayerInfoRecord()->packet_booster = 0;
   CAppealCardSelect select;
   ASSERT_TRUE(select.Create(&work_));
   select.Start();
@@ -286,6 +291,26 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &bigCard, &error)) << error;
   EXPECT_GT(picture_check::Coverage(picture, {bigCard.x, bigCard.y, 150, 192}, kBlack, 8), 0.9);
+  // The player card's digits: the blocks without leading zeros, the block
+  // booster's three digits, no packet booster group for none.
+  const auto digitShows = [&](const char *place, const char *digit) {
+    Rect rect;
+    std::string why;
+    uint32_t mean = 0;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, std::string("play_data/") + place, &rect, &why)) << why;
+    EXPECT_TRUE(picture_check::NamedImageMean(layout_, digit, picture_check::Options().font, &mean, &why)) << why;
+    return Near(picture_check::MeanColour(picture, rect), mean, 24);
+  };
+  const struct {
+    const char *place, *digit;
+    bool shown;
+  } digits[] = {{"pcb_08_usr", "booster_3", true},
+                {"pcb_06_usr", "booster_1", true},
+                {"pcb_05_usr", "booster_0", false},
+                {"booster_pcb_usr/bo_pcb_001_usr", "booster_7", true},
+                {"booster_pcb_usr/bo_pcb_100_usr", "booster_0", true},
+                {"booster_le_usr/bo_le_001_usr", "booster_0", false}};
+  for (const auto &d : digits) EXPECT_EQ(digitShows(d.place, d.digit), d.shown) << d.place;
   for (int32_t empty = 4; empty <= kAppealCardsPerPage; ++empty) {
     char region[64];
     snprintf(region, sizeof region, "appeal_card/appealcard%02d_usr/apsel_slot", empty);

@@ -5,6 +5,8 @@
 // and the decision written into the profile and the recently used list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,9 +15,14 @@
 #include "device-input.h"
 #include "device-knob-steps.h"
 #include "gamedata-appeal-card.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "network-answers.h"
+#include "tl2d-guide-text.h"
 #include "scene-appeal-card-select.h"
 #include "support/myroom-activity-fixture.h"
 
@@ -249,6 +256,86 @@ TEST_F(AppealSelectTest, NarrowDownWheelsEnterWrapAndClose) {
   narrow.Release();
 }
 
+int32_t TokyoRegionName(char *out, int32_t size) {
+  std::snprintf(out, static_cast<size_t>(size), "TOKYO");
+  return 5;
+}
+int32_t UnreadableRegionName(char *, int32_t) { return -1; }
+
+// The location line holds the outside places as literal markup, a shop
+// name's brackets among them; the festival line shows only while the
+// festival is open; a player without a title has no title line.
+TEST_F(AppealSelectTest, ThePlayersCardLinesKeepOutsideTextsLiteral) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  Boot("");
+  LoadOwnedCards(2);
+  std::string unnamedShop;
+  GraphicUtility::MakeCodePageText(unnamedShop, GraphicUtility::kLanguageJapanese, u"店舗名称未設定");
+  struct LocationCase {
+    int32_t (*region)(char *, int32_t);
+    const char *shop;
+    std::string line;
+  } locations[] = {
+      {TokyoRegionName, "SHOP", "[esc:]TOKYO[/esc] [esc:]SHOP[/esc]"},
+      {TokyoRegionName, "A[/esc][c:ff0000]B", "[esc:]TOKYO[/esc] [esc:]A[/esc][[[esc:]/esc][c:ff0000]B[/esc]"},
+      {UnreadableRegionName, "SHOP", "[esc:][/esc] [esc:]SHOP[/esc]"},
+      {TokyoRegionName, "", "[esc:]TOKYO[/esc] [esc:]" + unnamedShop + "[/esc]"},
+  };
+  for (const LocationCase &c : locations) {
+    SetLocationRegionNameSource(c.region);
+    GetCabinetSettingGameData()->GetNetSettings()->SetShopName(c.shop);
+    CAppealCardSelect select;
+    ASSERT_TRUE(select.Create(&work_));
+    EXPECT_EQ(std::string(select.GetLocationText()), c.line) << c.shop;
+    EXPECT_EQ(select.GetPlayerTitleText(), nullptr);
+  }
+  SetLocationRegionNameSource(nullptr);
+  CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
+  festival->fes_name = "FES";
+  festival->time_start = 1803859200;  // 2027-03-01 00:00
+  festival->time_end = 1803859200 + 7 * 86400;
+  for (const bool open : {true, false}) {
+    festival->is_open = open;
+    CAppealCardSelect select;
+    ASSERT_TRUE(select.Create(&work_));
+    if (open) {
+      EXPECT_STREQ(select.GetFestivalText(), "[f:8][sz:20][c:ffffff]FES[f:0] \x81\x9a [f:8]03.01 - 03.07");
+    } else {
+      EXPECT_EQ(select.GetFestivalText(), nullptr);
+    }
+  }
+}
+
+// With the rating event the card shows the rating in two parts and its
+// stars; the boosters are drawn only when the player has some.
+TEST_F(AppealSelectTest, TheRatingAndTheNumbersOfThePlayersCard) {
+  ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">ZEMTRA_ENABLE</event_id></info></event></qn5_common>"));
+  Boot("");
+  LoadOwnedCards(2);
+  PlayerInfoData *profile = GetPlayerInfoRecord();
+  profile->zemtra_total = 1234;
+  profile->zemtra_step = 6;
+  profile->zemtra_class = 2;
+  profile->packet_booster = 0;
+  profile->block_booster = 1200;
+  Open();
+  ASSERT_TRUE(RunUntil([&] { return select_.IsSelecting(); }, 200));
+  EXPECT_STREQ(select_.GetRatingText(0), "[sz:36][c:FFFFFF]12");
+  EXPECT_STREQ(select_.GetRatingText(1), "[sz:30][c:FFFFFF]34");
+  TL2D::CLayer *data = select_.GetLayer(3);
+  const auto shown = [&](const char *path) {
+    const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(data, path);
+    return clip != nullptr && clip->IsVisible();
+  };
+  const std::pair<const char *, bool> clips[] = {
+      {"force_usr/force_star_01_usr", true}, {"force_usr/force_star_03_usr", true},
+      {"force_usr/force_star_04_usr", false}, {"booster_le_usr", false}, {"booster_pcb_usr", true},
+  };
+  for (const auto &[path, visible] : clips) EXPECT_EQ(shown(path), visible) << path;
+}
+
 TEST_F(AppealSelectTest, CreateWithoutWorkFails) { EXPECT_FALSE(select_.Create(nullptr)); }
 
 // The player's card is not owned any more: the select starts on 4001,
@@ -271,9 +358,13 @@ TEST_F(AppealSelectTest, ConfirmingWritesTheCardAndHeadsTheRecentList) {
   EXPECT_EQ(GetPlayerInfoRecord()->appeal_id, 1001);
   EXPECT_TRUE(IsRecentAppealCard(1001));
   EXPECT_EQ(Ids(BuildAppealCardList(kAppealFilterRecent)), (std::vector<int32_t>{1001}));
-  // The regular save at the card out carries the card.
+  // The regular save at the card out carries the card and the list.
   const std::string saved = myroom_test::SaveDocument();
   EXPECT_NE(saved.find("<appeal_id __type=\"u16\">1001</appeal_id>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<type __type=\"s32\">8</type><id __type=\"s32\">2</id><param __type=\"s32\" "
+                       "__count=\"1\">1001</param>"),
+            std::string::npos)
+      << "the recently used list: " << saved;
 }
 
 }  // namespace

@@ -7,15 +7,21 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "device-input.h"
 #include "device-knob-steps.h"
 #include "gamedata-cabinet-setting.h"
+#include "gamedata-appeal-card.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
+#include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
+#include "scene-appeal-cards.h"
 #include "kzm-time.h"
 #include "scene-myroom.h"
 #include "support/entry-fixture.h"
@@ -42,6 +48,7 @@ class MyRoomMenuTest : public entry_test::EntryTest {
   void TearDown() override {
     if (attached_) scene_.OnDetachScene();
     work_.Term();
+    ReleaseAcmFont();
     SetKnobStepReader(nullptr);
     DestroyAllGameData();
     EntryTest::TearDown();
@@ -219,6 +226,38 @@ TEST_F(MyRoomMenuTest, TheFirstVisitOfADayOpensTheAppealCardSelectFirst) {
     EXPECT_TRUE(menuSeen) << c.name;
     scene.OnDetachScene();
   }
+}
+
+// A printed card the player holds brings its appeal card and its crew's
+// first form with the visit; a card none are left of brings nothing.
+TEST_F(MyRoomMenuTest, AVisitGrantsWhatThePrintedCardsHeldAreLinkedTo) {
+  std::filesystem::create_directories(root + "/others");
+  std::ofstream(root + "/others/appeal_card.xml", std::ios::binary)
+      << "<appeal_card_data><card id=\"1001\"><info><distribution_date __type=\"u32\">20000101</distribution_date>"
+         "</info></card><card id=\"1002\"><info><distribution_date __type=\"u32\">20000101</distribution_date>"
+         "</info></card></appeal_card_data>";
+  std::ofstream(root + "/others/genesis_card.xml", std::ios::binary)
+      << "<genesis_card_data><card id=\"1\"><info><valid __type=\"u8\">1</valid><appeal_card_id __type=\"s32\">1001"
+         "</appeal_card_id><character_id __type=\"s32\">2</character_id></info></card><card id=\"2\"><info>"
+         "<valid __type=\"u8\">1</valid><appeal_card_id __type=\"s32\">1002</appeal_card_id><character_id "
+         "__type=\"s32\">3</character_id></info></card></genesis_card_data>";
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  ASSERT_TRUE(LoadGenesisCardCatalog());
+  GetPlayerItemGameData()->Initialize();
+  struct Held {
+    int32_t card, left;
+  };
+  for (const Held &held : {Held{1, 1}, Held{2, 0}}) {
+    PlayerItemData *item = GetPlayerItemGameData()->FindItem(4, held.card);
+    ASSERT_NE(item, nullptr) << held.card;
+    item->state = kItemStateOwned;
+    item->param = held.left;
+  }
+  Start("");
+  EXPECT_TRUE(IsAppealCardOwned(1001, false));
+  EXPECT_FALSE(IsAppealCardOwned(1002, true)) << "no printed card of it is left";
+  EXPECT_TRUE(GetPlayerItemGameData()->FindItem(11, 2)->GetParam(true) & 1);
+  EXPECT_FALSE(GetPlayerItemGameData()->FindItem(11, 3)->GetParam(true) & 1);
 }
 
 TEST_F(MyRoomMenuTest, AGuestIsGivenPacketsAndBlocksAtEveryVisit) {

@@ -15,9 +15,9 @@
 #include "device-knob-steps.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamehelper-appeal-message-font.h"
 #include "gamehelper-player.h"
-#include "kzm-property.h"
-#include "ovm-serv.h"
+#include "network-answers.h"
 #include "support/entry-fixture.h"
 
 namespace myroom_test {
@@ -32,21 +32,7 @@ inline std::string Turn(int frame, int knob, int position) {
   return std::to_string(frame) + " knob " + std::to_string(knob) + " " + std::to_string(position) + "\n";
 }
 
-// The regular save's document as the card out would send it now; "" when
-// it cannot be filled (no entered player).
-inline std::string SaveDocument() {
-  std::vector<uint64_t> memory((1u << 21) / 8);
-  property doc = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                 memory.data(), static_cast<uint32_t>(memory.size() * 8));
-  std::string text;
-  if (OvmServ::FillSaveRequest(doc, property_node_create(doc, nullptr, PROP_TYPE_VOID, "save"))) {
-    std::vector<char> bytes(1 << 20);
-    const int32_t size = property_mem_write(doc, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (size > 0) text.assign(bytes.data(), static_cast<size_t>(size));
-  }
-  property_destroy(doc);
-  return text;
-}
+inline std::string SaveDocument() { return network_testing::SaveRequestText(); }
 
 // The item as the save writes a changed one.
 inline std::string SavedItem(int32_t type, int32_t id, int32_t param) {
@@ -70,6 +56,8 @@ class ActivityTest : public entry_test::EntryTest {
   }
   void TearDown() override {
     work_.Term();
+    // The appeal-card select's message font holds a texture of the device.
+    ReleaseAcmFont();
     SetKnobStepReader(nullptr);
     DestroyAllGameData();
     EntryTest::TearDown();

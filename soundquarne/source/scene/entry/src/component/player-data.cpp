@@ -9,6 +9,7 @@
 #include "device-buttons.h"
 #include "device-input.h"
 #include "entry-components.h"
+#include "entry-play-data-clips.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamehelper-appeal-frame.h"
@@ -25,32 +26,13 @@ namespace {
 constexpr int32_t kPlayDataPackage = 167, kPlayDataOffset = 34, kMainOffset = 35, kEmblemPackage = 190;
 constexpr int32_t kPauseFrames = 30;
 constexpr int32_t kPanelOffset = 30;
-constexpr int32_t kCurrencyDigits = 8, kBoosterDigits = 3;
 constexpr int32_t kTextFont = 0, kRatingAlignment = 9, kLocationAlignment = 4;
-constexpr int32_t kStars = 4;
 constexpr PrintColor kDataTextColour = {1, 1, 1, 1};
 const TL2D::Color kNameColour = {1, 1, 1, 1};
 
 // The floor's slot stays empty until the opening builds it.
 const GraphicUtility::LayerDefinition kPlayerDataLayers[] = {{kEntryPackage, "entry_02_id", kMainOffset, 0, false},
                                                              {-1, nullptr, 0, 0, false}};
-
-const char *const kDigitTextures[] = {"booster_0", "booster_1", "booster_2", "booster_3", "booster_4",
-                                      "booster_5", "booster_6", "booster_7", "booster_8", "booster_9"};
-// Most significant first.
-const char *const kLiveEnergyClips[] = {"le_01_usr", "le_02_usr", "le_03_usr", "le_04_usr",
-                                        "le_05_usr", "le_06_usr", "le_07_usr", "le_08_usr"};
-const char *const kBlockClips[] = {"pcb_01_usr", "pcb_02_usr", "pcb_03_usr", "pcb_04_usr",
-                                   "pcb_05_usr", "pcb_06_usr", "pcb_07_usr", "pcb_08_usr"};
-const char *const kPacketBoosterClips[] = {"booster_le_usr/bo_le_100_usr", "booster_le_usr/bo_le_010_usr",
-                                           "booster_le_usr/bo_le_001_usr"};
-const char *const kBlockBoosterClips[] = {"booster_pcb_usr/bo_pcb_100_usr", "booster_pcb_usr/bo_pcb_010_usr",
-                                          "booster_pcb_usr/bo_pcb_001_usr"};
-const char *const kNameClips[GraphicUtility::kCharacterClipCount] = {"name_01_usr", "name_02_usr", "name_03_usr",
-                                                                     "name_04_usr", "name_05_usr", "name_06_usr",
-                                                                     "name_07_usr", "name_08_usr"};
-const char *const kStarClips[kStars] = {"force_usr/force_star_01_usr", "force_usr/force_star_02_usr",
-                                        "force_usr/force_star_03_usr", "force_usr/force_star_04_usr"};
 
 // Compared unsigned, so a negative count reads as the limit too.
 int32_t ClampBooster(int32_t value) {
@@ -64,8 +46,8 @@ void ShowClip(TL2D::CLayerBase *layer, const char *path, bool shown) {
 
 // The currency digits are drawn black over their light plates.
 void DarkenDigits(TL2D::CLayerBase *data) {
-  for (const char *const *clips : {kLiveEnergyClips, kBlockClips})
-    for (int32_t digit = 0; digit < kCurrencyDigits; ++digit)
+  for (const char *const *clips : {play_data_clips::kLiveEnergyClips, play_data_clips::kBlockClips})
+    for (int32_t digit = 0; digit < play_data_clips::kCurrencyDigits; ++digit)
       if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(data, clips[digit])) clip->SetColor(1, 0, 0, 0);
 }
 
@@ -219,21 +201,25 @@ void CCardEntryPlayerData::NextOpeningStep(int32_t step) {
 void CCardEntryPlayerData::DrawDigits(TL2D::CLayerBase *data) {
   const CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
   if (festival != nullptr && (festival->is_open || festival->is_shop)) {
-    GraphicUtility::SetDigitMovieClips(liveEnergy_, kCurrencyDigits, data, kLiveEnergyClips, kDigitTextures, false);
+    GraphicUtility::SetDigitMovieClips(liveEnergy_, play_data_clips::kCurrencyDigits, data,
+                                       play_data_clips::kLiveEnergyClips, play_data_clips::kDigitSprites, false);
   } else {
-    for (const char *clip : kLiveEnergyClips) ShowClip(data, clip, false);
+    for (const char *clip : play_data_clips::kLiveEnergyClips) ShowClip(data, clip, false);
   }
   // The total rises while the panels roll their gains in.
   const int32_t shownBlocks = blocks_ - pbcPanel_.GetHeldBackBlocks() - pbPanel_.GetHeldBackBlocks();
-  GraphicUtility::SetDigitMovieClips(shownBlocks, kCurrencyDigits, data, kBlockClips, kDigitTextures, false);
+  GraphicUtility::SetDigitMovieClips(shownBlocks, play_data_clips::kCurrencyDigits, data, play_data_clips::kBlockClips,
+                                     play_data_clips::kDigitSprites, false);
 }
 
 void CCardEntryPlayerData::DrawBoosters(TL2D::CLayerBase *data) {
   if (packetBooster_ > 0)
-    GraphicUtility::SetDigitMovieClips(packetBooster_, kBoosterDigits, data, kPacketBoosterClips, kDigitTextures, true);
+    GraphicUtility::SetDigitMovieClips(packetBooster_, play_data_clips::kBoosterDigits, data,
+                                       play_data_clips::kPacketBoosterClips, play_data_clips::kDigitSprites, true);
   ShowClip(data, "booster_le_usr", packetBooster_ > 0);
   if (blockBooster_ > 0)
-    GraphicUtility::SetDigitMovieClips(blockBooster_, kBoosterDigits, data, kBlockBoosterClips, kDigitTextures, true);
+    GraphicUtility::SetDigitMovieClips(blockBooster_, play_data_clips::kBoosterDigits, data,
+                                       play_data_clips::kBlockBoosterClips, play_data_clips::kDigitSprites, true);
   ShowClip(data, "booster_pcb_usr", blockBooster_ > 0);
 }
 
@@ -250,8 +236,9 @@ void CCardEntryPlayerData::DrawRating(TL2D::CLayerBase *data) {
     emblemMovie_ = emblem;
   ShowClip(data, "force_usr", true);
   ShowClip(data, "force_usr/force_cover_usr", false);
-  const int32_t lit = ratingStars_ % kStars;
-  for (int32_t star = 0; star < kStars; ++star) ShowClip(data, kStarClips[star], lit >= star);
+  const int32_t lit = ratingStars_ % play_data_clips::kStars;
+  for (int32_t star = 0; star < play_data_clips::kStars; ++star)
+    ShowClip(data, play_data_clips::kStarClips[star], lit >= star);
   char text[32];
   std::snprintf(text, sizeof text, "[sz:36][c:FFFFFF]%2d", rating_ / 100);
   ratingTexts_[0].SetText(text);
@@ -268,7 +255,7 @@ void CCardEntryPlayerData::Draw() {
   SetLastMessage("CCEPD::Draw SetAppealCardMC");
   DrawAppealCard(data);
   SetLastMessage("CCEPD::Draw name");
-  GraphicUtility::SetCharacterClips(data, kNameClips, name_, 0, kNameColour);
+  GraphicUtility::SetCharacterClips(data, play_data_clips::kNameClips, name_, 0, kNameColour);
   playData_.Draw();
   codeText_.Draw();
   locationText_.Draw();
