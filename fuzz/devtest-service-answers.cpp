@@ -24,7 +24,7 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
   const int32_t state = FillServiceRecord<int32_t>(data, size);
   const uint8_t *rest = size > 4 ? data + 4 : data;
   const size_t left = size > 4 ? size - 4 : 0;
-  switch (kind % 12) {
+  switch (kind % 14) {
     case 0: return FormatServiceState(state);
     case 1: return FormatCardInquiry(state, FillServiceRecord<wbq_card_info>(rest, left));
     case 2: return FormatCardResult(state);
@@ -47,7 +47,16 @@ ServiceLines FormatServiceBytes(uint8_t kind, const uint8_t *data, size_t size) 
       std::memcpy(profile.code, rest, std::min(left, sizeof profile.code));
       std::memcpy(profile.name, rest, std::min(left, sizeof profile.name));
       std::memcpy(profile.vqt_id, rest, std::min(left, sizeof profile.vqt_id));
-      return FormatProfileAnswer(state, profile);
+      return FormatProfileAnswer(state, profile, FillServiceRecord<ProfileSideValues>(rest, left));
+    }
+    case 11: return FormatMusicRecord(FillServiceRecord<MusicRecordData>(rest, left));
+    case 12: {
+      // The slot's name filled to the brim as a rival's answer may leave it.
+      RankingSlot slot{};
+      std::memcpy(slot.name, rest, std::min(left, sizeof slot.name));
+      slot.rank = static_cast<uint8_t>(state);
+      slot.score = state;
+      return FormatRivalSlot(state, left > 0 ? &slot : nullptr);
     }
     default: return FormatValueAnswer(state, "ret = ", FillServiceValue(rest, left));
   }

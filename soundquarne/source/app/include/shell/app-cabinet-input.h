@@ -37,4 +37,8 @@ bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_p
 bool BeginBoardLink();
 void EndBoardLink();
 
+// Once a frame before the devices' update: brings the card unit up as soon
+// as the link lets it, so that its ten-key reads in every scene.
+void StepCardUnitEnable();
+
 #endif

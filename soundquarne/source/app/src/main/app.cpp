@@ -382,6 +382,7 @@ void CApp::Term() {
 void CApp::StepInput() {
   PlayInputScript(g_input_script.keys, frames_);
   VirtualKeysUpdate();
+  StepCardUnitEnable();
   UpdateIODevices();
   UpdateHeadphoneMute();
 }

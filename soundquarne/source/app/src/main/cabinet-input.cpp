@@ -3,6 +3,8 @@
 
 #include <arpa/inet.h>
 
+#include "device-card-unit.h"
+#include "device-table.h"
 #include "kzm-log.h"
 #include "key-names.h"
 #include "pwio-host.h"
@@ -129,3 +131,12 @@ bool BeginBoardLink() {
 }
 
 void EndBoardLink() { pw_io_end(0); }
+
+// The cabinet's ten-key works wherever a scene reads it (the menus'
+// passwords, the favourite key, the volume keys), not only after a scene
+// that reads cards has enabled the unit; until the link is up the enable
+// is asked again the next frame.
+void StepCardUnitEnable() {
+  CCardUnitDevice *unit = AreIODevicesCreated() ? GetCardUnitDevice() : nullptr;
+  if (unit && !unit->IsEnabled()) unit->EnableCardUnit();
+}

@@ -1,17 +1,22 @@
 // The goods stock menu started by id in the module booted as the cabinet
-// boots, drawn with GL on Mesa. Started so, it comes before the online
-// services, so its common data load is answered at the data's own seam
-// with a goods campaign: the list shows each prize's line, and the
-// selected prize's picture stands centred above it.
+// boots, drawn with GL on Mesa, with the partner board simulated (it hands
+// out the loopback game server's endpoint and token) and the loopback game
+// server answering the common data with a goods campaign: the menu's load
+// reaches the server, the list shows each prize's line, and the selected
+// prize's picture stands centred above it.
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app-main.h"
-#include "gamedata-common.h"
-#include "kzm-property.h"
-#include "ovm-serv.h"
+#include "board-sim-client.h"
+#include "gameserver-process.h"
 #include "picture-check.h"
+#include "support/board-answer.h"
 #include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 
@@ -19,41 +24,65 @@ namespace {
 
 constexpr int kGoodsFrameLimit = 3000;
 constexpr int32_t kGoodsMenu = 77;
+constexpr int32_t kGoodsBootPassMs = 16;
 // No button goes down, so the list stays.
 const char kListShown[] = "GoodsStock: the list of 2 items";
 const char kGoodsPicture[] = "goods-item.png";
+const char kGoodsCode[] = "G-077";
+const char kGoodsToken[] = "goods-token-0123456789abcdef";
+const char kGoodsSecret[] = "goods-secret-0123456789abcdef";
 
 // Two prizes of factory 3, their pictures in the goods package, each with
-// one unit in stock.
-const char kGoodsCommon[] =
-    "<qn5_common><event><info><event_id __type=\"str\">FACTORY 3</event_id></info></event><quarn_factory><goods>"
-    "<info><factory_id __type=\"u8\">3</factory_id><goods_id __type=\"s32\">1</goods_id>"
-    "<name __type=\"str\">Cap</name><tex_name __type=\"str\">goods/goods_items.ifs/goods_cap</tex_name></info>"
-    "<info><factory_id __type=\"u8\">3</factory_id><goods_id __type=\"s32\">2</goods_id>"
-    "<name __type=\"str\">Mug</name><tex_name __type=\"str\">goods/goods_items.ifs/goods_mug</tex_name></info>"
-    "</goods><stock>"
-    "<info><factory_id __type=\"u8\">3</factory_id><goods_id __type=\"s32\">1</goods_id><status __type=\"s32\">0"
-    "</status></info>"
-    "<info><factory_id __type=\"u8\">3</factory_id><goods_id __type=\"s32\">2</goods_id><status __type=\"s32\">0"
-    "</status></info>"
-    "</stock></quarn_factory></qn5_common>";
+// one unit in stock: the server's whole common answer (a data file holds
+// one group, the goods need the event's too).
+const char kGoodsCommonAnswer[] =
+    R"({"code": 0, "data": {"event": {"info": {"event_id": "FACTORY 3"}}, "quarn_factory": {)"
+    R"("goods": {"info": [)"
+    R"({"factory_id": 3, "goods_id": 1, "name": "Cap", "tex_name": "goods/goods_items.ifs/goods_cap"},)"
+    R"({"factory_id": 3, "goods_id": 2, "name": "Mug", "tex_name": "goods/goods_items.ifs/goods_mug"}]},)"
+    R"("stock": {"info": [{"factory_id": 3, "goods_id": 1, "status": 0},)"
+    R"({"factory_id": 3, "goods_id": 2, "status": 0}]}}}})";
 
-// The load reads the campaign as soon as it is asked for.
-bool AnswerGoodsCommon() {
-  std::vector<uint64_t> memory((1u << 20) / 8);
-  property prop = property_mem_read(kGoodsCommon, (uint32_t)sizeof kGoodsCommon - 1,
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                    memory.data(), (uint32_t)(memory.size() * 8));
-  if (prop == nullptr) return false;
-  property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
-  bool read = OvmServ::OnCommonAnswer(top);
-  property_destroy(prop);
-  return read;
+// The answer as an attribute of the server's answer table.
+std::string GoodsAnswerRow() {
+  std::string body;
+  for (const char c : std::string(kGoodsCommonAnswer)) body += c == '"' ? std::string("&quot;") : std::string(1, c);
+  return "<answers><answer method=\"qn5_common\" body=\"" + body + "\"/></answers>";
 }
-int32_t GoodsCommonDone() { return kRequestDone; }
-const CommonRequestHooks kGoodsCommonHooks = {AnswerGoodsCommon, GoodsCommonDone};
 
-class GoodsStockRunTest : public app_test::PlatformTest {};
+// The board: linked, its time, the server's endpoint and a token a day long.
+std::string GoodsBoardScript(const std::string &url) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  return "ports 1\nboard 1\nanswer 105 00\ntime " + std::to_string(now * 1000) + "\ntransp answer\n" +
+         partner_test::BoardAccessReplies(url, now + 86400, kGoodsToken, kGoodsSecret);
+}
+
+class GoodsStockRunTest : public app_test::PlatformTest {
+ protected:
+  void SetUp() override {
+    app_test::PlatformTest::SetUp();
+    std::ofstream(root_ + "/answers.xml") << GoodsAnswerRow();
+    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kGoodsCode, kGoodsToken, kGoodsSecret,
+                                                                   root_ + "/answers.xml", root_ + "/requests.jsonl");
+    ASSERT_TRUE(server_->Started());
+    sim_ = std::make_unique<mirt_test::BoardSim>(GoodsBoardScript(server_->Url()));
+  }
+  void TearDown() override {
+    sim_.reset();
+    server_.reset();
+    app_test::PlatformTest::TearDown();
+  }
+
+  int CommonRequestsReceived() const {
+    int received = 0;
+    for (const std::string &line : server_->RequestLog())
+      received += line.find("\"qn5_common\"") != std::string::npos;
+    return received;
+  }
+
+  std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
+  std::unique_ptr<mirt_test::BoardSim> sim_;
+};
 
 TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsCentredAboveTheList) {
   GameConfig config;
@@ -61,12 +90,13 @@ TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsCentredAboveTheList) {
   app_test::LinkPrintFonts();
   config.recording_executor = false;
   config.first_scene = kGoodsMenu;
+  config.boot_pass_ms = kGoodsBootPassMs;
+  app_test::TrustLoopbackServer(&config, *server_);
   ClearQuitRequest();
   CApp app(&config);
   SetApp(&app);
   app.SetPacing(false);
   ASSERT_TRUE(app.Start()) << Logged();
-  SetCommonRequestHooks(&kGoodsCommonHooks);
   int shown = -1;
   for (int frame = 0; frame < kGoodsFrameLimit; ++frame) {
     app.RunFrame();
@@ -78,9 +108,9 @@ TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsCentredAboveTheList) {
   }
   app.Term();
   SetApp(nullptr);
-  SetCommonRequestHooks(nullptr);
   ClearQuitRequest();
   ASSERT_GE(shown, 0) << Logged();
+  EXPECT_GE(CommonRequestsReceived(), 1) << "the menu's load reached the server";
   picture_check::Picture picture;
   std::string error;
   ASSERT_TRUE(picture_check::ReadPng(kGoodsPicture, &picture, &error)) << error;

@@ -78,8 +78,10 @@ vcoin_keys() {
   press $at 5
   press $((at + 5)) 3
   keypad_digits $((at + 15)) 13572468
-  # The password's prompt and boxes.
+  # The password's prompt and boxes, and once the ten-key has typed it
+  # whole, the check's line with the boxes gone.
   income_boxes_frame=$((at + 27))
+  income_checked_frame=$((at + 120))
   at=$((at + 260))
   press $at 3
   at=$((at + 10))
@@ -182,7 +184,7 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 3030:main.png --png-at 3375:saving.png --png-at "$income_boxes_frame:boxes.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 3030:main.png --png-at 3375:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
@@ -219,8 +221,11 @@ for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
   fail "the MAIN MENU's picture"
 "$region_check" "$work/saving.png" "$(centred 16 lit)" "$(row 0 white)" "$(row 3 white)" "$(row 4 red)" \
   "$(row 5 white)" "$(centred 1660 red)" || fail "the coin menu's NOW SAVING picture"
-# The income log asks for its password: the prompt and the boxes.
+# The income log asks for its password: the prompt and the boxes; the
+# password typed on the ten-key is checked, the boxes gone.
 "$region_check" "$work/boxes.png" "$(centred 100 lit)" "$(centred 148 lit)" || fail "the password boxes' picture"
+"$region_check" "$work/checked.png" "$(centred 100 lit)" "$(centred 148 dark)" ||
+  fail "the password typed on the ten-key did not reach the income log"
 
 # The same folder again, straight into the MAIN MENU once the boot is
 # through: BT-A twice, START.

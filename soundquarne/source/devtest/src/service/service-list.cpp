@@ -21,7 +21,7 @@ void DrawServiceRow(int32_t row, const char *name, bool cursor) {
 
 void DrawServiceLines(const ServiceLines &lines) {
   for (const ServiceLine &line : lines)
-    PrintTextEx(kServiceAnswerX, line.y, kServiceWhite, 0, 0, "%s", line.text.c_str());
+    PrintTextEx(kServiceAnswerX, line.y, kServiceWhite, line.font, 0, "%s", line.text.c_str());
 }
 
 int32_t MoveServiceCursor(int32_t cursor, int32_t count) {

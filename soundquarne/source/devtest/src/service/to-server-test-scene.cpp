@@ -9,7 +9,10 @@
 #include "device-input.h"
 #include "devtest-scenes.h"
 #include "gamedata-hit-chart.h"
+#include "gamedata-lists.h"
 #include "gamedata-manager.h"
+#include "gamedata-player-items.h"
+#include "gamedata-policy-break.h"
 #include "gamedata-report-records.h"
 #include "gamedata-serial-code.h"
 #include "gamedata-skill.h"
@@ -37,12 +40,19 @@ const char *const kToServerNames[kToServerRows] = {
     "GAME_SAVE_CAMPAIGN", "GAME_SAVE_AUTOMATION", "GAME_LOAD_AUTOMATION", "OVCOIN_CHECKOUT",
     "OVCOIN_CONSUME",     "> Exit"};
 
-// The game-server rows, by row: start, state, and the lines of the answer.
+// The game-server rows, by row: start, state, the lines of the answer and
+// what is done once with the answer before they are printed.
 struct GameRequestRow {
   bool (*start)();
   int32_t (*state)();
   ServiceLines (*answer)(int32_t state);
+  void (*ended)() = nullptr;
 };
+
+// The rival row prints the second slot of music 1's ranking at difficulty 1.
+constexpr int32_t kRivalMusic = 1, kRivalDifficulty = 1, kRivalSlot = 1;
+// The music row prints music 4's record at difficulty 0.
+constexpr int32_t kRecordMusic = 4, kRecordDifficulty = 0;
 
 const DebugConfig &TestCard() { return GetDebugConfig(); }
 
@@ -122,7 +132,20 @@ ServiceLines PolicyLines(int32_t state) {
   return FormatEnergyAnswer(state, values ? EventEnergyAnswer{values[0], values[1]} : EventEnergyAnswer{});
 }
 ServiceLines ProfileLines(int32_t state) {
-  return FormatProfileAnswer(state, *GetPlayerInfoGameData()->GetPlayerInfoRecord());
+  const CPlayerItemGameData *items = GetPlayerItemGameData();
+  const ProfileSideValues side = {*GetPlayerSettingGameData()->GetPlayerSettingRecord(), items->CountAvailable(0),
+                                  items->CountAvailable(1), (int32_t)GetFloorInfectionGameData()->events.size(),
+                                  GetPolicyBreakGameData()->GetEventCount()};
+  return FormatProfileAnswer(state, *GetPlayerInfoGameData()->GetPlayerInfoRecord(), side);
+}
+ServiceLines MusicRecordLines(int32_t) {
+  return FormatMusicRecord(*GetMusicRecordGameData()->GetRecord(kRecordMusic, kRecordDifficulty));
+}
+ServiceLines CommonLines(int32_t state) { return FormatCommonGoods(state, *GetCommonGameData()); }
+void RankRivals() { GetRivalGameData()->BuildRanking(); }
+ServiceLines RivalLines(int32_t state) {
+  const RankingSlot *slots = GetRivalGameData()->GetRankingSlots(kRivalMusic, kRivalDifficulty);
+  return FormatRivalSlot(state, CRivalGameData::GetRankingSlot(slots, kRivalSlot));
 }
 ServiceLines HitChartLines(int32_t) { return FormatHitChart(*GetHitChartGameData()->GetHitChartTable(0)); }
 ServiceLines PlayStartLines(int32_t state) { return FormatValueAnswer(state, "PlayID:", GetPlayId()); }
@@ -140,11 +163,11 @@ ServiceLines CampaignLines(int32_t state) {
 const GameRequestRow kGameRequestRows[] = {
     {OvmServ::StartSample, OvmServ::GetSampleState, StateOnly},
     {StartTestLoad, OvmServ::GetLoadState, ProfileLines},
-    {OvmServ::StartLoadMusic, OvmServ::GetLoadMusicState, StateOnly},
+    {OvmServ::StartLoadMusic, OvmServ::GetLoadMusicState, MusicRecordLines},
     {StartTestNew, OvmServ::GetNewState, StateOnly},
     {OvmServ::StartSave, OvmServ::GetSaveState, StateOnly},
     {StartTestSaveMusic, OvmServ::GetSaveMusicState, StateOnly},
-    {OvmServ::StartCommon, OvmServ::GetCommonState, StateOnly},
+    {OvmServ::StartCommon, OvmServ::GetCommonState, CommonLines},
     {OvmServ::StartHiscore, OvmServ::GetHiscoreState, HitChartLines},
     {StartTestBuy, OvmServ::GetBuyState, BuyLines},
     {StartTestEntryStart, OvmServ::GetEntryStartState, EntryLines},
@@ -161,7 +184,7 @@ const GameRequestRow kGameRequestRows[] = {
     {StartTestSerial, OvmServ::GetSerialCodeState, SerialLines},
     {OvmServ::StartPrint, OvmServ::GetPrintState, StateOnly},
     {OvmServ::StartPrintHistory, OvmServ::GetPrintHistoryState, StateOnly},
-    {OvmServ::StartLoadRival, OvmServ::GetLoadRivalState, StateOnly},
+    {OvmServ::StartLoadRival, OvmServ::GetLoadRivalState, RivalLines, RankRivals},
     {StartTestCampaign, OvmServ::GetSaveCampaignState, CampaignLines},
     {StartTestSaveMix, OvmServ::GetSaveAutomationState, StateOnly},
     {StartTestLoadMix, OvmServ::GetLoadAutomationState, StateOnly},
@@ -186,6 +209,7 @@ class CWtrpTestToServer : public CServiceTestScene {
  private:
   void Start();
   bool Poll();
+  void AnswerEnded() const;
   ServiceLines Answer() const;
 
   bool showing_ = false, busy_ = false;
@@ -223,6 +247,11 @@ bool CWtrpTestToServer::Poll() {
   }
 }
 
+void CWtrpTestToServer::AnswerEnded() const {
+  if (cursor_ < kFirstGameRow || cursor_ > kLastGameRow) return;
+  if (void (*ended)() = kGameRequestRows[cursor_ - kFirstGameRow].ended) ended();
+}
+
 ServiceLines CWtrpTestToServer::Answer() const {
   if (cursor_ == 0) return FormatCardInquiry(result_, card_);
   if (cursor_ < kFirstGameRow) return FormatCardResult(result_);
@@ -243,7 +272,10 @@ void CWtrpTestToServer::OnMove(bool returned, intptr_t data) {
     }
   }
   if (showing_) {
-    if (busy_) busy_ = Poll();
+    if (busy_) {
+      busy_ = Poll();
+      if (!busy_) AnswerEnded();
+    }
     if (!busy_) DrawServiceLines(Answer());
   }
   if (!showing_ && !busy_) cursor_ = MoveServiceCursor(cursor_, kToServerRows);

@@ -1,24 +1,12 @@
 // The system-print lines of the download scene: a dot more every 70
 // frames, none again after three.
-#include <cstdarg>
-#include <cstdio>
-
+#include "app-formatted-text.h"
 #include "scene-download.h"
 
 namespace {
 
 const int32_t kDotFrames = 70;
 const int32_t kLongWaitMs = 10500;
-
-std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char *format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
 
 const char *Dots(int32_t counter) {
   static const char *const kDots[] = {"", ".", "..", "..."};
@@ -32,20 +20,20 @@ std::vector<DownloadLine> DownloadStatusLines(const DownloadView &view) {
   const char *dots = Dots(view.dotCounter);
   std::vector<DownloadLine> lines;
   switch (view.state) {
-    case kDownloadChecking: lines.push_back({32, 70, Format("update check.%s", dots)}); break;
+    case kDownloadChecking: lines.push_back({32, 70, FormattedText("update check.%s", dots)}); break;
     case kDownloadRunning:
-      lines.push_back({32, 70, Format("ONLINE UPDATE : now download %6.1f %%.%s", view.progress, dots)});
+      lines.push_back({32, 70, FormattedText("ONLINE UPDATE : now download %6.1f %%.%s", view.progress, dots)});
       if (view.remainingMs > kLongWaitMs)
         lines.push_back(
-            {16, 1860, Format("Please wait for %d seconds, or a few moments.", view.remainingMs / 1000 + 1)});
+            {16, 1860, FormattedText("Please wait for %d seconds, or a few moments.", view.remainingMs / 1000 + 1)});
       else if (view.remainingMs > 0)
-        lines.push_back({16, 1860, Format("Please wait a little.%s", dots)});
+        lines.push_back({16, 1860, FormattedText("Please wait a little.%s", dots)});
       break;
     case kDownloadOutcome:
       lines.push_back({32, 70, view.deferred ? "ONLINE UPDATE becomes the deferment." : "ONLINE UPDATE is complete."});
       break;
     default:
-      if (!view.commonLoaded) lines.push_back({32, 70, Format("Please wait a little.%s", dots)});
+      if (!view.commonLoaded) lines.push_back({32, 70, FormattedText("Please wait a little.%s", dots)});
       break;
   }
   return lines;
