@@ -37,6 +37,10 @@ void InitLanguageSetting(int32_t *setting, int32_t regionCode);
 std::string &MakeLanguageText(std::string &out, int32_t language, const char16_t *text);
 // The same without the font tag: the text alone in the language's code page.
 std::string &MakeCodePageText(std::string &out, int32_t language, const char16_t *text);
+// A screen's own Japanese text, written as u"...", in the code page the
+// fonts read narrow text in: the same pointer for the same text, kept until
+// the program ends, so that tables and formats can hold it. Any thread.
+const char *JapaneseText(const char16_t *text);
 
 }  // namespace GraphicUtility
 

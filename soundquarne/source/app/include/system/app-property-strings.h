@@ -16,17 +16,6 @@
 int32_t ConvertTextEncoding(const char *from_code, const char *to_code, const char *text, char *out,
                         uint32_t size);
 
-// Names are drawn in the display encoding, UTF-8; they are kept in code
-// page 932, or 936 for the Chinese font's names.
-constexpr uint32_t kCodePageNameSize = 128;
-
-// A name in code page 932 or 936 converted into the display encoding, into
-// destination (kCodePageNameSize bytes with the terminator; a character
-// that does not fit is left out whole, one that does not convert is "?").
-// Answers the bytes written, or -1 for another code page (destination is
-// then empty).
-int32_t ConvertCodePage(const char *source, char *destination, int32_t code_page);
-
 // The string node at path below node, converted from UTF-8 to code page
 // 932 into buffer (size bytes with the terminator). Above 0 on success, a
 // negative code when the node is missing or holds no string.

@@ -60,12 +60,3 @@ int32_t ConvertTextEncoding(const char *from_code, const char *to_code, const ch
   iconv_close(cd);
   return (int32_t)(cursor - out);
 }
-
-int32_t ConvertCodePage(const char *source, char *destination, int32_t code_page) {
-  const char *from_code = code_page == 932 ? "CP932" : code_page == 936 ? "GBK" : nullptr;
-  if (!from_code) {
-    if (destination) destination[0] = '\0';
-    return -1;
-  }
-  return ConvertTextEncoding(from_code, "UTF-8", source, destination, kCodePageNameSize);
-}

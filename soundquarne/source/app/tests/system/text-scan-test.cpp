@@ -3,7 +3,6 @@
 // characters.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,35 +84,6 @@ TEST(TextScanTest, ABadByteIntoUtf16StaysAlignedAndInside) {
   char exact[5];
   EXPECT_EQ(ConvertTextEncoding("UTF-8", "UTF-16LE", "ab\xff", exact, sizeof exact), 4);
   EXPECT_EQ(exact[4], '\0');
-}
-
-TEST(TextScanTest, NamesOfBothCodePagesReachTheDisplayEncoding) {
-  // 63 double-byte characters and one more: the last one no longer fits
-  // 127 bytes of UTF-8 text after 42 three-byte characters.
-  std::string long_sjis;
-  for (int i = 0; i < 64; ++i) long_sjis += "\x82\xa0";
-  std::string long_utf8;
-  for (int i = 0; i < 42; ++i) long_utf8 += "\xe3\x81\x82";
-  const struct {
-    std::string source;
-    int32_t code_page;
-    int32_t written;
-    std::string expected;
-  } cases[] = {
-      {"A\x82\xa0", 932, 4, "A\xe3\x81\x82"},
-      {"\xc4\xe3", 936, 3, "\xe4\xbd\xa0"},
-      {"\x82\xa0", 936, 3, "\xe5\x81\x81"},  // the same bytes read as code page 936
-      {"a\x80" "b", 932, 3, "a?b"},
-      {long_sjis, 932, 126, long_utf8},
-      {"", 932, 0, ""},
-      {"abc", 1252, -1, ""},
-  };
-  for (const auto &c : cases) {
-    char name[kCodePageNameSize];
-    std::memset(name, 'x', sizeof name);
-    EXPECT_EQ(ConvertCodePage(c.source.c_str(), name, c.code_page), c.written) << c.code_page;
-    EXPECT_EQ(std::string(name), c.expected) << c.code_page;
-  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kzm-log.h"
 #include "network-entry.h"
 #include "service/test-checkin.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-credit-footer.h"
@@ -36,15 +37,15 @@ constexpr float kCoinTestNoAdd[4] = {0, 0, 0, 0};
 enum { kCoinSoundActive = 2, kCoinSoundInactive = 3, kCoinSoundRefused = 6, kCoinSoundCursor = 11,
        kCoinSoundConsume = 24, kCoinSoundCheckout = 94, kCoinSoundCheckingIn = 97 };
 
-const char *const kCoinTestRows[TeldaneTest::CoinConsumeTest::kMenuRows] = {
-    "[sz:20][ds:2][dsc:80]TESSUM CHECK IN (\xe8\xa6\x81 ENABLE_DEBUG_OVCOIN)",
-    "[sz:20][ds:2][dsc:80]TESSUM CHECK OUT (\xe8\xa6\x81 ENABLE_DEBUG_OVCOIN)",
-    "[sz:20][ds:2][dsc:80]INITIALIZE",
-    "[sz:20][ds:2][dsc:80]Consume Coin",
-    "[sz:20][ds:2][dsc:80]Consume OvCoin",
-    "[sz:20][ds:2][dsc:80]Supply 100P",
-    "[sz:20][ds:2][dsc:80]---",
-    "[sz:20][ds:2][dsc:80]---",
+const char16_t *const kCoinTestRows[TeldaneTest::CoinConsumeTest::kMenuRows] = {
+    u"[sz:20][ds:2][dsc:80]TESSUM CHECK IN (要 ENABLE_DEBUG_OVCOIN)",
+    u"[sz:20][ds:2][dsc:80]TESSUM CHECK OUT (要 ENABLE_DEBUG_OVCOIN)",
+    u"[sz:20][ds:2][dsc:80]INITIALIZE",
+    u"[sz:20][ds:2][dsc:80]Consume Coin",
+    u"[sz:20][ds:2][dsc:80]Consume OvCoin",
+    u"[sz:20][ds:2][dsc:80]Supply 100P",
+    u"[sz:20][ds:2][dsc:80]---",
+    u"[sz:20][ds:2][dsc:80]---",
 };
 
 // What each finished consumption logs; others log nothing.
@@ -191,7 +192,8 @@ void CoinConsumeTest::Draw() {
     DrawCoinTestText(kCoinTestCheckingX, kCoinTestSessionY,
                      "[sz:20][ds:2][dsc:80][c:00CC00]TESSUM SESSION: [c:FFFFFF]Checking in...", kCoinTestWhite);
   for (int32_t row = 0; row < kMenuRows; ++row)
-    DrawCoinTestText(kCoinTestRowX, kCoinTestFirstRowY + kCoinTestRowPitch * row, kCoinTestRows[row],
+    DrawCoinTestText(kCoinTestRowX, kCoinTestFirstRowY + kCoinTestRowPitch * row,
+                     GraphicUtility::JapaneseText(kCoinTestRows[row]),
                      row != cursor_ ? kCoinTestWhite : idle ? kCoinTestGreen : kCoinTestRed);
 }
 

@@ -9,6 +9,7 @@
 #include "device-buttons.h"
 #include "device-input.h"
 #include "devtest-sound-level.h"
+#include "tl2d-guide-text.h"
 #include "tlsound-ctrl.h"
 #include "tlsound-manager.h"
 #include "ui-default-font-set.h"
@@ -46,12 +47,13 @@ void Merge(LevelHalf *into, const LevelHalf &block) {
 
 std::string BarLine(char side, float peak, float mean, float limit) {
   char line[2048];
-  std::snprintf(line, sizeof line,
-                "[sx:100]%c [c:ff0][sx:%d][sy:100]\xe2\x96\xa0[/sy][/sx]|[/c][br:-20]%c [c:0f0][sx:%d]"
-                "\xe2\x96\xa0[/sx]|[/c][br:-20]%c [c:f00][sx:%d][sy:1]\xe2\x96\xa0[/sy][/sx]|LIMIT[/c][br:-20]%c "
-                "[sx:%d][sy:1]\xe2\x96\xa0[/sy][/sx]|\n",
-                side, (int)(peak * kLevelBarUnits), side, (int)(mean * kLevelBarUnits), side,
-                (int)(limit * kLevelBarUnits), side, (int)kLevelBarUnits);
+  std::snprintf(
+      line, sizeof line,
+      GraphicUtility::JapaneseText(u"[sx:100]%c [c:ff0][sx:%d][sy:100]■[/sy][/sx]|[/c][br:-20]%c [c:0f0][sx:%d]"
+                                   u"■[/sx]|[/c][br:-20]%c [c:f00][sx:%d][sy:1]■[/sy][/sx]|LIMIT[/c][br:-20]%c "
+                                   u"[sx:%d][sy:1]■[/sy][/sx]|\n"),
+      side, (int)(peak * kLevelBarUnits), side, (int)(mean * kLevelBarUnits), side, (int)(limit * kLevelBarUnits), side,
+      (int)kLevelBarUnits);
   return line;
 }
 

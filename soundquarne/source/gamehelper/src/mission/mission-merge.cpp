@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app-property-strings.h"
 #include "gamehelper-mission-reward.h"
 
 namespace {
@@ -53,8 +54,9 @@ void MergeStoryMissionStep(int32_t step, const char *text, StoryMissionReward *o
     merge_into(&token, *out);
     *out = token;
   }
+  // Mission texts are read in code page 932, the one the fonts draw.
   if (out->explanation[0] == '\0')
-    std::strncpy(out->explanation, kDefaultExplanation, sizeof out->explanation - 1);
+    ConvertTextEncoding("UTF-8", "CP932", kDefaultExplanation, out->explanation, sizeof out->explanation);
   int32_t divisor = 1 << std::clamp(halvings, 0, 30);
   out->blocks = halve(out->blocks, divisor);
   out->packets = halve(out->packets, divisor);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gamehelper-mission-reward.h"
+#include "words/sjis.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(StoryMissionRewardTest, Halvings) {
 
 TEST(StoryMissionRewardTest, TextsAndDefaultExplanation) {
   StoryMissionReward r = Merge(1, "");
-  EXPECT_STREQ(r.explanation, "ミッションを達成し、新たなターゲット探索しよう");
+  EXPECT_EQ(r.explanation, ui_test::Sjis("ミッションを達成し、新たなターゲット探索しよう"));
   EXPECT_EQ(r.step, 1);
   EXPECT_EQ(r.kind + r.blocks + r.packets + r.music + r.appeal_card1, 0);
   r = Merge(1, "1:S:'find it' 1:X:/a prize/ 1:B:5");

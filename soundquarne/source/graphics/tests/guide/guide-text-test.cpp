@@ -43,6 +43,12 @@ TEST(GuideTextTest, TextsAreInTheLanguagesCodePages) {
   EXPECT_EQ(MakeLanguageText(out, 0, u"1～4♪Ω"), "[f:0]1\x81\x60" "4\x81\xf4\x83\xb6");
   EXPECT_EQ(MakeCodePageText(out, 0, u"1～4♪Ω"), "1\x81\x60" "4\x81\xf4\x83\xb6");
   EXPECT_EQ(MakeCodePageText(out, 2, u"abc"), "");
+  // A screen's own text is converted once: an equal text elsewhere gets the
+  // same kept bytes.
+  const char *kept = JapaneseText(u"[c:fff]在庫");
+  EXPECT_STREQ(kept, "[c:fff]\x8d\xdd\x8c\xc9");
+  EXPECT_EQ(JapaneseText(std::u16string(u"[c:fff]在庫").c_str()), kept);
+  EXPECT_STREQ(JapaneseText(nullptr), "");
 }
 
 TEST(GuideTextTest, ConversionMarksMissingCharactersAndCutsBetweenCharacters) {

@@ -6,6 +6,7 @@
 #include "gamedata-last-boot.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "tl2d-guide-text.h"
 #include "ui-print.h"
 
 namespace {
@@ -21,12 +22,12 @@ constexpr int32_t kNoticeX = 540, kNoticeY = 960;
 constexpr int32_t kNoticeFont = 1, kNoticeAlignment = 5;  // centred on the point
 constexpr int32_t kNoticePriority = 0;
 constexpr int32_t kNoRecord = -1;
-const char kNoticeJ[] =
-    " \n \nバージョンアップに伴い、料金設定が出荷時設定に初期化されました。\n \nTEST MODE の COIN OPTIONS 及び "
-    "VIRTUAL COIN をご確認ください。\n \n　 　TEST BUTTON を押すと TEST MODE に移行します。";
-const char kNoticeOther[] =
-    " \n \nCOIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade.\nPlease check these "
-    "settings before the operation.\n \n　 　TEST BUTTON = TEST MODE";
+const char16_t kNoticeJ[] =
+    u" \n \nバージョンアップに伴い、料金設定が出荷時設定に初期化されました。\n \nTEST MODE の COIN OPTIONS 及び "
+    u"VIRTUAL COIN をご確認ください。\n \n　 　TEST BUTTON を押すと TEST MODE に移行します。";
+const char16_t kNoticeOther[] =
+    u" \n \nCOIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade.\nPlease check these "
+    u"settings before the operation.\n \n　 　TEST BUTTON = TEST MODE";
 
 struct NoticeBox {
   int32_t left, top, right, bottom;
@@ -98,7 +99,7 @@ void CConfigFileVersionCheckScene::MoveAlways() {
   }
   g_noticeShown = true;
   PrintTextEx(kNoticeX, kNoticeY, {1, 1, 1, 1}, kNoticeFont, kNoticeAlignment, "%s",
-              IsSoftRegionJ() ? kNoticeJ : kNoticeOther);
+              GraphicUtility::JapaneseText(IsSoftRegionJ() ? kNoticeJ : kNoticeOther));
   frame_.Clear();
   if ((frames_ / kBlinkFrames) % 2 == 1)
     for (const NoticeBox &box : kNoticeBoxes)

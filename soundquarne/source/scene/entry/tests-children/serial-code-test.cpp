@@ -18,6 +18,7 @@
 #include "gamedata-serial-code.h"
 #include "gamehelper-player.h"
 #include "network-answers.h"
+#include "words/sjis.h"
 
 namespace {
 
@@ -110,10 +111,19 @@ TEST_F(SerialCodeTest, StartWantsAllSixteenDigitsAndTheLastPlaceIsOverwritten) {
   EXPECT_TRUE(IsTyping());
   EXPECT_TRUE(g_script.calls.empty());
   EXPECT_EQ(window_.GetCursor(), 15);
+  // The prompt is in the fonts' code page, and offers START only once the
+  // code is whole.
+  const std::string decide = ui_test::Sjis("STARTボタンで決定しマス。");
+  std::string prompt = window_.GetText(CSerialCodeInput::kPromptText).GetText();
+  EXPECT_NE(prompt.find(ui_test::Sjis("お手持ちのシリアルコードをインプットしてくだサイ。")), std::string::npos);
+  EXPECT_NE(prompt.find(ui_test::Sjis("FX-L + FX-R を同時押しするとウィンドウを閉じマス。")), std::string::npos);
+  EXPECT_EQ(prompt.find(decide), std::string::npos);
   // The 16th digit, then another at the last place.
   RunWindow([] { return false; }, 40);
   EXPECT_STREQ(window_.GetCode(), "1234567890123457");
   EXPECT_EQ(window_.GetCursor(), 15);
+  prompt = window_.GetText(CSerialCodeInput::kPromptText).GetText();
+  EXPECT_NE(prompt.find(decide), std::string::npos);
 }
 
 TEST_F(SerialCodeTest, TheCursorStopsAfterTheLastTypedDigit) {
@@ -146,7 +156,7 @@ TEST_P(SerialCodeCheckTest, TheAnswerIsToldAndDecidesTheNextInput) {
   ASSERT_GT(RunWindow([this] { return window_.IsState(&CSerialCodeInput::StateResult); }, 300), 0);
   EXPECT_EQ(g_script.calls, std::vector<std::string>{std::string("serial ") + kCode});
   ASSERT_GT(RunWindow([this] { return !ResultMessage().empty(); }, 10), 0);
-  EXPECT_EQ(ResultMessage(), std::string("[c:0045aa]") + c.message);
+  EXPECT_EQ(ResultMessage(), "[c:0045aa]" + ui_test::Sjis(c.message));
   ASSERT_GT(RunWindow([this] { return IsTyping(); }, 900), 0);
   EXPECT_STREQ(window_.GetCode(), c.nextCode);
 }
@@ -181,8 +191,8 @@ TEST_F(SerialCodeTest, AnAcceptedCodesRewardsAreShownAndItsTotalsTaken) {
                 },
                 2000),
             0);
-  EXPECT_EQ(pages, (std::vector<std::string>{"[c:0045aa]アピールカードがインプットされました。",
-                                             "[c:0045aa]ボーナスを獲得しました。"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{ui_test::Sjis("[c:0045aa]アピールカードがインプットされました。"),
+                                             ui_test::Sjis("[c:0045aa]ボーナスを獲得しました。")}));
   EXPECT_EQ(CSerialCodeInput::GetRewardIndex(), 2);
   // The answer's total, and a first play's 5000 on top.
   ASSERT_TRUE(IsFirstPlay());

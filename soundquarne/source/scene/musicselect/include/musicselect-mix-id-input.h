@@ -22,7 +22,7 @@ class MenuFrame;
 constexpr int32_t kMixIdDigits = 12;
 // The texts of the message window by message index; 0 is no message.
 constexpr int32_t kMixIdMessageFailed = 1, kMixIdMessageUnknown = 2, kMixIdMessageUnplayable = 3;
-extern const char *const kMixIdMessages[6];
+extern const char16_t *const kMixIdMessages[6];
 
 namespace MusicSelectComponent {
 
@@ -48,6 +48,7 @@ class CMusicSelectAutomationIDInput {
   int32_t GetCursor() const { return cursor_; }
   int32_t GetMessageIndex() const { return messageIndex_; }
   const CMessageWindow *GetMessageWindow() const { return message_.get(); }
+  const CULKazariFont *GetPrompt() const { return prompt_.get(); }
   TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
   bool IsInput() const { return state_.IsState(&CMusicSelectAutomationIDInput::StateFuncInput); }
   bool IsSubmitting() const { return state_.IsState(&CMusicSelectAutomationIDInput::StateFuncSubmit); }

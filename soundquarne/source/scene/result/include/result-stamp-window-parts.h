@@ -81,9 +81,9 @@ void ShowStampJacket(TL2D::CLayerBase *layer, const char *path, int32_t rewardId
 // The texts of a window's pop-ups: the English ones of software region K
 // or the Japanese ones, in the window's size and colour markup.
 struct StampRewardTexts {
-  const char *card[2];     // region K, other regions
-  const char *crew[2];     // a crew of kind 1
-  const char *subCrew[2];  // any other crew
+  const char16_t *card[2];     // region K, other regions
+  const char16_t *crew[2];     // a crew of kind 1
+  const char16_t *subCrew[2];  // any other crew
 };
 extern const StampRewardTexts kStampCardTexts;    // the stamp card's
 extern const StampRewardTexts kStampSheetTexts;   // the weekly and harvest windows'
@@ -112,6 +112,7 @@ class CStampRewardSequence {
     return !runner_.IsStatePending() && runner_.IsState(state);
   }
   int32_t GetShownCrew() const { return shownCrew_; }
+  const CULKazariFont *GetPopupText() const { return text_; }
 
   void StateFuncRewardOpen();
   void StateFuncRewardWait();

@@ -12,6 +12,7 @@
 #include "livestation/livestation-local.h"
 #include "scene-livestation.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-package-loader.h"
 
 namespace livestation {
@@ -82,7 +83,7 @@ bool CLiveStationComponent::Build() {
   SetupStationText(&texts_[3], layers_.GetLayer(2), "text1_usr", 40, 5);
   SetupStationText(&texts_[4], layers_.GetLayer(3), "text2_usr", 40, 5);
   SetupStationText(&texts_[5], layers_.GetLayer(4), "get_text_usr", 40, 5);
-  crewNames_ = {{95, "ラミナ・ソラ"}, {103, "ヴェスタ・ノクト"}};
+  crewNames_ = {{95, GraphicUtility::JapaneseText(u"ラミナ・ソラ")}, {103, GraphicUtility::JapaneseText(u"ヴェスタ・ノクト")}};
   states_.Init(this, &CLiveStationComponent::StateFuncIdle);
   return screen != nullptr;
 }
@@ -190,7 +191,7 @@ void CLiveStationComponent::StateFuncShortage() {
   switch (states_.GetStep()) {
     case 0:
       PlayStationLayer(window, "in");
-      texts_[4].SetText("[f:0][sz:32][c:000000]LEが不足しています");
+      texts_[4].SetText("%s", GraphicUtility::JapaneseText(u"[f:0][sz:32][c:000000]LEが不足しています"));
       states_.SetStep(1);
       break;
     case 1:
@@ -241,7 +242,7 @@ void CLiveStationComponent::StateFuncConfirm() {
       PlayStationLayer(window, "in");
       choice_ = kLsChoiceNo;
       GraphicUtility::SetMovieClipFrameLabel(window, kLsSelector, "no_loop", false);
-      texts_[3].SetText("[f:0][sz:32][c:ffffff]%dLEを消費して獲得します",
+      texts_[3].SetText(GraphicUtility::JapaneseText(u"[f:0][sz:32][c:ffffff]%dLEを消費して獲得します"),
                         GetLiveStationTotalPrice(rows_, cursor_, multi_));
       PlayStationVoice(kLsAskVoice);
       states_.SetStep(1);
@@ -322,8 +323,9 @@ bool CLiveStationComponent::ShowResultWindow(int32_t category) {
   if (category == kStationCrew) {
     const CrewLevelInfo *record = GetCrewLevelInfo(sample->item_id, 0);
     if (record != nullptr) GraphicUtility::SetMovieClipTexture(window, "item_usr", record->icon);
-    if (count == 1) texts_[5].SetText("[f:0][sz:24][c:000000]新しいTarsylクルーが加わりました。");
-    else texts_[5].SetText("[f:0][sz:24][c:000000]%d人のTarsylクルーが加わりました。", count);
+    if (count == 1)
+      texts_[5].SetText("%s", GraphicUtility::JapaneseText(u"[f:0][sz:24][c:000000]新しいTarsylクルーが加わりました。"));
+    else texts_[5].SetText(GraphicUtility::JapaneseText(u"[f:0][sz:24][c:000000]%d人のTarsylクルーが加わりました。"), count);
   } else if (disc) {
     const JacketHandle jacket = GetIndividualJacketLoader().Acquire(sample->item_id, 4, 2);
     if (window != nullptr && jacket != nullptr && jacket->GetTextureId() != 0) {
@@ -331,11 +333,11 @@ bool CLiveStationComponent::ShowResultWindow(int32_t category) {
       window->SetChildBitmapInfo(category == kStationDisc ? "jacket_usr" : "jacket_usr/jacket", &info);
     }
     const char *kind = category == kStationDisc ? "MIX DISC" : "MIX DISC(SP)";
-    if (count == 1) texts_[5].SetText("[f:0][sz:24][c:000000]%sをゲットしました。", kind);
-    else texts_[5].SetText("[f:0][sz:24][c:000000]%d枚の%sをゲットしました。", count, kind);
+    if (count == 1) texts_[5].SetText(GraphicUtility::JapaneseText(u"[f:0][sz:24][c:000000]%sをゲットしました。"), kind);
+    else texts_[5].SetText(GraphicUtility::JapaneseText(u"[f:0][sz:24][c:000000]%d枚の%sをゲットしました。"), count, kind);
   } else {
     GraphicUtility::SetMovieClipTexture(window, "item_usr", "sys_icon_mix");
-    texts_[5].SetText("[f:0][sz:24][c:000000]保存できるMIX曲の数が%d個増加しました。", count);
+    texts_[5].SetText(GraphicUtility::JapaneseText(u"[f:0][sz:24][c:000000]保存できるMIX曲の数が%d個増加しました。"), count);
   }
   return true;
 }

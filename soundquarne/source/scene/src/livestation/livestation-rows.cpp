@@ -11,6 +11,7 @@
 #include "livestation/livestation-local.h"
 #include "scene-livestation.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "ui-default-font-set.h"
 
 namespace livestation {
@@ -19,19 +20,21 @@ constexpr int32_t kLrRowPriority = 44, kLrRowTextPriority = 43;
 constexpr uint32_t kLrRowFlags = 1;
 
 struct StationCategoryLook {
-  const char *header, *title, *description, *movie, *footer;
+  const char *header, *title;
+  const char16_t *description;
+  const char *movie, *footer;
 };
 
-const char kLrDiscDescription[] = "[f:0][sz:20][c:000000]VAVODOVEVO ZIZERUZUの対象楽曲として使用することができます";
+const char16_t kLrDiscDescription[] = u"[f:0][sz:20][c:000000]VAVODOVEVO ZIZERUZUの対象楽曲として使用することができます";
 
 // By category 1..5.
 const StationCategoryLook kLrLooks[] = {
     {nullptr, nullptr, nullptr, "flame_02_back", nullptr},
-    {"flame_01_bl", "[f:8][sz:52][c:000000]CREW", "[f:0][sz:20][c:000000]Tarsylクルーとして使用できます",
+    {"flame_01_bl", "[f:8][sz:52][c:000000]CREW", u"[f:0][sz:20][c:000000]Tarsylクルーとして使用できます",
      "flame_02_crew", "flame_03_bl"},
     {"flame_01_pk", "[f:8][sz:52][c:000000]DISC", kLrDiscDescription, "flame_02_disc", "flame_03_pk"},
     {"flame_01_gold", "[f:8][sz:52][c:000000]SP DISC", kLrDiscDescription, "flame_02_disc_long", "flame_03_gold"},
-    {"flame_01_gr", "[f:8][sz:52][c:000000]SYSTEM", "[f:0][sz:20][c:000000]機能の拡張ができます", "flame_02_system",
+    {"flame_01_gr", "[f:8][sz:52][c:000000]SYSTEM", u"[f:0][sz:20][c:000000]機能の拡張ができます", "flame_02_system",
      "flame_03_gr"},
 };
 
@@ -120,7 +123,7 @@ void CLiveStationComponent::CreateRowLayer(int32_t index, int32_t *y) {
     texts[0].offsetY = -10;
     texts[0].SetText("%s", look.title);
     SetupStationRowText(&texts[1], layer, "txt_usr", 4, listArea_);
-    texts[1].SetText("%s", look.description);
+    texts[1].SetText("%s", GraphicUtility::JapaneseText(look.description));
   } else if (row.kind == kStationFooterRow) {
     GraphicUtility::SetMovieClipTexture(layer, "flame_03_usr", look.footer);
   }
@@ -141,7 +144,7 @@ void CLiveStationComponent::FillItemRow(int32_t index) {
     FillDiscRow(layer, &texts, row);
   } else if (row.category == kStationSlot) {
     SetupStationRowText(&texts[0], layer, "tex_usr", 4, listArea_);
-    texts[0].SetText("[f:0][sz:20][c:000000]MIX SLOT 拡張 (+1)");
+    texts[0].SetText("%s", GraphicUtility::JapaneseText(u"[f:0][sz:20][c:000000]MIX SLOT 拡張 (+1)"));
   }
   SetupStationRowText(&texts[3], layer, "le_usr/le_usr", 10, listArea_);
   texts[3].offsetY = -3;

@@ -6,12 +6,13 @@
 
 #include "myroom/myroom-local.h"
 #include "scene-myroom.h"
+#include "tl2d-guide-text.h"
 
 namespace myroom {
 
 constexpr int32_t kPlayGuideText = 16, kCrewGuideText = 17, kAppealCardGuideText = 18;
 constexpr uint32_t kDaySeconds = 86400;
-constexpr char kShopText[] = "[f:0][sz:21][c:ffffff]LIVE ENERGYを消費して[br:5]様々なアイテムをゲットできます";
+constexpr char16_t kShopText[] = u"[f:0][sz:21][c:ffffff]LIVE ENERGYを消費して[br:5]様々なアイテムをゲットできます";
 
 }  // namespace myroom
 
@@ -34,8 +35,7 @@ const char *GetMyRoomPanelText(int32_t kind) {
       return CurrentGuideText(kCrewGuideText);
     case kPanelAppealCard:
       return CurrentGuideText(kAppealCardGuideText);
-    case kPanelShop:
-      return kShopText;
+    case kPanelShop: return GraphicUtility::JapaneseText(kShopText);
     default:
       return "";
   }
@@ -60,5 +60,6 @@ int32_t StepMyRoomCursor(int32_t cursor, int32_t step, const int32_t *states, in
 void FormatShopDays(uint32_t start, uint32_t end, char *out, size_t size) {
   const std::tm first = LocalDay(start);
   const std::tm last = LastLocalDay(end);
-  std::snprintf(out, size, "%02d.%02d～%02d.%02d", first.tm_mon + 1, first.tm_mday, last.tm_mon + 1, last.tm_mday);
+  std::snprintf(out, size, GraphicUtility::JapaneseText(u"%02d.%02d～%02d.%02d"), first.tm_mon + 1, first.tm_mday,
+                last.tm_mon + 1, last.tm_mday);
 }

@@ -8,6 +8,7 @@
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-package-table.h"
 
 namespace {
@@ -43,7 +44,7 @@ const SkillTextRow kSkillTexts[CSkillLevelPanel::kTextCount] = {
     {"title_02_usr", "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]", 1, false, true},
     {"title_03_usr", "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]", 1, false, true},
     {"course_name_usr", "[c:FF545754][dsc:33666666:88666666][ds:2][sz:24]", 1, true, false}};
-const char *const kSkillNavigatorLines[2] = {"アナタなラ[br]やれるはずデス！", "アナタにハ[br]まだ無理デス！"};
+const char16_t *const kSkillNavigatorLines[2] = {u"アナタなラ[br]やれるはずデス！", u"アナタにハ[br]まだ無理デス！"};
 const char *const kSkillNavigatorFaces[2] = {"navi_ex_1", "navi_ex_2"};
 
 }  // namespace
@@ -162,7 +163,8 @@ void CSkillLevelPanel::FillParts(const SkillCourseDefinition &course) {
   numbers_[kRate].SetValue(f.rate, kSkillPanelRollFrames);
   numbers_[kScoreUpper].SetColor(f.scoreAlpha, 1, 1, 1);
   numbers_[kScoreLower].SetColor(f.scoreAlpha, 1, 1, 1);
-  texts_[kNavigatorText].SetText("%s%s", kSkillTexts[kNavigatorText].prefix, kSkillNavigatorLines[f.notYet ? 1 : 0]);
+  texts_[kNavigatorText].SetText("%s%s", kSkillTexts[kNavigatorText].prefix,
+                                 GraphicUtility::JapaneseText(kSkillNavigatorLines[f.notYet ? 1 : 0]));
   CMusicInfoGameData *musics = GetMusicInfo();
   for (int32_t track = 0; track < kSkillTracks; ++track) {
     const SkillCourseTrack t = GetCourseTrack(&course, track);

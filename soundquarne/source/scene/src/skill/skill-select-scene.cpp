@@ -9,6 +9,7 @@
 #include "kzm-log.h"
 #include "kzm-thread.h"
 #include "scene-skill-select.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
@@ -105,8 +106,10 @@ void CSkillLevelSelectScene::DrawLevelDots() {
   for (int32_t level : levels_) {
     const bool current = level == list_->GetCurrentLevel();
     char text[128];
-    std::snprintf(text, sizeof text, "[f:0][ds:%d][dsc:000000][ol:%d][olc:%s][sz:%d][c:%s]●", current ? 1 : 0,
-                  current ? 10 : 5, current ? "FFFFFF" : "f04180", current ? 32 : 16, current ? "f04180" : "FFFFFF");
+    std::snprintf(text, sizeof text,
+                  GraphicUtility::JapaneseText(u"[f:0][ds:%d][dsc:000000][ol:%d][olc:%s][sz:%d][c:%s]●"),
+                  current ? 1 : 0, current ? 10 : 5, current ? "FFFFFF" : "f04180", current ? 32 : 16,
+                  current ? "f04180" : "FFFFFF");
     DrawFontSetText(font, (float)SkillLevelDotX(index++, count), (float)kSkillDotY, kSkillDotPriority, text, nullptr,
                     1.0f, 1.0f, kWhite, kNone, 0, kAnchorMiddle, kAnchorMiddle);
   }

@@ -388,6 +388,7 @@ class CStationPolicyBreakPanel {
   TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
   TL2D::CLayer *GetMark() const { return layers_.GetCount() > 1 ? layers_.GetLayer(1) : nullptr; }
   const char *GetTitle() const { return title_ ? title_->GetText() : ""; }
+  const char *GetPeriod() const { return period_ ? period_->GetText() : ""; }
 
  private:
   void SetupEntry(TL2D::CLayer *panel);

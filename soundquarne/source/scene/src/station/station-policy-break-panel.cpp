@@ -8,6 +8,7 @@
 #include "gamehelper-policy-break.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 
 namespace station {
 
@@ -17,7 +18,8 @@ constexpr int32_t kPolicyBreakPanelPriority = 49, kPolicyBreakMarkPriority = 46;
 constexpr int32_t kPolicyBreakGaugeNowPriority = 47, kPolicyBreakGaugeAddPriority = 48, kPolicyBreakGaugeFrames = 100;
 constexpr int32_t kPolicyBreakParkedAt = 2160;
 constexpr float kPolicyBreakPeriodOffsetY = 2.0f;
-constexpr char kPolicyBreakPeriodFormat[] = "[c:1445db][p:-1]%04d/%02d/%02d %2d:%02d \u2192 %04d/%02d/%02d %2d:%02d";
+constexpr char16_t kPolicyBreakPeriodFormat[] =
+    u"[c:1445db][p:-1]%04d/%02d/%02d %2d:%02d \u2192 %04d/%02d/%02d %2d:%02d";
 
 std::tm PolicyBreakLocalTime(uint32_t seconds) {
   const std::time_t at = static_cast<std::time_t>(seconds);
@@ -71,8 +73,9 @@ void CStationPolicyBreakPanel::SetupEntry(TL2D::CLayer *panel) {
   period_->SetAlignment(kKazariAlignCentre);
   period_->offsetY = kPolicyBreakPeriodOffsetY;
   const std::tm from = PolicyBreakLocalTime(entry.start_time), to = PolicyBreakLocalTime(entry.end_time);
-  period_->SetText(kPolicyBreakPeriodFormat, from.tm_year + 1900, from.tm_mon + 1, from.tm_mday, from.tm_hour, from.tm_min,
-                   to.tm_year + 1900, to.tm_mon + 1, to.tm_mday, to.tm_hour, to.tm_min);
+  period_->SetText(GraphicUtility::JapaneseText(kPolicyBreakPeriodFormat), from.tm_year + 1900, from.tm_mon + 1,
+                   from.tm_mday, from.tm_hour, from.tm_min, to.tm_year + 1900, to.tm_mon + 1, to.tm_mday, to.tm_hour,
+                   to.tm_min);
   const int32_t target = entry.max_point;
   const int32_t reach = StationPolicyBreakToReach({entry.id, current, target, held});
   const GraphicUtility::LayerDefinition now = {kShopPackage, "pb_gauge_now", kPolicyBreakGaugeNowPriority, 1, true};

@@ -6,14 +6,15 @@
 #include "kzm-log.h"
 #include "scene-appeal-card-window.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tlsound-ctrl.h"
 
 namespace {
 
 constexpr int32_t kCardWindowBank = 3, kCardWindowVoice = 59, kCardWindowStart = 3;
 constexpr char kCardMessageK[] = "[sz:24][c:ffffff][ol:3][olc:444444]You got this Appeal Card!!";
-constexpr char kCardMessage[] =
-    "[sz:24][c:ffffff][ol:3][olc:444444]アピールカードをゲットしました！\n次回から使用することができます";
+constexpr char16_t kCardMessage[] =
+    u"[sz:24][c:ffffff][ol:3][olc:444444]アピールカードをゲットしました！\n次回から使用することができます";
 
 }  // namespace
 
@@ -36,7 +37,8 @@ bool CAppealCardGetWindow::Create(int32_t priority) {
   }
   message_ = std::make_unique<CULKazariFont>();
   const float white[4] = {1, 1, 1, 1};
-  message_->Setup(1, IsSoftRegionK() ? kCardMessageK : kCardMessage, 0, 0, white, false, 0, 0, 0, 0);
+  message_->Setup(1, IsSoftRegionK() ? kCardMessageK : GraphicUtility::JapaneseText(kCardMessage), 0, 0, white, false,
+                  0, 0, 0, 0);
   message_->SetLayer(layer_);
   message_->SetPlaceholderPath("font_usr");
   message_->SetFitToWidth(false);

@@ -10,6 +10,7 @@
 #include "gamehelper-story.h"
 #include "kzm-thread.h"
 #include "scene-story.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
 #include "tl2d-package-table.h"
 #include "tlsound-ctrl.h"
@@ -339,7 +340,7 @@ void CStoryComponent::MissionResult(std::string_view action, std::string_view ar
       else mission->SetClipTexture(monitor, kDramaPackage, str(argument).c_str());
     }
     AddFontComponent("mission_next", 29, "mission", "next_mission_usr/mission_usr", kWhite, false, 5, "%s",
-                     "次のミッションを探知中です・・・");
+                     GraphicUtility::JapaneseText(u"次のミッションを探知中です・・・"));
     AddFontComponent("mission_text", 29, "mission", "mission_usr/mission_font_usr", kWhite, false, 5, "%s",
                      GetStoryMissionText());
     AddFontComponent("mission_serifu", 29, "mission", "serifu_usr/serihu_usr", kWhite, false, 5, "%s", "");
@@ -383,7 +384,8 @@ void CStoryComponent::MissionEnd(std::string_view action) {
     load(kDramaPackage);
     AddLayerComponent("drama_end", kDramaPackage, "drama_end", 30, 0, "in");
     const char *title = GetStoryStageTitle();
-    AddFontComponent("drama_title", 29, "drama_end", "title", kWhite, true, 5, "%s　終了", title ? title : "");
+    AddFontComponent("drama_title", 29, "drama_end", "title", kWhite, true, 5,
+                     GraphicUtility::JapaneseText(u"%s　終了"), title ? title : "");
     voice(kVoiceBanner);
     InsertWaitLine();
     if (CLayerComponent *end = GetLayerComponent("drama_end")) end->Show();
@@ -409,7 +411,7 @@ void CStoryComponent::MsMission(std::string_view action) {
     AddFontComponent("ms_mission_prog", 38, "ms_mission", "progress", kWhite, true, 5, "[sz:12]%s",
                      GetStoryMissionProgressText());
     AddFontComponent("ms_mission_kore", 38, "ms_mission", "active_tx", kWhite, true, 5, "%s",
-                     "[c:373737][dsc:33666666:88666666][ds:1][sz:12]この曲ダゼッ！");
+                     GraphicUtility::JapaneseText(u"[c:373737][dsc:33666666:88666666][ds:1][sz:12]この曲ダゼッ！"));
     if (CLayerComponent *shown = GetLayerComponent("ms_mission")) shown->Show();
     SetLabelTrigger("ms_mission", "loop");
     return;

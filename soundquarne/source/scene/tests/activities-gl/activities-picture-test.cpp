@@ -7,7 +7,8 @@
 // the card grid's filled and empty slots, the big card, the selection
 // frame on the chosen card and the player card's digits lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
-// select's crews also announce.
+// select's crews also announce. The shop's crew name is drawn in its own
+// glyphs, as a reference picture shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
+#include "golden.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
 #include "scene-appeal-card-select.h"
@@ -54,6 +56,16 @@ void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
   entry_test::ManifestPackages(
       {"crew-select.xml", "live-station.xml", "total-result-events.xml", "appeal-select.xml", "total-result.xml"}, out);
+}
+
+std::vector<uint32_t> Crop(const picture_check::Picture &picture, const Rect &rect) {
+  std::vector<uint32_t> pixels;
+  for (int y = rect.y; y < rect.y + rect.height; ++y)
+    for (int x = rect.x; x < rect.x + rect.width; ++x)
+      pixels.push_back(x >= 0 && y >= 0 && x < picture.width && y < picture.height
+                           ? picture.pixels[static_cast<size_t>(y) * picture.width + x]
+                           : 0u);
+  return pixels;
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -212,6 +224,14 @@ TEST_F(ActivityPictureTest, TheShopsRowsUnderTheirHeadersAndTheLiveEnergyTexts) 
   const int x = station->GetRowX();
   Expect(picture, {{"flame_02_back/row_back_pic", Measure::Mean, std::nullopt, 24}}, x, station->GetRowY(0));
   Expect(picture, {{"flame_02_crew/row_crew_pic", Measure::Mean, std::nullopt, 32}}, x, station->GetRowY(2));
+  // The crew's name, a text of the station's own, in its glyphs.
+  Rect name;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "flame_02_crew/tex_usr", &name, &error)) << error;
+  // The text stands on the placeholder's top edge at its left: the name's
+  // line above and below that edge.
+  name = {name.x + x - 10, name.y + station->GetRowY(2) - 25, 220, 50};
+  EXPECT_TRUE(MatchesGolden("station_crew_name", Crop(picture, name), name.width, name.height, kClass2D));
   // No jacket without a music record: the row's own picture shows there.
   Expect(picture, {{"flame_02_disc/row_disc_pic", Measure::Mean, std::nullopt, 32}}, x, station->GetRowY(5));
   // Each header: its backdrop, the category's frame bitmap in its corner

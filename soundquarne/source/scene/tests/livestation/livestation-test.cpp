@@ -15,6 +15,7 @@
 #include "gamehelper-crews.h"
 #include "scene-livestation.h"
 #include "support/myroom-activity-fixture.h"
+#include "words/sjis.h"
 
 namespace {
 
@@ -244,14 +245,23 @@ TEST_F(LiveStationTest, OneCrewAndTwoMarkedDiscsShowTheCrewWindowThenTheDiscWind
   ASSERT_TRUE(station_->IsSelecting());
   EXPECT_STREQ(station_->GetText(1), "[f:9][sz:28][c:ffffff]230");
   EXPECT_STREQ(station_->GetText(2), "[f:9][sz:28][c:ffffff]770");
+  // The station's own Japanese texts reach the fonts in code page 932.
+  const struct {
+    int32_t row, text;
+    const char *utf8;
+  } kRowTexts[] = {{1, 1, "[f:0][sz:20][c:000000]Tarsylクルーとして使用できます"},
+                   {2, 0, "[f:0][sz:20][c:000000]ラミナ・ソラ"},
+                   {4, 1, "[f:0][sz:20][c:000000]VAVODOVEVO ZIZERUZUの対象楽曲として使用することができます"}};
+  for (const auto &c : kRowTexts)
+    EXPECT_EQ(station_->GetRowText(c.row, c.text), ui_test::Sjis(c.utf8)) << c.row << " " << c.text;
   RunTo(140);
   ASSERT_TRUE(station_->IsConfirming());
-  EXPECT_STREQ(station_->GetText(3), "[f:0][sz:32][c:ffffff]230LEを消費して獲得します");
+  EXPECT_EQ(station_->GetText(3), ui_test::Sjis("[f:0][sz:32][c:ffffff]230LEを消費して獲得します"));
   RunTo(400);
   EXPECT_TRUE(station_->IsSelecting());
   EXPECT_EQ(station_->GetShownResults(),
             (std::vector<std::pair<int32_t, int32_t>>{{kStationCrew, 1}, {kStationDisc, 2}}));
-  EXPECT_STREQ(station_->GetText(5), "[f:0][sz:24][c:000000]2枚のMIX DISCをゲットしました。");
+  EXPECT_EQ(station_->GetText(5), ui_test::Sjis("[f:0][sz:24][c:000000]2枚のMIX DISCをゲットしました。"));
   EXPECT_EQ(GetPlayerLiveEnergy(), 770);
   for (int32_t disc : {301, 302}) EXPECT_TRUE(IsHeld(kDiscItems, disc)) << disc;
   EXPECT_TRUE(IsHeld(kCrewItems, 95));
@@ -275,7 +285,7 @@ TEST_F(LiveStationTest, TheBoughtRowMovesToTheSoldOutPartAndTheCursorKeepsItsInd
   // message, and nothing changes.
   RunTo(310);
   EXPECT_TRUE(station_->IsShowingShortage());
-  EXPECT_STREQ(station_->GetText(4), "[f:0][sz:32][c:000000]LEが不足しています");
+  EXPECT_EQ(station_->GetText(4), ui_test::Sjis("[f:0][sz:32][c:000000]LEが不足しています"));
   RunTo(500);
   EXPECT_TRUE(station_->IsSelecting());
   EXPECT_EQ(GetPlayerLiveEnergy(), 0);

@@ -113,7 +113,7 @@ TEST_F(MyRoomMenuTest, TheFestivalShopAddsItsPanelWithItsDays) {
   Start("");
   Frames(10);
   EXPECT_EQ(scene_.GetPanelCount(), 4);
-  EXPECT_STREQ(scene_.GetEventDaysText(), "[f:0][sz:20][c:f4ea62]03.01～03.07");
+  EXPECT_STREQ(scene_.GetEventDaysText(), "[f:0][sz:20][c:f4ea62]03.01\x81\x60" "03.07");  // "～"
   EXPECT_EQ(scene_.GetPanelState(3), kPanelSelectable) << "the shop has an item to buy";
   EXPECT_STREQ(scene_.GetNotAvailableText(3), "");
 }

@@ -58,11 +58,12 @@ TEST(MyRoomPanels, TheShopDaysEndOnTheLastWholeDay) {
   end.tm_mday = 8;
   char days[32];
   FormatShopDays(static_cast<uint32_t>(timegm(&start)), static_cast<uint32_t>(timegm(&end)), days, sizeof days);
-  EXPECT_STREQ(days, "03.01～03.07");
+  EXPECT_STREQ(days, "03.01\x81\x60" "03.07");  // "～" in code page 932
 }
 
 TEST(MyRoomPanels, TheShopHasItsFixedTextAndOtherKindsNone) {
-  EXPECT_NE(std::string(GetMyRoomPanelText(kPanelShop)).find("LIVE ENERGY"), std::string::npos);
+  // "LIVE ENERGYを" with "を" in code page 932.
+  EXPECT_NE(std::string(GetMyRoomPanelText(kPanelShop)).find("LIVE ENERGY\x82\xf0"), std::string::npos);
   EXPECT_STREQ(GetMyRoomPanelText(3), "");
   EXPECT_STREQ(GetMyRoomPanelText(7), "");
 }

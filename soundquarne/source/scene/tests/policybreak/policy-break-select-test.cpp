@@ -212,7 +212,14 @@ TEST_F(PolicyBreakSelectTest, TheListStopsAtTheFirstEntryWhoseStageMusicIsMissin
   EXPECT_EQ(CountPolicyBreakEntries(), 1);
   CStationPolicyBreakSelect select;
   ASSERT_TRUE(select.Create(41));
-  for (int32_t i = 0; i < select.GetPanelCount(); ++i) EXPECT_LE(select.GetPanel(i)->GetEntry(), 0);
+  bool dated = false;
+  for (int32_t i = 0; i < select.GetPanelCount(); ++i) {
+    EXPECT_LE(select.GetPanel(i)->GetEntry(), 0);
+    // The period's arrow in the font's code page 932, whatever the zone.
+    if (select.GetPanel(i)->GetEntry() == 0)
+      dated = std::string(select.GetPanel(i)->GetPeriod()).find(" \x81\xa8 ") != std::string::npos;
+  }
+  EXPECT_TRUE(dated);
 }
 
 TEST_F(PolicyBreakSelectTest, HeldPowerOf24000OrMoreShowsTheMaximumArt) {

@@ -15,6 +15,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
 #include "gamedata-records.h"
+#include "tl2d-guide-text.h"
 
 namespace {
 
@@ -94,19 +95,19 @@ int32_t HolderRank(const char *code) {
 }
 
 const char *HolderStars(int32_t rank) {
-  static const char *const kStars[] = {
-      "",
-      "[f:0][c:FF7F27]\xe2\x98\x85[/c][/f]",
-      "[f:0][c:FF7F27]\xe2\x98\x85\xe2\x98\x85[/c][/f]",
-      "[f:0][c:FF7F27]\xe2\x98\x85\xe2\x98\x85\xe2\x98\x85[/c][/f]",
-      "[f:0][c:FFFF55]*[/c][/f]",
-      "[f:0][c:FFFF55]**[/c][/f]",
-      "[f:0][c:FFFF55]***[/c][/f]",
-      "[f:0][c:7F00FF]*[/c][/f]",
-      "[f:0][c:7F00FF]**[/c][/f]",
-      "[f:0][c:7F00FF]***[/c][/f]",
+  static const char16_t *const kStars[] = {
+      u"",
+      u"[f:0][c:FF7F27]★[/c][/f]",
+      u"[f:0][c:FF7F27]★★[/c][/f]",
+      u"[f:0][c:FF7F27]★★★[/c][/f]",
+      u"[f:0][c:FFFF55]*[/c][/f]",
+      u"[f:0][c:FFFF55]**[/c][/f]",
+      u"[f:0][c:FFFF55]***[/c][/f]",
+      u"[f:0][c:7F00FF]*[/c][/f]",
+      u"[f:0][c:7F00FF]**[/c][/f]",
+      u"[f:0][c:7F00FF]***[/c][/f]",
   };
-  return rank >= 0 && rank <= 9 ? kStars[rank] : kStars[0];
+  return GraphicUtility::JapaneseText(rank >= 0 && rank <= 9 ? kStars[rank] : kStars[0]);
 }
 
 const char *FormatWithStars(const char *prefix, const char *name, int32_t rank, bool twice) {

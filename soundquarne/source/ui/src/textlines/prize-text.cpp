@@ -4,6 +4,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-akaname.h"
 #include "gamedata-title-names.h"
+#include "tl2d-guide-text.h"
 #include "ui-text-line.h"
 
 static char g_prizeText[kTextLineBytes];
@@ -22,7 +23,8 @@ const char *FormatPrizeText(const PrizeRecord *prize, int32_t *runningTotal) {
       if (runningTotal != nullptr) *runningTotal += prize->value;
       break;
     case 1:
-      std::snprintf(g_prizeText, sizeof(g_prizeText), "[sz:15]アピール称号[sz:20] : %s", prize_title_text(prize->value));
+      std::snprintf(g_prizeText, sizeof(g_prizeText), GraphicUtility::JapaneseText(u"[sz:15]アピール称号[sz:20] : %s"),
+                    prize_title_text(prize->value));
       if (runningTotal != nullptr) AkaName_SetUnlocked(prize->value);
       break;
     default: break;

@@ -1,7 +1,7 @@
 // Texts drawn on the headless GL executor against reference pictures: of
-// a font set a drop shadow, an outline, a three-band gradient and a line
-// turned about its centre; of the 2D engine's bitmap font a line of the
-// installed faces.
+// a font set a drop shadow, an outline, a three-band gradient, a line
+// turned about its centre and the screens' Japanese texts; of the 2D
+// engine's bitmap font a line of the installed faces.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,11 +14,13 @@
 #include "suite/once-per-suite.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-engine.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-memory.h"
 #include "tl2d-render.h"
 #include "tl2d-texture.h"
 #include "ui-font-system.h"
 #include "ui-fontset.h"
+#include "ui-holder-stars.h"
 
 namespace {
 
@@ -161,6 +163,19 @@ TEST_F(TextGlTest, ALineTurnsAboutItsCentre) {
   EXPECT_NEAR(sumX / (count[0] + count[1]), kWidth / 2.0, 12);
   EXPECT_NEAR((sum[0] + sum[1]) / (count[0] + count[1]), kHeight / 2.0, 8);
   EXPECT_TRUE(MatchesGolden("ui_rotated", frame, kWidth, kHeight, kClass2D));
+}
+
+// The screens' own Japanese texts reach the font in code page 932 and draw
+// a glyph of its own for each character; the same text's UTF-8 bytes, as
+// the font reads them, draw other glyphs.
+TEST_F(TextGlTest, JapaneseTextsDrawTheirOwnGlyphs) {
+  const std::string text = std::string("[sz:28]") + GraphicUtility::JapaneseText(u"新しい楽曲") + HolderStars(3);
+  std::vector<uint32_t> frame = Draw(text.c_str());
+  EXPECT_GT(CountNear(frame, 0xFFFFFFFF), 300);
+  EXPECT_TRUE(MatchesGolden("ui_japanese_text", frame, kWidth, kHeight, kClass2D));
+  EXPECT_GT(CountDiffering(frame, Draw("[sz:28]新しい楽曲★★★"), 2), 300u);
+  const std::vector<uint32_t> one = Draw(GraphicUtility::JapaneseText(u"[sz:28]新"));
+  EXPECT_GT(CountDiffering(one, Draw(GraphicUtility::JapaneseText(u"[sz:28]楽")), 2), 50u) << "not one box for all";
 }
 
 TEST_F(TextGlTest, ABitmapFontLineDrawsTheInstalledFaces) {

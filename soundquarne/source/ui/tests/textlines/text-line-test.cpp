@@ -8,6 +8,7 @@
 #include "gamedata-title-names.h"
 #include "kzm-test-core.h"
 #include "ui-text-line.h"
+#include "words/sjis.h"
 
 namespace {
 
@@ -110,14 +111,14 @@ TEST(PrizeText, NamesAndUnlocksATitlePart) {
   CreateAllGameData();
   GetAkaNameGameData()->AddPartText(2047, "Star");
   PrizeRecord title = {1, 2047};
-  EXPECT_STREQ(FormatPrizeText(&title, nullptr), "[sz:15]アピール称号[sz:20] : Star");
+  EXPECT_EQ(FormatPrizeText(&title, nullptr), ui_test::Sjis("[sz:15]アピール称号[sz:20] : Star"));
   EXPECT_FALSE(AkaName_IsUnlocked(2047));
   int32_t total = 1000;
-  EXPECT_STREQ(FormatPrizeText(&title, &total), "[sz:15]アピール称号[sz:20] : Star");
+  EXPECT_EQ(FormatPrizeText(&title, &total), ui_test::Sjis("[sz:15]アピール称号[sz:20] : Star"));
   EXPECT_TRUE(AkaName_IsUnlocked(2047));
   EXPECT_EQ(total, 1000);
   PrizeRecord unknown = {1, 31};
-  EXPECT_STREQ(FormatPrizeText(&unknown, nullptr), "[sz:15]アピール称号[sz:20] : ");
+  EXPECT_EQ(FormatPrizeText(&unknown, nullptr), ui_test::Sjis("[sz:15]アピール称号[sz:20] : "));
   DestroyAllGameData();
 }
 

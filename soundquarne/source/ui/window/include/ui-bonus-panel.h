@@ -23,7 +23,7 @@ struct BonusEntry {
   int32_t points;
 };
 
-// The card title of a kind 0..8; null outside.
+// The card title of a kind 0..8 in the fonts' code page; null outside.
 const char *BonusKindName(int32_t kind);
 
 class CBonusPointPanel {

@@ -38,7 +38,7 @@ struct MusicUnlockNotice {
 
 // The icon texture of a difficulty's display kind 0..7 (any other: 0).
 const char *UnlockDifficultyIcon(int32_t displayKind);
-// The message of a notice kind; "" outside 2..4.
+// The message of a notice kind in the fonts' code page; "" outside 2..4.
 const char *UnlockMessage(int32_t kind);
 
 class CMusicUnlockWindow : public CMenuComponentBase {

@@ -2,6 +2,7 @@
 // "no_loop" through "yes_no" and "no_yes"; while it runs the choice is
 // moving and a decision waits for it to settle.
 #include "entry-card-out.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int32_t kYesNoPackage = 212;
 constexpr int32_t kQuestionFont = 1, kQuestionAlignment = 5;  // centred both ways
 constexpr int32_t kOpenVoice = 60, kCursorVoice = 11, kDecideVoice = 15;
 const char kChoiceClip[] = "yes_no_usr/confirmation_yn_usr";
-const char kQuestion[] = "コンティニューしますか？";
+const char16_t kQuestion[] = u"コンティニューしますか？";
 
 TL2D::CMovieClip *ChoiceClip(TL2D::CLayerBase *layer) {
   return layer != nullptr ? TL2D::CreateMovieClip(layer, kChoiceClip) : nullptr;
@@ -40,8 +41,8 @@ using CardEntryComponent::PlaySystemSound;
 bool CCardOutContinue::Create(int32_t priority) {
   const GraphicUtility::LayerDefinition layer = {kYesNoPackage, "yes_no", 0, 1, false};
   bool created = CreateLayers(priority, &layer, 1);
-  question_.Setup(GetMainLayer(), "text1_usr", kQuestionFont, kQuestionAlignment, priority - 1, kQuestion,
-                  {1, 1, 1, 1});
+  question_.Setup(GetMainLayer(), "text1_usr", kQuestionFont, kQuestionAlignment, priority - 1,
+                  GraphicUtility::JapaneseText(kQuestion), {1, 1, 1, 1});
   question_.SetShown(false);
   SetVisible(false);
   return created;

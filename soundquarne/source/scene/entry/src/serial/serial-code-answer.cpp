@@ -15,6 +15,7 @@
 #include "gamehelper-crews.h"
 #include "gamehelper-generator.h"
 #include "gamehelper-player.h"
+#include "tl2d-guide-text.h"
 #include "ui-menu-frame.h"
 
 namespace {
@@ -36,15 +37,16 @@ constexpr int32_t kTicketItemType = 6, kCrewItemType = 11, kSubCrewKind = 2;
 enum SerialRewardKind { kRewardMusic, kRewardAppealCard, kRewardBonus, kRewardTicket, kRewardCrew, kRewardKinds };
 
 const char *SerialMessage(int32_t requestState, int32_t result) {
-  if (requestState == kSerialRequestUnqueued) return "ただいま回線が混雑しています。再度お試しください。";
+  if (requestState == kSerialRequestUnqueued)
+    return GraphicUtility::JapaneseText(u"ただいま回線が混雑しています。再度お試しください。");
   switch (result) {
-    case 0: return "シリアルコードの入力を受け付けました。";
-    case 2: return "シリアルコードが正しくありません。入力を確認してください。";
-    case 3: return "この特典はすでに獲得済みです。";
-    case 4: return "このシリアルコードはすでに使用されています。";
-    case 6: return "このシリアルコードはまだ使用できません。";
-    case 7: return "シリアルコードの入力期限が過ぎています。";
-    default: return "ただいま回線が混雑しています。";
+    case 0: return GraphicUtility::JapaneseText(u"シリアルコードの入力を受け付けました。");
+    case 2: return GraphicUtility::JapaneseText(u"シリアルコードが正しくありません。入力を確認してください。");
+    case 3: return GraphicUtility::JapaneseText(u"この特典はすでに獲得済みです。");
+    case 4: return GraphicUtility::JapaneseText(u"このシリアルコードはすでに使用されています。");
+    case 6: return GraphicUtility::JapaneseText(u"このシリアルコードはまだ使用できません。");
+    case 7: return GraphicUtility::JapaneseText(u"シリアルコードの入力期限が過ぎています。");
+    default: return GraphicUtility::JapaneseText(u"ただいま回線が混雑しています。");
   }
 }
 
@@ -163,7 +165,8 @@ bool CSerialCodeInput::ShowMusicReward(uint32_t musicId, uint32_t flags) {
   std::snprintf(text, sizeof text, "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22][c:0045aa]%s",
                 music->GetArtistName(first));
   BindText(kArtistText, kMusicLayer, "artist_usr", text);
-  BindText(kMessageText, kMusicLayer, "text_usr", "[c:0045aa]エフェクトがインプットされました。");
+  BindText(kMessageText, kMusicLayer, "text_usr",
+           GraphicUtility::JapaneseText(u"[c:0045aa]エフェクトがインプットされました。"));
   return true;
 }
 
@@ -178,24 +181,26 @@ bool CSerialCodeInput::ShowReward(int32_t index) {
       if (!ShowMusicReward(item->id, item->param)) return false;
       break;
     case kRewardAppealCard:
-      BindText(kMessageText, rewardLayer_, "text_usr", "[c:0045aa]アピールカードがインプットされました。");
+      BindText(kMessageText, rewardLayer_, "text_usr",
+               GraphicUtility::JapaneseText(u"[c:0045aa]アピールカードがインプットされました。"));
       break;
     case kRewardBonus:
-      BindText(kMessageText, rewardLayer_, "text_usr", "[c:0045aa]ボーナスを獲得しました。");
+      BindText(kMessageText, rewardLayer_, "text_usr",
+               GraphicUtility::JapaneseText(u"[c:0045aa]ボーナスを獲得しました。"));
       break;
     case kRewardTicket: {
       char name[kTicketTextSize];
       GetTicketBonusText(static_cast<int32_t>(item->id), name);
-      std::snprintf(text, sizeof text, "[c:0045aa]%sを%s%d枚獲得しました。", name, name[0] != '\0' ? "\n" : "",
-                    static_cast<int32_t>(item->param));
+      std::snprintf(text, sizeof text, GraphicUtility::JapaneseText(u"[c:0045aa]%sを%s%d枚獲得しました。"), name,
+                    name[0] != '\0' ? "\n" : "", static_cast<int32_t>(item->param));
       BindText(kMessageText, rewardLayer_, "text_usr", text);
       break;
     }
     default:
       BindText(kMessageText, rewardLayer_, "text_usr",
                GetCrewKind(static_cast<int32_t>(item->id)) == kSubCrewKind
-                   ? "[c:0045aa]新しいサブクルーが加わりました。"
-                   : "[c:0045aa]新しいTarsylクルーが加わりました。");
+                   ? GraphicUtility::JapaneseText(u"[c:0045aa]新しいサブクルーが加わりました。")
+                   : GraphicUtility::JapaneseText(u"[c:0045aa]新しいTarsylクルーが加わりました。"));
       break;
   }
   PlayLayerFrom(rewardLayer_, "in");

@@ -11,6 +11,7 @@
 #include "entry-serial-code.h"
 #include "gamedata-manager.h"
 #include "gamedata-serial-code.h"
+#include "tl2d-guide-text.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ const GraphicUtility::LayerDefinition kSerialLayers[CSerialCodeInput::kLayers] =
 
 // The campaigns running now, one line each; their texts are content.
 const char *const kSerialCampaignLines[3] = {"", "", ""};
+const char16_t kSerialPrompt[] =
+    u" [pos:10][c:0045aa]お手持ちのシリアルコードをインプットしてくだサイ。[br:10]現在受付中のシリアルコード\n%s%s%s"
+    u"[br:8][sz:12]※同じシリアルコードを複数回利用することは出来ません。\n※シリアルコードが異なる場合であっても、"
+    u"同一の特典を複数回取得する[br:0]　事は出来ません。[/sz]\n[pos:10,154][c:fa5acf]テンキーで入力できマス。\n"
+    u"FX-L + FX-R を同時押しするとウィンドウを閉じマス。\n%s[/c]";
+const char16_t kSerialDecideLine[] = u"[pos:110,228]STARTボタンで決定しマス。";
 
 }  // namespace
 
@@ -127,13 +134,9 @@ bool CSerialCodeInput::ClosedLayer(int32_t layer) {
 
 void CSerialCodeInput::RefreshInputTexts() {
   char prompt[kPlaceholderTextBytes];
-  std::snprintf(prompt, sizeof prompt,
-                " [pos:10][c:0045aa]お手持ちのシリアルコードをインプットしてくだサイ。[br:10]現在受付中のシリアルコード\n%s%s%s"
-                "[br:8][sz:12]※同じシリアルコードを複数回利用することは出来ません。\n※シリアルコードが異なる場合であっても、"
-                "同一の特典を複数回取得する[br:0]　事は出来ません。[/sz]\n[pos:10,154][c:fa5acf]テンキーで入力できマス。\n"
-                "FX-L + FX-R を同時押しするとウィンドウを閉じマス。\n%s[/c]",
-                kSerialCampaignLines[0], kSerialCampaignLines[1], kSerialCampaignLines[2],
-                TypedLength() == kCodeLength ? "[pos:110,228]STARTボタンで決定しマス。" : "");
+  std::snprintf(prompt, sizeof prompt, GraphicUtility::JapaneseText(kSerialPrompt), kSerialCampaignLines[0],
+                kSerialCampaignLines[1], kSerialCampaignLines[2],
+                TypedLength() == kCodeLength ? GraphicUtility::JapaneseText(kSerialDecideLine) : "");
   texts_[kPromptText].SetText(prompt);
   char shown[kCodeLength];
   const char *marks[kCodeLength];

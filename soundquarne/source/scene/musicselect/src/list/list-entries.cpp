@@ -7,7 +7,6 @@
 #include <functional>
 #include <set>
 
-#include "app-property-strings.h"
 #include "gamehelper-music.h"
 #include "list/folder-display-name.h"
 #include "musicselect-list.h"
@@ -43,9 +42,7 @@ int32_t count_distinct_musics(const std::vector<MusicSelection> &list) {
 
 std::string FolderDisplayName(const std::string &name) {
   bool chinese = name.find("[f:8]") != std::string::npos;
-  char converted[kCodePageNameSize];
-  ConvertCodePage(name.c_str(), converted, chinese ? 936 : 932);
-  return std::string(chinese ? "[f:8]" : "[f:0]") + converted;
+  return (chinese ? "[f:8]" : "[f:0]") + name;
 }
 
 // ---- Folder counts ----

@@ -13,17 +13,18 @@
 #include "kzm-log.h"
 #include "ovm-serv.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
 #include "ui-message-window.h"
 
-const char *const kMixIdMessages[6] = {"",
-                                       "通信に失敗しました",
-                                       "IDが見つかりませんでした",
-                                       "このバージョンでは再生できません",
-                                       "既に登録されています",
-                                       "なんらかのエラーが発生しました"};
+const char16_t *const kMixIdMessages[6] = {u"",
+                                           u"通信に失敗しました",
+                                           u"IDが見つかりませんでした",
+                                           u"このバージョンでは再生できません",
+                                           u"既に登録されています",
+                                           u"なんらかのエラーが発生しました"};
 
 namespace MusicSelectComponent {
 namespace {
@@ -32,8 +33,8 @@ const char kMixIdModule[] = "MusicSelect";
 constexpr int32_t kMixIdPriority = 41;
 const GraphicUtility::LayerDefinition kMixIdLayer = {35, "ap_id", kMixIdPriority, GraphicUtility::kLayerModeFlag,
                                                      false};
-constexpr const char *kMixIdPrompt = "[f:0][sz:20]MIX IDを入力してくだサイ！";
-constexpr const char *kMixIdWait = "しばらくお待ちください";
+constexpr const char16_t *kMixIdPrompt = u"[f:0][sz:20]MIX IDを入力してくだサイ！";
+constexpr const char16_t *kMixIdWait = u"しばらくお待ちください";
 constexpr int32_t kMixIdAlignment = 5, kMixIdWaitFrame = 180;
 constexpr int32_t kMixIdBank = 3, kOpenVoice = 37, kSubmitVoice = 5, kKeyVoice = 4, kKnobVoice = 71;
 constexpr int32_t kErrorVoice = 6, kSuccessVoice = 2, kCloseVoice = 38;
@@ -65,7 +66,7 @@ void CMusicSelectAutomationIDInput::Setup(MenuFrame *menuFrame) {
   layers_.StopAll();
   prompt_ = std::make_unique<CULKazariFont>();
   static const float kWhite[4] = {1, 1, 1, 1};
-  prompt_->Setup(kMixIdPriority, kMixIdPrompt, 0, 0, kWhite, false, 0, 0, 0, 0);
+  prompt_->Setup(kMixIdPriority, GraphicUtility::JapaneseText(kMixIdPrompt), 0, 0, kWhite, false, 0, 0, 0, 0);
   prompt_->SetLayer(GetLayer());
   prompt_->SetPlaceholderPath("id_input_tx_usr");
   prompt_->SetFitToWidth(false);
@@ -204,7 +205,8 @@ bool CMusicSelectAutomationIDInput::CloseMessageFirst() {
 void CMusicSelectAutomationIDInput::AwaitAnswer() {
   int32_t status = OvmServ::GetLoadAutomationState();
   if (status == kRequestRunning) {
-    if (state_.GetFramesInStep() == kMixIdWaitFrame) message_->Open(kMixIdWait, kMessageStay);
+    if (state_.GetFramesInStep() == kMixIdWaitFrame)
+      message_->Open(GraphicUtility::JapaneseText(kMixIdWait), kMessageStay);
     return;
   }
   if (CloseMessageFirst()) return;
@@ -237,7 +239,7 @@ void CMusicSelectAutomationIDInput::Fail(int32_t message) {
 void CMusicSelectAutomationIDInput::ShowError() {
   if (state_.GetFramesInStep() == 0) {
     MixIdVoice(kErrorVoice);
-    message_->Open(kMixIdMessages[messageIndex_], kMessageWaitSkippable);
+    message_->Open(GraphicUtility::JapaneseText(kMixIdMessages[messageIndex_]), kMessageWaitSkippable);
     return;
   }
   if (message_->IsFinished()) state_.SetNextState(&CMusicSelectAutomationIDInput::StateFuncInput);

@@ -7,6 +7,7 @@
 #include "options/option-draw.h"
 #include "options/option-table.h"
 #include "options/window-clips.h"
+#include "tl2d-guide-text.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -77,7 +78,7 @@ void DrawLevelWindow(COptionPanel *panel, const std::string &window) {
   // without one the window keeps what it shows.
   if (!music) return;
   if (panel->IsLevelHidden())
-    panel->GetText(0).SetText("%s[c:fff]%s", kOptionTitleStyle, "？？？？？");
+    panel->GetText(0).SetText("%s[c:fff]%s", kOptionTitleStyle, GraphicUtility::JapaneseText(u"？？？？？"));
   else
     panel->GetText(0).SetText("%s[c:fff]%s", kOptionTitleStyle, music->GetTitleName(s->difficulty));
   std::vector<int32_t> cells = OptionLevelCells(music);

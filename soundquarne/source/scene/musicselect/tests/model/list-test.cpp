@@ -206,6 +206,15 @@ TEST_F(ListTest, ChartFolderListsEachChart) {
   EXPECT_EQ(list_.GetBreadcrumb().substr(0, 11), ">[c:F58F98]");
 }
 
+// Folder names are in code page 932, the one the breadcrumb's font reads:
+// they reach it byte for byte.
+TEST_F(ListTest, TheBreadcrumbKeepsFolderNamesInTheirCodePage) {
+  Open(15, kSortTitle, true, 22, 0);
+  ASSERT_EQ(list_.GetFolderId(), 15);
+  const std::string byLevel = "\x83\x8C\x83x\x83\x8B\x82\xA9\x82\xE7\x92T\x82\xB7";  // "レベルから探す"
+  EXPECT_NE(list_.GetBreadcrumb().find("[f:0]" + byLevel + "[/c][/f]>"), std::string::npos) << list_.GetBreadcrumb();
+}
+
 TEST_F(ListTest, CellAndCursorPlacement) {
   Open(0, kSortTitle, false);
   ASSERT_EQ(list_.GetEntries().size(), 8u);

@@ -321,7 +321,8 @@ TEST_F(OptionPanelTest, LevelWindowCellsPreferTheFifthDifficulty) {
   panel_.Move();
   EXPECT_EQ(clips_->Texture("option1_usr/diff_1_usr/diff_2_usr"), "ms_diff_num_que_i_eab");
   EXPECT_EQ(clips_->Texture("option_icon_usr/option_icon01_usr/op_i_diffnum_1_usr"), "ms_diff_num_s_que");
-  EXPECT_NE(std::string(panel_.GetText(0).GetText()).find("？？？？？"), std::string::npos);
+  // "？？？？？" in code page 932.
+  EXPECT_NE(std::string(panel_.GetText(0).GetText()).find("\x81H\x81H\x81H\x81H\x81H"), std::string::npos);
 }
 
 TEST_F(OptionPanelTest, SpeedWithoutSettingsReadsTenAndIsStored) {

@@ -15,6 +15,7 @@
 #include "ovm-serv.h"
 #include "panels/panels-fixture.h"
 #include "ui-message-window.h"
+#include "words/sjis.h"
 
 namespace musicselect_test {
 namespace {
@@ -117,6 +118,7 @@ TEST_F(MixIdInputTest, DigitsCursorAndLeaving) {
             KnobLines(80, 0, 512, -20, 14) + KnobLines(140, 0, 232, 20, 14) + FxPair(200));
   OpenForInput();
   EXPECT_EQ(input_->GetDigits(), Digits("000000000000"));
+  EXPECT_EQ(input_->GetPrompt()->GetText(), ui_test::Sjis("[f:0][sz:20]MIX IDを入力してくだサイ！"));
   StepTo(68);
   EXPECT_EQ(input_->GetDigits(), Digits("123456789013"));
   EXPECT_EQ(input_->GetCursor(), 11);
@@ -206,7 +208,10 @@ class MixIdServerTest : public MixIdInputTest {
       OvmServ::Update();
       Step();
       if (input_->IsSubmitting()) ++*submitFrames;
-      *waited = *waited || input_->GetMessageWindow()->GetMode() == kMessageStay;
+      if (input_->GetMessageWindow()->GetMode() == kMessageStay) {
+        *waited = true;
+        EXPECT_EQ(input_->GetMessageWindow()->GetText(), ui_test::Sjis("しばらくお待ちください"));
+      }
       if (input_->IsSubmitting()) kzm_thread_delay(1);
       return input_->IsInput() || input_->IsClosing();
     }, std::chrono::seconds(180));
@@ -222,13 +227,15 @@ TEST_F(MixIdServerTest, FailedAnswersAreToldAndTheCodeIsKept) {
     const char *what;
     std::string rows;
     int32_t message;
+    const char *told;
     bool stored;
   } kCases[] = {
-      {"unknown code", LoadAnswer("{&quot;result&quot;:3}"), kMixIdMessageUnknown, false},
+      {"unknown code", LoadAnswer("{&quot;result&quot;:3}"), kMixIdMessageUnknown, "IDが見つかりませんでした", false},
       {"HTTP failure", "<answer method=\"qn5_load_ap\" times=\"0\" http_status=\"500\" body=\"down\"/>",
-       kMixIdMessageFailed, false},
-      {"track not stored", LoadAnswer("{&quot;result&quot;:0}"), kMixIdMessageFailed, false},
-      {"unplayable track", LoadAnswer(TrackData(0, 41)), kMixIdMessageUnplayable, true},
+       kMixIdMessageFailed, "通信に失敗しました", false},
+      {"track not stored", LoadAnswer("{&quot;result&quot;:0}"), kMixIdMessageFailed, "通信に失敗しました", false},
+      {"unplayable track", LoadAnswer(TrackData(0, 41)), kMixIdMessageUnplayable, "このバージョンでは再生できません",
+       true},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.what);
@@ -243,6 +250,7 @@ TEST_F(MixIdServerTest, FailedAnswersAreToldAndTheCodeIsKept) {
     Submit(&submitFrames, &waited);
     ASSERT_TRUE(input_->IsInput());
     EXPECT_EQ(input_->GetMessageIndex(), c.message);
+    EXPECT_EQ(input_->GetMessageWindow()->GetText(), ui_test::Sjis(c.told));
     EXPECT_FALSE(input_->GetResult().has_value());
     EXPECT_EQ(input_->GetDigits(), Digits("555566667777"));
     EXPECT_FALSE(waited);

@@ -10,6 +10,7 @@
 #include "result-popup-parts.h"
 #include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "tl2d-number-clips.h"
@@ -157,7 +158,7 @@ void CResultGeneratorGet::BuildGauge(int32_t powerSum) {
       gauge->SetFrame(before_ * 100 / power_.maximum, false, false);
       gauge->SetVisible(true);
     }
-    powerText_->SetText("ジェネ力 +%d アップ!!", powerSum * 100 / power_.maximum);
+    powerText_->SetText(GraphicUtility::JapaneseText(u"ジェネ力 +%d アップ!!"), powerSum * 100 / power_.maximum);
     powerText_->SetLayer(layers_.GetLayer(1));
     powerText_->SetPlaceholderPath("genep_tx_usr");
     powerText_->SetVisible(false);

@@ -12,6 +12,7 @@
 #include "gamehelper-crews.h"
 #include "result-ikiiki-stamp.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "total/total-common.h"
@@ -25,13 +26,13 @@ constexpr int32_t kIkiikiGaugeParamType = 4, kIkiikiGaugeParamId = 7;
 constexpr int32_t kIkiikiFieldY = -64, kIkiikiTitleFrames = 180, kIkiikiHarvestWait = 120, kIkiikiHarvestStartAfter = 30;
 constexpr int32_t kIkiikiIntroSound = 55, kIkiikiHarvestSound = 196, kIkiikiGaugeTakenSound = 198, kIkiikiGaugeGrownSound = 197,
                   kIkiikiHelpSound = 36, kIkiikiLoopSound = 52, kIkiikiFieldBank = 15, kIkiikiFieldOutVoice = 2;
-const char kIkiikiInstruction[] =
-    "[ol:5][ds:3][sz:30][c:ffffff]プレーするたびに[sz:24]野菜が[sz:30]育ちます！[br]"
-    "[sz:30][c:ffe65a]育った野菜を[sz:24]収穫して[sz:30]ボーナスをゲット！";
+const char16_t kIkiikiInstruction[] =
+    u"[ol:5][ds:3][sz:30][c:ffffff]プレーするたびに[sz:24]野菜が[sz:30]育ちます！[br]"
+    u"[sz:30][c:ffe65a]育った野菜を[sz:24]収穫して[sz:30]ボーナスをゲット！";
 // The two guide characters' lines: before and after half the field.
-const char *const kIkiikiHelpLines[2][2] = {
-    {"[sz:24][c:444444]今日はもう収穫できないよ\nまた明日来てね！", "[sz:24][c:444444]畑も半分を過ぎたね\nまた明日来てね！"},
-    {"[sz:24][c:444444]野菜が元気をなくしてるよ\nまた明日来てね！", "[sz:24][c:444444]あと少しで畑が埋まるよ\nまた明日来てね！"}};
+const char16_t *const kIkiikiHelpLines[2][2] = {
+    {u"[sz:24][c:444444]今日はもう収穫できないよ\nまた明日来てね！", u"[sz:24][c:444444]畑も半分を過ぎたね\nまた明日来てね！"},
+    {u"[sz:24][c:444444]野菜が元気をなくしてるよ\nまた明日来てね！", u"[sz:24][c:444444]あと少しで畑が埋まるよ\nまた明日来てね！"}};
 const char *const kIkiikiGuideMovies[2] = {"guide_01", "guide_02"};
 const GraphicUtility::LayerDefinition kIkiikiLayout[kIkiikiLayers] = {
     {kIkiikiPackage, "stamp_get", 12, 1, false}, {-1, "", 12, 1, false},
@@ -161,7 +162,8 @@ bool CTotalResultIkiikiStampBonusComponent::SetupSheet(int32_t squares, int32_t 
     int32_t text, layer;
     const char *path, *content;
   } placed[] = {{kIkiikiTitleText, kIkiikiKanbanLayer, "title_ikiiki_usr", title ? title : ""},
-                {kIkiikiInstructionText, kIkiikiKanbanLayer, "text_usr", kIkiikiInstruction},
+                {kIkiikiInstructionText, kIkiikiKanbanLayer, "text_usr",
+                 GraphicUtility::JapaneseText(kIkiikiInstruction)},
                 {kIkiikiExplanationText, kIkiikiFieldLayer, "explain_usr", explanation ? explanation : ""}};
   for (const Placed &p : placed) {
     fieldTexts_[p.text]->SetLayer(layers_.GetLayer(p.layer));
@@ -276,7 +278,8 @@ void Field::StateFuncIntro() {
         guideVariant_ = RandomInt(2) != 0 ? 1 : 0;
         fieldTexts_[kIkiikiHelpText]->SetLayer(field);
         fieldTexts_[kIkiikiHelpText]->SetPlaceholderPath("help_ikiiki_usr/serifu_help_usr");
-        fieldTexts_[kIkiikiHelpText]->SetText("%s", kIkiikiHelpLines[guideVariant_][squareCount_ / 2 >= progress_ ? 0 : 1]);
+        fieldTexts_[kIkiikiHelpText]->SetText(
+            "%s", GraphicUtility::JapaneseText(kIkiikiHelpLines[guideVariant_][squareCount_ / 2 >= progress_ ? 0 : 1]));
         fieldTexts_[kIkiikiHelpText]->SetVisible(true);
         SetCharacterMovie(field, "chara_tired");
         GraphicUtility::AttachPackageMovieToClip(field, "help_ikiiki_usr", kIkiikiPackage, kIkiikiGuideMovies[guideVariant_]);

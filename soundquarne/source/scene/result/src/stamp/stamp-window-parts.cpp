@@ -13,6 +13,7 @@
 #include "gamehelper-player.h"
 #include "result-stamp-window-parts.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "total/total-common.h"
 #include "ui-kazari-font.h"
@@ -30,15 +31,15 @@ bool IsRewardedKind(char kind) { return kind == 'a' || kind == 'c' || kind == 'e
 }  // namespace
 
 const StampRewardTexts kStampCardTexts = {
-    {"[sz:26][c:444444]You got this Appeal Card!!",
-     "[sz:26][c:444444][sx:90]アピールカードをゲットしました！\n次回から使用することができます"},
-    {"[sz:26][c:444444]New TarsylCrew!!", "[sz:26][c:444444][sx:90]新しいクルーが仲間になりました！\n次回から選択できます"},
-    {"[sz:26][c:444444]New SubCrew!!", "[sz:26][c:444444][sx:90]新しいサブクルーが加わりました！\n次回から選択できます"}};
+    {u"[sz:26][c:444444]You got this Appeal Card!!",
+     u"[sz:26][c:444444][sx:90]アピールカードをゲットしました！\n次回から使用することができます"},
+    {u"[sz:26][c:444444]New TarsylCrew!!", u"[sz:26][c:444444][sx:90]新しいクルーが仲間になりました！\n次回から選択できます"},
+    {u"[sz:26][c:444444]New SubCrew!!", u"[sz:26][c:444444][sx:90]新しいサブクルーが加わりました！\n次回から選択できます"}};
 const StampRewardTexts kStampSheetTexts = {
-    {"[sz:24][c:0146ab]You got this Appeal Card!!",
-     "[sz:24][c:0146ab][sx:90]アピールカードをゲットしました！\n次回から使用することができます"},
-    {"[sz:24][c:0146ab]New TarsylCrew!!", "[sz:24][c:0146ab][sx:90]新しいクルーが仲間になりました！\n次回から選択できます"},
-    {"[sz:24][c:0146ab]New SubCrew!!", "[sz:24][c:0146ab][sx:90]新しいサブクルーが加わりました！\n次回から選択できます"}};
+    {u"[sz:24][c:0146ab]You got this Appeal Card!!",
+     u"[sz:24][c:0146ab][sx:90]アピールカードをゲットしました！\n次回から使用することができます"},
+    {u"[sz:24][c:0146ab]New TarsylCrew!!", u"[sz:24][c:0146ab][sx:90]新しいクルーが仲間になりました！\n次回から選択できます"},
+    {u"[sz:24][c:0146ab]New SubCrew!!", u"[sz:24][c:0146ab][sx:90]新しいサブクルーが加わりました！\n次回から選択できます"}};
 
 void StampRewardStack::Push(char kind, int32_t rewardId) {
   if (!IsRewardedKind(kind)) return;
@@ -169,12 +170,13 @@ void CStampRewardSequence::FillPopup(const StampRewardEntry &reward) {
   shownCard_ = -1;
   shownCrew_ = 0;
   if (reward.kind == 'a' && reward.rewardId != -1) {
-    if (text_) text_->SetText("%s", texts_->card[region]);
+    if (text_) text_->SetText("%s", GraphicUtility::JapaneseText(texts_->card[region]));
     ShowStampCard(popup_, "appealcard_usr", GetCardTexture(reward.rewardId));
     shownCard_ = reward.rewardId;
   } else if (reward.kind == 'c' && reward.rewardId != 0) {
     bool main = GetCrewKind(reward.rewardId) == 1;
-    if (text_) text_->SetText("%s", main ? texts_->crew[region] : texts_->subCrew[region]);
+    const char16_t *got = main ? texts_->crew[region] : texts_->subCrew[region];
+    if (text_) text_->SetText("%s", GraphicUtility::JapaneseText(got));
     ShowStampCrew(popup_, "appealcard_usr", reward.rewardId);
     shownCrew_ = reward.rewardId;
   }

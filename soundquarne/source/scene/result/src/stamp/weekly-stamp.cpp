@@ -9,6 +9,7 @@
 #include "gamehelper-crews.h"
 #include "result-weekly-stamp.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "total/total-common.h"
@@ -44,8 +45,8 @@ std::string WeeklyDateText(time_t start) {
   localtime_r(&start, &from);
   localtime_r(&end, &to);
   char text[64];
-  std::snprintf(text, sizeof text, "%2d月%2d日 ～ %2d月%2d日", from.tm_mon + 1, from.tm_mday, to.tm_mon + 1,
-                to.tm_mday);
+  std::snprintf(text, sizeof text, GraphicUtility::JapaneseText(u"%2d月%2d日 ～ %2d月%2d日"), from.tm_mon + 1,
+                from.tm_mday, to.tm_mon + 1, to.tm_mday);
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "total/total-common.h"
 #include "total-result-panel.h"
@@ -28,7 +29,7 @@ constexpr int32_t kBoosterHoldFrames = 60;
 enum { kBlocksTotal = 0, kBlocksGained = 1, kLiveEnergy = 2, kFestivalGain = 3 };
 enum { kPlayDataLayer = 3, kBlocksLayer = 4, kEnergyLayer = 5, kFrameLayer = 6, kBlockBoosterLayer = 7,
        kPacketBoosterLayer = 8 };
-const char kDashes[] = "－－－－－－－－－－－－－－－－";
+const char16_t kDashes[] = u"－－－－－－－－－－－－－－－－";
 const char *const kGradeTextures[] = {"grade_non", "grade_d", "grade_c", "grade_b", "grade_a", "grade_a_plus",
                                       "grade_aa", "grade_aa_plus", "grade_aaa", "grade_aaa_plus", "usr_sps"};
 
@@ -52,7 +53,7 @@ void SetDigits(TL2D::CLayer *layer, const char *prefix, const char *texture, int
 }  // namespace
 
 TotalTrackSlot DescribeTotalTrack(int32_t index) {
-  TotalTrackSlot slot = {false, false, kDashes, "moni_non", 0, 0, 0};
+  TotalTrackSlot slot = {false, false, GraphicUtility::JapaneseText(kDashes), "moni_non", 0, 0, 0};
   const CStageResultGameData *stages = GetStageResultGameData();
   const StageResultData *stage = stages && index < stages->GetStageCount() ? stages->GetStage(index) : nullptr;
   if (!stage) return slot;

@@ -5,6 +5,7 @@
 #include "app-font-component.h"
 #include "app-layer-component.h"
 #include "device-input.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "total-result-achievement.h"
 #include "ui-window-sound.h"
@@ -25,9 +26,9 @@ const char kSummaryLayer[] = "bulkbase";
 
 // The line over the summary: what else was won besides the rows.
 std::string AchievementSummaryLine(bool titles, bool blocks) {
-  if (titles && blocks) return "[c:000000][sz:20]その他下記アピール称号とPCBも獲得しました。";
-  if (titles) return "[c:000000][sz:20]その他下記アピール称号も獲得しました。";
-  if (blocks) return "[c:000000][sz:20]その他下記PCBも獲得しました。";
+  if (titles && blocks) return GraphicUtility::JapaneseText(u"[c:000000][sz:20]その他下記アピール称号とPCBも獲得しました。");
+  if (titles) return GraphicUtility::JapaneseText(u"[c:000000][sz:20]その他下記アピール称号も獲得しました。");
+  if (blocks) return GraphicUtility::JapaneseText(u"[c:000000][sz:20]その他下記PCBも獲得しました。");
   return "";
 }
 

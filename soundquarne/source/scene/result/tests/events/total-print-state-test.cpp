@@ -100,7 +100,7 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->GetFontComponent("text"), nullptr);
   const std::string message = window->GetFontComponent("text")->GetFont()->GetText();
-  EXPECT_NE(message.find("印刷エラーが発生しました"), std::string::npos) << message;
+  EXPECT_NE(message.find("\x88\xf3\x8d\xfc\x83G\x83\x89\x81["), std::string::npos) << message;  // "印刷エラー", code page 932
 
   musicselect_test::StopIoScript();
   Script("1 button 1 down\n2 button 1 up\n");

@@ -6,6 +6,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-printed-cards.h"
 #include "result-generator-print.h"
+#include "words/sjis.h"
 
 namespace {
 
@@ -38,8 +39,13 @@ TEST_F(GeneratorPrintTest, APrintingOrFailedCardInAnySlotShowsTheError) {
   ASSERT_TRUE(GetGeneratorErrorText(kGeneratorPrintError, "E-32 ribbon %s out", &text));
   EXPECT_STREQ(text.titleTexture, "er_tx");
   EXPECT_NE(text.message.find("[posx:16][c:f80]E-32 ribbon %s out[/c]"), std::string::npos);
+  // The window's own texts reach the font in code page 932.
+  EXPECT_EQ(text.message.rfind(ui_test::Sjis("[c:444][ol:1][olc:fff][c:bb0]印刷エラーが発生しました。"), 0), 0u);
+  EXPECT_NE(text.message.find(ui_test::Sjis("印刷をスキップしてゲームを続行させることができます。")), std::string::npos);
   ASSERT_TRUE(GetGeneratorErrorText(kGeneratorPrinting, "", &text));
   EXPECT_STREQ(text.titleTexture, "er_tx2");
+  EXPECT_EQ(text.message, ui_test::Sjis("[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:46][c:99FF00A8:FF00A8][center:]"
+                                        "カードを生成しています[br:50]しばらくお待ち下さい"));
 }
 
 }  // namespace

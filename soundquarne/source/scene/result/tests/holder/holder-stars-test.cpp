@@ -11,7 +11,7 @@ namespace {
 
 TEST(HolderStars, MarkupByRankAndCodesThatHoldNothing) {
   EXPECT_STREQ(HolderStars(0), "");
-  EXPECT_STREQ(HolderStars(3), "[f:0][c:FF7F27]\xe2\x98\x85\xe2\x98\x85\xe2\x98\x85[/c][/f]");
+  EXPECT_STREQ(HolderStars(3), "[f:0][c:FF7F27]\x81\x9a\x81\x9a\x81\x9a[/c][/f]");  // "★★★"
   EXPECT_STREQ(HolderStars(5), "[f:0][c:FFFF55]**[/c][/f]");
   EXPECT_STREQ(HolderStars(7), "[f:0][c:7F00FF]*[/c][/f]");
   EXPECT_STREQ(HolderStars(10), "");
@@ -23,7 +23,7 @@ TEST(HolderStars, MarkupByRankAndCodesThatHoldNothing) {
 
 TEST(HolderStars, FormatWithStarsTwiceAndOnce) {
   EXPECT_EQ(std::string(FormatWithStars("[sz:16]", "SHOP%d", 1, true)),
-            "[sz:16]SHOP%d[f:0][c:FF7F27]\xe2\x98\x85[/c][/f] SHOP%d[f:0][c:FF7F27]\xe2\x98\x85[/c][/f] ");
+            "[sz:16]SHOP%d[f:0][c:FF7F27]\x81\x9a[/c][/f] SHOP%d[f:0][c:FF7F27]\x81\x9a[/c][/f] ");
   EXPECT_EQ(std::string(FormatWithStars("", "SHOP", 0, false)), "SHOP");
 }
 

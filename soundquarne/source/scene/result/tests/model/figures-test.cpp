@@ -7,6 +7,7 @@
 
 #include "result-figures.h"
 #include "result-layout-names.h"
+#include "total-result-panel.h"
 
 namespace {
 
@@ -208,6 +209,16 @@ TEST(ResultRanks, EqualScoresShareTheBetterPosition) {
   EXPECT_EQ(positions[1], 0);
   EXPECT_EQ(positions[2], 1);
   EXPECT_EQ(positions[3], 3);
+}
+
+// Without a stage the track's slot shows sixteen full-width dashes, in the
+// code page 932 its font reads.
+TEST(ResultTotalTracks, AStageNotPlayedShowsTheDashes) {
+  const TotalTrackSlot slot = DescribeTotalTrack(0);
+  EXPECT_FALSE(slot.present);
+  std::string dashes;
+  for (int i = 0; i < 16; ++i) dashes += "\x81\x7c";  // "－"
+  EXPECT_EQ(slot.title, dashes);
 }
 
 TEST(ResultGlyphs, ShopNameCharacters) {

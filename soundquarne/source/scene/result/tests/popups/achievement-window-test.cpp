@@ -6,6 +6,7 @@
 #include "app-layer-component.h"
 #include "popups/popups-fixture.h"
 #include "total-result-achievement.h"
+#include "words/sjis.h"
 
 namespace result_popups_test {
 namespace {
@@ -134,11 +135,14 @@ TEST_F(AchievementWindowTest, MoreThanTwentySupersededTitlesListTwentyAndMore) {
   ASSERT_EQ(window_.GetLists().summary.size(), 22u);
   window_.Restart();
   bool more = false;
+  std::string line;
   for (int32_t i = 0; i < 6000 && !window_.IsIdle(); ++i) {
     Frame(window_);
     more = more || window_.GetFontComponent("tx2") != nullptr;
+    if (const CFontComponent *summary = window_.GetFontComponent("tx0")) line = summary->GetFont()->GetText();
   }
   EXPECT_TRUE(more);
+  EXPECT_EQ(line, ui_test::Sjis("[c:000000][sz:20]その他下記アピール称号も獲得しました。"));
   EXPECT_EQ(window_.GetListedTitles(), kAchievementSummaryTitles);
 }
 

@@ -12,6 +12,7 @@
 #include "result-stamp-bonus.h"
 #include "stamps/stamps-fixture.h"
 #include "ui-music-unlock-window.h"
+#include "words/sjis.h"
 
 namespace result_stamps_test {
 namespace {
@@ -214,12 +215,15 @@ TEST_F(StampCardTest, TwoAppealCardsEachShowTheirOwnNewestFirst) {
   HoldStart(0, 5000);
   card.StartShow();
   std::vector<int32_t> cards;
+  std::string popup;
   RunToIdle(3000, [&] {
     int32_t shown = card.GetRewardSequence().GetShownCard();
     if (shown != -1 && (cards.empty() || cards.back() != shown)) cards.push_back(shown);
+    if (shown != -1) popup = card.GetRewardSequence().GetPopupText()->GetText();
     if (card.GetRewardSequence().IsInState(&CStampRewardSequence::StateFuncRewardWait)) card.RequestAdvance();
   });
   EXPECT_EQ(cards, (std::vector<int32_t>{4002, 4001}));
+  EXPECT_EQ(popup, ui_test::Sjis("[sz:26][c:444444][sx:90]アピールカードをゲットしました！\n次回から使用することができます"));
   EXPECT_EQ(packets, 5);
   EXPECT_FALSE(card.IsActive());
 }

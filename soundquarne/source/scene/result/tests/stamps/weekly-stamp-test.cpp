@@ -10,6 +10,7 @@
 #include "stamps/stamps-fixture.h"
 #include "ui-kazari-font.h"
 #include "ui-music-unlock-window.h"
+#include "words/sjis.h"
 
 namespace result_stamps_test {
 namespace {
@@ -86,13 +87,16 @@ TEST_F(WeeklyStampTest, TheCompletingSquareIsStampedThenTheGoalAndItsRewardComes
   HoldStart(0, 10000);
   sheet.StartShow();
   std::vector<int32_t> cards;
+  std::string popup;
   RunToIdle(4000, [&] {
     int32_t shown = sheet.GetRewardSequence().GetShownCard();
     if (shown != -1 && (cards.empty() || cards.back() != shown)) cards.push_back(shown);
+    if (shown != -1) popup = sheet.GetRewardSequence().GetPopupText()->GetText();
     if (sheet.GetRewardSequence().IsInState(&CStampRewardSequence::StateFuncRewardWait)) sheet.RequestAdvance();
   });
   EXPECT_EQ(sheet.GetCurrentSquare(), 1);
   EXPECT_EQ(cards, (std::vector<int32_t>{4002, 4009}));
+  EXPECT_EQ(popup, ui_test::Sjis("[sz:24][c:0146ab][sx:90]アピールカードをゲットしました！\n次回から使用することができます"));
   EXPECT_EQ(packets, 20);
   EXPECT_EQ(blocks, 5);
   EXPECT_FALSE(sheet.IsActive());
@@ -127,7 +131,7 @@ TEST_F(WeeklyStampTest, NothingToStampWaitsSixHundredFramesOrStart) {
 }
 
 TEST_F(WeeklyStampTest, DatesBackgroundsAndTheGoalsBonus) {
-  EXPECT_EQ(WeeklyDateText(LocalTime(2026, 3, 3)), " 3月 3日 ～  3月 9日");
+  EXPECT_EQ(WeeklyDateText(LocalTime(2026, 3, 3)), ui_test::Sjis(" 3月 3日 ～  3月 9日"));
   EXPECT_STREQ(WeeklyBackgroundMovie(0), "bg_white");
   EXPECT_STREQ(WeeklyBackgroundMovie(1), "bg_hanabi");
   EXPECT_STREQ(WeeklyBackgroundMovie(2), "bg_white");
@@ -137,7 +141,7 @@ TEST_F(WeeklyStampTest, DatesBackgroundsAndTheGoalsBonus) {
   EXPECT_EQ(sheet.GetDateMovie(0), "weekly_date_2");
   EXPECT_EQ(sheet.GetDateMovie(1), "weekly_date_1");
   ASSERT_EQ(sheet.GetDateTexts().size(), 3u);
-  EXPECT_STREQ(sheet.GetDateTexts()[0]->GetText(), " 3月 3日 ～  3月 9日");
+  EXPECT_EQ(sheet.GetDateTexts()[0]->GetText(), ui_test::Sjis(" 3月 3日 ～  3月 9日"));
   // A goal of blocks shows "b01" and grants nothing here; a square of
   // blocks shows "b01", one without a kind nothing.
   EXPECT_EQ(sheet.GetBonusLabel(-1), "b01");

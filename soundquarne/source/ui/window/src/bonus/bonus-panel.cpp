@@ -4,19 +4,20 @@
 #include "gamehelper-player.h"
 #include "kzm-std-number.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "ui-bonus-panel.h"
 #include "ui-window-sound.h"
 
-static const char *const kBonusKindNames[kBonusKindCount] = {
-    "デイリーボーナス",        "MIXがプレーされた",         "MIXにGOODがつけられた",
-    "LIGHT START ボーナス",    "STANDARD START ボーナス",   "BLASTER START ボーナス",
-    "PARADISE START ボーナス", "TRACK プレー ボーナス",     "MIX TRACK プレー ボーナス"};
+static const char16_t *const kBonusKindNames[kBonusKindCount] = {
+    u"デイリーボーナス",        u"MIXがプレーされた",       u"MIXにGOODがつけられた",
+    u"LIGHT START ボーナス",    u"STANDARD START ボーナス", u"BLASTER START ボーナス",
+    u"PARADISE START ボーナス", u"TRACK プレー ボーナス",   u"MIX TRACK プレー ボーナス"};
 static const char *const kBonusCardMovies[kBonusCardCount] = {"bd_fuda1", "bd_fuda2", "bd_fuda3"};
 static const int32_t kBonusPriorityOffset = 31;
 static const int32_t kBonusDaySeconds = 86400;
 
 const char *BonusKindName(int32_t kind) {
-  return kind >= 0 && kind < kBonusKindCount ? kBonusKindNames[kind] : nullptr;
+  return kind >= 0 && kind < kBonusKindCount ? GraphicUtility::JapaneseText(kBonusKindNames[kind]) : nullptr;
 }
 
 bool CBonusPointPanel::Create(int32_t variant) {
@@ -104,7 +105,7 @@ void CBonusPointPanel::FillCards() {
     char path[64];
     snprintf(path, sizeof path, "fes_bd_usr/fes_fuda%d_usr/bd_text1_usr", n + 1);
     BindBonusText(&titles_[n], GetLayer(), path, 4, 0, false);
-    titles_[n].SetText("[f:0][c:000000][sz:25]%s", kBonusKindNames[shown_[n].kind]);
+    titles_[n].SetText("[f:0][c:000000][sz:25]%s", BonusKindName(shown_[n].kind));
     snprintf(path, sizeof path, "fes_bd_usr/fes_fuda%d_usr/bd_text2_usr", n + 1);
     BindBonusText(&points_[n], GetLayer(), path, kKazariAlignCentre, -3.0f, true);
     points_[n].SetText("[f:0][c:000000][sz:25]%d", shown_[n].points);

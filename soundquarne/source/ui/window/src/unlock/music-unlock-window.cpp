@@ -6,6 +6,7 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-music-font.h"
 #include "tl2d-graphic-utility.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
 #include "tl2d-package-loader.h"
 #include "ui-music-unlock-window.h"
@@ -25,12 +26,9 @@ const char *UnlockDifficultyIcon(int32_t displayKind) {
 
 const char *UnlockMessage(int32_t kind) {
   switch (kind) {
-    case kUnlockPublished:
-      return "[c:]新しい楽曲のインプット条件が公開されました";
-    case kUnlockAvailable:
-      return "新しい楽曲がインプットできるようになりました";
-    case kUnlockDone:
-      return "新しい楽曲がインプットされました";
+    case kUnlockPublished: return GraphicUtility::JapaneseText(u"[c:]新しい楽曲のインプット条件が公開されました");
+    case kUnlockAvailable: return GraphicUtility::JapaneseText(u"新しい楽曲がインプットできるようになりました");
+    case kUnlockDone: return GraphicUtility::JapaneseText(u"新しい楽曲がインプットされました");
     default:
       return "";
   }

@@ -12,6 +12,7 @@
 #include "ui-bonus-panel.h"
 #include "ui-infection-panel.h"
 #include "windows/window-fixture.h"
+#include "words/sjis.h"
 
 namespace ui_window_test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(BonusPanelTest, KindsAreSummedIntoCards) {
     EXPECT_STREQ(panel.GetTotalText().GetText(), ("[f:9][c:000000][sz:60][p:5]" + c.total).c_str());
     ASSERT_GE(panel.GetShownEntries().size(), c.cards.size());
     for (size_t n = 0; n < c.cards.size(); n++) {
-      EXPECT_EQ(Shown(panel.GetCardTitle(static_cast<int32_t>(n))), c.cards[n].first);
+      EXPECT_EQ(Shown(panel.GetCardTitle(static_cast<int32_t>(n))), ui_test::Sjis(c.cards[n].first));
       EXPECT_EQ(Shown(panel.GetCardPoints(static_cast<int32_t>(n))), c.cards[n].second);
     }
     EXPECT_STREQ(panel.GetCardMovie() ? panel.GetCardMovie() : "none", c.movie ? c.movie : "none");
@@ -100,7 +101,7 @@ TEST_F(BonusPanelTest, FestivalShowsTheDayBeforeItsEnd) {
   panel.Fill();
   EXPECT_TRUE(panel.GetFestivalText().IsVisible());
   EXPECT_EQ(Shown(panel.GetFestivalText()), "FES  12.01 - 12.09");
-  EXPECT_EQ(Shown(panel.GetCardTitle(0)), "BLASTER START ボーナス");
+  EXPECT_EQ(Shown(panel.GetCardTitle(0)), ui_test::Sjis("BLASTER START ボーナス"));
 
   fes->fes_id = 0;
   panel.Fill();

@@ -11,6 +11,7 @@
 #include "tl2d-movie-clip.h"
 #include "ui-music-unlock-window.h"
 #include "windows/window-fixture.h"
+#include "words/sjis.h"
 
 namespace ui_window_test {
 namespace {
@@ -82,14 +83,14 @@ TEST_F(UnlockWindowTest, NoticeFillsTwoSlotsAndItsMessage) {
     for (const char *path : {slot.icon, slot.tens, slot.ones}) EXPECT_TRUE(Clip(path)->IsVisible()) << path;
   for (const char *path : {"diff_3_usr", "diff3_01_usr", "diff3_10_usr", "diff_4_usr", "diff4_01_usr", "diff4_10_usr"})
     EXPECT_FALSE(Clip(path)->IsVisible()) << path;
-  EXPECT_STREQ(window.GetText(1)->GetText(), "[c:4b4b4b]新しい楽曲がインプットできるようになりました");
+  EXPECT_EQ(window.GetText(1)->GetText(), ui_test::Sjis("[c:4b4b4b]新しい楽曲がインプットできるようになりました"));
   EXPECT_STREQ(window.GetText(0)->GetText(), "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22][c:4b4b4b]TITLE");
   EXPECT_EQ(WindowVoices(), (std::vector<WindowVoice>{{59, false, false}}));
 }
 
 TEST_F(UnlockWindowTest, MessagesByKind) {
-  EXPECT_STREQ(UnlockMessage(kUnlockPublished), "[c:]新しい楽曲のインプット条件が公開されました");
-  EXPECT_STREQ(UnlockMessage(kUnlockDone), "新しい楽曲がインプットされました");
+  EXPECT_EQ(UnlockMessage(kUnlockPublished), ui_test::Sjis("[c:]新しい楽曲のインプット条件が公開されました"));
+  EXPECT_EQ(UnlockMessage(kUnlockDone), ui_test::Sjis("新しい楽曲がインプットされました"));
   EXPECT_STREQ(UnlockMessage(1), "");
   EXPECT_STREQ(UnlockDifficultyIcon(9), "moni_01_nov");
 }
