@@ -11,17 +11,21 @@
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
 // server, so the player's stored record stays as it was; so does a load
-// the server never answers in time. Each case boots
-// the module once, in a process of its own.
+// the server never answers in time. A known player who plays a credit
+// through the stub scenes and continues at the card out has the save kept
+// by the server's records, and the continued credit's load brings it
+// back. Each case boots the module once, in a process of its own.
 #include <algorithm>
 #include <climits>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app-cabinet-input.h"
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
@@ -55,6 +59,11 @@ const char kLoginCardUid[] = "E004010012345678";
 const std::vector<GameConfig::StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
+// The same, then credits played by the stub scenes, each up to the card
+// out, which is real.
+const std::vector<GameConfig::StubSceneRow> kLoginToTheCardOutRows = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1}, {41, 0, 0},
+    {8, 0, 0},  {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0},     {9, 0, 0}};
 
 // The board: the server's endpoint and token, the payment service's
 // answers (no partner payment, the name, the price, the balance), the QR
@@ -85,8 +94,14 @@ class EntryLoginRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
     app_test::PlatformTest::SetUp();
+    StartServer("");
+  }
+  // A records file makes the server keep what it saves.
+  void StartServer(const std::string &records) {
+    sim_.reset();
+    server_.reset();
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kLoginCode, kLoginToken, kLoginSecret, "",
-                                                                   root_ + "/requests.jsonl");
+                                                                   root_ + "/requests.jsonl", records);
     ASSERT_TRUE(server_->Started());
     sim_ = std::make_unique<mirt_test::BoardSim>(LoginBoardScript(server_->Url()));
   }
@@ -98,13 +113,14 @@ class EntryLoginRunTest : public app_test::PlatformTest {
 
   // Boots with the server answering `rows` first, taps the card once the
   // prompt waits and logs in, START every 8 frames after; until `until` is
-  // logged.
-  void Run(const std::string &rows, const std::string &until) {
+  // logged `times` times.
+  void Run(const std::string &rows, const std::string &until, int times = 1,
+           const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
     ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-    config.stub_scenes = kLoginRows;
+    config.stub_scenes = stubs;
     config.boot_pass_ms = kLoginBootPassMs;
     app_test::TrustLoopbackServer(&config, *server_);
     ClearDebugTraces();
@@ -121,7 +137,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       app.RunFrame();
       if (frame % kLoginDriveEvery != 0) continue;
       const std::string log = Logged();
-      reached = log.find(until) != std::string::npos;
+      reached = Count(log, until) >= times;
       const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
       const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
       startPlaySeen = startPlaySeen || waitingStart;
@@ -142,6 +158,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     playMode_ = GetPlayMode();
     playKind_ = GetPlayStyle();
     shownCard_ = GetPlayerInfoRecord()->card_id;
+    playCount_ = GetPlayerInfoRecord()->play_count;
     app.Term();
     SetApp(nullptr);
     ClearQuitRequest();
@@ -170,6 +187,11 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     if (ParseCardUid(record.uid, kLoginCardUid) != kCardIdOk || CardIdEncode(&record) != kCardIdOk) return "";
     return record.code;
   }
+  static int Count(const std::string &text, const std::string &what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
   static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     for (const std::string &line : lines)
       if (line.find(text) != std::string::npos) return true;
@@ -191,6 +213,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::vector<std::string> trace_, crash_;
   std::string shownCard_;
   int32_t playMode_ = -1, playKind_ = -1;
+  uint32_t playCount_ = 0;
 };
 
 TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
@@ -247,6 +270,32 @@ TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
   EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"AAAAAAAA\"")) << "the typed name";
   EXPECT_TRUE(Holds(crash_, "CCardEntryInformationScene::OnAttach")) << "the second pass went on";
   ExpectNothingSaved();
+}
+
+// A known player plays a credit and continues: the card out's save is
+// kept by the server, whose record then counts the play, the event log
+// closes the game, and the continued credit's load brings the saved
+// record back.
+TEST_F(EntryLoginRunTest, AContinuedPlaysSaveIsWhatTheNextCreditsLoadBringsBack) {
+  StartServer(root_ + "/records.db");
+  std::ofstream(root_ + "/known-player.json") << "{\"result\": 0}";
+  Run("<answer method=\"qn5_save\" save=\"profile\" form=\"player\" key=\"player_id\" times=\"0\"/>"
+      "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" data=\"known-player.json\" "
+      "times=\"0\"/>",
+      "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
+  std::vector<std::string> methods = ReceivedMethods();
+  const std::vector<std::string> order = {"qn5_load", "qn5_load_m", "qn5_save", "qn5_load"};
+  auto at = methods.begin();
+  for (const std::string &method : order) {
+    at = std::find(at, methods.end(), method);
+    ASSERT_NE(at, methods.end()) << method;
+    ++at;
+  }
+  EXPECT_TRUE(Holds(crash_, "CCardOutScene::OnAttach"));
+  EXPECT_EQ(playCount_, 1u) << "the continued credit loaded the saved record";
+  std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
+  const std::string eventLog((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  EXPECT_NE(eventLog.find(" game_end"), std::string::npos) << eventLog;
 }
 
 }  // namespace
