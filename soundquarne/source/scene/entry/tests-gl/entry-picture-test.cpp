@@ -112,6 +112,20 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     for (int frame = 0; frame < 600 && !screen->IsClosed(); ++frame) Frames({screen}, 1);
     return picture;
   }
+  // The wheel in its input with the name handed over.
+  void OpenWheel(CNameEntryWindow *window, const char *name) {
+    ASSERT_TRUE(window->Attach());
+    window->SetName(name);
+    window->StartIntro();
+    for (int frame = 0; frame < 120 && !window->IsInInput(); ++frame) IdleWheel(window, 1);
+    ASSERT_TRUE(window->IsInInput());
+  }
+  void IdleWheel(CNameEntryWindow *window, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      window->Feed(false, false, 0);
+      Frames({}, 1);
+    }
+  }
   static bool NearColour(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16})
       if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
@@ -209,21 +223,11 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
 // letters over the panel, the third shows the panel alone.
 TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
   CNameEntryWindow window;
-  ASSERT_TRUE(window.Attach());
-  window.SetName("");
-  window.StartIntro();
-  for (int frame = 0; frame < 120 && !window.IsInInput(); ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
-  ASSERT_TRUE(window.IsInInput());
+  ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, ""));
   window.Feed(true, false, 0);
   window.Feed(false, false, 1);
   window.Feed(true, false, 0);
-  for (int frame = 0; frame < 20; ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
+  IdleWheel(&window, 20);
   ASSERT_STREQ(window.GetBuffer().GetText(), "AB");
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"entry_09/name_panel", Measure::Coverage, kBlack, 8, 0.95, 1}});
@@ -251,25 +255,12 @@ TEST_F(EntryPictureTest, ARefusedNameGivesWayToTheDefaultInTheNameSlots) {
   const std::string taboo = taboo_file_demo();
   ASSERT_TRUE(GetTabooList()->Load(taboo.data(), static_cast<int32_t>(taboo.size()), ",", "\n"));
   CNameEntryWindow window;
-  ASSERT_TRUE(window.Attach());
-  window.SetName("ADMIN");
-  window.StartIntro();
-  for (int frame = 0; frame < 120 && !window.IsInInput(); ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
-  ASSERT_TRUE(window.IsInInput());
+  ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, "ADMIN"));
   // The wheel's coming in settles.
-  for (int frame = 0; frame < 60; ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
+  IdleWheel(&window, 60);
   const picture_check::Picture refused = ReadBack();
   window.Feed(true, false, 0);
-  for (int frame = 0; frame < 4; ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
+  IdleWheel(&window, 4);
   ASSERT_STREQ(window.GetBuffer().GetText(), "QUARNE");
   EXPECT_TRUE(window.IsInInput()) << "the refusal keeps the wheel";
   const picture_check::Picture defaulted = ReadBack();
