@@ -14,7 +14,10 @@
 // the server never answers in time. A known player who plays a credit
 // through the stub scenes and continues at the card out has the save kept
 // by the server's records, and the continued credit's load brings it
-// back. Each case boots the module once, in a process of its own.
+// back; a save the server answers with an error is told, the card is
+// logged out, and the same card's next log-in loads the record from
+// before the play. Each case boots the module once, in a process of its
+// own.
 #include <algorithm>
 #include <climits>
 #include <ctime>
@@ -60,10 +63,10 @@ const std::vector<GameConfig::StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
 // The same, then credits played by the stub scenes, each up to the card
-// out, which is real.
+// out, which is real; the attract lets a second log-in through.
 const std::vector<GameConfig::StubSceneRow> kLoginToTheCardOutRows = {
-    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1}, {41, 0, 0},
-    {8, 0, 0},  {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0},     {9, 0, 0}};
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
+    {41, 0, 0}, {8, 0, 0}, {17, 0, 0},      {15, 0, 0, -1, 1}, {16, 0, 0},      {9, 0, 0}};
 
 // The board: the server's endpoint and token, the payment service's
 // answers (no partner payment, the name, the price, the balance), the QR
@@ -112,8 +115,8 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   }
 
   // Boots with the server answering `rows` first, taps the card once the
-  // prompt waits and logs in, START every 8 frames after; until `until` is
-  // logged `times` times.
+  // prompt waits and logs in, START every 8 frames after, and so again in
+  // every later join; until `until` is logged `times` times.
   void Run(const std::string &rows, const std::string &until, int times = 1,
            const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
@@ -140,6 +143,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       reached = Count(log, until) >= times;
       const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
       const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
+      // A later credit's join reads the QR code again: the player logs in
+      // anew.
+      if (loggedIn && readingQr) loggedIn = startPlaySeen = cardTapped = false;
       startPlaySeen = startPlaySeen || waitingStart;
       loggedIn = loggedIn || (startPlaySeen && !waitingStart);
       // Until the start-play came a START would begin a guest.
@@ -186,6 +192,33 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     record.kind = kCardIdKindIso15693;
     if (ParseCardUid(record.uid, kLoginCardUid) != kCardIdOk || CardIdEncode(&record) != kCardIdOk) return "";
     return record.code;
+  }
+  // A known player, whose record the server keeps from its saves, logs in
+  // and plays up to the second credit's caution; the server answers the
+  // saves by `saveRow`.
+  void RunTwoCredits(const std::string &saveRow) {
+    StartServer(root_ + "/records.db");
+    std::ofstream(root_ + "/known-player.json") << "{\"result\": 0}";
+    Run(saveRow +
+            "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" "
+            "data=\"known-player.json\" times=\"0\"/>",
+        "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
+  }
+  // The methods appear in this order, others between them allowed.
+  bool ReceivedInOrder(const std::vector<std::string> &order) const {
+    const std::vector<std::string> methods = ReceivedMethods();
+    auto at = methods.begin();
+    for (const std::string &method : order) {
+      at = std::find(at, methods.end(), method);
+      if (at == methods.end()) return false;
+      ++at;
+    }
+    return true;
+  }
+  // The outside event log the credit layer writes.
+  static std::string EventLog() {
+    std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
+    return std::string((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
   }
   static int Count(const std::string &text, const std::string &what) {
     int count = 0;
@@ -277,25 +310,24 @@ TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
 // closes the game, and the continued credit's load brings the saved
 // record back.
 TEST_F(EntryLoginRunTest, AContinuedPlaysSaveIsWhatTheNextCreditsLoadBringsBack) {
-  StartServer(root_ + "/records.db");
-  std::ofstream(root_ + "/known-player.json") << "{\"result\": 0}";
-  Run("<answer method=\"qn5_save\" save=\"profile\" form=\"player\" key=\"player_id\" times=\"0\"/>"
-      "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" data=\"known-player.json\" "
-      "times=\"0\"/>",
-      "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
-  std::vector<std::string> methods = ReceivedMethods();
-  const std::vector<std::string> order = {"qn5_load", "qn5_load_m", "qn5_save", "qn5_load"};
-  auto at = methods.begin();
-  for (const std::string &method : order) {
-    at = std::find(at, methods.end(), method);
-    ASSERT_NE(at, methods.end()) << method;
-    ++at;
-  }
+  RunTwoCredits("<answer method=\"qn5_save\" save=\"profile\" form=\"player\" key=\"player_id\" times=\"0\"/>");
+  EXPECT_TRUE(ReceivedInOrder({"qn5_load", "qn5_load_m", "qn5_save", "qn5_load"}));
   EXPECT_TRUE(Holds(crash_, "CCardOutScene::OnAttach"));
   EXPECT_EQ(playCount_, 1u) << "the continued credit loaded the saved record";
-  std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
-  const std::string eventLog((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  const std::string eventLog = EventLog();
   EXPECT_NE(eventLog.find(" game_end"), std::string::npos) << eventLog;
+}
+
+// A save the server answers with an error: the player reads the end text,
+// the card is logged out and no game end is logged; the same card logs in
+// again and loads the record as it was before the play.
+TEST_F(EntryLoginRunTest, AFailedSaveKeepsTheRecordTheSameCardLoadsNext) {
+  RunTwoCredits("<answer method=\"qn5_save\" code=\"110\" times=\"0\"/>");
+  EXPECT_TRUE(ReceivedInOrder({"qn5_load", "qn5_save", "qn5_load"}));
+  EXPECT_NE(Logged().find("CCardOutScene: the save failed"), std::string::npos) << "the end text";
+  EXPECT_EQ(playCount_, 0u) << "the record from before the play; a kept save would have counted it";
+  const std::string eventLog = EventLog();
+  EXPECT_EQ(eventLog.find(" game_end"), std::string::npos) << eventLog;
 }
 
 }  // namespace
