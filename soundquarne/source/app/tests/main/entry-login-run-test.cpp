@@ -15,19 +15,25 @@
 // changes the appeal card the first visit of the day opens with, leaves
 // through the play panel and takes the tutorial the first play is asked
 // about; the card and the recently used list are in the save document the
-// card out would send. Each case boots the module once, in a process of
-// its own.
+// card out would send. A known player who plays a credit through the stub
+// scenes and continues at the card out has the save kept by the server's
+// records, and the continued credit's load brings it back; a save the
+// server answers with an error is told, the card is logged out, and the
+// same card's next log-in loads the record from before the play. Each case
+// boots the module once, in a process of its own.
 #include <algorithm>
 #include <climits>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app-cabinet-input.h"
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
@@ -63,6 +69,11 @@ const char kLoginCardUid[] = "E004010012345678";
 const std::vector<GameConfig::StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
+// The same, then credits played by the stub scenes, each up to the card
+// out, which is real; the attract lets a second log-in through.
+const std::vector<GameConfig::StubSceneRow> kLoginToTheCardOutRows = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
+    {41, 0, 0}, {8, 0, 0}, {17, 0, 0},      {15, 0, 0, -1, 1}, {16, 0, 0},      {9, 0, 0}};
 
 // The same with the my room itself; the caution hands over to the
 // tutorial, whose stub holds the run.
@@ -98,8 +109,14 @@ class EntryLoginRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
     app_test::PlatformTest::SetUp();
+    StartServer("");
+  }
+  // A records file makes the server keep what it saves.
+  void StartServer(const std::string &records) {
+    sim_.reset();
+    server_.reset();
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kLoginCode, kLoginToken, kLoginSecret, "",
-                                                                   root_ + "/requests.jsonl");
+                                                                   root_ + "/requests.jsonl", records);
     ASSERT_TRUE(server_->Started());
     sim_ = std::make_unique<mirt_test::BoardSim>(LoginBoardScript(server_->Url()));
   }
@@ -111,9 +128,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
 
   // Boots with the server answering `rows` first, taps the card once the
   // prompt waits and logs in, START every 8 frames after (or, when given,
-  // what `drive` adds to the board's script on those frames); until `until`
-  // is logged.
-  void Run(const std::string &rows, const std::string &until,
+  // what `drive` adds to the board's script on those frames), and so again
+  // in every later join; until `until` is logged `times` times.
+  void Run(const std::string &rows, const std::string &until, int times = 1,
            const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows,
            const std::function<std::string()> &drive = nullptr) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
@@ -142,9 +159,12 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       app.RunFrame();
       if (frame % kLoginDriveEvery != 0) continue;
       const std::string log = Logged();
-      reached = log.find(until) != std::string::npos;
+      reached = Count(log, until) >= times;
       const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
       const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
+      // A later credit's join reads the QR code again: the player logs in
+      // anew.
+      if (loggedIn && readingQr) loggedIn = startPlaySeen = cardTapped = false;
       startPlaySeen = startPlaySeen || waitingStart;
       loggedIn = loggedIn || (startPlaySeen && !waitingStart);
       // Until the start-play came a START would begin a guest.
@@ -168,6 +188,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     shownCard_ = GetPlayerInfoRecord()->card_id;
     appealCard_ = GetPlayerInfoRecord()->appeal_id;
     saved_ = network_testing::SaveRequestText();
+    playCount_ = GetPlayerInfoRecord()->play_count;
     app.Term();
     SetApp(nullptr);
     ClearQuitRequest();
@@ -196,6 +217,38 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     if (ParseCardUid(record.uid, kLoginCardUid) != kCardIdOk || CardIdEncode(&record) != kCardIdOk) return "";
     return record.code;
   }
+  // A known player, whose record the server keeps from its saves, logs in
+  // and plays up to the second credit's caution; the server answers the
+  // saves by `saveRow`.
+  void RunTwoCredits(const std::string &saveRow) {
+    StartServer(root_ + "/records.db");
+    std::ofstream(root_ + "/known-player.json") << "{\"result\": 0}";
+    Run(saveRow +
+            "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" "
+            "data=\"known-player.json\" times=\"0\"/>",
+        "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
+  }
+  // The methods appear in this order, others between them allowed.
+  bool ReceivedInOrder(const std::vector<std::string> &order) const {
+    const std::vector<std::string> methods = ReceivedMethods();
+    auto at = methods.begin();
+    for (const std::string &method : order) {
+      at = std::find(at, methods.end(), method);
+      if (at == methods.end()) return false;
+      ++at;
+    }
+    return true;
+  }
+  // The outside event log the credit layer writes.
+  static std::string EventLog() {
+    std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
+    return std::string((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  }
+  static int Count(const std::string &text, const std::string &what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
   static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     for (const std::string &line : lines)
       if (line.find(text) != std::string::npos) return true;
@@ -218,6 +271,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::string shownCard_, saved_;
   int32_t appealCard_ = 0;
   int32_t playMode_ = -1, playKind_ = -1;
+  uint32_t playCount_ = 0;
 };
 
 TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
@@ -276,6 +330,7 @@ TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
   ExpectNothingSaved();
 }
 
+<<<<<<< HEAD
 // The my room opens the appeal-card select on the day's first visit: the
 // right knob turned left moves from the player's unowned card (4001, the
 // default that sorts after 1001) to 1001, START confirms it; the menu's
@@ -286,7 +341,7 @@ TEST_F(EntryLoginRunTest, ACardChosenInTheMyRoomIsInTheSaveAndTheFirstPlayTakesT
   // pads' 60 quiet frames, then, once the cards can be chosen, turns one
   // step of the pads (85 units) to the left; START again after it.
   int rested = 0, turned = 0;
-  Run("", "StubScene: process 36", kLoginToTheMyRoomRows, [&]() -> std::string {
+  Run("", "StubScene: process 36", 1, kLoginToTheMyRoomRows, [&]() -> std::string {
     const std::string press = "0 button 3 down\n1 button 3 up\n";
     if (rested == 0 && !Holds(ReadDebugTrace(), "AC.Open")) return press;
     if (rested++ == 0) return "0 knob 1 512\n";
@@ -308,6 +363,31 @@ TEST_F(EntryLoginRunTest, ACardChosenInTheMyRoomIsInTheSaveAndTheFirstPlayTakesT
                         "__count=\"1\">1001</param>"),
             std::string::npos)
       << saved_;
+=======
+// A known player plays a credit and continues: the card out's save is
+// kept by the server, whose record then counts the play, the event log
+// closes the game, and the continued credit's load brings the saved
+// record back.
+TEST_F(EntryLoginRunTest, AContinuedPlaysSaveIsWhatTheNextCreditsLoadBringsBack) {
+  RunTwoCredits("<answer method=\"qn5_save\" save=\"profile\" form=\"player\" key=\"player_id\" times=\"0\"/>");
+  EXPECT_TRUE(ReceivedInOrder({"qn5_load", "qn5_load_m", "qn5_save", "qn5_load"}));
+  EXPECT_TRUE(Holds(crash_, "CCardOutScene::OnAttach"));
+  EXPECT_EQ(playCount_, 1u) << "the continued credit loaded the saved record";
+  const std::string eventLog = EventLog();
+  EXPECT_NE(eventLog.find(" game_end"), std::string::npos) << eventLog;
+}
+
+// A save the server answers with an error: the player reads the end text,
+// the card is logged out and no game end is logged; the same card logs in
+// again and loads the record as it was before the play.
+TEST_F(EntryLoginRunTest, AFailedSaveKeepsTheRecordTheSameCardLoadsNext) {
+  RunTwoCredits("<answer method=\"qn5_save\" code=\"110\" times=\"0\"/>");
+  EXPECT_TRUE(ReceivedInOrder({"qn5_load", "qn5_save", "qn5_load"}));
+  EXPECT_NE(Logged().find("CCardOutScene: the save failed"), std::string::npos) << "the end text";
+  EXPECT_EQ(playCount_, 0u) << "the record from before the play; a kept save would have counted it";
+  const std::string eventLog = EventLog();
+  EXPECT_EQ(eventLog.find(" game_end"), std::string::npos) << eventLog;
+>>>>>>> wip/entry
 }
 
 }  // namespace

@@ -342,8 +342,9 @@ struct PlayerDataSummary {
   int32_t ratingStars, ratingEmblem;
 };
 
-// The screen that greets a loaded player: name, shop, rating with its
-// emblem and stars, the partner's name for the player, the player's title,
+// The screen that greets a loaded player: name, shop with its region and
+// the player's rank mark, rating with its emblem and stars, the skill
+// badge and frame, the partner's name for the player, the player's title,
 // the festival and block currencies, the shop boosters,
 // the appeal card on its floor and, while a festival runs, its name and
 // dates. Opening plays the screen in, then the music unlock window with
@@ -355,6 +356,8 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
  public:
   static constexpr int32_t kMainLayer = 0;
   static constexpr int32_t kFloorLayer = 1;
+  static constexpr int32_t kSkillFrameLayer = 2;
+  static constexpr int32_t kPolicyFrames = 2, kPolicyGauges = 2;
   static constexpr bool kRestartOnClose = false;
   static constexpr int32_t kBoosterLimit = 999;
   CCardEntryPlayerData();
@@ -382,6 +385,14 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   const CBonusPointPanel &GetBonusPanel() const { return *bonusPanel_; }
   // The emblem movie the rating shows; null for none.
   const char *GetEmblemMovie() const { return emblemMovie_; }
+  // The frames the screen holds for the policy gauges; nothing here fills
+  // them.
+  struct PolicyFrame {
+    CULComposition frame;
+    CULComposition gauges[kPolicyGauges];
+    CULTexture logo;
+  };
+  const PolicyFrame &GetPolicyFrame(int32_t index) const { return policyFrames_[index]; }
 
   enum OpeningStep {
     kOpeningScreenIn = 0,
@@ -405,14 +416,19 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   void FillFestival();
   void FillNames();
   void BuildFloor();
+  void BuildPolicyFrames(int32_t priority);
+  void RebuildSkillFrame();
+  void FillLocation(const char *shopName);
   void ShowBanners();
   void ShowCloudLink();
   void DrawDigits(TL2D::CLayerBase *data);
   void DrawRating(TL2D::CLayerBase *data);
   void DrawBoosters(TL2D::CLayerBase *data);
   void DrawAppealCard(TL2D::CLayerBase *data);
+  void DrawSkillFrame(TL2D::CLayerBase *data);
 
   CULComposition playData_;
+  PolicyFrame policyFrames_[kPolicyFrames];
   PlaceholderText locationText_;
   PlaceholderText ratingTexts_[2];
   PlaceholderText fesDateText_, fesTitleText_;

@@ -21,8 +21,9 @@ constexpr int32_t kEntryFramePriority = 30;
 constexpr int32_t kEntryComponentPriority = 45;
 constexpr int32_t kEntryFadePriority = 24;
 
-// The graphics packages a log-in loads, in load order.
-constexpr int32_t kCardEntryPackageCount = 45;
+// The graphics packages a log-in loads, in load order; the last two, the
+// appeal card's floor and the skill frame, are the player data screen's.
+constexpr int32_t kCardEntryPackageCount = 47;
 extern const int32_t kCardEntryPackages[kCardEntryPackageCount];
 
 struct CardEntryCardInfo {

@@ -18,8 +18,12 @@
 #include "device-knob-steps.h"
 #include "entry-card-out.h"
 #include "gamedata-boot-check.h"
+#include "gamedata-fixed-tables.h"
+#include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-player.h"
 #include "network-report-counters.h"
+#include "ui-volume.h"
 
 namespace card_out_scene_test {
 
@@ -257,6 +261,27 @@ TEST_F(CardOutSceneTest, ALogOutBusyForEverEndsAfterAMinute) {
     EXPECT_EQ(Traced("CCardOutScene::StateLogout timeout"), row.traced);
     EXPECT_EQ(Plan().returned, 0);
   }
+}
+
+// The headphone step the player left the cabinet at goes into the play
+// settings the save sends, in effect and to restore.
+TEST_F(CardOutSceneTest, TheAttachKeepsTheHeadphoneStepInThePlaySettings) {
+  CreateAllGameData();
+  PlayerSettingData *settings = GetPlayerSettingRecord();
+  ASSERT_NE(settings, nullptr);
+  ScriptButtons("");
+  for (int32_t step : {0, 4, kMaxHeadphoneStep}) {
+    SCOPED_TRACE(step);
+    g_case = CaseRun();
+    g_case.conditions.partnerLinked = false;
+    SetHeadphoneStep(step);
+    ASSERT_EQ(GetHeadphoneStep(), step);
+    settings->headphone = settings->headphone_saved = 7;
+    ASSERT_GT(RunUntilReturned(2000), 0);
+    EXPECT_EQ(settings->headphone, step);
+    EXPECT_EQ(settings->headphone_saved, step);
+  }
+  DestroyAllGameData();
 }
 
 }  // namespace card_out_scene_test

@@ -2,8 +2,9 @@
 // texts, its emblem and its stars, the boosters' clamp and clips, the block
 // digits, the unlock window with the player's unlocked musics, the
 // opening's pauses that START cuts short, the infection panels that run
-// after them and the festival bonus that START held hurries, and the
-// festival's dates.
+// after them and the festival bonus that START held hurries, the
+// festival's dates, the location line with the identified player's rank
+// mark, the skill badge and its frame, and the policy frames held empty.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,10 +21,13 @@
 #include "gamedata-music-records.h"
 #include "gamedata-player-items.h"
 #include "gamedata-player.h"
+#include "gamedata-records.h"
 #include "gamehelper-player.h"
 #include "network-answers.h"
+#include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "ui-bonus-panel.h"
+#include "ui-holder-stars.h"
 
 namespace {
 
@@ -296,6 +300,79 @@ TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAc
   EXPECT_STREQ(screen().GetCodeText().GetText(), "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]LOGIN");
   EXPECT_FALSE(screen().GetTitleText().IsShown());
   EXPECT_FALSE(Shown("fuki_huta_usr"));
+}
+
+// The player's code holds three area high scores of the easiest tier,
+// which makes it the tier's leader. Without a facility answer the region
+// is empty and the line still holds the space and the shop.
+TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCode) {
+  for (int32_t id : {30, 31, 32}) {
+    MusicInfoData music;
+    InitMusicInfoData(&music);
+    music.music_id = id;
+    music.version = music.inf_ver = 4;
+    music.level[0] = 3;
+    GetMusicInfo()->AddMusic(music);
+    MusicHiscoreData *best = GetMusicHiscoreRecord(id, 0);
+    ASSERT_NE(best, nullptr);
+    std::strncpy(best->area_code, "HOLDER", sizeof best->area_code - 1);
+  }
+  ASSERT_EQ(HolderRank("HOLDER"), 9);
+  const struct {
+    const char *code;
+    int32_t entered;
+    std::string line;
+  } rows[] = {
+      {"HOLDER", 1, std::string("[sz:16] SHOP : ") + HolderStars(9)},
+      {"HOLDER", 0, "[sz:16] SHOP"},
+      {"NOBODY", 1, "[sz:16] SHOP"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.line);
+    std::snprintf(GetPlayerInfoRecord()->code, sizeof GetPlayerInfoRecord()->code, "%s", row.code);
+    GetPlayerInfoRecord()->entered = row.entered;
+    ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+    EXPECT_EQ(std::string(screen().GetLocationText().GetText()), row.line);
+    CloseScreen();
+  }
+}
+
+// The badge stands on its clip; the frame over it shows only
+// for a player whose level is the highest course cleared, which a player
+// without a season is not.
+TEST_F(PlayerDataTest, TheSkillBadgeShowsAndItsFrameStaysHiddenWithoutACourseCleared) {
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  const TL2D::CMovieClip *badge = TL2D::CreateMovieClip(screen().GetPlayDataLayer(), "skill_usr");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->IsVisible());
+  const TL2D::CLayer *frame = screen().GetLayer(CCardEntryPlayerData::kSkillFrameLayer);
+  ASSERT_NE(frame, nullptr) << "the skill frame's package is loaded with the entry's";
+  EXPECT_FALSE(frame->IsVisible());
+  EXPECT_FALSE(frame->IsPlaying());
+}
+
+// Nothing on the screen fills the policy frames: the frames stand on their
+// places, the third place stays empty and the gauges stay stopped and
+// hidden.
+TEST_F(PlayerDataTest, ThePolicyFramesStandEmptyWithTheirGaugesStoppedAndHidden) {
+  ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+  TL2D::CLayer *main = screen().GetMainLayer();
+  for (const char *clip : {"pb_frame_1_usr", "pb_frame_2_a_usr", "pb_frame_2_b_usr"}) {
+    const TL2D::CMovieClip *place = TL2D::CreateMovieClip(main, clip);
+    ASSERT_NE(place, nullptr) << clip;
+    EXPECT_FALSE(place->IsVisible()) << clip;
+  }
+  for (int32_t index = 0; index < CCardEntryPlayerData::kPolicyFrames; ++index) {
+    const CCardEntryPlayerData::PolicyFrame &frame = screen().GetPolicyFrame(index);
+    ASSERT_NE(frame.frame.GetLayer(), nullptr) << index;
+    EXPECT_TRUE(frame.frame.GetLayer()->IsVisible()) << index;
+    for (const CULComposition &gauge : frame.gauges) {
+      const auto *layer = static_cast<const TL2D::CLayer *>(gauge.GetLayer());
+      ASSERT_NE(layer, nullptr) << index;
+      EXPECT_FALSE(layer->IsPlaying()) << index;
+      EXPECT_FALSE(layer->IsVisible()) << index;
+    }
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
 // message's colour, the card out's continue prompt, the name entry's
-// wheel with the typed letters, and the registration's terms, its PIN
+// wheel with the typed letters and with the default in place of a refused
+// name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
-// blocks and booster lie where the content's manifests place them.
+// blocks and booster, the appeal card's floor and the empty policy frames
+// lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +32,11 @@
 #include "picture-check.h"
 #include "support/entry-fixture.h"
 #include "support/screen-picture.h"
+#include "taboo-demo.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
+#include "ui-taboo.h"
 
 namespace {
 
@@ -97,6 +101,36 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     }
   }
   picture_check::Picture ReadBack() { return entry_test::ReadScreen(device); }
+  // The screen opened over the summary, two frames later, then closed.
+  picture_check::Picture OpenedPlayerData(CCardEntryPlayerData *screen, const PlayerDataSummary &summary) {
+    screen->Open(summary);
+    for (int frame = 0; frame < 600 && !screen->IsOpen(); ++frame) Frames({screen}, 1);
+    EXPECT_TRUE(screen->IsOpen());
+    Frames({screen}, 2);
+    picture_check::Picture picture = ReadBack();
+    screen->Close();
+    for (int frame = 0; frame < 600 && !screen->IsClosed(); ++frame) Frames({screen}, 1);
+    return picture;
+  }
+  // The wheel in its input with the name handed over.
+  void OpenWheel(CNameEntryWindow *window, const char *name) {
+    ASSERT_TRUE(window->Attach());
+    window->SetName(name);
+    window->StartIntro();
+    for (int frame = 0; frame < 120 && !window->IsInInput(); ++frame) IdleWheel(window, 1);
+    ASSERT_TRUE(window->IsInInput());
+  }
+  void IdleWheel(CNameEntryWindow *window, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      window->Feed(false, false, 0);
+      Frames({}, 1);
+    }
+  }
+  static bool NearColour(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+  }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
     entry_test::ExpectRegions(picture, layout_, checks, x, y);
   }
@@ -189,21 +223,11 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
 // letters over the panel, the third shows the panel alone.
 TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
   CNameEntryWindow window;
-  ASSERT_TRUE(window.Attach());
-  window.SetName("");
-  window.StartIntro();
-  for (int frame = 0; frame < 120 && !window.IsInInput(); ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
-  ASSERT_TRUE(window.IsInInput());
+  ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, ""));
   window.Feed(true, false, 0);
   window.Feed(false, false, 1);
   window.Feed(true, false, 0);
-  for (int frame = 0; frame < 20; ++frame) {
-    window.Feed(false, false, 0);
-    Frames({}, 1);
-  }
+  IdleWheel(&window, 20);
   ASSERT_STREQ(window.GetBuffer().GetText(), "AB");
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"entry_09/name_panel", Measure::Coverage, kBlack, 8, 0.95, 1}});
@@ -220,6 +244,37 @@ TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
     for (int shift : {0, 8, 16})
       difference = std::max(difference, std::abs(int((shown >> shift) & 0xFF) - int((panel >> shift) & 0xFF)));
     EXPECT_GT(difference, 24) << letter << " shows no letter over the panel";
+  }
+}
+
+// A forbidden name handed to the wheel is refused at its confirm: its
+// slots then show the default name, whose first letter differs and whose
+// sixth fills the slot the refused name left to the next letter's mark;
+// the last slot stays empty.
+TEST_F(EntryPictureTest, ARefusedNameGivesWayToTheDefaultInTheNameSlots) {
+  const std::string taboo = taboo_file_demo();
+  ASSERT_TRUE(GetTabooList()->Load(taboo.data(), static_cast<int32_t>(taboo.size()), ",", "\n"));
+  CNameEntryWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, "ADMIN"));
+  // The wheel's coming in settles.
+  IdleWheel(&window, 60);
+  const picture_check::Picture refused = ReadBack();
+  window.Feed(true, false, 0);
+  IdleWheel(&window, 4);
+  ASSERT_STREQ(window.GetBuffer().GetText(), "QUARNE");
+  EXPECT_TRUE(window.IsInInput()) << "the refusal keeps the wheel";
+  const picture_check::Picture defaulted = ReadBack();
+  const struct {
+    const char *slot;
+    bool changed;
+  } slots[] = {{"entry_09/moji_01_usr", true}, {"entry_09/moji_06_usr", true}, {"entry_09/moji_08_usr", false}};
+  for (const auto &slot : slots) {
+    picture_check::Rect rect;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, slot.slot, &rect, &error)) << error;
+    EXPECT_EQ(!NearColour(picture_check::MeanColour(refused, rect), picture_check::MeanColour(defaulted, rect), 8),
+              slot.changed)
+        << slot.slot;
   }
 }
 
@@ -305,26 +360,16 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
-  auto shown = [&](const PlayerDataSummary &summary) {
-    screen.Open(summary);
-    for (int frame = 0; frame < 600 && !screen.IsOpen(); ++frame) Frames({&screen}, 1);
-    EXPECT_TRUE(screen.IsOpen());
-    Frames({&screen}, 2);
-    picture_check::Picture picture = ReadBack();
-    screen.Close();
-    for (int frame = 0; frame < 600 && !screen.IsClosed(); ++frame) Frames({&screen}, 1);
-    return picture;
-  };
   PlayerDataSummary nothing = {};
   nothing.name = "";
   nothing.shopName = "";
-  const picture_check::Picture without = shown(nothing);
+  const picture_check::Picture without = OpenedPlayerData(&screen, nothing);
 
   GetPlayerInfoRecord()->packet_booster = 7;
   PlayerDataSummary player = nothing;
   player.name = "PLAYER";
   player.blocks = 123;
-  const picture_check::Picture with = shown(player);
+  const picture_check::Picture with = OpenedPlayerData(&screen, player);
 
   for (const char *region : {"play_data/name_01_usr", "play_data/pcb_06_usr", "play_data/booster_le_usr/bo_le_001_usr"}) {
     SCOPED_TRACE(region);
@@ -336,6 +381,34 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
     for (int shift : {0, 8, 16}) difference = std::max(difference, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     EXPECT_GT(difference, 8) << "drawn only when the player has it";
   }
+  screen.Release();
+  DestroyAllGameData();
+}
+
+// The floor stands where the appeal card goes (the card's band above the
+// play data's panel), the two policy frames stand on their places with
+// their gauges hidden, and the third place stays empty.
+TEST_F(EntryPictureTest, ThePlayerDatasCardFloorAndEmptyPolicyFrames) {
+  CreateAllGameData();
+  CCardEntryPlayerData screen;
+  ASSERT_TRUE(screen.Create(45));
+  PlayerDataSummary player = {};
+  player.name = "PLAYER";
+  player.shopName = "";
+  const picture_check::Picture picture = OpenedPlayerData(&screen, player);
+  std::string error;
+  uint32_t floor = 0, frame = 0;
+  const std::string font = picture_check::Options().font;
+  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "ap_floor_pic", font, &floor, &error)) << error;
+  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "pb_frame_pic", font, &frame, &error)) << error;
+  picture_check::Rect card;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &card, &error)) << error;
+  // Above the stripes and the panel that the card's lower part lies under.
+  card.height = 120;
+  EXPECT_TRUE(NearColour(picture_check::MeanColour(picture, card), floor, 12)) << "the floor under the card";
+  Expect(picture, {{"entry_02_id/pb_frame_1_usr", Measure::Mean, frame, 12},
+                   {"entry_02_id/pb_frame_2_a_usr", Measure::Mean, frame, 12},
+                   {"entry_02_id/pb_frame_2_b_usr", Measure::Coverage, kBlack, 8, 0, 0.02}});
   screen.Release();
   DestroyAllGameData();
 }

@@ -9,6 +9,7 @@
 #include "device-input.h"
 #include "entry-card-out.h"
 #include "gamedata-boot-check.h"
+#include "gamedata-fixed-tables.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -18,6 +19,7 @@
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
+#include "ui-volume.h"
 
 namespace {
 
@@ -36,6 +38,15 @@ int32_t g_cardOutAttaches = 0;
 
 TLSoundLib2017::CtrlSound &Sound() { return TLSoundLib2017::CtrlSound::Get(); }
 
+// The headphone volume the player set during the play goes into the play
+// settings the save sends, as both the step in effect and the one to
+// restore.
+void KeepHeadphoneStep() {
+  PlayerSettingData *settings = GetPlayerSettingRecord();
+  if (settings == nullptr) return;
+  settings->headphone = settings->headphone_saved = static_cast<uint8_t>(GetHeadphoneStep());
+}
+
 }  // namespace
 
 CProcess *CreateCardOutScene() { return new CCardOutScene; }
@@ -50,6 +61,7 @@ bool CCardOutScene::OnAttach() {
     return false;
   }
   attached_ = true;
+  KeepHeadphoneStep();
   frame_ = CreateMenuFrame(kFrameMode, kFramePriority);
   CMenuBG2::Open(kBackgroundKind);
   save_.Create(kComponentPriority);

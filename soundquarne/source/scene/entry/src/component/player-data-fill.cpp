@@ -1,4 +1,5 @@
-// What the player-data screen shows besides its numbers: the partner's
+// What the player-data screen shows besides its numbers: the shop's
+// region and name with the player's rank mark, the partner's
 // name for the player and the player's title, the musics the player has
 // unlocked, the festival's name and dates, the appeal card on its floor,
 // and the shop's and the cloud link's banners.
@@ -19,7 +20,9 @@
 #include "gamehelper-player.h"
 #include "kzm-std-number.h"
 #include "network-entry.h"
+#include "ov3-control.h"
 #include "tl2d-graphic-utility.h"
+#include "ui-holder-stars.h"
 
 namespace CardEntryComponent {
 
@@ -29,6 +32,16 @@ constexpr int32_t kUnlockFlagCount = 5, kHighestUnlockMusic = 1535;
 constexpr int32_t kFloorOffset = 33;
 constexpr int32_t kFestivalDaySeconds = 86400;
 constexpr int32_t kOvcoinUnavailable = 2;
+constexpr uint32_t kFacilityQuery = 4;
+constexpr int32_t kRegionNameBytes = 128;
+
+// Empty while the online service has no facility answer.
+std::string RegionName() {
+  char region[kRegionNameBytes] = {};
+  if (ov3_query(kFacilityQuery, "location/regionjname", region, kRegionNameBytes) < 0) return "";
+  region[kRegionNameBytes - 1] = '\0';
+  return region;
+}
 
 // A notice for a chart item whose parameter names a difficulty; an item
 // without one (or a music out of range) shows nothing.
@@ -66,6 +79,16 @@ std::string PartnerNameCp936() {
 }
 
 }  // namespace
+
+// Only a player the card inquiry identified has a code whose high scores
+// earn a rank mark.
+void CCardEntryPlayerData::FillLocation(const char *shopName) {
+  std::string line = "[sz:16]" + RegionName() + " " + (shopName != nullptr ? shopName : "");
+  const PlayerInfoData *profile = GetPlayerInfoRecord();
+  const int32_t mark = profile != nullptr && profile->entered != 0 ? HolderRank(GetPlayerCodeText()) : 0;
+  if (mark != 0) line += std::string(" : ") + HolderStars(mark);
+  locationText_.SetText(line.c_str());
+}
 
 void CCardEntryPlayerData::FillNames() {
   char text[kPlaceholderTextBytes];

@@ -15,6 +15,8 @@
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill-badges.h"
+#include "gamehelper-skill.h"
 #include "gamehelper-zemtra.h"
 #include "tl2d-number-clips.h"
 #include "ui-bonus-panel.h"
@@ -24,15 +26,21 @@ namespace CardEntryComponent {
 namespace {
 
 constexpr int32_t kPlayDataPackage = 167, kPlayDataOffset = 34, kMainOffset = 35, kEmblemPackage = 190;
+constexpr int32_t kSkillFramePackage = 72, kSkillFrameOffset = 32;
+constexpr int32_t kSkillBadgeKind = 0;
 constexpr int32_t kPauseFrames = 30;
 constexpr int32_t kPanelOffset = 30;
 constexpr int32_t kTextFont = 0, kRatingAlignment = 9, kLocationAlignment = 4;
 constexpr PrintColor kDataTextColour = {1, 1, 1, 1};
 const TL2D::Color kNameColour = {1, 1, 1, 1};
 
-// The floor's slot stays empty until the opening builds it.
-const GraphicUtility::LayerDefinition kPlayerDataLayers[] = {{kEntryPackage, "entry_02_id", kMainOffset, 0, false},
-                                                             {-1, nullptr, 0, 0, false}};
+// The floor's slot stays empty until the opening builds it; the skill
+// frame's movie follows the player's medal at Open.
+const GraphicUtility::LayerDefinition kPlayerDataLayers[] = {
+    {kEntryPackage, "entry_02_id", kMainOffset, 0, false},
+    {-1, nullptr, 0, 0, false},
+    {kSkillFramePackage, "skill_frame", kSkillFrameOffset, 0, false}};
+
 
 // Compared unsigned, so a negative count reads as the limit too.
 int32_t ClampBooster(int32_t value) {
@@ -58,7 +66,7 @@ CCardEntryPlayerData::CCardEntryPlayerData() : bonusPanel_(std::make_unique<CBon
 CCardEntryPlayerData::~CCardEntryPlayerData() { Release(); }
 
 bool CCardEntryPlayerData::Create(int32_t priority) {
-  const bool created = CreateLayers(priority, kPlayerDataLayers, 2);
+  const bool created = CreateLayers(priority, kPlayerDataLayers, 3);
   TL2D::CLayer *main = GetMainLayer();
   if (main != nullptr)
     playData_.Create(main, "play_data_usr", kPlayDataPackage, "play_data", priority + kPlayDataOffset, 0, 0);
@@ -75,6 +83,8 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   ratingTexts_[1].Setup(data, "force_usr/force_0011_usr", kTextFont, kRatingAlignment, textPriority, "",
                         kDataTextColour);
   SetVisible(false);
+  BuildPolicyFrames(priority);
+  SetSkillBadgeText(kSkillBadgeKind, 0, 0, 0);
   pbcPanel_.Create(priority + kPanelOffset);
   pbPanel_.Create(0, priority + kPanelOffset);
   unlockWindow_ = std::make_unique<CMusicUnlockWindow>();
@@ -90,6 +100,11 @@ void CCardEntryPlayerData::Release() {
   pbcPanel_.Release();
   bonusPanel_->Release();
   playData_.Release();
+  for (PolicyFrame &frame : policyFrames_) {
+    frame.logo.Release();
+    for (CULComposition &gauge : frame.gauges) gauge.Release();
+    frame.frame.Release();
+  }
   layers_.Release();
   emblemMovie_ = nullptr;
   unlockWindow_.reset();
@@ -110,9 +125,7 @@ bool CCardEntryPlayerData::Update() {
 void CCardEntryPlayerData::Open(const PlayerDataSummary &summary) {
   std::memset(name_, 0, sizeof name_);
   if (summary.name != nullptr) std::strncpy(name_, summary.name, sizeof name_ - 1);
-  char location[kPlaceholderTextBytes];
-  std::snprintf(location, sizeof location, "[sz:16] %s", summary.shopName != nullptr ? summary.shopName : "");
-  locationText_.SetText(location);
+  FillLocation(summary.shopName);
   liveEnergy_ = summary.liveEnergy;
   blocks_ = summary.blocks;
   appealCardId_ = summary.appealCardId;
@@ -125,6 +138,7 @@ void CCardEntryPlayerData::Open(const PlayerDataSummary &summary) {
   FillNames();
   BuildUnlockList();
   FillFestival();
+  RebuildSkillFrame();
   openingStep_ = 0;
   state_.SetNextState(&CCardEntryPlayerData::StateOpeningSequence);
 }
@@ -186,6 +200,7 @@ void CCardEntryPlayerData::StartOpeningSequence() {
   openingStep_ = kOpeningScreenIn;
   StartOpening();
   BuildFloor();
+  for (PolicyFrame &frame : policyFrames_) frame.frame.Restart();
   // The serial-code entry has no mark on this screen.
   ShowClip(GetMainLayer(), "event_code", false);
   ShowCloudLink();
@@ -252,8 +267,12 @@ void CCardEntryPlayerData::Draw() {
   TL2D::CLayerBase *data = playData_.GetLayer();
   if (data == nullptr) return;
   DrawDigits(data);
+  GraphicUtility::SetMovieClipTexture(data, "skill_usr", GetSkillBadgeName(kSkillBadgeKind));
+  GraphicUtility::SetMovieClipVisible(data, "skill_usr", true);
   SetLastMessage("CCEPD::Draw SetAppealCardMC");
   DrawAppealCard(data);
+  SetLastMessage("CCEPD::Draw skill");
+  DrawSkillFrame(data);
   SetLastMessage("CCEPD::Draw name");
   GraphicUtility::SetCharacterClips(data, play_data_clips::kNameClips, name_, 0, kNameColour);
   playData_.Draw();
@@ -263,6 +282,11 @@ void CCardEntryPlayerData::Draw() {
   fesDateText_.Draw();
   fesTitleText_.Draw();
   bonusPanel_->Draw();
+  for (PolicyFrame &frame : policyFrames_) {
+    frame.frame.Draw();
+    for (CULComposition &gauge : frame.gauges) gauge.Draw();
+    frame.logo.Draw();
+  }
   DrawBoosters(data);
   DrawRating(data);
   for (const PlaceholderText &text : ratingTexts_) text.Draw();
