@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "device-input.h"
+#include "devtest-acm-export.h"
 #include "devtest-coin-consume.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
@@ -29,7 +30,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "IxaRenderBuffer Test"},
     {CreateEmptyTest, "FontEx"},
     {CreateEmptyTest, "Test1"},
-    {CreateEmptyTest, "Apeal Card Message Exporter"},
+    {CreateApealCardMessageExporter, "Apeal Card Message Exporter"},
     {CreateEmptyTest, "Font Rendering Performance Test"},
     {CreateEmptyTest, "TL2DFontManager Test"},
     {CreateEmptyTest, "TL2DFontManager IROIRO Trial"},
