@@ -39,4 +39,8 @@ CProcess *CreateWtrpTestToServer();
 CProcess *CreateWtrpTestPcbEvent();
 CProcess *CreateVonneryTestScene();
 
+// The animation package viewer, a record of the table in every run.
+constexpr int32_t kIxaViewerSceneId = 39;
+CProcess *CreateIxaViewerScene();
+
 #endif

@@ -97,7 +97,7 @@ const CProcessTable kShellTable[] = {
     {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
-    StubRecord(39, "IXA_VIEWER_SCENE"),
+    {kIxaViewerSceneId, kSceneList, CreateIxaViewerScene, "IXA_VIEWER_SCENE", kNoIds, kNoIds},
     StubRecord(40, "SYSTEM_SOUND_VOLUME_CHECK_SCENE"),
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,
      kNoIds},
