@@ -4,6 +4,8 @@
 
 #include "device-input.h"
 #include "devtest-acm-export.h"
+#include "devtest-camera.h"
+#include "devtest-fonts.h"
 #include "devtest-coin-consume.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
@@ -22,22 +24,22 @@ TeldaneTest::ITest *CreateEmptyTest() { return new TeldaneTest::EmptyTest; }
 const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "Quarn5QelMigrationq7wChecker"},
     {CreateEmptyTest, "Quarn5QelMigrationChecker"},
-    {CreateEmptyTest, "PlayVideo - CameraPreviewTest"},
+    {CreateSimpleCameraPreviewTest, "PlayVideo - CameraPreviewTest"},
     {CreateSoundVolumeTest, "SoundVolumeTest"},
     {CreateEmptyTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
     {CreateEmptyTest, "Priority Range Mask Test"},
     {CreateEmptyTest, "IxaRenderBuffer Test"},
-    {CreateEmptyTest, "FontEx"},
+    {CreateFontExTest, "FontEx"},
     {CreateEmptyTest, "Test1"},
     {CreateApealCardMessageExporter, "Apeal Card Message Exporter"},
-    {CreateEmptyTest, "Font Rendering Performance Test"},
-    {CreateEmptyTest, "TL2DFontManager Test"},
-    {CreateEmptyTest, "TL2DFontManager IROIRO Trial"},
+    {CreateFontRenderingPerformanceTest, "Font Rendering Performance Test"},
+    {CreateTL2DFontManagerTest, "TL2DFontManager Test"},
+    {CreateTL2DFontManagerTrial, "TL2DFontManager IROIRO Trial"},
     {CreateEmptyTest, "Information Scene Test"},
-    {CreateEmptyTest, "Kazari Rotation Test"},
+    {CreateKazariRotationTest, "Kazari Rotation Test"},
     {CreateCoinConsumeTest, "Coin Consume Test"},
-    {CreateEmptyTest, "A.K.A. Name Test"},
+    {CreateAkaNameTest, "A.K.A. Name Test"},
     {CreateEmptyTest, "Result Print SERIF Test"},
 };
 

@@ -7,11 +7,13 @@
 # tests (a card inquiry, a request answered in place, an event) and leaves
 # each, then the network system test, which only TEST leaves. DEBUG SCENE
 # CHECK and the test title and warning run on their own for 600 frames
-# each and end without a fault. Without the configuration SCENE CHECK is
-# not in the table and the run goes on past it.
-#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
+# each and end without a fault; the animation viewer browses a graphics
+# tree of its own into a package's images and another's layer. Without
+# the configuration SCENE CHECK is not in the table and the run goes on
+# past it.
+#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_GRAPHICS
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
+launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_graphics=$6
 . "$(dirname "$0")/../../../app/tests/main/game-run-helpers.sh"
 
 # Buttons: 0 TEST, 3 START, 5 BT-B, 8 FX-L, 9 FX-R.
@@ -42,6 +44,21 @@ fx_pair() {
   press_fx "$at"
   at=$((at + 20))
 }
+# TEST and SERVICE held for one frame: the animation viewer's way back,
+# one page each time.
+back_pair() {
+  printf '%d button 0 down\n%d button 1 down\n%d button 0 up\n%d button 1 up\n' "$at" "$at" $((at + 1)) $((at + 1))
+  at=$((at + 20))
+}
+# The right knob turned one step on from where it stands, 20 units every
+# 4 frames (a step is 85).
+knob_at=512
+knob_step() {
+  local i
+  for i in 1 2 3 4 5; do printf '%d knob 1 %d\n' $((at + i * 4)) $((knob_at + i * 20)); done
+  knob_at=$((knob_at + 100))
+  at=$((at + 40))
+}
 
 # The boot is through well before frame 400; the picture at 395 is SCENE
 # CHECK as it first stands.
@@ -50,7 +67,7 @@ scene_check_keys() {
   printf '398 keypad blank down\n404 keypad 2 down\n408 keypad 2 up\n412 keypad blank up\n'
   at=420
   presses 5 3; at=$((at + 20)); presses 3            # SYSTEM SOUND VOLUME CHECK, left by START
-  presses 5 3; at=$((at + 20)); presses 3            # IXA VIEWER, left by START
+  presses 5 3; at=$((at + 20)); back_pair           # IXA VIEWER, left by TEST with SERVICE
   repeat_press 4 9; presses 3                        # TELDANE TEST
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
   presses 5 3; at=$((at + 30)); fx_pair                   # row 17, an empty row
@@ -90,6 +107,36 @@ in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: gr
 # row under it red.
 "$region_check" "$work/check.png" "$(region 440 16 200 24 lit)" "$(region 30 60 300 24 white)" \
   "$(region 30 84 300 24 red)" || fail "SCENE CHECK's picture"
+
+# The animation viewer over a graphics tree of its own: the file page
+# lists the two packages and the folder (not the text file) in byte order;
+# the knob's first step and START open the package without animation data
+# on its image page, TEST with SERVICE goes back, the next step and START
+# open the other package's first layer, whose picture is where its package
+# places it, with the frame counter under "[TIME]"; back twice leaves.
+case=viewer
+prepare_game viewer
+graphics=$work/data/graphics
+mkdir -p "$graphics/sub"
+ln -s "$content_graphics/buffskill.ifs" "$graphics/a_images.ifs"
+ln -s "$content_graphics/ver05/title.ifs" "$graphics/b_layers.ifs"
+echo "not a package" >"$graphics/notes.txt"
+{
+  printf '0 knob 1 512\n'
+  at=440; knob_step; presses 3; at=$((at + 20)); back_pair
+  knob_step; presses 3; at=$((at + 60)); layer_frame=$at; at=$((at + 20)); back_pair; back_pair
+} >"$work/keys.txt"
+run --png-at "$layer_frame:layer.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 39 \
+  --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "the viewer run exited $rc"
+in_order "process 39 IXA_VIEWER_SCENE" 'IxaViewer: folder "/": 5 entries, 5 in the category' \
+  'IxaViewer: "a_images.ifs": image 1 of' "IxaViewer: back to the file page" \
+  'IxaViewer: "b_layers.ifs": layer 1 of 4, "orv_u_mark"' "IxaViewer: back to the file page" \
+  "Flow: 2: 39 returned 0" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+# The layer's picture at (800, 1800), the frame counter's line lit, the
+# background between them.
+"$region_check" "$work/layer.png" "$(region 810 1810 236 76 lit)" "$(region 370 120 120 22 white)" \
+  "$(region 600 900 300 300 dark)" || fail "the viewer's layer page picture"
 
 # The developer scenes that run on their own, 600 frames each.
 for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING; do
