@@ -29,6 +29,12 @@ class KazariTextBuffer {
   size_t length_ = 0;
 };
 
+// The tests that only draw end on the FX pair.
+class DrawingTest : public ITest {
+ public:
+  bool Update(bool returned, intptr_t data) override;
+};
+
 // The horizontal scale of a message line: 1 up to the width limit,
 // squeezed to exactly the limit beyond it.
 float FontExLineScale(int32_t width, int32_t limit);
@@ -58,7 +64,7 @@ class FontExTest : public ITest {
   FontSetHandle *fontSet_ = nullptr;
 };
 
-class FontRenderingPerformanceTest : public ITest {
+class FontRenderingPerformanceTest : public DrawingTest {
  public:
   void Init(bool, intptr_t) override { cardCount_ = 40; }
   void Draw() override;
@@ -67,14 +73,14 @@ class FontRenderingPerformanceTest : public ITest {
   int32_t cardCount_ = 0;
 };
 
-class TL2DFontManagerTest : public ITest {
+class TL2DFontManagerTest : public DrawingTest {
  public:
   void Init(bool returned, intptr_t data) override;
   void Draw() override;
   void Term() override;
 };
 
-class TL2DFontManagerTrial : public ITest {
+class TL2DFontManagerTrial : public DrawingTest {
  public:
   void Init(bool returned, intptr_t data) override;
   void Draw() override;

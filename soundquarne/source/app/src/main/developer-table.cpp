@@ -29,6 +29,8 @@ const CProcessTable kDeveloperRecords[] = {
     DeveloperRecord(kTeldaneTestSceneId, CreateTeldaneTestScene, "TELDANE_TEST"),
     DeveloperRecord(kAutomaParadiseTestSceneId, CreateAutomaParadiseTestScene, "AUTOMAPARADISE_TEST"),
     DeveloperRecord(kStoryTestSceneId, CreateStoryTestScene, "STORY_TEST"),
+    DeveloperRecord(kPirskTest3SceneId, CreatePirskTest3Scene, "PIRSK_TEST3"),
+    DeveloperRecord(kDebugDrawTestSceneId, CreateDebugDrawTestScene, "DRAW_TEST"),
 };
 
 }  // namespace

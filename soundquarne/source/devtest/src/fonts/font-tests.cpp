@@ -81,6 +81,8 @@ KazariTextBuffer::KazariTextBuffer(const char *prefix, int32_t language, const c
   length_ = std::min(length_, sizeof text_ - 1);
 }
 
+bool DrawingTest::Update(bool, intptr_t) { return IsFxPairPressed(); }
+
 float FontExLineScale(int32_t width, int32_t limit) {
   return width <= limit || width <= 0 ? 1.0f : (float)limit / (float)width;
 }

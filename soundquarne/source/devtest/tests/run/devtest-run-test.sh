@@ -3,14 +3,15 @@
 # boots, into the developer scenes. With the developer configuration beside
 # the working folder, SCENE CHECK starts the system sound check, the
 # animation viewer, the test scene (the coin consume test's row, an empty
-# row and the sound level monitor's row run and ended by the FX pair), the story test and the service
-# tests (a card inquiry, a request answered in place, an event) and leaves
-# each, then the network system test, which only TEST leaves. DEBUG SCENE
-# CHECK and the test title and warning run on their own for 600 frames
-# each and end without a fault; the animation viewer browses a graphics
-# tree of its own into a package's images and another's layer. Without
-# the configuration SCENE CHECK is not in the table and the run goes on
-# past it.
+# row and the sound level monitor's row run and ended by the FX pair), the
+# story test and the service tests (a card inquiry, a request answered in
+# place, an event) and leaves each, then the network system test, which
+# only TEST leaves. The animation viewer browses a graphics tree of its own
+# into a package's images and another's layer; the test scene runs its
+# built rows one after another. DEBUG SCENE CHECK, the test title and
+# warning and the drawing bench run on their own for 600 frames each and
+# end without a fault. Without the configuration SCENE CHECK is not in the
+# table and the run goes on past it.
 #   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_GRAPHICS
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_graphics=$6
@@ -138,8 +139,35 @@ in_order "process 39 IXA_VIEWER_SCENE" 'IxaViewer: folder "/": 5 entries, 5 in t
 "$region_check" "$work/layer.png" "$(region 810 1810 236 76 lit)" "$(region 370 120 120 22 white)" \
   "$(region 600 900 300 300 dark)" || fail "the viewer's layer page picture"
 
+# The test scene on its own: rows 2, 5 to 15, 17 and 18 in turn, each
+# left by the FX pair but the appeal-card exporter, which ends by itself
+# on its second frame; the FX pair on the menu returns.
+case=teldane
+prepare_game teldane
+{
+  at=420
+  row=0
+  for next in 2 5 6 7 8 9 10 11 12 13 14 15 17 18; do
+    repeat_press 5 $((next - row)); row=$next
+    presses 3; at=$((at + 30))
+    [ "$next" -eq 10 ] || fx_pair
+  done
+  fx_pair
+} >"$work/keys.txt"
+run --frames $((at + 60)) --game-config "$work/game.xml" --scene 90 --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "the test scene run exited $rc"
+rows=()
+for name in '2 "PlayVideo - CameraPreviewTest"' '5 "Perticle Emitter Test"' '6 "Priority Range Mask Test"' \
+  '7 "IxaRenderBuffer Test"' '8 "FontEx"' '9 "Test1"' '10 "Apeal Card Message Exporter"' \
+  '11 "Font Rendering Performance Test"' '12 "TL2DFontManager Test"' '13 "TL2DFontManager IROIRO Trial"' \
+  '14 "Information Scene Test"' '15 "Kazari Rotation Test"' '17 "A.K.A. Name Test"' '18 "Result Print SERIF Test"'; do
+  rows+=("TeldaneTest: row $name starts" "TeldaneTest: the test has finished")
+done
+in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
+  "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+
 # The developer scenes that run on their own, 600 frames each.
-for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING; do
+for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 87:PIRSK_TEST3; do
   case=${scene%%:*}
   prepare_game "scene-$case"
   run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
