@@ -193,7 +193,7 @@ void CDebugDrawTestScene::AddSprite() {
   const MusicInfoData *music = PickMusic();
   if (!music) return;
   JacketHandle jacket = GetIndividualJacketLoader().Acquire(music->GetMusicId(), 0, kDrawTestJacketKind);
-  if (!jacket || !jacket->GetTexture()) return;
+  if (!jacket || jacket->GetLevelDesc().Width == 0) return;
   const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket->GetInfo(), "jacket");
   TL2D::CSprite *sprite = TL2D::CreateSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, kDrawTestSpritePriority);
   if (!sprite) return;
@@ -208,7 +208,7 @@ void CDebugDrawTestScene::Retexture() {
     const MusicInfoData *music = PickMusic();
     if (!music) continue;
     JacketHandle jacket = GetIndividualJacketLoader().Acquire(music->GetMusicId(), 0, kDrawTestJacketKind);
-    if (!jacket || !jacket->GetTexture()) continue;
+    if (!jacket || jacket->GetLevelDesc().Width == 0) continue;
     const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket->GetInfo(), "jacket");
     sprite->SetBitmapInfo(&info);
   }
@@ -219,13 +219,13 @@ void CDebugDrawTestScene::SetTransparency() {
 }
 
 void CDebugDrawTestScene::RemoveAllSprites() {
-  for (TL2D::CSprite *sprite : sprites_) sprite->Destroy();
+  for (TL2D::CSprite *sprite : sprites_) sprite->Release();
   sprites_.clear();
 }
 
 void CDebugDrawTestScene::RemoveLastSprite() {
   if (sprites_.empty()) return;
-  sprites_.back()->Destroy();
+  sprites_.back()->Release();
   sprites_.pop_back();
 }
 

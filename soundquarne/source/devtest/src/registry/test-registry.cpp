@@ -6,6 +6,7 @@
 #include "devtest-acm-export.h"
 #include "devtest-camera.h"
 #include "devtest-fonts.h"
+#include "devtest-glyphs.h"
 #include "devtest-coin-consume.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
@@ -31,7 +32,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "Priority Range Mask Test"},
     {CreateEmptyTest, "IxaRenderBuffer Test"},
     {CreateFontExTest, "FontEx"},
-    {CreateEmptyTest, "Test1"},
+    {CreateTest1, "Test1"},
     {CreateApealCardMessageExporter, "Apeal Card Message Exporter"},
     {CreateFontRenderingPerformanceTest, "Font Rendering Performance Test"},
     {CreateTL2DFontManagerTest, "TL2DFontManager Test"},
@@ -40,7 +41,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateKazariRotationTest, "Kazari Rotation Test"},
     {CreateCoinConsumeTest, "Coin Consume Test"},
     {CreateAkaNameTest, "A.K.A. Name Test"},
-    {CreateEmptyTest, "Result Print SERIF Test"},
+    {CreateResultPrintSerifTest, "Result Print SERIF Test"},
 };
 
 float DecibelToGain(float db) { return std::pow(10.0f, db / 20.0f); }
