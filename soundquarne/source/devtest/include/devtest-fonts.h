@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "devtest-registry.h"
+#include "entry-information.h"
 #include "tl2d-guide-text.h"
 #include "ui-fontset.h"
 #include "ui-kazari-font.h"
@@ -87,6 +88,21 @@ class TL2DFontManagerTrial : public DrawingTest {
   void Term() override;
 };
 
+// The card entry's information frame over three sample entries, scrolled
+// by the left knob.
+class InformationSceneTest : public ITest {
+ public:
+  ~InformationSceneTest() override { Term(); }
+  void Init(bool returned, intptr_t data) override;
+  bool Update(bool returned, intptr_t data) override;
+  void Draw() override { frame_.Draw(); }
+  void Term() override;
+
+ private:
+  FontSetHandle fontSet_;
+  CRecentInformationFrame frame_;
+};
+
 class KazariRotationTest : public ITest {
  public:
   ~KazariRotationTest() override;
@@ -117,6 +133,7 @@ TeldaneTest::ITest *CreateFontExTest();
 TeldaneTest::ITest *CreateFontRenderingPerformanceTest();
 TeldaneTest::ITest *CreateTL2DFontManagerTest();
 TeldaneTest::ITest *CreateTL2DFontManagerTrial();
+TeldaneTest::ITest *CreateInformationSceneTest();
 TeldaneTest::ITest *CreateKazariRotationTest();
 TeldaneTest::ITest *CreateAkaNameTest();
 

@@ -195,6 +195,36 @@ void TL2DFontManagerTrial::Term() {
   for (int32_t slot : {20, 21, 22}) TL2D::BitmapFont::RemoveFont(slot);
 }
 
+// ---- The information frame ----
+
+void InformationSceneTest::Init(bool, intptr_t) {
+  constexpr uint32_t kSampleDate = 1365484479;
+  CreateFontSet(&fontSet_, 0x10000, 1024, 1024);
+  SetFontFace(&fontSet_, 0, "DFMaruGothic-Bd", 128);
+  static const std::string first = CodePage(kLanguageJapanese, u"お知らせ"),
+                           second = CodePage(kLanguageJapanese, u"メンテナンス");
+  static const std::string first_text =
+      CodePage(kLanguageJapanese, u"[ol:2][olc:FF]新しい楽曲が[c:FF0000,0000FF]追加[/c]されました。\n[img:icon_new]");
+  static const std::string second_text = CodePage(kLanguageJapanese, u"[sz:20]明日はメンテナンスです。\n行が\n続きます。");
+  CRecentInformationList &list = frame_.GetList();
+  list.AddItem(first.c_str(), first_text.c_str(), kSampleDate, 0);
+  list.AddItem(second.c_str(), second_text.c_str(), kSampleDate, 2);
+  list.AddItem("LOW", "[img:icon_info] a low priority line", kSampleDate, -1);
+  frame_.Create(10);
+  frame_.SetFontSet(&fontSet_);
+}
+
+bool InformationSceneTest::Update(bool, intptr_t) {
+  frame_.ScrollBy(GetKnobDelta(kKnobVolL, 0, false));
+  frame_.Update();
+  return IsFxPairPressed();
+}
+
+void InformationSceneTest::Term() {
+  frame_.Release();
+  ReleaseFontSet(&fontSet_);
+}
+
 // ---- Decorated text turning ----
 
 KazariRotationTest::~KazariRotationTest() { ReleaseFontSet(&fontSet_); }
@@ -271,5 +301,6 @@ TeldaneTest::ITest *CreateFontExTest() { return new TeldaneTest::FontExTest; }
 TeldaneTest::ITest *CreateFontRenderingPerformanceTest() { return new TeldaneTest::FontRenderingPerformanceTest; }
 TeldaneTest::ITest *CreateTL2DFontManagerTest() { return new TeldaneTest::TL2DFontManagerTest; }
 TeldaneTest::ITest *CreateTL2DFontManagerTrial() { return new TeldaneTest::TL2DFontManagerTrial; }
+TeldaneTest::ITest *CreateInformationSceneTest() { return new TeldaneTest::InformationSceneTest; }
 TeldaneTest::ITest *CreateKazariRotationTest() { return new TeldaneTest::KazariRotationTest; }
 TeldaneTest::ITest *CreateAkaNameTest() { return new TeldaneTest::AkaNameTest; }

@@ -37,7 +37,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateFontRenderingPerformanceTest, "Font Rendering Performance Test"},
     {CreateTL2DFontManagerTest, "TL2DFontManager Test"},
     {CreateTL2DFontManagerTrial, "TL2DFontManager IROIRO Trial"},
-    {CreateEmptyTest, "Information Scene Test"},
+    {CreateInformationSceneTest, "Information Scene Test"},
     {CreateKazariRotationTest, "Kazari Rotation Test"},
     {CreateCoinConsumeTest, "Coin Consume Test"},
     {CreateAkaNameTest, "A.K.A. Name Test"},

@@ -246,7 +246,7 @@ void CIxaViewerScene::ShowLayer() {
   ReleaseShown();
   const char *name = movies_->names[movies_->list.cursor];
   GraphicUtility::CreateLayerFromPackage(&layer_, package_, name, kViewerShownPriority,
-                                         loop_ ? 0 : GraphicUtility::kLayerModeFlag, true);
+                                         loop_ ? 0u : (uint32_t)GraphicUtility::kLayerModeFlag, true);
   if (layer_ && !layer_->IsValid()) layer_ = nullptr;
   log_info("IxaViewer", "\"%s\": layer %d of %d, \"%s\"%s", packageName_, (int)movies_->list.cursor + 1,
            (int)movies_->list.count, name, layer_ ? "" : " not made");
