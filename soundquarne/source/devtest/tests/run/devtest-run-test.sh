@@ -212,7 +212,8 @@ for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 87:PIRSK_TEST3; 
   prepare_game "scene-$case"
   run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
   [ "$rc" -eq 0 ] || fail "--scene $case exited $rc"
-  in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: exit 0"
+  in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: graphics objects alive: 0" \
+    "I:App: shutdown: exit 0"
 done
 
 # Without the developer configuration SCENE CHECK is no process at all.
