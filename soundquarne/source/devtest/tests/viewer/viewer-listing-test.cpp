@@ -1,5 +1,5 @@
 // The viewer's file page listing over a generated graphics tree mounted as
-// the graphics folder: packages and folders listed in byte order and narrowed
+// the data tree's graphics folder: packages and folders listed in byte order and narrowed
 // by the categories, the folder walk up and down, and the fallback of a
 // folder path that would reach 256 characters.
 #include <gtest/gtest.h>
@@ -32,13 +32,19 @@ class ViewerListingTest : public ::testing::Test {
       std::filesystem::create_directories(graphics + "/" + sub);
     for (const char *file : {"a.ifs", "0012.ifs", "i_title.ifs", "notes.txt", "b.ifs.bak", "sub/c.ifs", "x0123.ifs"})
       std::ofstream(graphics + "/" + file) << "bytes";
-    // Over whatever an earlier case left on "/data".
-    ASSERT_GT(kzm_fs_mount("/data/graphics", graphics.c_str(), "fs", nullptr), 0);
+    // The tree as the data folder, or over the one an earlier case left
+    // mounted, so that the folder above the graphics folder exists either way.
+    mounted_ = "/data";
+    if (kzm_fs_mount("/data", folder_.path().c_str(), "fs", nullptr) <= 0) {
+      mounted_ = "/data/graphics";
+      ASSERT_GT(kzm_fs_mount("/data/graphics", graphics.c_str(), "fs", nullptr), 0);
+    }
     listing_->folder[0] = '\0';
   }
-  void TearDown() override { kzm_fs_umount("/data/graphics"); }
+  void TearDown() override { kzm_fs_umount(mounted_.c_str()); }
 
   kzm_test::host_folder folder_{"devtest-viewer"};
+  std::string mounted_;
   std::unique_ptr<ViewerListing> listing_ = std::make_unique<ViewerListing>();
 };
 
