@@ -7,6 +7,7 @@
 #include "devtest-camera.h"
 #include "devtest-fonts.h"
 #include "devtest-glyphs.h"
+#include "devtest-render-buffer.h"
 #include "devtest-coin-consume.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
@@ -30,7 +31,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateEmptyTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
     {CreateEmptyTest, "Priority Range Mask Test"},
-    {CreateEmptyTest, "IxaRenderBuffer Test"},
+    {CreateIxaRenderBufferTest, "IxaRenderBuffer Test"},
     {CreateFontExTest, "FontEx"},
     {CreateTest1, "Test1"},
     {CreateApealCardMessageExporter, "Apeal Card Message Exporter"},
