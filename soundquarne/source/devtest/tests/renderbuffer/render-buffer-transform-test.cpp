@@ -21,9 +21,13 @@ TEST(RenderBufferTransformTest, HeldKeysMoveTheirValueOnly) {
     const float *groups[3] = {t.translate, t.rotate, t.scale};
     EXPECT_FLOAT_EQ(groups[c.group][c.axis], c.value) << c.key;
     const float defaults[3][3] = {{100, -5, -5}, {0, 0, 0}, {1, 1, 1}};
-    for (int32_t g = 0; g < 3; ++g)
-      for (int32_t a = 0; a < 3; ++a)
-        if (g != c.group || a != c.axis || c.key == 0) EXPECT_FLOAT_EQ(groups[g][a], defaults[g][a]) << c.key;
+    for (int32_t g = 0; g < 3; ++g) {
+      for (int32_t a = 0; a < 3; ++a) {
+        if (g != c.group || a != c.axis || c.key == 0) {
+          EXPECT_FLOAT_EQ(groups[g][a], defaults[g][a]) << c.key;
+        }
+      }
+    }
   }
 }
 
