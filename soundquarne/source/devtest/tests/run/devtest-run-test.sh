@@ -2,8 +2,8 @@
 # Runs the launcher with the game module headless, booted as the cabinet
 # boots, into the developer scenes. With the developer configuration beside
 # the working folder, SCENE CHECK starts the system sound check, the
-# animation viewer, the test scene (the coin consume test's row, an empty
-# row and the sound level monitor's row run and ended by the FX pair), the
+# animation viewer, the test scene (the coin consume test's, the title
+# names' and the sound level monitor's rows run and ended by the FX pair), the
 # story test and the service tests (a card inquiry, a request answered in
 # place, an event) and leaves each, then the network system test, which
 # only TEST leaves. The animation viewer browses a graphics tree of its own
@@ -72,7 +72,7 @@ scene_check_keys() {
   presses 5 3; at=$((at + 20)); back_pair           # IXA VIEWER, left by TEST with SERVICE
   repeat_press 4 9; presses 3                        # TELDANE TEST
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
-  presses 5 3; at=$((at + 30)); fx_pair                   # row 17, an empty row
+  presses 5 3; at=$((at + 30)); fx_pair                   # row 17, the title names
   repeat_press 4 14; presses 3; at=$((at + 30)); fx_pair  # row 3, the sound level monitor
   fx_pair                                                 # back to SCENE CHECK
   repeat_press 5 4; presses 3                        # STORY TEST
