@@ -39,4 +39,14 @@ CProcess *CreateWtrpTestToServer();
 CProcess *CreateWtrpTestPcbEvent();
 CProcess *CreateVonneryTestScene();
 
+// The draw test and the empty host of the single drawing experiments.
+constexpr int32_t kPirskTest3SceneId = 87;
+constexpr int32_t kDebugDrawTestSceneId = 96;
+CProcess *CreatePirskTest3Scene();
+CProcess *CreateDebugDrawTestScene();
+
+// The animation package viewer, a record of the table in every run.
+constexpr int32_t kIxaViewerSceneId = 39;
+CProcess *CreateIxaViewerScene();
+
 #endif

@@ -29,6 +29,10 @@ const char *GetAppealCardTextureName(int32_t id);
 bool IsAppealCardFromGenerator(int32_t id, int32_t generator);
 // Empty for a row outside 0..1, a column outside 0..3 or no card.
 const char *GetAppealCardText(int32_t id, int32_t row, int32_t column);
+// Rows 0 and 1 the shared guide texts every card shows, row 2 the card's
+// own texts; empty for no card, a slot outside 0..2 x 0..3 or a guide
+// text not loaded.
+const char *GetAppealCardMessageText(const AppealCardInfo *card, int32_t row, int32_t column);
 // No card, or one of the three low genre bits set.
 bool IsAppealCardRestricted(int32_t id);
 

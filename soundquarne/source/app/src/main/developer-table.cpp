@@ -31,6 +31,8 @@ const CProcessTable kDeveloperRecords[] = {
     DeveloperRecord(kAutomaParadiseTestSceneId, CreateAutomaParadiseTestScene, "AUTOMAPARADISE_TEST"),
     DeveloperRecord(kStoryTestSceneId, CreateStoryTestScene, "STORY_TEST"),
     DeveloperRecord(kMusicVolumeCheckId, CreateBrallumTestScene, "MUSIC_VOLUME_CHECK"),
+    DeveloperRecord(kPirskTest3SceneId, CreatePirskTest3Scene, "PIRSK_TEST3"),
+    DeveloperRecord(kDebugDrawTestSceneId, CreateDebugDrawTestScene, "DRAW_TEST"),
 };
 
 }  // namespace

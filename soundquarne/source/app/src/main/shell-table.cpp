@@ -98,7 +98,7 @@ const CProcessTable kShellTable[] = {
     {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
-    StubRecord(39, "IXA_VIEWER_SCENE"),
+    {kIxaViewerSceneId, kSceneList, CreateIxaViewerScene, "IXA_VIEWER_SCENE", kNoIds, kNoIds},
     {kSystemVolumeCheckProcessId, kSceneList, CreateSystemSoundVolumeCheckScene, "SYSTEM_VOLUME_CHECK_TEST_MENU",
      kNoIds, kNoIds},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,

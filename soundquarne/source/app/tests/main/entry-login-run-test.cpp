@@ -330,7 +330,6 @@ TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
   ExpectNothingSaved();
 }
 
-<<<<<<< HEAD
 // The my room opens the appeal-card select on the day's first visit: the
 // right knob turned left moves from the player's unowned card (4001, the
 // default that sorts after 1001) to 1001, START confirms it; the menu's
@@ -363,7 +362,8 @@ TEST_F(EntryLoginRunTest, ACardChosenInTheMyRoomIsInTheSaveAndTheFirstPlayTakesT
                         "__count=\"1\">1001</param>"),
             std::string::npos)
       << saved_;
-=======
+}
+
 // A known player plays a credit and continues: the card out's save is
 // kept by the server, whose record then counts the play, the event log
 // closes the game, and the continued credit's load brings the saved
@@ -387,7 +387,6 @@ TEST_F(EntryLoginRunTest, AFailedSaveKeepsTheRecordTheSameCardLoadsNext) {
   EXPECT_EQ(playCount_, 0u) << "the record from before the play; a kept save would have counted it";
   const std::string eventLog = EventLog();
   EXPECT_EQ(eventLog.find(" game_end"), std::string::npos) << eventLog;
->>>>>>> wip/entry
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "device-input.h"
+#include "devtest-acm-export.h"
+#include "devtest-camera.h"
+#include "devtest-fonts.h"
+#include "devtest-glyphs.h"
+#include "devtest-render-buffer.h"
 #include "devtest-coin-consume.h"
 #include "devtest-genmusic.h"
 #include "devtest-migration.h"
@@ -23,23 +28,23 @@ TeldaneTest::ITest *CreateEmptyTest() { return new TeldaneTest::EmptyTest; }
 const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateQuarn5T8vq7wMigrationChecker, "Quarn5QelMigrationq7wChecker"},
     {CreateQuarn5QelMigrationChecker, "Quarn5QelMigrationChecker"},
-    {CreateEmptyTest, "PlayVideo - CameraPreviewTest"},
+    {CreateSimpleCameraPreviewTest, "PlayVideo - CameraPreviewTest"},
     {CreateSoundVolumeTest, "SoundVolumeTest"},
     {CreateAutomaParadiseTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
     {CreateEmptyTest, "Priority Range Mask Test"},
-    {CreateEmptyTest, "IxaRenderBuffer Test"},
-    {CreateEmptyTest, "FontEx"},
-    {CreateEmptyTest, "Test1"},
-    {CreateEmptyTest, "Apeal Card Message Exporter"},
-    {CreateEmptyTest, "Font Rendering Performance Test"},
-    {CreateEmptyTest, "TL2DFontManager Test"},
-    {CreateEmptyTest, "TL2DFontManager IROIRO Trial"},
-    {CreateEmptyTest, "Information Scene Test"},
-    {CreateEmptyTest, "Kazari Rotation Test"},
+    {CreateIxaRenderBufferTest, "IxaRenderBuffer Test"},
+    {CreateFontExTest, "FontEx"},
+    {CreateTest1, "Test1"},
+    {CreateApealCardMessageExporter, "Apeal Card Message Exporter"},
+    {CreateFontRenderingPerformanceTest, "Font Rendering Performance Test"},
+    {CreateTL2DFontManagerTest, "TL2DFontManager Test"},
+    {CreateTL2DFontManagerTrial, "TL2DFontManager IROIRO Trial"},
+    {CreateInformationSceneTest, "Information Scene Test"},
+    {CreateKazariRotationTest, "Kazari Rotation Test"},
     {CreateCoinConsumeTest, "Coin Consume Test"},
-    {CreateEmptyTest, "A.K.A. Name Test"},
-    {CreateEmptyTest, "Result Print SERIF Test"},
+    {CreateAkaNameTest, "A.K.A. Name Test"},
+    {CreateResultPrintSerifTest, "Result Print SERIF Test"},
 };
 
 float DecibelToGain(float db) { return std::pow(10.0f, db / 20.0f); }

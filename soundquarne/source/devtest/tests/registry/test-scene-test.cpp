@@ -138,20 +138,22 @@ TEST_F(TestSceneTest, TheCursorMovesAndWrapsAtBothEnds) {
 }
 
 TEST_F(TestSceneTest, AChosenTestRunsUntilTheFxPairAndTheMenuComesBackWithTheCursorKept) {
-  // Row 2, START, the FX pair during the test (FX-R down on the 22nd
-  // move), then the FX pair on the menu.
+  // Row 5 (an empty row) five BT-B on from row 0, START, the FX pair
+  // during the test (FX-R down on the 28th move), then the FX pair on the
+  // menu.
   const int32_t k = kFirstMove;
-  Start(kTestSceneId, ScriptPress(k, 5) + ScriptPress(k + 2, 5) + ScriptPress(k + 4, 3) + ScriptFxPair(k + 20) +
-                          ScriptFxPair(k + 40));
-  Frames(5);
-  ASSERT_EQ(Scene()->GetCursor(), 2);
+  std::string script;
+  for (int32_t press = 0; press < 5; ++press) script += ScriptPress(k + 2 * press, 5);
+  Start(kTestSceneId, script + ScriptPress(k + 10, 3) + ScriptFxPair(k + 26) + ScriptFxPair(k + 46));
+  Frames(11);
+  ASSERT_EQ(Scene()->GetCursor(), 5);
   auto *test = dynamic_cast<TeldaneTest::EmptyTest *>(Scene()->GetRunningTest());
   ASSERT_NE(test, nullptr);
   Frames(10);
   EXPECT_EQ(test->GetFrames(), 10);
   Frames(7);
   EXPECT_EQ(Scene()->GetRunningTest(), nullptr);
-  EXPECT_EQ(Scene()->GetCursor(), 2);
+  EXPECT_EQ(Scene()->GetCursor(), 5);
   EXPECT_EQ(SceneCaller::returns, 0);  // the pair ended only the test
   Frames(21);
   EXPECT_EQ(SceneCaller::returns, 1);

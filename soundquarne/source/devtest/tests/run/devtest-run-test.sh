@@ -3,19 +3,25 @@
 # boots, into the developer scenes, over the build's charts and sounds.
 # With the developer configuration beside the working folder, SCENE CHECK
 # starts the system sound check (its first frame's picture checked), the
-# animation viewer, the test scene (the coin consume test's row, an empty
-# row, the sound level monitor's, the generated-music test's and both
+# animation viewer, the test scene (the coin consume test's, the title
+# names', the sound level monitor's, the generated-music test's and both
 # migration checkers' rows run and ended by the FX pair), the story test
 # and the service tests (a card inquiry, a request answered in place, an
 # event) and leaves each, then the network system test, which only TEST
-# leaves. DEBUG SCENE CHECK, the test title and warning and the system
-# sound check run on their own for 600 frames each and end without a
-# fault; the generated-music test and the music volume editor on their own
-# return to their caller. Without the configuration SCENE CHECK is not in
-# the table and the run goes on past it.
-#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL
+# leaves. DEBUG SCENE CHECK, the test title and warning, the system sound
+# check and the drawing bench run on their own for 600 frames each and end
+# without a fault; the generated-music test and the music volume editor on
+# their own return to their caller. Without the configuration SCENE CHECK
+# is not in the table and the run goes on past it. With "tests" the run is
+# the test programs' scenes instead: the animation viewer browses a
+# graphics tree of its own into a package's images and another's layer,
+# the test scene runs its built rows one after another, the draw test
+# fills the screen with jackets.
+#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL [tests]
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_data=$6 gamedata_tool=$7
+content_graphics=$content_data/graphics
+part=${8:-scenes}
 . "$(dirname "$0")/../../../app/tests/main/game-run-helpers.sh"
 
 # Buttons: 0 TEST, 3 START, 5 BT-B, 8 FX-L, 9 FX-R.
@@ -52,6 +58,21 @@ fx_pair() {
   press_fx "$at"
   at=$((at + 20))
 }
+# TEST and SERVICE held for one frame: the animation viewer's way back,
+# one page each time.
+back_pair() {
+  printf '%d button 0 down\n%d button 1 down\n%d button 0 up\n%d button 1 up\n' "$at" "$at" $((at + 1)) $((at + 1))
+  at=$((at + 20))
+}
+# The right knob turned one step on from where it stands, 20 units every
+# 4 frames (a step is 85).
+knob_at=512
+knob_step() {
+  local i
+  for i in 1 2 3 4 5; do printf '%d knob 1 %d\n' $((at + i * 4)) $((knob_at + i * 20)); done
+  knob_at=$((knob_at + 100))
+  at=$((at + 40))
+}
 
 # The boot is through well before frame 400; the picture at 395 is SCENE
 # CHECK as it first stands.
@@ -61,10 +82,10 @@ scene_check_keys() {
   at=420
   presses 5 3; at=$((at + 20))                       # SYSTEM SOUND VOLUME CHECK:
   fx_pair; presses 9                                 #   the pair puts the cursor on EXIT, FX-R leaves
-  presses 5 3; at=$((at + 20)); presses 3            # IXA VIEWER, left by START
+  presses 5 3; at=$((at + 20)); back_pair            # IXA VIEWER, left by TEST with SERVICE
   repeat_press 4 9; presses 3                        # TELDANE TEST
   repeat_press 5 16; presses 3; at=$((at + 30)); fx_pair  # row 16, the coin consume test
-  presses 5 3; at=$((at + 30)); fx_pair                   # row 17, an empty row
+  presses 5 3; at=$((at + 30)); fx_pair                   # row 17, the title names
   repeat_press 4 14; presses 3; at=$((at + 30)); fx_pair  # row 3, the sound level monitor
   presses 5 3; at=$((at + 30)); automa_keys; fx_pair      # row 4, the generated-music test
   # The checkers can be left only while charts remain: the pair comes 30
@@ -94,6 +115,101 @@ automa_keys() {
 }
 
 region() { echo "$1,$2,$3,$4=$5"; }
+
+# The animation viewer over a graphics tree of its own: the file page
+# lists the two packages and the folder (not the text file) in byte order;
+# the knob's first step and START open the package without animation data
+# on its image page, TEST with SERVICE goes back, the next step and START
+# open the other package's first layer, whose picture is where its package
+# places it, with the frame counter under "[TIME]"; back twice leaves.
+viewer_run() {
+  case=viewer
+  prepare_game viewer
+  graphics=$work/data/graphics
+  mkdir -p "$graphics/sub"
+  ln -s "$content_graphics/buffskill.ifs" "$graphics/a_images.ifs"
+  ln -s "$content_graphics/ver05/title.ifs" "$graphics/b_layers.ifs"
+  echo "not a package" >"$graphics/notes.txt"
+  {
+    printf '0 knob 1 512\n'
+    at=440; knob_step; presses 3; at=$((at + 20)); back_pair
+    knob_step; presses 3; at=$((at + 60)); layer_frame=$at; at=$((at + 20)); back_pair; back_pair
+  } >"$work/keys.txt"
+  run --png-at "$layer_frame:layer.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 39 \
+    --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "the viewer run exited $rc"
+  in_order "process 39 IXA_VIEWER_SCENE" 'IxaViewer: folder "/": 5 entries, 5 in the category' \
+    'IxaViewer: "a_images.ifs": image 1 of' "IxaViewer: back to the file page" \
+    'IxaViewer: "b_layers.ifs": layer 1 of 4, "orv_u_mark"' "IxaViewer: back to the file page" \
+    "Flow: 2: 39 returned 0" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  # The layer's picture at (800, 1800), the frame counter's line lit, the
+  # background between them.
+  "$region_check" "$work/layer.png" "$(region 810 1810 236 76 lit)" "$(region 370 120 120 22 white)" \
+    "$(region 600 900 300 300 dark)" || fail "the viewer's layer page picture"
+}
+
+# The test scene on its own: rows 2, 5 to 15, 17 and 18 in turn, each
+# left by the FX pair but the appeal-card exporter, which ends by itself
+# on its second frame; the FX pair on the menu returns.
+test_scene_run() {
+  case=teldane
+  prepare_game teldane
+  {
+    at=420
+    row=0
+    for next in 2 5 6 7 8 9 10 11 12 13 14 15 17 18; do
+      repeat_press 5 $((next - row)); row=$next
+      presses 3; at=$((at + 30))
+      [ "$next" -eq 10 ] || fx_pair
+    done
+    fx_pair
+  } >"$work/keys.txt"
+  run --frames $((at + 60)) --game-config "$work/game.xml" --scene 90 --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "the test scene run exited $rc"
+  rows=()
+  for name in '2 "PlayVideo - CameraPreviewTest"' '5 "Perticle Emitter Test"' '6 "Priority Range Mask Test"' \
+    '7 "IxaRenderBuffer Test"' '8 "FontEx"' '9 "Test1"' '10 "Apeal Card Message Exporter"' \
+    '11 "Font Rendering Performance Test"' '12 "TL2DFontManager Test"' '13 "TL2DFontManager IROIRO Trial"' \
+    '14 "Information Scene Test"' '15 "Kazari Rotation Test"' '17 "A.K.A. Name Test"' '18 "Result Print SERIF Test"'; do
+    rows+=("TeldaneTest: row $name starts" "TeldaneTest: the test has finished")
+  done
+  in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+}
+
+# The draw test over the data tool's music database (jackets the dummy
+# pictures): BT-B to RANDOM_MUSIC, START turns it on, BT-B twice to DRAW
+# SPRITE, BT-D held adds a sprite a frame; after 40 the jackets (300 wide,
+# 200 apart) fill the screen five to a row from y 100 down to the seventh
+# row, nothing beside the menu below;
+# BT-B four times to EXIT and START return.
+draw_test_run() {
+  case=draw
+  prepare_game draw
+  for dummy in "$content_graphics"/jk_dummy*.png; do ln -s "$dummy" "$work/data/graphics/"; done
+  {
+    at=420; presses 5 3 5 5
+    printf '%d button 7 down\n%d button 7 up\n' "$at" $((at + 41)); at=$((at + 60)); sprites_frame=$at
+    at=$((at + 10)); presses 5 5 5 5 3
+  } >"$work/keys.txt"
+  run --png-at "$sprites_frame:sprites.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 96 \
+    --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "the draw test run exited $rc"
+  in_order "process 96 DRAW_TEST" "CIndividualJacketLoader: Releasing all jackets" "Flow: 2: 96 returned 0" \
+    "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  "$region_check" "$work/sprites.png" "$(region 10 110 980 180 lit)" "$(region 10 1310 980 180 lit)" \
+    "$(region 400 1620 600 250 dark)" || fail "the draw test's sprites"
+}
+
+# The second entry runs the test programs' scenes: the viewer, the test
+# scene's rows and the draw test.
+if [ "$part" = tests ]; then
+  developer_config
+  viewer_run
+  test_scene_run
+  draw_test_run
+  exit 0
+fi
 
 case=scene-check
 developer_config
@@ -127,12 +243,13 @@ in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: gr
   fail "the system sound check's picture"
 
 # The developer scenes that run on their own, 600 frames each.
-for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 40:SYSTEM_VOLUME_CHECK_TEST_MENU; do
+for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 40:SYSTEM_VOLUME_CHECK_TEST_MENU 87:PIRSK_TEST3; do
   case=${scene%%:*}
   prepare_game "scene-$case"
   run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
   [ "$rc" -eq 0 ] || fail "--scene $case exited $rc"
-  in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: exit 0"
+  in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: graphics objects alive: 0" \
+    "I:App: shutdown: exit 0"
 done
 
 # The generated-music test on its own runs at once and, on the FX pair,

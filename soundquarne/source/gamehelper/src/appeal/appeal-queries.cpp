@@ -60,6 +60,13 @@ const char *GetAppealCardText(int32_t id, int32_t row, int32_t column) {
   return text ? text : "";
 }
 
+const char *GetAppealCardMessageText(const AppealCardInfo *card, int32_t row, int32_t column) {
+  if (!card || column < 0 || column > 3) return "";
+  if (row == 2) return card->messages[column];
+  const char *text = card->GetMessage(row, column);
+  return text ? text : "";
+}
+
 bool IsAppealCardRestricted(int32_t id) {
   const AppealCardInfo *card = FindAppealCardInfo(id);
   return !card || card->HasGenre(kRestrictedGenreBits);

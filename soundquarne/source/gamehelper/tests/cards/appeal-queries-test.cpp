@@ -3,6 +3,8 @@
 // flags and the cards that printed cards and the default flag bring.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "cards/cards-fixture.h"
 
 namespace gamedata_test {
@@ -211,6 +213,40 @@ TEST_F(AppealQueriesTest, CardsOfPrintedCards) {
   EXPECT_EQ(GrantAppealCardsFromPrintedCards(nullptr, 0, true), 1);
   EXPECT_EQ(GetPlayerItemGameData()->FindItem(1, 4010)->param, 1);
   EXPECT_EQ(GrantAppealCardsFromPrintedCards(ids, 4, false), 0);
+}
+
+}  // namespace
+}  // namespace gamedata_test
+
+namespace gamedata_test {
+namespace {
+
+TEST_F(AppealQueriesTest, MessageTextsAreTheGuideTextsAboveTheCardsOwn) {
+  ASSERT_TRUE(PutOthersFile("appeal_card.xml",
+                            "<appeal_card_data><card id=\"4020\"><info><message_a __type=\"str\">own a</message_a>"
+                            "<message_d __type=\"str\">own d</message_d><message_e __type=\"str\">own e</message_e>"
+                            "</info></card></appeal_card_data>"));
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  const AppealCardInfo *card = FindAppealCardInfo(4020);
+  ASSERT_NE(card, nullptr);
+  static GameRuleHooks hooks{};
+  hooks.guide_text = [](int32_t number) -> const char * {
+    static char text[8];
+    std::snprintf(text, sizeof text, "g%d", number);
+    return text;
+  };
+  SetGameRuleHooks(&hooks);
+  const struct {
+    int32_t row, column;
+    const char *text;
+  } slots[] = {{0, 0, "g76"}, {0, 3, "g79"}, {1, 0, "g80"}, {1, 3, "g83"}, {2, 0, "own a"}, {2, 1, ""},
+               {2, 3, "own d"}, {3, 0, ""},   {-1, 0, ""},   {0, 4, ""},    {2, 4, ""},      {2, -1, ""}};
+  for (const auto &slot : slots)
+    EXPECT_STREQ(GetAppealCardMessageText(card, slot.row, slot.column), slot.text) << slot.row << "," << slot.column;
+  EXPECT_STREQ(GetAppealCardMessageText(nullptr, 0, 0), "");
+  SetGameRuleHooks(nullptr);
+  EXPECT_STREQ(GetAppealCardMessageText(card, 0, 0), "");  // no guide texts loaded
+  EXPECT_STREQ(GetAppealCardMessageText(card, 2, 0), "own a");
 }
 
 }  // namespace

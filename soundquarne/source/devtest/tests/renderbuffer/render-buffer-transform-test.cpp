@@ -1,0 +1,34 @@
+// The render buffer test's right layer: each held key moves its one value
+// of the 3D placement off its default, the others stay.
+#include <gtest/gtest.h>
+
+#include "devtest-render-buffer.h"
+
+namespace {
+
+TEST(RenderBufferTransformTest, HeldKeysMoveTheirValueOnly) {
+  static int32_t held_key;
+  auto only = [](int32_t key) { return key == held_key; };
+  const struct {
+    int32_t key, counter, group, axis;
+    float value;
+  } cases[] = {{0, 450, 0, 0, 100},   {67, 450, 0, 0, 250}, {88, 450, 0, 1, 150}, {90, 299, 0, 2, 299},
+               {68, 200, 1, 0, 40},   {83, 10, 1, 1, 20},   {65, 180, 1, 2, 0},   {69, 150, 2, 0, 2},
+               {87, 190, 2, 1, 0},    {81, 60, 2, 2, 1}};
+  for (const auto &c : cases) {
+    held_key = c.key;
+    const TeldaneTest::BufferTransform t = TeldaneTest::MakeBufferTransform(c.counter, only);
+    const float *groups[3] = {t.translate, t.rotate, t.scale};
+    EXPECT_FLOAT_EQ(groups[c.group][c.axis], c.value) << c.key;
+    const float defaults[3][3] = {{100, -5, -5}, {0, 0, 0}, {1, 1, 1}};
+    for (int32_t g = 0; g < 3; ++g) {
+      for (int32_t a = 0; a < 3; ++a) {
+        if (g != c.group || a != c.axis || c.key == 0) {
+          EXPECT_FLOAT_EQ(groups[g][a], defaults[g][a]) << c.key;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
