@@ -15,8 +15,8 @@ namespace {
 using DeveloperTableTest = app_test::PlatformTest;
 
 TEST_F(DeveloperTableTest, TheDeveloperScenesAreRecordsOnlyWithTheDeveloperConfiguration) {
-  const int32_t developer[] = {80, 81, 82, 83, 84, 85, 86, 88, 89, 90, 91, 95};
-  const int32_t unregistered[] = {87, 92, 93, 94, 96};
+  const int32_t developer[] = {80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 95, 96};
+  const int32_t unregistered[] = {92, 93, 94};
   ASSERT_EQ(LoadDebugConfig("no-such-developer-config.txt"), 0);
   for (int32_t id = 80; id <= 96; ++id) EXPECT_EQ(FindProcessRecord(GetShellProcessTable(), id), nullptr) << id;
 
