@@ -67,12 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SideMessageFollower followers[kMatchPositions];
   MonitorMessage own;
   own.Enable(true);
+  MatchPanelRecord panels[kMatchPositions];
+  int32_t entries = 0;
   for (int32_t p = 0; p < kMatchPositions; ++p) {
     size_t at = 1 + (size_t)p * kPeerBytes;
     if (at + kPeerBytes > size) break;
     PlayerEntryRecord entry;
     std::memcpy(entry.bytes, data + at, kPlayerEntryRecordBytes);
-    MatchPanelRecord panel = ReadMatchPanelRecord(entry);
+    MatchPanelRecord &panel = panels[entries++];
+    panel = ReadMatchPanelRecord(entry);
+    panel.own = (data[at] & 1) != 0;
     CheckText(panel.name, entry.bytes + 1, kPanelNameBytes);
     CheckText(panel.location, entry.bytes + 10, kPanelLocationBytes);
     std::memcpy(&scores[p], data + at + kPlayerEntryRecordBytes, 4);
@@ -85,15 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check(own.Shown() >= -1 && own.Shown() <= 3);
   }
   MatchRanking ranking = RankMatchScores(scores, players);
-  for (int32_t p = 0; p < kMatchPositions; ++p) {
-    size_t at = 1 + (size_t)p * kPeerBytes;
-    if (at + kPeerBytes > size) break;
-    PlayerEntryRecord entry;
-    std::memcpy(entry.bytes, data + at, kPlayerEntryRecordBytes);
-    MatchPanelRecord panel = ReadMatchPanelRecord(entry);
+  for (int32_t p = 0; p < entries; ++p) {
+    MatchPanelRecord &panel = panels[p];
     panel.rank = ranking.rank[p];
     panel.score = scores[p];
-    panel.own = (data[at] & 1) != 0;
     panel.difference = OwnScoreDifference(scores, ranking, p, players);
     CheckCell(p, panel);
   }

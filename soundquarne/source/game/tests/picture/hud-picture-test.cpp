@@ -29,8 +29,9 @@ struct Placed {
 };
 constexpr Placed kHiSpeedPanel = {"hi_speed_panel", 0, 1440, 540, 120};
 constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
-// The own panel's place on the side frame (396 x 290 at (440, 1300)).
-constexpr double kOwnPanelLeft = 440, kOwnPanelTop = 1300;
+// The own panel's place on the side frame: 200 pixels wide at
+// (860, 1450), the cell's 396 drawn at that width.
+constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -82,20 +83,21 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
   int32_t checked = 0;
   for (const PanelCellItem &item : LayoutPanelCell(kOwnMatchMonitor, panel)) {
     if (item.text) continue;
-    double left = kOwnPanelLeft + item.x - cell.x, top = kOwnPanelTop + item.y - cell.y;
+    double left = kOwnPanelLeft + (item.x - cell.x) * kOwnPanelScale;
+    double top = kOwnPanelTop + (item.y - cell.y) * kOwnPanelScale;
     const layoutgen::Image *image = FindImage(item.content);
     ASSERT_NE(image, nullptr) << item.content;
     // Inside the swatch's border, above and below its caption.
-    for (double v : {0.15, 0.85}) {
-      uint32_t found = At(picture, left + 0.5 * image->width, top + v * image->height);
+    for (double v : {0.2, 0.8}) {
+      uint32_t found = At(picture, left + 0.5 * image->width * kOwnPanelScale,
+                          top + v * image->height * kOwnPanelScale);
       EXPECT_TRUE(Near(found, SwatchAt(layout_, item.content, 0.5, v))) << item.content << " " << std::hex << found;
     }
     ++checked;
   }
   EXPECT_EQ(checked, 6) << "the rank, four digits and the sign";
-  // The plate fills the rest of the panel's place; outside it the screen
-  // shows something else.
-  EXPECT_TRUE(Near(At(picture, kOwnPanelLeft + 200, kOwnPanelTop + 120), 0xFFFFFFFFu));
+  // The plate fills the rest of the panel's place.
+  EXPECT_TRUE(Near(At(picture, kOwnPanelLeft + 100, kOwnPanelTop + 60), 0xFFFFFFFFu));
 }
 
 }  // namespace
