@@ -362,6 +362,8 @@ class cPlayHud : public cPlayFramePart {
   static MatchPanelRecord OwnPanelRecord(int32_t own);
   void ShowMonitorsGameIn();
   void CompleteMatching(int32_t state);
+  void StepMonitorsToEnd();
+  void ShowMatchingEnd();
   bool IsMatching() const;
   void UpdateMatchingIn();
   void UpdateMatchingWait();

@@ -11,6 +11,7 @@
 #include "play-hud.h"
 #include "play-matching.h"
 #include "play-pads.h"
+#include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 
 namespace {
@@ -77,6 +78,19 @@ void cPlayHud::ShowMonitorsGameIn() {
       shown.SetState(MatchingMonitor::kSideLeaving);
   }
   if (title_) title_->SetVisible(true);
+}
+
+// The track is over: the side monitors to their end layout, the own one
+// too.
+void cPlayHud::StepMonitorsToEnd() {
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(-1);
+  monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kEndLayout);
+}
+
+// The matched end's message over the marks, with the peers' skip marks.
+void cPlayHud::ShowMatchingEnd() {
+  if (rows_)
+    rows_->CreateLayerAt(kHudRowMatchingMessage, kHudCommonPackage, "_maching_end_mes", kHudBasePriority + 1, 1, true);
 }
 
 // The matching is over: the side monitors to `state` (3, or 6 alone),

@@ -166,6 +166,7 @@ void cPlayHud::AdvanceIntroPhase() {
     state = IsMatching() ? 1 : kPhaseGameIn;
   } else if (state < 6) {
     ++state;
+    if (state == 6) StepMonitorsToEnd();
   }
   phaseFrames_ = 0;
 }

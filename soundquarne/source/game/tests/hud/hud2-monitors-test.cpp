@@ -347,6 +347,16 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
     EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
   EXPECT_STREQ(cPlayHud::TopFrameMovie(2), "top_frame");
+  // The track's end: the matched end's message, then the end layouts.
+  hud->ShowClearMark(1);
+  ASSERT_NE(hud->RowLayer(4), nullptr);
+  EXPECT_TRUE(hud->RowLayer(4)->IsVisible());
+  for (int32_t i = 0; i < 200 && hud->state < 6; ++i) {
+    Frame(*hud, 100 + i);
+    hud->GetFinishState();
+  }
+  EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kEndLayout);
+  EXPECT_EQ(hud->Monitor(0).State(), MatchingMonitor::kSideGone);
   hud->Release();
 }
 
