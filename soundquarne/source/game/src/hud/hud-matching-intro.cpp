@@ -26,6 +26,8 @@ void cPlayHud::UpdateMatchingIn() {
   }
   TL2D::CLayer *message = RowLayer(kHudRowMatchingMessage);
   if ((!message || message->IsVisible()) && LayerPast(intro_, "mat_loop")) {
+    // The headphone indicator comes in with the waiting room.
+    if (headphone_) headphone_->Activate();
     AdvanceIntroPhase();
     return;
   }

@@ -9,6 +9,7 @@
 #include "gamehelper-player.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
+#include "play-layer-controllers.h"
 #include "play-matching.h"
 #include "play-pads.h"
 #include "tl2d-layer-set.h"
@@ -99,6 +100,7 @@ void cPlayHud::CompleteMatching(int32_t state) {
   for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(state);
   monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kMatchingDone);
   if (upperPanel_) upperPanel_->SetMessage(1);
+  if (headphone_) headphone_->Deactivate();
   if (TL2D::CLayer *upper = RowLayer(kHudRowUpperPanel)) upper->SetFrameLabel("mat_comp", true, true);
   if (TL2D::CLayer *message = RowLayer(kHudRowMatchingMessage)) message->SetFrameLabel("out", true, true);
   if (intro_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hud/hud-fixture.h"
+#include "play-layer-controllers.h"
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
@@ -333,12 +334,15 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) EXPECT_EQ(hud->Monitor(monitor).State(), 0);
   Frame(*hud, -10);
   EXPECT_EQ(hud->state, 1) << "the waiting panel is in";
+  ASSERT_NE(hud->Headphone(), nullptr);
+  EXPECT_TRUE(hud->Headphone()->IsActive());
   Frame(*hud, -10);
   EXPECT_EQ(hud->state, 2) << "the matching reports everyone ready";
   EXPECT_EQ(hud->UpperPanel()->GetMessage(), 3);
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), 2);
   for (int32_t i = 0; i < 400 && hud->state == 2; ++i) Frame(*hud, -10);
   EXPECT_EQ(hud->Monitor(0).State(), MatchingMonitor::kMatchingDone);
+  EXPECT_FALSE(hud->Headphone()->IsActive()) << "the matching is over";
   for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
   ASSERT_TRUE(hud->IsIntroDone());
   Frame(*hud, 0);
